@@ -1,0 +1,19 @@
+# Shared settings of the build scripts; sourced, not run.
+VISTREL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+export VISTREL_ROOT
+
+# ccache: paths below the checkout are hashed relative to it, so a fresh clone in another
+# folder reuses the cache of an earlier build.
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+export CCACHE_BASEDIR="$VISTREL_ROOT"
+export CCACHE_NOHASHDIR=true
+export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-10G}"
+
+# Builds the tree into $1 with the extra CMake arguments that follow.
+vistrel_build() {
+  local build_dir="$1"
+  shift
+  cmake -S "$VISTREL_ROOT" -B "$build_dir" -G Ninja "$@" >/dev/null
+  cmake --build "$build_dir"
+}

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Installs every Debian package that the build, the tests and the main job need.
+# Idempotent: when everything is present it only checks and returns.
+# Runs as root or through sudo.
+set -euo pipefail
+
+PACKAGES=(
+  # build tools
+  cmake ninja-build ccache mold g++ pkg-config git
+  # tests and benchmarks
+  xvfb xauth vulkan-validationlayers libgtest-dev libgmock-dev libbenchmark-dev
+  # graphics
+  libvulkan-dev vulkan-tools mesa-vulkan-drivers libshaderc-dev glslc libspirv-cross-c-shared-dev
+  spirv-tools glslang-dev libx11-dev libx11-xcb-dev libxcb1-dev
+  # renderer dependencies
+  libspdlog-dev libfmt-dev libglm-dev libssl-dev nlohmann-json3-dev libhowardhinnant-date-dev
+  libcereal-dev libpugixml-dev libfreeimage-dev libsquish-dev libtinygltf-dev libbullet-dev
+  libopencv-dev libfreetype-dev libtinyxml-dev libsfml-dev libmpg123-dev libopenal-dev
+  libavcodec59 libavformat59 libavutil57 libswscale6 libswresample4 uuid-dev libminizip-dev
+  zlib1g-dev libqrcodegencpp-dev libcpp-jwt-dev
+  # application
+  qtbase5-dev libqt5svg5-dev qt5-image-formats-plugins fonts-open-sans fonts-roboto xdg-utils
+  # plug-in
+  ruby ruby-dev
+)
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  SUDO="sudo"
+fi
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+# lavapipe must come from the backports suite (Mesa 25); the main suite's 22.3 lacks what we use.
+mesa_ok=0
+if dpkg-query -W -f='${Version}' mesa-vulkan-drivers 2>/dev/null | grep -q "bpo"; then
+  mesa_ok=1
+fi
+
+if [ "${#missing[@]}" -eq 0 ] && [ "$mesa_ok" -eq 1 ]; then
+  exit 0
+fi
+
+# Add bookworm-backports, reusing the archive address the machine's own sources already name.
+backports_list=/etc/apt/sources.list.d/vistrel-backports.sources
+if ! grep -rqs "bookworm-backports" /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  uri=""
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    uri=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources)
+  fi
+  if [ -z "$uri" ] && [ -f /etc/apt/sources.list ]; then
+    uri=$(awk '$1=="deb" && $3 ~ /^bookworm$/ {print $2; exit}' /etc/apt/sources.list)
+  fi
+  if [ -z "$uri" ]; then
+    echo "setup: cannot find the Debian archive address in the apt sources" >&2
+    exit 1
+  fi
+  $SUDO tee "$backports_list" >/dev/null <<SRC
+Types: deb
+URIs: $uri
+Suites: bookworm-backports
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SRC
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+$SUDO apt-get install -y -qq --no-install-recommends -t bookworm-backports \
+  mesa-vulkan-drivers libvulkan1 libvulkan-dev vulkan-validationlayers >/dev/null

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test.
+# VISTREL_SANITIZE=1 builds and tests with AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+source "$(dirname "$0")/env.sh"
+
+"$VISTREL_ROOT/scripts/setup-packages.sh"
+
+build_dir="$VISTREL_ROOT/build"
+cmake_args=()
+if [ "${VISTREL_SANITIZE:-0}" = "1" ]; then
+  build_dir="$VISTREL_ROOT/build-sanitize"
+  cmake_args+=(-DVISTREL_SANITIZE=ON)
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+  export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+fi
+
+build_start=$(date +%s)
+vistrel_build "$build_dir" "${cmake_args[@]}"
+build_end=$(date +%s)
+
+test_status=0
+xvfb-run -a -s "-screen 0 1920x1080x24" \
+  ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" || test_status=$?
+test_end=$(date +%s)
+
+echo "build took $((build_end - build_start)) s, tests took $((test_end - build_end)) s"
+ccache --show-stats 2>/dev/null | grep -E "Hits|Misses" | head -3 || true
+exit "$test_status"
