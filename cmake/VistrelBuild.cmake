@@ -98,13 +98,19 @@ function(vistrel_add_test)
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/testsupport)
   vistrel_use_pch(${T_NAME})
   set(run_root ${VISTREL_TEST_ROOT}/${T_NAME})
+  # The environment is set by running each test program through env(1), which also covers the
+  # discovery run; ctest's ENVIRONMENT property does not survive gtest_discover_tests intact.
+  set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "env;TZ=UTC;LANG=C.UTF-8;LC_ALL=C.UTF-8;HOME=${run_root}/home;XDG_RUNTIME_DIR=${run_root}/xdg;MESA_SHADER_CACHE_DIR=${run_root}/mesa-cache;QT_QPA_PLATFORM=offscreen;VISTREL_TEST_RUN_ROOT=${run_root};VISTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR};VISTREL_BINARY_DIR=${PROJECT_BINARY_DIR};VISTREL_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}")
+  set(label_property)
+  if(T_LABELS)
+    set(label_property LABELS "${T_LABELS}")
+  endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES
       TIMEOUT ${T_TIMEOUT}
-      LABELS "${T_LABELS}"
-      ENVIRONMENT "TZ=UTC;LANG=C.UTF-8;LC_ALL=C.UTF-8;HOME=${run_root}/home;XDG_RUNTIME_DIR=${run_root}/xdg;MESA_SHADER_CACHE_DIR=${run_root}/mesa-cache;QT_QPA_PLATFORM=offscreen;VISTREL_TEST_RUN_ROOT=${run_root};VISTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR};VISTREL_BINARY_DIR=${PROJECT_BINARY_DIR};VISTREL_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}"
+      ${label_property}
   )
   file(MAKE_DIRECTORY ${run_root}/home ${run_root}/xdg ${run_root}/mesa-cache)
   file(CHMOD ${run_root}/xdg DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)

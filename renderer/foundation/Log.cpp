@@ -1,0 +1,115 @@
+#include "foundation/Log.h"
+
+#include <algorithm>
+
+namespace plog {
+
+namespace {
+
+std::mutex g_loggerMutex;
+std::unique_ptr<Logger> g_logger;
+std::atomic<Logger*> g_loggerPointer{nullptr};
+
+} // namespace
+
+const char* severityToString(Severity severity) noexcept
+{
+    switch (severity) {
+    case fatal:
+        return "FATAL";
+    case error:
+        return "ERROR";
+    case warning:
+        return "WARN";
+    case info:
+        return "INFO";
+    case debug:
+        return "DEBUG";
+    case verbose:
+        return "VERB";
+    default:
+        return "NONE";
+    }
+}
+
+Record::Record(Severity severity, const char* function, int line, const char* file)
+    : m_severity(severity), m_function(function), m_line(line), m_file(file)
+{
+}
+
+Logger::Logger(Severity maxSeverity) : m_maxSeverity(maxSeverity) {}
+
+Severity Logger::getMaxSeverity() const noexcept
+{
+    return static_cast<Severity>(m_maxSeverity.load(std::memory_order_relaxed));
+}
+
+void Logger::setMaxSeverity(Severity severity) noexcept
+{
+    m_maxSeverity.store(severity, std::memory_order_relaxed);
+}
+
+bool Logger::checkSeverity(Severity severity) const noexcept
+{
+    return severity != none && severity <= getMaxSeverity();
+}
+
+void Logger::addAppender(std::shared_ptr<IAppender> appender)
+{
+    std::lock_guard lock(m_appendersMutex);
+    if (std::find(m_appenders.begin(), m_appenders.end(), appender) == m_appenders.end()) {
+        m_appenders.push_back(std::move(appender));
+    }
+}
+
+void Logger::removeAppender(const IAppender* appender)
+{
+    std::lock_guard lock(m_appendersMutex);
+    std::erase_if(m_appenders, [appender](const auto& held) { return held.get() == appender; });
+}
+
+void Logger::write(const Record& record)
+{
+    if (!checkSeverity(record.getSeverity())) {
+        return;
+    }
+    std::lock_guard lock(m_appendersMutex);
+    for (const auto& appender : m_appenders) {
+        appender->write(record);
+    }
+}
+
+Logger* get() noexcept
+{
+    return g_loggerPointer.load(std::memory_order_acquire);
+}
+
+Logger& init(Severity maxSeverity)
+{
+    std::lock_guard lock(g_loggerMutex);
+    if (!g_logger) {
+        g_logger = std::make_unique<Logger>(maxSeverity);
+        g_loggerPointer.store(g_logger.get(), std::memory_order_release);
+    }
+    return *g_logger;
+}
+
+void shutdown() noexcept
+{
+    std::lock_guard lock(g_loggerMutex);
+    g_loggerPointer.store(nullptr, std::memory_order_release);
+    g_logger.reset();
+}
+
+RecordWriter::~RecordWriter()
+{
+    // A log statement must never throw out of the code that wrote it.
+    try {
+        if (Logger* logger = get()) {
+            logger->write(m_record);
+        }
+    } catch (...) {
+    }
+}
+
+} // namespace plog
