@@ -1,5 +1,9 @@
 #include "foundation/Log.h"
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
 #include <algorithm>
 
 namespace plog {
@@ -37,6 +41,43 @@ Record::Record(Severity severity, const char* function, int line, const char* fi
 {
 }
 
+namespace detail {
+
+template <typename Vector>
+Record& writeVector(Record& record, const Vector& value)
+{
+    std::ostringstream text;
+    text << value;
+    return record << text.str();
+}
+
+} // namespace detail
+
+Record& operator<<(Record& record, const glm::uvec2& value)
+{
+    return detail::writeVector(record, value);
+}
+
+Record& operator<<(Record& record, const glm::ivec2& value)
+{
+    return detail::writeVector(record, value);
+}
+
+Record& operator<<(Record& record, const glm::vec2& value)
+{
+    return detail::writeVector(record, value);
+}
+
+Record& operator<<(Record& record, const glm::vec3& value)
+{
+    return detail::writeVector(record, value);
+}
+
+Record& operator<<(Record& record, const glm::vec4& value)
+{
+    return detail::writeVector(record, value);
+}
+
 Logger::Logger(Severity maxSeverity) : m_maxSeverity(maxSeverity) {}
 
 Severity Logger::getMaxSeverity() const noexcept
@@ -66,6 +107,13 @@ void Logger::removeAppender(const IAppender* appender)
 {
     std::lock_guard lock(m_appendersMutex);
     std::erase_if(m_appenders, [appender](const auto& held) { return held.get() == appender; });
+}
+
+bool Logger::hasAppender(const IAppender* appender) const
+{
+    std::lock_guard lock(m_appendersMutex);
+    return std::any_of(m_appenders.begin(), m_appenders.end(),
+                       [appender](const auto& held) { return held.get() == appender; });
 }
 
 void Logger::write(const Record& record)

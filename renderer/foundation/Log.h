@@ -9,6 +9,10 @@
 //
 // Thread-safe: records may be written from any thread.
 
+#include "foundation/text/GlmStream.h"
+
+#include <glm/fwd.hpp>
+
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -57,6 +61,14 @@ private:
     std::ostringstream m_message;
 };
 
+// Vectors go into a record as "(x,y)", "(x,y,z)", "(x,y,z,w)" without blanks; other glm
+// vectors take the same form through foundation/text/GlmStream.h.
+Record& operator<<(Record& record, const glm::uvec2& value);
+Record& operator<<(Record& record, const glm::ivec2& value);
+Record& operator<<(Record& record, const glm::vec2& value);
+Record& operator<<(Record& record, const glm::vec3& value);
+Record& operator<<(Record& record, const glm::vec4& value);
+
 class IAppender {
 public:
     virtual ~IAppender() = default;
@@ -75,12 +87,13 @@ public:
     // The logger shares ownership of its appenders; adding the same appender twice is ignored.
     void addAppender(std::shared_ptr<IAppender> appender);
     void removeAppender(const IAppender* appender);
+    bool hasAppender(const IAppender* appender) const;
 
     void write(const Record& record);
 
 private:
     std::atomic<int> m_maxSeverity;
-    std::mutex m_appendersMutex;
+    mutable std::mutex m_appendersMutex;
     std::vector<std::shared_ptr<IAppender>> m_appenders;
 };
 

@@ -18,6 +18,8 @@ int composeCounted()
 
 class LogTest : public ::testing::Test {
 protected:
+    // Each case starts without a logger, whatever other tests of the program left.
+    void SetUp() override { plog::shutdown(); }
     void TearDown() override { plog::shutdown(); }
 };
 

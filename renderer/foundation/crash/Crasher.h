@@ -1,0 +1,37 @@
+#pragma once
+
+// Test aid that crashes the renderer on request (console variable `crash_sim`: phase, cause),
+// to try out crash reports and error paths.
+
+#include <glm/vec2.hpp>
+
+#include <string_view>
+
+class Crasher {
+public:
+    enum class CrashPhase : int {
+        Initialization = 1,
+        MainLoop = 2,
+        ShutDown = 3,
+        BvhThread = 4,
+        Physics = 5,
+    };
+
+    // The exception thrown for cause 1; it derives from nothing, so only catch-all handlers
+    // see it.
+    struct RequestedException {
+        CrashPhase phase;
+    };
+
+    // Watches nothing; the text is not used.
+    explicit Crasher(std::string_view text);
+
+    // Nothing unless request.x equals the phase. Then, after the INFO line "Triggering
+    // requested exception in phase <n>" + " (unhandled exception)" or " (null pointer)":
+    // request.y 1 throws RequestedException, request.y 0 stops the process with SIGSEGV; any
+    // other cause does nothing more.
+    static void CrashIfRequired(CrashPhase phase, glm::ivec2 request);
+
+    // Stops the process with SIGSEGV, as a null-pointer access would.
+    [[noreturn]] static void Crash();
+};

@@ -1,0 +1,63 @@
+#include "foundation/window/WindowPlacement.h"
+
+#include "foundation/Log.h"
+#include "foundation/filesystem/FilesystemBase.h"
+
+#include <fstream>
+
+namespace {
+
+// Larger windows than this are taken as a broken file.
+constexpr int kMaxSide = 32768;
+constexpr int kMaxOffset = 1 << 20;
+
+} // namespace
+
+std::filesystem::path WindowPlacement::FilePath(const FilesystemBase& filesystem)
+{
+    return filesystem.getDirectory(FileType::Data, DirType::Writable, false) / FILE_NAME;
+}
+
+WindowPlacement WindowPlacement::Load(const FilesystemBase& filesystem)
+{
+    return LoadFromFile(FilePath(filesystem));
+}
+
+bool WindowPlacement::save(const FilesystemBase& filesystem) const
+{
+    filesystem.getDirectory(FileType::Data, DirType::Writable, true);
+    return saveToFile(FilePath(filesystem));
+}
+
+WindowPlacement WindowPlacement::LoadFromFile(const std::filesystem::path& file)
+{
+    WindowPlacement placement;
+    std::ifstream stream(file);
+    if (!stream) {
+        return placement;
+    }
+    int width = 0;
+    int height = 0;
+    int x = 0;
+    int y = 0;
+    if (!(stream >> width >> height >> x >> y) || width <= 0 || height <= 0 || width > kMaxSide ||
+        height > kMaxSide || x < -kMaxOffset || x > kMaxOffset || y < -kMaxOffset || y > kMaxOffset) {
+        PLOG_WARNING << "Ignoring unreadable window placement in " << file.string();
+        return placement;
+    }
+    placement.size = glm::ivec2(width, height);
+    placement.position = glm::ivec2(x, y);
+    return placement;
+}
+
+bool WindowPlacement::saveToFile(const std::filesystem::path& file) const
+{
+    std::ofstream stream(file, std::ios::trunc);
+    stream << size.x << ' ' << size.y << ' ' << position.x << ' ' << position.y << '\n';
+    stream.close();
+    if (!stream) {
+        PLOG_ERROR << "Could not write the window placement to " << file.string();
+        return false;
+    }
+    return true;
+}
