@@ -1,0 +1,238 @@
+#include "Communication/Client.h"
+
+#include "Communication/PeerProcessWatch.h"
+#include "Communication/VistrelObjectIdHandler.h"
+#include "Include/Shared/ISerialisable.h"
+#include "SharedMemoryHandlers/MemoryHandler_Payload.h"
+#include "SharedMemoryHandlers/SharedMemoryHandler_IPC_TaskBlock.h"
+#include "SharedMemoryHandlers/SharedMemoryHandler_Payload.h"
+#include "Utilities/Semaphore.h"
+
+#include <cassert>
+
+namespace Vistrel {
+
+namespace {
+
+VistrelLinkExceptionWarning payloadTooLargeWarning(const std::string& type, std::uint64_t size)
+{
+    return VistrelLinkExceptionWarning(__FILE_NAME__, __LINE__,
+                                       "Client::addTask: the payload of the task \"" + type + "\" has "
+                                           + std::to_string(size) + " bytes, more than the link carries ("
+                                           + std::to_string(SharedMemoryHandler_Payload::MaxPayloadSize) + ")",
+                                       std::string());
+}
+
+} // namespace
+
+Client::Client(bool create, bool forward)
+    : m_clientConsumeSemaphore(std::make_unique<Semaphore>(
+        VistrelObjectIdHandler::GetInstance().get_Internal_Communication_SemaphoreName(), true, 0))
+    , m_direction(create, forward)
+{
+    m_running = true;
+    m_thread = std::thread([this] { sendTasks(); });
+}
+
+Client::~Client()
+{
+    m_running = false;
+    try {
+        m_clientConsumeSemaphore->post();
+    } catch (const VistrelLinkException&) {
+        // The thread still sees the stop flag within one poll interval of an acknowledgement
+        // wait; a thread waiting for work is the only one that needs this post.
+    }
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+}
+
+void Client::addTask(const std::string& type, std::unique_ptr<IPayload> payload) noexcept
+{
+    try {
+        if (m_stopped) {
+            // The sending thread has ended for good and said why; nothing would send this task.
+            return;
+        }
+        if (payload != nullptr && payload->size() > SharedMemoryHandler_Payload::MaxPayloadSize) {
+            throw payloadTooLargeWarning(type, payload->size());
+        }
+        m_queue.pushTaskToConsume(type, std::move(payload));
+        ++m_outputQueueSize;
+        m_clientConsumeSemaphore->post();
+    } catch (const VistrelLinkException& exception) {
+        m_exceptions.record(exception);
+    } catch (...) {
+        m_exceptions.record(VistrelLinkExceptionCritical(__FILE_NAME__, __LINE__, "Undefined exception", std::string()));
+    }
+}
+
+void Client::addTask(const std::string& type, const ISerialisable& serialisable)
+{
+    const std::size_t size = serialisable.getSizeOfAllContents();
+    if (size > SharedMemoryHandler_Payload::MaxPayloadSize) {
+        m_exceptions.record(payloadTooLargeWarning(type, size));
+        return;
+    }
+    auto payload = std::make_unique<MemoryHandler_Payload>(size);
+    char* cursor = payload->byteStream();
+    serialisable.serialise(&cursor);
+    if (cursor != payload->byteStream() + size) {
+        m_exceptions.record(VistrelLinkExceptionWarning(__FILE_NAME__, __LINE__,
+                                                        "Client::addTask: the payload of the task \"" + type
+                                                            + "\" did not serialise to the size it announced",
+                                                        std::string()));
+        return;
+    }
+    addTask(type, std::move(payload));
+}
+
+void Client::addTask(const std::string& type) noexcept
+{
+    addTask(type, std::unique_ptr<IPayload>());
+}
+
+bool Client::isOutputQueueEmpty() const noexcept
+{
+    return m_outputQueueSize == 0;
+}
+
+bool Client::waitOutputQueueEmpty(int milliseconds) const
+{
+    std::unique_lock lock(m_queueSizeMutex);
+    const auto settled = [this] { return m_outputQueueSize == 0 || m_stopped; };
+    if (milliseconds < 0) {
+        m_queueSizeChanged.wait(lock, settled);
+    } else if (milliseconds > 0) {
+        m_queueSizeChanged.wait_for(lock, std::chrono::milliseconds(milliseconds), settled);
+    }
+    return m_outputQueueSize == 0 && !m_stopped;
+}
+
+bool Client::getExceptions(std::vector<VistrelLinkException>& list)
+{
+    return m_exceptions.moveTo(list);
+}
+
+TaskBlock Client::consumeNextTask(bool& hasNoTasks)
+{
+    std::string type;
+    std::unique_ptr<IPayload> payload;
+    hasNoTasks = !m_queue.popTaskToConsume(&type, &payload);
+    return TaskBlock(std::move(type), std::move(payload));
+}
+
+void Client::taskFinished() noexcept
+{
+    std::lock_guard lock(m_queueSizeMutex);
+    assert(m_outputQueueSize > 0);
+    if (--m_outputQueueSize == 0) {
+        m_queueSizeChanged.notify_all();
+    }
+}
+
+void Client::stopForGood(const VistrelLinkException& reason) noexcept
+{
+    m_exceptions.record(reason);
+    m_stopped = true;
+    m_running = false;
+    std::lock_guard lock(m_queueSizeMutex);
+    m_outputQueueSize -= static_cast<std::int64_t>(m_queue.clear());
+    m_queueSizeChanged.notify_all();
+}
+
+void Client::sendTasks()
+{
+    while (true) {
+        try {
+            m_clientConsumeSemaphore->wait();
+        } catch (const VistrelLinkException& exception) {
+            stopForGood(VistrelLinkExceptionCritical(exception));
+            return;
+        }
+        if (!m_running) {
+            return;
+        }
+        sendNextTask();
+        if (m_stopped) {
+            return;
+        }
+    }
+}
+
+void Client::sendNextTask()
+{
+    bool hasNoTasks = false;
+    TaskBlock task = consumeNextTask(hasNoTasks);
+    if (hasNoTasks) {
+        m_exceptions.record(VistrelLinkExceptionWarning(__FILE_NAME__, __LINE__,
+                                                        "Has no tasks but m_clientConsumeSemaphore was signalled; try to repair",
+                                                        std::string()));
+        return;
+    }
+
+    // A failure before the task is published drops this task only and clears the task area.
+    std::unique_ptr<SharedMemoryHandler_Payload> payloadArea;
+    try {
+        m_direction.taskArea.setType(task.getType());
+        if (std::unique_ptr<IPayload> payload = task.getData()) {
+            payloadArea = std::make_unique<SharedMemoryHandler_Payload>(*payload);
+            payload.reset();
+            m_direction.taskArea.setHasSharedData(true);
+            m_direction.taskArea.setSharedDataPath(payloadArea->getSharedMemoryPath(), SharedMemoryHandler::NameFieldSize);
+            m_direction.taskArea.setSharedDataSize(payloadArea->getSharedMemorySize());
+        }
+        m_direction.consumeSemaphore.post();
+    } catch (const VistrelLinkException& exception) {
+        m_direction.taskArea.reset();
+        taskFinished();
+        m_exceptions.record(exception);
+        return;
+    } catch (const std::exception& exception) {
+        m_direction.taskArea.reset();
+        taskFinished();
+        m_exceptions.record(VistrelLinkExceptionWarning(__FILE_NAME__, __LINE__,
+                                                        "Client::sendTasks: the task \"" + task.getType()
+                                                            + "\" could not be handed over: " + exception.what(),
+                                                        std::string()));
+        return;
+    }
+
+    Acknowledgement acknowledgement = Acknowledgement::Received;
+    try {
+        acknowledgement = waitForAcknowledgement();
+    } catch (const VistrelLinkException& exception) {
+        taskFinished();
+        stopForGood(VistrelLinkExceptionCritical(exception));
+        return;
+    }
+    // The payload area goes once the task is acknowledged or will never be.
+    payloadArea.reset();
+    taskFinished();
+    if (acknowledgement == Acknowledgement::PeerEnded) {
+        stopForGood(VistrelLinkExceptionCritical(
+            __FILE_NAME__, __LINE__,
+            "Client::sendTasks: the process at the other end of the link has ended; the task \"" + task.getType()
+                + "\" was not acknowledged and no further task is sent",
+            std::string()));
+    }
+}
+
+Client::Acknowledgement Client::waitForAcknowledgement()
+{
+    while (true) {
+        if (m_direction.produceSemaphore.timedWait(PollInterval)) {
+            return Acknowledgement::Received;
+        }
+        if (!m_running) {
+            return Acknowledgement::Stopping;
+        }
+        if (PeerProcessWatch::peerHasEnded()) {
+            // The peer may have acknowledged just before it ended.
+            return m_direction.produceSemaphore.tryWait() ? Acknowledgement::Received : Acknowledgement::PeerEnded;
+        }
+    }
+}
+
+} // namespace Vistrel

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "Communication/LinkDirection.h"
+#include "Communication/RecordedExceptions.h"
+#include "Communication/TaskBlocks.h"
+#include "Communication/VistrelLinkException.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Vistrel {
+
+class ISerialisable;
+class Semaphore;
+
+// The sending half of one end of the link. Any thread queues tasks; the sending thread hands
+// them over one at a time through the task area of its direction and waits for the peer's
+// acknowledgement of each. Failures never reach the caller: they are recorded and collected by
+// the owner with getExceptions. forward is true for the plug-in end's sender.
+class Client {
+public:
+    // How often a waiting thread looks at its stop flag and whether the peer still runs.
+    static constexpr std::chrono::milliseconds PollInterval{50};
+
+    // Creates (create true) or opens the task area and semaphores of the direction; throws the
+    // link's warnings when one cannot be made, leaving nothing built.
+    Client(bool create, bool forward);
+    // Stops and joins the sending thread; tasks not yet sent are dropped.
+    ~Client();
+
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    // Queues a task and wakes the sending thread; never waits for the peer and never throws.
+    void addTask(const std::string& type, std::unique_ptr<IPayload> payload) noexcept;
+    // Serialises the value on the caller's thread (errors while serialising reach the caller,
+    // with nothing queued), then queues it as above.
+    void addTask(const std::string& type, const ISerialisable& serialisable);
+    void addTask(const std::string& type) noexcept;
+
+    bool isOutputQueueEmpty() const noexcept;
+    // True once every added task has left the queue acknowledged; false at the time-out, at
+    // once for 0, and at once when the sending thread has stopped for good. A negative time-out
+    // waits as long as it takes.
+    bool waitOutputQueueEmpty(int milliseconds) const;
+    // Whether the sending thread has stopped for good (a critical failure, the peer ended).
+    bool hasStopped() const noexcept { return m_stopped; }
+
+    // Moves the recorded exceptions to the end of list; false when there were none.
+    bool getExceptions(std::vector<VistrelLinkException>& list);
+
+private:
+    enum class Acknowledgement { Received, Stopping, PeerEnded };
+
+    void sendTasks();
+    void sendNextTask();
+    // The front task, or hasNoTasks set when the queue is empty.
+    TaskBlock consumeNextTask(bool& hasNoTasks);
+    Acknowledgement waitForAcknowledgement();
+    // A task left the queue, acknowledged or not.
+    void taskFinished() noexcept;
+    void stopForGood(const VistrelLinkException& reason) noexcept;
+
+    std::atomic<bool> m_running{false};
+    std::atomic<bool> m_stopped{false};
+    std::thread m_thread;
+    std::unique_ptr<Semaphore> m_clientConsumeSemaphore;
+    LinkDirection m_direction;
+    RecordedExceptions m_exceptions;
+    TaskBlocks m_queue;
+    std::atomic<std::int64_t> m_outputQueueSize{0};
+    // Wakes waitOutputQueueEmpty when the queue runs empty or the thread stops.
+    mutable std::mutex m_queueSizeMutex;
+    mutable std::condition_variable m_queueSizeChanged;
+};
+
+} // namespace Vistrel

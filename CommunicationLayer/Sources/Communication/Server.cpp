@@ -1,0 +1,139 @@
+#include "Communication/Server.h"
+
+#include "Communication/Client.h"
+#include "Communication/VistrelObjectIdHandler.h"
+#include "SharedMemoryHandlers/MemoryHandler_Payload.h"
+#include "SharedMemoryHandlers/SharedMemoryHandler_IPC_TaskBlock.h"
+#include "SharedMemoryHandlers/SharedMemoryHandler_Payload.h"
+#include "Utilities/Semaphore.h"
+
+#include <cstdio>
+
+namespace Vistrel {
+
+namespace {
+
+// Bytes that the peer wrote, made fit for a message: printable ASCII as it is, others as \xNN.
+std::string printableAreaText(const char* bytes, std::size_t length)
+{
+    std::string text;
+    for (std::size_t i = 0; i < length && bytes[i] != '\0'; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte >= 0x20 && byte < 0x7f && byte != '\\') {
+            text += static_cast<char>(byte);
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            text += escaped;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+Server::Server(bool create, bool forward)
+    : m_direction(create, forward)
+{
+    m_running = true;
+    m_thread = std::thread([this] { receiveTasks(); });
+}
+
+Server::~Server()
+{
+    // The thread waits on the shared consume semaphore in slices and sees the flag within one
+    // poll interval; posting that semaphore here would leave a count for the peer's objects.
+    m_running = false;
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+}
+
+std::unique_ptr<IPayload> Server::consumeNextTask(std::string& type, bool& hasNoTasks)
+{
+    type.clear();
+    std::unique_ptr<IPayload> payload;
+    hasNoTasks = !m_queue.popTaskToConsume(&type, &payload);
+    return payload;
+}
+
+bool Server::getExceptions(std::vector<VistrelLinkException>& list)
+{
+    return m_exceptions.moveTo(list);
+}
+
+void Server::receiveTasks()
+{
+    while (m_running) {
+        try {
+            if (!m_direction.consumeSemaphore.timedWait(Client::PollInterval)) {
+                continue;
+            }
+        } catch (const VistrelLinkException& exception) {
+            m_exceptions.record(VistrelLinkExceptionCritical(exception));
+            m_running = false;
+            return;
+        }
+
+        try {
+            parseReceivedTask();
+        } catch (const VistrelLinkException& exception) {
+            if (exception.isCritical()) {
+                m_exceptions.record(exception);
+                m_running = false;
+                return;
+            }
+            m_exceptions.record(exception);
+        } catch (const std::exception& exception) {
+            m_exceptions.record(VistrelLinkExceptionWarning(__FILE_NAME__, __LINE__,
+                                                            std::string("Server::receiveTasks: a received task was dropped: ")
+                                                                + exception.what(),
+                                                            std::string()));
+        }
+        // Whatever became of the task, the area is cleared and the peer may go on.
+        m_direction.taskArea.reset();
+        try {
+            m_direction.produceSemaphore.post();
+        } catch (const VistrelLinkException& exception) {
+            m_exceptions.record(VistrelLinkExceptionCritical(exception));
+            m_running = false;
+            return;
+        }
+    }
+}
+
+void Server::parseReceivedTask()
+{
+    std::string type = m_direction.taskArea.getType();
+    const std::uint8_t hasPayload = m_direction.taskArea.getHasSharedDataByte();
+    if (hasPayload > 1) {
+        throw VistrelLinkExceptionWarning(__FILE_NAME__, __LINE__,
+                                          "Server::parseReceivedTask: the task \"" + printableAreaText(type.data(), type.size())
+                                              + "\" has the invalid payload flag " + std::to_string(hasPayload),
+                                          std::string());
+    }
+    std::unique_ptr<IPayload> payload;
+    if (hasPayload == 1) {
+        const char* nameField = m_direction.taskArea.getSharedDataPath();
+        // Only payload areas of this link are ever opened, never an object the peer merely names.
+        if (!VistrelObjectIdHandler::GetInstance().isPeerPayloadAreaName(nameField, SharedMemoryHandler::NameFieldSize)) {
+            throw VistrelLinkExceptionWarning(
+                __FILE_NAME__, __LINE__,
+                "Server::parseReceivedTask: the task \"" + printableAreaText(type.data(), type.size())
+                    + "\" names no payload area of this link: \""
+                    + printableAreaText(nameField, SharedMemoryHandler::NameFieldSize) + "\"",
+                std::string());
+        }
+        const std::string name(nameField);
+        const SharedMemoryHandler_Payload area(false, name, m_direction.taskArea.getSharedDataSize(), 0);
+        payload = std::make_unique<MemoryHandler_Payload>(area);
+        // The sender removes the name after the acknowledgement; removing it here as well
+        // keeps a sender that ends before then from leaving the area behind. The sender
+        // ignores that its own removal then finds nothing.
+        area.removeName();
+    }
+    m_queue.pushTaskToConsume(std::move(type), std::move(payload));
+    m_direction.taskArea.reset();
+}
+
+} // namespace Vistrel

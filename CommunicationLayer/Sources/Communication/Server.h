@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Communication/LinkDirection.h"
+#include "Communication/RecordedExceptions.h"
+#include "Communication/TaskBlocks.h"
+#include "Communication/VistrelLinkException.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Vistrel {
+
+
+// The receiving half of one end of the link. Its thread takes each task that the peer hands
+// over out of shared memory into a local queue and acknowledges it; the owner drains the queue
+// on a thread of its choosing. Everything read from shared memory is checked before use: a task
+// that does not hold up is dropped with a recorded warning, acknowledged, and receiving goes on.
+// forward is true for the application end's receiver.
+class Server {
+public:
+    // Creates (create true) or opens the task area and semaphores of the direction and starts
+    // the receiving thread; throws the link's warnings when one cannot be made.
+    Server(bool create, bool forward);
+    // Stops and joins the receiving thread; tasks not yet consumed are dropped.
+    ~Server();
+
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Never waits. With a task queued: sets type, clears hasNoTasks and gives its payload (null
+    // for a task without payload). Otherwise empties type and sets hasNoTasks.
+    std::unique_ptr<IPayload> consumeNextTask(std::string& type, bool& hasNoTasks);
+
+    // Moves the recorded exceptions to the end of list; false when there were none.
+    bool getExceptions(std::vector<VistrelLinkException>& list);
+
+private:
+    void receiveTasks();
+    // Copies the published task into the queue; throws the warning that drops it.
+    void parseReceivedTask();
+
+    std::atomic<bool> m_running{false};
+    std::thread m_thread;
+    LinkDirection m_direction;
+    RecordedExceptions m_exceptions;
+    TaskBlocks m_queue;
+};
+
+} // namespace Vistrel

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Vistrel {
+
+// Thin wrappers of the system calls behind the link's shared-memory areas. None throws: each
+// reports a result code (0 on success) and the error number (errno, 0 on success).
+
+// Creates the named object of the given size, removing a stale object of the same name first,
+// and maps it. Result codes: 1 shm_open failed, 2 ftruncate (or reserving the memory) failed,
+// 3 mmap failed; after a failure nothing of the object is left behind.
+void* CreateSharedMemory(const char* name, std::uint64_t size, int& descriptor, int& resultCode,
+                         int& errorNumber);
+
+// Opens and maps an existing object. Result codes: 1 shm_open failed, 2 mmap failed, 3 the
+// object is smaller than size or belongs to another user (error number EINVAL or EPERM), so
+// that touching the mapping can never fault.
+void* AcquireSharedMemory(const char* name, std::uint64_t size, int& descriptor, int& resultCode,
+                          int& errorNumber);
+
+// Unmaps and closes; removes the name when remove is true. Result codes: 1 munmap failed,
+// 2 shm_unlink failed.
+void DestroySharedMemory(void* address, std::uint64_t size, int descriptor, const char* name, bool remove,
+                         int& resultCode, int& errorNumber);
+
+} // namespace Vistrel

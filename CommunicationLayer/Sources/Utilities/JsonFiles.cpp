@@ -1,0 +1,229 @@
+// JSON files and the JSON forms of the geometric value types.
+#include "Utilities/JsonFiles.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "base/Exception.h"
+#include "logging/Log.h"
+#include "tasks/AsyncTask.h"
+
+namespace Vistrel {
+
+namespace detail {
+
+JsonFileRead ReadJsonFile(std::filesystem::path const& path)
+{
+    JsonFileRead read;
+    std::ifstream stream(path, std::ios::binary);
+    if (!stream) {
+        read.status = JsonFileStatus::Missing;
+        return read;
+    }
+    try {
+        read.value = Json::parse(stream);
+        read.status = JsonFileStatus::Loaded;
+    } catch (std::exception const& error) {
+        read.value = nullptr;
+        read.status = JsonFileStatus::Broken;
+        read.error = String(error.what());
+    }
+    return read;
+}
+
+namespace {
+
+std::atomic<unsigned> g_tempCounter { 0 };
+
+[[noreturn]] void ThrowJsonWriteError(std::filesystem::path const& path, int error)
+{
+    throw std::runtime_error(Format("Could not save: {}: {}", path, std::strerror(error)));
+}
+
+} // namespace
+
+void WriteJsonFile(Json const& value, std::filesystem::path const& path)
+{
+    // Serialise first: invalid UTF-8 throws before any file is touched.
+    std::string const text = value.dump(1, '\t', false, Json::error_handler_t::strict);
+    std::filesystem::path temporary = path;
+    temporary += Format(".tmp-{}-{}", ::getpid(), g_tempCounter.fetch_add(1)).c_str();
+
+    int const fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        ThrowJsonWriteError(path, errno);
+    }
+    std::size_t written = 0;
+    while (written < text.size()) {
+        ssize_t const n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            int const error = errno;
+            ::close(fd);
+            ::unlink(temporary.c_str());
+            ThrowJsonWriteError(path, error);
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        int const error = errno;
+        ::unlink(temporary.c_str());
+        ThrowJsonWriteError(path, error);
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        int const error = errno;
+        ::unlink(temporary.c_str());
+        ThrowJsonWriteError(path, error);
+    }
+}
+
+} // namespace detail
+
+Json LoadJson(std::filesystem::path const& path)
+{
+    detail::JsonFileRead read = detail::ReadJsonFile(path);
+    switch (read.status) {
+    case detail::JsonFileStatus::Missing:
+        Log::Warning("Could not load: {}", path);
+        break;
+    case detail::JsonFileStatus::Broken:
+        Log::Error("Error loading: {}", path) << read.error;
+        break;
+    case detail::JsonFileStatus::Loaded:
+        break;
+    }
+    return read.value;
+}
+
+void SaveJson(Json const& value, std::filesystem::path const& path)
+{
+    try {
+        detail::WriteJsonFile(value, path);
+    } catch (Json::type_error const&) {
+        throw;
+    } catch (std::exception const& error) {
+        Log::Error("{}", error.what());
+    }
+}
+
+Task<Json> LoadJsonAsync(std::filesystem::path const& path)
+{
+    return AsyncTask([path]() -> Json {
+        std::ifstream stream(path, std::ios::binary);
+        if (!stream) {
+            throw NotFound("{}", path);
+        }
+        return Json::parse(stream);
+    });
+}
+
+Task<void> SaveJsonAsync(Json const& value, std::filesystem::path const& path)
+{
+    return AsyncTask([value, path] { detail::WriteJsonFile(value, path); });
+}
+
+void FilterJson(Json& value, std::function<bool(Json&)> const& keep, int depth)
+{
+    if (!value.is_object() && !value.is_array()) {
+        return;
+    }
+    for (auto it = value.begin(); it != value.end();) {
+        if (!keep(*it)) {
+            it = value.erase(it);
+            continue;
+        }
+        if (depth > 0 && (it->is_object() || it->is_array())) {
+            FilterJson(*it, keep, depth - 1);
+        }
+        ++it;
+    }
+}
+
+namespace {
+
+// A number (or a boolean, as 0 or 1); another kind keeps 0 and writes one error line.
+double ReadJsonNumber(Json const& value, char const* name)
+{
+    if (value.is_number()) {
+        return value.get<double>();
+    }
+    if (value.is_boolean()) {
+        return value.get<bool>() ? 1.0 : 0.0;
+    }
+    if (!value.is_null()) {
+        Log::Error("Expected a number for \"{}\", found: {}", name, value.dump());
+    }
+    return 0.0;
+}
+
+// The key, else its upper-case form, else the element at the position. A positional read on an
+// object raises the library's type error when the position is below its member count; a
+// coordinate nothing supplies reads as 0.
+double ReadJsonCoordinate(Json const& json, char const* lower, char const* upper, std::size_t position)
+{
+    if (json.is_object()) {
+        if (auto it = json.find(lower); it != json.end()) {
+            return ReadJsonNumber(*it, lower);
+        }
+        if (auto it = json.find(upper); it != json.end()) {
+            return ReadJsonNumber(*it, upper);
+        }
+        if (position < json.size()) {
+            return ReadJsonNumber(json.at(position), lower);
+        }
+        return 0.0;
+    }
+    if (json.is_array() && position < json.size()) {
+        return ReadJsonNumber(json[position], lower);
+    }
+    return 0.0;
+}
+
+} // namespace
+
+void to_json(Json& json, Vector3 const& value)
+{
+    json = Json { { "x", value.x }, { "y", value.y }, { "z", value.z } };
+}
+
+void from_json(Json const& json, Vector3& value)
+{
+    value.x = ReadJsonCoordinate(json, "x", "X", 0);
+    value.y = ReadJsonCoordinate(json, "y", "Y", 1);
+    value.z = ReadJsonCoordinate(json, "z", "Z", 2);
+}
+
+void to_json(Json& json, Vector4 const& value)
+{
+    json = Json { { "x", value.x }, { "y", value.y }, { "z", value.z }, { "w", value.w } };
+}
+
+void from_json(Json const& json, Vector4& value)
+{
+    value.x = ReadJsonCoordinate(json, "x", "X", 0);
+    value.y = ReadJsonCoordinate(json, "y", "Y", 1);
+    value.z = ReadJsonCoordinate(json, "z", "Z", 2);
+    value.w = ReadJsonCoordinate(json, "w", "W", 3);
+}
+
+void to_json(Json& json, ViewData const& value)
+{
+    json = Json { { "position", value.position }, { "orientation", value.orientation } };
+}
+
+void from_json(Json const& json, ViewData& value)
+{
+    value.position = json.at("position").get<Vector3>();
+    value.orientation = json.at("orientation").get<Vector4>();
+}
+
+} // namespace Vistrel

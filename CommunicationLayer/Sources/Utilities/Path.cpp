@@ -1,0 +1,165 @@
+// The application's folders.
+#include "Utilities/Path.h"
+
+#include <atomic>
+#include <chrono>
+#include <cerrno>
+#include <cstdlib>
+#include <mutex>
+#include <system_error>
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Utilities/Environment.h"
+#include "Utilities/ServiceAccess.h"
+#include "base/Exception.h"
+#include "text/Format.h"
+
+namespace Vistrel::Path {
+
+namespace {
+
+std::filesystem::path PathSubFolder(char const* subFolder)
+{
+    return subFolder != nullptr ? std::filesystem::path(subFolder) : std::filesystem::path(".");
+}
+
+std::filesystem::path CompanyApplicationFolders()
+{
+    std::shared_ptr<Environment> environment = detail::CurrentService<Environment>();
+    return std::filesystem::path(environment->folders.company) / std::filesystem::path(environment->folders.application);
+}
+
+std::atomic<unsigned long long> g_tempNameCounter { 0 };
+
+// Weakly canonical, without the trailing separator that a "." on a missing folder leaves, so
+// that a folder has one spelling whether it exists yet or not.
+std::filesystem::path CanonicalFolder(std::filesystem::path const& path)
+{
+    std::filesystem::path folder = std::filesystem::weakly_canonical(path);
+    if (!folder.has_filename() && folder.has_relative_path()) {
+        folder = folder.parent_path();
+    }
+    return folder;
+}
+
+// Creates one folder level with the mode when missing (the mode is set explicitly, whatever the
+// umask); an existing level is left as it is.
+void MakeTempFolderLevel(std::filesystem::path const& folder, mode_t mode)
+{
+    if (::mkdir(folder.c_str(), mode) == 0) {
+        ::chmod(folder.c_str(), mode);
+        return;
+    }
+    if (errno != EEXIST) {
+        throw std::filesystem::filesystem_error("Cannot create folder", folder, std::error_code(errno, std::generic_category()));
+    }
+}
+
+// The run folder must be a real folder of ours that nobody else may write into.
+void CheckPrivateTempFolder(std::filesystem::path const& folder)
+{
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()
+        || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        throw Exception("Temporary folder is not private to this user: {}", folder);
+    }
+}
+
+} // namespace
+
+std::filesystem::path UserHomeFolder()
+{
+    static std::filesystem::path const home = [] {
+        char const* value = std::getenv("HOME");
+        if (value == nullptr) {
+            value = std::getenv("USERPROFILE");
+        }
+        return std::filesystem::weakly_canonical(std::filesystem::path(value != nullptr ? value : "~"));
+    }();
+    return home;
+}
+
+std::filesystem::path UserRuntimeData()
+{
+    return UserHomeFolder() / "Library" / "Application Support";
+}
+
+std::filesystem::path WriteableFolder(std::filesystem::path const& path)
+{
+    std::filesystem::path folder = CanonicalFolder(path);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+std::filesystem::path UserAppData(char const* subFolder)
+{
+    return WriteableFolder(UserRuntimeData() / CompanyApplicationFolders() / PathSubFolder(subFolder));
+}
+
+std::filesystem::path SystemAppData(char const* subFolder)
+{
+    return CanonicalFolder(std::filesystem::path("/Library/Application Support") / CompanyApplicationFolders() / PathSubFolder(subFolder));
+}
+
+std::filesystem::path UserPictures()
+{
+    return WriteableFolder(UserHomeFolder() / "Pictures");
+}
+
+std::filesystem::path TempFolder(char const* subFolder)
+{
+    static std::filesystem::path const runFolder = [] {
+        auto const seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+        std::shared_ptr<Environment> environment = detail::CurrentService<Environment>();
+        std::filesystem::path folder = std::filesystem::temp_directory_path();
+        // The shared levels are like the system temporary folder (sticky, everybody may add);
+        // the run folder is private.
+        folder /= std::filesystem::path(environment->folders.company);
+        MakeTempFolderLevel(folder, 01777);
+        folder /= std::filesystem::path(environment->folders.application);
+        MakeTempFolderLevel(folder, 01777);
+        folder /= Format("{}", seconds).c_str();
+        MakeTempFolderLevel(folder, 0700);
+        CheckPrivateTempFolder(folder);
+        return folder;
+    }();
+    if (subFolder == nullptr) {
+        return WriteableFolder(runFolder);
+    }
+    return WriteableFolder(runFolder / subFolder);
+}
+
+std::filesystem::path TempFilename(char const* suffix)
+{
+    std::filesystem::path const folder = TempFolder();
+    auto const milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        std::filesystem::path candidate = folder / Format("{}-{}{}", g_tempNameCounter.fetch_add(1), milliseconds, suffix != nullptr ? suffix : "").c_str();
+        if (!std::filesystem::exists(candidate)) {
+            return candidate;
+        }
+    }
+    throw Exception("Failed to create temporary file");
+}
+
+std::filesystem::path GetModulePath(void const* address)
+{
+    if (address == nullptr) {
+        address = reinterpret_cast<void const*>(&GetModulePath);
+    }
+    Dl_info info {};
+    if (::dladdr(address, &info) == 0 || info.dli_fname == nullptr) {
+        return {};
+    }
+    return std::filesystem::path(info.dli_fname);
+}
+
+std::filesystem::path GetExecutablePath()
+{
+    return GetModulePath(nullptr);
+}
+
+} // namespace Vistrel::Path

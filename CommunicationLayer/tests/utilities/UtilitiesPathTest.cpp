@@ -1,0 +1,107 @@
+// The application's folders.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include <sys/stat.h>
+
+#include "CapturingLogger.h"
+#include "Utilities/Path.h"
+#include "base/Exception.h"
+
+using namespace Vistrel;
+
+TEST(Path, UserFoldersLieUnderTheHomeFolder)
+{
+    std::filesystem::path const home = std::filesystem::weakly_canonical(testsupport::UsePrivateHome());
+    EXPECT_EQ(Path::UserHomeFolder(), home);
+    EXPECT_EQ(Path::UserRuntimeData(), home / "Library" / "Application Support");
+    std::filesystem::path const appData = Path::UserAppData(nullptr);
+    EXPECT_EQ(appData, home / "Library" / "Application Support" / "Vistrel" / "VistrelApp");
+    EXPECT_TRUE(std::filesystem::is_directory(appData));
+    EXPECT_EQ(Path::UserAppData("."), appData);
+    EXPECT_EQ(Path::UserAppData(".."), appData.parent_path());
+    EXPECT_EQ(Path::UserAppData("Assets"), appData / "Assets");
+    EXPECT_EQ(Path::SystemAppData("Sub"), "/Library/Application Support/Vistrel/VistrelApp/Sub");
+    EXPECT_TRUE(std::filesystem::is_directory(Path::UserPictures()));
+}
+
+TEST(Path, WriteableFolderFailsWhenAFileStandsInTheWay)
+{
+    testsupport::UsePrivateHome();
+    std::filesystem::path const blocker = Path::UserAppData(nullptr) / "blocker";
+    std::ofstream(blocker) << "x";
+    EXPECT_THROW(Path::WriteableFolder(blocker / "inner"), std::filesystem::filesystem_error);
+    std::filesystem::remove(blocker);
+}
+
+TEST(Path, TempFolderIsStableAndPrivate)
+{
+    std::filesystem::path const folder = Path::TempFolder();
+    EXPECT_EQ(Path::TempFolder(), folder);
+    EXPECT_EQ(folder.parent_path().filename(), "VistrelApp");
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(Path::TempFolder("captures"), folder / "captures");
+}
+
+TEST(Path, TempFilenamesAreFreshAndCounted)
+{
+    std::filesystem::path const first = Path::TempFilename(".png");
+    std::filesystem::path const second = Path::TempFilename(".png");
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first.parent_path(), Path::TempFolder());
+    EXPECT_EQ(first.extension(), ".png");
+    EXPECT_FALSE(std::filesystem::exists(first));
+    auto counter = [](std::filesystem::path const& path) { return std::stoull(path.filename().string()); };
+    EXPECT_EQ(counter(second), counter(first) + 1);
+}
+
+TEST(Path, TempFilenameGivesUpAfterTenTakenNames)
+{
+    using namespace std::chrono;
+    auto nowMs = [] { return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count(); };
+    // Occupy the next ten counter values from now on, until the names run 50 ms ahead of the
+    // clock; retry in the rare case that the call still came later than that.
+    for (int round = 0; round < 5; ++round) {
+        std::string const name = Path::TempFilename("").filename().string();
+        unsigned long long const next = std::stoull(name) + 1;
+        long long const first = nowMs();
+        long long last = first;
+        for (; last < nowMs() + 50; ++last) {
+            for (unsigned long long n = next; n < next + 10; ++n) {
+                std::ofstream(Path::TempFolder() / (std::to_string(n) + "-" + std::to_string(last)));
+            }
+        }
+        auto removeOccupied = [&] {
+            for (long long ms = first; ms < last; ++ms) {
+                for (unsigned long long n = next; n < next + 10; ++n) {
+                    std::filesystem::remove(Path::TempFolder() / (std::to_string(n) + "-" + std::to_string(ms)));
+                }
+            }
+        };
+        try {
+            Path::TempFilename("");
+        } catch (Exception const& error) {
+            EXPECT_STREQ(error.what(), "Failed to create temporary file");
+            removeOccupied();
+            return;
+        }
+        removeOccupied();
+    }
+    FAIL() << "TempFilename never ran out of names";
+}
+
+static void ModuleMarker() {}
+
+TEST(Path, ModulePathIsTheLinkLibrary)
+{
+    std::filesystem::path const library = Path::GetExecutablePath();
+    EXPECT_NE(library.filename().string().find("libVistrelLink"), std::string::npos) << library;
+    EXPECT_TRUE(std::filesystem::exists(library));
+    int local = 0;
+    EXPECT_FALSE(Path::GetModulePath(reinterpret_cast<void const*>(&ModuleMarker)).empty());
+    EXPECT_TRUE(Path::GetModulePath(&local).empty());
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+// The blocking send of the application's HTTP transport, as the web services' request service
+// offers it (getSync / postSync): TLS 1.2 as the only protocol, one process-wide network access
+// manager, a nested event loop on the calling thread until the reply has finished.
+// Qt types only by name here; include the Qt headers where these are called.
+
+class QByteArray;
+class QNetworkReply;
+class QNetworkRequest;
+
+namespace Vistrel::Network::detail {
+
+// The returned reply has finished; the caller disposes of it (deleteLater).
+QNetworkReply* GetSync(QNetworkRequest request);
+// With a null body the POST goes without body and without a Content-Type header.
+QNetworkReply* PostSync(QNetworkRequest request, QByteArray const* body);
+
+} // namespace Vistrel::Network::detail
