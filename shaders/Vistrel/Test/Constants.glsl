@@ -1,0 +1,2 @@
+// Constants shared by the test shaders.
+const float TEST_SCALE = 0.5;
