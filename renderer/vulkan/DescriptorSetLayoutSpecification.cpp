@@ -1,0 +1,163 @@
+#include "vulkan/DescriptorSetLayoutSpecification.h"
+
+#include "foundation/Log.h"
+
+#include <algorithm>
+#include <iomanip>
+#include <sstream>
+
+namespace vistrel::renderer::vulkan {
+
+std::array<uint32_t, 4> DescriptorSetLayoutSpecification::BindingLimits = {0, 0, 0, 0};
+
+namespace {
+constexpr uint64_t DescriptorSpecificationHashSeed = 0x5756349858543353ull;
+constexpr uint32_t UnboundedDescriptorDefaultCount = 50000;
+
+uint64_t combineSpecificationHash(uint64_t h, uint64_t v) noexcept
+{
+    return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+}
+
+const vk::DescriptorBindingFlags UnboundedBindingFlags = vk::DescriptorBindingFlagBits::eUpdateAfterBind |
+                                                         vk::DescriptorBindingFlagBits::ePartiallyBound |
+                                                         vk::DescriptorBindingFlagBits::eVariableDescriptorCount;
+} // namespace
+
+uint32_t detail::unboundedDescriptorCountForType(vk::DescriptorType type, uint32_t reserved) noexcept
+{
+    const auto& limits = DescriptorSetLayoutSpecification::BindingLimits;
+    auto countFor = [reserved](uint32_t limit, uint32_t deviceValue) -> uint32_t {
+        if (static_cast<uint64_t>(limit) + reserved < deviceValue) {
+            return limit;
+        }
+        return limit > reserved ? limit - reserved : 0;
+    };
+    switch (type) {
+    case vk::DescriptorType::eSampler:
+    case vk::DescriptorType::eCombinedImageSampler:
+        return countFor(limits[0], limits[1]);
+    case vk::DescriptorType::eSampledImage:
+        return countFor(limits[2], limits[3]);
+    default:
+        return UnboundedDescriptorDefaultCount;
+    }
+}
+
+DescriptorSetLayoutSpecification& DescriptorSetLayoutSpecification::withBindingAt(vk::DescriptorType type,
+                                                                                  uint32_t binding,
+                                                                                  vk::ShaderStageFlags stages,
+                                                                                  std::string_view name, uint32_t count)
+{
+    m_bindings.emplace_back(binding, type, count, stages, nullptr);
+    m_bindingFlags.emplace_back();
+    m_uniforms.push_back(DescriptorBindingLayout{std::string(name), count, false});
+    return *this;
+}
+
+DescriptorSetLayoutSpecification& DescriptorSetLayoutSpecification::withUnboundedBindingAt(vk::DescriptorType type,
+                                                                                           uint32_t binding,
+                                                                                           vk::ShaderStageFlags stages,
+                                                                                           uint32_t reserved,
+                                                                                           std::string_view name)
+{
+    const uint32_t count = detail::unboundedDescriptorCountForType(type, reserved);
+    m_bindings.emplace_back(binding, type, count, stages, nullptr);
+    m_bindingFlags.push_back(UnboundedBindingFlags);
+    m_uniforms.push_back(DescriptorBindingLayout{std::string(name), count, true});
+    return *this;
+}
+
+bool DescriptorSetLayoutSpecification::hasVariableBindingSize() const noexcept
+{
+    return std::any_of(m_bindingFlags.begin(), m_bindingFlags.end(), [](vk::DescriptorBindingFlags flags) {
+        return static_cast<bool>(flags & vk::DescriptorBindingFlagBits::eVariableDescriptorCount);
+    });
+}
+
+bool DescriptorSetLayoutSpecification::hasUpdateAfterBind() const noexcept
+{
+    return std::any_of(m_bindingFlags.begin(), m_bindingFlags.end(), [](vk::DescriptorBindingFlags flags) {
+        return static_cast<bool>(flags & vk::DescriptorBindingFlagBits::eUpdateAfterBind);
+    });
+}
+
+uint64_t DescriptorSetLayoutSpecification::getHash() const noexcept
+{
+    if (m_hash != 0) {
+        return m_hash;
+    }
+    uint64_t h = DescriptorSpecificationHashSeed;
+    for (const vk::DescriptorSetLayoutBinding& binding : m_bindings) {
+        h = combineSpecificationHash(h, binding.binding);
+        h = combineSpecificationHash(h, static_cast<uint64_t>(binding.descriptorType));
+        h = combineSpecificationHash(h, static_cast<VkShaderStageFlags>(binding.stageFlags));
+        h = combineSpecificationHash(h, binding.descriptorCount);
+    }
+    m_hash = h;
+    return m_hash;
+}
+
+bool DescriptorSetLayoutSpecification::merge(const DescriptorSetLayoutSpecification& other)
+{
+    if (other.m_set != m_set) {
+        return false;
+    }
+    uint32_t reserved = 0;
+    for (size_t i = 0; i < other.m_bindings.size(); ++i) {
+        const vk::DescriptorSetLayoutBinding& incoming = other.m_bindings[i];
+        const std::string& incomingName = other.m_uniforms[i].name;
+        auto found = std::find_if(m_bindings.begin(), m_bindings.end(), [&incoming](const auto& b) {
+            return b.binding == incoming.binding;
+        });
+        if (found == m_bindings.end()) {
+            if (other.m_uniforms[i].unbounded) {
+                withUnboundedBindingAt(incoming.descriptorType, incoming.binding, incoming.stageFlags, reserved,
+                                       incomingName);
+            } else {
+                withBindingAt(incoming.descriptorType, incoming.binding, incoming.stageFlags, incomingName,
+                              incoming.descriptorCount);
+                reserved += incoming.descriptorCount;
+            }
+            continue;
+        }
+        const size_t index = static_cast<size_t>(found - m_bindings.begin());
+        const std::string& ownName = m_uniforms[index].name;
+        if (found->descriptorType != incoming.descriptorType) {
+            PLOG_ERROR << "Descriptor types do not match: " << vk::to_string(found->descriptorType) << " vs. "
+                       << vk::to_string(incoming.descriptorType) << " in binding " << incoming.binding
+                       << ". (Names are '" << ownName << "' and '" << incomingName << "')";
+            return false;
+        }
+        if (found->descriptorCount != incoming.descriptorCount) {
+            if (m_uniforms[index].unbounded) {
+                found->descriptorCount = std::min(found->descriptorCount, incoming.descriptorCount);
+                m_uniforms[index].count = found->descriptorCount;
+            } else {
+                PLOG_ERROR << "Descriptor counts do not match: " << found->descriptorCount << " vs. "
+                           << incoming.descriptorCount << " in binding " << incoming.binding << ". (Names are '"
+                           << ownName << "' and '" << incomingName << "')";
+                return false;
+            }
+        }
+        if (ownName != incomingName) {
+            PLOG_WARNING << "Descriptor names do not match: '" << ownName << "' vs. '" << incomingName
+                         << "' in binding " << incoming.binding << ". (Using '" << ownName << "')";
+        }
+        found->stageFlags |= incoming.stageFlags;
+    }
+    return true;
+}
+
+void DescriptorSetLayoutSpecification::logLayout() const
+{
+    for (size_t i = 0; i < m_bindings.size(); ++i) {
+        std::ostringstream line;
+        line << "Binding " << std::setw(2) << m_bindings[i].binding << ": '" << m_uniforms[i].name
+             << "' Type=" << vk::to_string(m_bindings[i].descriptorType) << " Count=" << m_bindings[i].descriptorCount
+             << " Stages:" << vk::to_string(m_bindings[i].stageFlags);
+        PLOG_DEBUG << line.str();
+    }
+}
+
+} // namespace vistrel::renderer::vulkan
