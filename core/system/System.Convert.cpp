@@ -15,8 +15,7 @@ std::vector<std::uint8_t> FromBase64String(std::string const& text)
     std::vector<std::uint8_t> bytes;
     std::size_t counted = 0;
     bool padding = false;
-    unsigned group = 0;
-    int collected = 0;
+    detail::Base64Decoder<std::uint8_t> decoder;
     for (char const c : text) {
         if (c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r') {
             continue;
@@ -33,25 +32,12 @@ std::vector<std::uint8_t> FromBase64String(std::string const& text)
         if (value < 0) {
             throw FormatException("The string contains a non-base-64 character");
         }
-        group = (group << 6) | static_cast<unsigned>(value);
-        if (++collected == 4) {
-            bytes.push_back(static_cast<std::uint8_t>(group >> 16));
-            bytes.push_back(static_cast<std::uint8_t>(group >> 8));
-            bytes.push_back(static_cast<std::uint8_t>(group));
-            group = 0;
-            collected = 0;
-        }
+        decoder.add(value, bytes);
     }
     if (counted % 4 != 0) {
         throw FormatException("The length of the string s, ignoring white-space characters, is not zero or a multiple of 4");
     }
-    if (collected >= 2) {
-        group <<= 6 * (4 - collected);
-        bytes.push_back(static_cast<std::uint8_t>(group >> 16));
-        if (collected == 3) {
-            bytes.push_back(static_cast<std::uint8_t>(group >> 8));
-        }
-    }
+    decoder.finish(bytes);
     return bytes;
 }
 

@@ -1,7 +1,6 @@
 #include "system/System.DateTime.h"
 
 #include <ctime>
-#include <limits>
 #include <sstream>
 #include <stdexcept>
 

@@ -42,29 +42,15 @@ std::string encode(std::vector<char> const& bytes)
 std::vector<char> decode(std::string const& text)
 {
     std::vector<char> bytes;
-    unsigned group = 0;
-    int collected = 0;
+    detail::Base64Decoder<char> decoder;
     for (char const c : text) {
         int const value = detail::Base64Value(c);
         if (value < 0) {
             break;
         }
-        group = (group << 6) | static_cast<unsigned>(value);
-        if (++collected == 4) {
-            bytes.push_back(static_cast<char>(group >> 16));
-            bytes.push_back(static_cast<char>(group >> 8));
-            bytes.push_back(static_cast<char>(group));
-            group = 0;
-            collected = 0;
-        }
+        decoder.add(value, bytes);
     }
-    if (collected >= 2) {
-        group <<= 6 * (4 - collected);
-        bytes.push_back(static_cast<char>(group >> 16));
-        if (collected == 3) {
-            bytes.push_back(static_cast<char>(group >> 8));
-        }
-    }
+    decoder.finish(bytes);
     return bytes;
 }
 

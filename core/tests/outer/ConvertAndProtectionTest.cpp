@@ -45,6 +45,7 @@ TEST(Convert, OddPaddingGivesFewOrNoBytes)
 }
 
 struct MalformedCase {
+    friend void PrintTo(MalformedCase const& c, std::ostream* os) { *os << c.name; }
     char const* name;
     char const* text;
     char const* message;

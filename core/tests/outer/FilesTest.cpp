@@ -234,6 +234,7 @@ protected:
 };
 
 struct LegacyCase {
+    friend void PrintTo(LegacyCase const& c, std::ostream* os) { *os << c.name; }
     char const* name;
     bool currentExists;
     bool oldExists;

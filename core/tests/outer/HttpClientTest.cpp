@@ -124,6 +124,7 @@ TEST_F(HttpClient, JsonThatCannotBeSerialisedFailsBeforeSending)
 }
 
 struct MediaTypeCase {
+    friend void PrintTo(MediaTypeCase const& c, std::ostream* os) { *os << c.name; }
     char const* name;
     char const* header;
     char const* mediaType;
@@ -150,6 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Replies, HttpClientMediaTypes,
     [](auto const& info) { return info.param.name; });
 
 struct FailureCase {
+    friend void PrintTo(FailureCase const& c, std::ostream* os) { *os << c.name; }
     char const* name;
     int status;
     char const* reason;
@@ -252,6 +254,7 @@ TEST(StatusCodeHttpRequestException, TakesTheMessageAndSetsTheStatus)
 }
 
 struct ComposeCase {
+    friend void PrintTo(ComposeCase const& c, std::ostream* os) { *os << c.name; }
     char const* name;
     char const* base;
     char const* relative;

@@ -96,6 +96,7 @@ TEST_F(SafeReading, GetAndConversionGiveDefaultsOnFailure)
 }
 
 struct Component {
+    friend void PrintTo(Component const& c, std::ostream* os) { *os << c.name; }
     char const* name;
     json value;
     std::optional<int> expected;

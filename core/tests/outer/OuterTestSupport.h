@@ -42,6 +42,8 @@ private:
 #include <QMessageBox>
 #include <QTimer>
 
+#include "Utilities/Environment.h"
+
 namespace Vistrel::testsupport {
 
 // Waits for a modal message box to be shown and presses the button that choose picks in it
@@ -62,6 +64,24 @@ inline std::shared_ptr<QTimer> PressInNextMessageBox(std::function<QAbstractButt
     timer->start(10);
     return timer;
 }
+
+// Bounds every modal box of the test: one left open is accepted after the time-out, so a test
+// whose press went astray fails instead of waiting.
+class ModalTimeout {
+public:
+    explicit ModalTimeout(int milliseconds = 10000) : m_environment(Dependency<Environment>().lock(false))
+    {
+        m_previous = m_environment->debug.modalDialogTimeoutMs;
+        m_environment->debug.modalDialogTimeoutMs = milliseconds;
+    }
+    ~ModalTimeout() { m_environment->debug.modalDialogTimeoutMs = m_previous; }
+
+    void set(int milliseconds) { m_environment->debug.modalDialogTimeoutMs = milliseconds; }
+
+private:
+    std::shared_ptr<Environment> m_environment;
+    int m_previous = 0;
+};
 
 // The button of the box with that text, or null.
 inline QAbstractButton* ButtonWithText(QMessageBox& box, QString const& text)

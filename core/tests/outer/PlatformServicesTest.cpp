@@ -42,6 +42,7 @@ TEST(SleepAwake, TheLatestCallbackRunsOnItsNotice)
 }
 
 struct VersionCase {
+    friend void PrintTo(VersionCase const& c, std::ostream* os) { *os << c.text; }
     char const* text;
     int major;
     int minor;
@@ -72,6 +73,7 @@ TEST(OSVersionCheck, ThisSystemIsSupportedWithoutABox)
     EXPECT_TRUE(ComputerStats::IsMacOSVersionSupported().supported);
     EXPECT_EQ(ComputerStats::GetSupportedOSVersionString(), "12.2.1");
     testsupport::GuiApplication application;
+    testsupport::ModalTimeout modalTimeout;
     EXPECT_TRUE(CheckCurrentOSVersionSupport());
 }
 
@@ -82,6 +84,7 @@ protected:
 
     testsupport::GuiApplication m_application;
     testsupport::LogCapture m_log;
+    testsupport::ModalTimeout m_modalTimeout;
 };
 
 TEST_F(OSVersionWarning, ExitApplicationAnswersFalse)
@@ -106,10 +109,8 @@ TEST_F(OSVersionWarning, ContinueOrTheModalTimeoutAnswerTrue)
     auto const presser = testsupport::PressInNextMessageBox([](QMessageBox& box) { return testsupport::ButtonWithText(box, "Continue"); });
     EXPECT_TRUE(CheckCurrentOSVersionSupport());
 
-    auto environment = Dependency<Environment>().lock(false);
-    environment->debug.modalDialogTimeoutMs = 20;
+    m_modalTimeout.set(20);
     EXPECT_TRUE(CheckCurrentOSVersionSupport());
-    environment->debug.modalDialogTimeoutMs = 0;
     EXPECT_TRUE(m_log.logger().contains("Modal dialog timeout (20ms)"));
 }
 

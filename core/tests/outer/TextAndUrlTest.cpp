@@ -220,6 +220,7 @@ TEST(QObjectContains, WalksUpTheParents)
 }
 
 struct Base64Case {
+    friend void PrintTo(Base64Case const& c, std::ostream* os) { *os << c.name; }
     char const* name;
     std::string bytes;
     std::string text;

@@ -13,6 +13,7 @@ namespace Vistrel::System {
 namespace {
 
 struct SpanCase {
+    friend void PrintTo(SpanCase const& c, std::ostream* os) { *os << c.name; }
     char const* name;
     TimeSpan span;
     std::int64_t ticks;

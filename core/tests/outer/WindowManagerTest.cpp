@@ -132,7 +132,7 @@ TEST_F(WindowManager, RefreshAnswersOnlyForLivingRegisteredWidgets)
 
 TEST_F(WindowManager, InactiveWindowsDropToNormalAndStackAboveTheHost)
 {
-    m_system->hostWindow = 777;
+    m_system->hostWindow = 100777;
     m_manager->addHostProcess(m_system->hostProcess);
     QWidget main, panel, status;
     m_manager->setLevel(shown(main), Gui::WindowManager::Normal);
@@ -142,7 +142,7 @@ TEST_F(WindowManager, InactiveWindowsDropToNormalAndStackAboveTheHost)
     EXPECT_EQ(levelOf(panel), 0);
     EXPECT_EQ(levelOf(status), 0);
     // Only windows above Normal, in level order, each directly above the one before.
-    std::vector<std::pair<int, int>> const expected { { number(panel), 777 }, { number(status), number(panel) } };
+    std::vector<std::pair<int, int>> const expected { { number(panel), 100777 }, { number(status), number(panel) } };
     EXPECT_EQ(m_system->stacking, expected);
 
     m_system->stacking.clear();
@@ -200,11 +200,11 @@ TEST_F(WindowManager, OrderingNeedsOneOfOurWindows)
     testsupport::LogCapture log;
     QWidget window;
     shown(window);
-    m_manager->orderWindows(555, number(window));
-    m_manager->orderWindows(number(window), 556);
-    std::vector<std::pair<int, int>> const expected { { number(window), 555 }, { 556, number(window) } };
+    m_manager->orderWindows(100555, number(window));
+    m_manager->orderWindows(number(window), 100556);
+    std::vector<std::pair<int, int>> const expected { { number(window), 100555 }, { 100556, number(window) } };
     EXPECT_EQ(m_system->stacking, expected);
-    m_manager->orderWindows(1, 2);
+    m_manager->orderWindows(100001, 100002);
     EXPECT_TRUE(log.logger().contains("WARN Failed to reorder windows"));
 }
 
@@ -220,8 +220,8 @@ TEST(MacOSWindows, ReorderingWalksTheListAndSkipsForeignWindows)
     int const nb = static_cast<int>(b.winId());
     MacOS::ReorderWindowsById({ na });
     EXPECT_TRUE(system->stacking.empty());
-    MacOS::ReorderWindowsById({ 900, na, 901, nb });
-    std::vector<std::pair<int, int>> const expected { { na, 900 }, { nb, 901 } };
+    MacOS::ReorderWindowsById({ 100900, na, 100901, nb });
+    std::vector<std::pair<int, int>> const expected { { na, 100900 }, { nb, 100901 } };
     EXPECT_EQ(system->stacking, expected);
     EXPECT_EQ(MacOS::Window(0), nullptr);
     MacOS::SetWindowSystem(nullptr);
