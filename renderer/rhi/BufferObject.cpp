@@ -92,8 +92,7 @@ BufferObject::ScopedMapping BufferObject::map(unsigned long offset, unsigned lon
         return ScopedMapping();
     }
     const uint64_t requested = size > m_size ? std::numeric_limits<uint64_t>::max() : size;
-    auto* start = static_cast<uint8_t*>(m_representation->map(offset, requested));
-    return ScopedMapping(this, start != nullptr ? start + offset : nullptr);
+    return ScopedMapping(this, m_representation->map(offset, requested));
 }
 
 void BufferObject::flushMappedRange(unsigned long offset, unsigned long size)

@@ -12,7 +12,7 @@ class BufferRepresentation {
 public:
     virtual ~BufferRepresentation() = default;
 
-    // Maps the buffer and returns the address of its first byte (whatever the range asked for).
+    // Maps the buffer and returns the address of the byte at `offset`.
     virtual void* map(uint64_t offset, uint64_t size) = 0;
     // Makes host writes in the range visible to the device.
     virtual void flushMappedRange(uint64_t offset, uint64_t size) = 0;

@@ -17,7 +17,7 @@ namespace vistrel::renderer::vulkan {
 class BufferView;
 class MemoryPool;
 
-class BufferResource final : public TypedMemoryBoundResource<vk::Buffer>, public rhi::BufferRepresentation {
+class BufferResource : public TypedMemoryBoundResource<vk::Buffer>, public rhi::BufferRepresentation {
 public:
     struct Key {
         vk::Format format = vk::Format::eUndefined;

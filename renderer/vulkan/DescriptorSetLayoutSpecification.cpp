@@ -1,5 +1,8 @@
 #include "vulkan/DescriptorSetLayoutSpecification.h"
 
+#include "vulkan/Device.h"
+#include "vulkan/UsageMapping.h"
+
 #include "foundation/Log.h"
 
 #include <algorithm>
@@ -24,6 +27,18 @@ const vk::DescriptorBindingFlags UnboundedBindingFlags = vk::DescriptorBindingFl
                                                          vk::DescriptorBindingFlagBits::eVariableDescriptorCount;
 } // namespace
 
+DescriptorBindingLayout::DescriptorBindingLayout(vk::DescriptorType type, std::string name, uint32_t count,
+                                                 bool unbounded)
+    : rhi::shader::Uniform(fromDescriptorTypeAndCount(type, count), std::move(name), count, unbounded)
+{
+}
+
+void DescriptorBindingLayout::setCount(vk::DescriptorType type, uint32_t count)
+{
+    m_count = count;
+    m_type = fromDescriptorTypeAndCount(type, count);
+}
+
 uint32_t detail::unboundedDescriptorCountForType(vk::DescriptorType type, uint32_t reserved) noexcept
 {
     const auto& limits = DescriptorSetLayoutSpecification::BindingLimits;
@@ -44,6 +59,17 @@ uint32_t detail::unboundedDescriptorCountForType(vk::DescriptorType type, uint32
     }
 }
 
+std::vector<std::shared_ptr<DescriptorSetLayout>> detail::getOrCreateDescriptorSetLayouts(
+    Device& device, const std::vector<DescriptorSetLayoutSpecification>& specifications)
+{
+    std::vector<std::shared_ptr<DescriptorSetLayout>> layouts;
+    layouts.reserve(specifications.size());
+    for (const DescriptorSetLayoutSpecification& specification : specifications) {
+        layouts.push_back(device.getOrCreateDescriptorSetLayout(specification));
+    }
+    return layouts;
+}
+
 DescriptorSetLayoutSpecification& DescriptorSetLayoutSpecification::withBindingAt(vk::DescriptorType type,
                                                                                   uint32_t binding,
                                                                                   vk::ShaderStageFlags stages,
@@ -51,7 +77,7 @@ DescriptorSetLayoutSpecification& DescriptorSetLayoutSpecification::withBindingA
 {
     m_bindings.emplace_back(binding, type, count, stages, nullptr);
     m_bindingFlags.emplace_back();
-    m_uniforms.push_back(DescriptorBindingLayout{std::string(name), count, false});
+    m_uniforms.emplace_back(type, std::string(name), count, false);
     return *this;
 }
 
@@ -64,8 +90,27 @@ DescriptorSetLayoutSpecification& DescriptorSetLayoutSpecification::withUnbounde
     const uint32_t count = detail::unboundedDescriptorCountForType(type, reserved);
     m_bindings.emplace_back(binding, type, count, stages, nullptr);
     m_bindingFlags.push_back(UnboundedBindingFlags);
-    m_uniforms.push_back(DescriptorBindingLayout{std::string(name), count, true});
+    m_uniforms.emplace_back(type, std::string(name), count, true);
     return *this;
+}
+
+rhi::shader::Uniform* DescriptorSetLayoutSpecification::lookupUniform(std::string_view name)
+{
+    auto found = std::find_if(m_uniforms.begin(), m_uniforms.end(),
+                              [name](const DescriptorBindingLayout& uniform) { return uniform.getName() == name; });
+    return found != m_uniforms.end() ? &*found : nullptr;
+}
+
+const rhi::shader::Uniform* DescriptorSetLayoutSpecification::lookupUniform(std::string_view name) const
+{
+    return const_cast<DescriptorSetLayoutSpecification*>(this)->lookupUniform(name);
+}
+
+bool DescriptorSetLayoutSpecification::isUnboundedBinding(
+    std::vector<vk::DescriptorSetLayoutBinding>::const_iterator binding) const
+{
+    const auto index = static_cast<size_t>(binding - m_bindings.cbegin());
+    return static_cast<bool>(m_bindingFlags.at(index) & vk::DescriptorBindingFlagBits::eVariableDescriptorCount);
 }
 
 bool DescriptorSetLayoutSpecification::hasVariableBindingSize() const noexcept
@@ -106,12 +151,12 @@ bool DescriptorSetLayoutSpecification::merge(const DescriptorSetLayoutSpecificat
     uint32_t reserved = 0;
     for (size_t i = 0; i < other.m_bindings.size(); ++i) {
         const vk::DescriptorSetLayoutBinding& incoming = other.m_bindings[i];
-        const std::string& incomingName = other.m_uniforms[i].name;
+        const std::string& incomingName = other.m_uniforms[i].getName();
         auto found = std::find_if(m_bindings.begin(), m_bindings.end(), [&incoming](const auto& b) {
             return b.binding == incoming.binding;
         });
         if (found == m_bindings.end()) {
-            if (other.m_uniforms[i].unbounded) {
+            if (other.m_uniforms[i].isUnbounded()) {
                 withUnboundedBindingAt(incoming.descriptorType, incoming.binding, incoming.stageFlags, reserved,
                                        incomingName);
             } else {
@@ -122,7 +167,7 @@ bool DescriptorSetLayoutSpecification::merge(const DescriptorSetLayoutSpecificat
             continue;
         }
         const size_t index = static_cast<size_t>(found - m_bindings.begin());
-        const std::string& ownName = m_uniforms[index].name;
+        const std::string& ownName = m_uniforms[index].getName();
         if (found->descriptorType != incoming.descriptorType) {
             PLOG_ERROR << "Descriptor types do not match: " << vk::to_string(found->descriptorType) << " vs. "
                        << vk::to_string(incoming.descriptorType) << " in binding " << incoming.binding
@@ -130,9 +175,9 @@ bool DescriptorSetLayoutSpecification::merge(const DescriptorSetLayoutSpecificat
             return false;
         }
         if (found->descriptorCount != incoming.descriptorCount) {
-            if (m_uniforms[index].unbounded) {
+            if (m_uniforms[index].isUnbounded()) {
                 found->descriptorCount = std::min(found->descriptorCount, incoming.descriptorCount);
-                m_uniforms[index].count = found->descriptorCount;
+                m_uniforms[index].setCount(found->descriptorType, found->descriptorCount);
             } else {
                 PLOG_ERROR << "Descriptor counts do not match: " << found->descriptorCount << " vs. "
                            << incoming.descriptorCount << " in binding " << incoming.binding << ". (Names are '"
@@ -149,11 +194,34 @@ bool DescriptorSetLayoutSpecification::merge(const DescriptorSetLayoutSpecificat
     return true;
 }
 
+void DescriptorSetLayoutSpecification::MergeInto(
+    const DescriptorSetLayoutSpecification& specification,
+    std::vector<std::unique_ptr<rhi::shader::UniformSetSpecification>>& sets)
+{
+    bool taken = false;
+    for (const std::unique_ptr<rhi::shader::UniformSetSpecification>& set : sets) {
+        auto* vulkanSet = dynamic_cast<DescriptorSetLayoutSpecification*>(set.get());
+        if (vulkanSet != nullptr && vulkanSet->merge(specification)) {
+            taken = true;
+            break;
+        }
+    }
+    if (!taken) {
+        sets.push_back(std::make_unique<DescriptorSetLayoutSpecification>(specification));
+    }
+    auto setNumber = [](const std::unique_ptr<rhi::shader::UniformSetSpecification>& set) {
+        const auto* vulkanSet = dynamic_cast<const DescriptorSetLayoutSpecification*>(set.get());
+        return vulkanSet != nullptr ? vulkanSet->set() : UINT32_MAX;
+    };
+    std::stable_sort(sets.begin(), sets.end(),
+                     [&setNumber](const auto& a, const auto& b) { return setNumber(a) < setNumber(b); });
+}
+
 void DescriptorSetLayoutSpecification::logLayout() const
 {
     for (size_t i = 0; i < m_bindings.size(); ++i) {
         std::ostringstream line;
-        line << "Binding " << std::setw(2) << m_bindings[i].binding << ": '" << m_uniforms[i].name
+        line << "Binding " << std::setw(2) << m_bindings[i].binding << ": '" << m_uniforms[i].getName()
              << "' Type=" << vk::to_string(m_bindings[i].descriptorType) << " Count=" << m_bindings[i].descriptorCount
              << " Stages:" << vk::to_string(m_bindings[i].stageFlags);
         PLOG_DEBUG << line.str();

@@ -7,24 +7,30 @@
 //
 // A plain value: built and merged on the thread that reflects shaders.
 
+#include "rhi/shader/UniformSetSpecification.h"
+
 #include <vulkan/vulkan.hpp>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vistrel::renderer::vulkan {
 
-// The uniform of one binding: its name, descriptor count and whether it is unbounded.
-struct DescriptorBindingLayout {
-    std::string name;
-    uint32_t count = 0;
-    bool unbounded = false;
+// The uniform of one binding: its kind (from descriptor type and count), name, descriptor count
+// and whether it is unbounded.
+class DescriptorBindingLayout : public rhi::shader::Uniform {
+public:
+    DescriptorBindingLayout(vk::DescriptorType type, std::string name, uint32_t count, bool unbounded);
+
+    // An unbounded binding shrinks when a merge meets a smaller count; its kind follows.
+    void setCount(vk::DescriptorType type, uint32_t count);
 };
 
-class DescriptorSetLayoutSpecification {
+class DescriptorSetLayoutSpecification : public rhi::shader::UniformSetSpecification {
 public:
     // The device's descriptor-indexing limits, filled once the physical device is chosen:
     // [0] the count for unbounded samplers (at most 50000), [1] the device's update-after-bind
@@ -44,12 +50,21 @@ public:
                                                              std::string_view name);
 
     uint32_t set() const noexcept { return m_set; }
-    size_t size() const noexcept { return m_bindings.size(); }
     const std::vector<vk::DescriptorSetLayoutBinding>& bindings() const noexcept { return m_bindings; }
     const std::vector<vk::DescriptorBindingFlags>& bindingFlags() const noexcept { return m_bindingFlags; }
     const std::vector<DescriptorBindingLayout>& uniforms() const noexcept { return m_uniforms; }
-    const std::string& bindingName(size_t index) const { return m_uniforms.at(index).name; }
-    bool isUnboundedBinding(size_t index) const { return m_uniforms.at(index).unbounded; }
+
+    // The first uniform whose name equals `name` byte for byte, else null.
+    rhi::shader::Uniform* lookupUniform(std::string_view name) override;
+    const rhi::shader::Uniform* lookupUniform(std::string_view name) const override;
+    // The number of bindings.
+    size_t size() const override { return m_bindings.size(); }
+    std::string bindingName(size_t index) const override { return m_uniforms.at(index).getName(); }
+    const rhi::shader::Uniform& uniformInfo(size_t index) const override { return m_uniforms.at(index); }
+
+    bool isUnboundedBinding(size_t index) const { return m_uniforms.at(index).isUnbounded(); }
+    // Whether the binding's flags hold VARIABLE_DESCRIPTOR_COUNT.
+    bool isUnboundedBinding(std::vector<vk::DescriptorSetLayoutBinding>::const_iterator binding) const;
     bool hasVariableBindingSize() const noexcept;
     bool hasUpdateAfterBind() const noexcept;
 
@@ -59,6 +74,13 @@ public:
     // Merges another stage's specification of the same set: false (after an error line) on a
     // type or count conflict, or for another set.
     bool merge(const DescriptorSetLayoutSpecification& other);
+    // Offers `specification` to each set of the list in order (each must be a
+    // DescriptorSetLayoutSpecification); the first whose merge accepts it takes it, else a copy
+    // is appended. The list ends sorted by set number, so a specification that conflicts with
+    // the set of its own number becomes a second entry of that number.
+    static void MergeInto(const DescriptorSetLayoutSpecification& specification,
+                          std::vector<std::unique_ptr<rhi::shader::UniformSetSpecification>>& sets);
+    // One DEBUG line per binding: "Binding  3: 'albedo' Type=CombinedImageSampler Count=1 Stages:{ Fragment }".
     void logLayout() const;
 
 private:
@@ -69,9 +91,15 @@ private:
     mutable uint64_t m_hash = 0;
 };
 
+class DescriptorSetLayout;
+class Device;
+
 namespace detail {
 // The descriptor count of an unbounded binding of the type (see BindingLimits).
 uint32_t unboundedDescriptorCountForType(vk::DescriptorType type, uint32_t reserved) noexcept;
+// The device's (cached) set layout of each specification, in the same order.
+std::vector<std::shared_ptr<DescriptorSetLayout>> getOrCreateDescriptorSetLayouts(
+    Device& device, const std::vector<DescriptorSetLayoutSpecification>& specifications);
 } // namespace detail
 
 } // namespace vistrel::renderer::vulkan

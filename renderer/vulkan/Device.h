@@ -22,8 +22,11 @@
 
 #include <vulkan/vulkan.hpp>
 
+#include <glm/vec3.hpp>
+
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -40,6 +43,7 @@ namespace vistrel::renderer {
 class CVarRegistry;
 namespace rhi {
 class RendererErrorState;
+struct SamplerSpecification;
 }
 } // namespace vistrel::renderer
 
@@ -65,6 +69,14 @@ class Sampler;
 class Semaphore;
 class Swapchain;
 class VulkanDebugMessageBuffer;
+class AccelerationStructureResource;
+class ComputePipeline;
+class ExportableBufferResource;
+class ExportableImageResource;
+class ExportableSemaphore;
+class GraphicsPipeline;
+class RaytracingPipeline;
+class RenderPass;
 
 class Device {
 public:
@@ -114,6 +126,14 @@ public:
     // Muted validation messages, shared by all devices and guarded by MutedMessagesMutex (the
     // debug callback runs on driver threads).
     static std::unordered_map<uint32_t, MutedMessageEntry> MutedMessages;
+    // The earlier state of an entry that a push changed (a new identifier: inactive, range 0).
+    struct MutedMessageStackEntry {
+        uint32_t messageId = 0;
+        uint32_t lowestVersion = 0;
+        uint32_t highestVersion = 0;
+        bool enabled = false;
+    };
+    static std::deque<MutedMessageStackEntry> MutedMessagesModificationStack;
     static std::mutex MutedMessagesMutex;
     // Set by the layer check that finds the validation layer; never cleared.
     static bool ValidationLayerEnabled;
@@ -182,6 +202,12 @@ public:
     // every required layer is installed.
     bool checkLayerSupport() const;
     static void setupDefaultMutedMessages();
+    // Resolves every known layer conflict in the list, whatever "r_vkResolveLayerConflicts" says.
+    void disableConflictingLayers(std::vector<vk::LayerProperties>& layers) const;
+    // Mutes a validation message for a version range, remembering the entry's earlier state;
+    // `PopMutedDebugMessages` undoes the last pushes. Both do nothing without the validation layer.
+    static void PushMutedDebugMessage(uint32_t messageId, uint32_t lowestVersion, uint32_t highestVersion);
+    static void PopMutedDebugMessages(int count);
     static VKAPI_ATTR VkBool32 VKAPI_CALL debugCallback(VkDebugUtilsMessageSeverityFlagBitsEXT severity,
                                                        VkDebugUtilsMessageTypeFlagsEXT types,
                                                        const VkDebugUtilsMessengerCallbackDataEXT* data,
@@ -230,6 +256,7 @@ public:
     void flushAllResources();
     void destroySwapChain() const;
     void recreateSwapchain();
+    void recreateSwapchain(vk::PresentModeKHR& requested);
     void notifyFrameStart();
     void initProfiler() {}
     void cleanupProfiler() {}
@@ -252,6 +279,8 @@ public:
     vk::SurfaceFormatKHR chooseSwapSurfaceFormat(const std::vector<vk::SurfaceFormatKHR>& formats) const;
     vk::PresentModeKHR chooseSwapPresentMode(const std::vector<vk::PresentModeKHR>& modes,
                                              vk::PresentModeKHR requested) const;
+    // MAILBOX when listed, else IMMEDIATE when listed, else FIFO; logs nothing.
+    vk::PresentModeKHR chooseSwapPresentMode(const std::vector<vk::PresentModeKHR>& modes) const;
     // The surface's current extent; a surface that leaves the extent to the swapchain gets the
     // provider's window size, clamped to the surface's limits.
     vk::Extent2D chooseSwapExtent(const vk::SurfaceCapabilitiesKHR& capabilities) const;
@@ -260,6 +289,15 @@ public:
     // Diagnostics and lost devices.
     void handleDeviceLostError(const vk::DeviceLostError& error, const std::string& where);
     void retrieveAndLogCheckpoints();
+    // Diagnostic reports for the log (debug severity): everything about one format, one line per
+    // format feature, and the 2D image limits of four usages.
+    void logFormatProperties(vk::PhysicalDevice physicalDevice, vk::Format format) const;
+    void logFormatFeatureFlags(vk::FormatFeatureFlags features) const;
+    void log2DImageFormatProperties(vk::PhysicalDevice physicalDevice, vk::Format format, vk::ImageTiling tiling) const;
+    // Empty without vkGetPhysicalDeviceProperties2.
+    std::optional<vk::PhysicalDeviceIDProperties> getIdProperties(const vk::PhysicalDevice& physicalDevice) const;
+    // The portability subset's vertex-stride alignment; 0 on a device without the subset.
+    uint32_t getMinimalVertexStride() const;
     // True once the renderer's error state has recorded a lost device.
     bool isDeviceLost() const noexcept;
     // Reports a failure of the graphics interface (error kind 13) to the error state.
@@ -279,6 +317,32 @@ public:
     uint32_t getExternalBufferAllocationFlags(const vk::BufferCreateInfo&) const noexcept { return 0; }
     uint32_t getExternalImagellocationFlags(const vk::ImageCreateInfo&) const noexcept { return 0; }
     bool isUsingHardwareAcceleratedRaytracing() const noexcept;
+    // Every feature of the mask is enabled on the logical device (nothing is logged).
+    bool areFeaturesEnabled(DeviceFeatureSupportFlags features) const;
+    // One sampler per distinct 64-bit specification, shared until `cleanup`; throws
+    // "vk::Device::createSampler".
+    std::shared_ptr<Sampler> getOrCreateSampler(const rhi::SamplerSpecification& specification);
+    size_t getSamplerCacheSize() const noexcept { return m_samplerCache.size(); }
+    // The allocator's statistics text with the detailed map.
+    std::string getVmaStatsString() const;
+    // vkGetCalibratedTimestampsEXT's result; eErrorExtensionNotPresent without the entry point.
+    vk::Result getCalibratedTimestamps(uint32_t count, const vk::CalibratedTimestampInfoEXT* infos,
+                                       uint64_t* timestamps, uint64_t* maxDeviation) const noexcept;
+    // Object labels are not kept on this platform.
+    void setObjectLabel(const std::pair<uint64_t, uint64_t>& object, std::string_view label) const noexcept;
+    bool removeObjectLabel(const std::pair<uint64_t, uint64_t>& object) const noexcept;
+    // Copies mip 0, layer 0 of the whole image from the buffer on the default compute target and
+    // waits; false when the one-time submission failed.
+    bool copyBufferToImage(vk::Buffer buffer, ImageResource& image, vk::ImageLayout layout);
+    // Feature checks of the optional device features: true when usable, after enabling them in
+    // the caller's structure (see the device's logical-device creation).
+    bool validateAndActivatePageableDeviceLocalMemoryFeatures(
+        vk::PhysicalDevicePageableDeviceLocalMemoryFeaturesEXT& features) const;
+    bool validateAndActivateMemoryPriorityFeatures(vk::PhysicalDeviceMemoryPriorityFeaturesEXT& features) const;
+    bool validateAndActivateDescriptorIndexingFeatures(vk::PhysicalDeviceDescriptorIndexingFeatures& features) const;
+    bool validateAndActivateBufferAddressFeatures(vk::PhysicalDeviceBufferDeviceAddressFeatures& features) const;
+    bool validateAndActivateRayTracingFeatures(vk::PhysicalDeviceRayTracingPipelineFeaturesKHR& pipeline,
+                                               vk::PhysicalDeviceAccelerationStructureFeaturesKHR& structure) const;
     std::shared_ptr<DescriptorSetLayout> getOrCreateDescriptorSetLayout(const DescriptorSetLayoutSpecification& spec);
 
     BufferResource createBufferWithMemory(const char* name, uint64_t size, vk::BufferUsageFlags usage,
@@ -305,6 +369,70 @@ public:
                              vk::BufferUsageFlags bufferUsage, vk::DeviceSize minAllocationAlignment);
     MemoryPool createVmaPool(MemoryAmount blockSize, MemoryAmount initialSize, const char* name,
                              uint32_t memoryTypeIndex, vk::DeviceSize minAllocationAlignment);
+
+    // Pipelines, render passes, exportable objects and acceleration structures; defined beside
+    // the classes they make (PipelineCreators.cpp, ExportableResources.cpp,
+    // AccelerationStructureCreators.cpp). The pipeline creators make the set layouts (cached) and
+    // the pipeline layout, write the layout into the create info and hand both to the wrapper.
+    vk::PipelineLayout createPipelineLayout(std::string_view name,
+                                            const std::vector<std::shared_ptr<DescriptorSetLayout>>& setLayouts,
+                                            const std::vector<vk::PushConstantRange>& ranges) const;
+    ComputePipeline createComputePipeline(std::string_view name,
+                                          const std::vector<DescriptorSetLayoutSpecification>& setLayouts,
+                                          std::vector<vk::PushConstantRange>&& ranges,
+                                          std::vector<std::string>&& pushConstantNames,
+                                          vk::ComputePipelineCreateInfo& info, const glm::uvec3& workGroupSize);
+    GraphicsPipeline createGraphicsPipeline(std::string_view name,
+                                            const std::vector<DescriptorSetLayoutSpecification>& setLayouts,
+                                            std::vector<vk::PushConstantRange>&& ranges,
+                                            std::vector<std::string>&& pushConstantNames,
+                                            vk::GraphicsPipelineCreateInfo& info);
+    RaytracingPipeline createRaytracingPipeline(std::string_view name,
+                                                const std::vector<DescriptorSetLayoutSpecification>& setLayouts,
+                                                std::vector<vk::PushConstantRange>&& ranges,
+                                                std::vector<std::string>&& pushConstantNames,
+                                                vk::RayTracingPipelineCreateInfoKHR& info);
+    RenderPass createRenderPass(std::string_view name, const vk::RenderPassCreateInfo& info);
+    ExportableImageResource createImageWithExportableMemory(const char* name, const vk::Extent3D& extent,
+                                                            uint32_t mipLevels, uint32_t arrayLayers, vk::Format format,
+                                                            vk::ImageTiling tiling, vk::SampleCountFlagBits samples,
+                                                            vk::ImageUsageFlags usage, vk::ImageCreateFlags createFlags,
+                                                            vk::MemoryPropertyFlags required,
+                                                            vk::MemoryPropertyFlags preferred, MemoryPool* pool,
+                                                            bool dedicated);
+    ExportableBufferResource createBufferWithExportableMemory(const char* name, uint64_t size,
+                                                              vk::BufferUsageFlags usage,
+                                                              vk::MemoryPropertyFlags required,
+                                                              vk::MemoryPropertyFlags preferred, MemoryPool* pool);
+    ExportableSemaphore createExportableSemaphore();
+    std::shared_ptr<AccelerationStructureResource> createTopLevelAccelerationStructure(const char* name,
+                                                                                       uint32_t instanceCount,
+                                                                                       bool allowUpdate,
+                                                                                       MemoryPool& pool);
+    std::shared_ptr<AccelerationStructureResource> createBottomLevelAabbAccelerationStructure(
+        const char* name, uint64_t boxCount, const std::shared_ptr<BufferResource>& boxes, uint64_t stride,
+        uint64_t offset, MemoryPool& pool);
+    std::shared_ptr<AccelerationStructureResource> createBottomLevelCompactionTargetAccelerationStructure(
+        const char* name, const AccelerationStructureResource& source, MemoryPool& pool, uint64_t compactedSize);
+    // One triangle geometry over (vertices, firstVertex, vertexCount, indices, firstIndex,
+    // indexCount); 0xFFFFFFFF counts reach to the end of the buffers.
+    std::shared_ptr<AccelerationStructureResource> createBottomLevelAccelerationStructure(
+        const char* name, const std::shared_ptr<BufferResource>& vertices, const std::shared_ptr<BufferResource>& indices,
+        bool allowUpdate, bool allowCompaction, MemoryPool& pool, uint32_t firstVertex, uint32_t vertexCount,
+        uint32_t firstIndex, uint32_t indexCount);
+    // Created and built at once on the target (the default compute target when null), with a
+    // scratch buffer of their own that lives until the build has finished.
+    std::shared_ptr<AccelerationStructureResource> createAndBuildBottomLevelAccelerationStructure(
+        const char* name, const std::shared_ptr<BufferResource>& vertices, const std::shared_ptr<BufferResource>& indices,
+        bool allowUpdate, bool allowCompaction, MemoryPool& pool, CommandTarget* target);
+    std::shared_ptr<AccelerationStructureResource> createAndBuildBottomLevelAabbAccelerationStructure(
+        const char* name, uint64_t boxCount, const std::shared_ptr<BufferResource>& boxes, uint64_t stride,
+        uint64_t offset, MemoryPool& pool, CommandTarget* target);
+    vk::AccelerationStructureBuildSizesInfoKHR queryBottomLevelBuildSizes(const std::shared_ptr<BufferResource>& vertices,
+                                                                         const std::shared_ptr<BufferResource>& indices,
+                                                                         bool allowUpdate, bool allowCompaction,
+                                                                         uint32_t firstVertex, uint32_t vertexCount,
+                                                                         uint32_t firstIndex, uint32_t indexCount);
 
     // Accessors.
     rhi::RendererErrorState& getRendererErrorState() const noexcept { return m_errorState; }
@@ -445,6 +573,7 @@ private:
     };
     mutable std::unordered_map<ImageFormatKey, vk::ImageFormatProperties, ImageFormatKeyHash> m_imageFormatCache;
 
+    std::unordered_map<uint64_t, std::shared_ptr<Sampler>> m_samplerCache;
     CommandTarget m_defaultCommandTarget;
     ResourceReleaser m_resourceReleaser;
     std::shared_ptr<Swapchain> m_swapchain;

@@ -59,14 +59,6 @@ void Device::createLogicalDevice(const vk::PhysicalDevice& physicalDevice,
     detail::activateSupportedFeatures(properties.deviceName.data(), m_enabledFeatures,
                                       physicalDevice.getFeatures(m_instanceDispatcher), m_optionalFeatures);
 
-    auto supportedFeatures = [&](auto record) {
-        vk::PhysicalDeviceFeatures2 query;
-        query.pNext = &record;
-        m_instanceDispatcher.vkGetPhysicalDeviceFeatures2(physicalDevice,
-                                                          reinterpret_cast<VkPhysicalDeviceFeatures2*>(&query));
-        record.pNext = nullptr;
-        return record;
-    };
     auto enabled = [this](ExtensionSupportFlagBits bit) {
         return m_enabledDeviceExtensions.contains(detail::getExtensionName(bit));
     };
@@ -74,41 +66,28 @@ void Device::createLogicalDevice(const vk::PhysicalDevice& physicalDevice,
     vk::DeviceCreateInfo createInfo({}, queueInfos, layers, extensions, &m_enabledFeatures);
     const void** next = &createInfo.pNext;
 
+    // The feature checks ask the chosen physical device.
+    m_physicalDevice = physicalDevice;
     vk::PhysicalDeviceDescriptorIndexingFeatures indexing;
-    {
-        const auto supported = supportedFeatures(vk::PhysicalDeviceDescriptorIndexingFeatures());
-        if (!supported.runtimeDescriptorArray || !supported.shaderSampledImageArrayNonUniformIndexing ||
-            !supported.descriptorBindingPartiallyBound || !supported.descriptorBindingVariableDescriptorCount ||
-            !supported.descriptorBindingSampledImageUpdateAfterBind) {
-            throw std::runtime_error("Descriptor indexing not supported by physical device!");
-        }
-        indexing.runtimeDescriptorArray = VK_TRUE;
-        indexing.shaderSampledImageArrayNonUniformIndexing = VK_TRUE;
-        indexing.descriptorBindingPartiallyBound = VK_TRUE;
-        indexing.descriptorBindingVariableDescriptorCount = VK_TRUE;
-        indexing.descriptorBindingSampledImageUpdateAfterBind = VK_TRUE;
-        chainFeatureRecord(next, indexing);
+    if (!validateAndActivateDescriptorIndexingFeatures(indexing)) {
+        throw std::runtime_error("Descriptor indexing not supported by physical device!");
     }
+    chainFeatureRecord(next, indexing);
 
     vk::PhysicalDeviceBufferDeviceAddressFeatures bufferAddress;
     if (enabled(ExtensionSupportFlagBits::BufferDeviceAddress)) {
-        if (!supportedFeatures(vk::PhysicalDeviceBufferDeviceAddressFeatures()).bufferDeviceAddress) {
+        if (!validateAndActivateBufferAddressFeatures(bufferAddress)) {
             throw std::runtime_error("Buffer device address not supported by physical device, but extension is enabled!");
         }
-        bufferAddress.bufferDeviceAddress = VK_TRUE;
         chainFeatureRecord(next, bufferAddress);
     }
 
     vk::PhysicalDeviceRayTracingPipelineFeaturesKHR rayTracing;
     vk::PhysicalDeviceAccelerationStructureFeaturesKHR accelerationStructure;
     if (enabled(ExtensionSupportFlagBits::RayTracingPipeline)) {
-        if (!supportedFeatures(vk::PhysicalDeviceRayTracingPipelineFeaturesKHR()).rayTracingPipeline ||
-            !supportedFeatures(vk::PhysicalDeviceAccelerationStructureFeaturesKHR()).accelerationStructure) {
+        if (!validateAndActivateRayTracingFeatures(rayTracing, accelerationStructure)) {
             throw std::runtime_error("Ray tracing features not supported by physical device, but extension is enabled!");
         }
-        rayTracing.rayTracingPipeline = VK_TRUE;
-        rayTracing.rayTracingPipelineTraceRaysIndirect = VK_TRUE;
-        accelerationStructure.accelerationStructure = VK_TRUE;
         chainFeatureRecord(next, rayTracing);
         chainFeatureRecord(next, accelerationStructure);
     }
@@ -116,15 +95,13 @@ void Device::createLogicalDevice(const vk::PhysicalDevice& physicalDevice,
     vk::PhysicalDevicePageableDeviceLocalMemoryFeaturesEXT pageable;
     vk::PhysicalDeviceMemoryPriorityFeaturesEXT memoryPriority;
     if (enabled(ExtensionSupportFlagBits::PageableDeviceLocalMemory) && enabled(ExtensionSupportFlagBits::MemoryPriority)) {
-        if (!supportedFeatures(vk::PhysicalDevicePageableDeviceLocalMemoryFeaturesEXT()).pageableDeviceLocalMemory) {
+        if (!validateAndActivatePageableDeviceLocalMemoryFeatures(pageable)) {
             throw std::runtime_error(
                 "Pageable device local memory extension requested, but physical device feature not present");
         }
-        if (!supportedFeatures(vk::PhysicalDeviceMemoryPriorityFeaturesEXT()).memoryPriority) {
+        if (!validateAndActivateMemoryPriorityFeatures(memoryPriority)) {
             throw std::runtime_error("Memory priority extension requested, but physical device feature not present");
         }
-        pageable.pageableDeviceLocalMemory = VK_TRUE;
-        memoryPriority.memoryPriority = VK_TRUE;
         chainFeatureRecord(next, pageable);
         chainFeatureRecord(next, memoryPriority);
     }
@@ -318,6 +295,11 @@ void Device::recreateSwapchain()
     createSwapChain(m_physicalDevice, m_surface, currentPresentModeRequest());
 }
 
+void Device::recreateSwapchain(vk::PresentModeKHR& requested)
+{
+    createSwapChain(m_physicalDevice, m_surface, requested);
+}
+
 void Device::cleanup()
 {
     if (m_device) {
@@ -335,6 +317,7 @@ void Device::cleanup()
         m_resourceReleaser.releaseAll();
     }
     m_defaultCommandTarget.destroy();
+    m_samplerCache.clear();
     m_descriptorSetLayoutCache.clear();
     if (m_allocator) {
         const VmaTotalStatistics statistics = m_allocator->totalStatistics();

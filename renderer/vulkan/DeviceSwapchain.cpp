@@ -89,6 +89,17 @@ vk::PresentModeKHR Device::chooseSwapPresentMode(const std::vector<vk::PresentMo
     return fallback;
 }
 
+vk::PresentModeKHR Device::chooseSwapPresentMode(const std::vector<vk::PresentModeKHR>& modes) const
+{
+    if (listed(modes, vk::PresentModeKHR::eMailbox)) {
+        return vk::PresentModeKHR::eMailbox;
+    }
+    if (listed(modes, vk::PresentModeKHR::eImmediate)) {
+        return vk::PresentModeKHR::eImmediate;
+    }
+    return vk::PresentModeKHR::eFifo;
+}
+
 vk::Extent2D Device::chooseSwapExtent(const vk::SurfaceCapabilitiesKHR& capabilities) const
 {
     if (capabilities.currentExtent.width != 0xFFFFFFFFu) {

@@ -1,5 +1,7 @@
 #include "vulkan/FormatMapping.h"
 
+#include "rhi/TextureBase.h"
+
 #include <array>
 #include <sstream>
 #include <stdexcept>
@@ -60,6 +62,61 @@ constexpr std::array<vk::Format, TextureFormatCount> TextureFormatTable = {
     vk::Format::eS8Uint,                // STENCIL_8
 };
 
+constexpr size_t ImageUnitFormatCount = 30;
+
+constexpr std::array<vk::Format, ImageUnitFormatCount> ImageUnitFormatTable = {
+    vk::Format::eR32G32B32A32Sfloat,    // 0
+    vk::Format::eR16G16B16A16Sfloat,    // 1
+    vk::Format::eR32G32Sfloat,          // 2
+    vk::Format::eR16G16Sfloat,          // 3
+    vk::Format::eB10G11R11UfloatPack32, // 4
+    vk::Format::eR32Sfloat,             // 5
+    vk::Format::eR16Sfloat,             // 6
+    vk::Format::eR32G32B32A32Uint,      // 7
+    vk::Format::eR16G16B16A16Uint,      // 8
+    vk::Format::eUndefined,             // 9
+    vk::Format::eR8G8B8A8Uint,          // 10
+    vk::Format::eR32G32Uint,            // 11
+    vk::Format::eR16G16Uint,            // 12
+    vk::Format::eR8G8Uint,              // 13
+    vk::Format::eR32Uint,               // 14
+    vk::Format::eR16Uint,               // 15
+    vk::Format::eR8Uint,                // 16
+    vk::Format::eR32G32B32A32Sint,      // 17
+    vk::Format::eR16G16B16A16Sint,      // 18
+    vk::Format::eR8G8B8A8Sint,          // 19
+    vk::Format::eR32G32Sint,            // 20
+    vk::Format::eR16G16Sint,            // 21
+    vk::Format::eR8G8Sint,              // 22
+    vk::Format::eR32Sint,               // 23
+    vk::Format::eR16Sint,               // 24
+    vk::Format::eR8Sint,                // 25
+    vk::Format::eUndefined,             // 26
+    vk::Format::eR8G8B8A8Unorm,         // 27
+    vk::Format::eR8G8Unorm,             // 28
+    vk::Format::eR8Unorm,               // 29
+};
+
+// Indexed by the vertex format value; 8-bit, 16-bit and 32-bit kinds, components varying slowest.
+constexpr std::array<vk::Format, 49> VertexFormatTable = {
+    vk::Format::eUndefined,
+    vk::Format::eR8Unorm, vk::Format::eR8Snorm, vk::Format::eR8Uint, vk::Format::eR8Sint,
+    vk::Format::eR8G8Unorm, vk::Format::eR8G8Snorm, vk::Format::eR8G8Uint, vk::Format::eR8G8Sint,
+    vk::Format::eR8G8B8Unorm, vk::Format::eR8G8B8Snorm, vk::Format::eR8G8B8Uint, vk::Format::eR8G8B8Sint,
+    vk::Format::eR8G8B8A8Unorm, vk::Format::eR8G8B8A8Snorm, vk::Format::eR8G8B8A8Uint, vk::Format::eR8G8B8A8Sint,
+    vk::Format::eR16Unorm, vk::Format::eR16Snorm, vk::Format::eR16Uint, vk::Format::eR16Sint, vk::Format::eR16Sfloat,
+    vk::Format::eR16G16Unorm, vk::Format::eR16G16Snorm, vk::Format::eR16G16Uint, vk::Format::eR16G16Sint,
+    vk::Format::eR16G16Sfloat,
+    vk::Format::eR16G16B16Unorm, vk::Format::eR16G16B16Snorm, vk::Format::eR16G16B16Uint, vk::Format::eR16G16B16Sint,
+    vk::Format::eR16G16B16Sfloat,
+    vk::Format::eR16G16B16A16Unorm, vk::Format::eR16G16B16A16Snorm, vk::Format::eR16G16B16A16Uint,
+    vk::Format::eR16G16B16A16Sint, vk::Format::eR16G16B16A16Sfloat,
+    vk::Format::eR32Uint, vk::Format::eR32Sint, vk::Format::eR32Sfloat,
+    vk::Format::eR32G32Uint, vk::Format::eR32G32Sint, vk::Format::eR32G32Sfloat,
+    vk::Format::eR32G32B32Uint, vk::Format::eR32G32B32Sint, vk::Format::eR32G32B32Sfloat,
+    vk::Format::eR32G32B32A32Uint, vk::Format::eR32G32B32A32Sint, vk::Format::eR32G32B32A32Sfloat,
+};
+
 } // namespace
 
 vk::Format toFormat(rhi::TextureFormat format)
@@ -91,6 +148,49 @@ rhi::TextureFormat fromFormat(vk::Format format)
         throw std::runtime_error("Unsupported texture format " + vk::to_string(format));
     }
     return *result;
+}
+
+vk::Format toFormat(rhi::ImageUnitFormat format)
+{
+    const auto index = static_cast<size_t>(format);
+    if (index >= ImageUnitFormatTable.size() || ImageUnitFormatTable[index] == vk::Format::eUndefined) {
+        throw std::runtime_error("Unsupported image unit format");
+    }
+    return ImageUnitFormatTable[index];
+}
+
+vk::Format toFormat(rhi::VertexFormat format) noexcept
+{
+    const auto index = static_cast<size_t>(format);
+    return index < VertexFormatTable.size() ? VertexFormatTable[index] : vk::Format::eUndefined;
+}
+
+vk::SampleCountFlagBits toSampleCount(rhi::Multisample samples) noexcept
+{
+    switch (samples) {
+    case rhi::Multisample::SAMPLES_2:
+        return vk::SampleCountFlagBits::e2;
+    case rhi::Multisample::SAMPLES_4:
+        return vk::SampleCountFlagBits::e4;
+    case rhi::Multisample::SAMPLES_8:
+        return vk::SampleCountFlagBits::e8;
+    default:
+        return vk::SampleCountFlagBits::e1;
+    }
+}
+
+rhi::Multisample fromSampleCount(vk::SampleCountFlagBits samples) noexcept
+{
+    switch (samples) {
+    case vk::SampleCountFlagBits::e2:
+        return rhi::Multisample::SAMPLES_2;
+    case vk::SampleCountFlagBits::e4:
+        return rhi::Multisample::SAMPLES_4;
+    case vk::SampleCountFlagBits::e8:
+        return rhi::Multisample::SAMPLES_8;
+    default:
+        return rhi::Multisample::SAMPLES_1;
+    }
 }
 
 bool isDepthFormat(vk::Format format) noexcept
@@ -135,6 +235,36 @@ vk::ImageAspectFlags toAspectFlags(vk::Format format) noexcept
         return vk::ImageAspectFlagBits::eDepth | vk::ImageAspectFlagBits::eStencil;
     }
     return vk::ImageAspectFlagBits::eColor;
+}
+
+vk::ImageLayout getFinalRenderPassImageLayout(vk::Format format, rhi::RTAttachHint hint) noexcept
+{
+    if (isDepthStencilFormat(format)) {
+        switch (static_cast<uint32_t>(hint)) {
+        case 1:
+            return vk::ImageLayout::eDepthReadOnlyStencilAttachmentOptimal;
+        case 2:
+            return vk::ImageLayout::eDepthAttachmentStencilReadOnlyOptimal;
+        default:
+            return vk::ImageLayout::eDepthStencilAttachmentOptimal;
+        }
+    }
+    if (isDepthFormat(format) || isStencilFormat(format)) {
+        return vk::ImageLayout::eDepthStencilAttachmentOptimal;
+    }
+    return vk::ImageLayout::eColorAttachmentOptimal;
+}
+
+vk::ImageSubresourceRange toSubresourceRange(const rhi::RenderTarget& target)
+{
+    if (!target.isValid()) {
+        return vk::ImageSubresourceRange(vk::ImageAspectFlags(), 0, 0, 0, 0);
+    }
+    const std::shared_ptr<rhi::TextureBase> texture = target.getTexture();
+    const rhi::TextureFormat format = texture ? texture->getGpuFormat() : rhi::TextureFormat::UNDEFINED;
+    const auto [firstLayer, lastLayer] = target.layerRange;
+    return vk::ImageSubresourceRange(toAspectFlags(toFormat(format)), target.mipLevel, 1, firstLayer,
+                                     lastLayer - firstLayer + 1);
 }
 
 vk::ImageUsageFlags toUsageFlags(rhi::TextureUsageFlags usage, rhi::TextureFormat format) noexcept

@@ -6,7 +6,7 @@
 
 namespace vistrel::renderer::vulkan {
 
-class Semaphore final : public TypedResource<vk::Semaphore> {
+class Semaphore : public TypedResource<vk::Semaphore> {
 public:
     Semaphore() = default;
     Semaphore(Device* device, vk::Semaphore semaphore) noexcept : TypedResource(device, semaphore) {}

@@ -52,14 +52,14 @@ public:
     TypedMemoryBoundResource& operator=(TypedMemoryBoundResource&&) = delete;
     ~TypedMemoryBoundResource() override = default;
 
-    // Maps the whole allocation and answers the address of its first byte, whatever range is
-    // asked for (callers map from offset 0 and add their offset themselves). Throws the Vulkan
-    // error "vma map memory failed" when the memory cannot be mapped.
+    // Maps the whole allocation and answers the address of the byte at `offset` (the size is not
+    // needed to map). Throws the Vulkan error "vma map memory failed" when the memory cannot be
+    // mapped.
     void* map(vk::DeviceSize offset = 0, vk::DeviceSize size = VK_WHOLE_SIZE)
     {
-        (void)offset;
         (void)size;
-        return detail::mapMemoryAllocation(this->m_device, m_allocation);
+        auto* first = static_cast<uint8_t*>(detail::mapMemoryAllocation(this->m_device, m_allocation));
+        return first != nullptr ? first + offset : nullptr;
     }
     void unmap() noexcept { detail::unmapMemoryAllocation(this->m_device, m_allocation); }
     // Flushes a written range for memory that is not host-coherent; the result is not checked.

@@ -1,6 +1,7 @@
 #include "CVarTestSupport.h"
 
 #include "cvars/CVarRegistry.h"
+#include "foundation/text/StringUtils.h"
 
 #include <gtest/gtest.h>
 

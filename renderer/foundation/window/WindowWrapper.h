@@ -21,7 +21,10 @@
 
 #include <glm/vec2.hpp>
 
+namespace vistrel::renderer {
 class CVarRegistry;
+}
+using vistrel::renderer::CVarRegistry;
 
 namespace vistrel::renderer::input {
 class InputBase;

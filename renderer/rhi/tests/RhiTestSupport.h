@@ -102,7 +102,7 @@ public:
         lastMapOffset = offset;
         lastMapSize = size;
         ++mapCount;
-        return bytes.data();
+        return bytes.data() + offset;
     }
     void flushMappedRange(uint64_t, uint64_t) override { ++flushCount; }
     void unmap() override { ++unmapCount; }

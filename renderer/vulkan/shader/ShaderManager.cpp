@@ -1,10 +1,12 @@
 #include "vulkan/shader/ShaderManager.h"
 
+#include "vulkan/shader/ShaderUnit.h"
+
 namespace vistrel::renderer::vulkan::shader {
 
 ShaderManager::ShaderManager(const CVarRegistry& registry, const std::filesystem::path& shaderDirectory)
-    : m_registry(registry)
-    , m_shaderDirectory(shaderDirectory)
+    : rhi::shader::ShaderManager(registry, shaderDirectory)
+    , m_registry(registry)
 {
 }
 
@@ -16,6 +18,19 @@ void ShaderManager::init(Device* device, bool generateDebugInfo, ShaderTargetEnv
     m_device = device;
     m_compiler.setGenerateDebugInfo(generateDebugInfo);
     m_compiler.setTargetEnvironmentAndVersion(environment, version);
+}
+
+std::shared_ptr<rhi::shader::ShaderUnit> ShaderManager::getShaderUnit(
+    const std::vector<rhi::shader::ShaderProgramIdentifier>& files, const rhi::shader::UberParams& params,
+    uint32_t typeMask, const glm::ivec3& groupSize)
+{
+    return rhi::shader::ShaderManager::getShaderUnit(files, params, typeMask, groupSize);
+}
+
+std::shared_ptr<rhi::shader::ShaderUnit> ShaderManager::constructShaderUnit(const CacheKey& key,
+                                                                            const rhi::shader::UberParams& mergedParams)
+{
+    return std::make_shared<ShaderUnit>(key.files, mergedParams, key.groupSize, key.stageMask, m_device, m_compiler);
 }
 
 } // namespace vistrel::renderer::vulkan::shader

@@ -18,7 +18,7 @@ using Layout = vk::ImageLayout;
 
 class Buffers : public DeviceTest {};
 
-TEST_F(Buffers, UploadCopiesAtMostTheAllocationAndMapAnswersItsStart)
+TEST_F(Buffers, UploadCopiesAtMostTheAllocationAndMapAnswersTheRequestedOffset)
 {
     std::shared_ptr<BufferResource> buffer = makeHostBuffer(device(), 64);
     std::vector<uint8_t> data(buffer->deviceSize() + 36);
@@ -26,7 +26,7 @@ TEST_F(Buffers, UploadCopiesAtMostTheAllocationAndMapAnswersItsStart)
     buffer->upload(data.size(), data.data());
 
     auto* mapped = static_cast<uint8_t*>(buffer->map(0));
-    EXPECT_EQ(buffer->map(16), mapped) << "the whole allocation is mapped whatever offset is asked for";
+    EXPECT_EQ(buffer->map(16), mapped + 16) << "the address of the requested offset";
     EXPECT_TRUE(std::equal(mapped, mapped + buffer->deviceSize(), data.begin()));
     buffer->unmap();
     buffer->unmap();
