@@ -8,4 +8,5 @@ build_dir="$VISTREL_ROOT/build"
 vistrel_build "$build_dir"
 
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+"$build_dir/bin/vistrel-device-report"
 "$build_dir/VistrelStudio.app/Contents/MacOS/VistrelStudio"
