@@ -4,40 +4,27 @@
 
 namespace vistrel::renderer::rhi::shader {
 
-// The reflected value type of a shader interface variable or uniform. The values from 31 on
-// are those the Vulkan reflection derives from descriptor types and counts.
+// The reflected value type of a shader interface variable or uniform. The values are fixed:
+// scalars, vectors and square matrices take the odd numbers 1 to 29, the values from 31 on are
+// those the Vulkan reflection derives from descriptor types and counts. Every other GLSL type
+// (bool, double, non-square matrices, structures) stays UNKNOWN.
 enum class UniformType : uint32_t {
     UNKNOWN = 0,
-    BOOL = 1,
-    INT = 2,
-    UINT = 3,
-    FLOAT = 4,
-    DOUBLE = 5,
-    BVEC2 = 6,
-    BVEC3 = 7,
-    BVEC4 = 8,
+    FLOAT = 1,
+    INT = 3,
+    UINT = 5,
+    VEC2 = 7,
     IVEC2 = 9,
-    IVEC3 = 10,
-    IVEC4 = 11,
-    UVEC2 = 12,
-    UVEC3 = 13,
-    UVEC4 = 14,
-    VEC2 = 15,
-    VEC3 = 16,
-    VEC4 = 17,
-    DVEC2 = 18,
-    DVEC3 = 19,
-    DVEC4 = 20,
-    MAT2 = 21,
-    MAT2X3 = 22,
-    MAT2X4 = 23,
-    MAT3X2 = 24,
-    MAT3 = 25,
-    MAT3X4 = 26,
-    MAT4X2 = 27,
-    MAT4X3 = 28,
+    UVEC2 = 11,
+    VEC3 = 13,
+    IVEC3 = 15,
+    UVEC3 = 17,
+    VEC4 = 19,
+    IVEC4 = 21,
+    UVEC4 = 23,
+    MAT2 = 25,
+    MAT3 = 27,
     MAT4 = 29,
-    STRUCT = 30,
     // A sampler, combined image sampler or sampled image; 32 for an array of them.
     SAMPLER = 31,
     SAMPLER_ARRAY = 32,
@@ -46,7 +33,6 @@ enum class UniformType : uint32_t {
     IMAGE_ARRAY = 34,
     UNIFORM_BUFFER = 35,
     STORAGE_BUFFER = 36,
-    STORAGE_TEXEL_BUFFER = 37,
     ACCELERATION_STRUCTURE = 38,
 };
 
