@@ -11,6 +11,7 @@
 #include <glm/mat3x4.hpp>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace vistrel::renderer::vulkan {
 
@@ -23,6 +24,15 @@ constexpr uint64_t IndexSize = 4;
 uint32_t saturatingDifference(uint64_t a, uint64_t b) noexcept
 {
     return static_cast<uint32_t>(std::min<uint64_t>(a > b ? a - b : 0, UINT32_MAX));
+}
+
+// Recording for a structure without handle (an empty top level, or one already released) would
+// hand the device a null structure.
+void requireHandle(const AccelerationStructureResource& structure)
+{
+    if (!structure.valid()) {
+        throw std::logic_error("Cannot record commands for an acceleration structure without a handle");
+    }
 }
 
 uint64_t bufferAddress(const std::shared_ptr<BufferResource>& buffer)
@@ -270,6 +280,7 @@ void AccelerationStructureResource::recordBuildCommands(CommandBuffer& commandBu
                                                         const BufferResource& scratchBuffer,
                                                         uint64_t scratchOffset) const
 {
+    asdetail::requireHandle(*this);
     commandBuffer.buildAccelerationStructure(m_handle, m_type, m_allowUpdate, m_allowCompaction,
                                              GeometriesAndRanges(m_geometries, m_buildRanges), scratchBuffer.handle(),
                                              scratchOffset);
@@ -281,6 +292,7 @@ void AccelerationStructureResource::recordBuildCommands(CommandBuffer& commandBu
                                                         const BufferResource& scratchBuffer,
                                                         uint64_t scratchOffset) const
 {
+    asdetail::requireHandle(*this);
     commandBuffer.buildAccelerationStructure(m_handle, m_type, m_allowUpdate, m_allowCompaction,
                                              CreateGeometries(firstInstance, instanceCount, instanceBuffer, {}),
                                              scratchBuffer.handle(), scratchOffset);
@@ -291,6 +303,8 @@ void AccelerationStructureResource::recordUpdateCommands(CommandBuffer& commandB
                                                          const BufferResource& scratchBuffer,
                                                          uint64_t scratchOffset) const
 {
+    asdetail::requireHandle(*this);
+    asdetail::requireHandle(source);
     commandBuffer.updateAccelerationStructure(source.m_handle, m_handle, m_type,
                                               detail::getAccelerationStructureBuildFlags(m_allowUpdate,
                                                                                          m_allowCompaction),
@@ -305,6 +319,8 @@ void AccelerationStructureResource::recordUpdateCommands(CommandBuffer& commandB
                                                          const BufferResource& scratchBuffer,
                                                          uint64_t scratchOffset) const
 {
+    asdetail::requireHandle(*this);
+    asdetail::requireHandle(source);
     commandBuffer.updateAccelerationStructure(source.m_handle, m_handle, m_type,
                                               detail::getAccelerationStructureBuildFlags(m_allowUpdate,
                                                                                          m_allowCompaction),
@@ -315,6 +331,8 @@ void AccelerationStructureResource::recordUpdateCommands(CommandBuffer& commandB
 void AccelerationStructureResource::recordCompactionCommands(CommandBuffer& commandBuffer,
                                                              const AccelerationStructureResource& source) const
 {
+    asdetail::requireHandle(*this);
+    asdetail::requireHandle(source);
     commandBuffer.copyAccelerationStructureKHR(
         vk::CopyAccelerationStructureInfoKHR(source.m_handle, m_handle, vk::CopyAccelerationStructureModeKHR::eCompact));
 }

@@ -86,7 +86,8 @@ public:
                                                            uint64_t stride, uint64_t offset);
 
     // Records a full build from the structure's own geometries. The scratch buffer must hold
-    // getBuildScratchBufferSize() bytes from the offset on.
+    // getBuildScratchBufferSize() bytes from the offset on. Every recording member throws
+    // std::logic_error, recording nothing, for a structure (or source) without handle.
     void recordBuildCommands(CommandBuffer& commandBuffer, const BufferResource& scratchBuffer,
                              uint64_t scratchOffset) const;
     // A top level's full build over instances of `instanceBuffer`.

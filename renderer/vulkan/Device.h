@@ -10,6 +10,8 @@
 // logical device. All operations run on the render thread and take no locks, except the debug
 // callback (any driver thread) and the release queue (its own mutex).
 
+// The buffer type of the creators, complete for every caller that takes one by value.
+#include "vulkan/BufferResource.h"
 #include "vulkan/CommandTarget.h"
 #include "vulkan/DeviceTypes.h"
 #include "vulkan/ExtensionNames.h"

@@ -91,6 +91,11 @@ void Device::createLogicalDevice(const vk::PhysicalDevice& physicalDevice,
         chainFeatureRecord(next, rayTracing);
         chainFeatureRecord(next, accelerationStructure);
     }
+    // Ray queries in ordinary shader stages, when asked for by name as an optional extension.
+    vk::PhysicalDeviceRayQueryFeaturesKHR rayQuery(VK_TRUE);
+    if (m_enabledDeviceExtensions.contains(VK_KHR_RAY_QUERY_EXTENSION_NAME)) {
+        chainFeatureRecord(next, rayQuery);
+    }
 
     vk::PhysicalDevicePageableDeviceLocalMemoryFeaturesEXT pageable;
     vk::PhysicalDeviceMemoryPriorityFeaturesEXT memoryPriority;

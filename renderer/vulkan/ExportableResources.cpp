@@ -12,6 +12,27 @@ void configureDeviceForCudaInteropExport(Device& device) noexcept
     device.setCudaInteropExport(true);
 }
 
+ExportedMemory exportMemory(const Device& device, const MemoryAllocation& allocation)
+{
+    ExportedMemory exported;
+    const auto& dispatcher = device.getDispatcher();
+    const bool exportable =
+        device.isCudaInteropExport() &&
+        device.getEnabledDeviceExtensions().contains(detail::getExtensionName(ExtensionSupportFlagBits::ExternalMemory)) &&
+        (allocation.memoryProperties & vk::MemoryPropertyFlagBits::eDeviceLocal) && allocation.deviceMemory &&
+        dispatcher.vkGetMemoryFdKHR != nullptr;
+    if (!exportable) {
+        return exported;
+    }
+    const vk::MemoryGetFdInfoKHR info(allocation.deviceMemory, vk::ExternalMemoryHandleTypeFlagBits::eOpaqueFd);
+    const auto result = static_cast<vk::Result>(dispatcher.vkGetMemoryFdKHR(
+        device.getLogicalDevice(), reinterpret_cast<const VkMemoryGetFdInfoKHR*>(&info), &exported.fd));
+    vk::resultCheck(result, "vk::Device::getMemoryFdKHR");
+    exported.offset = allocation.offset;
+    exported.size = allocation.deviceSize;
+    return exported;
+}
+
 ExportableImageResource ExportableImageResource::CreateWithMemory(
     Device* device, const char* name, vk::Extent3D extent, uint32_t mipLevels, uint32_t arrayLayers, vk::Format format,
     vk::ImageTiling tiling, vk::SampleCountFlagBits samples, vk::ImageUsageFlags usage,

@@ -20,6 +20,18 @@ class MemoryPool;
 // Sets the device's interop flag; call it before the device is initialised.
 void configureDeviceForCudaInteropExport(Device& device) noexcept;
 
+// Where another API finds the memory of an exportable image or buffer: a new opaque file
+// descriptor of the whole device-memory block (the receiver owns it), and the piece's offset and
+// size inside the block. `fd` is -1 when the memory is not exportable (interop off, the external
+// memory extension not enabled, or memory that is not device-local).
+struct ExportedMemory {
+    int fd = -1;
+    uint64_t offset = 0;
+    uint64_t size = 0;
+};
+// Throws the Vulkan result exception "vk::Device::getMemoryFdKHR" when the export fails.
+ExportedMemory exportMemory(const Device& device, const MemoryAllocation& allocation);
+
 class ExportableImageResource final : public ImageResource {
 public:
     ExportableImageResource() = default;
@@ -37,6 +49,8 @@ public:
                                                     vk::MemoryPropertyFlags required,
                                                     vk::MemoryPropertyFlags preferred, MemoryPool* pool,
                                                     bool dedicated);
+
+    ExportedMemory exportMemory() const { return vulkan::exportMemory(*m_device, memoryAllocation()); }
 };
 
 class ExportableBufferResource final : public BufferResource {
@@ -52,6 +66,8 @@ public:
     static ExportableBufferResource CreateWithMemory(Device* device, const char* name, uint64_t size,
                                                      vk::BufferUsageFlags usage, vk::MemoryPropertyFlags required,
                                                      vk::MemoryPropertyFlags preferred, MemoryPool* pool);
+
+    ExportedMemory exportMemory() const { return vulkan::exportMemory(*m_device, memoryAllocation()); }
 };
 
 class ExportableSemaphore final : public Semaphore {

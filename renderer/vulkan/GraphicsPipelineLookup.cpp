@@ -88,12 +88,15 @@ uint64_t GraphicsPipelineLookup::HashDrawCall(const rhi::DrawCall& drawCall)
     if (drawCall.vertexInput) {
         key = rhi::hashCombine(key, HashVertexInputInfo(*drawCall.vertexInput));
     }
+    // Draws that differ only in their topology need pipelines of their own.
+    key = rhi::hashCombine(key, static_cast<uint64_t>(static_cast<int64_t>(drawCall.getPrimitiveType())));
     return key;
 }
 
-PipelineKey GraphicsPipelineLookup::FullKey(const rhi::DrawCall& drawCall)
+PipelineKey GraphicsPipelineLookup::FullKey(const rhi::DrawCall& drawCall, const std::shared_ptr<RenderPass>& renderPass)
 {
     PipelineKey key;
+    key.add(reinterpret_cast<uint64_t>(renderPass ? static_cast<VkRenderPass>(renderPass->handle()) : VK_NULL_HANDLE));
     key.addPrograms(drawCall.shaderPrograms);
     key.addText(drawCall.uberParams.getPreprocessorCode());
     graphicslookup::addPipelineState(key, drawCall.pipelineState);

@@ -40,14 +40,15 @@ public:
                                                                 std::shared_ptr<RenderPass> renderPass) const override;
 
     // The render targets' key, the first program's file name, the call's own parameters, the
-    // pipeline state and the vertex input description.
+    // pipeline state, the vertex input description and the primitive topology.
     static uint64_t HashDrawCall(const rhi::DrawCall& drawCall);
     // The index buffer's presence, then per binding with a buffer: location, format, stride,
     // divisor and offset.
     static uint64_t HashVertexInputInfo(const rhi::DrawCall::VertexInputInfo& info);
     // Everything the pipeline is made from: all program entries, parameters, the complete
-    // pipeline state, vertex input, the primitive topology and the render targets' attachments.
-    static PipelineKey FullKey(const rhi::DrawCall& drawCall);
+    // pipeline state, vertex input, the primitive topology, the render targets' attachments and
+    // the render pass (which also stands for the swapchain's format).
+    static PipelineKey FullKey(const rhi::DrawCall& drawCall, const std::shared_ptr<RenderPass>& renderPass);
 
     // Throws std::runtime_error("Draw variant does not contain primitive type.") for kinds without.
     static rhi::PrimitiveType GetPrimitiveType(const rhi::DrawCall& drawCall);

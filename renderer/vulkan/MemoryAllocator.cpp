@@ -227,6 +227,12 @@ vk::Result MemoryAllocator::findMemoryTypeIndexForBufferInfo(const vk::BufferCre
 vk::Result MemoryAllocator::allocateBlockMemory(uint32_t memoryType, vk::DeviceSize size, vk::Buffer buffer,
                                                 vk::Image image, vk::DeviceMemory* memory)
 {
+    // Vulkan does not allow asking for more than the heap holds: such a request is simply out of
+    // device memory.
+    if (memoryType >= m_realProperties.memoryTypeCount ||
+        size > m_realProperties.memoryHeaps[m_realProperties.memoryTypes[memoryType].heapIndex].size) {
+        return vk::Result::eErrorOutOfDeviceMemory;
+    }
     vk::MemoryAllocateInfo allocateInfo(size, memoryType);
     vk::MemoryAllocateFlagsInfo flagsInfo(vk::MemoryAllocateFlagBits::eDeviceAddress);
     vk::MemoryDedicatedAllocateInfo dedicatedInfo(image, buffer);

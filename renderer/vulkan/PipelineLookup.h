@@ -3,11 +3,11 @@
 // The pipeline cache shared by the graphics, compute and ray-tracing pipeline lookups. A
 // request's 64-bit key is the lookup's `HashDrawCall` of the draw call combined with the string
 // hash of the extra (back-end) parameters' preprocessor text; beside each pipeline the cache
-// keeps the request's full key (`LookupT::FullKey` plus the extra parameters' text) and a hit
-// must match it, so colliding keys never share a pipeline. A miss asks the lookup's
-// `createPipelineForDrawCall`; its result is stored also when empty, so a pipeline that could
-// not be made is not tried again until the shaders change: the shader manager's changed signal
-// empties the cache.
+// keeps the request's full key (`LookupT::FullKey` of the draw call and the extra arguments,
+// plus the extra parameters' text) and a hit must match it, so colliding keys never share a
+// pipeline. A miss asks the lookup's `createPipelineForDrawCall`; its result is stored also when
+// empty, so a pipeline that could not be made is not tried again until the shaders change: the
+// shader manager's changed signal empties the cache.
 //
 // Used on the render thread; one mutex guards the map against the changed signal.
 
@@ -51,7 +51,7 @@ public:
     {
         const std::string extraCode = extraParams.getPreprocessorCode();
         const uint64_t key = rhi::hashCombine(LookupT::HashDrawCall(drawCall), std::hash<std::string>()(extraCode));
-        PipelineKey fullKey = LookupT::FullKey(drawCall);
+        PipelineKey fullKey = LookupT::FullKey(drawCall, args...);
         fullKey.addText(extraCode);
         {
             std::lock_guard lock(m_cacheMutex);

@@ -57,6 +57,8 @@ public:
     const std::array<uint32_t, 4>& getGroupCounts() const noexcept { return m_groupCounts; }
     uint32_t getGroupCount() const noexcept { return m_groupCount; }
     uint64_t getShaderBindingTableSize() const noexcept { return m_shaderBindingTable.size(); }
+    // The table's buffer (for inspection where its memory is host-visible).
+    BufferResource& shaderBindingTableBuffer() noexcept { return m_shaderBindingTable; }
 
     // The byte size of a table of `groups` records: groups x (handle size + base alignment).
     static uint64_t ShaderBindingTableSize(uint32_t groups, uint32_t handleSize, uint32_t baseAlignment) noexcept;

@@ -8,6 +8,7 @@
 #include "rhi/HashCombine.h"
 #include "rhi/RendererErrorState.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -103,6 +104,21 @@ std::shared_ptr<RaytracingPipeline> RaytracingPipelineLookup::createPipelineForD
     std::vector<std::string> pushConstantNames;
     unit->getPipelineCreationInfos(stages, raygenGroup, hitGroups, missGroups, callableGroups, setLayouts,
                                    pushConstantRanges, pushConstantNames);
+
+    // A general group without its shader (no ray generation shader, or a gap in the miss or
+    // callable group numbers) is invalid pipeline input: treat the unit as invalid.
+    const auto lacksShader = [](const vk::RayTracingShaderGroupCreateInfoKHR& group) {
+        return group.generalShader == shader::ShaderUnit::UnusedShader;
+    };
+    if (lacksShader(raygenGroup) || std::any_of(missGroups.begin(), missGroups.end(), lacksShader) ||
+        std::any_of(callableGroups.begin(), callableGroups.end(), lacksShader)) {
+        PLOG_ERROR << "Ray tracing shader unit of " << name
+                   << " has no ray generation shader or a miss or callable group without shader";
+        m_device.getRendererErrorState().setLastError(rhi::RendererErrorState::ErrorStateType::GraphicsApiError,
+                                                      "Cannot create raytracing pipeline " + name +
+                                                          " due to invalid shader unit");
+        return nullptr;
+    }
 
     std::vector<vk::RayTracingShaderGroupCreateInfoKHR> groups;
     groups.push_back(raygenGroup);

@@ -25,8 +25,9 @@ public:
     ~RaytracingPipelineLookup() override;
 
     // The pipeline with its table, or empty after reporting "Cannot create raytracing pipeline
-    // <file> due to invalid shader unit" (kind 13). Throws the unit's grouping errors and the
-    // failures of pipeline and table creation.
+    // <file> due to invalid shader unit" (kind 13) for a unit that did not compile, has no ray
+    // generation shader or leaves a miss or callable group without shader. Throws the unit's
+    // grouping errors and the failures of pipeline and table creation.
     std::shared_ptr<RaytracingPipeline> createPipelineForDrawCall(const rhi::DrawCall& drawCall,
                                                                   const rhi::shader::UberParams& params) const override;
 

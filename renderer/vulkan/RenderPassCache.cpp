@@ -11,9 +11,24 @@
 
 namespace vistrel::renderer::vulkan {
 
-namespace {
+namespace renderpasscache {
+
 constexpr uint64_t RenderPassKeySeed = 0x83CED31E77CAC96Cull;
-} // namespace
+
+void setOperations(RenderPassCache::Attachment& attachment, const rhi::AttachmentLoadStoreFlags& flags) noexcept
+{
+    const bool undefined = attachment.currentLayout == vk::ImageLayout::eUndefined;
+    auto load = [undefined](rhi::AttachmentLoadOp op) {
+        const vk::AttachmentLoadOp vulkan = toLoadOp(op);
+        return undefined && vulkan == vk::AttachmentLoadOp::eLoad ? vk::AttachmentLoadOp::eDontCare : vulkan;
+    };
+    attachment.loadOp = load(flags.loadOp);
+    attachment.storeOp = toStoreOp(flags.storeOp);
+    attachment.stencilLoadOp = load(flags.stencilLoadOp);
+    attachment.stencilStoreOp = toStoreOp(flags.stencilStoreOp);
+}
+
+} // namespace renderpasscache
 
 std::vector<RenderPassCache::Attachment> RenderPassCache::TextureAttachments(const rhi::DrawCall::Targets& targets,
                                                                              const LoadStoreFlags& flags)
@@ -34,10 +49,7 @@ std::vector<RenderPassCache::Attachment> RenderPassCache::TextureAttachments(con
         attachment.currentLayout = image.getCurrentLayout(target.mipLevel, target.layerRange.first);
         attachment.finalLayout = getFinalRenderPassImageLayout(attachment.format, target.attachHint());
         attachment.samples = image.samples();
-        attachment.loadOp = flags[slot].loadOp;
-        attachment.storeOp = flags[slot].storeOp;
-        attachment.stencilLoadOp = flags[slot].stencilLoadOp;
-        attachment.stencilStoreOp = flags[slot].stencilStoreOp;
+        renderpasscache::setOperations(attachment, flags[slot]);
         attachments.push_back(attachment);
     }
     return attachments;
@@ -51,17 +63,14 @@ RenderPassCache::Attachment RenderPassCache::SwapchainAttachment(const Swapchain
     attachment.currentLayout = image.getCurrentLayout(0, 0);
     attachment.finalLayout = getFinalRenderPassImageLayout(image.format(), rhi::RTAttachHint::None);
     attachment.samples = image.samples();
-    attachment.loadOp = flags.loadOp;
-    attachment.storeOp = flags.storeOp;
-    attachment.stencilLoadOp = flags.stencilLoadOp;
-    attachment.stencilStoreOp = flags.stencilStoreOp;
+    renderpasscache::setOperations(attachment, flags);
     return attachment;
 }
 
 uint64_t RenderPassCache::hashAttachments(const std::vector<Attachment>& attachments, bool swapchain)
 {
     using rhi::hashCombine;
-    uint64_t key = RenderPassKeySeed;
+    uint64_t key = renderpasscache::RenderPassKeySeed;
     for (const Attachment& attachment : attachments) {
         uint64_t h = static_cast<uint64_t>(attachment.format);
         h = hashCombine(h, static_cast<uint64_t>(attachment.currentLayout));
@@ -140,9 +149,8 @@ std::shared_ptr<RenderPass> RenderPassCache::create(std::string_view name, const
     for (const Attachment& attachment : attachments) {
         const auto index = static_cast<uint32_t>(descriptions.size());
         descriptions.emplace_back(vk::AttachmentDescriptionFlags(), attachment.format, attachment.samples,
-                                  toLoadOp(attachment.loadOp), toStoreOp(attachment.storeOp),
-                                  toLoadOp(attachment.stencilLoadOp), toStoreOp(attachment.stencilStoreOp),
-                                  attachment.currentLayout, attachment.finalLayout);
+                                  attachment.loadOp, attachment.storeOp, attachment.stencilLoadOp,
+                                  attachment.stencilStoreOp, attachment.currentLayout, attachment.finalLayout);
         const vk::AttachmentReference reference(index, attachment.finalLayout);
         if (isDepthOrStencilOrDepthStencilFormat(attachment.format)) {
             depthReference = reference;

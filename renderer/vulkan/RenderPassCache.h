@@ -34,10 +34,13 @@ public:
         vk::ImageLayout currentLayout = vk::ImageLayout::eUndefined;
         vk::ImageLayout finalLayout = vk::ImageLayout::eUndefined;
         vk::SampleCountFlagBits samples = vk::SampleCountFlagBits::e1;
-        rhi::AttachmentLoadOp loadOp = rhi::AttachmentLoadOp::LOAD;
-        rhi::AttachmentStoreOp storeOp = rhi::AttachmentStoreOp::STORE;
-        rhi::AttachmentLoadOp stencilLoadOp = rhi::AttachmentLoadOp::LOAD;
-        rhi::AttachmentStoreOp stencilStoreOp = rhi::AttachmentStoreOp::STORE;
+        // The Vulkan operations: every value that does not care gives one key. Loading an image
+        // whose contents are undefined does not care either (Vulkan refuses a load from the
+        // undefined layout).
+        vk::AttachmentLoadOp loadOp = vk::AttachmentLoadOp::eLoad;
+        vk::AttachmentStoreOp storeOp = vk::AttachmentStoreOp::eStore;
+        vk::AttachmentLoadOp stencilLoadOp = vk::AttachmentLoadOp::eLoad;
+        vk::AttachmentStoreOp stencilStoreOp = vk::AttachmentStoreOp::eStore;
         bool operator==(const Attachment&) const = default;
     };
 

@@ -109,8 +109,10 @@ uint64_t Swapchain::acquire(vk::Semaphore signal)
             }
         }
     } catch (const vk::DeviceLostError& e) {
+        // Nothing was acquired: answering success here would have the caller wait for an image
+        // that never comes.
         m_device->handleDeviceLostError(e, "acquire next image");
-        return pack(vk::Result::eSuccess, 0);
+        return pack(vk::Result::eErrorDeviceLost, 0);
     } catch (const vk::SystemError& e) {
         return pack(static_cast<vk::Result>(e.code().value()), 0xFFFFFFFF);
     }

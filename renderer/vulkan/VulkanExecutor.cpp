@@ -325,6 +325,15 @@ void VulkanExecutor::addResourcesToCurrentCommandBufferReleaseQueue(std::vector<
     m_device.addResourcesToReleaseQueue(m_bufferReuseFences[m_currentCommandBufferIndex], std::move(resources));
 }
 
+void VulkanExecutor::deletePipelineCaches()
+{
+    m_graphicsPipelineLookup->clear();
+    m_computePipelineLookup->clear();
+    if (m_raytracingPipelineLookup) {
+        m_raytracingPipelineLookup->clear();
+    }
+}
+
 void VulkanExecutor::keepAliveForCurrentCommandBuffer(std::shared_ptr<Resource> resource)
 {
     if (resource) {
@@ -351,6 +360,12 @@ bool VulkanExecutor::recreateSwapchainTracked()
     return m_device.getSwapchain() != nullptr;
 }
 
+uint64_t VulkanExecutor::acquireNextImage(vk::Semaphore signal)
+{
+    Swapchain& swapchain = *m_device.getSwapchain();
+    return m_acquireFunction ? m_acquireFunction(swapchain, signal) : swapchain.acquire(signal);
+}
+
 void VulkanExecutor::acquireSwapchainImage()
 {
     const std::shared_ptr<Swapchain>& current = m_device.getSwapchain();
@@ -369,7 +384,7 @@ void VulkanExecutor::acquireSwapchainImage()
         PLOG_WARNING << "SWAPCHAIN: Swapchain recreation before acquire was unsuccessful";
         return;
     }
-    uint64_t packed = m_device.getSwapchain()->acquire(semaphore->handle());
+    uint64_t packed = acquireNextImage(semaphore->handle());
     vk::Result result = Swapchain::acquireResult(packed);
     int32_t index = Swapchain::acquireImageIndex(packed);
     // An acquisition cannot have succeeded on a lost device, whatever it answered.
@@ -395,7 +410,7 @@ void VulkanExecutor::acquireSwapchainImage()
             return;
         }
         PLOG_INFO << "SWAPCHAIN: Swapchain recreation successful, trying to acquire again";
-        packed = m_device.getSwapchain()->acquire(semaphore->handle());
+        packed = acquireNextImage(semaphore->handle());
         result = Swapchain::acquireResult(packed);
         index = Swapchain::acquireImageIndex(packed);
         if (result != vk::Result::eSuccess || m_device.isDeviceLost()) {
@@ -462,6 +477,9 @@ void VulkanExecutor::present()
                    vk::PipelineStageFlagBits::eBottomOfPipe, {}, vk::ImageLayout::ePresentSrcKHR,
                    vk::ImageSubresourceRange(vk::ImageAspectFlagBits::eColor, 0, 1, 0, 1), barriers);
     startCommandBuffer();
+    // The submission must happen even when the image needs no barrier (it is still in the
+    // present layout): it waits for the acquisition and signals the presentation's semaphore.
+    currentCommandBuffer().implicitBegin();
     barriers.recordPipelineBarrierCommand(currentCommandBuffer());
     keepAliveForCurrentCommandBuffer(swapchain);
     if (!submitPendingCommands(m_renderFinishedSemaphore->handle())) {

@@ -79,6 +79,7 @@ class Device;
 class Fence;
 class ImageResource;
 class Semaphore;
+class Swapchain;
 class VulkanSingleValueQuery;
 class VulkanTimekeeper;
 
@@ -193,8 +194,14 @@ public:
         std::shared_ptr<DescriptorSet> descriptorSet;
         uint64_t layoutHash = 0;
         uint64_t contentHash = 0;
-        // The Vulkan set layout, so that two layouts of equal hash are never taken for one.
+        // The allocator (one per distinct layout) the set came from, so that two layouts of
+        // equal hash are never taken for one.
         const void* layout = nullptr;
+        // What the writes named, compared in full when the hashes match, and the buffers and
+        // structures they named: a set is reused only while all of those still exist, since a
+        // new object may get a destroyed one's handle.
+        std::vector<uint64_t> contentKey;
+        std::vector<std::weak_ptr<Resource>> boundResources;
     };
 
     // The descriptors of one bindless texture array, kept across draw calls and frames.
@@ -206,6 +213,12 @@ public:
         std::vector<vk::DescriptorImageInfo> imageInfos;
         // Set when one of the array's images changed layout since the descriptors were written.
         bool needsRewrite = false;
+        // A number of the executor's that changes with every full processing; identifies the
+        // descriptors in the content of sets that reuse them.
+        uint64_t generation = 0;
+        // The runs (first element, count) of elements whose descriptors could be made; only
+        // these are written, since a descriptor without view or sampler is invalid.
+        std::vector<std::pair<uint32_t, uint32_t>> validRuns;
     };
 
     enum class Quirk : uint32_t {
@@ -307,6 +320,10 @@ public:
     // The longest the executor waits for the GPU in one wait; a wait that runs out reports a
     // graphics-interface error instead of hanging.
     void setGpuWaitTimeout(std::chrono::nanoseconds timeout) noexcept { m_gpuWaitTimeout = timeout; }
+    // Test seam: acquires the frame's image in place of `Swapchain::acquire` (same packed answer),
+    // so that swapchain trouble can be staged; an empty function restores the swapchain's own.
+    using AcquireFunction = std::function<uint64_t(Swapchain& swapchain, vk::Semaphore signal)>;
+    void setAcquireFunction(AcquireFunction acquire) { m_acquireFunction = std::move(acquire); }
     // Test seam: with false, buffers are never written or read through their mapping, so the
     // staging and inline paths run as on a device whose buffers are not host-visible (this
     // machine's device has only host-visible memory).
@@ -356,6 +373,12 @@ public:
     void recordDrawSpecificCommands(CommandBuffer& commandBuffer, const rhi::DrawCall& drawCall);
     void setupPushConstants(const rhi::DrawCall& drawCall, const Pipeline& pipeline, CommandBuffer& commandBuffer) const;
     void recordCheckpoint(const rhi::DrawCall& drawCall, CommandBuffer& commandBuffer);
+    // The caches of pipelines and render passes (tests and diagnostics). The ray-tracing lookup
+    // is null without hardware ray tracing.
+    GraphicsPipelineLookup& graphicsPipelineLookup() const noexcept { return *m_graphicsPipelineLookup; }
+    ComputePipelineLookup& computePipelineLookup() const noexcept { return *m_computePipelineLookup; }
+    RaytracingPipelineLookup* raytracingPipelineLookup() const noexcept { return m_raytracingPipelineLookup.get(); }
+    RenderPassCache& renderPassCache() const noexcept { return *m_renderPassCache; }
 
     // Descriptor sets.
     // One set per layout (set numbers 0 to 3), written from the draw call's resources by binding
@@ -364,6 +387,14 @@ public:
     std::vector<std::shared_ptr<DescriptorSet>> prepareDescriptorSets(
         const std::vector<DescriptorSetLayoutSpecification>& layouts, const rhi::DrawCall& drawCall,
         PipelineBarrierBuilder& barriers);
+    // The set of one layout: its bindings' messages go to `errors`, the draw call's resource
+    // slots they take are marked in `usedResources`.
+    std::shared_ptr<DescriptorSet> prepareDescriptorSet(const DescriptorSetLayoutSpecification& layout,
+                                                        const rhi::DrawCall& drawCall,
+                                                        std::vector<std::string>& errors, uint64_t& usedResources,
+                                                        PipelineBarrierBuilder& barriers);
+    // Binds the sets (at most four) from set number 0 with the pipeline's bind point; nothing
+    // for an empty list.
     void bindCurrentDescriptorSetsToPipeline(CommandBuffer& commandBuffer, const Pipeline& pipeline,
                                              const std::vector<std::shared_ptr<DescriptorSet>>& sets) const;
     std::pair<std::shared_ptr<rhi::TextureBase>, std::shared_ptr<ImageResource>> handleTextureResource(
@@ -397,12 +428,16 @@ public:
     size_t descriptorAllocatorCount() const noexcept { return m_descriptorAllocatorsByLayoutHash.size(); }
     const DescriptorAllocator* findDescriptorAllocator(const DescriptorSetLayoutSpecification& layout) const;
 
-    // Transfers, clears and blits on Vulkan objects.
+    // Transfers, clears and blits on Vulkan objects. They record into the current command
+    // buffer; a range outside a buffer, or a mip level, layer or region outside an image, is
+    // refused with an error line and records nothing. Clears clamp their base level and layer.
     void clearBuffer(const std::shared_ptr<BufferResource>& buffer);
     void copyBuffer(const std::shared_ptr<BufferResource>& source, const std::shared_ptr<BufferResource>& destination,
                     MemoryOffset sourceOffset, MemoryOffset destinationOffset, MemoryAmount size);
     void updateBufferData(const std::shared_ptr<BufferResource>& buffer, const void* data, MemoryAmount size,
                           MemoryOffset offset);
+    // Reads through the mapping at once, or (not host-visible) submits, waits (bounded) and
+    // reads through a staging buffer.
     void downloadBufferContents(const std::shared_ptr<BufferResource>& buffer, void* destination, MemoryAmount size,
                                 MemoryOffset offset);
     void clearImage(const std::shared_ptr<rhi::TextureBase>& texture, const TextureClearValue& value,
@@ -463,6 +498,8 @@ private:
     void createPipelineLookups();
     // Acquires the frame's swapchain image (recreating the swapchain where needed); never throws.
     void acquireSwapchainImage();
+    // The current swapchain's acquisition (or the test seam's); the swapchain must exist.
+    uint64_t acquireNextImage(vk::Semaphore signal);
     // Recreates the swapchain inside a memory-tracking scope; false when the device then has none.
     bool recreateSwapchainTracked();
     // Waits for a fence within the executor's time-out; false (after reporting) when it ran out.
@@ -487,6 +524,10 @@ private:
     bool recordBufferToImageCopy(const std::shared_ptr<BufferResource>& buffer, rhi::TextureFormat bufferFormat,
                                  const std::shared_ptr<ImageResource>& image, const rhi::TextureTransferInfoBase& info,
                                  size_t bufferOffset);
+    // `copyImageToBuffer`, answering whether a copy was recorded.
+    bool recordImageToBufferCopy(const std::shared_ptr<ImageResource>& image,
+                                 const std::shared_ptr<BufferResource>& buffer,
+                                 const rhi::TextureTransferInfoBase& info, size_t bufferOffset);
     bool copyBufferToImageThroughStaging(const std::shared_ptr<BufferResource>& buffer,
                                          rhi::TextureFormat bufferFormat, const std::shared_ptr<ImageResource>& image,
                                          vk::ImageAspectFlags aspect, uint32_t mipLevel, uint32_t firstLayer,
@@ -531,6 +572,7 @@ private:
     std::atomic<int64_t> m_pendingMaxFramesInQueue{NoPendingFramesInQueue};
     std::chrono::nanoseconds m_gpuWaitTimeout = DefaultGpuWaitTimeout;
     bool m_hostMappingAllowed = true;
+    AcquireFunction m_acquireFunction;
 
     static constexpr int64_t NoPendingFramesInQueue = INT64_MIN;
 

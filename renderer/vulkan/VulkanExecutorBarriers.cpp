@@ -1,11 +1,13 @@
 #include "vulkan/VulkanExecutor.h"
 
+#include "vulkan/AccelerationStructureHierarchy.h"
 #include "vulkan/BufferResource.h"
 #include "vulkan/CommandBuffer.h"
 #include "vulkan/FormatMapping.h"
 #include "vulkan/ImageResource.h"
 
 #include "cvars/CVarRegistry.h"
+#include "foundation/Log.h"
 #include "rhi/TextureBase.h"
 #include "rhi/TypedBuffers.h"
 
@@ -108,6 +110,16 @@ void VulkanExecutor::resourceAccess(const std::shared_ptr<ImageResource>& image,
     if (!image) {
         return;
     }
+    // The layout record only covers the image's own subresources.
+    if (range.levelCount == 0 || range.layerCount == 0 || range.baseMipLevel >= image->mipLevels() ||
+        range.levelCount > image->mipLevels() - range.baseMipLevel || range.baseArrayLayer >= image->arrayLayers() ||
+        range.layerCount > image->arrayLayers() - range.baseArrayLayer) {
+        PLOG_ERROR << "Access to mip levels " << range.baseMipLevel << " (" << range.levelCount << ") and layers "
+                   << range.baseArrayLayer << " (" << range.layerCount << ") lies outside the image of "
+                   << image->mipLevels() << " mip levels and " << image->arrayLayers()
+                   << " layers; the access is not declared.";
+        return;
+    }
     SmallVector<ImageResource::LayoutRange, 16> differing;
     image->getNonMatchingSubresourceRanges(layout, range, differing);
     if (!differing.empty() && image->executorTag() != 0) {
@@ -133,6 +145,19 @@ void VulkanExecutor::resourceAccess(const std::shared_ptr<ImageResource>& image,
     image->setLastStageAndAccess(stages, access);
     image->setCurrentLayout(layout, range);
     m_currentCommandBufferResources.push_back(image);
+}
+
+void VulkanExecutor::resourceAccess(const std::shared_ptr<AccelerationStructureHierarchy>& hierarchy,
+                                    vk::PipelineStageFlags stages, vk::AccessFlags access,
+                                    PipelineBarrierBuilder& barriers)
+{
+    if (!hierarchy) {
+        return;
+    }
+    const auto [lastStage, lastAccess] = hierarchy->lastStageAndAccess();
+    barriers.requestAccelerationStructureMemoryBarrier(lastStage, stages, lastAccess, access, hierarchy.get());
+    hierarchy->setLastStageAndAccess(stages, access);
+    hierarchy->addAllSubResourcesToList(m_currentCommandBufferResources);
 }
 
 void VulkanExecutor::requestImageBarrier(CommandBuffer& commandBuffer, const std::shared_ptr<ImageResource>& image,

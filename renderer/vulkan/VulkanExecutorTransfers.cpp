@@ -49,6 +49,29 @@ uint64_t packedRegionSize(const vk::Extent3D& extent, uint32_t layers, rhi::Text
            extent.depth * layers;
 }
 
+// The bytes one texel of an aspect of a combined depth-stencil format takes in a buffer copy; 0
+// for other formats, whose buffer texels are those of the data format.
+uint64_t depthStencilAspectTexelBytes(vk::Format format, vk::ImageAspectFlags aspect) noexcept
+{
+    if (!isDepthStencilFormat(format)) {
+        return 0;
+    }
+    if (aspect & vk::ImageAspectFlagBits::eDepth) {
+        return format == vk::Format::eD16UnormS8Uint ? 2 : 4;
+    }
+    return 1;
+}
+
+// The bytes a copy of the region occupies in the buffer.
+uint64_t bufferRegionSize(const vk::Extent3D& extent, uint32_t layers, rhi::TextureFormat format,
+                          vk::Format imageFormat, vk::ImageAspectFlags aspect)
+{
+    if (const uint64_t texel = depthStencilAspectTexelBytes(imageFormat, aspect)) {
+        return texel * extent.width * extent.height * extent.depth * layers;
+    }
+    return packedRegionSize(extent, layers, format);
+}
+
 // The first and the last layer of a transfer (both included), and their count.
 struct TransferLayers {
     uint32_t first = 0;
@@ -62,6 +85,56 @@ TransferLayers transferLayers(const rhi::TextureTransferInfoBase& info) noexcept
         return {};
     }
     return {info.layers->first, info.layers->second};
+}
+
+// Whether a transfer region (mip level, layers, offset and extent) lies inside the image; logs
+// the refusal otherwise.
+bool regionInsideImage(const ImageResource& image, uint32_t mipLevel, uint32_t firstLayer, uint32_t layerCount,
+                       const vk::Offset3D& offset, const vk::Extent3D& extent)
+{
+    bool inside = mipLevel < image.mipLevels() && layerCount > 0 && firstLayer < image.arrayLayers() &&
+                  layerCount <= image.arrayLayers() - firstLayer;
+    if (inside) {
+        const vk::Extent3D level = mipLevelExtent(image.extent(), mipLevel);
+        const auto fits = [](int32_t start, uint32_t length, uint32_t side) {
+            return start >= 0 && length > 0 && static_cast<uint64_t>(start) + length <= side;
+        };
+        inside = fits(offset.x, extent.width, level.width) && fits(offset.y, extent.height, level.height) &&
+                 fits(offset.z, extent.depth, level.depth);
+    }
+    if (!inside) {
+        PLOG_ERROR << "Transfer region (mip level " << mipLevel << ", " << layerCount << " layers from " << firstLayer
+                   << ", offset " << offset.x << "," << offset.y << "," << offset.z << ", extent " << extent.width
+                   << "x" << extent.height << "x" << extent.depth << ") lies outside the image of " << image.mipLevels()
+                   << " mip levels and " << image.arrayLayers() << " layers; nothing is copied.";
+    }
+    return inside;
+}
+
+// Whether one side of a blit (its range, the layers it touches and its region of offset and
+// signed extent) lies inside the image; logs the refusal otherwise.
+bool blitRegionInsideImage(const ImageResource& image, const vk::ImageSubresourceRange& range, uint32_t layerCount,
+                           const vk::Offset3D& offset, const vk::Offset3D& extent)
+{
+    bool inside = range.levelCount > 0 && range.baseMipLevel < image.mipLevels() && layerCount > 0 &&
+                  range.baseArrayLayer < image.arrayLayers() && layerCount <= image.arrayLayers() - range.baseArrayLayer &&
+                  range.layerCount <= image.arrayLayers() - range.baseArrayLayer;
+    if (inside) {
+        const vk::Extent3D level = mipLevelExtent(image.extent(), range.baseMipLevel);
+        const auto fits = [](int32_t start, int32_t length, uint32_t side) {
+            const int64_t end = static_cast<int64_t>(start) + length;
+            return start >= 0 && end >= 0 && static_cast<uint64_t>(start) <= side && static_cast<uint64_t>(end) <= side;
+        };
+        inside = fits(offset.x, extent.x, level.width) && fits(offset.y, extent.y, level.height) &&
+                 fits(offset.z, extent.z, level.depth);
+    }
+    if (!inside) {
+        PLOG_ERROR << "Blit region (mip level " << range.baseMipLevel << ", " << layerCount << " layers from "
+                   << range.baseArrayLayer << ", offset " << offset.x << "," << offset.y << "," << offset.z
+                   << ", extent " << extent.x << "," << extent.y << "," << extent.z << ") lies outside the image of "
+                   << image.mipLevels() << " mip levels and " << image.arrayLayers() << " layers; nothing is blitted.";
+    }
+    return inside;
 }
 
 } // namespace detail
@@ -156,7 +229,9 @@ void VulkanExecutor::downloadTextureToMemory(const rhi::TextureToMemoryTransferI
     }
     const std::shared_ptr<ImageResource>& image = info.source->getImage();
     const auto [offset, extent] = detail::getOffsetAndExtent(info, *image);
-    const uint64_t needed = detail::packedRegionSize(extent, detail::transferLayers(info).count(), info.format);
+    const vk::ImageAspectFlags aspects = toAspectFlags(image->format()) & toAspectFlags(toFormat(info.format));
+    const uint64_t needed = detail::bufferRegionSize(extent, detail::transferLayers(info).count(), info.format,
+                                                     image->format(), aspects);
     if (info.size < needed) {
         PLOG_ERROR << "Texture to memory transfer of " << info.size << " bytes is too small for its region of "
                    << needed << " bytes; nothing is read back.";
@@ -166,9 +241,13 @@ void VulkanExecutor::downloadTextureToMemory(const rhi::TextureToMemoryTransferI
         makeStagingBuffer("Texture Transfer Staging", info.size,
                           vk::BufferUsageFlagBits::eTransferSrc | vk::BufferUsageFlagBits::eTransferDst,
                           vk::MemoryPropertyFlagBits::eHostVisible, {});
-    copyImageToBuffer(image, staging, info, 0);
+    const bool copied = recordImageToBufferCopy(image, staging, info, 0);
     fence = submitPendingCommands();
-    if (!fence || !waitForFence(*fence, "texture read-back")) {
+    if (!fence) {
+        PLOG_WARNING << "SubmitPendingCommands returned no fence, downloaded texture data may be invalid.";
+        return;
+    }
+    if (!waitForFence(*fence, "texture read-back") || !copied) {
         return;
     }
     const void* mapped = staging->map(0, VK_WHOLE_SIZE);
@@ -461,6 +540,11 @@ void VulkanExecutor::blit(std::shared_ptr<ImageResource> source, const vk::Image
         PLOG_ERROR << "Source and destination image aspects do not match.";
         return;
     }
+    if (!detail::blitRegionInsideImage(*source, sourceRange, sourceRange.layerCount, sourceOffset, sourceExtent) ||
+        !detail::blitRegionInsideImage(*destination, destinationRange, sourceRange.layerCount, destinationOffset,
+                                       destinationExtent)) {
+        return;
+    }
     CommandBuffer& commandBuffer = requestCommandBuffer(vk::PipelineStageFlagBits::eTransfer);
     PipelineBarrierBuilder barriers = createPipelineBarrierBuilder();
     resourceAccess(source, vk::PipelineStageFlagBits::eTransfer, vk::AccessFlagBits::eTransferRead,
@@ -532,7 +616,18 @@ void VulkanExecutor::blit(const rhi::RenderTarget& source, const rhi::RenderTarg
 void VulkanExecutor::copyImageToBuffer(std::shared_ptr<ImageResource> image, std::shared_ptr<BufferResource> buffer,
                                        const rhi::TextureTransferInfoBase& info, size_t bufferOffset)
 {
+    recordImageToBufferCopy(image, buffer, info, bufferOffset);
+}
+
+bool VulkanExecutor::recordImageToBufferCopy(const std::shared_ptr<ImageResource>& image,
+                                             const std::shared_ptr<BufferResource>& buffer,
+                                             const rhi::TextureTransferInfoBase& info, size_t bufferOffset)
+{
     CommandBuffer& commandBuffer = requestCommandBuffer(vk::PipelineStageFlagBits::eTransfer);
+    if (!image || !buffer) {
+        PLOG_ERROR << "Image copy without a Vulkan image or buffer.";
+        return false;
+    }
     const uint32_t mip = info.mipLevel.value_or(0);
     const detail::TransferLayers layers = detail::transferLayers(info);
     const uint32_t layerCount = layers.count();
@@ -541,13 +636,16 @@ void VulkanExecutor::copyImageToBuffer(std::shared_ptr<ImageResource> image, std
     const vk::ImageAspectFlags aspects = toAspectFlags(image->format()) & toAspectFlags(dataFormat);
     if (!aspects) {
         PLOG_ERROR << "Source image and destination buffer aspects do not match.";
-        return;
+        return false;
     }
-    const uint64_t needed = detail::packedRegionSize(extent, layerCount, info.format);
+    if (!detail::regionInsideImage(*image, mip, layers.first, layerCount, offset, extent)) {
+        return false;
+    }
+    const uint64_t needed = detail::bufferRegionSize(extent, layerCount, info.format, image->format(), aspects);
     if (bufferOffset > buffer->size() || needed > buffer->size() - bufferOffset) {
         PLOG_ERROR << "Image copy of " << needed << " bytes does not fit into the buffer of " << buffer->size()
                    << " bytes at offset " << bufferOffset << "; nothing is copied.";
-        return;
+        return false;
     }
     PipelineBarrierBuilder barriers = createPipelineBarrierBuilder();
     resourceAccess(image, vk::PipelineStageFlagBits::eTransfer, vk::AccessFlagBits::eTransferRead,
@@ -556,7 +654,7 @@ void VulkanExecutor::copyImageToBuffer(std::shared_ptr<ImageResource> image, std
     barriers.recordPipelineBarrierCommand(commandBuffer);
     if (rhi::isDepthStencilFormat(info.format)) {
         PLOG_ERROR << "Can not copy to a buffer with depth/stencil format.";
-        return;
+        return false;
     }
     if (image->format() == dataFormat || isDepthStencilFormat(image->format())) {
         const auto partialFormatMatches = [&]() {
@@ -579,7 +677,7 @@ void VulkanExecutor::copyImageToBuffer(std::shared_ptr<ImageResource> image, std
                                          vk::ImageSubresourceLayers(aspects, mip, layers.first, layerCount), offset,
                                          extent);
         commandBuffer.copyImageToBuffer(*image, *buffer, region);
-        return;
+        return true;
     }
 
     const ChooseFormatResult chosen = chooseFormatAndTiling(
@@ -589,7 +687,7 @@ void VulkanExecutor::copyImageToBuffer(std::shared_ptr<ImageResource> image, std
     if (chosen.format == vk::Format::eUndefined) {
         PLOG_ERROR << "copyImageToBuffer(): Unable to allocate intermediate image in " << vk::to_string(chosen.format)
                    << " (transfer was not completed).";
-        return;
+        return false;
     }
     const uint32_t batch = std::max(1u, std::min(layerCount, chosen.maxArrayLayers));
     const std::shared_ptr<ImageResource> staging = makeStagingImage(
@@ -614,6 +712,7 @@ void VulkanExecutor::copyImageToBuffer(std::shared_ptr<ImageResource> image, std
                                          vk::Offset3D(0, 0, 0), extent);
         commandBuffer.copyImageToBuffer(*staging, *buffer, region);
     }
+    return true;
 }
 
 void VulkanExecutor::generateMipMapsApi(std::shared_ptr<rhi::TextureBase> texture, rhi::MipMapLevels levels,

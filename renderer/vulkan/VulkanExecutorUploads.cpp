@@ -19,6 +19,9 @@ namespace vistrel::renderer::vulkan {
 namespace detail {
 
 vk::Extent3D mipLevelExtent(const vk::Extent3D& extent, uint32_t mipLevel) noexcept;
+uint64_t depthStencilAspectTexelBytes(vk::Format format, vk::ImageAspectFlags aspect) noexcept;
+bool regionInsideImage(const ImageResource& image, uint32_t mipLevel, uint32_t firstLayer, uint32_t layerCount,
+                       const vk::Offset3D& offset, const vk::Extent3D& extent);
 
 // The resolution of a texture's mip level: width, height and (for a 3D texture) depth.
 vk::Extent3D textureMipExtent(const rhi::TextureBase& texture, uint32_t mipLevel) noexcept
@@ -248,9 +251,13 @@ bool VulkanExecutor::recordBufferToImageCopy(const std::shared_ptr<BufferResourc
                                              const rhi::TextureTransferInfoBase& info, size_t bufferOffset)
 {
     CommandBuffer& commandBuffer = requestCommandBuffer(vk::PipelineStageFlagBits::eTransfer);
+    if (!buffer || !image) {
+        PLOG_ERROR << "Buffer to image copy without a Vulkan buffer or image.";
+        return false;
+    }
     const uint32_t mip = info.mipLevel.value_or(0);
     const uint32_t first = info.layers ? info.layers->first : 0;
-    const uint32_t count = detail::uploadLayerCount(info);
+    const uint32_t count = info.layers && info.layers->second < info.layers->first ? 0 : detail::uploadLayerCount(info);
     const vk::ImageAspectFlags aspect = toAspectFlags(image->format()) & toAspectFlags(toFormat(info.format));
     if (!aspect) {
         PLOG_ERROR << "Source buffer and destination image aspects do not match.";
@@ -261,9 +268,16 @@ bool VulkanExecutor::recordBufferToImageCopy(const std::shared_ptr<BufferResourc
                               static_cast<int32_t>(offsetValue.z));
     const vk::Extent3D extent = info.extent ? vk::Extent3D(info.extent->x, info.extent->y, info.extent->z)
                                             : detail::mipLevelExtent(image->extent(), mip);
+    if (!detail::regionInsideImage(*image, mip, first, count, offset, extent)) {
+        return false;
+    }
+    const uint64_t depthStencilTexel = detail::depthStencilAspectTexelBytes(image->format(), aspect);
     const uint64_t needed =
-        rhi::TextureBase::GetMainMemoryLayerSize(glm::uvec2(extent.width, extent.height), bufferFormat, false, 1) *
-        extent.depth * count;
+        depthStencilTexel != 0
+            ? depthStencilTexel * extent.width * extent.height * extent.depth * count
+            : rhi::TextureBase::GetMainMemoryLayerSize(glm::uvec2(extent.width, extent.height), bufferFormat, false,
+                                                       1) *
+                  extent.depth * count;
     if (bufferOffset > buffer->size() || needed > buffer->size() - bufferOffset) {
         PLOG_ERROR << "Buffer to image copy needs " << needed << " bytes, the buffer of " << buffer->size()
                    << " bytes holds less from offset " << bufferOffset << "; nothing is copied.";
@@ -368,7 +382,9 @@ bool VulkanExecutor::multilayerCopyIsSafe(vk::Format format, vk::ImageTiling til
     // The lookup again: the test may have touched the cache.
     CheckedAndPresentQuirks& checked = m_quirks[std::make_pair(format, tiling)];
     checked.checked |= quirk;
-    if (passed.has_value() && !*passed) {
+    // A test that could not run proves nothing: the format is treated like one that failed, so
+    // its layers are copied one at a time.
+    if (!passed.has_value() || !*passed) {
         checked.present |= quirk;
         return false;
     }

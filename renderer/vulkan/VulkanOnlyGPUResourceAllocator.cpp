@@ -105,6 +105,15 @@ template <typename T, typename MakeTexture>
 std::shared_ptr<T> VulkanOnlyGPUResourceAllocator::createTexture(const TextureRequest& request,
                                                                  MakeTexture&& makeTexture) const
 {
+    // Vulkan has no empty images; a negative cube-map edge arrives here as a huge one.
+    if (request.size.x == 0 || request.size.y == 0 || request.size.z == 0 || request.layers == 0 ||
+        request.size.x > 0x7FFFFFFFu || request.size.y > 0x7FFFFFFFu) {
+        throw std::invalid_argument(std::string("Cannot allocate the texture ") +
+                                    (request.name != nullptr ? request.name : "") + " of size " +
+                                    std::to_string(request.size.x) + "x" + std::to_string(request.size.y) + "x" +
+                                    std::to_string(request.size.z) + " with " + std::to_string(request.layers) +
+                                    " layers");
+    }
     const auto [format, tiling] = chooseCompatibleFormatAndTiling(request.name, request.format, request.size,
                                                                   request.usage, request.mipLevels, request.layers,
                                                                   *m_device);

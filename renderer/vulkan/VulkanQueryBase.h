@@ -19,6 +19,7 @@
 
 #include "foundation/Log.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <future>
@@ -50,6 +51,9 @@ public:
         std::vector<ApiObjects> zones;
         std::deque<uint32_t> freeZones;
         std::deque<uint32_t> pendingZones;
+        // Per zone: begun and not yet ended. Ending a zone that is not running would record the
+        // end of a query that is not active.
+        std::vector<uint8_t> running;
         std::shared_ptr<QueryPool> queryPool;
         // The submission that holds the pool's last reset; empty once known complete.
         std::shared_ptr<GPUQueueFuture> future;
@@ -57,13 +61,14 @@ public:
         void init(Device& device, CommandBuffer& commandBuffer, std::string_view name, vk::QueryType type,
                   size_t zonesPerPool, size_t queriesPerPool)
         {
-            (void)name;
             zones.clear();
             zones.resize(zonesPerPool);
+            running.assign(zonesPerPool, 0);
             for (size_t j = 0; j < zonesPerPool; ++j) {
                 Strategy::initZone(zones[j], static_cast<uint32_t>(j));
             }
-            queryPool = std::make_shared<QueryPool>(QueryPool::Create(&device, type, static_cast<uint32_t>(queriesPerPool)));
+            queryPool = std::make_shared<QueryPool>(
+                device.createQueryPool(std::string(name).c_str(), type, static_cast<uint32_t>(queriesPerPool)));
             reset(commandBuffer, zonesPerPool, queriesPerPool);
         }
         void reset(CommandBuffer& commandBuffer, size_t zonesPerPool, size_t queriesPerPool)
@@ -150,6 +155,7 @@ public:
         ApiObjects& objects = pool.zones[zone];
         m_strategy->prepareZone(objects);
         m_strategy->recordBegin(requestCommandBuffer(), *pool.queryPool, objects);
+        pool.running[zone] = 1;
         objects.promise = std::promise<ResultType>();
         return zone | static_cast<uint32_t>(m_activePool << PoolShift);
     }
@@ -159,7 +165,7 @@ public:
     std::future<ResultType> end(ZoneHandle handle)
     {
         std::promise<ResultType> fresh;
-        if (!validateHandle(handle, fresh)) {
+        if (!validateHandle(handle, fresh) || !checkRunning(handle, fresh)) {
             return fresh.get_future();
         }
         ApiObjects& objects = endQueryInternal(handle);
@@ -168,19 +174,38 @@ public:
         } catch (const std::future_error& error) {
             checkedLogErrorMessage<plog::error>("end(): The result of handle " + std::to_string(handle) +
                                                 " was already asked for: " + error.what());
-            std::promise<ResultType> dummy;
-            dummy.set_value(ResultType(DummyValue));
-            return dummy.get_future();
+            fresh.set_value(ResultType(DummyValue));
+            return fresh.get_future();
         }
     }
     // Ends the zone and moves `promise` into it; an invalid handle completes `promise` with the
     // dummy value at once.
     void end(ZoneHandle handle, std::promise<ResultType>&& promise)
     {
-        if (!validateHandle(handle, promise)) {
+        if (!validateHandle(handle, promise) || !checkRunning(handle, promise)) {
             return;
         }
         endQueryInternal(handle).promise = std::move(promise);
+    }
+
+    // False (after completing `promise` with the dummy value) when the zone of a valid handle
+    // was not begun or was ended already.
+    bool checkRunning(ZoneHandle handle, std::promise<ResultType>& promise)
+    {
+        const ZoneQueryPool& pool = m_pools[handle >> PoolShift];
+        if (pool.running[handle & ZoneMask] != 0) {
+            return true;
+        }
+        std::ostringstream text;
+        text << "end(): The zone of handle " << handle << " is not running, returning dummy value (" << DummyValue
+             << "us).";
+        checkedLogErrorMessage<plog::error>(text.str());
+        try {
+            promise.set_value(ResultType(DummyValue));
+        } catch (const std::future_error&) {
+            // A promise that already holds a value keeps it.
+        }
+        return false;
     }
 
     bool validateHandle(ZoneHandle handle, std::promise<ResultType>& promise)
@@ -208,6 +233,7 @@ public:
         const uint32_t zone = handle & ZoneMask;
         ApiObjects& objects = pool.zones[zone];
         m_strategy->recordEnd(requestCommandBuffer(), *pool.queryPool, objects);
+        pool.running[zone] = 0;
         pool.pendingZones.push_back(zone);
         return objects;
     }
@@ -231,7 +257,9 @@ public:
                 }
                 pool.pendingZones.pop_front();
             }
-            if (drained && pool.freeZones.size() < m_zonesPerPool) {
+            // A zone that was begun and not yet ended keeps its pool: a reset would lose it.
+            const bool running = std::find(pool.running.begin(), pool.running.end(), 1) != pool.running.end();
+            if (drained && !running && pool.freeZones.size() < m_zonesPerPool) {
                 pool.reset(requestCommandBuffer(), m_zonesPerPool, m_queriesPerPool);
                 rearmed.push_back(static_cast<uint32_t>(j));
             }

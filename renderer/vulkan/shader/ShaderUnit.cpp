@@ -40,8 +40,9 @@ vk::RayTracingShaderGroupCreateInfoKHR unusedRayTracingGroup(vk::RayTracingShade
 void growRayTracingGroups(std::vector<vk::RayTracingShaderGroupCreateInfoKHR>& groups, uint32_t group,
                 vk::RayTracingShaderGroupTypeKHR type)
 {
+    // A file without a group index would otherwise ask for 2^32 groups.
     if (group == NoRayTracingGroup) {
-        throw std::runtime_error("Shader type not allowed in ray tracing pipeline.");
+        throw std::runtime_error("Ray tracing shader without a shader group.");
     }
     while (groups.size() <= group) {
         groups.push_back(unusedRayTracingGroup(type));

@@ -51,10 +51,12 @@ public:
                                   std::vector<vk::PushConstantRange>& pushConstantRanges,
                                   std::vector<std::string>& pushConstantNames) const;
     // The same for a ray-tracing pipeline, with every stage placed into the group its file names:
-    // the ray-generation group (group 0 only; reset here), triangle hit groups (procedural when
-    // they hold an intersection shader), miss and callable groups. Throws std::runtime_error for
-    // a ray-generation shader outside group 0 or twice, two shaders of one kind in one group, or
-    // a stage a ray-tracing pipeline cannot hold; the stages appended so far stay.
+    // the ray-generation group (group 0 only; reset here, so a caller may pass a default record),
+    // triangle hit groups (procedural when they hold an intersection shader), miss and callable
+    // groups. The stage and group lists handed in are extended, not replaced. Throws
+    // std::runtime_error for a ray-generation shader outside group 0 or twice, two shaders of one
+    // kind in one group, a shader without a group index, or a stage a ray-tracing pipeline cannot
+    // hold; the stages appended so far stay.
     void getPipelineCreationInfos(std::vector<vk::PipelineShaderStageCreateInfo>& stages,
                                   vk::RayTracingShaderGroupCreateInfoKHR& raygenGroup,
                                   std::vector<vk::RayTracingShaderGroupCreateInfoKHR>& hitGroups,

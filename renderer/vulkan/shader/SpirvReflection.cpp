@@ -40,6 +40,27 @@ std::string nameOr(spvc_compiler compiler, SpvId id, SpvId fallbackId)
     return fallback != nullptr ? fallback : "";
 }
 
+// SPIRV-Cross keys its entry points by function, so two entry points into one function count
+// once there; the instructions themselves are counted instead.
+size_t countEntryPoints(const std::vector<SpvId>& words) noexcept
+{
+    constexpr size_t HeaderWords = 5;
+    constexpr uint32_t OpEntryPoint = 15;
+    size_t count = 0;
+    size_t at = HeaderWords;
+    while (at < words.size()) {
+        const uint32_t wordCount = words[at] >> 16;
+        if (wordCount == 0) {
+            break;
+        }
+        if ((words[at] & 0xFFFFu) == OpEntryPoint) {
+            ++count;
+        }
+        at += wordCount;
+    }
+    return count;
+}
+
 bool isImageKind(spvc_basetype kind) noexcept
 {
     return kind == SPVC_BASETYPE_IMAGE || kind == SPVC_BASETYPE_SAMPLED_IMAGE;
@@ -64,6 +85,9 @@ SpirvReflection::SpirvReflection(const std::vector<char>& code)
             }
             if (result == SPVC_SUCCESS) {
                 result = spvc_compiler_create_shader_resources(m_compiler, &m_resources);
+            }
+            if (result == SPVC_SUCCESS) {
+                m_entryPointCount = countEntryPoints(words);
             }
         }
     }
@@ -230,15 +254,6 @@ std::vector<SpirvReflection::PushConstantBlock> SpirvReflection::pushConstantBlo
     return blocks;
 }
 
-size_t SpirvReflection::entryPointCount() const
-{
-    const spvc_entry_point* entryPoints = nullptr;
-    size_t count = 0;
-    if (spvc_compiler_get_entry_points(m_compiler, &entryPoints, &count) != SPVC_SUCCESS) {
-        return 0;
-    }
-    return count;
-}
 
 glm::uvec3 SpirvReflection::localSize() const
 {

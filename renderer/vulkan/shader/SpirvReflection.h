@@ -72,7 +72,8 @@ public:
     std::vector<InterfaceVariable> inputVariables() const;
     std::vector<InterfaceVariable> outputVariables() const;
     std::vector<PushConstantBlock> pushConstantBlocks() const;
-    size_t entryPointCount() const;
+    // The number of OpEntryPoint instructions of the module.
+    size_t entryPointCount() const noexcept { return m_entryPointCount; }
     // The LocalSize execution mode of the (first) entry point.
     glm::uvec3 localSize() const;
 
@@ -82,6 +83,7 @@ private:
     spvc_context_s* m_context = nullptr;
     spvc_compiler_s* m_compiler = nullptr;
     spvc_resources_s* m_resources = nullptr;
+    size_t m_entryPointCount = 0;
 };
 
 } // namespace vistrel::renderer::vulkan::shader

@@ -1,0 +1,108 @@
+#include "DrawCallTestSupport.h"
+
+#include "vulkan/BufferResource.h"
+#include "vulkan/CommandBuffer.h"
+#include "vulkan/Fence.h"
+#include "vulkan/ImageResource.h"
+
+#include "rhi/Texture2D.h"
+#include "rhi/TextureBase.h"
+
+#include <cstring>
+#include <fstream>
+
+namespace vistrel::renderer::vulkan::testing {
+
+void DrawCallTest::SetUp()
+{
+    context = std::make_unique<DeviceContext>();
+    context->initDevice(DeviceAspectFlagBits::Compute | DeviceAspectFlagBits::Graphics);
+    // The folder outlives the test program: files of an earlier run must not answer this one.
+    std::filesystem::remove_all(context->shaderManager.getShaderFolder());
+    std::filesystem::create_directories(context->shaderManager.getShaderFolder());
+    m_executor = std::make_unique<VulkanExecutor>(context->registry, device(), context->shaderManager);
+    // The test context owns the device; the allocator only borrows it.
+    std::shared_ptr<Device> borrowed(context->device.get(), [](Device*) {});
+    m_allocator = std::make_shared<VulkanOnlyGPUResourceAllocator>(*m_executor, context->registry, borrowed);
+    m_allocator->initialize();
+    m_executor->initialize(m_allocator, nullptr);
+}
+
+void DrawCallTest::TearDown()
+{
+    if (m_executor) {
+        finishGpuWork();
+    }
+    m_executor.reset();
+    m_allocator.reset();
+    if (context) {
+        // The shader units hold shader modules of the device: they go first, as at shut-down.
+        context->shaderManager.unloadAll(false);
+        context->expectCleanShutdown();
+    }
+    context.reset();
+}
+
+void DrawCallTest::writeShader(const std::string& name, const std::string& text) const
+{
+    std::ofstream file(context->shaderManager.getShaderFolder() / name, std::ios::binary | std::ios::trunc);
+    file << text;
+}
+
+rhi::RenderTarget DrawCallTest::makeTarget(glm::uvec2 size, rhi::TextureFormat format)
+{
+    const rhi::TextureUsageFlags usage = rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED) |
+                                         rhi::TextureUsageFlagBits::ATTACHMENT |
+                                         rhi::TextureUsageFlagBits::TRANSFER_SOURCE |
+                                         rhi::TextureUsageFlagBits::TRANSFER_DEST;
+    return rhi::RenderTarget(std::shared_ptr<rhi::TextureBase>(m_allocator->allocate2DTexture(
+        "DrawCallTest", "draw target", format, size, rhi::SamplerSpecification(), rhi::InitialClearState::NONE, usage,
+        static_cast<rhi::MipMapLevels>(1), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
+        rhi::Multisample::SAMPLES_1, false)));
+}
+
+std::shared_ptr<BufferResource> DrawCallTest::makeDeviceBuffer(const void* bytes, uint64_t size)
+{
+    auto buffer = std::make_shared<BufferResource>(device().createBufferWithMemory(
+        "draw test buffer", size,
+        vk::BufferUsageFlagBits::eVertexBuffer | vk::BufferUsageFlagBits::eIndexBuffer |
+            vk::BufferUsageFlagBits::eIndirectBuffer | vk::BufferUsageFlagBits::eStorageBuffer |
+            vk::BufferUsageFlagBits::eTransferSrc | vk::BufferUsageFlagBits::eTransferDst,
+        vk::MemoryPropertyFlagBits::eHostVisible | vk::MemoryPropertyFlagBits::eHostCoherent, {}, nullptr));
+    if (bytes != nullptr) {
+        buffer->upload(size, bytes);
+    }
+    return buffer;
+}
+
+void DrawCallTest::finishGpuWork()
+{
+    if (const std::shared_ptr<Fence> fence = m_executor->submitPendingCommands()) {
+        ASSERT_TRUE(fence->waitTimeout(60'000'000'000ull));
+    }
+}
+
+std::vector<uint32_t> DrawCallTest::readPixels(const rhi::RenderTarget& target)
+{
+    const std::shared_ptr<rhi::TextureBase> texture = target.getTexture();
+    const std::shared_ptr<ImageResource> image = texture->getImage();
+    const vk::Extent3D extent = image->extent();
+    const uint64_t size = uint64_t(extent.width) * extent.height * 4;
+    auto buffer = makeDeviceBuffer(nullptr, size);
+    CommandBuffer& commands = m_executor->requestCommandBuffer(vk::PipelineStageFlagBits::eTransfer);
+    const vk::ImageSubresourceRange range(vk::ImageAspectFlagBits::eColor, 0, 1, 0, 1);
+    m_executor->requestImageBarrier(commands, image, vk::PipelineStageFlagBits::eTransfer,
+                                    vk::AccessFlagBits::eTransferRead, vk::ImageLayout::eTransferSrcOptimal, range);
+    const vk::BufferImageCopy region(0, 0, 0, vk::ImageSubresourceLayers(vk::ImageAspectFlagBits::eColor, 0, 0, 1),
+                                     vk::Offset3D(0, 0, 0), extent);
+    commands.copyImageToBuffer(*image, *buffer, region);
+    const vk::MemoryBarrier toHost(vk::AccessFlagBits::eTransferWrite, vk::AccessFlagBits::eHostRead);
+    commands.pipelineBarrier(vk::PipelineStageFlagBits::eTransfer, vk::PipelineStageFlagBits::eHost, toHost);
+    finishGpuWork();
+    std::vector<uint32_t> pixels(size / 4);
+    std::memcpy(pixels.data(), buffer->map(), size);
+    buffer->unmap();
+    return pixels;
+}
+
+} // namespace vistrel::renderer::vulkan::testing
