@@ -20,7 +20,9 @@ vistrel_build "$build_dir" "${cmake_args[@]}"
 build_end=$(date +%s)
 
 test_status=0
-xvfb-run -a -s "-screen 0 1920x1080x24" \
+# -noreset: the X server must not reset when its last client leaves, or a test connecting at that
+# moment is refused.
+xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
   ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" || test_status=$?
 test_end=$(date +%s)
 

@@ -110,14 +110,26 @@ VulkanExecutor::~VulkanExecutor()
 {
     // No more handlers may reach this object while it goes.
     clearSlots();
+    bool allFinished = true;
     for (uint32_t i = 0; i < m_bufferReuseFences.size(); ++i) {
         if (m_isRecording && i == m_currentCommandBufferIndex) {
             continue;
         }
         try {
-            if (m_bufferReuseFences[i]) {
-                waitForFence(*m_bufferReuseFences[i], "executor shut-down");
+            if (m_bufferReuseFences[i] && !waitForFence(*m_bufferReuseFences[i], "executor shut-down")) {
+                allFinished = false;
             }
+        } catch (const std::exception& e) {
+            allFinished = false;
+            PLOG_ERROR << "Caught exception in " << "VulkanExecutor::~VulkanExecutor()" << ": " << e.what();
+        }
+    }
+    // The last present still waits on the frame's semaphores, and no fence tells when it is done:
+    // the semaphores go with this object, so the queues must be idle first. Skipped when the GPU
+    // did not finish in time, so a hung device cannot hang the shut-down here.
+    if (allFinished && !m_device.isDeviceLost()) {
+        try {
+            m_device.waitIdle();
         } catch (const std::exception& e) {
             PLOG_ERROR << "Caught exception in " << "VulkanExecutor::~VulkanExecutor()" << ": " << e.what();
         }

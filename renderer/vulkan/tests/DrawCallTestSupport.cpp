@@ -13,36 +13,6 @@
 
 namespace vistrel::renderer::vulkan::testing {
 
-void DrawCallTest::SetUp()
-{
-    context = std::make_unique<DeviceContext>();
-    context->initDevice(DeviceAspectFlagBits::Compute | DeviceAspectFlagBits::Graphics);
-    // The folder outlives the test program: files of an earlier run must not answer this one.
-    std::filesystem::remove_all(context->shaderManager.getShaderFolder());
-    std::filesystem::create_directories(context->shaderManager.getShaderFolder());
-    m_executor = std::make_unique<VulkanExecutor>(context->registry, device(), context->shaderManager);
-    // The test context owns the device; the allocator only borrows it.
-    std::shared_ptr<Device> borrowed(context->device.get(), [](Device*) {});
-    m_allocator = std::make_shared<VulkanOnlyGPUResourceAllocator>(*m_executor, context->registry, borrowed);
-    m_allocator->initialize();
-    m_executor->initialize(m_allocator, nullptr);
-}
-
-void DrawCallTest::TearDown()
-{
-    if (m_executor) {
-        finishGpuWork();
-    }
-    m_executor.reset();
-    m_allocator.reset();
-    if (context) {
-        // The shader units hold shader modules of the device: they go first, as at shut-down.
-        context->shaderManager.unloadAll(false);
-        context->expectCleanShutdown();
-    }
-    context.reset();
-}
-
 void DrawCallTest::writeShader(const std::string& name, const std::string& text) const
 {
     std::ofstream file(context->shaderManager.getShaderFolder() / name, std::ios::binary | std::ios::trunc);
@@ -73,13 +43,6 @@ std::shared_ptr<BufferResource> DrawCallTest::makeDeviceBuffer(const void* bytes
         buffer->upload(size, bytes);
     }
     return buffer;
-}
-
-void DrawCallTest::finishGpuWork()
-{
-    if (const std::shared_ptr<Fence> fence = m_executor->submitPendingCommands()) {
-        ASSERT_TRUE(fence->waitTimeout(60'000'000'000ull));
-    }
 }
 
 std::vector<uint32_t> DrawCallTest::readPixels(const rhi::RenderTarget& target)

@@ -5,10 +5,7 @@
 // indirect buffers made the way the rendering interface makes them, and a read-back of a
 // target's pixels through the executor's own command buffer.
 
-#include "VulkanTestSupport.h"
-
-#include "vulkan/VulkanExecutor.h"
-#include "vulkan/VulkanOnlyGPUResourceAllocator.h"
+#include "ExecutorTestSupport.h"
 
 #include "rhi/DrawCall.h"
 #include "rhi/RenderTarget.h"
@@ -21,13 +18,9 @@
 
 namespace vistrel::renderer::vulkan::testing {
 
-class DrawCallTest : public ::testing::Test {
+class DrawCallTest : public ExecutorTest {
 public:
-    void SetUp() override;
-    void TearDown() override;
 
-    Device& device() { return *context->device; }
-    VulkanExecutor& executor() { return *m_executor; }
 
     // Writes a shader file (GLSL with stage sections) into the shader folder.
     void writeShader(const std::string& name, const std::string& text) const;
@@ -39,18 +32,11 @@ public:
     {
         return std::make_shared<T>(rhi::BufferObject(size, rhi::BufferUsageFlags(), makeDeviceBuffer(bytes, size)));
     }
-    // Submits what the executor recorded and waits for it.
-    void finishGpuWork();
     // The pixels of mip 0, layer 0 of an RGBA_8 target, row by row, as 0xAABBGGRR words.
     std::vector<uint32_t> readPixels(const rhi::RenderTarget& target);
     // The draw call's graphics-interface errors are logged with this prefix.
     bool loggedError(const std::string& text) const { return log.contains("Graphics API error: " + text); }
-    std::string validationErrors() const { return context->validationErrors(); }
 
-    LogLines log;
-    std::unique_ptr<DeviceContext> context;
-    std::unique_ptr<VulkanExecutor> m_executor;
-    std::shared_ptr<VulkanOnlyGPUResourceAllocator> m_allocator;
 
 private:
     std::shared_ptr<class BufferResource> makeDeviceBuffer(const void* bytes, uint64_t size);

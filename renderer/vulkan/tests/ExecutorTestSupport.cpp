@@ -10,6 +10,9 @@ void ExecutorTest::SetUp()
 {
     context = std::make_unique<DeviceContext>();
     context->initDevice(DeviceAspectFlagBits::Compute | DeviceAspectFlagBits::Graphics);
+    // The shader folder outlives the test program: files of an earlier run must not answer this one.
+    std::filesystem::remove_all(context->shaderManager.getShaderFolder());
+    std::filesystem::create_directories(context->shaderManager.getShaderFolder());
     m_executor = std::make_unique<VulkanExecutor>(context->registry, device(), context->shaderManager);
     // The test context owns the device; the allocator only borrows it.
     std::shared_ptr<Device> borrowed(context->device.get(), [](Device*) {});
@@ -29,6 +32,8 @@ void ExecutorTest::TearDown()
     m_executor.reset();
     m_allocator.reset();
     if (context) {
+        // The shader units hold shader modules of the device: they go first, as at shut-down.
+        context->shaderManager.unloadAll(false);
         context->expectCleanShutdown();
     }
     context.reset();

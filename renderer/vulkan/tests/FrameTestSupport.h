@@ -54,6 +54,8 @@ public:
     TestXWindow& operator=(const TestXWindow&) = delete;
 
     bool valid() const { return xcb_connection_has_error(m_connection) == 0 && m_window != 0; }
+    // The connection's error code for failure messages (0: none).
+    int error() const { return xcb_connection_has_error(m_connection); }
     xcb_connection_t* connection() const { return m_connection; }
     uint32_t window() const { return m_window; }
 

@@ -296,7 +296,7 @@ TEST_F(InitializerFixture, PresentsOnTheRenderWindowsXWindow)
     }
     xWindow = std::make_unique<TestXWindow>(80, 60);
     TestXWindow& x = *xWindow;
-    ASSERT_TRUE(x.valid());
+    ASSERT_TRUE(x.valid()) << "X connection error " << x.error();
     make(NativeSurfaceHandle{NativeSurfaceHandle::Kind::Xcb, x.connection(), x.window()}, 80, 60);
     ASSERT_TRUE(initializer->initIfNecessary(false, HardwareRTMode::Off, plog::info));
     EXPECT_TRUE(device().getRequiredInstanceExtensions().contains("VK_KHR_xcb_surface"));

@@ -23,7 +23,7 @@ TEST_F(ExecutorFixture, PresentsFramesOnAnXWindow)
         GTEST_SKIP() << "no display: run under xvfb-run";
     }
     TestXWindow& window = openXWindow(72, 40);
-    ASSERT_TRUE(window.valid());
+    ASSERT_TRUE(window.valid()) << "X connection error " << window.error();
     start(1, std::make_shared<XcbSurfaceProvider>(window.connection(), window.window()));
     ASSERT_NE(swapchain(), nullptr);
     EXPECT_EQ(swapchain()->extent(), vk::Extent2D(72, 40));
@@ -40,7 +40,7 @@ TEST_F(ExecutorFixture, AResizedXWindowGetsANewSwapchainOfItsSize)
         GTEST_SKIP() << "no display: run under xvfb-run";
     }
     TestXWindow& window = openXWindow(72, 40);
-    ASSERT_TRUE(window.valid());
+    ASSERT_TRUE(window.valid()) << "X connection error " << window.error();
     start(1, std::make_shared<XcbSurfaceProvider>(window.connection(), window.window()));
     ASSERT_TRUE(frame({72, 40}));
     const uint32_t size[] = {96, 56};

@@ -1,6 +1,7 @@
 // The swapchain object presenting frames: without a display through the headless surface, and
 // on an X window through the xcb surface (run under xvfb-run; skipped without a display).
 
+#include "FrameTestSupport.h"
 #include "VulkanTestSupport.h"
 
 #include "vulkan/CommandTarget.h"
@@ -223,45 +224,14 @@ TEST_F(HeadlessSwapchain, AnUnavailableModeFallsBackWithAWarning)
     EXPECT_FALSE(support.formats.empty());
 }
 
-class XcbWindow {
-public:
-    XcbWindow(uint16_t width, uint16_t height)
-    {
-        m_connection = xcb_connect(nullptr, nullptr);
-        if (xcb_connection_has_error(m_connection) != 0) {
-            return;
-        }
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
-        m_window = xcb_generate_id(m_connection);
-        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, width, height, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-        xcb_map_window(m_connection, m_window);
-        xcb_flush(m_connection);
-    }
-    ~XcbWindow()
-    {
-        if (m_window != 0) {
-            xcb_destroy_window(m_connection, m_window);
-        }
-        xcb_disconnect(m_connection);
-    }
-    bool valid() const { return xcb_connection_has_error(m_connection) == 0 && m_window != 0; }
-    xcb_connection_t* connection() const { return m_connection; }
-    uint32_t window() const { return m_window; }
-
-private:
-    xcb_connection_t* m_connection = nullptr;
-    uint32_t m_window = 0;
-};
-
 TEST(XcbSwapchain, PresentsFramesOnAnXWindow)
 {
-    if (std::getenv("DISPLAY") == nullptr) {
+    if (!hasDisplay()) {
         GTEST_SKIP() << "no display: run under xvfb-run";
     }
-    XcbWindow window(80, 60);
+    TestXWindow window(80, 60);
     ASSERT_TRUE(window.valid()) << "no X connection to " << std::getenv("DISPLAY") << ", xcb error "
-                                << xcb_connection_has_error(window.connection());
+                                << window.error();
     {
         LogLines log;
         DeviceContext context;
