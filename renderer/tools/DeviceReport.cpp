@@ -8,6 +8,7 @@
 // "lib" folder beside this program's folder.
 
 #include "vulkan/Device.h"
+#include "vulkan/VulkanInitializer.h"
 #include "vulkan/VulkanUtil.h"
 #include "vulkan/shader/ShaderManager.h"
 
@@ -122,8 +123,8 @@ int main(int argc, char** argv)
     vulkan::Device device(errorState, registry, filesystem, shaderManager,
                           vulkan::DeviceAspectFlagBits::Compute | vulkan::DeviceAspectFlagBits::Graphics);
     // The features the renderer needs of every device, and the ones it uses where present.
-    device.setRequiredDeviceFeatures(vulkan::DeviceFeatureSupportFlags(0x67E));
-    device.setOptionalDeviceFeatures(vulkan::DeviceFeatureSupportFlags(0x100));
+    device.setRequiredDeviceFeatures(vulkan::DeviceFeatureSupportFlags(vulkan::VulkanInitializer::RequiredDeviceFeatures));
+    device.setOptionalDeviceFeatures(vulkan::DeviceFeatureSupportFlags(vulkan::VulkanInitializer::OptionalDeviceFeatures));
     device.setApplicationInfo("Vistrel", VK_MAKE_VERSION(1, 0, 0));
     try {
         device.init();

@@ -6,6 +6,7 @@
 
 #include "vulkan/Device.h"
 #include "vulkan/VulkanDebugMessageBuffer.h"
+#include "vulkan/VulkanInitializer.h"
 #include "vulkan/shader/ShaderManager.h"
 
 #include "cvars/CVarRegistry.h"
@@ -44,8 +45,8 @@ private:
 };
 
 // The features the renderer's initialiser requires and wishes for.
-inline constexpr uint32_t RendererRequiredFeatures = 0x67E;
-inline constexpr uint32_t RendererOptionalFeatures = 0x100;
+inline constexpr uint32_t RendererRequiredFeatures = VulkanInitializer::RequiredDeviceFeatures;
+inline constexpr uint32_t RendererOptionalFeatures = VulkanInitializer::OptionalDeviceFeatures;
 
 // Everything a device needs, with a private writable folder per test program.
 class DeviceContext {
