@@ -38,6 +38,9 @@ endif()
 if(VISTREL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # The instrumentation makes g++ 12 see uninitialised values and out-of-bounds accesses inside
+  # the standard library (regex, string) that are not there.
+  add_compile_options(-Wno-maybe-uninitialized -Wno-array-bounds -Wno-stringop-overflow)
 endif()
 
 if(VISTREL_UNITY)

@@ -12,6 +12,7 @@ if [ "${VISTREL_SANITIZE:-0}" = "1" ]; then
   build_dir="$VISTREL_ROOT/build-sanitize"
   cmake_args+=(-DVISTREL_SANITIZE=ON)
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+  export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$VISTREL_ROOT/testsupport/lsan.supp}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 fi
 

@@ -123,6 +123,9 @@ MemoryAllocator::~MemoryAllocator()
     for (auto& block : m_dedicatedBlocks) {
         freeBlock(*block);
     }
+    for (MemorySubAllocation* record : m_liveRecords) {
+        delete record;
+    }
 }
 
 vk::DeviceSize MemoryAllocator::defaultBlockSize(uint32_t memoryType) const noexcept
@@ -292,6 +295,7 @@ vk::Result MemoryAllocator::allocateFromList(MemoryBlockList& list, vk::DeviceSi
             }
             ++block.allocationCount;
             auto* record = new MemorySubAllocation;
+            m_liveRecords.insert(record);
             record->block = &block;
             record->list = &list;
             record->offset = start;
@@ -357,6 +361,7 @@ vk::Result MemoryAllocator::allocateDedicated(uint32_t memoryType, vk::DeviceSiz
     block->dedicatedPool = pool;
     block->allocationCount = 1;
     auto* record = new MemorySubAllocation;
+    m_liveRecords.insert(record);
     record->block = block.get();
     record->offset = 0;
     record->size = size;
@@ -498,6 +503,7 @@ void MemoryAllocator::freeLocked(VmaAllocation allocation) noexcept
         }
         m_device.freeMemory(block->memory, nullptr, *m_dispatcher);
         std::erase_if(m_dedicatedBlocks, [block](const std::unique_ptr<Block>& b) { return b.get() == block; });
+        m_liveRecords.erase(allocation);
         delete allocation;
         return;
     }
@@ -527,6 +533,7 @@ void MemoryAllocator::freeLocked(VmaAllocation allocation) noexcept
     }
     --block->allocationCount;
     MemoryBlockList* list = allocation->list;
+    m_liveRecords.erase(allocation);
     delete allocation;
 
     // Empty blocks go back to the driver, except those a pool keeps reserved and one spare

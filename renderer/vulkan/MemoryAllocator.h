@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace vistrel::renderer::vulkan {
@@ -197,6 +198,8 @@ private:
     std::vector<std::unique_ptr<MemoryBlockList>> m_defaultLists;
     std::vector<std::unique_ptr<MemoryBlockList>> m_pools;
     std::vector<std::unique_ptr<Block>> m_dedicatedBlocks;
+    // The records handed out and not yet freed; the allocator's end takes them with it.
+    std::unordered_set<MemorySubAllocation*> m_liveRecords;
     size_t m_allocationCount = 0;
     vk::DeviceSize m_allocationBytes = 0;
 };

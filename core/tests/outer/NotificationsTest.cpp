@@ -78,6 +78,9 @@ protected:
     {
         clear_all();
         SetUserNotificationCenter(nullptr);
+        // The stored completions hold the center itself, as a real center's pending ones would.
+        m_center->authorizations.clear();
+        m_center->additions.clear();
     }
 
     NotificationCreateInfo update() { return Update(m_events); }

@@ -76,6 +76,9 @@ TEST(CrashReportTest, AnUnwritablePathIsAnsweredNotThrown)
 TEST(UnhandledExceptionTranslatorTest, InstallsWhileAnyTranslatorLives)
 {
     EXPECT_FALSE(UnhandledExceptionTranslator::isInstalled());
+    // The handler in place before (the default one, or a sanitizer's) comes back at the end.
+    struct sigaction before {};
+    sigaction(SIGSEGV, nullptr, &before);
     {
         UnhandledExceptionTranslator outer;
         {
@@ -87,7 +90,7 @@ TEST(UnhandledExceptionTranslatorTest, InstallsWhileAnyTranslatorLives)
     EXPECT_FALSE(UnhandledExceptionTranslator::isInstalled());
     struct sigaction current {};
     sigaction(SIGSEGV, nullptr, &current);
-    EXPECT_EQ(current.sa_handler, SIG_DFL);
+    EXPECT_EQ(current.sa_handler, before.sa_handler);
 }
 
 // The death tests run their statement in a fresh child process, which dies as the signal or
