@@ -1,5 +1,6 @@
-// Opens the renderer's Vulkan device without a window (compute and graphics queues, headless)
-// and prints what the foundation and the device report. Exits with 1 when no device can be
+// Opens the renderer's Vulkan device the way the render window does, through the initialiser, on a
+// window without a display surface (headless), and prints what the foundation and the device
+// report. Exits with 1 when no device can be
 // opened, after printing the cause.
 //
 //     vistrel-device-report [installation folder]
@@ -8,9 +9,9 @@
 // "lib" folder beside this program's folder.
 
 #include "vulkan/Device.h"
+#include "vulkan/Swapchain.h"
 #include "vulkan/VulkanInitializer.h"
 #include "vulkan/VulkanUtil.h"
-#include "vulkan/shader/ShaderManager.h"
 
 #include "cvars/CVarRegistry.h"
 #include "foundation/MemorySize.h"
@@ -18,6 +19,7 @@
 #include "foundation/filesystem/VistrelVersionFileReader.h"
 #include "foundation/log/Logging.h"
 #include "foundation/system/SystemInfo.h"
+#include "foundation/window/WindowWrapper.h"
 #include "rhi/RendererErrorState.h"
 
 #include <cstdio>
@@ -49,6 +51,20 @@ void printLine(const char* key, const std::string& value)
 {
     std::printf("  %-28s %s\n", key, value.c_str());
 }
+
+// A render window without a display surface: the initialiser gives it the headless surface.
+class HeadlessWindow final : public WindowWrapper {
+public:
+    HeadlessWindow(CVarRegistry* registry, int width, int height)
+        : WindowWrapper(registry, nullptr)
+    {
+        setContentSize(width, height);
+    }
+    void setWindowCaption(const std::wstring&) override {}
+    void processWindowMessages() override {}
+    void setCloseButtonState(bool) override {}
+    void updateWindowSizeForRenderResolution(const glm::ivec2&) override {}
+};
 
 std::string trimmed(const std::string& text)
 {
@@ -104,6 +120,10 @@ void printDevice(const vulkan::Device& device)
         printLine(key.c_str(), toString(MemoryAmount(memory.memoryHeaps[heap].size)) + " " +
                                    vk::to_string(memory.memoryHeaps[heap].flags));
     }
+    if (const std::shared_ptr<vulkan::Swapchain>& swapchain = device.getSwapchain()) {
+        const vk::Extent2D extent = swapchain->extent();
+        printLine("Swapchain", std::to_string(extent.width) + " x " + std::to_string(extent.height) + " (headless)");
+    }
     printLine("Pipeline cache file", device.getPipelineCachePath().string());
 }
 
@@ -119,20 +139,20 @@ int main(int argc, char** argv)
     FilesystemBase filesystem(installation, FilesystemBase::GetDefaultWritableRoot(), 0);
     printFoundation(filesystem);
 
-    vulkan::shader::ShaderManager shaderManager(registry, filesystem.getDirectory(FileType::Shader, DirType::ReadOnly));
-    vulkan::Device device(errorState, registry, filesystem, shaderManager,
-                          vulkan::DeviceAspectFlagBits::Compute | vulkan::DeviceAspectFlagBits::Graphics);
-    // The features the renderer needs of every device, and the ones it uses where present.
-    device.setRequiredDeviceFeatures(vulkan::DeviceFeatureSupportFlags(vulkan::VulkanInitializer::RequiredDeviceFeatures));
-    device.setOptionalDeviceFeatures(vulkan::DeviceFeatureSupportFlags(vulkan::VulkanInitializer::OptionalDeviceFeatures));
-    device.setApplicationInfo("Vistrel", VK_MAKE_VERSION(1, 0, 0));
+    vulkan::VulkanInitializer initializer(errorState, registry, filesystem,
+                                          std::make_shared<HeadlessWindow>(&registry, 640, 480));
     try {
-        device.init();
+        initializer.initIfNecessary(true, vulkan::HardwareRTMode::Optional, plog::info);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "No Vulkan device could be opened:\n");
         printCauses(error);
         return 1;
     }
+    if (!initializer.isUsingVulkan()) {
+        std::fprintf(stderr, "No Vulkan device could be opened.\n");
+        return 1;
+    }
+    const vulkan::Device& device = *initializer.getDevice();
     printDevice(device);
     return 0;
 }
