@@ -52,7 +52,7 @@ struct SamplerSpecification {
 
     constexpr bool operator==(const SamplerSpecification& other) const noexcept = default;
 
-    // The four named specifications that getDescriptiveString recognises.
+    // The four named descriptions that getDescriptiveString recognises.
     static const SamplerSpecification LinearClampToEdge;
     static const SamplerSpecification NearestClampToEdge;
     static const SamplerSpecification LinearRepeat;

@@ -1,5 +1,7 @@
 #include "vulkan/BufferResource.h"
 
+#include "rhi/HashCombine.h"
+
 #include "vulkan/BufferView.h"
 #include "vulkan/Device.h"
 #include "vulkan/MemoryPool.h"
@@ -9,8 +11,8 @@ namespace vistrel::renderer::vulkan {
 size_t BufferResource::KeyHash::operator()(const Key& key) const noexcept
 {
     size_t h = std::hash<uint64_t>()(static_cast<uint64_t>(key.format));
-    h ^= std::hash<uint64_t>()(key.offset) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    h ^= std::hash<uint64_t>()(key.range) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    h = rhi::hashCombine(h, std::hash<uint64_t>()(key.offset));
+    h = rhi::hashCombine(h, std::hash<uint64_t>()(key.range));
     return h;
 }
 

@@ -40,19 +40,19 @@ DescriptorPool::~DescriptorPool()
     destroyResource();
 }
 
-DescriptorPool DescriptorPool::Create(Device* device, const DescriptorSetLayoutSpecification& specification,
+DescriptorPool DescriptorPool::Create(Device* device, const DescriptorSetLayoutSpecification& description,
                                       const std::shared_ptr<DescriptorSetLayout>& layout, uint32_t maxSets)
 {
     std::vector<vk::DescriptorPoolSize> sizes;
-    for (const vk::DescriptorSetLayoutBinding& binding : specification.bindings()) {
+    for (const vk::DescriptorSetLayoutBinding& binding : description.bindings()) {
         sizes.emplace_back(binding.descriptorType, binding.descriptorCount * maxSets);
     }
-    const vk::DescriptorPoolCreateInfo info(specification.hasUpdateAfterBind()
+    const vk::DescriptorPoolCreateInfo info(description.hasUpdateAfterBind()
                                                 ? vk::DescriptorPoolCreateFlagBits::eUpdateAfterBind
                                                 : vk::DescriptorPoolCreateFlags(),
                                             maxSets, sizes);
     return DescriptorPool(device, device->getLogicalDevice().createDescriptorPool(info, nullptr, device->getDispatcher()),
-                          layout, specification.hasVariableBindingSize());
+                          layout, description.hasVariableBindingSize());
 }
 
 std::shared_ptr<DescriptorSet> DescriptorPool::AllocateDescriptorSet(const std::shared_ptr<DescriptorPool>& pool,

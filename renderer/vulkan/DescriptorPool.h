@@ -26,7 +26,7 @@ public:
 
     // One pool size per binding (type, count × maxSets), UPDATE_AFTER_BIND when a binding is
     // updated after bind; throws "vk::Device::createDescriptorPool".
-    static DescriptorPool Create(Device* device, const DescriptorSetLayoutSpecification& specification,
+    static DescriptorPool Create(Device* device, const DescriptorSetLayoutSpecification& description,
                                  const std::shared_ptr<DescriptorSetLayout>& layout, uint32_t maxSets);
     // One set of the pool's layout (with a variable count when the layout has a variable
     // binding and the count is not 0); throws "vk::Device::allocateDescriptorSets", an exhausted

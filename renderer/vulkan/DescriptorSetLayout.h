@@ -1,6 +1,6 @@
 #pragma once
 
-// A Vulkan descriptor set layout, created and cached by the device per specification.
+// A Vulkan descriptor set layout, created and cached by the device per description.
 
 #include "vulkan/TypedResource.h"
 

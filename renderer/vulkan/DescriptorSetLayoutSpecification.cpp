@@ -1,5 +1,7 @@
 #include "vulkan/DescriptorSetLayoutSpecification.h"
 
+#include "rhi/HashCombine.h"
+
 #include "vulkan/Device.h"
 #include "vulkan/UsageMapping.h"
 
@@ -14,13 +16,8 @@ namespace vistrel::renderer::vulkan {
 std::array<uint32_t, 4> DescriptorSetLayoutSpecification::BindingLimits = {0, 0, 0, 0};
 
 namespace {
-constexpr uint64_t DescriptorSpecificationHashSeed = 0x5756349858543353ull;
+constexpr uint64_t DescriptorLayoutHashSeed = 0x5756349858543353ull;
 constexpr uint32_t UnboundedDescriptorDefaultCount = 50000;
-
-uint64_t combineSpecificationHash(uint64_t h, uint64_t v) noexcept
-{
-    return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
-}
 
 const vk::DescriptorBindingFlags UnboundedBindingFlags = vk::DescriptorBindingFlagBits::eUpdateAfterBind |
                                                          vk::DescriptorBindingFlagBits::ePartiallyBound |
@@ -60,12 +57,12 @@ uint32_t detail::unboundedDescriptorCountForType(vk::DescriptorType type, uint32
 }
 
 std::vector<std::shared_ptr<DescriptorSetLayout>> detail::getOrCreateDescriptorSetLayouts(
-    Device& device, const std::vector<DescriptorSetLayoutSpecification>& specifications)
+    Device& device, const std::vector<DescriptorSetLayoutSpecification>& descriptions)
 {
     std::vector<std::shared_ptr<DescriptorSetLayout>> layouts;
-    layouts.reserve(specifications.size());
-    for (const DescriptorSetLayoutSpecification& specification : specifications) {
-        layouts.push_back(device.getOrCreateDescriptorSetLayout(specification));
+    layouts.reserve(descriptions.size());
+    for (const DescriptorSetLayoutSpecification& description : descriptions) {
+        layouts.push_back(device.getOrCreateDescriptorSetLayout(description));
     }
     return layouts;
 }
@@ -132,12 +129,12 @@ uint64_t DescriptorSetLayoutSpecification::getHash() const noexcept
     if (m_hash != 0) {
         return m_hash;
     }
-    uint64_t h = DescriptorSpecificationHashSeed;
+    uint64_t h = DescriptorLayoutHashSeed;
     for (const vk::DescriptorSetLayoutBinding& binding : m_bindings) {
-        h = combineSpecificationHash(h, binding.binding);
-        h = combineSpecificationHash(h, static_cast<uint64_t>(binding.descriptorType));
-        h = combineSpecificationHash(h, static_cast<VkShaderStageFlags>(binding.stageFlags));
-        h = combineSpecificationHash(h, binding.descriptorCount);
+        h = rhi::hashCombine(h, binding.binding);
+        h = rhi::hashCombine(h, static_cast<uint64_t>(binding.descriptorType));
+        h = rhi::hashCombine(h, static_cast<VkShaderStageFlags>(binding.stageFlags));
+        h = rhi::hashCombine(h, binding.descriptorCount);
     }
     m_hash = h;
     return m_hash;
@@ -195,19 +192,19 @@ bool DescriptorSetLayoutSpecification::merge(const DescriptorSetLayoutSpecificat
 }
 
 void DescriptorSetLayoutSpecification::MergeInto(
-    const DescriptorSetLayoutSpecification& specification,
+    const DescriptorSetLayoutSpecification& description,
     std::vector<std::unique_ptr<rhi::shader::UniformSetSpecification>>& sets)
 {
     bool taken = false;
     for (const std::unique_ptr<rhi::shader::UniformSetSpecification>& set : sets) {
         auto* vulkanSet = dynamic_cast<DescriptorSetLayoutSpecification*>(set.get());
-        if (vulkanSet != nullptr && vulkanSet->merge(specification)) {
+        if (vulkanSet != nullptr && vulkanSet->merge(description)) {
             taken = true;
             break;
         }
     }
     if (!taken) {
-        sets.push_back(std::make_unique<DescriptorSetLayoutSpecification>(specification));
+        sets.push_back(std::make_unique<DescriptorSetLayoutSpecification>(description));
     }
     auto setNumber = [](const std::unique_ptr<rhi::shader::UniformSetSpecification>& set) {
         const auto* vulkanSet = dynamic_cast<const DescriptorSetLayoutSpecification*>(set.get());

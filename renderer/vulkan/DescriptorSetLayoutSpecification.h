@@ -69,16 +69,16 @@ public:
     bool hasUpdateAfterBind() const noexcept;
 
     // A hash of binding numbers, types, stages and counts, computed once and cached (names and
-    // flags do not enter it). Complete the specification before asking.
+    // flags do not enter it). Complete the description before asking.
     uint64_t getHash() const noexcept;
-    // Merges another stage's specification of the same set: false (after an error line) on a
+    // Merges another stage's description of the same set: false (after an error line) on a
     // type or count conflict, or for another set.
     bool merge(const DescriptorSetLayoutSpecification& other);
-    // Offers `specification` to each set of the list in order (each must be a
+    // Offers `description` to each set of the list in order (each must be a
     // DescriptorSetLayoutSpecification); the first whose merge accepts it takes it, else a copy
-    // is appended. The list ends sorted by set number, so a specification that conflicts with
+    // is appended. The list ends sorted by set number, so a description that conflicts with
     // the set of its own number becomes a second entry of that number.
-    static void MergeInto(const DescriptorSetLayoutSpecification& specification,
+    static void MergeInto(const DescriptorSetLayoutSpecification& description,
                           std::vector<std::unique_ptr<rhi::shader::UniformSetSpecification>>& sets);
     // One DEBUG line per binding: "Binding  3: 'albedo' Type=CombinedImageSampler Count=1 Stages:{ Fragment }".
     void logLayout() const;
@@ -97,9 +97,9 @@ class Device;
 namespace detail {
 // The descriptor count of an unbounded binding of the type (see BindingLimits).
 uint32_t unboundedDescriptorCountForType(vk::DescriptorType type, uint32_t reserved) noexcept;
-// The device's (cached) set layout of each specification, in the same order.
+// The device's (cached) set layout of each description, in the same order.
 std::vector<std::shared_ptr<DescriptorSetLayout>> getOrCreateDescriptorSetLayouts(
-    Device& device, const std::vector<DescriptorSetLayoutSpecification>& specifications);
+    Device& device, const std::vector<DescriptorSetLayoutSpecification>& descriptions);
 } // namespace detail
 
 } // namespace vistrel::renderer::vulkan

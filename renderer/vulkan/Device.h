@@ -321,9 +321,9 @@ public:
     bool isUsingHardwareAcceleratedRaytracing() const noexcept;
     // Every feature of the mask is enabled on the logical device (nothing is logged).
     bool areFeaturesEnabled(DeviceFeatureSupportFlags features) const;
-    // One sampler per distinct 64-bit specification, shared until `cleanup`; throws
+    // One sampler per distinct 64-bit sampler state, shared until `cleanup`; throws
     // "vk::Device::createSampler".
-    std::shared_ptr<Sampler> getOrCreateSampler(const rhi::SamplerSpecification& specification);
+    std::shared_ptr<Sampler> getOrCreateSampler(const rhi::SamplerSpecification& samplerState);
     size_t getSamplerCacheSize() const noexcept { return m_samplerCache.size(); }
     // The allocator's statistics text with the detailed map.
     std::string getVmaStatsString() const;

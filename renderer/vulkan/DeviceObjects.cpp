@@ -1,5 +1,7 @@
 #include "vulkan/Device.h"
 
+#include "rhi/HashCombine.h"
+
 #include "vulkan/BufferResource.h"
 #include "vulkan/DescriptorPool.h"
 #include "vulkan/DescriptorSetLayout.h"
@@ -15,21 +17,13 @@
 
 namespace vistrel::renderer::vulkan {
 
-namespace {
-
-uint64_t combineDeviceCacheKey(uint64_t h, uint64_t v) noexcept
-{
-    return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
-}
-
-} // namespace
 
 size_t Device::ImageFormatKeyHash::operator()(const ImageFormatKey& key) const noexcept
 {
     uint64_t h = static_cast<uint64_t>(static_cast<int64_t>(key.format));
-    h = combineDeviceCacheKey(h, static_cast<uint64_t>(static_cast<int64_t>(key.type)));
-    h = combineDeviceCacheKey(h, static_cast<uint64_t>(static_cast<int64_t>(key.tiling)));
-    h = combineDeviceCacheKey(h, static_cast<VkImageUsageFlags>(key.usage));
+    h = rhi::hashCombine(h, static_cast<uint64_t>(static_cast<int64_t>(key.type)));
+    h = rhi::hashCombine(h, static_cast<uint64_t>(static_cast<int64_t>(key.tiling)));
+    h = rhi::hashCombine(h, static_cast<VkImageUsageFlags>(key.usage));
     return static_cast<size_t>(h);
 }
 
@@ -100,14 +94,14 @@ std::shared_ptr<DescriptorSetLayout> Device::getOrCreateDescriptorSetLayout(cons
     uint64_t key = 0x9e3779b9ull;
     for (const vk::DescriptorSetLayoutBinding& binding : spec.bindings()) {
         uint64_t bindingHash = 0x9e3779b9ull;
-        bindingHash = combineDeviceCacheKey(bindingHash, binding.binding);
-        bindingHash = combineDeviceCacheKey(bindingHash, static_cast<uint64_t>(binding.descriptorType));
-        bindingHash = combineDeviceCacheKey(bindingHash, binding.descriptorCount);
-        bindingHash = combineDeviceCacheKey(bindingHash, static_cast<VkShaderStageFlags>(binding.stageFlags));
-        bindingHash = combineDeviceCacheKey(bindingHash, reinterpret_cast<uintptr_t>(binding.pImmutableSamplers));
-        key = combineDeviceCacheKey(key, bindingHash);
+        bindingHash = rhi::hashCombine(bindingHash, binding.binding);
+        bindingHash = rhi::hashCombine(bindingHash, static_cast<uint64_t>(binding.descriptorType));
+        bindingHash = rhi::hashCombine(bindingHash, binding.descriptorCount);
+        bindingHash = rhi::hashCombine(bindingHash, static_cast<VkShaderStageFlags>(binding.stageFlags));
+        bindingHash = rhi::hashCombine(bindingHash, reinterpret_cast<uintptr_t>(binding.pImmutableSamplers));
+        key = rhi::hashCombine(key, bindingHash);
     }
-    key = combineDeviceCacheKey(key, spec.getHash());
+    key = rhi::hashCombine(key, spec.getHash());
 
     // The key alone could collide: a hit must also describe the same bindings and flags.
     auto [first, last] = m_descriptorSetLayoutCache.equal_range(key);

@@ -30,17 +30,17 @@ Record queryFeatureRecord(const vk::DispatchLoaderDynamic& dispatcher, vk::Physi
 
 } // namespace
 
-std::shared_ptr<Sampler> Device::getOrCreateSampler(const rhi::SamplerSpecification& specification)
+std::shared_ptr<Sampler> Device::getOrCreateSampler(const rhi::SamplerSpecification& samplerState)
 {
-    const auto found = m_samplerCache.find(specification.value);
+    const auto found = m_samplerCache.find(samplerState.value);
     if (found != m_samplerCache.end()) {
         return found->second;
     }
-    const rhi::TextureFilter minFilter = specification.minFilter();
+    const rhi::TextureFilter minFilter = samplerState.minFilter();
     const auto minField = static_cast<uint32_t>(minFilter);
     const vk::SamplerMipmapMode mipmapMode =
         minField == 2 || minField == 3 ? vk::SamplerMipmapMode::eNearest : vk::SamplerMipmapMode::eLinear;
-    float anisotropy = specification.maxAnisotropy();
+    float anisotropy = samplerState.maxAnisotropy();
     // The device refuses anisotropy without the feature or beyond its limit.
     if (!m_enabledFeatures.samplerAnisotropy || !(anisotropy > 1.0f)) {
         anisotropy = std::min(anisotropy, 1.0f);
@@ -48,13 +48,13 @@ std::shared_ptr<Sampler> Device::getOrCreateSampler(const rhi::SamplerSpecificat
         anisotropy = std::min(anisotropy, m_properties.limits.maxSamplerAnisotropy);
     }
     auto sampler = std::make_shared<Sampler>(
-        Sampler::Create(this, toFilter(minFilter), toFilter(specification.magFilter()),
-                        toSamplerAddressMode(specification.wrapS()), toSamplerAddressMode(specification.wrapT()),
-                        toSamplerAddressMode(specification.wrapR()), mipmapMode, anisotropy,
-                        static_cast<int32_t>(specification.maxLevel()),
-                        specification.compareMode() != rhi::TextureCompareMode::NONE,
-                        toCompareOp(specification.compareFunction())));
-    return m_samplerCache.emplace(specification.value, std::move(sampler)).first->second;
+        Sampler::Create(this, toFilter(minFilter), toFilter(samplerState.magFilter()),
+                        toSamplerAddressMode(samplerState.wrapS()), toSamplerAddressMode(samplerState.wrapT()),
+                        toSamplerAddressMode(samplerState.wrapR()), mipmapMode, anisotropy,
+                        static_cast<int32_t>(samplerState.maxLevel()),
+                        samplerState.compareMode() != rhi::TextureCompareMode::NONE,
+                        toCompareOp(samplerState.compareFunction())));
+    return m_samplerCache.emplace(samplerState.value, std::move(sampler)).first->second;
 }
 
 std::string Device::getVmaStatsString() const

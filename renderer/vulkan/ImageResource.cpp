@@ -1,5 +1,7 @@
 #include "vulkan/ImageResource.h"
 
+#include "rhi/HashCombine.h"
+
 #include "vulkan/Device.h"
 #include "vulkan/FormatMapping.h"
 #include "vulkan/ImageView.h"
@@ -57,7 +59,7 @@ uint32_t clampedCount(uint32_t base, uint32_t count, uint32_t total) noexcept
 size_t ImageResource::KeyHash::operator()(const Key& key) const noexcept
 {
     uint64_t h = static_cast<VkImageAspectFlags>(key.range.aspectMask);
-    auto combine = [&h](uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    auto combine = [&h](uint64_t v) { h = rhi::hashCombine(h, v); };
     combine(key.range.baseMipLevel);
     combine(key.range.levelCount);
     combine(key.range.baseArrayLayer);

@@ -7,13 +7,13 @@ namespace vistrel::renderer::vulkan {
 
 Pipeline::Pipeline(Device* device, IResourceReleaser* releaser, vk::Pipeline pipeline, vk::PipelineLayout layout,
                    const std::vector<std::shared_ptr<DescriptorSetLayout>>& setLayouts,
-                   const std::vector<DescriptorSetLayoutSpecification>& specifications,
+                   const std::vector<DescriptorSetLayoutSpecification>& descriptions,
                    std::vector<vk::PushConstantRange>&& ranges, std::vector<std::string>&& pushConstantNames,
                    std::string_view name)
     : TypedResource(device, pipeline)
     , m_name(name)
     , m_releaser(releaser)
-    , m_setLayoutSpecifications(specifications)
+    , m_setLayoutDescriptions(descriptions)
     , m_setLayouts(setLayouts)
     , m_pipelineLayout(layout)
     , m_pushConstantRanges(std::move(ranges))
@@ -25,7 +25,7 @@ Pipeline::Pipeline(Pipeline&& other) noexcept
     : TypedResource(std::move(other))
     , m_name(std::move(other.m_name))
     , m_releaser(std::exchange(other.m_releaser, nullptr))
-    , m_setLayoutSpecifications(std::move(other.m_setLayoutSpecifications))
+    , m_setLayoutDescriptions(std::move(other.m_setLayoutDescriptions))
     , m_setLayouts(std::move(other.m_setLayouts))
     , m_pipelineLayout(std::exchange(other.m_pipelineLayout, vk::PipelineLayout()))
     , m_pushConstantRanges(std::move(other.m_pushConstantRanges))
@@ -40,7 +40,7 @@ Pipeline& Pipeline::operator=(Pipeline&& other) noexcept
         TypedResource::operator=(std::move(other));
         m_name = std::move(other.m_name);
         m_releaser = std::exchange(other.m_releaser, nullptr);
-        m_setLayoutSpecifications = std::move(other.m_setLayoutSpecifications);
+        m_setLayoutDescriptions = std::move(other.m_setLayoutDescriptions);
         m_setLayouts = std::move(other.m_setLayouts);
         m_pipelineLayout = std::exchange(other.m_pipelineLayout, vk::PipelineLayout());
         m_pushConstantRanges = std::move(other.m_pushConstantRanges);

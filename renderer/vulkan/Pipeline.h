@@ -23,7 +23,7 @@ public:
     // Takes ownership of the pipeline and its layout.
     Pipeline(Device* device, IResourceReleaser* releaser, vk::Pipeline pipeline, vk::PipelineLayout layout,
              const std::vector<std::shared_ptr<DescriptorSetLayout>>& setLayouts,
-             const std::vector<DescriptorSetLayoutSpecification>& specifications,
+             const std::vector<DescriptorSetLayoutSpecification>& descriptions,
              std::vector<vk::PushConstantRange>&& ranges, std::vector<std::string>&& pushConstantNames,
              std::string_view name);
     Pipeline(Pipeline&& other) noexcept;
@@ -34,9 +34,9 @@ public:
     virtual vk::PipelineBindPoint getPipelineBindPoint() const = 0;
 
     vk::PipelineLayout getPipelineLayout() const noexcept { return m_pipelineLayout; }
-    const std::vector<DescriptorSetLayoutSpecification>& getSetLayoutSpecifications() const noexcept
+    const std::vector<DescriptorSetLayoutSpecification>& getSetLayoutDescriptions() const noexcept
     {
-        return m_setLayoutSpecifications;
+        return m_setLayoutDescriptions;
     }
     const std::vector<std::shared_ptr<DescriptorSetLayout>>& getSetLayouts() const noexcept { return m_setLayouts; }
     const std::vector<vk::PushConstantRange>& getPushConstantRanges() const noexcept { return m_pushConstantRanges; }
@@ -51,7 +51,7 @@ public:
 private:
     std::string m_name;
     IResourceReleaser* m_releaser = nullptr;
-    std::vector<DescriptorSetLayoutSpecification> m_setLayoutSpecifications;
+    std::vector<DescriptorSetLayoutSpecification> m_setLayoutDescriptions;
     std::vector<std::shared_ptr<DescriptorSetLayout>> m_setLayouts;
     vk::PipelineLayout m_pipelineLayout;
     std::vector<vk::PushConstantRange> m_pushConstantRanges;

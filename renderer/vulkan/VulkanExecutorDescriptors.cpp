@@ -1,5 +1,7 @@
 #include "vulkan/VulkanExecutor.h"
 
+#include "rhi/HashCombine.h"
+
 #include "vulkan/AccelerationStructureHierarchy.h"
 #include "vulkan/AccelerationStructureResource.h"
 #include "vulkan/BufferResource.h"
@@ -45,10 +47,6 @@ constexpr uint64_t StableArrayContentMarker = 0x537461626C654172ull;
 // Every full processing of a stable sampler array takes a new number; never 0.
 std::atomic<uint64_t> StableArrayGenerations{0};
 
-uint64_t combineDescriptorHash(uint64_t h, uint64_t v) noexcept
-{
-    return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
-}
 
 template <typename Handle>
 uint64_t rawDescriptorHandle(Handle handle) noexcept
@@ -219,18 +217,18 @@ vk::ImageAspectFlags getOverrideAspectFlagForSplitLayouts(vk::ImageLayout layout
 uint64_t calculateWriteDescriptorSetHash(const vk::WriteDescriptorSet& write, uint32_t seed)
 {
     uint64_t h = std::hash<vk::WriteDescriptorSet>()(write);
-    h = combineDescriptorHash(h, seed);
+    h = rhi::hashCombine(h, seed);
     if (write.pImageInfo != nullptr) {
         for (uint32_t i = 0; i < write.descriptorCount; ++i) {
-            h = combineDescriptorHash(h, std::hash<vk::DescriptorImageInfo>()(write.pImageInfo[i]));
+            h = rhi::hashCombine(h, std::hash<vk::DescriptorImageInfo>()(write.pImageInfo[i]));
         }
     } else if (write.pBufferInfo != nullptr) {
         for (uint32_t i = 0; i < write.descriptorCount; ++i) {
-            h = combineDescriptorHash(h, std::hash<vk::DescriptorBufferInfo>()(write.pBufferInfo[i]));
+            h = rhi::hashCombine(h, std::hash<vk::DescriptorBufferInfo>()(write.pBufferInfo[i]));
         }
     } else if (write.pTexelBufferView != nullptr) {
         for (uint32_t i = 0; i < write.descriptorCount; ++i) {
-            h = combineDescriptorHash(h, std::hash<vk::BufferView>()(write.pTexelBufferView[i]));
+            h = rhi::hashCombine(h, std::hash<vk::BufferView>()(write.pTexelBufferView[i]));
         }
     }
     if (write.pNext != nullptr &&
@@ -238,7 +236,7 @@ uint64_t calculateWriteDescriptorSetHash(const vk::WriteDescriptorSet& write, ui
             VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET_ACCELERATION_STRUCTURE_KHR) {
         const auto* structures = static_cast<const vk::WriteDescriptorSetAccelerationStructureKHR*>(write.pNext);
         for (uint32_t i = 0; i < structures->accelerationStructureCount; ++i) {
-            h = combineDescriptorHash(h,
+            h = rhi::hashCombine(h,
                                       std::hash<vk::AccelerationStructureKHR>()(structures->pAccelerationStructures[i]));
         }
     }
@@ -376,17 +374,17 @@ std::pair<std::shared_ptr<rhi::TextureBase>, std::shared_ptr<ImageResource>> Vul
     resourceAccess(image, detail::toPipelineStageMask(stages), access, layout, range, barriers);
 
     if (sampler) {
-        rhi::SamplerSpecification specification = sampler->isSpecified() ? *sampler : resolved->getSamplingParameters();
-        const auto minFilter = static_cast<uint32_t>(specification.minFilter());
+        rhi::SamplerSpecification samplerState = sampler->isSpecified() ? *sampler : resolved->getSamplingParameters();
+        const auto minFilter = static_cast<uint32_t>(samplerState.minFilter());
         const vk::Extent3D extent = image->extent();
         if (minFilter >= 2 && minFilter <= 5 && image->mipLevels() < 2 && (extent.width > 1 || extent.height > 1)) {
             errors.push_back(name + ": Mip mapping enabled but texture has no mipmap levels\n");
         }
-        if (specification.maxLevel() == rhi::SamplerSpecification::AllLevels) {
+        if (samplerState.maxLevel() == rhi::SamplerSpecification::AllLevels) {
             const uint64_t levels = image->mipLevels() > 0 ? (image->mipLevels() - 1) & 0xF : 0;
-            specification.value = (specification.value & ~SamplerLevelLimitMask) | (levels << SamplerLevelLimitShift);
+            samplerState.value = (samplerState.value & ~SamplerLevelLimitMask) | (levels << SamplerLevelLimitShift);
         }
-        info.sampler = m_device.getOrCreateSampler(specification)->handle();
+        info.sampler = m_device.getOrCreateSampler(samplerState)->handle();
     }
     return {std::move(resolved), std::move(image)};
 }
@@ -591,7 +589,7 @@ std::shared_ptr<DescriptorSet> VulkanExecutor::prepareDescriptorSet(const Descri
     // A handled binding: its write enters the content hash and the content key.
     auto addWrite = [&](uint32_t seed) {
         const vk::WriteDescriptorSet& write = writes.back();
-        contentHash = combineDescriptorHash(contentHash, calculateWriteDescriptorSetHash(write, seed));
+        contentHash = rhi::hashCombine(contentHash, calculateWriteDescriptorSetHash(write, seed));
         keyOfWrite(write, true);
     };
     // A list binding: one write per run of elements that could be made; failed elements stay
@@ -764,7 +762,7 @@ std::shared_ptr<DescriptorSet> VulkanExecutor::prepareDescriptorSet(const Descri
                                            write.dstArrayElement = first;
                                            write.pImageInfo = entry->imageInfos.data() + first;
                                            entry->validRuns.emplace_back(first, runCount);
-                                           entry->hash = combineDescriptorHash(
+                                           entry->hash = rhi::hashCombine(
                                                entry->hash, calculateWriteDescriptorSetHash(write, seed));
                                        });
                     stable->changed = false;
@@ -781,7 +779,7 @@ std::shared_ptr<DescriptorSet> VulkanExecutor::prepareDescriptorSet(const Descri
                     write.pImageInfo = entry->imageInfos.data() + first;
                     keyOfWrite(write, false);
                 }
-                contentHash = combineDescriptorHash(contentHash, entry->hash);
+                contentHash = rhi::hashCombine(contentHash, entry->hash);
                 contentKey.push_back(StableArrayContentMarker);
                 contentKey.push_back(reinterpret_cast<uint64_t>(arrayKey));
                 contentKey.push_back(entry->generation);

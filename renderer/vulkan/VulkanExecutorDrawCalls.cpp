@@ -248,7 +248,7 @@ void VulkanExecutor::prepareResourcesAndRecordCommands(const rhi::DrawCall& draw
         if (toScreen && m_device.getSwapchain()) {
             m_currentCommandBufferResources.push_back(m_device.getSwapchain());
         }
-        sets = prepareDescriptorSets(pipeline->getSetLayoutSpecifications(), drawCall, barriers);
+        sets = prepareDescriptorSets(pipeline->getSetLayoutDescriptions(), drawCall, barriers);
     } catch (...) {
         pending.record();
         throw;

@@ -1,7 +1,7 @@
 #pragma once
 
 // The abstract description of one set of uniforms (one descriptor set) of a shader unit; the
-// Vulkan descriptor set layout specification implements it.
+// Vulkan descriptor set layout description implements it.
 
 #include "rhi/shader/Uniform.h"
 

@@ -325,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
         return name.str();
     });
 
-TEST(SamplerSpecificationTest, PackingMatchesTheNamedValues)
+TEST(SamplerPacking, PackingMatchesTheNamedValues)
 {
     EXPECT_EQ(SamplerSpecification(TextureFilter::LINEAR, TextureFilter::LINEAR, TextureWrapMode::CLAMP_TO_EDGE,
                                    TextureWrapMode::CLAMP_TO_EDGE, TextureWrapMode::CLAMP_TO_EDGE),

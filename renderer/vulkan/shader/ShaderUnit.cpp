@@ -165,18 +165,18 @@ void ShaderUnit::reflectDescriptorSetLayout(const SpirvReflection& module, vk::S
     size_t first = 0;
     while (first < bindings.size()) {
         const uint32_t set = bindings[first].set;
-        DescriptorSetLayoutSpecification specification(set);
+        DescriptorSetLayoutSpecification description(set);
         size_t next = first;
         for (; next < bindings.size() && bindings[next].set == set; ++next) {
             const SpirvReflection::Binding& binding = bindings[next];
             if (binding.runtimeArray) {
-                specification.withUnboundedBindingAt(binding.type, binding.binding, stage, reserved, binding.name);
+                description.withUnboundedBindingAt(binding.type, binding.binding, stage, reserved, binding.name);
             } else {
-                specification.withBindingAt(binding.type, binding.binding, stage, binding.name, binding.count);
+                description.withBindingAt(binding.type, binding.binding, stage, binding.name, binding.count);
                 reserved += binding.count;
             }
         }
-        DescriptorSetLayoutSpecification::MergeInto(specification, m_uniformSets);
+        DescriptorSetLayoutSpecification::MergeInto(description, m_uniformSets);
         first = next;
     }
 }
@@ -332,7 +332,7 @@ rhi::shader::ShaderInterfaceSpecification detail::toShaderInterfaceSpecification
     const std::vector<SpirvReflection::InterfaceVariable>& variables)
 {
     using Kind = SpirvReflection::BaseKind;
-    rhi::shader::ShaderInterfaceSpecification specification;
+    rhi::shader::ShaderInterfaceSpecification description;
     for (const SpirvReflection::InterfaceVariable& variable : variables) {
         if (variable.kind == Kind::Struct && !variable.isArray) {
             PLOG_WARNING << "shader input variable " << variable.name
@@ -359,9 +359,9 @@ rhi::shader::ShaderInterfaceSpecification detail::toShaderInterfaceSpecification
             PLOG_ERROR << "shader interface variable " << variable.name << " has unsupported type";
             break;
         }
-        specification.addVariable(result);
+        description.addVariable(result);
     }
-    return specification;
+    return description;
 }
 
 } // namespace vistrel::renderer::vulkan::shader

@@ -2,7 +2,7 @@
 
 // The Vulkan side of one shader program variant: every stage compiled to SPIR-V (or taken from
 // a precompiled ".spirv" file), a Vulkan shader module per (stage, shader group), and the
-// reflection of all modules: descriptor-set layout specifications merged over the stages,
+// reflection of all modules: descriptor-set layout descriptions merged over the stages,
 // push-constant ranges by block, vertex inputs, fragment outputs and the compute local size.
 // A requested compute work-group size reaches the modules through specialisation constants 10,
 // 11 and 12 as well.
@@ -45,7 +45,7 @@ public:
 
     // What a graphics or compute pipeline is built from: one stage per module (pointing at the
     // specialisation info when a work-group size was requested), a copy of every set layout
-    // specification, the push-constant ranges and their block names.
+    // description, the push-constant ranges and their block names.
     void getPipelineCreationInfos(std::vector<vk::PipelineShaderStageCreateInfo>& stages,
                                   std::vector<DescriptorSetLayoutSpecification>& setLayouts,
                                   std::vector<vk::PushConstantRange>& pushConstantRanges,

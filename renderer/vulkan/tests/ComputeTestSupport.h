@@ -20,7 +20,7 @@ public:
 };
 
 // Compiles the text (SPIR-V for Vulkan 1.1) and builds the pipeline with one set per
-// specification and no push constants.
+// description and no push constants.
 std::shared_ptr<TestComputePipeline> makeComputePipeline(Device& device, const std::string& glsl,
                                                          const std::vector<DescriptorSetLayoutSpecification>& sets);
 

@@ -112,7 +112,7 @@ protected:
     }
 };
 
-TEST_F(Descriptors, LayoutsAreSharedPerSpecification)
+TEST_F(Descriptors, LayoutsAreSharedPerDescription)
 {
     DescriptorSetLayoutSpecification renamed(0);
     renamed.withBindingAt(vk::DescriptorType::eStorageBuffer, 0, vk::ShaderStageFlagBits::eCompute, "other", 1);

@@ -35,9 +35,9 @@ TEST(DescriptorLayoutMerge, MergeIntoSortsBySetAndKeepsConflictsAsSecondEntries)
     LogLines log;
     std::vector<std::unique_ptr<rhi::shader::UniformSetSpecification>> sets;
     for (uint32_t set : {2u, 0u, 1u}) {
-        DescriptorSetLayoutSpecification specification(set);
-        specification.withBindingAt(vk::DescriptorType::eStorageBuffer, 0, Vertex, "data", 4);
-        DescriptorSetLayoutSpecification::MergeInto(specification, sets);
+        DescriptorSetLayoutSpecification description(set);
+        description.withBindingAt(vk::DescriptorType::eStorageBuffer, 0, Vertex, "data", 4);
+        DescriptorSetLayoutSpecification::MergeInto(description, sets);
     }
     ASSERT_EQ(sets.size(), 3u);
     EXPECT_EQ(setOf(sets[0]), 0u);

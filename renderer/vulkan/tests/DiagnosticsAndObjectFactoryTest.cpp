@@ -120,7 +120,7 @@ TEST_F(Diagnostics, IdentityPropertiesMatchTheChosenDevice)
     }
 }
 
-TEST_F(Diagnostics, SamplersAreSharedPerWholeSpecification)
+TEST_F(Diagnostics, SamplersAreSharedPerWholeDescription)
 {
     const size_t before = device().getSamplerCacheSize();
     const rhi::SamplerSpecification plain(0x0000000000000000ull | (1ull << 15));

@@ -215,9 +215,9 @@ TEST_F(RayTracingPipelines, ATraceRaysDispatchShadesEveryPixelThroughTheTable)
                                                  vk::ImageLayout::eGeneral, false, {});
     auto pixels = makeInputBuffer(ImageSize * ImageSize * 4, nullptr, "pixels");
 
-    const auto& specifications = pipeline->getSetLayoutSpecifications();
-    ASSERT_EQ(specifications.size(), 1u);
-    auto descriptorPool = std::make_shared<DescriptorPool>(device().createDescriptorPool("trace", specifications[0], 1));
+    const auto& descriptions = pipeline->getSetLayoutDescriptions();
+    ASSERT_EQ(descriptions.size(), 1u);
+    auto descriptorPool = std::make_shared<DescriptorPool>(device().createDescriptorPool("trace", descriptions[0], 1));
     auto descriptors = DescriptorPool::AllocateDescriptorSet(descriptorPool, 0);
     const vk::AccelerationStructureKHR sceneHandle = scene->handle();
     const vk::WriteDescriptorSetAccelerationStructureKHR sceneInfo(1, &sceneHandle);

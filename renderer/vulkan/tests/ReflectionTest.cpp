@@ -206,12 +206,12 @@ TEST(SpirvReflection, UnsupportedInterfaceTypesAreReportedOrSkipped)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.variable.name);
         testing::LogLines log;
-        const rhi::shader::ShaderInterfaceSpecification specification =
+        const rhi::shader::ShaderInterfaceSpecification description =
             shader::detail::toShaderInterfaceSpecification({c.variable});
-        ASSERT_EQ(specification.variables.size(), c.kept ? 1u : 0u);
+        ASSERT_EQ(description.variables.size(), c.kept ? 1u : 0u);
         if (c.kept) {
-            EXPECT_EQ(specification.variables[0].type, c.type);
-            EXPECT_EQ(specification.variables[0].location, c.variable.location);
+            EXPECT_EQ(description.variables[0].type, c.type);
+            EXPECT_EQ(description.variables[0].location, c.variable.location);
         }
         EXPECT_EQ(log.count(c.message), 1u);
     }

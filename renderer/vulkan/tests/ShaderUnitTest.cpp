@@ -114,11 +114,11 @@ struct RayTracingInfos : PipelineInfos {
 const vk::DescriptorSetLayoutBinding* findBinding(const std::vector<DescriptorSetLayoutSpecification>& sets,
                                                   uint32_t set, uint32_t binding)
 {
-    for (const DescriptorSetLayoutSpecification& specification : sets) {
-        if (specification.set() != set) {
+    for (const DescriptorSetLayoutSpecification& description : sets) {
+        if (description.set() != set) {
             continue;
         }
-        for (const vk::DescriptorSetLayoutBinding& entry : specification.bindings()) {
+        for (const vk::DescriptorSetLayoutBinding& entry : description.bindings()) {
             if (entry.binding == binding) {
                 return &entry;
             }
@@ -156,9 +156,9 @@ public:
     {
         std::vector<vk::DescriptorSetLayout> handles;
         uint32_t next = 0;
-        for (const DescriptorSetLayoutSpecification& specification : infos.setLayouts) {
-            EXPECT_EQ(specification.set(), next++) << "the test shaders use consecutive sets";
-            sets.push_back(device.getOrCreateDescriptorSetLayout(specification));
+        for (const DescriptorSetLayoutSpecification& description : infos.setLayouts) {
+            EXPECT_EQ(description.set(), next++) << "the test shaders use consecutive sets";
+            sets.push_back(device.getOrCreateDescriptorSetLayout(description));
             handles.push_back(sets.back()->handle());
         }
         layout = device.getLogicalDevice().createPipelineLayout(vk::PipelineLayoutCreateInfo({}, handles, infos.ranges),
@@ -242,8 +242,8 @@ std::shared_ptr<TestComputePipeline> createComputePipeline(Device& device, const
     EXPECT_EQ(infos.stages.size(), 1u);
     std::vector<std::shared_ptr<DescriptorSetLayout>> sets;
     std::vector<vk::DescriptorSetLayout> handles;
-    for (const DescriptorSetLayoutSpecification& specification : infos.setLayouts) {
-        sets.push_back(device.getOrCreateDescriptorSetLayout(specification));
+    for (const DescriptorSetLayoutSpecification& description : infos.setLayouts) {
+        sets.push_back(device.getOrCreateDescriptorSetLayout(description));
         handles.push_back(sets.back()->handle());
     }
     const vk::Device logical = device.getLogicalDevice();
@@ -423,7 +423,7 @@ glm::uvec4 runSizeShader(Device& device, const shader::ShaderUnit& unit)
 {
     const std::shared_ptr<TestComputePipeline> pipeline = createComputePipeline(device, unit);
     const std::shared_ptr<BufferResource> result = makeHostBuffer(device, 16, "work-group size");
-    const DescriptorSetLayoutSpecification& set = pipeline->getSetLayoutSpecifications().at(0);
+    const DescriptorSetLayoutSpecification& set = pipeline->getSetLayoutDescriptions().at(0);
     auto pool = std::make_shared<DescriptorPool>(device.createDescriptorPool("size pool", set, 1));
     std::shared_ptr<DescriptorSet> descriptors = DescriptorPool::AllocateDescriptorSet(pool, 0);
     const vk::DescriptorBufferInfo bufferInfo(result->handle(), 0, VK_WHOLE_SIZE);
