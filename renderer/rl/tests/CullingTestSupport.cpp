@@ -95,6 +95,9 @@ std::shared_ptr<rhi::BufferObject> CullingTest::uploadInstances()
         records.push_back(transform);
         records.push_back(transform);
     }
+    if (records.empty()) {
+        records.resize(2, glm::mat4(1.0f));
+    }
     const auto usage =
         rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE) | rhi::BufferUsageFlagBits::TRANSFER_DST;
     instances = std::make_shared<rhi::BufferObject>(m_allocator->allocateBuffer(
