@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 namespace vistrel::renderer::vulkan {
 class AccelerationStructureResource;
 }
@@ -87,6 +89,11 @@ public:
     void removeModelEntityUsage(const std::shared_ptr<ModelEntity>& entity);
     void clearAllEntityUsages();
     bool hasMirroredModelEntity() const;
+
+    // Recomputes each index collector's largest world-space area per UV unit (front from the
+    // texture coordinates, back from the back-side ones when present) for the per-axis scale.
+    // Triangles without UV area and indices past the vertices are passed over.
+    void updateWorldSpaceAreaPerUv(const glm::vec3& scale);
 
     bool containsFacesOfDrawType(rhi::DrawType type) const noexcept;
     bool containsTransparentAndOpaqueFaces() const noexcept;
