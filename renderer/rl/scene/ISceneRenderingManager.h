@@ -10,12 +10,16 @@
 
 #include <glm/vec4.hpp>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace vistrel::renderer::rhi {
 class BufferObject;
 class DrawCall;
 class RenderTarget;
+class Texture2DArray;
+struct StableSamplerArray;
 } // namespace vistrel::renderer::rhi
 
 namespace vistrel::renderer::world {
@@ -42,6 +46,17 @@ public:
     virtual std::shared_ptr<rhi::BufferObject> getModelInstanceBuffer() const = 0;
     // Binds the material tables ("MaterialsBuffer" and the texture bindings) to a draw call.
     virtual void updateMaterialUniforms(rhi::DrawCall& drawCall) const = 0;
+
+    // ---- What the material bindings of every model shader read ----------------------------
+    // How shaders reach scene textures: 2 texture arrays, 1 a bindless table (Vulkan), 0 handles.
+    virtual uint32_t getRequiredTextureHandleType() const { return 2; }
+    virtual std::shared_ptr<rhi::BufferObject> getMaterialsBuffer() const { return nullptr; }
+    virtual std::shared_ptr<rhi::BufferObject> getTextureTransformsBuffer() const { return nullptr; }
+    // The handle table of the scene textures for a handle type; none where the texture side
+    // keeps no such table.
+    virtual std::shared_ptr<rhi::BufferObject> getTextureHandlesBuffer(uint32_t /*type*/) const { return nullptr; }
+    virtual std::vector<std::shared_ptr<rhi::Texture2DArray>> getSceneTextureArrays() const { return {}; }
+    virtual std::shared_ptr<rhi::StableSamplerArray> getBindlessSceneTextures() const { return nullptr; }
     // Wind direction times strength, with 0.05 times the strength in w; zero without wind.
     virtual glm::vec4 getWindVector() const = 0;
 

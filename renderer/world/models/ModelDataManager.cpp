@@ -99,9 +99,9 @@ void ModelDataManager::onEntityRemoved(EntityId id)
 
 void ModelDataManager::onFinished()
 {
-    const bool reallocated = m_gpuStorage.reallocateModelDataResources(static_cast<std::uint32_t>(m_futureVertexCount),
-                                                                       static_cast<std::uint32_t>(m_futureIndexCount),
-                                                                       m_forceReallocation);
+    const bool reallocated =
+        m_gpuStorage.reallocateModelDataResources(static_cast<std::uint32_t>(m_futureVertexCount),
+                                                  static_cast<std::uint32_t>(m_futureIndexCount), m_forceReallocation);
     if (reallocated) {
         resetBufferDataManagement(m_gpuStorage.getAllocatedVertexCount(), m_gpuStorage.getAllocatedIndexCount());
         markAllNotUploaded();
@@ -188,7 +188,8 @@ void ModelDataManager::uploadModel(ModelData& model)
         m_gpuStorage.uploadColorData(m_executor, offset, streamCount(model.getVegetationColors(), vertexCount),
                                      model.getVegetationColors().data());
     } else {
-        const std::vector<glm::vec2>& backside = model.hasDifferentBacksideUvs() ? model.getBacksideUVs() : model.getUVs();
+        const std::vector<glm::vec2>& backside =
+            model.hasDifferentBacksideUvs() ? model.getBacksideUVs() : model.getUVs();
         m_gpuStorage.uploadBacksideUvData(m_executor, offset, streamCount(backside, vertexCount), backside.data());
     }
     m_gpuStorage.uploadIndexData(m_executor, model.getIndexOffset(), model.getNumIndices(), model.getIndices().data());
@@ -326,8 +327,8 @@ void ModelDataManager::updateMaxWorldSpaceAreaPerUv(const std::vector<Modificati
                                                              collector.maxWorldSpaceAreaPerUvBack, flags);
         }
         for (const rl::meshes::Decal& decal : model.getDecals()) {
-            m_materials.updateMaterialMaxWorldSpaceAreaPerUv(
-                decal.indexCollector.front.materialId, model.getAabb().getLargestArea() * largestScale, flags);
+            m_materials.updateMaterialMaxWorldSpaceAreaPerUv(decal.indexCollector.front.materialId,
+                                                             model.getAabb().getLargestArea() * largestScale, flags);
         }
     }
 }

@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RetrieveCase{"ExactFitBeforeLowerOffsets", {{0, 10}, {20, 5}}, 5, true, 20, {{0, 10}}},
         RetrieveCase{"SmallestSufficientRegion", {{0, 10}, {20, 5}}, 4, true, 20, {{0, 10}, {24, 1}}},
-        RetrieveCase{"LowestOffsetAmongEqualSizes", {{0, 8}, {10, 8}, {30, 20}}, 6, true, 0, {{6, 2}, {10, 8}, {30, 20}}},
+        RetrieveCase{
+            "LowestOffsetAmongEqualSizes", {{0, 8}, {10, 8}, {30, 20}}, 6, true, 0, {{6, 2}, {10, 8}, {30, 20}}},
         RetrieveCase{"WholeRegion", {{0, 10}}, 10, true, 0, {}},
         RetrieveCase{"NothingLargeEnough", {{0, 10}, {20, 5}}, 11, false, 0, {{0, 10}, {20, 5}}},
         RetrieveCase{"EmptyList", {}, 1, false, 0, {}}),
@@ -76,17 +77,16 @@ TEST_P(AddFreeRegion, MergesWithTouchingNeighbours)
     EXPECT_EQ(regions, c.after);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AddFreeRegion,
-    ::testing::Values(AddCase{"IntoEmptyList", {}, 3, 4, {{3, 4}}},
-                      AddCase{"BetweenTwoNeighbours", {{0, 10}, {15, 5}}, 10, 5, {{0, 20}}},
-                      AddCase{"ApartFromTheOthers", {{0, 10}}, 30, 5, {{0, 10}, {30, 5}}},
-                      AddCase{"AfterThePrevious", {{0, 5}, {20, 5}}, 5, 5, {{0, 10}, {20, 5}}},
-                      AddCase{"BeforeTheNext", {{10, 5}}, 5, 5, {{5, 10}}},
-                      AddCase{"BeforeTheFirst", {{10, 5}}, 0, 3, {{0, 3}, {10, 5}}},
-                      // An empty range at the start of a free region must not shrink that region.
-                      AddCase{"EmptyRangeChangesNothing", {{10, 5}}, 10, 0, {{10, 5}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AddFreeRegion,
+                         ::testing::Values(AddCase{"IntoEmptyList", {}, 3, 4, {{3, 4}}},
+                                           AddCase{"BetweenTwoNeighbours", {{0, 10}, {15, 5}}, 10, 5, {{0, 20}}},
+                                           AddCase{"ApartFromTheOthers", {{0, 10}}, 30, 5, {{0, 10}, {30, 5}}},
+                                           AddCase{"AfterThePrevious", {{0, 5}, {20, 5}}, 5, 5, {{0, 10}, {20, 5}}},
+                                           AddCase{"BeforeTheNext", {{10, 5}}, 5, 5, {{5, 10}}},
+                                           AddCase{"BeforeTheFirst", {{10, 5}}, 0, 3, {{0, 3}, {10, 5}}},
+                                           // An empty range at the start of a free region must not shrink that region.
+                                           AddCase{"EmptyRangeChangesNothing", {{10, 5}}, 10, 0, {{10, 5}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Slots, uploads and reallocation --------------------------------------------------------
 
@@ -104,10 +104,10 @@ TEST_F(ModelDataManagerTest, AddedModelsGetSlotsRangesAndTheirStreamsUploaded)
     EXPECT_EQ(b->getModelDataIndex(), 1);
     EXPECT_EQ(models.getFutureVertexCount(), 12);
     EXPECT_EQ(models.getFutureIndexCount(), 18);
-    EXPECT_EQ(gpu.calls, (std::vector<std::string>{"reallocate 12 18", "vertices 0 4", "normals 0 4", "tangents 0 4",
-                                                   "uvs 0 4", "backsideUvs 0 4", "indices 0 6", "vertices 4 8",
-                                                   "normals 4 8", "tangents 4 8", "uvs 4 8", "backsideUvs 4 8",
-                                                   "indices 6 12"}));
+    EXPECT_EQ(gpu.calls,
+              (std::vector<std::string>{"reallocate 12 18", "vertices 0 4", "normals 0 4", "tangents 0 4", "uvs 0 4",
+                                        "backsideUvs 0 4", "indices 0 6", "vertices 4 8", "normals 4 8", "tangents 4 8",
+                                        "uvs 4 8", "backsideUvs 4 8", "indices 6 12"}));
     EXPECT_TRUE(a->getIsUploadedToGpu());
     EXPECT_EQ(b->getVertexOffset(), 4u);
     EXPECT_EQ(b->getIndexOffset(), 6u);
@@ -294,8 +294,8 @@ TEST_F(ModelDataManagerTest, LargestScaledAreaPerUvReachesTheMaterial)
     quad->addModelEntityUsage(small);
     quad->addModelEntityUsage(large);
 
-    models.updateMaxWorldSpaceAreaPerUv({{1, ModificationInfo::Operation::Added, api(1, 1)},
-                                         {1, ModificationInfo::Operation::Removed, api(9, 1)}});
+    models.updateMaxWorldSpaceAreaPerUv(
+        {{1, ModificationInfo::Operation::Added, api(1, 1)}, {1, ModificationInfo::Operation::Removed, api(9, 1)}});
     EXPECT_FLOAT_EQ(quad->getIndexCollectors()[0].maxWorldSpaceAreaPerUvFront, 4.0f);
     EXPECT_FLOAT_EQ(paint->getMaxWorldSpaceAreaPerUv(), 4.0f);
 }

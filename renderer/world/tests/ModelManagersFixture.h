@@ -42,8 +42,8 @@ protected:
     {
         auto result = std::make_shared<ModelData>(api(id));
         for (std::uint32_t v = 0; v < vertices; ++v) {
-            result->getVertices().emplace_back(float(v / 4) + float((v % 4) == 1 || (v % 4) == 2),
-                                               float((v % 4) >= 2), 0.0f);
+            result->getVertices().emplace_back(float(v / 4) + float((v % 4) == 1 || (v % 4) == 2), float((v % 4) >= 2),
+                                               0.0f);
             result->getUVs().emplace_back(float((v % 4) == 1 || (v % 4) == 2), float((v % 4) >= 2));
         }
         result->getNormals().assign(vertices, PackedUnitVec3());
