@@ -2,6 +2,9 @@
 
 #include "foundation/Log.h"
 #include "world/models/ConnectivityInformation.h"
+#include "physics/shapes/BoxCollisionShape.h"
+#include "physics/shapes/MeshCollisionShape.h"
+#include "physics/shapes/SphereCollisionShape.h"
 #include "world/models/ModelEntity.h"
 
 #include <algorithm>
@@ -82,12 +85,16 @@ void ModelData::removeModelEntityUsage(const std::shared_ptr<ModelEntity>& entit
 {
     if (entity) {
         m_linkedEntities.erase(entity->getModelEntityIndex());
+        if (m_linkedEntities.empty()) {
+            m_collisionShapes.clear();
+        }
     }
 }
 
 void ModelData::clearAllEntityUsages()
 {
     m_linkedEntities.clear();
+    m_collisionShapes.clear();
 }
 
 bool ModelData::hasMirroredModelEntity() const
@@ -278,6 +285,77 @@ void ModelData::updateWorldSpaceAreaPerUv(const glm::vec3& scale)
         collector.maxWorldSpaceAreaPerUvFront = front;
         collector.maxWorldSpaceAreaPerUvBack = back;
     }
+}
+
+} // namespace vistrel::renderer::world
+
+namespace vistrel::renderer::world {
+
+namespace {
+
+std::vector<physics::IndexRange> rangesOf(const std::vector<rl::IndexCollector>& collectors)
+{
+    std::vector<physics::IndexRange> ranges;
+    ranges.reserve(collectors.size());
+    for (const rl::IndexCollector& collector : collectors) {
+        ranges.push_back({collector.firstIndex, collector.indexCount});
+    }
+    return ranges;
+}
+
+} // namespace
+
+std::shared_ptr<physics::CollisionShape> ModelData::getCollisionShapeForModel()
+{
+    if (m_physProxyType == PhysProxyType::None) {
+        return nullptr;
+    }
+    m_collisionShapes.resize(1);
+    std::shared_ptr<physics::CollisionShape>& shape = m_collisionShapes.front();
+    if (!shape) {
+        simplifyPhysProxyType();
+        m_physicsType = 1;
+        switch (m_physProxyType) {
+        case PhysProxyType::Box:
+            shape = std::make_shared<physics::BoxCollisionShape>(getAabb());
+            break;
+        case PhysProxyType::Sphere:
+            shape = std::make_shared<physics::SphereCollisionShape>(getAabb().getRadiusMax());
+            break;
+        case PhysProxyType::Triangles:
+            shape = std::make_shared<physics::MeshCollisionShape>(
+                std::weak_ptr<const rl::meshes::IndexedMesh>(shared_from_this()), rangesOf(m_indexCollectors));
+            break;
+        case PhysProxyType::ProxyMesh:
+            shape = std::make_shared<physics::MeshCollisionShape>(
+                std::weak_ptr<const rl::meshes::IndexedMesh>(getPhysProxyMesh()));
+            break;
+        default:
+            break;
+        }
+    }
+    return shape;
+}
+
+std::shared_ptr<physics::CollisionShape> ModelData::getCollisionShapeForIndexCollector(std::size_t index)
+{
+    if (m_physProxyType == PhysProxyType::None) {
+        return nullptr;
+    }
+    m_collisionShapes.resize(m_indexCollectors.size());
+    std::shared_ptr<physics::CollisionShape>& shape = m_collisionShapes.at(index);
+    if (!shape) {
+        m_physicsType = 2;
+        shape = std::make_shared<physics::MeshCollisionShape>(
+            std::weak_ptr<const rl::meshes::IndexedMesh>(shared_from_this()), rangesOf(m_indexCollectors), index);
+    }
+    return shape;
+}
+
+void ModelData::clearCollisionShapes() noexcept
+{
+    m_collisionShapes.clear();
+    m_physicsType = 0;
 }
 
 } // namespace vistrel::renderer::world
