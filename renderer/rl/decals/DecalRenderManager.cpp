@@ -41,9 +41,8 @@ uint16_t materialSlot(int32_t slot, bool& overflow)
     return uint16_t(slot);
 }
 
-void addInstance(DecalRenderManager::DecalBuildData& group, const world::ModelData& model,
-                 const meshes::Decal& decal, const meshes::DecalGpuDefinition& definition,
-                 const world::ModelEntity& entity, uint16_t material)
+void addInstance(DecalRenderManager::DecalBuildData& group, const world::ModelData& model, const meshes::Decal& decal,
+                 const meshes::DecalGpuDefinition& definition, const world::ModelEntity& entity, uint16_t material)
 {
     rhi::DrawElementsIndirectCommand command;
     command.indexCount = decal.indexCollector.indexCount;
@@ -76,8 +75,8 @@ DecalRenderManager::~DecalRenderManager()
     m_decalData.clear();
 }
 
-DecalRenderManager::BuildData DecalRenderManager::GatherDecals(
-    const std::vector<std::shared_ptr<world::ModelData>>& models)
+DecalRenderManager::BuildData
+DecalRenderManager::GatherDecals(const std::vector<std::shared_ptr<world::ModelData>>& models)
 {
     BuildData build;
     bool overflow = false;
@@ -115,12 +114,12 @@ void DecalRenderManager::initializeDecalDrawCommands(const std::vector<std::shar
     for (const auto& [drawType, build] : GatherDecals(models)) {
         DecalData& group = m_decalData[drawType];
         group.decalCount = build.count;
-        group.transformIds = makeFilled<rhi::VBO>(*this, "DecalRenderManager::TransformIds", build.transformIds,
-                                                  vertexUsage);
-        group.materialIds = makeFilled<rhi::VBO>(*this, "DecalRenderManager::MaterialIds", build.materialIds,
-                                                 vertexUsage);
-        group.decalDefinitions = makeFilled<rhi::VBO>(*this, "DecalRenderManager::DecalDefinitions",
-                                                      build.definitions, vertexUsage);
+        group.transformIds =
+            makeFilled<rhi::VBO>(*this, "DecalRenderManager::TransformIds", build.transformIds, vertexUsage);
+        group.materialIds =
+            makeFilled<rhi::VBO>(*this, "DecalRenderManager::MaterialIds", build.materialIds, vertexUsage);
+        group.decalDefinitions =
+            makeFilled<rhi::VBO>(*this, "DecalRenderManager::DecalDefinitions", build.definitions, vertexUsage);
         group.drawCommandBuffer = makeFilled<rhi::DrawIndirectBo>(*this, "DecalRenderManager::DrawCommandBuffer",
                                                                   build.drawCommands, indirectUsage);
     }

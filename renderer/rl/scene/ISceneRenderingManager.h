@@ -6,11 +6,15 @@
 // manager implements it; until GPU culling exists a scene may draw its models directly.
 // Render thread only.
 
+#include "rl/culling/CullingId.h"
 #include "rl/instance/GBufferPassProperties.h"
+
+#include "rhi/DrawType.h"
 
 #include <glm/vec4.hpp>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -60,12 +64,19 @@ public:
     // Wind direction times strength, with 0.05 times the strength in w; zero without wind.
     virtual glm::vec4 getWindVector() const = 0;
 
+    // A view that is culled frame after frame registers the draw types it draws; a scene
+    // without culling answers an id that names no registration (its draws are unculled).
+    virtual CullingId registerForCulling(std::initializer_list<rhi::DrawType> /*drawTypes*/) { return {}; }
+    virtual void unregisterFromCulling(CullingId /*id*/) {}
+
     // The depth pre-pass (uses calls.opaque, calls.vegetation, calls.standard) and the geometry
-    // pass (calls.standard, calls.displaced, calls.vegetation, calls.decals) of one camera.
+    // pass (calls.standard, calls.displaced, calls.vegetation, calls.decals) of one camera,
+    // culled under the view's culling id.
     virtual void fillGBufferZ(const world::Camera& camera, const GeometryDrawCalls& calls,
-                              const rhi::RenderTarget& depth, const GBufferPassProperties& properties) = 0;
+                              const rhi::RenderTarget& depth, const GBufferPassProperties& properties,
+                              CullingId id) = 0;
     virtual void fillGBuffer(const world::Camera& camera, const GeometryDrawCalls& calls,
-                             const rhi::RenderTarget& depth, const GBufferPassProperties& properties) = 0;
+                             const rhi::RenderTarget& depth, const GBufferPassProperties& properties, CullingId id) = 0;
 };
 
 } // namespace vistrel::renderer::rl

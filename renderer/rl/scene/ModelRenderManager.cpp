@@ -21,7 +21,7 @@ std::shared_ptr<rhi::SSBO> makeEntityBuffer(const ModelRenderManager& owner, con
 }
 
 constexpr std::array<rhi::FaceOrientation, 2> BothOrientations = {rhi::FaceOrientation::FRONT,
-                                                                   rhi::FaceOrientation::BACK};
+                                                                  rhi::FaceOrientation::BACK};
 
 } // namespace
 
@@ -102,12 +102,12 @@ bool ModelRenderManager::reallocateModelEntityResources(uint32_t entityCount, bo
     return true;
 }
 
-#define VISTREL_FORWARD_UPLOAD(method, type)                                                                          \
-    void ModelRenderManager::method(rhi::RenderExecutor& executor, uint32_t first, uint32_t count, const type* data)  \
-    {                                                                                                                 \
-        if (m_modelsVertexData) {                                                                                     \
-            m_modelsVertexData->method(executor, first, count, data);                                                 \
-        }                                                                                                             \
+#define VISTREL_FORWARD_UPLOAD(method, type)                                                                           \
+    void ModelRenderManager::method(rhi::RenderExecutor& executor, uint32_t first, uint32_t count, const type* data)   \
+    {                                                                                                                  \
+        if (m_modelsVertexData) {                                                                                      \
+            m_modelsVertexData->method(executor, first, count, data);                                                  \
+        }                                                                                                              \
     }
 VISTREL_FORWARD_UPLOAD(uploadVertexData, glm::vec3)
 VISTREL_FORWARD_UPLOAD(uploadNormalData, PackedUnitVec3)
@@ -276,13 +276,13 @@ void ModelRenderManager::drawVisibleModels(rhi::ShadowDrawType shadowDrawType,
                                            rhi::VertexAttribute attributes, rhi::DrawCall& drawCall)
 {
     if (m_modelsVertexData) {
-        m_cullingManager.drawVisibleModels(shadowDrawType, resultType, orientation, id, attributes,
-                                           *m_modelsVertexData, drawCall);
+        m_cullingManager.drawVisibleModels(shadowDrawType, resultType, orientation, id, attributes, *m_modelsVertexData,
+                                           drawCall);
     }
 }
 
-std::vector<std::shared_ptr<IndexCollectorInstance>> ModelRenderManager::entityInstances(
-    const world::ModelData& model, uint32_t entityIndex, int64_t collectorIndex) const
+std::vector<std::shared_ptr<IndexCollectorInstance>>
+ModelRenderManager::entityInstances(const world::ModelData& model, uint32_t entityIndex, int64_t collectorIndex) const
 {
     std::vector<std::shared_ptr<IndexCollectorInstance>> found;
     const auto first = m_firstCollector.find(&model);
@@ -313,7 +313,8 @@ void ModelRenderManager::drawModelEntity(const world::ModelData& model, uint32_t
     if (!m_modelsVertexData) {
         return;
     }
-    for (const std::shared_ptr<IndexCollectorInstance>& instance : entityInstances(model, entityIndex, collectorIndex)) {
+    for (const std::shared_ptr<IndexCollectorInstance>& instance :
+         entityInstances(model, entityIndex, collectorIndex)) {
         for (const rhi::FaceOrientation face : BothOrientations) {
             if (!orientation || *orientation == face) {
                 m_cullingManager.drawIndexCollectorInstance(instance, face, attributes, *m_modelsVertexData, drawCall);
@@ -341,8 +342,7 @@ void ModelRenderManager::drawModelEntitiesIndirect(const std::vector<const world
     }
     for (const rhi::FaceOrientation face : BothOrientations) {
         if (!orientation || *orientation == face) {
-            m_cullingManager.drawIndexCollectorInstancesIndirect(all, face, attributes, *m_modelsVertexData,
-                                                                 drawCall);
+            m_cullingManager.drawIndexCollectorInstancesIndirect(all, face, attributes, *m_modelsVertexData, drawCall);
         }
     }
 }
@@ -364,8 +364,7 @@ bool ModelRenderManager::anyDecalsToDraw() const noexcept
     return m_decalRenderManager && m_decalRenderManager->anyDecalsToDraw();
 }
 
-rhi::DepthState ModelRenderManager::getDepthStateForDrawType(rhi::DrawType drawType,
-                                                             rhi::FaceOrientation orientation,
+rhi::DepthState ModelRenderManager::getDepthStateForDrawType(rhi::DrawType drawType, rhi::FaceOrientation orientation,
                                                              bool writeDepth) noexcept
 {
     switch (drawType) {

@@ -143,9 +143,8 @@ public:
                                                     bool writeDepth) noexcept;
 
 private:
-    std::vector<std::shared_ptr<IndexCollectorInstance>> entityInstances(const world::ModelData& model,
-                                                                         uint32_t entityIndex,
-                                                                         int64_t collectorIndex) const;
+    std::vector<std::shared_ptr<IndexCollectorInstance>>
+    entityInstances(const world::ModelData& model, uint32_t entityIndex, int64_t collectorIndex) const;
 
     const CVarRegistry& m_registry;
     CullingManager& m_cullingManager;

@@ -34,7 +34,7 @@ void attachFrontBackside(rhi::DrawCall& drawCall, int32_t value)
 CullingParameters::FrustumType frustumTypeOf(const world::Camera& camera)
 {
     return camera.getProjectionType() != ProjectionType::Perspective ? CullingParameters::FrustumType::ORTHO
-                                           : CullingParameters::FrustumType::PERSPECTIVE;
+                                                                     : CullingParameters::FrustumType::PERSPECTIVE;
 }
 
 void cull(const world::Camera& camera, ModelRenderManager& models, rhi::RenderExecutor& executor,
@@ -63,9 +63,9 @@ void drawOrientation(ResultType resultType, CullingId id, rhi::DrawCall& drawCal
     }
 }
 
-void drawGBufferGroups(ResultType resultType, CullingId id, rhi::DrawCall& standardCall,
-                       rhi::DrawCall& displacedCall, rhi::DrawCall& vegetationCall, ModelRenderManager& models,
-                       rhi::RenderExecutor& executor, MaterialRenderingFlags flags)
+void drawGBufferGroups(ResultType resultType, CullingId id, rhi::DrawCall& standardCall, rhi::DrawCall& displacedCall,
+                       rhi::DrawCall& vegetationCall, ModelRenderManager& models, rhi::RenderExecutor& executor,
+                       MaterialRenderingFlags flags)
 {
     drawSceneGeometry(resultType, id, standardCall, drawgroups::Standard, standardStreams(), models, executor, flags);
     drawSceneGeometry(resultType, id, displacedCall, drawgroups::Displaced, displacedStreams(), models, executor,
@@ -190,8 +190,7 @@ void fillGBufferZ(const world::Camera& camera, rhi::DrawCall& opaqueCall, rhi::D
 void fillGBufferZOpaque(const world::Camera&, rhi::DrawCall& drawCall, CullingId id, ResultType resultType,
                         ModelRenderManager& models, rhi::RenderExecutor& executor)
 {
-    drawSceneGeometry(resultType, id, drawCall, drawgroups::OpaqueZFill, Bits::Position, models, executor,
-                      StateFlags);
+    drawSceneGeometry(resultType, id, drawCall, drawgroups::OpaqueZFill, Bits::Position, models, executor, StateFlags);
 }
 
 void fillGBufferZVegetation(const world::Camera&, rhi::DrawCall& drawCall, CullingId id, ResultType resultType,
@@ -249,8 +248,8 @@ rhi::DrawCall prepareEmissiveCall(const rhi::RenderTarget& lightTarget, const rh
     additive.srcAlphaBlendFactor = rhi::BlendFactor::ONE;
     additive.dstAlphaBlendFactor = rhi::BlendFactor::ONE;
     state.blend = rhi::BlendState(additive, glm::vec4(0.0f));
-    state.depthStencil = rhi::DepthStencilState(rhi::DepthState(true, rhi::CompareOperator::EQUAL, false),
-                                                rhi::StencilState());
+    state.depthStencil =
+        rhi::DepthStencilState(rhi::DepthState(true, rhi::CompareOperator::EQUAL, false), rhi::StencilState());
     state.rasterizer.cullFaceMode = rhi::CullFaceMode::BACK;
     call.uniformBuffer("CameraDataUbo", cameraUbo);
     if (gBufferParamsUbo) {
@@ -331,8 +330,8 @@ uint32_t updateMaterialUniforms(rhi::DrawCall& drawCall, const ISceneRenderingMa
     if (type == 1) {
         if (const std::shared_ptr<rhi::StableSamplerArray> textures = scene.getBindlessSceneTextures()) {
             drawCall.uniformSamplerArray("SceneTextures", textures, optional);
-            drawCall.uniformSampler("SceneTextureSampler",
-                                    textures->bindings.empty() ? rhi::SamplerSpecification()
+            drawCall.uniformSampler("SceneTextureSampler", textures->bindings.empty()
+                                                               ? rhi::SamplerSpecification()
                                                                : textures->bindings.front().sampler);
         }
     } else if (type == 2) {

@@ -53,8 +53,17 @@ inline constexpr std::initializer_list<rhi::DrawType> Vegetation = {rhi::DrawTyp
 inline constexpr std::initializer_list<rhi::DrawType> OpaqueZFill = {rhi::DrawType::OPAQUE_DRAW_STD,
                                                                      rhi::DrawType::OPAQUE_DRAW_DISPLACED};
 inline constexpr std::initializer_list<rhi::DrawType> RestZFill = {
-    rhi::DrawType::OPAQUE_DRAW_DOUBLESIDED, rhi::DrawType::OPAQUE_DRAW_DISPLACED_DOUBLESIDED,
-    rhi::DrawType::GRASS_DRAW, rhi::DrawType::EMISSIVE_DRAW, rhi::DrawType::EMISSIVE_DRAW_DISPLACED};
+    rhi::DrawType::OPAQUE_DRAW_DOUBLESIDED, rhi::DrawType::OPAQUE_DRAW_DISPLACED_DOUBLESIDED, rhi::DrawType::GRASS_DRAW,
+    rhi::DrawType::EMISSIVE_DRAW, rhi::DrawType::EMISSIVE_DRAW_DISPLACED};
+// Every draw type that writes depth in the opaque passes.
+inline constexpr std::initializer_list<rhi::DrawType> AllOpaque = {rhi::DrawType::OPAQUE_DRAW_STD,
+                                                                   rhi::DrawType::OPAQUE_DRAW_DOUBLESIDED,
+                                                                   rhi::DrawType::OPAQUE_DRAW_DISPLACED,
+                                                                   rhi::DrawType::OPAQUE_DRAW_DISPLACED_DOUBLESIDED,
+                                                                   rhi::DrawType::EMISSIVE_DRAW,
+                                                                   rhi::DrawType::EMISSIVE_DRAW_DISPLACED,
+                                                                   rhi::DrawType::GRASS_DRAW,
+                                                                   rhi::DrawType::ANIM_VEGETATION_DRAW};
 } // namespace drawgroups
 
 rhi::VertexAttribute standardStreams() noexcept;

@@ -208,7 +208,7 @@ void QuadScene::draw(const rhi::DrawCall& prepared, rhi::VertexAttribute attribu
 }
 
 void QuadScene::fillGBufferZ(const world::Camera&, const GeometryDrawCalls& calls, const rhi::RenderTarget&,
-                             const GBufferPassProperties& properties)
+                             const GBufferPassProperties& properties, CullingId)
 {
     ++zFillPasses;
     lastProperties = properties;
@@ -216,7 +216,7 @@ void QuadScene::fillGBufferZ(const world::Camera&, const GeometryDrawCalls& call
 }
 
 void QuadScene::fillGBuffer(const world::Camera&, const GeometryDrawCalls& calls, const rhi::RenderTarget&,
-                            const GBufferPassProperties& properties)
+                            const GBufferPassProperties& properties, CullingId)
 {
     ++geometryPasses;
     lastProperties = properties;

@@ -40,10 +40,14 @@ TEST(ModelRenderManagerStates, DepthStatePerDrawType)
         {DrawType::TRANSPARENT_DRAW, FaceOrientation::FRONT, true, {true, CompareOperator::EQUAL, false}},
         {DrawType::TRANSPARENT_DRAW, FaceOrientation::BACK, true, {true, CompareOperator::EQUAL, false}},
         {DrawType::EMISSIVE_DRAW, FaceOrientation::FRONT, true, {true, CompareOperator::GREATER, true}},
-        {DrawType::EMISSIVE_DRAW_DISPLACED, FaceOrientation::BACK, false,
+        {DrawType::EMISSIVE_DRAW_DISPLACED,
+         FaceOrientation::BACK,
+         false,
          {true, CompareOperator::GREATER_OR_EQUAL, false}},
         {DrawType::OPAQUE_DRAW_STD, FaceOrientation::FRONT, true, {true, CompareOperator::GREATER_OR_EQUAL, true}},
-        {DrawType::ANIM_VEGETATION_DRAW, FaceOrientation::BACK, false,
+        {DrawType::ANIM_VEGETATION_DRAW,
+         FaceOrientation::BACK,
+         false,
          {true, CompareOperator::GREATER_OR_EQUAL, false}},
     };
     for (const Case& c : table) {
@@ -78,8 +82,8 @@ TEST(ModelRenderManagerStates, FaceCullingPerDrawType)
 
 TEST(ModelRenderManagerRecord, InstanceRecordHoldsTransformRowsFlagsNormalColumnsAndVegetation)
 {
-    const glm::mat4 transform = glm::translate(glm::mat4(1.0f), glm::vec3(5.0f, 6.0f, 7.0f))
-                                * glm::scale(glm::mat4(1.0f), glm::vec3(2.0f));
+    const glm::mat4 transform =
+        glm::translate(glm::mat4(1.0f), glm::vec3(5.0f, 6.0f, 7.0f)) * glm::scale(glm::mat4(1.0f), glm::vec3(2.0f));
     const glm::mat4 normal = glm::transpose(glm::inverse(transform));
     const uint32_t flags = 0x80000003u;
     float flagBits;
@@ -170,15 +174,15 @@ TEST_F(ModelRenderManagerTest, EntityReallocationOfZeroChangesNothing)
 TEST_F(ModelRenderManagerTest, InstanceRecordsBeyondTheAllocatedEntitiesAreNotWritten)
 {
     ASSERT_TRUE(models->reallocateModelEntityResources(4, false));
-    EXPECT_NO_THROW(models->uploadInstanceData(executor(), 4, glm::mat4(1.0f), glm::mat4(1.0f), glm::vec4(0.0f),
-                                               glm::vec4(0.0f)));
+    EXPECT_NO_THROW(
+        models->uploadInstanceData(executor(), 4, glm::mat4(1.0f), glm::mat4(1.0f), glm::vec4(0.0f), glm::vec4(0.0f)));
     EXPECT_NO_THROW(models->uploadInstanceData(executor(), 1000, glm::mat4(1.0f), glm::mat4(1.0f), glm::vec4(0.0f),
                                                glm::vec4(0.0f)));
     models->unloadFromGpu();
     EXPECT_EQ(models->getModelInstanceBuffer(), nullptr);
     EXPECT_FALSE(models->anyDecalsToDraw());
-    EXPECT_NO_THROW(models->uploadInstanceData(executor(), 0, glm::mat4(1.0f), glm::mat4(1.0f), glm::vec4(0.0f),
-                                               glm::vec4(0.0f)));
+    EXPECT_NO_THROW(
+        models->uploadInstanceData(executor(), 0, glm::mat4(1.0f), glm::mat4(1.0f), glm::vec4(0.0f), glm::vec4(0.0f)));
 }
 
 } // namespace modelrendertest
