@@ -92,5 +92,7 @@ module RunSampleHouse
   end
 end
 
-pictures = ARGV[0] == '--pictures' ? File.expand_path(ARGV.fetch(1)) : nil
-RunSampleHouse.run(pictures)
+if $PROGRAM_NAME == __FILE__
+  pictures = ARGV[0] == '--pictures' ? File.expand_path(ARGV.fetch(1)) : nil
+  RunSampleHouse.run(pictures)
+end
