@@ -14,8 +14,11 @@
 #include "ModelObserver.h"
 #include "ModelVistrelInstance.h"
 #include "ShadowInfoObserver.h"
-#include "UnstoredAttributes.h"
 #include "ViewObserver.h"
+#include "attributes/AssetAttributeSerializer.h"
+#include "attributes/SketchupMaterialAttributeSerializer.h"
+#include "attributes/SketchupProxyAttributesSerializer.h"
+#include "lights/SketchupLightAttributesSerializer.h"
 
 #include "geometry/SketchupGeometryParser.h"
 #include "ids/SketchupExportIdGenerator.h"
@@ -79,18 +82,21 @@ private:
     FileSystem::NativeFileSystemProvider m_files;
     Export::TextureDirectories m_textureDirectories;
     EditTransformCache m_editTransforms;
-    UnstoredAttributes m_storedAttributes;
+    Export::SketchupLightAttributesSerializer m_lightAttributes;
+    Export::AssetAttributeSerializer m_assetAttributes{m_logger};
+    Export::SketchupProxyAttributesSerializer m_proxyAttributes{m_files};
+    Export::SketchupMaterialAttributeSerializer m_materialAttributes{m_logger};
     Export::SketchupExportIdGenerator m_ids;
     Materials::Textures::AlphaMaskExtractor m_alphaMasks;
     Export::SketchupTextureManager m_textureNames;
     Export::SketchupTextureCache m_textureCache{m_files, m_textureDirectories, m_textureNames};
     Export::SketchupTextureParser m_textureParser{m_logger, m_files, m_ids, m_textureCache, m_alphaMasks};
-    Export::SketchupMaterialParser m_materialParser{m_alphaMasks, m_ids, m_textureParser, m_storedAttributes, m_logger};
-    Export::SketchupGeometryParser m_geometry{m_editTransforms, m_storedAttributes, m_storedAttributes, m_ids,
-                                              m_logger};
+    Export::SketchupMaterialParser m_materialParser{m_alphaMasks, m_ids, m_textureParser, m_materialAttributes,
+                                                    m_logger};
+    Export::SketchupGeometryParser m_geometry{m_editTransforms, m_lightAttributes, m_assetAttributes, m_ids, m_logger};
     WorldTransfer::VistrelView m_view{m_instance, m_liveUpdates, m_logger};
     FullUpdate m_fullUpdate{m_geometry, m_instance, m_logger, m_materialParser, m_materials, m_view, m_tree};
-    Export::SketchupTransactionExecutor m_executor{m_geometry, m_materialParser, m_editTransforms, m_storedAttributes};
+    Export::SketchupTransactionExecutor m_executor{m_geometry, m_materialParser, m_editTransforms, m_lightAttributes};
     ModelObserver m_modelObserver{m_executor, m_tree, m_materials, m_view, m_logger, m_instance, m_editTransforms};
     CameraFollow m_cameraFollow;
     std::unique_ptr<ViewObserver> m_viewObserver;
