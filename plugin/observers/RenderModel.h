@@ -7,11 +7,13 @@
 // as not running, so nothing is sent. Switching on sends the whole model when the application
 // runs; switching off clears the application's world. Main thread only.
 
+#include "ActiveSectionPlaneObserver.h"
 #include "CameraFollow.h"
 #include "EditTransformCache.h"
 #include "FullUpdate.h"
 #include "ModelLiveUpdatesState.h"
 #include "ModelObserver.h"
+#include "MaterialToolObserver.h"
 #include "ModelVistrelInstance.h"
 #include "ShadowInfoObserver.h"
 #include "ViewObserver.h"
@@ -58,9 +60,14 @@ public:
     std::string GetName();
 
     const std::shared_ptr<SketchupApi::IModel>& Model() const { return m_model; }
-    bool Active = false;
+    // Set by the set when the host's active model becomes or stops being this one.
+    void SetActive(bool active);
+    bool Active() const { return m_active; }
     ModelObserver& Observer() { return m_modelObserver; }
     WorldExport::ModifyableWorldTree& Tree() { return m_tree; }
+    // None without the host (a model that follows no camera).
+    ActiveSectionPlaneObserver* SectionPlane() { return m_sectionPlane.get(); }
+    MaterialToolObserver* MaterialTool() { return m_materialTool.get(); }
 
 private:
     void clearApplicationWorld();
@@ -70,7 +77,10 @@ private:
         return m_cameraFollow.viewManagement ? m_cameraFollow.viewManagement() : nullptr;
     }
 
+    void observeHost(SketchupApi::ISketchup& host);
+
     bool m_rendered = false;
+    bool m_active = false;
     std::shared_ptr<SketchupApi::IModel> m_model;
     std::string m_name;
     ILogger& m_logger;
@@ -101,6 +111,10 @@ private:
     CameraFollow m_cameraFollow;
     std::unique_ptr<ViewObserver> m_viewObserver;
     std::unique_ptr<ShadowInfoObserver> m_shadowInfoObserver;
+    std::unique_ptr<ActiveSectionPlaneObserver> m_sectionPlane;
+    std::unique_ptr<MaterialToolObserver> m_materialTool;
+    XSystem::PropertyChangedEventHandler<ActiveSectionPlaneObserverProperties>::Listener m_sectionPlaneListener;
+    XSystem::EventHandler<XSystem::EventArgs>::Listener m_startedListener;
 };
 
 } // namespace Vistrel::Sketchup::Plugin::Observers

@@ -70,8 +70,8 @@ AssetReference AssetAttributeSerializer::ReadFrom(SketchupApi::IComponentDefinit
     std::string unknownSource;
     const AssetAttributes attributes = read(definition, &unknownSource);
     if (!unknownSource.empty()) {
-        m_logger.Log(LogLevel::Warning, unrecognizedSourceText(unknownSource) + " for asset " +
-                                            attributes.Id.ToString() + "; read as REMOTE");
+        m_logger.Log(LogLevel::Warning, unrecognizedSourceText(unknownSource) + " for asset " + attributes.Id.ToString()
+                                            + "; read as REMOTE");
     }
     return AssetReference{attributes.Id, static_cast<int>(attributes.Source)};
 }

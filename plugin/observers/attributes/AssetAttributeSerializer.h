@@ -29,7 +29,10 @@ public:
     static constexpr const char* SourceKey = "Source";
 
     // The logger takes the warning for a stored source this build does not know.
-    explicit AssetAttributeSerializer(ILogger& logger) : m_logger(logger) {}
+    explicit AssetAttributeSerializer(ILogger& logger)
+        : m_logger(logger)
+    {
+    }
 
     // The empty guid when the definition is no asset. A source other than "REMOTE" or "LOCAL"
     // throws std::runtime_error "Unrecognized AssetSourceType: \"<text>\"".

@@ -16,7 +16,7 @@ namespace {
 
 using RendererApi::BumpMapKind;
 
-constexpr const char* MaterialTypeNames[] = {"GENERIC", "GRASS", "WATER", "FOLIAGE",
+constexpr const char* MaterialTypeNames[] = {"GENERIC",   "GRASS",  "WATER",           "FOLIAGE",
                                              "CLEARCOAT", "CARPET", "SELF_ILLUMINATED"};
 constexpr const char* BumpMapKindNames[] = {"UNDEFINED", "BUMP", "NORMAL", "DISPLACEMENT"};
 constexpr const char* TextureSourceNames[] = {"SKETCHUP", "TEXTURE_PATH_ABSOLUTE"};
@@ -49,11 +49,26 @@ std::string numberText(double value, int precision)
     return stream.str();
 }
 
-std::string toString(double value) { return numberText(value, 17); }
-std::string toString(float value) { return numberText(value, 9); }
-std::string toString(bool value) { return value ? "true" : "false"; }
-std::string toString(const Media::Color& value) { return value.ConvertToString(); }
-std::string toString(const std::string& value) { return value; }
+std::string toString(double value)
+{
+    return numberText(value, 17);
+}
+std::string toString(float value)
+{
+    return numberText(value, 9);
+}
+std::string toString(bool value)
+{
+    return value ? "true" : "false";
+}
+std::string toString(const Media::Color& value)
+{
+    return value.ConvertToString();
+}
+std::string toString(const std::string& value)
+{
+    return value;
+}
 std::string toString(SketchupMaterialType value)
 {
     return enumText(MaterialTypeNames, static_cast<int>(value), "Illeal SketchupMaterialType");
@@ -74,7 +89,10 @@ void convert(const std::string& text, double& value)
     stream >> read;
     value = read;
 }
-void convert(const std::string& text, float& value) { value = std::stof(text); }
+void convert(const std::string& text, float& value)
+{
+    value = std::stof(text);
+}
 bool boolFrom(const std::string& text)
 {
     if (text == "true" || text == "false") {
@@ -82,9 +100,18 @@ bool boolFrom(const std::string& text)
     }
     throw std::runtime_error("Wrong bool: " + text);
 }
-void convert(const std::string& text, bool& value) { value = boolFrom(text); }
-void convert(const std::string& text, Media::Color& value) { value = Media::ColorFromString(text); }
-void convert(const std::string& text, std::string& value) { value = text; }
+void convert(const std::string& text, bool& value)
+{
+    value = boolFrom(text);
+}
+void convert(const std::string& text, Media::Color& value)
+{
+    value = Media::ColorFromString(text);
+}
+void convert(const std::string& text, std::string& value)
+{
+    value = text;
+}
 void convert(const std::string& text, SketchupMaterialType& value)
 {
     value = static_cast<SketchupMaterialType>(enumValue(MaterialTypeNames, text, "Wrong SketchupMaterialType: "));
@@ -200,7 +227,10 @@ void deserialize(const pugi::xml_node& root, const char* name, std::shared_ptr<S
     getValue(element, "HeightVariation", grass->HeightVariation);
 }
 
-void setText(pugi::xml_node element, const std::string& text) { element.text().set(text.c_str()); }
+void setText(pugi::xml_node element, const std::string& text)
+{
+    element.text().set(text.c_str());
+}
 
 // The missing parts a record of its type always has.
 void complete(SketchupMaterial& record)
@@ -315,8 +345,8 @@ std::shared_ptr<SketchupMaterial> SketchupMaterialAttributeSerializer::Deseriali
         pugi::xml_document document;
         const pugi::xml_parse_result parsed = document.load_string(text.c_str());
         if (!parsed) {
-            throw std::runtime_error(std::string("Material parsing error: \"") + parsed.description() +
-                                     "\" (offset: " + std::to_string(parsed.offset) + ")");
+            throw std::runtime_error(std::string("Material parsing error: \"") + parsed.description()
+                                     + "\" (offset: " + std::to_string(parsed.offset) + ")");
         }
         pugi::xml_node root = document.child(ClassName);
         const int version = std::atoi(root.attribute(VersionAttributeName).value());
@@ -392,7 +422,8 @@ std::unique_ptr<SketchupMaterial> SketchupMaterialAttributeSerializer::ReadFrom(
     }
     const auto text = dictionary->Key(DataKey);
     if (!text) {
-        m_logger.Log(LogLevel::Warning, std::string("SketchupMaterialAttributeSerializer::ReadFrom: No key: ") + DataKey);
+        m_logger.Log(LogLevel::Warning,
+                     std::string("SketchupMaterialAttributeSerializer::ReadFrom: No key: ") + DataKey);
         return nullptr;
     }
     const auto record = Deserialize(*text);

@@ -22,7 +22,10 @@ public:
     static constexpr const char* DictionaryName = "Vistrel.Proxy";
     static constexpr const char* FileNameKey = "FileName";
 
-    explicit SketchupProxyAttributesSerializer(FileSystem::IFileSystemProvider& files) : m_files(files) {}
+    explicit SketchupProxyAttributesSerializer(FileSystem::IFileSystemProvider& files)
+        : m_files(files)
+    {
+    }
 
     // The stored name resolved against the candidate folders when a file exists there; the
     // stored name unchanged when it is rooted, holds an invalid path character or is found

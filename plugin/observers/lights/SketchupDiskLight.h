@@ -11,7 +11,10 @@ class SketchupDiskLight : public SketchupLight {
 public:
     double LightSourceRadius = 11.811023622047244;
 
-    std::shared_ptr<SketchupLight> CreateShallowCopy() const override { return std::make_shared<SketchupDiskLight>(*this); }
+    std::shared_ptr<SketchupLight> CreateShallowCopy() const override
+    {
+        return std::make_shared<SketchupDiskLight>(*this);
+    }
     std::shared_ptr<ExportedLight> ConvertToExportedLight() const override
     {
         auto light = exported<ExportedDiskLight>();

@@ -15,7 +15,10 @@ public:
     std::string OriginalIesFile;
     std::vector<char> IesData;
 
-    std::shared_ptr<SketchupLight> CreateShallowCopy() const override { return std::make_shared<SketchupIesLight>(*this); }
+    std::shared_ptr<SketchupLight> CreateShallowCopy() const override
+    {
+        return std::make_shared<SketchupIesLight>(*this);
+    }
     std::shared_ptr<ExportedLight> ConvertToExportedLight() const override
     {
         auto light = exported<ExportedIesLight>();

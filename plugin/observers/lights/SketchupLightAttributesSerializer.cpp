@@ -33,8 +33,8 @@ void add(std::map<std::string, std::unique_ptr<LightSerializer>>& serializers, c
 
 std::string parseErrorText(const pugi::xml_parse_result& result)
 {
-    return std::string("Parsing error: \"") + result.description() + "\" (offset: " + std::to_string(result.offset) +
-           ")";
+    return std::string("Parsing error: \"") + result.description() + "\" (offset: " + std::to_string(result.offset)
+           + ")";
 }
 
 } // namespace
@@ -46,7 +46,9 @@ SketchupLightAttributesSerializer::SketchupLightAttributesSerializer(std::ostrea
     using Text = std::function<std::string(const char*)>;
     add<SketchupDiskLight>(
         m_serializers, "SketchupDiskLight",
-        [](const SketchupDiskLight& light, const Add& put) { put("LightSourceRadius", ToString(light.LightSourceRadius)); },
+        [](const SketchupDiskLight& light, const Add& put) {
+            put("LightSourceRadius", ToString(light.LightSourceRadius));
+        },
         [](const Text& text, SketchupDiskLight& light) { Read(text("LightSourceRadius"), light.LightSourceRadius); });
     add<SketchupIesLight>(
         m_serializers, "SketchupIesLight",
@@ -64,7 +66,9 @@ SketchupLightAttributesSerializer::SketchupLightAttributesSerializer(std::ostrea
         [](const Text& text, SketchupLinearLight& light) { Read(text("Length"), light.Length); });
     add<SketchupPointLight>(
         m_serializers, "SketchupPointLight",
-        [](const SketchupPointLight& light, const Add& put) { put("LightSourceRadius", ToString(light.LightSourceRadius)); },
+        [](const SketchupPointLight& light, const Add& put) {
+            put("LightSourceRadius", ToString(light.LightSourceRadius));
+        },
         [](const Text& text, SketchupPointLight& light) { Read(text("LightSourceRadius"), light.LightSourceRadius); });
     add<SketchupRectangularLight>(
         m_serializers, "SketchupRectangularLight",
@@ -160,8 +164,8 @@ void SketchupLightAttributesSerializer::SanitizeSketchupLightDefinition(
     }
 }
 
-std::shared_ptr<ExportedLight> SketchupLightAttributesSerializer::ReadExportedLight(
-    SketchupApi::IComponentDefinition& definition)
+std::shared_ptr<ExportedLight>
+SketchupLightAttributesSerializer::ReadExportedLight(SketchupApi::IComponentDefinition& definition)
 {
     const auto light = ReadFrom(definition);
     return light ? light->ConvertToExportedLight() : nullptr;

@@ -11,7 +11,10 @@ class SketchupPointLight : public SketchupLight {
 public:
     double LightSourceRadius = 0.0;
 
-    std::shared_ptr<SketchupLight> CreateShallowCopy() const override { return std::make_shared<SketchupPointLight>(*this); }
+    std::shared_ptr<SketchupLight> CreateShallowCopy() const override
+    {
+        return std::make_shared<SketchupPointLight>(*this);
+    }
     std::shared_ptr<ExportedLight> ConvertToExportedLight() const override
     {
         auto light = exported<ExportedPointLight>();

@@ -12,7 +12,10 @@ public:
     double Width = 7.874015748031497;
     double Length = 7.874015748031497;
 
-    std::shared_ptr<SketchupLight> CreateShallowCopy() const override { return std::make_shared<SketchupRectangularLight>(*this); }
+    std::shared_ptr<SketchupLight> CreateShallowCopy() const override
+    {
+        return std::make_shared<SketchupRectangularLight>(*this);
+    }
     std::shared_ptr<ExportedLight> ConvertToExportedLight() const override
     {
         auto light = exported<ExportedRectangularLight>();

@@ -11,7 +11,10 @@ class SketchupSpotLight : public SketchupLight {
 public:
     double BeamAngle = 1.0471975511965976;
 
-    std::shared_ptr<SketchupLight> CreateShallowCopy() const override { return std::make_shared<SketchupSpotLight>(*this); }
+    std::shared_ptr<SketchupLight> CreateShallowCopy() const override
+    {
+        return std::make_shared<SketchupSpotLight>(*this);
+    }
     std::shared_ptr<ExportedLight> ConvertToExportedLight() const override
     {
         auto light = exported<ExportedSpotLight>();

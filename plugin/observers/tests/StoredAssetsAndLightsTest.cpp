@@ -37,8 +37,9 @@ protected:
     void SetUp() override
     {
         Eval("$stored = Sketchup.new_model('Stored', ''); $lamp = $stored.definitions.add('Lamp')");
-        definition = Sketchup::SketchupApi::RubyImpl::Wrap<Sketchup::SketchupApi::RubyImpl::ComponentDefinition,
-                                                            Definition>(Eval("$lamp"));
+        definition =
+            Sketchup::SketchupApi::RubyImpl::Wrap<Sketchup::SketchupApi::RubyImpl::ComponentDefinition, Definition>(
+                Eval("$lamp"));
     }
     void TearDown() override { Eval("$stored.close"); }
     void set(const std::string& dictionary, const std::string& key, const std::string& value)
@@ -111,8 +112,8 @@ TEST_F(StoredOnDefinitions, AProxyTargetIsLookedForBesideTheDefinitionThenBeside
     const auto folderB = base / "B";
     std::filesystem::create_directories(folderA / "sub");
     std::filesystem::create_directories(folderB / "sub");
-    Eval("$lamp.instance_variable_set(:@path, '" + (folderA / "lamp.skp").string() + "'); $stored.path = '" +
-         (folderB / "house.skp").string() + "'");
+    Eval("$lamp.instance_variable_set(:@path, '" + (folderA / "lamp.skp").string() + "'); $stored.path = '"
+         + (folderB / "house.skp").string() + "'");
     FileSystem::NativeFileSystemProvider files;
     SketchupProxyAttributesSerializer serializer(files);
     EXPECT_FALSE(serializer.ReadFrom(*definition)) << "no dictionary: no proxy";
@@ -135,7 +136,8 @@ TEST(StoredLights, EveryKindSurvivesTheRoundTripWithItsNumbersExact)
 {
     SketchupLightAttributesSerializer serializer;
     auto disk = std::make_shared<SketchupDiskLight>();
-    const auto readDisk = std::dynamic_pointer_cast<SketchupDiskLight>(serializer.Deserialize(serializer.Serialize(disk)));
+    const auto readDisk =
+        std::dynamic_pointer_cast<SketchupDiskLight>(serializer.Deserialize(serializer.Serialize(disk)));
     ASSERT_TRUE(readDisk);
     EXPECT_EQ(1000.0, readDisk->Luminosity);
     EXPECT_EQ(11.811023622047244, readDisk->LightSourceRadius);

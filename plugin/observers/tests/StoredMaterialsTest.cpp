@@ -20,15 +20,15 @@
 
 using namespace Vistrel;
 using namespace Vistrel::Sketchup::Plugin::Export;
-using Sketchup::Testing::Eval;
 using RendererApi::BumpMapKind;
+using Sketchup::Testing::Eval;
 
 namespace {
 
 std::string stored(int version, const std::string& elements)
 {
-    return "<?xml version=\"1.0\"?>\n<SketchupMaterial Version=\"" + std::to_string(version) + "\">" + elements +
-           "</SketchupMaterial>";
+    return "<?xml version=\"1.0\"?>\n<SketchupMaterial Version=\"" + std::to_string(version) + "\">" + elements
+           + "</SketchupMaterial>";
 }
 
 std::shared_ptr<SketchupMaterial> greyMaterial()
@@ -206,9 +206,8 @@ TEST_F(StoredMaterials, TextThatCannotBeReadGivesNoRecordAndAnErrorWithTheText)
 TEST_F(StoredMaterials, HostMaterialsKeepTheirRecordInTheirDictionary)
 {
     Eval("$paints = Sketchup.new_model('Paints', ''); $paint = $paints.materials.add('Paint')");
-    const auto material =
-        Sketchup::SketchupApi::RubyImpl::Wrap<Sketchup::SketchupApi::RubyImpl::Material, Sketchup::SketchupApi::IMaterial>(
-            Eval("$paint"));
+    const auto material = Sketchup::SketchupApi::RubyImpl::Wrap<Sketchup::SketchupApi::RubyImpl::Material,
+                                                                Sketchup::SketchupApi::IMaterial>(Eval("$paint"));
     EXPECT_FALSE(serializer.ReadFrom(*material));
     EXPECT_TRUE(logger.lines.empty()) << "no dictionary: silently none";
 
@@ -245,7 +244,7 @@ TEST(StoredAttributes, FuzzSeeds)
     water->BumpTexture = std::make_shared<SketchupTexture>();
     std::ofstream(materials / "grey") << SketchupMaterialAttributeSerializer::Serialize(greyMaterial());
     std::ofstream(materials / "water") << SketchupMaterialAttributeSerializer::Serialize(water);
-    std::ofstream(materials / "version0") << stored(
-        0, "<GlossyTexture><IsInverted>true</IsInverted></GlossyTexture><GrassParameters><Height>15</Height>"
-           "</GrassParameters><WaterParameters/><BumpMapType>HEIGHT_MAP</BumpMapType>");
+    std::ofstream(materials / "version0")
+        << stored(0, "<GlossyTexture><IsInverted>true</IsInverted></GlossyTexture><GrassParameters><Height>15</Height>"
+                     "</GrassParameters><WaterParameters/><BumpMapType>HEIGHT_MAP</BumpMapType>");
 }
