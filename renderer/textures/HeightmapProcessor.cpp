@@ -145,8 +145,7 @@ void generateNormals(rhi::RenderExecutor& executor, const BumpSource& source, co
         if (web) {
             copy.uniformSampler("SrcTexture", temporary, rhi::SamplerSpecification::NearestClampToEdge);
         } else {
-            copy.uniformSampler("SrcTexture",
-                                level(source.texture, 1, rhi::SamplerSpecification::NearestClampToEdge));
+            copy.uniformSampler("SrcTexture", level(source.texture, 1, rhi::SamplerSpecification::NearestClampToEdge));
         }
         executor.executeDrawCall(copy);
     }
@@ -287,10 +286,11 @@ bool HeightmapProcessor::updateDataForSingleBumpMapEntry(rhi::RenderExecutor& ex
     source.sampler = withMinificationWithinNearestLevel(source.sampler);
 
     const TextureUtils::PixelFormat format = record.pixelFormat;
-    const bool generate = entry.type != BumpMapType::NORMAL_MAP
-                          && !(entry.type == BumpMapType::DISPLACEMENT_MAP && format == TextureUtils::PixelFormat::PF_RGBA)
-                          && m_registry.r_gpuNormalMapGen.value && format != TextureUtils::PixelFormat::PF_GREYSCALE16
-                          && source.size.x >= 4 && source.size.y >= 4;
+    const bool generate =
+        entry.type != BumpMapType::NORMAL_MAP
+        && !(entry.type == BumpMapType::DISPLACEMENT_MAP && format == TextureUtils::PixelFormat::PF_RGBA)
+        && m_registry.r_gpuNormalMapGen.value && format != TextureUtils::PixelFormat::PF_GREYSCALE16
+        && source.size.x >= 4 && source.size.y >= 4;
     const bool chain = source.size.x > 1 || source.size.y > 1;
     if (!generate && !chain) {
         return true;

@@ -30,7 +30,8 @@ public:
     using MakeArray = std::function<std::shared_ptr<rhi::Texture2DArray>(glm::uvec2, uint32_t)>;
 
     BumpSceneTextures(const FilesystemBase& fileSystem, rhi::RenderExecutor& executor,
-                      std::shared_ptr<rhi::GPUResourceAllocator> allocator, MakeTexture makeTexture, MakeArray makeArray)
+                      std::shared_ptr<rhi::GPUResourceAllocator> allocator, MakeTexture makeTexture,
+                      MakeArray makeArray)
         : SceneTextureManagementBase(fileSystem, executor, std::move(allocator), false)
         , m_makeTexture(std::move(makeTexture))
         , m_makeArray(std::move(makeArray))
@@ -196,10 +197,8 @@ TEST_F(HeightmapProcessing, ARampTiltsTheNormalAgainstTheRise)
 
 TEST_F(HeightmapProcessing, EachQuadTreeTexelKeepsTheHighestHeightBelowIt)
 {
-    const auto id = add("peak_h", heights({8, 8}, [](uint32_t x, uint32_t y) {
-                            return uint8_t(x == 5 && y == 2 ? 250 : 10);
-                        }),
-                        {8, 8});
+    const auto id = add(
+        "peak_h", heights({8, 8}, [](uint32_t x, uint32_t y) { return uint8_t(x == 5 && y == 2 ? 250 : 10); }), {8, 8});
     update();
     const auto texture = textureOf(id);
     EXPECT_EQ(texel(texture, 1, 2, 1)[3], 250);
@@ -226,8 +225,8 @@ TEST_P(HeightmapDraws, DrawOnlyWhatTheEntryNeeds)
 {
     const DrawCase& c = GetParam();
     context->registry.r_gpuNormalMapGen.set(c.gpuGeneration, SignalingMode::Silent);
-    const auto id = add(c.name, heights(c.size, [](uint32_t x, auto) { return uint8_t(30 * x); }), c.size, c.type,
-                        c.amount);
+    const auto id =
+        add(c.name, heights(c.size, [](uint32_t x, auto) { return uint8_t(30 * x); }), c.size, c.type, c.amount);
     EXPECT_EQ(update(), c.draws);
     EXPECT_FALSE(processor->isPending(id));
     const auto texture = textureOf(id);
@@ -240,17 +239,16 @@ TEST_P(HeightmapDraws, DrawOnlyWhatTheEntryNeeds)
     EXPECT_EQ(validationErrors(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Entries, HeightmapDraws,
-    ::testing::Values(DrawCase{"zero_h", {8, 8}, BumpMapType::HEIGHT_MAP, 0.0f, true, 0},
-                      DrawCase{"zero_d", {8, 8}, BumpMapType::DISPLACEMENT_MAP, 0.0f, true, 0},
-                      DrawCase{"one_h", {1, 1}, BumpMapType::HEIGHT_MAP, 1.0f, true, 0},
-                      DrawCase{"three_h", {3, 3}, BumpMapType::HEIGHT_MAP, 1.0f, true, 1},
-                      DrawCase{"normals_n", {8, 8}, BumpMapType::NORMAL_MAP, 0.0f, true, 3},
-                      DrawCase{"cpu_h", {8, 8}, BumpMapType::HEIGHT_MAP, 1.0f, false, 3},
-                      DrawCase{"rgba_d", {8, 8}, BumpMapType::DISPLACEMENT_MAP, 1.0f, true, 3},
-                      DrawCase{"gpu_h", {8, 4}, BumpMapType::HEIGHT_MAP, 1.0f, true, 8 + 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Entries, HeightmapDraws,
+                         ::testing::Values(DrawCase{"zero_h", {8, 8}, BumpMapType::HEIGHT_MAP, 0.0f, true, 0},
+                                           DrawCase{"zero_d", {8, 8}, BumpMapType::DISPLACEMENT_MAP, 0.0f, true, 0},
+                                           DrawCase{"one_h", {1, 1}, BumpMapType::HEIGHT_MAP, 1.0f, true, 0},
+                                           DrawCase{"three_h", {3, 3}, BumpMapType::HEIGHT_MAP, 1.0f, true, 1},
+                                           DrawCase{"normals_n", {8, 8}, BumpMapType::NORMAL_MAP, 0.0f, true, 3},
+                                           DrawCase{"cpu_h", {8, 8}, BumpMapType::HEIGHT_MAP, 1.0f, false, 3},
+                                           DrawCase{"rgba_d", {8, 8}, BumpMapType::DISPLACEMENT_MAP, 1.0f, true, 3},
+                                           DrawCase{"gpu_h", {8, 4}, BumpMapType::HEIGHT_MAP, 1.0f, true, 8 + 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HeightmapProcessing, ATextureWithFurtherLevelsAlreadyValidStaysPending)
 {
@@ -271,10 +269,8 @@ TEST_F(HeightmapProcessing, ATextureWithFurtherLevelsAlreadyValidStaysPending)
 // the blit's averaged heights.
 TEST_F(HeightmapProcessing, TheWebPathDrawsThroughATemporaryAndBuildsNoQuadTree)
 {
-    const auto id = add("web_h", heights({8, 8}, [](uint32_t x, uint32_t y) {
-                            return uint8_t(x == 5 && y == 2 ? 250 : 10);
-                        }),
-                        {8, 8});
+    const auto id = add(
+        "web_h", heights({8, 8}, [](uint32_t x, uint32_t y) { return uint8_t(x == 5 && y == 2 ? 250 : 10); }), {8, 8});
     EXPECT_EQ(update(rhi::GpuMode::WEB), 8u);
     const auto texture = textureOf(id);
     const auto peak = texel(texture, 1, 2, 1)[3];
@@ -319,7 +315,7 @@ TEST_F(HeightmapProcessing, TheLastColumnAndRowOfAnOddSizedImageGetNormals)
     const auto texture = textureOf(id);
     EXPECT_EQ(texel(texture, 0, 4, 2)[0], texel(texture, 0, 3, 2)[0]);
     EXPECT_EQ(texel(texture, 0, 2, 4), (std::array<int, 4>{texel(texture, 0, 2, 3)[0], texel(texture, 0, 2, 3)[1],
-                                                             texel(texture, 0, 2, 3)[2], 100}));
+                                                           texel(texture, 0, 2, 3)[2], 100}));
     EXPECT_GT(texel(texture, 0, 4, 4)[2], 128);
     EXPECT_EQ(validationErrors(), "");
 }
