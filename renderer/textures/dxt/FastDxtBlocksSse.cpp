@@ -191,8 +191,10 @@ VISTREL_SSSE3 void InsetYCoCgBBox_SSE2(uint8_t* minColor, uint8_t* maxColor)
     const __m128i hi = _mm_unpacklo_epi8(loadColor(maxColor), zero);
     const __m128i inset =
         _mm_and_si128(_mm_sub_epi16(hi, _mm_add_epi16(lo, load(InsetYCoCgRound))), load(InsetYCoCgMask));
-    __m128i newLo = _mm_mulhi_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, load(InsetShiftUp)), inset), load(InsetShiftDown));
-    __m128i newHi = _mm_mulhi_epi16(_mm_sub_epi16(_mm_mullo_epi16(hi, load(InsetShiftUp)), inset), load(InsetShiftDown));
+    __m128i newLo =
+        _mm_mulhi_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, load(InsetShiftUp)), inset), load(InsetShiftDown));
+    __m128i newHi =
+        _mm_mulhi_epi16(_mm_sub_epi16(_mm_mullo_epi16(hi, load(InsetShiftUp)), inset), load(InsetShiftDown));
     newLo = _mm_max_epi16(newLo, zero);
     newHi = _mm_max_epi16(newHi, zero);
     newLo = _mm_and_si128(newLo, load(Inset565Mask));
@@ -236,10 +238,9 @@ VISTREL_SSSE3 void EmitColorIndices_SSE2(const uint8_t* block, const uint8_t* mi
     c1 = _mm_or_si128(c1, _mm_mulhi_epu16(c1, load(Inset565Rep)));
     const __m128i c2 = _mm_mulhi_epu16(_mm_add_epi16(_mm_add_epi16(c0, c0), c1), load(DivBy3_i16));
     const __m128i c3 = _mm_mulhi_epu16(_mm_add_epi16(c0, _mm_add_epi16(c1, c1)), load(DivBy3_i16));
-    const __m128i palette[4] = {_mm_shuffle_epi32(_mm_packus_epi16(c0, zero), 0),
-                                _mm_shuffle_epi32(_mm_packus_epi16(c1, zero), 0),
-                                _mm_shuffle_epi32(_mm_packus_epi16(c2, zero), 0),
-                                _mm_shuffle_epi32(_mm_packus_epi16(c3, zero), 0)};
+    const __m128i palette[4] = {
+        _mm_shuffle_epi32(_mm_packus_epi16(c0, zero), 0), _mm_shuffle_epi32(_mm_packus_epi16(c1, zero), 0),
+        _mm_shuffle_epi32(_mm_packus_epi16(c2, zero), 0), _mm_shuffle_epi32(_mm_packus_epi16(c3, zero), 0)};
     const __m128i first = selectors8(load(block), load(block + 16), palette);
     const __m128i second = selectors8(load(block + 32), load(block + 48), palette);
     // Sixteen 2-bit selectors, one per byte, folded so that pixel p lands at bits 2p.
@@ -267,8 +268,8 @@ VISTREL_SSSE3 void EmitAlphaIndices_SSE2(const uint8_t* block, uint8_t minAlpha,
     const __m128i interpolated = _mm_add_epi16(_mm_mulhi_epu16(sums, load(DivBy7_i16)), mid);
     const __m128i t1 = _mm_add_epi16(a1, mid);
     // Thresholds as bytes: lanes 0 to 5 the interpolated ones, lane 6 t1.
-    const __m128i thresholds = _mm_packus_epi16(_mm_insert_epi16(interpolated, _mm_extract_epi16(t1, 0), 6),
-                                                _mm_setzero_si128());
+    const __m128i thresholds =
+        _mm_packus_epi16(_mm_insert_epi16(interpolated, _mm_extract_epi16(t1, 0), 6), _mm_setzero_si128());
     __m128i selectors = _mm_setzero_si128();
     const __m128i ones = load(Ones_i8);
     for (int k = 0; k < 7; ++k) {

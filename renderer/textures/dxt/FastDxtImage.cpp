@@ -35,8 +35,8 @@ void gatherBlock(const uint8_t* source, int32_t stride, int columns, int rows, u
 // then the partial block row. `gatherFull(source, isLastFullBlockOfImage, block)` fills a full
 // block; `encode(block, out)` writes one.
 template <int N, typename GatherFull, typename Encode>
-void traverse(const uint8_t* source, int32_t width, int32_t height, int32_t stride, uint8_t* out,
-              GatherFull gatherFull, Encode encode)
+void traverse(const uint8_t* source, int32_t width, int32_t height, int32_t stride, uint8_t* out, GatherFull gatherFull,
+              Encode encode)
 {
     alignas(16) uint8_t block[BlockBytes];
     const int32_t fullW = width - width % 4, remW = width % 4;

@@ -96,12 +96,10 @@ std::vector<KnownBlock> knownBlocks()
     std::vector<KnownBlock> blocks{
         {"Dxt1Flat", Kind::DXT1_4, repeated({10, 20, 30, 0}, 16), "a3 08 a3 08 00 00 00 00"},
         {"Dxt1FlatRgb", Kind::DXT1_3, repeated({10, 20, 30}, 16), "a3 08 a3 08 00 00 00 00"},
-        {"Dxt5Flat", Kind::DXT5, repeated({10, 20, 30, 200}, 16),
-         "c8 c8 49 92 24 49 92 24 a3 08 a3 08 00 00 00 00"},
+        {"Dxt5Flat", Kind::DXT5, repeated({10, 20, 30, 200}, 16), "c8 c8 49 92 24 49 92 24 a3 08 a3 08 00 00 00 00"},
         {"YCoCgGreyZero", Kind::YCoCg, repeated({128, 128, 0, 0}, 16),
          "00 00 49 92 24 49 92 24 03 84 e3 7b aa aa aa aa"},
-        {"YCoCgGrey1", Kind::YCoCg, repeated({128, 128, 0, 1}, 16),
-         "01 00 00 00 00 00 00 00 03 84 e3 7b aa aa aa aa"},
+        {"YCoCgGrey1", Kind::YCoCg, repeated({128, 128, 0, 1}, 16), "01 00 00 00 00 00 00 00 03 84 e3 7b aa aa aa aa"},
         {"YCoCgGrey77", Kind::YCoCg, repeated({128, 128, 0, 77}, 16),
          "4d 4c 00 00 00 00 00 00 03 84 e3 7b aa aa aa aa"},
         {"YCoCgGrey255", Kind::YCoCg, repeated({128, 128, 0, 255}, 16),
@@ -216,7 +214,9 @@ TEST(FastDxt, AnEmptyImageWritesNothing)
 Bytes exhaustiveDecoded(const Bytes& rgba, int width, int height, bool withAlpha)
 {
     Bytes out(rgba.size());
-    const auto at = [&](int x, int y) { return &rgba[size_t((std::min(y, height - 1) * width + std::min(x, width - 1)) * 4)]; };
+    const auto at = [&](int x, int y) {
+        return &rgba[size_t((std::min(y, height - 1) * width + std::min(x, width - 1)) * 4)];
+    };
     for (int by = 0; by < height; by += 4) {
         for (int bx = 0; bx < width; bx += 4) {
             std::array<const uint8_t*, 16> pixels;
@@ -347,10 +347,14 @@ struct TestImage {
 std::vector<TestImage> testImages()
 {
     return {
-        {"Solid", [](int, int, std::mt19937&) { return std::array<uint8_t, 4>{90, 160, 30, 255}; }},
+        {"Solid",
+         [](int, int, std::mt19937&) {
+             return std::array<uint8_t, 4>{90, 160, 30, 255};
+         }},
         {"Gradient",
          [](int x, int y, std::mt19937&) {
-             return std::array<uint8_t, 4>{uint8_t(x * 12), uint8_t(y * 15), uint8_t(200 - x * 5), uint8_t(255 - y * 9)};
+             return std::array<uint8_t, 4>{uint8_t(x * 12), uint8_t(y * 15), uint8_t(200 - x * 5),
+                                           uint8_t(255 - y * 9)};
          }},
         {"Noise",
          [](int, int, std::mt19937& random) {

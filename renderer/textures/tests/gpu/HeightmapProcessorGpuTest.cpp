@@ -101,11 +101,7 @@ protected:
     void SetUp() override
     {
         TextureGpuTest::SetUp();
-        const std::filesystem::path installed = vistrel::testing::binaryDir() / "lib" / "Shaders";
-        ASSERT_TRUE(std::filesystem::exists(installed / "Vistrel" / "Textures")) << "the build copies the shaders";
-        std::filesystem::copy(installed, context->shaderManager.getShaderFolder(),
-                              std::filesystem::copy_options::recursive
-                                  | std::filesystem::copy_options::overwrite_existing);
+        installShaders();
         scene = std::make_unique<BumpSceneTextures>(
             installation, executor(), m_allocator,
             [this](glm::uvec2 size, uint32_t levels) { return makeTexture(rhi::TextureFormat::RGBA_8, size, levels); },
