@@ -12,21 +12,12 @@
 #include "rl/culling/CullingManager.h"
 
 #include "control/camera/Camera.h"
-#include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
-#include "foundation/filesystem/FilesystemBase.h"
-#include "foundation/window/WindowWrapper.h"
-#include "rhi/RenderTargetManager.h"
-#include "rhi/RendererErrorState.h"
 #include "rhi/Texture2D.h"
-#include "vulkan/device/Device.h"
-#include "vulkan/device/VulkanInitializer.h"
-#include "vulkan/executor/CommandBuffer.h"
-#include "vulkan/executor/VulkanExecutor.h"
-#include "vulkan/memory/VulkanOnlyGPUResourceAllocator.h"
-#include "vulkan/shader/ShaderManager.h"
 #include "world/models/ModelData.h"
 #include "world/models/ModelEntity.h"
+
+#include "BenchDevice.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,7 +25,6 @@
 
 #include <array>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <random>
 #include <vector>
@@ -47,39 +37,12 @@ constexpr size_t Instances = 100000;
 constexpr size_t Models = 100;
 constexpr glm::uvec2 DepthSize{1280, 720};
 
-std::filesystem::path installation()
-{
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::current_path() : self.parent_path().parent_path() / "lib";
-}
-
-std::filesystem::path userFolder()
-{
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vistrel-bench-culling";
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
 class ConsoleAppender final : public plog::IAppender {
 public:
     void write(const plog::Record& record) override
     {
         std::fprintf(stderr, "%s %s\n", plog::severityToString(record.getSeverity()), record.getMessage().c_str());
     }
-};
-
-class HeadlessWindow final : public WindowWrapper {
-public:
-    HeadlessWindow(CVarRegistry* registry, int width, int height)
-        : WindowWrapper(registry, nullptr)
-    {
-        setContentSize(width, height);
-    }
-    void setWindowCaption(const std::wstring&) override {}
-    void processWindowMessages() override {}
-    void setCloseButtonState(bool) override {}
-    void updateWindowSizeForRenderResolution(const glm::ivec2&) override {}
 };
 
 // 100k unit boxes scattered around and behind a camera at the origin looking down -Z: about a
@@ -157,22 +120,13 @@ void GpuCulling(benchmark::State& state, bool twoPhase)
         return true;
     }();
     (void)logging;
-    CVarRegistry registry;
-    rhi::RendererErrorState errorState(registry, nullptr);
-    FilesystemBase filesystem(installation(), userFolder(), 1);
-    auto window = std::make_shared<HeadlessWindow>(&registry, 64, 64);
-    vulkan::VulkanInitializer initializer(errorState, registry, filesystem, window);
-    if (!initializer.initIfNecessary(false, vulkan::HardwareRTMode::Off, plog::info)) {
+    vistrel::bench::BenchDevice device("vistrel-bench-culling", DepthSize);
+    if (!device.ready()) {
         state.SkipWithError("no Vulkan device");
         return;
     }
-    auto executor =
-        std::make_unique<vulkan::VulkanExecutor>(registry, *initializer.getDevice(), initializer.getShaderManager());
-    auto allocator =
-        std::make_shared<vulkan::VulkanOnlyGPUResourceAllocator>(*executor, registry, initializer.getDevice());
-    allocator->initialize();
-    auto targets = std::make_shared<rhi::RenderTargetManager>(registry, errorState, allocator, *executor, DepthSize);
-    executor->initialize(allocator, targets);
+    vulkan::VulkanExecutor* executor = device.executor.get();
+    const auto& allocator = device.allocator;
     {
         const Scene& s = scene();
         std::vector<glm::mat4> records;
@@ -194,7 +148,7 @@ void GpuCulling(benchmark::State& state, bool twoPhase)
             false)));
         executor->clearRenderTargets(depth);
 
-        rl::CullingManager culling(registry, allocator);
+        rl::CullingManager culling(device.registry, allocator);
         culling.updateIndexCollectors(s.models, *executor);
         const rl::CullingId id = culling.registerForCulling({rhi::DrawType::OPAQUE_DRAW_STD});
         const rl::CullingParameters parameters{rl::CullingParameters::FrustumType::PERSPECTIVE,
@@ -207,7 +161,7 @@ void GpuCulling(benchmark::State& state, bool twoPhase)
             executor->startFrame(glm::uvec2(0));
             culling.cullModels(s.camera, instances, *executor, depth, id, parameters, std::nullopt);
             executor->endFrame();
-            initializer.getDevice()->waitIdle();
+            device.initializer.getDevice()->waitIdle();
             // Frustum only writes the new results; two-phase lists everything visible now in the
             // previous results (the new ones hold only what was hidden at the last cull).
             const auto& data = culling.getCullingData(id);
@@ -224,10 +178,6 @@ void GpuCulling(benchmark::State& state, bool twoPhase)
         state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(Instances));
         executor->executePendingDrawCommands();
     }
-    targets.reset();
-    executor.reset();
-    allocator.reset();
-    initializer.getShaderManager().unloadAll(false);
 }
 
 BENCHMARK(CpuFrustumLoop)->Unit(benchmark::kMillisecond);
