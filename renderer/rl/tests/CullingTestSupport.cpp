@@ -1,5 +1,7 @@
 #include "CullingTestSupport.h"
 
+#include "rl/scene/ModelRenderManager.h"
+
 #include "rhi/RenderExecutor.h"
 #include "rhi/Texture2D.h"
 
@@ -15,14 +17,16 @@ constexpr const char* IdShader = R"(
 layout(location = 2) in vec3 inPosition;
 layout(location = 0) in uint inInstance;
 layout(location = 0) flat out uint outEntity;
-struct Instance { mat4 transform; mat4 second; };
+struct Instance { vec4 rows[3]; vec4 billboard; vec4 normals[3]; vec4 vegetation; };
 layout(std430, set = 0, binding = 1) readonly buffer InstanceDataBuffer { Instance instances[]; };
 layout(std140, set = 0, binding = 0) uniform ViewBlock { mat4 viewProjection; } View;
 void main()
 {
     uint entity = inInstance & 0xFFFFFFu;
     outEntity = entity;
-    gl_Position = View.viewProjection * instances[entity].transform * vec4(inPosition, 1.0);
+    Instance i = instances[entity];
+    mat4 transform = transpose(mat4(i.rows[0], i.rows[1], i.rows[2], vec4(0.0, 0.0, 0.0, 1.0)));
+    gl_Position = View.viewProjection * transform * vec4(inPosition, 1.0);
 }
 #endif
 #ifdef _FRAGMENT_
@@ -90,19 +94,21 @@ std::shared_ptr<world::ModelData> CullingTest::addModel(std::vector<IndexCollect
 
 std::shared_ptr<rhi::BufferObject> CullingTest::uploadInstances()
 {
-    std::vector<glm::mat4> records;
+    std::vector<std::array<float, 32>> records;
     for (const glm::mat4& transform : transforms) {
-        records.push_back(transform);
-        records.push_back(transform);
+        records.push_back(ModelRenderManager::MakeInstanceRecord(transform, glm::transpose(glm::inverse(transform)),
+                                                                 glm::vec4(0.0f), glm::vec4(0.0f)));
     }
     if (records.empty()) {
-        records.resize(2, glm::mat4(1.0f));
+        records.push_back(
+            ModelRenderManager::MakeInstanceRecord(glm::mat4(1.0f), glm::mat4(1.0f), glm::vec4(0.0f), glm::vec4(0.0f)));
     }
     const auto usage =
         rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE) | rhi::BufferUsageFlagBits::TRANSFER_DST;
-    instances = std::make_shared<rhi::BufferObject>(m_allocator->allocateBuffer(
-        "CullingTest", "instances", rhi::BufferObject::BufferType::STORAGE, unsigned(records.size() * 64),
-        records.data(), usage, rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED));
+    instances = std::make_shared<rhi::BufferObject>(
+        m_allocator->allocateBuffer("CullingTest", "instances", rhi::BufferObject::BufferType::STORAGE,
+                                    unsigned(records.size() * ModelRenderManager::InstanceRecordSize), records.data(),
+                                    usage, rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED));
     return instances;
 }
 

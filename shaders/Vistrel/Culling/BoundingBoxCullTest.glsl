@@ -33,7 +33,7 @@ void main()
 {
     outGlobalInstance = inGlobalInstance;
     CullingBox box = boxes[inGlobalInstance];
-    mat4 transform = cullingInstances[box.entityIndex].transform;
+    mat4 transform = cullingTransform(box.entityIndex);
     int axis = gl_VertexIndex / 6;
     int corner = gl_VertexIndex % 6;
 

@@ -24,11 +24,12 @@ struct CullingBox
     uint levelOfDetail;
 };
 
-// One 128-byte record per model entity; the culling reads the transform only.
+// One 128-byte record per model entity (the model render manager's instance record); the
+// culling reads the first three rows of the transform only.
 struct CullingInstance
 {
-    mat4 transform;
-    mat4 second;
+    vec4 transformRows[3];
+    vec4 rest[5];
 };
 
 #if defined(USE_CULLING_PARAMS)
@@ -49,6 +50,12 @@ layout(std430, set = 0, binding = 1) readonly buffer InstanceDataBuffer
 {
     CullingInstance cullingInstances[];
 };
+
+mat4 cullingTransform(uint entity)
+{
+    CullingInstance data = cullingInstances[entity];
+    return transpose(mat4(data.transformRows[0], data.transformRows[1], data.transformRows[2], vec4(0.0, 0.0, 0.0, 1.0)));
+}
 
 layout(std430, set = 0, binding = 2) readonly buffer BoundingBoxDataBuffer
 {

@@ -32,7 +32,7 @@ void main()
     }
     CullingBox box = boxes[g];
     vec3 corners[8];
-    if (!passesViewTest(box, cullingInstances[box.entityIndex].transform, corners)) {
+    if (!passesViewTest(box, cullingTransform(box.entityIndex), corners)) {
         return;
     }
     ivec2 size = imageSize(CurrentVisibility);
@@ -77,7 +77,7 @@ void main()
     }
     CullingBox box = boxes[g];
     vec3 corners[8];
-    if (!passesViewTest(box, cullingInstances[box.entityIndex].transform, corners)) {
+    if (!passesViewTest(box, cullingTransform(box.entityIndex), corners)) {
         return;
     }
     uint command = slotCommands[slot];
