@@ -34,8 +34,8 @@ TEST(TextureDataManager, ADeviceWithoutCoCgxYTexturesTurnsAlbedoCompressionOff)
         EXPECT_EQ(cvars.m_compressAlbedo.value, 2);
         EXPECT_EQ(textures.getMaterialSceneTextures().getAlbedoTextureCompressionSetting(), 2u);
     }
-    TextureDataManager textures(filesystem, cvars, std::make_shared<AllocatorWithoutCoCgxY>(executor, cvars),
-                                executor, nullptr, rhi::GpuMode::APPLE);
+    TextureDataManager textures(filesystem, cvars, std::make_shared<AllocatorWithoutCoCgxY>(executor, cvars), executor,
+                                nullptr, rhi::GpuMode::APPLE);
     EXPECT_EQ(cvars.m_compressAlbedo.value, 0);
     EXPECT_EQ(signalled, 1) << "observers hear of it";
     EXPECT_EQ(textures.getMaterialSceneTextures().getAlbedoTextureCompressionSetting(), 0u);

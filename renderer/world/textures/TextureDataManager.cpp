@@ -95,13 +95,13 @@ void TextureDataManager::initErrorTexture()
         return;
     }
     // Copyable both ways like the textures loaded from files.
-    m_errorTexture = allocate2DTexture(
-        "TextureDataManager::ErrorTexture", rhi::TextureFormat::RGBA_8, glm::uvec2(1, 1),
-        rhi::SamplerSpecification::NearestClampToEdge, rhi::InitialClearState::NONE,
-        rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED) | rhi::TextureUsageFlagBits::TRANSFER_DEST
-            | rhi::TextureUsageFlagBits::TRANSFER_SOURCE,
-        static_cast<rhi::MipMapLevels>(1), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
-        rhi::Multisample::SAMPLES_1, false);
+    m_errorTexture =
+        allocate2DTexture("TextureDataManager::ErrorTexture", rhi::TextureFormat::RGBA_8, glm::uvec2(1, 1),
+                          rhi::SamplerSpecification::NearestClampToEdge, rhi::InitialClearState::NONE,
+                          rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED)
+                              | rhi::TextureUsageFlagBits::TRANSFER_DEST | rhi::TextureUsageFlagBits::TRANSFER_SOURCE,
+                          static_cast<rhi::MipMapLevels>(1), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
+                          rhi::Multisample::SAMPLES_1, false);
     if (!m_errorTexture) {
         return;
     }

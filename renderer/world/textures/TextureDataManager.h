@@ -54,8 +54,8 @@ public:
     // The texture of an image file, from the cache unless `skipCache` (which also leaves the
     // cache untouched). A missing file gives the error texture, or nothing with NoInvalidTexture.
     std::shared_ptr<rhi::Texture2D> getTextureFromFile(const std::filesystem::path& file,
-                                                       const rhi::SamplerSpecification& sampler,
-                                                       LoadTextureFlags flags, bool skipCache);
+                                                       const rhi::SamplerSpecification& sampler, LoadTextureFlags flags,
+                                                       bool skipCache);
     // Built on the first call: the installation's invalid-texture image, or a 1 x 1 texel.
     std::shared_ptr<rhi::Texture2D> getErrorTexture();
 

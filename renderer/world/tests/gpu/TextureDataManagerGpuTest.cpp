@@ -55,8 +55,8 @@ TEST_F(TextureDataManagerGpuTest, AFileIsLoadedOnceAndReusedForAnySamplerOnceItH
     ASSERT_TRUE(withMips);
     EXPECT_NE(withMips, first);
     EXPECT_TRUE(withMips->hasMipMaps());
-    EXPECT_TRUE(log.contains("Texture '" + path.string()
-                             + "' already loaded but without mipmaps, reloading with mipmaps."));
+    EXPECT_TRUE(
+        log.contains("Texture '" + path.string() + "' already loaded but without mipmaps, reloading with mipmaps."));
     EXPECT_EQ(read(first, rhi::TextureFormat::RGBA_8), read(withMips, rhi::TextureFormat::RGBA_8));
     EXPECT_EQ(manager->getTextureFromFile(path, Plain, LoadTextureFlagBits::Mipmaps, false), withMips);
     EXPECT_EQ(manager->getTextureFromFile(path, Plain, {}, false), withMips);
@@ -128,8 +128,8 @@ TEST_F(TextureDataManagerGpuTest, MaterialRequestsShareOneSceneTextureThatLoads)
     manager = makeManager(installation);
     const auto path = writeImage("tdm-material.png", rgbaPattern({8, 8}), {8, 8});
     MaterialTextureParameter parameter(TextureSlot::Albedo, path, glm::mat3(1.0f), false, 1.0f, 0);
-    const auto request = MaterialTextureRequest::GetMaterialTextureRequest(parameter, 1.0f, Color(1, 1, 1, 1), false,
-                                                                           false, 0);
+    const auto request =
+        MaterialTextureRequest::GetMaterialTextureRequest(parameter, 1.0f, Color(1, 1, 1, 1), false, false, 0);
     ISceneTextureManagement& textures = manager->getMaterialSceneTextures();
     textures.requestTexture(request, 1);
     textures.requestTexture(request, 2);
