@@ -10,6 +10,7 @@
 #include "rhi/RenderExecutor.h"
 #include "textures/scene/SceneTextureManagementArrays.h"
 #include "textures/scene/SceneTextureManagementBindless.h"
+#include "world/file/WorldDataContainer.h"
 #include "world/models/ModelEntity.h"
 #include "world/textures/TextureDataManager.h"
 
@@ -122,6 +123,14 @@ void SceneRenderingManager::unloadAllData()
     m_modelRenderManager.unloadFromGpu();
     m_materialDataManager.unloadFromGpu();
     m_lightManager.uninitialize();
+}
+
+void SceneRenderingManager::addSceneDataToExport(world::WorldDataContainer& container) const
+{
+    container.addMaterials(m_materialDataManager.getMaterialsToSave());
+    container.addModelDatas(m_modelDataManager.getModelDatas());
+    container.addModelEntites(m_modelEntityManager.getModelEntities());
+    container.addLights(m_lightManager.getLightsToSave());
 }
 
 bool SceneRenderingManager::didAnyCollectionChangeThisFrame() const noexcept

@@ -51,7 +51,8 @@ class SceneTextureManagementBase;
 
 namespace vistrel::renderer::world {
 class TextureDataManager;
-}
+class WorldDataContainer;
+} // namespace vistrel::renderer::world
 
 namespace vistrel::renderer::rl {
 
@@ -71,6 +72,8 @@ public:
     // collection changed.
     bool onUpdateData(IProgressReport* progress);
     void unloadAllData();
+    // The materials, models, model entities and lights as the world file stores them.
+    void addSceneDataToExport(world::WorldDataContainer& container) const;
 
     bool didSceneGeometryChangeThisFrame() const noexcept { return m_modelEntityManager.isChanged(); }
     bool didAnyCollectionChangeThisFrame() const noexcept;

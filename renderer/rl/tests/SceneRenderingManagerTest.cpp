@@ -16,8 +16,11 @@
 #include "physics/Physics.h"
 #include "rhi/RenderTargetManager.h"
 #include "world/World.h"
+#include "world/file/WorldDataContainer.h"
+#include "world/views/TimeOfDay.h"
 #include "world/materials/Material.h"
 #include "world/models/ModelLoaderProcedural.h"
+#include "world/models/ModelLoaderRaw.h"
 #include "world/textures/TextureDataManager.h"
 
 namespace vistrel::renderer::rl::testing {
@@ -28,6 +31,7 @@ constexpr uint32_t Centre = 8 * 16 + 8;
 constexpr uint32_t Corner = 0;
 constexpr uint32_t Red = 0x0000FFu;
 constexpr uint32_t Green = 0x00FF00u;
+constexpr uint32_t Blue = 0xFF0000u;
 
 const world::EntityId CubeModel(world::EntityIDType::Api, 40, 0);
 const world::EntityId InFront(world::EntityIDType::Api, 40, 1);
@@ -209,6 +213,34 @@ TEST_F(SceneRenderingManagerTest, TheCubeDrawsWithItsMaterialAndTheInstanceTheCa
     EXPECT_EQ(validationErrors(), "");
 }
 
+TEST_F(SceneRenderingManagerTest, ADecalOverTheWholeCubeDrawsItsMaterialOverTheFaces)
+{
+    addMaterial("SceneTestRed", Color(1.0f, 0.0f, 0.0f));
+    addMaterial("SceneTestGreen", Color(0.0f, 1.0f, 0.0f));
+    addMaterial("SceneTestBlue", Color(0.0f, 0.0f, 1.0f));
+    auto model = std::make_shared<world::ModelData>(CubeModel);
+    world::ModelLoaderRaw::LoadModelFromRawData(model, cube());
+    meshes::Decal decal;
+    decal.indexCollector = IndexCollector(0, uint32_t(model->getIndices().size()),
+                                          world::Material::GenerateMaterialId("SceneTestBlue"), world::EntityId());
+    decal.corners = {glm::vec2(0, 0), glm::vec2(0, 1), glm::vec2(1, 0), glm::vec2(1, 1)};
+    model->addDecal(decal);
+    ASSERT_EQ(theWorld->finalizeAndAddModelData(CubeModel, model), world::WorldResult::OK);
+    ASSERT_EQ(theWorld->addModelInstance(InFront, glm::mat3(1.0f), glm::vec3(0.0f)), world::WorldResult::OK);
+    ASSERT_TRUE(switchWorld());
+    ASSERT_TRUE(scene->getModelRenderManager().anyDecalsToDraw());
+    EXPECT_EQ(scene->getModelRenderManager().getDecalDrawCount(rhi::DrawType::OPAQUE_DRAW_STD), 1u);
+
+    makeRenderInstance();
+    instance->setCamera(frontCamera(Size), nullptr, 1.0f, 1.0f);
+    GBuffer gBuffer = instance->fillGBuffer();
+    const std::vector<uint32_t> albedo = readWords(gBuffer[GBufferTarget::ALBEDO_MATERIAL]);
+    ASSERT_EQ(albedo.size(), 256u);
+    EXPECT_EQ(albedoOf(albedo[Centre]), Blue);
+    EXPECT_EQ(albedo[Corner], 0u);
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(SceneRenderingManagerTest, AnUpdateWithoutChangesAnswersFalseFiresNothingAndKeepsTheBounds)
 {
     buildWorld();
@@ -221,6 +253,19 @@ TEST_F(SceneRenderingManagerTest, AnUpdateWithoutChangesAnswersFalseFiresNothing
     EXPECT_EQ(updatingSignals, 1);
     EXPECT_EQ(scene->getGlobalBoundingBox().getMin(), bounds.getMin());
     EXPECT_EQ(scene->getGlobalBoundingBox().getMax(), bounds.getMax());
+}
+
+TEST_F(SceneRenderingManagerTest, TheExportHoldsTheScenesMaterialsModelsAndInstances)
+{
+    buildWorld();
+    ASSERT_TRUE(switchWorld());
+    world::TimeOfDay time;
+    world::WorldDataContainer container(time);
+    scene->addSceneDataToExport(container);
+    EXPECT_EQ(container.getMaterials().size(), 2u);
+    ASSERT_EQ(container.getModelDatas().size(), 1u);
+    EXPECT_EQ(container.getModelDatas()[0]->getEntityId(), CubeModel);
+    EXPECT_EQ(container.getModelEntities().size(), 2u);
 }
 
 TEST_F(SceneRenderingManagerTest, ChangesListMaterialsThenModelEntitiesThenLightsAndPreFrameUpdateClearsThem)
