@@ -64,6 +64,19 @@ TEST_F(TextureDataManagerGpuTest, AFileIsLoadedOnceAndReusedForAnySamplerOnceItH
     EXPECT_EQ(validationErrors(), "");
 }
 
+TEST_F(TextureDataManagerGpuTest, ARelativePathAndTheAbsolutePathItResolvesToShareOneEntry)
+{
+    manager = makeManager(installation);
+    const std::filesystem::path relative = TextureLoader::DEFAULT_TEXNAME;
+    const auto absolute = manager->getFullPathOrErrorTexture(relative, false);
+    ASSERT_TRUE(absolute.is_absolute());
+    const auto texture = manager->getTextureFromFile(relative, Plain, {}, false);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(manager->getTextureFromFile(absolute, Plain, {}, false), texture);
+    EXPECT_EQ(manager->getCachedTextureCount(), 1u);
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(TextureDataManagerGpuTest, SkippingTheCacheLoadsEveryTimeAndLeavesTheCacheAlone)
 {
     manager = makeManager(installation);
