@@ -23,20 +23,19 @@ constexpr int WebGpuMode = 6;
 } // namespace
 
 SceneRenderingManager::SceneRenderingManager(rhi::RenderExecutor& executor,
-                                             const rhi::GPUResourceAllocatorPtr& allocator,
-                                             FilesystemBase& filesystem, CVarRegistry& registry,
-                                             world::TextureDataManager& textureDataManager,
+                                             const rhi::GPUResourceAllocatorPtr& allocator, FilesystemBase& filesystem,
+                                             CVarRegistry& registry, world::TextureDataManager& textureDataManager,
                                              physics::IPhysics& physics)
     : m_executor(executor)
     , m_registry(registry)
     , m_textureDataManager(textureDataManager)
+    , m_heightmapProcessor(registry)
     , m_materialDataManager(filesystem, registry, executor, allocator, textureDataManager.getMaterialSceneTextures(),
                             m_heightmapProcessor)
     , m_cullingManager(registry)
     , m_modelRenderManager(registry, m_cullingManager)
     , m_modelDataManager(executor, m_modelRenderManager, registry, m_materialDataManager)
-    , m_modelEntityManager(registry, executor, m_modelDataManager, m_modelRenderManager, m_materialDataManager,
-                           physics)
+    , m_modelEntityManager(registry, executor, m_modelDataManager, m_modelRenderManager, m_materialDataManager, physics)
     , m_lightManager(physics, registry, filesystem)
     , m_physics(physics)
     , m_allocator(allocator)
@@ -80,6 +79,7 @@ bool SceneRenderingManager::onUpdateData(IProgressReport* progress)
         updateMeshlets(m_modelEntityManager.getChanges(), steps[2]);
     }
     m_materialDataManager.updateData(steps[3]);
+    updateHeightmaps(nullptr);
     const bool changed = didAnyCollectionChangeThisFrame();
     m_lightManager.updateData(didSceneGeometryChangeThisFrame(), true);
     if (changed) {
@@ -141,10 +141,9 @@ bool SceneRenderingManager::didAnyCollectionChangeThisFrame() const noexcept
 std::vector<world::ModificationInfo::ChangeInfo> SceneRenderingManager::getAllChangesInThisFrame() const
 {
     std::vector<world::ModificationInfo::ChangeInfo> all;
-    for (const world::ModificationInfo* list :
-         {static_cast<const world::ModificationInfo*>(&m_materialDataManager),
-          static_cast<const world::ModificationInfo*>(&m_modelEntityManager),
-          static_cast<const world::ModificationInfo*>(&m_lightManager)}) {
+    for (const world::ModificationInfo* list : {static_cast<const world::ModificationInfo*>(&m_materialDataManager),
+                                                static_cast<const world::ModificationInfo*>(&m_modelEntityManager),
+                                                static_cast<const world::ModificationInfo*>(&m_lightManager)}) {
         all.insert(all.end(), list->getChanges().begin(), list->getChanges().end());
     }
     return all;
@@ -168,6 +167,7 @@ bool SceneRenderingManager::updateAsyncTextureLoading(rhi::RenderExecutor&, Rend
     if (changes.textures.empty()) {
         return false;
     }
+    updateHeightmaps(&changes.textures);
     m_materialDataManager.generateChangesForAsyncLoadedTextures(changes.textures);
     return done;
 }
@@ -181,6 +181,24 @@ void SceneRenderingManager::updateGlobalBoundingBox()
 void SceneRenderingManager::updateWind(const glm::vec3& direction, float strength, float)
 {
     m_wind = glm::vec4(direction * strength, 0.05f * strength);
+}
+
+void SceneRenderingManager::updateHeightmaps(const std::unordered_set<uint32_t>* ids)
+{
+    SceneTextureManagementBase* textures = m_textureDataManager.getSceneTextureManagement();
+    if (!textures) {
+        return;
+    }
+    const std::vector<std::shared_ptr<rhi::Texture2DArray>> arrays = getSceneTextureArrays();
+    const std::shared_ptr<rhi::Texture2DArray>* first =
+        useBindlessTextures() || arrays.empty() ? nullptr : arrays.data();
+    const auto gpuMode = static_cast<rhi::GpuMode>(m_registry.sys_gpu.value);
+    HeightmapProcessor& processor = m_heightmapProcessor.getProcessor();
+    if (ids) {
+        processor.updateDataForTextureIds(m_executor, *textures, first, gpuMode, *ids);
+    } else {
+        processor.updateData(m_executor, *textures, first, gpuMode);
+    }
 }
 
 const SceneTextureManagementBase* SceneRenderingManager::sceneTextures() const

@@ -2,7 +2,7 @@
 
 // The scene side of rendering on the desktop path: it owns every per-world data manager that
 // turns the world's collections into GPU data (materials, culling, the model render manager,
-// models, model entities, lights) and the height-map registrations, brings them up to date
+// models, model entities, lights) and the height-map processor, brings them up to date
 // around every world switch (preFrameUpdate before the switch, onUpdateData after it), keeps the
 // scene's global bounding box, decides between bindless textures and texture arrays, and turns
 // textures that finish loading in the background into scene-change interruptions. Passes reach
@@ -12,7 +12,7 @@
 // this renderer; their steps are left out of the updates. Render thread only.
 
 #include "rl/culling/CullingManager.h"
-#include "rl/scene/HeightmapProcessor.h"
+#include "rl/scene/MaterialHeightmaps.h"
 #include "rl/scene/ISceneRenderingManager.h"
 #include "rl/scene/ModelRenderManager.h"
 #include "rl/scene/SceneChangeInterruptGate.h"
@@ -32,6 +32,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class FilesystemBase;
@@ -131,7 +132,7 @@ public:
         return m_modelEntityManager.getModelEntities();
     }
     world::LightManager& getLightManager() noexcept { return m_lightManager; }
-    HeightmapProcessor& getHeightmapProcessor() noexcept { return m_heightmapProcessor; }
+    HeightmapProcessor& getHeightmapProcessor() noexcept { return m_heightmapProcessor.getProcessor(); }
     world::ConnectivityInformation& getConnectivity() noexcept { return m_connectivity; }
     const std::shared_ptr<rhi::SSBO>& getModelOcclusionsBuffer() const noexcept
     {
@@ -145,6 +146,8 @@ public:
 
 private:
     const SceneTextureManagementBase* sceneTextures() const;
+    // Height maps of the loaded textures (all pending ones, or those of `ids`).
+    void updateHeightmaps(const std::unordered_set<uint32_t>* ids);
     // Nothing at the low detail level (sys_spec 0).
     void updateMeshlets(const std::vector<world::ModificationInfo::ChangeInfo>& changes, IProgressReport* progress);
     // When sys_spec leaves 0: every model entity as if it had just been added.
@@ -154,7 +157,7 @@ private:
     rhi::RenderExecutor& m_executor;
     CVarRegistry& m_registry;
     world::TextureDataManager& m_textureDataManager;
-    HeightmapProcessor m_heightmapProcessor;
+    MaterialHeightmaps m_heightmapProcessor;
     world::MaterialDataManager m_materialDataManager;
     CullingManager m_cullingManager;
     ModelRenderManager m_modelRenderManager;

@@ -100,7 +100,8 @@ TEST(SceneGeometryEmissive, MacrosFollowTheStyleAndTheGeometryType)
         CVarRegistry registry;
         registry.r_paperModelMode.set(c.paperModel, SignalingMode::Emit);
         std::vector<std::string> defined;
-        for (const auto& [name, value] : getEmissiveParams(registry, c.geometry).getMacros()) {
+        const rhi::shader::UberParams params = getEmissiveParams(registry, c.geometry);
+        for (const auto& [name, value] : params.getMacros()) {
             defined.push_back(name);
         }
         EXPECT_EQ(defined, c.defined) << c.paperModel << " " << int(c.geometry);

@@ -17,7 +17,7 @@
 #include "rhi/RenderTargetManager.h"
 #include "world/World.h"
 #include "world/file/WorldDataContainer.h"
-#include "world/views/TimeOfDay.h"
+#include "world/time/TimeOfDay.h"
 #include "world/materials/Material.h"
 #include "world/models/ModelLoaderProcedural.h"
 #include "world/models/ModelLoaderRaw.h"
@@ -74,8 +74,8 @@ protected:
         physicsWorld = std::make_unique<physics::Physics>(context->registry);
         textures = std::make_unique<world::TextureDataManager>(context->filesystem, context->registry, m_allocator,
                                                                executor(), nullptr, rhi::GpuMode::APPLE);
-        scene = std::make_unique<SceneRenderingManager>(executor(), m_allocator, context->filesystem,
-                                                        context->registry, *textures, *physicsWorld);
+        scene = std::make_unique<SceneRenderingManager>(executor(), m_allocator, context->filesystem, context->registry,
+                                                        *textures, *physicsWorld);
         theWorld = std::make_unique<world::World>(context->filesystem, context->registry);
         theWorld->registerMaterialObserver(&scene->getMaterialDataManager());
         theWorld->registerModelDataObserver(&scene->getModelDataManager());
@@ -139,8 +139,8 @@ protected:
     void makeRenderInstance()
     {
         mode = std::make_unique<RenderingMode>(context->registry);
-        instance = std::make_unique<RenderInstance>(executor(), m_renderTargets, *scene, m_allocator,
-                                                    context->registry, *mode, nullptr);
+        instance = std::make_unique<RenderInstance>(executor(), m_renderTargets, *scene, m_allocator, context->registry,
+                                                    *mode, nullptr);
         instance->initialize(Size);
         mode->processInterruptions(0.0f, false, false, true, 1.0f);
     }
@@ -259,7 +259,7 @@ TEST_F(SceneRenderingManagerTest, TheExportHoldsTheScenesMaterialsModelsAndInsta
 {
     buildWorld();
     ASSERT_TRUE(switchWorld());
-    world::TimeOfDay time;
+    world::TimeOfDay time(context->registry);
     world::WorldDataContainer container(time);
     scene->addSceneDataToExport(container);
     EXPECT_EQ(container.getMaterials().size(), 2u);
@@ -344,7 +344,10 @@ TEST(SceneChangeInterruptGate, StreamedTexturesInterruptAtMostEveryMinimumDistan
     };
     const std::vector<std::vector<Frame>> sequences = {
         // Arrivals on 100 and 103 while loading goes on: 100, then 110 (103 waits).
-        {{100, true, false, true}, {103, true, false, false}, {109, false, false, false}, {110, false, false, true},
+        {{100, true, false, true},
+         {103, true, false, false},
+         {109, false, false, false},
+         {110, false, false, true},
          {111, false, false, false}},
         // The last texture arrives on 105 and nothing loads any more: 105 at once.
         {{100, true, false, true}, {105, true, true, true}, {106, false, true, false}},
