@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessRendering.h"
 #include "HostRun.h"
-#include "Vistrel.h"
 
 namespace {
 
@@ -120,18 +120,7 @@ public:
             m_error = "the renderer did not start";
             return;
         }
-        VistrelExternalWindow headless;
-        int const width = Width, height = Height;
-        float const ratio = 1.0f;
-        void (*const noLock)(void*, bool) = nullptr;
-        bool (*const noLockQuery)(void*) = nullptr;
-        float (*const noDpi)(void*) = nullptr;
-        void (*const noCaption)(void*, const wchar_t*, unsigned long long) = nullptr;
-        void (*const noPosition)(void*, int&, int&) = nullptr;
-        if (Vistrel_StartAsyncRendering_IntoExternalWindow(m_handle, nullptr, nullptr, &headless, &width, &height,
-                                                           &ratio, &noLock, &noLockQuery, &noDpi, &noCaption,
-                                                           &noPosition)
-            != OK) {
+        if (startHeadlessRendering(m_handle, Width, Height) != OK) {
             m_error = "the renderer did not start rendering";
             return;
         }
@@ -176,8 +165,8 @@ private:
         record.materialIndexBufferSize = 1;
         ModelInstanceParams placement;
         return Vistrel_BeginUpdateWorld(m_handle) == OK && Vistrel_CreateModelFromGeometry(m_handle, 1, &record) == OK
-            && Vistrel_AddModelInstance(m_handle, 1, 1, &placement) == OK
-            && Vistrel_UpdateWorld(m_handle, nullptr) == OK && Vistrel_EndUpdateWorld(m_handle) == OK;
+               && Vistrel_AddModelInstance(m_handle, 1, 1, &placement) == OK
+               && Vistrel_UpdateWorld(m_handle, nullptr) == OK && Vistrel_EndUpdateWorld(m_handle) == OK;
     }
 
     IVistrel* m_handle = nullptr;
