@@ -1,7 +1,7 @@
 // The time of day: values derived from the state (intensity, moon, sky rotation, change factor)
 // and the interface's date record.
 
-#include "control/time/TimeOfDay.h"
+#include "world/time/TimeOfDay.h"
 
 #include "cvars/CVarRegistry.h"
 
@@ -11,11 +11,7 @@
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
 
-namespace vistrel::control {
-
-using renderer::CVarBase;
-using renderer::CVarRegistry;
-using renderer::SignalingMode;
+namespace vistrel::renderer::world {
 
 TimeData TimeOfDay::getAPITimeData() const
 {
@@ -111,4 +107,4 @@ TimeData GetFromCVarRegistry(const CVarRegistry& registry)
     return data;
 }
 
-} // namespace vistrel::control
+} // namespace vistrel::renderer::world

@@ -1,4 +1,4 @@
-#include "control/time/TimeOfDay.h"
+#include "world/time/TimeOfDay.h"
 
 #include "cvars/CVarRegistry.h"
 
@@ -15,8 +15,8 @@
 #include <glm/trigonometric.hpp>
 
 using namespace vistrel::renderer;
-using WorldSunMode = vistrel::control::SunMode;
-using vistrel::control::TimeOfDay;
+using WorldSunMode = vistrel::renderer::world::SunMode;
+using vistrel::renderer::world::TimeOfDay;
 
 namespace {
 
@@ -342,11 +342,11 @@ TEST_F(TimeOfDayFixture, InterfaceRecordReachesTheTimeOfDayThroughTheVariables)
     data.month = 6;
     data.year = 2021;
     data.hour = 10.5f;
-    vistrel::control::SetAsCurrent(data, registry);
+    vistrel::renderer::world::SetAsCurrent(data, registry);
     EXPECT_EQ(time.getDay(), 21);
     EXPECT_EQ(time.getMonth(), 6);
     EXPECT_FLOAT_EQ(time.getHour(), 10.5f);
-    const TimeData back = vistrel::control::GetFromCVarRegistry(registry);
+    const TimeData back = vistrel::renderer::world::GetFromCVarRegistry(registry);
     EXPECT_EQ(back.year, 2021);
     EXPECT_FLOAT_EQ(back.hour, 10.5f);
     EXPECT_FLOAT_EQ(back.latitude, 50.0f);
@@ -355,7 +355,7 @@ TEST_F(TimeOfDayFixture, InterfaceRecordReachesTheTimeOfDayThroughTheVariables)
     data.sunDirection[0] = 0.0f;
     data.sunDirection[1] = 0.0f;
     data.sunDirection[2] = 1.0f;
-    vistrel::control::SetAsCurrent(data, registry);
+    vistrel::renderer::world::SetAsCurrent(data, registry);
     EXPECT_EQ(time.getSunMode(), WorldSunMode::Explicit);
     EXPECT_LT(glm::length(time.getSunVec() - glm::vec3(0.0f, 0.0f, 1.0f)), 1e-5f);
     EXPECT_EQ(time.getAPITimeData().sunMode, SUN_FROM_VECTOR);

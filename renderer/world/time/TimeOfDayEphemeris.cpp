@@ -1,13 +1,13 @@
 // The time of day: the solar ephemeris (static, usable without an object).
 
-#include "control/time/TimeOfDay.h"
+#include "world/time/TimeOfDay.h"
 
 #include <cmath>
 #include <cstdint>
 
 #include <glm/geometric.hpp>
 
-namespace vistrel::control {
+namespace vistrel::renderer::world {
 
 namespace {
 constexpr double RAD = 0.017453292519943295;
@@ -85,4 +85,4 @@ glm::vec3 TimeOfDay::CalculateSunVec(float timeZone, int year, int month, int da
     return {std::cos(a) * n.x + std::sin(a) * n.z, n.y, -std::sin(a) * n.x + std::cos(a) * n.z};
 }
 
-} // namespace vistrel::control
+} // namespace vistrel::renderer::world

@@ -12,7 +12,8 @@
 // Slices: TimeOfDay.cpp (state, setters, frame bookkeeping), TimeOfDayEphemeris.cpp (the solar
 // ephemeris), TimeOfDayReaders.cpp (intensity, sky rotation, the interface's date record).
 
-#include "control/time/SunMode.h"
+#include "world/time/SunMode.h"
+#include "world/time/TimeOfDayValues.h"
 #include "foundation/signals/Signal.h"
 #include "foundation/signals/SignalContainer.h"
 
@@ -29,7 +30,7 @@ namespace vistrel::renderer {
 class CVarRegistry;
 }
 
-namespace vistrel::control {
+namespace vistrel::renderer::world {
 
 class TimeOfDay : SignalContainer {
 public:
@@ -101,6 +102,10 @@ public:
     float getPhi() const noexcept { return m_phi; }
     TimeData getAPITimeData() const;
 
+    // The world file's record of the state; setting it republishes the state like `load`.
+    TimeOfDayValues getValues() const;
+    void setValues(const TimeOfDayValues& values);
+
     glm::vec4 getSunIntensity() const;
     static glm::vec4 GetSunIntensity(const renderer::CVarRegistry& registry);
     static glm::vec3 GetMoonAmbient(const renderer::CVarRegistry& registry);
@@ -162,4 +167,4 @@ void SetAsCurrent(const TimeData& data, renderer::CVarRegistry& registry);
 // The place-and-time record the variables describe.
 TimeData GetFromCVarRegistry(const renderer::CVarRegistry& registry);
 
-} // namespace vistrel::control
+} // namespace vistrel::renderer::world

@@ -5,11 +5,11 @@
 
 #include <cstdint>
 
-namespace vistrel::control {
+namespace vistrel::renderer::world {
 
 enum class SunMode : std::int32_t {
     PlaceAndTime = 0,
     Explicit = 1,
 };
 
-} // namespace vistrel::control
+} // namespace vistrel::renderer::world

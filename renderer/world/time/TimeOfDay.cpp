@@ -1,6 +1,6 @@
 // The time of day: state, setters, console-variable mirroring and frame bookkeeping.
 
-#include "control/time/TimeOfDay.h"
+#include "world/time/TimeOfDay.h"
 
 #include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
@@ -11,11 +11,7 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtx/rotate_vector.hpp>
 
-namespace vistrel::control {
-
-using renderer::CVarBase;
-using renderer::CVarRegistry;
-using renderer::SignalingMode;
+namespace vistrel::renderer::world {
 
 namespace {
 
@@ -280,6 +276,37 @@ void TimeOfDay::updateSunVec()
     sunChangedSignal();
 }
 
+TimeOfDayValues TimeOfDay::getValues() const
+{
+    TimeOfDayValues values;
+    values.hour = m_state.hour;
+    values.day = static_cast<std::uint32_t>(m_state.day);
+    values.month = static_cast<std::uint32_t>(m_state.month);
+    values.year = static_cast<std::uint32_t>(m_state.year);
+    values.longitude = m_state.longitude;
+    values.latitude = m_state.latitude;
+    values.timeZone = m_state.timeZone;
+    values.sunMode = static_cast<std::uint32_t>(m_state.sunMode);
+    values.sunAzimuth = m_phi;
+    values.sunDirection = m_state.sunVec;
+    return values;
+}
+
+void TimeOfDay::setValues(const TimeOfDayValues& values)
+{
+    m_state.hour = values.hour;
+    m_state.day = static_cast<std::int32_t>(values.day);
+    m_state.month = static_cast<std::int32_t>(values.month);
+    m_state.year = static_cast<std::int32_t>(values.year);
+    m_state.longitude = values.longitude;
+    m_state.latitude = values.latitude;
+    m_state.timeZone = values.timeZone;
+    m_state.sunMode = values.sunMode == 1 ? SunMode::Explicit : SunMode::PlaceAndTime;
+    m_phi = values.sunAzimuth;
+    m_state.sunVec = values.sunDirection;
+    loaded();
+}
+
 void TimeOfDay::loaded()
 {
     updateCVars();
@@ -295,4 +322,4 @@ float TimeOfDay::CalculateHourWithinDay(float hour) noexcept
     return r;
 }
 
-} // namespace vistrel::control
+} // namespace vistrel::renderer::world
