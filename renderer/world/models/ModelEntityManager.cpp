@@ -33,9 +33,9 @@ bool hasNaN(const glm::mat4& matrix) noexcept
 
 } // namespace
 
-ModelEntityManager::ModelEntityManager(CVarRegistry& registry, rhi::RenderExecutor& executor,
-                                       ModelDataManager& models, IModelGpuStorage& gpuStorage,
-                                       MaterialDataManager& materials, physics::IPhysics& physics)
+ModelEntityManager::ModelEntityManager(CVarRegistry& registry, rhi::RenderExecutor& executor, ModelDataManager& models,
+                                       IModelGpuStorage& gpuStorage, MaterialDataManager& materials,
+                                       physics::IPhysics& physics)
     : ModificationInfo(ModificationInfo::ModelInstances)
     , m_registry(registry)
     , m_executor(executor)
@@ -247,8 +247,7 @@ void ModelEntityManager::updateGlobalBoundingBox()
         const BoundingBox bounds = entity->getBoundingBox();
         if (!bounds.isValid() || hasNaN(bounds.getTransform()) || bounds.hasInf()) {
             PLOG_WARNING << "Skipping incorrect bounding box of ModelEntityID: " << entity->getEntityId().getShortId()
-                         << " instance id: " << entity->getEntityId().getInstanceId()
-                         << " in global BB calculation.";
+                         << " instance id: " << entity->getEntityId().getInstanceId() << " in global BB calculation.";
             continue;
         }
         Aabb world = bounds.getTransformedAabb();

@@ -66,8 +66,7 @@ TEST_F(ModelEntityManagerTest, FreedSlotsAreReusedAndTheNewInstanceIsUploadedInt
     EXPECT_EQ(a->getModelEntityIndex(), 0u);
     EXPECT_EQ(b->getModelEntityIndex(), 1u);
     EXPECT_EQ(c->getModelEntityIndex(), 2u);
-    EXPECT_EQ(gpu.callsStartingWith("instance"),
-              (std::vector<std::string>{"instance 0", "instance 1", "instance 2"}));
+    EXPECT_EQ(gpu.callsStartingWith("instance"), (std::vector<std::string>{"instance 0", "instance 1", "instance 2"}));
 
     gpu.forget();
     const auto d = instance(1, 4, glm::vec3(5.0f, 0.0f, 0.0f));
@@ -163,7 +162,8 @@ TEST_F(ModelEntityManagerTest, GlobalBoxSkipsBrokenInstancesRaisesGrassAndIsWide
         instances.onEntityAdded(lawn->getEntityId(), lawn);
         instances.onEntityAdded(broken->getEntityId(), broken);
     });
-    EXPECT_TRUE(log.contains("Skipping incorrect bounding box of ModelEntityID: 1 instance id: 2 in global BB calculation."));
+    EXPECT_TRUE(
+        log.contains("Skipping incorrect bounding box of ModelEntityID: 1 instance id: 2 in global BB calculation."));
     const Aabb& box = instances.getGlobalBoundingBox();
     EXPECT_EQ(box.getMin(), glm::vec3(-0.0001f, -0.0001f, -0.0001f));
     EXPECT_EQ(box.getMax(), glm::vec3(1.0f + 0.0001f, (1.0f + 0.20000012f) + 0.0001f, 2.0f + 0.0001f));
