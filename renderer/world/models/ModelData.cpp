@@ -2,10 +2,16 @@
 
 #include "foundation/Log.h"
 #include "world/models/ConnectivityInformation.h"
+#include "physics/shapes/BoxCollisionShape.h"
+#include "physics/shapes/MeshCollisionShape.h"
+#include "physics/shapes/SphereCollisionShape.h"
 #include "world/models/ModelEntity.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
+
+#include <glm/geometric.hpp>
 
 namespace vistrel::renderer::world {
 
@@ -79,12 +85,16 @@ void ModelData::removeModelEntityUsage(const std::shared_ptr<ModelEntity>& entit
 {
     if (entity) {
         m_linkedEntities.erase(entity->getModelEntityIndex());
+        if (m_linkedEntities.empty()) {
+            m_collisionShapes.clear();
+        }
     }
 }
 
 void ModelData::clearAllEntityUsages()
 {
     m_linkedEntities.clear();
+    m_collisionShapes.clear();
 }
 
 bool ModelData::hasMirroredModelEntity() const
@@ -222,6 +232,130 @@ void ModelData::forceClearBLASCache() noexcept
 {
     m_blasCache.reset();
     m_blasCacheStamp = 0;
+}
+
+} // namespace vistrel::renderer::world
+
+namespace vistrel::renderer::world {
+
+namespace {
+
+float triangleArea(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) noexcept
+{
+    return 0.5f * glm::length(glm::cross(b - a, c - a));
+}
+
+float uvArea(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c) noexcept
+{
+    const glm::vec2 u = b - a;
+    const glm::vec2 v = c - a;
+    return 0.5f * std::abs(u.x * v.y - u.y * v.x);
+}
+
+} // namespace
+
+void ModelData::updateWorldSpaceAreaPerUv(const glm::vec3& scale)
+{
+    const std::vector<glm::vec2>& backUvs = m_backsideUvs.size() == m_positions.size() ? m_backsideUvs : m_uvs;
+    const auto hasVertex = [&](std::uint32_t i) {
+        return i < m_positions.size() && i < m_uvs.size() && i < backUvs.size();
+    };
+    for (rl::IndexCollector& collector : m_indexCollectors) {
+        float front = 0.0f;
+        float back = 0.0f;
+        const std::size_t end =
+            std::min<std::size_t>(std::size_t(collector.firstIndex) + collector.indexCount, m_indices.size());
+        for (std::size_t i = collector.firstIndex; i + 2 < end; i += 3) {
+            const std::uint32_t a = m_indices[i];
+            const std::uint32_t b = m_indices[i + 1];
+            const std::uint32_t c = m_indices[i + 2];
+            if (!hasVertex(a) || !hasVertex(b) || !hasVertex(c)) {
+                continue;
+            }
+            const float area = triangleArea(m_positions[a] * scale, m_positions[b] * scale, m_positions[c] * scale);
+            const float frontUv = uvArea(m_uvs[a], m_uvs[b], m_uvs[c]);
+            const float backUv = uvArea(backUvs[a], backUvs[b], backUvs[c]);
+            if (frontUv > 0.0f) {
+                front = std::max(front, area / frontUv);
+            }
+            if (backUv > 0.0f) {
+                back = std::max(back, area / backUv);
+            }
+        }
+        collector.maxWorldSpaceAreaPerUvFront = front;
+        collector.maxWorldSpaceAreaPerUvBack = back;
+    }
+}
+
+} // namespace vistrel::renderer::world
+
+namespace vistrel::renderer::world {
+
+namespace {
+
+std::vector<physics::IndexRange> rangesOf(const std::vector<rl::IndexCollector>& collectors)
+{
+    std::vector<physics::IndexRange> ranges;
+    ranges.reserve(collectors.size());
+    for (const rl::IndexCollector& collector : collectors) {
+        ranges.push_back({collector.firstIndex, collector.indexCount});
+    }
+    return ranges;
+}
+
+} // namespace
+
+std::shared_ptr<physics::CollisionShape> ModelData::getCollisionShapeForModel()
+{
+    if (m_physProxyType == PhysProxyType::None) {
+        return nullptr;
+    }
+    m_collisionShapes.resize(1);
+    std::shared_ptr<physics::CollisionShape>& shape = m_collisionShapes.front();
+    if (!shape) {
+        simplifyPhysProxyType();
+        m_physicsType = 1;
+        switch (m_physProxyType) {
+        case PhysProxyType::Box:
+            shape = std::make_shared<physics::BoxCollisionShape>(getAabb());
+            break;
+        case PhysProxyType::Sphere:
+            shape = std::make_shared<physics::SphereCollisionShape>(getAabb().getRadiusMax());
+            break;
+        case PhysProxyType::Triangles:
+            shape = std::make_shared<physics::MeshCollisionShape>(
+                std::weak_ptr<const rl::meshes::IndexedMesh>(shared_from_this()), rangesOf(m_indexCollectors));
+            break;
+        case PhysProxyType::ProxyMesh:
+            shape = std::make_shared<physics::MeshCollisionShape>(
+                std::weak_ptr<const rl::meshes::IndexedMesh>(getPhysProxyMesh()));
+            break;
+        default:
+            break;
+        }
+    }
+    return shape;
+}
+
+std::shared_ptr<physics::CollisionShape> ModelData::getCollisionShapeForIndexCollector(std::size_t index)
+{
+    if (m_physProxyType == PhysProxyType::None) {
+        return nullptr;
+    }
+    m_collisionShapes.resize(m_indexCollectors.size());
+    std::shared_ptr<physics::CollisionShape>& shape = m_collisionShapes.at(index);
+    if (!shape) {
+        m_physicsType = 2;
+        shape = std::make_shared<physics::MeshCollisionShape>(
+            std::weak_ptr<const rl::meshes::IndexedMesh>(shared_from_this()), rangesOf(m_indexCollectors), index);
+    }
+    return shape;
+}
+
+void ModelData::clearCollisionShapes() noexcept
+{
+    m_collisionShapes.clear();
+    m_physicsType = 0;
 }
 
 } // namespace vistrel::renderer::world

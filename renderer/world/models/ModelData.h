@@ -19,8 +19,14 @@
 #include <memory>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 namespace vistrel::renderer::vulkan {
 class AccelerationStructureResource;
+}
+
+namespace vistrel::physics {
+class CollisionShape;
 }
 
 namespace vistrel::renderer::world {
@@ -88,6 +94,11 @@ public:
     void clearAllEntityUsages();
     bool hasMirroredModelEntity() const;
 
+    // Recomputes each index collector's largest world-space area per UV unit (front from the
+    // texture coordinates, back from the back-side ones when present) for the per-axis scale.
+    // Triangles without UV area and indices past the vertices are passed over.
+    void updateWorldSpaceAreaPerUv(const glm::vec3& scale);
+
     bool containsFacesOfDrawType(rhi::DrawType type) const noexcept;
     bool containsTransparentAndOpaqueFaces() const noexcept;
     bool isAnimatedVegetation() const noexcept;
@@ -99,6 +110,19 @@ public:
     bool shouldPhysicsBeSplitBasedOnIndexCollectors() const noexcept;
     // Small flat models (and usage type 31) are simplified to a box proxy.
     void simplifyPhysProxyType();
+
+    // The shape of the whole model by its proxy type (built once, physics type 1), or of one
+    // index collector over the model's own triangles (physics type 2); null for proxy type 0.
+    // Mesh shapes need the model to be owned by a shared pointer (std::bad_weak_ptr otherwise);
+    // a collector number past the collectors throws std::out_of_range.
+    std::shared_ptr<physics::CollisionShape> getCollisionShapeForModel();
+    std::shared_ptr<physics::CollisionShape> getCollisionShapeForIndexCollector(std::size_t index);
+    // Releases every shape; physics type 0.
+    void clearCollisionShapes() noexcept;
+    const std::vector<std::shared_ptr<physics::CollisionShape>>& getCollisionShapes() const noexcept
+    {
+        return m_collisionShapes;
+    }
 
     // Joins touching index collectors of equal materials into one (see the source for the rules).
     void mergeIndexCollectors(const ConnectivityInformation& connectivity);
@@ -123,6 +147,7 @@ private:
     std::shared_ptr<rl::meshes::IndexedMesh> m_physProxyMesh;
     std::array<float, 4> m_vegetationParameters = {1.0f, 1.0f, 1.0f, 0.0f};
     std::int32_t m_physicsType = 0;
+    std::vector<std::shared_ptr<physics::CollisionShape>> m_collisionShapes;
     BillboardTypeFlags m_billboardFlags;
     std::shared_ptr<vulkan::AccelerationStructureResource> m_blasCache;
     std::uint32_t m_blasCacheStamp = 0;

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -19,6 +20,7 @@
 namespace vistrel::renderer::world {
 
 class ModelData;
+class ModelEntitySubPhysicsObject;
 
 class ModelEntity : public Entity {
 public:
@@ -41,6 +43,17 @@ public:
     // The model box (or its billboard cube) with the entity transform; default without a model.
     BoundingBox getBoundingBox() const;
 
+    using PhysicsObjects = std::vector<std::shared_ptr<ModelEntitySubPhysicsObject>>;
+    const PhysicsObjects& getEntityPhysicsObjects() const noexcept { return m_physicsObjects; }
+    void clearEntityPhysicsObjects() noexcept { m_physicsObjects.clear(); }
+    // Builds the objects once (one per non-empty index collector when the model's physics is
+    // split, else one for the whole model; an object may have no shape) and answers them; an
+    // entity without model data has none. May throw what the model's shape building throws.
+    const PhysicsObjects& generateEntityPhysicsObjects();
+
+    // A text about the entity, its model and the selected index collector (-1 for none).
+    std::string getDebugInformation(int selectedIndexCollector) const;
+
     void setMeshletCount(std::size_t count) { m_meshletHitCounts.resize(count, 0); }
     void setMeshletHitCount(std::size_t index, std::uint32_t count) noexcept;
     std::uint32_t getMeshletHitCount(std::size_t index) const noexcept;
@@ -50,6 +63,7 @@ private:
     std::size_t m_modelEntityIndex = 0;
     std::shared_ptr<ModelData> m_modelData;
     glm::vec3 m_occlusionSamplePoint{FLT_MAX};
+    PhysicsObjects m_physicsObjects;
     std::vector<std::uint32_t> m_meshletHitCounts;
 };
 

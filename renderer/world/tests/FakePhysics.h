@@ -29,11 +29,18 @@ public:
     void flushTasks() override {}
     bool isUpdating() const override { return updating; }
 
-    // The rest of the physics world's interface is not used by the light measurements.
+    // Wrapped objects handed in and taken out (the model instances' physics objects).
+    void addRigidBody(const std::shared_ptr<physics::IPhysicsWrappable>& object) override { added.push_back(object); }
+    void removeRigidBody(const std::shared_ptr<physics::IPhysicsWrappable>& object) override
+    {
+        removed.push_back(object);
+    }
+    std::vector<std::shared_ptr<physics::IPhysicsWrappable>> added;
+    std::vector<std::shared_ptr<physics::IPhysicsWrappable>> removed;
+
+    // The rest of the physics world's interface is not used by the world's tests.
     void addRigidBody(const std::shared_ptr<physics::RigidBody>&) override {}
-    void addRigidBody(const std::shared_ptr<physics::IPhysicsWrappable>&) override {}
     void removeRigidBody(const std::shared_ptr<physics::RigidBody>&) override {}
-    void removeRigidBody(const std::shared_ptr<physics::IPhysicsWrappable>&) override {}
     bool waitForAsyncSimulationToComplete(std::chrono::milliseconds) override { return true; }
     void updateSimulationAsync() override {}
     void stopPhysicsThread() override {}
