@@ -65,18 +65,19 @@ std::shared_ptr<rhi::Cubemap> allocateCube(const rhi::GPUResourceAllocatorUser& 
 {
     return user.allocateCubemap(name, rhi::TextureFormat::RGBA_16F, int(CubemapGenerator::FaceResolution), sampler,
                                 rhi::InitialClearState::NONE, rhi::TextureUsageFlags(usage),
-                                static_cast<rhi::MipMapLevels>(levels), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
+                                static_cast<rhi::MipMapLevels>(levels),
+                                rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
 }
 
 } // namespace
 
 namespace detail {
 
-void renderToCubemap(rhi::RenderExecutor& executor, rhi::DrawCall& drawCall, const std::shared_ptr<rhi::Cubemap>& cubemap,
-                     uint32_t face, uint32_t mipLevel)
+void renderToCubemap(rhi::RenderExecutor& executor, rhi::DrawCall& drawCall,
+                     const std::shared_ptr<rhi::Cubemap>& cubemap, uint32_t face, uint32_t mipLevel)
 {
-    drawCall.setRenderTargets(
-        rhi::RenderTarget(rhi::StrongDataStore(std::static_pointer_cast<rhi::TextureBase>(cubemap)), mipLevel, {face, face}));
+    drawCall.setRenderTargets(rhi::RenderTarget(
+        rhi::StrongDataStore(std::static_pointer_cast<rhi::TextureBase>(cubemap)), mipLevel, {face, face}));
     drawCall.viewportSize = cubemap->getResolution(mipLevel);
     drawCall.callFlags = 2;
     executor.executeDrawCall(drawCall);
@@ -88,9 +89,9 @@ CubemapGenerator::CubemapGenerator(rhi::RenderExecutor& executor, const rhi::GPU
     : GPUResourceAllocatorUser("CubemapGenerator", allocator)
     , m_executor(executor)
 {
-    m_temporaryCubemap = allocateCube(*this, "CubemapGenerator::TemporaryCubemap",
-                                      rhi::TextureBase::GetMipLevelsForResolution(glm::uvec3(FaceResolution, FaceResolution, 1)),
-                                      CubeSampler, 252);
+    m_temporaryCubemap = allocateCube(
+        *this, "CubemapGenerator::TemporaryCubemap",
+        rhi::TextureBase::GetMipLevelsForResolution(glm::uvec3(FaceResolution, FaceResolution, 1)), CubeSampler, 252);
     // The temporary's sampler with its level-of-detail limit (bits 20 to 23) at 6.
     const rhi::SamplerSpecification targetSampler((CubeSampler.value & ~(uint64_t(0xF) << 20)) | (uint64_t(6) << 20));
     m_targetCubemap = allocateCube(*this, "CubemapGenerator::TargetCubemap", DiffuseLevel + 1, targetSampler, 28);
@@ -144,7 +145,8 @@ void CubemapGenerator::FilterCubemap(rhi::RenderExecutor& executor, const std::s
         params.setConstant("CUBE_RESOLUTION_SQ", 262144u);
         rhi::DrawCall call = cubePass("Vistrel/Textures/CubeFilter.glsl", params, source);
         for (uint32_t face = 0; face < 6; ++face) {
-            call.attachResource("CubeFilterParams", rhi::DataBlock<64>::fromValue(CubeFilterParams{float(level), int32_t(face)}));
+            call.attachResource("CubeFilterParams",
+                                rhi::DataBlock<64>::fromValue(CubeFilterParams{float(level), int32_t(face)}));
             detail::renderToCubemap(executor, call, target, face, uint32_t(level));
         }
         target->markMipMapLevelDataValid(unsigned(level), 0, true);
@@ -158,7 +160,8 @@ void CubemapGenerator::FilterCubemap(rhi::RenderExecutor& executor, const std::s
     params.setEmptyMacro("_DIFFUSE_", true);
     rhi::DrawCall call = cubePass("Vistrel/Textures/CubeFilter.glsl", params, source);
     for (uint32_t face = 0; face < 6; ++face) {
-        call.attachResource("CubeFilterParams", rhi::DataBlock<64>::fromValue(CubeFilterParams{float(DiffuseLevel), int32_t(face)}));
+        call.attachResource("CubeFilterParams",
+                            rhi::DataBlock<64>::fromValue(CubeFilterParams{float(DiffuseLevel), int32_t(face)}));
         detail::renderToCubemap(executor, call, target, face, DiffuseLevel);
     }
     target->markMipMapLevelDataValid(DiffuseLevel, 0, true);
@@ -170,7 +173,8 @@ void CubemapGenerator::ProceduralSkyBoxFxaa(rhi::RenderExecutor& executor, const
     const float texelSize = 1.0f / float(source->getResolution(0).x);
     rhi::DrawCall call = cubePass("Vistrel/Textures/CubeFxaa.glsl", {}, source);
     for (uint32_t face = 0; face < 6; ++face) {
-        call.attachResource("CubeFxaaParams", rhi::DataBlock<64>::fromValue(CubeFxaaParams{int32_t(face), sunHeight, texelSize}));
+        call.attachResource("CubeFxaaParams",
+                            rhi::DataBlock<64>::fromValue(CubeFxaaParams{int32_t(face), sunHeight, texelSize}));
         detail::renderToCubemap(executor, call, target, face, 0);
     }
     target->markMipMapLevelDataValid(0, 0, true);

@@ -86,8 +86,8 @@ private:
 
 namespace detail {
 // Points target 0 of the draw call at one face of one level of the cube map and executes it.
-void renderToCubemap(rhi::RenderExecutor& executor, rhi::DrawCall& drawCall, const std::shared_ptr<rhi::Cubemap>& cubemap,
-                     uint32_t face, uint32_t mipLevel);
+void renderToCubemap(rhi::RenderExecutor& executor, rhi::DrawCall& drawCall,
+                     const std::shared_ptr<rhi::Cubemap>& cubemap, uint32_t face, uint32_t mipLevel);
 } // namespace detail
 
 } // namespace vistrel::renderer

@@ -20,9 +20,8 @@ namespace {
 using Colour = glm::vec3;
 
 // One colour per face: +X red, -X green, +Y blue, -Y yellow, +Z cyan, -Z magenta.
-const std::array<Colour, 6> FaceColours{
-    Colour{1.0f, 0.0f, 0.0f}, Colour{0.0f, 1.0f, 0.0f}, Colour{0.0f, 0.0f, 1.0f},
-    Colour{1.0f, 1.0f, 0.0f}, Colour{0.0f, 1.0f, 1.0f}, Colour{1.0f, 0.0f, 1.0f}};
+const std::array<Colour, 6> FaceColours{Colour{1.0f, 0.0f, 0.0f}, Colour{0.0f, 1.0f, 0.0f}, Colour{0.0f, 0.0f, 1.0f},
+                                        Colour{1.0f, 1.0f, 0.0f}, Colour{0.0f, 1.0f, 1.0f}, Colour{1.0f, 0.0f, 1.0f}};
 
 class CubemapGeneration : public TextureGpuTest {
 protected:
@@ -34,11 +33,10 @@ protected:
 
     std::shared_ptr<rhi::Cubemap> makeCube(unsigned size, unsigned levels)
     {
-        return m_allocator->allocateCubemap("CubemapGeneration", "test cube", rhi::TextureFormat::RGBA_16F, int(size),
-                                            rhi::SamplerSpecification(0x3c00000000f8a485ull),
-                                            rhi::InitialClearState::NONE, rhi::TextureUsageFlags(252),
-                                            static_cast<rhi::MipMapLevels>(levels),
-                                            rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, false);
+        return m_allocator->allocateCubemap(
+            "CubemapGeneration", "test cube", rhi::TextureFormat::RGBA_16F, int(size),
+            rhi::SamplerSpecification(0x3c00000000f8a485ull), rhi::InitialClearState::NONE, rhi::TextureUsageFlags(252),
+            static_cast<rhi::MipMapLevels>(levels), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, false);
     }
     // Level 0 of every face filled with its colour (or one colour for all).
     void fill(const std::shared_ptr<rhi::Cubemap>& cube, std::optional<Colour> single = std::nullopt)
@@ -52,8 +50,8 @@ protected:
                                              glm::packHalf1x16(1.0f)});
             }
         }
-        rhi::TransferOperation upload(halves.data(), cube, MemoryAmount(halves.size() * 2), rhi::TextureFormat::RGBA_16F,
-                                      0u, rhi::TransferLayerRange(0, 5));
+        rhi::TransferOperation upload(halves.data(), cube, MemoryAmount(halves.size() * 2),
+                                      rhi::TextureFormat::RGBA_16F, 0u, rhi::TransferLayerRange(0, 5));
         executor().executeTransferOperation(upload);
     }
     // The colour at (u, v) of a face of a level.
@@ -151,13 +149,12 @@ TEST_P(CubemapRotation, TargetFacesShowTheTurnedAndScaledSource)
     EXPECT_EQ(validationErrors(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Skyboxes, CubemapRotation,
-    ::testing::Values(Rotation{"Unturned", 0.0f, 1.0f, 64, {0, 1, 2, 3, 4, 5}},
-                      Rotation{"DownsampledBrighter", 0.0f, 2.0f, 128, {0, 1, 2, 3, 4, 5}},
-                      // Turned a quarter about +Y: +X shows what was at -Z, +Z what was at +X.
-                      Rotation{"QuarterTurn", 1.5707964f, 0.5f, 128, {5, 4, 2, 3, 0, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Skyboxes, CubemapRotation,
+                         ::testing::Values(Rotation{"Unturned", 0.0f, 1.0f, 64, {0, 1, 2, 3, 4, 5}},
+                                           Rotation{"DownsampledBrighter", 0.0f, 2.0f, 128, {0, 1, 2, 3, 4, 5}},
+                                           // Turned a quarter about +Y: +X shows what was at -Z, +Z what was at +X.
+                                           Rotation{"QuarterTurn", 1.5707964f, 0.5f, 128, {5, 4, 2, 3, 0, 1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CubemapGeneration, DrawnFacesBecomeTheFilteredAntiAliasedTarget)
 {
