@@ -5,7 +5,7 @@
 #include "control/camera/CameraControl.h"
 #include "control/movement/MovementUpdate.h"
 #include "control/spectator/Spectator.h"
-#include "control/time/TimeOfDay.h"
+#include "world/time/TimeOfDay.h"
 
 #include "cvars/CVarRegistry.h"
 
@@ -41,7 +41,8 @@ void BM_SunFromDateAndPlace(benchmark::State& state)
     float hour = 0.0f;
     for (auto _ : state) {
         hour = hour > 24.0f ? 0.0f : hour + 0.01f;
-        benchmark::DoNotOptimize(control::TimeOfDay::CalculateSunVec(1.0f, 2026, 6, 21, hour, 13.4, 52.5, 0.0f));
+        benchmark::DoNotOptimize(
+            renderer::world::TimeOfDay::CalculateSunVec(1.0f, 2026, 6, 21, hour, 13.4, 52.5, 0.0f));
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -114,7 +114,8 @@ struct LargeWorld {
         container.addModelDatas({model});
         container.addModelEntites(instances);
     }
-    TimeOfDay time;
+    CVarRegistry registry;
+    TimeOfDay time{registry};
     WorldDataContainer container;
 };
 
@@ -125,7 +126,8 @@ void SaveAndLoadWorldFile(benchmark::State& state)
     const auto path = scratch() / "bench.vwf";
     for (auto _ : state) {
         WorldFile::save(path, world.container);
-        TimeOfDay time;
+        CVarRegistry registry;
+        TimeOfDay time{registry};
         WorldDataContainer loaded(time);
         WorldFile::load(path, loaded);
         benchmark::DoNotOptimize(loaded.getModelEntities().size());

@@ -29,11 +29,34 @@ RenderModel::RenderModel(ILogger& logger, RendererApi::IVistrelInstance& instanc
         if (const auto shadows = m_model->ShadowInfo()) {
             shadows->AddObserver(*m_shadowInfoObserver);
         }
+        observeHost(*m_cameraFollow.host);
+    }
+}
+
+void RenderModel::observeHost(SketchupApi::ISketchup& host)
+{
+    m_sectionPlane = std::make_unique<ActiveSectionPlaneObserver>(host, m_logger, m_liveUpdates, m_model);
+    m_sectionPlaneListener = [this](auto&) { m_view.ApplySectionPlane(m_sectionPlane->ActiveSectionPlane()); };
+    m_sectionPlane->PropertyChanged.AddListener(&m_sectionPlaneListener);
+    m_startedListener = [this](auto&) { m_view.ApplySectionPlane(m_sectionPlane->ActiveSectionPlane()); };
+    m_instance.Started.AddListener(&m_startedListener);
+    m_materialTool = std::make_unique<MaterialToolObserver>(host, m_model);
+}
+
+void RenderModel::SetActive(bool active)
+{
+    m_active = active;
+    if (m_materialTool) {
+        m_materialTool->SetActiveModel(active);
     }
 }
 
 RenderModel::~RenderModel()
 {
+    if (m_sectionPlane) {
+        m_instance.Started.RemoveListener(&m_startedListener);
+        m_sectionPlane->PropertyChanged.RemoveListener(&m_sectionPlaneListener);
+    }
     if (m_rendered) {
         try {
             SetRendered(false);

@@ -1,6 +1,6 @@
 #include "system/DateParamsAPILayer.h"
 
-#include "control/time/TimeOfDay.h"
+#include "world/time/TimeOfDay.h"
 #include "cvars/CVarRegistry.h"
 
 namespace vistrel::renderer::system {
@@ -21,7 +21,7 @@ TimeData DateParamsAPILayer::getDate() const
 
 TimeData DateParamsAPILayer::FromRegistry(const CVarRegistry& registry, SunMode mode)
 {
-    TimeData data = control::GetFromCVarRegistry(registry);
+    TimeData data = world::GetFromCVarRegistry(registry);
     data.sunMode = mode;
     return data;
 }

@@ -5,6 +5,12 @@
 #include "system/CommandHandler.h"
 #include "system/Console.h"
 #include "system/ConsoleCommand.h"
+#include "system/EmptySceneRendering.h"
+
+#include "control/camera/CameraControl.h"
+#include "control/spectator/Spectator.h"
+#include "rl/frame/RenderingMode.h"
+#include "rl/renderer/Renderer.h"
 
 #include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
@@ -62,16 +68,26 @@ RenderWindow::RenderWindow(IVistrel* /*engine*/, VistrelInitParams& params, File
     m_window = makeWindowWrapper(commands, filesystem, registry, externalWindow);
     Crasher::CrashIfRequired(Crasher::CrashPhase::Initialization, registry.crash_sim.value);
     setupVulkan();
+    setupViewerAndRenderer();
     initialize();
 }
 
 RenderWindow::~RenderWindow()
 {
     m_running.store(false);
+    if (m_renderer) {
+        try {
+            m_renderer->onShutdown();
+        } catch (const std::exception& error) {
+            PLOG_ERROR << "Render window shut-down: " << error.what();
+        }
+    }
     releaseFrameRenderedEvents();
     setOnLoopModeIdleCallback(nullptr);
     std::lock_guard lock(m_switchBufferMutex);
     clearSlots();
+    m_renderer.reset();
+    m_sceneRendering.reset();
     if (m_executor) {
         try {
             m_executor->cleanup();
@@ -118,6 +134,23 @@ void RenderWindow::setupVulkan()
     });
 }
 
+void RenderWindow::setupViewerAndRenderer()
+{
+    m_renderingMode = std::make_unique<rl::RenderingMode>(m_registry);
+    m_cameraControl = std::make_shared<::vistrel::control::CameraControl>(
+        m_registry, [this] { return static_cast<uint64_t>(m_timer.getCurrentFrameIndex()); }, m_globalBoundingBox);
+    m_spectator = std::make_unique<world::Spectator>(
+        [this] { return m_timer.getLastFrameDurationWithDefault(TimerBase::FRAME_TIME_DEFAULT); }, *m_cameraControl,
+        m_registry);
+    m_sceneRendering = std::make_unique<EmptySceneRendering>();
+    m_renderer = std::make_unique<rl::Renderer>(m_registry, m_errorState, m_filesystem, *m_renderingMode,
+                                                *m_sceneRendering, m_world.getConstTimeOfDay(), m_globalBoundingBox,
+                                                m_allocator, *m_executor, NdcConverter::VULKAN);
+    // A new sun invalidates what the views accumulated.
+    m_world.getTimeOfDay().sunChangedSignal.create_connection(
+        [this] { m_renderingMode->interrupt(rl::InterruptionRequest::MOVEMENT); }, obtainSlot());
+}
+
 void RenderWindow::initialize()
 {
     m_console.setExitHandler([this] { requestQuit(); });
@@ -128,6 +161,9 @@ void RenderWindow::initialize()
             m_console.loadConfig(std::filesystem::path(m_params.config.postStartConfigs[i]), false);
         }
     }
+    rl::RendererBase::RenderWindowParams rendererParams;
+    rendererParams.windowSize = glm::uvec2(std::max(1, m_window->getWidth()), std::max(1, m_window->getHeight()));
+    m_renderer->initialize(rendererParams);
     m_window->registerOnWindowClosedHandler([this] { requestQuit(); });
     m_window->registerOnWindowResizedHandler([this](int width, int height) { triggerWindowResize({width, height}); });
     initConsoleVariables();
@@ -156,6 +192,7 @@ void RenderWindow::triggerWindowResize(glm::ivec2 size)
         m_registry.r_renderingResolution.set(size, SignalingMode::Emit);
     }
     m_window->updateWindowSizeForRenderResolution(size);
+    m_renderer->setWindowSize(glm::uvec2(size));
 }
 
 void RenderWindow::triggerWindowFocusChanged(bool focused)
@@ -212,18 +249,59 @@ CameraParams RenderWindow::getCameraParams() const
     return m_camera;
 }
 
-void RenderWindow::setCameraParams(const CameraParams& params, uint32_t /*flags*/)
+void RenderWindow::setCameraParams(const CameraParams& params, uint32_t flags)
 {
     {
         std::lock_guard lock(m_cameraMutex);
         m_camera.updateFrom(params);
     }
     const uint16_t mask = params.getSetFields();
+    const bool orthographic =
+        (mask & CameraParams::PROJECTION) != 0 && params.getProjectionType() == CameraParams::ORTHOGRAPHIC;
+    if (mask & (CameraParams::POSITION | CameraParams::ORIENTATION)) {
+        const world::Camera& current = m_cameraControl->getCurrentMainCamera();
+        glm::vec3 position = (mask & CameraParams::POSITION)
+                                 ? glm::vec3(params.position[0], params.position[1], params.position[2])
+                                 : current.getPosition();
+        if (orthographic && (flags & CAMERA_TRANSITION_KEEP_POSITION_FOR_ORTHO) != 0) {
+            position = m_spectator->getCamera().getPosition();
+        }
+        const glm::quat rotation =
+            (mask & CameraParams::ORIENTATION)
+                ? glm::quat(params.orientation[3], params.orientation[0], params.orientation[1], params.orientation[2])
+                : current.getRotationWithTwoPointPitch();
+        m_spectator->setTargetView(position, rotation, flags);
+        if (orthographic) {
+            // A temporary camera of that view tells the spectator where it looks from.
+            world::Camera view(1.5707964f, CameraParams::HORIZONTAL, glm::uvec2(1, 1), {0.05f, 2000.0f});
+            view.setupViewMatrix(position, rotation);
+            m_spectator->placeOutsideGeometricBB(position, view.getViewMatrix());
+        }
+        if ((flags & CAMERA_TRANSITION_NOT_HOME) == 0) {
+            m_spectator->setHome(position, rotation);
+        }
+    }
+    if (mask & CameraParams::ORTHO_WINDOW) {
+        const float* window = params.getOrthoWindow();
+        m_spectator->setOrthoWindow(glm::vec4(window[0], window[1], window[2], window[3]));
+    }
+    if (mask & CameraParams::BBOX_VIEW) {
+        m_spectator->setGlobalBBoxView(params.getGlobalBBoxView(), m_globalBoundingBox);
+    }
+    CameraParams rest = params;
+    rest.markFieldsNotSet(CameraParams::POSITION | CameraParams::ORIENTATION | CameraParams::ORTHO_WINDOW);
+    m_cameraControl->updateCameraParams(rest);
     if (mask & CameraParams::PROJECTION) {
         m_registry.r_projectionType.set(params.getProjectionType(), SignalingMode::Emit);
     }
     if (mask & CameraParams::TWO_POINT) {
         m_registry.r_twoPointProj.set(params.getTwoPoint(), SignalingMode::Emit);
+    }
+    if (flags & CAMERA_TRANSITION_KEEP_POSITION_FOR_ORTHO) {
+        m_spectator->setDefaultPositionIfNecessary(static_cast<uint8_t>(m_registry.r_projectionType.value));
+    }
+    if (flags & CAMERA_TRANSITION_INTERRUPT_RENDERING) {
+        m_renderingMode->interuptForSeconds(0.5f);
     }
 }
 

@@ -3,13 +3,14 @@
 // The owner of everything between the engine and the screen, built on the render thread once a
 // window exists: the window wrapper (the application's window or the renderer's own), the frame
 // timer, the Vulkan initialiser with the device, the executor and the GPU resource allocator,
-// and the interface layers through which the interface hands requests to the render thread.
-// `run` is the render loop (RenderWindowLoop.cpp); the handlers of console variables are in
-// RenderWindowConsoleVariables.cpp.
+// the camera control with the spectator that moves it, the rendering mode, the frame renderer
+// with the scene side it draws, and the interface layers through which the interface hands
+// requests to the render thread. `run` is the render loop (RenderWindowLoop.cpp); the handlers
+// of console variables are in RenderWindowConsoleVariables.cpp.
 //
-// Until the frame pipeline exists, every frame clears the window's image and presents it; the
-// places where the world's buffer switch, the viewer, the renderer's passes, the in-viewport
-// user interface, captures and editing plug in are marked in the loop.
+// The world has no scene rendering of its own yet: the renderer draws an empty scene (sky and
+// sun). The places where physics, input, the in-viewport user interface, captures and editing
+// plug in are marked in the loop.
 //
 // Threads: built, run and destroyed on the render thread. The waits, `requestQuit`, `stop`, the
 // watchdog pause and the interface layers' requests come from other threads.
@@ -20,6 +21,7 @@
 
 #include "api/public/CameraParams.h"
 #include "api/public/VistrelInitParams.h"
+#include "foundation/math/Aabb.h"
 #include "foundation/signals/SignalContainer.h"
 #include "foundation/threading/Event.h"
 
@@ -48,14 +50,28 @@ class RenderExecutor;
 class RendererErrorState;
 } // namespace rhi
 namespace world {
+class Spectator;
 class WorldDataManager;
 enum class StandaloneMode : std::uint32_t;
 } // namespace world
+namespace rl {
+class ISceneRenderingManager;
+class Renderer;
+class RenderingMode;
+} // namespace rl
 namespace vulkan {
 class VulkanInitializer;
 class VulkanExecutor;
 } // namespace vulkan
 } // namespace vistrel::renderer
+
+namespace vistrel::renderer::system {
+
+} // namespace vistrel::renderer::system
+
+namespace vistrel::control {
+class CameraControl;
+}
 
 namespace vistrel::renderer::system {
 
@@ -104,9 +120,10 @@ public:
     bool isHmdActive() const { return false; }
     bool setOnRendererErrorCallback(VistrelCallbackProcRendererError callback);
 
-    // The main camera's record. Until the viewer exists the window keeps the record itself:
-    // what was set is what the camera is.
+    // The main camera's record as of the last frame, with what was set since on top. Any thread.
     CameraParams getCameraParams() const;
+    // Render thread: the record's view goes to the spectator (a target view; the home view
+    // unless flag 16), the rest to the camera control, the projection to its variables.
     void setCameraParams(const CameraParams& params, uint32_t flags);
 
     void logMemoryUsage(const std::string& title, bool brief);
@@ -125,18 +142,27 @@ public:
     uint64_t getPresentedFrameCount() const { return m_presentedFrames.load(); }
     uint64_t getFrameCount() const { return m_frames.load(); }
     world::WorldDataManager& getWorld() { return m_world; }
+    // Render thread only.
+    rl::Renderer& getRenderer() { return *m_renderer; }
+    rl::RenderingMode& getRenderingMode() { return *m_renderingMode; }
+    ::vistrel::control::CameraControl& getCameraControl() { return *m_cameraControl; }
+    world::Spectator& getSpectator() { return *m_spectator; }
 
 private:
     void setupVulkan();
+    void setupViewerAndRenderer();
     void initialize();
     void initConsoleVariables();
     // d_lightTest: material type, light type, then variation, light shape and count.
     void buildLightTest(const std::vector<std::string>& words);
     void update();
+    // The camera's steps of a frame: spectator, camera control and the interruptions they cause.
+    void updateCamera(bool boundsChanged);
     void renderFrame();
     void notifyFrameRendered();
     void applyWatchdogTimeout();
-    void switchWorldBuffers();
+    // Answers whether the bounds of the scene changed.
+    bool switchWorldBuffers();
 
     VistrelInitParams& m_params;
     CVarRegistry& m_registry;
@@ -152,9 +178,17 @@ private:
     std::unique_ptr<vulkan::VulkanInitializer> m_vulkan;
     std::unique_ptr<vulkan::VulkanExecutor> m_executor;
     std::shared_ptr<rhi::GPUResourceAllocator> m_allocator;
+    // The bounds of everything drawn (the camera's clip planes and the sun's shadow cover it).
+    Aabb m_globalBoundingBox;
+    std::unique_ptr<rl::RenderingMode> m_renderingMode;
+    std::shared_ptr<::vistrel::control::CameraControl> m_cameraControl;
+    std::unique_ptr<world::Spectator> m_spectator;
+    std::unique_ptr<rl::ISceneRenderingManager> m_sceneRendering;
+    std::unique_ptr<rl::Renderer> m_renderer;
     CameraAPILayer m_cameraLayer;
     DateParamsAPILayer m_dateLayer;
     mutable std::mutex m_cameraMutex;
+    // The main camera's record as the last frame left it, for readers on other threads.
     CameraParams m_camera;
     std::atomic<bool> m_running{true};
     bool m_initialSwitchPending = true;

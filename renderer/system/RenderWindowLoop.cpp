@@ -6,6 +6,11 @@
 #include "system/ClearScreen.h"
 #include "system/CommandHandler.h"
 
+#include "control/camera/CameraControl.h"
+#include "control/spectator/Spectator.h"
+#include "rl/frame/RenderingMode.h"
+#include "rl/renderer/Renderer.h"
+
 #include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
 #include "foundation/crash/Crasher.h"
@@ -29,6 +34,10 @@ namespace {
 // How long a frame waits after a critical error before the loop looks again: the loop keeps
 // feeding the watchdog until quit without spinning a core.
 constexpr std::chrono::milliseconds CriticalErrorPause(16);
+// How far the camera may move or turn before what the views accumulated is dropped, and the
+// turn that restarts a panorama.
+constexpr float CameraMoveTolerance = 0.00001f;
+constexpr float CameraTurnTolerance = 0.00001745f;
 
 } // namespace
 
@@ -57,10 +66,13 @@ void RenderWindow::update()
         return;
     }
     m_timer.update();
-    switchWorldBuffers();
+    // The physics step of the last frame, the selection and mouse interaction, the auxiliary
+    // renderables' draw list and the world's pre-update observers come here once they exist.
+    const bool boundsChanged = switchWorldBuffers();
     applyWatchdogTimeout();
-    m_window->processWindowMessages();
+    updateCamera(boundsChanged);
     renderFrame();
+    m_world.postFrameUpdate();
     if (m_registry.processCommands.value) {
         m_commands.processQueue(CommandHandler::QueueType::AfterPresent);
     }
@@ -73,35 +85,55 @@ void RenderWindow::update()
     }
     ++m_frames;
     notifyFrameRendered();
-    // Without the frame pipeline nothing accumulates: every frame is a frame at rest.
-    std::shared_ptr<vistrel::Event> idle;
-    {
-        std::lock_guard lock(m_loopIdleMutex);
-        idle = m_loopModeIdleEvent;
-    }
-    if (idle) {
-        idle->notify();
+    // The renderer rests while the image is converged (or while a headset is driven).
+    if (m_renderingMode->isSkipRenderPipelineFrame() || m_registry.vr_hmd.value) {
+        std::shared_ptr<vistrel::Event> idle;
+        {
+            std::lock_guard lock(m_loopIdleMutex);
+            idle = m_loopModeIdleEvent;
+        }
+        if (idle) {
+            idle->notify();
+        }
     }
 }
 
-void RenderWindow::switchWorldBuffers()
+bool RenderWindow::switchWorldBuffers()
 {
-    // The world's data managers (materials, models, instances, lights, views) observe the
-    // switch once the frame pipeline registers them; the renderer's pre- and post-switch steps
-    // and the high-quality capture's hold on switches plug in here as well.
+    // The first frame switches unconditionally, without the renderer's steps; later frames switch
+    // when the interface committed an update. The high-quality capture's hold on switches plugs
+    // in here.
     if (m_initialSwitchPending) {
         std::lock_guard lock(m_switchBufferMutex);
         m_world.switchBuffer();
         m_initialSwitchPending = false;
     } else if (m_world.isBufferSwitchPending()) {
+        m_renderer->preSwitchBuffer(&m_watchdog);
         std::lock_guard lock(m_switchBufferMutex);
         PLOG_INFO << "----- Start switching buffer -----";
         m_world.switchBuffer();
+        m_renderer->postSwitchBuffer(&m_watchdog);
         PLOG_INFO << "----- Finished switching buffer -----";
         if (m_allocator) {
             m_allocator->getMemoryTracker().logUsage("SwitchBuffer", true, true);
         }
     }
+    // The scene's bounds follow the scene rendering once the world has one.
+    return false;
+}
+
+void RenderWindow::updateCamera(bool boundsChanged)
+{
+    // Without a physics world there is no step to wait for: the spectator always moves.
+    m_spectator->update(m_globalBoundingBox, true);
+    m_cameraControl->update();
+    if (boundsChanged || m_cameraControl->wasCameraModified(CameraMoveTolerance, CameraTurnTolerance)) {
+        m_renderingMode->interrupt(m_cameraControl->wasCameraResolutionChanged()
+                                       ? rl::InterruptionRequest::RESOLUTION_CHANGE
+                                       : rl::InterruptionRequest::MOVEMENT);
+    }
+    std::lock_guard lock(m_cameraMutex);
+    m_camera = m_cameraControl->getCurrentMainCamera().getCameraParams();
 }
 
 void RenderWindow::renderFrame()
@@ -109,13 +141,35 @@ void RenderWindow::renderFrame()
     const float scale = m_registry.r_rendererScaleFactor.value;
     const glm::uvec2 size(static_cast<unsigned>(std::max(0.0f, static_cast<float>(m_window->getWidth()) * scale)),
                           static_cast<unsigned>(std::max(0.0f, static_cast<float>(m_window->getHeight()) * scale)));
-    m_executor->startFrame(size);
+    const bool focused = m_window->hasFocus();
+    m_renderer->prepareFrame(*m_cameraControl, focused, size);
     // A frame without a swapchain image (a window without area) skips draws to the screen.
     const bool hasSwapchain = m_vulkan->getDevice()->getSwapchain() != nullptr;
-    // The frame pipeline draws the view here; until it exists the frame is cleared.
-    ClearScreen::record(*m_executor);
-    // The in-viewport user interface, the loading screen and the console are drawn here once
-    // their renderers exist.
+    const float frameSeconds =
+        static_cast<float>(m_timer.getLastFrameDurationWithDefault(TimerBase::FRAME_TIME_DEFAULT));
+    m_renderingMode->processInterruptions(frameSeconds, false, false, focused, 1.0f);
+    const bool pipelineRuns = !m_renderingMode->isSkipRenderPipelineFrame();
+    if (m_allocator) {
+        m_allocator->getMemoryTracker().update(pipelineRuns);
+    }
+    // Animations stand still while the views accumulate a still image.
+    if (!pipelineRuns
+        || m_renderingMode->getFrameAccumulationState() == rl::RenderingMode::FrameAccumulationState::CONVERGING) {
+        m_timer.setFixedAnimationFrameTime(0.0);
+    } else {
+        m_timer.advanceAnimationTime();
+        m_timer.unsetFixedAnimationFrameTime();
+    }
+    m_window->processWindowMessages();
+    rl::RendererBase::EyeResults results = m_renderer->startPipeline(*m_cameraControl, &m_watchdog);
+    if (!results[rl::RendererBase::EyeSelection::LEFT].isValid()) {
+        ClearScreen::record(*m_executor);
+    }
+    m_renderer->renderOnScreen(results);
+    // The in-viewport user interface is drawn here once it exists.
+    m_renderer->drawLoadingScreen();
+    m_renderer->drawConsole();
+    m_renderer->postFrameUpdate();
     if (m_registry.processCommands.value) {
         m_commands.processQueue(CommandHandler::QueueType::BeforePresent);
     }
@@ -123,9 +177,6 @@ void RenderWindow::renderFrame()
     m_executor->endFrame();
     if (hasSwapchain) {
         ++m_presentedFrames;
-    }
-    if (m_allocator) {
-        m_allocator->getMemoryTracker().update(true);
     }
 }
 

@@ -13,10 +13,16 @@ namespace vistrel::renderer::world {
 WorldDataManager::WorldDataManager(FilesystemBase& filesystem, CVarRegistry& cvars)
     : World(filesystem, cvars)
     , m_filesystem(filesystem)
+    , m_timeOfDay(cvars)
 {
 }
 
 WorldDataManager::~WorldDataManager() = default;
+
+void WorldDataManager::postFrameUpdate()
+{
+    m_timeOfDay.postUpdate();
+}
 
 void WorldDataManager::saveWorldData(const std::filesystem::path& path, FilesystemBase& filesystem, StandaloneMode mode)
 {

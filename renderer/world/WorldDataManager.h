@@ -7,7 +7,7 @@
 
 #include "world/World.h"
 #include "world/file/WorldDataContainer.h"
-#include "world/views/TimeOfDay.h"
+#include "world/time/TimeOfDay.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -33,6 +33,8 @@ public:
     const TimeOfDay& getConstTimeOfDay() const noexcept { return m_timeOfDay; }
     // Set by the rendering side once its managers exist; cleared with an empty function.
     void setSceneExporter(SceneExporter exporter) { m_sceneExporter = std::move(exporter); }
+    // Once at the end of every frame, after the frame was presented.
+    void postFrameUpdate();
     // Between the application's begin and end of an update.
     bool isWorldUpdating() const noexcept { return isUpdating(); }
 

@@ -1,11 +1,11 @@
 #include "control/automatic/ExposureControl.h"
 
-#include "control/time/TimeOfDay.h"
+#include "world/time/TimeOfDay.h"
 #include "cvars/CVarRegistry.h"
 
 namespace vistrel::renderer::world {
 
-ExposureControl::ExposureControl(const CVarRegistry& registry, control::TimeOfDay& timeOfDay)
+ExposureControl::ExposureControl(const CVarRegistry& registry, TimeOfDay& timeOfDay)
 {
     const auto request = [this]() { m_instantAdjustmentRequested = true; };
     const CVarBase* changes[] = {

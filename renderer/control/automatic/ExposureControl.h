@@ -16,7 +16,7 @@ namespace vistrel::renderer::world {
 
 }
 
-namespace vistrel::control {
+namespace vistrel::renderer::world {
 class TimeOfDay;
 }
 
@@ -34,7 +34,7 @@ struct ExposureCaptureState {
 
 class ExposureControl {
 public:
-    ExposureControl(const CVarRegistry& registry, control::TimeOfDay& timeOfDay);
+    ExposureControl(const CVarRegistry& registry, TimeOfDay& timeOfDay);
 
     ExposureUpdateMode getCurrentUpdateMode(const ExposureCaptureState& capture);
     ExposureUpdateMode getCurrentUpdateMode();

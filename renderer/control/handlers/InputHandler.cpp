@@ -26,7 +26,7 @@ std::optional<std::uint16_t> mirroredButton(std::uint16_t key)
 
 } // namespace
 
-InputHandler::InputHandler(CVarRegistry& registry, FrameDurationSource frameSeconds, control::TimeOfDay& timeOfDay,
+InputHandler::InputHandler(CVarRegistry& registry, FrameDurationSource frameSeconds, world::TimeOfDay& timeOfDay,
                            std::shared_ptr<InputMapping> mapping, world::ISpectator& spectator, BlockedQuery blocked)
     : InputHandlerBase(registry, std::move(frameSeconds), timeOfDay, std::move(mapping), spectator)
     , m_blocked(std::move(blocked))

@@ -18,7 +18,7 @@ public:
     // True while input must be ignored: the console is open or a capture runs.
     using BlockedQuery = std::function<bool()>;
 
-    InputHandler(CVarRegistry& registry, FrameDurationSource frameSeconds, control::TimeOfDay& timeOfDay,
+    InputHandler(CVarRegistry& registry, FrameDurationSource frameSeconds, world::TimeOfDay& timeOfDay,
                  std::shared_ptr<InputMapping> mapping, world::ISpectator& spectator, BlockedQuery blocked);
 
     bool isInputBlocked() const override { return m_blocked && m_blocked(); }

@@ -2,7 +2,7 @@
 
 #include "control/handlers/KeyCodes.h"
 #include "control/spectator/ISpectator.h"
-#include "control/time/TimeOfDay.h"
+#include "world/time/TimeOfDay.h"
 #include "cvars/CVarRegistry.h"
 #include "input/InputMapping.h"
 
@@ -32,7 +32,7 @@ const T& payload(const InputEvent& event)
 } // namespace
 
 InputHandlerBase::InputHandlerBase(CVarRegistry& registry, FrameDurationSource frameSeconds,
-                                   control::TimeOfDay& timeOfDay, std::shared_ptr<InputMapping> mapping,
+                                   world::TimeOfDay& timeOfDay, std::shared_ptr<InputMapping> mapping,
                                    world::ISpectator& spectator)
     : m_registry(registry)
     , m_mapping(std::move(mapping))
@@ -88,7 +88,7 @@ void InputHandlerBase::changeTimeOfDay(float direction) const
         return;
     }
     const auto dt = static_cast<float>(m_frameSeconds());
-    control::TimeOfDay::SunOffset offset = m_timeOfDay.getSunOffset();
+    world::TimeOfDay::SunOffset offset = m_timeOfDay.getSunOffset();
     if (isShiftHeld()) {
         offset.latitudeOffset += direction * 30.0f * dt;
     } else if (isControlHeld()) {
@@ -234,7 +234,7 @@ void InputHandlerBase::registerSkyInput()
     bind(key(KeyCode::U, InputAction::Axis), [this](const InputEvent&) { changeTimeOfDay(-1.0f); });
     bind(key(KeyCode::I, InputAction::Axis), [this](const InputEvent&) { changeTimeOfDay(1.0f); });
     bind(key(KeyCode::Home, InputAction::Pressed),
-         [this](const InputEvent&) { m_timeOfDay.setSunOffset(control::TimeOfDay::SunOffset{}); });
+         [this](const InputEvent&) { m_timeOfDay.setSunOffset(world::TimeOfDay::SunOffset{}); });
 }
 
 void InputHandlerBase::registerXBoxControllerInput()

@@ -18,7 +18,7 @@ namespace vistrel::renderer::world {
 class ISpectator;
 }
 
-namespace vistrel::control {
+namespace vistrel::renderer::world {
 class TimeOfDay;
 }
 
@@ -34,7 +34,7 @@ public:
     // The last frame's duration in seconds.
     using FrameDurationSource = std::function<double()>;
 
-    InputHandlerBase(CVarRegistry& registry, FrameDurationSource frameSeconds, control::TimeOfDay& timeOfDay,
+    InputHandlerBase(CVarRegistry& registry, FrameDurationSource frameSeconds, world::TimeOfDay& timeOfDay,
                      std::shared_ptr<InputMapping> mapping, world::ISpectator& spectator);
     virtual ~InputHandlerBase();
     InputHandlerBase(const InputHandlerBase&) = delete;
@@ -56,7 +56,7 @@ protected:
     CVarRegistry& m_registry;
     std::shared_ptr<InputMapping> m_mapping;
     FrameDurationSource m_frameSeconds;
-    control::TimeOfDay& m_timeOfDay;
+    world::TimeOfDay& m_timeOfDay;
     world::ISpectator& m_spectator;
     std::shared_ptr<MousePointerControl> m_pointerControl;
 

@@ -1,7 +1,7 @@
 #include "control/automatic/AutoFocus.h"
 #include "control/automatic/ExposureControl.h"
 #include "control/automatic/SubsampleAutomatic.h"
-#include "control/time/TimeOfDay.h"
+#include "world/time/TimeOfDay.h"
 
 #include "cvars/CVarRegistry.h"
 #include "physics/Physics.h"
@@ -74,7 +74,7 @@ TEST_F(AutoFocusFixture, MissesKeepTheFocusAndTheRequest)
 TEST(ExposureControl, FirstFrameAndSunPowerAdjustAtOnce)
 {
     CVarRegistry registry;
-    control::TimeOfDay time(registry);
+    world::TimeOfDay time(registry);
     ExposureControl exposure(registry, time);
     EXPECT_EQ(exposure.getCurrentUpdateMode(), ExposureUpdateMode::Instant);
     EXPECT_EQ(exposure.getCurrentUpdateMode(), ExposureUpdateMode::Gradual);

@@ -2,7 +2,7 @@
 #include "control/handlers/InputHandlerBase.h"
 #include "control/handlers/KeyCodes.h"
 #include "control/spectator/ISpectator.h"
-#include "control/time/TimeOfDay.h"
+#include "world/time/TimeOfDay.h"
 
 #include "cvars/CVarRegistry.h"
 #include "input/InputInternalMacOS_EmptyStub.h"
@@ -97,7 +97,7 @@ protected:
     }
 
     CVarRegistry registry;
-    control::TimeOfDay timeOfDay{registry};
+    world::TimeOfDay timeOfDay{registry};
     std::shared_ptr<LockingInput> input = std::make_shared<LockingInput>(registry);
     RecordingSpectator spectator;
     double frameSeconds = 0.1;
@@ -243,7 +243,7 @@ TEST_F(InputHandlerFixture, BlockedInputStillReleasesThePointer)
 class InputHandlerCallbacksFixture : public ::testing::Test {
 protected:
     CVarRegistry registry;
-    control::TimeOfDay timeOfDay{registry};
+    world::TimeOfDay timeOfDay{registry};
     std::shared_ptr<LockingInput> input = std::make_shared<LockingInput>(registry);
     RecordingSpectator spectator;
     bool consoleOpen = false;

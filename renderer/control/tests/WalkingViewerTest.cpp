@@ -6,7 +6,7 @@
 #include "control/handlers/KeyCodes.h"
 #include "control/spectator/PhysicWalkingBody.h"
 #include "control/spectator/Spectator.h"
-#include "control/time/TimeOfDay.h"
+#include "world/time/TimeOfDay.h"
 
 #include "cvars/CVarRegistry.h"
 #include "input/InputInternalMacOS_EmptyStub.h"
@@ -68,7 +68,7 @@ protected:
     world::Spectator spectator{[]() { return FRAME; }, cameraControl, registry};
     std::shared_ptr<world::PhysicWalkingBody> walkingBody =
         std::make_shared<world::PhysicWalkingBody>(physics, registry);
-    control::TimeOfDay timeOfDay{registry};
+    world::TimeOfDay timeOfDay{registry};
     std::shared_ptr<input::InputInternalMacOS_EmptyStub> input =
         std::make_shared<input::InputInternalMacOS_EmptyStub>(registry);
     input::InputHandlerBase handler{registry, []() { return FRAME; }, timeOfDay, input, spectator};

@@ -55,7 +55,10 @@ std::vector<int> DepthNormalCacheWithDepthHierarchy::DispatchBatches(int mipCoun
 void DepthNormalCacheWithDepthHierarchy::buildDepthHierarchy(const world::CameraUbo::CameraBuffer& cameraBuffer,
                                                              const rhi::RenderTarget& depthSource)
 {
-    const bool alpha = settings::showAlphaMaterialInReflections(m_registry, executor);
+    // The alpha channel needs the depth of transparent surfaces; without that target the
+    // hierarchy holds the opaque depth alone (an unbound source would be read by the GPU).
+    const rhi::RenderTarget& alphaDepth = (*this)[DepthNormal::ALPHA_DEPTH];
+    const bool alpha = settings::showAlphaMaterialInReflections(m_registry, executor) && alphaDepth.isTexture();
     const glm::uvec2 sourceSize = depthSource.getTextureResolution(0);
     const glm::uvec2 extent(HierarchyExtent(sourceSize.x), HierarchyExtent(sourceSize.y));
 
@@ -116,8 +119,7 @@ void DepthNormalCacheWithDepthHierarchy::buildDepthHierarchy(const world::Camera
                                                           rhi::TextureWrapMode::CLAMP_TO_EDGE,
                                                           rhi::TextureWrapMode::CLAMP_TO_EDGE,
                                                           rhi::TextureWrapMode::CLAMP_TO_EDGE));
-            const rhi::RenderTarget& alphaDepth = (*this)[DepthNormal::ALPHA_DEPTH];
-            if (alpha && alphaDepth.isTexture()) {
+            if (alpha) {
                 call.uniformSampler("ImgSrcAlpha", alphaDepth, alphaDepth.getTextureSamplingParameters());
             }
         } else {

@@ -1,5 +1,7 @@
 #include "rl/renderer/Renderer.h"
 
+#include "world/time/TimeOfDay.h"
+
 #include "rhi/DrawCall.h"
 #include "rhi/RenderExecutor.h"
 #include "rhi/RenderTargetManager.h"
@@ -11,13 +13,30 @@
 
 namespace vistrel::renderer::rl {
 
+namespace {
+
+// The sun's global shadow map: its size and the depth bias of its draw.
+constexpr glm::uvec2 SunShadowMapSize{2048, 2048};
+constexpr ShadowBias SunShadowBias{0.0f, 0.002f, 0.0f};
+// The sun's colour at noon (the relative intensities of its three channels) and the height of
+// the sun (sine of its elevation) over which its light fades in at sunrise.
+const Color SunColorAtNoon(1.0f, 129443.6171875f / 144809.875f, 127098.90625f / 144809.875f);
+constexpr float SunFadeHeight = 0.05f;
+
+} // namespace
+
 Renderer::Renderer(const CVarRegistry& registry, rhi::RendererErrorState& errorState, FilesystemBase& filesystem,
                    RenderingMode& renderingMode, ISceneRenderingManager& sceneRenderingManager,
+                   const world::TimeOfDay& timeOfDay, const Aabb& sceneBounds,
                    std::shared_ptr<rhi::GPUResourceAllocator> allocator, rhi::RenderExecutor& executor,
                    NdcConverter ndcConverter)
     : RendererBase(registry, errorState, filesystem, renderingMode, std::move(allocator), executor, ndcConverter)
     , m_sceneRenderingManager(sceneRenderingManager)
+    , m_timeOfDay(timeOfDay)
+    , m_sceneBounds(sceneBounds)
     , m_brdfTable(std::make_unique<BrdfLookupTable>(executor, m_allocator, BrdfLookupTable::LutQuality::DESKTOP))
+    , m_atmosphere(executor, m_targetManager)
+    , m_sunShadows(executor, sceneRenderingManager, m_allocator)
     , m_stereoMode(registry.r_stereoMode.value)
 {
     registry.r_stereoMode.valueChangedSignal.create_connection(
@@ -60,6 +79,7 @@ std::unique_ptr<RenderInstance> Renderer::makeRenderInstance()
 
 void Renderer::initializeSpec(RenderWindowParams params)
 {
+    m_sunShadows.initialize(SunShadowMapSize);
     m_renderInstances.push_back(makeRenderInstance());
     const glm::ivec2 resolution = m_registry.r_renderingResolution.value;
     m_renderInstances[0]->initialize(glm::uvec2(glm::max(resolution, glm::ivec2(1))));
@@ -99,6 +119,43 @@ rhi::GpuMode Renderer::getUsedGpu() const
 void Renderer::onShutdown()
 {
     m_executor.executePendingDrawCommands();
+    m_sunShadows.uninitialize();
+    m_sunShadowMapDrawn = false;
+}
+
+Color Renderer::SunColorFor(const glm::vec3& sunDirection)
+{
+    const float length = glm::length(sunDirection);
+    if (!(length > 0.0f)) {
+        return Color(0.0f);
+    }
+    const float height = glm::clamp(sunDirection.y / length / SunFadeHeight, 0.0f, 1.0f);
+    return Color(SunColorAtNoon.r * height, SunColorAtNoon.g * height, SunColorAtNoon.b * height);
+}
+
+void Renderer::updateSunAndSky()
+{
+    const glm::vec3 given = m_timeOfDay.getSunVec();
+    const glm::vec3 sun = glm::length(given) > 0.0f ? glm::normalize(given) : glm::vec3(0.0f, 1.0f, 0.0f);
+    const Color sunColor = SunColorFor(sun);
+    const bool sunUp = sunColor.r > 0.0f;
+    if (sunUp && m_sceneBounds.isValid()) {
+        // Looking down the sun's rays; a sun near the zenith takes the scene's depth axis as up.
+        const glm::vec3 up = std::abs(sun.y) > 0.99f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
+        if (m_sunShadows.setLightSource(m_sceneBounds, -sun, m_sceneBounds.getCenter(), up, !m_sunShadowMapDrawn)) {
+            m_sunShadows.drawShadowmap(SunShadowBias);
+            m_sunShadowMapDrawn = true;
+        }
+    }
+    AtmosphereRenderer::Parameters sky;
+    sky.sunDirection = sun;
+    const ShadowGeneratorDirectional* sunShadows = sunUp && m_sunShadowMapDrawn ? &m_sunShadows : nullptr;
+    for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {
+        instance->setSunDirection(sun);
+        instance->setAtmosphere(&m_atmosphere, sky);
+        instance->setSunShadowGenerator(sunShadows, sunColor);
+        instance->setLightManager(m_lights);
+    }
 }
 
 void Renderer::prepareFrame(const ::vistrel::control::CameraControl&, bool, glm::uvec2 scaledWindowSize)
@@ -118,6 +175,7 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
         m_renderInstances[i]->setCamera(eye, watchdog, 1.0f,
                                         m_targetManager->calculateNewUpscaleFactor(eye.getResolution(), hq));
     }
+    updateSunAndSky();
     if (skipping) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     } else {

@@ -6,18 +6,33 @@
 // converged, only the final images, sleeping 5 ms per frame) and places the per-eye results in
 // the window.
 //
-// Shared passes of subsystems still to come (sky, shadows, grass, exposure, denoiser, GI and its
-// hierarchies, overlays and console, thumbnails, virtual camera, capture hand-over) keep their
-// place in startPipeline and are skipped until they exist.
+// The sun and the sky are shared by the views: the sun follows the world's time of day, its
+// global shadow map covers the scene's bounds and is redrawn when the sun or the bounds moved
+// beyond their tolerances, and the atmosphere's sky is shown behind the scene. The world's
+// lights are shaded after the sun when a light manager was given.
+//
+// Shared passes of subsystems still to come (grass, exposure, denoiser, GI and its hierarchies,
+// overlays and console, thumbnails, capture hand-over) keep their place in startPipeline and are
+// skipped until they exist.
 
 #include "rl/base/RendererBase.h"
 #include "rl/instance/RenderInstance.h"
 #include "rl/passes/BrdfLookupTable.h"
 #include "rl/secondary/VirtualCameraRenderer.h"
+#include "rl/shadows/ShadowGeneratorDirectional.h"
+#include "rl/sky/AtmosphereRenderer.h"
+
+#include "foundation/math/Aabb.h"
+#include "foundation/math/Color.h"
 
 #include <chrono>
 #include <memory>
 #include <vector>
+
+namespace vistrel::renderer::world {
+class LightManager;
+class TimeOfDay;
+} // namespace vistrel::renderer::world
 
 namespace vistrel::renderer::rl {
 
@@ -25,8 +40,11 @@ class ISceneRenderingManager;
 
 class Renderer : public RendererBase {
 public:
+    // `timeOfDay` and `sceneBounds` (the box the sun's shadow map covers) are owned by the world
+    // side and outlive the renderer.
     Renderer(const CVarRegistry& registry, rhi::RendererErrorState& errorState, FilesystemBase& filesystem,
              RenderingMode& renderingMode, ISceneRenderingManager& sceneRenderingManager,
+             const world::TimeOfDay& timeOfDay, const Aabb& sceneBounds,
              std::shared_ptr<rhi::GPUResourceAllocator> allocator, rhi::RenderExecutor& executor,
              NdcConverter ndcConverter);
     ~Renderer() override;
@@ -59,12 +77,27 @@ public:
     std::shared_ptr<rhi::Texture2D> getVirtualViewFinderTexture() const;
     // The draw call renderOnScreen executes, onto `target`.
     rhi::DrawCall makeOnScreenDrawCall(const EyeResults& results, const rhi::RenderTarget& target) const;
+    // The world's lights, shaded in every view after the sun; null: none.
+    void setLightManager(const world::LightManager* lights) { m_lights = lights; }
+    // The sun's light as the lighting step takes it: the sun's colour, fading to black as the sun
+    // sinks to the horizon and below.
+    static Color SunColorFor(const glm::vec3& sunDirection);
+    // The sun's global shadow map, drawn while the sun is up over a scene with bounds.
+    bool hasSunShadowMap() const noexcept { return m_sunShadowMapDrawn; }
 
 private:
     std::unique_ptr<RenderInstance> makeRenderInstance();
+    // Moves the sun's shadow camera (and redraws its map) and hands sun, sky and lights to the views.
+    void updateSunAndSky();
 
     ISceneRenderingManager& m_sceneRenderingManager;
+    const world::TimeOfDay& m_timeOfDay;
+    const Aabb& m_sceneBounds;
+    const world::LightManager* m_lights = nullptr;
     std::unique_ptr<BrdfLookupTable> m_brdfTable;
+    AtmosphereRenderer m_atmosphere;
+    ShadowGeneratorDirectional m_sunShadows;
+    bool m_sunShadowMapDrawn = false;
     std::vector<std::unique_ptr<RenderInstance>> m_renderInstances;
     std::unique_ptr<VirtualCameraRenderer> m_virtualCamera;
     int m_stereoMode = 0;

@@ -7,6 +7,7 @@
 #include "rl/renderer/Renderer.h"
 
 #include "rhi/RenderExecutor.h"
+#include "world/time/TimeOfDay.h"
 
 namespace vistrel::renderer::rl::testing {
 namespace renderertest {
@@ -15,6 +16,14 @@ constexpr glm::uvec2 Size{16, 16};
 constexpr uint32_t Inside = 7 * 16 + 8;
 constexpr uint32_t White = vulkan::testing::rgba(255, 255, 255, 255);
 constexpr uint32_t Black = vulkan::testing::rgba(0, 0, 0, 255);
+
+// The four channels of an RGBA_8 pixel, in [0, 1].
+glm::vec4 channels(uint32_t pixel)
+{
+    return glm::vec4(float(pixel & 0xFFu), float((pixel >> 8) & 0xFFu), float((pixel >> 16) & 0xFFu),
+                     float(pixel >> 24))
+           / 255.0f;
+}
 
 class RendererTest : public FrameTest {
 protected:
@@ -27,8 +36,10 @@ protected:
         context->registry.r_renderingResolution.set(glm::ivec2(Size), SignalingMode::Emit);
         scene = std::make_unique<QuadScene>(executor(), m_allocator, std::vector<QuadScene::Quad>{{}});
         mode = std::make_unique<RenderingMode>(context->registry);
-        renderer = std::make_unique<Renderer>(context->registry, context->errorState, context->filesystem, *mode,
-                                              *scene, m_allocator, executor(), NdcConverter::VULKAN);
+        timeOfDay = std::make_unique<world::TimeOfDay>(context->registry);
+        renderer =
+            std::make_unique<Renderer>(context->registry, context->errorState, context->filesystem, *mode, *scene,
+                                       *timeOfDay, sceneBounds, m_allocator, executor(), NdcConverter::VULKAN);
         renderer->initialize({Size});
         camera = std::make_unique<::vistrel::control::CameraControl>(
             context->registry, [this] { return frameIndex; }, bounds);
@@ -37,6 +48,7 @@ protected:
     void TearDown() override
     {
         renderer.reset();
+        timeOfDay.reset();
         mode.reset();
         scene.reset();
         FrameTest::TearDown();
@@ -60,6 +72,9 @@ protected:
 
     std::unique_ptr<QuadScene> scene;
     std::unique_ptr<RenderingMode> mode;
+    std::unique_ptr<world::TimeOfDay> timeOfDay;
+    // No bounds: the sun draws no shadow map and lights nothing.
+    Aabb sceneBounds;
     std::unique_ptr<Renderer> renderer;
     uint64_t frameIndex = 0;
     Aabb bounds;
@@ -72,8 +87,8 @@ TEST_F(RendererTest, AMonoFrameGivesTheLeftEyesFinalImageAndPlacesItInTheWindow)
     ASSERT_TRUE(results[Renderer::EyeSelection::LEFT].isValid());
     EXPECT_FALSE(results[Renderer::EyeSelection::RIGHT].isValid());
     const std::vector<uint32_t> image = readPixels(results[Renderer::EyeSelection::LEFT]);
-    EXPECT_EQ(image[0], White);
-    EXPECT_EQ(image[Inside], Black);
+    EXPECT_NE(image[0], Black) << "the sky's ground around the quad";
+    EXPECT_EQ(image[Inside], Black) << "no bounds: the sun lights nothing";
     EXPECT_EQ(onScreen(results, Size), image);
     EXPECT_EQ(validationErrors(), "");
 }
@@ -87,7 +102,7 @@ TEST_F(RendererTest, StereoAddsTheRightEyeAndTheWindowShowsBothSideBySide)
     const std::vector<uint32_t> window = onScreen(results, {32, 16});
     EXPECT_EQ(window[7 * 32 + 8], Black) << "the quad in the left half";
     EXPECT_EQ(window[7 * 32 + 24], Black) << "the quad in the right half";
-    EXPECT_EQ(window[7 * 32 + 16], White);
+    EXPECT_NE(window[7 * 32 + 16], Black);
     context->registry.r_stereoMode.set(0, SignalingMode::Emit);
     EXPECT_EQ(renderer->getRenderInstanceCount(), 1u);
     EXPECT_EQ(validationErrors(), "");
@@ -119,6 +134,39 @@ TEST_F(RendererTest, VrCaptureModesFromTwoOnShowTheVirtualViewFinder)
     context->registry.vr_captureMode.set(1, SignalingMode::Emit);
     EXPECT_FALSE(renderer->getVirtualViewFinderTexture());
     EXPECT_EQ(validationErrors(), "");
+}
+
+// The sun follows the time of day: over a scene with bounds it draws its shadow map and lights the
+// quad facing it; the sky above the horizon is blue and darkens when the sun has set.
+TEST_F(RendererTest, TheSunAndTheSkyFollowTheTimeOfDay)
+{
+    sceneBounds = Aabb(glm::vec3(-0.5f, -0.5f, -0.1f), glm::vec3(0.5f, 0.5f, 0.1f));
+    timeOfDay->setSunVec(glm::vec3(0.0f, 0.5f, 1.0f));
+    const std::vector<uint32_t> day = readPixels(frame()[Renderer::EyeSelection::LEFT]);
+    EXPECT_TRUE(renderer->hasSunShadowMap());
+    const glm::vec4 lit = channels(day[Inside]);
+    EXPECT_GT(lit.r, 0.5f) << "the quad faces the sun";
+    const glm::vec4 sky = channels(day[15 * 16 + 8]);
+    EXPECT_GT(sky.b, sky.r) << "blue above the horizon";
+
+    // The render window interrupts accumulation when the sun moves.
+    timeOfDay->setSunVec(glm::vec3(0.0f, -0.5f, 1.0f));
+    mode->interrupt(InterruptionRequest::MOVEMENT);
+    const std::vector<uint32_t> night = readPixels(frame()[Renderer::EyeSelection::LEFT]);
+    EXPECT_EQ(night[Inside], Black) << "no sunlight after sunset";
+    const glm::vec4 dark = channels(night[15 * 16 + 8]);
+    EXPECT_LT(dark.b, sky.b) << "the sky darkens";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST(SunColor, FadesInAtSunriseAndIsBlackBelowTheHorizon)
+{
+    EXPECT_EQ(Renderer::SunColorFor(glm::vec3(0.0f, -0.2f, 1.0f)).r, 0.0f);
+    EXPECT_EQ(Renderer::SunColorFor(glm::vec3(0.0f)).g, 0.0f) << "no direction, no sun";
+    EXPECT_NEAR(Renderer::SunColorFor(glm::vec3(0.0f, 0.025f, 1.0f)).r, 0.5f, 0.01f);
+    const Color noon = Renderer::SunColorFor(glm::vec3(0.0f, 1.0f, 0.0f));
+    EXPECT_FLOAT_EQ(noon.r, 1.0f);
+    EXPECT_LT(noon.b, noon.g);
 }
 
 TEST_F(RendererTest, RenderInstancesBeyondTheCountAreRefused)

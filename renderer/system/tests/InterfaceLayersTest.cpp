@@ -63,14 +63,22 @@ TEST_F(Layers, CameraRequestsMergeUntilTheFrameAppliesThem)
     CameraParams second;
     second.setPosition(2, 2, 2);
     second.setProjectionType(CameraParams::ORTHOGRAPHIC);
-    layer.addParamsChange(first, 8);
-    layer.addParamsChange(second, 32);
+    layer.addParamsChange(first, 0);
+    layer.addParamsChange(second, CAMERA_TRANSITION_INTERRUPT_RENDERING);
     EXPECT_EQ(layer.getCameraParams().getPosition()[0], 2.0f) << "visible at once";
     frames(2);
     const CameraParams applied = window->getCameraParams();
     EXPECT_EQ(applied.getPosition()[0], 2.0f);
     EXPECT_EQ(applied.getFieldOfView(), 0.8f);
     EXPECT_EQ(engine->getCVarRegistry().r_projectionType.value, 1) << "the projection goes to its variable";
+
+    // Switching to the orthographic projection may keep where the viewer stands.
+    CameraParams kept;
+    kept.setPosition(7, 7, 7);
+    kept.setProjectionType(CameraParams::ORTHOGRAPHIC);
+    layer.addParamsChange(kept, CAMERA_TRANSITION_KEEP_POSITION_FOR_ORTHO);
+    frames(2);
+    EXPECT_EQ(window->getCameraParams().getPosition()[0], 2.0f);
 }
 
 TEST_F(Layers, HeavyFieldsAreReportedOnlyWithAnInterval)
@@ -80,6 +88,10 @@ TEST_F(Layers, HeavyFieldsAreReportedOnlyWithAnInterval)
         ++g_reports;
         g_reportedMask |= params.getSetFields();
     });
+    // The camera's state at the start is reported first.
+    frames(2);
+    g_reports = 0;
+    g_reportedMask = 0;
     CameraParams move;
     move.setPosition(5, 0, 0);
     layer.addParamsChange(move, 0);

@@ -1,12 +1,23 @@
 #include "textures/scene/SceneTextureManagementBase.h"
 
+#include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
+#include "rhi/RenderExecutor.h"
 
 namespace vistrel::renderer {
 
 namespace {
 const SceneTexture EmptySceneTexture{};
 } // namespace
+
+int SceneTextureManagementBase::GetAvailableSceneTextureHandling(const rhi::RenderExecutor& executor,
+                                                                 const CVarRegistry& registry)
+{
+    constexpr int WebGpuMode = 6;
+    const bool bindless = executor.bindlessTexturesSupported() && registry.r_bindlessTextures.value
+                          && registry.sys_gpu.value != WebGpuMode;
+    return bindless ? 0 : 1;
+}
 
 SceneTextureManagementBase::SceneTextureManagementBase(const FilesystemBase& fileSystem, rhi::RenderExecutor& executor,
                                                        std::shared_ptr<rhi::GPUResourceAllocator> allocator, bool async)
@@ -139,6 +150,18 @@ void SceneTextureManagementBase::updateSceneTextures()
 bool SceneTextureManagementBase::isLoadingTextures() const
 {
     return m_loader.isLoadingTextures();
+}
+
+void SceneTextureManagementBase::clearAll()
+{
+    for (auto& [id, entry] : m_entries) {
+        m_loader.removeTextureLoadRequestIfNecessary(id);
+        releaseTexture(id, entry.record);
+    }
+    m_entries.clear();
+    m_ids.clear();
+    m_freeIds.clear();
+    m_nextId = 0;
 }
 
 bool SceneTextureManagementBase::finishLoading(std::chrono::milliseconds timeout)

@@ -19,6 +19,10 @@
 
 class FilesystemBase;
 
+namespace vistrel::renderer {
+class CVarRegistry;
+}
+
 namespace vistrel::renderer::rhi {
 class GPUResourceAllocator;
 class RenderExecutor;
@@ -30,6 +34,11 @@ class SceneTextureManagementBase {
 public:
     using TextureId = uint32_t;
     static constexpr TextureId INVALID_TEXTURE_ID = 0xFFFFFFFFu;
+
+    // 0 when the scene textures can be bindless (the device supports bindless textures,
+    // r_bindlessTextures is on and sys_gpu is not the web mode 6); 1 when texture arrays must
+    // be used.
+    static int GetAvailableSceneTextureHandling(const rhi::RenderExecutor& executor, const CVarRegistry& registry);
 
     SceneTextureManagementBase(const FilesystemBase& fileSystem, rhi::RenderExecutor& executor,
                                std::shared_ptr<rhi::GPUResourceAllocator> allocator, bool async = true);
@@ -47,6 +56,10 @@ public:
     // Releases unused textures, queues new requests and places finished loads.
     void updateSceneTextures();
     bool isLoadingTextures() const;
+    // Drops every scene texture and request (pending loads included); ids start again at 0.
+    void clearAll();
+    // Video textures are not among the scene textures of this renderer.
+    bool hasVideoTextures() const noexcept { return false; }
     // Runs updateSceneTextures until nothing is loading; false after the time-out.
     bool finishLoading(std::chrono::milliseconds timeout);
     size_t getTextureCount() const noexcept { return m_entries.size(); }

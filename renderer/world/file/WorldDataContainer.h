@@ -9,7 +9,7 @@
 #include "world/materials/Material.h"
 #include "world/models/ModelData.h"
 #include "world/models/ModelEntity.h"
-#include "world/views/TimeOfDay.h"
+#include "world/time/TimeOfDay.h"
 #include "world/views/ViewEntity.h"
 
 #include <algorithm>

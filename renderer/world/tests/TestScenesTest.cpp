@@ -11,7 +11,8 @@ namespace {
 
 TEST(TestScenes, MaterialTestBuildsTwoGradedGrids)
 {
-    TimeOfDay time;
+    CVarRegistry registry;
+    TimeOfDay time{registry};
     const WorldDataContainer scene = generateMaterialTest(time, glm::vec3(1, 0, 0), MaterialType::CLEARCOAT);
     ASSERT_EQ(scene.getMaterials().size(), 200u);
     EXPECT_EQ(scene.getModelDatas().size(), 200u);
@@ -28,7 +29,8 @@ TEST(TestScenes, MaterialTestBuildsTwoGradedGrids)
 
 TEST(TestScenes, LightTestPlacesOneLightPerSphere)
 {
-    TimeOfDay time;
+    CVarRegistry registry;
+    TimeOfDay time{registry};
     EXPECT_TRUE(
         generateLightTest(time, MaterialType::GENERIC, LightType::Point, VariationType::None, LightShape::Point, 0)
             .getModelEntities()
@@ -54,7 +56,8 @@ class TestSceneWorld : public testing::WorldFixture {};
 
 TEST_F(TestSceneWorld, LightTestSceneLoadsIntoTheWorldAndThroughTheFile)
 {
-    TimeOfDay time;
+    CVarRegistry registry;
+    TimeOfDay time{registry};
     const WorldDataContainer scene = generateLightTest(time, MaterialType::GENERIC, LightType::Hemispherical,
                                                        VariationType::Distance, LightShape::Point, 2);
     const auto bytes = file::WorldFileWriter().write(scene);

@@ -19,7 +19,8 @@ protected:
 TEST_F(WorldDataManagerTest, SavedSceneLoadsBackWithItsTimeOfDay)
 {
     manager.setSceneExporter([](WorldDataContainer& container, FilesystemBase&, StandaloneMode) {
-        TimeOfDay scratch;
+        CVarRegistry registry;
+        TimeOfDay scratch{registry};
         const WorldDataContainer scene = generateMaterialTest(scratch, glm::vec3(0.0f), MaterialType::GENERIC);
         container.addMaterials(scene.getMaterials());
         container.addModelDatas(scene.getModelDatas());

@@ -103,7 +103,8 @@ public:
         container.addViews({view});
     }
 
-    TimeOfDay time;
+    CVarRegistry registry;
+    TimeOfDay time{registry};
     WorldDataContainer container;
 };
 
@@ -121,7 +122,8 @@ protected:
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
-    TimeOfDay time;
+    CVarRegistry registry;
+    TimeOfDay time{registry};
 };
 
 TEST_F(WorldFileTest, EmptyWorldIs112Bytes)
