@@ -176,8 +176,8 @@ private:
         record.materialIndexBufferSize = 1;
         ModelInstanceParams placement;
         return Vistrel_BeginUpdateWorld(m_handle) == OK && Vistrel_CreateModelFromGeometry(m_handle, 1, &record) == OK
-            && Vistrel_AddModelInstance(m_handle, 1, 1, &placement) == OK
-            && Vistrel_UpdateWorld(m_handle, nullptr) == OK && Vistrel_EndUpdateWorld(m_handle) == OK;
+               && Vistrel_AddModelInstance(m_handle, 1, 1, &placement) == OK
+               && Vistrel_UpdateWorld(m_handle, nullptr) == OK && Vistrel_EndUpdateWorld(m_handle) == OK;
     }
 
     IVistrel* m_handle = nullptr;

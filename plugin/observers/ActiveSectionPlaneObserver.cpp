@@ -48,7 +48,10 @@ ActiveSectionPlaneObserver::ActiveSectionPlaneObserver(SketchupApi::ISketchup& h
     ActivateModel(model ? std::move(model) : m_host.ActiveModel(), true);
 }
 
-ActiveSectionPlaneObserver::~ActiveSectionPlaneObserver() { detach(); }
+ActiveSectionPlaneObserver::~ActiveSectionPlaneObserver()
+{
+    detach();
+}
 
 void ActiveSectionPlaneObserver::detach()
 {

@@ -23,10 +23,11 @@ namespace Vistrel::Sketchup::Plugin::Observers {
 
 enum class ActiveSectionPlaneObserverProperties : int { ActiveSectionPlane = 0 };
 
-class ActiveSectionPlaneObserver final : public ObservableObject<ActiveSectionPlaneObserverProperties>,
-                                         public SketchupApi::RubyImpl::RubyProxy<SketchupApi::IModelObserver>,
-                                         public SketchupApi::RubyImpl::RubyProxy<SketchupApi::IViewObserver>,
-                                         public SketchupApi::RubyImpl::RubyProxy<SketchupApi::IRenderingOptionsObserver> {
+class ActiveSectionPlaneObserver final
+    : public ObservableObject<ActiveSectionPlaneObserverProperties>,
+      public SketchupApi::RubyImpl::RubyProxy<SketchupApi::IModelObserver>,
+      public SketchupApi::RubyImpl::RubyProxy<SketchupApi::IViewObserver>,
+      public SketchupApi::RubyImpl::RubyProxy<SketchupApi::IRenderingOptionsObserver> {
 public:
     using Plane = std::optional<std::array<double, 4>>;
 

@@ -43,7 +43,10 @@ MaterialToolObserver::MaterialPtr MaterialToolObserver::currentOf(const std::sha
     return materials ? materials->Current() : nullptr;
 }
 
-MaterialToolObserver::MaterialPtr MaterialToolObserver::GetCurrentMaterial() { return currentOf(m_host.ActiveModel()); }
+MaterialToolObserver::MaterialPtr MaterialToolObserver::GetCurrentMaterial()
+{
+    return currentOf(m_host.ActiveModel());
+}
 
 void MaterialToolObserver::OnMaterialChange(MaterialPtr material)
 {

@@ -51,8 +51,8 @@ protected:
     RendererApi::VistrelInstance instance{&application};
     WorldTransfer::LiveUpdatesState liveUpdates;
     Renderer::CameraSyncState cameraSync;
-    RenderModels models{logger, host, instance, liveUpdates, {}, [] {}, [] {},
-                        CameraFollow{&host, &cameraSync, [] { return nullptr; }}};
+    RenderModels models{logger, host,  instance, liveUpdates,
+                        {},     [] {}, [] {},    CameraFollow{&host, &cameraSync, [] { return nullptr; }}};
 };
 
 TEST_F(HostFollowing, TheActiveSectionPlaneCutsTheRenderedModelInRendererAxes)

@@ -78,8 +78,8 @@ void CubemapManager::initialize()
         m_connections.obtainSlot());
     m_registry.r_skyBoxRotation.getTriggeredSignal().create_connection(
         [this](const CVarBase&) {
-            const float d = std::fabs(
-                std::fmod(m_skyboxRotation - m_registry.r_skyBoxRotation.value * DegreesToRadians, TwoPi));
+            const float d =
+                std::fabs(std::fmod(m_skyboxRotation - m_registry.r_skyBoxRotation.value * DegreesToRadians, TwoPi));
             if (d > 0.01f && std::fabs(d - TwoPi) > 0.01f) {
                 m_skyboxDataDirty = true;
             }
@@ -87,7 +87,7 @@ void CubemapManager::initialize()
         m_connections.obtainSlot());
     // Switching the file sky box gives a file that failed another chance.
     m_registry.r_skyBoxFromFile.getChangedSignal().create_connection([this] { m_failedSkyboxPath.clear(); },
-                                                                      m_connections.obtainSlot());
+                                                                     m_connections.obtainSlot());
 }
 
 void CubemapManager::update(IWatchdog* watchdog)
@@ -193,9 +193,9 @@ std::shared_ptr<rhi::Cubemap> CubemapManager::generateCubemapFromLoader(const Cu
         // Devices without blits into packed floats take half floats.
         format = rhi::TextureFormat::RGBA_16F;
     }
-    auto cubemap = allocateCubemap(name.c_str(), format, int(loader.getResolution()), LoadedSampler,
-                                   rhi::InitialClearState::NONE, usage, rhi::MipMapLevels(1),
-                                   rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
+    auto cubemap =
+        allocateCubemap(name.c_str(), format, int(loader.getResolution()), LoadedSampler, rhi::InitialClearState::NONE,
+                        usage, rhi::MipMapLevels(1), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
     if (!cubemap) {
         throw std::runtime_error("no cube map of " + std::to_string(loader.getResolution()) + " texels per face");
     }
@@ -217,10 +217,10 @@ void CubemapManager::updateSkyboxData()
     const float target = correction != 0.0f ? correction / 30.6f : m_averageBrightness;
     const float scale = m_averageBrightness != 0.0f ? target / m_averageBrightness : 1.0f;
     {
-        const auto temporary = allocateShadingCubemap(
-            "TemporarySkyboxCubemap", CubemapGenerator::FaceResolution,
-            rhi::TextureBase::GetMipLevelsForResolution(
-                glm::uvec3(CubemapGenerator::FaceResolution, CubemapGenerator::FaceResolution, 1)));
+        const auto temporary =
+            allocateShadingCubemap("TemporarySkyboxCubemap", CubemapGenerator::FaceResolution,
+                                   rhi::TextureBase::GetMipLevelsForResolution(glm::uvec3(
+                                       CubemapGenerator::FaceResolution, CubemapGenerator::FaceResolution, 1)));
         CubemapGenerator::RotateCubemapAndScaleValues(scale, rotation, m_executor, m_loadedSkybox, temporary);
         CubemapGenerator::FilterCubemap(m_executor, temporary, m_shadingSkybox);
     }

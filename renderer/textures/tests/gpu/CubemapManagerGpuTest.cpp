@@ -122,10 +122,11 @@ TEST_F(SkyboxChoice, AFileSkyBoxIsLoadedScaledTurnedAndFiltered)
         << "a low dynamic range image";
     // No correction: the image's own brightness; the sky (+Y) keeps its value.
     EXPECT_EQ(manager->getBrightnessScale(), 1.0f);
-    const float skyValue = expected.getData()[2 * expected.getResolution() * expected.getResolution()
-                                              + expected.getResolution() * expected.getResolution() / 2
-                                              + expected.getResolution() / 2]
-                               .g;
+    const float skyValue =
+        expected
+            .getData()[2 * expected.getResolution() * expected.getResolution()
+                       + expected.getResolution() * expected.getResolution() / 2 + expected.getResolution() / 2]
+            .g;
     EXPECT_NEAR(shadingCentre(2), skyValue, 0.02f * skyValue + 0.01f);
     // Turned a quarter: the sun towards +X now lies towards +Z.
     const glm::vec3 sun = manager->getSkyboxBrightestSpot();
