@@ -6,6 +6,7 @@
 // updates per detail level and the frames on which streamed textures interrupt.
 
 #include "CullingTestSupport.h"
+#include "TestEnvironment.h"
 
 #include "rl/frame/RenderingMode.h"
 #include "rl/instance/RenderInstance.h"
@@ -15,6 +16,8 @@
 
 #include "physics/Physics.h"
 #include "rhi/RenderTargetManager.h"
+#include "textures/ImageLoader.h"
+#include "textures/scene/SceneTextureManagementBase.h"
 #include "world/World.h"
 #include "world/file/WorldDataContainer.h"
 #include "world/time/TimeOfDay.h"
@@ -411,6 +414,31 @@ TEST_F(SceneRenderingManagerTest, DrawTypesWithoutCommandsDrawNothingButStillTel
     int32_t value = -1;
     std::memcpy(&value, block->bytes(), sizeof(value));
     EXPECT_EQ(value, 1) << "the back-face draws come last";
+}
+
+TEST_F(SceneRenderingManagerTest, AStreamedTextureInterruptsTheSceneOnceWhenItArrives)
+{
+    TextureUtils::ImageLoader image;
+    ASSERT_TRUE(image.loadFromRawData(std::vector<uint8_t>(8 * 8 * 4, 200), glm::uvec2(8, 8),
+                                      TextureUtils::PixelFormat::PF_RGBA));
+    const std::filesystem::path folder = vistrel::testing::runRoot() / "scene-textures";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "streamed.png";
+    ASSERT_TRUE(image.saveImage(file));
+    theWorld->addMaterial(world::Material::GenerateMaterialId("SceneTestTextured"), world::MaterialParams(),
+                          {world::MaterialTextureParameter(world::TextureSlot::Albedo, file)});
+    ASSERT_TRUE(switchWorld());
+    SceneTextureManagementBase* textures = this->textures->getSceneTextureManagement();
+    ASSERT_NE(textures, nullptr);
+    ASSERT_TRUE(textures->finishLoading(std::chrono::seconds(20)));
+
+    RenderingMode renderingMode(context->registry);
+    EXPECT_TRUE(scene->updateAsyncTextureLoading(executor(), renderingMode, 100)) << "arrived, nothing loads";
+    EXPECT_EQ(renderingMode.getPendingInterruption(), InterruptionRequest::SCENE_CHANGE);
+    EXPECT_EQ(scene->getSceneChangeInterruptGate().getLastInterruptFrame(), 100u);
+    EXPECT_TRUE(scene->didAnyCollectionChangeThisFrame()) << "the material using it changed";
+    EXPECT_FALSE(scene->updateAsyncTextureLoading(executor(), renderingMode, 101)) << "nothing new";
+    EXPECT_EQ(scene->getSceneChangeInterruptGate().getLastInterruptFrame(), 100u);
 }
 
 TEST(SceneChangeInterruptGate, StreamedTexturesInterruptAtMostEveryMinimumDistanceAndWhenLoadingEnds)
