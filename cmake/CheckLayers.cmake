@@ -85,7 +85,8 @@ file(GLOB_RECURSE sources RELATIVE ${ROOT}
   ${ROOT}/coreservices/*.h ${ROOT}/coreservices/*.cpp
   ${ROOT}/CommunicationLayer/*.h ${ROOT}/CommunicationLayer/*.cpp
   ${ROOT}/application/*.h ${ROOT}/application/*.cpp
-  ${ROOT}/plugin/*.h ${ROOT}/plugin/*.cpp)
+  ${ROOT}/plugin/*.h ${ROOT}/plugin/*.cpp
+  ${ROOT}/mainjob/*.h ${ROOT}/mainjob/*.cpp)
 
 set(checked 0)
 foreach(source IN LISTS sources)

@@ -38,6 +38,7 @@ module Sketchup
     def active_section_plane = @section_plane
     def active_section_plane=(plane)
       @section_plane = plane
+      @model&.record_change
     end
 
     def bounds
@@ -301,6 +302,8 @@ module Sketchup
       return false unless @items.delete(material)
 
       material.mark_deleted!
+      @current = nil if @current.equal?(material)
+      @model&.record_change
       notify(:onMaterialRemove, self, material)
       true
     end

@@ -7,15 +7,22 @@
 // as not running, so nothing is sent. Switching on sends the whole model when the application
 // runs; switching off clears the application's world. Main thread only.
 
+#include "ActivePageObserver.h"
+#include "ActiveSectionPlaneObserver.h"
 #include "CameraFollow.h"
 #include "EditTransformCache.h"
 #include "FullUpdate.h"
 #include "ModelLiveUpdatesState.h"
 #include "ModelObserver.h"
+#include "MaterialToolObserver.h"
 #include "ModelVistrelInstance.h"
 #include "ShadowInfoObserver.h"
-#include "UnstoredAttributes.h"
 #include "ViewObserver.h"
+#include "ViewportInformationProvider.h"
+#include "attributes/AssetAttributeSerializer.h"
+#include "attributes/SketchupMaterialAttributeSerializer.h"
+#include "attributes/SketchupProxyAttributesSerializer.h"
+#include "lights/SketchupLightAttributesSerializer.h"
 
 #include "geometry/SketchupGeometryParser.h"
 #include "ids/SketchupExportIdGenerator.h"
@@ -55,9 +62,16 @@ public:
     std::string GetName();
 
     const std::shared_ptr<SketchupApi::IModel>& Model() const { return m_model; }
-    bool Active = false;
+    // Set by the set when the host's active model becomes or stops being this one.
+    void SetActive(bool active);
+    bool Active() const { return m_active; }
     ModelObserver& Observer() { return m_modelObserver; }
     WorldExport::ModifyableWorldTree& Tree() { return m_tree; }
+    // None without the host (a model that follows no camera).
+    ActiveSectionPlaneObserver* SectionPlane() { return m_sectionPlane.get(); }
+    MaterialToolObserver* MaterialTool() { return m_materialTool.get(); }
+    SceneObserver* Scenes() { return m_sceneObserver.get(); }
+    ViewportInformationProvider* Viewport() { return m_viewport.get(); }
 
 private:
     void clearApplicationWorld();
@@ -67,7 +81,10 @@ private:
         return m_cameraFollow.viewManagement ? m_cameraFollow.viewManagement() : nullptr;
     }
 
+    void observeHost(SketchupApi::ISketchup& host);
+
     bool m_rendered = false;
+    bool m_active = false;
     std::shared_ptr<SketchupApi::IModel> m_model;
     std::string m_name;
     ILogger& m_logger;
@@ -79,22 +96,35 @@ private:
     FileSystem::NativeFileSystemProvider m_files;
     Export::TextureDirectories m_textureDirectories;
     EditTransformCache m_editTransforms;
-    UnstoredAttributes m_storedAttributes;
+    Export::SketchupLightAttributesSerializer m_lightAttributes;
+    Export::AssetAttributeSerializer m_assetAttributes{m_logger};
+    Export::SketchupProxyAttributesSerializer m_proxyAttributes{m_files};
+    Export::SketchupMaterialAttributeSerializer m_materialAttributes{m_logger};
     Export::SketchupExportIdGenerator m_ids;
     Materials::Textures::AlphaMaskExtractor m_alphaMasks;
     Export::SketchupTextureManager m_textureNames;
     Export::SketchupTextureCache m_textureCache{m_files, m_textureDirectories, m_textureNames};
     Export::SketchupTextureParser m_textureParser{m_logger, m_files, m_ids, m_textureCache, m_alphaMasks};
-    Export::SketchupMaterialParser m_materialParser{m_alphaMasks, m_ids, m_textureParser, m_storedAttributes, m_logger};
-    Export::SketchupGeometryParser m_geometry{m_editTransforms, m_storedAttributes, m_storedAttributes, m_ids,
-                                              m_logger};
+    Export::SketchupMaterialParser m_materialParser{m_alphaMasks, m_ids, m_textureParser, m_materialAttributes,
+                                                    m_logger};
+    Export::SketchupGeometryParser m_geometry{m_editTransforms, m_lightAttributes, m_assetAttributes, m_ids, m_logger};
     WorldTransfer::VistrelView m_view{m_instance, m_liveUpdates, m_logger};
     FullUpdate m_fullUpdate{m_geometry, m_instance, m_logger, m_materialParser, m_materials, m_view, m_tree};
-    Export::SketchupTransactionExecutor m_executor{m_geometry, m_materialParser, m_editTransforms, m_storedAttributes};
+    Export::SketchupTransactionExecutor m_executor{m_geometry, m_materialParser, m_editTransforms, m_lightAttributes};
     ModelObserver m_modelObserver{m_executor, m_tree, m_materials, m_view, m_logger, m_instance, m_editTransforms};
     CameraFollow m_cameraFollow;
     std::unique_ptr<ViewObserver> m_viewObserver;
     std::unique_ptr<ShadowInfoObserver> m_shadowInfoObserver;
+    std::unique_ptr<ActiveSectionPlaneObserver> m_sectionPlane;
+    std::unique_ptr<MaterialToolObserver> m_materialTool;
+    XSystem::PropertyChangedEventHandler<ActiveSectionPlaneObserverProperties>::Listener m_sectionPlaneListener;
+    XSystem::EventHandler<XSystem::EventArgs>::Listener m_startedListener;
+    std::unique_ptr<SceneObserver> m_sceneObserver;
+    std::unique_ptr<ActivePageObserver> m_pageObserver;
+    int m_frameObserver = 0;
+    std::unique_ptr<ViewportInformationProvider> m_viewport;
+    int m_viewportTimer = 0;
+    XSystem::PropertyChangedEventHandler<Renderer::ICameraSyncStateProperties>::Listener m_cameraSyncListener;
 };
 
 } // namespace Vistrel::Sketchup::Plugin::Observers

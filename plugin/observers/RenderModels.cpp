@@ -88,7 +88,7 @@ void RenderModels::setActiveModel(ModelPtr model)
         if (model && same(active->Model(), model)) {
             return;
         }
-        active->Active = false;
+        active->SetActive(false);
     }
     m_active.reset();
     if (!model) {
@@ -97,7 +97,7 @@ void RenderModels::setActiveModel(ModelPtr model)
     const auto found = std::find_if(m_entries.begin(), m_entries.end(),
                                     [&](const auto& entry) { return same(entry->Model(), model); });
     if (found != m_entries.end()) {
-        (*found)->Active = true;
+        (*found)->SetActive(true);
         m_active = *found;
     }
 }

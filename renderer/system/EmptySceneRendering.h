@@ -14,11 +14,11 @@ public:
     void updateMaterialUniforms(rhi::DrawCall&) const override {}
     glm::vec4 getWindVector() const override { return glm::vec4(0.0f); }
     void fillGBufferZ(const world::Camera&, const GeometryDrawCalls&, const rhi::RenderTarget&,
-                      const rl::GBufferPassProperties&) override
+                      const rl::GBufferPassProperties&, rl::CullingId) override
     {
     }
     void fillGBuffer(const world::Camera&, const GeometryDrawCalls&, const rhi::RenderTarget&,
-                     const rl::GBufferPassProperties&) override
+                     const rl::GBufferPassProperties&, rl::CullingId) override
     {
     }
 };

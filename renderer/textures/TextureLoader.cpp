@@ -112,22 +112,36 @@ BumpMapType TextureLoader::GetBumpTypeFromFilename(const std::filesystem::path& 
                           : BumpMapType::UNDEFINED;
 }
 
+bool TextureLoader::IsMipMapFilter(const rhi::SamplerSpecification& sampler) noexcept
+{
+    switch (sampler.minFilter()) {
+    case rhi::TextureFilter::NEAREST_MIPMAP_NEAREST:
+    case rhi::TextureFilter::LINEAR_MIPMAP_NEAREST:
+    case rhi::TextureFilter::NEAREST_MIPMAP_LINEAR:
+    case rhi::TextureFilter::LINEAR_MIPMAP_LINEAR:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::shared_ptr<rhi::Texture2D> TextureLoader::getTextureFromFile(rhi::GPUResourceAllocator& allocator,
                                                                   const std::filesystem::path& path,
+                                                                  const rhi::SamplerSpecification& sampler,
                                                                   LoadTextureFlags flags) const
 {
     TextureUtils::TexturePreparationOptions options;
-    options.mipmaps = static_cast<bool>(flags & LoadTextureFlagBits::MIPMAPS);
-    options.compress = static_cast<bool>(flags & LoadTextureFlagBits::COMPRESS);
+    options.mipmaps = (IsMipMapFilter(sampler) || static_cast<bool>(flags & LoadTextureFlagBits::Mipmaps))
+                      && !static_cast<bool>(flags & LoadTextureFlagBits::NoMipmaps);
+    options.compress = static_cast<bool>(flags & LoadTextureFlagBits::Compress);
     bool usedFallback = false;
     std::string error;
-    const TextureLoadData data =
-        loadTextureData(m_fileSystem, path, options, static_cast<bool>(flags & LoadTextureFlagBits::ERROR_TEXTURE),
-                        usedFallback, error);
+    const bool useInvalidTexture = !static_cast<bool>(flags & LoadTextureFlagBits::NoInvalidTexture);
+    const TextureLoadData data = loadTextureData(m_fileSystem, path, options, useInvalidTexture, usedFallback, error);
     if (usedFallback || !data.isValid()) {
         LOGE << m_name << ": texture " << path.string() << " failed to load: " << error;
     }
-    return createTexture(allocator, m_executor, data, path.filename().string().c_str(), MaterialSampler());
+    return createTexture(allocator, m_executor, data, path.filename().string().c_str(), sampler);
 }
 
 } // namespace vistrel::renderer

@@ -28,11 +28,19 @@ namespace vistrel::renderer {
 // Which kind of bump image a file holds.
 enum class BumpMapType : int { UNDEFINED = 0, HEIGHT_MAP = 1, NORMAL_MAP = 2, DISPLACEMENT_MAP = 3 };
 
+// How a file becomes a texture. The loader reads NoInvalidTexture, Mipmaps, Compress and
+// NoMipmaps; the other bits are carried for the passes that set them.
 enum class LoadTextureFlagBits : int {
-    MIPMAPS = 0x1,
-    COMPRESS = 0x2,
-    // Missing or broken files give the invalid-texture image.
-    ERROR_TEXTURE = 0x4,
+    ConvertTo8BitRgb = 0x02,
+    // A missing or broken file gives nothing instead of the invalid-texture image.
+    NoInvalidTexture = 0x04,
+    // Mip levels even when the sampler's minification filter does not use them.
+    Mipmaps = 0x08,
+    Compress = 0x10,
+    SignedNormalized = 0x20,
+    // No mip levels, whatever the sampler and Mipmaps say.
+    NoMipmaps = 0x40,
+    NonColorData = 0x80,
 };
 using LoadTextureFlags = Flags<LoadTextureFlagBits, int>;
 
@@ -68,8 +76,16 @@ public:
     // "_d" displacement; UNDEFINED otherwise or for names shorter than 3 characters.
     static BumpMapType GetBumpTypeFromFilename(const std::filesystem::path& path);
 
+    // Whether the minification filter reads mip levels.
+    static bool IsMipMapFilter(const rhi::SamplerSpecification& sampler) noexcept;
+
+    // The file as a texture sampled with `sampler`: with mip levels when the sampler's filter
+    // reads them or Mipmaps is set (never with NoMipmaps); a missing or broken file gives the
+    // invalid texture unless NoInvalidTexture is set. Null when nothing can be loaded.
     std::shared_ptr<rhi::Texture2D> getTextureFromFile(rhi::GPUResourceAllocator& allocator,
-                                                       const std::filesystem::path& path, LoadTextureFlags flags) const;
+                                                       const std::filesystem::path& path,
+                                                       const rhi::SamplerSpecification& sampler,
+                                                       LoadTextureFlags flags) const;
 
     const FilesystemBase& getFileSystem() const noexcept { return m_fileSystem; }
     rhi::RenderExecutor& getExecutor() const noexcept { return m_executor; }

@@ -60,19 +60,27 @@ void Client::addTask(const std::string& type, std::unique_ptr<IPayload> payload)
         }
         {
             std::unique_lock lock(m_sendMutex, std::try_to_lock);
-            if (lock.owns_lock() && canPublishNow()) {
+            if (lock.owns_lock() && collectAcknowledgement() && canPublishNow()) {
                 ++m_outputQueueSize;
-                const bool published = payload == nullptr ? publish(type, false, nullptr, 0)
-                                                          : publish(type, true, payload->data(), payload->size());
-                lock.unlock();
-                if (published) {
-                    m_clientConsumeSemaphore->post();
+                if (payload == nullptr) {
+                    publish(type, false, nullptr, 0);
+                } else {
+                    publish(type, true, payload->data(), payload->size());
                 }
                 return;
             }
+            if (lock.owns_lock()) {
+                m_payloadAreas.removeRetiredName();
+            }
         }
-        m_queue.pushTaskToConsume(type, std::move(payload));
+        // Counted before it is queued: the sending thread may finish it at once.
         ++m_outputQueueSize;
+        try {
+            m_queue.pushTaskToConsume(type, std::move(payload));
+        } catch (...) {
+            taskFinished();
+            throw;
+        }
         m_clientConsumeSemaphore->post();
     } catch (const VistrelLinkException& exception) {
         m_exceptions.record(exception);
@@ -92,26 +100,22 @@ void Client::addTask(const std::string& type, const ISerialisable& serialisable)
         // Nothing in flight and nothing queued: the value is serialised straight into the
         // payload area and published from this thread.
         std::unique_lock lock(m_sendMutex, std::try_to_lock);
-        if (lock.owns_lock() && canPublishNow()) {
+        if (lock.owns_lock() && collectAcknowledgement() && canPublishNow()) {
             if (char* room = m_payloadAreas.reserve(size)) {
                 char* cursor = room;
                 serialisable.serialise(&cursor);
                 if (cursor != room + size) {
+                    m_payloadAreas.removeRetiredName();
                     recordSizeMismatch(type);
                     return;
                 }
                 ++m_outputQueueSize;
-                const bool published = publish(type, true, nullptr, size);
-                lock.unlock();
-                if (published) {
-                    try {
-                        m_clientConsumeSemaphore->post();
-                    } catch (const VistrelLinkException& exception) {
-                        m_exceptions.record(exception);
-                    }
-                }
+                publish(type, true, nullptr, size);
                 return;
             }
+        }
+        if (lock.owns_lock()) {
+            m_payloadAreas.removeRetiredName();
         }
     }
     auto payload = std::make_unique<MemoryHandler_Payload>(size);
@@ -137,13 +141,31 @@ void Client::addTask(const std::string& type) noexcept
     addTask(type, std::unique_ptr<IPayload>());
 }
 
-bool Client::isOutputQueueEmpty() const noexcept
+bool Client::isOutputQueueEmpty() noexcept
 {
+    {
+        std::lock_guard lock(m_sendMutex);
+        collectAcknowledgement();
+        m_payloadAreas.removeRetiredName();
+    }
     return m_outputQueueSize == 0;
 }
 
-bool Client::waitOutputQueueEmpty(int milliseconds) const
+bool Client::waitOutputQueueEmpty(int milliseconds)
 {
+    {
+        std::lock_guard lock(m_sendMutex);
+        if (!collectAcknowledgement() && milliseconds != 0 && !m_threadCollects && !m_collectRequested && m_running) {
+            // The sending thread waits for the acknowledgement and tells when the queue is empty.
+            try {
+                m_clientConsumeSemaphore->post();
+                m_collectRequested = true;
+            } catch (const VistrelLinkException&) {
+                // The thread still collects it at its next look, within one poll interval.
+            }
+        }
+        m_payloadAreas.removeRetiredName();
+    }
     std::unique_lock lock(m_queueSizeMutex);
     const auto settled = [this] { return m_outputQueueSize == 0 || m_stopped; };
     if (milliseconds < 0) {
@@ -157,14 +179,6 @@ bool Client::waitOutputQueueEmpty(int milliseconds) const
 bool Client::getExceptions(std::vector<VistrelLinkException>& list)
 {
     return m_exceptions.moveTo(list);
-}
-
-TaskBlock Client::consumeNextTask(bool& hasNoTasks)
-{
-    std::string type;
-    std::unique_ptr<IPayload> payload;
-    hasNoTasks = !m_queue.popTaskToConsume(&type, &payload);
-    return TaskBlock(std::move(type), std::move(payload));
 }
 
 void Client::taskFinished() noexcept
@@ -196,7 +210,9 @@ void Client::sendTasks()
 {
     while (true) {
         try {
-            m_clientConsumeSemaphore->wait();
+            // Woken for queued tasks and for an acknowledgement to collect; otherwise looks once
+            // per poll interval whether one was left uncollected.
+            m_clientConsumeSemaphore->timedWait(PollInterval);
         } catch (const VistrelLinkException& exception) {
             stopForGood(VistrelLinkExceptionCritical(exception));
             return;
@@ -204,7 +220,7 @@ void Client::sendTasks()
         if (!m_running) {
             return;
         }
-        sendNextTask();
+        sendQueuedTasks();
         if (m_stopped) {
             return;
         }
@@ -214,6 +230,27 @@ void Client::sendTasks()
 bool Client::canPublishNow() const noexcept
 {
     return !m_inFlight && m_running && !m_stopped && m_queue.empty();
+}
+
+bool Client::collectAcknowledgement() noexcept
+{
+    if (m_inFlight && !m_threadCollects) {
+        try {
+            if (m_direction.produceSemaphore.tryWait()) {
+                finishInFlight();
+            }
+        } catch (const VistrelLinkException&) {
+            // Left to the sending thread, whose wait reports the failure.
+        }
+    }
+    return !m_inFlight;
+}
+
+void Client::finishInFlight() noexcept
+{
+    m_inFlight = false;
+    m_payloadAreas.retire();
+    taskFinished();
 }
 
 bool Client::publish(const std::string& type, bool hasPayload, const char* bytes, std::uint64_t size)
@@ -228,6 +265,8 @@ bool Client::publish(const std::string& type, bool hasPayload, const char* bytes
         m_inFlightType = type;
         m_inFlight = true;
         m_direction.consumeSemaphore.post();
+        // The name of the task before goes once the peer is already busy with this one.
+        m_payloadAreas.removeRetiredName();
         return true;
     } catch (const VistrelLinkException& exception) {
         m_exceptions.record(exception);
@@ -237,51 +276,65 @@ bool Client::publish(const std::string& type, bool hasPayload, const char* bytes
                                                             + "\" could not be handed over: " + exception.what(),
                                                         std::string()));
     }
-    m_inFlight = false;
-    m_payloadAreas.retire();
     m_direction.taskArea.reset();
-    taskFinished();
+    finishInFlight();
+    m_payloadAreas.removeRetiredName();
     return false;
 }
 
-void Client::sendNextTask()
+void Client::sendQueuedTasks()
 {
     std::unique_lock lock(m_sendMutex);
-    if (!m_inFlight) {
-        // A task that was queued: taken and published under the lock, so that no task added
-        // meanwhile can be published before it.
-        bool hasNoTasks = false;
-        TaskBlock task = consumeNextTask(hasNoTasks);
-        if (hasNoTasks) {
-            m_exceptions.record(VistrelLinkExceptionWarning(
-                __FILE_NAME__, __LINE__, "Has no tasks but m_clientConsumeSemaphore was signalled; try to repair",
-                std::string()));
+    m_collectRequested = false;
+    while (true) {
+        if (m_inFlight && !awaitInFlight(lock)) {
             return;
         }
-        const std::unique_ptr<IPayload> payload = task.getData();
-        const bool published = payload == nullptr ? publish(task.getType(), false, nullptr, 0)
-                                                  : publish(task.getType(), true, payload->data(), payload->size());
-        if (!published) {
-            return;
+        // Taken and published under the lock, so that no task added meanwhile can be published
+        // before the queued ones.
+        std::string type;
+        std::unique_ptr<IPayload> payload;
+        if (!m_running || !m_queue.popTaskToConsume(&type, &payload)) {
+            break;
+        }
+        if (payload == nullptr) {
+            publish(type, false, nullptr, 0);
+        } else {
+            publish(type, true, payload->data(), payload->size());
+        }
+        if (m_queue.empty()) {
+            // The last one stays in flight like a task published directly.
+            break;
         }
     }
+    m_payloadAreas.removeRetiredName();
+}
+
+bool Client::awaitInFlight(std::unique_lock<std::mutex>& lock)
+{
+    m_threadCollects = true;
     const std::string type = m_inFlightType;
     lock.unlock();
-
     Acknowledgement acknowledgement = Acknowledgement::Received;
     try {
         acknowledgement = waitForAcknowledgement();
     } catch (const VistrelLinkException& exception) {
-        taskFinished();
+        lock.lock();
+        m_threadCollects = false;
+        finishInFlight();
+        lock.unlock();
         stopForGood(VistrelLinkExceptionCritical(exception));
-        return;
+        return false;
     }
     lock.lock();
+    m_threadCollects = false;
     // The payload area's name goes once the task is acknowledged or will never be.
-    m_payloadAreas.retire();
-    m_inFlight = false;
+    finishInFlight();
+    if (acknowledgement == Acknowledgement::Received) {
+        return true;
+    }
+    m_payloadAreas.removeRetiredName();
     lock.unlock();
-    taskFinished();
     if (acknowledgement == Acknowledgement::PeerEnded) {
         stopForGood(VistrelLinkExceptionCritical(
             __FILE_NAME__, __LINE__,
@@ -289,6 +342,7 @@ void Client::sendNextTask()
                 + "\" was not acknowledged and no further task is sent",
             std::string()));
     }
+    return false;
 }
 
 Client::Acknowledgement Client::waitForAcknowledgement()

@@ -54,7 +54,32 @@ std::unique_ptr<IPayload> Server::consumeNextTask(std::string& type, bool& hasNo
     type.clear();
     std::unique_ptr<IPayload> payload;
     hasNoTasks = !m_queue.popTaskToConsume(&type, &payload);
-    return payload;
+    if (!hasNoTasks) {
+        return payload;
+    }
+    // Nothing queued: a task the peer has published meanwhile is taken here, unless the thread
+    // is busy with one, which it queues before acknowledging.
+    std::unique_lock lock(m_receiveMutex, std::try_to_lock);
+    if (!lock.owns_lock() || !m_running) {
+        return nullptr;
+    }
+    hasNoTasks = !m_queue.popTaskToConsume(&type, &payload);
+    if (!hasNoTasks) {
+        return payload;
+    }
+    bool published = false;
+    try {
+        published = m_direction.consumeSemaphore.tryWait();
+    } catch (const VistrelLinkException&) {
+        // The thread's wait meets the same failure and reports it.
+    }
+    bool firstWaiting = false;
+    if (published && takePublishedTask(type, payload, false, firstWaiting)) {
+        hasNoTasks = false;
+        return payload;
+    }
+    type.clear();
+    return nullptr;
 }
 
 void Server::setTaskArrivedNotifier(std::function<void()> notifier)
@@ -98,37 +123,54 @@ void Server::receiveTasks()
             m_running = false;
             return;
         }
-
-        try {
-            parseReceivedTask();
-        } catch (const VistrelLinkException& exception) {
-            if (exception.isCritical()) {
-                m_exceptions.record(exception);
-                m_running = false;
-                return;
-            }
-            m_exceptions.record(exception);
-        } catch (const std::exception& exception) {
-            m_exceptions.record(VistrelLinkExceptionWarning(__FILE_NAME__, __LINE__,
-                                                            std::string("Server::receiveTasks: a received task was dropped: ")
-                                                                + exception.what(),
-                                                            std::string()));
+        bool firstWaiting = false;
+        {
+            std::lock_guard lock(m_receiveMutex);
+            std::string type;
+            std::unique_ptr<IPayload> payload;
+            takePublishedTask(type, payload, true, firstWaiting);
         }
-        // Whatever became of the task, the area is cleared and the peer may go on.
-        m_direction.taskArea.reset();
-        try {
-            m_direction.produceSemaphore.post();
-        } catch (const VistrelLinkException& exception) {
-            m_exceptions.record(VistrelLinkExceptionCritical(exception));
-            m_running = false;
-            return;
+        if (firstWaiting) {
+            notifyTaskArrived();
         }
     }
 }
 
-void Server::parseReceivedTask()
+bool Server::takePublishedTask(std::string& type, std::unique_ptr<IPayload>& payload, bool toQueue,
+                               bool& firstWaiting) noexcept
 {
-    std::string type = m_direction.taskArea.getType();
+    bool taken = false;
+    try {
+        parseReceivedTask(type, payload);
+        if (toQueue) {
+            firstWaiting = m_queue.pushTaskToConsume(std::move(type), std::move(payload));
+        }
+        taken = true;
+    } catch (const VistrelLinkException& exception) {
+        m_exceptions.record(exception);
+        if (exception.isCritical()) {
+            m_running = false;
+            return false;
+        }
+    } catch (const std::exception& exception) {
+        m_exceptions.record(VistrelLinkExceptionWarning(
+            __FILE_NAME__, __LINE__,
+            std::string("Server::receiveTasks: a received task was dropped: ") + exception.what(), std::string()));
+    }
+    // Whatever became of the task, the area is cleared and the peer may go on.
+    m_direction.taskArea.reset();
+    try {
+        m_direction.produceSemaphore.post();
+    } catch (const VistrelLinkException& exception) {
+        m_exceptions.record(VistrelLinkExceptionCritical(exception));
+        m_running = false;
+    }
+    return taken;
+}
+
+void Server::parseReceivedTask(std::string& type, std::unique_ptr<IPayload>& payload)
+{
+    type = m_direction.taskArea.getType();
     const std::uint8_t hasPayload = m_direction.taskArea.getHasSharedDataByte();
     if (hasPayload > 1) {
         throw VistrelLinkExceptionWarning(__FILE_NAME__, __LINE__,
@@ -136,7 +178,7 @@ void Server::parseReceivedTask()
                                               + "\" has the invalid payload flag " + std::to_string(hasPayload),
                                           std::string());
     }
-    std::unique_ptr<IPayload> payload;
+    payload.reset();
     if (hasPayload == 1) {
         const char* nameField = m_direction.taskArea.getSharedDataPath();
         // Only payload areas of this link are ever opened, never an object the peer merely names.
@@ -149,11 +191,6 @@ void Server::parseReceivedTask()
                 std::string());
         }
         payload = m_payloadAreas.read(std::string(nameField), m_direction.taskArea.getSharedDataSize());
-    }
-    const bool firstWaiting = m_queue.pushTaskToConsume(std::move(type), std::move(payload));
-    m_direction.taskArea.reset();
-    if (firstWaiting) {
-        notifyTaskArrived();
     }
 }
 

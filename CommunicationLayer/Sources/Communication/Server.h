@@ -16,12 +16,12 @@
 
 namespace Vistrel {
 
-
 // The receiving half of one end of the link. Its thread takes each task that the peer hands
 // over out of shared memory into a local queue and acknowledges it; the owner drains the queue
-// on a thread of its choosing. Everything read from shared memory is checked before use: a task
-// that does not hold up is dropped with a recorded warning, acknowledged, and receiving goes on.
-// forward is true for the application end's receiver.
+// on a thread of its choosing, and when the queue is empty takes a task that the peer has just
+// published itself, without waiting for the thread. Everything read from shared memory is
+// checked before use: a task that does not hold up is dropped with a recorded warning,
+// acknowledged, and receiving goes on. forward is true for the application end's receiver.
 class Server {
 public:
     // Creates (create true) or opens the task area and semaphores of the direction and starts
@@ -33,8 +33,9 @@ public:
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
 
-    // Never waits. With a task queued: sets type, clears hasNoTasks and gives its payload (null
-    // for a task without payload). Otherwise empties type and sets hasNoTasks.
+    // Never waits. With a task queued, or else one published and not yet taken by the thread:
+    // sets type, clears hasNoTasks and gives its payload (null for a task without payload).
+    // Otherwise empties type and sets hasNoTasks. Called by one thread at a time.
     std::unique_ptr<IPayload> consumeNextTask(std::string& type, bool& hasNoTasks);
 
     // Moves the recorded exceptions to the end of list; false when there were none.
@@ -46,12 +47,22 @@ public:
 
 private:
     void receiveTasks();
-    // Copies the published task into the queue; throws the warning that drops it.
-    void parseReceivedTask();
+    // With the receive lock held, once the consume semaphore was taken: copies the published
+    // task out of shared memory (into the queue when toQueue), clears the task area and
+    // acknowledges the task. A task that does not hold up is dropped with a recorded warning.
+    // Gives whether a task was taken; firstWaiting tells whether it was queued while none was.
+    bool takePublishedTask(std::string& type, std::unique_ptr<IPayload>& payload, bool toQueue,
+                           bool& firstWaiting) noexcept;
+    // Copies the published task out; throws the warning that drops it.
+    void parseReceivedTask(std::string& type, std::unique_ptr<IPayload>& payload);
     void notifyTaskArrived() noexcept;
 
     std::atomic<bool> m_running{false};
     std::thread m_thread;
+    // Held while a published task is copied out, queued (or handed to the owner) and
+    // acknowledged. The owner takes the consume semaphore's count only while holding it and
+    // after finding the queue empty, so a task it takes never overtakes one the thread took.
+    std::mutex m_receiveMutex;
     LinkDirection m_direction;
     PayloadAreaReader m_payloadAreas;
     RecordedExceptions m_exceptions;

@@ -12,6 +12,7 @@
 
 #include <cassert>
 #include <semaphore.h>
+#include <sys/mman.h>
 #include <thread>
 
 namespace Vistrel {
@@ -45,9 +46,17 @@ VistrelLink_Impl::~VistrelLink_Impl()
         PayloadAreaWriter::RemoveLeftOverAreas(channelPrefix + VISTREL_TO_CAD_NORMAL_SHARED_MEMORY);
         PayloadAreaWriter::RemoveLeftOverAreas(channelPrefix + CAD_TO_VISTREL_NORMAL_SHARED_MEMORY);
     } else if (started && PeerProcessWatch::peerHasEnded()) {
-        // A plug-in that ended without closing its link leaves the payload area it keeps.
-        PayloadAreaWriter::RemoveLeftOverAreas(std::string(VISTREL3D_NAME_IDENTIFIER) + names.channelId()
-                                               + CAD_TO_VISTREL_NORMAL_SHARED_MEMORY);
+        // A plug-in that ended without closing its link (its host crashed or was killed) removed
+        // none of the channel's names; this end, the last one, removes them all.
+        for (const bool forward : {true, false}) {
+            shm_unlink(names.get_IPC_SharedMemoryName(forward).c_str());
+            sem_unlink(names.get_IPC_Consume_SemaphoreName(forward).c_str());
+            sem_unlink(names.get_IPC_Produce_SemaphoreName(forward).c_str());
+            sem_unlink(names.get_Internal_Communication_SemaphoreName(forward).c_str());
+        }
+        const std::string channelPrefix = std::string(VISTREL3D_NAME_IDENTIFIER) + names.channelId();
+        PayloadAreaWriter::RemoveLeftOverAreas(channelPrefix + CAD_TO_VISTREL_NORMAL_SHARED_MEMORY);
+        PayloadAreaWriter::RemoveLeftOverAreas(channelPrefix + VISTREL_TO_CAD_NORMAL_SHARED_MEMORY);
     }
 }
 

@@ -61,6 +61,15 @@ void PayloadAreaReader::forgetMapping() noexcept
 std::unique_ptr<IPayload> PayloadAreaReader::read(const std::string& name, std::uint64_t fullSize)
 {
     SharedMemoryHandler_Payload::CheckPeerFullSize(name, fullSize);
+    if (m_mapping != nullptr && m_mappedSize >= fullSize) {
+        // The task's name is most often a further name of the object already mapped: looking
+        // it up is enough to know, without opening it.
+        SharedMemoryObject object;
+        if (LookUpSharedMemory(name.c_str(), fullSize, object) == 0 && object.links >= 2 && object.device == m_device
+            && object.inode == m_inode) {
+            return copyOut(name, fullSize);
+        }
+    }
     int resultCode = 0;
     int errorNumber = 0;
     const SharedMemoryObject object = OpenSharedMemory(name.c_str(), fullSize, resultCode, errorNumber);
@@ -93,7 +102,7 @@ std::unique_ptr<IPayload> PayloadAreaReader::read(const std::string& name, std::
     // is left to remove the name, off this end's way to the task; should it end first, the
     // name goes with the area it kept (see RemoveLeftOverAreas).
     if (object.links < 2) {
-        shm_unlink(name.c_str());
+        UnlinkSharedMemory(name.c_str());
     }
     return payload;
 }
@@ -109,6 +118,11 @@ std::unique_ptr<IPayload> PayloadAreaReader::readMapped(const std::string& name,
         m_mapping = static_cast<char*>(address);
         m_mappedSize = objectSize;
     }
+    return copyOut(name, fullSize);
+}
+
+std::unique_ptr<IPayload> PayloadAreaReader::copyOut(const std::string& name, std::uint64_t fullSize)
+{
     const std::uint64_t payloadSize = ReadAreaNumber(m_mapping + SharedMemoryHandler_Payload::PayloadSizeOffset);
     SharedMemoryHandler_Payload::CheckPeerPayloadSize(name, payloadSize, fullSize);
     auto payload = std::make_unique<MemoryHandler_Payload>(payloadSize);

@@ -32,6 +32,8 @@ private:
     std::unique_ptr<IPayload> readMapped(const std::string& name, int descriptor, std::uint64_t objectSize,
                                          std::uint64_t fullSize);
     std::unique_ptr<IPayload> readWithoutMapping(const std::string& name, int descriptor, std::uint64_t fullSize);
+    // The payload out of the kept mapping, which holds at least fullSize bytes.
+    std::unique_ptr<IPayload> copyOut(const std::string& name, std::uint64_t fullSize);
     void forgetMapping() noexcept;
 
     char* m_mapping = nullptr;

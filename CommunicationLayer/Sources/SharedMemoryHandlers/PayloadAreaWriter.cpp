@@ -14,12 +14,6 @@ namespace Vistrel {
 
 namespace {
 
-// Where the system keeps named shared-memory objects, as shm_open finds them.
-std::string objectPath(const std::string& name)
-{
-    return "/dev/shm/" + name;
-}
-
 // A kept object far larger than the payloads that follow is given up for a smaller one.
 constexpr std::uint64_t ShrinkFrom = std::uint64_t{16} << 20;
 
@@ -97,7 +91,7 @@ void PayloadAreaWriter::publish(const char* bytes, std::uint64_t size, SharedMem
                     std::min<std::size_t>(name.size(), SharedMemoryHandler::NameFieldSize - 1));
         WriteAreaNumber(m_keptMapping + SharedMemoryHandler::NameFieldSize, fullSize);
         WriteAreaNumber(m_keptMapping + SharedMemoryHandler_Payload::PayloadSizeOffset, size);
-        if (link(objectPath(m_keptName).c_str(), objectPath(name).c_str()) == 0) {
+        if (LinkSharedMemory(m_keptName.c_str(), name.c_str()) == 0) {
             m_publishedName = name;
             taskArea.setSharedDataPath(m_keptMapping, SharedMemoryHandler::NameFieldSize);
             taskArea.setSharedDataSize(fullSize);
@@ -117,15 +111,24 @@ void PayloadAreaWriter::publish(const char* bytes, std::uint64_t size, SharedMem
 void PayloadAreaWriter::retire() noexcept
 {
     if (!m_publishedName.empty()) {
-        shm_unlink(m_publishedName.c_str());
-        m_publishedName.clear();
+        removeRetiredName();
+        m_retiredName.swap(m_publishedName);
     }
     m_ownArea.reset();
+}
+
+void PayloadAreaWriter::removeRetiredName() noexcept
+{
+    if (!m_retiredName.empty()) {
+        UnlinkSharedMemory(m_retiredName.c_str());
+        m_retiredName.clear();
+    }
 }
 
 void PayloadAreaWriter::removeAll() noexcept
 {
     retire();
+    removeRetiredName();
     dropKeptObject();
 }
 

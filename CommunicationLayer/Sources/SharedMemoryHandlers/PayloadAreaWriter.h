@@ -36,9 +36,12 @@ public:
     // at reserve(size), and writes its area's name field and full size into the task area.
     // Throws the creation warning of SharedMemoryHandler when no area can be made.
     void publish(const char* bytes, std::uint64_t size, SharedMemoryHandler_IPC_TaskBlock& taskArea);
-    // The published task was acknowledged or never will be: its name goes.
+    // The published task was acknowledged or never will be: its name is to go. The name is
+    // only marked here (an area of the task's own goes at once), so that its removal can wait
+    // until the next task is published; removeRetiredName removes it.
     void retire() noexcept;
-    // Retires the published task and gives up the kept object and its name.
+    void removeRetiredName() noexcept;
+    // Retires the published task and gives up the kept object and every name.
     void removeAll() noexcept;
 
     // Removes every shared-memory object whose name begins with prefix: the payload areas and
@@ -55,6 +58,8 @@ private:
     std::uint64_t m_keptSize = 0;
     // The name under which the current task is published from the kept object.
     std::string m_publishedName;
+    // The name of a task before, retired but not yet removed.
+    std::string m_retiredName;
     // The task's own area when the kept object could not be used.
     std::unique_ptr<SharedMemoryHandler_Payload> m_ownArea;
 };

@@ -1,12 +1,70 @@
 #include "SharedMemoryHandlers/SharedMemory.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace Vistrel {
+
+namespace {
+
+// The folder of named shared-memory objects (as shm_open finds them), opened once, so that
+// looking a name up, linking and removing it walk no path; -1 when it cannot be opened, and
+// the full path is used instead.
+int sharedMemoryFolder() noexcept
+{
+    static const int folder = open("/dev/shm", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return folder;
+}
+
+// The name relative to the folder, or its full path when the folder is not open.
+class FolderName {
+public:
+    explicit FolderName(const char* name) noexcept
+    {
+        if (sharedMemoryFolder() >= 0) {
+            m_name = name;
+        } else {
+            std::snprintf(m_path, sizeof m_path, "/dev/shm/%s", name);
+            m_name = m_path;
+        }
+    }
+    int folder() const noexcept { return sharedMemoryFolder() >= 0 ? sharedMemoryFolder() : AT_FDCWD; }
+    const char* name() const noexcept { return m_name; }
+
+private:
+    const char* m_name = nullptr;
+    char m_path[300] = {};
+};
+
+// Kept once: the links' processes never change their effective user.
+uid_t effectiveUser() noexcept
+{
+    static const uid_t user = geteuid();
+    return user;
+}
+
+// Fills object from status unless the object belongs to another user or is smaller than size;
+// gives the error number.
+int describeObject(const struct stat& status, std::uint64_t size, SharedMemoryObject& object) noexcept
+{
+    if (status.st_uid != effectiveUser()) {
+        return EPERM;
+    }
+    if (static_cast<std::uint64_t>(status.st_size) < size) {
+        return EINVAL;
+    }
+    object.size = static_cast<std::uint64_t>(status.st_size);
+    object.links = static_cast<std::uint64_t>(status.st_nlink);
+    object.device = static_cast<std::uint64_t>(status.st_dev);
+    object.inode = static_cast<std::uint64_t>(status.st_ino);
+    return 0;
+}
+
+} // namespace
 
 void* CreateSharedMemory(const char* name, std::uint64_t size, int& descriptor, int& resultCode,
                          int& errorNumber)
@@ -59,26 +117,46 @@ SharedMemoryObject OpenSharedMemory(const char* name, std::uint64_t size, int& r
         return object;
     }
     struct stat status {};
-    int statusError = 0;
-    if (fstat(fd, &status) != 0) {
-        statusError = errno;
-    } else if (status.st_uid != geteuid()) {
-        statusError = EPERM;
-    } else if (static_cast<std::uint64_t>(status.st_size) < size) {
-        statusError = EINVAL;
-    }
+    const int statusError = fstat(fd, &status) != 0 ? errno : describeObject(status, size, object);
     if (statusError != 0) {
         resultCode = 3;
         errorNumber = statusError;
         close(fd);
-        return object;
+        return SharedMemoryObject();
     }
     object.descriptor = fd;
-    object.size = static_cast<std::uint64_t>(status.st_size);
-    object.links = static_cast<std::uint64_t>(status.st_nlink);
-    object.device = static_cast<std::uint64_t>(status.st_dev);
-    object.inode = static_cast<std::uint64_t>(status.st_ino);
     return object;
+}
+
+int LookUpSharedMemory(const char* name, std::uint64_t size, SharedMemoryObject& object) noexcept
+{
+    object = SharedMemoryObject();
+    const FolderName folderName(name);
+    struct stat status {};
+    if (fstatat(folderName.folder(), folderName.name(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return EINVAL;
+    }
+    const int error = describeObject(status, size, object);
+    if (error != 0) {
+        object = SharedMemoryObject();
+    }
+    return error;
+}
+
+int LinkSharedMemory(const char* existing, const char* newName) noexcept
+{
+    const FolderName from(existing);
+    const FolderName to(newName);
+    return linkat(from.folder(), from.name(), to.folder(), to.name(), 0) == 0 ? 0 : errno;
+}
+
+int UnlinkSharedMemory(const char* name) noexcept
+{
+    const FolderName folderName(name);
+    return unlinkat(folderName.folder(), folderName.name(), 0) == 0 ? 0 : errno;
 }
 
 void* AcquireSharedMemory(const char* name, std::uint64_t size, int& descriptor, int& resultCode, int& errorNumber)

@@ -27,6 +27,16 @@ struct SharedMemoryObject {
 // codes 1 and 3). The descriptor is -1 after a failure.
 SharedMemoryObject OpenSharedMemory(const char* name, std::uint64_t size, int& resultCode, int& errorNumber);
 
+// Looks the named object up without opening it (a symbolic link is not followed), with the
+// checks of OpenSharedMemory; the descriptor stays -1. Gives the error number, 0 on success.
+int LookUpSharedMemory(const char* name, std::uint64_t size, SharedMemoryObject& object) noexcept;
+
+// Gives the object named existing the further name newName; gives the error number, 0 on success.
+int LinkSharedMemory(const char* existing, const char* newName) noexcept;
+
+// Removes the name; gives the error number, 0 on success.
+int UnlinkSharedMemory(const char* name) noexcept;
+
 // Opens and maps an existing object. Result codes: 1 shm_open failed, 2 mmap failed, 3 the
 // object is smaller than size or belongs to another user (error number EINVAL or EPERM), so
 // that touching the mapping can never fault.

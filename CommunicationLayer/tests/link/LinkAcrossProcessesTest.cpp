@@ -429,6 +429,26 @@ TEST_F(LinkPluginEndTest, APeerEndingMidTaskStopsTheSenderAndItsPayloadAreaIsRem
     EXPECT_FALSE(m_link->waitOutputQueueEmpty(100));
 }
 
+// No further task and no wait for the queue: the sending thread still looks after a task left in
+// flight and notices that its peer has ended.
+TEST_F(LinkPluginEndTest, APeerEndingWhileTheLastTaskIsInFlightIsNoticedWithoutFurtherTasks)
+{
+    startWithPeer("raw-noack");
+    m_link->addTask("Test::only", CerealSerialisable<std::string>(std::string(1000, 'x')));
+    ASSERT_TRUE(ConsumeUntil(
+        *m_link, [this] { return !m_messages.criticals.empty(); }, 30s));
+    ASSERT_EQ(m_messages.criticals.size(), 1u) << ::testing::PrintToString(m_messages.criticals);
+    EXPECT_NE(
+        m_messages.criticals[0].find("the process at the other end of the link has ended; the task \"Test::only\" "
+                                     "was not acknowledged"),
+        std::string::npos)
+        << m_messages.criticals[0];
+    EXPECT_FALSE(m_link->waitOutputQueueEmpty(-1));
+    for (const std::string& name : SharedObjectsOf(m_channel)) {
+        EXPECT_EQ(name.find("CNS"), std::string::npos) << name;
+    }
+}
+
 TEST_F(LinkPluginEndTest, AnApplicationThatEndsIsNoticedThroughItsProcess)
 {
     m_link->registerConsumerMethod("Echo::bytes", [](std::unique_ptr<IPayload>&) {});

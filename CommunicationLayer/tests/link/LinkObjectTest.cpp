@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <future>
 
 namespace Vistrel {
@@ -126,6 +127,31 @@ TEST_F(LinkSingleEndTest, ATaskWithoutPayloadLeavesThePayloadFieldsZero)
     raw::ClearTask(taskArea);
     acknowledged.post();
     EXPECT_TRUE(m_link->waitOutputQueueEmpty(5000));
+}
+
+// A task's acknowledgement is taken by whoever looks next, without waiting for the sending
+// thread: once the peer has acknowledged, the queue is empty at once and the name of the task's
+// payload area is gone.
+TEST_F(LinkSingleEndTest, AnArrivedAcknowledgementEmptiesTheQueueAtOnceAndRemovesThePayloadAreaName)
+{
+    m_link->startAsPlugin(m_channel, FixedHostVersionReader("Host", "1"));
+    raw::Area taskArea = raw::Area::open(raw::TaskAreaName(m_channel, "VSM"), raw::TaskAreaSize);
+    raw::Sem published(raw::SemaphoreName(m_channel, "VCT"), false);
+    raw::Sem acknowledged(raw::SemaphoreName(m_channel, "VPT"), false);
+    for (const char* type : {"CadHandShakeData", "A::withPayload"}) {
+        if (std::string(type) != "CadHandShakeData") {
+            m_link->addTask(type, CerealSerialisable<std::string>(std::string("bytes")));
+        }
+        ASSERT_TRUE(published.waitFor(5s));
+        EXPECT_EQ(raw::ReadTaskType(taskArea), type);
+        const std::string payloadName(taskArea.bytes() + 168);
+        ASSERT_TRUE(std::filesystem::exists("/dev/shm/" + payloadName));
+        EXPECT_FALSE(m_link->waitOutputQueueEmpty(0));
+        raw::ClearTask(taskArea);
+        acknowledged.post();
+        EXPECT_TRUE(m_link->waitOutputQueueEmpty(0)) << type;
+        EXPECT_FALSE(std::filesystem::exists("/dev/shm/" + payloadName)) << type;
+    }
 }
 
 TEST_F(LinkSingleEndTest, UnacknowledgedTasksKeepTheQueueBusyUntilTheTimeOut)

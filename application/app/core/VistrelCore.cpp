@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTime>
 
+#include "Communication/PeerProcessWatch.h"
 #include "Utilities/Environment.h"
 #include "Vistrel.h"
 #include "api/Api.h"
@@ -179,6 +180,22 @@ void VistrelCore::startVistrelLink()
     m_linkTimer.setInterval(1);
     connect(&m_linkTimer, &QTimer::timeout, this, &VistrelCore::consumeTasks);
     m_linkTimer.start();
+    // A plug-in that ends without closing the application (its host crashed or was killed)
+    // sends nothing more: without this watch the application would wait for it forever.
+    m_pluginWatchTimer.setInterval(250);
+    connect(&m_pluginWatchTimer, &QTimer::timeout, this, &VistrelCore::closeWhenPluginEnded);
+    m_pluginWatchTimer.start();
+}
+
+void VistrelCore::closeWhenPluginEnded()
+{
+    if (!Vistrel::PeerProcessWatch::peerHasEnded()) {
+        return;
+    }
+    m_pluginWatchTimer.stop();
+    Log::Error("The plug-in's process has ended without closing VistrelStudio (its host quit unexpectedly); "
+               "VistrelStudio closes");
+    close();
 }
 
 void VistrelCore::consumeTasks()

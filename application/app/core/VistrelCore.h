@@ -95,6 +95,8 @@ private:
     void initVistrelLink(std::string const& channelId);
     void startVistrelLink();
     void consumeTasks();
+    // Closes the application, with a message, once the plug-in's process has ended.
+    void closeWhenPluginEnded();
     void onMainViewClosed();
     void windowNotInThisBuild(char const* window);
 
@@ -112,6 +114,7 @@ private:
     std::shared_ptr<Vistrel::Settings::LegacySettingsImporter> m_legacyImporter;
     std::shared_ptr<VistrelLink_VISTREL> m_link;
     QTimer m_linkTimer;
+    QTimer m_pluginWatchTimer;
     Vistrel::ViewportInformationProvider m_viewport;
     Vistrel::Dependency<Vistrel::ProgressMonitor> m_progressMonitor;
     std::shared_ptr<ProgressInfoImpl> m_progressInfo;

@@ -1,6 +1,6 @@
 #pragma once
 
-// A light that shines from a sphere of that radius, as the light record holds it.
+// A light that shines from a sphere of that radius, metres.
 
 #include "records/ExportedLight.h"
 

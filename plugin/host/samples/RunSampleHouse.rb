@@ -42,14 +42,31 @@ module RunSampleHouse
     fail!("the plug-in could not start: #{UI.messages.inspect}") unless UI.messages.empty?
   end
 
-  # The render window's X id: the largest mapped top-level window whose name holds "Vistrel".
+  # The application's process: the plug-in starts it as a child of this host.
+  def application_pid
+    Dir.glob('/proc/[0-9]*/stat').each do |stat|
+      text = File.read(stat)
+      next unless text.include?('(VistrelStudio)')
+      return stat[%r{/proc/(\d+)/}, 1].to_i if text[(text.rindex(')') + 2)..].split[1].to_i == Process.pid
+    rescue SystemCallError
+      next
+    end
+    nil
+  end
+
+  # The render window's X id: the largest mapped top-level window of our application whose name
+  # holds "Vistrel" (other programs on the same X server, other Vistrel instances among them, are
+  # left alone).
   def render_window
+    pid = application_pid or return nil
     tree = IO.popen(%w[xwininfo -root -children], err: File::NULL, &:read)
     candidates = tree.scan(/^\s+(0x\h+) "([^"]*Vistrel[^"]*)":.*?\s(\d+)x(\d+)\+/).map do |id, _name, w, h|
       [id, w.to_i * h.to_i]
     end
-    best = candidates.select { |_, area| area >= 100 * 100 }.max_by { |_, area| area }
-    best&.first
+    candidates.select! do |id, area|
+      area >= 100 * 100 && IO.popen(['xprop', '-id', id, '_NET_WM_PID'], err: File::NULL, &:read)[/= (\d+)/, 1].to_i == pid
+    end
+    candidates.max_by { |_, area| area }&.first
   end
 
   def picture(window, path)
@@ -92,5 +109,7 @@ module RunSampleHouse
   end
 end
 
-pictures = ARGV[0] == '--pictures' ? File.expand_path(ARGV.fetch(1)) : nil
-RunSampleHouse.run(pictures)
+if $PROGRAM_NAME == __FILE__
+  pictures = ARGV[0] == '--pictures' ? File.expand_path(ARGV.fetch(1)) : nil
+  RunSampleHouse.run(pictures)
+end

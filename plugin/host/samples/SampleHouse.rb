@@ -1,7 +1,8 @@
 # The sample model of the main job, built in the stand-in host: a small house with walls, a floor
 # and a pitched roof, glass windows, a door component used twice, two textured materials (brick
 # and wood, their textures written as small images), a ground plane, a point light and a saved
-# scene, in Vienna on a June afternoon. Lengths are in inches, as in the host.
+# scene, in Vienna on a June afternoon (17:00, the sun in the west, so that the camera sees the
+# house's shadow beside it). Lengths are in inches, as in the host.
 #
 #   require_relative 'SampleHouse'
 #   house = SampleHouse.build(Sketchup.active_model, texture_folder)
@@ -110,7 +111,7 @@ module SampleHouse
     shadow['Latitude'] = 48.2
     shadow['Longitude'] = 16.37
     shadow['TZOffset'] = 2.0
-    shadow['ShadowTime_time_t'] = 1_592_665_200 # 20 June 2020, 15:00 local
+    shadow['ShadowTime_time_t'] = 1_592_672_400 # 20 June 2020, 17:00 local
     shadow['DisplayShadows'] = true
 
     model.active_view.camera = Sketchup::Camera.new([-500, -900, 420], [WIDTH / 2, DEPTH / 2, 120], [0, 0, 1])

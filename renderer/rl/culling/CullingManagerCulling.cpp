@@ -116,7 +116,7 @@ void CullingManager::cullModels(const Frustum& frustum, const std::shared_ptr<rh
 
     if (parameters.resultType == CullingParameters::CullingResultType::NewlyVisible) {
         rhi::DrawCall call;
-        call.setShader("FrustumCulling.glsl", params);
+        call.setShader("Vistrel/Culling/FrustumCulling.glsl", params);
         call.uniformBuffer("CullingParamsBuffer", cullingParams);
         call.storageBuffer("InstanceDataBuffer", instanceData, culling::readOnly(), false, {});
         call.storageBuffer("BoundingBoxDataBuffer", boundingBoxData, culling::readOnly(), false, {});
@@ -126,13 +126,13 @@ void CullingManager::cullModels(const Frustum& frustum, const std::shared_ptr<rh
         executor.copyBuffer(*drawBoundingBoxesTemplate, *drawBoundingBoxes, 16);
         params.setEmptyMacro("PREPARE_BB_RASTER", true);
         rhi::DrawCall boxList;
-        boxList.setShader("FrustumCulling.glsl", params);
+        boxList.setShader("Vistrel/Culling/FrustumCulling.glsl", params);
         boxList.uniformBuffer("CullingParamsBuffer", cullingParams);
         prepareBoundingBoxRaster(instanceData, executor, boxList, BoxListDispatchFlags);
 
         params.setEmptyMacro("DUMMY_DISCARD", true);
         rhi::DrawCall raster;
-        raster.setShader("BoundingBoxCullTest.glsl", params);
+        raster.setShader("Vistrel/Culling/BoundingBoxCullTest.glsl", params);
         rhi::DrawCall::VertexInputInfo input;
         input.bindings[0] = {boundingBoxToGlobalInstance, 0, rhi::VertexFormat::R32_UINT, 4, 0, 1, 0};
         input.numBindings = 1;
@@ -258,14 +258,14 @@ void CullingManager::debugDrawModelBoundingBoxes(const rhi::RenderTarget& colorT
     rhi::shader::UberParams listParams;
     listParams.setEmptyMacro("PREPARE_BB_RASTER", true);
     rhi::DrawCall boxList;
-    boxList.setShader("FrustumCulling.glsl", listParams);
+    boxList.setShader("Vistrel/Culling/FrustumCulling.glsl", listParams);
     boxList.attachResource("CullingParamsBuffer", inlineParams);
     prepareBoundingBoxRaster(instanceData, executor, boxList, BoxListDebugFlags);
 
     rhi::shader::UberParams drawParams;
     drawParams.setEmptyMacro("DEBUG_DRAW", true);
     rhi::DrawCall boxes;
-    boxes.setShader("BoundingBoxCullTest.glsl", drawParams);
+    boxes.setShader("Vistrel/Culling/BoundingBoxCullTest.glsl", drawParams);
     rhi::DrawCall::VertexInputInfo input;
     input.bindings[0] = {boundingBoxToGlobalInstance, 0, rhi::VertexFormat::R32_UINT, 4, 0, 1, 0};
     input.numBindings = 1;

@@ -284,7 +284,7 @@ void DrawCommandManagerBase::dispatchResolve(const CullingDrawResources* previou
     if (newlyVisibleOnly) {
         params.setEmptyMacro("NEWLY_VISIBLE_ONLY", true);
     }
-    call.setShader("CullingResolve.glsl", params);
+    call.setShader("Vistrel/Culling/CullingResolve.glsl", params);
     call.uniformSampler("CurrentlyVisibleInstances", std::static_pointer_cast<rhi::TextureBase>(currentVisibility),
                         culling::nearestSampler());
     if (!newlyVisibleOnly) {

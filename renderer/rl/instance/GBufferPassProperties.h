@@ -4,6 +4,8 @@
 
 #include "rl/instance/RenderInstanceEnums.h"
 
+#include "foundation/Flags.h"
+
 #include <cstdint>
 
 namespace vistrel::renderer::rl {
@@ -14,6 +16,8 @@ enum class MaterialRenderingFlagBits : uint32_t {
     CULL_STATE_PER_DRAW_TYPE = 2,
     FRONT_BACKSIDE_MATERIAL = 4,
 };
+VISTREL_FLAGS_OPERATORS(MaterialRenderingFlagBits, uint32_t)
+using MaterialRenderingFlags = Flags<MaterialRenderingFlagBits, uint32_t>;
 
 struct GBufferPassProperties {
     // Cull the models for this pass; false draws with an earlier pass's culling result.

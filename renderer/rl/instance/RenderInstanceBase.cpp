@@ -76,9 +76,18 @@ RenderInstanceBase::RenderInstanceBase(rhi::RenderExecutor& executorToUse,
     , lastCamera(defaultCamera())
     , cameraBuffer(currentCamera)
 {
+    using rhi::DrawType;
+    cullingId = sceneRenderingManager.registerForCulling(
+        {DrawType::OPAQUE_DRAW_STD, DrawType::OPAQUE_DRAW_DOUBLESIDED, DrawType::OPAQUE_DRAW_DISPLACED,
+         DrawType::OPAQUE_DRAW_DISPLACED_DOUBLESIDED, DrawType::TRANSPARENT_DRAW, DrawType::EMISSIVE_DRAW,
+         DrawType::EMISSIVE_DRAW_DISPLACED, DrawType::WATER_DRAW, DrawType::GRASS_DRAW,
+         DrawType::ANIM_VEGETATION_DRAW});
 }
 
-RenderInstanceBase::~RenderInstanceBase() = default;
+RenderInstanceBase::~RenderInstanceBase()
+{
+    sceneRenderingManager.unregisterFromCulling(cullingId);
+}
 
 void RenderInstanceBase::setCamera(const world::Camera& camera, IWatchdog* watchdog, float subsampleFactor,
                                    float upscaleFactor)

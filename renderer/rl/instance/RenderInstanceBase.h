@@ -10,6 +10,7 @@
 // RenderInstanceBaseDebugView.cpp (fb_showRt).
 
 #include "rl/base/RendererSubclass.h"
+#include "rl/culling/CullingId.h"
 #include "rl/instance/RenderInstanceEnums.h"
 
 #include "control/camera/Camera.h"
@@ -63,6 +64,8 @@ public:
     const world::Camera& getLastCamera() const noexcept { return lastCamera; }
     const world::CameraUbo::CameraBuffer& getCameraBuffer() const noexcept { return cameraBuffer; }
     const std::shared_ptr<rhi::UniformBuffer>& getGBufferUbo() const noexcept { return gBufferUbo; }
+    // The view's registration for GPU culling of the scene's models.
+    CullingId getCullingId() const noexcept { return cullingId; }
 
     void initializeCameraBuffer();
     void updateCameraBuffer(unsigned randomSeed, unsigned frameSampleIndex);
@@ -93,6 +96,7 @@ protected:
     bool derivedFlag = false;
     world::CameraUbo::CameraBuffer cameraBuffer;
     std::shared_ptr<rhi::UniformBuffer> gBufferUbo;
+    CullingId cullingId;
 };
 
 RenderStyle determineRenderStyle(const CVarRegistry& registry);

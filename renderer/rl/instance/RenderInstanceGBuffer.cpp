@@ -62,7 +62,7 @@ void RenderInstance::gBufferZFillPass(GBuffer* gBuffer, const rhi::RenderTarget&
     calls.opaque = &opaque;
     calls.standard = &standard;
     calls.vegetation = &vegetation;
-    sceneRenderingManager.fillGBufferZ(*buffer.camera, calls, depth, properties);
+    sceneRenderingManager.fillGBufferZ(*buffer.camera, calls, depth, properties, cullingId);
 }
 
 rhi::DrawCall RenderInstance::prepareZFillOpaqueShaderDrawCall(const rhi::RenderTarget& depth,
@@ -121,7 +121,7 @@ void RenderInstance::gBufferGeometryPass(GBuffer& gBuffer, const GBufferPassProp
     calls.displaced = &displaced;
     calls.vegetation = &vegetation;
     calls.decals = decals ? &*decals : nullptr;
-    sceneRenderingManager.fillGBuffer(*buffer.camera, calls, depth, properties);
+    sceneRenderingManager.fillGBuffer(*buffer.camera, calls, depth, properties, cullingId);
 }
 
 void RenderInstance::gBufferStaticVelocitiesPass(GBuffer& gBuffer)

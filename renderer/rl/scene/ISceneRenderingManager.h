@@ -6,16 +6,24 @@
 // manager implements it; until GPU culling exists a scene may draw its models directly.
 // Render thread only.
 
+#include "rl/culling/CullingId.h"
 #include "rl/instance/GBufferPassProperties.h"
+
+#include "rhi/DrawType.h"
 
 #include <glm/vec4.hpp>
 
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 namespace vistrel::renderer::rhi {
 class BufferObject;
 class DrawCall;
 class RenderTarget;
+class Texture2DArray;
+struct StableSamplerArray;
 } // namespace vistrel::renderer::rhi
 
 namespace vistrel::renderer::world {
@@ -42,15 +50,33 @@ public:
     virtual std::shared_ptr<rhi::BufferObject> getModelInstanceBuffer() const = 0;
     // Binds the material tables ("MaterialsBuffer" and the texture bindings) to a draw call.
     virtual void updateMaterialUniforms(rhi::DrawCall& drawCall) const = 0;
+
+    // ---- What the material bindings of every model shader read ----------------------------
+    // How shaders reach scene textures: 2 texture arrays, 1 a bindless table (Vulkan), 0 handles.
+    virtual uint32_t getRequiredTextureHandleType() const { return 2; }
+    virtual std::shared_ptr<rhi::BufferObject> getMaterialsBuffer() const { return nullptr; }
+    virtual std::shared_ptr<rhi::BufferObject> getTextureTransformsBuffer() const { return nullptr; }
+    // The handle table of the scene textures for a handle type; none where the texture side
+    // keeps no such table.
+    virtual std::shared_ptr<rhi::BufferObject> getTextureHandlesBuffer(uint32_t /*type*/) const { return nullptr; }
+    virtual std::vector<std::shared_ptr<rhi::Texture2DArray>> getSceneTextureArrays() const { return {}; }
+    virtual std::shared_ptr<rhi::StableSamplerArray> getBindlessSceneTextures() const { return nullptr; }
     // Wind direction times strength, with 0.05 times the strength in w; zero without wind.
     virtual glm::vec4 getWindVector() const = 0;
 
+    // A view that is culled frame after frame registers the draw types it draws; a scene
+    // without culling answers an id that names no registration (its draws are unculled).
+    virtual CullingId registerForCulling(std::initializer_list<rhi::DrawType> /*drawTypes*/) { return {}; }
+    virtual void unregisterFromCulling(CullingId /*id*/) {}
+
     // The depth pre-pass (uses calls.opaque, calls.vegetation, calls.standard) and the geometry
-    // pass (calls.standard, calls.displaced, calls.vegetation, calls.decals) of one camera.
+    // pass (calls.standard, calls.displaced, calls.vegetation, calls.decals) of one camera,
+    // culled under the view's culling id.
     virtual void fillGBufferZ(const world::Camera& camera, const GeometryDrawCalls& calls,
-                              const rhi::RenderTarget& depth, const GBufferPassProperties& properties) = 0;
+                              const rhi::RenderTarget& depth, const GBufferPassProperties& properties,
+                              CullingId id) = 0;
     virtual void fillGBuffer(const world::Camera& camera, const GeometryDrawCalls& calls,
-                             const rhi::RenderTarget& depth, const GBufferPassProperties& properties) = 0;
+                             const rhi::RenderTarget& depth, const GBufferPassProperties& properties, CullingId id) = 0;
 };
 
 } // namespace vistrel::renderer::rl

@@ -142,7 +142,7 @@ void VirtualCameraRenderer::gBufferPass()
     calls.vegetation = &vegetation;
     GBufferPassProperties properties;
     properties.materialFlags = 6;
-    sceneRenderingManager.fillGBuffer(currentCamera, calls, m_gBuffer[GBufferTarget::DEPTH], properties);
+    sceneRenderingManager.fillGBuffer(currentCamera, calls, m_gBuffer[GBufferTarget::DEPTH], properties, cullingId);
 }
 
 void VirtualCameraRenderer::drawColorFromGBuffer()

@@ -12,6 +12,8 @@
 #include "rl/instance/RenderInstanceBase.h"
 #include "rl/targets/GBuffer.h"
 
+#include "rhi/RendererErrorState.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>

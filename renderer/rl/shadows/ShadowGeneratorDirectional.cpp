@@ -173,7 +173,7 @@ void ShadowGeneratorDirectional::drawShadowmap(const ShadowBias& bias)
     ISceneRenderingManager::GeometryDrawCalls calls;
     calls.opaque = &call;
     GBufferPassProperties properties;
-    m_scene.fillGBufferZ(m_camera, calls, m_shadowMap, properties);
+    m_scene.fillGBufferZ(m_camera, calls, m_shadowMap, properties, CullingId());
 }
 
 } // namespace vistrel::renderer::rl

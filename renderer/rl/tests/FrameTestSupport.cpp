@@ -2,6 +2,8 @@
 
 #include "TestEnvironment.h"
 
+#include "rl/scene/ModelRenderManager.h"
+
 #include "rhi/RenderExecutor.h"
 #include "vulkan/memory/BufferResource.h"
 #include "vulkan/tests/VulkanExecutorTestAccess.h"
@@ -161,12 +163,13 @@ QuadScene::QuadScene(rhi::RenderExecutor& executor, const rhi::GPUResourceAlloca
     m_vertexData->uploadUvData(executor, 0, 4, uvs);
     m_vertexData->uploadIndexData(executor, 0, 6, indices);
 
-    std::vector<glm::mat4> instances;
+    std::vector<std::array<float, 32>> instances;
     std::vector<uint32_t> materials;
     std::vector<uint32_t> drawInstances;
     for (size_t i = 0; i < m_quads.size(); ++i) {
-        instances.push_back(m_quads[i].transform);
-        instances.push_back(m_quads[i].transform);
+        const glm::mat4& transform = m_quads[i].transform;
+        instances.push_back(ModelRenderManager::MakeInstanceRecord(transform, glm::transpose(glm::inverse(transform)),
+                                                                   glm::vec4(0.0f), glm::vec4(0.0f)));
         const glm::uvec3 bytes(glm::round(glm::clamp(m_quads[i].albedo, 0.0f, 1.0f) * 255.0f));
         materials.push_back(bytes.r | (bytes.g << 8) | (bytes.b << 16) | (255u << 24));
         materials.insert(materials.end(), 5, 0u);
@@ -175,9 +178,10 @@ QuadScene::QuadScene(rhi::RenderExecutor& executor, const rhi::GPUResourceAlloca
     }
     const auto storage =
         rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE) | rhi::BufferUsageFlagBits::TRANSFER_DST;
-    m_instances = std::make_shared<rhi::BufferObject>(allocator->allocateBuffer(
-        "QuadScene", "instances", rhi::BufferObject::BufferType::STORAGE, unsigned(instances.size() * 64),
-        instances.data(), storage, rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED));
+    m_instances = std::make_shared<rhi::BufferObject>(
+        allocator->allocateBuffer("QuadScene", "instances", rhi::BufferObject::BufferType::STORAGE,
+                                  unsigned(instances.size() * ModelRenderManager::InstanceRecordSize), instances.data(),
+                                  storage, rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED));
     m_materials = std::make_shared<rhi::BufferObject>(allocator->allocateBuffer(
         "QuadScene", "materials", rhi::BufferObject::BufferType::STORAGE, unsigned(materials.size() * 4),
         materials.data(), storage, rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED));
@@ -204,7 +208,7 @@ void QuadScene::draw(const rhi::DrawCall& prepared, rhi::VertexAttribute attribu
 }
 
 void QuadScene::fillGBufferZ(const world::Camera&, const GeometryDrawCalls& calls, const rhi::RenderTarget&,
-                             const GBufferPassProperties& properties)
+                             const GBufferPassProperties& properties, CullingId)
 {
     ++zFillPasses;
     lastProperties = properties;
@@ -212,7 +216,7 @@ void QuadScene::fillGBufferZ(const world::Camera&, const GeometryDrawCalls& call
 }
 
 void QuadScene::fillGBuffer(const world::Camera&, const GeometryDrawCalls& calls, const rhi::RenderTarget&,
-                            const GBufferPassProperties& properties)
+                            const GBufferPassProperties& properties, CullingId)
 {
     ++geometryPasses;
     lastProperties = properties;

@@ -58,9 +58,9 @@ public:
     void updateMaterialUniforms(rhi::DrawCall& drawCall) const override;
     glm::vec4 getWindVector() const override { return glm::vec4(0.0f); }
     void fillGBufferZ(const world::Camera& camera, const GeometryDrawCalls& calls, const rhi::RenderTarget& depth,
-                      const GBufferPassProperties& properties) override;
+                      const GBufferPassProperties& properties, CullingId id) override;
     void fillGBuffer(const world::Camera& camera, const GeometryDrawCalls& calls, const rhi::RenderTarget& depth,
-                     const GBufferPassProperties& properties) override;
+                     const GBufferPassProperties& properties, CullingId id) override;
 
     int zFillPasses = 0;
     int geometryPasses = 0;

@@ -1,12 +1,23 @@
 #include "textures/scene/SceneTextureManagementBase.h"
 
+#include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
+#include "rhi/RenderExecutor.h"
 
 namespace vistrel::renderer {
 
 namespace {
 const SceneTexture EmptySceneTexture{};
 } // namespace
+
+int SceneTextureManagementBase::GetAvailableSceneTextureHandling(const rhi::RenderExecutor& executor,
+                                                                 const CVarRegistry& registry)
+{
+    constexpr int WebGpuMode = 6;
+    const bool bindless = executor.bindlessTexturesSupported() && registry.r_bindlessTextures.value
+                          && registry.sys_gpu.value != WebGpuMode;
+    return bindless ? 0 : 1;
+}
 
 SceneTextureManagementBase::SceneTextureManagementBase(const FilesystemBase& fileSystem, rhi::RenderExecutor& executor,
                                                        std::shared_ptr<rhi::GPUResourceAllocator> allocator, bool async)
@@ -113,6 +124,7 @@ void SceneTextureManagementBase::applyFinishedLoads()
         if (it == m_entries.end()) {
             continue;
         }
+        m_loadingChanges.insert(it->first);
         SceneTexture& record = it->second.record;
         releaseTexture(it->first, record);
         record = SceneTexture{};
@@ -136,9 +148,31 @@ void SceneTextureManagementBase::updateSceneTextures()
     postUpdate();
 }
 
+SceneTextureManagementBase::LoadingChanges
+SceneTextureManagementBase::updateAsyncTextureLoadingAndReturnInfoAboutChanges()
+{
+    updateSceneTextures();
+    LoadingChanges changes;
+    changes.textures.swap(m_loadingChanges);
+    changes.changed = !changes.textures.empty();
+    return changes;
+}
+
 bool SceneTextureManagementBase::isLoadingTextures() const
 {
     return m_loader.isLoadingTextures();
+}
+
+void SceneTextureManagementBase::clearAll()
+{
+    for (auto& [id, entry] : m_entries) {
+        m_loader.removeTextureLoadRequestIfNecessary(id);
+        releaseTexture(id, entry.record);
+    }
+    m_entries.clear();
+    m_ids.clear();
+    m_freeIds.clear();
+    m_nextId = 0;
 }
 
 bool SceneTextureManagementBase::finishLoading(std::chrono::milliseconds timeout)

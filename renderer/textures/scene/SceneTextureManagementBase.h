@@ -15,9 +15,14 @@
 #include <memory>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class FilesystemBase;
+
+namespace vistrel::renderer {
+class CVarRegistry;
+}
 
 namespace vistrel::renderer::rhi {
 class GPUResourceAllocator;
@@ -30,6 +35,11 @@ class SceneTextureManagementBase {
 public:
     using TextureId = uint32_t;
     static constexpr TextureId INVALID_TEXTURE_ID = 0xFFFFFFFFu;
+
+    // 0 when the scene textures can be bindless (the device supports bindless textures,
+    // r_bindlessTextures is on and sys_gpu is not the web mode 6); 1 when texture arrays must
+    // be used.
+    static int GetAvailableSceneTextureHandling(const rhi::RenderExecutor& executor, const CVarRegistry& registry);
 
     SceneTextureManagementBase(const FilesystemBase& fileSystem, rhi::RenderExecutor& executor,
                                std::shared_ptr<rhi::GPUResourceAllocator> allocator, bool async = true);
@@ -44,9 +54,21 @@ public:
     // An all-empty record for unknown ids.
     const SceneTexture& getSceneTextureFromTextureId(TextureId id) const;
 
+    // The textures whose loading ended (placed or failed) since the last call.
+    struct LoadingChanges {
+        std::unordered_set<TextureId> textures;
+        bool changed = false;
+    };
+
     // Releases unused textures, queues new requests and places finished loads.
     void updateSceneTextures();
+    // Once a frame: updateSceneTextures, then the loading changes since the last call.
+    LoadingChanges updateAsyncTextureLoadingAndReturnInfoAboutChanges();
     bool isLoadingTextures() const;
+    // Drops every scene texture and request (pending loads included); ids start again at 0.
+    void clearAll();
+    // Video textures are not among the scene textures of this renderer.
+    bool hasVideoTextures() const noexcept { return false; }
     // Runs updateSceneTextures until nothing is loading; false after the time-out.
     bool finishLoading(std::chrono::milliseconds timeout);
     size_t getTextureCount() const noexcept { return m_entries.size(); }
@@ -80,6 +102,7 @@ private:
     std::unordered_map<TextureId, Entry> m_entries;
     std::set<TextureId> m_freeIds;
     TextureId m_nextId = 0;
+    std::unordered_set<TextureId> m_loadingChanges;
 };
 
 } // namespace vistrel::renderer

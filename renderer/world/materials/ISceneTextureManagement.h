@@ -1,8 +1,8 @@
 #pragma once
 
 // What the material table asks of the scene texture management: requests and releases of
-// textures per material slot, their ids, and the per-frame update. The texture layer implements
-// it; the world names only this interface, because the requests are world records.
+// textures per material slot, their ids, and the per-frame update. The texture data manager
+// serves it (MaterialSceneTextures) from the scene texture store it owns.
 
 #include "foundation/progress/IProgressReport.h"
 #include "world/materials/MaterialTextureRequest.h"

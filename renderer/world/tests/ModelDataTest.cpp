@@ -5,7 +5,14 @@
 #include "world/models/ModelDataRaw.h"
 #include "world/models/ModelEntity.h"
 
+#include "physics/shapes/BoxCollisionShape.h"
+#include "physics/shapes/MeshCollisionShape.h"
+#include "physics/shapes/SphereCollisionShape.h"
+
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <stdexcept>
 
 namespace vistrel::renderer::world {
 namespace {
@@ -152,6 +159,96 @@ TEST(ModelDataRaw, AddingShiftsIndicesAndGroups)
     const ModelDataRaw defaults;
     EXPECT_EQ(defaults.proxyType, 1);
     EXPECT_EQ(defaults.usageType, 21u);
+}
+
+// ---- Collision shapes ------------------------------------------------------------------------
+
+// Two quads of 2 x 2 units, glass and wall, shown by one instance at scale 1 (too large to be
+// simplified to a box).
+struct PlacedModel {
+    std::shared_ptr<ModelData> model;
+    std::shared_ptr<ModelEntity> instance;
+};
+
+PlacedModel placedQuads(PhysProxyType proxy)
+{
+    PlacedModel placed;
+    placed.model = quads({7, 8});
+    for (glm::vec3& position : placed.model->getVertices()) {
+        position *= 2.0f;
+    }
+    placed.model->getIndexCollectors()[0].front.drawType = rhi::DrawType::TRANSPARENT_DRAW;
+    placed.model->setPhysProxyType(proxy);
+    placed.model->updateBounds();
+    placed.instance = std::make_shared<ModelEntity>(api(1, 1));
+    placed.model->addModelEntityUsage(placed.instance);
+    return placed;
+}
+
+struct ShapeCase {
+    const char* name;
+    PhysProxyType proxy;
+    const char* shape;
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ModelShapeByProxy : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(ModelShapeByProxy, IsBuiltOnceFromTheProxyType)
+{
+    const ShapeCase& c = GetParam();
+    PlacedModel placed = placedQuads(c.proxy);
+    const auto shape = placed.model->getCollisionShapeForModel();
+    const std::string kind = !shape                                                            ? "none"
+                             : std::dynamic_pointer_cast<physics::BoxCollisionShape>(shape)    ? "box"
+                             : std::dynamic_pointer_cast<physics::SphereCollisionShape>(shape) ? "sphere"
+                             : std::dynamic_pointer_cast<physics::MeshCollisionShape>(shape)   ? "mesh"
+                                                                                               : "other";
+    EXPECT_EQ(kind, c.shape);
+    EXPECT_EQ(placed.model->getCollisionShapeForModel(), shape) << "cached";
+    EXPECT_EQ(placed.model->getPhysicsType(), shape ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Proxies, ModelShapeByProxy,
+                         ::testing::Values(ShapeCase{"None", PhysProxyType::None, "none"},
+                                           ShapeCase{"Box", PhysProxyType::Box, "box"},
+                                           ShapeCase{"Sphere", PhysProxyType::Sphere, "sphere"},
+                                           ShapeCase{"Triangles", PhysProxyType::Triangles, "mesh"},
+                                           ShapeCase{"ProxyMesh", PhysProxyType::ProxyMesh, "mesh"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ModelCollisionShapes, PerCollectorShapesGiveWayToOneModelShapeAndGoWithTheLastInstance)
+{
+    PlacedModel placed = placedQuads(PhysProxyType::Triangles);
+    ASSERT_TRUE(placed.model->shouldPhysicsBeSplitBasedOnIndexCollectors());
+    const auto first = placed.model->getCollisionShapeForIndexCollector(0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(placed.model->getCollisionShapes().size(), 2u);
+    EXPECT_EQ(placed.model->getPhysicsType(), 2);
+    EXPECT_THROW(placed.model->getCollisionShapeForIndexCollector(2), std::out_of_range);
+
+    EXPECT_EQ(placed.model->getCollisionShapeForModel(), first) << "entry 0 is reused";
+    EXPECT_EQ(placed.model->getCollisionShapes().size(), 1u);
+
+    placed.model->removeModelEntityUsage(placed.instance);
+    EXPECT_TRUE(placed.model->getCollisionShapes().empty());
+    EXPECT_EQ(placed.model->getPhysicsType(), 2) << "the physics type stays";
+    placed.model->clearCollisionShapes();
+    EXPECT_EQ(placed.model->getPhysicsType(), 0);
+}
+
+TEST(ModelCollisionShapes, AMeshShapeNeedsAModelOwnedByASharedPointer)
+{
+    ModelData model(api(1));
+    model.getVertices() = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    model.getIndices() = {0, 1, 2};
+    model.getIndexCollectors().emplace_back(0, 3, api(2), api(2));
+    model.setPhysProxyType(PhysProxyType::Triangles);
+    EXPECT_THROW(model.getCollisionShapeForIndexCollector(0), std::bad_weak_ptr);
 }
 
 TEST(ModelEntity, WithoutModelItHasNoBoxAndNoPhysics)

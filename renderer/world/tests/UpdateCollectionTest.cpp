@@ -203,5 +203,19 @@ TEST(CollectionDataManager, ReplacingAnIdCountsNoAddition)
     EXPECT_EQ(*manager.getEntities().at(key(1)), 2);
 }
 
+TEST(CollectionDataManager, UpdateStatisticsAreOneInfoLine)
+{
+    CollectionDataManager<EntityId, int> manager;
+    manager.addEntity(key(1), std::make_shared<int>(1));
+    {
+        testing::LogCapture log(plog::info);
+        manager.logUpdateStats("Models");
+        EXPECT_TRUE(log.contains("Update statistics Models : Added 1 Removed 0"));
+    }
+    testing::LogCapture quiet(plog::warning);
+    manager.logUpdateStats("Quiet");
+    EXPECT_FALSE(quiet.contains("Update statistics Quiet"));
+}
+
 } // namespace
 } // namespace vistrel::renderer::world

@@ -36,19 +36,21 @@ layout(location = 0) out vec3 outWorldPosition;
 
 void main()
 {
-    InstanceData instance = instances[instanceIndex(inInstance)];
-    vec4 world = instance.transform * vec4(inPosition, 1.0);
+    uint entity = instanceIndex(inInstance);
+    mat4 transform = instanceTransform(entity);
+    vec4 world = transform * vec4(inPosition, 1.0);
     outWorldPosition = world.xyz;
     gl_Position = CameraDataUbo.viewProjection * world;
 #if !defined(DEPTH_WRITE_ONLY)
-    outNormal = mat3(instance.transform) * decodeDirection(inNormal);
+    outNormal = instanceNormalMatrix(entity) * decodeDirection(inNormal);
     outUv = inUv;
     outMaterial = inMaterials.x;
 #endif
 #if defined(VELOCITY)
     outCurrentClip = CameraDataUbo.unjitteredProjection * CameraDataUbo.view * world;
 #if defined(USE_GBUFFER_PARAMS)
-    outPreviousClip = GBufferParams.previousViewProjection * (instance.previousTransform * vec4(inPosition, 1.0));
+    // Entities keep no previous transform: velocities follow the camera's motion.
+    outPreviousClip = GBufferParams.previousViewProjection * world;
 #else
     // Camera motion only: the previous frame's texture coordinates of this view-space point.
     vec4 previousUv = CameraDataUbo.viewToPreviousUv * (CameraDataUbo.view * world);

@@ -14,7 +14,7 @@ layout(location = 0) out vec3 outWorldPosition;
 
 void main()
 {
-    vec4 world = instances[instanceIndex(inInstance)].transform * vec4(inPosition, 1.0);
+    vec4 world = instanceTransform(instanceIndex(inInstance)) * vec4(inPosition, 1.0);
     outWorldPosition = world.xyz;
     gl_Position = CameraDataUbo.viewProjection * world;
 }

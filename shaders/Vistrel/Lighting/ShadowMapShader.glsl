@@ -16,7 +16,7 @@ layout(location = 0) in uint inInstance;
 
 void main()
 {
-    vec4 world = instances[instanceIndex(inInstance)].transform * vec4(inPosition, 1.0);
+    vec4 world = instanceTransform(instanceIndex(inInstance)) * vec4(inPosition, 1.0);
     gl_Position = ShadowDrawParams.viewProjection * world;
     gl_Position.z -= ShadowDrawParams.depthOffset * gl_Position.w;
 }

@@ -10,6 +10,8 @@
 #include "foundation/filesystem/FilesystemBase.h"
 #include "rhi/TransferOperation.h"
 
+#include <filesystem>
+
 namespace vistrel::renderer::testing {
 
 class TextureGpuTest : public vulkan::testing::ExecutorTest {
@@ -18,6 +20,15 @@ protected:
     // A file system without the installation's data: the invalid texture cannot be found.
     FilesystemBase bare{vistrel::testing::runRoot() / "bare", vistrel::testing::runRoot() / "bare-user", 1};
 
+    // Puts the build's shader folder where the executor's shader manager reads.
+    void installShaders()
+    {
+        const std::filesystem::path installed = vistrel::testing::binaryDir() / "lib" / "Shaders";
+        ASSERT_TRUE(std::filesystem::exists(installed / "Vistrel" / "Textures")) << "the build copies the shaders";
+        std::filesystem::copy(installed, context->shaderManager.getShaderFolder(),
+                              std::filesystem::copy_options::recursive
+                                  | std::filesystem::copy_options::overwrite_existing);
+    }
     std::vector<uint8_t> read(const std::shared_ptr<rhi::TextureBase>& texture, rhi::TextureFormat format,
                               uint32_t level = 0, uint32_t layer = 0)
     {

@@ -40,7 +40,7 @@ protected:
                                          LoadTextureFlags flags)
     {
         TextureLoader loader("test", fs, executor());
-        return loader.getTextureFromFile(allocator(), path, flags);
+        return loader.getTextureFromFile(allocator(), path, rhi::SamplerSpecification::LinearRepeat, flags);
     }
 };
 
@@ -48,7 +48,7 @@ TEST_F(TextureLoaderGpuTest, EveryMipLevelOfAFileReachesTheTexture)
 {
     const glm::uvec2 size(16, 8);
     const auto path = writeImage("gpu-levels.png", rgbaPattern(size, 60, 255), size);
-    auto texture = load(installation, path, LoadTextureFlagBits::MIPMAPS);
+    auto texture = load(installation, path, LoadTextureFlagBits::Mipmaps);
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->getGpuFormat(), rhi::TextureFormat::RGBA_8);
     ASSERT_EQ(texture->getMipLevelCount(), 5u);
@@ -73,7 +73,7 @@ TEST_F(TextureLoaderGpuTest, CompressedTexturesHoldTheEncodedBlocks)
     for (const auto& [path, format] : {std::pair{opaque, rhi::TextureFormat::RGB_COMPRESSED},
                                        std::pair{translucent, rhi::TextureFormat::RGBA_COMPRESSED}}) {
         auto texture =
-            load(installation, path, LoadTextureFlags(LoadTextureFlagBits::MIPMAPS) | LoadTextureFlagBits::COMPRESS);
+            load(installation, path, LoadTextureFlags(LoadTextureFlagBits::Mipmaps) | LoadTextureFlagBits::Compress);
         ASSERT_TRUE(texture);
         EXPECT_EQ(texture->getGpuFormat(), format);
         TexturePreparationOptions options;
@@ -96,7 +96,7 @@ TEST_F(TextureLoaderGpuTest, DdsBlocksAreUploadedAsTheyStand)
         data.insert(data.end(), 8, static_cast<uint8_t>(level));
     }
     const auto path = writeBytes("gpu-bc4.dds", DdsFile::write(DdsFile::Layout::BC4, size, 4, data));
-    auto texture = load(installation, path, LoadTextureFlagBits::MIPMAPS);
+    auto texture = load(installation, path, LoadTextureFlagBits::Mipmaps);
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->getGpuFormat(), rhi::TextureFormat::R_COMPRESSED);
     EXPECT_EQ(texture->getMipLevelCount(), 4u);
@@ -110,15 +110,16 @@ TEST_F(TextureLoaderGpuTest, MissingAndBrokenFilesShowTheInvalidTexture)
     const auto broken = writeBytes("gpu-broken.png", std::vector<uint8_t>(64, 7));
     for (const auto& path : {testFolder() / "gpu-missing.png", broken}) {
         log.clear();
-        auto texture = load(installation, path,
-                            LoadTextureFlags(LoadTextureFlagBits::MIPMAPS) | LoadTextureFlagBits::ERROR_TEXTURE);
+        auto texture = load(installation, path, LoadTextureFlagBits::Mipmaps);
         ASSERT_TRUE(texture) << path;
         EXPECT_EQ(texture->getResolution(0), glm::uvec2(16, 16));
         const auto texels = read(texture, rhi::TextureFormat::RGBA_8);
         EXPECT_EQ(std::vector<uint8_t>(texels.begin(), texels.begin() + 4), (std::vector<uint8_t>{255, 0, 255, 255}))
             << "magenta corner";
         EXPECT_TRUE(log.contains("failed to load"));
-        EXPECT_FALSE(load(installation, path, LoadTextureFlagBits::MIPMAPS)) << "no stand-in unless asked";
+        EXPECT_FALSE(load(installation, path,
+                          LoadTextureFlags(LoadTextureFlagBits::Mipmaps) | LoadTextureFlagBits::NoInvalidTexture))
+            << "no stand-in when refused";
     }
     TextureLoader loader("test", installation, executor());
     EXPECT_EQ(loader.getFullPathOrErrorTexture("", true), std::filesystem::path());
@@ -132,8 +133,7 @@ TEST_F(TextureLoaderGpuTest, MissingAndBrokenFilesShowTheInvalidTexture)
 TEST_F(TextureLoaderGpuTest, WithoutTheInvalidTextureImageTheAnswerIsEmptyAndLogged)
 {
     log.clear();
-    auto texture = load(bare, testFolder() / "gpu-missing.png",
-                        LoadTextureFlags(LoadTextureFlagBits::MIPMAPS) | LoadTextureFlagBits::ERROR_TEXTURE);
+    auto texture = load(bare, testFolder() / "gpu-missing.png", LoadTextureFlagBits::Mipmaps);
     EXPECT_FALSE(texture);
     EXPECT_TRUE(log.contains("The invalid-texture image cannot be loaded"));
     EXPECT_EQ(validationErrors(), "");

@@ -1,0 +1,256 @@
+#include "PictureChecker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+namespace vistrel::mainjob {
+
+namespace {
+
+// A colour's hue in degrees and its saturation (HSV), from 8-bit RGB.
+struct Hue {
+    double degrees = 0;
+    double saturation = 0;
+};
+
+Hue hueOf(Rgb c)
+{
+    int const high = std::max({c.r, c.g, c.b});
+    int const low = std::min({c.r, c.g, c.b});
+    Hue hue;
+    if (high == 0 || high == low) {
+        return hue;
+    }
+    double const span = high - low;
+    hue.saturation = span / high;
+    if (high == c.r) {
+        hue.degrees = 60.0 * ((c.g - c.b) / span);
+    } else if (high == c.g) {
+        hue.degrees = 60.0 * (2.0 + (c.b - c.r) / span);
+    } else {
+        hue.degrees = 60.0 * (4.0 + (c.r - c.g) / span);
+    }
+    if (hue.degrees < 0) {
+        hue.degrees += 360.0;
+    }
+    return hue;
+}
+
+// A lit or shaded surface of the material keeps roughly its hue: the pixel is coloured (not grey)
+// and its hue lies near the material's.
+bool showsMaterial(Rgb pixel, Rgb material, double tolerance = 35.0)
+{
+    Hue const p = hueOf(pixel);
+    Hue const m = hueOf(material);
+    double difference = std::abs(p.degrees - m.degrees);
+    difference = std::min(difference, 360.0 - difference);
+    return p.saturation >= 0.12 && difference <= tolerance;
+}
+
+double brightness(Rgb c)
+{
+    return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
+}
+
+bool near(Rgb a, Rgb b, int tolerance)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+Rgb pixelAt(Picture const& picture, ScreenPoint const& p)
+{
+    int const x = std::clamp(static_cast<int>(p.x), 0, picture.width() - 1);
+    int const y = std::clamp(static_cast<int>(p.y), 0, picture.height() - 1);
+    return picture.at(x, y);
+}
+
+Rgb meanOf(Picture const& picture, std::vector<ScreenPoint> const& points)
+{
+    double r = 0, g = 0, b = 0;
+    for (ScreenPoint const& p : points) {
+        Rgb const c = pixelAt(picture, p);
+        r += c.r;
+        g += c.g;
+        b += c.b;
+    }
+    double const n = std::max<std::size_t>(points.size(), 1);
+    return Rgb{static_cast<std::uint8_t>(r / n + 0.5), static_cast<std::uint8_t>(g / n + 0.5),
+               static_cast<std::uint8_t>(b / n + 0.5)};
+}
+
+std::size_t countWhere(Picture const& picture, std::vector<ScreenPoint> const& points, auto&& test)
+{
+    return static_cast<std::size_t>(
+        std::count_if(points.begin(), points.end(), [&](ScreenPoint const& p) { return test(pixelAt(picture, p)); }));
+}
+
+std::string text(Rgb c)
+{
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+std::string number(double value)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.0f", value);
+    return buffer;
+}
+
+double distance(Rgb a, Rgb b)
+{
+    double const dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
+    return std::sqrt(dr * dr + dg * dg + db * db);
+}
+
+} // namespace
+
+PictureChecker::PictureChecker(SampleHouseScene scene, Rgb clearColour)
+    : m_scene(std::move(scene))
+    , m_clear(clearColour)
+{
+}
+
+std::vector<std::string> PictureChecker::check(Picture const& before, Picture const& after) const
+{
+    std::vector<std::string> failures = checkScene(before, false, "before the edit");
+    std::vector<std::string> const later = checkScene(after, true, "after the edit");
+    failures.insert(failures.end(), later.begin(), later.end());
+    if (!before.empty() && !after.empty()) {
+        checkDoorMoved(before, after, failures);
+    }
+    return failures;
+}
+
+std::vector<std::string> PictureChecker::checkScene(Picture const& picture, bool afterEdit,
+                                                    std::string const& name) const
+{
+    std::vector<std::string> failures;
+    if (picture.empty()) {
+        failures.push_back(name + ": there is no picture");
+        return failures;
+    }
+    SampleSets const sets = m_scene.samples(picture.width(), picture.height());
+    checkDrawn(picture, name, failures);
+    checkWalls(picture, sets, afterEdit, name, failures);
+    checkSky(picture, sets, name, failures);
+    checkShadow(picture, sets, name, failures);
+    return failures;
+}
+
+void PictureChecker::checkDrawn(Picture const& picture, std::string const& name,
+                                std::vector<std::string>& failures) const
+{
+    std::map<std::uint32_t, std::size_t> counts;
+    for (Rgb const& c : picture.pixels()) {
+        ++counts[(std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b];
+    }
+    auto const most = std::max_element(counts.begin(), counts.end(),
+                                       [](auto const& a, auto const& b) { return a.second < b.second; });
+    double const share = static_cast<double>(most->second) / picture.pixels().size();
+    if (share >= 0.98) {
+        Rgb const c{std::uint8_t(most->first >> 16), std::uint8_t(most->first >> 8), std::uint8_t(most->first)};
+        failures.push_back(name + ": the picture is one colour " + text(c) + " in " + number(share * 100)
+                           + "% of its pixels" + (near(c, m_clear, 2) ? ", the renderer's clear colour" : "")
+                           + ": nothing of the scene was drawn");
+    }
+}
+
+void PictureChecker::checkWalls(Picture const& picture, SampleSets const& sets, bool afterEdit, std::string const& name,
+                                std::vector<std::string>& failures) const
+{
+    Rgb const material = m_scene.wallColour(afterEdit);
+    auto const shows = [&](Rgb colour) {
+        return [&, colour](Rgb c) { return showsMaterial(c, colour) && !near(c, m_clear, 6); };
+    };
+    std::size_t const shown = countWhere(picture, sets.wall, shows(material));
+    if (sets.wall.empty() || shown * 2 >= sets.wall.size()) {
+        if (sets.wall.empty()) {
+            failures.push_back(name + ": the camera sees none of the house's walls");
+        }
+        return;
+    }
+    Rgb const previous = m_scene.wallColour(false);
+    std::size_t const unchanged = countWhere(picture, sets.wall, shows(previous));
+    if (afterEdit && unchanged * 2 >= sets.wall.size()) {
+        failures.push_back(name + ": the wall material's colour did not change: " + std::to_string(unchanged) + " of "
+                           + std::to_string(sets.wall.size()) + " points of the walls still show its old colour "
+                           + text(previous) + ", " + std::to_string(shown) + " its new colour " + text(material)
+                           + ", expected at least half");
+    } else {
+        failures.push_back(name + ": the house is missing: " + std::to_string(shown) + " of "
+                           + std::to_string(sets.wall.size()) + " points of its walls show the wall material "
+                           + text(material) + ", expected at least half; inside the house's region (x "
+                           + number(sets.houseLow.x) + "-" + number(sets.houseHigh.x) + ", y " + number(sets.houseLow.y)
+                           + "-" + number(sets.houseHigh.y) + ") the walls' mean colour is "
+                           + text(meanOf(picture, sets.wall)));
+    }
+}
+
+void PictureChecker::checkSky(Picture const& picture, SampleSets const& sets, std::string const& name,
+                              std::vector<std::string>& failures) const
+{
+    auto const blue = [&](Rgb c) { return c.b > c.r && c.b + 8 >= c.g && c.b >= 60 && !near(c, m_clear, 6); };
+    std::size_t const shown = countWhere(picture, sets.sky, blue);
+    if (sets.sky.empty() || shown * 10 < sets.sky.size() * 8) {
+        Rgb const mean = meanOf(picture, sets.sky);
+        failures.push_back(name + ": the sky is missing: " + std::to_string(shown) + " of "
+                           + std::to_string(sets.sky.size()) + " points above the horizon (row "
+                           + number(sets.horizonRow) + ") are sky blue, expected 80%; their mean colour is "
+                           + text(mean) + (near(mean, m_clear, 6) ? ", the renderer's clear colour" : ""));
+    }
+}
+
+void PictureChecker::checkShadow(Picture const& picture, SampleSets const& sets, std::string const& name,
+                                 std::vector<std::string>& failures) const
+{
+    constexpr std::size_t Enough = 8;
+    if (sets.shadowedGround.size() < Enough || sets.sunnyGround.size() < Enough) {
+        failures.push_back(name + ": the camera sees too little ground in the house's shadow ("
+                           + std::to_string(sets.shadowedGround.size()) + " points) or in the sun ("
+                           + std::to_string(sets.sunnyGround.size()) + " points) to check the shadow");
+        return;
+    }
+    Rgb const shaded = meanOf(picture, sets.shadowedGround);
+    Rgb const sunny = meanOf(picture, sets.sunnyGround);
+    if (!(brightness(shaded) < 0.8 * brightness(sunny))) {
+        failures.push_back(name + ": the house's shadow is missing: the ground on the side away from the sun (azimuth "
+                           + number(m_scene.sun().azimuth()) + "°, elevation " + number(m_scene.sun().elevation())
+                           + "°) has the mean colour " + text(shaded) + ", brightness " + number(brightness(shaded))
+                           + ", not darker than 80% of the sunny ground's " + text(sunny) + ", brightness "
+                           + number(brightness(sunny)));
+    }
+}
+
+void PictureChecker::checkDoorMoved(Picture const& before, Picture const& after,
+                                    std::vector<std::string>& failures) const
+{
+    SampleSets const was = m_scene.samples(before.width(), before.height());
+    SampleSets const is = m_scene.samples(after.width(), after.height());
+    // Before the edit the door's old place stands out from the wall and its new place does not;
+    // after it the new place shows the door's wood, and the old place the walls' new colour.
+    Rgb const wallBefore = meanOf(before, was.wall);
+    Rgb const oldBefore = meanOf(before, was.doorBefore);
+    Rgb const newBefore = meanOf(before, was.doorAfter);
+    Rgb const wallColour = m_scene.wallColour(true);
+    auto const wood = [&](Rgb c) {
+        return showsMaterial(c, m_scene.doorColour(), 40.0) && !showsMaterial(c, wallColour) && !near(c, m_clear, 6);
+    };
+    auto const wall = [&](Rgb c) { return showsMaterial(c, wallColour) && !near(c, m_clear, 6); };
+    std::size_t const doorShown = countWhere(after, is.doorAfter, wood);
+    std::size_t const wallShown = countWhere(after, is.doorBefore, wall);
+    bool const stoodOut = distance(oldBefore, wallBefore) > distance(newBefore, wallBefore) + 10.0;
+    bool const moved = doorShown * 2 >= is.doorAfter.size() && wallShown * 2 >= is.doorBefore.size();
+    if (!stoodOut || !moved || is.doorAfter.empty()) {
+        failures.push_back("the door did not move: before the edit its place shows " + text(oldBefore)
+                           + " and the place it moves to " + text(newBefore) + " beside the wall's " + text(wallBefore)
+                           + "; after it " + std::to_string(doorShown) + " of " + std::to_string(is.doorAfter.size())
+                           + " points of its new place show the door's wood " + text(m_scene.doorColour()) + " and "
+                           + std::to_string(wallShown) + " of " + std::to_string(is.doorBefore.size())
+                           + " points of its old place the wall's new colour " + text(wallColour)
+                           + ", expected at least half of each");
+    }
+}
+
+} // namespace vistrel::mainjob

@@ -1,0 +1,44 @@
+#pragma once
+
+// Checks the main job's two pictures of the sample house, taken before and after its edit: the
+// house's walls show their material where the camera must see them, the sky shows above the
+// horizon (blue, not the renderer's clear colour), the ground the house shades from the sun is
+// darker than the sunny ground, and after the edit the front door shows at its new place and the
+// walls in their new colour. Every failed check gives one message naming what is missing and
+// what the picture shows there instead.
+
+#include "Picture.h"
+#include "SampleHouseScene.h"
+
+#include <string>
+#include <vector>
+
+namespace vistrel::mainjob {
+
+class PictureChecker {
+public:
+    // What the renderer's frame shows where it drew nothing.
+    static constexpr Rgb RendererClearColour{26, 26, 31};
+
+    PictureChecker(SampleHouseScene scene, Rgb clearColour = RendererClearColour);
+
+    // The failures of both pictures; empty when both pass.
+    std::vector<std::string> check(Picture const& before, Picture const& after) const;
+    // The checks of one picture alone (house, sky, shadow), its messages starting with `name`.
+    std::vector<std::string> checkScene(Picture const& picture, bool afterEdit, std::string const& name) const;
+
+private:
+    void checkDrawn(Picture const& picture, std::string const& name, std::vector<std::string>& failures) const;
+    void checkWalls(Picture const& picture, SampleSets const& sets, bool afterEdit, std::string const& name,
+                    std::vector<std::string>& failures) const;
+    void checkSky(Picture const& picture, SampleSets const& sets, std::string const& name,
+                  std::vector<std::string>& failures) const;
+    void checkShadow(Picture const& picture, SampleSets const& sets, std::string const& name,
+                     std::vector<std::string>& failures) const;
+    void checkDoorMoved(Picture const& before, Picture const& after, std::vector<std::string>& failures) const;
+
+    SampleHouseScene m_scene;
+    Rgb m_clear;
+};
+
+} // namespace vistrel::mainjob

@@ -1,0 +1,161 @@
+#include "SampleHouseScene.h"
+
+#include <algorithm>
+#include <array>
+
+namespace vistrel::mainjob {
+
+namespace {
+
+// The sample model, in inches.
+constexpr double Width = 400, Depth = 300, Height = 250, Ridge = 380, Overhang = 20;
+constexpr double DoorWidth = 90, DoorHeight = 210, DoorX = 150, DoorMove = 120;
+constexpr double GroundLow[2] = {-1000, -1000}, GroundHigh[2] = {1400, 1300};
+// 20 June 2020, 17:00 in Vienna (15:00 UTC).
+constexpr std::int64_t SunTime = 1592665200;
+constexpr double Latitude = 48.2, Longitude = 16.37;
+
+// Ground samples keep this far from the house, from the ground's edge and from the picture's edge
+// (a fraction of its size), so that small differences of camera or sun do not move them across.
+constexpr double HouseMargin = 40, EdgeMargin = 60, PictureMargin = 0.03;
+
+bool insidePicture(ScreenPoint const& p, int width, int height, double margin)
+{
+    return p.x >= margin * width && p.y >= margin * height && p.x < (1 - margin) * width && p.y < (1 - margin) * height;
+}
+
+} // namespace
+
+SampleHouseScene SampleHouseScene::sample()
+{
+    return SampleHouseScene();
+}
+
+SampleHouseScene::SampleHouseScene()
+    : m_camera({-500, -900, 420}, {Width / 2, Depth / 2, 120}, {0, 0, 1}, 35.0)
+    , m_sun(SunPosition::at(SunTime, Latitude, Longitude))
+    , m_walls{{0, 0, 0}, {Width, Depth, Height}}
+    , m_roof{{0, -Overhang, Height - 10}, {Width, Depth + Overhang, Ridge}}
+    , m_brick{178, 84, 58}
+    , m_editedBrick{70, 90, 140}
+    , m_wood{133, 94, 56}
+{
+}
+
+Box SampleHouseScene::door(bool afterEdit) const
+{
+    double const x = DoorX + (afterEdit ? DoorMove : 0.0);
+    return Box{{x, -0.5, 0}, {x + DoorWidth, -0.5, DoorHeight}};
+}
+
+// True when nothing of the house stands between the point and the camera.
+bool SampleHouseScene::seen(Vec3 const& point) const
+{
+    Vec3 const toEye = m_camera.eye() - point;
+    double const distance = toEye.length();
+    Vec3 const direction = toEye * (1.0 / distance);
+    return !m_walls.hit(point, direction, distance) && !m_roof.hit(point, direction, distance);
+}
+
+SampleSets SampleHouseScene::samples(int width, int height) const
+{
+    SampleSets sets;
+    sets.horizonRow = m_camera.horizonRow(width, height);
+    sets.houseLow = {1e9, 1e9};
+    sets.houseHigh = {-1e9, -1e9};
+    for (Box const& box : {m_walls, m_roof}) {
+        for (int corner = 0; corner < 8; ++corner) {
+            Vec3 const p{corner & 1 ? box.high.x : box.low.x, corner & 2 ? box.high.y : box.low.y,
+                         corner & 4 ? box.high.z : box.low.z};
+            if (auto const s = m_camera.project(p, width, height)) {
+                sets.houseLow = {std::min(sets.houseLow.x, s->x), std::min(sets.houseLow.y, s->y)};
+                sets.houseHigh = {std::max(sets.houseHigh.x, s->x), std::max(sets.houseHigh.y, s->y)};
+            }
+        }
+    }
+    addWallSamples(sets, width, height);
+    addGroundSamples(sets, width, height);
+    addSkySamples(sets, width, height);
+    return sets;
+}
+
+void SampleHouseScene::addWallSamples(SampleSets& sets, int width, int height) const
+{
+    auto keep = [&](std::vector<ScreenPoint>& into, Vec3 const& point) {
+        if (!seen(point)) {
+            return;
+        }
+        if (auto const s = m_camera.project(point, width, height); s && insidePicture(*s, width, height, 0.0)) {
+            into.push_back(*s);
+        }
+    };
+    // The west wall (no door, no window) and the front wall left of both door places, a little
+    // outside their faces so that the wall's own block does not hide them.
+    for (double z = 20; z <= Height - 25; z += 15) {
+        for (double y = 20; y <= Depth - 20; y += 20) {
+            keep(sets.wall, {-1, y, z});
+        }
+        for (double x = 20; x <= DoorX - 20; x += 15) {
+            keep(sets.wall, {x, -1, z});
+        }
+    }
+    for (bool after : {false, true}) {
+        Box const panel = door(after);
+        for (double z = 15; z <= DoorHeight - 15; z += 15) {
+            for (double x = panel.low.x + 15; x <= panel.high.x - 15; x += 10) {
+                keep(after ? sets.doorAfter : sets.doorBefore, {x, -1, z});
+            }
+        }
+    }
+}
+
+void SampleHouseScene::addGroundSamples(SampleSets& sets, int width, int height) const
+{
+    // The sun as the renderer may place it differs a little from ours: a point counts as shaded
+    // (or sunny) only when it is for every nearby sun.
+    std::array<SunPosition, 5> const suns{m_sun, m_sun.turned(-6, 0), m_sun.turned(6, 0), m_sun.turned(0, -6),
+                                          m_sun.turned(0, 6)};
+    Box const core{{m_walls.low.x + 10, m_walls.low.y + 10, 0},
+                   {m_walls.high.x - 10, m_walls.high.y - 10, Height - 10}};
+    Box const hull{{-30, -Overhang - 30, 0}, {Width + 30, Depth + Overhang + 30, Ridge + 20}};
+    Box const near{{-HouseMargin, -Overhang - HouseMargin, -1},
+                   {Width + HouseMargin, Depth + Overhang + HouseMargin, 1}};
+    for (double y = GroundLow[1] + EdgeMargin; y <= GroundHigh[1] - EdgeMargin; y += 20) {
+        for (double x = GroundLow[0] + EdgeMargin; x <= GroundHigh[0] - EdgeMargin; x += 20) {
+            Vec3 const point{x, y, 0.5};
+            if (near.contains({x, y, 0}) || !seen(point)) {
+                continue;
+            }
+            auto const s = m_camera.project(point, width, height);
+            if (!s || !insidePicture(*s, width, height, PictureMargin)) {
+                continue;
+            }
+            bool const shaded = std::all_of(suns.begin(), suns.end(),
+                                            [&](SunPosition const& sun) { return core.hit(point, sun.direction()); });
+            bool const sunny = std::none_of(suns.begin(), suns.end(),
+                                            [&](SunPosition const& sun) { return hull.hit(point, sun.direction()); });
+            if (shaded) {
+                sets.shadowedGround.push_back(*s);
+            } else if (sunny) {
+                sets.sunnyGround.push_back(*s);
+            }
+        }
+    }
+}
+
+void SampleHouseScene::addSkySamples(SampleSets& sets, int width, int height) const
+{
+    double const lowest = sets.horizonRow - 0.04 * height;
+    double const step = std::max(1.0, height / 100.0);
+    for (double y = 0.02 * height; y < lowest; y += step) {
+        for (double x = 0.02 * width; x < 0.98 * width; x += width / 40.0) {
+            bool const besideHouse = x < sets.houseLow.x - 0.02 * width || x > sets.houseHigh.x + 0.02 * width
+                                     || y < sets.houseLow.y - 0.02 * height;
+            if (besideHouse) {
+                sets.sky.push_back({x, y});
+            }
+        }
+    }
+}
+
+} // namespace vistrel::mainjob

@@ -1,0 +1,58 @@
+#pragma once
+
+// The sample house of the main job as the checker sees it: the camera of its scene, its sun, the
+// shapes that hide and shade, its materials, and where in a picture of a given size each thing
+// must show. The numbers are those of the sample model script (plugin/host/samples/SampleHouse.rb);
+// both change together.
+
+#include "Box.h"
+#include "Picture.h"
+#include "PinholeCamera.h"
+#include "SunPosition.h"
+
+#include <vector>
+
+namespace vistrel::mainjob {
+
+// Where to look in one picture; every point is inside the picture.
+struct SampleSets {
+    std::vector<ScreenPoint> wall; // visible wall points away from both door places
+    std::vector<ScreenPoint> doorBefore; // the front door's place before the edit
+    std::vector<ScreenPoint> doorAfter; // and after it
+    std::vector<ScreenPoint> sky; // above the horizon, beside the house
+    std::vector<ScreenPoint> shadowedGround; // ground the house shades from the sun, seen by the camera
+    std::vector<ScreenPoint> sunnyGround; // ground the sun reaches, seen by the camera
+    ScreenPoint houseLow, houseHigh; // the house's screen rectangle
+    double horizonRow = 0;
+};
+
+class SampleHouseScene {
+public:
+    static SampleHouseScene sample();
+
+    PinholeCamera const& camera() const noexcept { return m_camera; }
+    SunPosition const& sun() const noexcept { return m_sun; }
+    // The walls (a solid block) and a hull around the roof with its overhang.
+    Box const& walls() const noexcept { return m_walls; }
+    Box const& roof() const noexcept { return m_roof; }
+    // The front door's panel (on the front wall's outside) before and after the edit.
+    Box door(bool afterEdit) const;
+    Rgb wallColour(bool afterEdit) const noexcept { return afterEdit ? m_editedBrick : m_brick; }
+    Rgb doorColour() const noexcept { return m_wood; }
+
+    SampleSets samples(int width, int height) const;
+
+private:
+    SampleHouseScene();
+    bool seen(Vec3 const& point) const;
+    void addWallSamples(SampleSets& sets, int width, int height) const;
+    void addGroundSamples(SampleSets& sets, int width, int height) const;
+    void addSkySamples(SampleSets& sets, int width, int height) const;
+
+    PinholeCamera m_camera;
+    SunPosition m_sun;
+    Box m_walls, m_roof;
+    Rgb m_brick, m_editedBrick, m_wood;
+};
+
+} // namespace vistrel::mainjob

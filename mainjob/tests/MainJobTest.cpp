@@ -1,0 +1,74 @@
+// The main job end to end, as ./scripts/run.sh runs it without a display: the stand-in host opens
+// the sample house, loads the plug-in, which starts VistrelStudio; the host takes a picture of
+// the render window, edits the house, takes a second one and quits; every process ends and no
+// shared-memory name of the link is left. A second case checks what the pictures show; it runs on
+// the pictures of the first (see CMakeLists.txt).
+
+#include "HostRun.h"
+#include "PictureChecker.h"
+
+#include "TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace vistrel::mainjob {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::HostRun;
+
+std::filesystem::path pictureFolder()
+{
+    return vistrel::testing::runRoot() / "pictures";
+}
+
+std::filesystem::path sampleScript()
+{
+    return vistrel::testing::sourceDir() / "plugin" / "host" / "samples" / "RunSampleHouse.rb";
+}
+
+TEST(MainJob, RunsEndToEndWritesBothPicturesAndEndsCleanly)
+{
+    if (std::getenv("DISPLAY") == nullptr) {
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    }
+    std::filesystem::remove_all(pictureFolder());
+    HostRun run(sampleScript(), {"--pictures", pictureFolder().string()}, vistrel::testing::runRoot() / "logs");
+
+    // The host's own waits are bounded (the window, the frames, the close); these bound the whole.
+    EXPECT_TRUE(run.waitForLine("picture before the edit: ", 180s)) << "no first picture";
+    EXPECT_TRUE(run.waitForLine("link channel: " + run.channel(), 60s)) << "the host did not end its run";
+    std::optional<int> const exit = run.waitForExit(30s);
+    ASSERT_TRUE(exit) << "the host did not end\n" << run.logs();
+    EXPECT_EQ(*exit, 0);
+    EXPECT_NE(run.applicationPid(), 0) << "the plug-in started no application";
+    EXPECT_TRUE(HostRun::waitForProcessEnd(run.applicationPid(), 30s)) << "the application did not end";
+
+    for (char const* name : {"house-before-edit.png", "house-after-edit.png"}) {
+        std::string error;
+        Picture const picture = Picture::readPng(pictureFolder() / name, error);
+        EXPECT_FALSE(picture.empty()) << error;
+        EXPECT_GE(picture.width(), 100) << name;
+        EXPECT_TRUE(run.saw((pictureFolder() / name).string())) << "the host names where " << name << " is";
+    }
+    std::vector<std::string> const left = run.leftSharedMemory();
+    EXPECT_TRUE(left.empty()) << "left in /dev/shm: " << ::testing::PrintToString(left);
+    if (HasFailure()) {
+        std::cout << run.logs();
+    }
+}
+
+TEST(MainJobPictures, ShowTheHouseItsSkyShadowAndEdit)
+{
+    std::string error;
+    Picture const before = Picture::readPng(pictureFolder() / "house-before-edit.png", error);
+    ASSERT_FALSE(before.empty()) << error << " (the pictures are written by MainJob.RunsEndToEnd...)";
+    Picture const after = Picture::readPng(pictureFolder() / "house-after-edit.png", error);
+    ASSERT_FALSE(after.empty()) << error;
+    for (std::string const& failure : PictureChecker(SampleHouseScene::sample()).check(before, after)) {
+        ADD_FAILURE() << failure;
+    }
+}
+
+} // namespace
+} // namespace vistrel::mainjob

@@ -1,0 +1,71 @@
+// Pre-filtering of a cube map for image-based lighting. MIP_0 copies the sharp image; MIP_1 to
+// MIP_5 integrate a GGX lobe of roughness level / 5 around each direction (importance sampled,
+// each sample read from the source level matching its solid angle); _DIFFUSE_ integrates the
+// cosine-weighted hemisphere. The source carries its full mip chain.
+#include "../Frame/FullScreen.glsl"
+
+#if defined(_FRAGMENT_)
+#include "CubeCommon.glsl"
+
+layout(location = 0) in vec2 inUv;
+layout(location = 0) out vec4 outColor;
+
+layout(set = 0, binding = 0) uniform samplerCube Cubemap;
+layout(std140, set = 0, binding = 1) uniform CubeFilterParamsBlock
+{
+    float mipLevel;
+    int face;
+} CubeFilterParams;
+
+const float PI = 3.14159265;
+
+void main()
+{
+    vec3 n = cubeDirection(CubeFilterParams.face, inUv);
+#if defined(MIP_0)
+    outColor = vec4(textureLod(Cubemap, n, 0.0).rgb, 1.0);
+#else
+    vec3 up = abs(n.y) < 0.999 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0);
+    vec3 t = normalize(cross(up, n));
+    vec3 b = cross(n, t);
+    float texels = float(textureSize(Cubemap, 0).x);
+    float texelSolidAngle = 4.0 * PI / (6.0 * texels * texels);
+    vec3 sum = vec3(0.0);
+    float weight = 0.0;
+#if defined(_DIFFUSE_)
+    const uint count = 64u;
+    float lod = max(log2(texels) - 3.0, 0.0);
+    for (uint i = 0u; i < count; ++i) {
+        vec2 xi = hammersley(i, count);
+        float phi = 2.0 * PI * xi.x;
+        float sinTheta = sqrt(xi.y);
+        vec3 l = (t * cos(phi) + b * sin(phi)) * sinTheta + n * sqrt(1.0 - xi.y);
+        sum += textureLod(Cubemap, l, lod).rgb;
+        weight += 1.0;
+    }
+#else
+    const uint count = 32u;
+    float roughness = CubeFilterParams.mipLevel / 5.0;
+    float a = roughness * roughness;
+    for (uint i = 0u; i < count; ++i) {
+        vec2 xi = hammersley(i, count);
+        float phi = 2.0 * PI * xi.x;
+        float cosTheta = sqrt((1.0 - xi.y) / (1.0 + (a * a - 1.0) * xi.y));
+        float sinTheta = sqrt(1.0 - cosTheta * cosTheta);
+        vec3 h = (t * cos(phi) + b * sin(phi)) * sinTheta + n * cosTheta;
+        vec3 l = 2.0 * dot(n, h) * h - n;
+        float nDotL = dot(n, l);
+        if (nDotL > 0.0) {
+            float d = (a * a) / (PI * pow(cosTheta * cosTheta * (a * a - 1.0) + 1.0, 2.0));
+            float pdf = d * 0.25;
+            float sampleSolidAngle = 1.0 / (float(count) * pdf + 1e-4);
+            float lod = max(0.5 * log2(sampleSolidAngle / texelSolidAngle) + 1.0, 0.0);
+            sum += textureLod(Cubemap, l, lod).rgb * nDotL;
+            weight += nDotL;
+        }
+    }
+#endif
+    outColor = vec4(sum / max(weight, 1e-4), 1.0);
+#endif
+}
+#endif
