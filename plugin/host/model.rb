@@ -70,9 +70,11 @@ module Sketchup
     def undo = notify(:onTransactionUndo, self)
     def redo = notify(:onTransactionRedo, self)
 
+    # Saving under a path names the model after its file.
     def save(path = @path)
       notify(:onPreSaveModel, self)
       @path = path
+      @title = File.basename(path, '.*') unless path.to_s.empty?
       notify(:onPostSaveModel, self)
       true
     end

@@ -1,10 +1,13 @@
 #pragma once
 
-// What a rendered model needs to send its camera and sun to the application's views panel: the
-// host, the shared camera-sync state and the views-panel sender (which may answer none while
-// the link is down). Without them a model sends no camera or sun.
+// What a rendered model needs to follow the host's camera, sun, scenes, viewport and section
+// plane for the application: the host, the shared camera-sync state, the views-panel sender
+// (which may answer none while the link is down) and a runner of work on a later host tick (the
+// host's one-shot timer when empty). Without the host and the state a model follows none of them.
 
 #include "ViewObserver.h"
+
+#include <functional>
 
 namespace Vistrel::Sketchup::Plugin::Observers {
 
@@ -12,6 +15,7 @@ struct CameraFollow {
     SketchupApi::ISketchup* host = nullptr;
     Renderer::ICameraSyncState* cameraSync = nullptr;
     ViewObserver::Sender viewManagement;
+    std::function<void(std::function<void()>, bool)> hostTasks;
 };
 
 } // namespace Vistrel::Sketchup::Plugin::Observers

@@ -41,6 +41,36 @@ void RenderModel::observeHost(SketchupApi::ISketchup& host)
     m_startedListener = [this](auto&) { m_view.ApplySectionPlane(m_sectionPlane->ActiveSectionPlane()); };
     m_instance.Started.AddListener(&m_startedListener);
     m_materialTool = std::make_unique<MaterialToolObserver>(host, m_model);
+
+    SceneObserver::HostTaskRunner tasks = m_cameraFollow.hostTasks;
+    if (!tasks) {
+        tasks = [&host](std::function<void()> work, bool) { host.RegisterTimer(work, 0.0, false); };
+    }
+    m_sceneObserver = std::make_unique<SceneObserver>(
+        host, m_logger, *m_cameraFollow.cameraSync, m_cameraFollow.viewManagement, std::move(tasks),
+        [&host, this] {
+            const auto active = host.ActiveModel();
+            return active && active->Equals(*m_model);
+        },
+        m_model);
+    m_pageObserver = std::make_unique<ActivePageObserver>(host, m_logger, m_executor, m_tree, m_view, m_materials,
+                                                          *m_sceneObserver, m_model);
+    m_frameObserver = host.AddFrameChangeObserver(*m_pageObserver);
+    m_viewport = std::make_unique<ViewportInformationProvider>(host, m_cameraFollow.viewManagement);
+    m_viewportTimer = host.RegisterTimer([this] { m_viewport->UpdateAspectRatio(); }, 1.0, true);
+    // Asking for camera sync rereads the scenes and sends the sun again.
+    m_cameraSyncListener = [this](const auto& args) {
+        if (args.Property != Renderer::ICameraSyncStateProperties::SyncHostAppToVistrelRequested) {
+            return;
+        }
+        m_sceneObserver->UpdateScenes();
+        ViewManagement::IViewManagementVISTREL* sender = viewManagement();
+        const auto shadows = m_model->ShadowInfo();
+        if (m_rendered && sender && shadows && m_cameraFollow.cameraSync->SyncHostAppToVistrelRequested()) {
+            ShadowInfoObserver::SendSun(*sender, *shadows);
+        }
+    };
+    m_cameraFollow.cameraSync->PropertyChanged.AddListener(&m_cameraSyncListener);
 }
 
 void RenderModel::SetActive(bool active)
@@ -56,6 +86,9 @@ RenderModel::~RenderModel()
     if (m_sectionPlane) {
         m_instance.Started.RemoveListener(&m_startedListener);
         m_sectionPlane->PropertyChanged.RemoveListener(&m_sectionPlaneListener);
+        m_cameraFollow.cameraSync->PropertyChanged.RemoveListener(&m_cameraSyncListener);
+        m_cameraFollow.host->RemoveFrameChangeObserver(m_frameObserver);
+        m_cameraFollow.host->StopTimer(m_viewportTimer);
     }
     if (m_rendered) {
         try {
@@ -95,6 +128,8 @@ void RenderModel::followCamera(bool rendered)
     }
     m_viewObserver->SetRendered(rendered);
     m_shadowInfoObserver->SetRendered(rendered);
+    m_viewport->SetEnabled(rendered);
+    m_sceneObserver->SetRendered(rendered);
     ViewManagement::IViewManagementVISTREL* sender = viewManagement();
     if (!sender) {
         return;
@@ -131,6 +166,9 @@ void RenderModel::SetRendered(bool rendered)
         m_fullUpdate.ExecuteFullUpdateSingleThreaded(m_model);
         if (progress) {
             progress->Complete();
+        }
+        if (m_sectionPlane) {
+            m_sectionPlane->OnActivateModel(m_model);
         }
     }
 }

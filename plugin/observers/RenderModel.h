@@ -7,6 +7,7 @@
 // as not running, so nothing is sent. Switching on sends the whole model when the application
 // runs; switching off clears the application's world. Main thread only.
 
+#include "ActivePageObserver.h"
 #include "ActiveSectionPlaneObserver.h"
 #include "CameraFollow.h"
 #include "EditTransformCache.h"
@@ -17,6 +18,7 @@
 #include "ModelVistrelInstance.h"
 #include "ShadowInfoObserver.h"
 #include "ViewObserver.h"
+#include "ViewportInformationProvider.h"
 #include "attributes/AssetAttributeSerializer.h"
 #include "attributes/SketchupMaterialAttributeSerializer.h"
 #include "attributes/SketchupProxyAttributesSerializer.h"
@@ -68,6 +70,8 @@ public:
     // None without the host (a model that follows no camera).
     ActiveSectionPlaneObserver* SectionPlane() { return m_sectionPlane.get(); }
     MaterialToolObserver* MaterialTool() { return m_materialTool.get(); }
+    SceneObserver* Scenes() { return m_sceneObserver.get(); }
+    ViewportInformationProvider* Viewport() { return m_viewport.get(); }
 
 private:
     void clearApplicationWorld();
@@ -115,6 +119,12 @@ private:
     std::unique_ptr<MaterialToolObserver> m_materialTool;
     XSystem::PropertyChangedEventHandler<ActiveSectionPlaneObserverProperties>::Listener m_sectionPlaneListener;
     XSystem::EventHandler<XSystem::EventArgs>::Listener m_startedListener;
+    std::unique_ptr<SceneObserver> m_sceneObserver;
+    std::unique_ptr<ActivePageObserver> m_pageObserver;
+    int m_frameObserver = 0;
+    std::unique_ptr<ViewportInformationProvider> m_viewport;
+    int m_viewportTimer = 0;
+    XSystem::PropertyChangedEventHandler<Renderer::ICameraSyncStateProperties>::Listener m_cameraSyncListener;
 };
 
 } // namespace Vistrel::Sketchup::Plugin::Observers

@@ -6,6 +6,7 @@
 // rendered one goes, the render window is closed. Main thread only.
 
 #include "RenderModel.h"
+#include "RenderModelsViewManagementPLUGIN.h"
 
 #include "api/ISketchup.h"
 #include "callbacks/RubyProxy.h"
@@ -35,7 +36,7 @@ public:
     void SetRenderedModelIndex(int position) override;
     void setActiveModel(ModelPtr model) override;
 
-    ViewManagement::IViewManagementPLUGIN* ViewManagementHandler() override { return nullptr; }
+    ViewManagement::IViewManagementPLUGIN* ViewManagementHandler() override { return &m_viewManagement; }
     CustomObjects::ICustomObjectsPLUGIN* CustomObjectsHandler() override { return nullptr; }
     Assets::IAssetsPLUGIN* AssetsHandler() override { return nullptr; }
     Materials::IMaterialsPLUGIN* MaterialsHandler() override { return nullptr; }
@@ -70,6 +71,7 @@ private:
     std::weak_ptr<RenderModel> m_active;
     CameraFollow m_cameraFollow;
     int m_validityTimer = 0;
+    RenderModelsViewManagementPLUGIN m_viewManagement{m_logger, *this};
 };
 
 } // namespace Vistrel::Sketchup::Plugin::Observers

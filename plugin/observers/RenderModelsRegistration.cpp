@@ -8,16 +8,16 @@ namespace Vistrel::Sketchup::Plugin::Observers {
 namespace {
 
 const bool registered = [] {
-    VistrelSketchupPlugin::SetRenderModelsFactory(
-        [](VistrelSketchupPlugin& plugin, VistrelSketchupPlugin::ProgressFactory progressFactory,
-           VistrelSketchupPlugin::RunOnHostThread, std::function<void()> quit) -> std::shared_ptr<IRenderModels> {
-            return std::make_shared<RenderModels>(plugin.Logger(), plugin.Host(), plugin.Instance(),
-                                                  plugin.LiveUpdates(), std::move(progressFactory), std::move(quit),
-                                                  std::function<void()>(),
-                                                  CameraFollow{&plugin.Host(), &plugin.CameraSync(), [&plugin] {
-                                                                   return plugin.LinkProxy().ViewManagementVISTREL();
-                                                               }});
-        });
+    VistrelSketchupPlugin::SetRenderModelsFactory([](VistrelSketchupPlugin& plugin,
+                                                     VistrelSketchupPlugin::ProgressFactory progressFactory,
+                                                     VistrelSketchupPlugin::RunOnHostThread runOnHostThread,
+                                                     std::function<void()> quit) -> std::shared_ptr<IRenderModels> {
+        return std::make_shared<RenderModels>(
+            plugin.Logger(), plugin.Host(), plugin.Instance(), plugin.LiveUpdates(), std::move(progressFactory),
+            std::move(quit), std::function<void()>(),
+            CameraFollow{&plugin.Host(), &plugin.CameraSync(),
+                         [&plugin] { return plugin.LinkProxy().ViewManagementVISTREL(); }, std::move(runOnHostThread)});
+    });
     return true;
 }();
 

@@ -24,14 +24,16 @@ namespace Vistrel::ExportTesting {
 
 class ApplicationEndProcess {
 public:
-    // Starts the peer on channel; its report goes to reportName in the test's run folder.
-    ApplicationEndProcess(const std::string& channel, const std::string& reportName)
+    // Starts the peer on channel; its report goes to reportName in the test's run folder. A role
+    // ("views") makes the peer play that part of the application too.
+    ApplicationEndProcess(const std::string& channel, const std::string& reportName, std::string role = {})
         : m_report((vistrel::testing::runRoot() / reportName).string())
     {
         const std::string peer = (vistrel::testing::binaryDir() / "tests" / "export_test_application").string();
         std::filesystem::remove(m_report);
         std::string channelCopy = channel;
-        char* arguments[] = {const_cast<char*>(peer.c_str()), channelCopy.data(), m_report.data(), nullptr};
+        char* arguments[] = {const_cast<char*>(peer.c_str()), channelCopy.data(), m_report.data(),
+                             role.empty() ? nullptr : role.data(), nullptr};
         m_started = posix_spawn(&m_child, peer.c_str(), nullptr, nullptr, arguments, environ) == 0;
     }
 

@@ -2,7 +2,9 @@
 // the channel identifier and a report file: it decodes every world-interface task and writes one
 // line per call (WorldCallText.h), the same lines the recording world interface writes in the
 // test program. It ends after "WindowManagement::close", when the plug-in's process is gone, or
-// after 2 minutes.
+// after 2 minutes. Started with "views" as third argument it also plays the views panel: it
+// reports every view announced or changed ("addView <name>", "modifyView <name>") and answers
+// each announced view with a request to rename it to "<name> renamed" and mark it favourite.
 
 #include "WorldCallText.h"
 
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <string>
 #include <thread>
 
 namespace {
@@ -53,13 +56,32 @@ void plain(IVistrelLink& link, std::ofstream& report, const char* method)
                                 [&report, method](std::unique_ptr<IPayload>&) { report << method << '\n'; });
 }
 
+// The views panel's part: reports views and answers each new one with a rename.
+void playViewsPanel(IVistrelLink& link, std::ofstream& report)
+{
+    link.registerConsumerMethod(IVistrelLink::createTaskBlockType("ViewManagementVISTREL", "addView"),
+                                [&link, &report](std::unique_ptr<IPayload>& payload) {
+                                    ViewManagement::View view = decode<ViewManagement::View>(payload);
+                                    report << "addView " << view.Name << '\n';
+                                    view.Name += " renamed";
+                                    view.Favorite = true;
+                                    link.addTask(
+                                        IVistrelLink::createTaskBlockType("ViewManagementPLUGIN", "modifyView"),
+                                        CerealSerialisable<ViewManagement::View>(view));
+                                });
+    link.registerConsumerMethod(IVistrelLink::createTaskBlockType("ViewManagementVISTREL", "modifyView"),
+                                [&report](std::unique_ptr<IPayload>& payload) {
+                                    report << "modifyView " << decode<ViewManagement::View>(payload).Name << '\n';
+                                });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     using namespace std::chrono_literals;
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <channel> <report>\n", argv[0]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s <channel> <report> [views]\n", argv[0]);
         return 1;
     }
     std::ofstream report(argv[2]);
@@ -78,6 +100,9 @@ int main(int argc, char** argv)
     describing<WorldApi::RemoveMaterialData>(*link, report, "RemoveMaterial");
     describing<WorldApi::AddLightData>(*link, report, "AddLight");
     describing<WorldApi::RemoveLightData>(*link, report, "RemoveLight");
+    if (argc == 4 && std::string(argv[3]) == "views") {
+        playViewsPanel(*link, report);
+    }
     link->registerConsumerMethod(IVistrelLink::createTaskBlockType("WindowManagement", "close"),
                                  [&done](std::unique_ptr<IPayload>&) { done = true; });
     try {

@@ -5,6 +5,7 @@
 #include "ExportTestSupport.h"
 #include "RubyTestSupport.h"
 
+#include "RecordingViewsPanel.h"
 #include "RenderModels.h"
 #include "SketchupViewParser.h"
 
@@ -21,45 +22,6 @@
 using namespace Vistrel;
 using namespace Vistrel::ExportTesting;
 using Sketchup::Testing::Eval;
-
-namespace Vistrel::ObserverTesting {
-
-class RecordingViewsPanel final : public ViewManagement::IViewManagementVISTREL {
-public:
-    void addPreset(const ViewManagement::VisualPreset&) override {}
-    void addView(const ViewManagement::View&) override {}
-    void modifyView(const ViewManagement::View&) override {}
-    void selectView(const std::string&) override {}
-    void selectDocument(const std::string&) override {}
-    void syncCameraPose(const ViewManagement::CameraPose& pose) override
-    {
-        calls.push_back("pose");
-        poses.push_back(pose);
-    }
-    void syncCameraProjection(const ViewManagement::Camera&) override { calls.push_back("projection"); }
-    void syncSunPosition(const ViewManagement::ExplicitSunPosition&) override { calls.push_back("sun explicit"); }
-    void syncSunPosition(const ViewManagement::PlaceAndTimeSunPosition& sun) override
-    {
-        calls.push_back("sun " + std::to_string(static_cast<int>(sun.Latitude)));
-    }
-    void syncPreset(const std::string&) override {}
-    void clear() override { calls.push_back("clear"); }
-    void addDocument(const ViewManagement::Document&) override {}
-    void modifyDocument(const ViewManagement::Document&) override {}
-    void deleteDocument(const std::string&) override {}
-    void deleteView(const std::string&) override {}
-    void createDefaultPreset() override {}
-    void setSyncHostAppToVistrelRequested(bool requested) override
-    {
-        calls.push_back(requested ? "sync on" : "sync off");
-    }
-    void setViewPortAspectRatio(const ViewManagement::ViewAspectRatio&) override {}
-
-    std::vector<std::string> calls;
-    std::vector<ViewManagement::CameraPose> poses;
-};
-
-} // namespace Vistrel::ObserverTesting
 
 using Vistrel::ObserverTesting::RecordingViewsPanel;
 
@@ -88,15 +50,15 @@ protected:
         logger,   host,
         instance, liveUpdates,
         {},       [] {},
-        {},       Sketchup::Plugin::Observers::CameraFollow{&host, &cameraSync, [this] { return &panel; }}};
+        {},       Sketchup::Plugin::Observers::CameraFollow{&host, &cameraSync, [this] { return &panel; }, {}}};
 };
 
 TEST_F(CameraFollowing, RenderingSendsSunCameraAndTheSyncRequest)
 {
     moveCamera(10);
-    EXPECT_TRUE(panel.calls.empty()) << "a model that is not rendered sends no camera";
+    EXPECT_TRUE(panel.cameraCalls().empty()) << "a model that is not rendered sends no camera";
     ASSERT_TRUE(models.EnsureActiveModelIsRendered());
-    EXPECT_EQ((std::vector<std::string>{"sun 47", "pose", "projection", "sync off"}), panel.calls);
+    EXPECT_EQ((std::vector<std::string>{"sun 47", "pose", "projection", "sync off"}), panel.cameraCalls());
 }
 
 TEST_F(CameraFollowing, TheCameraFollowsOnlyWhileSyncIsOn)
@@ -104,13 +66,14 @@ TEST_F(CameraFollowing, TheCameraFollowsOnlyWhileSyncIsOn)
     ASSERT_TRUE(models.EnsureActiveModelIsRendered());
     panel.calls.clear();
     moveCamera(20);
-    EXPECT_TRUE(panel.calls.empty()) << "sync is off";
+    EXPECT_TRUE(panel.cameraCalls().empty()) << "sync is off";
 
     cameraSync.SetSyncHostAppToVistrelRequested(true);
-    EXPECT_EQ((std::vector<std::string>{"pose", "projection"}), panel.calls) << "switching sync on sends at once";
+    EXPECT_EQ((std::vector<std::string>{"pose", "projection", "sun 47"}), panel.cameraCalls())
+        << "switching sync on sends the camera and the sun at once";
     panel.calls.clear();
     moveCamera(30);
-    ASSERT_EQ((std::vector<std::string>{"pose", "projection"}), panel.calls);
+    ASSERT_EQ((std::vector<std::string>{"pose", "projection"}), panel.cameraCalls());
     EXPECT_NEAR(30 * 0.0254, panel.poses.back().Position.x, 1e-9);
     EXPECT_NEAR(100 * 0.0254, panel.poses.back().Position.y, 1e-9) << "host z is the renderer's y";
     EXPECT_NEAR(500 * 0.0254, panel.poses.back().Position.z, 1e-9) << "host -y is the renderer's z";
@@ -118,13 +81,13 @@ TEST_F(CameraFollowing, TheCameraFollowsOnlyWhileSyncIsOn)
     models.Entries()[0]->SetRendered(false);
     panel.calls.clear();
     moveCamera(40);
-    EXPECT_TRUE(panel.calls.empty()) << "switched off";
+    EXPECT_TRUE(panel.cameraCalls().empty()) << "switched off";
 }
 
 TEST_F(CameraFollowing, SunChangesOfTheRenderedModelFollowShadingOptionsDoNot)
 {
     Eval("$seen.shadow_info['Latitude'] = 12.0");
-    EXPECT_TRUE(panel.calls.empty()) << "not rendered";
+    EXPECT_TRUE(panel.cameraCalls().empty()) << "not rendered";
     ASSERT_TRUE(models.EnsureActiveModelIsRendered());
     panel.calls.clear();
     const struct {
@@ -141,7 +104,7 @@ TEST_F(CameraFollowing, SunChangesOfTheRenderedModelFollowShadingOptionsDoNot)
     for (const auto& c : cases) {
         panel.calls.clear();
         Eval(std::string("$seen.shadow_info['") + c.key + "'] = " + c.value);
-        EXPECT_EQ(c.expected, panel.calls) << c.key;
+        EXPECT_EQ(c.expected, panel.cameraCalls()) << c.key;
     }
 }
 

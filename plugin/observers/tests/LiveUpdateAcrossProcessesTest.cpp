@@ -1,23 +1,29 @@
 // Edits cross the link: the rendered model goes to an application end in its own process, then
 // a move, an added instance, a deletion and a recolour, each in its own host operation. The
 // application end receives the whole model once and then exactly one world update per edit,
-// call for call what the plug-in sent.
+// call for call what the plug-in sent. The views panel's requests cross back and act on the
+// rendered model's scenes.
 #include "ExportTestSupport.h"
 #include "ApplicationEndProcess.h"
 #include "RubyTestSupport.h"
 
 #include "RenderModels.h"
 
+#include "Communication/IVistrelLink.h"
 #include "link/HostVersionReader.h"
+#include "localization/ResourceManager.h"
 #include "link/VistrelLink_CAD.h"
 #include "rubyimpl/Sketchup.h"
+#include "state/CameraSyncState.h"
 #include "state/LiveUpdatesState.h"
 #include "state/VistrelInstance.h"
 
 #include <TestEnvironment.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <unistd.h>
 
 using namespace Vistrel;
@@ -107,4 +113,78 @@ TEST(LiveUpdateAcrossProcesses, EachEditArrivesOnceAsItsOwnUpdate)
         EXPECT_EQ(expected[i].materials, count(update, "AddMaterial")) << testing::PrintToString(update);
         EXPECT_EQ(0u, count(update, "ClearWorld"));
     }
+}
+
+namespace {
+
+// The plug-in's handlers as the link glue sees them: the set's views-panel handler only.
+class ViewRequests final : public IPlugin {
+public:
+    ViewManagement::IViewManagementPLUGIN* ViewManagementPLUGIN() override { return views; }
+    CustomObjects::ICustomObjectsPLUGIN* CustomObjectsPLUGIN() override { return nullptr; }
+    IWindowManagementPLUGIN* WindowManagementPLUGIN() override { return nullptr; }
+    Assets::IAssetsPLUGIN* AssetsPLUGIN() override { return nullptr; }
+    Materials::IMaterialsPLUGIN* MaterialsPLUGIN() override { return nullptr; }
+
+    ViewManagement::IViewManagementPLUGIN* views = nullptr;
+};
+
+} // namespace
+
+TEST(LiveUpdateAcrossProcesses, TheViewsPanelsRequestReachesTheRenderedModelsScenes)
+{
+    Localization::ResourceManager::InitializeWithLanguage(
+        (vistrel::testing::sourceDir() / "plugin/data/vistrel_plugin/Localization").string(), "en-US");
+    Eval(R"(
+      $panelled = Sketchup.new_model('Panelled', '')
+      $panelled.entities.add_face([0, 0, 0], [100, 0, 0], [100, 100, 0])
+      $entrance = $panelled.pages.add('Entrance')
+    )");
+    Sketchup::SketchupApi::RubyImpl::Sketchup host;
+    std::string channelText = channelOfThisProcess(static_cast<unsigned>(getpid()));
+    RecordingLogger logger;
+    Renderer::CameraSyncState cameraSync;
+    WorldTransfer::LiveUpdatesState liveUpdates;
+    ViewManagement::IViewManagementVISTREL* views = nullptr;
+    std::unique_ptr<RendererApi::VistrelInstance> instance;
+    std::unique_ptr<Sketchup::Plugin::Observers::RenderModels> models;
+    ViewRequests plugin;
+    const Sketchup::Plugin::HostVersionReader version("21.0.391");
+    VistrelLink_CAD glue(channelText, &plugin, version);
+    views = glue.ViewManagementVISTREL();
+    instance = std::make_unique<RendererApi::VistrelInstance>(&glue);
+    models = std::make_unique<Sketchup::Plugin::Observers::RenderModels>(
+        logger, host, *instance, liveUpdates, Sketchup::Plugin::Observers::RenderModel::ProgressFactory{}, [] {}, [] {},
+        Sketchup::Plugin::Observers::CameraFollow{&host, &cameraSync, [views] { return views; }, {}});
+    plugin.views = models->ViewManagementHandler();
+
+    ApplicationEndProcess application(channelText, "views-across-report.txt", "views");
+    ASSERT_TRUE(application.started());
+    instance->Start();
+    ASSERT_TRUE(models->EnsureActiveModelIsRendered());
+
+    // The application end answers the announced view with a rename; the plug-in takes it in.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Sketchup::Testing::EvalString("$entrance.name") != "Entrance renamed"
+           && std::chrono::steady_clock::now() < deadline) {
+        if (!glue.link().consumeNextTask()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    EXPECT_EQ("Entrance renamed", Sketchup::Testing::EvalString("$entrance.name"));
+    EXPECT_TRUE(logger.contains("RenderModelsViewManagementPLUGIN::modifyView({ Id: "));
+    const auto scene = models->RenderedEntry()->Scenes()->Scenes().at(0);
+    EXPECT_TRUE(models->RenderedEntry()->Scenes()->makeView(scene).Favorite);
+    EXPECT_NE(std::string::npos,
+              Sketchup::Testing::EvalString("$panelled.attribute_dictionary('Vistrel.EmbeddedVistrelViews').keys.join")
+                  .find(scene->Identifier().ToString()))
+        << "the renamed view's record is kept in the model";
+
+    glue.WindowManagement()->close();
+    const std::optional<int> ended = application.waitForEnd();
+    ASSERT_TRUE(ended.has_value()) << "the application end did not finish";
+    const auto lines = application.reportLines();
+    EXPECT_EQ(1u, count(lines, "addView Entrance")) << testing::PrintToString(lines);
+    models.reset();
+    Eval("$panelled.close");
 }

@@ -52,7 +52,7 @@ protected:
     WorldTransfer::LiveUpdatesState liveUpdates;
     Renderer::CameraSyncState cameraSync;
     RenderModels models{logger, host,  instance, liveUpdates,
-                        {},     [] {}, [] {},    CameraFollow{&host, &cameraSync, [] { return nullptr; }}};
+                        {},     [] {}, [] {},    CameraFollow{&host, &cameraSync, [] { return nullptr; }, {}}};
 };
 
 TEST_F(HostFollowing, TheActiveSectionPlaneCutsTheRenderedModelInRendererAxes)

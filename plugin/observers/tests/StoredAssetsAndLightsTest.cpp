@@ -70,7 +70,7 @@ TEST_F(StoredOnDefinitions, AssetSourcesReadAsStoredAndAnUnknownOneIsAnErrorOrRe
     AssetAttributeSerializer serializer(logger);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.id) + "/" + (c.source ? c.source : "none"));
-        Eval("$lamp.attribute_dictionaries&.delete('Vistrel.Asset')");
+        Eval("$lamp.attribute_dictionary('Vistrel.Asset')&.delete_key('Source')");
         set("Vistrel.Asset", "Id", c.id);
         if (c.source) {
             set("Vistrel.Asset", "Source", c.source);

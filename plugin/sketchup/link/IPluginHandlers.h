@@ -4,6 +4,14 @@
 // Their operations are added by the subsystems that handle them; the window-management one is
 // the plug-in object's own.
 
+#include "Include/Shared/ViewManagement/Camera.h"
+#include "Include/Shared/ViewManagement/CameraPose.h"
+#include "Include/Shared/ViewManagement/SunPosition.h"
+#include "Include/Shared/ViewManagement/View.h"
+#include "Include/Shared/ViewManagement/VisualPreset.h"
+
+#include <string>
+
 namespace Vistrel {
 
 class IWindowManagementPLUGIN {
@@ -17,7 +25,21 @@ protected:
 } // namespace Vistrel
 
 namespace Vistrel::ViewManagement {
+// The views panel's requests: views and visual presets made, changed, chosen or deleted there.
 class IViewManagementPLUGIN {
+public:
+    virtual void addPreset(const VisualPreset& preset) = 0;
+    virtual void addView(const View& view) = 0;
+    virtual void modifyView(const View& view) = 0;
+    virtual void selectView(const std::string& id) = 0;
+    virtual void selectDocument(const std::string& id) = 0;
+    virtual void syncCameraPose(const CameraPose& pose) = 0;
+    virtual void syncCameraProjection(const Camera& camera) = 0;
+    virtual void syncSunPosition(const SunPosition& position) = 0;
+    virtual void syncPreset(const std::string& id) = 0;
+    virtual void modifyPreset(const VisualPreset& preset) = 0;
+    virtual void deletePreset(const std::string& id) = 0;
+
 protected:
     ~IViewManagementPLUGIN() = default;
 };

@@ -205,8 +205,52 @@ VistrelLink_CAD::VistrelLink_CAD(const std::string& channelId, IPlugin* plugin, 
 
 VistrelLink_CAD::~VistrelLink_CAD() = default;
 
+namespace {
+
+// Decodes a task's payload as one value of T; a task without payload gives the default value.
+template <class T>
+T load(std::unique_ptr<IPayload>& payload)
+{
+    T value{};
+    if (payload && payload->size() > 0) {
+        char* cursor = const_cast<char*>(payload->data());
+        CerealSerialisable<T>(value).deSerialise(&cursor, payload->size());
+    }
+    return value;
+}
+
+// Registers one views-panel request: its payload decoded and handed to the handler, when the
+// plug-in has one.
+template <class T>
+void onViewRequest(IVistrelLink& link, IPlugin* plugin, const char* method,
+                   void (ViewManagement::IViewManagementPLUGIN::*operation)(const T&))
+{
+    link.registerConsumerMethod(IVistrelLink::createTaskBlockType("ViewManagementPLUGIN", method),
+                                [plugin, operation](std::unique_ptr<IPayload>& payload) {
+                                    const T value = load<T>(payload);
+                                    if (ViewManagement::IViewManagementPLUGIN* handler =
+                                            plugin->ViewManagementPLUGIN()) {
+                                        (handler->*operation)(value);
+                                    }
+                                });
+}
+
+} // namespace
+
 void VistrelLink_CAD::registerHandlers(IPlugin* plugin)
 {
+    using Views = ViewManagement::IViewManagementPLUGIN;
+    onViewRequest(*m_link, plugin, "addPreset", &Views::addPreset);
+    onViewRequest(*m_link, plugin, "addView", &Views::addView);
+    onViewRequest(*m_link, plugin, "modifyView", &Views::modifyView);
+    onViewRequest(*m_link, plugin, "selectView", &Views::selectView);
+    onViewRequest(*m_link, plugin, "selectDocument", &Views::selectDocument);
+    onViewRequest(*m_link, plugin, "syncCameraPose", &Views::syncCameraPose);
+    onViewRequest(*m_link, plugin, "syncCameraProjection", &Views::syncCameraProjection);
+    onViewRequest(*m_link, plugin, "syncSunPosition", &Views::syncSunPosition);
+    onViewRequest(*m_link, plugin, "syncPreset", &Views::syncPreset);
+    onViewRequest(*m_link, plugin, "modifyPreset", &Views::modifyPreset);
+    onViewRequest(*m_link, plugin, "deletePreset", &Views::deletePreset);
     m_link->registerConsumerMethod(IVistrelLink::createTaskBlockType("WindowManagementPLUGIN", "onCloseMainView"),
                                    [plugin](std::unique_ptr<IPayload>&) {
                                        if (IWindowManagementPLUGIN* handler = plugin->WindowManagementPLUGIN()) {
