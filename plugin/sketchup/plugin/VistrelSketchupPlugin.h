@@ -49,7 +49,8 @@ public:
     void InitializeResolvers(const ProgressFactory& progressFactory);
     void Initialize(const ProgressFactory& progressFactory, const RunOnHostThread& runOnHostThread);
     // One tick of the link pump: at most 100 tasks; nothing while latched. A failing task is
-    // logged and the next one taken. Returns the number of tasks taken.
+    // logged and the next one taken. An application that has ended unasked stops the instance.
+    // Returns the number of tasks taken.
     int CheckEvents();
     void Shutdown();
 
@@ -69,6 +70,7 @@ public:
     int TimerId() const { return m_timerId; }
 
 private:
+    void stopWhenApplicationEnded();
     class MainViewClosedHandler;
 
     std::string readExtensionPath();
@@ -98,6 +100,8 @@ private:
     std::shared_ptr<IRenderModels> m_renderModels;
     std::string m_channelId;
     int m_timerId = 0;
+    // Set once the plug-in closes the application itself.
+    bool m_closing = false;
 };
 
 } // namespace Vistrel::Sketchup::Plugin
