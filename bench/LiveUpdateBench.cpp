@@ -22,6 +22,8 @@
 #include "state/LiveUpdatesState.h"
 #include "state/VistrelInstance.h"
 
+#include "StandInHostMain.h"
+
 #include <benchmark/benchmark.h>
 #include <ruby.h>
 
@@ -47,16 +49,8 @@ using namespace Vistrel;
 
 constexpr int Instances = 10'000;
 
-class QuietSink final : public ICommunicationMessages {
-public:
-    bool infoEnabled() const override { return false; }
-};
-
-class QuietLogger final : public ILogger {
-public:
-    void Log(LogLevel, const std::string&) override {}
-    bool IsEnabled(LogLevel) override { return false; }
-};
+using Bench::QuietLogger;
+using Bench::QuietSink;
 
 // The plug-in end: the link glue, the application end in its own process, and the set of
 // rendered models with the benchmark's model rendered.
@@ -94,7 +88,8 @@ struct LiveUpdate {
           chair = $bench.definitions.add('Chair')
           chair.entities.add_face([0, 0, 0], [20, 0, 0], [20, 20, 0], [0, 20, 0])
           chair.entities.add_face([0, 0, 0], [0, 0, 30], [20, 0, 30], [20, 0, 0])
-          $chairs = (0...)" + std::to_string(Instances) +
+          $chairs = (0...)" + std::to_string(Instances)
+                              +
                               R"().map do |i|
             $bench.entities.add_instance(chair, Geom::Transformation.new([(i % 100) * 30, (i / 100) * 30, 0]))
           end
@@ -146,10 +141,10 @@ LiveUpdate& theLiveUpdate()
 void EditToApplication(benchmark::State& state)
 {
     LiveUpdate& live = theLiveUpdate();
-    const std::string edit = "$step += 1; $bench.start_operation('Move', true); $chairs.first(" +
-                             std::to_string(state.range(0)) +
-                             ").each { |c| c.transformation = Geom::Transformation.new([c.transformation.origin.x, "
-                             "c.transformation.origin.y, $step % 7]) }; $bench.commit_operation";
+    const std::string edit = "$step += 1; $bench.start_operation('Move', true); $chairs.first("
+                             + std::to_string(state.range(0))
+                             + ").each { |c| c.transformation = Geom::Transformation.new([c.transformation.origin.x, "
+                               "c.transformation.origin.y, $step % 7]) }; $bench.commit_operation";
     for (auto _ : state) {
         Sketchup::Ruby::Eval(edit.c_str());
         live.waitForAnswer();
@@ -209,25 +204,5 @@ int runPeer(const char* channel)
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--peer") == 0) {
-        return runPeer(argv[2]);
-    }
-    ruby_sysinit(&argc, &argv);
-    RUBY_INIT_STACK;
-    ruby_init();
-    char program[] = "ruby";
-    char evaluate[] = "-e";
-    char nothing[] = "";
-    char* options[] = {program, evaluate, nothing};
-    ruby_options(3, options);
-    const char* source = std::getenv("VISTREL_SOURCE_DIR");
-    const std::string host =
-        std::string(source == nullptr ? VISTREL_DEFAULT_SOURCE_DIR : source) + "/plugin/host/sketchup.rb";
-    Sketchup::Ruby::Eval(("require '" + host + "'").c_str());
-    Sketchup::SketchupApi::RubyImpl::Sketchup::Init();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    theInstance.reset();
-    return ruby_cleanup(0);
+    return Vistrel::Bench::BenchmarkMain(argc, argv, runPeer, [] { theInstance.reset(); });
 }
