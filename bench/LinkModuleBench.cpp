@@ -1,7 +1,8 @@
 // The link between two processes: a task without payload and tasks with payloads of 0 B, 1 KiB,
 // 1 MiB and 64 MiB travel to the application end and back, and a large geometry record is
 // serialised and read. Every figure stands beside its floor measured in the same run, with the
-// ratio (x_floor: 1 is the floor, larger is slower); a table of them closes the run.
+// ratio (x_floor: 1 is the floor, larger is slower); a table of them, with the goal each figure
+// is held to, closes the run.
 //
 // The program is its own peer: started with one argument, the channel identifier, it plays the
 // application end and echoes every task back, as the plug-in would start the application.
@@ -345,20 +346,60 @@ void reportBesideFloor(benchmark::State& state, const std::string& figure, doubl
     floorRows()[figure] = FloorRow{figure, value, floor, throughput};
 }
 
+// The goal each figure is held to: at most a multiple of its floor, at most a time, or at least
+// a throughput (0 where a kind of goal does not apply).
+struct FigureGoal {
+    const char* figure;
+    double maxRatio;
+    double maxSeconds;
+    double minGBps;
+    const char* text;
+};
+
+constexpr FigureGoal FigureGoals[] = {
+    {"round trip, task without payload", 2.0, 0.0, 0.0, "<= 2x floor"},
+    {"round trip, 0 B payload", 4.0, 0.0, 0.0, "<= 4x floor"},
+    {"round trip, 1 KiB payload", 4.0, 0.0, 0.0, "<= 4x floor"},
+    {"round trip, 1 MiB payload", 0.0, 1e-3, 0.0, "<= 1 ms"},
+    {"round trip, 64 MiB payload", 0.0, (64 << 20) / 1e9, 0.0, ">= 1 GB/s (64 MiB per round trip)"},
+    {"pickup after arrival, woken owner", 0.0, 50e-6, 0.0, "<= 50 us"},
+    {"geometry record serialise", 0.0, 0.0, 5.0, ">= 5 GB/s"},
+    {"geometry record read", 0.0, 0.0, 5.0, ">= 5 GB/s"},
+};
+
+// The goal's text and whether the row meets it; empty for a figure without a goal.
+std::string goalOf(const FloorRow& row, double ratio)
+{
+    for (const FigureGoal& goal : FigureGoals) {
+        if (row.figure != goal.figure) {
+            continue;
+        }
+        const bool met = (goal.maxRatio == 0.0 || ratio <= goal.maxRatio)
+                         && (goal.maxSeconds == 0.0 || row.value <= goal.maxSeconds)
+                         && (goal.minGBps == 0.0 || row.value >= goal.minGBps);
+        return std::string(goal.text) + (met ? " | met" : " | not met");
+    }
+    return " | ";
+}
+
 void printFloorTable()
 {
     if (floorRows().empty()) {
         return;
     }
-    std::printf("\n| figure | now | floor | now / floor |\n|---|---|---|---|\n");
+    std::printf("\n| figure | now | floor | now / floor | goal | |\n|---|---|---|---|---|---|\n");
     for (const auto& [name, row] : floorRows()) {
         const double ratio = row.throughput ? row.floor / row.value : row.value / row.floor;
+        const std::string goal = goalOf(row, ratio);
         if (row.throughput) {
-            std::printf("| %s | %.2f GB/s | %.2f GB/s | %.1f |\n", name.c_str(), row.value, row.floor, ratio);
+            std::printf("| %s | %.2f GB/s | %.2f GB/s | %.1f | %s |\n", name.c_str(), row.value, row.floor, ratio,
+                        goal.c_str());
         } else if (row.value >= 1e-3) {
-            std::printf("| %s | %.2f ms | %.2f ms | %.1f |\n", name.c_str(), row.value * 1e3, row.floor * 1e3, ratio);
+            std::printf("| %s | %.2f ms | %.2f ms | %.1f | %s |\n", name.c_str(), row.value * 1e3, row.floor * 1e3,
+                        ratio, goal.c_str());
         } else {
-            std::printf("| %s | %.1f us | %.1f us | %.1f |\n", name.c_str(), row.value * 1e6, row.floor * 1e6, ratio);
+            std::printf("| %s | %.1f us | %.1f us | %.1f | %s |\n", name.c_str(), row.value * 1e6, row.floor * 1e6,
+                        ratio, goal.c_str());
         }
     }
 }

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessRendering.h"
 #include "HostRun.h"
-#include "Vistrel.h"
 
 namespace {
 
@@ -120,18 +120,7 @@ public:
             m_error = "the renderer did not start";
             return;
         }
-        VistrelExternalWindow headless;
-        int const width = Width, height = Height;
-        float const ratio = 1.0f;
-        void (*const noLock)(void*, bool) = nullptr;
-        bool (*const noLockQuery)(void*) = nullptr;
-        float (*const noDpi)(void*) = nullptr;
-        void (*const noCaption)(void*, const wchar_t*, unsigned long long) = nullptr;
-        void (*const noPosition)(void*, int&, int&) = nullptr;
-        if (Vistrel_StartAsyncRendering_IntoExternalWindow(m_handle, nullptr, nullptr, &headless, &width, &height,
-                                                           &ratio, &noLock, &noLockQuery, &noDpi, &noCaption,
-                                                           &noPosition)
-            != OK) {
+        if (startHeadlessRendering(m_handle, Width, Height) != OK) {
             m_error = "the renderer did not start rendering";
             return;
         }

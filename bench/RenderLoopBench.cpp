@@ -15,7 +15,7 @@
 
 #include "cvars/CVarRegistry.h"
 #include "foundation/filesystem/FilesystemBase.h"
-#include "foundation/window/WindowWrapper.h"
+#include "foundation/window/WindowWrapperHeadless.h"
 #include "rhi/RenderTargetManager.h"
 #include "rhi/RendererErrorState.h"
 #include "vulkan/executor/CommandBuffer.h"
@@ -25,6 +25,8 @@
 #include "vulkan/shader/ShaderManager.h"
 #include "world/WorldDataManager.h"
 #include "world/models/ModelData.h"
+
+#include "BenchDevice.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,53 +41,15 @@ using namespace vistrel::renderer;
 constexpr int Width = 320;
 constexpr int Height = 240;
 
-std::filesystem::path installation()
-{
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::current_path() : self.parent_path().parent_path() / "lib";
-}
-
-std::filesystem::path userFolder()
-{
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vistrel-bench-render-loop";
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
-class HeadlessWindow final : public WindowWrapper {
-public:
-    HeadlessWindow(CVarRegistry* registry, int width, int height)
-        : WindowWrapper(registry, nullptr)
-    {
-        setContentSize(width, height);
-    }
-    void setWindowCaption(const std::wstring&) override {}
-    void processWindowMessages() override {}
-    void setCloseButtonState(bool) override {}
-    void updateWindowSizeForRenderResolution(const glm::ivec2&) override {}
-};
-
 // The floor: the executor of the render window alone, clearing and presenting.
 void ClearAndPresent(benchmark::State& state)
 {
-    CVarRegistry registry;
-    rhi::RendererErrorState errorState(registry, nullptr);
-    FilesystemBase filesystem(installation(), userFolder(), 1);
-    auto window = std::make_shared<HeadlessWindow>(&registry, Width, Height);
-    vulkan::VulkanInitializer initializer(errorState, registry, filesystem, window);
-    if (!initializer.initIfNecessary(false, vulkan::HardwareRTMode::Off, plog::info)) {
+    vistrel::bench::BenchDevice device("vistrel-bench-render-loop", glm::uvec2(Width, Height));
+    if (!device.ready()) {
         state.SkipWithError("no Vulkan device");
         return;
     }
-    auto executor =
-        std::make_unique<vulkan::VulkanExecutor>(registry, *initializer.getDevice(), initializer.getShaderManager());
-    auto allocator =
-        std::make_shared<vulkan::VulkanOnlyGPUResourceAllocator>(*executor, registry, initializer.getDevice());
-    allocator->initialize();
-    auto targets = std::make_shared<rhi::RenderTargetManager>(registry, errorState, allocator, *executor,
-                                                              glm::uvec2(Width, Height));
-    executor->initialize(allocator, targets);
+    vulkan::VulkanExecutor* executor = device.executor.get();
     auto frame = [&] {
         executor->startFrame(glm::uvec2(Width, Height));
         system::ClearScreen::record(*executor);
@@ -97,10 +61,6 @@ void ClearAndPresent(benchmark::State& state)
         frame();
     }
     state.SetItemsProcessed(state.iterations());
-    targets.reset();
-    executor.reset();
-    allocator.reset();
-    initializer.getShaderManager().unloadAll(false);
 }
 
 void feedSmallWorld(world::World& world)
@@ -122,7 +82,8 @@ void feedSmallWorld(world::World& world)
 // One frame of the render loop per iteration: the time between two frame ends.
 void RenderLoop(benchmark::State& state, bool smallWorld)
 {
-    const VistrelInitParams params = VistrelInitParams::GetDefaultParams(1, installation(), {}, userFolder(), L"");
+    const VistrelInitParams params = VistrelInitParams::GetDefaultParams(
+        1, vistrel::bench::installation(), {}, vistrel::bench::userFolder("vistrel-bench-render-loop"), L"");
     system::Vistrel engine(params);
     const float ratio = 1.0f;
     engine.setWindowToBeRenderedIntoAsync(nullptr, nullptr, vistrel::api::Vec<2, int>{{Width, Height}}, ratio, nullptr,

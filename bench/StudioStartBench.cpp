@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "ChildProcess.h"
-#include "Vistrel.h"
+#include "HeadlessRendering.h"
 
 namespace {
 
@@ -70,16 +70,7 @@ void RendererStartToFirstFrame(benchmark::State& state)
             state.SkipWithError("the renderer did not start");
             break;
         }
-        VistrelExternalWindow headless;
-        int const width = 800, height = 600;
-        float const ratio = 1.0f;
-        void (*const noLock)(void*, bool) = nullptr;
-        bool (*const noLockQuery)(void*) = nullptr;
-        float (*const noDpi)(void*) = nullptr;
-        void (*const noCaption)(void*, const wchar_t*, unsigned long long) = nullptr;
-        void (*const noPosition)(void*, int&, int&) = nullptr;
-        Vistrel_StartAsyncRendering_IntoExternalWindow(handle, nullptr, nullptr, &headless, &width, &height, &ratio,
-                                                       &noLock, &noLockQuery, &noDpi, &noCaption, &noPosition);
+        startHeadlessRendering(handle, 800, 600);
         Vistrel_WaitForNumFramesRendered(handle, 1);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
         Vistrel_Uninitialize(&handle);

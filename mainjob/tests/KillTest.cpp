@@ -44,8 +44,8 @@ TEST_F(MainJobKill, TheApplicationKilledDuringTheExportLeavesTheHostRunningWithA
 
     EXPECT_TRUE(run.waitForLine("the process at the other end of the link has ended", 60s))
         << "the plug-in tells the host that the application is gone";
-    EXPECT_TRUE(run.waitForLine("kill test: the host ends", 90s)) << "the host went on and quit";
-    std::optional<int> const exit = run.waitForExit(60s);
+    EXPECT_TRUE(run.waitForLine("kill test: the host ends", 60s)) << "the host went on and quit";
+    std::optional<int> const exit = run.waitForExit(30s);
     ASSERT_TRUE(exit) << "the host did not end\n" << run.logs();
     EXPECT_EQ(*exit, 0);
     std::vector<std::string> const left = run.leftSharedMemory();

@@ -36,9 +36,9 @@ TEST(MainJob, RunsEndToEndWritesBothPicturesAndEndsCleanly)
     HostRun run(sampleScript(), {"--pictures", pictureFolder().string()}, vistrel::testing::runRoot() / "logs");
 
     // The host's own waits are bounded (the window, the frames, the close); these bound the whole.
-    EXPECT_TRUE(run.waitForLine("picture before the edit: ", 240s)) << "no first picture";
-    EXPECT_TRUE(run.waitForLine("link channel: " + run.channel(), 120s)) << "the host did not end its run";
-    std::optional<int> const exit = run.waitForExit(60s);
+    EXPECT_TRUE(run.waitForLine("picture before the edit: ", 180s)) << "no first picture";
+    EXPECT_TRUE(run.waitForLine("link channel: " + run.channel(), 60s)) << "the host did not end its run";
+    std::optional<int> const exit = run.waitForExit(30s);
     ASSERT_TRUE(exit) << "the host did not end\n" << run.logs();
     EXPECT_EQ(*exit, 0);
     EXPECT_NE(run.applicationPid(), 0) << "the plug-in started no application";

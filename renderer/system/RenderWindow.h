@@ -142,6 +142,7 @@ public:
     uint64_t getPresentedFrameCount() const { return m_presentedFrames.load(); }
     uint64_t getFrameCount() const { return m_frames.load(); }
     world::WorldDataManager& getWorld() { return m_world; }
+    rhi::RendererErrorState& getRendererErrorState() { return m_errorState; }
     // Render thread only.
     rl::Renderer& getRenderer() { return *m_renderer; }
     rl::RenderingMode& getRenderingMode() { return *m_renderingMode; }

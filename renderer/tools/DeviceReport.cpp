@@ -19,7 +19,7 @@
 #include "foundation/filesystem/VistrelVersionFileReader.h"
 #include "foundation/log/Logging.h"
 #include "foundation/system/SystemInfo.h"
-#include "foundation/window/WindowWrapper.h"
+#include "foundation/window/WindowWrapperHeadless.h"
 #include "rhi/RendererErrorState.h"
 
 #include <cstdio>
@@ -51,20 +51,6 @@ void printLine(const char* key, const std::string& value)
 {
     std::printf("  %-28s %s\n", key, value.c_str());
 }
-
-// A render window without a display surface: the initialiser gives it the headless surface.
-class HeadlessWindow final : public WindowWrapper {
-public:
-    HeadlessWindow(CVarRegistry* registry, int width, int height)
-        : WindowWrapper(registry, nullptr)
-    {
-        setContentSize(width, height);
-    }
-    void setWindowCaption(const std::wstring&) override {}
-    void processWindowMessages() override {}
-    void setCloseButtonState(bool) override {}
-    void updateWindowSizeForRenderResolution(const glm::ivec2&) override {}
-};
 
 std::string trimmed(const std::string& text)
 {
@@ -140,7 +126,7 @@ int main(int argc, char** argv)
     printFoundation(filesystem);
 
     vulkan::VulkanInitializer initializer(errorState, registry, filesystem,
-                                          std::make_shared<HeadlessWindow>(&registry, 640, 480));
+                                          std::make_shared<WindowWrapperHeadless>(&registry, 640, 480));
     try {
         initializer.initIfNecessary(true, vulkan::HardwareRTMode::Optional, plog::info);
     } catch (const std::exception& error) {

@@ -59,9 +59,9 @@ private:
 
     std::atomic<bool> m_running{false};
     std::thread m_thread;
-    // Guards the task area and the payload areas from the consume semaphore's count being
-    // taken until the task is queued (or handed to the owner) and acknowledged, so that a task
-    // taken by the owner can never overtake one the thread took before.
+    // Held while a published task is copied out, queued (or handed to the owner) and
+    // acknowledged. The owner takes the consume semaphore's count only while holding it and
+    // after finding the queue empty, so a task it takes never overtakes one the thread took.
     std::mutex m_receiveMutex;
     LinkDirection m_direction;
     PayloadAreaReader m_payloadAreas;

@@ -155,6 +155,46 @@ TEST_F(LinkSharedMemoryTest, CreatingOverALeftOverObjectGivesAFreshAreaOfTheRequ
     EXPECT_EQ(area.getType(), "");
 }
 
+// A receiver looks a task's payload area up by name to see whether it is the object it already
+// maps: the look-up gives the object's size, names and identity, follows no symbolic link and
+// refuses what is not an area it could read.
+TEST_F(LinkSharedMemoryTest, LookingANameUpFollowsNoLinkAndRefusesWhatCannotBeRead)
+{
+    const std::string area = raw::PayloadAreaName(m_channel, "CNS", 1);
+    const std::string secondName = raw::PayloadAreaName(m_channel, "CNS", 2);
+    const std::string symbolicLink = raw::PayloadAreaName(m_channel, "CNS", 3);
+    const std::string folder = raw::PayloadAreaName(m_channel, "CNS", 4);
+    const std::string missing = raw::PayloadAreaName(m_channel, "CNS", 5);
+    const raw::Area made = raw::Area::create(area, 100);
+    ASSERT_EQ(LinkSharedMemory(area.c_str(), secondName.c_str()), 0);
+    std::filesystem::create_symlink(area, "/dev/shm/" + symbolicLink);
+    std::filesystem::create_directory("/dev/shm/" + folder);
+
+    SharedMemoryObject object;
+    ASSERT_EQ(LookUpSharedMemory(area.c_str(), 100, object), 0);
+    EXPECT_EQ(object.size, 100u);
+    EXPECT_EQ(object.links, 2u);
+    EXPECT_EQ(object.descriptor, -1);
+    SharedMemoryObject sameObject;
+    ASSERT_EQ(LookUpSharedMemory(secondName.c_str(), 47, sameObject), 0);
+    EXPECT_EQ(sameObject.inode, object.inode);
+    EXPECT_EQ(sameObject.device, object.device);
+    const struct {
+        const std::string& name;
+        std::uint64_t size;
+        int error;
+    } refusals[] = {{area, 101, EINVAL}, {symbolicLink, 1, EINVAL}, {folder, 1, EINVAL}, {missing, 1, ENOENT}};
+    for (const auto& refusal : refusals) {
+        EXPECT_EQ(LookUpSharedMemory(refusal.name.c_str(), refusal.size, object), refusal.error) << refusal.name;
+        EXPECT_EQ(object.inode, 0u) << refusal.name;
+    }
+
+    EXPECT_EQ(UnlinkSharedMemory(secondName.c_str()), 0);
+    EXPECT_EQ(UnlinkSharedMemory(secondName.c_str()), ENOENT);
+    std::filesystem::remove("/dev/shm/" + symbolicLink);
+    std::filesystem::remove("/dev/shm/" + folder);
+}
+
 TEST_F(LinkSharedMemoryTest, OpeningAMissingAreaReportsTheOpeningFailure)
 {
     const std::string name = areaName("CSM");

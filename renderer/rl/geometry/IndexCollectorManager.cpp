@@ -63,7 +63,10 @@ void IndexCollectorManager::updateIndexCollectors(const std::vector<std::shared_
         for (size_t i = 0; i < collectors.size(); ++i) {
             const IndexCollector& collector = collectors[i];
             Instances& instances = m_instances.emplace_back();
-            const Aabb box = model->isBillboard() ? model->getAabb().getBillboardBoundingBox() : collector.bounds;
+            // A collector whose box was never computed is culled with its model's box: an empty
+            // box has no corners to test.
+            const Aabb& own = collector.bounds.isValid() ? collector.bounds : model->getAabb();
+            const Aabb box = model->isBillboard() ? model->getAabb().getBillboardBoundingBox() : own;
             const uint32_t lodWord =
                 uint32_t(collector.levelOfDetail.getLow()) | (uint32_t(collector.levelOfDetail.getHigh()) << 16);
             for (const auto& [key, entity] : model->getLinkedEntites()) {

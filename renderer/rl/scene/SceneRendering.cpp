@@ -330,9 +330,10 @@ uint32_t updateMaterialUniforms(rhi::DrawCall& drawCall, const ISceneRenderingMa
     if (type == 1) {
         if (const std::shared_ptr<rhi::StableSamplerArray> textures = scene.getBindlessSceneTextures()) {
             drawCall.uniformSamplerArray("SceneTextures", textures, optional);
-            drawCall.uniformSampler("SceneTextureSampler", textures->bindings.empty()
-                                                               ? rhi::SamplerSpecification()
-                                                               : textures->bindings.front().sampler);
+            rhi::SamplerBindingDescription sampler;
+            sampler.sampler =
+                textures->bindings.empty() ? rhi::SamplerSpecification() : textures->bindings.front().sampler;
+            drawCall.uniformSampler("SceneTextureSampler", sampler, optional);
         }
     } else if (type == 2) {
         const std::vector<std::shared_ptr<rhi::Texture2DArray>> arrays = scene.getSceneTextureArrays();

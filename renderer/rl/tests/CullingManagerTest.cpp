@@ -400,3 +400,74 @@ TEST_F(CullingManagerTest, DiagnosticQueriesRefuseUnknownIdsAndInstances)
 
 } // namespace cullingmanagertest
 } // namespace vistrel::renderer::rl::testing
+
+namespace vistrel::renderer::rl::testing {
+namespace cullingmanagertest {
+
+TEST_F(CullingManagerTest, ViewVolumesAndForcedDetailLevelsChooseTheSurvivors)
+{
+    // Entity 0 near, 1 far beyond the 10-unit sphere, 2 near but behind the camera.
+    addModel({quadCollector(DrawType::OPAQUE_DRAW_STD)},
+             {placed({0, 0, -3}, 1), placed({0, 0, -30}, 1), placed({0, 0, 6}, 1)});
+    IndexCollector detailed = quadCollector(DrawType::OPAQUE_DRAW_STD);
+    detailed.levelOfDetail = LevelOfDetail(1, 2);
+    addModel({detailed}, {placed({0.5f, 0, -3}, 1)});
+    CullingManager& manager = build();
+    const CullingId id = manager.registerForCulling({DrawType::OPAQUE_DRAW_STD});
+    world::Camera view(1.5707964f, CameraParams::HORIZONTAL, {32, 32}, {0.05f, 10.0f});
+    view.setupViewMatrix(glm::vec3(0.0f, 0.0f, 2.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+
+    struct Case {
+        const char* name;
+        CullingParameters::FrustumType type;
+        int32_t forceLod;
+        std::multiset<uint32_t> survivors;
+    };
+    using Type = CullingParameters::FrustumType;
+    const Case cases[] = {
+        {"frustum", Type::PERSPECTIVE, -1, {0, 3}},          {"sphere", Type::SPHERE_VOLUME, -1, {0, 2, 3}},
+        {"hemisphere", Type::HEMISPHERE_VOLUME, -1, {0, 3}}, {"forced level 0", Type::PERSPECTIVE, 0, {0}},
+        {"forced level 2", Type::PERSPECTIVE, 2, {0, 3}},
+    };
+    for (const Case& c : cases) {
+        cull(id, view, {c.type, ResultType::NewlyVisible, c.forceLod});
+        EXPECT_EQ(culled(id, ResultType::NewlyVisible), c.survivors) << c.name;
+    }
+}
+
+TEST_F(CullingManagerTest, DebugViewDrawsTheBoxesInView)
+{
+    addModel({quadCollector(DrawType::OPAQUE_DRAW_STD)}, {placed({-0.5f, 0, 0}, 0.5f), placed({40, 0, 0}, 0.5f)});
+    CullingManager& manager = build();
+    makeViewTargets({32, 32});
+    const rhi::RenderTarget colour = makeTarget({32, 32});
+    executor().clearRenderTargets(colour);
+    const world::Camera view = frontCamera({32, 32});
+    manager.debugDrawModelBoundingBoxes(colour, depth, view, instances, executor(), rhi::PolygonMode::FILL);
+    finishGpuWork();
+    const std::vector<uint32_t> pixels = readPixels(colour);
+    const auto coloured = std::count_if(pixels.begin(), pixels.end(), [](uint32_t p) { return p != 0; });
+    EXPECT_GT(coloured, 4) << "the box in view shows";
+    EXPECT_EQ(pixels[16 * 32 + 31], 0u) << "nothing right of the screen centre but the empty half";
+    EXPECT_EQ(readBuffer(*manager.getDrawBoundingBoxesBuffer())[4], 1u) << "one box listed";
+}
+
+TEST_F(CullingManagerTest, UnloadingReleasesEveryIdAndDrawsNothing)
+{
+    addModel({quadCollector(DrawType::OPAQUE_DRAW_STD)}, {placed({0, 0, -1}, 1)});
+    CullingManager& manager = build();
+    const CullingId id = manager.registerForCulling({DrawType::OPAQUE_DRAW_STD});
+    manager.unloadFromGpu();
+    EXPECT_FALSE(manager.isValidCullingId(id));
+    EXPECT_EQ(manager.getNumCommands(DrawType::OPAQUE_DRAW_STD, std::nullopt), 0u);
+    makeViewTargets({16, 16});
+    executor().resetStatistics();
+    const world::Camera view = frontCamera({16, 16});
+    cull(id, view, frustumOnly());
+    drawCulled(manager, view, id, ResultType::NewlyVisible);
+    EXPECT_EQ(executor().statistics().drawCalls, 0u);
+    EXPECT_EQ(manager.registerForCulling({DrawType::OPAQUE_DRAW_STD}).index, 0u);
+}
+
+} // namespace cullingmanagertest
+} // namespace vistrel::renderer::rl::testing

@@ -162,5 +162,20 @@ TEST_F(IndexCollectorManagerTest, MaterialIndicesBeyondSixteenBitsAreNotWrappedO
     EXPECT_EQ(manager.materialIds[0], 0u) << "the default material, not material 5";
 }
 
+TEST_F(IndexCollectorManagerTest, ACollectorWithoutABoxIsCulledWithItsModelsBox)
+{
+    const auto shown = model({collector(1, DrawType::OPAQUE_DRAW_STD, 0, DrawType::INVALID_DRAW_TYPE)}, {entity(0)});
+    shown->getVertices() = {glm::vec3(-1.0f, 0.0f, 2.0f), glm::vec3(3.0f, 4.0f, 5.0f)};
+    shown->updateBounds();
+    IndexCollectorManager manager;
+    manager.updateIndexCollectors({shown});
+    ASSERT_EQ(manager.boundingBoxes.size(), 1u);
+    const IndexCollectorManager::BoundingBoxInstanceData& box = manager.boundingBoxes[0];
+    EXPECT_NEAR(box.minX, -1.0f, 1e-3f);
+    EXPECT_NEAR(box.minZ, 2.0f, 1e-3f);
+    EXPECT_NEAR(box.maxY, 4.0f, 1e-3f);
+    EXPECT_NEAR(box.maxZ, 5.0f, 1e-3f);
+}
+
 } // namespace collectortest
 } // namespace vistrel::renderer::rl::testing

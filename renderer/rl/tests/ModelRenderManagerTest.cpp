@@ -7,6 +7,8 @@
 #include "rl/scene/ModelRenderManager.h"
 #include "rl/scene/SceneRendering.h"
 
+#include "cvars/CVarRegistry.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cstring>
@@ -77,6 +79,32 @@ TEST(ModelRenderManagerStates, FaceCullingPerDrawType)
         EXPECT_EQ(getCullStateForDrawType(c.type, FaceOrientation::FRONT), c.front) << int(c.type);
         // Back faces always cull the front faces, double-sided or not.
         EXPECT_EQ(getCullStateForDrawType(c.type, FaceOrientation::BACK), rhi::CullFaceMode::FRONT) << int(c.type);
+    }
+}
+
+TEST(SceneGeometryEmissive, MacrosFollowTheStyleAndTheGeometryType)
+{
+    struct Case {
+        bool paperModel;
+        GeometryType geometry;
+        std::vector<std::string> defined;
+    };
+    const Case table[] = {
+        {false, GeometryType::REGULAR, {"TEXTURE_LOD_BIAS"}},
+        {true, GeometryType::REGULAR, {"WHITEMODE"}},
+        {false, GeometryType::DISPLACEMENT, {"DISPLACEMENT", "TEXTURE_LOD_BIAS"}},
+        {false, GeometryType::DECAL, {"DECAL", "TEXTURE_LOD_BIAS"}},
+        {true, GeometryType::DECAL, {"DECAL", "WHITEMODE"}},
+    };
+    for (const Case& c : table) {
+        CVarRegistry registry;
+        registry.r_paperModelMode.set(c.paperModel, SignalingMode::Emit);
+        std::vector<std::string> defined;
+        const rhi::shader::UberParams params = getEmissiveParams(registry, c.geometry);
+        for (const auto& [name, value] : params.getMacros()) {
+            defined.push_back(name);
+        }
+        EXPECT_EQ(defined, c.defined) << c.paperModel << " " << int(c.geometry);
     }
 }
 

@@ -4,6 +4,7 @@
 // and a clean stop.
 
 #include "SystemTestSupport.h"
+#include "XTestWindow.h"
 
 #include "system/RenderWindow.h"
 #include "system/Vistrel.h"
@@ -11,53 +12,10 @@
 #include "api/public/VistrelExternalWindow.h"
 #include "foundation/window/WindowWrapper.h"
 
-#include <xcb/xcb.h>
-
 #include <cstdlib>
 
 namespace vistrel::renderer::system::testing {
 namespace {
-
-// A mapped X window on the default display; invalid without a display.
-class XWindow {
-public:
-    XWindow(uint16_t width, uint16_t height)
-    {
-        if (std::getenv("DISPLAY") == nullptr) {
-            return;
-        }
-        m_connection = xcb_connect(nullptr, nullptr);
-        if (xcb_connection_has_error(m_connection) != 0) {
-            return;
-        }
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
-        m_window = xcb_generate_id(m_connection);
-        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, width, height, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-        xcb_map_window(m_connection, m_window);
-        xcb_flush(m_connection);
-    }
-    ~XWindow()
-    {
-        if (m_connection != nullptr) {
-            if (m_window != 0) {
-                xcb_destroy_window(m_connection, m_window);
-            }
-            xcb_disconnect(m_connection);
-        }
-    }
-    XWindow(const XWindow&) = delete;
-    XWindow& operator=(const XWindow&) = delete;
-    bool valid() const
-    {
-        return m_connection != nullptr && xcb_connection_has_error(m_connection) == 0 && m_window != 0;
-    }
-    VistrelExternalWindow handle() const { return VistrelExternalWindow{m_connection, m_window}; }
-
-private:
-    xcb_connection_t* m_connection = nullptr;
-    uint32_t m_window = 0;
-};
 
 class Engine : public ::testing::Test {
 protected:

@@ -189,8 +189,10 @@ bool CubemapLoader::loadLongLat(const ImageLoader& image)
                 const glm::vec3 d = glm::normalize(texelDirection(face, x, y, side));
                 const float u = std::clamp((std::atan2(d.z, d.x) / Pi + 1.0f) * 0.5f, 0.0f, 0.99999f);
                 const float v = std::clamp(std::asin(d.y) / Pi + 0.5f, 0.0f, 0.99999f);
+                // Pixel centres; rows clamped, so the poles never blend with the opposite pole.
+                const float row = std::clamp(v * float(size.y) - 0.5f, 0.0f, float(size.y - 1));
                 m_data[(face * side + y) * side + x] =
-                    glm::vec3(image.getPixelBilinear(glm::vec2(u * size.x, v * size.y)));
+                    glm::vec3(image.getPixelBilinear(glm::vec2(u * float(size.x) - 0.5f, row)));
             }
         }
     }

@@ -124,6 +124,7 @@ void SceneTextureManagementBase::applyFinishedLoads()
         if (it == m_entries.end()) {
             continue;
         }
+        m_loadingChanges.insert(it->first);
         SceneTexture& record = it->second.record;
         releaseTexture(it->first, record);
         record = SceneTexture{};
@@ -145,6 +146,16 @@ void SceneTextureManagementBase::updateSceneTextures()
     queueNewRequests();
     applyFinishedLoads();
     postUpdate();
+}
+
+SceneTextureManagementBase::LoadingChanges
+SceneTextureManagementBase::updateAsyncTextureLoadingAndReturnInfoAboutChanges()
+{
+    updateSceneTextures();
+    LoadingChanges changes;
+    changes.textures.swap(m_loadingChanges);
+    changes.changed = !changes.textures.empty();
+    return changes;
 }
 
 bool SceneTextureManagementBase::isLoadingTextures() const

@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class FilesystemBase;
@@ -53,8 +54,16 @@ public:
     // An all-empty record for unknown ids.
     const SceneTexture& getSceneTextureFromTextureId(TextureId id) const;
 
+    // The textures whose loading ended (placed or failed) since the last call.
+    struct LoadingChanges {
+        std::unordered_set<TextureId> textures;
+        bool changed = false;
+    };
+
     // Releases unused textures, queues new requests and places finished loads.
     void updateSceneTextures();
+    // Once a frame: updateSceneTextures, then the loading changes since the last call.
+    LoadingChanges updateAsyncTextureLoadingAndReturnInfoAboutChanges();
     bool isLoadingTextures() const;
     // Drops every scene texture and request (pending loads included); ids start again at 0.
     void clearAll();
@@ -93,6 +102,7 @@ private:
     std::unordered_map<TextureId, Entry> m_entries;
     std::set<TextureId> m_freeIds;
     TextureId m_nextId = 0;
+    std::unordered_set<TextureId> m_loadingChanges;
 };
 
 } // namespace vistrel::renderer

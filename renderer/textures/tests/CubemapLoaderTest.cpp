@@ -138,6 +138,9 @@ TEST(CubemapLoader, LongLatPutsThePicturesTopUpAndFindsTheSun)
         return sum / (32 * 32);
     };
     EXPECT_GT(faceMean(2), expanded(140)) << "+Y is sky";
+    for (const size_t texel : {size_t(0), size_t(16 * 32 + 16), size_t(32 * 32 - 1)}) {
+        EXPECT_NEAR(loader.getData()[2 * 32 * 32 + texel].g, expanded(150), 1e-3f) << "the zenith is sky, " << texel;
+    }
     EXPECT_LT(faceMean(3), expanded(20)) << "-Y is ground";
     const glm::vec3 sun = loader.getBrightestSpot();
     EXPECT_GT(sun.x, 0.5f);

@@ -15,6 +15,7 @@
 #include "physics/IPhysics.h"
 #include "rhi/GPUResourceAllocatorUser.h"
 #include "rhi/ManagedTexture2DArray.h"
+#include "rhi/Texture2DArray.h"
 #include "world/collections/CollectionDataManager.h"
 #include "world/collections/CollectionObserver.h"
 #include "world/entities/ModificationInfo.h"

@@ -1,0 +1,69 @@
+#pragma once
+
+// The Vulkan device of a renderer benchmark, set up as the render window sets it up: a
+// headless window of the given size, the initialiser's device and shader manager, an executor
+// with the shared GPU resource allocator and a render target manager. Released in the order
+// the render window releases them.
+
+#include "BenchInstallation.h"
+
+#include "cvars/CVarRegistry.h"
+#include "foundation/filesystem/FilesystemBase.h"
+#include "foundation/window/WindowWrapperHeadless.h"
+#include "rhi/RenderTargetManager.h"
+#include "rhi/RendererErrorState.h"
+#include "vulkan/device/Device.h"
+#include "vulkan/device/VulkanInitializer.h"
+#include "vulkan/executor/CommandBuffer.h"
+#include "vulkan/executor/VulkanExecutor.h"
+#include "vulkan/memory/VulkanOnlyGPUResourceAllocator.h"
+#include "vulkan/shader/ShaderManager.h"
+
+#include <memory>
+#include <string>
+
+namespace vistrel::bench {
+
+class BenchDevice {
+public:
+    BenchDevice(const std::string& userFolderName, glm::uvec2 size)
+        : filesystem(installation(), userFolder(userFolderName), 1)
+        , window(std::make_shared<WindowWrapperHeadless>(&registry, int(size.x), int(size.y)))
+        , initializer(errorState, registry, filesystem, window)
+    {
+        using namespace vistrel::renderer;
+        if (!initializer.initIfNecessary(false, vulkan::HardwareRTMode::Off, plog::info)) {
+            return;
+        }
+        executor = std::make_unique<vulkan::VulkanExecutor>(registry, *initializer.getDevice(),
+                                                            initializer.getShaderManager());
+        allocator =
+            std::make_shared<vulkan::VulkanOnlyGPUResourceAllocator>(*executor, registry, initializer.getDevice());
+        allocator->initialize();
+        targets = std::make_shared<rhi::RenderTargetManager>(registry, errorState, allocator, *executor, size);
+        executor->initialize(allocator, targets);
+    }
+    ~BenchDevice()
+    {
+        targets.reset();
+        executor.reset();
+        allocator.reset();
+        initializer.getShaderManager().unloadAll(false);
+    }
+    BenchDevice(const BenchDevice&) = delete;
+    BenchDevice& operator=(const BenchDevice&) = delete;
+
+    // False when no Vulkan device could be made.
+    bool ready() const noexcept { return executor != nullptr; }
+
+    renderer::CVarRegistry registry;
+    renderer::rhi::RendererErrorState errorState{registry, nullptr};
+    FilesystemBase filesystem;
+    std::shared_ptr<WindowWrapperHeadless> window;
+    renderer::vulkan::VulkanInitializer initializer;
+    std::unique_ptr<renderer::vulkan::VulkanExecutor> executor;
+    std::shared_ptr<renderer::vulkan::VulkanOnlyGPUResourceAllocator> allocator;
+    std::shared_ptr<renderer::rhi::RenderTargetManager> targets;
+};
+
+} // namespace vistrel::bench

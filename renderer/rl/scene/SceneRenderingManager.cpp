@@ -1,0 +1,311 @@
+#include "rl/scene/SceneRenderingManager.h"
+
+#include "rl/frame/RenderingMode.h"
+#include "rl/scene/SceneRendering.h"
+
+#include "control/camera/Camera.h"
+#include "cvars/CVarRegistry.h"
+#include "foundation/progress/ProgressMapper.h"
+#include "rhi/DrawCall.h"
+#include "rhi/RenderExecutor.h"
+#include "textures/scene/SceneTextureManagementArrays.h"
+#include "textures/scene/SceneTextureManagementBindless.h"
+#include "world/file/WorldDataContainer.h"
+#include "world/models/ModelEntity.h"
+#include "world/textures/TextureDataManager.h"
+
+namespace vistrel::renderer::rl {
+
+namespace {
+
+constexpr int WebGpuMode = 6;
+
+} // namespace
+
+SceneRenderingManager::SceneRenderingManager(rhi::RenderExecutor& executor,
+                                             const rhi::GPUResourceAllocatorPtr& allocator, FilesystemBase& filesystem,
+                                             CVarRegistry& registry, world::TextureDataManager& textureDataManager,
+                                             physics::IPhysics& physics)
+    : m_executor(executor)
+    , m_registry(registry)
+    , m_textureDataManager(textureDataManager)
+    , m_heightmapProcessor(registry)
+    , m_materialDataManager(filesystem, registry, executor, allocator, textureDataManager.getMaterialSceneTextures(),
+                            m_heightmapProcessor)
+    , m_cullingManager(registry)
+    , m_modelRenderManager(registry, m_cullingManager)
+    , m_modelDataManager(executor, m_modelRenderManager, registry, m_materialDataManager)
+    , m_modelEntityManager(registry, executor, m_modelDataManager, m_modelRenderManager, m_materialDataManager, physics)
+    , m_lightManager(physics, registry, filesystem)
+    , m_physics(physics)
+    , m_allocator(allocator)
+{
+    m_cullingManager.setGPUResourceAllocator(allocator, 0, rhi::GpuMemoryTrackerBase::AllocationGroup::MISC);
+    m_modelRenderManager.setGPUResourceAllocator(allocator, 0, rhi::GpuMemoryTrackerBase::AllocationGroup::GEOMETRY);
+    m_materialDataManager.initialize();
+    m_modelRenderManager.initialize();
+    m_lightManager.initialize(&executor, allocator);
+    registry.sys_spec.valueChangedSignal.create_connection(
+        [this](int oldValue, int newValue) {
+            if (oldValue == 0 && newValue != 0) {
+                updateMeshletsForSysSpecSwitch();
+            }
+        },
+        obtainSlot());
+}
+
+SceneRenderingManager::~SceneRenderingManager()
+{
+    clearSlots();
+}
+
+void SceneRenderingManager::preFrameUpdate(bool clear)
+{
+    if (!clear) {
+        return;
+    }
+    m_modelEntityManager.resetModificationInfo();
+    m_materialDataManager.resetModificationInfo();
+    m_lightManager.resetModificationInfo();
+}
+
+bool SceneRenderingManager::onUpdateData(IProgressReport* progress)
+{
+    ProgressMapper steps(progress, 4);
+    m_modelEntityManager.postUpdate(steps[0]);
+    m_modelDataManager.postUpdate();
+    steps[1]->reportProgress(1.0f);
+    if (didSceneGeometryChangeThisFrame()) {
+        updateMeshlets(m_modelEntityManager.getChanges(), steps[2]);
+    }
+    m_materialDataManager.updateData(steps[3]);
+    updateHeightmaps(nullptr);
+    const bool changed = didAnyCollectionChangeThisFrame();
+    m_lightManager.updateData(didSceneGeometryChangeThisFrame(), true);
+    if (changed) {
+        m_onIsUpdatingChanged();
+        updateGlobalBoundingBox();
+    }
+    if (progress) {
+        progress->reportProgress(1.0f);
+    }
+    return changed;
+}
+
+void SceneRenderingManager::updateMeshlets(const std::vector<world::ModificationInfo::ChangeInfo>&,
+                                           IProgressReport* progress)
+{
+    if (m_registry.sys_spec.value == 0) {
+        return;
+    }
+    ProgressMapper steps(progress, 2);
+    m_modelDataManager.splitModelsIntoMeshlets(steps[0]);
+    ++m_meshletUpdates;
+    if (progress) {
+        progress->reportProgress(1.0f);
+    }
+}
+
+void SceneRenderingManager::updateMeshletsForSysSpecSwitch()
+{
+    std::vector<world::ModificationInfo::ChangeInfo> changes;
+    for (const std::shared_ptr<world::ModelEntity>& entity : m_modelEntityManager.getModelEntities()) {
+        if (entity) {
+            changes.push_back({world::ModificationInfo::ModelInstances, world::ModificationInfo::Operation::Added,
+                               entity->getEntityId()});
+        }
+    }
+    updateMeshlets(changes, nullptr);
+}
+
+void SceneRenderingManager::unloadAllData()
+{
+    m_modelRenderManager.unloadFromGpu();
+    m_materialDataManager.unloadFromGpu();
+    m_lightManager.uninitialize();
+}
+
+void SceneRenderingManager::addSceneDataToExport(world::WorldDataContainer& container) const
+{
+    container.addMaterials(m_materialDataManager.getMaterialsToSave());
+    container.addModelDatas(m_modelDataManager.getModelDatas());
+    container.addModelEntites(m_modelEntityManager.getModelEntities());
+    container.addLights(m_lightManager.getLightsToSave());
+}
+
+bool SceneRenderingManager::didAnyCollectionChangeThisFrame() const noexcept
+{
+    return m_modelEntityManager.isChanged() || m_lightManager.isChanged() || m_materialDataManager.isChanged();
+}
+
+std::vector<world::ModificationInfo::ChangeInfo> SceneRenderingManager::getAllChangesInThisFrame() const
+{
+    std::vector<world::ModificationInfo::ChangeInfo> all;
+    for (const world::ModificationInfo* list : {static_cast<const world::ModificationInfo*>(&m_materialDataManager),
+                                                static_cast<const world::ModificationInfo*>(&m_modelEntityManager),
+                                                static_cast<const world::ModificationInfo*>(&m_lightManager)}) {
+        all.insert(all.end(), list->getChanges().begin(), list->getChanges().end());
+    }
+    return all;
+}
+
+bool SceneRenderingManager::updateAsyncTextureLoading(rhi::RenderExecutor&, RenderingMode& renderingMode,
+                                                      uint64_t frameIndex)
+{
+    SceneTextureManagementBase* textures = m_textureDataManager.getSceneTextureManagement();
+    if (!textures) {
+        return false;
+    }
+    const SceneTextureManagementBase::LoadingChanges changes =
+        textures->updateAsyncTextureLoadingAndReturnInfoAboutChanges();
+    const bool done = !textures->isLoadingTextures();
+    if (m_interruptGate.update(changes.changed, done, frameIndex,
+                               m_registry.r_asyncSceneChangeInterruptMinimumFrameDistance.value)) {
+        m_lightManager.invalidateShadowMaps();
+        renderingMode.interrupt(InterruptionRequest::SCENE_CHANGE);
+    }
+    if (changes.textures.empty()) {
+        return false;
+    }
+    updateHeightmaps(&changes.textures);
+    m_materialDataManager.generateChangesForAsyncLoadedTextures(changes.textures);
+    return done;
+}
+
+void SceneRenderingManager::updateGlobalBoundingBox()
+{
+    m_globalBoundingBox = m_modelEntityManager.getGlobalBoundingBox();
+    m_globalBoundingBox.addBox(m_lightManager.getGlobalLightBoundingBox());
+}
+
+void SceneRenderingManager::updateWind(const glm::vec3& direction, float strength, float)
+{
+    m_wind = glm::vec4(direction * strength, 0.05f * strength);
+}
+
+void SceneRenderingManager::updateHeightmaps(const std::unordered_set<uint32_t>* ids)
+{
+    SceneTextureManagementBase* textures = m_textureDataManager.getSceneTextureManagement();
+    if (!textures) {
+        return;
+    }
+    const std::vector<std::shared_ptr<rhi::Texture2DArray>> arrays = getSceneTextureArrays();
+    const std::shared_ptr<rhi::Texture2DArray>* first =
+        useBindlessTextures() || arrays.empty() ? nullptr : arrays.data();
+    const auto gpuMode = static_cast<rhi::GpuMode>(m_registry.sys_gpu.value);
+    HeightmapProcessor& processor = m_heightmapProcessor.getProcessor();
+    if (ids) {
+        processor.updateDataForTextureIds(m_executor, *textures, first, gpuMode, *ids);
+    } else {
+        processor.updateData(m_executor, *textures, first, gpuMode);
+    }
+}
+
+const SceneTextureManagementBase* SceneRenderingManager::sceneTextures() const
+{
+    return m_textureDataManager.getSceneTextureManagement();
+}
+
+bool SceneRenderingManager::useBindlessTextures() const
+{
+    return SceneTextureManagementBase::GetAvailableSceneTextureHandling(m_executor, m_registry) == 0;
+}
+
+uint32_t SceneRenderingManager::getRequiredTextureHandleType() const
+{
+    if (!useBindlessTextures()) {
+        return 2;
+    }
+    return m_executor.apiMode() == rhi::GraphicsApiMode::VULKAN ? 1 : 0;
+}
+
+std::vector<std::shared_ptr<rhi::Texture2DArray>> SceneRenderingManager::getSceneTextureArrays() const
+{
+    const auto* arrays = dynamic_cast<const SceneTextureManagementArrays*>(sceneTextures());
+    return arrays ? arrays->getSceneTextureArrays() : std::vector<std::shared_ptr<rhi::Texture2DArray>>{};
+}
+
+std::shared_ptr<rhi::StableSamplerArray> SceneRenderingManager::getBindlessSceneTextures() const
+{
+    const auto* bindless = dynamic_cast<const SceneTextureManagementBindless*>(sceneTextures());
+    return bindless ? bindless->getSamplerArray() : nullptr;
+}
+
+std::shared_ptr<rhi::BufferObject> SceneRenderingManager::getMaterialsBuffer() const
+{
+    return m_materialDataManager.getMaterialParametersBuffer();
+}
+
+std::shared_ptr<rhi::BufferObject> SceneRenderingManager::getTextureTransformsBuffer() const
+{
+    return m_materialDataManager.getTextureTransformationBuffer();
+}
+
+std::shared_ptr<rhi::BufferObject> SceneRenderingManager::getModelInstanceBuffer() const
+{
+    return m_modelRenderManager.getModelInstanceBuffer();
+}
+
+void SceneRenderingManager::updateMaterialUniforms(rhi::DrawCall& drawCall) const
+{
+    rl::updateMaterialUniforms(drawCall, *this);
+}
+
+CullingId SceneRenderingManager::registerForCulling(std::initializer_list<rhi::DrawType> drawTypes)
+{
+    return m_modelRenderManager.registerForCulling(drawTypes);
+}
+
+void SceneRenderingManager::unregisterFromCulling(CullingId id)
+{
+    if (m_cullingManager.isValidCullingId(id)) {
+        m_modelRenderManager.unregisterFromCulling(id);
+    }
+}
+
+void SceneRenderingManager::fillGBufferZ(const world::Camera& camera, const GeometryDrawCalls& calls,
+                                         const rhi::RenderTarget& depth, const GBufferPassProperties& properties,
+                                         CullingId id)
+{
+    if (!calls.opaque) {
+        return;
+    }
+    GBufferPassProperties effective = properties;
+    // A view that never registered draws everything unculled.
+    effective.updateCulling = properties.updateCulling && m_cullingManager.isValidCullingId(id);
+    if (!calls.vegetation || !calls.standard) {
+        // Only a depth call (shadow maps): every opaque draw type with its own states.
+        rhi::DrawCall opaque = *calls.opaque;
+        drawSceneGeometry(CullingParameters::CullingResultType::NewlyVisible, id, opaque, drawgroups::AllOpaque,
+                          rhi::VertexAttributeBits::Position, m_modelRenderManager, m_executor, {});
+        return;
+    }
+    rhi::DrawCall opaque = *calls.opaque;
+    rhi::DrawCall vegetation = *calls.vegetation;
+    rhi::DrawCall standard = *calls.standard;
+    rl::fillGBufferZ(camera, opaque, vegetation, standard, depth, id, m_modelRenderManager, m_executor, effective);
+}
+
+void SceneRenderingManager::fillGBuffer(const world::Camera& camera, const GeometryDrawCalls& calls,
+                                        const rhi::RenderTarget& depth, const GBufferPassProperties& properties,
+                                        CullingId id)
+{
+    if (!calls.standard || !calls.displaced || !calls.vegetation) {
+        return;
+    }
+    GBufferPassProperties effective = properties;
+    effective.updateCulling = properties.updateCulling && m_cullingManager.isValidCullingId(id);
+    rhi::DrawCall standard = *calls.standard;
+    rhi::DrawCall displaced = *calls.displaced;
+    rhi::DrawCall vegetation = *calls.vegetation;
+    if (calls.decals) {
+        rhi::DrawCall decals = *calls.decals;
+        rl::fillGBuffer(camera, standard, displaced, vegetation, decals, depth, id, m_modelRenderManager, m_executor,
+                        effective);
+    } else {
+        rl::fillGBuffer(camera, standard, displaced, vegetation, depth, id, m_modelRenderManager, m_executor,
+                        effective);
+    }
+}
+
+} // namespace vistrel::renderer::rl

@@ -1,0 +1,367 @@
+// The scene side of rendering on this machine's device: a world with two materials and a cube
+// shown twice goes through the world's buffer switch and the scene rendering manager's update,
+// and a render instance fills its G-buffer from the GPU-culled draws (the cube where expected,
+// with its material; the instance the camera looks away from culled). Also: an update without
+// changes, the change lists, the material bindings without bindless textures, the meshlet
+// updates per detail level and the frames on which streamed textures interrupt.
+
+#include "CullingTestSupport.h"
+
+#include "rl/frame/RenderingMode.h"
+#include "rl/instance/RenderInstance.h"
+#include "rl/scene/SceneChangeInterruptGate.h"
+#include "rl/scene/SceneRendering.h"
+#include "rl/scene/SceneRenderingManager.h"
+
+#include "physics/Physics.h"
+#include "rhi/RenderTargetManager.h"
+#include "world/World.h"
+#include "world/file/WorldDataContainer.h"
+#include "world/time/TimeOfDay.h"
+#include "world/materials/Material.h"
+#include "world/models/ModelLoaderProcedural.h"
+#include "world/models/ModelLoaderRaw.h"
+#include "world/textures/TextureDataManager.h"
+
+namespace vistrel::renderer::rl::testing {
+namespace scenetest {
+
+constexpr glm::uvec2 Size{16, 16};
+constexpr uint32_t Centre = 8 * 16 + 8;
+constexpr uint32_t Corner = 0;
+constexpr uint32_t Red = 0x0000FFu;
+constexpr uint32_t Green = 0x00FF00u;
+constexpr uint32_t Blue = 0xFF0000u;
+
+const world::EntityId CubeModel(world::EntityIDType::Api, 40, 0);
+const world::EntityId InFront(world::EntityIDType::Api, 40, 1);
+const world::EntityId Behind(world::EntityIDType::Api, 40, 2);
+
+// A unit cube about the origin: its +Z face drawn with "SceneTestRed", the other faces with
+// "SceneTestGreen".
+world::ModelDataRaw cube()
+{
+    world::ModelDataRaw raw = world::ModelLoaderProcedural::CreateBox(glm::vec3(-0.5f), glm::vec3(1, 0, 0),
+                                                                      glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), 1);
+    std::vector<uint32_t> front;
+    std::vector<uint32_t> rest;
+    const std::vector<uint32_t>& indices = raw.mesh.indices;
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+        bool onFront = true;
+        for (size_t k = 0; k < 3; ++k) {
+            onFront = onFront && raw.mesh.positions[indices[t + k]].z > 0.49f;
+        }
+        std::vector<uint32_t>& target = onFront ? front : rest;
+        target.insert(target.end(), indices.begin() + std::ptrdiff_t(t), indices.begin() + std::ptrdiff_t(t + 3));
+    }
+    raw.mesh.indices = front;
+    raw.mesh.indices.insert(raw.mesh.indices.end(), rest.begin(), rest.end());
+    raw.mesh.materialIndexGroups.clear();
+    raw.mesh.materialIndexGroups.push_back({0, uint32_t(front.size()), false, "SceneTestRed", LevelOfDetail(0, 2)});
+    raw.mesh.materialIndexGroups.push_back(
+        {uint32_t(front.size()), uint32_t(rest.size()), false, "SceneTestGreen", LevelOfDetail(0, 2)});
+    return raw;
+}
+
+class SceneRenderingManagerTest : public CullingTest {
+protected:
+    void SetUp() override
+    {
+        CullingTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        physicsWorld = std::make_unique<physics::Physics>(context->registry);
+        textures = std::make_unique<world::TextureDataManager>(context->filesystem, context->registry, m_allocator,
+                                                               executor(), nullptr, rhi::GpuMode::APPLE);
+        scene = std::make_unique<SceneRenderingManager>(executor(), m_allocator, context->filesystem, context->registry,
+                                                        *textures, *physicsWorld);
+        theWorld = std::make_unique<world::World>(context->filesystem, context->registry);
+        theWorld->registerMaterialObserver(&scene->getMaterialDataManager());
+        theWorld->registerModelDataObserver(&scene->getModelDataManager());
+        theWorld->registerModelEntityObserver(&scene->getModelEntityManager());
+        theWorld->registerLightEntityObserver(&scene->getLightManager());
+        scene->getOnIsUpdatingChangedSignal().create_connection([this] { ++updatingSignals; }, slots.obtainSlot());
+    }
+    void TearDown() override
+    {
+        instance.reset();
+        mode.reset();
+        slots.clearSlots();
+        if (theWorld) {
+            theWorld->unregisterCollectionObservers();
+        }
+        theWorld.reset();
+        scene.reset();
+        textures.reset();
+        physicsWorld.reset();
+        CullingTest::TearDown();
+    }
+
+    void addMaterial(const std::string& name, const Color& albedo)
+    {
+        world::MaterialParams params;
+        params.albedoColor = albedo;
+        theWorld->addMaterial(world::Material::GenerateMaterialId(name), params, {});
+    }
+
+    // Two materials and the cube, shown in front of the origin camera and behind it.
+    void buildWorld()
+    {
+        addMaterial("SceneTestRed", Color(1.0f, 0.0f, 0.0f));
+        addMaterial("SceneTestGreen", Color(0.0f, 1.0f, 0.0f));
+        ASSERT_EQ(theWorld->createModelFromRawData(CubeModel, cube()), world::WorldResult::OK);
+        ASSERT_EQ(theWorld->addModelInstance(InFront, glm::mat3(1.0f), glm::vec3(0.0f)), world::WorldResult::OK);
+        ASSERT_EQ(theWorld->addModelInstance(Behind, glm::mat3(1.0f), glm::vec3(0.0f, 0.0f, 5.0f)),
+                  world::WorldResult::OK);
+    }
+
+    // The frame's world switch as the render window runs it.
+    bool switchWorld()
+    {
+        theWorld->switchBufferInNextFrame(world::World::SwitchCallback());
+        scene->preFrameUpdate(true);
+        theWorld->switchBuffer();
+        return scene->onUpdateData(nullptr);
+    }
+
+    uint32_t entityIndex(const world::EntityId& id) const
+    {
+        for (const auto& entity : scene->getModelEntities()) {
+            if (entity && entity->getEntityId() == id) {
+                return uint32_t(entity->getModelEntityIndex());
+            }
+        }
+        ADD_FAILURE() << "no entity " << id.toString();
+        return ~0u;
+    }
+
+    void makeRenderInstance()
+    {
+        mode = std::make_unique<RenderingMode>(context->registry);
+        instance = std::make_unique<RenderInstance>(executor(), m_renderTargets, *scene, m_allocator, context->registry,
+                                                    *mode, nullptr);
+        instance->initialize(Size);
+        mode->processInterruptions(0.0f, false, false, true, 1.0f);
+    }
+
+    // The entities the view's last cull kept, over every draw type.
+    std::set<uint32_t> culledForView()
+    {
+        std::set<uint32_t> entities;
+        CullingManager& culling = scene->getCullingManager();
+        const CullingManager::SceneCullingData& data = culling.getCullingData(instance->getCullingId());
+        for (size_t type = 0; type < rhi::DrawTypeCount; ++type) {
+            const auto& manager = culling.getDrawCommandManager(rhi::DrawType(type));
+            if (!manager) {
+                continue;
+            }
+            for (const auto* results : {&data.previousResults[type], &data.newResults[type]}) {
+                for (const auto side : {rhi::FaceOrientation::FRONT, rhi::FaceOrientation::BACK}) {
+                    for (const uint32_t entity : culledEntities(*results, *manager, side)) {
+                        entities.insert(entity);
+                    }
+                }
+            }
+        }
+        return entities;
+    }
+
+    static uint32_t albedoOf(uint32_t word) { return word & 0xFFFFFFu; }
+
+    std::unique_ptr<physics::Physics> physicsWorld;
+    std::unique_ptr<world::TextureDataManager> textures;
+    std::unique_ptr<SceneRenderingManager> scene;
+    std::unique_ptr<world::World> theWorld;
+    std::unique_ptr<RenderingMode> mode;
+    std::unique_ptr<RenderInstance> instance;
+    SignalContainer slots;
+    int updatingSignals = 0;
+};
+
+TEST_F(SceneRenderingManagerTest, TheCubeDrawsWithItsMaterialAndTheInstanceTheCameraLooksAwayFromIsCulled)
+{
+    buildWorld();
+    ASSERT_TRUE(switchWorld());
+    EXPECT_EQ(updatingSignals, 1);
+    EXPECT_EQ(scene->getModelEntities().size(), 2u);
+    const uint32_t front = entityIndex(InFront);
+    const uint32_t behind = entityIndex(Behind);
+
+    makeRenderInstance();
+    instance->setCamera(frontCamera(Size), nullptr, 1.0f, 1.0f);
+    GBuffer towardsOrigin = instance->fillGBuffer();
+    const std::vector<uint32_t> albedo = readWords(towardsOrigin[GBufferTarget::ALBEDO_MATERIAL]);
+    ASSERT_EQ(albedo.size(), 256u);
+    EXPECT_EQ(albedoOf(albedo[Centre]), Red) << "the cube's +Z face";
+    EXPECT_EQ(albedo[Corner], 0u);
+    std::set<uint32_t> kept = culledForView();
+    EXPECT_EQ(kept.count(front), 1u);
+    EXPECT_EQ(kept.count(behind), 0u) << "behind the camera";
+
+    // Turned round: the second instance's -Z face fills the centre and the first is culled.
+    world::Camera turned = frontCamera(Size);
+    turned.setupViewMatrix(glm::vec3(0.0f, 0.0f, 2.0f), glm::vec3(0.0f, 0.0f, 1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    instance->setCamera(turned, nullptr, 1.0f, 1.0f);
+    GBuffer towardsSecond = instance->fillGBuffer();
+    const std::vector<uint32_t> second = readWords(towardsSecond[GBufferTarget::ALBEDO_MATERIAL]);
+    EXPECT_EQ(albedoOf(second[Centre]), Green);
+    EXPECT_EQ(second[Corner], 0u);
+    kept = culledForView();
+    EXPECT_EQ(kept.count(behind), 1u);
+    EXPECT_EQ(kept.count(front), 0u);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(SceneRenderingManagerTest, ADecalOverTheWholeCubeDrawsItsMaterialOverTheFaces)
+{
+    addMaterial("SceneTestRed", Color(1.0f, 0.0f, 0.0f));
+    addMaterial("SceneTestGreen", Color(0.0f, 1.0f, 0.0f));
+    addMaterial("SceneTestBlue", Color(0.0f, 0.0f, 1.0f));
+    auto model = std::make_shared<world::ModelData>(CubeModel);
+    world::ModelLoaderRaw::LoadModelFromRawData(model, cube());
+    meshes::Decal decal;
+    decal.indexCollector = IndexCollector(0, uint32_t(model->getIndices().size()),
+                                          world::Material::GenerateMaterialId("SceneTestBlue"), world::EntityId());
+    decal.corners = {glm::vec2(0, 0), glm::vec2(0, 1), glm::vec2(1, 0), glm::vec2(1, 1)};
+    model->addDecal(decal);
+    ASSERT_EQ(theWorld->finalizeAndAddModelData(CubeModel, model), world::WorldResult::OK);
+    ASSERT_EQ(theWorld->addModelInstance(InFront, glm::mat3(1.0f), glm::vec3(0.0f)), world::WorldResult::OK);
+    ASSERT_TRUE(switchWorld());
+    ASSERT_TRUE(scene->getModelRenderManager().anyDecalsToDraw());
+    EXPECT_EQ(scene->getModelRenderManager().getDecalDrawCount(rhi::DrawType::OPAQUE_DRAW_STD), 1u);
+
+    makeRenderInstance();
+    instance->setCamera(frontCamera(Size), nullptr, 1.0f, 1.0f);
+    GBuffer gBuffer = instance->fillGBuffer();
+    const std::vector<uint32_t> albedo = readWords(gBuffer[GBufferTarget::ALBEDO_MATERIAL]);
+    ASSERT_EQ(albedo.size(), 256u);
+    EXPECT_EQ(albedoOf(albedo[Centre]), Blue);
+    EXPECT_EQ(albedo[Corner], 0u);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(SceneRenderingManagerTest, AnUpdateWithoutChangesAnswersFalseFiresNothingAndKeepsTheBounds)
+{
+    buildWorld();
+    ASSERT_TRUE(switchWorld());
+    const Aabb bounds = scene->getGlobalBoundingBox();
+    EXPECT_GE(bounds.getMax().z, 5.4f);
+    EXPECT_EQ(updatingSignals, 1);
+    scene->preFrameUpdate(true);
+    EXPECT_FALSE(scene->onUpdateData(nullptr));
+    EXPECT_EQ(updatingSignals, 1);
+    EXPECT_EQ(scene->getGlobalBoundingBox().getMin(), bounds.getMin());
+    EXPECT_EQ(scene->getGlobalBoundingBox().getMax(), bounds.getMax());
+}
+
+TEST_F(SceneRenderingManagerTest, TheExportHoldsTheScenesMaterialsModelsAndInstances)
+{
+    buildWorld();
+    ASSERT_TRUE(switchWorld());
+    world::TimeOfDay time(context->registry);
+    world::WorldDataContainer container(time);
+    scene->addSceneDataToExport(container);
+    EXPECT_EQ(container.getMaterials().size(), 2u);
+    ASSERT_EQ(container.getModelDatas().size(), 1u);
+    EXPECT_EQ(container.getModelDatas()[0]->getEntityId(), CubeModel);
+    EXPECT_EQ(container.getModelEntities().size(), 2u);
+}
+
+TEST_F(SceneRenderingManagerTest, ChangesListMaterialsThenModelEntitiesThenLightsAndPreFrameUpdateClearsThem)
+{
+    buildWorld();
+    theWorld->switchBufferInNextFrame(world::World::SwitchCallback());
+    scene->preFrameUpdate(true);
+    theWorld->switchBuffer();
+    const auto changes = scene->getAllChangesInThisFrame();
+    ASSERT_FALSE(changes.empty());
+    uint32_t last = 0;
+    for (const auto& change : changes) {
+        EXPECT_GE(change.source, last);
+        last = change.source;
+    }
+    EXPECT_EQ(changes.front().source, uint32_t(world::ModificationInfo::Materials));
+    EXPECT_EQ(changes.back().source, uint32_t(world::ModificationInfo::ModelInstances));
+    EXPECT_TRUE(scene->didSceneGeometryChangeThisFrame());
+    scene->preFrameUpdate(false);
+    EXPECT_TRUE(scene->didAnyCollectionChangeThisFrame());
+    scene->preFrameUpdate(true);
+    EXPECT_FALSE(scene->didAnyCollectionChangeThisFrame());
+    EXPECT_TRUE(scene->getAllChangesInThisFrame().empty());
+}
+
+TEST_F(SceneRenderingManagerTest, WithoutBindlessTexturesTheMaterialsBindTheTextureArrays)
+{
+    context->registry.r_bindlessTextures.set(false, SignalingMode::Emit);
+    ASSERT_FALSE(scene->useBindlessTextures());
+    rhi::DrawCall call;
+    EXPECT_EQ(updateMaterialUniforms(call, *scene), 2u);
+    EXPECT_NE(call.attachedResource("MaterialsBuffer"), nullptr);
+    EXPECT_NE(call.attachedResource("TextureTransformsBuffer"), nullptr);
+    EXPECT_NE(call.attachedResource("ModelTextures"), nullptr);
+    EXPECT_EQ(call.attachedResource("SceneTextures"), nullptr);
+    EXPECT_EQ(call.attachedResource("SceneTextureSampler"), nullptr);
+}
+
+TEST_F(SceneRenderingManagerTest, MeshletsFollowTheDetailLevel)
+{
+    context->registry.sys_spec.set(0, SignalingMode::Emit);
+    buildWorld();
+    ASSERT_TRUE(switchWorld());
+    EXPECT_EQ(scene->getMeshletUpdateCount(), 0u) << "low detail: no meshlets";
+    context->registry.sys_spec.set(2, SignalingMode::Emit);
+    EXPECT_EQ(scene->getMeshletUpdateCount(), 1u) << "leaving 0 queues every entity";
+    context->registry.sys_spec.set(1, SignalingMode::Emit);
+    context->registry.sys_spec.set(2, SignalingMode::Emit);
+    EXPECT_EQ(scene->getMeshletUpdateCount(), 1u);
+}
+
+TEST_F(SceneRenderingManagerTest, DrawTypesWithoutCommandsDrawNothingButStillTellTheSide)
+{
+    buildWorld();
+    ASSERT_TRUE(switchWorld());
+    rhi::DrawCall call;
+    drawSceneGeometry(CullingParameters::CullingResultType::Previous, CullingId(), call,
+                      {rhi::DrawType::WATER_DRAW, rhi::DrawType::GRASS_DRAW}, rhi::VertexAttributeBits::Position,
+                      scene->getModelRenderManager(), executor(), MaterialRenderingFlagBits::FRONT_BACKSIDE_MATERIAL);
+    const rhi::ResourceEntry* side = call.attachedResource("FrontBacksideMaterial");
+    ASSERT_NE(side, nullptr);
+    const auto* block = std::get_if<rhi::DataBlock<64>>(&side->value);
+    ASSERT_NE(block, nullptr);
+    int32_t value = -1;
+    std::memcpy(&value, block->bytes(), sizeof(value));
+    EXPECT_EQ(value, 1) << "the back-face draws come last";
+}
+
+TEST(SceneChangeInterruptGate, StreamedTexturesInterruptAtMostEveryMinimumDistanceAndWhenLoadingEnds)
+{
+    struct Frame {
+        uint64_t index;
+        bool changed;
+        bool done;
+        bool interrupts;
+    };
+    const std::vector<std::vector<Frame>> sequences = {
+        // Arrivals on 100 and 103 while loading goes on: 100, then 110 (103 waits).
+        {{100, true, false, true},
+         {103, true, false, false},
+         {109, false, false, false},
+         {110, false, false, true},
+         {111, false, false, false}},
+        // The last texture arrives on 105 and nothing loads any more: 105 at once.
+        {{100, true, false, true}, {105, true, true, true}, {106, false, true, false}},
+        // Nothing arrives: no interruption, however far apart.
+        {{100, false, true, false}, {500, false, false, false}},
+    };
+    for (size_t s = 0; s < sequences.size(); ++s) {
+        SceneChangeInterruptGate gate;
+        for (const Frame& frame : sequences[s]) {
+            EXPECT_EQ(gate.update(frame.changed, frame.done, frame.index, 10), frame.interrupts)
+                << "sequence " << s << " frame " << frame.index;
+        }
+    }
+}
+
+} // namespace scenetest
+} // namespace vistrel::renderer::rl::testing

@@ -1,0 +1,153 @@
+// The render loop draws the view through the frame renderer into an X window (under xvfb-run,
+// with the validation layer on and silent): looking at the horizon the window shows the sky above
+// it, the sky follows the date and hour given through the date layer, and a critical error stops
+// the frames while the loop keeps running until it is closed.
+
+#include "SystemTestSupport.h"
+#include "XTestWindow.h"
+
+#include "system/ClearScreen.h"
+#include "system/RenderWindow.h"
+#include "system/Vistrel.h"
+
+#include "foundation/threading/Event.h"
+
+#include <glm/geometric.hpp>
+
+namespace vistrel::renderer::system::testing {
+namespace {
+
+constexpr uint16_t Width = 64;
+constexpr uint16_t Height = 48;
+
+class RenderLoop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!x.valid()) {
+            GTEST_SKIP() << "no display: run under xvfb-run";
+        }
+        folder = freshTestFolder();
+        VistrelInitParams params = VistrelInitParams::GetDefaultParams(
+            1, vistrel::testing::binaryDir() / "lib", {L"r_vkEnableValidationLayers 1"}, folder / "user", L"");
+        engine = std::make_unique<Vistrel>(params);
+        const VistrelExternalWindow handle = x.handle();
+        const float ratio = 1.0f;
+        engine->setWindowToBeRenderedIntoAsync(nullptr, const_cast<VistrelExternalWindow*>(&handle),
+                                               vistrel::api::Vec<2, int>{{Width, Height}}, ratio, nullptr, nullptr,
+                                               nullptr, nullptr, nullptr, nullptr);
+        window = engine->getRenderWindow();
+        ASSERT_NE(window, nullptr);
+        lookAtTheHorizon();
+        // Vienna.
+        console("g_latitude 48.2");
+        console("g_longitude 16.37");
+    }
+    void TearDown() override
+    {
+        window.reset();
+        engine.reset();
+        EXPECT_EQ(log.count("Vulkan:Validation Error"), 0u) << "the validation layer stays silent";
+    }
+
+    void console(const std::string& line)
+    {
+        auto done = std::make_shared<vistrel::Event>();
+        window->enqueueConsoleCommand(line, done);
+        done->waitForN(1);
+    }
+    // Standing 1.7 m above the ground, looking level along -Z.
+    void lookAtTheHorizon()
+    {
+        CameraParams camera;
+        camera.setPosition(0.0f, 1.7f, 0.0f);
+        camera.setOrientationQuat(1.0f, 0.0f, 0.0f, 0.0f);
+        window->getCameraApiLayer().addParamsChange(camera, CAMERA_TRANSITION_NONE);
+    }
+    void setDate(int day, int month, float hour)
+    {
+        TimeData date;
+        date.day = day;
+        date.month = month;
+        date.year = 2026;
+        date.hour = hour;
+        date.timeZone = 2.0f;
+        window->getDateParamsAPILayer().setDate(date, DateParamsAPILayer::SetType::Full);
+    }
+    // The window's pixels a few frames after the last request.
+    std::vector<glm::vec3> picture()
+    {
+        EXPECT_TRUE(window->waitForNumFramesRendered(4));
+        return x.pixels(Width, Height);
+    }
+    static glm::vec3 at(const std::vector<glm::vec3>& pixels, int column, int row)
+    {
+        return pixels.at(size_t(row) * Width + size_t(column));
+    }
+
+    XWindow x{Width, Height};
+    LogLines log;
+    std::filesystem::path folder;
+    std::unique_ptr<Vistrel> engine;
+    std::shared_ptr<RenderWindow> window;
+};
+
+TEST_F(RenderLoop, AboveTheHorizonTheWindowShowsTheSky)
+{
+    setDate(21, 6, 12.0f);
+    const std::vector<glm::vec3> pixels = picture();
+    ASSERT_EQ(pixels.size(), size_t(Width) * Height);
+    const glm::vec3 clear(ClearScreen::Colour);
+    for (const int row : {2, 10, 20}) {
+        const glm::vec3 sky = at(pixels, Width / 2, row);
+        SCOPED_TRACE("row " + std::to_string(row));
+        EXPECT_GT(sky.b, sky.r) << "blue dominant";
+        EXPECT_GT(sky.b, sky.g);
+        EXPECT_GT(glm::length(sky - clear), 0.1f) << "not the clear colour";
+    }
+    const glm::vec3 top = at(pixels, Width / 2, 2);
+    const glm::vec3 ground = at(pixels, Width / 2, Height - 3);
+    EXPECT_GT(glm::length(top - ground), 0.05f) << "the ground below the horizon is no sky";
+    EXPECT_EQ(window->getCameraParams().getPosition()[1], 1.7f) << "the camera control took the view";
+}
+
+TEST_F(RenderLoop, TheSkyFollowsTheDateAndHour)
+{
+    struct Moment {
+        const char* name;
+        int day;
+        int month;
+        float hour;
+    };
+    const Moment moments[] = {{"June noon", 21, 6, 12.0f}, {"June morning", 21, 6, 6.5f}, {"June night", 21, 6, 23.5f}};
+    float brightness[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        setDate(moments[i].day, moments[i].month, moments[i].hour);
+        const std::vector<glm::vec3> pixels = picture();
+        ASSERT_EQ(pixels.size(), size_t(Width) * Height) << moments[i].name;
+        const glm::vec3 sky = at(pixels, Width / 2, 4);
+        brightness[i] = sky.r + sky.g + sky.b;
+    }
+    EXPECT_GT(brightness[0], brightness[1]) << "the noon sky is brighter than the morning's";
+    EXPECT_GT(brightness[1], brightness[2]) << "and the morning's than the night's";
+    EXPECT_LT(brightness[2], 0.15f) << "the night sky is dark";
+}
+
+TEST_F(RenderLoop, ACriticalErrorStopsTheFramesButNotTheLoop)
+{
+    ASSERT_TRUE(window->waitForNumFramesRendered(1));
+    // Without an application callback a critical error asks to close at once (the thrower's
+    // caller ends); the loop itself rests until it is closed.
+    EXPECT_ANY_THROW(window->getRendererErrorState().setLastError(
+        rhi::RendererErrorState::ErrorStateType::ResourceAllocationError, "out of memory (test)"));
+    // A frame under way may still end; none after it.
+    const uint64_t frames = window->getFrameCount();
+    EXPECT_TRUE(window->isRunning());
+    engine->closeWindowAsync();
+    EXPECT_FALSE(window->waitForNumFramesRendered(1)) << "released by the end of the loop, no frame";
+    EXPECT_LE(window->getFrameCount(), frames + 1);
+    EXPECT_FALSE(window->isRunning());
+}
+
+} // namespace
+} // namespace vistrel::renderer::system::testing
