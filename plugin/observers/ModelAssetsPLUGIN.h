@@ -10,7 +10,10 @@ namespace Vistrel::Sketchup::Plugin::Observers {
 
 class ModelAssetsPLUGIN final : public Assets::IAssetsPLUGIN {
 public:
-    explicit ModelAssetsPLUGIN(Assets::Placement::IAssetPlacementController& controller) : m_controller(controller) {}
+    explicit ModelAssetsPLUGIN(Assets::Placement::IAssetPlacementController& controller)
+        : m_controller(controller)
+    {
+    }
 
     void BeginAssetPlacement(const Assets::Placement::AssetPlacementEventArgs& args) override
     {

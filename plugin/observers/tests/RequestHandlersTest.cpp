@@ -63,8 +63,9 @@ protected:
     Renderer::CameraSyncState cameraSync;
     ObserverTesting::RecordingViewsPanel panel;
     ObserverTesting::NoDialogs dialogs;
-    RenderModels models{logger, host, instance, liveUpdates, {}, [] {}, [] {},
-                        CameraFollow{&host, &cameraSync, [this] { return &panel; }, {}, &dialogs}};
+    RenderModels models{
+        logger, host,  instance, liveUpdates,
+        {},     [] {}, [] {},    CameraFollow{&host, &cameraSync, [this] { return &panel; }, {}, &dialogs}};
 };
 
 TEST_F(RequestHandlers, WithoutARenderedModelAViewRequestIsLoggedAndDropped)
