@@ -62,6 +62,7 @@ public:
     RendererApi::IVistrelInstance& Instance() { return *m_instance; }
     WorldTransfer::ILiveUpdatesState& LiveUpdates() { return *m_liveUpdatesState; }
     Renderer::ICameraSyncState& CameraSync() { return *m_cameraSyncState; }
+    IInteractionProvider& Interaction() { return m_interactionProvider; }
     SketchupApi::IUiFactory& UiFactory() { return *m_uiFactory; }
     const std::map<std::string, std::shared_ptr<Commands::ICommand>>& CommandTable() const { return m_commands; }
     const IO::IApplicationDirectories& Directories() const { return *m_directories; }
