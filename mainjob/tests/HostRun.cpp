@@ -95,9 +95,10 @@ std::optional<std::string> HostRun::waitForLine(std::string const& part, std::ch
         std::optional<std::string> const line = m_host->readLine(std::min<std::chrono::milliseconds>(left, 1s));
         findApplication();
         if (!line) {
-            // Nothing within a second: the host may have ended (its output closed).
+            // Nothing within a second: the host may have ended (its output closed). The
+            // application it started writes into the same output until it has ended too.
             if (auto const code = m_host->waitForExit(0ms)) {
-                m_ended = true;
+                m_ended = m_application == 0 || waitForProcessEnd(m_application, 0s);
             }
             continue;
         }
