@@ -1,3 +1,4 @@
+// Fast DXT block steps: the scalar reference encoders.
 #include "textures/dxt/FastDxtBlocks.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Fast DXT block steps: the SSE2/SSSE3 twins of the reference encoders, with their constant tables.
 #include "textures/dxt/FastDxtBlocks.h"
 
 #include <tmmintrin.h>

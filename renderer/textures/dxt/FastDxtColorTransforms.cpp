@@ -1,3 +1,4 @@
+// Fast DXT: the CoCgxY colour transforms, lossy and reversible.
 #include "textures/dxt/FastDxt.h"
 
 #include <algorithm>

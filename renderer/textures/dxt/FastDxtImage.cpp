@@ -1,3 +1,4 @@
+// Fast DXT: the image traversal (full blocks, partial column, partial row) and the choice of path.
 #include "textures/dxt/FastDxt.h"
 #include "textures/dxt/FastDxtBlocks.h"
 

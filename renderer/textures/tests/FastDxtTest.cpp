@@ -6,6 +6,8 @@
 #include "textures/dxt/FastDxt.h"
 #include "textures/dxt/FastDxtBlocks.h"
 
+#include "foundation/system/SystemInfo.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
@@ -194,6 +196,24 @@ TEST(FastDxt, RequiredMemoryCountsWholeBlocks)
     EXPECT_EQ(getRequiredMemory_DXT5(6, 4), 32);
     EXPECT_EQ(getRequiredMemory_DXT1(0, 7), 0);
     EXPECT_EQ(getRequiredMemory_DXT5(2048, 2048), 2048 * 2048);
+}
+
+// The image compressors take the vector path only when the processor feature word announces
+// both of its bits, and give that path's bytes.
+TEST(FastDxt, TheDefaultPathFollowsTheFeatureWord)
+{
+    const bool announced = (vistrel::system::s_CPUFeatures & 5u) == 5u;
+    EXPECT_EQ(getDefaultDxtPath(), announced ? DxtPath::Vector : DxtPath::Reference);
+    std::mt19937 random(2);
+    Bytes image(9 * 6 * 4);
+    for (uint8_t& b : image) {
+        b = uint8_t(random());
+    }
+    Bytes dxt1(size_t(getRequiredMemory_DXT1(9, 6))), dxt5(size_t(getRequiredMemory_DXT5(9, 6)));
+    compressImageFast_DXT1<4>(image.data(), 9, 6, 9 * 4, dxt1.data());
+    compressImageFast_DXT5<true>(image.data(), 9, 6, 9 * 4, dxt5.data());
+    EXPECT_EQ(dxt1, compress(Kind::DXT1_4, getDefaultDxtPath(), image, 9, 6));
+    EXPECT_EQ(dxt5, compress(Kind::YCoCg, getDefaultDxtPath(), image, 9, 6));
 }
 
 TEST(FastDxt, AnEmptyImageWritesNothing)

@@ -276,18 +276,23 @@ TEST_F(HeightmapProcessing, TheWebPathDrawsThroughATemporaryAndBuildsNoQuadTree)
     EXPECT_EQ(validationErrors(), "");
 }
 
-TEST_F(HeightmapProcessing, AnArrayLayerIsProcessedOnceItsDataArrived)
+// Array layers on both paths: on the web path the copy reads the two-dimensional temporary
+// target and the lower levels keep the blit's averaged heights.
+class HeightmapArrayLayers : public HeightmapProcessing, public ::testing::WithParamInterface<rhi::GpuMode> {};
+
+TEST_P(HeightmapArrayLayers, AnArrayLayerIsProcessedOnceItsDataArrived)
 {
+    const rhi::GpuMode mode = GetParam();
     scene->intoArray = true;
     const auto first = add("layer0_h", heights({8, 8}, [](auto, auto) { return uint8_t(70); }), {8, 8});
     const auto second = add("layer1_h", heights({8, 8}, [](uint32_t x, auto) { return uint8_t(40 + 20 * x); }), {8, 8});
-    EXPECT_EQ(update(rhi::GpuMode::AMD, false), 0u) << "no array list given";
+    EXPECT_EQ(update(mode, false), 0u) << "no array list given";
     scene->deliver(0);
-    update(rhi::GpuMode::AMD, true);
+    update(mode, true);
     EXPECT_FALSE(processor->isPending(first));
     EXPECT_TRUE(processor->isPending(second)) << "its layer has no data yet";
     scene->deliver(1);
-    processor->updateDataForTextureIds(executor(), *scene, &scene->array, rhi::GpuMode::AMD, {first, second});
+    processor->updateDataForTextureIds(executor(), *scene, &scene->array, mode, {first, second});
     finishGpuWork();
     EXPECT_FALSE(processor->isPending(second));
 
@@ -297,10 +302,19 @@ TEST_F(HeightmapProcessing, AnArrayLayerIsProcessedOnceItsDataArrived)
     const auto ramp = texel(scene->array, 0, 3, 4, 1);
     EXPECT_LT(ramp[0], 120);
     EXPECT_EQ(ramp[3], 100);
-    EXPECT_EQ(texel(scene->array, 3, 0, 0, 1)[3], 180) << "the quad tree of its own layer";
+    const int top = texel(scene->array, 3, 0, 0, 1)[3];
+    if (mode == rhi::GpuMode::WEB) {
+        EXPECT_GT(top, 40);
+        EXPECT_LT(top, 180) << "the blit's average";
+    } else {
+        EXPECT_EQ(top, 180) << "the quad tree of its own layer";
+    }
     EXPECT_EQ(texel(scene->array, 0, 0, 0, 2)[3], 0) << "other layers untouched";
     EXPECT_EQ(validationErrors(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, HeightmapArrayLayers, ::testing::Values(rhi::GpuMode::AMD, rhi::GpuMode::WEB),
+                         [](const auto& info) { return info.param == rhi::GpuMode::WEB ? "Web" : "Desktop"; });
 
 // An odd-sized image's last column and row lie outside the quarters; they take the normals of
 // their neighbours instead of keeping no normal at all.
