@@ -2,16 +2,25 @@
 // values, cameras that cannot show grass are refused, and the raster around the camera covers
 // the distance-limited view in whole cells of the settings' size, never more than 8192 per side.
 
+#include "TestEnvironment.h"
+
 #include "rl/grass/GrassPlacement.h"
 
 #include "control/camera/Camera.h"
 #include "cvars/CVarRegistry.h"
+#include "foundation/filesystem/FilesystemBase.h"
+#include "models/ModelLoaderGLTF.h"
 
 #include <gtest/gtest.h>
 
 #include <glm/trigonometric.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace vistrel::renderer::rl::testing {
 namespace {
@@ -104,6 +113,43 @@ TEST(GrassPlacement, TheRasterCoversTheViewInWholeCellsUpToTheCap)
     settings::GrassRenderSettings coarse = near;
     coarse.unitsPerMeter = 35;
     EXPECT_LT(grass::updateGrassViewport(camera, coarse, bounds, 17000.0f, false).size.x, raster.size.x);
+}
+
+} // namespace
+} // namespace vistrel::renderer::rl::testing
+
+namespace vistrel::renderer::rl::testing {
+namespace {
+
+// The build writes the grass blade model and images; the blade loads as a one-unit-high mesh of
+// five triangles standing on the ground.
+TEST(GrassAssets, TheBuiltBladeLoadsAsAStandingMesh)
+{
+    const std::filesystem::path models = vistrel::testing::binaryDir() / "lib" / "SystemData" / "Models";
+    const std::filesystem::path textures =
+        vistrel::testing::binaryDir() / "lib" / "SystemData" / "Textures" / "Vistrel" / "Common";
+    for (const char* image : {"grass.png", "carpet.png", "GrassNormal.png"}) {
+        EXPECT_TRUE(std::filesystem::exists(textures / image)) << image;
+    }
+    const std::filesystem::path blade = models / "Vistrel" / "GrassMesh" / "GrassMesh.gltf";
+    std::ifstream in(blade);
+    ASSERT_TRUE(in) << blade;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const FilesystemBase filesystem{vistrel::testing::runRoot() / "ro", vistrel::testing::runRoot() / "rw", 1};
+    const models::GltfModelData model = models::ModelLoaderGLTF::CreateFromGLTFText(filesystem, text, blade);
+    ASSERT_TRUE(model.valid) << model.error;
+    EXPECT_EQ(model.mesh.indices.size(), 15u);
+    ASSERT_EQ(model.mesh.positions.size(), 7u);
+    EXPECT_EQ(model.mesh.normals.size(), 7u);
+    EXPECT_EQ(model.mesh.uvs.size(), 7u);
+    float lowest = 1.0f;
+    float highest = 0.0f;
+    for (const glm::vec3& position : model.mesh.positions) {
+        lowest = std::min(lowest, position.y);
+        highest = std::max(highest, position.y);
+    }
+    EXPECT_EQ(lowest, 0.0f);
+    EXPECT_EQ(highest, 1.0f);
 }
 
 } // namespace
