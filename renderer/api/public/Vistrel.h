@@ -12,6 +12,8 @@
 #include "CameraParams.h"
 #include "EngineErrorState.h"
 #include "TimeData.h"
+#include "VistrelAnnotationTypes.h"
+#include "VistrelEntityGroupTypes.h"
 #include "VistrelExternalWindow.h"
 #include "VistrelInitParams.h"
 #include "VistrelMaterialTypes.h"
@@ -84,6 +86,29 @@ VistrelResult Vistrel_SetDate(IVistrel* handle, int day, int month, int year, fl
 VistrelResult Vistrel_SetTimeZone(IVistrel* handle, float diffHoursToGMT);
 VistrelResult Vistrel_SetNorthAngleOffset(IVistrel* handle, float offset);
 VistrelResult Vistrel_SetDateParamsChangedCallback(IVistrel* handle, void (*callback)(TimeData));
+
+// Annotations: changes reach the scene at the next frame, in the order of the calls; removing
+// all also drops the changes not yet applied.
+VistrelResult Vistrel_AddAnnotation(IVistrel* handle, const vistrel::api::Annotation* annotation);
+VistrelResult Vistrel_RemoveAnnotation(IVistrel* handle, int id);
+VistrelResult Vistrel_RemoveAllAnnotations(IVistrel* handle);
+VistrelResult Vistrel_RegisterAnnotationSelectionChangedCallback(IVistrel* handle,
+                                                                 void (*callback)(int id,
+                                                                                  SelectionStatusChange status));
+
+// Entity groups: actions apply at the next frame, in the order of the calls; the bounding box
+// is answered through the callback on the render thread in that frame. `results` may be null.
+VistrelResult Vistrel_CreateEntityGroup(IVistrel* handle, int group);
+VistrelResult Vistrel_RemoveEntityGroup(IVistrel* handle, int group);
+VistrelResult Vistrel_AddModelInstancesToEntityGroup(IVistrel* handle, int group, unsigned count,
+                                                     const IdInstancePair* instances, int* results);
+VistrelResult Vistrel_RemoveModelInstancesFromEntityGroup(IVistrel* handle, int group, unsigned count,
+                                                          const IdInstancePair* instances, int* results);
+VistrelResult Vistrel_AddPlaceholderInstancesToEntityGroup(IVistrel* handle, int group, unsigned count,
+                                                           const IdInstancePair* instances, int* results);
+VistrelResult Vistrel_RemovePlaceholderInstancesFromEntityGroup(IVistrel* handle, int group, unsigned count,
+                                                                const IdInstancePair* instances, int* results);
+VistrelResult Vistrel_GetEntityGroupBoundingBox(IVistrel* handle, int group, EntityGroupBoundingBoxCallback callback);
 
 // Mouse and keyboard. Key codes are the renderer's key code space (the numbers of the macOS
 // virtual key codes; the application maps its window system's keys to them).
