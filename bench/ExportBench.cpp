@@ -40,6 +40,8 @@
 #include "state/LiveUpdatesState.h"
 #include "state/VistrelInstance.h"
 
+#include "StandInHostMain.h"
+
 #include <benchmark/benchmark.h>
 #include <ruby.h>
 
@@ -65,16 +67,8 @@ using namespace Vistrel::Sketchup::Plugin::Export;
 // Faces are convex 50-gons, 48 triangles each, in planes of their own.
 constexpr int PointsPerFace = 50;
 
-class QuietSink final : public ICommunicationMessages {
-public:
-    bool infoEnabled() const override { return false; }
-};
-
-class QuietLogger final : public ILogger {
-public:
-    void Log(LogLevel, const std::string&) override {}
-    bool IsEnabled(LogLevel) override { return false; }
-};
+using Bench::QuietLogger;
+using Bench::QuietSink;
 
 struct Nothing final : IEditTransformCache,
                        ILightAttributeReader,
@@ -245,24 +239,5 @@ int runPeer(const char* channel)
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--peer") == 0) {
-        return runPeer(argv[2]);
-    }
-    ruby_sysinit(&argc, &argv);
-    RUBY_INIT_STACK;
-    ruby_init();
-    char program[] = "ruby";
-    char evaluate[] = "-e";
-    char nothing[] = "";
-    char* options[] = {program, evaluate, nothing};
-    ruby_options(3, options);
-    const char* source = std::getenv("VISTREL_SOURCE_DIR");
-    const std::string host =
-        std::string(source == nullptr ? VISTREL_DEFAULT_SOURCE_DIR : source) + "/plugin/host/sketchup.rb";
-    Sketchup::Ruby::Eval(("require '" + host + "'").c_str());
-    Sketchup::SketchupApi::RubyImpl::Sketchup::Init();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return ruby_cleanup(0);
+    return Vistrel::Bench::BenchmarkMain(argc, argv, runPeer);
 }

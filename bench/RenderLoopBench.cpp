@@ -1,10 +1,11 @@
-// Frames of the render loop on a surface without a display: an empty world and a small world
-// (one model of two triangles in 100 instances), each beside its floor, a clear-and-present
-// frame of the same executor on the same kind of window without the loop around it.
+// Frames of the render loop at 1280 x 720 on a surface without a display: an empty world (sky
+// and sun) and a small world (one model of two triangles in 100 instances), each beside its
+// floor, a clear-and-present frame of the same executor on the same kind of window without the
+// loop around it.
 //
-// Floors: RenderLoop/Empty and RenderLoop/SmallWorld against ClearAndPresent (the loop adds
-// its timer, command queues, interface layers and buffer-switch check to the floor's frame).
-// Until the frame pipeline draws the world, both loop cases render the same cleared frame.
+// Floors: RenderLoop/Empty and RenderLoop/SmallWorld against ClearAndPresent (the loop adds the
+// frame renderer's passes, its timer, command queues, interface layers and buffer-switch check
+// to the floor's frame). Once a view has converged the loop's frames only redraw the final image.
 //
 //     build/bench/bench_render_loop [--benchmark_min_time=2]
 // The installation folder is the "lib" folder beside this program's folder.
@@ -38,8 +39,8 @@ namespace {
 
 using namespace vistrel::renderer;
 
-constexpr int Width = 320;
-constexpr int Height = 240;
+constexpr int Width = 1280;
+constexpr int Height = 720;
 
 // The floor: the executor of the render window alone, clearing and presenting.
 void ClearAndPresent(benchmark::State& state)

@@ -89,16 +89,19 @@ void HostRun::findApplication()
 std::optional<std::string> HostRun::waitForLine(std::string const& part, std::chrono::seconds timeout)
 {
     auto const deadline = std::chrono::steady_clock::now() + timeout;
-    while (!m_ended && std::chrono::steady_clock::now() < deadline) {
+    // The application writes into the host's output too, also after the host has ended: the
+    // output ends when both have.
+    while (!m_host->outputEnded() && std::chrono::steady_clock::now() < deadline) {
         auto const left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         std::optional<std::string> const line = m_host->readLine(std::min<std::chrono::milliseconds>(left, 1s));
-        findApplication();
+        if (!m_hostEnded && m_host->waitForExit(0ms)) {
+            m_hostEnded = true;
+        }
+        if (!m_hostEnded) {
+            findApplication();
+        }
         if (!line) {
-            // Nothing within a second: the host may have ended (its output closed).
-            if (auto const code = m_host->waitForExit(0ms)) {
-                m_ended = true;
-            }
             continue;
         }
         take(*line);
@@ -119,8 +122,8 @@ std::optional<int> HostRun::waitForExit(std::chrono::seconds timeout)
             take(*line);
             continue;
         }
-        if (auto const code = m_host->waitForExit(0ms)) {
-            m_ended = true;
+        if (auto const code = m_host->waitForExit(0ms); code && m_host->outputEnded()) {
+            m_hostEnded = true;
             return code;
         }
     }

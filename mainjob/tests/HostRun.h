@@ -27,7 +27,8 @@ public:
 
     // The first line (from now on) that contains `part`; nothing when the host ended first or at the time-out.
     std::optional<std::string> waitForLine(std::string const& part, std::chrono::seconds timeout);
-    // Reads the host's output to its end and gives its exit code; nothing at the time-out.
+    // Reads the output to its end (the host's and the application's) and gives the host's exit
+    // code; nothing at the time-out.
     std::optional<int> waitForExit(std::chrono::seconds timeout);
 
     pid_t hostPid() const noexcept { return m_host->pid(); }
@@ -50,7 +51,7 @@ private:
     std::unique_ptr<Vistrel::testing::ChildProcess> m_host;
     std::vector<std::string> m_lines;
     pid_t m_application = 0;
-    bool m_ended = false;
+    bool m_hostEnded = false;
 };
 
 } // namespace vistrel::mainjob::testing

@@ -42,7 +42,7 @@ TEST_F(MainJobKill, TheApplicationKilledDuringTheExportLeavesTheHostRunningWithA
     ASSERT_EQ(::kill(run.applicationPid(), SIGKILL), 0);
     EXPECT_TRUE(HostRun::waitForProcessEnd(run.applicationPid(), 10s));
 
-    EXPECT_TRUE(run.waitForLine("the process at the other end of the link has ended", 60s))
+    EXPECT_TRUE(run.waitForLine("VistrelStudio has ended unexpectedly", 60s))
         << "the plug-in tells the host that the application is gone";
     EXPECT_TRUE(run.waitForLine("kill test: the host ends", 60s)) << "the host went on and quit";
     std::optional<int> const exit = run.waitForExit(30s);

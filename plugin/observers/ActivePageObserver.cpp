@@ -30,7 +30,8 @@ void ActivePageObserver::OnFrameChange(const SketchupApi::IPage& page, double pr
     if (!active || !model || !model->Equals(*active) || !model->Equals(*m_model)) {
         return;
     }
-    m_logger.Log(LogLevel::Debug, "Frame change to " + page.ToString() + " (" + std::to_string(100.0 * progress) + "%)");
+    m_logger.Log(LogLevel::Debug,
+                 "Frame change to " + page.ToString() + " (" + std::to_string(100.0 * progress) + "%)");
     if (page.Id() != m_lastPage) {
         m_lastPage = page.Id();
         ApplyHiddenEntitiesAndLayers(page);
@@ -43,7 +44,8 @@ void ActivePageObserver::OnFrameChange(const SketchupApi::IPage& page, double pr
 void ActivePageObserver::ApplyHiddenEntitiesAndLayers(const SketchupApi::IPage& page)
 {
     using Executor = Export::SketchupTransactionExecutor;
-    const Executor::HostList<SketchupApi::IEntity> geometry = page.UseHiddenGeometry() ? page.HiddenEntities() : nullptr;
+    const Executor::HostList<SketchupApi::IEntity> geometry =
+        page.UseHiddenGeometry() ? page.HiddenEntities() : nullptr;
     const Executor::HostList<SketchupApi::IEntity> objects = page.UseHiddenObjects() ? page.HiddenEntities() : nullptr;
     const Executor::HostList<SketchupApi::ILayer> layers = page.UseHiddenLayers() ? page.HiddenLayers() : nullptr;
     const Executor::HostList<SketchupApi::ILayerFolder> folders =

@@ -4,8 +4,11 @@
 // plane for the application: the host, the shared camera-sync state, the views-panel sender
 // (which may answer none while the link is down) and a runner of work on a later host tick (the
 // host's one-shot timer when empty). Without the host and the state a model follows none of them.
+// With the interaction provider it also places assets from the application's library.
 
 #include "ViewObserver.h"
+
+#include "log/IInteractionProvider.h"
 
 #include <functional>
 
@@ -16,6 +19,7 @@ struct CameraFollow {
     Renderer::ICameraSyncState* cameraSync = nullptr;
     ViewObserver::Sender viewManagement;
     std::function<void(std::function<void()>, bool)> hostTasks;
+    IInteractionProvider* interaction = nullptr;
 };
 
 } // namespace Vistrel::Sketchup::Plugin::Observers

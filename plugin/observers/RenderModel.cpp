@@ -41,6 +41,10 @@ void RenderModel::observeHost(SketchupApi::ISketchup& host)
     m_startedListener = [this](auto&) { m_view.ApplySectionPlane(m_sectionPlane->ActiveSectionPlane()); };
     m_instance.Started.AddListener(&m_startedListener);
     m_materialTool = std::make_unique<MaterialToolObserver>(host, m_model);
+    if (m_cameraFollow.interaction) {
+        m_assetManager = std::make_unique<Assets::VistrelAssetManager>(
+            host, *m_cameraFollow.interaction, m_assetPlacement, &Export::AssetAttributeSerializer::WriteTo);
+    }
 
     SceneObserver::HostTaskRunner tasks = m_cameraFollow.hostTasks;
     if (!tasks) {

@@ -13,6 +13,7 @@
 #include "EditTransformCache.h"
 #include "FullUpdate.h"
 #include "ModelLiveUpdatesState.h"
+#include "ModelAssetsPLUGIN.h"
 #include "ModelObserver.h"
 #include "MaterialToolObserver.h"
 #include "ModelVistrelInstance.h"
@@ -24,6 +25,7 @@
 #include "attributes/SketchupProxyAttributesSerializer.h"
 #include "lights/SketchupLightAttributesSerializer.h"
 
+#include "assets/VistrelAssetManager.h"
 #include "geometry/SketchupGeometryParser.h"
 #include "ids/SketchupExportIdGenerator.h"
 #include "materials/SketchupMaterialParser.h"
@@ -71,6 +73,8 @@ public:
     ActiveSectionPlaneObserver* SectionPlane() { return m_sectionPlane.get(); }
     MaterialToolObserver* MaterialTool() { return m_materialTool.get(); }
     SceneObserver* Scenes() { return m_sceneObserver.get(); }
+    // None without an interaction provider to report placement failures.
+    Assets::IAssetsPLUGIN* AssetsHandler() { return m_assetManager ? &m_assetsHandler : nullptr; }
     ViewportInformationProvider* Viewport() { return m_viewport.get(); }
 
 private:
@@ -119,6 +123,9 @@ private:
     std::unique_ptr<MaterialToolObserver> m_materialTool;
     XSystem::PropertyChangedEventHandler<ActiveSectionPlaneObserverProperties>::Listener m_sectionPlaneListener;
     XSystem::EventHandler<XSystem::EventArgs>::Listener m_startedListener;
+    Assets::Placement::AssetPlacementController m_assetPlacement;
+    ModelAssetsPLUGIN m_assetsHandler{m_assetPlacement};
+    std::unique_ptr<Assets::VistrelAssetManager> m_assetManager;
     std::unique_ptr<SceneObserver> m_sceneObserver;
     std::unique_ptr<ActivePageObserver> m_pageObserver;
     int m_frameObserver = 0;

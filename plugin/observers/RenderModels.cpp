@@ -199,6 +199,14 @@ void RenderModels::OnActivateModel(ModelPtr model)
     setActiveModel(m_host.ActiveModel());
 }
 
+Assets::IAssetsPLUGIN* RenderModels::ActiveAssetsPLUGIN()
+{
+    updateValidModels();
+    setActiveModel(m_host.ActiveModel());
+    const auto active = m_active.lock();
+    return active ? active->AssetsHandler() : nullptr;
+}
+
 void RenderModels::OnQuit()
 {
     // The quit function may release this set: call a copy and touch nothing afterwards.

@@ -6,6 +6,7 @@
 // rendered one goes, the render window is closed. Main thread only.
 
 #include "RenderModel.h"
+#include "RenderModelsAssetsPLUGIN.h"
 #include "RenderModelsViewManagementPLUGIN.h"
 
 #include "api/ISketchup.h"
@@ -38,7 +39,7 @@ public:
 
     ViewManagement::IViewManagementPLUGIN* ViewManagementHandler() override { return &m_viewManagement; }
     CustomObjects::ICustomObjectsPLUGIN* CustomObjectsHandler() override { return nullptr; }
-    Assets::IAssetsPLUGIN* AssetsHandler() override { return nullptr; }
+    Assets::IAssetsPLUGIN* AssetsHandler() override { return &m_assets; }
     Materials::IMaterialsPLUGIN* MaterialsHandler() override { return nullptr; }
 
     void OnActivateModel(ModelPtr model) override;
@@ -47,6 +48,8 @@ public:
     void OnQuit() override;
 
     std::shared_ptr<RenderModel> AppendModel(const ModelPtr& model);
+    // The asset handler of the host's active model, made the active entry first; none without one.
+    Assets::IAssetsPLUGIN* ActiveAssetsPLUGIN();
     void updateValidModels();
     std::shared_ptr<RenderModel> RenderedEntry() const { return m_rendered.lock(); }
     std::shared_ptr<RenderModel> ActiveEntry() const { return m_active.lock(); }
@@ -72,6 +75,7 @@ private:
     CameraFollow m_cameraFollow;
     int m_validityTimer = 0;
     RenderModelsViewManagementPLUGIN m_viewManagement{m_logger, *this};
+    RenderModelsAssetsPLUGIN m_assets{*this, m_logger};
 };
 
 } // namespace Vistrel::Sketchup::Plugin::Observers

@@ -19,8 +19,8 @@ ViewManagement::IViewManagementPLUGIN* RenderModelsViewManagementPLUGIN::target(
 
 void RenderModelsViewManagementPLUGIN::addPreset(const ViewManagement::VisualPreset& preset)
 {
-    m_logger.Log(LogLevel::Info, std::string(Prefix) + "addPreset({ id: " + preset.id + ", name: " + preset.name +
-                                     ", data: " + preset.data + " })");
+    m_logger.Log(LogLevel::Info, std::string(Prefix) + "addPreset({ id: " + preset.id + ", name: " + preset.name
+                                     + ", data: " + preset.data + " })");
     if (auto* scenes = target()) {
         scenes->addPreset(preset);
     }
@@ -60,9 +60,9 @@ void RenderModelsViewManagementPLUGIN::selectDocument(const std::string& id)
 
 void RenderModelsViewManagementPLUGIN::syncCameraPose(const ViewManagement::CameraPose& pose)
 {
-    m_logger.Log(LogLevel::Info, std::string(Prefix) + "syncCameraPose([ " + std::to_string(pose.Position.x) + ", " +
-                                     std::to_string(pose.Position.y) + ", " + std::to_string(pose.Position.z) +
-                                     " ]) // ignored");
+    m_logger.Log(LogLevel::Info, std::string(Prefix) + "syncCameraPose([ " + std::to_string(pose.Position.x) + ", "
+                                     + std::to_string(pose.Position.y) + ", " + std::to_string(pose.Position.z)
+                                     + " ]) // ignored");
     if (auto* scenes = target()) {
         scenes->syncCameraPose(pose);
     }

@@ -5,12 +5,14 @@
 #include "system/CommandHandler.h"
 #include "system/Console.h"
 #include "system/ConsoleCommand.h"
-#include "system/EmptySceneRendering.h"
 
 #include "control/camera/CameraControl.h"
 #include "control/spectator/Spectator.h"
 #include "rl/frame/RenderingMode.h"
 #include "rl/renderer/Renderer.h"
+#include "rl/scene/SceneRenderingManager.h"
+#include "physics/Physics.h"
+#include "world/textures/TextureDataManager.h"
 
 #include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
@@ -68,6 +70,7 @@ RenderWindow::RenderWindow(IVistrel* /*engine*/, VistrelInitParams& params, File
     m_window = makeWindowWrapper(commands, filesystem, registry, externalWindow);
     Crasher::CrashIfRequired(Crasher::CrashPhase::Initialization, registry.crash_sim.value);
     setupVulkan();
+    initializeSceneRendering();
     setupViewerAndRenderer();
     initialize();
 }
@@ -87,7 +90,7 @@ RenderWindow::~RenderWindow()
     std::lock_guard lock(m_switchBufferMutex);
     clearSlots();
     m_renderer.reset();
-    m_sceneRendering.reset();
+    uninitializeSceneRendering();
     if (m_executor) {
         try {
             m_executor->cleanup();
@@ -134,6 +137,38 @@ void RenderWindow::setupVulkan()
     });
 }
 
+void RenderWindow::initializeSceneRendering()
+{
+    m_physics = std::make_unique<physics::Physics>(m_registry);
+    m_textures = std::make_unique<world::TextureDataManager>(m_filesystem, m_registry, m_allocator, *m_executor,
+                                                             m_vulkan->getDevice(), m_errorState.getGpuMode());
+    m_sceneRendering = std::make_unique<rl::SceneRenderingManager>(*m_executor, m_allocator, m_filesystem, m_registry,
+                                                                   *m_textures, *m_physics);
+    m_world.registerMaterialObserver(&m_sceneRendering->getMaterialDataManager());
+    m_world.registerModelDataObserver(&m_sceneRendering->getModelDataManager());
+    m_world.registerModelEntityObserver(&m_sceneRendering->getModelEntityManager());
+    m_world.registerLightEntityObserver(&m_sceneRendering->getLightManager());
+    rl::SceneRenderingManager* scene = m_sceneRendering.get();
+    m_world.setSceneExporter([scene](world::WorldDataContainer& container, FilesystemBase&, world::StandaloneMode) {
+        scene->addSceneDataToExport(container);
+    });
+}
+
+void RenderWindow::uninitializeSceneRendering()
+{
+    m_world.setSceneExporter({});
+    m_world.registerMaterialObserver(nullptr);
+    m_world.registerModelDataObserver(nullptr);
+    m_world.registerModelEntityObserver(nullptr);
+    m_world.registerLightEntityObserver(nullptr);
+    if (m_sceneRendering) {
+        m_sceneRendering->unloadAllData();
+    }
+    m_sceneRendering.reset();
+    m_textures.reset();
+    m_physics.reset();
+}
+
 void RenderWindow::setupViewerAndRenderer()
 {
     m_renderingMode = std::make_unique<rl::RenderingMode>(m_registry);
@@ -142,10 +177,10 @@ void RenderWindow::setupViewerAndRenderer()
     m_spectator = std::make_unique<world::Spectator>(
         [this] { return m_timer.getLastFrameDurationWithDefault(TimerBase::FRAME_TIME_DEFAULT); }, *m_cameraControl,
         m_registry);
-    m_sceneRendering = std::make_unique<EmptySceneRendering>();
     m_renderer = std::make_unique<rl::Renderer>(m_registry, m_errorState, m_filesystem, *m_renderingMode,
                                                 *m_sceneRendering, m_world.getConstTimeOfDay(), m_globalBoundingBox,
                                                 m_allocator, *m_executor, NdcConverter::VULKAN);
+    m_renderer->setLightManager(&m_sceneRendering->getLightManager());
     // A new sun invalidates what the views accumulated.
     m_world.getTimeOfDay().sunChangedSignal.create_connection(
         [this] { m_renderingMode->interrupt(rl::InterruptionRequest::MOVEMENT); }, obtainSlot());

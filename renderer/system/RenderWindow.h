@@ -8,9 +8,11 @@
 // requests to the render thread. `run` is the render loop (RenderWindowLoop.cpp); the handlers
 // of console variables are in RenderWindowConsoleVariables.cpp.
 //
-// The world has no scene rendering of its own yet: the renderer draws an empty scene (sky and
-// sun). The places where physics, input, the in-viewport user interface, captures and editing
-// plug in are marked in the loop.
+// The scene rendering (the world's materials, models, instances and lights on the GPU), its
+// texture data manager and the physics world it measures lights in are built here, observe the
+// world's collections and are brought up to date around every world switch. The places where
+// input, selection, the in-viewport user interface, captures and editing plug in are marked in
+// the loop.
 //
 // Threads: built, run and destroyed on the render thread. The waits, `requestQuit`, `stop`, the
 // watchdog pause and the interface layers' requests come from other threads.
@@ -55,11 +57,12 @@ class RendererErrorState;
 } // namespace rhi
 namespace world {
 class Spectator;
+class TextureDataManager;
 class WorldDataManager;
 enum class StandaloneMode : std::uint32_t;
 } // namespace world
 namespace rl {
-class ISceneRenderingManager;
+class SceneRenderingManager;
 class Renderer;
 class RenderingMode;
 } // namespace rl
@@ -75,6 +78,10 @@ namespace vistrel::renderer::system {
 
 namespace vistrel::control {
 class CameraControl;
+}
+
+namespace vistrel::physics {
+class Physics;
 }
 
 namespace vistrel::renderer::system {
@@ -155,11 +162,15 @@ public:
     // Render thread only.
     rl::Renderer& getRenderer() { return *m_renderer; }
     rl::RenderingMode& getRenderingMode() { return *m_renderingMode; }
+    rl::SceneRenderingManager& getSceneRendering() { return *m_sceneRendering; }
     ::vistrel::control::CameraControl& getCameraControl() { return *m_cameraControl; }
     world::Spectator& getSpectator() { return *m_spectator; }
 
 private:
     void setupVulkan();
+    // The scene rendering with its texture data manager and physics world, observing the world.
+    void initializeSceneRendering();
+    void uninitializeSceneRendering();
     void setupViewerAndRenderer();
     void initialize();
     void initConsoleVariables();
@@ -173,6 +184,8 @@ private:
     void applyWatchdogTimeout();
     // Answers whether the bounds of the scene changed.
     bool switchWorldBuffers();
+    // The scene's bounds into the window's box; answers whether they changed.
+    bool updateGlobalBoundingBox();
 
     VistrelInitParams& m_params;
     CVarRegistry& m_registry;
@@ -193,7 +206,9 @@ private:
     std::unique_ptr<rl::RenderingMode> m_renderingMode;
     std::shared_ptr<::vistrel::control::CameraControl> m_cameraControl;
     std::unique_ptr<world::Spectator> m_spectator;
-    std::unique_ptr<rl::ISceneRenderingManager> m_sceneRendering;
+    std::unique_ptr<physics::Physics> m_physics;
+    std::unique_ptr<world::TextureDataManager> m_textures;
+    std::unique_ptr<rl::SceneRenderingManager> m_sceneRendering;
     std::unique_ptr<rl::Renderer> m_renderer;
     CameraAPILayer m_cameraLayer;
     DateParamsAPILayer m_dateLayer;

@@ -10,6 +10,7 @@
 #include "control/spectator/Spectator.h"
 #include "rl/frame/RenderingMode.h"
 #include "rl/renderer/Renderer.h"
+#include "rl/scene/SceneRenderingManager.h"
 
 #include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
@@ -66,8 +67,9 @@ void RenderWindow::update()
         return;
     }
     m_timer.update();
-    // The physics step of the last frame, the selection and mouse interaction, the auxiliary
-    // renderables' draw list and the world's pre-update observers come here once they exist.
+    // The physics step of the last frame, the selection and mouse interaction and the auxiliary
+    // renderables' draw list come here once they exist. The scene forgets last frame's changes.
+    m_sceneRendering->preFrameUpdate(true);
     const bool boundsChanged = switchWorldBuffers();
     applyWatchdogTimeout();
     updateCamera(boundsChanged);
@@ -108,20 +110,35 @@ bool RenderWindow::switchWorldBuffers()
     if (m_initialSwitchPending) {
         std::lock_guard lock(m_switchBufferMutex);
         m_world.switchBuffer();
+        m_sceneRendering->onUpdateData(nullptr);
         m_initialSwitchPending = false;
     } else if (m_world.isBufferSwitchPending()) {
         m_renderer->preSwitchBuffer(&m_watchdog);
         std::lock_guard lock(m_switchBufferMutex);
         PLOG_INFO << "----- Start switching buffer -----";
         m_world.switchBuffer();
+        m_sceneRendering->onUpdateData(nullptr);
         m_renderer->postSwitchBuffer(&m_watchdog);
         PLOG_INFO << "----- Finished switching buffer -----";
         if (m_allocator) {
             m_allocator->getMemoryTracker().logUsage("SwitchBuffer", true, true);
         }
+    } else {
+        return updateGlobalBoundingBox();
     }
-    // The scene's bounds follow the scene rendering once the world has one.
+    updateGlobalBoundingBox();
     return false;
+}
+
+bool RenderWindow::updateGlobalBoundingBox()
+{
+    m_sceneRendering->updateGlobalBoundingBox();
+    const Aabb& box = m_sceneRendering->getGlobalBoundingBox();
+    if (box == m_globalBoundingBox) {
+        return false;
+    }
+    m_globalBoundingBox = box;
+    return true;
 }
 
 void RenderWindow::updateCamera(bool boundsChanged)
@@ -163,6 +180,7 @@ void RenderWindow::renderFrame()
         m_timer.unsetFixedAnimationFrameTime();
     }
     m_window->processWindowMessages();
+    m_sceneRendering->updateAsyncTextureLoading(*m_executor, *m_renderingMode, m_timer.getCurrentFrameIndex());
     rl::RendererBase::EyeResults results = m_renderer->startPipeline(*m_cameraControl, &m_watchdog);
     if (!results[rl::RendererBase::EyeSelection::LEFT].isValid()) {
         ClearScreen::record(*m_executor);

@@ -20,7 +20,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
+namespace vistrel::renderer {
 class CVarRegistry;
+}
 
 namespace vistrel::renderer::rhi {
 class RenderExecutor;

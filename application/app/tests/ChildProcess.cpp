@@ -109,6 +109,7 @@ std::optional<std::string> ChildProcess::readLine(std::chrono::milliseconds time
         char buffer[4096];
         ssize_t const got = ::read(m_output, buffer, sizeof buffer);
         if (got <= 0) {
+            m_outputEnded = got == 0;
             return std::nullopt;
         }
         m_buffered.append(buffer, static_cast<std::size_t>(got));

@@ -28,6 +28,9 @@ public:
     // The next line starting with prefix; other lines are kept in skipped().
     std::optional<std::string> readLineStartingWith(std::string const& prefix, std::chrono::milliseconds timeout);
     std::vector<std::string> const& skipped() const noexcept { return m_skipped; }
+    // True once the output has reached its end: every process holding it (the child and any
+    // process the child started) has closed it.
+    bool outputEnded() const noexcept { return m_outputEnded; }
     // The exit code once the process has ended (128 + signal when killed); nothing at the time-out.
     std::optional<int> waitForExit(std::chrono::milliseconds timeout);
 
@@ -39,6 +42,7 @@ private:
     std::string m_buffered;
     std::vector<std::string> m_skipped;
     std::optional<int> m_exitCode;
+    bool m_outputEnded = false;
 };
 
 } // namespace Vistrel::testing

@@ -4,7 +4,7 @@
 #
 #   ruby -r ./MergedOutput.rb KillTestHost.rb application
 #       the test kills the application while the model is sent; the host waits until the plug-in
-#       has told it, edits the house, quits and ends with 0
+#       has told it and stopped, edits the house, quits and ends with 0
 #   ruby -r ./MergedOutput.rb KillTestHost.rb host
 #       the test kills this host once the render window is shown
 
@@ -69,11 +69,14 @@ module KillTestHost
     def sync = true
   end
 
-  # The plug-in tells the host's console that the application has gone; the host edits the house
-  # (the plug-in's observers run with nobody at the link's other end) and quits.
+  # The plug-in tells the host's console that the application has gone and stops, which greys
+  # its switches; the host edits the house (the plug-in's observers run with nobody at the link's
+  # other end) and quits.
   def go_on_without_application(house)
-    told = UI.run_until(60) { CONSOLE.text.include?('the process at the other end of the link has ended') }
-    RunSampleHouse.fail!('the plug-in did not tell that the application ended') unless told
+    told = UI.run_until(60) do
+      CONSOLE.text.include?('VistrelStudio has ended unexpectedly') && RunSampleHouse.command('Live Updates').state == 1
+    end
+    RunSampleHouse.fail!('the plug-in did not tell that the application ended, nor stopped') unless told
     puts "kill test: the host runs on; its message boxes: #{UI.messages.inspect}"
     SampleHouse.edit(house)
     UI.run_until(0.5) { false }

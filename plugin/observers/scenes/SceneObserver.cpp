@@ -111,8 +111,8 @@ std::vector<SceneObserver::StoredPreset> SceneObserver::loadPresets(std::optiona
                 presets.push_back({id, preset->first, preset->second});
             }
         } catch (const std::exception& error) {
-            m_logger.Log(LogLevel::Error, std::string("Exception ") + error.what() + " for preset " + inQuotes(id) +
-                                              " with data:\n>" + object.data + "<");
+            m_logger.Log(LogLevel::Error, std::string("Exception ") + error.what() + " for preset " + inQuotes(id)
+                                              + " with data:\n>" + object.data + "<");
         }
     }
     return presets;
@@ -155,8 +155,8 @@ SceneObserver::StoredViews SceneObserver::loadViews()
                 stored[id] = std::move(*record);
             }
         } catch (const std::exception& error) {
-            m_logger.Log(LogLevel::Error, std::string("Exception ") + error.what() + " for view " + inQuotes(id) +
-                                              " with data:\n>" + object.data + "<");
+            m_logger.Log(LogLevel::Error, std::string("Exception ") + error.what() + " for view " + inQuotes(id)
+                                              + " with data:\n>" + object.data + "<");
         }
     }
     return stored;
@@ -248,8 +248,8 @@ void SceneObserver::Update(std::shared_ptr<SketchupApi::IPages> pages, std::shar
         if (isPending(page->Name())) {
             continue;
         }
-        const auto scene = std::make_shared<Export::SketchupScene>(m_cameraSync, XSystem::Guid::NewGuid(), page,
-                                                                   m_document);
+        const auto scene =
+            std::make_shared<Export::SketchupScene>(m_cameraSync, XSystem::Guid::NewGuid(), page, m_document);
         if (stored) {
             adopt(scene, *stored, adopted);
         }

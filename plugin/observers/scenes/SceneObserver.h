@@ -70,7 +70,8 @@ public:
 
     void OnContentsModified(std::shared_ptr<SketchupApi::IPages> pages) override;
     void OnElementAdded(std::shared_ptr<SketchupApi::IPages> pages, std::shared_ptr<SketchupApi::IPage> page) override;
-    void OnElementRemoved(std::shared_ptr<SketchupApi::IPages> pages, std::shared_ptr<SketchupApi::IPage> page) override;
+    void OnElementRemoved(std::shared_ptr<SketchupApi::IPages> pages,
+                          std::shared_ptr<SketchupApi::IPage> page) override;
 
     void OnActivePathChanged(std::shared_ptr<SketchupApi::IModel>) override {}
     void OnPreSaveModel(std::shared_ptr<SketchupApi::IModel>) override {}

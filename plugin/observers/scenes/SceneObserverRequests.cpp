@@ -87,7 +87,8 @@ void SceneObserver::addView(const ViewManagement::View& view)
     const auto shadow = page->ShadowInfo();
     SetCameraPose(*camera, view.CameraPose);
     applyProjection(*camera, view.VisualParams.camera);
-    if (const auto* placeAndTime = std::get_if<ViewManagement::PlaceAndTimeSunPosition>(&view.VisualParams.sunPosition)) {
+    if (const auto* placeAndTime =
+            std::get_if<ViewManagement::PlaceAndTimeSunPosition>(&view.VisualParams.sunPosition)) {
         shadow->SetShadowTime(placeAndTime->LocalTime);
     } else {
         shadow->SetShadowTime(defaultShadowTime());
@@ -105,8 +106,8 @@ void SceneObserver::addView(const ViewManagement::View& view)
 
 void SceneObserver::modifyView(const ViewManagement::View& view)
 {
-    m_logger.Log(LogLevel::Info, "modifyView recieved " + view.Id + " : " + view.Name +
-                                     ", favorite: " + (view.Favorite ? "1" : "0"));
+    m_logger.Log(LogLevel::Info,
+                 "modifyView recieved " + view.Id + " : " + view.Name + ", favorite: " + (view.Favorite ? "1" : "0"));
     const ScenePtr scene = findView(view.Id);
     if (!scene) {
         m_logger.Log(LogLevel::Error, "View not exist " + view.Id);
@@ -162,9 +163,9 @@ void SceneObserver::selectDocument(const std::string& id)
 
 void SceneObserver::syncCameraPose(const ViewManagement::CameraPose& pose)
 {
-    m_logger.Log(LogLevel::Debug, "syncCameraPose recieved [" + std::to_string(pose.Position.x) + ", " +
-                                      std::to_string(pose.Position.y) + ", " + std::to_string(pose.Position.z) +
-                                      "] (ignored)");
+    m_logger.Log(LogLevel::Debug, "syncCameraPose recieved [" + std::to_string(pose.Position.x) + ", "
+                                      + std::to_string(pose.Position.y) + ", " + std::to_string(pose.Position.z)
+                                      + "] (ignored)");
 }
 
 void SceneObserver::syncCameraProjection(const ViewManagement::Camera&)
@@ -184,7 +185,8 @@ void SceneObserver::storePreset(const ViewManagement::VisualPreset& preset)
     try {
         text = SceneStoredForms::PresetText(preset.name, preset.data);
     } catch (const std::exception& error) {
-        m_logger.Log(LogLevel::Error, "Visual preset " + preset.id + " not stored, its data is no JSON: " + error.what());
+        m_logger.Log(LogLevel::Error,
+                     "Visual preset " + preset.id + " not stored, its data is no JSON: " + error.what());
         return;
     }
     m_embeddedData.Settings->StoreDataAsync({settingsId(preset.id), text});
@@ -195,8 +197,8 @@ void SceneObserver::addPreset(const ViewManagement::VisualPreset& preset)
     m_logger.Log(LogLevel::Info, "addLinkedPreset id: " + preset.id + "; name: " + preset.name);
     m_logger.Log(LogLevel::Debug, "Data:\n " + preset.data);
     if (m_embeddedData.Settings->HasStoredData(settingsId(preset.id))) {
-        m_logger.Log(LogLevel::Error, "Visual preset already exist and will be overritten: id: " + preset.id +
-                                          " name: " + preset.name + "\n data: " + preset.data);
+        m_logger.Log(LogLevel::Error, "Visual preset already exist and will be overritten: id: " + preset.id
+                                          + " name: " + preset.name + "\n data: " + preset.data);
     }
     storePreset(preset);
 }
@@ -205,8 +207,8 @@ void SceneObserver::modifyPreset(const ViewManagement::VisualPreset& preset)
 {
     m_logger.Log(LogLevel::Info, "modifyPreset " + preset.id + " " + preset.name);
     if (!m_embeddedData.Settings->HasStoredData(settingsId(preset.id))) {
-        m_logger.Log(LogLevel::Error, "Visual preset do not exist and will be added: id: " + preset.id +
-                                          "; name: " + preset.name + "\n data: " + preset.data);
+        m_logger.Log(LogLevel::Error, "Visual preset do not exist and will be added: id: " + preset.id
+                                          + "; name: " + preset.name + "\n data: " + preset.data);
     }
     storePreset(preset);
 }
@@ -227,7 +229,8 @@ void SceneObserver::deletePreset(const std::string& id)
 void SceneObserver::syncPreset(const std::string& id)
 {
     m_logger.Log(LogLevel::Debug, "syncPreset recieved : " + id);
-    m_embeddedData.Settings->StoreDataAsync({settingsId(ActivePresetStorageId), SceneStoredForms::ActivePresetText(id)});
+    m_embeddedData.Settings->StoreDataAsync(
+        {settingsId(ActivePresetStorageId), SceneStoredForms::ActivePresetText(id)});
 }
 
 void SceneObserver::UpdatePresetIfNeededAndSaveEmbeddedData(const ViewManagement::View& view)

@@ -40,8 +40,8 @@ DataObject SketchupEmbeddedDataObjects::GetStoredData(const DataObjectIdentifier
     const auto model = m_host.ActiveModel();
     const auto dictionary = model ? model->AttributeDictionary(m_dictionaryName, false) : nullptr;
     if (!dictionary) {
-        throw std::runtime_error("Embedded object doesn't exist. Id: " + identifier.id +
-                                 " Doc: " + (identifier.document ? identifier.document->GetName() : std::string()));
+        throw std::runtime_error("Embedded object doesn't exist. Id: " + identifier.id
+                                 + " Doc: " + (identifier.document ? identifier.document->GetName() : std::string()));
     }
     const auto value = dictionary->Key(identifier.id);
     if (!value) {
@@ -72,7 +72,7 @@ void SketchupEmbeddedDataObjects::DeleteDataAsync(const DataObjectIdentifier& id
 }
 
 bool SketchupEmbeddedDataObjects::TryStoreData_Implementation(std::shared_ptr<SketchupApi::IModel> model,
-                                                               const std::string& id, const std::string& data)
+                                                              const std::string& id, const std::string& data)
 {
     if (!model) {
         return false;
@@ -90,7 +90,7 @@ bool SketchupEmbeddedDataObjects::TryStoreData_Implementation(std::shared_ptr<Sk
 }
 
 bool SketchupEmbeddedDataObjects::TryDeleteData_Implementation(std::shared_ptr<SketchupApi::IModel> model,
-                                                                const std::string& id)
+                                                               const std::string& id)
 {
     if (!model) {
         return false;

@@ -57,12 +57,12 @@ bool SketchupScene::SameCamera(const Camera& a, const Camera& b)
     const auto& q = b.first;
     const auto& c = a.second;
     const auto& d = b.second;
-    return p.Position.x == q.Position.x && p.Position.y == q.Position.y && p.Position.z == q.Position.z &&
-           p.Orientation.x == q.Orientation.x && p.Orientation.y == q.Orientation.y &&
-           p.Orientation.z == q.Orientation.z && p.Orientation.w == q.Orientation.w && c.type == d.type &&
-           c.FieldOfView.Angle == d.FieldOfView.Angle && c.FieldOfView.Orientation == d.FieldOfView.Orientation &&
-           c.OrthoWindow.x == d.OrthoWindow.x && c.OrthoWindow.y == d.OrthoWindow.y &&
-           c.OrthoWindow.z == d.OrthoWindow.z && c.OrthoWindow.w == d.OrthoWindow.w;
+    return p.Position.x == q.Position.x && p.Position.y == q.Position.y && p.Position.z == q.Position.z
+           && p.Orientation.x == q.Orientation.x && p.Orientation.y == q.Orientation.y
+           && p.Orientation.z == q.Orientation.z && p.Orientation.w == q.Orientation.w && c.type == d.type
+           && c.FieldOfView.Angle == d.FieldOfView.Angle && c.FieldOfView.Orientation == d.FieldOfView.Orientation
+           && c.OrthoWindow.x == d.OrthoWindow.x && c.OrthoWindow.y == d.OrthoWindow.y
+           && c.OrthoWindow.z == d.OrthoWindow.z && c.OrthoWindow.w == d.OrthoWindow.w;
 }
 
 bool SketchupScene::SameSun(const ViewManagement::SunPosition& a, const ViewManagement::SunPosition& b)
@@ -76,9 +76,9 @@ bool SketchupScene::SameSun(const ViewManagement::SunPosition& a, const ViewMana
     }
     const auto& placeA = std::get<ViewManagement::PlaceAndTimeSunPosition>(a);
     const auto& placeB = std::get<ViewManagement::PlaceAndTimeSunPosition>(b);
-    return placeA.Latitude == placeB.Latitude && placeA.Longitude == placeB.Longitude &&
-           placeA.NorthAngle == placeB.NorthAngle && placeA.LocalTime.Timestamp == placeB.LocalTime.Timestamp &&
-           placeA.LocalTime.Offset == placeB.LocalTime.Offset;
+    return placeA.Latitude == placeB.Latitude && placeA.Longitude == placeB.Longitude
+           && placeA.NorthAngle == placeB.NorthAngle && placeA.LocalTime.Timestamp == placeB.LocalTime.Timestamp
+           && placeA.LocalTime.Offset == placeB.LocalTime.Offset;
 }
 
 bool SketchupScene::UpdateSketchupScene(bool raw)

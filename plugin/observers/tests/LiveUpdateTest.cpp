@@ -236,3 +236,33 @@ TEST(RenderModelNames, UntitledModelsAreNumberedAboveTheHighestInUse)
         EXPECT_EQ(c.expected, RenderModels::UntitledName(c.inUse)) << testing::PrintToString(c.inUse);
     }
 }
+
+TEST_F(LiveUpdate, LightsAndEditedMaterialsStoredInTheModelArriveAsTheyAreStored)
+{
+    // A point light of 2 inches radius stored as the plug-in stores lights, placed in one operation.
+    Eval(R"($lamp = $room.definitions.add('Lamp')
+            $lamp.set_attribute('Vistrel.Light', 'LightData', '<?xml version="1.0"?>
+<SketchupLight xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:type="SketchupPointLight">
+  <Luminosity>800</Luminosity>
+  <LightSourceRadius>2</LightSourceRadius>
+</SketchupLight>'))");
+    operation("$room.entities.add_instance($lamp, Geom::Transformation.new([50, 50, 100]))");
+    ASSERT_EQ(1u, world().lights.size()) << testing::PrintToString(world().calls);
+    EXPECT_FLOAT_EQ(800.0f, world().lights[0].lightParams.intensity);
+    EXPECT_FLOAT_EQ(2 * 2 * 0.0254f, world().lights[0].lightParams.shapeParam1) << "the sphere's diameter in metres";
+    EXPECT_EQ(127, EvalLong("$lamp.behavior.no_scale_mask?")) << "a light's scale handles are locked";
+
+    // The renderer's parameters of a material, edited and stored in the host material.
+    world().clear();
+    operation(R"($red.set_attribute('Vistrel.Material', 'MaterialData', '<?xml version="1.0"?>
+<SketchupMaterial Version="4">
+  <Type>GENERIC</Type>
+  <Opacity>0.25</Opacity>
+  <DiffuseColor>#00FF00</DiffuseColor>
+  <Roughness>0.25</Roughness>
+  <Metallic>0.75</Metallic>
+</SketchupMaterial>'); $red.color = Sketchup::Color.new(255, 0, 0))");
+    ASSERT_FALSE(world().materials.empty()) << testing::PrintToString(world().calls);
+    EXPECT_FLOAT_EQ(0.25f, world().materials.back().mparams.roughness) << "the stored roughness, not the default";
+    EXPECT_FLOAT_EQ(0.75f, world().materials.back().mparams.metallic);
+}

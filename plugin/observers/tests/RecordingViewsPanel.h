@@ -74,8 +74,8 @@ public:
     {
         std::vector<std::string> found;
         std::copy_if(calls.begin(), calls.end(), std::back_inserter(found), [](const std::string& call) {
-            return call == "pose" || call == "projection" || call == "clear" || call.rfind("sun ", 0) == 0 ||
-                   call.rfind("sync o", 0) == 0;
+            return call == "pose" || call == "projection" || call == "clear" || call.rfind("sun ", 0) == 0
+                   || call.rfind("sync o", 0) == 0;
         });
         return found;
     }

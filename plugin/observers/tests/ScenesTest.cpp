@@ -78,7 +78,10 @@ protected:
         }
         return {};
     }
-    void runHostTimers(double seconds = 0.0) { Eval("UI.advance(" + std::to_string(seconds) + "); UI.fire_due_timers"); }
+    void runHostTimers(double seconds = 0.0)
+    {
+        Eval("UI.advance(" + std::to_string(seconds) + "); UI.fire_due_timers");
+    }
     ViewManagement::View viewNamed(const std::string& name, const std::string& id)
     {
         ViewManagement::View view;
@@ -96,8 +99,8 @@ protected:
     WorldTransfer::LiveUpdatesState liveUpdates;
     Renderer::CameraSyncState cameraSync;
     RecordingViewsPanel panel;
-    RenderModels models{logger, host, instance, liveUpdates, {}, [] {}, [] {},
-                        CameraFollow{&host, &cameraSync, [this] { return &panel; }, {}}};
+    RenderModels models{logger, host,  instance, liveUpdates,
+                        {},     [] {}, [] {},    CameraFollow{&host, &cameraSync, [this] { return &panel; }, {}}};
 };
 
 TEST_F(Scenes, RenderingAnnouncesTheDocumentItsViewsAndTheSelectedOne)
@@ -172,9 +175,9 @@ TEST_F(Scenes, StoredViewsKeepTheirIdsAndPresetsAndEachIdIsAdoptedOnce)
     const std::string viewRecord = R"({"Name": "Front", "VistrelView": {"ViewReference": {"TypeName": "ViewReference",
         "Version": 1, "Name": "Front"}, "FavoriteState": {"TypeName": "FavoriteState", "Version": 1, "IsFavorite": true},
         "VisualSettings": {"TypeName": "Preset", "Version": 1, "Identifier": "P2", "Name": "Dusk"}}})";
-    Eval("d = $house.attribute_dictionary('Vistrel.EmbeddedVistrelViews', true); d['V-FRONT'] = %q(" + viewRecord +
-         "); d['V-GONE'] = %q(" + R"({"Name": "Gone", "VistrelView": {"ViewReference": {"Name": "Gone"}}})" +
-         "); d['V-BAD'] = 'not json'");
+    Eval("d = $house.attribute_dictionary('Vistrel.EmbeddedVistrelViews', true); d['V-FRONT'] = %q(" + viewRecord
+         + "); d['V-GONE'] = %q(" + R"({"Name": "Gone", "VistrelView": {"ViewReference": {"Name": "Gone"}}})"
+         + "); d['V-BAD'] = 'not json'");
     Eval(R"(s = $house.attribute_dictionary('Vistrel.EmbeddedSettings', true)
             s['P1'] = '{"Name": "Noon", "Settings": {"Sun": 1}}'
             s['P2'] = '{"Name": "Dusk", "Settings": {}}')");
@@ -270,7 +273,8 @@ TEST_F(Scenes, PresetsAreStoredInTheModelAndDeletedPresetsLeaveNoLinks)
     scenes().modifyView(back);
     scenes().deletePreset("P1");
     for (const auto& scene : scenes().Scenes()) {
-        EXPECT_FALSE(scenes().makeView(scene).VisualPresetId) << scene->Name() << " keeps no link to the deleted preset";
+        EXPECT_FALSE(scenes().makeView(scene).VisualPresetId)
+            << scene->Name() << " keeps no link to the deleted preset";
     }
 
     scenes().addPreset({"P3", "Dusk", "{\"Sun\": 2}"});

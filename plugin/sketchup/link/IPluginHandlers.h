@@ -4,6 +4,7 @@
 // Their operations are added by the subsystems that handle them; the window-management one is
 // the plug-in object's own.
 
+#include "Include/Shared/Assets/Placement/AssetPlacementEventArgs.h"
 #include "Include/Shared/ViewManagement/Camera.h"
 #include "Include/Shared/ViewManagement/CameraPose.h"
 #include "Include/Shared/ViewManagement/SunPosition.h"
@@ -53,7 +54,11 @@ protected:
 } // namespace Vistrel::CustomObjects
 
 namespace Vistrel::Assets {
+// The asset library's request to place an asset in the host model.
 class IAssetsPLUGIN {
+public:
+    virtual void BeginAssetPlacement(const Placement::AssetPlacementEventArgs& args) = 0;
+
 protected:
     ~IAssetsPLUGIN() = default;
 };

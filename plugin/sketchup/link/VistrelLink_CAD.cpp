@@ -219,20 +219,26 @@ T load(std::unique_ptr<IPayload>& payload)
     return value;
 }
 
-// Registers one views-panel request: its payload decoded and handed to the handler, when the
-// plug-in has one.
+// Registers one request of the application: its payload decoded and handed to the plug-in's
+// handler of that interface, when the plug-in has one.
+template <class Handler, class T>
+void onRequest(IVistrelLink& link, IPlugin* plugin, const char* interfaceName, Handler* (IPlugin::*handlerOf)(),
+               const char* method, void (Handler::*operation)(const T&))
+{
+    link.registerConsumerMethod(IVistrelLink::createTaskBlockType(interfaceName, method),
+                                [plugin, handlerOf, operation](std::unique_ptr<IPayload>& payload) {
+                                    const T value = load<T>(payload);
+                                    if (Handler* handler = (plugin->*handlerOf)()) {
+                                        (handler->*operation)(value);
+                                    }
+                                });
+}
+
 template <class T>
 void onViewRequest(IVistrelLink& link, IPlugin* plugin, const char* method,
                    void (ViewManagement::IViewManagementPLUGIN::*operation)(const T&))
 {
-    link.registerConsumerMethod(IVistrelLink::createTaskBlockType("ViewManagementPLUGIN", method),
-                                [plugin, operation](std::unique_ptr<IPayload>& payload) {
-                                    const T value = load<T>(payload);
-                                    if (ViewManagement::IViewManagementPLUGIN* handler =
-                                            plugin->ViewManagementPLUGIN()) {
-                                        (handler->*operation)(value);
-                                    }
-                                });
+    onRequest(link, plugin, "ViewManagementPLUGIN", &IPlugin::ViewManagementPLUGIN, method, operation);
 }
 
 } // namespace
@@ -251,6 +257,8 @@ void VistrelLink_CAD::registerHandlers(IPlugin* plugin)
     onViewRequest(*m_link, plugin, "syncPreset", &Views::syncPreset);
     onViewRequest(*m_link, plugin, "modifyPreset", &Views::modifyPreset);
     onViewRequest(*m_link, plugin, "deletePreset", &Views::deletePreset);
+    onRequest(*m_link, plugin, "AssetsPLUGIN", &IPlugin::AssetsPLUGIN, "BeginAssetPlacement",
+              &Assets::IAssetsPLUGIN::BeginAssetPlacement);
     m_link->registerConsumerMethod(IVistrelLink::createTaskBlockType("WindowManagementPLUGIN", "onCloseMainView"),
                                    [plugin](std::unique_ptr<IPayload>&) {
                                        if (IWindowManagementPLUGIN* handler = plugin->WindowManagementPLUGIN()) {

@@ -1,6 +1,7 @@
 #include "plugin/VistrelSketchupPlugin.h"
 
 #include "Communication/IVistrelLink.h"
+#include "Communication/PeerProcessWatch.h"
 #include "Utilities/AppExecutionHelpers.h"
 #include "Utilities/NativeWindow.h"
 #include "commands/EnableOrDisableCameraSyncCommand.h"
@@ -337,12 +338,26 @@ int VistrelSketchupPlugin::CheckEvents()
         ++consumed;
     }
     TestCore::processEvents();
+    stopWhenApplicationEnded();
     return consumed;
+}
+
+// An application that ended without being closed (it crashed or was killed) leaves the instance
+// running with nobody at the link's other end: the host is told, and the instance stops, which
+// greys the switches.
+void VistrelSketchupPlugin::stopWhenApplicationEnded()
+{
+    if (m_closing || !m_instance->IsRunning() || !PeerProcessWatch::peerHasEnded()) {
+        return;
+    }
+    m_logger->Log(LogLevel::Error, "VistrelStudio has ended unexpectedly; the model is no longer rendered");
+    m_instance->Stop();
 }
 
 void VistrelSketchupPlugin::Shutdown()
 {
     m_logger->Log(LogLevel::Info, "Shutting down SketchUp plugin");
+    m_closing = true;
     if (m_linkProxy->IsLatched()) {
         // No application was started: nothing to close, nothing queued.
         return;

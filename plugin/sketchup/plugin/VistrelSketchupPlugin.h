@@ -49,7 +49,8 @@ public:
     void InitializeResolvers(const ProgressFactory& progressFactory);
     void Initialize(const ProgressFactory& progressFactory, const RunOnHostThread& runOnHostThread);
     // One tick of the link pump: at most 100 tasks; nothing while latched. A failing task is
-    // logged and the next one taken. Returns the number of tasks taken.
+    // logged and the next one taken. An application that has ended unasked stops the instance.
+    // Returns the number of tasks taken.
     int CheckEvents();
     void Shutdown();
 
@@ -61,6 +62,7 @@ public:
     RendererApi::IVistrelInstance& Instance() { return *m_instance; }
     WorldTransfer::ILiveUpdatesState& LiveUpdates() { return *m_liveUpdatesState; }
     Renderer::ICameraSyncState& CameraSync() { return *m_cameraSyncState; }
+    IInteractionProvider& Interaction() { return m_interactionProvider; }
     SketchupApi::IUiFactory& UiFactory() { return *m_uiFactory; }
     const std::map<std::string, std::shared_ptr<Commands::ICommand>>& CommandTable() const { return m_commands; }
     const IO::IApplicationDirectories& Directories() const { return *m_directories; }
@@ -69,6 +71,7 @@ public:
     int TimerId() const { return m_timerId; }
 
 private:
+    void stopWhenApplicationEnded();
     class MainViewClosedHandler;
 
     std::string readExtensionPath();
@@ -98,6 +101,8 @@ private:
     std::shared_ptr<IRenderModels> m_renderModels;
     std::string m_channelId;
     int m_timerId = 0;
+    // Set once the plug-in closes the application itself.
+    bool m_closing = false;
 };
 
 } // namespace Vistrel::Sketchup::Plugin

@@ -160,6 +160,7 @@ void Renderer::updateSunAndSky()
 
 void Renderer::prepareFrame(const ::vistrel::control::CameraControl&, bool, glm::uvec2 scaledWindowSize)
 {
+    m_frameSize = scaledWindowSize;
     m_executor.startFrame(scaledWindowSize);
     m_executor.resetRendererState();
 }
@@ -197,7 +198,8 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
     return results;
 }
 
-rhi::DrawCall Renderer::makeOnScreenDrawCall(const EyeResults& results, const rhi::RenderTarget& target) const
+rhi::DrawCall Renderer::makeOnScreenDrawCall(const EyeResults& results, const rhi::RenderTarget& target,
+                                             glm::uvec2 targetSize) const
 {
     rhi::shader::UberParams params;
     params.setEmptyMacro("DUAL_RENDERING", m_stereoMode != 0 && results[EyeSelection::RIGHT].isValid());
@@ -220,7 +222,10 @@ rhi::DrawCall Renderer::makeOnScreenDrawCall(const EyeResults& results, const rh
         float height;
         uint32_t vulkan;
     };
-    const StereoParams block{float(m_windowSize.x), float(m_windowSize.y),
+    // The pixels of the image drawn into: the window's size may be reported before its image
+    // has taken it on.
+    const glm::uvec2 size = targetSize.x > 0 && targetSize.y > 0 ? targetSize : m_windowSize;
+    const StereoParams block{float(size.x), float(size.y),
                              m_executor.apiMode() == rhi::GraphicsApiMode::VULKAN ? 1u : 0u};
     call.attachResource("StereoParams", rhi::DataBlock<64>::fromValue(block));
     return call;
@@ -231,7 +236,8 @@ void Renderer::renderOnScreen(EyeResults& results)
     if (!results[EyeSelection::LEFT].isValid()) {
         return;
     }
-    m_executor.executeDrawCall(makeOnScreenDrawCall(results, rhi::RenderTarget(rhi::ScreenRenderTarget{})));
+    m_executor.executeDrawCall(
+        makeOnScreenDrawCall(results, rhi::RenderTarget(rhi::ScreenRenderTarget{}), m_frameSize));
 }
 
 } // namespace vistrel::renderer::rl

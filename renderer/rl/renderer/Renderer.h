@@ -75,8 +75,9 @@ public:
     std::shared_ptr<rhi::Texture2D> getBrdfLookupTexture() { return m_brdfTable->getBrdfLookupTexture(); }
     // The virtual view finder's image while VR capturing (vr_captureMode 2 or more), else empty.
     std::shared_ptr<rhi::Texture2D> getVirtualViewFinderTexture() const;
-    // The draw call renderOnScreen executes, onto `target`.
-    rhi::DrawCall makeOnScreenDrawCall(const EyeResults& results, const rhi::RenderTarget& target) const;
+    // The draw call renderOnScreen executes, onto `target` of `targetSize` (zero: the window size).
+    rhi::DrawCall makeOnScreenDrawCall(const EyeResults& results, const rhi::RenderTarget& target,
+                                       glm::uvec2 targetSize = glm::uvec2(0)) const;
     // The world's lights, shaded in every view after the sun; null: none.
     void setLightManager(const world::LightManager* lights) { m_lights = lights; }
     // The sun's light as the lighting step takes it: the sun's colour, fading to black as the sun
@@ -98,6 +99,8 @@ private:
     AtmosphereRenderer m_atmosphere;
     ShadowGeneratorDirectional m_sunShadows;
     bool m_sunShadowMapDrawn = false;
+    // The size of the window's image this frame (prepareFrame), which the final images fill.
+    glm::uvec2 m_frameSize{0, 0};
     std::vector<std::unique_ptr<RenderInstance>> m_renderInstances;
     std::unique_ptr<VirtualCameraRenderer> m_virtualCamera;
     int m_stereoMode = 0;

@@ -257,3 +257,27 @@ TEST_F(DrawCommandManagerTest, SingleInstancesAndSelectionsDrawOnlyThoseEntities
 
 } // namespace drawcommandtest
 } // namespace vistrel::renderer::rl::testing
+
+namespace vistrel::renderer::rl::testing {
+namespace drawcommandtest {
+
+TEST_F(DrawCommandManagerTest, UnculledRecordsCarryTheSameMaterialsAsCulledOnes)
+{
+    // A mirrored entity draws a single-sided transparent collector with its back orientation.
+    addModel({quadCollector(DrawType::TRANSPARENT_DRAW)},
+             {at(0, 0), glm::scale(at(1, 0), glm::vec3(-1.0f, 1.0f, 1.0f))});
+    collectors.updateIndexCollectors(models);
+    const auto transparent = manager(DrawType::TRANSPARENT_DRAW);
+    ASSERT_EQ(transparent->getSlotCount(), 2u);
+    ASSERT_EQ(transparent->getNumberOfDrawCommands(FaceOrientation::BACK), 1u) << "the mirrored one";
+    for (size_t slot = 0; slot < 2; ++slot) {
+        const uint32_t global = transparent->getGlobalIndicesPerInstance()[slot];
+        const InstanceRecord& record = transparent->getDrawAllInstanceData()[slot];
+        EXPECT_EQ(uint32_t(record.frontMaterialIndex) | (uint32_t(record.backMaterialIndex) << 16),
+                  collectors.materialIds[global])
+            << "slot " << slot;
+    }
+}
+
+} // namespace drawcommandtest
+} // namespace vistrel::renderer::rl::testing

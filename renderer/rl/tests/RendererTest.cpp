@@ -25,6 +25,17 @@ glm::vec4 channels(uint32_t pixel)
            / 255.0f;
 }
 
+// An image's rows in the opposite order.
+std::vector<uint32_t> rowsReversed(const std::vector<uint32_t>& image, uint32_t width)
+{
+    std::vector<uint32_t> reversed;
+    for (size_t row = image.size() / width; row-- > 0;) {
+        reversed.insert(reversed.end(), image.begin() + std::ptrdiff_t(row * width),
+                        image.begin() + std::ptrdiff_t((row + 1) * width));
+    }
+    return reversed;
+}
+
 class RendererTest : public FrameTest {
 protected:
     void SetUp() override
@@ -89,7 +100,7 @@ TEST_F(RendererTest, AMonoFrameGivesTheLeftEyesFinalImageAndPlacesItInTheWindow)
     const std::vector<uint32_t> image = readPixels(results[Renderer::EyeSelection::LEFT]);
     EXPECT_NE(image[0], Black) << "the sky's ground around the quad";
     EXPECT_EQ(image[Inside], Black) << "no bounds: the sun lights nothing";
-    EXPECT_EQ(onScreen(results, Size), image);
+    EXPECT_EQ(onScreen(results, Size), rowsReversed(image, Size.x)) << "the window counts rows from the top";
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -6,6 +6,7 @@
 // updates per detail level and the frames on which streamed textures interrupt.
 
 #include "CullingTestSupport.h"
+#include "TestEnvironment.h"
 
 #include "rl/frame/RenderingMode.h"
 #include "rl/instance/RenderInstance.h"
@@ -15,6 +16,8 @@
 
 #include "physics/Physics.h"
 #include "rhi/RenderTargetManager.h"
+#include "textures/ImageLoader.h"
+#include "textures/scene/SceneTextureManagementBase.h"
 #include "world/World.h"
 #include "world/file/WorldDataContainer.h"
 #include "world/time/TimeOfDay.h"
@@ -241,6 +244,85 @@ TEST_F(SceneRenderingManagerTest, ADecalOverTheWholeCubeDrawsItsMaterialOverTheF
     EXPECT_EQ(validationErrors(), "");
 }
 
+TEST_F(SceneRenderingManagerTest, EmissiveSurfacesAddTheirLightWhereTheGeometryPassLeftThem)
+{
+    addMaterial("SceneTestGreen", Color(0.0f, 1.0f, 0.0f));
+    world::MaterialParams glowing;
+    glowing.emissiveColor = Color(1.0f, 0.0f, 0.0f, 30.6f);
+    theWorld->addMaterial(world::Material::GenerateMaterialId("SceneTestRed"), glowing, {});
+    ASSERT_EQ(theWorld->createModelFromRawData(CubeModel, cube()), world::WorldResult::OK);
+    ASSERT_EQ(theWorld->addModelInstance(InFront, glm::mat3(1.0f), glm::vec3(0.0f)), world::WorldResult::OK);
+    ASSERT_TRUE(switchWorld());
+    ASSERT_GT(scene->getModelRenderManager().getNumCommands(rhi::DrawType::EMISSIVE_DRAW, std::nullopt), 0u);
+
+    makeRenderInstance();
+    instance->setCamera(frontCamera(Size), nullptr, 1.0f, 1.0f);
+    GBuffer gBuffer = instance->fillGBuffer();
+    const rhi::RenderTarget light = makeTarget(Size);
+    rhi::ClearInfo clear;
+    clear.aspectMask = rhi::ClearInfo::COLOR;
+    rhi::RenderTarget cleared = light;
+    executor().clearRenderTargets(clear, &cleared, 1);
+    drawEmissiveGeometry(light, gBuffer[GBufferTarget::DEPTH], scene->getModelRenderManager(), *scene, executor(),
+                         context->registry, instance->getCameraBuffer().buffer, instance->getGBufferUbo(),
+                         instance->getCullingId(), CullingParameters::CullingResultType::Previous);
+    const std::vector<uint32_t> pixels = readPixels(light);
+    ASSERT_EQ(pixels.size(), 256u);
+    EXPECT_EQ(pixels[Centre] & 0xFFu, 0xFFu) << "the glowing +Z face";
+    EXPECT_EQ(pixels[Centre] & 0xFFFF00u, 0u);
+    EXPECT_EQ(pixels[Corner] & 0xFFFFFFu, 0u);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(SceneRenderingManagerTest, OneEntityOfOneModelDrawsDirectly)
+{
+    buildWorld();
+    ASSERT_TRUE(switchWorld());
+    makeRenderInstance();
+    writeShader("EntityOnly.glsl", R"(
+#include "Vistrel/Frame/CameraData.glsl"
+#include "Vistrel/Frame/SceneData.glsl"
+#ifdef _VERTEX_
+layout(location = 2) in vec3 inPosition;
+layout(location = 0) in uint inInstance;
+void main()
+{
+    gl_Position = CameraDataUbo.viewProjection * instanceTransform(instanceIndex(inInstance)) * vec4(inPosition, 1.0);
+}
+#endif
+#ifdef _FRAGMENT_
+layout(location = 0) out vec4 color;
+void main() { color = vec4(1.0); }
+#endif
+)");
+    const world::ModelData& model = *scene->getModelDatas().at(0);
+    for (const auto& [entity, expected] : {std::pair{InFront, 0xFFFFFFFFu}, std::pair{Behind, 0u}}) {
+        instance->setCamera(frontCamera(Size), nullptr, 1.0f, 1.0f);
+        instance->updateCameraBuffer(0, 0);
+        const rhi::RenderTarget target = makeTarget(Size);
+        rhi::ClearInfo clear;
+        clear.aspectMask = rhi::ClearInfo::COLOR;
+        rhi::RenderTarget cleared = target;
+        executor().clearRenderTargets(clear, &cleared, 1);
+        rhi::DrawCall call;
+        call.setShader("EntityOnly.glsl", {});
+        call.setRenderTargets(target);
+        call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
+        call.pipelineState.depthStencil.depth.depthTestEnable = false;
+        call.uniformBuffer("CameraDataUbo", instance->getCameraBuffer().buffer);
+        call.storageBuffer("InstanceDataBuffer", scene->getModelInstanceBuffer(),
+                           rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ), false, {});
+        scene->getModelRenderManager().drawModelEntity(model, entityIndex(entity), rhi::VertexAttributeBits::Position,
+                                                       call, -1, std::nullopt);
+        EXPECT_EQ(readPixels(target)[Centre], expected) << entity.toString();
+    }
+    // A collector index outside the model's list draws nothing (the call has no shader at all).
+    rhi::DrawCall call;
+    scene->getModelRenderManager().drawModelEntity(model, entityIndex(InFront), rhi::VertexAttributeBits::Position,
+                                                   call, 99, std::nullopt);
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(SceneRenderingManagerTest, AnUpdateWithoutChangesAnswersFalseFiresNothingAndKeepsTheBounds)
 {
     buildWorld();
@@ -332,6 +414,31 @@ TEST_F(SceneRenderingManagerTest, DrawTypesWithoutCommandsDrawNothingButStillTel
     int32_t value = -1;
     std::memcpy(&value, block->bytes(), sizeof(value));
     EXPECT_EQ(value, 1) << "the back-face draws come last";
+}
+
+TEST_F(SceneRenderingManagerTest, AStreamedTextureInterruptsTheSceneOnceWhenItArrives)
+{
+    TextureUtils::ImageLoader image;
+    ASSERT_TRUE(image.loadFromRawData(std::vector<uint8_t>(8 * 8 * 4, 200), glm::uvec2(8, 8),
+                                      TextureUtils::PixelFormat::PF_RGBA));
+    const std::filesystem::path folder = vistrel::testing::runRoot() / "scene-textures";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "streamed.png";
+    ASSERT_TRUE(image.saveImage(file));
+    theWorld->addMaterial(world::Material::GenerateMaterialId("SceneTestTextured"), world::MaterialParams(),
+                          {world::MaterialTextureParameter(world::TextureSlot::Albedo, file)});
+    ASSERT_TRUE(switchWorld());
+    SceneTextureManagementBase* textures = this->textures->getSceneTextureManagement();
+    ASSERT_NE(textures, nullptr);
+    ASSERT_TRUE(textures->finishLoading(std::chrono::seconds(20)));
+
+    RenderingMode renderingMode(context->registry);
+    EXPECT_TRUE(scene->updateAsyncTextureLoading(executor(), renderingMode, 100)) << "arrived, nothing loads";
+    EXPECT_EQ(renderingMode.getPendingInterruption(), InterruptionRequest::SCENE_CHANGE);
+    EXPECT_EQ(scene->getSceneChangeInterruptGate().getLastInterruptFrame(), 100u);
+    EXPECT_TRUE(scene->didAnyCollectionChangeThisFrame()) << "the material using it changed";
+    EXPECT_FALSE(scene->updateAsyncTextureLoading(executor(), renderingMode, 101)) << "nothing new";
+    EXPECT_EQ(scene->getSceneChangeInterruptGate().getLastInterruptFrame(), 100u);
 }
 
 TEST(SceneChangeInterruptGate, StreamedTexturesInterruptAtMostEveryMinimumDistanceAndWhenLoadingEnds)

@@ -142,6 +142,8 @@ TEST_F(Layers, DateRequestsReachTheSunsVariablesAndAreReported)
 TEST_F(Layers, AHungFrameFiresTheWatchdogWhichEndsTheLoop)
 {
     g_errors = 0;
+    // The first frames build the pipeline's shaders; the short time-out is for frames after them.
+    frames(3);
     engine->getCVarRegistry().watchdogTimeout.set(1.5f, SignalingMode::Silent);
     frames(1);
     engine->getCVarRegistry().g_delay.set(2500, SignalingMode::Silent);

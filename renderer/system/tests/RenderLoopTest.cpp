@@ -11,6 +11,9 @@
 #include "system/Vistrel.h"
 
 #include "foundation/threading/Event.h"
+#include "world/WorldDataManager.h"
+#include "world/materials/Material.h"
+#include "world/models/ModelLoaderProcedural.h"
 
 #include <glm/geometric.hpp>
 
@@ -98,13 +101,18 @@ TEST_F(RenderLoop, AboveTheHorizonTheWindowShowsTheSky)
     const std::vector<glm::vec3> pixels = picture();
     ASSERT_EQ(pixels.size(), size_t(Width) * Height);
     const glm::vec3 clear(ClearScreen::Colour);
+    // The horizon runs through the middle rows; up to about 37 degrees above it the sky is blue,
+    // paler towards the horizon.
     for (const int row : {2, 10, 20}) {
         const glm::vec3 sky = at(pixels, Width / 2, row);
         SCOPED_TRACE("row " + std::to_string(row));
-        EXPECT_GT(sky.b, sky.r) << "blue dominant";
-        EXPECT_GT(sky.b, sky.g);
+        EXPECT_GT(sky.b, sky.r) << "blue over red";
+        if (row < 16) {
+            EXPECT_GT(sky.b, sky.g) << "blue dominant";
+        }
         EXPECT_GT(glm::length(sky - clear), 0.1f) << "not the clear colour";
     }
+    EXPECT_GT(at(pixels, Width / 2, 20).r, at(pixels, Width / 2, 2).r) << "paler towards the horizon";
     const glm::vec3 top = at(pixels, Width / 2, 2);
     const glm::vec3 ground = at(pixels, Width / 2, Height - 3);
     EXPECT_GT(glm::length(top - ground), 0.05f) << "the ground below the horizon is no sky";
@@ -131,6 +139,41 @@ TEST_F(RenderLoop, TheSkyFollowsTheDateAndHour)
     EXPECT_GT(brightness[0], brightness[1]) << "the noon sky is brighter than the morning's";
     EXPECT_GT(brightness[1], brightness[2]) << "and the morning's than the night's";
     EXPECT_LT(brightness[2], 0.15f) << "the night sky is dark";
+}
+
+// A white ground, 100 m wide with its top at the viewer's feet, in the world; the render loop
+// takes it in at its next switch.
+void addWhiteGround(world::WorldDataManager& world)
+{
+    const world::EntityId model(world::EntityIDType::Api, 70, 0);
+    const world::EntityId instance(world::EntityIDType::Api, 70, 1);
+    world::MaterialParams white;
+    white.albedoColor = Color(1.0f, 1.0f, 1.0f);
+    world.addMaterial(world::Material::GenerateMaterialId("LoopTestWhite"), white, {});
+    world::ModelDataRaw box = world::ModelLoaderProcedural::CreateBox(
+        glm::vec3(-50.0f, -1.0f, -50.0f), glm::vec3(100, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 100), 1);
+    box.mesh.materialIndexGroups.clear();
+    box.mesh.materialIndexGroups.push_back(
+        {0, uint32_t(box.mesh.indices.size()), false, "LoopTestWhite", LevelOfDetail(0, 2)});
+    ASSERT_EQ(world.createModelFromRawData(model, box), world::WorldResult::OK);
+    ASSERT_EQ(world.addModelInstance(instance, glm::mat3(1.0f), glm::vec3(0.0f)), world::WorldResult::OK);
+    world.switchBufferInNextFrame(world::World::SwitchCallback());
+}
+
+TEST_F(RenderLoop, TheSunLightsTheWorldsGroundByDayOnly)
+{
+    addWhiteGround(window->getWorld());
+    setDate(21, 6, 12.0f);
+    const std::vector<glm::vec3> noon = picture();
+    ASSERT_EQ(noon.size(), size_t(Width) * Height);
+    const glm::vec3 lit = at(noon, Width / 2, Height - 4);
+    EXPECT_GT(lit.r, 0.5f) << "the white ground in the noon sun";
+    EXPECT_GT(lit.g, 0.5f);
+    EXPECT_GT(at(noon, Width / 2, 2).b, at(noon, Width / 2, 2).r) << "the sky above it";
+
+    setDate(21, 6, 23.5f);
+    const glm::vec3 night = at(picture(), Width / 2, Height - 4);
+    EXPECT_LT(night.r + night.g + night.b, 0.3f) << "no sunlight at night";
 }
 
 TEST_F(RenderLoop, ACriticalErrorStopsTheFramesButNotTheLoop)

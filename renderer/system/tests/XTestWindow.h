@@ -60,8 +60,8 @@ public:
     {
         std::vector<glm::vec3> result;
         xcb_get_image_reply_t* reply = xcb_get_image_reply(
-            m_connection,
-            xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_window, 0, 0, width, height, ~0u), nullptr);
+            m_connection, xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_window, 0, 0, width, height, ~0u),
+            nullptr);
         if (reply == nullptr) {
             return result;
         }

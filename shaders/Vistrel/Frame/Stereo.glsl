@@ -19,6 +19,10 @@ layout(std140, set = 0, binding = 2) uniform StereoParamsBlock
 void main()
 {
     vec2 uv = gl_FragCoord.xy / max(StereoParams.windowSize, vec2(1.0));
+    // The final images keep their first row at the bottom; Vulkan's window counts rows from the top.
+    if (StereoParams.vulkan != 0u) {
+        uv.y = 1.0 - uv.y;
+    }
 #if defined(DUAL_RENDERING)
     if (uv.x < 0.5) {
         outColor = textureLod(FrameL, vec2(uv.x * 2.0, uv.y), 0.0);

@@ -1,0 +1,104 @@
+// The application's requests reach the right open model: the views panel's go to the rendered
+// model's scenes (and are dropped without one), the asset library's to the host's active model,
+// which places the asset with its stored identity.
+#include "ExportTestSupport.h"
+#include "RecordingViewsPanel.h"
+#include "RubyTestSupport.h"
+
+#include "RenderModels.h"
+
+#include "localization/ResourceManager.h"
+#include "rubyimpl/Sketchup.h"
+#include "state/CameraSyncState.h"
+#include "state/LiveUpdatesState.h"
+#include "state/VistrelInstance.h"
+
+#include <TestEnvironment.h>
+#include <gtest/gtest.h>
+
+using namespace Vistrel;
+using namespace Vistrel::ExportTesting;
+using namespace Vistrel::Sketchup::Plugin::Observers;
+using Sketchup::Testing::Eval;
+using Sketchup::Testing::EvalLong;
+using Sketchup::Testing::EvalString;
+
+namespace Vistrel::ObserverTesting {
+
+class NoDialogs final : public IInteractionProvider {
+public:
+    void RequestAcknowledgment(const std::string&, const std::string& message, DialogSeverity) override
+    {
+        shown.push_back(message);
+    }
+    std::vector<std::string> shown;
+};
+
+} // namespace Vistrel::ObserverTesting
+
+class RequestHandlers : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        Localization::ResourceManager::InitializeWithLanguage(
+            (vistrel::testing::sourceDir() / "plugin/data/vistrel_plugin/Localization").string(), "en-US");
+    }
+    void SetUp() override { host.AddObserver(models.AppObserver()); }
+    void TearDown() override { Eval("Sketchup.models.select(&:valid?).each(&:close)"); }
+    ViewManagement::View view(const std::string& name, const std::string& document)
+    {
+        ViewManagement::View made;
+        made.Id = "V-" + name;
+        made.Name = name;
+        made.DocumentId = document;
+        made.CameraPose.Orientation = {0, 0, 0, 1};
+        return made;
+    }
+
+    Sketchup::SketchupApi::RubyImpl::Sketchup host;
+    RecordingLogger logger;
+    FakeApplication application;
+    RendererApi::VistrelInstance instance{&application};
+    WorldTransfer::LiveUpdatesState liveUpdates;
+    Renderer::CameraSyncState cameraSync;
+    ObserverTesting::RecordingViewsPanel panel;
+    ObserverTesting::NoDialogs dialogs;
+    RenderModels models{
+        logger, host,  instance, liveUpdates,
+        {},     [] {}, [] {},    CameraFollow{&host, &cameraSync, [this] { return &panel; }, {}, &dialogs}};
+};
+
+TEST_F(RequestHandlers, WithoutARenderedModelAViewRequestIsLoggedAndDropped)
+{
+    Eval("$lonely = Sketchup.new_model('Lonely', '')");
+    models.ViewManagementHandler()->addView(view("Nowhere", "doc"));
+    EXPECT_TRUE(logger.contains("RenderModelsViewManagementPLUGIN::addView({ Id: V-Nowhere, Name: Nowhere })"));
+    EXPECT_EQ(0, EvalLong("$lonely.pages.count"));
+}
+
+TEST_F(RequestHandlers, ViewsGoToTheRenderedModelAndAssetsToTheActiveOne)
+{
+    Eval("$shown = Sketchup.new_model('Shown', ''); $shown.pages.add('Front')");
+    instance.Start();
+    ASSERT_TRUE(models.EnsureActiveModelIsRendered());
+    Eval("$edited = Sketchup.new_model('Edited', '')");
+    models.OnActivateModel(host.ActiveModel());
+    const std::string document = models.RenderedEntry()->Scenes()->DocumentId();
+
+    models.ViewManagementHandler()->addView(view("Garden", document));
+    EXPECT_EQ("Front,Garden", EvalString("$shown.pages.map(&:name).join(',')"));
+    EXPECT_EQ(0, EvalLong("$edited.pages.count"));
+
+    Assets::Placement::AssetPlacementEventArgs asset;
+    asset.Definition.Id = "A-7";
+    asset.Definition.Name = "Oak";
+    asset.Definition.Outline.Points = {{0, 0, 0}, {1, 0, 0}, {1, 0, -1}};
+    asset.Definition.Outline.TriangleIndices = {0, 1, 2};
+    asset.AssetSource = Assets::AssetSourceType::Local;
+    models.AssetsHandler()->BeginAssetPlacement(asset);
+    EXPECT_TRUE(logger.contains("BeginAssetPlacement({ A-7, Oak })"));
+    EXPECT_EQ("Oak", EvalString("$edited.placing[0].name"));
+    EXPECT_EQ("LOCAL", EvalString("$edited.definitions['Oak'].get_attribute('Vistrel.Asset', 'Source')"));
+    EXPECT_EQ("A-7", EvalString("$edited.definitions['Oak'].get_attribute('Vistrel.Asset', 'Id')"));
+    EXPECT_TRUE(dialogs.shown.empty()) << testing::PrintToString(dialogs.shown);
+}

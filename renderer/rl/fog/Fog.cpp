@@ -1,0 +1,185 @@
+#include "rl/fog/Fog.h"
+
+#include "rl/lighting/ScreenPassState.h"
+#include "rl/shadows/ShadowGeneratorDirectional.h"
+
+#include "cvars/CVarRegistry.h"
+#include "foundation/sampling/SamplingPatterns.h"
+
+#include "rhi/DrawCall.h"
+#include "rhi/RenderExecutor.h"
+#include "rhi/RenderTargetManager.h"
+#include "rhi/Texture2D.h"
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+
+namespace vistrel::renderer::rl {
+namespace {
+
+static_assert(sizeof(Fog::FogParams) == 100);
+static_assert(sizeof(Fog::FogUpsampleParams) == 40);
+
+// The sun that lights the fog: the atmosphere's direction and intensity.
+struct FogSunParams {
+    glm::vec3 sunDirection{0.0f, 1.0f, 0.0f};
+    float sunIntensity = 0.0f;
+};
+
+rhi::SamplerSpecification clampSampler(rhi::TextureFilter filter)
+{
+    return rhi::SamplerSpecification(filter, filter, rhi::TextureWrapMode::CLAMP_TO_EDGE,
+                                     rhi::TextureWrapMode::CLAMP_TO_EDGE, rhi::TextureWrapMode::CLAMP_TO_EDGE);
+}
+
+rhi::RenderTarget fogTarget(rhi::RenderTargetManager& manager, const char* name, rhi::TextureFormat format,
+                            float scale, rhi::TextureFilter filter)
+{
+    rhi::TextureDefinitionParameters texture;
+    texture.texFormat = format;
+    texture.samplerSpec = clampSampler(filter);
+    return manager.getTextureForRenderTarget(
+        rhi::RenderTargetParameters(name, texture, rhi::ResolutionType::RelativeToShading, glm::vec2(scale)));
+}
+
+float groundHeightOf(const Aabb& bounds)
+{
+    return bounds.isValid() ? bounds.getMin().y : 0.0f;
+}
+
+void discardAndDraw(rhi::DrawCall& call, const rhi::RenderTarget& target)
+{
+    rhi::AttachmentLoadStoreFlags discard;
+    discard.loadOp = rhi::AttachmentLoadOp::DONT_CARE;
+    call.setRenderTargets(rhi::RenderTargetWithFlags{target, discard});
+    lighting::setScreenPassState(call, rhi::BlendState());
+}
+
+} // namespace
+
+Fog::Fog(rhi::RenderExecutor& executor, const std::shared_ptr<rhi::RenderTargetManager>& fboManager,
+         AtmosphereRenderer& atmosphereToUse, CVarRegistry& registryToUse)
+    : RendererSubclass(executor, fboManager)
+    , atmosphere(atmosphereToUse)
+    , registry(registryToUse)
+{
+}
+
+Fog::~Fog() = default;
+
+bool Fog::isHorizonPlateLoaded() const
+{
+    // The atmosphere has no horizon plate image yet: the fog never samples one.
+    return false;
+}
+
+Fog::FogParams Fog::makeFogParams(const world::Camera& camera, const ShadowGeneratorDirectional* sunShadows,
+                                  uint64_t sampleIndex, const Aabb& sceneBounds) const
+{
+    FogParams params;
+    if (sunShadows) {
+        params.shadowMatrix = sunShadows->getShadowMatrix();
+        params.shadowClipPlanes = sunShadows->getShadowCamera().getClipPlanes();
+    }
+    params.fogHeight = registry.r_fogHeight.value;
+    params.groundHeight = groundHeightOf(sceneBounds);
+    params.cameraPosition = camera.getRenderPosition();
+    params.jitter = SamplingPatterns::Halton(sampleIndex, 2);
+    params.horizonPlateRotation = registry.r_horizonPlateRotation.value;
+    return params;
+}
+
+Fog::FogUpsampleParams Fog::makeUpsampleParams(const world::Camera& camera, uint64_t sampleIndex,
+                                               const Aabb& sceneBounds) const
+{
+    FogUpsampleParams params;
+    params.cameraPosition = camera.getRenderPosition();
+    params.sunPower = registry.g_sunPower.value;
+    params.density = 0.02f * std::pow(registry.r_fog.value, 1.5f);
+    params.fogHeight = registry.r_fogHeight.value;
+    params.groundHeight = groundHeightOf(sceneBounds);
+    params.heightFalloff = 6.0f / registry.r_fogHeight.value;
+    params.sampleIndex = static_cast<uint32_t>(sampleIndex);
+    params.horizonPlateRotation = registry.r_horizonPlateRotation.value;
+    return params;
+}
+
+rhi::shader::UberParams Fog::getUpsampleUberParams(bool skyboxUsed) const
+{
+    rhi::shader::UberParams params;
+    const bool skipFarPlane = registry.r_whiteBackground.value || skyboxUsed;
+    params.setEmptyMacro("SKIP_FAR_PLANE", skipFarPlane);
+    params.setEmptyMacro("HORIZONPLATE", !skipFarPlane && isHorizonPlateLoaded());
+    return params;
+}
+
+FogResult Fog::drawFog(const rhi::RenderTarget& depth, const world::CameraUbo::CameraBuffer& camera,
+                       const ShadowGeneratorDirectional* sunShadows,
+                       const std::shared_ptr<rhi::Texture2D>& sunOcclusion, uint64_t sampleIndex,
+                       const Aabb& sceneBounds, bool skyboxUsed)
+{
+    if (!camera.buffer || !camera.camera || !depth.isValid()) {
+        return {};
+    }
+    const rhi::RenderTarget halfRes =
+        fogTarget(*fboManager, "Fog Halfres", rhi::TextureFormat::RG_8, 0.5f, rhi::TextureFilter::LINEAR);
+    const std::shared_ptr<rhi::Texture2D> shadowMap = sunShadows ? sunShadows->getShadowMap() : nullptr;
+
+    rhi::shader::UberParams params;
+    params.setEmptyMacro("HORIZONPLATE", isHorizonPlateLoaded());
+    params.setEmptyMacro("SUN_SHADOWS", shadowMap != nullptr);
+    rhi::DrawCall call;
+    call.setShader("Vistrel/Fog/Fog.glsl", params);
+    discardAndDraw(call, halfRes);
+    call.uniformSampler("DepthTex", depth, clampSampler(rhi::TextureFilter::NEAREST));
+    if (shadowMap) {
+        call.uniformSampler("GlobalShadowMap", std::static_pointer_cast<rhi::TextureBase>(shadowMap),
+                            clampSampler(rhi::TextureFilter::NEAREST));
+    }
+    call.attachResource("FogParams",
+                        rhi::DataBlock<128>::fromValue(makeFogParams(*camera.camera, shadowMap ? sunShadows : nullptr,
+                                                                     sampleIndex, sceneBounds)));
+    call.uniformBuffer("CameraDataUbo", camera.buffer);
+    executor.executeDrawCall(call);
+    return drawFogBlending(halfRes, depth, sampleIndex, camera, sunOcclusion, sceneBounds, skyboxUsed);
+}
+
+FogResult Fog::drawFogBlending(const rhi::RenderTarget& halfRes, const rhi::RenderTarget& depth, uint64_t sampleIndex,
+                               const world::CameraUbo::CameraBuffer& camera,
+                               const std::shared_ptr<rhi::Texture2D>& sunOcclusion, const Aabb& sceneBounds,
+                               bool skyboxUsed) const
+{
+    if (!camera.buffer || !camera.camera || !depth.isValid() || !halfRes.isValid()) {
+        return {};
+    }
+    FogResult result;
+    result.fogHeight = registry.r_fogHeight.value;
+    result.groundHeight = groundHeightOf(sceneBounds);
+    result.target =
+        fogTarget(*fboManager, "Fog Fullres", rhi::TextureFormat::RGBA_16F, 1.0f, rhi::TextureFilter::NEAREST);
+
+    rhi::shader::UberParams params = getUpsampleUberParams(skyboxUsed);
+    params.setEmptyMacro("SUN_OCCLUSION", sunOcclusion != nullptr);
+    rhi::DrawCall call;
+    call.setShader("Vistrel/Fog/FogUpsample.glsl", params);
+    discardAndDraw(call, result.target);
+    call.uniformSampler("FogHalfRes", halfRes, clampSampler(rhi::TextureFilter::LINEAR));
+    call.uniformSampler("DepthTex", depth, clampSampler(rhi::TextureFilter::NEAREST));
+    call.attachResource("FogUpsampleParams",
+                        rhi::DataBlock<64>::fromValue(makeUpsampleParams(*camera.camera, sampleIndex, sceneBounds)));
+    if (sunOcclusion) {
+        call.uniformSampler("SunOcclusionTex", std::static_pointer_cast<rhi::TextureBase>(sunOcclusion),
+                            clampSampler(rhi::TextureFilter::NEAREST));
+    }
+    call.uniformBuffer("CameraDataUbo", camera.buffer);
+    FogSunParams sun;
+    const glm::vec3 direction = m_atmosphereParameters.sunDirection;
+    sun.sunDirection = glm::length(direction) > 0.0f ? glm::normalize(direction) : glm::vec3(0.0f, 1.0f, 0.0f);
+    sun.sunIntensity = m_atmosphereParameters.sunIntensity;
+    call.attachResource("FogSunParams", rhi::DataBlock<64>::fromValue(sun));
+    executor.executeDrawCall(call);
+    return result;
+}
+
+} // namespace vistrel::renderer::rl

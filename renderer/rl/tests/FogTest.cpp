@@ -1,0 +1,176 @@
+// The height fog of a view on this machine's device: a far surface is fogged more than a near
+// one, the opacity follows the density and the height falloff the console variables give, the
+// sky takes fog unless a sky box or the white background hides the far plane, and the parameter
+// blocks carry what the passes need. The validation layer stays silent throughout.
+
+#include "FrameTestSupport.h"
+
+#include "rl/fog/Fog.h"
+#include "rl/frame/RenderingMode.h"
+#include "rl/instance/RenderInstance.h"
+#include "rl/sky/AtmosphereRenderer.h"
+#include "rl/targets/GBuffer.h"
+
+#include "cvars/CVarRegistry.h"
+
+#include "rhi/RenderTargetManager.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vistrel::renderer::rl::testing {
+namespace fogtest {
+
+constexpr glm::uvec2 Size{32, 32};
+
+uint32_t pixel(uint32_t column, uint32_t row)
+{
+    return row * Size.x + column;
+}
+
+bool hasMacro(const rhi::shader::UberParams& params, const char* name)
+{
+    const auto& macros = params.getMacros();
+    return std::any_of(macros.begin(), macros.end(), [&](const auto& macro) { return macro.first == name; });
+}
+
+class FogTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        // A near quad on the left half of the view, 2 units away, and a far wall 60 units away.
+        const glm::mat4 near = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(-1.0f, 0.0f, 0.0f)),
+                                          glm::vec3(2.0f, 4.0f, 1.0f));
+        const glm::mat4 far =
+            glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, -58.0f)), glm::vec3(200.0f, 200.0f, 1.0f));
+        scene = std::make_unique<QuadScene>(
+            executor(), m_allocator, std::vector<QuadScene::Quad>{{near, glm::vec3(1.0f)}, {far, glm::vec3(1.0f)}});
+        mode = std::make_unique<RenderingMode>(context->registry);
+        instance = std::make_unique<RenderInstance>(executor(), m_renderTargets, *scene, m_allocator, context->registry,
+                                                    *mode, nullptr);
+        instance->initialize(Size);
+        mode->processInterruptions(0.0f, false, false, true, 1.0f);
+        atmosphere = std::make_unique<AtmosphereRenderer>(executor(), m_renderTargets);
+        fog = std::make_unique<Fog>(executor(), m_renderTargets, *atmosphere, context->registry);
+    }
+    void TearDown() override
+    {
+        fog.reset();
+        atmosphere.reset();
+        instance.reset();
+        mode.reset();
+        scene.reset();
+        FrameTest::TearDown();
+    }
+
+    // The fog of the front camera over the scene's G-buffer (the ground at y = 0).
+    std::vector<glm::vec4> drawFog(bool skyboxUsed = false, const world::Camera& camera = frontCamera(Size))
+    {
+        instance->setCamera(camera, nullptr, 1.0f, 1.0f);
+        GBuffer gBuffer = instance->fillGBuffer();
+        const Aabb bounds(glm::vec3(-100.0f, 0.0f, -60.0f), glm::vec3(100.0f, 100.0f, 0.0f));
+        const FogResult result = fog->drawFog(gBuffer[GBufferTarget::DEPTH], instance->getCameraBuffer(), nullptr,
+                                              nullptr, 3, bounds, skyboxUsed);
+        EXPECT_TRUE(result.hasFog());
+        EXPECT_EQ(result.groundHeight, 0.0f);
+        EXPECT_EQ(result.fogHeight, context->registry.r_fogHeight.value);
+        return result.hasFog() ? readColours(result.target) : std::vector<glm::vec4>();
+    }
+
+    std::unique_ptr<QuadScene> scene;
+    std::unique_ptr<RenderingMode> mode;
+    std::unique_ptr<RenderInstance> instance;
+    std::unique_ptr<AtmosphereRenderer> atmosphere;
+    std::unique_ptr<Fog> fog;
+};
+
+TEST_F(FogTest, AFarSurfaceIsFoggedMoreThanANearOneAsTheDensityGives)
+{
+    context->registry.r_fog.value = 1.0f;
+    context->registry.r_fogHeight.value = 70.0f;
+    const std::vector<glm::vec4> fogged = drawFog();
+    ASSERT_EQ(fogged.size(), size_t(Size.x * Size.y));
+    // The camera stands at the ground's height: along a level ray the density is 0.02 per unit
+    // (r_fog 1), so the opacity is 1 - exp(-0.02 x distance).
+    const glm::vec4 near = fogged[pixel(8, 16)];
+    const glm::vec4 far = fogged[pixel(24, 16)];
+    EXPECT_NEAR(near.a, 1.0f - std::exp(-0.02f * 2.0f), 0.01f) << "near quad, 2 units away";
+    EXPECT_NEAR(far.a, 1.0f - std::exp(-0.02f * 60.0f), 0.03f) << "far wall, 60 units away";
+    EXPECT_GT(far.a, near.a + 0.5f);
+    EXPECT_GT(far.b, 0.0f) << "the fog is lit by the sky";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(FogTest, ThinnerFogAndAHigherLayerLetMoreThrough)
+{
+    context->registry.r_fog.value = 0.25f;
+    const float thin = drawFog()[pixel(24, 16)].a;
+    EXPECT_NEAR(thin, 1.0f - std::exp(-0.02f * std::pow(0.25f, 1.5f) * 60.0f), 0.03f);
+    // The wall's upper rows stand higher above the ground, where the fog thins out.
+    context->registry.r_fog.value = 1.0f;
+    context->registry.r_fogHeight.value = 5.0f;
+    const std::vector<glm::vec4> shallow = drawFog();
+    EXPECT_LT(shallow[pixel(24, 30)].a, shallow[pixel(24, 16)].a * 0.5f);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(FogTest, TheFarPlaneIsFoggedUnlessASkyBoxOrTheWhiteBackgroundShowsThere)
+{
+    // Looking up along the quads' planes: the centre of the view sees no geometry.
+    context->registry.r_fog.value = 1.0f;
+    world::Camera camera(1.5707964f, CameraParams::HORIZONTAL, Size, {0.05f, 100.0f});
+    camera.setupViewMatrix(glm::vec3(0.0f, 0.0f, 2.0f), glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(0.0f, 0.0f, 1.0f));
+    const auto skyOpacity = [&](bool skybox) {
+        const std::vector<glm::vec4> colours = drawFog(skybox, camera);
+        return colours.empty() ? -1.0f : colours[pixel(16, 16)].a;
+    };
+    EXPECT_GT(skyOpacity(false), 0.1f) << "far plane fogged (thinly, straight up)";
+    EXPECT_EQ(skyOpacity(true), 0.0f) << "sky box";
+    context->registry.r_whiteBackground.value = true;
+    EXPECT_EQ(skyOpacity(false), 0.0f) << "white background";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(FogTest, NoCameraBufferGivesNoFog)
+{
+    world::Camera camera = frontCamera(Size);
+    world::CameraUbo::CameraBuffer empty(camera);
+    instance->setCamera(camera, nullptr, 1.0f, 1.0f);
+    GBuffer gBuffer = instance->fillGBuffer();
+    EXPECT_FALSE(fog->drawFog(gBuffer[GBufferTarget::DEPTH], empty, nullptr, nullptr, 0, Aabb(), false).hasFog());
+    EXPECT_FALSE(FogResult().hasFog());
+}
+
+TEST_F(FogTest, TheParameterBlocksFollowTheConsoleVariables)
+{
+    context->registry.r_fog.value = 1.0f;
+    context->registry.r_fogHeight.value = 70.0f;
+    context->registry.g_sunPower.value = 1.5f;
+    const world::Camera camera = frontCamera(Size);
+    const Aabb bounds(glm::vec3(-1.0f, -3.0f, -1.0f), glm::vec3(1.0f, 2.0f, 1.0f));
+    const Fog::FogUpsampleParams upsample = fog->makeUpsampleParams(camera, (uint64_t(1) << 32) + 7, bounds);
+    EXPECT_FLOAT_EQ(upsample.density, 0.02f);
+    EXPECT_FLOAT_EQ(upsample.heightFalloff, 6.0f / 70.0f);
+    EXPECT_EQ(upsample.groundHeight, -3.0f);
+    EXPECT_EQ(upsample.sampleIndex, 7u) << "low 32 bits";
+    EXPECT_EQ(upsample.sunPower, 1.5f);
+    EXPECT_EQ(upsample.cameraPosition, camera.getRenderPosition());
+    const Fog::FogParams params = fog->makeFogParams(camera, nullptr, 1, bounds);
+    EXPECT_FLOAT_EQ(params.jitter, 0.5f) << "Halton(1, 2)";
+    EXPECT_EQ(params.fogHeight, 70.0f);
+
+    EXPECT_FALSE(hasMacro(fog->getUpsampleUberParams(false), "SKIP_FAR_PLANE"));
+    EXPECT_TRUE(hasMacro(fog->getUpsampleUberParams(true), "SKIP_FAR_PLANE"));
+    EXPECT_FALSE(hasMacro(fog->getUpsampleUberParams(true), "HORIZONPLATE"));
+    context->registry.r_whiteBackground.value = true;
+    EXPECT_TRUE(hasMacro(fog->getUpsampleUberParams(false), "SKIP_FAR_PLANE"));
+}
+
+} // namespace fogtest
+} // namespace vistrel::renderer::rl::testing

@@ -1,0 +1,72 @@
+// Height fog at full resolution: the fog's opacity along each pixel's view ray (exponential
+// height fog of the given density and falloff above the ground), lit by the sky and, where the
+// half-resolution pass found the ray sunlit, by the sun. Colour in rgb, opacity in alpha.
+#include "../Frame/FullScreen.glsl"
+
+#if defined(_FRAGMENT_)
+#include "../Frame/CameraData.glsl"
+#include "FogCommon.glsl"
+
+layout(location = 0) in vec2 inUv;
+layout(location = 0) out vec4 outColor;
+
+layout(set = 0, binding = 1) uniform sampler2D FogHalfRes;
+layout(set = 0, binding = 2) uniform sampler2D DepthTex;
+#if defined(SUN_OCCLUSION)
+layout(set = 0, binding = 3) uniform sampler2D SunOcclusionTex;
+#endif
+#if defined(HORIZONPLATE)
+layout(set = 0, binding = 4) uniform sampler2D HorizonPlate;
+#endif
+layout(std140, set = 0, binding = 5) uniform FogUpsampleParamsBlock
+{
+    vec3 cameraPosition;
+    float sunPower;
+    float density;
+    float fogHeight;
+    float groundHeight;
+    float heightFalloff;
+    uint sampleIndex;
+    float horizonPlateRotation;
+} FogUpsampleParams;
+layout(std140, set = 0, binding = 6) uniform FogSunParamsBlock
+{
+    vec3 sunDirection;
+    float sunIntensity;
+} FogSunParams;
+
+const vec3 SkyTint = vec3(0.55, 0.65, 0.8);
+const vec3 SunTint = vec3(1.0, 0.95, 0.85);
+const float Pi = 3.14159265;
+
+void main()
+{
+    float depth = texelFetch(DepthTex, ivec2(gl_FragCoord.xy), 0).r;
+#if defined(SKIP_FAR_PLANE)
+    if (depth <= 0.0) {
+        outColor = vec4(0.0);
+        return;
+    }
+#endif
+    vec3 origin = FogUpsampleParams.cameraPosition;
+    vec3 target = fogWorldPosition(inUv, depth);
+    float opticalDepth = fogOpticalDepth(origin, target, FogUpsampleParams.density, FogUpsampleParams.heightFalloff,
+                                         FogUpsampleParams.groundHeight);
+    float opacity = 1.0 - exp(-opticalDepth);
+
+    vec2 halfRes = textureLod(FogHalfRes, inUv, 0.0).rg;
+    float occlusion = 1.0;
+#if defined(SUN_OCCLUSION)
+    occlusion = textureLod(SunOcclusionTex, vec2(0.5), 0.0).r;
+#endif
+    vec3 view = normalize(target - origin);
+    vec3 sun = normalize(FogSunParams.sunDirection);
+    // Henyey-Greenstein forward scattering towards the sun.
+    const float g = 0.6;
+    float cosine = dot(view, sun);
+    float phase = (1.0 - g * g) / (4.0 * Pi * pow(1.0 + g * g - 2.0 * g * cosine, 1.5));
+    float sunLight = FogUpsampleParams.sunPower * halfRes.r * occlusion * max(sun.y, 0.0);
+    vec3 colour = SkyTint * FogUpsampleParams.sunPower * halfRes.g + SunTint * sunLight * phase * 4.0;
+    outColor = vec4(colour, opacity);
+}
+#endif
