@@ -19,6 +19,7 @@
 #include "VistrelMaterialTypes.h"
 #include "VistrelModelTypes.h"
 #include "VistrelResult.h"
+#include "VistrelSelectionTypes.h"
 #include "VistrelValueTypes.h"
 
 #include <cstddef>
@@ -109,6 +110,31 @@ VistrelResult Vistrel_AddPlaceholderInstancesToEntityGroup(IVistrel* handle, int
 VistrelResult Vistrel_RemovePlaceholderInstancesFromEntityGroup(IVistrel* handle, int group, unsigned count,
                                                                 const IdInstancePair* instances, int* results);
 VistrelResult Vistrel_GetEntityGroupBoundingBox(IVistrel* handle, int group, EntityGroupBoundingBoxCallback callback);
+
+// Selection. Enabling and disabling take effect with the render window's next command processing;
+// disabling is refused unless the selection of models is the current mode.
+VistrelResult Vistrel_GetSelectionModeEnabled(IVistrel* handle, bool* enabled);
+VistrelResult Vistrel_SetSelectionModeEnabled(IVistrel* handle, bool enabled);
+VistrelResult Vistrel_ActivateHoverEffect(IVistrel* handle, uint32_t modelId, uint32_t instanceId);
+VistrelResult Vistrel_DeactivateHoverEffect(IVistrel* handle, uint32_t modelId, uint32_t instanceId);
+VistrelResult Vistrel_DeactivateAllHoverEffects(IVistrel* handle);
+VistrelResult Vistrel_ActivateSelectionEffect(IVistrel* handle, uint32_t modelId, uint32_t instanceId);
+VistrelResult Vistrel_DeactivateSelectionEffect(IVistrel* handle, uint32_t modelId, uint32_t instanceId);
+VistrelResult Vistrel_DeactivateAllSelectionEffects(IVistrel* handle);
+VistrelResult Vistrel_RegisterEntitySelectionStatusChangeCallback(IVistrel* handle,
+                                                                  EntitySelectionStatusChangeCallback callback);
+VistrelResult Vistrel_RegisterContextMenuOpenCallback(IVistrel* handle, ContextMenuOpenCallback callback);
+
+// Sky box: true when the image file loads and is a horizontal or vertical cross or a panorama
+// twice as wide as high. No handle.
+bool Vistrel_ValidateSkyboxFile(const wchar_t* file);
+
+// Sound sources. A source whose file is missing is recorded all the same and answered with
+// INVALID_FILE.
+VistrelResult Vistrel_AddSoundSource(IVistrel* handle, SoundSourceParamsAPI source);
+VistrelResult Vistrel_UpdateSoundSource(IVistrel* handle, SoundSourceParamsAPI source);
+VistrelResult Vistrel_RemoveSoundSource(IVistrel* handle, uint32_t id);
+VistrelResult Vistrel_RemoveAllSoundSources(IVistrel* handle);
 
 // Mouse and keyboard. Key codes are the renderer's key code space (the numbers of the macOS
 // virtual key codes; the application maps its window system's keys to them).

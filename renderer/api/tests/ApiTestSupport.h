@@ -86,6 +86,21 @@ namespace vistrel::api_testing {
     X(Vistrel_AddPlaceholderInstancesToEntityGroup)                                                                    \
     X(Vistrel_RemovePlaceholderInstancesFromEntityGroup)                                                               \
     X(Vistrel_GetEntityGroupBoundingBox)                                                                               \
+    X(Vistrel_GetSelectionModeEnabled)                                                                                 \
+    X(Vistrel_SetSelectionModeEnabled)                                                                                 \
+    X(Vistrel_ActivateHoverEffect)                                                                                     \
+    X(Vistrel_DeactivateHoverEffect)                                                                                   \
+    X(Vistrel_DeactivateAllHoverEffects)                                                                               \
+    X(Vistrel_ActivateSelectionEffect)                                                                                 \
+    X(Vistrel_DeactivateSelectionEffect)                                                                               \
+    X(Vistrel_DeactivateAllSelectionEffects)                                                                           \
+    X(Vistrel_RegisterEntitySelectionStatusChangeCallback)                                                             \
+    X(Vistrel_RegisterContextMenuOpenCallback)                                                                         \
+    X(Vistrel_ValidateSkyboxFile)                                                                                      \
+    X(Vistrel_AddSoundSource)                                                                                          \
+    X(Vistrel_UpdateSoundSource)                                                                                       \
+    X(Vistrel_RemoveSoundSource)                                                                                       \
+    X(Vistrel_RemoveAllSoundSources)                                                                                   \
     X(Vistrel_AddLight)                                                                                                \
     X(Vistrel_RemoveLight)                                                                                             \
     X(Vistrel_DecomposeTransformationMatrix)                                                                           \
