@@ -18,6 +18,7 @@
 #include "VistrelInitParams.h"
 #include "VistrelMaterialTypes.h"
 #include "VistrelModelTypes.h"
+#include "VistrelPlaceholderTypes.h"
 #include "VistrelResult.h"
 #include "VistrelSelectionTypes.h"
 #include "VistrelValueTypes.h"
@@ -135,6 +136,32 @@ VistrelResult Vistrel_AddSoundSource(IVistrel* handle, SoundSourceParamsAPI sour
 VistrelResult Vistrel_UpdateSoundSource(IVistrel* handle, SoundSourceParamsAPI source);
 VistrelResult Vistrel_RemoveSoundSource(IVistrel* handle, uint32_t id);
 VistrelResult Vistrel_RemoveAllSoundSources(IVistrel* handle);
+
+// Placeholders. The minimal scale and the rotation snapping (whole degrees, 0 to 359) are set
+// through the console; calls that need placeholder geometry, instances or editing answer
+// NOT_IMPLEMENTED with a message in this renderer.
+VistrelResult Vistrel_CreatePlaceholderModel(IVistrel* handle, uint32_t modelId,
+                                             const PlaceholderGeometryParams* params);
+VistrelResult Vistrel_RemovePlaceholderModel(IVistrel* handle, uint32_t modelId);
+VistrelResult Vistrel_RemoveAllPlaceholders(IVistrel* handle);
+VistrelResult Vistrel_ClearMultiPlacementPlaceholders();
+VistrelResult Vistrel_AddPlaceholderInstances(IVistrel* handle, uint32_t count, const ModelInstanceIdApi* ids,
+                                              const PlaceholderInstanceParams* params, VistrelResult* results);
+VistrelResult Vistrel_RemovePlaceholderInstances(IVistrel* handle, uint32_t count, const ModelInstanceIdApi* ids,
+                                                 VistrelResult* results);
+VistrelResult Vistrel_SetMinimalPlaceholderScale(IVistrel* handle, float scale);
+VistrelResult Vistrel_SetPlaceholderRotationSnapping(IVistrel* handle, float degrees);
+VistrelResult
+Vistrel_SetOnPlaceholderTransformationStatusChangedCallback(IVistrel* handle,
+                                                            PlaceholderTransformationStatusChangedCallback callback);
+VistrelResult Vistrel_SetOnPlaceholderTransformedCallback(IVistrel* handle, PlaceholderTransformedCallback callback);
+VistrelResult Vistrel_EnterPlaceholderEditMode(IVistrel* handle, uint32_t modelId, uint32_t instanceId,
+                                               PlaceholderEditKind kind);
+VistrelResult Vistrel_LeavePlaceholderEditMode(IVistrel* handle);
+VistrelResult Vistrel_GetPlaceholderTransformation(IVistrel* handle, uint32_t modelId, uint32_t instanceId,
+                                                   vistrel::api::Mat<4, 4, float>* out);
+VistrelResult Vistrel_CancelCurrentPlaceholderTransformation(IVistrel* handle,
+                                                             const vistrel::api::Mat<4, 4, float>* transform);
 
 // Mouse and keyboard. Key codes are the renderer's key code space (the numbers of the macOS
 // virtual key codes; the application maps its window system's keys to them).

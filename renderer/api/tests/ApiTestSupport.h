@@ -101,6 +101,20 @@ namespace vistrel::api_testing {
     X(Vistrel_UpdateSoundSource)                                                                                       \
     X(Vistrel_RemoveSoundSource)                                                                                       \
     X(Vistrel_RemoveAllSoundSources)                                                                                   \
+    X(Vistrel_CreatePlaceholderModel)                                                                                  \
+    X(Vistrel_RemovePlaceholderModel)                                                                                  \
+    X(Vistrel_RemoveAllPlaceholders)                                                                                   \
+    X(Vistrel_ClearMultiPlacementPlaceholders)                                                                         \
+    X(Vistrel_AddPlaceholderInstances)                                                                                 \
+    X(Vistrel_RemovePlaceholderInstances)                                                                              \
+    X(Vistrel_SetMinimalPlaceholderScale)                                                                              \
+    X(Vistrel_SetPlaceholderRotationSnapping)                                                                          \
+    X(Vistrel_SetOnPlaceholderTransformationStatusChangedCallback)                                                     \
+    X(Vistrel_SetOnPlaceholderTransformedCallback)                                                                     \
+    X(Vistrel_EnterPlaceholderEditMode)                                                                                \
+    X(Vistrel_LeavePlaceholderEditMode)                                                                                \
+    X(Vistrel_GetPlaceholderTransformation)                                                                            \
+    X(Vistrel_CancelCurrentPlaceholderTransformation)                                                                  \
     X(Vistrel_AddLight)                                                                                                \
     X(Vistrel_RemoveLight)                                                                                             \
     X(Vistrel_DecomposeTransformationMatrix)                                                                           \
