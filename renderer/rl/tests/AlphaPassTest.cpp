@@ -109,10 +109,13 @@ protected:
         addMaterial("AlphaTestWall", Color(0.5f, 0.5f, 0.5f), 1.0f);
         addMaterial("AlphaTestRed", Color(1.0f, 0.0f, 0.0f), Opacity);
         addMaterial("AlphaTestGreen", Color(0.0f, 1.0f, 0.0f), Opacity);
-        addModel(WallModel, world::EntityId(world::EntityIDType::Api, 50, 1), quad({-8, -8, -1.5f}, {16, 0, 0}, {0, 16, 0}, "AlphaTestWall"));
+        addModel(WallModel, world::EntityId(world::EntityIDType::Api, 50, 1),
+                 quad({-8, -8, -1.5f}, {16, 0, 0}, {0, 16, 0}, "AlphaTestWall"));
         if (transparent) {
-            addModel(RedModel, world::EntityId(world::EntityIDType::Api, 51, 1), quad({-2, -8, -0.5f}, {3, 0, 0}, {0, 16, 0}, "AlphaTestRed"));
-            addModel(GreenModel, world::EntityId(world::EntityIDType::Api, 52, 1), quad({-1, -8, 0.0f}, {3, 0, 0}, {0, 16, 0}, "AlphaTestGreen"));
+            addModel(RedModel, world::EntityId(world::EntityIDType::Api, 51, 1),
+                     quad({-2, -8, -0.5f}, {3, 0, 0}, {0, 16, 0}, "AlphaTestRed"));
+            addModel(GreenModel, world::EntityId(world::EntityIDType::Api, 52, 1),
+                     quad({-1, -8, 0.0f}, {3, 0, 0}, {0, 16, 0}, "AlphaTestGreen"));
         }
         theWorld->switchBufferInNextFrame(world::World::SwitchCallback());
         scene->preFrameUpdate(true);
@@ -234,8 +237,7 @@ TEST_P(AlphaPassPathTest, LayersCompositeFromBackToFrontAndTheStencilCountsThem)
     EXPECT_EQ(alpha->runHighPerformancePass(settings::QualityState::DEFAULT), c.highPerformance);
 
     const rhi::RenderTarget sceneTarget = makeScene();
-    const rhi::RenderTarget result =
-        alpha->drawAlpha(gBuffer, sceneTarget, instance->getLastCamera(), parameters());
+    const rhi::RenderTarget result = alpha->drawAlpha(gBuffer, sceneTarget, instance->getLastCamera(), parameters());
     EXPECT_EQ(result.getTexture(), sceneTarget.getTexture());
     EXPECT_EQ(scene->getModelRenderManager().getNumCommands(rhi::DrawType::TRANSPARENT_DRAW, std::nullopt), 2u);
     EXPECT_NE(alpha->getCommonParametersBuffer(), nullptr);

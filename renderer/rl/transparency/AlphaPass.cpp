@@ -120,8 +120,7 @@ AlphaPass::~AlphaPass()
 
 bool AlphaPass::hasTransparentCommands() const
 {
-    return m_sceneRenderingManager.getModelRenderManager().getNumCommands(rhi::DrawType::TRANSPARENT_DRAW,
-                                                                          std::nullopt)
+    return m_sceneRenderingManager.getModelRenderManager().getNumCommands(rhi::DrawType::TRANSPARENT_DRAW, std::nullopt)
            > 0;
 }
 

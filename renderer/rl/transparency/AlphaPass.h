@@ -63,8 +63,8 @@ public:
 
     // `shadowGenerator` may be null: no sun shadows.
     AlphaPass(rhi::RenderExecutor& executor, SceneRenderingManager& sceneRenderingManager,
-              const rhi::GPUResourceAllocatorPtr& allocator, const std::shared_ptr<rhi::RenderTargetManager>& fboManager,
-              const CVarRegistry& registry,
+              const rhi::GPUResourceAllocatorPtr& allocator,
+              const std::shared_ptr<rhi::RenderTargetManager>& fboManager, const CVarRegistry& registry,
               const ShadowGeneratorDirectional* shadowGenerator, const DepthNormalCache& depthNormalCache,
               unsigned maxLayers);
     ~AlphaPass() override;
