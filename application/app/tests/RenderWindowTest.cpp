@@ -83,13 +83,13 @@ TEST(RenderWindow, TheRendererPresentsIntoTheMainViewsXWindow)
     std::vector<Pixel> const pixels = windowPixels(window, width, height);
     ASSERT_EQ(pixels.size(), static_cast<std::size_t>(width * height));
     ASSERT_GT(width, 0);
-    // The renderer's frame of an empty world: one dark clear colour over the whole window,
-    // nothing of the light background an unpainted Qt window shows.
+    // The renderer's frame of an empty world: the sky at the top of the window, nothing of the
+    // light background an unpainted Qt window shows.
     Pixel const first = pixels.front();
-    EXPECT_LT(first.r + first.g + first.b, 3 * 128) << first.r << "," << first.g << "," << first.b;
-    EXPECT_LE(first.r, first.b);
-    std::size_t const same = static_cast<std::size_t>(std::count(pixels.begin(), pixels.end(), first));
-    EXPECT_EQ(same, pixels.size());
+    EXPECT_LT(first.r, first.b) << "sky: " << first.r << "," << first.g << "," << first.b;
+    std::size_t const light = static_cast<std::size_t>(std::count_if(
+        pixels.begin(), pixels.end(), [](Pixel const& p) { return p.r > 200 && p.g > 200 && p.b > 200; }));
+    EXPECT_EQ(light, 0u);
 
     peer.writeLine("send WindowManagement::close -");
     peer.writeLine("wait-exit");
