@@ -31,9 +31,8 @@ rhi::TextureImageBinding tilesForReading(const std::shared_ptr<rhi::Texture2D>& 
 } // namespace
 
 void AlphaPass::overlayFog(const rhi::RenderTarget& target, const FogResult& fog,
-                           const world::CameraUbo::CameraBuffer& camera, FogOverlayType type,
-                           uint64_t frameSampleIndex, const std::shared_ptr<rhi::Texture2D>& background,
-                           const rhi::RenderTarget& depthStencil)
+                           const world::CameraUbo::CameraBuffer& camera, FogOverlayType type, uint64_t frameSampleIndex,
+                           const std::shared_ptr<rhi::Texture2D>& background, const rhi::RenderTarget& depthStencil)
 {
     const bool onTop = type == FogOverlayType::ON_TOP_OF_ALL;
     if (!fog.hasFog() || !m_layerTilesTexture || !camera.buffer || (onTop && !background)) {
@@ -54,10 +53,10 @@ void AlphaPass::overlayFog(const rhi::RenderTarget& target, const FogResult& fog
             rhi::BlendState(rhi::ColorBlendAttachment(rhi::BlendOperation::ADD, rhi::BlendFactor::ONE,
                                                       rhi::BlendFactor::SRC_ALPHA, rhi::ColorChannel::ALL),
                             glm::vec4(0.0f));
-        call.pipelineState.depthStencil.stencil = rhi::StencilState(
-            true, rhi::StencilOperationState(rhi::StencilOperation::KEEP, rhi::StencilOperation::KEEP,
-                                             rhi::StencilOperation::KEEP, rhi::CompareOperator::NOT_EQUAL, 0xFF, 0xFF,
-                                             0));
+        call.pipelineState.depthStencil.stencil =
+            rhi::StencilState(true, rhi::StencilOperationState(rhi::StencilOperation::KEEP, rhi::StencilOperation::KEEP,
+                                                               rhi::StencilOperation::KEEP,
+                                                               rhi::CompareOperator::NOT_EQUAL, 0xFF, 0xFF, 0));
     }
     call.setRenderTargets(rhi::RenderTargetWithFlags{target, targetFlags},
                           rhi::RenderTargetWithFlags{rhi::attachStencilOnly(depthStencil), {}});
@@ -73,8 +72,8 @@ void AlphaPass::overlayFog(const rhi::RenderTarget& target, const FogResult& fog
     call.attachResource("FogAlphaBlendParams", rhi::DataBlock<64>::fromValue(block));
     if (onTop) {
         call.uniformImageTexture(
-            "Background", rhi::TextureImageBinding{background, rhi::ImageAccessType::READ, rhi::ImageUnitFormat::RGBA16F},
-            false);
+            "Background",
+            rhi::TextureImageBinding{background, rhi::ImageAccessType::READ, rhi::ImageUnitFormat::RGBA16F}, false);
     }
     call.uniformImageTexture("FragmentDepths", tilesForReading(m_layerTilesTexture), false);
     call.uniformSampler("DepthBuffer", depthStencil, depthStencil.getTextureSamplingParameters());
