@@ -28,6 +28,8 @@
 #include "world/models/ModelLoaderRaw.h"
 #include "world/textures/TextureDataManager.h"
 
+#include <unistd.h>
+
 namespace vistrel::renderer::rl::testing {
 namespace scenetest {
 
@@ -428,7 +430,7 @@ TEST_F(SceneRenderingManagerTest, AStreamedTextureInterruptsTheSceneOnceWhenItAr
     TextureUtils::ImageLoader image;
     ASSERT_TRUE(image.loadFromRawData(std::vector<uint8_t>(8 * 8 * 4, 200), glm::uvec2(8, 8),
                                       TextureUtils::PixelFormat::PF_RGBA));
-    const std::filesystem::path folder = vistrel::testing::runRoot() / "scene-textures";
+    const std::filesystem::path folder = vistrel::testing::runRoot() / "scene-textures" / std::to_string(::getpid());
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = folder / "streamed.png";
     ASSERT_TRUE(image.saveImage(file));
@@ -478,7 +480,7 @@ std::filesystem::path writeTwoColourImage()
     }
     TextureUtils::ImageLoader image;
     EXPECT_TRUE(image.loadFromRawData(pixels, glm::uvec2(8, 8), TextureUtils::PixelFormat::PF_RGBA));
-    const std::filesystem::path folder = vistrel::testing::runRoot() / "scene-textures";
+    const std::filesystem::path folder = vistrel::testing::runRoot() / "scene-textures" / std::to_string(::getpid());
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = folder / "red-blue.png";
     EXPECT_TRUE(image.saveImage(file));

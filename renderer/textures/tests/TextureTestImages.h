@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -41,9 +42,11 @@ inline std::vector<uint8_t> solidRgba(glm::uvec2 size, std::array<uint8_t, 4> co
     return bytes;
 }
 
+// One folder per test process: ctest runs the cases of one test program side by side, and cases
+// that write an image under the same name must not read each other's half-written files.
 inline std::filesystem::path testFolder()
 {
-    const std::filesystem::path folder = vistrel::testing::runRoot() / "images";
+    const std::filesystem::path folder = vistrel::testing::runRoot() / "images" / std::to_string(::getpid());
     std::filesystem::create_directories(folder);
     return folder;
 }
