@@ -2,6 +2,7 @@
 // view on the peer's command, and the renderer presents into the window's X window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <regex>
@@ -83,13 +84,17 @@ TEST(RenderWindow, TheRendererPresentsIntoTheMainViewsXWindow)
     std::vector<Pixel> const pixels = windowPixels(window, width, height);
     ASSERT_EQ(pixels.size(), static_cast<std::size_t>(width * height));
     ASSERT_GT(width, 0);
-    // The renderer's frame of an empty world: one dark clear colour over the whole window,
-    // nothing of the light background an unpainted Qt window shows.
-    Pixel const first = pixels.front();
-    EXPECT_LT(first.r + first.g + first.b, 3 * 128) << first.r << "," << first.g << "," << first.b;
-    EXPECT_LE(first.r, first.b);
-    std::size_t const same = static_cast<std::size_t>(std::count(pixels.begin(), pixels.end(), first));
-    EXPECT_EQ(same, pixels.size());
+    // The renderer's frame of an empty world: the sky over the top rows (blue the strongest
+    // colour), and nowhere the light grey background of a Qt window nobody painted.
+    auto const unpainted = [](Pixel const& p) { return p.r == p.g && p.g == p.b && p.r >= 200; };
+    EXPECT_EQ(std::count_if(pixels.begin(), pixels.end(), unpainted), 0);
+    for (int y = 0; y < std::max(1, height / 10); ++y) {
+        for (int x = 0; x < width; x += std::max(1, width / 16)) {
+            Pixel const sky = pixels[static_cast<std::size_t>(y * width + x)];
+            ASSERT_GE(sky.b, sky.r) << x << "," << y << ": " << sky.r << "," << sky.g << "," << sky.b;
+            ASSERT_GE(sky.b, sky.g) << x << "," << y << ": " << sky.r << "," << sky.g << "," << sky.b;
+        }
+    }
 
     peer.writeLine("send WindowManagement::close -");
     peer.writeLine("wait-exit");

@@ -33,8 +33,8 @@ rhi::SamplerSpecification clampSampler(rhi::TextureFilter filter)
                                      rhi::TextureWrapMode::CLAMP_TO_EDGE, rhi::TextureWrapMode::CLAMP_TO_EDGE);
 }
 
-rhi::RenderTarget fogTarget(rhi::RenderTargetManager& manager, const char* name, rhi::TextureFormat format,
-                            float scale, rhi::TextureFilter filter)
+rhi::RenderTarget fogTarget(rhi::RenderTargetManager& manager, const char* name, rhi::TextureFormat format, float scale,
+                            rhi::TextureFilter filter)
 {
     rhi::TextureDefinitionParameters texture;
     texture.texFormat = format;
@@ -137,9 +137,8 @@ FogResult Fog::drawFog(const rhi::RenderTarget& depth, const world::CameraUbo::C
         call.uniformSampler("GlobalShadowMap", std::static_pointer_cast<rhi::TextureBase>(shadowMap),
                             clampSampler(rhi::TextureFilter::NEAREST));
     }
-    call.attachResource("FogParams",
-                        rhi::DataBlock<128>::fromValue(makeFogParams(*camera.camera, shadowMap ? sunShadows : nullptr,
-                                                                     sampleIndex, sceneBounds)));
+    call.attachResource("FogParams", rhi::DataBlock<128>::fromValue(makeFogParams(
+                                         *camera.camera, shadowMap ? sunShadows : nullptr, sampleIndex, sceneBounds)));
     call.uniformBuffer("CameraDataUbo", camera.buffer);
     executor.executeDrawCall(call);
     return drawFogBlending(halfRes, depth, sampleIndex, camera, sunOcclusion, sceneBounds, skyboxUsed);

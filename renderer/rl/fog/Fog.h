@@ -63,7 +63,10 @@ public:
     ~Fog() override;
 
     // The sun of the atmosphere that lights the fog (direction towards the sun and intensity).
-    void setAtmosphereParameters(const AtmosphereRenderer::Parameters& parameters) { m_atmosphereParameters = parameters; }
+    void setAtmosphereParameters(const AtmosphereRenderer::Parameters& parameters)
+    {
+        m_atmosphereParameters = parameters;
+    }
 
     // Both passes. Without a sun shadow generator the whole ray counts as sunlit; without a sun
     // occlusion texture the sun is unoccluded. An empty result when the camera has no buffer.

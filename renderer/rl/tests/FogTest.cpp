@@ -45,8 +45,8 @@ protected:
             return;
         }
         // A near quad on the left half of the view, 2 units away, and a far wall 60 units away.
-        const glm::mat4 near = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(-1.0f, 0.0f, 0.0f)),
-                                          glm::vec3(2.0f, 4.0f, 1.0f));
+        const glm::mat4 near =
+            glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(-1.0f, 0.0f, 0.0f)), glm::vec3(2.0f, 4.0f, 1.0f));
         const glm::mat4 far =
             glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, -58.0f)), glm::vec3(200.0f, 200.0f, 1.0f));
         scene = std::make_unique<QuadScene>(
