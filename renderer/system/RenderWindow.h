@@ -17,8 +17,10 @@
 // Threads: built, run and destroyed on the render thread. The waits, `requestQuit`, `stop`, the
 // watchdog pause and the interface layers' requests come from other threads.
 
+#include "system/AnnotationAPILayer.h"
 #include "system/CameraAPILayer.h"
 #include "system/DateParamsAPILayer.h"
+#include "system/EntityGroupManagerApiLayer.h"
 #include "system/TimerLinux.h"
 
 #include "api/public/CameraParams.h"
@@ -26,6 +28,8 @@
 #include "foundation/math/Aabb.h"
 #include "foundation/signals/SignalContainer.h"
 #include "foundation/threading/Event.h"
+#include "rl/auxrenderables/AnnotationManager.h"
+#include "world/groups/EntityGroupManager.h"
 
 #include <glm/vec2.hpp>
 
@@ -142,6 +146,11 @@ public:
 
     CameraAPILayer& getCameraApiLayer() { return m_cameraLayer; }
     DateParamsAPILayer& getDateParamsAPILayer() { return m_dateLayer; }
+    AnnotationAPILayer& getAnnotationApiLayer() { return m_annotationLayer; }
+    EntityGroupManagerApiLayer& getEntityModelGroupApiLayer() { return m_entityGroupLayer; }
+    // Render thread only.
+    rl::auxrenderables::AnnotationManager& getAnnotationManager() { return m_annotationManager; }
+    world::EntityGroupManager& getEntityGroupManager() { return m_entityGroupManager; }
     std::mutex& getGuiMutex() { return m_guiMutex; }
     const TimerBase& getTimer() const { return m_timer; }
     WindowWrapper& getWindowWrapper() { return *m_window; }
@@ -203,6 +212,10 @@ private:
     std::unique_ptr<rl::Renderer> m_renderer;
     CameraAPILayer m_cameraLayer;
     DateParamsAPILayer m_dateLayer;
+    rl::auxrenderables::AnnotationManager m_annotationManager;
+    AnnotationAPILayer m_annotationLayer;
+    world::EntityGroupManager m_entityGroupManager;
+    EntityGroupManagerApiLayer m_entityGroupLayer;
     mutable std::mutex m_cameraMutex;
     // The main camera's record as the last frame left it, for readers on other threads.
     CameraParams m_camera;

@@ -80,6 +80,8 @@ void RenderWindow::update()
     }
     m_cameraLayer.update(*this, m_registry);
     m_dateLayer.update(m_registry);
+    m_annotationLayer.update(m_annotationManager);
+    m_entityGroupLayer.update(m_entityGroupManager);
     setWindowCaption(m_window->createCaptionString(std::wstring()));
     m_window->setCloseButtonState(true);
     if (m_registry.g_delay.value > 0) {

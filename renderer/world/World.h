@@ -23,6 +23,7 @@
 #include "world/models/ModelData.h"
 #include "world/models/ModelDataRaw.h"
 #include "world/models/ModelEntity.h"
+#include "world/sound/SoundSourceCollection.h"
 #include "world/views/ViewEntity.h"
 
 #include <atomic>
@@ -98,6 +99,19 @@ public:
     bool addLight(const EntityId& id, const LightDescription& description);
     bool removeLight(const EntityId& id);
 
+    // ---- Sound sources (any thread) -----------------------------------------------------------
+    bool existsSoundSourceInFutureWorld(const EntityId& id) const { return m_soundSources.exists(id); }
+    // False when the id exists already.
+    bool addSoundSource(const sound::SoundSourceParams& params) { return m_soundSources.add(params); }
+    // False when the id does not exist.
+    bool updateSoundSource(const sound::SoundSourceParams& params, bool fileFound)
+    {
+        return m_soundSources.update(params, fileFound);
+    }
+    bool removeSoundSource(const EntityId& id) { return m_soundSources.remove(id); }
+    void removeAllSoundSources() { m_soundSources.removeAll(); }
+    const SoundSourceCollection& getSoundSources() const noexcept { return m_soundSources; }
+
     // ---- Queries and the buffer-switch protocol ---------------------------------------------
     bool existsEntityInFutureWorld(const EntityId& id, EntityType kind) const;
     bool existsModelInFutureWorld(const EntityId& id) const { return m_modelDatas.existsInFutureWorld(id.toBaseId()); }
@@ -153,6 +167,7 @@ private:
     UpdateCollection<EntityId, Light> m_lights{"Light"};
     UpdateCollection<EntityId, Material> m_materials{"Material"};
     UpdateCollection<EntityId, ViewEntity> m_favoriteViews{"FavoriteViews"};
+    SoundSourceCollection m_soundSources;
     EntityIdGenerator m_entityIdGenerator;
     ConnectivityInformation m_connectivity;
     lsignal::signal<void()> m_worldClearedSignal;

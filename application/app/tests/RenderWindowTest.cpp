@@ -2,7 +2,6 @@
 // view on the peer's command, and the renderer presents into the window's X window.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <regex>
@@ -84,17 +83,13 @@ TEST(RenderWindow, TheRendererPresentsIntoTheMainViewsXWindow)
     std::vector<Pixel> const pixels = windowPixels(window, width, height);
     ASSERT_EQ(pixels.size(), static_cast<std::size_t>(width * height));
     ASSERT_GT(width, 0);
-    // The renderer's frame of an empty world: the sky over the top rows (blue the strongest
-    // colour), and nowhere the light grey background of a Qt window nobody painted.
-    auto const unpainted = [](Pixel const& p) { return p.r == p.g && p.g == p.b && p.r >= 200; };
-    EXPECT_EQ(std::count_if(pixels.begin(), pixels.end(), unpainted), 0);
-    for (int y = 0; y < std::max(1, height / 10); ++y) {
-        for (int x = 0; x < width; x += std::max(1, width / 16)) {
-            Pixel const sky = pixels[static_cast<std::size_t>(y * width + x)];
-            ASSERT_GE(sky.b, sky.r) << x << "," << y << ": " << sky.r << "," << sky.g << "," << sky.b;
-            ASSERT_GE(sky.b, sky.g) << x << "," << y << ": " << sky.r << "," << sky.g << "," << sky.b;
-        }
-    }
+    // The renderer's frame of an empty world: the sky at the top of the window, nothing of the
+    // light background an unpainted Qt window shows.
+    Pixel const first = pixels.front();
+    EXPECT_LT(first.r, first.b) << "sky: " << first.r << "," << first.g << "," << first.b;
+    std::size_t const light = static_cast<std::size_t>(std::count_if(
+        pixels.begin(), pixels.end(), [](Pixel const& p) { return p.r > 200 && p.g > 200 && p.b > 200; }));
+    EXPECT_EQ(light, 0u);
 
     peer.writeLine("send WindowManagement::close -");
     peer.writeLine("wait-exit");

@@ -12,11 +12,15 @@
 #include "CameraParams.h"
 #include "EngineErrorState.h"
 #include "TimeData.h"
+#include "VistrelAnnotationTypes.h"
+#include "VistrelEntityGroupTypes.h"
 #include "VistrelExternalWindow.h"
 #include "VistrelInitParams.h"
 #include "VistrelMaterialTypes.h"
 #include "VistrelModelTypes.h"
+#include "VistrelPlaceholderTypes.h"
 #include "VistrelResult.h"
+#include "VistrelSelectionTypes.h"
 #include "VistrelValueTypes.h"
 
 #include <cstddef>
@@ -84,6 +88,80 @@ VistrelResult Vistrel_SetDate(IVistrel* handle, int day, int month, int year, fl
 VistrelResult Vistrel_SetTimeZone(IVistrel* handle, float diffHoursToGMT);
 VistrelResult Vistrel_SetNorthAngleOffset(IVistrel* handle, float offset);
 VistrelResult Vistrel_SetDateParamsChangedCallback(IVistrel* handle, void (*callback)(TimeData));
+
+// Annotations: changes reach the scene at the next frame, in the order of the calls; removing
+// all also drops the changes not yet applied.
+VistrelResult Vistrel_AddAnnotation(IVistrel* handle, const vistrel::api::Annotation* annotation);
+VistrelResult Vistrel_RemoveAnnotation(IVistrel* handle, int id);
+VistrelResult Vistrel_RemoveAllAnnotations(IVistrel* handle);
+VistrelResult Vistrel_RegisterAnnotationSelectionChangedCallback(IVistrel* handle,
+                                                                 void (*callback)(int id,
+                                                                                  SelectionStatusChange status));
+
+// Entity groups: actions apply at the next frame, in the order of the calls; the bounding box
+// is answered through the callback on the render thread in that frame. `results` may be null.
+VistrelResult Vistrel_CreateEntityGroup(IVistrel* handle, int group);
+VistrelResult Vistrel_RemoveEntityGroup(IVistrel* handle, int group);
+VistrelResult Vistrel_AddModelInstancesToEntityGroup(IVistrel* handle, int group, unsigned count,
+                                                     const IdInstancePair* instances, int* results);
+VistrelResult Vistrel_RemoveModelInstancesFromEntityGroup(IVistrel* handle, int group, unsigned count,
+                                                          const IdInstancePair* instances, int* results);
+VistrelResult Vistrel_AddPlaceholderInstancesToEntityGroup(IVistrel* handle, int group, unsigned count,
+                                                           const IdInstancePair* instances, int* results);
+VistrelResult Vistrel_RemovePlaceholderInstancesFromEntityGroup(IVistrel* handle, int group, unsigned count,
+                                                                const IdInstancePair* instances, int* results);
+VistrelResult Vistrel_GetEntityGroupBoundingBox(IVistrel* handle, int group, EntityGroupBoundingBoxCallback callback);
+
+// Selection. Enabling and disabling take effect with the render window's next command processing;
+// disabling is refused unless the selection of models is the current mode.
+VistrelResult Vistrel_GetSelectionModeEnabled(IVistrel* handle, bool* enabled);
+VistrelResult Vistrel_SetSelectionModeEnabled(IVistrel* handle, bool enabled);
+VistrelResult Vistrel_ActivateHoverEffect(IVistrel* handle, uint32_t modelId, uint32_t instanceId);
+VistrelResult Vistrel_DeactivateHoverEffect(IVistrel* handle, uint32_t modelId, uint32_t instanceId);
+VistrelResult Vistrel_DeactivateAllHoverEffects(IVistrel* handle);
+VistrelResult Vistrel_ActivateSelectionEffect(IVistrel* handle, uint32_t modelId, uint32_t instanceId);
+VistrelResult Vistrel_DeactivateSelectionEffect(IVistrel* handle, uint32_t modelId, uint32_t instanceId);
+VistrelResult Vistrel_DeactivateAllSelectionEffects(IVistrel* handle);
+VistrelResult Vistrel_RegisterEntitySelectionStatusChangeCallback(IVistrel* handle,
+                                                                  EntitySelectionStatusChangeCallback callback);
+VistrelResult Vistrel_RegisterContextMenuOpenCallback(IVistrel* handle, ContextMenuOpenCallback callback);
+
+// Sky box: true when the image file loads and is a horizontal or vertical cross or a panorama
+// twice as wide as high. No handle.
+bool Vistrel_ValidateSkyboxFile(const wchar_t* file);
+
+// Sound sources. A source whose file is missing is recorded all the same and answered with
+// INVALID_FILE.
+VistrelResult Vistrel_AddSoundSource(IVistrel* handle, SoundSourceParamsAPI source);
+VistrelResult Vistrel_UpdateSoundSource(IVistrel* handle, SoundSourceParamsAPI source);
+VistrelResult Vistrel_RemoveSoundSource(IVistrel* handle, uint32_t id);
+VistrelResult Vistrel_RemoveAllSoundSources(IVistrel* handle);
+
+// Placeholders. The minimal scale and the rotation snapping (whole degrees, 0 to 359) are set
+// through the console; calls that need placeholder geometry, instances or editing answer
+// NOT_IMPLEMENTED with a message in this renderer.
+VistrelResult Vistrel_CreatePlaceholderModel(IVistrel* handle, uint32_t modelId,
+                                             const PlaceholderGeometryParams* params);
+VistrelResult Vistrel_RemovePlaceholderModel(IVistrel* handle, uint32_t modelId);
+VistrelResult Vistrel_RemoveAllPlaceholders(IVistrel* handle);
+VistrelResult Vistrel_ClearMultiPlacementPlaceholders();
+VistrelResult Vistrel_AddPlaceholderInstances(IVistrel* handle, uint32_t count, const ModelInstanceIdApi* ids,
+                                              const PlaceholderInstanceParams* params, VistrelResult* results);
+VistrelResult Vistrel_RemovePlaceholderInstances(IVistrel* handle, uint32_t count, const ModelInstanceIdApi* ids,
+                                                 VistrelResult* results);
+VistrelResult Vistrel_SetMinimalPlaceholderScale(IVistrel* handle, float scale);
+VistrelResult Vistrel_SetPlaceholderRotationSnapping(IVistrel* handle, float degrees);
+VistrelResult
+Vistrel_SetOnPlaceholderTransformationStatusChangedCallback(IVistrel* handle,
+                                                            PlaceholderTransformationStatusChangedCallback callback);
+VistrelResult Vistrel_SetOnPlaceholderTransformedCallback(IVistrel* handle, PlaceholderTransformedCallback callback);
+VistrelResult Vistrel_EnterPlaceholderEditMode(IVistrel* handle, uint32_t modelId, uint32_t instanceId,
+                                               PlaceholderEditKind kind);
+VistrelResult Vistrel_LeavePlaceholderEditMode(IVistrel* handle);
+VistrelResult Vistrel_GetPlaceholderTransformation(IVistrel* handle, uint32_t modelId, uint32_t instanceId,
+                                                   vistrel::api::Mat<4, 4, float>* out);
+VistrelResult Vistrel_CancelCurrentPlaceholderTransformation(IVistrel* handle,
+                                                             const vistrel::api::Mat<4, 4, float>* transform);
 
 // Mouse and keyboard. Key codes are the renderer's key code space (the numbers of the macOS
 // virtual key codes; the application maps its window system's keys to them).

@@ -75,6 +75,46 @@ namespace vistrel::api_testing {
     X(Vistrel_AddMaterial)                                                                                             \
     X(Vistrel_RemoveMaterial)                                                                                          \
     X(Vistrel_RemoveAllMaterials)                                                                                      \
+    X(Vistrel_AddAnnotation)                                                                                           \
+    X(Vistrel_RemoveAnnotation)                                                                                        \
+    X(Vistrel_RemoveAllAnnotations)                                                                                    \
+    X(Vistrel_RegisterAnnotationSelectionChangedCallback)                                                              \
+    X(Vistrel_CreateEntityGroup)                                                                                       \
+    X(Vistrel_RemoveEntityGroup)                                                                                       \
+    X(Vistrel_AddModelInstancesToEntityGroup)                                                                          \
+    X(Vistrel_RemoveModelInstancesFromEntityGroup)                                                                     \
+    X(Vistrel_AddPlaceholderInstancesToEntityGroup)                                                                    \
+    X(Vistrel_RemovePlaceholderInstancesFromEntityGroup)                                                               \
+    X(Vistrel_GetEntityGroupBoundingBox)                                                                               \
+    X(Vistrel_GetSelectionModeEnabled)                                                                                 \
+    X(Vistrel_SetSelectionModeEnabled)                                                                                 \
+    X(Vistrel_ActivateHoverEffect)                                                                                     \
+    X(Vistrel_DeactivateHoverEffect)                                                                                   \
+    X(Vistrel_DeactivateAllHoverEffects)                                                                               \
+    X(Vistrel_ActivateSelectionEffect)                                                                                 \
+    X(Vistrel_DeactivateSelectionEffect)                                                                               \
+    X(Vistrel_DeactivateAllSelectionEffects)                                                                           \
+    X(Vistrel_RegisterEntitySelectionStatusChangeCallback)                                                             \
+    X(Vistrel_RegisterContextMenuOpenCallback)                                                                         \
+    X(Vistrel_ValidateSkyboxFile)                                                                                      \
+    X(Vistrel_AddSoundSource)                                                                                          \
+    X(Vistrel_UpdateSoundSource)                                                                                       \
+    X(Vistrel_RemoveSoundSource)                                                                                       \
+    X(Vistrel_RemoveAllSoundSources)                                                                                   \
+    X(Vistrel_CreatePlaceholderModel)                                                                                  \
+    X(Vistrel_RemovePlaceholderModel)                                                                                  \
+    X(Vistrel_RemoveAllPlaceholders)                                                                                   \
+    X(Vistrel_ClearMultiPlacementPlaceholders)                                                                         \
+    X(Vistrel_AddPlaceholderInstances)                                                                                 \
+    X(Vistrel_RemovePlaceholderInstances)                                                                              \
+    X(Vistrel_SetMinimalPlaceholderScale)                                                                              \
+    X(Vistrel_SetPlaceholderRotationSnapping)                                                                          \
+    X(Vistrel_SetOnPlaceholderTransformationStatusChangedCallback)                                                     \
+    X(Vistrel_SetOnPlaceholderTransformedCallback)                                                                     \
+    X(Vistrel_EnterPlaceholderEditMode)                                                                                \
+    X(Vistrel_LeavePlaceholderEditMode)                                                                                \
+    X(Vistrel_GetPlaceholderTransformation)                                                                            \
+    X(Vistrel_CancelCurrentPlaceholderTransformation)                                                                  \
     X(Vistrel_AddLight)                                                                                                \
     X(Vistrel_RemoveLight)                                                                                             \
     X(Vistrel_DecomposeTransformationMatrix)                                                                           \
@@ -145,5 +185,49 @@ inline void writeFile(const std::filesystem::path& file, const std::string& text
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
+
+// An engine started with the validation layer on, rendering without a display into a small
+// window; stopped after the test.
+class RunningEngine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(api.module, nullptr) << api.error;
+        ASSERT_TRUE(api.error.empty()) << api.error;
+        installation = makeInstallation(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        const wchar_t* commands[] = {L"r_vkEnableValidationLayers 1"};
+        ASSERT_EQ(api.Vistrel_Initialize_WithRawInitParams(&handle, 0, installation.wstring().c_str(), commands, 1),
+                  OK);
+        const int width = 64;
+        const int height = 48;
+        const float ratio = 1.0f;
+        void (*const setMouseLocked)(void*, bool) = nullptr;
+        bool (*const getMouseLocked)(void*) = nullptr;
+        float (*const getDpi)(void*) = nullptr;
+        void (*const setCaption)(void*, const wchar_t*, unsigned long long) = nullptr;
+        void (*const getPosition)(void*, int&, int&) = nullptr;
+        VistrelExternalWindow headless;
+        ASSERT_EQ(api.Vistrel_StartAsyncRendering_IntoExternalWindow(handle, nullptr, nullptr, &headless, &width,
+                                                                     &height, &ratio, &setMouseLocked, &getMouseLocked,
+                                                                     &getDpi, &setCaption, &getPosition),
+                  OK);
+    }
+    void TearDown() override
+    {
+        if (handle != nullptr) {
+            EXPECT_EQ(api.Vistrel_Uninitialize(&handle), OK);
+        }
+    }
+    std::string lastError()
+    {
+        char text[256] = {};
+        EXPECT_EQ(api.Vistrel_GetLastError(handle, text, sizeof text), OK);
+        return text;
+    }
+
+    Library& api = Library::get();
+    std::filesystem::path installation;
+    IVistrel* handle = nullptr;
+};
 
 } // namespace vistrel::api_testing

@@ -38,47 +38,7 @@ struct Quad {
     }
 };
 
-class WorldUpdates : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_NE(api.module, nullptr) << api.error;
-        ASSERT_TRUE(api.error.empty()) << api.error;
-        installation = makeInstallation(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        const wchar_t* commands[] = {L"r_vkEnableValidationLayers 1"};
-        ASSERT_EQ(api.Vistrel_Initialize_WithRawInitParams(&handle, 0, installation.wstring().c_str(), commands, 1),
-                  OK);
-        const int width = 64;
-        const int height = 48;
-        const float ratio = 1.0f;
-        void (*const setMouseLocked)(void*, bool) = nullptr;
-        bool (*const getMouseLocked)(void*) = nullptr;
-        float (*const getDpi)(void*) = nullptr;
-        void (*const setCaption)(void*, const wchar_t*, unsigned long long) = nullptr;
-        void (*const getPosition)(void*, int&, int&) = nullptr;
-        VistrelExternalWindow headless;
-        ASSERT_EQ(api.Vistrel_StartAsyncRendering_IntoExternalWindow(handle, nullptr, nullptr, &headless, &width,
-                                                                     &height, &ratio, &setMouseLocked, &getMouseLocked,
-                                                                     &getDpi, &setCaption, &getPosition),
-                  OK);
-    }
-    void TearDown() override
-    {
-        if (handle != nullptr) {
-            EXPECT_EQ(api.Vistrel_Uninitialize(&handle), OK);
-        }
-    }
-    std::string lastError()
-    {
-        char text[256] = {};
-        EXPECT_EQ(api.Vistrel_GetLastError(handle, text, sizeof text), OK);
-        return text;
-    }
-
-    Library& api = Library::get();
-    std::filesystem::path installation;
-    IVistrel* handle = nullptr;
-};
+class WorldUpdates : public RunningEngine {};
 
 TEST_F(WorldUpdates, ASmallWorldIsFedCommittedAndRendered)
 {

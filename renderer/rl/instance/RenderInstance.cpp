@@ -2,6 +2,7 @@
 
 #include "rl/frame/RenderingMode.h"
 #include "rl/passes/Composite.h"
+#include "rl/scene/SceneRenderingManager.h"
 #include "rl/lighting/DeferredLights.h"
 #include "rl/settings/RenderSettings.h"
 #include "rl/shadows/SunlightFromGlobalShadowMap.h"
@@ -9,6 +10,9 @@
 #include "rhi/RenderExecutor.h"
 #include "rhi/RenderTargetManager.h"
 #include "rhi/Texture2D.h"
+
+#include "cvars/CVarRegistry.h"
+#include "foundation/math/SectionPlaneState.h"
 
 #include <algorithm>
 
@@ -24,6 +28,12 @@ RenderInstance::RenderInstance(rhi::RenderExecutor& executorToUse,
     , m_depthNormalCache(registryToUse, executorToUse, manager, allocator)
     , m_sceneBuffer(executorToUse, manager)
 {
+    // The layer count is read once: a change takes effect when the instance is rebuilt.
+    if (auto* sceneManager = dynamic_cast<SceneRenderingManager*>(&scene)) {
+        m_alphaPass =
+            std::make_unique<AlphaPass>(executorToUse, *sceneManager, allocator, manager, registryToUse, nullptr,
+                                        m_depthNormalCache, unsigned(registryToUse.r_alphaMaxLayerCount.value));
+    }
 }
 
 RenderInstance::~RenderInstance() = default;
@@ -106,11 +116,18 @@ const std::shared_ptr<rhi::Texture2D>& RenderInstance::exposureTexture()
     return m_exposureTexture;
 }
 
-rhi::RenderTarget RenderInstance::alphaPass(GBuffer& /*gBuffer*/, const rhi::RenderTarget& scene)
+rhi::RenderTarget RenderInstance::alphaPass(GBuffer& gBuffer, const rhi::RenderTarget& scene)
 {
-    // Fog and the transparency layers draw here once they exist; with r_lightView or r_skipAlpha
-    // the composed scene passes unchanged either way.
-    return scene;
+    // Fog joins here once it is drawn before the transparency layers.
+    if (!m_alphaPass || registry.r_lightView.value || registry.r_skipAlpha.value) {
+        return scene;
+    }
+    m_alphaPass->setShadowGenerator(m_sunShadowGenerator);
+    const SectionPlaneState sectionPlane(m_sectionPlane.value_or(glm::vec4(0.0f)));
+    const AlphaPassParameters parameters(registry, &cameraBuffer, &sectionPlane, cullingId,
+                                         CullingParameters::CullingResultType::Previous, nullptr, m_sunDirection,
+                                         &m_renderingMode, m_sceneBuffer[SceneBufferTarget::LAST]);
+    return m_alphaPass->drawAlpha(gBuffer, scene, lastCamera, parameters);
 }
 
 void RenderInstance::storeAntiAliasedScene(const rhi::RenderTarget& scene)

@@ -7,7 +7,7 @@
 //
 // Passes of subsystems still to come keep their place in the order and are skipped: sun shadows
 // and lighting (the light buffer stays black until the lighting overlay draws into it), GI and
-// ambient occlusion, screen sky, outlines, fog and transparency, depth of field, temporal
+// ambient occlusion, screen sky, outlines, fog, water, depth of field, temporal
 // anti-aliasing (the composed scene is copied into the scene buffer instead), bloom and glare,
 // tone mapping (the final image is the clamped scene until the tone mapper exists), sharpening,
 // motion blur, overlays. Render thread only.
@@ -22,6 +22,7 @@
 #include "rl/sky/AtmosphereRenderer.h"
 #include "rl/targets/GBuffer.h"
 #include "rl/targets/SceneBuffer.h"
+#include "rl/transparency/AlphaPass.h"
 
 #include "rhi/RenderTargetArray.h"
 
@@ -89,6 +90,8 @@ public:
     }
 
     int calcForcedLodLevel() const;
+    // The transparency pass of this view; null when the scene has no scene rendering manager.
+    AlphaPass* getAlphaPass() noexcept { return m_alphaPass.get(); }
     const SceneBuffer& getSceneBuffer() const noexcept { return m_sceneBuffer; }
     const rhi::RenderTarget& getLightBuffer() const noexcept { return m_lightBuffer; }
     std::shared_ptr<rhi::Texture2D> getSceneTargetCurrent() const;
@@ -139,6 +142,8 @@ private:
     AtmosphereRenderer* m_atmosphere = nullptr;
     const world::LightManager* m_lights = nullptr;
     AtmosphereRenderer::Parameters m_atmosphereParameters;
+    // Only over a scene rendering manager (a scene without one has no transparent draws).
+    std::unique_ptr<AlphaPass> m_alphaPass;
 };
 
 } // namespace vistrel::renderer::rl

@@ -7,6 +7,7 @@
 #include "rhi/RenderTargetManager.h"
 #include "rhi/TypedBuffers.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vistrel::renderer::rl {
@@ -60,6 +61,25 @@ void setMacros(rhi::shader::UberParams& params, const CVarRegistry& registry, Re
     params.setEmptyMacro("TEXTURE_CLASSIFICATION_BUCKETS", registry.r_textureClassificationDebug.value == 1);
     params.setEmptyMacro("TEXTURE_CLASSIFICATION_DENSITY", registry.r_textureClassificationDebug.value == 2);
     params.setEmptyMacro("DISPLACEMENT", geometry == GeometryType::DISPLACEMENT && registry.r_displacement.value);
+}
+
+// Where the material shading finds the scene's textures: nowhere until the scene has its handle
+// table and textures, then in the bindless table (1) or in the texture arrays (2).
+void setSceneTextureMacros(rhi::shader::UberParams& params, const ISceneRenderingManager& scene)
+{
+    const uint32_t type = scene.getRequiredTextureHandleType();
+    int where = 0;
+    size_t arrays = 0;
+    if (scene.getTextureHandlesBuffer(type) && scene.getTextureTransformsBuffer()) {
+        if (type == 1 && scene.getBindlessSceneTextures()) {
+            where = 1;
+        } else if (type == 2) {
+            arrays = scene.getSceneTextureArrays().size();
+            where = arrays > 0 ? 2 : 0;
+        }
+    }
+    params.setConstant("SCENE_TEXTURES", where);
+    params.setConstant("NUM_TEX_ARRAYS", static_cast<int>(std::max<size_t>(arrays, 1)));
 }
 
 } // namespace
@@ -177,6 +197,9 @@ rhi::DrawCall RenderInstanceBase::prepareGBufferShaderDrawCall(
                             && registry.r_gBufferImageStore.value;
     rhi::shader::UberParams params;
     setMacros(params, registry, style, pass, geometry, zTest, animated, sectionPlane.has_value(), imageStore);
+    if (!web) {
+        setSceneTextureMacros(params, sceneRenderingManager);
+    }
 
     rhi::DrawCall call;
     call.setShader(getGBufferShader(), params);
@@ -251,6 +274,9 @@ rhi::DrawCall RenderInstanceBase::prepareGBufferShaderDrawCall(
                                rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ), false, {});
         }
         sceneRenderingManager.updateMaterialUniforms(call);
+        // Front faces until the scene draws tell the side per draw.
+        call.attachResource("FrontBacksideMaterial", rhi::DataBlock<64>::fromValue(int32_t(0)),
+                            rhi::BindingFlags(rhi::BindingFlagBits::OPTIONAL));
         const bool needsParams = pass >= GeometryPassType::GBUFFER
                                  || (sectionPlane.has_value() && zTest != GeometryPassZTest::EQUAL_NO_WRITE)
                                  || animated;

@@ -11,6 +11,8 @@
 #include "rhi/RenderTarget.h"
 #include "rhi/TypedBuffers.h"
 
+#include <algorithm>
+
 namespace vistrel::renderer::rl {
 
 namespace {
@@ -336,7 +338,14 @@ uint32_t updateMaterialUniforms(rhi::DrawCall& drawCall, const ISceneRenderingMa
             drawCall.uniformSampler("SceneTextureSampler", sampler, optional);
         }
     } else if (type == 2) {
-        const std::vector<std::shared_ptr<rhi::Texture2DArray>> arrays = scene.getSceneTextureArrays();
+        std::vector<std::shared_ptr<rhi::Texture2DArray>> arrays = scene.getSceneTextureArrays();
+        // An array that holds no texture yet shows another one; no handle names it.
+        const auto present = std::find_if(arrays.begin(), arrays.end(), [](const auto& array) { return array; });
+        for (auto& array : arrays) {
+            if (!array && present != arrays.end()) {
+                array = *present;
+            }
+        }
         drawCall.uniformSampler2DArrayArray("ModelTextures", arrays.size(), arrays.data(), optional);
     }
     return type;

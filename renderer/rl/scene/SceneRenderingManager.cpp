@@ -8,6 +8,7 @@
 #include "foundation/progress/ProgressMapper.h"
 #include "rhi/DrawCall.h"
 #include "rhi/RenderExecutor.h"
+#include "rhi/TypedBuffers.h"
 #include "textures/scene/SceneTextureManagementArrays.h"
 #include "textures/scene/SceneTextureManagementBindless.h"
 #include "world/file/WorldDataContainer.h"
@@ -239,6 +240,12 @@ std::shared_ptr<rhi::BufferObject> SceneRenderingManager::getMaterialsBuffer() c
 std::shared_ptr<rhi::BufferObject> SceneRenderingManager::getTextureTransformsBuffer() const
 {
     return m_materialDataManager.getTextureTransformationBuffer();
+}
+
+std::shared_ptr<rhi::BufferObject> SceneRenderingManager::getTextureHandlesBuffer(uint32_t) const
+{
+    const SceneTextureManagementBase* textures = sceneTextures();
+    return textures ? textures->getTextureHandlesBuffer() : nullptr;
 }
 
 std::shared_ptr<rhi::BufferObject> SceneRenderingManager::getModelInstanceBuffer() const

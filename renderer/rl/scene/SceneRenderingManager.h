@@ -101,6 +101,8 @@ public:
     std::shared_ptr<rhi::StableSamplerArray> getBindlessSceneTextures() const override;
     std::shared_ptr<rhi::BufferObject> getMaterialsBuffer() const override;
     std::shared_ptr<rhi::BufferObject> getTextureTransformsBuffer() const override;
+    // One table serves both kinds: the management in use fills it with its own handles.
+    std::shared_ptr<rhi::BufferObject> getTextureHandlesBuffer(uint32_t type) const override;
 
     // ---- ISceneRenderingManager -----------------------------------------------------------
     std::shared_ptr<rhi::BufferObject> getModelInstanceBuffer() const override;

@@ -58,18 +58,16 @@ TEST(PhysicsDebugDrawer, RecordingAndSwappingOnAnotherThreadWhileDrawing)
         }
         done = true;
     });
-    size_t draws = 0;
-    while (!done) {
+    // At least one draw, even when the physics thread is done before this one looks.
+    do {
         meshes::IndicatorGeometry geometry;
         drawer.draw(geometry);
         EXPECT_TRUE(geometry.getLineVertices().size() == 0 || geometry.getLineVertices().size() == 20u);
-        ++draws;
-    }
+    } while (!done);
     physics.join();
     meshes::IndicatorGeometry last;
     drawer.draw(last);
     EXPECT_EQ(last.getLineVertices().size(), 20u);
-    EXPECT_GT(draws, 0u);
 }
 
 } // namespace physicsdrawertest

@@ -3,7 +3,9 @@
 // and a render instance fills its G-buffer from the GPU-culled draws (the cube where expected,
 // with its material; the instance the camera looks away from culled). Also: an update without
 // changes, the change lists, the material bindings without bindless textures, the meshlet
-// updates per detail level and the frames on which streamed textures interrupt.
+// updates per detail level and the frames on which streamed textures interrupt. The G-buffer's
+// albedo of a textured quad (both halves of a two-colour texture, a texture offset, the back
+// material of its back face) with bindless textures and with texture arrays.
 
 #include "CullingTestSupport.h"
 #include "TestEnvironment.h"
@@ -74,6 +76,11 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
+        makeScene();
+    }
+    // The texture data manager picks bindless textures or arrays when it is made.
+    void makeScene()
+    {
         physicsWorld = std::make_unique<physics::Physics>(context->registry);
         textures = std::make_unique<world::TextureDataManager>(context->filesystem, context->registry, m_allocator,
                                                                executor(), nullptr, rhi::GpuMode::APPLE);
@@ -440,6 +447,149 @@ TEST_F(SceneRenderingManagerTest, AStreamedTextureInterruptsTheSceneOnceWhenItAr
     EXPECT_FALSE(scene->updateAsyncTextureLoading(executor(), renderingMode, 101)) << "nothing new";
     EXPECT_EQ(scene->getSceneChangeInterruptGate().getLastInterruptFrame(), 100u);
 }
+
+// A 2 x 2 quad in the plane z = 0 facing +Z, its texture coordinates running with x and y; its
+// front shows "SceneTestTextured", its back "SceneTestBack".
+std::shared_ptr<world::ModelData> texturedQuad(const world::EntityId& id)
+{
+    world::ModelDataRaw raw;
+    raw.mesh.positions = {{-1.0f, -1.0f, 0.0f}, {1.0f, -1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}, {-1.0f, 1.0f, 0.0f}};
+    raw.mesh.normals.assign(4, glm::vec3(0.0f, 0.0f, 1.0f));
+    raw.mesh.uvs = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+    raw.mesh.indices = {0, 1, 2, 0, 2, 3};
+    raw.mesh.materialIndexGroups.push_back({0, 6, false, "SceneTestTextured", LevelOfDetail(0, 2)});
+    auto data = std::make_shared<world::ModelData>(id);
+    world::ModelLoaderRaw::LoadModelFromRawData(data, raw);
+    data->getIndexCollectors().front().back.materialId = world::Material::GenerateMaterialId("SceneTestBack");
+    return data;
+}
+
+// An 8 x 8 image, its left four columns red and its right four blue.
+std::filesystem::path writeTwoColourImage()
+{
+    std::vector<uint8_t> pixels(8 * 8 * 4, 255);
+    for (size_t y = 0; y < 8; ++y) {
+        for (size_t x = 0; x < 8; ++x) {
+            uint8_t* pixel = &pixels[(y * 8 + x) * 4];
+            pixel[0] = x < 4 ? 255 : 0;
+            pixel[1] = 0;
+            pixel[2] = x < 4 ? 0 : 255;
+        }
+    }
+    TextureUtils::ImageLoader image;
+    EXPECT_TRUE(image.loadFromRawData(pixels, glm::uvec2(8, 8), TextureUtils::PixelFormat::PF_RGBA));
+    const std::filesystem::path folder = vistrel::testing::runRoot() / "scene-textures";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "red-blue.png";
+    EXPECT_TRUE(image.saveImage(file));
+    return file;
+}
+
+// The parameter: whether bindless textures are allowed (else the texture arrays are used).
+class TexturedGBufferTest : public SceneRenderingManagerTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        CullingTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        context->registry.r_bindlessTextures.set(GetParam(), SignalingMode::Emit);
+        makeScene();
+    }
+
+    // The textured quad seen from `eye` on the z axis, with the albedo texture's UVs moved by
+    // `offset`; answers the albedo words.
+    std::vector<uint32_t> albedoSeenFrom(float eye, glm::vec2 offset)
+    {
+        glm::mat3 transformation(1.0f);
+        transformation[2] = glm::vec3(offset, 1.0f);
+        world::MaterialParams white;
+        white.albedoColor = Color(1.0f, 1.0f, 1.0f);
+        theWorld->addMaterial(world::Material::GenerateMaterialId("SceneTestTextured"), white,
+                              {world::MaterialTextureParameter(world::TextureSlot::Albedo, writeTwoColourImage(),
+                                                               transformation, false, 1.0f, 0)});
+        addMaterial("SceneTestBack", Color(0.0f, 1.0f, 0.0f));
+        const world::EntityId quad(world::EntityIDType::Api, 41, 0);
+        EXPECT_EQ(theWorld->finalizeAndAddModelData(quad, texturedQuad(quad)), world::WorldResult::OK);
+        EXPECT_EQ(theWorld->addModelInstance(world::EntityId(world::EntityIDType::Api, 41, 1), glm::mat3(1.0f),
+                                             glm::vec3(0.0f)),
+                  world::WorldResult::OK);
+        EXPECT_TRUE(switchWorld());
+        SceneTextureManagementBase* sceneTextures = textures->getSceneTextureManagement();
+        EXPECT_NE(sceneTextures, nullptr);
+        if (sceneTextures == nullptr) {
+            return {};
+        }
+        EXPECT_TRUE(sceneTextures->finishLoading(std::chrono::seconds(20)));
+        RenderingMode renderingMode(context->registry);
+        scene->updateAsyncTextureLoading(executor(), renderingMode, 100);
+        switchWorld();
+        makeRenderInstance();
+        world::Camera camera = frontCamera(Size);
+        camera.setupViewMatrix(glm::vec3(0.0f, 0.0f, eye), glm::vec3(0.0f, 0.0f, -eye), glm::vec3(0.0f, 1.0f, 0.0f));
+        instance->setCamera(camera, nullptr, 1.0f, 1.0f);
+        GBuffer gBuffer = instance->fillGBuffer();
+        return readWords(gBuffer[GBufferTarget::ALBEDO_MATERIAL]);
+    }
+
+    // Red, green or blue when one channel leads clearly (texture compression may shift values).
+    static uint32_t dominant(uint32_t word)
+    {
+        const int r = int(word & 0xFFu);
+        const int g = int((word >> 8) & 0xFFu);
+        const int b = int((word >> 16) & 0xFFu);
+        if (r > 200 && g < 50 && b < 50) {
+            return Red;
+        }
+        if (g > 200 && r < 50 && b < 50) {
+            return Green;
+        }
+        if (b > 200 && r < 50 && g < 50) {
+            return Blue;
+        }
+        return word & 0xFFFFFFu;
+    }
+
+    // The quad covers columns 4 to 11 of a row seen from distance 2; columns 5, 6 and 9, 10 lie
+    // well inside its halves.
+    void expectHalves(const std::vector<uint32_t>& albedo, uint32_t left, uint32_t right, const char* what)
+    {
+        ASSERT_EQ(albedo.size(), 256u) << what;
+        for (const uint32_t row : {6u, 9u}) {
+            for (const uint32_t column : {5u, 6u}) {
+                EXPECT_EQ(dominant(albedo[row * 16 + column]), left) << what << " row " << row << " column " << column;
+            }
+            for (const uint32_t column : {9u, 10u}) {
+                EXPECT_EQ(dominant(albedo[row * 16 + column]), right) << what << " row " << row << " column " << column;
+            }
+        }
+        EXPECT_EQ(albedo[Corner], 0u) << what;
+    }
+};
+
+TEST_P(TexturedGBufferTest, TheAlbedoTextureShowsBothHalvesInPlace)
+{
+    expectHalves(albedoSeenFrom(2.0f, glm::vec2(0.0f)), Red, Blue, "untransformed");
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_P(TexturedGBufferTest, AHalfTextureOffsetSwapsTheHalves)
+{
+    expectHalves(albedoSeenFrom(2.0f, glm::vec2(0.5f, 0.0f)), Blue, Red, "offset by half a texture");
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_P(TexturedGBufferTest, TheBackFaceShowsTheBackMaterial)
+{
+    expectHalves(albedoSeenFrom(-2.0f, glm::vec2(0.0f)), Green, Green, "from behind");
+    EXPECT_EQ(validationErrors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(TextureKinds, TexturedGBufferTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Bindless" : "TextureArrays";
+                         });
 
 TEST(SceneChangeInterruptGate, StreamedTexturesInterruptAtMostEveryMinimumDistanceAndWhenLoadingEnds)
 {

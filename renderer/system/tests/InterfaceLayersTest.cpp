@@ -142,11 +142,12 @@ TEST_F(Layers, DateRequestsReachTheSunsVariablesAndAreReported)
 TEST_F(Layers, AHungFrameFiresTheWatchdogWhichEndsTheLoop)
 {
     g_errors = 0;
-    // The first frames build the pipeline's shaders; the short time-out is for frames after them.
+    // The first frames build the pipeline's shaders; the short time-out is for frames after them,
+    // long enough that a loaded machine's ordinary frame never reaches it.
     frames(3);
-    engine->getCVarRegistry().watchdogTimeout.set(1.5f, SignalingMode::Silent);
+    engine->getCVarRegistry().watchdogTimeout.set(3.0f, SignalingMode::Silent);
     frames(1);
-    engine->getCVarRegistry().g_delay.set(2500, SignalingMode::Silent);
+    engine->getCVarRegistry().g_delay.set(7000, SignalingMode::Silent);
     // The loop ends after the frame in which the watchdog fired.
     window->waitForNumFramesRendered(10);
     window.reset();

@@ -2,7 +2,11 @@
 
 #include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
+#include "rhi/GPUResourceAllocator.h"
 #include "rhi/RenderExecutor.h"
+#include "rhi/TypedBuffers.h"
+
+#include <algorithm>
 
 namespace vistrel::renderer {
 
@@ -146,6 +150,59 @@ void SceneTextureManagementBase::updateSceneTextures()
     queueNewRequests();
     applyFinishedLoads();
     postUpdate();
+    updateTextureHandlesBuffer();
+}
+
+std::vector<uint32_t> SceneTextureManagementBase::buildTextureHandleTable() const
+{
+    size_t materials = 1;
+    for (const auto& [id, entry] : m_entries) {
+        if (!entry.users.empty()) {
+            materials = std::max(materials, *entry.users.rbegin() + 1);
+        }
+    }
+    std::vector<uint32_t> table(materials * HandleWordsPerMaterial, 0xFFFFFFFFu);
+    for (const auto& [id, entry] : m_entries) {
+        const SceneTexture& record = entry.record;
+        uint32_t low = 0xFFFFFFFFu;
+        uint32_t high = 0xFFFFFFFFu;
+        if (record.placement == SceneTexturePlacement::OwnTexture) {
+            low = id;
+            high = 0;
+        } else if (record.placement == SceneTexturePlacement::ArrayLayer && record.layer >= 0) {
+            low = record.arrayIndex;
+            high = static_cast<uint32_t>(record.layer);
+        } else {
+            continue;
+        }
+        const size_t slot = static_cast<size_t>(entry.request.slot) & 3u;
+        for (const size_t user : entry.users) {
+            const size_t word = user * HandleWordsPerMaterial + slot * 2;
+            table[word] = low;
+            table[word + 1] = high;
+        }
+    }
+    return table;
+}
+
+void SceneTextureManagementBase::updateTextureHandlesBuffer()
+{
+    if (!m_allocator) {
+        return;
+    }
+    std::vector<uint32_t> table = buildTextureHandleTable();
+    if (m_handlesBuffer && table == m_handleTable) {
+        return;
+    }
+    const auto size = static_cast<unsigned>(table.size() * sizeof(uint32_t));
+    if (!m_handlesBuffer || m_handlesBuffer->getSize() != size) {
+        m_handlesBuffer = m_allocator->allocateBufferPtr<rhi::SSBO>(
+            "SceneTextureManagement", "TextureHandlesPerMaterial", size, nullptr,
+            rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE) | rhi::BufferUsageFlagBits::TRANSFER_DST,
+            rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
+    }
+    m_executor.updateBufferData(*m_handlesBuffer, table.data(), MemoryAmount(size), MemoryOffset(0));
+    m_handleTable = std::move(table);
 }
 
 SceneTextureManagementBase::LoadingChanges

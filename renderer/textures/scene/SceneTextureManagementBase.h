@@ -27,6 +27,7 @@ class CVarRegistry;
 namespace vistrel::renderer::rhi {
 class GPUResourceAllocator;
 class RenderExecutor;
+class SSBO;
 } // namespace vistrel::renderer::rhi
 
 namespace vistrel::renderer {
@@ -73,6 +74,14 @@ public:
     bool finishLoading(std::chrono::milliseconds timeout);
     size_t getTextureCount() const noexcept { return m_entries.size(); }
 
+    // The table the shaders index by material index: four 64-bit handles per material, one per
+    // slot in slot order, as pairs of 32-bit words (low word first). A texture of its own holds
+    // its id, an array layer holds arrayIndex | (layer << 32); a slot without a placed texture
+    // holds all bits set. At least one record; rebuilt by every update.
+    static constexpr uint32_t HandleWordsPerMaterial = 8;
+    std::vector<uint32_t> buildTextureHandleTable() const;
+    const std::shared_ptr<rhi::SSBO>& getTextureHandlesBuffer() const noexcept { return m_handlesBuffer; }
+
 protected:
     // Puts a finished load on the GPU and fills the record; a failed placement leaves it empty.
     virtual void placeLoadedTexture(TextureId id, TextureUtils::TextureLoadData& data, SceneTexture& record) = 0;
@@ -96,6 +105,7 @@ private:
     void releaseUnused();
     void queueNewRequests();
     void applyFinishedLoads();
+    void updateTextureHandlesBuffer();
 
     AsyncTextureLoadManager m_loader;
     std::unordered_map<SceneTextureRequest, TextureId> m_ids;
@@ -103,6 +113,8 @@ private:
     std::set<TextureId> m_freeIds;
     TextureId m_nextId = 0;
     std::unordered_set<TextureId> m_loadingChanges;
+    std::vector<uint32_t> m_handleTable;
+    std::shared_ptr<rhi::SSBO> m_handlesBuffer;
 };
 
 } // namespace vistrel::renderer

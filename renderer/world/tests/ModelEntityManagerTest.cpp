@@ -1,6 +1,7 @@
 #include "FakePhysics.h"
 #include "ModelManagersFixture.h"
 
+#include "world/groups/EntityGroupManager.h"
 #include "world/materials/Material.h"
 #include "world/models/ModelEntityManager.h"
 #include "world/models/ModelEntitySubPhysicsObject.h"
@@ -51,6 +52,44 @@ protected:
     testing::FakePhysics physics;
     ModelEntityManager instances;
 };
+
+TEST_F(ModelEntityManagerTest, AGroupsBoxEnclosesItsModelInstancesOnly)
+{
+    addModel(1);
+    const auto a = instance(1, 1, glm::vec3(2.0f, 0.0f, 0.0f));
+    const auto b = instance(1, 2, glm::vec3(-3.0f, 4.0f, 0.0f));
+    const auto outside = instance(1, 3, glm::vec3(50.0f, 0.0f, 0.0f));
+    applyInstances([&] {
+        for (const auto& entity : {a, b, outside}) {
+            instances.onEntityAdded(entity->getEntityId(), entity);
+        }
+    });
+    EntityGroupManager groups;
+    groups.initialize(&instances);
+    ASSERT_TRUE(groups.createGroup(7));
+    EXPECT_FALSE(groups.createGroup(7)) << "exists";
+    EXPECT_TRUE(groups.addModelInstanceToGroup(a->getEntityId(), 7));
+    EXPECT_TRUE(groups.addModelInstanceToGroup(b->getEntityId(), 7));
+    EXPECT_TRUE(groups.addAuxInstanceToGroup(outside->getEntityId(), 7)) << "a placeholder, not a model";
+    EXPECT_FALSE(groups.addModelInstanceToGroup(a->getEntityId(), 8)) << "no such group";
+
+    Aabb box;
+    ASSERT_TRUE(groups.getGroupAABB(7, box));
+    Aabb expected;
+    expected.addBox(a->getBoundingBox());
+    expected.addBox(b->getBoundingBox());
+    EXPECT_EQ(box, expected);
+    EXPECT_LT(box.getMax().x, 10.0f) << "the placeholder's id does not bring the model instance in";
+
+    EXPECT_TRUE(groups.removeModelInstanceFromGroup(b->getEntityId(), 7));
+    Aabb one;
+    ASSERT_TRUE(groups.getGroupAABB(7, one));
+    Aabb onlyA;
+    onlyA.addBox(a->getBoundingBox());
+    EXPECT_EQ(one, onlyA);
+    EXPECT_TRUE(groups.removeGroup(7));
+    EXPECT_FALSE(groups.getGroupAABB(7, one));
+}
 
 TEST_F(ModelEntityManagerTest, FreedSlotsAreReusedAndTheNewInstanceIsUploadedIntoIt)
 {

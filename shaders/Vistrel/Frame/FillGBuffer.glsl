@@ -1,6 +1,15 @@
 // The opaque geometry passes: depth pre-pass, G-buffer words (as attachments or, after a depth
 // pre-pass, as storage images), velocities and emissive surfaces. Variants by macro, see
 // RenderInstanceBase::prepareGBufferShaderDrawCall.
+// SCENE_TEXTURES says where the materials' textures are: 0 nowhere (colours only), 1 in the
+// bindless table "SceneTextures", 2 in the NUM_TEX_ARRAYS texture arrays "ModelTextures".
+#if !defined(SCENE_TEXTURES) || defined(DEPTH_WRITE_ONLY)
+#undef SCENE_TEXTURES
+#define SCENE_TEXTURES 0
+#endif
+#if SCENE_TEXTURES == 1
+#extension GL_EXT_nonuniform_qualifier : require
+#endif
 #if !defined(DEPTH_WRITE_ONLY) || defined(SECTION_PLANE) || defined(ANIMATE_VEGETATION)
 #define USE_GBUFFER_PARAMS
 #endif
@@ -15,6 +24,14 @@ layout(std430, set = 0, binding = 2) readonly buffer MaterialsBuffer
 };
 #endif
 
+#if !defined(DEPTH_WRITE_ONLY)
+// 1 while the back faces of double-sided materials are drawn: they show the back material.
+layout(std140, set = 0, binding = 9) uniform FrontBacksideMaterialBlock
+{
+    int backside;
+} FrontBacksideMaterial;
+#endif
+
 #if defined(_VERTEX_)
 // Both depth passes must compute the same depth for the equal test of the geometry pass.
 invariant gl_Position;
@@ -23,6 +40,7 @@ layout(location = 0) in uint inInstance;
 #if !defined(DEPTH_WRITE_ONLY)
 layout(location = 4) in uint inNormal;
 layout(location = 3) in vec2 inUv;
+// The instance's front and back material.
 layout(location = 1) in uvec2 inMaterials;
 layout(location = 1) out vec3 outNormal;
 layout(location = 2) out vec2 outUv;
@@ -44,7 +62,7 @@ void main()
 #if !defined(DEPTH_WRITE_ONLY)
     outNormal = instanceNormalMatrix(entity) * decodeDirection(inNormal);
     outUv = inUv;
-    outMaterial = inMaterials.x;
+    outMaterial = FrontBacksideMaterial.backside != 0 ? inMaterials.y : inMaterials.x;
 #endif
 #if defined(VELOCITY)
     outCurrentClip = CameraDataUbo.unjitteredProjection * CameraDataUbo.view * world;
@@ -92,6 +110,81 @@ layout(location = 0) out vec4 outEmissive;
 layout(location = 0) out vec2 outVelocity;
 #endif
 
+#if SCENE_TEXTURES != 0
+// Per material the UV transformations of its four slots, six floats each: the columns of a
+// 3 x 3 matrix without its third row.
+layout(std430, set = 0, binding = 7) readonly buffer TextureTransformsBuffer
+{
+    float textureTransforms[];
+};
+// Per material four 64-bit handles as pairs of words: a bindless table index, or an array
+// index (low word) and layer (high word); all bits set for no texture.
+layout(std430, set = 0, binding = 8) readonly buffer TextureHandles
+{
+    uint textureHandles[];
+};
+#if SCENE_TEXTURES == 1
+layout(set = 0, binding = 10) uniform sampler2D SceneTextures[];
+#else
+layout(set = 0, binding = 10) uniform sampler2DArray ModelTextures[NUM_TEX_ARRAYS];
+#endif
+
+const uint AlbedoSlot = 0u;
+
+vec2 transformUv(uint material, uint slot, vec2 uv)
+{
+    uint base = (material * 4u + slot) * 6u;
+    if (base + 6u > uint(textureTransforms.length())) {
+        return uv;
+    }
+    vec2 c0 = vec2(textureTransforms[base], textureTransforms[base + 1u]);
+    vec2 c1 = vec2(textureTransforms[base + 2u], textureTransforms[base + 3u]);
+    vec2 c2 = vec2(textureTransforms[base + 4u], textureTransforms[base + 5u]);
+    return c0 * uv.x + c1 * uv.y + c2;
+}
+
+// The slot's texture at uv, or `fallback` when the material has none there. Gradients are taken
+// by the caller, outside the material-dependent branches.
+vec4 sampleSlot(uint material, uint slot, vec2 uv, vec2 dx, vec2 dy, vec4 fallback)
+{
+    uint word = (material * 4u + slot) * 2u;
+    // The table ends after the last material that has a texture.
+    if (word + 2u > uint(textureHandles.length())) {
+        return fallback;
+    }
+    uint handle = textureHandles[word];
+    if (handle == 0xFFFFFFFFu) {
+        return fallback;
+    }
+#if SCENE_TEXTURES == 1
+    return textureGrad(SceneTextures[nonuniformEXT(handle)], uv, dx, dy);
+#else
+    vec3 coordinates = vec3(uv, float(textureHandles[word + 1u]));
+    vec4 colour = fallback;
+    // Constant indices only: the array index differs between draws of one multi-draw.
+    for (int i = 0; i < NUM_TEX_ARRAYS; ++i) {
+        if (uint(i) == handle) {
+            colour = textureGrad(ModelTextures[i], coordinates, dx, dy);
+        }
+    }
+    return colour;
+#endif
+}
+
+vec3 texturedAlbedo(uint material, vec3 albedo)
+{
+    vec2 uv = transformUv(material, AlbedoSlot, inUv);
+    vec2 dx = dFdx(uv);
+    vec2 dy = dFdy(uv);
+#if defined(TEXTURE_LOD_BIAS) && defined(USE_GBUFFER_PARAMS)
+    float scale = exp2(GBufferParams.textureLodBias);
+    dx *= scale;
+    dy *= scale;
+#endif
+    return albedo * sampleSlot(material, AlbedoSlot, uv, dx, dy, vec4(1.0)).rgb;
+}
+#endif
+
 #if defined(VELOCITY)
 vec2 velocity()
 {
@@ -113,6 +206,9 @@ void main()
     uint base = inMaterial * 6u;
     vec4 surface = unpackUnorm4x8(materialWords[base]);
     vec3 albedo = surface.rgb;
+#if SCENE_TEXTURES != 0 && !defined(EMISSIVE)
+    albedo = texturedAlbedo(inMaterial, albedo);
+#endif
 #if defined(WHITEMODE)
     albedo = vec3(0.9);
 #endif

@@ -1,0 +1,378 @@
+// The transparency pass on this machine's device: an opaque wall behind two overlapping
+// half-transparent quads (red nearer the wall, green nearer the camera) goes through the world's
+// buffer switch and a render instance's G-buffer, then through the transparency pass on both
+// shading paths and with fewer stored layers than overlap. Read back: the composited colours in
+// depth order, the stencil counts of transparent fragments per pixel, and the untouched pixels
+// where nothing transparent lies. Also the layer tiling, the common block and the decisions that
+// steer the pass.
+
+#include "CullingTestSupport.h"
+
+#include "rl/frame/RenderingMode.h"
+#include "rl/instance/RenderInstance.h"
+#include "rl/scene/SceneRenderingManager.h"
+#include "rl/settings/RenderSettings.h"
+#include "rl/targets/AttachStencilOnly.h"
+#include "rl/transparency/AlphaLayerTiling.h"
+#include "rl/transparency/AlphaPass.h"
+
+#include "physics/Physics.h"
+#include "rhi/ClearInfo.h"
+#include "rhi/RenderTargetManager.h"
+#include "world/World.h"
+#include "world/materials/Material.h"
+#include "world/models/ModelLoaderProcedural.h"
+#include "world/textures/TextureDataManager.h"
+
+#include <cstring>
+
+namespace vistrel::renderer::rl::testing {
+namespace alphatest {
+
+constexpr glm::uvec2 Size{16, 16};
+constexpr glm::vec3 Background{0.2f, 0.4f, 0.6f};
+constexpr float Opacity = 0.5f;
+
+// Columns of row 8: the wall alone, red alone, red behind green, green alone.
+constexpr uint32_t WallOnly = 8 * 16 + 0;
+constexpr uint32_t RedOnly = 8 * 16 + 2;
+constexpr uint32_t Both = 8 * 16 + 8;
+constexpr uint32_t GreenOnly = 8 * 16 + 14;
+
+// An instance belongs to the model of its id with index 0.
+const world::EntityId WallModel(world::EntityIDType::Api, 50, 0);
+const world::EntityId RedModel(world::EntityIDType::Api, 51, 0);
+const world::EntityId GreenModel(world::EntityIDType::Api, 52, 0);
+
+world::ModelDataRaw quad(const glm::vec3& origin, const glm::vec3& width, const glm::vec3& height,
+                         const std::string& material)
+{
+    world::ModelDataRaw raw = world::ModelLoaderProcedural::CreateParallelogram(origin, width, height, 1);
+    raw.mesh.materialIndexGroups.clear();
+    raw.mesh.materialIndexGroups.push_back(
+        {0, uint32_t(raw.mesh.indices.size()), false, material, LevelOfDetail(0, 2)});
+    return raw;
+}
+
+class AlphaPassTest : public CullingTest {
+protected:
+    void SetUp() override
+    {
+        CullingTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        physicsWorld = std::make_unique<physics::Physics>(context->registry);
+        textures = std::make_unique<world::TextureDataManager>(context->filesystem, context->registry, m_allocator,
+                                                               executor(), nullptr, rhi::GpuMode::APPLE);
+        scene = std::make_unique<SceneRenderingManager>(executor(), m_allocator, context->filesystem, context->registry,
+                                                        *textures, *physicsWorld);
+        theWorld = std::make_unique<world::World>(context->filesystem, context->registry);
+        theWorld->registerMaterialObserver(&scene->getMaterialDataManager());
+        theWorld->registerModelDataObserver(&scene->getModelDataManager());
+        theWorld->registerModelEntityObserver(&scene->getModelEntityManager());
+        theWorld->registerLightEntityObserver(&scene->getLightManager());
+    }
+    void TearDown() override
+    {
+        pass.reset();
+        instance.reset();
+        mode.reset();
+        if (theWorld) {
+            theWorld->unregisterCollectionObservers();
+        }
+        theWorld.reset();
+        scene.reset();
+        textures.reset();
+        physicsWorld.reset();
+        CullingTest::TearDown();
+    }
+
+    void addMaterial(const std::string& name, const Color& albedo, float opacity)
+    {
+        world::MaterialParams params;
+        params.albedoColor = albedo;
+        params.opacity = opacity;
+        theWorld->addMaterial(world::Material::GenerateMaterialId(name), params, {});
+    }
+
+    void addModel(const world::EntityId& id, const world::EntityId& entity, const world::ModelDataRaw& raw)
+    {
+        ASSERT_EQ(theWorld->createModelFromRawData(id, raw), world::WorldResult::OK);
+        ASSERT_EQ(theWorld->addModelInstance(entity, glm::mat3(1.0f), glm::vec3(0.0f)), world::WorldResult::OK);
+    }
+
+    // The wall at z = -1.5 fills the view; red spans x in [-2, 1] at z = -0.5, green x in [-1, 2]
+    // at z = 0 (nearer the camera at z = 2).
+    void buildWorld(bool transparent = true)
+    {
+        addMaterial("AlphaTestWall", Color(0.5f, 0.5f, 0.5f), 1.0f);
+        addMaterial("AlphaTestRed", Color(1.0f, 0.0f, 0.0f), Opacity);
+        addMaterial("AlphaTestGreen", Color(0.0f, 1.0f, 0.0f), Opacity);
+        addModel(WallModel, world::EntityId(world::EntityIDType::Api, 50, 1), quad({-8, -8, -1.5f}, {16, 0, 0}, {0, 16, 0}, "AlphaTestWall"));
+        if (transparent) {
+            addModel(RedModel, world::EntityId(world::EntityIDType::Api, 51, 1), quad({-2, -8, -0.5f}, {3, 0, 0}, {0, 16, 0}, "AlphaTestRed"));
+            addModel(GreenModel, world::EntityId(world::EntityIDType::Api, 52, 1), quad({-1, -8, 0.0f}, {3, 0, 0}, {0, 16, 0}, "AlphaTestGreen"));
+        }
+        theWorld->switchBufferInNextFrame(world::World::SwitchCallback());
+        scene->preFrameUpdate(true);
+        theWorld->switchBuffer();
+        ASSERT_TRUE(scene->onUpdateData(nullptr));
+    }
+
+    // Two frames of the G-buffer, so that the transparent quads are in the view's culling result
+    // of the last frame (the one the transparency pass draws).
+    GBuffer makeGBuffer(unsigned layers)
+    {
+        context->registry.r_alphaMaxLayerCount.set(int(layers), SignalingMode::Emit);
+        mode = std::make_unique<RenderingMode>(context->registry);
+        instance = std::make_unique<RenderInstance>(executor(), m_renderTargets, *scene, m_allocator, context->registry,
+                                                    *mode, nullptr);
+        instance->initialize(Size);
+        mode->processInterruptions(0.0f, false, false, true, 1.0f);
+        instance->setCamera(frontCamera(Size), nullptr, 1.0f, 1.0f);
+        instance->fillGBuffer();
+        return instance->fillGBuffer();
+    }
+
+    rhi::RenderTarget makeScene()
+    {
+        rhi::TextureDefinitionParameters texture;
+        texture.texFormat = rhi::TextureFormat::RGBA_16F;
+        rhi::RenderTargetParameters request("AlphaTestScene", texture, rhi::ResolutionType::RelativeToShading,
+                                            glm::vec2(1.0f));
+        request.usage = rhi::DefaultRenderTargetUsage | rhi::TextureUsageFlagBits::STORAGE;
+        rhi::RenderTarget target = m_renderTargets->getTextureForRenderTarget(request);
+        rhi::ClearInfo clear;
+        clear.aspectMask = rhi::ClearInfo::COLOR;
+        clear.color = glm::vec4(Background, 1.0f);
+        executor().clearRenderTargets(clear, &target, 1);
+        return target;
+    }
+
+    AlphaPassParameters parameters() const
+    {
+        // The sun lies in the quads' plane: they are lit by the ambient term alone.
+        return AlphaPassParameters(context->registry, &instance->getCameraBuffer(), nullptr, instance->getCullingId(),
+                                   CullingParameters::CullingResultType::Previous, nullptr, glm::vec3(1, 0, 0));
+    }
+
+    // The stencil of the depth target per pixel, drawn as a value by one stencil-tested pass
+    // per possible count.
+    std::vector<uint32_t> stencilCounts(const rhi::RenderTarget& depth, uint32_t maxCount)
+    {
+        writeShader("StencilValue.glsl", R"(
+#include "Vistrel/Frame/FullScreen.glsl"
+#ifdef _FRAGMENT_
+layout(std140, set = 0, binding = 0) uniform StencilValueBlock { uint value; } StencilValue;
+layout(location = 0) out uint outValue;
+void main() { outValue = StencilValue.value; }
+#endif
+)");
+        rhi::RenderTarget counts = makeTarget(Size, rhi::TextureFormat::R_32UI);
+        rhi::ClearInfo clear;
+        clear.aspectMask = rhi::ClearInfo::COLOR;
+        clear.colorUint = glm::uvec4(1000u);
+        executor().clearRenderTargets(clear, &counts, 1);
+        for (uint32_t count = 0; count <= maxCount; ++count) {
+            rhi::DrawCall call;
+            call.setShader("StencilValue.glsl", {});
+            call.setRenderTargets(counts, rhi::attachStencilOnly(depth));
+            call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
+            call.pipelineState.depthStencil = rhi::DepthStencilState(
+                rhi::DepthState(false, rhi::CompareOperator::ALWAYS, false),
+                rhi::StencilState(true, rhi::StencilOperationState(
+                                            rhi::StencilOperation::KEEP, rhi::StencilOperation::KEEP,
+                                            rhi::StencilOperation::KEEP, rhi::CompareOperator::EQUAL, 0xFF, 0, count)));
+            call.attachResource("StencilValue", rhi::DataBlock<64>::fromValue(count));
+            executor().executeDrawCall(call);
+        }
+        return readWords(counts);
+    }
+
+    std::unique_ptr<physics::Physics> physicsWorld;
+    std::unique_ptr<world::TextureDataManager> textures;
+    std::unique_ptr<SceneRenderingManager> scene;
+    std::unique_ptr<world::World> theWorld;
+    std::unique_ptr<RenderingMode> mode;
+    std::unique_ptr<RenderInstance> instance;
+    std::unique_ptr<AlphaPass> pass;
+};
+
+// What one half-transparent layer of `albedo` makes of the colour behind it (ambient light only,
+// the material's opacity and albedo as the 8-bit material record holds them).
+glm::vec3 over(const glm::vec3& albedo, const glm::vec3& behind, float ambient)
+{
+    const float opacity = std::floor(Opacity * 255.0f) / 255.0f;
+    return albedo * ambient * opacity + behind * (1.0f - opacity);
+}
+
+void expectColour(const glm::vec4& actual, const glm::vec3& expected, const char* what)
+{
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(actual[c], expected[c], 0.01f) << what << " channel " << c;
+    }
+}
+
+struct PathCase {
+    const char* name;
+    bool highPerformance;
+    unsigned layers;
+};
+
+class AlphaPassPathTest : public AlphaPassTest, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(AlphaPassPathTest, LayersCompositeFromBackToFrontAndTheStencilCountsThem)
+{
+    const PathCase& c = GetParam();
+    context->registry.r_alphaForceHighPerformancePass.set(c.highPerformance, SignalingMode::Emit);
+    buildWorld();
+    GBuffer gBuffer = makeGBuffer(c.layers);
+    AlphaPass* alpha = instance->getAlphaPass();
+    ASSERT_NE(alpha, nullptr);
+    ASSERT_EQ(alpha->getLayerCount(), c.layers);
+    EXPECT_EQ(alpha->runHighPerformancePass(settings::QualityState::DEFAULT), c.highPerformance);
+
+    const rhi::RenderTarget sceneTarget = makeScene();
+    const rhi::RenderTarget result =
+        alpha->drawAlpha(gBuffer, sceneTarget, instance->getLastCamera(), parameters());
+    EXPECT_EQ(result.getTexture(), sceneTarget.getTexture());
+    EXPECT_EQ(scene->getModelRenderManager().getNumCommands(rhi::DrawType::TRANSPARENT_DRAW, std::nullopt), 2u);
+    EXPECT_NE(alpha->getCommonParametersBuffer(), nullptr);
+    const std::vector<glm::vec4> colours = readColours(result);
+    ASSERT_EQ(colours.size(), 256u);
+
+    const float ambient = settings::getAlphaIblAmbientAmount(context->registry);
+    const glm::vec3 red(1, 0, 0);
+    const glm::vec3 green(0, 1, 0);
+    expectColour(colours[WallOnly], Background, "no transparent surface");
+    expectColour(colours[RedOnly], over(red, Background, ambient), "red alone");
+    expectColour(colours[GreenOnly], over(green, Background, ambient), "green alone");
+    // Red lies behind green; with one stored layer only the nearer green is kept.
+    const glm::vec3 behindGreen = c.layers >= 2 ? over(red, Background, ambient) : Background;
+    expectColour(colours[Both], over(green, behindGreen, ambient), "red behind green");
+
+    // The counts do not depend on how many layers are stored.
+    const std::vector<uint32_t> counts = stencilCounts(gBuffer[GBufferTarget::DEPTH], 3);
+    EXPECT_EQ(counts[WallOnly], 0u);
+    EXPECT_EQ(counts[RedOnly], 1u);
+    EXPECT_EQ(counts[Both], 2u);
+    EXPECT_EQ(counts[GreenOnly], 1u);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, AlphaPassPathTest,
+                         ::testing::Values(PathCase{"Layered4", false, 4}, PathCase{"Layered2", false, 2},
+                                           PathCase{"Layered1", false, 1}, PathCase{"Fast4", true, 4},
+                                           PathCase{"Fast1", true, 1}),
+                         [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AlphaPassTest, WithoutTransparentSurfacesTheSceneComesBackUntouched)
+{
+    buildWorld(false);
+    GBuffer gBuffer = makeGBuffer(4);
+    const rhi::RenderTarget sceneTarget = makeScene();
+    const rhi::RenderTarget result =
+        instance->getAlphaPass()->drawAlpha(gBuffer, sceneTarget, instance->getLastCamera(), parameters());
+    EXPECT_EQ(result.getTexture(), sceneTarget.getTexture());
+    EXPECT_EQ(instance->getAlphaPass()->getCommonParametersBuffer(), nullptr) << "no GPU work at all";
+    expectColour(readColours(result)[RedOnly], Background, "untouched");
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(AlphaPassTest, TheRenderInstanceDrawsTheGlassIntoItsFrame)
+{
+    buildWorld();
+    makeGBuffer(4);
+    instance->startPipeline();
+    const std::vector<glm::vec4> colours = readColours(instance->getSceneBuffer()[SceneBufferTarget::CURRENT]);
+    ASSERT_EQ(colours.size(), 256u);
+    // The red glass tints the wall red: more red than green or blue where it alone lies.
+    EXPECT_GT(colours[RedOnly].r, colours[RedOnly].g);
+    EXPECT_GT(colours[GreenOnly].g, colours[GreenOnly].r);
+    EXPECT_NEAR(colours[WallOnly].r, colours[WallOnly].g, 0.02f);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST(AlphaLayerTiling, TilesGrowAsNearSquareGrids)
+{
+    const std::pair<unsigned, glm::uvec2> table[] = {
+        {1, {1, 1}}, {2, {2, 1}}, {3, {3, 1}}, {4, {2, 2}}, {5, {2, 3}}, {6, {3, 2}},
+    };
+    for (const auto& [layers, grid] : table) {
+        EXPECT_EQ(detail::getLayerTileGrid(layers), grid) << layers;
+        EXPECT_EQ(detail::getDepthTextureRes({100, 50}, layers), glm::uvec2(100, 50) * grid) << layers;
+    }
+}
+
+TEST_F(AlphaPassTest, LayerCountIsClampedAndTheCommonBlockHoldsTheGridAndTheSun)
+{
+    buildWorld();
+    makeGBuffer(4);
+    DepthNormalCache cache(context->registry, executor(), m_renderTargets);
+    AlphaPass seven(executor(), *scene, m_allocator, m_renderTargets, context->registry, nullptr, cache, 7);
+    EXPECT_EQ(seven.getLayerCount(), 6u);
+    seven.updateCommonAlphaPassParams(Size, parameters());
+    EXPECT_EQ(seven.getTileGrid(), glm::uvec2(3, 2));
+    const auto& block = seven.getCommonParameters();
+    glm::uvec2 grid;
+    std::memcpy(&grid, block.data() + 288, 8);
+    EXPECT_EQ(grid, glm::uvec2(3, 2));
+    glm::vec3 sun;
+    std::memcpy(&sun, block.data() + 208, 12);
+    EXPECT_EQ(sun, glm::vec3(1, 0, 0));
+    glm::vec2 inverse;
+    std::memcpy(&inverse, block.data() + 280, 8);
+    EXPECT_EQ(inverse, glm::vec2(1.0f / 16.0f));
+    float ambient;
+    std::memcpy(&ambient, block.data() + 236, 4);
+    EXPECT_EQ(ambient, settings::getAlphaIblAmbientAmount(context->registry));
+    EXPECT_NE(seven.getCommonParametersBuffer(), nullptr);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(AlphaPassTest, WithoutAGiPassNoLayerIsReflective)
+{
+    buildWorld();
+    makeGBuffer(4);
+    AlphaPass* alpha = instance->getAlphaPass();
+    AlphaPassParameters p = parameters();
+    EXPECT_FALSE(p.giAvailable);
+    for (const auto quality : {settings::QualityState::DEFAULT, settings::QualityState::HQ}) {
+        p.qualityState = quality;
+        for (unsigned layer = 0; layer < 4; ++layer) {
+            EXPECT_EQ(alpha->getAlphaReflectionMode(layer, p), settings::ReflectionMode::LOW);
+        }
+        EXPECT_EQ(alpha->countReflectiveLayers(p), 0);
+    }
+}
+
+TEST_F(AlphaPassTest, TheFastPathRunsAtTheLowestDetailInDefaultFramesInVrOrWhenForced)
+{
+    struct Case {
+        int sysSpec;
+        bool vr;
+        bool forced;
+        settings::QualityState quality;
+        bool fast;
+    };
+    const Case table[] = {
+        {0, false, false, settings::QualityState::DEFAULT, true},
+        {0, false, false, settings::QualityState::HQ, false},
+        {2, false, false, settings::QualityState::DEFAULT, false},
+        {2, true, false, settings::QualityState::HQ, true},
+        {3, false, true, settings::QualityState::HQ_CAPTURING, true},
+    };
+    buildWorld();
+    makeGBuffer(4);
+    for (const Case& c : table) {
+        context->registry.sys_spec.set(c.sysSpec, SignalingMode::Emit);
+        context->registry.vr_hmd.set(c.vr, SignalingMode::Emit);
+        context->registry.r_alphaForceHighPerformancePass.set(c.forced, SignalingMode::Emit);
+        EXPECT_EQ(instance->getAlphaPass()->runHighPerformancePass(c.quality), c.fast)
+            << c.sysSpec << c.vr << c.forced << int(c.quality);
+    }
+}
+
+} // namespace alphatest
+} // namespace vistrel::renderer::rl::testing

@@ -1,0 +1,314 @@
+// Water in the transparency pass on this machine's device: a water quad over a floor shades the
+// scene colour where it lies in front of the floor (tinted towards the water's colour by its depth)
+// and leaves every other pixel as it was; water behind the floor draws nothing. Also the variants
+// the water programs are built with, the wind vector and the mapping of the reflection setting.
+// The validation layer stays silent throughout.
+
+#include "CullingTestSupport.h"
+#include "TestEnvironment.h"
+
+#include "rl/frame/RenderingMode.h"
+#include "rl/instance/RenderInstance.h"
+#include "rl/scene/SceneRenderingManager.h"
+#include "rl/targets/GBuffer.h"
+#include "rl/water/WaterRendererAlphaPass.h"
+
+#include "physics/Physics.h"
+#include "rhi/RenderTargetManager.h"
+#include "rhi/TypedBuffers.h"
+#include "foundation/filesystem/FilesystemBase.h"
+#include "world/World.h"
+#include "world/materials/Material.h"
+#include "world/models/ModelLoaderProcedural.h"
+#include "world/textures/TextureDataManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+namespace vistrel::renderer::rl::testing {
+namespace watertest {
+
+using Mode = WaterRendererBase::WaterReflectionMode;
+
+constexpr glm::uvec2 Size{16, 16};
+const glm::vec4 Floor(0.2f, 0.8f, 0.2f, 1.0f);
+
+uint32_t pixel(uint32_t column, uint32_t row)
+{
+    return row * Size.x + column;
+}
+
+// The floor's colour as a half-float target holds it.
+bool isFloor(const glm::vec4& colour)
+{
+    const glm::vec4 difference = glm::abs(colour - Floor);
+    return std::max({difference.r, difference.g, difference.b, difference.a}) < 1e-3f;
+}
+
+bool hasMacro(const rhi::shader::UberParams& params, const char* name, const char* value = nullptr)
+{
+    const auto& macros = params.getMacros();
+    return std::any_of(macros.begin(), macros.end(),
+                       [&](const auto& macro) { return macro.first == name && (!value || macro.second == value); });
+}
+
+class WaterRendererTest : public CullingTest {
+protected:
+    void SetUp() override
+    {
+        CullingTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        // The installation's water images, as the build drew them.
+        const std::filesystem::path drawn =
+            vistrel::testing::binaryDir() / "lib" / "SystemData" / "Textures" / "Vistrel" / "Common";
+        const std::filesystem::path common =
+            context->filesystem.getDirectory(FileType::Texture, DirType::ReadOnly, true) / "Vistrel" / "Common";
+        std::filesystem::create_directories(common);
+        for (const char* file : {"waterNormal.png", "waterCaustics.png"}) {
+            ASSERT_TRUE(std::filesystem::exists(drawn / file)) << "the build draws " << file;
+            std::filesystem::copy_file(drawn / file, common / file, std::filesystem::copy_options::overwrite_existing);
+        }
+        physicsWorld = std::make_unique<physics::Physics>(context->registry);
+        textures = std::make_unique<world::TextureDataManager>(context->filesystem, context->registry, m_allocator,
+                                                               executor(), nullptr, rhi::GpuMode::APPLE);
+        scene = std::make_unique<SceneRenderingManager>(executor(), m_allocator, context->filesystem, context->registry,
+                                                        *textures, *physicsWorld);
+        theWorld = std::make_unique<world::World>(context->filesystem, context->registry);
+        theWorld->registerMaterialObserver(&scene->getMaterialDataManager());
+        theWorld->registerModelDataObserver(&scene->getModelDataManager());
+        theWorld->registerModelEntityObserver(&scene->getModelEntityManager());
+        theWorld->registerLightEntityObserver(&scene->getLightManager());
+        water = std::make_unique<WaterRendererAlphaPass>(context->registry, executor(), *scene, m_renderTargets,
+                                                         [this] { return clock; });
+    }
+    void TearDown() override
+    {
+        water.reset();
+        instance.reset();
+        mode.reset();
+        if (theWorld) {
+            theWorld->unregisterCollectionObservers();
+        }
+        theWorld.reset();
+        scene.reset();
+        textures.reset();
+        physicsWorld.reset();
+        CullingTest::TearDown();
+    }
+
+    void addMaterial(const std::string& name, const Color& albedo, world::MaterialType type)
+    {
+        world::MaterialParams params;
+        params.albedoColor = albedo;
+        params.materialType = type;
+        params.waterParams.waterColor = albedo;
+        theWorld->addMaterial(world::Material::GenerateMaterialId(name), params, {});
+    }
+
+    // A quad spanned by the edges from the origin, facing +Z, in one material, shown once.
+    void addQuad(uint32_t id, const glm::vec3& origin, const glm::vec3& edge0, const glm::vec3& edge1,
+                 const std::string& material)
+    {
+        world::ModelDataRaw raw = world::ModelLoaderProcedural::CreateParallelogram(origin, edge0, edge1, 1);
+        raw.mesh.materialIndexGroups.clear();
+        raw.mesh.materialIndexGroups.push_back(
+            {0, uint32_t(raw.mesh.indices.size()), false, material, LevelOfDetail(0, 2)});
+        const world::EntityId model(world::EntityIDType::Api, id, 0);
+        ASSERT_EQ(theWorld->createModelFromRawData(model, raw), world::WorldResult::OK);
+        ASSERT_EQ(theWorld->addModelInstance(world::EntityId(world::EntityIDType::Api, id, 1), glm::mat3(1.0f),
+                                             glm::vec3(0.0f)),
+                  world::WorldResult::OK);
+    }
+
+    // A floor at z = 0 over the whole view; water 1 in front of it over the left half, and
+    // water 0.5 behind it over the right half.
+    void buildWorld()
+    {
+        addMaterial("WaterTestFloor", Color(1.0f, 1.0f, 1.0f), world::MaterialType::GENERIC);
+        addMaterial("WaterTestWater", Color(0.0f, 0.2f, 1.0f), world::MaterialType::WATER);
+        addQuad(50, glm::vec3(-4.0f, -4.0f, 0.0f), glm::vec3(8.0f, 0.0f, 0.0f), glm::vec3(0.0f, 8.0f, 0.0f),
+                "WaterTestFloor");
+        addQuad(51, glm::vec3(-4.0f, -4.0f, 1.0f), glm::vec3(4.0f, 0.0f, 0.0f), glm::vec3(0.0f, 8.0f, 0.0f),
+                "WaterTestWater");
+        addQuad(52, glm::vec3(0.0f, -4.0f, -0.5f), glm::vec3(4.0f, 0.0f, 0.0f), glm::vec3(0.0f, 8.0f, 0.0f),
+                "WaterTestWater");
+        theWorld->switchBufferInNextFrame(world::World::SwitchCallback());
+        scene->preFrameUpdate(true);
+        theWorld->switchBuffer();
+        ASSERT_TRUE(scene->onUpdateData(nullptr));
+    }
+
+    // An RGBA_16F target filled with the floor's colour, usable as a storage image.
+    rhi::RenderTarget floorColoured()
+    {
+        rhi::TextureDefinitionParameters texture;
+        texture.texFormat = rhi::TextureFormat::RGBA_16F;
+        texture.resolution = glm::uvec3(Size, 0);
+        rhi::RenderTargetParameters parameters("WaterTest::Scene" + std::to_string(targets++), texture,
+                                               rhi::ResolutionType::Absolute, glm::vec2(1.0f));
+        parameters.usage = rhi::DefaultRenderTargetUsage | rhi::TextureUsageFlagBits::STORAGE;
+        const rhi::RenderTarget target = m_renderTargets->getTextureForRenderTarget(parameters);
+        writeShader("WaterTestFloor.glsl", R"(
+#include "Vistrel/Frame/FullScreen.glsl"
+#ifdef _FRAGMENT_
+layout(location = 0) in vec2 inUv;
+layout(location = 0) out vec4 color;
+void main() { color = vec4(0.2, 0.8, 0.2, 1.0); }
+#endif
+)");
+        rhi::DrawCall call;
+        call.setShader("WaterTestFloor.glsl", {});
+        call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
+        call.pipelineState.depthStencil.depth.depthTestEnable = false;
+        call.setRenderTargets(target);
+        executor().executeDrawCall(call);
+        return target;
+    }
+
+    struct Drawn {
+        std::vector<glm::vec4> target;
+        std::vector<glm::vec4> scene;
+    };
+
+    Drawn drawWater()
+    {
+        mode = std::make_unique<RenderingMode>(context->registry);
+        instance = std::make_unique<RenderInstance>(executor(), m_renderTargets, *scene, m_allocator, context->registry,
+                                                    *mode, nullptr);
+        instance->initialize(Size);
+        mode->processInterruptions(0.0f, false, false, true, 1.0f);
+        instance->setCamera(frontCamera(Size), nullptr, 1.0f, 1.0f);
+        GBuffer gBuffer = instance->fillGBuffer();
+        instance->fillDepthNormalCache(gBuffer);
+        const auto depth = std::dynamic_pointer_cast<rhi::Texture2D>(gBuffer[GBufferTarget::DEPTH].getTexture());
+        const auto depthNormals = std::dynamic_pointer_cast<rhi::Texture2D>(
+            instance->getDepthNormalCache()[DepthNormal::LAST_DEPTH_NORMAL].getTexture());
+        EXPECT_TRUE(depth && depthNormals);
+
+        const rhi::RenderTarget sample = floorColoured();
+        const rhi::RenderTarget write = floorColoured();
+        const rhi::RenderTarget target = floorColoured();
+        std::vector<glm::vec4> block(16, glm::vec4(0.0f));
+        block[0] = water->getGlobalWindParamsAnimationTime(scene->getWindVector());
+        const auto common = m_allocator->allocateBufferPtr<rhi::UniformBuffer>(
+            "WaterTest", "AlphaPassCommonParams", uint32_t(block.size() * sizeof(glm::vec4)), block.data(),
+            rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::UNIFORM),
+            rhi::MemoryPropertyFlags(rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED));
+        const rhi::DepthStencilState noDepth(rhi::DepthState(false, rhi::CompareOperator::ALWAYS, false),
+                                             rhi::StencilState());
+        water->drawWaterAlphaPass(nullptr, instance->getCameraBuffer().buffer, common, target, depth, depthNormals,
+                                  nullptr, nullptr, settings::ReflectionMode::LOW, 0, rhi::RenderTarget(), false,
+                                  settings::QualityState::DEFAULT, false, sample, write, noDepth, false);
+        return {readColours(target), readColours(write)};
+    }
+
+    std::unique_ptr<physics::Physics> physicsWorld;
+    std::unique_ptr<world::TextureDataManager> textures;
+    std::unique_ptr<SceneRenderingManager> scene;
+    std::unique_ptr<world::World> theWorld;
+    std::unique_ptr<RenderingMode> mode;
+    std::unique_ptr<RenderInstance> instance;
+    std::unique_ptr<WaterRendererAlphaPass> water;
+    double clock = 0.0;
+    int targets = 0;
+};
+
+TEST_F(WaterRendererTest, WaterInFrontOfTheFloorTintsTheSceneAndLeavesTheRestUnchanged)
+{
+    buildWorld();
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_EQ(scene->getModelRenderManager().getNumCommands(rhi::DrawType::WATER_DRAW, std::nullopt), 2u);
+    const Drawn drawn = drawWater();
+    ASSERT_EQ(drawn.target.size(), size_t(Size.x * Size.y));
+    for (const auto* image : {&drawn.target, &drawn.scene}) {
+        const glm::vec4 underWater = (*image)[pixel(4, 8)];
+        EXPECT_LT(underWater.g, Floor.g * 0.9f)
+            << "green light absorbed by blue water " << underWater.r << " " << underWater.g << " " << underWater.b;
+        EXPECT_GT(underWater.b / underWater.g, Floor.b / Floor.g * 1.5f)
+            << "tinted towards the water " << underWater.r << " " << underWater.g << " " << underWater.b;
+        for (const uint32_t column : {10u, 13u}) {
+            EXPECT_TRUE(isFloor((*image)[pixel(column, 8)])) << "water behind the floor, column " << column;
+        }
+        EXPECT_TRUE(isFloor((*image)[pixel(9, 8)])) << "next to the water";
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(WaterRendererTest, WithoutWaterNothingChanges)
+{
+    addMaterial("WaterTestFloor", Color(1.0f, 1.0f, 1.0f), world::MaterialType::GENERIC);
+    addQuad(50, glm::vec3(-4.0f, -4.0f, 0.0f), glm::vec3(8.0f, 0.0f, 0.0f), glm::vec3(0.0f, 8.0f, 0.0f),
+            "WaterTestFloor");
+    theWorld->switchBufferInNextFrame(world::World::SwitchCallback());
+    scene->preFrameUpdate(true);
+    theWorld->switchBuffer();
+    ASSERT_TRUE(scene->onUpdateData(nullptr));
+    EXPECT_EQ(scene->getModelRenderManager().getNumCommands(rhi::DrawType::WATER_DRAW, std::nullopt), 0u);
+    const Drawn drawn = drawWater();
+    for (const glm::vec4& colour : drawn.scene) {
+        ASSERT_TRUE(isFloor(colour));
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(WaterRendererTest, TheVariantsFollowTheReflectionSettingAndQuality)
+{
+    EXPECT_EQ(WaterRendererBase::GetWaterReflectionMode(settings::ReflectionMode::LOW), Mode::NO_SPECULAR_RESULT);
+    EXPECT_EQ(WaterRendererBase::GetWaterReflectionMode(settings::ReflectionMode::MEDIUM), Mode::SPECULAR_RESULT);
+    EXPECT_EQ(WaterRendererBase::GetWaterReflectionMode(settings::ReflectionMode::HIGH), Mode::SPECULAR_RESULT);
+
+    struct Case {
+        Mode mode;
+        settings::QualityState quality;
+        const char* present;
+        const char* absent;
+    };
+    const Case cases[] = {
+        {Mode::SPEC_REQUEST, settings::QualityState::DEFAULT, "SPEC_REQUEST_PASS", "QUALITY_MODE"},
+        {Mode::SINGLE_SHADING, settings::QualityState::HQ, "SINGLE_SHADING_PASS", "SPEC_REQUEST_PASS"},
+        {Mode::SPECULAR_RESULT, settings::QualityState::HQ_CAPTURING, "QUALITY_MODE", "SINGLE_SHADING_PASS"},
+        {Mode::NO_SPECULAR_RESULT, settings::QualityState::DEFAULT, "ALPHA_PASS", "SECTION_PLANE"},
+    };
+    for (const Case& c : cases) {
+        const rhi::shader::UberParams params = water->getUberParams(c.mode, c.quality, false);
+        EXPECT_TRUE(hasMacro(params, c.present)) << c.present;
+        EXPECT_FALSE(hasMacro(params, c.absent)) << c.absent;
+        EXPECT_TRUE(hasMacro(params, "ALPHA_PASS", ""));
+        EXPECT_TRUE(hasMacro(params, "WATER_REFLECTION_MODE", std::to_string(int(c.mode)).c_str()));
+        EXPECT_FALSE(hasMacro(params, "VR"));
+    }
+    context->registry.vr_hmd.value = true;
+    EXPECT_TRUE(hasMacro(water->getCommonUberParams(true, Mode::SPEC_REQUEST, false), "VR"));
+    EXPECT_TRUE(hasMacro(water->getCommonUberParams(true, Mode::SPEC_REQUEST, false), "SECTION_PLANE"));
+}
+
+TEST_F(WaterRendererTest, TheWindVectorScalesByTheStrongestWindAndCarriesTheClock)
+{
+    clock = 12.5;
+    context->registry.g_windStrength.value = 0.0f;
+    EXPECT_EQ(water->getGlobalWindParamsAnimationTime(glm::vec4(0.0f)), glm::vec4(0.0f, 0.0f, 0.0f, 12.5f));
+    context->registry.g_windStrength.value = 4.0f;
+    const glm::vec4 wind = water->getGlobalWindParamsAnimationTime(glm::vec4(8.0f, 0.2f, -4.0f, 0.2f));
+    EXPECT_FLOAT_EQ(wind.x, 0.5f);
+    EXPECT_FLOAT_EQ(wind.y, -0.25f);
+    EXPECT_FLOAT_EQ(wind.z, 0.5f) << "sqrt(4 / 16)";
+    EXPECT_FLOAT_EQ(wind.w, 12.5f);
+}
+
+TEST_F(WaterRendererTest, TheBuiltInImagesAreLoadedAndOnlyTheDesktopSceneIsAccepted)
+{
+    ASSERT_TRUE(water->getCausticsTexture());
+    ASSERT_TRUE(water->getWaterNormalTexture());
+    EXPECT_NE(water->getCausticsTexture(), textures->getErrorTexture()) << "the build drew the caustics image";
+    EXPECT_EQ(water->getWaterNormalTexture()->getResolution(0), glm::uvec2(256));
+    QuadScene other(executor(), m_allocator, {QuadScene::Quad{}});
+    EXPECT_THROW(WaterRendererAlphaPass(context->registry, executor(), other, m_renderTargets, {}), std::bad_cast);
+}
+
+} // namespace watertest
+} // namespace vistrel::renderer::rl::testing

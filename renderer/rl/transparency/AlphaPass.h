@@ -1,0 +1,132 @@
+#pragma once
+
+// The transparency pass of a view: everything that is not opaque (the TRANSPARENT_DRAW
+// surfaces) composited over the lit and composed scene. Per pixel it first stores the depths of
+// up to `layerCount` (at most 6) nearest transparent fragments in a tiled integer texture
+// ("AlphaDepthLayerTiles", see AlphaLayerTiling.h) while the stencil of the G-buffer depth
+// counts every transparent fragment in front of the opaque surface; then it either shades the
+// stored layers one at a time from the farthest to the nearest (the layered path), or shades
+// them all in one geometry pass into per-layer images and composites those in two full-screen
+// passes (the high-performance path: low detail level, VR, or r_alphaForceHighPerformancePass).
+// A pixel with more transparent fragments than stored layers shows the nearest `layerCount`.
+//
+// Reflections of transparent surfaces come from the sky cube map only: the GI pass that would
+// trace them does not exist yet, so no ray requests are written and every layer takes the sky
+// reflection path. Water and fog are not drawn here yet.
+//
+// Slices: AlphaPass.cpp (frame order, common block, decisions), AlphaPassLayers.cpp (layer
+// depths and stencil counts), AlphaPassShading.cpp (layered and high-performance shading).
+// Render thread only; one pass per view.
+
+#include "rl/base/RendererSubclass.h"
+#include "rl/settings/RenderSettingsTypes.h"
+#include "rl/transparency/AlphaPassParameters.h"
+
+#include "rhi/DrawCall.h"
+#include "rhi/GPUResourceAllocatorUser.h"
+#include "rhi/RenderTarget.h"
+#include "rhi/shader/UberParams.h"
+
+#include <glm/vec2.hpp>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace vistrel::renderer {
+class CVarRegistry;
+}
+
+namespace vistrel::renderer::rhi {
+class Texture2D;
+class UniformBuffer;
+} // namespace vistrel::renderer::rhi
+
+namespace vistrel::renderer::world {
+class Camera;
+}
+
+namespace vistrel::renderer::rl {
+
+class DepthNormalCache;
+class GBuffer;
+class SceneRenderingManager;
+class ShadowGeneratorDirectional;
+
+class AlphaPass : public RendererSubclass, public rhi::GPUResourceAllocatorUser {
+public:
+    using AlphaPassParameters = rl::AlphaPassParameters;
+
+    static constexpr unsigned MaxLayers = 6;
+    static constexpr uint32_t CommonParametersSize = 304;
+
+    // `shadowGenerator` may be null: no sun shadows.
+    AlphaPass(rhi::RenderExecutor& executor, SceneRenderingManager& sceneRenderingManager,
+              const rhi::GPUResourceAllocatorPtr& allocator, const std::shared_ptr<rhi::RenderTargetManager>& fboManager,
+              const CVarRegistry& registry,
+              const ShadowGeneratorDirectional* shadowGenerator, const DepthNormalCache& depthNormalCache,
+              unsigned maxLayers);
+    ~AlphaPass() override;
+
+    // The whole pass over `scene` (a storage-capable RGBA_16F target); answers the target that
+    // holds the result (`scene` itself, or a copy of it when nothing is transparent).
+    rhi::RenderTarget drawAlpha(GBuffer& gbuffer, const rhi::RenderTarget& scene, const world::Camera& camera,
+                                const AlphaPassParameters& parameters);
+    // Depth of the nearest transparent surface per pixel ("AlphaDepth"); `target` gives the
+    // resolution type.
+    rhi::RenderTarget alphaDepth(const rhi::RenderTarget& target, const AlphaPassParameters& parameters);
+
+    void updateCommonAlphaPassParams(const glm::uvec2& resolution, const AlphaPassParameters& parameters);
+    bool runHighPerformancePass(settings::QualityState quality) const;
+    settings::ReflectionMode getAlphaReflectionMode(unsigned layer, const AlphaPassParameters& parameters) const;
+    // The layers (loop indices) whose reflection mode is not the lowest.
+    int countReflectiveLayers(const AlphaPassParameters& parameters) const;
+    bool drawClearCoat() const;
+
+    // Layer depths into the tiles, transparent-fragment counts into the stencil of `depthStencil`.
+    void alphaCullAndStencilPrepass(rhi::RenderTarget& depthStencil, const AlphaPassParameters& parameters);
+
+    rhi::RenderTarget renderAlphaFragments(const world::Camera& camera, const GBuffer& gbuffer,
+                                           const rhi::RenderTarget& scene, const AlphaPassParameters& parameters);
+    rhi::RenderTarget renderAlphaHighPerformancePass(const world::Camera& camera, const GBuffer& gbuffer,
+                                                     const rhi::RenderTarget& scene,
+                                                     const AlphaPassParameters& parameters);
+    rhi::DrawCall prepareAlphaPassDrawCall(rhi::shader::UberParams params, const AlphaPassParameters& parameters,
+                                           int reflectionLayer, std::optional<int> numSpecLayers) const;
+    void copyDepthColorPrePass(unsigned layer, const rhi::RenderTarget& depthStencil,
+                               const std::shared_ptr<rhi::UniformBuffer>& cameraUbo,
+                               const rhi::RenderTarget& background, const rhi::RenderTarget& current);
+
+    // The sun's shadow map generator (null: no sun shadows); it may arrive after the pass.
+    void setShadowGenerator(const ShadowGeneratorDirectional* generator) noexcept { m_shadowGenerator = generator; }
+    unsigned getLayerCount() const noexcept { return m_layerCount; }
+    glm::uvec2 getTileGrid() const noexcept { return m_tileGrid; }
+    const std::shared_ptr<rhi::Texture2D>& getLayerTilesTexture() const noexcept { return m_layerTilesTexture; }
+    const std::shared_ptr<rhi::UniformBuffer>& getCommonParametersBuffer() const noexcept
+    {
+        return m_commonParametersBuffer;
+    }
+    // The 304-byte block as it was last uploaded.
+    const std::array<uint8_t, CommonParametersSize>& getCommonParameters() const noexcept { return m_commonBlock; }
+
+private:
+    bool hasTransparentCommands() const;
+    void bindLighting(rhi::DrawCall& call, const AlphaPassParameters& parameters) const;
+    // A pooled storage target relative to the render resolution; `ratio` (1, 1) or the tile grid.
+    rhi::RenderTarget requestTarget(const char* name, rhi::TextureFormat format, bool mutableFormat,
+                                    glm::vec2 ratio = glm::vec2(1.0f)) const;
+    void setLayerShadingState(rhi::DrawCall& call) const;
+
+    const ShadowGeneratorDirectional* m_shadowGenerator;
+    const CVarRegistry& m_registry;
+    const unsigned m_layerCount;
+    glm::uvec2 m_tileGrid{1, 1};
+    SceneRenderingManager& m_sceneRenderingManager;
+    const DepthNormalCache& m_depthNormalCache;
+    std::shared_ptr<rhi::Texture2D> m_layerTilesTexture;
+    std::shared_ptr<rhi::UniformBuffer> m_commonParametersBuffer;
+    std::array<uint8_t, CommonParametersSize> m_commonBlock{};
+};
+
+} // namespace vistrel::renderer::rl

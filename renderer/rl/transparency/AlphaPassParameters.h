@@ -1,0 +1,67 @@
+#pragma once
+
+// The per-frame input of the transparency pass: which culling result to draw, the camera, the
+// section plane, the quality of the frame, the sky and the sun, and what reflections may use.
+// Reflections traced by the GI pass need a GI pass; without one (`giAvailable` false) every
+// layer is shaded with sky reflections only. The fog of the frame joins this record once fog
+// is drawn before the transparency stage.
+
+#include "rl/culling/CullingId.h"
+#include "rl/culling/CullingParameters.h"
+#include "rl/settings/RenderSettingsTypes.h"
+
+#include "control/camera/CameraUbo.h"
+#include "rhi/RenderTarget.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <memory>
+
+class SectionPlaneState;
+
+namespace vistrel::renderer {
+class CVarRegistry;
+}
+
+namespace vistrel::renderer::rhi {
+class Cubemap;
+}
+
+namespace vistrel::renderer::rl {
+
+class RenderingMode;
+
+struct AlphaPassParameters {
+    AlphaPassParameters(const CVarRegistry& registry, const world::CameraUbo::CameraBuffer* cameraBuffer,
+                        const SectionPlaneState* sectionPlaneState, CullingId cullingId,
+                        CullingParameters::CullingResultType cullingResultType,
+                        std::shared_ptr<rhi::Cubemap> skyCubeMap, const glm::vec3& sunDirection);
+    AlphaPassParameters(const CVarRegistry& registry, const world::CameraUbo::CameraBuffer* cameraBuffer,
+                        const SectionPlaneState* sectionPlaneState, CullingId cullingId,
+                        CullingParameters::CullingResultType cullingResultType,
+                        std::shared_ptr<rhi::Cubemap> skyCubeMap, const glm::vec3& sunDirection,
+                        const RenderingMode* renderingMode, rhi::RenderTarget lastSceneTarget);
+
+    // Quality, sample index, accumulation and texture bias of the current frame.
+    void setCurrentRenderingMode(const RenderingMode& mode, const CVarRegistry& registry);
+    // NONE without a GI pass.
+    settings::RayTracingMode rayTracingMode() const noexcept { return settings::RayTracingMode::NONE; }
+
+    CullingId cullingId;
+    CullingParameters::CullingResultType cullingResultType;
+    const world::CameraUbo::CameraBuffer* cameraBuffer;
+    const SectionPlaneState* sectionPlaneState;
+    settings::QualityState qualityState = settings::QualityState::DEFAULT;
+    std::shared_ptr<rhi::Cubemap> skyCubeMap;
+    uint64_t frameSampleIndex = 0;
+    bool accumulating = false;
+    float textureLodBias = 0.0f;
+    glm::vec3 sunDirection;
+    glm::vec3 sunIntensity{0.0f};
+    rhi::RenderTarget lastSceneTarget;
+    bool reflectionsEnabled = false;
+    bool giAvailable = false;
+};
+
+} // namespace vistrel::renderer::rl

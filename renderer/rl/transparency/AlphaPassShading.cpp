@@ -1,0 +1,254 @@
+// The shading of the stored transparency layers (a slice of AlphaPass): the layered path, one
+// geometry pass per layer from the farthest to the nearest, and the high-performance path, one
+// geometry pass into per-layer images and two full-screen passes.
+
+#include "rl/transparency/AlphaPass.h"
+
+#include "rl/lighting/ScreenPassState.h"
+#include "rl/scene/ModelRenderManager.h"
+#include "rl/scene/SceneRendering.h"
+#include "rl/scene/SceneRenderingManager.h"
+#include "rl/shadows/ShadowGeneratorDirectional.h"
+#include "rl/targets/GBuffer.h"
+
+#include "cvars/CVarRegistry.h"
+#include "rhi/Cubemap.h"
+#include "rhi/RenderExecutor.h"
+#include "rhi/RenderTargetManager.h"
+#include "rhi/Texture2D.h"
+
+#include <utility>
+
+namespace vistrel::renderer::rl {
+namespace {
+
+constexpr const char* AlphaShader = "Vistrel/Transparency/AlphaPass.glsl";
+constexpr const char* CopyShader = "Vistrel/Transparency/AlphaCopyPass.glsl";
+constexpr const char* CompositeShader = "Vistrel/Transparency/AlphaCompositePass.glsl";
+using rhi::CompareOperator;
+using rhi::StencilOperation;
+
+rhi::StencilState selectByCount(CompareOperator compare, uint32_t reference)
+{
+    return rhi::StencilState(true, rhi::StencilOperationState(StencilOperation::KEEP, StencilOperation::KEEP,
+                                                              StencilOperation::KEEP, compare, 0xFF, 0xFF, reference));
+}
+
+rhi::TextureImageBinding image(const rhi::RenderTarget& target, rhi::ImageAccessType access,
+                               rhi::ImageUnitFormat format)
+{
+    return rhi::TextureImageBinding{target.getTexture(), access, format};
+}
+
+const MaterialRenderingFlags LayerFlags =
+    MaterialRenderingFlags(MaterialRenderingFlagBits::CULL_STATE_PER_DRAW_TYPE)
+    | MaterialRenderingFlagBits::FRONT_BACKSIDE_MATERIAL;
+
+// A full-screen pass over the depth-stencil target that touches the pixels the stencil selects.
+void setFullScreenSelection(rhi::DrawCall& call, const rhi::RenderTarget& depthStencil, CompareOperator compare,
+                            uint32_t reference)
+{
+    call.setRenderTargets(depthStencil);
+    lighting::setScreenPassState(call, rhi::BlendState());
+    call.pipelineState.depthStencil.stencil = selectByCount(compare, reference);
+}
+
+} // namespace
+
+rhi::DrawCall AlphaPass::prepareAlphaPassDrawCall(rhi::shader::UberParams params, const AlphaPassParameters& parameters,
+                                                  int reflectionLayer, std::optional<int> numSpecLayers) const
+{
+    const bool whiteMode = m_registry.r_polystyrolMode.value || m_registry.r_paperModelMode.value;
+    params.setEmptyMacro("BLUE_NOISE_SAMPLER", true);
+    params.setEmptyMacro("WHITE_MODE", whiteMode);
+    params.setConstant("MAX_DEPTHVALUES", m_layerCount);
+    params.setEmptyMacro("QUALITY_MODE", parameters.qualityState != settings::QualityState::DEFAULT);
+    params.setEmptyMacro("TEXTURE_LOD_BIAS", !whiteMode);
+    params.setConstant("REFLECTION_LAYER", reflectionLayer);
+    if (numSpecLayers) {
+        params.setConstant("NUM_SPEC_LAYERS", *numSpecLayers);
+    }
+    // What this system binds for the lighting of a layer.
+    params.setEmptyMacro("SUN_SHADOWS", m_shadowGenerator && m_shadowGenerator->getShadowMap());
+    params.setEmptyMacro("SKY_CUBE", parameters.skyCubeMap != nullptr);
+
+    rhi::DrawCall call;
+    call.setShader(AlphaShader, params);
+    call.uniformBuffer("CameraDataUbo", parameters.cameraBuffer->buffer);
+    call.storageBuffer("InstanceDataBuffer", m_sceneRenderingManager.getModelInstanceBuffer(),
+                       rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ), false, {});
+    updateMaterialUniforms(call, m_sceneRenderingManager);
+    return call;
+}
+
+void AlphaPass::bindLighting(rhi::DrawCall& call, const AlphaPassParameters& parameters) const
+{
+    call.uniformBuffer("AlphaPassCommonParams", m_commonParametersBuffer);
+    call.uniformSampler("FragmentDepths", std::static_pointer_cast<rhi::TextureBase>(m_layerTilesTexture),
+                        lighting::nearestClampSampler());
+    if (m_shadowGenerator && m_shadowGenerator->getShadowMap()) {
+        const rhi::SamplerSpecification compare(
+            rhi::TextureFilter::LINEAR, rhi::TextureFilter::LINEAR, rhi::TextureWrapMode::CLAMP_TO_EDGE,
+            rhi::TextureWrapMode::CLAMP_TO_EDGE, rhi::TextureWrapMode::CLAMP_TO_EDGE,
+            rhi::TextureCompareMode::REFERENCE, rhi::TextureCompareFunction::GEQUAL);
+        call.uniformSampler("GlobalShadowMap",
+                            std::static_pointer_cast<rhi::TextureBase>(m_shadowGenerator->getShadowMap()), compare);
+    }
+    if (parameters.skyCubeMap) {
+        call.uniformSampler("SkyCubeMap", std::static_pointer_cast<rhi::TextureBase>(parameters.skyCubeMap),
+                            rhi::SamplerSpecification());
+    }
+}
+
+void AlphaPass::setLayerShadingState(rhi::DrawCall& call) const
+{
+    // The rendering interface decides how a line polygon mode is honoured.
+    const rhi::PolygonMode mode = m_registry.r_wireframe.value ? rhi::PolygonMode::LINE : rhi::PolygonMode::FILL;
+    call.pipelineState.rasterizer =
+        rhi::RasterizerState(rhi::CullFaceMode::BACK, rhi::PolygonOffsetState(), rhi::DiscardState::RASTERIZE, mode);
+}
+
+rhi::RenderTarget AlphaPass::renderAlphaFragments(const world::Camera& /*camera*/, const GBuffer& gbuffer,
+                                                  const rhi::RenderTarget& scene, const AlphaPassParameters& parameters)
+{
+    if (!m_commonParametersBuffer || !m_layerTilesTexture) {
+        return scene;
+    }
+    // Without a GI pass no layer is reflective: no request images, no trace; every layer takes
+    // the sky reflections.
+    const rhi::RenderTarget& depth = gbuffer[GBufferTarget::DEPTH];
+    const unsigned n = m_layerCount;
+    ModelRenderManager& models = m_sceneRenderingManager.getModelRenderManager();
+    rhi::RenderTarget previous = scene;
+    rhi::RenderTarget current = requestTarget("AlphaTempA", rhi::TextureFormat::RGBA_16F, false);
+    for (unsigned L = 0; L < n; ++L) {
+        const bool last = L == n - 1;
+        if (last) {
+            current = scene;
+        }
+        copyDepthColorPrePass(L, depth, parameters.cameraBuffer->buffer, previous, current);
+
+        const bool sameImage = previous.getTexture() == current.getTexture();
+        rhi::shader::UberParams params;
+        params.setEmptyMacro("HQ_SUNSHADOWS", parameters.qualityState != settings::QualityState::DEFAULT || last);
+        params.setEmptyMacro("SKYBOX_REFLECTIONS", true);
+        params.setEmptyMacro("BACKGROUND_IS_TARGET", sameImage);
+        rhi::DrawCall call = prepareAlphaPassDrawCall(params, parameters, int(n - 1 - L), std::nullopt);
+        call.setRenderTargets(depth);
+        bindLighting(call, parameters);
+        if (!sameImage) {
+            call.uniformImageTexture("BackgroundTexture",
+                                     image(previous, rhi::ImageAccessType::READ, rhi::ImageUnitFormat::RGBA16F), false);
+        }
+        call.uniformImageTexture(
+            "CurrentSceneBuffer",
+            image(current, sameImage ? rhi::ImageAccessType::READ_WRITE : rhi::ImageAccessType::WRITE,
+                  rhi::ImageUnitFormat::RGBA16F),
+            true);
+        call.pipelineState.depthStencil = rhi::DepthStencilState(
+            rhi::DepthState(false, CompareOperator::ALWAYS, false), selectByCount(CompareOperator::LESS_OR_EQUAL, n - L));
+        setLayerShadingState(call);
+        drawSceneGeometry(parameters.cullingResultType, parameters.cullingId, call, {rhi::DrawType::TRANSPARENT_DRAW},
+                          standardStreams(), models, executor, LayerFlags);
+
+        std::swap(previous, current);
+        if (L == 0 && !last) {
+            current = requestTarget("AlphaTempB", rhi::TextureFormat::RGBA_16F, false);
+        }
+    }
+    return scene;
+}
+
+void AlphaPass::copyDepthColorPrePass(unsigned layer, const rhi::RenderTarget& depthStencil,
+                                      const std::shared_ptr<rhi::UniformBuffer>& /*cameraUbo*/,
+                                      const rhi::RenderTarget& background, const rhi::RenderTarget& current)
+{
+    if (layer + 1 >= m_layerCount) {
+        return;
+    }
+    rhi::shader::UberParams params;
+    params.setConstant("MAX_DEPTHVALUES", m_layerCount);
+    params.setConstant("CURRENT_LAYER", layer);
+    rhi::DrawCall call;
+    call.setShader(CopyShader, params);
+    setFullScreenSelection(call, depthStencil, CompareOperator::GREATER, m_layerCount - layer);
+    call.uniformImageTexture("BackgroundTexture",
+                             image(background, rhi::ImageAccessType::READ, rhi::ImageUnitFormat::RGBA16F), false);
+    call.uniformImageTexture("CurrentSceneBuffer",
+                             image(current, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RGBA16F), true);
+    executor.executeDrawCall(call);
+}
+
+rhi::RenderTarget AlphaPass::renderAlphaHighPerformancePass(const world::Camera& /*camera*/, const GBuffer& gbuffer,
+                                                            const rhi::RenderTarget& scene,
+                                                            const AlphaPassParameters& parameters)
+{
+    if (!m_commonParametersBuffer || !m_layerTilesTexture) {
+        return scene;
+    }
+    const rhi::RenderTarget& depth = gbuffer[GBufferTarget::DEPTH];
+    const glm::vec2 tiles(m_tileGrid);
+    // 1. Per-layer images, tiled like the layer depths.
+    rhi::RenderTarget tint = requestTarget("TintColorPerLayer", rhi::TextureFormat::RGBA_8, true, tiles);
+    rhi::RenderTarget shading = requestTarget("AlphaShadingPerLayer", rhi::TextureFormat::RGBA_16F, true, tiles);
+    rhi::RenderTarget refraction = requestTarget("RefractionUvs", rhi::TextureFormat::RG_16F, true, tiles);
+    executor.clearRenderTargets(tint, shading, refraction);
+
+    // 3. One geometry pass shades every stored layer (no reflective layers without a GI pass).
+    const int reflective = countReflectiveLayers(parameters);
+    rhi::shader::UberParams params;
+    params.setEmptyMacro("SINGLE_SHADING_PASS", true);
+    rhi::DrawCall call = prepareAlphaPassDrawCall(params, parameters, 0, reflective);
+    call.setRenderTargets(depth);
+    bindLighting(call, parameters);
+    call.uniformImageTexture("AlphaShadingPerLayer",
+                             image(shading, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RGBA16F), true);
+    call.uniformImageTexture("TintColorPerLayer",
+                             image(tint, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RGBA8), true);
+    call.uniformImageTexture("RefractionUvs",
+                             image(refraction, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RG16F), true);
+    call.pipelineState.depthStencil = rhi::DepthStencilState(rhi::GetGeometryWriteDepthState(false), rhi::StencilState());
+    setLayerShadingState(call);
+    drawSceneGeometry(parameters.cullingResultType, parameters.cullingId, call, {rhi::DrawType::TRANSPARENT_DRAW},
+                      standardStreams(), m_sceneRenderingManager.getModelRenderManager(), executor, LayerFlags);
+
+    // 5. The background behind the layers.
+    rhi::RenderTarget background = requestTarget("AlphaResult", rhi::TextureFormat::RGBA_16F, false);
+    rhi::shader::UberParams preparationParams;
+    preparationParams.setEmptyMacro("BACKGROUND_PREPARATION", true);
+    rhi::DrawCall preparation;
+    preparation.setShader(CompositeShader, preparationParams);
+    setFullScreenSelection(preparation, depth, CompareOperator::NOT_EQUAL, 0);
+    preparation.uniformImageTexture(
+        "CurrentSceneBuffer", image(background, rhi::ImageAccessType::READ_WRITE, rhi::ImageUnitFormat::RGBA16F), true);
+    preparation.uniformImageTexture("Background", image(scene, rhi::ImageAccessType::READ, rhi::ImageUnitFormat::RGBA16F),
+                                    false);
+    preparation.uniformImageTexture("RefractionUvs",
+                                    image(refraction, rhi::ImageAccessType::READ, rhi::ImageUnitFormat::RG16F), false);
+    executor.executeDrawCall(preparation);
+
+    // 6. The layers over it, into the scene.
+    rhi::shader::UberParams compositeParams;
+    compositeParams.setConstant("MAX_DEPTHVALUES", m_layerCount);
+    compositeParams.setEmptyMacro("SKYBOX_REFLECTIONS", true);
+    compositeParams.setConstant("NUM_SPEC_LAYERS", reflective);
+    rhi::DrawCall composite;
+    composite.setShader(CompositeShader, compositeParams);
+    setFullScreenSelection(composite, depth, CompareOperator::NOT_EQUAL, 0);
+    composite.uniformImageTexture("CurrentSceneBuffer",
+                                  image(scene, rhi::ImageAccessType::READ_WRITE, rhi::ImageUnitFormat::RGBA16F), true);
+    composite.uniformImageTexture("Background",
+                                  image(background, rhi::ImageAccessType::READ, rhi::ImageUnitFormat::RGBA16F), false);
+    composite.uniformSampler("FragmentDepths", std::static_pointer_cast<rhi::TextureBase>(m_layerTilesTexture),
+                             lighting::nearestClampSampler());
+    composite.uniformBuffer("CameraDataUbo", parameters.cameraBuffer->buffer);
+    composite.uniformBuffer("AlphaPassCommonParams", m_commonParametersBuffer);
+    composite.uniformImageTexture("ShadingPerLayer",
+                                  image(shading, rhi::ImageAccessType::READ, rhi::ImageUnitFormat::RGBA16F), false);
+    composite.uniformImageTexture("TintColorPerLayer",
+                                  image(tint, rhi::ImageAccessType::READ, rhi::ImageUnitFormat::RGBA8), false);
+    executor.executeDrawCall(composite);
+    return scene;
+}
+
+} // namespace vistrel::renderer::rl

@@ -1,0 +1,46 @@
+#pragma once
+
+// Entity groups: model instances and placeholder instances collected under a group number
+// chosen by the application, so that they can be bounded (and later moved and tested for
+// intersections) together. Render thread only. A group's box is the union of its model
+// instances' boxes as the model entity manager holds them (empty without one).
+
+#include "foundation/math/Aabb.h"
+#include "world/entities/EntityId.h"
+
+#include <map>
+#include <set>
+
+namespace vistrel::renderer::world {
+
+class ModelEntityManager;
+
+class EntityGroupManager {
+public:
+    struct Group {
+        std::set<EntityId> models;
+        std::set<EntityId> auxInstances;
+    };
+
+    void initialize(ModelEntityManager* models) { m_models = models; }
+
+    // False when the group exists already (it is kept).
+    bool createGroup(int group);
+    bool removeGroup(int group);
+    // False when the group does not exist or the instance is (not) in it already.
+    bool addModelInstanceToGroup(EntityId id, int group);
+    bool addAuxInstanceToGroup(EntityId id, int group);
+    bool removeModelInstanceFromGroup(EntityId id, int group);
+    bool removeAuxInstanceFromGroup(EntityId id, int group);
+    // Grows `box` by the boxes of the group's model instances; false for an unknown group.
+    bool getGroupAABB(int group, Aabb& box) const;
+
+    // The group, or null.
+    const Group* findGroup(int group) const;
+
+private:
+    std::map<int, Group> m_groups;
+    ModelEntityManager* m_models = nullptr;
+};
+
+} // namespace vistrel::renderer::world

@@ -1,0 +1,32 @@
+// What every program of the transparency pass shares: the common parameter block
+// "AlphaPassCommonParams" (304 bytes, std140) and the addressing of the layer tiles. The stored
+// layers lie side by side in one texture of tileGrid.x x tileGrid.y tiles of the render
+// resolution; layer k (0 the nearest) is tile (k % tileGrid.x, k / tileGrid.x). A texel holds the
+// bits of a stored depth (reversed depth: larger is nearer, so the bits order like the depths);
+// 0 means no layer.
+layout(std140, set = 0, binding = 8) uniform AlphaPassCommonParamsBlock
+{
+    mat4 pixelProjection;
+    mat4 worldToShadowMap;
+    mat4 reprojection;
+    vec4 sectionPlane;
+    vec3 sunDirection;
+    float textureLodBias;
+    vec3 sunIntensity;
+    float ambientAmount;
+    vec2 subsampleRatio;
+    vec2 padding0;
+    vec4 wind;
+    vec2 lastDepthToPos;
+    vec2 inverseResolution;
+    uvec2 tileGrid;
+    float subsampleFactor;
+    float padding1;
+} AlphaPassCommonParams;
+
+ivec2 layerTexel(ivec2 pixel, uint layer, ivec2 tiledSize)
+{
+    ivec2 tile = tiledSize / ivec2(AlphaPassCommonParams.tileGrid);
+    uint columns = AlphaPassCommonParams.tileGrid.x;
+    return pixel + ivec2(int(layer % columns), int(layer / columns)) * tile;
+}

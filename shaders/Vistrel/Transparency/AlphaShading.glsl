@@ -1,0 +1,64 @@
+// The lighting of one transparent fragment: its material colour lit by the ambient term and the
+// sun (shadowed by the global shadow map where one is bound), plus the sky's reflection where a
+// sky cube map is bound. The answer is premultiplied: `colour` is what the layer adds,
+// `transmittance` what it lets through of the colour behind it (one minus the opacity, tinted).
+layout(std430, set = 0, binding = 2) readonly buffer MaterialsBuffer
+{
+    uint materialWords[];
+};
+#if defined(SUN_SHADOWS)
+layout(set = 0, binding = 12) uniform sampler2DShadow GlobalShadowMap;
+#endif
+#if defined(SKY_CUBE)
+layout(set = 0, binding = 13) uniform samplerCube SkyCubeMap;
+#endif
+
+struct LayerShading {
+    vec3 colour;
+    vec3 transmittance;
+};
+
+float sunShadow(vec3 worldPosition)
+{
+#if defined(SUN_SHADOWS)
+    vec4 shadow = AlphaPassCommonParams.worldToShadowMap * vec4(worldPosition, 1.0);
+    shadow.xyz /= shadow.w;
+    if (any(lessThan(shadow.xy, vec2(0.0))) || any(greaterThan(shadow.xy, vec2(1.0)))) {
+        return 1.0;
+    }
+    return texture(GlobalShadowMap, shadow.xyz);
+#else
+    return 1.0;
+#endif
+}
+
+LayerShading shadeLayer(uint material, vec3 normal, vec3 worldPosition)
+{
+    uint base = material * 6u;
+    vec4 surface = unpackUnorm4x8(materialWords[base]);
+    vec4 tintRoughness = unpackUnorm4x8(materialWords[base + 1u]);
+    vec3 albedo = surface.rgb;
+#if defined(WHITE_MODE)
+    albedo = vec3(0.9);
+#endif
+    float opacity = surface.a;
+    vec3 n = normalize(normal);
+    vec3 toEye = normalize(CameraDataUbo.eyePosition - worldPosition);
+    if (dot(n, toEye) < 0.0) {
+        n = -n;
+    }
+    float sun = max(dot(n, AlphaPassCommonParams.sunDirection), 0.0) * sunShadow(worldPosition);
+    vec3 lit = albedo * (vec3(AlphaPassCommonParams.ambientAmount) + AlphaPassCommonParams.sunIntensity * sun);
+    LayerShading shading;
+    shading.colour = lit * opacity;
+    shading.transmittance = (1.0 - opacity) * tintRoughness.rgb;
+#if defined(SKY_CUBE)
+    // Schlick's Fresnel term of glass; the sky is what a sky-only reflection sees.
+    float cosine = clamp(dot(n, toEye), 0.0, 1.0);
+    float fresnel = 0.04 + 0.96 * pow(1.0 - cosine, 5.0);
+    vec3 sky = texture(SkyCubeMap, reflect(-toEye, n)).rgb;
+    shading.colour = mix(shading.colour, sky, fresnel);
+    shading.transmittance *= 1.0 - fresnel;
+#endif
+    return shading;
+}

@@ -1,0 +1,36 @@
+// The vertex stage of the transparent geometry programs. The layer depths stored by one program
+// are found again by the others by their exact value, so every program computes the position
+// with this same code.
+#include "../Frame/CameraData.glsl"
+#include "../Frame/SceneData.glsl"
+#if defined(SHADED_GEOMETRY)
+#include "../Frame/GBufferEncoding.glsl"
+#endif
+
+#if defined(_VERTEX_)
+invariant gl_Position;
+layout(location = 2) in vec3 inPosition;
+layout(location = 0) in uint inInstance;
+#if defined(SHADED_GEOMETRY)
+layout(location = 4) in uint inNormal;
+layout(location = 3) in vec2 inUv;
+layout(location = 1) in uvec2 inMaterials;
+layout(location = 1) out vec3 outNormal;
+layout(location = 2) out vec2 outUv;
+layout(location = 3) flat out uint outMaterial;
+#endif
+layout(location = 0) out vec3 outWorldPosition;
+
+void main()
+{
+    uint entity = instanceIndex(inInstance);
+    vec4 world = instanceTransform(entity) * vec4(inPosition, 1.0);
+    outWorldPosition = world.xyz;
+    gl_Position = CameraDataUbo.viewProjection * world;
+#if defined(SHADED_GEOMETRY)
+    outNormal = instanceNormalMatrix(entity) * decodeDirection(inNormal);
+    outUv = inUv;
+    outMaterial = inMaterials.x;
+#endif
+}
+#endif

@@ -1,0 +1,245 @@
+// Water surfaces inside the transparency pass, one program for three passes:
+// - SPEC_REQUEST_PASS: where the water is the surface in front, a request for a traced specular
+//   reflection (depth bits and the encoded normal) into the request images;
+// - SINGLE_SHADING_PASS: the water's shading, tint and refraction offset into the per-layer
+//   images of the high-performance path;
+// - otherwise: the water shaded over the scene colour (refraction of what lies below, tinted and
+//   absorbed with the water's depth, caustics, and a Fresnel reflection of the sky or the traced
+//   specular result), written to the colour target and to the scene image.
+// Every draw is drawn twice, front faces and back faces ("FrontBacksideMaterial").
+#include "../Frame/CameraData.glsl"
+#include "../Frame/GBufferEncoding.glsl"
+#include "../Frame/SceneData.glsl"
+
+layout(std430, set = 0, binding = 2) readonly buffer MaterialsBuffer
+{
+    uint materialWords[];
+};
+layout(std140, set = 0, binding = 3) uniform FrontBacksideMaterialBlock
+{
+    uint isBackside;
+} FrontBacksideMaterial;
+// The transparency pass's common block: its first vector is the wind and animation time.
+layout(std140, set = 0, binding = 4) uniform AlphaPassCommonParamsBlock
+{
+    vec4 windParamsAnimationTime;
+} AlphaPassCommonParams;
+
+#if defined(_VERTEX_)
+layout(location = 2) in vec3 inPosition;
+layout(location = 0) in uint inInstance;
+layout(location = 4) in uint inNormal;
+layout(location = 1) in uvec2 inMaterials;
+layout(location = 0) out vec3 outWorldPosition;
+layout(location = 1) out vec3 outNormal;
+layout(location = 2) flat out uint outMaterial;
+
+void main()
+{
+    uint entity = instanceIndex(inInstance);
+    vec4 world = instanceTransform(entity) * vec4(inPosition, 1.0);
+    outWorldPosition = world.xyz;
+    outNormal = instanceNormalMatrix(entity) * decodeDirection(inNormal);
+    outMaterial = inMaterials.x;
+    gl_Position = CameraDataUbo.viewProjection * world;
+}
+#endif
+
+#if defined(_FRAGMENT_)
+layout(location = 0) in vec3 inWorldPosition;
+layout(location = 1) in vec3 inNormal;
+layout(location = 2) flat in uint inMaterial;
+layout(location = 0) out vec4 outColor;
+
+layout(set = 0, binding = 5) uniform sampler2D WaterNormalTex;
+layout(set = 0, binding = 6) uniform sampler2D FragmentDepths;
+
+#if defined(SPEC_REQUEST_PASS)
+layout(set = 0, binding = 7, rg32ui) uniform writeonly uimage2D SpecRequestsTiled;
+#if defined(FULL_RES_SPEC)
+layout(set = 0, binding = 8, rg32ui) uniform writeonly uimage2D SpecRequestsFullres;
+#endif
+#else
+layout(set = 0, binding = 9) uniform usampler2D DepthNormals;
+layout(set = 0, binding = 10) uniform sampler2D CausticsTex;
+#if defined(SKY_CUBE_MAP)
+layout(set = 0, binding = 11) uniform samplerCube SkyCubeMap;
+#endif
+#if defined(SUN_OCCLUSION)
+layout(set = 0, binding = 12) uniform sampler2D SunOcclusionTex;
+#endif
+#if defined(SUN_SHADOW_MAP)
+layout(set = 0, binding = 13) uniform sampler2DShadow GlobalShadowMap;
+#endif
+#if defined(BLUE_NOISE_SAMPLER)
+layout(std430, set = 0, binding = 14) readonly buffer SobolBuffer
+{
+    int sobol[];
+};
+layout(std430, set = 0, binding = 22) readonly buffer ScramblingTileBuffer
+{
+    int scramblingTile[];
+};
+layout(std430, set = 0, binding = 23) readonly buffer RankingTileBuffer
+{
+    int rankingTile[];
+};
+
+// A blue-noise value in [0, 1) for this pixel (sample 0, dimension 0).
+float blueNoise(ivec2 pixel)
+{
+    int index = (pixel.x & 127) + (pixel.y & 127) * 128;
+    int rank = rankingTile[index * 8] & 255;
+    int value = sobol[rank * 256] ^ scramblingTile[index * 8];
+    return float(value & 255) / 256.0;
+}
+#endif
+#endif
+
+#if defined(SINGLE_SHADING_PASS)
+#if defined(SPEC_REQUESTS_TILED)
+layout(set = 0, binding = 15, rg32ui) uniform readonly uimage2D SpecRequestsTiled;
+#endif
+layout(set = 0, binding = 16, rgba16f) uniform writeonly image2D AlphaShadingPerLayer;
+layout(set = 0, binding = 17, rgba8) uniform writeonly image2D TintColorPerLayer;
+layout(set = 0, binding = 18, rg16f) uniform writeonly image2D RefractionUvs;
+#elif !defined(SPEC_REQUEST_PASS)
+layout(set = 0, binding = 19) uniform sampler2D SceneCurrentTex;
+layout(set = 0, binding = 20, rgba16f) uniform writeonly image2D CurrentSceneBuffer;
+#if defined(SPECULAR_RESULT_BOUND) && WATER_REFLECTION_MODE == 3
+layout(set = 0, binding = 21) uniform sampler2D SpecularResult;
+#endif
+#endif
+
+const vec3 SkyTint = vec3(0.55, 0.7, 0.9);
+
+// A water material's record: per-channel absorption (byte 0 to 2 of word 0), wind direction as
+// signed bytes, wave height and wave scale (word 1), caustics intensity (byte 0 of word 2).
+struct WaterMaterial
+{
+    vec3 absorption;
+    float waveHeight;
+    float waveScale;
+    float caustics;
+};
+
+WaterMaterial waterMaterial(uint material)
+{
+    uint base = material * 6u;
+    vec4 waves = unpackUnorm4x8(materialWords[base + 1u]);
+    WaterMaterial water;
+    water.absorption = unpackUnorm4x8(materialWords[base]).rgb;
+    water.waveHeight = waves.z;
+    water.waveScale = waves.w;
+    water.caustics = unpackUnorm4x8(materialWords[base + 2u]).x;
+    return water;
+}
+
+// The surface normal with the animated ripples of the normal image, facing the camera.
+vec3 waterNormal(vec3 position, WaterMaterial water)
+{
+    vec3 normal = normalize(inNormal);
+    if (FrontBacksideMaterial.isBackside != 0u) {
+        normal = -normal;
+    }
+    vec4 wind = AlphaPassCommonParams.windParamsAnimationTime;
+    vec2 drift = wind.xy * wind.w;
+    float frequency = mix(0.5, 0.05, water.waveScale);
+    vec2 ripple = texture(WaterNormalTex, position.xz * frequency + drift).xy * 2.0 - 1.0;
+    ripple += texture(WaterNormalTex, position.xz * frequency * 0.43 - drift * 0.7 + 0.37).xy * 2.0 - 1.0;
+    ripple *= 0.3 * water.waveHeight * (0.3 + wind.z);
+    vec3 tangent = normalize(abs(normal.y) < 0.99 ? cross(normal, vec3(0.0, 1.0, 0.0)) : vec3(1.0, 0.0, 0.0));
+    vec3 bitangent = cross(normal, tangent);
+    return normalize(normal + tangent * ripple.x + bitangent * ripple.y);
+}
+
+#if !defined(SPEC_REQUEST_PASS)
+// The world position of the opaque surface behind a pixel (reversed depth; 0 is the far plane).
+vec3 opaquePosition(ivec2 pixel, vec2 uv)
+{
+    float depth = uintBitsToFloat(texelFetch(DepthNormals, pixel, 0).r);
+    vec4 world = inverse(CameraDataUbo.viewProjection) * vec4(uv * 2.0 - 1.0, depth, 1.0);
+    return world.xyz / world.w;
+}
+
+vec3 reflectedSky(vec3 direction)
+{
+#if defined(SKY_CUBE_MAP)
+    return textureLod(SkyCubeMap, direction, 0.0).rgb;
+#else
+    return mix(SkyTint * 0.6, SkyTint, clamp(direction.y * 0.5 + 0.5, 0.0, 1.0));
+#endif
+}
+
+float sunLight()
+{
+    float light = 1.0;
+#if defined(SUN_OCCLUSION)
+    light *= textureLod(SunOcclusionTex, vec2(0.5), 0.0).r;
+#endif
+    return light;
+}
+#endif
+
+void main()
+{
+    ivec2 pixel = ivec2(gl_FragCoord.xy);
+    // Behind the opaque surface or the transparent layer this pass belongs to: nothing to do.
+    if (gl_FragCoord.z < texelFetch(FragmentDepths, pixel, 0).r - 1e-6) {
+        discard;
+    }
+    WaterMaterial water = waterMaterial(inMaterial);
+    vec3 normal = waterNormal(inWorldPosition, water);
+#if defined(SPEC_REQUEST_PASS)
+    uvec2 request = uvec2(floatBitsToUint(gl_FragCoord.z), encodeDirection(normal));
+    ivec2 tile = pixel / 2;
+    if (all(lessThan(tile, imageSize(SpecRequestsTiled)))) {
+        imageStore(SpecRequestsTiled, tile, uvec4(request, 0u, 0u));
+    }
+#if defined(FULL_RES_SPEC)
+    imageStore(SpecRequestsFullres, pixel, uvec4(request, 0u, 0u));
+#endif
+    outColor = vec4(0.0);
+#else
+    vec2 uv = gl_FragCoord.xy * CameraDataUbo.inverseShadingResolution;
+    vec3 view = normalize(inWorldPosition - CameraDataUbo.eyePosition);
+    vec3 albedo = clamp(1.0 - water.absorption, 0.0, 1.0);
+
+    // How deep the water is along the view ray, and how much light it absorbs on the way.
+    vec3 below = opaquePosition(pixel, uv);
+    float thickness = min(distance(below, inWorldPosition), 50.0);
+    vec3 transmittance = exp(-water.absorption * thickness * 2.0);
+    vec2 offset = normal.xz * 0.03 * min(thickness, 1.0);
+    float caustics = texture(CausticsTex, below.xz * 0.5 + AlphaPassCommonParams.windParamsAnimationTime.w * 0.05).r;
+
+    float cosine = clamp(dot(-view, normal), 0.0, 1.0);
+    float fresnel = 0.02 + 0.98 * pow(1.0 - cosine, 5.0);
+#if defined(SPECULAR_RESULT_BOUND) && WATER_REFLECTION_MODE == 3
+    vec3 reflection = textureLod(SpecularResult, uv, 0.0).rgb;
+#else
+    vec3 reflection = reflectedSky(reflect(view, normal));
+#endif
+    vec3 deepColour = albedo * 0.25 * sunLight();
+#if defined(SINGLE_SHADING_PASS)
+    imageStore(AlphaShadingPerLayer, pixel, vec4(reflection * fresnel + deepColour * (1.0 - transmittance), fresnel));
+    imageStore(TintColorPerLayer, pixel, vec4(transmittance * (1.0 - fresnel), 1.0));
+    imageStore(RefractionUvs, pixel, vec4(uv + offset, 0.0, 0.0));
+#if defined(BLUE_NOISE_SAMPLER)
+    outColor = vec4(fresnel + (blueNoise(pixel) - 0.5) / 255.0);
+#else
+    outColor = vec4(fresnel);
+#endif
+#else
+    vec3 scene = textureLod(SceneCurrentTex, clamp(uv + offset, vec2(0.0), vec2(1.0)), 0.0).rgb;
+    scene *= 1.0 + water.caustics * (caustics - 0.4) * (1.0 - transmittance.b);
+    vec3 refracted = scene * transmittance + deepColour * (1.0 - transmittance);
+    vec3 colour = mix(refracted, reflection, fresnel);
+#if defined(BLUE_NOISE_SAMPLER)
+    colour += (blueNoise(pixel) - 0.5) / 255.0;
+#endif
+    imageStore(CurrentSceneBuffer, pixel, vec4(colour, 1.0));
+    outColor = vec4(colour, 1.0);
+#endif
+#endif
+}
+#endif
