@@ -11,36 +11,18 @@
 #include "ChildProcess.h"
 #include "TaskSamples.h"
 #include "TestEnvironment.h"
+#include "views/OneLineJson.h"
 
 using namespace std::chrono_literals;
 using namespace Vistrel::ViewManagement;
 using Vistrel::testing::ArchiveOf;
 using Vistrel::testing::ChildProcess;
 using Vistrel::testing::Hex;
+using Vistrel::ViewModel::OneLineJson;
 
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
-template <class T>
-std::string jsonOf(T const& value)
-{
-    // The archive's text on one line: line breaks and indentation become single spaces.
-    std::string line;
-    bool gap = false;
-    for (char const c : CerealSerialisable<T>(value).json()) {
-        if (c == '\n' || c == ' ' || c == '\t') {
-            gap = true;
-            continue;
-        }
-        if (gap && !line.empty()) {
-            line += ' ';
-        }
-        gap = false;
-        line += c;
-    }
-    return line;
-}
 
 CameraPose pose(Vistrel::Vector3 position, Vistrel::Quaternion orientation)
 {
@@ -67,12 +49,11 @@ protected:
         if (std::getenv("DISPLAY") == nullptr) {
             GTEST_SKIP() << "no display: run under xvfb-run";
         }
-        peer.emplace(
-            (vistrel::testing::binaryDir() / "tests" / "app_plugin_peer").string(),
-            std::vector<std::string>{"launch", (vistrel::testing::binaryDir() / "VistrelStudio.app" / "Contents"
-                                                / "MacOS" / "VistrelStudio")
-                                                   .string()},
-            std::map<std::string, std::string>{{"QT_QPA_PLATFORM", "xcb"}});
+        peer.emplace((vistrel::testing::binaryDir() / "tests" / "app_plugin_peer").string(),
+                     std::vector<std::string>{"launch", (vistrel::testing::binaryDir() / "VistrelStudio.app"
+                                                         / "Contents" / "MacOS" / "VistrelStudio")
+                                                            .string()},
+                     std::map<std::string, std::string>{{"QT_QPA_PLATFORM", "xcb"}});
         ASSERT_TRUE(peer->readLineStartingWith("APP_PID ", 10s));
         peer->writeLine("send WindowManagement::openMainView -");
         ASSERT_TRUE(lineWith("Render window ")) << "the main view never presented";
@@ -117,7 +98,7 @@ TEST_F(ViewSync, TheRendererReportsTheHostsCameraProjectionAndSun)
     send("syncCameraPose", moved);
     auto line = lineWith("syncCameraPose(): the renderer's camera pose: ");
     ASSERT_TRUE(line);
-    EXPECT_NE(line->find(jsonOf(moved)), std::string::npos) << *line;
+    EXPECT_NE(line->find(OneLineJson(moved)), std::string::npos) << *line;
 
     for (Camera const& camera : {perspective(0.75f, FieldOfViewOrientation::Vertical),
                                  perspective(1.25f, FieldOfViewOrientation::Horizontal)}) {
@@ -125,10 +106,10 @@ TEST_F(ViewSync, TheRendererReportsTheHostsCameraProjectionAndSun)
         // The projection changes; the pose stays.
         line = lineWith("syncCameraProjection(): the renderer's camera pose: ");
         ASSERT_TRUE(line);
-        EXPECT_NE(line->find(jsonOf(moved)), std::string::npos) << *line;
+        EXPECT_NE(line->find(OneLineJson(moved)), std::string::npos) << *line;
         line = lineWith("syncCameraProjection(): the renderer's projection: ");
         ASSERT_TRUE(line);
-        EXPECT_NE(line->find(jsonOf(camera)), std::string::npos) << *line;
+        EXPECT_NE(line->find(OneLineJson(camera)), std::string::npos) << *line;
     }
 
     PlaceAndTimeSunPosition place;
@@ -141,13 +122,13 @@ TEST_F(ViewSync, TheRendererReportsTheHostsCameraProjectionAndSun)
         send("syncSunPosition", SunPosition(place));
         line = lineWith("syncSunPosition(): the renderer's sun: ");
         ASSERT_TRUE(line);
-        EXPECT_NE(line->find(jsonOf(SunPosition(place))), std::string::npos) << *line;
+        EXPECT_NE(line->find(OneLineJson(SunPosition(place))), std::string::npos) << *line;
     }
     SunPosition const overhead = ExplicitSunPosition{0.0f, 0.0f};
     send("syncSunPosition", overhead);
     line = lineWith("syncSunPosition(): the renderer's sun: ");
     ASSERT_TRUE(line);
-    EXPECT_NE(line->find(jsonOf(overhead)), std::string::npos) << *line;
+    EXPECT_NE(line->find(OneLineJson(overhead)), std::string::npos) << *line;
 }
 
 TEST_F(ViewSync, ValuesThatAreNoCameraOrSunAreRefusedAndChangeNothing)
@@ -193,8 +174,8 @@ TEST_F(ViewSync, ValuesThatAreNoCameraOrSunAreRefusedAndChangeNothing)
     send("syncCameraProjection", lens);
     line = lineWith("syncCameraProjection(): the renderer's camera pose: ");
     ASSERT_TRUE(line);
-    EXPECT_NE(line->find(jsonOf(good)), std::string::npos) << *line;
+    EXPECT_NE(line->find(OneLineJson(good)), std::string::npos) << *line;
     line = lineWith("syncCameraProjection(): the renderer's projection: ");
     ASSERT_TRUE(line);
-    EXPECT_NE(line->find(jsonOf(lens)), std::string::npos) << *line;
+    EXPECT_NE(line->find(OneLineJson(lens)), std::string::npos) << *line;
 }

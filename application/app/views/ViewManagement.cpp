@@ -4,9 +4,9 @@
 #include <ctime>
 #include <limits>
 
-#include "Include/Shared/CerealSerialisable.h"
 #include "logging/Log.h"
 #include "state/ViewportInformationProvider.h"
+#include "views/OneLineJson.h"
 
 namespace Vistrel::ViewModel {
 
@@ -85,31 +85,10 @@ std::string sunProblem(SunPosition const& sun)
     return {};
 }
 
-template <class T>
-std::string jsonOf(T const& value)
-{
-    // The archive's text on one line: line breaks and indentation become single spaces.
-    std::string line;
-    bool gap = false;
-    for (char const c : CerealSerialisable<T>(value).json()) {
-        if (c == '\n' || c == ' ' || c == '\t') {
-            gap = true;
-            continue;
-        }
-        if (gap && !line.empty()) {
-            line += ' ';
-        }
-        gap = false;
-        line += c;
-    }
-    return line;
-}
-
 } // namespace
 
-ViewManagement::ViewManagement(Vistrel::ViewManagement::IViewManagementPLUGIN* commLayer,
-                               IVisualHandler* visualHandler, Settings::VisualSettings* settings,
-                               ViewportInformationProvider* viewportInfo)
+ViewManagement::ViewManagement(Vistrel::ViewManagement::IViewManagementPLUGIN* commLayer, IVisualHandler* visualHandler,
+                               Settings::VisualSettings* settings, ViewportInformationProvider* viewportInfo)
     : m_plugin(commLayer)
     , m_visual(visualHandler)
     , m_settings(settings)
@@ -157,7 +136,8 @@ void ViewManagement::syncSunPosition(SunPosition const& sun)
     }
     if (m_visual != nullptr) {
         m_visual->setSunPosition(sun);
-        Log::Information("ViewManagement::syncSunPosition(): the renderer's sun: {}", jsonOf(m_visual->getSunPosition()));
+        Log::Information("ViewManagement::syncSunPosition(): the renderer's sun: {}",
+                         OneLineJson(m_visual->getSunPosition()));
     }
 }
 
@@ -191,9 +171,10 @@ Camera ViewManagement::currentCameraProjection() const
 
 void ViewManagement::logRendererCamera(char const* operation) const
 {
-    Log::Information("ViewManagement::{}(): the renderer's camera pose: {}", operation, jsonOf(currentCameraPose()));
+    Log::Information("ViewManagement::{}(): the renderer's camera pose: {}", operation,
+                     OneLineJson(currentCameraPose()));
     Log::Information("ViewManagement::{}(): the renderer's projection: {}", operation,
-                     jsonOf(currentCameraProjection()));
+                     OneLineJson(currentCameraProjection()));
 }
 
 void ViewManagement::notKept(char const* operation) const
