@@ -118,7 +118,7 @@ const std::shared_ptr<rhi::Texture2D>& RenderInstance::exposureTexture()
 
 rhi::RenderTarget RenderInstance::alphaPass(GBuffer& gBuffer, const rhi::RenderTarget& scene)
 {
-    // Fog joins here once it is drawn before the transparency layers.
+    // The fog result stays empty until the view draws its fog before this step.
     if (!m_alphaPass || registry.r_lightView.value || registry.r_skipAlpha.value) {
         return scene;
     }
@@ -126,7 +126,7 @@ rhi::RenderTarget RenderInstance::alphaPass(GBuffer& gBuffer, const rhi::RenderT
     const SectionPlaneState sectionPlane(m_sectionPlane.value_or(glm::vec4(0.0f)));
     const AlphaPassParameters parameters(registry, &cameraBuffer, &sectionPlane, cullingId,
                                          CullingParameters::CullingResultType::Previous, nullptr, m_sunDirection,
-                                         &m_renderingMode, m_sceneBuffer[SceneBufferTarget::LAST]);
+                                         &m_renderingMode, m_sceneBuffer[SceneBufferTarget::LAST], FogResult());
     return m_alphaPass->drawAlpha(gBuffer, scene, lastCamera, parameters);
 }
 

@@ -109,10 +109,13 @@ protected:
         addMaterial("AlphaTestWall", Color(0.5f, 0.5f, 0.5f), 1.0f);
         addMaterial("AlphaTestRed", Color(1.0f, 0.0f, 0.0f), Opacity);
         addMaterial("AlphaTestGreen", Color(0.0f, 1.0f, 0.0f), Opacity);
-        addModel(WallModel, world::EntityId(world::EntityIDType::Api, 50, 1), quad({-8, -8, -1.5f}, {16, 0, 0}, {0, 16, 0}, "AlphaTestWall"));
+        addModel(WallModel, world::EntityId(world::EntityIDType::Api, 50, 1),
+                 quad({-8, -8, -1.5f}, {16, 0, 0}, {0, 16, 0}, "AlphaTestWall"));
         if (transparent) {
-            addModel(RedModel, world::EntityId(world::EntityIDType::Api, 51, 1), quad({-2, -8, -0.5f}, {3, 0, 0}, {0, 16, 0}, "AlphaTestRed"));
-            addModel(GreenModel, world::EntityId(world::EntityIDType::Api, 52, 1), quad({-1, -8, 0.0f}, {3, 0, 0}, {0, 16, 0}, "AlphaTestGreen"));
+            addModel(RedModel, world::EntityId(world::EntityIDType::Api, 51, 1),
+                     quad({-2, -8, -0.5f}, {3, 0, 0}, {0, 16, 0}, "AlphaTestRed"));
+            addModel(GreenModel, world::EntityId(world::EntityIDType::Api, 52, 1),
+                     quad({-1, -8, 0.0f}, {3, 0, 0}, {0, 16, 0}, "AlphaTestGreen"));
         }
         theWorld->switchBufferInNextFrame(world::World::SwitchCallback());
         scene->preFrameUpdate(true);
@@ -234,8 +237,7 @@ TEST_P(AlphaPassPathTest, LayersCompositeFromBackToFrontAndTheStencilCountsThem)
     EXPECT_EQ(alpha->runHighPerformancePass(settings::QualityState::DEFAULT), c.highPerformance);
 
     const rhi::RenderTarget sceneTarget = makeScene();
-    const rhi::RenderTarget result =
-        alpha->drawAlpha(gBuffer, sceneTarget, instance->getLastCamera(), parameters());
+    const rhi::RenderTarget result = alpha->drawAlpha(gBuffer, sceneTarget, instance->getLastCamera(), parameters());
     EXPECT_EQ(result.getTexture(), sceneTarget.getTexture());
     EXPECT_EQ(scene->getModelRenderManager().getNumCommands(rhi::DrawType::TRANSPARENT_DRAW, std::nullopt), 2u);
     EXPECT_NE(alpha->getCommonParametersBuffer(), nullptr);
@@ -291,6 +293,95 @@ TEST_F(AlphaPassTest, TheRenderInstanceDrawsTheGlassIntoItsFrame)
     EXPECT_GT(colours[RedOnly].r, colours[RedOnly].g);
     EXPECT_GT(colours[GreenOnly].g, colours[GreenOnly].r);
     EXPECT_NEAR(colours[WallOnly].r, colours[WallOnly].g, 0.02f);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A fog target of one colour and opacity everywhere.
+FogResult uniformFog(rhi::RenderTargetManager& targets, rhi::RenderExecutor& executor, const glm::vec4& fog)
+{
+    rhi::TextureDefinitionParameters texture;
+    texture.texFormat = rhi::TextureFormat::RGBA_16F;
+    FogResult result;
+    result.target = targets.getTextureForRenderTarget(
+        rhi::RenderTargetParameters("AlphaTestFog", texture, rhi::ResolutionType::RelativeToShading, glm::vec2(1.0f)));
+    rhi::ClearInfo clear;
+    clear.aspectMask = rhi::ClearInfo::COLOR;
+    clear.color = fog;
+    executor.clearRenderTargets(clear, &result.target, 1);
+    result.fogHeight = 10.0f;
+    return result;
+}
+
+struct FogCase {
+    const char* name;
+    bool transparent;
+    bool highPerformance;
+};
+
+class AlphaPassFogTest : public AlphaPassTest, public ::testing::WithParamInterface<FogCase> {};
+
+TEST_P(AlphaPassFogTest, FogCoversOpaquePixelsWhollyAndIsSplitAtTheNearestLayer)
+{
+    const FogCase& c = GetParam();
+    context->registry.r_alphaForceHighPerformancePass.set(c.highPerformance, SignalingMode::Emit);
+    buildWorld(c.transparent);
+    GBuffer gBuffer = makeGBuffer(4);
+    const glm::vec4 fog(1.0f, 1.0f, 1.0f, 0.5f);
+    AlphaPassParameters p = parameters();
+    p.fogResult = uniformFog(*m_renderTargets, executor(), fog);
+    const rhi::RenderTarget sceneTarget = makeScene();
+    const rhi::RenderTarget result =
+        instance->getAlphaPass()->drawAlpha(gBuffer, sceneTarget, instance->getLastCamera(), p);
+    // A foggy frame ends in the overlay target, which is written everywhere.
+    EXPECT_NE(result.getTexture(), sceneTarget.getTexture());
+    const std::vector<glm::vec4> colours = readColours(result);
+    ASSERT_EQ(colours.size(), 256u);
+    const glm::vec3 fogged = glm::mix(Background, glm::vec3(fog), fog.a);
+    expectColour(colours[WallOnly], fogged, "opaque pixel under the whole fog");
+    if (!c.transparent) {
+        expectColour(colours[Both], fogged, "no layers anywhere");
+    } else {
+        // Behind and in front of the glass the fog keeps its total opacity: the glass pixel
+        // lies between the unfogged glass colour and the fog colour, and is not the plain
+        // opaque fog.
+        const float ambient = settings::getAlphaIblAmbientAmount(context->registry);
+        const glm::vec3 glass = over(glm::vec3(1, 0, 0), Background, ambient);
+        for (int ch = 0; ch < 3; ++ch) {
+            EXPECT_GE(colours[RedOnly][ch], std::min(glass[ch], fog[ch]) - 0.01f) << ch;
+            EXPECT_LE(colours[RedOnly][ch], std::max(glass[ch], fog[ch]) + 0.01f) << ch;
+        }
+        EXPECT_GT(glm::distance(glm::vec3(colours[RedOnly]), glass), 0.05f);
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fog, AlphaPassFogTest,
+                         ::testing::Values(FogCase{"NoGlass", false, false}, FogCase{"Layered", true, false},
+                                           FogCase{"Fast", true, true}),
+                         [](const ::testing::TestParamInfo<FogCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AlphaPassTest, TheDebugViewShowsOnlyAStoredLayer)
+{
+    buildWorld();
+    GBuffer gBuffer = makeGBuffer(4);
+    AlphaPass* alpha = instance->getAlphaPass();
+    alpha->drawAlpha(gBuffer, makeScene(), instance->getLastCamera(), parameters());
+    const std::pair<int, bool> table[] = {{-1, false}, {5, false}, {4, false}, {1, true}, {0, true}};
+    for (const auto& [layer, drawn] : table) {
+        context->registry.r_alphaLayerDebug.set(layer, SignalingMode::Emit);
+        rhi::RenderTarget first = makeTarget(Size);
+        rhi::RenderTarget second = makeTarget(Size);
+        executor().clearRenderTargets(first, second);
+        alpha->debugDepthLayers(first, second);
+        const std::vector<glm::vec4> coverage = readColours(second);
+        ASSERT_EQ(coverage.size(), 256u);
+        // Layer 1 is stored only where both quads overlap; layer 0 wherever glass is.
+        const float atBoth = coverage[Both].r;
+        const float atRed = coverage[RedOnly].r;
+        EXPECT_EQ(atBoth, drawn ? 1.0f : 0.0f) << layer;
+        EXPECT_EQ(atRed, drawn && layer == 0 ? 1.0f : 0.0f) << layer;
+        EXPECT_EQ(coverage[WallOnly].r, 0.0f) << layer;
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 

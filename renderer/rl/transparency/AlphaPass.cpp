@@ -13,6 +13,7 @@
 #include "foundation/math/SectionPlaneState.h"
 #include "rhi/RenderExecutor.h"
 #include "rhi/RenderTargetManager.h"
+#include "rhi/Texture2D.h"
 #include "rhi/TypedBuffers.h"
 #include "world/time/TimeOfDay.h"
 
@@ -62,7 +63,7 @@ AlphaPassParameters::AlphaPassParameters(const CVarRegistry& registry,
                                          CullingParameters::CullingResultType resultType,
                                          std::shared_ptr<rhi::Cubemap> skyCube, const glm::vec3& sun)
     : AlphaPassParameters(registry, cameraBufferToUse, sectionPlane, id, resultType, std::move(skyCube), sun, nullptr,
-                          rhi::RenderTarget())
+                          rhi::RenderTarget(), FogResult())
 {
 }
 
@@ -71,7 +72,7 @@ AlphaPassParameters::AlphaPassParameters(const CVarRegistry& registry,
                                          const SectionPlaneState* sectionPlane, CullingId id,
                                          CullingParameters::CullingResultType resultType,
                                          std::shared_ptr<rhi::Cubemap> skyCube, const glm::vec3& sun,
-                                         const RenderingMode* renderingMode, rhi::RenderTarget lastScene)
+                                         const RenderingMode* renderingMode, rhi::RenderTarget lastScene, FogResult fog)
     : cullingId(id)
     , cullingResultType(resultType)
     , cameraBuffer(cameraBufferToUse)
@@ -80,6 +81,7 @@ AlphaPassParameters::AlphaPassParameters(const CVarRegistry& registry,
     , textureLodBias(registry.r_textureLodBias.value)
     , sunDirection(sun)
     , lastSceneTarget(std::move(lastScene))
+    , fogResult(std::move(fog))
 {
     const glm::vec4 intensity = world::TimeOfDay::GetSunIntensity(registry);
     sunIntensity = glm::vec3(intensity);
@@ -120,25 +122,35 @@ AlphaPass::~AlphaPass()
 
 bool AlphaPass::hasTransparentCommands() const
 {
-    return m_sceneRenderingManager.getModelRenderManager().getNumCommands(rhi::DrawType::TRANSPARENT_DRAW,
-                                                                          std::nullopt)
+    return m_sceneRenderingManager.getModelRenderManager().getNumCommands(rhi::DrawType::TRANSPARENT_DRAW, std::nullopt)
            > 0;
 }
 
 rhi::RenderTarget AlphaPass::drawAlpha(GBuffer& gbuffer, const rhi::RenderTarget& scene, const world::Camera& camera,
                                        const AlphaPassParameters& parameters)
 {
-    // Water and fog join the early-out once they are drawn here.
-    if (!hasTransparentCommands() || !parameters.cameraBuffer || !parameters.cameraBuffer->buffer) {
+    // Water joins the early-out once it is drawn here.
+    const bool fog = parameters.fogResult.hasFog();
+    if ((!hasTransparentCommands() && !fog) || !parameters.cameraBuffer || !parameters.cameraBuffer->buffer) {
         return scene;
     }
     updateCommonAlphaPassParams(scene.getTargetTextureResolution(), parameters);
     rhi::RenderTarget& depth = gbuffer[GBufferTarget::DEPTH];
     alphaCullAndStencilPrepass(depth, parameters);
-    if (runHighPerformancePass(parameters.qualityState)) {
-        return renderAlphaHighPerformancePass(camera, gbuffer, scene, parameters);
+    if (fog) {
+        overlayFog(scene, parameters.fogResult, *parameters.cameraBuffer, FogOverlayType::BEHIND_FIRST_LAYER,
+                   parameters.frameSampleIndex, nullptr, depth);
     }
-    return renderAlphaFragments(camera, gbuffer, scene, parameters);
+    const rhi::RenderTarget result = runHighPerformancePass(parameters.qualityState)
+                                         ? renderAlphaHighPerformancePass(camera, gbuffer, scene, parameters)
+                                         : renderAlphaFragments(camera, gbuffer, scene, parameters);
+    if (!fog || !result.isValid()) {
+        return result;
+    }
+    rhi::RenderTarget overlay = fboManager->getTextureForRenderTarget(rhi::SameAs(result, "FogOverlayTarget"));
+    overlayFog(overlay, parameters.fogResult, *parameters.cameraBuffer, FogOverlayType::ON_TOP_OF_ALL,
+               parameters.frameSampleIndex, std::dynamic_pointer_cast<rhi::Texture2D>(result.getTexture()), depth);
+    return overlay;
 }
 
 void AlphaPass::updateCommonAlphaPassParams(const glm::uvec2& resolution, const AlphaPassParameters& parameters)

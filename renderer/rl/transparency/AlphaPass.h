@@ -12,10 +12,11 @@
 //
 // Reflections of transparent surfaces come from the sky cube map only: the GI pass that would
 // trace them does not exist yet, so no ray requests are written and every layer takes the sky
-// reflection path. Water and fog are not drawn here yet.
+// reflection path. Water is not drawn here yet.
 //
 // Slices: AlphaPass.cpp (frame order, common block, decisions), AlphaPassLayers.cpp (layer
-// depths and stencil counts), AlphaPassShading.cpp (layered and high-performance shading).
+// depths and stencil counts), AlphaPassShading.cpp (layered and high-performance shading),
+// AlphaPassFog.cpp (fog overlays and the layer debug view).
 // Render thread only; one pass per view.
 
 #include "rl/base/RendererSubclass.h"
@@ -58,13 +59,16 @@ class AlphaPass : public RendererSubclass, public rhi::GPUResourceAllocatorUser 
 public:
     using AlphaPassParameters = rl::AlphaPassParameters;
 
+    // Where the fog overlay goes: behind the first transparent layer, or over everything.
+    enum class FogOverlayType : uint32_t { BEHIND_FIRST_LAYER = 0, ON_TOP_OF_ALL = 1 };
+
     static constexpr unsigned MaxLayers = 6;
     static constexpr uint32_t CommonParametersSize = 304;
 
     // `shadowGenerator` may be null: no sun shadows.
     AlphaPass(rhi::RenderExecutor& executor, SceneRenderingManager& sceneRenderingManager,
-              const rhi::GPUResourceAllocatorPtr& allocator, const std::shared_ptr<rhi::RenderTargetManager>& fboManager,
-              const CVarRegistry& registry,
+              const rhi::GPUResourceAllocatorPtr& allocator,
+              const std::shared_ptr<rhi::RenderTargetManager>& fboManager, const CVarRegistry& registry,
               const ShadowGeneratorDirectional* shadowGenerator, const DepthNormalCache& depthNormalCache,
               unsigned maxLayers);
     ~AlphaPass() override;
@@ -100,6 +104,17 @@ public:
 
     // The sun's shadow map generator (null: no sun shadows); it may arrive after the pass.
     void setShadowGenerator(const ShadowGeneratorDirectional* generator) noexcept { m_shadowGenerator = generator; }
+    // One fog overlay into `target`: BEHIND_FIRST_LAYER blends the fog between the nearest
+    // transparent layer and the opaque surface into the pixels with a counted transparent
+    // fragment; ON_TOP_OF_ALL writes every pixel of `target` as `background` under the fog in
+    // front of the nearest layer (all the fog where no layer is).
+    void overlayFog(const rhi::RenderTarget& target, const FogResult& fog, const world::CameraUbo::CameraBuffer& camera,
+                    FogOverlayType type, uint64_t frameSampleIndex, const std::shared_ptr<rhi::Texture2D>& background,
+                    const rhi::RenderTarget& depthStencil);
+    // A full-screen view of the stored layer r_alphaLayerDebug into two target slots; nothing
+    // when that layer is not stored.
+    void debugDepthLayers(const rhi::RenderTarget& first, const rhi::RenderTarget& second);
+
     unsigned getLayerCount() const noexcept { return m_layerCount; }
     glm::uvec2 getTileGrid() const noexcept { return m_tileGrid; }
     const std::shared_ptr<rhi::Texture2D>& getLayerTilesTexture() const noexcept { return m_layerTilesTexture; }

@@ -44,8 +44,8 @@ rhi::RenderTarget AlphaPass::alphaDepth(const rhi::RenderTarget& target, const A
 {
     rhi::TextureDefinitionParameters texture;
     texture.texFormat = rhi::TextureFormat::DEPTH_32F;
-    rhi::RenderTarget depth = fboManager->getTextureForRenderTarget(rhi::RenderTargetParameters(
-        "AlphaDepth", texture, target.getResolutionType(), glm::vec2(1.0f)));
+    rhi::RenderTarget depth = fboManager->getTextureForRenderTarget(
+        rhi::RenderTargetParameters("AlphaDepth", texture, target.getResolutionType(), glm::vec2(1.0f)));
     depth.setNeedsClear(true);
     ModelRenderManager& models = m_sceneRenderingManager.getModelRenderManager();
     if (models.getNumCommands(rhi::DrawType::TRANSPARENT_DRAW, std::nullopt) == 0 || !parameters.cameraBuffer) {
@@ -65,7 +65,8 @@ rhi::RenderTarget AlphaPass::alphaDepth(const rhi::RenderTarget& target, const A
     call.uniformBuffer("CameraDataUbo", parameters.cameraBuffer->buffer);
     call.storageBuffer("InstanceDataBuffer", m_sceneRenderingManager.getModelInstanceBuffer(),
                        rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ), false, {});
-    call.pipelineState.depthStencil = rhi::DepthStencilState(rhi::GetGeometryWriteDepthState(true), rhi::StencilState());
+    call.pipelineState.depthStencil =
+        rhi::DepthStencilState(rhi::GetGeometryWriteDepthState(true), rhi::StencilState());
     call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
     models.drawVisibleModels(rhi::DrawType::TRANSPARENT_DRAW, parameters.cullingResultType, rhi::FaceOrientation::FRONT,
                              parameters.cullingId, rhi::VertexAttributeBits::Position, call);
@@ -119,8 +120,8 @@ void AlphaPass::alphaCullAndStencilPrepass(rhi::RenderTarget& depthStencil, cons
 
     // 6. Every transparent fragment in front of the opaque surface adds one, saturating at 255.
     ModelRenderManager& models = m_sceneRenderingManager.getModelRenderManager();
-    call.pipelineState.depthStencil.stencil = stencil(StencilOperation::INCREMENT_AND_CLAMP, CompareOperator::ALWAYS,
-                                                      0xFF, 0xFF);
+    call.pipelineState.depthStencil.stencil =
+        stencil(StencilOperation::INCREMENT_AND_CLAMP, CompareOperator::ALWAYS, 0xFF, 0xFF);
     call.attachResource("MaxLayersPassTypeParam",
                         rhi::DataBlock<64>::fromValue(LayerLimits{m_layerCount, m_layerCount}));
     for (const rhi::FaceOrientation side : {rhi::FaceOrientation::FRONT, rhi::FaceOrientation::BACK}) {

@@ -3,11 +3,12 @@
 // The per-frame input of the transparency pass: which culling result to draw, the camera, the
 // section plane, the quality of the frame, the sky and the sun, and what reflections may use.
 // Reflections traced by the GI pass need a GI pass; without one (`giAvailable` false) every
-// layer is shaded with sky reflections only. The fog of the frame joins this record once fog
-// is drawn before the transparency stage.
+// layer is shaded with sky reflections only. `fogResult` is the fog of the frame (empty: none),
+// which the pass lays over the scene behind and in front of the transparent layers.
 
 #include "rl/culling/CullingId.h"
 #include "rl/culling/CullingParameters.h"
+#include "rl/fog/FogResult.h"
 #include "rl/settings/RenderSettingsTypes.h"
 
 #include "control/camera/CameraUbo.h"
@@ -41,7 +42,7 @@ struct AlphaPassParameters {
                         const SectionPlaneState* sectionPlaneState, CullingId cullingId,
                         CullingParameters::CullingResultType cullingResultType,
                         std::shared_ptr<rhi::Cubemap> skyCubeMap, const glm::vec3& sunDirection,
-                        const RenderingMode* renderingMode, rhi::RenderTarget lastSceneTarget);
+                        const RenderingMode* renderingMode, rhi::RenderTarget lastSceneTarget, FogResult fogResult);
 
     // Quality, sample index, accumulation and texture bias of the current frame.
     void setCurrentRenderingMode(const RenderingMode& mode, const CVarRegistry& registry);
@@ -60,6 +61,7 @@ struct AlphaPassParameters {
     glm::vec3 sunDirection;
     glm::vec3 sunIntensity{0.0f};
     rhi::RenderTarget lastSceneTarget;
+    FogResult fogResult;
     bool reflectionsEnabled = false;
     bool giAvailable = false;
 };

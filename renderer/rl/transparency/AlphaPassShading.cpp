@@ -40,9 +40,8 @@ rhi::TextureImageBinding image(const rhi::RenderTarget& target, rhi::ImageAccess
     return rhi::TextureImageBinding{target.getTexture(), access, format};
 }
 
-const MaterialRenderingFlags LayerFlags =
-    MaterialRenderingFlags(MaterialRenderingFlagBits::CULL_STATE_PER_DRAW_TYPE)
-    | MaterialRenderingFlagBits::FRONT_BACKSIDE_MATERIAL;
+const MaterialRenderingFlags LayerFlags = MaterialRenderingFlags(MaterialRenderingFlagBits::CULL_STATE_PER_DRAW_TYPE)
+                                          | MaterialRenderingFlagBits::FRONT_BACKSIDE_MATERIAL;
 
 // A full-screen pass over the depth-stencil target that touches the pixels the stencil selects.
 void setFullScreenSelection(rhi::DrawCall& call, const rhi::RenderTarget& depthStencil, CompareOperator compare,
@@ -140,13 +139,13 @@ rhi::RenderTarget AlphaPass::renderAlphaFragments(const world::Camera& /*camera*
             call.uniformImageTexture("BackgroundTexture",
                                      image(previous, rhi::ImageAccessType::READ, rhi::ImageUnitFormat::RGBA16F), false);
         }
-        call.uniformImageTexture(
-            "CurrentSceneBuffer",
-            image(current, sameImage ? rhi::ImageAccessType::READ_WRITE : rhi::ImageAccessType::WRITE,
-                  rhi::ImageUnitFormat::RGBA16F),
-            true);
-        call.pipelineState.depthStencil = rhi::DepthStencilState(
-            rhi::DepthState(false, CompareOperator::ALWAYS, false), selectByCount(CompareOperator::LESS_OR_EQUAL, n - L));
+        call.uniformImageTexture("CurrentSceneBuffer",
+                                 image(current,
+                                       sameImage ? rhi::ImageAccessType::READ_WRITE : rhi::ImageAccessType::WRITE,
+                                       rhi::ImageUnitFormat::RGBA16F),
+                                 true);
+        call.pipelineState.depthStencil = rhi::DepthStencilState(rhi::DepthState(false, CompareOperator::ALWAYS, false),
+                                                                 selectByCount(CompareOperator::LESS_OR_EQUAL, n - L));
         setLayerShadingState(call);
         drawSceneGeometry(parameters.cullingResultType, parameters.cullingId, call, {rhi::DrawType::TRANSPARENT_DRAW},
                           standardStreams(), models, executor, LayerFlags);
@@ -203,11 +202,12 @@ rhi::RenderTarget AlphaPass::renderAlphaHighPerformancePass(const world::Camera&
     bindLighting(call, parameters);
     call.uniformImageTexture("AlphaShadingPerLayer",
                              image(shading, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RGBA16F), true);
-    call.uniformImageTexture("TintColorPerLayer",
-                             image(tint, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RGBA8), true);
+    call.uniformImageTexture("TintColorPerLayer", image(tint, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RGBA8),
+                             true);
     call.uniformImageTexture("RefractionUvs",
                              image(refraction, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RG16F), true);
-    call.pipelineState.depthStencil = rhi::DepthStencilState(rhi::GetGeometryWriteDepthState(false), rhi::StencilState());
+    call.pipelineState.depthStencil =
+        rhi::DepthStencilState(rhi::GetGeometryWriteDepthState(false), rhi::StencilState());
     setLayerShadingState(call);
     drawSceneGeometry(parameters.cullingResultType, parameters.cullingId, call, {rhi::DrawType::TRANSPARENT_DRAW},
                       standardStreams(), m_sceneRenderingManager.getModelRenderManager(), executor, LayerFlags);
@@ -221,8 +221,8 @@ rhi::RenderTarget AlphaPass::renderAlphaHighPerformancePass(const world::Camera&
     setFullScreenSelection(preparation, depth, CompareOperator::NOT_EQUAL, 0);
     preparation.uniformImageTexture(
         "CurrentSceneBuffer", image(background, rhi::ImageAccessType::READ_WRITE, rhi::ImageUnitFormat::RGBA16F), true);
-    preparation.uniformImageTexture("Background", image(scene, rhi::ImageAccessType::READ, rhi::ImageUnitFormat::RGBA16F),
-                                    false);
+    preparation.uniformImageTexture("Background",
+                                    image(scene, rhi::ImageAccessType::READ, rhi::ImageUnitFormat::RGBA16F), false);
     preparation.uniformImageTexture("RefractionUvs",
                                     image(refraction, rhi::ImageAccessType::READ, rhi::ImageUnitFormat::RG16F), false);
     executor.executeDrawCall(preparation);

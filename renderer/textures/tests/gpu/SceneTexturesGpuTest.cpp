@@ -66,6 +66,13 @@ TEST_F(SceneTexturesGpuTest, BindlessTableHoldsOwnTexturesOfSharedRequests)
         << "the last mip level";
     EXPECT_TRUE(textures.getSceneTextureFromTextureId(missingId).usesFallback);
     EXPECT_EQ(firstTexel(read(table[missingId], rhi::TextureFormat::RGBA_8)), (std::vector<uint8_t>{255, 0, 255, 255}));
+    // The shaders' handle table: a table index per material and slot.
+    const std::vector<uint32_t> handles = textures.buildTextureHandleTable();
+    ASSERT_EQ(handles.size(), 3 * SceneTextureManagementBase::HandleWordsPerMaterial) << "up to material 2";
+    EXPECT_EQ(handles[0], brickId);
+    EXPECT_EQ(handles[1], 0u);
+    EXPECT_EQ(handles[2], 0xFFFFFFFFu) << "no normal map";
+    EXPECT_NE(textures.getTextureHandlesBuffer(), nullptr);
 
     // Releasing: the brick keeps one user; the plaster goes and its entry shows the dummy.
     EXPECT_EQ(textures.decrementTextureUsage(requestFor(brick), 0), 1);
@@ -114,10 +121,23 @@ TEST_F(SceneTexturesGpuTest, ArraysHoldTexturesOfOneSizeAsLayers)
     EXPECT_EQ(firstTexel(read(arrays[m.arrayIndex], rhi::TextureFormat::R_8, 0, m.layer), 1),
               std::vector<uint8_t>{luma});
 
+    // The shaders' handle table: array index and layer per material and slot.
+    constexpr uint32_t Words = SceneTextureManagementBase::HandleWordsPerMaterial;
+    std::vector<uint32_t> handles = textures.buildTextureHandleTable();
+    ASSERT_EQ(handles.size(), 4 * Words);
+    EXPECT_EQ(handles[0], b.arrayIndex);
+    EXPECT_EQ(handles[1], uint32_t(b.layer));
+    EXPECT_EQ(handles[3 * Words + 6], m.arrayIndex) << "the mask slot";
+    EXPECT_EQ(handles[3 * Words + 7], uint32_t(m.layer));
+    EXPECT_EQ(handles[3 * Words], 0xFFFFFFFFu) << "material 3 has no albedo texture";
+
     // A released layer is free for the next texture of that size.
     const int32_t freed = p.layer;
     textures.decrementTextureUsage(requestFor(plaster), 1);
     textures.updateSceneTextures();
+    handles = textures.buildTextureHandleTable();
+    EXPECT_EQ(handles[Words], 0xFFFFFFFFu) << "released";
+    EXPECT_EQ(handles[Words + 1], 0xFFFFFFFFu);
     const auto again =
         textures.requestTexture(requestFor(writeImage("stone.png", solidRgba({8, 8}, {1, 2, 3, 255}), {8, 8})), 4);
     ASSERT_TRUE(textures.finishLoading(20s));
