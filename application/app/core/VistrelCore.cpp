@@ -14,6 +14,8 @@
 #include "macos/SleepAwake.h"
 #include "render/VistrelApiInitializer.h"
 #include "render/VistrelRenderWindow.h"
+#include "views/RendererVisualHandler.h"
+#include "views/ViewManagement.h"
 #include "world/VistrelWorldApiCore.h"
 #include "link/VistrelLink_VISTREL.h"
 #include "logging/Log.h"
@@ -39,12 +41,6 @@ namespace {
 std::string pluginProcessId;
 
 constexpr int TasksPerTick = 100;
-
-// The camera values of the settings go to the renderer bridge's pending camera.
-class BridgeCameraSetter final : public Renderer::IRendererCameraSetter {
-public:
-    void Set(CameraParams const& params, CameraTransitionFlags flags) override { Api::SetCameraParams(params, flags); }
-};
 
 } // namespace
 
@@ -81,12 +77,18 @@ VistrelCore::VistrelCore(std::optional<std::string> const& channelId, bool enabl
     m_horizons = std::make_shared<Settings::HorizonTexturesProvider>(
         Dependency<IO::ApplicationDirectories>().get<IO::ApplicationDirectories>());
     m_settingsSetter = std::make_shared<Settings::RendererSettingsSetter>(m_renderer, toBridge);
-    m_cameraSetter = std::make_shared<BridgeCameraSetter>();
+    // The visual handler works through the renderer bridge, which holds its values until the
+    // renderer is ready; the settings' camera values go the same way.
+    m_visualHandler = View::CreateRendererVisualHandler(m_renderer);
     m_settingsUpdater =
         Settings::createRendererSettingsUpdater(&*Dependency<Settings::Settings>(), &m_viewport, m_headset,
-                                                m_horizons.get(), m_settingsSetter.get(), this, m_cameraSetter.get());
+                                                m_horizons.get(), m_settingsSetter.get(), this, m_visualHandler.get());
     OnVistrelStarted.call();
     m_legacyImporter = std::make_shared<Settings::LegacySettingsImporter>(m_horizons.get());
+    m_views = std::make_shared<ViewModel::ViewManagement>(m_link != nullptr ? m_link->ViewManagementPLUGIN() : nullptr,
+                                                          m_visualHandler.get(), &*Dependency<Settings::Settings>(),
+                                                          &m_viewport);
+    DependencyManager::RegisterWeak<ViewModel::ViewManagement>(m_views);
     if (channelId) {
         startVistrelLink();
     }
@@ -303,4 +305,9 @@ Vistrel::RendererApi::IVistrelWorldApi* VistrelCore::VistrelWorldApi()
 Vistrel::RendererApi::IVistrelSettingsApi* VistrelCore::VistrelSettingsApi()
 {
     return m_settingsApi.get();
+}
+
+Vistrel::ViewManagement::IViewManagementVISTREL* VistrelCore::ViewManagementVISTREL()
+{
+    return m_views.get();
 }

@@ -34,8 +34,11 @@ namespace Storage {
 class GeneralSettingsStorage;
 }
 } // namespace Vistrel::Settings
-namespace Vistrel::Renderer {
-class IRendererCameraSetter;
+namespace Vistrel::View {
+class IRendererVisualHandler;
+}
+namespace Vistrel::ViewModel {
+class ViewManagement;
 }
 
 class VistrelCore : public QObject,
@@ -55,7 +58,7 @@ public:
     void warning(std::string const& text) override;
     void critical(std::string const& text) override;
     IWindowManagement* WindowManagement() override { return this; }
-    Vistrel::ViewManagement::IViewManagementVISTREL* ViewManagementVISTREL() override { return nullptr; }
+    Vistrel::ViewManagement::IViewManagementVISTREL* ViewManagementVISTREL() override;
     Vistrel::CustomObjects::ICustomObjectsVISTREL* CustomObjectsVISTREL() override { return nullptr; }
     Vistrel::RendererApi::IVistrelSettingsApi* VistrelSettingsApi() override;
     Vistrel::RendererApi::IVistrelWorldApi* VistrelWorldApi() override;
@@ -86,6 +89,7 @@ public:
     VistrelRenderWindow* mainView();
     Vistrel::Hmd::HmdState& headsetState() noexcept { return *m_headset; }
     Vistrel::ViewportInformationProvider& viewportInformation() noexcept { return m_viewport; }
+    Vistrel::ViewModel::ViewManagement* viewManagement() const noexcept { return m_views.get(); }
 
     // "(" HH:mm:ss.zzz ") [CommLayer]".
     static QString logPrefix();
@@ -109,10 +113,11 @@ private:
     std::shared_ptr<Vistrel::Hmd::HmdState> m_headset;
     std::shared_ptr<Vistrel::Settings::HorizonTexturesProvider> m_horizons;
     std::shared_ptr<Vistrel::Settings::RendererSettingsSetter> m_settingsSetter;
-    std::shared_ptr<Vistrel::Renderer::IRendererCameraSetter> m_cameraSetter;
+    std::shared_ptr<Vistrel::View::IRendererVisualHandler> m_visualHandler;
     std::shared_ptr<Vistrel::Settings::RendererSettingsUpdater> m_settingsUpdater;
     std::shared_ptr<Vistrel::Settings::LegacySettingsImporter> m_legacyImporter;
     std::shared_ptr<VistrelLink_VISTREL> m_link;
+    std::shared_ptr<Vistrel::ViewModel::ViewManagement> m_views;
     QTimer m_linkTimer;
     QTimer m_pluginWatchTimer;
     Vistrel::ViewportInformationProvider m_viewport;

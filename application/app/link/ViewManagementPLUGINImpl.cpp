@@ -10,11 +10,11 @@ void ViewManagementPLUGINImpl::addPreset(VisualPreset const& v)
 {
     send(ViewsInterface, "addPreset", "Vistrel::ViewManagement::VisualPreset", v);
 }
-void ViewManagementPLUGINImpl::addView(View const& v)
+void ViewManagementPLUGINImpl::addView(Vistrel::ViewManagement::View const& v)
 {
     send(ViewsInterface, "addView", "Vistrel::ViewManagement::View", v);
 }
-void ViewManagementPLUGINImpl::modifyView(View const& v)
+void ViewManagementPLUGINImpl::modifyView(Vistrel::ViewManagement::View const& v)
 {
     send(ViewsInterface, "modifyView", "Vistrel::ViewManagement::View", v);
 }

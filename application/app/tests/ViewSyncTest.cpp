@@ -1,0 +1,181 @@
+// The host's camera, projection and sun reach the renderer: the plug-in peer sends the views
+// tasks to VistrelStudio with its main view open, and the application's log shows what the
+// renderer reports back after each change.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "ChildProcess.h"
+#include "TaskSamples.h"
+#include "TestEnvironment.h"
+#include "views/OneLineJson.h"
+
+using namespace std::chrono_literals;
+using namespace Vistrel::ViewManagement;
+using Vistrel::testing::ArchiveOf;
+using Vistrel::testing::ChildProcess;
+using Vistrel::testing::Hex;
+using Vistrel::ViewModel::OneLineJson;
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+CameraPose pose(Vistrel::Vector3 position, Vistrel::Quaternion orientation)
+{
+    CameraPose value;
+    value.Position = position;
+    value.Orientation = orientation;
+    return value;
+}
+
+Camera perspective(float angle, FieldOfViewOrientation orientation)
+{
+    Camera camera;
+    camera.FieldOfView.Angle = angle;
+    camera.FieldOfView.Orientation = orientation;
+    return camera;
+}
+
+} // namespace
+
+class ViewSync : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr) {
+            GTEST_SKIP() << "no display: run under xvfb-run";
+        }
+        peer.emplace((vistrel::testing::binaryDir() / "tests" / "app_plugin_peer").string(),
+                     std::vector<std::string>{"launch", (vistrel::testing::binaryDir() / "VistrelStudio.app"
+                                                         / "Contents" / "MacOS" / "VistrelStudio")
+                                                            .string()},
+                     std::map<std::string, std::string>{{"QT_QPA_PLATFORM", "xcb"}});
+        ASSERT_TRUE(peer->readLineStartingWith("APP_PID ", 10s));
+        peer->writeLine("send WindowManagement::openMainView -");
+        ASSERT_TRUE(lineWith("Render window ")) << "the main view never presented";
+    }
+
+    void TearDown() override
+    {
+        if (!peer) {
+            return;
+        }
+        peer->writeLine("send WindowManagement::close -");
+        peer->writeLine("wait-exit");
+        auto const exit = peer->readLineStartingWith("EXIT ", 60s);
+        ASSERT_TRUE(exit);
+        EXPECT_EQ(*exit, "EXIT 0");
+        peer->writeLine("quit");
+    }
+
+    template <class T>
+    void send(char const* method, T const& value)
+    {
+        peer->writeLine(std::string("send ViewManagementVISTREL::") + method + " " + Hex(ArchiveOf(value)));
+    }
+
+    // The first line of the application's output that holds `part`.
+    std::optional<std::string> lineWith(std::string const& part)
+    {
+        for (auto line = peer->readLine(120s); line; line = peer->readLine(120s)) {
+            if (line->find(part) != std::string::npos) {
+                return line;
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<ChildProcess> peer;
+};
+
+TEST_F(ViewSync, TheRendererReportsTheHostsCameraProjectionAndSun)
+{
+    CameraPose const moved = pose({1.5, -2.25, 3.0}, {0.5, 0.5, 0.5, 0.5});
+    send("syncCameraPose", moved);
+    auto line = lineWith("syncCameraPose(): the renderer's camera pose: ");
+    ASSERT_TRUE(line);
+    EXPECT_NE(line->find(OneLineJson(moved)), std::string::npos) << *line;
+
+    for (Camera const& camera : {perspective(0.75f, FieldOfViewOrientation::Vertical),
+                                 perspective(1.25f, FieldOfViewOrientation::Horizontal)}) {
+        send("syncCameraProjection", camera);
+        // The projection changes; the pose stays.
+        line = lineWith("syncCameraProjection(): the renderer's camera pose: ");
+        ASSERT_TRUE(line);
+        EXPECT_NE(line->find(OneLineJson(moved)), std::string::npos) << *line;
+        line = lineWith("syncCameraProjection(): the renderer's projection: ");
+        ASSERT_TRUE(line);
+        EXPECT_NE(line->find(OneLineJson(camera)), std::string::npos) << *line;
+    }
+
+    PlaceAndTimeSunPosition place;
+    place.Latitude = 48.5f;
+    place.Longitude = 11.5f;
+    place.NorthAngle = 0.25f;
+    place.LocalTime.Timestamp = 1438387200; // 2015-08-01 00:00 UTC
+    for (std::int32_t const offset : {7200, 19800, -3600}) {
+        place.LocalTime.Offset = offset;
+        send("syncSunPosition", SunPosition(place));
+        line = lineWith("syncSunPosition(): the renderer's sun: ");
+        ASSERT_TRUE(line);
+        EXPECT_NE(line->find(OneLineJson(SunPosition(place))), std::string::npos) << *line;
+    }
+    SunPosition const overhead = ExplicitSunPosition{0.0f, 0.0f};
+    send("syncSunPosition", overhead);
+    line = lineWith("syncSunPosition(): the renderer's sun: ");
+    ASSERT_TRUE(line);
+    EXPECT_NE(line->find(OneLineJson(overhead)), std::string::npos) << *line;
+}
+
+TEST_F(ViewSync, ValuesThatAreNoCameraOrSunAreRefusedAndChangeNothing)
+{
+    CameraPose const good = pose({4.0, 5.0, 6.0}, {0.0, 0.0, 0.0, 1.0});
+    Camera const lens = perspective(1.0f, FieldOfViewOrientation::Horizontal);
+    send("syncCameraPose", good);
+    ASSERT_TRUE(lineWith("syncCameraPose(): the renderer's camera pose: "));
+    send("syncCameraProjection", lens);
+    ASSERT_TRUE(lineWith("syncCameraProjection(): the renderer's projection: "));
+
+    send("syncCameraPose", pose({NaN, 0.0, 0.0}, {0.0, 0.0, 0.0, 1.0}));
+    auto line = lineWith("syncCameraPose(): refused");
+    ASSERT_TRUE(line);
+    EXPECT_NE(line->find("not a finite number"), std::string::npos) << *line;
+
+    send("syncCameraPose", pose({1.0, 1.0, 1.0}, {0.0, 0.0, 0.0, 0.0}));
+    line = lineWith("syncCameraPose(): refused");
+    ASSERT_TRUE(line);
+    EXPECT_NE(line->find("zero length"), std::string::npos) << *line;
+
+    for (float const angle : {std::numeric_limits<float>::quiet_NaN(), -1.0f, 4.0f}) {
+        Camera bad = lens;
+        bad.FieldOfView.Angle = angle;
+        bad.OrthoWindow.x = 1.0; // not the default camera, which stands for the current one
+        send("syncCameraProjection", bad);
+        ASSERT_TRUE(lineWith("syncCameraProjection(): refused")) << angle;
+    }
+
+    PlaceAndTimeSunPosition nowhere;
+    nowhere.Latitude = std::numeric_limits<float>::quiet_NaN();
+    send("syncSunPosition", SunPosition(nowhere));
+    ASSERT_TRUE(lineWith("syncSunPosition(): refused"));
+    PlaceAndTimeSunPosition never;
+    never.LocalTime.Timestamp = std::numeric_limits<std::int64_t>::max();
+    never.LocalTime.Offset = 3600;
+    send("syncSunPosition", SunPosition(never));
+    line = lineWith("syncSunPosition(): refused");
+    ASSERT_TRUE(line);
+    EXPECT_NE(line->find("beyond the calendar"), std::string::npos) << *line;
+
+    // The renderer still holds the last good camera.
+    send("syncCameraProjection", lens);
+    line = lineWith("syncCameraProjection(): the renderer's camera pose: ");
+    ASSERT_TRUE(line);
+    EXPECT_NE(line->find(OneLineJson(good)), std::string::npos) << *line;
+    line = lineWith("syncCameraProjection(): the renderer's projection: ");
+    ASSERT_TRUE(line);
+    EXPECT_NE(line->find(OneLineJson(lens)), std::string::npos) << *line;
+}
