@@ -184,6 +184,10 @@ void RenderWindow::setupViewerAndRenderer()
     // A new sun invalidates what the views accumulated.
     m_world.getTimeOfDay().sunChangedSignal.create_connection(
         [this] { m_renderingMode->interrupt(rl::InterruptionRequest::MOVEMENT); }, obtainSlot());
+    // A world update that changed the scene's models, materials or lights restarts accumulation:
+    // a converged view would otherwise keep showing the scene as it was.
+    m_sceneRendering->getOnIsUpdatingChangedSignal().create_connection(
+        [this] { m_renderingMode->interrupt(rl::InterruptionRequest::SCENE_CHANGE); }, obtainSlot());
 }
 
 void RenderWindow::initialize()

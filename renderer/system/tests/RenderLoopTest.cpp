@@ -176,6 +176,25 @@ TEST_F(RenderLoop, TheSunLightsTheWorldsGroundByDayOnly)
     EXPECT_LT(night.r + night.g + night.b, 0.3f) << "no sunlight at night";
 }
 
+TEST_F(RenderLoop, AWorldUpdateShowsAfterTheViewConverged)
+{
+    console("r_rollingAverageConvergenceFrames 2");
+    addWhiteGround(window->getWorld());
+    setDate(21, 6, 12.0f);
+    // Well past convergence: the frame renderer no longer draws the scene until interrupted.
+    ASSERT_TRUE(window->waitForNumFramesRendered(12));
+    const glm::vec3 white = at(picture(), Width / 2, Height - 4);
+    ASSERT_GT(white.g, 0.5f) << "the white ground in the noon sun";
+
+    world::MaterialParams red;
+    red.albedoColor = Color(1.0f, 0.0f, 0.0f);
+    window->getWorld().addMaterial(world::Material::GenerateMaterialId("LoopTestWhite"), red, {});
+    window->getWorld().switchBufferInNextFrame(world::World::SwitchCallback());
+    const glm::vec3 recoloured = at(picture(), Width / 2, Height - 4);
+    EXPECT_GT(recoloured.r, 0.5f);
+    EXPECT_LT(recoloured.g, 0.2f) << "the recoloured ground shows, not the converged picture before it";
+}
+
 TEST_F(RenderLoop, ACriticalErrorStopsTheFramesButNotTheLoop)
 {
     ASSERT_TRUE(window->waitForNumFramesRendered(1));
