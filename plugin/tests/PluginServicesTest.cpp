@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <optional>
 #include <regex>
 
@@ -290,7 +291,8 @@ class Texts : public testing::Test {
 protected:
     void SetUp() override
     {
-        folder = vistrel::testing::runRoot() / "Localization";
+        // A folder of this process: ctest runs the cases side by side, and each rewrites its tables.
+        folder = vistrel::testing::runRoot() / "Localization" / std::to_string(::getpid());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
     }
