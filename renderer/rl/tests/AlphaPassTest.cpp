@@ -6,7 +6,7 @@
 // where nothing transparent lies. Also the layer tiling, the common block and the decisions that
 // steer the pass.
 
-#include "CullingTestSupport.h"
+#include "SceneWorldTest.h"
 
 #include "rl/frame/RenderingMode.h"
 #include "rl/instance/RenderInstance.h"
@@ -54,7 +54,7 @@ world::ModelDataRaw quad(const glm::vec3& origin, const glm::vec3& width, const 
     return raw;
 }
 
-class AlphaPassTest : public CullingTest {
+class AlphaPassTest : public SceneWorldTest {
 protected:
     void SetUp() override
     {
@@ -62,30 +62,14 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        physicsWorld = std::make_unique<physics::Physics>(context->registry);
-        textures = std::make_unique<world::TextureDataManager>(context->filesystem, context->registry, m_allocator,
-                                                               executor(), nullptr, rhi::GpuMode::APPLE);
-        scene = std::make_unique<SceneRenderingManager>(executor(), m_allocator, context->filesystem, context->registry,
-                                                        *textures, *physicsWorld);
-        theWorld = std::make_unique<world::World>(context->filesystem, context->registry);
-        theWorld->registerMaterialObserver(&scene->getMaterialDataManager());
-        theWorld->registerModelDataObserver(&scene->getModelDataManager());
-        theWorld->registerModelEntityObserver(&scene->getModelEntityManager());
-        theWorld->registerLightEntityObserver(&scene->getLightManager());
+        makeSceneWorld();
     }
     void TearDown() override
     {
         pass.reset();
         instance.reset();
         mode.reset();
-        if (theWorld) {
-            theWorld->unregisterCollectionObservers();
-        }
-        theWorld.reset();
-        scene.reset();
-        textures.reset();
-        physicsWorld.reset();
-        CullingTest::TearDown();
+        SceneWorldTest::TearDown();
     }
 
     void addMaterial(const std::string& name, const Color& albedo, float opacity)
@@ -193,10 +177,6 @@ void main() { outValue = StencilValue.value; }
         return readWords(counts);
     }
 
-    std::unique_ptr<physics::Physics> physicsWorld;
-    std::unique_ptr<world::TextureDataManager> textures;
-    std::unique_ptr<SceneRenderingManager> scene;
-    std::unique_ptr<world::World> theWorld;
     std::unique_ptr<RenderingMode> mode;
     std::unique_ptr<RenderInstance> instance;
     std::unique_ptr<AlphaPass> pass;

@@ -7,7 +7,7 @@
 // albedo of a textured quad (both halves of a two-colour texture, a texture offset, the back
 // material of its back face) with bindless textures and with texture arrays.
 
-#include "CullingTestSupport.h"
+#include "SceneWorldTest.h"
 #include "TestEnvironment.h"
 
 #include "rl/frame/RenderingMode.h"
@@ -70,7 +70,7 @@ world::ModelDataRaw cube()
     return raw;
 }
 
-class SceneRenderingManagerTest : public CullingTest {
+class SceneRenderingManagerTest : public SceneWorldTest {
 protected:
     void SetUp() override
     {
@@ -83,16 +83,7 @@ protected:
     // The texture data manager picks bindless textures or arrays when it is made.
     void makeScene()
     {
-        physicsWorld = std::make_unique<physics::Physics>(context->registry);
-        textures = std::make_unique<world::TextureDataManager>(context->filesystem, context->registry, m_allocator,
-                                                               executor(), nullptr, rhi::GpuMode::APPLE);
-        scene = std::make_unique<SceneRenderingManager>(executor(), m_allocator, context->filesystem, context->registry,
-                                                        *textures, *physicsWorld);
-        theWorld = std::make_unique<world::World>(context->filesystem, context->registry);
-        theWorld->registerMaterialObserver(&scene->getMaterialDataManager());
-        theWorld->registerModelDataObserver(&scene->getModelDataManager());
-        theWorld->registerModelEntityObserver(&scene->getModelEntityManager());
-        theWorld->registerLightEntityObserver(&scene->getLightManager());
+        makeSceneWorld();
         scene->getOnIsUpdatingChangedSignal().create_connection([this] { ++updatingSignals; }, slots.obtainSlot());
     }
     void TearDown() override
@@ -100,14 +91,7 @@ protected:
         instance.reset();
         mode.reset();
         slots.clearSlots();
-        if (theWorld) {
-            theWorld->unregisterCollectionObservers();
-        }
-        theWorld.reset();
-        scene.reset();
-        textures.reset();
-        physicsWorld.reset();
-        CullingTest::TearDown();
+        SceneWorldTest::TearDown();
     }
 
     void addMaterial(const std::string& name, const Color& albedo)
@@ -181,10 +165,6 @@ protected:
 
     static uint32_t albedoOf(uint32_t word) { return word & 0xFFFFFFu; }
 
-    std::unique_ptr<physics::Physics> physicsWorld;
-    std::unique_ptr<world::TextureDataManager> textures;
-    std::unique_ptr<SceneRenderingManager> scene;
-    std::unique_ptr<world::World> theWorld;
     std::unique_ptr<RenderingMode> mode;
     std::unique_ptr<RenderInstance> instance;
     SignalContainer slots;

@@ -4,7 +4,7 @@
 // the water programs are built with, the wind vector and the mapping of the reflection setting.
 // The validation layer stays silent throughout.
 
-#include "CullingTestSupport.h"
+#include "SceneWorldTest.h"
 #include "TestEnvironment.h"
 
 #include "rl/frame/RenderingMode.h"
@@ -53,7 +53,7 @@ bool hasMacro(const rhi::shader::UberParams& params, const char* name, const cha
                        [&](const auto& macro) { return macro.first == name && (!value || macro.second == value); });
 }
 
-class WaterRendererTest : public CullingTest {
+class WaterRendererTest : public SceneWorldTest {
 protected:
     void SetUp() override
     {
@@ -71,16 +71,7 @@ protected:
             ASSERT_TRUE(std::filesystem::exists(drawn / file)) << "the build draws " << file;
             std::filesystem::copy_file(drawn / file, common / file, std::filesystem::copy_options::overwrite_existing);
         }
-        physicsWorld = std::make_unique<physics::Physics>(context->registry);
-        textures = std::make_unique<world::TextureDataManager>(context->filesystem, context->registry, m_allocator,
-                                                               executor(), nullptr, rhi::GpuMode::APPLE);
-        scene = std::make_unique<SceneRenderingManager>(executor(), m_allocator, context->filesystem, context->registry,
-                                                        *textures, *physicsWorld);
-        theWorld = std::make_unique<world::World>(context->filesystem, context->registry);
-        theWorld->registerMaterialObserver(&scene->getMaterialDataManager());
-        theWorld->registerModelDataObserver(&scene->getModelDataManager());
-        theWorld->registerModelEntityObserver(&scene->getModelEntityManager());
-        theWorld->registerLightEntityObserver(&scene->getLightManager());
+        makeSceneWorld();
         water = std::make_unique<WaterRendererAlphaPass>(context->registry, executor(), *scene, m_renderTargets,
                                                          [this] { return clock; });
     }
@@ -89,14 +80,7 @@ protected:
         water.reset();
         instance.reset();
         mode.reset();
-        if (theWorld) {
-            theWorld->unregisterCollectionObservers();
-        }
-        theWorld.reset();
-        scene.reset();
-        textures.reset();
-        physicsWorld.reset();
-        CullingTest::TearDown();
+        SceneWorldTest::TearDown();
     }
 
     void addMaterial(const std::string& name, const Color& albedo, world::MaterialType type)
@@ -205,10 +189,6 @@ void main() { color = vec4(0.2, 0.8, 0.2, 1.0); }
         return {readColours(target), readColours(write)};
     }
 
-    std::unique_ptr<physics::Physics> physicsWorld;
-    std::unique_ptr<world::TextureDataManager> textures;
-    std::unique_ptr<SceneRenderingManager> scene;
-    std::unique_ptr<world::World> theWorld;
     std::unique_ptr<RenderingMode> mode;
     std::unique_ptr<RenderInstance> instance;
     std::unique_ptr<WaterRendererAlphaPass> water;
