@@ -3,9 +3,7 @@
 #include "rl/frame/RenderingMode.h"
 #include "rl/passes/Composite.h"
 #include "rl/scene/SceneRenderingManager.h"
-#include "rl/lighting/DeferredLights.h"
 #include "rl/settings/RenderSettings.h"
-#include "rl/shadows/SunlightFromGlobalShadowMap.h"
 
 #include "rhi/RenderExecutor.h"
 #include "rhi/RenderTargetManager.h"
@@ -13,6 +11,7 @@
 
 #include "cvars/CVarRegistry.h"
 #include "foundation/math/SectionPlaneState.h"
+#include "world/textures/TextureDataManager.h"
 
 #include <algorithm>
 
@@ -33,6 +32,10 @@ RenderInstance::RenderInstance(rhi::RenderExecutor& executorToUse,
         m_alphaPass =
             std::make_unique<AlphaPass>(executorToUse, *sceneManager, allocator, manager, registryToUse, nullptr,
                                         m_depthNormalCache, unsigned(registryToUse.r_alphaMaxLayerCount.value));
+        world::TextureDataManager& textures = sceneManager->getTextureDataManager();
+        m_bloom = std::make_unique<post::Bloom>(executorToUse, registryToUse, textures, manager);
+        m_sunGlare = std::make_unique<post::SunGlare>(allocator, executorToUse, registryToUse, textures, manager,
+                                                      textures.getFileSystem());
     }
 }
 
@@ -85,21 +88,6 @@ void RenderInstance::initLightBufferRenderTarget()
     texture.texFormat = rhi::TextureFormat::RGBA_16F;
     m_lightBuffer = fboManager->getTextureForRenderTarget(
         rhi::RenderTargetParameters("LightBuffer", texture, rhi::ResolutionType::RelativeToShading, glm::vec2(1.0f)));
-}
-
-void RenderInstance::overlayLighting(GBuffer& gBuffer)
-{
-    initLightBufferRenderTarget();
-    executor.clearRenderTargets(m_lightBuffer);
-    if (m_sunShadowGenerator) {
-        shadow::drawSunlightFromGlobalShadowMap(
-            executor, m_lightBuffer, gBuffer, m_depthNormalCache.getTexture(DepthNormal::LAST_DEPTH_NORMAL),
-            cameraBuffer, m_sunDirection, m_sunColor, m_background.sunOcclusion, *m_sunShadowGenerator);
-    }
-    if (m_lights) {
-        lighting::renderDeferredLights(executor, m_lightBuffer, *m_lights, registry, gBuffer,
-                                       m_depthNormalCache.getTexture(DepthNormal::LAST_DEPTH_NORMAL), cameraBuffer);
-    }
 }
 
 const std::shared_ptr<rhi::Texture2D>& RenderInstance::exposureTexture()
@@ -176,6 +164,7 @@ RenderInstance::Result RenderInstance::startPipeline()
                       m_sunDirection, executor, sky, false, rhi::shader::UberParams());
     composed = alphaPass(gBuffer, composed);
     storeAntiAliasedScene(composed);
+    addBloomAndGlare(gBuffer);
 
     m_viewDepthTarget = gBuffer[GBufferTarget::DEPTH];
     Result result;

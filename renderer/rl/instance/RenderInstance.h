@@ -8,23 +8,29 @@
 // Passes of subsystems still to come keep their place in the order and are skipped: sun shadows
 // and lighting (the light buffer stays black until the lighting overlay draws into it), GI and
 // ambient occlusion, screen sky, outlines, fog, water, depth of field, temporal
-// anti-aliasing (the composed scene is copied into the scene buffer instead), bloom and glare,
-// tone mapping (the final image is the clamped scene until the tone mapper exists), sharpening,
+// anti-aliasing (the composed scene is copied into the scene buffer instead), tiled light
+// shading and ray-traced shadows (no acceleration structures yet: the sun and the lights are
+// shaded from shadow maps and deferred), tone mapping (the final image is the clamped scene until the tone mapper exists), sharpening,
 // motion blur, overlays. Render thread only.
 //
 // Slices: RenderInstance.cpp (camera, frame order), RenderInstanceGBuffer.cpp (G-buffer filling),
-// RenderInstanceFinalImage.cpp (final image and debug views).
+// RenderInstanceFinalImage.cpp (final image and debug views), RenderInstanceLighting.cpp
+// (lighting overlay, bloom and glare).
 
 #include "rl/caches/DepthNormalCacheWithDepthHierarchy.h"
 #include "rl/instance/GBufferPassProperties.h"
 #include "rl/instance/RenderInstanceBase.h"
 #include "rl/passes/CompositeBackground.h"
+#include "rl/post/Bloom.h"
+#include "rl/post/SunGlare.h"
 #include "rl/sky/AtmosphereRenderer.h"
 #include "rl/targets/GBuffer.h"
 #include "rl/targets/SceneBuffer.h"
 #include "rl/transparency/AlphaPass.h"
 
+#include "rhi/GraphicsApiMode.h"
 #include "rhi/RenderTargetArray.h"
+#include "rhi/RendererErrorState.h"
 
 #include "foundation/math/Color.h"
 
@@ -45,6 +51,16 @@ namespace vistrel::renderer::rl {
 
 class RenderingMode;
 class ShadowGeneratorDirectional;
+
+// What decides whether a kind of shadow is ray traced this frame.
+struct RaytracedShadowsInputs {
+    bool hardwareUpdater = false; // the shadow updater runs on ray-tracing hardware
+    rhi::GraphicsApiMode apiMode = rhi::GraphicsApiMode::NONE;
+    bool headMountedDisplay = false; // vr_hmd
+    int mode = 0; // r_rtxSunLight or r_rtxArtificialLights
+    bool converging = false; // frame accumulation state 2
+    int captureProcess = 0; // 0 none, 5 video capture
+};
 
 class RenderInstance : public RenderInstanceBase {
 public:
@@ -90,6 +106,23 @@ public:
     }
 
     int calcForcedLodLevel() const;
+
+    // Lighting overlay, bloom and glare (RenderInstanceLighting.cpp).
+    // The running capture (0 none, 2 screenshot, 3 batch, 4 panorama, 5 video); until captures
+    // exist the frame renderer leaves it at 0.
+    void setCaptureProcess(int process) noexcept { m_captureProcess = process; }
+    bool useRaytracedSunShadows() const;
+    bool useRaytracedArtificialLightsShadows() const;
+    // Ray tracing is used when the updater runs on hardware, the executor is not of API mode 1,
+    // no head-mounted display is in use and the mode is 1, or 2 while converging or capturing
+    // (but not while capturing a video).
+    static bool RaytracedShadowsWanted(const RaytracedShadowsInputs& inputs);
+    // Tiled shading of the artificial lights: asked for, and not on the GPU modes that shade
+    // deferred (AMD, Intel, Apple and other vendors).
+    static bool TiledLightShadingWanted(bool requested, rhi::GpuMode gpuMode);
+    // The bloom and glare of the last frame (empty when both were off): tone mapping adds it.
+    const rhi::RenderTarget& getBloomGlareTarget() const noexcept { return m_bloomGlareTarget; }
+    void releaseBloomGlareTarget() { m_bloomGlareTarget = rhi::RenderTarget(); }
     // The transparency pass of this view; null when the scene has no scene rendering manager.
     AlphaPass* getAlphaPass() noexcept { return m_alphaPass.get(); }
     const SceneBuffer& getSceneBuffer() const noexcept { return m_sceneBuffer; }
@@ -114,9 +147,12 @@ public:
 private:
     float lodBias() const;
     void initLightBufferRenderTarget();
-    // Sun, emissive surfaces and artificial lights into the light buffer; until the lighting
-    // passes exist the light buffer is cleared to black.
+    // Sun, emissive surfaces and artificial lights into the light buffer (skipped, leaving the
+    // light buffer as it is, with r_skipLighting).
     void overlayLighting(GBuffer& gBuffer);
+    // The bloom of the anti-aliased scene with the sun glare added: bloomGlareTarget.
+    void addBloomAndGlare(const GBuffer& gBuffer);
+    RaytracedShadowsInputs raytracedShadowsInputs(int mode) const;
     rhi::RenderTarget alphaPass(GBuffer& gBuffer, const rhi::RenderTarget& scene);
     void storeAntiAliasedScene(const rhi::RenderTarget& scene);
     void renderDebugRts(const rhi::RenderTarget& depth, rhi::RenderTarget& debugTarget);
@@ -144,6 +180,10 @@ private:
     AtmosphereRenderer::Parameters m_atmosphereParameters;
     // Only over a scene rendering manager (a scene without one has no transparent draws).
     std::unique_ptr<AlphaPass> m_alphaPass;
+    // Only where the world's textures are reachable (through the scene rendering manager).
+    std::unique_ptr<post::Bloom> m_bloom;
+    std::unique_ptr<post::SunGlare> m_sunGlare;
+    int m_captureProcess = 0;
 };
 
 } // namespace vistrel::renderer::rl

@@ -1,0 +1,114 @@
+// RenderInstance: the lighting overlay (sun, emissive surfaces and artificial lights into the
+// light buffer) and the bloom and glare of the finished scene.
+
+#include "rl/instance/RenderInstance.h"
+
+#include "rl/frame/RenderingMode.h"
+#include "rl/lighting/DeferredLights.h"
+#include "rl/scene/SceneRendering.h"
+#include "rl/scene/SceneRenderingManager.h"
+#include "rl/shadows/SunlightFromGlobalShadowMap.h"
+
+#include "rhi/RenderExecutor.h"
+#include "rhi/Texture2D.h"
+
+#include "cvars/CVarRegistry.h"
+
+namespace vistrel::renderer::rl {
+
+namespace {
+
+// The capture processes the lighting and bloom tell apart.
+constexpr int PanoramaCapture = 4;
+constexpr int VideoCapture = 5;
+
+} // namespace
+
+bool RenderInstance::RaytracedShadowsWanted(const RaytracedShadowsInputs& inputs)
+{
+    if (!inputs.hardwareUpdater || inputs.apiMode == rhi::GraphicsApiMode::OPENGL || inputs.headMountedDisplay) {
+        return false;
+    }
+    if (inputs.mode == 1) {
+        return true;
+    }
+    return inputs.mode == 2 && (inputs.converging || inputs.captureProcess != 0)
+           && inputs.captureProcess != VideoCapture;
+}
+
+bool RenderInstance::TiledLightShadingWanted(bool requested, rhi::GpuMode gpuMode)
+{
+    return requested && gpuMode != rhi::GpuMode::AMD && gpuMode != rhi::GpuMode::INTEL
+           && gpuMode != rhi::GpuMode::APPLE;
+}
+
+RaytracedShadowsInputs RenderInstance::raytracedShadowsInputs(int mode) const
+{
+    RaytracedShadowsInputs inputs;
+    // No acceleration-structure updater runs on ray-tracing hardware yet.
+    inputs.hardwareUpdater = false;
+    inputs.apiMode = executor.apiMode();
+    inputs.headMountedDisplay = registry.vr_hmd.value;
+    inputs.mode = mode;
+    inputs.converging =
+        m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::CONVERGING;
+    inputs.captureProcess = m_captureProcess;
+    return inputs;
+}
+
+bool RenderInstance::useRaytracedSunShadows() const
+{
+    return RaytracedShadowsWanted(raytracedShadowsInputs(registry.r_rtxSunLight.value));
+}
+
+bool RenderInstance::useRaytracedArtificialLightsShadows() const
+{
+    return RaytracedShadowsWanted(raytracedShadowsInputs(registry.r_rtxArtificialLights.value));
+}
+
+void RenderInstance::overlayLighting(GBuffer& gBuffer)
+{
+    if (registry.r_skipLighting.value) {
+        return;
+    }
+    initLightBufferRenderTarget();
+    executor.clearRenderTargets(m_lightBuffer);
+    const std::shared_ptr<rhi::Texture2D> lastDepthNormal =
+        m_depthNormalCache.getTexture(DepthNormal::LAST_DEPTH_NORMAL);
+    // The sun: from its global shadow map (the cascades and the ray-traced sun come with their
+    // passes; until then the global map lights every frame).
+    if (m_sunShadowGenerator) {
+        shadow::drawSunlightFromGlobalShadowMap(executor, m_lightBuffer, gBuffer, lastDepthNormal, cameraBuffer,
+                                                m_sunDirection, m_sunColor, m_background.sunOcclusion,
+                                                *m_sunShadowGenerator);
+    }
+    if (registry.r_emissive.value) {
+        if (auto* scene = dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager)) {
+            drawEmissiveGeometry(m_lightBuffer, gBuffer[GBufferTarget::DEPTH], scene->getModelRenderManager(), *scene,
+                                 executor, registry, cameraBuffer.buffer, gBufferUbo, cullingId,
+                                 CullingParameters::CullingResultType::Previous);
+        }
+    }
+    // Artificial lights: deferred (tiled shading comes with its pass).
+    if (m_lights) {
+        lighting::renderDeferredLights(executor, m_lightBuffer, *m_lights, registry, gBuffer, lastDepthNormal,
+                                       cameraBuffer);
+    }
+}
+
+void RenderInstance::addBloomAndGlare(const GBuffer& gBuffer)
+{
+    m_bloomGlareTarget = rhi::RenderTarget();
+    if (!m_bloom || !m_sunGlare) {
+        return;
+    }
+    const bool panorama = m_captureProcess == PanoramaCapture;
+    const auto depth = std::dynamic_pointer_cast<rhi::Texture2D>(gBuffer[GBufferTarget::DEPTH].getTexture());
+    const rhi::RenderTarget bloom =
+        m_bloom->renderIntoRT(currentCamera, depth, m_sceneBuffer[SceneBufferTarget::CURRENT],
+                              panorama ? post::Bloom::BloomFlags::NoLensFlare : post::Bloom::BloomFlags::Default);
+    m_bloomGlareTarget = m_sunGlare->drawGlare(currentCamera, m_sunDirection, panorama || registry.vr_hmd.value, depth,
+                                               m_background.sunOcclusion, bloom);
+}
+
+} // namespace vistrel::renderer::rl

@@ -1,0 +1,70 @@
+// One step up the bloom chain: the level below, widened by a tent filter ("BlurSource"), and this
+// level ("BlendSource") averaged with the weight of one level among the levels gathered so far
+// (passWeight = 1 / (pass + 1)), so the last step holds the mean of all five levels. The last step
+// (ADD_LENSFLARE) scales the bloom by bloomFactor and adds the lens flare: ghosts of the
+// smallest level mirrored through the middle of the image, masked by the lens star image turned
+// with the camera.
+#include "../Frame/FullScreen.glsl"
+
+#if defined(_FRAGMENT_)
+layout(location = 0) in vec2 inUv;
+layout(location = 0) out vec4 outColor;
+
+layout(set = 0, binding = 0) uniform sampler2D BlendSource;
+layout(set = 0, binding = 1) uniform sampler2D BlurSource;
+#if defined(ADD_LENSFLARE)
+layout(set = 0, binding = 2) uniform sampler2D LensStar;
+layout(set = 0, binding = 3) uniform sampler2D LensFlareSource;
+#endif
+layout(std140, set = 0, binding = 4) uniform BlurUpsampleParamsBlock
+{
+    mat4 lensStarMatrix;
+    float lensFlareAmount;
+    float passWeight;
+    float bloomFactor;
+} BlurUpsampleParams;
+
+vec3 tent(sampler2D source, vec2 uv)
+{
+    vec2 texel = 1.0 / vec2(textureSize(source, 0));
+    vec3 sum = textureLod(source, uv, 0.0).rgb * 4.0;
+    sum += (textureLod(source, uv + vec2(texel.x, 0.0), 0.0).rgb + textureLod(source, uv - vec2(texel.x, 0.0), 0.0).rgb
+            + textureLod(source, uv + vec2(0.0, texel.y), 0.0).rgb + textureLod(source, uv - vec2(0.0, texel.y), 0.0).rgb)
+           * 2.0;
+    sum += textureLod(source, uv + texel, 0.0).rgb + textureLod(source, uv - texel, 0.0).rgb
+           + textureLod(source, uv + vec2(texel.x, -texel.y), 0.0).rgb
+           + textureLod(source, uv + vec2(-texel.x, texel.y), 0.0).rgb;
+    return sum / 16.0;
+}
+
+#if defined(ADD_LENSFLARE)
+const int GhostCount = 4;
+const float GhostSpacing = 0.35;
+
+vec3 lensFlare(vec2 uv)
+{
+    vec2 mirrored = vec2(1.0) - uv;
+    vec2 towardsCentre = (vec2(0.5) - mirrored) * GhostSpacing;
+    vec3 ghosts = vec3(0.0);
+    for (int i = 0; i < GhostCount; ++i) {
+        vec2 at = mirrored + towardsCentre * float(i);
+        float edgeFade = 1.0 - smoothstep(0.0, 0.75, length(vec2(0.5) - at) / 0.7071);
+        ghosts += textureLod(LensFlareSource, at, 0.0).rgb * edgeFade;
+    }
+    vec2 starUv = (vec3(uv, 1.0) * mat3(BlurUpsampleParams.lensStarMatrix)).xy;
+    float star = textureLod(LensStar, starUv, 0.0).r;
+    return ghosts * star * BlurUpsampleParams.lensFlareAmount;
+}
+#endif
+
+void main()
+{
+    vec3 blur = tent(BlurSource, inUv);
+    vec3 blend = textureLod(BlendSource, inUv, 0.0).rgb;
+    vec3 colour = mix(blur, blend, BlurUpsampleParams.passWeight);
+#if defined(ADD_LENSFLARE)
+    colour = colour * BlurUpsampleParams.bloomFactor + lensFlare(inUv);
+#endif
+    outColor = vec4(colour, 1.0);
+}
+#endif
