@@ -22,7 +22,7 @@ struct LightParams {
     float padding[2] = {0.0f, 0.0f};
 };
 
-// Shadow maps hold reversed depth: a receiver is lit where it is at least as near as the map.
+// Shadow maps hold 1 - distance / radius: a receiver is lit where it is at least as near as the map.
 rhi::SamplerSpecification shadowCompareSampler()
 {
     return rhi::SamplerSpecification(rhi::TextureFilter::LINEAR, rhi::TextureFilter::LINEAR,
@@ -31,19 +31,24 @@ rhi::SamplerSpecification shadowCompareSampler()
                                      rhi::TextureCompareFunction::GEQUAL);
 }
 
-// Spot lights are shadowed once their manager has a shadow map array and its tables.
-bool bindSpotShadows(rhi::DrawCall& call, const world::LightDataManager& manager)
+// Spot and point lights are shadowed once their manager has a shadow map array and its tables
+// (spot lights also their matrices).
+bool bindLightShadows(rhi::DrawCall& call, const world::LightDataManager& manager)
 {
+    const world::LightType type = manager.getLightType();
     const auto& maps = manager.getShadowmapTexture();
     const auto& indices = manager.getShadowMapIndicesBuffer();
     const auto& matrices = manager.getShadowMatricesBuffer();
-    if (manager.getLightType() != world::LightType::Spot || !maps || !indices || !matrices) {
+    const bool spot = type == world::LightType::Spot;
+    if ((!spot && type != world::LightType::Point) || !maps || !indices || (spot && !matrices)) {
         return false;
     }
     const auto read = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ);
     call.uniformSampler("ShadowMaps", maps, shadowCompareSampler());
     call.storageBuffer("ShadowMapIndexBuffer", indices, read, false, {});
-    call.storageBuffer("ShadowMatrixBuffer", matrices, read, false, {});
+    if (spot) {
+        call.storageBuffer("ShadowMatrixBuffer", matrices, read, false, {});
+    }
     return true;
 }
 
@@ -78,7 +83,7 @@ void deferredLightsShading(rhi::RenderExecutor& executor, const rhi::RenderTarge
     rhi::shader::UberParams params;
     params.setEmptyMacro(manager.getShaderMacroNameForLightType(), true);
     params.setConstant("AREA_LIGHT_MODE", registry.r_areaLightShading.value);
-    if (!withoutShadows && bindSpotShadows(call, manager)) {
+    if (!withoutShadows && bindLightShadows(call, manager)) {
         params.setEmptyMacro("CAST_SHADOWS", true);
     }
     call.setShader("Vistrel/Lighting/Light.glsl", params);

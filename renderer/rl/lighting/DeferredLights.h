@@ -4,7 +4,7 @@
 // into the light buffer ("Light.glsl"). Lights are read from the world's light data managers,
 // which upload their records (position and radius, orientation, colour, intensity, cone and
 // emitting shape) each frame. Point, spot and hemispherical lights are shaded with the world's
-// light model; spot lights whose shadow maps are drawn (LocalShadowMapGenerator) are shadowed
+// light model; spot and point lights whose shadow maps are drawn (LocalShadowMapGenerator) are shadowed
 // unless `withoutShadows`. Render thread only.
 
 #include "control/camera/CameraUbo.h"

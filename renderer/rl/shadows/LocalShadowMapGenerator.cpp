@@ -5,7 +5,9 @@
 #include "cvars/CVarRegistry.h"
 #include "rhi/DrawCall.h"
 #include "rhi/RenderExecutor.h"
+#include "rhi/Cubemap.h"
 #include "rhi/TextureBase.h"
+#include "rhi/shader/UberParams.h"
 #include "world/lights/Light.h"
 
 namespace vistrel::renderer::rl::shadow {
@@ -15,7 +17,9 @@ struct LocalShadowDrawParams {
     glm::mat4 viewProjection{1.0f};
     float depthOffset = 0.0f;
     float slopeFactor = 0.0f;
-    float padding[2] = {0.0f, 0.0f};
+    float farDistance = 0.0f;
+    float biasUnits = 0.0f;
+    glm::vec4 lightPosition{0.0f};
 };
 static_assert(sizeof(LocalShadowDrawParams) <= 128);
 
@@ -68,11 +72,41 @@ bool LocalShadowMapGenerator::renderShadowMapsForEnqueuedLights(const std::share
 
 void LocalShadowMapGenerator::renderShadowMap(const std::shared_ptr<world::Light>& light,
                                               const std::shared_ptr<rhi::TextureBase>& spotMaps,
-                                              const std::shared_ptr<rhi::TextureBase>&,
+                                              const std::shared_ptr<rhi::TextureBase>& pointMaps,
                                               const std::shared_ptr<rhi::TextureBase>&, const ShadowBias& bias)
 {
-    if (light && light->getLightType() == world::LightType::Spot) {
+    if (!light) {
+        return;
+    }
+    switch (light->getLightType()) {
+    case world::LightType::Point:
+        updatePointlightShadowMap(light, pointMaps, bias);
+        break;
+    case world::LightType::Spot:
         updateSpotlightShadowMap(light, spotMaps, bias);
+        break;
+    case world::LightType::Hemispherical:
+        break;
+    }
+}
+
+void LocalShadowMapGenerator::updatePointlightShadowMap(const std::shared_ptr<world::Light>& light,
+                                                        const std::shared_ptr<rhi::TextureBase>& pointMaps,
+                                                        const ShadowBias& bias)
+{
+    if (!light || !pointMaps || light->getShadowMapIndex() == world::Light::NO_SHADOW_MAP) {
+        return;
+    }
+    world::Camera camera = detail::setupFrustumForLight(light, pointMaps->getResolution(0).x);
+    const unsigned first = 6u * light->getShadowMapIndex();
+    for (unsigned face = 0; face < 6; ++face) {
+        glm::vec3 up;
+        glm::vec3 look;
+        rhi::Cubemap::GetUpLookFromFace(static_cast<rhi::CubeMapFaceId>(face), up, look);
+        camera.updateViewMatrix(world::detail::lookAtView(light->getPosition(), look, up));
+        if (setupRenderTarget(pointMaps, first + face)) {
+            drawShadowMap(camera, bias, *light);
+        }
     }
 }
 
@@ -87,7 +121,7 @@ void LocalShadowMapGenerator::updateSpotlightShadowMap(const std::shared_ptr<wor
     if (!setupRenderTarget(spotMaps, light->getShadowMapIndex())) {
         return;
     }
-    drawShadowMap(detail::setupFrustumForLight(light, resolution), bias);
+    drawShadowMap(detail::setupFrustumForLight(light, resolution), bias, *light);
 }
 
 bool LocalShadowMapGenerator::setupRenderTarget(const std::shared_ptr<rhi::TextureBase>& texture, unsigned layer)
@@ -99,10 +133,11 @@ bool LocalShadowMapGenerator::setupRenderTarget(const std::shared_ptr<rhi::Textu
     return true;
 }
 
-void LocalShadowMapGenerator::drawShadowMap(const world::Camera& camera, const ShadowBias& bias)
+void LocalShadowMapGenerator::drawShadowMap(const world::Camera& camera, const ShadowBias& bias,
+                                            const world::Light& light)
 {
     rhi::DrawCall call;
-    call.setShader("Vistrel/Lighting/ShadowMapShader.glsl", {});
+    call.setShader("Vistrel/Lighting/ShadowMapShader.glsl", rhi::shader::UberParams("LINEAR_DEPTH"));
     rhi::AttachmentLoadStoreFlags clear;
     clear.loadOp = rhi::AttachmentLoadOp::CLEAR;
     clear.stencilLoadOp = rhi::AttachmentLoadOp::DONT_CARE;
@@ -111,10 +146,8 @@ void LocalShadowMapGenerator::drawShadowMap(const world::Camera& camera, const S
     call.pipelineState.blend = rhi::BlendState(rhi::ColorBlendAttachment(rhi::ColorChannel::NONE), glm::vec4(0.0f));
     call.pipelineState.depthStencil = rhi::DepthStencilState(
         rhi::DepthState(true, rhi::CompareOperator::GREATER_OR_EQUAL, true), rhi::StencilState());
-    // Both sides cast. Depth is reversed, so the casters are pushed away from the light by a
-    // negative offset: a constant in steps of the depth format and a multiple of the slope.
+    // Both sides cast; the shader pushes the casters away from the light by the bias.
     call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
-    call.pipelineState.rasterizer.polygonOffset = rhi::PolygonOffsetState(true, -bias.factor, -bias.units);
     if (const std::shared_ptr<rhi::BufferObject> instances = m_scene.getModelInstanceBuffer()) {
         call.storageBuffer("InstanceDataBuffer", instances,
                            rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ), false, {});
@@ -122,6 +155,10 @@ void LocalShadowMapGenerator::drawShadowMap(const world::Camera& camera, const S
     // Moving casters are not told apart from static ones here: no extra offset for them.
     LocalShadowDrawParams params;
     params.viewProjection = camera.getViewProjMatrix();
+    params.slopeFactor = bias.factor;
+    params.biasUnits = bias.units;
+    params.farDistance = light.getAdjustedRadiusIfAvailable();
+    params.lightPosition = glm::vec4(light.getPosition(), 1.0f);
     call.attachResource("ShadowDrawParams", rhi::DataBlock<128>::fromValue(params));
 
     ISceneRenderingManager::GeometryDrawCalls calls;

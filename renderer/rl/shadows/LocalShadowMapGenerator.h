@@ -4,9 +4,10 @@
 // a new map and queue them here (`world::IShadowMapQueue`); once a frame, before the lighting
 // passes read the maps, the renderer calls `renderShadowMapsForEnqueuedLights` with the light
 // manager's shadow map arrays. A spot light's map is the layer of the spot array named by its
-// shadow map index, drawn with the light's own perspective camera (reversed depth, square,
-// `r_shadowMapResProj` texels on a side). Point and hemispherical lights are not drawn yet.
-// Render thread only.
+// shadow map index i, drawn with the light's own perspective camera; a point light's map is the
+// cube of layers 6i to 6i + 5 of the point array, one face each. Maps are square,
+// `r_shadowMapResProj` texels on a side, and hold 1 - distance / radius from the light (larger is
+// nearer, so they clear to 0). Hemispherical lights are not drawn yet. Render thread only.
 
 #include "rl/culling/CullingId.h"
 #include "rl/shadows/ShadowBias.h"
@@ -59,13 +60,16 @@ public:
     // array.
     void updateSpotlightShadowMap(const std::shared_ptr<world::Light>& light,
                                   const std::shared_ptr<rhi::TextureBase>& spotMaps, const ShadowBias& bias);
+    // The six faces of the cube of the light's shadow map index.
+    void updatePointlightShadowMap(const std::shared_ptr<world::Light>& light,
+                                   const std::shared_ptr<rhi::TextureBase>& pointMaps, const ShadowBias& bias);
     // Makes one layer of mip 0 of the texture the current target; false for a null texture or a
     // layer it does not have.
     bool setupRenderTarget(const std::shared_ptr<rhi::TextureBase>& texture, unsigned layer);
     const rhi::RenderTarget& getCurrentRenderTarget() const noexcept { return m_currentTarget; }
 
 private:
-    void drawShadowMap(const world::Camera& camera, const ShadowBias& bias);
+    void drawShadowMap(const world::Camera& camera, const ShadowBias& bias, const world::Light& light);
 
     rhi::RenderExecutor& m_executor;
     const CVarRegistry& m_registry;

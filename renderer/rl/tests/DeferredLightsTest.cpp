@@ -1,8 +1,8 @@
 // Artificial lights over the G-buffer of a ground quad: each lit pixel receives what the world's
 // own light model gives for that point (inverse square, smooth fade to the radius, the cone of
 // spot and hemispherical lights, the diffuse factor of point, line, rectangle and disc emitters),
-// lights add up, points beyond the radius stay dark, and a spot light's shadow map darkens the
-// ground behind a caster. Validation layer on.
+// lights add up, points beyond the radius stay dark, and the shadow map of a spot or point light
+// darkens the ground behind a caster. Validation layer on.
 
 #include "FrameTestSupport.h"
 
@@ -251,53 +251,87 @@ INSTANTIATE_TEST_SUITE_P(
         LightCase{"PointDisc", world::LightType::Point, world::LightShape::Disc, glm::vec2(0.48f), Slanted, 0.0f}),
     [](const ::testing::TestParamInfo<LightCase>& info) { return std::string(info.param.name); });
 
-// A spot light beside the view shines past the hidden caster onto the ground: the caster's
-// shadow (x from 0.6 to 1.4, y from -0.4 to 0.4) goes dark once the light's shadow map is drawn.
-TEST_F(DeferredLightsTest, ASpotLightsShadowMapDarkensTheGroundBehindACaster)
+// A light beside the view shines past the hidden caster onto the ground: the caster's shadow
+// (x from 0.6 to 1.4, y from -0.4 to 0.4) goes dark once the light's shadow map is drawn, for a
+// spot light (one map) and a point light (a cube of six).
+class LightShadowTest : public DeferredLightsTest, public ::testing::WithParamInterface<world::LightType> {};
+
+TEST_P(LightShadowTest, TheLightsShadowMapDarkensTheGroundBehindACaster)
 {
     const glm::vec3 lightPosition(2.6f, 0.0f, 1.0f);
-    auto spot = std::make_shared<world::SpotLight>();
-    spot->setAngle(world::SpotLight::MAX_ANGLE);
-    spot->setXForm(XForm(rotationAlong(glm::vec3(-2.0f, 0.0f, -1.0f)), lightPosition));
-    spot->setRadius(5.0f);
-    spot->setIntensity(60.0f);
-    spot->setColor(Color(1.0f, 1.0f, 1.0f));
-    spots().addLight(spot);
-    spots().allocateShadowmapCount(1, 128, true);
-    spots().updateSortedLights(glm::vec3(0.0f, 0.0f, 2.0f));
-    ASSERT_NE(spot->getShadowMapIndex(), world::Light::NO_SHADOW_MAP);
+    const glm::vec3 direction(-2.0f, 0.0f, -1.0f);
+    std::shared_ptr<world::Light> light;
+    if (GetParam() == world::LightType::Spot) {
+        auto spot = addLight<world::SpotLight>(lightPosition, 5.0f, 60.0f, direction);
+        spot->setAngle(world::SpotLight::MAX_ANGLE);
+        light = spot;
+    } else {
+        light = addLight<world::PointLight>(lightPosition, 5.0f, 60.0f, direction);
+    }
+    world::LightDataManager& manager = *managers[GetParam()];
+    manager.allocateShadowmapCount(1, 128, true);
+    manager.updateSortedLights(glm::vec3(0.0f, 0.0f, 2.0f));
+    ASSERT_NE(light->getShadowMapIndex(), world::Light::NO_SHADOW_MAP);
 
     const glm::uvec2 behind = pixelOf(glm::vec2(1.0f, 0.0f));
     const glm::uvec2 open = pixelOf(glm::vec2(0.2f, 0.0f));
-    const float expectedBehind = expectedAt(*spot, groundPoint(behind.x, behind.y));
-    const float expectedOpen = expectedAt(*spot, groundPoint(open.x, open.y));
+    const glm::uvec2 beyond = pixelOf(glm::vec2(1.7f, 0.0f));
+    const float expectedBehind = expectedAt(*light, groundPoint(behind.x, behind.y));
+    const float expectedOpen = expectedAt(*light, groundPoint(open.x, open.y));
+    const float expectedBeyond = expectedAt(*light, groundPoint(beyond.x, beyond.y));
     ASSERT_GT(expectedBehind, 0.1f);
     ASSERT_GT(expectedOpen, 0.1f);
+    const auto at = [](const std::vector<glm::vec4>& image, glm::uvec2 pixel) {
+        return image[pixel.y * Size.x + pixel.x].r;
+    };
 
     // Before its map is drawn the light is unshadowed.
     std::vector<glm::vec4> lit = shade();
-    EXPECT_NEAR(lit[behind.y * Size.x + behind.x].r, expectedBehind, 0.02f * expectedBehind);
+    EXPECT_NEAR(at(lit, behind), expectedBehind, 0.02f * expectedBehind);
 
     shadow::LocalShadowMapGenerator generator(*scene, context->registry, executor());
-    EXPECT_EQ(spots().updateShadowMapAssignment(4, false, generator, nullptr), 3) << "one map to draw";
+    EXPECT_EQ(manager.updateShadowMapAssignment(4, false, generator, nullptr), 3) << "one map to draw";
     EXPECT_EQ(generator.getQueuedLightCount(), 1u);
-    spots().updateShadowMapIndicesAndMatrices();
-    EXPECT_TRUE(generator.renderShadowMapsForEnqueuedLights(spots().getShadowmapTexture(), nullptr, nullptr, true));
+    manager.updateShadowMapIndicesAndMatrices();
+    const auto maps = [&](world::LightType type) { return managers[type]->getShadowmapTexture(); };
+    EXPECT_TRUE(generator.renderShadowMapsForEnqueuedLights(maps(world::LightType::Spot), maps(world::LightType::Point),
+                                                            maps(world::LightType::Hemispherical), true));
     EXPECT_EQ(generator.getQueuedLightCount(), 0u);
 
     lit = shade();
-    EXPECT_LT(lit[behind.y * Size.x + behind.x].r, 0.05f * expectedBehind) << "in the caster's shadow";
-    EXPECT_NEAR(lit[open.y * Size.x + open.x].r, expectedOpen, 0.03f * expectedOpen) << "beside the shadow";
-    // The edge of the shadow runs across the ground: the row through the shadow has dark pixels
-    // between lit ones.
-    const uint32_t row = behind.y;
-    EXPECT_GT(lit[row * Size.x + pixelOf(glm::vec2(1.7f, 0.0f)).x].r, 0.0f) << "lit beyond the shadow";
+    EXPECT_LT(at(lit, behind), 0.05f * expectedBehind) << "in the caster's shadow";
+    EXPECT_NEAR(at(lit, open), expectedOpen, 0.03f * expectedOpen) << "before the shadow";
+    EXPECT_NEAR(at(lit, beyond), expectedBeyond, 0.03f * expectedBeyond) << "beyond the shadow";
 
     lit = shade(true);
-    EXPECT_NEAR(lit[behind.y * Size.x + behind.x].r, expectedBehind, 0.02f * expectedBehind)
-        << "the shadowless pass ignores the map";
-    EXPECT_FALSE(generator.renderShadowMapsForEnqueuedLights(spots().getShadowmapTexture(), nullptr, nullptr, true))
+    EXPECT_NEAR(at(lit, behind), expectedBehind, 0.02f * expectedBehind) << "the shadowless pass ignores the map";
+    EXPECT_FALSE(generator.renderShadowMapsForEnqueuedLights(
+        maps(world::LightType::Spot), maps(world::LightType::Point), maps(world::LightType::Hemispherical), true))
         << "an empty queue";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, LightShadowTest, ::testing::Values(world::LightType::Spot, world::LightType::Point),
+                         [](const ::testing::TestParamInfo<world::LightType>& info) {
+                             return world::toString(info.param);
+                         });
+
+// A generator given no arrays, or a light without a map, draws nothing and still empties its queue.
+TEST_F(DeferredLightsTest, LightsWithoutMapsOrArraysAreSkipped)
+{
+    const auto spot = addLight<world::SpotLight>(glm::vec3(0.0f, 0.0f, 1.0f), 3.0f, 10.0f);
+    shadow::LocalShadowMapGenerator generator(*scene, context->registry, executor());
+    generator.enqueueLightForShadowmapRendering(spot);
+    generator.enqueueLightForShadowmapRendering(nullptr);
+    const int before = scene->zFillPasses;
+    EXPECT_TRUE(generator.renderShadowMapsForEnqueuedLights(nullptr, nullptr, nullptr, false));
+    EXPECT_EQ(generator.getQueuedLightCount(), 0u);
+    spots().allocateShadowmapCount(1, 64, true);
+    generator.enqueueLightForShadowmapRendering(spot); // no shadow map index yet
+    generator.renderShadowMapsForEnqueuedLights(spots().getShadowmapTexture(), nullptr, nullptr, false);
+    EXPECT_EQ(scene->zFillPasses, before) << "nothing drawn";
+    EXPECT_FALSE(generator.setupRenderTarget(spots().getShadowmapTexture(), 1)) << "a layer beyond the array";
+    EXPECT_TRUE(generator.setupRenderTarget(spots().getShadowmapTexture(), 0));
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -6,7 +6,7 @@
 // - for spot lights, and for hemispherical lights that emit from a point, the cone: a smooth
 //   step from the cone's edge to two thirds of the way to its axis;
 // - the diffuse factor of the emitting shape (point, line, rectangle or disc) at the surface.
-// With CAST_SHADOWS, spot lights whose shadow map is drawn are shadowed by it.
+// With CAST_SHADOWS, spot and point lights whose shadow map is drawn are shadowed by it.
 #include "../Frame/FullScreen.glsl"
 
 #if defined(_FRAGMENT_)
@@ -35,18 +35,25 @@ layout(std140, set = 0, binding = 5) uniform LightParamsBlock
     float brightness;
 } LightParams;
 
-#if defined(CAST_SHADOWS) && defined(SPOTLIGHT)
+#if defined(CAST_SHADOWS) && (defined(SPOTLIGHT) || defined(POINTLIGHT))
+#define LIGHT_SHADOWS
+#if defined(SPOTLIGHT)
 layout(set = 0, binding = 6) uniform sampler2DArrayShadow ShadowMaps;
-// Per light slot its shadow map's layer, 65535 while it has none (or it is not drawn yet).
+#else
+layout(set = 0, binding = 6) uniform samplerCubeArrayShadow ShadowMaps;
+#endif
+// Per light slot its shadow map's index, 65535 while it has none (or it is not drawn yet).
 layout(std430, set = 0, binding = 7) readonly buffer ShadowMapIndexBuffer
 {
     uint shadowMapIndices[];
 };
-// Per shadow map layer: world space to the map's texture space (reversed depth).
+#if defined(SPOTLIGHT)
+// Per shadow map: world space to the map's texture coordinates.
 layout(std430, set = 0, binding = 8) readonly buffer ShadowMatrixBuffer
 {
     mat4 shadowMatrices[];
 };
+#endif
 #endif
 
 // The world's light records keep the intensity in units of this many.
@@ -125,26 +132,42 @@ float shapeDiffuse(uint shape, vec2 dimensions, vec3 toLight, vec3 normal, vec3 
     return 0.0;
 }
 
-#if defined(CAST_SHADOWS) && defined(SPOTLIGHT)
-float spotShadow(uint light, vec3 position)
+#if defined(LIGHT_SHADOWS)
+// The share of the light that reaches a point: the maps hold 1 - distance / radius of the
+// nearest caster from the light, compared with the point's own (larger is nearer). The point is
+// first moved off its surface by one and a half texels of the map at its distance, so that a lit
+// surface seen at a grazing angle does not shadow itself. `coneCosine` is the cosine of half the
+// map's opening angle.
+float lightShadow(uint light, vec3 position, vec3 normal, vec4 sphere, float coneCosine)
 {
-    uint layer = shadowMapIndices[light];
-    if (layer == 65535u) {
+    uint index = shadowMapIndices[light];
+    if (index == 65535u) {
         return 1.0;
     }
-    vec4 texel = shadowMatrices[layer] * vec4(position, 1.0);
-    texel.xyz /= texel.w;
+    float halfWidth = sqrt(max(1.0 - coneCosine * coneCosine, 0.0)) / max(coneCosine, 1e-3);
+    float texelSize = 2.0 * halfWidth / float(textureSize(ShadowMaps, 0).x) * length(position - sphere.xyz);
+    position += normal * (1.5 * texelSize);
+    vec3 fromLight = position - sphere.xyz;
+    float reference = 1.0 - length(fromLight) / sphere.w;
+#if defined(SPOTLIGHT)
+    vec4 texel = shadowMatrices[index] * vec4(position, 1.0);
+    if (texel.w <= 0.0) {
+        return 1.0;
+    }
+    texel.xy /= texel.w;
     if (any(lessThan(texel.xy, vec2(0.0))) || any(greaterThan(texel.xy, vec2(1.0)))) {
         return 1.0;
     }
     // Four taps around the texel soften the edge of the shadow.
     vec2 step = 0.5 / vec2(textureSize(ShadowMaps, 0).xy);
-    float lit = 0.0;
-    lit += texture(ShadowMaps, vec4(texel.xy + vec2(-step.x, -step.y), float(layer), texel.z));
-    lit += texture(ShadowMaps, vec4(texel.xy + vec2(step.x, -step.y), float(layer), texel.z));
-    lit += texture(ShadowMaps, vec4(texel.xy + vec2(-step.x, step.y), float(layer), texel.z));
-    lit += texture(ShadowMaps, vec4(texel.xy + vec2(step.x, step.y), float(layer), texel.z));
+    float lit = texture(ShadowMaps, vec4(texel.xy + vec2(-step.x, -step.y), float(index), reference))
+                + texture(ShadowMaps, vec4(texel.xy + vec2(step.x, -step.y), float(index), reference))
+                + texture(ShadowMaps, vec4(texel.xy + vec2(-step.x, step.y), float(index), reference))
+                + texture(ShadowMaps, vec4(texel.xy + vec2(step.x, step.y), float(index), reference));
     return lit * 0.25;
+#else
+    return texture(ShadowMaps, vec4(fromLight, float(index)), reference);
+#endif
 }
 #endif
 
@@ -181,9 +204,14 @@ vec3 shadeLight(uint i, vec3 position, vec3 normal)
     }
 #endif
     a *= shapeDiffuse(shape, dimensions, toLight, normal, u, v);
-#if defined(CAST_SHADOWS) && defined(SPOTLIGHT)
+#if defined(LIGHT_SHADOWS)
     if (a > 0.0) {
-        a *= spotShadow(i, position);
+#if defined(SPOTLIGHT)
+        float mapCone = float((shapeWord >> 16) & 0xFFu) / 255.0;
+#else
+        float mapCone = 0.70710678; // a cube face spans 90 degrees
+#endif
+        a *= lightShadow(i, position, normal, sphere, mapCone);
     }
 #endif
     vec3 colour = vec3(colourWord & 0xFFu, (colourWord >> 8) & 0xFFu, (colourWord >> 16) & 0xFFu) / 255.0;
