@@ -9,6 +9,7 @@
 #include "rhi/Texture2D.h"
 // The light manager's header returns its IES texture array as a texture base.
 #include "rhi/Texture2DArray.h"
+#include "rhi/shader/UberParams.h"
 #include "world/lights/LightDataManager.h"
 #include "world/lights/LightManager.h"
 
@@ -21,22 +22,55 @@ struct LightParams {
     float padding[2] = {0.0f, 0.0f};
 };
 
+// Shadow maps hold 1 - distance / radius: a receiver is lit where it is at least as near as the map.
+rhi::SamplerSpecification shadowCompareSampler()
+{
+    return rhi::SamplerSpecification(rhi::TextureFilter::LINEAR, rhi::TextureFilter::LINEAR,
+                                     rhi::TextureWrapMode::CLAMP_TO_EDGE, rhi::TextureWrapMode::CLAMP_TO_EDGE,
+                                     rhi::TextureWrapMode::CLAMP_TO_EDGE, rhi::TextureCompareMode::REFERENCE,
+                                     rhi::TextureCompareFunction::GEQUAL);
+}
+
+// Spot and point lights are shadowed once their manager has a shadow map array and its tables
+// (spot lights also their matrices).
+bool bindLightShadows(rhi::DrawCall& call, const world::LightDataManager& manager)
+{
+    const world::LightType type = manager.getLightType();
+    const auto& maps = manager.getShadowmapTexture();
+    const auto& indices = manager.getShadowMapIndicesBuffer();
+    const auto& matrices = manager.getShadowMatricesBuffer();
+    const bool spot = type == world::LightType::Spot;
+    if ((!spot && type != world::LightType::Point) || !maps || !indices || (spot && !matrices)) {
+        return false;
+    }
+    const auto read = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ);
+    call.uniformSampler("ShadowMaps", maps, shadowCompareSampler());
+    call.storageBuffer("ShadowMapIndexBuffer", indices, read, false, {});
+    if (spot) {
+        call.storageBuffer("ShadowMatrixBuffer", matrices, read, false, {});
+    }
+    return true;
+}
+
 } // namespace
 
 void renderDeferredLights(rhi::RenderExecutor& executor, const rhi::RenderTarget& target,
                           const world::LightManager& lights, const CVarRegistry& registry, const GBuffer& gBuffer,
                           const std::shared_ptr<rhi::Texture2D>& depthNormals,
-                          const world::CameraUbo::CameraBuffer& camera)
+                          const world::CameraUbo::CameraBuffer& camera, bool withoutShadows)
 {
-    if (const world::LightDataManager* points = lights.getLightDataManager(world::LightType::Point)) {
-        deferredLightsShading(executor, target, *points, registry, gBuffer, depthNormals, camera);
+    for (const world::LightType type :
+         {world::LightType::Point, world::LightType::Spot, world::LightType::Hemispherical}) {
+        if (const world::LightDataManager* manager = lights.getLightDataManager(type)) {
+            deferredLightsShading(executor, target, *manager, registry, gBuffer, depthNormals, camera, withoutShadows);
+        }
     }
 }
 
 void deferredLightsShading(rhi::RenderExecutor& executor, const rhi::RenderTarget& target,
                            const world::LightDataManager& manager, const CVarRegistry& registry, const GBuffer& gBuffer,
                            const std::shared_ptr<rhi::Texture2D>& depthNormals,
-                           const world::CameraUbo::CameraBuffer& camera)
+                           const world::CameraUbo::CameraBuffer& camera, bool withoutShadows)
 {
     const uint32_t count = manager.getLightCountToDraw();
     const auto& positions = manager.getLightPosRadiusBuffer();
@@ -46,7 +80,13 @@ void deferredLightsShading(rhi::RenderExecutor& executor, const rhi::RenderTarge
         return;
     }
     rhi::DrawCall call;
-    call.setShader("Vistrel/Lighting/Light.glsl", {});
+    rhi::shader::UberParams params;
+    params.setEmptyMacro(manager.getShaderMacroNameForLightType(), true);
+    params.setConstant("AREA_LIGHT_MODE", registry.r_areaLightShading.value);
+    if (!withoutShadows && bindLightShadows(call, manager)) {
+        params.setEmptyMacro("CAST_SHADOWS", true);
+    }
+    call.setShader("Vistrel/Lighting/Light.glsl", params);
     call.setRenderTargets(rhi::RenderTargetWithFlags{target, rhi::AttachmentLoadStoreFlags{}});
     // Light adds up.
     setScreenPassState(call, rhi::BlendState(rhi::ColorBlendAttachment(rhi::BlendOperation::ADD, rhi::BlendFactor::ONE,
@@ -60,10 +100,10 @@ void deferredLightsShading(rhi::RenderExecutor& executor, const rhi::RenderTarge
     call.storageBuffer("LightPosRadiusBuffer", positions, read, false, {});
     call.storageBuffer("LightDataPackedBuffer", packed, read, false, {});
     call.uniformBuffer("CameraDataUbo", camera.buffer);
-    LightParams params;
-    params.lightCount = count;
-    params.brightness = registry.r_lightBrightness.value;
-    call.attachResource("LightParams", rhi::DataBlock<64>::fromValue(params));
+    LightParams block;
+    block.lightCount = count;
+    block.brightness = registry.r_lightBrightness.value;
+    call.attachResource("LightParams", rhi::DataBlock<64>::fromValue(block));
     executor.executeDrawCall(call);
 }
 

@@ -2,8 +2,10 @@
 
 // Deferred shading of artificial lights: the light of a type's lights over the G-buffer, added
 // into the light buffer ("Light.glsl"). Lights are read from the world's light data managers,
-// which upload their records (position and radius, colour and intensity) each frame.
-// Point lights are shaded; spot and hemispherical lights are not yet. Render thread only.
+// which upload their records (position and radius, orientation, colour, intensity, cone and
+// emitting shape) each frame. Point, spot and hemispherical lights are shaded with the world's
+// light model; spot and point lights whose shadow maps are drawn (LocalShadowMapGenerator) are shadowed
+// unless `withoutShadows`. Render thread only.
 
 #include "control/camera/CameraUbo.h"
 
@@ -34,13 +36,13 @@ namespace lighting {
 void renderDeferredLights(rhi::RenderExecutor& executor, const rhi::RenderTarget& target,
                           const world::LightManager& lights, const CVarRegistry& registry, const GBuffer& gBuffer,
                           const std::shared_ptr<rhi::Texture2D>& depthNormals,
-                          const world::CameraUbo::CameraBuffer& camera);
+                          const world::CameraUbo::CameraBuffer& camera, bool withoutShadows = false);
 
 // One light type; nothing is drawn when the manager has no lights or no uploaded records.
 void deferredLightsShading(rhi::RenderExecutor& executor, const rhi::RenderTarget& target,
                            const world::LightDataManager& manager, const CVarRegistry& registry, const GBuffer& gBuffer,
                            const std::shared_ptr<rhi::Texture2D>& depthNormals,
-                           const world::CameraUbo::CameraBuffer& camera);
+                           const world::CameraUbo::CameraBuffer& camera, bool withoutShadows = false);
 
 } // namespace lighting
 } // namespace vistrel::renderer::rl

@@ -1,5 +1,6 @@
 #include "rl/renderer/Renderer.h"
 
+#include "world/lights/LightManager.h"
 #include "world/time/TimeOfDay.h"
 
 #include "rhi/DrawCall.h"
@@ -37,6 +38,7 @@ Renderer::Renderer(const CVarRegistry& registry, rhi::RendererErrorState& errorS
     , m_brdfTable(std::make_unique<BrdfLookupTable>(executor, m_allocator, BrdfLookupTable::LutQuality::DESKTOP))
     , m_atmosphere(executor, m_targetManager)
     , m_sunShadows(executor, sceneRenderingManager, m_allocator)
+    , m_localShadows(sceneRenderingManager, registry, executor)
     , m_stereoMode(registry.r_stereoMode.value)
 {
     registry.r_stereoMode.valueChangedSignal.create_connection(
@@ -158,6 +160,23 @@ void Renderer::updateSunAndSky()
     }
 }
 
+void Renderer::updateLocalShadowMaps()
+{
+    if (!m_lights || m_renderInstances.empty()) {
+        return;
+    }
+    const world::Camera& camera = getMainCamera();
+    m_lights->updateCamera(camera.getPosition());
+    m_lights->updateShadowMapAssignment(m_shadowFrame++, m_localShadows, &camera, false, false);
+    const auto maps = [this](world::LightType type) {
+        const world::LightDataManager* manager = m_lights->getLightDataManager(type);
+        return manager ? manager->getShadowmapTexture() : nullptr;
+    };
+    m_localShadows.renderShadowMapsForEnqueuedLights(
+        maps(world::LightType::Spot), maps(world::LightType::Point), maps(world::LightType::Hemispherical),
+        m_renderingMode.getQualityState() == settings::QualityState::DEFAULT);
+}
+
 void Renderer::prepareFrame(const ::vistrel::control::CameraControl&, bool, glm::uvec2 scaledWindowSize)
 {
     m_frameSize = scaledWindowSize;
@@ -177,6 +196,9 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
                                         m_targetManager->calculateNewUpscaleFactor(eye.getResolution(), hq));
     }
     updateSunAndSky();
+    if (!skipping) {
+        updateLocalShadowMaps();
+    }
     if (skipping) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     } else {

@@ -19,6 +19,7 @@
 #include "rl/instance/RenderInstance.h"
 #include "rl/passes/BrdfLookupTable.h"
 #include "rl/secondary/VirtualCameraRenderer.h"
+#include "rl/shadows/LocalShadowMapGenerator.h"
 #include "rl/shadows/ShadowGeneratorDirectional.h"
 #include "rl/sky/AtmosphereRenderer.h"
 
@@ -78,8 +79,9 @@ public:
     // The draw call renderOnScreen executes, onto `target` of `targetSize` (zero: the window size).
     rhi::DrawCall makeOnScreenDrawCall(const EyeResults& results, const rhi::RenderTarget& target,
                                        glm::uvec2 targetSize = glm::uvec2(0)) const;
-    // The world's lights, shaded in every view after the sun; null: none.
-    void setLightManager(const world::LightManager* lights) { m_lights = lights; }
+    // The world's lights, shaded in every view after the sun, their shadow maps drawn before the
+    // views run; null: none.
+    void setLightManager(world::LightManager* lights) { m_lights = lights; }
     // The sun's light as the lighting step takes it: the sun's colour, fading to black as the sun
     // sinks to the horizon and below.
     static Color SunColorFor(const glm::vec3& sunDirection);
@@ -90,15 +92,20 @@ private:
     std::unique_ptr<RenderInstance> makeRenderInstance();
     // Moves the sun's shadow camera (and redraws its map) and hands sun, sky and lights to the views.
     void updateSunAndSky();
+    // Queues the lights whose shadow maps are stale (within the frame's budget) and draws them.
+    void updateLocalShadowMaps();
 
     ISceneRenderingManager& m_sceneRenderingManager;
     const world::TimeOfDay& m_timeOfDay;
     const Aabb& m_sceneBounds;
-    const world::LightManager* m_lights = nullptr;
+    world::LightManager* m_lights = nullptr;
     std::unique_ptr<BrdfLookupTable> m_brdfTable;
     AtmosphereRenderer m_atmosphere;
     ShadowGeneratorDirectional m_sunShadows;
     bool m_sunShadowMapDrawn = false;
+    shadow::LocalShadowMapGenerator m_localShadows;
+    // Frames whose local shadow maps were updated: the light type served first turns with it.
+    std::size_t m_shadowFrame = 0;
     // The size of the window's image this frame (prepareFrame), which the final images fill.
     glm::uvec2 m_frameSize{0, 0};
     std::vector<std::unique_ptr<RenderInstance>> m_renderInstances;
