@@ -104,7 +104,9 @@ TextureLoadData TexturePreparation::prepare(ImageLoader& image, const TexturePre
             bytes = copy.getTightlyPackedData();
         }
         if (compress) {
-            bytes = texcompress::BlockCompressor::compress(block, bytes, levelSize, channels);
+            bytes = options.fastCompression
+                        ? texcompress::BlockCompressor::compressFast(block, bytes, levelSize, channels)
+                        : texcompress::BlockCompressor::compress(block, bytes, levelSize, channels);
         }
         out.levelSizes.emplace_back(bytes.size());
         out.data.insert(out.data.end(), bytes.begin(), bytes.end());

@@ -18,6 +18,8 @@ struct TexturePreparationOptions {
     TextureSlotSource source = 0;
     bool mipmaps = true;
     bool compress = false;
+    // Compresses BC1 and BC3 with the fast encoders instead of the thorough ones.
+    bool fastCompression = false;
     bool invert = false;
     // Brightness change in percent.
     int brightness = 0;

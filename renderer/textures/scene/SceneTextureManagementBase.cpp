@@ -111,6 +111,7 @@ void SceneTextureManagementBase::queueNewRequests()
         request.id = id;
         request.file = entry.request.file;
         request.options.compress = entry.request.compress;
+        request.options.fastCompression = true;
         request.options.source = entry.request.source;
         request.options.invert = entry.request.isInverted;
         request.options.brightness = entry.request.brightness;
