@@ -21,6 +21,7 @@ SceneTextureRequest MaterialSceneTextures::ToSceneTextureRequest(const MaterialT
         break;
     case TextureSlot::Bump:
         scene.slot = SceneTextureSlot::Normal;
+        scene.bumpMapType = static_cast<renderer::BumpMapType>(request.bumpMapType);
         break;
     case TextureSlot::Roughness:
         scene.slot = SceneTextureSlot::Roughness;
