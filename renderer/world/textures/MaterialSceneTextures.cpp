@@ -73,6 +73,7 @@ AlbedoTextureCompression MaterialSceneTextures::getAlbedoTextureCompressionSetti
 void MaterialSceneTextures::updateSceneTextures(IProgressReport* progress)
 {
     if (SceneTextureManagementBase* scene = m_source()) {
+        scene->setMaxAsyncTextureLoads(static_cast<unsigned>(m_registry.r_maxAsyncTexturesLoadingSimultaneously.value));
         scene->updateSceneTextures();
     }
     if (progress != nullptr) {
