@@ -3,6 +3,7 @@
 #include "models/ModelLoaderGLTF.h"
 
 #include "foundation/Log.h"
+#include "foundation/protection/Aes128.h"
 
 #include <tiny_gltf.h>
 
@@ -11,6 +12,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <fstream>
 #include <regex>
@@ -254,6 +256,44 @@ bool ModelLoaderGLTFImplementation::isAllowedFile(const std::filesystem::path& p
            || within(m_fileSystem.getDirectory(FileType::Texture, DirType::Writable));
 }
 
+// Buffers marked "VTL_buffer" type 1 hold AES-128-CBC ciphertext under the asset key and their
+// "iv"; once deciphered and unpadded they must be exactly "decodedByteLength" long.
+void ModelLoaderGLTFImplementation::decryptBufferIfEncrypted(tinygltf::Buffer& buffer)
+{
+    const auto found = buffer.extensions.find("VTL_buffer");
+    if (found == buffer.extensions.end() || !found->second.IsObject()) {
+        return;
+    }
+    const tinygltf::Value& extension = found->second;
+    const tinygltf::Value& type = extension.Get("type");
+    if (!type.IsNumber() || type.GetNumberAsDouble() != 1.0) {
+        return;
+    }
+    // An initialisation vector of fewer than 16 bytes (or values that are no bytes) is refused
+    // rather than read past.
+    const tinygltf::Value& ivValue = extension.Get("iv");
+    if (!ivValue.IsArray() || ivValue.ArrayLen() < encryption::aes128::BLOCK_SIZE) {
+        throw std::runtime_error("buffer handling failed");
+    }
+    std::array<uint8_t, encryption::aes128::BLOCK_SIZE> iv{};
+    for (size_t i = 0; i < iv.size(); ++i) {
+        const tinygltf::Value& element = ivValue.Get(static_cast<int>(i));
+        const double value = element.IsNumber() ? element.GetNumberAsDouble() : -1.0;
+        if (value < 0.0 || value > 255.0) {
+            throw std::runtime_error("buffer handling failed");
+        }
+        iv[i] = static_cast<uint8_t>(value);
+    }
+    const tinygltf::Value& lengthValue = extension.Get("decodedByteLength");
+    const double decodedLength = lengthValue.IsNumber() ? lengthValue.GetNumberAsDouble() : 0.0;
+    if (!encryption::aes128::decryptPaddedBufferInPlace(buffer.data, iv)) {
+        throw std::runtime_error("buffer handling failed");
+    }
+    if (static_cast<double>(buffer.data.size()) != decodedLength) {
+        throw std::runtime_error("buffer length mismatch");
+    }
+}
+
 void ModelLoaderGLTFImplementation::readGLTFIntoMesh(const std::filesystem::path& path, const std::string* text,
                                                      GltfMesh& mesh)
 {
@@ -283,7 +323,7 @@ void ModelLoaderGLTFImplementation::readGLTFIntoMesh(const std::filesystem::path
                                     static_cast<unsigned>(text->size()), m_modelFolder.string())) {
         throw std::runtime_error(error.empty() ? std::string("glTF parse error") : error);
     }
-    const tinygltf::Model& model = *m_document;
+    tinygltf::Model& model = *m_document;
     if (model.buffers.size() > MaxBufferCount) {
         throw std::runtime_error("Quota exceeded : number of buffers > MaxBufferCount");
     }
@@ -294,7 +334,9 @@ void ModelLoaderGLTFImplementation::readGLTFIntoMesh(const std::filesystem::path
     }
     if (std::find(model.extensionsRequired.begin(), model.extensionsRequired.end(), "VTL_buffer")
         != model.extensionsRequired.end()) {
-        throw std::runtime_error("Enciphered buffers are not supported by this build");
+        for (tinygltf::Buffer& buffer : model.buffers) {
+            decryptBufferIfEncrypted(buffer);
+        }
     }
     if (model.defaultScene < 0 || static_cast<size_t>(model.defaultScene) >= model.scenes.size()) {
         throw std::runtime_error("No scenes or invalid default scene");

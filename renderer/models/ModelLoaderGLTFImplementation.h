@@ -20,6 +20,7 @@
 #include <vector>
 
 namespace tinygltf {
+struct Buffer;
 class Model;
 struct Material;
 struct TextureInfo;
@@ -48,6 +49,7 @@ public:
 
 private:
     void readGLTFIntoMesh(const std::filesystem::path& path, const std::string* text, GltfMesh& mesh);
+    static void decryptBufferIfEncrypted(tinygltf::Buffer& buffer);
     void readAndAddNodesRecursive(int index, const glm::mat4& parent, GltfMesh& mesh, std::set<int>& path,
                                   size_t depth);
     void readAndAddSingleNodeData(int nodeIndex, const glm::mat4& world, GltfMesh& mesh);

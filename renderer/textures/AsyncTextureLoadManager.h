@@ -45,6 +45,10 @@ public:
     };
 
     static constexpr unsigned MaxWorkers = 10;
+    // The default of how many finished loads may wait for the render thread at once, and how
+    // long a load waits for room before it goes on regardless.
+    static constexpr unsigned DefaultMaxHeldLoads = 10;
+    static constexpr std::chrono::seconds HeldLoadWait{120};
 
     // The rules of texture preparation (slice AsyncTextureLoadManagerRules.cpp).
     // The given type unless UNDEFINED; else the file name's; else the image's: fewer than three
@@ -66,6 +70,11 @@ public:
     AsyncTextureLoadManager& operator=(const AsyncTextureLoadManager&) = delete;
 
     bool isAsyncTextureLoadAvailable() const noexcept { return m_pool != nullptr; }
+    // How many background loads may hold prepared images that the render thread has not taken
+    // yet (at least 1). A load beyond it waits for room, at most HeldLoadWait, then logs and
+    // goes on.
+    void setMaxHeldLoads(unsigned count);
+    unsigned getHeldLoadCount() const;
     // Queues a load; a request with the id of a queued one replaces it.
     void addLoadTextureAsyncRequest(const Request& request);
     // Loads on the calling thread (not throttled by queued work).
@@ -76,16 +85,27 @@ public:
     bool isLoadingTextures() const;
     // The loads finished since the last call.
     std::vector<LoadedTextureRequestData> updateTextureLoadReadbackAndReturnUpdatedTextureRequests();
-    // Waits until a finished load is waiting to be taken or nothing is loading; false after the
-    // time-out.
-    bool waitForFinishedLoads(std::chrono::milliseconds timeout) const;
+    // Waits until `atLeast` finished loads wait to be taken or nothing is loading; false after
+    // the time-out.
+    bool waitForFinishedLoads(std::chrono::milliseconds timeout, size_t atLeast = 1) const;
+
+    // The wait time a held load waits for room (tests shorten it).
+    void setHeldLoadWait(std::chrono::milliseconds wait);
 
 private:
     void runLoad(const Request& request);
+    // False when the manager shuts down while the load waits.
+    bool waitForRoom(const Request& request);
 
     const FilesystemBase& m_fileSystem;
     mutable std::mutex m_requestMutex;
     mutable std::condition_variable m_loadFinished;
+    std::condition_variable m_loadSlotFreed;
+    // Loads admitted past the limit whose results were not yet taken or dropped.
+    unsigned m_heldLoads = 0;
+    unsigned m_maxHeldLoads = DefaultMaxHeldLoads;
+    std::chrono::milliseconds m_heldLoadWait = HeldLoadWait;
+    bool m_shuttingDown = false;
     std::map<uint64_t, Request> m_pending;
     std::vector<LoadedTextureRequestData> m_finished;
     std::unique_ptr<ThreadPool> m_pool;

@@ -1,5 +1,7 @@
 #include "textures/BlockCompressor.h"
 
+#include "textures/dxt/FastDxt.h"
+
 #include <squish.h>
 
 #include <algorithm>
@@ -83,6 +85,30 @@ std::vector<uint8_t> BlockCompressor::compress(BlockFormat format, std::span<con
                               | squish::kColourClusterFit;
             squish::Compress(rgba.data(), block, flags);
         }
+    }
+    return out;
+}
+
+std::vector<uint8_t> BlockCompressor::compressFast(BlockFormat format, std::span<const uint8_t> texels, glm::uvec2 size,
+                                                   unsigned channels)
+{
+    const bool dxt1 = format == BlockFormat::BC1 && (channels == 3 || channels == 4);
+    const bool dxt5 = format == BlockFormat::BC3 && channels == 4;
+    if (!dxt1 && !dxt5) {
+        return compress(format, texels, size, channels);
+    }
+    if (size.x == 0 || size.y == 0 || texels.size() < size_t(size.x) * size.y * channels) {
+        return {};
+    }
+    const auto width = static_cast<int32_t>(size.x), height = static_cast<int32_t>(size.y);
+    const auto stride = static_cast<int32_t>(size.x * channels);
+    std::vector<uint8_t> out(BlockDecoder::imageBytes(format, size));
+    if (dxt5) {
+        compressImageFast_DXT5<false>(texels.data(), width, height, stride, out.data());
+    } else if (channels == 4) {
+        compressImageFast_DXT1<4>(texels.data(), width, height, stride, out.data());
+    } else {
+        compressImageFast_DXT1<3>(texels.data(), width, height, stride, out.data());
     }
     return out;
 }

@@ -246,14 +246,16 @@ bool HeightmapProcessor::updateDataForSingleBumpMapEntry(rhi::RenderExecutor& ex
                                                          const std::shared_ptr<rhi::Texture2DArray>* arrays,
                                                          rhi::GpuMode gpuMode, const BumpMapEntry& entry) const
 {
-    const bool heights = entry.type == BumpMapType::HEIGHT_MAP || entry.type == BumpMapType::DISPLACEMENT_MAP;
+    const SceneTexture& record = textures.getSceneTextureFromTextureId(entry.textureId);
+    // A material that leaves the kind open takes the one its image was found to be.
+    const BumpMapType type = entry.type == BumpMapType::UNDEFINED ? record.bumpMapType : entry.type;
+    const bool heights = type == BumpMapType::HEIGHT_MAP || type == BumpMapType::DISPLACEMENT_MAP;
     if (heights && entry.amount == 0.0f) {
         return true;
     }
     rhi::shader::UberParams params;
     params.setEmptyMacro("RGBA_OUTPUT", true);
 
-    const SceneTexture& record = textures.getSceneTextureFromTextureId(entry.textureId);
     if (record.resolution == glm::uvec2(0) && record.pixelFormat == TextureUtils::PixelFormat::PF_UNKNOWN) {
         return false;
     }
@@ -286,11 +288,10 @@ bool HeightmapProcessor::updateDataForSingleBumpMapEntry(rhi::RenderExecutor& ex
     source.sampler = withMinificationWithinNearestLevel(source.sampler);
 
     const TextureUtils::PixelFormat format = record.pixelFormat;
-    const bool generate =
-        entry.type != BumpMapType::NORMAL_MAP
-        && !(entry.type == BumpMapType::DISPLACEMENT_MAP && format == TextureUtils::PixelFormat::PF_RGBA)
-        && m_registry.r_gpuNormalMapGen.value && format != TextureUtils::PixelFormat::PF_GREYSCALE16
-        && source.size.x >= 4 && source.size.y >= 4;
+    const bool generate = type != BumpMapType::NORMAL_MAP
+                          && !(type == BumpMapType::DISPLACEMENT_MAP && format == TextureUtils::PixelFormat::PF_RGBA)
+                          && m_registry.r_gpuNormalMapGen.value && format != TextureUtils::PixelFormat::PF_GREYSCALE16
+                          && source.size.x >= 4 && source.size.y >= 4;
     const bool chain = source.size.x > 1 || source.size.y > 1;
     if (!generate && !chain) {
         return true;
@@ -306,7 +307,7 @@ bool HeightmapProcessor::updateDataForSingleBumpMapEntry(rhi::RenderExecutor& ex
         if (strength == 0.0f) {
             strength = std::numeric_limits<float>::min();
         }
-        strength *= entry.type == BumpMapType::DISPLACEMENT_MAP ? 6.0f : 0.6f;
+        strength *= type == BumpMapType::DISPLACEMENT_MAP ? 6.0f : 0.6f;
         generateNormals(executor, source, params, std::fabs(1.0f / strength), web);
     }
     if (chain) {

@@ -24,6 +24,8 @@ struct TextureLoadData {
     glm::uvec2 resolution{0, 0};
     PixelFormat pixelFormat = PixelFormat::PF_UNKNOWN;
     glm::vec4 averageColor{0.0f};
+    // Bump images: the kind found (see TexturePreparationOptions::bump).
+    int bumpMapType = 0;
 
     bool isValid() const noexcept { return !levelSizes.empty() && format != rhi::TextureFormat::UNDEFINED; }
 };

@@ -62,27 +62,37 @@ TextureLoadData TextureLoader::loadTextureData(const FilesystemBase& fileSystem,
     }
     TextureUtils::TexturePreparationOptions fallbackOptions;
     fallbackOptions.mipmaps = options.mipmaps;
+    // A bump slot keeps the form the height-map processing expects.
+    fallbackOptions.bump = options.bump;
+    fallbackOptions.bumpMapType = BumpMapType::HEIGHT_MAP;
     return TextureUtils::TexturePreparation::prepare(fallback, fallbackOptions);
 }
 
 std::shared_ptr<rhi::Texture2D> TextureLoader::createTexture(rhi::GPUResourceAllocator& allocator,
                                                              rhi::RenderExecutor& executor, const TextureLoadData& data,
-                                                             const char* name, const rhi::SamplerSpecification& sampler)
+                                                             const char* name, const rhi::SamplerSpecification& sampler,
+                                                             bool drawableChain)
 {
     if (!data.isValid()) {
         return nullptr;
     }
-    const rhi::TextureUsageFlags usage = rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED)
-                                         | rhi::TextureUsageFlagBits::TRANSFER_DEST
-                                         | rhi::TextureUsageFlagBits::TRANSFER_SOURCE;
+    rhi::TextureUsageFlags usage = rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED)
+                                   | rhi::TextureUsageFlagBits::TRANSFER_DEST
+                                   | rhi::TextureUsageFlagBits::TRANSFER_SOURCE;
+    auto levels = static_cast<rhi::MipMapLevels>(data.levelSizes.size());
+    if (drawableChain) {
+        usage |= rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::BLIT_SOURCE) | rhi::TextureUsageFlagBits::BLIT_DEST
+                 | rhi::TextureUsageFlagBits::ATTACHMENT;
+        levels =
+            static_cast<rhi::MipMapLevels>(rhi::TextureBase::GetMipLevelsForResolution(glm::uvec3(data.resolution, 1)));
+    }
     if (!allocator.canAllocateTexture(data.format, usage)) {
         LOGE << "Texture format " << data.format << " cannot be allocated for " << name;
         return nullptr;
     }
     auto texture = allocator.allocate2DTexture(
-        "TextureLoader", name, data.format, data.resolution, sampler, rhi::InitialClearState::NONE, usage,
-        static_cast<rhi::MipMapLevels>(data.levelSizes.size()), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
-        rhi::Multisample::SAMPLES_1, false);
+        "TextureLoader", name, data.format, data.resolution, sampler, rhi::InitialClearState::NONE, usage, levels,
+        rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1, false);
     if (!texture) {
         return nullptr;
     }

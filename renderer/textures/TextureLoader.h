@@ -5,6 +5,7 @@
 // texture image ("Vistrel/Common/invalidTexture.png") when error textures are wanted. When
 // that image is missing too, the answer is empty and the error is logged.
 
+#include "textures/BumpMapType.h"
 #include "textures/TextureLoadData.h"
 #include "textures/TexturePreparation.h"
 
@@ -24,9 +25,6 @@ class Texture2D;
 } // namespace vistrel::renderer::rhi
 
 namespace vistrel::renderer {
-
-// Which kind of bump image a file holds.
-enum class BumpMapType : int { UNDEFINED = 0, HEIGHT_MAP = 1, NORMAL_MAP = 2, DISPLACEMENT_MAP = 3 };
 
 // How a file becomes a texture. The loader reads NoInvalidTexture, Mipmaps, Compress and
 // NoMipmaps; the other bits are carried for the passes that set them.
@@ -63,11 +61,13 @@ public:
                                                          bool useDefault, bool& usedFallback, std::string& error);
 
     // A sampled 2D texture holding the data's levels, uploaded through the executor; null when
-    // the data is invalid or the device refuses the format.
+    // the data is invalid or the device refuses the format. With `drawableChain` the texture has
+    // room for the full mip chain below the data's levels and can be drawn and blitted into.
     static std::shared_ptr<rhi::Texture2D> createTexture(rhi::GPUResourceAllocator& allocator,
                                                          rhi::RenderExecutor& executor,
                                                          const TextureUtils::TextureLoadData& data, const char* name,
-                                                         const rhi::SamplerSpecification& sampler);
+                                                         const rhi::SamplerSpecification& sampler,
+                                                         bool drawableChain = false);
 
     // Trilinear filtering with repeat on every axis: the sampler of material textures.
     static rhi::SamplerSpecification MaterialSampler();

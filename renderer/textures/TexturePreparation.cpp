@@ -1,5 +1,6 @@
 #include "textures/TexturePreparation.h"
 
+#include "textures/AsyncTextureLoadManager.h"
 #include "textures/BlockCompressor.h"
 
 #include <algorithm>
@@ -54,8 +55,50 @@ PixelFormat TexturePreparation::uploadPixelFormat(PixelFormat loaded, const Text
     }
 }
 
+TextureLoadData TexturePreparation::prepareBump(ImageLoader& image, const TexturePreparationOptions& options)
+{
+    const BumpMapType type = AsyncTextureLoadManager::DetectBumpMapType(image, options.bumpMapType);
+    if (!image.uncompressDataIfOnlyCompressed(true)) {
+        return {};
+    }
+    // A displacement image with transparency carries its heights in alpha already.
+    const bool combined = type == BumpMapType::DISPLACEMENT_MAP && image.getPixelFormat() == PixelFormat::PF_RGBA
+                          && image.getAlphaRange().first < 1.0f;
+    const bool heights = type != BumpMapType::NORMAL_MAP && !combined;
+    if (!image.convertToPixelFormat(heights ? PixelFormat::PF_GREYSCALE : PixelFormat::PF_RGBA, options.source)) {
+        return {};
+    }
+    if (options.invert) {
+        image.invertTexture();
+    }
+    image.adjustBrightness(options.brightness);
+    const glm::uvec2 size = fitWithin(image.getResolution(), options.maxResolution);
+    if (!image.resizeImage(size, Filter::Bilinear)) {
+        return {};
+    }
+    TextureLoadData out;
+    out.averageColor = image.getAverage(false);
+    out.data = image.getTightlyPackedData();
+    if (heights) {
+        std::vector<uint8_t> rgba(out.data.size() * 4, 0);
+        for (size_t i = 0; i < out.data.size(); ++i) {
+            rgba[i * 4 + 3] = out.data[i];
+        }
+        out.data = std::move(rgba);
+    }
+    out.levelSizes = {MemoryAmount(out.data.size())};
+    out.format = rhi::TextureFormat::RGBA_8;
+    out.resolution = size;
+    out.pixelFormat = heights ? PixelFormat::PF_GREYSCALE : PixelFormat::PF_RGBA;
+    out.bumpMapType = static_cast<int>(type);
+    return out;
+}
+
 TextureLoadData TexturePreparation::prepare(ImageLoader& image, const TexturePreparationOptions& options)
 {
+    if (options.bump) {
+        return prepareBump(image, options);
+    }
     if (image.isDds() && image.getDDSImageTextureFormat() != rhi::TextureFormat::UNDEFINED && !image.hasPixels()
         && options.pixelFormat == PixelFormat::PF_UNKNOWN) {
         return fromDds(image);
@@ -104,7 +147,9 @@ TextureLoadData TexturePreparation::prepare(ImageLoader& image, const TexturePre
             bytes = copy.getTightlyPackedData();
         }
         if (compress) {
-            bytes = texcompress::BlockCompressor::compress(block, bytes, levelSize, channels);
+            bytes = options.fastCompression
+                        ? texcompress::BlockCompressor::compressFast(block, bytes, levelSize, channels)
+                        : texcompress::BlockCompressor::compress(block, bytes, levelSize, channels);
         }
         out.levelSizes.emplace_back(bytes.size());
         out.data.insert(out.data.end(), bytes.begin(), bytes.end());

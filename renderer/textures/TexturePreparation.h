@@ -5,6 +5,7 @@
 // size limit (keeping the aspect ratio), given a mip chain (each level a bilinear rescale of
 // level 0) and, when asked, block-compressed level by level.
 
+#include "textures/BumpMapType.h"
 #include "textures/ImageLoader.h"
 #include "textures/TextureLoadData.h"
 
@@ -18,9 +19,16 @@ struct TexturePreparationOptions {
     TextureSlotSource source = 0;
     bool mipmaps = true;
     bool compress = false;
+    // Compresses BC1 and BC3 with the fast encoders instead of the thorough ones.
+    bool fastCompression = false;
     bool invert = false;
     // Brightness change in percent.
     int brightness = 0;
+    // A bump image: uncompressed RGBA, level 0 only; a height or displacement map (named, or
+    // detected when UNDEFINED) gets its heights (luminance) into alpha over zero colour, a normal
+    // map keeps its colours. The kind found is reported in the data.
+    bool bump = false;
+    BumpMapType bumpMapType = BumpMapType::UNDEFINED;
     // Largest side; 0 for no limit beyond the loader's.
     unsigned maxResolution = 0;
 };
@@ -35,6 +43,7 @@ public:
     static uint32_t fullChainLevels(glm::uvec2 size);
 
 private:
+    static TextureLoadData prepareBump(ImageLoader& image, const TexturePreparationOptions& options);
     static TextureLoadData fromDds(const ImageLoader& image);
     static PixelFormat uploadPixelFormat(PixelFormat loaded, const TexturePreparationOptions& options);
 };

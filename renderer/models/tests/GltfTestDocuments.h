@@ -113,6 +113,9 @@ public:
         return path;
     }
 
+    // The packed bytes of the accessors added so far.
+    const std::vector<uint8_t>& bytes() const noexcept { return m_buffer; }
+
     nlohmann::json doc;
 
 private:

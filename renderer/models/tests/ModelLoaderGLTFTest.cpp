@@ -7,6 +7,8 @@
 #include "models/ModelLoaderGLTF.h"
 
 #include "foundation/filesystem/FilesystemBase.h"
+#include "foundation/protection/Aes128.h"
+#include "foundation/protection/AssetKey.h"
 
 #include <gtest/gtest.h>
 
@@ -185,12 +187,6 @@ INSTANTIATE_TEST_SUITE_P(
                             {{"byteLength", 4}, {"uri", "data:application/octet-stream;base64,AAAAAA=="}});
                 },
                 "MaxBufferCount"},
-        Crafted{"enciphered",
-                [](GltfBuilder& b) {
-                    b.doc["extensionsRequired"] = {"VTL_buffer"};
-                    b.doc["extensionsUsed"] = {"VTL_buffer"};
-                },
-                ""},
         Crafted{"wrongTypes",
                 [](GltfBuilder& b) {
                     b.doc["scenes"] = "x";
@@ -198,6 +194,86 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Enciphered buffers: the geometry's bytes padded and enciphered under the asset key with the
+// buffer's initialisation vector, described by the buffer's "VTL_buffer" object.
+class EncipheredGltf : public GltfTest {
+protected:
+    void SetUp() override { encryption::setAssetKey(Key); }
+    void TearDown() override { encryption::clearAssetKey(); }
+
+    static constexpr encryption::AssetKey Key{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    static constexpr std::array<uint8_t, 16> Iv{16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
+
+    // A quad whose buffer is enciphered; `edit` changes the document before it is loaded.
+    GltfModelData loadEnciphered(const std::string& name, const std::function<void(GltfBuilder&)>& edit)
+    {
+        GltfBuilder b;
+        b.addNode({{"mesh", b.addQuadMesh("quad")}});
+        std::vector<uint8_t> cipher = b.bytes();
+        EXPECT_TRUE(encryption::aes128::encryptPaddedBufferInPlace(cipher, Iv));
+        b.doc["extensionsRequired"] = {"VTL_buffer"};
+        b.doc["extensionsUsed"] = {"VTL_buffer"};
+        b.doc["buffers"] = {
+            {{"byteLength", cipher.size()},
+             {"uri", "data:application/octet-stream;base64," + base64(cipher)},
+             {"extensions", {{"VTL_buffer", {{"type", 1}, {"iv", Iv}, {"decodedByteLength", b.bytes().size()}}}}}}};
+        edit(b);
+        return load(b, name);
+    }
+};
+
+TEST_F(EncipheredGltf, ABufferEncipheredUnderTheAssetKeyIsReadAsPlain)
+{
+    const GltfModelData model = loadEnciphered("enciphered", [](GltfBuilder&) {});
+    ASSERT_TRUE(model.valid) << model.error;
+    ASSERT_EQ(model.mesh.positions.size(), 4u);
+    EXPECT_EQ(model.mesh.positions[2], glm::vec3(1, 1, 0));
+    EXPECT_EQ(model.mesh.indices, (std::vector<uint32_t>{0, 1, 2, 0, 2, 3}));
+}
+
+TEST_F(EncipheredGltf, DamagedOrUnmarkedBuffersAreRefusedOrReadAsTheyStand)
+{
+    const auto vtl = [](GltfBuilder& b) -> nlohmann::json& { return b.doc["buffers"][0]["extensions"]["VTL_buffer"]; };
+    struct Case {
+        const char* name;
+        std::function<void(GltfBuilder&)> edit;
+        const char* message;
+    };
+    const Case refused[] = {
+        {"wrongLength", [&](GltfBuilder& b) { vtl(b)["decodedByteLength"] = 12; }, "buffer length mismatch"},
+        {"noLength", [&](GltfBuilder& b) { vtl(b).erase("decodedByteLength"); }, "buffer length mismatch"},
+        {"shortIv",
+         [&](GltfBuilder& b) {
+             vtl(b)["iv"] = {1, 2, 3};
+         },
+         "buffer handling failed"},
+        {"ivNoBytes", [&](GltfBuilder& b) { vtl(b)["iv"][3] = 700; }, "buffer handling failed"},
+        {"cutCipher",
+         [](GltfBuilder& b) {
+             b.doc["buffers"][0]["byteLength"] = 10;
+             b.doc["buffers"][0]["uri"] = "data:application/octet-stream;base64," + base64(std::vector<uint8_t>(10, 7));
+         },
+         "buffer handling failed"},
+        {"noKey", [](GltfBuilder&) { encryption::clearAssetKey(); }, "buffer handling failed"},
+        // Left as read: the ciphertext then is no geometry the accessors can use.
+        {"typeZero", [&](GltfBuilder& b) { vtl(b)["type"] = 0; }, ""},
+        {"onlyUsed", [](GltfBuilder& b) { b.doc.erase("extensionsRequired"); }, ""},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        encryption::setAssetKey(Key);
+        const GltfModelData model = loadEnciphered(c.name, c.edit);
+        if (*c.message != 0) {
+            EXPECT_FALSE(model.valid);
+            EXPECT_NE(model.error.find(c.message), std::string::npos) << model.error;
+        } else if (model.valid) {
+            EXPECT_NE(model.mesh.positions.size() > 2 ? model.mesh.positions[2] : glm::vec3(1, 1, 0),
+                      glm::vec3(1, 1, 0))
+                << "the enciphered bytes were not deciphered";
+        }
+    }
+}
 
 TEST_F(GltfTest, MalformedTextIsInvalidNotThrown)
 {

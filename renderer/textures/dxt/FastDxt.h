@@ -20,8 +20,10 @@ namespace vistrel::renderer::texcompress {
 enum class DxtPath { Reference, Vector };
 
 // The path the image compressors take on this processor: the vector one when the processor
-// feature word announces it (bits 0 and 2).
+// feature word announces it (bits 0 and 2), or announces SSE2 and the processor has SSSE3.
 DxtPath getDefaultDxtPath() noexcept;
+// Whether the processor executes SSSE3 instructions.
+bool processorHasSsse3() noexcept;
 
 // ((width + 3) / 4) * ((height + 3) / 4) * 8, and * 16.
 int32_t getRequiredMemory_DXT1(int32_t width, int32_t height) noexcept;

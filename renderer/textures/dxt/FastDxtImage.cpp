@@ -95,9 +95,22 @@ void emitRgbaDxt5Vector(uint8_t* block, uint8_t*& out)
 
 } // namespace
 
+bool processorHasSsse3() noexcept
+{
+#if defined(__x86_64__) || defined(__i386__)
+    return __builtin_cpu_supports("ssse3") != 0;
+#else
+    return false;
+#endif
+}
+
 DxtPath getDefaultDxtPath() noexcept
 {
-    return (vistrel::system::s_CPUFeatures & 5u) == 5u ? DxtPath::Vector : DxtPath::Reference;
+    // The feature word carries SSE2 (bit 0) but never bit 2, so SSSE3 is asked of the processor
+    // itself; without it every image would take the scalar path.
+    const bool announced = (vistrel::system::s_CPUFeatures & 5u) == 5u;
+    const bool sse2 = (vistrel::system::s_CPUFeatures & 1u) != 0;
+    return announced || (sse2 && processorHasSsse3()) ? DxtPath::Vector : DxtPath::Reference;
 }
 
 int32_t getRequiredMemory_DXT1(int32_t width, int32_t height) noexcept

@@ -3,6 +3,7 @@
 // The record of one scene texture: its own GPU texture (bindless) or its layer in a texture
 // array, with what loading learnt of it.
 
+#include "textures/BumpMapType.h"
 #include "textures/PixelFormat.h"
 
 #include <glm/vec2.hpp>
@@ -29,6 +30,9 @@ struct SceneTexture {
     SceneTexturePlacement placement = SceneTexturePlacement::None;
     // The invalid texture stands in for a file that failed.
     bool usesFallback = false;
+    // Bump textures: the kind the image was found to be. They arrive with level 0 only, in a
+    // texture (or array) with room for the full chain that can be drawn into.
+    BumpMapType bumpMapType = BumpMapType::UNDEFINED;
 };
 
 } // namespace vistrel::renderer

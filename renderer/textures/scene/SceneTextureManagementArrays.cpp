@@ -23,12 +23,18 @@ SceneTextureManagementArrays::~SceneTextureManagementArrays() = default;
 void SceneTextureManagementArrays::placeLoadedTexture(TextureId, TextureUtils::TextureLoadData& data,
                                                       SceneTexture& record)
 {
-    const ArrayKey key{data.format, data.resolution.x, data.resolution.y, data.levelSizes.size()};
+    // Bump textures arrive with level 0 only and get their chain drawn by the height-map
+    // processing, so their arrays have room for the full chain and can be drawn into.
+    const bool bump = record.bumpMapType != BumpMapType::UNDEFINED;
+    const size_t levels =
+        bump ? rhi::TextureBase::GetMipLevelsForResolution(glm::uvec3(data.resolution, 1)) : data.levelSizes.size();
+    const ArrayKey key{data.format, data.resolution.x, data.resolution.y, levels, bump};
     auto [it, inserted] = m_arrayIndices.try_emplace(key, static_cast<uint32_t>(m_arrays.size()));
     if (inserted) {
         m_arrays.push_back(std::make_shared<rhi::ManagedTexture2DArray>(
             ArrayGrowthStep, data.resolution, data.format, "SceneTextureArray" + std::to_string(it->second)));
-        m_levelCounts.push_back(data.levelSizes.size());
+        m_levelCounts.push_back(levels);
+        m_drawable.push_back(bump);
         m_textures.emplace_back();
     }
     rhi::ManagedTexture2DArray& array = *m_arrays[it->second];
@@ -53,12 +59,16 @@ void SceneTextureManagementArrays::releaseTexture(TextureId, SceneTexture& recor
 
 void SceneTextureManagementArrays::postUpdate()
 {
-    const rhi::TextureUsageFlags usage = rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED)
+    const rhi::TextureUsageFlags plain = rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED)
                                          | rhi::TextureUsageFlagBits::TRANSFER_DEST
                                          | rhi::TextureUsageFlagBits::TRANSFER_SOURCE;
+    const rhi::TextureUsageFlags drawable = plain | rhi::TextureUsageFlagBits::BLIT_SOURCE
+                                            | rhi::TextureUsageFlagBits::BLIT_DEST
+                                            | rhi::TextureUsageFlagBits::ATTACHMENT;
     for (size_t index = 0; index < m_arrays.size(); ++index) {
         rhi::ManagedTexture2DArray& array = *m_arrays[index];
         if (array.needsNewTexture()) {
+            const rhi::TextureUsageFlags usage = m_drawable[index] ? drawable : plain;
             auto texture = m_allocator->allocate2DArray(
                 "SceneTextureManagementArrays", array.getName().c_str(), array.getFormat(), array.getResolution(),
                 static_cast<unsigned>(array.getLayerCount()), TextureLoader::MaterialSampler(),

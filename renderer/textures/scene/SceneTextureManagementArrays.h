@@ -39,12 +39,14 @@ protected:
     void postUpdate() override;
 
 private:
-    using ArrayKey = std::tuple<rhi::TextureFormat, uint32_t, uint32_t, size_t>;
+    // Format, size, level count and whether its layers are bump textures (drawn into).
+    using ArrayKey = std::tuple<rhi::TextureFormat, uint32_t, uint32_t, size_t, bool>;
 
     std::map<ArrayKey, uint32_t> m_arrayIndices;
     std::vector<std::shared_ptr<rhi::ManagedTexture2DArray>> m_arrays;
     std::vector<std::shared_ptr<rhi::Texture2DArray>> m_textures;
     std::vector<size_t> m_levelCounts;
+    std::vector<bool> m_drawable;
 };
 
 } // namespace vistrel::renderer

@@ -111,9 +111,16 @@ void SceneTextureManagementBase::queueNewRequests()
         request.id = id;
         request.file = entry.request.file;
         request.options.compress = entry.request.compress;
+        request.options.fastCompression = true;
         request.options.source = entry.request.source;
         request.options.invert = entry.request.isInverted;
         request.options.brightness = entry.request.brightness;
+        if (entry.request.slot == SceneTextureSlot::Normal) {
+            request.options.bump = true;
+            request.options.bumpMapType = entry.request.bumpMapType;
+            request.options.mipmaps = false;
+            request.options.compress = false;
+        }
         if (entry.request.slot == SceneTextureSlot::Roughness || entry.request.slot == SceneTextureSlot::Mask) {
             request.options.pixelFormat = TextureUtils::PixelFormat::PF_GREYSCALE;
         }
@@ -140,6 +147,7 @@ void SceneTextureManagementBase::applyFinishedLoads()
         record.resolution = loaded.data.resolution;
         record.pixelFormat = loaded.data.pixelFormat;
         record.usesFallback = loaded.usedFallback;
+        record.bumpMapType = static_cast<BumpMapType>(loaded.data.bumpMapType);
         placeLoadedTexture(it->first, loaded.data, record);
     }
 }

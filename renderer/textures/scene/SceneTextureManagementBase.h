@@ -66,6 +66,8 @@ public:
     // Once a frame: updateSceneTextures, then the loading changes since the last call.
     LoadingChanges updateAsyncTextureLoadingAndReturnInfoAboutChanges();
     bool isLoadingTextures() const;
+    // How many background loads may wait with their images for this update to take them.
+    void setMaxAsyncTextureLoads(unsigned count) { m_loader.setMaxHeldLoads(count); }
     // Drops every scene texture and request (pending loads included); ids start again at 0.
     void clearAll();
     // Video textures are not among the scene textures of this renderer.

@@ -49,8 +49,10 @@ void SceneTextureManagementBindless::setTableEntry(TextureId id, std::shared_ptr
 void SceneTextureManagementBindless::placeLoadedTexture(TextureId id, TextureUtils::TextureLoadData& data,
                                                         SceneTexture& record)
 {
-    auto texture =
-        TextureLoader::createTexture(*m_allocator, m_executor, data, "SceneTexture", TextureLoader::MaterialSampler());
+    // Bump textures get their chain drawn by the height-map processing.
+    const bool bump = record.bumpMapType != BumpMapType::UNDEFINED;
+    auto texture = TextureLoader::createTexture(*m_allocator, m_executor, data, "SceneTexture",
+                                                TextureLoader::MaterialSampler(), bump);
     if (!texture) {
         return;
     }

@@ -3,6 +3,7 @@
 // What a material asks of the scene textures for one slot: the file and how its image becomes
 // the slot's texture. Equal requests share one texture.
 
+#include "textures/BumpMapType.h"
 #include "textures/PixelFormat.h"
 
 #include <cstddef>
@@ -22,6 +23,8 @@ struct SceneTextureRequest {
     // Brightness change in percent.
     int brightness = 0;
     bool compress = false;
+    // Bump slot only: the kind the material names (UNDEFINED: detected when loaded).
+    BumpMapType bumpMapType = BumpMapType::UNDEFINED;
 
     bool operator==(const SceneTextureRequest& other) const = default;
     size_t hash() const noexcept;

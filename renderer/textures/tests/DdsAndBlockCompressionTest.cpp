@@ -4,6 +4,8 @@
 #include "TextureTestImages.h"
 
 #include "textures/BlockCompressor.h"
+#include "textures/TexturePreparation.h"
+#include "textures/dxt/FastDxt.h"
 
 #include <cmath>
 #include <cstring>
@@ -65,6 +67,53 @@ TEST_P(BlockCodec, RoundTripStaysWithinItsError)
 INSTANTIATE_TEST_SUITE_P(Formats, BlockCodec,
                          ::testing::Values(CodecCase{BlockFormat::BC1, 4, 16.0}, CodecCase{BlockFormat::BC3, 4, 16.0},
                                            CodecCase{BlockFormat::BC4, 1, 4.0}, CodecCase{BlockFormat::BC5, 2, 4.0}));
+
+// The fast whole-image encoders behind compressFast: BC1 from 3- and 4-byte texels and BC3 from
+// RGBA, within the error of the thorough ones; the formats they do not serve fall back.
+TEST(BlockCodec, FastEncodersServeBc1AndBc3WithinTheirError)
+{
+    // 30 x 18 smooth ramps, partial blocks on both edges.
+    const glm::uvec2 size(30, 18);
+    const auto rgba = rgbaPattern(size, 90, 255);
+    struct Case {
+        BlockFormat format;
+        unsigned channels;
+        double maxRms;
+    };
+    for (const Case c : {Case{BlockFormat::BC1, 4, 8.0}, Case{BlockFormat::BC1, 3, 8.0}, Case{BlockFormat::BC3, 4, 8.0},
+                         Case{BlockFormat::BC4, 1, 4.0}}) {
+        SCOPED_TRACE(int(c.format) * 10 + int(c.channels));
+        const auto source = channelsOf(rgba, c.channels);
+        const auto blocks = BlockCompressor::compressFast(c.format, source, size, c.channels);
+        ASSERT_EQ(blocks.size(), BlockDecoder::imageBytes(c.format, size));
+        const auto decoded = BlockDecoder::decodeImage(c.format, blocks, size);
+        const unsigned stride = BlockDecoder::decodedChannels(c.format);
+        EXPECT_LT(rmsError(decoded, channelsOf(rgba, stride), std::min(c.channels, 3u), stride), c.maxRms);
+        if (c.format == BlockFormat::BC4) {
+            EXPECT_EQ(blocks, BlockCompressor::compress(c.format, source, size, c.channels));
+        }
+    }
+    EXPECT_TRUE(BlockCompressor::compressFast(BlockFormat::BC1, std::vector<uint8_t>(10), {4, 4}, 4).empty());
+}
+
+// Texture preparation asked for fast compression gives exactly the fast encoder's blocks, level
+// by level.
+TEST(BlockCodec, PreparationCompressesThroughTheFastEncodersWhenAsked)
+{
+    const glm::uvec2 size(12, 8);
+    ImageLoader image;
+    ASSERT_TRUE(image.loadFromRawData(rgbaPattern(size, 90, 255), size, PixelFormat::PF_RGBA));
+    TexturePreparationOptions options;
+    options.compress = true;
+    options.fastCompression = true;
+    const TextureLoadData data = TexturePreparation::prepare(image, options);
+    ASSERT_EQ(data.format, rhi::TextureFormat::RGB_COMPRESSED);
+    ASSERT_EQ(data.levelSizes.size(), 4u);
+    std::vector<uint8_t> level0(size_t(texcompress::getRequiredMemory_DXT1(12, 8)));
+    const auto pixels = image.getTightlyPackedData();
+    texcompress::compressImageFast_DXT1<4>(pixels.data(), 12, 8, 12 * 4, level0.data());
+    EXPECT_EQ(std::vector<uint8_t>(data.data.begin(), data.data.begin() + int64_t(level0.size())), level0);
+}
 
 TEST(BlockCodec, FlatBlocksAreExactAndShortDataIsRefused)
 {

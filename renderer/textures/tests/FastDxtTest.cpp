@@ -198,12 +198,12 @@ TEST(FastDxt, RequiredMemoryCountsWholeBlocks)
     EXPECT_EQ(getRequiredMemory_DXT5(2048, 2048), 2048 * 2048);
 }
 
-// The image compressors take the vector path only when the processor feature word announces
-// both of its bits, and give that path's bytes.
-TEST(FastDxt, TheDefaultPathFollowsTheFeatureWord)
+// The image compressors take the vector path on every processor with SSE2 and SSSE3 (the feature
+// word alone never announces it), and give that path's bytes.
+TEST(FastDxt, TheDefaultPathIsTheVectorOneWhereTheProcessorCanRunIt)
 {
-    const bool announced = (vistrel::system::s_CPUFeatures & 5u) == 5u;
-    EXPECT_EQ(getDefaultDxtPath(), announced ? DxtPath::Vector : DxtPath::Reference);
+    const bool sse2 = (vistrel::system::s_CPUFeatures & 1u) != 0;
+    EXPECT_EQ(getDefaultDxtPath(), sse2 && processorHasSsse3() ? DxtPath::Vector : DxtPath::Reference);
     std::mt19937 random(2);
     Bytes image(9 * 6 * 4);
     for (uint8_t& b : image) {

@@ -21,6 +21,7 @@ SceneTextureRequest MaterialSceneTextures::ToSceneTextureRequest(const MaterialT
         break;
     case TextureSlot::Bump:
         scene.slot = SceneTextureSlot::Normal;
+        scene.bumpMapType = static_cast<renderer::BumpMapType>(request.bumpMapType);
         break;
     case TextureSlot::Roughness:
         scene.slot = SceneTextureSlot::Roughness;
@@ -72,6 +73,7 @@ AlbedoTextureCompression MaterialSceneTextures::getAlbedoTextureCompressionSetti
 void MaterialSceneTextures::updateSceneTextures(IProgressReport* progress)
 {
     if (SceneTextureManagementBase* scene = m_source()) {
+        scene->setMaxAsyncTextureLoads(static_cast<unsigned>(m_registry.r_maxAsyncTexturesLoadingSimultaneously.value));
         scene->updateSceneTextures();
     }
     if (progress != nullptr) {

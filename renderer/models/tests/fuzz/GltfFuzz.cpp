@@ -4,6 +4,7 @@
 #include "models/ModelLoaderGLTF.h"
 
 #include "foundation/filesystem/FilesystemBase.h"
+#include "foundation/protection/AssetKey.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace vistrel::renderer::models;
     static const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vistrel-gltf-fuzz";
     static FilesystemBase fileSystem(folder / "ro", folder / "rw", 1);
+    // The key the tests encipher their seed buffers with, so enciphered seeds are deciphered.
+    static const bool keyed = [] {
+        vistrel::encryption::setAssetKey({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
+        return true;
+    }();
+    (void)keyed;
     const GltfModelData model = ModelLoaderGLTF::CreateFromGLTFText(
         fileSystem, std::string(reinterpret_cast<const char*>(data), size), folder / "model.gltf");
     if (!model.valid && model.error.empty()) {

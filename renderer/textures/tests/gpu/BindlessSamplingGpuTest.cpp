@@ -117,11 +117,11 @@ TEST_F(SampledSceneTextures, TheBindlessTableReachesTheShader)
     drawCall.uniformSamplerArray("textures", textures.getSamplerArray());
     const auto words = sample(BindlessShader, set, 2);
     EXPECT_EQ(words[brickId], word(180, 60, 30, 255));
-    // BC3 keeps a flat colour within its 5:6:5 end points.
+    // BC3 from the fast encoder keeps a flat colour within one step of its 5:6:5 end points.
     const uint32_t g = words[glassId];
-    EXPECT_NEAR(int(g & 0xFF), 20, 5);
-    EXPECT_NEAR(int((g >> 8) & 0xFF), 40, 3);
-    EXPECT_NEAR(int((g >> 16) & 0xFF), 200, 5);
+    EXPECT_NEAR(int(g & 0xFF), 20, 8);
+    EXPECT_NEAR(int((g >> 8) & 0xFF), 40, 4);
+    EXPECT_NEAR(int((g >> 16) & 0xFF), 200, 8);
     EXPECT_EQ(g >> 24, 128u);
 
     // A released texture shows the white dummy in its entry.

@@ -6,7 +6,9 @@
 #include "TextureGpuTest.h"
 
 #include "textures/HeightmapProcessor.h"
+#include "textures/scene/SceneTextureManagementArrays.h"
 #include "textures/scene/SceneTextureManagementBase.h"
+#include "textures/scene/SceneTextureManagementBindless.h"
 
 #include "rhi/Texture2DArray.h"
 #include "rhi/TransferOperation.h"
@@ -315,6 +317,75 @@ TEST_P(HeightmapArrayLayers, AnArrayLayerIsProcessedOnceItsDataArrived)
 
 INSTANTIATE_TEST_SUITE_P(Paths, HeightmapArrayLayers, ::testing::Values(rhi::GpuMode::AMD, rhi::GpuMode::WEB),
                          [](const auto& info) { return info.param == rhi::GpuMode::WEB ? "Web" : "Desktop"; });
+
+// The scene's own placements on both paths: a bump image arrives as level 0 of a drawable texture
+// (or array layer) with room for its chain, heights in alpha for a height map (here named so)
+// and colours kept for a normal map (here found from its pixels); the processor, told neither
+// kind by the material, takes the kinds found and finishes both.
+class SceneBumpTextures : public HeightmapProcessing, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SceneBumpTextures, TheScenesOwnBumpPlacementsAreProcessed)
+{
+    const bool arrays = GetParam();
+    std::unique_ptr<SceneTextureManagementBase> textures;
+    if (arrays) {
+        textures = std::make_unique<SceneTextureManagementArrays>(installation, executor(), m_allocator);
+    } else {
+        textures = std::make_unique<SceneTextureManagementBindless>(installation, executor(), m_allocator);
+    }
+    std::vector<uint8_t> ramp;
+    for (uint32_t y = 0; y < 8; ++y) {
+        for (uint32_t x = 0; x < 8; ++x) {
+            const auto v = uint8_t(40 + 20 * x);
+            ramp.insert(ramp.end(), {v, v, v, 255});
+        }
+    }
+    SceneTextureRequest wallRequest{writeImage("wall_h.png", ramp, {8, 8}, PixelFormat::PF_GREYSCALE)};
+    wallRequest.slot = SceneTextureSlot::Normal;
+    SceneTextureRequest tilesRequest{
+        writeImage("tiles.png", solidRgba({8, 8}, {128, 128, 255, 255}), {8, 8}, PixelFormat::PF_RGB)};
+    tilesRequest.slot = SceneTextureSlot::Normal;
+    const auto wall = textures->requestTexture(wallRequest, 0);
+    const auto tiles = textures->requestTexture(tilesRequest, 1);
+    ASSERT_TRUE(textures->finishLoading(20s));
+    const SceneTexture& wallRecord = textures->getSceneTextureFromTextureId(wall);
+    const SceneTexture& tilesRecord = textures->getSceneTextureFromTextureId(tiles);
+    EXPECT_EQ(wallRecord.bumpMapType, BumpMapType::HEIGHT_MAP);
+    EXPECT_EQ(tilesRecord.bumpMapType, BumpMapType::NORMAL_MAP);
+
+    processor->addBumpTexture(wall, BumpMapType::UNDEFINED, 1.0f);
+    processor->addBumpTexture(tiles, BumpMapType::UNDEFINED, 1.0f);
+    std::vector<std::shared_ptr<rhi::Texture2DArray>> list;
+    if (arrays) {
+        list = dynamic_cast<SceneTextureManagementArrays&>(*textures).getSceneTextureArrays();
+        ASSERT_FALSE(list.empty());
+    }
+    processor->updateData(executor(), *textures, arrays ? list.data() : nullptr, rhi::GpuMode::AMD);
+    finishGpuWork();
+    EXPECT_EQ(processor->getPendingCount(), 0u);
+
+    const auto imageOf = [&](const SceneTexture& record) -> std::pair<std::shared_ptr<rhi::TextureBase>, uint32_t> {
+        if (arrays) {
+            return {list[record.arrayIndex], uint32_t(record.layer)};
+        }
+        return {record.texture, 0u};
+    };
+    const auto [wallImage, wallLayer] = imageOf(wallRecord);
+    const auto [tilesImage, tilesLayer] = imageOf(tilesRecord);
+    ASSERT_TRUE(wallImage && tilesImage);
+    const auto slope = texel(wallImage, 0, 3, 4, wallLayer);
+    EXPECT_LT(slope[0], 120) << "normals drawn from the heights";
+    EXPECT_EQ(slope[3], 100) << "heights in alpha";
+    EXPECT_EQ(texel(wallImage, 3, 0, 0, wallLayer)[3], 180) << "the quad tree's top";
+    const auto flat = texel(tilesImage, 0, 4, 4, tilesLayer);
+    EXPECT_EQ(flat[0], 128) << "a normal map keeps its colours";
+    EXPECT_EQ(flat[2], 255);
+    EXPECT_TRUE(tilesImage->hasValidDataInMipMapLevel(3, tilesLayer)) << "its chain built";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, SceneBumpTextures, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Arrays" : "Bindless"; });
 
 // An odd-sized image's last column and row lie outside the quarters; they take the normals of
 // their neighbours instead of keeping no normal at all.
