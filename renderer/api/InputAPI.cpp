@@ -23,11 +23,12 @@ template <typename Event>
 VistrelResult withInput(const char* name, IVistrel* handle, Event&& event) noexcept
 {
     return withWindow(name, handle, [&](system::RenderWindow& window) -> VistrelResult {
+        // The window lets its input go under the same mutex when it shuts down.
+        std::lock_guard lock(window.getGuiMutex());
         const std::shared_ptr<input::InputBase> input = window.getInput();
         if (!input) {
             return fail(handle, GENERIC_ERROR, "RenderWindow.Input is NULL");
         }
-        std::lock_guard lock(window.getGuiMutex());
         event(*input);
         return OK;
     });

@@ -24,8 +24,7 @@ VistrelResult registerWithWindow(const char* name, IVistrel* handle, Callback ca
             return api::fail(handle, INVALID_PARAMETER, std::string(name) + ": the callback is NULL");
         }
         std::lock_guard lock(window.getGuiMutex());
-        registration(window);
-        return OK;
+        return registration(window) ? OK : api::fail(handle, GENERIC_ERROR, "RenderWindow.Input is NULL");
     });
 }
 
@@ -34,14 +33,14 @@ VistrelResult registerWithWindow(const char* name, IVistrel* handle, Callback ca
 extern "C" VistrelResult Vistrel_RegisterKeyDownCallback(IVistrel* handle, unsigned short key, void (*callback)())
 {
     return registerWithWindow("Vistrel_RegisterKeyDownCallback", handle, callback, [&](system::RenderWindow& window) {
-        window.registerExternalKeyDownInputCallback(key, [callback](const input::InputEvent&) { callback(); });
+        return window.registerExternalKeyDownInputCallback(key, [callback](const input::InputEvent&) { callback(); });
     });
 }
 
 extern "C" VistrelResult Vistrel_RegisterKeyUpCallback(IVistrel* handle, unsigned short key, void (*callback)())
 {
     return registerWithWindow("Vistrel_RegisterKeyUpCallback", handle, callback, [&](system::RenderWindow& window) {
-        window.registerExternalKeyUpInputCallback(key, [callback](const input::InputEvent&) { callback(); });
+        return window.registerExternalKeyUpInputCallback(key, [callback](const input::InputEvent&) { callback(); });
     });
 }
 
@@ -50,7 +49,7 @@ extern "C" VistrelResult Vistrel_RegisterInputDeviceChangeCallback(IVistrel* han
 {
     return registerWithWindow("Vistrel_RegisterInputDeviceChangeCallback", handle, callback,
                               [&](system::RenderWindow& window) {
-                                  window.registerInputDeviceChangeCallback([callback](bool connected) {
+                                  return window.registerInputDeviceChangeCallback([callback](bool connected) {
                                       callback(connected ? INPUT_DEVICE_CONTROLLER : INPUT_DEVICE_KEYBOARD_MOUSE);
                                   });
                               });

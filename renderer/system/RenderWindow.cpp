@@ -11,6 +11,7 @@
 #include "control/spectator/PhysicWalkingBody.h"
 #include "control/spectator/Spectator.h"
 #include "control/spectator/SpectatorTeleporter.h"
+#include "editing/selection/SelectionHandler.h"
 #include "input/InputBase.h"
 #include "input/MakeSharedInputBase.h"
 #include "rl/frame/RenderingMode.h"
@@ -212,13 +213,28 @@ void RenderWindow::setupInput(const ExternalWindowArguments* externalWindow)
     // Input is ignored while the console is open (captures join the rule once they exist).
     m_inputHandler = std::make_unique<input::InputHandler>(m_registry, frameSeconds, m_world.getTimeOfDay(), m_input,
                                                            *m_spectator, [this] { return m_console.isActive(); });
+    m_selection =
+        std::make_shared<editing::selection::SelectionHandler>(*m_cameraControl, *m_physics, m_registry, m_input);
+    const std::shared_ptr<editing::selection::SelectionHandler> selection = m_selection;
+    m_inputHandler->registerSelectionModeInput(
+        {[selection](const input::InputEvent& e) { selection->handleMouseMove(e); },
+         [selection](const input::InputEvent& e) { selection->handleMouseDown(e); },
+         [selection](const input::InputEvent& e) { selection->handleMouseClick(e); }});
 }
 
 void RenderWindow::releaseViewer()
 {
-    m_inputHandler.reset();
-    m_crasher.reset();
-    m_input.reset();
+    {
+        // No event is dispatched while the input goes: the interface dispatches under this mutex.
+        std::lock_guard gui(m_guiMutex);
+        m_inputHandler.reset();
+        m_crasher.reset();
+        m_input.reset();
+    }
+    if (m_selection) {
+        m_selection->stopSelection();
+    }
+    m_selection.reset();
     if (m_spectator) {
         m_spectator->setWalkingBody(nullptr);
         m_spectator->setTeleporter(nullptr);
@@ -228,21 +244,33 @@ void RenderWindow::releaseViewer()
     m_walkingBody.reset();
 }
 
-void RenderWindow::registerExternalKeyDownInputCallback(uint16_t key,
+bool RenderWindow::registerExternalKeyDownInputCallback(uint16_t key,
                                                         std::function<void(const input::InputEvent&)> callback)
 {
+    if (!m_inputHandler) {
+        return false;
+    }
     m_inputHandler->registerExternalKeyDownInputCallback(key, std::move(callback));
+    return true;
 }
 
-void RenderWindow::registerExternalKeyUpInputCallback(uint16_t key,
+bool RenderWindow::registerExternalKeyUpInputCallback(uint16_t key,
                                                       std::function<void(const input::InputEvent&)> callback)
 {
+    if (!m_inputHandler) {
+        return false;
+    }
     m_inputHandler->registerExternalKeyUpInputCallback(key, std::move(callback));
+    return true;
 }
 
-void RenderWindow::registerInputDeviceChangeCallback(std::function<void(bool)> callback)
+bool RenderWindow::registerInputDeviceChangeCallback(std::function<void(bool)> callback)
 {
+    if (!m_input) {
+        return false;
+    }
     m_input->getOnGameControllerConnectedChanged().create_connection(std::move(callback), obtainSlot());
+    return true;
 }
 
 void RenderWindow::initialize()

@@ -56,6 +56,9 @@ class GPUResourceAllocator;
 class RenderExecutor;
 class RendererErrorState;
 } // namespace rhi
+namespace editing::selection {
+class SelectionHandler;
+}
 namespace input {
 class InputBase;
 class InputHandler;
@@ -178,11 +181,15 @@ public:
     std::shared_ptr<input::InputBase> getInput() const { return m_input; }
     input::InputHandler& getInputHandler() { return *m_inputHandler; }
     physics::Physics& getPhysics() { return *m_physics; }
-    // Forwarded to the input handler; the callbacks run where the key event is dispatched.
-    void registerExternalKeyDownInputCallback(uint16_t key, std::function<void(const input::InputEvent&)> callback);
-    void registerExternalKeyUpInputCallback(uint16_t key, std::function<void(const input::InputEvent&)> callback);
+    // Forwarded to the input handler; the callbacks run where the key event is dispatched. The
+    // registrations answer false once the input is gone (the window shuts down); the caller
+    // holds the gui mutex.
+    bool registerExternalKeyDownInputCallback(uint16_t key, std::function<void(const input::InputEvent&)> callback);
+    bool registerExternalKeyUpInputCallback(uint16_t key, std::function<void(const input::InputEvent&)> callback);
     // The callback hears true when a game controller got connected and false when it went.
-    void registerInputDeviceChangeCallback(std::function<void(bool)> callback);
+    bool registerInputDeviceChangeCallback(std::function<void(bool)> callback);
+    // The selection of model instances under the pointer; null once the window shuts down.
+    std::shared_ptr<editing::selection::SelectionHandler> getSelectionHandler() const { return m_selection; }
 
 private:
     void setupVulkan();
@@ -236,6 +243,7 @@ private:
     std::shared_ptr<world::PhysicWalkingBody> m_walkingBody;
     std::shared_ptr<world::SpectatorTeleporter> m_teleporter;
     std::unique_ptr<input::InputHandler> m_inputHandler;
+    std::shared_ptr<editing::selection::SelectionHandler> m_selection;
     std::unique_ptr<physics::Physics> m_physics;
     std::unique_ptr<world::TextureDataManager> m_textures;
     std::unique_ptr<rl::SceneRenderingManager> m_sceneRendering;

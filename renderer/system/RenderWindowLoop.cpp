@@ -8,6 +8,7 @@
 
 #include "control/camera/CameraControl.h"
 #include "control/spectator/Spectator.h"
+#include "editing/selection/SelectionHandler.h"
 #include "input/InputBase.h"
 #include "physics/Physics.h"
 #include "rl/frame/RenderingMode.h"
@@ -117,8 +118,10 @@ bool RenderWindow::updateAfterPhysicsStep()
 {
     const bool physicsReady = m_physics->waitForAsyncSimulationToComplete(PhysicsStepWait);
     if (physicsReady) {
-        // The selection, the mouse interaction, the auxiliary renderables' draw list and the
-        // placeholders' pre-physics update come here once they exist.
+        // Captures, once they exist, hold the selection while they run. The mouse interaction,
+        // the auxiliary renderables' draw list and the placeholders' pre-physics update join
+        // here as they arrive.
+        m_selection->update();
     }
     return physicsReady;
 }
@@ -147,6 +150,8 @@ bool RenderWindow::switchWorldBuffers()
     } else {
         return updateGlobalBoundingBox();
     }
+    // The instances the selection may pick are those the scene now holds.
+    m_selection->updateModelEntityLookup(m_sceneRendering->getModelEntities());
     updateGlobalBoundingBox();
     return false;
 }

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <mutex>
 #include <vector>
 
 namespace vistrel::api_testing {
@@ -23,6 +24,16 @@ constexpr unsigned short MouseLeft = 1;
 std::atomic<bool> g_mouseLocked{false};
 std::atomic<int> g_keyCalls{0};
 std::vector<int> g_callOrder;
+
+// What the selection reported, in order: (model, instance, status, position z).
+struct SelectionReport {
+    int model;
+    int instance;
+    int status;
+    float z;
+};
+std::mutex g_reportsMutex;
+std::vector<SelectionReport> g_reports;
 
 // An axis-aligned box as model geometry: eight corners, twelve triangles, one material group.
 struct BoxGeometry {
@@ -219,6 +230,53 @@ TEST_F(InputThroughTheInterface, KeyCallbacksRunForTheirKeysInRegistrationOrder)
     EXPECT_EQ(api.Vistrel_RegisterInputDeviceChangeCallback(handle, [](VistrelInputDevice) {}), OK);
 }
 
+TEST_F(InputThroughTheInterface, AClickSelectsTheInstanceUnderThePointer)
+{
+    const float wallLo[3] = {-20.0f, 0.0f, -6.0f};
+    const float wallHi[3] = {20.0f, 4.0f, -5.0f};
+    ASSERT_EQ(api.Vistrel_BeginUpdateWorld(handle), OK);
+    addBox(2, wallLo, wallHi);
+    ASSERT_EQ(api.Vistrel_UpdateWorld(handle, nullptr), OK);
+    ASSERT_EQ(api.Vistrel_EndUpdateWorld(handle), OK);
+    frames(3);
+    {
+        std::lock_guard lock(g_reportsMutex);
+        g_reports.clear();
+    }
+    ASSERT_EQ(api.Vistrel_RegisterEntitySelectionStatusChangeCallback(
+                  handle,
+                  [](int32_t model, int32_t instance, SceneEntityType, SelectionStatusChange status,
+                     vistrel::api::Vec<3, float> position) {
+                      std::lock_guard lock(g_reportsMutex);
+                      g_reports.push_back({model, instance, status, position[2]});
+                  }),
+              OK);
+    ASSERT_EQ(api.Vistrel_SetSelectionModeEnabled(handle, true), OK);
+    // The pointer rests in the middle of the window, over the wall.
+    ASSERT_EQ(api.Vistrel_AddMouseDelta(handle, 1, 0, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f, true), OK);
+    frames(6);
+    ASSERT_EQ(api.Vistrel_HandleMouseDown(handle, MouseLeft, true, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
+    ASSERT_EQ(api.Vistrel_HandleMouseRelease(handle, MouseLeft, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
+    ASSERT_EQ(api.Vistrel_HandleMouseClick(handle, MouseLeft, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
+    frames(2);
+    std::vector<SelectionReport> reports;
+    {
+        std::lock_guard lock(g_reportsMutex);
+        reports = g_reports;
+    }
+    ASSERT_GE(reports.size(), 2u);
+    EXPECT_EQ(reports.front().model, 2) << "the wall is hovered first";
+    EXPECT_EQ(reports.front().status, 0);
+    const SelectionReport& selected = reports.back();
+    EXPECT_EQ(selected.model, 2);
+    EXPECT_EQ(selected.instance, 1);
+    EXPECT_EQ(selected.status, 1) << "then selected";
+    EXPECT_NEAR(selected.z, -5.0f, 0.01f) << "where the ray met the wall's face";
+    EXPECT_EQ(api.Vistrel_DeactivateSelectionEffect(handle, 2, 1), OK) << "the click's selection effect";
+    EXPECT_EQ(api.Vistrel_ActivateSelectionEffect(handle, 2, 1), OK) << "a known instance";
+    EXPECT_EQ(api.Vistrel_ActivateSelectionEffect(handle, 9, 1), INSTANCE_DOES_NOT_EXIST);
+}
+
 TEST(InputExports, RefuseAMissingEngine)
 {
     Library& api = Library::get();
@@ -226,8 +284,7 @@ TEST(InputExports, RefuseAMissingEngine)
     EXPECT_EQ(api.Vistrel_AddMouseDelta(nullptr, 1, 1, false, false, false, 0, 0, 0, 0, true), ENGINE_NOT_INITIALIZED);
     EXPECT_EQ(api.Vistrel_AddWheelDelta(nullptr, 1, false, false, false, 0, 0, 0, 0), ENGINE_NOT_INITIALIZED);
     EXPECT_EQ(api.Vistrel_HandleMouseClick(nullptr, 1, false, false, false, 0, 0, 0, 0), ENGINE_NOT_INITIALIZED);
-    EXPECT_EQ(api.Vistrel_HandleMouseDoubleclick(nullptr, 1, false, false, false, 0, 0, 0, 0),
-              ENGINE_NOT_INITIALIZED);
+    EXPECT_EQ(api.Vistrel_HandleMouseDoubleclick(nullptr, 1, false, false, false, 0, 0, 0, 0), ENGINE_NOT_INITIALIZED);
     EXPECT_EQ(api.Vistrel_HandleKeyUp(nullptr, 1), ENGINE_NOT_INITIALIZED);
     EXPECT_EQ(api.Vistrel_RegisterKeyDownCallback(nullptr, 1, [] {}), ENGINE_NOT_INITIALIZED);
 }
