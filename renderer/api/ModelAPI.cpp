@@ -56,7 +56,42 @@ struct Geometry {
     const DecalParamsApi* decals = nullptr;
     uint64_t decalCount = 0;
     uint32_t usageType = 0;
+    // The interface's proxy kind: 0 the model's own triangles, 1 a proxy mesh of the positions
+    // below, 2 none, 3 a box, 4 a sphere.
+    uint32_t physProxyType = 0;
+    const VertexBufferApi* proxyPositions = nullptr;
+    uint64_t proxyVertexCount = 0;
 };
+
+// The model's proxy type for the interface's proxy kind; other kinds keep the model's own.
+void applyPhysicsProxy(world::ModelData& data, const Geometry& g)
+{
+    switch (g.physProxyType) {
+    case 0:
+        data.setPhysProxyType(world::PhysProxyType::Triangles);
+        break;
+    case 1: {
+        data.setPhysProxyType(world::PhysProxyType::ProxyMesh);
+        auto& positions = data.getPhysProxyMesh()->getVertices();
+        positions.clear();
+        for (uint64_t i = 0; i < g.proxyVertexCount; ++i) {
+            positions.emplace_back(g.proxyPositions[i].x, g.proxyPositions[i].y, g.proxyPositions[i].z);
+        }
+        break;
+    }
+    case 2:
+        data.setPhysProxyType(world::PhysProxyType::None);
+        break;
+    case 3:
+        data.setPhysProxyType(world::PhysProxyType::Box);
+        break;
+    case 4:
+        data.setPhysProxyType(world::PhysProxyType::Sphere);
+        break;
+    default:
+        break;
+    }
+}
 
 // The message of the first fault of the geometry, or nothing.
 std::optional<std::string> geometryFault(const Geometry& g)
@@ -135,6 +170,7 @@ std::shared_ptr<world::ModelData> buildModel(const EntityId& id, const Geometry&
                                 LevelOfDetail(static_cast<uint8_t>(group.lowLod & 0xFF), high));
     }
     data->setModelUsageType(g.usageType);
+    applyPhysicsProxy(*data, g);
     return data;
 }
 
@@ -295,7 +331,10 @@ extern "C" VistrelResult Vistrel_CreateModelFromGeometryExtended(IVistrel* handl
                    p->materialIndexBufferSize,
                    p->decalBuffer,
                    p->decalBufferSize,
-                   p->modelUsageType};
+                   p->modelUsageType,
+                   p->physProxyType,
+                   static_cast<const VertexBufferApi*>(p->physProxyVertices.data),
+                   p->physProxyType == 1 ? p->physProxyVertices.count : 0};
         return createModel(handle, modelId, g);
     });
 }

@@ -1,12 +1,12 @@
 // Selection: the render window's selection mode (the console variable sel_mode, changed through
 // the window's command queue), and the hover and selection effects and callbacks of its
-// selection handler. This renderer has no selection handler yet: those calls answer
-// GENERIC_ERROR with a message and change nothing.
+// selection handler, which the calls reach directly (it keeps its own lock).
 
 #include "api/ApiBoundary.h"
 
 #include "api/public/Vistrel.h"
 #include "cvars/CVarRegistry.h"
+#include "editing/selection/SelectionHandler.h"
 
 using namespace vistrel::renderer;
 
@@ -14,14 +14,25 @@ namespace {
 
 constexpr int SelectionOfModels = 1;
 
-VistrelResult withoutSelectionHandler(const char* name, IVistrel* handle) noexcept
+using editing::selection::SelectionHandler;
+
+// 6 without a running engine, 18 without a render window, 2 once the window's selection handler
+// is gone; then the body with the handler.
+template <typename Body>
+VistrelResult withSelection(const char* name, IVistrel* handle, Body&& body) noexcept
 {
-    return api::guarded(name, handle, [&]() -> VistrelResult {
-        if (!api::running(handle)) {
-            return ENGINE_NOT_INITIALIZED;
+    return api::withWindow(name, handle, [&](system::RenderWindow& window) -> VistrelResult {
+        const std::shared_ptr<SelectionHandler> selection = window.getSelectionHandler();
+        if (!selection) {
+            return api::fail(handle, GENERIC_ERROR, std::string(name) + ": the render window has no selection handler");
         }
-        return api::fail(handle, GENERIC_ERROR, std::string(name) + ": the render window has no selection handler");
+        return static_cast<VistrelResult>(body(*selection));
     });
+}
+
+world::EntityId instance(uint32_t modelId, uint32_t instanceId)
+{
+    return world::EntityId(world::EntityIDType::Api, modelId, instanceId);
 }
 
 } // namespace
@@ -52,43 +63,64 @@ extern "C" VistrelResult Vistrel_SetSelectionModeEnabled(IVistrel* handle, bool 
     });
 }
 
-extern "C" VistrelResult Vistrel_ActivateHoverEffect(IVistrel* handle, uint32_t, uint32_t)
+extern "C" VistrelResult Vistrel_ActivateHoverEffect(IVistrel* handle, uint32_t modelId, uint32_t instanceId)
 {
-    return withoutSelectionHandler("Vistrel_ActivateHoverEffect", handle);
+    return withSelection("Vistrel_ActivateHoverEffect", handle, [&](SelectionHandler& selection) {
+        return selection.activateModelHoverEffect(instance(modelId, instanceId));
+    });
 }
 
-extern "C" VistrelResult Vistrel_DeactivateHoverEffect(IVistrel* handle, uint32_t, uint32_t)
+extern "C" VistrelResult Vistrel_DeactivateHoverEffect(IVistrel* handle, uint32_t modelId, uint32_t instanceId)
 {
-    return withoutSelectionHandler("Vistrel_DeactivateHoverEffect", handle);
+    return withSelection("Vistrel_DeactivateHoverEffect", handle, [&](SelectionHandler& selection) {
+        return selection.deactivateModelHoverEffect(instance(modelId, instanceId));
+    });
 }
 
 extern "C" VistrelResult Vistrel_DeactivateAllHoverEffects(IVistrel* handle)
 {
-    return withoutSelectionHandler("Vistrel_DeactivateAllHoverEffects", handle);
+    return withSelection("Vistrel_DeactivateAllHoverEffects", handle, [&](SelectionHandler& selection) {
+        selection.deactivateAllHoverEffects();
+        return 0;
+    });
 }
 
-extern "C" VistrelResult Vistrel_ActivateSelectionEffect(IVistrel* handle, uint32_t, uint32_t)
+extern "C" VistrelResult Vistrel_ActivateSelectionEffect(IVistrel* handle, uint32_t modelId, uint32_t instanceId)
 {
-    return withoutSelectionHandler("Vistrel_ActivateSelectionEffect", handle);
+    return withSelection("Vistrel_ActivateSelectionEffect", handle, [&](SelectionHandler& selection) {
+        return selection.activateModelSelectionEffect(instance(modelId, instanceId));
+    });
 }
 
-extern "C" VistrelResult Vistrel_DeactivateSelectionEffect(IVistrel* handle, uint32_t, uint32_t)
+extern "C" VistrelResult Vistrel_DeactivateSelectionEffect(IVistrel* handle, uint32_t modelId, uint32_t instanceId)
 {
-    return withoutSelectionHandler("Vistrel_DeactivateSelectionEffect", handle);
+    return withSelection("Vistrel_DeactivateSelectionEffect", handle, [&](SelectionHandler& selection) {
+        return selection.deactivateModelSelectionEffect(instance(modelId, instanceId));
+    });
 }
 
 extern "C" VistrelResult Vistrel_DeactivateAllSelectionEffects(IVistrel* handle)
 {
-    return withoutSelectionHandler("Vistrel_DeactivateAllSelectionEffects", handle);
+    return withSelection("Vistrel_DeactivateAllSelectionEffects", handle, [&](SelectionHandler& selection) {
+        selection.deactivateAllSelectionEffects();
+        return 0;
+    });
 }
 
-extern "C" VistrelResult Vistrel_RegisterEntitySelectionStatusChangeCallback(IVistrel* handle,
-                                                                             EntitySelectionStatusChangeCallback)
+extern "C" VistrelResult
+Vistrel_RegisterEntitySelectionStatusChangeCallback(IVistrel* handle, EntitySelectionStatusChangeCallback callback)
 {
-    return withoutSelectionHandler("Vistrel_RegisterEntitySelectionStatusChangeCallback", handle);
+    return withSelection("Vistrel_RegisterEntitySelectionStatusChangeCallback", handle,
+                         [&](SelectionHandler& selection) {
+                             selection.registerModelSelectionStatusChangeCallback(callback);
+                             return 0;
+                         });
 }
 
-extern "C" VistrelResult Vistrel_RegisterContextMenuOpenCallback(IVistrel* handle, ContextMenuOpenCallback)
+extern "C" VistrelResult Vistrel_RegisterContextMenuOpenCallback(IVistrel* handle, ContextMenuOpenCallback callback)
 {
-    return withoutSelectionHandler("Vistrel_RegisterContextMenuOpenCallback", handle);
+    return withSelection("Vistrel_RegisterContextMenuOpenCallback", handle, [&](SelectionHandler& selection) {
+        selection.registerContextMenuOpenCallback(callback);
+        return 0;
+    });
 }

@@ -4,7 +4,8 @@
 
 namespace vistrel::renderer::input {
 
-InputExternalMouseKeyboard::InputExternalMouseKeyboard(CVarRegistry& registry, ExternalWindowArguments* windowArguments)
+InputExternalMouseKeyboard::InputExternalMouseKeyboard(CVarRegistry& registry,
+                                                       const ExternalWindowArguments* windowArguments)
     : InputBase(registry)
     , m_windowArguments(windowArguments)
 {

@@ -12,7 +12,7 @@ namespace vistrel::renderer::input {
 class InputExternalMouseKeyboard : public InputBase {
 public:
     // The window arguments are not owned and must outlive the input object.
-    InputExternalMouseKeyboard(CVarRegistry& registry, ExternalWindowArguments* windowArguments);
+    InputExternalMouseKeyboard(CVarRegistry& registry, const ExternalWindowArguments* windowArguments);
     ~InputExternalMouseKeyboard() override;
 
     MouseLockUser getMouseLockMode() const override;
@@ -21,7 +21,7 @@ public:
     bool getHasFocus() const override { return true; }
 
 private:
-    ExternalWindowArguments* m_windowArguments;
+    const ExternalWindowArguments* m_windowArguments;
 };
 
 } // namespace vistrel::renderer::input

@@ -5,7 +5,7 @@
 
 namespace vistrel::renderer::input {
 
-std::shared_ptr<InputBase> MakeSharedInputBase(CVarRegistry& registry, ExternalWindowArguments* windowArguments)
+std::shared_ptr<InputBase> MakeSharedInputBase(CVarRegistry& registry, const ExternalWindowArguments* windowArguments)
 {
     if (windowArguments != nullptr) {
         return std::make_shared<InputExternalMouseKeyboard>(registry, windowArguments);

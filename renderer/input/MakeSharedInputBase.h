@@ -11,6 +11,6 @@ struct ExternalWindowArguments;
 
 namespace vistrel::renderer::input {
 
-std::shared_ptr<InputBase> MakeSharedInputBase(CVarRegistry& registry, ExternalWindowArguments* windowArguments);
+std::shared_ptr<InputBase> MakeSharedInputBase(CVarRegistry& registry, const ExternalWindowArguments* windowArguments);
 
 } // namespace vistrel::renderer::input

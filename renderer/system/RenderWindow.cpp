@@ -7,7 +7,13 @@
 #include "system/ConsoleCommand.h"
 
 #include "control/camera/CameraControl.h"
+#include "control/handlers/InputHandler.h"
+#include "control/spectator/PhysicWalkingBody.h"
 #include "control/spectator/Spectator.h"
+#include "control/spectator/SpectatorTeleporter.h"
+#include "editing/selection/SelectionHandler.h"
+#include "input/InputBase.h"
+#include "input/MakeSharedInputBase.h"
 #include "rl/frame/RenderingMode.h"
 #include "rl/renderer/Renderer.h"
 #include "rl/scene/SceneRenderingManager.h"
@@ -72,6 +78,7 @@ RenderWindow::RenderWindow(IVistrel* /*engine*/, VistrelInitParams& params, File
     setupVulkan();
     initializeSceneRendering();
     setupViewerAndRenderer();
+    setupInput(externalWindow);
     initialize();
 }
 
@@ -90,6 +97,7 @@ RenderWindow::~RenderWindow()
     std::lock_guard lock(m_switchBufferMutex);
     clearSlots();
     m_renderer.reset();
+    releaseViewer();
     uninitializeSceneRendering();
     if (m_executor) {
         try {
@@ -188,6 +196,81 @@ void RenderWindow::setupViewerAndRenderer()
     // a converged view would otherwise keep showing the scene as it was.
     m_sceneRendering->getOnIsUpdatingChangedSignal().create_connection(
         [this] { m_renderingMode->interrupt(rl::InterruptionRequest::SCENE_CHANGE); }, obtainSlot());
+}
+
+void RenderWindow::setupInput(const ExternalWindowArguments* externalWindow)
+{
+    m_input = input::MakeSharedInputBase(m_registry, externalWindow);
+    // Only the application's window types characters for the crash tester to watch.
+    m_crasher = externalWindow != nullptr ? std::make_unique<Crasher>(std::weak_ptr<input::InputBase>(m_input))
+                                          : std::make_unique<Crasher>(std::string_view());
+    const auto frameSeconds = [this] { return m_timer.getLastFrameDurationWithDefault(TimerBase::FRAME_TIME_DEFAULT); };
+    m_walkingBody = std::make_shared<world::PhysicWalkingBody>(*m_physics, m_registry);
+    m_teleporter = std::make_shared<world::SpectatorTeleporter>(m_registry, frameSeconds, *m_physics);
+    m_spectator->setRayTest(world::MakePhysicsRayTest(*m_physics));
+    m_spectator->setTeleporter(m_teleporter);
+    m_spectator->setWalkingBody(m_walkingBody);
+    // Input is ignored while the console is open (captures join the rule once they exist).
+    m_inputHandler = std::make_unique<input::InputHandler>(m_registry, frameSeconds, m_world.getTimeOfDay(), m_input,
+                                                           *m_spectator, [this] { return m_console.isActive(); });
+    m_selection =
+        std::make_shared<editing::selection::SelectionHandler>(*m_cameraControl, *m_physics, m_registry, m_input);
+    const std::shared_ptr<editing::selection::SelectionHandler> selection = m_selection;
+    m_inputHandler->registerSelectionModeInput(
+        {[selection](const input::InputEvent& e) { selection->handleMouseMove(e); },
+         [selection](const input::InputEvent& e) { selection->handleMouseDown(e); },
+         [selection](const input::InputEvent& e) { selection->handleMouseClick(e); }});
+}
+
+void RenderWindow::releaseViewer()
+{
+    {
+        // No event is dispatched while the input goes: the interface dispatches under this mutex.
+        std::lock_guard gui(m_guiMutex);
+        m_inputHandler.reset();
+        m_crasher.reset();
+        m_input.reset();
+    }
+    if (m_selection) {
+        m_selection->stopSelection();
+    }
+    m_selection.reset();
+    if (m_spectator) {
+        m_spectator->setWalkingBody(nullptr);
+        m_spectator->setTeleporter(nullptr);
+        m_spectator->setRayTest({});
+    }
+    m_teleporter.reset();
+    m_walkingBody.reset();
+}
+
+bool RenderWindow::registerExternalKeyDownInputCallback(uint16_t key,
+                                                        std::function<void(const input::InputEvent&)> callback)
+{
+    if (!m_inputHandler) {
+        return false;
+    }
+    m_inputHandler->registerExternalKeyDownInputCallback(key, std::move(callback));
+    return true;
+}
+
+bool RenderWindow::registerExternalKeyUpInputCallback(uint16_t key,
+                                                      std::function<void(const input::InputEvent&)> callback)
+{
+    if (!m_inputHandler) {
+        return false;
+    }
+    m_inputHandler->registerExternalKeyUpInputCallback(key, std::move(callback));
+    return true;
+}
+
+bool RenderWindow::registerInputDeviceChangeCallback(std::function<void(bool)> callback)
+{
+    if (!m_input) {
+        return false;
+    }
+    m_input->getOnGameControllerConnectedChanged().create_connection(std::move(callback), obtainSlot());
+    return true;
 }
 
 void RenderWindow::initialize()

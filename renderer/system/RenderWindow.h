@@ -43,6 +43,7 @@
 #include <vector>
 
 class Filesystem;
+class Crasher;
 class IVistrel;
 class IWatchdog;
 class WindowWrapper;
@@ -55,8 +56,18 @@ class GPUResourceAllocator;
 class RenderExecutor;
 class RendererErrorState;
 } // namespace rhi
+namespace editing::selection {
+class SelectionHandler;
+}
+namespace input {
+class InputBase;
+class InputHandler;
+struct InputEvent;
+} // namespace input
 namespace world {
+class PhysicWalkingBody;
 class Spectator;
+class SpectatorTeleporter;
 class TextureDataManager;
 class WorldDataManager;
 enum class StandaloneMode : std::uint32_t;
@@ -165,6 +176,20 @@ public:
     rl::SceneRenderingManager& getSceneRendering() { return *m_sceneRendering; }
     ::vistrel::control::CameraControl& getCameraControl() { return *m_cameraControl; }
     world::Spectator& getSpectator() { return *m_spectator; }
+    // The input object the application's mouse and key events go to (under the gui mutex), and
+    // the handler of its bindings.
+    std::shared_ptr<input::InputBase> getInput() const { return m_input; }
+    input::InputHandler& getInputHandler() { return *m_inputHandler; }
+    physics::Physics& getPhysics() { return *m_physics; }
+    // Forwarded to the input handler; the callbacks run where the key event is dispatched. The
+    // registrations answer false once the input is gone (the window shuts down); the caller
+    // holds the gui mutex.
+    bool registerExternalKeyDownInputCallback(uint16_t key, std::function<void(const input::InputEvent&)> callback);
+    bool registerExternalKeyUpInputCallback(uint16_t key, std::function<void(const input::InputEvent&)> callback);
+    // The callback hears true when a game controller got connected and false when it went.
+    bool registerInputDeviceChangeCallback(std::function<void(bool)> callback);
+    // The selection of model instances under the pointer; null once the window shuts down.
+    std::shared_ptr<editing::selection::SelectionHandler> getSelectionHandler() const { return m_selection; }
 
 private:
     void setupVulkan();
@@ -172,13 +197,20 @@ private:
     void initializeSceneRendering();
     void uninitializeSceneRendering();
     void setupViewerAndRenderer();
+    // The input object, its handler and the spectator's walking body, teleporter and ray test.
+    void setupInput(const ExternalWindowArguments* externalWindow);
+    // The spectator goes with its walking body before the physics world.
+    void releaseViewer();
+    // The steps of a frame that wait for the physics world's last step: answers whether it
+    // finished in time (the selection, mouse interaction and simulation depend on it).
+    bool updateAfterPhysicsStep();
     void initialize();
     void initConsoleVariables();
     // d_lightTest: material type, light type, then variation, light shape and count.
     void buildLightTest(const std::vector<std::string>& words);
     void update();
     // The camera's steps of a frame: spectator, camera control and the interruptions they cause.
-    void updateCamera(bool boundsChanged);
+    void updateCamera(bool boundsChanged, bool physicsReady);
     void renderFrame();
     void notifyFrameRendered();
     void applyWatchdogTimeout();
@@ -206,6 +238,12 @@ private:
     std::unique_ptr<rl::RenderingMode> m_renderingMode;
     std::shared_ptr<::vistrel::control::CameraControl> m_cameraControl;
     std::unique_ptr<world::Spectator> m_spectator;
+    std::shared_ptr<input::InputBase> m_input;
+    std::unique_ptr<Crasher> m_crasher;
+    std::shared_ptr<world::PhysicWalkingBody> m_walkingBody;
+    std::shared_ptr<world::SpectatorTeleporter> m_teleporter;
+    std::unique_ptr<input::InputHandler> m_inputHandler;
+    std::shared_ptr<editing::selection::SelectionHandler> m_selection;
     std::unique_ptr<physics::Physics> m_physics;
     std::unique_ptr<world::TextureDataManager> m_textures;
     std::unique_ptr<rl::SceneRenderingManager> m_sceneRendering;

@@ -8,6 +8,9 @@
 
 #include "control/camera/CameraControl.h"
 #include "control/spectator/Spectator.h"
+#include "editing/selection/SelectionHandler.h"
+#include "input/InputBase.h"
+#include "physics/Physics.h"
 #include "rl/frame/RenderingMode.h"
 #include "rl/renderer/Renderer.h"
 #include "rl/scene/SceneRenderingManager.h"
@@ -39,6 +42,8 @@ constexpr std::chrono::milliseconds CriticalErrorPause(16);
 // turn that restarts a panorama.
 constexpr float CameraMoveTolerance = 0.00001f;
 constexpr float CameraTurnTolerance = 0.00001745f;
+// How long a frame waits for the physics world's step of the previous frame.
+constexpr std::chrono::milliseconds PhysicsStepWait(45);
 
 } // namespace
 
@@ -67,19 +72,26 @@ void RenderWindow::update()
         return;
     }
     m_timer.update();
-    // The physics step of the last frame, the selection and mouse interaction and the auxiliary
-    // renderables' draw list come here once they exist. The scene forgets last frame's changes.
+    const bool physicsReady = updateAfterPhysicsStep();
+    // The scene forgets last frame's changes.
     m_sceneRendering->preFrameUpdate(true);
+    // An empty world has nothing to walk on.
+    if (m_sceneRendering->getModelEntities().empty() && !m_registry.sp_fly.value) {
+        m_registry.sp_fly.set(true, SignalingMode::Emit);
+    }
     const bool boundsChanged = switchWorldBuffers();
-    applyWatchdogTimeout();
-    updateCamera(boundsChanged);
+    updateCamera(boundsChanged, physicsReady);
     renderFrame();
     m_world.postFrameUpdate();
     if (m_registry.processCommands.value) {
         m_commands.processQueue(CommandHandler::QueueType::AfterPresent);
     }
-    m_cameraLayer.update(*this, m_registry);
-    m_dateLayer.update(m_registry);
+    {
+        // The camera and date records meet the spectator and time of day the input moves.
+        std::lock_guard gui(m_guiMutex);
+        m_cameraLayer.update(*this, m_registry);
+        m_dateLayer.update(m_registry);
+    }
     m_annotationLayer.update(m_annotationManager);
     m_entityGroupLayer.update(m_entityGroupManager);
     setWindowCaption(m_window->createCaptionString(std::wstring()));
@@ -100,6 +112,18 @@ void RenderWindow::update()
             idle->notify();
         }
     }
+}
+
+bool RenderWindow::updateAfterPhysicsStep()
+{
+    const bool physicsReady = m_physics->waitForAsyncSimulationToComplete(PhysicsStepWait);
+    if (physicsReady) {
+        // Captures, once they exist, hold the selection while they run. The mouse interaction,
+        // the auxiliary renderables' draw list and the placeholders' pre-physics update join
+        // here as they arrive.
+        m_selection->update();
+    }
+    return physicsReady;
 }
 
 bool RenderWindow::switchWorldBuffers()
@@ -126,6 +150,8 @@ bool RenderWindow::switchWorldBuffers()
     } else {
         return updateGlobalBoundingBox();
     }
+    // The instances the selection may pick are those the scene now holds.
+    m_selection->updateModelEntityLookup(m_sceneRendering->getModelEntities());
     updateGlobalBoundingBox();
     return false;
 }
@@ -141,11 +167,20 @@ bool RenderWindow::updateGlobalBoundingBox()
     return true;
 }
 
-void RenderWindow::updateCamera(bool boundsChanged)
+void RenderWindow::updateCamera(bool boundsChanged, bool physicsReady)
 {
-    // Without a physics world there is no step to wait for: the spectator always moves.
-    m_spectator->update(m_globalBoundingBox, true);
-    m_cameraControl->update();
+    {
+        // The input bindings move the spectator from the application's thread under the gui
+        // mutex; the spectator and the camera control advance under it too.
+        std::lock_guard gui(m_guiMutex);
+        // A walking viewer moves only with a finished physics step; a flying one always.
+        m_spectator->update(m_globalBoundingBox, physicsReady || m_registry.sp_fly.value);
+        if (physicsReady) {
+            m_physics->updateSimulationAsync();
+        }
+        applyWatchdogTimeout();
+        m_cameraControl->update();
+    }
     if (boundsChanged || m_cameraControl->wasCameraModified(CameraMoveTolerance, CameraTurnTolerance)) {
         m_renderingMode->interrupt(m_cameraControl->wasCameraResolutionChanged()
                                        ? rl::InterruptionRequest::RESOLUTION_CHANGE
@@ -180,8 +215,15 @@ void RenderWindow::renderFrame()
         m_timer.unsetFixedAnimationFrameTime();
     }
     m_window->processWindowMessages();
+    {
+        std::lock_guard gui(m_guiMutex);
+        m_input->update();
+    }
     m_sceneRendering->updateAsyncTextureLoading(*m_executor, *m_renderingMode, m_timer.getCurrentFrameIndex());
     rl::RendererBase::EyeResults results = m_renderer->startPipeline(*m_cameraControl, &m_watchdog);
+    // The physics world simulates only while walking is possible.
+    m_physics->setSimulating(m_registry.phys_update.value && !m_registry.sp_fly.value);
+    m_physics->runGraphicSyncTasks();
     if (!results[rl::RendererBase::EyeSelection::LEFT].isValid()) {
         ClearScreen::record(*m_executor);
     }

@@ -45,6 +45,14 @@ namespace vistrel::api_testing {
     X(Vistrel_AddMouseDelta)                                                                                           \
     X(Vistrel_HandleKeyDown)                                                                                           \
     X(Vistrel_RegisterKeyDownCallback)                                                                                 \
+    X(Vistrel_AddWheelDelta)                                                                                           \
+    X(Vistrel_HandleMouseDown)                                                                                         \
+    X(Vistrel_HandleMouseClick)                                                                                        \
+    X(Vistrel_HandleMouseDoubleclick)                                                                                  \
+    X(Vistrel_HandleMouseRelease)                                                                                      \
+    X(Vistrel_HandleKeyUp)                                                                                             \
+    X(Vistrel_RegisterKeyUpCallback)                                                                                   \
+    X(Vistrel_RegisterInputDeviceChangeCallback)                                                                       \
     X(Vistrel_GetInputDevice)                                                                                          \
     X(Vistrel_ExecuteConsoleCommand)                                                                                   \
     X(Vistrel_LoadConfig)                                                                                              \

@@ -296,10 +296,10 @@ TEST_F(ExportedInterface, EachFamilyRefusesBadArgumentsWhileRendering)
     EXPECT_EQ(api.Vistrel_SetTimeZone(handle, std::nanf("")), INVALID_PARAMETER);
     EXPECT_EQ(lastError(), "Vistrel_SetTimeZone: parameter diffHoursToGMT too big");
 
-    EXPECT_EQ(api.Vistrel_AddMouseDelta(handle, 1, 1, false, false, false, 0, 0, 0, 0, true), GENERIC_ERROR);
-    EXPECT_EQ(lastError(), "RenderWindow.Input is NULL");
-    EXPECT_EQ(api.Vistrel_HandleKeyDown(handle, 36, true, L'a'), GENERIC_ERROR);
+    EXPECT_EQ(api.Vistrel_AddMouseDelta(handle, 1, 1, false, false, false, 0, 0, 0, 0, true), OK);
+    EXPECT_EQ(api.Vistrel_HandleKeyDown(handle, 36, true, L'a'), OK);
     EXPECT_EQ(api.Vistrel_RegisterKeyDownCallback(handle, 36, nullptr), INVALID_PARAMETER);
+    EXPECT_EQ(lastError(), "Vistrel_RegisterKeyDownCallback: the callback is NULL");
     EXPECT_EQ(api.Vistrel_GetInputDevice(handle, nullptr), INVALID_PARAMETER);
     int device = -1;
     EXPECT_EQ(api.Vistrel_GetInputDevice(handle, &device), OK);

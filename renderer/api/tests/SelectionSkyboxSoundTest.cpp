@@ -1,6 +1,6 @@
 // Selection mode, sky box files and sound sources through the exported functions: the mode
 // switched through the render window's command queue and refused when it is not the current
-// mode, the effects that need a selection handler, the sky box layouts, and the checks and
+// mode, the effects refused for instances the selection does not know, the sky box layouts, and the checks and
 // records of sound sources.
 
 #include "ApiTestSupport.h"
@@ -41,23 +41,25 @@ TEST_F(SelectionSkyboxSound, TheSelectionModeIsSwitchedAtTheNextCommandProcessin
     EXPECT_EQ(api.Vistrel_GetSelectionModeEnabled(handle, nullptr), INVALID_PARAMETER);
 }
 
-TEST_F(SelectionSkyboxSound, EffectsWithoutASelectionHandlerAnswerAnErrorAndEveryExportChecksTheEngine)
+TEST_F(SelectionSkyboxSound, EffectsOnUnknownInstancesAreRefusedAndEveryExportChecksTheEngine)
 {
     using Call = VistrelResult (*)(Library&, IVistrel*);
-    const std::vector<Call> calls = {
-        [](Library& a, IVistrel* h) { return a.Vistrel_ActivateHoverEffect(h, 1, 1); },
-        [](Library& a, IVistrel* h) { return a.Vistrel_DeactivateHoverEffect(h, 1, 1); },
-        [](Library& a, IVistrel* h) { return a.Vistrel_DeactivateAllHoverEffects(h); },
-        [](Library& a, IVistrel* h) { return a.Vistrel_ActivateSelectionEffect(h, 1, 1); },
-        [](Library& a, IVistrel* h) { return a.Vistrel_DeactivateSelectionEffect(h, 1, 1); },
-        [](Library& a, IVistrel* h) { return a.Vistrel_DeactivateAllSelectionEffects(h); },
-        [](Library& a, IVistrel* h) { return a.Vistrel_RegisterEntitySelectionStatusChangeCallback(h, nullptr); },
-        [](Library& a, IVistrel* h) { return a.Vistrel_RegisterContextMenuOpenCallback(h, nullptr); },
+    const struct {
+        Call call;
+        VistrelResult expected;
+    } calls[] = {
+        {[](Library& a, IVistrel* h) { return a.Vistrel_ActivateHoverEffect(h, 1, 1); }, INSTANCE_DOES_NOT_EXIST},
+        {[](Library& a, IVistrel* h) { return a.Vistrel_DeactivateHoverEffect(h, 1, 1); }, INSTANCE_DOES_NOT_EXIST},
+        {[](Library& a, IVistrel* h) { return a.Vistrel_DeactivateAllHoverEffects(h); }, OK},
+        {[](Library& a, IVistrel* h) { return a.Vistrel_ActivateSelectionEffect(h, 1, 1); }, INSTANCE_DOES_NOT_EXIST},
+        {[](Library& a, IVistrel* h) { return a.Vistrel_DeactivateSelectionEffect(h, 1, 1); }, INSTANCE_DOES_NOT_EXIST},
+        {[](Library& a, IVistrel* h) { return a.Vistrel_DeactivateAllSelectionEffects(h); }, OK},
+        {[](Library& a, IVistrel* h) { return a.Vistrel_RegisterEntitySelectionStatusChangeCallback(h, nullptr); }, OK},
+        {[](Library& a, IVistrel* h) { return a.Vistrel_RegisterContextMenuOpenCallback(h, nullptr); }, OK},
     };
     int bogus = 0;
-    for (const Call call : calls) {
-        EXPECT_EQ(call(api, handle), GENERIC_ERROR);
-        EXPECT_NE(lastError().find("no selection handler"), std::string::npos) << lastError();
+    for (const auto& [call, expected] : calls) {
+        EXPECT_EQ(call(api, handle), expected);
         EXPECT_EQ(call(api, nullptr), ENGINE_NOT_INITIALIZED);
         EXPECT_EQ(call(api, reinterpret_cast<IVistrel*>(&bogus)), ENGINE_NOT_INITIALIZED);
     }

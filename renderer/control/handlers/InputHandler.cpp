@@ -1,6 +1,7 @@
 #include "control/handlers/InputHandler.h"
 
 #include "control/handlers/KeyCodes.h"
+#include "cvars/CVarRegistry.h"
 #include "input/InputMapping.h"
 
 #include <optional>
@@ -43,6 +44,31 @@ void InputHandler::registerExternalKeyUpInputCallback(std::uint16_t key,
                                                       std::function<void(const InputEvent&)> callback)
 {
     registerExternal(key, InputAction::Released, std::move(callback));
+}
+
+void InputHandler::registerSelectionModeInput(PointerTarget target)
+{
+    if (!m_registry.i_onlyFlyingControls.value) {
+        registerPointerTarget(target);
+    }
+}
+
+void InputHandler::registerMouseInteractionModeInput(PointerTarget target)
+{
+    registerPointerTarget(target);
+}
+
+void InputHandler::registerPointerTarget(const PointerTarget& target)
+{
+    const auto mouse = [](std::uint16_t code, InputAction action) {
+        return InputEvent(InputDevice::Mouse, code, action);
+    };
+    bind(mouse(MouseCode::Pointer, InputAction::Axis), target.move);
+    bind(mouse(MouseCode::Pointer, InputAction::Leave), target.move);
+    bind(mouse(MouseCode::Left, InputAction::Pressed), target.press);
+    bind(mouse(MouseCode::Left, InputAction::Click), target.click);
+    bind(mouse(MouseCode::Right, InputAction::Pressed), target.press);
+    bind(mouse(MouseCode::Right, InputAction::Click), target.click);
 }
 
 void InputHandler::registerExternal(std::uint16_t key, InputAction action,

@@ -26,9 +26,21 @@ public:
     // The callbacks run after every binding of the event; blocked input stops them, except for
     // Escape. Page Down, Page Up and H are mirrored from controller buttons 1, 0 and 4.
     void registerExternalKeyDownInputCallback(std::uint16_t key, std::function<void(const InputEvent&)> callback);
+    // What the selection and the mouse interaction hear of the pointer: movements and leaves, left
+    // and right presses, left and right clicks. Each binding does nothing while input is blocked.
+    struct PointerTarget {
+        std::function<void(const InputEvent&)> move;
+        std::function<void(const InputEvent&)> press;
+        std::function<void(const InputEvent&)> click;
+    };
+    // The selection's bindings exist only without `i_onlyFlyingControls`; call it before the
+    // mouse interaction's, whose bindings always exist.
+    void registerSelectionModeInput(PointerTarget target);
+    void registerMouseInteractionModeInput(PointerTarget target);
     void registerExternalKeyUpInputCallback(std::uint16_t key, std::function<void(const InputEvent&)> callback);
 
 private:
+    void registerPointerTarget(const PointerTarget& target);
     void registerExternal(std::uint16_t key, InputAction action, std::function<void(const InputEvent&)> callback);
 
     BlockedQuery m_blocked;

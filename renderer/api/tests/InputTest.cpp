@@ -1,0 +1,293 @@
+// Mouse and keyboard input as the application hands it over: events through the exported
+// functions move the viewer in the running render loop (a drag turns it, held keys move it, the
+// wheel dollies it), a walking viewer stops at a wall of the world fed through the world
+// update interface, and the key callbacks run for their keys.
+
+#include "ApiTestSupport.h"
+
+#include <atomic>
+#include <cmath>
+#include <mutex>
+#include <vector>
+
+namespace vistrel::api_testing {
+namespace {
+
+// The renderer's key codes the tests press.
+constexpr unsigned short KeyW = 13;
+constexpr unsigned short KeySpace = 49;
+constexpr unsigned short KeyEscape = 53;
+constexpr unsigned short KeyPageDown = 121;
+constexpr unsigned short MouseLeft = 1;
+
+// The application's pointer lock, as its window keeps it.
+std::atomic<bool> g_mouseLocked{false};
+std::atomic<int> g_keyCalls{0};
+std::vector<int> g_callOrder;
+
+// What the selection reported, in order: (model, instance, status, position z).
+struct SelectionReport {
+    int model;
+    int instance;
+    int status;
+    float z;
+};
+std::mutex g_reportsMutex;
+std::vector<SelectionReport> g_reports;
+
+// An axis-aligned box as model geometry: eight corners, twelve triangles, one material group.
+struct BoxGeometry {
+    BoxGeometry(const float lo[3], const float hi[3])
+    {
+        for (int i = 0; i < 8; ++i) {
+            positions.push_back({(i & 1) ? hi[0] : lo[0], (i & 2) ? hi[1] : lo[1], (i & 4) ? hi[2] : lo[2]});
+            normals.push_back({0.0f, 1.0f, 0.0f});
+            uvs.push_back({0.0f, 0.0f});
+        }
+        const unsigned faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
+                                      {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+        for (const auto& f : faces) {
+            for (const unsigned index : {f[0], f[1], f[2], f[0], f[2], f[3]}) {
+                indices.push_back(index);
+            }
+        }
+        groups.push_back(MaterialIndexGroupApi{0, static_cast<unsigned>(indices.size()), 1, 0xFFFFFFFF, 0, 0xFFFFFFFF});
+    }
+    ModelGeometryParams record() const
+    {
+        ModelGeometryParams p;
+        p.vertexBuffer = positions.data();
+        p.vertexBufferSize = positions.size();
+        p.uvBuffer = uvs.data();
+        p.uvBufferSize = uvs.size();
+        p.normalBuffer = normals.data();
+        p.normalBufferSize = normals.size();
+        p.indexBuffer = indices.data();
+        p.indexBufferSize = indices.size();
+        p.materialIndexBuffer = groups.data();
+        p.materialIndexBufferSize = groups.size();
+        return p;
+    }
+
+    std::vector<VertexBufferApi> positions;
+    std::vector<NormalBufferApi> normals;
+    std::vector<UvBufferApi> uvs;
+    std::vector<IndexBufferApi> indices;
+    std::vector<MaterialIndexGroupApi> groups;
+};
+
+// A running engine without a display whose window keeps the pointer lock it is asked for.
+class InputThroughTheInterface : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(api.module, nullptr) << api.error;
+        installation = makeInstallation(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        const wchar_t* commands[] = {L"r_vkEnableValidationLayers 1"};
+        ASSERT_EQ(api.Vistrel_Initialize_WithRawInitParams(&handle, 0, installation.wstring().c_str(), commands, 1),
+                  OK);
+        g_mouseLocked = false;
+        const int width = 64;
+        const int height = 48;
+        const float ratio = 1.0f;
+        void (*const setMouseLocked)(void*, bool) = [](void*, bool locked) { g_mouseLocked = locked; };
+        bool (*const getMouseLocked)(void*) = [](void*) { return g_mouseLocked.load(); };
+        float (*const getDpi)(void*) = nullptr;
+        void (*const setCaption)(void*, const wchar_t*, unsigned long long) = nullptr;
+        void (*const getPosition)(void*, int&, int&) = nullptr;
+        VistrelExternalWindow headless;
+        ASSERT_EQ(api.Vistrel_StartAsyncRendering_IntoExternalWindow(handle, nullptr, nullptr, &headless, &width,
+                                                                     &height, &ratio, &setMouseLocked, &getMouseLocked,
+                                                                     &getDpi, &setCaption, &getPosition),
+                  OK);
+        standAt(0.0f, 1.7f, 0.0f);
+    }
+    void TearDown() override
+    {
+        if (handle != nullptr) {
+            EXPECT_EQ(api.Vistrel_Uninitialize(&handle), OK);
+        }
+    }
+
+    // Looking level along -z.
+    void standAt(float x, float y, float z)
+    {
+        CameraParams view;
+        view.position[0] = x;
+        view.position[1] = y;
+        view.position[2] = z;
+        view.orientation[3] = 1.0f;
+        view.setFields = CameraParams::POSITION | CameraParams::ORIENTATION;
+        ASSERT_EQ(api.Vistrel_SetCamera(handle, &view, CAMERA_TRANSITION_NONE, nullptr), OK);
+        frames(2);
+    }
+    void frames(int count) { ASSERT_EQ(api.Vistrel_WaitForNumFramesRendered(handle, count), OK); }
+    CameraParams camera()
+    {
+        CameraParams read;
+        EXPECT_EQ(api.Vistrel_GetCamera(handle, &read), OK);
+        return read;
+    }
+    void addBox(unsigned id, const float lo[3], const float hi[3])
+    {
+        const BoxGeometry box(lo, hi);
+        const ModelGeometryParams record = box.record();
+        ASSERT_EQ(api.Vistrel_CreateModelFromGeometry(handle, id, &record), OK);
+        const ModelInstanceParams placement;
+        ASSERT_EQ(api.Vistrel_AddModelInstance(handle, id, 1, &placement), OK);
+    }
+    void key(unsigned short code, bool down)
+    {
+        ASSERT_EQ(down ? api.Vistrel_HandleKeyDown(handle, code, false, L'\0') : api.Vistrel_HandleKeyUp(handle, code),
+                  OK);
+    }
+
+    Library& api = Library::get();
+    std::filesystem::path installation;
+    IVistrel* handle = nullptr;
+};
+
+TEST_F(InputThroughTheInterface, ADragWithTheLeftButtonTurnsTheViewer)
+{
+    const CameraParams before = camera();
+    ASSERT_EQ(api.Vistrel_HandleMouseDown(handle, MouseLeft, true, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
+    // The first movement asks the window for the pointer lock; the following ones turn.
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(api.Vistrel_AddMouseDelta(handle, 20, 0, true, false, false, 0.5f, 0.5f, 32.0f, 24.0f, true), OK);
+    }
+    EXPECT_TRUE(g_mouseLocked.load()) << "the drag locked the pointer";
+    frames(20);
+    const CameraParams after = camera();
+    EXPECT_GT(std::abs(after.orientation[1] - before.orientation[1]), 0.01f) << "turned about the vertical";
+    EXPECT_NEAR(after.position[0], before.position[0], 1e-4f) << "a turn does not move";
+    ASSERT_EQ(api.Vistrel_HandleMouseRelease(handle, MouseLeft, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
+    EXPECT_FALSE(g_mouseLocked.load()) << "the release gives the pointer back";
+}
+
+TEST_F(InputThroughTheInterface, AHeldKeyMovesTheFlyingViewerAndTheWheelDolliesIt)
+{
+    key(KeyW, true);
+    frames(20);
+    key(KeyW, false);
+    frames(10);
+    const float moved = camera().position[2];
+    EXPECT_LT(moved, -0.1f) << "W moves forward, along -z";
+    frames(10);
+    EXPECT_NEAR(camera().position[2], moved, 0.05f) << "and stops once released";
+
+    ASSERT_EQ(api.Vistrel_AddWheelDelta(handle, 120, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
+    frames(20);
+    EXPECT_LT(camera().position[2], moved - 0.01f) << "the wheel dollies forward";
+}
+
+TEST_F(InputThroughTheInterface, AWalkingViewerStopsAtAWallOfTheWorld)
+{
+    const float floorLo[3] = {-20.0f, -1.0f, -20.0f};
+    const float floorHi[3] = {20.0f, 0.0f, 20.0f};
+    const float wallLo[3] = {-20.0f, 0.0f, -6.0f};
+    const float wallHi[3] = {20.0f, 4.0f, -5.0f};
+    ASSERT_EQ(api.Vistrel_BeginUpdateWorld(handle), OK);
+    addBox(1, floorLo, floorHi);
+    addBox(2, wallLo, wallHi);
+    ASSERT_EQ(api.Vistrel_UpdateWorld(handle, nullptr), OK);
+    ASSERT_EQ(api.Vistrel_EndUpdateWorld(handle), OK);
+    frames(3);
+    standAt(0.0f, 1.7f, 0.0f);
+
+    key(KeySpace, true);
+    key(KeySpace, false);
+    frames(10);
+    key(KeyW, true);
+    // Walking speed is a few metres a second: far enough to reach the wall 5 m ahead.
+    for (int i = 0; i < 40 && camera().position[2] > -4.5f; ++i) {
+        frames(10);
+    }
+    frames(30);
+    const CameraParams stopped = camera();
+    key(KeyW, false);
+    EXPECT_LT(stopped.position[2], -4.0f) << "walked up to the wall";
+    EXPECT_GT(stopped.position[2], -5.0f) << "and not through it";
+    EXPECT_NEAR(stopped.position[1], 1.7f, 0.15f) << "at eye height above the floor";
+}
+
+TEST_F(InputThroughTheInterface, KeyCallbacksRunForTheirKeysInRegistrationOrder)
+{
+    g_keyCalls = 0;
+    g_callOrder.clear();
+    ASSERT_EQ(api.Vistrel_RegisterKeyDownCallback(handle, KeyPageDown, [] { g_callOrder.push_back(1); }), OK);
+    ASSERT_EQ(api.Vistrel_RegisterKeyDownCallback(handle, KeyPageDown, [] { g_callOrder.push_back(2); }), OK);
+    ASSERT_EQ(api.Vistrel_RegisterKeyUpCallback(handle, KeyEscape, [] { ++g_keyCalls; }), OK);
+    key(KeyPageDown, true);
+    key(KeyPageDown, false);
+    EXPECT_EQ(g_callOrder, (std::vector<int>{1, 2})) << "both, the earlier first, on the key going down";
+    key(KeyEscape, true);
+    EXPECT_EQ(g_keyCalls.load(), 0) << "a key-up callback waits for the key to go up";
+    key(KeyEscape, false);
+    EXPECT_EQ(g_keyCalls.load(), 1);
+
+    EXPECT_EQ(api.Vistrel_RegisterKeyUpCallback(handle, KeyEscape, nullptr), INVALID_PARAMETER);
+    EXPECT_EQ(api.Vistrel_RegisterInputDeviceChangeCallback(handle, nullptr), INVALID_PARAMETER);
+    EXPECT_EQ(api.Vistrel_RegisterInputDeviceChangeCallback(handle, [](VistrelInputDevice) {}), OK);
+}
+
+TEST_F(InputThroughTheInterface, AClickSelectsTheInstanceUnderThePointer)
+{
+    const float wallLo[3] = {-20.0f, 0.0f, -6.0f};
+    const float wallHi[3] = {20.0f, 4.0f, -5.0f};
+    ASSERT_EQ(api.Vistrel_BeginUpdateWorld(handle), OK);
+    addBox(2, wallLo, wallHi);
+    ASSERT_EQ(api.Vistrel_UpdateWorld(handle, nullptr), OK);
+    ASSERT_EQ(api.Vistrel_EndUpdateWorld(handle), OK);
+    frames(3);
+    {
+        std::lock_guard lock(g_reportsMutex);
+        g_reports.clear();
+    }
+    ASSERT_EQ(api.Vistrel_RegisterEntitySelectionStatusChangeCallback(
+                  handle,
+                  [](int32_t model, int32_t instance, SceneEntityType, SelectionStatusChange status,
+                     vistrel::api::Vec<3, float> position) {
+                      std::lock_guard lock(g_reportsMutex);
+                      g_reports.push_back({model, instance, status, position[2]});
+                  }),
+              OK);
+    ASSERT_EQ(api.Vistrel_SetSelectionModeEnabled(handle, true), OK);
+    // The pointer rests in the middle of the window, over the wall.
+    ASSERT_EQ(api.Vistrel_AddMouseDelta(handle, 1, 0, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f, true), OK);
+    frames(6);
+    ASSERT_EQ(api.Vistrel_HandleMouseDown(handle, MouseLeft, true, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
+    ASSERT_EQ(api.Vistrel_HandleMouseRelease(handle, MouseLeft, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
+    ASSERT_EQ(api.Vistrel_HandleMouseClick(handle, MouseLeft, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
+    frames(2);
+    std::vector<SelectionReport> reports;
+    {
+        std::lock_guard lock(g_reportsMutex);
+        reports = g_reports;
+    }
+    ASSERT_GE(reports.size(), 2u);
+    EXPECT_EQ(reports.front().model, 2) << "the wall is hovered first";
+    EXPECT_EQ(reports.front().status, 0);
+    const SelectionReport& selected = reports.back();
+    EXPECT_EQ(selected.model, 2);
+    EXPECT_EQ(selected.instance, 1);
+    EXPECT_EQ(selected.status, 1) << "then selected";
+    EXPECT_NEAR(selected.z, -5.0f, 0.01f) << "where the ray met the wall's face";
+    EXPECT_EQ(api.Vistrel_DeactivateSelectionEffect(handle, 2, 1), OK) << "the click's selection effect";
+    EXPECT_EQ(api.Vistrel_ActivateSelectionEffect(handle, 2, 1), OK) << "a known instance";
+    EXPECT_EQ(api.Vistrel_ActivateSelectionEffect(handle, 9, 1), INSTANCE_DOES_NOT_EXIST);
+}
+
+TEST(InputExports, RefuseAMissingEngine)
+{
+    Library& api = Library::get();
+    ASSERT_NE(api.module, nullptr) << api.error;
+    EXPECT_EQ(api.Vistrel_AddMouseDelta(nullptr, 1, 1, false, false, false, 0, 0, 0, 0, true), ENGINE_NOT_INITIALIZED);
+    EXPECT_EQ(api.Vistrel_AddWheelDelta(nullptr, 1, false, false, false, 0, 0, 0, 0), ENGINE_NOT_INITIALIZED);
+    EXPECT_EQ(api.Vistrel_HandleMouseClick(nullptr, 1, false, false, false, 0, 0, 0, 0), ENGINE_NOT_INITIALIZED);
+    EXPECT_EQ(api.Vistrel_HandleMouseDoubleclick(nullptr, 1, false, false, false, 0, 0, 0, 0), ENGINE_NOT_INITIALIZED);
+    EXPECT_EQ(api.Vistrel_HandleKeyUp(nullptr, 1), ENGINE_NOT_INITIALIZED);
+    EXPECT_EQ(api.Vistrel_RegisterKeyDownCallback(nullptr, 1, [] {}), ENGINE_NOT_INITIALIZED);
+}
+
+} // namespace
+} // namespace vistrel::api_testing
