@@ -451,8 +451,8 @@ void SelectionHandler::selectHoveredModelEntity()
     }
     bool alreadySelected = false;
     for (const auto& [element, effect] : m_pendingSelection) {
-        alreadySelected = alreadySelected
-                          || (element.entity == hovered.entity && element.indexCollector == hovered.indexCollector);
+        alreadySelected =
+            alreadySelected || (element.entity == hovered.entity && element.indexCollector == hovered.indexCollector);
     }
     m_pendingSelection.clear();
     if (!inHover) {
