@@ -38,6 +38,32 @@ Hue hueOf(Rgb c)
     return hue;
 }
 
+// A colour's chromaticity: its channels' shares of their sum (grey for black).
+struct Chromaticity {
+    double r = 1.0 / 3, g = 1.0 / 3, b = 1.0 / 3;
+};
+
+Chromaticity chromaticity(Rgb c)
+{
+    double const sum = c.r + c.g + c.b;
+    if (sum <= 0) {
+        return {};
+    }
+    return {c.r / sum, c.g / sum, c.b / sum};
+}
+
+// How far `from` moved to `to`, as a share of the way from `start` toward `goal` (projected on
+// that direction).
+double shareMoved(Chromaticity from, Chromaticity to, Chromaticity start, Chromaticity goal)
+{
+    double const dr = goal.r - start.r, dg = goal.g - start.g, db = goal.b - start.b;
+    double const length = dr * dr + dg * dg + db * db;
+    if (length <= 0) {
+        return 0;
+    }
+    return ((to.r - from.r) * dr + (to.g - from.g) * dg + (to.b - from.b) * db) / length;
+}
+
 // A lit or shaded surface of the material keeps roughly its hue: the pixel is coloured (not grey)
 // and its hue lies near the material's.
 bool showsMaterial(Rgb pixel, Rgb material, double tolerance = 35.0)
@@ -117,9 +143,19 @@ std::vector<std::string> PictureChecker::check(Picture const& before, Picture co
     std::vector<std::string> failures = checkScene(before, false, "before the edit");
     std::vector<std::string> const later = checkScene(after, true, "after the edit");
     failures.insert(failures.end(), later.begin(), later.end());
-    if (!before.empty() && !after.empty()) {
-        checkDoorMoved(before, after, failures);
+    if (before.empty() || after.empty()) {
+        return failures;
     }
+    // The colour change is judged only on walls that show in both pictures.
+    auto const houseMissing = [](std::vector<std::string> const& lines) {
+        return std::any_of(lines.begin(), lines.end(), [](std::string const& line) {
+            return line.find("the house is missing") != std::string::npos;
+        });
+    };
+    if (!houseMissing(failures)) {
+        checkRecoloured(before, after, failures);
+    }
+    checkDoorMoved(before, after, failures);
     return failures;
 }
 
@@ -160,31 +196,43 @@ void PictureChecker::checkDrawn(Picture const& picture, std::string const& name,
 void PictureChecker::checkWalls(Picture const& picture, SampleSets const& sets, bool afterEdit, std::string const& name,
                                 std::vector<std::string>& failures) const
 {
-    Rgb const material = m_scene.wallColour(afterEdit);
-    auto const shows = [&](Rgb colour) {
-        return [&, colour](Rgb c) { return showsMaterial(c, colour) && !near(c, m_clear, 6); };
-    };
-    std::size_t const shown = countWhere(picture, sets.wall, shows(material));
-    if (sets.wall.empty() || shown * 2 >= sets.wall.size()) {
-        if (sets.wall.empty()) {
-            failures.push_back(name + ": the camera sees none of the house's walls");
-        }
+    if (sets.wall.empty()) {
+        failures.push_back(name + ": the camera sees none of the house's walls");
         return;
     }
-    Rgb const previous = m_scene.wallColour(false);
-    std::size_t const unchanged = countWhere(picture, sets.wall, shows(previous));
-    if (afterEdit && unchanged * 2 >= sets.wall.size()) {
-        failures.push_back(name + ": the wall material's colour did not change: " + std::to_string(unchanged) + " of "
-                           + std::to_string(sets.wall.size()) + " points of the walls still show its old colour "
-                           + text(previous) + ", " + std::to_string(shown) + " its new colour " + text(material)
-                           + ", expected at least half");
-    } else {
-        failures.push_back(name + ": the house is missing: " + std::to_string(shown) + " of "
-                           + std::to_string(sets.wall.size()) + " points of its walls show the wall material "
-                           + text(material) + ", expected at least half; inside the house's region (x "
-                           + number(sets.houseLow.x) + "-" + number(sets.houseHigh.x) + ", y " + number(sets.houseLow.y)
-                           + "-" + number(sets.houseHigh.y) + ") the walls' mean colour is "
-                           + text(meanOf(picture, sets.wall)));
+    // Before the edit the walls show the brick; after it the brick or its new colour (whether
+    // the colour changed is checked on the pair).
+    Rgb const brick = m_scene.wallAppearance(false);
+    Rgb const edited = m_scene.wallAppearance(true);
+    auto const isWall = [&](Rgb c) {
+        return !near(c, m_clear, 6) && (showsMaterial(c, brick) || (afterEdit && showsMaterial(c, edited)));
+    };
+    std::size_t const shown = countWhere(picture, sets.wall, isWall);
+    if (shown * 2 < sets.wall.size()) {
+        failures.push_back(
+            name + ": the house is missing: " + std::to_string(shown) + " of " + std::to_string(sets.wall.size())
+            + " points of its walls show the wall material " + text(afterEdit ? edited : brick)
+            + ", expected at least half; inside the house's region (x " + number(sets.houseLow.x) + "-"
+            + number(sets.houseHigh.x) + ", y " + number(sets.houseLow.y) + "-" + number(sets.houseHigh.y)
+            + ") the walls' mean colour is " + text(meanOf(picture, sets.wall)));
+    }
+}
+
+void PictureChecker::checkRecoloured(Picture const& before, Picture const& after,
+                                     std::vector<std::string>& failures) const
+{
+    // The walls' colour is the material's colour times the brick texture: after the edit their
+    // chromaticity must move a good part of the way from the old product's toward the new one's.
+    Rgb const was = meanOf(before, m_scene.samples(before.width(), before.height()).wall);
+    Rgb const is = meanOf(after, m_scene.samples(after.width(), after.height()).wall);
+    double const moved = shareMoved(chromaticity(was), chromaticity(is), chromaticity(m_scene.wallAppearance(false)),
+                                    chromaticity(m_scene.wallAppearance(true)));
+    if (!(moved >= MinimumColourShift)) {
+        failures.push_back(
+            "after the edit: the wall material's colour did not change: the walls' mean colour went from " + text(was)
+            + " to " + text(is) + ", " + number(moved * 100)
+            + "% of the way from the brick's hue toward its new colour " + text(m_scene.wallColour(true))
+            + " on the brick, expected at least " + number(MinimumColourShift * 100) + "%");
     }
 }
 
@@ -228,28 +276,24 @@ void PictureChecker::checkDoorMoved(Picture const& before, Picture const& after,
 {
     SampleSets const was = m_scene.samples(before.width(), before.height());
     SampleSets const is = m_scene.samples(after.width(), after.height());
-    // Before the edit the door's old place stands out from the wall and its new place does not;
-    // after it the new place shows the door's wood, and the old place the walls' new colour.
+    // Before the edit the door's old place stands out from the wall and its new place does not.
+    // After it the new place looks like the door did and the old place like the walls do now
+    // (whatever their new colour).
     Rgb const wallBefore = meanOf(before, was.wall);
-    Rgb const oldBefore = meanOf(before, was.doorBefore);
+    Rgb const door = meanOf(before, was.doorBefore);
     Rgb const newBefore = meanOf(before, was.doorAfter);
-    Rgb const wallColour = m_scene.wallColour(true);
-    auto const wood = [&](Rgb c) {
-        return showsMaterial(c, m_scene.doorColour(), 40.0) && !showsMaterial(c, wallColour) && !near(c, m_clear, 6);
-    };
-    auto const wall = [&](Rgb c) { return showsMaterial(c, wallColour) && !near(c, m_clear, 6); };
-    std::size_t const doorShown = countWhere(after, is.doorAfter, wood);
-    std::size_t const wallShown = countWhere(after, is.doorBefore, wall);
-    bool const stoodOut = distance(oldBefore, wallBefore) > distance(newBefore, wallBefore) + 10.0;
-    bool const moved = doorShown * 2 >= is.doorAfter.size() && wallShown * 2 >= is.doorBefore.size();
-    if (!stoodOut || !moved || is.doorAfter.empty()) {
-        failures.push_back("the door did not move: before the edit its place shows " + text(oldBefore)
+    Rgb const wallAfter = meanOf(after, is.wall);
+    Rgb const newAfter = meanOf(after, is.doorAfter);
+    Rgb const oldAfter = meanOf(after, is.doorBefore);
+    bool const stoodOut = distance(door, wallBefore) > distance(newBefore, wallBefore) + 10.0;
+    bool const arrived = distance(newAfter, door) < distance(newAfter, wallAfter);
+    bool const left = distance(oldAfter, wallAfter) < distance(oldAfter, door);
+    if (!stoodOut || !arrived || !left || is.doorAfter.empty() || is.doorBefore.empty()) {
+        failures.push_back("the door did not move: before the edit its place shows " + text(door)
                            + " and the place it moves to " + text(newBefore) + " beside the wall's " + text(wallBefore)
-                           + "; after it " + std::to_string(doorShown) + " of " + std::to_string(is.doorAfter.size())
-                           + " points of its new place show the door's wood " + text(m_scene.doorColour()) + " and "
-                           + std::to_string(wallShown) + " of " + std::to_string(is.doorBefore.size())
-                           + " points of its old place the wall's new colour " + text(wallColour)
-                           + ", expected at least half of each");
+                           + "; after it its new place shows " + text(newAfter) + " and its old place " + text(oldAfter)
+                           + " beside the wall's " + text(wallAfter)
+                           + ", expected the door's colour at the new place and the wall's at the old one");
     }
 }
 

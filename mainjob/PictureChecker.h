@@ -4,7 +4,8 @@
 // house's walls show their material where the camera must see them, the sky shows above the
 // horizon (blue, not the renderer's clear colour), the ground the house shades from the sun is
 // darker than the sunny ground, and after the edit the front door shows at its new place and the
-// walls in their new colour. Every failed check gives one message naming what is missing and
+// walls' colour has moved toward their new colour (the walls show the material's colour times its
+// brick texture, so the new colour shows as a shift of hue, not as itself). Every failed check gives one message naming what is missing and
 // what the picture shows there instead.
 
 #include "Picture.h"
@@ -19,6 +20,9 @@ class PictureChecker {
 public:
     // What the renderer's frame shows where it drew nothing.
     static constexpr Rgb RendererClearColour{26, 26, 31};
+    // The least share of the way from the brick's chromaticity toward the recoloured brick's
+    // that the walls' mean colour must move with the edit.
+    static constexpr double MinimumColourShift = 0.3;
 
     PictureChecker(SampleHouseScene scene, Rgb clearColour = RendererClearColour);
 
@@ -35,6 +39,7 @@ private:
                   std::vector<std::string>& failures) const;
     void checkShadow(Picture const& picture, SampleSets const& sets, std::string const& name,
                      std::vector<std::string>& failures) const;
+    void checkRecoloured(Picture const& before, Picture const& after, std::vector<std::string>& failures) const;
     void checkDoorMoved(Picture const& before, Picture const& after, std::vector<std::string>& failures) const;
 
     SampleHouseScene m_scene;

@@ -42,6 +42,14 @@ SampleHouseScene::SampleHouseScene()
 {
 }
 
+Rgb SampleHouseScene::wallAppearance(bool afterEdit) const noexcept
+{
+    Rgb const colour = wallColour(afterEdit);
+    auto const times = [](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(a * b / 255); };
+    return Rgb{times(colour.r, BrickTextureMean.r), times(colour.g, BrickTextureMean.g),
+               times(colour.b, BrickTextureMean.b)};
+}
+
 Box SampleHouseScene::door(bool afterEdit) const
 {
     double const x = DoorX + (afterEdit ? DoorMove : 0.0);

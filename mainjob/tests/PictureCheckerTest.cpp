@@ -86,10 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
               {"before the edit: the sky is missing", "after the edit: the sky is missing"}},
         Fault{"NoShadow", {}, {.noShadow = true}, {"after the edit: the house's shadow is missing"}},
         Fault{"TheDoorStays", {}, {.doorStays = true}, {"the door did not move"}},
-        Fault{"TheColourStays",
-              {},
-              {.sameColour = true},
-              {"after the edit: the wall material's colour did not change", "the door did not move"}}),
+        Fault{
+            "TheColourStays", {}, {.sameColour = true}, {"after the edit: the wall material's colour did not change"}}),
     [](auto const& info) { return std::string(info.param.name); });
 
 TEST(PictureChecker, AMissingPictureIsNamed)

@@ -68,7 +68,7 @@ Rgb shade(SampleHouseScene const& scene, Vec3 const& o, Vec3 const& d, Painting 
         if (wall->axis == 1 && p.y < 1 && p.x >= door.low.x && p.x <= door.high.x && p.z <= door.high.z) {
             return scaled(scene.doorColour(), 0.9);
         }
-        Rgb const brick = scene.wallColour(painting.afterEdit && !painting.sameColour);
+        Rgb const brick = scene.wallAppearance(painting.afterEdit && !painting.sameColour);
         return scaled(brick, wall->axis == 0 ? 0.95 : 0.75);
     }
     if (d.z >= 0) {
