@@ -26,7 +26,9 @@ RenderInstance::RenderInstance(rhi::RenderExecutor& executorToUse,
     , m_brdfLookupTexture(std::move(brdfLookupTexture))
     , m_depthNormalCache(registryToUse, executorToUse, manager, allocator)
     , m_sceneBuffer(executorToUse, manager)
+    , m_autoExposure(std::make_unique<post::AutoExposure>(executorToUse, registryToUse, manager, allocator))
 {
+    m_autoExposure->clearExposureTextures(0.0f);
     // The layer count is read once: a change takes effect when the instance is rebuilt.
     if (auto* sceneManager = dynamic_cast<SceneRenderingManager*>(&scene)) {
         m_alphaPass =
@@ -90,18 +92,9 @@ void RenderInstance::initLightBufferRenderTarget()
         rhi::RenderTargetParameters("LightBuffer", texture, rhi::ResolutionType::RelativeToShading, glm::vec2(1.0f)));
 }
 
-const std::shared_ptr<rhi::Texture2D>& RenderInstance::exposureTexture()
+std::shared_ptr<rhi::Texture2D> RenderInstance::exposureTexture() const
 {
-    if (!m_exposureTexture) {
-        m_exposureTexture = allocate2DTexture("RenderInstance::Exposure", rhi::TextureFormat::R_32F, glm::uvec2(1),
-                                              rhi::SamplerSpecification(), rhi::InitialClearState::NONE,
-                                              rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED)
-                                                  | rhi::TextureUsageFlagBits::TRANSFER_DEST,
-                                              rhi::MipMapLevels(1), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
-                                              rhi::Multisample::SAMPLES_1, false);
-        executor.clearTextureGpuData(m_exposureTexture, glm::vec4(1.0f), 0);
-    }
-    return m_exposureTexture;
+    return m_autoExposure->getCurrentExposureTexture();
 }
 
 rhi::RenderTarget RenderInstance::alphaPass(GBuffer& gBuffer, const rhi::RenderTarget& scene)
@@ -167,6 +160,7 @@ RenderInstance::Result RenderInstance::startPipeline()
     addBloomAndGlare(gBuffer);
 
     m_viewDepthTarget = gBuffer[GBufferTarget::DEPTH];
+    m_sceneDrawnThisFrame = true;
     Result result;
     result[rhi::ColorAndDepthEnum::Color] = m_sceneBuffer[SceneBufferTarget::CURRENT];
     result[rhi::ColorAndDepthEnum::Depth] = gBuffer[GBufferTarget::DEPTH];

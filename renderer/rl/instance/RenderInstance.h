@@ -10,8 +10,8 @@
 // ambient occlusion, screen sky, outlines, fog, water, depth of field, temporal
 // anti-aliasing (the composed scene is copied into the scene buffer instead), tiled light
 // shading and ray-traced shadows (no acceleration structures yet: the sun and the lights are
-// shaded from shadow maps and deferred), tone mapping (the final image is the clamped scene until the tone mapper exists), sharpening,
-// motion blur, overlays. Render thread only.
+// shaded from shadow maps and deferred), sharpening, motion blur, overlays. The final image is
+// the scene exposed by the view's automatic exposure and tone mapped. Render thread only.
 //
 // Slices: RenderInstance.cpp (camera, frame order), RenderInstanceGBuffer.cpp (G-buffer filling),
 // RenderInstanceFinalImage.cpp (final image and debug views), RenderInstanceLighting.cpp
@@ -21,6 +21,7 @@
 #include "rl/instance/GBufferPassProperties.h"
 #include "rl/instance/RenderInstanceBase.h"
 #include "rl/passes/CompositeBackground.h"
+#include "rl/post/AutoExposure.h"
 #include "rl/post/Bloom.h"
 #include "rl/post/SunGlare.h"
 #include "rl/sky/AtmosphereRenderer.h"
@@ -36,6 +37,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -81,8 +83,12 @@ public:
 
     // The high-dynamic-range image of the view and its depth.
     Result startPipeline();
-    // The final image of the view (RGBA_8, "AfterTonemapping").
+    // The final image of the view (RGBA_8, "AfterTonemapping"): this frame's exposure measured on
+    // the scene, then the scene tone mapped with its bloom and glare.
     rhi::RenderTarget renderAndReturnLdrResult();
+    // How the next final image's exposure follows the last one (once; then gradual again).
+    void setExposureUpdateMode(world::ExposureUpdateMode mode) noexcept { m_exposureUpdateMode = mode; }
+    const post::AutoExposure& getAutoExposure() const noexcept { return *m_autoExposure; }
 
     // The sky services the composition uses and the sun direction of the frame.
     void setBackground(const CompositeBackground& background) { m_background = background; }
@@ -158,7 +164,9 @@ private:
     void renderDebugRts(const rhi::RenderTarget& depth, rhi::RenderTarget& debugTarget);
     void drawOver(rhi::RenderTarget& result, const rhi::RenderTarget& source, rhi::shader::UberParams params,
                   float opacity, glm::vec2 scale);
-    const std::shared_ptr<rhi::Texture2D>& exposureTexture();
+    std::shared_ptr<rhi::Texture2D> exposureTexture() const;
+    // Seconds since the last final image (0 for the first).
+    double frameDuration();
 
     const RenderingMode& m_renderingMode;
     std::shared_ptr<rhi::Texture2D> m_brdfLookupTexture;
@@ -169,7 +177,6 @@ private:
     rhi::RenderTarget m_motionBlurVelocityTarget;
     rhi::RenderTarget m_bloomGlareTarget;
     rhi::RenderTarget m_lastInteractiveLdrTarget;
-    std::shared_ptr<rhi::Texture2D> m_exposureTexture;
     CompositeBackground m_background;
     glm::vec3 m_sunDirection{0.0f, 1.0f, 0.0f};
     std::optional<glm::vec4> m_sectionPlane;
@@ -184,6 +191,12 @@ private:
     std::unique_ptr<post::Bloom> m_bloom;
     std::unique_ptr<post::SunGlare> m_sunGlare;
     int m_captureProcess = 0;
+    // Final image (RenderInstanceFinalImage.cpp).
+    std::unique_ptr<post::AutoExposure> m_autoExposure;
+    world::ExposureUpdateMode m_exposureUpdateMode = world::ExposureUpdateMode::Gradual;
+    std::optional<std::chrono::steady_clock::time_point> m_lastFinalImage;
+    // startPipeline drew the scene of this frame (a skipped frame measures no histogram).
+    bool m_sceneDrawnThisFrame = false;
 };
 
 } // namespace vistrel::renderer::rl

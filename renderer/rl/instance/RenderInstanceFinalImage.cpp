@@ -1,13 +1,17 @@
-// RenderInstance: the final image of the view and the render-target debug views.
+// RenderInstance: the final image of the view (exposure and tone mapping) and the render-target
+// debug views.
 
 #include "rl/instance/RenderInstance.h"
 
 #include "rl/frame/RenderingMode.h"
+#include "rl/post/TonemapParameters.h"
 #include "rl/targets/AttachStencilOnly.h"
 
 #include "rhi/RenderExecutor.h"
 #include "rhi/RenderTargetManager.h"
 #include "rhi/Texture2D.h"
+
+#include <utility>
 
 namespace vistrel::renderer::rl {
 
@@ -64,6 +68,14 @@ void RenderInstance::drawOver(rhi::RenderTarget& result, const rhi::RenderTarget
     executor.executeDrawCall(call);
 }
 
+double RenderInstance::frameDuration()
+{
+    const auto now = std::chrono::steady_clock::now();
+    const double seconds = m_lastFinalImage ? std::chrono::duration<double>(now - *m_lastFinalImage).count() : 0.0;
+    m_lastFinalImage = now;
+    return seconds;
+}
+
 rhi::RenderTarget RenderInstance::renderAndReturnLdrResult()
 {
     using State = RenderingMode::FrameAccumulationState;
@@ -71,15 +83,18 @@ rhi::RenderTarget RenderInstance::renderAndReturnLdrResult()
     rhi::RenderTarget result =
         fboManager->getTextureForRenderTarget(ldrParameters("AfterTonemapping", scene.getTargetTextureResolution()));
 
-    // Tone mapping: until the tone mapper exists, the scene clamped to [0, 1].
-    rhi::DrawCall tonemap;
-    tonemap.setShader("Vistrel/Frame/Simple2D.glsl", {});
-    rhi::AttachmentLoadStoreFlags discard;
-    discard.loadOp = rhi::AttachmentLoadOp::DONT_CARE;
-    tonemap.setRenderTargets(rhi::RenderTargetWithFlags{result, discard});
-    tonemap.pipelineState = overlayState(false);
-    tonemap.uniformSampler("Sampler", scene, rhi::SamplerSpecification());
-    executor.executeDrawCall(tonemap);
+    // This frame's exposure, measured on the scene when the pipeline drew one, then tone mapping.
+    const bool drawn = std::exchange(m_sceneDrawnThisFrame, false);
+    const std::shared_ptr<rhi::Texture2D> sceneTexture = drawn ? getSceneTargetCurrent() : nullptr;
+    const std::shared_ptr<rhi::Texture2D> depthTexture =
+        drawn ? std::dynamic_pointer_cast<rhi::Texture2D>(m_viewDepthTarget.getTexture()) : nullptr;
+    m_autoExposure->setWhiteBackgroundShown(!m_atmosphere && !m_background.skyboxComposite);
+    m_autoExposure->calcExposure(std::exchange(m_exposureUpdateMode, world::ExposureUpdateMode::Gradual), currentCamera,
+                                 sceneTexture, depthTexture, frameDuration());
+    const post::TonemapParameters parameters = post::TonemapParameters::createTonemapParameters(
+        registry, m_autoExposure->getCurrentExposureTexture(), m_bloomGlareTarget, m_captureProcess,
+        m_autoExposure->getHistogram());
+    post::tonemap(executor, result, scene, m_renderingMode.currentFrameSampleIndex(), parameters);
 
     const State state = m_renderingMode.getFrameAccumulationState();
     const bool completing = m_renderingMode.isConvergenceCompleteThisFrame();

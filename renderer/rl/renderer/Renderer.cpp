@@ -8,6 +8,7 @@
 #include "rhi/RenderTargetManager.h"
 
 #include <chrono>
+#include <numbers>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -23,6 +24,8 @@ constexpr ShadowBias SunShadowBias{0.0f, 0.002f, 0.0f};
 // the sun (sine of its elevation) over which its light fades in at sunrise.
 const Color SunColorAtNoon(1.0f, 129443.6171875f / 144809.875f, 127098.90625f / 144809.875f);
 constexpr float SunFadeHeight = 0.05f;
+// Light values of the renderer are physical ones (lux, cd/m2) divided by this unit.
+constexpr float IntensityUnit = 30.6f;
 
 } // namespace
 
@@ -139,7 +142,12 @@ void Renderer::updateSunAndSky()
 {
     const glm::vec3 given = m_timeOfDay.getSunVec();
     const glm::vec3 sun = glm::length(given) > 0.0f ? glm::normalize(given) : glm::vec3(0.0f, 1.0f, 0.0f);
-    const Color sunColor = SunColorFor(sun);
+    // The sun's relative colour at its physical strength: the radiance of a white surface facing
+    // it (illuminance / pi), and the illuminance that lights the sky.
+    const float sunIlluminance = world::TimeOfDay::GetSunIntensity(m_registry).r / IntensityUnit;
+    const Color relative = SunColorFor(sun);
+    const float radiance = sunIlluminance / std::numbers::pi_v<float>;
+    const Color sunColor(relative.r * radiance, relative.g * radiance, relative.b * radiance);
     const bool sunUp = sunColor.r > 0.0f;
     if (sunUp && m_sceneBounds.isValid()) {
         // Looking down the sun's rays; a sun near the zenith takes the scene's depth axis as up.
@@ -151,6 +159,7 @@ void Renderer::updateSunAndSky()
     }
     AtmosphereRenderer::Parameters sky;
     sky.sunDirection = sun;
+    sky.sunIntensity = sunIlluminance;
     const ShadowGeneratorDirectional* sunShadows = sunUp && m_sunShadowMapDrawn ? &m_sunShadows : nullptr;
     for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {
         instance->setSunDirection(sun);

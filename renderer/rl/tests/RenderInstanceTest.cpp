@@ -108,10 +108,17 @@ TEST_F(RenderInstanceTest, StaticVelocitiesAreZeroForAStillCamera)
 
 TEST_F(RenderInstanceTest, TheSceneIsComposedOverTheWhiteBackgroundWhereNoGeometryIs)
 {
+    // The white background is drawn at the inverse of the exposure the last frame measured, so
+    // that it shows white in the final image.
+    instance->startPipeline();
+    instance->renderAndReturnLdrResult();
+    const float exposure = instance->getAutoExposure().downloadExposure().x;
+    ASSERT_GT(exposure, 0.0f);
     const RenderInstance::Result result = instance->startPipeline();
     const std::vector<glm::vec4> colour = readColours(result[rhi::ColorAndDepthEnum::Color]);
     ASSERT_EQ(colour.size(), 256u);
-    EXPECT_EQ(colour[Outside], glm::vec4(1.0f)) << "white background";
+    EXPECT_NEAR(colour[Outside].r, 1.0f / exposure, 2e-3f / exposure) << "white background";
+    EXPECT_EQ(colour[Outside].r, colour[Outside].b);
     EXPECT_EQ(colour[Inside], glm::vec4(0.0f, 0.0f, 0.0f, 1.0f)) << "the unlit light buffer";
     const std::vector<glm::vec4> depth = readColours(result[rhi::ColorAndDepthEnum::Depth]);
     EXPECT_EQ(depth[Outside].x, 0.0f) << "reversed depth is cleared to the far value";
@@ -122,13 +129,18 @@ TEST_F(RenderInstanceTest, TheSceneIsComposedOverTheWhiteBackgroundWhereNoGeomet
 
 TEST_F(RenderInstanceTest, TheFinalImageIsAnRgba8ImageOfTheScene)
 {
-    instance->startPipeline();
-    const rhi::RenderTarget image = instance->renderAndReturnLdrResult();
-    EXPECT_EQ(image.getTextureFormat(), rhi::TextureFormat::RGBA_8);
-    const std::vector<uint32_t> pixels = readPixels(image);
-    ASSERT_EQ(pixels.size(), 256u);
-    EXPECT_EQ(pixels[Outside], vulkan::testing::rgba(255, 255, 255, 255));
-    EXPECT_EQ(pixels[Inside], vulkan::testing::rgba(0, 0, 0, 255));
+    // The first frame measures the exposure; from the second on the background is white.
+    context->registry.r_dithering.value = false;
+    for (int frame = 0; frame < 2; ++frame) {
+        instance->startPipeline();
+        const rhi::RenderTarget image = instance->renderAndReturnLdrResult();
+        EXPECT_EQ(image.getTextureFormat(), rhi::TextureFormat::RGBA_8);
+        const std::vector<uint32_t> pixels = readPixels(image);
+        ASSERT_EQ(pixels.size(), 256u);
+        EXPECT_EQ(pixels[Outside], vulkan::testing::rgba(255, 255, 255, 255)) << "frame " << frame;
+        EXPECT_EQ(pixels[Inside], vulkan::testing::rgba(0, 0, 0, 255)) << "frame " << frame;
+        instance->setCurrentCameraAsLastCamera();
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 
