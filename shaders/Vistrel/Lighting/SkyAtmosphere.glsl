@@ -61,13 +61,20 @@ vec3 sky(vec3 direction)
     vec3 origin = vec3(0.0, PlanetRadius + SkyParams.viewerHeight, 0.0);
     vec3 sun = normalize(SkyParams.sunDirection);
     float length = sphereExit(origin, direction, AtmosphereRadius);
-    float step = length / float(ViewSteps);
     vec2 viewDepth = vec2(0.0);
     vec3 rayleigh = vec3(0.0);
     vec3 mie = vec3(0.0);
     for (int i = 0; i < ViewSteps; ++i) {
-        vec3 position = origin + direction * (step * (float(i) + 0.5));
+        // Steps grow with the square of the distance: near the viewer, where the air is densest
+        // and a ray towards the horizon gathers most of its light, they are short (even steps
+        // of a horizontal ray are tens of kilometres long and darken and yellow the horizon).
+        float start = length * pow(float(i) / float(ViewSteps), 2.0);
+        float end = length * pow(float(i + 1) / float(ViewSteps), 2.0);
+        float step = end - start;
+        vec3 position = origin + direction * (0.5 * (start + end));
         vec2 density = densities(position) * step;
+        // The light scattered in the middle of the step has crossed half of it.
+        vec2 depthToSample = viewDepth + 0.5 * density;
         viewDepth += density;
         if (hitsGround(position, sun) > 0.0) {
             continue;
@@ -78,7 +85,7 @@ vec3 sky(vec3 direction)
         for (int j = 0; j < SunSteps; ++j) {
             sunDepth += densities(position + sun * (sunStep * (float(j) + 0.5))) * sunStep;
         }
-        vec3 transmittance = extinction(viewDepth + sunDepth);
+        vec3 transmittance = extinction(depthToSample + sunDepth);
         rayleigh += transmittance * density.x;
         mie += transmittance * density.y;
     }
