@@ -276,24 +276,22 @@ void PictureChecker::checkDoorMoved(Picture const& before, Picture const& after,
 {
     SampleSets const was = m_scene.samples(before.width(), before.height());
     SampleSets const is = m_scene.samples(after.width(), after.height());
-    // Before the edit the door's old place stands out from the wall and its new place does not.
-    // After it the new place looks like the door did and the old place like the walls do now
-    // (whatever their new colour).
-    Rgb const wallBefore = meanOf(before, was.wall);
+    // Judged on the door's two places alone (the walls around them may lie in shade, and they
+    // change colour with the edit): before the edit they differ; after it the new place looks
+    // more like the door did than like itself before, and the old place less like the door than
+    // the new place does.
     Rgb const door = meanOf(before, was.doorBefore);
     Rgb const newBefore = meanOf(before, was.doorAfter);
-    Rgb const wallAfter = meanOf(after, is.wall);
     Rgb const newAfter = meanOf(after, is.doorAfter);
     Rgb const oldAfter = meanOf(after, is.doorBefore);
-    bool const stoodOut = distance(door, wallBefore) > distance(newBefore, wallBefore) + 10.0;
-    bool const arrived = distance(newAfter, door) < distance(newAfter, wallAfter);
-    bool const left = distance(oldAfter, wallAfter) < distance(oldAfter, door);
+    bool const stoodOut = distance(door, newBefore) >= 10.0;
+    bool const arrived = distance(newAfter, door) < distance(newAfter, newBefore);
+    bool const left = distance(oldAfter, door) > distance(newAfter, door);
     if (!stoodOut || !arrived || !left || is.doorAfter.empty() || is.doorBefore.empty()) {
         failures.push_back("the door did not move: before the edit its place shows " + text(door)
-                           + " and the place it moves to " + text(newBefore) + " beside the wall's " + text(wallBefore)
-                           + "; after it its new place shows " + text(newAfter) + " and its old place " + text(oldAfter)
-                           + " beside the wall's " + text(wallAfter)
-                           + ", expected the door's colour at the new place and the wall's at the old one");
+                           + " and the place it moves to " + text(newBefore) + "; after it its new place shows "
+                           + text(newAfter) + " and its old place " + text(oldAfter)
+                           + ", expected the door's colour to move from the old place to the new one");
     }
 }
 
