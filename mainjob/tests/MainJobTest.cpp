@@ -1,8 +1,8 @@
 // The main job end to end, as ./scripts/run.sh runs it without a display: the stand-in host opens
 // the sample house, loads the plug-in, which starts VistrelStudio; the host takes a picture of
 // the render window, edits the house, takes a second one and quits; every process ends and no
-// shared-memory name of the link is left. A second case checks what the pictures show; it runs on
-// the pictures of the first (see CMakeLists.txt).
+// shared-memory name of the link is left, and the renderer names its frame times. A second case
+// checks what the pictures show; it runs on the pictures of the first (see CMakeLists.txt).
 
 #include "HostRun.h"
 #include "PictureChecker.h"
@@ -43,6 +43,8 @@ TEST(MainJob, RunsEndToEndWritesBothPicturesAndEndsCleanly)
     EXPECT_EQ(*exit, 0);
     EXPECT_NE(run.applicationPid(), 0) << "the plug-in started no application";
     EXPECT_TRUE(HostRun::waitForProcessEnd(run.applicationPid(), 30s)) << "the application did not end";
+    EXPECT_TRUE(run.saw("frame times: ") || run.waitForLine("frame times: ", 30s))
+        << "the renderer names its frame times as it ends";
 
     for (char const* name : {"house-before-edit.png", "house-after-edit.png"}) {
         std::string error;

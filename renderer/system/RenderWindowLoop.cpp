@@ -29,6 +29,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <string>
 #include <thread>
 
 namespace vistrel::renderer::system {
@@ -45,17 +47,54 @@ constexpr float CameraTurnTolerance = 0.00001745f;
 // How long a frame waits for the physics world's step of the previous frame.
 constexpr std::chrono::milliseconds PhysicsStepWait(45);
 
+// The durations of the frames that drew their views (frames that rest on a converged image are
+// left out), summed up when the loop ends.
+struct FrameTimes {
+    size_t count = 0;
+    double sum = 0.0;
+    double fastest = 0.0;
+    double slowest = 0.0;
+
+    void add(double seconds)
+    {
+        fastest = count == 0 ? seconds : std::min(fastest, seconds);
+        slowest = std::max(slowest, seconds);
+        sum += seconds;
+        ++count;
+    }
+    // "frame times: N frames drawn, mean M ms, fastest F ms, slowest S ms".
+    std::string text() const
+    {
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "frame times: %zu frames drawn, mean %.1f ms, fastest %.1f ms, slowest %.1f ms", count,
+                      count ? sum / double(count) * 1000.0 : 0.0, fastest * 1000.0, slowest * 1000.0);
+        return line;
+    }
+};
+
 } // namespace
 
 void RenderWindow::run()
 {
     m_watchdog.start();
+    FrameTimes times;
+    bool drew = false;
     do {
         update();
+        // The timer measured the previous frame at this frame's start.
+        if (drew && m_timer.hasValidLastFrameDuration()) {
+            times.add(m_timer.getLastFrameDuration());
+        }
+        drew = !m_renderingMode->isSkipRenderPipelineFrame();
         m_watchdog.notify();
         Crasher::CrashIfRequired(Crasher::CrashPhase::MainLoop, m_registry.crash_sim.value);
     } while (m_running.load() && m_watchdog.isRunning());
     m_watchdog.stop();
+    // On the log and on standard output, where the application's caller sees it.
+    LOGI << times.text();
+    std::printf("Vistrel renderer %s\n", times.text().c_str());
+    std::fflush(stdout);
     cleanup();
 }
 

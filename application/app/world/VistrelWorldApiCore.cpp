@@ -37,6 +37,8 @@ void VistrelWorldApiCore::BeginUpdateWorld()
 void VistrelWorldApiCore::EndUpdateWorld()
 {
     updateCall("Vistrel_EndUpdateWorld", Vistrel_EndUpdateWorld);
+    // A line the caller can wait on: the host's changes have reached the renderer.
+    Log::Information("World update ended");
 }
 
 void VistrelWorldApiCore::UpdateWorld()

@@ -3,12 +3,16 @@
 #
 #   ruby RunSampleHouse.rb                 stays open until the render window is closed
 #   ruby RunSampleHouse.rb --pictures DIR  (on an X display without a window manager, e.g. Xvfb)
-#       takes a picture of the render window, edits the house (moves the front door, recolours
-#       the brick), takes a second picture, prints where both are and ends the host, which
-#       closes the application.
+#       once the application has the model and its picture has settled, takes a picture of the
+#       render window, edits the house (moves the front door, recolours the brick), waits for the
+#       edit to reach the application and its picture to settle again, takes a second picture,
+#       prints where both are and ends the host, which closes the application (the renderer
+#       prints its frame times as it ends).
 #
 # Environment: VISTREL_PLUGIN_BINARY_DIR (folder of vistrel_sketchup_bridge.so),
-# VISTREL_APPLICATION_PATH (the VistrelStudio.app bundle). Every wait is bounded.
+# VISTREL_APPLICATION_PATH (the VistrelStudio.app bundle), VISTREL_LOG_PATH (the application's log,
+# which the host reads to know when its updates have arrived; DIR/application.log when unset).
+# Every wait is bounded and waits on what the application shows or logs, never on time alone.
 
 require_relative '../sketchup'
 require_relative 'SampleHouse'
@@ -18,8 +22,13 @@ require 'tmpdir'
 module RunSampleHouse
   PLUGIN_DATA = File.expand_path('../../data', __dir__)
   WINDOW_WAIT = 120.0   # seconds for the render window to appear
-  SETTLE = 4.0          # seconds of frames before a picture
+  UPDATE_WAIT = 120.0   # seconds for the application to take the model or the edit
+  SETTLE_WAIT = 60.0    # seconds for the window's picture to settle
   CLOSE_WAIT = 30.0     # seconds for the application to close
+  SHOT_INTERVAL = 0.25  # seconds between two looks at the window
+  STEADY_SHOTS = 4      # looks in a row that must agree
+  STEADY = 1.5          # mean difference of two looks (8-bit levels) that counts as agreeing
+  CHANGED = 3.0         # mean difference from the picture before the edit that shows the edit
 
   module_function
 
@@ -69,6 +78,58 @@ module RunSampleHouse
     candidates.max_by { |_, area| area }&.first
   end
 
+  # The application's log (the plug-in's child inherits this host's environment).
+  def application_log
+    ENV.fetch('VISTREL_LOG_PATH')
+  end
+
+  # How many of the host's updates (the model, each edit) the application has passed to its
+  # renderer, as its log says.
+  def world_updates
+    File.foreach(application_log).count { |line| line.include?('World update ended') }
+  rescue SystemCallError
+    0
+  end
+
+  def wait_for_world_update(count)
+    UI.run_until(UPDATE_WAIT) { world_updates > count } or
+      fail!("the application did not take update #{count + 1} within #{UPDATE_WAIT} s (log #{application_log})")
+  end
+
+  # A small sample of the window's picture (raw RGB), for telling frames apart.
+  def look(window)
+    IO.popen(['import', '-window', window, '-resize', '80x60!', '-depth', '8', 'rgb:-'], 'rb', err: File::NULL, &:read)
+  end
+
+  def difference(a, b)
+    return Float::INFINITY if a.nil? || b.nil? || a.empty? || a.bytesize != b.bytesize
+
+    a.bytes.zip(b.bytes).sum { |x, y| (x - y).abs }.fdiv(a.bytesize)
+  end
+
+  # Waits until the window's picture holds still (the model or the edit has been drawn and the
+  # renderer's exposure and accumulation have settled): STEADY_SHOTS looks in a row within STEADY
+  # of each other and, with `unlike`, all at least CHANGED away from that picture. Returns the
+  # last look.
+  def wait_for_settled_picture(window, unlike: nil)
+    last = nil
+    agreeing = 0
+    next_look = 0.0
+    settled = UI.run_until(SETTLE_WAIT) do
+      now = Process.clock_gettime(Process::CLOCK_MONOTONIC)
+      next false if now < next_look
+
+      next_look = now + SHOT_INTERVAL
+      shot = look(window)
+      changed = unlike.nil? || difference(shot, unlike) >= CHANGED
+      agreeing = changed && difference(shot, last) <= STEADY ? agreeing + 1 : 0
+      last = shot
+      agreeing + 1 >= STEADY_SHOTS
+    end
+    warn "host: the picture did not settle within #{SETTLE_WAIT} s; taking it as it is" unless settled
+    last
+  end
+
   def picture(window, path)
     system('import', '-window', window, path) or fail!("could not take a picture of window #{window}")
     path
@@ -76,6 +137,10 @@ module RunSampleHouse
 
   def run(pictures)
     textures = Dir.mktmpdir('vistrel-sample-')
+    if pictures
+      FileUtils.mkdir_p(pictures)
+      ENV['VISTREL_LOG_PATH'] ||= File.join(pictures, 'application.log')
+    end
     started = Process.clock_gettime(Process::CLOCK_MONOTONIC)
     house = SampleHouse.build(Sketchup.active_model, textures)
     load_plugin
@@ -85,15 +150,19 @@ module RunSampleHouse
       return
     end
 
-    FileUtils.mkdir_p(pictures)
     window = nil
     UI.run_until(WINDOW_WAIT) { window = render_window }
     fail!('the render window did not appear') if window.nil?
     shown = Process.clock_gettime(Process::CLOCK_MONOTONIC)
-    UI.run_until(SETTLE) { false }
+    # The model has been drawn when the picture differs from the one the window showed as the
+    # application took it (the renderer draws it a few frames later).
+    wait_for_world_update(0)
+    shown_before = wait_for_settled_picture(window, unlike: look(window))
     before = picture(window, File.join(pictures, 'house-before-edit.png'))
+    updates = world_updates
     SampleHouse.edit(house)
-    UI.run_until(SETTLE) { false }
+    wait_for_world_update(updates)
+    wait_for_settled_picture(window, unlike: shown_before)
     after = picture(window, File.join(pictures, 'house-after-edit.png'))
     puts "render window shown #{format('%.1f', shown - started)} s after the host started"
     puts "picture before the edit: #{before}"
