@@ -9,9 +9,11 @@
 // The sun and the sky are shared by the views: the sun follows the world's time of day, its
 // global shadow map covers the scene's bounds and is redrawn when the sun or the bounds moved
 // beyond their tolerances, and the atmosphere's sky is shown behind the scene. The world's
-// lights are shaded after the sun when a light manager was given.
+// lights are shaded after the sun when a light manager was given. The sun and the sky shine at
+// their physical strength (in the renderer's light unit); each render instance measures its own
+// exposure.
 //
-// Shared passes of subsystems still to come (grass, exposure, denoiser, GI and its hierarchies,
+// Shared passes of subsystems still to come (grass, denoiser, GI and its hierarchies,
 // overlays and console, thumbnails, capture hand-over) keep their place in startPipeline and are
 // skipped until they exist.
 
