@@ -59,7 +59,7 @@ void discardAndDraw(rhi::DrawCall& call, const rhi::RenderTarget& target)
 } // namespace
 
 Fog::Fog(rhi::RenderExecutor& executor, const std::shared_ptr<rhi::RenderTargetManager>& fboManager,
-         AtmosphereRenderer& atmosphereToUse, CVarRegistry& registryToUse)
+         AtmosphereRenderer& atmosphereToUse, const CVarRegistry& registryToUse)
     : RendererSubclass(executor, fboManager)
     , atmosphere(atmosphereToUse)
     , registry(registryToUse)

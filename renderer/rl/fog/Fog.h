@@ -59,9 +59,10 @@ public:
     };
 
     Fog(rhi::RenderExecutor& executor, const std::shared_ptr<rhi::RenderTargetManager>& fboManager,
-        AtmosphereRenderer& atmosphere, CVarRegistry& registry);
+        AtmosphereRenderer& atmosphere, const CVarRegistry& registry);
     ~Fog() override;
 
+    const AtmosphereRenderer& getAtmosphere() const noexcept { return atmosphere; }
     // The sun of the atmosphere that lights the fog (direction towards the sun and intensity).
     void setAtmosphereParameters(const AtmosphereRenderer::Parameters& parameters)
     {
@@ -90,7 +91,7 @@ public:
 
 private:
     AtmosphereRenderer& atmosphere;
-    CVarRegistry& registry;
+    const CVarRegistry& registry;
     AtmosphereRenderer::Parameters m_atmosphereParameters;
 };
 

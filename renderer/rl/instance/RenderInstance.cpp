@@ -97,9 +97,26 @@ std::shared_ptr<rhi::Texture2D> RenderInstance::exposureTexture() const
     return m_autoExposure->getCurrentExposureTexture();
 }
 
+FogResult RenderInstance::drawFog(GBuffer& gBuffer)
+{
+    auto* sceneManager = dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager);
+    if (registry.r_fog.value <= 0.0f || currentCamera.getProjectionType() == ProjectionType::Orthographic
+        || !m_atmosphere || !sceneManager) {
+        return {};
+    }
+    if (!m_fog || &m_fog->getAtmosphere() != m_atmosphere) {
+        m_fog = std::make_unique<Fog>(executor, fboManager, *m_atmosphere, registry);
+    }
+    AtmosphereRenderer::Parameters sun = m_atmosphereParameters;
+    sun.sunDirection = m_sunDirection;
+    m_fog->setAtmosphereParameters(sun);
+    return m_fog->drawFog(gBuffer[GBufferTarget::DEPTH], cameraBuffer, m_sunShadowGenerator, m_background.sunOcclusion,
+                          m_renderingMode.currentFrameSampleIndex(), sceneManager->getGlobalGeometricBoundingBox(),
+                          m_background.skyboxComposite != nullptr);
+}
+
 rhi::RenderTarget RenderInstance::alphaPass(GBuffer& gBuffer, const rhi::RenderTarget& scene)
 {
-    // The fog result stays empty until the view draws its fog before this step.
     if (!m_alphaPass || registry.r_lightView.value || registry.r_skipAlpha.value) {
         return scene;
     }
@@ -107,7 +124,7 @@ rhi::RenderTarget RenderInstance::alphaPass(GBuffer& gBuffer, const rhi::RenderT
     const SectionPlaneState sectionPlane(m_sectionPlane.value_or(glm::vec4(0.0f)));
     const AlphaPassParameters parameters(registry, &cameraBuffer, &sectionPlane, cullingId,
                                          CullingParameters::CullingResultType::Previous, nullptr, m_sunDirection,
-                                         &m_renderingMode, m_sceneBuffer[SceneBufferTarget::LAST], FogResult());
+                                         &m_renderingMode, m_sceneBuffer[SceneBufferTarget::LAST], drawFog(gBuffer));
     return m_alphaPass->drawAlpha(gBuffer, scene, lastCamera, parameters);
 }
 

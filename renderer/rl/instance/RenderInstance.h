@@ -7,7 +7,7 @@
 //
 // Passes of subsystems still to come keep their place in the order and are skipped: sun shadows
 // and lighting (the light buffer stays black until the lighting overlay draws into it), GI and
-// ambient occlusion, screen sky, outlines, fog, water, depth of field, temporal
+// ambient occlusion, screen sky, outlines, depth of field, temporal
 // anti-aliasing (the composed scene is copied into the scene buffer instead), tiled light
 // shading and ray-traced shadows (no acceleration structures yet: the sun and the lights are
 // shaded from shadow maps and deferred), sharpening, motion blur, overlays. The final image is
@@ -18,6 +18,7 @@
 // (lighting overlay, bloom and glare).
 
 #include "rl/caches/DepthNormalCacheWithDepthHierarchy.h"
+#include "rl/fog/Fog.h"
 #include "rl/instance/GBufferPassProperties.h"
 #include "rl/instance/RenderInstanceBase.h"
 #include "rl/passes/CompositeBackground.h"
@@ -160,6 +161,9 @@ private:
     void addBloomAndGlare(const GBuffer& gBuffer);
     RaytracedShadowsInputs raytracedShadowsInputs(int mode) const;
     rhi::RenderTarget alphaPass(GBuffer& gBuffer, const rhi::RenderTarget& scene);
+    // The height fog of the view (r_fog above 0, a perspective camera and a sky to light it);
+    // empty otherwise.
+    FogResult drawFog(GBuffer& gBuffer);
     void storeAntiAliasedScene(const rhi::RenderTarget& scene);
     void renderDebugRts(const rhi::RenderTarget& depth, rhi::RenderTarget& debugTarget);
     void drawOver(rhi::RenderTarget& result, const rhi::RenderTarget& source, rhi::shader::UberParams params,
@@ -187,6 +191,8 @@ private:
     AtmosphereRenderer::Parameters m_atmosphereParameters;
     // Only over a scene rendering manager (a scene without one has no transparent draws).
     std::unique_ptr<AlphaPass> m_alphaPass;
+    // Made with the first foggy frame under an atmosphere (and again for another atmosphere).
+    std::unique_ptr<Fog> m_fog;
     // Only where the world's textures are reachable (through the scene rendering manager).
     std::unique_ptr<post::Bloom> m_bloom;
     std::unique_ptr<post::SunGlare> m_sunGlare;

@@ -32,6 +32,11 @@ class Camera;
 
 namespace vistrel::renderer::rl {
 
+// The shadow draw types a shadow map draws: every caster of the opaque passes.
+inline constexpr std::initializer_list<rhi::ShadowDrawType> ShadowCasterTypes = {
+    rhi::ShadowDrawType::OPAQUE, rhi::ShadowDrawType::MASKED, rhi::ShadowDrawType::EMISSIVE,
+    rhi::ShadowDrawType::ANIM_VEGETATION};
+
 class ISceneRenderingManager {
 public:
     // The draw calls of one G-buffer pass, prepared by the render instance.
@@ -77,6 +82,22 @@ public:
                               CullingId id) = 0;
     virtual void fillGBuffer(const world::Camera& camera, const GeometryDrawCalls& calls,
                              const rhi::RenderTarget& depth, const GBufferPassProperties& properties, CullingId id) = 0;
+
+    // A shadow map's view: registered with the shadow draw types it draws, like a scene view. Its
+    // casters are culled against the shadow camera and drawn with a depth call over `target`; a
+    // scene without culling (or an id that names no registration) draws every opaque caster.
+    virtual ShadowCullingId registerForShadowCulling(std::initializer_list<rhi::ShadowDrawType> /*types*/)
+    {
+        return {};
+    }
+    virtual void unregisterFromShadowCulling(ShadowCullingId /*id*/) {}
+    virtual void drawShadowCasters(const world::Camera& camera, const rhi::DrawCall& call,
+                                   const rhi::RenderTarget& target, ShadowCullingId /*id*/)
+    {
+        GeometryDrawCalls calls;
+        calls.opaque = &call;
+        fillGBufferZ(camera, calls, target, GBufferPassProperties(), CullingId());
+    }
 };
 
 } // namespace vistrel::renderer::rl

@@ -293,6 +293,40 @@ void SceneRenderingManager::fillGBufferZ(const world::Camera& camera, const Geom
     rl::fillGBufferZ(camera, opaque, vegetation, standard, depth, id, m_modelRenderManager, m_executor, effective);
 }
 
+ShadowCullingId SceneRenderingManager::registerForShadowCulling(std::initializer_list<rhi::ShadowDrawType> types)
+{
+    return m_modelRenderManager.registerForCulling(types);
+}
+
+void SceneRenderingManager::unregisterFromShadowCulling(ShadowCullingId id)
+{
+    if (m_cullingManager.isValidCullingId(id)) {
+        m_modelRenderManager.unregisterFromCulling(id);
+    }
+}
+
+void SceneRenderingManager::drawShadowCasters(const world::Camera& camera, const rhi::DrawCall& call,
+                                              const rhi::RenderTarget& target, ShadowCullingId id)
+{
+    if (!m_cullingManager.isValidCullingId(id)) {
+        ISceneRenderingManager::drawShadowCasters(camera, call, target, id);
+        return;
+    }
+    const auto frustumType = camera.getProjectionType() == ProjectionType::Orthographic
+                                 ? CullingParameters::FrustumType::ORTHO
+                                 : CullingParameters::FrustumType::PERSPECTIVE;
+    m_modelRenderManager.frustumCullModels(camera, m_executor, id, frustumType);
+    rhi::DrawCall casters = call;
+    for (const rhi::ShadowDrawType type : m_cullingManager.getCullingData(id).drawTypes) {
+        for (const rhi::FaceOrientation side : {rhi::FaceOrientation::FRONT, rhi::FaceOrientation::BACK}) {
+            if (m_modelRenderManager.getNumCommands(type, side) > 0) {
+                m_modelRenderManager.drawVisibleModels(type, CullingParameters::CullingResultType::NewlyVisible, side,
+                                                       id, rhi::VertexAttributeBits::Position, casters);
+            }
+        }
+    }
+}
+
 void SceneRenderingManager::fillGBuffer(const world::Camera& camera, const GeometryDrawCalls& calls,
                                         const rhi::RenderTarget& depth, const GBufferPassProperties& properties,
                                         CullingId id)

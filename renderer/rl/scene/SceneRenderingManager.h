@@ -114,6 +114,12 @@ public:
                       const GBufferPassProperties& properties, CullingId id) override;
     void fillGBuffer(const world::Camera& camera, const GeometryDrawCalls& calls, const rhi::RenderTarget& depth,
                      const GBufferPassProperties& properties, CullingId id) override;
+    ShadowCullingId registerForShadowCulling(std::initializer_list<rhi::ShadowDrawType> types) override;
+    void unregisterFromShadowCulling(ShadowCullingId id) override;
+    // Frustum culling against the shadow camera, then the casters of every registered shadow
+    // draw type, both face orientations, with the call's own states.
+    void drawShadowCasters(const world::Camera& camera, const rhi::DrawCall& call, const rhi::RenderTarget& target,
+                           ShadowCullingId id) override;
 
     // ---- The managers ---------------------------------------------------------------------
     const rhi::GPUResourceAllocatorPtr& getGPUResourceAllocator() const noexcept { return m_allocator; }

@@ -41,11 +41,15 @@ LocalShadowMapGenerator::LocalShadowMapGenerator(ISceneRenderingManager& scene, 
                                                  rhi::RenderExecutor& executor)
     : m_executor(executor)
     , m_registry(registry)
+    , m_cullingId(scene.registerForShadowCulling(ShadowCasterTypes))
     , m_scene(scene)
 {
 }
 
-LocalShadowMapGenerator::~LocalShadowMapGenerator() = default;
+LocalShadowMapGenerator::~LocalShadowMapGenerator()
+{
+    m_scene.unregisterFromShadowCulling(m_cullingId);
+}
 
 void LocalShadowMapGenerator::enqueueLightForShadowmapRendering(const std::shared_ptr<world::Light>& light)
 {
@@ -161,10 +165,7 @@ void LocalShadowMapGenerator::drawShadowMap(const world::Camera& camera, const S
     params.lightPosition = glm::vec4(light.getPosition(), 1.0f);
     call.attachResource("ShadowDrawParams", rhi::DataBlock<128>::fromValue(params));
 
-    ISceneRenderingManager::GeometryDrawCalls calls;
-    calls.opaque = &call;
-    GBufferPassProperties properties;
-    m_scene.fillGBufferZ(camera, calls, m_currentTarget, properties, m_cullingId);
+    m_scene.drawShadowCasters(camera, call, m_currentTarget, m_cullingId);
 }
 
 } // namespace vistrel::renderer::rl::shadow

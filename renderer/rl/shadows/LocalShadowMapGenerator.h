@@ -39,10 +39,6 @@ public:
     LocalShadowMapGenerator(ISceneRenderingManager& scene, const CVarRegistry& registry, rhi::RenderExecutor& executor);
     ~LocalShadowMapGenerator() override;
 
-    // The culling registration the shadow casters are drawn under; none by default (every
-    // caster is drawn).
-    void setCullingId(CullingId id) noexcept { m_cullingId = id; }
-
     // A light may stand in the queue more than once; each entry is drawn.
     void enqueueLightForShadowmapRendering(const std::shared_ptr<world::Light>& light) override;
     std::size_t getQueuedLightCount() const noexcept { return m_queue.size(); }
@@ -73,7 +69,8 @@ private:
 
     rhi::RenderExecutor& m_executor;
     const CVarRegistry& m_registry;
-    CullingId m_cullingId;
+    // The casters are culled against each light's camera under this registration.
+    ShadowCullingId m_cullingId;
     rhi::RenderTarget m_currentTarget;
     std::deque<std::shared_ptr<world::Light>> m_queue;
     ISceneRenderingManager& m_scene;

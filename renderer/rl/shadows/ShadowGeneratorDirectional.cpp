@@ -55,12 +55,14 @@ ShadowGeneratorDirectional::ShadowGeneratorDirectional(rhi::RenderExecutor& exec
     , m_camera(-1.0f, 1.0f, -1.0f, 1.0f, glm::vec2(0.0f, 1.0f))
     , m_executor(executor)
     , m_scene(scene)
+    , m_cullingId(scene.registerForShadowCulling(ShadowCasterTypes))
 {
 }
 
 ShadowGeneratorDirectional::~ShadowGeneratorDirectional()
 {
     uninitialize();
+    m_scene.unregisterFromShadowCulling(m_cullingId);
 }
 
 void ShadowGeneratorDirectional::initialize(glm::uvec2 size)
@@ -170,10 +172,7 @@ void ShadowGeneratorDirectional::drawShadowmap(const ShadowBias& bias)
     params.slopeFactor = bias.factor;
     call.attachResource("ShadowDrawParams", rhi::DataBlock<128>::fromValue(params));
 
-    ISceneRenderingManager::GeometryDrawCalls calls;
-    calls.opaque = &call;
-    GBufferPassProperties properties;
-    m_scene.fillGBufferZ(m_camera, calls, m_shadowMap, properties, CullingId());
+    m_scene.drawShadowCasters(m_camera, call, m_shadowMap, m_cullingId);
 }
 
 } // namespace vistrel::renderer::rl

@@ -9,6 +9,7 @@
 // Call order: initialize(size), then per update setLightSource and, when it answered true,
 // drawShadowmap; getShadowMap and getShadowMatrix at any time after initialize.
 
+#include "rl/culling/CullingId.h"
 #include "rl/shadows/ShadowBias.h"
 
 #include "control/camera/Camera.h"
@@ -56,7 +57,7 @@ public:
     // Fits the orthographic shadow camera around the box, looking from the centre along the
     // direction.
     void updateFrustum(const Aabb& box, const glm::vec3& direction, const glm::vec3& centre, const glm::vec3& up);
-    // Draws the scene's shadow casters into the map with the current shadow camera.
+    // Draws the scene's shadow casters the current shadow camera sees into the map.
     void drawShadowmap(const ShadowBias& bias);
 
     std::shared_ptr<rhi::Texture2D> getShadowMap() const;
@@ -65,6 +66,9 @@ public:
     const glm::mat4& getShadowMatrix() const noexcept { return m_shadowMatrix; }
     const world::Camera& getShadowCamera() const noexcept { return m_camera; }
     glm::vec2 getShadowMapSize() const noexcept { return m_size; }
+    // The registration its casters are culled under (one that names none where the scene
+    // does not cull).
+    ShadowCullingId getCullingId() const noexcept { return m_cullingId; }
     // The width of one texel of the map in world units (the larger of its two sides).
     float getTexelWorldSize() const;
 
@@ -73,6 +77,8 @@ private:
     world::Camera m_camera;
     rhi::RenderExecutor& m_executor;
     ISceneRenderingManager& m_scene;
+    // The casters are culled against the shadow camera under this registration.
+    ShadowCullingId m_cullingId;
     glm::vec2 m_size{1.0f, 1.0f};
     glm::mat4 m_shadowMatrix{1.0f};
     Aabb m_box;

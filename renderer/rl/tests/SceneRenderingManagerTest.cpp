@@ -15,6 +15,7 @@
 #include "rl/scene/SceneChangeInterruptGate.h"
 #include "rl/scene/SceneRendering.h"
 #include "rl/scene/SceneRenderingManager.h"
+#include "rl/shadows/ShadowGeneratorDirectional.h"
 
 #include "physics/Physics.h"
 #include "rhi/RenderTargetManager.h"
@@ -202,6 +203,49 @@ TEST_F(SceneRenderingManagerTest, TheCubeDrawsWithItsMaterialAndTheInstanceTheCa
     kept = culledForView();
     EXPECT_EQ(kept.count(behind), 1u);
     EXPECT_EQ(kept.count(front), 0u);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(SceneRenderingManagerTest, ShadowMapsDrawTheCastersTheirShadowCameraSeesAndCullTheRest)
+{
+    buildWorld();
+    ASSERT_TRUE(switchWorld());
+    const uint32_t front = entityIndex(InFront);
+    const uint32_t behind = entityIndex(Behind);
+    CullingManager& culling = scene->getCullingManager();
+    ShadowCullingId id;
+    {
+        ShadowGeneratorDirectional generator(executor(), *scene, m_allocator);
+        id = generator.getCullingId();
+        ASSERT_TRUE(culling.isValidCullingId(id));
+        generator.initialize(glm::uvec2(32));
+        // Sunlight straight down onto the first cube only: the second (at z = 5) lies outside the
+        // shadow camera.
+        const Aabb box(glm::vec3(-1.0f), glm::vec3(1.0f));
+        ASSERT_TRUE(generator.setLightSource(box, glm::vec3(0.0f, -1.0f, 0.0f), box.getCenter(),
+                                             glm::vec3(0.0f, 0.0f, -1.0f), true));
+        generator.drawShadowmap(ShadowBias{0.0f, 0.0f, 0.0f});
+
+        const std::vector<glm::vec4> depths = readColours(generator.getShadowMapTarget());
+        ASSERT_EQ(depths.size(), 32u * 32u);
+        EXPECT_GT(depths[16 * 32 + 16].r, 0.0f) << "the cube's top casts";
+        EXPECT_EQ(depths[0].r, 0.0f) << "nothing at the map's corner";
+
+        std::multiset<uint32_t> kept;
+        const auto& data = culling.getCullingData(id);
+        for (const rhi::ShadowDrawType type : ShadowCasterTypes) {
+            const auto& manager = culling.getShadowDrawCommandManager(type);
+            ASSERT_NE(manager, nullptr);
+            for (const auto side : {rhi::FaceOrientation::FRONT, rhi::FaceOrientation::BACK}) {
+                for (const uint32_t entity : culledEntities(data.newResults[size_t(type)], *manager, side)) {
+                    kept.insert(entity);
+                }
+            }
+        }
+        EXPECT_GE(kept.count(front), 1u) << "inside the shadow camera";
+        EXPECT_EQ(kept.count(behind), 0u) << "outside the shadow camera";
+    }
+    EXPECT_TRUE(culling.getCullingData(id).drawTypes.empty()) << "the generator gives its registration back";
     EXPECT_EQ(validationErrors(), "");
 }
 

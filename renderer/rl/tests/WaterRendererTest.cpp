@@ -1,8 +1,10 @@
-// Water in the transparency pass on this machine's device: a water quad over a floor shades the
-// scene colour where it lies in front of the floor (tinted towards the water's colour by its depth)
-// and leaves every other pixel as it was; water behind the floor draws nothing. Also the variants
-// the water programs are built with, the wind vector and the mapping of the reflection setting.
-// The validation layer stays silent throughout.
+// Water in the transparency pass on this machine's device: a water quad over a floor, drawn by
+// a render instance's transparency pass on both shading paths, shades the scene colour where it
+// lies in front of the floor (tinted towards the water's colour by its depth) and leaves every
+// other pixel as it was; water behind the floor draws nothing. A whole frame of the render
+// instance with fog on shows both the fog and the water. Also the variants the water programs are
+// built with, the wind vector and the mapping of the reflection setting. The validation layer
+// stays silent throughout.
 
 #include "SceneWorldTest.h"
 #include "TestEnvironment.h"
@@ -10,7 +12,9 @@
 #include "rl/frame/RenderingMode.h"
 #include "rl/instance/RenderInstance.h"
 #include "rl/scene/SceneRenderingManager.h"
+#include "rl/sky/AtmosphereRenderer.h"
 #include "rl/targets/GBuffer.h"
+#include "rl/transparency/AlphaPass.h"
 #include "rl/water/WaterRendererAlphaPass.h"
 
 #include "physics/Physics.h"
@@ -79,6 +83,7 @@ protected:
     {
         water.reset();
         instance.reset();
+        atmosphere.reset();
         mode.reset();
         SceneWorldTest::TearDown();
     }
@@ -152,12 +157,7 @@ void main() { color = vec4(0.2, 0.8, 0.2, 1.0); }
         return target;
     }
 
-    struct Drawn {
-        std::vector<glm::vec4> target;
-        std::vector<glm::vec4> scene;
-    };
-
-    Drawn drawWater()
+    void makeInstance()
     {
         mode = std::make_unique<RenderingMode>(context->registry);
         instance = std::make_unique<RenderInstance>(executor(), m_renderTargets, *scene, m_allocator, context->registry,
@@ -165,74 +165,103 @@ void main() { color = vec4(0.2, 0.8, 0.2, 1.0); }
         instance->initialize(Size);
         mode->processInterruptions(0.0f, false, false, true, 1.0f);
         instance->setCamera(frontCamera(Size), nullptr, 1.0f, 1.0f);
+    }
+
+    // The render instance's transparency pass over a scene target of the floor's colour.
+    std::vector<glm::vec4> drawWater()
+    {
+        makeInstance();
         GBuffer gBuffer = instance->fillGBuffer();
         instance->fillDepthNormalCache(gBuffer);
-        const auto depth = std::dynamic_pointer_cast<rhi::Texture2D>(gBuffer[GBufferTarget::DEPTH].getTexture());
-        const auto depthNormals = std::dynamic_pointer_cast<rhi::Texture2D>(
-            instance->getDepthNormalCache()[DepthNormal::LAST_DEPTH_NORMAL].getTexture());
-        EXPECT_TRUE(depth && depthNormals);
-
-        const rhi::RenderTarget sample = floorColoured();
-        const rhi::RenderTarget write = floorColoured();
-        const rhi::RenderTarget target = floorColoured();
-        std::vector<glm::vec4> block(16, glm::vec4(0.0f));
-        block[0] = water->getGlobalWindParamsAnimationTime(scene->getWindVector());
-        const auto common = m_allocator->allocateBufferPtr<rhi::UniformBuffer>(
-            "WaterTest", "AlphaPassCommonParams", uint32_t(block.size() * sizeof(glm::vec4)), block.data(),
-            rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::UNIFORM),
-            rhi::MemoryPropertyFlags(rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED));
-        const rhi::DepthStencilState noDepth(rhi::DepthState(false, rhi::CompareOperator::ALWAYS, false),
-                                             rhi::StencilState());
-        water->drawWaterAlphaPass(nullptr, instance->getCameraBuffer().buffer, common, target, depth, depthNormals,
-                                  nullptr, nullptr, settings::ReflectionMode::LOW, 0, rhi::RenderTarget(), false,
-                                  settings::QualityState::DEFAULT, false, sample, write, noDepth, false);
-        return {readColours(target), readColours(write)};
+        const rhi::RenderTarget sceneTarget = floorColoured();
+        const AlphaPassParameters parameters(context->registry, &instance->getCameraBuffer(), nullptr,
+                                             instance->getCullingId(), CullingParameters::CullingResultType::Previous,
+                                             nullptr, glm::vec3(0.0f, 1.0f, 0.0f));
+        const rhi::RenderTarget result =
+            instance->getAlphaPass()->drawAlpha(gBuffer, sceneTarget, instance->getLastCamera(), parameters);
+        EXPECT_EQ(result.getTexture(), sceneTarget.getTexture());
+        return readColours(result);
     }
 
     std::unique_ptr<RenderingMode> mode;
     std::unique_ptr<RenderInstance> instance;
     std::unique_ptr<WaterRendererAlphaPass> water;
+    std::unique_ptr<AtmosphereRenderer> atmosphere;
     double clock = 0.0;
     int targets = 0;
 };
 
-TEST_F(WaterRendererTest, WaterInFrontOfTheFloorTintsTheSceneAndLeavesTheRestUnchanged)
+class WaterPathTest : public WaterRendererTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WaterPathTest, WaterInFrontOfTheFloorTintsTheSceneAndLeavesTheRestUnchanged)
 {
+    context->registry.r_alphaForceHighPerformancePass.set(GetParam(), SignalingMode::Emit);
     buildWorld();
     if (HasFatalFailure()) {
         return;
     }
     ASSERT_EQ(scene->getModelRenderManager().getNumCommands(rhi::DrawType::WATER_DRAW, std::nullopt), 2u);
-    const Drawn drawn = drawWater();
-    ASSERT_EQ(drawn.target.size(), size_t(Size.x * Size.y));
-    for (const auto* image : {&drawn.target, &drawn.scene}) {
-        const glm::vec4 underWater = (*image)[pixel(4, 8)];
-        EXPECT_LT(underWater.g, Floor.g * 0.9f)
-            << "green light absorbed by blue water " << underWater.r << " " << underWater.g << " " << underWater.b;
-        EXPECT_GT(underWater.b / underWater.g, Floor.b / Floor.g * 1.5f)
-            << "tinted towards the water " << underWater.r << " " << underWater.g << " " << underWater.b;
-        for (const uint32_t column : {10u, 13u}) {
-            EXPECT_TRUE(isFloor((*image)[pixel(column, 8)])) << "water behind the floor, column " << column;
-        }
-        EXPECT_TRUE(isFloor((*image)[pixel(9, 8)])) << "next to the water";
+    const std::vector<glm::vec4> image = drawWater();
+    ASSERT_EQ(image.size(), size_t(Size.x * Size.y));
+    const glm::vec4 underWater = image[pixel(4, 8)];
+    EXPECT_LT(underWater.g, Floor.g * 0.9f)
+        << "green light absorbed by blue water " << underWater.r << " " << underWater.g << " " << underWater.b;
+    EXPECT_GT(underWater.b / underWater.g, Floor.b / Floor.g * 1.5f)
+        << "tinted towards the water " << underWater.r << " " << underWater.g << " " << underWater.b;
+    // The floor's blue passes the blue water: the colour behind the layer is read, not black.
+    EXPECT_GT(underWater.b, Floor.b * 0.6f) << "the floor shows through";
+    for (const uint32_t column : {10u, 13u}) {
+        EXPECT_TRUE(isFloor(image[pixel(column, 8)])) << "water behind the floor, column " << column;
     }
+    EXPECT_TRUE(isFloor(image[pixel(9, 8)])) << "next to the water";
     EXPECT_EQ(validationErrors(), "");
 }
 
-TEST_F(WaterRendererTest, WithoutWaterNothingChanges)
+TEST_P(WaterPathTest, WithoutWaterOrWithWaterOffNothingChanges)
 {
-    addMaterial("WaterTestFloor", Color(1.0f, 1.0f, 1.0f), world::MaterialType::GENERIC);
-    addQuad(50, glm::vec3(-4.0f, -4.0f, 0.0f), glm::vec3(8.0f, 0.0f, 0.0f), glm::vec3(0.0f, 8.0f, 0.0f),
-            "WaterTestFloor");
-    theWorld->switchBufferInNextFrame(world::World::SwitchCallback());
-    scene->preFrameUpdate(true);
-    theWorld->switchBuffer();
-    ASSERT_TRUE(scene->onUpdateData(nullptr));
-    EXPECT_EQ(scene->getModelRenderManager().getNumCommands(rhi::DrawType::WATER_DRAW, std::nullopt), 0u);
-    const Drawn drawn = drawWater();
-    for (const glm::vec4& colour : drawn.scene) {
+    context->registry.r_alphaForceHighPerformancePass.set(GetParam(), SignalingMode::Emit);
+    buildWorld();
+    if (HasFatalFailure()) {
+        return;
+    }
+    context->registry.r_water.set(false, SignalingMode::Emit);
+    for (const glm::vec4& colour : drawWater()) {
         ASSERT_TRUE(isFloor(colour));
     }
+    EXPECT_EQ(instance->getAlphaPass()->getCommonParametersBuffer(), nullptr) << "no GPU work at all";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, WaterPathTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Fast" : "Layered"; });
+
+TEST_F(WaterRendererTest, AFoggyFrameOfTheRenderInstanceShowsFogAndWater)
+{
+    buildWorld();
+    if (HasFatalFailure()) {
+        return;
+    }
+    makeInstance();
+    atmosphere = std::make_unique<AtmosphereRenderer>(executor(), m_renderTargets);
+    instance->setAtmosphere(atmosphere.get(), AtmosphereRenderer::Parameters());
+    const auto frame = [&](float fog) {
+        context->registry.r_fog.set(fog, SignalingMode::Emit);
+        instance->startPipeline();
+        return readColours(instance->getSceneBuffer()[SceneBufferTarget::CURRENT]);
+    };
+    const std::vector<glm::vec4> clear = frame(0.0f);
+    const std::vector<glm::vec4> foggy = frame(1.0f);
+    ASSERT_EQ(clear.size(), size_t(Size.x * Size.y));
+    ASSERT_EQ(foggy.size(), clear.size());
+    const auto rgb = [](const glm::vec4& colour) { return glm::vec3(colour); };
+    const uint32_t water = pixel(4, 8);
+    const uint32_t floor = pixel(12, 8);
+    // The water shows against the bare floor in both frames; the fog changes the floor.
+    EXPECT_GT(glm::distance(rgb(clear[water]), rgb(clear[floor])), 0.01f);
+    EXPECT_GT(glm::distance(rgb(foggy[water]), rgb(foggy[floor])), 0.01f);
+    EXPECT_GT(glm::distance(rgb(foggy[floor]), rgb(clear[floor])), 0.01f)
+        << "fog over the floor " << foggy[floor].r << " " << foggy[floor].g << " " << foggy[floor].b;
+    EXPECT_GT(glm::distance(rgb(foggy[water]), rgb(clear[water])), 0.001f) << "fog in front of the water";
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -8,6 +8,7 @@
 #include "rl/shadows/ShadowGeneratorDirectional.h"
 #include "rl/targets/GBuffer.h"
 #include "rl/transparency/AlphaLayerTiling.h"
+#include "rl/water/WaterRendererAlphaPass.h"
 
 #include "cvars/CVarRegistry.h"
 #include "foundation/math/SectionPlaneState.h"
@@ -103,7 +104,7 @@ AlphaPass::AlphaPass(rhi::RenderExecutor& executorToUse, SceneRenderingManager& 
                      const rhi::GPUResourceAllocatorPtr& allocator,
                      const std::shared_ptr<rhi::RenderTargetManager>& manager, const CVarRegistry& registry,
                      const ShadowGeneratorDirectional* shadowGenerator, const DepthNormalCache& depthNormalCache,
-                     unsigned maxLayers)
+                     unsigned maxLayers, WaterRendererBase::AnimationClock animationClock)
     : RendererSubclass(executorToUse, manager)
     , rhi::GPUResourceAllocatorUser("AlphaPass", allocator, 0)
     , m_shadowGenerator(shadowGenerator)
@@ -111,12 +112,16 @@ AlphaPass::AlphaPass(rhi::RenderExecutor& executorToUse, SceneRenderingManager& 
     , m_layerCount(std::clamp(maxLayers, 1u, MaxLayers))
     , m_sceneRenderingManager(sceneRenderingManager)
     , m_depthNormalCache(depthNormalCache)
+    , m_waterPass(std::make_unique<WaterRendererAlphaPass>(
+          registry, executorToUse, sceneRenderingManager, manager,
+          animationClock ? std::move(animationClock) : WaterRendererBase::AnimationClock([] { return 0.0; })))
 {
 }
 
 AlphaPass::~AlphaPass()
 {
     m_commonParametersBuffer.reset();
+    m_waterPass.reset();
     m_layerTilesTexture.reset();
 }
 
@@ -126,12 +131,19 @@ bool AlphaPass::hasTransparentCommands() const
            > 0;
 }
 
+bool AlphaPass::drawsWater() const
+{
+    return m_registry.r_water.value
+           && m_sceneRenderingManager.getModelRenderManager().getNumCommands(rhi::DrawType::WATER_DRAW, std::nullopt)
+                  > 0;
+}
+
 rhi::RenderTarget AlphaPass::drawAlpha(GBuffer& gbuffer, const rhi::RenderTarget& scene, const world::Camera& camera,
                                        const AlphaPassParameters& parameters)
 {
-    // Water joins the early-out once it is drawn here.
     const bool fog = parameters.fogResult.hasFog();
-    if ((!hasTransparentCommands() && !fog) || !parameters.cameraBuffer || !parameters.cameraBuffer->buffer) {
+    if ((!hasTransparentCommands() && !drawsWater() && !fog) || !parameters.cameraBuffer
+        || !parameters.cameraBuffer->buffer) {
         return scene;
     }
     updateCommonAlphaPassParams(scene.getTargetTextureResolution(), parameters);
@@ -179,7 +191,7 @@ void AlphaPass::updateCommonAlphaPassParams(const glm::uvec2& resolution, const 
     put(block, 220, parameters.textureLodBias);
     put(block, 224, parameters.sunIntensity / std::numbers::pi_v<float> / 30.6f);
     put(block, 236, settings::getAlphaIblAmbientAmount(m_registry));
-    put(block, 256, m_sceneRenderingManager.getWindVector());
+    put(block, 256, m_waterPass->getGlobalWindParamsAnimationTime(m_sceneRenderingManager.getWindVector()));
     put(block, 280, glm::vec2(1.0f) / glm::vec2(glm::max(resolution, glm::uvec2(1))));
     put(block, 288, m_tileGrid);
     m_commonBlock = block;

@@ -10,9 +10,13 @@
 // passes (the high-performance path: low detail level, VR, or r_alphaForceHighPerformancePass).
 // A pixel with more transparent fragments than stored layers shows the nearest `layerCount`.
 //
+// Water surfaces (WATER_DRAW, drawn unculled) are layers like the transparent ones: the cull pass
+// stores and counts them, and the pass's water renderer shades them in each layer's turn (or into
+// the per-layer images on the high-performance path); r_water off leaves them out.
+//
 // Reflections of transparent surfaces come from the sky cube map only: the GI pass that would
 // trace them does not exist yet, so no ray requests are written and every layer takes the sky
-// reflection path. Water is not drawn here yet.
+// reflection path.
 //
 // Slices: AlphaPass.cpp (frame order, common block, decisions), AlphaPassLayers.cpp (layer
 // depths and stencil counts), AlphaPassShading.cpp (layered and high-performance shading),
@@ -22,6 +26,7 @@
 #include "rl/base/RendererSubclass.h"
 #include "rl/settings/RenderSettingsTypes.h"
 #include "rl/transparency/AlphaPassParameters.h"
+#include "rl/water/WaterRendererBase.h"
 
 #include "rhi/DrawCall.h"
 #include "rhi/GPUResourceAllocatorUser.h"
@@ -54,6 +59,7 @@ class DepthNormalCache;
 class GBuffer;
 class SceneRenderingManager;
 class ShadowGeneratorDirectional;
+class WaterRendererAlphaPass;
 
 class AlphaPass : public RendererSubclass, public rhi::GPUResourceAllocatorUser {
 public:
@@ -65,12 +71,13 @@ public:
     static constexpr unsigned MaxLayers = 6;
     static constexpr uint32_t CommonParametersSize = 304;
 
-    // `shadowGenerator` may be null: no sun shadows.
+    // `shadowGenerator` may be null: no sun shadows. `animationClock` (seconds) moves the water's
+    // waves; without one they stand still.
     AlphaPass(rhi::RenderExecutor& executor, SceneRenderingManager& sceneRenderingManager,
               const rhi::GPUResourceAllocatorPtr& allocator,
               const std::shared_ptr<rhi::RenderTargetManager>& fboManager, const CVarRegistry& registry,
               const ShadowGeneratorDirectional* shadowGenerator, const DepthNormalCache& depthNormalCache,
-              unsigned maxLayers);
+              unsigned maxLayers, WaterRendererBase::AnimationClock animationClock = {});
     ~AlphaPass() override;
 
     // The whole pass over `scene` (a storage-capable RGBA_16F target); answers the target that
@@ -125,6 +132,10 @@ public:
     // The 304-byte block as it was last uploaded.
     const std::array<uint8_t, CommonParametersSize>& getCommonParameters() const noexcept { return m_commonBlock; }
 
+    // r_water is on and the scene has water surfaces.
+    bool drawsWater() const;
+    WaterRendererAlphaPass& getWaterPass() noexcept { return *m_waterPass; }
+
 private:
     bool hasTransparentCommands() const;
     void bindLighting(rhi::DrawCall& call, const AlphaPassParameters& parameters) const;
@@ -132,6 +143,8 @@ private:
     rhi::RenderTarget requestTarget(const char* name, rhi::TextureFormat format, bool mutableFormat,
                                     glm::vec2 ratio = glm::vec2(1.0f)) const;
     void setLayerShadingState(rhi::DrawCall& call) const;
+    // The depth-normal cache's packed depths and normals of this frame (null before the first fill).
+    std::shared_ptr<rhi::Texture2D> depthNormals() const;
 
     const ShadowGeneratorDirectional* m_shadowGenerator;
     const CVarRegistry& m_registry;
@@ -140,6 +153,7 @@ private:
     SceneRenderingManager& m_sceneRenderingManager;
     const DepthNormalCache& m_depthNormalCache;
     std::shared_ptr<rhi::Texture2D> m_layerTilesTexture;
+    std::unique_ptr<WaterRendererAlphaPass> m_waterPass;
     std::shared_ptr<rhi::UniformBuffer> m_commonParametersBuffer;
     std::array<uint8_t, CommonParametersSize> m_commonBlock{};
 };

@@ -33,6 +33,18 @@ rhi::StencilState stencil(StencilOperation pass, CompareOperator compare, uint32
                                                               compare, compareMask, 0xFF, reference));
 }
 
+// Water models unculled: front faces (culled as `frontCulling` says), then back faces with
+// front-face culling.
+void drawWaterBothSides(rhi::DrawCall& call, ModelRenderManager& models, rhi::CullFaceMode frontCulling)
+{
+    call.pipelineState.rasterizer.cullFaceMode = frontCulling;
+    models.drawAllModels(rhi::DrawType::WATER_DRAW, rhi::FaceOrientation::FRONT, rhi::VertexAttributeBits::Position,
+                         call);
+    call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::FRONT;
+    models.drawAllModels(rhi::DrawType::WATER_DRAW, rhi::FaceOrientation::BACK, rhi::VertexAttributeBits::Position,
+                         call);
+}
+
 struct LayerLimits {
     uint32_t first = 0;
     uint32_t second = 0;
@@ -48,7 +60,9 @@ rhi::RenderTarget AlphaPass::alphaDepth(const rhi::RenderTarget& target, const A
         rhi::RenderTargetParameters("AlphaDepth", texture, target.getResolutionType(), glm::vec2(1.0f)));
     depth.setNeedsClear(true);
     ModelRenderManager& models = m_sceneRenderingManager.getModelRenderManager();
-    if (models.getNumCommands(rhi::DrawType::TRANSPARENT_DRAW, std::nullopt) == 0 || !parameters.cameraBuffer) {
+    const bool water = drawsWater();
+    const bool transparent = models.getNumCommands(rhi::DrawType::TRANSPARENT_DRAW, std::nullopt) > 0;
+    if ((!water && !transparent) || !parameters.cameraBuffer) {
         executor.clearRenderTargets(depth);
         return depth;
     }
@@ -68,8 +82,15 @@ rhi::RenderTarget AlphaPass::alphaDepth(const rhi::RenderTarget& target, const A
     call.pipelineState.depthStencil =
         rhi::DepthStencilState(rhi::GetGeometryWriteDepthState(true), rhi::StencilState());
     call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
-    models.drawVisibleModels(rhi::DrawType::TRANSPARENT_DRAW, parameters.cullingResultType, rhi::FaceOrientation::FRONT,
-                             parameters.cullingId, rhi::VertexAttributeBits::Position, call);
+    if (water) {
+        models.drawAllModels(rhi::DrawType::WATER_DRAW, rhi::FaceOrientation::FRONT, rhi::VertexAttributeBits::Position,
+                             call);
+    }
+    if (transparent) {
+        models.drawVisibleModels(rhi::DrawType::TRANSPARENT_DRAW, parameters.cullingResultType,
+                                 rhi::FaceOrientation::FRONT, parameters.cullingId, rhi::VertexAttributeBits::Position,
+                                 call);
+    }
     if (depth.needsClear()) {
         executor.clearRenderTargets(depth);
     }
@@ -118,8 +139,16 @@ void AlphaPass::alphaCullAndStencilPrepass(rhi::RenderTarget& depthStencil, cons
     call.pipelineState.depthStencil.setDepthState(rhi::GetGeometryWriteDepthState(false));
     call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::BACK;
 
-    // 6. Every transparent fragment in front of the opaque surface adds one, saturating at 255.
+    // 5. Water in front of the opaque surface counts one and takes the nearest place.
     ModelRenderManager& models = m_sceneRenderingManager.getModelRenderManager();
+    const bool water = drawsWater();
+    if (water) {
+        call.pipelineState.depthStencil.stencil = stencil(StencilOperation::REPLACE, CompareOperator::ALWAYS, 1, 1);
+        call.attachResource("MaxLayersPassTypeParam", rhi::DataBlock<64>::fromValue(LayerLimits{1, 1}));
+        drawWaterBothSides(call, models, rhi::CullFaceMode::NONE);
+    }
+
+    // 6. Every transparent fragment in front of the opaque surface adds one, saturating at 255.
     call.pipelineState.depthStencil.stencil =
         stencil(StencilOperation::INCREMENT_AND_CLAMP, CompareOperator::ALWAYS, 0xFF, 0xFF);
     call.attachResource("MaxLayersPassTypeParam",
@@ -132,6 +161,19 @@ void AlphaPass::alphaCullAndStencilPrepass(rhi::RenderTarget& depthStencil, cons
             side == rhi::FaceOrientation::FRONT ? rhi::CullFaceMode::BACK : rhi::CullFaceMode::FRONT;
         models.drawVisibleModels(rhi::DrawType::TRANSPARENT_DRAW, parameters.cullingResultType, side,
                                  parameters.cullingId, rhi::VertexAttributeBits::Position, call);
+    }
+
+    // 7. Where more fragments overlap than there are stored layers, water keeps the farthest place.
+    if (water && m_registry.r_waterFallbackLayer.value) {
+        params.setEmptyMacro("FORCE_WATER_LAYER", true);
+        call.setShader(WriteDepthShader, params);
+        call.pipelineState.depthStencil.stencil =
+            stencil(StencilOperation::KEEP, CompareOperator::LESS_OR_EQUAL, 0xFF, m_layerCount + 1);
+        for (const uint32_t step : {1u, 0u}) {
+            call.attachResource("MaxLayersPassTypeParam",
+                                rhi::DataBlock<64>::fromValue(LayerLimits{m_layerCount, step}));
+            drawWaterBothSides(call, models, rhi::CullFaceMode::BACK);
+        }
     }
 
     // 8. Without any draw the stencil still has to read 0 everywhere.

@@ -4,12 +4,14 @@
 
 #include "rl/transparency/AlphaPass.h"
 
+#include "rl/caches/DepthNormalCache.h"
 #include "rl/lighting/ScreenPassState.h"
 #include "rl/scene/ModelRenderManager.h"
 #include "rl/scene/SceneRendering.h"
 #include "rl/scene/SceneRenderingManager.h"
 #include "rl/shadows/ShadowGeneratorDirectional.h"
 #include "rl/targets/GBuffer.h"
+#include "rl/water/WaterRendererAlphaPass.h"
 
 #include "cvars/CVarRegistry.h"
 #include "rhi/Cubemap.h"
@@ -34,10 +36,13 @@ rhi::StencilState selectByCount(CompareOperator compare, uint32_t reference)
                                                               StencilOperation::KEEP, compare, 0xFF, 0xFF, reference));
 }
 
+// Bound as the target itself, not its texture: a pooled target's pending first clear then runs
+// before this first use. Through its bare texture the clear would stay pending, and a later pass
+// that samples or attaches the target would clear away what was stored here.
 rhi::TextureImageBinding image(const rhi::RenderTarget& target, rhi::ImageAccessType access,
                                rhi::ImageUnitFormat format)
 {
-    return rhi::TextureImageBinding{target.getTexture(), access, format};
+    return rhi::TextureImageBinding{rhi::WeakRenderTarget(target), access, format};
 }
 
 const MaterialRenderingFlags LayerFlags = MaterialRenderingFlags(MaterialRenderingFlagBits::CULL_STATE_PER_DRAW_TYPE)
@@ -107,6 +112,11 @@ void AlphaPass::setLayerShadingState(rhi::DrawCall& call) const
         rhi::RasterizerState(rhi::CullFaceMode::BACK, rhi::PolygonOffsetState(), rhi::DiscardState::RASTERIZE, mode);
 }
 
+std::shared_ptr<rhi::Texture2D> AlphaPass::depthNormals() const
+{
+    return std::dynamic_pointer_cast<rhi::Texture2D>(m_depthNormalCache[DepthNormal::LAST_DEPTH_NORMAL].getTexture());
+}
+
 rhi::RenderTarget AlphaPass::renderAlphaFragments(const world::Camera& /*camera*/, const GBuffer& gbuffer,
                                                   const rhi::RenderTarget& scene, const AlphaPassParameters& parameters)
 {
@@ -118,6 +128,7 @@ rhi::RenderTarget AlphaPass::renderAlphaFragments(const world::Camera& /*camera*
     const rhi::RenderTarget& depth = gbuffer[GBufferTarget::DEPTH];
     const unsigned n = m_layerCount;
     ModelRenderManager& models = m_sceneRenderingManager.getModelRenderManager();
+    const bool water = drawsWater();
     rhi::RenderTarget previous = scene;
     rhi::RenderTarget current = requestTarget("AlphaTempA", rhi::TextureFormat::RGBA_16F, false);
     for (unsigned L = 0; L < n; ++L) {
@@ -149,6 +160,16 @@ rhi::RenderTarget AlphaPass::renderAlphaFragments(const world::Camera& /*camera*
         setLayerShadingState(call);
         drawSceneGeometry(parameters.cullingResultType, parameters.cullingId, call, {rhi::DrawType::TRANSPARENT_DRAW},
                           standardStreams(), models, executor, LayerFlags);
+        if (water) {
+            // The water of this layer refracts the colour behind it, sampled from `previous`.
+            const rhi::DepthStencilState waterState(rhi::DepthState(false, CompareOperator::EQUAL, false),
+                                                    selectByCount(CompareOperator::LESS_OR_EQUAL, n - L));
+            m_waterPass->drawWaterAlphaPass(
+                parameters.skyCubeMap, parameters.cameraBuffer->buffer, m_commonParametersBuffer, depth,
+                m_layerTilesTexture, depthNormals(), m_shadowGenerator, nullptr, getAlphaReflectionMode(L, parameters),
+                int(n - 1 - L), rhi::RenderTarget(), false, parameters.qualityState, parameters.accumulating, previous,
+                current, waterState, parameters.giAvailable);
+        }
 
         std::swap(previous, current);
         if (L == 0 && !last) {
@@ -211,6 +232,15 @@ rhi::RenderTarget AlphaPass::renderAlphaHighPerformancePass(const world::Camera&
     setLayerShadingState(call);
     drawSceneGeometry(parameters.cullingResultType, parameters.cullingId, call, {rhi::DrawType::TRANSPARENT_DRAW},
                       standardStreams(), m_sceneRenderingManager.getModelRenderManager(), executor, LayerFlags);
+    // 4. The water's layers into the same images.
+    if (m_registry.r_water.value) {
+        const std::shared_ptr<rhi::Texture2D> shadowMap =
+            m_shadowGenerator ? m_shadowGenerator->getShadowMap() : std::shared_ptr<rhi::Texture2D>();
+        m_waterPass->writeLayerColorsPass(depth, parameters.cameraBuffer->buffer, m_commonParametersBuffer,
+                                          m_layerTilesTexture, depthNormals(), rhi::RenderTarget(), shading, tint,
+                                          refraction, nullptr, shadowMap, parameters.skyCubeMap, reflective,
+                                          parameters.qualityState);
+    }
 
     // 5. The background behind the layers.
     rhi::RenderTarget background = requestTarget("AlphaResult", rhi::TextureFormat::RGBA_16F, false);

@@ -71,7 +71,7 @@ void bindOptional(rhi::DrawCall& call, rhi::shader::UberParams& params, const ch
 
 } // namespace
 
-WaterRendererAlphaPass::WaterRendererAlphaPass(CVarRegistry& registry, rhi::RenderExecutor& executor,
+WaterRendererAlphaPass::WaterRendererAlphaPass(const CVarRegistry& registry, rhi::RenderExecutor& executor,
                                                ISceneRenderingManager& scene,
                                                const std::shared_ptr<rhi::RenderTargetManager>& fboManager,
                                                AnimationClock timer)

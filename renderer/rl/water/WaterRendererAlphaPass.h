@@ -31,7 +31,7 @@ class ShadowGeneratorDirectional;
 class WaterRendererAlphaPass : public WaterRendererBase {
 public:
     // The scene must be the desktop SceneRenderingManager (std::bad_cast otherwise).
-    WaterRendererAlphaPass(CVarRegistry& registry, rhi::RenderExecutor& executor, ISceneRenderingManager& scene,
+    WaterRendererAlphaPass(const CVarRegistry& registry, rhi::RenderExecutor& executor, ISceneRenderingManager& scene,
                            const std::shared_ptr<rhi::RenderTargetManager>& fboManager, AnimationClock timer);
     ~WaterRendererAlphaPass() override;
 

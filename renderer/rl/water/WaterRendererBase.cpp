@@ -23,7 +23,7 @@ std::shared_ptr<rhi::Texture2D> loadRepeating(world::TextureDataManager& texture
 
 } // namespace
 
-WaterRendererBase::WaterRendererBase(CVarRegistry& registryToUse, rhi::RenderExecutor& executor,
+WaterRendererBase::WaterRendererBase(const CVarRegistry& registryToUse, rhi::RenderExecutor& executor,
                                      world::TextureDataManager& textures,
                                      const std::shared_ptr<rhi::RenderTargetManager>& fboManager,
                                      AnimationClock timerToUse)

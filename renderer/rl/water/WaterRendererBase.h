@@ -48,7 +48,7 @@ public:
 
     // Loads the caustics and the water normal image (a missing file gives the texture data
     // manager's error texture).
-    WaterRendererBase(CVarRegistry& registry, rhi::RenderExecutor& executor, world::TextureDataManager& textures,
+    WaterRendererBase(const CVarRegistry& registry, rhi::RenderExecutor& executor, world::TextureDataManager& textures,
                       const std::shared_ptr<rhi::RenderTargetManager>& fboManager, AnimationClock timer);
     ~WaterRendererBase() override;
 
@@ -62,7 +62,7 @@ public:
     const std::shared_ptr<rhi::Texture2D>& getWaterNormalTexture() const noexcept { return waterNormalTexture; }
 
 protected:
-    CVarRegistry& registry;
+    const CVarRegistry& registry;
     std::shared_ptr<rhi::Texture2D> causticsTexture;
     std::shared_ptr<rhi::Texture2D> waterNormalTexture;
     AnimationClock timer;

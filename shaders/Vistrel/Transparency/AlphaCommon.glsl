@@ -30,3 +30,19 @@ ivec2 layerTexel(ivec2 pixel, uint layer, ivec2 tiledSize)
     uint columns = AlphaPassCommonParams.tileGrid.x;
     return pixel + ivec2(int(layer % columns), int(layer / columns)) * tile;
 }
+
+// The stored layer (0 the nearest) of `tiles` holding exactly `depth` at `pixel`, or -1.
+int findStoredLayer(usampler2D tiles, ivec2 pixel, ivec2 tiledSize, float depth, uint layerCount)
+{
+    uint bits = floatBitsToUint(max(depth, 1.0e-30));
+    for (uint k = 0u; k < layerCount; ++k) {
+        uint stored = texelFetch(tiles, layerTexel(pixel, k, tiledSize), 0).r;
+        if (stored == 0u) {
+            return -1;
+        }
+        if (stored == bits) {
+            return int(k);
+        }
+    }
+    return -1;
+}

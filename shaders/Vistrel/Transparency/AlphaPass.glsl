@@ -34,22 +34,6 @@ layout(location = 1) in vec3 inNormal;
 layout(location = 2) in vec2 inUv;
 layout(location = 3) flat in uint inMaterial;
 
-// The stored layer holding this fragment's depth, or -1.
-int findLayer(ivec2 pixel, ivec2 tiledSize)
-{
-    uint depth = floatBitsToUint(max(gl_FragCoord.z, 1.0e-30));
-    for (uint k = 0u; k < uint(MAX_DEPTHVALUES); ++k) {
-        uint stored = texelFetch(FragmentDepths, layerTexel(pixel, k, tiledSize), 0).r;
-        if (stored == 0u) {
-            return -1;
-        }
-        if (stored == depth) {
-            return int(k);
-        }
-    }
-    return -1;
-}
-
 void main()
 {
     if (dot(AlphaPassCommonParams.sectionPlane.xyz, AlphaPassCommonParams.sectionPlane.xyz) > 0.0
@@ -59,7 +43,7 @@ void main()
     }
     ivec2 pixel = ivec2(gl_FragCoord.xy);
     ivec2 tiledSize = textureSize(FragmentDepths, 0);
-    int layer = findLayer(pixel, tiledSize);
+    int layer = findStoredLayer(FragmentDepths, pixel, tiledSize, gl_FragCoord.z, uint(MAX_DEPTHVALUES));
 #if defined(SINGLE_SHADING_PASS)
     if (layer < 0) {
         discard;

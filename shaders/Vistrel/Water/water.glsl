@@ -1,12 +1,15 @@
-// Water surfaces inside the transparency pass, one program for three passes:
-// - SPEC_REQUEST_PASS: where the water is the surface in front, a request for a traced specular
-//   reflection (depth bits and the encoded normal) into the request images;
+// Water surfaces inside the transparency pass, one program for three passes. A water fragment
+// takes part only where its depth is one of the stored layers of its pixel ("FragmentDepths", the
+// layer tiles of the cull pass):
+// - SPEC_REQUEST_PASS: a request for a traced specular reflection (depth bits and the encoded
+//   normal) into the request images;
 // - SINGLE_SHADING_PASS: the water's shading, tint and refraction offset into the per-layer
-//   images of the high-performance path;
-// - otherwise: the water shaded over the scene colour (refraction of what lies below, tinted and
-//   absorbed with the water's depth, caustics, and a Fresnel reflection of the sky or the traced
-//   specular result), written to the colour target and to the scene image.
-// Every draw is drawn twice, front faces and back faces ("FrontBacksideMaterial").
+//   images of the high-performance path, at the tile of its layer;
+// - otherwise: only the fragments of layer REFLECTION_LAYER, shaded over the scene colour
+//   (refraction of what lies below, tinted and absorbed with the water's depth, caustics, and a
+//   Fresnel reflection of the sky or the traced specular result), written to the scene image.
+// Every draw is drawn twice, front faces and back faces ("FrontBacksideMaterial"). Nothing is
+// written to colour attachments: the pass draws over the depth-stencil target alone.
 #include "../Frame/CameraData.glsl"
 #include "../Frame/GBufferEncoding.glsl"
 #include "../Frame/SceneData.glsl"
@@ -19,11 +22,7 @@ layout(std140, set = 0, binding = 3) uniform FrontBacksideMaterialBlock
 {
     uint isBackside;
 } FrontBacksideMaterial;
-// The transparency pass's common block: its first vector is the wind and animation time.
-layout(std140, set = 0, binding = 4) uniform AlphaPassCommonParamsBlock
-{
-    vec4 windParamsAnimationTime;
-} AlphaPassCommonParams;
+#include "../Transparency/AlphaCommon.glsl"
 
 #if defined(_VERTEX_)
 layout(location = 2) in vec3 inPosition;
@@ -49,15 +48,14 @@ void main()
 layout(location = 0) in vec3 inWorldPosition;
 layout(location = 1) in vec3 inNormal;
 layout(location = 2) flat in uint inMaterial;
-layout(location = 0) out vec4 outColor;
 
 layout(set = 0, binding = 5) uniform sampler2D WaterNormalTex;
-layout(set = 0, binding = 6) uniform sampler2D FragmentDepths;
+layout(set = 0, binding = 6) uniform usampler2D FragmentDepths;
 
 #if defined(SPEC_REQUEST_PASS)
 layout(set = 0, binding = 7, rg32ui) uniform writeonly uimage2D SpecRequestsTiled;
 #if defined(FULL_RES_SPEC)
-layout(set = 0, binding = 8, rg32ui) uniform writeonly uimage2D SpecRequestsFullres;
+layout(set = 0, binding = 4, rg32ui) uniform writeonly uimage2D SpecRequestsFullres;
 #endif
 #else
 layout(set = 0, binding = 9) uniform usampler2D DepthNormals;
@@ -142,7 +140,7 @@ vec3 waterNormal(vec3 position, WaterMaterial water)
     if (FrontBacksideMaterial.isBackside != 0u) {
         normal = -normal;
     }
-    vec4 wind = AlphaPassCommonParams.windParamsAnimationTime;
+    vec4 wind = AlphaPassCommonParams.wind;
     vec2 drift = wind.xy * wind.w;
     float frequency = mix(0.5, 0.05, water.waveScale);
     vec2 ripple = texture(WaterNormalTex, position.xz * frequency + drift).xy * 2.0 - 1.0;
@@ -184,10 +182,17 @@ float sunLight()
 void main()
 {
     ivec2 pixel = ivec2(gl_FragCoord.xy);
-    // Behind the opaque surface or the transparent layer this pass belongs to: nothing to do.
-    if (gl_FragCoord.z < texelFetch(FragmentDepths, pixel, 0).r - 1e-6) {
+    ivec2 tiledSize = textureSize(FragmentDepths, 0);
+    uint tiles = AlphaPassCommonParams.tileGrid.x * AlphaPassCommonParams.tileGrid.y;
+    int layer = findStoredLayer(FragmentDepths, pixel, tiledSize, gl_FragCoord.z, tiles);
+    if (layer < 0) {
         discard;
     }
+#if !defined(SPEC_REQUEST_PASS) && !defined(SINGLE_SHADING_PASS)
+    if (layer != REFLECTION_LAYER) {
+        discard;
+    }
+#endif
     WaterMaterial water = waterMaterial(inMaterial);
     vec3 normal = waterNormal(inWorldPosition, water);
 #if defined(SPEC_REQUEST_PASS)
@@ -199,7 +204,6 @@ void main()
 #if defined(FULL_RES_SPEC)
     imageStore(SpecRequestsFullres, pixel, uvec4(request, 0u, 0u));
 #endif
-    outColor = vec4(0.0);
 #else
     vec2 uv = gl_FragCoord.xy * CameraDataUbo.inverseShadingResolution;
     vec3 view = normalize(inWorldPosition - CameraDataUbo.eyePosition);
@@ -210,7 +214,7 @@ void main()
     float thickness = min(distance(below, inWorldPosition), 50.0);
     vec3 transmittance = exp(-water.absorption * thickness * 2.0);
     vec2 offset = normal.xz * 0.03 * min(thickness, 1.0);
-    float caustics = texture(CausticsTex, below.xz * 0.5 + AlphaPassCommonParams.windParamsAnimationTime.w * 0.05).r;
+    float caustics = texture(CausticsTex, below.xz * 0.5 + AlphaPassCommonParams.wind.w * 0.05).r;
 
     float cosine = clamp(dot(-view, normal), 0.0, 1.0);
     float fresnel = 0.02 + 0.98 * pow(1.0 - cosine, 5.0);
@@ -220,25 +224,24 @@ void main()
     vec3 reflection = reflectedSky(reflect(view, normal));
 #endif
     vec3 deepColour = albedo * 0.25 * sunLight();
-#if defined(SINGLE_SHADING_PASS)
-    imageStore(AlphaShadingPerLayer, pixel, vec4(reflection * fresnel + deepColour * (1.0 - transmittance), fresnel));
-    imageStore(TintColorPerLayer, pixel, vec4(transmittance * (1.0 - fresnel), 1.0));
-    imageStore(RefractionUvs, pixel, vec4(uv + offset, 0.0, 0.0));
 #if defined(BLUE_NOISE_SAMPLER)
-    outColor = vec4(fresnel + (blueNoise(pixel) - 0.5) / 255.0);
+    float dither = (blueNoise(pixel) - 0.5) / 255.0;
 #else
-    outColor = vec4(fresnel);
+    float dither = 0.0;
 #endif
+#if defined(SINGLE_SHADING_PASS)
+    // Premultiplied like the transparent layers: what the water adds, and what it lets through.
+    ivec2 texel = layerTexel(pixel, uint(layer), tiledSize);
+    vec3 added = reflection * fresnel + deepColour * (1.0 - transmittance) * (1.0 - fresnel);
+    imageStore(AlphaShadingPerLayer, texel, vec4(added + dither, 1.0));
+    imageStore(TintColorPerLayer, texel, vec4(transmittance * (1.0 - fresnel), 1.0));
+    imageStore(RefractionUvs, texel, vec4(offset, 0.0, 0.0));
 #else
     vec3 scene = textureLod(SceneCurrentTex, clamp(uv + offset, vec2(0.0), vec2(1.0)), 0.0).rgb;
     scene *= 1.0 + water.caustics * (caustics - 0.4) * (1.0 - transmittance.b);
     vec3 refracted = scene * transmittance + deepColour * (1.0 - transmittance);
     vec3 colour = mix(refracted, reflection, fresnel);
-#if defined(BLUE_NOISE_SAMPLER)
-    colour += (blueNoise(pixel) - 0.5) / 255.0;
-#endif
-    imageStore(CurrentSceneBuffer, pixel, vec4(colour, 1.0));
-    outColor = vec4(colour, 1.0);
+    imageStore(CurrentSceneBuffer, pixel, vec4(colour + dither, 1.0));
 #endif
 #endif
 }
