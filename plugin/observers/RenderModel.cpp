@@ -8,7 +8,8 @@ namespace Vistrel::Sketchup::Plugin::Observers {
 
 RenderModel::RenderModel(ILogger& logger, RendererApi::IVistrelInstance& instance,
                          WorldTransfer::ILiveUpdatesState& liveUpdates, ProgressFactory progressFactory,
-                         std::shared_ptr<SketchupApi::IModel> model, std::string name, const CameraFollow& cameraFollow)
+                         std::shared_ptr<SketchupApi::IModel> model, std::string name, const CameraFollow& cameraFollow,
+                         const ModelEditorsFactory& editors)
     : m_model(std::move(model))
     , m_name(std::move(name))
     , m_logger(logger)
@@ -30,6 +31,9 @@ RenderModel::RenderModel(ILogger& logger, RendererApi::IVistrelInstance& instanc
             shadows->AddObserver(*m_shadowInfoObserver);
         }
         observeHost(*m_cameraFollow.host);
+    }
+    if (editors) {
+        m_editors = editors(*this);
     }
 }
 

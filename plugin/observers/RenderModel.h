@@ -14,6 +14,7 @@
 #include "FullUpdate.h"
 #include "ModelLiveUpdatesState.h"
 #include "ModelAssetsPLUGIN.h"
+#include "ModelEditors.h"
 #include "ModelObserver.h"
 #include "MaterialToolObserver.h"
 #include "ModelVistrelInstance.h"
@@ -52,7 +53,7 @@ public:
 
     RenderModel(ILogger& logger, RendererApi::IVistrelInstance& instance, WorldTransfer::ILiveUpdatesState& liveUpdates,
                 ProgressFactory progressFactory, std::shared_ptr<SketchupApi::IModel> model, std::string name,
-                const CameraFollow& cameraFollow = CameraFollow());
+                const CameraFollow& cameraFollow = CameraFollow(), const ModelEditorsFactory& editors = {});
     ~RenderModel();
     RenderModel(const RenderModel&) = delete;
     RenderModel& operator=(const RenderModel&) = delete;
@@ -76,6 +77,9 @@ public:
     // None without an interaction provider to report placement failures.
     Assets::IAssetsPLUGIN* AssetsHandler() { return m_assetManager ? &m_assetsHandler : nullptr; }
     ViewportInformationProvider* Viewport() { return m_viewport.get(); }
+    // The objects panel's and the material editor's targets in this model; none without them.
+    CustomObjects::ICustomObjectsPLUGIN* CustomObjectsHandler() { return m_editors.customObjects.get(); }
+    Materials::IMaterialsPLUGIN* MaterialEditor() { return m_editors.materials.get(); }
 
 private:
     void clearApplicationWorld();
@@ -132,6 +136,8 @@ private:
     std::unique_ptr<ViewportInformationProvider> m_viewport;
     int m_viewportTimer = 0;
     XSystem::PropertyChangedEventHandler<Renderer::ICameraSyncStateProperties>::Listener m_cameraSyncListener;
+    // Last: made after, and gone before, everything they may use.
+    ModelEditors m_editors;
 };
 
 } // namespace Vistrel::Sketchup::Plugin::Observers
