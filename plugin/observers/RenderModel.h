@@ -32,6 +32,7 @@
 #include "materials/SketchupMaterialParser.h"
 #include "textures/AlphaMaskExtractor.h"
 #include "io/NativeFileSystemProvider.h"
+#include "textures/SketchupMaterialPackageTextureParser.h"
 #include "textures/SketchupTextureCache.h"
 #include "textures/SketchupTextureManager.h"
 #include "textures/SketchupTextureParser.h"
@@ -77,6 +78,9 @@ public:
     // None without an interaction provider to report placement failures.
     Assets::IAssetsPLUGIN* AssetsHandler() { return m_assetManager ? &m_assetsHandler : nullptr; }
     ViewportInformationProvider* Viewport() { return m_viewport.get(); }
+    // The material parsers of exports and of the material editor's package import.
+    Export::SketchupMaterialParser& MaterialParser() { return m_materialParser; }
+    Export::SketchupMaterialParser& PackageMaterialParser() { return m_packageMaterialParser; }
     // The objects panel's and the material editor's targets in this model; none without them.
     CustomObjects::ICustomObjectsPLUGIN* CustomObjectsHandler() { return m_editors.customObjects.get(); }
     Materials::IMaterialsPLUGIN* MaterialEditor() { return m_editors.materials.get(); }
@@ -115,6 +119,10 @@ private:
     Export::SketchupTextureParser m_textureParser{m_logger, m_files, m_ids, m_textureCache, m_alphaMasks};
     Export::SketchupMaterialParser m_materialParser{m_alphaMasks, m_ids, m_textureParser, m_materialAttributes,
                                                     m_logger};
+    Export::SketchupMaterialPackageTextureParser m_packageTextureParser{m_logger, m_files, m_ids, m_textureCache,
+                                                                        m_alphaMasks};
+    Export::SketchupMaterialParser m_packageMaterialParser{m_alphaMasks, m_ids, m_packageTextureParser,
+                                                           m_materialAttributes, m_logger};
     Export::SketchupGeometryParser m_geometry{m_editTransforms, m_lightAttributes, m_assetAttributes, m_ids, m_logger};
     WorldTransfer::VistrelView m_view{m_instance, m_liveUpdates, m_logger};
     FullUpdate m_fullUpdate{m_geometry, m_instance, m_logger, m_materialParser, m_materials, m_view, m_tree};

@@ -41,11 +41,11 @@ void RenderModelsMaterialsPLUGIN::ModifySelected(const Materials::MaterialData& 
 void RenderModelsMaterialsPLUGIN::UpdateEntry(const Materials::Listing::MaterialEntry& entry)
 {
     const auto channel = [](unsigned char value) { return std::to_string(static_cast<unsigned>(value)); };
-    const std::string text = "UpdateEntry({ id: " + std::to_string(entry.id.id) + "; name: " + entry.name
-                           + "; color: [" + channel(entry.color.r) + "; " + channel(entry.color.g) + "; "
-                           + channel(entry.color.b) + "; " + channel(entry.color.a)
-                           + "]; type: " + std::to_string(static_cast<long long>(entry.type))
-                           + "; isSelected: " + (entry.isSelected ? "true" : "false") + "})";
+    const std::string text = "UpdateEntry({ id: " + std::to_string(entry.id.id) + "; name: " + entry.name + "; color: ["
+                             + channel(entry.color.r) + "; " + channel(entry.color.g) + "; " + channel(entry.color.b)
+                             + "; " + channel(entry.color.a)
+                             + "]; type: " + std::to_string(static_cast<long long>(entry.type))
+                             + "; isSelected: " + (entry.isSelected ? "true" : "false") + "})";
     if (auto* editor = target(text)) {
         editor->UpdateEntry(entry);
     }

@@ -9,6 +9,7 @@
 #include "records/ExportedMaterial.h"
 #include "records/ExportedModelDefinition.h"
 #include "records/ExportedModelInstance.h"
+#include "textures/SketchupMaterialPackageTextureParser.h"
 #include "tree/SimpleComponentDefinitions.h"
 
 #include "api/IEntities.h"
@@ -20,6 +21,10 @@
 
 #include <TestEnvironment.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
 
 using namespace Vistrel;
 using namespace Vistrel::ExportTesting;
@@ -251,4 +256,64 @@ TEST_F(Parsers, AnImageSlotWhoseFileIsMissingKeepsItsMatrixButNoFile)
     EXPECT_TRUE(params.File.empty());
     EXPECT_EQ(0.5f, params.Brightness);
     EXPECT_EQ((std::array<float, 9>{0.5f, 0, 0, -0.0f, 0.25f, 0, 0, 0, 1}), params.Transformation);
+}
+
+namespace {
+
+// A file system whose look-ups fail, as an unreadable share does.
+class FailingLookups final : public FileSystem::IFileSystemProvider {
+public:
+    std::vector<char> ReadAllBytes(const std::string&) override { return {}; }
+    void WriteAllBytes(const std::string&, const std::vector<char>&) override {}
+    bool Exists(const std::string& path) override { throw std::runtime_error("cannot look up " + path); }
+    void Delete(const std::string&) override {}
+    bool DirectoryExists(const std::string&) override { return false; }
+    void CreateDirectory(const std::string&) override {}
+    void DeleteDirectory(const std::string&, bool) override {}
+};
+
+} // namespace
+
+TEST_F(Parsers, APackagesSlotTakesItsImageFileWhateverItsSourceSays)
+{
+    const auto image = vistrel::testing::runRoot() / "package-slate.png";
+    std::ofstream(image) << "image";
+    SketchupMaterialPackageTextureParser packages{pipeline.logger, pipeline.files, pipeline.ids, pipeline.textureCache,
+                                                  pipeline.alphaMasks};
+    const struct {
+        const char* what;
+        SketchupTextureSource source;
+        std::string file;
+        std::string expected;
+    } cases[] = {
+        {"host-sourced slot naming a file", SketchupTextureSource::SKETCHUP, image.string(), image.string()},
+        {"image slot", SketchupTextureSource::TEXTURE_PATH_ABSOLUTE, image.string(), image.string()},
+        {"host-sourced slot without a file or texture", SketchupTextureSource::SKETCHUP, "/no/such.png", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto slot = std::make_shared<SketchupTexture>();
+        slot->Source = c.source;
+        slot->Filepath = c.file;
+        slot->Width = 2;
+        slot->Height = 4;
+        slot->IsInverted = true;
+        const auto params = packages.ParseTextureSlot(nullptr, slot, true);
+        EXPECT_EQ(c.expected, params.File);
+        EXPECT_TRUE(params.IsInverted);
+        EXPECT_EQ((std::array<float, 9>{0.5f, 0, 0, -0.0f, 0.25f, 0, 0, 0, 1}), params.Transformation);
+    }
+    RendererApi::TextureSlotParams params;
+    EXPECT_FALSE(packages.TryParseTextureSlotForMaterialPackage(nullptr, params));
+    EXPECT_EQ(RendererApi::TextureSlotParams::Default().Transformation, params.Transformation);
+
+    // A look-up that fails is logged and the slot goes on as in an export.
+    FailingLookups failing;
+    SketchupMaterialPackageTextureParser unreadable{pipeline.logger, failing, pipeline.ids, pipeline.textureCache,
+                                                    pipeline.alphaMasks};
+    auto slot = std::make_shared<SketchupTexture>();
+    slot->Filepath = image.string();
+    EXPECT_FALSE(unreadable.TryParseTextureSlotForMaterialPackage(slot, params));
+    EXPECT_TRUE(pipeline.logger.contains("cannot look up"));
+    EXPECT_TRUE(unreadable.ParseTextureSlot(nullptr, slot, true).File.empty());
 }
