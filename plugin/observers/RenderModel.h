@@ -18,6 +18,7 @@
 #include "ModelObserver.h"
 #include "MaterialToolObserver.h"
 #include "ModelVistrelInstance.h"
+#include "ProxyDefinitionObserver.h"
 #include "ShadowInfoObserver.h"
 #include "ViewObserver.h"
 #include "ViewportInformationProvider.h"
@@ -117,16 +118,18 @@ private:
     Export::SketchupTextureManager m_textureNames;
     Export::SketchupTextureCache m_textureCache{m_files, m_textureDirectories, m_textureNames};
     Export::SketchupTextureParser m_textureParser{m_logger, m_files, m_ids, m_textureCache, m_alphaMasks};
-    Export::SketchupMaterialParser m_materialParser{m_alphaMasks, m_ids, m_textureParser, m_materialAttributes,
-                                                    m_logger};
+    Export::SketchupMaterialParser m_materialParser{m_alphaMasks,         m_files,        m_ids,   m_textureParser,
+                                                    m_materialAttributes, m_textureCache, m_logger};
     Export::SketchupMaterialPackageTextureParser m_packageTextureParser{m_logger, m_files, m_ids, m_textureCache,
                                                                         m_alphaMasks};
-    Export::SketchupMaterialParser m_packageMaterialParser{m_alphaMasks, m_ids, m_packageTextureParser,
-                                                           m_materialAttributes, m_logger};
+    Export::SketchupMaterialParser m_packageMaterialParser{
+        m_alphaMasks, m_files, m_ids, m_packageTextureParser, m_materialAttributes, m_textureCache, m_logger};
     Export::SketchupGeometryParser m_geometry{m_editTransforms, m_lightAttributes, m_assetAttributes, m_ids, m_logger};
     WorldTransfer::VistrelView m_view{m_instance, m_liveUpdates, m_logger};
     FullUpdate m_fullUpdate{m_geometry, m_instance, m_logger, m_materialParser, m_materials, m_view, m_tree};
-    Export::SketchupTransactionExecutor m_executor{m_geometry, m_materialParser, m_editTransforms, m_lightAttributes};
+    ProxyDefinitionObserver m_proxyDefinitions;
+    Export::SketchupTransactionExecutor m_executor{m_geometry,        m_materialParser,   m_editTransforms,
+                                                   m_lightAttributes, &m_proxyAttributes, &m_proxyDefinitions};
     ModelObserver m_modelObserver{m_executor, m_tree, m_materials, m_view, m_logger, m_instance, m_editTransforms};
     CameraFollow m_cameraFollow;
     std::unique_ptr<ViewObserver> m_viewObserver;

@@ -9,6 +9,7 @@
 #include "records/ExportedMaterial.h"
 #include "records/ExportedModelDefinition.h"
 #include "records/ExportedModelInstance.h"
+#include "ids/SketchupExportIdGenerator.h"
 #include "textures/SketchupMaterialPackageTextureParser.h"
 #include "tree/SimpleComponentDefinitions.h"
 
@@ -17,6 +18,7 @@
 #include "api/IFace.h"
 #include "api/IMaterial.h"
 #include "api/IMaterials.h"
+#include "api/ITexture.h"
 #include "rubyimpl/Sketchup.h"
 
 #include <TestEnvironment.h>
@@ -273,6 +275,50 @@ public:
 };
 
 } // namespace
+
+namespace {
+
+// A proxy's own numbering: its textures' ids lie apart from the host model's.
+class ProxyIds final : public ISketchupExportIdGenerator {
+public:
+    ExportId Export() const override { return plain.Export(); }
+    ExportId Export(const long& entityId) const override { return plain.Export(entityId); }
+    ExportId Export(const Sketchup::SketchupApi::IMaterial* material) const override { return plain.Export(material); }
+    ExportId Export(const Sketchup::SketchupApi::ITexture* texture) const override
+    {
+        return texture ? ExportId(static_cast<std::int64_t>(texture->Id() + Offset)) : ExportId();
+    }
+    static constexpr std::int64_t Offset = 1'000'000;
+    SketchupExportIdGenerator plain;
+};
+
+} // namespace
+
+TEST_F(Parsers, AProxysMaterialsKeepTheirGivenIdsAndNameTexturesByTheProxysIds)
+{
+    const auto model = build(R"(
+      bark = m.materials.add('Bark')
+      bark.texture = ['/proxies/bark.png', 20.0, 40.0]
+      leaf = m.materials.add('Green leaf')
+      leaf.color = Sketchup::Color.new(0, 128, 0)
+    )");
+    const auto materials = model->Materials()->GetAllMaterials();
+    ProxyIds ids;
+    const auto table = pipeline.materialParser.ParseAllMaterialsFromProxy({{ExportId(std::int64_t(501)), materials[0]},
+                                                                           {ExportId(std::int64_t(502)), materials[1]},
+                                                                           {ExportId(std::int64_t(503)), nullptr}},
+                                                                          ids);
+    ASSERT_EQ(2u, table.size()) << "an entry without a material is skipped";
+    const auto& bark = table.at(ExportId(std::int64_t(501)));
+    EXPECT_EQ("bark.png", System::IO::Path::GetFileName(bark->Textures.DiffuseTexture.File));
+    const auto texture = materials[0]->Texture();
+    std::string cached;
+    EXPECT_TRUE(pipeline.textureCache.TryGetCachedTexture(*texture, ids.Export(texture.get()), true, cached));
+    EXPECT_EQ(bark->Textures.DiffuseTexture.File, cached);
+    EXPECT_FALSE(pipeline.textureCache.TryGetCachedTexture(*texture, pipeline.ids.Export(texture.get()), true, cached))
+        << "written under the proxy's id, not the host's";
+    EXPECT_TRUE(table.at(ExportId(std::int64_t(502)))->Textures.DiffuseTexture.File.empty());
+}
 
 TEST_F(Parsers, APackagesSlotTakesItsImageFileWhateverItsSourceSays)
 {

@@ -17,7 +17,7 @@ bool SketchupMaterialPackageTextureParser::TryParseTextureSlot(const TexturePtr&
 }
 
 bool SketchupMaterialPackageTextureParser::TryParseTextureSlotForMaterialPackage(const SlotPtr& slot,
-                                                                               RendererApi::TextureSlotParams& params)
+                                                                                 RendererApi::TextureSlotParams& params)
 {
     params = RendererApi::TextureSlotParams::Default();
     if (!slot) {
