@@ -32,6 +32,7 @@
 #include "ids/SketchupExportIdGenerator.h"
 #include "materials/SketchupMaterialParser.h"
 #include "textures/AlphaMaskExtractor.h"
+#include "io/IesLightCache.h"
 #include "io/NativeFileSystemProvider.h"
 #include "textures/SketchupMaterialPackageTextureParser.h"
 #include "textures/SketchupTextureCache.h"
@@ -125,7 +126,11 @@ private:
     Export::SketchupMaterialParser m_packageMaterialParser{
         m_alphaMasks, m_files, m_ids, m_packageTextureParser, m_materialAttributes, m_textureCache, m_logger};
     Export::SketchupGeometryParser m_geometry{m_editTransforms, m_lightAttributes, m_assetAttributes, m_ids, m_logger};
-    WorldTransfer::VistrelView m_view{m_instance, m_liveUpdates, m_logger};
+    // Shares the logger and file system this model holds (no ownership: the model outlives it).
+    IO::IesLightCache m_iesProfiles{
+        std::shared_ptr<ILogger>(std::shared_ptr<ILogger>(), &m_logger),
+        std::shared_ptr<FileSystem::IFileSystemProvider>(std::shared_ptr<FileSystem::IFileSystemProvider>(), &m_files)};
+    WorldTransfer::VistrelView m_view{m_instance, m_liveUpdates, m_logger, &m_iesProfiles};
     FullUpdate m_fullUpdate{m_geometry, m_instance, m_logger, m_materialParser, m_materials, m_view, m_tree};
     ProxyDefinitionObserver m_proxyDefinitions;
     Export::SketchupTransactionExecutor m_executor{m_geometry,        m_materialParser,   m_editTransforms,
