@@ -14,7 +14,13 @@ const bool registered = [] {
                                                      std::function<void()> quit) -> std::shared_ptr<IRenderModels> {
         return std::make_shared<RenderModels>(
             plugin.Logger(), plugin.Host(), plugin.Instance(), plugin.LiveUpdates(), std::move(progressFactory),
-            std::move(quit), std::function<void()>(),
+            std::move(quit),
+            // Without a running application there is no render window to close.
+            [&plugin] {
+                if (plugin.Instance().IsRunning()) {
+                    plugin.LinkProxy().WindowManagement()->closeMainView();
+                }
+            },
             CameraFollow{&plugin.Host(), &plugin.CameraSync(),
                          [&plugin] { return plugin.LinkProxy().ViewManagementVISTREL(); }, std::move(runOnHostThread)});
     });
