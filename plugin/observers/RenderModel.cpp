@@ -49,6 +49,13 @@ void RenderModel::observeHost(SketchupApi::ISketchup& host)
         m_assetManager = std::make_unique<Assets::VistrelAssetManager>(
             host, *m_cameraFollow.interaction, m_assetPlacement, &Export::AssetAttributeSerializer::WriteTo);
     }
+    m_placementListener = [this](const Assets::Placement::AssetPlacementCompletionEventArgs& args) {
+        IWindowManagement* windows = m_cameraFollow.windowManagement ? m_cameraFollow.windowManagement() : nullptr;
+        if (args.Success && windows) {
+            windows->openAssetLibrary();
+        }
+    };
+    m_assetPlacement.PlacementCompleted.AddListener(&m_placementListener);
 
     SceneObserver::HostTaskRunner tasks = m_cameraFollow.hostTasks;
     if (!tasks) {

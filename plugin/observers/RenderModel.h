@@ -144,6 +144,7 @@ private:
     XSystem::PropertyChangedEventHandler<ActiveSectionPlaneObserverProperties>::Listener m_sectionPlaneListener;
     XSystem::EventHandler<XSystem::EventArgs>::Listener m_startedListener;
     Assets::Placement::AssetPlacementController m_assetPlacement;
+    XSystem::EventHandler<const Assets::Placement::AssetPlacementCompletionEventArgs>::Listener m_placementListener;
     ModelAssetsPLUGIN m_assetsHandler{m_assetPlacement};
     std::unique_ptr<Assets::VistrelAssetManager> m_assetManager;
     std::unique_ptr<SceneObserver> m_sceneObserver;
