@@ -4,12 +4,7 @@
 require_relative 'PluginTestSupport'
 include PluginTestSupport
 
-File.delete(ENV['VISTREL_PLUGIN_TEST_REPORT']) if File.exist?(ENV['VISTREL_PLUGIN_TEST_REPORT'])
-load_plugin
-rendered = Sketchup.new_model('Shown', '')
-check(UI.run_until(30) { report_lines.any? { |l| l.start_with?('handshake') } }, 'handshake')
-command('Start').invoke
-check(UI.run_until(10) { report_lines.include?('task WindowManagement::openMainView') }, 'render window opened')
+rendered = render_new_model('Shown')
 
 other = Sketchup.new_model('Other', '')
 other.close

@@ -4,12 +4,7 @@
 require_relative 'PluginTestSupport'
 include PluginTestSupport
 
-File.delete(ENV['VISTREL_PLUGIN_TEST_REPORT']) if File.exist?(ENV['VISTREL_PLUGIN_TEST_REPORT'])
-load_plugin
-model = Sketchup.new_model('Garden', '')
-check(UI.run_until(30) { report_lines.any? { |l| l.start_with?('handshake') } }, 'handshake')
-command('Start').invoke
-check(UI.run_until(10) { report_lines.include?('task WindowManagement::openMainView') }, 'render window opened')
+model = render_new_model('Garden')
 
 command('Uploads').invoke
 check(UI.run_until(10) { model.placing }, 'the asset is being placed')
