@@ -149,7 +149,7 @@ struct Export {
     SketchupTextureManager names;
     SketchupTextureCache cache{files, directories, names};
     SketchupTextureParser textures{logger, files, ids, cache, alphaMasks};
-    SketchupMaterialParser materialParser{alphaMasks, ids, textures, nothing, logger};
+    SketchupMaterialParser materialParser{alphaMasks, files, ids, textures, nothing, cache, logger};
     SketchupGeometryParser geometry{nothing, nothing, nothing, ids, logger};
     RendererApi::VistrelInstance instance{&glue};
     WorldTransfer::LiveUpdatesState liveUpdates;

@@ -4,10 +4,13 @@
 // plane for the application: the host, the shared camera-sync state, the views-panel sender
 // (which may answer none while the link is down) and a runner of work on a later host tick (the
 // host's one-shot timer when empty). Without the host and the state a model follows none of them.
-// With the interaction provider it also places assets from the application's library.
+// With the interaction provider it also places assets from the application's library, and with
+// the window sender (which may answer none while the application is not running) a completed
+// placement opens that library again.
 
 #include "ViewObserver.h"
 
+#include "link/IWindowManagement.h"
 #include "log/IInteractionProvider.h"
 
 #include <functional>
@@ -20,6 +23,7 @@ struct CameraFollow {
     ViewObserver::Sender viewManagement;
     std::function<void(std::function<void()>, bool)> hostTasks;
     IInteractionProvider* interaction = nullptr;
+    std::function<IWindowManagement*()> windowManagement = {};
 };
 
 } // namespace Vistrel::Sketchup::Plugin::Observers

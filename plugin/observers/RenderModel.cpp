@@ -8,7 +8,8 @@ namespace Vistrel::Sketchup::Plugin::Observers {
 
 RenderModel::RenderModel(ILogger& logger, RendererApi::IVistrelInstance& instance,
                          WorldTransfer::ILiveUpdatesState& liveUpdates, ProgressFactory progressFactory,
-                         std::shared_ptr<SketchupApi::IModel> model, std::string name, const CameraFollow& cameraFollow)
+                         std::shared_ptr<SketchupApi::IModel> model, std::string name, const CameraFollow& cameraFollow,
+                         const ModelEditorsFactory& editors)
     : m_model(std::move(model))
     , m_name(std::move(name))
     , m_logger(logger)
@@ -31,6 +32,9 @@ RenderModel::RenderModel(ILogger& logger, RendererApi::IVistrelInstance& instanc
         }
         observeHost(*m_cameraFollow.host);
     }
+    if (editors) {
+        m_editors = editors(*this);
+    }
 }
 
 void RenderModel::observeHost(SketchupApi::ISketchup& host)
@@ -45,6 +49,13 @@ void RenderModel::observeHost(SketchupApi::ISketchup& host)
         m_assetManager = std::make_unique<Assets::VistrelAssetManager>(
             host, *m_cameraFollow.interaction, m_assetPlacement, &Export::AssetAttributeSerializer::WriteTo);
     }
+    m_placementListener = [this](const Assets::Placement::AssetPlacementCompletionEventArgs& args) {
+        IWindowManagement* windows = m_cameraFollow.windowManagement ? m_cameraFollow.windowManagement() : nullptr;
+        if (args.Success && windows) {
+            windows->openAssetLibrary();
+        }
+    };
+    m_assetPlacement.PlacementCompleted.AddListener(&m_placementListener);
 
     SceneObserver::HostTaskRunner tasks = m_cameraFollow.hostTasks;
     if (!tasks) {

@@ -14,9 +14,11 @@
 #include "FullUpdate.h"
 #include "ModelLiveUpdatesState.h"
 #include "ModelAssetsPLUGIN.h"
+#include "ModelEditors.h"
 #include "ModelObserver.h"
 #include "MaterialToolObserver.h"
 #include "ModelVistrelInstance.h"
+#include "ProxyDefinitionObserver.h"
 #include "ShadowInfoObserver.h"
 #include "ViewObserver.h"
 #include "ViewportInformationProvider.h"
@@ -30,7 +32,9 @@
 #include "ids/SketchupExportIdGenerator.h"
 #include "materials/SketchupMaterialParser.h"
 #include "textures/AlphaMaskExtractor.h"
+#include "io/IesLightCache.h"
 #include "io/NativeFileSystemProvider.h"
+#include "textures/SketchupMaterialPackageTextureParser.h"
 #include "textures/SketchupTextureCache.h"
 #include "textures/SketchupTextureManager.h"
 #include "textures/SketchupTextureParser.h"
@@ -52,7 +56,7 @@ public:
 
     RenderModel(ILogger& logger, RendererApi::IVistrelInstance& instance, WorldTransfer::ILiveUpdatesState& liveUpdates,
                 ProgressFactory progressFactory, std::shared_ptr<SketchupApi::IModel> model, std::string name,
-                const CameraFollow& cameraFollow = CameraFollow());
+                const CameraFollow& cameraFollow = CameraFollow(), const ModelEditorsFactory& editors = {});
     ~RenderModel();
     RenderModel(const RenderModel&) = delete;
     RenderModel& operator=(const RenderModel&) = delete;
@@ -76,6 +80,12 @@ public:
     // None without an interaction provider to report placement failures.
     Assets::IAssetsPLUGIN* AssetsHandler() { return m_assetManager ? &m_assetsHandler : nullptr; }
     ViewportInformationProvider* Viewport() { return m_viewport.get(); }
+    // The material parsers of exports and of the material editor's package import.
+    Export::SketchupMaterialParser& MaterialParser() { return m_materialParser; }
+    Export::SketchupMaterialParser& PackageMaterialParser() { return m_packageMaterialParser; }
+    // The objects panel's and the material editor's targets in this model; none without them.
+    CustomObjects::ICustomObjectsPLUGIN* CustomObjectsHandler() { return m_editors.customObjects.get(); }
+    Materials::IMaterialsPLUGIN* MaterialEditor() { return m_editors.materials.get(); }
 
 private:
     void clearApplicationWorld();
@@ -109,12 +119,22 @@ private:
     Export::SketchupTextureManager m_textureNames;
     Export::SketchupTextureCache m_textureCache{m_files, m_textureDirectories, m_textureNames};
     Export::SketchupTextureParser m_textureParser{m_logger, m_files, m_ids, m_textureCache, m_alphaMasks};
-    Export::SketchupMaterialParser m_materialParser{m_alphaMasks, m_ids, m_textureParser, m_materialAttributes,
-                                                    m_logger};
+    Export::SketchupMaterialParser m_materialParser{m_alphaMasks,         m_files,        m_ids,   m_textureParser,
+                                                    m_materialAttributes, m_textureCache, m_logger};
+    Export::SketchupMaterialPackageTextureParser m_packageTextureParser{m_logger, m_files, m_ids, m_textureCache,
+                                                                        m_alphaMasks};
+    Export::SketchupMaterialParser m_packageMaterialParser{
+        m_alphaMasks, m_files, m_ids, m_packageTextureParser, m_materialAttributes, m_textureCache, m_logger};
     Export::SketchupGeometryParser m_geometry{m_editTransforms, m_lightAttributes, m_assetAttributes, m_ids, m_logger};
-    WorldTransfer::VistrelView m_view{m_instance, m_liveUpdates, m_logger};
+    // Shares the logger and file system this model holds (no ownership: the model outlives it).
+    IO::IesLightCache m_iesProfiles{
+        std::shared_ptr<ILogger>(std::shared_ptr<ILogger>(), &m_logger),
+        std::shared_ptr<FileSystem::IFileSystemProvider>(std::shared_ptr<FileSystem::IFileSystemProvider>(), &m_files)};
+    WorldTransfer::VistrelView m_view{m_instance, m_liveUpdates, m_logger, &m_iesProfiles};
     FullUpdate m_fullUpdate{m_geometry, m_instance, m_logger, m_materialParser, m_materials, m_view, m_tree};
-    Export::SketchupTransactionExecutor m_executor{m_geometry, m_materialParser, m_editTransforms, m_lightAttributes};
+    ProxyDefinitionObserver m_proxyDefinitions;
+    Export::SketchupTransactionExecutor m_executor{m_geometry,        m_materialParser,   m_editTransforms,
+                                                   m_lightAttributes, &m_proxyAttributes, &m_proxyDefinitions};
     ModelObserver m_modelObserver{m_executor, m_tree, m_materials, m_view, m_logger, m_instance, m_editTransforms};
     CameraFollow m_cameraFollow;
     std::unique_ptr<ViewObserver> m_viewObserver;
@@ -124,6 +144,7 @@ private:
     XSystem::PropertyChangedEventHandler<ActiveSectionPlaneObserverProperties>::Listener m_sectionPlaneListener;
     XSystem::EventHandler<XSystem::EventArgs>::Listener m_startedListener;
     Assets::Placement::AssetPlacementController m_assetPlacement;
+    XSystem::EventHandler<const Assets::Placement::AssetPlacementCompletionEventArgs>::Listener m_placementListener;
     ModelAssetsPLUGIN m_assetsHandler{m_assetPlacement};
     std::unique_ptr<Assets::VistrelAssetManager> m_assetManager;
     std::unique_ptr<SceneObserver> m_sceneObserver;
@@ -132,6 +153,8 @@ private:
     std::unique_ptr<ViewportInformationProvider> m_viewport;
     int m_viewportTimer = 0;
     XSystem::PropertyChangedEventHandler<Renderer::ICameraSyncStateProperties>::Listener m_cameraSyncListener;
+    // Last: made after, and gone before, everything they may use.
+    ModelEditors m_editors;
 };
 
 } // namespace Vistrel::Sketchup::Plugin::Observers

@@ -8,7 +8,8 @@ namespace Vistrel::Sketchup::Plugin::Observers {
 
 RenderModels::RenderModels(ILogger& logger, SketchupApi::ISketchup& host, RendererApi::IVistrelInstance& instance,
                            WorldTransfer::ILiveUpdatesState& liveUpdates, RenderModel::ProgressFactory progressFactory,
-                           std::function<void()> quit, std::function<void()> closeMainView, CameraFollow cameraFollow)
+                           std::function<void()> quit, std::function<void()> closeMainView, CameraFollow cameraFollow,
+                           ModelEditorsFactory editors)
     : m_logger(logger)
     , m_host(host)
     , m_instance(instance)
@@ -17,6 +18,7 @@ RenderModels::RenderModels(ILogger& logger, SketchupApi::ISketchup& host, Render
     , m_quit(std::move(quit))
     , m_closeMainView(std::move(closeMainView))
     , m_cameraFollow(std::move(cameraFollow))
+    , m_editors(std::move(editors))
 {
     m_validityTimer = m_host.RegisterTimer([this] { updateValidModels(); }, 0.01, true);
 }
@@ -63,8 +65,13 @@ std::shared_ptr<RenderModel> RenderModels::AppendModel(const ModelPtr& model)
         name = UntitledName(names);
     }
     auto entry = std::make_shared<RenderModel>(m_logger, m_instance, m_liveUpdates, m_progressFactory, model, name,
-                                               m_cameraFollow);
+                                               m_cameraFollow, m_editors);
     m_entries.push_back(entry);
+    if (m_importedTexturesPath) {
+        if (auto* editor = entry->MaterialEditor()) {
+            editor->SetImportedTexturesPath(*m_importedTexturesPath);
+        }
+    }
     if (same(m_host.ActiveModel(), model)) {
         setActiveModel(m_host.ActiveModel());
     }
@@ -199,12 +206,39 @@ void RenderModels::OnActivateModel(ModelPtr model)
     setActiveModel(m_host.ActiveModel());
 }
 
-Assets::IAssetsPLUGIN* RenderModels::ActiveAssetsPLUGIN()
+std::shared_ptr<RenderModel> RenderModels::activeEntryOfHost()
 {
     updateValidModels();
     setActiveModel(m_host.ActiveModel());
-    const auto active = m_active.lock();
+    return m_active.lock();
+}
+
+Assets::IAssetsPLUGIN* RenderModels::ActiveAssetsPLUGIN()
+{
+    const auto active = activeEntryOfHost();
     return active ? active->AssetsHandler() : nullptr;
+}
+
+CustomObjects::ICustomObjectsPLUGIN* RenderModels::ActiveCustomObjectsPLUGIN()
+{
+    const auto active = activeEntryOfHost();
+    return active ? active->CustomObjectsHandler() : nullptr;
+}
+
+Materials::IMaterialsPLUGIN* RenderModels::ActiveMaterialsPLUGIN()
+{
+    const auto active = activeEntryOfHost();
+    return active ? active->MaterialEditor() : nullptr;
+}
+
+void RenderModels::SetImportedTexturesPath(const std::string& path)
+{
+    m_importedTexturesPath = path;
+    for (const auto& entry : m_entries) {
+        if (auto* editor = entry->MaterialEditor()) {
+            editor->SetImportedTexturesPath(path);
+        }
+    }
 }
 
 void RenderModels::OnQuit()

@@ -7,6 +7,8 @@
 
 #include "RenderModel.h"
 #include "RenderModelsAssetsPLUGIN.h"
+#include "RenderModelsCustomObjectsPLUGIN.h"
+#include "RenderModelsMaterialsPLUGIN.h"
 #include "RenderModelsViewManagementPLUGIN.h"
 
 #include "api/ISketchup.h"
@@ -15,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Vistrel::Sketchup::Plugin::Observers {
@@ -23,11 +26,12 @@ class RenderModels final : public IRenderModels, public SketchupApi::RubyImpl::R
 public:
     using ModelPtr = std::shared_ptr<SketchupApi::IModel>;
 
-    // closeMainView closes the render window; it may be empty.
+    // closeMainView closes the render window; it may be empty. editors makes each entry's
+    // custom-objects handler and material editor; without it their requests are dropped.
     RenderModels(ILogger& logger, SketchupApi::ISketchup& host, RendererApi::IVistrelInstance& instance,
                  WorldTransfer::ILiveUpdatesState& liveUpdates, RenderModel::ProgressFactory progressFactory,
                  std::function<void()> quit, std::function<void()> closeMainView,
-                 CameraFollow cameraFollow = CameraFollow());
+                 CameraFollow cameraFollow = CameraFollow(), ModelEditorsFactory editors = {});
     ~RenderModels() override;
 
     SketchupApi::IAppObserver& AppObserver() override { return *this; }
@@ -38,9 +42,9 @@ public:
     void setActiveModel(ModelPtr model) override;
 
     ViewManagement::IViewManagementPLUGIN* ViewManagementHandler() override { return &m_viewManagement; }
-    CustomObjects::ICustomObjectsPLUGIN* CustomObjectsHandler() override { return nullptr; }
+    CustomObjects::ICustomObjectsPLUGIN* CustomObjectsHandler() override { return &m_customObjects; }
     Assets::IAssetsPLUGIN* AssetsHandler() override { return &m_assets; }
-    Materials::IMaterialsPLUGIN* MaterialsHandler() override { return nullptr; }
+    Materials::IMaterialsPLUGIN* MaterialsHandler() override { return &m_materials; }
 
     void OnActivateModel(ModelPtr model) override;
     void OnNewModel(ModelPtr model) override;
@@ -50,6 +54,10 @@ public:
     std::shared_ptr<RenderModel> AppendModel(const ModelPtr& model);
     // The asset handler of the host's active model, made the active entry first; none without one.
     Assets::IAssetsPLUGIN* ActiveAssetsPLUGIN();
+    CustomObjects::ICustomObjectsPLUGIN* ActiveCustomObjectsPLUGIN();
+    Materials::IMaterialsPLUGIN* ActiveMaterialsPLUGIN();
+    // Remembered for models opened later and passed to every model's material editor.
+    void SetImportedTexturesPath(const std::string& path);
     void updateValidModels();
     std::shared_ptr<RenderModel> RenderedEntry() const { return m_rendered.lock(); }
     std::shared_ptr<RenderModel> ActiveEntry() const { return m_active.lock(); }
@@ -59,6 +67,7 @@ public:
     static std::string UntitledName(const std::vector<std::string>& namesInUse);
 
 private:
+    std::shared_ptr<RenderModel> activeEntryOfHost();
     void ensureModelIsRendered(const std::shared_ptr<RenderModel>& entry);
     static bool same(const ModelPtr& a, const ModelPtr& b) { return a && b && a->Equals(*b); }
 
@@ -73,9 +82,13 @@ private:
     std::weak_ptr<RenderModel> m_rendered;
     std::weak_ptr<RenderModel> m_active;
     CameraFollow m_cameraFollow;
+    ModelEditorsFactory m_editors;
+    std::optional<std::string> m_importedTexturesPath;
     int m_validityTimer = 0;
     RenderModelsViewManagementPLUGIN m_viewManagement{m_logger, *this};
     RenderModelsAssetsPLUGIN m_assets{*this, m_logger};
+    RenderModelsCustomObjectsPLUGIN m_customObjects{*this};
+    RenderModelsMaterialsPLUGIN m_materials{*this, m_logger};
 };
 
 } // namespace Vistrel::Sketchup::Plugin::Observers

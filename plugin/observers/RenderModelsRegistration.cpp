@@ -12,11 +12,22 @@ const bool registered = [] {
                                                      VistrelSketchupPlugin::ProgressFactory progressFactory,
                                                      VistrelSketchupPlugin::RunOnHostThread runOnHostThread,
                                                      std::function<void()> quit) -> std::shared_ptr<IRenderModels> {
+        // Without a running application there is no window to open or close.
+        const std::function<IWindowManagement*()> windows = [&plugin]() -> IWindowManagement* {
+            return plugin.Instance().IsRunning() ? plugin.LinkProxy().WindowManagement() : nullptr;
+        };
         return std::make_shared<RenderModels>(
             plugin.Logger(), plugin.Host(), plugin.Instance(), plugin.LiveUpdates(), std::move(progressFactory),
-            std::move(quit), std::function<void()>(),
+            std::move(quit),
+            // Without a running application there is no render window to close.
+            [windows] {
+                if (IWindowManagement* open = windows()) {
+                    open->closeMainView();
+                }
+            },
             CameraFollow{&plugin.Host(), &plugin.CameraSync(),
-                         [&plugin] { return plugin.LinkProxy().ViewManagementVISTREL(); }, std::move(runOnHostThread)});
+                         [&plugin] { return plugin.LinkProxy().ViewManagementVISTREL(); }, std::move(runOnHostThread),
+                         &plugin.Interaction(), windows});
     });
     return true;
 }();

@@ -4,13 +4,17 @@
 //   handshake <host name>|<host version>      after the plug-in's handshake
 //   task <interface>::<method>                for every task received
 // It answers "WindowManagement::openAbout" with "WindowManagementPLUGIN::onCloseMainView",
-// "WindowManagement::openFeedback" with a task nobody handles, and
+// "WindowManagement::openFeedback" with a task nobody handles,
+// "WindowManagement::openUploadManagement" with a request to place the local asset "A-7" named
+// "Oak" (a one-triangle outline), and
 // ends after "WindowManagement::close", when the plug-in's process is gone, or after 2 minutes.
 
 #include "Communication/ICommunicationMessages.h"
 #include "Communication/IHostVersionReader.h"
 #include "Communication/IVistrelLink.h"
 #include "Communication/PeerProcessWatch.h"
+#include "Include/Shared/Assets/Placement/AssetPlacementEventArgs.h"
+#include "Include/Shared/CerealSerialisable.h"
 
 #include <atomic>
 #include <chrono>
@@ -60,6 +64,16 @@ int main(int argc, char** argv)
         }
         if (type == "WindowManagement::openFeedback") {
             end->addTask(Vistrel::IVistrelLink::createTaskBlockType("Nobody", "listens"));
+        }
+        if (type == "WindowManagement::openUploadManagement") {
+            Vistrel::Assets::Placement::AssetPlacementEventArgs asset;
+            asset.Definition.Id = "A-7";
+            asset.Definition.Name = "Oak";
+            asset.Definition.Outline.Points = {{0, 0, 0}, {1, 0, 0}, {1, 0, -1}};
+            asset.Definition.Outline.TriangleIndices = {0, 1, 2};
+            asset.AssetSource = Vistrel::Assets::AssetSourceType::Local;
+            end->addTask(Vistrel::IVistrelLink::createTaskBlockType("AssetsPLUGIN", "BeginAssetPlacement"),
+                         Vistrel::CerealSerialisable<Vistrel::Assets::Placement::AssetPlacementEventArgs>(asset));
         }
         if (type == "WindowManagement::close") {
             done = true;

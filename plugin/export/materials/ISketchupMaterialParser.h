@@ -17,6 +17,7 @@ class IModel;
 
 namespace Vistrel::Sketchup::Plugin::Export {
 
+class ISketchupExportIdGenerator;
 class SketchupMaterial;
 
 class ISketchupMaterialParser {
@@ -28,6 +29,11 @@ public:
                                                           const Progress& progress) = 0;
     virtual WorldExport::MaterialsTable ParseAllMaterialsAndTextures(const std::shared_ptr<SketchupApi::IModel>& model,
                                                                      const Progress& progress) = 0;
+    // The materials of a proxy's model under the ids given, their textures named by the ids of
+    // the proxy's generator.
+    virtual WorldExport::MaterialsTable
+    ParseAllMaterialsFromProxy(const std::unordered_map<ExportId, std::shared_ptr<SketchupApi::IMaterial>>& materials,
+                               ISketchupExportIdGenerator& ids) = 0;
     virtual std::shared_ptr<ExportedMaterial> ParseMaterial(SketchupApi::IMaterial& material, bool writeTextures) = 0;
     virtual std::shared_ptr<ExportedMaterial>
     ParseCustomMaterial(SketchupApi::IMaterial& material, const SketchupMaterial& record, bool writeTextures) = 0;

@@ -9,6 +9,7 @@
 #include "records/ExportedMaterial.h"
 #include "textures/IAlphaMaskExtractor.h"
 #include "textures/ISketchupTextureParser.h"
+#include "textures/SketchupTextureParser.h"
 
 #include "api/IColor.h"
 #include "api/IMaterial.h"
@@ -50,12 +51,16 @@ std::uint8_t toByte(float component)
 } // namespace
 
 SketchupMaterialParser::SketchupMaterialParser(Materials::Textures::IAlphaMaskExtractor& alphaMasks,
-                                               ISketchupExportIdGenerator& ids, ISketchupTextureParser& textures,
-                                               ISketchupMaterialAttributeReader& attributes, ILogger& logger)
+                                               FileSystem::IFileSystemProvider& files, ISketchupExportIdGenerator& ids,
+                                               ISketchupTextureParser& textures,
+                                               ISketchupMaterialAttributeReader& attributes,
+                                               ISketchupTextureCache& textureCache, ILogger& logger)
     : m_alphaMasks(alphaMasks)
+    , m_files(files)
     , m_ids(ids)
     , m_textures(textures)
     , m_attributes(attributes)
+    , m_textureCache(textureCache)
     , m_logger(logger)
 {
 }
@@ -98,6 +103,21 @@ WorldExport::MaterialsTable SketchupMaterialParser::ParseAllMaterialsAndTextures
                                                                                  const Progress& progress)
 {
     return ParseAll(*model, progress, true);
+}
+
+WorldExport::MaterialsTable SketchupMaterialParser::ParseAllMaterialsFromProxy(
+    const std::unordered_map<ExportId, std::shared_ptr<IMaterial>>& materials, ISketchupExportIdGenerator& ids)
+{
+    SketchupTextureParser textures(m_logger, m_files, ids, m_textureCache, m_alphaMasks);
+    SketchupMaterialParser parser(m_alphaMasks, m_files, ids, textures, m_attributes, m_textureCache, m_logger);
+    WorldExport::MaterialsTable result;
+    result.max_load_factor(1.0f);
+    for (const auto& [id, material] : materials) {
+        if (material) {
+            result.insert_or_assign(id, parser.ParseMaterial(*material, true));
+        }
+    }
+    return result;
 }
 
 std::unique_ptr<SketchupMaterial> SketchupMaterialParser::CreateBasicCustomMaterial(IMaterial& material)

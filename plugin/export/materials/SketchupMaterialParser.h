@@ -20,17 +20,22 @@ class IAlphaMaskExtractor;
 namespace Vistrel::Sketchup::SketchupApi {
 class ITexture;
 }
+namespace FileSystem {
+class IFileSystemProvider;
+}
 
 namespace Vistrel::Sketchup::Plugin::Export {
 
 class ISketchupExportIdGenerator;
 class ISketchupMaterialAttributeReader;
+class ISketchupTextureCache;
 class ISketchupTextureParser;
 
 class SketchupMaterialParser final : public ISketchupMaterialParser {
 public:
-    SketchupMaterialParser(Materials::Textures::IAlphaMaskExtractor& alphaMasks, ISketchupExportIdGenerator& ids,
-                           ISketchupTextureParser& textures, ISketchupMaterialAttributeReader& attributes,
+    SketchupMaterialParser(Materials::Textures::IAlphaMaskExtractor& alphaMasks, FileSystem::IFileSystemProvider& files,
+                           ISketchupExportIdGenerator& ids, ISketchupTextureParser& textures,
+                           ISketchupMaterialAttributeReader& attributes, ISketchupTextureCache& textureCache,
                            ILogger& logger);
 
     // ---- parsing ----
@@ -38,6 +43,11 @@ public:
                                                   const Progress& progress) override;
     WorldExport::MaterialsTable ParseAllMaterialsAndTextures(const std::shared_ptr<SketchupApi::IModel>& model,
                                                              const Progress& progress) override;
+    // Through a texture parser and a material parser of their own over the given generator; the
+    // other collaborators are this parser's. Entries without a material are skipped.
+    WorldExport::MaterialsTable
+    ParseAllMaterialsFromProxy(const std::unordered_map<ExportId, std::shared_ptr<SketchupApi::IMaterial>>& materials,
+                               ISketchupExportIdGenerator& ids) override;
     std::shared_ptr<ExportedMaterial> ParseMaterial(SketchupApi::IMaterial& material, bool writeTextures) override;
     std::unique_ptr<SketchupMaterial> CreateCustomMaterialForEditing(SketchupApi::IMaterial& material) override;
     void ApplyNativeChanges(SketchupMaterial& record, SketchupApi::IMaterial& material) override;
@@ -56,9 +66,11 @@ private:
     WorldExport::MaterialsTable ParseAll(SketchupApi::IModel& model, const Progress& progress, bool writeTextures);
 
     Materials::Textures::IAlphaMaskExtractor& m_alphaMasks;
+    FileSystem::IFileSystemProvider& m_files;
     ISketchupExportIdGenerator& m_ids;
     ISketchupTextureParser& m_textures;
     ISketchupMaterialAttributeReader& m_attributes;
+    ISketchupTextureCache& m_textureCache;
     ILogger& m_logger;
 };
 

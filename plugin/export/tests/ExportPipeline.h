@@ -55,8 +55,8 @@ struct ExportPipeline {
     Sketchup::Plugin::Export::SketchupTextureManager textureNames;
     Sketchup::Plugin::Export::SketchupTextureCache textureCache{files, directories, textureNames};
     Sketchup::Plugin::Export::SketchupTextureParser textureParser{logger, files, ids, textureCache, alphaMasks};
-    Sketchup::Plugin::Export::SketchupMaterialParser materialParser{alphaMasks, ids, textureParser, storedMaterials,
-                                                                    logger};
+    Sketchup::Plugin::Export::SketchupMaterialParser materialParser{alphaMasks,      files,        ids,   textureParser,
+                                                                    storedMaterials, textureCache, logger};
     Sketchup::Plugin::Export::SketchupGeometryParser geometry{editTransforms, lights, assets, ids, logger};
     Sketchup::Plugin::Export::SketchupTransactionExecutor executor{geometry, materialParser, editTransforms, lights};
     WorldExport::ModifyableWorldTree tree;

@@ -5,6 +5,8 @@
 // after 2 minutes. Started with "views" as third argument it also plays the views panel: it
 // reports every view announced or changed ("addView <name>", "modifyView <name>") and answers
 // each announced view with a request to rename it to "<name> renamed" and mark it favourite.
+// Started with "requests" it plays the objects panel and the material editor instead: once
+// connected it sends each of their requests once, in the order they are declared.
 
 #include "WorldCallText.h"
 
@@ -12,6 +14,10 @@
 #include "Communication/IVistrelLink.h"
 #include "Communication/PeerProcessWatch.h"
 #include "Include/Shared/CerealSerialisable.h"
+#include "Include/Shared/CustomObjects/CustomObject.h"
+#include "Include/Shared/Materials/ImportData.h"
+#include "Include/Shared/Materials/Listing/MaterialEntry.h"
+#include "Include/Shared/Materials/MaterialData.h"
 #include "SharedMemoryHandlers/IPayload.h"
 
 #include <chrono>
@@ -75,13 +81,48 @@ void playViewsPanel(IVistrelLink& link, std::ofstream& report)
                                 });
 }
 
+template <class T>
+void request(IVistrelLink& link, const char* interfaceName, const char* method, const T& payload)
+{
+    link.addTask(IVistrelLink::createTaskBlockType(interfaceName, method), CerealSerialisable<T>(payload));
+}
+
+// The objects panel's and the material editor's requests, each once.
+void sendEditorRequests(IVistrelLink& link)
+{
+    const char* objects = "CustomObjectsPLUGIN";
+    request(link, objects, "create", CustomObjects::CustomObject::Type::Spot);
+    CustomObjects::CustomObject light;
+    light.id = 12;
+    light.object = CustomObjects::Light::Rectangular{};
+    request(link, objects, "update", light);
+    for (const char* method : {"beginUpdate", "endUpdate", "move"}) {
+        link.addTask(IVistrelLink::createTaskBlockType(objects, method));
+    }
+    const char* materials = "MaterialsPLUGIN";
+    request(link, materials, "UpdateSelection", Materials::Listing::MaterialEntryId{31});
+    link.addTask(IVistrelLink::createTaskBlockType(materials, "SaveSelected"));
+    link.addTask(IVistrelLink::createTaskBlockType(materials, "GetEntriesAsync"));
+    request(link, materials, "ModifySelected", Materials::MaterialData{});
+    Materials::Listing::MaterialEntry entry;
+    entry.id.id = 31;
+    entry.name = "Slate";
+    entry.color = {255, 128, 0, 255};
+    request(link, materials, "UpdateEntry", entry);
+    Materials::ImportData import;
+    import.packageFile = "/packages/slate.vmat";
+    request(link, materials, "ImportMaterialAsync", import);
+    request(link, materials, "ExportMaterialAsync", std::string("/packages/out.vmat"));
+    request(link, materials, "SetImportedTexturesPath", std::string("/textures/imported"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     using namespace std::chrono_literals;
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: %s <channel> <report> [views]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <channel> <report> [views|requests]\n", argv[0]);
         return 1;
     }
     std::ofstream report(argv[2]);
@@ -110,6 +151,9 @@ int main(int argc, char** argv)
     } catch (const std::exception& error) {
         report << "start failed " << error.what() << '\n';
         return 2;
+    }
+    if (argc == 4 && std::string(argv[3]) == "requests") {
+        sendEditorRequests(*link);
     }
     const auto deadline = std::chrono::steady_clock::now() + 120s;
     while (!done) {

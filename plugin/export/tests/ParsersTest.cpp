@@ -9,6 +9,8 @@
 #include "records/ExportedMaterial.h"
 #include "records/ExportedModelDefinition.h"
 #include "records/ExportedModelInstance.h"
+#include "ids/SketchupExportIdGenerator.h"
+#include "textures/SketchupMaterialPackageTextureParser.h"
 #include "tree/SimpleComponentDefinitions.h"
 
 #include "api/IEntities.h"
@@ -16,10 +18,15 @@
 #include "api/IFace.h"
 #include "api/IMaterial.h"
 #include "api/IMaterials.h"
+#include "api/ITexture.h"
 #include "rubyimpl/Sketchup.h"
 
 #include <TestEnvironment.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
 
 using namespace Vistrel;
 using namespace Vistrel::ExportTesting;
@@ -251,4 +258,108 @@ TEST_F(Parsers, AnImageSlotWhoseFileIsMissingKeepsItsMatrixButNoFile)
     EXPECT_TRUE(params.File.empty());
     EXPECT_EQ(0.5f, params.Brightness);
     EXPECT_EQ((std::array<float, 9>{0.5f, 0, 0, -0.0f, 0.25f, 0, 0, 0, 1}), params.Transformation);
+}
+
+namespace {
+
+// A file system whose look-ups fail, as an unreadable share does.
+class FailingLookups final : public FileSystem::IFileSystemProvider {
+public:
+    std::vector<char> ReadAllBytes(const std::string&) override { return {}; }
+    void WriteAllBytes(const std::string&, const std::vector<char>&) override {}
+    bool Exists(const std::string& path) override { throw std::runtime_error("cannot look up " + path); }
+    void Delete(const std::string&) override {}
+    bool DirectoryExists(const std::string&) override { return false; }
+    void CreateDirectory(const std::string&) override {}
+    void DeleteDirectory(const std::string&, bool) override {}
+};
+
+} // namespace
+
+namespace {
+
+// A proxy's own numbering: its textures' ids lie apart from the host model's.
+class ProxyIds final : public ISketchupExportIdGenerator {
+public:
+    ExportId Export() const override { return plain.Export(); }
+    ExportId Export(const long& entityId) const override { return plain.Export(entityId); }
+    ExportId Export(const Sketchup::SketchupApi::IMaterial* material) const override { return plain.Export(material); }
+    ExportId Export(const Sketchup::SketchupApi::ITexture* texture) const override
+    {
+        return texture ? ExportId(static_cast<std::int64_t>(texture->Id() + Offset)) : ExportId();
+    }
+    static constexpr std::int64_t Offset = 1'000'000;
+    SketchupExportIdGenerator plain;
+};
+
+} // namespace
+
+TEST_F(Parsers, AProxysMaterialsKeepTheirGivenIdsAndNameTexturesByTheProxysIds)
+{
+    const auto model = build(R"(
+      bark = m.materials.add('Bark')
+      bark.texture = ['/proxies/bark.png', 20.0, 40.0]
+      leaf = m.materials.add('Green leaf')
+      leaf.color = Sketchup::Color.new(0, 128, 0)
+    )");
+    const auto materials = model->Materials()->GetAllMaterials();
+    ProxyIds ids;
+    const auto table = pipeline.materialParser.ParseAllMaterialsFromProxy({{ExportId(std::int64_t(501)), materials[0]},
+                                                                           {ExportId(std::int64_t(502)), materials[1]},
+                                                                           {ExportId(std::int64_t(503)), nullptr}},
+                                                                          ids);
+    ASSERT_EQ(2u, table.size()) << "an entry without a material is skipped";
+    const auto& bark = table.at(ExportId(std::int64_t(501)));
+    EXPECT_EQ("bark.png", System::IO::Path::GetFileName(bark->Textures.DiffuseTexture.File));
+    const auto texture = materials[0]->Texture();
+    std::string cached;
+    EXPECT_TRUE(pipeline.textureCache.TryGetCachedTexture(*texture, ids.Export(texture.get()), true, cached));
+    EXPECT_EQ(bark->Textures.DiffuseTexture.File, cached);
+    EXPECT_FALSE(pipeline.textureCache.TryGetCachedTexture(*texture, pipeline.ids.Export(texture.get()), true, cached))
+        << "written under the proxy's id, not the host's";
+    EXPECT_TRUE(table.at(ExportId(std::int64_t(502)))->Textures.DiffuseTexture.File.empty());
+}
+
+TEST_F(Parsers, APackagesSlotTakesItsImageFileWhateverItsSourceSays)
+{
+    const auto image = vistrel::testing::runRoot() / "package-slate.png";
+    std::ofstream(image) << "image";
+    SketchupMaterialPackageTextureParser packages{pipeline.logger, pipeline.files, pipeline.ids, pipeline.textureCache,
+                                                  pipeline.alphaMasks};
+    const struct {
+        const char* what;
+        SketchupTextureSource source;
+        std::string file;
+        std::string expected;
+    } cases[] = {
+        {"host-sourced slot naming a file", SketchupTextureSource::SKETCHUP, image.string(), image.string()},
+        {"image slot", SketchupTextureSource::TEXTURE_PATH_ABSOLUTE, image.string(), image.string()},
+        {"host-sourced slot without a file or texture", SketchupTextureSource::SKETCHUP, "/no/such.png", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto slot = std::make_shared<SketchupTexture>();
+        slot->Source = c.source;
+        slot->Filepath = c.file;
+        slot->Width = 2;
+        slot->Height = 4;
+        slot->IsInverted = true;
+        const auto params = packages.ParseTextureSlot(nullptr, slot, true);
+        EXPECT_EQ(c.expected, params.File);
+        EXPECT_TRUE(params.IsInverted);
+        EXPECT_EQ((std::array<float, 9>{0.5f, 0, 0, -0.0f, 0.25f, 0, 0, 0, 1}), params.Transformation);
+    }
+    RendererApi::TextureSlotParams params;
+    EXPECT_FALSE(packages.TryParseTextureSlotForMaterialPackage(nullptr, params));
+    EXPECT_EQ(RendererApi::TextureSlotParams::Default().Transformation, params.Transformation);
+
+    // A look-up that fails is logged and the slot goes on as in an export.
+    FailingLookups failing;
+    SketchupMaterialPackageTextureParser unreadable{pipeline.logger, failing, pipeline.ids, pipeline.textureCache,
+                                                    pipeline.alphaMasks};
+    auto slot = std::make_shared<SketchupTexture>();
+    slot->Filepath = image.string();
+    EXPECT_FALSE(unreadable.TryParseTextureSlotForMaterialPackage(slot, params));
+    EXPECT_TRUE(pipeline.logger.contains("cannot look up"));
+    EXPECT_TRUE(unreadable.ParseTextureSlot(nullptr, slot, true).File.empty());
 }

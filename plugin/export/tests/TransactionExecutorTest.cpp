@@ -8,6 +8,8 @@
 #include "records/ExportedMaterial.h"
 #include "records/ExportedModelDefinition.h"
 #include "records/ExportedModelInstance.h"
+#include "transactions/IProxyAttributeReader.h"
+#include "transactions/IProxyDefinitionObserver.h"
 
 #include "api/IComponentDefinition.h"
 #include "api/IEntities.h"
@@ -17,6 +19,9 @@
 
 #include <TestEnvironment.h>
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
 
 using namespace Vistrel;
 using namespace Vistrel::ExportTesting;
@@ -241,4 +246,58 @@ TEST_F(Transactions, HiddenFoldersHideTheLayersOfTheirSubfolders)
     ASSERT_EQ(1u, found->size());
     EXPECT_EQ("Lights", (*found->begin())->Name());
     EXPECT_TRUE(SketchupTransactionExecutor::GetHiddenLayersFromFolders(nullptr)->empty());
+}
+
+namespace {
+
+// Definitions whose ids are listed stand for proxy models.
+class ListedProxies final : public IProxyAttributeReader {
+public:
+    std::optional<std::string> ReadFrom(const IComponentDefinition& definition) const override
+    {
+        if (ids.count(definition.Id()) == 0) {
+            return std::nullopt;
+        }
+        return "/proxies/" + std::to_string(definition.Id()) + ".skp";
+    }
+    std::set<std::int64_t> ids;
+};
+
+class MarkedDefinitions final : public IProxyDefinitionObserver {
+public:
+    bool HasDefinitionChanged(const IComponentDefinition& definition) const override
+    {
+        return marked.count(definition.Id()) > 0;
+    }
+    void ResetDefinitionChangedState(const IComponentDefinition& definition) override { marked.erase(definition.Id()); }
+    std::set<std::int64_t> marked;
+};
+
+} // namespace
+
+TEST_F(Transactions, PatchingAProxyDefinitionClearsItsChangedMarkAndPatchesItAsAnyOther)
+{
+    ListedProxies proxies;
+    MarkedDefinitions marks;
+    SketchupTransactionExecutor executor{
+        pipeline.geometry, pipeline.materialParser, pipeline.editTransforms, pipeline.lights, &proxies, &marks};
+    const std::int64_t chair = EvalLong("$chair.entityID");
+    marks.marked = {chair};
+    const struct {
+        const char* what;
+        std::set<std::int64_t> proxies;
+        bool markStays;
+        float seatHeight;
+    } cases[] = {{"not a proxy", {}, true, 25.0f}, {"a proxy", {chair}, false, 30.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        proxies.ids = c.proxies;
+        Eval("$seat.vertices[2].z = " + std::to_string(c.seatHeight));
+        SketchupTransaction transaction;
+        transaction.Model = model;
+        transaction.Geometry.Modified.push_back({find(*chairEntities(), "$seat"), chairEntities()});
+        executor.Execute(pipeline.tree, transaction);
+        EXPECT_EQ(c.markStays, marks.marked.count(chair) > 0);
+        EXPECT_FLOAT_EQ(c.seatHeight, (*geometryOf(id("$chair"))->Faces[1]->Points)[2].z);
+    }
 }

@@ -5,6 +5,7 @@
 #include "RubyTestSupport.h"
 
 #include "records/ExportedFace.h"
+#include "records/ExportedIesLight.h"
 #include "records/ExportedGeometry.h"
 #include "records/ExportedMaterial.h"
 #include "records/ExportedModelDefinition.h"
@@ -12,6 +13,7 @@
 #include "records/ExportedPointLight.h"
 #include "transfer/EvaluatedEntityPath.h"
 
+#include "io/IesLightCache.h"
 #include "rubyimpl/Sketchup.h"
 
 #include <TestEnvironment.h>
@@ -419,4 +421,63 @@ TEST_F(HouseExport, LiveUpdatesSwitchedOnDuringASendWaitForItsEnd)
     pipeline.view.Export(pipeline.tree.RootInstance(), pipeline.materials.AllMaterials(), switching);
     EXPECT_EQ((std::vector<std::string>{"BeginUpdateWorld", "UpdateWorld", "EndUpdateWorld"}), world().calls)
         << "the held-back difference went out once the send had ended, with nothing left to change";
+}
+
+namespace {
+
+// Profile files as written, or a refusal of every write.
+class ProfileFiles final : public FileSystem::IFileSystemProvider {
+public:
+    std::vector<char> ReadAllBytes(const std::string&) override { return {}; }
+    void WriteAllBytes(const std::string& path, const std::vector<char>& bytes) override
+    {
+        if (refuse) {
+            throw std::runtime_error("disk full");
+        }
+        written.emplace_back(path, bytes);
+    }
+    bool Exists(const std::string&) override { return false; }
+    void Delete(const std::string&) override {}
+    bool DirectoryExists(const std::string&) override { return true; }
+    void CreateDirectory(const std::string&) override {}
+    void DeleteDirectory(const std::string&, bool) override {}
+
+    bool refuse = false;
+    std::vector<std::pair<std::string, std::vector<char>>> written;
+};
+
+} // namespace
+
+TEST_F(HouseExport, AnIesLightSendsItsProfileAsAFileOfTheProfileCacheWrittenOnce)
+{
+    auto logger = std::make_shared<RecordingLogger>();
+    auto files = std::make_shared<ProfileFiles>();
+    IO::IesLightCache profiles(logger, files);
+    WorldTransfer::VistrelView view{pipeline.instance, pipeline.liveUpdates, pipeline.logger, &profiles};
+    const std::vector<char> bytes{'I', 'E', 'S', 'N', 'A', '9', '1'};
+    ExportedIesLight street;
+    street.OriginalIesFile = "C:\\profiles\\street.ies";
+    street.IesData = std::make_shared<const std::vector<char>>(bytes);
+    const ExportId material;
+    const WorldExport::EvaluatedEntityPath here{glm::dmat4(1.0), std::cref(material), 0};
+
+    const std::string expected = IO::IesLightCache::GetIesTempFilePath(bytes, street.OriginalIesFile);
+    EXPECT_EQ(expected, view.AdjustLight(street, here).lightProfilePath);
+    EXPECT_EQ(expected, view.AdjustLight(street, here).lightProfilePath) << "the same profile, the same file";
+    ASSERT_EQ(1u, files->written.size()) << "written once";
+    EXPECT_EQ(expected, files->written[0].first);
+    EXPECT_EQ(bytes, files->written[0].second);
+
+    // A profile that cannot be written is logged and its path sent all the same.
+    ExportedIesLight other = street;
+    other.IesData = std::make_shared<const std::vector<char>>(std::vector<char>{'o', 't', 'h', 'e', 'r'});
+    files->refuse = true;
+    EXPECT_EQ(IO::IesLightCache::GetIesTempFilePath(*other.IesData, street.OriginalIesFile),
+              view.AdjustLight(other, here).lightProfilePath);
+    EXPECT_TRUE(logger->contains("Exception on writing ies file to '")) << testing::PrintToString(logger->lines);
+
+    // Without the profile's bytes the light names the file it was made from.
+    ExportedIesLight bare;
+    bare.OriginalIesFile = "/profiles/bare.ies";
+    EXPECT_EQ("/profiles/bare.ies", view.AdjustLight(bare, here).lightProfilePath);
 }

@@ -81,10 +81,15 @@ bool SketchupTextureParser::TryParseTextureSlot(const TexturePtr& texture, const
     if (TryGetTextureFilePath(texture, slot, write, path)) {
         params.File = path;
     }
-    params.Brightness = static_cast<float>(slot->Brightness);
-    params.IsInverted = slot->IsInverted;
-    params.Transformation = SlotTransformation(*slot);
+    ApplySlotSettings(*slot, params);
     return true;
+}
+
+void SketchupTextureParser::ApplySlotSettings(const SketchupTexture& slot, RendererApi::TextureSlotParams& params)
+{
+    params.Brightness = static_cast<float>(slot.Brightness);
+    params.IsInverted = slot.IsInverted;
+    params.Transformation = SlotTransformation(slot);
 }
 
 RendererApi::TextureSlotParams SketchupTextureParser::ParseTextureSlot(const TexturePtr& texture, const SlotPtr& slot,

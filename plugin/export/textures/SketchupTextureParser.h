@@ -40,6 +40,9 @@ public:
     static std::array<float, 9> SlotTransformation(const SketchupTexture& slot);
 
 protected:
+    // Brightness, inversion and matrix of the slot.
+    static void ApplySlotSettings(const SketchupTexture& slot, RendererApi::TextureSlotParams& params);
+
     ILogger& m_logger;
     FileSystem::IFileSystemProvider& m_files;
     ISketchupExportIdGenerator& m_ids;

@@ -21,14 +21,15 @@ namespace Vistrel::Sketchup::Plugin::Export {
 
 using namespace SketchupApi;
 
-SketchupTransactionExecutor::SketchupTransactionExecutor(SketchupGeometryParser& geometry,
-                                                         ISketchupMaterialParser& materials,
-                                                         IEditTransformCache& editTransforms,
-                                                         ILightAttributeReader& lights)
+SketchupTransactionExecutor::SketchupTransactionExecutor(
+    SketchupGeometryParser& geometry, ISketchupMaterialParser& materials, IEditTransformCache& editTransforms,
+    ILightAttributeReader& lights, const IProxyAttributeReader* proxies, IProxyDefinitionObserver* proxyDefinitions)
     : m_geometry(geometry)
     , m_materials(materials)
     , m_editTransforms(editTransforms)
     , m_lights(lights)
+    , m_proxies(proxies)
+    , m_proxyDefinitions(proxyDefinitions)
 {
 }
 

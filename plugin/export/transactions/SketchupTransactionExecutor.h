@@ -36,6 +36,8 @@ namespace Vistrel::Sketchup::Plugin::Export {
 
 class IEditTransformCache;
 class ILightAttributeReader;
+class IProxyAttributeReader;
+class IProxyDefinitionObserver;
 class ISketchupMaterialParser;
 class SketchupGeometryParser;
 
@@ -63,8 +65,11 @@ public:
     using LayerSet = std::unordered_set<std::shared_ptr<SketchupApi::ILayer>, EntityPtrHash<SketchupApi::ILayer>,
                                         EntityPtrCompare<SketchupApi::ILayer>>;
 
+    // Without the proxy reader and observer no definition is treated as a proxy.
     SketchupTransactionExecutor(SketchupGeometryParser& geometry, ISketchupMaterialParser& materials,
-                                IEditTransformCache& editTransforms, ILightAttributeReader& lights);
+                                IEditTransformCache& editTransforms, ILightAttributeReader& lights,
+                                const IProxyAttributeReader* proxies = nullptr,
+                                IProxyDefinitionObserver* proxyDefinitions = nullptr);
 
     // ---- gathering and dispatch ----
     void Execute(WorldExport::IModifyableWorldTree& tree, const SketchupTransaction& transaction);
@@ -115,6 +120,8 @@ private:
     ISketchupMaterialParser& m_materials;
     IEditTransformCache& m_editTransforms;
     ILightAttributeReader& m_lights;
+    const IProxyAttributeReader* m_proxies;
+    IProxyDefinitionObserver* m_proxyDefinitions;
 };
 
 } // namespace Vistrel::Sketchup::Plugin::Export

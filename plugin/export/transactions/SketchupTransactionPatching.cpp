@@ -12,6 +12,8 @@
 #include "records/GeometryHelperFunctions.h"
 #include "tree/IComponentDefinitions.h"
 #include "tree/IModifyableWorldTree.h"
+#include "transactions/IProxyAttributeReader.h"
+#include "transactions/IProxyDefinitionObserver.h"
 
 #include "api/IBehavior.h"
 #include "api/IComponentDefinition.h"
@@ -47,6 +49,11 @@ void SketchupTransactionExecutor::ExecuteChangesInOneHost(WorldExport::IModifyab
         }
     } else {
         exported = tree.RootInstance()->Definition;
+    }
+    // A proxy's changed mark is cleared here; the patch goes on as for any host.
+    if (hostDefinition && m_proxies && m_proxyDefinitions && m_proxies->ReadFrom(*hostDefinition)
+        && m_proxyDefinitions->HasDefinitionChanged(*hostDefinition)) {
+        m_proxyDefinitions->ResetDefinitionChangedState(*hostDefinition);
     }
     const DefinitionPtr without = CreateDefinitionWithoutRemovedEntities(exported, changes);
     const glm::dmat4 inverse = glm::inverse(m_editTransforms.GetEditTransform(hostDefinition.get()));

@@ -33,10 +33,12 @@ private:
 
 } // namespace
 
-VistrelView::VistrelView(RendererApi::IVistrelInstance& instance, ILiveUpdatesState& liveUpdates, ILogger& logger)
+VistrelView::VistrelView(RendererApi::IVistrelInstance& instance, ILiveUpdatesState& liveUpdates, ILogger& logger,
+                         IO::IesLightCache* iesProfiles)
     : m_instance(instance)
     , m_liveUpdates(liveUpdates)
     , m_logger(logger)
+    , m_iesProfiles(iesProfiles)
 {
     m_liveUpdatesListener = [this](const XSystem::PropertyChangedEventArgs<ILiveUpdatesStateProperties>&) {
         OnLiveUpdatesChanged();

@@ -29,6 +29,9 @@
 #include <unordered_map>
 
 namespace Vistrel {
+namespace IO {
+class IesLightCache;
+}
 class ExportedFace;
 class ExportedLight;
 class ExportedModelDefinition;
@@ -55,7 +58,10 @@ class VistrelView final : public IVistrelView {
 public:
     using Api = RendererApi::IVistrelWorldApi;
 
-    VistrelView(RendererApi::IVistrelInstance& instance, ILiveUpdatesState& liveUpdates, ILogger& logger);
+    // Light profiles go to the renderer as files of the profile cache; without one an IES light
+    // names the file it was made from.
+    VistrelView(RendererApi::IVistrelInstance& instance, ILiveUpdatesState& liveUpdates, ILogger& logger,
+                IO::IesLightCache* iesProfiles = nullptr);
     ~VistrelView();
     VistrelView(const VistrelView&) = delete;
     VistrelView& operator=(const VistrelView&) = delete;
@@ -130,6 +136,7 @@ private:
     ILiveUpdatesState& m_liveUpdates;
     VistrelMaterialCollection m_materials;
     ILogger& m_logger;
+    IO::IesLightCache* m_iesProfiles;
     SmoothedMeshGenerator m_smoother;
     WorldExport::MaterialsTable SentMaterials;
     std::unique_ptr<PendingRecord> PendingUpdate;

@@ -10,6 +10,8 @@
 #include "records/ExportedSpotLight.h"
 #include "transfer/EvaluatedEntityPath.h"
 
+#include "io/IesLightCache.h"
+
 #include <glm/geometric.hpp>
 
 #include <cmath>
@@ -25,7 +27,20 @@ using Shape = RendererApi::IVistrelWorldApi::LightShape;
 const glm::dmat4 LightAxes(glm::dvec4(0, 0, 1, 0), glm::dvec4(0, 1, 0, 0), glm::dvec4(-1, 0, 0, 0),
                            glm::dvec4(0, 0, 0, 1));
 
-void applyKind(const ExportedLight& light, RendererApi::IVistrelWorldApi::LightParams& params)
+// The profile's file: the cache's copy of the profile's bytes (written once; a failed write is
+// logged there and the path sent all the same), else the file the light was made from.
+std::string profilePath(const ExportedIesLight& light, IO::IesLightCache* profiles)
+{
+    if (!profiles || !light.IesData) {
+        return light.OriginalIesFile;
+    }
+    const std::string path = IO::IesLightCache::GetIesTempFilePath(*light.IesData, light.OriginalIesFile);
+    profiles->CreateFileIfNotExist(*light.IesData, path);
+    return path;
+}
+
+void applyKind(const ExportedLight& light, RendererApi::IVistrelWorldApi::LightParams& params,
+               IO::IesLightCache* profiles)
 {
     if (const auto* point = dynamic_cast<const ExportedPointLight*>(&light)) {
         params.shapeParam1 = 2.0f * static_cast<float>(point->LightSourceRadius);
@@ -33,7 +48,7 @@ void applyKind(const ExportedLight& light, RendererApi::IVistrelWorldApi::LightP
         params.lightDistribution = Distribution::Spot;
         params.beamAngle = static_cast<float>(spot->BeamAngle);
     } else if (const auto* ies = dynamic_cast<const ExportedIesLight*>(&light)) {
-        params.lightProfilePath = ies->OriginalIesFile;
+        params.lightProfilePath = profilePath(*ies, profiles);
     } else if (const auto* linear = dynamic_cast<const ExportedLinearLight*>(&light)) {
         params.lightShape = Shape::Line;
         params.shapeParam1 = static_cast<float>(linear->Length);
@@ -73,7 +88,7 @@ VistrelView::AdjustLight(const ExportedLight& light, const WorldExport::Evaluate
             params.rotation[column * 3 + row] = static_cast<float>(unit[row]);
         }
     }
-    applyKind(light, params);
+    applyKind(light, params, m_iesProfiles);
     if (light.Color) {
         params.red = static_cast<float>((*light.Color)[0]);
         params.green = static_cast<float>((*light.Color)[1]);

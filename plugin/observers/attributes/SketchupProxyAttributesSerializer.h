@@ -4,6 +4,8 @@
 // "FileName", absolute or relative to the folder of the definition's own file or of the host
 // model's file. Only read; nothing of the plug-in writes it. Main thread only.
 
+#include "transactions/IProxyAttributeReader.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,7 +19,7 @@ class IComponentDefinition;
 
 namespace Vistrel::Sketchup::Plugin::Export {
 
-class SketchupProxyAttributesSerializer {
+class SketchupProxyAttributesSerializer final : public IProxyAttributeReader {
 public:
     static constexpr const char* DictionaryName = "Vistrel.Proxy";
     static constexpr const char* FileNameKey = "FileName";
@@ -30,7 +32,7 @@ public:
     // The stored name resolved against the candidate folders when a file exists there; the
     // stored name unchanged when it is rooted, holds an invalid path character or is found
     // nowhere; none without the dictionary or the name.
-    std::optional<std::string> ReadFrom(const SketchupApi::IComponentDefinition& definition) const;
+    std::optional<std::string> ReadFrom(const SketchupApi::IComponentDefinition& definition) const override;
     // The definition's own file and its model's file, in this order; either may be empty.
     static std::vector<std::string> GetRelativeTargetPaths(const SketchupApi::IComponentDefinition& definition);
 

@@ -2,9 +2,10 @@
 // a move, an added instance, a deletion and a recolour, each in its own host operation. The
 // application end receives the whole model once and then exactly one world update per edit,
 // call for call what the plug-in sent. The views panel's requests cross back and act on the
-// rendered model's scenes.
+// rendered model's scenes; the objects panel's and the material editor's reach the active model.
 #include "ExportTestSupport.h"
 #include "ApplicationEndProcess.h"
+#include "RecordingEditors.h"
 #include "RubyTestSupport.h"
 
 #include "RenderModels.h"
@@ -117,16 +118,18 @@ TEST(LiveUpdateAcrossProcesses, EachEditArrivesOnceAsItsOwnUpdate)
 
 namespace {
 
-// The plug-in's handlers as the link glue sees them: the set's views-panel handler only.
+// The plug-in's handlers as the link glue sees them: the set's handlers that are given.
 class ViewRequests final : public IPlugin {
 public:
     ViewManagement::IViewManagementPLUGIN* ViewManagementPLUGIN() override { return views; }
-    CustomObjects::ICustomObjectsPLUGIN* CustomObjectsPLUGIN() override { return nullptr; }
+    CustomObjects::ICustomObjectsPLUGIN* CustomObjectsPLUGIN() override { return customObjects; }
     IWindowManagementPLUGIN* WindowManagementPLUGIN() override { return nullptr; }
     Assets::IAssetsPLUGIN* AssetsPLUGIN() override { return nullptr; }
-    Materials::IMaterialsPLUGIN* MaterialsPLUGIN() override { return nullptr; }
+    Materials::IMaterialsPLUGIN* MaterialsPLUGIN() override { return materials; }
 
     ViewManagement::IViewManagementPLUGIN* views = nullptr;
+    CustomObjects::ICustomObjectsPLUGIN* customObjects = nullptr;
+    Materials::IMaterialsPLUGIN* materials = nullptr;
 };
 
 } // namespace
@@ -187,4 +190,54 @@ TEST(LiveUpdateAcrossProcesses, TheViewsPanelsRequestReachesTheRenderedModelsSce
     EXPECT_EQ(1u, count(lines, "addView Entrance")) << testing::PrintToString(lines);
     models.reset();
     Eval("$panelled.close");
+}
+
+TEST(LiveUpdateAcrossProcesses, ObjectAndMaterialRequestsReachTheActiveModelsEditors)
+{
+    Eval("$listed = Sketchup.new_model('Listed', '')");
+    Sketchup::SketchupApi::RubyImpl::Sketchup host;
+    const std::string channelText = channelOfThisProcess(static_cast<unsigned>(getpid()));
+    RecordingLogger logger;
+    WorldTransfer::LiveUpdatesState liveUpdates;
+    ObserverTesting::Requests requests;
+    ViewRequests plugin;
+    const Sketchup::Plugin::HostVersionReader version("21.0.391");
+    VistrelLink_CAD glue(channelText, &plugin, version);
+    RendererApi::VistrelInstance instance(&glue);
+    Sketchup::Plugin::Observers::RenderModels models(
+        logger, host, instance, liveUpdates, {}, [] {}, {}, {}, ObserverTesting::recordingEditors(requests));
+    models.AppendModel(host.ActiveModel());
+    plugin.customObjects = models.CustomObjectsHandler();
+    plugin.materials = models.MaterialsHandler();
+
+    ApplicationEndProcess application(channelText, "editors-across-report.txt", "requests");
+    ASSERT_TRUE(application.started());
+    const ObserverTesting::Requests expected{"Listed: create 0",
+                                             "Listed: update 1",
+                                             "Listed: beginUpdate",
+                                             "Listed: endUpdate",
+                                             "Listed: move",
+                                             "Listed: UpdateSelection 31",
+                                             "Listed: SaveSelected",
+                                             "Listed: GetEntriesAsync",
+                                             "Listed: ModifySelected",
+                                             "Listed: UpdateEntry Slate",
+                                             "Listed: ImportMaterialAsync /packages/slate.vmat",
+                                             "Listed: ExportMaterialAsync /packages/out.vmat",
+                                             "Listed: SetImportedTexturesPath /textures/imported"};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (requests.size() < expected.size() && std::chrono::steady_clock::now() < deadline) {
+        if (!glue.link().consumeNextTask()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    EXPECT_EQ(expected, requests);
+    EXPECT_TRUE(logger.contains("UpdateEntry({ id: 31; name: Slate; color: [255; 128; 0; 255]; type: 0; "
+                                "isSelected: false})"))
+        << testing::PrintToString(logger.lines);
+
+    glue.WindowManagement()->close();
+    const std::optional<int> ended = application.waitForEnd();
+    ASSERT_TRUE(ended.has_value()) << "the application end did not finish";
+    Eval("$listed.close");
 }

@@ -1,7 +1,8 @@
 // The application's requests reach the right open model: the views panel's go to the rendered
-// model's scenes (and are dropped without one), the asset library's to the host's active model,
-// which places the asset with its stored identity.
+// model's scenes (and are dropped without one), the asset library's, the objects panel's and the
+// material editor's to the host's active model, which places the asset with its stored identity.
 #include "ExportTestSupport.h"
+#include "RecordingEditors.h"
 #include "RecordingViewsPanel.h"
 #include "RubyTestSupport.h"
 
@@ -63,9 +64,16 @@ protected:
     Renderer::CameraSyncState cameraSync;
     ObserverTesting::RecordingViewsPanel panel;
     ObserverTesting::NoDialogs dialogs;
-    RenderModels models{
-        logger, host,  instance, liveUpdates,
-        {},     [] {}, [] {},    CameraFollow{&host, &cameraSync, [this] { return &panel; }, {}, &dialogs}};
+    ObserverTesting::Requests editorRequests;
+    RenderModels models{logger,
+                        host,
+                        instance,
+                        liveUpdates,
+                        {},
+                        [] {},
+                        [] {},
+                        CameraFollow{&host, &cameraSync, [this] { return &panel; }, {}, &dialogs},
+                        ObserverTesting::recordingEditors(editorRequests)};
 };
 
 TEST_F(RequestHandlers, WithoutARenderedModelAViewRequestIsLoggedAndDropped)
@@ -101,4 +109,64 @@ TEST_F(RequestHandlers, ViewsGoToTheRenderedModelAndAssetsToTheActiveOne)
     EXPECT_EQ("LOCAL", EvalString("$edited.definitions['Oak'].get_attribute('Vistrel.Asset', 'Source')"));
     EXPECT_EQ("A-7", EvalString("$edited.definitions['Oak'].get_attribute('Vistrel.Asset', 'Id')"));
     EXPECT_TRUE(dialogs.shown.empty()) << testing::PrintToString(dialogs.shown);
+}
+
+TEST_F(RequestHandlers, ObjectAndMaterialRequestsGoToTheActiveModelNotTheRenderedOne)
+{
+    Eval("$shown = Sketchup.new_model('Shown', ''); $shown.pages.add('Front')");
+    instance.Start();
+    ASSERT_TRUE(models.EnsureActiveModelIsRendered());
+    Eval("$edited = Sketchup.new_model('Edited', '')");
+    const std::string document = models.RenderedEntry()->Scenes()->DocumentId();
+
+    // No activation callback: the host's active model is taken at each request.
+    models.ViewManagementHandler()->addView(view("Garden", document));
+    EXPECT_EQ("Front,Garden", EvalString("$shown.pages.map(&:name).join(',')"));
+    models.MaterialsHandler()->UpdateSelection({42});
+    models.MaterialsHandler()->SaveSelected();
+    models.MaterialsHandler()->ExportMaterialAsync("/tmp/brick.vmat");
+    models.CustomObjectsHandler()->create(CustomObjects::CustomObject::Type::Rectangular);
+    models.CustomObjectsHandler()->beginUpdate();
+    models.CustomObjectsHandler()->move();
+    EXPECT_EQ((ObserverTesting::Requests{"Edited: UpdateSelection 42", "Edited: SaveSelected",
+                                         "Edited: ExportMaterialAsync /tmp/brick.vmat", "Edited: create 1",
+                                         "Edited: beginUpdate", "Edited: move"}),
+              editorRequests);
+    EXPECT_TRUE(logger.contains("UpdateSelection(42)"));
+    EXPECT_TRUE(logger.contains("ExportMaterialAsync(...)"));
+    EXPECT_EQ(models.RenderedEntry()->Model()->Title(), "Shown") << "the rendered model stays";
+}
+
+TEST_F(RequestHandlers, TheImportedTexturesFolderReachesEveryModelAlsoOnesOpenedLater)
+{
+    // Before any model: the material request is logged and dropped, the folder kept.
+    models.MaterialsHandler()->GetEntriesAsync();
+    models.MaterialsHandler()->SetImportedTexturesPath("/textures/one");
+    EXPECT_TRUE(logger.contains("GetEntriesAsync()"));
+    EXPECT_TRUE(logger.contains("MockMaterialsPLUGIN::SetImportedTexturesPath(...)"));
+    EXPECT_TRUE(editorRequests.empty()) << testing::PrintToString(editorRequests);
+
+    Eval("Sketchup.new_model('First', '')");
+    Eval("Sketchup.new_model('Second', '')");
+    models.MaterialsHandler()->SetImportedTexturesPath("/textures/two");
+    EXPECT_EQ((ObserverTesting::Requests{
+                  "First: SetImportedTexturesPath /textures/one", "Second: SetImportedTexturesPath /textures/one",
+                  "First: SetImportedTexturesPath /textures/two", "Second: SetImportedTexturesPath /textures/two"}),
+              editorRequests);
+}
+
+TEST_F(RequestHandlers, AnEntryUpdateIsLoggedWithItsChannelsTypeAndSelection)
+{
+    Eval("Sketchup.new_model('Listed', '')");
+    Materials::Listing::MaterialEntry entry;
+    entry.id.id = 7;
+    entry.name = "Brick";
+    entry.color = {255, 128, 0, 255};
+    entry.type = static_cast<Materials::VistrelMaterialType>(2);
+    entry.isSelected = true;
+    models.MaterialsHandler()->UpdateEntry(entry);
+    EXPECT_TRUE(
+        logger.contains("UpdateEntry({ id: 7; name: Brick; color: [255; 128; 0; 255]; type: 2; isSelected: true})"))
+        << testing::PrintToString(logger.lines);
+    EXPECT_EQ((ObserverTesting::Requests{"Listed: UpdateEntry Brick"}), editorRequests);
 }

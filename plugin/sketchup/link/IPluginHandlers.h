@@ -5,6 +5,11 @@
 // the plug-in object's own.
 
 #include "Include/Shared/Assets/Placement/AssetPlacementEventArgs.h"
+#include "Include/Shared/CustomObjects/CustomObject.h"
+#include "Include/Shared/Materials/ImportData.h"
+#include "Include/Shared/Materials/Listing/MaterialEntry.h"
+#include "Include/Shared/Materials/Listing/MaterialEntryId.h"
+#include "Include/Shared/Materials/MaterialData.h"
 #include "Include/Shared/ViewManagement/Camera.h"
 #include "Include/Shared/ViewManagement/CameraPose.h"
 #include "Include/Shared/ViewManagement/SunPosition.h"
@@ -47,7 +52,15 @@ protected:
 } // namespace Vistrel::ViewManagement
 
 namespace Vistrel::CustomObjects {
+// The objects panel's requests: lights and other objects of the renderer made and edited there.
 class ICustomObjectsPLUGIN {
+public:
+    virtual void create(const CustomObject::Type& type) = 0;
+    virtual void update(const CustomObject& object) = 0;
+    virtual void beginUpdate() = 0;
+    virtual void endUpdate() = 0;
+    virtual void move() = 0;
+
 protected:
     ~ICustomObjectsPLUGIN() = default;
 };
@@ -65,7 +78,18 @@ protected:
 } // namespace Vistrel::Assets
 
 namespace Vistrel::Materials {
+// The material editor's requests: the host's materials listed, chosen, edited, imported, exported.
 class IMaterialsPLUGIN {
+public:
+    virtual void UpdateSelection(const Listing::MaterialEntryId& id) = 0;
+    virtual void SaveSelected() = 0;
+    virtual void GetEntriesAsync() = 0;
+    virtual void ModifySelected(const MaterialData& data) = 0;
+    virtual void UpdateEntry(const Listing::MaterialEntry& entry) = 0;
+    virtual void ImportMaterialAsync(const ImportData& data) = 0;
+    virtual void ExportMaterialAsync(const std::string& path) = 0;
+    virtual void SetImportedTexturesPath(const std::string& path) = 0;
+
 protected:
     ~IMaterialsPLUGIN() = default;
 };

@@ -234,6 +234,19 @@ void onRequest(IVistrelLink& link, IPlugin* plugin, const char* interfaceName, H
                                 });
 }
 
+// The same for a request without payload.
+template <class Handler>
+void onRequest(IVistrelLink& link, IPlugin* plugin, const char* interfaceName, Handler* (IPlugin::*handlerOf)(),
+               const char* method, void (Handler::*operation)())
+{
+    link.registerConsumerMethod(IVistrelLink::createTaskBlockType(interfaceName, method),
+                                [plugin, handlerOf, operation](std::unique_ptr<IPayload>&) {
+                                    if (Handler* handler = (plugin->*handlerOf)()) {
+                                        (handler->*operation)();
+                                    }
+                                });
+}
+
 template <class T>
 void onViewRequest(IVistrelLink& link, IPlugin* plugin, const char* method,
                    void (ViewManagement::IViewManagementPLUGIN::*operation)(const T&))
@@ -259,6 +272,26 @@ void VistrelLink_CAD::registerHandlers(IPlugin* plugin)
     onViewRequest(*m_link, plugin, "deletePreset", &Views::deletePreset);
     onRequest(*m_link, plugin, "AssetsPLUGIN", &IPlugin::AssetsPLUGIN, "BeginAssetPlacement",
               &Assets::IAssetsPLUGIN::BeginAssetPlacement);
+    using Objects = CustomObjects::ICustomObjectsPLUGIN;
+    const char* objects = "CustomObjectsPLUGIN";
+    onRequest(*m_link, plugin, objects, &IPlugin::CustomObjectsPLUGIN, "create", &Objects::create);
+    onRequest(*m_link, plugin, objects, &IPlugin::CustomObjectsPLUGIN, "update", &Objects::update);
+    onRequest(*m_link, plugin, objects, &IPlugin::CustomObjectsPLUGIN, "beginUpdate", &Objects::beginUpdate);
+    onRequest(*m_link, plugin, objects, &IPlugin::CustomObjectsPLUGIN, "endUpdate", &Objects::endUpdate);
+    onRequest(*m_link, plugin, objects, &IPlugin::CustomObjectsPLUGIN, "move", &Objects::move);
+    using Editor = Materials::IMaterialsPLUGIN;
+    const char* materials = "MaterialsPLUGIN";
+    onRequest(*m_link, plugin, materials, &IPlugin::MaterialsPLUGIN, "UpdateSelection", &Editor::UpdateSelection);
+    onRequest(*m_link, plugin, materials, &IPlugin::MaterialsPLUGIN, "SaveSelected", &Editor::SaveSelected);
+    onRequest(*m_link, plugin, materials, &IPlugin::MaterialsPLUGIN, "GetEntriesAsync", &Editor::GetEntriesAsync);
+    onRequest(*m_link, plugin, materials, &IPlugin::MaterialsPLUGIN, "ModifySelected", &Editor::ModifySelected);
+    onRequest(*m_link, plugin, materials, &IPlugin::MaterialsPLUGIN, "UpdateEntry", &Editor::UpdateEntry);
+    onRequest(*m_link, plugin, materials, &IPlugin::MaterialsPLUGIN, "ImportMaterialAsync",
+              &Editor::ImportMaterialAsync);
+    onRequest(*m_link, plugin, materials, &IPlugin::MaterialsPLUGIN, "ExportMaterialAsync",
+              &Editor::ExportMaterialAsync);
+    onRequest(*m_link, plugin, materials, &IPlugin::MaterialsPLUGIN, "SetImportedTexturesPath",
+              &Editor::SetImportedTexturesPath);
     m_link->registerConsumerMethod(IVistrelLink::createTaskBlockType("WindowManagementPLUGIN", "onCloseMainView"),
                                    [plugin](std::unique_ptr<IPayload>&) {
                                        if (IWindowManagementPLUGIN* handler = plugin->WindowManagementPLUGIN()) {

@@ -23,6 +23,18 @@ module PluginTestSupport
     require File.join(ENV.fetch('VISTREL_PLUGIN_DATA_DIR'), 'vistrel_loader.rb')
   end
 
+  # Loads the plug-in with a fresh report, opens a model of that title and renders it: the
+  # application end is started and has opened its render window. Answers the model.
+  def render_new_model(title)
+    File.delete(ENV['VISTREL_PLUGIN_TEST_REPORT']) if File.exist?(ENV['VISTREL_PLUGIN_TEST_REPORT'])
+    load_plugin
+    model = Sketchup.new_model(title, '')
+    check(UI.run_until(30) { report_lines.any? { |l| l.start_with?('handshake') } }, 'handshake')
+    command('Start').invoke
+    check(UI.run_until(10) { report_lines.include?('task WindowManagement::openMainView') }, 'render window opened')
+    model
+  end
+
   def toolbar = UI.toolbars.find { |t| t.name == 'Vistrel' }
   def submenu = UI.menu('Extensions').items.find { |i| i.is_a?(UI::Menu) && i.title == 'Vistrel' }
   def command(title_start) = toolbar.items.find { |i| i.is_a?(UI::Command) && i.menu_text.start_with?(title_start) }

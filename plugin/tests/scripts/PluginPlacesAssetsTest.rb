@@ -1,0 +1,24 @@
+# The asset library's request crosses the link and places the asset in the active model; a
+# placement the designer completes opens the asset library again. The test's application end
+# answers "Uploads" with the request to place the asset "Oak".
+require_relative 'PluginTestSupport'
+include PluginTestSupport
+
+model = render_new_model('Garden')
+
+command('Uploads').invoke
+check(UI.run_until(10) { model.placing }, 'the asset is being placed')
+check_equal('Oak', model.placing[0].name, 'placed definition')
+check_equal('A-7', model.definitions['Oak'].get_attribute('Vistrel.Asset', 'Id'), 'stored asset id')
+check(!report_lines.include?('task WindowManagement::openAssetLibrary'), 'nothing opened while placing')
+
+# The designer places it and the host returns to the selection tool.
+model.tools.select_tool_by_id(21022, 'SelectionTool')
+check(UI.run_until(10) { report_lines.include?('task WindowManagement::openAssetLibrary') },
+      "asset library opened after the placement: #{report_lines.inspect}")
+check(UI.messages.empty?, "no message box, got #{UI.messages.inspect}")
+
+Sketchup.quit
+check(UI.run_until(10) { report_lines.include?('closed') }, "application closed: #{report_lines.inspect}")
+check(UI.timer_errors.empty?, "timers ran cleanly: #{UI.timer_errors.inspect}")
+puts 'PASSED'
