@@ -6,6 +6,7 @@
 #include "system/Console.h"
 #include "system/ConsoleCommand.h"
 
+#include "capture/CaptureController.h"
 #include "control/camera/CameraControl.h"
 #include "control/handlers/InputHandler.h"
 #include "control/spectator/PhysicWalkingBody.h"
@@ -85,6 +86,15 @@ RenderWindow::RenderWindow(IVistrel* /*engine*/, VistrelInitParams& params, File
 RenderWindow::~RenderWindow()
 {
     m_running.store(false);
+    if (m_capture && m_executor) {
+        // A capture still running ends as cancelled, so its caller hears of it.
+        try {
+            m_capture->cancelCapturing(CANCELLED);
+            m_capture->update(*m_executor, false);
+        } catch (const std::exception& error) {
+            PLOG_ERROR << "Render window shut-down: " << error.what();
+        }
+    }
     if (m_renderer) {
         try {
             m_renderer->onShutdown();
@@ -96,6 +106,10 @@ RenderWindow::~RenderWindow()
     setOnLoopModeIdleCallback(nullptr);
     std::lock_guard lock(m_switchBufferMutex);
     clearSlots();
+    if (m_renderer) {
+        m_renderer->setCaptureFrameSink(nullptr);
+    }
+    m_capture.reset();
     m_renderer.reset();
     releaseViewer();
     uninitializeSceneRendering();
@@ -189,6 +203,9 @@ void RenderWindow::setupViewerAndRenderer()
                                                 *m_sceneRendering, m_world.getConstTimeOfDay(), m_globalBoundingBox,
                                                 m_allocator, *m_executor, NdcConverter::VULKAN);
     m_renderer->setLightManager(&m_sceneRendering->getLightManager());
+    m_capture = std::make_unique<capture::CaptureController>(m_registry, *m_cameraControl, m_world.getTimeOfDay(),
+                                                             m_filesystem, *m_renderingMode);
+    m_renderer->setCaptureFrameSink(m_capture.get());
     // A new sun invalidates what the views accumulated.
     m_world.getTimeOfDay().sunChangedSignal.create_connection(
         [this] { m_renderingMode->interrupt(rl::InterruptionRequest::MOVEMENT); }, obtainSlot());

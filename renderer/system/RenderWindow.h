@@ -83,6 +83,10 @@ class VulkanExecutor;
 } // namespace vulkan
 } // namespace vistrel::renderer
 
+namespace vistrel::renderer::capture {
+class CaptureController;
+}
+
 namespace vistrel::renderer::system {
 
 } // namespace vistrel::renderer::system
@@ -172,6 +176,7 @@ public:
     rhi::RendererErrorState& getRendererErrorState() { return m_errorState; }
     // Render thread only.
     rl::Renderer& getRenderer() { return *m_renderer; }
+    capture::CaptureController& getCaptureController() { return *m_capture; }
     rl::RenderingMode& getRenderingMode() { return *m_renderingMode; }
     rl::SceneRenderingManager& getSceneRendering() { return *m_sceneRendering; }
     ::vistrel::control::CameraControl& getCameraControl() { return *m_cameraControl; }
@@ -248,6 +253,7 @@ private:
     std::unique_ptr<world::TextureDataManager> m_textures;
     std::unique_ptr<rl::SceneRenderingManager> m_sceneRendering;
     std::unique_ptr<rl::Renderer> m_renderer;
+    std::unique_ptr<capture::CaptureController> m_capture;
     CameraAPILayer m_cameraLayer;
     DateParamsAPILayer m_dateLayer;
     rl::auxrenderables::AnnotationManager m_annotationManager;

@@ -7,6 +7,7 @@
 #include "system/CommandHandler.h"
 
 #include "control/camera/CameraControl.h"
+#include "capture/CaptureController.h"
 #include "control/spectator/Spectator.h"
 #include "editing/selection/SelectionHandler.h"
 #include "input/InputBase.h"
@@ -119,6 +120,8 @@ void RenderWindow::update()
         m_registry.sp_fly.set(true, SignalingMode::Emit);
     }
     const bool boundsChanged = switchWorldBuffers();
+    // A capture starts once no world update is waiting; it holds the camera while it runs.
+    m_capture->update(*m_executor, !m_world.isBufferSwitchPending());
     updateCamera(boundsChanged, physicsReady);
     renderFrame();
     m_world.postFrameUpdate();
@@ -240,7 +243,8 @@ void RenderWindow::renderFrame()
     const bool hasSwapchain = m_vulkan->getDevice()->getSwapchain() != nullptr;
     const float frameSeconds =
         static_cast<float>(m_timer.getLastFrameDurationWithDefault(TimerBase::FRAME_TIME_DEFAULT));
-    m_renderingMode->processInterruptions(frameSeconds, false, false, focused, 1.0f);
+    m_renderingMode->processInterruptions(frameSeconds, m_capture->isCaptureActive(), m_capture->isHQCapture(), focused,
+                                          1.0f);
     const bool pipelineRuns = !m_renderingMode->isSkipRenderPipelineFrame();
     if (m_allocator) {
         m_allocator->getMemoryTracker().update(pipelineRuns);

@@ -66,6 +66,10 @@ Task<void> ConsoleCommand(String const& command, bool wait);
 Task<void> Buffer(std::function<void()> const& action);
 Task<void> BeginTask(String const& name, std::map<String, String> const& overrides, CameraParams const* camera);
 Task<void> CurrentTask();
+// A screenshot of the render window's view written to `path` (empty: a new temporary ".png"
+// file); resolves with the file's path once written, is rejected when the renderer refuses or
+// fails, and cancelling it cancels the capture.
+Task<String> CaptureScreenshot(String const& path);
 // Forgets every setting, task and the handle (for tests and shut-down).
 void Reset();
 

@@ -184,6 +184,23 @@ VistrelResult Vistrel_RegisterKeyUpCallback(IVistrel* handle, unsigned short key
 VistrelResult Vistrel_RegisterInputDeviceChangeCallback(IVistrel* handle, void (*callback)(VistrelInputDevice));
 VistrelResult Vistrel_GetInputDevice(IVistrel* handle, int* device);
 
+// Captures. A screenshot of the current view is written by the path's extension (a relative path
+// into the user data folder, ".png" added when there is none) once the view has converged; the
+// finish callback then receives the result (CANCELLED when cancelled) and the progress callback
+// the growing progress, both on the render thread. A capture running answers INVALID_OPERATION.
+// Batch screenshots, panoramas and videos answer NOT_IMPLEMENTED.
+VistrelResult Vistrel_StartScreenshotCapturing(IVistrel* handle, const wchar_t* path, void (*onFinished)(int),
+                                               void (*onProgress)(float));
+VistrelResult Vistrel_StartBatchScreenshotCapturing(IVistrel* handle, const wchar_t* pattern, void (*onFinished)(int),
+                                                    void (*onProgress)(float));
+VistrelResult Vistrel_StartPanoramaCapturing(IVistrel* handle, const wchar_t* path, void (*onFinished)(int),
+                                             void (*onProgress)(float));
+VistrelResult Vistrel_StartVideoCapturing(IVistrel* handle, const wchar_t* path, void (*onFinished)(int),
+                                          void (*onProgress)(float));
+VistrelResult Vistrel_StartVideoPreview(IVistrel* handle, int fromKeyframe, int toKeyframe, void (*onFinished)(int));
+VistrelResult Vistrel_CancelCapturing(IVistrel* handle);
+VistrelResult Vistrel_ShowCaptureSafeFrame(IVistrel* handle, bool show, void (*onPreviewClosed)(int));
+
 // Window, console commands and waits. A wait that ends without its frames or its command having
 // run (the render loop ended, or the wait timed out) answers INTERNAL_TIMEOUT.
 VistrelResult Vistrel_ExecuteConsoleCommand(IVistrel* handle, const wchar_t* command, bool wait);

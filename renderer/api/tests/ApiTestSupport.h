@@ -54,6 +54,13 @@ namespace vistrel::api_testing {
     X(Vistrel_RegisterKeyUpCallback)                                                                                   \
     X(Vistrel_RegisterInputDeviceChangeCallback)                                                                       \
     X(Vistrel_GetInputDevice)                                                                                          \
+    X(Vistrel_StartScreenshotCapturing)                                                                                \
+    X(Vistrel_StartBatchScreenshotCapturing)                                                                           \
+    X(Vistrel_StartPanoramaCapturing)                                                                                  \
+    X(Vistrel_StartVideoCapturing)                                                                                     \
+    X(Vistrel_StartVideoPreview)                                                                                       \
+    X(Vistrel_CancelCapturing)                                                                                         \
+    X(Vistrel_ShowCaptureSafeFrame)                                                                                    \
     X(Vistrel_ExecuteConsoleCommand)                                                                                   \
     X(Vistrel_LoadConfig)                                                                                              \
     X(Vistrel_WaitForNumFramesRendered)                                                                                \

@@ -10,6 +10,7 @@
 // that every pass shares (getFboManager). Destroying it ends its signal connections.
 // Render thread only.
 
+#include "rl/frame/CaptureFrameSink.h"
 #include "rl/frame/RenderingMode.h"
 
 #include "control/camera/CameraControl.h"
@@ -74,6 +75,8 @@ public:
 
     void initialize(RenderWindowParams params);
     rhi::RenderExecutor& getRenderExecutor() const noexcept { return m_executor; }
+    // The consumer of finished frames while a capture runs; none by default.
+    void setCaptureFrameSink(ICaptureFrameSink* sink) noexcept { m_captureSink = sink; }
     const std::shared_ptr<rhi::GPUResourceAllocator>& getResourceAllocator() const noexcept { return m_allocator; }
 
 protected:
@@ -87,6 +90,7 @@ protected:
     std::shared_ptr<rhi::RenderTargetManager> m_targetManager;
     std::shared_ptr<rhi::GPUResourceAllocator> m_allocator;
     RenderWindowParams m_params;
+    ICaptureFrameSink* m_captureSink = nullptr;
 };
 
 } // namespace vistrel::renderer::rl

@@ -226,7 +226,22 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
             m_renderInstances[i]->setCurrentCameraAsLastCamera();
         }
     }
+    deliverCaptureFrame(results, skipping);
     return results;
+}
+
+void Renderer::deliverCaptureFrame(const EyeResults& results, bool skipping)
+{
+    if (m_captureSink == nullptr || !m_captureSink->isCaptureFrameComplete(skipping)) {
+        return;
+    }
+    for (size_t i = 0; i < m_renderInstances.size(); ++i) {
+        capture::CaptureTextures textures;
+        if (results.targets[i].isTexture()) {
+            textures.color = results.targets[i].getTexture();
+        }
+        m_captureSink->onCaptureFrameFinished(textures, i, m_executor);
+    }
 }
 
 rhi::DrawCall Renderer::makeOnScreenDrawCall(const EyeResults& results, const rhi::RenderTarget& target,

@@ -91,6 +91,8 @@ public:
     bool hasSunShadowMap() const noexcept { return m_sunShadowMapDrawn; }
 
 private:
+    // Hands every view's finished frame to the capture sink when a capture waits for it.
+    void deliverCaptureFrame(const EyeResults& results, bool skipping);
     std::unique_ptr<RenderInstance> makeRenderInstance();
     // Moves the sun's shadow camera (and redraws its map) and hands sun, sky and lights to the views.
     void updateSunAndSky();

@@ -1,0 +1,130 @@
+// Captures: screenshots of the render window's view. The exports check the capture controller's
+// state and register the application's callbacks, then start the capture with a console command
+// that the render thread runs. Panoramas, video captures and previews are not part of this
+// renderer; their exports make the standard checks and answer NOT_IMPLEMENTED.
+
+#include "api/ApiBoundary.h"
+#include "api/public/Vistrel.h"
+
+#include "capture/CaptureController.h"
+#include "cvars/CVarRegistry.h"
+
+#include <string>
+
+using namespace vistrel::renderer;
+
+namespace {
+
+VistrelResult runCommand(IVistrel* handle, const wchar_t* name, const wchar_t* argument)
+{
+    const std::wstring text = std::wstring(name) + L" " + argument;
+    return Vistrel_ExecuteConsoleCommand(handle, text.c_str(), false);
+}
+
+VistrelResult startCapture(const char* exportName, IVistrel* handle, const wchar_t* argument, void (*onFinished)(int),
+                           void (*onProgress)(float), const wchar_t* command)
+{
+    return api::guarded(exportName, handle, [&]() -> VistrelResult {
+        if (!api::running(handle)) {
+            return ENGINE_NOT_INITIALIZED;
+        }
+        if (argument == nullptr) {
+            return api::fail(handle, INVALID_PARAMETER, std::string(exportName) + ": path is NULL");
+        }
+        VistrelResult result = OK;
+        std::shared_ptr<system::RenderWindow> window = api::windowOf(handle, result);
+        if (!window) {
+            return result;
+        }
+        capture::CaptureController& controller = window->getCaptureController();
+        if (controller.isCaptureActive()) {
+            return api::fail(handle, INVALID_OPERATION, std::string(exportName) + ": a capture is running");
+        }
+        if (onFinished != nullptr) {
+            // A finish callback still registered stays; the capture reports to it.
+            controller.setApiFinishCallback(onFinished);
+        }
+        if (onProgress != nullptr) {
+            controller.setProgressCallback([onProgress](float progress) { onProgress(progress); });
+        }
+        return runCommand(handle, command, argument);
+    });
+}
+
+VistrelResult notAvailable(const char* exportName, IVistrel* handle, const char* what)
+{
+    return api::withWindow(exportName, handle, [&](system::RenderWindow&) -> VistrelResult {
+        return api::fail(handle, NOT_IMPLEMENTED, std::string(what) + " are not available in this renderer");
+    });
+}
+
+} // namespace
+
+extern "C" VistrelResult Vistrel_StartScreenshotCapturing(IVistrel* handle, const wchar_t* path,
+                                                          void (*onFinished)(int), void (*onProgress)(float))
+{
+    return startCapture("Vistrel_StartScreenshotCapturing", handle, path, onFinished, onProgress, L"r_screenshot");
+}
+
+extern "C" VistrelResult Vistrel_StartBatchScreenshotCapturing(IVistrel* handle, const wchar_t* pattern, void (*)(int),
+                                                               void (*)(float))
+{
+    if (api::running(handle) && pattern == nullptr) {
+        return api::fail(handle, INVALID_PARAMETER, "Vistrel_StartBatchScreenshotCapturing: pattern is NULL");
+    }
+    return notAvailable("Vistrel_StartBatchScreenshotCapturing", handle, "batch screenshots");
+}
+
+extern "C" VistrelResult Vistrel_StartPanoramaCapturing(IVistrel* handle, const wchar_t* path, void (*)(int),
+                                                        void (*)(float))
+{
+    if (api::running(handle) && path == nullptr) {
+        return api::fail(handle, INVALID_PARAMETER, "Vistrel_StartPanoramaCapturing: path is NULL");
+    }
+    return notAvailable("Vistrel_StartPanoramaCapturing", handle, "panoramas");
+}
+
+extern "C" VistrelResult Vistrel_StartVideoCapturing(IVistrel* handle, const wchar_t* path, void (*)(int),
+                                                     void (*)(float))
+{
+    if (api::running(handle) && path == nullptr) {
+        return api::fail(handle, INVALID_PARAMETER, "Vistrel_StartVideoCapturing: path is NULL");
+    }
+    return notAvailable("Vistrel_StartVideoCapturing", handle, "video captures");
+}
+
+extern "C" VistrelResult Vistrel_StartVideoPreview(IVistrel* handle, int, int, void (*)(int))
+{
+    return notAvailable("Vistrel_StartVideoPreview", handle, "video previews");
+}
+
+extern "C" VistrelResult Vistrel_CancelCapturing(IVistrel* handle)
+{
+    return api::withWindow("Vistrel_CancelCapturing", handle, [&](system::RenderWindow& window) -> VistrelResult {
+        capture::CaptureController& controller = window.getCaptureController();
+        if (!controller.isCaptureActive()) {
+            return api::fail(handle, INVALID_OPERATION, "Vistrel_CancelCapturing: no capture is running");
+        }
+        controller.cancelCapturing(CANCELLED);
+        return OK;
+    });
+}
+
+extern "C" VistrelResult Vistrel_ShowCaptureSafeFrame(IVistrel* handle, bool show, void (*onPreviewClosed)(int))
+{
+    return api::withWindow("Vistrel_ShowCaptureSafeFrame", handle, [&](system::RenderWindow& window) -> VistrelResult {
+        capture::CaptureController& controller = window.getCaptureController();
+        if (controller.isCaptureActive()) {
+            return api::fail(handle, INVALID_OPERATION, "Vistrel_ShowCaptureSafeFrame: a capture is running");
+        }
+        if (onPreviewClosed != nullptr) {
+            controller.setApiPreviewClosedCallback(onPreviewClosed);
+        }
+        CVarRegistry& registry = handle->getCVarRegistry();
+        if (show || registry.r_showCaptureSafeFrame.value) {
+            window.enqueueLambdaCommand(
+                [&registry, show] { registry.r_showCaptureSafeFrame.set(show, SignalingMode::Emit); }, nullptr);
+        }
+        return OK;
+    });
+}

@@ -1,0 +1,383 @@
+#include "capture/CaptureController.h"
+
+#include "rl/frame/RenderingMode.h"
+
+#include "control/camera/CameraControl.h"
+#include "cvars/CVarRegistry.h"
+#include "foundation/Log.h"
+#include "world/time/TimeOfDay.h"
+
+#include <utility>
+
+namespace vistrel::renderer::capture {
+
+namespace {
+
+glm::uvec2 resolutionOf(const glm::ivec2& value)
+{
+    return glm::uvec2(static_cast<unsigned>(std::max(value.x, 1)), static_cast<unsigned>(std::max(value.y, 1)));
+}
+
+} // namespace
+
+CaptureController::CaptureController(CVarRegistry& registry, ::vistrel::control::CameraControl& camera,
+                                     world::TimeOfDay& timeOfDay, FilesystemBase& filesystem,
+                                     rl::RenderingMode& renderingMode)
+    : m_registry(registry)
+    , m_timeOfDay(timeOfDay)
+    , m_renderingMode(renderingMode)
+    , m_camera(camera)
+    , m_screenshot(filesystem, registry, camera, renderingMode)
+{
+    connectConsole();
+}
+
+CaptureController::~CaptureController() = default;
+
+void CaptureController::connectConsole()
+{
+    m_registry.r_screenshot.getTriggeredSignal().create_connection(
+        [this](const CVarBase&) { requestCapturing(Process::Screenshot, m_registry.r_screenshot.value, true); },
+        obtainSlot());
+    m_registry.r_unscaledscreenshot.getTriggeredSignal().create_connection(
+        [this](const CVarBase&) {
+            m_screenshot.setUnscaled();
+            requestCapturing(Process::Screenshot, m_registry.r_unscaledscreenshot.value, true);
+        },
+        obtainSlot());
+    const auto stop = [this](const CVarBase&) { cancelCapturing(CANCELLED); };
+    m_registry.pa_stop.getTriggeredSignal().create_connection(stop, obtainSlot());
+    m_registry.rec_stop.getTriggeredSignal().create_connection(stop, obtainSlot());
+    m_registry.waitfor_capture_controller.getTriggeredSignal().create_connection(
+        [this](const CVarBase&) {
+            // Waiting with nothing to wait for would stop the command queue for good.
+            if (!hasCaptureRequest() && getActiveProcess() == Process::None) {
+                PLOG_WARNING << "waitfor_capture_controller: no capture is requested or running; not waiting";
+                return;
+            }
+            m_registry.processCommands.set(false, SignalingMode::Emit);
+            m_waitingForCapture = true;
+        },
+        obtainSlot());
+    m_onCaptureFinished.create_connection(
+        [this](VistrelResult) {
+            if (m_waitingForCapture) {
+                m_waitingForCapture = false;
+                m_registry.processCommands.set(true, SignalingMode::Emit);
+            }
+        },
+        obtainSlot());
+}
+
+void CaptureController::requestCapturing(Process type, const std::string& path, bool saveOutput)
+{
+    std::lock_guard lock(m_requestMutex);
+    m_pending.type = type;
+    m_pending.path = path;
+    m_pending.saveOutput = saveOutput;
+    // The renderer draws no progress bar of its own beside a CAD host.
+    m_pending.drawProgressBar = false;
+    m_pendingType = type;
+    m_requestTime = std::chrono::steady_clock::now();
+}
+
+void CaptureController::cancelCapturing(VistrelResult reason)
+{
+    requestCancel(reason);
+}
+
+void CaptureController::requestCancel(VistrelResult reason)
+{
+    std::lock_guard lock(m_cancelMutex);
+    m_cancelRequested = true;
+    m_cancelResult = reason;
+}
+
+void CaptureController::update(rhi::RenderExecutor& executor, bool sceneReady)
+{
+    std::optional<VistrelResult> cancellation;
+    {
+        std::lock_guard lock(m_cancelMutex);
+        if (m_cancelRequested) {
+            m_cancelRequested = false;
+            cancellation = m_cancelResult;
+        }
+    }
+    if (cancellation) {
+        if (m_activeType == Process::Preparing) {
+            // The cancelled request is dropped rather than started again without its caller.
+            std::lock_guard requests(m_requestMutex);
+            m_pending.type = Process::None;
+            m_pendingType = Process::None;
+        }
+        finishCapturing(*cancellation, executor);
+        return;
+    }
+    const Process pending = m_pendingType.load();
+    const Process active = m_activeType.load();
+    if (pending != Process::None && active == Process::None) {
+        m_renderingMode.interrupt(rl::InterruptionRequest::MOVEMENT);
+        std::lock_guard lock(m_requestMutex);
+        m_active.type = Process::Preparing;
+        m_active.hq = m_pending.hq;
+        m_activeType = Process::Preparing;
+    } else if (active == Process::Preparing && sceneReady) {
+        CaptureRequest request;
+        {
+            std::lock_guard lock(m_requestMutex);
+            request = m_pending;
+            m_pending.type = Process::None;
+            m_pendingType = Process::None;
+        }
+        startCapturing(request);
+    }
+    m_screenshot.update();
+
+    VistrelResult result = OK;
+    bool cancelled = false;
+    {
+        std::lock_guard lock(m_cancelMutex);
+        if (m_cancelRequested) {
+            result = m_cancelResult;
+            cancelled = true;
+        }
+    }
+    const Process running = m_activeType.load();
+    const bool done = running == Process::Screenshot ? m_screenshot.isDone() : cancelled && running != Process::None;
+    if (done) {
+        if (cancelled) {
+            std::lock_guard lock(m_cancelMutex);
+            m_cancelRequested = false;
+        }
+        finishCapturing(result, executor);
+    }
+    reportProgress();
+}
+
+void CaptureController::startCapturing(const CaptureRequest& request)
+{
+    if (m_activeType != Process::Preparing) {
+        PLOG_WARNING << "Cannot start capture while other capture process is active or preparation not started";
+        return;
+    }
+    PLOG_INFO << "[Capture] Start: Type: " << static_cast<uint32_t>(request.type)
+              << " SaveOutput: " << (request.saveOutput ? 1 : 0) << " Path: \"" << request.path << "\""
+              << " HQ: " << (request.hq ? 1 : 0) << " FixedFPS: " << (request.fixedFPS ? 1 : 0)
+              << " StartKeyframeIdx: " << request.startKeyframeIdx;
+    {
+        std::lock_guard lock(m_requestMutex);
+        m_active = request;
+    }
+    m_activeType = request.type;
+    m_preCaptureState = savePreCaptureState();
+    if (m_registry.r_stereoModeNoCapture.value) {
+        m_registry.r_stereoMode.set(0, SignalingMode::Emit);
+    }
+    m_renderingMode.interrupt(rl::InterruptionRequest::FLUSH_TEMPORAL_BUFFERS);
+    switch (request.type) {
+    case Process::Screenshot:
+        m_screenshot.setCaptureResolution(captureResolution());
+        m_screenshot.queryScreenshot(std::filesystem::u8path(request.path),
+                                     m_camera.getCurrentMainCamera().getCameraParams(), Screenshot::JobType::Single,
+                                     FileType::Data);
+        break;
+    case Process::BatchScreenshot:
+    case Process::Panorama:
+    case Process::Video:
+        PLOG_ERROR << "[Capture] captures of kind " << static_cast<uint32_t>(request.type)
+                   << " are not available in this renderer";
+        requestCancel(NOT_IMPLEMENTED);
+        break;
+    default:
+        PLOG_WARNING << "Tried to start capture of invalid kind " << static_cast<uint32_t>(request.type);
+        requestCancel(INVALID_PARAMETER);
+        return;
+    }
+    m_onCaptureStarted(request.type);
+}
+
+void CaptureController::finishCapturing(VistrelResult result, rhi::RenderExecutor& executor)
+{
+    if (m_activeType == Process::None) {
+        return;
+    }
+    const bool started = m_activeType != Process::Preparing;
+    m_screenshot.stop(executor);
+    m_activeType = Process::None;
+    {
+        std::lock_guard lock(m_requestMutex);
+        m_active.type = Process::None;
+    }
+    if (started) {
+        restorePreCaptureState(m_preCaptureState);
+    }
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - m_requestTime).count();
+    if (result == OK) {
+        PLOG_INFO << "[Capture] Finished with result:" << static_cast<int>(result) << " capturing took: " << seconds
+                  << " s.";
+    } else {
+        PLOG_ERROR << "[Capture] Finished with result:" << static_cast<int>(result) << " capturing took: " << seconds
+                   << " s.";
+    }
+    m_onCaptureFinished(result);
+    std::function<void(VistrelResult)> finish;
+    {
+        std::lock_guard lock(m_callbackMutex);
+        if (m_apiFinishCallback) {
+            finish = std::move(m_apiFinishCallback);
+            m_apiFinishCallback = nullptr;
+            m_progressCallback = nullptr;
+        }
+        m_lastReportedProgress = -1.0f;
+    }
+    if (finish) {
+        finish(result);
+    }
+}
+
+bool CaptureController::isCaptureFrameComplete(bool skipFrame) const
+{
+    const Process active = m_activeType.load();
+    if (active == Process::None || active == Process::Preparing || skipFrame
+        || m_renderingMode.isSkipRenderPipelineFrame()) {
+        return false;
+    }
+    if (m_registry.r_rollingAverageConvergenceFrames.value <= 0) {
+        // Without accumulation the first frame after the restart is the finished one.
+        return m_renderingMode.getFrameAccumulationState() == rl::RenderingMode::FrameAccumulationState::CONVERGED;
+    }
+    return m_renderingMode.isConvergenceCompleteThisFrame();
+}
+
+void CaptureController::onCaptureFrameFinished(const CaptureTextures& textures, size_t renderInstanceIndex,
+                                               rhi::RenderExecutor& executor)
+{
+    if (m_activeType == Process::None) {
+        return;
+    }
+    m_screenshot.onCaptureFrameFinished(textures, renderInstanceIndex, executor);
+}
+
+bool CaptureController::isCaptureActive() const
+{
+    return m_activeType.load() != Process::None;
+}
+
+bool CaptureController::hasCaptureRequest() const
+{
+    return m_pendingType.load() != Process::None;
+}
+
+bool CaptureController::isHQCapture() const
+{
+    std::lock_guard lock(m_requestMutex);
+    return m_active.type != Process::None && m_active.hq;
+}
+
+bool CaptureController::isPendingRequestHQCapture() const
+{
+    std::lock_guard lock(m_requestMutex);
+    return m_pending.type != Process::None && m_pending.hq;
+}
+
+float CaptureController::getProgress() const
+{
+    return m_activeType.load() == Process::Screenshot ? m_screenshot.getProgress() : 0.0f;
+}
+
+bool CaptureController::showRendererProgressBar() const
+{
+    std::lock_guard lock(m_requestMutex);
+    return m_active.type != Process::None && m_active.drawProgressBar;
+}
+
+bool CaptureController::setApiFinishCallback(void (*callback)(int))
+{
+    std::lock_guard lock(m_callbackMutex);
+    if (m_apiFinishCallback) {
+        return false;
+    }
+    m_apiFinishCallback = [callback](VistrelResult result) {
+        if (callback != nullptr) {
+            callback(static_cast<int>(result));
+        }
+    };
+    return true;
+}
+
+void CaptureController::setApiPreviewClosedCallback(void (*callback)(int))
+{
+    std::lock_guard lock(m_callbackMutex);
+    m_apiPreviewClosedCallback = [callback](VistrelResult result) {
+        if (callback != nullptr) {
+            callback(static_cast<int>(result));
+        }
+    };
+}
+
+void CaptureController::setProgressCallback(std::function<void(float)> callback)
+{
+    std::lock_guard lock(m_callbackMutex);
+    m_progressCallback = std::move(callback);
+}
+
+void CaptureController::reportProgress()
+{
+    const Process active = m_activeType.load();
+    if (active == Process::None) {
+        return;
+    }
+    std::function<void(float)> report;
+    float progress = 0.0f;
+    {
+        std::lock_guard lock(m_callbackMutex);
+        if (!m_progressCallback) {
+            return;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(now - m_lastProgressReportTime).count();
+        if (elapsed < m_registry.api_captureProgressReportInterval.value) {
+            return;
+        }
+        progress = active == Process::Preparing ? 0.0f : getProgress();
+        if (!(progress > m_lastReportedProgress)) {
+            return;
+        }
+        m_lastReportedProgress = progress;
+        m_lastProgressReportTime = now;
+        report = m_progressCallback;
+    }
+    report(progress);
+}
+
+std::optional<glm::uvec2> CaptureController::captureResolution() const
+{
+    return resolutionOf(m_registry.r_captureOriginalRes.value ? m_registry.r_windowResolution.value
+                                                              : m_registry.r_captureResolution.value);
+}
+
+PreCaptureState CaptureController::savePreCaptureState() const
+{
+    PreCaptureState state;
+    state.stereoMode = m_registry.r_stereoMode.value;
+    state.hour = m_registry.g_hour.value;
+    if (m_timeOfDay.getSunMode() == world::SunMode::Explicit) {
+        state.sunVector = m_registry.g_sunVec.value;
+    }
+    state.camera = m_camera.getCurrentMainCamera().getCameraParams();
+    return state;
+}
+
+void CaptureController::restorePreCaptureState(const PreCaptureState& state)
+{
+    m_camera.updateCameraParams(state.camera);
+    m_registry.r_stereoMode.set(state.stereoMode, SignalingMode::Emit);
+    m_registry.g_hour.set(state.hour, SignalingMode::Emit);
+    if (state.sunVector) {
+        m_registry.g_sunVec.set(*state.sunVector, SignalingMode::Emit);
+    }
+}
+
+} // namespace vistrel::renderer::capture

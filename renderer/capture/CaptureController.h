@@ -1,0 +1,137 @@
+#pragma once
+
+// The owner of the renderer's captures. A capture is asked for by a console command ("r_screenshot"
+// with the output path, from a command file or from the exported interface) and becomes the
+// pending request; the next frame interrupts rendering and prepares it, a later frame with a ready
+// scene starts it, the frame pipeline feeds it its finished frames, and it ends with one result
+// that is logged, signalled and handed to the application's finish callback. At most one capture
+// runs at a time; a request that arrives meanwhile waits and starts after it.
+//
+// What a capture changes (camera, stereo mode, hour, explicit sun) is saved when it starts and
+// given back when it ends. Single screenshots are the kind this renderer takes; batch, panorama
+// and video requests finish at once with NOT_IMPLEMENTED.
+//
+// update, the console handlers and the frame calls run on the render thread; the queries, the
+// callback registration and cancelCapturing may come from any thread.
+
+#include "capture/Screenshot.h"
+
+#include "rl/frame/CaptureFrameSink.h"
+
+#include "api/public/CameraParams.h"
+#include "api/public/VistrelResult.h"
+#include "foundation/signals/Signal.h"
+#include "foundation/signals/SignalContainer.h"
+
+#include <glm/vec3.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace vistrel::renderer::world {
+class TimeOfDay;
+}
+
+namespace vistrel::renderer::capture {
+
+enum class Process : uint32_t { None = 0, Preparing = 1, Screenshot = 2, BatchScreenshot = 3, Panorama = 4, Video = 5 };
+
+// What a capture changes and gives back.
+struct PreCaptureState {
+    std::optional<glm::vec3> sunVector;
+    float hour = 12.0f;
+    int32_t stereoMode = 0;
+    CameraParams camera;
+};
+
+class CaptureController : public rl::ICaptureFrameSink, protected SignalContainer {
+public:
+    struct CaptureRequest {
+        Process type = Process::None;
+        std::string path;
+        bool saveOutput = true;
+        bool hq = true;
+        bool fixedFPS = false;
+        bool drawProgressBar = false;
+        int32_t startKeyframeIdx = 0;
+    };
+
+    CaptureController(CVarRegistry& registry, ::vistrel::control::CameraControl& camera, world::TimeOfDay& timeOfDay,
+                      FilesystemBase& filesystem, rl::RenderingMode& renderingMode);
+    ~CaptureController() override;
+
+    // Replaces the pending request's kind, path and output flag; checks nothing.
+    void requestCapturing(Process type, const std::string& path, bool saveOutput);
+    // The next update finishes the running capture with `reason`.
+    void cancelCapturing(VistrelResult reason);
+    // Once per frame; `sceneReady` is false while the world updates or scene textures load.
+    void update(rhi::RenderExecutor& executor, bool sceneReady);
+
+    bool isCaptureFrameComplete(bool skipFrame) const override;
+    void onCaptureFrameFinished(const CaptureTextures& textures, size_t renderInstanceIndex,
+                                rhi::RenderExecutor& executor) override;
+
+    bool isCaptureActive() const;
+    bool hasCaptureRequest() const;
+    bool isHQCapture() const;
+    bool isPendingRequestHQCapture() const;
+    Process getActiveProcess() const { return m_activeType.load(); }
+    // The running capture's progress in [0, 1]; 0 while idle or preparing.
+    float getProgress() const;
+    bool showRendererProgressBar() const;
+
+    // Keeps the old callback and answers false while one is still registered.
+    bool setApiFinishCallback(void (*callback)(int));
+    void setApiPreviewClosedCallback(void (*callback)(int));
+    void setProgressCallback(std::function<void(float)> callback);
+
+    lsignal::signal<void(Process)>& getOnCaptureStarted() { return m_onCaptureStarted; }
+    lsignal::signal<void(VistrelResult)>& getOnCaptureFinished() { return m_onCaptureFinished; }
+    const Screenshot& getScreenshot() const { return m_screenshot; }
+
+private:
+    void connectConsole();
+    void startCapturing(const CaptureRequest& request);
+    void finishCapturing(VistrelResult result, rhi::RenderExecutor& executor);
+    void requestCancel(VistrelResult reason);
+    void reportProgress();
+    std::optional<glm::uvec2> captureResolution() const;
+    PreCaptureState savePreCaptureState() const;
+    void restorePreCaptureState(const PreCaptureState& state);
+
+    CVarRegistry& m_registry;
+    world::TimeOfDay& m_timeOfDay;
+    rl::RenderingMode& m_renderingMode;
+    ::vistrel::control::CameraControl& m_camera;
+    Screenshot m_screenshot;
+    lsignal::signal<void(Process)> m_onCaptureStarted;
+    lsignal::signal<void(VistrelResult)> m_onCaptureFinished;
+
+    // The two requests; their kinds are also kept apart for the other threads' queries.
+    mutable std::mutex m_requestMutex;
+    CaptureRequest m_pending;
+    CaptureRequest m_active;
+    std::atomic<Process> m_pendingType{Process::None};
+    std::atomic<Process> m_activeType{Process::None};
+
+    std::mutex m_callbackMutex;
+    std::function<void(VistrelResult)> m_apiFinishCallback;
+    std::function<void(VistrelResult)> m_apiPreviewClosedCallback;
+    std::function<void(float)> m_progressCallback;
+    float m_lastReportedProgress = -1.0f;
+    std::chrono::steady_clock::time_point m_lastProgressReportTime = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point m_requestTime = std::chrono::steady_clock::now();
+
+    PreCaptureState m_preCaptureState;
+    std::mutex m_cancelMutex;
+    bool m_cancelRequested = false;
+    VistrelResult m_cancelResult = CANCELLED;
+    bool m_waitingForCapture = false;
+};
+
+} // namespace vistrel::renderer::capture

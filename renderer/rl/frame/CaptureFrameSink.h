@@ -1,0 +1,45 @@
+#pragma once
+
+// Where the frame pipeline hands its finished frames while a capture runs: once per frame the
+// renderer asks whether this frame is the one a capture waits for and, when it is, passes every
+// view's textures of the frame. The capture controller implements it; the renderer does not own
+// it. Render thread only.
+
+#include <cstddef>
+#include <memory>
+
+namespace vistrel::renderer::rhi {
+class RenderExecutor;
+class TextureBase;
+} // namespace vistrel::renderer::rhi
+
+namespace vistrel::renderer::capture {
+
+// The textures of one view's finished frame; any of them may be empty.
+struct CaptureTextures {
+    // The finished, tone-mapped frame.
+    std::shared_ptr<rhi::TextureBase> color;
+    // The frame before tone mapping.
+    std::shared_ptr<rhi::TextureBase> hdrColor;
+    // The layered accumulator's layers, present only while it runs.
+    std::shared_ptr<rhi::TextureBase> depthLayer;
+    std::shared_ptr<rhi::TextureBase> alphaMaskLayer;
+    std::shared_ptr<rhi::TextureBase> materialIdLayer;
+    std::shared_ptr<rhi::TextureBase> objectIdLayer;
+};
+
+} // namespace vistrel::renderer::capture
+
+namespace vistrel::renderer::rl {
+
+class ICaptureFrameSink {
+public:
+    virtual ~ICaptureFrameSink() = default;
+    // Whether this frame is the one a running capture waits for; `skipFrame` when the pipeline
+    // knows the frame is unusable.
+    virtual bool isCaptureFrameComplete(bool skipFrame) const = 0;
+    virtual void onCaptureFrameFinished(const capture::CaptureTextures& textures, size_t renderInstanceIndex,
+                                        rhi::RenderExecutor& executor) = 0;
+};
+
+} // namespace vistrel::renderer::rl
