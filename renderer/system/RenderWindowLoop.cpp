@@ -233,7 +233,10 @@ void RenderWindow::renderFrame()
         std::lock_guard gui(m_guiMutex);
         m_input->update();
     }
-    m_sceneRendering->updateAsyncTextureLoading(*m_executor, *m_renderingMode, m_timer.getCurrentFrameIndex());
+    // Textures that arrived change how every saved view looks.
+    if (m_sceneRendering->updateAsyncTextureLoading(*m_executor, *m_renderingMode, m_timer.getCurrentFrameIndex())) {
+        queueViewThumbnails(true);
+    }
     rl::RendererBase::EyeResults results = m_renderer->startPipeline(*m_cameraControl, &m_watchdog);
     // The physics world simulates only while walking is possible.
     m_physics->setSimulating(m_registry.phys_update.value && !m_registry.sp_fly.value);
