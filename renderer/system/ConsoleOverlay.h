@@ -9,7 +9,10 @@ namespace vistrel::renderer::system {
 
 class ConsoleOverlay : public rl::ConsoleState {
 public:
-    explicit ConsoleOverlay(Console& console) : m_console(console) {}
+    explicit ConsoleOverlay(Console& console)
+        : m_console(console)
+    {
+    }
 
     bool isActive() const override { return m_console.isActive(); }
     float getVerticalSizePercent() const override { return m_console.getVerticalSizePercent(); }

@@ -2,7 +2,6 @@
 
 #include "foundation/math/BoundingBox.h"
 
-
 namespace vistrel::renderer::rl {
 
 namespace {

@@ -54,8 +54,7 @@ void StereoRecycler::setDominance(bool dominant, RendererBase::EyeSelection eye,
     }
     m_dominant = dominant;
     m_currentEye = eye;
-    if (!dominant
-        && renderingMode.getFrameAccumulationState() != RenderingMode::FrameAccumulationState::RESTARTED) {
+    if (!dominant && renderingMode.getFrameAccumulationState() != RenderingMode::FrameAccumulationState::RESTARTED) {
         ++m_nonDominantFrames;
     }
 }
@@ -93,7 +92,8 @@ StereoRecyclerParams StereoRecycler::makeParams(const world::Camera& current) co
 {
     const glm::mat4 toDominantView = m_dominantCamera.getViewMatrix() * current.getInverseViewMatrix();
     StereoRecyclerParams params;
-    params.currentViewToDominantUv = world::Camera::TO_UV * m_dominantCamera.getUnjitteredProjectionMat4() * toDominantView;
+    params.currentViewToDominantUv =
+        world::Camera::TO_UV * m_dominantCamera.getUnjitteredProjectionMat4() * toDominantView;
     params.currentViewToDominantView = toDominantView;
     return params;
 }

@@ -84,8 +84,10 @@ TEST(BatchUploadCache, MirroredEntitiesLevelsOfDetailAndTheFifthStream)
         uint8_t level;
         bool staged;
     };
-    const Case cases[] = {{LevelOfDetail(1, 2), 0, false}, {LevelOfDetail(1, 2), 1, true},
-                          {LevelOfDetail(1, 2), 2, true},  {LevelOfDetail(0, 0), 1, false},
+    const Case cases[] = {{LevelOfDetail(1, 2), 0, false},
+                          {LevelOfDetail(1, 2), 1, true},
+                          {LevelOfDetail(1, 2), 2, true},
+                          {LevelOfDetail(0, 0), 1, false},
                           {LevelOfDetail(0, 2), 9, false}};
     for (const Case& c : cases) {
         BatchUploadCache lodCache;

@@ -57,9 +57,8 @@ TEST(ConsoleRows, TheCursorBlinksEveryHalfSecond)
         const char* drawn;
     };
     const Case cases[] = {
-        {"abc", -1, 0.25, "abc"}, {"abc", -1, 0.75, "ab_"}, {"abc", 0, 0.75, "abc_"},
-        {"abc", 0, 1.25, "abc"},  {"abc", -3, 1.5, "_bc"},  {"abc", -9, 0.5, "abc"},
-        {"", 0, 0.5, "_"},
+        {"abc", -1, 0.25, "abc"}, {"abc", -1, 0.75, "ab_"}, {"abc", 0, 0.75, "abc_"}, {"abc", 0, 1.25, "abc"},
+        {"abc", -3, 1.5, "_bc"},  {"abc", -9, 0.5, "abc"},  {"", 0, 0.5, "_"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ConsoleRenderer::InputLineAt(c.line, c.cursor, c.time), c.drawn)

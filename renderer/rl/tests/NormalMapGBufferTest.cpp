@@ -87,8 +87,7 @@ protected:
     }
 
     // The quad with `material` seen from (0, 0, 2): the normal and geometric-normal words.
-    std::pair<std::vector<uint32_t>, std::vector<uint32_t>> normalsOf(const std::string& material,
-                                                                      bool withNormalMap)
+    std::pair<std::vector<uint32_t>, std::vector<uint32_t>> normalsOf(const std::string& material, bool withNormalMap)
     {
         std::vector<world::MaterialTextureParameter> slots;
         if (withNormalMap) {

@@ -109,7 +109,9 @@ TEST_F(StereoRecyclerTest, DominanceBuffersAndEyeMacro)
         const char* macro; // empty: not defined
     };
     const Case cases[] = {
-        {false, true, Eye::LEFT, ""}, {true, false, Eye::LEFT, ""}, {true, true, Eye::LEFT, "1"},
+        {false, true, Eye::LEFT, ""},
+        {true, false, Eye::LEFT, ""},
+        {true, true, Eye::LEFT, "1"},
         {true, true, Eye::RIGHT, "2"},
     };
     recycler->setActive(true);
@@ -130,8 +132,8 @@ TEST_F(StereoRecyclerTest, DominanceBuffersAndEyeMacro)
 TEST_F(StereoRecyclerTest, TheSecondEyeTakesTheDominantLightWhereGeometryIs)
 {
     const glm::mat4 turned = glm::rotate(glm::mat4(1.0f), 0.3f, glm::vec3(0.0f, 1.0f, 0.0f));
-    scene = std::make_unique<QuadScene>(executor(), m_allocator,
-                                        std::vector<QuadScene::Quad>{{turned, glm::vec3(1.0f)}});
+    scene =
+        std::make_unique<QuadScene>(executor(), m_allocator, std::vector<QuadScene::Quad>{{turned, glm::vec3(1.0f)}});
     instance = std::make_unique<RenderInstance>(executor(), m_renderTargets, *scene, m_allocator, context->registry,
                                                 *mode, nullptr);
     instance->initialize(Size);

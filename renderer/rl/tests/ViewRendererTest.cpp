@@ -78,7 +78,8 @@ protected:
 
     std::vector<glm::vec4> thumbnail(uint32_t number)
     {
-        return readColours(rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(views->getThumbnail(viewId(number)))));
+        return readColours(
+            rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(views->getThumbnail(viewId(number)))));
     }
 
     std::unique_ptr<world::ViewDataManager> views;

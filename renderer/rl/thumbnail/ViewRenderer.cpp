@@ -171,8 +171,8 @@ bool ViewRenderer::update()
 void ViewRenderer::setRenderParameter(const world::ViewParams& params)
 {
     currentCamera = thumbnailCamera();
-    currentCamera.updateFromParams(
-        cameraParamsOf(params.camera, glm::uvec2(std::max(params.camera.width, 1u), std::max(params.camera.height, 1u))));
+    currentCamera.updateFromParams(cameraParamsOf(
+        params.camera, glm::uvec2(std::max(params.camera.width, 1u), std::max(params.camera.height, 1u))));
     const Aabb& box = m_scene.getGlobalBoundingBox();
     if (box.isValid()) {
         currentCamera.adjustClippingPlanesToBoundingBox(box, FarPlaneLimit, false);
