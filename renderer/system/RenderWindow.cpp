@@ -5,9 +5,11 @@
 #include "system/CommandHandler.h"
 #include "system/Console.h"
 #include "system/ConsoleCommand.h"
+#include "system/ConsoleOverlay.h"
 
 #include "capture/CaptureController.h"
 #include "control/camera/CameraControl.h"
+#include "control/views/ViewDataManager.h"
 #include "control/handlers/InputHandler.h"
 #include "control/spectator/PhysicWalkingBody.h"
 #include "control/spectator/Spectator.h"
@@ -170,6 +172,8 @@ void RenderWindow::initializeSceneRendering()
     m_world.registerModelDataObserver(&m_sceneRendering->getModelDataManager());
     m_world.registerModelEntityObserver(&m_sceneRendering->getModelEntityManager());
     m_world.registerLightEntityObserver(&m_sceneRendering->getLightManager());
+    m_views = std::make_unique<world::ViewDataManager>(m_registry, m_allocator);
+    m_world.registerViewDataObserver(m_views.get());
     rl::SceneRenderingManager* scene = m_sceneRendering.get();
     m_world.setSceneExporter([scene](world::WorldDataContainer& container, FilesystemBase&, world::StandaloneMode) {
         scene->addSceneDataToExport(container);
@@ -183,6 +187,8 @@ void RenderWindow::uninitializeSceneRendering()
     m_world.registerModelDataObserver(nullptr);
     m_world.registerModelEntityObserver(nullptr);
     m_world.registerLightEntityObserver(nullptr);
+    m_world.registerViewDataObserver(nullptr);
+    m_views.reset();
     if (m_sceneRendering) {
         m_sceneRendering->unloadAllData();
     }
@@ -206,6 +212,10 @@ void RenderWindow::setupViewerAndRenderer()
     m_capture = std::make_unique<capture::CaptureController>(m_registry, *m_cameraControl, m_world.getTimeOfDay(),
                                                              m_filesystem, *m_renderingMode);
     m_renderer->setCaptureFrameSink(m_capture.get());
+    // No overlay font yet: the console shows its panel and rules.
+    m_consoleOverlay = std::make_unique<ConsoleOverlay>(m_console);
+    m_renderer->setConsole(m_consoleOverlay.get(), nullptr);
+    m_renderer->setViewDataManager(m_views.get());
     // A new sun invalidates what the views accumulated.
     m_world.getTimeOfDay().sunChangedSignal.create_connection(
         [this] { m_renderingMode->interrupt(rl::InterruptionRequest::MOVEMENT); }, obtainSlot());

@@ -69,6 +69,7 @@ class PhysicWalkingBody;
 class Spectator;
 class SpectatorTeleporter;
 class TextureDataManager;
+class ViewDataManager;
 class WorldDataManager;
 enum class StandaloneMode : std::uint32_t;
 } // namespace world
@@ -103,6 +104,7 @@ namespace vistrel::renderer::system {
 
 class CommandHandler;
 class Console;
+class ConsoleOverlay;
 
 class RenderWindow : public SignalContainer {
 public:
@@ -221,6 +223,8 @@ private:
     void applyWatchdogTimeout();
     // Answers whether the bounds of the scene changed.
     bool switchWorldBuffers();
+    // Queues the saved views whose thumbnails are due after a world update.
+    void queueViewThumbnails(bool sceneChanged);
     // The scene's bounds into the window's box; answers whether they changed.
     bool updateGlobalBoundingBox();
 
@@ -252,6 +256,10 @@ private:
     std::unique_ptr<physics::Physics> m_physics;
     std::unique_ptr<world::TextureDataManager> m_textures;
     std::unique_ptr<rl::SceneRenderingManager> m_sceneRendering;
+    // The saved views and their thumbnails.
+    std::unique_ptr<world::ViewDataManager> m_views;
+    // Read by the renderer's console overlay: made before the renderer, gone after it.
+    std::unique_ptr<ConsoleOverlay> m_consoleOverlay;
     std::unique_ptr<rl::Renderer> m_renderer;
     std::unique_ptr<capture::CaptureController> m_capture;
     CameraAPILayer m_cameraLayer;

@@ -3,12 +3,15 @@
 
 #include "system/RenderWindow.h"
 
+#include "control/views/ViewDataManager.h"
+
 #include "system/ClearScreen.h"
 #include "system/CommandHandler.h"
 
 #include "control/camera/CameraControl.h"
 #include "capture/CaptureController.h"
 #include "control/spectator/Spectator.h"
+#include "control/views/ViewDataManager.h"
 #include "editing/selection/SelectionHandler.h"
 #include "input/InputBase.h"
 #include "physics/Physics.h"
@@ -168,6 +171,17 @@ bool RenderWindow::updateAfterPhysicsStep()
     return physicsReady;
 }
 
+void RenderWindow::queueViewThumbnails(bool sceneChanged)
+{
+    // A changed scene makes every saved view's thumbnail stale; new and changed views are queued.
+    if (m_views) {
+        if (sceneChanged) {
+            m_views->invalidateAllViewThumbs();
+        }
+        m_views->updateRenderRequests();
+    }
+}
+
 bool RenderWindow::switchWorldBuffers()
 {
     // The first frame switches unconditionally, without the renderer's steps; later frames switch
@@ -176,14 +190,14 @@ bool RenderWindow::switchWorldBuffers()
     if (m_initialSwitchPending) {
         std::lock_guard lock(m_switchBufferMutex);
         m_world.switchBuffer();
-        m_sceneRendering->onUpdateData(nullptr);
+        queueViewThumbnails(m_sceneRendering->onUpdateData(nullptr));
         m_initialSwitchPending = false;
     } else if (m_world.isBufferSwitchPending()) {
         m_renderer->preSwitchBuffer(&m_watchdog);
         std::lock_guard lock(m_switchBufferMutex);
         PLOG_INFO << "----- Start switching buffer -----";
         m_world.switchBuffer();
-        m_sceneRendering->onUpdateData(nullptr);
+        queueViewThumbnails(m_sceneRendering->onUpdateData(nullptr));
         m_renderer->postSwitchBuffer(&m_watchdog);
         PLOG_INFO << "----- Finished switching buffer -----";
         if (m_allocator) {
@@ -262,7 +276,10 @@ void RenderWindow::renderFrame()
         std::lock_guard gui(m_guiMutex);
         m_input->update();
     }
-    m_sceneRendering->updateAsyncTextureLoading(*m_executor, *m_renderingMode, m_timer.getCurrentFrameIndex());
+    // Textures that arrived change how every saved view looks.
+    if (m_sceneRendering->updateAsyncTextureLoading(*m_executor, *m_renderingMode, m_timer.getCurrentFrameIndex())) {
+        queueViewThumbnails(true);
+    }
     rl::RendererBase::EyeResults results = m_renderer->startPipeline(*m_cameraControl, &m_watchdog);
     // The physics world simulates only while walking is possible.
     m_physics->setSimulating(m_registry.phys_update.value && !m_registry.sp_fly.value);

@@ -11,17 +11,17 @@ namespace {
 
 constexpr rhi::BufferUsageFlags VertexUsage =
     rhi::BufferUsageFlags(int(rhi::BufferUsageFlagBits::VERTEX) | int(rhi::BufferUsageFlagBits::TRANSFER_SRC));
-constexpr rhi::MemoryPropertyFlags DeviceLocal = rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED;
+constexpr rhi::MemoryPropertyFlags VertexMemory = rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED;
 
 template <typename Buffer>
 std::shared_ptr<Buffer> makeBuffer(const ModelsVertexData& owner, const char* name, uint64_t bytes,
                                    rhi::BufferUsageFlags usage)
 {
-    return owner.allocateBufferPtr<Buffer>(name, unsigned(bytes), nullptr, usage, DeviceLocal);
+    return owner.allocateBufferPtr<Buffer>(name, unsigned(bytes), nullptr, usage, VertexMemory);
 }
 
-void appendSlot(rhi::DrawCall::VertexInputInfo& info, const std::shared_ptr<rhi::VBO>& buffer, uint32_t location,
-                rhi::VertexFormat format, uint32_t stride, uint32_t offset, uint32_t divisor)
+void appendVertexSlot(rhi::DrawCall::VertexInputInfo& info, const std::shared_ptr<rhi::VBO>& buffer, uint32_t location,
+                      rhi::VertexFormat format, uint32_t stride, uint32_t offset, uint32_t divisor)
 {
     rhi::DrawCall::VertexInputInfo::BindingInfo& slot = info.bindings.at(info.numBindings++);
     slot.buffer = buffer;
@@ -153,21 +153,21 @@ rhi::DrawCall::VertexInputInfo detail::setupCommonVertexAttributes(const ModelsV
     using Bits = rhi::VertexAttributeBits;
     rhi::DrawCall::VertexInputInfo info;
     if ((flags & Bits::Position) && data.vertices) {
-        appendSlot(info, data.vertices, 2, rhi::VertexFormat::RGB32_SFLOAT, 12, 0, 0);
+        appendVertexSlot(info, data.vertices, 2, rhi::VertexFormat::RGB32_SFLOAT, 12, 0, 0);
     }
     if ((flags & Bits::Normal) && data.normals) {
-        appendSlot(info, data.normals, 4, rhi::VertexFormat::R32_UINT, 4, 0, 0);
+        appendVertexSlot(info, data.normals, 4, rhi::VertexFormat::R32_UINT, 4, 0, 0);
     }
     if ((flags & Bits::Tangent) && data.tangents) {
-        appendSlot(info, data.tangents, 5, rhi::VertexFormat::R32_UINT, 4, 0, 0);
+        appendVertexSlot(info, data.tangents, 5, rhi::VertexFormat::R32_UINT, 4, 0, 0);
     }
     if ((flags & Bits::Uv) && data.uvs) {
-        appendSlot(info, data.uvs, 3, rhi::VertexFormat::RG32_SFLOAT, 8, 0, 0);
+        appendVertexSlot(info, data.uvs, 3, rhi::VertexFormat::RG32_SFLOAT, 8, 0, 0);
     } else if ((flags & Bits::BacksideUv) && data.backsideUvs) {
-        appendSlot(info, data.backsideUvs, 3, rhi::VertexFormat::RG32_SFLOAT, 8, 0, 0);
+        appendVertexSlot(info, data.backsideUvs, 3, rhi::VertexFormat::RG32_SFLOAT, 8, 0, 0);
     }
     if ((flags & Bits::Color) && !(flags & Bits::BacksideUv) && data.backsideUvs) {
-        appendSlot(info, data.backsideUvs, 9, rhi::VertexFormat::RGBA16_UNORM, 8, 0, 0);
+        appendVertexSlot(info, data.backsideUvs, 9, rhi::VertexFormat::RGBA16_UNORM, 8, 0, 0);
     }
     return info;
 }
@@ -184,9 +184,9 @@ rhi::DrawCall::VertexInputInfo getVertexInputInfoForAttributeFlagsInstanced(
     using Bits = rhi::VertexAttributeBits;
     rhi::DrawCall::VertexInputInfo info = detail::setupCommonVertexAttributes(data, flags);
     if (instanceBuffer) {
-        appendSlot(info, instanceBuffer, 0, rhi::VertexFormat::R32_UINT, 8, 0, 1);
+        appendVertexSlot(info, instanceBuffer, 0, rhi::VertexFormat::R32_UINT, 8, 0, 1);
         if (flags & (rhi::VertexAttribute(Bits::Normal) | Bits::Uv | Bits::BacksideUv)) {
-            appendSlot(info, instanceBuffer, 1, rhi::VertexFormat::RG16_UINT, 8, 4, 1);
+            appendVertexSlot(info, instanceBuffer, 1, rhi::VertexFormat::RG16_UINT, 8, 4, 1);
         }
     }
     info.indexBuffer = data.indices;

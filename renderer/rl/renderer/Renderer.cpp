@@ -67,6 +67,7 @@ Renderer::Renderer(const CVarRegistry& registry, rhi::RendererErrorState& errorS
 
 Renderer::~Renderer()
 {
+    m_viewRenderer.reset();
     m_virtualCamera.reset();
     m_renderInstances.clear();
 }
@@ -126,6 +127,9 @@ void Renderer::onShutdown()
     m_executor.executePendingDrawCommands();
     m_sunShadows.uninitialize();
     m_sunShadowMapDrawn = false;
+    if (m_viewRenderer) {
+        m_viewRenderer->uninitialize();
+    }
 }
 
 Color Renderer::SunColorFor(const glm::vec3& sunDirection)
@@ -208,6 +212,10 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
     if (!skipping) {
         updateLocalShadowMaps();
     }
+    // Thumbnails are drawn on resting frames too: a view saved while the image rests gets one.
+    if (m_viewRenderer) {
+        m_viewRenderer->update();
+    }
     if (skipping) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     } else {
@@ -275,6 +283,32 @@ rhi::DrawCall Renderer::makeOnScreenDrawCall(const EyeResults& results, const rh
                              m_executor.apiMode() == rhi::GraphicsApiMode::VULKAN ? 1u : 0u};
     call.attachResource("StereoParams", rhi::DataBlock<64>::fromValue(block));
     return call;
+}
+
+void Renderer::setConsole(ConsoleState* console, OverlayFont* font)
+{
+    m_console = console ? std::make_unique<ConsoleRenderer>(m_executor, *console, font, m_ndcConverter) : nullptr;
+}
+
+void Renderer::setViewDataManager(world::ViewDataManager* views)
+{
+    if (m_viewRenderer) {
+        m_viewRenderer->uninitialize();
+        m_viewRenderer.reset();
+    }
+    if (views) {
+        m_viewRenderer = std::make_unique<ViewRenderer>(m_executor, m_errorState, m_sceneRenderingManager, *views,
+                                                        m_registry, m_brdfTable->getBrdfLookupTexture(), m_allocator);
+        m_viewRenderer->initialize(m_registry.r_viewThumbResolution.value);
+    }
+}
+
+void Renderer::drawConsole()
+{
+    if (m_console) {
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+        m_console->draw(rhi::RenderTarget(rhi::ScreenRenderTarget{}), elapsed);
+    }
 }
 
 void Renderer::renderOnScreen(EyeResults& results)

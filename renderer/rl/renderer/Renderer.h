@@ -19,11 +19,13 @@
 
 #include "rl/base/RendererBase.h"
 #include "rl/instance/RenderInstance.h"
+#include "rl/overlay/ConsoleRenderer.h"
 #include "rl/passes/BrdfLookupTable.h"
 #include "rl/secondary/VirtualCameraRenderer.h"
 #include "rl/shadows/LocalShadowMapGenerator.h"
 #include "rl/shadows/ShadowGeneratorDirectional.h"
 #include "rl/sky/AtmosphereRenderer.h"
+#include "rl/thumbnail/ViewRenderer.h"
 
 #include "foundation/math/Aabb.h"
 #include "foundation/math/Color.h"
@@ -55,7 +57,8 @@ public:
     void prepareFrame(const ::vistrel::control::CameraControl& camera, bool windowFocused,
                       glm::uvec2 scaledWindowSize) override;
     EyeResults startPipeline(const ::vistrel::control::CameraControl& camera, IWatchdog* watchdog) override;
-    void drawConsole() override {}
+    // The console over the window's image, when one was given (setConsole).
+    void drawConsole() override;
     rhi::GpuMode getUsedGpu() const override;
     void onShutdown() override;
     void preSwitchBuffer(IWatchdog*) override {}
@@ -87,6 +90,12 @@ public:
     // The sun's light as the lighting step takes it: the sun's colour, fading to black as the sun
     // sinks to the horizon and below.
     static Color SunColorFor(const glm::vec3& sunDirection);
+    // The text console drawn over every frame (its state outlives the renderer; the font may be
+    // null: panel and rules only). Null: no console.
+    void setConsole(ConsoleState* console, OverlayFont* font);
+    // The saved views whose thumbnails are drawn, one per frame (the manager outlives the
+    // renderer; the scene must be the desktop scene rendering manager). Null: no thumbnails.
+    void setViewDataManager(world::ViewDataManager* views);
     // The sun's global shadow map, drawn while the sun is up over a scene with bounds.
     bool hasSunShadowMap() const noexcept { return m_sunShadowMapDrawn; }
 
@@ -114,6 +123,8 @@ private:
     glm::uvec2 m_frameSize{0, 0};
     std::vector<std::unique_ptr<RenderInstance>> m_renderInstances;
     std::unique_ptr<VirtualCameraRenderer> m_virtualCamera;
+    std::unique_ptr<ConsoleRenderer> m_console;
+    std::unique_ptr<ViewRenderer> m_viewRenderer;
     int m_stereoMode = 0;
     // The elapsed time the shutter effect follows (seconds since construction).
     std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();

@@ -38,18 +38,10 @@ protected:
         // A unit cube about the origin glowing red, in front of the front camera.
         world::MaterialParams glowing;
         glowing.emissiveColor = Color(1.0f, 0.0f, 0.0f, 30.6f);
-        theWorld->addMaterial(world::Material::GenerateMaterialId("LightingTestGlow"), glowing, {});
-        world::ModelDataRaw raw = world::ModelLoaderProcedural::CreateBox(glm::vec3(-0.5f), glm::vec3(1, 0, 0),
-                                                                          glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), 1);
-        raw.mesh.materialIndexGroups.clear();
-        raw.mesh.materialIndexGroups.push_back(
-            {0, uint32_t(raw.mesh.indices.size()), false, "LightingTestGlow", LevelOfDetail(0, 2)});
-        ASSERT_EQ(theWorld->createModelFromRawData(CubeModel, raw), world::WorldResult::OK);
-        ASSERT_EQ(theWorld->addModelInstance(Cube, glm::mat3(1.0f), glm::vec3(0.0f)), world::WorldResult::OK);
-        theWorld->switchBufferInNextFrame(world::World::SwitchCallback());
-        scene->preFrameUpdate(true);
-        theWorld->switchBuffer();
-        ASSERT_TRUE(scene->onUpdateData(nullptr));
+        addUnitCubeWorld("LightingTestGlow", glowing, CubeModel, Cube);
+        if (HasFatalFailure()) {
+            return;
+        }
 
         mode = std::make_unique<RenderingMode>(context->registry);
         instance = std::make_unique<RenderInstance>(executor(), m_renderTargets, *scene, m_allocator, context->registry,

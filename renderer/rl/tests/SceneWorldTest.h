@@ -9,7 +9,11 @@
 
 #include "physics/Physics.h"
 #include "world/World.h"
+#include "world/materials/Material.h"
+#include "world/models/ModelLoaderProcedural.h"
 #include "world/textures/TextureDataManager.h"
+
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -30,6 +34,24 @@ protected:
         theWorld->registerModelDataObserver(&scene->getModelDataManager());
         theWorld->registerModelEntityObserver(&scene->getModelEntityManager());
         theWorld->registerLightEntityObserver(&scene->getLightManager());
+    }
+    // A unit cube about the origin in one material of `params` named `material`, shown once, and
+    // the frame's world switch that brings it to the scene.
+    void addUnitCubeWorld(const std::string& material, const world::MaterialParams& params,
+                          const world::EntityId& model, const world::EntityId& instance)
+    {
+        theWorld->addMaterial(world::Material::GenerateMaterialId(material), params, {});
+        world::ModelDataRaw raw = world::ModelLoaderProcedural::CreateBox(glm::vec3(-0.5f), glm::vec3(1, 0, 0),
+                                                                          glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), 1);
+        raw.mesh.materialIndexGroups.clear();
+        raw.mesh.materialIndexGroups.push_back(
+            {0, uint32_t(raw.mesh.indices.size()), false, material, LevelOfDetail(0, 2)});
+        ASSERT_EQ(theWorld->createModelFromRawData(model, raw), world::WorldResult::OK);
+        ASSERT_EQ(theWorld->addModelInstance(instance, glm::mat3(1.0f), glm::vec3(0.0f)), world::WorldResult::OK);
+        theWorld->switchBufferInNextFrame(world::World::SwitchCallback());
+        scene->preFrameUpdate(true);
+        theWorld->switchBuffer();
+        ASSERT_TRUE(scene->onUpdateData(nullptr));
     }
     void TearDown() override
     {

@@ -130,6 +130,9 @@ layout(set = 0, binding = 10) uniform sampler2DArray ModelTextures[NUM_TEX_ARRAY
 #endif
 
 const uint AlbedoSlot = 0u;
+// Bump textures hold a tangent-space normal map in their colour channels (n * 0.5 + 0.5, +x
+// along the texture's u, +y along v) over heights in alpha.
+const uint BumpSlot = 1u;
 
 vec2 transformUv(uint material, uint slot, vec2 uv)
 {
@@ -171,17 +174,61 @@ vec4 sampleSlot(uint material, uint slot, vec2 uv, vec2 dx, vec2 dy, vec4 fallba
 #endif
 }
 
-vec3 texturedAlbedo(uint material, vec3 albedo)
+// The slot's transformed texture coordinates and their screen gradients (scaled by the texture
+// LOD bias for sampling).
+struct SlotCoordinates {
+    vec2 uv;
+    vec2 dx;
+    vec2 dy;
+};
+
+SlotCoordinates slotCoordinates(uint material, uint slot)
 {
-    vec2 uv = transformUv(material, AlbedoSlot, inUv);
-    vec2 dx = dFdx(uv);
-    vec2 dy = dFdy(uv);
+    SlotCoordinates c;
+    c.uv = transformUv(material, slot, inUv);
+    c.dx = dFdx(c.uv);
+    c.dy = dFdy(c.uv);
+    return c;
+}
+
+vec4 sampleSlotAt(uint material, uint slot, SlotCoordinates c, vec4 fallback)
+{
+    vec2 dx = c.dx;
+    vec2 dy = c.dy;
 #if defined(TEXTURE_LOD_BIAS) && defined(USE_GBUFFER_PARAMS)
     float scale = exp2(GBufferParams.textureLodBias);
     dx *= scale;
     dy *= scale;
 #endif
-    return albedo * sampleSlot(material, AlbedoSlot, uv, dx, dy, vec4(1.0)).rgb;
+    return sampleSlot(material, slot, c.uv, dx, dy, fallback);
+}
+
+vec3 texturedAlbedo(uint material, vec3 albedo)
+{
+    return albedo * sampleSlotAt(material, AlbedoSlot, slotCoordinates(material, AlbedoSlot), vec4(1.0)).rgb;
+}
+
+// The shading normal bent by the material's normal map, in a frame built from the screen
+// gradients of the surface position and of the bump slot's coordinates (no vertex tangents are
+// needed). Without a normal map, or where the coordinates do not vary over the surface, the
+// normal stays as it is.
+vec3 bumpedNormal(uint material, vec3 normal)
+{
+    SlotCoordinates c = slotCoordinates(material, BumpSlot);
+    vec3 dpx = dFdx(inWorldPosition);
+    vec3 dpy = dFdy(inWorldPosition);
+    vec3 tangentSpace = sampleSlotAt(material, BumpSlot, c, vec4(0.5, 0.5, 1.0, 0.0)).rgb * 2.0 - 1.0;
+    vec3 perpendicularY = cross(dpy, normal);
+    vec3 perpendicularX = cross(normal, dpx);
+    vec3 tangent = perpendicularY * c.dx.x + perpendicularX * c.dy.x;
+    vec3 bitangent = perpendicularY * c.dx.y + perpendicularX * c.dy.y;
+    float largest = max(dot(tangent, tangent), dot(bitangent, bitangent));
+    if (!(largest > 1e-30) || tangentSpace.z >= 0.9999) {
+        return normal;
+    }
+    float scale = inversesqrt(largest);
+    vec3 bent = mat3(tangent * scale, bitangent * scale, normal) * tangentSpace;
+    return dot(bent, bent) > 0.0 ? normalize(bent) : normal;
 }
 #endif
 
@@ -221,6 +268,9 @@ void main()
     if (!gl_FrontFacing) {
         normal = -normal;
     }
+#if SCENE_TEXTURES != 0 && !defined(EMISSIVE)
+    normal = bumpedNormal(inMaterial, normal);
+#endif
     if (dot(geometric, normal) < 0.0) {
         geometric = -geometric;
     }
