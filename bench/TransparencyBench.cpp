@@ -78,8 +78,8 @@ public:
         m_world->registerLightEntityObserver(&m_scene->getLightManager());
         build(water);
         m_mode = std::make_unique<rl::RenderingMode>(registry);
-        m_instance = std::make_unique<rl::RenderInstance>(*device.executor, device.targets, *m_scene,
-                                                          device.allocator, registry, *m_mode, nullptr);
+        m_instance = std::make_unique<rl::RenderInstance>(*device.executor, device.targets, *m_scene, device.allocator,
+                                                          registry, *m_mode, nullptr);
         m_instance->initialize(Size);
         m_mode->processInterruptions(0.0f, false, false, true, 1.0f);
         world::Camera camera(1.5707964f, CameraParams::HORIZONTAL, Size, {0.1f, 100.0f});

@@ -67,8 +67,6 @@ protected:
     void TearDown() override
     {
         pass.reset();
-        instance.reset();
-        mode.reset();
         SceneWorldTest::TearDown();
     }
 
@@ -112,11 +110,7 @@ protected:
     GBuffer makeGBuffer(unsigned layers)
     {
         context->registry.r_alphaMaxLayerCount.set(int(layers), SignalingMode::Emit);
-        mode = std::make_unique<RenderingMode>(context->registry);
-        instance = std::make_unique<RenderInstance>(executor(), m_renderTargets, *scene, m_allocator, context->registry,
-                                                    *mode, nullptr);
-        instance->initialize(Size);
-        mode->processInterruptions(0.0f, false, false, true, 1.0f);
+        makeRenderInstance(Size);
         instance->setCamera(frontCamera(Size), nullptr, 1.0f, 1.0f);
         instance->fillGBuffer();
         return instance->fillGBuffer();
@@ -177,8 +171,6 @@ void main() { outValue = StencilValue.value; }
         return readWords(counts);
     }
 
-    std::unique_ptr<RenderingMode> mode;
-    std::unique_ptr<RenderInstance> instance;
     std::unique_ptr<AlphaPass> pass;
 };
 

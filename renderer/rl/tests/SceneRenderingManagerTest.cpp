@@ -89,8 +89,6 @@ protected:
     }
     void TearDown() override
     {
-        instance.reset();
-        mode.reset();
         slots.clearSlots();
         SceneWorldTest::TearDown();
     }
@@ -133,15 +131,6 @@ protected:
         return ~0u;
     }
 
-    void makeRenderInstance()
-    {
-        mode = std::make_unique<RenderingMode>(context->registry);
-        instance = std::make_unique<RenderInstance>(executor(), m_renderTargets, *scene, m_allocator, context->registry,
-                                                    *mode, nullptr);
-        instance->initialize(Size);
-        mode->processInterruptions(0.0f, false, false, true, 1.0f);
-    }
-
     // The entities the view's last cull kept, over every draw type.
     std::set<uint32_t> culledForView()
     {
@@ -166,8 +155,6 @@ protected:
 
     static uint32_t albedoOf(uint32_t word) { return word & 0xFFFFFFu; }
 
-    std::unique_ptr<RenderingMode> mode;
-    std::unique_ptr<RenderInstance> instance;
     SignalContainer slots;
     int updatingSignals = 0;
 };
@@ -181,7 +168,7 @@ TEST_F(SceneRenderingManagerTest, TheCubeDrawsWithItsMaterialAndTheInstanceTheCa
     const uint32_t front = entityIndex(InFront);
     const uint32_t behind = entityIndex(Behind);
 
-    makeRenderInstance();
+    makeRenderInstance(Size);
     instance->setCamera(frontCamera(Size), nullptr, 1.0f, 1.0f);
     GBuffer towardsOrigin = instance->fillGBuffer();
     const std::vector<uint32_t> albedo = readWords(towardsOrigin[GBufferTarget::ALBEDO_MATERIAL]);
@@ -267,7 +254,7 @@ TEST_F(SceneRenderingManagerTest, ADecalOverTheWholeCubeDrawsItsMaterialOverTheF
     ASSERT_TRUE(scene->getModelRenderManager().anyDecalsToDraw());
     EXPECT_EQ(scene->getModelRenderManager().getDecalDrawCount(rhi::DrawType::OPAQUE_DRAW_STD), 1u);
 
-    makeRenderInstance();
+    makeRenderInstance(Size);
     instance->setCamera(frontCamera(Size), nullptr, 1.0f, 1.0f);
     GBuffer gBuffer = instance->fillGBuffer();
     const std::vector<uint32_t> albedo = readWords(gBuffer[GBufferTarget::ALBEDO_MATERIAL]);
@@ -288,7 +275,7 @@ TEST_F(SceneRenderingManagerTest, EmissiveSurfacesAddTheirLightWhereTheGeometryP
     ASSERT_TRUE(switchWorld());
     ASSERT_GT(scene->getModelRenderManager().getNumCommands(rhi::DrawType::EMISSIVE_DRAW, std::nullopt), 0u);
 
-    makeRenderInstance();
+    makeRenderInstance(Size);
     instance->setCamera(frontCamera(Size), nullptr, 1.0f, 1.0f);
     GBuffer gBuffer = instance->fillGBuffer();
     const rhi::RenderTarget light = makeTarget(Size);
@@ -311,7 +298,7 @@ TEST_F(SceneRenderingManagerTest, OneEntityOfOneModelDrawsDirectly)
 {
     buildWorld();
     ASSERT_TRUE(switchWorld());
-    makeRenderInstance();
+    makeRenderInstance(Size);
     writeShader("EntityOnly.glsl", R"(
 #include "Vistrel/Frame/CameraData.glsl"
 #include "Vistrel/Frame/SceneData.glsl"
@@ -551,7 +538,7 @@ protected:
         RenderingMode renderingMode(context->registry);
         scene->updateAsyncTextureLoading(executor(), renderingMode, 100);
         switchWorld();
-        makeRenderInstance();
+        makeRenderInstance(Size);
         world::Camera camera = frontCamera(Size);
         camera.setupViewMatrix(glm::vec3(0.0f, 0.0f, eye), glm::vec3(0.0f, 0.0f, -eye), glm::vec3(0.0f, 1.0f, 0.0f));
         instance->setCamera(camera, nullptr, 1.0f, 1.0f);

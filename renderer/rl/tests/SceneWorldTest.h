@@ -5,6 +5,8 @@
 
 #include "CullingTestSupport.h"
 
+#include "rl/frame/RenderingMode.h"
+#include "rl/instance/RenderInstance.h"
 #include "rl/scene/SceneRenderingManager.h"
 
 #include "physics/Physics.h"
@@ -53,8 +55,20 @@ protected:
         theWorld->switchBuffer();
         ASSERT_TRUE(scene->onUpdateData(nullptr));
     }
+    // A render instance of `size` over the scene, its rendering mode running (not yet given a
+    // camera).
+    void makeRenderInstance(glm::uvec2 size)
+    {
+        mode = std::make_unique<RenderingMode>(context->registry);
+        instance = std::make_unique<RenderInstance>(executor(), m_renderTargets, *scene, m_allocator, context->registry,
+                                                    *mode, nullptr);
+        instance->initialize(size);
+        mode->processInterruptions(0.0f, false, false, true, 1.0f);
+    }
     void TearDown() override
     {
+        instance.reset();
+        mode.reset();
         if (theWorld) {
             theWorld->unregisterCollectionObservers();
         }
@@ -69,6 +83,8 @@ protected:
     std::unique_ptr<world::TextureDataManager> textures;
     std::unique_ptr<SceneRenderingManager> scene;
     std::unique_ptr<world::World> theWorld;
+    std::unique_ptr<RenderingMode> mode;
+    std::unique_ptr<RenderInstance> instance;
 };
 
 } // namespace vistrel::renderer::rl::testing

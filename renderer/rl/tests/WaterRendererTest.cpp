@@ -159,11 +159,7 @@ void main() { color = vec4(0.2, 0.8, 0.2, 1.0); }
 
     void makeInstance()
     {
-        mode = std::make_unique<RenderingMode>(context->registry);
-        instance = std::make_unique<RenderInstance>(executor(), m_renderTargets, *scene, m_allocator, context->registry,
-                                                    *mode, nullptr);
-        instance->initialize(Size);
-        mode->processInterruptions(0.0f, false, false, true, 1.0f);
+        makeRenderInstance(Size);
         instance->setCamera(frontCamera(Size), nullptr, 1.0f, 1.0f);
     }
 
@@ -183,8 +179,6 @@ void main() { color = vec4(0.2, 0.8, 0.2, 1.0); }
         return readColours(result);
     }
 
-    std::unique_ptr<RenderingMode> mode;
-    std::unique_ptr<RenderInstance> instance;
     std::unique_ptr<WaterRendererAlphaPass> water;
     std::unique_ptr<AtmosphereRenderer> atmosphere;
     double clock = 0.0;

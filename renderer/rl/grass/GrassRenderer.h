@@ -1,0 +1,116 @@
+#pragma once
+
+// Grass blades over every grass-material surface, entirely on the GPU. Once per frame the
+// position pass rasterises the grass surfaces from above into the raster around the camera
+// (GrassPlacement) and appends one blade per covered cell to a position buffer, counting detailed
+// blades (the glTF blade) and simple ones (two crossed quads) in two atomic counters. Per view,
+// the draw pass copies the counters into two indirect commands and draws both meshes instanced
+// over the stored positions into the G-buffer (or the depth pre-pass). No position comes back to
+// the CPU. Render thread only.
+//
+// Call order: initialize once; per frame writePositions; per view renderQuads (depth pre-pass,
+// then G-buffer). The grass normal map is loaded for the screen-space pass over the grass
+// surfaces, which is not drawn yet.
+
+#include "rl/geometry/MeshGpuData.h"
+#include "rl/instance/RenderInstanceEnums.h"
+#include "rl/settings/RenderSettingsTypes.h"
+
+#include "control/camera/CameraUbo.h"
+#include "foundation/meshes/IndexedMesh.h"
+#include "rhi/GPUResourceAllocatorUser.h"
+#include "rhi/RenderTarget.h"
+
+#include <glm/mat4x4.hpp>
+
+#include <array>
+#include <memory>
+
+class FilesystemBase;
+class SectionPlaneState;
+
+namespace vistrel::renderer {
+class CVarRegistry;
+}
+
+namespace vistrel::renderer::rhi {
+class DrawIndirectBo;
+class RenderExecutor;
+class RenderTargetManager;
+class SSBO;
+class Texture2D;
+class UniformBuffer;
+} // namespace vistrel::renderer::rhi
+
+namespace vistrel::renderer::rl {
+
+class SceneRenderingManager;
+
+class GrassRenderer : public rhi::GPUResourceAllocatorUser {
+public:
+    // Blades the position buffers hold (16-byte positions and 4-byte attributes each).
+    static constexpr uint32_t RasterCapacity = 2000000;
+    static constexpr float MaxGrassHeight = 0.2f;
+    static constexpr const char* MeshFile = "Vistrel/GrassMesh/GrassMesh.gltf";
+
+    GrassRenderer(const rhi::GPUResourceAllocatorPtr& allocator, rhi::RenderExecutor& executor,
+                  SceneRenderingManager& sceneRenderingManager, const CVarRegistry& registry,
+                  const FilesystemBase& filesystem, std::shared_ptr<rhi::RenderTargetManager> renderTargetManager);
+    ~GrassRenderer() override;
+
+    // Textures, counters, meshes, indirect commands and position buffers. A missing blade model or
+    // position buffer leaves grass off for good (with an error line).
+    void initialize();
+    bool isInitialized() const noexcept { return m_quadPositions && m_quadAttributes && m_detailedMeshGpu.isLoaded(); }
+
+    bool isGrassActive() const;
+    float calcGrassDrawDistance(const world::Camera& camera) const;
+
+    // The position pass of this frame, placed by the camera of `camera`.
+    void writePositions(const world::CameraUbo::CameraBuffer& camera, settings::QualityState quality);
+    // The draw pass of one view into `targets` (G-buffer albedo, normal, geometric normal, depth,
+    // velocity; DEPTH_ONLY: the depth in slot 0 alone).
+    void renderQuads(const std::array<rhi::RenderTarget, 5>& targets, const world::CameraUbo::CameraBuffer& camera,
+                     const std::shared_ptr<rhi::UniformBuffer>& gBufferParams, const SectionPlaneState& sectionPlane,
+                     GeometryPassType passType, bool writeStencil);
+    // The counter's 4 bytes into the command's instance count.
+    void writeIndirectCommandBuffer(const std::shared_ptr<rhi::SSBO>& counter,
+                                    const std::shared_ptr<rhi::DrawIndirectBo>& commands) const;
+
+    const settings::GrassRenderSettings& getSettings() const noexcept { return m_settings; }
+    const glm::mat4& getRasterViewProjection() const noexcept { return m_rasterViewProjection; }
+    const std::shared_ptr<rhi::SSBO>& getDetailedCounter() const noexcept { return m_numGrassQuads; }
+    const std::shared_ptr<rhi::SSBO>& getSimpleCounter() const noexcept { return m_numSimpleGrassQuads; }
+    const rhi::RenderTarget& getGrassSpecularTarget() const noexcept { return m_grassSpecularTarget; }
+
+private:
+    bool hasGrass() const;
+    bool windActive() const;
+    void drawMesh(rhi::DrawCall& call, const meshes::IndexedMesh& mesh, const MeshGpuData& gpu,
+                  const std::shared_ptr<rhi::SSBO>& counter, const std::shared_ptr<rhi::DrawIndirectBo>& commands,
+                  const glm::mat4& worldToRasterUv, const glm::vec4& plane, float drawDistance, float pixelAngle,
+                  bool simple);
+
+    rhi::RenderExecutor& m_executor;
+    SceneRenderingManager& m_sceneRenderingManager;
+    const CVarRegistry& m_registry;
+    const FilesystemBase& m_filesystem;
+    std::shared_ptr<rhi::RenderTargetManager> m_renderTargetManager;
+    rhi::RenderTarget m_grassSpecularTarget;
+    std::array<std::shared_ptr<rhi::Texture2D>, 2> m_grassTextures;
+    std::shared_ptr<rhi::Texture2D> m_grassNormalTexture;
+    std::shared_ptr<rhi::SSBO> m_numGrassQuads;
+    std::shared_ptr<rhi::SSBO> m_numSimpleGrassQuads;
+    std::shared_ptr<rhi::SSBO> m_quadPositions;
+    std::shared_ptr<rhi::SSBO> m_quadAttributes;
+    std::shared_ptr<rhi::DrawIndirectBo> m_detailedIndirectCommands;
+    std::shared_ptr<rhi::DrawIndirectBo> m_simpleIndirectCommands;
+    glm::mat4 m_rasterViewProjection{1.0f};
+    meshes::IndexedMesh m_detailedMesh;
+    MeshGpuData m_detailedMeshGpu;
+    meshes::IndexedMesh m_simpleMesh;
+    MeshGpuData m_simpleMeshGpu;
+    settings::GrassRenderSettings m_settings;
+};
+
+} // namespace vistrel::renderer::rl

@@ -1,0 +1,108 @@
+// The grass blades of one view, instanced over the stored positions: the detailed blade mesh
+// (isSimpleMesh 0) over the first half of the buffers, the crossed quads over the second. A blade
+// stands at its root, turned and scaled to its height, and fades out (shrinks) towards the draw
+// distance; blades outside the cells this frame's raster marked ("GrassSpecular") vanish. DEPTH_WRITE_ONLY: depth alone; otherwise the G-buffer words, the albedo the grass
+// material's colour times the blade image (its alpha cuts the blade's outline).
+#include "../Frame/CameraData.glsl"
+#include "../Frame/GBufferEncoding.glsl"
+#include "GrassCommon.glsl"
+
+layout(std430, set = 0, binding = 2) readonly buffer MaterialsBuffer
+{
+    uint materialWords[];
+};
+layout(std140, set = 0, binding = 4) uniform GrassDrawParamsBlock
+{
+    mat4 worldToRasterUv;
+    vec4 sectionPlane;
+    float drawDistance;
+    float pixelAngle;
+    float drawShaderParam;
+    uint isSimpleMesh;
+} GrassDrawParams;
+layout(std430, set = 0, binding = 5) readonly buffer GrassPositions
+{
+    vec4 positions[];
+};
+layout(std430, set = 0, binding = 6) readonly buffer GrassAttributes
+{
+    uint attributes[];
+};
+layout(set = 0, binding = 7) uniform sampler2D GrassAlbedo;
+layout(set = 0, binding = 8) uniform sampler2D GrassSpecular;
+
+#if defined(_VERTEX_)
+layout(location = 2) in vec3 inPosition;
+layout(location = 3) in vec2 inUv;
+layout(location = 4) in uint inNormal;
+layout(location = 0) out vec3 outWorldPosition;
+layout(location = 1) out vec3 outNormal;
+layout(location = 2) out vec2 outUv;
+layout(location = 3) flat out uint outMaterial;
+
+vec3 turned(vec3 v, float angle)
+{
+    float c = cos(angle);
+    float s = sin(angle);
+    return vec3(c * v.x + s * v.z, v.y, -s * v.x + c * v.z);
+}
+
+void main()
+{
+    uint index = uint(gl_InstanceIndex) + (GrassDrawParams.isSimpleMesh != 0u ? HalfCapacity : 0u);
+    vec4 blade = positions[index];
+    uint bits = attributes[index];
+    float reach = distance(blade.xyz, CameraDataUbo.eyePosition);
+    // Only where this frame's raster found grass (the blade stays empty elsewhere).
+    vec4 raster = GrassDrawParams.worldToRasterUv * vec4(blade.xyz, 1.0);
+    float covered = textureLod(GrassSpecular, raster.xy / raster.w, 0.0).r > 0.5 ? 1.0 : 0.0;
+    float fade = clamp((GrassDrawParams.drawDistance - reach) / max(GrassDrawParams.drawDistance * 0.2, 1e-3), 0.0, 1.0);
+    float height = grassHeight(bits) * fade * covered;
+    vec3 world = blade.xyz + turned(inPosition * height, blade.w);
+    outWorldPosition = world;
+    outNormal = turned(decodeDirection(inNormal), blade.w);
+    outUv = inUv;
+    outMaterial = bits & 0xFFFFu;
+    gl_Position = CameraDataUbo.viewProjection * vec4(world, 1.0);
+}
+#endif
+
+#if defined(_FRAGMENT_)
+layout(location = 0) in vec3 inWorldPosition;
+layout(location = 1) in vec3 inNormal;
+layout(location = 2) in vec2 inUv;
+layout(location = 3) flat in uint inMaterial;
+#if !defined(DEPTH_WRITE_ONLY)
+layout(location = 0) out uint outAlbedoMaterial;
+layout(location = 1) out uint outNormalWord;
+layout(location = 2) out uint outGeometricNormal;
+#endif
+
+void main()
+{
+#if defined(SECTION_PLANE)
+    if (dot(GrassDrawParams.sectionPlane.xyz, inWorldPosition - CameraDataUbo.eyePosition) > GrassDrawParams.sectionPlane.w) {
+        discard;
+    }
+#endif
+    vec4 texel = texture(GrassAlbedo, inUv);
+    if (texel.a < 0.5) {
+        discard;
+    }
+#if !defined(DEPTH_WRITE_ONLY)
+    uint base = inMaterial * 6u;
+    vec3 albedo = unpackUnorm4x8(materialWords[base]).rgb * texel.rgb;
+#if defined(WHITE_MODE)
+    albedo = vec3(0.9);
+#endif
+    uint materialType = (materialWords[base + 2u] >> 24) & 0xFFu;
+    vec3 normal = normalize(inNormal);
+    if (!gl_FrontFacing) {
+        normal = -normal;
+    }
+    outAlbedoMaterial = encodeAlbedoMaterial(albedo, materialType);
+    outNormalWord = encodeDirection(normal);
+    outGeometricNormal = encodeDirection(normal);
+#endif
+}
+#endif
