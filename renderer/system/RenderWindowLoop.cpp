@@ -8,6 +8,8 @@
 
 #include "control/camera/CameraControl.h"
 #include "control/spectator/Spectator.h"
+#include "control/views/ViewDataManager.h"
+#include "editing/interaction/MouseInteractionHandler.h"
 #include "editing/selection/SelectionHandler.h"
 #include "input/InputBase.h"
 #include "physics/Physics.h"
@@ -118,10 +120,11 @@ bool RenderWindow::updateAfterPhysicsStep()
 {
     const bool physicsReady = m_physics->waitForAsyncSimulationToComplete(PhysicsStepWait);
     if (physicsReady) {
-        // Captures, once they exist, hold the selection while they run. The mouse interaction,
-        // the auxiliary renderables' draw list and the placeholders' pre-physics update join
-        // here as they arrive.
+        // Captures, once they exist, hold the selection while they run. The auxiliary
+        // renderables' draw list and the placeholders' pre-physics update join here as they
+        // arrive.
         m_selection->update();
+        m_mouseInteraction->update();
     }
     return physicsReady;
 }
@@ -150,8 +153,10 @@ bool RenderWindow::switchWorldBuffers()
     } else {
         return updateGlobalBoundingBox();
     }
-    // The instances the selection may pick are those the scene now holds.
+    // The instances the selection may pick are those the scene now holds; views whose thumbnail
+    // no longer shows the scene wait for the view renderer.
     m_selection->updateModelEntityLookup(m_sceneRendering->getModelEntities());
+    m_views->updateRenderRequests();
     updateGlobalBoundingBox();
     return false;
 }
