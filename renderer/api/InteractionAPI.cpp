@@ -1,7 +1,11 @@
 // Splitting a transformation into translation, rotation in degrees and scale, and building it
-// back. No handle: pure functions of their arguments.
+// back (no handle: pure functions of their arguments); switching scene interaction on and off and
+// registering the callbacks of the render window's mouse interaction.
+
+#include "api/ApiBoundary.h"
 
 #include "api/public/Vistrel.h"
+#include "editing/interaction/MouseInteractionHandler.h"
 #include "foundation/Log.h"
 
 #include <cmath>
@@ -104,4 +108,52 @@ extern "C" VistrelResult Vistrel_ComposeTransformationMatrix(const vistrel::api:
     m[14] = (*translation)[2];
     m[15] = 1.0f;
     return OK;
+}
+
+// ---- Scene interaction ------------------------------------------------------------------------
+
+extern "C" VistrelResult Vistrel_EnterSceneInteractionMode(IVistrel* handle)
+{
+    return vistrel::renderer::api::guarded("Vistrel_EnterSceneInteractionMode", handle, [&]() -> VistrelResult {
+        if (!vistrel::renderer::api::running(handle)) {
+            return ENGINE_NOT_INITIALIZED;
+        }
+        return Vistrel_ExecuteConsoleCommand(handle, L"sel_sceneInteractionMode 1", true);
+    });
+}
+
+extern "C" VistrelResult Vistrel_LeaveSceneInteractionMode(IVistrel* handle)
+{
+    return vistrel::renderer::api::guarded("Vistrel_LeaveSceneInteractionMode", handle, [&]() -> VistrelResult {
+        if (!vistrel::renderer::api::running(handle)) {
+            return ENGINE_NOT_INITIALIZED;
+        }
+        return Vistrel_ExecuteConsoleCommand(handle, L"sel_sceneInteractionMode 0", true);
+    });
+}
+
+extern "C" VistrelResult Vistrel_SetOnEntityInteractionCallback(IVistrel* handle, SceneEntityType type, int group,
+                                                                EntityInteractionEventKind kinds,
+                                                                EntityInteractionCallback callback)
+{
+    using vistrel::renderer::input::MouseInteractionHandler;
+    return vistrel::renderer::api::withWindow(
+        "Vistrel_SetOnEntityInteractionCallback", handle,
+        [&](vistrel::renderer::system::RenderWindow& window) -> VistrelResult {
+            if (type != MouseInteractionHandler::ModelInstance && type != MouseInteractionHandler::AuxObject) {
+                return vistrel::renderer::api::fail(handle, INVALID_PARAMETER,
+                                                    "the entity type is neither 0 (models) nor 1 (placeholders)");
+            }
+            const std::shared_ptr<MouseInteractionHandler> interaction = window.getMouseInteractionHandler();
+            if (!interaction) {
+                return vistrel::renderer::api::fail(handle, GENERIC_ERROR,
+                                                    "the render window has no mouse interaction handler");
+            }
+            if (type == MouseInteractionHandler::ModelInstance) {
+                interaction->setModelInteractionEventCallback(callback, group, kinds);
+            } else {
+                interaction->setAuxInteractionEventCallback(callback, group, kinds);
+            }
+            return OK;
+        });
 }

@@ -17,6 +17,8 @@
 
 #include "system/CommandHandler.h"
 
+#include "control/handlers/IConsoleInput.h"
+
 #include "foundation/math/Color.h"
 #include "foundation/signals/SignalContainer.h"
 
@@ -41,7 +43,7 @@ struct ConsoleConfigLists {
     std::vector<std::string> startCommands;
 };
 
-class Console : public SignalContainer {
+class Console : public SignalContainer, public input::IConsoleInput {
 public:
     struct Line {
         std::string text;
@@ -89,7 +91,7 @@ public:
     void triggerExitHandler() const;
 
     // Opens or closes the console (only while enabled).
-    void toggle();
+    void toggle() override;
     // Handles one key press; false for keys the console does not use.
     bool processKey(uint16_t key);
     // A typed character: inserted while the console is open (not the caret or the grave accent,
@@ -100,11 +102,11 @@ public:
     void processChar(wchar_t character);
     bool processControlKeyCombination(wchar_t character);
     void processTab();
-    void processScroll(int rows);
+    void processScroll(int rows) override;
 
     void addLine(const std::string& text, Color colour = Color::WHITE);
 
-    bool isActive() const { return m_active; }
+    bool isActive() const override { return m_active; }
     std::string getInputLine() const;
     std::vector<Line> getHistory() const;
     std::vector<std::string> getTypedLines() const;

@@ -14,6 +14,7 @@
 #include "control/spectator/PhysicWalkingBody.h"
 #include "control/spectator/Spectator.h"
 #include "control/spectator/SpectatorTeleporter.h"
+#include "editing/interaction/MouseInteractionHandler.h"
 #include "editing/selection/SelectionHandler.h"
 #include "input/InputBase.h"
 #include "input/MakeSharedInputBase.h"
@@ -172,7 +173,8 @@ void RenderWindow::initializeSceneRendering()
     m_world.registerModelDataObserver(&m_sceneRendering->getModelDataManager());
     m_world.registerModelEntityObserver(&m_sceneRendering->getModelEntityManager());
     m_world.registerLightEntityObserver(&m_sceneRendering->getLightManager());
-    m_views = std::make_unique<world::ViewDataManager>(m_registry, m_allocator);
+    m_views = std::make_unique<world::ViewDataManager>(
+        m_registry, m_allocator ? std::optional<rhi::GPUResourceAllocatorPtr>(m_allocator) : std::nullopt);
     m_world.registerViewDataObserver(m_views.get());
     rl::SceneRenderingManager* scene = m_sceneRendering.get();
     m_world.setSceneExporter([scene](world::WorldDataContainer& container, FilesystemBase&, world::StandaloneMode) {
@@ -221,8 +223,15 @@ void RenderWindow::setupViewerAndRenderer()
         [this] { m_renderingMode->interrupt(rl::InterruptionRequest::MOVEMENT); }, obtainSlot());
     // A world update that changed the scene's models, materials or lights restarts accumulation:
     // a converged view would otherwise keep showing the scene as it was.
+    // The saved views' thumbnails show the old scene too.
     m_sceneRendering->getOnIsUpdatingChangedSignal().create_connection(
-        [this] { m_renderingMode->interrupt(rl::InterruptionRequest::SCENE_CHANGE); }, obtainSlot());
+        [this] {
+            m_renderingMode->interrupt(rl::InterruptionRequest::SCENE_CHANGE);
+            if (m_views) {
+                m_views->invalidateAllViewThumbs();
+            }
+        },
+        obtainSlot());
 }
 
 void RenderWindow::setupInput(const ExternalWindowArguments* externalWindow)
@@ -239,7 +248,7 @@ void RenderWindow::setupInput(const ExternalWindowArguments* externalWindow)
     m_spectator->setWalkingBody(m_walkingBody);
     // Input is ignored while the console is open (captures join the rule once they exist).
     m_inputHandler = std::make_unique<input::InputHandler>(m_registry, frameSeconds, m_world.getTimeOfDay(), m_input,
-                                                           *m_spectator, [this] { return m_console.isActive(); });
+                                                           *m_spectator, m_console, nullptr);
     m_selection =
         std::make_shared<editing::selection::SelectionHandler>(*m_cameraControl, *m_physics, m_registry, m_input);
     const std::shared_ptr<editing::selection::SelectionHandler> selection = m_selection;
@@ -247,6 +256,14 @@ void RenderWindow::setupInput(const ExternalWindowArguments* externalWindow)
         {[selection](const input::InputEvent& e) { selection->handleMouseMove(e); },
          [selection](const input::InputEvent& e) { selection->handleMouseDown(e); },
          [selection](const input::InputEvent& e) { selection->handleMouseClick(e); }});
+    // No auxiliary objects exist in this renderer: hits are model instances only.
+    m_mouseInteraction = std::make_shared<input::MouseInteractionHandler>(m_registry, *m_cameraControl, *m_physics,
+                                                                          nullptr, m_entityGroupManager, m_input);
+    const std::shared_ptr<input::MouseInteractionHandler> interaction = m_mouseInteraction;
+    m_inputHandler->registerMouseInteractionModeInput(
+        {[interaction](const input::InputEvent& e) { interaction->handleMouseMove(e); },
+         [interaction](const input::InputEvent& e) { interaction->handleMousePress(e); },
+         [interaction](const input::InputEvent& e) { interaction->handleMouseClick(e); }});
 }
 
 void RenderWindow::releaseViewer()
@@ -262,6 +279,7 @@ void RenderWindow::releaseViewer()
         m_selection->stopSelection();
     }
     m_selection.reset();
+    m_mouseInteraction.reset();
     if (m_spectator) {
         m_spectator->setWalkingBody(nullptr);
         m_spectator->setTeleporter(nullptr);

@@ -62,6 +62,7 @@ class SelectionHandler;
 namespace input {
 class InputBase;
 class InputHandler;
+class MouseInteractionHandler;
 struct InputEvent;
 } // namespace input
 namespace world {
@@ -181,6 +182,8 @@ public:
     capture::CaptureController& getCaptureController() { return *m_capture; }
     rl::RenderingMode& getRenderingMode() { return *m_renderingMode; }
     rl::SceneRenderingManager& getSceneRendering() { return *m_sceneRendering; }
+    // The saved views with their thumbnail textures and render requests; render thread only.
+    world::ViewDataManager& getViewDataManager() { return *m_views; }
     ::vistrel::control::CameraControl& getCameraControl() { return *m_cameraControl; }
     world::Spectator& getSpectator() { return *m_spectator; }
     // The input object the application's mouse and key events go to (under the gui mutex), and
@@ -197,6 +200,8 @@ public:
     bool registerInputDeviceChangeCallback(std::function<void(bool)> callback);
     // The selection of model instances under the pointer; null once the window shuts down.
     std::shared_ptr<editing::selection::SelectionHandler> getSelectionHandler() const { return m_selection; }
+    // The callbacks on entities under the pointer; null once the window shuts down.
+    std::shared_ptr<input::MouseInteractionHandler> getMouseInteractionHandler() const { return m_mouseInteraction; }
 
 private:
     void setupVulkan();
@@ -253,6 +258,7 @@ private:
     std::shared_ptr<world::SpectatorTeleporter> m_teleporter;
     std::unique_ptr<input::InputHandler> m_inputHandler;
     std::shared_ptr<editing::selection::SelectionHandler> m_selection;
+    std::shared_ptr<input::MouseInteractionHandler> m_mouseInteraction;
     std::unique_ptr<physics::Physics> m_physics;
     std::unique_ptr<world::TextureDataManager> m_textures;
     std::unique_ptr<rl::SceneRenderingManager> m_sceneRendering;

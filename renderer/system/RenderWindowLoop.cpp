@@ -11,7 +11,7 @@
 #include "control/camera/CameraControl.h"
 #include "capture/CaptureController.h"
 #include "control/spectator/Spectator.h"
-#include "control/views/ViewDataManager.h"
+#include "editing/interaction/MouseInteractionHandler.h"
 #include "editing/selection/SelectionHandler.h"
 #include "input/InputBase.h"
 #include "physics/Physics.h"
@@ -163,10 +163,11 @@ bool RenderWindow::updateAfterPhysicsStep()
 {
     const bool physicsReady = m_physics->waitForAsyncSimulationToComplete(PhysicsStepWait);
     if (physicsReady) {
-        // Captures, once they exist, hold the selection while they run. The mouse interaction,
-        // the auxiliary renderables' draw list and the placeholders' pre-physics update join
-        // here as they arrive.
+        // Captures, once they exist, hold the selection while they run. The auxiliary
+        // renderables' draw list and the placeholders' pre-physics update join here as they
+        // arrive.
         m_selection->update();
+        m_mouseInteraction->update();
     }
     return physicsReady;
 }

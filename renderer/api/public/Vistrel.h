@@ -16,6 +16,7 @@
 #include "VistrelEntityGroupTypes.h"
 #include "VistrelExternalWindow.h"
 #include "VistrelInitParams.h"
+#include "VistrelInteractionTypes.h"
 #include "VistrelMaterialTypes.h"
 #include "VistrelModelTypes.h"
 #include "VistrelPlaceholderTypes.h"
@@ -125,6 +126,16 @@ VistrelResult Vistrel_DeactivateAllSelectionEffects(IVistrel* handle);
 VistrelResult Vistrel_RegisterEntitySelectionStatusChangeCallback(IVistrel* handle,
                                                                   EntitySelectionStatusChangeCallback callback);
 VistrelResult Vistrel_RegisterContextMenuOpenCallback(IVistrel* handle, ContextMenuOpenCallback callback);
+
+// Scene interaction: while it is on, the callbacks hear the pointer enter, rest on, leave and
+// click model instances (type 0) and placeholders (type 1), for every entity (group 2147483647)
+// or the members of one entity group; one callback per (type, group, kinds), null removes it.
+// Callbacks run on the render thread.
+VistrelResult Vistrel_EnterSceneInteractionMode(IVistrel* handle);
+VistrelResult Vistrel_LeaveSceneInteractionMode(IVistrel* handle);
+VistrelResult Vistrel_SetOnEntityInteractionCallback(IVistrel* handle, SceneEntityType type, int group,
+                                                     EntityInteractionEventKind kinds,
+                                                     EntityInteractionCallback callback);
 
 // Sky box: true when the image file loads and is a horizontal or vertical cross or a panorama
 // twice as wide as high. No handle.

@@ -111,6 +111,9 @@ namespace vistrel::api_testing {
     X(Vistrel_DeactivateAllSelectionEffects)                                                                           \
     X(Vistrel_RegisterEntitySelectionStatusChangeCallback)                                                             \
     X(Vistrel_RegisterContextMenuOpenCallback)                                                                         \
+    X(Vistrel_EnterSceneInteractionMode)                                                                               \
+    X(Vistrel_LeaveSceneInteractionMode)                                                                               \
+    X(Vistrel_SetOnEntityInteractionCallback)                                                                          \
     X(Vistrel_ValidateSkyboxFile)                                                                                      \
     X(Vistrel_AddSoundSource)                                                                                          \
     X(Vistrel_UpdateSoundSource)                                                                                       \

@@ -136,6 +136,34 @@ protected:
         const ModelInstanceParams placement;
         ASSERT_EQ(api.Vistrel_AddModelInstance(handle, id, 1, &placement), OK);
     }
+    // Waits up to ten seconds of frames for the condition, checked under the reports' mutex.
+    template <typename Condition>
+    bool waitFor(Condition condition)
+    {
+        for (int i = 0; i < 200; ++i) {
+            {
+                std::lock_guard lock(g_reportsMutex);
+                if (condition()) {
+                    return true;
+                }
+            }
+            if (api.Vistrel_WaitForNumFramesRendered(handle, 1) != OK) {
+                return false;
+            }
+        }
+        return false;
+    }
+    // A wall 5 m ahead of the viewer at the origin, as model `id` with instance 1, in the world.
+    void addWallAhead(unsigned id)
+    {
+        const float wallLo[3] = {-20.0f, 0.0f, -6.0f};
+        const float wallHi[3] = {20.0f, 4.0f, -5.0f};
+        ASSERT_EQ(api.Vistrel_BeginUpdateWorld(handle), OK);
+        addBox(id, wallLo, wallHi);
+        ASSERT_EQ(api.Vistrel_UpdateWorld(handle, nullptr), OK);
+        ASSERT_EQ(api.Vistrel_EndUpdateWorld(handle), OK);
+        frames(3);
+    }
     void key(unsigned short code, bool down)
     {
         ASSERT_EQ(down ? api.Vistrel_HandleKeyDown(handle, code, false, L'\0') : api.Vistrel_HandleKeyUp(handle, code),
@@ -232,13 +260,7 @@ TEST_F(InputThroughTheInterface, KeyCallbacksRunForTheirKeysInRegistrationOrder)
 
 TEST_F(InputThroughTheInterface, AClickSelectsTheInstanceUnderThePointer)
 {
-    const float wallLo[3] = {-20.0f, 0.0f, -6.0f};
-    const float wallHi[3] = {20.0f, 4.0f, -5.0f};
-    ASSERT_EQ(api.Vistrel_BeginUpdateWorld(handle), OK);
-    addBox(2, wallLo, wallHi);
-    ASSERT_EQ(api.Vistrel_UpdateWorld(handle, nullptr), OK);
-    ASSERT_EQ(api.Vistrel_EndUpdateWorld(handle), OK);
-    frames(3);
+    addWallAhead(2);
     {
         std::lock_guard lock(g_reportsMutex);
         g_reports.clear();
@@ -277,6 +299,53 @@ TEST_F(InputThroughTheInterface, AClickSelectsTheInstanceUnderThePointer)
     EXPECT_EQ(api.Vistrel_ActivateSelectionEffect(handle, 9, 1), INSTANCE_DOES_NOT_EXIST);
 }
 
+// What the entity interaction callback heard, in order: (type, model, instance, kind, button).
+struct InteractionReport {
+    SceneEntityType type;
+    uint32_t model;
+    uint32_t instance;
+    EntityInteractionEventKind kind;
+    uint32_t button;
+    bool operator==(const InteractionReport&) const = default;
+};
+std::vector<InteractionReport> g_interactions;
+
+TEST_F(InputThroughTheInterface, SceneInteractionTellsTheEntityUnderThePointer)
+{
+    addWallAhead(4);
+    {
+        std::lock_guard lock(g_reportsMutex);
+        g_interactions.clear();
+    }
+    const EntityInteractionCallback callback = [](SceneEntityType type, uint32_t id, uint32_t instance,
+                                                  EntityInteractionEventKind kind,
+                                                  EntityMouseInteractionParams* params) {
+        std::lock_guard lock(g_reportsMutex);
+        g_interactions.push_back({type, id, instance, kind, params != nullptr ? params->button : 0u});
+    };
+    ASSERT_EQ(api.Vistrel_SetOnEntityInteractionCallback(handle, 0, 2147483647, 1 | 4, callback), OK);
+    ASSERT_EQ(api.Vistrel_AddMouseDelta(handle, 1, 0, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f, true), OK);
+    frames(6);
+    {
+        std::lock_guard lock(g_reportsMutex);
+        EXPECT_TRUE(g_interactions.empty()) << "nothing is told outside scene interaction";
+    }
+    ASSERT_EQ(api.Vistrel_EnterSceneInteractionMode(handle), OK);
+    EXPECT_TRUE(waitFor([] { return !g_interactions.empty(); })) << "the wall is entered";
+    ASSERT_EQ(api.Vistrel_HandleMouseDown(handle, MouseLeft, true, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
+    ASSERT_EQ(api.Vistrel_HandleMouseRelease(handle, MouseLeft, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
+    ASSERT_EQ(api.Vistrel_HandleMouseClick(handle, MouseLeft, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
+    EXPECT_TRUE(waitFor([] { return g_interactions.size() >= 2; }));
+    {
+        std::lock_guard lock(g_reportsMutex);
+        EXPECT_EQ(g_interactions, (std::vector<InteractionReport>{{0, 4, 1, 1, 0}, {0, 4, 1, 4, 1}}))
+            << "enter, then a left click on the wall";
+    }
+    ASSERT_EQ(api.Vistrel_LeaveSceneInteractionMode(handle), OK);
+    ASSERT_EQ(api.Vistrel_SetOnEntityInteractionCallback(handle, 0, 2147483647, 1 | 4, nullptr), OK);
+    EXPECT_EQ(api.Vistrel_SetOnEntityInteractionCallback(handle, 2, 0, 1, callback), INVALID_PARAMETER);
+}
+
 TEST(InputExports, RefuseAMissingEngine)
 {
     Library& api = Library::get();
@@ -287,6 +356,9 @@ TEST(InputExports, RefuseAMissingEngine)
     EXPECT_EQ(api.Vistrel_HandleMouseDoubleclick(nullptr, 1, false, false, false, 0, 0, 0, 0), ENGINE_NOT_INITIALIZED);
     EXPECT_EQ(api.Vistrel_HandleKeyUp(nullptr, 1), ENGINE_NOT_INITIALIZED);
     EXPECT_EQ(api.Vistrel_RegisterKeyDownCallback(nullptr, 1, [] {}), ENGINE_NOT_INITIALIZED);
+    EXPECT_EQ(api.Vistrel_EnterSceneInteractionMode(nullptr), ENGINE_NOT_INITIALIZED);
+    EXPECT_EQ(api.Vistrel_LeaveSceneInteractionMode(nullptr), ENGINE_NOT_INITIALIZED);
+    EXPECT_EQ(api.Vistrel_SetOnEntityInteractionCallback(nullptr, 0, 0, 1, nullptr), ENGINE_NOT_INITIALIZED);
 }
 
 } // namespace

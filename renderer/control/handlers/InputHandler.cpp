@@ -28,8 +28,11 @@ std::optional<std::uint16_t> mirroredButton(std::uint16_t key)
 } // namespace
 
 InputHandler::InputHandler(CVarRegistry& registry, FrameDurationSource frameSeconds, world::TimeOfDay& timeOfDay,
-                           std::shared_ptr<InputMapping> mapping, world::ISpectator& spectator, BlockedQuery blocked)
-    : InputHandlerBase(registry, std::move(frameSeconds), timeOfDay, std::move(mapping), spectator)
+                           std::shared_ptr<InputMapping> mapping, world::ISpectator& spectator, IConsoleInput& console,
+                           BlockedQuery blocked)
+    : InputHandlerBase(registry, frameSeconds, timeOfDay, mapping, spectator)
+    , InputHandlerGui(registry, frameSeconds, timeOfDay, mapping, spectator)
+    , InputHandlerConsole(registry, frameSeconds, timeOfDay, mapping, spectator, console)
     , m_blocked(std::move(blocked))
 {
 }

@@ -1,11 +1,13 @@
 #pragma once
 
-// The render window's one input handler: the default bindings of `InputHandlerBase`, the rule
-// that blocks them while the console is open or a capture runs, and the key callbacks that the
-// application registers through the interface. The console, capture, selection, placeholder and
-// renderables bindings join here as those parts of the renderer arrive.
+// The render window's one input handler: the default bindings of `InputHandlerBase`, those of
+// the user interface and the console over that one base, the rule that blocks them while the
+// console is open or a capture runs, the pointer bindings of the selection and the mouse
+// interaction, and the key callbacks that the application registers through the interface. The
+// placeholder and renderables bindings join here as those parts of the renderer arrive.
 
-#include "control/handlers/InputHandlerBase.h"
+#include "control/handlers/InputHandlerConsole.h"
+#include "control/handlers/InputHandlerGui.h"
 #include "input/InputEvent.h"
 
 #include <cstdint>
@@ -13,15 +15,16 @@
 
 namespace vistrel::renderer::input {
 
-class InputHandler : public InputHandlerBase {
+class InputHandler : public InputHandlerGui, public InputHandlerConsole {
 public:
-    // True while input must be ignored: the console is open or a capture runs.
+    // True while input must be ignored besides the open console (a capture runs); may be empty.
     using BlockedQuery = std::function<bool()>;
 
     InputHandler(CVarRegistry& registry, FrameDurationSource frameSeconds, world::TimeOfDay& timeOfDay,
-                 std::shared_ptr<InputMapping> mapping, world::ISpectator& spectator, BlockedQuery blocked);
+                 std::shared_ptr<InputMapping> mapping, world::ISpectator& spectator, IConsoleInput& console,
+                 BlockedQuery blocked);
 
-    bool isInputBlocked() const override { return m_blocked && m_blocked(); }
+    bool isInputBlocked() const override { return m_console.isActive() || (m_blocked && m_blocked()); }
 
     // The callbacks run after every binding of the event; blocked input stops them, except for
     // Escape. Page Down, Page Up and H are mirrored from controller buttons 1, 0 and 4.

@@ -240,16 +240,38 @@ TEST_F(InputHandlerFixture, BlockedInputStillReleasesThePointer)
     EXPECT_EQ(input->lock, MouseLockUser::None);
 }
 
+// A console that records its scrolling.
+class RecordingConsole : public IConsoleInput {
+public:
+    void toggle() override { open = !open; }
+    bool isActive() const override { return open; }
+    void processScroll(int rows) override { scrolled.push_back(rows); }
+    bool open = false;
+    std::vector<int> scrolled;
+};
+
+// A view list that records its steps (+1 next, -1 previous).
+class RecordingViewList : public IViewListInput {
+public:
+    void selectNextView() override { steps.push_back(1); }
+    void selectPreviousView() override { steps.push_back(-1); }
+    std::vector<int> steps;
+};
+
 class InputHandlerCallbacksFixture : public ::testing::Test {
 protected:
+    void wheel(std::int32_t delta) { input->addWheelDelta(delta, false, false, false, {0.5f, 0.5f}, {100.0f, 100.0f}); }
+
     CVarRegistry registry;
     world::TimeOfDay timeOfDay{registry};
     std::shared_ptr<LockingInput> input = std::make_shared<LockingInput>(registry);
     RecordingSpectator spectator;
-    bool consoleOpen = false;
-    InputHandler handler{registry,  []() { return 0.016; },          timeOfDay, input,
-                         spectator, [this]() { return consoleOpen; }};
+    RecordingConsole console;
+    bool captureRuns = false;
+    InputHandler handler{registry, []() { return 0.016; },          timeOfDay, input, spectator,
+                         console,  [this]() { return captureRuns; }};
     std::vector<std::uint16_t> keys;
+    bool& consoleOpen = console.open;
 };
 
 TEST_F(InputHandlerCallbacksFixture, BlockedInputStillRunsEscapeCallbacks)
@@ -277,4 +299,78 @@ TEST_F(InputHandlerCallbacksFixture, ControllerButtonsMirrorPageKeysAndCallbacks
         KeyCode::PageDown, [this](const InputEvent& e) { keys.push_back(static_cast<std::uint16_t>(e.action)); });
     input->triggerEvent(InputEvent(InputDevice::GameController, 1, InputAction::Released));
     EXPECT_EQ(keys, std::vector<std::uint16_t>{static_cast<std::uint16_t>(InputAction::Released)});
+}
+
+TEST_F(InputHandlerCallbacksFixture, TheSectionKeyTogglesTheConsoleWhichThenTakesTheWheel)
+{
+    captureRuns = true;
+    input->handleKeyDown(KeyCode::Section);
+    input->handleKeyUp(KeyCode::Section);
+    EXPECT_TRUE(console.open) << "opens while a capture runs";
+    captureRuns = false;
+    wheel(120);
+    EXPECT_EQ(console.scrolled, std::vector<int>{-1});
+    EXPECT_TRUE(spectator.calls.empty()) << "the open console keeps the wheel from the viewer";
+    input->handleKeyDown(KeyCode::Section);
+    EXPECT_FALSE(console.open) << "the same key closes it";
+    console.scrolled.clear();
+    wheel(120);
+    EXPECT_TRUE(console.scrolled.empty());
+    ASSERT_EQ(spectator.calls.size(), 1u);
+    EXPECT_EQ(spectator.calls.front().name, "dolly");
+}
+
+TEST(ConsoleWheel, LinesPerDelta)
+{
+    const std::pair<std::int32_t, int> cases[] = {{0, 0},    {1, -1},   {119, -1}, {-1, 1},   {-119, 1},
+                                                  {120, -1}, {240, -2}, {-360, 3}, {250, -2}, {-121, 1}};
+    for (const auto& [delta, lines] : cases) {
+        EXPECT_EQ(InputHandlerConsole::WheelLines(delta), lines) << "delta " << delta;
+    }
+}
+
+TEST_F(InputHandlerCallbacksFixture, PageKeysStepTheAttachedViewListAndHTogglesTheIcons)
+{
+    RecordingViewList views;
+    input->handleKeyDown(KeyCode::PageDown);
+    input->handleKeyUp(KeyCode::PageDown);
+    handler.setGui(&views);
+    for (const std::uint16_t key : {KeyCode::PageDown, KeyCode::PageUp}) {
+        input->handleKeyDown(key);
+        input->handleKeyUp(key);
+    }
+    input->triggerEvent(InputEvent(InputDevice::GameController, 1, InputAction::Pressed));
+    input->triggerEvent(InputEvent(InputDevice::GameController, 0, InputAction::Pressed));
+    EXPECT_EQ(views.steps, (std::vector<int>{1, -1, 1, -1})) << "nothing before the list is attached";
+    captureRuns = true;
+    input->handleKeyDown(KeyCode::PageDown);
+    input->handleKeyUp(KeyCode::PageDown);
+    EXPECT_EQ(views.steps.size(), 4u) << "blocked";
+    captureRuns = false;
+    handler.setGui(nullptr);
+
+    const bool shown = registry.showIcons.value;
+    input->handleKeyDown(KeyCode::H);
+    input->handleKeyUp(KeyCode::H);
+    EXPECT_NE(registry.showIcons.value, shown);
+    input->handleKeyDown(KeyCode::H);
+    input->handleKeyUp(KeyCode::H);
+    EXPECT_EQ(registry.showIcons.value, shown) << "twice restores it";
+}
+
+TEST(InputHandlerGuiBindings, AreAbsentWithOnlyFlyingControls)
+{
+    CVarRegistry registry;
+    registry.i_onlyFlyingControls.set(true, SignalingMode::Emit);
+    world::TimeOfDay timeOfDay{registry};
+    auto input = std::make_shared<LockingInput>(registry);
+    RecordingSpectator spectator;
+    InputHandlerGui handler{registry, []() { return 0.016; }, timeOfDay, input, spectator};
+    RecordingViewList views;
+    handler.setGui(&views);
+    const bool shown = registry.showIcons.value;
+    input->handleKeyDown(KeyCode::H);
+    input->handleKeyDown(KeyCode::PageDown);
+    EXPECT_EQ(registry.showIcons.value, shown);
+    EXPECT_TRUE(views.steps.empty());
 }

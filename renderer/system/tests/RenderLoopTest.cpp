@@ -11,11 +11,15 @@
 #include "system/Vistrel.h"
 
 #include "foundation/threading/Event.h"
+#include "control/views/ViewDataManager.h"
+#include "rhi/Texture2D.h"
 #include "world/WorldDataManager.h"
 #include "world/materials/Material.h"
 #include "world/models/ModelLoaderProcedural.h"
 
 #include <glm/geometric.hpp>
+
+#include <algorithm>
 
 namespace vistrel::renderer::system::testing {
 namespace {
@@ -193,6 +197,37 @@ TEST_F(RenderLoop, AWorldUpdateShowsAfterTheViewConverged)
     const glm::vec3 recoloured = at(picture(), Width / 2, Height - 4);
     EXPECT_GT(recoloured.r, 0.5f);
     EXPECT_LT(recoloured.g, 0.2f) << "the recoloured ground shows, not the converged picture before it";
+}
+
+TEST_F(RenderLoop, SavedViewsOfTheWorldGetThumbnailsAndWaitToBeDrawn)
+{
+    world::ViewParams params;
+    window->getWorld().addFavoriteView(world::EntityId(world::EntityIDType::Api, 7, 0), L"Garden", params);
+    window->getWorld().addFavoriteView(world::EntityId(world::EntityIDType::Api, 8, 0), L"Hall", params);
+    window->getWorld().switchBufferInNextFrame(world::World::SwitchCallback());
+    ASSERT_TRUE(window->waitForNumFramesRendered(3));
+    std::size_t views = 0;
+    std::vector<std::uint32_t> requests;
+    glm::uvec2 thumbnail(0);
+    auto done = std::make_shared<vistrel::Event>();
+    window->enqueueLambdaCommand(
+        [&] {
+            world::ViewDataManager& manager = window->getViewDataManager();
+            views = manager.getViews().size();
+            for (world::EntityId id = manager.getNextRenderRequest(); !id.isInvalid();
+                 id = manager.getNextRenderRequest()) {
+                requests.push_back(id.getShortId());
+            }
+            if (const auto& texture = manager.getThumbnail(world::EntityId(world::EntityIDType::Api, 7, 0))) {
+                thumbnail = texture->getResolution(0);
+            }
+        },
+        done);
+    done->waitForN(1);
+    EXPECT_EQ(views, 2u);
+    std::sort(requests.begin(), requests.end());
+    EXPECT_EQ(requests, (std::vector<std::uint32_t>{7, 8})) << "both wait for the view renderer, each once";
+    EXPECT_EQ(thumbnail, glm::uvec2(320, 180));
 }
 
 TEST_F(RenderLoop, ACriticalErrorStopsTheFramesButNotTheLoop)
