@@ -6,10 +6,11 @@
 // host's one-shot timer when empty). Without the host and the state a model follows none of them.
 // With the interaction provider it also places assets from the application's library, and with
 // the window sender (which may answer none while the application is not running) a completed
-// placement opens that library again.
+// placement opens that library again. The material editor's panel hears when no model is active.
 
 #include "ViewObserver.h"
 
+#include "link/IMaterialsVISTREL.h"
 #include "link/IWindowManagement.h"
 #include "log/IInteractionProvider.h"
 
@@ -24,6 +25,7 @@ struct CameraFollow {
     std::function<void(std::function<void()>, bool)> hostTasks;
     IInteractionProvider* interaction = nullptr;
     std::function<IWindowManagement*()> windowManagement = {};
+    std::function<Materials::IMaterialsVISTREL*()> materialsPanel = {};
 };
 
 } // namespace Vistrel::Sketchup::Plugin::Observers

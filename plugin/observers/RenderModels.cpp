@@ -91,7 +91,8 @@ void RenderModels::updateValidModels()
 
 void RenderModels::setActiveModel(ModelPtr model)
 {
-    if (const auto active = m_active.lock()) {
+    const auto active = m_active.lock();
+    if (active) {
         if (model && same(active->Model(), model)) {
             return;
         }
@@ -99,6 +100,11 @@ void RenderModels::setActiveModel(ModelPtr model)
     }
     m_active.reset();
     if (!model) {
+        // The material editor's list empties once when the last active model goes.
+        Materials::IMaterialsVISTREL* panel = m_cameraFollow.materialsPanel ? m_cameraFollow.materialsPanel() : nullptr;
+        if (active && panel) {
+            panel->RetrieveEntries({});
+        }
         return;
     }
     const auto found = std::find_if(m_entries.begin(), m_entries.end(),

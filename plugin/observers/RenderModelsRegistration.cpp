@@ -27,7 +27,7 @@ const bool registered = [] {
             },
             CameraFollow{&plugin.Host(), &plugin.CameraSync(),
                          [&plugin] { return plugin.LinkProxy().ViewManagementVISTREL(); }, std::move(runOnHostThread),
-                         &plugin.Interaction(), windows});
+                         &plugin.Interaction(), windows, [&plugin] { return plugin.LinkProxy().MaterialsVISTREL(); }});
     });
     return true;
 }();

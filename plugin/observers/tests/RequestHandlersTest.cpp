@@ -35,6 +35,21 @@ public:
     std::vector<std::string> shown;
 };
 
+// The material editor's panel: how many lists it was sent and how long the last one was.
+class RecordingMaterialsPanel final : public Materials::IMaterialsVISTREL {
+public:
+    void RetrieveEntries(const std::vector<Materials::Listing::MaterialEntry>& entries) override
+    {
+        lists.push_back(entries.size());
+    }
+    void MaterialEntryCollectionChanged() override {}
+    void MaterialEntryChanged(const Materials::Listing::MaterialEntryChangeEventArgs&) override {}
+    void UpdateSelected(const Materials::MaterialData&) override {}
+    void ImportFinished() override {}
+    void ImportRequestOverwrite(const std::string&) override {}
+    std::vector<std::size_t> lists;
+};
+
 } // namespace Vistrel::ObserverTesting
 
 class RequestHandlers : public testing::Test {
@@ -65,15 +80,18 @@ protected:
     ObserverTesting::RecordingViewsPanel panel;
     ObserverTesting::NoDialogs dialogs;
     ObserverTesting::Requests editorRequests;
-    RenderModels models{logger,
-                        host,
-                        instance,
-                        liveUpdates,
-                        {},
-                        [] {},
-                        [] {},
-                        CameraFollow{&host, &cameraSync, [this] { return &panel; }, {}, &dialogs},
-                        ObserverTesting::recordingEditors(editorRequests)};
+    ObserverTesting::RecordingMaterialsPanel materialsPanel;
+    RenderModels models{
+        logger,
+        host,
+        instance,
+        liveUpdates,
+        {},
+        [] {},
+        [] {},
+        CameraFollow{
+            &host, &cameraSync, [this] { return &panel; }, {}, &dialogs, {}, [this] { return &materialsPanel; }},
+        ObserverTesting::recordingEditors(editorRequests)};
 };
 
 TEST_F(RequestHandlers, WithoutARenderedModelAViewRequestIsLoggedAndDropped)
@@ -169,4 +187,15 @@ TEST_F(RequestHandlers, AnEntryUpdateIsLoggedWithItsChannelsTypeAndSelection)
         logger.contains("UpdateEntry({ id: 7; name: Brick; color: [255; 128; 0; 255]; type: 2; isSelected: true})"))
         << testing::PrintToString(logger.lines);
     EXPECT_EQ((ObserverTesting::Requests{"Listed: UpdateEntry Brick"}), editorRequests);
+}
+
+TEST_F(RequestHandlers, WithoutAnActiveModelTheMaterialListEmptiesOnce)
+{
+    Eval("Sketchup.new_model('Listed', '')");
+    ASSERT_TRUE(models.ActiveEntry());
+    models.setActiveModel(nullptr);
+    models.setActiveModel(nullptr);
+    EXPECT_EQ((std::vector<std::size_t>{0}), materialsPanel.lists) << "one empty list, for the model that went";
+    models.setActiveModel(host.ActiveModel());
+    EXPECT_TRUE(models.ActiveEntry());
 }
