@@ -199,13 +199,14 @@ TEST_F(RenderLoop, AWorldUpdateShowsAfterTheViewConverged)
     EXPECT_LT(recoloured.g, 0.2f) << "the recoloured ground shows, not the converged picture before it";
 }
 
-TEST_F(RenderLoop, SavedViewsOfTheWorldGetThumbnailsAndWaitToBeDrawn)
+TEST_F(RenderLoop, SavedViewsOfTheWorldGetTheirThumbnailsDrawnOnePerFrame)
 {
     world::ViewParams params;
     window->getWorld().addFavoriteView(world::EntityId(world::EntityIDType::Api, 7, 0), L"Garden", params);
     window->getWorld().addFavoriteView(world::EntityId(world::EntityIDType::Api, 8, 0), L"Hall", params);
     window->getWorld().switchBufferInNextFrame(world::World::SwitchCallback());
-    ASSERT_TRUE(window->waitForNumFramesRendered(3));
+    // The switch queues both views; the renderer draws one thumbnail a frame.
+    ASSERT_TRUE(window->waitForNumFramesRendered(6));
     std::size_t views = 0;
     std::vector<std::uint32_t> requests;
     glm::uvec2 thumbnail(0);
@@ -226,7 +227,7 @@ TEST_F(RenderLoop, SavedViewsOfTheWorldGetThumbnailsAndWaitToBeDrawn)
     done->waitForN(1);
     EXPECT_EQ(views, 2u);
     std::sort(requests.begin(), requests.end());
-    EXPECT_EQ(requests, (std::vector<std::uint32_t>{7, 8})) << "both wait for the view renderer, each once";
+    EXPECT_EQ(requests, std::vector<std::uint32_t>{}) << "both thumbnails were drawn; none waits";
     EXPECT_EQ(thumbnail, glm::uvec2(320, 180));
 }
 
