@@ -56,8 +56,7 @@ void setOpaqueState(rhi::DrawCall& call)
 } // namespace
 
 void debugDrawLocalLight(const rhi::RenderTarget& colourTarget, const rhi::RenderTarget& depthTarget,
-                         const CVarRegistry& registry, const world::LightManager& lights,
-                         rhi::RenderExecutor& executor)
+                         const CVarRegistry& registry, const world::LightManager& lights, rhi::RenderExecutor& executor)
 {
     if (registry.r_debugLocalLight.value < 0) {
         return;
@@ -124,8 +123,8 @@ glm::uvec2 debugDrawShadowmap(const rhi::RenderTarget& colourTarget, const rhi::
                                            rhi::TextureWrapMode::CLAMP_TO_EDGE);
     call.uniformSampler(spot ? "ShadowMapArray" : "CubeShadowMapArray", maps, linear);
     // Hemispherical lights share a cube by pairs.
-    const int32_t index = type == world::LightType::Hemispherical ? light->getShadowMapIndex() / 2
-                                                                   : light->getShadowMapIndex();
+    const int32_t index =
+        type == world::LightType::Hemispherical ? light->getShadowMapIndex() / 2 : light->getShadowMapIndex();
     call.attachResource("ShadowMapDebugParams", rhi::DataBlock<64>::fromValue(index));
     executor.executeDrawCall(call);
     return size;

@@ -121,14 +121,14 @@ void TiledLightShading::updateResolution()
         const rhi::SamplerSpecification nearest = nearestClampSampler();
         const auto usage = rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::STORAGE)
                            | rhi::TextureUsageFlagBits::SAMPLED | rhi::TextureUsageFlagBits::TRANSFER_DEST;
-        m_depthBounds = allocate2DTexture("MinMaxDepthPerTile", rhi::TextureFormat::RG_32F, grid, nearest,
-                                          rhi::InitialClearState::NONE, usage, rhi::MipMapLevels(1),
-                                          rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
-                                          rhi::Multisample::SAMPLES_1, false);
-        m_geometryBitmask = allocate2DTexture("GeometryBitmaskPerTile", rhi::TextureFormat::R_32UI, grid, nearest,
-                                              rhi::InitialClearState::NONE, usage, rhi::MipMapLevels(1),
-                                              rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
-                                              rhi::Multisample::SAMPLES_1, false);
+        m_depthBounds =
+            allocate2DTexture("MinMaxDepthPerTile", rhi::TextureFormat::RG_32F, grid, nearest,
+                              rhi::InitialClearState::NONE, usage, rhi::MipMapLevels(1),
+                              rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1, false);
+        m_geometryBitmask =
+            allocate2DTexture("GeometryBitmaskPerTile", rhi::TextureFormat::R_32UI, grid, nearest,
+                              rhi::InitialClearState::NONE, usage, rhi::MipMapLevels(1),
+                              rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1, false);
     }
 }
 
@@ -142,9 +142,9 @@ void TiledLightShading::computeMaxDepthPerTile(const std::shared_ptr<rhi::Textur
                         nearestClampSampler());
     call.uniformImageTexture("DepthBoundsPerTile",
                              imageOf(m_depthBounds, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RG32F), true);
-    call.uniformImageTexture(
-        "GeometryBitmaskPerTile",
-        imageOf(m_geometryBitmask, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::R32UI), true);
+    call.uniformImageTexture("GeometryBitmaskPerTile",
+                             imageOf(m_geometryBitmask, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::R32UI),
+                             true);
     call.setupComputeDispatchGroups(glm::uvec3(m_tileGrid, 1));
     m_executor.executeDrawCall(call);
 }
@@ -164,8 +164,8 @@ void TiledLightShading::prepareTiledDataStructures(const LightDataManagers& ligh
         if (data.tileGrid != m_tileGrid || !data.lightCounts) {
             data.tileGrid = m_tileGrid;
             data.lightCounts = allocateBufferPtr<rhi::SSBO>("LightCountPerTile", 4 * tiles, nullptr, usage, local);
-            data.lightIndices = allocateBufferPtr<rhi::SSBO>("VisibleLightIndicesPerTile",
-                                                             4 * MaxLightsPerTile * tiles, nullptr, usage, local);
+            data.lightIndices = allocateBufferPtr<rhi::SSBO>("VisibleLightIndicesPerTile", 4 * MaxLightsPerTile * tiles,
+                                                             nullptr, usage, local);
             data.visibility.reset();
             data.visibilityBytes = 0;
         }
@@ -206,8 +206,7 @@ bool TiledLightShading::fillTiles(const world::LightDataManager& manager, TiledS
     block.lightCount = manager.getLightCountToDraw();
     block.tileSize = m_tileSize;
     call.attachResource("LightFillTilesParams", rhi::DataBlock<64>::fromValue(block));
-    call.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(m_tileGrid.x * m_tileGrid.y, 1, 1),
-                                                   glm::uvec3(64, 1, 1));
+    call.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(m_tileGrid.x * m_tileGrid.y, 1, 1), glm::uvec3(64, 1, 1));
     m_executor.executeDrawCall(call);
     return true;
 }

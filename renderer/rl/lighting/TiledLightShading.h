@@ -86,8 +86,7 @@ public:
     void cullLightsAndFillTiles(const LightDataManagers& lights);
     // One light type's shading passes from its tile data; nothing without lights or records.
     void tiledShading(const world::LightDataManager& manager, const rhi::RenderTarget& lightBuffer,
-                      const GBuffer& gBuffer, const std::shared_ptr<rhi::Texture2D>& depthNormals,
-                      bool withoutShadows);
+                      const GBuffer& gBuffer, const std::shared_ptr<rhi::Texture2D>& depthNormals, bool withoutShadows);
 
     uint32_t getTileSize() const noexcept { return m_tileSize; }
     glm::uvec2 getTileGrid() const noexcept { return m_tileGrid; }

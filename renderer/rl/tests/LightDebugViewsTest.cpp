@@ -71,8 +71,8 @@ protected:
         rhi::TextureDefinitionParameters texture;
         texture.texFormat = rhi::TextureFormat::RGBA_8;
         texture.resolution = glm::uvec3(TargetSize, 0);
-        rhi::RenderTarget target = m_renderTargets->getTextureForRenderTarget(
-            rhi::RenderTargetParameters("LightDebugViewsTest", texture, rhi::ResolutionType::Absolute, glm::vec2(1.0f)));
+        rhi::RenderTarget target = m_renderTargets->getTextureForRenderTarget(rhi::RenderTargetParameters(
+            "LightDebugViewsTest", texture, rhi::ResolutionType::Absolute, glm::vec2(1.0f)));
         rhi::ClearInfo clear;
         clear.aspectMask = rhi::ClearInfo::COLOR;
         clear.color = glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);

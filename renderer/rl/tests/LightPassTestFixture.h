@@ -129,8 +129,8 @@ protected:
             tiled->tiledShading(target, gBuffer, depthNormals, set, withoutShadows);
         } else {
             for (auto& manager : managers.values) {
-                lighting::deferredLightsShading(executor(), target, *manager, context->registry, gBuffer,
-                                                depthNormals, instance->getCameraBuffer(), withoutShadows);
+                lighting::deferredLightsShading(executor(), target, *manager, context->registry, gBuffer, depthNormals,
+                                                instance->getCameraBuffer(), withoutShadows);
             }
         }
         return readColours(target);

@@ -23,9 +23,9 @@ TEST(TiledLightShadingGridTest, TheGridCoversTheViewInWholeTiles)
         uint32_t tileSize;
         glm::uvec2 grid;
     };
-    for (const Case& c : {Case{{1920, 1080}, 64, {30, 17}}, Case{{1920, 1088}, 64, {30, 17}},
-                          Case{{100, 100}, 512, {1, 1}}, Case{{32, 32}, 8, {4, 4}}, Case{{33, 31}, 8, {5, 4}},
-                          Case{{1, 1}, 1, {1, 1}}, Case{{0, 0}, 0, {1, 1}}}) {
+    for (const Case& c :
+         {Case{{1920, 1080}, 64, {30, 17}}, Case{{1920, 1088}, 64, {30, 17}}, Case{{100, 100}, 512, {1, 1}},
+          Case{{32, 32}, 8, {4, 4}}, Case{{33, 31}, 8, {5, 4}}, Case{{1, 1}, 1, {1, 1}}, Case{{0, 0}, 0, {1, 1}}}) {
         EXPECT_EQ(TiledLightShading::TileGrid(c.resolution, c.tileSize), c.grid)
             << c.resolution.x << " x " << c.resolution.y << " by " << c.tileSize;
     }
@@ -112,7 +112,8 @@ TEST_F(TiledLightShadingTest, LightsBeyondATilesListAreShadedByTheOverflowPass)
     std::vector<std::shared_ptr<world::PointLight>> lights;
     for (int i = 0; i < 300; ++i) {
         const float angle = float(i) * 0.37f;
-        lights.push_back(addLight(glm::vec3(0.3f * std::cos(angle), 0.3f * std::sin(angle), 0.8f + 0.001f * float(i)), 4.0f, 0.2f));
+        lights.push_back(
+            addLight(glm::vec3(0.3f * std::cos(angle), 0.3f * std::sin(angle), 0.8f + 0.001f * float(i)), 4.0f, 0.2f));
     }
     expectSameAsDeferred("300 lights");
     EXPECT_EQ(tiled->getShadingPassesRun(world::LightType::Point), 2);
