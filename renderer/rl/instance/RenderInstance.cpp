@@ -1,5 +1,7 @@
 #include "rl/instance/RenderInstance.h"
 
+#include "rl/lighting/TiledLightShading.h"
+
 #include "rl/frame/RenderingMode.h"
 #include "rl/passes/Composite.h"
 #include "rl/scene/SceneRenderingManager.h"
@@ -88,8 +90,11 @@ void RenderInstance::initLightBufferRenderTarget()
     }
     rhi::TextureDefinitionParameters texture;
     texture.texFormat = rhi::TextureFormat::RGBA_16F;
-    m_lightBuffer = fboManager->getTextureForRenderTarget(
-        rhi::RenderTargetParameters("LightBuffer", texture, rhi::ResolutionType::RelativeToShading, glm::vec2(1.0f)));
+    rhi::RenderTargetParameters parameters("LightBuffer", texture, rhi::ResolutionType::RelativeToShading,
+                                           glm::vec2(1.0f));
+    // Compute passes (tiled light shading) write it too.
+    parameters.usage = rhi::DefaultRenderTargetUsage | rhi::TextureUsageFlagBits::STORAGE;
+    m_lightBuffer = fboManager->getTextureForRenderTarget(parameters);
 }
 
 std::shared_ptr<rhi::Texture2D> RenderInstance::exposureTexture() const

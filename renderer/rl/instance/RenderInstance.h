@@ -54,6 +54,9 @@ namespace vistrel::renderer::rl {
 
 class RenderingMode;
 class ShadowGeneratorDirectional;
+namespace lighting {
+class TiledLightShading;
+}
 
 // What decides whether a kind of shadow is ray traced this frame.
 struct RaytracedShadowsInputs {
@@ -103,7 +106,12 @@ public:
         m_sunColor = sunColor;
     }
     // The world's lights, shaded after the sun in the lighting step; null: no artificial light.
-    void setLightManager(const world::LightManager* lights) { m_lights = lights; }
+    // The GPU decides between tiled and deferred shading of the lights.
+    void setLightManager(const world::LightManager* lights, rhi::GpuMode gpuMode = rhi::GpuMode::UNDETERMINED)
+    {
+        m_lights = lights;
+        m_gpuMode = gpuMode;
+    }
     // The sky drawn behind the scene (owned by the renderer); null keeps the sky-box or white
     // background of the composition.
     void setAtmosphere(AtmosphereRenderer* atmosphere, const AtmosphereRenderer::Parameters& parameters)
@@ -188,6 +196,9 @@ private:
     Color m_sunColor{1.0f};
     AtmosphereRenderer* m_atmosphere = nullptr;
     const world::LightManager* m_lights = nullptr;
+    rhi::GpuMode m_gpuMode = rhi::GpuMode::UNDETERMINED;
+    // Made on the first frame that shades lights tiled, dropped on one that shades them deferred.
+    std::unique_ptr<lighting::TiledLightShading> m_tiledLightShading;
     AtmosphereRenderer::Parameters m_atmosphereParameters;
     // Only over a scene rendering manager (a scene without one has no transparent draws).
     std::unique_ptr<AlphaPass> m_alphaPass;

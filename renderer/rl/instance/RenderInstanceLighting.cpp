@@ -5,6 +5,7 @@
 
 #include "rl/frame/RenderingMode.h"
 #include "rl/lighting/DeferredLights.h"
+#include "rl/lighting/TiledLightShading.h"
 #include "rl/scene/SceneRendering.h"
 #include "rl/scene/SceneRenderingManager.h"
 #include "rl/shadows/SunlightFromGlobalShadowMap.h"
@@ -89,8 +90,19 @@ void RenderInstance::overlayLighting(GBuffer& gBuffer)
                                  CullingParameters::CullingResultType::Previous);
         }
     }
-    // Artificial lights: deferred (tiled shading comes with its pass).
-    if (m_lights) {
+    // Artificial lights, tiled where the GPU does that well, else deferred.
+    if (!m_lights) {
+        return;
+    }
+    if (TiledLightShadingWanted(registry.r_tiledLightShading.value, m_gpuMode)) {
+        if (!m_tiledLightShading) {
+            m_tiledLightShading = std::make_unique<lighting::TiledLightShading>(getGPUResourceAllocator(), cameraBuffer,
+                                                                                registry, executor);
+        }
+        m_tiledLightShading->tiledShading(m_lightBuffer, gBuffer, lastDepthNormal,
+                                          lighting::TiledLightShading::ManagersOf(*m_lights));
+    } else {
+        m_tiledLightShading.reset();
         lighting::renderDeferredLights(executor, m_lightBuffer, *m_lights, registry, gBuffer, lastDepthNormal,
                                        cameraBuffer);
     }

@@ -54,6 +54,27 @@ bool bindLightShadows(rhi::DrawCall& call, const world::LightDataManager& manage
 
 } // namespace
 
+bool lightRecordsReady(const world::LightDataManager& manager)
+{
+    const uint32_t count = manager.getLightCountToDraw();
+    // The records cover the manager's capacity: lights added since its last upload have none yet.
+    return count > 0 && manager.getLightPosRadiusBuffer() && manager.getLightDataPackedBuffer()
+           && count <= manager.getGpuCapacity();
+}
+
+void bindLightModel(rhi::DrawCall& call, rhi::shader::UberParams& params, const world::LightDataManager& manager,
+                    const CVarRegistry& registry, bool withoutShadows)
+{
+    params.setEmptyMacro(manager.getShaderMacroNameForLightType(), true);
+    params.setConstant("AREA_LIGHT_MODE", registry.r_areaLightShading.value);
+    if (!withoutShadows && bindLightShadows(call, manager)) {
+        params.setEmptyMacro("CAST_SHADOWS", true);
+    }
+    const auto read = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ);
+    call.storageBuffer("LightPosRadiusBuffer", manager.getLightPosRadiusBuffer(), read, false, {});
+    call.storageBuffer("LightDataPackedBuffer", manager.getLightDataPackedBuffer(), read, false, {});
+}
+
 void renderDeferredLights(rhi::RenderExecutor& executor, const rhi::RenderTarget& target,
                           const world::LightManager& lights, const CVarRegistry& registry, const GBuffer& gBuffer,
                           const std::shared_ptr<rhi::Texture2D>& depthNormals,
@@ -72,20 +93,12 @@ void deferredLightsShading(rhi::RenderExecutor& executor, const rhi::RenderTarge
                            const std::shared_ptr<rhi::Texture2D>& depthNormals,
                            const world::CameraUbo::CameraBuffer& camera, bool withoutShadows)
 {
-    const uint32_t count = manager.getLightCountToDraw();
-    const auto& positions = manager.getLightPosRadiusBuffer();
-    const auto& packed = manager.getLightDataPackedBuffer();
-    // The records cover the manager's capacity: lights added since its last upload have none yet.
-    if (count == 0 || !positions || !packed || count > manager.getGpuCapacity() || !depthNormals || !camera.buffer) {
+    if (!lightRecordsReady(manager) || !depthNormals || !camera.buffer) {
         return;
     }
     rhi::DrawCall call;
     rhi::shader::UberParams params;
-    params.setEmptyMacro(manager.getShaderMacroNameForLightType(), true);
-    params.setConstant("AREA_LIGHT_MODE", registry.r_areaLightShading.value);
-    if (!withoutShadows && bindLightShadows(call, manager)) {
-        params.setEmptyMacro("CAST_SHADOWS", true);
-    }
+    bindLightModel(call, params, manager, registry, withoutShadows);
     call.setShader("Vistrel/Lighting/Light.glsl", params);
     call.setRenderTargets(rhi::RenderTargetWithFlags{target, rhi::AttachmentLoadStoreFlags{}});
     // Light adds up.
@@ -96,12 +109,9 @@ void deferredLightsShading(rhi::RenderExecutor& executor, const rhi::RenderTarge
     const rhi::SamplerSpecification nearest = nearestClampSampler();
     call.uniformSampler("DepthNormals", std::static_pointer_cast<rhi::TextureBase>(depthNormals), nearest);
     call.uniformSampler("AlbedoTex", gBuffer[GBufferTarget::ALBEDO_MATERIAL], nearest);
-    const auto read = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ);
-    call.storageBuffer("LightPosRadiusBuffer", positions, read, false, {});
-    call.storageBuffer("LightDataPackedBuffer", packed, read, false, {});
     call.uniformBuffer("CameraDataUbo", camera.buffer);
     LightParams block;
-    block.lightCount = count;
+    block.lightCount = manager.getLightCountToDraw();
     block.brightness = registry.r_lightBrightness.value;
     call.attachResource("LightParams", rhi::DataBlock<64>::fromValue(block));
     executor.executeDrawCall(call);

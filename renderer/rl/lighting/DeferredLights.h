@@ -16,9 +16,13 @@ class CVarRegistry;
 }
 
 namespace vistrel::renderer::rhi {
+class DrawCall;
 class RenderExecutor;
 class RenderTarget;
 class Texture2D;
+namespace shader {
+class UberParams;
+}
 } // namespace vistrel::renderer::rhi
 
 namespace vistrel::renderer::world {
@@ -43,6 +47,15 @@ void deferredLightsShading(rhi::RenderExecutor& executor, const rhi::RenderTarge
                            const world::LightDataManager& manager, const CVarRegistry& registry, const GBuffer& gBuffer,
                            const std::shared_ptr<rhi::Texture2D>& depthNormals,
                            const world::CameraUbo::CameraBuffer& camera, bool withoutShadows = false);
+
+// Shared by the deferred and the tiled light passes.
+// Whether the manager has lights to draw and records for all of them on the GPU.
+bool lightRecordsReady(const world::LightDataManager& manager);
+// Binds the manager's light records for "LightModel.glsl" and sets the light type's macro and
+// AREA_LIGHT_MODE; unless `withoutShadows`, binds the light type's shadow maps and their tables
+// when they exist and defines CAST_SHADOWS.
+void bindLightModel(rhi::DrawCall& call, rhi::shader::UberParams& params, const world::LightDataManager& manager,
+                    const CVarRegistry& registry, bool withoutShadows);
 
 } // namespace lighting
 } // namespace vistrel::renderer::rl

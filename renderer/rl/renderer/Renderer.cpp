@@ -169,7 +169,7 @@ void Renderer::updateSunAndSky()
         instance->setSunDirection(sun);
         instance->setAtmosphere(&m_atmosphere, sky);
         instance->setSunShadowGenerator(sunShadows, sunColor);
-        instance->setLightManager(m_lights);
+        instance->setLightManager(m_lights, getUsedGpu());
     }
 }
 

@@ -4,137 +4,15 @@
 // lights add up, points beyond the radius stay dark, and the shadow map of a spot or point light
 // darkens the ground behind a caster. Validation layer on.
 
-#include "FrameTestSupport.h"
+#include "LightPassTestFixture.h"
 
-#include "rl/frame/RenderingMode.h"
-#include "rl/instance/RenderInstance.h"
-#include "rl/lighting/DeferredLights.h"
 #include "rl/shadows/LocalShadowMapGenerator.h"
-
-#include "rhi/RenderExecutor.h"
-#include "rhi/RenderTargetManager.h"
-#include "rhi/TextureBase.h"
-#include "world/lights/HemisphericalLight.h"
-#include "world/lights/LightDataManager.h"
-#include "world/lights/PointLight.h"
-#include "world/lights/SpotLight.h"
-
-#include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
 #include <ostream>
 
 namespace vistrel::renderer::rl::testing {
 namespace lighttest {
-
-constexpr glm::uvec2 Size{32, 32};
-constexpr glm::vec3 Up(0.0f, 0.0f, 1.0f);
-
-// A light's rotation whose first column (the direction it shines in) is `direction`.
-glm::mat3 rotationAlong(const glm::vec3& direction)
-{
-    const glm::vec3 x = glm::normalize(direction);
-    const glm::vec3 helper = std::abs(x.y) < 0.9f ? glm::vec3(0.0f, 1.0f, 0.0f) : glm::vec3(1.0f, 0.0f, 0.0f);
-    const glm::vec3 z = glm::normalize(glm::cross(x, helper));
-    return glm::mat3(x, glm::cross(z, x), z);
-}
-
-class DeferredLightsTest : public FrameTest {
-protected:
-    void SetUp() override
-    {
-        FrameTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        // A 4 x 4 ground in the z = 0 plane facing the camera, albedo 1, and a small caster at
-        // height 0.5 beside the camera's view (x from 1.6 to 2.0), which only shadow maps see.
-        scene = std::make_unique<QuadScene>(
-            executor(), m_allocator,
-            std::vector<QuadScene::Quad>{{glm::scale(glm::mat4(1.0f), glm::vec3(4.0f)), glm::vec3(1.0f)},
-                                         {glm::translate(glm::mat4(1.0f), glm::vec3(1.8f, 0.0f, 0.5f))
-                                              * glm::scale(glm::mat4(1.0f), glm::vec3(0.4f)),
-                                          glm::vec3(1.0f)}});
-        mode = std::make_unique<RenderingMode>(context->registry);
-        instance = std::make_unique<RenderInstance>(executor(), m_renderTargets, *scene, m_allocator, context->registry,
-                                                    *mode, nullptr);
-        instance->initialize(Size);
-        mode->processInterruptions(0.0f, false, false, true, 1.0f);
-        instance->setCamera(frontCamera(Size), nullptr, 1.0f, 1.0f);
-        for (const world::LightType type :
-             {world::LightType::Point, world::LightType::Spot, world::LightType::Hemispherical}) {
-            managers[type] =
-                std::make_unique<world::LightDataManager>(m_allocator, context->registry, executor(), type);
-        }
-    }
-    void TearDown() override
-    {
-        managers = {};
-        instance.reset();
-        mode.reset();
-        scene.reset();
-        FrameTest::TearDown();
-    }
-
-    world::LightDataManager& points() { return *managers[world::LightType::Point]; }
-    world::LightDataManager& spots() { return *managers[world::LightType::Spot]; }
-
-    template <typename LightKind>
-    std::shared_ptr<LightKind> addLight(const glm::vec3& position, float radius, float intensity,
-                                        const glm::vec3& direction = glm::vec3(0.0f, 0.0f, -1.0f))
-    {
-        auto light = std::make_shared<LightKind>();
-        light->setXForm(XForm(rotationAlong(direction), position));
-        light->setRadius(radius);
-        light->setIntensity(intensity);
-        light->setColor(Color(1.0f, 1.0f, 1.0f));
-        managers[light->getLightType()]->addLight(light);
-        return light;
-    }
-    std::shared_ptr<world::PointLight> addLight(const glm::vec3& position, float radius, float intensity)
-    {
-        return addLight<world::PointLight>(position, radius, intensity);
-    }
-
-    // Lights the ground with every manager's lights; answers the light buffer.
-    std::vector<glm::vec4> shade(bool withoutShadows = false)
-    {
-        for (auto& manager : managers.values) {
-            manager->updateLightGpuData();
-        }
-        GBuffer gBuffer = instance->fillGBuffer();
-        instance->fillDepthNormalCache(gBuffer);
-        rhi::TextureDefinitionParameters texture;
-        texture.texFormat = rhi::TextureFormat::RGBA_16F;
-        rhi::RenderTarget target = m_renderTargets->getTextureForRenderTarget(rhi::RenderTargetParameters(
-            "DeferredLightsTest", texture, rhi::ResolutionType::RelativeToShading, glm::vec2(1.0f)));
-        executor().clearRenderTargets(target);
-        for (auto& manager : managers.values) {
-            lighting::deferredLightsShading(executor(), target, *manager, context->registry, gBuffer,
-                                            instance->getDepthNormalCache().getTexture(DepthNormal::LAST_DEPTH_NORMAL),
-                                            instance->getCameraBuffer(), withoutShadows);
-        }
-        return readColours(target);
-    }
-
-    // The ground point seen through pixel (column, row): the camera at (0, 0, 2) sees x and y
-    // in [-2, 2] on the ground.
-    static glm::vec3 groundPoint(uint32_t column, uint32_t row)
-    {
-        return glm::vec3((float(column) + 0.5f) / float(Size.x) * 4.0f - 2.0f,
-                         (float(row) + 0.5f) / float(Size.y) * 4.0f - 2.0f, 0.0f);
-    }
-    static glm::uvec2 pixelOf(const glm::vec2& ground) { return glm::uvec2((ground + 2.0f) / 4.0f * glm::vec2(Size)); }
-    static float expectedAt(const world::Light& light, const glm::vec3& point)
-    {
-        return light.shadePoint(light.getPosition() - point, Up).r;
-    }
-
-    std::unique_ptr<QuadScene> scene;
-    std::unique_ptr<RenderingMode> mode;
-    std::unique_ptr<RenderInstance> instance;
-    world::LightTypeArray<std::unique_ptr<world::LightDataManager>> managers;
-};
 
 TEST_F(DeferredLightsTest, EachPixelReceivesTheWorldsPointLightModel)
 {

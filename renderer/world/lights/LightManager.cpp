@@ -375,4 +375,30 @@ std::vector<std::shared_ptr<Light>> LightManager::getLightsToSave() const
     return lights;
 }
 
+std::shared_ptr<Light> LightManager::getLocalLightByIndex(std::size_t n) const
+{
+    std::shared_ptr<Light> nearest;
+    float nearestDistance = 0.0f;
+    for (LightType type : LIGHT_TYPES) {
+        if (!m_dataManagers[type]) {
+            continue;
+        }
+        std::shared_ptr<Light> light = m_dataManagers[type]->getLocalLightByIndex(n);
+        if (!light) {
+            continue;
+        }
+        const float distance = glm::distance(light->getPosition(), m_lastSortPosition);
+        if (!nearest || distance < nearestDistance) {
+            nearest = std::move(light);
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
+std::shared_ptr<rhi::TextureBase> LightManager::getShadowmapsTexture(LightType type) const
+{
+    return m_dataManagers[type] ? m_dataManagers[type]->getShadowmapTexture() : nullptr;
+}
+
 } // namespace vistrel::renderer::world

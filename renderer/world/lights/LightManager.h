@@ -84,6 +84,11 @@ public:
     LightDataManager* getLightDataManager(LightType type) const;
     const Aabb& getGlobalLightBoundingBox() const noexcept { return m_globalLightBoundingBox; }
     std::shared_ptr<rhi::TextureBase> getIesLookupTexture() const { return m_iesLookupTexture; }
+    // The type's shadow-map array; null without one.
+    std::shared_ptr<rhi::TextureBase> getShadowmapsTexture(LightType type) const;
+    // Of each type's n-th nearest shadow-mapped light, the one nearest the last ranking's
+    // position (ties keep the earlier type); null when no type has an n-th light.
+    std::shared_ptr<Light> getLocalLightByIndex(std::size_t n) const;
     const rhi::ManagedTexture2DArray* getIesTextureArray() const noexcept { return m_iesTexture.get(); }
     std::vector<std::shared_ptr<Light>> getLightsToSave() const;
 

@@ -1,0 +1,115 @@
+#pragma once
+
+// Tiled shading of artificial lights: the screen is cut into square tiles of
+// r_tiledShadingTileSize pixels; per frame a compute pass finds each tile's depth range, a second
+// bins each light type's lights into the tiles whose piece of the view frustum their sphere
+// reaches (a list of at most 256 light indices per tile, a count, and one visibility bit per
+// light and tile), and a third shades every pixel from its tile's list, with the light model of
+// the deferred path, adding into the light buffer. Tiles with more than 256 lights get a second
+// shading pass (r_tiledOverflowpass) for the lights beyond the list.
+//
+// Grid-sized resources are remade when the grid changes; a light type's tile data when the grid
+// changed since they were made; its visibility words grow with the light count and never shrink.
+// A type without lights keeps its tile data untouched. Render thread only.
+
+#include "control/camera/CameraUbo.h"
+#include "rhi/GPUResourceAllocatorUser.h"
+#include "world/lights/LightTypes.h"
+
+#include <glm/vec2.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace vistrel::renderer {
+class CVarRegistry;
+}
+
+namespace vistrel::renderer::rhi {
+class RenderExecutor;
+class RenderTarget;
+class SSBO;
+class Texture2D;
+} // namespace vistrel::renderer::rhi
+
+namespace vistrel::renderer::world {
+class LightDataManager;
+class LightManager;
+} // namespace vistrel::renderer::world
+
+namespace vistrel::renderer::rl {
+
+class GBuffer;
+
+namespace lighting {
+
+// One light type's tile data, made for `tileGrid`.
+struct TiledShadingData {
+    glm::uvec2 tileGrid{1, 1};
+    // Per tile the number of visible lights ("LightCountPerTile").
+    std::shared_ptr<rhi::SSBO> lightCounts;
+    // Per tile 256 light indices, the first of the visible lights in their order.
+    std::shared_ptr<rhi::SSBO> lightIndices;
+    // Per tile ceil(lights / 32) words, bit i of the tile's words set when light i is visible.
+    std::shared_ptr<rhi::SSBO> visibility;
+    std::size_t visibilityBytes = 0;
+};
+
+class TiledLightShading : public rhi::GPUResourceAllocatorUser {
+public:
+    static constexpr uint32_t MaxLightsPerTile = 256;
+    // The light data manager of each light type; null for a type without one.
+    using LightDataManagers = world::LightTypeArray<const world::LightDataManager*>;
+    static LightDataManagers ManagersOf(const world::LightManager& lights);
+
+    // ceil(resolution / tileSize) per axis.
+    static glm::uvec2 TileGrid(glm::uvec2 resolution, uint32_t tileSize) noexcept;
+    // 2 when the overflow pass is on and some tile may hold more lights than its list.
+    static int ShadingPassCount(uint32_t lightsToDraw, bool overflowPass) noexcept;
+
+    TiledLightShading(const rhi::GPUResourceAllocatorPtr& allocator, const world::CameraUbo::CameraBuffer& camera,
+                      const CVarRegistry& registry, rhi::RenderExecutor& executor);
+    ~TiledLightShading() override;
+
+    // The frame step: bins every light type's lights and adds their light into `lightBuffer`
+    // (a storage-capable RGBA_16F target of the shading resolution). `depthNormals` is the
+    // frame's depth-and-normals texture.
+    void tiledShading(const rhi::RenderTarget& lightBuffer, const GBuffer& gBuffer,
+                      const std::shared_ptr<rhi::Texture2D>& depthNormals, const LightDataManagers& lights,
+                      bool withoutShadows = false);
+
+    // The steps of a frame, in their order.
+    void updateResolution();
+    void computeMaxDepthPerTile(const std::shared_ptr<rhi::Texture2D>& depthNormals);
+    void prepareTiledDataStructures(const LightDataManagers& lights);
+    void cullLightsAndFillTiles(const LightDataManagers& lights);
+    // One light type's shading passes from its tile data; nothing without lights or records.
+    void tiledShading(const world::LightDataManager& manager, const rhi::RenderTarget& lightBuffer,
+                      const GBuffer& gBuffer, const std::shared_ptr<rhi::Texture2D>& depthNormals, bool withoutShadows);
+
+    uint32_t getTileSize() const noexcept { return m_tileSize; }
+    glm::uvec2 getTileGrid() const noexcept { return m_tileGrid; }
+    const TiledShadingData& getTileData(world::LightType type) const noexcept { return m_tileData[type]; }
+    // Per tile (farthest, nearest) reversed depth of its geometry; (0, 0) for a tile without.
+    const std::shared_ptr<rhi::Texture2D>& getDepthBoundsPerTile() const noexcept { return m_depthBounds; }
+    // How many shading passes the type's last tiledShading ran.
+    int getShadingPassesRun(world::LightType type) const noexcept { return m_passesRun[type]; }
+
+private:
+    bool fillTiles(const world::LightDataManager& manager, TiledShadingData& data);
+
+    const world::CameraUbo::CameraBuffer& m_camera;
+    const CVarRegistry& m_registry;
+    rhi::RenderExecutor& m_executor;
+    uint32_t m_tileSize = 1;
+    glm::uvec2 m_tileGrid{1, 1};
+    glm::uvec2 m_shadingResolution{1, 1};
+    std::shared_ptr<rhi::Texture2D> m_depthBounds;
+    std::shared_ptr<rhi::Texture2D> m_geometryBitmask;
+    world::LightTypeArray<TiledShadingData> m_tileData;
+    world::LightTypeArray<int> m_passesRun{};
+};
+
+} // namespace lighting
+} // namespace vistrel::renderer::rl

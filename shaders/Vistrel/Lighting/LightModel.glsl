@@ -1,0 +1,199 @@
+// The light model of artificial lights, shared by the deferred and the tiled light passes: the
+// lights' records (bindings 3 and 4), their shadow maps (bindings 6 to 8 with CAST_SHADOWS) and
+// shadeLight, the light of one light at a surface point. The includer chooses the light type
+// (POINTLIGHT, SPOTLIGHT or HEMILIGHT) and includes GBufferEncoding.glsl first.
+layout(std430, set = 0, binding = 3) readonly buffer LightPosRadiusBuffer
+{
+    vec4 positionRadius[];
+};
+// Per light six words: the octahedral directions of the light's three axes, the colour word,
+// the shape word (width and height in thirds of a metre, cone cosine, shape) and the intensity
+// word (half-float intensity in its low half).
+layout(std430, set = 0, binding = 4) readonly buffer LightDataPackedBuffer
+{
+    uint packedLights[];
+};
+
+#if defined(CAST_SHADOWS) && (defined(SPOTLIGHT) || defined(POINTLIGHT))
+#define LIGHT_SHADOWS
+#if defined(SPOTLIGHT)
+layout(set = 0, binding = 6) uniform sampler2DArrayShadow ShadowMaps;
+#else
+layout(set = 0, binding = 6) uniform samplerCubeArrayShadow ShadowMaps;
+#endif
+// Per light slot its shadow map's index, 65535 while it has none (or it is not drawn yet).
+layout(std430, set = 0, binding = 7) readonly buffer ShadowMapIndexBuffer
+{
+    uint shadowMapIndices[];
+};
+#if defined(SPOTLIGHT)
+// Per shadow map: world space to the map's texture coordinates.
+layout(std430, set = 0, binding = 8) readonly buffer ShadowMatrixBuffer
+{
+    mat4 shadowMatrices[];
+};
+#endif
+#endif
+
+// The world's light records keep the intensity in units of this many.
+const float IntensityUnit = 30.6;
+const float Pi = 3.14159265;
+
+const uint ShapePoint = 1u;
+const uint ShapeLine = 2u;
+const uint ShapeRect = 3u;
+const uint ShapeDisc = 4u;
+
+float smoothDistanceAttenuation(float distanceSquared, float inverseRadiusSquared)
+{
+    float q = distanceSquared * inverseRadiusSquared;
+    q *= q;
+    float f = clamp(1.0 - q * q, 0.0, 1.0);
+    return f * f;
+}
+
+// The solid angle of the quadrilateral p0..p3 seen from the origin.
+float rectangleSolidAngle(vec3 d0, vec3 d1, vec3 d2, vec3 d3)
+{
+    vec3 e0 = normalize(cross(d0, d1));
+    vec3 e1 = normalize(cross(d1, d2));
+    vec3 e2 = normalize(cross(d2, d3));
+    vec3 e3 = normalize(cross(d3, d0));
+    float g0 = acos(clamp(dot(-e0, e1), -1.0, 1.0));
+    float g1 = acos(clamp(dot(-e1, e2), -1.0, 1.0));
+    float g2 = acos(clamp(dot(-e2, e3), -1.0, 1.0));
+    float g3 = acos(clamp(dot(-e3, e0), -1.0, 1.0));
+    float sum = g0 + g1 + g2 + g3;
+    return isnan(sum) ? 0.0 : sum - 2.0 * Pi;
+}
+
+// The diffuse factor of the light's emitting shape at a surface point: `toLight` runs from the
+// point to the light's centre, `u` and `v` are the light's second and third axes.
+float shapeDiffuse(uint shape, vec2 dimensions, vec3 toLight, vec3 normal, vec3 u, vec3 v)
+{
+    float lengthSquared = dot(toLight, toLight);
+    vec3 l = normalize(toLight);
+    if (shape == ShapePoint) {
+        return max(0.0, dot(l, normal)) / max(lengthSquared, 0.001);
+    }
+    if (shape == ShapeLine) {
+        vec3 p0 = toLight - u * (dimensions.x * 0.5);
+        vec3 p1 = toLight + u * (dimensions.x * 0.5);
+        float l0 = length(p0);
+        float l1 = length(p1);
+        float cosine = clamp(0.5 * (dot(normal, p0) / l0 + dot(normal, p1) / l1), 0.0, 1.0);
+        return (1.0 / (2.0 * Pi)) * cosine / (0.5 * (dot(p0, p1) + l0 * l1) + 1.0);
+    }
+    if (shape == ShapeRect) {
+        // Corners relative to the point; the rectangle spans the third axis by the width and
+        // the second by the height.
+        vec3 ha = v * (dimensions.x * 0.5);
+        vec3 hb = u * (dimensions.y * 0.5);
+        vec3 c0 = toLight - ha + hb;
+        vec3 c1 = toLight - ha - hb;
+        vec3 c2 = toLight + ha - hb;
+        vec3 c3 = toLight + ha + hb;
+        float omega = rectangleSolidAngle(c0, c1, c2, c3);
+        float sum = clamp(dot(normalize(c0), normal), 0.0, 1.0) + clamp(dot(normalize(c1), normal), 0.0, 1.0)
+                    + clamp(dot(normalize(c2), normal), 0.0, 1.0) + clamp(dot(normalize(c3), normal), 0.0, 1.0)
+                    + clamp(dot(l, normal), 0.0, 1.0);
+        return omega * 0.2 * sum / (Pi * dimensions.x * dimensions.y);
+    }
+    if (shape == ShapeDisc) {
+        float discRadius = dimensions.x * 0.5;
+        vec3 n = cross(u, v);
+        if (dot(toLight, n) > 0.0) {
+            n = -n;
+        }
+        return clamp(-dot(l, n), 0.0, 1.0) * clamp(dot(l, normal), 0.0, 1.0)
+               / (Pi * Pi * (lengthSquared + discRadius * discRadius));
+    }
+    return 0.0;
+}
+
+#if defined(LIGHT_SHADOWS)
+// The share of the light that reaches a point: the maps hold 1 - distance / radius of the
+// nearest caster from the light, compared with the point's own (larger is nearer). The point is
+// first moved off its surface by one and a half texels of the map at its distance, so that a lit
+// surface seen at a grazing angle does not shadow itself. `coneCosine` is the cosine of half the
+// map's opening angle.
+float lightShadow(uint light, vec3 position, vec3 normal, vec4 sphere, float coneCosine)
+{
+    uint index = shadowMapIndices[light];
+    if (index == 65535u) {
+        return 1.0;
+    }
+    float halfWidth = sqrt(max(1.0 - coneCosine * coneCosine, 0.0)) / max(coneCosine, 1e-3);
+    float texelSize = 2.0 * halfWidth / float(textureSize(ShadowMaps, 0).x) * length(position - sphere.xyz);
+    position += normal * (1.5 * texelSize);
+    vec3 fromLight = position - sphere.xyz;
+    float reference = 1.0 - length(fromLight) / sphere.w;
+#if defined(SPOTLIGHT)
+    vec4 texel = shadowMatrices[index] * vec4(position, 1.0);
+    if (texel.w <= 0.0) {
+        return 1.0;
+    }
+    texel.xy /= texel.w;
+    if (any(lessThan(texel.xy, vec2(0.0))) || any(greaterThan(texel.xy, vec2(1.0)))) {
+        return 1.0;
+    }
+    // Four taps around the texel soften the edge of the shadow.
+    vec2 step = 0.5 / vec2(textureSize(ShadowMaps, 0).xy);
+    float lit = texture(ShadowMaps, vec4(texel.xy + vec2(-step.x, -step.y), float(index), reference))
+                + texture(ShadowMaps, vec4(texel.xy + vec2(step.x, -step.y), float(index), reference))
+                + texture(ShadowMaps, vec4(texel.xy + vec2(-step.x, step.y), float(index), reference))
+                + texture(ShadowMaps, vec4(texel.xy + vec2(step.x, step.y), float(index), reference));
+    return lit * 0.25;
+#else
+    return texture(ShadowMaps, vec4(fromLight, float(index)), reference);
+#endif
+}
+#endif
+
+vec3 shadeLight(uint i, vec3 position, vec3 normal)
+{
+    vec4 sphere = positionRadius[i];
+    if (sphere.w <= 0.0) {
+        return vec3(0.0); // an empty slot
+    }
+    vec3 toLight = sphere.xyz - position;
+    float a = smoothDistanceAttenuation(dot(toLight, toLight), 1.0 / (sphere.w * sphere.w));
+    if (a <= 0.0) {
+        return vec3(0.0);
+    }
+    uint base = i * 6u;
+    uint colourWord = packedLights[base + 3u];
+    uint shapeWord = packedLights[base + 4u];
+    uint intensityWord = packedLights[base + 5u];
+    uint shape = shapeWord >> 24;
+    vec2 dimensions = vec2(shapeWord & 0xFFu, (shapeWord >> 8) & 0xFFu) / 255.0 * 3.0;
+    vec3 u = decodeDirection(packedLights[base + 1u]);
+    vec3 v = decodeDirection(packedLights[base + 2u]);
+#if defined(SPOTLIGHT) || defined(HEMILIGHT)
+    bool cone = shape == ShapePoint;
+#if defined(SPOTLIGHT)
+    cone = true;
+#endif
+    if (cone) {
+        vec3 direction = decodeDirection(packedLights[base]);
+        float h = float((shapeWord >> 16) & 0xFFu) / 255.0;
+        float t = (dot(direction, -normalize(toLight)) - h) / (1.0 - h);
+        t = clamp(max(t, 0.0) * 1.5, 0.0, 1.0);
+        a *= t * t * (3.0 - 2.0 * t);
+    }
+#endif
+    a *= shapeDiffuse(shape, dimensions, toLight, normal, u, v);
+#if defined(LIGHT_SHADOWS)
+    if (a > 0.0) {
+#if defined(SPOTLIGHT)
+        float mapCone = float((shapeWord >> 16) & 0xFFu) / 255.0;
+#else
+        float mapCone = 0.70710678; // a cube face spans 90 degrees
+#endif
+        a *= lightShadow(i, position, normal, sphere, mapCone);
+    }
+#endif
+    vec3 colour = vec3(colourWord & 0xFFu, (colourWord >> 8) & 0xFFu, (colourWord >> 16) & 0xFFu) / 255.0;
+    float intensity = unpackHalf2x16(intensityWord & 0xFFFFu).x * IntensityUnit;
+    return colour * (a * intensity / Pi);
+}

@@ -1,0 +1,91 @@
+// Artificial lights of one type from the lights binned into each pixel's screen tile, added
+// into the light buffer with the same light model as the deferred light pass (LightModel.glsl).
+// The first pass shades the tile's list of at most 256 lights; with OVERFLOW_PASS the second
+// shades the visible lights beyond those 256, read from the tile's visibility words.
+#if defined(_COMPUTE_)
+#include "../Frame/CameraData.glsl"
+#include "../Frame/GBufferEncoding.glsl"
+
+layout(local_size_x = 8, local_size_y = 8) in;
+
+layout(set = 0, binding = 1) uniform usampler2D DepthNormals;
+layout(set = 0, binding = 2) uniform usampler2D AlbedoTex;
+layout(std140, set = 0, binding = 5) uniform LightsTiledShadingParamsBlock
+{
+    uvec2 tileGrid;
+    uint lightCount;
+    float nearClip;
+    float brightness;
+} LightsTiledShadingParams;
+layout(set = 0, binding = 9, rgba16f) uniform image2D LightBuffer;
+layout(std430, set = 0, binding = 10) readonly buffer LightCountPerTile
+{
+    uint lightCounts[];
+};
+#if defined(OVERFLOW_PASS)
+layout(std430, set = 0, binding = 11) readonly buffer TileVisibilityPerLight
+{
+    uint visibilityWords[];
+};
+#else
+layout(std430, set = 0, binding = 11) readonly buffer VisibleLightIndicesPerTile
+{
+    uint lightIndices[];
+};
+#endif
+
+#include "LightModel.glsl"
+
+const uint MaxLightsPerTile = 256u;
+
+void main()
+{
+    ivec2 pixel = ivec2(gl_GlobalInvocationID.xy);
+    ivec2 size = imageSize(LightBuffer);
+    if (any(greaterThanEqual(pixel, size))) {
+        return;
+    }
+    uvec2 depthNormal = texelFetch(DepthNormals, pixel, 0).rg;
+    float depth = uintBitsToFloat(depthNormal.x);
+    if (depth <= 0.0) {
+        return;
+    }
+    uvec2 tileXY = min(uvec2(pixel) / uint(TILE_SIZE), LightsTiledShadingParams.tileGrid - 1u);
+    uint tile = tileXY.y * LightsTiledShadingParams.tileGrid.x + tileXY.x;
+    uint count = lightCounts[tile];
+#if defined(OVERFLOW_PASS)
+    if (count <= MaxLightsPerTile) {
+        return;
+    }
+#endif
+    vec2 ndc = (vec2(pixel) + 0.5) / vec2(size) * 2.0 - 1.0;
+    vec4 world = inverse(CameraDataUbo.viewProjection) * vec4(ndc, depth, 1.0);
+    vec3 position = world.xyz / world.w;
+    vec3 normal = decodeDirection(depthNormal.y);
+    vec3 light = vec3(0.0);
+#if defined(OVERFLOW_PASS)
+    uint n = LightsTiledShadingParams.lightCount;
+    uint words = (n + 31u) / 32u;
+    uint rank = 0u;
+    for (uint w = 0u; w < words; ++w) {
+        uint bits = visibilityWords[tile * words + w];
+        while (bits != 0u) {
+            int b = findLSB(bits);
+            bits &= bits - 1u;
+            if (rank >= MaxLightsPerTile) {
+                light += shadeLight(w * 32u + uint(b), position, normal);
+            }
+            ++rank;
+        }
+    }
+#else
+    uint listed = min(count, MaxLightsPerTile);
+    for (uint k = 0u; k < listed; ++k) {
+        light += shadeLight(lightIndices[tile * MaxLightsPerTile + k], position, normal);
+    }
+#endif
+    vec3 albedo = decodeAlbedo(texelFetch(AlbedoTex, pixel, 0).r);
+    vec4 previous = imageLoad(LightBuffer, pixel);
+    imageStore(LightBuffer, pixel, previous + vec4(albedo * light * LightsTiledShadingParams.brightness, 0.0));
+}
+#endif
