@@ -51,6 +51,7 @@ namespace vistrel::renderer::rl {
 
 class RenderingMode;
 class ShadowGeneratorDirectional;
+class SkyScreenRenderer;
 
 // What decides whether a kind of shadow is ray traced this frame.
 struct RaytracedShadowsInputs {
@@ -104,6 +105,12 @@ public:
         m_atmosphere = atmosphere;
         m_atmosphereParameters = parameters;
     }
+
+    // The view's screen sky cache (built by the frame renderer, which owns the sky services):
+    // with it the background sky is the cache, redrawn a sixteenth at a time, or the sky box
+    // when a loaded one is used; without it the atmosphere draws the whole sky every frame.
+    void setScreenSky(std::unique_ptr<SkyScreenRenderer> skyScreen);
+    SkyScreenRenderer* getScreenSky() noexcept { return m_skyScreen.get(); }
 
     int calcForcedLodLevel() const;
 
@@ -178,6 +185,7 @@ private:
     AtmosphereRenderer* m_atmosphere = nullptr;
     const world::LightManager* m_lights = nullptr;
     AtmosphereRenderer::Parameters m_atmosphereParameters;
+    std::unique_ptr<SkyScreenRenderer> m_skyScreen;
     // Only over a scene rendering manager (a scene without one has no transparent draws).
     std::unique_ptr<AlphaPass> m_alphaPass;
     // Only where the world's textures are reachable (through the scene rendering manager).

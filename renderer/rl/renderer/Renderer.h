@@ -22,6 +22,7 @@
 #include "rl/shadows/LocalShadowMapGenerator.h"
 #include "rl/shadows/ShadowGeneratorDirectional.h"
 #include "rl/sky/AtmosphereRenderer.h"
+#include "rl/sky/SkyBoxDrawer.h"
 
 #include "foundation/math/Aabb.h"
 #include "foundation/math/Color.h"
@@ -29,6 +30,10 @@
 #include <chrono>
 #include <memory>
 #include <vector>
+
+namespace vistrel::renderer {
+class CubemapManager;
+}
 
 namespace vistrel::renderer::world {
 class LightManager;
@@ -87,11 +92,15 @@ public:
     static Color SunColorFor(const glm::vec3& sunDirection);
     // The sun's global shadow map, drawn while the sun is up over a scene with bounds.
     bool hasSunShadowMap() const noexcept { return m_sunShadowMapDrawn; }
+    // The sky box (procedural or from a file) and the sky that the views share.
+    CubemapManager& getCubemapManager() noexcept { return *m_cubemaps; }
+    AtmosphereRenderer& getAtmosphere() noexcept { return m_atmosphere; }
+    SkyBoxDrawer& getSkyBoxDrawer() noexcept { return *m_skyBoxDrawer; }
 
 private:
     std::unique_ptr<RenderInstance> makeRenderInstance();
     // Moves the sun's shadow camera (and redraws its map) and hands sun, sky and lights to the views.
-    void updateSunAndSky();
+    void updateSunAndSky(IWatchdog* watchdog);
     // Queues the lights whose shadow maps are stale (within the frame's budget) and draws them.
     void updateLocalShadowMaps();
 
@@ -101,6 +110,8 @@ private:
     world::LightManager* m_lights = nullptr;
     std::unique_ptr<BrdfLookupTable> m_brdfTable;
     AtmosphereRenderer m_atmosphere;
+    std::unique_ptr<CubemapManager> m_cubemaps;
+    std::unique_ptr<SkyBoxDrawer> m_skyBoxDrawer;
     ShadowGeneratorDirectional m_sunShadows;
     bool m_sunShadowMapDrawn = false;
     shadow::LocalShadowMapGenerator m_localShadows;
