@@ -6,6 +6,7 @@
 #include "world/lights/LightManager.h"
 #include "world/time/TimeOfDay.h"
 
+#include "rhi/Cubemap.h"
 #include "rhi/DrawCall.h"
 #include "rhi/RenderExecutor.h"
 #include "rhi/RenderTargetManager.h"
