@@ -90,8 +90,7 @@ TEST_P(SceneBumpTextureTest, AMaterialsHeightMapBecomesANormalMapThroughTheScene
     ASSERT_EQ(sceneTextures->getTextureCount(), 1u);
     const SceneTexture& record = sceneTextures->getSceneTextureFromTextureId(0);
     ASSERT_NE(record.placement, SceneTexturePlacement::None) << "the height map was placed";
-    EXPECT_EQ(record.placement,
-              GetParam() ? SceneTexturePlacement::OwnTexture : SceneTexturePlacement::ArrayLayer);
+    EXPECT_EQ(record.placement, GetParam() ? SceneTexturePlacement::OwnTexture : SceneTexturePlacement::ArrayLayer);
     EXPECT_EQ(record.bumpMapType, BumpMapType::HEIGHT_MAP);
     EXPECT_FALSE(scene->getHeightmapProcessor().isPending(0)) << "the processor finished the texture";
 
