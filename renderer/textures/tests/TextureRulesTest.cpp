@@ -1,12 +1,18 @@
 // The preparation rules the scene textures and the C interface ask for: bump-map kinds by name
-// and by pixels, usage flags per slot, which slots are always compressed, and the texel budget
-// (sizes by category, and the sizes prepared images get under it).
+// and by pixels, usage flags per slot, which slots are always compressed, the texel budget
+// (sizes by category, and the sizes prepared images get under it), and HDR colours packed into
+// one word with a shared exponent.
 
 #include "TextureTestImages.h"
 
 #include "textures/AsyncTextureLoadManager.h"
+#include "textures/PixelFormat.h"
 #include "textures/TexturePreparation.h"
 #include "textures/scene/SceneTextureManagementBase.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace vistrel::renderer {
 namespace {
@@ -117,6 +123,40 @@ TEST(TextureRules, PreparedImagesFollowTheBudgetAndTellTheImagesSize)
     ASSERT_TRUE(bumpData.isValid());
     EXPECT_EQ(bumpData.bumpMapType, int(BumpMapType::HEIGHT_MAP));
     EXPECT_EQ(bumpData.resolution, glm::uvec2(32, 32)) << "height maps get power-of-two sides";
+}
+
+TEST(TextureRules, HdrColoursPackIntoAWordWithASharedExponent)
+{
+    struct Case {
+        glm::vec4 colour;
+        uint32_t word;
+        const char* what;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {{1.0f, 0.5f, 0.25f, 0.0f}, 128u | 64u << 8 | 32u << 16 | 65u << 24, "mantissas and exponent"},
+        {{0.0f, 0.0f, 0.0f, 1.0f}, 0x80000000u, "black keeps only the alpha flag"},
+        {{1e-20f, 0.0f, 0.0f, 0.0f}, 0u, "too dark is black"},
+        {{-1.0f, 0.5f, std::nanf(""), 1.0f}, 128u << 8 | 64u << 24 | 0x80000000u, "negative and NaN channels are 0"},
+        {{inf, 0.0f, 0.0f, 0.0f}, 0u, "an infinite channel is 0"},
+        {{std::ldexp(1.0f, 70), 0.0f, 0.0f, 0.0f},
+         128u | ((71u + 64u) & 0x7Fu) << 24,
+         "an exponent beyond seven bits leaves the alpha flag alone"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rgbaToRgbea(c.colour), c.word) << c.what;
+    }
+    EXPECT_EQ(rgbeaToRgba(cases[0].word), glm::vec4(1.0f, 0.5f, 0.25f, 0.0f));
+    EXPECT_EQ(rgbeaToRgba(0x80000000u), glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    for (const glm::vec4 colour : {glm::vec4(3.7f, 0.2f, 12.5f, 0.5f), glm::vec4(0.001f, 0.0007f, 0.0f, 0.0f)}) {
+        const glm::vec4 back = rgbeaToRgba(rgbaToRgbea(colour));
+        const float largest = std::max({colour.r, colour.g, colour.b});
+        for (int channel = 0; channel < 3; ++channel) {
+            EXPECT_NEAR(back[channel], colour[channel], largest / 128.0f) << channel;
+            EXPECT_LE(back[channel], colour[channel]) << "truncated, never rounded up";
+        }
+        EXPECT_EQ(back.a, colour.a > 0.0f ? 1.0f : 0.0f);
+    }
 }
 
 } // namespace
