@@ -363,10 +363,36 @@ bool ImageLoader::uncompressDataIfOnlyCompressed(bool dropDds)
     return m_bitmap != nullptr;
 }
 
+namespace {
+
+enum class WriteResult { Written, NotOpened, NotWritten };
+
+// Writes the bytes to a new file, protected when asked (the bytes are enciphered in place then).
+WriteResult writeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes, bool protect)
+{
+    std::ofstream stream(path, std::ios::binary | std::ios::trunc);
+    if (!stream) {
+        return WriteResult::NotOpened;
+    }
+    if (protect) {
+        return encryption::file::encryptAndWriteFile(stream, bytes) ? WriteResult::Written : WriteResult::NotWritten;
+    }
+    stream.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    stream.flush();
+    return stream ? WriteResult::Written : WriteResult::NotWritten;
+}
+
+} // namespace
+
 bool ImageLoader::saveImage(const std::filesystem::path& path)
 {
     initializeFreeImage();
-    const auto format = static_cast<FREE_IMAGE_FORMAT>(deduceFIFFromFileName(path));
+    const bool protect = encryption::file::isFilenameDecorated(path);
+    const auto format =
+        static_cast<FREE_IMAGE_FORMAT>(deduceFIFFromFileName(encryption::file::undecorateFilename(path)));
+    if (format == FIF_DDS) {
+        return saveDDS(path, protect);
+    }
     if (!m_bitmap || format == FIF_UNKNOWN || !FreeImage_FIFSupportsWriting(format)) {
         addError("Cannot save the image as " + path.string());
         return false;
@@ -375,11 +401,66 @@ bool ImageLoader::saveImage(const std::filesystem::path& path)
                        ? FreeImage_ConvertTo24Bits(m_bitmap.get())
                        : FreeImage_Clone(m_bitmap.get()));
     swapRedBlue(copy.get());
-    const bool saved = copy && FreeImage_Save(format, copy.get(), path.c_str(), 0);
-    if (!saved) {
-        addError("Failed to save the image as " + path.string() + " " + takeFreeImageMessages());
+    if (!protect) {
+        const bool saved = copy && FreeImage_Save(format, copy.get(), path.c_str(), 0);
+        if (!saved) {
+            addError("Failed to save the image as " + path.string() + " " + takeFreeImageMessages());
+        }
+        return saved;
     }
-    return saved;
+    std::vector<uint8_t> bytes = copy ? encode(copy.get(), format) : std::vector<uint8_t>();
+    if (bytes.empty()) {
+        addError("Failed to encode image for: " + path.string() + " " + takeFreeImageMessages());
+        return false;
+    }
+    switch (writeFile(path, bytes, true)) {
+    case WriteResult::Written:
+        return true;
+    case WriteResult::NotOpened:
+        addError("Failed to open file for writing: " + path.string());
+        return false;
+    case WriteResult::NotWritten:
+        break;
+    }
+    addError("Failed to write data: " + path.string());
+    return false;
+}
+
+bool ImageLoader::saveDDS(const std::filesystem::path& path, bool protect)
+{
+    if (!m_dds || m_dds->getData().empty()) {
+        addError("Saving as DDS not supported: " + path.string());
+        return false;
+    }
+    std::vector<uint8_t> bytes =
+        DdsFile::write(m_dds->getLayout(), m_dds->getResolution(), m_dds->getLevelCount(), m_dds->getData());
+    switch (writeFile(path, bytes, protect)) {
+    case WriteResult::Written:
+        return true;
+    case WriteResult::NotOpened:
+        LOGE << "Failed to open file for writing: " << path.string();
+        return false;
+    case WriteResult::NotWritten:
+        break;
+    }
+    addError((protect ? "Failed to write encrypted DDS: " : "Failed to write file: ") + path.string());
+    return false;
+}
+
+std::vector<uint8_t> ImageLoader::encode(FIBITMAP* bitmap, int format)
+{
+    FIMEMORY* memory = FreeImage_OpenMemory();
+    std::vector<uint8_t> bytes;
+    if (memory && FreeImage_SaveToMemory(static_cast<FREE_IMAGE_FORMAT>(format), bitmap, memory, 0)) {
+        BYTE* data = nullptr;
+        DWORD size = 0;
+        FreeImage_AcquireMemory(memory, &data, &size);
+        bytes.assign(data, data + size);
+    }
+    if (memory) {
+        FreeImage_CloseMemory(memory);
+    }
+    return bytes;
 }
 
 std::vector<uint8_t> ImageLoader::saveToPngMemory()
@@ -389,16 +470,7 @@ std::vector<uint8_t> ImageLoader::saveToPngMemory()
     }
     BitmapPtr copy(FreeImage_Clone(m_bitmap.get()));
     swapRedBlue(copy.get());
-    FIMEMORY* memory = FreeImage_OpenMemory();
-    std::vector<uint8_t> bytes;
-    if (FreeImage_SaveToMemory(FIF_PNG, copy.get(), memory, 0)) {
-        BYTE* data = nullptr;
-        DWORD size = 0;
-        FreeImage_AcquireMemory(memory, &data, &size);
-        bytes.assign(data, data + size);
-    }
-    FreeImage_CloseMemory(memory);
-    return bytes;
+    return copy ? encode(copy.get(), FIF_PNG) : std::vector<uint8_t>();
 }
 
 } // namespace vistrel::renderer::TextureUtils

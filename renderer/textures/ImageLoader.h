@@ -114,14 +114,21 @@ public:
     // (minimum, maximum) alpha in 0..1; (1, 1) without alpha.
     std::pair<float, float> getAlphaRange() const;
 
-    // Writes the pixels in the format of the file name's extension (PNG, JPEG, BMP, TGA, ...).
+    // Writes the pixels in the format of the file name's extension (PNG, JPEG, BMP, TGA, ...);
+    // a ".dds" name writes the DDS data (saveDDS). A decorated name ("x.png.vq") writes the file
+    // protected under the asset key.
     bool saveImage(const std::filesystem::path& path);
+    // Writes the DDS data as it stands, every level, protected when asked; false with a message
+    // when there is none (images decoded into pixels have none) or the file cannot be written.
+    bool saveDDS(const std::filesystem::path& path, bool protect);
     // PNG bytes of the pixels.
     std::vector<uint8_t> saveToPngMemory();
 
 private:
     bool loadFreeImage(std::span<const uint8_t> bytes, int format, LoadOptions options);
     bool loadDds(std::span<const uint8_t> bytes, LoadOptions options);
+    // The bitmap as a file of the FreeImage format, in memory; empty when it cannot be encoded.
+    static std::vector<uint8_t> encode(FIBITMAP* bitmap, int format);
     bool normalizeBitmap();
     void setBitmap(BitmapPtr bitmap);
     void addError(const std::string& message);

@@ -2,7 +2,9 @@
 
 #include "foundation/Log.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <ostream>
 
 namespace vistrel::renderer::TextureUtils {
@@ -104,3 +106,47 @@ unsigned getBytePerPixel(PixelFormat format)
 }
 
 } // namespace vistrel::renderer::TextureUtils
+
+namespace vistrel::renderer {
+
+namespace {
+
+uint32_t mantissaByte(float channel, float scale)
+{
+    const float value = channel * scale;
+    if (!(value > 0.0f) || !std::isfinite(value)) {
+        return 0;
+    }
+    return static_cast<uint32_t>(std::min(value, 255.0f)) & 0xFFu;
+}
+
+} // namespace
+
+uint32_t rgbaToRgbea(glm::vec4 colour)
+{
+    const uint32_t alpha = colour.a > 0.0f ? 0x80000000u : 0u;
+    const auto channel = [](float value) { return std::isfinite(value) && value > 0.0f ? value : 0.0f; };
+    const float m = std::max({channel(colour.r), channel(colour.g), channel(colour.b)});
+    if (static_cast<double>(m) < 1e-19) {
+        return alpha;
+    }
+    int exponent = 0;
+    const float fraction = std::frexp(m, &exponent);
+    const auto scale = static_cast<float>(static_cast<double>(fraction) * 256.0 / static_cast<double>(m));
+    return mantissaByte(colour.r, scale) | (mantissaByte(colour.g, scale) << 8) | (mantissaByte(colour.b, scale) << 16)
+           | ((static_cast<uint32_t>(exponent + 64) & 0x7Fu) << 24) | alpha;
+}
+
+glm::vec4 rgbeaToRgba(uint32_t word)
+{
+    const float alpha = (word & 0x80000000u) != 0 ? 1.0f : 0.0f;
+    const uint32_t exponent = (word >> 24) & 0x7Fu;
+    if (exponent == 0) {
+        return glm::vec4(0.0f, 0.0f, 0.0f, alpha);
+    }
+    const auto factor = static_cast<float>(std::ldexp(1.0 / 256.0, static_cast<int>(exponent) - 64));
+    return glm::vec4(static_cast<float>(word & 0xFFu) * factor, static_cast<float>((word >> 8) & 0xFFu) * factor,
+                     static_cast<float>((word >> 16) & 0xFFu) * factor, alpha);
+}
+
+} // namespace vistrel::renderer

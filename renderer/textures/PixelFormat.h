@@ -5,6 +5,8 @@
 
 #include "rhi/TextureFormat.h"
 
+#include <glm/vec4.hpp>
+
 #include <cstdint>
 #include <iosfwd>
 
@@ -44,3 +46,14 @@ unsigned getChannelCount(PixelFormat format);
 unsigned getBytePerPixel(PixelFormat format);
 
 } // namespace vistrel::renderer::TextureUtils
+
+namespace vistrel::renderer {
+
+// An HDR colour in one 32-bit word: red, green and blue mantissas in bits 0-7, 8-15 and 16-23,
+// their shared exponent plus 64 in bits 24-30, and in bit 31 whether alpha is above 0. Channels
+// below 0 or not finite count as 0; exponents beyond the seven bits are cut to them.
+uint32_t rgbaToRgbea(glm::vec4 colour);
+// Alpha comes back as 0 or 1.
+glm::vec4 rgbeaToRgba(uint32_t word);
+
+} // namespace vistrel::renderer

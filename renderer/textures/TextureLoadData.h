@@ -22,6 +22,8 @@ struct TextureLoadData {
     std::vector<MemoryAmount> levelSizes;
     rhi::TextureFormat format = rhi::TextureFormat::UNDEFINED;
     glm::uvec2 resolution{0, 0};
+    // The size of the image it was made from (larger when the texture was scaled down).
+    glm::uvec2 imageResolution{0, 0};
     PixelFormat pixelFormat = PixelFormat::PF_UNKNOWN;
     glm::vec4 averageColor{0.0f};
     // Bump images: the kind found (see TexturePreparationOptions::bump).

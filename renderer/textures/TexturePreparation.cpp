@@ -20,6 +20,36 @@ glm::uvec2 TexturePreparation::fitWithin(glm::uvec2 size, unsigned limit)
                       std::max(1u, static_cast<unsigned>(std::lround(size.y * scale))));
 }
 
+glm::uvec2 TexturePreparation::previousPowerOfTwo(glm::uvec2 size) noexcept
+{
+    return glm::uvec2(std::bit_floor(size.x), std::bit_floor(size.y));
+}
+
+glm::uvec2 TexturePreparation::applyTexelBudget(glm::uvec2 size, const TexelBudget& budget, bool powerOfTwo)
+{
+    if (budget.edge == 0 || size.x == 0 || size.y == 0) {
+        return size;
+    }
+    const double edge = budget.edge;
+    const double ratio = std::sqrt(edge * edge / (static_cast<double>(size.x) * size.y));
+    glm::uvec2 out = size;
+    if (budget.threshold > ratio) {
+        const auto scale = static_cast<float>(ratio);
+        for (int axis = 0; axis < 2; ++axis) {
+            const auto scaled = static_cast<unsigned>(static_cast<float>(size[axis]) * scale) & ~15u;
+            // A thin image must not lose a side altogether.
+            out[axis] = std::max(scaled, std::min(16u, size[axis]));
+        }
+    }
+    if (powerOfTwo) {
+        out = previousPowerOfTwo(out);
+    }
+    if (budget.maxSide != 0) {
+        out = glm::uvec2(std::min(out.x, budget.maxSide), std::min(out.y, budget.maxSide));
+    }
+    return out;
+}
+
 uint32_t TexturePreparation::fullChainLevels(glm::uvec2 size)
 {
     return static_cast<uint32_t>(std::bit_width(std::max({size.x, size.y, 1u})));
@@ -33,6 +63,7 @@ TextureLoadData TexturePreparation::fromDds(const ImageLoader& image)
     out.levelSizes = dds.getLevelSizes();
     out.format = dds.getTextureFormat();
     out.resolution = dds.getResolution();
+    out.imageResolution = out.resolution;
     return out;
 }
 
@@ -72,11 +103,14 @@ TextureLoadData TexturePreparation::prepareBump(ImageLoader& image, const Textur
         image.invertTexture();
     }
     image.adjustBrightness(options.brightness);
-    const glm::uvec2 size = fitWithin(image.getResolution(), options.maxResolution);
+    const bool heightLike = type == BumpMapType::HEIGHT_MAP || type == BumpMapType::DISPLACEMENT_MAP;
+    const glm::uvec2 original = image.getResolution();
+    const glm::uvec2 size = fitWithin(applyTexelBudget(original, options.budget, heightLike), options.maxResolution);
     if (!image.resizeImage(size, Filter::Bilinear)) {
         return {};
     }
     TextureLoadData out;
+    out.imageResolution = original;
     out.averageColor = image.getAverage(false);
     out.data = image.getTightlyPackedData();
     if (heights) {
@@ -114,7 +148,8 @@ TextureLoadData TexturePreparation::prepare(ImageLoader& image, const TexturePre
         image.invertTexture();
     }
     image.adjustBrightness(options.brightness);
-    const glm::uvec2 size = fitWithin(image.getResolution(), options.maxResolution);
+    const glm::uvec2 original = image.getResolution();
+    const glm::uvec2 size = fitWithin(applyTexelBudget(original, options.budget, false), options.maxResolution);
     if (!image.resizeImage(size, Filter::Bilinear)) {
         return {};
     }
@@ -124,6 +159,7 @@ TextureLoadData TexturePreparation::prepare(ImageLoader& image, const TexturePre
                                                             : texcompress::BlockFormat::BC1;
     TextureLoadData out;
     out.resolution = size;
+    out.imageResolution = original;
     out.pixelFormat = format;
     out.averageColor = image.getAverage(false);
     out.format = compress ? (block == texcompress::BlockFormat::BC4   ? rhi::TextureFormat::R_COMPRESSED

@@ -13,6 +13,16 @@
 
 namespace vistrel::renderer::TextureUtils {
 
+// How many texels a scene texture may have: one with more than 1/threshold² times the texels of
+// an edge x edge square is brought down to that square's area, keeping its aspect ratio, each
+// side rounded down to a multiple of 16 (never below 16 or its own side). Height maps have their
+// sides rounded down to powers of two. No side exceeds maxSide. An edge of 0 is no budget.
+struct TexelBudget {
+    unsigned edge = 0;
+    float threshold = 0.75f;
+    unsigned maxSide = 0;
+};
+
 struct TexturePreparationOptions {
     // PF_UNKNOWN keeps grey, RGB becomes RGBA (the GPU has no 3-byte texels here), the rest stays.
     PixelFormat pixelFormat = PixelFormat::PF_UNKNOWN;
@@ -31,6 +41,8 @@ struct TexturePreparationOptions {
     BumpMapType bumpMapType = BumpMapType::UNDEFINED;
     // Largest side; 0 for no limit beyond the loader's.
     unsigned maxResolution = 0;
+    // Images in a GPU format (DDS) keep their size.
+    TexelBudget budget;
 };
 
 class TexturePreparation {
@@ -39,6 +51,10 @@ public:
     static TextureLoadData prepare(ImageLoader& image, const TexturePreparationOptions& options);
     // The size that fits within `limit` keeping the aspect ratio (each side at least 1).
     static glm::uvec2 fitWithin(glm::uvec2 size, unsigned limit);
+    // The size an image of `size` gets under the budget (`powerOfTwo` for height maps).
+    static glm::uvec2 applyTexelBudget(glm::uvec2 size, const TexelBudget& budget, bool powerOfTwo);
+    // The largest power of two not above each side (0 stays 0).
+    static glm::uvec2 previousPowerOfTwo(glm::uvec2 size) noexcept;
     // Number of levels of a full chain for the size.
     static uint32_t fullChainLevels(glm::uvec2 size);
 

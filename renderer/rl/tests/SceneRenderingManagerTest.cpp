@@ -438,13 +438,8 @@ TEST_F(SceneRenderingManagerTest, DrawTypesWithoutCommandsDrawNothingButStillTel
 
 TEST_F(SceneRenderingManagerTest, AStreamedTextureInterruptsTheSceneOnceWhenItArrives)
 {
-    TextureUtils::ImageLoader image;
-    ASSERT_TRUE(image.loadFromRawData(std::vector<uint8_t>(8 * 8 * 4, 200), glm::uvec2(8, 8),
-                                      TextureUtils::PixelFormat::PF_RGBA));
-    const std::filesystem::path folder = vistrel::testing::runRoot() / "scene-textures" / std::to_string(::getpid());
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path file = folder / "streamed.png";
-    ASSERT_TRUE(image.saveImage(file));
+    const std::filesystem::path file = writeSceneImage("streamed.png", std::vector<uint8_t>(8 * 8 * 4, 200),
+                                                       glm::uvec2(8, 8), TextureUtils::PixelFormat::PF_RGBA);
     theWorld->addMaterial(world::Material::GenerateMaterialId("SceneTestTextured"), world::MaterialParams(),
                           {world::MaterialTextureParameter(world::TextureSlot::Albedo, file)});
     ASSERT_TRUE(switchWorld());
@@ -489,13 +484,7 @@ std::filesystem::path writeTwoColourImage()
             pixel[2] = x < 4 ? 0 : 255;
         }
     }
-    TextureUtils::ImageLoader image;
-    EXPECT_TRUE(image.loadFromRawData(pixels, glm::uvec2(8, 8), TextureUtils::PixelFormat::PF_RGBA));
-    const std::filesystem::path folder = vistrel::testing::runRoot() / "scene-textures" / std::to_string(::getpid());
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path file = folder / "red-blue.png";
-    EXPECT_TRUE(image.saveImage(file));
-    return file;
+    return writeSceneImage("red-blue.png", pixels, glm::uvec2(8, 8), TextureUtils::PixelFormat::PF_RGBA);
 }
 
 // The parameter: whether bindless textures are allowed (else the texture arrays are used).

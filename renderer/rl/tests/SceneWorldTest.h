@@ -9,7 +9,10 @@
 #include "rl/instance/RenderInstance.h"
 #include "rl/scene/SceneRenderingManager.h"
 
+#include "TestEnvironment.h"
+
 #include "physics/Physics.h"
+#include "textures/ImageLoader.h"
 #include "world/World.h"
 #include "world/materials/Material.h"
 #include "world/models/ModelLoaderProcedural.h"
@@ -17,9 +20,28 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace vistrel::renderer::rl::testing {
+
+// Writes an image file into this process's own folder (cases of one program run side by
+// side); answers its path.
+inline std::filesystem::path writeSceneImage(const std::string& name, const std::vector<uint8_t>& pixels,
+                                             glm::uvec2 size, TextureUtils::PixelFormat format)
+{
+    TextureUtils::ImageLoader image;
+    EXPECT_TRUE(image.loadFromRawData(pixels, size, format));
+    const std::filesystem::path folder = vistrel::testing::runRoot() / "scene-textures" / std::to_string(::getpid());
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / name;
+    EXPECT_TRUE(image.saveImage(file));
+    return file;
+}
 
 class SceneWorldTest : public CullingTest {
 protected:

@@ -6,6 +6,8 @@
 #include "textures/BumpMapType.h"
 #include "textures/PixelFormat.h"
 
+#include "foundation/MemorySize.h"
+
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
@@ -33,6 +35,8 @@ struct SceneTexture {
     // Bump textures: the kind the image was found to be. They arrive with level 0 only, in a
     // texture (or array) with room for the full chain that can be drawn into.
     BumpMapType bumpMapType = BumpMapType::UNDEFINED;
+    // Estimated GPU memory of the texture (own textures only).
+    MemoryAmount memory{0};
 };
 
 } // namespace vistrel::renderer

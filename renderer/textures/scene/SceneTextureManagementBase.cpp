@@ -2,11 +2,16 @@
 
 #include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
+#include "foundation/filesystem/FilesystemBase.h"
 #include "rhi/GPUResourceAllocator.h"
+#include "rhi/GPUResourceAllocatorUser.h"
 #include "rhi/RenderExecutor.h"
+#include "rhi/Texture2D.h"
 #include "rhi/TypedBuffers.h"
+#include "textures/ImageLoader.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vistrel::renderer {
 
@@ -27,8 +32,13 @@ SceneTextureManagementBase::SceneTextureManagementBase(const FilesystemBase& fil
                                                        std::shared_ptr<rhi::GPUResourceAllocator> allocator, bool async)
     : m_executor(executor)
     , m_allocator(std::move(allocator))
+    , m_fileSystem(fileSystem)
     , m_loader(fileSystem, async)
 {
+    if (m_allocator) {
+        m_memoryUser = std::make_unique<rhi::GPUResourceAllocatorUser>(
+            "SceneTextureManagementBase", m_allocator, 2, rhi::GpuMemoryTrackerBase::AllocationGroup::TEXTURE_MANAGER);
+    }
 }
 
 SceneTextureManagementBase::~SceneTextureManagementBase() = default;
@@ -93,6 +103,7 @@ void SceneTextureManagementBase::releaseUnused()
             continue;
         }
         m_loader.removeTextureLoadRequestIfNecessary(it->first);
+        forgetMemory(it->second.record);
         releaseTexture(it->first, it->second.record);
         m_ids.erase(it->second.request);
         m_freeIds.insert(it->first);
@@ -115,6 +126,7 @@ void SceneTextureManagementBase::queueNewRequests()
         request.options.source = entry.request.source;
         request.options.invert = entry.request.isInverted;
         request.options.brightness = entry.request.brightness;
+        request.options.budget = getTexelBudget(entry.request.category);
         if (entry.request.slot == SceneTextureSlot::Normal) {
             request.options.bump = true;
             request.options.bumpMapType = entry.request.bumpMapType;
@@ -137,6 +149,7 @@ void SceneTextureManagementBase::applyFinishedLoads()
         }
         m_loadingChanges.insert(it->first);
         SceneTexture& record = it->second.record;
+        forgetMemory(record);
         releaseTexture(it->first, record);
         record = SceneTexture{};
         if (!loaded.data.isValid()) {
@@ -148,13 +161,150 @@ void SceneTextureManagementBase::applyFinishedLoads()
         record.pixelFormat = loaded.data.pixelFormat;
         record.usesFallback = loaded.usedFallback;
         record.bumpMapType = static_cast<BumpMapType>(loaded.data.bumpMapType);
+        countDownscaledTexture(it->second, loaded.data);
         placeLoadedTexture(it->first, loaded.data, record);
+        m_sceneTextureMemory += record.memory;
     }
+    if (m_downscaledCount != 0) {
+        LOGI << "Number of downscaled scene textures: " << m_downscaledCount << " average downscaled pixels: ("
+             << m_downscaledSum.x / m_downscaledCount << "," << m_downscaledSum.y / m_downscaledCount << ")";
+        m_downscaledCount = 0;
+        m_downscaledSum = glm::u64vec2(0);
+    }
+}
+
+void SceneTextureManagementBase::countDownscaledTexture(const Entry& entry, const TextureUtils::TextureLoadData& data)
+{
+    const glm::uvec2 from = data.imageResolution;
+    const glm::uvec2 to = data.resolution;
+    if (!usesTexelBudget() || from == glm::uvec2(0) || from == to || to.x > from.x || to.y > from.y) {
+        return;
+    }
+    LOGD << "Texture will be downscaled: " << entry.request.file.string() << " - cat(" << entry.request.category
+         << ") from (" << from.x << "," << from.y << ") to (" << to.x << "," << to.y << ")";
+    ++m_downscaledCount;
+    m_downscaledSum += glm::u64vec2(from - to);
+}
+
+unsigned SceneTextureManagementBase::BudgetEdge(int category, int baseExponent)
+{
+    const float exponent = static_cast<float>(std::max(category, 0)) * 0.5f + static_cast<float>(baseExponent);
+    return static_cast<unsigned>(std::pow(2.0f, exponent));
+}
+
+TextureUtils::TexelBudget SceneTextureManagementBase::getTexelBudget(int category) const
+{
+    if (!usesTexelBudget()) {
+        return {};
+    }
+    TextureUtils::TexelBudget budget;
+    budget.edge = BudgetEdge(category + m_qualityLevel, m_budgetSettings.baseExponent);
+    budget.threshold = m_budgetSettings.threshold;
+    budget.maxSide = std::min(rhi::Texture2D::GetMaxTextureSize(), m_budgetSettings.maxSide);
+    return budget;
+}
+
+glm::uvec2 SceneTextureManagementBase::getMaxTextureResolution(int category, glm::uvec2 resolution,
+                                                               bool powerOfTwo) const
+{
+    TextureUtils::TexelBudget budget;
+    budget.edge = BudgetEdge(category, m_budgetSettings.baseExponent);
+    budget.threshold = m_budgetSettings.threshold;
+    budget.maxSide = std::min(rhi::Texture2D::GetMaxTextureSize(), m_budgetSettings.maxSide);
+    return TextureUtils::TexturePreparation::applyTexelBudget(resolution, budget, powerOfTwo);
+}
+
+std::vector<SceneTextureManagementBase::RequestSize> SceneTextureManagementBase::getRequestedTextureSizes() const
+{
+    std::vector<RequestSize> rows;
+    for (const auto& [id, entry] : m_entries) {
+        if (entry.queued) {
+            continue;
+        }
+        TextureUtils::ImageLoader image;
+        const std::filesystem::path full = m_fileSystem.getFullPath(FileType::Texture, entry.request.file);
+        if (full.empty() || !image.loadImage(full, TextureUtils::ImageLoader::LoadOptions::HeaderOnly)) {
+            continue;
+        }
+        RequestSize row;
+        row.resolution = image.getResolution();
+        row.category = entry.request.category;
+        if (image.isDds() && image.getDDSImageTextureFormat() != rhi::TextureFormat::UNDEFINED) {
+            row.format = image.getDDSImageTextureFormat();
+            row.downscalable = false;
+        } else if (entry.request.slot == SceneTextureSlot::Normal) {
+            row.format = rhi::TextureFormat::RGBA_8;
+            row.powerOfTwo = entry.request.bumpMapType != BumpMapType::NORMAL_MAP;
+        } else if (entry.request.slot == SceneTextureSlot::Roughness || entry.request.slot == SceneTextureSlot::Mask) {
+            row.format = rhi::TextureFormat::R_8;
+        } else {
+            row.format = entry.request.compress ? rhi::TextureFormat::RGBA_COMPRESSED : rhi::TextureFormat::RGBA_8;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+MemoryAmount SceneTextureManagementBase::estimateMemory(const std::vector<RequestSize>& rows) const
+{
+    MemoryAmount total(0);
+    for (const RequestSize& row : rows) {
+        glm::uvec2 size = row.resolution;
+        if (row.downscalable) {
+            size =
+                TextureUtils::TexturePreparation::applyTexelBudget(size, getTexelBudget(row.category), row.powerOfTwo);
+        }
+        total += m_allocator->estimateRequiredGpuTextureMemory(
+            glm::uvec3(size, 1), row.format, rhi::MipMapLevels::FULL_CHAIN, 1,
+            rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED), rhi::Multisample::SAMPLES_1);
+    }
+    return total;
+}
+
+MemoryAmount SceneTextureManagementBase::estimateNewTextureRequestsMemory() const
+{
+    return m_allocator ? estimateMemory(getRequestedTextureSizes()) : MemoryAmount(0);
+}
+
+void SceneTextureManagementBase::reserveMemoryAndAdjustQualityIfRequired()
+{
+    if (!usesTexelBudget() || !m_memoryUser) {
+        return;
+    }
+    // Updates run every frame: the level moves only when new textures wait to load.
+    const std::vector<RequestSize> rows = getRequestedTextureSizes();
+    if (rows.empty()) {
+        return;
+    }
+    MemoryAmount need = estimateMemory(rows);
+    while (m_qualityLevel < 0 && need < m_memoryUser->getAvailableMemory()) {
+        ++m_qualityLevel;
+        need = estimateMemory(rows);
+        LOGI << "Increased scene texture quality level to " << m_qualityLevel;
+    }
+    while (!m_memoryUser->reserve(need)) {
+        if (m_qualityLevel <= LowestQualityLevel) {
+            break;
+        }
+        --m_qualityLevel;
+        need = estimateMemory(rows);
+        LOGI << "Reduced scene texture quality level to " << m_qualityLevel;
+    }
+    LOGD << "SceneTextureManagementBase additional memory requirements: " << toString(need)
+         << " resulting in a total of: " << toString(need + m_sceneTextureMemory);
+}
+
+void SceneTextureManagementBase::forgetMemory(SceneTexture& record)
+{
+    m_sceneTextureMemory =
+        record.memory < m_sceneTextureMemory ? m_sceneTextureMemory - record.memory : MemoryAmount(0);
+    record.memory = MemoryAmount(0);
 }
 
 void SceneTextureManagementBase::updateSceneTextures()
 {
     releaseUnused();
+    reserveMemoryAndAdjustQualityIfRequired();
     queueNewRequests();
     applyFinishedLoads();
     postUpdate();
@@ -234,6 +384,7 @@ void SceneTextureManagementBase::clearAll()
         m_loader.removeTextureLoadRequestIfNecessary(id);
         releaseTexture(id, entry.record);
     }
+    m_sceneTextureMemory = MemoryAmount(0);
     m_entries.clear();
     m_ids.clear();
     m_freeIds.clear();

@@ -10,6 +10,8 @@
 #include "textures/scene/SceneTexture.h"
 #include "textures/scene/SceneTextureRequest.h"
 
+#include <glm/vec2.hpp>
+
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -26,6 +28,7 @@ class CVarRegistry;
 
 namespace vistrel::renderer::rhi {
 class GPUResourceAllocator;
+class GPUResourceAllocatorUser;
 class RenderExecutor;
 class SSBO;
 } // namespace vistrel::renderer::rhi
@@ -70,6 +73,32 @@ public:
     void setMaxAsyncTextureLoads(unsigned count) { m_loader.setMaxHeldLoads(count); }
     // Drops every scene texture and request (pending loads included); ids start again at 0.
     void clearAll();
+    // The texel budget of scene textures: the edge of category c is 2^(max(c, 0) / 2 + baseExponent)
+    // texels; see TextureUtils::TexelBudget. Strategies that place textures of their own apply it
+    // to new loads (images in a GPU format keep their size).
+    struct TexelBudgetSettings {
+        int baseExponent = 9;
+        float threshold = 0.75f;
+        unsigned maxSide = 16384;
+    };
+    void setTexelBudgetSettings(const TexelBudgetSettings& settings) noexcept { m_budgetSettings = settings; }
+    static unsigned BudgetEdge(int category, int baseExponent);
+    // The budget of a request's category with the quality level added; no budget when the
+    // strategy keeps sizes.
+    TextureUtils::TexelBudget getTexelBudget(int category) const;
+    // The size a texture of `resolution` gets at `category` (the quality level not added).
+    glm::uvec2 getMaxTextureResolution(int category, glm::uvec2 resolution, bool powerOfTwo) const;
+    // Added to every request's category, -10 to 0: when new textures wait to load, lowered while
+    // they do not fit into the GPU memory budget and raised again while they do. Only for
+    // strategies that use the texel budget; changes apply to textures loaded afterwards.
+    int getQualityLevel() const noexcept { return m_qualityLevel; }
+    static constexpr int LowestQualityLevel = -10;
+    // GPU memory of the placed textures.
+    MemoryAmount getSceneTextureMemory() const noexcept { return m_sceneTextureMemory; }
+    // What the requests waiting to load will take at the current quality level, from their
+    // files' headers (full chains; unreadable files count nothing).
+    MemoryAmount estimateNewTextureRequestsMemory() const;
+
     // Video textures are not among the scene textures of this renderer.
     bool hasVideoTextures() const noexcept { return false; }
     // Runs updateSceneTextures until nothing is loading; false after the time-out.
@@ -91,6 +120,9 @@ protected:
     virtual void releaseTexture(TextureId id, SceneTexture& record) = 0;
     // Runs after every update (uploads of arrays, handle tables).
     virtual void postUpdate() {}
+    // Whether new loads are brought down to the texel budget and the quality level follows the
+    // free GPU memory.
+    virtual bool usesTexelBudget() const { return false; }
 
     rhi::RenderExecutor& m_executor;
     std::shared_ptr<rhi::GPUResourceAllocator> m_allocator;
@@ -103,13 +135,35 @@ private:
         bool queued = false;
     };
 
+    // One waiting request as the memory estimate sees it.
+    struct RequestSize {
+        rhi::TextureFormat format = rhi::TextureFormat::UNDEFINED;
+        glm::uvec2 resolution{0, 0};
+        // False for images in a GPU format, which keep their size.
+        bool downscalable = true;
+        int category = 0;
+        bool powerOfTwo = false;
+    };
+
     TextureId acquireId();
+    std::vector<RequestSize> getRequestedTextureSizes() const;
+    MemoryAmount estimateMemory(const std::vector<RequestSize>& rows) const;
+    void reserveMemoryAndAdjustQualityIfRequired();
+    void countDownscaledTexture(const Entry& entry, const TextureUtils::TextureLoadData& data);
+    void forgetMemory(SceneTexture& record);
     void releaseUnused();
     void queueNewRequests();
     void applyFinishedLoads();
     void updateTextureHandlesBuffer();
 
+    const FilesystemBase& m_fileSystem;
+    std::unique_ptr<rhi::GPUResourceAllocatorUser> m_memoryUser;
     AsyncTextureLoadManager m_loader;
+    TexelBudgetSettings m_budgetSettings;
+    int m_qualityLevel = 0;
+    MemoryAmount m_sceneTextureMemory{0};
+    uint64_t m_downscaledCount = 0;
+    glm::u64vec2 m_downscaledSum{0, 0};
     std::unordered_map<SceneTextureRequest, TextureId> m_ids;
     std::unordered_map<TextureId, Entry> m_entries;
     std::set<TextureId> m_freeIds;

@@ -58,6 +58,9 @@ void SceneTextureManagementBindless::placeLoadedTexture(TextureId id, TextureUti
     }
     record.texture = texture;
     record.placement = SceneTexturePlacement::OwnTexture;
+    const auto levels = bump ? rhi::MipMapLevels::FULL_CHAIN : static_cast<rhi::MipMapLevels>(data.levelSizes.size());
+    record.memory = MemoryAmount(rhi::TextureBase::GetEstimatedGpuMemUsage(glm::uvec3(data.resolution, 1), data.format,
+                                                                           levels, 1, rhi::Multisample::SAMPLES_1));
     setTableEntry(id, std::move(texture));
 }
 

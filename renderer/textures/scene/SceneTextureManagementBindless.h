@@ -2,7 +2,8 @@
 
 // Scene textures as textures of their own, reached by the shaders through one table indexed by
 // texture id (descriptor indexing). Ids without a texture show a 1 x 1 white dummy texture, so
-// that the table never has a hole.
+// that the table never has a hole. New textures are brought down to the texel budget of their
+// category, and the quality level follows the free GPU memory.
 
 #include "textures/scene/SceneTextureManagementBase.h"
 
@@ -33,6 +34,7 @@ public:
 protected:
     void placeLoadedTexture(TextureId id, TextureUtils::TextureLoadData& data, SceneTexture& record) override;
     void releaseTexture(TextureId id, SceneTexture& record) override;
+    bool usesTexelBudget() const override { return true; }
 
 private:
     void setTableEntry(TextureId id, std::shared_ptr<rhi::TextureBase> texture);

@@ -25,6 +25,9 @@ struct SceneTextureRequest {
     bool compress = false;
     // Bump slot only: the kind the material names (UNDEFINED: detected when loaded).
     BumpMapType bumpMapType = BumpMapType::UNDEFINED;
+    // The texel-density category of the material (0 to 10): a texture seen larger per texture
+    // coordinate unit may keep more texels.
+    int category = 0;
 
     bool operator==(const SceneTextureRequest& other) const = default;
     size_t hash() const noexcept;

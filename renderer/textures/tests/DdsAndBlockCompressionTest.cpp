@@ -1,11 +1,14 @@
 // Our DDS reader and the block codecs: BC1 to BC5 round trips within their error, DDS files of
-// every layout with their level tables, and crafted headers refused before any data is read.
+// every layout with their level tables, the loader writing DDS data back (plain and protected),
+// and crafted headers refused before any data is read.
 
 #include "TextureTestImages.h"
 
 #include "textures/BlockCompressor.h"
 #include "textures/TexturePreparation.h"
 #include "textures/dxt/FastDxt.h"
+
+#include "foundation/protection/AssetKey.h"
 
 #include <cmath>
 #include <cstring>
@@ -166,6 +169,47 @@ TEST_P(DdsLayouts, WrittenFilesReadBackWithTheirLevels)
     EXPECT_EQ(dds->getLevelCount(), 4u);
     EXPECT_EQ(dds->getTextureFormat(), gpuFormat);
     EXPECT_EQ(dds->getData(), data);
+
+    // The loader keeps the layouts uploaded as they stand and writes them back unchanged; the
+    // others become pixels and have no DDS data to write.
+    const std::string name = "saved" + std::to_string(int(layout));
+    ImageLoader image;
+    ASSERT_TRUE(image.loadImage(writeBytes(name + "-source.dds", file))) << image.getAndFlushErrorMessages();
+    const auto saved = testFolder() / (name + ".dds");
+    if (gpuFormat == rhi::TextureFormat::UNDEFINED) {
+        EXPECT_FALSE(image.saveDDS(saved, false));
+        EXPECT_NE(image.getAndFlushErrorMessages().find("Saving as DDS not supported: "), std::string::npos);
+        return;
+    }
+    ASSERT_TRUE(image.saveDDS(saved, false)) << image.getAndFlushErrorMessages();
+    addFuzzSeed("dds_fuzz", name + ".dds", readBytes(saved));
+    encryption::setAssetKey(*encryption::parseAssetKey("00112233445566778899aabbccddeeff"));
+    const auto protectedFile = testFolder() / (name + ".dds.vq");
+    ASSERT_TRUE(image.saveImage(protectedFile)) << "a decorated DDS name writes the DDS data protected";
+    EXPECT_NE(readBytes(protectedFile), readBytes(saved));
+    for (const auto& path : {saved, protectedFile}) {
+        ImageLoader again;
+        ASSERT_TRUE(again.loadImage(path)) << again.getAndFlushErrorMessages();
+        ASSERT_TRUE(again.isDds()) << path;
+        EXPECT_EQ(again.getDds()->getLayout(), layout) << path;
+        EXPECT_EQ(again.getDds()->getResolution(), size) << path;
+        EXPECT_EQ(again.getDds()->getLevelSizes(), dds->getLevelSizes()) << path;
+        EXPECT_EQ(again.getDds()->getData(), data) << path;
+    }
+}
+
+TEST(DdsFile, SavingWithoutDdsDataOrIntoAMissingFolderFailsWithAMessage)
+{
+    ImageLoader pixels;
+    ASSERT_TRUE(pixels.loadImage(writeImage("pixels.png", solidRgba({4, 4}, {1, 2, 3, 255}), {4, 4})));
+    EXPECT_FALSE(pixels.saveImage(testFolder() / "pixels.dds"));
+    EXPECT_NE(pixels.getAndFlushErrorMessages().find("Saving as DDS not supported: "), std::string::npos);
+
+    ImageLoader bc4;
+    ASSERT_TRUE(bc4.loadImage(
+        writeBytes("bc4.dds", DdsFile::write(DdsFile::Layout::BC4, {4, 4}, 1, std::vector<uint8_t>(8, 0x42)))));
+    EXPECT_FALSE(bc4.saveDDS(testFolder() / "no-such-folder" / "bc4.dds", false));
+    EXPECT_TRUE(bc4.isDds()) << "the data stays for another try";
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, DdsLayouts,

@@ -1,9 +1,18 @@
 // The preparation rules the scene textures and the C interface ask for: bump-map kinds by name
-// and by pixels, usage flags per slot, and which slots are always compressed.
+// and by pixels, usage flags per slot, which slots are always compressed, the texel budget
+// (sizes by category, and the sizes prepared images get under it), and HDR colours packed into
+// one word with a shared exponent.
 
 #include "TextureTestImages.h"
 
 #include "textures/AsyncTextureLoadManager.h"
+#include "textures/PixelFormat.h"
+#include "textures/TexturePreparation.h"
+#include "textures/scene/SceneTextureManagementBase.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace vistrel::renderer {
 namespace {
@@ -53,6 +62,101 @@ TEST(TextureRules, UsageFlagsAndForcedCompression)
     EXPECT_FALSE(AsyncTextureLoadManager::isTextureSlotForceCompressed(SceneTextureSlot::Albedo, false));
     EXPECT_TRUE(AsyncTextureLoadManager::isTextureSlotForceCompressed(SceneTextureSlot::Albedo, true));
     EXPECT_FALSE(AsyncTextureLoadManager::isTextureSlotForceCompressed(SceneTextureSlot::Normal, true));
+}
+
+TEST(TextureRules, TexelBudgetEdgeGrowsByHalfAPowerOfTwoPerCategory)
+{
+    EXPECT_EQ(SceneTextureManagementBase::BudgetEdge(0, 9), 512u);
+    EXPECT_EQ(SceneTextureManagementBase::BudgetEdge(1, 9), 724u);
+    EXPECT_EQ(SceneTextureManagementBase::BudgetEdge(2, 9), 1024u);
+    EXPECT_EQ(SceneTextureManagementBase::BudgetEdge(-3, 9), 512u) << "quality levels below category 0 keep its edge";
+    EXPECT_EQ(SceneTextureManagementBase::BudgetEdge(10, 9), 16384u);
+    EXPECT_EQ(SceneTextureManagementBase::BudgetEdge(0, 2), 4u);
+}
+
+TEST(TextureRules, TexelBudgetSizes)
+{
+    struct Case {
+        glm::uvec2 size;
+        TexelBudget budget;
+        bool powerOfTwo;
+        glm::uvec2 expected;
+        const char* what;
+    };
+    const TexelBudget none;
+    const TexelBudget cat0{512, 0.75f, 16384};
+    const TexelBudget cat2{1024, 0.75f, 16384};
+    const Case cases[] = {
+        {{4096, 4096}, cat0, false, {512, 512}, "far over the budget: its area exactly"},
+        {{600, 400}, cat0, false, {600, 400}, "within 1/0.75 squared of the budget: kept"},
+        {{1000, 700}, cat2, true, {512, 512}, "height map: not reduced, sides to powers of two"},
+        {{2048, 1024}, cat0, false, {720, 352}, "aspect kept, sides down to multiples of 16"},
+        {{4096, 4096}, none, false, {4096, 4096}, "no budget"},
+        {{64, 64}, TexelBudget{4, 0.75f, 16384}, false, {16, 16}, "a tiny budget leaves 16 texels a side"},
+        {{12, 4096}, TexelBudget{64, 0.75f, 16384}, false, {12, 1168}, "a thin side below 16 keeps its size"},
+        {{8192, 8192}, TexelBudget{16384, 0.75f, 2048}, false, {2048, 2048}, "the largest side allowed"},
+        {{0, 0}, cat0, false, {0, 0}, "an empty size"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TexturePreparation::applyTexelBudget(c.size, c.budget, c.powerOfTwo), c.expected) << c.what;
+    }
+}
+
+TEST(TextureRules, PreparedImagesFollowTheBudgetAndTellTheImagesSize)
+{
+    ImageLoader colour;
+    ASSERT_TRUE(colour.loadImage(writeImage("budget.png", solidRgba({256, 128}, {10, 20, 30, 255}), {256, 128})));
+    TexturePreparationOptions options;
+    options.budget = TexelBudget{64, 0.75f, 16384};
+    const TextureLoadData data = TexturePreparation::prepare(colour, options);
+    ASSERT_TRUE(data.isValid());
+    EXPECT_EQ(data.resolution, glm::uvec2(80, 32));
+    EXPECT_EQ(data.imageResolution, glm::uvec2(256, 128));
+    EXPECT_EQ(data.levelSizes.size(), 7u) << "a full chain of the reduced size";
+
+    ImageLoader heights;
+    ASSERT_TRUE(heights.loadImage(writeImage("budget_h.png", solidRgba({48, 40}, {90, 90, 90, 255}), {48, 40})));
+    TexturePreparationOptions bump;
+    bump.bump = true;
+    bump.budget = TexelBudget{1024, 0.75f, 16384};
+    const TextureLoadData bumpData = TexturePreparation::prepare(heights, bump);
+    ASSERT_TRUE(bumpData.isValid());
+    EXPECT_EQ(bumpData.bumpMapType, int(BumpMapType::HEIGHT_MAP));
+    EXPECT_EQ(bumpData.resolution, glm::uvec2(32, 32)) << "height maps get power-of-two sides";
+}
+
+TEST(TextureRules, HdrColoursPackIntoAWordWithASharedExponent)
+{
+    struct Case {
+        glm::vec4 colour;
+        uint32_t word;
+        const char* what;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {{1.0f, 0.5f, 0.25f, 0.0f}, 128u | 64u << 8 | 32u << 16 | 65u << 24, "mantissas and exponent"},
+        {{0.0f, 0.0f, 0.0f, 1.0f}, 0x80000000u, "black keeps only the alpha flag"},
+        {{1e-20f, 0.0f, 0.0f, 0.0f}, 0u, "too dark is black"},
+        {{-1.0f, 0.5f, std::nanf(""), 1.0f}, 128u << 8 | 64u << 24 | 0x80000000u, "negative and NaN channels are 0"},
+        {{inf, 0.0f, 0.0f, 0.0f}, 0u, "an infinite channel is 0"},
+        {{std::ldexp(1.0f, 70), 0.0f, 0.0f, 0.0f},
+         128u | ((71u + 64u) & 0x7Fu) << 24,
+         "an exponent beyond seven bits leaves the alpha flag alone"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rgbaToRgbea(c.colour), c.word) << c.what;
+    }
+    EXPECT_EQ(rgbeaToRgba(cases[0].word), glm::vec4(1.0f, 0.5f, 0.25f, 0.0f));
+    EXPECT_EQ(rgbeaToRgba(0x80000000u), glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    for (const glm::vec4 colour : {glm::vec4(3.7f, 0.2f, 12.5f, 0.5f), glm::vec4(0.001f, 0.0007f, 0.0f, 0.0f)}) {
+        const glm::vec4 back = rgbeaToRgba(rgbaToRgbea(colour));
+        const float largest = std::max({colour.r, colour.g, colour.b});
+        for (int channel = 0; channel < 3; ++channel) {
+            EXPECT_NEAR(back[channel], colour[channel], largest / 128.0f) << channel;
+            EXPECT_LE(back[channel], colour[channel]) << "truncated, never rounded up";
+        }
+        EXPECT_EQ(back.a, colour.a > 0.0f ? 1.0f : 0.0f);
+    }
 }
 
 } // namespace

@@ -34,6 +34,7 @@ SceneTextureRequest MaterialSceneTextures::ToSceneTextureRequest(const MaterialT
     scene.isInverted = request.isInverted;
     scene.brightness = static_cast<int>(request.getBrightnessChangeInPercents());
     scene.compress = request.slot == TextureSlot::Albedo && request.albedoCompression != 0;
+    scene.category = static_cast<int>(request.density);
     return scene;
 }
 
@@ -74,6 +75,9 @@ void MaterialSceneTextures::updateSceneTextures(IProgressReport* progress)
 {
     if (SceneTextureManagementBase* scene = m_source()) {
         scene->setMaxAsyncTextureLoads(static_cast<unsigned>(m_registry.r_maxAsyncTexturesLoadingSimultaneously.value));
+        scene->setTexelBudgetSettings({m_registry.r_textureBaseResolutionExponent.value,
+                                       m_registry.r_textureDownscaleThreshold.value,
+                                       static_cast<unsigned>(m_registry.r_sceneTextureMaxSize.value)});
         scene->updateSceneTextures();
     }
     if (progress != nullptr) {

@@ -1,12 +1,14 @@
 // The scene textures on the device, through both paths: shared requests load in the background
 // and arrive as own textures in the bindless table or as layers of texture arrays, whose texels
-// are read back; released textures free their table entry or layer.
+// are read back; released textures free their table entry or layer. Own textures keep to the
+// texel budget of their category, and the quality level follows the GPU memory budget.
 
 #include "TextureGpuTest.h"
 
 #include "textures/scene/SceneTextureManagementArrays.h"
 #include "textures/scene/SceneTextureManagementBindless.h"
 
+#include "rhi/GpuMemoryTrackerBase.h"
 #include "rhi/Texture2DArray.h"
 
 namespace vistrel::renderer::testing {
@@ -158,6 +160,71 @@ TEST_F(SceneTexturesGpuTest, ARequestReleasedBeforeItsLoadLeavesNothingBehind)
     EXPECT_EQ(textures.getTextureCount(), 0u);
     EXPECT_EQ(textures.getSceneTextureFromTextureId(id).placement, SceneTexturePlacement::None);
     EXPECT_TRUE(textures.getBindlessTextures().empty());
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(SceneTexturesGpuTest, OwnTexturesKeepToTheTexelBudgetAndTheQualityLevelFollowsTheMemory)
+{
+    SceneTextureManagementBindless textures(installation, executor(), m_allocator);
+    // 1024 x 1024 has four times the texels of category 0's 512 x 512.
+    SceneTextureRequest large =
+        requestFor(writeImage("large.png", solidRgba({1024, 1024}, {9, 8, 7, 255}), {1024, 1024}));
+    const auto largeId = textures.requestTexture(large, 0);
+    ASSERT_TRUE(textures.finishLoading(20s));
+    const SceneTexture& record = textures.getSceneTextureFromTextureId(largeId);
+    ASSERT_NE(record.texture, nullptr);
+    EXPECT_EQ(record.texture->getResolution(0), glm::uvec2(512, 512));
+    EXPECT_EQ(textures.getQualityLevel(), 0);
+    EXPECT_GE(textures.getSceneTextureMemory().getBytes(), 512u * 512u * 4u);
+    // A larger category may keep more texels.
+    SceneTextureRequest fine = large;
+    fine.category = 2;
+    const auto fineId = textures.requestTexture(fine, 1);
+    ASSERT_TRUE(textures.finishLoading(20s));
+    EXPECT_EQ(textures.getSceneTextureFromTextureId(fineId).texture->getResolution(0), glm::uvec2(1024, 1024));
+
+    // About 4 MiB left: a 2048 x 2048 texture of category 4 (22 MB with its chain) does not fit,
+    // nor at the three levels below; at -3 its budget edge is 724 texels (2.8 MB).
+    rhi::GpuMemoryTrackerBase& tracker = m_allocator->getMemoryTracker();
+    const uint64_t usedMiB = tracker.getAllocated().getBytes() / (1024 * 1024) + 1;
+    context->registry.vram_budgetOverride.set(int(usedMiB + 4), SignalingMode::Silent);
+    tracker.update(true);
+    SceneTextureRequest huge =
+        requestFor(writeImage("huge.png", solidRgba({2048, 2048}, {1, 1, 1, 255}), {2048, 2048}));
+    huge.category = 4;
+    EXPECT_EQ(textures.estimateNewTextureRequestsMemory().getBytes(), 0u) << "nothing waits yet";
+    const auto hugeId = textures.requestTexture(huge, 2);
+    EXPECT_GT(textures.estimateNewTextureRequestsMemory().getBytes(), 20u * 1000 * 1000);
+    ASSERT_TRUE(textures.finishLoading(20s));
+    EXPECT_EQ(textures.getQualityLevel(), -3);
+    EXPECT_EQ(textures.getSceneTextureFromTextureId(hugeId).texture->getResolution(0), glm::uvec2(720, 720));
+
+    // The level holds while nothing new waits; with room again the next new texture brings it
+    // back up. The texture loaded meanwhile stays as it is.
+    textures.updateSceneTextures();
+    EXPECT_EQ(textures.getQualityLevel(), -3);
+    context->registry.vram_budgetOverride.set(-1, SignalingMode::Silent);
+    tracker.update(true);
+    textures.requestTexture(requestFor(brick), 3);
+    ASSERT_TRUE(textures.finishLoading(20s));
+    EXPECT_EQ(textures.getQualityLevel(), 0);
+    EXPECT_EQ(textures.getSceneTextureFromTextureId(hugeId).texture->getResolution(0), glm::uvec2(720, 720));
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(SceneTexturesGpuTest, TheQualityLevelStopsAtItsLowestWhenNothingFits)
+{
+    SceneTextureManagementBindless textures(installation, executor(), m_allocator);
+    rhi::GpuMemoryTrackerBase& tracker = m_allocator->getMemoryTracker();
+    context->registry.vram_budgetOverride.set(0, SignalingMode::Silent);
+    tracker.update(true);
+    const auto id = textures.requestTexture(requestFor(brick), 0);
+    ASSERT_TRUE(textures.finishLoading(20s));
+    EXPECT_EQ(textures.getQualityLevel(), SceneTextureManagementBase::LowestQualityLevel);
+    EXPECT_EQ(textures.getSceneTextureFromTextureId(id).placement, SceneTexturePlacement::OwnTexture)
+        << "loading goes on";
+    context->registry.vram_budgetOverride.set(-1, SignalingMode::Silent);
+    tracker.update(true);
     EXPECT_EQ(validationErrors(), "");
 }
 
