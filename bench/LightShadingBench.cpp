@@ -69,9 +69,9 @@ void LightShading(benchmark::State& state, Path path)
         executor.clearRenderTargets(glm::uvec4(0x00FFFFFFu), gBuffer[rl::GBufferTarget::ALBEDO_MATERIAL]);
         rhi::TextureDefinitionParameters wordTexture;
         wordTexture.texFormat = rhi::TextureFormat::RG_32UI;
-        const rhi::RenderTarget depthNormalTarget = device.targets->getTextureForRenderTarget(
-            rhi::RenderTargetParameters("BenchDepthNormals", wordTexture, rhi::ResolutionType::RelativeToShading,
-                                        glm::vec2(1.0f)));
+        const rhi::RenderTarget depthNormalTarget =
+            device.targets->getTextureForRenderTarget(rhi::RenderTargetParameters(
+                "BenchDepthNormals", wordTexture, rhi::ResolutionType::RelativeToShading, glm::vec2(1.0f)));
         executor.clearRenderTargets(wallDepthNormal(camera), depthNormalTarget);
         const auto depthNormals = std::dynamic_pointer_cast<rhi::Texture2D>(depthNormalTarget.getTexture());
         rhi::TextureDefinitionParameters lightTexture;
@@ -122,10 +122,7 @@ void LightShading(benchmark::State& state, Path path)
     }
 }
 
-BENCHMARK_CAPTURE(LightShading, ClearFrameFloor, Path::ClearOnly)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK_CAPTURE(LightShading, ClearFrameFloor, Path::ClearOnly)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(LightShading, Deferred, Path::Deferred)
     ->Arg(64)
     ->Arg(512)

@@ -113,11 +113,14 @@ void GrassRenderer::initialize()
     world::TextureDataManager& textures = m_sceneRenderingManager.getTextureDataManager();
     const rhi::SamplerSpecification clamped =
         sampler(rhi::TextureFilter::LINEAR_MIPMAP_LINEAR, rhi::TextureWrapMode::CLAMP_TO_EDGE);
-    m_grassTextures[0] = textures.getTextureFromFile("Vistrel/Common/grass.png", clamped, LoadTextureFlags(LoadTextureFlagBits::Mipmaps), true);
-    m_grassTextures[1] = textures.getTextureFromFile("Vistrel/Common/carpet.png", clamped, LoadTextureFlags(LoadTextureFlagBits::Mipmaps), true);
-    m_grassNormalTexture = textures.getTextureFromFile(
-        "Vistrel/Common/GrassNormal.png", sampler(rhi::TextureFilter::LINEAR_MIPMAP_LINEAR, rhi::TextureWrapMode::REPEAT),
-        LoadTextureFlags(LoadTextureFlagBits::Mipmaps), true);
+    m_grassTextures[0] = textures.getTextureFromFile("Vistrel/Common/grass.png", clamped,
+                                                     LoadTextureFlags(LoadTextureFlagBits::Mipmaps), true);
+    m_grassTextures[1] = textures.getTextureFromFile("Vistrel/Common/carpet.png", clamped,
+                                                     LoadTextureFlags(LoadTextureFlagBits::Mipmaps), true);
+    m_grassNormalTexture =
+        textures.getTextureFromFile("Vistrel/Common/GrassNormal.png",
+                                    sampler(rhi::TextureFilter::LINEAR_MIPMAP_LINEAR, rhi::TextureWrapMode::REPEAT),
+                                    LoadTextureFlags(LoadTextureFlagBits::Mipmaps), true);
 
     const auto counterUsage = rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE)
                               | rhi::BufferUsageFlagBits::TRANSFER_SRC | rhi::BufferUsageFlagBits::TRANSFER_DST;
@@ -153,15 +156,14 @@ void GrassRenderer::initialize()
     m_detailedMesh.updateBounds();
     m_detailedMeshGpu.loadToGpu(m_detailedMesh, m_executor, getGPUResourceAllocator(), "GrassRenderer");
 
-    const auto commandUsage =
-        rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::INDIRECT_DRAW) | rhi::BufferUsageFlagBits::TRANSFER_SRC
-        | rhi::BufferUsageFlagBits::TRANSFER_DST;
+    const auto commandUsage = rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::INDIRECT_DRAW)
+                              | rhi::BufferUsageFlagBits::TRANSFER_SRC | rhi::BufferUsageFlagBits::TRANSFER_DST;
     const rhi::DrawElementsIndirectCommand detailedCommand{m_detailedMesh.getNumIndices(), 0, 0, 0, 0};
     const rhi::DrawElementsIndirectCommand simpleCommand{m_simpleMesh.getNumIndices(), 0, 0, 0, 0};
     m_detailedIndirectCommands = allocateBufferPtr<rhi::DrawIndirectBo>(
         "GrassRenderer::DetailedIndirectDrawCommandBuffer", 20, &detailedCommand, commandUsage, deviceLocal);
-    m_simpleIndirectCommands = allocateBufferPtr<rhi::DrawIndirectBo>(
-        "GrassRenderer::SimpleIndirectDrawCommandBuffer", 20, &simpleCommand, commandUsage, deviceLocal);
+    m_simpleIndirectCommands = allocateBufferPtr<rhi::DrawIndirectBo>("GrassRenderer::SimpleIndirectDrawCommandBuffer",
+                                                                      20, &simpleCommand, commandUsage, deviceLocal);
 
     const auto storage = rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE);
     m_quadPositions =
@@ -314,9 +316,9 @@ void GrassRenderer::renderQuads(const std::array<rhi::RenderTarget, 5>& targets,
     params.setEmptyMacro("DEPTH_WRITE_ONLY", depthOnly);
     params.setEmptyMacro("ANIMATE_VEGETATION", wind);
     // Velocities need a velocity target; without one the blades write none.
-    params.setEmptyMacro("VELOCITY", (passType == GeometryPassType::DEPTH_AND_VELOCITY
-                                      || passType == GeometryPassType::GBUFFER)
-                                         && targets[4].isValid());
+    params.setEmptyMacro("VELOCITY",
+                         (passType == GeometryPassType::DEPTH_AND_VELOCITY || passType == GeometryPassType::GBUFFER)
+                             && targets[4].isValid());
     params.setConstant("MAX_GRASS_HEIGHT", MaxGrassHeight);
     params.setConstant("RASTER_SIZE", int(RasterCapacity));
     params.setConstant("UNITS_PER_METER", m_settings.unitsPerMeter);

@@ -97,8 +97,8 @@ protected:
 
     void makeGrass()
     {
-        grass = std::make_unique<GrassRenderer>(m_allocator, executor(), *scene, context->registry,
-                                                context->filesystem, m_renderTargets);
+        grass = std::make_unique<GrassRenderer>(m_allocator, executor(), *scene, context->registry, context->filesystem,
+                                                m_renderTargets);
         grass->initialize();
     }
 
