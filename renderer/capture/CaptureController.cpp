@@ -83,11 +83,6 @@ void CaptureController::requestCapturing(Process type, const std::string& path, 
 
 void CaptureController::cancelCapturing(VistrelResult reason)
 {
-    requestCancel(reason);
-}
-
-void CaptureController::requestCancel(VistrelResult reason)
-{
     std::lock_guard lock(m_cancelMutex);
     m_cancelRequested = true;
     m_cancelResult = reason;
@@ -186,11 +181,11 @@ void CaptureController::startCapturing(const CaptureRequest& request)
     case Process::Video:
         PLOG_ERROR << "[Capture] captures of kind " << static_cast<uint32_t>(request.type)
                    << " are not available in this renderer";
-        requestCancel(NOT_IMPLEMENTED);
+        cancelCapturing(NOT_IMPLEMENTED);
         break;
     default:
         PLOG_WARNING << "Tried to start capture of invalid kind " << static_cast<uint32_t>(request.type);
-        requestCancel(INVALID_PARAMETER);
+        cancelCapturing(INVALID_PARAMETER);
         return;
     }
     m_onCaptureStarted(request.type);

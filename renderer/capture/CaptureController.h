@@ -98,7 +98,6 @@ private:
     void connectConsole();
     void startCapturing(const CaptureRequest& request);
     void finishCapturing(VistrelResult result, rhi::RenderExecutor& executor);
-    void requestCancel(VistrelResult reason);
     void reportProgress();
     std::optional<glm::uvec2> captureResolution() const;
     PreCaptureState savePreCaptureState() const;

@@ -223,15 +223,8 @@ void RenderWindow::setupViewerAndRenderer()
         [this] { m_renderingMode->interrupt(rl::InterruptionRequest::MOVEMENT); }, obtainSlot());
     // A world update that changed the scene's models, materials or lights restarts accumulation:
     // a converged view would otherwise keep showing the scene as it was.
-    // The saved views' thumbnails show the old scene too.
     m_sceneRendering->getOnIsUpdatingChangedSignal().create_connection(
-        [this] {
-            m_renderingMode->interrupt(rl::InterruptionRequest::SCENE_CHANGE);
-            if (m_views) {
-                m_views->invalidateAllViewThumbs();
-            }
-        },
-        obtainSlot());
+        [this] { m_renderingMode->interrupt(rl::InterruptionRequest::SCENE_CHANGE); }, obtainSlot());
 }
 
 void RenderWindow::setupInput(const ExternalWindowArguments* externalWindow)

@@ -4,6 +4,7 @@
 #include "rl/instance/RenderInstance.h"
 
 #include "rl/frame/RenderingMode.h"
+#include "rl/passes/OverlayPipelineState.h"
 #include "rl/post/TonemapParameters.h"
 #include "rl/targets/AttachStencilOnly.h"
 
@@ -26,21 +27,6 @@ struct Simple2DParams {
 };
 static_assert(sizeof(Simple2DParams) == 32);
 
-rhi::PipelineState overlayState(bool blending)
-{
-    rhi::PipelineState state;
-    state.blend =
-        blending
-            ? rhi::BlendState(rhi::ColorBlendAttachment(rhi::BlendOperation::ADD, rhi::BlendFactor::SRC_ALPHA,
-                                                        rhi::BlendFactor::ONE_MINUS_SRC_ALPHA, rhi::ColorChannel::ALL),
-                              glm::vec4(0.0f))
-            : rhi::BlendState();
-    state.depthStencil =
-        rhi::DepthStencilState(rhi::DepthState(false, rhi::CompareOperator::LESS, true), rhi::StencilState());
-    state.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
-    return state;
-}
-
 rhi::RenderTargetParameters ldrParameters(const char* name, glm::uvec2 size)
 {
     rhi::TextureDefinitionParameters texture;
@@ -59,7 +45,7 @@ void RenderInstance::drawOver(rhi::RenderTarget& result, const rhi::RenderTarget
     rhi::DrawCall call;
     call.setShader("Vistrel/Frame/Simple2D.glsl", params);
     call.setRenderTargets(rhi::RenderTargetWithFlags{result, rhi::AttachmentLoadStoreFlags{}});
-    call.pipelineState = overlayState(true);
+    call.pipelineState = overlayPipelineState(true);
     call.uniformSampler("Sampler", source, rhi::SamplerSpecification());
     Simple2DParams block;
     block.opacity = opacity;
