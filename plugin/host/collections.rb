@@ -262,7 +262,7 @@ module Sketchup
     end
 
     def texture=(path)
-      @texture = path.nil? ? nil : Texture.new(@model, self, path.is_a?(Array) ? path[0] : path)
+      @texture = path.nil? || path == '' ? nil : Texture.new(@model, self, path.is_a?(Array) ? path[0] : path)
       @texture.size = path[1..2] if path.is_a?(Array) && path.length == 3
       changed_material
     end

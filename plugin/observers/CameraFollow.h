@@ -6,10 +6,12 @@
 // host's one-shot timer when empty). Without the host and the state a model follows none of them.
 // With the interaction provider it also places assets from the application's library, and with
 // the window sender (which may answer none while the application is not running) a completed
-// placement opens that library again. The material editor's panel hears when no model is active.
+// placement opens that library again. The material editor's panel hears when no model is active;
+// the editors answer the material editor and the objects panel through their senders.
 
 #include "ViewObserver.h"
 
+#include "link/ICustomObjectsVISTREL.h"
 #include "link/IMaterialsVISTREL.h"
 #include "link/IWindowManagement.h"
 #include "log/IInteractionProvider.h"
@@ -26,6 +28,7 @@ struct CameraFollow {
     IInteractionProvider* interaction = nullptr;
     std::function<IWindowManagement*()> windowManagement = {};
     std::function<Materials::IMaterialsVISTREL*()> materialsPanel = {};
+    std::function<CustomObjects::ICustomObjectsVISTREL*()> customObjectsPanel = {};
 };
 
 } // namespace Vistrel::Sketchup::Plugin::Observers

@@ -94,10 +94,20 @@ void RenderModel::SetActive(bool active)
     if (m_materialTool) {
         m_materialTool->SetActiveModel(active);
     }
+    if (m_editors.setActive) {
+        m_editors.setActive(active);
+    }
 }
 
 RenderModel::~RenderModel()
 {
+    if (m_active && m_editors.setActive) {
+        try {
+            m_editors.setActive(false);
+        } catch (...) {
+            m_logger.LogException(std::current_exception(), "Switching a closed model's editors off", LogLevel::Error);
+        }
+    }
     if (m_sectionPlane) {
         m_instance.Started.RemoveListener(&m_startedListener);
         m_sectionPlane->PropertyChanged.RemoveListener(&m_sectionPlaneListener);

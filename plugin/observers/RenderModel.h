@@ -87,6 +87,18 @@ public:
     CustomObjects::ICustomObjectsPLUGIN* CustomObjectsHandler() { return m_editors.customObjects.get(); }
     Materials::IMaterialsPLUGIN* MaterialEditor() { return m_editors.materials.get(); }
 
+    // What the editors build on: this model's services and the senders it was given.
+    ILogger& Logger() { return m_logger; }
+    const CameraFollow& Follow() const { return m_cameraFollow; }
+    RendererApi::IVistrelInstance& Instance() { return m_instance; }
+    WorldTransfer::IVistrelView& View() { return m_view; }
+    WorldExport::ModifyableMaterialsCollection& ExportedMaterials() { return m_materials; }
+    Export::SketchupTextureCache& TextureCache() { return m_textureCache; }
+    Export::SketchupTextureParser& TextureParser() { return m_textureParser; }
+    Export::SketchupMaterialAttributeSerializer& MaterialAttributes() { return m_materialAttributes; }
+    Export::SketchupLightAttributesSerializer& LightAttributes() { return m_lightAttributes; }
+    FileSystem::NativeFileSystemProvider& Files() { return m_files; }
+
 private:
     void clearApplicationWorld();
     void followCamera(bool rendered);

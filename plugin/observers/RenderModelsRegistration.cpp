@@ -27,7 +27,9 @@ const bool registered = [] {
             },
             CameraFollow{&plugin.Host(), &plugin.CameraSync(),
                          [&plugin] { return plugin.LinkProxy().ViewManagementVISTREL(); }, std::move(runOnHostThread),
-                         &plugin.Interaction(), windows, [&plugin] { return plugin.LinkProxy().MaterialsVISTREL(); }});
+                         &plugin.Interaction(), windows, [&plugin] { return plugin.LinkProxy().MaterialsVISTREL(); },
+                         [&plugin] { return plugin.LinkProxy().CustomObjectsVISTREL(); }},
+            RegisteredModelEditors());
     });
     return true;
 }();

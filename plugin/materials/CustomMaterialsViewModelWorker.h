@@ -1,0 +1,87 @@
+#pragma once
+
+// Writes the material editor's values into a host material: the host's own alpha, colour,
+// texture and texture size, and the whole record in the material's stored parameters. A save is
+// one undoable host operation; a preview sends the unsaved values to the renderer as a world
+// difference without touching the host. Texture sizes are metres. Main thread only.
+
+#include "materials/SketchupMaterial.h"
+
+#include <memory>
+#include <utility>
+
+namespace Vistrel {
+class ILogger;
+}
+namespace Vistrel::RendererApi {
+class IVistrelInstance;
+}
+namespace Vistrel::WorldTransfer {
+class IVistrelView;
+}
+namespace Vistrel::WorldExport {
+class IModifyableWorldTree;
+class IModifyableMaterialsCollection;
+} // namespace Vistrel::WorldExport
+namespace Vistrel::Sketchup::SketchupApi {
+class IMaterial;
+class ITexture;
+} // namespace Vistrel::Sketchup::SketchupApi
+namespace Vistrel::Sketchup::Plugin::Export {
+class ISketchupMaterialParser;
+class ISketchupTextureParser;
+class SketchupMaterialAttributeSerializer;
+} // namespace Vistrel::Sketchup::Plugin::Export
+
+namespace Vistrel::Sketchup::Plugin::CustomMaterials {
+
+class CustomMaterialsViewModelWorker {
+public:
+    using Values = std::shared_ptr<Export::SketchupMaterial>;
+    using MaterialPtr = std::shared_ptr<SketchupApi::IMaterial>;
+
+    CustomMaterialsViewModelWorker(RendererApi::IVistrelInstance& instance, WorldTransfer::IVistrelView& view,
+                                   WorldExport::IModifyableWorldTree& tree,
+                                   WorldExport::IModifyableMaterialsCollection& materials,
+                                   Export::ISketchupMaterialParser& parser,
+                                   Export::SketchupMaterialAttributeSerializer& attributes,
+                                   Export::ISketchupTextureParser& textures, ILogger& logger);
+
+    // The host writes; previous may be none. A diffuse texture from a file becomes the host's own
+    // (the values are changed to say so).
+    void UpdateNativeMaterial(const Export::SketchupMaterial* previous, Export::SketchupMaterial& values,
+                              SketchupApi::IMaterial& material, bool scaleToOneMeter);
+    void UpdateNativeMaterialWithoutDiffuseTexture(const Export::SketchupMaterial& values,
+                                                   SketchupApi::IMaterial& material);
+    void UpdateTexuredMaterial(const Export::SketchupMaterial* previous, Export::SketchupMaterial& values,
+                               SketchupApi::IMaterial& material, bool scaleToOneMeter);
+
+    // The picture's size from its file; 1 by 1 without readable bytes or when reading fails.
+    std::pair<double, double> GetActualTextureSize(const std::shared_ptr<SketchupApi::ITexture>& texture,
+                                                   const std::shared_ptr<Export::SketchupTexture>& slot);
+    std::pair<double, double>
+    GetActualTextureSizeScaledToOneMeter(const std::shared_ptr<SketchupApi::ITexture>& texture,
+                                         const std::shared_ptr<Export::SketchupTexture>& slot);
+
+    Values GetCustomMaterial(SketchupApi::IMaterial& material);
+    // One undoable operation; a deleted material is left alone; failures are logged and undone.
+    void SaveMaterial(const Values& values, const MaterialPtr& material);
+    // Shows the values in the renderer while the application runs; switching the explicit texture
+    // size saves first.
+    void SendToVistrel(const Values& values, const MaterialPtr& material);
+
+private:
+    std::pair<double, double> textureSize(const std::shared_ptr<SketchupApi::ITexture>& texture,
+                                          const std::shared_ptr<Export::SketchupTexture>& slot, bool scaled);
+
+    RendererApi::IVistrelInstance& m_instance;
+    WorldTransfer::IVistrelView& m_view;
+    WorldExport::IModifyableWorldTree& m_tree;
+    WorldExport::IModifyableMaterialsCollection& m_materials;
+    Export::ISketchupMaterialParser& m_parser;
+    Export::SketchupMaterialAttributeSerializer& m_attributes;
+    Export::ISketchupTextureParser& m_textures;
+    ILogger& m_logger;
+};
+
+} // namespace Vistrel::Sketchup::Plugin::CustomMaterials

@@ -1,0 +1,56 @@
+#pragma once
+
+// The objects panel's counterpart in one open host model: the light being edited (chosen by the
+// host selection), the application's changes to it (live in the render window, written into the
+// host model as one undoable step when a run of changes ends or the light's kind changes), and
+// the request to move it. Lights cannot be placed from the panel yet: such requests are logged
+// and refused. Main thread only.
+
+#include "CustomObjectSelectionObserver.h"
+#include "EditedLightProvider.h"
+#include "LightEditViewModel.h"
+
+#include "link/IPluginHandlers.h"
+
+#include <functional>
+#include <memory>
+
+namespace FileSystem {
+class IFileSystemProvider;
+}
+
+namespace Vistrel::Sketchup::Plugin::CustomLights {
+
+class CustomObjectsHandler final : public Vistrel::CustomObjects::ICustomObjectsPLUGIN {
+public:
+    // Brings the host's window to the front and runs the work on a later host tick.
+    using HostActivation = std::function<void(std::function<void()>, bool)>;
+
+    CustomObjectsHandler(std::shared_ptr<SketchupApi::IModel> model, ILogger& logger, WorldTransfer::IVistrelView& view,
+                         LightEditViewModel::Sender sender, WorldExport::IModifyableWorldTree& tree,
+                         const WorldExport::IModifyableMaterialsCollection& materials,
+                         const Export::SketchupLightAttributesSerializer& lights, FileSystem::IFileSystemProvider& files,
+                         HostActivation activateHost);
+
+    void create(const Vistrel::CustomObjects::CustomObject::Type& type) override;
+    // Only for the edited light; the IES profile's file is read whole (a read error reaches the caller).
+    void update(const Vistrel::CustomObjects::CustomObject& object) override;
+    void beginUpdate() override;
+    void endUpdate() override;
+    void move() override;
+
+    EditedLightProvider& Provider() { return m_provider; }
+    LightEditViewModel& ViewModel() { return m_viewModel; }
+    CustomObjectSelectionObserver& Selection() { return m_selection; }
+
+private:
+    std::shared_ptr<SketchupApi::IModel> m_model;
+    ILogger& m_logger;
+    FileSystem::IFileSystemProvider& m_files;
+    HostActivation m_activateHost;
+    EditedLightProvider m_provider;
+    LightEditViewModel m_viewModel;
+    CustomObjectSelectionObserver m_selection;
+};
+
+} // namespace Vistrel::Sketchup::Plugin::CustomLights
