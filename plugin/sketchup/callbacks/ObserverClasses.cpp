@@ -132,7 +132,7 @@ void EntityObserver::Init()
 
 #define VISTREL_MATERIAL_CALLBACK(function, operation)                                                                 \
     VISTREL_CALLBACK(function, IMaterialsObserver, (VALUE self, VALUE, VALUE m),                                       \
-                     listener->operation(shared<Material>(m)))
+                     listener->operation(Material::CreateMaterial(m)))
 VISTREL_MATERIAL_CALLBACK(materialAdd, OnMaterialAdd)
 VISTREL_MATERIAL_CALLBACK(materialChange, OnMaterialChange)
 VISTREL_MATERIAL_CALLBACK(materialRemove, OnMaterialRemove)

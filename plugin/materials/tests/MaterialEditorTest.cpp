@@ -1,0 +1,375 @@
+// The material editor of the open models, driven as the application's editor drives it: the list
+// of the host's materials, a selection that makes the material current in the host, values that
+// only preview in the renderer until they are saved in one undoable host operation, type changes
+// with their start values, and the host's own material changes coming back as list events.
+#include "ExportTestSupport.h"
+#include "RubyTestSupport.h"
+
+#include "BitmapTools.h"
+#include "CustomMaterialsViewModel.h"
+
+#include "RenderModels.h"
+
+#include "localization/ResourceManager.h"
+#include "rubyimpl/Sketchup.h"
+#include "state/CameraSyncState.h"
+#include "state/LiveUpdatesState.h"
+#include "state/VistrelInstance.h"
+
+#include <TestEnvironment.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace Vistrel;
+using namespace Vistrel::ExportTesting;
+using namespace Vistrel::Sketchup::Plugin;
+using Sketchup::Testing::Eval;
+using Sketchup::Testing::EvalLong;
+using Sketchup::Testing::EvalString;
+using Materials::Listing::MaterialEntryChangeAction;
+
+namespace Vistrel::MaterialTesting {
+
+std::string rgb(const RGBA& colour)
+{
+    return std::to_string(colour.r) + "," + std::to_string(colour.g) + "," + std::to_string(colour.b);
+}
+
+// The application's editor: every answer as one line, and the last values it was sent.
+class RecordingMaterialsPanel final : public Materials::IMaterialsVISTREL {
+public:
+    void RetrieveEntries(const std::vector<Materials::Listing::MaterialEntry>& entries) override
+    {
+        std::string line = "RetrieveEntries";
+        for (const auto& entry : entries) {
+            line += " " + entry.name + (entry.isSelected ? "*" : "");
+        }
+        calls.push_back(line);
+    }
+    void MaterialEntryCollectionChanged() override { calls.push_back("MaterialEntryCollectionChanged"); }
+    void MaterialEntryChanged(const Materials::Listing::MaterialEntryChangeEventArgs& change) override
+    {
+        calls.push_back("MaterialEntryChanged " + std::to_string(static_cast<int>(change.action))
+                        + (change.entry ? " " + change.entry->name + " " + rgb(change.entry->color) : ""));
+    }
+    void UpdateSelected(const Materials::MaterialData& data) override
+    {
+        calls.push_back("UpdateSelected " + rgb(data.albedoProperties.DiffuseColor));
+        selected = data;
+    }
+    void ImportFinished() override { calls.push_back("ImportFinished"); }
+    void ImportRequestOverwrite(const std::string& path) override { calls.push_back("ImportRequestOverwrite " + path); }
+
+    std::size_t count(const std::string& start) const
+    {
+        return static_cast<std::size_t>(std::count_if(calls.begin(), calls.end(), [&](const std::string& call) {
+            return call.rfind(start, 0) == 0;
+        }));
+    }
+    std::vector<std::string> calls;
+    Materials::MaterialData selected;
+};
+
+class RecordingWindows final : public IWindowManagement {
+public:
+    void openMainView() override {}
+    void closeMainView() override {}
+    void openGeneralSettings() override {}
+    void openAssetLibrary() override {}
+    void openMaterials() override {}
+    void openCustomObjects() override {}
+    void openUploadManagement() override {}
+    void openFeedback() override {}
+    void openAbout() override {}
+    void showErrorMessage(const std::string& text) override { errors.push_back(text); }
+    void close() override {}
+    std::vector<std::string> errors;
+};
+
+// A PNG header with its size and, when dotsPerMetre is not 0, a resolution chunk.
+std::vector<char> pngHeader(std::uint32_t width, std::uint32_t height, std::uint32_t dotsPerMetre)
+{
+    std::string bytes("\x89PNG\r\n\x1a\n", 8);
+    const auto word = [&bytes](std::uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            bytes.push_back(static_cast<char>((value >> shift) & 0xff));
+        }
+    };
+    word(13);
+    bytes += "IHDR";
+    word(width);
+    word(height);
+    bytes += std::string("\x08\x02\x00\x00\x00", 5);
+    word(0);
+    if (dotsPerMetre != 0) {
+        word(9);
+        bytes += "pHYs";
+        word(dotsPerMetre);
+        word(dotsPerMetre);
+        bytes.push_back('\x01');
+        word(0);
+    }
+    word(0);
+    bytes += "IEND";
+    word(0);
+    return {bytes.begin(), bytes.end()};
+}
+
+} // namespace Vistrel::MaterialTesting
+
+using namespace Vistrel::MaterialTesting;
+
+class MaterialEditor : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        Localization::ResourceManager::InitializeWithLanguage(
+            (vistrel::testing::sourceDir() / "plugin/data/vistrel_plugin/Localization").string(), "en-US");
+    }
+    void SetUp() override
+    {
+        host.AddObserver(models.AppObserver());
+        Eval(R"(
+          $house = Sketchup.new_model('House', '')
+          $wall = $house.entities.add_face([0, 0, 0], [100, 0, 0], [100, 100, 0])
+          $brick = $house.materials.add('Brick')
+          $brick.color = Sketchup::Color.new(200, 50, 50)
+          $wall.material = $brick
+          $glass = $house.materials.add('Glass')
+          $glass.alpha = 0.4
+          $image = $house.materials.add('Image3')
+          $image.texture = '/pictures/wall.png'
+          $operations = []
+          def $house.start_operation(name, *rest)
+            $operations << name
+            super
+          end
+        )");
+        instance.Start();
+        ASSERT_TRUE(models.EnsureActiveModelIsRendered());
+        application.world.clear();
+        panel.calls.clear();
+    }
+    void TearDown() override { Eval("Sketchup.models.select(&:valid?).each(&:close)"); }
+    Materials::IMaterialsPLUGIN& editor() { return *models.MaterialsHandler(); }
+    std::int64_t id(const char* material) { return EvalLong(std::string(material) + ".entityID"); }
+    CustomMaterials::CustomMaterialsViewModel& viewModel()
+    {
+        return dynamic_cast<CustomMaterials::CustomMaterialsViewModel&>(*models.ActiveEntry()->MaterialEditor());
+    }
+
+    Sketchup::SketchupApi::RubyImpl::Sketchup host;
+    RecordingLogger logger;
+    FakeApplication application;
+    RendererApi::VistrelInstance instance{&application};
+    WorldTransfer::LiveUpdatesState liveUpdates;
+    Renderer::CameraSyncState cameraSync;
+    RecordingMaterialsPanel panel;
+    RecordingWindows windows;
+    Observers::RenderModels models{
+        logger,
+        host,
+        instance,
+        liveUpdates,
+        {},
+        [] {},
+        [] {},
+        Observers::CameraFollow{&host,
+                                &cameraSync,
+                                [] { return static_cast<ViewManagement::IViewManagementVISTREL*>(nullptr); },
+                                {},
+                                nullptr,
+                                [this] { return &windows; },
+                                [this] { return &panel; }},
+        Observers::RegisteredModelEditors()};
+};
+
+TEST_F(MaterialEditor, ListsSelectsPreviewsAndSavesAHostMaterial)
+{
+    editor().GetEntriesAsync();
+    EXPECT_EQ((std::vector<std::string>{"RetrieveEntries Brick Glass Image3 wall.png"}), panel.calls)
+        << "a textured Image material shows its picture's file name; nothing is current yet";
+
+    panel.calls.clear();
+    editor().UpdateSelection({id("$brick")});
+    EXPECT_EQ("Brick", EvalString("$house.materials.current.name"));
+    EXPECT_EQ(1u, panel.count("UpdateSelected 200,50,50")) << testing::PrintToString(panel.calls);
+    EXPECT_EQ(1u, panel.count("MaterialEntryChanged 3")) << "the host made it current";
+    EXPECT_FALSE(panel.selected.transparencyProperties.HasTransparency);
+    EXPECT_EQ(0.5, panel.selected.transparencyProperties.Opacity);
+    EXPECT_EQ("255,255,255", rgb(panel.selected.transparencyProperties.TintColor));
+
+    // New values preview in the renderer and the list, the host keeps its colour until saved.
+    panel.calls.clear();
+    Materials::MaterialData data = panel.selected;
+    data.albedoProperties.DiffuseColor = {10, 20, 30, 255};
+    editor().ModifySelected(data);
+    EXPECT_EQ(1u, panel.count("MaterialEntryChanged 1 Brick 10,20,30")) << testing::PrintToString(panel.calls);
+    ASSERT_EQ(1u, application.world.named("AddMaterial").size()) << testing::PrintToString(application.world.calls);
+    EXPECT_EQ(1u, application.world.named("BeginUpdateWorld").size());
+    EXPECT_EQ("Color(200, 50, 50, 255)", EvalString("$brick.color.inspect"));
+    EXPECT_TRUE(viewModel().HasUnsavedChanges());
+    EXPECT_EQ(0, EvalLong("$operations.length"));
+
+    editor().SaveSelected();
+    EXPECT_EQ("Color(10, 20, 30, 255)", EvalString("$brick.color.inspect"));
+    EXPECT_EQ("Edit Material", EvalString("$operations.join(',')")) << "one undoable step";
+    EXPECT_NE("", EvalString("$brick.get_attribute('Vistrel.Material', 'MaterialData').to_s"));
+    EXPECT_FALSE(viewModel().HasUnsavedChanges());
+    editor().SaveSelected();
+    EXPECT_EQ(1, EvalLong("$operations.length")) << "nothing unsaved, nothing written";
+}
+
+TEST_F(MaterialEditor, ATransparentMaterialLoadsWithItsOpacityAndTint)
+{
+    editor().UpdateSelection({id("$glass")});
+    EXPECT_TRUE(panel.selected.transparencyProperties.HasTransparency);
+    EXPECT_NEAR(0.4, panel.selected.transparencyProperties.Opacity, 1e-9);
+    EXPECT_EQ("255,255,255", rgb(panel.selected.albedoProperties.TintColor)) << "the tint belongs to transparency";
+}
+
+TEST_F(MaterialEditor, SelectingTheCurrentMaterialAgainOrNoneChangesOnlyWhatItMust)
+{
+    editor().UpdateSelection({id("$brick")});
+    panel.calls.clear();
+    editor().UpdateSelection({id("$brick")});
+    editor().UpdateSelection({987654});
+    EXPECT_TRUE(panel.calls.empty()) << testing::PrintToString(panel.calls);
+    EXPECT_EQ("Brick", EvalString("$house.materials.current.name"));
+
+    editor().GetEntriesAsync();
+    EXPECT_EQ((std::vector<std::string>{"RetrieveEntries Brick* Glass Image3 wall.png"}), panel.calls)
+        << "the selected entry is already shown: no second UpdateSelected";
+
+    editor().UpdateSelection({-1});
+    EXPECT_EQ("nil", EvalString("$house.materials.current.inspect"));
+    EXPECT_EQ(-1, viewModel().SelectedId().id);
+}
+
+TEST_F(MaterialEditor, ATypeChangeGivesItsStartValuesAndAnUnknownTypeIsRefused)
+{
+    editor().UpdateSelection({id("$brick")});
+    Materials::Listing::MaterialEntry entry;
+    entry.id.id = id("$brick");
+    const struct {
+        Materials::VistrelMaterialType type;
+        const char* check;
+    } cases[] = {
+        {Materials::VistrelMaterialType::SelfIlluminated, "emissive 5000"},
+        {Materials::VistrelMaterialType::Water, "water colour from albedo"},
+        {Materials::VistrelMaterialType::ClearCoat, "metal 1, roughness 0.5 where 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.check);
+        entry.type = c.type;
+        editor().UpdateEntry(entry);
+        EXPECT_EQ(c.type, viewModel().Type());
+        EXPECT_TRUE(viewModel().HasUnsavedChanges());
+    }
+    const auto data = viewModel().MakeData();
+    EXPECT_EQ(5000.0, data.illuminationProperties.EmissiveStrength);
+    EXPECT_EQ("200,50,50", rgb(data.waterProperties.WaterColor));
+    EXPECT_EQ(1.0, data.reflectiveProperties.Metallic);
+    EXPECT_TRUE(viewModel().Available(4) && !viewModel().Available(5)) << "clear coat shows reflection, not water";
+
+    entry.type = static_cast<Materials::VistrelMaterialType>(9);
+    editor().UpdateEntry(entry);
+    EXPECT_EQ(Materials::VistrelMaterialType::ClearCoat, viewModel().Type());
+    EXPECT_TRUE(logger.contains("material type 9 is not known"));
+}
+
+TEST_F(MaterialEditor, HostChangesOfMaterialsReachTheList)
+{
+    Eval("$house.start_operation('Paint', true); $brick.color = Sketchup::Color.new(1, 2, 3); "
+         "$house.commit_operation");
+    EXPECT_EQ(1u, panel.count("MaterialEntryChanged 2 Brick 1,2,3")) << testing::PrintToString(panel.calls);
+    Eval("$house.materials.add('Slate')");
+    EXPECT_EQ(1u, panel.count("MaterialEntryChanged 0 Slate"));
+    panel.calls.clear();
+    Eval("$house.materials.remove($glass)");
+    EXPECT_EQ((std::vector<std::string>{"RetrieveEntries Brick Image3 wall.png Slate"}), panel.calls);
+}
+
+TEST_F(MaterialEditor, AMaterialTheHostAddsWhileSelectingIsRemovedWithoutListEvents)
+{
+    Eval(R"(
+      def ($house.materials).current=(material)
+        add('Stray copy') if material
+        super
+      end
+    )");
+    editor().UpdateSelection({id("$brick")});
+    EXPECT_EQ("Brick,Glass,Image3", EvalString("$house.materials.map(&:name).join(',')"));
+    EXPECT_EQ(0u, panel.count("MaterialEntryChanged 0")) << testing::PrintToString(panel.calls);
+    EXPECT_EQ(0u, panel.count("RetrieveEntries"));
+    EXPECT_TRUE(logger.contains("remove material with Name: Stray copy"));
+}
+
+TEST_F(MaterialEditor, APictureFileBecomesTheHostTextureAtItsPhysicalSize)
+{
+    const auto file = std::filesystem::temp_directory_path() / ("tiles-" + std::to_string(::getpid()) + ".png");
+    const auto bytes = pngHeader(200, 100, 2000);
+    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    editor().UpdateSelection({id("$brick")});
+    Materials::MaterialData data = panel.selected;
+    data.albedoProperties.DiffuseTexture.FilePath = file.string();
+    data.albedoProperties.DiffuseTexture.IsEmbedded = false;
+    editor().ModifySelected(data);
+    editor().SaveSelected();
+    EXPECT_EQ(file.string(), EvalString("$brick.texture.filename"));
+    // 200 by 100 pixels at 2000 dots per metre: 0.1 by 0.05 m, the host keeping inches.
+    EXPECT_NEAR(0.1 / 0.0254, std::stod(EvalString("$brick.texture.width.to_s")), 1e-6);
+    EXPECT_NEAR(0.05 / 0.0254, std::stod(EvalString("$brick.texture.height.to_s")), 1e-6);
+    std::filesystem::remove(file);
+}
+
+TEST_F(MaterialEditor, PackagesAreRefusedWithAMessageToTheDesigner)
+{
+    Materials::ImportData import;
+    import.packageFile = "/packages/slate.vmat";
+    editor().ImportMaterialAsync(import);
+    editor().ExportMaterialAsync("/packages/out.vmat");
+    EXPECT_EQ(1u, panel.count("ImportFinished"));
+    EXPECT_EQ(2u, windows.errors.size()) << testing::PrintToString(windows.errors);
+}
+
+TEST(BitmapTools, PhysicalSizeFromThePicturesResolution)
+{
+    using namespace Vistrel::IO::BitmapTools;
+    std::vector<char> truncated = pngHeader(200, 100, 2000);
+    truncated.resize(30);
+    const struct {
+        const char* name;
+        std::vector<char> bytes;
+        std::pair<double, double> size, scaled;
+    } cases[] = {
+        {"with resolution", pngHeader(200, 100, 2000), {0.1, 0.05}, {1.0, 0.5}},
+        {"square", pngHeader(64, 64, 1000), {0.064, 0.064}, {1.0, 1.0}},
+        {"no resolution", pngHeader(200, 100, 0), {1.0, 1.0}, {1.0, 1.0}},
+        {"zero pixels", pngHeader(0, 100, 2000), {1.0, 0.05}, {1.0, 0.05}},
+        {"truncated", truncated, {1.0, 1.0}, {1.0, 1.0}},
+        {"not a picture", {'G', 'I', 'F', '8'}, {1.0, 1.0}, {1.0, 1.0}},
+        {"empty", {}, {1.0, 1.0}, {1.0, 1.0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto size = GetPhysicalSizeInMeters(c.bytes);
+        EXPECT_NEAR(c.size.first, size.first, 1e-12);
+        EXPECT_NEAR(c.size.second, size.second, 1e-12);
+        const auto scaled = GetPhysicalSizeInMetersScaledToOneMeter(c.bytes);
+        EXPECT_NEAR(c.scaled.first, scaled.first, 1e-12);
+        EXPECT_NEAR(c.scaled.second, scaled.second, 1e-12);
+    }
+}
+
+TEST(BitmapTools, FuzzSeeds)
+{
+    const auto folder = vistrel::testing::fuzzCorpusDir("image_size_fuzz");
+    int n = 0;
+    for (const auto& bytes : {pngHeader(200, 100, 2000), pngHeader(64, 64, 0)}) {
+        std::ofstream(folder / ("png" + std::to_string(n++)), std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+}
