@@ -1,0 +1,248 @@
+// The objects panel's handler of the open models: the light the designer selects in the host is
+// reported to the application, the application's changes show at once in the renderer and reach
+// the host model as one undoable step when a run of changes ends (at once when the light's kind
+// changes), and the host's own edits of the light are read again.
+#include "ExportTestSupport.h"
+#include "RubyTestSupport.h"
+
+#include "CustomObjectsHandler.h"
+
+#include "RenderModels.h"
+#include "lights/SketchupRectangularLight.h"
+#include "lights/SketchupSpotLight.h"
+
+#include "localization/ResourceManager.h"
+#include "rubyimpl/Sketchup.h"
+#include "state/CameraSyncState.h"
+#include "state/LiveUpdatesState.h"
+#include "state/VistrelInstance.h"
+
+#include <TestEnvironment.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace Vistrel;
+using namespace Vistrel::ExportTesting;
+using namespace Vistrel::Sketchup::Plugin;
+using Sketchup::Testing::Eval;
+using Sketchup::Testing::EvalLong;
+using Sketchup::Testing::EvalString;
+
+namespace Vistrel::LightTesting {
+
+// The text as a Ruby string literal.
+inline std::string quoted(const std::string& text)
+{
+    std::string literal = "'";
+    for (const char c : text) {
+        if (c == '\\' || c == '\'') {
+            literal.push_back('\\');
+        }
+        literal.push_back(c);
+    }
+    return literal + "'";
+}
+
+// The application's objects panel: every message as one line.
+class RecordingObjectsPanel final : public CustomObjects::ICustomObjectsVISTREL {
+public:
+    void clearSelection() override { calls.push_back("clearSelection"); }
+    void select(const CustomObjects::CustomObject& object) override
+    {
+        std::string line = "select " + std::to_string(object.id);
+        if (const auto* spot = std::get_if<CustomObjects::Light::Spot>(&object.object)) {
+            line += " spot " + std::to_string(static_cast<int>(spot->luminosity)) + " "
+                    + std::to_string(static_cast<int>(spot->beamAngle + 0.5f)) + (spot->iesFile ? " " + *spot->iesFile : "");
+        } else {
+            const auto& area = std::get<CustomObjects::Light::Rectangular>(object.object);
+            line += " rectangle " + std::to_string(static_cast<int>(area.luminosity)) + " "
+                    + std::to_string(static_cast<int>(area.width * 100.0f + 0.5f));
+        }
+        calls.push_back(line);
+    }
+    void moveSelected() override { calls.push_back("moveSelected"); }
+    std::vector<std::string> calls;
+};
+
+} // namespace Vistrel::LightTesting
+
+using Vistrel::LightTesting::quoted;
+using Vistrel::LightTesting::RecordingObjectsPanel;
+
+class LightEditing : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        Localization::ResourceManager::InitializeWithLanguage(
+            (vistrel::testing::sourceDir() / "plugin/data/vistrel_plugin/Localization").string(), "en-US");
+    }
+    void SetUp() override
+    {
+        host.AddObserver(models.AppObserver());
+        auto spot = std::make_shared<Export::SketchupSpotLight>();
+        spot->Luminosity = 1500.0;
+        spot->BeamAngle = 0.5235987755982988;
+        const Export::SketchupLightAttributesSerializer lights;
+        Eval("$spot_xml = " + quoted(lights.Serialize(spot)));
+        Eval(R"(
+          $lit = Sketchup.new_model('Lit', '')
+          $lit.entities.add_face([0, 0, 0], [100, 0, 0], [100, 100, 0])
+          $lamp = $lit.definitions.add('Vistrel.SpotLight')
+          $lamp.entities.add_face([0, 0, 0], [1, 0, 0], [1, 1, 0])
+          $lamp.set_attribute('Vistrel.Light', 'LightData', $spot_xml)
+          $lamp1 = $lit.entities.add_instance($lamp, Geom::Transformation.new([10, 10, 50]))
+          $lamp2 = $lit.entities.add_instance($lamp, Geom::Transformation.new([60, 10, 50]))
+          $operations = []
+          def $lit.start_operation(name, *rest)
+            $operations << name
+            super
+          end
+        )");
+        instance.Start();
+        ASSERT_TRUE(models.EnsureActiveModelIsRendered());
+        models.setActiveModel(host.ActiveModel());
+        application.world.clear();
+        panel.calls.clear();
+    }
+    void TearDown() override { Eval("Sketchup.models.select(&:valid?).each(&:close)"); }
+    CustomObjects::ICustomObjectsPLUGIN& handler() { return *models.CustomObjectsHandler(); }
+    CustomLights::CustomObjectsHandler& entryHandler()
+    {
+        return dynamic_cast<CustomLights::CustomObjectsHandler&>(*models.ActiveEntry()->CustomObjectsHandler());
+    }
+    static CustomObjects::CustomObject spot(std::int64_t id, float luminosity, float degrees,
+                                            std::optional<std::string> ies = std::nullopt)
+    {
+        CustomObjects::CustomObject object;
+        object.id = id;
+        object.object = CustomObjects::Light::Spot{luminosity, degrees, std::move(ies)};
+        return object;
+    }
+    std::string storedLight() { return EvalString("$lamp.get_attribute('Vistrel.Light', 'LightData').to_s"); }
+
+    Sketchup::SketchupApi::RubyImpl::Sketchup host;
+    RecordingLogger logger;
+    FakeApplication application;
+    RendererApi::VistrelInstance instance{&application};
+    WorldTransfer::LiveUpdatesState liveUpdates;
+    Renderer::CameraSyncState cameraSync;
+    RecordingObjectsPanel panel;
+    Observers::RenderModels models{
+        logger,
+        host,
+        instance,
+        liveUpdates,
+        {},
+        [] {},
+        [] {},
+        Observers::CameraFollow{&host,
+                                &cameraSync,
+                                [] { return static_cast<ViewManagement::IViewManagementVISTREL*>(nullptr); },
+                                [](std::function<void()> work, bool) { work(); },
+                                nullptr,
+                                {},
+                                {},
+                                [this] { return &panel; }},
+        Observers::RegisteredModelEditors()};
+};
+
+TEST_F(LightEditing, TheSelectedLightIsReportedAndARunOfChangesIsOneUndoStep)
+{
+    const std::int64_t lamp = EvalLong("$lamp1.entityID");
+    Eval("$lit.selection.add($lamp1)");
+    ASSERT_EQ((std::vector<std::string>{"select " + std::to_string(lamp) + " spot 1500 30"}), panel.calls);
+
+    panel.calls.clear();
+    const std::string before = storedLight();
+    handler().beginUpdate();
+    handler().update(spot(lamp, 2000.0f, 30.0f));
+    handler().update(spot(lamp, 2500.0f, 40.0f));
+    EXPECT_EQ(2u, application.world.named("BeginUpdateWorld").size()) << "each change shows at once";
+    EXPECT_EQ(4u, application.world.named("AddLight").size())
+        << "both lamps of the definition, twice: " << testing::PrintToString(application.world.calls);
+    EXPECT_EQ(before, storedLight()) << "nothing is written during the run";
+    EXPECT_TRUE(panel.calls.empty()) << "the application's own change is not echoed back";
+
+    handler().endUpdate();
+    EXPECT_EQ("Edit light", EvalString("$operations.join(',')"));
+    const Export::SketchupLightAttributesSerializer lights;
+    const auto stored = std::dynamic_pointer_cast<Export::SketchupSpotLight>(lights.Deserialize(storedLight()));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(2500.0, stored->Luminosity);
+    EXPECT_NEAR(40.0 / 180.0 * 3.141592653589793, stored->BeamAngle, 1e-6);
+    EXPECT_FALSE(entryHandler().Provider().HasUnsavedChanges());
+
+    handler().endUpdate();
+    EXPECT_EQ(1, EvalLong("$operations.length")) << "nothing unsaved, nothing written";
+}
+
+TEST_F(LightEditing, ASpotThatBecomesAnIesLightIsWrittenAtOnce)
+{
+    const auto profile = std::filesystem::temp_directory_path() / ("beam-" + std::to_string(::getpid()) + ".ies");
+    std::ofstream(profile) << "IESNA:LM-63-2002\n";
+    const std::int64_t lamp = EvalLong("$lamp1.entityID");
+    Eval("$lit.selection.add($lamp1)");
+    handler().beginUpdate();
+    handler().update(spot(lamp, 1500.0f, 30.0f, std::string()));
+    EXPECT_EQ(0, EvalLong("$operations.length")) << "an empty profile path is still a spot";
+    handler().update(spot(lamp, 1500.0f, 30.0f, profile.string()));
+    EXPECT_EQ(1, EvalLong("$operations.length")) << "the kind changed: written inside the run";
+    EXPECT_NE(std::string::npos, storedLight().find(profile.filename().string())) << storedLight();
+    std::filesystem::remove(profile);
+}
+
+TEST_F(LightEditing, RequestsForAnotherLightOrNoneAreRefused)
+{
+    handler().update(spot(EvalLong("$lamp1.entityID"), 9.0f, 9.0f));
+    EXPECT_TRUE(logger.contains("Incorrect CustomObject::id = ")) << testing::PrintToString(logger.lines);
+    EXPECT_TRUE(logger.contains("while editedLight = <nullptr>"));
+    Eval("$lit.selection.add($lamp1)");
+    handler().update(spot(EvalLong("$lamp2.entityID"), 9.0f, 9.0f));
+    EXPECT_TRUE(logger.contains("while editedLight = " + std::to_string(EvalLong("$lamp1.entityID"))));
+    EXPECT_TRUE(application.world.calls.empty());
+
+    handler().create(CustomObjects::CustomObject::Type::Rectangular);
+    EXPECT_FALSE(entryHandler().Provider().EditedLight()) << "the edited light is released";
+    EXPECT_TRUE(logger.contains("create(1) is refused"));
+}
+
+TEST_F(LightEditing, SelectionMovingAndActivationDecideWhatTheApplicationHears)
+{
+    const std::string lamp = std::to_string(EvalLong("$lamp1.entityID"));
+    Eval("$lit.selection.add($lamp1)");
+    handler().move();
+    Eval("$lit.selection.add($lamp2)");
+    Eval("$lit.selection.clear; $lit.selection.add($lamp2)");
+    EXPECT_EQ((std::vector<std::string>{"select " + lamp + " spot 1500 30", "select " + lamp + " spot 1500 30",
+                                        "moveSelected", "clearSelection",
+                                        "select " + std::to_string(EvalLong("$lamp2.entityID")) + " spot 1500 30",
+                                        "moveSelected"}),
+              panel.calls)
+        << "two selected things are no light to edit";
+
+    panel.calls.clear();
+    Eval("$other = Sketchup.new_model('Other', '')");
+    models.setActiveModel(host.ActiveModel());
+    EXPECT_EQ((std::vector<std::string>{"clearSelection", "clearSelection"}), panel.calls)
+        << "the light's model stops, the other model has no light";
+}
+
+TEST_F(LightEditing, TheHostsOwnEditOfTheLightIsReadAgain)
+{
+    Eval("$lit.selection.add($lamp1)");
+    auto area = std::make_shared<Export::SketchupRectangularLight>();
+    area->Luminosity = 800.0;
+    area->Width = 20.0 / 0.0254 / 100.0;
+    const Export::SketchupLightAttributesSerializer lights;
+    panel.calls.clear();
+    Eval("$lit.start_operation('Paste', true); $lamp.set_attribute('Vistrel.Light', 'LightData', "
+         + quoted(lights.Serialize(area))
+         + "); $lamp1.transformation = Geom::Transformation.new([20, 10, 50]); $lit.commit_operation");
+    ASSERT_FALSE(panel.calls.empty());
+    EXPECT_EQ("select " + std::to_string(EvalLong("$lamp1.entityID")) + " rectangle 800 20", panel.calls.back());
+    EXPECT_TRUE(std::dynamic_pointer_cast<Export::SketchupRectangularLight>(entryHandler().Provider().LightData()));
+    EXPECT_EQ(20.0, entryHandler().Provider().Transformation()[3][0]);
+    EXPECT_FALSE(entryHandler().Provider().HasUnsavedChanges()) << "read from the host, nothing to write back";
+}
