@@ -6,7 +6,11 @@
 // reports every view announced or changed ("addView <name>", "modifyView <name>") and answers
 // each announced view with a request to rename it to "<name> renamed" and mark it favourite.
 // Started with "requests" it plays the objects panel and the material editor instead: once
-// connected it sends each of their requests once, in the order they are declared.
+// connected it sends each of their requests once, in the order they are declared. Started with
+// "materials" it plays the material editor: it asks for the list, selects the entry "Slate",
+// recolours it to 10, 20, 30 and saves it, reporting what the plug-in answers. Started with
+// "lights" it plays the objects panel: it reports each selected light and answers the first with
+// a run of one change to luminosity 2500.
 
 #include "WorldCallText.h"
 
@@ -17,6 +21,7 @@
 #include "Include/Shared/CustomObjects/CustomObject.h"
 #include "Include/Shared/Materials/ImportData.h"
 #include "Include/Shared/Materials/Listing/MaterialEntry.h"
+#include "Include/Shared/Materials/Listing/MaterialEntryChangeEventArgs.h"
 #include "Include/Shared/Materials/MaterialData.h"
 #include "SharedMemoryHandlers/IPayload.h"
 
@@ -116,13 +121,65 @@ void sendEditorRequests(IVistrelLink& link)
     request(link, materials, "SetImportedTexturesPath", std::string("/textures/imported"));
 }
 
+// The material editor's part: list, select "Slate", recolour and save it.
+void playMaterialEditor(IVistrelLink& link, std::ofstream& report)
+{
+    const auto task = [](const char* method) { return IVistrelLink::createTaskBlockType("MaterialsVISTREL", method); };
+    link.registerConsumerMethod(task("RetrieveEntries"), [&link, &report](std::unique_ptr<IPayload>& payload) {
+        const auto entries = decode<std::vector<Materials::Listing::MaterialEntry>>(payload);
+        report << "RetrieveEntries " << entries.size() << '\n';
+        for (const auto& entry : entries) {
+            if (entry.name == "Slate") {
+                request(link, "MaterialsPLUGIN", "UpdateSelection", entry.id);
+            }
+        }
+    });
+    link.registerConsumerMethod(task("UpdateSelected"), [&link, &report](std::unique_ptr<IPayload>& payload) {
+        Materials::MaterialData data = decode<Materials::MaterialData>(payload);
+        const RGBA colour = data.albedoProperties.DiffuseColor;
+        report << "UpdateSelected " << int(colour.r) << ',' << int(colour.g) << ',' << int(colour.b) << '\n';
+        if (colour.r != 10) {
+            data.albedoProperties.DiffuseColor = {10, 20, 30, 255};
+            request(link, "MaterialsPLUGIN", "ModifySelected", data);
+            link.addTask(IVistrelLink::createTaskBlockType("MaterialsPLUGIN", "SaveSelected"));
+        }
+    });
+    link.registerConsumerMethod(task("MaterialEntryChanged"), [&report](std::unique_ptr<IPayload>& payload) {
+        const auto change = decode<Materials::Listing::MaterialEntryChangeEventArgs>(payload);
+        report << "MaterialEntryChanged " << static_cast<int>(change.action) << '\n';
+    });
+}
+
+// The objects panel's part: the first selected light gets a run of one change.
+void playObjectsPanel(IVistrelLink& link, std::ofstream& report)
+{
+    const auto task = [](const char* method) {
+        return IVistrelLink::createTaskBlockType("CustomObjectsVISTREL", method);
+    };
+    link.registerConsumerMethod(task("select"), [&link, &report](std::unique_ptr<IPayload>& payload) {
+        CustomObjects::CustomObject light = decode<CustomObjects::CustomObject>(payload);
+        auto* spot = std::get_if<CustomObjects::Light::Spot>(&light.object);
+        report << "select " << light.id << ' ' << (spot ? spot->luminosity : -1.0f) << '\n';
+        if (spot && spot->luminosity != 2500.0f) {
+            spot->luminosity = 2500.0f;
+            link.addTask(IVistrelLink::createTaskBlockType("CustomObjectsPLUGIN", "beginUpdate"));
+            request(link, "CustomObjectsPLUGIN", "update", light);
+            link.addTask(IVistrelLink::createTaskBlockType("CustomObjectsPLUGIN", "endUpdate"));
+        }
+    });
+    for (const char* method : {"clearSelection", "moveSelected"}) {
+        link.registerConsumerMethod(task(method),
+                                    [&report, method](std::unique_ptr<IPayload>&) { report << method << '\n'; });
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     using namespace std::chrono_literals;
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: %s <channel> <report> [views|requests]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <channel> <report> [views|requests|materials|lights]\n", argv[0]);
         return 1;
     }
     std::ofstream report(argv[2]);
@@ -141,8 +198,13 @@ int main(int argc, char** argv)
     describing<WorldApi::RemoveMaterialData>(*link, report, "RemoveMaterial");
     describing<WorldApi::AddLightData>(*link, report, "AddLight");
     describing<WorldApi::RemoveLightData>(*link, report, "RemoveLight");
-    if (argc == 4 && std::string(argv[3]) == "views") {
+    const std::string role = argc == 4 ? argv[3] : "";
+    if (role == "views") {
         playViewsPanel(*link, report);
+    } else if (role == "materials") {
+        playMaterialEditor(*link, report);
+    } else if (role == "lights") {
+        playObjectsPanel(*link, report);
     }
     link->registerConsumerMethod(IVistrelLink::createTaskBlockType("WindowManagement", "close"),
                                  [&done](std::unique_ptr<IPayload>&) { done = true; });
@@ -152,8 +214,10 @@ int main(int argc, char** argv)
         report << "start failed " << error.what() << '\n';
         return 2;
     }
-    if (argc == 4 && std::string(argv[3]) == "requests") {
+    if (role == "requests") {
         sendEditorRequests(*link);
+    } else if (role == "materials") {
+        link->addTask(IVistrelLink::createTaskBlockType("MaterialsPLUGIN", "GetEntriesAsync"));
     }
     const auto deadline = std::chrono::steady_clock::now() + 120s;
     while (!done) {

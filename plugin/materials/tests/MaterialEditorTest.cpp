@@ -3,6 +3,7 @@
 // only preview in the renderer until they are saved in one undoable host operation, type changes
 // with their start values, and the host's own material changes coming back as list events.
 #include "ExportTestSupport.h"
+#include "ApplicationEndProcess.h"
 #include "RubyTestSupport.h"
 
 #include "BitmapTools.h"
@@ -10,6 +11,9 @@
 
 #include "RenderModels.h"
 
+#include "Communication/IVistrelLink.h"
+#include "link/HostVersionReader.h"
+#include "link/VistrelLink_CAD.h"
 #include "localization/ResourceManager.h"
 #include "rubyimpl/Sketchup.h"
 #include "state/CameraSyncState.h"
@@ -19,8 +23,11 @@
 #include <TestEnvironment.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <unistd.h>
 
 using namespace Vistrel;
 using namespace Vistrel::ExportTesting;
@@ -372,4 +379,77 @@ TEST(BitmapTools, FuzzSeeds)
         std::ofstream(folder / ("png" + std::to_string(n++)), std::ios::binary)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
+}
+
+namespace Vistrel::MaterialTesting {
+
+// The plug-in's handlers as the link glue sees them: the material editor's only.
+class MaterialRequests final : public IPlugin {
+public:
+    ViewManagement::IViewManagementPLUGIN* ViewManagementPLUGIN() override { return nullptr; }
+    CustomObjects::ICustomObjectsPLUGIN* CustomObjectsPLUGIN() override { return nullptr; }
+    IWindowManagementPLUGIN* WindowManagementPLUGIN() override { return nullptr; }
+    Assets::IAssetsPLUGIN* AssetsPLUGIN() override { return nullptr; }
+    Materials::IMaterialsPLUGIN* MaterialsPLUGIN() override { return materials; }
+    Materials::IMaterialsPLUGIN* materials = nullptr;
+};
+
+} // namespace Vistrel::MaterialTesting
+
+TEST(MaterialEditorAcrossProcesses, TheApplicationsEditorRecoloursAndSavesAHostMaterial)
+{
+    Localization::ResourceManager::InitializeWithLanguage(
+        (vistrel::testing::sourceDir() / "plugin/data/vistrel_plugin/Localization").string(), "en-US");
+    Eval(R"(
+      $roofed = Sketchup.new_model('Roofed', '')
+      $roof = $roofed.entities.add_face([0, 0, 0], [100, 0, 0], [100, 100, 0])
+      $roofed.materials.add('Brick')
+      $slate = $roofed.materials.add('Slate')
+      $slate.color = Sketchup::Color.new(90, 90, 100)
+      $roof.material = $slate
+    )");
+    Sketchup::SketchupApi::RubyImpl::Sketchup host;
+    const std::string channel = channelOfThisProcess(static_cast<unsigned>(getpid()));
+    RecordingLogger logger;
+    Renderer::CameraSyncState cameraSync;
+    WorldTransfer::LiveUpdatesState liveUpdates;
+    MaterialRequests plugin;
+    const Sketchup::Plugin::HostVersionReader version("21.0.391");
+    VistrelLink_CAD glue(channel, &plugin, version);
+    RendererApi::VistrelInstance instance(&glue);
+    Observers::RenderModels models(
+        logger, host, instance, liveUpdates, {}, [] {}, [] {},
+        Observers::CameraFollow{&host, &cameraSync,
+                                [] { return static_cast<ViewManagement::IViewManagementVISTREL*>(nullptr); }, {},
+                                nullptr, [&glue] { return glue.WindowManagement(); },
+                                [&glue] { return glue.MaterialsVISTREL(); }},
+        Observers::RegisteredModelEditors());
+    plugin.materials = models.MaterialsHandler();
+
+    ApplicationEndProcess application(channel, "materials-across-report.txt", "materials");
+    ASSERT_TRUE(application.started());
+    instance.Start();
+    ASSERT_TRUE(models.EnsureActiveModelIsRendered());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (EvalString("$slate.color.inspect") != "Color(10, 20, 30, 255)" && std::chrono::steady_clock::now() < deadline) {
+        if (!glue.link().consumeNextTask()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    EXPECT_EQ("Color(10, 20, 30, 255)", EvalString("$slate.color.inspect"));
+    EXPECT_EQ("Slate", EvalString("$roofed.materials.current.name"));
+    EXPECT_TRUE(logger.contains("SaveSelected()"));
+
+    glue.WindowManagement()->close();
+    const std::optional<int> ended = application.waitForEnd();
+    ASSERT_TRUE(ended.has_value()) << "the application end did not finish";
+    const auto lines = application.reportLines();
+    const auto has = [&lines](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    EXPECT_TRUE(has("RetrieveEntries 2")) << testing::PrintToString(lines);
+    EXPECT_TRUE(has("UpdateSelected 90,90,100")) << testing::PrintToString(lines);
+    EXPECT_TRUE(has("MaterialEntryChanged 1")) << "the preview's entry";
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.rfind("AddMaterial ", 0) == 0 && line.find(",0.0392,0.0784,0.1176,") != std::string::npos;
+    })) << "the preview's colour reached the renderer's world";
+    Eval("$roofed.close");
 }

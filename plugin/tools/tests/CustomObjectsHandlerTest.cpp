@@ -3,6 +3,7 @@
 // the host model as one undoable step when a run of changes ends (at once when the light's kind
 // changes), and the host's own edits of the light are read again.
 #include "ExportTestSupport.h"
+#include "ApplicationEndProcess.h"
 #include "RubyTestSupport.h"
 
 #include "CustomObjectsHandler.h"
@@ -11,6 +12,9 @@
 #include "lights/SketchupRectangularLight.h"
 #include "lights/SketchupSpotLight.h"
 
+#include "Communication/IVistrelLink.h"
+#include "link/HostVersionReader.h"
+#include "link/VistrelLink_CAD.h"
 #include "localization/ResourceManager.h"
 #include "rubyimpl/Sketchup.h"
 #include "state/CameraSyncState.h"
@@ -20,8 +24,11 @@
 #include <TestEnvironment.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <unistd.h>
 
 using namespace Vistrel;
 using namespace Vistrel::ExportTesting;
@@ -245,4 +252,88 @@ TEST_F(LightEditing, TheHostsOwnEditOfTheLightIsReadAgain)
     EXPECT_TRUE(std::dynamic_pointer_cast<Export::SketchupRectangularLight>(entryHandler().Provider().LightData()));
     EXPECT_EQ(20.0, entryHandler().Provider().Transformation()[3][0]);
     EXPECT_FALSE(entryHandler().Provider().HasUnsavedChanges()) << "read from the host, nothing to write back";
+}
+
+namespace Vistrel::LightTesting {
+
+// The plug-in's handlers as the link glue sees them: the objects panel's only.
+class ObjectRequests final : public IPlugin {
+public:
+    ViewManagement::IViewManagementPLUGIN* ViewManagementPLUGIN() override { return nullptr; }
+    CustomObjects::ICustomObjectsPLUGIN* CustomObjectsPLUGIN() override { return objects; }
+    IWindowManagementPLUGIN* WindowManagementPLUGIN() override { return nullptr; }
+    Assets::IAssetsPLUGIN* AssetsPLUGIN() override { return nullptr; }
+    Materials::IMaterialsPLUGIN* MaterialsPLUGIN() override { return nullptr; }
+    CustomObjects::ICustomObjectsPLUGIN* objects = nullptr;
+};
+
+} // namespace Vistrel::LightTesting
+
+TEST(LightEditingAcrossProcesses, TheObjectsPanelChangesTheSelectedLightInTheHost)
+{
+    Localization::ResourceManager::InitializeWithLanguage(
+        (vistrel::testing::sourceDir() / "plugin/data/vistrel_plugin/Localization").string(), "en-US");
+    auto spot = std::make_shared<Export::SketchupSpotLight>();
+    spot->Luminosity = 1500.0;
+    const Export::SketchupLightAttributesSerializer lights;
+    Eval("$spot_xml = " + quoted(lights.Serialize(spot)));
+    Eval(R"(
+      $hall = Sketchup.new_model('Hall', '')
+      $hall.entities.add_face([0, 0, 0], [100, 0, 0], [100, 100, 0])
+      $bulb = $hall.definitions.add('Vistrel.SpotLight')
+      $bulb.set_attribute('Vistrel.Light', 'LightData', $spot_xml)
+      $bulb1 = $hall.entities.add_instance($bulb, Geom::Transformation.new([10, 10, 50]))
+    )");
+    Sketchup::SketchupApi::RubyImpl::Sketchup host;
+    const std::string channel = channelOfThisProcess(static_cast<unsigned>(getpid()));
+    RecordingLogger logger;
+    Renderer::CameraSyncState cameraSync;
+    WorldTransfer::LiveUpdatesState liveUpdates;
+    Vistrel::LightTesting::ObjectRequests plugin;
+    const Sketchup::Plugin::HostVersionReader version("21.0.391");
+    VistrelLink_CAD glue(channel, &plugin, version);
+    RendererApi::VistrelInstance instance(&glue);
+    Observers::RenderModels models(
+        logger, host, instance, liveUpdates, {}, [] {}, [] {},
+        Observers::CameraFollow{&host,
+                                &cameraSync,
+                                [] { return static_cast<ViewManagement::IViewManagementVISTREL*>(nullptr); },
+                                [](std::function<void()> work, bool) { work(); },
+                                nullptr,
+                                {},
+                                {},
+                                [&glue] { return glue.CustomObjectsVISTREL(); }},
+        Observers::RegisteredModelEditors());
+    plugin.objects = models.CustomObjectsHandler();
+
+    ApplicationEndProcess application(channel, "lights-across-report.txt", "lights");
+    ASSERT_TRUE(application.started());
+    instance.Start();
+    ASSERT_TRUE(models.EnsureActiveModelIsRendered());
+    models.setActiveModel(host.ActiveModel());
+    Eval("$hall.selection.add($bulb1)");
+    const auto stored = [&lights] {
+        const auto light = lights.Deserialize(EvalString("$bulb.get_attribute('Vistrel.Light', 'LightData')"));
+        return light ? light->Luminosity : 0.0;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (stored() != 2500.0 && std::chrono::steady_clock::now() < deadline) {
+        if (!glue.link().consumeNextTask()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    EXPECT_EQ(2500.0, stored());
+
+    glue.WindowManagement()->close();
+    const std::optional<int> ended = application.waitForEnd();
+    ASSERT_TRUE(ended.has_value()) << "the application end did not finish";
+    const auto lines = application.reportLines();
+    const std::string id = std::to_string(EvalLong("$bulb1.entityID"));
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "select " + id + " 1500")) << testing::PrintToString(lines);
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "select " + id + " 2500"))
+        << "once saved, the light is read again from the host and reported as stored";
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.rfind("AddLight ", 0) == 0 && line.find(",2500.0000,") != std::string::npos;
+    })) << "the change reached the renderer's world: " << testing::PrintToString(lines);
+    Eval("$hall.close");
 }
