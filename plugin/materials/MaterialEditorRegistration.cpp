@@ -1,6 +1,7 @@
 // Gives every open model its material editor when the module is loaded: the entry list and
 // selection over the model's materials, the host writes, the eight aspects and the editor that
-// answers the application. Models that do not follow the host get none.
+// answers the application; a model that becomes the active one sends its list again. Models that
+// do not follow the host get none.
 #include "CustomMaterialsViewModel.h"
 
 #include "RenderModel.h"
@@ -37,6 +38,12 @@ const bool registered = [] {
         if (IMaterialSource* source = entry.MaterialTool()) {
             auto made = std::make_shared<ModelMaterialEditor>(entry, *source);
             editors.materials = std::shared_ptr<Materials::IMaterialsPLUGIN>(made, &made->editor);
+            // A model that becomes the active one shows its own list in the application.
+            editors.setActive = [raw = made.get()](bool active) {
+                if (active) {
+                    raw->provider.CollectionChanged.Invoke(XSystem::EventArgs::Empty);
+                }
+            };
         }
         return editors;
     });

@@ -332,6 +332,18 @@ TEST_F(MaterialEditor, APictureFileBecomesTheHostTextureAtItsPhysicalSize)
     std::filesystem::remove(file);
 }
 
+TEST_F(MaterialEditor, TheModelThatBecomesActiveShowsItsOwnList)
+{
+    Eval("$shed = Sketchup.new_model('Shed', '')");
+    Eval("Sketchup.activate_model($house)");
+    models.setActiveModel(host.ActiveModel());
+    Eval("Sketchup.activate_model($shed)");
+    EXPECT_EQ((std::vector<std::string>{"RetrieveEntries", "RetrieveEntries Brick Glass Image3 wall.png",
+                                        "RetrieveEntries"}),
+              panel.calls)
+        << "once per change of the active model";
+}
+
 TEST_F(MaterialEditor, PackagesAreRefusedWithAMessageToTheDesigner)
 {
     Materials::ImportData import;
