@@ -21,7 +21,8 @@ RenderModel::RenderModel(ILogger& logger, RendererApi::IVistrelInstance& instanc
 {
     m_modelObserver.Load(m_model);
     if (m_cameraFollow.host && m_cameraFollow.cameraSync) {
-        m_viewObserver = std::make_unique<ViewObserver>(*m_cameraFollow.cameraSync, *m_cameraFollow.host,
+        m_modelHost = std::make_unique<ModelSketchup>(*m_cameraFollow.host, m_model);
+        m_viewObserver = std::make_unique<ViewObserver>(*m_cameraFollow.cameraSync, *m_modelHost,
                                                         m_cameraFollow.viewManagement, logger);
         if (const auto view = m_model->ActiveView()) {
             view->AddObserver(*m_viewObserver);
@@ -37,8 +38,10 @@ RenderModel::RenderModel(ILogger& logger, RendererApi::IVistrelInstance& instanc
     }
 }
 
-void RenderModel::observeHost(SketchupApi::ISketchup& host)
+void RenderModel::observeHost(SketchupApi::ISketchup& realHost)
 {
+    // The model's collaborators see the host through the model's own wrapper.
+    SketchupApi::ISketchup& host = *m_modelHost;
     m_sectionPlane = std::make_unique<ActiveSectionPlaneObserver>(host, m_logger, m_liveUpdates, m_model);
     m_sectionPlaneListener = [this](auto&) { m_view.ApplySectionPlane(m_sectionPlane->ActiveSectionPlane()); };
     m_sectionPlane->PropertyChanged.AddListener(&m_sectionPlaneListener);
@@ -63,16 +66,16 @@ void RenderModel::observeHost(SketchupApi::ISketchup& host)
     }
     m_sceneObserver = std::make_unique<SceneObserver>(
         host, m_logger, *m_cameraFollow.cameraSync, m_cameraFollow.viewManagement, std::move(tasks),
-        [&host, this] {
-            const auto active = host.ActiveModel();
+        [&realHost, this] {
+            const auto active = realHost.ActiveModel();
             return active && active->Equals(*m_model);
         },
         m_model);
     m_pageObserver = std::make_unique<ActivePageObserver>(host, m_logger, m_executor, m_tree, m_view, m_materials,
                                                           *m_sceneObserver, m_model);
-    m_frameObserver = host.AddFrameChangeObserver(*m_pageObserver);
+    host.AddFrameChangeObserver(*m_pageObserver);
     m_viewport = std::make_unique<ViewportInformationProvider>(host, m_cameraFollow.viewManagement);
-    m_viewportTimer = host.RegisterTimer([this] { m_viewport->UpdateAspectRatio(); }, 1.0, true);
+    host.RegisterTimer([this] { m_viewport->UpdateAspectRatio(); }, 1.0, true);
     // Asking for camera sync rereads the scenes and sends the sun again.
     m_cameraSyncListener = [this](const auto& args) {
         if (args.Property != Renderer::ICameraSyncStateProperties::SyncHostAppToVistrelRequested) {
@@ -112,8 +115,6 @@ RenderModel::~RenderModel()
         m_instance.Started.RemoveListener(&m_startedListener);
         m_sectionPlane->PropertyChanged.RemoveListener(&m_sectionPlaneListener);
         m_cameraFollow.cameraSync->PropertyChanged.RemoveListener(&m_cameraSyncListener);
-        m_cameraFollow.host->RemoveFrameChangeObserver(m_frameObserver);
-        m_cameraFollow.host->StopTimer(m_viewportTimer);
     }
     if (m_rendered) {
         try {

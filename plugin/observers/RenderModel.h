@@ -13,6 +13,7 @@
 #include "EditTransformCache.h"
 #include "FullUpdate.h"
 #include "ModelLiveUpdatesState.h"
+#include "ModelSketchup.h"
 #include "ModelAssetsPLUGIN.h"
 #include "ModelEditors.h"
 #include "ModelObserver.h"
@@ -90,6 +91,8 @@ public:
     // What the editors build on: this model's services and the senders it was given.
     ILogger& Logger() { return m_logger; }
     const CameraFollow& Follow() const { return m_cameraFollow; }
+    // The host as this model's collaborators see it; none without the host.
+    ModelSketchup* ModelHost() { return m_modelHost.get(); }
     RendererApi::IVistrelInstance& Instance() { return m_instance; }
     WorldTransfer::IVistrelView& View() { return m_view; }
     WorldExport::ModifyableMaterialsCollection& ExportedMaterials() { return m_materials; }
@@ -107,7 +110,7 @@ private:
         return m_cameraFollow.viewManagement ? m_cameraFollow.viewManagement() : nullptr;
     }
 
-    void observeHost(SketchupApi::ISketchup& host);
+    void observeHost(SketchupApi::ISketchup& realHost);
 
     bool m_rendered = false;
     bool m_active = false;
@@ -149,6 +152,8 @@ private:
                                                    m_lightAttributes, &m_proxyAttributes, &m_proxyDefinitions};
     ModelObserver m_modelObserver{m_executor, m_tree, m_materials, m_view, m_logger, m_instance, m_editTransforms};
     CameraFollow m_cameraFollow;
+    // Goes after everything registered through it: its timers and page observers go with it.
+    std::unique_ptr<ModelSketchup> m_modelHost;
     std::unique_ptr<ViewObserver> m_viewObserver;
     std::unique_ptr<ShadowInfoObserver> m_shadowInfoObserver;
     std::unique_ptr<ActiveSectionPlaneObserver> m_sectionPlane;
@@ -161,9 +166,7 @@ private:
     std::unique_ptr<Assets::VistrelAssetManager> m_assetManager;
     std::unique_ptr<SceneObserver> m_sceneObserver;
     std::unique_ptr<ActivePageObserver> m_pageObserver;
-    int m_frameObserver = 0;
     std::unique_ptr<ViewportInformationProvider> m_viewport;
-    int m_viewportTimer = 0;
     XSystem::PropertyChangedEventHandler<Renderer::ICameraSyncStateProperties>::Listener m_cameraSyncListener;
     // Last: made after, and gone before, everything they may use.
     ModelEditors m_editors;
