@@ -91,12 +91,12 @@ void CustomMaterialsViewModel::showError(const std::string& text)
 void CustomMaterialsViewModel::SetPropertyAvailability()
 {
     static const std::vector<int> shown[] = {
-        {Albedo, Bump, Reflective, Transparency},               // generic
-        {Albedo, Bump, Reflective, Grass},                      // grass
-        {Water},                                                // water
-        {Albedo, Transparency, Bump, Reflective},               // foliage
-        {Albedo, Bump, Reflective},                             // clear coat
-        {Albedo, Bump, Reflective, Carpet},                     // carpet
+        {Albedo, Bump, Reflective, Transparency}, // generic
+        {Albedo, Bump, Reflective, Grass}, // grass
+        {Water}, // water
+        {Albedo, Transparency, Bump, Reflective}, // foliage
+        {Albedo, Bump, Reflective}, // clear coat
+        {Albedo, Bump, Reflective, Carpet}, // carpet
         {Illumination, Albedo, Bump, Reflective, Transparency}, // self-illuminated
     };
     const int type = static_cast<int>(m_type);

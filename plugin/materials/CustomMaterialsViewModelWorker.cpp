@@ -144,9 +144,9 @@ void CustomMaterialsViewModelWorker::UpdateTexuredMaterial(const Export::Sketchu
     material.SetAlpha(values.Opacity);
 }
 
-std::pair<double, double> CustomMaterialsViewModelWorker::textureSize(
-    const std::shared_ptr<SketchupApi::ITexture>& texture, const std::shared_ptr<Export::SketchupTexture>& slot,
-    bool scaled)
+std::pair<double, double>
+CustomMaterialsViewModelWorker::textureSize(const std::shared_ptr<SketchupApi::ITexture>& texture,
+                                            const std::shared_ptr<Export::SketchupTexture>& slot, bool scaled)
 {
     try {
         const auto bytes = m_textures.TryParseTextureSlotData(texture, slot);
@@ -177,8 +177,8 @@ std::pair<double, double> CustomMaterialsViewModelWorker::GetActualTextureSizeSc
     return textureSize(texture, slot, true);
 }
 
-CustomMaterialsViewModelWorker::Values CustomMaterialsViewModelWorker::GetCustomMaterial(
-    SketchupApi::IMaterial& material)
+CustomMaterialsViewModelWorker::Values
+CustomMaterialsViewModelWorker::GetCustomMaterial(SketchupApi::IMaterial& material)
 {
     if (std::unique_ptr<Export::SketchupMaterial> stored = m_attributes.ReadFrom(material)) {
         m_parser.ApplyNativeChanges(*stored, material);

@@ -68,13 +68,13 @@ std::vector<MaterialEntry> SketchupMaterialEntryProvider::GetEntriesAsync()
 }
 
 void SketchupMaterialEntryProvider::UpdateEntryForMaterialWithOverrides(const MaterialPtr& material,
-                                                                       const Export::SketchupMaterial& values)
+                                                                        const Export::SketchupMaterial& values)
 {
     raise(MaterialEntryChangeAction::Updated, material->Id(), CreateEntry(*material, values));
 }
 
-std::shared_ptr<Export::SketchupMaterial> SketchupMaterialEntryProvider::GetCustomMaterial(
-    SketchupApi::IMaterial& material)
+std::shared_ptr<Export::SketchupMaterial>
+SketchupMaterialEntryProvider::GetCustomMaterial(SketchupApi::IMaterial& material)
 {
     if (std::unique_ptr<Export::SketchupMaterial> stored = m_attributes.ReadFrom(material)) {
         m_parser.ApplyNativeChanges(*stored, material);
@@ -89,7 +89,7 @@ MaterialEntry SketchupMaterialEntryProvider::CreateEntry(SketchupApi::IMaterial&
 }
 
 MaterialEntry SketchupMaterialEntryProvider::CreateEntry(SketchupApi::IMaterial& material,
-                                                        const Export::SketchupMaterial& values)
+                                                         const Export::SketchupMaterial& values)
 {
     MaterialEntry entry;
     entry.name = GetEntryName(material);

@@ -33,8 +33,7 @@ namespace Vistrel::Sketchup::Plugin::CustomMaterials {
 // std::invalid_argument "SketchupMaterialType <n> not mapped.".
 Materials::VistrelMaterialType ToMaterialType(Export::SketchupMaterialType type);
 
-class SketchupMaterialEntryProvider final
-    : public SketchupApi::RubyImpl::RubyProxy<SketchupApi::IMaterialsObserver> {
+class SketchupMaterialEntryProvider final : public SketchupApi::RubyImpl::RubyProxy<SketchupApi::IMaterialsObserver> {
 public:
     using MaterialPtr = std::shared_ptr<SketchupApi::IMaterial>;
 

@@ -32,8 +32,9 @@ void SketchupTextureSlotLoader::LoadTextureIntoSlot(TextureSlotData& slot, const
     }
     const Export::SketchupTexture& texture = *textures[type];
     slot.IsEmbedded = texture.Source == Export::SketchupTextureSource::SKETCHUP;
-    slot.FilePath = slot.IsEmbedded && hostTexture ? m_cache.WriteTexture(*hostTexture, ExportId(hostTexture->Id()), true)
-                                                   : texture.Filepath;
+    slot.FilePath = slot.IsEmbedded && hostTexture
+                        ? m_cache.WriteTexture(*hostTexture, ExportId(hostTexture->Id()), true)
+                        : texture.Filepath;
     slot.Brightness = texture.Brightness * 100.0;
     slot.IsInverted = texture.IsInverted;
     slot.UseExplicitTransformation = texture.UseExplicitTransformation;
@@ -48,8 +49,8 @@ std::shared_ptr<Export::SketchupTexture> SketchupTextureSlotLoader::CreateCustom
         return nullptr;
     }
     auto texture = std::make_shared<Export::SketchupTexture>();
-    texture->Source =
-        slot.IsEmbedded ? Export::SketchupTextureSource::SKETCHUP : Export::SketchupTextureSource::TEXTURE_PATH_ABSOLUTE;
+    texture->Source = slot.IsEmbedded ? Export::SketchupTextureSource::SKETCHUP
+                                      : Export::SketchupTextureSource::TEXTURE_PATH_ABSOLUTE;
     texture->Filepath = slot.FilePath;
     texture->ThumbnailFilepath = slot.ThumbnailFilePath;
     texture->Brightness = slot.Brightness / 100.0;

@@ -17,9 +17,8 @@ class ILogger;
 
 namespace Vistrel::Sketchup::Plugin::CustomLights {
 
-class CustomObjectSelectionObserver final
-    : public SketchupApi::RubyImpl::RubyProxy<SketchupApi::ISelectionObserver>,
-      public SketchupApi::RubyImpl::RubyProxy<SketchupApi::IModelObserver> {
+class CustomObjectSelectionObserver final : public SketchupApi::RubyImpl::RubyProxy<SketchupApi::ISelectionObserver>,
+                                            public SketchupApi::RubyImpl::RubyProxy<SketchupApi::IModelObserver> {
 public:
     using SelectionPtr = std::shared_ptr<SketchupApi::ISelection>;
     using EntityPtr = std::shared_ptr<SketchupApi::IEntity>;

@@ -29,8 +29,8 @@ public:
     CustomObjectsHandler(std::shared_ptr<SketchupApi::IModel> model, ILogger& logger, WorldTransfer::IVistrelView& view,
                          LightEditViewModel::Sender sender, WorldExport::IModifyableWorldTree& tree,
                          const WorldExport::IModifyableMaterialsCollection& materials,
-                         const Export::SketchupLightAttributesSerializer& lights, FileSystem::IFileSystemProvider& files,
-                         HostActivation activateHost);
+                         const Export::SketchupLightAttributesSerializer& lights,
+                         FileSystem::IFileSystemProvider& files, HostActivation activateHost);
 
     void create(const Vistrel::CustomObjects::CustomObject::Type& type) override;
     // Only for the edited light; the IES profile's file is read whole (a read error reaches the caller).

@@ -15,6 +15,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -73,5 +74,22 @@ private:
     pid_t m_child = 0;
     bool m_started = false;
 };
+
+// Takes the link's received tasks (as the host's timer does) until done answers true or the bound
+// passes; answers done's last word.
+template <class Link, class Done>
+bool consumeUntil(Link& link, Done done, std::chrono::seconds bound = std::chrono::seconds(60))
+{
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        if (!link.consumeNextTask()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    return true;
+}
 
 } // namespace Vistrel::ExportTesting

@@ -137,6 +137,20 @@ public:
     Materials::IMaterialsPLUGIN* MaterialsPLUGIN() override { return nullptr; }
 };
 
+// The plug-in's handlers as the link glue sees them: those a test gives, none for the rest.
+class GivenHandlers final : public IPlugin {
+public:
+    ViewManagement::IViewManagementPLUGIN* ViewManagementPLUGIN() override { return views; }
+    CustomObjects::ICustomObjectsPLUGIN* CustomObjectsPLUGIN() override { return customObjects; }
+    IWindowManagementPLUGIN* WindowManagementPLUGIN() override { return nullptr; }
+    Assets::IAssetsPLUGIN* AssetsPLUGIN() override { return nullptr; }
+    Materials::IMaterialsPLUGIN* MaterialsPLUGIN() override { return materials; }
+
+    ViewManagement::IViewManagementPLUGIN* views = nullptr;
+    CustomObjects::ICustomObjectsPLUGIN* customObjects = nullptr;
+    Materials::IMaterialsPLUGIN* materials = nullptr;
+};
+
 // The link's channel of this process: its id as eight upper-case hexadecimal digits.
 inline std::string channelOfThisProcess(unsigned processId)
 {

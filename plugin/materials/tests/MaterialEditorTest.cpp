@@ -32,10 +32,10 @@
 using namespace Vistrel;
 using namespace Vistrel::ExportTesting;
 using namespace Vistrel::Sketchup::Plugin;
+using Materials::Listing::MaterialEntryChangeAction;
 using Sketchup::Testing::Eval;
 using Sketchup::Testing::EvalLong;
 using Sketchup::Testing::EvalString;
-using Materials::Listing::MaterialEntryChangeAction;
 
 namespace Vistrel::MaterialTesting {
 
@@ -71,9 +71,8 @@ public:
 
     std::size_t count(const std::string& start) const
     {
-        return static_cast<std::size_t>(std::count_if(calls.begin(), calls.end(), [&](const std::string& call) {
-            return call.rfind(start, 0) == 0;
-        }));
+        return static_cast<std::size_t>(std::count_if(
+            calls.begin(), calls.end(), [&](const std::string& call) { return call.rfind(start, 0) == 0; }));
     }
     std::vector<std::string> calls;
     Materials::MaterialData selected;
@@ -338,9 +337,9 @@ TEST_F(MaterialEditor, TheModelThatBecomesActiveShowsItsOwnList)
     Eval("Sketchup.activate_model($house)");
     models.setActiveModel(host.ActiveModel());
     Eval("Sketchup.activate_model($shed)");
-    EXPECT_EQ((std::vector<std::string>{"RetrieveEntries", "RetrieveEntries Brick Glass Image3 wall.png",
-                                        "RetrieveEntries"}),
-              panel.calls)
+    EXPECT_EQ(
+        (std::vector<std::string>{"RetrieveEntries", "RetrieveEntries Brick Glass Image3 wall.png", "RetrieveEntries"}),
+        panel.calls)
         << "once per change of the active model";
 }
 
@@ -393,21 +392,6 @@ TEST(BitmapTools, FuzzSeeds)
     }
 }
 
-namespace Vistrel::MaterialTesting {
-
-// The plug-in's handlers as the link glue sees them: the material editor's only.
-class MaterialRequests final : public IPlugin {
-public:
-    ViewManagement::IViewManagementPLUGIN* ViewManagementPLUGIN() override { return nullptr; }
-    CustomObjects::ICustomObjectsPLUGIN* CustomObjectsPLUGIN() override { return nullptr; }
-    IWindowManagementPLUGIN* WindowManagementPLUGIN() override { return nullptr; }
-    Assets::IAssetsPLUGIN* AssetsPLUGIN() override { return nullptr; }
-    Materials::IMaterialsPLUGIN* MaterialsPLUGIN() override { return materials; }
-    Materials::IMaterialsPLUGIN* materials = nullptr;
-};
-
-} // namespace Vistrel::MaterialTesting
-
 TEST(MaterialEditorAcrossProcesses, TheApplicationsEditorRecoloursAndSavesAHostMaterial)
 {
     Localization::ResourceManager::InitializeWithLanguage(
@@ -425,15 +409,18 @@ TEST(MaterialEditorAcrossProcesses, TheApplicationsEditorRecoloursAndSavesAHostM
     RecordingLogger logger;
     Renderer::CameraSyncState cameraSync;
     WorldTransfer::LiveUpdatesState liveUpdates;
-    MaterialRequests plugin;
+    GivenHandlers plugin;
     const Sketchup::Plugin::HostVersionReader version("21.0.391");
     VistrelLink_CAD glue(channel, &plugin, version);
     RendererApi::VistrelInstance instance(&glue);
     Observers::RenderModels models(
         logger, host, instance, liveUpdates, {}, [] {}, [] {},
-        Observers::CameraFollow{&host, &cameraSync,
-                                [] { return static_cast<ViewManagement::IViewManagementVISTREL*>(nullptr); }, {},
-                                nullptr, [&glue] { return glue.WindowManagement(); },
+        Observers::CameraFollow{&host,
+                                &cameraSync,
+                                [] { return static_cast<ViewManagement::IViewManagementVISTREL*>(nullptr); },
+                                {},
+                                nullptr,
+                                [&glue] { return glue.WindowManagement(); },
                                 [&glue] { return glue.MaterialsVISTREL(); }},
         Observers::RegisteredModelEditors());
     plugin.materials = models.MaterialsHandler();
@@ -442,12 +429,7 @@ TEST(MaterialEditorAcrossProcesses, TheApplicationsEditorRecoloursAndSavesAHostM
     ASSERT_TRUE(application.started());
     instance.Start();
     ASSERT_TRUE(models.EnsureActiveModelIsRendered());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (EvalString("$slate.color.inspect") != "Color(10, 20, 30, 255)" && std::chrono::steady_clock::now() < deadline) {
-        if (!glue.link().consumeNextTask()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    consumeUntil(glue.link(), [] { return EvalString("$slate.color.inspect") == "Color(10, 20, 30, 255)"; });
     EXPECT_EQ("Color(10, 20, 30, 255)", EvalString("$slate.color.inspect"));
     EXPECT_EQ("Slate", EvalString("$roofed.materials.current.name"));
     EXPECT_TRUE(logger.contains("SaveSelected()"));
@@ -456,7 +438,9 @@ TEST(MaterialEditorAcrossProcesses, TheApplicationsEditorRecoloursAndSavesAHostM
     const std::optional<int> ended = application.waitForEnd();
     ASSERT_TRUE(ended.has_value()) << "the application end did not finish";
     const auto lines = application.reportLines();
-    const auto has = [&lines](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    const auto has = [&lines](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
     EXPECT_TRUE(has("RetrieveEntries 2")) << testing::PrintToString(lines);
     EXPECT_TRUE(has("UpdateSelected 90,90,100")) << testing::PrintToString(lines);
     EXPECT_TRUE(has("MaterialEntryChanged 1")) << "the preview's entry";

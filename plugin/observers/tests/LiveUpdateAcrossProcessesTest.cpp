@@ -116,24 +116,6 @@ TEST(LiveUpdateAcrossProcesses, EachEditArrivesOnceAsItsOwnUpdate)
     }
 }
 
-namespace {
-
-// The plug-in's handlers as the link glue sees them: the set's handlers that are given.
-class ViewRequests final : public IPlugin {
-public:
-    ViewManagement::IViewManagementPLUGIN* ViewManagementPLUGIN() override { return views; }
-    CustomObjects::ICustomObjectsPLUGIN* CustomObjectsPLUGIN() override { return customObjects; }
-    IWindowManagementPLUGIN* WindowManagementPLUGIN() override { return nullptr; }
-    Assets::IAssetsPLUGIN* AssetsPLUGIN() override { return nullptr; }
-    Materials::IMaterialsPLUGIN* MaterialsPLUGIN() override { return materials; }
-
-    ViewManagement::IViewManagementPLUGIN* views = nullptr;
-    CustomObjects::ICustomObjectsPLUGIN* customObjects = nullptr;
-    Materials::IMaterialsPLUGIN* materials = nullptr;
-};
-
-} // namespace
-
 TEST(LiveUpdateAcrossProcesses, TheViewsPanelsRequestReachesTheRenderedModelsScenes)
 {
     Localization::ResourceManager::InitializeWithLanguage(
@@ -151,7 +133,7 @@ TEST(LiveUpdateAcrossProcesses, TheViewsPanelsRequestReachesTheRenderedModelsSce
     ViewManagement::IViewManagementVISTREL* views = nullptr;
     std::unique_ptr<RendererApi::VistrelInstance> instance;
     std::unique_ptr<Sketchup::Plugin::Observers::RenderModels> models;
-    ViewRequests plugin;
+    GivenHandlers plugin;
     const Sketchup::Plugin::HostVersionReader version("21.0.391");
     VistrelLink_CAD glue(channelText, &plugin, version);
     views = glue.ViewManagementVISTREL();
@@ -167,13 +149,7 @@ TEST(LiveUpdateAcrossProcesses, TheViewsPanelsRequestReachesTheRenderedModelsSce
     ASSERT_TRUE(models->EnsureActiveModelIsRendered());
 
     // The application end answers the announced view with a rename; the plug-in takes it in.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (Sketchup::Testing::EvalString("$entrance.name") != "Entrance renamed"
-           && std::chrono::steady_clock::now() < deadline) {
-        if (!glue.link().consumeNextTask()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    consumeUntil(glue.link(), [] { return Sketchup::Testing::EvalString("$entrance.name") == "Entrance renamed"; });
     EXPECT_EQ("Entrance renamed", Sketchup::Testing::EvalString("$entrance.name"));
     EXPECT_TRUE(logger.contains("RenderModelsViewManagementPLUGIN::modifyView({ Id: "));
     const auto scene = models->RenderedEntry()->Scenes()->Scenes().at(0);
@@ -200,7 +176,7 @@ TEST(LiveUpdateAcrossProcesses, ObjectAndMaterialRequestsReachTheActiveModelsEdi
     RecordingLogger logger;
     WorldTransfer::LiveUpdatesState liveUpdates;
     ObserverTesting::Requests requests;
-    ViewRequests plugin;
+    GivenHandlers plugin;
     const Sketchup::Plugin::HostVersionReader version("21.0.391");
     VistrelLink_CAD glue(channelText, &plugin, version);
     RendererApi::VistrelInstance instance(&glue);
@@ -225,12 +201,7 @@ TEST(LiveUpdateAcrossProcesses, ObjectAndMaterialRequestsReachTheActiveModelsEdi
                                              "Listed: ImportMaterialAsync /packages/slate.vmat",
                                              "Listed: ExportMaterialAsync /packages/out.vmat",
                                              "Listed: SetImportedTexturesPath /textures/imported"};
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (requests.size() < expected.size() && std::chrono::steady_clock::now() < deadline) {
-        if (!glue.link().consumeNextTask()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    consumeUntil(glue.link(), [&] { return requests.size() >= expected.size(); });
     EXPECT_EQ(expected, requests);
     EXPECT_TRUE(logger.contains("UpdateEntry({ id: 31; name: Slate; color: [255; 128; 0; 255]; type: 0; "
                                 "isSelected: false})"))

@@ -80,8 +80,8 @@ TEST(ModelSketchup, TheViewsPanelStoresTheRenderedModelsViewsEvenWhileAnotherIsA
     WorldTransfer::LiveUpdatesState liveUpdates;
     Renderer::CameraSyncState cameraSync;
     ObserverTesting::RecordingViewsPanel panel;
-    RenderModels models{logger,     host,   instance, liveUpdates, {}, [] {}, [] {},
-                        CameraFollow{&host, &cameraSync, [&panel] { return &panel; }, {}}};
+    RenderModels models{logger, host,  instance, liveUpdates,
+                        {},     [] {}, [] {},    CameraFollow{&host, &cameraSync, [&panel] { return &panel; }, {}}};
     host.AddObserver(models.AppObserver());
     Eval("$shown = Sketchup.new_model('Shown', ''); $shown.pages.add('Front')");
     instance.Start();

@@ -73,7 +73,8 @@ inline Sketchup::Plugin::Observers::ModelEditorsFactory recordingEditors(Request
     return [&requests](Sketchup::Plugin::Observers::RenderModel& entry) {
         const std::string model = entry.Model()->Title();
         return Sketchup::Plugin::Observers::ModelEditors{std::make_shared<RecordingCustomObjects>(requests, model),
-                                                         std::make_shared<RecordingMaterialEditor>(requests, model), {}};
+                                                         std::make_shared<RecordingMaterialEditor>(requests, model),
+                                                         {}};
     };
 }
 

@@ -61,7 +61,8 @@ public:
         std::string line = "select " + std::to_string(object.id);
         if (const auto* spot = std::get_if<CustomObjects::Light::Spot>(&object.object)) {
             line += " spot " + std::to_string(static_cast<int>(spot->luminosity)) + " "
-                    + std::to_string(static_cast<int>(spot->beamAngle + 0.5f)) + (spot->iesFile ? " " + *spot->iesFile : "");
+                    + std::to_string(static_cast<int>(spot->beamAngle + 0.5f))
+                    + (spot->iesFile ? " " + *spot->iesFile : "");
         } else {
             const auto& area = std::get<CustomObjects::Light::Rectangular>(object.object);
             line += " rectangle " + std::to_string(static_cast<int>(area.luminosity)) + " "
@@ -254,21 +255,6 @@ TEST_F(LightEditing, TheHostsOwnEditOfTheLightIsReadAgain)
     EXPECT_FALSE(entryHandler().Provider().HasUnsavedChanges()) << "read from the host, nothing to write back";
 }
 
-namespace Vistrel::LightTesting {
-
-// The plug-in's handlers as the link glue sees them: the objects panel's only.
-class ObjectRequests final : public IPlugin {
-public:
-    ViewManagement::IViewManagementPLUGIN* ViewManagementPLUGIN() override { return nullptr; }
-    CustomObjects::ICustomObjectsPLUGIN* CustomObjectsPLUGIN() override { return objects; }
-    IWindowManagementPLUGIN* WindowManagementPLUGIN() override { return nullptr; }
-    Assets::IAssetsPLUGIN* AssetsPLUGIN() override { return nullptr; }
-    Materials::IMaterialsPLUGIN* MaterialsPLUGIN() override { return nullptr; }
-    CustomObjects::ICustomObjectsPLUGIN* objects = nullptr;
-};
-
-} // namespace Vistrel::LightTesting
-
 TEST(LightEditingAcrossProcesses, TheObjectsPanelChangesTheSelectedLightInTheHost)
 {
     Localization::ResourceManager::InitializeWithLanguage(
@@ -289,7 +275,7 @@ TEST(LightEditingAcrossProcesses, TheObjectsPanelChangesTheSelectedLightInTheHos
     RecordingLogger logger;
     Renderer::CameraSyncState cameraSync;
     WorldTransfer::LiveUpdatesState liveUpdates;
-    Vistrel::LightTesting::ObjectRequests plugin;
+    GivenHandlers plugin;
     const Sketchup::Plugin::HostVersionReader version("21.0.391");
     VistrelLink_CAD glue(channel, &plugin, version);
     RendererApi::VistrelInstance instance(&glue);
@@ -304,7 +290,7 @@ TEST(LightEditingAcrossProcesses, TheObjectsPanelChangesTheSelectedLightInTheHos
                                 {},
                                 [&glue] { return glue.CustomObjectsVISTREL(); }},
         Observers::RegisteredModelEditors());
-    plugin.objects = models.CustomObjectsHandler();
+    plugin.customObjects = models.CustomObjectsHandler();
 
     ApplicationEndProcess application(channel, "lights-across-report.txt", "lights");
     ASSERT_TRUE(application.started());
@@ -316,12 +302,7 @@ TEST(LightEditingAcrossProcesses, TheObjectsPanelChangesTheSelectedLightInTheHos
         const auto light = lights.Deserialize(EvalString("$bulb.get_attribute('Vistrel.Light', 'LightData')"));
         return light ? light->Luminosity : 0.0;
     };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (stored() != 2500.0 && std::chrono::steady_clock::now() < deadline) {
-        if (!glue.link().consumeNextTask()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    consumeUntil(glue.link(), [&] { return stored() == 2500.0; });
     EXPECT_EQ(2500.0, stored());
 
     glue.WindowManagement()->close();
@@ -329,11 +310,14 @@ TEST(LightEditingAcrossProcesses, TheObjectsPanelChangesTheSelectedLightInTheHos
     ASSERT_TRUE(ended.has_value()) << "the application end did not finish";
     const auto lines = application.reportLines();
     const std::string id = std::to_string(EvalLong("$bulb1.entityID"));
-    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "select " + id + " 1500")) << testing::PrintToString(lines);
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "select " + id + " 1500"))
+        << testing::PrintToString(lines);
     EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "select " + id + " 2500"))
         << "once saved, the light is read again from the host and reported as stored";
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-        return line.rfind("AddLight ", 0) == 0 && line.find(",2500.0000,") != std::string::npos;
-    })) << "the change reached the renderer's world: " << testing::PrintToString(lines);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.rfind("AddLight ", 0) == 0 && line.find(",2500.0000,") != std::string::npos;
+                            }))
+        << "the change reached the renderer's world: " << testing::PrintToString(lines);
     Eval("$hall.close");
 }
