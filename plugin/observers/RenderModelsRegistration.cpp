@@ -27,8 +27,14 @@ const bool registered = [] {
             },
             CameraFollow{&plugin.Host(), &plugin.CameraSync(),
                          [&plugin] { return plugin.LinkProxy().ViewManagementVISTREL(); }, std::move(runOnHostThread),
-                         &plugin.Interaction(), windows, [&plugin] { return plugin.LinkProxy().MaterialsVISTREL(); },
-                         [&plugin] { return plugin.LinkProxy().CustomObjectsVISTREL(); }},
+                         &plugin.Interaction(), windows,
+                         // The editors' panels hear nothing while there is no application to show it.
+                         [&plugin]() -> Materials::IMaterialsVISTREL* {
+                             return plugin.Instance().IsRunning() ? plugin.LinkProxy().MaterialsVISTREL() : nullptr;
+                         },
+                         [&plugin]() -> CustomObjects::ICustomObjectsVISTREL* {
+                             return plugin.Instance().IsRunning() ? plugin.LinkProxy().CustomObjectsVISTREL() : nullptr;
+                         }},
             RegisteredModelEditors());
     });
     return true;
