@@ -23,7 +23,7 @@ CustomObjectsHandler::CustomObjectsHandler(std::shared_ptr<SketchupApi::IModel> 
     , m_logger(logger)
     , m_files(files)
     , m_activateHost(std::move(activateHost))
-    , m_provider(lights, materials, view, tree)
+    , m_provider(lights, m_proxies, materials, view, tree)
     , m_viewModel(m_provider, std::move(sender))
     , m_selection(std::move(model), lights, logger, m_provider)
 {

@@ -48,6 +48,7 @@ private:
     ILogger& m_logger;
     FileSystem::IFileSystemProvider& m_files;
     HostActivation m_activateHost;
+    LightProxyGenerator m_proxies;
     EditedLightProvider m_provider;
     LightEditViewModel m_viewModel;
     CustomObjectSelectionObserver m_selection;

@@ -2,6 +2,7 @@
 
 #include "api/IComponentDefinition.h"
 #include "api/IComponentInstance.h"
+#include "api/IEntities.h"
 #include "api/IModel.h"
 #include "lights/SketchupLightAttributesSerializer.h"
 #include "localization/Localization.h"
@@ -20,9 +21,11 @@ namespace Vistrel::Sketchup::Plugin::CustomLights {
 using Property = EditedLightProviderProperties;
 
 EditedLightProvider::EditedLightProvider(const Export::SketchupLightAttributesSerializer& lights,
+                                         const LightProxyGenerator& proxies,
                                          const WorldExport::IModifyableMaterialsCollection& materials,
                                          WorldTransfer::IVistrelView& view, WorldExport::IModifyableWorldTree& tree)
     : m_lights(lights)
+    , m_proxies(proxies)
     , m_materials(materials)
     , m_view(view)
     , m_tree(tree)
@@ -125,6 +128,8 @@ void EditedLightProvider::Save()
     try {
         m_editedLight->SetTransformation(m_transformation);
         if (const auto definition = m_editedLight->Definition(); definition && m_lightData) {
+            const ProxyMesh proxy = m_proxies.CreateProxy(*m_lightData);
+            definition->Entities()->ClearAndAddFaces(proxy.vertices, proxy.triangles);
             m_lights.WriteTo(*definition, m_lightData);
         }
         model->CommitOperation();

@@ -6,6 +6,8 @@
 // the render window as a world difference; the host model is written only by Save, as one
 // undoable step. Main thread only.
 
+#include "LightProxyGenerator.h"
+
 #include "events/ObservableObject.h"
 #include "lights/SketchupLight.h"
 
@@ -44,7 +46,7 @@ public:
     using InstancePtr = std::shared_ptr<SketchupApi::IComponentInstance>;
     using LightPtr = std::shared_ptr<Export::SketchupLight>;
 
-    EditedLightProvider(const Export::SketchupLightAttributesSerializer& lights,
+    EditedLightProvider(const Export::SketchupLightAttributesSerializer& lights, const LightProxyGenerator& proxies,
                         const WorldExport::IModifyableMaterialsCollection& materials, WorldTransfer::IVistrelView& view,
                         WorldExport::IModifyableWorldTree& tree);
 
@@ -66,14 +68,15 @@ public:
     void Change(LightPtr light, const glm::dmat4& transformation);
     // Rereads the edited light from the host (after a host transaction).
     void Reload();
-    // Writes placement and light data into the host as one undoable step; failures undo it and
-    // reach the caller.
+    // Writes placement, the light's proxy mesh and its data into the host as one undoable step;
+    // failures undo it and reach the caller.
     void Save();
     // Shows the current data and placement in the render window.
     void ExecuteAfterChange();
 
 private:
     const Export::SketchupLightAttributesSerializer& m_lights;
+    const LightProxyGenerator& m_proxies;
     const WorldExport::IModifyableMaterialsCollection& m_materials;
     WorldTransfer::IVistrelView& m_view;
     WorldExport::IModifyableWorldTree& m_tree;

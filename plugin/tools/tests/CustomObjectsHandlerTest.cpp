@@ -175,6 +175,7 @@ TEST_F(LightEditing, TheSelectedLightIsReportedAndARunOfChangesIsOneUndoStep)
 
     handler().endUpdate();
     EXPECT_EQ("Edit light", EvalString("$operations.join(',')"));
+    EXPECT_EQ(16, EvalLong("$lamp.entities.grep(Sketchup::Face).length")) << "its proxy is the spot's cone";
     const Export::SketchupLightAttributesSerializer lights;
     const auto stored = std::dynamic_pointer_cast<Export::SketchupSpotLight>(lights.Deserialize(storedLight()));
     ASSERT_TRUE(stored);
