@@ -18,11 +18,14 @@ CustomObjectsHandler::CustomObjectsHandler(std::shared_ptr<SketchupApi::IModel> 
                                            WorldExport::IModifyableWorldTree& tree,
                                            const WorldExport::IModifyableMaterialsCollection& materials,
                                            const Export::SketchupLightAttributesSerializer& lights,
-                                           FileSystem::IFileSystemProvider& files, HostActivation activateHost)
+                                           FileSystem::IFileSystemProvider& files, HostActivation activateHost,
+                                           std::shared_ptr<SketchupApi::ISketchupFactory> factory)
     : m_model(model)
     , m_logger(logger)
     , m_files(files)
     , m_activateHost(std::move(activateHost))
+    , m_factory(std::move(factory))
+    , m_lights(lights)
     , m_provider(lights, m_proxies, materials, view, tree)
     , m_viewModel(m_provider, std::move(sender))
     , m_selection(std::move(model), lights, logger, m_provider)
@@ -35,8 +38,16 @@ void CustomObjectsHandler::create(const Vistrel::CustomObjects::CustomObject::Ty
         m_activateHost([] {}, false);
     }
     m_provider.SetEditedLight(nullptr, false);
-    m_logger.Log(LogLevel::Error, "Placing a light from the objects panel is not part of this build; create("
-                                      + std::to_string(static_cast<unsigned long long>(type)) + ") is refused");
+    if (type != Vistrel::CustomObjects::CustomObject::Type::Spot
+        && type != Vistrel::CustomObjects::CustomObject::Type::Rectangular) {
+        m_logger.Log(LogLevel::Error,
+                     "create(" + std::to_string(static_cast<unsigned long long>(type)) + "): no such light; refused");
+        return;
+    }
+    auto tool = std::make_shared<PlaceLightTool>(m_model, m_factory->CreateInputPoint(), m_logger, m_lights, m_provider,
+                                                 m_proxies, type);
+    m_placeLightTools.push_back(tool);
+    m_model->PushTool(*tool);
 }
 
 void CustomObjectsHandler::update(const Vistrel::CustomObjects::CustomObject& object)

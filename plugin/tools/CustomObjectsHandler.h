@@ -9,11 +9,15 @@
 #include "CustomObjectSelectionObserver.h"
 #include "EditedLightProvider.h"
 #include "LightEditViewModel.h"
+#include "PlaceLightTool.h"
 
 #include "link/IPluginHandlers.h"
 
+#include "api/ISketchupFactory.h"
+
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace FileSystem {
 class IFileSystemProvider;
@@ -30,8 +34,10 @@ public:
                          LightEditViewModel::Sender sender, WorldExport::IModifyableWorldTree& tree,
                          const WorldExport::IModifyableMaterialsCollection& materials,
                          const Export::SketchupLightAttributesSerializer& lights,
-                         FileSystem::IFileSystemProvider& files, HostActivation activateHost);
+                         FileSystem::IFileSystemProvider& files, HostActivation activateHost,
+                         std::shared_ptr<SketchupApi::ISketchupFactory> factory);
 
+    // Pushes a placement tool of the kind onto the host's tool stack; unknown kinds are refused.
     void create(const Vistrel::CustomObjects::CustomObject::Type& type) override;
     // Only for the edited light; the IES profile's file is read whole (a read error reaches the caller).
     void update(const Vistrel::CustomObjects::CustomObject& object) override;
@@ -42,16 +48,21 @@ public:
     EditedLightProvider& Provider() { return m_provider; }
     LightEditViewModel& ViewModel() { return m_viewModel; }
     CustomObjectSelectionObserver& Selection() { return m_selection; }
+    const std::vector<std::shared_ptr<PlaceLightTool>>& PlaceLightTools() const { return m_placeLightTools; }
 
 private:
     std::shared_ptr<SketchupApi::IModel> m_model;
     ILogger& m_logger;
     FileSystem::IFileSystemProvider& m_files;
     HostActivation m_activateHost;
+    std::shared_ptr<SketchupApi::ISketchupFactory> m_factory;
+    const Export::SketchupLightAttributesSerializer& m_lights;
     LightProxyGenerator m_proxies;
     EditedLightProvider m_provider;
     LightEditViewModel m_viewModel;
     CustomObjectSelectionObserver m_selection;
+    // Every placement tool started; they live as long as the handler.
+    std::vector<std::shared_ptr<PlaceLightTool>> m_placeLightTools;
 };
 
 } // namespace Vistrel::Sketchup::Plugin::CustomLights

@@ -4,6 +4,8 @@
 
 #include "RenderModel.h"
 
+#include "rubyimpl/SketchupFactory.h"
+
 namespace Vistrel::Sketchup::Plugin::CustomLights {
 
 namespace {
@@ -17,7 +19,8 @@ const bool registered = [] {
         }
         auto handler = std::make_shared<CustomObjectsHandler>(
             entry.Model(), entry.Logger(), entry.View(), follow.customObjectsPanel, entry.Tree(),
-            entry.ExportedMaterials(), entry.LightAttributes(), entry.Files(), follow.hostTasks);
+            entry.ExportedMaterials(), entry.LightAttributes(), entry.Files(), follow.hostTasks,
+            std::make_shared<SketchupApi::RubyImpl::SketchupFactory>());
         editors.customObjects = handler;
         editors.setActive = [raw = handler.get()](bool active) { raw->ViewModel().SetIsActive(active); };
         return editors;

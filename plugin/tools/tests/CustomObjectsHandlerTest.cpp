@@ -9,6 +9,7 @@
 #include "CustomObjectsHandler.h"
 
 #include "RenderModels.h"
+#include "api/IComponentInstance.h"
 #include "lights/SketchupRectangularLight.h"
 #include "lights/SketchupSpotLight.h"
 
@@ -212,9 +213,51 @@ TEST_F(LightEditing, RequestsForAnotherLightOrNoneAreRefused)
     EXPECT_TRUE(logger.contains("while editedLight = " + std::to_string(EvalLong("$lamp1.entityID"))));
     EXPECT_TRUE(application.world.calls.empty());
 
-    handler().create(CustomObjects::CustomObject::Type::Rectangular);
+    handler().create(static_cast<CustomObjects::CustomObject::Type>(7));
     EXPECT_FALSE(entryHandler().Provider().EditedLight()) << "the edited light is released";
-    EXPECT_TRUE(logger.contains("create(1) is refused"));
+    EXPECT_TRUE(logger.contains("create(7): no such light; refused"));
+    EXPECT_EQ("nil", EvalString("$lit.tools.active_tool.inspect"));
+}
+
+TEST_F(LightEditing, APlacedLightIsWrittenInOneStepAndBecomesTheEditedOne)
+{
+    const struct {
+        CustomObjects::CustomObject::Type type;
+        const char* definition;
+        long faces;
+    } cases[] = {{CustomObjects::CustomObject::Type::Spot, "Vistrel.SpotLight", 16},
+                 {CustomObjects::CustomObject::Type::Rectangular, "Vistrel.RectangularLight", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.definition);
+        Eval("$operations.clear; $lit.selection.clear");
+        panel.calls.clear();
+        handler().create(c.type);
+        ASSERT_NE("nil", EvalString("$lit.tools.active_tool.inspect"));
+        // Where the light sits, then where it shines: along +x on the ground.
+        Eval(R"(
+          v = $lit.active_view
+          [[30, 40, 0], [80, 40, 0]].each do |p|
+            s = v.screen_coords(Geom::Point3d.new(*p))
+            $lit.tools.active_tool.onLButtonDown(0, s.x.round, s.y.round, v)
+          end
+        )");
+        EXPECT_EQ("nil", EvalString("$lit.tools.active_tool.inspect")) << "the tool has left the stack";
+        EXPECT_EQ("Place light", EvalString("$operations.join(',')"));
+        const auto placed = entryHandler().Provider().EditedLight();
+        ASSERT_TRUE(placed);
+        EXPECT_EQ(c.definition, EvalString("Sketchup.active_model.entities.to_a.last.definition.name"));
+        EXPECT_EQ(c.faces,
+                  EvalLong("Sketchup.active_model.entities.to_a.last.definition.entities.grep(Sketchup::Face).length"));
+        const glm::dmat4 placement = placed->Transformation();
+        // Clicks land on whole pixels: a few inches off at the stand-in's camera distance.
+        EXPECT_NEAR(30.0, placement[3][0], 3.0);
+        EXPECT_NEAR(40.0, placement[3][1], 3.0);
+        EXPECT_NEAR(1.0, placement[2][0], 1e-3) << "it shines toward the second click";
+        ASSERT_FALSE(panel.calls.empty());
+        EXPECT_EQ(0u, panel.calls.back().rfind("select " + std::to_string(placed->Id()) + " ", 0))
+            << "the application hears of the new light";
+    }
+    EXPECT_EQ(2u, entryHandler().PlaceLightTools().size());
 }
 
 TEST_F(LightEditing, SelectionMovingAndActivationDecideWhatTheApplicationHears)
