@@ -6,8 +6,10 @@
 // It answers "WindowManagement::openAbout" with "WindowManagementPLUGIN::onCloseMainView",
 // "WindowManagement::openFeedback" with a task nobody handles,
 // "WindowManagement::openUploadManagement" with a request to place the local asset "A-7" named
-// "Oak" (a one-triangle outline), and
-// ends after "WindowManagement::close", when the plug-in's process is gone, or after 2 minutes.
+// "Oak" (a one-triangle outline), "WindowManagement::openMaterials" with a request for the
+// material list, answering the list ("entries <names>") by selecting "Slate" and its values by
+// recolouring it to 10, 20, 30 and saving it, "WindowManagement::openCustomObjects" with a request
+// to place a spot light, and ends after "WindowManagement::close", when the plug-in's process is gone, or after 2 minutes.
 
 #include "Communication/ICommunicationMessages.h"
 #include "Communication/IHostVersionReader.h"
@@ -15,6 +17,10 @@
 #include "Communication/PeerProcessWatch.h"
 #include "Include/Shared/Assets/Placement/AssetPlacementEventArgs.h"
 #include "Include/Shared/CerealSerialisable.h"
+#include "Include/Shared/CustomObjects/CustomObject.h"
+#include "Include/Shared/Materials/Listing/MaterialEntry.h"
+#include "Include/Shared/Materials/MaterialData.h"
+#include "SharedMemoryHandlers/IPayload.h"
 
 #include <atomic>
 #include <chrono>
@@ -43,6 +49,52 @@ private:
     std::ofstream m_file;
 };
 
+template <class T>
+T decode(const std::unique_ptr<Vistrel::IPayload>& payload)
+{
+    T value{};
+    if (payload) {
+        char* cursor = const_cast<char*>(payload->data());
+        Vistrel::CerealSerialisable<T>(value).deSerialise(&cursor, static_cast<unsigned long>(payload->size()));
+    }
+    return value;
+}
+
+// The material editor's part: list, select "Slate", recolour and save it.
+void playMaterialEditor(Vistrel::IVistrelLink& link, Report& report, const std::string& type,
+                        const std::unique_ptr<Vistrel::IPayload>& payload)
+{
+    using Vistrel::IVistrelLink;
+    if (type == "WindowManagement::openMaterials") {
+        link.addTask(IVistrelLink::createTaskBlockType("MaterialsPLUGIN", "GetEntriesAsync"));
+    }
+    if (type == "MaterialsVISTREL::RetrieveEntries") {
+        std::string names;
+        for (const auto& entry : decode<std::vector<Vistrel::Materials::Listing::MaterialEntry>>(payload)) {
+            names += " " + entry.name;
+            if (entry.name == "Slate") {
+                link.addTask(IVistrelLink::createTaskBlockType("MaterialsPLUGIN", "UpdateSelection"),
+                             Vistrel::CerealSerialisable<Vistrel::Materials::Listing::MaterialEntryId>(entry.id));
+            }
+        }
+        report.line("entries" + names);
+    }
+    if (type == "MaterialsVISTREL::UpdateSelected") {
+        auto data = decode<Vistrel::Materials::MaterialData>(payload);
+        if (data.albedoProperties.DiffuseColor.r != 10) {
+            data.albedoProperties.DiffuseColor = {10, 20, 30, 255};
+            link.addTask(IVistrelLink::createTaskBlockType("MaterialsPLUGIN", "ModifySelected"),
+                         Vistrel::CerealSerialisable<Vistrel::Materials::MaterialData>(data));
+            link.addTask(IVistrelLink::createTaskBlockType("MaterialsPLUGIN", "SaveSelected"));
+        }
+    }
+    if (type == "WindowManagement::openCustomObjects") {
+        const auto spot = Vistrel::CustomObjects::CustomObject::Type::Spot;
+        link.addTask(IVistrelLink::createTaskBlockType("CustomObjectsPLUGIN", "create"),
+                     Vistrel::CerealSerialisable<Vistrel::CustomObjects::CustomObject::Type>(spot));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -57,8 +109,9 @@ int main(int argc, char** argv)
     std::unique_ptr<Vistrel::IVistrelLink> link = Vistrel::IVistrelLink::create(&sink);
     std::atomic<bool> done = false;
     Vistrel::IVistrelLink* end = link.get();
-    link->registerHook([&](const std::string& type, std::unique_ptr<Vistrel::IPayload>&) {
+    link->registerHook([&](const std::string& type, std::unique_ptr<Vistrel::IPayload>& payload) {
         report.line("task " + type);
+        playMaterialEditor(*end, report, type, payload);
         if (type == "WindowManagement::openAbout") {
             end->addTask(Vistrel::IVistrelLink::createTaskBlockType("WindowManagementPLUGIN", "onCloseMainView"));
         }
