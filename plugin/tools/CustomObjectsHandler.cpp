@@ -28,6 +28,7 @@ CustomObjectsHandler::CustomObjectsHandler(std::shared_ptr<SketchupApi::IModel> 
     , m_lights(lights)
     , m_provider(lights, m_proxies, materials, view, tree)
     , m_viewModel(m_provider, std::move(sender))
+    , m_editTool(model, m_factory->CreateInputPoint(), m_provider)
     , m_selection(std::move(model), lights, logger, m_provider)
 {
 }

@@ -7,6 +7,7 @@
 // and refused. Main thread only.
 
 #include "CustomObjectSelectionObserver.h"
+#include "EditLightTool.h"
 #include "EditedLightProvider.h"
 #include "LightEditViewModel.h"
 #include "PlaceLightTool.h"
@@ -48,6 +49,7 @@ public:
     EditedLightProvider& Provider() { return m_provider; }
     LightEditViewModel& ViewModel() { return m_viewModel; }
     CustomObjectSelectionObserver& Selection() { return m_selection; }
+    EditLightTool& EditTool() { return m_editTool; }
     const std::vector<std::shared_ptr<PlaceLightTool>>& PlaceLightTools() const { return m_placeLightTools; }
 
 private:
@@ -60,6 +62,7 @@ private:
     LightProxyGenerator m_proxies;
     EditedLightProvider m_provider;
     LightEditViewModel m_viewModel;
+    EditLightTool m_editTool;
     CustomObjectSelectionObserver m_selection;
     // Every placement tool started; they live as long as the handler.
     std::vector<std::shared_ptr<PlaceLightTool>> m_placeLightTools;

@@ -281,6 +281,41 @@ TEST_F(LightEditing, SelectionMovingAndActivationDecideWhatTheApplicationHears)
         << "the light's model stops, the other model has no light";
 }
 
+TEST_F(LightEditing, MovingTheLightFollowsTheMouseAndSavesWhereItIsPutDown)
+{
+    Eval("$lit.selection.add($lamp1)");
+    panel.calls.clear();
+    handler().move();
+    ASSERT_TRUE(entryHandler().EditTool().OnStack());
+    EXPECT_NE("nil", EvalString("$lit.tools.active_tool.inspect")) << "the host runs the move tool";
+    const std::string lamp = std::to_string(EvalLong("$lamp1.entityID"));
+    EXPECT_EQ((std::vector<std::string>{"select " + lamp + " spot 1500 30", "moveSelected"}), panel.calls);
+
+    application.world.clear();
+    // Picked on the ground below the lamp, dragged 30 inches along x, put down there.
+    Eval(R"(
+      v = $lit.active_view
+      tool = $lit.tools.active_tool
+      from = v.screen_coords(Geom::Point3d.new(10, 10, 0))
+      to = v.screen_coords(Geom::Point3d.new(40, 10, 0))
+      tool.onLButtonDown(0, from.x.round, from.y.round, v)
+      tool.onMouseMove(0, to.x.round, to.y.round, v)
+      $between = $lamp1.transformation.origin.x
+      tool.onLButtonDown(0, to.x.round, to.y.round, v)
+    )");
+    EXPECT_EQ(10.0, std::stod(EvalString("$between.to_f.to_s"))) << "the host keeps the light while it moves";
+    EXPECT_GE(application.world.named("BeginUpdateWorld").size(), 1u) << "the move shows live";
+    EXPECT_NEAR(40.0, std::stod(EvalString("$lamp1.transformation.origin.x.to_f.to_s")), 3.0);
+    EXPECT_EQ(50.0, std::stod(EvalString("$lamp1.transformation.origin.z.to_f.to_s"))) << "it keeps its height";
+    EXPECT_EQ("Edit light", EvalString("$operations.join(',')"));
+
+    panel.calls.clear();
+    Eval("$lit.tools.active_tool.onCancel(0, $lit.active_view)");
+    EXPECT_FALSE(entryHandler().EditTool().OnStack()) << "Escape without a move leaves the tool";
+    EXPECT_FALSE(entryHandler().Provider().IsToolActive());
+    EXPECT_EQ((std::vector<std::string>{"select " + lamp + " spot 1500 30"}), panel.calls);
+}
+
 TEST_F(LightEditing, TheHostsOwnEditOfTheLightIsReadAgain)
 {
     Eval("$lit.selection.add($lamp1)");
