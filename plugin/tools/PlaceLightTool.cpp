@@ -3,6 +3,7 @@
 #include "api/IComponentDefinition.h"
 #include "api/IComponentInstance.h"
 #include "api/IEntities.h"
+#include "api/ISelection.h"
 #include "lights/SketchupLightAttributesSerializer.h"
 #include "lights/SketchupRectangularLight.h"
 #include "lights/SketchupSpotLight.h"
@@ -91,8 +92,11 @@ void PlaceLightTool::place(const glm::dvec3& target)
     }
     m_logger.Log(LogLevel::Info, "Placed light " + std::to_string(instance->Id()));
     m_done = true;
-    m_provider.SetEditedLight(instance, false);
     m_model->PopTool();
+    // Selected, edited and ready to be moved.
+    m_model->Selection()->Set(instance);
+    m_provider.SetEditedLight(instance, false);
+    m_provider.SetIsToolActive(true);
 }
 
 } // namespace Vistrel::Sketchup::Plugin::CustomLights

@@ -3,8 +3,9 @@
 // Places a new light with two clicks in the host's view: the first picks where the light sits, the
 // second where it shines (a second click on the same spot points it straight down). The light's
 // definition ("Vistrel.SpotLight" or "Vistrel.RectangularLight") gets its proxy mesh and light
-// data, its instance the placement, all in one undoable host operation; the new light becomes
-// the edited one and the tool leaves the host's tool stack. Escape leaves it without a light.
+// data, its instance the placement, all in one undoable host operation; the tool leaves the
+// host's tool stack and the new light is selected, edited and handed to the move tool. Escape
+// leaves it without a light.
 // Main thread only.
 
 #include "EditedLightProvider.h"

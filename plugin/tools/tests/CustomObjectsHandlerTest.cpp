@@ -241,7 +241,10 @@ TEST_F(LightEditing, APlacedLightIsWrittenInOneStepAndBecomesTheEditedOne)
             $lit.tools.active_tool.onLButtonDown(0, s.x.round, s.y.round, v)
           end
         )");
-        EXPECT_EQ("nil", EvalString("$lit.tools.active_tool.inspect")) << "the tool has left the stack";
+        EXPECT_TRUE(entryHandler().EditTool().OnStack()) << "the placement tool hands over to the move tool";
+        EXPECT_EQ(1, EvalLong("$lit.tools.stack.length"));
+        Eval("$lit.tools.active_tool.onCancel(0, $lit.active_view)");
+        EXPECT_EQ("nil", EvalString("$lit.tools.active_tool.inspect"));
         EXPECT_EQ("Place light", EvalString("$operations.join(',')"));
         const auto placed = entryHandler().Provider().EditedLight();
         ASSERT_TRUE(placed);
@@ -253,6 +256,8 @@ TEST_F(LightEditing, APlacedLightIsWrittenInOneStepAndBecomesTheEditedOne)
         EXPECT_NEAR(30.0, placement[3][0], 3.0);
         EXPECT_NEAR(40.0, placement[3][1], 3.0);
         EXPECT_NEAR(1.0, placement[2][0], 1e-3) << "it shines toward the second click";
+        EXPECT_NE(panel.calls.end(), std::find(panel.calls.begin(), panel.calls.end(), "moveSelected"));
+        EXPECT_EQ(std::to_string(placed->Id()), EvalString("$lit.selection.first.entityID.to_s"));
         ASSERT_FALSE(panel.calls.empty());
         EXPECT_EQ(0u, panel.calls.back().rfind("select " + std::to_string(placed->Id()) + " ", 0))
             << "the application hears of the new light";
