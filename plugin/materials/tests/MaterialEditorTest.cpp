@@ -4,6 +4,7 @@
 // with their start values, and the host's own material changes coming back as list events.
 #include "ExportTestSupport.h"
 #include "ApplicationEndProcess.h"
+#include "PluginEndOverTheLink.h"
 #include "RubyTestSupport.h"
 
 #include "BitmapTools.h"
@@ -404,15 +405,8 @@ TEST(MaterialEditorAcrossProcesses, TheApplicationsEditorRecoloursAndSavesAHostM
       $slate.color = Sketchup::Color.new(90, 90, 100)
       $roof.material = $slate
     )");
-    Sketchup::SketchupApi::RubyImpl::Sketchup host;
-    const std::string channel = channelOfThisProcess(static_cast<unsigned>(getpid()));
-    RecordingLogger logger;
-    Renderer::CameraSyncState cameraSync;
-    WorldTransfer::LiveUpdatesState liveUpdates;
-    GivenHandlers plugin;
-    const Sketchup::Plugin::HostVersionReader version("21.0.391");
-    VistrelLink_CAD glue(channel, &plugin, version);
-    RendererApi::VistrelInstance instance(&glue);
+    PluginEndOverTheLink end;
+    auto& [host, channel, logger, cameraSync, liveUpdates, plugin, version, glue, instance] = end;
     Observers::RenderModels models(
         logger, host, instance, liveUpdates, {}, [] {}, [] {},
         Observers::CameraFollow{&host,

@@ -5,6 +5,7 @@
 // rendered model's scenes; the objects panel's and the material editor's reach the active model.
 #include "ExportTestSupport.h"
 #include "ApplicationEndProcess.h"
+#include "PluginEndOverTheLink.h"
 #include "RecordingEditors.h"
 #include "RubyTestSupport.h"
 
@@ -171,15 +172,9 @@ TEST(LiveUpdateAcrossProcesses, TheViewsPanelsRequestReachesTheRenderedModelsSce
 TEST(LiveUpdateAcrossProcesses, ObjectAndMaterialRequestsReachTheActiveModelsEditors)
 {
     Eval("$listed = Sketchup.new_model('Listed', '')");
-    Sketchup::SketchupApi::RubyImpl::Sketchup host;
-    const std::string channelText = channelOfThisProcess(static_cast<unsigned>(getpid()));
-    RecordingLogger logger;
-    WorldTransfer::LiveUpdatesState liveUpdates;
+    PluginEndOverTheLink end;
+    auto& [host, channelText, logger, cameraSync, liveUpdates, plugin, version, glue, instance] = end;
     ObserverTesting::Requests requests;
-    GivenHandlers plugin;
-    const Sketchup::Plugin::HostVersionReader version("21.0.391");
-    VistrelLink_CAD glue(channelText, &plugin, version);
-    RendererApi::VistrelInstance instance(&glue);
     Sketchup::Plugin::Observers::RenderModels models(
         logger, host, instance, liveUpdates, {}, [] {}, {}, {}, ObserverTesting::recordingEditors(requests));
     models.AppendModel(host.ActiveModel());

@@ -4,6 +4,7 @@
 // changes), and the host's own edits of the light are read again.
 #include "ExportTestSupport.h"
 #include "ApplicationEndProcess.h"
+#include "PluginEndOverTheLink.h"
 #include "RubyTestSupport.h"
 
 #include "CustomObjectsHandler.h"
@@ -354,15 +355,8 @@ TEST(LightEditingAcrossProcesses, TheObjectsPanelChangesTheSelectedLightInTheHos
       $bulb.set_attribute('Vistrel.Light', 'LightData', $spot_xml)
       $bulb1 = $hall.entities.add_instance($bulb, Geom::Transformation.new([10, 10, 50]))
     )");
-    Sketchup::SketchupApi::RubyImpl::Sketchup host;
-    const std::string channel = channelOfThisProcess(static_cast<unsigned>(getpid()));
-    RecordingLogger logger;
-    Renderer::CameraSyncState cameraSync;
-    WorldTransfer::LiveUpdatesState liveUpdates;
-    GivenHandlers plugin;
-    const Sketchup::Plugin::HostVersionReader version("21.0.391");
-    VistrelLink_CAD glue(channel, &plugin, version);
-    RendererApi::VistrelInstance instance(&glue);
+    PluginEndOverTheLink end;
+    auto& [host, channel, logger, cameraSync, liveUpdates, plugin, version, glue, instance] = end;
     Observers::RenderModels models(
         logger, host, instance, liveUpdates, {}, [] {}, [] {},
         Observers::CameraFollow{&host,
