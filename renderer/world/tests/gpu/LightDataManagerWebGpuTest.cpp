@@ -5,20 +5,23 @@
 #include "ExecutorTestSupport.h"
 #include "gpu/ReadBackValue.h"
 
+#include "TestEnvironment.h"
 #include "foundation/math/MathUtils.h"
+#include "rhi/shader/ShaderSourceDynamic.h"
 #include "rhi/Texture2D.h"
 #include "world/lights/HemisphericalLight.h"
 #include "world/lights/LightDataManagerWeb.h"
 #include "world/lights/PointLight.h"
 #include "world/lights/SpotLight.h"
+#include "vulkan/shader/SpirvCompiler.h"
 
 #include <cstring>
 
 namespace vistrel::renderer::world {
 namespace {
 
-using vistrel::renderer::vulkan::testing::ExecutorTest;
 using testing::at;
+using vistrel::renderer::vulkan::testing::ExecutorTest;
 using LightPass = LightDataManagerBase::LightPass;
 
 class LightDataManagerWebGpuTest : public ExecutorTest {
@@ -228,6 +231,32 @@ TEST_F(LightDataManagerWebGpuTest, EachPassGetsItsShaderAndTheTypesMacro)
         } else {
             ASSERT_EQ(call.shaderPrograms.size(), 1u);
             EXPECT_EQ(call.shaderPrograms[0].file, c.shader);
+        }
+    }
+}
+
+// The volume shader of the stencil pass and of the debug draw compiles for every light type, both
+// stages.
+TEST(LightCullingWebShader, CompilesForEveryTypeWithAndWithoutTheDebugDraw)
+{
+    using rhi::shader::Type;
+    const rhi::shader::ShaderProgramFileIdentifier file{
+        Type::AUTO, vistrel::testing::sourceDir() / "shaders/Vistrel/Web/LightCulling.web.glsl", "main"};
+    const vulkan::shader::SpirvCompiler compiler;
+    for (const char* type : {"POINTLIGHT", "SPOTLIGHT", "HEMILIGHT"}) {
+        for (const bool debug : {false, true}) {
+            SCOPED_TRACE(std::string(type) + (debug ? " DEBUG_DRAW" : ""));
+            rhi::shader::UberParams params;
+            params.setEmptyMacro(type, true);
+            params.setEmptyMacro("DEBUG_DRAW", debug);
+            const rhi::shader::ShaderSourceDynamic source(
+                file, params, rhi::shader::stageBit(Type::VERTEX) | rhi::shader::stageBit(Type::FRAGMENT), 0,
+                glm::ivec3(0), rhi::shader::ShaderLoadFlags(), rhi::GraphicsApiMode::VULKAN);
+            for (const Type stage : {Type::VERTEX, Type::FRAGMENT}) {
+                ASSERT_TRUE(source.hasType(stage));
+                EXPECT_NO_THROW(EXPECT_FALSE(
+                    compiler.compileGlslSource(source.getBufferByType(stage), stage, "main", file.path).empty()));
+            }
         }
     }
 }
