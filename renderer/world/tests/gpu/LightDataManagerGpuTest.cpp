@@ -13,8 +13,8 @@
 namespace vistrel::renderer::world {
 namespace {
 
-using vistrel::renderer::vulkan::testing::ExecutorTest;
 using testing::at;
+using vistrel::renderer::vulkan::testing::ExecutorTest;
 
 class LightDataManagerGpuTest : public ExecutorTest {
 protected:
