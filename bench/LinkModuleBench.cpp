@@ -419,6 +419,11 @@ std::string sizeName(std::size_t size)
 // warm copies of size bytes) right before one link round trip, so that both meet the same load
 // of the machine; only the link's round trips are the benchmark's time. Reports the medians of
 // both per trip.
+//
+// The first round trip of a size runs before the timed loop: it meets memory that neither end
+// has touched yet, which a large payload pays for once (a user's first model), and a single
+// such trip would otherwise be the whole figure of a case that runs one iteration. It is
+// reported on its own, as "first" (first_us), beside the same floor.
 template <class RoundTrip>
 void roundTripsBesideFloor(benchmark::State& state, const std::string& figure, std::size_t size, int copies,
                            RoundTrip&& roundTrip)
@@ -426,6 +431,12 @@ void roundTripsBesideFloor(benchmark::State& state, const std::string& figure, s
     WarmCopies warm(size);
     std::vector<double> floorSamples;
     std::vector<double> linkSamples;
+    const auto firstStart = std::chrono::steady_clock::now();
+    if (!roundTrip()) {
+        state.SkipWithError("the echo did not come back");
+        return;
+    }
+    const double first = secondsSince(firstStart);
     for (auto _ : state) {
         state.PauseTiming();
         const auto floorStart = std::chrono::steady_clock::now();
@@ -441,6 +452,8 @@ void roundTripsBesideFloor(benchmark::State& state, const std::string& figure, s
         linkSamples.push_back(secondsSince(linkStart));
     }
     reportBesideFloor(state, figure, median(linkSamples), median(floorSamples), false);
+    state.counters["first_us"] = first * 1e6;
+    floorRows()["first " + figure] = FloorRow{"first " + figure, first, median(floorSamples), false};
 }
 
 // A task without payload needs no payload area: the hand-over between the threads and
@@ -557,6 +570,10 @@ void BM_GeometryRead(benchmark::State& state)
     writer.serialise(&cursor);
     Record read;
     CerealSerialisable<Record> reader(read);
+    // The consumer's record already holds a model's lists from an earlier task: one read outside
+    // the timed passes sizes them, so that the passes measure reading into reused lists.
+    char* firstCursor = bytes.data();
+    reader.deSerialise(&firstCursor, bytes.size());
     passesBesideWarmCopy(state, "geometry record read", bytes.size(), [&] {
         char* readCursor = bytes.data();
         reader.deSerialise(&readCursor, bytes.size());

@@ -1,8 +1,42 @@
 #include "SharedMemoryHandlers/PayloadBufferPool.h"
 
 #include <algorithm>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace Vistrel {
+
+namespace {
+
+constexpr std::uint64_t HugePageSize = std::uint64_t{2} << 20;
+
+// A buffer of at least size bytes mapped on its own, its length whole huge pages; the system
+// gives small pages where it has no huge ones. Throws std::bad_alloc when nothing can be mapped.
+PayloadBufferPool::Buffer mapBuffer(std::uint64_t size)
+{
+    const std::uint64_t length = (size + HugePageSize - 1) / HugePageSize * HugePageSize;
+    void* address = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (address == MAP_FAILED) {
+        throw std::bad_alloc();
+    }
+    // Only a hint: without huge pages the buffer works the same, only its first touch costs more.
+    madvise(address, length, MADV_HUGEPAGE);
+    return PayloadBufferPool::Buffer{std::unique_ptr<char, PayloadBufferPool::Release>(
+                                         static_cast<char*>(address), PayloadBufferPool::Release{length}),
+                                     length};
+}
+
+} // namespace
+
+void PayloadBufferPool::Release::operator()(char* bytes) const noexcept
+{
+    if (mappedSize > 0) {
+        munmap(bytes, mappedSize);
+    } else {
+        delete[] bytes;
+    }
+}
 
 PayloadBufferPool& PayloadBufferPool::instance()
 {
@@ -30,7 +64,12 @@ PayloadBufferPool::Buffer PayloadBufferPool::take(std::uint64_t size)
             return buffer;
         }
     }
-    return Buffer{std::make_unique_for_overwrite<char[]>(std::max<std::uint64_t>(size, 1)), size};
+    if (size >= MappedFrom) {
+        return mapBuffer(size);
+    }
+    return Buffer{std::unique_ptr<char, Release>(
+                      std::make_unique_for_overwrite<char[]>(std::max<std::uint64_t>(size, 1)).release(), Release{}),
+                  size};
 }
 
 void PayloadBufferPool::giveBack(Buffer buffer) noexcept

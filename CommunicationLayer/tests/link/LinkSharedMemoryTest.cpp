@@ -132,6 +132,30 @@ TEST_F(LinkSharedMemoryTest, PayloadAreaHoldsItsSizeAndBytesAndIsRemovedByItsMak
     EXPECT_FALSE(exists(name));
 }
 
+// Buffers below, at and across the size from which the pool maps them on their own: each holds
+// every byte asked for, and one given back is handed out again for the same size.
+TEST(LinkPayloadBufferPool, BuffersHoldTheirSizeAndComeBackForTheNextPayload)
+{
+    PayloadBufferPool& pool = PayloadBufferPool::instance();
+    constexpr std::uint64_t Mapped = PayloadBufferPool::MappedFrom;
+    for (const std::uint64_t size :
+         {std::uint64_t{1000}, PayloadBufferPool::PooledFrom, Mapped - 1, Mapped, Mapped + 1, 3 * Mapped + 4097}) {
+        SCOPED_TRACE(size);
+        PayloadBufferPool::Buffer buffer = pool.take(size);
+        ASSERT_NE(buffer.bytes, nullptr);
+        ASSERT_GE(buffer.capacity, size);
+        std::memset(buffer.bytes.get(), 0x5a, size);
+        EXPECT_EQ(buffer.bytes.get()[size - 1], 0x5a);
+        const char* const address = buffer.bytes.get();
+        pool.giveBack(std::move(buffer));
+        PayloadBufferPool::Buffer again = pool.take(size);
+        if (size >= PayloadBufferPool::PooledFrom) {
+            EXPECT_EQ(again.bytes.get(), address);
+            EXPECT_EQ(again.bytes.get()[size - 1], 0x5a);
+        }
+    }
+}
+
 TEST_F(LinkSharedMemoryTest, EmptyPayloadStillGetsAnArea)
 {
     const MemoryHandler_Payload source(0);

@@ -211,15 +211,7 @@ void LightDataManager::uploadLightData(const std::shared_ptr<Light>& light, std:
 
 void LightDataManager::updateAllShadowMapIndices()
 {
-    m_shadowMapIndices.assign(m_lightSlots.items.size(), 65535u);
-    for (std::size_t slot = 0; slot < m_lightSlots.items.size(); ++slot) {
-        const auto& light = m_lightSlots.items[slot];
-        if (light && light->isShadowMapUpToDate()) {
-            m_shadowMapIndices[slot] = light->getShadowMapIndex();
-        }
-    }
-    m_shadowMapIndicesDirtyBegin = 0;
-    m_shadowMapIndicesDirtyEnd = 0;
+    LightDataManagerBase::updateAllShadowMapIndices();
     if (m_shadowMapIndexBuffer && !m_shadowMapIndices.empty()) {
         const auto size = std::min<std::size_t>(m_shadowMapIndices.size() * 4, m_shadowMapIndexBuffer->getSize());
         m_executor.updateBufferData(*m_shadowMapIndexBuffer, m_shadowMapIndices.data(), MemoryAmount(size),

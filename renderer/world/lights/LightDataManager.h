@@ -36,7 +36,7 @@ public:
     void updateLightGpuData() override;
     void reallocateGpuDataBuffers(unsigned capacity) override;
     void uploadLightData(const std::shared_ptr<Light>& light, std::size_t slot, bool force);
-    void updateAllShadowMapIndices();
+    void updateAllShadowMapIndices() override;
     // Uploads the changed range of the shadow-map index table and the shadow matrices.
     bool updateShadowMapIndicesAndMatrices();
     void updateShadowMatricesGpuData();

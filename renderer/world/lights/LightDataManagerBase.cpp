@@ -177,6 +177,24 @@ void LightDataManagerBase::initializeLightVolumeBuffers()
         indices.data(), rhi::BufferUsageFlags(BufferUsageFlagBits::INDEX), DEVICE_LOCAL);
 }
 
+rhi::DrawCall::VertexInputInfo LightDataManagerBase::getVertexInputInfoForTransformedLightVolume(std::string_view) const
+{
+    rhi::DrawCall::VertexInputInfo info;
+    info.bindings[0] = {m_volumeVertexBuffer, 0, rhi::VertexFormat::RGB32_SFLOAT, 12, 0, 0, 0};
+    for (std::uint32_t column = 0; column < 4; ++column) {
+        info.bindings[1 + column] = {m_volumeTransformationsBuffer,
+                                     1 + column,
+                                     rhi::VertexFormat::RGBA32_SFLOAT,
+                                     VOLUME_TRANSFORMATION_SIZE,
+                                     16 * column,
+                                     1,
+                                     0};
+    }
+    info.numBindings = 5;
+    info.indexBuffer = m_volumeIndexBuffer;
+    return info;
+}
+
 std::string LightDataManagerBase::GetShaderMacroNameForLightType(LightType type)
 {
     switch (type) {

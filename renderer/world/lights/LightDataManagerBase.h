@@ -7,6 +7,7 @@
 // atomic so it can be read elsewhere.
 
 #include "foundation/math/Frustum.h"
+#include "rhi/DrawCall.h"
 #include "rhi/GPUResourceAllocatorUser.h"
 #include "rhi/RenderExecutor.h"
 #include "rhi/TextureBase.h"
@@ -39,6 +40,10 @@ public:
         bool operator<(const LightDistanceIndex& other) const noexcept { return distance < other.distance; }
     };
 
+    // What a light path's draw call of the volumes prepares: 0 the shading with shadows, 1 the
+    // shading without, 2 the debug draw of the volumes. 0 and 1 are stencil-tested.
+    enum class LightPass : int { Shading = 0, ShadingWithoutShadows = 1, DebugDraw = 2 };
+
     static constexpr std::uint32_t LIGHT_RECORD_SIZE = 12;
     static constexpr std::uint32_t VOLUME_TRANSFORMATION_SIZE = 64;
 
@@ -68,6 +73,9 @@ public:
 
     virtual void reallocateGpuDataBuffers(unsigned capacity);
     void initializeLightVolumeBuffers();
+    // The volume mesh instanced by the transformation buffer: vertices at location 0, the four
+    // columns of each slot's transformation at locations 1 to 4 (per instance).
+    rhi::DrawCall::VertexInputInfo getVertexInputInfoForTransformedLightVolume(std::string_view name) const;
     std::uint32_t getLightVolumeIndexCount() const noexcept { return m_volumeIndexCount; }
     const std::shared_ptr<rhi::VBO>& getLightDataBuffer() const noexcept { return m_lightDataBuffer; }
     const std::shared_ptr<rhi::VBO>& getLighVolumeTransformations() const noexcept
@@ -98,6 +106,9 @@ public:
     void setShadowMapIndex(const std::shared_ptr<Light>& light, std::uint16_t slot);
     void setLightsShadowMapIndexAsRendered(const std::shared_ptr<Light>& light);
     void invalidateShadowMaps();
+    // Rebuilds the index table from scratch: per light slot the light's shadow-map slot when its
+    // map is up to date, 65535 otherwise; the changed range is reset. Derived paths upload it.
+    virtual void updateAllShadowMapIndices();
     // Creates the texture for `units` shadow units; false when it already has that size.
     virtual bool initShadowMapTexture(unsigned units, unsigned resolution) = 0;
     std::uint32_t getAllocatedShadowmapCount() const noexcept { return m_allocatedShadowmapCount; }

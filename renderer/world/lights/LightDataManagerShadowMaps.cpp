@@ -178,4 +178,17 @@ void LightDataManagerBase::invalidateShadowMaps()
     }
 }
 
+void LightDataManagerBase::updateAllShadowMapIndices()
+{
+    m_shadowMapIndices.assign(m_lightSlots.items.size(), 65535u);
+    for (std::size_t slot = 0; slot < m_lightSlots.items.size(); ++slot) {
+        const auto& light = m_lightSlots.items[slot];
+        if (light && light->isShadowMapUpToDate()) {
+            m_shadowMapIndices[slot] = light->getShadowMapIndex();
+        }
+    }
+    m_shadowMapIndicesDirtyBegin = 0;
+    m_shadowMapIndicesDirtyEnd = 0;
+}
+
 } // namespace vistrel::renderer::world

@@ -2,6 +2,7 @@
 // positions and draw commands land at their light slots, and removed lights are blanked.
 
 #include "ExecutorTestSupport.h"
+#include "gpu/ReadBackValue.h"
 
 #include "world/lights/LightDataManager.h"
 #include "world/lights/PointLight.h"
@@ -12,6 +13,7 @@
 namespace vistrel::renderer::world {
 namespace {
 
+using testing::at;
 using vistrel::renderer::vulkan::testing::ExecutorTest;
 
 class LightDataManagerGpuTest : public ExecutorTest {
@@ -34,14 +36,6 @@ protected:
         light->setIntensity(intensity);
         light->setRadius(2.0f);
         return light;
-    }
-
-    template <typename T>
-    T at(const std::vector<std::uint8_t>& bytes, std::size_t offset)
-    {
-        T value;
-        std::memcpy(&value, bytes.data() + offset, sizeof(T));
-        return value;
     }
 
     std::unique_ptr<LightDataManager> manager;
