@@ -1,5 +1,8 @@
 #include "rl/renderer/Renderer.h"
 
+#include "rl/sky/SkyScreenRenderer.h"
+
+#include "textures/cubemaps/CubemapManager.h"
 #include "world/lights/LightManager.h"
 #include "world/time/TimeOfDay.h"
 
@@ -40,11 +43,16 @@ Renderer::Renderer(const CVarRegistry& registry, rhi::RendererErrorState& errorS
     , m_timeOfDay(timeOfDay)
     , m_sceneBounds(sceneBounds)
     , m_brdfTable(std::make_unique<BrdfLookupTable>(executor, m_allocator, BrdfLookupTable::LutQuality::DESKTOP))
-    , m_atmosphere(executor, m_targetManager)
+    , m_atmosphere(executor, m_targetManager, m_allocator, &registry)
+    , m_cubemaps(std::make_unique<CubemapManager>(registry, filesystem, executor, m_allocator))
     , m_sunShadows(executor, sceneRenderingManager, m_allocator)
     , m_localShadows(sceneRenderingManager, registry, executor)
     , m_stereoMode(registry.r_stereoMode.value)
 {
+    m_skyBoxDrawer = std::make_unique<SkyBoxDrawer>(
+        executor, timeOfDay, registry, renderingMode,
+        [start = m_start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); },
+        *m_cubemaps, m_atmosphere);
     registry.r_stereoMode.valueChangedSignal.create_connection(
         [this](int, int value) {
             m_stereoMode = value;
@@ -71,6 +79,7 @@ Renderer::~Renderer()
     m_viewRenderer.reset();
     m_virtualCamera.reset();
     m_renderInstances.clear();
+    m_skyBoxDrawer.reset();
 }
 
 std::shared_ptr<rhi::Texture2D> Renderer::getVirtualViewFinderTexture() const
@@ -80,8 +89,11 @@ std::shared_ptr<rhi::Texture2D> Renderer::getVirtualViewFinderTexture() const
 
 std::unique_ptr<RenderInstance> Renderer::makeRenderInstance()
 {
-    return std::make_unique<RenderInstance>(m_executor, m_targetManager, m_sceneRenderingManager, m_allocator,
-                                            m_registry, m_renderingMode, m_brdfTable->getBrdfLookupTexture());
+    auto instance = std::make_unique<RenderInstance>(m_executor, m_targetManager, m_sceneRenderingManager, m_allocator,
+                                                     m_registry, m_renderingMode, m_brdfTable->getBrdfLookupTexture());
+    instance->setScreenSky(std::make_unique<SkyScreenRenderer>(m_executor, m_targetManager, m_atmosphere, *m_cubemaps,
+                                                               m_registry, m_renderingMode, m_timeOfDay));
+    return instance;
 }
 
 void Renderer::initializeSpec(RenderWindowParams params)
@@ -143,8 +155,16 @@ Color Renderer::SunColorFor(const glm::vec3& sunDirection)
     return Color(SunColorAtNoon.r * height, SunColorAtNoon.g * height, SunColorAtNoon.b * height);
 }
 
-void Renderer::updateSunAndSky()
+void Renderer::updateSunAndSky(IWatchdog* watchdog)
 {
+    m_cubemaps->update(watchdog);
+    m_skyBoxDrawer->updateSky(m_cubemaps->isLoadedSkyboxUsed(),
+                              m_renderingMode.getQualityState() != settings::QualityState::DEFAULT);
+    CompositeBackground background;
+    background.skyboxComposite = m_cubemaps->getSkyboxComposite();
+    background.skyboxShading = m_cubemaps->getSkybox();
+    background.skyboxBrightnessScale = m_cubemaps->getBrightnessScale();
+    background.sunOcclusion = m_atmosphere.getSunOcclusion();
     const glm::vec3 given = m_timeOfDay.getSunVec();
     const glm::vec3 sun = glm::length(given) > 0.0f ? glm::normalize(given) : glm::vec3(0.0f, 1.0f, 0.0f);
     // The sun's relative colour at its physical strength: the radiance of a white surface facing
@@ -168,6 +188,7 @@ void Renderer::updateSunAndSky()
     const ShadowGeneratorDirectional* sunShadows = sunUp && m_sunShadowMapDrawn ? &m_sunShadows : nullptr;
     for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {
         instance->setSunDirection(sun);
+        instance->setBackground(background);
         instance->setAtmosphere(&m_atmosphere, sky);
         instance->setSunShadowGenerator(sunShadows, sunColor);
         instance->setLightManager(m_lights, getUsedGpu());
@@ -209,7 +230,7 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
         m_renderInstances[i]->setCamera(eye, watchdog, 1.0f,
                                         m_targetManager->calculateNewUpscaleFactor(eye.getResolution(), hq));
     }
-    updateSunAndSky();
+    updateSunAndSky(watchdog);
     if (!skipping) {
         updateLocalShadowMaps();
     }
