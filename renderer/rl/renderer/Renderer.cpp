@@ -145,6 +145,11 @@ void Renderer::onShutdown()
     }
 }
 
+float Renderer::SunIlluminance(const CVarRegistry& registry)
+{
+    return world::TimeOfDay::GetSunIntensity(registry).r / IntensityUnit;
+}
+
 Color Renderer::SunColorFor(const glm::vec3& sunDirection)
 {
     const float length = glm::length(sunDirection);
@@ -157,6 +162,9 @@ Color Renderer::SunColorFor(const glm::vec3& sunDirection)
 
 void Renderer::updateSunAndSky(IWatchdog* watchdog)
 {
+    // The sky is lit by the sun of the surfaces: its illuminance at its physical strength.
+    const float sunIlluminance = SunIlluminance(m_registry);
+    m_atmosphere.setSunIntensity(sunIlluminance);
     m_cubemaps->update(watchdog);
     m_skyBoxDrawer->updateSky(m_cubemaps->isLoadedSkyboxUsed(),
                               m_renderingMode.getQualityState() != settings::QualityState::DEFAULT);
@@ -168,8 +176,7 @@ void Renderer::updateSunAndSky(IWatchdog* watchdog)
     const glm::vec3 given = m_timeOfDay.getSunVec();
     const glm::vec3 sun = glm::length(given) > 0.0f ? glm::normalize(given) : glm::vec3(0.0f, 1.0f, 0.0f);
     // The sun's relative colour at its physical strength: the radiance of a white surface facing
-    // it (illuminance / pi), and the illuminance that lights the sky.
-    const float sunIlluminance = world::TimeOfDay::GetSunIntensity(m_registry).r / IntensityUnit;
+    // it (illuminance / pi).
     const Color relative = SunColorFor(sun);
     const float radiance = sunIlluminance / std::numbers::pi_v<float>;
     const Color sunColor(relative.r * radiance, relative.g * radiance, relative.b * radiance);

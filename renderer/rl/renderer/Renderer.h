@@ -95,6 +95,9 @@ public:
     // The sun's light as the lighting step takes it: the sun's colour, fading to black as the sun
     // sinks to the horizon and below.
     static Color SunColorFor(const glm::vec3& sunDirection);
+    // The sun's illuminance at its physical strength (g_sunPower), in the renderer's light unit:
+    // it lights the surfaces and the sky.
+    static float SunIlluminance(const CVarRegistry& registry);
     // The text console drawn over every frame (its state outlives the renderer; the font may be
     // null: panel and rules only). Null: no console.
     void setConsole(ConsoleState* console, OverlayFont* font);

@@ -113,6 +113,7 @@ AtmosphereRenderer::Parameters AtmosphereRenderer::getParameters() const
 {
     Parameters parameters;
     parameters.sunDirection = m_sunDirection;
+    parameters.sunIntensity = m_sunIntensity;
     return parameters;
 }
 

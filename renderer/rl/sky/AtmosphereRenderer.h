@@ -116,7 +116,10 @@ public:
     void setHourSunDirection(float hour, const glm::vec3& sunDirection);
     float getHour() const noexcept { return m_hour; }
     const glm::vec3& getSunDirection() const noexcept { return m_sunDirection; }
-    // The sky parameters for the stored sun (the renderer's defaults otherwise).
+    // The illuminance of the sun that lights the sky (the renderer gives the one that lights its
+    // surfaces, so that sky and surfaces share one exposure).
+    void setSunIntensity(float intensity) noexcept { m_sunIntensity = intensity; }
+    // The sky parameters for the stored sun and its intensity (the renderer's defaults otherwise).
     Parameters getParameters() const;
     CloudLayer getCloudLayer() const;
     bool isHorizonPlateLoaded() const noexcept { return false; }
@@ -149,6 +152,7 @@ private:
     const CVarRegistry* m_registry;
     float m_hour = 12.0f;
     glm::vec3 m_sunDirection{0.0f, 1.0f, 0.0f};
+    float m_sunIntensity = Parameters{}.sunIntensity;
     // Map 0 the resolved cloud shadows, 1 the previous resolved result, 2 the raw map.
     std::array<rhi::RenderTarget, 3> m_cloudShadowMaps;
     rhi::RenderTarget m_sunOccluder;
