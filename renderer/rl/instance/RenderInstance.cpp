@@ -189,10 +189,10 @@ RenderInstance::Result RenderInstance::startPipeline()
         parameters.sunDirection = m_sunDirection;
         sky = std::dynamic_pointer_cast<rhi::Texture2D>(m_atmosphere->drawSky(cameraBuffer, parameters).getTexture());
     }
-    rhi::RenderTarget composed =
-        compositePass(fboManager, registry, m_background, cameraBuffer, gBuffer,
-                      std::dynamic_pointer_cast<rhi::Texture2D>(m_lightBuffer.getTexture()), exposureTexture(),
-                      m_sunDirection, executor, sky, false, rhi::shader::UberParams());
+    rhi::RenderTarget composed = compositePass(
+        fboManager, registry, m_background, cameraBuffer, gBuffer,
+        std::dynamic_pointer_cast<rhi::Texture2D>(m_lightBuffer.getTexture()), exposureTexture(), m_sunDirection,
+        executor, sky, m_atmosphere && m_atmosphere->isHorizonPlateLoaded(), rhi::shader::UberParams());
     composed = alphaPass(gBuffer, composed);
     storeAntiAliasedScene(composed);
     addBloomAndGlare(gBuffer);

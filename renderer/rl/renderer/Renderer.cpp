@@ -1,7 +1,9 @@
 #include "rl/renderer/Renderer.h"
 
+#include "rl/scene/SceneRenderingManager.h"
 #include "rl/sky/SkyScreenRenderer.h"
 
+#include "control/environment/HorizonPlate.h"
 #include "textures/cubemaps/CubemapManager.h"
 #include "world/lights/LightManager.h"
 #include "world/time/TimeOfDay.h"
@@ -49,6 +51,11 @@ Renderer::Renderer(const CVarRegistry& registry, rhi::RendererErrorState& errorS
     , m_localShadows(sceneRenderingManager, registry, executor)
     , m_stereoMode(registry.r_stereoMode.value)
 {
+    // The wind carries the clouds; the horizon plate's image comes through the scene's textures.
+    if (auto* scene = dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager)) {
+        m_atmosphere.setWind(&scene->getWindProperties());
+        m_atmosphere.setHorizonPlate(std::make_unique<world::HorizonPlate>(registry, scene->getTextureDataManager()));
+    }
     m_skyBoxDrawer = std::make_unique<SkyBoxDrawer>(
         executor, timeOfDay, registry, renderingMode,
         [start = m_start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); },
@@ -173,6 +180,11 @@ void Renderer::updateSunAndSky(IWatchdog* watchdog)
     background.skyboxShading = m_cubemaps->getSkybox();
     background.skyboxBrightnessScale = m_cubemaps->getBrightnessScale();
     background.sunOcclusion = m_atmosphere.getSunOcclusion();
+    if (m_atmosphere.isHorizonPlateLoaded()) {
+        background.horizonPlate = m_atmosphere.getHorizonPlate()->getPlateTexture();
+        background.horizonPlateRotation = m_atmosphere.getHorizonPlate()->getRotation();
+        background.sunRadiance = sunIlluminance / std::numbers::pi_v<float>;
+    }
     const glm::vec3 given = m_timeOfDay.getSunVec();
     const glm::vec3 sun = glm::length(given) > 0.0f ? glm::normalize(given) : glm::vec3(0.0f, 1.0f, 0.0f);
     // The sun's relative colour at its physical strength: the radiance of a white surface facing

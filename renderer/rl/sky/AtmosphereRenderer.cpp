@@ -9,6 +9,8 @@
 #include "rhi/RendererErrorState.h"
 #include "rhi/Texture2D.h"
 
+#include "control/environment/HorizonPlate.h"
+#include "control/environment/WindProperties.h"
 #include "cvars/CVarRegistry.h"
 #include "foundation/math/MathUtils.h"
 
@@ -117,6 +119,16 @@ AtmosphereRenderer::Parameters AtmosphereRenderer::getParameters() const
     return parameters;
 }
 
+void AtmosphereRenderer::setHorizonPlate(std::unique_ptr<world::HorizonPlate> plate)
+{
+    m_horizonPlate = std::move(plate);
+}
+
+bool AtmosphereRenderer::isHorizonPlateLoaded() const
+{
+    return m_horizonPlate && m_horizonPlate->isPlateLoaded();
+}
+
 AtmosphereRenderer::CloudLayer AtmosphereRenderer::getCloudLayer() const
 {
     CloudLayer layer;
@@ -126,6 +138,10 @@ AtmosphereRenderer::CloudLayer AtmosphereRenderer::getCloudLayer() const
         layer.offset = glm::vec2(m_registry->r_cloudOffsetX.value, m_registry->r_cloudOffsetZ.value);
         layer.density = m_registry->r_cloudDensity.value;
         layer.variety = m_registry->r_cloudVariety.value;
+    }
+    if (m_wind) {
+        // The first two wind offsets: metres the wind has blown since the start.
+        layer.offset += glm::vec2(m_wind->getWindOffsets());
     }
     return layer;
 }

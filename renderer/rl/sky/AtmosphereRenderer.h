@@ -38,6 +38,11 @@ class RenderTargetManager;
 class Texture2D;
 } // namespace vistrel::renderer::rhi
 
+namespace vistrel::renderer::world {
+class HorizonPlate;
+class WindProperties;
+} // namespace vistrel::renderer::world
+
 namespace vistrel::renderer::rl {
 
 class AtmosphereRenderer : public rhi::GPUResourceAllocatorUser {
@@ -121,8 +126,15 @@ public:
     void setSunIntensity(float intensity) noexcept { m_sunIntensity = intensity; }
     // The sky parameters for the stored sun and its intensity (the renderer's defaults otherwise).
     Parameters getParameters() const;
+    // The cloud layer of the console values, carried along by the wind when there is one.
     CloudLayer getCloudLayer() const;
-    bool isHorizonPlateLoaded() const noexcept { return false; }
+    // The wind that carries the clouds (null: still clouds); it outlives the atmosphere.
+    void setWind(const world::WindProperties* wind) noexcept { m_wind = wind; }
+    // The image around the horizon under the sky (none: no plate is ever drawn).
+    void setHorizonPlate(std::unique_ptr<world::HorizonPlate> plate);
+    const world::HorizonPlate* getHorizonPlate() const noexcept { return m_horizonPlate.get(); }
+    // A plate image is held and switched on.
+    bool isHorizonPlateLoaded() const;
 
     // World space to cloud shadow map texture space ([0, 1] on all three axes over the cloud box)
     // for the stored sun, or for the given one (a sun along the x axis takes +Z as up).
@@ -150,6 +162,8 @@ private:
     rhi::RenderExecutor& m_executor;
     std::shared_ptr<rhi::RenderTargetManager> m_manager;
     const CVarRegistry* m_registry;
+    const world::WindProperties* m_wind = nullptr;
+    std::unique_ptr<world::HorizonPlate> m_horizonPlate;
     float m_hour = 12.0f;
     glm::vec3 m_sunDirection{0.0f, 1.0f, 0.0f};
     float m_sunIntensity = Parameters{}.sunIntensity;

@@ -8,11 +8,17 @@
 #include "rl/renderer/Renderer.h"
 #include "rl/sky/SkyScreenRenderer.h"
 
+#include "TestEnvironment.h"
+#include "control/environment/HorizonPlate.h"
 #include "cvars/CVarBase.h"
 #include "cvars/CVarRegistry.h"
 
 #include "rhi/RenderExecutor.h"
+#include "world/textures/TextureDataManager.h"
 #include "world/time/TimeOfDay.h"
+
+#include <filesystem>
+#include <fstream>
 
 #include <numbers>
 #include <string>
@@ -257,6 +263,46 @@ TEST_F(RendererTest, TheSkyHasTheSunsStrengthUnderTheApplicationsValues)
     EXPECT_GT(sky.b, sky.r);
     EXPECT_GT(sky.b, whiteInTheSun * 0.01f);
     EXPECT_LT(sky.b, whiteInTheSun);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The horizon plate's image stands below the horizon, lit by the sky and the sun, where the
+// atmosphere would show its ground.
+TEST_F(RendererTest, TheHorizonPlateShowsBelowTheHorizon)
+{
+    // A 2 x 2 uncompressed true-colour TGA of one red.
+    const std::filesystem::path plate = ::vistrel::testing::runRoot() / "horizon" / "red.tga";
+    std::filesystem::create_directories(plate.parent_path());
+    {
+        std::ofstream file(plate, std::ios::binary);
+        const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 32, 8};
+        file.write(reinterpret_cast<const char*>(header), sizeof(header));
+        const unsigned char texel[4] = {0, 0, 255, 255}; // blue, green, red, alpha
+        for (int i = 0; i < 4; ++i) {
+            file.write(reinterpret_cast<const char*>(texel), sizeof(texel));
+        }
+    }
+    world::TextureDataManager textures(context->filesystem, context->registry, m_allocator, executor(), nullptr,
+                                       rhi::GpuMode::APPLE);
+    timeOfDay->setSunVec(glm::vec3(0.0f, 0.5f, 1.0f));
+    constexpr uint32_t BelowTheHorizon = 8;
+    const glm::vec4 ground = channels(readPixels(frame()[Renderer::EyeSelection::LEFT])[BelowTheHorizon]);
+    EXPECT_GE(ground.b, ground.r) << "the atmosphere's ground without a plate";
+
+    context->registry.r_horizonPlateTexture.set(plate.string(), SignalingMode::Emit);
+    renderer->getAtmosphere().setHorizonPlate(std::make_unique<world::HorizonPlate>(context->registry, textures));
+    ASSERT_TRUE(renderer->getAtmosphere().isHorizonPlateLoaded());
+    mode->interrupt(InterruptionRequest::MOVEMENT);
+    const glm::vec4 shown = channels(readPixels(frame()[Renderer::EyeSelection::LEFT])[BelowTheHorizon]);
+    EXPECT_GT(shown.r, 0.2f) << "the red plate";
+    EXPECT_GT(shown.r, 2.0f * shown.b);
+    EXPECT_GT(channels(readPixels(frame()[Renderer::EyeSelection::LEFT])[15 * 16 + 8]).b, 0.2f) << "the sky above";
+
+    context->registry.r_horizonPlate.set(false, SignalingMode::Emit);
+    EXPECT_FALSE(renderer->getAtmosphere().isHorizonPlateLoaded());
+    mode->interrupt(InterruptionRequest::MOVEMENT);
+    const glm::vec4 off = channels(readPixels(frame()[Renderer::EyeSelection::LEFT])[BelowTheHorizon]);
+    EXPECT_GE(off.b, off.r) << "switched off";
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -1,7 +1,8 @@
 // The sky box and the clouds' light on this machine's device (validation layer on): the sky box
 // drawn from the atmosphere shows the zenith on its top face, the ground on its bottom face and
 // the sun's side brighter; its redraws follow the sky's changes within their throttle; the cloud
-// shadow map darkens exactly the ground under a cloud, and the sun occlusion follows the cover.
+// shadow map darkens exactly the ground under a cloud and moves with the wind, and the sun
+// occlusion follows the cover.
 
 #include "FrameTestSupport.h"
 
@@ -14,10 +15,12 @@
 #include "textures/cubemaps/CubemapManager.h"
 
 #include "TestEnvironment.h"
+#include "control/environment/WindProperties.h"
 #include "cvars/CVarRegistry.h"
 #include "foundation/filesystem/FilesystemBase.h"
 #include "rhi/Cubemap.h"
 #include "rhi/RenderTargetManager.h"
+#include "world/textures/TextureDataManager.h"
 #include "world/time/TimeOfDay.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -347,6 +350,52 @@ TEST_F(CloudLightTest, CloudShadowsDarkenTheGroundUnderACloud)
     }
     EXPECT_GT(shaded, 20) << "some ground lies under a cloud";
     EXPECT_GT(lit, 20) << "some ground lies in the open";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The wind carries the clouds: after it has blown 15 km towards +x, the cloud shadow map shows the
+// same clouds 15 km further along x.
+TEST_F(CloudLightTest, TheWindCarriesTheClouds)
+{
+    world::TextureDataManager textures(context->filesystem, context->registry, m_allocator, executor(), nullptr,
+                                       rhi::GpuMode::APPLE);
+    world::WindProperties wind(context->registry, textures);
+    atmosphere->setWind(&wind);
+    context->registry.r_cloudDensity.set(0.5f, SignalingMode::Emit);
+    const glm::vec3 sun(0.0f, 1.0f, 0.0f);
+    atmosphere->setHourSunDirection(12.0f, sun);
+    const auto drawMap = [&](const glm::vec3& timeOfDaySun) {
+        atmosphere->updateShadowMap(timeOfDaySun);
+        EXPECT_EQ(atmosphere->getLastCloudShadowWeight(), 1.0f) << "the new map replaces the history";
+        return readColours(
+            rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(atmosphere->getCloudShadowMap())));
+    };
+    const std::vector<glm::vec4> before = drawMap(sun);
+    // 15 km/h for an hour: 15,000 m, a quarter of the map's half width.
+    wind.update(world::WindProperties::All, glm::vec3(1.0f, 0.0f, 0.0f), 15.0f, 3600.0f);
+    EXPECT_FLOAT_EQ(atmosphere->getCloudLayer().offset.x, context->registry.r_cloudOffsetX.value - 15000.0f);
+    // Another sun vector for the weight only (the map follows the stored sun): a full replacement.
+    const std::vector<glm::vec4> after = drawMap(-sun);
+    constexpr int N = int(AtmosphereRenderer::CloudShadowMapSize);
+    ASSERT_EQ(before.size(), size_t(N * N));
+    ASSERT_EQ(after.size(), size_t(N * N));
+
+    const glm::vec4 moved = atmosphere->getShadowMatrix() * glm::vec4(15000.0f, 0.0f, 0.0f, 0.0f);
+    const glm::ivec2 shift(glm::round(glm::vec2(moved) * float(N)));
+    ASSERT_EQ(std::abs(shift.x) + std::abs(shift.y), 32) << shift.x << ", " << shift.y;
+    const auto difference = [&](glm::ivec2 by) {
+        double sum = 0.0;
+        int count = 0;
+        for (int y = 40; y < N - 40; ++y) {
+            for (int x = 40; x < N - 40; ++x) {
+                sum += std::abs(after[size_t(y * N + x)].r - before[size_t((y - by.y) * N + (x - by.x))].r);
+                ++count;
+            }
+        }
+        return sum / count;
+    };
+    EXPECT_GT(difference(glm::ivec2(0)), 0.02) << "the clouds have moved";
+    EXPECT_LT(difference(shift), 0.005) << "by the wind's way";
     EXPECT_EQ(validationErrors(), "");
 }
 
