@@ -272,6 +272,9 @@ void RenderWindow::renderFrame()
         m_timer.advanceAnimationTime();
         m_timer.unsetFixedAnimationFrameTime();
     }
+    // The wind moves with the animation clock (and so stands still with it).
+    m_sceneRendering->updateWind(m_registry.g_windDirection.value, m_registry.g_windStrength.value,
+                                 static_cast<float>(m_timer.getFrameDurationAnimation()));
     m_window->processWindowMessages();
     {
         std::lock_guard gui(m_guiMutex);

@@ -6,7 +6,9 @@
 #include "rl/passes/Composite.h"
 #include "rl/scene/SceneRenderingManager.h"
 #include "rl/settings/RenderSettings.h"
+#include "rl/sky/SkyScreenRenderer.h"
 
+#include "rhi/Cubemap.h"
 #include "rhi/RenderExecutor.h"
 #include "rhi/RenderTargetManager.h"
 #include "rhi/Texture2D.h"
@@ -52,6 +54,11 @@ void RenderInstance::initialize(glm::uvec2 resolution)
 }
 
 void RenderInstance::uninitialize() {}
+
+void RenderInstance::setScreenSky(std::unique_ptr<SkyScreenRenderer> skyScreen)
+{
+    m_skyScreen = std::move(skyScreen);
+}
 
 void RenderInstance::setCamera(const world::Camera& camera, IWatchdog* watchdog, float subsampleFactor,
                                float upscaleFactor)
@@ -168,15 +175,24 @@ RenderInstance::Result RenderInstance::startPipeline()
 
     initLightBufferRenderTarget();
     std::shared_ptr<rhi::Texture2D> sky;
-    if (m_atmosphere) {
+    if (m_atmosphere && m_skyScreen) {
+        if (m_skyScreen->useScreenSky()) {
+            // No contrails are drawn yet: the animation clock does not reach the views.
+            m_skyScreen->updateScreenSky(
+                cameraBuffer, lastCamera,
+                std::dynamic_pointer_cast<rhi::Texture2D>(gBuffer[GBufferTarget::DEPTH].getTexture()), 0.0,
+                m_atmosphere->getHour(), std::dynamic_pointer_cast<rhi::Cubemap>(m_background.skyboxShading), true);
+            sky = m_skyScreen->getScreenSkyCache();
+        }
+    } else if (m_atmosphere) {
         AtmosphereRenderer::Parameters parameters = m_atmosphereParameters;
         parameters.sunDirection = m_sunDirection;
         sky = std::dynamic_pointer_cast<rhi::Texture2D>(m_atmosphere->drawSky(cameraBuffer, parameters).getTexture());
     }
-    rhi::RenderTarget composed =
-        compositePass(fboManager, registry, m_background, cameraBuffer, gBuffer,
-                      std::dynamic_pointer_cast<rhi::Texture2D>(m_lightBuffer.getTexture()), exposureTexture(),
-                      m_sunDirection, executor, sky, false, rhi::shader::UberParams());
+    rhi::RenderTarget composed = compositePass(
+        fboManager, registry, m_background, cameraBuffer, gBuffer,
+        std::dynamic_pointer_cast<rhi::Texture2D>(m_lightBuffer.getTexture()), exposureTexture(), m_sunDirection,
+        executor, sky, m_atmosphere && m_atmosphere->isHorizonPlateLoaded(), rhi::shader::UberParams());
     composed = alphaPass(gBuffer, composed);
     storeAntiAliasedScene(composed);
     addBloomAndGlare(gBuffer);

@@ -57,6 +57,7 @@ class ShadowGeneratorDirectional;
 namespace lighting {
 class TiledLightShading;
 }
+class SkyScreenRenderer;
 
 // What decides whether a kind of shadow is ray traced this frame.
 struct RaytracedShadowsInputs {
@@ -119,6 +120,12 @@ public:
         m_atmosphere = atmosphere;
         m_atmosphereParameters = parameters;
     }
+
+    // The view's screen sky cache (built by the frame renderer, which owns the sky services):
+    // with it the background sky is the cache, redrawn a sixteenth at a time, or the sky box
+    // when a loaded one is used; without it the atmosphere draws the whole sky every frame.
+    void setScreenSky(std::unique_ptr<SkyScreenRenderer> skyScreen);
+    SkyScreenRenderer* getScreenSky() noexcept { return m_skyScreen.get(); }
 
     int calcForcedLodLevel() const;
 
@@ -200,6 +207,7 @@ private:
     // Made on the first frame that shades lights tiled, dropped on one that shades them deferred.
     std::unique_ptr<lighting::TiledLightShading> m_tiledLightShading;
     AtmosphereRenderer::Parameters m_atmosphereParameters;
+    std::unique_ptr<SkyScreenRenderer> m_skyScreen;
     // Only over a scene rendering manager (a scene without one has no transparent draws).
     std::unique_ptr<AlphaPass> m_alphaPass;
     // Made with the first foggy frame under an atmosphere (and again for another atmosphere).

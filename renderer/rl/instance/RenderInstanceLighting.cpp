@@ -8,8 +8,11 @@
 #include "rl/lighting/TiledLightShading.h"
 #include "rl/scene/SceneRendering.h"
 #include "rl/scene/SceneRenderingManager.h"
+#include "rl/settings/RenderSettings.h"
 #include "rl/shadows/SunlightFromGlobalShadowMap.h"
+#include "rl/sky/SkyboxLighting.h"
 
+#include "rhi/Cubemap.h"
 #include "rhi/RenderExecutor.h"
 #include "rhi/Texture2D.h"
 
@@ -79,9 +82,21 @@ void RenderInstance::overlayLighting(GBuffer& gBuffer)
     // The sun: from its global shadow map (the cascades and the ray-traced sun come with their
     // passes; until then the global map lights every frame).
     if (m_sunShadowGenerator) {
+        shadow::CloudShadows clouds;
+        if (m_atmosphere) {
+            clouds.map = m_atmosphere->getCloudShadowMap();
+            clouds.worldToMap = m_atmosphere->getCloudShadowMapMatrix();
+        }
         shadow::drawSunlightFromGlobalShadowMap(executor, m_lightBuffer, gBuffer, lastDepthNormal, cameraBuffer,
                                                 m_sunDirection, m_sunColor, m_background.sunOcclusion,
-                                                *m_sunShadowGenerator);
+                                                *m_sunShadowGenerator, clouds);
+    }
+    // The sky box's ambient light, unless global illumination supplies it.
+    if (settings::getGiMode(registry) == settings::GiMode::NONE) {
+        if (auto skybox = std::dynamic_pointer_cast<rhi::Cubemap>(m_background.skyboxShading)) {
+            skyboxLighting(registry, m_lightBuffer, skybox, cameraBuffer.buffer, gBuffer, m_brdfLookupTexture, nullptr,
+                           executor);
+        }
     }
     if (registry.r_emissive.value) {
         if (auto* scene = dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager)) {

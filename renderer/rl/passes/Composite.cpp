@@ -98,7 +98,7 @@ rhi::RenderTarget compositePass(const std::shared_ptr<rhi::RenderTargetManager>&
     }
     if (plate) {
         params.sunDirection = sunDirection;
-        params.sunPower = registry.g_sunPower.value;
+        params.sunPower = background.sunRadiance > 0.0f ? background.sunRadiance : registry.g_sunPower.value;
         params.horizonPlateRotation = background.horizonPlateRotation;
         bindOwnSampling(call, "SkyboxShading", background.skyboxShading);
         bindOwnSampling(call, "SunOcclusionTex", background.sunOcclusion);

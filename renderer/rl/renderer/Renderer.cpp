@@ -1,5 +1,10 @@
 #include "rl/renderer/Renderer.h"
 
+#include "rl/scene/SceneRenderingManager.h"
+#include "rl/sky/SkyScreenRenderer.h"
+
+#include "control/environment/HorizonPlate.h"
+#include "textures/cubemaps/CubemapManager.h"
 #include "world/lights/LightManager.h"
 #include "world/time/TimeOfDay.h"
 
@@ -40,11 +45,21 @@ Renderer::Renderer(const CVarRegistry& registry, rhi::RendererErrorState& errorS
     , m_timeOfDay(timeOfDay)
     , m_sceneBounds(sceneBounds)
     , m_brdfTable(std::make_unique<BrdfLookupTable>(executor, m_allocator, BrdfLookupTable::LutQuality::DESKTOP))
-    , m_atmosphere(executor, m_targetManager)
+    , m_atmosphere(executor, m_targetManager, m_allocator, &registry)
+    , m_cubemaps(std::make_unique<CubemapManager>(registry, filesystem, executor, m_allocator))
     , m_sunShadows(executor, sceneRenderingManager, m_allocator)
     , m_localShadows(sceneRenderingManager, registry, executor)
     , m_stereoMode(registry.r_stereoMode.value)
 {
+    // The wind carries the clouds; the horizon plate's image comes through the scene's textures.
+    if (auto* scene = dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager)) {
+        m_atmosphere.setWind(&scene->getWindProperties());
+        m_atmosphere.setHorizonPlate(std::make_unique<world::HorizonPlate>(registry, scene->getTextureDataManager()));
+    }
+    m_skyBoxDrawer = std::make_unique<SkyBoxDrawer>(
+        executor, timeOfDay, registry, renderingMode,
+        [start = m_start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); },
+        *m_cubemaps, m_atmosphere);
     registry.r_stereoMode.valueChangedSignal.create_connection(
         [this](int, int value) {
             m_stereoMode = value;
@@ -71,6 +86,7 @@ Renderer::~Renderer()
     m_viewRenderer.reset();
     m_virtualCamera.reset();
     m_renderInstances.clear();
+    m_skyBoxDrawer.reset();
 }
 
 std::shared_ptr<rhi::Texture2D> Renderer::getVirtualViewFinderTexture() const
@@ -80,8 +96,11 @@ std::shared_ptr<rhi::Texture2D> Renderer::getVirtualViewFinderTexture() const
 
 std::unique_ptr<RenderInstance> Renderer::makeRenderInstance()
 {
-    return std::make_unique<RenderInstance>(m_executor, m_targetManager, m_sceneRenderingManager, m_allocator,
-                                            m_registry, m_renderingMode, m_brdfTable->getBrdfLookupTexture());
+    auto instance = std::make_unique<RenderInstance>(m_executor, m_targetManager, m_sceneRenderingManager, m_allocator,
+                                                     m_registry, m_renderingMode, m_brdfTable->getBrdfLookupTexture());
+    instance->setScreenSky(std::make_unique<SkyScreenRenderer>(m_executor, m_targetManager, m_atmosphere, *m_cubemaps,
+                                                               m_registry, m_renderingMode, m_timeOfDay));
+    return instance;
 }
 
 void Renderer::initializeSpec(RenderWindowParams params)
@@ -133,6 +152,11 @@ void Renderer::onShutdown()
     }
 }
 
+float Renderer::SunIlluminance(const CVarRegistry& registry)
+{
+    return world::TimeOfDay::GetSunIntensity(registry).r / IntensityUnit;
+}
+
 Color Renderer::SunColorFor(const glm::vec3& sunDirection)
 {
     const float length = glm::length(sunDirection);
@@ -143,13 +167,28 @@ Color Renderer::SunColorFor(const glm::vec3& sunDirection)
     return Color(SunColorAtNoon.r * height, SunColorAtNoon.g * height, SunColorAtNoon.b * height);
 }
 
-void Renderer::updateSunAndSky()
+void Renderer::updateSunAndSky(IWatchdog* watchdog)
 {
+    // The sky is lit by the sun of the surfaces: its illuminance at its physical strength.
+    const float sunIlluminance = SunIlluminance(m_registry);
+    m_atmosphere.setSunIntensity(sunIlluminance);
+    m_cubemaps->update(watchdog);
+    m_skyBoxDrawer->updateSky(m_cubemaps->isLoadedSkyboxUsed(),
+                              m_renderingMode.getQualityState() != settings::QualityState::DEFAULT);
+    CompositeBackground background;
+    background.skyboxComposite = m_cubemaps->getSkyboxComposite();
+    background.skyboxShading = m_cubemaps->getSkybox();
+    background.skyboxBrightnessScale = m_cubemaps->getBrightnessScale();
+    background.sunOcclusion = m_atmosphere.getSunOcclusion();
+    if (m_atmosphere.isHorizonPlateLoaded()) {
+        background.horizonPlate = m_atmosphere.getHorizonPlate()->getPlateTexture();
+        background.horizonPlateRotation = m_atmosphere.getHorizonPlate()->getRotation();
+        background.sunRadiance = sunIlluminance / std::numbers::pi_v<float>;
+    }
     const glm::vec3 given = m_timeOfDay.getSunVec();
     const glm::vec3 sun = glm::length(given) > 0.0f ? glm::normalize(given) : glm::vec3(0.0f, 1.0f, 0.0f);
     // The sun's relative colour at its physical strength: the radiance of a white surface facing
-    // it (illuminance / pi), and the illuminance that lights the sky.
-    const float sunIlluminance = world::TimeOfDay::GetSunIntensity(m_registry).r / IntensityUnit;
+    // it (illuminance / pi).
     const Color relative = SunColorFor(sun);
     const float radiance = sunIlluminance / std::numbers::pi_v<float>;
     const Color sunColor(relative.r * radiance, relative.g * radiance, relative.b * radiance);
@@ -168,6 +207,7 @@ void Renderer::updateSunAndSky()
     const ShadowGeneratorDirectional* sunShadows = sunUp && m_sunShadowMapDrawn ? &m_sunShadows : nullptr;
     for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {
         instance->setSunDirection(sun);
+        instance->setBackground(background);
         instance->setAtmosphere(&m_atmosphere, sky);
         instance->setSunShadowGenerator(sunShadows, sunColor);
         instance->setLightManager(m_lights, getUsedGpu());
@@ -209,7 +249,7 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
         m_renderInstances[i]->setCamera(eye, watchdog, 1.0f,
                                         m_targetManager->calculateNewUpscaleFactor(eye.getResolution(), hq));
     }
-    updateSunAndSky();
+    updateSunAndSky(watchdog);
     if (!skipping) {
         updateLocalShadowMaps();
     }

@@ -26,6 +26,7 @@
 #include "rl/shadows/ShadowGeneratorDirectional.h"
 #include "rl/sky/AtmosphereRenderer.h"
 #include "rl/thumbnail/ViewRenderer.h"
+#include "rl/sky/SkyBoxDrawer.h"
 
 #include "foundation/math/Aabb.h"
 #include "foundation/math/Color.h"
@@ -33,6 +34,10 @@
 #include <chrono>
 #include <memory>
 #include <vector>
+
+namespace vistrel::renderer {
+class CubemapManager;
+}
 
 namespace vistrel::renderer::world {
 class LightManager;
@@ -90,6 +95,9 @@ public:
     // The sun's light as the lighting step takes it: the sun's colour, fading to black as the sun
     // sinks to the horizon and below.
     static Color SunColorFor(const glm::vec3& sunDirection);
+    // The sun's illuminance at its physical strength (g_sunPower), in the renderer's light unit:
+    // it lights the surfaces and the sky.
+    static float SunIlluminance(const CVarRegistry& registry);
     // The text console drawn over every frame (its state outlives the renderer; the font may be
     // null: panel and rules only). Null: no console.
     void setConsole(ConsoleState* console, OverlayFont* font);
@@ -98,13 +106,17 @@ public:
     void setViewDataManager(world::ViewDataManager* views);
     // The sun's global shadow map, drawn while the sun is up over a scene with bounds.
     bool hasSunShadowMap() const noexcept { return m_sunShadowMapDrawn; }
+    // The sky box (procedural or from a file) and the sky that the views share.
+    CubemapManager& getCubemapManager() noexcept { return *m_cubemaps; }
+    AtmosphereRenderer& getAtmosphere() noexcept { return m_atmosphere; }
+    SkyBoxDrawer& getSkyBoxDrawer() noexcept { return *m_skyBoxDrawer; }
 
 private:
     // Hands every view's finished frame to the capture sink when a capture waits for it.
     void deliverCaptureFrame(const EyeResults& results, bool skipping);
     std::unique_ptr<RenderInstance> makeRenderInstance();
     // Moves the sun's shadow camera (and redraws its map) and hands sun, sky and lights to the views.
-    void updateSunAndSky();
+    void updateSunAndSky(IWatchdog* watchdog);
     // Queues the lights whose shadow maps are stale (within the frame's budget) and draws them.
     void updateLocalShadowMaps();
 
@@ -114,6 +126,8 @@ private:
     world::LightManager* m_lights = nullptr;
     std::unique_ptr<BrdfLookupTable> m_brdfTable;
     AtmosphereRenderer m_atmosphere;
+    std::unique_ptr<CubemapManager> m_cubemaps;
+    std::unique_ptr<SkyBoxDrawer> m_skyBoxDrawer;
     ShadowGeneratorDirectional m_sunShadows;
     bool m_sunShadowMapDrawn = false;
     shadow::LocalShadowMapGenerator m_localShadows;

@@ -30,6 +30,7 @@ SceneRenderingManager::SceneRenderingManager(rhi::RenderExecutor& executor,
     : m_executor(executor)
     , m_registry(registry)
     , m_textureDataManager(textureDataManager)
+    , m_windProperties(registry, textureDataManager)
     , m_heightmapProcessor(registry)
     , m_materialDataManager(filesystem, registry, executor, allocator, textureDataManager.getMaterialSceneTextures(),
                             m_heightmapProcessor)
@@ -179,9 +180,10 @@ void SceneRenderingManager::updateGlobalBoundingBox()
     m_globalBoundingBox.addBox(m_lightManager.getGlobalLightBoundingBox());
 }
 
-void SceneRenderingManager::updateWind(const glm::vec3& direction, float strength, float)
+void SceneRenderingManager::updateWind(const glm::vec3& direction, float strength, float dt)
 {
-    m_wind = glm::vec4(direction * strength, 0.05f * strength);
+    m_windProperties.update(world::WindProperties::All, direction, strength, dt);
+    m_wind = m_windProperties.getWindVector();
 }
 
 void SceneRenderingManager::updateHeightmaps(const std::unordered_set<uint32_t>* ids)

@@ -17,6 +17,7 @@
 #include "rl/scene/ModelRenderManager.h"
 #include "rl/scene/SceneChangeInterruptGate.h"
 
+#include "control/environment/WindProperties.h"
 #include "foundation/math/Aabb.h"
 #include "foundation/signals/Signal.h"
 #include "foundation/signals/SignalContainer.h"
@@ -91,8 +92,10 @@ public:
     void updateGlobalBoundingBox();
     const Aabb& getGlobalBoundingBox() const noexcept { return m_globalBoundingBox; }
     const Aabb& getGlobalGeometricBoundingBox() const noexcept { return m_modelEntityManager.getGlobalBoundingBox(); }
-    // Direction times strength, with 0.05 times the strength in w.
-    void updateWind(const glm::vec3& direction, float strength, float variation);
+    // Advances the wind by one frame of `dt` seconds (strength in kilometres per hour); the wind
+    // vector is then direction times strength, with 0.05 times the strength in w.
+    void updateWind(const glm::vec3& direction, float strength, float dt);
+    const world::WindProperties& getWindProperties() const noexcept { return m_windProperties; }
 
     // ---- Textures -------------------------------------------------------------------------
     bool useBindlessTextures() const;
@@ -165,6 +168,7 @@ private:
     rhi::RenderExecutor& m_executor;
     CVarRegistry& m_registry;
     world::TextureDataManager& m_textureDataManager;
+    world::WindProperties m_windProperties;
     MaterialHeightmaps m_heightmapProcessor;
     world::MaterialDataManager m_materialDataManager;
     CullingManager m_cullingManager;

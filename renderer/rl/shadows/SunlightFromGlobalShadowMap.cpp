@@ -34,14 +34,16 @@ void drawSunlightFromGlobalShadowMap(rhi::RenderExecutor& executor, const rhi::R
                                      const GBuffer& gBuffer, const std::shared_ptr<rhi::Texture2D>& depthNormals,
                                      const world::CameraUbo::CameraBuffer& camera, const glm::vec3& sunVector,
                                      const Color& sunColor, const std::shared_ptr<rhi::Texture2D>& sunOcclusion,
-                                     const ShadowGeneratorDirectional& generator)
+                                     const ShadowGeneratorDirectional& generator, const CloudShadows& clouds)
 {
     const std::shared_ptr<rhi::Texture2D> shadowMap = generator.getShadowMap();
     if (!shadowMap || !depthNormals || !camera.buffer) {
         return;
     }
     rhi::shader::UberParams params;
-    params.setEmptyMacro("SUN_OCCLUSION", sunOcclusion != nullptr);
+    const bool cloudShadows = clouds.map != nullptr;
+    params.setEmptyMacro("CLOUD_SHADOWS", cloudShadows);
+    params.setEmptyMacro("SUN_OCCLUSION", sunOcclusion != nullptr && !cloudShadows);
     rhi::DrawCall call;
     call.setShader("Vistrel/Lighting/sunglobal.glsl", params);
     call.setRenderTargets(rhi::RenderTargetWithFlags{lightBuffer, rhi::AttachmentLoadStoreFlags{}});
@@ -56,7 +58,12 @@ void drawSunlightFromGlobalShadowMap(rhi::RenderExecutor& executor, const rhi::R
     const rhi::RenderTarget& albedo = gBuffer[GBufferTarget::ALBEDO_MATERIAL];
     call.uniformSampler("AlbedoTex", albedo, nearest);
     call.uniformSampler("ShadowMap", std::static_pointer_cast<rhi::TextureBase>(shadowMap), compare);
-    if (sunOcclusion) {
+    if (cloudShadows) {
+        call.uniformSampler("CloudShadowMap", std::static_pointer_cast<rhi::TextureBase>(clouds.map),
+                            clouds.map->getSamplingParameters());
+        call.attachResource("SunCloudShadowParams",
+                            rhi::DataBlock<64>::fromValue(clouds.worldToMap * camera.camera->getInverseViewMatrix()));
+    } else if (sunOcclusion) {
         call.uniformSampler("SunOcclusionTex", std::static_pointer_cast<rhi::TextureBase>(sunOcclusion), nearest);
     }
     call.uniformBuffer("CameraDataUbo", camera.buffer);

@@ -1,13 +1,29 @@
 // The frame renderer draws one frame per view of a small scene and places the final images in
 // the window: mono and side-by-side stereo, converged frames that only redraw the final images,
-// and the bounds of its render-instance list.
+// the sun and sky (also under the application's values), and the bounds of its render-instance
+// list.
 
 #include "FrameTestSupport.h"
 
 #include "rl/renderer/Renderer.h"
+#include "rl/sky/SkyScreenRenderer.h"
+
+#include "TestEnvironment.h"
+#include "control/environment/HorizonPlate.h"
+#include "cvars/CVarBase.h"
+#include "cvars/CVarRegistry.h"
 
 #include "rhi/RenderExecutor.h"
+#include "world/textures/TextureDataManager.h"
 #include "world/time/TimeOfDay.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace vistrel::renderer::rl::testing {
 namespace renderertest {
@@ -35,6 +51,53 @@ std::vector<uint32_t> rowsReversed(const std::vector<uint32_t>& image, uint32_t 
     }
     return reversed;
 }
+
+// What the application's settings send before the first frame (its defaults).
+const std::vector<std::pair<std::string, std::string>> ApplicationValues{
+    {"g_SunPower", "0.800000"},
+    {"g_moonPower", "1.000000"},
+    {"g_windDirection", "1.000000, 0, 0.000000"},
+    {"g_windStrength", "2.500000"},
+    {"r_bloomIntensity", "0.150000"},
+    {"r_chromaticAberration", "0.250000"},
+    {"r_cloudCirrusAmount", "0.5"},
+    {"r_cloudContrails", "2"},
+    {"r_cloudDensity", "0.500000"},
+    {"r_cloudOffsetX", "5000.000000"},
+    {"r_cloudOffsetZ", "5000.000000"},
+    {"r_cloudVariety", "0.500000"},
+    {"r_fog", "0.100000"},
+    {"r_fogHeight", "70.000000"},
+    {"r_giAmbientAmount", "0.500000"},
+    {"r_grass", "1"},
+    {"r_horizonPlate", "0"},
+    {"r_horizonPlateRotation", "0.000000"},
+    {"r_lensFlare", "0.500000"},
+    {"r_lightBrightness", "1.000000"},
+    {"r_moonSize", "1.000000"},
+    {"r_motionBlur", "0.500000"},
+    {"r_outlines", "0.000000"},
+    {"r_paperModelMode", "0"},
+    {"r_postColorTemperature", "6600"},
+    {"r_postSaturation", "1.000000"},
+    {"r_restmode", "2"},
+    {"r_skyBoxFromFile", "0"},
+    {"r_skyBoxUseSunSpot", "0"},
+    {"r_skyboxBrightnessCorrection", "2000"},
+    {"r_skyboxRotation", "0.000000"},
+    {"r_starBrightness", "1.000000"},
+    {"r_stereoMode", "0"},
+    {"r_subsampleAutomatic", "1"},
+    {"r_sunShadowSharpness", "0.500000"},
+    {"r_tonemapHighlights", "0.000000"},
+    {"r_tonemapShadows", "0.000000"},
+    {"r_upscaleAllowCapturing", "1"},
+    {"r_upscaleAutomatic", "1"},
+    {"r_vignette", "0.300000"},
+    {"r_whiteBackground", "0"},
+    {"sys_spec", "2"},
+    {"vr_hmd", "0"},
+};
 
 class RendererTest : public FrameTest {
 protected:
@@ -167,6 +230,79 @@ TEST_F(RendererTest, TheSunAndTheSkyFollowTheTimeOfDay)
     EXPECT_EQ(night[Inside], Black) << "no sunlight after sunset";
     const glm::vec4 dark = channels(night[15 * 16 + 8]);
     EXPECT_LT(dark.b, sky.b) << "the sky darkens";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The background sky is lit by the sun that lights the surfaces, under the values the application
+// sends at start: the sky above the horizon has a fair share of the radiance of a white surface
+// facing the sun (a sky drawn under a sun a hundred times too weak shows black beside sunlit walls
+// once the exposure has settled).
+TEST_F(RendererTest, TheSkyHasTheSunsStrengthUnderTheApplicationsValues)
+{
+    for (const auto& [name, value] : ApplicationValues) {
+        CVarBase* variable = context->registry.getCVarByName(name);
+        ASSERT_NE(variable, nullptr) << name;
+        variable->parseAndSet(value);
+    }
+    timeOfDay->setSunVec(glm::vec3(0.0f, 0.5f, 1.0f));
+    std::vector<uint32_t> image;
+    for (int i = 0; i < 4; ++i) {
+        image = readPixels(frame()[Renderer::EyeSelection::LEFT]);
+    }
+    const glm::vec4 shown = channels(image[15 * 16 + 8]);
+    EXPECT_GT(shown.b, shown.r) << "blue above the horizon";
+    EXPECT_GT(shown.b, 0.2f);
+
+    SkyScreenRenderer* skyScreen = renderer->getRenderInstance(0).getScreenSky();
+    ASSERT_NE(skyScreen, nullptr);
+    const std::vector<glm::vec4> cache =
+        readColours(rhi::RenderTarget(std::shared_ptr<rhi::TextureBase>(skyScreen->getScreenSkyCache())));
+    ASSERT_EQ(cache.size(), size_t(Size.x) * Size.y);
+    const glm::vec4 sky = cache[15 * 16 + 8];
+    const float whiteInTheSun = Renderer::SunIlluminance(context->registry) / std::numbers::pi_v<float>;
+    EXPECT_GT(sky.b, sky.r);
+    EXPECT_GT(sky.b, whiteInTheSun * 0.01f);
+    EXPECT_LT(sky.b, whiteInTheSun);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The horizon plate's image stands below the horizon, lit by the sky and the sun, where the
+// atmosphere would show its ground.
+TEST_F(RendererTest, TheHorizonPlateShowsBelowTheHorizon)
+{
+    // A 2 x 2 uncompressed true-colour TGA of one red.
+    const std::filesystem::path plate = ::vistrel::testing::runRoot() / "horizon" / "red.tga";
+    std::filesystem::create_directories(plate.parent_path());
+    {
+        std::ofstream file(plate, std::ios::binary);
+        const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 32, 8};
+        file.write(reinterpret_cast<const char*>(header), sizeof(header));
+        const unsigned char texel[4] = {0, 0, 255, 255}; // blue, green, red, alpha
+        for (int i = 0; i < 4; ++i) {
+            file.write(reinterpret_cast<const char*>(texel), sizeof(texel));
+        }
+    }
+    world::TextureDataManager textures(context->filesystem, context->registry, m_allocator, executor(), nullptr,
+                                       rhi::GpuMode::APPLE);
+    timeOfDay->setSunVec(glm::vec3(0.0f, 0.5f, 1.0f));
+    constexpr uint32_t BelowTheHorizon = 8;
+    const glm::vec4 ground = channels(readPixels(frame()[Renderer::EyeSelection::LEFT])[BelowTheHorizon]);
+    EXPECT_GE(ground.b, ground.r) << "the atmosphere's ground without a plate";
+
+    context->registry.r_horizonPlateTexture.set(plate.string(), SignalingMode::Emit);
+    renderer->getAtmosphere().setHorizonPlate(std::make_unique<world::HorizonPlate>(context->registry, textures));
+    ASSERT_TRUE(renderer->getAtmosphere().isHorizonPlateLoaded());
+    mode->interrupt(InterruptionRequest::MOVEMENT);
+    const glm::vec4 shown = channels(readPixels(frame()[Renderer::EyeSelection::LEFT])[BelowTheHorizon]);
+    EXPECT_GT(shown.r, 0.2f) << "the red plate";
+    EXPECT_GT(shown.r, 2.0f * shown.b);
+    EXPECT_GT(channels(readPixels(frame()[Renderer::EyeSelection::LEFT])[15 * 16 + 8]).b, 0.2f) << "the sky above";
+
+    context->registry.r_horizonPlate.set(false, SignalingMode::Emit);
+    EXPECT_FALSE(renderer->getAtmosphere().isHorizonPlateLoaded());
+    mode->interrupt(InterruptionRequest::MOVEMENT);
+    const glm::vec4 off = channels(readPixels(frame()[Renderer::EyeSelection::LEFT])[BelowTheHorizon]);
+    EXPECT_GE(off.b, off.r) << "switched off";
     EXPECT_EQ(validationErrors(), "");
 }
 

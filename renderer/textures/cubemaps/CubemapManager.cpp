@@ -50,8 +50,8 @@ std::vector<uint32_t> packFaces(const CubemapLoader& loader, rhi::TextureFormat 
 
 } // namespace
 
-CubemapManager::CubemapManager(CVarRegistry& registry, const FilesystemBase& fileSystem, rhi::RenderExecutor& executor,
-                               const rhi::GPUResourceAllocatorPtr& allocator)
+CubemapManager::CubemapManager(const CVarRegistry& registry, const FilesystemBase& fileSystem,
+                               rhi::RenderExecutor& executor, const rhi::GPUResourceAllocatorPtr& allocator)
     : GPUResourceAllocatorUser("CubemapManager", allocator)
     , m_registry(registry)
     , m_fileSystem(fileSystem)

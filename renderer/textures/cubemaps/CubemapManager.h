@@ -37,7 +37,7 @@ namespace vistrel::renderer {
 
 class CubemapManager : public rhi::GPUResourceAllocatorUser {
 public:
-    CubemapManager(CVarRegistry& registry, const FilesystemBase& fileSystem, rhi::RenderExecutor& executor,
+    CubemapManager(const CVarRegistry& registry, const FilesystemBase& fileSystem, rhi::RenderExecutor& executor,
                    const rhi::GPUResourceAllocatorPtr& allocator);
     ~CubemapManager() override;
 
@@ -83,7 +83,7 @@ private:
     void initialize();
 
     SignalContainer m_connections;
-    CVarRegistry& m_registry;
+    const CVarRegistry& m_registry;
     const FilesystemBase& m_fileSystem;
     rhi::RenderExecutor& m_executor;
     std::shared_ptr<rhi::Cubemap> m_proceduralSkybox;

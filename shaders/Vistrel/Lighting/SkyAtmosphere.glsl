@@ -1,21 +1,28 @@
 // The sky's colour for each pixel's view direction: single scattering of sunlight by air
 // molecules (Rayleigh) and haze (Mie) in a spherical atmosphere, integrated along the view ray
 // with the sun's transmittance to each sample. Below the horizon the ground's colour.
+//
+// The view comes with the parameters (a screen or a face of the sky box). SKY_SCREEN without
+// FULL_SKY_UPDATE writes only one pixel of every 4 x 4 block, the one of `updateCoordinate`
+// (every pixel when it has all bits set).
 #include "../Frame/FullScreen.glsl"
 
 #if defined(_FRAGMENT_)
-#include "../Frame/CameraData.glsl"
-
 layout(location = 0) in vec2 inUv;
 layout(location = 0) out vec4 outColor;
 
-layout(std140, set = 0, binding = 1) uniform SkyParamsBlock
+layout(std140, set = 0, binding = 1) uniform SkyAtmosphereParamsBlock
 {
-    vec3 sunDirection;
+    mat4 inverseViewProjection;
+    vec3 eyePosition;
     float sunIntensity;
-    vec3 groundAlbedo;
+    vec3 sunDirection;
     float viewerHeight;
-} SkyParams;
+    vec3 groundAlbedo;
+    float contrailTime;
+    vec2 upsampleStep;
+    uvec2 updateCoordinate;
+} SkyAtmosphereParams;
 
 const float PlanetRadius = 6360e3;
 const float AtmosphereRadius = 6420e3;
@@ -58,8 +65,8 @@ vec3 extinction(vec2 opticalDepth)
 
 vec3 sky(vec3 direction)
 {
-    vec3 origin = vec3(0.0, PlanetRadius + SkyParams.viewerHeight, 0.0);
-    vec3 sun = normalize(SkyParams.sunDirection);
+    vec3 origin = vec3(0.0, PlanetRadius + SkyAtmosphereParams.viewerHeight, 0.0);
+    vec3 sun = normalize(SkyAtmosphereParams.sunDirection);
     float length = sphereExit(origin, direction, AtmosphereRadius);
     vec2 viewDepth = vec2(0.0);
     vec3 rayleigh = vec3(0.0);
@@ -94,19 +101,24 @@ vec3 sky(vec3 direction)
     float g = MieAnisotropy;
     float miePhase = 3.0 / (8.0 * Pi) * ((1.0 - g * g) * (1.0 + mu * mu))
                      / ((2.0 + g * g) * pow(max(1.0 + g * g - 2.0 * g * mu, 1e-4), 1.5));
-    return SkyParams.sunIntensity * (rayleigh * RayleighScattering * rayleighPhase + mie * MieScattering * miePhase);
+    return SkyAtmosphereParams.sunIntensity * (rayleigh * RayleighScattering * rayleighPhase + mie * MieScattering * miePhase);
 }
 
 void main()
 {
+#if defined(SKY_SCREEN) && !defined(FULL_SKY_UPDATE)
+    if (SkyAtmosphereParams.updateCoordinate.x != 0xFFFFFFFFu && uvec2(gl_FragCoord.xy) % 4u != SkyAtmosphereParams.updateCoordinate) {
+        discard;
+    }
+#endif
     vec2 ndc = inUv * 2.0 - 1.0;
-    vec4 near = inverse(CameraDataUbo.viewProjection) * vec4(ndc, 1.0, 1.0);
-    vec3 direction = normalize(near.xyz / near.w - CameraDataUbo.eyePosition);
+    vec4 near = SkyAtmosphereParams.inverseViewProjection * vec4(ndc, 1.0, 1.0);
+    vec3 direction = normalize(near.xyz / near.w - SkyAtmosphereParams.eyePosition);
     if (direction.y < 0.0) {
         // Under the horizon: the ground lit by the sun and the sky above it.
-        float sunHeight = max(normalize(SkyParams.sunDirection).y, 0.0);
+        float sunHeight = max(normalize(SkyAtmosphereParams.sunDirection).y, 0.0);
         vec3 skyLight = sky(normalize(vec3(direction.x, 0.3, direction.z)));
-        outColor = vec4(SkyParams.groundAlbedo * (skyLight + vec3(sunHeight * SkyParams.sunIntensity / Pi) * 0.05), 1.0);
+        outColor = vec4(SkyAtmosphereParams.groundAlbedo * (skyLight + vec3(sunHeight * SkyAtmosphereParams.sunIntensity / Pi) * 0.05), 1.0);
         return;
     }
     outColor = vec4(sky(direction), 1.0);

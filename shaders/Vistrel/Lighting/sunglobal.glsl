@@ -1,5 +1,7 @@
 // Direct sunlight into the light buffer, shadowed by one directional shadow map: albedo times
 // the sun colour times the cosine of the sun on the surface, where the map sees the surface.
+// With CLOUD_SHADOWS the cloud shadow map gives the share of sunlight the clouds let through
+// above each point (it then stands for the sun occlusion, which is the same seen from the origin).
 #include "../Frame/FullScreen.glsl"
 
 #if defined(_FRAGMENT_)
@@ -23,6 +25,13 @@ layout(std140, set = 0, binding = 5) uniform SunGlobalParamsBlock
     vec3 sunColor;
     float padding;
 } SunGlobalParams;
+#if defined(CLOUD_SHADOWS)
+layout(set = 0, binding = 6) uniform sampler2D CloudShadowMap;
+layout(std140, set = 0, binding = 7) uniform SunCloudShadowParamsBlock
+{
+    mat4 cloudFromView;
+} SunCloudShadowParams;
+#endif
 
 void main()
 {
@@ -45,7 +54,10 @@ void main()
     if (all(greaterThanEqual(shadowUvz.xy, vec2(0.0))) && all(lessThanEqual(shadowUvz.xy, vec2(1.0)))) {
         visible = texture(ShadowMap, shadowUvz);
     }
-#if defined(SUN_OCCLUSION)
+#if defined(CLOUD_SHADOWS)
+    vec4 cloudPosition = SunCloudShadowParams.cloudFromView * vec4(viewPosition.xyz, 1.0);
+    float occlusion = textureLod(CloudShadowMap, cloudPosition.xy / cloudPosition.w, 0.0).r;
+#elif defined(SUN_OCCLUSION)
     float occlusion = textureLod(SunOcclusionTex, vec2(0.5), 0.0).r;
 #else
     float occlusion = 1.0;

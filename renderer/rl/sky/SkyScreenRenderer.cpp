@@ -1,0 +1,254 @@
+#include "rl/sky/SkyScreenRenderer.h"
+
+#include "rl/frame/RenderingMode.h"
+#include "rl/sky/SkyBoxDrawer.h"
+#include "rl/sky/SkyPassState.h"
+
+#include "textures/cubemaps/CubemapManager.h"
+
+#include "control/camera/Camera.h"
+#include "cvars/CVarRegistry.h"
+#include "rhi/Cubemap.h"
+#include "rhi/RenderExecutor.h"
+#include "rhi/RenderTargetManager.h"
+#include "rhi/Texture2D.h"
+#include "world/time/TimeOfDay.h"
+
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
+
+#include <vector>
+
+namespace vistrel::renderer::rl {
+namespace {
+
+rhi::RenderTargetParameters skyTarget(const char* name, float ratio, rhi::TextureFilter filter)
+{
+    rhi::TextureDefinitionParameters texture;
+    texture.texFormat = rhi::TextureFormat::RGBA_16F;
+    texture.samplerSpec = sky::clampSampler(filter);
+    return rhi::RenderTargetParameters(name, texture, rhi::ResolutionType::RelativeToShading, glm::vec2(ratio));
+}
+
+// Contrails drift with the hours of animation and of the day.
+constexpr double ContrailSpeed = 900000.0 / 160000.0;
+
+} // namespace
+
+const std::array<glm::uvec2, 16> SkyScreenRenderer::UpdatePositions{
+    glm::uvec2{0, 0}, {2, 2}, {0, 3}, {2, 0}, {0, 2}, {2, 3}, {1, 1}, {3, 1},
+    {1, 3},           {0, 1}, {3, 2}, {1, 0}, {1, 2}, {3, 0}, {2, 1}, {3, 3}};
+
+SkyScreenRenderer::SkyScreenRenderer(rhi::RenderExecutor& executorToUse,
+                                     const std::shared_ptr<rhi::RenderTargetManager>& manager,
+                                     const AtmosphereRenderer& atmosphere, CubemapManager& cubemaps,
+                                     const CVarRegistry& registry, const RenderingMode& renderingMode,
+                                     const world::TimeOfDay& timeOfDay)
+    : RendererSubclass(executorToUse, manager)
+    , m_renderingMode(renderingMode)
+    , m_atmosphere(atmosphere)
+    , m_cubemaps(cubemaps)
+    , m_registry(registry)
+    , m_timeOfDay(timeOfDay)
+    , m_seenHour(timeOfDay.getHour())
+    , m_seenSun(timeOfDay.getSunVec())
+{
+    m_renderingMode.registerFrameAccumulationDependency(this);
+    m_screenSky = fboManager->getTextureForRenderTarget(
+        skyTarget("AtmosphereRenderer::ScreenSkyTex", 0.25f, rhi::TextureFilter::LINEAR));
+    m_skyCache =
+        fboManager->getTextureForRenderTarget(skyTarget("InitialSkyScreenCache", 1.0f, rhi::TextureFilter::LINEAR));
+    std::vector<const CVarBase*> variables;
+    addSkyboxRedrawCVars(registry, variables);
+    for (const CVarBase* variable : variables) {
+        variable->getChangedSignal().create_connection([this] { onFlushRequest(true); }, obtainSlot());
+        variable->getTriggeredSignal().create_connection([this](const CVarBase&) { onFlushRequest(true); },
+                                                         obtainSlot());
+    }
+    fboManager->getSubsamplingFactorChangedSignal().create_connection(
+        [this] {
+            if (const auto sky = getScreenSky()) {
+                executor.clearTextureGpuData(sky, glm::vec4(0.0f), 0);
+            }
+        },
+        obtainSlot());
+}
+
+SkyScreenRenderer::~SkyScreenRenderer()
+{
+    m_renderingMode.unregisterFrameAccumulationDependency(this);
+}
+
+bool SkyScreenRenderer::useScreenSky() const
+{
+    return !m_cubemaps.isLoadedSkyboxUsed() && !m_registry.vr_hmd.value;
+}
+
+void SkyScreenRenderer::onFlushRequest(bool checkQuality)
+{
+    m_flush = true;
+    m_localUpdateCount = 0;
+    m_qualityCheckPending = m_qualityCheckPending || checkQuality;
+}
+
+void SkyScreenRenderer::checkTimeOfDay()
+{
+    if (m_timeOfDay.getHour() != m_seenHour || m_timeOfDay.getSunVec() != m_seenSun) {
+        m_seenHour = m_timeOfDay.getHour();
+        m_seenSun = m_timeOfDay.getSunVec();
+        onFlushRequest(true);
+    }
+}
+
+InterruptionRequest SkyScreenRenderer::processInterruptions(InterruptionRequest request)
+{
+    if (!useScreenSky()) {
+        return InterruptionRequest::NONE;
+    }
+    checkTimeOfDay();
+    if (request == InterruptionRequest::FLUSH_TEMPORAL_BUFFERS) {
+        m_fullUpdateRequested = true;
+    }
+    return m_localUpdateCount < UpdatePositions.size() || m_fullUpdateRequested ? InterruptionRequest::MOVEMENT
+                                                                                : InterruptionRequest::NONE;
+}
+
+std::shared_ptr<rhi::Texture2D> SkyScreenRenderer::getScreenSkyCache() const
+{
+    return std::dynamic_pointer_cast<rhi::Texture2D>(m_skyCache.getTexture());
+}
+
+std::shared_ptr<rhi::Texture2D> SkyScreenRenderer::getScreenSky() const
+{
+    return std::dynamic_pointer_cast<rhi::Texture2D>(m_screenSky.getTexture());
+}
+
+void SkyScreenRenderer::updateScreenSky(const world::CameraUbo::CameraBuffer& cameraBuffer,
+                                        const world::Camera& lastCamera,
+                                        const std::shared_ptr<rhi::Texture2D>& screenDepth, double animationTime,
+                                        float hour, const std::shared_ptr<rhi::Cubemap>& skybox, bool dominant)
+{
+    if (!cameraBuffer.buffer || !cameraBuffer.camera) {
+        return;
+    }
+    checkTimeOfDay();
+    if (m_qualityCheckPending) {
+        if (m_renderingMode.getQualityState() == settings::QualityState::HQ_CAPTURING) {
+            m_fullUpdateRequested = true;
+        }
+        m_qualityCheckPending = false;
+    }
+    const RenderingMode::FrameAccumulationState state = m_renderingMode.getFrameAccumulationState();
+    const world::Camera& camera = *cameraBuffer.camera;
+    if (lastCamera.getResolution() != camera.getResolution()
+        || lastCamera.getHorizontalFov() != camera.getHorizontalFov()) {
+        if (const auto sky = getScreenSky()) {
+            executor.clearTextureGpuData(sky, glm::vec4(0.0f), 0);
+        }
+        m_flush = true;
+        m_localUpdateCount = 0;
+    }
+    if (m_fullUpdateRequested || state == RenderingMode::FrameAccumulationState::CONVERGING) {
+        updateScreenSkyFullUpdate(cameraBuffer, animationTime, hour);
+        return;
+    }
+    if (m_flush || dominant) {
+        updateScreenSkyLocal(cameraBuffer, screenDepth, animationTime, hour);
+    }
+    updateSkyCache(screenDepth, cameraBuffer, lastCamera, skybox, dominant, m_atmosphere.isHorizonPlateLoaded());
+}
+
+rhi::DrawCall SkyScreenRenderer::skyDrawCall(const world::CameraUbo::CameraBuffer& cameraBuffer,
+                                             AtmosphereRenderer::SkyAtmosphereParams& parameters, bool fullUpdate) const
+{
+    const world::Camera& camera = *cameraBuffer.camera;
+    const glm::mat4 inverse = glm::inverse(camera.getUnjitteredViewProjectionMat4());
+    parameters = AtmosphereRenderer::MakeParams(inverse, camera.getPosition(), m_atmosphere.getParameters());
+    parameters.updateCoordinate = m_updateCoordinate;
+    return m_atmosphere.drawAtmosphereDrawCall(inverse, camera.getPosition(), parameters,
+                                               AtmosphereRenderer::DrawType::Screen, fullUpdate);
+}
+
+void SkyScreenRenderer::updateScreenSkyFullUpdate(const world::CameraUbo::CameraBuffer& cameraBuffer,
+                                                  double animationTime, float hour)
+{
+    m_updateCoordinate = glm::uvec2(0);
+    AtmosphereRenderer::SkyAtmosphereParams parameters;
+    rhi::DrawCall call = skyDrawCall(cameraBuffer, parameters, true);
+    if (!m_skyCache.isTexture()) {
+        m_skyCache =
+            fboManager->getTextureForRenderTarget(skyTarget("InitialSkyScreenCache", 1.0f, rhi::TextureFilter::LINEAR));
+    }
+    call.setRenderTargets(rhi::RenderTargetWithFlags{m_skyCache, sky::discardPreviousContents()});
+    updateScreenSkyInternal(cameraBuffer, parameters, animationTime, hour, call);
+    m_fullUpdateRequested = false;
+    m_localUpdateCount = UpdatePositions.size();
+    // The screen sky itself was not drawn: its next draw covers every pixel, so that the cache
+    // can filter between its pixels from then on.
+    m_flush = true;
+}
+
+void SkyScreenRenderer::updateScreenSkyLocal(const world::CameraUbo::CameraBuffer& cameraBuffer,
+                                             const std::shared_ptr<rhi::Texture2D>&, double animationTime, float hour)
+{
+    m_updateCoordinate = m_flush ? glm::uvec2(AllPixels) : UpdatePositions[m_localUpdateCount % UpdatePositions.size()];
+    AtmosphereRenderer::SkyAtmosphereParams parameters;
+    rhi::DrawCall call = skyDrawCall(cameraBuffer, parameters, false);
+    // Only the chosen pixels are written: the others keep what earlier frames drew.
+    call.setRenderTargets(rhi::RenderTargetWithFlags{m_screenSky, rhi::AttachmentLoadStoreFlags{}});
+    updateScreenSkyInternal(cameraBuffer, parameters, animationTime, hour, call);
+    ++m_localUpdateCount;
+}
+
+void SkyScreenRenderer::updateScreenSkyInternal(const world::CameraUbo::CameraBuffer& cameraBuffer,
+                                                AtmosphereRenderer::SkyAtmosphereParams& parameters,
+                                                double animationTime, float hour, rhi::DrawCall& drawCall)
+{
+    AtmosphereRenderer::SetSkyPipelineState(drawCall);
+    const world::Camera& camera = *cameraBuffer.camera;
+    parameters.upsampleStep = camera.getUpsampleFactor() / glm::max(glm::vec2(camera.getResolution()), glm::vec2(1.0f));
+    if (m_registry.r_cloudContrails.value != 0) {
+        parameters.contrailTime = float((float(animationTime / 3600.0) + hour) * ContrailSpeed);
+    }
+    drawCall.attachResource("SkyAtmosphereParams", rhi::DataBlock<128>::fromValue(parameters));
+    executor.executeDrawCall(drawCall);
+    m_flush = false;
+}
+
+void SkyScreenRenderer::updateSkyCache(const std::shared_ptr<rhi::Texture2D>&,
+                                       const world::CameraUbo::CameraBuffer& cameraBuffer,
+                                       const world::Camera& lastCamera, const std::shared_ptr<rhi::Cubemap>& skybox,
+                                       bool dominant, bool horizonPlateLoaded)
+{
+    rhi::RenderTarget next =
+        fboManager->getTextureForRenderTarget(skyTarget("SkyScreenCache", 1.0f, rhi::TextureFilter::NEAREST));
+    rhi::shader::UberParams macros;
+    macros.setEmptyMacro("DOMINANT_FRAME", dominant);
+    macros.setEmptyMacro("HORIZONPLATE", horizonPlateLoaded);
+    macros.setEmptyMacro("NO_SKYBOX", skybox == nullptr);
+    rhi::DrawCall call;
+    call.setShader("Vistrel/Sky/SkyCache.glsl", macros);
+    call.setRenderTargets(rhi::RenderTargetWithFlags{next, sky::discardPreviousContents()});
+    AtmosphereRenderer::SetSkyPipelineState(call);
+    call.uniformSampler("LastSkyCache", m_skyCache, sky::clampSampler(rhi::TextureFilter::LINEAR));
+    call.uniformSampler("SkyScreenTex", m_screenSky, m_screenSky.getTextureSamplingParameters());
+    if (skybox) {
+        call.uniformSampler("Skybox", std::static_pointer_cast<rhi::TextureBase>(skybox),
+                            skybox->getSamplingParameters());
+    }
+    call.uniformBuffer("CameraDataUbo", cameraBuffer.buffer);
+
+    const world::Camera& camera = *cameraBuffer.camera;
+    SkyCacheParams params;
+    const glm::mat3 turn = glm::mat3(lastCamera.getViewMatrix()) * glm::inverse(glm::mat3(camera.getViewMatrix()));
+    params.reprojection = lastCamera.getUnjitteredProjectionMat4() * glm::mat4(turn);
+    params.shadingResolution = lastCamera.getShadingResolution(0);
+    params.shadingRatio = lastCamera.getSubsampleRatio(0);
+    params.updateCoordinate = m_updateCoordinate;
+    params.subsampleFactor = lastCamera.getSubsampleFactor();
+    call.attachResource("SkyCacheParams", rhi::DataBlock<128>::fromValue(params));
+    executor.executeDrawCall(call);
+    m_skyCache = next;
+}
+
+} // namespace vistrel::renderer::rl

@@ -1,0 +1,47 @@
+#pragma once
+
+// The image-based light of the sky box: one full-screen draw that, for every pixel of scene
+// geometry (G-buffer stencil bit 7), adds albedo times the sky box's diffuse light in the
+// direction of the surface normal (scaled by the image-based light amount, plus the moon's
+// ambient light, times the ambient occlusion when given) into the light buffer. The ambient sky
+// light of the renderer when no global illumination supplies it. Render thread only.
+
+#include <glm/vec3.hpp>
+
+#include <memory>
+
+namespace vistrel::renderer {
+class CVarRegistry;
+}
+
+namespace vistrel::renderer::rhi {
+class Cubemap;
+class RenderExecutor;
+class RenderTarget;
+class Texture2D;
+class UniformBuffer;
+} // namespace vistrel::renderer::rhi
+
+namespace vistrel::renderer::rl {
+
+class GBuffer;
+
+// "SkyboxLightingParams", 16 bytes.
+struct SkyboxLightingParams {
+    glm::vec3 moonAmbient{0.0f};
+    float iblAmount = 0.0f;
+};
+static_assert(sizeof(SkyboxLightingParams) == 16);
+
+// The moon's ambient light (g_moonPower) and the image-based light amount (r_giAmbientAmount).
+SkyboxLightingParams makeSkyboxLightingParams(const CVarRegistry& registry);
+
+// `ssao` may be empty (no ambient occlusion); a missing sky box, G-buffer target or camera
+// leaves the target unchanged.
+void skyboxLighting(const CVarRegistry& registry, const rhi::RenderTarget& target,
+                    const std::shared_ptr<rhi::Cubemap>& skyboxShading,
+                    const std::shared_ptr<rhi::UniformBuffer>& cameraUbo, const GBuffer& gbuffer,
+                    const std::shared_ptr<rhi::Texture2D>& brdfLookup, const std::shared_ptr<rhi::Texture2D>& ssao,
+                    rhi::RenderExecutor& executor);
+
+} // namespace vistrel::renderer::rl

@@ -1,0 +1,287 @@
+// The screen sky cache and the sky box's ambient light on this machine's device (validation layer
+// on): the cache shows the same sky as a fresh draw, walks its 16 positions after a flush and then
+// stays put while the camera rests, follows a turned camera, and restarts on a resolution change
+// or a capture; the sky box lighting adds the box's colour times the albedo to geometry only.
+
+#include "FrameTestSupport.h"
+
+#include "rl/frame/RenderingMode.h"
+#include "rl/instance/RenderInstance.h"
+#include "rl/sky/AtmosphereRenderer.h"
+#include "rl/sky/SkyScreenRenderer.h"
+#include "rl/sky/SkyboxLighting.h"
+
+#include "textures/cubemaps/CubemapManager.h"
+
+#include "TestEnvironment.h"
+#include "cvars/CVarRegistry.h"
+#include "foundation/filesystem/FilesystemBase.h"
+#include "rhi/ClearInfo.h"
+#include "rhi/Cubemap.h"
+#include "rhi/RenderTargetManager.h"
+#include "rhi/Texture2D.h"
+#include "world/time/TimeOfDay.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
+
+namespace vistrel::renderer::rl::testing {
+namespace skyscreentest {
+
+constexpr glm::uvec2 Size{32, 32};
+
+// Per channel, within a share of the larger value (and a small absolute floor).
+bool near(const glm::vec4& a, const glm::vec4& b, float share)
+{
+    for (int c = 0; c < 3; ++c) {
+        if (std::fabs(a[c] - b[c]) > share * std::max(std::fabs(a[c]), std::fabs(b[c])) + 1e-3f) {
+            return false;
+        }
+    }
+    return true;
+}
+
+class SkyScreenTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        m_renderTargets->resizeRelativeFramebufferTextures(Size, nullptr);
+        timeOfDay = std::make_unique<world::TimeOfDay>(context->registry);
+        mode = std::make_unique<RenderingMode>(context->registry);
+        cubemaps = std::make_unique<CubemapManager>(context->registry, files, executor(), m_allocator);
+        atmosphere = std::make_unique<AtmosphereRenderer>(executor(), m_renderTargets, m_allocator, &context->registry);
+        atmosphere->setHourSunDirection(10.0f, glm::normalize(glm::vec3(0.4f, 0.6f, -0.5f)));
+        screen = std::make_unique<SkyScreenRenderer>(executor(), m_renderTargets, *atmosphere, *cubemaps,
+                                                     context->registry, *mode, *timeOfDay);
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        atmosphere.reset();
+        cubemaps.reset();
+        mode.reset();
+        timeOfDay.reset();
+        FrameTest::TearDown();
+    }
+
+    // Looking towards -Z and `rise` up (the horizon in the lower half of the view), turned by
+    // `yaw` radians about +Y.
+    static world::Camera levelCamera(float yaw = 0.0f, glm::uvec2 size = Size, float rise = 0.2f)
+    {
+        world::Camera camera(1.5707964f, CameraParams::HORIZONTAL, size, {0.05f, 100.0f});
+        const glm::vec3 look = glm::vec3(glm::rotate(glm::mat4(1.0f), yaw, glm::vec3(0.0f, 1.0f, 0.0f))
+                                         * glm::vec4(0.0f, rise, -1.0f, 0.0f));
+        camera.setupViewMatrix(glm::vec3(0.0f), glm::normalize(look), glm::vec3(0.0f, 1.0f, 0.0f));
+        return camera;
+    }
+    // One frame of the screen sky for `camera` after `last`; answers the cache.
+    std::vector<glm::vec4> frame(world::Camera camera, const world::Camera& last, bool dominant = true)
+    {
+        const world::CameraUbo::CameraBuffer buffer = world::CameraUbo::makeCameraBuffer(camera, m_allocator, "Sky");
+        screen->updateScreenSky(buffer, last, nullptr, 0.0, 10.0f, nullptr, dominant);
+        return readColours(rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(screen->getScreenSkyCache())));
+    }
+    std::vector<glm::vec4> fresh(world::Camera camera)
+    {
+        const world::CameraUbo::CameraBuffer buffer = world::CameraUbo::makeCameraBuffer(camera, m_allocator, "Fresh");
+        return readColours(atmosphere->drawSky(buffer, atmosphere->getParameters()));
+    }
+    // The share of pixels of `a` near those of `b`.
+    static float agreement(const std::vector<glm::vec4>& a, const std::vector<glm::vec4>& b, float share)
+    {
+        EXPECT_EQ(a.size(), b.size());
+        size_t same = 0;
+        for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+            same += near(a[i], b[i], share) ? 1 : 0;
+        }
+        return a.empty() ? 0.0f : float(same) / float(a.size());
+    }
+
+    FilesystemBase files{vistrel::testing::binaryDir() / "lib", vistrel::testing::runRoot() / "sky-screen-user", 1};
+    std::unique_ptr<world::TimeOfDay> timeOfDay;
+    std::unique_ptr<RenderingMode> mode;
+    std::unique_ptr<CubemapManager> cubemaps;
+    std::unique_ptr<AtmosphereRenderer> atmosphere;
+    std::unique_ptr<SkyScreenRenderer> screen;
+};
+
+TEST_F(SkyScreenTest, TheFirstFrameDrawsTheWholeSkyAsAFreshDrawDoes)
+{
+    EXPECT_EQ(screen->processInterruptions(InterruptionRequest::NONE), InterruptionRequest::MOVEMENT);
+    const world::Camera camera = levelCamera();
+    const std::vector<glm::vec4> cache = frame(camera, camera);
+    EXPECT_EQ(screen->getLocalUpdateCount(), 16u);
+    EXPECT_EQ(screen->getSkyScreenUpdateCoord(), glm::uvec2(0));
+    EXPECT_EQ(agreement(cache, fresh(camera), 1e-3f), 1.0f);
+    EXPECT_GT(cache[Size.x * 24 + 16].b, cache[Size.x * 24 + 16].r) << "a blue sky";
+    EXPECT_EQ(screen->processInterruptions(InterruptionRequest::NONE), InterruptionRequest::NONE);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(SkyScreenTest, AtRestTheCacheWalksItsSixteenPositionsAndThenStaysPut)
+{
+    // Above the horizon, whose sharp edge a quarter-resolution sky cannot hold in 32 pixels.
+    const world::Camera camera = levelCamera(0.0f, Size, 1.5f);
+    frame(camera, camera);
+    // A sky variable changes: the walk starts again with a draw of every screen sky pixel.
+    context->registry.r_cloudVariety.set(0.3f, SignalingMode::Emit);
+    EXPECT_EQ(screen->processInterruptions(InterruptionRequest::NONE), InterruptionRequest::MOVEMENT);
+    const std::vector<glm::vec4> first = frame(camera, camera);
+    EXPECT_EQ(screen->getSkyScreenUpdateCoord(), glm::uvec2(SkyScreenRenderer::AllPixels));
+    EXPECT_GT(agreement(first, fresh(camera), 0.15f), 0.95f) << "the quarter-resolution sky, upsampled";
+    for (uint32_t step = 1; step < 16; ++step) {
+        EXPECT_EQ(screen->processInterruptions(InterruptionRequest::NONE), InterruptionRequest::MOVEMENT) << step;
+        frame(camera, camera);
+        EXPECT_EQ(screen->getSkyScreenUpdateCoord(), SkyScreenRenderer::UpdatePositions[step]) << step;
+    }
+    EXPECT_EQ(screen->processInterruptions(InterruptionRequest::NONE), InterruptionRequest::NONE) << "complete";
+    const std::vector<glm::vec4> rested = frame(camera, camera);
+    const std::shared_ptr<rhi::Texture2D> before = screen->getScreenSkyCache();
+    const std::vector<glm::vec4> again = frame(camera, camera);
+    EXPECT_EQ(rested, again) << "the resting camera keeps its sky";
+    EXPECT_NE(screen->getScreenSkyCache(), before) << "rebuilt each frame into the next pooled target";
+    EXPECT_GT(agreement(again, fresh(camera), 0.15f), 0.95f);
+
+    // A frame that is not dominant draws no screen sky but still rebuilds the cache.
+    const uint64_t count = screen->getLocalUpdateCount();
+    EXPECT_EQ(frame(camera, camera, false), again);
+    EXPECT_EQ(screen->getLocalUpdateCount(), count);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(SkyScreenTest, ATurnedCameraSeesTheCacheTurnedWithIt)
+{
+    const world::Camera camera = levelCamera();
+    frame(camera, camera);
+    const world::Camera turned = levelCamera(0.2f);
+    const std::vector<glm::vec4> cache = frame(turned, camera, false);
+    const std::vector<glm::vec4> expected = fresh(turned);
+    // Turned to the left: the right part of the view lay inside the previous one.
+    size_t same = 0;
+    size_t count = 0;
+    for (uint32_t row = 0; row < Size.y; ++row) {
+        for (uint32_t column = 12; column < 30; ++column) {
+            same += near(cache[row * Size.x + column], expected[row * Size.x + column], 0.05f) ? 1 : 0;
+            ++count;
+        }
+    }
+    EXPECT_GT(float(same) / float(count), 0.95f);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(SkyScreenTest, AResolutionChangeOrACaptureStartsAgain)
+{
+    const world::Camera camera = levelCamera();
+    frame(camera, camera);
+    // The last camera had another size: the screen sky is cleared and redrawn in full.
+    frame(camera, levelCamera(0.0f, glm::uvec2(16, 16)));
+    EXPECT_EQ(screen->getSkyScreenUpdateCoord(), glm::uvec2(SkyScreenRenderer::AllPixels));
+    EXPECT_EQ(screen->getLocalUpdateCount(), 1u);
+    EXPECT_EQ(screen->processInterruptions(InterruptionRequest::NONE), InterruptionRequest::MOVEMENT);
+
+    // A capture starts: the next frame draws the whole sky at once.
+    EXPECT_EQ(screen->processInterruptions(InterruptionRequest::FLUSH_TEMPORAL_BUFFERS), InterruptionRequest::MOVEMENT);
+    const std::vector<glm::vec4> cache = frame(camera, camera);
+    EXPECT_EQ(screen->getLocalUpdateCount(), 16u);
+    EXPECT_EQ(agreement(cache, fresh(camera), 1e-3f), 1.0f);
+
+    // In a headset there is no screen sky.
+    context->registry.vr_hmd.set(true, SignalingMode::Emit);
+    EXPECT_FALSE(screen->useScreenSky());
+    EXPECT_EQ(screen->processInterruptions(InterruptionRequest::FLUSH_TEMPORAL_BUFFERS), InterruptionRequest::NONE);
+    context->registry.vr_hmd.set(false, SignalingMode::Emit);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The sky box's light on a grey quad covering the middle of the view, from a sky box of one colour.
+class SkyboxLightingTest : public FrameTest {};
+
+TEST_F(SkyboxLightingTest, AddsTheBoxsColourTimesTheAlbedoToGeometryOnly)
+{
+    const glm::vec3 albedo(0.5f);
+    QuadScene scene(executor(), m_allocator, {{glm::scale(glm::mat4(1.0f), glm::vec3(2.0f)), albedo}});
+    RenderingMode mode(context->registry);
+    RenderInstance instance(executor(), m_renderTargets, scene, m_allocator, context->registry, mode, nullptr);
+    instance.initialize(Size);
+    mode.processInterruptions(0.0f, false, false, true, 1.0f);
+    instance.setCamera(frontCamera(Size), nullptr, 1.0f, 1.0f);
+    GBuffer gBuffer = instance.fillGBuffer();
+
+    const glm::vec4 colour(0.2f, 0.4f, 0.6f, 1.0f);
+    const std::shared_ptr<rhi::Cubemap> sky = m_allocator->allocateCubemap(
+        "SkyboxLightingTest", "one-colour sky", rhi::TextureFormat::RGBA_16F, 64,
+        rhi::SamplerSpecification(0x3c00000000f8a485ull), rhi::InitialClearState::NONE, allUsages(),
+        rhi::MipMapLevels(7), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, false);
+    for (unsigned level = 0; level < 7; ++level) {
+        executor().clearTextureGpuData(sky, colour, level);
+    }
+    const std::shared_ptr<rhi::Texture2D> ssao = makeTexture(rhi::TextureFormat::RGBA_16F, Size);
+    executor().clearTextureGpuData(ssao, glm::vec4(0.5f), 0);
+
+    struct Case {
+        const char* name;
+        float ambientAmount;
+        float moonPower;
+        bool whiteMode;
+        bool occlusion;
+        glm::vec3 expected;
+    };
+    const glm::vec3 c(colour);
+    const glm::vec3 moon = glm::vec3(0.001f, 0.001f, 0.0008f) * 100.0f;
+    const Case cases[] = {
+        {"FullAmount", 1.0f, 0.0f, false, false, albedo * c},
+        {"LeastAmount", 0.0f, 0.0f, false, false, albedo * c * 0.02f},
+        {"WithTheMoon", 1.0f, 100.0f, false, false, albedo * (c + moon)},
+        {"WhiteSurfaces", 1.0f, 0.0f, true, false, c},
+        {"HalfOccluded", 1.0f, 0.0f, false, true, albedo * c * 0.5f},
+    };
+    const glm::vec4 base(0.1f, 0.1f, 0.1f, 1.0f);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        context->registry.r_giAmbientAmount.set(test.ambientAmount, SignalingMode::Emit);
+        context->registry.g_moonPower.set(test.moonPower, SignalingMode::Emit);
+        context->registry.r_paperModelMode.set(test.whiteMode, SignalingMode::Emit);
+        rhi::RenderTarget light(
+            std::static_pointer_cast<rhi::TextureBase>(makeTexture(rhi::TextureFormat::RGBA_16F, Size)));
+        rhi::ClearInfo clear;
+        clear.aspectMask = rhi::ClearInfo::COLOR;
+        clear.color = base;
+        executor().clearRenderTargets(clear, &light, 1);
+        skyboxLighting(context->registry, light, sky, instance.getCameraBuffer().buffer, gBuffer, nullptr,
+                       test.occlusion ? ssao : nullptr, executor());
+        const std::vector<glm::vec4> result = readColours(light);
+        ASSERT_EQ(result.size(), size_t(Size.x * Size.y));
+        const glm::vec4 centre = result[16 * Size.x + 16];
+        for (int channel = 0; channel < 3; ++channel) {
+            EXPECT_NEAR(centre[channel], base[channel] + test.expected[channel], 0.01f) << "channel " << channel;
+        }
+        for (int channel = 0; channel < 3; ++channel) {
+            EXPECT_NEAR(result[16 * Size.x + 2][channel], base[channel], 1e-4f) << "no geometry: unchanged";
+        }
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST(SkyboxLightingParamsTest, FollowTheMoonAndTheAmbientAmount)
+{
+    CVarRegistry registry;
+    registry.g_moonPower.set(0.0f, SignalingMode::Emit);
+    registry.r_giAmbientAmount.set(0.0f, SignalingMode::Emit);
+    SkyboxLightingParams params = makeSkyboxLightingParams(registry);
+    EXPECT_EQ(params.moonAmbient, glm::vec3(0.0f));
+    EXPECT_NEAR(params.iblAmount, 0.02f, 1e-6f);
+    registry.g_moonPower.set(2.0f, SignalingMode::Emit);
+    registry.r_giAmbientAmount.set(1.0f, SignalingMode::Emit);
+    params = makeSkyboxLightingParams(registry);
+    EXPECT_NEAR(params.moonAmbient.x, 0.002f, 1e-6f);
+    EXPECT_NEAR(params.moonAmbient.z, 0.0016f, 1e-6f);
+    EXPECT_NEAR(params.iblAmount, 1.0f, 1e-6f);
+}
+
+} // namespace skyscreentest
+} // namespace vistrel::renderer::rl::testing

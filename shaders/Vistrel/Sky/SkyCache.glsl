@@ -1,0 +1,67 @@
+// The full-resolution sky of this frame: where the quarter-resolution screen sky was drawn this
+// frame (DOMINANT_FRAME, the pixels of the update coordinate, or all of them when it has all bits
+// set) the screen sky, filtered between its pixels (all of which hold the sky since its last
+// full draw); elsewhere the previous cache where the same direction lay in it, turned with
+// the camera; where the previous cache did not see the direction, the sky box (or, with
+// NO_SKYBOX, the screen sky as it stands).
+#include "../Frame/FullScreen.glsl"
+
+#if defined(_FRAGMENT_)
+#include "../Frame/CameraData.glsl"
+
+layout(location = 0) in vec2 inUv;
+layout(location = 0) out vec4 outColor;
+
+layout(set = 0, binding = 1) uniform sampler2D LastSkyCache;
+layout(set = 0, binding = 2) uniform sampler2D SkyScreenTex;
+#if !defined(NO_SKYBOX)
+layout(set = 0, binding = 3) uniform samplerCube Skybox;
+#endif
+layout(std140, set = 0, binding = 4) uniform SkyCacheParamsBlock
+{
+    mat4 reprojection;
+    vec2 shadingResolution;
+    vec2 shadingRatio;
+    uvec2 updateCoordinate;
+    float subsampleFactor;
+} SkyCacheParams;
+
+void main()
+{
+    ivec2 screenSize = textureSize(SkyScreenTex, 0);
+    ivec2 screenPixel = clamp(ivec2(inUv * vec2(screenSize)), ivec2(0), screenSize - 1);
+#if defined(DOMINANT_FRAME)
+    uvec2 block = uvec2(screenPixel) % 4u;
+    if (SkyCacheParams.updateCoordinate.x == 0xFFFFFFFFu || block == SkyCacheParams.updateCoordinate) {
+        outColor = vec4(textureLod(SkyScreenTex, inUv, 0.0).rgb, 1.0);
+        return;
+    }
+#endif
+    vec4 viewPoint = inverse(CameraDataUbo.unjitteredProjection) * vec4(inUv * 2.0 - 1.0, 1.0, 1.0);
+    vec3 view = viewPoint.xyz / viewPoint.w;
+    vec4 last = SkyCacheParams.reprojection * vec4(view, 1.0);
+    if (last.w > 0.0) {
+        vec2 lastUv = last.xy / last.w * 0.5 + 0.5;
+        if (all(greaterThanEqual(lastUv, vec2(0.0))) && all(lessThanEqual(lastUv, vec2(1.0)))) {
+            // A camera at rest finds its texels again: read them as they are, so that the
+            // cache does not blur a little more with every frame.
+            vec2 lastSize = vec2(textureSize(LastSkyCache, 0));
+            vec2 lastTexel = lastUv * lastSize - 0.5;
+            vec2 nearestTexel = round(lastTexel);
+            if (all(lessThan(abs(lastTexel - nearestTexel), vec2(1e-3)))) {
+                ivec2 texel = clamp(ivec2(nearestTexel), ivec2(0), ivec2(lastSize) - 1);
+                outColor = vec4(texelFetch(LastSkyCache, texel, 0).rgb, 1.0);
+            } else {
+                outColor = vec4(textureLod(LastSkyCache, lastUv, 0.0).rgb, 1.0);
+            }
+            return;
+        }
+    }
+#if defined(NO_SKYBOX)
+    outColor = vec4(textureLod(SkyScreenTex, inUv, 0.0).rgb, 1.0);
+#else
+    vec3 direction = normalize(mat3(CameraDataUbo.inverseView) * view);
+    outColor = vec4(textureLod(Skybox, direction, 0.0).rgb, 1.0);
+#endif
+}
+#endif
