@@ -135,6 +135,12 @@ public:
     // A point of a window of `windowResolution` pixels to this camera's image.
     glm::vec2 performWindowResolutionScreenCoordinatesTransformation(const glm::vec2& screen,
                                                                      const glm::uvec2& windowResolution) const;
+    // A point of the window mirroring a headset to this camera's eye image: its central part.
+    glm::vec2 performHMDScreenCoordinatesTransformation(const glm::vec2& screen,
+                                                        const glm::uvec2& windowResolution) const;
+    // The uniform scale that makes a model spanning -1 to 1 cover `sizeInPixels` of the image's
+    // height at `position`.
+    glm::mat3 getConstantScreenSizeMatrix(const glm::vec3& position, float sizeInPixels) const;
 
     CameraParams getCameraParams() const;
     void updateFromParams(const CameraParams& params);
