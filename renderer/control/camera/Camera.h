@@ -119,6 +119,16 @@ public:
     glm::vec2 getShadingResolution(unsigned level) const;
     glm::vec2 getSubsampleRatio(unsigned level) const;
     glm::vec2 getUpsampleFactor() const;
+    // A resolution's mip level under the subsample factor alone (upscaling ignored).
+    glm::vec2 getSubsampleResolution(glm::uvec2 resolution, unsigned level) const;
+    // The shading resolution in x, y and the subsample ratio in z, w.
+    glm::vec4 getShadingResolutionSubSampleRatio(unsigned level) const;
+    glm::mat4 getSubsampleMatrix() const;
+    // Clip space to pixels of a resolution ((0, 0) at the corner clip space calls (-1, -1)).
+    static glm::mat4 GetProjToPixels(glm::uvec2 resolution);
+    // The projection to shading-resolution pixels and to texture coordinates.
+    glm::mat4 getPixelProjectionMat4() const;
+    glm::mat4 getUvProjectionMat4() const;
     static glm::vec2 GetScaledResolution(glm::uvec2 resolution, float factor, unsigned level);
     void jitterFrustum(const glm::vec2& offsetInPixels);
     void resetJitter();

@@ -92,6 +92,25 @@ TEST(CameraSampling, ScreenPointsGiveRaysAndStereoHalves)
               glm::vec2(0.3f, 0.6f));
 }
 
+TEST(CameraSampling, PixelAndTextureProjectionsPutTheViewAxisAtTheCentre)
+{
+    Camera c = camera({1000, 500});
+    c.setSubsampleOrUpscaleFactor(0.5f, 1.0f);
+    EXPECT_EQ(c.getShadingResolutionSubSampleRatio(0), glm::vec4(500.0f, 250.0f, 0.5f, 0.5f));
+    EXPECT_EQ(c.getSubsampleResolution({1921, 1081}, 0), glm::vec2(961.0f, 541.0f));
+    EXPECT_EQ(c.getSubsampleMatrix() * glm::vec4(1.0f), glm::vec4(0.5f, 0.5f, 1.0f, 1.0f));
+    EXPECT_EQ(Camera::GetProjToPixels({640, 480}) * glm::vec4(-1.0f, 1.0f, 0.0f, 1.0f),
+              glm::vec4(0.0f, 480.0f, 0.0f, 1.0f));
+    // A point ahead on the view axis, in view space.
+    const glm::vec4 ahead(0.0f, 0.0f, -10.0f, 1.0f);
+    const glm::vec4 pixel = c.getPixelProjectionMat4() * ahead;
+    EXPECT_NEAR(pixel.x / pixel.w, 250.0f, 1e-3f);
+    EXPECT_NEAR(pixel.y / pixel.w, 125.0f, 1e-3f);
+    const glm::vec4 uv = c.getUvProjectionMat4() * ahead;
+    EXPECT_NEAR(uv.x / uv.w, 0.5f, 1e-6f);
+    EXPECT_NEAR(uv.y / uv.w, 0.5f, 1e-6f);
+}
+
 TEST(CameraSampling, TheHeadsetMirrorShowsTheCentralPartOfTheEye)
 {
     const struct {
