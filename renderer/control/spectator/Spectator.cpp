@@ -178,4 +178,14 @@ bool Spectator::hasCameraChanged() const
     return m_cameraControl.wasCameraModified(1e-5f, 1.745e-5f);
 }
 
+bool Spectator::isRoomScaleVRActive() const
+{
+    return m_registry.vr_hmd.value && m_registry.vr_roomScale.value;
+}
+
+glm::vec3 Spectator::getPhysObjectVelocity() const
+{
+    return m_walkingBody ? m_walkingBody->getLinearVelocity() : glm::vec3(0.0f);
+}
+
 } // namespace vistrel::renderer::world

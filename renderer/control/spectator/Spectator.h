@@ -111,6 +111,13 @@ public:
     void requestSettingOrthoWindowToGlobalGeometricBB() noexcept { m_orthoFitPending = true; }
     bool isFlyToTargetSuitable(const glm::vec3& position) const;
     float getMovementSpeed() const noexcept { return m_movementSpeed; }
+    bool isRoomScaleVRActive() const;
+    // The walking body's velocity; zero without one.
+    glm::vec3 getPhysObjectVelocity() const;
+    lsignal::signal<void(std::pair<glm::vec3, glm::quat>)>& getOnSpectatorTransformationChanged() noexcept
+    {
+        return transformationChanged;
+    }
     bool hasCameraChanged() const;
     MovementMode getCurrentMovementMode() const;
     control::MovementControl& getMovementControl() noexcept { return m_movementControl; }
