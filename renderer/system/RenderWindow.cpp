@@ -19,6 +19,7 @@
 #include "input/InputBase.h"
 #include "input/MakeSharedInputBase.h"
 #include "rl/frame/RenderingMode.h"
+#include "rl/physics/PhysicsDebugDrawer.h"
 #include "rl/renderer/Renderer.h"
 #include "rl/scene/SceneRenderingManager.h"
 #include "physics/Physics.h"
@@ -166,6 +167,8 @@ void RenderWindow::setupVulkan()
 void RenderWindow::initializeSceneRendering()
 {
     m_physics = std::make_unique<physics::Physics>(m_registry);
+    // The physics world's debug shapes, once switched on, are recorded for the indicator geometry.
+    m_physics->setDebugDrawerFactory([] { return std::make_shared<rl::PhysicsDebugDrawer>(); });
     m_textures = std::make_unique<world::TextureDataManager>(m_filesystem, m_registry, m_allocator, *m_executor,
                                                              m_vulkan->getDevice(), m_errorState.getGpuMode());
     m_sceneRendering = std::make_unique<rl::SceneRenderingManager>(*m_executor, m_allocator, m_filesystem, m_registry,

@@ -11,10 +11,12 @@
 #include "system/RenderWindow.h"
 #include "system/Vistrel.h"
 
+#include "foundation/meshes/IndicatorGeometry.h"
 #include "foundation/threading/Event.h"
 #include "control/handlers/KeyCodes.h"
 #include "control/views/ViewDataManager.h"
 #include "input/InputBase.h"
+#include "physics/Physics.h"
 #include "rhi/Texture2D.h"
 #include "world/WorldDataManager.h"
 #include "world/materials/Material.h"
@@ -253,6 +255,19 @@ TEST_F(RenderLoop, AKeyOfTheWindowsInputShowsTheWorldFromAbove)
     EXPECT_GT(above.g, 0.5f) << "the sunlit white ground fills the view from above";
     EXPECT_NEAR(above.r, above.b, 0.1f) << "white, not sky";
     EXPECT_GT(window->getCameraParams().getPosition()[1], 10.0f) << "high above the ground";
+}
+
+TEST_F(RenderLoop, ThePhysicsWorldDrawsItsDebugShapesOnceSwitchedOn)
+{
+    addWhiteGround(window->getWorld());
+    ASSERT_TRUE(window->waitForNumFramesRendered(4));
+    rl::meshes::IndicatorGeometry geometry;
+    window->getPhysics().drawDebugGeometry(geometry);
+    EXPECT_TRUE(geometry.isEmpty()) << "off by default";
+    window->getPhysics().enableDebug(true);
+    window->getPhysics().flushTasks();
+    window->getPhysics().drawDebugGeometry(geometry);
+    EXPECT_FALSE(geometry.isEmpty()) << "the ground's outline";
 }
 
 TEST_F(RenderLoop, ACriticalErrorStopsTheFramesButNotTheLoop)
