@@ -95,6 +95,7 @@ void Physics::workerLoop()
             LOGE << "Physics task crashed. (0x" << threadHandle() << ")";
         }
         updateStats();
+        registerDebugGeometry();
     }
     cleanupBullet();
     LOGI << "Physic thread ended normally. (0x" << threadHandle() << ")";
@@ -117,6 +118,7 @@ void Physics::initializeBullet()
 void Physics::cleanupBullet()
 {
     if (m_world) {
+        m_world->setDebugDrawer(nullptr);
         for (const std::shared_ptr<RigidBody>& body : m_bodies) {
             body->detach(*m_world);
         }
@@ -280,6 +282,54 @@ void Physics::changeMaximumExpectedPeriodicPhysicsTasksBy(int change)
 {
     const std::lock_guard<std::mutex> lock(m_queueMutex);
     m_expectedPeriodicTasks = static_cast<std::uint32_t>(static_cast<int>(m_expectedPeriodicTasks) + change);
+}
+
+void Physics::setDebugDrawerFactory(DebugDrawerFactory factory)
+{
+    execute([this, factory = std::move(factory)]() { m_debugDrawerFactory = factory; });
+}
+
+void Physics::enableDebug(bool enable)
+{
+    execute([this, enable]() {
+        std::shared_ptr<IPhysicsDebugDrawer> drawer;
+        if (enable) {
+            m_debugChanged = true;
+            if (!m_debugDrawerFactory) {
+                LOGW << "Physics debug drawing asked for without a drawer";
+                return;
+            }
+            drawer = m_debugDrawerFactory();
+        }
+        m_world->setDebugDrawer(drawer.get());
+        const std::lock_guard<std::mutex> lock(m_debugDrawerMutex);
+        m_debugDrawer = std::move(drawer);
+    });
+}
+
+void Physics::registerDebugGeometry()
+{
+    std::shared_ptr<IPhysicsDebugDrawer> drawer;
+    {
+        const std::lock_guard<std::mutex> lock(m_debugDrawerMutex);
+        drawer = m_debugDrawer;
+    }
+    if (drawer && m_debugChanged.exchange(false)) {
+        m_world->debugDrawWorld();
+        drawer->swap();
+    }
+}
+
+void Physics::drawDebugGeometry(vistrel::renderer::rl::meshes::IndicatorGeometry& geometry) const
+{
+    std::shared_ptr<IPhysicsDebugDrawer> drawer;
+    {
+        const std::lock_guard<std::mutex> lock(m_debugDrawerMutex);
+        drawer = m_debugDrawer;
+    }
+    if (drawer) {
+        drawer->draw(geometry);
+    }
 }
 
 void Physics::updateStats()

@@ -10,6 +10,7 @@
 // Slices: Physics.cpp (worker, queue, barrier, simulation, bodies), PhysicsQueries.cpp (queries).
 
 #include "physics/IPhysics.h"
+#include "physics/IPhysicsDebugDrawer.h"
 #include "physics/feedback/DeltaControl.h"
 
 #include "foundation/threading/TaskQueue.h"
@@ -80,6 +81,14 @@ public:
     void execute(const std::function<void()>& task, const std::function<void()>& graphicSyncTask) override;
     void flushTasks() override;
     void setSimulating(bool simulating) override { m_simulating.exchange(simulating); }
+
+    // Debug drawing: the renderer gives the factory of its drawer; `enableDebug` (queued)
+    // installs a new drawer or removes it, and after every task the worker draws the world into
+    // it when something changed. `drawDebugGeometry` adds the latest shapes (render thread).
+    using DebugDrawerFactory = std::function<std::shared_ptr<IPhysicsDebugDrawer>()>;
+    void setDebugDrawerFactory(DebugDrawerFactory factory);
+    void enableDebug(bool enable);
+    void drawDebugGeometry(vistrel::renderer::rl::meshes::IndicatorGeometry& geometry) const;
     bool isUpdating() const override;
     PhysicsStats getStats() const override { return {m_lastRate, m_lowestRate, m_highestRate}; }
     void runGraphicSyncTasks() override;
@@ -115,6 +124,8 @@ private:
     // Steps while the accumulator holds more than one step.
     void stepAccumulated(float step);
     void updateStats();
+    // After every task: draws the world into the published drawer when something changed.
+    void registerDebugGeometry();
     // A contact test of a shape (built on the worker) at a placement.
     bool shapeTestAny(std::function<std::unique_ptr<btCollisionShape>()> makeShape, const btTransform& placement,
                       CollisionType group, CollisionType mask, const char* query) const;
@@ -129,6 +140,10 @@ private:
     std::set<std::shared_ptr<RigidBody>> m_bodies;
     std::set<std::shared_ptr<RigidBody>> m_dynamicBodies;
     std::atomic<bool> m_debugChanged{true};
+    DebugDrawerFactory m_debugDrawerFactory;
+    // Guards the published drawer, which the render thread draws from.
+    mutable std::mutex m_debugDrawerMutex;
+    std::shared_ptr<IPhysicsDebugDrawer> m_debugDrawer;
     std::uint32_t m_expectedPeriodicTasks = 3;
     std::uint32_t m_taskCounter = 0;
     std::chrono::steady_clock::time_point m_statsWindowStart;

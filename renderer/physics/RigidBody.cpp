@@ -4,6 +4,8 @@
 
 namespace vistrel::physics {
 
+MultiPoolAllocator<char> RigidBody::s_smallObjectAllocator(128, 1024);
+
 RigidBody::RigidBody(const XForm& transform, const std::shared_ptr<CollisionShape>& shape, CollisionType group,
                      CollisionType mask)
     : m_settings(std::make_unique<BodySettings>(BodySettings{false, transform, shape, 0.0f, 0.0f, group, mask}))
@@ -33,14 +35,15 @@ void RigidBody::attach(btDynamicsWorld& world, const std::function<void()>& onTr
     }
     m_bulletShape = shape;
     const XForm start = m_settings->shape->adjustTransform(m_settings->transform);
-    m_motionState = std::make_shared<btDefaultMotionState>(CollisionShape::toBulletTransform(start));
+    m_motionState =
+        std::allocate_shared<btDefaultMotionState>(s_smallObjectAllocator, CollisionShape::toBulletTransform(start));
     btVector3 inertia(0, 0, 0);
     if (m_settings->mass != 0.0f) {
         m_bulletShape->calculateLocalInertia(m_settings->mass, inertia);
     }
     const btRigidBody::btRigidBodyConstructionInfo info(m_settings->mass, m_motionState.get(), m_bulletShape.get(),
                                                         inertia);
-    m_bulletBody = std::make_shared<btRigidBody>(info);
+    m_bulletBody = std::allocate_shared<btRigidBody>(s_smallObjectAllocator, info);
     if (m_settings->dynamic) {
         m_bulletBody->setFriction(m_settings->friction);
         m_bulletBody->setRollingFriction(m_settings->friction);
@@ -85,7 +88,8 @@ void RigidBody::setTransform(const XForm& transform, bool updateShape)
     if (!m_bulletBody || m_bulletBody->getUserPointer() == nullptr) {
         return;
     }
-    auto motionState = std::make_shared<btDefaultMotionState>(CollisionShape::toBulletTransform(transform));
+    auto motionState = std::allocate_shared<btDefaultMotionState>(s_smallObjectAllocator,
+                                                                  CollisionShape::toBulletTransform(transform));
     m_bulletBody->setMotionState(motionState.get());
     m_bulletBody->setWorldTransform(motionState->m_graphicsWorldTrans);
     m_motionState = motionState;

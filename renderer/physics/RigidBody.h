@@ -4,10 +4,12 @@
 // transform, shape, mass, friction, group and mask); the Bullet objects exist only while the
 // world has it attached (`attach`/`detach`, on the physics worker). Owners move, push and read it
 // on the worker or on the render thread while the worker is idle after a frame barrier.
-// Operations on a detached body do nothing (getters answer the identity or zero).
+// Operations on a detached body do nothing (getters answer the identity or zero). The Bullet
+// objects come from the shared small-object pools.
 
 #include "foundation/math/XForm.h"
 #include "physics/CollisionType.h"
+#include "physics/memory/MultiPoolAllocator.h"
 #include "physics/shapes/CollisionShape.h"
 
 #include <functional>
@@ -63,6 +65,9 @@ public:
     void applyCentralForce(const glm::vec3& force);
     void setDamping(float linear, float angular);
     btRigidBody* getBulletBody() const noexcept { return m_bulletBody.get(); }
+
+    // Where every body's Bullet body and motion states come from: pools of 128 to 1024 bytes.
+    static MultiPoolAllocator<char> s_smallObjectAllocator;
 
 private:
     std::unique_ptr<BodySettings> m_settings;

@@ -19,6 +19,7 @@
 #include "input/InputBase.h"
 #include "input/MakeSharedInputBase.h"
 #include "rl/frame/RenderingMode.h"
+#include "rl/physics/PhysicsDebugDrawer.h"
 #include "rl/renderer/Renderer.h"
 #include "rl/scene/SceneRenderingManager.h"
 #include "physics/Physics.h"
@@ -112,9 +113,10 @@ RenderWindow::~RenderWindow()
     if (m_renderer) {
         m_renderer->setCaptureFrameSink(nullptr);
     }
+    // The input goes before the capture its blocking rule asks.
+    releaseViewer();
     m_capture.reset();
     m_renderer.reset();
-    releaseViewer();
     uninitializeSceneRendering();
     if (m_executor) {
         try {
@@ -165,6 +167,8 @@ void RenderWindow::setupVulkan()
 void RenderWindow::initializeSceneRendering()
 {
     m_physics = std::make_unique<physics::Physics>(m_registry);
+    // The physics world's debug shapes, once switched on, are recorded for the indicator geometry.
+    m_physics->setDebugDrawerFactory([] { return std::make_shared<rl::PhysicsDebugDrawer>(); });
     m_textures = std::make_unique<world::TextureDataManager>(m_filesystem, m_registry, m_allocator, *m_executor,
                                                              m_vulkan->getDevice(), m_errorState.getGpuMode());
     m_sceneRendering = std::make_unique<rl::SceneRenderingManager>(*m_executor, m_allocator, m_filesystem, m_registry,
@@ -239,9 +243,11 @@ void RenderWindow::setupInput(const ExternalWindowArguments* externalWindow)
     m_spectator->setRayTest(world::MakePhysicsRayTest(*m_physics));
     m_spectator->setTeleporter(m_teleporter);
     m_spectator->setWalkingBody(m_walkingBody);
-    // Input is ignored while the console is open (captures join the rule once they exist).
-    m_inputHandler = std::make_unique<input::InputHandler>(m_registry, frameSeconds, m_world.getTimeOfDay(), m_input,
-                                                           *m_spectator, m_console, nullptr);
+    // Input is ignored while the console is open or a capture runs. The auxiliary renderables
+    // and the placeholder editing have no pointer bindings: neither exists in this renderer.
+    m_inputHandler = std::make_unique<input::InputHandler>(
+        m_registry, frameSeconds, m_world.getTimeOfDay(), m_input, *m_spectator, m_console,
+        [capture = m_capture.get()] { return capture->isCaptureActive(); });
     m_selection =
         std::make_shared<editing::selection::SelectionHandler>(*m_cameraControl, *m_physics, m_registry, m_input);
     const std::shared_ptr<editing::selection::SelectionHandler> selection = m_selection;

@@ -1,11 +1,13 @@
 #include "control/automatic/AutoFocus.h"
 
+#include "foundation/Log.h"
 #include "foundation/sampling/SamplingPatterns.h"
 #include "physics/IPhysics.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <future>
 #include <limits>
 
 #include <glm/geometric.hpp>
@@ -39,14 +41,22 @@ void AutoFocus::takeResult(std::vector<physics::RayTestResult> results, double f
 
 void AutoFocus::update(double frameSeconds, const Camera& camera, float speed)
 {
-    if (frameSeconds == 0.0) {
+    // A frame without a usable duration moves nothing.
+    if (frameSeconds == 0.0 || !std::isfinite(frameSeconds)) {
         return;
     }
     if (m_pending.valid()) {
         if (m_pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             return;
         }
-        takeResult(m_pending.get(), frameSeconds, speed);
+        std::vector<physics::RayTestResult> results;
+        try {
+            results = m_pending.get();
+        } catch (const std::future_error& error) {
+            // The physics world refused the batch (its worker has stopped): the focus stays.
+            LOGW << "Automatic focus: the ray batch was not run: " << error.what();
+        }
+        takeResult(std::move(results), frameSeconds, speed);
     }
     const float t = std::tan(camera.getHorizontalFov() / 2.0f);
     const float w = 0.8f * t;

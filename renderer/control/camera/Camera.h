@@ -119,6 +119,16 @@ public:
     glm::vec2 getShadingResolution(unsigned level) const;
     glm::vec2 getSubsampleRatio(unsigned level) const;
     glm::vec2 getUpsampleFactor() const;
+    // A resolution's mip level under the subsample factor alone (upscaling ignored).
+    glm::vec2 getSubsampleResolution(glm::uvec2 resolution, unsigned level) const;
+    // The shading resolution in x, y and the subsample ratio in z, w.
+    glm::vec4 getShadingResolutionSubSampleRatio(unsigned level) const;
+    glm::mat4 getSubsampleMatrix() const;
+    // Clip space to pixels of a resolution ((0, 0) at the corner clip space calls (-1, -1)).
+    static glm::mat4 GetProjToPixels(glm::uvec2 resolution);
+    // The projection to shading-resolution pixels and to texture coordinates.
+    glm::mat4 getPixelProjectionMat4() const;
+    glm::mat4 getUvProjectionMat4() const;
     static glm::vec2 GetScaledResolution(glm::uvec2 resolution, float factor, unsigned level);
     void jitterFrustum(const glm::vec2& offsetInPixels);
     void resetJitter();
@@ -135,6 +145,12 @@ public:
     // A point of a window of `windowResolution` pixels to this camera's image.
     glm::vec2 performWindowResolutionScreenCoordinatesTransformation(const glm::vec2& screen,
                                                                      const glm::uvec2& windowResolution) const;
+    // A point of the window mirroring a headset to this camera's eye image: its central part.
+    glm::vec2 performHMDScreenCoordinatesTransformation(const glm::vec2& screen,
+                                                        const glm::uvec2& windowResolution) const;
+    // The uniform scale that makes a model spanning -1 to 1 cover `sizeInPixels` of the image's
+    // height at `position`.
+    glm::mat3 getConstantScreenSizeMatrix(const glm::vec3& position, float sizeInPixels) const;
 
     CameraParams getCameraParams() const;
     void updateFromParams(const CameraParams& params);

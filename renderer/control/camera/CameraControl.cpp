@@ -183,6 +183,12 @@ glm::vec2 CameraControl::PerformActiveScreenCoordinatesTransformation(const glm:
                                                                       const renderer::CVarRegistry& registry)
 {
     const glm::uvec2 window = resolutionOf(registry.r_windowResolution.value);
+    if (registry.vr_hmd.value) {
+        return camera.performHMDScreenCoordinatesTransformation(screen, window);
+    }
+    if (registry.r_stereoMode.value != 0) {
+        return camera.performStereoScreenCoordinatesTransformation(screen, registry.r_stereoMode.value == 1);
+    }
     if (camera.getResolution() == window) {
         return screen;
     }

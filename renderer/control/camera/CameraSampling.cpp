@@ -37,6 +37,40 @@ glm::vec2 Camera::getUpsampleFactor() const
     return glm::vec2(m_resolution) / getShadingResolution(0);
 }
 
+glm::vec2 Camera::getSubsampleResolution(glm::uvec2 resolution, unsigned level) const
+{
+    return GetScaledResolution(resolution, m_subsampleFactor, level);
+}
+
+glm::vec4 Camera::getShadingResolutionSubSampleRatio(unsigned level) const
+{
+    return glm::vec4(getShadingResolution(level), getSubsampleRatio(level));
+}
+
+glm::mat4 Camera::getSubsampleMatrix() const
+{
+    const glm::vec2 ratio = getSubsampleRatio(0);
+    return glm::mat4(glm::vec4(ratio.x, 0.0f, 0.0f, 0.0f), glm::vec4(0.0f, ratio.y, 0.0f, 0.0f),
+                     glm::vec4(0.0f, 0.0f, 1.0f, 0.0f), glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+}
+
+glm::mat4 Camera::GetProjToPixels(glm::uvec2 resolution)
+{
+    const glm::vec2 half = glm::vec2(resolution) / 2.0f;
+    return glm::mat4(glm::vec4(half.x, 0.0f, 0.0f, 0.0f), glm::vec4(0.0f, half.y, 0.0f, 0.0f),
+                     glm::vec4(0.0f, 0.0f, 1.0f, 0.0f), glm::vec4(half.x, half.y, 0.0f, 1.0f));
+}
+
+glm::mat4 Camera::getPixelProjectionMat4() const
+{
+    return GetProjToPixels(glm::uvec2(getShadingResolution(0))) * getProjectionMatrix();
+}
+
+glm::mat4 Camera::getUvProjectionMat4() const
+{
+    return TO_UV * getProjectionMatrix();
+}
+
 glm::vec2 Camera::getScaledJitterOffset() const
 {
     return m_jitterOffset ? 2.0f * *m_jitterOffset / getShadingResolution(0) : glm::vec2(0.0f);

@@ -3,6 +3,7 @@
 #include "control/camera/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
@@ -46,6 +47,33 @@ glm::vec2 Camera::performWindowResolutionScreenCoordinatesTransformation(const g
         offset.y = (a - 1.0) * 0.5 / a;
     }
     return p / r * m + glm::vec2(offset);
+}
+
+glm::vec2 Camera::performHMDScreenCoordinatesTransformation(const glm::vec2& p,
+                                                            const glm::uvec2& windowResolution) const
+{
+    const glm::vec2 r = glm::vec2(m_resolution) / glm::vec2(windowResolution);
+    const float m = std::min(r.x, r.y);
+    glm::vec2 offset(0.0f);
+    if (r.x > r.y) {
+        const float a = r.x / r.y;
+        offset.x = (a - 1.0f) * 0.5f / a;
+    } else {
+        const float a = r.y / r.x;
+        offset.y = (a - 1.0f) * 0.5f / a;
+    }
+    const glm::vec2 q = p / r * m + offset;
+    // The mirror shows the central part of the eye image.
+    return (q - 0.5f) * 0.85f + 0.5f;
+}
+
+glm::mat3 Camera::getConstantScreenSizeMatrix(const glm::vec3& position, float sizeInPixels) const
+{
+    const float k = sizeInPixels / static_cast<float>(m_resolution.y);
+    const float scale = getProjectionType() == ProjectionType::Orthographic
+                            ? k * static_cast<float>(getNearWindow().top)
+                            : k * std::tan(getVerticalFov() / 2.0f) * glm::distance(getPosition(), position);
+    return glm::mat3(scale);
 }
 
 } // namespace vistrel::renderer::world

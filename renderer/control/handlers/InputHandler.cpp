@@ -29,10 +29,11 @@ std::optional<std::uint16_t> mirroredButton(std::uint16_t key)
 
 InputHandler::InputHandler(CVarRegistry& registry, FrameDurationSource frameSeconds, world::TimeOfDay& timeOfDay,
                            std::shared_ptr<InputMapping> mapping, world::ISpectator& spectator, IConsoleInput& console,
-                           BlockedQuery blocked)
+                           BlockedQuery blocked, IAuxRenderablesInput* renderables, IPlaceholderInput* placeholders)
     : InputHandlerBase(registry, frameSeconds, timeOfDay, mapping, spectator)
     , InputHandlerGui(registry, frameSeconds, timeOfDay, mapping, spectator)
     , InputHandlerConsole(registry, frameSeconds, timeOfDay, mapping, spectator, console)
+    , InputHandlerWorld(registry, frameSeconds, timeOfDay, mapping, spectator, placeholders, renderables)
     , m_blocked(std::move(blocked))
 {
 }

@@ -3,11 +3,14 @@
 // The render window's one input handler: the default bindings of `InputHandlerBase`, those of
 // the user interface and the console over that one base, the rule that blocks them while the
 // console is open or a capture runs, the pointer bindings of the selection and the mouse
-// interaction, and the key callbacks that the application registers through the interface. The
-// placeholder and renderables bindings join here as those parts of the renderer arrive.
+// interaction, the world's pointer bindings (auxiliary renderables and placeholders), and the key
+// callbacks that the application registers through the interface. For one event the bindings run
+// in construction order: navigation, user interface, console, world, selection, mouse interaction,
+// then the external callbacks.
 
 #include "control/handlers/InputHandlerConsole.h"
 #include "control/handlers/InputHandlerGui.h"
+#include "control/handlers/InputHandlerWorld.h"
 #include "input/InputEvent.h"
 
 #include <cstdint>
@@ -15,14 +18,16 @@
 
 namespace vistrel::renderer::input {
 
-class InputHandler : public InputHandlerGui, public InputHandlerConsole {
+class InputHandler : public InputHandlerGui, public InputHandlerConsole, public InputHandlerWorld {
 public:
     // True while input must be ignored besides the open console (a capture runs); may be empty.
     using BlockedQuery = std::function<bool()>;
 
+    // The world's targets may be null (no bindings for them); they must outlive the handler.
     InputHandler(CVarRegistry& registry, FrameDurationSource frameSeconds, world::TimeOfDay& timeOfDay,
                  std::shared_ptr<InputMapping> mapping, world::ISpectator& spectator, IConsoleInput& console,
-                 BlockedQuery blocked);
+                 BlockedQuery blocked, IAuxRenderablesInput* renderables = nullptr,
+                 IPlaceholderInput* placeholders = nullptr);
 
     bool isInputBlocked() const override { return m_console.isActive() || (m_blocked && m_blocked()); }
 

@@ -6,6 +6,7 @@
 #include "foundation/Log.h"
 #include "foundation/math/BoundingBox.h"
 #include "foundation/math/MathUtils.h"
+#include "foundation/system/Clipboard.h"
 #include "foundation/text/StringUtils.h"
 
 #include <algorithm>
@@ -42,6 +43,13 @@ void Spectator::initialize()
     r.sp_fly.getChangedSignal().create_connection([this]() { updateMovementMode(); }, m_signals.obtainSlot());
     r.r_camera.getTriggeredSignal().create_connection([this](const CVarBase&) { parseCameraVariable(); },
                                                       m_signals.obtainSlot());
+    // In the form `r_camera` reads back.
+    r.r_cameraCopy.getTriggeredSignal().create_connection(
+        [this](const CVarBase&) {
+            vistrel::system::clipboard::putString(
+                util::StringToWidestring("r_camera " + getCamera().getCameraCVarString()));
+        },
+        m_signals.obtainSlot());
     r.r_orthoWindow.valueChangedSignal.create_connection(
         [this](const glm::vec4&, const glm::vec4& window) { setOrthoWindow(window); }, m_signals.obtainSlot());
     const auto recreate = [this]() {
@@ -168,6 +176,16 @@ void Spectator::update(const Aabb& globalBox, bool physicsStepDone)
 bool Spectator::hasCameraChanged() const
 {
     return m_cameraControl.wasCameraModified(1e-5f, 1.745e-5f);
+}
+
+bool Spectator::isRoomScaleVRActive() const
+{
+    return m_registry.vr_hmd.value && m_registry.vr_roomScale.value;
+}
+
+glm::vec3 Spectator::getPhysObjectVelocity() const
+{
+    return m_walkingBody ? m_walkingBody->getLinearVelocity() : glm::vec3(0.0f);
 }
 
 } // namespace vistrel::renderer::world

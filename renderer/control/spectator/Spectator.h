@@ -58,6 +58,16 @@ public:
     void setTeleporter(std::shared_ptr<SpectatorTeleporter> teleporter) { m_teleporter = std::move(teleporter); }
     bool isTeleportActive() const { return m_teleporter && m_teleporter->isActive(); }
 
+    // A headset controller's laser (reach `sp_maxVRTeleportationDistance`) and where it may
+    // teleport the viewer; without a teleporter there is no hit and no location.
+    void updateVrLaser(const glm::vec3& origin, const glm::vec3& direction);
+    physics::RayTestResult getVrLaserHit() const;
+    VrTeleportLocation getVrTeleportLocation() const;
+    bool getValidVrTeleportLocation(const glm::vec3& direction, const glm::vec3& point, const glm::vec3& normal,
+                                    glm::vec3& location) const;
+    // Stands the viewer on the ground point at the height of its mode.
+    void vrTeleportation(const glm::vec3& ground);
+
     // Once per frame: integrates the queued movement and hands the pose to the camera control.
     void update(const Aabb& globalBox, bool physicsStepDone);
 
@@ -101,6 +111,13 @@ public:
     void requestSettingOrthoWindowToGlobalGeometricBB() noexcept { m_orthoFitPending = true; }
     bool isFlyToTargetSuitable(const glm::vec3& position) const;
     float getMovementSpeed() const noexcept { return m_movementSpeed; }
+    bool isRoomScaleVRActive() const;
+    // The walking body's velocity; zero without one.
+    glm::vec3 getPhysObjectVelocity() const;
+    lsignal::signal<void(std::pair<glm::vec3, glm::quat>)>& getOnSpectatorTransformationChanged() noexcept
+    {
+        return transformationChanged;
+    }
     bool hasCameraChanged() const;
     MovementMode getCurrentMovementMode() const;
     control::MovementControl& getMovementControl() noexcept { return m_movementControl; }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -85,7 +86,48 @@ void Spectator::setPosition(const glm::vec3& position)
         m_walkingBody->setToPosition(position);
         return;
     }
-    m_movementControl.addMovementUpdate(MovementUpdate::SetWorldspaceTranslation(position + offset));
+    glm::vec3 target = position + offset;
+    if (m_registry.vr_hmd.value && m_registry.vr_roomScale.value) {
+        // In room scale the tracking origin stands on the ground below the point, where there is one.
+        glm::vec3 ground;
+        if (getValidVrTeleportLocation(glm::vec3(0.0f, -1.0f, 0.0f), position, glm::vec3(0.0f, 1.0f, 0.0f), ground)) {
+            target = ground;
+        }
+    }
+    m_movementControl.addMovementUpdate(MovementUpdate::SetWorldspaceTranslation(target));
+}
+
+void Spectator::updateVrLaser(const glm::vec3& origin, const glm::vec3& direction)
+{
+    if (m_teleporter) {
+        m_teleporter->updateVrLaser(origin, direction, m_globalBoundingBox,
+                                    m_registry.sp_maxVRTeleportationDistance.value);
+    }
+}
+
+physics::RayTestResult Spectator::getVrLaserHit() const
+{
+    return m_teleporter ? m_teleporter->getVrLaserHit() : physics::RayTestResult();
+}
+
+VrTeleportLocation Spectator::getVrTeleportLocation() const
+{
+    return m_teleporter ? m_teleporter->getVrTeleportLocation() : VrTeleportLocation();
+}
+
+bool Spectator::getValidVrTeleportLocation(const glm::vec3& direction, const glm::vec3& point, const glm::vec3& normal,
+                                           glm::vec3& location) const
+{
+    return m_teleporter
+           && m_teleporter->getValidVrTeleportLocation(direction, point, normal, m_globalBoundingBox, location);
+}
+
+void Spectator::vrTeleportation(const glm::vec3& ground)
+{
+    const bool fly = m_registry.sp_fly.value;
+    const float height = m_registry.sp_height.value;
+    const float lift = m_registry.vr_roomScale.value ? (fly ? 0.0f : 0.5f * height) : (fly ? height : 0.5f * height);
+    setPosition(ground + glm::vec3(0.0f, lift, 0.0f));
 }
 
 void Spectator::setRotationByEuler(float pitch, float yaw, float roll)
@@ -257,11 +299,35 @@ bool Spectator::setFlyToTeleportTargetByScreenCoordinate(const glm::vec2& screen
 {
     glm::vec3 origin;
     glm::vec3 direction;
-    if (!m_teleportAllowed || !getCamera().getRayOriginAndDirection(screen, origin, direction)) {
+    if (!m_teleportAllowed) {
+        return false;
+    }
+    const Camera& camera = getCamera();
+    if (m_registry.vr_hmd.value) {
+        // The window mirrors the headset: a click teleports onto the ground it points at.
+        const glm::uvec2 window(glm::max(m_registry.r_windowResolution.value, glm::ivec2(1)));
+        glm::vec3 hitPosition;
+        glm::vec3 hitNormal;
+        glm::vec3 location;
+        if (!m_teleporter
+            || !camera.getRayOriginAndDirection(camera.performHMDScreenCoordinatesTransformation(screen, window),
+                                                origin, direction)
+            || !m_teleporter->rayTest(camera.getPosition(), direction, m_globalBoundingBox, 1e13f, hitPosition,
+                                      hitNormal)
+            || !getValidVrTeleportLocation(direction, hitPosition, hitNormal, location)) {
+            return false;
+        }
+        vrTeleportation(location);
+        return true;
+    }
+    if (m_registry.r_stereoMode.value != 0) {
+        std::tie(origin, direction) = camera.getRayOriginAndDirectionWithNoOutOfScreenCheck(
+            camera.performStereoScreenCoordinatesTransformation(screen, m_registry.r_stereoMode.value == 1));
+    } else if (!camera.getRayOriginAndDirection(screen, origin, direction)) {
         return false;
     }
     if (m_teleporter) {
-        return m_teleporter->setTarget(origin, direction, getCamera());
+        return m_teleporter->setTarget(origin, direction, camera);
     }
     if (!m_rayTest) {
         return false;

@@ -71,6 +71,22 @@ TEST_F(AutoFocusFixture, MissesKeepTheFocusAndTheRequest)
     EXPECT_TRUE(focus.isInstantUpdateRequested());
 }
 
+TEST_F(AutoFocusFixture, AStoppedPhysicsWorldOrAnUnusableFrameTimeKeepsTheFocus)
+{
+    frame(0.1);
+    frame(0.1);
+    const float focused = focus.getFocalPoint();
+    frame(std::nan(""));
+    EXPECT_EQ(focus.getFocalPoint(), focused);
+    physics.stopPhysicsThread();
+    // The batch that ran before the stop still counts; the next one is refused.
+    focus.update(0.1, camera, 0.8f);
+    const float last = focus.getFocalPoint();
+    EXPECT_NE(last, focused);
+    EXPECT_NO_THROW(focus.update(0.1, camera, 0.8f)) << "the refused batch";
+    EXPECT_EQ(focus.getFocalPoint(), last);
+}
+
 TEST(ExposureControl, FirstFrameAndSunPowerAdjustAtOnce)
 {
     CVarRegistry registry;

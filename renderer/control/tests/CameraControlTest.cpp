@@ -114,3 +114,31 @@ TEST_F(CameraControlFixture, HeadsetQueuesTheWindowResolution)
     EXPECT_EQ(pending.resolution[0], 800u);
     EXPECT_EQ(pending.resolution[1], 600u);
 }
+
+TEST(ActiveScreenCoordinates, FollowTheHeadsetTheStereoModeOrTheWindow)
+{
+    const struct {
+        const char* name;
+        bool hmd;
+        int stereo;
+        glm::ivec2 window;
+        glm::vec2 point, expected;
+    } cases[] = {
+        {"same window", false, 0, {1280, 720}, {0.3f, 0.6f}, {0.3f, 0.6f}},
+        {"narrower window", false, 0, {640, 720}, {0.0f, 0.0f}, {0.0f, -0.5f}},
+        {"full-width stereo", false, 2, {1280, 720}, {0.75f, 0.5f}, {0.5f, 0.5f}},
+        {"half-width stereo", false, 1, {1280, 720}, {0.75f, 0.25f}, {0.5f, 0.0f}},
+        {"headset before stereo", true, 1, {1280, 720}, {0.0f, 0.0f}, {0.075f, 0.075f}},
+    };
+    const renderer::world::Camera camera(1.5f, CameraParams::HORIZONTAL, {1280, 720}, {0.05f, 1000.0f});
+    for (const auto& c : cases) {
+        CVarRegistry registry;
+        registry.vr_hmd.set(c.hmd, SignalingMode::Emit);
+        registry.r_stereoMode.set(c.stereo, SignalingMode::Emit);
+        registry.r_windowResolution.set(c.window, SignalingMode::Emit);
+        const glm::vec2 p =
+            control::CameraControl::PerformActiveScreenCoordinatesTransformation(c.point, camera, registry);
+        EXPECT_NEAR(p.x, c.expected.x, 1e-6f) << c.name;
+        EXPECT_NEAR(p.y, c.expected.y, 1e-6f) << c.name;
+    }
+}

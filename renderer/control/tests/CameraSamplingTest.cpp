@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 
 using namespace vistrel::renderer;
 using world::Camera;
@@ -89,6 +90,65 @@ TEST(CameraSampling, ScreenPointsGiveRaysAndStereoHalves)
     EXPECT_EQ(c.performStereoScreenCoordinatesTransformation({0.75f, 0.5f}, false), glm::vec2(0.5f, 0.5f));
     EXPECT_EQ(c.performWindowResolutionScreenCoordinatesTransformation({0.3f, 0.6f}, {640, 480}),
               glm::vec2(0.3f, 0.6f));
+}
+
+TEST(CameraSampling, PixelAndTextureProjectionsPutTheViewAxisAtTheCentre)
+{
+    Camera c = camera({1000, 500});
+    c.setSubsampleOrUpscaleFactor(0.5f, 1.0f);
+    EXPECT_EQ(c.getShadingResolutionSubSampleRatio(0), glm::vec4(500.0f, 250.0f, 0.5f, 0.5f));
+    EXPECT_EQ(c.getSubsampleResolution({1921, 1081}, 0), glm::vec2(961.0f, 541.0f));
+    EXPECT_EQ(c.getSubsampleMatrix() * glm::vec4(1.0f), glm::vec4(0.5f, 0.5f, 1.0f, 1.0f));
+    EXPECT_EQ(Camera::GetProjToPixels({640, 480}) * glm::vec4(-1.0f, 1.0f, 0.0f, 1.0f),
+              glm::vec4(0.0f, 480.0f, 0.0f, 1.0f));
+    // A point ahead on the view axis, in view space.
+    const glm::vec4 ahead(0.0f, 0.0f, -10.0f, 1.0f);
+    const glm::vec4 pixel = c.getPixelProjectionMat4() * ahead;
+    EXPECT_NEAR(pixel.x / pixel.w, 250.0f, 1e-3f);
+    EXPECT_NEAR(pixel.y / pixel.w, 125.0f, 1e-3f);
+    const glm::vec4 uv = c.getUvProjectionMat4() * ahead;
+    EXPECT_NEAR(uv.x / uv.w, 0.5f, 1e-6f);
+    EXPECT_NEAR(uv.y / uv.w, 0.5f, 1e-6f);
+}
+
+TEST(CameraSampling, TheHeadsetMirrorShowsTheCentralPartOfTheEye)
+{
+    const struct {
+        glm::uvec2 camera, window;
+        glm::vec2 point, expected;
+    } cases[] = {
+        {{640, 480}, {640, 480}, {0.0f, 0.0f}, {0.075f, 0.075f}},
+        {{640, 480}, {640, 480}, {1.0f, 1.0f}, {0.925f, 0.925f}},
+        {{640, 480}, {640, 480}, {0.5f, 0.5f}, {0.5f, 0.5f}},
+        {{1000, 500}, {500, 500}, {0.0f, 0.0f}, {0.2875f, 0.075f}},
+        {{500, 1000}, {500, 500}, {0.5f, 1.0f}, {0.5f, 0.7125f}},
+    };
+    for (const auto& c : cases) {
+        const glm::vec2 result = camera(c.camera).performHMDScreenCoordinatesTransformation(c.point, c.window);
+        EXPECT_NEAR(result.x, c.expected.x, 1e-6f) << c.camera.x << "x" << c.camera.y;
+        EXPECT_NEAR(result.y, c.expected.y, 1e-6f) << c.camera.x << "x" << c.camera.y;
+    }
+}
+
+TEST(CameraSampling, AConstantScreenSizeModelCoversItsPixelsAtAnyDistance)
+{
+    Camera ortho(glm::vec4(-8.0f, 8.0f, -6.0f, 6.0f), {0.05f, 1000.0f});
+    ortho.setResolution({640, 480});
+    ortho.setupViewMatrix({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f}, {0.0f, 1.0f, 0.0f});
+    const Camera perspective = camera({640, 480});
+    for (const Camera* c : std::initializer_list<const Camera*>{&perspective, &ortho}) {
+        for (const float distance : {2.0f, 50.0f}) {
+            const glm::vec3 at = c->getPosition() + c->getView() * distance;
+            const float scale = c->getConstantScreenSizeMatrix(at, 48.0f)[1][1];
+            // The model's top and bottom (+1 and -1 scaled) on the screen, in pixels of height.
+            const auto row = [&](float sign) {
+                const glm::vec4 clip = c->getViewProjMatrix() * glm::vec4(at + c->getUp() * (sign * scale), 1.0f);
+                return clip.y / clip.w * 0.5f * 480.0f;
+            };
+            EXPECT_NEAR(row(1.0f) - row(-1.0f), 48.0f, 0.01f)
+                << (c == &ortho ? "orthographic" : "perspective") << " at " << distance;
+        }
+    }
 }
 
 TEST(CameraUbo, SameCameraReprojectsOntoItself)

@@ -2,6 +2,8 @@
 #include "control/spectator/Spectator.h"
 
 #include "cvars/CVarRegistry.h"
+#include "foundation/system/Clipboard.h"
+#include "foundation/text/StringUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +81,22 @@ TEST_F(SpectatorFixture, CameraVariableWithThreeNumbersMovesOnlyThePosition)
     registry.r_camera.set("0_1_9_0_1_0_0_0_-1", SignalingMode::Emit);
     frames(1);
     EXPECT_EQ(camera().getPosition(), glm::vec3(0.0f, 1.0f, 9.0f));
+}
+
+TEST_F(SpectatorFixture, TheCopiedCameraReadsBackThroughTheCameraVariable)
+{
+    registry.r_camera.set("0.5_1.25_9_0_1_0_0.6_0_-0.8", SignalingMode::Emit);
+    frames(1);
+    registry.r_cameraCopy.trigger();
+    const std::string copied = util::WidestringToString(vistrel::system::clipboard::getString());
+    ASSERT_EQ(copied.rfind("r_camera ", 0), 0u) << copied;
+    registry.r_camera.set("7_7_7_0_1_0_1_0_0", SignalingMode::Emit);
+    frames(1);
+    registry.r_camera.set(copied.substr(9), SignalingMode::Emit);
+    frames(1);
+    // The variable keeps six decimals.
+    EXPECT_NEAR(glm::distance(camera().getPosition(), glm::vec3(0.5f, 1.25f, 9.0f)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::distance(camera().getView(), glm::vec3(0.6f, 0.0f, -0.8f)), 0.0f, 1e-5f);
 }
 
 TEST_F(SpectatorFixture, WholeSceneFromTheSouthFitsTheBox)

@@ -123,3 +123,61 @@ TEST_F(WalkingViewerFixture, DoubleClickFliesSmoothlyToThePointAndReportsArrival
     EXPECT_NEAR(camera().getPosition().z, -3.7f, 1e-3f);
     EXPECT_NEAR(camera().getView().z, -1.0f, 1e-5f);
 }
+
+TEST_F(WalkingViewerFixture, TheLaserFindsWhereTheViewerMayStand)
+{
+    world::SpectatorTeleporter teleporter(
+        registry, []() { return FRAME; }, physics);
+    const glm::vec3 north(0.0f, 0.0f, -1.0f);
+    glm::vec3 location(99.0f);
+    // Aimed at the wall's face from the south: the standing point is half a diameter before it.
+    ASSERT_TRUE(teleporter.getValidVrTeleportLocation(north, {5.0f, 1.0f, -5.0f}, {0.0f, 0.0f, 1.0f}, scene, location));
+    EXPECT_NEAR(location.x, 5.0f, 1e-3f);
+    EXPECT_NEAR(location.y, 0.0f, 1e-3f) << "on the floor";
+    EXPECT_NEAR(location.z, -4.5f, 1e-3f);
+    // Under a slab 1 m above the floor there is no room to stand, even pulled back once.
+    addBox({8.0f, 1.0f, -2.0f}, {12.0f, 1.2f, 2.0f});
+    physics.flushTasks();
+    location = glm::vec3(99.0f);
+    EXPECT_FALSE(
+        teleporter.getValidVrTeleportLocation(north, {10.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, scene, location));
+    EXPECT_EQ(location, glm::vec3(99.0f)) << "left unchanged";
+
+    // The laser's rays and the searches run on the physics thread and are taken up frames later.
+    const auto point = [&](const glm::vec3& origin, const glm::vec3& direction, float reach) {
+        for (int i = 0; i < 4; ++i) {
+            teleporter.updateVrLaser(origin, direction, scene, reach);
+            physics.flushTasks();
+        }
+    };
+    point({5.0f, 1.0f, 0.0f}, north, 100.0f);
+    EXPECT_TRUE(teleporter.getVrLaserHit().hit);
+    EXPECT_NEAR(teleporter.getVrLaserHit().position.z, -5.0f, 1e-3f);
+    const world::VrTeleportLocation found = teleporter.getVrTeleportLocation();
+    EXPECT_TRUE(found.isValid);
+    EXPECT_NEAR(found.location.z, -4.5f, 1e-3f);
+
+    const glm::vec3 up(0.0f, 1.0f, 0.0f);
+    point({5.0f, 1.0f, 0.0f}, up, 2.0f);
+    EXPECT_TRUE(teleporter.getVrLaserHit().hit) << "the beam's end inside the scene counts as a hit";
+    EXPECT_EQ(teleporter.getVrLaserHit().position, glm::vec3(5.0f, 3.0f, 0.0f));
+    point({5.0f, 1.0f, 0.0f}, up, 10.0f);
+    EXPECT_FALSE(teleporter.getVrLaserHit().hit) << "above the scene it does not";
+    EXPECT_FALSE(teleporter.getVrTeleportLocation().isValid);
+}
+
+TEST_F(WalkingViewerFixture, AClickInTheHeadsetMirrorStandsTheViewerWhereItPoints)
+{
+    spectator.setTeleporter(std::make_shared<world::SpectatorTeleporter>(
+        registry, []() { return FRAME; }, physics));
+    registry.vr_hmd.set(true, SignalingMode::Emit);
+    registry.r_windowResolution.set(glm::ivec2(camera().getResolution()), SignalingMode::Emit);
+    ASSERT_TRUE(spectator.setFlyToTeleportTargetByScreenCoordinate({0.5f, 0.5f}));
+    // With a headset its driver consumes the queued movement.
+    spectator.getMovementControl().updateTransformation(FRAME, MOVEMENT_FLY);
+    const glm::vec3 standing = spectator.getMovementControl().getCurrentTranslation();
+    // Room scale in fly mode: the tracking origin on the floor half a diameter before the wall.
+    EXPECT_NEAR(standing.z, -4.5f, 1e-3f);
+    EXPECT_NEAR(standing.y, 0.0f, 1e-3f);
+    EXPECT_FALSE(spectator.setFlyToTeleportTargetByScreenCoordinate({0.5f, 0.0f})) << "the sky has no ground";
+}

@@ -1,3 +1,4 @@
+#include "physics/IPhysicsDebugDrawer.h"
 #include "physics/Physics.h"
 #include "physics/RigidBody.h"
 #include "physics/WrappedRigidBody.h"
@@ -8,9 +9,11 @@
 
 #include "cvars/CVarRegistry.h"
 #include "foundation/crash/CloseException.h"
+#include "foundation/meshes/IndicatorGeometry.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <sstream>
@@ -253,4 +256,62 @@ TEST(ConvexHullCollisionShape, HullsTheMeshAndCopiesItForOtherScales)
     const auto [centre, radius] = hull.getBoundingSphere();
     EXPECT_GT(radius, 0.5f);
     EXPECT_NE(hull.getBulletShape(glm::vec3(2.0f)), first);
+}
+
+// A debug drawer that counts the lines Bullet draws and publishes them on swap.
+class CountingDebugDrawer : public IPhysicsDebugDrawer {
+public:
+    void drawLine(const btVector3&, const btVector3&, const btVector3&) override { ++m_recorded; }
+    void drawContactPoint(const btVector3&, const btVector3&, btScalar, int, const btVector3&) override {}
+    void reportErrorWarning(const char*) override {}
+    void draw3dText(const btVector3&, const char*) override {}
+    void setDebugMode(int) override {}
+    int getDebugMode() const override { return DBG_DrawWireframe; }
+    void swap() override
+    {
+        m_published = m_recorded.exchange(0);
+        ++swaps;
+    }
+    void draw(vistrel::renderer::rl::meshes::IndicatorGeometry& geometry) const override
+    {
+        for (int i = 0; i < m_published; ++i) {
+            geometry.addLine(glm::vec3(0.0f), glm::vec3(1.0f), Color(1.0f, 1.0f, 1.0f), Color(1.0f, 1.0f, 1.0f));
+        }
+    }
+    std::atomic<int> swaps{0};
+
+private:
+    std::atomic<int> m_recorded{0};
+    std::atomic<int> m_published{0};
+};
+
+TEST_F(PhysicsFixture, DebugDrawingShowsTheWorldOnceEnabledAndAgainAfterAChange)
+{
+    vistrel::renderer::rl::meshes::IndicatorGeometry geometry;
+    physics.enableDebug(true);
+    physics.flushTasks();
+    physics.drawDebugGeometry(geometry);
+    EXPECT_TRUE(geometry.isEmpty()) << "without a drawer nothing is drawn";
+
+    std::shared_ptr<CountingDebugDrawer> drawer;
+    physics.setDebugDrawerFactory([&drawer] { return drawer = std::make_shared<CountingDebugDrawer>(); });
+    physics.enableDebug(true);
+    physics.flushTasks();
+    ASSERT_NE(drawer, nullptr);
+    physics.drawDebugGeometry(geometry);
+    EXPECT_FALSE(geometry.isEmpty()) << "the floor's wireframe";
+    const int swaps = drawer->swaps;
+    physics.flushTasks();
+    EXPECT_EQ(drawer->swaps, swaps) << "nothing changed, nothing redrawn";
+    physics.addRigidBody(std::make_shared<RigidBody>(XForm(glm::mat3(1.0f), glm::vec3(0.0f, 5.0f, 0.0f)),
+                                                     std::make_shared<SphereCollisionShape>(0.5f),
+                                                     CollisionType::BUILDING, CollisionType::ALL));
+    physics.flushTasks();
+    EXPECT_GT(drawer->swaps, swaps) << "a new body redraws";
+
+    physics.enableDebug(false);
+    physics.flushTasks();
+    geometry.initialize();
+    physics.drawDebugGeometry(geometry);
+    EXPECT_TRUE(geometry.isEmpty());
 }

@@ -6,6 +6,7 @@
 // never changed again, so draw() walks its copy without the lock.
 
 #include "foundation/math/Color.h"
+#include "physics/IPhysicsDebugDrawer.h"
 
 #include <LinearMath/btIDebugDraw.h>
 
@@ -20,7 +21,7 @@ class IndicatorGeometry;
 
 namespace vistrel::renderer::rl {
 
-class PhysicsDebugDrawer : public btIDebugDraw {
+class PhysicsDebugDrawer : public vistrel::physics::IPhysicsDebugDrawer {
 public:
     class DebugShape {
     public:
@@ -61,9 +62,9 @@ public:
     int getDebugMode() const override { return m_debugMode; }
 
     // Physics thread: publishes the recorded shapes and starts a new list.
-    void swap();
+    void swap() override;
     // Render thread: adds the published shapes to the geometry (nothing before the first swap).
-    void draw(meshes::IndicatorGeometry& geometry) const;
+    void draw(meshes::IndicatorGeometry& geometry) const override;
 
 private:
     int m_debugMode = 1;

@@ -1,7 +1,8 @@
 // The render loop draws the view through the frame renderer into an X window (under xvfb-run,
 // with the validation layer on and silent): looking at the horizon the window shows the sky above
 // it, the sky follows the date and hour given through the date layer, and a critical error stops
-// the frames while the loop keeps running until it is closed.
+// the frames while the loop keeps running until it is closed; a key of the window's input moves
+// the viewer in the picture.
 
 #include "SystemTestSupport.h"
 #include "XTestWindow.h"
@@ -10,8 +11,12 @@
 #include "system/RenderWindow.h"
 #include "system/Vistrel.h"
 
+#include "foundation/meshes/IndicatorGeometry.h"
 #include "foundation/threading/Event.h"
+#include "control/handlers/KeyCodes.h"
 #include "control/views/ViewDataManager.h"
+#include "input/InputBase.h"
+#include "physics/Physics.h"
 #include "rhi/Texture2D.h"
 #include "world/WorldDataManager.h"
 #include "world/materials/Material.h"
@@ -229,6 +234,40 @@ TEST_F(RenderLoop, SavedViewsOfTheWorldGetTheirThumbnailsDrawnOnePerFrame)
     std::sort(requests.begin(), requests.end());
     EXPECT_EQ(requests, std::vector<std::uint32_t>{}) << "both thumbnails were drawn; none waits";
     EXPECT_EQ(thumbnail, glm::uvec2(320, 180));
+}
+
+TEST_F(RenderLoop, AKeyOfTheWindowsInputShowsTheWorldFromAbove)
+{
+    addWhiteGround(window->getWorld());
+    setDate(21, 6, 12.0f);
+    const glm::vec3 level = at(picture(), Width / 2, 10);
+    ASSERT_GT(level.b, level.r) << "the sky above the horizon at first";
+    {
+        // As the interface hands the application's keys over.
+        std::lock_guard gui(window->getGuiMutex());
+        window->getInput()->handleKeyDown(input::KeyCode::Keypad5);
+        window->getInput()->handleKeyUp(input::KeyCode::Keypad5);
+    }
+    glm::vec3 above = level;
+    for (int i = 0; i < 40 && above.b > above.r; ++i) {
+        above = at(picture(), Width / 2, 10);
+    }
+    EXPECT_GT(above.g, 0.5f) << "the sunlit white ground fills the view from above";
+    EXPECT_NEAR(above.r, above.b, 0.1f) << "white, not sky";
+    EXPECT_GT(window->getCameraParams().getPosition()[1], 10.0f) << "high above the ground";
+}
+
+TEST_F(RenderLoop, ThePhysicsWorldDrawsItsDebugShapesOnceSwitchedOn)
+{
+    addWhiteGround(window->getWorld());
+    ASSERT_TRUE(window->waitForNumFramesRendered(4));
+    rl::meshes::IndicatorGeometry geometry;
+    window->getPhysics().drawDebugGeometry(geometry);
+    EXPECT_TRUE(geometry.isEmpty()) << "off by default";
+    window->getPhysics().enableDebug(true);
+    window->getPhysics().flushTasks();
+    window->getPhysics().drawDebugGeometry(geometry);
+    EXPECT_FALSE(geometry.isEmpty()) << "the ground's outline";
 }
 
 TEST_F(RenderLoop, ACriticalErrorStopsTheFramesButNotTheLoop)
