@@ -101,8 +101,8 @@ void main()
         normal = -normal;
     }
     outAlbedoMaterial = encodeAlbedoMaterial(albedo, materialType);
-    outNormalWord = encodeDirection(normal);
-    outGeometricNormal = encodeDirection(normal);
+    outNormalWord = encodeNormalWord(normal, float(materialWords[base + 1u] >> 24) / 255.0);
+    outGeometricNormal = encodeNormalWord(normal, float(materialWords[base + 2u] & 0xFFu) / 255.0);
 #endif
 }
 #endif
