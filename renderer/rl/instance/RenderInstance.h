@@ -54,6 +54,8 @@ namespace vistrel::renderer::rl {
 
 class RenderingMode;
 class ShadowGeneratorDirectional;
+class GrassRenderer;
+class StereoRecycler;
 namespace lighting {
 class TiledLightShading;
 }
@@ -120,6 +122,17 @@ public:
         m_atmosphereParameters = parameters;
     }
 
+    // The stereo recycler shared by the eyes (owned by the renderer); null: every frame of this
+    // view runs the full lighting.
+    void setStereoRecycler(StereoRecycler* recycler) noexcept { m_stereoRecycler = recycler; }
+    // The grass shared by the views (owned by the renderer, which places the blades each frame);
+    // null: no grass.
+    void setGrassRenderer(GrassRenderer* grass) noexcept { m_grass = grass; }
+    // Whether this frame takes the full lighting path: the recycler answers dominant, or a
+    // screenshot or batch screenshot is running, or the recycler holds no dominant light yet.
+    bool runsFullLighting() const;
+    const rhi::RenderTarget& getLastLightBuffer() const noexcept { return m_lastLightBuffer; }
+
     int calcForcedLodLevel() const;
 
     // Lighting overlay, bloom and glare (RenderInstanceLighting.cpp).
@@ -155,6 +168,8 @@ public:
     void gBufferGeometryPass(GBuffer& gBuffer, const GBufferPassProperties& properties,
                              const world::CameraUbo::CameraBuffer& buffer);
     void gBufferStaticVelocitiesPass(GBuffer& gBuffer);
+    // The grass blades into the G-buffer (velocities with wind), then the grass surfaces' normals.
+    void gBufferGrassPass(GBuffer& gBuffer);
     // Depth and normals of this frame, and the depth hierarchy, for the next frame's passes.
     void fillDepthNormalCache(GBuffer& gBuffer);
     const DepthNormalCacheWithDepthHierarchy& getDepthNormalCache() const noexcept { return m_depthNormalCache; }
@@ -162,6 +177,8 @@ public:
 private:
     float lodBias() const;
     void initLightBufferRenderTarget();
+    // The second eye's light reprojected from the dominant eye's (the stereo recycler).
+    void recycleLighting(GBuffer& gBuffer);
     // Sun, emissive surfaces and artificial lights into the light buffer (skipped, leaving the
     // light buffer as it is, with r_skipLighting).
     void overlayLighting(GBuffer& gBuffer);
@@ -185,6 +202,10 @@ private:
     DepthNormalCacheWithDepthHierarchy m_depthNormalCache;
     SceneBuffer m_sceneBuffer;
     rhi::RenderTarget m_lightBuffer;
+    // The previous frame's light buffer, kept while this view's light is recycled.
+    rhi::RenderTarget m_lastLightBuffer;
+    StereoRecycler* m_stereoRecycler = nullptr;
+    GrassRenderer* m_grass = nullptr;
     rhi::RenderTarget m_viewDepthTarget;
     rhi::RenderTarget m_motionBlurVelocityTarget;
     rhi::RenderTarget m_bloomGlareTarget;

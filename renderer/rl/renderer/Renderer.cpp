@@ -1,5 +1,7 @@
 #include "rl/renderer/Renderer.h"
 
+#include "rl/scene/SceneRenderingManager.h"
+
 #include "world/lights/LightManager.h"
 #include "world/time/TimeOfDay.h"
 
@@ -43,8 +45,12 @@ Renderer::Renderer(const CVarRegistry& registry, rhi::RendererErrorState& errorS
     , m_atmosphere(executor, m_targetManager)
     , m_sunShadows(executor, sceneRenderingManager, m_allocator)
     , m_localShadows(sceneRenderingManager, registry, executor)
+    , m_stereoRecycler(executor, registry)
     , m_stereoMode(registry.r_stereoMode.value)
 {
+    if (auto* scene = dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager)) {
+        m_grass = std::make_unique<GrassRenderer>(m_allocator, executor, *scene, registry, filesystem, m_targetManager);
+    }
     registry.r_stereoMode.valueChangedSignal.create_connection(
         [this](int, int value) {
             m_stereoMode = value;
@@ -71,6 +77,7 @@ Renderer::~Renderer()
     m_viewRenderer.reset();
     m_virtualCamera.reset();
     m_renderInstances.clear();
+    m_grass.reset();
 }
 
 std::shared_ptr<rhi::Texture2D> Renderer::getVirtualViewFinderTexture() const
@@ -80,12 +87,35 @@ std::shared_ptr<rhi::Texture2D> Renderer::getVirtualViewFinderTexture() const
 
 std::unique_ptr<RenderInstance> Renderer::makeRenderInstance()
 {
-    return std::make_unique<RenderInstance>(m_executor, m_targetManager, m_sceneRenderingManager, m_allocator,
-                                            m_registry, m_renderingMode, m_brdfTable->getBrdfLookupTexture());
+    auto instance = std::make_unique<RenderInstance>(m_executor, m_targetManager, m_sceneRenderingManager, m_allocator,
+                                                     m_registry, m_renderingMode, m_brdfTable->getBrdfLookupTexture());
+    instance->setStereoRecycler(&m_stereoRecycler);
+    instance->setGrassRenderer(m_grass.get());
+    return instance;
+}
+
+void Renderer::runRenderInstances()
+{
+    m_stereoRecycler.setActive(m_renderInstances.size() == 2);
+    if (m_renderInstances.size() != 2) {
+        for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {
+            instance->startPipeline();
+        }
+        return;
+    }
+    const EyeSelection dominant = getEyeDominance(m_renderingMode);
+    const EyeSelection other = dominant == EyeSelection::LEFT ? EyeSelection::RIGHT : EyeSelection::LEFT;
+    m_stereoRecycler.setDominance(true, dominant, m_renderingMode);
+    m_renderInstances[size_t(dominant)]->startPipeline();
+    m_stereoRecycler.setDominance(false, other, m_renderingMode);
+    m_renderInstances[size_t(other)]->startPipeline();
 }
 
 void Renderer::initializeSpec(RenderWindowParams params)
 {
+    if (m_grass) {
+        m_grass->initialize();
+    }
     m_sunShadows.initialize(SunShadowMapSize);
     m_renderInstances.push_back(makeRenderInstance());
     const glm::ivec2 resolution = m_registry.r_renderingResolution.value;
@@ -101,6 +131,7 @@ void Renderer::updateStereoRenderInstances()
         m_renderInstances[1]->initialize(m_renderInstances[0]->getResolution());
     } else if (m_stereoMode == 0 && m_renderInstances.size() == 2) {
         m_renderInstances.pop_back();
+        m_stereoRecycler.invalidateBuffers();
     }
 }
 
@@ -220,9 +251,10 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
     if (skipping) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     } else {
-        for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {
-            instance->startPipeline();
+        if (m_grass && m_grass->isGrassActive() && !m_renderInstances.empty()) {
+            m_grass->writePositions(m_renderInstances[0]->getCameraBuffer(), m_renderingMode.getQualityState());
         }
+        runRenderInstances();
     }
     if (m_virtualCamera) {
         m_virtualCamera->setCamera(getMainCamera(), watchdog, 1.0f, 1.0f);
@@ -236,7 +268,18 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
         }
     }
     deliverCaptureFrame(results, skipping);
+    updateWind();
     return results;
+}
+
+void Renderer::updateWind()
+{
+    const auto now = std::chrono::steady_clock::now();
+    const float seconds = std::chrono::duration<float>(now - m_lastWindUpdate).count();
+    m_lastWindUpdate = now;
+    if (auto* scene = dynamic_cast<SceneRenderingManager*>(&m_sceneRenderingManager)) {
+        scene->updateWind(m_registry.g_windDirection.value, m_registry.g_windStrength.value, seconds);
+    }
 }
 
 void Renderer::deliverCaptureFrame(const EyeResults& results, bool skipping)
