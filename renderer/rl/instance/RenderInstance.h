@@ -13,6 +13,10 @@
 // shaded from shadow maps and deferred), sharpening, motion blur, overlays. The final image is
 // the scene exposed by the view's automatic exposure and tone mapped. Render thread only.
 //
+// In stereo the eye that is not dominant this frame reprojects the dominant eye's light through
+// the shared stereo recycler instead of lighting its G-buffer; grass (the renderer's, shared by
+// the views) is drawn into the G-buffer after the geometry.
+//
 // Slices: RenderInstance.cpp (camera, frame order), RenderInstanceGBuffer.cpp (G-buffer filling),
 // RenderInstanceFinalImage.cpp (final image and debug views), RenderInstanceLighting.cpp
 // (lighting overlay, bloom and glare).
