@@ -1,7 +1,8 @@
 // vistrel-make-grass-assets <texture folder> <model folder>: writes the installation's grass
 // data. Into the texture folder, 128 x 128 PNG files: grass.png (a blade's colour, darker at the
-// root, with alpha fading at the sides), carpet.png (the same for carpet fibres) and
-// GrassNormal.png (a tileable normal map of fine blades seen from above). Into the model folder,
+// root, with alpha fading at the sides), carpet.png (the same for carpet fibres),
+// GrassNormal.png (a tileable normal map of fine blades seen from above) and periodicPerlinNoise.png
+// (the wind's tileable noise, three channels). Into the model folder,
 // GrassMesh.gltf: one curved grass blade of five triangles, one unit high, its buffer inline.
 
 #include "textures/ImageLoader.h"
@@ -70,6 +71,45 @@ std::vector<uint8_t> normalImage()
             const double length = std::sqrt(dx * dx + dy * dy + 1.0);
             pixels.insert(pixels.end(), {toByte(0.5 + 0.5 * dx / length), toByte(0.5 + 0.5 * dy / length),
                                          toByte(0.5 + 0.5 / length)});
+        }
+    }
+    return pixels;
+}
+
+// Periodic value noise of `period` lattice cells across the image, smoothly interpolated.
+double periodicNoise(double u, double v, int period, uint32_t seed)
+{
+    const auto lattice = [&](int i, int j) {
+        uint32_t h = uint32_t((i % period + period) % period) * 73856093u
+                     ^ uint32_t((j % period + period) % period) * 19349663u ^ seed * 83492791u;
+        h ^= h >> 13;
+        h *= 0x5bd1e995u;
+        h ^= h >> 15;
+        return (h & 0xFFFFu) / 65535.0;
+    };
+    const double x = u * period;
+    const double y = v * period;
+    const int i = int(std::floor(x));
+    const int j = int(std::floor(y));
+    const auto smooth = [](double t) { return t * t * (3.0 - 2.0 * t); };
+    const double fx = smooth(x - i);
+    const double fy = smooth(y - j);
+    const double top = lattice(i, j) + (lattice(i + 1, j) - lattice(i, j)) * fx;
+    const double bottom = lattice(i, j + 1) + (lattice(i + 1, j + 1) - lattice(i, j + 1)) * fx;
+    return top + (bottom - top) * fy;
+}
+
+// The wind's tileable noise: three independent channels of two octaves each.
+std::vector<uint8_t> windNoiseImage()
+{
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < Side; ++y) {
+        for (int x = 0; x < Side; ++x) {
+            const double u = (x + 0.5) / Side;
+            const double v = (y + 0.5) / Side;
+            for (uint32_t c = 0; c < 3; ++c) {
+                pixels.push_back(toByte(0.65 * periodicNoise(u, v, 4, c) + 0.35 * periodicNoise(u, v, 8, c + 7)));
+            }
         }
     }
     return pixels;
@@ -156,6 +196,7 @@ int main(int argc, char** argv)
     const bool ok = save(bladeImage({0.10, 0.22, 0.05}, {0.45, 0.62, 0.20}), true, textures / "grass.png")
                     && save(bladeImage({0.30, 0.28, 0.25}, {0.55, 0.52, 0.48}), true, textures / "carpet.png")
                     && save(normalImage(), false, textures / "GrassNormal.png")
+                    && save(windNoiseImage(), false, textures / "periodicPerlinNoise.png")
                     && writeBlade(models / "GrassMesh.gltf");
     if (!ok) {
         std::fprintf(stderr, "could not write the grass data\n");

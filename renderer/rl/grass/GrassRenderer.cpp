@@ -5,8 +5,10 @@
 #include "rl/scene/SceneRendering.h"
 #include "rl/scene/SceneRenderingManager.h"
 #include "rl/settings/RenderSettings.h"
+#include "rl/targets/GBuffer.h"
 
 #include "cvars/CVarRegistry.h"
+#include "control/environment/WindProperties.h"
 #include "foundation/Log.h"
 #include "foundation/math/SectionPlaneState.h"
 #include "foundation/meshes/SimpleMesh.h"
@@ -121,6 +123,10 @@ void GrassRenderer::initialize()
         textures.getTextureFromFile("Vistrel/Common/GrassNormal.png",
                                     sampler(rhi::TextureFilter::LINEAR_MIPMAP_LINEAR, rhi::TextureWrapMode::REPEAT),
                                     LoadTextureFlags(LoadTextureFlagBits::Mipmaps), true);
+    m_windNoiseTexture =
+        textures.getTextureFromFile(world::WindProperties::NoiseTextureFile,
+                                    sampler(rhi::TextureFilter::LINEAR_MIPMAP_LINEAR, rhi::TextureWrapMode::REPEAT),
+                                    LoadTextureFlags(LoadTextureFlagBits::Mipmaps), false);
 
     const auto counterUsage = rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE)
                               | rhi::BufferUsageFlagBits::TRANSFER_SRC | rhi::BufferUsageFlagBits::TRANSFER_DST;
@@ -232,6 +238,15 @@ void GrassRenderer::writePositions(const world::CameraUbo::CameraBuffer& camera,
     call.setShader("Vistrel/Grass/GrassPosition.glsl", params);
     call.setRenderTargets(m_grassSpecularTarget);
     call.viewportSize = raster.size;
+    // Only the cells the distance-limited view covers (within the raster).
+    const glm::uvec2 offset = glm::min(glm::uvec2(raster.rect.x, raster.rect.y), raster.size);
+    const glm::uvec2 extent = glm::min(glm::uvec2(raster.rect.z, raster.rect.w), raster.size - offset);
+    m_rasterRect = glm::uvec4(offset, extent);
+    if (extent.x == 0 || extent.y == 0) {
+        return;
+    }
+    call.scissor.offset = glm::ivec2(offset);
+    call.scissor.extent = extent;
     call.pipelineState.blend = rhi::BlendState();
     call.pipelineState.depthStencil =
         rhi::DepthStencilState(rhi::DepthState(false, rhi::CompareOperator::ALWAYS, false), rhi::StencilState());
@@ -343,15 +358,17 @@ void GrassRenderer::renderQuads(const std::array<rhi::RenderTarget, 5>& targets,
     if (wind && gBufferParams) {
         call.uniformBuffer("GBufferParams", gBufferParams);
     }
-    // The blade image's alpha cuts the outline in both passes, so that they agree on depth.
-    call.uniformSampler("GrassAlbedo", std::static_pointer_cast<rhi::TextureBase>(m_grassTextures[0]),
-                        sampler(rhi::TextureFilter::LINEAR_MIPMAP_LINEAR, rhi::TextureWrapMode::CLAMP_TO_EDGE));
+    if (wind && m_registry.sys_gpu.value != 6 && m_windNoiseTexture) {
+        call.uniformSampler("NoiseTexture", std::static_pointer_cast<rhi::TextureBase>(m_windNoiseTexture),
+                            sampler(rhi::TextureFilter::LINEAR_MIPMAP_LINEAR, rhi::TextureWrapMode::REPEAT));
+    }
+    // The blade images (grass, carpet) by the material's grass texture type; their alpha cuts the
+    // outline in both passes, so that they agree on depth.
+    call.uniformSampler2DArray("GrassNormalAlbedo", m_grassTextures.size(), m_grassTextures.data());
     const auto read = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ);
     call.storageBuffer("GrassPositions", m_quadPositions, read, false, {});
     call.storageBuffer("GrassAttributes", m_quadAttributes, read, false, {});
-    if (!depthOnly) {
-        call.storageBuffer("MaterialsBuffer", m_sceneRenderingManager.getMaterialsBuffer(), read, false, {});
-    }
+    call.storageBuffer("MaterialsBuffer", m_sceneRenderingManager.getMaterialsBuffer(), read, false, {});
     call.uniformBuffer("CameraDataUbo", camera.buffer);
     call.uniformSampler("GrassSpecular", m_grassSpecularTarget,
                         sampler(rhi::TextureFilter::NEAREST, rhi::TextureWrapMode::CLAMP_TO_EDGE));
@@ -364,6 +381,32 @@ void GrassRenderer::renderQuads(const std::array<rhi::RenderTarget, 5>& targets,
              planeValue, drawDistance, pixelAngle, false);
     drawMesh(call, m_simpleMesh, m_simpleMeshGpu, m_numSimpleGrassQuads, m_simpleIndirectCommands, worldToRasterUv,
              planeValue, drawDistance, pixelAngle, true);
+}
+
+void GrassRenderer::renderScreenSpaceGrass(GBuffer& gBuffer, const world::CameraUbo::CameraBuffer& camera,
+                                           CullingId cullingId)
+{
+    if (!camera.buffer || !hasGrass() || !m_grassNormalTexture) {
+        return;
+    }
+    rhi::DrawCall call;
+    call.setShader("Vistrel/Grass/GrassDistance.glsl", {});
+    call.setRenderTargets(gBuffer[GBufferTarget::NORMAL], gBuffer[GBufferTarget::DEPTH]);
+    call.pipelineState.blend = rhi::BlendState();
+    call.pipelineState.depthStencil =
+        rhi::DepthStencilState(rhi::DepthState(true, rhi::CompareOperator::EQUAL, false), rhi::StencilState());
+    call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
+    const auto read = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ);
+    call.uniformBuffer("CameraDataUbo", camera.buffer);
+    call.storageBuffer("InstanceDataBuffer", m_sceneRenderingManager.getModelInstanceBuffer(), read, false, {});
+    call.uniformSampler("GrassNormalMap", std::static_pointer_cast<rhi::TextureBase>(m_grassNormalTexture),
+                        sampler(rhi::TextureFilter::LINEAR_MIPMAP_LINEAR, rhi::TextureWrapMode::REPEAT));
+    call.storageBuffer("MaterialsBuffer", m_sceneRenderingManager.getMaterialsBuffer(), read, false, {});
+    drawSceneGeometry(CullingParameters::CullingResultType::Previous, cullingId, call, {rhi::DrawType::GRASS_DRAW},
+                      rhi::VertexAttribute(rhi::VertexAttributeBits::Position) | rhi::VertexAttributeBits::Normal
+                          | rhi::VertexAttributeBits::Uv,
+                      m_sceneRenderingManager.getModelRenderManager(), m_executor,
+                      MaterialRenderingFlags(MaterialRenderingFlagBits::FRONT_BACKSIDE_MATERIAL));
 }
 
 } // namespace vistrel::renderer::rl

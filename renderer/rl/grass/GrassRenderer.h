@@ -8,10 +8,14 @@
 // over the stored positions into the G-buffer (or the depth pre-pass). No position comes back to
 // the CPU. Render thread only.
 //
+// Per view, the screen-space pass draws the grass surfaces themselves again over their depth
+// and bends their shading normals by the tileable grass normal map. With wind, the blades sway
+// (the wind noise scrolled over the field) and write their own velocities.
+//
 // Call order: initialize once; per frame writePositions; per view renderQuads (depth pre-pass,
-// then G-buffer). The grass normal map is loaded for the screen-space pass over the grass
-// surfaces, which is not drawn yet.
+// then G-buffer) and renderScreenSpaceGrass.
 
+#include "rl/culling/CullingId.h"
 #include "rl/geometry/MeshGpuData.h"
 #include "rl/instance/RenderInstanceEnums.h"
 #include "rl/settings/RenderSettingsTypes.h"
@@ -44,6 +48,7 @@ class UniformBuffer;
 
 namespace vistrel::renderer::rl {
 
+class GBuffer;
 class SceneRenderingManager;
 
 class GrassRenderer : public rhi::GPUResourceAllocatorUser {
@@ -73,6 +78,9 @@ public:
     void renderQuads(const std::array<rhi::RenderTarget, 5>& targets, const world::CameraUbo::CameraBuffer& camera,
                      const std::shared_ptr<rhi::UniformBuffer>& gBufferParams, const SectionPlaneState& sectionPlane,
                      GeometryPassType passType, bool writeStencil);
+    // The grass surfaces of the view's culled GRASS_DRAW geometry, equal depth test, into the
+    // G-buffer's shading-normal words.
+    void renderScreenSpaceGrass(GBuffer& gBuffer, const world::CameraUbo::CameraBuffer& camera, CullingId cullingId);
     // The counter's 4 bytes into the command's instance count.
     void writeIndirectCommandBuffer(const std::shared_ptr<rhi::SSBO>& counter,
                                     const std::shared_ptr<rhi::DrawIndirectBo>& commands) const;
@@ -82,6 +90,8 @@ public:
     const std::shared_ptr<rhi::SSBO>& getDetailedCounter() const noexcept { return m_numGrassQuads; }
     const std::shared_ptr<rhi::SSBO>& getSimpleCounter() const noexcept { return m_numSimpleGrassQuads; }
     const rhi::RenderTarget& getGrassSpecularTarget() const noexcept { return m_grassSpecularTarget; }
+    // The cells of the raster the position pass drew last (offset and extent).
+    const glm::uvec4& getRasterRect() const noexcept { return m_rasterRect; }
 
 private:
     bool hasGrass() const;
@@ -99,6 +109,9 @@ private:
     rhi::RenderTarget m_grassSpecularTarget;
     std::array<std::shared_ptr<rhi::Texture2D>, 2> m_grassTextures;
     std::shared_ptr<rhi::Texture2D> m_grassNormalTexture;
+    // The wind's periodic noise, which sways the blades (the scene keeps a wind vector only).
+    std::shared_ptr<rhi::Texture2D> m_windNoiseTexture;
+    glm::uvec4 m_rasterRect{0};
     std::shared_ptr<rhi::SSBO> m_numGrassQuads;
     std::shared_ptr<rhi::SSBO> m_numSimpleGrassQuads;
     std::shared_ptr<rhi::SSBO> m_quadPositions;

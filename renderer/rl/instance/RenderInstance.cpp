@@ -7,6 +7,7 @@
 #include "rl/scene/SceneRenderingManager.h"
 #include "rl/settings/RenderSettings.h"
 #include "rl/sky/SkyScreenRenderer.h"
+#include "rl/stereo/StereoRecycler.h"
 
 #include "rhi/Cubemap.h"
 #include "rhi/RenderExecutor.h"
@@ -20,6 +21,14 @@
 #include <algorithm>
 
 namespace vistrel::renderer::rl {
+
+namespace {
+
+// The capture processes that light every view fully.
+constexpr int ScreenshotCapture = 2;
+constexpr int BatchScreenshotCapture = 3;
+
+} // namespace
 
 RenderInstance::RenderInstance(rhi::RenderExecutor& executorToUse,
                                const std::shared_ptr<rhi::RenderTargetManager>& manager, ISceneRenderingManager& scene,
@@ -109,6 +118,31 @@ std::shared_ptr<rhi::Texture2D> RenderInstance::exposureTexture() const
     return m_autoExposure->getCurrentExposureTexture();
 }
 
+bool RenderInstance::runsFullLighting() const
+{
+    if (!m_stereoRecycler || m_stereoRecycler->isDominant()) {
+        return true;
+    }
+    // Screenshots and batch screenshots light every view fully (there are no headset captures).
+    if (m_captureProcess == ScreenshotCapture || m_captureProcess == BatchScreenshotCapture) {
+        return true;
+    }
+    return !m_stereoRecycler->hasDominantLighting();
+}
+
+void RenderInstance::recycleLighting(GBuffer& gBuffer)
+{
+    if (!registry.r_freezeLastCamera.value) {
+        m_lastLightBuffer = m_lightBuffer;
+        m_lightBuffer = rhi::RenderTarget();
+    }
+    initLightBufferRenderTarget();
+    m_stereoRecycler->recycleDraw(m_lightBuffer, m_lastLightBuffer.isValid() ? m_lastLightBuffer : m_lightBuffer,
+                                  cameraBuffer, lastCamera, gBuffer[GBufferTarget::DEPTH],
+                                  m_depthNormalCache[DepthNormal::LAST_DEPTH_NORMAL], gBuffer[GBufferTarget::NORMAL],
+                                  gBuffer[GBufferTarget::ALBEDO_MATERIAL], rhi::RenderTarget());
+}
+
 FogResult RenderInstance::drawFog(GBuffer& gBuffer)
 {
     auto* sceneManager = dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager);
@@ -167,11 +201,18 @@ RenderInstance::Result RenderInstance::startPipeline()
     m_viewDepthTarget = rhi::RenderTarget();
     GBuffer gBuffer = fillGBuffer();
 
-    // Full lighting path (every view is dominant until stereo recycling exists).
-    fillDepthNormalCache(gBuffer);
-    overlayLighting(gBuffer);
-    m_depthNormalCache.cacheCamera(currentCamera);
-    m_sceneBuffer.setCurrentSceneTargetDominant();
+    if (runsFullLighting()) {
+        fillDepthNormalCache(gBuffer);
+        overlayLighting(gBuffer);
+        initLightBufferRenderTarget();
+        if (m_stereoRecycler && m_stereoRecycler->isActiveAndEnabled()) {
+            m_stereoRecycler->setDominantLighting(m_lightBuffer, gBuffer[GBufferTarget::DEPTH], currentCamera);
+        }
+        m_depthNormalCache.cacheCamera(currentCamera);
+        m_sceneBuffer.setCurrentSceneTargetDominant();
+    } else {
+        recycleLighting(gBuffer);
+    }
 
     initLightBufferRenderTarget();
     std::shared_ptr<rhi::Texture2D> sky;

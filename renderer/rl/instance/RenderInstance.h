@@ -13,6 +13,10 @@
 // shaded from shadow maps and deferred), sharpening, motion blur, overlays. The final image is
 // the scene exposed by the view's automatic exposure and tone mapped. Render thread only.
 //
+// In stereo the eye that is not dominant this frame reprojects the dominant eye's light through
+// the shared stereo recycler instead of lighting its G-buffer; grass (the renderer's, shared by
+// the views) is drawn into the G-buffer after the geometry.
+//
 // Slices: RenderInstance.cpp (camera, frame order), RenderInstanceGBuffer.cpp (G-buffer filling),
 // RenderInstanceFinalImage.cpp (final image and debug views), RenderInstanceLighting.cpp
 // (lighting overlay, bloom and glare).
@@ -54,6 +58,8 @@ namespace vistrel::renderer::rl {
 
 class RenderingMode;
 class ShadowGeneratorDirectional;
+class GrassRenderer;
+class StereoRecycler;
 namespace lighting {
 class TiledLightShading;
 }
@@ -126,6 +132,16 @@ public:
     // when a loaded one is used; without it the atmosphere draws the whole sky every frame.
     void setScreenSky(std::unique_ptr<SkyScreenRenderer> skyScreen);
     SkyScreenRenderer* getScreenSky() noexcept { return m_skyScreen.get(); }
+    // The stereo recycler shared by the eyes (owned by the renderer); null: every frame of this
+    // view runs the full lighting.
+    void setStereoRecycler(StereoRecycler* recycler) noexcept { m_stereoRecycler = recycler; }
+    // The grass shared by the views (owned by the renderer, which places the blades each frame);
+    // null: no grass.
+    void setGrassRenderer(GrassRenderer* grass) noexcept { m_grass = grass; }
+    // Whether this frame takes the full lighting path: the recycler answers dominant, or a
+    // screenshot or batch screenshot is running, or the recycler holds no dominant light yet.
+    bool runsFullLighting() const;
+    const rhi::RenderTarget& getLastLightBuffer() const noexcept { return m_lastLightBuffer; }
 
     int calcForcedLodLevel() const;
 
@@ -162,6 +178,8 @@ public:
     void gBufferGeometryPass(GBuffer& gBuffer, const GBufferPassProperties& properties,
                              const world::CameraUbo::CameraBuffer& buffer);
     void gBufferStaticVelocitiesPass(GBuffer& gBuffer);
+    // The grass blades into the G-buffer (velocities with wind), then the grass surfaces' normals.
+    void gBufferGrassPass(GBuffer& gBuffer);
     // Depth and normals of this frame, and the depth hierarchy, for the next frame's passes.
     void fillDepthNormalCache(GBuffer& gBuffer);
     const DepthNormalCacheWithDepthHierarchy& getDepthNormalCache() const noexcept { return m_depthNormalCache; }
@@ -169,6 +187,8 @@ public:
 private:
     float lodBias() const;
     void initLightBufferRenderTarget();
+    // The second eye's light reprojected from the dominant eye's (the stereo recycler).
+    void recycleLighting(GBuffer& gBuffer);
     // Sun, emissive surfaces and artificial lights into the light buffer (skipped, leaving the
     // light buffer as it is, with r_skipLighting).
     void overlayLighting(GBuffer& gBuffer);
@@ -192,6 +212,10 @@ private:
     DepthNormalCacheWithDepthHierarchy m_depthNormalCache;
     SceneBuffer m_sceneBuffer;
     rhi::RenderTarget m_lightBuffer;
+    // The previous frame's light buffer, kept while this view's light is recycled.
+    rhi::RenderTarget m_lastLightBuffer;
+    StereoRecycler* m_stereoRecycler = nullptr;
+    GrassRenderer* m_grass = nullptr;
     rhi::RenderTarget m_viewDepthTarget;
     rhi::RenderTarget m_motionBlurVelocityTarget;
     rhi::RenderTarget m_bloomGlareTarget;

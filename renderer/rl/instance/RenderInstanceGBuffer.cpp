@@ -3,12 +3,17 @@
 #include "rl/instance/RenderInstance.h"
 
 #include "rl/frame/RenderingMode.h"
+#include "rl/grass/GrassRenderer.h"
 #include "rl/settings/RenderSettings.h"
 #include "rl/scene/ISceneRenderingManager.h"
 #include "rl/targets/AttachStencilOnly.h"
 
 #include "rhi/RenderExecutor.h"
 #include "rhi/RenderTargetManager.h"
+
+#include "foundation/math/SectionPlaneState.h"
+
+#include <limits>
 
 namespace vistrel::renderer::rl {
 
@@ -41,8 +46,23 @@ GBuffer RenderInstance::fillGBuffer()
     properties.updateCulling = preZ ? false : properties.updateCulling;
     properties.materialFlags = preZ ? 6 : 7;
     gBufferGeometryPass(gBuffer, properties, cameraBuffer);
+    gBufferGrassPass(gBuffer);
     gBufferStaticVelocitiesPass(gBuffer);
     return gBuffer;
+}
+
+void RenderInstance::gBufferGrassPass(GBuffer& gBuffer)
+{
+    if (!m_grass || !m_grass->isGrassActive()) {
+        return;
+    }
+    const bool wind = sceneRenderingManager.getWindVector().w > std::numeric_limits<float>::epsilon();
+    const SectionPlaneState sectionPlane(m_sectionPlane.value_or(glm::vec4(0.0f)));
+    m_grass->renderQuads({gBuffer[GBufferTarget::ALBEDO_MATERIAL], gBuffer[GBufferTarget::NORMAL],
+                          gBuffer[GBufferTarget::GEOMETRIC_NORMAL], gBuffer[GBufferTarget::DEPTH],
+                          wind ? gBuffer[GBufferTarget::VELOCITY] : rhi::RenderTarget()},
+                         cameraBuffer, gBufferUbo, sectionPlane, GeometryPassType::GBUFFER, true);
+    m_grass->renderScreenSpaceGrass(gBuffer, cameraBuffer, cullingId);
 }
 
 void RenderInstance::gBufferZFillPass(GBuffer* gBuffer, const rhi::RenderTarget& depth,
@@ -169,6 +189,12 @@ void RenderInstance::fillDepthNormalCache(GBuffer& gBuffer)
         properties.writeStencil = false;
         depth = m_depthNormalCache[DepthNormal::FULL_RES_DEPTH];
         gBufferZFillPass(nullptr, depth, properties, cameraBuffer, GeometryPassType::DEPTH_ONLY);
+        if (m_grass && m_grass->isGrassActive()) {
+            const SectionPlaneState sectionPlane(m_sectionPlane.value_or(glm::vec4(0.0f)));
+            m_grass->renderQuads(
+                {depth, rhi::RenderTarget(), rhi::RenderTarget(), rhi::RenderTarget(), rhi::RenderTarget()},
+                cameraBuffer, gBufferUbo, sectionPlane, GeometryPassType::DEPTH_ONLY, false);
+        }
     }
     // The depth of transparent surfaces joins here once the transparency pass exists.
     m_depthNormalCache.buildDepthHierarchy(cameraBuffer, depth);

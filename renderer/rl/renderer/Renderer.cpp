@@ -49,6 +49,7 @@ Renderer::Renderer(const CVarRegistry& registry, rhi::RendererErrorState& errorS
     , m_cubemaps(std::make_unique<CubemapManager>(registry, filesystem, executor, m_allocator))
     , m_sunShadows(executor, sceneRenderingManager, m_allocator)
     , m_localShadows(sceneRenderingManager, registry, executor)
+    , m_stereoRecycler(executor, registry)
     , m_stereoMode(registry.r_stereoMode.value)
 {
     // The wind carries the clouds; the horizon plate's image comes through the scene's textures.
@@ -60,6 +61,9 @@ Renderer::Renderer(const CVarRegistry& registry, rhi::RendererErrorState& errorS
         executor, timeOfDay, registry, renderingMode,
         [start = m_start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); },
         *m_cubemaps, m_atmosphere);
+    if (auto* scene = dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager)) {
+        m_grass = std::make_unique<GrassRenderer>(m_allocator, executor, *scene, registry, filesystem, m_targetManager);
+    }
     registry.r_stereoMode.valueChangedSignal.create_connection(
         [this](int, int value) {
             m_stereoMode = value;
@@ -87,6 +91,7 @@ Renderer::~Renderer()
     m_virtualCamera.reset();
     m_renderInstances.clear();
     m_skyBoxDrawer.reset();
+    m_grass.reset();
 }
 
 std::shared_ptr<rhi::Texture2D> Renderer::getVirtualViewFinderTexture() const
@@ -100,11 +105,33 @@ std::unique_ptr<RenderInstance> Renderer::makeRenderInstance()
                                                      m_registry, m_renderingMode, m_brdfTable->getBrdfLookupTexture());
     instance->setScreenSky(std::make_unique<SkyScreenRenderer>(m_executor, m_targetManager, m_atmosphere, *m_cubemaps,
                                                                m_registry, m_renderingMode, m_timeOfDay));
+    instance->setStereoRecycler(&m_stereoRecycler);
+    instance->setGrassRenderer(m_grass.get());
     return instance;
+}
+
+void Renderer::runRenderInstances()
+{
+    m_stereoRecycler.setActive(m_renderInstances.size() == 2);
+    if (m_renderInstances.size() != 2) {
+        for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {
+            instance->startPipeline();
+        }
+        return;
+    }
+    const EyeSelection dominant = getEyeDominance(m_renderingMode);
+    const EyeSelection other = dominant == EyeSelection::LEFT ? EyeSelection::RIGHT : EyeSelection::LEFT;
+    m_stereoRecycler.setDominance(true, dominant, m_renderingMode);
+    m_renderInstances[size_t(dominant)]->startPipeline();
+    m_stereoRecycler.setDominance(false, other, m_renderingMode);
+    m_renderInstances[size_t(other)]->startPipeline();
 }
 
 void Renderer::initializeSpec(RenderWindowParams params)
 {
+    if (m_grass) {
+        m_grass->initialize();
+    }
     m_sunShadows.initialize(SunShadowMapSize);
     m_renderInstances.push_back(makeRenderInstance());
     const glm::ivec2 resolution = m_registry.r_renderingResolution.value;
@@ -120,6 +147,7 @@ void Renderer::updateStereoRenderInstances()
         m_renderInstances[1]->initialize(m_renderInstances[0]->getResolution());
     } else if (m_stereoMode == 0 && m_renderInstances.size() == 2) {
         m_renderInstances.pop_back();
+        m_stereoRecycler.invalidateBuffers();
     }
 }
 
@@ -260,9 +288,10 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
     if (skipping) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     } else {
-        for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {
-            instance->startPipeline();
+        if (m_grass && m_grass->isGrassActive() && !m_renderInstances.empty()) {
+            m_grass->writePositions(m_renderInstances[0]->getCameraBuffer(), m_renderingMode.getQualityState());
         }
+        runRenderInstances();
     }
     if (m_virtualCamera) {
         m_virtualCamera->setCamera(getMainCamera(), watchdog, 1.0f, 1.0f);

@@ -13,11 +13,12 @@
 // their physical strength (in the renderer's light unit); each render instance measures its own
 // exposure.
 //
-// Shared passes of subsystems still to come (grass, denoiser, GI and its hierarchies,
+// Shared passes of subsystems still to come (denoiser, GI and its hierarchies,
 // overlays and console, thumbnails, capture hand-over) keep their place in startPipeline and are
 // skipped until they exist.
 
 #include "rl/base/RendererBase.h"
+#include "rl/grass/GrassRenderer.h"
 #include "rl/instance/RenderInstance.h"
 #include "rl/overlay/ConsoleRenderer.h"
 #include "rl/passes/BrdfLookupTable.h"
@@ -25,6 +26,7 @@
 #include "rl/shadows/LocalShadowMapGenerator.h"
 #include "rl/shadows/ShadowGeneratorDirectional.h"
 #include "rl/sky/AtmosphereRenderer.h"
+#include "rl/stereo/StereoRecycler.h"
 #include "rl/thumbnail/ViewRenderer.h"
 #include "rl/sky/SkyBoxDrawer.h"
 
@@ -110,11 +112,17 @@ public:
     CubemapManager& getCubemapManager() noexcept { return *m_cubemaps; }
     AtmosphereRenderer& getAtmosphere() noexcept { return m_atmosphere; }
     SkyBoxDrawer& getSkyBoxDrawer() noexcept { return *m_skyBoxDrawer; }
+    // Shared by the two eyes of stereo: the second eye of a frame reprojects the first's light.
+    const StereoRecycler& getStereoRecycler() const noexcept { return m_stereoRecycler; }
+    // The grass of the views (null unless the scene is the desktop scene rendering manager).
+    GrassRenderer* getGrassRenderer() noexcept { return m_grass.get(); }
 
 private:
     // Hands every view's finished frame to the capture sink when a capture waits for it.
     void deliverCaptureFrame(const EyeResults& results, bool skipping);
     std::unique_ptr<RenderInstance> makeRenderInstance();
+    // Every view's pipeline; in stereo the dominant eye first, then the other.
+    void runRenderInstances();
     // Moves the sun's shadow camera (and redraws its map) and hands sun, sky and lights to the views.
     void updateSunAndSky(IWatchdog* watchdog);
     // Queues the lights whose shadow maps are stale (within the frame's budget) and draws them.
@@ -135,6 +143,8 @@ private:
     std::size_t m_shadowFrame = 0;
     // The size of the window's image this frame (prepareFrame), which the final images fill.
     glm::uvec2 m_frameSize{0, 0};
+    StereoRecycler m_stereoRecycler;
+    std::unique_ptr<GrassRenderer> m_grass;
     std::vector<std::unique_ptr<RenderInstance>> m_renderInstances;
     std::unique_ptr<VirtualCameraRenderer> m_virtualCamera;
     std::unique_ptr<ConsoleRenderer> m_console;

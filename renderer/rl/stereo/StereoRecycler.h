@@ -61,6 +61,8 @@ public:
     rhi::RenderTarget getDominantDepth() const { return m_dominantDepth; }
     uint64_t getNonDominantFrames() const noexcept { return m_nonDominantFrames; }
     bool hasValidBuffers() const;
+    // The dominant eye's light and depth are held (the reprojection needs both).
+    bool hasDominantLighting() const { return m_dominantLighting.isValid() && m_dominantDepth.isValid(); }
     // Lets the stored targets go back to the pool.
     void invalidateBuffers();
     // VR_EYE 1 for the left eye and 2 for the right while a headset foveates; empty otherwise.

@@ -3,8 +3,8 @@
 // buffer switch and a render instance's G-buffer, then through the transparency pass on both
 // shading paths and with fewer stored layers than overlap. Read back: the composited colours in
 // depth order, the stencil counts of transparent fragments per pixel, and the untouched pixels
-// where nothing transparent lies. Also the layer tiling, the common block and the decisions that
-// steer the pass.
+// where nothing transparent lies. Also the layer tiling, the common block, the decisions that
+// steer the pass, and the clear coat's requests and composite.
 
 #include "SceneWorldTest.h"
 
@@ -16,6 +16,7 @@
 #include "rl/transparency/AlphaLayerTiling.h"
 #include "rl/transparency/AlphaPass.h"
 
+#include "foundation/math/PackedUnitVec3.h"
 #include "physics/Physics.h"
 #include "rhi/ClearInfo.h"
 #include "rhi/RenderTargetManager.h"
@@ -408,6 +409,70 @@ TEST_F(AlphaPassTest, WithoutAGiPassNoLayerIsReflective)
         }
         EXPECT_EQ(alpha->countReflectiveLayers(p), 0);
     }
+}
+
+// Clear-coat surfaces as one more reflective layer: the request pass writes a request (depth and
+// normal) per 2 x 2 pixels of the coated left half of the wall and counts the coat in the stencil
+// there; the composite adds the traced reflection over the coat, weighted by its Fresnel term,
+// and leaves the plain right half untouched.
+TEST_F(AlphaPassTest, ClearCoatRequestsReflectionsAndTakesTheTracedResult)
+{
+    world::MaterialParams coat;
+    coat.albedoColor = Color(0.5f, 0.5f, 0.5f);
+    coat.materialType = world::MaterialType::CLEARCOAT;
+    theWorld->addMaterial(world::Material::GenerateMaterialId("AlphaTestCoat"), coat, {});
+    addMaterial("AlphaTestWall", Color(0.5f, 0.5f, 0.5f), 1.0f);
+    addModel(WallModel, world::EntityId(world::EntityIDType::Api, 50, 1),
+             quad({-8, -8, -1.5f}, {8, 0, 0}, {0, 16, 0}, "AlphaTestCoat"));
+    addModel(RedModel, world::EntityId(world::EntityIDType::Api, 51, 1),
+             quad({0, -8, -1.5f}, {8, 0, 0}, {0, 16, 0}, "AlphaTestWall"));
+    theWorld->switchBufferInNextFrame(world::World::SwitchCallback());
+    scene->preFrameUpdate(true);
+    theWorld->switchBuffer();
+    ASSERT_TRUE(scene->onUpdateData(nullptr));
+    GBuffer gBuffer = makeGBuffer(4);
+    AlphaPass* alpha = instance->getAlphaPass();
+    ASSERT_NE(alpha, nullptr);
+    EXPECT_TRUE(alpha->drawClearCoat());
+
+    rhi::TextureDefinitionParameters texture;
+    texture.texFormat = rhi::TextureFormat::RG_32UI;
+    texture.resolution = glm::uvec3(Size / 2u, 0);
+    rhi::RenderTargetParameters request("AlphaTestSpecTiles", texture, rhi::ResolutionType::Absolute, glm::vec2(1.0f));
+    request.usage = rhi::DefaultRenderTargetUsage | rhi::TextureUsageFlagBits::STORAGE;
+    rhi::RenderTarget specTiles = m_renderTargets->getTextureForRenderTarget(request);
+    executor().clearRenderTargets(specTiles);
+    // The transparency pass's counts start from 0 (nothing transparent here).
+    rhi::RenderTarget depthStencil = gBuffer[GBufferTarget::DEPTH];
+    rhi::ClearInfo noCounts;
+    noCounts.aspectMask = rhi::ClearInfo::STENCIL;
+    executor().clearRenderTargets(noCounts, &depthStencil, 1);
+    alpha->clearCoatReflectionRequests(1, specTiles, rhi::RenderTarget(), gBuffer, instance->getCameraBuffer().buffer);
+    const std::vector<uint32_t> counts = stencilCounts(gBuffer[GBufferTarget::DEPTH], 2);
+    const std::vector<glm::uvec4> requests = readTexels(specTiles, true);
+    ASSERT_EQ(requests.size(), size_t(64));
+    const std::vector<glm::vec4> depth = readColours(gBuffer[GBufferTarget::DEPTH]);
+    constexpr uint32_t CoatPixel = 8 * 16 + 4;
+    constexpr uint32_t PlainPixel = 8 * 16 + 12;
+    EXPECT_EQ(counts[CoatPixel], 1u);
+    EXPECT_EQ(counts[PlainPixel], 0u);
+    EXPECT_EQ(requests[4 * 8 + 2].x, glm::floatBitsToUint(depth[CoatPixel].x)) << "the coat's depth";
+    EXPECT_NEAR(PackedUnitVec3::Unpack(requests[4 * 8 + 2].y).z, 1.0f, 1e-3f) << "the coat's normal";
+    EXPECT_EQ(glm::uvec2(requests[4 * 8 + 6]), glm::uvec2(0u)) << "no request from the plain wall";
+
+    const rhi::RenderTarget target = makeScene();
+    const rhi::RenderTarget specular = makeTarget(Size);
+    rhi::ClearInfo red;
+    red.aspectMask = rhi::ClearInfo::COLOR;
+    red.color = glm::vec4(1.0f, 0.0f, 0.0f, 1.0f);
+    rhi::RenderTarget specularTarget = specular;
+    executor().clearRenderTargets(red, &specularTarget, 1);
+    alpha->clearCoatComposite(1, false, parameters(), specular, gBuffer, target);
+    const std::vector<glm::vec4> colours = readColours(target);
+    EXPECT_GT(colours[CoatPixel].r, Background.r + 0.035f) << "at least the coat's reflectance of red";
+    EXPECT_NEAR(colours[CoatPixel].g, Background.g, 0.005f);
+    expectColour(colours[PlainPixel], Background, "the plain wall");
+    EXPECT_EQ(validationErrors(), "");
 }
 
 TEST_F(AlphaPassTest, TheFastPathRunsAtTheLowestDetailInDefaultFramesInVrOrWhenForced)

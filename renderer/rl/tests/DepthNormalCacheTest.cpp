@@ -10,6 +10,9 @@
 
 #include "rhi/RenderExecutor.h"
 #include "rhi/RenderTargetManager.h"
+#include "foundation/math/PackedUnitVec3.h"
+
+#include <glm/geometric.hpp>
 
 #include <algorithm>
 
@@ -127,7 +130,7 @@ TEST_F(DepthNormalCacheTest, ParametersAreWrittenOnlyWhenTheSizesChange)
     EXPECT_EQ(validationErrors(), "");
 }
 
-TEST_F(DepthNormalCacheTest, TheCachePacksDepthAndNormalWordsOfTheGBuffer)
+TEST_F(DepthNormalCacheTest, TheCachePacksDepthAndTheNormalOfTheGBuffer)
 {
     const glm::uvec2 size{16, 16};
     QuadScene scene(executor(), m_allocator, {{}});
@@ -143,7 +146,9 @@ TEST_F(DepthNormalCacheTest, TheCachePacksDepthAndNormalWordsOfTheGBuffer)
     const std::vector<uint32_t> normals = readWords(gBuffer[GBufferTarget::NORMAL]);
     for (size_t i : {size_t(0), size_t(7 * 16 + 8)}) {
         EXPECT_EQ(packed[i].x, glm::floatBitsToUint(depth[i].x)) << i;
-        EXPECT_EQ(packed[i].y, normals[i]) << i;
+        const glm::vec3 cached = PackedUnitVec3::Unpack(packed[i].y);
+        const glm::vec3 drawn = decodeNormalWord(normals[i]);
+        EXPECT_NEAR(glm::distance(cached, drawn), 0.0f, 1e-4f) << i;
     }
     EXPECT_GT(glm::uintBitsToFloat(packed[7 * 16 + 8].x), 0.0f);
     EXPECT_EQ(validationErrors(), "");

@@ -12,6 +12,8 @@
 #include <glm/gtc/packing.hpp>
 #include <glm/gtc/type_precision.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -137,6 +139,20 @@ void main() { color = inColor; }
     setupGeometry(call);
     executor().executeDrawCall(call);
     return target;
+}
+
+glm::vec3 decodeNormalWord(uint32_t word)
+{
+    const auto coordinate = [](uint32_t bits) {
+        const float value = std::clamp((float(bits & 0x7FFu) - 1024.0f) / 1023.0f, -1.0f, 1.0f);
+        return uint32_t(uint16_t(int16_t(std::lround(value * 32767.0f))));
+    };
+    return PackedUnitVec3::Unpack(coordinate(word) | (coordinate(word >> 11) << 16));
+}
+
+float decodeNormalWordValue(uint32_t word)
+{
+    return float(word >> 24) / 255.0f;
 }
 
 world::Camera FrameTest::frontCamera(glm::uvec2 resolution)

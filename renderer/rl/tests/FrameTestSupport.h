@@ -43,6 +43,11 @@ protected:
     static world::Camera frontCamera(glm::uvec2 resolution);
 };
 
+// The G-buffer's normal words, as the shaders decode them: the direction, and the byte above it
+// (roughness in a shading-normal word, metalness in a geometric-normal word).
+glm::vec3 decodeNormalWord(uint32_t word);
+float decodeNormalWordValue(uint32_t word);
+
 // Quads in the z = 0 plane facing +Z, one entity and material each: the quad of entity i spans
 // its transform applied to [-0.5, 0.5]^2.
 class QuadScene : public ISceneRenderingManager {

@@ -1,6 +1,7 @@
-// Normal maps in the G-buffer: a quad whose material's bump slot holds a normal map tilted along
-// the texture's u axis writes its shading normal bent that way (in the frame the quad's texture
-// coordinates span), while its geometric normal and an untextured quad's normal stay flat; with
+// Material textures in the G-buffer: a quad whose material's bump slot holds a normal map tilted
+// along the texture's u axis writes its shading normal bent that way (in the frame the quad's
+// texture coordinates span), while its geometric normal and an untextured quad's normal stay
+// flat; roughness (value, texture or forced) and metalness ride in the normal words; with
 // bindless textures and with texture arrays.
 
 #include "SceneWorldTest.h"
@@ -41,6 +42,22 @@ std::filesystem::path writeTiltedNormalMap()
     const std::filesystem::path folder = vistrel::testing::runRoot() / "normal-maps" / std::to_string(::getpid());
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = folder / "tilted_n.png";
+    EXPECT_TRUE(image.saveImage(file));
+    return file;
+}
+
+// A grey roughness texture of one value.
+std::filesystem::path writeRoughnessTexture(uint8_t value)
+{
+    std::vector<uint8_t> pixels(8 * 8 * 4, 255);
+    for (size_t i = 0; i < 64; ++i) {
+        pixels[i * 4 + 0] = pixels[i * 4 + 1] = pixels[i * 4 + 2] = value;
+    }
+    TextureUtils::ImageLoader image;
+    EXPECT_TRUE(image.loadFromRawData(pixels, glm::uvec2(8, 8), TextureUtils::PixelFormat::PF_RGBA));
+    const std::filesystem::path folder = vistrel::testing::runRoot() / "normal-maps" / std::to_string(::getpid());
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / ("roughness" + std::to_string(value) + ".png");
     EXPECT_TRUE(image.saveImage(file));
     return file;
 }
@@ -94,12 +111,25 @@ protected:
             slots.push_back(world::MaterialTextureParameter(world::TextureSlot::Bump, writeTiltedNormalMap(),
                                                             glm::mat3(1.0f), false, 1.0f, 0));
         }
-        theWorld->addMaterial(world::Material::GenerateMaterialId(material), world::MaterialParams(), slots);
-        const world::EntityId model(world::EntityIDType::Api, 61, 0);
+        return wordsOf(material, world::MaterialParams(), slots);
+    }
+
+    std::pair<std::vector<uint32_t>, std::vector<uint32_t>>
+    wordsOf(const std::string& material, const world::MaterialParams& params,
+            const std::vector<world::MaterialTextureParameter>& slots)
+    {
+        // A model and instance of their own per call; the previous call's instance leaves.
+        if (m_models > 0) {
+            EXPECT_EQ(theWorld->removeModelInstance(world::EntityId(world::EntityIDType::Api, 60 + m_models, 1)),
+                      world::WorldResult::OK);
+        }
+        theWorld->addMaterial(world::Material::GenerateMaterialId(material), params, slots);
+        const world::EntityId model(world::EntityIDType::Api, 61 + m_models, 0);
         EXPECT_EQ(theWorld->finalizeAndAddModelData(model, quad(model, material)), world::WorldResult::OK);
-        EXPECT_EQ(theWorld->addModelInstance(world::EntityId(world::EntityIDType::Api, 61, 1), glm::mat3(1.0f),
-                                             glm::vec3(0.0f)),
+        EXPECT_EQ(theWorld->addModelInstance(world::EntityId(world::EntityIDType::Api, 61 + m_models, 1),
+                                             glm::mat3(1.0f), glm::vec3(0.0f)),
                   world::WorldResult::OK);
+        ++m_models;
         switchWorld();
         if (SceneTextureManagementBase* sceneTextures = textures->getSceneTextureManagement()) {
             EXPECT_TRUE(sceneTextures->finishLoading(std::chrono::seconds(20)));
@@ -119,17 +149,18 @@ protected:
 
     std::unique_ptr<RenderingMode> mode;
     std::unique_ptr<RenderInstance> instance;
+    uint32_t m_models = 0;
 };
 
 TEST_P(NormalMapGBufferTest, TheNormalMapBendsTheShadingNormalAlongTheTextureAxes)
 {
     const auto [normals, geometric] = normalsOf("NormalMapTilted", true);
     ASSERT_EQ(normals.size(), size_t(Size.x * Size.y));
-    const glm::vec3 bent = PackedUnitVec3::Unpack(normals[Centre]);
+    const glm::vec3 bent = decodeNormalWord(normals[Centre]);
     EXPECT_NEAR(bent.x, Tilted.x, 0.05f);
     EXPECT_NEAR(bent.y, Tilted.y, 0.05f);
     EXPECT_NEAR(bent.z, Tilted.z, 0.05f);
-    const glm::vec3 flat = PackedUnitVec3::Unpack(geometric[Centre]);
+    const glm::vec3 flat = decodeNormalWord(geometric[Centre]);
     EXPECT_NEAR(flat.z, 1.0f, 1e-3f) << "the geometric normal stays the surface's";
     EXPECT_EQ(validationErrors(), "");
 }
@@ -138,8 +169,49 @@ TEST_P(NormalMapGBufferTest, WithoutANormalMapTheNormalStaysTheSurfaces)
 {
     const auto [normals, geometric] = normalsOf("NormalMapNone", false);
     ASSERT_EQ(normals.size(), size_t(Size.x * Size.y));
-    const glm::vec3 normal = PackedUnitVec3::Unpack(normals[Centre]);
+    const glm::vec3 normal = decodeNormalWord(normals[Centre]);
     EXPECT_NEAR(normal.z, 1.0f, 1e-3f);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// Roughness travels in the shading-normal word and metalness in the geometric-normal word: the
+// material's roughness, replaced by its roughness texture where it has one, or by
+// r_forceRoughness; the material's metalness.
+TEST_P(NormalMapGBufferTest, RoughnessAndMetalnessReachTheNormalWords)
+{
+    struct Case {
+        const char* material;
+        float roughness;
+        float metallic;
+        int texture; // grey value of the roughness texture, -1 for none
+        float forced; // r_forceRoughness
+        float expectedRoughness;
+    };
+    const Case cases[] = {
+        {"RoughValue", 0.8f, 0.6f, -1, -1.0f, 0.8f},
+        {"RoughTexture", 0.8f, 0.0f, 64, -1.0f, 64.0f / 255.0f},
+        {"RoughForced", 0.8f, 1.0f, 64, 0.5f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.material);
+        context->registry.r_forceRoughness.set(c.forced, SignalingMode::Emit);
+        world::MaterialParams params;
+        params.roughness = c.roughness;
+        params.metallic = c.metallic;
+        std::vector<world::MaterialTextureParameter> slots;
+        if (c.texture >= 0) {
+            slots.push_back(world::MaterialTextureParameter(world::TextureSlot::Roughness,
+                                                            writeRoughnessTexture(uint8_t(c.texture)), glm::mat3(1.0f),
+                                                            false, 1.0f, 0));
+        }
+        const auto [normals, geometric] = wordsOf(c.material, params, slots);
+        ASSERT_EQ(normals.size(), size_t(Size.x * Size.y));
+        EXPECT_NEAR(decodeNormalWordValue(normals[Centre]), c.expectedRoughness, 2.5f / 255.0f);
+        EXPECT_NEAR(decodeNormalWordValue(geometric[Centre]), c.metallic, 1.0f / 255.0f);
+        EXPECT_NEAR(decodeNormalWord(normals[Centre]).z, 1.0f, 1e-3f) << "the direction keeps its bits";
+        EXPECT_NEAR(decodeNormalWord(geometric[Centre]).z, 1.0f, 1e-3f);
+    }
+    context->registry.r_forceRoughness.set(-1.0f, SignalingMode::Emit);
     EXPECT_EQ(validationErrors(), "");
 }
 

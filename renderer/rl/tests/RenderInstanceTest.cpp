@@ -57,10 +57,10 @@ protected:
         EXPECT_EQ(albedo[Inside], 0x004080FFu) << "albedo bytes 255, 128, 64 and material type 0";
         EXPECT_EQ(albedo[Outside], 0u);
         const std::vector<uint32_t> normals = readWords(gBuffer[GBufferTarget::NORMAL]);
-        const glm::vec3 normal = PackedUnitVec3::Unpack(normals[Inside]);
+        const glm::vec3 normal = decodeNormalWord(normals[Inside]);
         EXPECT_NEAR(normal.x, std::sin(0.3f), 1e-3f);
         EXPECT_NEAR(normal.z, std::cos(0.3f), 1e-3f);
-        const glm::vec3 geometric = PackedUnitVec3::Unpack(readWords(gBuffer[GBufferTarget::GEOMETRIC_NORMAL])[Inside]);
+        const glm::vec3 geometric = decodeNormalWord(readWords(gBuffer[GBufferTarget::GEOMETRIC_NORMAL])[Inside]);
         EXPECT_NEAR(glm::dot(geometric, normal), 1.0f, 1e-2f);
     }
 

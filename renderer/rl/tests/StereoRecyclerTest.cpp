@@ -169,5 +169,57 @@ TEST_F(StereoRecyclerTest, TheSecondEyeTakesTheDominantLightWhereGeometryIs)
     EXPECT_EQ(validationErrors(), "");
 }
 
+// Two render instances over one recycler, as the renderer runs the eyes of a stereo frame: the
+// second eye's light buffer is the dominant eye's light once recycling starts (the second
+// non-dominant frame of an accumulation), its previous light kept as the last light buffer; a
+// screenshot, or the recycler switched off, lights the second eye fully.
+TEST_F(StereoRecyclerTest, TheSecondEyesRenderInstanceReprojectsTheDominantLight)
+{
+    scene = std::make_unique<QuadScene>(executor(), m_allocator, std::vector<QuadScene::Quad>{{}});
+    std::unique_ptr<RenderInstance> eyes[2];
+    for (std::unique_ptr<RenderInstance>& eye : eyes) {
+        eye = std::make_unique<RenderInstance>(executor(), m_renderTargets, *scene, m_allocator, context->registry,
+                                               *mode, nullptr);
+        eye->initialize(Size);
+        eye->setCamera(frontCamera(Size), nullptr, 1.0f, 1.0f);
+        eye->setStereoRecycler(recycler.get());
+    }
+    recycler->setActive(true);
+    accumulate();
+    constexpr size_t Centre = 7 * 16 + 8;
+    const glm::vec4 green(0.0f, 1.0f, 0.0f, 1.0f);
+    // One stereo frame; the dominant eye's light is painted green once it is drawn.
+    const auto frame = [&](int captureProcess) {
+        recycler->setDominance(true, Eye::LEFT, *mode);
+        eyes[0]->startPipeline();
+        rhi::ClearInfo paint;
+        paint.aspectMask = rhi::ClearInfo::COLOR;
+        paint.color = green;
+        rhi::RenderTarget light = eyes[0]->getLightBuffer();
+        executor().clearRenderTargets(paint, &light, 1);
+        recycler->setDominance(false, Eye::RIGHT, *mode);
+        eyes[1]->setCaptureProcess(captureProcess);
+        const bool full = eyes[1]->runsFullLighting();
+        eyes[1]->startPipeline();
+        return full;
+    };
+    EXPECT_TRUE(frame(0)) << "the first non-dominant frame is lit fully";
+    EXPECT_EQ(readColours(eyes[1]->getLightBuffer())[Centre], glm::vec4(0.0f));
+    const rhi::RenderTarget ownLight = eyes[1]->getLightBuffer();
+
+    EXPECT_FALSE(frame(0));
+    EXPECT_EQ(readColours(eyes[1]->getLightBuffer())[Centre], green) << "the dominant eye's light";
+    EXPECT_EQ(eyes[1]->getLastLightBuffer().getTexture(), ownLight.getTexture());
+    EXPECT_NE(eyes[1]->getLightBuffer().getTexture(), ownLight.getTexture());
+
+    EXPECT_TRUE(frame(2)) << "a screenshot lights every eye";
+    EXPECT_EQ(readColours(eyes[1]->getLightBuffer())[Centre], glm::vec4(0.0f));
+
+    context->registry.r_stereoLightRecycler.value = false;
+    EXPECT_TRUE(frame(0));
+    EXPECT_EQ(readColours(eyes[1]->getLightBuffer())[Centre], glm::vec4(0.0f));
+    EXPECT_EQ(validationErrors(), "");
+}
+
 } // namespace stereotest
 } // namespace vistrel::renderer::rl::testing

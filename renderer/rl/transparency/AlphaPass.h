@@ -16,7 +16,8 @@
 //
 // Reflections of transparent surfaces come from the sky cube map only: the GI pass that would
 // trace them does not exist yet, so no ray requests are written and every layer takes the sky
-// reflection path.
+// reflection path. The clear coat's request and composite passes are built for that trace and
+// not called until it exists.
 //
 // Slices: AlphaPass.cpp (frame order, common block, decisions), AlphaPassLayers.cpp (layer
 // depths and stencil counts), AlphaPassShading.cpp (layered and high-performance shading),
@@ -105,6 +106,17 @@ public:
                                                      const AlphaPassParameters& parameters);
     rhi::DrawCall prepareAlphaPassDrawCall(rhi::shader::UberParams params, const AlphaPassParameters& parameters,
                                            int reflectionLayer, std::optional<int> numSpecLayers) const;
+    // The clear coat of opaque clear-coat surfaces as one more reflective layer: their reflection
+    // requests (counted in the stencil of the G-buffer depth), and the traced reflection added
+    // over them into `target` (`final`: the pixels counted exactly once, else by the quality
+    // state). Both wait for a GI pass to trace the requests: the layered path does not call them
+    // yet.
+    void clearCoatReflectionRequests(int numSpecLayers, const rhi::RenderTarget& specTiles,
+                                     const rhi::RenderTarget& specFullRes, const GBuffer& gbuffer,
+                                     const std::shared_ptr<rhi::UniformBuffer>& cameraUbo);
+    void clearCoatComposite(int numSpecLayers, bool final, const AlphaPassParameters& parameters,
+                            const rhi::RenderTarget& specularResult, const GBuffer& gbuffer,
+                            const rhi::RenderTarget& target);
     void copyDepthColorPrePass(unsigned layer, const rhi::RenderTarget& depthStencil,
                                const std::shared_ptr<rhi::UniformBuffer>& cameraUbo,
                                const rhi::RenderTarget& background, const rhi::RenderTarget& current);

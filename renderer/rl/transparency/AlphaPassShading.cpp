@@ -10,6 +10,8 @@
 #include "rl/scene/SceneRendering.h"
 #include "rl/scene/SceneRenderingManager.h"
 #include "rl/shadows/ShadowGeneratorDirectional.h"
+#include "rl/settings/RenderSettings.h"
+#include "rl/targets/AttachStencilOnly.h"
 #include "rl/targets/GBuffer.h"
 #include "rl/water/WaterRendererAlphaPass.h"
 
@@ -27,6 +29,7 @@ namespace {
 constexpr const char* AlphaShader = "Vistrel/Transparency/AlphaPass.glsl";
 constexpr const char* CopyShader = "Vistrel/Transparency/AlphaCopyPass.glsl";
 constexpr const char* CompositeShader = "Vistrel/Transparency/AlphaCompositePass.glsl";
+constexpr const char* ClearCoatShader = "Vistrel/Transparency/AlphaClearCoat.glsl";
 using rhi::CompareOperator;
 using rhi::StencilOperation;
 
@@ -177,6 +180,93 @@ rhi::RenderTarget AlphaPass::renderAlphaFragments(const world::Camera& /*camera*
         }
     }
     return scene;
+}
+
+void AlphaPass::clearCoatReflectionRequests(int numSpecLayers, const rhi::RenderTarget& specTiles,
+                                            const rhi::RenderTarget& specFullRes, const GBuffer& gbuffer,
+                                            const std::shared_ptr<rhi::UniformBuffer>& cameraUbo)
+{
+    const rhi::RenderTarget& depth = gbuffer[GBufferTarget::DEPTH];
+    rhi::shader::UberParams params;
+    params.setConstant("MAX_DEPTHVALUES", m_layerCount);
+    params.setConstant("NUM_SPEC_LAYERS", numSpecLayers);
+    params.setEmptyMacro("FULL_RES_SPEC", specFullRes.isValid());
+    params.setEmptyMacro("SPEC_REQUEST_PASS", true);
+    rhi::DrawCall call;
+    call.setShader(ClearCoatShader, params);
+    call.setRenderTargets(rhi::attachStencilOnly(depth));
+    lighting::setScreenPassState(call, rhi::BlendState());
+    // Every kept pixel adds its coat to the count of reflective items.
+    call.pipelineState.depthStencil.stencil = rhi::StencilState(
+        true, rhi::StencilOperationState(StencilOperation::KEEP, StencilOperation::INCREMENT_AND_CLAMP,
+                                         StencilOperation::KEEP, CompareOperator::ALWAYS, 0xFF, 0xFF, 0xFF));
+    call.uniformBuffer("CameraDataUbo", cameraUbo);
+    call.uniformSampler("NormalsMaterialType", gbuffer[GBufferTarget::NORMAL], lighting::nearestClampSampler());
+    call.uniformSampler("AlbedoMaterialType", gbuffer[GBufferTarget::ALBEDO_MATERIAL], lighting::nearestClampSampler());
+    call.uniformSampler("GBufferDepth", depth, lighting::nearestClampSampler());
+    if (m_layerTilesTexture) {
+        call.uniformImageTexture("FragmentDepths",
+                                 rhi::TextureImageBinding{m_layerTilesTexture, rhi::ImageAccessType::READ_WRITE,
+                                                          rhi::ImageUnitFormat::R32UI},
+                                 true);
+    }
+    call.uniformImageTexture("SpecRequestsTiled",
+                             image(specTiles, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RG32UI), true);
+    if (specFullRes.isValid()) {
+        call.uniformImageTexture("SpecRequestsFullres",
+                                 image(specFullRes, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RG32UI), true);
+    }
+    call.attachResource("AlphaLayerParam", rhi::DataBlock<64>::fromValue(m_tileGrid));
+    call.setupFullscreenDraw();
+    executor.executeDrawCall(call);
+}
+
+void AlphaPass::clearCoatComposite(int numSpecLayers, bool final, const AlphaPassParameters& parameters,
+                                   const rhi::RenderTarget& specularResult, const GBuffer& gbuffer,
+                                   const rhi::RenderTarget& target)
+{
+    if (!specularResult.isValid() || parameters.cameraBuffer == nullptr) {
+        return;
+    }
+    const rhi::RenderTarget& depth = gbuffer[GBufferTarget::DEPTH];
+    const bool quality = parameters.qualityState != settings::QualityState::DEFAULT;
+    rhi::shader::UberParams params;
+    params.setConstant("MAX_DEPTHVALUES", m_layerCount);
+    params.setConstant("NUM_SPEC_LAYERS", numSpecLayers);
+    params.setEmptyMacro("QUALITY_MODE", quality);
+    params.setEmptyMacro("FULL_RES_SPEC", final);
+    params.setEmptyMacro("DITHER_FILTERING",
+                         settings::useAlphaReflectionDitherFiltering(
+                             parameters.accumulating,
+                             parameters.cameraBuffer->camera && parameters.cameraBuffer->camera->isUpsamplingActive()));
+    rhi::DrawCall call;
+    call.setShader(ClearCoatShader, params);
+    // The depth is read as well (the coat's view angle): attached for its stencil only.
+    if (final) {
+        setFullScreenSelection(call, rhi::attachStencilOnly(depth), CompareOperator::EQUAL, 1);
+    } else if (quality) {
+        setFullScreenSelection(call, rhi::attachStencilOnly(depth), CompareOperator::LESS_OR_EQUAL, 2);
+    } else {
+        setFullScreenSelection(call, rhi::attachStencilOnly(depth), CompareOperator::NOT_EQUAL, 0);
+    }
+    call.uniformBuffer("CameraDataUbo", parameters.cameraBuffer->buffer);
+    call.uniformSampler("NormalsMaterialType", gbuffer[GBufferTarget::NORMAL], lighting::nearestClampSampler());
+    call.uniformSampler("AlbedoMaterialType", gbuffer[GBufferTarget::ALBEDO_MATERIAL], lighting::nearestClampSampler());
+    call.uniformSampler("GBufferDepth", depth, lighting::nearestClampSampler());
+    if (m_layerTilesTexture) {
+        call.uniformSampler("FragmentDepths", std::static_pointer_cast<rhi::TextureBase>(m_layerTilesTexture),
+                            lighting::nearestClampSampler());
+    }
+    call.uniformSampler("SpecularResult", specularResult, specularResult.getTextureSamplingParameters());
+    if (parameters.skyCubeMap) {
+        call.uniformSampler("SkyCubeMap", std::static_pointer_cast<rhi::TextureBase>(parameters.skyCubeMap),
+                            rhi::SamplerSpecification());
+    }
+    call.uniformImageTexture("CurrentSceneBuffer",
+                             image(target, rhi::ImageAccessType::READ_WRITE, rhi::ImageUnitFormat::RGBA16F), true);
+    call.attachResource("AlphaLayerParam", rhi::DataBlock<64>::fromValue(m_tileGrid));
+    call.setupFullscreenDraw();
+    executor.executeDrawCall(call);
 }
 
 void AlphaPass::copyDepthColorPrePass(unsigned layer, const rhi::RenderTarget& depthStencil,

@@ -1,6 +1,8 @@
-// "LastDepthNormal": the depth as float bits in the first word and the G-buffer's normal word in
-// the second, for the screen-space passes of the next frame.
+// "LastDepthNormal": the depth as float bits in the first word and the G-buffer's shading normal
+// in the second (as a 16-bit octahedral word, decodeDirection), for the lighting and the
+// screen-space passes of the next frame.
 #include "FullScreen.glsl"
+#include "GBufferEncoding.glsl"
 
 #if defined(_FRAGMENT_)
 layout(location = 0) in vec2 inUv;
@@ -11,6 +13,7 @@ layout(set = 0, binding = 1) uniform usampler2D Normals;
 void main()
 {
     ivec2 pixel = ivec2(gl_FragCoord.xy);
-    outDepthNormal = uvec2(floatBitsToUint(texelFetch(Depth, pixel, 0).r), texelFetch(Normals, pixel, 0).r);
+    vec3 normal = decodeNormalWord(texelFetch(Normals, pixel, 0).r);
+    outDepthNormal = uvec2(floatBitsToUint(texelFetch(Depth, pixel, 0).r), encodeDirection(normal));
 }
 #endif

@@ -1,5 +1,7 @@
 // One tile of the render-target debug view: the target drawn over the corners of
-// "FbShowRtParams", read according to the view parameter (alpha, depth, or packed words).
+// "FbShowRtParams", read according to the view parameter (alpha, depth, or packed words: UINT_RGB
+// the albedo, UINT_A1 the material type byte, UINT_11118 a normal word's direction, Y_UINT_11118
+// its y, UINT_11118_A its value byte: roughness or metalness).
 #include "GBufferEncoding.glsl"
 
 layout(std140, set = 0, binding = 1) uniform FbShowRtParamsBlock
@@ -39,8 +41,10 @@ void main()
     outColor = vec4(vec3(float(word >> 24) / 255.0), 1.0);
 #elif defined(UINT_A2)
     outColor = vec4(vec3(float((word >> 16) & 0xFFu) / 255.0), 1.0);
+#elif defined(UINT_11118_A)
+    outColor = vec4(vec3(decodeNormalWordValue(word)), 1.0);
 #else
-    vec3 direction = decodeDirection(word);
+    vec3 direction = decodeNormalWord(word);
 #if defined(Y_UINT_11118)
     outColor = vec4(vec3(direction.y * 0.5 + 0.5), 1.0);
 #else

@@ -133,6 +133,8 @@ const uint AlbedoSlot = 0u;
 // Bump textures hold a tangent-space normal map in their colour channels (n * 0.5 + 0.5, +x
 // along the texture's u, +y along v) over heights in alpha.
 const uint BumpSlot = 1u;
+// A roughness texture holds the roughness in its first channel; it replaces the material's value.
+const uint RoughnessSlot = 2u;
 
 vec2 transformUv(uint material, uint slot, vec2 uv)
 {
@@ -208,6 +210,11 @@ vec3 texturedAlbedo(uint material, vec3 albedo)
     return albedo * sampleSlotAt(material, AlbedoSlot, slotCoordinates(material, AlbedoSlot), vec4(1.0)).rgb;
 }
 
+float texturedRoughness(uint material, float roughness)
+{
+    return sampleSlotAt(material, RoughnessSlot, slotCoordinates(material, RoughnessSlot), vec4(roughness)).r;
+}
+
 // The shading normal bent by the material's normal map, in a frame built from the screen
 // gradients of the surface position and of the bump slot's coordinates (no vertex tangents are
 // needed). Without a normal map, or where the coordinates do not vary over the surface, the
@@ -263,6 +270,15 @@ void main()
 #if FORCE_MATERIAL_TYPE >= 0
     materialType = uint(FORCE_MATERIAL_TYPE);
 #endif
+    // Roughness in the top byte of word 1, metalness in the low byte of word 2.
+    float roughness = float(materialWords[base + 1u] >> 24) / 255.0;
+    float metalness = float(materialWords[base + 2u] & 0xFFu) / 255.0;
+#if SCENE_TEXTURES != 0 && !defined(EMISSIVE)
+    roughness = texturedRoughness(inMaterial, roughness);
+#endif
+#if defined(FORCE_ROUGHNESS)
+    roughness = float(FORCE_ROUGHNESS_VALUE);
+#endif
     vec3 geometric = normalize(cross(dFdx(inWorldPosition), dFdy(inWorldPosition)));
     vec3 normal = normalize(inNormal);
     if (!gl_FrontFacing) {
@@ -275,8 +291,8 @@ void main()
         geometric = -geometric;
     }
     uint albedoWord = encodeAlbedoMaterial(albedo, materialType);
-    uint normalWord = encodeDirection(normal);
-    uint geometricWord = encodeDirection(geometric);
+    uint normalWord = encodeNormalWord(normal, roughness);
+    uint geometricWord = encodeNormalWord(geometric, metalness);
 #if defined(IMAGE_STORE_GBUFFER)
     ivec2 pixel = ivec2(gl_FragCoord.xy);
     imageStore(GBufferAlbedo, pixel, uvec4(albedoWord));

@@ -27,7 +27,7 @@ void main()
         outColor = vec4(1.0);
         return;
     }
-    vec3 normal = decodeDirection(texelFetch(NormalTexture, pixel, 0).r);
+    vec3 normal = decodeNormalWord(texelFetch(NormalTexture, pixel, 0).r);
     float light = 0.35 + 0.65 * abs(normal.z);
     outColor = vec4(vec3(light), 0.0);
 }
