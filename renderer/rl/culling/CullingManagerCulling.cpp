@@ -108,16 +108,18 @@ void CullingManager::cullModels(const Frustum& frustum, const std::shared_ptr<rh
     }
     // A freed or unknown id is refused before any GPU work is recorded.
     (void)getCullingData(id);
-    // Parameters first: a frustum that is not a camera throws before anything is recorded.
+    // Parameters first: a frustum that is not a camera throws before anything is recorded. They
+    // travel with each draw call: a shared buffer written at once would hand a cull recorded
+    // earlier in the frame the frustum of a later one.
     const CullingParamsBlock block =
         detail::makeCullingParams(frustum, parameters.forceLod, uint32_t(boundingBoxes.size()));
-    executor.updateBufferData(*cullingParams, &block, CullingParamsSize, 0);
+    const auto inlineParams = rhi::DataBlock<128>::fromValue(block);
     rhi::shader::UberParams params = cullingVariant(registry, parameters);
 
     if (parameters.resultType == CullingParameters::CullingResultType::NewlyVisible) {
         rhi::DrawCall call;
         call.setShader("Vistrel/Culling/FrustumCulling.glsl", params);
-        call.uniformBuffer("CullingParamsBuffer", cullingParams);
+        call.attachResource("CullingParamsBuffer", inlineParams);
         call.storageBuffer("InstanceDataBuffer", instanceData, culling::readOnly(), false, {});
         call.storageBuffer("BoundingBoxDataBuffer", boundingBoxData, culling::readOnly(), false, {});
         call.storageBuffer("GlobalMaterialIds", materialIdsBuffer, culling::readOnly(), false, {});
@@ -127,7 +129,7 @@ void CullingManager::cullModels(const Frustum& frustum, const std::shared_ptr<rh
         params.setEmptyMacro("PREPARE_BB_RASTER", true);
         rhi::DrawCall boxList;
         boxList.setShader("Vistrel/Culling/FrustumCulling.glsl", params);
-        boxList.uniformBuffer("CullingParamsBuffer", cullingParams);
+        boxList.attachResource("CullingParamsBuffer", inlineParams);
         prepareBoundingBoxRaster(instanceData, executor, boxList, BoxListDispatchFlags);
 
         params.setEmptyMacro("DUMMY_DISCARD", true);
@@ -141,7 +143,7 @@ void CullingManager::cullModels(const Frustum& frustum, const std::shared_ptr<rh
         if (viewportSize) {
             raster.viewportSize = *viewportSize;
         }
-        raster.uniformBuffer("CullingParamsBuffer", cullingParams);
+        raster.attachResource("CullingParamsBuffer", inlineParams);
         raster.storageBuffer("InstanceDataBuffer", instanceData, culling::readOnly(), false, {});
         raster.storageBuffer("BoundingBoxDataBuffer", boundingBoxData, culling::readOnly(), false, {});
         raster.uniformImageTexture(

@@ -60,6 +60,7 @@ class RenderingMode;
 class ShadowGeneratorDirectional;
 class GrassRenderer;
 class StereoRecycler;
+class SunShadowsBase;
 namespace lighting {
 class TiledLightShading;
 }
@@ -112,6 +113,10 @@ public:
         m_sunShadowGenerator = generator;
         m_sunColor = sunColor;
     }
+    // The sun's cascaded maps (owned by the renderer, their global map updated before the
+    // instances run): the lighting step draws this view's cascades and lights the G-buffer with
+    // them unless r_useGlobalShadowMap is set. Null: the global map alone.
+    void setSunShadows(SunShadowsBase* sunShadows) { m_sunShadows = sunShadows; }
     // The world's lights, shaded after the sun in the lighting step; null: no artificial light.
     // The GPU decides between tiled and deferred shading of the lights.
     void setLightManager(const world::LightManager* lights, rhi::GpuMode gpuMode = rhi::GpuMode::UNDETERMINED)
@@ -224,6 +229,7 @@ private:
     glm::vec3 m_sunDirection{0.0f, 1.0f, 0.0f};
     std::optional<glm::vec4> m_sectionPlane;
     const ShadowGeneratorDirectional* m_sunShadowGenerator = nullptr;
+    SunShadowsBase* m_sunShadows = nullptr;
     Color m_sunColor{1.0f};
     AtmosphereRenderer* m_atmosphere = nullptr;
     const world::LightManager* m_lights = nullptr;

@@ -9,6 +9,7 @@
 #include "rl/scene/SceneRendering.h"
 #include "rl/scene/SceneRenderingManager.h"
 #include "rl/settings/RenderSettings.h"
+#include "rl/shadows/SunShadowsBase.h"
 #include "rl/shadows/SunlightFromGlobalShadowMap.h"
 #include "rl/sky/SkyboxLighting.h"
 
@@ -79,14 +80,21 @@ void RenderInstance::overlayLighting(GBuffer& gBuffer)
     executor.clearRenderTargets(m_lightBuffer);
     const std::shared_ptr<rhi::Texture2D> lastDepthNormal =
         m_depthNormalCache.getTexture(DepthNormal::LAST_DEPTH_NORMAL);
-    // The sun: from its global shadow map (the cascades and the ray-traced sun come with their
-    // passes; until then the global map lights every frame).
-    if (m_sunShadowGenerator) {
-        shadow::CloudShadows clouds;
-        if (m_atmosphere) {
-            clouds.map = m_atmosphere->getCloudShadowMap();
-            clouds.worldToMap = m_atmosphere->getCloudShadowMapMatrix();
-        }
+    // The sun: from this view's cascades, or from its global shadow map alone; the clouds'
+    // shadows darken both.
+    shadow::CloudShadows clouds;
+    if (m_atmosphere) {
+        clouds.map = m_atmosphere->getCloudShadowMap();
+        clouds.worldToMap = m_atmosphere->getCloudShadowMapMatrix();
+    }
+    if (m_sunShadows && !registry.r_useGlobalShadowMap.value) {
+        m_sunShadows->drawSunShadowMap(currentCamera, false, m_renderingMode.getQualityState(),
+                                       m_renderingMode.getFrameAccumulationState());
+        m_sunShadows->drawSunlight(m_lightBuffer, gBuffer,
+                                   rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(lastDepthNormal)),
+                                   rhi::RenderTarget(), cameraBuffer, m_background.sunOcclusion,
+                                   registry.r_polystyrolMode.value, registry.r_filteredShadows.value, clouds);
+    } else if (m_sunShadowGenerator) {
         shadow::drawSunlightFromGlobalShadowMap(executor, m_lightBuffer, gBuffer, lastDepthNormal, cameraBuffer,
                                                 m_sunDirection, m_sunColor, m_background.sunOcclusion,
                                                 *m_sunShadowGenerator, clouds);

@@ -23,17 +23,6 @@ struct Simple2DParams {
     float layer = 0.0f;
 };
 
-void setTargets(rhi::DrawCall& call, const rhi::RenderTarget& colourTarget, const rhi::RenderTarget& depthTarget)
-{
-    const rhi::AttachmentLoadStoreFlags keep{};
-    if (depthTarget.isTexture()) {
-        call.setRenderTargets(rhi::RenderTargetWithFlags{colourTarget, keep},
-                              rhi::RenderTargetWithFlags{depthTarget, keep});
-    } else {
-        call.setRenderTargets(rhi::RenderTargetWithFlags{colourTarget, keep});
-    }
-}
-
 // The image at `offset`, cut to the target where it would reach beyond it; false when none of
 // it is on the target.
 bool setViewport(rhi::DrawCall& call, const rhi::RenderTarget& colourTarget, glm::uvec2 offset, glm::uvec2 size)
@@ -80,7 +69,7 @@ glm::uvec2 debugDrawIesProfile(const rhi::RenderTarget& colourTarget, const rhi:
     }
     rhi::DrawCall call;
     call.setShader("Vistrel/Frame/Simple2D.glsl", rhi::shader::UberParams("ARRAY_TEXTURE"));
-    setTargets(call, colourTarget, depthTarget);
+    setColourAndDepthTargets(call, colourTarget, depthTarget);
     setOpaqueState(call);
     const glm::uvec2 size = lookup->getResolution(0);
     if (!setViewport(call, colourTarget, glm::uvec2(0), size)) {
@@ -112,7 +101,7 @@ glm::uvec2 debugDrawShadowmap(const rhi::RenderTarget& colourTarget, const rhi::
     rhi::shader::UberParams params;
     params.setEmptyMacro(world::LightDataManagerBase::GetShaderMacroNameForLightType(type), true);
     call.setShader("Vistrel/Lighting/ShadowMapDebug.glsl", params);
-    setTargets(call, colourTarget, depthTarget);
+    setColourAndDepthTargets(call, colourTarget, depthTarget);
     setOpaqueState(call);
     const glm::uvec2 size(spot ? width : 2 * width, width);
     if (!setViewport(call, colourTarget, glm::uvec2(position.x, 0), size)) {

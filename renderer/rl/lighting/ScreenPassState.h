@@ -22,4 +22,17 @@ inline void setScreenPassState(rhi::DrawCall& call, const rhi::BlendState& blend
     call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
 }
 
+// Draws over a colour target and, when it is a texture, a depth target, both kept as they are.
+inline void setColourAndDepthTargets(rhi::DrawCall& call, const rhi::RenderTarget& colourTarget,
+                                     const rhi::RenderTarget& depthTarget)
+{
+    const rhi::AttachmentLoadStoreFlags keep{};
+    if (depthTarget.isTexture()) {
+        call.setRenderTargets(rhi::RenderTargetWithFlags{colourTarget, keep},
+                              rhi::RenderTargetWithFlags{depthTarget, keep});
+    } else {
+        call.setRenderTargets(rhi::RenderTargetWithFlags{colourTarget, keep});
+    }
+}
+
 } // namespace vistrel::renderer::rl::lighting

@@ -23,9 +23,6 @@ namespace vistrel::renderer::rl {
 
 namespace {
 
-// The sun's global shadow map: its size and the depth bias of its draw.
-constexpr glm::uvec2 SunShadowMapSize{2048, 2048};
-constexpr ShadowBias SunShadowBias{0.0f, 0.002f, 0.0f};
 // The sun's colour at noon (the relative intensities of its three channels) and the height of
 // the sun (sine of its elevation) over which its light fades in at sunrise.
 const Color SunColorAtNoon(1.0f, 129443.6171875f / 144809.875f, 127098.90625f / 144809.875f);
@@ -47,7 +44,7 @@ Renderer::Renderer(const CVarRegistry& registry, rhi::RendererErrorState& errorS
     , m_brdfTable(std::make_unique<BrdfLookupTable>(executor, m_allocator, BrdfLookupTable::LutQuality::DESKTOP))
     , m_atmosphere(executor, m_targetManager, m_allocator, &registry)
     , m_cubemaps(std::make_unique<CubemapManager>(registry, filesystem, executor, m_allocator))
-    , m_sunShadows(executor, sceneRenderingManager, m_allocator)
+    , m_sunShadows(executor, sceneRenderingManager, registry, m_allocator)
     , m_localShadows(sceneRenderingManager, registry, executor)
     , m_stereoRecycler(executor, registry)
     , m_stereoMode(registry.r_stereoMode.value)
@@ -132,7 +129,7 @@ void Renderer::initializeSpec(RenderWindowParams params)
     if (m_grass) {
         m_grass->initialize();
     }
-    m_sunShadows.initialize(SunShadowMapSize);
+    m_sunShadows.setShadowmapResolution(m_renderingMode.getQualityState());
     m_renderInstances.push_back(makeRenderInstance());
     const glm::ivec2 resolution = m_registry.r_renderingResolution.value;
     m_renderInstances[0]->initialize(glm::uvec2(glm::max(resolution, glm::ivec2(1))));
@@ -221,23 +218,25 @@ void Renderer::updateSunAndSky(IWatchdog* watchdog)
     const float radiance = sunIlluminance / std::numbers::pi_v<float>;
     const Color sunColor(relative.r * radiance, relative.g * radiance, relative.b * radiance);
     const bool sunUp = sunColor.r > 0.0f;
-    if (sunUp && m_sceneBounds.isValid()) {
-        // Looking down the sun's rays; a sun near the zenith takes the scene's depth axis as up.
-        const glm::vec3 up = std::abs(sun.y) > 0.99f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
-        if (m_sunShadows.setLightSource(m_sceneBounds, -sun, m_sceneBounds.getCenter(), up, !m_sunShadowMapDrawn)) {
-            m_sunShadows.drawShadowmap(SunShadowBias);
+    m_sunShadows.setSun(sun, sunColor);
+    m_sunShadows.setShadowmapResolution(m_renderingMode.getQualityState());
+    if (sunUp && m_sceneBounds.isValid() && !m_renderInstances.empty()) {
+        if (m_sunShadows.updateGlobalShadowMap(getMainCamera().getPosition(), m_sceneBounds, false,
+                                               m_renderingMode.getFrameAccumulationState(), false,
+                                               !m_sunShadowMapDrawn)) {
             m_sunShadowMapDrawn = true;
         }
     }
     AtmosphereRenderer::Parameters sky;
     sky.sunDirection = sun;
     sky.sunIntensity = sunIlluminance;
-    const ShadowGeneratorDirectional* sunShadows = sunUp && m_sunShadowMapDrawn ? &m_sunShadows : nullptr;
+    const bool sunShadows = sunUp && m_sunShadowMapDrawn;
     for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {
         instance->setSunDirection(sun);
         instance->setBackground(background);
         instance->setAtmosphere(&m_atmosphere, sky);
-        instance->setSunShadowGenerator(sunShadows, sunColor);
+        instance->setSunShadowGenerator(sunShadows ? &m_sunShadows.getGlobalShadowMapConst() : nullptr, sunColor);
+        instance->setSunShadows(sunShadows ? &m_sunShadows : nullptr);
         instance->setLightManager(m_lights, getUsedGpu());
     }
 }

@@ -7,8 +7,8 @@
 // the window.
 //
 // The sun and the sky are shared by the views: the sun follows the world's time of day, its
-// global shadow map covers the scene's bounds and is redrawn when the sun or the bounds moved
-// beyond their tolerances, and the atmosphere's sky is shown behind the scene. The world's
+// global shadow map covers the scene around the viewer and is redrawn when the sun or its box
+// moved, each view draws the sun's cascades around its own camera, and the atmosphere's sky is shown behind the scene. The world's
 // lights are shaded after the sun when a light manager was given. The sun and the sky shine at
 // their physical strength (in the renderer's light unit); each render instance measures its own
 // exposure.
@@ -24,7 +24,7 @@
 #include "rl/passes/BrdfLookupTable.h"
 #include "rl/secondary/VirtualCameraRenderer.h"
 #include "rl/shadows/LocalShadowMapGenerator.h"
-#include "rl/shadows/ShadowGeneratorDirectional.h"
+#include "rl/shadows/SunShadows.h"
 #include "rl/sky/AtmosphereRenderer.h"
 #include "rl/stereo/StereoRecycler.h"
 #include "rl/thumbnail/ViewRenderer.h"
@@ -136,7 +136,7 @@ private:
     AtmosphereRenderer m_atmosphere;
     std::unique_ptr<CubemapManager> m_cubemaps;
     std::unique_ptr<SkyBoxDrawer> m_skyBoxDrawer;
-    ShadowGeneratorDirectional m_sunShadows;
+    SunShadows m_sunShadows;
     bool m_sunShadowMapDrawn = false;
     shadow::LocalShadowMapGenerator m_localShadows;
     // Frames whose local shadow maps were updated: the light type served first turns with it.

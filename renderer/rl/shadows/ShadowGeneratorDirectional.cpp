@@ -145,33 +145,45 @@ float ShadowGeneratorDirectional::getTexelWorldSize() const
     return std::max(width / m_size.x, height / m_size.y);
 }
 
-void ShadowGeneratorDirectional::drawShadowmap(const ShadowBias& bias)
+rhi::DrawCall ShadowGeneratorDirectional::MakeCasterDrawCall(const ISceneRenderingManager& scene,
+                                                             const rhi::RenderTarget& target,
+                                                             const glm::mat4& viewProjection, const DepthBias& bias)
 {
-    if (!m_shadowMap.isTexture()) {
-        return; // not initialized: nothing to draw into
-    }
+    rhi::shader::UberParams params;
+    params.setEmptyMacro("SLOPE_SCALED_BIAS", bias.slopeScaled);
     rhi::DrawCall call;
-    call.setShader("Vistrel/Lighting/ShadowMapShader.glsl", {});
+    call.setShader("Vistrel/Lighting/ShadowMapShader.glsl", params);
     rhi::AttachmentLoadStoreFlags clear;
     clear.loadOp = rhi::AttachmentLoadOp::CLEAR;
     clear.stencilLoadOp = rhi::AttachmentLoadOp::DONT_CARE;
     clear.clearValue = std::pair<float, int>(0.0f, 0); // reversed depth: 0 is farthest
-    call.setRenderTargets(rhi::RenderTargetWithFlags{m_shadowMap, clear});
+    call.setRenderTargets(rhi::RenderTargetWithFlags{target, clear});
     call.pipelineState.blend = rhi::BlendState(rhi::ColorBlendAttachment(rhi::ColorChannel::NONE), glm::vec4(0.0f));
     call.pipelineState.depthStencil = rhi::DepthStencilState(
         rhi::DepthState(true, rhi::CompareOperator::GREATER_OR_EQUAL, true), rhi::StencilState());
     // Both sides cast: thin walls and single-sided faces of a model must shade what is behind them.
     call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
-    if (const std::shared_ptr<rhi::BufferObject> instances = m_scene.getModelInstanceBuffer()) {
+    if (const std::shared_ptr<rhi::BufferObject> instances = scene.getModelInstanceBuffer()) {
         call.storageBuffer("InstanceDataBuffer", instances,
                            rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ), false, {});
     }
-    ShadowDrawParams params;
-    params.viewProjection = m_camera.getViewProjMatrix();
-    params.depthOffset = bias.units + bias.dynamic / std::max(m_size.x, 1.0f);
-    params.slopeFactor = bias.factor;
-    call.attachResource("ShadowDrawParams", rhi::DataBlock<128>::fromValue(params));
+    ShadowDrawParams block;
+    block.viewProjection = viewProjection;
+    block.depthOffset = bias.offset;
+    block.slopeFactor = bias.slopeFactor;
+    call.attachResource("ShadowDrawParams", rhi::DataBlock<128>::fromValue(block));
+    return call;
+}
 
+void ShadowGeneratorDirectional::drawShadowmap(const ShadowBias& bias)
+{
+    if (!m_shadowMap.isTexture()) {
+        return; // not initialized: nothing to draw into
+    }
+    DepthBias depthBias;
+    depthBias.offset = bias.units + bias.dynamic / std::max(m_size.x, 1.0f);
+    depthBias.slopeFactor = bias.factor;
+    const rhi::DrawCall call = MakeCasterDrawCall(m_scene, m_shadowMap, m_camera.getViewProjMatrix(), depthBias);
     m_scene.drawShadowCasters(m_camera, call, m_shadowMap, m_cullingId);
 }
 

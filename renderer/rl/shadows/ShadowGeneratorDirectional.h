@@ -24,6 +24,7 @@
 #include <memory>
 
 namespace vistrel::renderer::rhi {
+class DrawCall;
 class RenderExecutor;
 class Texture2D;
 } // namespace vistrel::renderer::rhi
@@ -41,6 +42,19 @@ public:
         float position = 0.0f;
     };
     static Tolerances tolerancesFor(float largestDimension, float centreDistance);
+
+    // How a caster draw offsets its depth: by `offset` in device depth, or (slopeScaled) as a
+    // rasteriser's bias would, `offset` steps of the depth's precision plus `slopeFactor` times
+    // the depth's slope across a texel.
+    struct DepthBias {
+        float offset = 0.0f;
+        float slopeFactor = 0.0f;
+        bool slopeScaled = false;
+    };
+    // The depth-only draw of shadow casters over `target` (cleared to the far depth) seen through
+    // `viewProjection`; the scene's drawShadowCasters draws it.
+    static rhi::DrawCall MakeCasterDrawCall(const ISceneRenderingManager& scene, const rhi::RenderTarget& target,
+                                            const glm::mat4& viewProjection, const DepthBias& bias);
 
     ShadowGeneratorDirectional(rhi::RenderExecutor& executor, ISceneRenderingManager& scene,
                                const rhi::GPUResourceAllocatorPtr& allocator);

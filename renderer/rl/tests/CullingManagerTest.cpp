@@ -241,6 +241,26 @@ TEST_P(GpuFrustumCullingTest, SameInstancesSurviveAsOnTheCpuAndOnlyTheyAreDrawn)
     EXPECT_EQ(entitiesOnScreen(), unculled) << "culling removes nothing that shows";
 }
 
+TEST_P(GpuFrustumCullingTest, ACullKeepsItsFrustumWhenAnotherIdIsCulledBeforeTheGpuRunsIt)
+{
+    const world::Camera view = camera();
+    makeScene(view, 300);
+    CullingManager& manager = build();
+    const CullingId first = manager.registerForCulling({DrawType::OPAQUE_DRAW_STD});
+    const CullingId second = manager.registerForCulling({DrawType::OPAQUE_DRAW_STD});
+    CullingParameters parameters = frustumOnly();
+    if (GetParam()) {
+        parameters.frustumType = CullingParameters::FrustumType::ORTHO;
+    }
+    // The second view looks the other way: it sees none of what the first sees.
+    world::Camera away = view;
+    away.setupViewMatrix(glm::vec3(0.0f, 0.0f, 2.0f), glm::vec3(0.0f, 0.0f, 1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    cull(first, view, parameters);
+    cull(second, away, parameters);
+    EXPECT_EQ(culled(first, ResultType::NewlyVisible), cpuVisible(view, manager));
+    EXPECT_EQ(culled(second, ResultType::NewlyVisible), cpuVisible(away, manager));
+}
+
 INSTANTIATE_TEST_SUITE_P(Projections, GpuFrustumCullingTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Orthographic" : "Perspective";

@@ -9,6 +9,7 @@
 #include "rl/frame/RenderingMode.h"
 #include "rl/instance/RenderInstance.h"
 #include "rl/shadows/ShadowGeneratorDirectional.h"
+#include "rl/shadows/SunShadows.h"
 #include "rl/sky/AtmosphereRenderer.h"
 #include "rl/sky/SkyBoxDrawer.h"
 
@@ -285,7 +286,11 @@ TEST_F(CloudLightTest, TheShadowMapBlendsSlowSunMovesAndIsReleasedWhenOff)
 }
 
 // A wide white ground seen from high above, lit by the sun straight overhead through clouds.
-TEST_F(CloudLightTest, CloudShadowsDarkenTheGroundUnderACloud)
+// The ground's sunlight under clouds, through the global shadow map alone (false) or through the
+// view's cascades (true): both are darkened by the cloud shadow map.
+class CloudShadowedSunlight : public CloudLightTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CloudShadowedSunlight, DarkensTheGroundUnderACloud)
 {
     constexpr glm::uvec2 Size{32, 32};
     constexpr float Height = 12000.0f;
@@ -311,6 +316,16 @@ TEST_F(CloudLightTest, CloudShadowsDarkenTheGroundUnderACloud)
     instance.setAtmosphere(atmosphere.get(), AtmosphereRenderer::Parameters());
     world::Camera camera(1.5707964f, CameraParams::HORIZONTAL, Size, {10.0f, 100000.0f});
     camera.setupViewMatrix(glm::vec3(0.0f, Height, 0.0f), glm::vec3(0.0f, -1.0f, 0.0f), glm::vec3(0.0f, 0.0f, -1.0f));
+    std::unique_ptr<SunShadows> cascades;
+    if (GetParam()) {
+        cascades = std::make_unique<SunShadows>(executor(), scene, context->registry, m_allocator);
+        cascades->setSun(sun, Color(1.0f));
+        cascades->setShadowmapResolution(settings::QualityState::DEFAULT);
+        cascades->updateGlobalShadowMap(camera.getPosition(), box, false,
+                                        RenderingMode::FrameAccumulationState::RESTARTED, false, false);
+        instance.setSunShadowGenerator(&cascades->getGlobalShadowMapConst(), Color(1.0f));
+        instance.setSunShadows(cascades.get());
+    }
     instance.setCamera(camera, nullptr, 1.0f, 1.0f);
     instance.startPipeline();
     const std::vector<glm::vec4> light = readColours(instance.getLightBuffer());
@@ -352,6 +367,8 @@ TEST_F(CloudLightTest, CloudShadowsDarkenTheGroundUnderACloud)
     EXPECT_GT(lit, 20) << "some ground lies in the open";
     EXPECT_EQ(validationErrors(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(GlobalMapAndCascades, CloudShadowedSunlight, ::testing::Bool());
 
 // The wind carries the clouds: after it has blown 15 km towards +x, the cloud shadow map shows the
 // same clouds 15 km further along x.

@@ -4,6 +4,9 @@
 // map holds 1 - distance / far, the distance measured from the light's position, so that spot
 // and cube maps are compared alike; the caster's distance grows by the bias: `biasUnits` steps
 // of the 16-bit map plus `slopeFactor` times the distance's change across one texel.
+// With SLOPE_SCALED_BIAS (the sun's cascades) the depth moves as a rasteriser's depth bias would
+// move it: `depthOffset` steps of the float depth's precision at that depth plus `slopeFactor`
+// times the larger screen slope of the depth (negative values push casters away from the sun).
 #include "../Frame/SceneData.glsl"
 
 layout(std140, set = 0, binding = 2) uniform ShadowDrawParamsBlock
@@ -31,7 +34,7 @@ void main()
     gl_Position = ShadowDrawParams.viewProjection * world;
 #if defined(LINEAR_DEPTH)
     outWorld = world.xyz;
-#else
+#elif !defined(SLOPE_SCALED_BIAS)
     gl_Position.z -= ShadowDrawParams.depthOffset * gl_Position.w;
 #endif
 }
@@ -47,6 +50,14 @@ void main()
     float far = max(ShadowDrawParams.farDistance, 1e-6);
     float bias = ShadowDrawParams.biasUnits * far / 65535.0 + ShadowDrawParams.slopeFactor * fwidth(distance);
     gl_FragDepth = clamp(1.0 - (distance + max(bias, 0.0)) / far, 0.0, 1.0);
+}
+#elif defined(SLOPE_SCALED_BIAS)
+void main()
+{
+    float depth = gl_FragCoord.z;
+    float slope = max(abs(dFdx(depth)), abs(dFdy(depth)));
+    float step = exp2(floor(log2(max(depth, 1e-30))) - 23.0);
+    gl_FragDepth = clamp(depth + ShadowDrawParams.slopeFactor * slope + ShadowDrawParams.depthOffset * step, 0.0, 1.0);
 }
 #else
 void main()

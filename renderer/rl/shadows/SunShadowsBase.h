@@ -1,0 +1,163 @@
+#pragma once
+
+// The sun's shadow maps: four cascaded maps that cover slices of the view frustum (the four
+// layers of "SunShadowsCascadedArray") and one global map that covers a large box of the scene
+// around the viewer, plus the sunlight pass that reads them. Render thread only; no locks.
+//
+// Per frame, in this order: `setSun` (the sun of the frame; a new direction redraws every map),
+// `setShadowmapResolution`, `updateGlobalShadowMap` (once; it also counts the frame), then per
+// view `drawSunShadowMap` and `drawSunlight`. Cascades are redrawn on a staggered schedule (the
+// nearest every other frame, the farthest every eighth) unless a redraw is forced; their depth
+// slices blend a logarithmic and a uniform split, and each cascade's map is fitted around the
+// bounding sphere of its slice, snapped to whole texels so that shadow edges hold still while the
+// camera moves. Capture quality enlarges the maps by r_cascadeSafeZone and redraws every cascade
+// each frame.
+//
+// Slices: SunShadowsBase.cpp (maps, global box, cascade fit), SunShadowsBaseSunlight.cpp (the
+// sunlight pass).
+
+#include "rl/frame/RenderingMode.h"
+#include "rl/settings/RenderSettingsTypes.h"
+#include "rl/shadows/ShadowBias.h"
+#include "rl/shadows/ShadowGeneratorDirectional.h"
+#include "rl/shadows/SunShadowsCascade.h"
+#include "rl/shadows/SunlightFromGlobalShadowMap.h"
+
+#include "control/camera/CameraUbo.h"
+#include "foundation/math/Aabb.h"
+#include "foundation/math/Color.h"
+#include "rhi/GPUResourceAllocatorUser.h"
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace vistrel::renderer {
+class CVarRegistry;
+}
+
+namespace vistrel::renderer::rhi {
+class RenderExecutor;
+class Texture2D;
+class Texture2DArray;
+} // namespace vistrel::renderer::rhi
+
+namespace vistrel::renderer::rl {
+
+class GBuffer;
+class ISceneRenderingManager;
+
+class SunShadowsBase : public rhi::GPUResourceAllocatorUser {
+public:
+    static constexpr std::size_t CascadeCount = 4;
+    // Redraw frames (bit n: frame index mod 8 is n) of the cascades, nearest first.
+    static constexpr std::array<uint8_t, CascadeCount> CascadeUpdateMasks = {170, 68, 17, 128};
+
+    // What a cascade's map covers: texels actually drawn, the fitted light-space rectangle, the
+    // light direction it was fitted for and the light-space size the full resolution covers.
+    struct CascadeRecord {
+        glm::uvec2 usedSize{0};
+        glm::vec2 extent{0.0f};
+        glm::vec3 lightDirection{0.0f};
+        glm::vec2 mapSize{0.0f};
+    };
+
+    SunShadowsBase(rhi::RenderExecutor& executor, ISceneRenderingManager& scene, const CVarRegistry& registry,
+                   const rhi::GPUResourceAllocatorPtr& allocator);
+    ~SunShadowsBase() override;
+
+    ShadowGeneratorDirectional& getGlobalShadowMap() noexcept { return m_globalShadowMap; }
+    const ShadowGeneratorDirectional& getGlobalShadowMapConst() const noexcept { return m_globalShadowMap; }
+    // Draws one cascade's casters into its layer, over `viewportSize` texels from the corner.
+    virtual void renderCascadeShadowMap(SunShadowsCascade& cascade, const glm::uvec2& viewportSize,
+                                        const ShadowBias& bias) = 0;
+
+    // Releases the maps and the cascades' registrations.
+    void uninitialize();
+    void redrawAllShadowMaps() noexcept;
+    // The sun of this frame: `sunVector` points from the scene to the sun. A direction other than
+    // the last one redraws every map.
+    void setSun(const glm::vec3& sunVector, const Color& sunColor);
+
+    void setShadowmapResolution(settings::QualityState quality);
+    bool useTightFit(settings::QualityState quality) const;
+    // Moves the global map's box with the viewer (or onto the scene's box with `useSceneBox`) and
+    // redraws the map when it moved, the geometry changed, a redraw is due or a new accumulation
+    // starts; answers whether it was redrawn. Counts the frame for the cascades' schedule.
+    bool updateGlobalShadowMap(const glm::vec3& cameraPosition, const Aabb& sceneBox, bool sceneGeometryChanged,
+                               RenderingMode::FrameAccumulationState accumulation, bool useSceneBox, bool forceRedraw);
+    // Fits and draws the cascades due this frame for one view. Nothing is drawn while the scene
+    // box of the last global update is empty (a scene without models).
+    void drawSunShadowMap(const world::Camera& camera, bool forceRedraw, settings::QualityState quality,
+                          RenderingMode::FrameAccumulationState accumulation);
+
+    // From the camera's view space to cascade i's texture coordinates (the used part of its layer).
+    glm::mat4 getCascadeTextureMatrix(const world::Camera& camera, std::size_t cascade) const;
+    glm::vec2 getCascadeShadowMapUtilization(std::size_t cascade) const;
+    // Width, height and depth of cascade i's orthographic box.
+    glm::vec3 getCascadeMapDiameter(std::size_t cascade) const;
+
+    // The sun's shadowed direct light over the G-buffer, written into the light buffer where the
+    // G-buffer's geometry stencil bit is set. `depthTrace` may be empty. Without maps (no
+    // resolution set yet) nothing is drawn. With a cloud shadow map the clouds above each point
+    // take the place of the sun occlusion texel.
+    void drawSunlight(const rhi::RenderTarget& lightBuffer, const GBuffer& gBuffer,
+                      const rhi::RenderTarget& depthNormals, const rhi::RenderTarget& depthTrace,
+                      const world::CameraUbo::CameraBuffer& camera, const std::shared_ptr<rhi::Texture2D>& sunOcclusion,
+                      bool subsurface, bool filtered, const shadow::CloudShadows& clouds = shadow::CloudShadows());
+
+    // ---- Values of the current state, for readers and tests ---------------------------------
+    uint32_t getResolution() const noexcept { return m_resolution; }
+    const Aabb& getGlobalBox() const noexcept { return m_globalBox; }
+    float getGlobalBoxEdge() const noexcept { return m_globalBoxEdge; }
+    const SunShadowsCascade& getCascade(std::size_t i) const { return m_cascades.at(i); }
+    const CascadeRecord& getCascadeRecord(std::size_t i) const { return m_records.at(i); }
+    std::shared_ptr<rhi::Texture2DArray> getCascadedShadowMap() const noexcept { return m_cascadeArray; }
+    std::size_t getFrameIndex() const noexcept { return m_frameIndex; }
+    void setFrameIndex(std::size_t frameIndex) noexcept { m_frameIndex = frameIndex; }
+    // Cascades drawn by the last drawSunShadowMap (bit i: cascade i).
+    uint32_t getLastDrawnCascades() const noexcept { return m_lastDrawn; }
+
+    // ---- The calculations, free of the device --------------------------------------------------
+    static uint32_t ResolutionFor(const CVarRegistry& registry, settings::QualityState quality);
+    // s0 = near, s4 = far and the three splits between, λ = 1 logarithmic, λ = 0 uniform.
+    static std::array<float, CascadeCount + 1> CascadeSplits(float nearPlane, float farPlane, float lambda);
+    // The edge of the global box for a viewer at height `viewerY` over a scene whose floor is at
+    // `floorY`: whole multiples of r_globalShadowMapMaxSize as the viewer rises.
+    static float GlobalBoxEdgeFor(const CVarRegistry& registry, float viewerY, float floorY);
+
+protected:
+    rhi::RenderExecutor& m_executor;
+    ISceneRenderingManager& m_scene;
+    const CVarRegistry& m_registry;
+
+private:
+    // Answers whether the global box changed.
+    bool computeGlobalBox(const glm::vec3& position, const Aabb& sceneBox, bool useSceneBox, bool force);
+    void computeCascadeDepthRanges(const world::Camera& camera);
+    bool fitCascade(const world::Camera& camera, std::size_t cascade);
+
+    Aabb m_globalBox;
+    float m_globalBoxEdge = 0.0f;
+    // The scene's box of the last global update: the cascades' depth ranges and clipping use it.
+    Aabb m_sceneBox;
+    std::array<SunShadowsCascade, CascadeCount> m_cascades;
+    std::shared_ptr<rhi::Texture2DArray> m_cascadeArray;
+    uint32_t m_resolution = 0;
+    std::array<CascadeRecord, CascadeCount> m_records;
+    float m_safeZone = 0.0f;
+    bool m_redrawCascades = false;
+    bool m_redrawGlobalMap = false;
+    ShadowGeneratorDirectional m_globalShadowMap;
+    glm::vec3 m_sunVector{0.0f};
+    Color m_sunColor{0.0f};
+    std::size_t m_frameIndex = 0;
+    uint32_t m_lastDrawn = 0;
+};
+
+} // namespace vistrel::renderer::rl

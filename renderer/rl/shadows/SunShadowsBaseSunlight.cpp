@@ -1,0 +1,139 @@
+// SunShadowsBase: the sunlight pass over the cascades and the global map.
+
+#include "rl/shadows/SunShadowsBase.h"
+
+#include "rl/lighting/ScreenPassState.h"
+#include "rl/settings/RenderSettings.h"
+#include "rl/targets/GBuffer.h"
+
+#include "cvars/CVarRegistry.h"
+#include "rhi/DrawCall.h"
+#include "rhi/RenderExecutor.h"
+#include "rhi/Texture2D.h"
+#include "rhi/Texture2DArray.h"
+
+#include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
+
+#include <cmath>
+#include <cstddef>
+
+namespace vistrel::renderer::rl {
+namespace {
+
+struct SunLightParams {
+    glm::mat4 globalFromView{1.0f};
+    glm::mat4 uvProjection{0.0f};
+    glm::mat4 cascadeMatrices[SunShadowsBase::CascadeCount];
+    glm::vec4 cascadeDiameters[SunShadowsBase::CascadeCount];
+    glm::vec3 sunDirectionView{0.0f};
+    float transmissionStrength = 0.0f;
+    glm::vec3 sunColor{0.0f};
+    float penumbraScale = 0.0f;
+    glm::vec3 sunVectorWorld{0.0f};
+    float filterWidth = 0.0f;
+    glm::vec4 cascadeUtilisation[SunShadowsBase::CascadeCount];
+};
+static_assert(sizeof(SunLightParams) == 560);
+static_assert(offsetof(SunLightParams, sunDirectionView) == 448);
+static_assert(offsetof(SunLightParams, cascadeUtilisation) == 496);
+
+bool sameTarget(const rhi::RenderTarget& a, const rhi::RenderTarget& b)
+{
+    return a.getTexture() == b.getTexture() && a.layerRange == b.layerRange && a.mipLevel == b.mipLevel;
+}
+
+} // namespace
+
+void SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GBuffer& gBuffer,
+                                  const rhi::RenderTarget& depthNormals, const rhi::RenderTarget& depthTrace,
+                                  const world::CameraUbo::CameraBuffer& camera,
+                                  const std::shared_ptr<rhi::Texture2D>& sunOcclusion, bool subsurface, bool filtered,
+                                  const shadow::CloudShadows& clouds)
+{
+    const std::shared_ptr<rhi::Texture2D> globalMap = m_globalShadowMap.getShadowMap();
+    if (!m_cascadeArray || !globalMap || !depthNormals.isTexture() || !camera.buffer || !camera.camera) {
+        return;
+    }
+    const uint8_t mode = settings::getSunSsShadowMode(m_registry);
+    const float sharpness = m_registry.r_sunShadowSharpness.value;
+    const bool pcss = settings::getPcss(m_registry) && mode >= 2 && sharpness != 1.0f && m_registry.sys_gpu.value != 6;
+    const bool depthTracing = mode != 0 && depthTrace.isTexture() && !sameTarget(depthTrace, depthNormals);
+
+    rhi::shader::UberParams params;
+    params.setConstant("SS_SHADOWS", static_cast<int>(mode));
+    params.setEmptyMacro("PCSS", pcss);
+    params.setEmptyMacro("FULLRES_DEPTHTRACING", depthTracing);
+    params.setEmptyMacro("LOW_QUALITY", mode < 2);
+    params.setEmptyMacro("SUBSURFACE", subsurface);
+    params.setEmptyMacro("FILTERED_SHADOWS", filtered);
+    params.setEmptyMacro("VISUALIZE_CASCADES", m_registry.r_cascadeVisualization.value);
+    params.setEmptyMacro("SUNLIGHT", true);
+    params.setConstant("GLOBAL_SHADOWMAP_SIDE_LENGTH", static_cast<int>(globalMap->getWidth()));
+    const bool cloudShadows = clouds.map != nullptr;
+    params.setEmptyMacro("CLOUD_SHADOWS", cloudShadows);
+    params.setEmptyMacro("SUN_OCCLUSION", sunOcclusion != nullptr && !cloudShadows);
+
+    rhi::DrawCall call;
+    call.setShader("Vistrel/Lighting/SunLight.glsl", params);
+    call.setRenderTargets(rhi::RenderTargetWithFlags{lightBuffer, rhi::AttachmentLoadStoreFlags{}});
+    lighting::setScreenPassState(call, rhi::BlendState());
+
+    const rhi::SamplerSpecification nearest = lighting::nearestClampSampler();
+    const auto compareSampler = [](rhi::TextureFilter filter, rhi::TextureWrapMode wrap) {
+        return rhi::SamplerSpecification(filter, filter, wrap, wrap, wrap, rhi::TextureCompareMode::REFERENCE,
+                                         rhi::TextureCompareFunction::GEQUAL);
+    };
+    call.uniformSampler("AlbedoTex", gBuffer[GBufferTarget::ALBEDO_MATERIAL], nearest);
+    call.uniformSampler("DepthNormals", depthNormals, nearest);
+    if (cloudShadows) {
+        call.uniformSampler("CloudShadowMap", std::static_pointer_cast<rhi::TextureBase>(clouds.map),
+                            clouds.map->getSamplingParameters());
+        call.attachResource("SunCloudShadowParams",
+                            rhi::DataBlock<64>::fromValue(clouds.worldToMap * camera.camera->getInverseViewMatrix()));
+    } else if (sunOcclusion) {
+        call.uniformSampler("SunOcclusionTex", std::static_pointer_cast<rhi::TextureBase>(sunOcclusion), nearest);
+    }
+    const auto cascades = std::static_pointer_cast<rhi::TextureBase>(m_cascadeArray);
+    call.uniformSampler("ShadowMapCascades", cascades,
+                        compareSampler(rhi::TextureFilter::LINEAR, rhi::TextureWrapMode::CLAMP_TO_EDGE));
+    call.uniformBuffer("CameraDataUbo", camera.buffer);
+    if (subsurface || (filtered && pcss)) {
+        call.uniformSampler("ShadowMapCascadesValue", cascades, nearest);
+    }
+    call.uniformSampler("ShadowMapGlobal", std::static_pointer_cast<rhi::TextureBase>(globalMap),
+                        compareSampler(rhi::TextureFilter::LINEAR, rhi::TextureWrapMode::REPEAT));
+    if (depthTracing) {
+        call.uniformSampler("DepthTraceTexture", depthTrace, nearest);
+    }
+
+    const world::Camera& view = *camera.camera;
+    const glm::vec3 sun = glm::length(m_sunVector) > 0.0f ? glm::normalize(m_sunVector) : glm::vec3(0.0f, 1.0f, 0.0f);
+    SunLightParams block;
+    block.globalFromView = m_globalShadowMap.getShadowMatrix() * view.getInverseViewMatrix();
+    if (mode != 0) {
+        block.uvProjection = world::Camera::TO_UV * view.getProjectionMatrix();
+    }
+    for (std::size_t i = 0; i < CascadeCount; ++i) {
+        block.cascadeMatrices[i] = getCascadeTextureMatrix(view, i);
+        block.cascadeDiameters[i] = glm::vec4(getCascadeMapDiameter(i), 0.0f);
+        block.cascadeUtilisation[i] = glm::vec4(getCascadeShadowMapUtilization(i), 0.0f, 0.0f);
+    }
+    block.sunDirectionView = glm::normalize(glm::mat3(view.getViewMatrix()) * sun);
+    if (subsurface) {
+        block.transmissionStrength = settings::getPolystyrolTransmissionStrength(m_registry);
+    }
+    block.sunColor = glm::vec3(m_sunColor.r, m_sunColor.g, m_sunColor.b);
+    if (filtered) {
+        const float s = std::pow(sharpness, 0.25f);
+        block.penumbraScale = (1.0f - sharpness) * 0.03f;
+        block.filterWidth = 0.5f * s + 4.0f * (1.0f - s);
+    }
+    if (mode == 3) {
+        block.sunVectorWorld = sun;
+    }
+    call.attachResource("SunLightParams", rhi::DataBlock<128>(&block, sizeof(block)));
+    m_executor.executeDrawCall(call);
+}
+
+} // namespace vistrel::renderer::rl

@@ -1,0 +1,222 @@
+// The sun's cascaded shadow maps: their resolution, the global box's growth with the viewer's
+// height, the cascade splits and redraw schedule as plain calculations; on this machine's device
+// a small occluder far from the camera still shadows a large ground through the cascades, the
+// far cascades shade what lies far away, and the
+// staggered schedule redraws only the cascades due. The validation layer stays silent.
+
+#include "FrameTestSupport.h"
+
+#include "rl/frame/RenderingMode.h"
+#include "rl/instance/RenderInstance.h"
+#include "rl/shadows/SunShadows.h"
+
+#include "cvars/CVarRegistry.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vistrel::renderer::rl::testing {
+namespace {
+
+using settings::QualityState;
+
+TEST(SunShadowsCalculations, ResolutionFollowsQualityAndSafeZone)
+{
+    CVarRegistry registry;
+    struct Case {
+        QualityState quality;
+        bool tightFit;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {QualityState::DEFAULT, true, 1024},
+        {QualityState::HQ, true, 1024},
+        {QualityState::HQ_CAPTURING, true, 2662},
+        {QualityState::HQ_CAPTURING, false, 2048},
+    };
+    for (const Case& c : cases) {
+        registry.r_cascadeTightFitForCapturing.value = c.tightFit;
+        EXPECT_EQ(SunShadowsBase::ResolutionFor(registry, c.quality), c.expected)
+            << "quality " << int(c.quality) << " tight fit " << c.tightFit;
+    }
+}
+
+TEST(SunShadowsCalculations, GlobalBoxGrowsInWholeStepsAsTheViewerRises)
+{
+    CVarRegistry registry;
+    EXPECT_EQ(SunShadowsBase::GlobalBoxEdgeFor(registry, 120.0f, 0.0f), 5000.0f); // 1.4 steps
+    EXPECT_EQ(SunShadowsBase::GlobalBoxEdgeFor(registry, 130.0f, 0.0f), 10000.0f); // 1.6 steps
+    EXPECT_EQ(SunShadowsBase::GlobalBoxEdgeFor(registry, 0.0f, 0.0f), 5000.0f) << "below the start";
+    EXPECT_EQ(SunShadowsBase::GlobalBoxEdgeFor(registry, 320.0f, 200.0f), 5000.0f) << "measured from the floor";
+    registry.r_globalShadowMapHeightAdaptionStep.value = 0.0f;
+    EXPECT_EQ(SunShadowsBase::GlobalBoxEdgeFor(registry, 1000.0f, 0.0f), 5000.0f) << "a zero step keeps the size";
+}
+
+TEST(SunShadowsCalculations, SplitsBlendLogarithmicAndUniform)
+{
+    const auto logarithmic = SunShadowsBase::CascadeSplits(0.1f, 160.0f, 1.0f);
+    const float expectedLog[] = {0.1f, 0.632f, 4.0f, 25.3f, 160.0f};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NEAR(logarithmic[i], expectedLog[i], expectedLog[i] * 0.002f) << "split " << i;
+    }
+    const auto uniform = SunShadowsBase::CascadeSplits(0.0f + 1.0f, 161.0f, 0.0f);
+    EXPECT_FLOAT_EQ(uniform[2], 81.0f);
+}
+
+TEST(SunShadowsCalculations, CascadesRedrawOnTheirFramesOfEight)
+{
+    SunShadowsCascade cascades[SunShadowsBase::CascadeCount];
+    for (std::size_t i = 0; i < SunShadowsBase::CascadeCount; ++i) {
+        cascades[i].updateMask = SunShadowsBase::CascadeUpdateMasks[i];
+    }
+    const auto due = [&](std::size_t frame) {
+        uint32_t bits = 0;
+        for (std::size_t i = 0; i < SunShadowsBase::CascadeCount; ++i) {
+            bits |= cascades[i].updatesOnFrame(frame) ? 1u << i : 0u;
+        }
+        return bits;
+    };
+    EXPECT_EQ(due(7), 0b1001u) << "cascades 0 and 3";
+    EXPECT_EQ(due(5), 0b0001u) << "cascade 0 only";
+    EXPECT_EQ(due(2), 0b0010u);
+    EXPECT_EQ(due(4), 0b0100u);
+    EXPECT_EQ(due(8 + 7), due(7));
+}
+
+constexpr glm::uvec2 Size{32, 32};
+
+class SunShadowsTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        // A 200 x 200 ground and, half a unit in front of it, a 1 x 1 occluder at the centre.
+        const glm::mat4 ground = glm::scale(glm::mat4(1.0f), glm::vec3(200.0f));
+        const glm::mat4 occluder =
+            glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, 0.5f)), glm::vec3(1.0f));
+        scene = std::make_unique<QuadScene>(
+            executor(), m_allocator,
+            std::vector<QuadScene::Quad>{{ground, glm::vec3(1.0f)}, {occluder, glm::vec3(1.0f)}});
+        mode = std::make_unique<RenderingMode>(context->registry);
+        instance = std::make_unique<RenderInstance>(executor(), m_renderTargets, *scene, m_allocator, context->registry,
+                                                    *mode, nullptr);
+        instance->initialize(Size);
+        mode->processInterruptions(0.0f, false, false, true, 1.0f);
+        sunShadows = std::make_unique<SunShadows>(executor(), *scene, context->registry, m_allocator);
+    }
+    void TearDown() override
+    {
+        sunShadows.reset();
+        instance.reset();
+        mode.reset();
+        scene.reset();
+        FrameTest::TearDown();
+    }
+
+    // A camera `distance` units in front of the ground looking straight at its centre, with a
+    // field of view that shows 8 units of ground across.
+    static world::Camera cameraAt(float distance)
+    {
+        const float fov = 2.0f * std::atan(4.0f / distance);
+        world::Camera camera(fov, CameraParams::HORIZONTAL, Size, {0.05f, 1000.0f});
+        camera.setupViewMatrix(glm::vec3(0.0f, 0.0f, distance), glm::vec3(0.0f, 0.0f, -1.0f),
+                               glm::vec3(0.0f, 1.0f, 0.0f));
+        return camera;
+    }
+
+    // One frame lit by the sun from `sunVector` with the cascades (or the global map alone), after
+    // the camera jumped there (a new accumulation).
+    std::vector<glm::vec4> renderLit(const world::Camera& camera, const glm::vec3& sunVector, bool cascades)
+    {
+        mode->interrupt(InterruptionRequest::SCENE_CHANGE);
+        mode->processInterruptions(0.0f, false, false, true, 1.0f);
+        EXPECT_EQ(mode->getFrameAccumulationState(), RenderingMode::FrameAccumulationState::RESTARTED);
+        const Aabb sceneBox(glm::vec3(-100.0f, -100.0f, 0.0f), glm::vec3(100.0f, 100.0f, 0.5f));
+        sunShadows->setSun(glm::normalize(sunVector), Color(1.0f));
+        sunShadows->setShadowmapResolution(QualityState::DEFAULT);
+        sunShadows->updateGlobalShadowMap(camera.getPosition(), sceneBox, false,
+                                          RenderingMode::FrameAccumulationState::RESTARTED, false, false);
+        instance->setSunDirection(glm::normalize(sunVector));
+        instance->setSunShadowGenerator(&sunShadows->getGlobalShadowMapConst(), Color(1.0f));
+        instance->setSunShadows(cascades ? sunShadows.get() : nullptr);
+        instance->setCamera(camera, nullptr, 1.0f, 1.0f);
+        instance->startPipeline();
+        return readColours(instance->getLightBuffer());
+    }
+
+    std::unique_ptr<QuadScene> scene;
+    std::unique_ptr<RenderingMode> mode;
+    std::unique_ptr<RenderInstance> instance;
+    std::unique_ptr<SunShadows> sunShadows;
+};
+
+uint32_t pixel(uint32_t column, uint32_t row = 16)
+{
+    return row * Size.x + column;
+}
+
+TEST_F(SunShadowsTest, ASmallOccluderFarFromTheCameraStillShadowsTheGround)
+{
+    // 40 units away the pixels are a quarter unit wide; the sun from the upper right puts the
+    // occluder's shadow half a unit left of it: the ground from 1 to 0.5 units left of the centre
+    // (columns 12 and 13; 12 lies within a few map texels of the shadow's edge) is shadowed.
+    const world::Camera camera = cameraAt(40.0f);
+    const glm::vec3 sun(1.0f, 0.0f, 1.0f);
+    const std::vector<glm::vec4> light = renderLit(camera, sun, true);
+    ASSERT_EQ(light.size(), size_t(Size.x * Size.y));
+    const float cosine = std::sqrt(0.5f);
+    EXPECT_LT(light[pixel(13)].r, 0.05f) << "ground in the occluder's shadow";
+    EXPECT_NEAR(light[pixel(10)].r, cosine, 0.03f) << "ground just past the shadow";
+    EXPECT_NEAR(light[pixel(2)].r, cosine, 0.03f) << "ground away from the occluder";
+    EXPECT_NEAR(light[pixel(29)].r, cosine, 0.03f) << "ground on the sun's side";
+    EXPECT_NEAR(light[pixel(16, 2)].r, cosine, 0.03f) << "ground above the occluder";
+    EXPECT_NE(sunShadows->getLastDrawnCascades(), 0u);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(SunShadowsTest, FarGroundIsShadedByAFarCascade)
+{
+    context->registry.r_cascadeVisualization.value = true;
+    const std::vector<glm::vec4> nearLight = renderLit(cameraAt(2.0f), glm::vec3(0.0f, 0.0f, 1.0f), true);
+    const std::vector<glm::vec4> farLight = renderLit(cameraAt(40.0f), glm::vec3(0.0f, 0.0f, 1.0f), true);
+    context->registry.r_cascadeVisualization.value = false;
+    // The tint is half the cascade's colour over the light (white ground under a zenith sun).
+    const glm::vec4 nearTint = nearLight[pixel(3)];
+    const glm::vec4 farTint = farLight[pixel(3)];
+    EXPECT_NEAR(nearTint.r, 1.0f, 0.03f) << "2 units away: cascade 0 tints red";
+    EXPECT_NEAR(nearTint.g, 0.65f, 0.03f);
+    // 40 units away the ground lies outside cascade 0's slice of the view: a coarser one tints it.
+    EXPECT_NEAR(farTint.r + farTint.g + farTint.b, 2.3f, 0.05f) << "tinted by one cascade";
+    EXPECT_LT(std::min(farTint.g, farTint.b), 0.7f);
+    EXPECT_NEAR(std::max(farTint.g, farTint.b), 1.0f, 0.03f) << "not cascade 0's red";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(SunShadowsTest, OnlyTheCascadesDueAreRedrawnUnlessARedrawIsForced)
+{
+    const world::Camera camera = cameraAt(10.0f);
+    renderLit(camera, glm::vec3(0.0f, 0.0f, 1.0f), true);
+    EXPECT_EQ(sunShadows->getLastDrawnCascades(), 0b1111u) << "a new sun redraws all";
+    struct Frame {
+        std::size_t index;
+        uint32_t drawn;
+    };
+    for (const Frame frame : {Frame{7, 0b1001u}, Frame{5, 0b0001u}, Frame{4, 0b0100u}}) {
+        sunShadows->setFrameIndex(frame.index);
+        sunShadows->drawSunShadowMap(camera, false, QualityState::DEFAULT,
+                                     RenderingMode::FrameAccumulationState::CONVERGING);
+        EXPECT_EQ(sunShadows->getLastDrawnCascades(), frame.drawn) << "frame " << frame.index;
+    }
+    sunShadows->drawSunShadowMap(camera, true, QualityState::DEFAULT,
+                                 RenderingMode::FrameAccumulationState::CONVERGING);
+    EXPECT_EQ(sunShadows->getLastDrawnCascades(), 0b1111u) << "forced";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+} // namespace
+} // namespace vistrel::renderer::rl::testing

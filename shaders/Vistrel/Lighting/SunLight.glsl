@@ -1,0 +1,164 @@
+// Direct sunlight into the light buffer, shadowed by the sun's four cascades and, beyond them,
+// by the global map: albedo times the sun colour times the sun's cosine on the surface times the
+// share of the sun the maps see. A receiver takes the nearest cascade whose used part holds it;
+// it is read from the map 1.5 texels out along its normal and a texel nearer the sun, so that
+// surfaces at grazing angles do not shadow themselves. FILTERED_SHADOWS and PCSS widen the
+// comparison into a disc that grows with the distance to the blocker (r_sunShadowSharpness);
+// SUBSURFACE lets light through thin material from behind by the depth it crosses;
+// VISUALIZE_CASCADES tints each cascade. With CLOUD_SHADOWS the cloud shadow map gives the share
+// of sunlight the clouds let through at each point, in place of the sun occlusion texel.
+#include "../Frame/FullScreen.glsl"
+
+#if defined(_FRAGMENT_)
+#include "../Frame/CameraData.glsl"
+#include "../Frame/GBufferEncoding.glsl"
+
+layout(location = 0) in vec2 inUv;
+layout(location = 0) out vec4 outColor;
+
+layout(set = 0, binding = 1) uniform usampler2D DepthNormals;
+layout(set = 0, binding = 2) uniform usampler2D AlbedoTex;
+layout(set = 0, binding = 3) uniform sampler2DArrayShadow ShadowMapCascades;
+layout(set = 0, binding = 4) uniform sampler2DShadow ShadowMapGlobal;
+#if defined(SUN_OCCLUSION)
+layout(set = 0, binding = 5) uniform sampler2D SunOcclusionTex;
+#endif
+#if defined(CLOUD_SHADOWS)
+layout(set = 0, binding = 8) uniform sampler2D CloudShadowMap;
+layout(std140, set = 0, binding = 9) uniform SunCloudShadowParamsBlock
+{
+    mat4 cloudFromView;
+} SunCloudShadowParams;
+#endif
+#if defined(SUBSURFACE) || (defined(FILTERED_SHADOWS) && defined(PCSS))
+#define CASCADE_VALUES
+layout(set = 0, binding = 6) uniform sampler2DArray ShadowMapCascadesValue;
+#endif
+layout(std140, set = 0, binding = 7) uniform SunLightParamsBlock
+{
+    mat4 globalFromView;
+    mat4 uvProjection;
+    mat4 cascadeMatrices[4];
+    vec4 cascadeDiameters[4];
+    vec3 sunDirectionView;
+    float transmissionStrength;
+    vec3 sunColor;
+    float penumbraScale;
+    vec3 sunVectorWorld;
+    float filterWidth;
+    vec4 cascadeUtilisation[4];
+} SunLightParams;
+
+const vec3 CascadeTints[4] = vec3[4](vec3(1.0, 0.3, 0.3), vec3(0.3, 1.0, 0.3), vec3(0.3, 0.3, 1.0), vec3(1.0, 1.0, 0.3));
+const int DiscTaps = 8;
+const vec2 Disc[DiscTaps] = vec2[DiscTaps](vec2(0.0, 0.0), vec2(0.9, 0.1), vec2(-0.3, 0.8), vec2(-0.7, -0.5),
+                                           vec2(0.4, -0.8), vec2(0.5, 0.5), vec2(-0.9, 0.2), vec2(0.1, -0.4));
+
+// World units one texel of a map covers, from the scale of its texture matrix's first row.
+float texelWorldSize(mat4 textureFromView, float side)
+{
+    return 1.0 / max(length(vec3(textureFromView[0][0], textureFromView[1][0], textureFromView[2][0])) * side, 1e-20);
+}
+
+float cascadeShadow(int cascade, vec3 uvz, float receiverDepth)
+{
+#if defined(FILTERED_SHADOWS) && !defined(LOW_QUALITY)
+    vec2 texel = 1.0 / vec2(textureSize(ShadowMapCascades, 0).xy);
+    float radius = SunLightParams.filterWidth;
+#if defined(PCSS) && defined(CASCADE_VALUES)
+    // The disc grows with the distance from the receiver to the blockers in front of it.
+    float blockers = 0.0;
+    float count = 0.0;
+    for (int i = 0; i < DiscTaps; ++i) {
+        float stored = textureLod(ShadowMapCascadesValue, vec3(uvz.xy + Disc[i] * texel * 4.0, float(cascade)), 0.0).r;
+        if (stored > uvz.z) {
+            blockers += stored - uvz.z;
+            count += 1.0;
+        }
+    }
+    if (count > 0.0) {
+        float distance = blockers / count * SunLightParams.cascadeDiameters[cascade].z;
+        float texelWorld = SunLightParams.cascadeDiameters[cascade].x * texel.x;
+        radius += clamp(distance * SunLightParams.penumbraScale / max(texelWorld, 1e-6), 0.0, 8.0);
+    }
+#endif
+    float sum = 0.0;
+    for (int i = 0; i < DiscTaps; ++i) {
+        sum += texture(ShadowMapCascades, vec4(uvz.xy + Disc[i] * texel * radius, float(cascade), uvz.z));
+    }
+    return sum / float(DiscTaps);
+#else
+    return texture(ShadowMapCascades, vec4(uvz.xy, float(cascade), uvz.z));
+#endif
+}
+
+void main()
+{
+    ivec2 pixel = ivec2(gl_FragCoord.xy);
+    uvec2 depthNormal = texelFetch(DepthNormals, pixel, 0).rg;
+    float depth = uintBitsToFloat(depthNormal.x);
+    if (depth <= 0.0) {
+        outColor = vec4(0.0);
+        return;
+    }
+    vec2 ndc = inUv * 2.0 - 1.0;
+    vec4 world = inverse(CameraDataUbo.viewProjection) * vec4(ndc, depth, 1.0);
+    vec3 viewPosition = (CameraDataUbo.view * vec4(world.xyz / world.w, 1.0)).xyz;
+    vec3 normal = normalize(mat3(CameraDataUbo.view) * decodeDirection(depthNormal.y));
+    float cosine = dot(normal, SunLightParams.sunDirectionView);
+    vec3 albedo = decodeAlbedo(texelFetch(AlbedoTex, pixel, 0).r);
+
+    float visible = 1.0;
+    vec3 tint = vec3(1.0);
+    float thickness = -1.0;
+    int chosen = -1;
+    float cascadeSide = float(textureSize(ShadowMapCascades, 0).x);
+    for (int cascade = 0; cascade < 4 && chosen < 0; ++cascade) {
+        mat4 textureFromView = SunLightParams.cascadeMatrices[cascade];
+        float texel = texelWorldSize(textureFromView, cascadeSide);
+        vec3 offset = normal * (1.5 * texel) + SunLightParams.sunDirectionView * texel;
+        vec4 position = textureFromView * vec4(viewPosition + offset, 1.0);
+        vec3 uvz = position.xyz / position.w;
+        vec2 used = SunLightParams.cascadeUtilisation[cascade].xy;
+        if (all(greaterThanEqual(uvz.xy, vec2(0.0))) && all(lessThanEqual(uvz.xy, used)) && uvz.z >= 0.0
+            && uvz.z <= 1.0) {
+            chosen = cascade;
+            visible = cascadeShadow(cascade, uvz, uvz.z);
+            tint = CascadeTints[cascade];
+#if defined(SUBSURFACE)
+            vec3 plain = (textureFromView * vec4(viewPosition, 1.0)).xyz;
+            float stored = textureLod(ShadowMapCascadesValue, vec3(plain.xy, float(cascade)), 0.0).r;
+            thickness = max(stored - plain.z, 0.0) * SunLightParams.cascadeDiameters[cascade].z;
+#endif
+        }
+    }
+    if (chosen < 0) {
+        float texel = texelWorldSize(SunLightParams.globalFromView, float(GLOBAL_SHADOWMAP_SIDE_LENGTH));
+        vec3 offset = normal * (1.5 * texel) + SunLightParams.sunDirectionView * texel;
+        vec4 position = SunLightParams.globalFromView * vec4(viewPosition + offset, 1.0);
+        vec3 uvz = position.xyz / position.w;
+        if (all(greaterThanEqual(uvz.xy, vec2(0.0))) && all(lessThanEqual(uvz.xy, vec2(1.0)))) {
+            visible = texture(ShadowMapGlobal, uvz);
+        }
+    }
+#if defined(CLOUD_SHADOWS)
+    vec4 cloudPosition = SunCloudShadowParams.cloudFromView * vec4(viewPosition, 1.0);
+    float occlusion = textureLod(CloudShadowMap, cloudPosition.xy / cloudPosition.w, 0.0).r;
+#elif defined(SUN_OCCLUSION)
+    float occlusion = textureLod(SunOcclusionTex, vec2(0.5), 0.0).r;
+#else
+    float occlusion = 1.0;
+#endif
+    vec3 light = albedo * SunLightParams.sunColor * (max(cosine, 0.0) * visible * occlusion);
+#if defined(SUBSURFACE)
+    if (thickness >= 0.0 && cosine < 0.0) {
+        light += albedo * SunLightParams.sunColor
+                 * (SunLightParams.transmissionStrength * -cosine * exp(-thickness * 20.0) * occlusion);
+    }
+#endif
+#if defined(VISUALIZE_CASCADES)
+    light = chosen >= 0 ? mix(light, tint, 0.5) : light;
+#endif
+    outColor = vec4(light, 1.0);
+}
+#endif
