@@ -53,6 +53,8 @@ void ImageLoader::reset()
     m_fileFormat = -1;
     m_resolution = glm::uvec2(0, 0);
     m_errors.clear();
+    m_cocgxy = false;
+    m_brightnessRange.reset();
 }
 
 void ImageLoader::addError(const std::string& message)
@@ -259,6 +261,11 @@ bool ImageLoader::loadFromRawData(std::span<const uint8_t> bytes, glm::uvec2 siz
 }
 
 PixelFormat ImageLoader::getPixelFormat() const
+{
+    return m_cocgxy && m_bitmap ? PixelFormat::PF_COCGXY : getBitmapPixelFormat();
+}
+
+PixelFormat ImageLoader::getBitmapPixelFormat() const
 {
     if (!m_bitmap) {
         return PixelFormat::PF_UNKNOWN;

@@ -1,5 +1,8 @@
 #include "textures/ImageLoader.h"
 
+#include "textures/HeightmapFilters.h"
+#include "textures/dxt/FastDxt.h"
+
 #include <FreeImage.h>
 
 #include <algorithm>
@@ -91,6 +94,22 @@ BitmapPtr ImageLoader::convertedBitmap(PixelFormat format, TextureSlotSource sou
     }
 }
 
+bool ImageLoader::convertCoCgxYToRgb()
+{
+    BitmapPtr rgb(FreeImage_Allocate(static_cast<int>(m_resolution.x), static_cast<int>(m_resolution.y), 24));
+    if (!rgb) {
+        return false;
+    }
+    for (unsigned y = 0; y < m_resolution.y; ++y) {
+        texcompress::ConvertCoCgxY_to_RGB(FreeImage_GetScanLine(m_bitmap.get(), static_cast<int>(y)),
+                                          static_cast<int32_t>(m_resolution.x), 1,
+                                          FreeImage_GetScanLine(rgb.get(), static_cast<int>(y)));
+    }
+    setBitmap(std::move(rgb));
+    m_cocgxy = false;
+    return true;
+}
+
 bool ImageLoader::convertToPixelFormat(PixelFormat format, TextureSlotSource source)
 {
     if (format == PixelFormat::PF_UNKNOWN) {
@@ -100,6 +119,24 @@ bool ImageLoader::convertToPixelFormat(PixelFormat format, TextureSlotSource sou
         return false;
     }
     if (format == getPixelFormat() && !(format == PixelFormat::PF_GREYSCALE && source >= 3)) {
+        return true;
+    }
+    if (m_cocgxy && !convertCoCgxYToRgb()) {
+        addError("Cannot turn the CoCgxY pixels back into colours");
+        return false;
+    }
+    if (format == PixelFormat::PF_COCGXY) {
+        if (!convertToPixelFormat(PixelFormat::PF_RGB, 0)) {
+            return false;
+        }
+        BitmapPtr cocgxy(getCoCgxY_From_RGB(m_bitmap.release()));
+        if (!cocgxy) {
+            addError("Cannot convert the image to CoCgxY pixels");
+            setBitmap(nullptr);
+            return false;
+        }
+        setBitmap(std::move(cocgxy));
+        m_cocgxy = true;
         return true;
     }
     BitmapPtr converted = convertedBitmap(format, source);
@@ -160,6 +197,7 @@ void ImageLoader::invertTexture()
 
 void ImageLoader::adjustBrightness(int percent)
 {
+    m_brightnessRange.reset();
     if (!m_bitmap || percent == 0 || FreeImage_GetImageType(m_bitmap.get()) != FIT_BITMAP) {
         return;
     }

@@ -6,13 +6,16 @@
 #include "TextureTestImages.h"
 
 #include "textures/AsyncTextureLoadManager.h"
+#include "textures/DdsFile.h"
 #include "textures/PixelFormat.h"
 #include "textures/TexturePreparation.h"
 #include "textures/scene/SceneTextureManagementBase.h"
+#include "textures/scene/SceneTextureManagementBindless.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace vistrel::renderer {
 namespace {
@@ -123,6 +126,112 @@ TEST(TextureRules, PreparedImagesFollowTheBudgetAndTellTheImagesSize)
     ASSERT_TRUE(bumpData.isValid());
     EXPECT_EQ(bumpData.bumpMapType, int(BumpMapType::HEIGHT_MAP));
     EXPECT_EQ(bumpData.resolution, glm::uvec2(32, 32)) << "height maps get power-of-two sides";
+}
+
+TEST(TextureRules, ArrayLayerSizes)
+{
+    struct Case {
+        glm::uvec2 size;
+        glm::uvec2 layer;
+        glm::uvec2 expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{2048, 512}, {1024, 1024}, {1024, 1024}, "wider than a layer: the layer's size"},
+        {{512, 4096}, {1024, 1024}, {1024, 1024}, "higher than a layer"},
+        {{1024, 1024}, {1024, 1024}, {1024, 1024}, "a layer's size"},
+        {{300, 20}, {1024, 1024}, {300, 20}, "smaller images keep theirs"},
+        {{4096, 4096}, {0, 0}, {4096, 4096}, "no layers"},
+        {{64, 64}, {32, 16}, {32, 16}, "layers need not be square"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TexturePreparation::applyLayerResolution(c.size, c.layer), c.expected) << c.what;
+    }
+
+    // A height map goes through the texel budget first, then to the layer.
+    ImageLoader heights;
+    ASSERT_TRUE(heights.loadImage(writeImage("layer_h.png", solidRgba({48, 40}, {90, 90, 90, 255}), {48, 40})));
+    TexturePreparationOptions bump;
+    bump.bump = true;
+    bump.layerResolution = glm::uvec2(16, 16);
+    const TextureLoadData bumpData = TexturePreparation::prepare(heights, bump);
+    ASSERT_TRUE(bumpData.isValid());
+    EXPECT_EQ(bumpData.resolution, glm::uvec2(16, 16));
+    EXPECT_EQ(bumpData.imageResolution, glm::uvec2(48, 40));
+
+    // DDS data within a layer goes as it stands; larger DDS data is decoded and scaled.
+    std::vector<uint8_t> redBlocks;
+    for (int block = 0; block < 16; ++block) {
+        redBlocks.insert(redBlocks.end(), {0x00, 0xF8, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00});
+    }
+    const auto dds = writeBytes("layer.dds", DdsFile::write(DdsFile::Layout::BC1, {16, 16}, 1, redBlocks));
+    for (const auto& [layer, format, size] :
+         {std::tuple{glm::uvec2(16, 16), rhi::TextureFormat::RGB_COMPRESSED, glm::uvec2(16, 16)},
+          std::tuple{glm::uvec2(8, 8), rhi::TextureFormat::RGBA_8, glm::uvec2(8, 8)}}) {
+        ImageLoader image;
+        ASSERT_TRUE(image.loadImage(dds));
+        TexturePreparationOptions options;
+        options.layerResolution = layer;
+        const TextureLoadData data = TexturePreparation::prepare(image, options);
+        ASSERT_TRUE(data.isValid()) << image.getAndFlushErrorMessages();
+        EXPECT_EQ(data.format, format);
+        EXPECT_EQ(data.resolution, size);
+        if (format == rhi::TextureFormat::RGBA_8) {
+            EXPECT_EQ(std::vector<uint8_t>(data.data.begin(), data.data.begin() + 4),
+                      (std::vector<uint8_t>{255, 0, 0, 255}));
+        }
+    }
+}
+
+TEST(TextureRules, YCoCgAlbedoBecomesCoCgxYBlocks)
+{
+    ImageLoader image;
+    ASSERT_TRUE(image.loadImage(writeImage("ycocg.png", solidRgba({8, 8}, {10, 20, 30, 128}), {8, 8})));
+    TexturePreparationOptions options;
+    options.ycocg = true;
+    options.brightness = 100;
+    const TextureLoadData data = TexturePreparation::prepare(image, options);
+    ASSERT_TRUE(data.isValid());
+    EXPECT_EQ(data.format, rhi::TextureFormat::CoCgxY_COMPRESSED);
+    EXPECT_EQ(data.pixelFormat, PixelFormat::PF_COCGXY);
+    ASSERT_EQ(data.levelSizes.size(), 4u);
+    EXPECT_EQ(data.levelSizes[0], MemoryAmount(64)) << "four blocks of 16 bytes";
+    EXPECT_EQ(data.levelSizes[3], MemoryAmount(16));
+    // The brightness change comes first: (20, 40, 60) is Co -20, Cg 0, Y 40; a flat block keeps
+    // Y in its alpha end points.
+    EXPECT_EQ(data.data[0], 40);
+    EXPECT_EQ(data.data[1], 39);
+    EXPECT_NEAR(data.averageColor.r, 20 / 255.0f, 1e-4f);
+    EXPECT_NEAR(data.averageColor.b, 60 / 255.0f, 1e-4f);
+    EXPECT_EQ(data.averageColor.a, 1.0f) << "alpha is not kept";
+}
+
+TEST(TextureRules, BindlessPlacementsComeInBatchesWhileTexturesLoad)
+{
+    // One update per step: whether finished loads wait and whether others still load; the
+    // answer is whether the step places them.
+    struct Step {
+        bool pending;
+        bool stillLoading;
+        bool place;
+    };
+    const Step steps[] = {
+        {false, true, false}, // nothing finished: a frame passes
+        {true, true, false}, // two frames since the last placement
+        {true, true, true}, // three: placed
+        {true, true, false}, // the count started again
+        {false, true, false}, {true, true, true}, {true, false, true}, // nothing loads any more: placed at once
+        {true, false, true},
+    };
+    uint64_t frames = 0;
+    int index = 0;
+    for (const Step& step : steps) {
+        EXPECT_EQ(SceneTextureManagementBindless::HandleUpdateDue(frames, 2, step.pending, step.stillLoading),
+                  step.place)
+            << "step " << index++;
+    }
+    uint64_t none = 0;
+    EXPECT_TRUE(SceneTextureManagementBindless::HandleUpdateDue(none, 0, true, true)) << "no delay asked";
 }
 
 TEST(TextureRules, HdrColoursPackIntoAWordWithASharedExponent)
