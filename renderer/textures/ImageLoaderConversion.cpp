@@ -1,6 +1,7 @@
 #include "textures/ImageLoader.h"
 
 #include "textures/HeightmapFilters.h"
+#include "textures/TextureHelpers.h"
 #include "textures/dxt/FastDxt.h"
 
 #include <FreeImage.h>
@@ -227,8 +228,7 @@ bool ImageLoader::convertLoadedImageToHDR()
         for (unsigned y = 0; y < m_resolution.y; ++y) {
             auto* line = reinterpret_cast<float*>(FreeImage_GetScanLine(m_bitmap.get(), static_cast<int>(y)));
             for (unsigned i = 0; i < m_resolution.x * 3; ++i) {
-                const float intensity = std::min(0.7f * std::pow(std::clamp(line[i], 0.0f, 1.0f), 2.2f), 0.999f);
-                line[i] = intensity / (1.0f - intensity);
+                line[i] = inverseTonemap(std::min(line[i], 1.0f));
             }
         }
     }

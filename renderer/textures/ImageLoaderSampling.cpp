@@ -84,12 +84,17 @@ glm::vec4 ImageLoader::getPixelBilinear(glm::vec2 position) const
 glm::vec4 ImageLoader::getAverage(bool ignoreBlack) const
 {
     constexpr uint32_t Samples = 256;
+    // DDS data without pixels is sampled from its decoded level 0.
+    const std::vector<uint8_t> decoded = !m_bitmap && m_dds ? m_dds->decodeLevel0ToRgba8() : std::vector<uint8_t>();
     glm::vec4 sum(0.0f);
     float weight = 0.0f;
     for (uint32_t i = 0; i < Samples; ++i) {
         const glm::uvec2 position(static_cast<unsigned>((i + 0.5f) / Samples * m_resolution.x),
                                   static_cast<unsigned>(radicalInverseBase2(i) * m_resolution.y));
         glm::vec4 c = getPixel(position);
+        if (const size_t at = (size_t(position.y) * m_resolution.x + position.x) * 4; at + 4 <= decoded.size()) {
+            c = glm::vec4(decoded[at], decoded[at + 1], decoded[at + 2], decoded[at + 3]) / 255.0f;
+        }
         if (m_cocgxy) {
             // Bytes Co + 128, Cg + 128, 0, Y.
             const float co = c.r - 128.0f / 255.0f, cg = c.g - 128.0f / 255.0f, y = c.a;

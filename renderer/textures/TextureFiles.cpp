@@ -2,9 +2,16 @@
 
 #include "textures/ImageLoader.h"
 
+#include "foundation/Log.h"
+#include "foundation/protection/ProtectedFile.h"
+
 #include "rhi/RenderExecutor.h"
 #include "rhi/TextureBase.h"
 #include "rhi/TransferOperation.h"
+
+#include <glm/common.hpp>
+
+#include <algorithm>
 
 namespace vistrel::renderer::TextureUtils {
 
@@ -61,6 +68,52 @@ bool TextureFiles::saveTextureToFile(rhi::RenderExecutor& executor, const std::s
     ImageLoader image;
     if (!image.loadFromRawData(texels, texture->getResolution(level), format) || !image.saveImage(path)) {
         error = image.getAndFlushErrorMessages();
+        return false;
+    }
+    return true;
+}
+
+std::filesystem::path TextureFiles::makeWebImagePath(const std::filesystem::path& path, int imageFormat)
+{
+    if (imageFormat == JpegFormat || imageFormat == PngFormat || imageFormat == DdsFormat) {
+        return path;
+    }
+    std::filesystem::path web = path;
+    web.replace_extension("png");
+    return encryption::file::isFilenameDecorated(path) ? encryption::file::decorateFilename(web) : web;
+}
+
+bool TextureFiles::postprocessTextureForExport(const std::filesystem::path& source, const std::filesystem::path& target,
+                                               glm::uvec2 size, PostprocessMode mode, bool webFormat)
+{
+    ImageLoader image;
+    if (!image.loadImage(source)) {
+        LOGW << "Failed to load image " << source.string() << ": " << image.getAndFlushErrorMessages();
+        return false;
+    }
+    if (!image.isDds()) {
+        const glm::uvec2 loaded = image.getResolution();
+        glm::uvec2 scaled = size;
+        if (mode == PostprocessMode::FitInside) {
+            const float w = static_cast<float>(loaded.x), h = static_cast<float>(loaded.y);
+            float factor = size.x < loaded.x ? w / static_cast<float>(size.x) : 1.0f;
+            if (size.y < loaded.y) {
+                factor = std::max(h / static_cast<float>(size.y), factor);
+            }
+            scaled = glm::uvec2(static_cast<unsigned>(w / factor), static_cast<unsigned>(h / factor));
+        }
+        // A side of 0 (a size of 0 asked for) keeps one texel.
+        scaled = glm::max(scaled, glm::uvec2(1));
+        if (scaled != loaded && !image.resizeImage(scaled, Filter::Lanczos3)) {
+            LOGW << "Failed to scale image " << source.string() << ": " << image.getAndFlushErrorMessages();
+            return false;
+        }
+    }
+    const int format = image.isDds() ? DdsFormat : image.getFileFormat();
+    const std::filesystem::path output = webFormat ? makeWebImagePath(target, format) : target;
+    if (!image.saveImage(output)) {
+        LOGW << "Failed to save file " << source.string() << " ==> " << output.string() << ": "
+             << image.getAndFlushErrorMessages();
         return false;
     }
     return true;

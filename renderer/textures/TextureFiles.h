@@ -3,7 +3,10 @@
 // GPU textures to image files: a mip level of an 8-bit texture (R_8, RG_8 or RGBA_8) is
 // downloaded and written in the format of the file name's extension. The download is waited
 // for; a download that fails or does not finish within the time-out is reported as a failure,
-// never written as an image of zeros.
+// never written as an image of zeros. Also the texture files of an export: scaled down or to a
+// size and written again, under a name web viewers read.
+
+#include <glm/vec2.hpp>
 
 #include <chrono>
 #include <cstdint>
@@ -31,6 +34,23 @@ public:
     static bool saveTextureToFile(rhi::RenderExecutor& executor, const std::shared_ptr<rhi::TextureBase>& texture,
                                   const std::filesystem::path& path, std::string& error, uint32_t level = 0,
                                   uint32_t layer = 0);
+
+    // FreeImage's numbers of the formats web viewers read as they stand.
+    static constexpr int JpegFormat = 2;
+    static constexpr int PngFormat = 13;
+    static constexpr int DdsFormat = 24;
+    // The path unchanged for JPEG, PNG and DDS images; otherwise its last extension becomes
+    // "png", and a protected (decorated) name stays protected: "a.tif.vq" becomes "a.tif.png.vq".
+    static std::filesystem::path makeWebImagePath(const std::filesystem::path& path, int imageFormat);
+
+    enum class PostprocessMode { FitInside = 0, ExactSize = 1 };
+    // Reads `source` and writes it to `target` (or its web name with `webFormat`), in the format
+    // of that name's extension, protected when the name is decorated. FitInside scales the
+    // image down proportionally until it fits `size` (never up); ExactSize scales it to `size`.
+    // DDS files keep their size and data. A failure is logged as a warning; nothing is written
+    // then.
+    static bool postprocessTextureForExport(const std::filesystem::path& source, const std::filesystem::path& target,
+                                            glm::uvec2 size, PostprocessMode mode, bool webFormat);
 };
 
 } // namespace vistrel::renderer::TextureUtils

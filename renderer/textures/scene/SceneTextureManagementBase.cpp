@@ -126,6 +126,7 @@ void SceneTextureManagementBase::queueNewRequests()
         request.file = entry.request.file;
         request.options.compress = entry.request.compress;
         request.options.fastCompression = true;
+        request.options.ycocg = entry.request.ycocg && entry.request.slot == SceneTextureSlot::Albedo;
         request.options.source = entry.request.source;
         request.options.invert = entry.request.isInverted;
         request.options.brightness = entry.request.brightness;
@@ -349,6 +350,9 @@ std::vector<uint32_t> SceneTextureManagementBase::buildTextureHandleTable() cons
             high = static_cast<uint32_t>(record.layer);
         } else {
             continue;
+        }
+        if (record.pixelFormat == TextureUtils::PixelFormat::PF_COCGXY) {
+            low |= HandleYCoCgFlag;
         }
         const size_t slot = static_cast<size_t>(entry.request.slot) & 3u;
         for (const size_t user : entry.users) {

@@ -114,8 +114,10 @@ public:
     // The table the shaders index by material index: four 64-bit handles per material, one per
     // slot in slot order, as pairs of 32-bit words (low word first). A texture of its own holds
     // its id, an array layer holds arrayIndex | (layer << 32); a slot without a placed texture
-    // holds all bits set. At least one record; rebuilt by every update.
+    // holds all bits set. The low word's top bit marks textures of YCoCg-DXT5 blocks, whose
+    // samples the shaders turn into colours. At least one record; rebuilt by every update.
     static constexpr uint32_t HandleWordsPerMaterial = 8;
+    static constexpr uint32_t HandleYCoCgFlag = 0x80000000u;
     std::vector<uint32_t> buildTextureHandleTable() const;
     const std::shared_ptr<rhi::SSBO>& getTextureHandlesBuffer() const noexcept { return m_handlesBuffer; }
 

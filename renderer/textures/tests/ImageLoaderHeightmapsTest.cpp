@@ -5,6 +5,7 @@
 
 #include "TextureTestImages.h"
 
+#include "textures/DdsFile.h"
 #include "textures/ImageLoader.h"
 
 #include <FreeImage.h>
@@ -96,6 +97,19 @@ TEST(ImageLoaderStatistics, CoCgxYPixelsAndBack)
     ASSERT_TRUE(image.convertToPixelFormat(PixelFormat::PF_COCGXY));
     ASSERT_TRUE(image.loadFromRawData(solidRgba({2, 2}, {1, 2, 3, 255}), {2, 2}, PixelFormat::PF_RGBA));
     EXPECT_EQ(image.getPixelFormat(), PixelFormat::PF_RGBA) << "a new load forgets the CoCgxY pixels";
+}
+
+TEST(ImageLoaderStatistics, AverageOfDdsDataWithoutPixels)
+{
+    std::vector<uint8_t> redBlocks;
+    for (int block = 0; block < 4; ++block) {
+        redBlocks.insert(redBlocks.end(), {0x00, 0xF8, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00});
+    }
+    ImageLoader image;
+    ASSERT_TRUE(image.loadImage(writeBytes("average.dds", DdsFile::write(DdsFile::Layout::BC1, {8, 8}, 1, redBlocks))));
+    ASSERT_FALSE(image.hasPixels());
+    EXPECT_EQ(image.getAverage(false), glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_TRUE(image.isDds()) << "averaging keeps the DDS data";
 }
 
 TEST(ImageLoaderBump, NormalMapsFromHeightMaps)

@@ -8,6 +8,7 @@
 #include "textures/AsyncTextureLoadManager.h"
 #include "textures/DdsFile.h"
 #include "textures/PixelFormat.h"
+#include "textures/TextureHelpers.h"
 #include "textures/TexturePreparation.h"
 #include "textures/scene/SceneTextureManagementBase.h"
 #include "textures/scene/SceneTextureManagementBindless.h"
@@ -232,6 +233,40 @@ TEST(TextureRules, BindlessPlacementsComeInBatchesWhileTexturesLoad)
     }
     uint64_t none = 0;
     EXPECT_TRUE(SceneTextureManagementBindless::HandleUpdateDue(none, 0, true, true)) << "no delay asked";
+}
+
+TEST(TextureRules, PowerOfTwoSidesMipLevelsAndTheInverseToneMap)
+{
+    const struct {
+        glm::uvec2 size;
+        glm::uvec2 closest;
+    } sides[] = {{{3, 6}, {2, 4}},
+                 {{5, 7}, {4, 8}},
+                 {{1024, 1}, {1024, 1}},
+                 {{0, 0}, {0, 0}},
+                 {{0xC0000001u, 3000000000u}, {0x80000000u, 0x80000000u}}};
+    for (const auto& c : sides) {
+        EXPECT_EQ(getNextClosestPowerOfTwoResolution(c.size), c.closest) << c.size.x << " x " << c.size.y;
+    }
+    const struct {
+        glm::uvec3 size;
+        unsigned level;
+        glm::uvec3 expected;
+    } levels[] = {{{100, 1, 1}, 3, {12, 1, 1}},
+                  {{1024, 768, 1}, 10, {1, 1, 1}},
+                  {{64, 32, 16}, 0, {64, 32, 16}},
+                  {{64, 32, 16}, 2, {16, 8, 4}},
+                  {{70000, 5, 1}, 40, {1, 1, 1}}};
+    for (const auto& c : levels) {
+        EXPECT_EQ(getMipLevelResolution(c.size, c.level), c.expected) << "level " << c.level;
+        EXPECT_EQ(getMipLevelResolution(glm::uvec2(c.size), c.level), glm::uvec2(c.expected));
+    }
+    EXPECT_EQ(inverseTonemap(0.0f), 0.0f);
+    EXPECT_NEAR(inverseTonemap(1.0f), 0.7f / 0.3f, 1e-4f);
+    for (const float x : {1.2f, 5.0f, 1e30f, -1.0f}) {
+        EXPECT_TRUE(std::isfinite(inverseTonemap(x))) << x;
+        EXPECT_GE(inverseTonemap(x), 0.0f) << x;
+    }
 }
 
 TEST(TextureRules, HdrColoursPackIntoAWordWithASharedExponent)

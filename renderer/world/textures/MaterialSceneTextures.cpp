@@ -36,6 +36,7 @@ SceneTextureRequest MaterialSceneTextures::ToSceneTextureRequest(const MaterialT
     scene.isInverted = request.isInverted;
     scene.brightness = static_cast<int>(request.getBrightnessChangeInPercents());
     scene.compress = request.slot == TextureSlot::Albedo && request.albedoCompression != 0;
+    scene.ycocg = request.slot == TextureSlot::Albedo && request.albedoCompression == 2;
     scene.category = static_cast<int>(request.density);
     return scene;
 }
