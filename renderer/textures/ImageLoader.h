@@ -55,6 +55,9 @@ public:
     // Tightly packed rows, row 0 first into scan line 0: grey (1 byte), RG (2, kept as RGB with
     // blue 0), RGB (3) or RGBA (4). False for other formats or too few bytes.
     bool loadFromRawData(std::span<const uint8_t> bytes, glm::uvec2 size, PixelFormat format);
+    // Tightly packed float rows, row 0 first into scan line 0, of 1 (grey), 2 (red, green), 3 or 4
+    // channels: RGBA floats for 4, RGB floats for the rest (grey repeated, blue 0 for two).
+    bool loadFromRawFloats(std::span<const float> values, glm::uvec2 size, unsigned channels);
     void reset();
 
     bool isImageLoaded() const noexcept { return m_bitmap != nullptr || m_dds.has_value() || m_headerOnly; }
@@ -138,7 +141,8 @@ public:
     // Scales the tilt of every normal of a normal map (0 and 1 change nothing).
     void adjustNormalMapIntensity(float intensity);
 
-    // Writes the pixels in the format of the file name's extension (PNG, JPEG, BMP, TGA, ...);
+    // Writes the pixels in the format of the file name's extension (PNG, JPEG, BMP, TGA, ...;
+    // OpenEXR as half floats, or as 32-bit floats when a value exceeds the half range);
     // a ".dds" name writes the DDS data (saveDDS). A decorated name ("x.png.vq") writes the file
     // protected under the asset key.
     bool saveImage(const std::filesystem::path& path);
@@ -153,6 +157,8 @@ private:
     bool loadDds(std::span<const uint8_t> bytes, LoadOptions options);
     // The bitmap as a file of the FreeImage format, in memory; empty when it cannot be encoded.
     static std::vector<uint8_t> encode(FIBITMAP* bitmap, int format);
+    // FreeImage's save flags of the format for the bitmap.
+    static int saveFlags(FIBITMAP* bitmap, int format);
     bool normalizeBitmap();
     void setBitmap(BitmapPtr bitmap);
     void addError(const std::string& message);

@@ -10,8 +10,11 @@
 #include "rhi/TransferOperation.h"
 
 #include <glm/common.hpp>
+#include <glm/gtc/packing.hpp>
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 namespace vistrel::renderer::TextureUtils {
 
@@ -23,12 +26,56 @@ unsigned bytesPerTexel(rhi::TextureFormat format)
     case rhi::TextureFormat::R_8:
         return 1;
     case rhi::TextureFormat::RG_8:
+    case rhi::TextureFormat::R_16F:
         return 2;
     case rhi::TextureFormat::RGBA_8:
+    case rhi::TextureFormat::R_32F:
+    case rhi::TextureFormat::RG_16F:
         return 4;
+    case rhi::TextureFormat::RG_32F:
+    case rhi::TextureFormat::RGBA_16F:
+        return 8;
+    case rhi::TextureFormat::RGBA_32F:
+        return 16;
     default:
         return 0;
     }
+}
+
+// Float texels: channel count and whether they are halves; 0 channels for other formats.
+std::pair<unsigned, bool> floatLayout(rhi::TextureFormat format)
+{
+    switch (format) {
+    case rhi::TextureFormat::R_16F:
+        return {1, true};
+    case rhi::TextureFormat::R_32F:
+        return {1, false};
+    case rhi::TextureFormat::RG_16F:
+        return {2, true};
+    case rhi::TextureFormat::RG_32F:
+        return {2, false};
+    case rhi::TextureFormat::RGBA_16F:
+        return {4, true};
+    case rhi::TextureFormat::RGBA_32F:
+        return {4, false};
+    default:
+        return {0, false};
+    }
+}
+
+std::vector<float> toFloats(const std::vector<uint8_t>& texels, bool halves)
+{
+    std::vector<float> values(texels.size() / (halves ? 2 : 4));
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (halves) {
+            uint16_t half = 0;
+            std::memcpy(&half, texels.data() + 2 * i, 2);
+            values[i] = glm::unpackHalf1x16(half);
+        } else {
+            std::memcpy(&values[i], texels.data() + 4 * i, 4);
+        }
+    }
+    return values;
 }
 
 } // namespace
@@ -65,8 +112,12 @@ bool TextureFiles::saveTextureToFile(rhi::RenderExecutor& executor, const std::s
     const PixelFormat format = texture->getGpuFormat() == rhi::TextureFormat::R_8    ? PixelFormat::PF_GREYSCALE
                                : texture->getGpuFormat() == rhi::TextureFormat::RG_8 ? PixelFormat::PF_RG
                                                                                      : PixelFormat::PF_RGBA;
+    const auto [floatChannels, halves] = floatLayout(texture->getGpuFormat());
     ImageLoader image;
-    if (!image.loadFromRawData(texels, texture->getResolution(level), format) || !image.saveImage(path)) {
+    const bool loaded = floatChannels != 0 ? image.loadFromRawFloats(toFloats(texels, halves),
+                                                                     texture->getResolution(level), floatChannels)
+                                           : image.loadFromRawData(texels, texture->getResolution(level), format);
+    if (!loaded || !image.saveImage(path)) {
         error = image.getAndFlushErrorMessages();
         return false;
     }

@@ -1,7 +1,8 @@
 #pragma once
 
-// GPU textures to image files: a mip level of an 8-bit texture (R_8, RG_8 or RGBA_8) is
-// downloaded and written in the format of the file name's extension. The download is waited
+// GPU textures to image files: a mip level of an 8-bit texture (R_8, RG_8 or RGBA_8) or a float
+// texture (one, two or four channels of halves or floats; written as float RGB or RGBA, e.g. to
+// OpenEXR) is downloaded and written in the format of the file name's extension. The download is waited
 // for; a download that fails or does not finish within the time-out is reported as a failure,
 // never written as an image of zeros. Also the texture files of an export: scaled down or to a
 // size and written again, under a name web viewers read.
@@ -24,8 +25,8 @@ namespace vistrel::renderer::TextureUtils {
 
 class TextureFiles {
 public:
-    // The texels of the level and layer, rows tightly packed; empty when the format is not an
-    // 8-bit one or the download failed.
+    // The texels of the level and layer, rows tightly packed; empty when the format is not one
+    // of those or the download failed.
     static std::vector<uint8_t> downloadTextureToMemory(rhi::RenderExecutor& executor,
                                                         const std::shared_ptr<rhi::TextureBase>& texture,
                                                         uint32_t level = 0, uint32_t layer = 0,
