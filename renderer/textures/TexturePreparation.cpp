@@ -126,14 +126,15 @@ TextureLoadData TexturePreparation::prepareBump(ImageLoader& image, const Textur
     TextureLoadData out;
     out.imageResolution = original;
     out.averageColor = image.getAverage(false);
-    out.data = image.getTightlyPackedData();
     if (heights) {
-        std::vector<uint8_t> rgba(out.data.size() * 4, 0);
-        for (size_t i = 0; i < out.data.size(); ++i) {
-            rgba[i * 4 + 3] = out.data[i];
+        // Heights into alpha over zero colour; a displacement map spanning few values is
+        // stretched to the full range (and smoothed) first.
+        image.preInitNormalHeightmap(type == BumpMapType::DISPLACEMENT_MAP, false);
+        if (image.getPixelFormat() != PixelFormat::PF_RGBA) {
+            return {};
         }
-        out.data = std::move(rgba);
     }
+    out.data = image.getTightlyPackedData();
     out.levelSizes = {MemoryAmount(out.data.size())};
     out.format = rhi::TextureFormat::RGBA_8;
     out.resolution = size;

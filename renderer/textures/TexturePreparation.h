@@ -38,8 +38,9 @@ struct TexturePreparationOptions {
     // Brightness change in percent.
     int brightness = 0;
     // A bump image: uncompressed RGBA, level 0 only; a height or displacement map (named, or
-    // detected when UNDEFINED) gets its heights (luminance) into alpha over zero colour, a normal
-    // map keeps its colours. The kind found is reported in the data.
+    // detected when UNDEFINED) gets its heights (luminance) into alpha over zero colour (a
+    // displacement map spanning at most 126 grey values stretched to the full range and smoothed
+    // first), a normal map keeps its colours. The kind found is reported in the data.
     bool bump = false;
     BumpMapType bumpMapType = BumpMapType::UNDEFINED;
     // Largest side; 0 for no limit beyond the loader's.

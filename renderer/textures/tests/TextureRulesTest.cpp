@@ -129,6 +129,32 @@ TEST(TextureRules, PreparedImagesFollowTheBudgetAndTellTheImagesSize)
     EXPECT_EQ(bumpData.resolution, glm::uvec2(32, 32)) << "height maps get power-of-two sides";
 }
 
+TEST(TextureRules, DisplacementMapsSpanningFewValuesAreStretched)
+{
+    std::vector<uint8_t> rgba;
+    for (unsigned y = 0; y < 16; ++y) {
+        for (unsigned x = 0; x < 16; ++x) {
+            const uint8_t v = x < 8 ? 100 : 150;
+            rgba.insert(rgba.end(), {v, v, v, 255});
+        }
+    }
+    const auto file = writeImage("steps.png", rgba, {16, 16});
+    for (const auto& [type, low, high] :
+         {std::tuple{BumpMapType::DISPLACEMENT_MAP, 0, 255}, std::tuple{BumpMapType::HEIGHT_MAP, 100, 150}}) {
+        ImageLoader image;
+        ASSERT_TRUE(image.loadImage(file));
+        TexturePreparationOptions options;
+        options.bump = true;
+        options.bumpMapType = type;
+        const TextureLoadData data = TexturePreparation::prepare(image, options);
+        ASSERT_TRUE(data.isValid());
+        EXPECT_EQ(data.format, rhi::TextureFormat::RGBA_8);
+        EXPECT_EQ(data.data[3], low) << "the left half's height, kind " << int(type);
+        EXPECT_EQ(data.data[12 * 4 + 3], high) << "the right half's height, kind " << int(type);
+        EXPECT_EQ(data.data[12 * 4], 0) << "no colour";
+    }
+}
+
 TEST(TextureRules, ArrayLayerSizes)
 {
     struct Case {
