@@ -4,7 +4,7 @@
 #include "api/public/Vistrel.h"
 #include "foundation/Log.h"
 #include "system/GlobalInitializerHelper.h"
-#include "textures/CubeMapLoader.h"
+#include "textures/cubemaps/SkyboxValidator.h"
 
 using namespace vistrel::renderer;
 
@@ -16,7 +16,7 @@ extern "C" bool Vistrel_ValidateSkyboxFile(const wchar_t* file)
             return false;
         }
         system::TemporaryGlobalInitializerHelper library(system::TemporaryGlobalInitializerHelper::FreeImage);
-        return TextureUtils::CubeMapLoader::isValidSkyboxFile(std::filesystem::path(std::wstring(file)));
+        return SkyboxValidator::Validate(std::filesystem::path(std::wstring(file)));
     } catch (...) {
         return false;
     }

@@ -113,4 +113,15 @@ std::vector<uint8_t> BlockCompressor::compressFast(BlockFormat format, std::span
     return out;
 }
 
+std::vector<uint8_t> BlockCompressor::compressYCoCg(std::span<const uint8_t> texels, glm::uvec2 size)
+{
+    if (size.x == 0 || size.y == 0 || texels.size() < size_t(size.x) * size.y * 4) {
+        return {};
+    }
+    std::vector<uint8_t> out(BlockDecoder::imageBytes(BlockFormat::BC3, size));
+    compressImageFast_DXT5<true>(texels.data(), static_cast<int32_t>(size.x), static_cast<int32_t>(size.y),
+                                 static_cast<int32_t>(size.x * 4), out.data());
+    return out;
+}
+
 } // namespace vistrel::renderer::texcompress

@@ -26,6 +26,10 @@ public:
     // (4 channels), as the background texture loads use them; other formats as compress().
     static std::vector<uint8_t> compressFast(BlockFormat format, std::span<const uint8_t> texels, glm::uvec2 size,
                                              unsigned channels);
+    // YCoCg-DXT5 blocks (a BC3 layout holding Y in alpha and scaled Co, Cg in the colour end
+    // points) from CoCgxY pixels of 4 bytes through the fast encoder. Empty when the data is
+    // shorter than the image.
+    static std::vector<uint8_t> compressYCoCg(std::span<const uint8_t> texels, glm::uvec2 size);
     // One BC4 block from 16 values.
     static void encodeBC4Block(const uint8_t* values, uint8_t* block);
 };

@@ -1,5 +1,7 @@
 #include "textures/HeightmapFilters.h"
 
+#include "textures/dxt/FastDxt.h"
+
 #include <FreeImage.h>
 
 #include <algorithm>
@@ -104,6 +106,27 @@ FIBITMAP* allocCombinedNormalHeightmap(FIBITMAP* heights, glm::uvec2 range, bool
         }
     }
     FreeImage_Unload(heights);
+    return out;
+}
+
+FIBITMAP* getCoCgxY_From_RGB(FIBITMAP* rgb)
+{
+    if (!rgb || FreeImage_GetImageType(rgb) != FIT_BITMAP || FreeImage_GetBPP(rgb) != 24) {
+        if (rgb) {
+            FreeImage_Unload(rgb);
+        }
+        return nullptr;
+    }
+    const unsigned width = FreeImage_GetWidth(rgb), height = FreeImage_GetHeight(rgb);
+    FIBITMAP* out = FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), 32);
+    if (out) {
+        for (unsigned y = 0; y < height; ++y) {
+            texcompress::ConvertRGB_to_CoCgxY(FreeImage_GetScanLine(rgb, static_cast<int>(y)),
+                                              static_cast<int32_t>(width), 1,
+                                              FreeImage_GetScanLine(out, static_cast<int>(y)));
+        }
+    }
+    FreeImage_Unload(rgb);
     return out;
 }
 

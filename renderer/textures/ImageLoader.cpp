@@ -6,6 +6,7 @@
 #include <FreeImage.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -53,6 +54,8 @@ void ImageLoader::reset()
     m_fileFormat = -1;
     m_resolution = glm::uvec2(0, 0);
     m_errors.clear();
+    m_cocgxy = false;
+    m_brightnessRange.reset();
 }
 
 void ImageLoader::addError(const std::string& message)
@@ -222,6 +225,36 @@ bool ImageLoader::normalizeBitmap()
     }
 }
 
+bool ImageLoader::loadFromRawFloats(std::span<const float> values, glm::uvec2 size, unsigned channels)
+{
+    reset();
+    if (channels == 0 || channels > 4 || size.x == 0 || size.y == 0 || size.x > MaxDimension || size.y > MaxDimension
+        || values.size() < size_t(size.x) * size.y * channels) {
+        addError("Raw float image data does not match its size or channel count");
+        return false;
+    }
+    const bool alpha = channels == 4;
+    BitmapPtr bitmap(
+        FreeImage_AllocateT(alpha ? FIT_RGBAF : FIT_RGBF, static_cast<int>(size.x), static_cast<int>(size.y)));
+    if (!bitmap) {
+        addError("Failed to allocate a bitmap");
+        return false;
+    }
+    const unsigned out = alpha ? 4 : 3;
+    for (unsigned y = 0; y < size.y; ++y) {
+        auto* line = reinterpret_cast<float*>(FreeImage_GetScanLine(bitmap.get(), static_cast<int>(y)));
+        const float* row = values.data() + size_t(y) * size.x * channels;
+        for (unsigned x = 0; x < size.x; ++x) {
+            const float* texel = row + size_t(x) * channels;
+            for (unsigned c = 0; c < out; ++c) {
+                line[x * out + c] = channels == 1 ? texel[0] : c < channels ? texel[c] : 0.0f;
+            }
+        }
+    }
+    setBitmap(std::move(bitmap));
+    return true;
+}
+
 bool ImageLoader::loadFromRawData(std::span<const uint8_t> bytes, glm::uvec2 size, PixelFormat format)
 {
     reset();
@@ -259,6 +292,11 @@ bool ImageLoader::loadFromRawData(std::span<const uint8_t> bytes, glm::uvec2 siz
 }
 
 PixelFormat ImageLoader::getPixelFormat() const
+{
+    return m_cocgxy && m_bitmap ? PixelFormat::PF_COCGXY : getBitmapPixelFormat();
+}
+
+PixelFormat ImageLoader::getBitmapPixelFormat() const
 {
     if (!m_bitmap) {
         return PixelFormat::PF_UNKNOWN;
@@ -400,9 +438,18 @@ bool ImageLoader::saveImage(const std::filesystem::path& path)
     BitmapPtr copy(format == FIF_JPEG && FreeImage_GetBPP(m_bitmap.get()) == 32
                        ? FreeImage_ConvertTo24Bits(m_bitmap.get())
                        : FreeImage_Clone(m_bitmap.get()));
+    // Asked first: the library would leave an empty file behind for a layout it cannot write.
+    const FREE_IMAGE_TYPE type = copy ? FreeImage_GetImageType(copy.get()) : FIT_UNKNOWN;
+    if (copy
+        && (!FreeImage_FIFSupportsExportType(format, type)
+            || (type == FIT_BITMAP
+                && !FreeImage_FIFSupportsExportBPP(format, static_cast<int>(FreeImage_GetBPP(copy.get())))))) {
+        addError("The image's pixel layout cannot be saved as " + path.string());
+        return false;
+    }
     swapRedBlue(copy.get());
     if (!protect) {
-        const bool saved = copy && FreeImage_Save(format, copy.get(), path.c_str(), 0);
+        const bool saved = copy && FreeImage_Save(format, copy.get(), path.c_str(), saveFlags(copy.get(), format));
         if (!saved) {
             addError("Failed to save the image as " + path.string() + " " + takeFreeImageMessages());
         }
@@ -447,11 +494,33 @@ bool ImageLoader::saveDDS(const std::filesystem::path& path, bool protect)
     return false;
 }
 
+int ImageLoader::saveFlags(FIBITMAP* bitmap, int format)
+{
+    if (format != FIF_EXR) {
+        return 0;
+    }
+    // Half floats end at 65504; larger values need 32-bit floats.
+    constexpr float LargestHalf = 65504.0f;
+    const FREE_IMAGE_TYPE type = FreeImage_GetImageType(bitmap);
+    const unsigned channels = type == FIT_RGBAF ? 4 : type == FIT_RGBF ? 3 : type == FIT_FLOAT ? 1 : 0;
+    const unsigned width = FreeImage_GetWidth(bitmap), height = FreeImage_GetHeight(bitmap);
+    for (unsigned y = 0; y < height && channels != 0; ++y) {
+        const auto* line = reinterpret_cast<const float*>(FreeImage_GetScanLine(bitmap, static_cast<int>(y)));
+        for (unsigned i = 0; i < width * channels; ++i) {
+            if (std::abs(line[i]) > LargestHalf) {
+                return EXR_FLOAT;
+            }
+        }
+    }
+    return EXR_DEFAULT;
+}
+
 std::vector<uint8_t> ImageLoader::encode(FIBITMAP* bitmap, int format)
 {
     FIMEMORY* memory = FreeImage_OpenMemory();
     std::vector<uint8_t> bytes;
-    if (memory && FreeImage_SaveToMemory(static_cast<FREE_IMAGE_FORMAT>(format), bitmap, memory, 0)) {
+    if (memory
+        && FreeImage_SaveToMemory(static_cast<FREE_IMAGE_FORMAT>(format), bitmap, memory, saveFlags(bitmap, format))) {
         BYTE* data = nullptr;
         DWORD size = 0;
         FreeImage_AcquireMemory(memory, &data, &size);

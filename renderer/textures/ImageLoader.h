@@ -55,6 +55,9 @@ public:
     // Tightly packed rows, row 0 first into scan line 0: grey (1 byte), RG (2, kept as RGB with
     // blue 0), RGB (3) or RGBA (4). False for other formats or too few bytes.
     bool loadFromRawData(std::span<const uint8_t> bytes, glm::uvec2 size, PixelFormat format);
+    // Tightly packed float rows, row 0 first into scan line 0, of 1 (grey), 2 (red, green), 3 or 4
+    // channels: RGBA floats for 4, RGB floats for the rest (grey repeated, blue 0 for two).
+    bool loadFromRawFloats(std::span<const float> values, glm::uvec2 size, unsigned channels);
     void reset();
 
     bool isImageLoaded() const noexcept { return m_bitmap != nullptr || m_dds.has_value() || m_headerOnly; }
@@ -67,7 +70,7 @@ public:
     std::string getAndFlushErrorMessages();
 
     glm::uvec2 getResolution() const noexcept { return m_resolution; }
-    // PF_UNKNOWN while only compressed DDS data exists.
+    // PF_UNKNOWN while only compressed DDS data exists; PF_COCGXY after a conversion to it.
     PixelFormat getPixelFormat() const;
     unsigned getPitch() const;
     const uint8_t* getUncompressedImageData() const;
@@ -87,6 +90,9 @@ public:
     bool uncompressDataIfOnlyCompressed(bool dropDds);
 
     // Pixel formats: grey takes the slot source's channel (3 red ... 6 alpha) or the luma.
+    // PF_COCGXY turns the colours into CoCgxY pixels (byte 0 Co + 128, byte 1 Cg + 128, byte 2 0,
+    // byte 3 Y; alpha is lost), which YCoCg block compression takes; converting such an image to
+    // another format turns it back into colours first.
     bool convertToPixelFormat(PixelFormat format, TextureSlotSource source = 0);
     bool resizeImage(glm::uvec2 size, Filter filter);
     void flipImageVertical();
@@ -113,8 +119,30 @@ public:
     glm::vec4 getAverage(bool ignoreBlack) const;
     // (minimum, maximum) alpha in 0..1; (1, 1) without alpha.
     std::pair<float, float> getAlphaRange() const;
+    // (darkest, brightest) sample of a grey image (8 or 16 bits), computed once and kept until
+    // the next load, reset or brightness change; (0, 0), not kept, for other images.
+    glm::uvec2 computeOrGetBrightnessRange();
 
-    // Writes the pixels in the format of the file name's extension (PNG, JPEG, BMP, TGA, ...);
+    // Bump images (slice ImageLoaderHeightmaps.cpp). Each decodes DDS data first and does
+    // nothing without pixels.
+    // A grey height map becomes a normal map (x, y, z in bytes 0-2 as (n + 1) / 2 * 255, the
+    // height in byte 3) from a 3 x 3 Sobel kernel with wrap-around neighbours. Heights span the
+    // brightness range (and the slope is 10 times steeper) with `useBrightnessRange`, else the
+    // whole sample range; `strength` scales the slope (0 for flat normals); `invert` turns the
+    // heights upside down. A flat range gives flat normals and height 0. Other images stay.
+    void generateNormalMapFromHeightMap(float strength, bool useBrightnessRange, bool invert);
+    // A grey height map becomes a combined map: colour 0, the height in alpha. With `normalize`
+    // a map spanning at most 126 values is stretched to 0..255 and smoothed first, and the height
+    // follows the brightness range; otherwise it is the sample as it stands.
+    void preInitNormalHeightmap(bool normalize, bool invert);
+    // On a combined map (heights in alpha): with `checkAlphaRange`, heights that do not span
+    // 0..255 are dropped (alpha 0); full heights are inverted with `invert`.
+    void prepareCombinedMapHeight(bool checkAlphaRange, bool invert);
+    // Scales the tilt of every normal of a normal map (0 and 1 change nothing).
+    void adjustNormalMapIntensity(float intensity);
+
+    // Writes the pixels in the format of the file name's extension (PNG, JPEG, BMP, TGA, ...;
+    // OpenEXR as half floats, or as 32-bit floats when a value exceeds the half range);
     // a ".dds" name writes the DDS data (saveDDS). A decorated name ("x.png.vq") writes the file
     // protected under the asset key.
     bool saveImage(const std::filesystem::path& path);
@@ -129,11 +157,16 @@ private:
     bool loadDds(std::span<const uint8_t> bytes, LoadOptions options);
     // The bitmap as a file of the FreeImage format, in memory; empty when it cannot be encoded.
     static std::vector<uint8_t> encode(FIBITMAP* bitmap, int format);
+    // FreeImage's save flags of the format for the bitmap.
+    static int saveFlags(FIBITMAP* bitmap, int format);
     bool normalizeBitmap();
     void setBitmap(BitmapPtr bitmap);
     void addError(const std::string& message);
     BitmapPtr toRgba8() const;
     BitmapPtr convertedBitmap(PixelFormat format, TextureSlotSource source) const;
+    // The bitmap's own layout (CoCgxY pixels read as RGBA).
+    PixelFormat getBitmapPixelFormat() const;
+    bool convertCoCgxYToRgb();
 
     BitmapPtr m_bitmap;
     std::optional<DdsFile> m_dds;
@@ -142,6 +175,9 @@ private:
     int m_fileFormat = -1;
     glm::uvec2 m_resolution{0, 0};
     std::string m_errors;
+    // The bitmap holds CoCgxY pixels.
+    bool m_cocgxy = false;
+    std::optional<glm::uvec2> m_brightnessRange;
 };
 
 } // namespace vistrel::renderer::TextureUtils

@@ -1,5 +1,9 @@
 #include "textures/ImageLoader.h"
 
+#include "textures/HeightmapFilters.h"
+#include "textures/TextureHelpers.h"
+#include "textures/dxt/FastDxt.h"
+
 #include <FreeImage.h>
 
 #include <algorithm>
@@ -91,6 +95,22 @@ BitmapPtr ImageLoader::convertedBitmap(PixelFormat format, TextureSlotSource sou
     }
 }
 
+bool ImageLoader::convertCoCgxYToRgb()
+{
+    BitmapPtr rgb(FreeImage_Allocate(static_cast<int>(m_resolution.x), static_cast<int>(m_resolution.y), 24));
+    if (!rgb) {
+        return false;
+    }
+    for (unsigned y = 0; y < m_resolution.y; ++y) {
+        texcompress::ConvertCoCgxY_to_RGB(FreeImage_GetScanLine(m_bitmap.get(), static_cast<int>(y)),
+                                          static_cast<int32_t>(m_resolution.x), 1,
+                                          FreeImage_GetScanLine(rgb.get(), static_cast<int>(y)));
+    }
+    setBitmap(std::move(rgb));
+    m_cocgxy = false;
+    return true;
+}
+
 bool ImageLoader::convertToPixelFormat(PixelFormat format, TextureSlotSource source)
 {
     if (format == PixelFormat::PF_UNKNOWN) {
@@ -100,6 +120,24 @@ bool ImageLoader::convertToPixelFormat(PixelFormat format, TextureSlotSource sou
         return false;
     }
     if (format == getPixelFormat() && !(format == PixelFormat::PF_GREYSCALE && source >= 3)) {
+        return true;
+    }
+    if (m_cocgxy && !convertCoCgxYToRgb()) {
+        addError("Cannot turn the CoCgxY pixels back into colours");
+        return false;
+    }
+    if (format == PixelFormat::PF_COCGXY) {
+        if (!convertToPixelFormat(PixelFormat::PF_RGB, 0)) {
+            return false;
+        }
+        BitmapPtr cocgxy(getCoCgxY_From_RGB(m_bitmap.release()));
+        if (!cocgxy) {
+            addError("Cannot convert the image to CoCgxY pixels");
+            setBitmap(nullptr);
+            return false;
+        }
+        setBitmap(std::move(cocgxy));
+        m_cocgxy = true;
         return true;
     }
     BitmapPtr converted = convertedBitmap(format, source);
@@ -160,6 +198,7 @@ void ImageLoader::invertTexture()
 
 void ImageLoader::adjustBrightness(int percent)
 {
+    m_brightnessRange.reset();
     if (!m_bitmap || percent == 0 || FreeImage_GetImageType(m_bitmap.get()) != FIT_BITMAP) {
         return;
     }
@@ -189,8 +228,7 @@ bool ImageLoader::convertLoadedImageToHDR()
         for (unsigned y = 0; y < m_resolution.y; ++y) {
             auto* line = reinterpret_cast<float*>(FreeImage_GetScanLine(m_bitmap.get(), static_cast<int>(y)));
             for (unsigned i = 0; i < m_resolution.x * 3; ++i) {
-                const float intensity = std::min(0.7f * std::pow(std::clamp(line[i], 0.0f, 1.0f), 2.2f), 0.999f);
-                line[i] = intensity / (1.0f - intensity);
+                line[i] = inverseTonemap(std::min(line[i], 1.0f));
             }
         }
     }

@@ -30,7 +30,7 @@ glm::vec4 ImageLoader::getPixel(glm::uvec2 position) const
     }
     const unsigned x = position.x % m_resolution.x, y = position.y % m_resolution.y;
     const BYTE* line = FreeImage_GetScanLine(m_bitmap.get(), static_cast<int>(y));
-    switch (getPixelFormat()) {
+    switch (getBitmapPixelFormat()) {
     case PixelFormat::PF_GREYSCALE:
         return glm::vec4(glm::vec3(line[x] / 255.0f), 1.0f);
     case PixelFormat::PF_RGB:
@@ -84,17 +84,49 @@ glm::vec4 ImageLoader::getPixelBilinear(glm::vec2 position) const
 glm::vec4 ImageLoader::getAverage(bool ignoreBlack) const
 {
     constexpr uint32_t Samples = 256;
+    // DDS data without pixels is sampled from its decoded level 0.
+    const std::vector<uint8_t> decoded = !m_bitmap && m_dds ? m_dds->decodeLevel0ToRgba8() : std::vector<uint8_t>();
     glm::vec4 sum(0.0f);
     float weight = 0.0f;
     for (uint32_t i = 0; i < Samples; ++i) {
         const glm::uvec2 position(static_cast<unsigned>((i + 0.5f) / Samples * m_resolution.x),
                                   static_cast<unsigned>(radicalInverseBase2(i) * m_resolution.y));
-        const glm::vec4 c = getPixel(position);
+        glm::vec4 c = getPixel(position);
+        if (const size_t at = (size_t(position.y) * m_resolution.x + position.x) * 4; at + 4 <= decoded.size()) {
+            c = glm::vec4(decoded[at], decoded[at + 1], decoded[at + 2], decoded[at + 3]) / 255.0f;
+        }
+        if (m_cocgxy) {
+            // Bytes Co + 128, Cg + 128, 0, Y.
+            const float co = c.r - 128.0f / 255.0f, cg = c.g - 128.0f / 255.0f, y = c.a;
+            c = glm::clamp(glm::vec4(y + co - cg, y + cg, y - co - cg, 1.0f), 0.0f, 1.0f);
+        }
         const float w = ignoreBlack && c.r == 0.0f && c.g == 0.0f && c.b == 0.0f ? 0.0f : 1.0f;
         sum += c * w;
         weight += w;
     }
     return weight > 0.0f ? sum / weight : glm::vec4(0.0f);
+}
+
+glm::uvec2 ImageLoader::computeOrGetBrightnessRange()
+{
+    if (m_brightnessRange) {
+        return *m_brightnessRange;
+    }
+    const PixelFormat format = getBitmapPixelFormat();
+    if (m_cocgxy || (format != PixelFormat::PF_GREYSCALE && format != PixelFormat::PF_GREYSCALE16)) {
+        return glm::uvec2(0, 0);
+    }
+    const bool wide = format == PixelFormat::PF_GREYSCALE16;
+    glm::uvec2 range(wide ? 65535u : 255u, 0u);
+    for (unsigned y = 0; y < m_resolution.y; ++y) {
+        const BYTE* line = FreeImage_GetScanLine(m_bitmap.get(), static_cast<int>(y));
+        for (unsigned x = 0; x < m_resolution.x; ++x) {
+            const unsigned v = wide ? reinterpret_cast<const uint16_t*>(line)[x] : line[x];
+            range = glm::uvec2(std::min(range.x, v), std::max(range.y, v));
+        }
+    }
+    m_brightnessRange = range;
+    return range;
 }
 
 std::pair<float, float> ImageLoader::getAlphaRange() const

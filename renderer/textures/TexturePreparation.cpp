@@ -50,6 +50,20 @@ glm::uvec2 TexturePreparation::applyTexelBudget(glm::uvec2 size, const TexelBudg
     return out;
 }
 
+glm::uvec2 TexturePreparation::applyLayerResolution(glm::uvec2 size, glm::uvec2 layer) noexcept
+{
+    if (layer.x == 0 || layer.y == 0 || (size.x <= layer.x && size.y <= layer.y)) {
+        return size;
+    }
+    return layer;
+}
+
+glm::uvec2 TexturePreparation::targetSize(glm::uvec2 size, const TexturePreparationOptions& options, bool powerOfTwo)
+{
+    return applyLayerResolution(fitWithin(applyTexelBudget(size, options.budget, powerOfTwo), options.maxResolution),
+                                options.layerResolution);
+}
+
 uint32_t TexturePreparation::fullChainLevels(glm::uvec2 size)
 {
     return static_cast<uint32_t>(std::bit_width(std::max({size.x, size.y, 1u})));
@@ -105,21 +119,22 @@ TextureLoadData TexturePreparation::prepareBump(ImageLoader& image, const Textur
     image.adjustBrightness(options.brightness);
     const bool heightLike = type == BumpMapType::HEIGHT_MAP || type == BumpMapType::DISPLACEMENT_MAP;
     const glm::uvec2 original = image.getResolution();
-    const glm::uvec2 size = fitWithin(applyTexelBudget(original, options.budget, heightLike), options.maxResolution);
+    const glm::uvec2 size = targetSize(original, options, heightLike);
     if (!image.resizeImage(size, Filter::Bilinear)) {
         return {};
     }
     TextureLoadData out;
     out.imageResolution = original;
     out.averageColor = image.getAverage(false);
-    out.data = image.getTightlyPackedData();
     if (heights) {
-        std::vector<uint8_t> rgba(out.data.size() * 4, 0);
-        for (size_t i = 0; i < out.data.size(); ++i) {
-            rgba[i * 4 + 3] = out.data[i];
+        // Heights into alpha over zero colour; a displacement map spanning few values is
+        // stretched to the full range (and smoothed) first.
+        image.preInitNormalHeightmap(type == BumpMapType::DISPLACEMENT_MAP, false);
+        if (image.getPixelFormat() != PixelFormat::PF_RGBA) {
+            return {};
         }
-        out.data = std::move(rgba);
     }
+    out.data = image.getTightlyPackedData();
     out.levelSizes = {MemoryAmount(out.data.size())};
     out.format = rhi::TextureFormat::RGBA_8;
     out.resolution = size;
@@ -134,38 +149,46 @@ TextureLoadData TexturePreparation::prepare(ImageLoader& image, const TexturePre
         return prepareBump(image, options);
     }
     if (image.isDds() && image.getDDSImageTextureFormat() != rhi::TextureFormat::UNDEFINED && !image.hasPixels()
-        && options.pixelFormat == PixelFormat::PF_UNKNOWN) {
+        && options.pixelFormat == PixelFormat::PF_UNKNOWN && !options.ycocg
+        && applyLayerResolution(image.getResolution(), options.layerResolution) == image.getResolution()) {
         return fromDds(image);
     }
     if (!image.uncompressDataIfOnlyCompressed(true)) {
         return {};
     }
-    const PixelFormat format = uploadPixelFormat(image.getPixelFormat(), options);
-    if (!image.convertToPixelFormat(format, options.source)) {
+    const PixelFormat format =
+        options.ycocg ? PixelFormat::PF_COCGXY : uploadPixelFormat(image.getPixelFormat(), options);
+    // Colour changes come before the colours become CoCgxY pixels.
+    if (!image.convertToPixelFormat(options.ycocg ? PixelFormat::PF_RGB : format, options.source)) {
         return {};
     }
     if (options.invert) {
         image.invertTexture();
     }
     image.adjustBrightness(options.brightness);
+    if (options.ycocg && !image.convertToPixelFormat(format)) {
+        return {};
+    }
     const glm::uvec2 original = image.getResolution();
-    const glm::uvec2 size = fitWithin(applyTexelBudget(original, options.budget, false), options.maxResolution);
+    const glm::uvec2 size = targetSize(original, options, false);
     if (!image.resizeImage(size, Filter::Bilinear)) {
         return {};
     }
-    const bool compress = options.compress && (format == PixelFormat::PF_RGBA || format == PixelFormat::PF_GREYSCALE);
-    const auto block = format == PixelFormat::PF_GREYSCALE  ? texcompress::BlockFormat::BC4
-                       : image.getAlphaRange().first < 1.0f ? texcompress::BlockFormat::BC3
-                                                            : texcompress::BlockFormat::BC1;
+    const bool compress =
+        options.ycocg || (options.compress && (format == PixelFormat::PF_RGBA || format == PixelFormat::PF_GREYSCALE));
+    const auto block = format == PixelFormat::PF_GREYSCALE                   ? texcompress::BlockFormat::BC4
+                       : options.ycocg || image.getAlphaRange().first < 1.0f ? texcompress::BlockFormat::BC3
+                                                                             : texcompress::BlockFormat::BC1;
     TextureLoadData out;
     out.resolution = size;
     out.imageResolution = original;
     out.pixelFormat = format;
     out.averageColor = image.getAverage(false);
-    out.format = compress ? (block == texcompress::BlockFormat::BC4   ? rhi::TextureFormat::R_COMPRESSED
-                             : block == texcompress::BlockFormat::BC3 ? rhi::TextureFormat::RGBA_COMPRESSED
-                                                                      : rhi::TextureFormat::RGB_COMPRESSED)
-                          : getMatchingTextureFormat(format);
+    out.format = options.ycocg ? rhi::TextureFormat::CoCgxY_COMPRESSED
+                 : compress    ? (block == texcompress::BlockFormat::BC4   ? rhi::TextureFormat::R_COMPRESSED
+                                  : block == texcompress::BlockFormat::BC3 ? rhi::TextureFormat::RGBA_COMPRESSED
+                                                                           : rhi::TextureFormat::RGB_COMPRESSED)
+                               : getMatchingTextureFormat(format);
     const uint32_t levels = options.mipmaps ? fullChainLevels(size) : 1;
     const unsigned channels = getChannelCount(format) * getBitsPerChannel(format) / 8;
     for (uint32_t level = 0; level < levels; ++level) {
@@ -175,14 +198,18 @@ TextureLoadData TexturePreparation::prepare(ImageLoader& image, const TexturePre
             bytes = image.getTightlyPackedData();
         } else {
             ImageLoader copy;
-            copy.loadFromRawData(image.getTightlyPackedData(), size, format);
+            // CoCgxY pixels scale as the four bytes they are.
+            copy.loadFromRawData(image.getTightlyPackedData(), size,
+                                 format == PixelFormat::PF_COCGXY ? PixelFormat::PF_RGBA : format);
             if (format == PixelFormat::PF_RGBAF || !copy.resizeImage(levelSize, Filter::Bilinear)) {
                 // Float images keep level 0 only.
                 break;
             }
             bytes = copy.getTightlyPackedData();
         }
-        if (compress) {
+        if (options.ycocg) {
+            bytes = texcompress::BlockCompressor::compressYCoCg(bytes, levelSize);
+        } else if (compress) {
             bytes = options.fastCompression
                         ? texcompress::BlockCompressor::compressFast(block, bytes, levelSize, channels)
                         : texcompress::BlockCompressor::compress(block, bytes, levelSize, channels);

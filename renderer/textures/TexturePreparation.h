@@ -31,18 +31,26 @@ struct TexturePreparationOptions {
     bool compress = false;
     // Compresses BC1 and BC3 with the fast encoders instead of the thorough ones.
     bool fastCompression = false;
+    // Albedo under YCoCg compression: the colours become CoCgxY pixels compressed as YCoCg-DXT5
+    // (CoCgxY_COMPRESSED), whatever `compress` says; alpha is dropped, DDS data decoded first.
+    bool ycocg = false;
     bool invert = false;
     // Brightness change in percent.
     int brightness = 0;
     // A bump image: uncompressed RGBA, level 0 only; a height or displacement map (named, or
-    // detected when UNDEFINED) gets its heights (luminance) into alpha over zero colour, a normal
-    // map keeps its colours. The kind found is reported in the data.
+    // detected when UNDEFINED) gets its heights (luminance) into alpha over zero colour (a
+    // displacement map spanning at most 126 grey values stretched to the full range and smoothed
+    // first), a normal map keeps its colours. The kind found is reported in the data.
     bool bump = false;
     BumpMapType bumpMapType = BumpMapType::UNDEFINED;
     // Largest side; 0 for no limit beyond the loader's.
     unsigned maxResolution = 0;
     // Images in a GPU format (DDS) keep their size.
     TexelBudget budget;
+    // Texture-array layers: an image (DDS data included, which is then decoded) wider or higher
+    // than this is brought to exactly this size, so that large textures of one format share one
+    // array; smaller images keep theirs. (0, 0) for none.
+    glm::uvec2 layerResolution{0, 0};
 };
 
 class TexturePreparation {
@@ -53,12 +61,16 @@ public:
     static glm::uvec2 fitWithin(glm::uvec2 size, unsigned limit);
     // The size an image of `size` gets under the budget (`powerOfTwo` for height maps).
     static glm::uvec2 applyTexelBudget(glm::uvec2 size, const TexelBudget& budget, bool powerOfTwo);
+    // The size an image of `size` gets as a layer of `layer` resolution (see layerResolution).
+    static glm::uvec2 applyLayerResolution(glm::uvec2 size, glm::uvec2 layer) noexcept;
     // The largest power of two not above each side (0 stays 0).
     static glm::uvec2 previousPowerOfTwo(glm::uvec2 size) noexcept;
     // Number of levels of a full chain for the size.
     static uint32_t fullChainLevels(glm::uvec2 size);
 
 private:
+    // Every limit of the options in turn.
+    static glm::uvec2 targetSize(glm::uvec2 size, const TexturePreparationOptions& options, bool powerOfTwo);
     static TextureLoadData prepareBump(ImageLoader& image, const TexturePreparationOptions& options);
     static TextureLoadData fromDds(const ImageLoader& image);
     static PixelFormat uploadPixelFormat(PixelFormat loaded, const TexturePreparationOptions& options);

@@ -2,7 +2,9 @@
 
 // Scene textures as layers of 2D texture arrays, for devices without descriptor indexing: one
 // managed array per texture format and resolution, grown by a fixed step; a texture's record
-// names its array and layer. Changed layers are uploaded at the end of every update.
+// names its array and layer. Images larger than the layer resolution of the texel budget
+// settings are brought to exactly that size, so they share one array per format; smaller ones
+// keep theirs. Changed layers are uploaded at the end of every update.
 
 #include "textures/scene/SceneTextureManagementBase.h"
 
@@ -37,6 +39,7 @@ protected:
     void placeLoadedTexture(TextureId id, TextureUtils::TextureLoadData& data, SceneTexture& record) override;
     void releaseTexture(TextureId id, SceneTexture& record) override;
     void postUpdate() override;
+    bool usesArrayLayers() const override { return true; }
 
 private:
     // Format, size, level count and whether its layers are bump textures (drawn into).

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vistrel::renderer {
 
@@ -103,6 +104,8 @@ void SceneTextureManagementBase::releaseUnused()
             continue;
         }
         m_loader.removeTextureLoadRequestIfNecessary(it->first);
+        // Its id may go to a new request before a finished load of the old one is placed.
+        std::erase_if(m_pendingLoads, [id = it->first](const auto& loaded) { return loaded.id == id; });
         forgetMemory(it->second.record);
         releaseTexture(it->first, it->second.record);
         m_ids.erase(it->second.request);
@@ -123,10 +126,14 @@ void SceneTextureManagementBase::queueNewRequests()
         request.file = entry.request.file;
         request.options.compress = entry.request.compress;
         request.options.fastCompression = true;
+        request.options.ycocg = entry.request.ycocg && entry.request.slot == SceneTextureSlot::Albedo;
         request.options.source = entry.request.source;
         request.options.invert = entry.request.isInverted;
         request.options.brightness = entry.request.brightness;
         request.options.budget = getTexelBudget(entry.request.category);
+        if (usesArrayLayers()) {
+            request.options.layerResolution = m_budgetSettings.arrayLayerResolution;
+        }
         if (entry.request.slot == SceneTextureSlot::Normal) {
             request.options.bump = true;
             request.options.bumpMapType = entry.request.bumpMapType;
@@ -140,9 +147,20 @@ void SceneTextureManagementBase::queueNewRequests()
     }
 }
 
+bool SceneTextureManagementBase::placeFinishedLoadsNow(bool pending, bool)
+{
+    return pending;
+}
+
 void SceneTextureManagementBase::applyFinishedLoads()
 {
     for (auto& loaded : m_loader.updateTextureLoadReadbackAndReturnUpdatedTextureRequests()) {
+        m_pendingLoads.push_back(std::move(loaded));
+    }
+    if (!placeFinishedLoadsNow(!m_pendingLoads.empty(), m_loader.isLoadingTextures())) {
+        return;
+    }
+    for (auto& loaded : std::exchange(m_pendingLoads, {})) {
         const auto it = m_entries.find(static_cast<TextureId>(loaded.id));
         if (it == m_entries.end()) {
             continue;
@@ -333,6 +351,9 @@ std::vector<uint32_t> SceneTextureManagementBase::buildTextureHandleTable() cons
         } else {
             continue;
         }
+        if (record.pixelFormat == TextureUtils::PixelFormat::PF_COCGXY) {
+            low |= HandleYCoCgFlag;
+        }
         const size_t slot = static_cast<size_t>(entry.request.slot) & 3u;
         for (const size_t user : entry.users) {
             const size_t word = user * HandleWordsPerMaterial + slot * 2;
@@ -375,7 +396,7 @@ SceneTextureManagementBase::updateAsyncTextureLoadingAndReturnInfoAboutChanges()
 
 bool SceneTextureManagementBase::isLoadingTextures() const
 {
-    return m_loader.isLoadingTextures();
+    return m_loader.isLoadingTextures() || !m_pendingLoads.empty();
 }
 
 void SceneTextureManagementBase::clearAll()
@@ -385,6 +406,7 @@ void SceneTextureManagementBase::clearAll()
         releaseTexture(id, entry.record);
     }
     m_sceneTextureMemory = MemoryAmount(0);
+    m_pendingLoads.clear();
     m_entries.clear();
     m_ids.clear();
     m_freeIds.clear();
@@ -395,7 +417,7 @@ bool SceneTextureManagementBase::finishLoading(std::chrono::milliseconds timeout
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     updateSceneTextures();
-    while (m_loader.isLoadingTextures()) {
+    while (isLoadingTextures()) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {

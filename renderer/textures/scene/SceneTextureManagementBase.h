@@ -68,18 +68,24 @@ public:
     void updateSceneTextures();
     // Once a frame: updateSceneTextures, then the loading changes since the last call.
     LoadingChanges updateAsyncTextureLoadingAndReturnInfoAboutChanges();
+    // Whether loads are queued, running, or finished but not yet placed.
     bool isLoadingTextures() const;
     // How many background loads may wait with their images for this update to take them.
     void setMaxAsyncTextureLoads(unsigned count) { m_loader.setMaxHeldLoads(count); }
+    // How many updates finished loads may wait while others still load, so that strategies whose
+    // every placement rebuilds a whole table place them in batches (see placeFinishedLoadsNow).
+    void setMinFramesBetweenHandleUpdates(unsigned frames) noexcept { m_minFramesBetweenHandleUpdates = frames; }
     // Drops every scene texture and request (pending loads included); ids start again at 0.
     void clearAll();
     // The texel budget of scene textures: the edge of category c is 2^(max(c, 0) / 2 + baseExponent)
     // texels; see TextureUtils::TexelBudget. Strategies that place textures of their own apply it
-    // to new loads (images in a GPU format keep their size).
+    // to new loads (images in a GPU format keep their size). Strategies that place textures as
+    // layers of arrays bring larger images to the layer resolution instead.
     struct TexelBudgetSettings {
         int baseExponent = 9;
         float threshold = 0.75f;
         unsigned maxSide = 16384;
+        glm::uvec2 arrayLayerResolution{1024, 1024};
     };
     void setTexelBudgetSettings(const TexelBudgetSettings& settings) noexcept { m_budgetSettings = settings; }
     static unsigned BudgetEdge(int category, int baseExponent);
@@ -108,8 +114,10 @@ public:
     // The table the shaders index by material index: four 64-bit handles per material, one per
     // slot in slot order, as pairs of 32-bit words (low word first). A texture of its own holds
     // its id, an array layer holds arrayIndex | (layer << 32); a slot without a placed texture
-    // holds all bits set. At least one record; rebuilt by every update.
+    // holds all bits set. The low word's top bit marks textures of YCoCg-DXT5 blocks, whose
+    // samples the shaders turn into colours. At least one record; rebuilt by every update.
     static constexpr uint32_t HandleWordsPerMaterial = 8;
+    static constexpr uint32_t HandleYCoCgFlag = 0x80000000u;
     std::vector<uint32_t> buildTextureHandleTable() const;
     const std::shared_ptr<rhi::SSBO>& getTextureHandlesBuffer() const noexcept { return m_handlesBuffer; }
 
@@ -123,6 +131,12 @@ protected:
     // Whether new loads are brought down to the texel budget and the quality level follows the
     // free GPU memory.
     virtual bool usesTexelBudget() const { return false; }
+    // Whether new loads are brought to the array layer resolution.
+    virtual bool usesArrayLayers() const { return false; }
+    // Asked at every update: whether the finished loads taken so far (`pending`) are placed now,
+    // while the loader is `stillLoading` or not. The base places them at once.
+    virtual bool placeFinishedLoadsNow(bool pending, bool stillLoading);
+    unsigned getMinFramesBetweenHandleUpdates() const noexcept { return m_minFramesBetweenHandleUpdates; }
 
     rhi::RenderExecutor& m_executor;
     std::shared_ptr<rhi::GPUResourceAllocator> m_allocator;
@@ -169,6 +183,9 @@ private:
     std::set<TextureId> m_freeIds;
     TextureId m_nextId = 0;
     std::unordered_set<TextureId> m_loadingChanges;
+    // Finished loads taken from the loader and not yet placed.
+    std::vector<AsyncTextureLoadManager::LoadedTextureRequestData> m_pendingLoads;
+    unsigned m_minFramesBetweenHandleUpdates = 30;
     std::vector<uint32_t> m_handleTable;
     std::shared_ptr<rhi::SSBO> m_handlesBuffer;
 };

@@ -30,6 +30,22 @@ bool SceneTextureManagementBindless::isSupported(const rhi::RenderExecutor& exec
     return executor.bindlessTexturesSupported();
 }
 
+bool SceneTextureManagementBindless::HandleUpdateDue(uint64_t& framesSinceUpdate, unsigned minFrames, bool pending,
+                                                     bool stillLoading)
+{
+    if (!pending || (framesSinceUpdate < minFrames && stillLoading)) {
+        ++framesSinceUpdate;
+        return false;
+    }
+    framesSinceUpdate = 0;
+    return true;
+}
+
+bool SceneTextureManagementBindless::placeFinishedLoadsNow(bool pending, bool stillLoading)
+{
+    return HandleUpdateDue(m_framesSinceHandleUpdate, getMinFramesBetweenHandleUpdates(), pending, stillLoading);
+}
+
 void SceneTextureManagementBindless::setTableEntry(TextureId id, std::shared_ptr<rhi::TextureBase> texture)
 {
     if (m_table.size() <= id) {

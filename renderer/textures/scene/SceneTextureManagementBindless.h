@@ -3,10 +3,12 @@
 // Scene textures as textures of their own, reached by the shaders through one table indexed by
 // texture id (descriptor indexing). Ids without a texture show a 1 x 1 white dummy texture, so
 // that the table never has a hole. New textures are brought down to the texel budget of their
-// category, and the quality level follows the free GPU memory.
+// category, and the quality level follows the free GPU memory. Every placement changes the whole
+// table, so while textures load, finished ones are placed in batches a number of frames apart.
 
 #include "textures/scene/SceneTextureManagementBase.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -31,7 +33,13 @@ public:
     // id); entries beyond the table show the dummy. It only grows.
     const std::shared_ptr<rhi::StableSamplerArray>& getSamplerArray() const noexcept { return m_samplerArray; }
 
+    // The batching rule of placements: with finished loads waiting, they are placed when at
+    // least `minFrames` updates passed since the last placement or nothing loads any more;
+    // updates that place nothing count as passing frames. Answers whether to place now.
+    static bool HandleUpdateDue(uint64_t& framesSinceUpdate, unsigned minFrames, bool pending, bool stillLoading);
+
 protected:
+    bool placeFinishedLoadsNow(bool pending, bool stillLoading) override;
     void placeLoadedTexture(TextureId id, TextureUtils::TextureLoadData& data, SceneTexture& record) override;
     void releaseTexture(TextureId id, SceneTexture& record) override;
     bool usesTexelBudget() const override { return true; }
@@ -42,6 +50,7 @@ private:
     std::shared_ptr<rhi::TextureBase> m_dummy;
     std::vector<std::shared_ptr<rhi::TextureBase>> m_table;
     std::shared_ptr<rhi::StableSamplerArray> m_samplerArray;
+    uint64_t m_framesSinceHandleUpdate = 0;
 };
 
 } // namespace vistrel::renderer

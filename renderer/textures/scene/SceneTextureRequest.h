@@ -23,6 +23,9 @@ struct SceneTextureRequest {
     // Brightness change in percent.
     int brightness = 0;
     bool compress = false;
+    // Albedo only: YCoCg-DXT5 blocks (CoCgxY_COMPRESSED), whatever `compress` says; the handle
+    // table marks such textures for the shaders to decode.
+    bool ycocg = false;
     // Bump slot only: the kind the material names (UNDEFINED: detected when loaded).
     BumpMapType bumpMapType = BumpMapType::UNDEFINED;
     // The texel-density category of the material (0 to 10): a texture seen larger per texture

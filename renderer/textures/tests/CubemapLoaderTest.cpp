@@ -5,6 +5,7 @@
 #include "TextureTestImages.h"
 
 #include "textures/cubemaps/CubemapLoader.h"
+#include "textures/cubemaps/SkyboxValidator.h"
 
 #include <FreeImage.h>
 #include <glm/geometric.hpp>
@@ -183,8 +184,9 @@ TEST(CubemapLoader, FaceLimitDownscalesAndRefusedFilesSaySo)
     CubemapLoader wrongShape;
     EXPECT_FALSE(wrongShape.loadFromFile(writeImage("square.png", solidRgba({200, 200}, {1, 1, 1, 255}), {200, 200}),
                                          64, nullptr));
-    EXPECT_FALSE(CubemapLoader::IsValidFile(testFolder() / "square.png"));
-    EXPECT_TRUE(CubemapLoader::IsValidFile(testFolder() / "big.png"));
+    EXPECT_FALSE(SkyboxValidator::Validate(testFolder() / "square.png"));
+    EXPECT_TRUE(SkyboxValidator::Validate(testFolder() / "big.png"));
+    EXPECT_FALSE(SkyboxValidator::Validate(testFolder() / "no-sky.png"));
     CubemapLoader missing;
     EXPECT_FALSE(missing.loadFromFile(testFolder() / "no-sky.png", 64, nullptr));
     EXPECT_EQ(missing.getResolution(), 0u);

@@ -6,13 +6,17 @@
 #include "TextureTestImages.h"
 
 #include "textures/AsyncTextureLoadManager.h"
+#include "textures/DdsFile.h"
 #include "textures/PixelFormat.h"
+#include "textures/TextureHelpers.h"
 #include "textures/TexturePreparation.h"
 #include "textures/scene/SceneTextureManagementBase.h"
+#include "textures/scene/SceneTextureManagementBindless.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace vistrel::renderer {
 namespace {
@@ -123,6 +127,172 @@ TEST(TextureRules, PreparedImagesFollowTheBudgetAndTellTheImagesSize)
     ASSERT_TRUE(bumpData.isValid());
     EXPECT_EQ(bumpData.bumpMapType, int(BumpMapType::HEIGHT_MAP));
     EXPECT_EQ(bumpData.resolution, glm::uvec2(32, 32)) << "height maps get power-of-two sides";
+}
+
+TEST(TextureRules, DisplacementMapsSpanningFewValuesAreStretched)
+{
+    std::vector<uint8_t> rgba;
+    for (unsigned y = 0; y < 16; ++y) {
+        for (unsigned x = 0; x < 16; ++x) {
+            const uint8_t v = x < 8 ? 100 : 150;
+            rgba.insert(rgba.end(), {v, v, v, 255});
+        }
+    }
+    const auto file = writeImage("steps.png", rgba, {16, 16});
+    for (const auto& [type, low, high] :
+         {std::tuple{BumpMapType::DISPLACEMENT_MAP, 0, 255}, std::tuple{BumpMapType::HEIGHT_MAP, 100, 150}}) {
+        ImageLoader image;
+        ASSERT_TRUE(image.loadImage(file));
+        TexturePreparationOptions options;
+        options.bump = true;
+        options.bumpMapType = type;
+        const TextureLoadData data = TexturePreparation::prepare(image, options);
+        ASSERT_TRUE(data.isValid());
+        EXPECT_EQ(data.format, rhi::TextureFormat::RGBA_8);
+        EXPECT_EQ(data.data[3], low) << "the left half's height, kind " << int(type);
+        EXPECT_EQ(data.data[12 * 4 + 3], high) << "the right half's height, kind " << int(type);
+        EXPECT_EQ(data.data[12 * 4], 0) << "no colour";
+    }
+}
+
+TEST(TextureRules, ArrayLayerSizes)
+{
+    struct Case {
+        glm::uvec2 size;
+        glm::uvec2 layer;
+        glm::uvec2 expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{2048, 512}, {1024, 1024}, {1024, 1024}, "wider than a layer: the layer's size"},
+        {{512, 4096}, {1024, 1024}, {1024, 1024}, "higher than a layer"},
+        {{1024, 1024}, {1024, 1024}, {1024, 1024}, "a layer's size"},
+        {{300, 20}, {1024, 1024}, {300, 20}, "smaller images keep theirs"},
+        {{4096, 4096}, {0, 0}, {4096, 4096}, "no layers"},
+        {{64, 64}, {32, 16}, {32, 16}, "layers need not be square"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TexturePreparation::applyLayerResolution(c.size, c.layer), c.expected) << c.what;
+    }
+
+    // A height map goes through the texel budget first, then to the layer.
+    ImageLoader heights;
+    ASSERT_TRUE(heights.loadImage(writeImage("layer_h.png", solidRgba({48, 40}, {90, 90, 90, 255}), {48, 40})));
+    TexturePreparationOptions bump;
+    bump.bump = true;
+    bump.layerResolution = glm::uvec2(16, 16);
+    const TextureLoadData bumpData = TexturePreparation::prepare(heights, bump);
+    ASSERT_TRUE(bumpData.isValid());
+    EXPECT_EQ(bumpData.resolution, glm::uvec2(16, 16));
+    EXPECT_EQ(bumpData.imageResolution, glm::uvec2(48, 40));
+
+    // DDS data within a layer goes as it stands; larger DDS data is decoded and scaled.
+    std::vector<uint8_t> redBlocks;
+    for (int block = 0; block < 16; ++block) {
+        redBlocks.insert(redBlocks.end(), {0x00, 0xF8, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00});
+    }
+    const auto dds = writeBytes("layer.dds", DdsFile::write(DdsFile::Layout::BC1, {16, 16}, 1, redBlocks));
+    for (const auto& [layer, format, size] :
+         {std::tuple{glm::uvec2(16, 16), rhi::TextureFormat::RGB_COMPRESSED, glm::uvec2(16, 16)},
+          std::tuple{glm::uvec2(8, 8), rhi::TextureFormat::RGBA_8, glm::uvec2(8, 8)}}) {
+        ImageLoader image;
+        ASSERT_TRUE(image.loadImage(dds));
+        TexturePreparationOptions options;
+        options.layerResolution = layer;
+        const TextureLoadData data = TexturePreparation::prepare(image, options);
+        ASSERT_TRUE(data.isValid()) << image.getAndFlushErrorMessages();
+        EXPECT_EQ(data.format, format);
+        EXPECT_EQ(data.resolution, size);
+        if (format == rhi::TextureFormat::RGBA_8) {
+            EXPECT_EQ(std::vector<uint8_t>(data.data.begin(), data.data.begin() + 4),
+                      (std::vector<uint8_t>{255, 0, 0, 255}));
+        }
+    }
+}
+
+TEST(TextureRules, YCoCgAlbedoBecomesCoCgxYBlocks)
+{
+    ImageLoader image;
+    ASSERT_TRUE(image.loadImage(writeImage("ycocg.png", solidRgba({8, 8}, {10, 20, 30, 128}), {8, 8})));
+    TexturePreparationOptions options;
+    options.ycocg = true;
+    options.brightness = 100;
+    const TextureLoadData data = TexturePreparation::prepare(image, options);
+    ASSERT_TRUE(data.isValid());
+    EXPECT_EQ(data.format, rhi::TextureFormat::CoCgxY_COMPRESSED);
+    EXPECT_EQ(data.pixelFormat, PixelFormat::PF_COCGXY);
+    ASSERT_EQ(data.levelSizes.size(), 4u);
+    EXPECT_EQ(data.levelSizes[0], MemoryAmount(64)) << "four blocks of 16 bytes";
+    EXPECT_EQ(data.levelSizes[3], MemoryAmount(16));
+    // The brightness change comes first: (20, 40, 60) is Co -20, Cg 0, Y 40; a flat block keeps
+    // Y in its alpha end points.
+    EXPECT_EQ(data.data[0], 40);
+    EXPECT_EQ(data.data[1], 39);
+    EXPECT_NEAR(data.averageColor.r, 20 / 255.0f, 1e-4f);
+    EXPECT_NEAR(data.averageColor.b, 60 / 255.0f, 1e-4f);
+    EXPECT_EQ(data.averageColor.a, 1.0f) << "alpha is not kept";
+}
+
+TEST(TextureRules, BindlessPlacementsComeInBatchesWhileTexturesLoad)
+{
+    // One update per step: whether finished loads wait and whether others still load; the
+    // answer is whether the step places them.
+    struct Step {
+        bool pending;
+        bool stillLoading;
+        bool place;
+    };
+    const Step steps[] = {
+        {false, true, false}, // nothing finished: a frame passes
+        {true, true, false}, // two frames since the last placement
+        {true, true, true}, // three: placed
+        {true, true, false}, // the count started again
+        {false, true, false}, {true, true, true}, {true, false, true}, // nothing loads any more: placed at once
+        {true, false, true},
+    };
+    uint64_t frames = 0;
+    int index = 0;
+    for (const Step& step : steps) {
+        EXPECT_EQ(SceneTextureManagementBindless::HandleUpdateDue(frames, 2, step.pending, step.stillLoading),
+                  step.place)
+            << "step " << index++;
+    }
+    uint64_t none = 0;
+    EXPECT_TRUE(SceneTextureManagementBindless::HandleUpdateDue(none, 0, true, true)) << "no delay asked";
+}
+
+TEST(TextureRules, PowerOfTwoSidesMipLevelsAndTheInverseToneMap)
+{
+    const struct {
+        glm::uvec2 size;
+        glm::uvec2 closest;
+    } sides[] = {{{3, 6}, {2, 4}},
+                 {{5, 7}, {4, 8}},
+                 {{1024, 1}, {1024, 1}},
+                 {{0, 0}, {0, 0}},
+                 {{0xC0000001u, 3000000000u}, {0x80000000u, 0x80000000u}}};
+    for (const auto& c : sides) {
+        EXPECT_EQ(getNextClosestPowerOfTwoResolution(c.size), c.closest) << c.size.x << " x " << c.size.y;
+    }
+    const struct {
+        glm::uvec3 size;
+        unsigned level;
+        glm::uvec3 expected;
+    } levels[] = {{{100, 1, 1}, 3, {12, 1, 1}},
+                  {{1024, 768, 1}, 10, {1, 1, 1}},
+                  {{64, 32, 16}, 0, {64, 32, 16}},
+                  {{64, 32, 16}, 2, {16, 8, 4}},
+                  {{70000, 5, 1}, 40, {1, 1, 1}}};
+    for (const auto& c : levels) {
+        EXPECT_EQ(getMipLevelResolution(c.size, c.level), c.expected) << "level " << c.level;
+        EXPECT_EQ(getMipLevelResolution(glm::uvec2(c.size), c.level), glm::uvec2(c.expected));
+    }
+    EXPECT_EQ(inverseTonemap(0.0f), 0.0f);
+    EXPECT_NEAR(inverseTonemap(1.0f), 0.7f / 0.3f, 1e-4f);
+    for (const float x : {1.2f, 5.0f, 1e30f, -1.0f}) {
+        EXPECT_TRUE(std::isfinite(inverseTonemap(x))) << x;
+        EXPECT_GE(inverseTonemap(x), 0.0f) << x;
+    }
 }
 
 TEST(TextureRules, HdrColoursPackIntoAWordWithASharedExponent)

@@ -3,6 +3,8 @@
 #include "cvars/CVarRegistry.h"
 #include "textures/scene/SceneTextureManagementBase.h"
 
+#include <algorithm>
+
 namespace vistrel::renderer::world {
 
 MaterialSceneTextures::MaterialSceneTextures(Source source, const CVarRegistry& registry)
@@ -34,6 +36,7 @@ SceneTextureRequest MaterialSceneTextures::ToSceneTextureRequest(const MaterialT
     scene.isInverted = request.isInverted;
     scene.brightness = static_cast<int>(request.getBrightnessChangeInPercents());
     scene.compress = request.slot == TextureSlot::Albedo && request.albedoCompression != 0;
+    scene.ycocg = request.slot == TextureSlot::Albedo && request.albedoCompression == 2;
     scene.category = static_cast<int>(request.density);
     return scene;
 }
@@ -75,9 +78,12 @@ void MaterialSceneTextures::updateSceneTextures(IProgressReport* progress)
 {
     if (SceneTextureManagementBase* scene = m_source()) {
         scene->setMaxAsyncTextureLoads(static_cast<unsigned>(m_registry.r_maxAsyncTexturesLoadingSimultaneously.value));
+        scene->setMinFramesBetweenHandleUpdates(
+            static_cast<unsigned>(std::max(0, m_registry.r_minFramesBetweenBindlessTextureHandleUpdate.value)));
         scene->setTexelBudgetSettings({m_registry.r_textureBaseResolutionExponent.value,
                                        m_registry.r_textureDownscaleThreshold.value,
-                                       static_cast<unsigned>(m_registry.r_sceneTextureMaxSize.value)});
+                                       static_cast<unsigned>(m_registry.r_sceneTextureMaxSize.value),
+                                       glm::uvec2(m_registry.mac_textureResolution.value)});
         scene->updateSceneTextures();
     }
     if (progress != nullptr) {

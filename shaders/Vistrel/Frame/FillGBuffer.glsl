@@ -16,6 +16,7 @@
 #include "CameraData.glsl"
 #include "GBufferEncoding.glsl"
 #include "SceneData.glsl"
+#include "../Textures/YCoCg.glsl"
 
 #if !defined(DEPTH_WRITE_ONLY)
 layout(std430, set = 0, binding = 2) readonly buffer MaterialsBuffer
@@ -118,7 +119,8 @@ layout(std430, set = 0, binding = 7) readonly buffer TextureTransformsBuffer
     float textureTransforms[];
 };
 // Per material four 64-bit handles as pairs of words: a bindless table index, or an array
-// index (low word) and layer (high word); all bits set for no texture.
+// index (low word) and layer (high word); all bits set for no texture. The low word's top bit
+// marks textures of YCoCg-DXT5 blocks.
 layout(std430, set = 0, binding = 8) readonly buffer TextureHandles
 {
     uint textureHandles[];
@@ -161,8 +163,11 @@ vec4 sampleSlot(uint material, uint slot, vec2 uv, vec2 dx, vec2 dy, vec4 fallba
     if (handle == 0xFFFFFFFFu) {
         return fallback;
     }
+    // The top bit marks YCoCg-DXT5 texels.
+    bool ycocg = (handle & 0x80000000u) != 0u;
+    handle &= 0x7FFFFFFFu;
 #if SCENE_TEXTURES == 1
-    return textureGrad(SceneTextures[nonuniformEXT(handle)], uv, dx, dy);
+    vec4 colour = textureGrad(SceneTextures[nonuniformEXT(handle)], uv, dx, dy);
 #else
     vec3 coordinates = vec3(uv, float(textureHandles[word + 1u]));
     vec4 colour = fallback;
@@ -172,8 +177,8 @@ vec4 sampleSlot(uint material, uint slot, vec2 uv, vec2 dx, vec2 dy, vec4 fallba
             colour = textureGrad(ModelTextures[i], coordinates, dx, dy);
         }
     }
-    return colour;
 #endif
+    return ycocg ? vec4(decodeYCoCg(colour), 1.0) : colour;
 }
 
 // The slot's transformed texture coordinates and their screen gradients (scaled by the texture

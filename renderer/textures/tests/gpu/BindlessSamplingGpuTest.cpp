@@ -17,6 +17,9 @@
 #include "vulkan/pipelines/DescriptorSetLayoutSpecification.h"
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace vistrel::renderer::testing {
 namespace {
@@ -155,6 +158,64 @@ TEST_F(SampledSceneTextures, ArrayLayersReachTheShader)
         EXPECT_EQ(words[static_cast<size_t>(record.layer)],
                   word(colours[i][0], colours[i][1], colours[i][2], colours[i][3]))
             << "layer " << record.layer;
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The shaders' own decoding of YCoCg-DXT5 texels, as the build installs it.
+std::string yCoCgShader()
+{
+    std::ifstream file(vistrel::testing::binaryDir() / "lib" / "Shaders" / "Vistrel" / "Textures" / "YCoCg.glsl");
+    std::stringstream text;
+    text << file.rdbuf();
+    return std::string(R"(#version 450
+#extension GL_EXT_nonuniform_qualifier : require
+layout(local_size_x = 1) in;
+layout(set = 0, binding = 0) uniform sampler2D textures[];
+layout(std430, set = 1, binding = 0) writeonly buffer Output { uint outputs[]; };
+)") + text.str()
+           + R"(
+void main()
+{
+    uint i = gl_GlobalInvocationID.x;
+    outputs[i] = packUnorm4x8(vec4(decodeYCoCg(textureLod(textures[nonuniformEXT(i)], vec2(0.5), 0.0)), 1.0));
+}
+)";
+}
+
+TEST_F(SampledSceneTextures, YCoCgAlbedoIsMarkedAndDecodesToItsColours)
+{
+    SceneTextureManagementBindless textures(installation, executor(), m_allocator);
+    const std::array<std::array<uint8_t, 4>, 4> colours{
+        {{180, 60, 30, 255}, {20, 40, 200, 128}, {128, 128, 128, 255}, {250, 250, 10, 255}}};
+    std::vector<SceneTextureManagementBase::TextureId> ids;
+    for (size_t i = 0; i < colours.size(); ++i) {
+        SceneTextureRequest request{
+            writeImage("ycocg" + std::to_string(i) + ".png", solidRgba({8, 8}, colours[i]), {8, 8})};
+        request.ycocg = true;
+        ids.push_back(textures.requestTexture(request, i));
+    }
+    ASSERT_TRUE(textures.finishLoading(20s));
+    const std::vector<uint32_t> handles = textures.buildTextureHandleTable();
+    for (size_t i = 0; i < colours.size(); ++i) {
+        const SceneTexture& record = textures.getSceneTextureFromTextureId(ids[i]);
+        ASSERT_EQ(record.pixelFormat, PixelFormat::PF_COCGXY);
+        ASSERT_EQ(record.texture->getGpuFormat(), rhi::TextureFormat::RGBA_COMPRESSED) << "the device's BC3 blocks";
+        EXPECT_EQ(handles[i * SceneTextureManagementBase::HandleWordsPerMaterial],
+                  ids[i] | SceneTextureManagementBase::HandleYCoCgFlag);
+    }
+
+    DescriptorSetLayoutSpecification set{0};
+    set.withUnboundedBindingAt(vk::DescriptorType::eCombinedImageSampler, 0, Compute, 0, "textures");
+    drawCall.uniformSamplerArray("textures", textures.getSamplerArray());
+    const std::string shader = yCoCgShader();
+    const auto words = sample(shader.c_str(), set, static_cast<uint32_t>(colours.size()));
+    for (size_t i = 0; i < colours.size(); ++i) {
+        const uint32_t w = words[ids[i]];
+        for (int channel = 0; channel < 3; ++channel) {
+            EXPECT_NEAR(int((w >> (8 * channel)) & 0xFF), int(colours[i][size_t(channel)]), 8)
+                << "colour " << i << " channel " << channel;
+        }
     }
     EXPECT_EQ(validationErrors(), "");
 }

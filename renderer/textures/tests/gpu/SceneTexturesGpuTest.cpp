@@ -150,6 +150,38 @@ TEST_F(SceneTexturesGpuTest, ArraysHoldTexturesOfOneSizeAsLayers)
     EXPECT_EQ(validationErrors(), "");
 }
 
+TEST_F(SceneTexturesGpuTest, ArrayLayersBringLargerImagesToTheLayerResolution)
+{
+    SceneTextureManagementArrays textures(installation, executor(), m_allocator);
+    SceneTextureManagementBase::TexelBudgetSettings settings;
+    settings.arrayLayerResolution = glm::uvec2(8, 8);
+    textures.setTexelBudgetSettings(settings);
+    const auto brickId = textures.requestTexture(requestFor(brick), 0);
+    const auto floorId = textures.requestTexture(requestFor(floor), 1);
+    const auto large = writeImage("large.png", solidRgba({64, 32}, {10, 200, 100, 255}), {64, 32});
+    const auto largeId = textures.requestTexture(requestFor(large), 2);
+    const auto small = writeImage("small.png", solidRgba({4, 4}, {5, 6, 7, 255}), {4, 4});
+    const auto smallId = textures.requestTexture(requestFor(small), 3);
+    ASSERT_TRUE(textures.finishLoading(20s));
+
+    const SceneTexture& b = textures.getSceneTextureFromTextureId(brickId);
+    const SceneTexture& f = textures.getSceneTextureFromTextureId(floorId);
+    const SceneTexture& l = textures.getSceneTextureFromTextureId(largeId);
+    const SceneTexture& s = textures.getSceneTextureFromTextureId(smallId);
+    EXPECT_EQ(f.resolution, glm::uvec2(8, 8)) << "wider than a layer";
+    EXPECT_EQ(l.resolution, glm::uvec2(8, 8));
+    EXPECT_EQ(s.resolution, glm::uvec2(4, 4)) << "smaller images keep their size";
+    EXPECT_EQ(f.arrayIndex, b.arrayIndex);
+    EXPECT_EQ(l.arrayIndex, b.arrayIndex);
+    EXPECT_NE(s.arrayIndex, b.arrayIndex);
+    const auto arrays = textures.getSceneTextureArrays();
+    ASSERT_EQ(arrays.size(), 2u);
+    EXPECT_EQ(arrays[b.arrayIndex]->getResolution(0), glm::uvec2(8, 8));
+    EXPECT_EQ(firstTexel(read(arrays[l.arrayIndex], rhi::TextureFormat::RGBA_8, 0, l.layer)),
+              (std::vector<uint8_t>{10, 200, 100, 255}));
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(SceneTexturesGpuTest, ARequestReleasedBeforeItsLoadLeavesNothingBehind)
 {
     SceneTextureManagementBindless textures(installation, executor(), m_allocator);

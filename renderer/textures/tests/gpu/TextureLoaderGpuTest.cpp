@@ -1,5 +1,6 @@
 // Texture files reaching the device: levels of a prepared image, block-compressed textures, DDS
-// data uploaded as it stands, and the invalid-texture image standing in for missing files.
+// data uploaded as it stands, and the invalid-texture image standing in for missing files; and
+// textures written back as image files (8-bit ones, and float ones as OpenEXR).
 
 #include "TextureGpuTest.h"
 
@@ -8,6 +9,10 @@
 #include "textures/TextureLoader.h"
 
 #include "rhi/Texture2D.h"
+
+#include <glm/gtc/packing.hpp>
+
+#include <cstring>
 
 namespace vistrel::renderer::testing {
 namespace {
@@ -163,10 +168,54 @@ TEST_F(TextureFilesGpuTest, TexturesSavedAsFilesLoadBackWithTheirColours)
     EXPECT_EQ(image.getResolution(), size);
     image.convertToPixelFormat(PixelFormat::PF_RGBA);
     EXPECT_EQ(image.getTightlyPackedData(), texels);
-    // A format the files cannot hold is refused, not written as zeros.
+    // A layout the file format cannot hold is refused, and no empty file is left behind.
     auto floats = makeTexture(rhi::TextureFormat::RGBA_32F, size);
     EXPECT_FALSE(TextureFiles::saveTextureToFile(executor(), floats, testFolder() / "floats.png", error));
     EXPECT_FALSE(std::filesystem::exists(testFolder() / "floats.png"));
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(TextureFilesGpuTest, FloatTexturesAreWrittenAsOpenExr)
+{
+    // Halves and floats; a value beyond the half range needs 32-bit floats in the file.
+    const glm::uvec2 size(2, 2);
+    const struct {
+        rhi::TextureFormat format;
+        std::vector<float> values;
+        const char* name;
+    } cases[] = {
+        {rhi::TextureFormat::RGBA_16F, {0.25f, 2.0f, 10.0f, 1.0f}, "halves.exr"},
+        {rhi::TextureFormat::RGBA_32F, {1e6f, 0.5f, -3.0f, 0.75f}, "floats.exr"},
+        {rhi::TextureFormat::R_32F, {7.5f}, "grey.exr"},
+    };
+    for (const auto& c : cases) {
+        auto texture = makeTexture(c.format, size);
+        std::vector<uint8_t> bytes;
+        for (unsigned texel = 0; texel < size.x * size.y; ++texel) {
+            for (const float v : c.values) {
+                if (c.format == rhi::TextureFormat::RGBA_16F) {
+                    const uint16_t half = glm::packHalf1x16(v);
+                    bytes.insert(bytes.end(), {uint8_t(half & 0xFF), uint8_t(half >> 8)});
+                } else {
+                    uint8_t word[4];
+                    std::memcpy(word, &v, 4);
+                    bytes.insert(bytes.end(), word, word + 4);
+                }
+            }
+        }
+        rhi::TransferOperation upload(bytes.data(), texture, MemoryAmount(bytes.size()), c.format);
+        executor().executeTransferOperation(upload);
+        std::string error;
+        const auto path = testFolder() / c.name;
+        ASSERT_TRUE(TextureFiles::saveTextureToFile(executor(), texture, path, error)) << c.name << ": " << error;
+        ImageLoader image;
+        ASSERT_TRUE(image.loadImage(path)) << image.getAndFlushErrorMessages();
+        EXPECT_EQ(image.getResolution(), size);
+        const glm::vec4 p = image.getPixel({1, 1});
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(p[int(i)], c.values.size() == 1 ? c.values[0] : c.values[i]) << c.name << " channel " << i;
+        }
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 

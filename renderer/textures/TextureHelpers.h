@@ -1,0 +1,21 @@
+#pragma once
+
+// Small helpers around texture creation: the power-of-two side closest to a side, the size of a
+// mip level, and the inverse of the tone map that display values went through.
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace vistrel::renderer::TextureUtils {
+
+// Each side to the closest power of two; ties go down (3 gives 2, 6 gives 4); 0 stays 0.
+glm::uvec2 getNextClosestPowerOfTwoResolution(glm::uvec2 resolution);
+// Each side of level `level` of a chain: the side halved `level` times, at least 1 (levels of 32
+// and more are 1).
+glm::uvec2 getMipLevelResolution(glm::uvec2 resolution, unsigned level);
+glm::uvec3 getMipLevelResolution(glm::uvec3 resolution, unsigned level);
+// Display value x back into linear light: y / (1 - y) with y = 0.7 x^2.2. Values at or above
+// about 1.176 (and negative ones) are taken at the ends of that range, so the answer stays finite.
+float inverseTonemap(float x);
+
+} // namespace vistrel::renderer::TextureUtils
