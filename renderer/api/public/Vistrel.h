@@ -212,6 +212,13 @@ VistrelResult Vistrel_StartVideoPreview(IVistrel* handle, int fromKeyframe, int 
 VistrelResult Vistrel_CancelCapturing(IVistrel* handle);
 VistrelResult Vistrel_ShowCaptureSafeFrame(IVistrel* handle, bool show, void (*onPreviewClosed)(int));
 
+// Standalone viewer bundles of the current scene: the name (no path separators or reserved
+// characters) and the absolute folder are checked; the export itself is not part of this renderer
+// and answers NOT_IMPLEMENTED once the arguments pass.
+typedef int32_t StandaloneMode; // 0 plain, 1 slim, 2 web
+VistrelResult Vistrel_StartCreateStandalone(IVistrel* handle, const wchar_t* dir, const wchar_t* standaloneName,
+                                            StandaloneMode mode, void (*onFinished)(int32_t, const char*));
+
 // Window, console commands and waits. A wait that ends without its frames or its command having
 // run (the render loop ended, or the wait timed out) answers INTERNAL_TIMEOUT.
 VistrelResult Vistrel_ExecuteConsoleCommand(IVistrel* handle, const wchar_t* command, bool wait);

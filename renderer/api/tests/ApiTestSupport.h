@@ -61,6 +61,7 @@ namespace vistrel::api_testing {
     X(Vistrel_StartVideoPreview)                                                                                       \
     X(Vistrel_CancelCapturing)                                                                                         \
     X(Vistrel_ShowCaptureSafeFrame)                                                                                    \
+    X(Vistrel_StartCreateStandalone)                                                                                   \
     X(Vistrel_ExecuteConsoleCommand)                                                                                   \
     X(Vistrel_LoadConfig)                                                                                              \
     X(Vistrel_WaitForNumFramesRendered)                                                                                \
