@@ -35,7 +35,10 @@ Task<void> settle(Task<void> task, std::function<void()> const& calls)
 // The working folder given back however the operation ends.
 class WorkingFolder {
 public:
-    WorkingFolder() : m_before(std::filesystem::current_path()) {}
+    WorkingFolder()
+        : m_before(std::filesystem::current_path())
+    {
+    }
     ~WorkingFolder()
     {
         std::error_code ignored;

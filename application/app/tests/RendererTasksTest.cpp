@@ -109,8 +109,8 @@ TEST_F(RendererTasks, TheDumpReaderTakesNamesAndValuesAsTheRendererWritesThem)
         char const* name;
         char const* value; // null: not taken
     };
-    Case const cases[] = {{"t_alone", ""},        {"t_spaced", "a b  c"},  {"t_tab", "1"}, {"t_crlf", "4"},
-                          {"t_indented", nullptr}, {"t_blank", nullptr}, {"#Vistrel", nullptr}};
+    Case const cases[] = {{"t_alone", ""},         {"t_spaced", "a b  c"}, {"t_tab", "1"},       {"t_crlf", "4"},
+                          {"t_indented", nullptr}, {"t_blank", nullptr},   {"#Vistrel", nullptr}};
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         auto const found = applied.find(String(c.name));
@@ -243,7 +243,8 @@ TEST_F(BatchScreenshots, EachViewIsCapturedUnderItsNameAndTheStateIsGivenBack)
     std::vector<std::string> const files = filesInFolder();
     ASSERT_EQ(files.size(), 3u);
     std::string const prefix = files.front().substr(0, std::string("Vistrel_2026-12-17_21-30-00_").size());
-    EXPECT_EQ(files, (std::vector<std::string>{prefix + "upstairs_hall.png", prefix + "view 0.png", prefix + "view 2.png"}))
+    EXPECT_EQ(files,
+              (std::vector<std::string>{prefix + "upstairs_hall.png", prefix + "view 0.png", prefix + "view 2.png"}))
         << "a separator in a view's name stays inside the folder";
     // Each view starts at (i + 0.0001) / 3 of the whole.
     for (double const start : {0.0001 / 3.0, 1.0001 / 3.0, 2.0001 / 3.0}) {

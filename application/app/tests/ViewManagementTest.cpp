@@ -44,7 +44,8 @@ Document document(std::string id)
     return Document{std::move(id), "Model", "/models/a.skp", true};
 }
 
-Vistrel::ViewManagement::View view(std::string id, std::string documentId, std::optional<std::string> preset = std::nullopt)
+Vistrel::ViewManagement::View view(std::string id, std::string documentId,
+                                   std::optional<std::string> preset = std::nullopt)
 {
     Vistrel::ViewManagement::View value;
     value.Id = std::move(id);
@@ -81,7 +82,8 @@ TEST_F(Views, RefusalsNameWhatWasNotFoundOrAlreadyThere)
     };
     Case const cases[] = {
         {[&] { model.addDocument(document("DOC-A")); }, "ViewManagement::addDocument(): document already exist: DOC-A"},
-        {[&] { model.modifyDocument(document("doc-b")); }, "ViewManagement::modifyDocument(): document not exist: doc-b"},
+        {[&] { model.modifyDocument(document("doc-b")); },
+         "ViewManagement::modifyDocument(): document not exist: doc-b"},
         {[&] { model.deleteDocument("doc-b"); }, "ViewManagement::removeDocument(): not found documentId: doc-b"},
         {[&] { model.addPreset(preset("P-1", 1.0f)); }, "ViewManagement::addPreset(): preset already exist: P-1"},
         {[&] { model.modifyPreset(preset("p-2", 1.0f)); }, "ViewManagement::modifyPreset(): preset not exist: p-2"},
