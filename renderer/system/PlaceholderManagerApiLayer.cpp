@@ -197,8 +197,7 @@ void PlaceholderManagerApiLayer::carryOut(Action& action)
         break;
     case Code::GenerateAssetDistribution: {
         const Distribution& d = std::get<Distribution>(action.payload);
-        manager.generateAssetDistribution(d.type, d.assetIds, d.density, d.randomRotation, d.overlapFactor,
-                                          d.callback);
+        manager.generateAssetDistribution(d.type, d.assetIds, d.density, d.randomRotation, d.overlapFactor, d.callback);
         break;
     }
     case Code::StopPlacement:

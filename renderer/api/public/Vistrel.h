@@ -275,6 +275,15 @@ VistrelResult Vistrel_ComposeTransformationMatrix(const vistrel::api::Vec<3, flo
                                                   const vistrel::api::Vec<3, float>* scale,
                                                   vistrel::api::Mat<4, 4, float>* transform);
 
+// Images, without a handle. Any image the renderer reads, as PNG bytes in a block allocated with
+// malloc that the caller frees with free (GENERIC_ERROR when the bytes are no image). The kind of
+// bump map an image file holds: first by its name ("_h", "_n", "_d" before the extension), then
+// by its pixels; 0 when it cannot be read.
+VistrelResult Vistrel_ConvertToPng(const unsigned char* data, int size, void** pngData, unsigned* pngSize);
+typedef int32_t BumpMapType; // 0 unknown, 1 height map, 2 normal map, 3 displacement map
+BumpMapType Vistrel_DetectBumpMapType(const wchar_t* file);
+BumpMapType Vistrel_DetectBumpMapTypeFromBuffer(const unsigned char* data, int32_t size, const char* fileName);
+
 // Saved views.
 VistrelResult Vistrel_AddView(IVistrel* handle, uint32_t viewId, const wchar_t* name, const ViewParamsAPI* params);
 VistrelResult Vistrel_RemoveView(IVistrel* handle, uint32_t viewId);

@@ -61,6 +61,9 @@ namespace vistrel::api_testing {
     X(Vistrel_StartVideoPreview)                                                                                       \
     X(Vistrel_CancelCapturing)                                                                                         \
     X(Vistrel_ShowCaptureSafeFrame)                                                                                    \
+    X(Vistrel_ConvertToPng)                                                                                            \
+    X(Vistrel_DetectBumpMapType)                                                                                       \
+    X(Vistrel_DetectBumpMapTypeFromBuffer)                                                                             \
     X(Vistrel_StartCreateStandalone)                                                                                   \
     X(Vistrel_ExecuteConsoleCommand)                                                                                   \
     X(Vistrel_LoadConfig)                                                                                              \

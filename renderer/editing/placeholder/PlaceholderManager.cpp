@@ -5,13 +5,16 @@
 
 namespace vistrel::renderer::editing::placeholder {
 
-PlaceholderManager::PlaceholderManager(CVarRegistry& registry) : m_registry(registry) {}
+PlaceholderManager::PlaceholderManager(CVarRegistry& registry)
+    : m_registry(registry)
+{
+}
 
 // ---- Observers ------------------------------------------------------------------------------------
 
 template <>
-void PlaceholderManager::Observer<world::PlaceholderGeometry>::add(world::EntityId id,
-                                                                   const std::shared_ptr<world::PlaceholderGeometry>& mesh)
+void PlaceholderManager::Observer<world::PlaceholderGeometry>::add(
+    world::EntityId id, const std::shared_ptr<world::PlaceholderGeometry>& mesh)
 {
     m_manager.addOrUpdatePlaceholderModel(id, mesh);
 }

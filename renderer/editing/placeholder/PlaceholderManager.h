@@ -53,7 +53,8 @@ public:
     }
 
     // ---- Store (render thread) ---------------------------------------------------------------
-    void addOrUpdatePlaceholderModel(const world::EntityId& id, const std::shared_ptr<world::PlaceholderGeometry>& mesh);
+    void addOrUpdatePlaceholderModel(const world::EntityId& id,
+                                     const std::shared_ptr<world::PlaceholderGeometry>& mesh);
     void removePlaceholderModel(const world::EntityId& id);
     // Dropped with an error line when its model has not arrived.
     void addOrUpdatePlaceholderInstance(const world::EntityId& id,
@@ -118,7 +119,10 @@ private:
     template <typename T>
     class Observer : public world::CollectionObserver<world::EntityId, T> {
     public:
-        explicit Observer(PlaceholderManager& manager) : m_manager(manager) {}
+        explicit Observer(PlaceholderManager& manager)
+            : m_manager(manager)
+        {
+        }
         void onStart() override {}
         void onEntityAdded(world::EntityId id, const std::shared_ptr<T>& entity) override { add(id, entity); }
         void onEntityModified(world::EntityId id, const std::shared_ptr<T>& entity) override { add(id, entity); }
