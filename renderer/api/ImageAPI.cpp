@@ -89,14 +89,15 @@ extern "C" ::BumpMapType Vistrel_DetectBumpMapType(const wchar_t* file)
 }
 
 extern "C" ::BumpMapType Vistrel_DetectBumpMapTypeFromBuffer(const unsigned char* data, int32_t size,
-                                                           const char* fileName)
+                                                             const char* fileName)
 {
     try {
         if (data == nullptr || size <= 0) {
             PLOG_WARNING << "Vistrel_DetectBumpMapTypeFromBuffer: no bytes";
             return 0;
         }
-        const std::filesystem::path name = fileName != nullptr ? std::filesystem::path(fileName) : std::filesystem::path();
+        const std::filesystem::path name =
+            fileName != nullptr ? std::filesystem::path(fileName) : std::filesystem::path();
         return detectBumpMapType(name, [&](ImageLoader& image) {
             return image.loadImage(std::span<const uint8_t>(data, static_cast<size_t>(size)), name);
         });

@@ -275,6 +275,17 @@ VistrelResult Vistrel_ComposeTransformationMatrix(const vistrel::api::Vec<3, flo
                                                   const vistrel::api::Vec<3, float>* scale,
                                                   vistrel::api::Mat<4, 4, float>* transform);
 
+// Footprint paths of the scene and the intersections of an entity group with the rest. Their
+// renderers are not part of this renderer: after the standard checks and the argument checks
+// both answer NOT_IMPLEMENTED and write nothing.
+using FootprintPathsCallback = void (*)(unsigned a, const unsigned* b, unsigned pointCount,
+                                        vistrel::api::Vec<2, float>* points, void* userData);
+using GroupIntersectionsCallback = void (*)(int queryId, unsigned countA, const IdInstancePair* a, unsigned countB,
+                                            const IdInstancePair* b);
+VistrelResult Vistrel_RequestFootprintPaths(IVistrel* handle, FootprintPathsCallback callback, void* userData);
+VistrelResult Vistrel_QueryIntersectionsOfGroup(IVistrel* handle, int group, int* queryId,
+                                                GroupIntersectionsCallback callback);
+
 // Images, without a handle. Any image the renderer reads, as PNG bytes in a block allocated with
 // malloc that the caller frees with free (GENERIC_ERROR when the bytes are no image). The kind of
 // bump map an image file holds: first by its name ("_h", "_n", "_d" before the extension), then

@@ -61,6 +61,8 @@ namespace vistrel::api_testing {
     X(Vistrel_StartVideoPreview)                                                                                       \
     X(Vistrel_CancelCapturing)                                                                                         \
     X(Vistrel_ShowCaptureSafeFrame)                                                                                    \
+    X(Vistrel_RequestFootprintPaths)                                                                                   \
+    X(Vistrel_QueryIntersectionsOfGroup)                                                                               \
     X(Vistrel_ConvertToPng)                                                                                            \
     X(Vistrel_DetectBumpMapType)                                                                                       \
     X(Vistrel_DetectBumpMapTypeFromBuffer)                                                                             \

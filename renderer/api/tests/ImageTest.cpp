@@ -89,7 +89,7 @@ TEST_F(Images, BumpMapsAreToldByNameThenByPixels)
         BumpMapType expected;
     };
     const Case cases[] = {
-        {"wall_N.bmp", &grey, 2},   {"wall_h.bmp", &flatNormals, 1}, {"wall_D.bmp", &grey, 3},
+        {"wall_N.bmp", &grey, 2},      {"wall_h.bmp", &flatNormals, 1}, {"wall_D.bmp", &grey, 3},
         {"wall.bmp", &flatNormals, 2}, {"wall.bmp", &grey, 1},
     };
     for (const Case& c : cases) {
