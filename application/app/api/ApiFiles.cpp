@@ -32,41 +32,33 @@ Task<void> settle(Task<void> task, std::function<void()> const& calls)
     return task;
 }
 
-// The working folder given back however the operation ends.
-class WorkingFolder {
-public:
-    WorkingFolder()
-        : m_before(std::filesystem::current_path())
-    {
+// Moves a file, by copying when it lies on another file system.
+void moveFile(std::filesystem::path const& from, std::filesystem::path const& to)
+{
+    std::error_code crossed;
+    std::filesystem::rename(from, to, crossed);
+    if (crossed) {
+        std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::remove(from);
     }
-    ~WorkingFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::current_path(m_before, ignored);
-    }
-    WorkingFolder(WorkingFolder const&) = delete;
-    WorkingFolder& operator=(WorkingFolder const&) = delete;
-
-private:
-    std::filesystem::path m_before;
-};
+}
 
 } // namespace
 
 Task<void> SaveConfig(std::filesystem::path const& path)
 {
+    // The renderer writes its dump into the working folder; the file is moved from there rather
+    // than the working folder changed, since the renderer's thread resolves relative paths
+    // against it at any time.
     Task<void> result;
     try {
-        WorkingFolder const restore;
-        if (path.has_parent_path()) {
-            std::filesystem::current_path(path.parent_path());
-        }
+        std::filesystem::path const dump = std::filesystem::current_path() / "CMDValues.txt";
         std::optional<Vistrel::Exception> failure;
         ConsoleCommand("g_dumpValues", true).onReject([&failure](std::exception const& error) { failure = error; });
         if (failure) {
             throw *failure;
         }
-        std::filesystem::rename("CMDValues.txt", path.filename());
+        moveFile(dump, std::filesystem::absolute(path));
         result.resolve();
     } catch (std::exception const& error) {
         result.reject(error);
