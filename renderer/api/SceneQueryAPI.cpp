@@ -28,7 +28,8 @@ extern "C" VistrelResult Vistrel_QueryIntersectionsOfGroup(IVistrel* handle, int
             return ENGINE_NOT_INITIALIZED;
         }
         if (queryId == nullptr || callback == nullptr) {
-            return api::fail(handle, INVALID_PARAMETER, "Vistrel_QueryIntersectionsOfGroup: queryId or callback is NULL");
+            return api::fail(handle, INVALID_PARAMETER,
+                             "Vistrel_QueryIntersectionsOfGroup: queryId or callback is NULL");
         }
         return api::fail(handle, NOT_IMPLEMENTED, "group intersections are not available in this renderer");
     });
