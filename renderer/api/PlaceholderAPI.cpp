@@ -1,32 +1,37 @@
-// Placeholders. The minimal scale and the rotation snapping are console variables set through
-// the console; an edit can only be cancelled while one is active. Placeholder geometry,
-// instances and their editing need the world's placeholder collections and the placeholder
-// manager, which this renderer does not have yet: after their checks those calls answer
-// NOT_IMPLEMENTED with a message and change nothing.
+// Placeholders. Geometry and instances go into the world's placeholder collections like models;
+// the minimal scale and the rotation snapping are console variables set through the console;
+// editing requests are queued in the render window's placeholder layer and carried out at the
+// next frame, and the transform query waits for that frame (bounded, INTERNAL_TIMEOUT when it
+// does not come).
 
 #include "api/ApiBoundary.h"
 
 #include "api/public/Vistrel.h"
 #include "cvars/CVarRegistry.h"
+#include "world/World.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <future>
 
 using namespace vistrel::renderer;
+using world::EntityId;
+using world::EntityIDType;
 
 namespace {
 
-VistrelResult unavailable(IVistrel* handle, const char* name)
+// How long the transform query waits for the frame that answers it.
+constexpr std::chrono::seconds TransformWait{60};
+
+EntityId placeholderKey(uint32_t modelId, uint32_t instanceId)
 {
-    return api::fail(handle, NOT_IMPLEMENTED, std::string(name) + ": placeholders are not available in this renderer");
+    return EntityId(EntityIDType::Api, modelId, instanceId);
 }
 
-// The standard checks, then NOT_IMPLEMENTED.
-VistrelResult withoutPlaceholders(const char* name, IVistrel* handle) noexcept
+VistrelResult placeholderAnswer(world::WorldResult result)
 {
-    return api::guarded(name, handle, [&]() -> VistrelResult {
-        return api::running(handle) ? unavailable(handle, name) : ENGINE_NOT_INITIALIZED;
-    });
+    return static_cast<VistrelResult>(static_cast<int>(result));
 }
 
 // The console command, run on the render thread before the answer.
@@ -36,9 +41,35 @@ VistrelResult runCommand(IVistrel* handle, const std::string& command)
     return Vistrel_ExecuteConsoleCommand(handle, text.c_str(), true);
 }
 
+// The standard checks and the render window's placeholder layer.
+template <typename Body>
+VistrelResult withLayer(const char* name, IVistrel* handle, Body&& body) noexcept
+{
+    return api::withWindow(name, handle, [&](system::RenderWindow& window) -> VistrelResult {
+        return body(window.getPlaceholderApiLayer());
+    });
+}
+
+// Each id in order, the answers stored when asked for; the first failure is the answer.
+template <typename Call>
+VistrelResult forEachId(uint32_t count, const ModelInstanceIdApi* ids, VistrelResult* results, Call&& call)
+{
+    VistrelResult first = OK;
+    for (uint32_t i = 0; i < count; ++i) {
+        const VistrelResult result = call(i, placeholderKey(ids[i].modelId, ids[i].instanceId));
+        if (results != nullptr) {
+            results[i] = result;
+        }
+        if (first == OK) {
+            first = result;
+        }
+    }
+    return first;
+}
+
 } // namespace
 
-extern "C" VistrelResult Vistrel_CreatePlaceholderModel(IVistrel* handle, uint32_t,
+extern "C" VistrelResult Vistrel_CreatePlaceholderModel(IVistrel* handle, uint32_t modelId,
                                                         const PlaceholderGeometryParams* params)
 {
     return api::guarded("Vistrel_CreatePlaceholderModel", handle, [&]() -> VistrelResult {
@@ -52,18 +83,36 @@ extern "C" VistrelResult Vistrel_CreatePlaceholderModel(IVistrel* handle, uint32
             PLOG_ERROR << "Placeholder vertexBuffer is NULL or vertexBufferSize is 0";
             return INVALID_PARAMETER;
         }
-        return unavailable(handle, "Vistrel_CreatePlaceholderModel");
+        const VistrelResult result =
+            placeholderAnswer(handle->getWorld().createPlaceholderModel(placeholderKey(modelId, 0), *params));
+        if (result == INVALID_PARAMETER) {
+            return api::fail(handle, INVALID_PARAMETER,
+                             "Placeholder geometry is not whole triangles of its vertices, or its normals do not "
+                             "match its vertices");
+        }
+        return result;
     });
 }
 
-extern "C" VistrelResult Vistrel_RemovePlaceholderModel(IVistrel* handle, uint32_t)
+extern "C" VistrelResult Vistrel_RemovePlaceholderModel(IVistrel* handle, uint32_t modelId)
 {
-    return withoutPlaceholders("Vistrel_RemovePlaceholderModel", handle);
+    return api::guarded("Vistrel_RemovePlaceholderModel", handle, [&]() -> VistrelResult {
+        if (!api::running(handle)) {
+            return ENGINE_NOT_INITIALIZED;
+        }
+        return placeholderAnswer(handle->getWorld().removePlaceholderModel(placeholderKey(modelId, 0)));
+    });
 }
 
 extern "C" VistrelResult Vistrel_RemoveAllPlaceholders(IVistrel* handle)
 {
-    return withoutPlaceholders("Vistrel_RemoveAllPlaceholders", handle);
+    return api::guarded("Vistrel_RemoveAllPlaceholders", handle, [&]() -> VistrelResult {
+        if (!api::running(handle)) {
+            return ENGINE_NOT_INITIALIZED;
+        }
+        handle->getWorld().removeAllPlaceholders();
+        return OK;
+    });
 }
 
 extern "C" VistrelResult Vistrel_ClearMultiPlacementPlaceholders()
@@ -71,8 +120,10 @@ extern "C" VistrelResult Vistrel_ClearMultiPlacementPlaceholders()
     return NOT_IMPLEMENTED;
 }
 
-extern "C" VistrelResult Vistrel_AddPlaceholderInstances(IVistrel* handle, uint32_t, const ModelInstanceIdApi* ids,
-                                                         const PlaceholderInstanceParams* params, VistrelResult*)
+extern "C" VistrelResult Vistrel_AddPlaceholderInstances(IVistrel* handle, uint32_t count,
+                                                         const ModelInstanceIdApi* ids,
+                                                         const PlaceholderInstanceParams* params,
+                                                         VistrelResult* results)
 {
     return api::guarded("Vistrel_AddPlaceholderInstances", handle, [&]() -> VistrelResult {
         if (params == nullptr) {
@@ -84,12 +135,15 @@ extern "C" VistrelResult Vistrel_AddPlaceholderInstances(IVistrel* handle, uint3
         if (ids == nullptr) {
             return api::fail(handle, INVALID_PARAMETER, "placeholderInstances are NULL");
         }
-        return unavailable(handle, "Vistrel_AddPlaceholderInstances");
+        world::World& world = handle->getWorld();
+        return forEachId(count, ids, results, [&](uint32_t i, const EntityId& id) {
+            return placeholderAnswer(world.addPlaceholderInstance(id, params[i]));
+        });
     });
 }
 
-extern "C" VistrelResult Vistrel_RemovePlaceholderInstances(IVistrel* handle, uint32_t, const ModelInstanceIdApi* ids,
-                                                            VistrelResult*)
+extern "C" VistrelResult Vistrel_RemovePlaceholderInstances(IVistrel* handle, uint32_t count,
+                                                            const ModelInstanceIdApi* ids, VistrelResult* results)
 {
     return api::guarded("Vistrel_RemovePlaceholderInstances", handle, [&]() -> VistrelResult {
         if (!api::running(handle)) {
@@ -98,7 +152,10 @@ extern "C" VistrelResult Vistrel_RemovePlaceholderInstances(IVistrel* handle, ui
         if (ids == nullptr) {
             return api::fail(handle, INVALID_PARAMETER, "placeholderInstances are NULL");
         }
-        return unavailable(handle, "Vistrel_RemovePlaceholderInstances");
+        world::World& world = handle->getWorld();
+        return forEachId(count, ids, results, [&](uint32_t, const EntityId& id) {
+            return placeholderAnswer(world.removePlaceholderInstance(id));
+        });
     });
 }
 
@@ -133,54 +190,92 @@ extern "C" VistrelResult Vistrel_SetPlaceholderRotationSnapping(IVistrel* handle
 
 extern "C" VistrelResult
 Vistrel_SetOnPlaceholderTransformationStatusChangedCallback(IVistrel* handle,
-                                                            PlaceholderTransformationStatusChangedCallback)
+                                                            PlaceholderTransformationStatusChangedCallback callback)
 {
-    return withoutPlaceholders("Vistrel_SetOnPlaceholderTransformationStatusChangedCallback", handle);
+    return withLayer("Vistrel_SetOnPlaceholderTransformationStatusChangedCallback", handle,
+                     [&](system::PlaceholderManagerApiLayer& layer) {
+                         layer.setTransformationStatusChangedCallback(callback);
+                         return OK;
+                     });
 }
 
-extern "C" VistrelResult Vistrel_SetOnPlaceholderTransformedCallback(IVistrel* handle, PlaceholderTransformedCallback)
+extern "C" VistrelResult Vistrel_SetOnPlaceholderTransformedCallback(IVistrel* handle,
+                                                                     PlaceholderTransformedCallback callback)
 {
-    return withoutPlaceholders("Vistrel_SetOnPlaceholderTransformedCallback", handle);
+    return withLayer("Vistrel_SetOnPlaceholderTransformedCallback", handle,
+                     [&](system::PlaceholderManagerApiLayer& layer) {
+                         layer.setTransformedCallback(callback);
+                         return OK;
+                     });
 }
 
-extern "C" VistrelResult Vistrel_EnterPlaceholderEditMode(IVistrel* handle, uint32_t, uint32_t, PlaceholderEditKind)
+extern "C" VistrelResult Vistrel_EnterPlaceholderEditMode(IVistrel* handle, uint32_t modelId, uint32_t instanceId,
+                                                          PlaceholderEditKind kind)
 {
-    return withoutPlaceholders("Vistrel_EnterPlaceholderEditMode", handle);
+    return withLayer("Vistrel_EnterPlaceholderEditMode", handle, [&](system::PlaceholderManagerApiLayer& layer) {
+        layer.startEditing(placeholderKey(modelId, instanceId), kind);
+        return OK;
+    });
 }
 
 extern "C" VistrelResult Vistrel_LeavePlaceholderEditMode(IVistrel* handle)
 {
-    return withoutPlaceholders("Vistrel_LeavePlaceholderEditMode", handle);
+    return withLayer("Vistrel_LeavePlaceholderEditMode", handle, [&](system::PlaceholderManagerApiLayer& layer) {
+        layer.stopEditing();
+        return OK;
+    });
 }
 
-extern "C" VistrelResult Vistrel_GetPlaceholderTransformation(IVistrel* handle, uint32_t, uint32_t,
+extern "C" VistrelResult Vistrel_GetPlaceholderTransformation(IVistrel* handle, uint32_t modelId, uint32_t instanceId,
                                                               vistrel::api::Mat<4, 4, float>* out)
 {
     return api::guarded("Vistrel_GetPlaceholderTransformation", handle, [&]() -> VistrelResult {
-        if (!api::running(handle)) {
-            return ENGINE_NOT_INITIALIZED;
+        VistrelResult result = OK;
+        std::shared_ptr<system::RenderWindow> window = api::windowOf(handle, result);
+        if (!window) {
+            return result;
         }
         if (out == nullptr) {
             return api::fail(handle, INVALID_PARAMETER, "transformation is NULL");
         }
-        // No placeholder instance can exist without the placeholder collections.
-        return api::fail(handle, INSTANCE_DOES_NOT_EXIST, "Vistrel_GetPlaceholderTransformation: unknown instance");
+        std::future<glm::mat4> answer =
+            window->getPlaceholderApiLayer().getPlaceholderTransform(placeholderKey(modelId, instanceId));
+        if (answer.wait_for(TransformWait) != std::future_status::ready) {
+            return api::fail(handle, INTERNAL_TIMEOUT, "Vistrel_GetPlaceholderTransformation: no frame answered");
+        }
+        try {
+            const glm::mat4 transform = answer.get();
+            for (int column = 0; column < 4; ++column) {
+                for (int row = 0; row < 4; ++row) {
+                    out->at(static_cast<size_t>(row), static_cast<size_t>(column)) = transform[column][row];
+                }
+            }
+            return OK;
+        } catch (const std::future_error&) {
+            return api::fail(handle, INSTANCE_DOES_NOT_EXIST, "Vistrel_GetPlaceholderTransformation: unknown instance");
+        }
     });
 }
 
 extern "C" VistrelResult Vistrel_CancelCurrentPlaceholderTransformation(IVistrel* handle,
                                                                         const vistrel::api::Mat<4, 4, float>* transform)
 {
-    return api::guarded("Vistrel_CancelCurrentPlaceholderTransformation", handle, [&]() -> VistrelResult {
-        if (!api::running(handle)) {
-            return ENGINE_NOT_INITIALIZED;
-        }
-        if (transform == nullptr) {
-            return api::fail(handle, INVALID_PARAMETER, "transformation is NULL");
-        }
-        if (handle->getCVarRegistry().sel_singleAssetEditMode.value == 0) {
-            return api::fail(handle, INVALID_OPERATION, "no placeholder is being edited");
-        }
-        return unavailable(handle, "Vistrel_CancelCurrentPlaceholderTransformation");
-    });
+    return withLayer("Vistrel_CancelCurrentPlaceholderTransformation", handle,
+                     [&](system::PlaceholderManagerApiLayer& layer) -> VistrelResult {
+                         if (transform == nullptr) {
+                             return api::fail(handle, INVALID_PARAMETER, "transformation is NULL");
+                         }
+                         if (handle->getCVarRegistry().sel_singleAssetEditMode.value == 0) {
+                             return api::fail(handle, INVALID_OPERATION, "no placeholder is being edited");
+                         }
+                         glm::mat4 matrix;
+                         for (int column = 0; column < 4; ++column) {
+                             for (int row = 0; row < 4; ++row) {
+                                 matrix[column][row] =
+                                     transform->at(static_cast<size_t>(row), static_cast<size_t>(column));
+                             }
+                         }
+                         layer.cancelCurrentEdit(XForm(matrix));
+                         return OK;
+                     });
 }

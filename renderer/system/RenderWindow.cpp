@@ -180,6 +180,8 @@ void RenderWindow::initializeSceneRendering()
     m_views = std::make_unique<world::ViewDataManager>(
         m_registry, m_allocator ? std::optional<rhi::GPUResourceAllocatorPtr>(m_allocator) : std::nullopt);
     m_world.registerViewDataObserver(m_views.get());
+    m_world.registerPlaceholderModelObserver(&m_placeholderManager.getModelObserver());
+    m_world.registerPlaceholderInstanceObserver(&m_placeholderManager.getInstanceObserver());
     rl::SceneRenderingManager* scene = m_sceneRendering.get();
     m_world.setSceneExporter([scene](world::WorldDataContainer& container, FilesystemBase&, world::StandaloneMode) {
         scene->addSceneDataToExport(container);
@@ -194,6 +196,8 @@ void RenderWindow::uninitializeSceneRendering()
     m_world.registerModelEntityObserver(nullptr);
     m_world.registerLightEntityObserver(nullptr);
     m_world.registerViewDataObserver(nullptr);
+    m_world.registerPlaceholderModelObserver(nullptr);
+    m_world.registerPlaceholderInstanceObserver(nullptr);
     m_views.reset();
     if (m_sceneRendering) {
         m_sceneRendering->unloadAllData();

@@ -21,6 +21,8 @@
 #include "system/CameraAPILayer.h"
 #include "system/DateParamsAPILayer.h"
 #include "system/EntityGroupManagerApiLayer.h"
+#include "system/PlaceholderManagerApiLayer.h"
+#include "editing/placeholder/PlaceholderManager.h"
 #include "system/TimerLinux.h"
 
 #include "api/public/CameraParams.h"
@@ -166,6 +168,8 @@ public:
     DateParamsAPILayer& getDateParamsAPILayer() { return m_dateLayer; }
     AnnotationAPILayer& getAnnotationApiLayer() { return m_annotationLayer; }
     EntityGroupManagerApiLayer& getEntityModelGroupApiLayer() { return m_entityGroupLayer; }
+    PlaceholderManagerApiLayer& getPlaceholderApiLayer() { return m_placeholderLayer; }
+    editing::placeholder::PlaceholderManager& getPlaceholderManager() { return m_placeholderManager; }
     // Render thread only.
     rl::auxrenderables::AnnotationManager& getAnnotationManager() { return m_annotationManager; }
     world::EntityGroupManager& getEntityGroupManager() { return m_entityGroupManager; }
@@ -274,6 +278,8 @@ private:
     AnnotationAPILayer m_annotationLayer;
     world::EntityGroupManager m_entityGroupManager;
     EntityGroupManagerApiLayer m_entityGroupLayer;
+    editing::placeholder::PlaceholderManager m_placeholderManager{m_registry};
+    PlaceholderManagerApiLayer m_placeholderLayer{m_placeholderManager};
     mutable std::mutex m_cameraMutex;
     // The main camera's record as the last frame left it, for readers on other threads.
     CameraParams m_camera;

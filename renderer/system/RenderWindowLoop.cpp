@@ -139,6 +139,7 @@ void RenderWindow::update()
     }
     m_annotationLayer.update(m_annotationManager);
     m_entityGroupLayer.update(m_entityGroupManager);
+    m_placeholderLayer.update();
     setWindowCaption(m_window->createCaptionString(std::wstring()));
     m_window->setCloseButtonState(true);
     if (m_registry.g_delay.value > 0) {
@@ -164,8 +165,8 @@ bool RenderWindow::updateAfterPhysicsStep()
     const bool physicsReady = m_physics->waitForAsyncSimulationToComplete(PhysicsStepWait);
     if (physicsReady) {
         // Captures, once they exist, hold the selection while they run. The auxiliary
-        // renderables' draw list and the placeholders' pre-physics update join here as they
-        // arrive.
+        // renderables' draw list joins here as it arrives.
+        m_placeholderLayer.updatePrePhysics();
         m_selection->update();
         m_mouseInteraction->update();
     }

@@ -141,18 +141,12 @@ void Vistrel::connectConsoleVariables()
 {
     m_registry.g_writeManual.getTriggeredSignal().create_connection(
         [this](const CVarBase&) {
-            const std::filesystem::path file =
-                m_filesystem.getDirectory(FileType::Root, DirType::Writable, true) / "CMDManual.txt";
-            m_registry.writeManual(m_filesystem, file.c_str(), m_registry.g_writeManual.value);
+            // Both files go into the process's working folder, where the application picks them up.
+            m_registry.writeManual(m_filesystem, "CMDManual.txt", m_registry.g_writeManual.value);
         },
         obtainSlot());
     m_registry.g_dumpValues.getTriggeredSignal().create_connection(
-        [this](const CVarBase&) {
-            const std::filesystem::path file =
-                m_filesystem.getDirectory(FileType::Root, DirType::Writable, true) / "CMDValues.txt";
-            m_registry.dumpValues(m_filesystem, file.c_str(), {});
-        },
-        obtainSlot());
+        [this](const CVarBase&) { m_registry.dumpValues(m_filesystem, "CMDValues.txt", {}); }, obtainSlot());
     m_registry.triggerErrorCallback.getTriggeredSignal().create_connection(
         [this](const CVarBase&) {
             m_errorState.setLastError(rhi::RendererErrorState::ErrorStateType::ContextLost, "Error triggered by cvar");

@@ -29,6 +29,8 @@ void World::unregisterCollectionObservers()
     m_lights.setObserver(nullptr);
     m_materials.setObserver(nullptr);
     m_favoriteViews.setObserver(nullptr);
+    m_placeholderGeometry.setObserver(nullptr);
+    m_placeholderInstances.setObserver(nullptr);
 }
 
 WorldResult World::createModelFromRawData(const EntityId& id, const ModelDataRaw& raw)
@@ -54,20 +56,7 @@ WorldResult World::finalizeAndAddModelData(const EntityId& id, std::shared_ptr<M
 
 WorldResult World::removeModel(const EntityId& id)
 {
-    if (id.toBaseId() != id) {
-        return WorldResult::INVALID_PARAMETER;
-    }
-    if (!m_modelDatas.existsInFutureWorld(id)) {
-        return WorldResult::MODEL_DOES_NOT_EXIST;
-    }
-    {
-        std::lock_guard lock(m_modelDatas.usageLock);
-        if (m_modelDatas.getUsageCount(id) > 0) {
-            return WorldResult::MODEL_STILL_IN_USE;
-        }
-    }
-    m_modelDatas.removeEntity(id);
-    return WorldResult::OK;
+    return removeUnusedModel(m_modelDatas, id);
 }
 
 WorldResult World::addModelInstance(const EntityId& id, const glm::mat3& rotationScale, const glm::vec3& translation)
@@ -94,19 +83,7 @@ void World::recordModelEntity(const std::shared_ptr<ModelEntity>& entity)
 
 WorldResult World::removeModelInstance(const EntityId& id)
 {
-    if (!m_modelEntities.existsInFutureWorld(id)) {
-        return WorldResult::INSTANCE_DOES_NOT_EXIST;
-    }
-    m_modelEntities.removeEntity(id);
-    std::lock_guard lock(m_modelDatas.usageLock);
-    if (m_modelDatas.getUsageCount(id.toBaseId()) <= 0) {
-        // The removal is recorded and done: report the broken count without calling the
-        // removal itself a failure.
-        PLOG_ERROR << "Model has instance but usage count is zero";
-        return WorldResult::OK;
-    }
-    m_modelDatas.updateUsageCount(id.toBaseId(), -1);
-    return WorldResult::OK;
+    return removeCountedInstance(m_modelEntities, m_modelDatas, id, "Model has instance but usage count is zero");
 }
 
 void World::addMaterial(const EntityId& id, const MaterialParams& params,
@@ -184,6 +161,8 @@ bool World::existsEntityInFutureWorld(const EntityId& id, EntityType kind) const
         return m_modelEntities.existsInFutureWorld(id);
     case EntityType::ViewEntity:
         return m_favoriteViews.existsInFutureWorld(id);
+    case EntityType::PlaceholderInstance:
+        return m_placeholderInstances.existsInFutureWorld(id);
     default:
         return false;
     }

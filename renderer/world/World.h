@@ -5,7 +5,8 @@
 // Edits (from the application's thread through the exported interface, or from console commands
 // on the render thread) only record pending changes; a commit (`switchBufferInNextFrame`) freezes
 // them as one batch, and the render loop's `switchBuffer` hands each collection's batch to its
-// observer, in the order materials, model data, instances, lights, views.
+// observer, in the order materials, model data, instances, lights, views, placeholder geometry,
+// placeholder instances.
 //
 // Locks: `m_worldLock` guards the pending-switch flag, the switch callbacks and the commit and
 // switch steps; it is taken before any collection lock. Switch callbacks run with no lock held.
@@ -13,6 +14,7 @@
 #include "foundation/signals/Signal.h"
 #include "foundation/signals/SignalContainer.h"
 #include "world/WorldResult.h"
+#include "api/public/VistrelPlaceholderTypes.h"
 #include "world/collections/UpdateCollection.h"
 #include "world/collections/UsageCountCollection.h"
 #include "world/entities/EntityIdGenerator.h"
@@ -23,6 +25,8 @@
 #include "world/models/ModelData.h"
 #include "world/models/ModelDataRaw.h"
 #include "world/models/ModelEntity.h"
+#include "world/placeholders/PlaceholderGeometry.h"
+#include "world/placeholders/PlaceholderInstance.h"
 #include "world/sound/SoundSourceCollection.h"
 #include "world/views/ViewEntity.h"
 
@@ -74,6 +78,14 @@ public:
     {
         m_favoriteViews.setObserver(observer);
     }
+    void registerPlaceholderModelObserver(CollectionObserver<EntityId, PlaceholderGeometry>* observer)
+    {
+        m_placeholderGeometry.setObserver(observer);
+    }
+    void registerPlaceholderInstanceObserver(CollectionObserver<EntityId, PlaceholderInstance>* observer)
+    {
+        m_placeholderInstances.setObserver(observer);
+    }
     void unregisterCollectionObservers();
 
     // ---- Models and instances (application's thread) ----------------------------------------
@@ -98,6 +110,17 @@ public:
     // False when the id is already in the future world (nothing recorded).
     bool addLight(const EntityId& id, const LightDescription& description);
     bool removeLight(const EntityId& id);
+
+    // ---- Placeholders (application's thread) -------------------------------------------------
+    // Geometry under the base id of `id`: MODEL_ALREADY_EXISTS when there is one; the records
+    // are checked (vertices given, normals none or one per vertex, whole triangles whose indices
+    // name a vertex), INVALID_PARAMETER otherwise.
+    WorldResult createPlaceholderModel(const EntityId& id, const PlaceholderGeometryParams& params);
+    // As for models: INVALID_PARAMETER for an instance id, MODEL_DOES_NOT_EXIST, MODEL_STILL_IN_USE.
+    WorldResult removePlaceholderModel(const EntityId& id);
+    WorldResult addPlaceholderInstance(const EntityId& id, const PlaceholderInstanceParams& params);
+    WorldResult removePlaceholderInstance(const EntityId& id);
+    void removeAllPlaceholders();
 
     // ---- Sound sources (any thread) -----------------------------------------------------------
     bool existsSoundSourceInFutureWorld(const EntityId& id) const { return m_soundSources.exists(id); }
@@ -148,6 +171,15 @@ public:
     CVarRegistry& getCVars() noexcept { return m_cvars; }
 
 private:
+    // Removes a model kept with usage counts: INVALID_PARAMETER for an instance id,
+    // MODEL_DOES_NOT_EXIST, MODEL_STILL_IN_USE while an instance uses it.
+    template <typename T>
+    static WorldResult removeUnusedModel(UsageCountCollection<EntityId, T>& models, const EntityId& id);
+    // Removes an instance and lowers its model's count (a count already at zero is logged).
+    template <typename T, typename M>
+    static WorldResult removeCountedInstance(UpdateCollection<EntityId, T>& instances,
+                                             UsageCountCollection<EntityId, M>& models, const EntityId& id,
+                                             const char* brokenCount);
     void initCVars();
     void commitCollections();
     void applyCollections();
@@ -167,11 +199,52 @@ private:
     UpdateCollection<EntityId, Light> m_lights{"Light"};
     UpdateCollection<EntityId, Material> m_materials{"Material"};
     UpdateCollection<EntityId, ViewEntity> m_favoriteViews{"FavoriteViews"};
+    UsageCountCollection<EntityId, PlaceholderGeometry> m_placeholderGeometry{"PlaceholderGeometry"};
+    UpdateCollection<EntityId, PlaceholderInstance> m_placeholderInstances{"PlaceholderInstances"};
     SoundSourceCollection m_soundSources;
     EntityIdGenerator m_entityIdGenerator;
     ConnectivityInformation m_connectivity;
     lsignal::signal<void()> m_worldClearedSignal;
     lsignal::signal<void()> m_bufferSwitchedSignal;
 };
+
+template <typename T>
+WorldResult World::removeUnusedModel(UsageCountCollection<EntityId, T>& models, const EntityId& id)
+{
+    if (id.toBaseId() != id) {
+        return WorldResult::INVALID_PARAMETER;
+    }
+    if (!models.existsInFutureWorld(id)) {
+        return WorldResult::MODEL_DOES_NOT_EXIST;
+    }
+    {
+        std::lock_guard lock(models.usageLock);
+        if (models.getUsageCount(id) > 0) {
+            return WorldResult::MODEL_STILL_IN_USE;
+        }
+    }
+    models.removeEntity(id);
+    return WorldResult::OK;
+}
+
+template <typename T, typename M>
+WorldResult World::removeCountedInstance(UpdateCollection<EntityId, T>& instances,
+                                         UsageCountCollection<EntityId, M>& models, const EntityId& id,
+                                         const char* brokenCount)
+{
+    if (!instances.existsInFutureWorld(id)) {
+        return WorldResult::INSTANCE_DOES_NOT_EXIST;
+    }
+    instances.removeEntity(id);
+    std::lock_guard lock(models.usageLock);
+    if (models.getUsageCount(id.toBaseId()) <= 0) {
+        // The removal is recorded and done: report the broken count without calling the
+        // removal itself a failure.
+        PLOG_ERROR << brokenCount;
+        return WorldResult::OK;
+    }
+    models.updateUsageCount(id.toBaseId(), -1);
+    return WorldResult::OK;
+}
 
 } // namespace vistrel::renderer::world

@@ -19,6 +19,8 @@ void World::commitCollections()
     m_modelEntities.commit();
     m_lights.commit();
     m_favoriteViews.commit();
+    m_placeholderGeometry.commit();
+    m_placeholderInstances.commit();
 }
 
 void World::switchBufferInNextFrame(const SwitchCallback& callback)
@@ -57,6 +59,8 @@ void World::applyCollections()
     m_modelEntities.applyChanges();
     m_lights.applyChanges();
     m_favoriteViews.applyChanges();
+    m_placeholderGeometry.applyChanges();
+    m_placeholderInstances.applyChanges();
 }
 
 void World::switchBuffer()
@@ -70,6 +74,8 @@ void World::switchBuffer()
         m_modelEntities.setApplyLimitToCommitted();
         m_lights.setApplyLimitToCommitted();
         m_favoriteViews.setApplyLimitToCommitted();
+        m_placeholderGeometry.setApplyLimitToCommitted();
+        m_placeholderInstances.setApplyLimitToCommitted();
         callbacks.swap(m_switchCallbacks);
     }
     applyCollections();
@@ -89,6 +95,7 @@ void World::clearWorld()
     m_lights.clearCollection();
     m_entityIdGenerator.resetAll();
     m_favoriteViews.clearCollection();
+    removeAllPlaceholders();
     m_worldClearedSignal();
 }
 
@@ -103,6 +110,8 @@ void World::unloadWorldData()
         m_modelEntities.setApplyLimitToCommitted();
         m_lights.setApplyLimitToCommitted();
         m_favoriteViews.setApplyLimitToCommitted();
+        m_placeholderGeometry.setApplyLimitToCommitted();
+        m_placeholderInstances.setApplyLimitToCommitted();
     }
     applyCollections();
     unregisterCollectionObservers();

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -70,6 +71,30 @@ Task<void> CurrentTask();
 // file); resolves with the file's path once written, is rejected when the renderer refuses or
 // fails, and cancelling it cancels the capture.
 Task<String> CaptureScreenshot(String const& path);
+// Panoramas: the bloom, vignette, lens flare, chromatic aberration and depth of field are off
+// for the capture and put back after it; stereo panoramas are refused; empty path: a temporary
+// ".jpg". Resolves with the file's path.
+Task<String> CapturePanorama(String const& path, bool stereo);
+// A standalone viewer bundle named "model" written into `folder` (empty: the temporary folder
+// "Standalone"); resolves with the folder. It cannot be cancelled.
+Task<String> CaptureStandalone(String const& folder, StandaloneMode mode);
+// The renderer's world file: saved through a standalone export in mode 2; loaded with the "map"
+// command, the data folder above a "Data/Maps" folder added first.
+Task<void> SaveVur(std::filesystem::path const& path);
+Task<void> LoadVur(std::filesystem::path const& path);
+// Every renderer variable written to `path` ("g_dumpValues" run in the file's folder, its
+// "CMDValues.txt" renamed); and a file of console commands run in the renderer, after which the
+// applied values are read back.
+Task<void> SaveConfig(std::filesystem::path const& path);
+Task<void> LoadConfig(std::filesystem::path const& path);
+// The renderer's world switched to the pending updates: at once, or when the renderer reports
+// the switch done.
+Task<void> UpdateWorld(bool immediate);
+Task<void> CreateModelFromAssetFile(int modelId, String const& file);
+Task<void> AddModelInstance(int modelId, int instanceId, ModelInstanceParams const& params);
+// The variable dump `file` read into the applied values: "#" lines are logged, lines without a
+// name skipped, the value is what follows the name and its blanks. False when it cannot be read.
+bool ReadAppliedProperties(std::filesystem::path const& file);
 // Forgets every setting, task and the handle (for tests and shut-down).
 void Reset();
 

@@ -5,9 +5,12 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <list>
 
+#include "Utilities/Path.h"
 #include "logging/Log.h"
 #include "tasks/CancelException.h"
 #include "tasks/MainThread.h"
@@ -45,6 +48,20 @@ std::wstring wide(String const& text)
 bool taskActive()
 {
     return state().currentTask.isActive();
+}
+
+// The renderer's full variable dump read into the applied values; a dump that cannot be read
+// leaves them as they are.
+void readDump()
+{
+    std::filesystem::path const file = Path::TempFilename(".cfg");
+    SaveConfig(file).onResolve([file] {
+        if (!ReadAppliedProperties(file)) {
+            Log::Debug("[API] {}", Exception("Failed to read: {}", file.string()).what());
+        }
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);
+    });
 }
 
 } // namespace
@@ -183,9 +200,36 @@ void Flush(bool dump)
         }
         bridge.pendingCamera.reset();
     }
-    // The renderer's full variable read-back needs its dump file beside the application; until
-    // then the applied values are those the bridge sent.
-    bridge.dumpPending = false;
+    if (bridge.dumpPending) {
+        bridge.dumpPending = false;
+        readDump();
+    }
+}
+
+bool ReadAppliedProperties(std::filesystem::path const& file)
+{
+    std::ifstream input(file);
+    if (!input) {
+        return false;
+    }
+    Log::Debug("[API] Reading: {}", file.string());
+    BridgeState& bridge = state();
+    for (std::string line; std::getline(input, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (!line.empty() && line.front() == '#') {
+            Log::Debug("{}", line);
+            continue;
+        }
+        std::size_t const nameEnd = std::min(line.find_first_of(" \t"), line.size());
+        if (nameEnd == 0) {
+            continue;
+        }
+        std::size_t const valueStart = std::min(line.find_first_not_of(" \t", nameEnd), line.size());
+        bridge.applied[String(line.substr(0, nameEnd))] = String(line.substr(valueStart));
+    }
+    return true;
 }
 
 Task<void> Buffer(std::function<void()> const& action)

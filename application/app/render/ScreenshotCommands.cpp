@@ -4,8 +4,13 @@
 
 #include <ctime>
 #include <filesystem>
+#include <memory>
+#include <optional>
 
 #include "settings/Settings.h"
+#include "tasks/CancelException.h"
+#include "tasks/Dispatch.h"
+#include "views/ViewManagement.h"
 #include "Utilities/Path.h"
 #include "api/Api.h"
 #include "services/Dependency.h"
@@ -29,7 +34,171 @@ String timeStamp()
     return FormatTime(std::time(nullptr), "%Y-%m-%d_%H-%M-%S", true);
 }
 
+// A view's name as part of a file name: path separators and control characters would put the file
+// elsewhere or make it unnamable, so they become "_".
+std::string fileNamePart(std::string name)
+{
+    for (char& c : name) {
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) {
+            c = '_';
+        }
+    }
+    return name;
+}
+
+// What a batch moves and gives back: the renderer's camera, projection and sun, and the views
+// model's current preset (by identifier, which is how presets are applied).
+struct VisualState {
+    std::optional<ViewManagement::CameraPose> pose;
+    std::optional<ViewManagement::Camera> camera;
+    std::optional<ViewManagement::SunPosition> sun;
+    std::string presetId;
+};
+
+class Batch {
+public:
+    // Files are named prefix + view name + suffix in the folder.
+    Batch(std::filesystem::path folder, std::string prefix, std::string suffix, std::vector<std::string> viewIds,
+          std::shared_ptr<Progress> progress)
+        : m_folder(std::move(folder))
+        , m_prefix(std::move(prefix))
+        , m_suffix(std::move(suffix))
+        , m_ids(std::move(viewIds))
+        , m_progress(std::move(progress))
+        , m_views(Dependency<ViewModel::ViewManagement>())
+    {
+        if (ViewModel::IVisualHandler* visual = m_views->handleVisual()) {
+            m_saved.pose = visual->getCameraPose();
+            m_saved.camera = visual->getCameraProjection();
+            m_saved.sun = visual->getSunPosition();
+        }
+        if (m_views->hasCurrentPreset()) {
+            m_saved.presetId = m_views->currentPreset().id;
+        }
+    }
+
+    // Moves the renderer to view i and, once the main thread has passed once more, captures it.
+    Task<void> captureView(std::size_t i)
+    {
+        throwIfCancelled();
+        ViewManagement::View const view = m_views->view(m_ids[i]);
+        double const count = static_cast<double>(m_ids.size());
+        m_progress->setText(view.Name);
+        m_progress->setProgress((static_cast<double>(i) + 0.0001) / count);
+        if (view.VisualPresetId) {
+            m_views->syncPreset(*view.VisualPresetId);
+        }
+        if (ViewModel::IVisualHandler* visual = m_views->handleVisual()) {
+            visual->setSunPosition(view.VisualParams.sunPosition);
+            visual->setCameraProjection(view.VisualParams.camera);
+            visual->setCameraPose(view.CameraPose, false);
+        }
+        String const file((m_folder / (m_prefix + fileNamePart(view.Name) + m_suffix)).string());
+        return DispatchTask().then([this, i, count, file] {
+            throwIfCancelled();
+            m_capture = Api::CaptureScreenshot(file);
+            std::shared_ptr<Progress> const progress = m_progress;
+            m_capture.onProgress([progress, i, count](double share) {
+                progress->setProgress((static_cast<double>(i) + share) / count);
+            });
+            return m_capture.then([](String const&) {});
+        });
+    }
+
+    void cancel()
+    {
+        m_cancelled = true;
+        if (m_capture.isPending()) {
+            m_capture.cancel();
+        }
+    }
+
+    void restore()
+    {
+        m_progress->complete();
+        if (!m_saved.presetId.empty()) {
+            m_views->syncPreset(m_saved.presetId);
+        }
+        if (ViewModel::IVisualHandler* visual = m_views->handleVisual()) {
+            if (m_saved.sun) {
+                visual->setSunPosition(*m_saved.sun);
+            }
+            if (m_saved.camera) {
+                visual->setCameraProjection(*m_saved.camera);
+            }
+            if (m_saved.pose) {
+                visual->setCameraPose(*m_saved.pose, false);
+            }
+        }
+    }
+
+    std::size_t size() const noexcept { return m_ids.size(); }
+
+private:
+    void throwIfCancelled() const
+    {
+        if (m_cancelled) {
+            throw CancelException("Cancelled");
+        }
+    }
+
+    std::filesystem::path m_folder;
+    std::string m_prefix;
+    std::string m_suffix;
+    std::vector<std::string> m_ids;
+    std::shared_ptr<Progress> m_progress;
+    Dependency<ViewModel::ViewManagement> m_views;
+    VisualState m_saved;
+    Task<String> m_capture;
+    bool m_cancelled = false;
+};
+
 } // namespace
+
+Task<void> batchScreenshotsInto(std::filesystem::path const& folder, std::vector<std::string> const& viewIds)
+{
+    Settings::Settings const& settings = *Dependency<Settings::Settings>();
+    String const extension(settings.ScreenshotDefaultExtension.get());
+    std::string const base = Format("Vistrel_{}", timeStamp());
+    std::shared_ptr<Progress> const progress = Dependency<ProgressMonitor>()->add(tr("Exporting Images..."));
+    auto const batch = std::make_shared<Batch>(folder, base + "_", "." + std::string(extension), viewIds, progress);
+    Task<void> chain = DispatchTask();
+    for (std::size_t i = 0; i < batch->size(); ++i) {
+        chain = chain.then([batch, i] { return batch->captureView(i); });
+    }
+    Task<void> const end = chain;
+    auto const cancel = [batch, end] {
+        batch->cancel();
+        end.cancel();
+    };
+    progress->cancelled(cancel);
+    // The batch's outcome, once the visual state is back.
+    Task<void> result;
+    result.onCancel(cancel);
+    chain.onFinish([batch, end, result] {
+        batch->restore();
+        if (end.isResolved()) {
+            result.resolve();
+        } else if (end.error() != nullptr) {
+            result.reject(*end.error());
+        } else {
+            result.reject(CancelException("Cancelled"));
+        }
+    });
+    return result;
+}
+
+void batchScreenshots(QWidget* parent, std::vector<std::string> const& viewIds)
+{
+    Settings::Settings const& settings = *Dependency<Settings::Settings>();
+    QString const chosen =
+        QFileDialog::getExistingDirectory(parent, QString::fromStdString(tr("Select output directory")),
+                                          QString::fromStdString(screenshotFolder(settings).string()));
+    if (chosen.isEmpty()) {
+        return;
+    }
+    batchScreenshotsInto(std::filesystem::u8path(chosen.toStdString()), viewIds);
+}
 
 void singleScreenshot(QWidget* parent)
 {

@@ -33,26 +33,19 @@ public:
     bool IsRunning() override { return true; }
 };
 
-// The renderer's variables as its dump gives them.
-std::map<std::string, std::string> rendererVariables(IVistrel* renderer)
+// The renderer's variables as its dump gives them (through the bridge, which must be ready).
+std::map<std::string, std::string> rendererVariables()
 {
-    EXPECT_EQ(Vistrel_ExecuteConsoleCommand(renderer, L"g_dumpValues", true), OK);
-    wchar_t data[1024] = {};
-    EXPECT_EQ(Vistrel_GetDataDirectory(renderer, data, 1024), OK);
+    std::filesystem::path const file = vistrel::testing::runRoot() / "renderer-settings" / "values.cfg";
+    std::filesystem::create_directories(file.parent_path());
+    EXPECT_TRUE(Api::SaveConfig(file).isResolved());
     std::map<std::string, std::string> values;
-    std::filesystem::path const root = std::filesystem::path(data).parent_path();
-    for (auto const& entry : std::filesystem::recursive_directory_iterator(
-             root, std::filesystem::directory_options::skip_permission_denied)) {
-        if (entry.path().filename() != "CMDValues.txt") {
-            continue;
-        }
-        std::ifstream file(entry.path());
-        for (std::string line; std::getline(file, line);) {
-            auto const blank = line.find(' ');
-            if (blank != std::string::npos && line[0] != '#') {
-                auto const value = line.find_first_not_of(' ', blank);
-                values[line.substr(0, blank)] = value == std::string::npos ? std::string() : line.substr(value);
-            }
+    std::ifstream input(file);
+    for (std::string line; std::getline(input, line);) {
+        auto const blank = line.find(' ');
+        if (blank != std::string::npos && line[0] != '#') {
+            auto const value = line.find_first_not_of(' ', blank);
+            values[line.substr(0, blank)] = value == std::string::npos ? std::string() : line.substr(value);
         }
     }
     return values;
@@ -88,10 +81,11 @@ TEST(RendererSettings, ChangesReachTheRenderersConsoleVariables)
         VistrelRenderWindow window(
             renderer, 1.0f, [] {}, nullptr, QSize(64, 48));
         Api::SetInitialized(true);
-        EXPECT_EQ(Api::GetProperty("r_postSaturation", true), "0.400000");
+        EXPECT_EQ(std::stof(std::string(Api::GetProperty("r_postSaturation", true))), 0.4f)
+            << "sent, then read back from the renderer";
         settings.RestMode.set(false);
         settings.BloomIntensity.set(30.0f);
-        auto variables = rendererVariables(renderer.get());
+        auto variables = rendererVariables();
         EXPECT_EQ(variables["r_postSaturation"].substr(0, 3), "0.4") << variables["r_postSaturation"];
         EXPECT_EQ(variables["r_restmode"], "1");
         EXPECT_EQ(variables["r_bloomIntensity"].substr(0, 3), "0.3");

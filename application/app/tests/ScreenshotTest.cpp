@@ -4,16 +4,9 @@
 // A renderer runs in this process, headless, with the validation layer on.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QImage>
 
-#include <chrono>
-#include <filesystem>
-#include <memory>
-
-#include "TestEnvironment.h"
-#include "Vistrel.h"
-#include "api/Api.h"
+#include "HeadlessRenderer.h"
 #include "render/ScreenshotCommands.h"
 #include "services/Dependency.h"
 #include "settings/Settings.h"
@@ -22,67 +15,7 @@ using namespace Vistrel;
 
 namespace {
 
-class Screenshots : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        installation = vistrel::testing::runRoot() / "screenshot-installation";
-        std::filesystem::remove_all(installation);
-        std::filesystem::create_directories(installation);
-        std::filesystem::path const lib = vistrel::testing::binaryDir() / "lib";
-        std::filesystem::create_directory_symlink(lib / "Shaders", installation / "Shaders");
-        std::filesystem::copy_file(lib / "version.txt", installation / "version.txt");
-        wchar_t const* commands[] = {L"r_vkEnableValidationLayers 1"};
-        ASSERT_EQ(Vistrel_Initialize_WithRawInitParams(&handle, 0, installation.wstring().c_str(), commands, 1), OK);
-        int const width = 64;
-        int const height = 48;
-        float const ratio = 1.0f;
-        void (*const setMouseLocked)(void*, bool) = nullptr;
-        bool (*const getMouseLocked)(void*) = nullptr;
-        float (*const getDpi)(void*) = nullptr;
-        void (*const setCaption)(void*, wchar_t const*, unsigned long long) = nullptr;
-        void (*const getPosition)(void*, int&, int&) = nullptr;
-        VistrelExternalWindow headless;
-        ASSERT_EQ(Vistrel_StartAsyncRendering_IntoExternalWindow(handle, nullptr, nullptr, &headless, &width, &height,
-                                                                 &ratio, &setMouseLocked, &getMouseLocked, &getDpi,
-                                                                 &setCaption, &getPosition),
-                  OK);
-        renderer = std::shared_ptr<IVistrel>(handle, [](IVistrel*) {});
-        Api::SetInstance(renderer);
-        Api::SetInitialized(true);
-        command(L"r_captureResolution 40 30");
-        command(L"r_rollingAverageConvergenceFrames 4");
-        folder = vistrel::testing::runRoot() / "screenshots"
-                 / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override
-    {
-        Api::Reset();
-        renderer.reset();
-        if (handle != nullptr) {
-            EXPECT_EQ(Vistrel_Uninitialize(&handle), OK);
-        }
-    }
-    void command(wchar_t const* text) { ASSERT_EQ(Vistrel_ExecuteConsoleCommand(handle, text, true), OK); }
-
-    // Runs the main thread's events until the task settles or two minutes have passed.
-    template <class T>
-    bool settle(Task<T> task)
-    {
-        auto const end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-        while (task.isPending() && std::chrono::steady_clock::now() < end) {
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return !task.isPending();
-    }
-
-    std::filesystem::path installation;
-    std::filesystem::path folder;
-    IVistrel* handle = nullptr;
-    std::shared_ptr<IVistrel> renderer;
-};
+using Screenshots = Vistrel::testing::HeadlessRenderer;
 
 TEST_F(Screenshots, TheCommandWritesAStampedFileIntoTheAutomaticFolder)
 {

@@ -1,10 +1,19 @@
 #include "views/ViewManagement.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <memory>
+#include <stdexcept>
 
 #include "logging/Log.h"
+#include "services/DependencyManager.h"
+#include "settings/VisualSettings.h"
+#include "settings/VisualSettingsJson.h"
+#include "text/Format.h"
+#include "text/StringFunctions.h"
 #include "state/ViewportInformationProvider.h"
 #include "views/OneLineJson.h"
 
@@ -12,9 +21,12 @@ namespace Vistrel::ViewModel {
 
 using Vistrel::ViewManagement::Camera;
 using Vistrel::ViewManagement::CameraPose;
+using Vistrel::ViewManagement::Document;
 using Vistrel::ViewManagement::ExplicitSunPosition;
 using Vistrel::ViewManagement::PlaceAndTimeSunPosition;
 using Vistrel::ViewManagement::SunPosition;
+using Vistrel::ViewManagement::View;
+using Vistrel::ViewManagement::VisualPreset;
 
 namespace {
 
@@ -177,73 +189,426 @@ void ViewManagement::logRendererCamera(char const* operation) const
                      OneLineJson(currentCameraProjection()));
 }
 
-void ViewManagement::notKept(char const* operation) const
+namespace {
+
+// Identifiers match when equal after ASCII lower-casing.
+bool sameId(std::string const& a, std::string const& b)
 {
-    Log::Warning("ViewManagement::{}(): the host's documents, views and presets are not kept in this build; "
-                 "the call is ignored",
-                 operation);
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
-void ViewManagement::addPreset(Vistrel::ViewManagement::VisualPreset const&)
+[[noreturn]] void missing(std::string const& text, std::string const& id)
 {
-    notKept("addPreset");
+    throw std::out_of_range(text + id);
 }
 
-void ViewManagement::addView(Vistrel::ViewManagement::View const&)
+template <class Record>
+auto findRecord(std::vector<Record>& records, std::string const& id, std::string const& (*idOf)(Record const&))
 {
-    notKept("addView");
+    return std::find_if(records.begin(), records.end(), [&](Record const& record) { return sameId(idOf(record), id); });
 }
 
-void ViewManagement::modifyView(Vistrel::ViewManagement::View const&)
+// Copies `record` over the stored one of its identifier (found as `findRecord` does); a current
+// record stays current under the identifier it now has.
+template <class Record>
+void replaceRecord(std::vector<Record>& records, Record const& record, std::string const& (*idOf)(Record const&),
+                   std::optional<std::string>& current, char const* missingText)
 {
-    notKept("modifyView");
+    auto const found = findRecord(records, idOf(record), idOf);
+    if (found == records.end()) {
+        missing(missingText, idOf(record));
+    }
+    bool const wasCurrent = current && *current == idOf(*found);
+    *found = record;
+    if (wasCurrent) {
+        current = idOf(*found);
+    }
 }
 
-void ViewManagement::selectView(std::string const&)
+std::string const& documentId(Document const& document)
 {
-    notKept("selectView");
+    return document.Id;
 }
 
-void ViewManagement::selectDocument(std::string const&)
+std::string const& presetId(VisualPreset const& preset)
 {
-    notKept("selectDocument");
+    return preset.id;
 }
 
-void ViewManagement::syncPreset(std::string const&)
+bool samePose(CameraPose const& a, CameraPose const& b)
 {
-    notKept("syncPreset");
+    return a.Position.x == b.Position.x && a.Position.y == b.Position.y && a.Position.z == b.Position.z
+           && a.Orientation.x == b.Orientation.x && a.Orientation.y == b.Orientation.y
+           && a.Orientation.z == b.Orientation.z && a.Orientation.w == b.Orientation.w;
 }
+
+} // namespace
+
+// ---- Queries ------------------------------------------------------------------------------------
+
+Document const& ViewManagement::currentDocument() const
+{
+    if (!m_currentDocument) {
+        throw std::out_of_range("ViewManagement::currentDocument(): current document is not selected");
+    }
+    return document(*m_currentDocument);
+}
+
+VisualPreset const& ViewManagement::currentPreset() const
+{
+    if (!m_currentPreset) {
+        throw std::out_of_range("ViewManagement::currentPreset(): current preset is not selected");
+    }
+    return preset(*m_currentPreset);
+}
+
+View const& ViewManagement::currentView() const
+{
+    if (!m_currentView) {
+        throw std::out_of_range("ViewManagement::currentView(): current view is not selected");
+    }
+    return view(*m_currentView);
+}
+
+Document const& ViewManagement::document(std::string const& id) const
+{
+    auto const found = std::find_if(m_documents.begin(), m_documents.end(),
+                                    [&](Document const& document) { return sameId(document.Id, id); });
+    if (found == m_documents.end()) {
+        missing("ViewManagement::document(): not found documentId: ", id);
+    }
+    return *found;
+}
+
+VisualPreset const& ViewManagement::preset(std::string const& id) const
+{
+    auto const found = std::find_if(m_presets.begin(), m_presets.end(),
+                                    [&](VisualPreset const& preset) { return sameId(preset.id, id); });
+    if (found == m_presets.end()) {
+        missing("ViewManagement::visualPreset(): not found visualPresetId: ", id);
+    }
+    return *found;
+}
+
+View const& ViewManagement::view(std::string const& id) const
+{
+    View const* found = findView(id);
+    if (found == nullptr) {
+        missing("ViewManagement::view(): not found viewId: ", id);
+    }
+    return *found;
+}
+
+bool ViewManagement::hasDocument(std::string const& id) const
+{
+    return std::any_of(m_documents.begin(), m_documents.end(),
+                       [&](Document const& document) { return sameId(document.Id, id); });
+}
+
+bool ViewManagement::hasPreset(std::string const& id) const
+{
+    return std::any_of(m_presets.begin(), m_presets.end(),
+                       [&](VisualPreset const& preset) { return sameId(preset.id, id); });
+}
+
+bool ViewManagement::hasViews(std::string const& documentId) const
+{
+    return m_views.count(documentId) != 0;
+}
+
+bool ViewManagement::hasViews() const
+{
+    return m_currentDocument && hasViews(*m_currentDocument);
+}
+
+bool ViewManagement::hasViewAndDocument(std::string const& viewId) const
+{
+    View const* found = findView(viewId);
+    return found != nullptr && hasDocument(found->DocumentId);
+}
+
+std::vector<View> ViewManagement::currentViews() const
+{
+    if (!m_currentDocument) {
+        return {};
+    }
+    auto const entry = m_views.find(*m_currentDocument);
+    return entry != m_views.end() ? entry->second : std::vector<View>();
+}
+
+bool ViewManagement::isViewNameExist(std::string const& name) const
+{
+    std::vector<View> const views = currentViews();
+    return std::any_of(views.begin(), views.end(), [&](View const& view) { return view.Name == name; });
+}
+
+View const* ViewManagement::findView(std::string const& id) const
+{
+    for (auto const& [key, views] : m_views) {
+        auto const found =
+            std::find_if(views.begin(), views.end(), [&](View const& view) { return sameId(view.Id, id); });
+        if (found != views.end()) {
+            return &*found;
+        }
+    }
+    return nullptr;
+}
+
+// ---- Documents ----------------------------------------------------------------------------------
 
 void ViewManagement::clear()
 {
+    m_documents.clear();
+    m_presets.clear();
+    m_views.clear();
+    m_currentDocument.reset();
+    m_currentPreset.reset();
+    m_currentView.reset();
     if (m_visual != nullptr) {
         m_visual->clear();
     }
 }
 
-void ViewManagement::addDocument(Vistrel::ViewManagement::Document const&)
+void ViewManagement::addDocument(Document const& document)
 {
-    notKept("addDocument");
+    if (hasDocument(document.Id)) {
+        missing("ViewManagement::addDocument(): document already exist: ", document.Id);
+    }
+    m_documents.push_back(document);
 }
 
-void ViewManagement::modifyDocument(Vistrel::ViewManagement::Document const&)
+void ViewManagement::modifyDocument(Document const& document)
 {
-    notKept("modifyDocument");
+    replaceRecord(m_documents, document, &documentId, m_currentDocument,
+                  "ViewManagement::modifyDocument(): document not exist: ");
 }
 
-void ViewManagement::deleteDocument(std::string const&)
+void ViewManagement::deleteDocument(std::string const& id)
 {
-    notKept("deleteDocument");
+    if (auto const entry = m_views.find(id); entry != m_views.end()) {
+        std::vector<std::string> ids;
+        for (View const& view : entry->second) {
+            ids.push_back(view.Id);
+        }
+        for (std::string const& viewId : ids) {
+            deleteView(viewId);
+        }
+    }
+    auto const found = findRecord(m_documents, id, &documentId);
+    if (found == m_documents.end()) {
+        missing("ViewManagement::removeDocument(): not found documentId: ", id);
+    }
+    if (m_currentDocument && *m_currentDocument == found->Id) {
+        m_currentDocument.reset();
+    }
+    m_documents.erase(found);
 }
 
-void ViewManagement::deleteView(std::string const&)
+void ViewManagement::selectDocument(std::string const& id)
 {
-    notKept("deleteView");
+    if (m_currentDocument && *m_currentDocument == id) {
+        Log::Debug("ViewManagement::selectDocument() already selected id: {}", id);
+        return;
+    }
+    Document const& selected = document(id);
+    m_currentDocument = selected.Id;
+    Log::Information("Select Document: {} ({})", selected.Name, selected.Id);
+    DependencyManager::RegisterShared(std::make_shared<Document>(selected));
+}
+
+// ---- Presets ------------------------------------------------------------------------------------
+
+void ViewManagement::addPreset(VisualPreset const& preset)
+{
+    if (hasPreset(preset.id)) {
+        missing("ViewManagement::addPreset(): preset already exist: ", preset.id);
+    }
+    m_presets.push_back(preset);
+}
+
+void ViewManagement::modifyPreset(VisualPreset const& preset)
+{
+    replaceRecord(m_presets, preset, &presetId, m_currentPreset, "ViewManagement::modifyPreset(): preset not exist: ");
+}
+
+void ViewManagement::deletePreset(std::string const& id)
+{
+    auto const found = findRecord(m_presets, id, &presetId);
+    if (found == m_presets.end()) {
+        missing("ViewManagement::deletePreset(): not found visualPresetId: ", id);
+    }
+    for (auto& [key, views] : m_views) {
+        for (View& view : views) {
+            if (view.VisualPresetId == id) {
+                view.VisualPresetId.reset();
+            }
+        }
+    }
+    if (m_currentPreset && *m_currentPreset == found->id) {
+        m_currentPreset.reset();
+        m_presetApplied = false;
+    }
+    m_presets.erase(found);
 }
 
 void ViewManagement::createDefaultPreset()
 {
-    notKept("createDefaultPreset");
+    VisualPreset const created{CreateGuid(), "Custom Preset",
+                               Settings::visualSettingsToPreset(Settings::VisualSettings())};
+    addPreset(created);
+    if (m_plugin != nullptr) {
+        m_plugin->addPreset(created);
+    }
+    syncPreset(created.id);
+    if (m_plugin != nullptr) {
+        m_plugin->syncPreset(created.id);
+    }
+}
+
+void ViewManagement::syncPreset(std::string const& id)
+{
+    if (m_currentPreset && *m_currentPreset == id && m_presetApplied) {
+        Log::Debug("ViewManagement::syncPreset() already selected id: {}", id);
+        return;
+    }
+    auto const found = findRecord(m_presets, id, &presetId);
+    if (found == m_presets.end()) {
+        Log::Error("ViewManagement::syncPreset(): not found presetId: {}", id);
+        return;
+    }
+    m_currentPreset = found->id;
+    m_presetApplied = true;
+    if (m_settings == nullptr) {
+        return;
+    }
+    Log::Debug("ViewManagement::syncPreset() start Settings update");
+    try {
+        *m_settings = Settings::presetToVisualSettings(found->data);
+    } catch (std::exception const& error) {
+        Log::Warning("Can't parse input presets with id {}: Preset parser exception: {}", id, error.what());
+        *m_settings = Settings::VisualSettings();
+    }
+    auto orientation = Vistrel::ViewManagement::FieldOfViewOrientation::Horizontal;
+    if (isCameraSyncOn()) {
+        orientation = currentCameraProjection().FieldOfView.Orientation;
+    }
+    Log::Debug("isCameraSyncOn() = {}, orientation = {}", isCameraSyncOn(), static_cast<int>(orientation));
+    m_settings->FieldOfViewOrientation = orientation;
+    m_settings->ProjectionMode.raiseChangedEvent();
+    m_settings->FieldOfView.raiseChangedEvent();
+    Log::Debug("ViewManagement::syncPreset() finish Settings update");
+}
+
+// ---- Views --------------------------------------------------------------------------------------
+
+void ViewManagement::checkViewLinks(View const& view, char const* operation) const
+{
+    if (!hasDocument(view.DocumentId)) {
+        missing(Format("ViewManagement::{}(): not found view.DocumentId: ", operation), view.DocumentId);
+    }
+    if (view.VisualPresetId && !hasPreset(*view.VisualPresetId)) {
+        missing(Format("ViewManagement::{}(): not found view.VisualPresetId: ", operation), *view.VisualPresetId);
+    }
+}
+
+void ViewManagement::addView(View const& view)
+{
+    checkViewLinks(view, "addView");
+    auto const entry = m_views.find(view.DocumentId);
+    if (entry != m_views.end() && std::any_of(entry->second.begin(), entry->second.end(), [&](View const& stored) {
+            return sameId(stored.Id, view.Id);
+        })) {
+        missing("ViewManagement::addView(): view.Id already exist: ", view.Id);
+    }
+    m_views[view.DocumentId].push_back(view);
+}
+
+void ViewManagement::modifyView(View const& view)
+{
+    checkViewLinks(view, "modifyView");
+    auto const entry = m_views.find(view.DocumentId);
+    View* stored = nullptr;
+    if (entry != m_views.end()) {
+        auto const found = std::find_if(entry->second.begin(), entry->second.end(),
+                                        [&](View const& candidate) { return sameId(candidate.Id, view.Id); });
+        stored = found != entry->second.end() ? &*found : nullptr;
+    }
+    if (stored == nullptr) {
+        missing("ViewManagement::modifyView(): view.Id not exist: ", view.Id);
+    }
+    bool const wasCurrent = m_currentView && *m_currentView == stored->Id;
+    *stored = view;
+    if (wasCurrent) {
+        m_currentView = stored->Id;
+    }
+    if (m_currentView && *m_currentView == view.Id) {
+        applyCurrentView(false, false);
+    }
+}
+
+void ViewManagement::deleteView(std::string const& id)
+{
+    for (auto& [key, views] : m_views) {
+        auto const found =
+            std::find_if(views.begin(), views.end(), [&](View const& view) { return sameId(view.Id, id); });
+        if (found == views.end()) {
+            continue;
+        }
+        if (m_currentView && *m_currentView == found->Id) {
+            m_currentView.reset();
+        }
+        views.erase(found);
+        return;
+    }
+    missing("ViewManagement::removeView(): not found viewId: ", id);
+}
+
+void ViewManagement::selectView(std::string const& id)
+{
+    if (m_currentView && *m_currentView == id) {
+        Log::Debug("ViewManagement::selectView() already selected id: {}", id);
+        return;
+    }
+    View const* selected = findView(id);
+    if (selected == nullptr) {
+        missing("ViewManagement::selectView(): not found viewId: ", id);
+    }
+    std::string const stored = selected->Id;
+    std::optional<std::string> const linked = selected->VisualPresetId;
+    std::string const documentId = selected->DocumentId;
+    if (!m_currentDocument || *m_currentDocument != documentId) {
+        try {
+            selectDocument(documentId);
+        } catch (std::out_of_range const&) {
+            missing("ViewManagement::selectView(): not found documentId: ", documentId);
+        }
+    }
+    m_currentView = stored;
+    if (!isCameraSyncOn() && linked) {
+        syncPreset(*linked);
+    }
+}
+
+void ViewManagement::applyCurrentView(bool withCamera, bool instant)
+{
+    if (!m_currentView) {
+        return;
+    }
+    View const current = currentView();
+    if (current.VisualPresetId && (!m_currentPreset || *m_currentPreset != *current.VisualPresetId)) {
+        syncPreset(*current.VisualPresetId);
+    }
+    if (m_visual == nullptr) {
+        return;
+    }
+    if (withCamera && !samePose(current.CameraPose, currentCameraPose())) {
+        m_visual->setCameraPose(current.CameraPose, !instant);
+    }
+    if (instant) {
+        m_visual->setSunPosition(current.VisualParams.sunPosition);
+    }
 }
 
 } // namespace Vistrel::ViewModel

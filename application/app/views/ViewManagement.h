@@ -1,13 +1,22 @@
 #pragma once
 
-// The views model: the application's end of the plug-in's views interface. It follows the
-// host's camera, projection and sun into the renderer (through the visual handler) and keeps the
-// host-sync flag and the viewport's aspect ratio. The host's documents, saved views and visual
-// presets are not kept yet: those tasks are reported and ignored.
+// The views model: the application's end of the plug-in's views interface. It keeps the host's
+// documents, visual presets and saved views (views filed per document identifier), follows the
+// host's camera, projection and sun into the renderer (through the visual handler), applies a
+// preset's settings to the visual settings, and keeps the host-sync flag and the viewport's
+// aspect ratio. Identifiers are found without regard to ASCII letter case; the "already current"
+// tests and the per-document filing compare them exactly. Look-ups and changes that find nothing
+// (or a duplicate) throw std::out_of_range. The panels that would also follow these changes are
+// not part of this application; calls that come from the plug-in are not sent back to it.
 
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "Include/Shared/ViewManagement/Document.h"
+#include "Include/Shared/ViewManagement/View.h"
+#include "Include/Shared/ViewManagement/VisualPreset.h"
 #include "link/IViewManagementPLUGIN.h"
 #include "link/IViewManagementVISTREL.h"
 #include "views/IVisualHandler.h"
@@ -50,6 +59,39 @@ public:
     void deleteView(std::string const& id) override;
     void createDefaultPreset() override;
 
+    // Changes of presets from the application's side: copied over the stored one (not applied
+    // again) and removed, dropping the link of every view that named it.
+    void modifyPreset(Vistrel::ViewManagement::VisualPreset const& preset);
+    void deletePreset(std::string const& id);
+
+    // Queries.
+    bool hasCurrentDocument() const noexcept { return m_currentDocument.has_value(); }
+    bool hasCurrentPreset() const noexcept { return m_currentPreset.has_value(); }
+    bool hasCurrentView() const noexcept { return m_currentView.has_value(); }
+    Vistrel::ViewManagement::Document const& currentDocument() const;
+    Vistrel::ViewManagement::VisualPreset const& currentPreset() const;
+    Vistrel::ViewManagement::View const& currentView() const;
+    Vistrel::ViewManagement::Document const& document(std::string const& id) const;
+    Vistrel::ViewManagement::VisualPreset const& preset(std::string const& id) const;
+    // The first match in the order of the documents' identifiers.
+    Vistrel::ViewManagement::View const& view(std::string const& id) const;
+    bool hasDocument(std::string const& id) const;
+    bool hasPreset(std::string const& id) const;
+    // Views are filed under exactly this identifier (perhaps none any more).
+    bool hasViews(std::string const& documentId) const;
+    // ... under the current document's.
+    bool hasViews() const;
+    bool hasViewAndDocument(std::string const& viewId) const;
+    std::vector<Vistrel::ViewManagement::View> currentViews() const;
+    bool isViewNameExist(std::string const& name) const;
+    std::vector<Vistrel::ViewManagement::VisualPreset> const& presets() const noexcept { return m_presets; }
+    // The host's camera follows the renderer only while asked to and the host shows a window;
+    // the host's window is not visible to this application, so this is the flag.
+    bool isCameraSyncOn() const noexcept { return m_hostSync; }
+    // Moves the renderer to the current view: its linked preset, its pose (when asked, with a
+    // transition unless instant) and, when instant, its sun.
+    void applyCurrentView(bool withCamera, bool instant);
+
     // Asked from the renderer; the defaults without a visual handler.
     Vistrel::ViewManagement::CameraPose currentCameraPose() const;
     Vistrel::ViewManagement::Camera currentCameraProjection() const;
@@ -59,7 +101,8 @@ public:
     ViewportInformationProvider* viewportInformationProvider() const noexcept { return m_viewport; }
 
 private:
-    void notKept(char const* operation) const;
+    Vistrel::ViewManagement::View const* findView(std::string const& id) const;
+    void checkViewLinks(Vistrel::ViewManagement::View const& view, char const* operation) const;
     // Logs what the renderer reports after a change.
     void logRendererCamera(char const* operation) const;
 
@@ -67,6 +110,15 @@ private:
     IVisualHandler* m_visual;
     Settings::VisualSettings* m_settings;
     ViewportInformationProvider* m_viewport;
+    std::vector<Vistrel::ViewManagement::Document> m_documents;
+    std::vector<Vistrel::ViewManagement::VisualPreset> m_presets;
+    // Keyed by the document identifier exactly as the views carried it.
+    std::map<std::string, std::vector<Vistrel::ViewManagement::View>> m_views;
+    // The stored identifiers of the current records (looked up again on use, so that a change
+    // of the record is seen and a removed one is not kept).
+    std::optional<std::string> m_currentDocument;
+    std::optional<std::string> m_currentPreset;
+    std::optional<std::string> m_currentView;
     bool m_presetApplied = false;
     bool m_hostSync = false;
 };

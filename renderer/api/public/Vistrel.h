@@ -212,6 +212,13 @@ VistrelResult Vistrel_StartVideoPreview(IVistrel* handle, int fromKeyframe, int 
 VistrelResult Vistrel_CancelCapturing(IVistrel* handle);
 VistrelResult Vistrel_ShowCaptureSafeFrame(IVistrel* handle, bool show, void (*onPreviewClosed)(int));
 
+// Standalone viewer bundles of the current scene: the name (no path separators or reserved
+// characters) and the absolute folder are checked; the export itself is not part of this renderer
+// and answers NOT_IMPLEMENTED once the arguments pass.
+typedef int32_t StandaloneMode; // 0 plain, 1 slim, 2 web
+VistrelResult Vistrel_StartCreateStandalone(IVistrel* handle, const wchar_t* dir, const wchar_t* standaloneName,
+                                            StandaloneMode mode, void (*onFinished)(int32_t, const char*));
+
 // Window, console commands and waits. A wait that ends without its frames or its command having
 // run (the render loop ended, or the wait timed out) answers INTERNAL_TIMEOUT.
 VistrelResult Vistrel_ExecuteConsoleCommand(IVistrel* handle, const wchar_t* command, bool wait);
@@ -267,6 +274,26 @@ VistrelResult Vistrel_ComposeTransformationMatrix(const vistrel::api::Vec<3, flo
                                                   const vistrel::api::Vec<3, float>* rotation,
                                                   const vistrel::api::Vec<3, float>* scale,
                                                   vistrel::api::Mat<4, 4, float>* transform);
+
+// Footprint paths of the scene and the intersections of an entity group with the rest. Their
+// renderers are not part of this renderer: after the standard checks and the argument checks
+// both answer NOT_IMPLEMENTED and write nothing.
+using FootprintPathsCallback = void (*)(unsigned a, const unsigned* b, unsigned pointCount,
+                                        vistrel::api::Vec<2, float>* points, void* userData);
+using GroupIntersectionsCallback = void (*)(int queryId, unsigned countA, const IdInstancePair* a, unsigned countB,
+                                            const IdInstancePair* b);
+VistrelResult Vistrel_RequestFootprintPaths(IVistrel* handle, FootprintPathsCallback callback, void* userData);
+VistrelResult Vistrel_QueryIntersectionsOfGroup(IVistrel* handle, int group, int* queryId,
+                                                GroupIntersectionsCallback callback);
+
+// Images, without a handle. Any image the renderer reads, as PNG bytes in a block allocated with
+// malloc that the caller frees with free (GENERIC_ERROR when the bytes are no image). The kind of
+// bump map an image file holds: first by its name ("_h", "_n", "_d" before the extension), then
+// by its pixels; 0 when it cannot be read.
+VistrelResult Vistrel_ConvertToPng(const unsigned char* data, int size, void** pngData, unsigned* pngSize);
+typedef int32_t BumpMapType; // 0 unknown, 1 height map, 2 normal map, 3 displacement map
+BumpMapType Vistrel_DetectBumpMapType(const wchar_t* file);
+BumpMapType Vistrel_DetectBumpMapTypeFromBuffer(const unsigned char* data, int32_t size, const char* fileName);
 
 // Saved views.
 VistrelResult Vistrel_AddView(IVistrel* handle, uint32_t viewId, const wchar_t* name, const ViewParamsAPI* params);

@@ -35,3 +35,23 @@ using PlaceholderTransformedCallback = void (*)(uint32_t modelId, uint32_t insta
                                                 const vistrel::api::Mat<4, 4, float>* transform);
 using PlaceholderTransformationStatusChangedCallback = void (*)(uint32_t modelId, uint32_t instanceId,
                                                                 PlaceholderTransformOperationChange change);
+
+// Placement and group editing (numbered as the editing operations take them).
+using MultiAssetPlacementAreaSelectionMethodType = int32_t; // 0 rectangle, 1 circle, 2 selected model's surface
+using MultiAssetPlacementDistributionType = int32_t; // 0 grid, 1 jittered grid, 2 random
+using GroupTranslationDirection = int32_t;
+using GroupDragState = int32_t; // 0 started, 1 running, 2 ended
+
+// 48 bytes: the rotation-and-scale matrix column after column, then the translation.
+struct PlaceholderTransformation {
+    float rotationScale[9];
+    float translation[3];
+};
+
+using AreaSelectionStateChangedCallback = void (*)(bool selecting);
+using AreaSelectionChangedCallback = void (*)();
+using GroupTranslationUpdateCallback = void (*)(GroupDragState state, vistrel::api::Vec<3, float>* offset);
+using AssetDistributionCallback = void (*)(uint32_t count, const uint32_t* assetIds,
+                                           const PlaceholderTransformation* transformations);
+using PlaceholderPlacedCallback = void (*)(uint32_t modelId, uint32_t count,
+                                           const PlaceholderTransformation* transformations);

@@ -61,6 +61,12 @@ namespace vistrel::api_testing {
     X(Vistrel_StartVideoPreview)                                                                                       \
     X(Vistrel_CancelCapturing)                                                                                         \
     X(Vistrel_ShowCaptureSafeFrame)                                                                                    \
+    X(Vistrel_RequestFootprintPaths)                                                                                   \
+    X(Vistrel_QueryIntersectionsOfGroup)                                                                               \
+    X(Vistrel_ConvertToPng)                                                                                            \
+    X(Vistrel_DetectBumpMapType)                                                                                       \
+    X(Vistrel_DetectBumpMapTypeFromBuffer)                                                                             \
+    X(Vistrel_StartCreateStandalone)                                                                                   \
     X(Vistrel_ExecuteConsoleCommand)                                                                                   \
     X(Vistrel_LoadConfig)                                                                                              \
     X(Vistrel_WaitForNumFramesRendered)                                                                                \

@@ -192,5 +192,47 @@ TEST_F(Capture, RefusedArgumentsAndKindsThisRendererDoesNotTake)
     EXPECT_EQ(api.Vistrel_ShowCaptureSafeFrame(nullptr, true, nullptr), ENGINE_NOT_INITIALIZED);
 }
 
+TEST_F(Capture, StandaloneExportsCheckTheirNamesAndFolderThenAnswerNotImplemented)
+{
+    struct Case {
+        const wchar_t* dir;
+        const wchar_t* name;
+        VistrelResult expected;
+        const char* lastError;
+    };
+    const Case cases[] = {
+        {nullptr, L"model", INVALID_PARAMETER, "standaloneName or dir parameter are null"},
+        {L"/tmp/out", nullptr, INVALID_PARAMETER, "standaloneName or dir parameter are null"},
+        {L"/tmp/out", L"a/b", INVALID_PARAMETER, "standaloneName parameter contains invalid chars"},
+        {L"/tmp/out", L"a\\b", INVALID_PARAMETER, "standaloneName parameter contains invalid chars"},
+        {L"/tmp/o|ut", L"model", INVALID_PARAMETER, "dir parameter contains invalid chars"},
+        {L"relative/out", L"model", INVALID_PARAMETER, "dir parameter must be an absolute path."},
+        {L"/tmp/a:b\\c", L"model", NOT_IMPLEMENTED, "standalone exports are not available in this renderer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastError);
+        EXPECT_EQ(api.Vistrel_StartCreateStandalone(handle, c.dir, c.name, 2, nullptr), c.expected);
+        EXPECT_EQ(lastError(), c.lastError);
+    }
+    EXPECT_EQ(api.Vistrel_StartCreateStandalone(nullptr, L"/tmp", L"model", 0, nullptr), ENGINE_NOT_INITIALIZED);
+}
+
+TEST_F(Capture, FootprintsAndGroupIntersectionsCheckTheirArgumentsThenAnswerNotImplemented)
+{
+    const FootprintPathsCallback footprints = [](unsigned, const unsigned*, unsigned, vistrel::api::Vec<2, float>*,
+                                                 void*) {};
+    const GroupIntersectionsCallback intersections = [](int, unsigned, const IdInstancePair*, unsigned,
+                                                        const IdInstancePair*) {};
+    int query = -5;
+    EXPECT_EQ(api.Vistrel_RequestFootprintPaths(handle, nullptr, nullptr), INVALID_PARAMETER);
+    EXPECT_EQ(api.Vistrel_RequestFootprintPaths(nullptr, footprints, nullptr), ENGINE_NOT_INITIALIZED);
+    EXPECT_EQ(api.Vistrel_RequestFootprintPaths(handle, footprints, nullptr), NOT_IMPLEMENTED);
+    EXPECT_EQ(api.Vistrel_QueryIntersectionsOfGroup(handle, 1, nullptr, intersections), INVALID_PARAMETER);
+    EXPECT_EQ(api.Vistrel_QueryIntersectionsOfGroup(handle, 1, &query, nullptr), INVALID_PARAMETER);
+    EXPECT_EQ(api.Vistrel_QueryIntersectionsOfGroup(nullptr, 1, &query, intersections), ENGINE_NOT_INITIALIZED);
+    EXPECT_EQ(api.Vistrel_QueryIntersectionsOfGroup(handle, 1, &query, intersections), NOT_IMPLEMENTED);
+    EXPECT_EQ(query, -5) << "no query was made";
+}
+
 } // namespace
 } // namespace vistrel::api_testing

@@ -1,6 +1,7 @@
-// Placeholders through the exported functions: the minimal scale and the rotation snapping
-// are run as console commands the console accepts (an integer variable takes whole degrees only), the checks come in their order, and the calls that need the
-// placeholder collections say that they are not available instead of claiming success.
+// Placeholders through the exported functions: the minimal scale and the rotation snapping are
+// run as console commands the console accepts (an integer variable takes whole degrees only);
+// geometry and instances are checked and kept like models; the transform of a placed instance is
+// answered by the frame after the world's update.
 
 #include "ApiTestSupport.h"
 
@@ -37,68 +38,136 @@ TEST_F(Placeholders, RotationSnappingIsCutToWholeDegreesAndRangeChecked)
               INVALID_PARAMETER);
 }
 
-TEST_F(Placeholders, ChecksComeBeforeTheAnswerThatPlaceholdersAreNotAvailable)
+// A unit cube's corners and two of its faces.
+struct Cube {
+    VertexBufferApi vertices[8] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                                   {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    NormalBufferApi normals[8] = {};
+    IndexBufferApi indices[12] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+
+    PlaceholderGeometryParams params()
+    {
+        PlaceholderGeometryParams g;
+        g.vertexBuffer = vertices;
+        g.vertexBufferSize = 8;
+        g.normalBuffer = normals;
+        g.normalBufferSize = 8;
+        g.indexBuffer = indices;
+        g.indexBufferSize = 12;
+        return g;
+    }
+};
+
+PlaceholderInstanceParams placedAt(float x, float y, float z)
 {
+    PlaceholderInstanceParams p;
+    for (int i = 0; i < 3; ++i) {
+        p.rotationScale.at(size_t(i), size_t(i)) = 2.0f;
+    }
+    p.translation = {{x, y, z}};
+    p.firstColor = {{1.0f, 0.5f, 0.0f, 0.5f}};
+    return p;
+}
+
+TEST_F(Placeholders, GeometryIsCheckedAndKeptLikeAModelsAndRefusalsComeInTheirOrder)
+{
+    Cube cube;
+    struct Case {
+        const char* what;
+        void (*spoil)(PlaceholderGeometryParams&);
+        VistrelResult expected;
+    };
+    const Case cases[] = {
+        {"no vertices", [](PlaceholderGeometryParams& g) { g.vertexBufferSize = 0; }, INVALID_PARAMETER},
+        {"an index past the vertices", [](PlaceholderGeometryParams& g) { g.vertexBufferSize = 6; }, INVALID_PARAMETER},
+        {"a partial triangle", [](PlaceholderGeometryParams& g) { g.indexBufferSize = 11; }, INVALID_PARAMETER},
+        {"fewer normals than vertices", [](PlaceholderGeometryParams& g) { g.normalBufferSize = 7; },
+         INVALID_PARAMETER},
+        {"no normals at all", [](PlaceholderGeometryParams& g) { g.normalBufferSize = 0; }, OK},
+        {"the same model again", [](PlaceholderGeometryParams&) {}, MODEL_ALREADY_EXISTS},
+    };
+    for (const Case& c : cases) {
+        PlaceholderGeometryParams g = cube.params();
+        c.spoil(g);
+        EXPECT_EQ(api.Vistrel_CreatePlaceholderModel(handle, 1, &g), c.expected) << c.what;
+    }
+    EXPECT_EQ(api.Vistrel_CreatePlaceholderModel(handle, 1, nullptr), INVALID_PARAMETER);
+
+    const ModelInstanceIdApi ids[] = {{1, 1}, {1, 1}, {2, 1}, {1, 2}};
+    const PlaceholderInstanceParams params[] = {placedAt(1, 2, 3), placedAt(0, 0, 0), placedAt(0, 0, 0),
+                                                placedAt(4, 5, 6)};
+    VistrelResult results[4] = {};
+    EXPECT_EQ(api.Vistrel_AddPlaceholderInstances(handle, 4, ids, params, results), INSTANCE_ALREADY_EXISTS)
+        << "the first refusal";
+    EXPECT_EQ(std::vector<VistrelResult>(results, results + 4),
+              (std::vector<VistrelResult>{OK, INSTANCE_ALREADY_EXISTS, MODEL_DOES_NOT_EXIST, OK}));
+    EXPECT_EQ(api.Vistrel_RemovePlaceholderModel(handle, 1), MODEL_STILL_IN_USE);
+    EXPECT_EQ(api.Vistrel_RemovePlaceholderModel(handle, 7), MODEL_DOES_NOT_EXIST);
+
     const ModelInstanceIdApi id{1, 1};
-    const PlaceholderInstanceParams params;
     EXPECT_EQ(api.Vistrel_AddPlaceholderInstances(nullptr, 1, &id, nullptr, nullptr), INVALID_PARAMETER)
         << "the parameter array is checked before the handle";
-    EXPECT_EQ(api.Vistrel_AddPlaceholderInstances(nullptr, 1, &id, &params, nullptr), ENGINE_NOT_INITIALIZED);
-    EXPECT_EQ(api.Vistrel_AddPlaceholderInstances(handle, 1, nullptr, &params, nullptr), INVALID_PARAMETER);
+    EXPECT_EQ(api.Vistrel_AddPlaceholderInstances(nullptr, 1, &id, params, nullptr), ENGINE_NOT_INITIALIZED);
+    EXPECT_EQ(api.Vistrel_AddPlaceholderInstances(handle, 1, nullptr, params, nullptr), INVALID_PARAMETER);
     EXPECT_EQ(lastError(), "placeholderInstances are NULL");
     EXPECT_EQ(api.Vistrel_RemovePlaceholderInstances(handle, 1, nullptr, nullptr), INVALID_PARAMETER);
     EXPECT_EQ(lastError(), "placeholderInstances are NULL");
-
-    EXPECT_EQ(api.Vistrel_CreatePlaceholderModel(handle, 1, nullptr), INVALID_PARAMETER);
-    PlaceholderGeometryParams empty;
-    EXPECT_EQ(api.Vistrel_CreatePlaceholderModel(handle, 1, &empty), INVALID_PARAMETER);
-
-    vistrel::api::Mat<4, 4, float> transform;
-    EXPECT_EQ(api.Vistrel_GetPlaceholderTransformation(handle, 1, 1, nullptr), INVALID_PARAMETER);
-    EXPECT_EQ(api.Vistrel_GetPlaceholderTransformation(handle, 1, 1, &transform), INSTANCE_DOES_NOT_EXIST);
-    EXPECT_EQ(api.Vistrel_CancelCurrentPlaceholderTransformation(handle, nullptr), INVALID_PARAMETER);
-    EXPECT_EQ(api.Vistrel_CancelCurrentPlaceholderTransformation(handle, &transform), INVALID_OPERATION)
-        << "no edit active";
     EXPECT_EQ(api.Vistrel_ClearMultiPlacementPlaceholders(), NOT_IMPLEMENTED);
 
-    using Call = VistrelResult (*)(Library&, IVistrel*);
-    const std::vector<Call> unavailable = {
-        [](Library& a, IVistrel* h) {
-            const VertexBufferApi v{0, 0, 0};
-            PlaceholderGeometryParams g;
-            g.vertexBuffer = &v;
-            g.vertexBufferSize = 1;
-            return a.Vistrel_CreatePlaceholderModel(h, 1, &g);
-        },
-        [](Library& a, IVistrel* h) { return a.Vistrel_RemovePlaceholderModel(h, 1); },
-        [](Library& a, IVistrel* h) { return a.Vistrel_RemoveAllPlaceholders(h); },
-        [](Library& a, IVistrel* h) {
-            const ModelInstanceIdApi i{1, 1};
-            const PlaceholderInstanceParams p;
-            return a.Vistrel_AddPlaceholderInstances(h, 1, &i, &p, nullptr);
-        },
-        [](Library& a, IVistrel* h) {
-            const ModelInstanceIdApi i{1, 1};
-            return a.Vistrel_RemovePlaceholderInstances(h, 1, &i, nullptr);
-        },
-        [](Library& a, IVistrel* h) { return a.Vistrel_SetOnPlaceholderTransformedCallback(h, nullptr); },
-        [](Library& a, IVistrel* h) {
-            return a.Vistrel_SetOnPlaceholderTransformationStatusChangedCallback(h, nullptr);
-        },
-        [](Library& a, IVistrel* h) { return a.Vistrel_EnterPlaceholderEditMode(h, 1, 1, 1); },
-        [](Library& a, IVistrel* h) { return a.Vistrel_LeavePlaceholderEditMode(h); },
-    };
-    int bogus = 0;
-    for (const Call call : unavailable) {
-        EXPECT_EQ(call(api, handle), NOT_IMPLEMENTED);
-        EXPECT_NE(lastError().find("placeholders are not available"), std::string::npos) << lastError();
-        EXPECT_EQ(call(api, nullptr), ENGINE_NOT_INITIALIZED);
-        EXPECT_EQ(call(api, reinterpret_cast<IVistrel*>(&bogus)), ENGINE_NOT_INITIALIZED);
-    }
+    const ModelInstanceIdApi both[] = {{1, 1}, {1, 2}};
+    EXPECT_EQ(api.Vistrel_RemovePlaceholderInstances(handle, 2, both, nullptr), OK);
+    EXPECT_EQ(api.Vistrel_RemovePlaceholderInstances(handle, 1, both, nullptr), INSTANCE_DOES_NOT_EXIST);
+    EXPECT_EQ(api.Vistrel_RemovePlaceholderModel(handle, 1), OK) << "no instance uses it any more";
+    EXPECT_EQ(api.Vistrel_RemoveAllPlaceholders(handle), OK);
+}
 
-    ASSERT_EQ(api.Vistrel_ExecuteConsoleCommand(handle, L"sel_singleAssetEditMode 2", true), OK);
-    EXPECT_EQ(api.Vistrel_CancelCurrentPlaceholderTransformation(handle, &transform), NOT_IMPLEMENTED)
-        << "an edit is active, but there is no placeholder manager to cancel it";
+TEST_F(Placeholders, TheTransformOfAPlacedInstanceIsAnsweredByTheNextFrame)
+{
+    Cube cube;
+    const PlaceholderGeometryParams g = cube.params();
+    ASSERT_EQ(api.Vistrel_CreatePlaceholderModel(handle, 3, &g), OK);
+    const ModelInstanceIdApi id{3, 1};
+    const PlaceholderInstanceParams params = placedAt(1, 2, 3);
+    ASSERT_EQ(api.Vistrel_AddPlaceholderInstances(handle, 1, &id, &params, nullptr), OK);
+
+    vistrel::api::Mat<4, 4, float> transform;
+    EXPECT_EQ(api.Vistrel_GetPlaceholderTransformation(handle, 3, 1, &transform), INSTANCE_DOES_NOT_EXIST)
+        << "not in the world before its update";
+    ASSERT_EQ(api.Vistrel_UpdateWorld(handle, nullptr), OK);
+    ASSERT_EQ(api.Vistrel_WaitForNumFramesRendered(handle, 2), OK);
+    ASSERT_EQ(api.Vistrel_GetPlaceholderTransformation(handle, 3, 1, &transform), OK);
+    EXPECT_EQ(transform.at(0, 0), 2.0f);
+    EXPECT_EQ(transform.at(2, 2), 2.0f);
+    EXPECT_EQ(transform.at(0, 3), 1.0f);
+    EXPECT_EQ(transform.at(1, 3), 2.0f);
+    EXPECT_EQ(transform.at(2, 3), 3.0f);
+    EXPECT_EQ(transform.at(3, 3), 1.0f);
+    EXPECT_EQ(api.Vistrel_GetPlaceholderTransformation(handle, 3, 9, &transform), INSTANCE_DOES_NOT_EXIST);
+    EXPECT_EQ(api.Vistrel_GetPlaceholderTransformation(handle, 3, 1, nullptr), INVALID_PARAMETER);
+
+    // Edits are queued for the frame; with no renderable to edit, nothing becomes active.
+    EXPECT_EQ(api.Vistrel_SetOnPlaceholderTransformedCallback(handle, nullptr), OK);
+    EXPECT_EQ(api.Vistrel_SetOnPlaceholderTransformationStatusChangedCallback(handle, nullptr), OK);
+    EXPECT_EQ(api.Vistrel_EnterPlaceholderEditMode(handle, 3, 1, 1), OK);
+    EXPECT_EQ(api.Vistrel_LeavePlaceholderEditMode(handle), OK);
+    ASSERT_EQ(api.Vistrel_WaitForNumFramesRendered(handle, 1), OK);
+    EXPECT_EQ(api.Vistrel_CancelCurrentPlaceholderTransformation(handle, &transform), INVALID_OPERATION)
+        << "no edit active";
+    EXPECT_EQ(api.Vistrel_CancelCurrentPlaceholderTransformation(handle, nullptr), INVALID_PARAMETER);
+
+    // Cleared with the world: the next frame no longer knows the instance.
+    ASSERT_EQ(api.Vistrel_ClearWorld(handle), OK);
+    ASSERT_EQ(api.Vistrel_UpdateWorld(handle, nullptr), OK);
+    ASSERT_EQ(api.Vistrel_WaitForNumFramesRendered(handle, 2), OK);
+    EXPECT_EQ(api.Vistrel_GetPlaceholderTransformation(handle, 3, 1, &transform), INSTANCE_DOES_NOT_EXIST);
+
+    int bogus = 0;
+    for (IVistrel* stale : {static_cast<IVistrel*>(nullptr), reinterpret_cast<IVistrel*>(&bogus)}) {
+        EXPECT_EQ(api.Vistrel_RemovePlaceholderModel(stale, 1), ENGINE_NOT_INITIALIZED);
+        EXPECT_EQ(api.Vistrel_RemoveAllPlaceholders(stale), ENGINE_NOT_INITIALIZED);
+        EXPECT_EQ(api.Vistrel_EnterPlaceholderEditMode(stale, 3, 1, 1), ENGINE_NOT_INITIALIZED);
+        EXPECT_EQ(api.Vistrel_GetPlaceholderTransformation(stale, 3, 1, &transform), ENGINE_NOT_INITIALIZED);
+    }
 }
 
 } // namespace

@@ -66,16 +66,21 @@ TEST_F(Engine, BuildsWithoutAWindowAndLogsItsStart)
     EXPECT_TRUE(engine->getCommandHandler().checkIfDrained()) << "no window: nothing is queued";
 }
 
-TEST_F(Engine, WritesTheManualAndTheValues)
+TEST_F(Engine, WritesTheManualAndTheValuesIntoTheWorkingFolder)
 {
+    const std::filesystem::path before = std::filesystem::current_path();
+    const std::filesystem::path working = folder / "working";
+    std::filesystem::create_directories(working);
+    std::filesystem::current_path(working);
     CVarRegistry& registry = engine->getCVarRegistry();
     registry.g_writeManual.set(true, SignalingMode::Emit);
-    const auto manual = folder / "user/CMDManual.txt";
+    const auto manual = working / "CMDManual.txt";
     const auto publicSize = std::filesystem::file_size(manual);
     registry.g_writeManual.set(false, SignalingMode::Emit);
     EXPECT_GT(std::filesystem::file_size(manual), publicSize) << "0 writes every variable";
     registry.g_dumpValues.trigger();
-    EXPECT_NE(readText(folder / "user/CMDValues.txt").find("g_delay 0"), std::string::npos);
+    std::filesystem::current_path(before);
+    EXPECT_NE(readText(working / "CMDValues.txt").find("g_delay 0"), std::string::npos);
 }
 
 TEST_F(Engine, PresentsFramesWithoutADisplay)
