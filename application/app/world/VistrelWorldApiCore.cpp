@@ -24,6 +24,15 @@ void logResult(char const* what, VistrelResult result)
     qDebug() << what << toString(result);
 }
 
+// Called on the render thread when the renderer has switched to the committed update: the
+// frame being drawn is the first to show it. A line the caller can wait on.
+void worldSwitchedIn(int result)
+{
+    if (result == 0) {
+        Log::Information("World update switched in");
+    }
+}
+
 } // namespace
 
 void VistrelWorldApiCore::BeginUpdateWorld()
@@ -43,7 +52,7 @@ void VistrelWorldApiCore::EndUpdateWorld()
 
 void VistrelWorldApiCore::UpdateWorld()
 {
-    updateCall("Vistrel_UpdateWorld", Vistrel_UpdateWorld, static_cast<void (*)(int)>(nullptr));
+    updateCall("Vistrel_UpdateWorld", Vistrel_UpdateWorld, &worldSwitchedIn);
 }
 
 void VistrelWorldApiCore::ClearWorld()

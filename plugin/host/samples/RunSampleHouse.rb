@@ -96,6 +96,19 @@ module RunSampleHouse
       fail!("the application did not take update #{count + 1} within #{UPDATE_WAIT} s (log #{application_log})")
   end
 
+  # How many times the renderer has switched to an update (the frame it was drawing then is the
+  # first to show it), as the application's log says.
+  def world_switches
+    File.foreach(application_log).count { |line| line.include?('World update switched in') }
+  rescue SystemCallError
+    0
+  end
+
+  def wait_for_world_switch(count)
+    UI.run_until(UPDATE_WAIT) { world_switches > count } or
+      fail!("the renderer did not switch to update #{count + 1} within #{UPDATE_WAIT} s (log #{application_log})")
+  end
+
   # A small sample of the window's picture (raw RGB), for telling frames apart.
   def look(window)
     IO.popen(['import', '-window', window, '-resize', '80x60!', '-depth', '8', 'rgb:-'], 'rb', err: File::NULL, &:read)
@@ -155,13 +168,17 @@ module RunSampleHouse
     fail!('the render window did not appear') if window.nil?
     shown = Process.clock_gettime(Process::CLOCK_MONOTONIC)
     # The model has been drawn when the picture differs from the one the window showed as the
-    # application took it (the renderer draws it a few frames later).
+    # renderer switched to it (the frame it was drawing then, which may take long on a loaded
+    # machine, is the first to show it; until then the empty world's picture holds still).
     wait_for_world_update(0)
+    wait_for_world_switch(0)
     shown_before = wait_for_settled_picture(window, unlike: look(window))
     before = picture(window, File.join(pictures, 'house-before-edit.png'))
     updates = world_updates
+    switches = world_switches
     SampleHouse.edit(house)
     wait_for_world_update(updates)
+    wait_for_world_switch(switches)
     wait_for_settled_picture(window, unlike: shown_before)
     after = picture(window, File.join(pictures, 'house-after-edit.png'))
     puts "render window shown #{format('%.1f', shown - started)} s after the host started"
