@@ -59,7 +59,8 @@ ProxyMesh LightProxyGenerator::CreateConeSegments(double height, double radius, 
     for (int i = 0; i < segments; ++i) {
         const double scale = i % 2 == 0 ? 1.0 : 0.75;
         const int e = 2 * i + 1;
-        for (const double angle : {(e - 1.0) / segments * std::numbers::pi, e / static_cast<double>(segments) * std::numbers::pi}) {
+        for (const double angle :
+             {(e - 1.0) / segments * std::numbers::pi, e / static_cast<double>(segments) * std::numbers::pi}) {
             mesh.vertices.emplace_back(scale * radius * std::cos(angle), scale * radius * std::sin(angle),
                                        scale * height);
         }
@@ -84,9 +85,8 @@ ProxyMesh LightProxyGenerator::CreateSphere(double radius)
              {-a, 0, x},
              {a, 0, -x},
              {-a, 0, -x}},
-            {0, 2, 8,  0, 8,  4, 0, 4,  6, 0, 6,  9,  0, 9,  2,  2, 5, 8,  8, 5,  10, 8, 10, 4, 4, 10,
-             1, 4, 1,  6, 6,  1, 11, 6, 11, 9, 9, 11, 7, 9,  7, 2,  2, 7, 5, 3, 5,  7,  3, 7,  11, 3, 11,
-             1, 3, 1, 10, 3, 10, 5}};
+            {0, 2, 8,  0, 8,  4, 0, 4,  6, 0, 6, 9, 0, 9, 2, 2, 5, 8, 8, 5, 10, 8, 10, 4, 4, 10, 1,  4, 1,  6,
+             6, 1, 11, 6, 11, 9, 9, 11, 7, 9, 7, 2, 2, 7, 5, 3, 5, 7, 3, 7, 11, 3, 11, 1, 3, 1,  10, 3, 10, 5}};
 }
 
 std::vector<glm::dvec3> LightProxyGenerator::ToTriangles(const ProxyMesh& mesh) const
