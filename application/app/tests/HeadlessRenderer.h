@@ -1,7 +1,9 @@
 #pragma once
 
 // A renderer in the test process, headless, with the validation layer on, behind the application's
-// renderer bridge (initialised); each test has a fresh output folder named after it.
+// renderer bridge (initialised); each test has a fresh output folder named after it, which is also
+// the working folder while the renderer runs, since the renderer writes some files (the variable
+// dump) into the working folder and tests of one binary run side by side in separate processes.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -22,6 +24,11 @@ protected:
     void SetUp() override
     {
         std::string const test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        folder = ::vistrel::testing::runRoot() / "renderer-tasks" / test;
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        previousWorkingFolder = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
         installation = ::vistrel::testing::runRoot() / "installations" / test;
         std::filesystem::remove_all(installation);
         std::filesystem::create_directories(installation);
@@ -48,9 +55,6 @@ protected:
         Api::SetInitialized(true);
         command(L"r_captureResolution 40 30");
         command(L"r_rollingAverageConvergenceFrames 4");
-        folder = ::vistrel::testing::runRoot() / "renderer-tasks" / test;
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
     }
     void TearDown() override
     {
@@ -58,6 +62,9 @@ protected:
         renderer.reset();
         if (handle != nullptr) {
             EXPECT_EQ(Vistrel_Uninitialize(&handle), OK);
+        }
+        if (!previousWorkingFolder.empty()) {
+            std::filesystem::current_path(previousWorkingFolder);
         }
     }
     void command(wchar_t const* text) { ASSERT_EQ(Vistrel_ExecuteConsoleCommand(handle, text, true), OK); }
@@ -75,6 +82,7 @@ protected:
 
     std::filesystem::path installation;
     std::filesystem::path folder;
+    std::filesystem::path previousWorkingFolder;
     IVistrel* handle = nullptr;
     std::shared_ptr<IVistrel> renderer;
 };

@@ -55,6 +55,11 @@ std::map<std::string, std::string> rendererVariables()
 
 TEST(RendererSettings, ChangesReachTheRenderersConsoleVariables)
 {
+    // The renderer writes its variable dump into the working folder, which tests of this program
+    // running side by side would otherwise share.
+    std::filesystem::path const working = vistrel::testing::runRoot() / "renderer-settings";
+    std::filesystem::create_directories(working);
+    std::filesystem::current_path(working);
     auto& settings = *Dependency<Settings::Settings>();
     QString const root =
         QString::fromStdString((vistrel::testing::binaryDir() / "VistrelStudio.app" / "Contents").string() + "/");
