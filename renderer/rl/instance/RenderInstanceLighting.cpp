@@ -117,17 +117,19 @@ void RenderInstance::overlayLighting(GBuffer& gBuffer)
     if (!m_lights) {
         return;
     }
+    auto* scene = dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager);
+    world::TextureDataManager* textures = scene ? &scene->getTextureDataManager() : nullptr;
     if (TiledLightShadingWanted(registry.r_tiledLightShading.value, m_gpuMode)) {
         if (!m_tiledLightShading) {
             m_tiledLightShading = std::make_unique<lighting::TiledLightShading>(getGPUResourceAllocator(), cameraBuffer,
                                                                                 registry, executor);
         }
         m_tiledLightShading->tiledShading(m_lightBuffer, gBuffer, lastDepthNormal,
-                                          lighting::TiledLightShading::ManagersOf(*m_lights));
+                                          lighting::TiledLightShading::ManagersOf(*m_lights), false, textures);
     } else {
         m_tiledLightShading.reset();
         lighting::renderDeferredLights(executor, m_lightBuffer, *m_lights, registry, gBuffer, lastDepthNormal,
-                                       cameraBuffer);
+                                       cameraBuffer, false, textures);
     }
 }
 

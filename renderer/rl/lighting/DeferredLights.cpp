@@ -12,6 +12,7 @@
 #include "rhi/shader/UberParams.h"
 #include "world/lights/LightDataManager.h"
 #include "world/lights/LightManager.h"
+#include "world/textures/TextureDataManager.h"
 
 namespace vistrel::renderer::rl::lighting {
 namespace {
@@ -75,15 +76,41 @@ void bindLightModel(rhi::DrawCall& call, rhi::shader::UberParams& params, const 
     call.storageBuffer("LightDataPackedBuffer", manager.getLightDataPackedBuffer(), read, false, {});
 }
 
+int bindAreaLightShading(rhi::DrawCall& call, rhi::shader::UberParams& params, const world::LightDataManager& manager,
+                         const CVarRegistry& registry, world::TextureDataManager* textures, const GBuffer& gBuffer)
+{
+    constexpr int LinearlyTransformedCosines = 1;
+    int mode = registry.r_areaLightShading.value;
+    if (mode == LinearlyTransformedCosines) {
+        const auto [matrices, amplitudes] =
+            textures ? manager.ltcData(*textures)
+                     : std::pair<std::shared_ptr<rhi::TextureBase>, std::shared_ptr<rhi::TextureBase>>();
+        const std::shared_ptr<rhi::TextureBase> error =
+            textures ? std::static_pointer_cast<rhi::TextureBase>(textures->getErrorTexture()) : nullptr;
+        const rhi::RenderTarget& normals = gBuffer[GBufferTarget::NORMAL];
+        if (!matrices || !amplitudes || matrices == error || amplitudes == error || !normals.isTexture()) {
+            mode = 0;
+        } else {
+            call.uniformSampler("LtcMat", matrices, matrices->getSamplingParameters());
+            call.uniformSampler("LtcAmp", amplitudes, amplitudes->getSamplingParameters());
+            call.uniformSampler("NormalTex", normals, nearestClampSampler());
+        }
+    }
+    params.setConstant("AREA_LIGHT_MODE", mode);
+    return mode;
+}
+
 void renderDeferredLights(rhi::RenderExecutor& executor, const rhi::RenderTarget& target,
                           const world::LightManager& lights, const CVarRegistry& registry, const GBuffer& gBuffer,
                           const std::shared_ptr<rhi::Texture2D>& depthNormals,
-                          const world::CameraUbo::CameraBuffer& camera, bool withoutShadows)
+                          const world::CameraUbo::CameraBuffer& camera, bool withoutShadows,
+                          world::TextureDataManager* textures)
 {
     for (const world::LightType type :
          {world::LightType::Point, world::LightType::Spot, world::LightType::Hemispherical}) {
         if (const world::LightDataManager* manager = lights.getLightDataManager(type)) {
-            deferredLightsShading(executor, target, *manager, registry, gBuffer, depthNormals, camera, withoutShadows);
+            deferredLightsShading(executor, target, *manager, registry, gBuffer, depthNormals, camera, withoutShadows,
+                                  textures);
         }
     }
 }
@@ -91,7 +118,8 @@ void renderDeferredLights(rhi::RenderExecutor& executor, const rhi::RenderTarget
 void deferredLightsShading(rhi::RenderExecutor& executor, const rhi::RenderTarget& target,
                            const world::LightDataManager& manager, const CVarRegistry& registry, const GBuffer& gBuffer,
                            const std::shared_ptr<rhi::Texture2D>& depthNormals,
-                           const world::CameraUbo::CameraBuffer& camera, bool withoutShadows)
+                           const world::CameraUbo::CameraBuffer& camera, bool withoutShadows,
+                           world::TextureDataManager* textures)
 {
     if (!lightRecordsReady(manager) || !depthNormals || !camera.buffer) {
         return;
@@ -99,6 +127,7 @@ void deferredLightsShading(rhi::RenderExecutor& executor, const rhi::RenderTarge
     rhi::DrawCall call;
     rhi::shader::UberParams params;
     bindLightModel(call, params, manager, registry, withoutShadows);
+    bindAreaLightShading(call, params, manager, registry, textures, gBuffer);
     call.setShader("Vistrel/Lighting/Light.glsl", params);
     call.setRenderTargets(rhi::RenderTargetWithFlags{target, rhi::AttachmentLoadStoreFlags{}});
     // Light adds up.

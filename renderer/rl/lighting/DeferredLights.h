@@ -28,6 +28,7 @@ class UberParams;
 namespace vistrel::renderer::world {
 class LightDataManager;
 class LightManager;
+class TextureDataManager;
 } // namespace vistrel::renderer::world
 
 namespace vistrel::renderer::rl {
@@ -40,13 +41,15 @@ namespace lighting {
 void renderDeferredLights(rhi::RenderExecutor& executor, const rhi::RenderTarget& target,
                           const world::LightManager& lights, const CVarRegistry& registry, const GBuffer& gBuffer,
                           const std::shared_ptr<rhi::Texture2D>& depthNormals,
-                          const world::CameraUbo::CameraBuffer& camera, bool withoutShadows = false);
+                          const world::CameraUbo::CameraBuffer& camera, bool withoutShadows = false,
+                          world::TextureDataManager* textures = nullptr);
 
 // One light type; nothing is drawn when the manager has no lights or no uploaded records.
 void deferredLightsShading(rhi::RenderExecutor& executor, const rhi::RenderTarget& target,
                            const world::LightDataManager& manager, const CVarRegistry& registry, const GBuffer& gBuffer,
                            const std::shared_ptr<rhi::Texture2D>& depthNormals,
-                           const world::CameraUbo::CameraBuffer& camera, bool withoutShadows = false);
+                           const world::CameraUbo::CameraBuffer& camera, bool withoutShadows = false,
+                           world::TextureDataManager* textures = nullptr);
 
 // Shared by the deferred and the tiled light passes.
 // Whether the manager has lights to draw and records for all of them on the GPU.
@@ -56,6 +59,12 @@ bool lightRecordsReady(const world::LightDataManager& manager);
 // when they exist and defines CAST_SHADOWS.
 void bindLightModel(rhi::DrawCall& call, rhi::shader::UberParams& params, const world::LightDataManager& manager,
                     const CVarRegistry& registry, bool withoutShadows);
+// After bindLightModel: the area light mode the pass shades with (AREA_LIGHT_MODE). In mode 1
+// binds the area lights' tables of linearly transformed cosines ("LtcMat", "LtcAmp", the
+// manager's ltcData) and the G-buffer's normals, which carry the surface roughness. Without
+// `textures`, or when a table file is missing, the mode falls back to 0 (nearest point).
+int bindAreaLightShading(rhi::DrawCall& call, rhi::shader::UberParams& params, const world::LightDataManager& manager,
+                         const CVarRegistry& registry, world::TextureDataManager* textures, const GBuffer& gBuffer);
 
 } // namespace lighting
 } // namespace vistrel::renderer::rl

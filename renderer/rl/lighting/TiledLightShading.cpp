@@ -93,7 +93,8 @@ TiledLightShading::~TiledLightShading() = default;
 
 void TiledLightShading::tiledShading(const rhi::RenderTarget& lightBuffer, const GBuffer& gBuffer,
                                      const std::shared_ptr<rhi::Texture2D>& depthNormals,
-                                     const LightDataManagers& lights, bool withoutShadows)
+                                     const LightDataManagers& lights, bool withoutShadows,
+                                     world::TextureDataManager* textures)
 {
     m_passesRun = {};
     if (!depthNormals || !m_camera.buffer || !m_camera.camera) {
@@ -105,7 +106,7 @@ void TiledLightShading::tiledShading(const rhi::RenderTarget& lightBuffer, const
     cullLightsAndFillTiles(lights);
     for (const world::LightType type : LightTypes) {
         if (const world::LightDataManager* manager = managerWithLights(lights, type)) {
-            tiledShading(*manager, lightBuffer, gBuffer, depthNormals, withoutShadows);
+            tiledShading(*manager, lightBuffer, gBuffer, depthNormals, withoutShadows, textures);
         }
     }
 }
@@ -213,7 +214,7 @@ bool TiledLightShading::fillTiles(const world::LightDataManager& manager, TiledS
 
 void TiledLightShading::tiledShading(const world::LightDataManager& manager, const rhi::RenderTarget& lightBuffer,
                                      const GBuffer& gBuffer, const std::shared_ptr<rhi::Texture2D>& depthNormals,
-                                     bool withoutShadows)
+                                     bool withoutShadows, world::TextureDataManager* textures)
 {
     const world::LightType type = manager.getLightType();
     const TiledShadingData& data = m_tileData[type];
@@ -227,6 +228,7 @@ void TiledLightShading::tiledShading(const world::LightDataManager& manager, con
         rhi::DrawCall call;
         rhi::shader::UberParams params;
         bindLightModel(call, params, manager, m_registry, withoutShadows);
+        bindAreaLightShading(call, params, manager, m_registry, textures, gBuffer);
         params.setConstant("TILE_SIZE", static_cast<int>(m_tileSize));
         if (pass == 1) {
             params.setEmptyMacro("OVERFLOW_PASS", true);

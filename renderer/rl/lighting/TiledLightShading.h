@@ -36,6 +36,7 @@ class Texture2D;
 namespace vistrel::renderer::world {
 class LightDataManager;
 class LightManager;
+class TextureDataManager;
 } // namespace vistrel::renderer::world
 
 namespace vistrel::renderer::rl {
@@ -74,10 +75,10 @@ public:
 
     // The frame step: bins every light type's lights and adds their light into `lightBuffer`
     // (a storage-capable RGBA_16F target of the shading resolution). `depthNormals` is the
-    // frame's depth-and-normals texture.
+    // frame's depth-and-normals texture; `textures` serves the area lights' tables.
     void tiledShading(const rhi::RenderTarget& lightBuffer, const GBuffer& gBuffer,
                       const std::shared_ptr<rhi::Texture2D>& depthNormals, const LightDataManagers& lights,
-                      bool withoutShadows = false);
+                      bool withoutShadows = false, world::TextureDataManager* textures = nullptr);
 
     // The steps of a frame, in their order.
     void updateResolution();
@@ -86,7 +87,8 @@ public:
     void cullLightsAndFillTiles(const LightDataManagers& lights);
     // One light type's shading passes from its tile data; nothing without lights or records.
     void tiledShading(const world::LightDataManager& manager, const rhi::RenderTarget& lightBuffer,
-                      const GBuffer& gBuffer, const std::shared_ptr<rhi::Texture2D>& depthNormals, bool withoutShadows);
+                      const GBuffer& gBuffer, const std::shared_ptr<rhi::Texture2D>& depthNormals, bool withoutShadows,
+                      world::TextureDataManager* textures = nullptr);
 
     uint32_t getTileSize() const noexcept { return m_tileSize; }
     glm::uvec2 getTileGrid() const noexcept { return m_tileGrid; }

@@ -126,11 +126,11 @@ protected:
                  {world::LightType::Point, world::LightType::Spot, world::LightType::Hemispherical}) {
                 set[type] = managers[type].get();
             }
-            tiled->tiledShading(target, gBuffer, depthNormals, set, withoutShadows);
+            tiled->tiledShading(target, gBuffer, depthNormals, set, withoutShadows, textures);
         } else {
             for (auto& manager : managers.values) {
                 lighting::deferredLightsShading(executor(), target, *manager, context->registry, gBuffer, depthNormals,
-                                                instance->getCameraBuffer(), withoutShadows);
+                                                instance->getCameraBuffer(), withoutShadows, textures);
             }
         }
         return readColours(target);
@@ -154,6 +154,8 @@ protected:
     std::unique_ptr<RenderInstance> instance;
     world::LightTypeArray<std::unique_ptr<world::LightDataManager>> managers;
     std::unique_ptr<lighting::TiledLightShading> tiled;
+    // Serves the area lights' tables when set; without it area lights shade by their nearest point.
+    world::TextureDataManager* textures = nullptr;
 };
 
 } // namespace lighttest

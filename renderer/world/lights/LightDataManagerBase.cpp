@@ -5,6 +5,8 @@
 #include "foundation/meshes/IcoSphere.h"
 #include "foundation/meshes/IndexedMesh.h"
 #include "foundation/meshes/SimpleMesh.h"
+#include "rhi/Texture2D.h"
+#include "world/textures/TextureDataManager.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -206,6 +208,19 @@ std::string LightDataManagerBase::GetShaderMacroNameForLightType(LightType type)
         return "HEMILIGHT";
     }
     return "";
+}
+
+std::pair<std::shared_ptr<rhi::TextureBase>, std::shared_ptr<rhi::TextureBase>>
+LightDataManagerBase::ltcData(TextureDataManager& textures) const
+{
+    const rhi::SamplerSpecification& sampler = rhi::SamplerSpecification::LinearClampToEdge;
+    if (!m_ltcMatrixTexture) {
+        m_ltcMatrixTexture = textures.getTextureFromFile("Vistrel/Common/ltc_mat64.dds", sampler, {}, false);
+    }
+    if (!m_ltcAmplitudeTexture) {
+        m_ltcAmplitudeTexture = textures.getTextureFromFile("Vistrel/Common/ltc_amp64.dds", sampler, {}, false);
+    }
+    return {m_ltcMatrixTexture, m_ltcAmplitudeTexture};
 }
 
 float LightDataManagerBase::GetNearClipForLightType(LightType type) noexcept

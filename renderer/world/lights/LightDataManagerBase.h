@@ -21,9 +21,12 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vistrel::renderer::world {
+
+class TextureDataManager;
 
 // The lighting side's queue of shadow maps to draw this frame.
 class IShadowMapQueue {
@@ -119,6 +122,12 @@ public:
     const std::vector<std::uint32_t>& getShadowMapIndices() const noexcept { return m_shadowMapIndices; }
     const std::vector<glm::mat4>& getShadowMatrices() const noexcept { return m_shadowMatrices; }
 
+    // The area lights' tables of linearly transformed cosines (matrix table, amplitude table),
+    // loaded through `textures` on the first call with linear filtering and clamp-to-edge
+    // addressing and kept; a missing file gives the texture manager's error texture.
+    std::pair<std::shared_ptr<rhi::TextureBase>, std::shared_ptr<rhi::TextureBase>>
+    ltcData(TextureDataManager& textures) const;
+
     static bool LightVolumeIntersectsNearFrustum(const std::array<glm::vec3, 4>& nearCorners, LightType type,
                                                  const glm::mat4& volumeTransformation, float nearDistance);
 
@@ -144,6 +153,8 @@ protected:
     std::shared_ptr<rhi::IBO> m_volumeIndexBuffer;
     std::shared_ptr<rhi::VBO> m_lightDataBuffer;
     std::shared_ptr<rhi::VBO> m_volumeTransformationsBuffer;
+    mutable std::shared_ptr<rhi::TextureBase> m_ltcMatrixTexture;
+    mutable std::shared_ptr<rhi::TextureBase> m_ltcAmplitudeTexture;
 };
 
 namespace detail {

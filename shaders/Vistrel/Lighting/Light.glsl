@@ -5,7 +5,9 @@
 //   (f = clamp(1 - (d / r)^8, 0, 1)^2);
 // - for spot lights, and for hemispherical lights that emit from a point, the cone: a smooth
 //   step from the cone's edge to two thirds of the way to its axis;
-// - the diffuse factor of the emitting shape (point, line, rectangle or disc) at the surface.
+// - the diffuse factor of the emitting shape (point, line, rectangle or disc) at the surface;
+//   with AREA_LIGHT_MODE 1 line, rectangle and disc emitters by linearly transformed cosines,
+//   with their reflection on the surface (roughness from the G-buffer's normals).
 // With CAST_SHADOWS, spot and point lights whose shadow map is drawn are shadowed by it.
 #include "../Frame/FullScreen.glsl"
 
@@ -39,10 +41,19 @@ void main()
     vec3 position = world.xyz / world.w;
     vec3 normal = decodeDirection(depthNormal.y);
     vec3 light = vec3(0.0);
+    vec3 reflection = vec3(0.0);
+#if defined(AREA_LIGHT_LTC)
+    float roughness = decodeNormalWordValue(texelFetch(NormalTex, pixel, 0).r);
+    LtcSurface surface = ltcSurface(normal, normalize(CameraDataUbo.eyePosition - position), roughness);
+    for (uint i = 0u; i < LightParams.lightCount; ++i) {
+        light += shadeLight(i, position, normal, surface, reflection);
+    }
+#else
     for (uint i = 0u; i < LightParams.lightCount; ++i) {
         light += shadeLight(i, position, normal);
     }
+#endif
     vec3 albedo = decodeAlbedo(texelFetch(AlbedoTex, pixel, 0).r);
-    outColor = vec4(albedo * light * LightParams.brightness, 0.0);
+    outColor = vec4((albedo * light + reflection) * LightParams.brightness, 0.0);
 }
 #endif

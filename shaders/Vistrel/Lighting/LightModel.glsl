@@ -2,6 +2,10 @@
 // lights' records (bindings 3 and 4), their shadow maps (bindings 6 to 8 with CAST_SHADOWS) and
 // shadeLight, the light of one light at a surface point. The includer chooses the light type
 // (POINTLIGHT, SPOTLIGHT or HEMILIGHT) and includes GBufferEncoding.glsl first.
+// AREA_LIGHT_MODE 1 shades line, rectangle and disc emitters by linearly transformed cosines
+// (tables LtcMat and LtcAmp, bindings 12 and 13, and the G-buffer's normals with the roughness,
+// binding 14): the diffuse light is the emitter's exact form factor, and a GGX reflection is
+// added; any other mode, and point emitters, keep the nearest-point model of shapeDiffuse.
 layout(std430, set = 0, binding = 3) readonly buffer LightPosRadiusBuffer
 {
     vec4 positionRadius[];
@@ -111,6 +115,132 @@ float shapeDiffuse(uint shape, vec2 dimensions, vec3 toLight, vec3 normal, vec3 
     return 0.0;
 }
 
+#if AREA_LIGHT_MODE == 1
+layout(set = 0, binding = 12) uniform sampler2D LtcMat;
+layout(set = 0, binding = 13) uniform sampler2D LtcAmp;
+layout(set = 0, binding = 14) uniform usampler2D NormalTex;
+
+#define AREA_LIGHT_LTC
+const float LtcTableSize = 64.0;
+const int MaxEmitterCorners = 8;
+// The reflectance of dielectric surfaces at normal incidence.
+const float SpecularF0 = 0.04;
+
+// What a surface point needs to integrate emitters: the tangent frame whose x axis is the view's
+// tangent direction and z the normal (as a transformation into it), the fitted lobe's inverse
+// matrix in that frame, and the reflection's amplitude with Fresnel.
+struct LtcSurface {
+    mat3 toTangent;
+    mat3 toLobe;
+    float amplitude;
+};
+
+LtcSurface ltcSurface(vec3 normal, vec3 view, float roughness)
+{
+    float cosTheta = clamp(dot(normal, view), 0.0, 1.0);
+    vec2 uv = (vec2(clamp(roughness, 0.0, 1.0), sqrt(1.0 - cosTheta)) * (LtcTableSize - 1.0) + 0.5) / LtcTableSize;
+    vec4 m = texture(LtcMat, uv);
+    vec4 amplitude = texture(LtcAmp, uv);
+    vec3 t1 = view - normal * dot(view, normal);
+    if (dot(t1, t1) < 1e-8) {
+        t1 = cross(normal, abs(normal.x) < 0.9 ? vec3(1.0, 0.0, 0.0) : vec3(0.0, 1.0, 0.0));
+    }
+    t1 = normalize(t1);
+    LtcSurface surface;
+    surface.toTangent = transpose(mat3(t1, cross(normal, t1), normal));
+    surface.toLobe = mat3(vec3(m.x, 0.0, m.z), vec3(0.0, 1.0, 0.0), vec3(m.y, 0.0, m.w)) * surface.toTangent;
+    surface.amplitude = SpecularF0 * amplitude.x + amplitude.y;
+    return surface;
+}
+
+// The clamped cosine's integral over the arc from a to b (unit vectors), before the 1 / (2 pi).
+float ltcEdge(vec3 a, vec3 b)
+{
+    float x = clamp(dot(a, b), -1.0, 1.0);
+    float thetaOverSine = x > 0.9999 ? 1.0 : acos(x) / sqrt(1.0 - x * x);
+    return cross(a, b).z * thetaOverSine;
+}
+
+// The clamped cosine's integral over a convex polygon (corners relative to the surface point,
+// taken into the cosine's space by `transform`), clipped to the upper hemisphere. Either face of
+// the polygon counts.
+float ltcPolygon(vec3 corners[MaxEmitterCorners], int count, mat3 transform)
+{
+    vec3 clipped[MaxEmitterCorners + 1];
+    int n = 0;
+    vec3 previous = transform * corners[count - 1];
+    for (int i = 0; i < count; ++i) {
+        vec3 current = transform * corners[i];
+        if ((previous.z > 0.0) != (current.z > 0.0)) {
+            clipped[n++] = mix(previous, current, previous.z / (previous.z - current.z));
+        }
+        if (current.z > 0.0) {
+            clipped[n++] = current;
+        }
+        previous = current;
+    }
+    if (n < 3) {
+        return 0.0;
+    }
+    vec3 first = normalize(clipped[0]);
+    vec3 a = first;
+    float sum = 0.0;
+    for (int i = 1; i < n; ++i) {
+        vec3 b = normalize(clipped[i]);
+        sum += ltcEdge(a, b);
+        a = b;
+    }
+    sum += ltcEdge(a, first);
+    return abs(sum) / (2.0 * Pi);
+}
+
+// The diffuse factor (as shapeDiffuse gives it) and the reflection's factor of a line,
+// rectangle or disc emitter. The emitters are polygons: the rectangle itself, the disc as the
+// octagon of its area, and the line as a narrow strip along it that faces the point, which a
+// thin tube appears as. Each is normalised so that from afar it gives what shapeDiffuse gives.
+vec2 ltcShape(uint shape, vec2 dimensions, vec3 toLight, vec3 u, vec3 v, LtcSurface surface)
+{
+    vec3 corners[MaxEmitterCorners];
+    int count = 4;
+    float normalisation;
+    if (shape == ShapeRect) {
+        vec3 ha = v * (dimensions.x * 0.5);
+        vec3 hb = u * (dimensions.y * 0.5);
+        corners[0] = toLight - ha + hb;
+        corners[1] = toLight - ha - hb;
+        corners[2] = toLight + ha - hb;
+        corners[3] = toLight + ha + hb;
+        normalisation = dimensions.x * dimensions.y;
+    } else if (shape == ShapeDisc) {
+        float discRadius = dimensions.x * 0.5;
+        // The regular octagon of the disc's area.
+        float octagonRadius = discRadius * 1.05390;
+        for (int i = 0; i < 8; ++i) {
+            float angle = float(i) * (Pi / 4.0);
+            corners[i] = toLight + octagonRadius * (cos(angle) * u + sin(angle) * v);
+        }
+        count = 8;
+        normalisation = Pi * Pi * discRadius * discRadius;
+    } else {
+        vec3 across = cross(u, toLight);
+        float distanceToAxis = length(across);
+        across = distanceToAxis > 1e-4 ? across / distanceToAxis
+                                       : normalize(cross(u, abs(u.x) < 0.9 ? vec3(1.0, 0.0, 0.0) : vec3(0.0, 1.0, 0.0)));
+        float width = 0.05 * max(distanceToAxis, 0.01);
+        vec3 along = u * (dimensions.x * 0.5);
+        vec3 side = across * (width * 0.5);
+        corners[0] = toLight - along - side;
+        corners[1] = toLight + along - side;
+        corners[2] = toLight + along + side;
+        corners[3] = toLight - along + side;
+        normalisation = 2.0 * dimensions.x * width;
+    }
+    float diffuse = ltcPolygon(corners, count, surface.toTangent);
+    float reflection = ltcPolygon(corners, count, surface.toLobe) * surface.amplitude;
+    return vec2(diffuse, reflection) / normalisation;
+}
+#endif
+
 #if defined(LIGHT_SHADOWS)
 // The share of the light that reaches a point: the maps hold 1 - distance / radius of the
 // nearest caster from the light, compared with the point's own (larger is nearer). The point is
@@ -150,7 +280,13 @@ float lightShadow(uint light, vec3 position, vec3 normal, vec4 sphere, float con
 }
 #endif
 
+#if defined(AREA_LIGHT_LTC)
+// With the surface's view and roughness: line, rectangle and disc emitters by linearly transformed
+// cosines, their reflection added to `reflection`.
+vec3 shadeLight(uint i, vec3 position, vec3 normal, LtcSurface surface, inout vec3 reflection)
+#else
 vec3 shadeLight(uint i, vec3 position, vec3 normal)
+#endif
 {
     vec4 sphere = positionRadius[i];
     if (sphere.w <= 0.0) {
@@ -182,7 +318,18 @@ vec3 shadeLight(uint i, vec3 position, vec3 normal)
         a *= t * t * (3.0 - 2.0 * t);
     }
 #endif
+#if defined(AREA_LIGHT_LTC)
+    float reflected = 0.0;
+    if (shape == ShapeLine || shape == ShapeRect || shape == ShapeDisc) {
+        vec2 factors = ltcShape(shape, dimensions, toLight, u, v, surface);
+        reflected = a * factors.y;
+        a *= factors.x;
+    } else {
+        a *= shapeDiffuse(shape, dimensions, toLight, normal, u, v);
+    }
+#else
     a *= shapeDiffuse(shape, dimensions, toLight, normal, u, v);
+#endif
 #if defined(LIGHT_SHADOWS)
     if (a > 0.0) {
 #if defined(SPOTLIGHT)
@@ -190,10 +337,17 @@ vec3 shadeLight(uint i, vec3 position, vec3 normal)
 #else
         float mapCone = 0.70710678; // a cube face spans 90 degrees
 #endif
-        a *= lightShadow(i, position, normal, sphere, mapCone);
+        float shadow = lightShadow(i, position, normal, sphere, mapCone);
+        a *= shadow;
+#if defined(AREA_LIGHT_LTC)
+        reflected *= shadow;
+#endif
     }
 #endif
     vec3 colour = vec3(colourWord & 0xFFu, (colourWord >> 8) & 0xFFu, (colourWord >> 16) & 0xFFu) / 255.0;
     float intensity = unpackHalf2x16(intensityWord & 0xFFFFu).x * IntensityUnit;
+#if defined(AREA_LIGHT_LTC)
+    reflection += colour * (reflected * intensity / Pi);
+#endif
     return colour * (a * intensity / Pi);
 }

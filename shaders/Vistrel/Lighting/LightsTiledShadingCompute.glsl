@@ -1,7 +1,8 @@
 // Artificial lights of one type from the lights binned into each pixel's screen tile, added
 // into the light buffer with the same light model as the deferred light pass (LightModel.glsl).
 // The first pass shades the tile's list of at most 256 lights; with OVERFLOW_PASS the second
-// shades the visible lights beyond those 256, read from the tile's visibility words.
+// shades the visible lights beyond those 256, read from the tile's visibility words. With
+// AREA_LIGHT_MODE 1 area emitters also add their reflection (LightModel.glsl).
 #if defined(_COMPUTE_)
 #include "../Frame/CameraData.glsl"
 #include "../Frame/GBufferEncoding.glsl"
@@ -63,6 +64,14 @@ void main()
     vec3 position = world.xyz / world.w;
     vec3 normal = decodeDirection(depthNormal.y);
     vec3 light = vec3(0.0);
+    vec3 reflection = vec3(0.0);
+#if defined(AREA_LIGHT_LTC)
+    float roughness = decodeNormalWordValue(texelFetch(NormalTex, pixel, 0).r);
+    LtcSurface surface = ltcSurface(normal, normalize(CameraDataUbo.eyePosition - position), roughness);
+#define SHADE(i) shadeLight(i, position, normal, surface, reflection)
+#else
+#define SHADE(i) shadeLight(i, position, normal)
+#endif
 #if defined(OVERFLOW_PASS)
     uint n = LightsTiledShadingParams.lightCount;
     uint words = (n + 31u) / 32u;
@@ -73,7 +82,7 @@ void main()
             int b = findLSB(bits);
             bits &= bits - 1u;
             if (rank >= MaxLightsPerTile) {
-                light += shadeLight(w * 32u + uint(b), position, normal);
+                light += SHADE(w * 32u + uint(b));
             }
             ++rank;
         }
@@ -81,11 +90,12 @@ void main()
 #else
     uint listed = min(count, MaxLightsPerTile);
     for (uint k = 0u; k < listed; ++k) {
-        light += shadeLight(lightIndices[tile * MaxLightsPerTile + k], position, normal);
+        light += SHADE(lightIndices[tile * MaxLightsPerTile + k]);
     }
 #endif
     vec3 albedo = decodeAlbedo(texelFetch(AlbedoTex, pixel, 0).r);
     vec4 previous = imageLoad(LightBuffer, pixel);
-    imageStore(LightBuffer, pixel, previous + vec4(albedo * light * LightsTiledShadingParams.brightness, 0.0));
+    imageStore(LightBuffer, pixel,
+               previous + vec4((albedo * light + reflection) * LightsTiledShadingParams.brightness, 0.0));
 }
 #endif
