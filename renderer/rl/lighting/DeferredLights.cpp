@@ -14,6 +14,8 @@
 #include "world/lights/LightManager.h"
 #include "world/textures/TextureDataManager.h"
 
+#include <tuple>
+
 namespace vistrel::renderer::rl::lighting {
 namespace {
 
@@ -80,20 +82,29 @@ int bindAreaLightShading(rhi::DrawCall& call, rhi::shader::UberParams& params, c
                          const CVarRegistry& registry, world::TextureDataManager* textures, const GBuffer& gBuffer)
 {
     constexpr int LinearlyTransformedCosines = 1;
+    constexpr int StochasticReference = 2;
     int mode = registry.r_areaLightShading.value;
+    const rhi::RenderTarget& normals = gBuffer[GBufferTarget::NORMAL];
     if (mode == LinearlyTransformedCosines) {
-        const auto [matrices, amplitudes] =
-            textures ? manager.ltcData(*textures)
-                     : std::pair<std::shared_ptr<rhi::TextureBase>, std::shared_ptr<rhi::TextureBase>>();
-        const std::shared_ptr<rhi::TextureBase> error =
-            textures ? std::static_pointer_cast<rhi::TextureBase>(textures->getErrorTexture()) : nullptr;
-        const rhi::RenderTarget& normals = gBuffer[GBufferTarget::NORMAL];
-        if (!matrices || !amplitudes || matrices == error || amplitudes == error || !normals.isTexture()) {
+        std::shared_ptr<rhi::TextureBase> matrices;
+        std::shared_ptr<rhi::TextureBase> amplitudes;
+        std::shared_ptr<rhi::TextureBase> error;
+        if (textures) {
+            std::tie(matrices, amplitudes) = manager.ltcData(*textures);
+            error = textures->getErrorTexture();
+        }
+        if (!matrices || !amplitudes || matrices == error || amplitudes == error) {
             mode = 0;
         } else {
             call.uniformSampler("LtcMat", matrices, matrices->getSamplingParameters());
             call.uniformSampler("LtcAmp", amplitudes, amplitudes->getSamplingParameters());
+        }
+    }
+    if (mode == LinearlyTransformedCosines || mode == StochasticReference) {
+        if (normals.isTexture()) {
             call.uniformSampler("NormalTex", normals, nearestClampSampler());
+        } else {
+            mode = 0;
         }
     }
     params.setConstant("AREA_LIGHT_MODE", mode);

@@ -2,8 +2,8 @@
 // build fitted: the tables load once through the texture manager; a rectangle above the ground
 // lights it by its exact form factor; a glossy ground mirrors the rectangle where the view
 // reflects into it, which the nearest-point model (mode 0) never shows; the tiled path shades
-// every emitter shape as the deferred path does; a missing table falls back to the nearest
-// point. Validation layer on.
+// every emitter shape as the deferred path does; the stochastic reference (mode 2) agrees with
+// them; a missing table falls back to the nearest point. Validation layer on.
 
 #include "LightPassTestFixture.h"
 
@@ -161,9 +161,47 @@ TEST_F(AreaLightShadingTest, AGlossyGroundMirrorsTheRectangleWhereTheViewReflect
     const std::vector<glm::vec4> nearestRough = shadeWith(0, 1.0f);
     EXPECT_EQ(nearestGlossy, nearestRough) << "the nearest-point model has no reflection";
     EXPECT_GT(at(glossy, mirror), 1.1f * at(nearestGlossy, mirror));
-    EXPECT_EQ(shadeWith(2, 0.2f), nearestGlossy) << "the stochastic reference is not drawn by this pass";
     EXPECT_EQ(validationErrors(), "");
 }
+
+// The stochastic reference (mode 2) and linearly transformed cosines (mode 1) agree over the
+// ground for each emitter shape, on a rough and on a glossy ground.
+class AreaLightReferenceTest : public AreaLightShadingTest, public ::testing::WithParamInterface<world::LightShape> {};
+
+TEST_P(AreaLightReferenceTest, TheStochasticReferenceAgreesWithLinearlyTransformedCosines)
+{
+    const glm::vec2 dimensions = GetParam() == world::LightShape::Line ? glm::vec2(1.2f, 0.0f) : glm::vec2(0.6f);
+    addLight<world::PointLight>(glm::vec3(0.3f, 0.1f, 0.5f), 3.0f, 30.0f, glm::normalize(glm::vec3(0.3f, 0.2f, -1.0f)))
+        ->setEmitShape(GetParam(), dimensions);
+    const auto total = [](const std::vector<glm::vec4>& image) {
+        double sum = 0.0;
+        for (const glm::vec4& texel : image) {
+            sum += texel.r;
+        }
+        return sum;
+    };
+    for (const float roughness : {1.0f, 0.5f}) {
+        const double transformed = total(shadeWith(1, roughness));
+        const double reference = total(shadeWith(2, roughness));
+        EXPECT_GT(transformed, 10.0);
+        EXPECT_NEAR(reference, transformed, 0.04 * transformed) << "roughness " << roughness;
+    }
+    // The nearest-point model of a line softens its light within about a metre (it meets the
+    // tube's only from afar), so only the rectangle and the disc are compared with it here.
+    if (GetParam() != world::LightShape::Line) {
+        const double nearest = total(shadeWith(0, 1.0f));
+        EXPECT_NEAR(nearest, total(shadeWith(1, 1.0f)), 0.25 * nearest) << "the same light by its nearest point";
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, AreaLightReferenceTest,
+                         ::testing::Values(world::LightShape::Rect, world::LightShape::Disc, world::LightShape::Line),
+                         [](const ::testing::TestParamInfo<world::LightShape>& info) {
+                             return info.param == world::LightShape::Rect
+                                        ? std::string("Rect")
+                                        : (info.param == world::LightShape::Disc ? "Disc" : "Line");
+                         });
 
 TEST_F(AreaLightShadingTest, TheTiledPathShadesEveryEmitterShapeAsTheDeferredPath)
 {

@@ -7,7 +7,8 @@
 //   step from the cone's edge to two thirds of the way to its axis;
 // - the diffuse factor of the emitting shape (point, line, rectangle or disc) at the surface;
 //   with AREA_LIGHT_MODE 1 line, rectangle and disc emitters by linearly transformed cosines,
-//   with their reflection on the surface (roughness from the G-buffer's normals).
+//   with their reflection on the surface (roughness from the G-buffer's normals), with mode 2
+//   by random points on the emitter.
 // With CAST_SHADOWS, spot and point lights whose shadow map is drawn are shadowed by it.
 #include "../Frame/FullScreen.glsl"
 
@@ -42,9 +43,9 @@ void main()
     vec3 normal = decodeDirection(depthNormal.y);
     vec3 light = vec3(0.0);
     vec3 reflection = vec3(0.0);
-#if defined(AREA_LIGHT_LTC)
+#if defined(AREA_LIGHT_SURFACE)
     float roughness = decodeNormalWordValue(texelFetch(NormalTex, pixel, 0).r);
-    LtcSurface surface = ltcSurface(normal, normalize(CameraDataUbo.eyePosition - position), roughness);
+    AreaSurface surface = areaSurface(normal, normalize(CameraDataUbo.eyePosition - position), roughness);
     for (uint i = 0u; i < LightParams.lightCount; ++i) {
         light += shadeLight(i, position, normal, surface, reflection);
     }

@@ -5,7 +5,8 @@
 // AREA_LIGHT_MODE 1 shades line, rectangle and disc emitters by linearly transformed cosines
 // (tables LtcMat and LtcAmp, bindings 12 and 13, and the G-buffer's normals with the roughness,
 // binding 14): the diffuse light is the emitter's exact form factor, and a GGX reflection is
-// added; any other mode, and point emitters, keep the nearest-point model of shapeDiffuse.
+// added. Mode 2 estimates the same from random points on the emitter, as a noisy reference.
+// Mode 0, and point emitters in every mode, keep the nearest-point model of shapeDiffuse.
 layout(std430, set = 0, binding = 3) readonly buffer LightPosRadiusBuffer
 {
     vec4 positionRadius[];
@@ -115,28 +116,45 @@ float shapeDiffuse(uint shape, vec2 dimensions, vec3 toLight, vec3 normal, vec3 
     return 0.0;
 }
 
+#if AREA_LIGHT_MODE == 1 || AREA_LIGHT_MODE == 2
+#define AREA_LIGHT_SURFACE
+layout(set = 0, binding = 14) uniform usampler2D NormalTex;
+// The reflectance of dielectric surfaces at normal incidence.
+const float SpecularF0 = 0.04;
+#endif
+
 #if AREA_LIGHT_MODE == 1
 layout(set = 0, binding = 12) uniform sampler2D LtcMat;
 layout(set = 0, binding = 13) uniform sampler2D LtcAmp;
-layout(set = 0, binding = 14) uniform usampler2D NormalTex;
 
 #define AREA_LIGHT_LTC
 const float LtcTableSize = 64.0;
 const int MaxEmitterCorners = 8;
-// The reflectance of dielectric surfaces at normal incidence.
-const float SpecularF0 = 0.04;
+#endif
 
-// What a surface point needs to integrate emitters: the tangent frame whose x axis is the view's
-// tangent direction and z the normal (as a transformation into it), the fitted lobe's inverse
-// matrix in that frame, and the reflection's amplitude with Fresnel.
-struct LtcSurface {
+#if defined(AREA_LIGHT_SURFACE)
+// What a surface point needs to shade area emitters. With linearly transformed cosines: the
+// tangent frame whose x axis is the view's tangent direction and z the normal (as a
+// transformation into it), the fitted lobe's inverse matrix in that frame, and the reflection's
+// amplitude with Fresnel.
+struct AreaSurface {
+    vec3 normal;
+    vec3 view;
+    float alpha;
+#if defined(AREA_LIGHT_LTC)
     mat3 toTangent;
     mat3 toLobe;
     float amplitude;
+#endif
 };
 
-LtcSurface ltcSurface(vec3 normal, vec3 view, float roughness)
+AreaSurface areaSurface(vec3 normal, vec3 view, float roughness)
 {
+    AreaSurface surface;
+    surface.normal = normal;
+    surface.view = view;
+    surface.alpha = max(roughness * roughness, 1e-3);
+#if defined(AREA_LIGHT_LTC)
     float cosTheta = clamp(dot(normal, view), 0.0, 1.0);
     vec2 uv = (vec2(clamp(roughness, 0.0, 1.0), sqrt(1.0 - cosTheta)) * (LtcTableSize - 1.0) + 0.5) / LtcTableSize;
     vec4 m = texture(LtcMat, uv);
@@ -146,13 +164,82 @@ LtcSurface ltcSurface(vec3 normal, vec3 view, float roughness)
         t1 = cross(normal, abs(normal.x) < 0.9 ? vec3(1.0, 0.0, 0.0) : vec3(0.0, 1.0, 0.0));
     }
     t1 = normalize(t1);
-    LtcSurface surface;
     surface.toTangent = transpose(mat3(t1, cross(normal, t1), normal));
     surface.toLobe = mat3(vec3(m.x, 0.0, m.z), vec3(0.0, 1.0, 0.0), vec3(m.y, 0.0, m.w)) * surface.toTangent;
     surface.amplitude = SpecularF0 * amplitude.x + amplitude.y;
+#endif
     return surface;
 }
+#endif
 
+#if AREA_LIGHT_MODE == 2
+#define AREA_LIGHT_SAMPLED
+const int EmitterSamples = 16;
+
+uint hashWord(uint v)
+{
+    uint state = v * 747796405u + 2891336453u;
+    uint word = ((state >> ((state >> 28u) + 4u)) ^ state) * 277803737u;
+    return (word >> 22u) ^ word;
+}
+
+float nextRandom(inout uint seed)
+{
+    seed = hashWord(seed);
+    return float(seed >> 8) * (1.0 / 16777216.0);
+}
+
+// The GGX reflection (height-correlated masking, Schlick's Fresnel) times the light's cosine.
+float ggxReflection(vec3 normal, vec3 view, vec3 l, float alpha)
+{
+    float nl = dot(normal, l);
+    float nv = max(dot(normal, view), 1e-4);
+    if (nl <= 0.0) {
+        return 0.0;
+    }
+    vec3 h = normalize(view + l);
+    float nh = max(dot(normal, h), 0.0);
+    float a2 = alpha * alpha;
+    float d = nh * nh * (a2 - 1.0) + 1.0;
+    float lambdaView = 0.5 * (sqrt(1.0 + a2 * (1.0 - nv * nv) / (nv * nv)) - 1.0);
+    float lambdaLight = 0.5 * (sqrt(1.0 + a2 * (1.0 - nl * nl) / (nl * nl)) - 1.0);
+    float fresnel = SpecularF0 + (1.0 - SpecularF0) * pow(1.0 - clamp(dot(view, h), 0.0, 1.0), 5.0);
+    return a2 / (Pi * d * d) * fresnel / (4.0 * nv * (1.0 + lambdaView + lambdaLight));
+}
+
+// The stochastic reference of ltcShape: the diffuse and the reflection's factor of a line,
+// rectangle or disc emitter from random points on it (a line as a thin tube), with the same
+// normalisation. Unbiased and noisy; `seed` varies with the point, the light and the frame.
+vec2 sampledShape(uint shape, vec2 dimensions, vec3 toLight, vec3 u, vec3 v, AreaSurface surface, uint seed)
+{
+    vec3 n = cross(u, v);
+    float areaOverNormalisation = shape == ShapeRect ? 1.0 : (shape == ShapeDisc ? 1.0 / Pi : 0.5);
+    vec2 sum = vec2(0.0);
+    for (int k = 0; k < EmitterSamples; ++k) {
+        float x = nextRandom(seed);
+        float y = nextRandom(seed);
+        vec3 p;
+        if (shape == ShapeRect) {
+            p = toLight + (x - 0.5) * dimensions.x * v + (y - 0.5) * dimensions.y * u;
+        } else if (shape == ShapeDisc) {
+            float radius = 0.5 * dimensions.x * sqrt(x);
+            float angle = 2.0 * Pi * y;
+            p = toLight + radius * (cos(angle) * u + sin(angle) * v);
+        } else {
+            p = toLight + (x - 0.5) * dimensions.x * u;
+        }
+        float distanceSquared = max(dot(p, p), 1e-8);
+        vec3 l = p * inversesqrt(distanceSquared);
+        float emitterCosine = shape == ShapeLine ? length(cross(u, l)) : abs(dot(n, l));
+        float geometry = emitterCosine / distanceSquared;
+        sum.x += max(dot(surface.normal, l), 0.0) * geometry / Pi;
+        sum.y += ggxReflection(surface.normal, surface.view, l, surface.alpha) * geometry;
+    }
+    return sum * (areaOverNormalisation / float(EmitterSamples));
+}
+#endif
+
+#if defined(AREA_LIGHT_LTC)
 // The clamped cosine's integral over the arc from a to b (unit vectors), before the 1 / (2 pi).
 float ltcEdge(vec3 a, vec3 b)
 {
@@ -198,7 +285,7 @@ float ltcPolygon(vec3 corners[MaxEmitterCorners], int count, mat3 transform)
 // rectangle or disc emitter. The emitters are polygons: the rectangle itself, the disc as the
 // octagon of its area, and the line as a narrow strip along it that faces the point, which a
 // thin tube appears as. Each is normalised so that from afar it gives what shapeDiffuse gives.
-vec2 ltcShape(uint shape, vec2 dimensions, vec3 toLight, vec3 u, vec3 v, LtcSurface surface)
+vec2 ltcShape(uint shape, vec2 dimensions, vec3 toLight, vec3 u, vec3 v, AreaSurface surface)
 {
     vec3 corners[MaxEmitterCorners];
     int count = 4;
@@ -280,10 +367,10 @@ float lightShadow(uint light, vec3 position, vec3 normal, vec4 sphere, float con
 }
 #endif
 
-#if defined(AREA_LIGHT_LTC)
+#if defined(AREA_LIGHT_SURFACE)
 // With the surface's view and roughness: line, rectangle and disc emitters by linearly transformed
-// cosines, their reflection added to `reflection`.
-vec3 shadeLight(uint i, vec3 position, vec3 normal, LtcSurface surface, inout vec3 reflection)
+// cosines (mode 1) or their stochastic reference (mode 2), their reflection added to `reflection`.
+vec3 shadeLight(uint i, vec3 position, vec3 normal, AreaSurface surface, inout vec3 reflection)
 #else
 vec3 shadeLight(uint i, vec3 position, vec3 normal)
 #endif
@@ -318,10 +405,17 @@ vec3 shadeLight(uint i, vec3 position, vec3 normal)
         a *= t * t * (3.0 - 2.0 * t);
     }
 #endif
-#if defined(AREA_LIGHT_LTC)
+#if defined(AREA_LIGHT_SURFACE)
     float reflected = 0.0;
     if (shape == ShapeLine || shape == ShapeRect || shape == ShapeDisc) {
+#if defined(AREA_LIGHT_LTC)
         vec2 factors = ltcShape(shape, dimensions, toLight, u, v, surface);
+#else
+        uint seed = hashWord(floatBitsToUint(position.x)
+                             ^ hashWord(floatBitsToUint(position.y)
+                                        ^ hashWord(floatBitsToUint(position.z) ^ hashWord(i ^ CameraDataUbo.randomSeed))));
+        vec2 factors = sampledShape(shape, dimensions, toLight, u, v, surface, seed);
+#endif
         reflected = a * factors.y;
         a *= factors.x;
     } else {
@@ -339,14 +433,14 @@ vec3 shadeLight(uint i, vec3 position, vec3 normal)
 #endif
         float shadow = lightShadow(i, position, normal, sphere, mapCone);
         a *= shadow;
-#if defined(AREA_LIGHT_LTC)
+#if defined(AREA_LIGHT_SURFACE)
         reflected *= shadow;
 #endif
     }
 #endif
     vec3 colour = vec3(colourWord & 0xFFu, (colourWord >> 8) & 0xFFu, (colourWord >> 16) & 0xFFu) / 255.0;
     float intensity = unpackHalf2x16(intensityWord & 0xFFFFu).x * IntensityUnit;
-#if defined(AREA_LIGHT_LTC)
+#if defined(AREA_LIGHT_SURFACE)
     reflection += colour * (reflected * intensity / Pi);
 #endif
     return colour * (a * intensity / Pi);

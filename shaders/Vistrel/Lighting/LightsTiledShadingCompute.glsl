@@ -65,9 +65,9 @@ void main()
     vec3 normal = decodeDirection(depthNormal.y);
     vec3 light = vec3(0.0);
     vec3 reflection = vec3(0.0);
-#if defined(AREA_LIGHT_LTC)
+#if defined(AREA_LIGHT_SURFACE)
     float roughness = decodeNormalWordValue(texelFetch(NormalTex, pixel, 0).r);
-    LtcSurface surface = ltcSurface(normal, normalize(CameraDataUbo.eyePosition - position), roughness);
+    AreaSurface surface = areaSurface(normal, normalize(CameraDataUbo.eyePosition - position), roughness);
 #define SHADE(i) shadeLight(i, position, normal, surface, reflection)
 #else
 #define SHADE(i) shadeLight(i, position, normal)
