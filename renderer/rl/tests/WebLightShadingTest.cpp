@@ -11,6 +11,8 @@
 
 #include "world/lights/LightManagerWeb.h"
 
+#include <glm/gtc/epsilon.hpp>
+
 #include <ostream>
 
 namespace vistrel::renderer::rl::testing {
@@ -207,6 +209,42 @@ TEST_F(WebLightShadingTest, TypesAddUpWithoutShadingEachOthersPixels)
                 << "pixel " << column << ", " << row;
         }
     }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The debug draw shows each type's volumes in the type's colour, without the stencil.
+TEST_F(WebLightShadingTest, TheDebugDrawShowsEachTypesVolumesInItsColour)
+{
+    web->updateLights({webLight<world::PointLight>(glm::vec3(-1.0f, -1.0f, 0.5f), 0.5f, 20.0f, Down),
+                       webLight<world::SpotLight>(glm::vec3(1.0f, -1.0f, 0.6f), 0.8f, 20.0f, Down),
+                       webLight<world::HemisphericalLight>(glm::vec3(0.0f, 1.0f, 0.5f), 0.5f, 20.0f, Down)});
+    web->updateData(false, false);
+    web->updateCamera(frontCamera(Size));
+    rhi::TextureDefinitionParameters texture;
+    texture.texFormat = rhi::TextureFormat::RGBA_16F;
+    rhi::RenderTarget target = m_renderTargets->getTextureForRenderTarget(
+        rhi::RenderTargetParameters("WebLightDebug", texture, rhi::ResolutionType::RelativeToShading, glm::vec2(1.0f)));
+    executor().clearRenderTargets(target);
+    for (const world::LightType type : world::LightManagerBase::LIGHT_TYPES) {
+        const world::LightDataManagerWeb& manager = *web->getLightDataManager(type);
+        rhi::shader::UberParams params;
+        rhi::DrawCall call = manager.getDrawCall(LightPass::DebugDraw, params);
+        call.setRenderTargets(rhi::RenderTargetWithFlags{target, rhi::AttachmentLoadStoreFlags{}});
+        lighting::setScreenPassState(call, rhi::BlendState());
+        call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::BACK;
+        call.uniformBuffer("CameraDataUbo", instance->getCameraBuffer().buffer);
+        manager.drawLightVolumes(LightPass::DebugDraw, call, 1.0f, 0.0f);
+    }
+    const std::vector<glm::vec4> image = readColours(target);
+    const auto at = [&](glm::vec2 ground) {
+        const glm::uvec2 pixel = pixelOf(ground);
+        return glm::vec3(image[pixel.y * Size.x + pixel.x]);
+    };
+    const float tolerance = 0.002f;
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(at({-1.0f, -1.0f}), glm::vec3(1.0f, 0.6f, 0.1f), tolerance)));
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(at({1.0f, -1.0f}), glm::vec3(0.1f, 0.6f, 1.0f), tolerance)));
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(at({0.0f, 1.0f}), glm::vec3(0.3f, 1.0f, 0.3f), tolerance)));
+    EXPECT_EQ(at({1.5f, 1.5f}), glm::vec3(0.0f)) << "away from every volume";
     EXPECT_EQ(validationErrors(), "");
 }
 
