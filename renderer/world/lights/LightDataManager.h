@@ -38,8 +38,8 @@ public:
     void uploadLightData(const std::shared_ptr<Light>& light, std::size_t slot, bool force);
     void updateAllShadowMapIndices() override;
     // Uploads the changed range of the shadow-map index table and the shadow matrices.
-    bool updateShadowMapIndicesAndMatrices();
-    void updateShadowMatricesGpuData();
+    bool updateShadowMapIndicesAndMatrices() override;
+    void updateShadowMatricesGpuData() override;
     bool initShadowMapTexture(unsigned units, unsigned resolution) override;
     const std::shared_ptr<rhi::UniformBuffer>& getShadowMatricesBuffer() const noexcept
     {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 
 #include <glm/geometric.hpp>
 
@@ -20,6 +21,38 @@ namespace {
 const std::shared_ptr<Light> EMPTY_LIGHT;
 
 constexpr rhi::MemoryPropertyFlagBits DEVICE_LOCAL = rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED;
+
+// The hemispherical volume: the dome turned from +y to +x (the light's direction, as its bounding
+// box and its near-plane test have it) and closed by its base, so that it has front faces seen
+// from every side. Every triangle faces outwards.
+void hemisphereAlongX(const rl::meshes::IndexedMesh& dome, std::vector<glm::vec3>& vertices,
+                      std::vector<std::uint16_t>& indices)
+{
+    vertices.clear();
+    for (const glm::vec3& v : dome.getVertices()) {
+        vertices.emplace_back(v.y, -v.x, v.z);
+    }
+    indices.assign(dome.getIndices().begin(), dome.getIndices().end());
+    std::vector<std::uint16_t> rim;
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        if (std::abs(vertices[i].x) < 1e-5f) {
+            rim.push_back(static_cast<std::uint16_t>(i));
+        }
+    }
+    const auto angle = [&](std::uint16_t i) { return std::atan2(vertices[i].z, vertices[i].y); };
+    std::sort(rim.begin(), rim.end(), [&](std::uint16_t a, std::uint16_t b) { return angle(a) < angle(b); });
+    const auto centre = static_cast<std::uint16_t>(vertices.size());
+    vertices.emplace_back(0.0f);
+    for (std::size_t k = 0; k < rim.size(); ++k) {
+        std::uint16_t a = rim[k];
+        std::uint16_t b = rim[(k + 1) % rim.size()];
+        // The base faces -x.
+        if (glm::cross(vertices[a] - vertices[centre], vertices[b] - vertices[centre]).x > 0.0f) {
+            std::swap(a, b);
+        }
+        indices.insert(indices.end(), {centre, a, b});
+    }
+}
 
 } // namespace
 
@@ -153,15 +186,15 @@ void LightDataManagerBase::initializeLightVolumeBuffers()
         rl::meshes::CylinderMesh cone;
         cone.initMesh(16, 0.5f, 0.125f, 1.0f);
         vertices = cone.getVertices();
-        indices.assign(cone.getIndices().rbegin(), cone.getIndices().rend());
+        // Our generators all wind their faces counter-clockwise seen from outside, as the
+        // sphere's are: the cone's indices are taken as they are.
+        indices = cone.getIndices();
         break;
     }
     case LightType::Hemispherical: {
         rl::meshes::SimpleMesh hemisphere;
         hemisphere.initializeHemisphereVertices(1.0f, 16);
-        const rl::meshes::IndexedMesh indexed(hemisphere);
-        vertices = indexed.getVertices();
-        indices.assign(indexed.getIndices().begin(), indexed.getIndices().end());
+        hemisphereAlongX(rl::meshes::IndexedMesh(hemisphere), vertices, indices);
         break;
     }
     }

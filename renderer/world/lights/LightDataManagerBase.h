@@ -114,6 +114,9 @@ public:
     virtual void updateAllShadowMapIndices();
     // Creates the texture for `units` shadow units; false when it already has that size.
     virtual bool initShadowMapTexture(unsigned units, unsigned resolution) = 0;
+    virtual void updateShadowMatricesGpuData() = 0;
+    // Uploads the shadow tables when the index table changed; false when it did not.
+    virtual bool updateShadowMapIndicesAndMatrices() = 0;
     std::uint32_t getAllocatedShadowmapCount() const noexcept { return m_allocatedShadowmapCount; }
     std::uint32_t getCurrentlyOccupiedShadowmapCount() const noexcept { return m_occupiedShadowmapCount; }
     std::uint32_t getPendingShadowmapUpdates() const noexcept { return m_pendingShadowmapUpdates; }

@@ -62,9 +62,9 @@ public:
 
     bool initShadowMapTexture(unsigned units, unsigned resolution) override;
     void updateAllShadowMapIndices() override;
-    void updateShadowMatricesGpuData();
+    void updateShadowMatricesGpuData() override;
     // Uploads both tables when the index table changed; false when it did not.
-    bool updateShadowMapIndicesAndMatrices();
+    bool updateShadowMapIndicesAndMatrices() override;
 
     const std::shared_ptr<rhi::VBO>& getCameraIntersectionFlagsBuffer() const noexcept
     {

@@ -93,6 +93,43 @@ TEST_F(LightDataManagerWebGpuTest, BuffersHoldExactlyTheSlotsUpToTheHighestUsedO
     EXPECT_EQ(validationErrors(), "");
 }
 
+// The stencil pass culls back faces: every volume must turn the front (counter-clockwise) side of
+// each triangle outwards, and the hemisphere must lie along the light's direction (+x), closed.
+TEST_F(LightDataManagerWebGpuTest, EveryLightVolumeFacesOutwardsAlongTheLightsDirection)
+{
+    const struct {
+        LightType type;
+        glm::vec3 inside;
+        float minX;
+    } cases[] = {{LightType::Point, glm::vec3(0.0f), -1.0f},
+                 {LightType::Spot, glm::vec3(0.5f, 0.0f, 0.0f), 0.0f},
+                 {LightType::Hemispherical, glm::vec3(0.3f, 0.0f, 0.0f), 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(toString(c.type));
+        makeManager(c.type);
+        manager->initializeLightVolumeBuffers();
+        const auto vertexBytes = readBuffer(*manager->getLightVolumeVertexBuffer());
+        const auto indexBytes = readBuffer(*manager->getLightVolumeIndexBuffer());
+        ASSERT_EQ(indexBytes.size(), manager->getLightVolumeIndexCount() * 2u);
+        Aabb box;
+        for (std::size_t offset = 0; offset < vertexBytes.size(); offset += 12) {
+            box.addPoint(at<glm::vec3>(vertexBytes, offset));
+        }
+        EXPECT_NEAR(box.getMin().x, c.minX, 1e-4f);
+        EXPECT_NEAR(box.getMax().x, 1.0f, 1e-4f);
+        int inwards = 0;
+        for (std::size_t offset = 0; offset < indexBytes.size(); offset += 6) {
+            glm::vec3 corners[3];
+            for (int k = 0; k < 3; ++k) {
+                corners[k] = at<glm::vec3>(vertexBytes, 12u * at<std::uint16_t>(indexBytes, offset + 2 * k));
+            }
+            const glm::vec3 normal = glm::cross(corners[1] - corners[0], corners[2] - corners[0]);
+            inwards += glm::dot(normal, corners[0] - c.inside) < -1e-6f ? 1 : 0;
+        }
+        EXPECT_EQ(inwards, 0);
+    }
+}
+
 TEST_F(LightDataManagerWebGpuTest, TheRenderingInputAddsTheRecordsAndTheNearPlaneFlags)
 {
     makeManager(LightType::Spot);

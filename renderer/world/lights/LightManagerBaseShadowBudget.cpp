@@ -1,6 +1,6 @@
-// LightManager: the shadow-map budget (slots per light type within the GPU memory, quality steps
+// LightManagerBase: the shadow-map budget (slots per light type within the GPU memory, quality steps
 // asked for by the memory tracker, and the per-frame rendering budget).
-#include "world/lights/LightManager.h"
+#include "world/lights/LightManagerBase.h"
 
 #include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
@@ -13,8 +13,6 @@
 namespace vistrel::renderer::world {
 
 namespace {
-
-constexpr LightType TYPES[] = {LightType::Point, LightType::Spot, LightType::Hemispherical};
 
 unsigned total(const LightTypeArray<unsigned>& counts)
 {
@@ -34,26 +32,26 @@ MemoryAmount estimate(const LightTypeArray<unsigned>& counts, const CVarRegistry
 
 } // namespace
 
-LightTypeArray<unsigned> LightManager::getCurrentShadowMapCounts() const
+LightTypeArray<unsigned> LightManagerBase::getCurrentShadowMapCounts() const
 {
     LightTypeArray<unsigned> counts;
-    for (LightType type : TYPES) {
+    for (LightType type : LIGHT_TYPES) {
         counts[type] = m_dataManagers[type] ? m_dataManagers[type]->getAllocatedShadowmapCount() : 0;
     }
     return counts;
 }
 
-int LightManager::getNumberOfShadowmaps(int step) const
+int LightManagerBase::getNumberOfShadowmaps(int step) const
 {
     const int base = m_baseShadowMapCount;
     const int result = base + step * std::max(1, base / m_cvars.r_shadowMapQualityLevels.value);
     return result < 4 ? 3 : result;
 }
 
-LightTypeArray<unsigned> LightManager::getBaseLevelShadowMapCounts() const
+LightTypeArray<unsigned> LightManagerBase::getBaseLevelShadowMapCounts() const
 {
     long n = 0;
-    for (LightType type : TYPES) {
+    for (LightType type : LIGHT_TYPES) {
         const std::size_t lights = m_dataManagers[type] ? m_dataManagers[type]->getShadowMappedLightCount() : 0;
         n += lights == 0 ? 1 : static_cast<long>(lights);
     }
@@ -67,12 +65,12 @@ LightTypeArray<unsigned> LightManager::getBaseLevelShadowMapCounts() const
     return getRequiredShadowMapCounts(static_cast<int>(n));
 }
 
-LightTypeArray<unsigned> LightManager::getRequiredShadowMapCounts(int totalCount) const
+LightTypeArray<unsigned> LightManagerBase::getRequiredShadowMapCounts(int totalCount) const
 {
     LightTypeArray<unsigned> counts;
     LightTypeArray<std::size_t> lights;
     int unused = 0;
-    for (LightType type : TYPES) {
+    for (LightType type : LIGHT_TYPES) {
         lights[type] = m_dataManagers[type] ? m_dataManagers[type]->getShadowMappedLightCount() : 0;
         unused += lights[type] == 0 ? 1 : 0;
     }
@@ -87,16 +85,17 @@ LightTypeArray<unsigned> LightManager::getRequiredShadowMapCounts(int totalCount
     LightTypeArray<float> maxShare;
     LightTypeArray<float> share;
     float scoreSum = 0.0f;
-    for (LightType type : TYPES) {
+    for (LightType type : LIGHT_TYPES) {
         maxShare[type] = float(std::min<std::size_t>(limits[type], lights[type])) / float(budget);
         scoreSum += m_dataManagers[type] ? m_dataManagers[type]->getLightCountImportanceScore() : 0.0f;
     }
-    for (LightType type : TYPES) {
+    for (LightType type : LIGHT_TYPES) {
         const float score = m_dataManagers[type] ? m_dataManagers[type]->getLightCountImportanceScore() : 0.0f;
         share[type] = scoreSum > 0.0f ? std::min(maxShare[type], score / scoreSum) : 0.0f;
     }
     const auto allAtMax = [&] {
-        return std::all_of(std::begin(TYPES), std::end(TYPES), [&](LightType t) { return share[t] == maxShare[t]; });
+        return std::all_of(std::begin(LIGHT_TYPES), std::end(LIGHT_TYPES),
+                           [&](LightType t) { return share[t] == maxShare[t]; });
     };
     // Renormalising converges; the bound only guards against a sum that cannot grow.
     for (int round = 0; round < 64 && !allAtMax(); ++round) {
@@ -104,17 +103,17 @@ LightTypeArray<unsigned> LightManager::getRequiredShadowMapCounts(int totalCount
         if (!(sum < 0.99999988f) || !(sum > 0.0f)) {
             break;
         }
-        for (LightType type : TYPES) {
+        for (LightType type : LIGHT_TYPES) {
             share[type] = std::min(maxShare[type], share[type] / sum);
         }
     }
-    for (LightType type : TYPES) {
+    for (LightType type : LIGHT_TYPES) {
         counts[type] = std::max(1u, static_cast<unsigned>(std::lround(share[type] * float(budget))));
     }
     const unsigned sum = total(counts);
     if (sum > static_cast<unsigned>(totalCount)) {
         LightType largest = LightType::Point;
-        for (LightType type : TYPES) {
+        for (LightType type : LIGHT_TYPES) {
             largest = counts[type] > counts[largest] ? type : largest;
         }
         counts[largest] -= std::min(counts[largest] - 1, sum - static_cast<unsigned>(totalCount));
@@ -122,7 +121,7 @@ LightTypeArray<unsigned> LightManager::getRequiredShadowMapCounts(int totalCount
     return counts;
 }
 
-bool LightManager::allocateShadowMapLayers()
+bool LightManagerBase::allocateShadowMapLayers()
 {
     if (!m_dataManagers[LightType::Point]) {
         return false;
@@ -153,7 +152,7 @@ bool LightManager::allocateShadowMapLayers()
             PLOG_DEBUG << "Effective number of shadowmaps: " << total(counts);
         }
     }
-    for (LightType type : TYPES) {
+    for (LightType type : LIGHT_TYPES) {
         m_dataManagers[type]->allocateShadowmapCount(counts[type],
                                                      static_cast<unsigned>(m_cvars.r_shadowMapResProj.value), false);
         std::string message;
@@ -165,10 +164,10 @@ bool LightManager::allocateShadowMapLayers()
     return true;
 }
 
-bool LightManager::reallocateShadowMapLayers()
+bool LightManagerBase::reallocateShadowMapLayers()
 {
     const LightTypeArray<unsigned> counts = getRequiredShadowMapCounts(getNumberOfShadowmaps(m_qualityStep));
-    for (LightType type : TYPES) {
+    for (LightType type : LIGHT_TYPES) {
         if (!m_dataManagers[type]) {
             return false;
         }
@@ -183,14 +182,14 @@ bool LightManager::reallocateShadowMapLayers()
     return true;
 }
 
-bool LightManager::canReduceQuality(int steps) const
+bool LightManagerBase::canReduceQuality(int steps) const
 {
     const int maxSteps = std::min({m_cvars.r_shadowMaxDownscaleStepsOnLowMemory.value + 1,
                                    m_cvars.r_shadowMapQualityLevels.value, m_baseShadowMapCount});
     return m_qualityStep - steps > -maxSteps;
 }
 
-MemoryAmount LightManager::getMemoryDelta(int steps) const
+MemoryAmount LightManagerBase::getMemoryDelta(int steps) const
 {
     const MemoryAmount wanted =
         estimate(getRequiredShadowMapCounts(getNumberOfShadowmaps(m_qualityStep + steps)), m_cvars);
@@ -198,18 +197,18 @@ MemoryAmount LightManager::getMemoryDelta(int steps) const
     return wanted > now ? wanted - now : now - wanted;
 }
 
-MemoryAmount LightManager::tryDownscale(int steps) const
+MemoryAmount LightManagerBase::tryDownscale(int steps) const
 {
     return canReduceQuality(steps) ? getMemoryDelta(-steps) : MemoryAmount(0);
 }
 
-bool LightManager::downscale(int steps)
+bool LightManagerBase::downscale(int steps)
 {
     m_qualityStep -= steps;
     return reallocateShadowMapLayers();
 }
 
-bool LightManager::upscale(MemoryAmount available)
+bool LightManagerBase::upscale(MemoryAmount available)
 {
     // Above the base level the total would pass the limits the base level was made within.
     if (m_qualityStep >= 0 || getMemoryDelta(1) > available) {
@@ -219,18 +218,18 @@ bool LightManager::upscale(MemoryAmount available)
     return reallocateShadowMapLayers();
 }
 
-bool LightManager::updateShadowMapAssignment(std::size_t frame, IShadowMapQueue& queue, const Frustum* frustum,
-                                             bool unlimited, bool dynamicObjectsMoved)
+bool LightManagerBase::updateShadowMapAssignment(std::size_t frame, IShadowMapQueue& queue, const Frustum* frustum,
+                                                 bool unlimited, bool dynamicObjectsMoved)
 {
     int budget = unlimited ? std::numeric_limits<int>::max() : m_cvars.r_maxShadowMapsPerFrame.value;
     const std::size_t first = frame % 3;
     for (std::size_t k = 0; k < 3; ++k) {
-        if (LightDataManager* manager = m_dataManagers[TYPES[(first + k) % 3]].get()) {
+        if (LightDataManagerBase* manager = m_dataManagers[LIGHT_TYPES[(first + k) % 3]].get()) {
             budget = manager->updateShadowMapAssignment(budget, dynamicObjectsMoved, queue, frustum);
         }
     }
     bool uploaded = false;
-    for (LightType type : TYPES) {
+    for (LightType type : LIGHT_TYPES) {
         if (m_dataManagers[type]) {
             uploaded = m_dataManagers[type]->updateShadowMapIndicesAndMatrices() || uploaded;
         }
