@@ -11,6 +11,8 @@
 #include "rhi/RenderTargetManager.h"
 #include "rhi/Texture2D.h"
 
+#include "control/environment/HorizonPlate.h"
+
 #include <glm/geometric.hpp>
 
 #include <cmath>
@@ -70,8 +72,23 @@ Fog::~Fog() = default;
 
 bool Fog::isHorizonPlateLoaded() const
 {
-    // The atmosphere has no horizon plate image yet: the fog never samples one.
-    return false;
+    return atmosphere.isHorizonPlateLoaded();
+}
+
+void Fog::bindHorizonPlate(rhi::DrawCall& call) const
+{
+    // Around the horizon the image repeats; from the horizon down it ends at its edge.
+    const rhi::SamplerSpecification sampler(rhi::TextureFilter::LINEAR, rhi::TextureFilter::LINEAR,
+                                            rhi::TextureWrapMode::REPEAT, rhi::TextureWrapMode::CLAMP_TO_EDGE,
+                                            rhi::TextureWrapMode::CLAMP_TO_EDGE);
+    call.uniformSampler("HorizonPlate",
+                        std::static_pointer_cast<rhi::TextureBase>(atmosphere.getHorizonPlate()->getPlateTexture()),
+                        sampler);
+}
+
+float Fog::horizonPlateRotation() const
+{
+    return isHorizonPlateLoaded() ? atmosphere.getHorizonPlate()->getRotation() : registry.r_horizonPlateRotation.value;
 }
 
 Fog::FogParams Fog::makeFogParams(const world::Camera& camera, const ShadowGeneratorDirectional* sunShadows,
@@ -86,7 +103,7 @@ Fog::FogParams Fog::makeFogParams(const world::Camera& camera, const ShadowGener
     params.groundHeight = groundHeightOf(sceneBounds);
     params.cameraPosition = camera.getRenderPosition();
     params.jitter = SamplingPatterns::Halton(sampleIndex, 2);
-    params.horizonPlateRotation = registry.r_horizonPlateRotation.value;
+    params.horizonPlateRotation = horizonPlateRotation();
     return params;
 }
 
@@ -101,14 +118,19 @@ Fog::FogUpsampleParams Fog::makeUpsampleParams(const world::Camera& camera, uint
     params.groundHeight = groundHeightOf(sceneBounds);
     params.heightFalloff = 6.0f / registry.r_fogHeight.value;
     params.sampleIndex = static_cast<uint32_t>(sampleIndex);
-    params.horizonPlateRotation = registry.r_horizonPlateRotation.value;
+    params.horizonPlateRotation = horizonPlateRotation();
     return params;
+}
+
+bool Fog::skipsFarPlane(bool skyboxUsed) const
+{
+    return registry.r_whiteBackground.value || skyboxUsed;
 }
 
 rhi::shader::UberParams Fog::getUpsampleUberParams(bool skyboxUsed) const
 {
     rhi::shader::UberParams params;
-    const bool skipFarPlane = registry.r_whiteBackground.value || skyboxUsed;
+    const bool skipFarPlane = skipsFarPlane(skyboxUsed);
     params.setEmptyMacro("SKIP_FAR_PLANE", skipFarPlane);
     params.setEmptyMacro("HORIZONPLATE", !skipFarPlane && isHorizonPlateLoaded());
     return params;
@@ -126,8 +148,9 @@ FogResult Fog::drawFog(const rhi::RenderTarget& depth, const world::CameraUbo::C
         fogTarget(*fboManager, "Fog Halfres", rhi::TextureFormat::RG_8, 0.5f, rhi::TextureFilter::LINEAR);
     const std::shared_ptr<rhi::Texture2D> shadowMap = sunShadows ? sunShadows->getShadowMap() : nullptr;
 
+    const bool plate = isHorizonPlateLoaded();
     rhi::shader::UberParams params;
-    params.setEmptyMacro("HORIZONPLATE", isHorizonPlateLoaded());
+    params.setEmptyMacro("HORIZONPLATE", plate);
     params.setEmptyMacro("SUN_SHADOWS", shadowMap != nullptr);
     rhi::DrawCall call;
     call.setShader("Vistrel/Fog/Fog.glsl", params);
@@ -140,6 +163,9 @@ FogResult Fog::drawFog(const rhi::RenderTarget& depth, const world::CameraUbo::C
     call.attachResource("FogParams", rhi::DataBlock<128>::fromValue(makeFogParams(
                                          *camera.camera, shadowMap ? sunShadows : nullptr, sampleIndex, sceneBounds)));
     call.uniformBuffer("CameraDataUbo", camera.buffer);
+    if (plate) {
+        bindHorizonPlate(call);
+    }
     executor.executeDrawCall(call);
     return drawFogBlending(halfRes, depth, sampleIndex, camera, sunOcclusion, sceneBounds, skyboxUsed);
 }
@@ -159,6 +185,7 @@ FogResult Fog::drawFogBlending(const rhi::RenderTarget& halfRes, const rhi::Rend
         fogTarget(*fboManager, "Fog Fullres", rhi::TextureFormat::RGBA_16F, 1.0f, rhi::TextureFilter::NEAREST);
 
     rhi::shader::UberParams params = getUpsampleUberParams(skyboxUsed);
+    const bool plate = !skipsFarPlane(skyboxUsed) && isHorizonPlateLoaded();
     params.setEmptyMacro("SUN_OCCLUSION", sunOcclusion != nullptr);
     rhi::DrawCall call;
     call.setShader("Vistrel/Fog/FogUpsample.glsl", params);
@@ -177,6 +204,9 @@ FogResult Fog::drawFogBlending(const rhi::RenderTarget& halfRes, const rhi::Rend
     sun.sunDirection = glm::length(direction) > 0.0f ? glm::normalize(direction) : glm::vec3(0.0f, 1.0f, 0.0f);
     sun.sunIntensity = m_atmosphereParameters.sunIntensity;
     call.attachResource("FogSunParams", rhi::DataBlock<64>::fromValue(sun));
+    if (plate) {
+        bindHorizonPlate(call);
+    }
     executor.executeDrawCall(call);
     return result;
 }

@@ -27,8 +27,9 @@ class CVarRegistry;
 }
 
 namespace vistrel::renderer::rhi {
+class DrawCall;
 class Texture2D;
-}
+} // namespace vistrel::renderer::rhi
 
 namespace vistrel::renderer::rl {
 
@@ -87,9 +88,15 @@ public:
     FogUpsampleParams makeUpsampleParams(const world::Camera& camera, uint64_t sampleIndex,
                                          const Aabb& sceneBounds) const;
     rhi::shader::UberParams getUpsampleUberParams(bool skyboxUsed) const;
+    // The atmosphere's horizon plate has an image and is switched on.
     bool isHorizonPlateLoaded() const;
 
 private:
+    // A sky box or the white background stands behind the scene: the far plane takes no fog.
+    bool skipsFarPlane(bool skyboxUsed) const;
+    void bindHorizonPlate(rhi::DrawCall& call) const;
+    float horizonPlateRotation() const;
+
     AtmosphereRenderer& atmosphere;
     const CVarRegistry& registry;
     AtmosphereRenderer::Parameters m_atmosphereParameters;

@@ -101,16 +101,8 @@ std::shared_ptr<rhi::Texture2D> RenderInstance::getSceneTargetCurrent() const
 
 void RenderInstance::initLightBufferRenderTarget()
 {
-    if (m_lightBuffer.isTexture()) {
-        return;
-    }
-    rhi::TextureDefinitionParameters texture;
-    texture.texFormat = rhi::TextureFormat::RGBA_16F;
-    rhi::RenderTargetParameters parameters("LightBuffer", texture, rhi::ResolutionType::RelativeToShading,
-                                           glm::vec2(1.0f));
-    // Compute passes (tiled light shading) write it too.
-    parameters.usage = rhi::DefaultRenderTargetUsage | rhi::TextureUsageFlagBits::STORAGE;
-    m_lightBuffer = fboManager->getTextureForRenderTarget(parameters);
+    m_lightBufferChain.initLightBufferRenderTarget(fboManager);
+    m_lightBuffer = m_lightBufferChain.getLightBuffer();
 }
 
 std::shared_ptr<rhi::Texture2D> RenderInstance::exposureTexture() const
@@ -133,14 +125,14 @@ bool RenderInstance::runsFullLighting() const
 void RenderInstance::recycleLighting(GBuffer& gBuffer)
 {
     if (!registry.r_freezeLastCamera.value) {
-        m_lastLightBuffer = m_lightBuffer;
-        m_lightBuffer = rhi::RenderTarget();
+        m_lightBufferChain.cacheLightingBuffer();
     }
     initLightBufferRenderTarget();
-    m_stereoRecycler->recycleDraw(m_lightBuffer, m_lastLightBuffer.isValid() ? m_lastLightBuffer : m_lightBuffer,
-                                  cameraBuffer, lastCamera, gBuffer[GBufferTarget::DEPTH],
-                                  m_depthNormalCache[DepthNormal::LAST_DEPTH_NORMAL], gBuffer[GBufferTarget::NORMAL],
-                                  gBuffer[GBufferTarget::ALBEDO_MATERIAL], rhi::RenderTarget());
+    const rhi::RenderTarget last = m_lightBufferChain.getLastLightBuffer();
+    m_stereoRecycler->recycleDraw(m_lightBuffer, last.isValid() ? last : m_lightBuffer, cameraBuffer, lastCamera,
+                                  gBuffer[GBufferTarget::DEPTH], m_depthNormalCache[DepthNormal::LAST_DEPTH_NORMAL],
+                                  gBuffer[GBufferTarget::NORMAL], gBuffer[GBufferTarget::ALBEDO_MATERIAL],
+                                  rhi::RenderTarget());
 }
 
 FogResult RenderInstance::drawFog(GBuffer& gBuffer)

@@ -25,6 +25,7 @@
 #include "rl/fog/Fog.h"
 #include "rl/instance/GBufferPassProperties.h"
 #include "rl/instance/RenderInstanceBase.h"
+#include "rl/lighting/LightBufferChain.h"
 #include "rl/passes/CompositeBackground.h"
 #include "rl/post/AutoExposure.h"
 #include "rl/post/Bloom.h"
@@ -146,7 +147,7 @@ public:
     // Whether this frame takes the full lighting path: the recycler answers dominant, or a
     // screenshot or batch screenshot is running, or the recycler holds no dominant light yet.
     bool runsFullLighting() const;
-    const rhi::RenderTarget& getLastLightBuffer() const noexcept { return m_lastLightBuffer; }
+    rhi::RenderTarget getLastLightBuffer() const { return m_lightBufferChain.getLastLightBuffer(); }
 
     int calcForcedLodLevel() const;
 
@@ -216,9 +217,10 @@ private:
     std::shared_ptr<rhi::Texture2D> m_brdfLookupTexture;
     DepthNormalCacheWithDepthHierarchy m_depthNormalCache;
     SceneBuffer m_sceneBuffer;
+    // This frame's and the previous frame's light buffers; `m_lightBuffer` is the chain's
+    // current one as of the last initLightBufferRenderTarget.
+    lighting::LightBufferChain m_lightBufferChain;
     rhi::RenderTarget m_lightBuffer;
-    // The previous frame's light buffer, kept while this view's light is recycled.
-    rhi::RenderTarget m_lastLightBuffer;
     StereoRecycler* m_stereoRecycler = nullptr;
     GrassRenderer* m_grass = nullptr;
     rhi::RenderTarget m_viewDepthTarget;

@@ -88,7 +88,7 @@ void RenderInstance::overlayLighting(GBuffer& gBuffer)
         clouds.worldToMap = m_atmosphere->getCloudShadowMapMatrix();
     }
     if (m_sunShadows && !registry.r_useGlobalShadowMap.value) {
-        m_sunShadows->drawSunShadowMap(currentCamera, false, m_renderingMode.getQualityState(),
+        m_sunShadows->drawSunShadowMap(gBuffer, currentCamera, false, m_renderingMode.getQualityState(),
                                        m_renderingMode.getFrameAccumulationState());
         m_sunShadows->drawSunlight(m_lightBuffer, gBuffer,
                                    rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(lastDepthNormal)),

@@ -104,6 +104,11 @@ void SunShadowsBase::redrawAllShadowMaps() noexcept
     m_redrawGlobalMap = true;
 }
 
+glm::vec3 SunShadowsBase::sunUnitVector() const
+{
+    return glm::length(m_sunVector) > 0.0f ? glm::normalize(m_sunVector) : glm::vec3(0.0f, 1.0f, 0.0f);
+}
+
 void SunShadowsBase::setSun(const glm::vec3& sunVector, const Color& sunColor)
 {
     if (sunVector != m_sunVector) {
@@ -218,7 +223,7 @@ bool SunShadowsBase::updateGlobalShadowMap(const glm::vec3& cameraPosition, cons
     const bool changed = computeGlobalBox(cameraPosition, sceneBox, useSceneBox, sceneGeometryChanged);
     const bool redraw =
         changed || forced || (accumulation == RenderingMode::FrameAccumulationState::RESTARTED && !useSceneBox);
-    const glm::vec3 sun = glm::length(m_sunVector) > 0.0f ? glm::normalize(m_sunVector) : glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::vec3 sun = sunUnitVector();
     if (!m_globalShadowMap.setLightSource(m_globalBox, -sun, m_globalBox.getCenter(), util::math::GetPerpendicular(sun),
                                           redraw)) {
         return false;
@@ -245,7 +250,7 @@ std::array<float, SunShadowsBase::CascadeCount + 1> SunShadowsBase::CascadeSplit
     return splits;
 }
 
-void SunShadowsBase::computeCascadeDepthRanges(const world::Camera& viewCamera)
+void SunShadowsBase::computeCascadeDepthRanges(const world::Camera& viewCamera, bool tight)
 {
     world::Camera camera = viewCamera;
     const bool orthographic = camera.getProjectionType() == ProjectionType::Orthographic;
@@ -254,12 +259,22 @@ void SunShadowsBase::computeCascadeDepthRanges(const world::Camera& viewCamera)
         camera.adjustClippingPlanesToBoundingBox(m_sceneBox, m_registry.r_farClippingDistance.value,
                                                  m_registry.vr_hmd.value);
     }
-    const float lambda = m_registry.r_cascadeScale.value;
-    const float largest = m_globalBox.isValid() ? m_globalBox.getLargestDimension() : 0.0f;
-    const float range =
-        std::min(m_registry.r_cascadeRange.value, std::max(10.0f, largest * m_registry.r_cascadeRangeScale.value));
-    const float nearPlane = camera.getClipPlanes().x;
-    const float farPlane = std::max(range + (orthographic ? nearPlane : 0.0f), nearPlane + 1.0f);
+    float lambda = m_registry.r_cascadeScale.value;
+    float nearPlane = camera.getClipPlanes().x;
+    float farPlane = 0.0f;
+    if (tight) {
+        const glm::vec2 range = smoothTightDepthRange(m_reducedDepth, m_previousTightDepth);
+        m_previousTightDepth = range;
+        nearPlane = std::max(range.x, nearPlane);
+        farPlane = std::min(m_registry.r_farClippingDistance.value, std::max(range.y, nearPlane + 0.1f));
+        nearPlane = std::min(nearPlane, 0.99f * farPlane);
+        lambda = 1.0f;
+    } else {
+        const float largest = m_globalBox.isValid() ? m_globalBox.getLargestDimension() : 0.0f;
+        const float range =
+            std::min(m_registry.r_cascadeRange.value, std::max(10.0f, largest * m_registry.r_cascadeRangeScale.value));
+        farPlane = std::max(range + (orthographic ? nearPlane : 0.0f), nearPlane + 1.0f);
+    }
     const auto splits = CascadeSplits(nearPlane, farPlane, lambda);
     for (std::size_t i = 0; i < CascadeCount; ++i) {
         m_cascades[i].frustum.setCameraZRangeBegin(splits[i]);
@@ -267,7 +282,7 @@ void SunShadowsBase::computeCascadeDepthRanges(const world::Camera& viewCamera)
     }
 }
 
-bool SunShadowsBase::fitCascade(const world::Camera& viewCamera, std::size_t index)
+bool SunShadowsBase::fitCascade(const world::Camera& viewCamera, std::size_t index, bool tight)
 {
     SunShadowsCascade& cascade = m_cascades[index];
     const glm::vec2 zRange = cascade.frustum.getCameraZRange();
@@ -276,7 +291,15 @@ bool SunShadowsBase::fitCascade(const world::Camera& viewCamera, std::size_t ind
     world::Camera slice = viewCamera;
     slice.updateClipPlanes(zRange);
     const auto corners = world::Camera::CalculateFrustumPointsFromViewProjection(slice.getViewProjMatrix());
-    glm::vec2 depth = boundsInLightSpace(lightView, corners).depth;
+    const LightSpaceBounds sliceBounds = boundsInLightSpace(lightView, corners);
+    glm::vec2 depth = sliceBounds.depth;
+    if (tight) {
+        glm::vec4 rectangle(sliceBounds.low.x, sliceBounds.high.x, sliceBounds.low.y, sliceBounds.high.y);
+        if (!fitCascadeTightly(index, rectangle)) {
+            return false; // nothing visible lies in this slice
+        }
+        return setCascadeProjection(cascade, FrustumWindow{rectangle.x, rectangle.y, rectangle.z, rectangle.w}, depth);
+    }
 
     glm::vec3 centre(0.0f);
     const float radius = viewCamera.getApproxBoundingSphere(centre, zRange);
@@ -315,7 +338,12 @@ bool SunShadowsBase::fitCascade(const world::Camera& viewCamera, std::size_t ind
     if (!(x0 < x1) || !(y0 < y1)) {
         return false; // the slice lies outside the scene
     }
-    cascade.frustum.updateOrthoProjectionMatrix(FrustumWindow{x0, x1, y0, y1}, depth);
+    return setCascadeProjection(cascade, FrustumWindow{x0, x1, y0, y1}, depth);
+}
+
+bool SunShadowsBase::setCascadeProjection(SunShadowsCascade& cascade, const FrustumWindow& window, glm::vec2 depth)
+{
+    cascade.frustum.updateOrthoProjectionMatrix(window, depth);
     // Casters between the sun and the slice must reach the map: the depth range takes in the
     // whole scene box along the sun's rays.
     const glm::vec2 sceneDepth =
@@ -324,11 +352,12 @@ bool SunShadowsBase::fitCascade(const world::Camera& viewCamera, std::size_t ind
         depth.x = std::min(depth.x, sceneDepth.x);
         depth.y = std::max(depth.y, sceneDepth.y);
     }
-    cascade.frustum.updateOrthoProjectionMatrix(FrustumWindow{x0, x1, y0, y1}, depth);
+    cascade.frustum.updateOrthoProjectionMatrix(window, depth);
     return true;
 }
 
-void SunShadowsBase::drawSunShadowMap(const world::Camera& camera, bool forceRedraw, settings::QualityState quality,
+void SunShadowsBase::drawSunShadowMap(const GBuffer& gBuffer, const world::Camera& camera, bool forceRedraw,
+                                      settings::QualityState quality,
                                       RenderingMode::FrameAccumulationState accumulation)
 {
     m_lastDrawn = 0;
@@ -337,26 +366,30 @@ void SunShadowsBase::drawSunShadowMap(const world::Camera& camera, bool forceRed
     }
     if (accumulation == RenderingMode::FrameAccumulationState::RESTARTED) {
         m_records = {};
+        m_previousTightDepth = glm::vec2(0.0f);
         m_redrawCascades = true;
     }
     m_redrawCascades = m_redrawCascades || forceRedraw;
 
-    const glm::vec3 sun = glm::length(m_sunVector) > 0.0f ? glm::normalize(m_sunVector) : glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::vec3 sun = sunUnitVector();
     const glm::vec3 direction = -sun;
     const glm::vec3 up = util::math::GetPerpendicular(direction);
     for (SunShadowsCascade& cascade : m_cascades) {
         cascade.frustum.setupViewMatrix(glm::vec3(0.0f), direction, up);
     }
-    // Every quality fits the cascades around their slices of the view; capture quality redraws
-    // them all each frame.
-    const bool everyCascade = useTightFit(quality) || m_redrawCascades;
-    computeCascadeDepthRanges(camera);
+    // Capture quality redraws every cascade each frame, fitted to what the camera really sees.
+    const bool tight = useTightFit(quality);
+    if (tight && !m_registry.r_skipSunUpdate.value) {
+        reduceDepth(gBuffer, camera, m_cascades[0].frustum.getViewMatrix());
+    }
+    const bool everyCascade = tight || m_redrawCascades;
+    computeCascadeDepthRanges(camera, tight);
     const ShadowBias bias = sunBias(m_registry, m_redrawCascades);
     for (std::size_t i = 0; i < CascadeCount; ++i) {
         if (!everyCascade && !m_cascades[i].updatesOnFrame(m_frameIndex)) {
             continue;
         }
-        if (fitCascade(camera, i)) {
+        if (fitCascade(camera, i, tight)) {
             renderCascadeShadowMap(m_cascades[i], m_records[i].usedSize, bias);
             m_lastDrawn |= 1u << i;
         }

@@ -11,10 +11,12 @@
 // slices blend a logarithmic and a uniform split, and each cascade's map is fitted around the
 // bounding sphere of its slice, snapped to whole texels so that shadow edges hold still while the
 // camera moves. Capture quality enlarges the maps by r_cascadeSafeZone and redraws every cascade
-// each frame.
+// each frame; with r_cascadeTightFitForCapturing it also measures on the GPU what the camera
+// really sees (the visible depth range and light-space rectangle, read back) and fits the
+// cascades to that alone.
 //
-// Slices: SunShadowsBase.cpp (maps, global box, cascade fit), SunShadowsBaseSunlight.cpp (the
-// sunlight pass).
+// Slices: SunShadowsBase.cpp (maps, global box, cascade fit), SunShadowsBaseTightFit.cpp (the
+// depth reduction and the tight fit), SunShadowsBaseSunlight.cpp (the sunlight pass).
 
 #include "rl/frame/RenderingMode.h"
 #include "rl/settings/RenderSettingsTypes.h"
@@ -92,9 +94,10 @@ public:
     bool updateGlobalShadowMap(const glm::vec3& cameraPosition, const Aabb& sceneBox, bool sceneGeometryChanged,
                                RenderingMode::FrameAccumulationState accumulation, bool useSceneBox, bool forceRedraw);
     // Fits and draws the cascades due this frame for one view. Nothing is drawn while the scene
-    // box of the last global update is empty (a scene without models).
-    void drawSunShadowMap(const world::Camera& camera, bool forceRedraw, settings::QualityState quality,
-                          RenderingMode::FrameAccumulationState accumulation);
+    // box of the last global update is empty (a scene without models). The tight fit measures
+    // the view's G-buffer depth.
+    void drawSunShadowMap(const GBuffer& gBuffer, const world::Camera& camera, bool forceRedraw,
+                          settings::QualityState quality, RenderingMode::FrameAccumulationState accumulation);
 
     // From the camera's view space to cascade i's texture coordinates (the used part of its layer).
     glm::mat4 getCascadeTextureMatrix(const world::Camera& camera, std::size_t cascade) const;
@@ -122,6 +125,10 @@ public:
     void setFrameIndex(std::size_t frameIndex) noexcept { m_frameIndex = frameIndex; }
     // Cascades drawn by the last drawSunShadowMap (bit i: cascade i).
     uint32_t getLastDrawnCascades() const noexcept { return m_lastDrawn; }
+    // The last depth reduction: the visible view depth range and the visible rectangle in the
+    // sun's view space (min x, max x, min y, max y), widened to whole units.
+    glm::vec2 getReducedDepthRange() const noexcept { return m_reducedDepth; }
+    glm::vec4 getReducedRectangle() const noexcept { return m_reducedRectangle; }
 
     // ---- The calculations, free of the device --------------------------------------------------
     static uint32_t ResolutionFor(const CVarRegistry& registry, settings::QualityState quality);
@@ -130,6 +137,10 @@ public:
     // The edge of the global box for a viewer at height `viewerY` over a scene whose floor is at
     // `floorY`: whole multiples of r_globalShadowMapMaxSize as the viewer rises.
     static float GlobalBoxEdgeFor(const CVarRegistry& registry, float viewerY, float floorY);
+    // The tight fit's depth range (near, far) from the reduced one: 0.1 added on both sides, and
+    // against the previous frame's (when it has one) a nearer far end and a farther near end
+    // move a fifth of the way only. The result is the next frame's previous range.
+    static glm::vec2 smoothTightDepthRange(glm::vec2 reduced, glm::vec2 previous);
 
 protected:
     rhi::RenderExecutor& m_executor;
@@ -137,10 +148,25 @@ protected:
     const CVarRegistry& m_registry;
 
 private:
+    // The direction to the sun, normalised (straight up before the first sun).
+    glm::vec3 sunUnitVector() const;
     // Answers whether the global box changed.
     bool computeGlobalBox(const glm::vec3& position, const Aabb& sceneBox, bool useSceneBox, bool force);
-    void computeCascadeDepthRanges(const world::Camera& camera);
-    bool fitCascade(const world::Camera& camera, std::size_t cascade);
+    void computeCascadeDepthRanges(const world::Camera& camera, bool tight);
+    bool fitCascade(const world::Camera& camera, std::size_t cascade, bool tight);
+    // Tight fit: the rectangle of the cascade's slice cut down to what is visible, resized and
+    // snapped in the cascade's record; false when nothing visible lies in the slice.
+    bool fitCascadeTightly(std::size_t cascade, glm::vec4& rectangle);
+    // Sets the cascade's orthographic box, its depth range widened to take in the global box.
+    bool setCascadeProjection(SunShadowsCascade& cascade, const FrustumWindow& window, glm::vec2 depth);
+    // Measures the visible depth range and light-space rectangle from the G-buffer's depth
+    // (GPU passes, then a read-back that waits for them).
+    void reduceDepth(const GBuffer& gBuffer, const world::Camera& camera, const glm::mat4& lightView);
+
+    glm::vec2 m_reducedDepth{0.0f};
+    glm::vec4 m_reducedRectangle{0.0f};
+    // The smoothed tight depth range of the previous frame (near, far).
+    glm::vec2 m_previousTightDepth{0.0f};
 
     Aabb m_globalBox;
     float m_globalBoxEdge = 0.0f;

@@ -108,7 +108,7 @@ void SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GB
     }
 
     const world::Camera& view = *camera.camera;
-    const glm::vec3 sun = glm::length(m_sunVector) > 0.0f ? glm::normalize(m_sunVector) : glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::vec3 sun = sunUnitVector();
     SunLightParams block;
     block.globalFromView = m_globalShadowMap.getShadowMatrix() * view.getInverseViewMatrix();
     if (mode != 0) {

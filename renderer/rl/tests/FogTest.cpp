@@ -4,6 +4,7 @@
 // blocks carry what the passes need. The validation layer stays silent throughout.
 
 #include "FrameTestSupport.h"
+#include "TestEnvironment.h"
 
 #include "rl/fog/Fog.h"
 #include "rl/frame/RenderingMode.h"
@@ -11,7 +12,9 @@
 #include "rl/sky/AtmosphereRenderer.h"
 #include "rl/targets/GBuffer.h"
 
+#include "control/environment/HorizonPlate.h"
 #include "cvars/CVarRegistry.h"
+#include "world/textures/TextureDataManager.h"
 
 #include "rhi/RenderTargetManager.h"
 
@@ -19,6 +22,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 namespace vistrel::renderer::rl::testing {
 namespace fogtest {
@@ -170,6 +175,65 @@ TEST_F(FogTest, TheParameterBlocksFollowTheConsoleVariables)
     EXPECT_FALSE(hasMacro(fog->getUpsampleUberParams(true), "HORIZONPLATE"));
     context->registry.r_whiteBackground.value = true;
     EXPECT_TRUE(hasMacro(fog->getUpsampleUberParams(false), "SKIP_FAR_PLANE"));
+}
+
+// A 2 x 2 uncompressed true-colour TGA of one grey with the given alpha.
+std::filesystem::path writePlate(const char* name, unsigned char alpha)
+{
+    const std::filesystem::path plate = ::vistrel::testing::runRoot() / "fogplate" / name;
+    std::filesystem::create_directories(plate.parent_path());
+    std::ofstream file(plate, std::ios::binary);
+    const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 32, 8};
+    file.write(reinterpret_cast<const char*>(header), sizeof(header));
+    const unsigned char texel[4] = {128, 128, 128, alpha};
+    for (int i = 0; i < 4; ++i) {
+        file.write(reinterpret_cast<const char*>(texel), sizeof(texel));
+    }
+    return plate;
+}
+
+// Looking down at 45 degrees from 10 units above the ground, away from the quads: the centre of
+// the view sees no geometry. The ray would run on below the ground to the far plane, through
+// ever denser fog; where the horizon plate's image covers it, it ends on the ground, 14.1 units
+// away, and the fog is the height fog along that stretch.
+TEST_F(FogTest, TheHorizonPlateEndsTheFogWhereItsImageCoversTheView)
+{
+    context->registry.r_fog.value = 1.0f;
+    context->registry.r_fogHeight.value = 70.0f;
+    world::Camera camera(1.5707964f, CameraParams::HORIZONTAL, Size, {0.05f, 100.0f});
+    camera.setupViewMatrix(glm::vec3(0.0f, 10.0f, 2.0f), glm::normalize(glm::vec3(0.0f, -1.0f, 1.0f)),
+                           glm::normalize(glm::vec3(0.0f, 1.0f, 1.0f)));
+    const float falloff = 6.0f / 70.0f;
+    const float length = 10.0f * std::sqrt(2.0f);
+    const float rise = -falloff * 10.0f;
+    const float toGround = 0.02f * length * std::exp(-falloff * 10.0f) * (1.0f - std::exp(-rise)) / rise;
+
+    world::TextureDataManager textures(context->filesystem, context->registry, m_allocator, executor(), nullptr,
+                                       rhi::GpuMode::APPLE);
+    struct Case {
+        const char* name;
+        int alpha; // -1: no plate
+        float opacity;
+    };
+    for (const Case& c : {Case{"no plate", -1, 1.0f}, Case{"opaque plate", 255, 1.0f - std::exp(-toGround)},
+                          Case{"clear plate", 0, 1.0f}}) {
+        if (c.alpha >= 0) {
+            const std::string name = std::string("plate") + std::to_string(c.alpha) + ".tga";
+            context->registry.r_horizonPlateTexture.set(
+                writePlate(name.c_str(), static_cast<unsigned char>(c.alpha)).string(), SignalingMode::Emit);
+            atmosphere->setHorizonPlate(std::make_unique<world::HorizonPlate>(context->registry, textures));
+        } else {
+            atmosphere->setHorizonPlate(nullptr);
+        }
+        EXPECT_EQ(fog->isHorizonPlateLoaded(), c.alpha >= 0) << c.name;
+        EXPECT_EQ(hasMacro(fog->getUpsampleUberParams(false), "HORIZONPLATE"), c.alpha >= 0) << c.name;
+        const std::vector<glm::vec4> colours = drawFog(false, camera);
+        ASSERT_FALSE(colours.empty());
+        EXPECT_NEAR(colours[pixel(16, 16)].a, c.opacity, 0.02f) << c.name;
+    }
+    // Behind a sky box the far plane takes no fog and the full-resolution pass leaves the plate.
+    EXPECT_FALSE(hasMacro(fog->getUpsampleUberParams(true), "HORIZONPLATE"));
+    EXPECT_EQ(validationErrors(), "");
 }
 
 } // namespace fogtest

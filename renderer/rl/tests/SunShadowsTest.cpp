@@ -8,9 +8,14 @@
 
 #include "rl/frame/RenderingMode.h"
 #include "rl/instance/RenderInstance.h"
+#include "rl/shadows/DebugDrawSunShadowMaps.h"
 #include "rl/shadows/SunShadows.h"
+#include "rl/targets/GBuffer.h"
 
 #include "cvars/CVarRegistry.h"
+#include "rhi/ClearInfo.h"
+#include "rhi/Texture2D.h"
+#include "rhi/Texture2DArray.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -131,14 +136,15 @@ protected:
 
     // One frame lit by the sun from `sunVector` with the cascades (or the global map alone), after
     // the camera jumped there (a new accumulation).
-    std::vector<glm::vec4> renderLit(const world::Camera& camera, const glm::vec3& sunVector, bool cascades)
+    std::vector<glm::vec4> renderLit(const world::Camera& camera, const glm::vec3& sunVector, bool cascades,
+                                     QualityState quality = QualityState::DEFAULT)
     {
         mode->interrupt(InterruptionRequest::SCENE_CHANGE);
         mode->processInterruptions(0.0f, false, false, true, 1.0f);
         EXPECT_EQ(mode->getFrameAccumulationState(), RenderingMode::FrameAccumulationState::RESTARTED);
         const Aabb sceneBox(glm::vec3(-100.0f, -100.0f, 0.0f), glm::vec3(100.0f, 100.0f, 0.5f));
         sunShadows->setSun(glm::normalize(sunVector), Color(1.0f));
-        sunShadows->setShadowmapResolution(QualityState::DEFAULT);
+        sunShadows->setShadowmapResolution(quality);
         sunShadows->updateGlobalShadowMap(camera.getPosition(), sceneBox, false,
                                           RenderingMode::FrameAccumulationState::RESTARTED, false, false);
         instance->setSunDirection(glm::normalize(sunVector));
@@ -197,10 +203,53 @@ TEST_F(SunShadowsTest, FarGroundIsShadedByAFarCascade)
     EXPECT_EQ(validationErrors(), "");
 }
 
+// Capture quality measures what the camera sees: 40 units in front of the ground, 8 units of it
+// across and the sun straight above, the visible ground in the sun's view is the square of 4
+// units around the centre (widened to whole units and one more) at 40 units' depth. The cascades
+// are fitted to that square alone and the occluder's shadow is where it belongs.
+TEST_F(SunShadowsTest, CaptureQualityFitsTheCascadesToWhatTheCameraSees)
+{
+    context->registry.r_sunShadowResolution.value = 128;
+    context->registry.r_forceQualityMode.value = int(QualityState::HQ_CAPTURING);
+    const world::Camera camera = cameraAt(40.0f);
+    const glm::vec3 sun(0.0f, 0.0f, 1.0f);
+    const std::vector<glm::vec4> light = renderLit(camera, sun, true, QualityState::HQ_CAPTURING);
+    context->registry.r_forceQualityMode.value = -1;
+    ASSERT_EQ(light.size(), size_t(Size.x * Size.y));
+
+    const glm::vec4 rectangle = sunShadows->getReducedRectangle();
+    // The sun's view looks down from above; its x and y axes are the ground's, up to sign.
+    EXPECT_EQ(glm::vec2(rectangle.y - rectangle.x, rectangle.w - rectangle.z), glm::vec2(10.0f));
+    EXPECT_NEAR(rectangle.x + rectangle.y, 0.0f, 2.0f);
+    EXPECT_NEAR(rectangle.z + rectangle.w, 0.0f, 2.0f);
+    // Depth 39.5 (the occluder's face) to 40 (the ground), widened to whole units.
+    EXPECT_EQ(sunShadows->getReducedDepthRange(), glm::vec2(39.0f, 40.0f));
+    EXPECT_EQ(sunShadows->getLastDrawnCascades(), 0b1111u);
+    for (std::size_t i = 0; i < SunShadowsBase::CascadeCount; ++i) {
+        const glm::vec2 extent = sunShadows->getCascadeRecord(i).extent;
+        EXPECT_LE(std::max(extent.x, extent.y), 10.0f) << "cascade " << i;
+    }
+    EXPECT_NEAR(light[pixel(2)].r, 1.0f, 0.03f) << "open ground";
+
+    // The sun from the upper right: the occluder's shadow half a unit left of it, as in the
+    // default quality.
+    context->registry.r_forceQualityMode.value = int(QualityState::HQ_CAPTURING);
+    const std::vector<glm::vec4> slanted =
+        renderLit(camera, glm::vec3(1.0f, 0.0f, 1.0f), true, QualityState::HQ_CAPTURING);
+    context->registry.r_forceQualityMode.value = -1;
+    const float cosine = std::sqrt(0.5f);
+    EXPECT_LT(slanted[pixel(13)].r, 0.05f) << "ground in the occluder's shadow";
+    EXPECT_NEAR(slanted[pixel(10)].r, cosine, 0.03f) << "ground just past the shadow";
+    EXPECT_NEAR(slanted[pixel(2)].r, cosine, 0.03f) << "ground away from the occluder";
+    EXPECT_NEAR(slanted[pixel(29)].r, cosine, 0.03f) << "ground on the sun's side";
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(SunShadowsTest, OnlyTheCascadesDueAreRedrawnUnlessARedrawIsForced)
 {
     const world::Camera camera = cameraAt(10.0f);
     renderLit(camera, glm::vec3(0.0f, 0.0f, 1.0f), true);
+    const GBuffer gBuffer(executor(), m_renderTargets);
     EXPECT_EQ(sunShadows->getLastDrawnCascades(), 0b1111u) << "a new sun redraws all";
     struct Frame {
         std::size_t index;
@@ -208,13 +257,62 @@ TEST_F(SunShadowsTest, OnlyTheCascadesDueAreRedrawnUnlessARedrawIsForced)
     };
     for (const Frame frame : {Frame{7, 0b1001u}, Frame{5, 0b0001u}, Frame{4, 0b0100u}}) {
         sunShadows->setFrameIndex(frame.index);
-        sunShadows->drawSunShadowMap(camera, false, QualityState::DEFAULT,
+        sunShadows->drawSunShadowMap(gBuffer, camera, false, QualityState::DEFAULT,
                                      RenderingMode::FrameAccumulationState::CONVERGING);
         EXPECT_EQ(sunShadows->getLastDrawnCascades(), frame.drawn) << "frame " << frame.index;
     }
-    sunShadows->drawSunShadowMap(camera, true, QualityState::DEFAULT,
+    sunShadows->drawSunShadowMap(gBuffer, camera, true, QualityState::DEFAULT,
                                  RenderingMode::FrameAccumulationState::CONVERGING);
     EXPECT_EQ(sunShadows->getLastDrawnCascades(), 0b1111u) << "forced";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The debug view of the sun's maps: with a target 100 pixels wide the tiles are 16 pixels square,
+// 20 apart: the four cascades at x = 0, 20, 40 and 60, the global map at 80.
+TEST_F(FrameTest, TheSunMapsDebugViewTilesTheCascadesAndTheGlobalMap)
+{
+    const auto cascades = makeArray(rhi::TextureFormat::DEPTH_32F, glm::uvec2(8), 4);
+    const auto global = makeTexture(rhi::TextureFormat::DEPTH_32F, glm::uvec2(8));
+    const auto clearDepth = [&](rhi::RenderTarget target, float depth) {
+        rhi::ClearInfo info{};
+        info.aspectMask = rhi::ClearInfo::DEPTH;
+        info.depth = depth;
+        executor().clearRenderTargets(info, &target, 1);
+    };
+    const rhi::RenderTarget wholeArray(std::static_pointer_cast<rhi::TextureBase>(cascades));
+    for (uint32_t layer = 0; layer < 4; ++layer) {
+        clearDepth(rhi::RenderTarget(wholeArray, 0u, rhi::RenderTargetLayerRange{layer, layer}),
+                   0.2f * float(layer + 1));
+    }
+    clearDepth(rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(global)), 1.0f);
+
+    const auto drawn = [&](bool withCascades, bool withGlobal) {
+        rhi::RenderTarget target = makeTarget(glm::uvec2(100, 20));
+        rhi::ClearInfo red{};
+        red.aspectMask = rhi::ClearInfo::COLOR;
+        red.color = glm::vec4(1.0f, 0.0f, 0.0f, 1.0f);
+        executor().clearRenderTargets(red, &target, 1);
+        shadow::debugDrawSunShadowMaps(target, executor(), 100, withCascades ? cascades : nullptr,
+                                       withGlobal ? global : nullptr);
+        return readPixels(target);
+    };
+    const auto grey = [](float value) {
+        const uint32_t v = uint32_t(std::lround(value * 255.0f));
+        return vulkan::testing::rgba(v, v, v, 255);
+    };
+    const uint32_t red = vulkan::testing::rgba(255, 0, 0, 255);
+    const std::vector<uint32_t> both = drawn(true, true);
+    for (uint32_t tile = 0; tile < 4; ++tile) {
+        EXPECT_EQ(both[8 * 100 + tile * 20 + 8], grey(0.2f * float(tile + 1))) << "cascade " << tile;
+        EXPECT_EQ(both[8 * 100 + tile * 20 + 18], red) << "gap after tile " << tile;
+        EXPECT_EQ(both[18 * 100 + tile * 20 + 8], red) << "below tile " << tile;
+    }
+    EXPECT_EQ(both[8 * 100 + 88], grey(1.0f)) << "global map";
+
+    const std::vector<uint32_t> globalOnly = drawn(false, true);
+    EXPECT_EQ(globalOnly[8 * 100 + 8], grey(1.0f)) << "the global map takes the first place";
+    EXPECT_EQ(globalOnly[8 * 100 + 28], red);
+    EXPECT_EQ(drawn(false, false)[8 * 100 + 8], red);
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -446,8 +446,9 @@ private:
                     MemoryOffset sourceOffset, MemoryOffset destinationOffset, MemoryAmount size);
     void updateBufferData(const std::shared_ptr<BufferResource>& buffer, const void* data, MemoryAmount size,
                           MemoryOffset offset);
-    // Reads through the mapping at once, or (not host-visible) submits, waits (bounded) and
-    // reads through a staging buffer.
+    // Reads through the mapping once the GPU work that writes the buffer is done (submitted and
+    // waited for, bounded), or (not host-visible) submits, waits and reads through a staging
+    // buffer.
     void downloadBufferContents(const std::shared_ptr<BufferResource>& buffer, void* destination, MemoryAmount size,
                                 MemoryOffset offset);
     void clearImage(CommandBuffer& commandBuffer, const std::shared_ptr<rhi::TextureBase>& texture,
@@ -473,6 +474,9 @@ private:
     void trackResource(rhi::GPUResource& resource, std::string_view label);
     void downloadTextureToMemory(const rhi::TextureToMemoryTransferInfo& info, std::shared_ptr<Fence>& fence);
     bool isHostVisible(const BufferResource& buffer) const noexcept;
+    // When the buffer's last recorded access writes it, makes that write visible to the host:
+    // a barrier to the host, submitted and waited for (bounded). False when it cannot be.
+    bool waitForGpuWrites(const std::shared_ptr<BufferResource>& buffer);
     // `copyImageToBuffer`, answering whether a copy was recorded.
     bool recordImageToBufferCopy(const std::shared_ptr<ImageResource>& image,
                                  const std::shared_ptr<BufferResource>& buffer,

@@ -253,6 +253,9 @@ void VulkanExecutor::downloadTextureToMemory(const rhi::TextureToMemoryTransferI
         return;
     }
     const void* mapped = staging->map(0, VK_WHOLE_SIZE);
+    m_device.translateToException(
+        m_device.getVmaAllocator()->invalidateAllocation(staging->vmaAllocation(), 0, VK_WHOLE_SIZE),
+        "vmaInvalidateAllocation failed");
     std::memcpy(info.destination, mapped, info.size);
     staging->unmap();
 }
@@ -377,6 +380,26 @@ void VulkanExecutor::updateBufferData(const std::shared_ptr<BufferResource>& buf
     commandBuffer.updateBuffer(buffer->handle(), data, bytes, at);
 }
 
+bool VulkanExecutor::waitForGpuWrites(const std::shared_ptr<BufferResource>& buffer)
+{
+    const auto [lastStage, lastAccess] = buffer->lastStageAndAccess();
+    if (!detail::isWriteAccess(lastAccess & ~vk::AccessFlags(vk::AccessFlagBits::eHostWrite))) {
+        return true;
+    }
+    // The write may still be recorded or on its way through the queue: a barrier to the host
+    // after it, submitted and waited for, covers both.
+    CommandBuffer& commandBuffer = requestCommandBufferInternal();
+    PipelineBarrierBuilder barriers = createPipelineBarrierBuilder();
+    resourceAccess(buffer, vk::PipelineStageFlagBits::eHost, vk::AccessFlagBits::eHostRead, barriers);
+    barriers.recordPipelineBarrierCommand(commandBuffer);
+    const std::shared_ptr<Fence> fence = submitPendingCommands();
+    if (!fence) {
+        PLOG_ERROR << "The GPU work that writes a buffer could not be submitted; nothing is read.";
+        return false;
+    }
+    return waitForFence(*fence, "buffer read-back");
+}
+
 void VulkanExecutor::downloadBufferContents(rhi::BufferObject& buffer, void* destination, MemoryAmount size,
                                             MemoryOffset offset)
 {
@@ -401,7 +424,13 @@ void VulkanExecutor::downloadBufferContents(const std::shared_ptr<BufferResource
         return;
     }
     if (isHostVisible(*buffer)) {
+        if (!waitForGpuWrites(buffer)) {
+            return;
+        }
         const auto* mapped = static_cast<const uint8_t*>(buffer->map(0, VK_WHOLE_SIZE));
+        m_device.translateToException(
+            m_device.getVmaAllocator()->invalidateAllocation(buffer->vmaAllocation(), at, bytes),
+            "vmaInvalidateAllocation failed");
         std::memcpy(destination, mapped + at, bytes);
         buffer->unmap();
         return;

@@ -623,18 +623,19 @@ void MemoryAllocator::unmapMemory(VmaAllocation allocation) noexcept
     }
 }
 
-vk::Result MemoryAllocator::flushAllocation(VmaAllocation allocation, vk::DeviceSize offset, vk::DeviceSize size)
+bool MemoryAllocator::nonCoherentRange(VmaAllocation allocation, vk::DeviceSize offset, vk::DeviceSize size,
+                                       vk::MappedMemoryRange& range) const noexcept
 {
     if (allocation == nullptr || size == 0) {
-        return vk::Result::eSuccess;
+        return false;
     }
     const Block& block = *allocation->block;
     const vk::MemoryPropertyFlags flags = m_realProperties.memoryTypes[block.memoryType].propertyFlags;
     if (!(flags & vk::MemoryPropertyFlagBits::eHostVisible) || (flags & vk::MemoryPropertyFlagBits::eHostCoherent)) {
-        return vk::Result::eSuccess;
+        return false;
     }
     if (offset >= allocation->size) {
-        return vk::Result::eSuccess;
+        return false;
     }
     if (size == VK_WHOLE_SIZE || offset + size > allocation->size) {
         size = allocation->size - offset;
@@ -642,8 +643,26 @@ vk::Result MemoryAllocator::flushAllocation(VmaAllocation allocation, vk::Device
     const vk::DeviceSize begin = detail::alignDown(allocation->offset + offset, m_nonCoherentAtomSize);
     vk::DeviceSize end = detail::alignUp(allocation->offset + offset + size, m_nonCoherentAtomSize);
     end = std::min(end, block.size);
-    const vk::MappedMemoryRange range(block.memory, begin, end - begin);
+    range = vk::MappedMemoryRange(block.memory, begin, end - begin);
+    return true;
+}
+
+vk::Result MemoryAllocator::flushAllocation(VmaAllocation allocation, vk::DeviceSize offset, vk::DeviceSize size)
+{
+    vk::MappedMemoryRange range;
+    if (!nonCoherentRange(allocation, offset, size, range)) {
+        return vk::Result::eSuccess;
+    }
     return m_device.flushMappedMemoryRanges(1, &range, *m_dispatcher);
+}
+
+vk::Result MemoryAllocator::invalidateAllocation(VmaAllocation allocation, vk::DeviceSize offset, vk::DeviceSize size)
+{
+    vk::MappedMemoryRange range;
+    if (!nonCoherentRange(allocation, offset, size, range)) {
+        return vk::Result::eSuccess;
+    }
+    return m_device.invalidateMappedMemoryRanges(1, &range, *m_dispatcher);
 }
 
 void MemoryAllocator::fillInfo(VmaAllocation allocation, VmaAllocationInfo* info) const noexcept

@@ -139,6 +139,9 @@ public:
     // Flushes a range of the allocation (relative to its start; VK_WHOLE_SIZE for the rest);
     // does nothing for host-coherent memory or an empty range.
     vk::Result flushAllocation(VmaAllocation allocation, vk::DeviceSize offset, vk::DeviceSize size);
+    // Makes device writes to a range visible to the host's mapping (the reverse of a flush); does
+    // nothing for host-coherent memory or an empty range.
+    vk::Result invalidateAllocation(VmaAllocation allocation, vk::DeviceSize offset, vk::DeviceSize size);
     void getAllocationInfo(VmaAllocation allocation, VmaAllocationInfo* info) const;
     bool isDedicated(VmaAllocation allocation) const noexcept;
     // Size of the device-memory block that holds the allocation.
@@ -180,6 +183,10 @@ private:
     std::unique_ptr<Block> makeBlock(uint32_t memoryType, vk::DeviceSize size, vk::Result* result);
     void freeLocked(VmaAllocation allocation) noexcept;
     void fillInfo(VmaAllocation allocation, VmaAllocationInfo* info) const noexcept;
+    // The mapped-range of non-coherent host memory that covers a range of the allocation, widened
+    // to whole atoms; false when there is nothing to flush or invalidate.
+    bool nonCoherentRange(VmaAllocation allocation, vk::DeviceSize offset, vk::DeviceSize size,
+                          vk::MappedMemoryRange& range) const noexcept;
     std::vector<uint32_t> candidateTypes(uint32_t typeBits, const VmaAllocationCreateInfo& request) const;
     vk::DeviceSize defaultBlockSize(uint32_t memoryType) const noexcept;
 

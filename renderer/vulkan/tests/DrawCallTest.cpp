@@ -305,6 +305,75 @@ TEST_F(DrawCalls, DispatchesCoverTheirItemsInWholeGroupsOrReadTheirGroups)
     EXPECT_EQ(validationErrors(), "");
 }
 
+// GPU work that writes a host-visible buffer, still being recorded or already submitted, and a
+// download right after it: the download reads what the work wrote.
+struct WriteBeforeDownload {
+    const char* name;
+    std::function<void(VulkanExecutor&, DrawCallTest&, const std::shared_ptr<rhi::SSBO>&)> write;
+    std::vector<uint32_t> expected;
+};
+
+void PrintTo(const WriteBeforeDownload& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+void dispatchFill(VulkanExecutor& executor, const std::shared_ptr<rhi::SSBO>& buffer, bool submit)
+{
+    rhi::DrawCall call;
+    call.setShader("Fill.glsl", {});
+    call.setupComputeDispatchWorkItems(glm::uvec3(4, 1, 1));
+    call.storageBuffer("Output", buffer, rhi::BufferAccessDirectionFlagBits::WRITE, true, {});
+    call.submitAfterRecording = submit;
+    executor.executeDrawCall(call);
+}
+
+class DownloadAfterGpuWrite : public DrawCalls, public ::testing::WithParamInterface<WriteBeforeDownload> {};
+
+TEST_P(DownloadAfterGpuWrite, ReadsWhatTheWorkWrote)
+{
+    std::vector<uint32_t> values(8, 0xFFFFFFFFu);
+    auto buffer = makeBuffer<rhi::SSBO>(values.data(), values.size() * 4);
+    GetParam().write(executor(), *this, buffer);
+    std::vector<uint32_t> read(8, 0);
+    executor().downloadBufferContents(*buffer, read.data(), MemoryAmount(32), MemoryOffset(0));
+    EXPECT_EQ(read, GetParam().expected);
+    EXPECT_FALSE(internals(executor()).recording());
+
+    // Nothing writes it since: the next download submits nothing.
+    const uint32_t submits = internals(executor()).vulkanStatistics().submits;
+    std::vector<uint32_t> again(2, 0);
+    executor().downloadBufferContents(*buffer, again.data(), MemoryAmount(8), MemoryOffset(4));
+    EXPECT_EQ(again, std::vector<uint32_t>(GetParam().expected.begin() + 1, GetParam().expected.begin() + 3));
+    EXPECT_EQ(internals(executor()).vulkanStatistics().submits, submits);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+constexpr uint32_t Unwritten = 0xFFFFFFFFu;
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, DownloadAfterGpuWrite,
+    ::testing::Values(
+        WriteBeforeDownload{"DispatchStillRecorded",
+                            [](VulkanExecutor& executor, DrawCallTest&, const std::shared_ptr<rhi::SSBO>& buffer) {
+                                dispatchFill(executor, buffer, false);
+                            },
+                            {1, 4, 7, 10, Unwritten, Unwritten, Unwritten, Unwritten}},
+        WriteBeforeDownload{"DispatchSubmitted",
+                            [](VulkanExecutor& executor, DrawCallTest&, const std::shared_ptr<rhi::SSBO>& buffer) {
+                                dispatchFill(executor, buffer, true);
+                            },
+                            {1, 4, 7, 10, Unwritten, Unwritten, Unwritten, Unwritten}},
+        WriteBeforeDownload{"CopyStillRecorded",
+                            [](VulkanExecutor& executor, DrawCallTest& test, const std::shared_ptr<rhi::SSBO>& buffer) {
+                                const uint32_t source[] = {5, 6, 7};
+                                auto from = test.makeBuffer<rhi::SSBO>(source, sizeof(source));
+                                executor.copyBuffer(*from, *buffer, MemoryOffset(0), MemoryOffset(8),
+                                                    MemoryAmount(sizeof(source)));
+                            },
+                            {Unwritten, Unwritten, 5, 6, 7, Unwritten, Unwritten, Unwritten}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A draw call the executor cannot execute, and what it reports; a good draw call recorded after it
 // in the same command buffer still draws.
 struct BadCall {

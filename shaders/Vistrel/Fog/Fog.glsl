@@ -1,6 +1,7 @@
 // Height fog at half resolution: for each pixel, the share of the fog along its view ray that
-// the sun reaches (red), weighted by the fog's density at each step, and the share of the ray
-// that the horizon plate leaves open (green). The ray's start is jittered per frame.
+// the sun reaches (red), weighted by the fog's density at each step, and the share of the sky's
+// light that reaches the fog (green): a ray that ends on the horizon plate runs along the ground,
+// where the plate hides the lower half of the sky. The ray's start is jittered per frame.
 #include "../Frame/FullScreen.glsl"
 
 #if defined(_FRAGMENT_)
@@ -51,6 +52,14 @@ void main()
     float depth = texelFetch(DepthTex, ivec2(gl_FragCoord.xy * 2.0), 0).r;
     vec3 target = fogWorldPosition(inUv, depth);
     vec3 origin = FogParams.cameraPosition;
+    float plate = 0.0;
+#if defined(HORIZONPLATE)
+    if (depth <= 0.0) {
+        vec3 onPlate = horizonPlateEnd(HorizonPlate, FogParams.horizonPlateRotation, origin, target,
+                                       FogParams.groundHeight, plate);
+        target = plate >= 0.5 ? onPlate : target;
+    }
+#endif
     float falloff = 6.0 / max(FogParams.fogHeight, 1e-3);
     float lit = 0.0;
     float weight = 0.0;
@@ -61,10 +70,6 @@ void main()
         lit += w * sunVisibility(position);
         weight += w;
     }
-    float plate = 1.0;
-#if defined(HORIZONPLATE)
-    plate = 1.0 - textureLod(HorizonPlate, vec2(fract(FogParams.horizonPlateRotation), 0.5), 0.0).a;
-#endif
-    outColor = vec4(weight > 0.0 ? lit / weight : 1.0, plate, 0.0, 1.0);
+    outColor = vec4(weight > 0.0 ? lit / weight : 1.0, 1.0 - 0.5 * plate, 0.0, 1.0);
 }
 #endif

@@ -1,5 +1,5 @@
 // What both fog passes share: the world position of a pixel from the reversed depth and the
-// camera, and the length of the view ray that the fog covers.
+// camera, the length of the view ray that the fog covers, and where the horizon plate ends a ray.
 
 // The world position of the surface behind a pixel; far-plane pixels (depth 0) answer the point
 // on the far plane.
@@ -19,3 +19,27 @@ float fogOpticalDepth(vec3 from, vec3 to, float density, float falloff, float gr
     float factor = abs(rise) > 1e-4 ? (1.0 - exp(-rise)) / rise : 1.0 - 0.5 * rise;
     return density * len * exp(startExponent) * factor;
 }
+
+#if defined(HORIZONPLATE)
+// The horizon plate lies on the ground around the scene, below the sky. A ray that leaves the
+// scene downwards (a far-plane pixel) ends on the ground where the plate's image covers its
+// direction: `coverage` is the image's alpha there (mapped around the horizon as the composite
+// pass maps it), and the answer is the point where the ray meets the ground, or `target` when
+// the ray does not reach the ground before it.
+vec3 horizonPlateEnd(sampler2D plate, float rotation, vec3 origin, vec3 target, float ground, out float coverage)
+{
+    coverage = 0.0;
+    vec3 direction = normalize(target - origin);
+    if (direction.y >= 0.0 || origin.y <= ground) {
+        return target;
+    }
+    float angle = atan(direction.z, direction.x) / 6.2831853 + rotation;
+    vec2 uv = vec2(fract(angle), clamp(-direction.y, 0.0, 1.0));
+    float distanceToGround = (ground - origin.y) / direction.y;
+    if (distanceToGround >= length(target - origin)) {
+        return target;
+    }
+    coverage = textureLod(plate, uv, 0.0).a;
+    return origin + direction * distanceToGround;
+}
+#endif

@@ -1,6 +1,7 @@
 // Height fog at full resolution: the fog's opacity along each pixel's view ray (exponential
 // height fog of the given density and falloff above the ground), lit by the sky and, where the
-// half-resolution pass found the ray sunlit, by the sun. Colour in rgb, opacity in alpha.
+// half-resolution pass found the ray sunlit, by the sun. A far-plane ray that meets the horizon
+// plate ends on it, in the share the plate's image covers. Colour in rgb, opacity in alpha.
 #include "../Frame/FullScreen.glsl"
 
 #if defined(_FRAGMENT_)
@@ -52,6 +53,16 @@ void main()
     vec3 target = fogWorldPosition(inUv, depth);
     float opticalDepth = fogOpticalDepth(origin, target, FogUpsampleParams.density, FogUpsampleParams.heightFalloff,
                                          FogUpsampleParams.groundHeight);
+#if defined(HORIZONPLATE)
+    if (depth <= 0.0) {
+        float coverage;
+        vec3 onPlate = horizonPlateEnd(HorizonPlate, FogUpsampleParams.horizonPlateRotation, origin, target,
+                                       FogUpsampleParams.groundHeight, coverage);
+        float toPlate = fogOpticalDepth(origin, onPlate, FogUpsampleParams.density, FogUpsampleParams.heightFalloff,
+                                        FogUpsampleParams.groundHeight);
+        opticalDepth = mix(opticalDepth, toPlate, coverage);
+    }
+#endif
     float opacity = 1.0 - exp(-opticalDepth);
 
     vec2 halfRes = textureLod(FogHalfRes, inUv, 0.0).rg;
