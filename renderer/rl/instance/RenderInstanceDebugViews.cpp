@@ -64,8 +64,8 @@ void RenderInstance::drawDebugBoundingBoxes(const rhi::RenderTarget& depth, rhi:
         break;
     case 2:
         if (scene) {
-            scene->getModelRenderManager().debugDrawModelBoundingBoxes(
-                getOrInitializeDebugTarget(debugTarget), depth, currentCamera, executor, rhi::PolygonMode::LINE);
+            scene->getModelRenderManager().debugDrawModelBoundingBoxes(getOrInitializeDebugTarget(debugTarget), depth,
+                                                                       currentCamera, executor, rhi::PolygonMode::LINE);
         }
         break;
     case 5:

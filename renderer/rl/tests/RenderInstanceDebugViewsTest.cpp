@@ -38,10 +38,10 @@ protected:
         }
         context->registry.r_dithering.value = false;
         // Behind the light and filling the view: black, as nothing lights it.
-        const glm::mat4 wall = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, -1.0f)),
-                                          glm::vec3(20.0f, 20.0f, 1.0f));
-        scene = std::make_unique<QuadScene>(executor(), m_allocator,
-                                            std::vector<QuadScene::Quad>{{wall, glm::vec3(0.5f)}});
+        const glm::mat4 wall =
+            glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, -1.0f)), glm::vec3(20.0f, 20.0f, 1.0f));
+        scene =
+            std::make_unique<QuadScene>(executor(), m_allocator, std::vector<QuadScene::Quad>{{wall, glm::vec3(0.5f)}});
         lights = std::make_unique<world::LightManager>(physics, context->registry, context->filesystem);
         lights->initialize(&executor(), m_allocator);
         auto light = std::make_shared<world::PointLight>();
