@@ -185,6 +185,9 @@ public:
     void gBufferGeometryPass(GBuffer& gBuffer, const GBufferPassProperties& properties,
                              const world::CameraUbo::CameraBuffer& buffer);
     void gBufferStaticVelocitiesPass(GBuffer& gBuffer);
+    // Debug draw of the model entity r_drawModelEntity names (the last one past the end), of its
+    // index collector r_drawIndexCollector (-1: all); the depth and geometry passes draw it alone.
+    void renderModelEntity(const rhi::DrawCall& drawCall) const;
     // The grass blades into the G-buffer (velocities with wind), then the grass surfaces' normals.
     void gBufferGrassPass(GBuffer& gBuffer);
     // Depth and normals of this frame, and the depth hierarchy, for the next frame's passes.

@@ -314,6 +314,35 @@ TEST_P(NormalMapGBufferTest, AMaskedQuadShowsTheBackgroundThroughItsMaskedTexels
     EXPECT_EQ(validationErrors(), "");
 }
 
+// r_drawModelEntity draws the named entity alone (the last one for an index past the end) with
+// the index collector r_drawIndexCollector names; a collector the model lacks draws nothing.
+TEST_P(NormalMapGBufferTest, ASingleModelEntityIsDrawnAloneWhenNamed)
+{
+    struct Case {
+        int entity;
+        int collector;
+        bool drawn;
+    };
+    const Case cases[] = {{-1, 5, true}, {0, -1, true}, {7, -1, true}, {0, 0, true}, {0, 5, false}};
+    showQuad("SingleEntity", world::MaterialParams(), {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "entity " << c.entity << ", collector " << c.collector);
+        context->registry.r_drawModelEntity.set(c.entity, SignalingMode::Emit);
+        context->registry.r_drawIndexCollector.set(c.collector, SignalingMode::Emit);
+        for (const bool preZ : {true, false}) {
+            context->registry.r_preZGBuffer.set(preZ, SignalingMode::Emit);
+            GBuffer gBuffer = instance->fillGBuffer();
+            const std::vector<glm::vec4> depth = readColours(gBuffer[GBufferTarget::DEPTH]);
+            ASSERT_EQ(depth.size(), size_t(Size.x * Size.y));
+            EXPECT_EQ(depth[Centre].x > 0.0f, c.drawn) << (preZ ? "with" : "without") << " depth pre-pass";
+        }
+    }
+    context->registry.r_drawModelEntity.set(-1, SignalingMode::Emit);
+    context->registry.r_drawIndexCollector.set(-1, SignalingMode::Emit);
+    context->registry.r_preZGBuffer.set(true, SignalingMode::Emit);
+    EXPECT_EQ(validationErrors(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(TextureKinds, NormalMapGBufferTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Bindless" : "TextureArrays";
