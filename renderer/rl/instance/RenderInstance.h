@@ -23,6 +23,7 @@
 
 #include "rl/caches/DepthNormalCacheWithDepthHierarchy.h"
 #include "rl/fog/Fog.h"
+#include "rl/geometry/IndicatorGeometryBuffers.h"
 #include "rl/instance/GBufferPassProperties.h"
 #include "rl/instance/RenderInstanceBase.h"
 #include "rl/lighting/LightBufferChain.h"
@@ -40,6 +41,7 @@
 #include "rhi/RendererErrorState.h"
 
 #include "foundation/math/Color.h"
+#include "foundation/meshes/IndicatorGeometry.h"
 
 #include <glm/vec3.hpp>
 
@@ -184,6 +186,9 @@ public:
     void gBufferGeometryPass(GBuffer& gBuffer, const GBufferPassProperties& properties,
                              const world::CameraUbo::CameraBuffer& buffer);
     void gBufferStaticVelocitiesPass(GBuffer& gBuffer);
+    // Debug draw of the model entity r_drawModelEntity names (the last one past the end), of its
+    // index collector r_drawIndexCollector (-1: all); the depth and geometry passes draw it alone.
+    void renderModelEntity(const rhi::DrawCall& drawCall) const;
     // The grass blades into the G-buffer (velocities with wind), then the grass surfaces' normals.
     void gBufferGrassPass(GBuffer& gBuffer);
     // Depth and normals of this frame, and the depth hierarchy, for the next frame's passes.
@@ -207,6 +212,14 @@ private:
     FogResult drawFog(GBuffer& gBuffer);
     void storeAntiAliasedScene(const rhi::RenderTarget& scene);
     void renderDebugRts(const rhi::RenderTarget& depth, rhi::RenderTarget& debugTarget);
+    // Debug views (RenderInstanceDebugViews.cpp), each drawn into the debug target when its
+    // console variable asks for it; the target is made (and cleared) by the first view that draws.
+    rhi::RenderTarget getOrInitializeDebugTarget(rhi::RenderTarget& debugTarget) const;
+    void drawDebugViews(const rhi::RenderTarget& depth, rhi::RenderTarget& debugTarget);
+    void drawDebugBoundingBoxes(const rhi::RenderTarget& depth, rhi::RenderTarget& debugTarget);
+    void drawDebugArtificialLights(const rhi::RenderTarget& depth, rhi::RenderTarget& debugTarget) const;
+    void drawDebugAlphaOcclusionData(const rhi::RenderTarget& depth, rhi::RenderTarget& debugTarget) const;
+    void drawDebugWireframes(const rhi::RenderTarget& depth, rhi::RenderTarget& debugTarget);
     void drawOver(rhi::RenderTarget& result, const rhi::RenderTarget& source, rhi::shader::UberParams params,
                   float opacity, glm::vec2 scale);
     std::shared_ptr<rhi::Texture2D> exposureTexture() const;
@@ -254,6 +267,9 @@ private:
     std::optional<std::chrono::steady_clock::time_point> m_lastFinalImage;
     // startPipeline drew the scene of this frame (a skipped frame measures no histogram).
     bool m_sceneDrawnThisFrame = false;
+    // The lines of the bounding-box and shadow-frustum views, refilled every final image.
+    meshes::IndicatorGeometry m_indicatorGeometry;
+    IndicatorGeometryBuffers m_indicatorBuffers;
 };
 
 } // namespace vistrel::renderer::rl

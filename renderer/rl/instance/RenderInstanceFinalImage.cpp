@@ -1,5 +1,5 @@
-// RenderInstance: the final image of the view (exposure and tone mapping) and the render-target
-// debug views.
+// RenderInstance: the final image of the view (exposure and tone mapping, the fade from the last
+// interactive image, the debug views over it) and the render-target debug view.
 
 #include "rl/instance/RenderInstance.h"
 
@@ -101,6 +101,7 @@ rhi::RenderTarget RenderInstance::renderAndReturnLdrResult()
 
     rhi::RenderTarget debugTarget;
     renderDebugRts(m_viewDepthTarget, debugTarget);
+    drawDebugViews(m_viewDepthTarget, debugTarget);
     if (debugTarget.isTexture()) {
         rhi::shader::UberParams scaled;
         scaled.setEmptyMacro("SCALE", true);
@@ -114,12 +115,7 @@ void RenderInstance::renderDebugRts(const rhi::RenderTarget& depth, rhi::RenderT
     if (registry.fb_showRt.value.empty() || !depth.isTexture()) {
         return;
     }
-    rhi::TextureDefinitionParameters texture;
-    texture.texFormat = rhi::TextureFormat::RGBA_8;
-    debugTarget = fboManager->getTextureForRenderTarget(
-        rhi::RenderTargetParameters("DebugPasses", texture, rhi::ResolutionType::RelativeToShading, glm::vec2(1.0f)));
-    executor.clearRenderTargets(debugTarget);
-    debugDrawFramebuffer(debugTarget, rhi::attachStencilOnly(depth));
+    debugDrawFramebuffer(getOrInitializeDebugTarget(debugTarget), rhi::attachStencilOnly(depth));
 }
 
 } // namespace vistrel::renderer::rl

@@ -6,12 +6,16 @@
 #include "rl/grass/GrassRenderer.h"
 #include "rl/settings/RenderSettings.h"
 #include "rl/scene/ISceneRenderingManager.h"
+#include "rl/scene/SceneRenderingManager.h"
 #include "rl/targets/AttachStencilOnly.h"
 
 #include "rhi/RenderExecutor.h"
 #include "rhi/RenderTargetManager.h"
 
 #include "foundation/math/SectionPlaneState.h"
+#include "world/models/ModelEntity.h"
+
+#include <algorithm>
 
 #include <limits>
 
@@ -76,6 +80,10 @@ void RenderInstance::gBufferZFillPass(GBuffer* gBuffer, const rhi::RenderTarget&
     const rhi::DrawCall vegetation = prepareGBufferShaderDrawCall(
         gBuffer, depth, RenderStyle::DEPTH_PREPASS, passType, GeometryType::VEGETATION,
         GeometryPassZTest::TEST_AND_WRITE, buffer, properties.wireframe, m_sectionPlane, bias, properties.writeStencil);
+    if (registry.r_drawModelEntity.value >= 0) {
+        renderModelEntity(standard);
+        return;
+    }
     const rhi::DrawCall opaque =
         prepareZFillOpaqueShaderDrawCall(depth, m_sectionPlane, buffer, properties.writeStencil);
     ISceneRenderingManager::GeometryDrawCalls calls;
@@ -128,6 +136,10 @@ void RenderInstance::gBufferGeometryPass(GBuffer& gBuffer, const GBufferPassProp
                                             properties.wireframe, m_sectionPlane, bias, stencil);
     };
     const rhi::DrawCall standard = prepare(properties.passType, GeometryType::REGULAR, properties.writeStencil);
+    if (registry.r_drawModelEntity.value >= 0) {
+        renderModelEntity(standard);
+        return;
+    }
     const rhi::DrawCall displaced = prepare(properties.passType, GeometryType::DISPLACEMENT, properties.writeStencil);
     const rhi::DrawCall vegetation =
         prepare(registry.r_preZGBuffer.value ? properties.passType : GeometryPassType::GBUFFER_AND_VELOCITY,
@@ -142,6 +154,27 @@ void RenderInstance::gBufferGeometryPass(GBuffer& gBuffer, const GBufferPassProp
     calls.vegetation = &vegetation;
     calls.decals = decals ? &*decals : nullptr;
     sceneRenderingManager.fillGBuffer(*buffer.camera, calls, depth, properties, cullingId);
+}
+
+void RenderInstance::renderModelEntity(const rhi::DrawCall& drawCall) const
+{
+    auto* scene = dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager);
+    if (!scene || scene->getModelEntities().empty()) {
+        return;
+    }
+    const auto& entities = scene->getModelEntities();
+    const std::size_t index = std::min(std::size_t(registry.r_drawModelEntity.value), entities.size() - 1);
+    const std::shared_ptr<world::ModelEntity>& entity = entities[index];
+    const std::shared_ptr<world::ModelData> model = entity ? entity->getModelData() : nullptr;
+    if (!model) {
+        return;
+    }
+    rhi::DrawCall call = drawCall;
+    scene->getModelRenderManager().drawModelEntity(*model, uint32_t(entity->getModelEntityIndex()),
+                                                   rhi::VertexAttribute(rhi::VertexAttributeBits::Position)
+                                                       | rhi::VertexAttributeBits::Normal
+                                                       | rhi::VertexAttributeBits::Uv,
+                                                   call, registry.r_drawIndexCollector.value, std::nullopt);
 }
 
 void RenderInstance::gBufferStaticVelocitiesPass(GBuffer& gBuffer)

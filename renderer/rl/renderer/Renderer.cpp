@@ -60,6 +60,8 @@ Renderer::Renderer(const CVarRegistry& registry, rhi::RendererErrorState& errorS
         *m_cubemaps, m_atmosphere);
     if (auto* scene = dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager)) {
         m_grass = std::make_unique<GrassRenderer>(m_allocator, executor, *scene, registry, filesystem, m_targetManager);
+        m_lightViewLegend = std::make_unique<lighting::LightViewLegend>(registry, scene->getTextureDataManager(),
+                                                                        executor, m_ndcConverter);
     }
     registry.r_stereoMode.valueChangedSignal.create_connection(
         [this](int, int value) {
@@ -385,8 +387,17 @@ void Renderer::renderOnScreen(EyeResults& results)
     if (!results[EyeSelection::LEFT].isValid()) {
         return;
     }
-    m_executor.executeDrawCall(
-        makeOnScreenDrawCall(results, rhi::RenderTarget(rhi::ScreenRenderTarget{}), m_frameSize));
+    const rhi::RenderTarget screen(rhi::ScreenRenderTarget{});
+    m_executor.executeDrawCall(makeOnScreenDrawCall(results, screen, m_frameSize));
+    drawOverlays(screen, m_frameSize);
+}
+
+void Renderer::drawOverlays(const rhi::RenderTarget& target, glm::uvec2 targetSize) const
+{
+    if (m_lightViewLegend && !m_renderInstances.empty() && m_lightViewLegend->isShown(targetSize)) {
+        m_lightViewLegend->draw(target, targetSize,
+                                m_renderInstances.front()->getAutoExposure().getCurrentExposureTexture());
+    }
 }
 
 } // namespace vistrel::renderer::rl

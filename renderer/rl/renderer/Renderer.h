@@ -20,6 +20,7 @@
 #include "rl/base/RendererBase.h"
 #include "rl/grass/GrassRenderer.h"
 #include "rl/instance/RenderInstance.h"
+#include "rl/lighting/LightViewLegend.h"
 #include "rl/overlay/ConsoleRenderer.h"
 #include "rl/passes/BrdfLookupTable.h"
 #include "rl/secondary/VirtualCameraRenderer.h"
@@ -100,6 +101,15 @@ public:
     // The sun's illuminance at its physical strength (g_sunPower), in the renderer's light unit:
     // it lights the surfaces and the sky.
     static float SunIlluminance(const CVarRegistry& registry);
+    // The light view's legend, drawn over the window's image while the light view is on and the
+    // legend fits (built over the scene's textures when the scene is the desktop scene rendering
+    // manager; null: none).
+    void setLightViewLegend(std::unique_ptr<lighting::LightViewLegend> legend)
+    {
+        m_lightViewLegend = std::move(legend);
+    }
+    // What is drawn over the views' images in the window: the light view's legend.
+    void drawOverlays(const rhi::RenderTarget& target, glm::uvec2 targetSize) const;
     // The text console drawn over every frame (its state outlives the renderer; the font may be
     // null: panel and rules only). Null: no console.
     void setConsole(ConsoleState* console, OverlayFont* font);
@@ -148,6 +158,7 @@ private:
     std::vector<std::unique_ptr<RenderInstance>> m_renderInstances;
     std::unique_ptr<VirtualCameraRenderer> m_virtualCamera;
     std::unique_ptr<ConsoleRenderer> m_console;
+    std::unique_ptr<lighting::LightViewLegend> m_lightViewLegend;
     std::unique_ptr<ViewRenderer> m_viewRenderer;
     int m_stereoMode = 0;
     // The elapsed time the shutter effect follows (seconds since construction).

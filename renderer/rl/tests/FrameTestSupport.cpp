@@ -4,6 +4,8 @@
 
 #include "rl/scene/ModelRenderManager.h"
 
+#include "foundation/filesystem/FilesystemBase.h"
+
 #include "rhi/RenderExecutor.h"
 #include "vulkan/memory/BufferResource.h"
 #include "vulkan/tests/VulkanExecutorTestAccess.h"
@@ -153,6 +155,23 @@ glm::vec3 decodeNormalWord(uint32_t word)
 float decodeNormalWordValue(uint32_t word)
 {
     return float(word >> 24) / 255.0f;
+}
+
+bool installLegendImages(FilesystemBase& filesystem)
+{
+    const std::filesystem::path drawn =
+        ::vistrel::testing::binaryDir() / "lib" / "SystemData" / "Textures" / "Vistrel" / "Common";
+    const std::filesystem::path common =
+        filesystem.getDirectory(FileType::Texture, DirType::ReadOnly, true) / "Vistrel" / "Common";
+    std::filesystem::create_directories(common);
+    for (const char* file : {"lux_skala.png", "ShaderFont.png"}) {
+        if (!std::filesystem::exists(drawn / file)) {
+            ADD_FAILURE() << "the build draws " << file;
+            return false;
+        }
+        std::filesystem::copy_file(drawn / file, common / file, std::filesystem::copy_options::overwrite_existing);
+    }
+    return true;
 }
 
 world::Camera FrameTest::frontCamera(glm::uvec2 resolution)

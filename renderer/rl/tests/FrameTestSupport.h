@@ -20,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+class FilesystemBase;
+
 namespace vistrel::renderer::rl::testing {
 
 class FrameTest : public vulkan::testing::DrawCallTest {
@@ -42,6 +44,10 @@ protected:
     // A perspective camera at (0, 0, 2) looking down -Z with a 90 degree horizontal field of view.
     static world::Camera frontCamera(glm::uvec2 resolution);
 };
+
+// Copies the light view legend's images, as the build draws them, into the test's read-only
+// texture folder; false (with a failure) when the build drew none.
+bool installLegendImages(FilesystemBase& filesystem);
 
 // The G-buffer's normal words, as the shaders decode them: the direction, and the byte above it
 // (roughness in a shading-normal word, metalness in a geometric-normal word).

@@ -36,15 +36,7 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        const std::filesystem::path drawn =
-            ::vistrel::testing::binaryDir() / "lib" / "SystemData" / "Textures" / "Vistrel" / "Common";
-        const std::filesystem::path common =
-            context->filesystem.getDirectory(FileType::Texture, DirType::ReadOnly, true) / "Vistrel" / "Common";
-        std::filesystem::create_directories(common);
-        for (const char* file : {"lux_skala.png", "ShaderFont.png"}) {
-            ASSERT_TRUE(std::filesystem::exists(drawn / file)) << "the build draws " << file;
-            std::filesystem::copy_file(drawn / file, common / file, std::filesystem::copy_options::overwrite_existing);
-        }
+        ASSERT_TRUE(installLegendImages(context->filesystem));
         textures = std::make_unique<world::TextureDataManager>(context->filesystem, context->registry, m_allocator,
                                                                executor(), nullptr, rhi::GpuMode::APPLE);
         legend =

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace vistrel::renderer::rl::testing {
 namespace normalmaptest {
@@ -28,38 +29,50 @@ constexpr uint32_t Centre = 8 * 16 + 8;
 // Tilted from +z towards +u by about 37 degrees.
 const glm::vec3 Tilted = glm::normalize(glm::vec3(0.6f, 0.0f, 0.8f));
 
-// A normal map of one tilted normal, named as normal maps are ("_n").
-std::filesystem::path writeTiltedNormalMap()
+// An 8 x 8 RGBA texture whose texel (x, y) is `texel(x, y)`, written below the run's folder.
+std::filesystem::path writeTexture(const std::string& name, const std::function<glm::u8vec4(uint32_t, uint32_t)>& texel)
 {
-    std::vector<uint8_t> pixels(8 * 8 * 4, 255);
-    for (size_t i = 0; i < 64; ++i) {
-        pixels[i * 4 + 0] = uint8_t(std::lround((Tilted.x * 0.5f + 0.5f) * 255.0f));
-        pixels[i * 4 + 1] = uint8_t(std::lround((Tilted.y * 0.5f + 0.5f) * 255.0f));
-        pixels[i * 4 + 2] = uint8_t(std::lround((Tilted.z * 0.5f + 0.5f) * 255.0f));
+    std::vector<uint8_t> pixels(8 * 8 * 4);
+    for (uint32_t y = 0; y < 8; ++y) {
+        for (uint32_t x = 0; x < 8; ++x) {
+            const glm::u8vec4 value = texel(x, y);
+            for (uint32_t c = 0; c < 4; ++c) {
+                pixels[(y * 8 + x) * 4 + c] = value[int(c)];
+            }
+        }
     }
     TextureUtils::ImageLoader image;
     EXPECT_TRUE(image.loadFromRawData(pixels, glm::uvec2(8, 8), TextureUtils::PixelFormat::PF_RGBA));
     const std::filesystem::path folder = vistrel::testing::runRoot() / "normal-maps" / std::to_string(::getpid());
     std::filesystem::create_directories(folder);
-    const std::filesystem::path file = folder / "tilted_n.png";
+    const std::filesystem::path file = folder / name;
     EXPECT_TRUE(image.saveImage(file));
     return file;
+}
+
+// A normal map of one tilted normal, named as normal maps are ("_n").
+std::filesystem::path writeTiltedNormalMap()
+{
+    const auto byte = [](float n) { return uint8_t(std::lround((n * 0.5f + 0.5f) * 255.0f)); };
+    return writeTexture("tilted_n.png", [&](uint32_t, uint32_t) {
+        return glm::u8vec4(byte(Tilted.x), byte(Tilted.y), byte(Tilted.z), 255);
+    });
 }
 
 // A grey roughness texture of one value.
 std::filesystem::path writeRoughnessTexture(uint8_t value)
 {
-    std::vector<uint8_t> pixels(8 * 8 * 4, 255);
-    for (size_t i = 0; i < 64; ++i) {
-        pixels[i * 4 + 0] = pixels[i * 4 + 1] = pixels[i * 4 + 2] = value;
-    }
-    TextureUtils::ImageLoader image;
-    EXPECT_TRUE(image.loadFromRawData(pixels, glm::uvec2(8, 8), TextureUtils::PixelFormat::PF_RGBA));
-    const std::filesystem::path folder = vistrel::testing::runRoot() / "normal-maps" / std::to_string(::getpid());
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path file = folder / ("roughness" + std::to_string(value) + ".png");
-    EXPECT_TRUE(image.saveImage(file));
-    return file;
+    return writeTexture("roughness" + std::to_string(value) + ".png",
+                        [&](uint32_t, uint32_t) { return glm::u8vec4(value, value, value, 255); });
+}
+
+// A mask that hides the left half of the texture (u below 0.5) and keeps the right half.
+std::filesystem::path writeLeftHalfMask()
+{
+    return writeTexture("left_half_mask.png", [](uint32_t x, uint32_t) {
+        const uint8_t value = x < 4 ? 0 : 255;
+        return glm::u8vec4(value, value, value, 255);
+    });
 }
 
 // A 2 x 2 quad in z = 0 facing +Z whose texture coordinates run with x and y.
@@ -118,6 +131,16 @@ protected:
     wordsOf(const std::string& material, const world::MaterialParams& params,
             const std::vector<world::MaterialTextureParameter>& slots)
     {
+        showQuad(material, params, slots);
+        GBuffer gBuffer = instance->fillGBuffer();
+        return {readWords(gBuffer[GBufferTarget::NORMAL]), readWords(gBuffer[GBufferTarget::GEOMETRIC_NORMAL])};
+    }
+
+    // The quad with `material` in the world, its textures loaded, and a render instance looking
+    // at it from (0, 0, 2).
+    void showQuad(const std::string& material, const world::MaterialParams& params,
+                  const std::vector<world::MaterialTextureParameter>& slots)
+    {
         // A model and instance of their own per call; the previous call's instance leaves.
         if (m_models > 0) {
             EXPECT_EQ(theWorld->removeModelInstance(world::EntityId(world::EntityIDType::Api, 60 + m_models, 1)),
@@ -143,8 +166,6 @@ protected:
         instance->initialize(Size);
         mode->processInterruptions(0.0f, false, false, true, 1.0f);
         instance->setCamera(frontCamera(Size), nullptr, 1.0f, 1.0f);
-        GBuffer gBuffer = instance->fillGBuffer();
-        return {readWords(gBuffer[GBufferTarget::NORMAL]), readWords(gBuffer[GBufferTarget::GEOMETRIC_NORMAL])};
     }
 
     std::unique_ptr<RenderingMode> mode;
@@ -212,6 +233,113 @@ TEST_P(NormalMapGBufferTest, RoughnessAndMetalnessReachTheNormalWords)
         EXPECT_NEAR(decodeNormalWord(geometric[Centre]).z, 1.0f, 1e-3f);
     }
     context->registry.r_forceRoughness.set(-1.0f, SignalingMode::Emit);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The albedo texture, tinted, blends over the material's colour by the image fade: the plain
+// colour at 0, the colour times the tinted texture at 1.
+TEST_P(NormalMapGBufferTest, TheImageFadeBlendsTheTintedTextureOverTheColour)
+{
+    struct Case {
+        const char* material;
+        float imageFade;
+        glm::vec3 tint;
+        glm::vec3 expected;
+    };
+    const Case cases[] = {
+        {"FadeFull", 1.0f, glm::vec3(1.0f), glm::vec3(0.8f, 0.8f, 0.0f)},
+        {"FadeNone", 0.0f, glm::vec3(1.0f), glm::vec3(0.8f)},
+        {"FadeHalf", 0.5f, glm::vec3(1.0f), glm::vec3(0.8f, 0.8f, 0.4f)},
+        {"FadeTinted", 1.0f, glm::vec3(0.5f, 1.0f, 1.0f), glm::vec3(0.4f, 0.8f, 0.0f)},
+    };
+    const std::filesystem::path yellow =
+        writeTexture("yellow.png", [](uint32_t, uint32_t) { return glm::u8vec4(255, 255, 0, 255); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.material);
+        world::MaterialParams params;
+        params.albedoColor = Color(0.8f, 0.8f, 0.8f, 1.0f);
+        params.imageFade = c.imageFade;
+        params.tintColor = Color(c.tint.r, c.tint.g, c.tint.b, 1.0f);
+        showQuad(
+            c.material, params,
+            {world::MaterialTextureParameter(world::TextureSlot::Albedo, yellow, glm::mat3(1.0f), false, 1.0f, 0)});
+        GBuffer gBuffer = instance->fillGBuffer();
+        const std::vector<uint32_t> albedo = readWords(gBuffer[GBufferTarget::ALBEDO_MATERIAL]);
+        ASSERT_EQ(albedo.size(), size_t(Size.x * Size.y));
+        const glm::vec3 written(float(albedo[Centre] & 0xFFu), float((albedo[Centre] >> 8) & 0xFFu),
+                                float((albedo[Centre] >> 16) & 0xFFu));
+        for (int channel = 0; channel < 3; ++channel) {
+            EXPECT_NEAR(written[channel] / 255.0f, c.expected[channel], 4.0f / 255.0f) << "channel " << channel;
+        }
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A material's mask hides its texels wherever the mask is below one half: the depth pre-pass, the
+// G-buffer and the final image all see the background through the hidden half of the quad, with
+// and without the depth pre-pass.
+TEST_P(NormalMapGBufferTest, AMaskedQuadShowsTheBackgroundThroughItsMaskedTexels)
+{
+    // The quad spans the pixels 4 to 11 of each axis; its texture's u runs with x.
+    constexpr uint32_t Hidden = 8 * 16 + 5;
+    constexpr uint32_t Shown = 8 * 16 + 10;
+    constexpr uint32_t Background = 8 * 16 + 1;
+    context->registry.r_dithering.value = false;
+    const std::filesystem::path mask = writeLeftHalfMask();
+    for (const bool preZ : {true, false}) {
+        SCOPED_TRACE(preZ ? "with depth pre-pass" : "without depth pre-pass");
+        context->registry.r_preZGBuffer.set(preZ, SignalingMode::Emit);
+        world::MaterialParams params;
+        params.albedoColor = Color(1.0f, 0.0f, 0.0f, 1.0f);
+        showQuad(preZ ? "MaskedPreZ" : "Masked", params,
+                 {world::MaterialTextureParameter(world::TextureSlot::Mask, mask, glm::mat3(1.0f), false, 1.0f, 0)});
+        GBuffer gBuffer = instance->fillGBuffer();
+        const std::vector<glm::vec4> depth = readColours(gBuffer[GBufferTarget::DEPTH]);
+        ASSERT_EQ(depth.size(), size_t(Size.x * Size.y));
+        EXPECT_EQ(depth[Hidden].x, 0.0f) << "no depth where the mask hides the quad";
+        EXPECT_GT(depth[Shown].x, 0.0f);
+
+        // Two frames: the first measures the exposure the second shows the background white at.
+        std::vector<uint32_t> pixels;
+        for (int frame = 0; frame < 2; ++frame) {
+            instance->startPipeline();
+            pixels = readPixels(instance->renderAndReturnLdrResult());
+            instance->setCurrentCameraAsLastCamera();
+        }
+        ASSERT_EQ(pixels.size(), size_t(Size.x * Size.y));
+        EXPECT_EQ(pixels[Hidden], pixels[Background]) << "the background shows through";
+        EXPECT_NE(pixels[Shown], pixels[Background]) << "the quad covers the rest";
+    }
+    context->registry.r_preZGBuffer.set(true, SignalingMode::Emit);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// r_drawModelEntity draws the named entity alone (the last one for an index past the end) with
+// the index collector r_drawIndexCollector names; a collector the model lacks draws nothing.
+TEST_P(NormalMapGBufferTest, ASingleModelEntityIsDrawnAloneWhenNamed)
+{
+    struct Case {
+        int entity;
+        int collector;
+        bool drawn;
+    };
+    const Case cases[] = {{-1, 5, true}, {0, -1, true}, {7, -1, true}, {0, 0, true}, {0, 5, false}};
+    showQuad("SingleEntity", world::MaterialParams(), {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "entity " << c.entity << ", collector " << c.collector);
+        context->registry.r_drawModelEntity.set(c.entity, SignalingMode::Emit);
+        context->registry.r_drawIndexCollector.set(c.collector, SignalingMode::Emit);
+        for (const bool preZ : {true, false}) {
+            context->registry.r_preZGBuffer.set(preZ, SignalingMode::Emit);
+            GBuffer gBuffer = instance->fillGBuffer();
+            const std::vector<glm::vec4> depth = readColours(gBuffer[GBufferTarget::DEPTH]);
+            ASSERT_EQ(depth.size(), size_t(Size.x * Size.y));
+            EXPECT_EQ(depth[Centre].x > 0.0f, c.drawn) << (preZ ? "with" : "without") << " depth pre-pass";
+        }
+    }
+    context->registry.r_drawModelEntity.set(-1, SignalingMode::Emit);
+    context->registry.r_drawIndexCollector.set(-1, SignalingMode::Emit);
+    context->registry.r_preZGBuffer.set(true, SignalingMode::Emit);
     EXPECT_EQ(validationErrors(), "");
 }
 

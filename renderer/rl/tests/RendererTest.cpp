@@ -316,6 +316,48 @@ TEST(SunColor, FadesInAtSunriseAndIsBlackBelowTheHorizon)
     EXPECT_LT(noon.b, noon.g);
 }
 
+// The light view's legend is drawn over the window's image while the light view is on and only
+// when it fits the window.
+TEST_F(RendererTest, TheLightViewsLegendIsDrawnOverTheWindowWhileTheLightViewIsOn)
+{
+    ASSERT_TRUE(installLegendImages(context->filesystem));
+    world::TextureDataManager textures(context->filesystem, context->registry, m_allocator, executor(), nullptr,
+                                       rhi::GpuMode::APPLE);
+    renderer->setLightViewLegend(
+        std::make_unique<lighting::LightViewLegend>(context->registry, textures, executor(), NdcConverter::VULKAN));
+    frame();
+    // The legend image is 256 x 40: centred at the top of a 400 x 200 window, not in a 200 x 100 one.
+    struct Case {
+        bool lightView;
+        glm::uvec2 window;
+        bool shown;
+    };
+    const Case cases[] = {{false, {400, 200}, false}, {true, {400, 200}, true}, {true, {200, 100}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.lightView << " " << c.window.x);
+        context->registry.r_lightView.value = c.lightView;
+        rhi::RenderTarget window = makeTarget(c.window);
+        rhi::ClearInfo clear;
+        clear.aspectMask = rhi::ClearInfo::COLOR;
+        clear.color = glm::vec4(0.0f, 1.0f, 0.0f, 1.0f);
+        executor().clearRenderTargets(clear, &window, 1);
+        renderer->drawOverlays(window, c.window);
+        const std::vector<uint32_t> pixels = readPixels(window);
+        const uint32_t green = vulkan::testing::rgba(0, 255, 0, 255);
+        const auto drawnOver = std::count_if(pixels.begin(), pixels.end(), [&](uint32_t p) { return p != green; });
+        if (c.shown) {
+            EXPECT_GT(drawnOver, 256 * 30) << "the legend covers its image's area";
+            EXPECT_NE(pixels[10 * c.window.x + c.window.x / 2], green) << "at the top centre";
+            EXPECT_EQ(pixels[(c.window.y - 10) * c.window.x + c.window.x / 2], green) << "not at the bottom";
+        } else {
+            EXPECT_EQ(drawnOver, 0);
+        }
+    }
+    context->registry.r_lightView.value = false;
+    renderer->setLightViewLegend(nullptr);
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(RendererTest, RenderInstancesBeyondTheCountAreRefused)
 {
     EXPECT_NO_THROW(renderer->getRenderInstance(0));

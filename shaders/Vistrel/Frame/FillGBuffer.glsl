@@ -3,9 +3,18 @@
 // RenderInstanceBase::prepareGBufferShaderDrawCall.
 // SCENE_TEXTURES says where the materials' textures are: 0 nowhere (colours only), 1 in the
 // bindless table "SceneTextures", 2 in the NUM_TEX_ARRAYS texture arrays "ModelTextures".
-#if !defined(SCENE_TEXTURES) || defined(DEPTH_WRITE_ONLY)
-#undef SCENE_TEXTURES
+// Materials with a mask texture are alpha tested in every variant: texels whose mask is below one
+// half are discarded, so that the depth passes, the G-buffer and the emissive pass all see
+// through them. The depth-only variants read the texture tables for the mask alone.
+#if !defined(SCENE_TEXTURES)
 #define SCENE_TEXTURES 0
+#endif
+#if SCENE_TEXTURES != 0
+#define ALPHA_TEST
+#endif
+// The variants that pass the surface's texture coordinates and material to the fragment stage.
+#if !defined(DEPTH_WRITE_ONLY) || defined(ALPHA_TEST)
+#define SURFACE_INPUTS
 #endif
 #if SCENE_TEXTURES == 1
 #extension GL_EXT_nonuniform_qualifier : require
@@ -25,7 +34,7 @@ layout(std430, set = 0, binding = 2) readonly buffer MaterialsBuffer
 };
 #endif
 
-#if !defined(DEPTH_WRITE_ONLY)
+#if defined(SURFACE_INPUTS)
 // 1 while the back faces of double-sided materials are drawn: they show the back material.
 layout(std140, set = 0, binding = 9) uniform FrontBacksideMaterialBlock
 {
@@ -40,10 +49,12 @@ layout(location = 2) in vec3 inPosition;
 layout(location = 0) in uint inInstance;
 #if !defined(DEPTH_WRITE_ONLY)
 layout(location = 4) in uint inNormal;
+layout(location = 1) out vec3 outNormal;
+#endif
+#if defined(SURFACE_INPUTS)
 layout(location = 3) in vec2 inUv;
 // The instance's front and back material.
 layout(location = 1) in uvec2 inMaterials;
-layout(location = 1) out vec3 outNormal;
 layout(location = 2) out vec2 outUv;
 layout(location = 3) flat out uint outMaterial;
 #endif
@@ -62,6 +73,8 @@ void main()
     gl_Position = CameraDataUbo.viewProjection * world;
 #if !defined(DEPTH_WRITE_ONLY)
     outNormal = instanceNormalMatrix(entity) * decodeDirection(inNormal);
+#endif
+#if defined(SURFACE_INPUTS)
     outUv = inUv;
     outMaterial = FrontBacksideMaterial.backside != 0 ? inMaterials.y : inMaterials.x;
 #endif
@@ -86,6 +99,8 @@ layout(early_fragment_tests) in;
 layout(location = 0) in vec3 inWorldPosition;
 #if !defined(DEPTH_WRITE_ONLY)
 layout(location = 1) in vec3 inNormal;
+#endif
+#if defined(SURFACE_INPUTS)
 layout(location = 2) in vec2 inUv;
 layout(location = 3) flat in uint inMaterial;
 #endif
@@ -137,6 +152,8 @@ const uint AlbedoSlot = 0u;
 const uint BumpSlot = 1u;
 // A roughness texture holds the roughness in its first channel; it replaces the material's value.
 const uint RoughnessSlot = 2u;
+// A mask texture holds the coverage in its first channel.
+const uint MaskSlot = 3u;
 
 vec2 transformUv(uint material, uint slot, vec2 uv)
 {
@@ -210,9 +227,21 @@ vec4 sampleSlotAt(uint material, uint slot, SlotCoordinates c, vec4 fallback)
     return sampleSlot(material, slot, c.uv, dx, dy, fallback);
 }
 
-vec3 texturedAlbedo(uint material, vec3 albedo)
+// The albedo texture tinted, and over the albedo colour: the image fade blends from the plain
+// colour (0) to the colour times the tinted texture (1). Without a texture the colour stays.
+vec3 texturedAlbedo(uint material, vec3 albedo, vec3 tint, float imageFade)
 {
-    return albedo * sampleSlotAt(material, AlbedoSlot, slotCoordinates(material, AlbedoSlot), vec4(1.0)).rgb;
+    vec4 texel = sampleSlotAt(material, AlbedoSlot, slotCoordinates(material, AlbedoSlot), vec4(-1.0));
+    if (texel.a < 0.0) {
+        return albedo;
+    }
+    return mix(albedo, albedo * texel.rgb * tint, imageFade);
+}
+
+// Whether the material's mask hides this texel (materials without a mask hide nothing).
+bool maskedOut(uint material)
+{
+    return sampleSlotAt(material, MaskSlot, slotCoordinates(material, MaskSlot), vec4(1.0)).r < 0.5;
 }
 
 float texturedRoughness(uint material, float roughness)
@@ -260,13 +289,23 @@ void main()
         discard;
     }
 #endif
+#if defined(ALPHA_TEST)
+    // Sampled before anything leaves the quad, discarded once the gradients are taken.
+    bool masked = maskedOut(inMaterial);
+#endif
+#if defined(DEPTH_WRITE_ONLY) && defined(ALPHA_TEST)
+    if (masked) {
+        discard;
+    }
+#endif
 #if !defined(DEPTH_WRITE_ONLY)
-    uint words[3];
     uint base = inMaterial * 6u;
     vec4 surface = unpackUnorm4x8(materialWords[base]);
     vec3 albedo = surface.rgb;
 #if SCENE_TEXTURES != 0 && !defined(EMISSIVE)
-    albedo = texturedAlbedo(inMaterial, albedo);
+    vec4 tintRoughness = unpackUnorm4x8(materialWords[base + 1u]);
+    float imageFade = unpackUnorm4x8(materialWords[base + 2u]).z;
+    albedo = texturedAlbedo(inMaterial, albedo, tintRoughness.rgb, imageFade);
 #endif
 #if defined(WHITEMODE)
     albedo = vec3(0.9);
@@ -298,6 +337,11 @@ void main()
     uint albedoWord = encodeAlbedoMaterial(albedo, materialType);
     uint normalWord = encodeNormalWord(normal, roughness);
     uint geometricWord = encodeNormalWord(geometric, metalness);
+#if defined(ALPHA_TEST)
+    if (masked) {
+        discard;
+    }
+#endif
 #if defined(IMAGE_STORE_GBUFFER)
     ivec2 pixel = ivec2(gl_FragCoord.xy);
     imageStore(GBufferAlbedo, pixel, uvec4(albedoWord));
