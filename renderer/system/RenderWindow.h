@@ -234,6 +234,8 @@ private:
     bool updateAfterPhysicsStep();
     void initialize();
     void initConsoleVariables();
+    // The modes that `sel_mode` and `sel_sceneInteractionMode` leave on.
+    void updateSelectionHandlerDataProvider(bool sceneInteraction, int mode);
     // d_lightTest: material type, light type, then variation, light shape and count.
     void buildLightTest(const std::vector<std::string>& words);
     void update();
