@@ -248,8 +248,6 @@ void RenderWindow::setupInput(const ExternalWindowArguments* externalWindow)
     m_spectator->setRayTest(world::MakePhysicsRayTest(*m_physics));
     m_spectator->setTeleporter(m_teleporter);
     m_spectator->setWalkingBody(m_walkingBody);
-    // The placeholders place on what the physics world holds, seen through the main camera.
-    m_placeholderManager.initialize(m_input, *m_physics, *m_cameraControl);
     // Input is ignored while the console is open or a capture runs. The auxiliary renderables
     // have no pointer bindings: they do not exist in this renderer.
     m_inputHandler = std::make_unique<input::InputHandler>(
@@ -257,6 +255,9 @@ void RenderWindow::setupInput(const ExternalWindowArguments* externalWindow)
         [capture = m_capture.get()] { return capture->isCaptureActive(); }, nullptr, &m_placeholderManager);
     m_selection =
         std::make_shared<editing::selection::SelectionHandler>(*m_cameraControl, *m_physics, m_registry, m_input);
+    // The placeholders place on what the physics world holds, seen through the main camera, and
+    // hear of the selection's area.
+    m_placeholderManager.initialize(m_input, *m_physics, *m_cameraControl, m_selection);
     const std::shared_ptr<editing::selection::SelectionHandler> selection = m_selection;
     m_inputHandler->registerSelectionModeInput(
         {[selection](const input::InputEvent& e) { selection->handleMouseMove(e); },

@@ -1,6 +1,7 @@
 #include "editing/placeholder/PlaceholderManager.h"
 
 #include "editing/placeholder/AssetPlaceholderCursor.h"
+#include "editing/selection/SelectionHandler.h"
 
 #include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
@@ -24,18 +25,38 @@ PlaceholderManager::PlaceholderManager(CVarRegistry& registry)
 PlaceholderManager::~PlaceholderManager() = default;
 
 void PlaceholderManager::initialize(const std::shared_ptr<input::InputBase>& input, const physics::IPhysics& physics,
-                                    const control::CameraControl& cameraControl)
+                                    const control::CameraControl& cameraControl,
+                                    const std::shared_ptr<selection::SelectionHandler>& selection)
 {
     std::lock_guard lock(m_cursorMutex);
     m_input = input;
     m_physics = &physics;
     m_cameraControl = &cameraControl;
+    m_selection = selection;
+    if (m_selection) {
+        m_selection->areaSelectionStateSignal.create_connection(
+            [this](bool selecting) {
+                if (const AreaSelectionStateChangedCallback callback = m_areaStateCallback) {
+                    callback(selecting);
+                }
+            },
+            m_signals.obtainSlot());
+        m_selection->areaSelectionChangedSignal.create_connection(
+            [this] {
+                if (const AreaSelectionChangedCallback callback = m_areaChangedCallback) {
+                    callback();
+                }
+            },
+            m_signals.obtainSlot());
+    }
 }
 
 void PlaceholderManager::uninitialize()
 {
     std::lock_guard lock(m_cursorMutex);
+    m_signals.clearSlots();
     m_placementCursor.reset();
+    m_selection.reset();
     m_input.reset();
     m_physics = nullptr;
     m_cameraControl = nullptr;

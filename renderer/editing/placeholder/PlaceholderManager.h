@@ -21,6 +21,7 @@
 #include "api/public/VistrelResult.h"
 #include "control/handlers/IPlaceholderInput.h"
 #include "foundation/math/XForm.h"
+#include "foundation/signals/SignalContainer.h"
 #include "world/collections/CollectionObserver.h"
 #include "world/entities/EntityId.h"
 #include "world/placeholders/PlaceholderGeometry.h"
@@ -49,6 +50,10 @@ namespace vistrel::renderer::input {
 class InputBase;
 }
 
+namespace vistrel::renderer::editing::selection {
+class SelectionHandler;
+}
+
 namespace vistrel::renderer::editing::placeholder {
 
 class AssetPlaceholderCursor;
@@ -64,9 +69,12 @@ public:
 
     // What placement needs of the window: its input (may be empty), the physics world its rays
     // go to and the camera control whose screen transformation they follow. Until then
-    // placement is refused. All three must outlive the manager's placement.
+    // placement is refused. All three must outlive the manager's placement. The selection
+    // handler's area selection (the surface of a picked model) is reported to the area
+    // selection callbacks set at the time of each report.
     void initialize(const std::shared_ptr<input::InputBase>& input, const physics::IPhysics& physics,
-                    const control::CameraControl& cameraControl);
+                    const control::CameraControl& cameraControl,
+                    const std::shared_ptr<selection::SelectionHandler>& selection);
     // Ends a running placement and forgets the input, physics world and camera control.
     void uninitialize();
 
@@ -196,6 +204,9 @@ private:
     const physics::IPhysics* m_physics = nullptr;
     const control::CameraControl* m_cameraControl = nullptr;
     std::unique_ptr<AssetPlaceholderCursor> m_placementCursor;
+    std::shared_ptr<selection::SelectionHandler> m_selection;
+    // The connections to the selection handler's area selection signals.
+    SignalContainer m_signals;
 };
 
 } // namespace vistrel::renderer::editing::placeholder

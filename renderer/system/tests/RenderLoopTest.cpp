@@ -17,6 +17,7 @@
 #include "control/handlers/KeyCodes.h"
 #include "control/views/ViewDataManager.h"
 #include "cvars/CVarRegistry.h"
+#include "editing/selection/SelectionHandler.h"
 #include "input/InputBase.h"
 #include "physics/Physics.h"
 #include "rhi/Texture2D.h"
@@ -27,6 +28,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -374,6 +376,26 @@ TEST_F(RenderLoop, AClickOfTheWindowsInputPlacesTheChosenPlaceholderOnTheGround)
     pointAndClick(ground);
     std::lock_guard lock(placements.mutex);
     EXPECT_EQ(placements.placed.size(), 1u) << "placement has ended";
+}
+
+std::atomic<int> areaStates{0};
+std::atomic<int> areaChanges{0};
+
+TEST_F(RenderLoop, TheSelectionsAreaReachesTheAreaSelectionCallbacksSetAtTheTime)
+{
+    const std::shared_ptr<editing::selection::SelectionHandler> selection = window->getSelectionHandler();
+    ASSERT_NE(selection, nullptr);
+    selection->areaSelectionStateSignal(true);
+    EXPECT_EQ(areaStates.load(), 0) << "no callback yet";
+    window->getPlaceholderManagerApiLayer().setAreaSelectionStateChangedCallback(
+        [](bool on) { areaStates += on ? 1 : 100; });
+    window->getPlaceholderManagerApiLayer().setAreaSelectionChangedCallback([] { ++areaChanges; });
+    ASSERT_TRUE(window->waitForNumFramesRendered(1));
+    selection->areaSelectionStateSignal(true);
+    selection->areaSelectionChangedSignal();
+    selection->areaSelectionStateSignal(false);
+    EXPECT_EQ(areaStates.load(), 101);
+    EXPECT_EQ(areaChanges.load(), 1);
 }
 
 TEST_F(RenderLoop, ThePhysicsWorldDrawsItsDebugShapesOnceSwitchedOn)
