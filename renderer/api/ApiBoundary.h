@@ -79,6 +79,15 @@ VistrelResult withWindow(const char* name, IVistrel* handle, Body&& body) noexce
     });
 }
 
+// The standard checks, then the body with the render window's placeholder layer.
+template <typename Body>
+VistrelResult withPlaceholderLayer(const char* name, IVistrel* handle, Body&& body) noexcept
+{
+    return withWindow(name, handle, [&](system::RenderWindow& window) -> VistrelResult {
+        return body(window.getPlaceholderManagerApiLayer());
+    });
+}
+
 // Copies at most capacity - 1 units of `text` and a terminating zero.
 template <typename Char, typename Text>
 void copyOut(const Text& text, Char* buffer, size_t capacity)

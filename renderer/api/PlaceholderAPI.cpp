@@ -41,15 +41,6 @@ VistrelResult runCommand(IVistrel* handle, const std::string& command)
     return Vistrel_ExecuteConsoleCommand(handle, text.c_str(), true);
 }
 
-// The standard checks and the render window's placeholder layer.
-template <typename Body>
-VistrelResult withLayer(const char* name, IVistrel* handle, Body&& body) noexcept
-{
-    return api::withWindow(name, handle, [&](system::RenderWindow& window) -> VistrelResult {
-        return body(window.getPlaceholderApiLayer());
-    });
-}
-
 // Each id in order, the answers stored when asked for; the first failure is the answer.
 template <typename Call>
 VistrelResult forEachId(uint32_t count, const ModelInstanceIdApi* ids, VistrelResult* results, Call&& call)
@@ -192,38 +183,40 @@ extern "C" VistrelResult
 Vistrel_SetOnPlaceholderTransformationStatusChangedCallback(IVistrel* handle,
                                                             PlaceholderTransformationStatusChangedCallback callback)
 {
-    return withLayer("Vistrel_SetOnPlaceholderTransformationStatusChangedCallback", handle,
-                     [&](system::PlaceholderManagerApiLayer& layer) {
-                         layer.setTransformationStatusChangedCallback(callback);
-                         return OK;
-                     });
+    return api::withPlaceholderLayer("Vistrel_SetOnPlaceholderTransformationStatusChangedCallback", handle,
+                                     [&](system::PlaceholderManagerApiLayer& layer) {
+                                         layer.setTransformationStatusChangedCallback(callback);
+                                         return OK;
+                                     });
 }
 
 extern "C" VistrelResult Vistrel_SetOnPlaceholderTransformedCallback(IVistrel* handle,
                                                                      PlaceholderTransformedCallback callback)
 {
-    return withLayer("Vistrel_SetOnPlaceholderTransformedCallback", handle,
-                     [&](system::PlaceholderManagerApiLayer& layer) {
-                         layer.setTransformedCallback(callback);
-                         return OK;
-                     });
+    return api::withPlaceholderLayer("Vistrel_SetOnPlaceholderTransformedCallback", handle,
+                                     [&](system::PlaceholderManagerApiLayer& layer) {
+                                         layer.setTransformedCallback(callback);
+                                         return OK;
+                                     });
 }
 
 extern "C" VistrelResult Vistrel_EnterPlaceholderEditMode(IVistrel* handle, uint32_t modelId, uint32_t instanceId,
                                                           PlaceholderEditKind kind)
 {
-    return withLayer("Vistrel_EnterPlaceholderEditMode", handle, [&](system::PlaceholderManagerApiLayer& layer) {
-        layer.startEditing(placeholderKey(modelId, instanceId), kind);
-        return OK;
-    });
+    return api::withPlaceholderLayer("Vistrel_EnterPlaceholderEditMode", handle,
+                                     [&](system::PlaceholderManagerApiLayer& layer) {
+                                         layer.startEditing(placeholderKey(modelId, instanceId), kind);
+                                         return OK;
+                                     });
 }
 
 extern "C" VistrelResult Vistrel_LeavePlaceholderEditMode(IVistrel* handle)
 {
-    return withLayer("Vistrel_LeavePlaceholderEditMode", handle, [&](system::PlaceholderManagerApiLayer& layer) {
-        layer.stopEditing();
-        return OK;
-    });
+    return api::withPlaceholderLayer("Vistrel_LeavePlaceholderEditMode", handle,
+                                     [&](system::PlaceholderManagerApiLayer& layer) {
+                                         layer.stopEditing();
+                                         return OK;
+                                     });
 }
 
 extern "C" VistrelResult Vistrel_GetPlaceholderTransformation(IVistrel* handle, uint32_t modelId, uint32_t instanceId,
@@ -239,7 +232,7 @@ extern "C" VistrelResult Vistrel_GetPlaceholderTransformation(IVistrel* handle, 
             return api::fail(handle, INVALID_PARAMETER, "transformation is NULL");
         }
         std::future<glm::mat4> answer =
-            window->getPlaceholderApiLayer().getPlaceholderTransform(placeholderKey(modelId, instanceId));
+            window->getPlaceholderManagerApiLayer().getPlaceholderTransform(placeholderKey(modelId, instanceId));
         if (answer.wait_for(TransformWait) != std::future_status::ready) {
             return api::fail(handle, INTERNAL_TIMEOUT, "Vistrel_GetPlaceholderTransformation: no frame answered");
         }
@@ -260,22 +253,22 @@ extern "C" VistrelResult Vistrel_GetPlaceholderTransformation(IVistrel* handle, 
 extern "C" VistrelResult Vistrel_CancelCurrentPlaceholderTransformation(IVistrel* handle,
                                                                         const vistrel::api::Mat<4, 4, float>* transform)
 {
-    return withLayer("Vistrel_CancelCurrentPlaceholderTransformation", handle,
-                     [&](system::PlaceholderManagerApiLayer& layer) -> VistrelResult {
-                         if (transform == nullptr) {
-                             return api::fail(handle, INVALID_PARAMETER, "transformation is NULL");
-                         }
-                         if (handle->getCVarRegistry().sel_singleAssetEditMode.value == 0) {
-                             return api::fail(handle, INVALID_OPERATION, "no placeholder is being edited");
-                         }
-                         glm::mat4 matrix;
-                         for (int column = 0; column < 4; ++column) {
-                             for (int row = 0; row < 4; ++row) {
-                                 matrix[column][row] =
-                                     transform->at(static_cast<size_t>(row), static_cast<size_t>(column));
-                             }
-                         }
-                         layer.cancelCurrentEdit(XForm(matrix));
-                         return OK;
-                     });
+    return api::withPlaceholderLayer(
+        "Vistrel_CancelCurrentPlaceholderTransformation", handle,
+        [&](system::PlaceholderManagerApiLayer& layer) -> VistrelResult {
+            if (transform == nullptr) {
+                return api::fail(handle, INVALID_PARAMETER, "transformation is NULL");
+            }
+            if (handle->getCVarRegistry().sel_singleAssetEditMode.value == 0) {
+                return api::fail(handle, INVALID_OPERATION, "no placeholder is being edited");
+            }
+            glm::mat4 matrix;
+            for (int column = 0; column < 4; ++column) {
+                for (int row = 0; row < 4; ++row) {
+                    matrix[column][row] = transform->at(static_cast<size_t>(row), static_cast<size_t>(column));
+                }
+            }
+            layer.cancelCurrentEdit(XForm(matrix));
+            return OK;
+        });
 }

@@ -7,6 +7,9 @@
 #include "foundation/filesystem/FilesystemBase.h"
 #include "foundation/system/Clipboard.h"
 #include "foundation/text/StringUtils.h"
+#include "input/InputEvent.h"
+#include "input/InputMapping.h"
+#include "input/MousePointerControl.h"
 
 #include <algorithm>
 #include <fstream>
@@ -140,6 +143,27 @@ void Console::triggerExitHandler() const
     }
 }
 
+void Console::setInput(std::weak_ptr<input::InputMapping> input)
+{
+    m_input = std::move(input);
+    registerKeys();
+}
+
+void Console::registerKeys()
+{
+    const std::shared_ptr<input::InputMapping> mapping = m_input.lock();
+    if (!mapping) {
+        return;
+    }
+    m_keysRegistered = true;
+    mapping->onCharInput.create_connection([this](wchar_t c) { processTypedCharacter(c); }, obtainSlot());
+    for (const uint16_t key : {Backspace, ForwardDelete, Return, RightArrow, LeftArrow, Tab, UpArrow, DownArrow, PageUp,
+                               PageDown, Home, End}) {
+        mapping->addMapping(input::InputEvent(input::InputDevice::Keyboard, key, input::InputAction::Pressed),
+                            [this, key](const input::InputEvent&) { processKey(key); });
+    }
+}
+
 void Console::toggle()
 {
     if (!getEnabled()) {
@@ -147,10 +171,19 @@ void Console::toggle()
     }
     m_active = !m_active;
     m_verticalSize = 0.4f;
+    const std::shared_ptr<input::InputMapping> mapping = m_input.lock();
+    if (mapping) {
+        mapping->clearInput();
+    }
     if (m_active) {
+        if (mapping) {
+            m_pointerControl = mapping->acquirePointerControl("Console");
+        }
         m_scroll = 0;
         std::lock_guard lock(m_linesMutex);
         m_inputLine.clear();
+    } else {
+        m_pointerControl.reset();
     }
 }
 

@@ -7,12 +7,14 @@
 // Building the console loads the pre-start files, queues the start commands and runs queue 0 at
 // once, on the constructing thread.
 //
-// Key codes are the renderer's own key code space (the numbers of the macOS virtual key codes);
-// the input layer maps the window system's keys to them and calls `processKey` and
-// `processTypedCharacter` on the render thread.
+// Key codes are the renderer's own key code space (the numbers of the macOS virtual key codes).
+// Once the render window attaches its input (`setInput`), the console's editing keys are bound on
+// that input mapping and typed characters reach it through the mapping's character signal; while
+// open, the console holds a say on the mouse pointer.
 //
-// Threads: the render thread (and the engine's constructing thread before it exists);
-// `loadConfig` may come from the application's thread (it only reads and enqueues), and
+// Threads: the render thread (and the engine's constructing thread before it exists); keys and
+// characters arrive where the window's input dispatches them, under the render window's gui
+// mutex; `loadConfig` may come from the application's thread (it only reads and enqueues), and
 // `setEnabled` is an atomic store.
 
 #include "system/CommandHandler.h"
@@ -26,6 +28,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -35,6 +38,10 @@ class FilesystemBase;
 namespace vistrel::renderer {
 class CVarRegistry;
 }
+namespace vistrel::renderer::input {
+class InputMapping;
+class MousePointerControl;
+} // namespace vistrel::renderer::input
 
 namespace vistrel::renderer::system {
 
@@ -90,7 +97,14 @@ public:
     void setExitHandler(const std::function<void()>& handler);
     void triggerExitHandler() const;
 
-    // Opens or closes the console (only while enabled).
+    // Keeps the input (weakly) and binds the console's keys and typed characters on it; an
+    // expired input binds nothing. Each call binds once more: call it once per input.
+    void setInput(std::weak_ptr<input::InputMapping> input);
+    void registerKeys();
+    bool areKeysRegistered() const { return m_keysRegistered; }
+
+    // Opens or closes the console (only while enabled). The input forgets its pressed keys; an
+    // open console takes a say on the mouse pointer ("Console") and gives it back on closing.
     void toggle() override;
     // Handles one key press; false for keys the console does not use.
     bool processKey(uint16_t key);
@@ -123,6 +137,9 @@ private:
     CVarRegistry& m_registry;
     FilesystemBase& m_filesystem;
     CommandHandler& m_commands;
+    std::weak_ptr<input::InputMapping> m_input;
+    bool m_keysRegistered = false;
+    std::shared_ptr<input::MousePointerControl> m_pointerControl;
     std::function<void()> m_exitHandler;
     std::atomic<bool> m_enabled{false};
     bool m_active = false;

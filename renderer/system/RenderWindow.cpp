@@ -23,6 +23,7 @@
 #include "rl/renderer/Renderer.h"
 #include "rl/scene/SceneRenderingManager.h"
 #include "physics/Physics.h"
+#include "textures/scene/SceneTextureManagementBase.h"
 #include "world/textures/TextureDataManager.h"
 
 #include "cvars/CVarRegistry.h"
@@ -248,12 +249,15 @@ void RenderWindow::setupInput(const ExternalWindowArguments* externalWindow)
     m_spectator->setTeleporter(m_teleporter);
     m_spectator->setWalkingBody(m_walkingBody);
     // Input is ignored while the console is open or a capture runs. The auxiliary renderables
-    // and the placeholder editing have no pointer bindings: neither exists in this renderer.
+    // have no pointer bindings: they do not exist in this renderer.
     m_inputHandler = std::make_unique<input::InputHandler>(
         m_registry, frameSeconds, m_world.getTimeOfDay(), m_input, *m_spectator, m_console,
-        [capture = m_capture.get()] { return capture->isCaptureActive(); });
+        [capture = m_capture.get()] { return capture->isCaptureActive(); }, nullptr, &m_placeholderManager);
     m_selection =
         std::make_shared<editing::selection::SelectionHandler>(*m_cameraControl, *m_physics, m_registry, m_input);
+    // The placeholders place on what the physics world holds, seen through the main camera, and
+    // hear of the selection's area.
+    m_placeholderManager.initialize(m_input, *m_physics, *m_cameraControl, m_selection);
     const std::shared_ptr<editing::selection::SelectionHandler> selection = m_selection;
     m_inputHandler->registerSelectionModeInput(
         {[selection](const input::InputEvent& e) { selection->handleMouseMove(e); },
@@ -267,6 +271,8 @@ void RenderWindow::setupInput(const ExternalWindowArguments* externalWindow)
         {[interaction](const input::InputEvent& e) { interaction->handleMouseMove(e); },
          [interaction](const input::InputEvent& e) { interaction->handleMousePress(e); },
          [interaction](const input::InputEvent& e) { interaction->handleMouseClick(e); }});
+    // The console's editing keys run after the handlers' bindings of the same keys.
+    m_console.setInput(m_input);
 }
 
 void RenderWindow::releaseViewer()
@@ -275,6 +281,7 @@ void RenderWindow::releaseViewer()
         // No event is dispatched while the input goes: the interface dispatches under this mutex.
         std::lock_guard gui(m_guiMutex);
         m_inputHandler.reset();
+        m_placeholderManager.uninitialize();
         m_crasher.reset();
         m_input.reset();
     }
@@ -473,6 +480,22 @@ void RenderWindow::setCameraParams(const CameraParams& params, uint32_t flags)
     if (flags & CAMERA_TRANSITION_INTERRUPT_RENDERING) {
         m_renderingMode->interuptForSeconds(0.5f);
     }
+}
+
+bool RenderWindow::isCameraInTransition() const
+{
+    return m_spectator->isTeleportActive();
+}
+
+std::vector<std::string> RenderWindow::getCameraStateAsCVarLinesForExport() const
+{
+    return m_cameraControl->getCurrentMainCamera().getCameraStateAsCVarLinesForExport();
+}
+
+bool RenderWindow::isAsyncUpdateInProgress() const
+{
+    const auto* scene = m_textures ? m_textures->getSceneTextureManagement() : nullptr;
+    return (scene != nullptr && scene->isLoadingTextures()) || m_world.isWorldUpdating();
 }
 
 void RenderWindow::saveWorld(const std::filesystem::path& path, world::StandaloneMode mode)

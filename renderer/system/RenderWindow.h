@@ -157,6 +157,13 @@ public:
     // unless flag 16), the rest to the camera control, the projection to its variables.
     void setCameraParams(const CameraParams& params, uint32_t flags);
 
+    // Render thread: the spectator flies to a target view.
+    bool isCameraInTransition() const;
+    // Render thread: the main camera's state as console lines.
+    std::vector<std::string> getCameraStateAsCVarLinesForExport() const;
+    // Scene textures are still loading or the world is being updated (render thread).
+    bool isAsyncUpdateInProgress() const;
+
     void logMemoryUsage(const std::string& title, bool brief);
     // Saves the world file under a watchdog time-out of 300 s; the configured time-out is restored
     // afterwards, also when the save throws (which it passes on).
@@ -168,8 +175,13 @@ public:
     DateParamsAPILayer& getDateParamsAPILayer() { return m_dateLayer; }
     AnnotationAPILayer& getAnnotationApiLayer() { return m_annotationLayer; }
     EntityGroupManagerApiLayer& getEntityModelGroupApiLayer() { return m_entityGroupLayer; }
-    PlaceholderManagerApiLayer& getPlaceholderApiLayer() { return m_placeholderLayer; }
+    PlaceholderManagerApiLayer& getPlaceholderManagerApiLayer() { return m_placeholderLayer; }
     editing::placeholder::PlaceholderManager& getPlaceholderManager() { return m_placeholderManager; }
+    // Any thread: the callback hears where the user placed a placeholder model.
+    void setOnPlaceholderPlacedCallback(PlaceholderPlacedCallback callback)
+    {
+        m_placeholderManager.setPlacementCallback(callback);
+    }
     // Render thread only.
     rl::auxrenderables::AnnotationManager& getAnnotationManager() { return m_annotationManager; }
     world::EntityGroupManager& getEntityGroupManager() { return m_entityGroupManager; }
@@ -222,6 +234,8 @@ private:
     bool updateAfterPhysicsStep();
     void initialize();
     void initConsoleVariables();
+    // The modes that `sel_mode` and `sel_sceneInteractionMode` leave on.
+    void updateSelectionHandlerDataProvider(bool sceneInteraction, int mode);
     // d_lightTest: material type, light type, then variation, light shape and count.
     void buildLightTest(const std::vector<std::string>& words);
     void update();

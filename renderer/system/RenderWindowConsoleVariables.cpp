@@ -25,6 +25,9 @@ namespace vistrel::renderer::system {
 
 namespace {
 
+// `sel_mode` of the selection of model instances.
+constexpr int BimSelectionMode = 1;
+
 // The decimal integer of a console parameter; nothing when it is missing or no number.
 std::optional<long> parameter(const std::vector<std::string>& words, size_t index)
 {
@@ -131,6 +134,16 @@ void RenderWindow::initConsoleVariables()
             }
         },
         obtainSlot());
+    m_registry.sel_mode.valueChangedSignal.create_connection(
+        [this](int, int mode) { updateSelectionHandlerDataProvider(m_registry.sel_sceneInteractionMode.value, mode); },
+        obtainSlot());
+    m_registry.sel_sceneInteractionMode.valueChangedSignal.create_connection(
+        [this](bool, bool on) { updateSelectionHandlerDataProvider(on, m_registry.sel_mode.value); }, obtainSlot());
+    m_registry.sel_multiAssetAreaMode.getTriggeredSignal().create_connection(
+        [this](const CVarBase&) {
+            updateSelectionHandlerDataProvider(m_registry.sel_sceneInteractionMode.value, m_registry.sel_mode.value);
+        },
+        obtainSlot());
     m_registry.vram_logUsage.getTriggeredSignal().create_connection(
         [this](const CVarBase&) { logMemoryUsage("You", false); }, obtainSlot());
     m_registry.r_vmaDumpJson.getTriggeredSignal().create_connection(
@@ -146,6 +159,17 @@ void RenderWindow::initConsoleVariables()
             }
         },
         obtainSlot());
+}
+
+void RenderWindow::updateSelectionHandlerDataProvider(bool /*sceneInteraction*/, int mode)
+{
+    // BIM selection ends scene interaction and placeholder editing. Which objects the
+    // highlights are taken from follows here once highlights and the asset interaction layer
+    // are drawn.
+    if (mode == BimSelectionMode) {
+        m_registry.sel_sceneInteractionMode.set(false, SignalingMode::Emit);
+        m_registry.sel_singleAssetEditMode.set(0, SignalingMode::Emit);
+    }
 }
 
 } // namespace vistrel::renderer::system

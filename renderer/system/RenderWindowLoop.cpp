@@ -93,7 +93,10 @@ void RenderWindow::run()
         drew = !m_renderingMode->isSkipRenderPipelineFrame();
         m_watchdog.notify();
         Crasher::CrashIfRequired(Crasher::CrashPhase::MainLoop, m_registry.crash_sim.value);
-    } while (m_running.load() && m_watchdog.isRunning());
+        // After a quit request the frames go on while a capture still runs (a critical error,
+        // which stops the frames, ends the loop at once).
+    } while ((m_running.load() || (m_capture->isCaptureActive() && !m_errorState.hasCriticalError()))
+             && m_watchdog.isRunning());
     m_watchdog.stop();
     // On the log and on standard output, where the application's caller sees it.
     LOGI << times.text();
@@ -122,7 +125,16 @@ void RenderWindow::update()
     if (m_sceneRendering->getModelEntities().empty() && !m_registry.sp_fly.value) {
         m_registry.sp_fly.set(true, SignalingMode::Emit);
     }
+    {
+        // The placement cursor shares the input's pointer requests.
+        std::lock_guard gui(m_guiMutex);
+        m_placeholderManager.preUpdate();
+    }
     const bool boundsChanged = switchWorldBuffers();
+    // Closing ends a running capture as cancelled unless it is to be finished first.
+    if (!m_running.load() && m_capture->isCaptureActive() && !m_registry.r_forceCaptureFinishOnClose.value) {
+        m_capture->cancelCapturing(CANCELLED);
+    }
     // A capture starts once no world update is waiting; it holds the camera while it runs.
     m_capture->update(*m_executor, !m_world.isBufferSwitchPending());
     updateCamera(boundsChanged, physicsReady);
@@ -141,7 +153,8 @@ void RenderWindow::update()
     m_entityGroupLayer.update(m_entityGroupManager);
     m_placeholderLayer.update();
     setWindowCaption(m_window->createCaptionString(std::wstring()));
-    m_window->setCloseButtonState(true);
+    // The window may not be closed while a capture runs.
+    m_window->setCloseButtonState(!m_capture->isCaptureActive());
     if (m_registry.g_delay.value > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(m_registry.g_delay.value));
     }
@@ -164,10 +177,12 @@ bool RenderWindow::updateAfterPhysicsStep()
 {
     const bool physicsReady = m_physics->waitForAsyncSimulationToComplete(PhysicsStepWait);
     if (physicsReady) {
-        // Captures, once they exist, hold the selection while they run. The auxiliary
-        // renderables' draw list joins here as it arrives.
+        // The auxiliary renderables' draw list joins here as it arrives.
         m_placeholderLayer.updatePrePhysics();
-        m_selection->update();
+        // A capture holds the selection while it runs or waits to start.
+        if (!m_capture->isCaptureActive() && !m_capture->hasCaptureRequest()) {
+            m_selection->update();
+        }
         m_mouseInteraction->update();
     }
     return physicsReady;
@@ -357,6 +372,11 @@ void RenderWindow::setOnLoopModeIdleCallback(std::shared_ptr<vistrel::Event> eve
 
 void RenderWindow::requestQuit()
 {
+    // A headset capture is finished and the headset let go before the window closes.
+    if (m_registry.vr_hmd.value) {
+        enqueueConsoleCommand("r_forceCaptureFinishOnClose 1", nullptr);
+        enqueueConsoleCommand("vr_hmd 0", nullptr);
+    }
     m_running.store(false);
 }
 

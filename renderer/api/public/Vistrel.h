@@ -137,6 +137,50 @@ VistrelResult Vistrel_SetOnEntityInteractionCallback(IVistrel* handle, SceneEnti
                                                      EntityInteractionEventKind kinds,
                                                      EntityInteractionCallback callback);
 
+// Highlights of model and placeholder instances while scene interaction is on (INVALID_STATE
+// otherwise); `effectParams` points to the record of the kind and may be null only for kind 0.
+// Every instance is tried; `results` (optional, one per instance) gets each answer and the first
+// failure is the answer. The layer that draws highlights is not part of this renderer: the calls
+// answer GENERIC_ERROR after their checks.
+VistrelResult Vistrel_SetModelHighlights(IVistrel* handle, uint32_t count, const IdInstancePair* instances,
+                                         EntityVisualEffects effect, const void* effectParams, int* results);
+VistrelResult Vistrel_SetPlaceholderHighlights(IVistrel* handle, uint32_t count, const IdInstancePair* instances,
+                                               EntityVisualEffects effect, const void* effectParams, int* results);
+VistrelResult Vistrel_RemoveModelHighlights(IVistrel* handle, uint32_t count, const IdInstancePair* instances,
+                                            int* results);
+VistrelResult Vistrel_RemovePlaceholderHighlights(IVistrel* handle, uint32_t count, const IdInstancePair* instances,
+                                                  int* results);
+
+// Asset placement. Requests are carried out at the next frame. In single placement a left click
+// on a surface of the scene places the placeholder model there: the placed callback hears the
+// model, the count (1) and the transformation. Multi placement keeps `sel_mode` at 3; its area
+// selection and distribution need shapes this renderer does not draw and are refused there.
+VistrelResult Vistrel_EnterSingleAssetPlacementMode(IVistrel* handle, uint32_t placeholderModel);
+VistrelResult Vistrel_LeaveSingleAssetPlacementMode(IVistrel* handle);
+VistrelResult Vistrel_SetOnPlaceholderPlacedCallback(IVistrel* handle, PlaceholderPlacedCallback callback);
+VistrelResult Vistrel_EnterMultiAssetPlacementMode(IVistrel* handle);
+VistrelResult Vistrel_LeaveMultiAssetPlacementMode(IVistrel* handle);
+VistrelResult Vistrel_SetAssetAreaSelectionMethod(IVistrel* handle, MultiAssetPlacementAreaSelectionMethodType method);
+VistrelResult Vistrel_SetRectangleSelectionWidth(IVistrel* handle, float width);
+VistrelResult Vistrel_ClearSelectedAssetPlacementArea(IVistrel* handle);
+VistrelResult Vistrel_GenerateAssetDistribution(IVistrel* handle, MultiAssetPlacementDistributionType type,
+                                                uint32_t count, const uint32_t* assetIds, bool randomRotation,
+                                                AssetDistributionCallback callback, float density, float overlapFactor);
+VistrelResult Vistrel_SetOnAreaSelectionStateChangedCallback(IVistrel* handle,
+                                                             AreaSelectionStateChangedCallback callback);
+VistrelResult Vistrel_SetOnAreaSelectionChangedCallback(IVistrel* handle, AreaSelectionChangedCallback callback);
+// Always NOT_IMPLEMENTED.
+VistrelResult Vistrel_SetIsMultiAssetPlacementPreviewEnabled(IVistrel* handle, bool enabled);
+
+// Group translation and the group rotation marker (requests carried out at the next frame).
+VistrelResult Vistrel_SetGroupTranslationCallback(IVistrel* handle, GroupTranslationUpdateCallback callback);
+VistrelResult Vistrel_EnterGroupTranslationMode(IVistrel* handle, int group);
+VistrelResult Vistrel_LeaveGroupTranslationMode(IVistrel* handle);
+VistrelResult Vistrel_SetGroupTranslationDirection(IVistrel* handle, GroupTranslationDirection direction);
+VistrelResult Vistrel_CancelGroupTranslation(IVistrel* handle);
+VistrelResult Vistrel_ShowGroupRotationMarker(IVistrel* handle, const vistrel::api::Vec<3, float>* position);
+VistrelResult Vistrel_HideGroupRotationMarker(IVistrel* handle);
+
 // Sky box: true when the image file loads and is a horizontal or vertical cross or a panorama
 // twice as wide as high. No handle.
 bool Vistrel_ValidateSkyboxFile(const wchar_t* file);
@@ -148,9 +192,10 @@ VistrelResult Vistrel_UpdateSoundSource(IVistrel* handle, SoundSourceParamsAPI s
 VistrelResult Vistrel_RemoveSoundSource(IVistrel* handle, uint32_t id);
 VistrelResult Vistrel_RemoveAllSoundSources(IVistrel* handle);
 
-// Placeholders. The minimal scale and the rotation snapping (whole degrees, 0 to 359) are set
-// through the console; calls that need placeholder geometry, instances or editing answer
-// NOT_IMPLEMENTED with a message in this renderer.
+// Placeholders. Geometry and instances are kept by the world like models and take effect with
+// the next world update; the minimal scale and the rotation snapping (whole degrees, 0 to 359)
+// are set through the console. Edit requests are carried out at the next frame; editing needs
+// gizmos this renderer does not draw, so no edit becomes active.
 VistrelResult Vistrel_CreatePlaceholderModel(IVistrel* handle, uint32_t modelId,
                                              const PlaceholderGeometryParams* params);
 VistrelResult Vistrel_RemovePlaceholderModel(IVistrel* handle, uint32_t modelId);

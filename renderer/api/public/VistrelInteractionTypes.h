@@ -19,3 +19,18 @@ struct EntityMouseInteractionParams {
 // entity's ids.
 using EntityInteractionCallback = void (*)(SceneEntityType type, uint32_t id, uint32_t instance,
                                            EntityInteractionEventKind kind, EntityMouseInteractionParams* params);
+
+// The highlight of a model or placeholder instance: 0 removes it; 1 and 3 take
+// `HighlightColorParams`, 2 takes `HighlightAndSaturationParams`, other kinds take nothing.
+using EntityVisualEffects = int32_t;
+
+struct HighlightColorParams {
+    float color[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    // In pixels.
+    uint32_t outlineWidth = 0;
+};
+
+struct HighlightAndSaturationParams {
+    float color[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    float saturation = 0.0f;
+};

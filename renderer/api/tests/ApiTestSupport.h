@@ -120,6 +120,29 @@ namespace vistrel::api_testing {
     X(Vistrel_EnterSceneInteractionMode)                                                                               \
     X(Vistrel_LeaveSceneInteractionMode)                                                                               \
     X(Vistrel_SetOnEntityInteractionCallback)                                                                          \
+    X(Vistrel_SetModelHighlights)                                                                                      \
+    X(Vistrel_SetPlaceholderHighlights)                                                                                \
+    X(Vistrel_RemoveModelHighlights)                                                                                   \
+    X(Vistrel_RemovePlaceholderHighlights)                                                                             \
+    X(Vistrel_EnterSingleAssetPlacementMode)                                                                           \
+    X(Vistrel_LeaveSingleAssetPlacementMode)                                                                           \
+    X(Vistrel_SetOnPlaceholderPlacedCallback)                                                                          \
+    X(Vistrel_EnterMultiAssetPlacementMode)                                                                            \
+    X(Vistrel_LeaveMultiAssetPlacementMode)                                                                            \
+    X(Vistrel_SetAssetAreaSelectionMethod)                                                                             \
+    X(Vistrel_SetRectangleSelectionWidth)                                                                              \
+    X(Vistrel_ClearSelectedAssetPlacementArea)                                                                         \
+    X(Vistrel_GenerateAssetDistribution)                                                                               \
+    X(Vistrel_SetOnAreaSelectionStateChangedCallback)                                                                  \
+    X(Vistrel_SetOnAreaSelectionChangedCallback)                                                                       \
+    X(Vistrel_SetIsMultiAssetPlacementPreviewEnabled)                                                                  \
+    X(Vistrel_SetGroupTranslationCallback)                                                                             \
+    X(Vistrel_EnterGroupTranslationMode)                                                                               \
+    X(Vistrel_LeaveGroupTranslationMode)                                                                               \
+    X(Vistrel_SetGroupTranslationDirection)                                                                            \
+    X(Vistrel_CancelGroupTranslation)                                                                                  \
+    X(Vistrel_ShowGroupRotationMarker)                                                                                 \
+    X(Vistrel_HideGroupRotationMarker)                                                                                 \
     X(Vistrel_ValidateSkyboxFile)                                                                                      \
     X(Vistrel_AddSoundSource)                                                                                          \
     X(Vistrel_UpdateSoundSource)                                                                                       \

@@ -177,6 +177,20 @@ TEST_F(Capture, ARunningCaptureIsRefusedAndEndsAsCancelled)
     EXPECT_EQ(api.Vistrel_CancelCapturing(handle), INVALID_OPERATION) << "nothing runs any more";
 }
 
+TEST_F(Capture, ClosingTheRendererLetsARunningCaptureFinishWhenAskedTo)
+{
+    command(L"r_forceCaptureFinishOnClose 1");
+    const std::filesystem::path file = vistrel::testing::runRoot() / "capture" / "finished.png";
+    std::filesystem::remove(file);
+    ASSERT_EQ(screenshot(file), OK);
+    // The capture has started when the renderer closes.
+    command(L"sel_hover -1 0");
+    ASSERT_EQ(api.Vistrel_WaitForNumFramesRendered(handle, 2), OK);
+    ASSERT_EQ(api.Vistrel_Uninitialize(&handle), OK);
+    EXPECT_EQ(waitForResults(1), std::vector<int>{OK}) << "the frames went on until the capture was done";
+    EXPECT_EQ(readPng(file).width, 40u);
+}
+
 TEST_F(Capture, RefusedArgumentsAndKindsThisRendererDoesNotTake)
 {
     EXPECT_EQ(api.Vistrel_StartScreenshotCapturing(handle, nullptr, nullptr, nullptr), INVALID_PARAMETER);

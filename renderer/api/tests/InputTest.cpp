@@ -1,7 +1,8 @@
 // Mouse and keyboard input as the application hands it over: events through the exported
 // functions move the viewer in the running render loop (a drag turns it, held keys move it, the
 // wheel dollies it), a walking viewer stops at a wall of the world fed through the world
-// update interface, and the key callbacks run for their keys.
+// update interface, the key callbacks run for their keys, and a click in single asset placement
+// places the placeholder model where the pointer meets the scene.
 
 #include "ApiTestSupport.h"
 
@@ -344,6 +345,128 @@ TEST_F(InputThroughTheInterface, SceneInteractionTellsTheEntityUnderThePointer)
     ASSERT_EQ(api.Vistrel_LeaveSceneInteractionMode(handle), OK);
     ASSERT_EQ(api.Vistrel_SetOnEntityInteractionCallback(handle, 0, 2147483647, 1 | 4, nullptr), OK);
     EXPECT_EQ(api.Vistrel_SetOnEntityInteractionCallback(handle, 2, 0, 1, callback), INVALID_PARAMETER);
+}
+
+// Where the placement callback placed which model: (model, x, y, z).
+struct Placement {
+    uint32_t model;
+    float x;
+    float y;
+    float z;
+};
+std::vector<Placement> g_placements;
+
+TEST_F(InputThroughTheInterface, AClickInSingleAssetPlacementPlacesTheModelOnTheWall)
+{
+    addWallAhead(4);
+    {
+        std::lock_guard lock(g_reportsMutex);
+        g_placements.clear();
+    }
+    const VertexBufferApi vertices[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    const IndexBufferApi indices[3] = {0, 1, 2};
+    PlaceholderGeometryParams triangle;
+    triangle.vertexBuffer = vertices;
+    triangle.vertexBufferSize = 3;
+    triangle.indexBuffer = indices;
+    triangle.indexBufferSize = 3;
+    ASSERT_EQ(api.Vistrel_CreatePlaceholderModel(handle, 9, &triangle), OK);
+    ASSERT_EQ(api.Vistrel_UpdateWorld(handle, nullptr), OK);
+    // The model is placed once the world has taken the update; a loaded machine may keep the
+    // physics worker longer than the click waits by default.
+    frames(2);
+    ASSERT_EQ(api.Vistrel_ExecuteConsoleCommand(handle, L"phys_raycastTimeout 500", true), OK);
+    const PlaceholderPlacedCallback placed = [](uint32_t model, uint32_t count,
+                                                const PlaceholderTransformation* transformations) {
+        std::lock_guard lock(g_reportsMutex);
+        for (uint32_t i = 0; i < count; ++i) {
+            const float* t = transformations[i].translation;
+            g_placements.push_back({model, t[0], t[1], t[2]});
+        }
+    };
+    ASSERT_EQ(api.Vistrel_SetOnPlaceholderPlacedCallback(handle, placed), OK);
+    ASSERT_EQ(api.Vistrel_EnterSingleAssetPlacementMode(handle, 9), OK);
+    // Placement starts with the next frame; the cursor follows the pointer from then on (until
+    // the pointer moves it looks from the window's corner, where there is no wall).
+    frames(2);
+    // The pointer rests on the middle of the window, then clicks.
+    ASSERT_EQ(api.Vistrel_AddMouseDelta(handle, 0, 0, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f, true), OK);
+    frames(4);
+    ASSERT_EQ(api.Vistrel_HandleMouseDown(handle, MouseLeft, true, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
+    ASSERT_EQ(api.Vistrel_HandleMouseRelease(handle, MouseLeft, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
+    ASSERT_EQ(api.Vistrel_HandleMouseClick(handle, MouseLeft, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
+    ASSERT_TRUE(waitFor([] { return !g_placements.empty(); })) << "the click placed the model";
+    {
+        std::lock_guard lock(g_reportsMutex);
+        ASSERT_EQ(g_placements.size(), 1u);
+        EXPECT_EQ(g_placements[0].model, 9u);
+        EXPECT_NEAR(g_placements[0].z, -5.0f, 1e-3f) << "on the wall's face";
+        EXPECT_NEAR(g_placements[0].x, 0.0f, 0.5f);
+        EXPECT_NEAR(g_placements[0].y, 1.7f, 0.5f) << "at the viewer's eye height";
+    }
+    ASSERT_EQ(api.Vistrel_LeaveSingleAssetPlacementMode(handle), OK);
+    frames(1);
+    ASSERT_EQ(api.Vistrel_HandleMouseClick(handle, MouseLeft, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
+    frames(2);
+    std::lock_guard lock(g_reportsMutex);
+    EXPECT_EQ(g_placements.size(), 1u) << "no placement after leaving the mode";
+}
+
+TEST_F(InputThroughTheInterface, PlacementAndGroupRequestsAreCheckedInTheirOrder)
+{
+    const HighlightColorParams colour;
+    const IdInstancePair pair{1, 1};
+    int results[1] = {-1};
+    EXPECT_EQ(api.Vistrel_SetModelHighlights(nullptr, 1, &pair, 1, nullptr, results), INVALID_PARAMETER)
+        << "missing parameters are refused before the handle";
+    EXPECT_EQ(api.Vistrel_SetModelHighlights(nullptr, 1, &pair, 1, &colour, results), ENGINE_NOT_INITIALIZED);
+    EXPECT_EQ(api.Vistrel_SetPlaceholderHighlights(handle, 1, nullptr, 0, nullptr, results), INVALID_PARAMETER);
+    EXPECT_EQ(api.Vistrel_SetModelHighlights(handle, 1, &pair, 1, &colour, results), INVALID_STATE)
+        << "scene interaction is off";
+    EXPECT_EQ(api.Vistrel_RemovePlaceholderHighlights(handle, 1, &pair, results), INVALID_STATE);
+    ASSERT_EQ(api.Vistrel_EnterSceneInteractionMode(handle), OK);
+    EXPECT_EQ(api.Vistrel_RemoveModelHighlights(handle, 1, &pair, results), GENERIC_ERROR)
+        << "no layer draws highlights";
+    EXPECT_EQ(results[0], -1) << "nothing was tried";
+
+    EXPECT_EQ(api.Vistrel_LeaveMultiAssetPlacementMode(handle), INVALID_OPERATION) << "not in multi placement";
+    ASSERT_EQ(api.Vistrel_ExecuteConsoleCommand(handle, L"sel_mode 1", true), OK);
+    EXPECT_EQ(api.Vistrel_EnterMultiAssetPlacementMode(handle), INVALID_OPERATION) << "BIM selection is on";
+    EXPECT_EQ(api.Vistrel_SetAssetAreaSelectionMethod(handle, 0), INVALID_OPERATION);
+    ASSERT_EQ(api.Vistrel_ExecuteConsoleCommand(handle, L"sel_mode 0", true), OK);
+    EXPECT_EQ(api.Vistrel_EnterMultiAssetPlacementMode(handle), OK);
+    EXPECT_EQ(api.Vistrel_SetAssetAreaSelectionMethod(handle, 0), OK);
+    EXPECT_EQ(api.Vistrel_SetRectangleSelectionWidth(handle, -1.0f), INVALID_PARAMETER);
+    EXPECT_EQ(api.Vistrel_SetRectangleSelectionWidth(handle, 0.0f), OK);
+    const unsigned ids[2] = {1, 2};
+    const AssetDistributionCallback distributed = [](uint32_t, const uint32_t*, const PlaceholderTransformation*) {};
+    EXPECT_EQ(api.Vistrel_GenerateAssetDistribution(handle, 0, 0, ids, false, distributed, 0.5f, 1.0f),
+              INVALID_PARAMETER);
+    EXPECT_EQ(api.Vistrel_GenerateAssetDistribution(handle, 0, 2, nullptr, false, distributed, 0.5f, 1.0f),
+              INVALID_PARAMETER);
+    EXPECT_EQ(api.Vistrel_GenerateAssetDistribution(handle, 0, 2, ids, false, nullptr, 0.5f, 1.0f), INVALID_PARAMETER);
+    EXPECT_EQ(api.Vistrel_GenerateAssetDistribution(handle, 0, 2, ids, false, distributed, 0.5f, 1.0f), OK);
+    EXPECT_EQ(api.Vistrel_ClearSelectedAssetPlacementArea(handle), OK);
+    EXPECT_EQ(api.Vistrel_SetOnAreaSelectionStateChangedCallback(handle, nullptr), OK);
+    EXPECT_EQ(api.Vistrel_SetOnAreaSelectionChangedCallback(handle, nullptr), OK);
+    EXPECT_EQ(api.Vistrel_LeaveMultiAssetPlacementMode(handle), OK);
+    EXPECT_EQ(api.Vistrel_SetIsMultiAssetPlacementPreviewEnabled(nullptr, true), NOT_IMPLEMENTED);
+
+    const vistrel::api::Vec<3, float> at{{1.0f, 2.0f, 3.0f}};
+    EXPECT_EQ(api.Vistrel_ShowGroupRotationMarker(handle, nullptr), INVALID_PARAMETER);
+    EXPECT_EQ(api.Vistrel_ShowGroupRotationMarker(handle, &at), OK);
+    EXPECT_EQ(api.Vistrel_HideGroupRotationMarker(handle), OK);
+    EXPECT_EQ(api.Vistrel_SetGroupTranslationCallback(handle, nullptr), OK);
+    EXPECT_EQ(api.Vistrel_EnterGroupTranslationMode(handle, 3), OK);
+    EXPECT_EQ(api.Vistrel_SetGroupTranslationDirection(handle, 1), OK);
+    EXPECT_EQ(api.Vistrel_CancelGroupTranslation(handle), OK);
+    EXPECT_EQ(api.Vistrel_LeaveGroupTranslationMode(handle), OK);
+    frames(2);
+    EXPECT_EQ(api.Vistrel_EnterSingleAssetPlacementMode(nullptr, 1), ENGINE_NOT_INITIALIZED);
+    EXPECT_EQ(api.Vistrel_SetOnPlaceholderPlacedCallback(nullptr, nullptr), ENGINE_NOT_INITIALIZED);
+    EXPECT_EQ(api.Vistrel_EnterMultiAssetPlacementMode(nullptr), ENGINE_NOT_INITIALIZED);
+    EXPECT_EQ(api.Vistrel_EnterGroupTranslationMode(nullptr, 1), ENGINE_NOT_INITIALIZED);
+    EXPECT_EQ(api.Vistrel_ShowGroupRotationMarker(nullptr, &at), ENGINE_NOT_INITIALIZED);
 }
 
 TEST(InputExports, RefuseAMissingEngine)

@@ -1,13 +1,65 @@
 #include "editing/placeholder/PlaceholderManager.h"
 
+#include "editing/placeholder/AssetPlaceholderCursor.h"
+#include "editing/selection/SelectionHandler.h"
+
 #include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
+#include "input/InputBase.h"
+#include "input/InputEvent.h"
 
 namespace vistrel::renderer::editing::placeholder {
+
+namespace {
+
+// `sel_mode` of single asset placement.
+constexpr int SingleAssetPlacement = 2;
+
+} // namespace
 
 PlaceholderManager::PlaceholderManager(CVarRegistry& registry)
     : m_registry(registry)
 {
+}
+
+PlaceholderManager::~PlaceholderManager() = default;
+
+void PlaceholderManager::initialize(const std::shared_ptr<input::InputBase>& input, const physics::IPhysics& physics,
+                                    const control::CameraControl& cameraControl,
+                                    const std::shared_ptr<selection::SelectionHandler>& selection)
+{
+    std::lock_guard lock(m_cursorMutex);
+    m_input = input;
+    m_physics = &physics;
+    m_cameraControl = &cameraControl;
+    m_selection = selection;
+    if (m_selection) {
+        m_selection->areaSelectionStateSignal.create_connection(
+            [this](bool selecting) {
+                if (const AreaSelectionStateChangedCallback callback = m_areaStateCallback) {
+                    callback(selecting);
+                }
+            },
+            m_signals.obtainSlot());
+        m_selection->areaSelectionChangedSignal.create_connection(
+            [this] {
+                if (const AreaSelectionChangedCallback callback = m_areaChangedCallback) {
+                    callback();
+                }
+            },
+            m_signals.obtainSlot());
+    }
+}
+
+void PlaceholderManager::uninitialize()
+{
+    std::lock_guard lock(m_cursorMutex);
+    m_signals.clearSlots();
+    m_placementCursor.reset();
+    m_selection.reset();
+    m_input.reset();
+    m_physics = nullptr;
+    m_cameraControl = nullptr;
 }
 
 // ---- Observers ------------------------------------------------------------------------------------
@@ -143,18 +195,36 @@ VistrelResult PlaceholderManager::notDrawn(const char* request) const
 
 VistrelResult PlaceholderManager::startPlacement(const world::EntityId& modelId)
 {
+    std::lock_guard lock(m_cursorMutex);
+    if (m_placementCursor || getIsInEditMode()) {
+        PLOG_WARNING << "PlaceholderManager: placement of " << modelId.toString()
+                     << " refused while placing or editing";
+        return INVALID_OPERATION;
+    }
     {
-        std::lock_guard lock(m_storeMutex);
+        std::lock_guard store(m_storeMutex);
         if (m_modelMap.count(modelId) == 0) {
+            PLOG_WARNING << "PlaceholderManager: placement of unknown placeholder model " << modelId.toString();
             return MODEL_DOES_NOT_EXIST;
         }
     }
-    return notDrawn("single asset placement");
+    if (m_physics == nullptr || m_cameraControl == nullptr) {
+        PLOG_ERROR << "PlaceholderManager: placement needs the render window's physics world and camera";
+        return INVALID_OPERATION;
+    }
+    m_placementCursor =
+        std::make_unique<AssetPlaceholderCursor>(m_registry, *m_physics, m_input, *m_cameraControl, modelId);
+    m_registry.sel_mode.set(SingleAssetPlacement, SignalingMode::Emit);
+    return OK;
 }
 
 VistrelResult PlaceholderManager::stopPlacement()
 {
-    if (m_registry.sel_mode.value == 2) {
+    {
+        std::lock_guard lock(m_cursorMutex);
+        m_placementCursor.reset();
+    }
+    if (m_registry.sel_mode.value == SingleAssetPlacement) {
         m_registry.sel_mode.set(0, SignalingMode::Emit);
     }
     return OK;
@@ -162,7 +232,74 @@ VistrelResult PlaceholderManager::stopPlacement()
 
 bool PlaceholderManager::getIsPlacing() const
 {
-    return m_registry.sel_mode.value == 2;
+    return m_registry.sel_mode.value == SingleAssetPlacement;
+}
+
+void PlaceholderManager::preUpdate()
+{
+    std::lock_guard lock(m_cursorMutex);
+    if (m_placementCursor) {
+        m_placementCursor->preUpdate();
+    }
+}
+
+std::optional<XForm> PlaceholderManager::getPlacementPreview() const
+{
+    std::lock_guard lock(m_cursorMutex);
+    if (!m_placementCursor || !m_placementCursor->isPreviewVisible()) {
+        return std::nullopt;
+    }
+    return m_placementCursor->getPreviewTransform();
+}
+
+// ---- Pointer input --------------------------------------------------------------------------------
+
+void PlaceholderManager::updateInput(const world::Camera& camera)
+{
+    std::lock_guard lock(m_cursorMutex);
+    if (m_placementCursor) {
+        m_placementCursor->updateInput(camera);
+    }
+}
+
+void PlaceholderManager::handleMouseMove(const input::InputEvent& event)
+{
+    std::lock_guard lock(m_cursorMutex);
+    if (m_placementCursor) {
+        m_placementCursor->handleMouseMove(event);
+    }
+}
+
+void PlaceholderManager::handleMouseRelease(const input::InputEvent&, const world::Camera&)
+{
+    // Releases end gizmo drags and group drags, neither of which runs here.
+}
+
+void PlaceholderManager::handleMouseClick(const input::InputEvent& event, const world::Camera& camera)
+{
+    std::optional<PlaceholderTransformation> placed;
+    std::uint32_t model = 0;
+    {
+        std::lock_guard lock(m_cursorMutex);
+        if (!m_placementCursor) {
+            return;
+        }
+        placed = m_placementCursor->handleMouseClick(event, camera);
+        model = m_placementCursor->getModelId().getShortId();
+    }
+    if (!placed) {
+        return;
+    }
+    // The cursor stays: the user may place again. The callback runs outside the locks.
+    PlaceholderPlacedCallback callback = nullptr;
+    {
+        std::lock_guard lock(m_placementMutex);
+        callback = m_placementCallback;
+    }
+    if (callback != nullptr) {
+        const PlaceholderTransformation record = *placed;
+        callback(model, 1, &record);
+    }
 }
 
 VistrelResult PlaceholderManager::startPlacement(MultiAssetPlacementAreaSelectionMethodType method)

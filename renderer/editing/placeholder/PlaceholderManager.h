@@ -2,19 +2,26 @@
 
 // The placeholders of the render window: the store of placeholder models and instances that the
 // world's two observers fill at each buffer switch, the application's placement, editing and group
-// callbacks, and the per-frame placement and editing requests. The cursors, gizmos, area shapes
+// callbacks, the per-frame placement and editing requests, and the pointer input of the world
+// input handler. Single placement runs: a cursor follows the surface under the pointer and a
+// click reports the placement to the application's placement callback. The gizmos, area shapes
 // and group markers draw through auxiliary renderables, which this renderer does not have: no
 // instance gets a renderable, so requests that need one are refused after their own checks and
 // logged (editing an instance answers INSTANCE_DOES_NOT_EXIST, as for any instance whose
-// renderable has not been built).
+// renderable has not been built), and the placement cursor's preview is kept but not drawn.
 //
 // Threads: the observers, the requests and the look-ups run on the render thread; the instance
 // map is also read from the application's thread (under `m_storeMutex`). The transformed and
-// status callbacks are set from the application's thread directly (atomics).
+// status callbacks are set from the application's thread directly (atomics). The pointer input
+// arrives on the thread that dispatches input, under the render window's gui mutex; the placement
+// cursor is guarded by `m_cursorMutex` against the requests of the render thread. The placement
+// callback is called outside the manager's locks, so it may call the interface again.
 
 #include "api/public/VistrelPlaceholderTypes.h"
 #include "api/public/VistrelResult.h"
+#include "control/handlers/IPlaceholderInput.h"
 #include "foundation/math/XForm.h"
+#include "foundation/signals/SignalContainer.h"
 #include "world/collections/CollectionObserver.h"
 #include "world/entities/EntityId.h"
 #include "world/placeholders/PlaceholderGeometry.h"
@@ -33,17 +40,43 @@
 namespace vistrel::renderer {
 class CVarRegistry;
 }
+namespace vistrel::control {
+class CameraControl;
+}
+namespace vistrel::physics {
+class IPhysics;
+}
+namespace vistrel::renderer::input {
+class InputBase;
+}
+
+namespace vistrel::renderer::editing::selection {
+class SelectionHandler;
+}
 
 namespace vistrel::renderer::editing::placeholder {
 
-class PlaceholderManager {
+class AssetPlaceholderCursor;
+
+class PlaceholderManager : public input::IPlaceholderInput {
 public:
     using InstanceMap = std::unordered_map<world::EntityId, std::shared_ptr<world::PlaceholderInstance>>;
 
     explicit PlaceholderManager(CVarRegistry& registry);
-    virtual ~PlaceholderManager() = default;
+    ~PlaceholderManager() override;
     PlaceholderManager(const PlaceholderManager&) = delete;
     PlaceholderManager& operator=(const PlaceholderManager&) = delete;
+
+    // What placement needs of the window: its input (may be empty), the physics world its rays
+    // go to and the camera control whose screen transformation they follow. Until then
+    // placement is refused. All three must outlive the manager's placement. The selection
+    // handler's area selection (the surface of a picked model) is reported to the area
+    // selection callbacks set at the time of each report.
+    void initialize(const std::shared_ptr<input::InputBase>& input, const physics::IPhysics& physics,
+                    const control::CameraControl& cameraControl,
+                    const std::shared_ptr<selection::SelectionHandler>& selection);
+    // Ends a running placement and forgets the input, physics world and camera control.
+    void uninitialize();
 
     // What the world data registers with the world (models before instances).
     world::CollectionObserver<world::EntityId, world::PlaceholderGeometry>& getModelObserver() { return m_models; }
@@ -85,6 +118,8 @@ public:
     GroupTranslationUpdateCallback getGroupTranslationUpdateCallback() const { return m_groupCallback; }
 
     // ---- Placement (render thread) -------------------------------------------------------------
+    // INVALID_OPERATION while placing, editing or before `initialize`; MODEL_DOES_NOT_EXIST for a
+    // model that is not in the store. Sets `sel_mode` to 2.
     VistrelResult startPlacement(const world::EntityId& modelId);
     VistrelResult stopPlacement();
     bool getIsPlacing() const;
@@ -114,6 +149,18 @@ public:
 
     // Before the physics step (render thread): nothing runs that would move.
     void updatePrePhysics() {}
+    // Once a frame before the world switch, under the gui mutex: the placement cursor takes the
+    // answer of its last ray.
+    void preUpdate();
+    // The placement cursor's preview: where it stands; none while nothing is placed or the
+    // pointer is over no surface.
+    std::optional<XForm> getPlacementPreview() const;
+
+    // ---- Pointer input (input dispatch, under the gui mutex) ----------------------------------
+    void updateInput(const world::Camera& camera) override;
+    void handleMouseMove(const input::InputEvent& event) override;
+    void handleMouseRelease(const input::InputEvent& event, const world::Camera& camera) override;
+    void handleMouseClick(const input::InputEvent& event, const world::Camera& camera) override;
 
 private:
     template <typename T>
@@ -152,6 +199,14 @@ private:
     AreaSelectionChangedCallback m_areaChangedCallback = nullptr;
     GroupTranslationUpdateCallback m_groupCallback = nullptr;
     float m_rectangleSelectionWidth = 0.2f;
+    mutable std::mutex m_cursorMutex;
+    std::shared_ptr<input::InputBase> m_input;
+    const physics::IPhysics* m_physics = nullptr;
+    const control::CameraControl* m_cameraControl = nullptr;
+    std::unique_ptr<AssetPlaceholderCursor> m_placementCursor;
+    std::shared_ptr<selection::SelectionHandler> m_selection;
+    // The connections to the selection handler's area selection signals.
+    SignalContainer m_signals;
 };
 
 } // namespace vistrel::renderer::editing::placeholder

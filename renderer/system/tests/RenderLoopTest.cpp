@@ -2,12 +2,13 @@
 // with the validation layer on and silent): looking at the horizon the window shows the sky above
 // it, the sky follows the date and hour given through the date layer, and a critical error stops
 // the frames while the loop keeps running until it is closed; a key of the window's input moves
-// the viewer in the picture.
+// the viewer in the picture, and its clicks place a placeholder where the pointer meets the ground.
 
 #include "SystemTestSupport.h"
 #include "XTestWindow.h"
 
 #include "system/ClearScreen.h"
+#include "system/Console.h"
 #include "system/RenderWindow.h"
 #include "system/Vistrel.h"
 
@@ -15,6 +16,8 @@
 #include "foundation/threading/Event.h"
 #include "control/handlers/KeyCodes.h"
 #include "control/views/ViewDataManager.h"
+#include "cvars/CVarRegistry.h"
+#include "editing/selection/SelectionHandler.h"
 #include "input/InputBase.h"
 #include "physics/Physics.h"
 #include "rhi/Texture2D.h"
@@ -25,6 +28,10 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <utility>
 
 namespace vistrel::renderer::system::testing {
 namespace {
@@ -255,6 +262,140 @@ TEST_F(RenderLoop, AKeyOfTheWindowsInputShowsTheWorldFromAbove)
     EXPECT_GT(above.g, 0.5f) << "the sunlit white ground fills the view from above";
     EXPECT_NEAR(above.r, above.b, 0.1f) << "white, not sky";
     EXPECT_GT(window->getCameraParams().getPosition()[1], 10.0f) << "high above the ground";
+}
+
+TEST_F(RenderLoop, TheConsoleTakesItsLineFromTheWindowsInput)
+{
+    engine->getConsole().setEnabled(true);
+    ASSERT_TRUE(window->waitForNumFramesRendered(1));
+    {
+        std::lock_guard gui(window->getGuiMutex());
+        std::shared_ptr<input::InputBase> keys = window->getInput();
+        keys->handleKeyDown(input::KeyCode::Section);
+        keys->handleKeyUp(input::KeyCode::Section);
+        for (const char c : std::string("g_delay 2x")) {
+            keys->handleCharInput(static_cast<wchar_t>(c));
+        }
+        keys->handleKeyDown(Console::Backspace);
+        keys->handleKeyUp(Console::Backspace);
+        EXPECT_EQ(engine->getConsole().getInputLine(), "g_delay 2");
+        keys->handleKeyDown(Console::Return);
+        keys->handleKeyUp(Console::Return);
+        keys->handleKeyDown(input::KeyCode::Section);
+        keys->handleKeyUp(input::KeyCode::Section);
+    }
+    ASSERT_TRUE(window->waitForNumFramesRendered(2));
+    EXPECT_EQ(engine->getCVarRegistry().g_delay.value, 2) << "the typed line ran";
+    EXPECT_FALSE(engine->getConsole().isActive());
+    {
+        std::lock_guard gui(window->getGuiMutex());
+        window->getInput()->handleCharInput(L'q');
+    }
+    EXPECT_EQ(engine->getConsole().getInputLine(), "") << "a closed console takes no characters";
+}
+
+// What the application's placement callback heard.
+struct Placements {
+    std::mutex mutex;
+    std::vector<std::pair<uint32_t, PlaceholderTransformation>> placed;
+};
+Placements placements;
+
+void onPlaced(uint32_t model, uint32_t count, const PlaceholderTransformation* transformations)
+{
+    std::lock_guard lock(placements.mutex);
+    for (uint32_t i = 0; i < count; ++i) {
+        placements.placed.emplace_back(model, transformations[i]);
+    }
+}
+
+TEST_F(RenderLoop, AClickOfTheWindowsInputPlacesTheChosenPlaceholderOnTheGround)
+{
+    placements.placed.clear();
+    addWhiteGround(window->getWorld());
+    const VertexBufferApi vertices[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    const IndexBufferApi indices[3] = {0, 1, 2};
+    PlaceholderGeometryParams triangle;
+    triangle.vertexBuffer = vertices;
+    triangle.vertexBufferSize = 3;
+    triangle.indexBuffer = indices;
+    triangle.indexBufferSize = 3;
+    const world::EntityId model(world::EntityIDType::Api, 71, 0);
+    ASSERT_EQ(window->getWorld().createPlaceholderModel(model, triangle), world::WorldResult::OK);
+    window->getWorld().switchBufferInNextFrame(world::World::SwitchCallback());
+    window->setOnPlaceholderPlacedCallback(onPlaced);
+    ASSERT_TRUE(window->waitForNumFramesRendered(4));
+    window->getPlaceholderManagerApiLayer().startPlacement(model);
+    ASSERT_TRUE(window->waitForNumFramesRendered(2));
+    EXPECT_EQ(engine->getCVarRegistry().sel_mode.value, 2) << "single asset placement";
+
+    // The pointer below the middle of the window rests on the ground in front of the viewer; a
+    // point near the top is in the sky. Positions run from 0 to 1 across the window.
+    const glm::vec2 ground(0.5f, 0.8f);
+    const glm::vec2 sky(0.5f, 0.1f);
+    const auto pixel = [](glm::vec2 p) { return p * glm::vec2(Width - 1, Height - 1); };
+    const auto pointAndClick = [&](glm::vec2 at) {
+        {
+            std::lock_guard gui(window->getGuiMutex());
+            window->getInput()->addMouseDelta(0, 0, false, false, false, at, pixel(at), true);
+        }
+        // The cursor follows the pointer once the camera stands still.
+        EXPECT_TRUE(window->waitForNumFramesRendered(4));
+        std::lock_guard gui(window->getGuiMutex());
+        window->getInput()->handleMouseDown(input::MouseCode::Left, true, false, false, at, pixel(at));
+        window->getInput()->handleMouseRelease(input::MouseCode::Left, false, false, false, at, pixel(at));
+        window->getInput()->handleMouseClick(input::MouseCode::Left, false, false, false, at, pixel(at));
+    };
+
+    pointAndClick(ground);
+    const std::optional<XForm> preview = window->getPlaceholderManager().getPlacementPreview();
+    ASSERT_TRUE(preview.has_value()) << "the preview stands on the ground under the pointer";
+    EXPECT_NEAR(preview->getTranslation().y, 0.0f, 1e-3f);
+    {
+        std::lock_guard lock(placements.mutex);
+        ASSERT_EQ(placements.placed.size(), 1u) << "the click placed the model once";
+        const auto& [placedModel, transformation] = placements.placed.front();
+        EXPECT_EQ(placedModel, 71u);
+        EXPECT_EQ(transformation.rotationScale[0], 1.0f) << "upright, at its own size";
+        EXPECT_EQ(transformation.rotationScale[4], 1.0f);
+        EXPECT_NEAR(transformation.translation[0], 0.0f, 0.5f) << "straight ahead";
+        EXPECT_NEAR(transformation.translation[1], 0.0f, 1e-3f) << "on the ground's top";
+        EXPECT_LT(transformation.translation[2], -1.0f) << "in front of the viewer";
+    }
+
+    pointAndClick(sky);
+    EXPECT_FALSE(window->getPlaceholderManager().getPlacementPreview().has_value()) << "nothing under the pointer";
+    {
+        std::lock_guard lock(placements.mutex);
+        EXPECT_EQ(placements.placed.size(), 1u) << "a click into the sky places nothing";
+    }
+
+    window->getPlaceholderManagerApiLayer().stopPlacement();
+    ASSERT_TRUE(window->waitForNumFramesRendered(1));
+    EXPECT_EQ(engine->getCVarRegistry().sel_mode.value, 0);
+    pointAndClick(ground);
+    std::lock_guard lock(placements.mutex);
+    EXPECT_EQ(placements.placed.size(), 1u) << "placement has ended";
+}
+
+std::atomic<int> areaStates{0};
+std::atomic<int> areaChanges{0};
+
+TEST_F(RenderLoop, TheSelectionsAreaReachesTheAreaSelectionCallbacksSetAtTheTime)
+{
+    const std::shared_ptr<editing::selection::SelectionHandler> selection = window->getSelectionHandler();
+    ASSERT_NE(selection, nullptr);
+    selection->areaSelectionStateSignal(true);
+    EXPECT_EQ(areaStates.load(), 0) << "no callback yet";
+    window->getPlaceholderManagerApiLayer().setAreaSelectionStateChangedCallback(
+        [](bool on) { areaStates += on ? 1 : 100; });
+    window->getPlaceholderManagerApiLayer().setAreaSelectionChangedCallback([] { ++areaChanges; });
+    ASSERT_TRUE(window->waitForNumFramesRendered(1));
+    selection->areaSelectionStateSignal(true);
+    selection->areaSelectionChangedSignal();
+    selection->areaSelectionStateSignal(false);
+    EXPECT_EQ(areaStates.load(), 101);
+    EXPECT_EQ(areaChanges.load(), 1);
 }
 
 TEST_F(RenderLoop, ThePhysicsWorldDrawsItsDebugShapesOnceSwitchedOn)

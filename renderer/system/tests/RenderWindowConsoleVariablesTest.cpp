@@ -4,6 +4,8 @@
 
 #include "SystemTestSupport.h"
 
+#include "cvars/CVarRegistry.h"
+
 #include "system/RenderWindow.h"
 #include "system/Vistrel.h"
 
@@ -89,6 +91,19 @@ TEST_F(WindowVariables, TestScenesFillTheWorldAfterTheirChecks)
     run("r_lightRadiusAdjustment 0");
     run("d_lightTest 0 0 0 1 2");
     ASSERT_TRUE(window->waitForNumFramesRendered(2));
+}
+
+TEST_F(WindowVariables, BimSelectionEndsSceneInteractionAndEditing)
+{
+    run("sel_sceneInteractionMode 1");
+    run("sel_singleAssetEditMode 2");
+    run("sel_mode 2");
+    EXPECT_TRUE(engine->getCVarRegistry().sel_sceneInteractionMode.value) << "placement keeps it";
+    run("sel_mode 1");
+    EXPECT_FALSE(engine->getCVarRegistry().sel_sceneInteractionMode.value);
+    EXPECT_EQ(engine->getCVarRegistry().sel_singleAssetEditMode.value, 0);
+    run("sel_sceneInteractionMode 1");
+    EXPECT_FALSE(engine->getCVarRegistry().sel_sceneInteractionMode.value) << "not while BIM selection is on";
 }
 
 TEST_F(WindowVariables, AddDataDirTakesOnlyFolders)
