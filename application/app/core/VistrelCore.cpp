@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
-#include <QMessageBox>
 #include <QPointer>
 #include <QTime>
 
@@ -18,6 +17,7 @@
 #include "views/ViewManagement.h"
 #include "world/VistrelWorldApiCore.h"
 #include "link/VistrelLink_VISTREL.h"
+#include "core/MessageBoxes.h"
 #include "logging/Log.h"
 #include "services/ServiceDefaults.h"
 #include "files/ApplicationDirectories.h"
@@ -282,12 +282,7 @@ void VistrelCore::openAbout()
 
 void VistrelCore::showErrorMessage(std::string const& text)
 {
-    // Modal for the user, but the event loop (and with it the link) keeps running.
-    auto* box =
-        new QMessageBox(QMessageBox::Warning, QStringLiteral("Error"), QString::fromStdString(text), QMessageBox::Ok);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::ApplicationModal);
-    box->show();
+    Gui::ShowErrorBox(text);
 }
 
 void VistrelCore::close()
