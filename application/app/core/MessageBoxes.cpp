@@ -18,6 +18,14 @@ void showBox(QMessageBox::Icon icon, QString const& title, String const& text)
 
 } // namespace
 
+void ShowInformation(String const& text)
+{
+    Log::Information("{}", text);
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), QString::fromStdString(text),
+                    QMessageBox::Ok);
+    box.exec();
+}
+
 void ShowWarning(String const& text)
 {
     Log::Warning("{}", text);

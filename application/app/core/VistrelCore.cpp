@@ -292,6 +292,37 @@ void VistrelCore::close()
 
 void VistrelCore::SetSettingsValue(SetSettingsValueData const&) {}
 
+namespace {
+
+// The core's world and settings interfaces as they are when the scope is asked.
+class CoreApiScope final : public RendererApi::IVistrelApiScope {
+public:
+    explicit CoreApiScope(VistrelCore& core)
+        : m_core(core)
+    {
+    }
+    bool TryGetWorldApi(RendererApi::IVistrelWorldApi*& out) override
+    {
+        out = m_core.VistrelWorldApi();
+        return true;
+    }
+    bool TryGetSettingsApi(RendererApi::IVistrelSettingsApi*& out) override
+    {
+        out = m_core.VistrelSettingsApi();
+        return true;
+    }
+
+private:
+    VistrelCore& m_core;
+};
+
+} // namespace
+
+std::unique_ptr<RendererApi::IVistrelApiScope> VistrelCore::BeginApiScope()
+{
+    return std::make_unique<CoreApiScope>(*this);
+}
+
 Vistrel::RendererApi::IVistrelWorldApi* VistrelCore::VistrelWorldApi()
 {
     return m_worldApi.get();

@@ -9,16 +9,14 @@
 // (which came from assets, the waiting instances, the failed loads) is the process's and is
 // forgotten only by ClearWorld.
 
-#include <QObject>
-
 #include <memory>
 
-#include "Include/Shared/RendererApi/IVistrelWorldApi.h"
+#include "world/VistrelWorldApiCoreBase.h"
 
 class IVistrel;
 struct ModelInstanceParams;
 
-class VistrelWorldApiCore final : public QObject, public Vistrel::RendererApi::IVistrelWorldApi {
+class VistrelWorldApiCore final : public VistrelWorldApiCoreBase {
     Q_OBJECT
 public:
     explicit VistrelWorldApiCore(std::shared_ptr<IVistrel> renderer)
