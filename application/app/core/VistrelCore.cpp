@@ -71,6 +71,10 @@ VistrelCore::VistrelCore(std::optional<std::string> const& channelId, bool enabl
 
     startup->setText(String("Initializing Communications..."));
     if (channelId) {
+        // The asset catalogue loads in the background; asset models of the world wait for it.
+        Dependency<Assets::AssetProvider>()->fetch(1).onReject([](std::exception const& error) {
+            Log::Warning("The asset catalogue could not be fetched: {}", error.what());
+        });
         initVistrelLink(*channelId);
     }
     m_headset = std::make_shared<Hmd::HmdState>();
