@@ -52,6 +52,7 @@ VistrelCore::VistrelCore(std::optional<std::string> const& channelId, bool enabl
     Log::Debug("Enable Renderer: {}", enableRenderer);
 
     std::shared_ptr<Progress> const startup = m_progressMonitor->add(String("Initializing Core ..."));
+    startup->cancelled([] { throw CancelException("Cancelled"); });
     startup->setText(String("Initializing Settings..."));
     m_generalSettings = std::make_shared<Settings::Storage::GeneralSettingsStorage>();
     if (enableRenderer) {
@@ -93,6 +94,7 @@ VistrelCore::VistrelCore(std::optional<std::string> const& channelId, bool enabl
                                                           m_visualHandler.get(), &*Dependency<Settings::Settings>(),
                                                           &m_viewport);
     DependencyManager::RegisterWeak<ViewModel::ViewManagement>(m_views);
+    startup->setText(String("Initializing Materials..."));
     if (channelId) {
         startVistrelLink();
     }
