@@ -18,6 +18,7 @@
 #include "world/VistrelWorldApiCore.h"
 #include "link/VistrelLink_VISTREL.h"
 #include "core/MessageBoxes.h"
+#include "core/ToolTips.h"
 #include "logging/Log.h"
 #include "services/ServiceDefaults.h"
 #include "files/ApplicationDirectories.h"
@@ -69,6 +70,7 @@ VistrelCore::VistrelCore(std::optional<std::string> const& channelId, bool enabl
     // The imported textures' folder is set at every start.
     QString const imported = QDir(QDir::homePath() + QStringLiteral("/Vistrel/ImportedTextures/")).absolutePath();
     Dependency<Settings::Settings>()->ImportedTexturesPath = imported.toUtf8().toStdString();
+    Gui::ShowToolTipsAsRichText(QCoreApplication::instance());
 
     startup->setText(String("Initializing Communications..."));
     if (channelId) {
