@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include "IVistrelApiScope.h"
 #include "system/System.EventHandler.h"
 
 namespace Vistrel::RendererApi {
@@ -9,6 +12,8 @@ namespace Vistrel::RendererApi {
 class IVistrelInstance {
 public:
     virtual bool IsRunning() = 0;
+    // A new scope over the application's interfaces, owned by the caller.
+    virtual std::unique_ptr<IVistrelApiScope> BeginApiScope() = 0;
     System::EventHandler<> OnVistrelStarted;
     System::EventHandler<> OnVistrelStopped;
     System::EventHandler<> OnVistrelCrashed;

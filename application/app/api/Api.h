@@ -52,6 +52,16 @@ bool CheckNoThrow(char const* name, F& function, Args&&... args)
     }
 }
 
+// A callable that calls `function` on the renderer with the arguments it is given, checks the
+// result under `name` and logs a failure at error level instead of throwing.
+template <class F>
+auto FnNoThrow(F& function, char const* name)
+{
+    return [&function, name](auto&&... args) {
+        return CheckNoThrow(name, function, std::forward<decltype(args)>(args)...);
+    };
+}
+
 // Settings and the camera.
 void SetInitialized(bool initialized);
 bool IsInitialized();

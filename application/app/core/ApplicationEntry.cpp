@@ -14,6 +14,7 @@
 #include "base/Defer.h"
 #include "base/Exception.h"
 #include "core/ApplicationStyle.h"
+#include "core/MessageBoxes.h"
 #include "core/VistrelCore.h"
 #include "language/RendererLanguage.h"
 #include "logging/Console.h"
@@ -22,6 +23,7 @@
 #include "logging/QtMessageLogger.h"
 #include "macos/OSVersionCheck.h"
 #include "macos/WindowManager.h"
+#include "qt/OpenUrl.h"
 #include "services/VersionReader.h"
 #include "tasks/DispatchHandler.h"
 #include "tasks/EventLoop.h"
@@ -108,7 +110,9 @@ int runGuarded(int argc, char** argv)
     } else if (!environment->debug.enableTools) {
         throw Exception("Application must be run as plug-in.");
     }
-    if (environment->debug.enableTools && !environment->debug.hideConsole && !environment->log.openExternally) {
+    if (environment->debug.enableTools && environment->log.openExternally) {
+        OpenUrl(String(environment->logPath()));
+    } else if (environment->debug.enableTools && !environment->debug.hideConsole) {
         InvokeOnMainThread(
             [] {
                 auto* console = new Console();
@@ -140,6 +144,9 @@ int RunApplication(int argc, char** argv)
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication application(argc, argv);
     (void)static_cast<std::shared_ptr<DispatchHandler>>(Dependency<DispatchHandler>());
+    if (environment->debug.pauseOnStart) {
+        Gui::ShowInformation("Pausing for debugger attach ...");
+    }
     startLogging(application);
     loadTranslation(application);
     try {

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
-#include <QMessageBox>
 #include <QPointer>
 #include <QTime>
 
@@ -18,6 +17,8 @@
 #include "views/ViewManagement.h"
 #include "world/VistrelWorldApiCore.h"
 #include "link/VistrelLink_VISTREL.h"
+#include "core/MessageBoxes.h"
+#include "core/ToolTips.h"
 #include "logging/Log.h"
 #include "services/ServiceDefaults.h"
 #include "files/ApplicationDirectories.h"
@@ -52,6 +53,7 @@ VistrelCore::VistrelCore(std::optional<std::string> const& channelId, bool enabl
     Log::Debug("Enable Renderer: {}", enableRenderer);
 
     std::shared_ptr<Progress> const startup = m_progressMonitor->add(String("Initializing Core ..."));
+    startup->cancelled([] { throw CancelException("Cancelled"); });
     startup->setText(String("Initializing Settings..."));
     m_generalSettings = std::make_shared<Settings::Storage::GeneralSettingsStorage>();
     if (enableRenderer) {
@@ -68,9 +70,14 @@ VistrelCore::VistrelCore(std::optional<std::string> const& channelId, bool enabl
     // The imported textures' folder is set at every start.
     QString const imported = QDir(QDir::homePath() + QStringLiteral("/Vistrel/ImportedTextures/")).absolutePath();
     Dependency<Settings::Settings>()->ImportedTexturesPath = imported.toUtf8().toStdString();
+    Gui::ShowToolTipsAsRichText(QCoreApplication::instance());
 
     startup->setText(String("Initializing Communications..."));
     if (channelId) {
+        // The asset catalogue loads in the background; asset models of the world wait for it.
+        Dependency<Assets::AssetProvider>()->fetch(1).onReject([](std::exception const& error) {
+            Log::Warning("The asset catalogue could not be fetched: {}", error.what());
+        });
         initVistrelLink(*channelId);
     }
     m_headset = std::make_shared<Hmd::HmdState>();
@@ -89,6 +96,7 @@ VistrelCore::VistrelCore(std::optional<std::string> const& channelId, bool enabl
                                                           m_visualHandler.get(), &*Dependency<Settings::Settings>(),
                                                           &m_viewport);
     DependencyManager::RegisterWeak<ViewModel::ViewManagement>(m_views);
+    startup->setText(String("Initializing Materials..."));
     if (channelId) {
         startVistrelLink();
     }
@@ -282,12 +290,7 @@ void VistrelCore::openAbout()
 
 void VistrelCore::showErrorMessage(std::string const& text)
 {
-    // Modal for the user, but the event loop (and with it the link) keeps running.
-    auto* box =
-        new QMessageBox(QMessageBox::Warning, QStringLiteral("Error"), QString::fromStdString(text), QMessageBox::Ok);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::ApplicationModal);
-    box->show();
+    Gui::ShowErrorBox(text);
 }
 
 void VistrelCore::close()
@@ -296,6 +299,37 @@ void VistrelCore::close()
 }
 
 void VistrelCore::SetSettingsValue(SetSettingsValueData const&) {}
+
+namespace {
+
+// The core's world and settings interfaces as they are when the scope is asked.
+class CoreApiScope final : public RendererApi::IVistrelApiScope {
+public:
+    explicit CoreApiScope(VistrelCore& core)
+        : m_core(core)
+    {
+    }
+    bool TryGetWorldApi(RendererApi::IVistrelWorldApi*& out) override
+    {
+        out = m_core.VistrelWorldApi();
+        return true;
+    }
+    bool TryGetSettingsApi(RendererApi::IVistrelSettingsApi*& out) override
+    {
+        out = m_core.VistrelSettingsApi();
+        return true;
+    }
+
+private:
+    VistrelCore& m_core;
+};
+
+} // namespace
+
+std::unique_ptr<RendererApi::IVistrelApiScope> VistrelCore::BeginApiScope()
+{
+    return std::make_unique<CoreApiScope>(*this);
+}
 
 Vistrel::RendererApi::IVistrelWorldApi* VistrelCore::VistrelWorldApi()
 {

@@ -80,6 +80,7 @@ public:
 
     // IVistrelInstance
     bool IsRunning() override { return true; }
+    std::unique_ptr<Vistrel::RendererApi::IVistrelApiScope> BeginApiScope() override;
 
     // IVistrelSettingsApi: the plug-in's renderer properties.
     void SetSettingsValue(SetSettingsValueData const& data) override;

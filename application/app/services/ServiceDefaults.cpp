@@ -1,6 +1,7 @@
 // Services of the application created on first use when nothing registered them.
 
 #include "services/ServiceDefaults.h"
+#include "assets/EmptyAssetCatalogue.h"
 #include "text/Translate.h"
 
 namespace Vistrel {
@@ -24,6 +25,13 @@ Dependency<IHostVersionReader> Instantiate<IHostVersionReader>()
         std::string ReadHostVersion() const override { return {}; }
     };
     return Dependency<IHostVersionReader>(std::make_shared<NoHost>());
+}
+
+// The asset library is not part of this build: a catalogue without assets.
+template <>
+Dependency<Assets::AssetProvider> Instantiate<Assets::AssetProvider>()
+{
+    return Dependency<Assets::AssetProvider>(std::make_shared<Assets::EmptyAssetCatalogue>());
 }
 
 } // namespace Vistrel

@@ -3,6 +3,7 @@
 // Defaults of services that the application's own types bring: include before resolving them.
 
 #include "Communication/IHostVersionReader.h"
+#include "assets/AssetProvider.h"
 #include "Include/Shared/ViewManagement/Document.h"
 #include "services/Dependency.h"
 
@@ -12,5 +13,7 @@ template <>
 Dependency<ViewManagement::Document> Instantiate<ViewManagement::Document>();
 template <>
 Dependency<IHostVersionReader> Instantiate<IHostVersionReader>();
+template <>
+Dependency<Assets::AssetProvider> Instantiate<Assets::AssetProvider>();
 
 } // namespace Vistrel

@@ -122,3 +122,13 @@ TEST(StudioFromPlugin, ConnectsTakesEveryTaskAnswersAndShutsDownInOrder)
     EXPECT_TRUE(std::filesystem::exists(home() / ".local" / "share" / "Vistrel" / "Data" / "Textures"
                                         / "Common\\vistrel_logo_loading.png"));
 }
+
+TEST(StudioStart, PausesForADebuggerBeforeLoggingStartsWhenAsked)
+{
+    // The pause comes before the log is set up, so its line goes to the error output.
+    ChildProcess studio("/bin/sh", {"-c", "exec \"$0\" 2>&1", studioProgram()},
+                        {{"VISTREL_DEBUG_PAUSE_ON_START", "1"}, {"QT_QPA_PLATFORM", "offscreen"}});
+    ASSERT_TRUE(studio.readLineStartingWith("Pausing for debugger attach ...", 20s));
+    // Start-up holds while the box is open: not even the product line is logged.
+    EXPECT_FALSE(studio.readLineStartingWith("[QtApp]", 3s));
+}

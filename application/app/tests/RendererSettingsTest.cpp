@@ -31,6 +31,7 @@ public:
 class Started final : public RendererApi::IVistrelInstance {
 public:
     bool IsRunning() override { return true; }
+    std::unique_ptr<RendererApi::IVistrelApiScope> BeginApiScope() override { return nullptr; }
 };
 
 // The renderer's variables as its dump gives them (through the bridge, which must be ready).

@@ -3,21 +3,13 @@
 // renderer reports back after each change.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
-#include "ChildProcess.h"
-#include "TaskSamples.h"
-#include "TestEnvironment.h"
+#include "StudioWithMainView.h"
 #include "views/OneLineJson.h"
 
-using namespace std::chrono_literals;
 using namespace Vistrel::ViewManagement;
-using Vistrel::testing::ArchiveOf;
-using Vistrel::testing::ChildProcess;
-using Vistrel::testing::Hex;
 using Vistrel::ViewModel::OneLineJson;
 
 namespace {
@@ -42,54 +34,14 @@ Camera perspective(float angle, FieldOfViewOrientation orientation)
 
 } // namespace
 
-class ViewSync : public ::testing::Test {
+// The views tasks go to the application's views model.
+class ViewSync : public Vistrel::testing::StudioWithMainView {
 protected:
-    void SetUp() override
-    {
-        if (std::getenv("DISPLAY") == nullptr) {
-            GTEST_SKIP() << "no display: run under xvfb-run";
-        }
-        peer.emplace((vistrel::testing::binaryDir() / "tests" / "app_plugin_peer").string(),
-                     std::vector<std::string>{"launch", (vistrel::testing::binaryDir() / "VistrelStudio.app"
-                                                         / "Contents" / "MacOS" / "VistrelStudio")
-                                                            .string()},
-                     std::map<std::string, std::string>{{"QT_QPA_PLATFORM", "xcb"}});
-        ASSERT_TRUE(peer->readLineStartingWith("APP_PID ", 10s));
-        peer->writeLine("send WindowManagement::openMainView -");
-        ASSERT_TRUE(lineWith("Render window ")) << "the main view never presented";
-    }
-
-    void TearDown() override
-    {
-        if (!peer) {
-            return;
-        }
-        peer->writeLine("send WindowManagement::close -");
-        peer->writeLine("wait-exit");
-        auto const exit = peer->readLineStartingWith("EXIT ", 60s);
-        ASSERT_TRUE(exit);
-        EXPECT_EQ(*exit, "EXIT 0");
-        peer->writeLine("quit");
-    }
-
     template <class T>
     void send(char const* method, T const& value)
     {
-        peer->writeLine(std::string("send ViewManagementVISTREL::") + method + " " + Hex(ArchiveOf(value)));
+        StudioWithMainView::send(std::string("ViewManagementVISTREL::") + method, value);
     }
-
-    // The first line of the application's output that holds `part`.
-    std::optional<std::string> lineWith(std::string const& part)
-    {
-        for (auto line = peer->readLine(120s); line; line = peer->readLine(120s)) {
-            if (line->find(part) != std::string::npos) {
-                return line;
-            }
-        }
-        return std::nullopt;
-    }
-
-    std::optional<ChildProcess> peer;
 };
 
 TEST_F(ViewSync, TheRendererReportsTheHostsCameraProjectionAndSun)

@@ -106,3 +106,30 @@ TEST(WorldRecords, LightsTakeTheirValuesAndAProfileOnlyWhenNamed)
     Convert::LightParamsData broken;
     EXPECT_THROW(Convert::convert(data, broken), std::range_error);
 }
+
+TEST(WorldRecords, TextureAndLightTextsAreTheRecordsOwnUntilReleased)
+{
+    Vistrel::RendererApi::TextureParams textures;
+    textures.DiffuseTexture.File = "a.png";
+    textures.MaskTexture.File = "m.png";
+    ::ApiTextureParams converted = Convert::convert(textures);
+    ASSERT_NE(converted.albedo.file, nullptr);
+    EXPECT_NE(static_cast<void const*>(converted.albedo.file),
+              static_cast<void const*>(textures.DiffuseTexture.File.c_str()));
+    EXPECT_EQ(std::wstring(converted.mask.file), L"m.png");
+    EXPECT_EQ(converted.bump.file, nullptr);
+    Convert::freeApiTextureParamsData(converted);
+    EXPECT_EQ(converted.albedo.file, nullptr);
+    EXPECT_EQ(converted.mask.file, nullptr);
+
+    // A slot that is not UTF-8 throws and leaves the slots made before it released.
+    textures.RoughnessTexture.File = "bad\xff";
+    EXPECT_THROW(Convert::convert(textures), std::range_error);
+
+    World::AddLightData light;
+    light.lightParams.lightProfilePath = "ies/a.ies";
+    ::LightParams params = Convert::convert(light);
+    EXPECT_EQ(std::wstring(params.lightProfilePath), L"ies/a.ies");
+    Convert::freeApiLightParams(params);
+    EXPECT_EQ(params.lightProfilePath, nullptr);
+}

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "logging/Log.h"
+#include "services/Dependency.h"
 #include "services/DependencyManager.h"
 #include "settings/VisualSettings.h"
 #include "settings/VisualSettingsJson.h"

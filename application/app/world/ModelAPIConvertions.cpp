@@ -1,5 +1,7 @@
 #include "world/ModelAPIConvertions.h"
 
+#include <cstdlib>
+#include <cwchar>
 #include <limits>
 #include <sstream>
 #include <stdexcept>
@@ -29,16 +31,17 @@ std::wstring wide(std::string const& text)
     return converted;
 }
 
-void convertSlot(RendererApi::TextureSlotParams const& slot, ::ApiTextureSlotParams& out, std::wstring& file)
+// A text the renderer may keep until it is released with free(); null for an empty text.
+wchar_t* duplicate(std::string const& text)
 {
-    file = wide(slot.File);
-    out.file = file.empty() ? nullptr : file.c_str();
-    for (int i = 0; i < 9; ++i) {
-        out.transformation.data[i] = slot.Transformation[static_cast<std::size_t>(i)];
-    }
-    out.isInverted = slot.IsInverted;
-    out.brightness = slot.Brightness;
-    out.source = enumeration(slot.Source, 7);
+    std::wstring const converted = wide(text);
+    return converted.empty() ? nullptr : ::wcsdup(converted.c_str());
+}
+
+void release(wchar_t const*& text)
+{
+    std::free(const_cast<wchar_t*>(text));
+    text = nullptr;
 }
 
 } // namespace
@@ -126,10 +129,9 @@ void convert(RendererApi::IVistrelWorldApi::CreateModelFromGeometryData const& d
 
 namespace Vistrel::ModelAPIConvertions {
 
-void convert(RendererApi::IVistrelWorldApi::AddMaterialData const& data, MaterialParamsData& out)
+::ApiMaterialParams convert(RendererApi::MaterialParameter const& m)
 {
-    RendererApi::MaterialParameter const& m = data.mparams;
-    ::ApiMaterialParams& p = out.material;
+    ::ApiMaterialParams p;
     p.doubleSided = m.doubleSided;
     p.opacity = m.opacity;
     p.diffuseColor = {{m.diffuseColorR, m.diffuseColorG, m.diffuseColorB, 1.0f}};
@@ -143,33 +145,69 @@ void convert(RendererApi::IVistrelWorldApi::AddMaterialData const& data, Materia
     p.refraction = m.refraction;
     p.materialType = enumeration(m.materialType, 4);
     p.bumpMapKind = enumeration(m.bumpMapKind, 3);
-    RendererApi::WaterParams const& w = m.waterParams;
-    p.waterParams.waterColor = {{w.WaterColorR, w.WaterColorG, w.WaterColorB, w.WaterColorA_DUMMY}};
-    p.waterParams.overrideWindDirection = w.OverrideWindDirection;
-    p.waterParams.windDirection = {{w.WindDirectionX, w.WindDirectionY}};
-    p.waterParams.waveHeight = w.WaveHeight;
-    p.waterParams.waveScale = w.WaveScale;
-    p.waterParams.causticsIntensity = w.CausticsIntensity;
-    RendererApi::GrassParams const& g = m.grassParams;
-    p.grassParams.geometryType = 0;
-    p.grassParams.textureType = static_cast<std::int32_t>(enumeration(g.textureType, 1));
-    p.grassParams.density = g.Density;
-    p.grassParams.height = g.Height;
-    p.grassParams.heightVariation = g.HeightVariation;
-    p.grassParams.windMultiplier = g.WindMultiplier;
-    p.grassParams.drawDistanceMultiplier = g.DrawDistanceMultiplier;
+    p.waterParams = convert(m.waterParams);
+    p.grassParams = convert(m.grassParams);
     p.isSolidGlass = m.isSolidGlass;
-    RendererApi::TextureParams const& t = data.texParams;
-    convertSlot(t.DiffuseTexture, out.textures.albedo, out.files[0]);
-    convertSlot(t.BumpTexture, out.textures.bump, out.files[1]);
-    convertSlot(t.RoughnessTexture, out.textures.roughness, out.files[2]);
-    convertSlot(t.MaskTexture, out.textures.mask, out.files[3]);
+    return p;
 }
 
-void convert(RendererApi::IVistrelWorldApi::AddLightData const& data, LightParamsData& out)
+::ApiWaterParams convert(RendererApi::WaterParams const& w)
+{
+    ::ApiWaterParams p;
+    p.waterColor = {{w.WaterColorR, w.WaterColorG, w.WaterColorB, w.WaterColorA_DUMMY}};
+    p.overrideWindDirection = w.OverrideWindDirection;
+    p.windDirection = {{w.WindDirectionX, w.WindDirectionY}};
+    p.waveHeight = w.WaveHeight;
+    p.waveScale = w.WaveScale;
+    p.causticsIntensity = w.CausticsIntensity;
+    return p;
+}
+
+::ApiGrassParams convert(RendererApi::GrassParams const& g)
+{
+    ::ApiGrassParams p;
+    p.geometryType = 0;
+    p.textureType = static_cast<std::int32_t>(enumeration(g.textureType, 1));
+    p.density = g.Density;
+    p.height = g.Height;
+    p.heightVariation = g.HeightVariation;
+    p.windMultiplier = g.WindMultiplier;
+    p.drawDistanceMultiplier = g.DrawDistanceMultiplier;
+    return p;
+}
+
+::ApiTextureSlotParams convert(RendererApi::TextureSlotParams const& slot)
+{
+    ::ApiTextureSlotParams p;
+    for (int i = 0; i < 9; ++i) {
+        p.transformation.data[i] = slot.Transformation[static_cast<std::size_t>(i)];
+    }
+    p.isInverted = slot.IsInverted;
+    p.brightness = slot.Brightness;
+    p.source = enumeration(slot.Source, 7);
+    p.file = duplicate(slot.File);
+    return p;
+}
+
+::ApiTextureParams convert(RendererApi::TextureParams const& t)
+{
+    ::ApiTextureParams p;
+    try {
+        p.albedo = convert(t.DiffuseTexture);
+        p.bump = convert(t.BumpTexture);
+        p.roughness = convert(t.RoughnessTexture);
+        p.mask = convert(t.MaskTexture);
+    } catch (...) {
+        freeApiTextureParamsData(p);
+        throw;
+    }
+    return p;
+}
+
+::LightParams convert(RendererApi::IVistrelWorldApi::AddLightData const& data)
 {
     auto const& l = data.lightParams;
-    ::LightParams& p = out.light;
+    ::LightParams p;
     p.x = l.x;
     p.y = l.y;
     p.z = l.z;
@@ -186,8 +224,48 @@ void convert(RendererApi::IVistrelWorldApi::AddLightData const& data, LightParam
     }
     p.shapeParam1 = l.shapeParam1;
     p.shapeParam2 = l.shapeParam2;
-    out.profilePath = wide(l.lightProfilePath);
-    p.lightProfilePath = out.profilePath.empty() ? nullptr : out.profilePath.c_str();
+    p.lightProfilePath = duplicate(l.lightProfilePath);
+    return p;
+}
+
+void freeApiTextureParamsData(::ApiTextureParams& params)
+{
+    for (::ApiTextureSlotParams* slot : {&params.albedo, &params.bump, &params.roughness, &params.mask}) {
+        freeApiTextureSlotParamsData(*slot);
+    }
+}
+
+void freeApiTextureSlotParamsData(::ApiTextureSlotParams& params)
+{
+    release(params.file);
+}
+
+void freeApiLightParams(::LightParams& params)
+{
+    release(params.lightProfilePath);
+}
+
+MaterialParamsData::~MaterialParamsData()
+{
+    freeApiTextureParamsData(textures);
+}
+
+LightParamsData::~LightParamsData()
+{
+    freeApiLightParams(light);
+}
+
+void convert(RendererApi::IVistrelWorldApi::AddMaterialData const& data, MaterialParamsData& out)
+{
+    out.material = convert(data.mparams);
+    freeApiTextureParamsData(out.textures);
+    out.textures = convert(data.texParams);
+}
+
+void convert(RendererApi::IVistrelWorldApi::AddLightData const& data, LightParamsData& out)
+{
+    freeApiLightParams(out.light);
+    out.light = convert(data);
 }
 
 } // namespace Vistrel::ModelAPIConvertions

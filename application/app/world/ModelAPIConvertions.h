@@ -32,27 +32,27 @@ struct ModelGeometryParamsData {
 // other character, 0 when there is no number, the nearest limit when it is out of range.
 int convertId(std::string const& text);
 
-// A converted material with its textures; the slots' file texts are kept here (an empty file
-// is a null pointer), so nothing needs releasing by hand.
+// A converted material with its textures; the slots' file texts are released with the holder.
 struct MaterialParamsData {
     ::ApiMaterialParams material;
     ::ApiTextureParams textures;
-    std::wstring files[4];
 
     MaterialParamsData() = default;
+    ~MaterialParamsData();
     MaterialParamsData(MaterialParamsData const&) = delete;
     MaterialParamsData& operator=(MaterialParamsData const&) = delete;
 };
 
-// A converted light; its profile path text is kept here (empty: a null pointer).
+// A converted light; its profile path text is released with the holder.
 struct LightParamsData {
     ::LightParams light;
-    std::wstring profilePath;
 
     LightParamsData() = default;
+    ~LightParamsData();
     LightParamsData(LightParamsData const&) = delete;
     LightParamsData& operator=(LightParamsData const&) = delete;
 };
+
 inline unsigned int convertId(int id)
 {
     return static_cast<unsigned int>(id);
@@ -60,7 +60,20 @@ inline unsigned int convertId(int id)
 
 void convert(RendererApi::IVistrelWorldApi::CreateModelFromGeometryData const& data, ModelGeometryParamsData& out);
 ::ModelInstanceParams convert(RendererApi::IVistrelWorldApi::AddModelInstanceData const& data);
-// Out-of-range enumeration values become 0. Text that is not UTF-8 throws std::range_error.
+// The renderer's records. Out-of-range enumeration values become 0. Texts become wide texts of
+// their own (an empty text a null pointer), which the matching free function releases; text
+// that is not UTF-8 throws std::range_error and leaves nothing to release.
+::ApiMaterialParams convert(RendererApi::MaterialParameter const& data);
+::ApiWaterParams convert(RendererApi::WaterParams const& data);
+::ApiGrassParams convert(RendererApi::GrassParams const& data);
+::ApiTextureParams convert(RendererApi::TextureParams const& data);
+::ApiTextureSlotParams convert(RendererApi::TextureSlotParams const& data);
+::LightParams convert(RendererApi::IVistrelWorldApi::AddLightData const& data);
+void freeApiTextureParamsData(::ApiTextureParams& params);
+void freeApiTextureSlotParamsData(::ApiTextureSlotParams& params);
+void freeApiLightParams(::LightParams& params);
+
+// The same into holders that release the texts themselves.
 void convert(RendererApi::IVistrelWorldApi::AddMaterialData const& data, MaterialParamsData& out);
 void convert(RendererApi::IVistrelWorldApi::AddLightData const& data, LightParamsData& out);
 

@@ -2,9 +2,20 @@
 
 #include <QDebug>
 
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "Vistrel.h"
 #include "api/Api.h"
+#include "assets/AssetProvider.h"
+#include "base/Exception.h"
+#include "core/MessageBoxes.h"
 #include "logging/Log.h"
+#include "services/ServiceDefaults.h"
+#include "tasks/AfterAll.h"
+#include "tasks/Dispatch.h"
 #include "world/ModelAPIConvertions.h"
 
 using namespace Vistrel;
@@ -12,11 +23,73 @@ namespace Convert = Vistrel::ModelAPIConvertions;
 
 namespace {
 
-// An update call through the bridge: a failure is logged, the sequence goes on.
-template <class F, class... Args>
-void updateCall(char const* name, F& function, Args&&... args)
+// Asset requests may use the cached copy or download it.
+constexpr Assets::CacheLevel CachedOrDownloaded = 1;
+constexpr float InchesPerMetre = 39.37007874015748f;
+
+// What the world interface remembers between calls, for the whole process.
+struct WorldSyncState {
+    // Per model id, the task that fetches the asset and makes the model; none for a model that
+    // did not come from an asset.
+    std::map<int, std::optional<Task<void>>> modelLoads;
+    // The additions of asset instances, each waiting for its model.
+    std::vector<Task<void>> instanceTasks;
+    // Failed asset loads not shown yet.
+    std::vector<Exception> loadErrors;
+};
+
+WorldSyncState& worldSyncState()
 {
-    Api::CheckNoThrow(name, function, std::forward<Args>(args)...);
+    static WorldSyncState state;
+    return state;
+}
+
+// Collects a failed load for the next warning and rejects with it.
+Task<void> loadFailed(NotFound const& error)
+{
+    worldSyncState().loadErrors.push_back(error);
+    return Task<void>(error);
+}
+
+// The model of the asset: its glTF file, then the renderer's model made from that file.
+Task<void> loadAssetModel(int modelId, String const& assetId)
+{
+    std::shared_ptr<Assets::AssetProvider> const provider = Dependency<Assets::AssetProvider>().lock(false);
+    return provider->fetch(CachedOrDownloaded).then([provider, modelId, assetId]() -> Task<void> {
+        std::shared_ptr<Assets::AssetData> const asset = provider->assetById(assetId);
+        if (asset == nullptr) {
+            return loadFailed(NotFound("Asset not found: {}", assetId));
+        }
+        Task<void> model;
+        String const name = asset->name;
+        asset->getGltf(CachedOrDownloaded)
+            .onResolve([model, modelId, name](std::filesystem::path const& file) {
+                Api::CreateModelFromAssetFile(modelId, String(file))
+                    .onReject([modelId, name](std::exception const& error) {
+                        Log::Warning("The model {} of the asset {} was not made: {}", modelId, name, error.what());
+                    })
+                    .then(model);
+            })
+            .onReject([model, name](std::exception const&) {
+                loadFailed(NotFound("Failed to retrieve GLTF for {}", name)).then(model);
+            });
+        return model;
+    });
+}
+
+// Shows the failed loads collected so far as one warning, one line each, and forgets them.
+void showLoadErrors()
+{
+    std::vector<Exception>& errors = worldSyncState().loadErrors;
+    if (errors.empty()) {
+        return;
+    }
+    String text;
+    for (Exception const& error : errors) {
+        text += (text.empty() ? "" : "\n") + error.message();
+    }
+    errors.clear();
+    DispatchTask([text] { Gui::ShowWarning(text); });
 }
 
 void logResult(char const* what, VistrelResult result)
@@ -40,30 +113,39 @@ void VistrelWorldApiCore::BeginUpdateWorld()
     if (!Api::IsInitialized()) {
         Log::Error("BeginUpdateWorld called before main view is created");
     }
-    updateCall("Vistrel_BeginUpdateWorld", Vistrel_BeginUpdateWorld);
+    Api::FnNoThrow(Vistrel_BeginUpdateWorld, "Vistrel_BeginUpdateWorld")();
 }
 
 void VistrelWorldApiCore::EndUpdateWorld()
 {
-    updateCall("Vistrel_EndUpdateWorld", Vistrel_EndUpdateWorld);
+    Api::FnNoThrow(Vistrel_EndUpdateWorld, "Vistrel_EndUpdateWorld")();
     // A line the caller can wait on: the host's changes have reached the renderer.
     Log::Information("World update ended");
+    // Settled additions have nothing left to wait for; a long live-update session would
+    // otherwise keep every one of them.
+    std::vector<Task<void>>& instances = worldSyncState().instanceTasks;
+    std::erase_if(instances, [](Task<void> const& task) { return !task.isPending(); });
+    AfterAll(instances, true).onResolve(&showLoadErrors);
 }
 
 void VistrelWorldApiCore::UpdateWorld()
 {
-    updateCall("Vistrel_UpdateWorld", Vistrel_UpdateWorld, &worldSwitchedIn);
+    Api::FnNoThrow(Vistrel_UpdateWorld, "Vistrel_UpdateWorld")(&worldSwitchedIn);
 }
 
 void VistrelWorldApiCore::ClearWorld()
 {
-    updateCall("Vistrel_ClearWorld", Vistrel_ClearWorld);
+    worldSyncState() = WorldSyncState();
+    Api::FnNoThrow(Vistrel_ClearWorld, "Vistrel_ClearWorld")();
 }
 
 void VistrelWorldApiCore::CreateModelFromAssetFile(CreateModelFromAssetFileData const& data)
 {
-    // The asset catalogue is not part of this application: the model cannot be fetched.
-    Log::Warning("Asset not found: {}", data.assetGuid);
+    int const modelId = Convert::convertId(data.modelId);
+    Task<void> model = loadAssetModel(modelId, String(data.assetGuid));
+    // A failure is collected for the warning or logged where it happens.
+    model.onReject([](std::exception const&) {});
+    worldSyncState().modelLoads[modelId] = model;
 }
 
 void VistrelWorldApiCore::CreateModelFromGeometry(CreateModelFromGeometryData const& data)
@@ -82,10 +164,20 @@ void VistrelWorldApiCore::RemoveModel(RemoveModelData const& data)
 
 void VistrelWorldApiCore::AddModelInstance(AddModelInstanceData const& data)
 {
-    ::ModelInstanceParams const params = Convert::convert(data);
-    VistrelResult const result =
-        Vistrel_AddModelInstance(m_renderer.get(), Convert::convertId(Convert::convertId(data.modelId)),
-                                 Convert::convertId(Convert::convertId(data.instanceId)), &params);
+    ::ModelInstanceParams params = Convert::convert(data);
+    int const modelId = Convert::convertId(data.modelId);
+    int const instanceId = Convert::convertId(data.instanceId);
+    std::optional<Task<void>>& assetModel = worldSyncState().modelLoads[modelId];
+    if (assetModel) {
+        toWorldFrame(params);
+        worldSyncState().instanceTasks.push_back(assetModel->then(
+            [modelId, instanceId, params] { return Api::AddModelInstance(modelId, instanceId, params); }));
+        return;
+    }
+    // The renderer is called directly rather than as a bridge task: an instance must not be
+    // refused because a capture is running.
+    VistrelResult const result = Vistrel_AddModelInstance(m_renderer.get(), Convert::convertId(modelId),
+                                                          Convert::convertId(instanceId), &params);
     Api::CheckResult_NoThrow(result, "Vistrel_AddModelInstance");
 }
 
@@ -119,7 +211,19 @@ void VistrelWorldApiCore::AddLight(AddLightData const& data)
     if (result != OK) {
         char error[1024] = {};
         Vistrel_GetLastError(m_renderer.get(), error, sizeof error);
-        qDebug() << "AddLight error: " << error;
+        qDebug() << "AddLight error: " << QString::fromUtf8(error);
+    }
+}
+
+void VistrelWorldApiCore::toWorldFrame(::ModelInstanceParams& params)
+{
+    float* const values = params.rotationScale.data;
+    for (int i = 0; i < 3; ++i) {
+        std::swap(values[3 + i], values[6 + i]);
+        values[6 + i] = -values[6 + i];
+    }
+    for (int i = 0; i < 9; ++i) {
+        values[i] *= InchesPerMetre;
     }
 }
 

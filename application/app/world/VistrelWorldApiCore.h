@@ -1,18 +1,22 @@
 #pragma once
 
 // The world interface as the application carries it out: the plug-in's world records become
-// renderer calls through the converted records. Models from the asset catalogue are not part of
-// this application: they are reported as not found.
-
-#include <QObject>
+// renderer calls through the converted records. A model from the asset catalogue arrives by its
+// asset's identifier: its glTF file is fetched through the asset provider and the model made
+// from it; instances of such a model wait for it and are turned from the asset's frame into the
+// world's. The asset loads that fail are shown as one warning once the instances an update
+// waits for have settled. Main thread only; what the world interface remembers of the models
+// (which came from assets, the waiting instances, the failed loads) is the process's and is
+// forgotten only by ClearWorld.
 
 #include <memory>
 
-#include "Include/Shared/RendererApi/IVistrelWorldApi.h"
+#include "world/VistrelWorldApiCoreBase.h"
 
 class IVistrel;
+struct ModelInstanceParams;
 
-class VistrelWorldApiCore final : public QObject, public Vistrel::RendererApi::IVistrelWorldApi {
+class VistrelWorldApiCore final : public VistrelWorldApiCoreBase {
     Q_OBJECT
 public:
     explicit VistrelWorldApiCore(std::shared_ptr<IVistrel> renderer)
@@ -34,6 +38,10 @@ public:
     void AddLight(AddLightData const& data) override;
     void RemoveLight(RemoveLightData const& data) override;
     void WaitForNumFramesRendered(unsigned long long const&) override {}
+
+    // An asset instance's rotation and scale from the asset's frame (metres, y up) into the
+    // world's (inches, z up); the translation stays.
+    static void toWorldFrame(::ModelInstanceParams& params);
 
 private:
     std::shared_ptr<IVistrel> m_renderer;

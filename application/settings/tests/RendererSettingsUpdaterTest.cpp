@@ -57,6 +57,7 @@ public:
 class Instance final : public RendererApi::IVistrelInstance {
 public:
     bool IsRunning() override { return true; }
+    std::unique_ptr<RendererApi::IVistrelApiScope> BeginApiScope() override { return nullptr; }
 };
 
 } // namespace updater_test

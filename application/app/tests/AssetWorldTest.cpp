@@ -1,0 +1,248 @@
+// Models from the asset catalogue in the world interface: the asset provider is asked for each
+// model's glTF file, instances wait for their model and are turned into the world's frame, and
+// the loads that fail are shown as one warning per update. A renderer runs in the test process.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <array>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "HeadlessRenderer.h"
+#include "assets/AssetProvider.h"
+#include "base/Exception.h"
+#include "services/DependencyManager.h"
+#include "services/ServiceDefaults.h"
+#include "tasks/Dispatch.h"
+#include "world/VistrelWorldApiCore.h"
+
+using namespace Vistrel;
+using World = Vistrel::RendererApi::IVistrelWorldApi;
+
+namespace {
+
+// A catalogue the test fills; its fetch stays pending until the test resolves it.
+class TestCatalogue final : public Assets::AssetProvider {
+public:
+    class Asset final : public Assets::AssetData {
+    public:
+        Task<std::filesystem::path> getGltf(Assets::CacheLevel) override
+        {
+            if (!gltf) {
+                return Task<std::filesystem::path>(Exception("the download failed"));
+            }
+            return Task<std::filesystem::path>(*gltf);
+        }
+        std::optional<std::filesystem::path> gltf;
+    };
+
+    Task<void> fetch(Assets::CacheLevel) override { return fetched; }
+    std::shared_ptr<Assets::AssetData> assetById(String const& id) const override
+    {
+        auto const found = assets.find(id);
+        return found == assets.end() ? nullptr : found->second;
+    }
+    void add(String const& id, String const& name, std::optional<std::filesystem::path> const& gltf)
+    {
+        auto asset = std::make_shared<Asset>();
+        asset->guid = id;
+        asset->name = name;
+        asset->gltf = gltf;
+        assets[id] = asset;
+    }
+
+    Task<void> fetched;
+    std::map<String, std::shared_ptr<Asset>> assets;
+};
+
+// The warning boxes on screen, as their texts.
+std::vector<QString> warnings()
+{
+    std::vector<QString> texts;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (box != nullptr && box->isVisible() && box->windowTitle() == QStringLiteral("Warning")) {
+            texts.push_back(box->text());
+        }
+    }
+    return texts;
+}
+
+World::CreateModelFromAssetFileData assetModel(std::string const& modelId, std::string const& assetId)
+{
+    World::CreateModelFromAssetFileData data;
+    data.modelId = modelId;
+    data.assetGuid = assetId;
+    return data;
+}
+
+World::AddModelInstanceData instance(std::string const& modelId, std::string const& instanceId)
+{
+    World::AddModelInstanceData data;
+    data.modelId = modelId;
+    data.instanceId = instanceId;
+    data.modelInstanceParams.rotationScale = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    data.modelInstanceParams.translation = {0, 0, 0};
+    return data;
+}
+
+class AssetWorld : public Vistrel::testing::HeadlessRenderer {
+protected:
+    void SetUp() override
+    {
+        HeadlessRenderer::SetUp();
+        catalogue = std::make_shared<TestCatalogue>();
+        DependencyManager::RegisterShared<Assets::AssetProvider>(catalogue);
+        world = std::make_unique<VistrelWorldApiCore>(renderer);
+    }
+    void TearDown() override
+    {
+        world.reset();
+        DependencyManager::Reset();
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            widget->close();
+        }
+        HeadlessRenderer::TearDown();
+    }
+
+    // Runs the main thread's events until `done` holds or thirty seconds have passed.
+    template <class F>
+    bool processEventsUntil(F const& done)
+    {
+        auto const end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return done();
+    }
+
+    // Runs what the main thread has queued so far.
+    void drainEvents() { ASSERT_TRUE(settle(DispatchTask())); }
+
+    // Whether the renderer's world holds the instance (found by removing it).
+    bool holds(std::uint32_t modelId, std::uint32_t instanceId)
+    {
+        EXPECT_EQ(Vistrel_BeginUpdateWorld(handle), OK);
+        VistrelResult const removed = Vistrel_RemoveModelInstance(handle, modelId, instanceId);
+        EXPECT_EQ(Vistrel_EndUpdateWorld(handle), OK);
+        return removed == OK;
+    }
+
+    // A triangle in the plane z = 0 between (0, 0), (1, 0) and (0, 1).
+    void createTriangle(std::string const& modelId)
+    {
+        World::CreateModelFromGeometryData data;
+        data.modelId = modelId;
+        data.modelDataParams.vertexBuffer = {{{0, 0, 0}}, {{1, 0, 0}}, {{0, 1, 0}}};
+        data.modelDataParams.normalBuffer = {{{0, 0, 1}}, {{0, 0, 1}}, {{0, 0, 1}}};
+        data.modelDataParams.uvBuffer = {{{0, 0}}, {{1, 0}}, {{0, 1}}};
+        data.modelDataParams.indexBuffer = {{0}, {1}, {2}};
+        data.modelDataParams.materialIndexBuffer = {{0, 3, 0, 0}};
+        world->CreateModelFromGeometry(data);
+    }
+
+    std::shared_ptr<TestCatalogue> catalogue;
+    std::unique_ptr<VistrelWorldApiCore> world;
+};
+
+TEST_F(AssetWorld, AnUpdateShowsTheAssetsThatCouldNotBeLoadedInOneWarningOnceItsInstancesSettled)
+{
+    std::filesystem::path const chair = folder / "chair.gltf";
+    std::ofstream(chair) << "{}";
+    catalogue->add("chair-guid", "Chair", chair);
+    catalogue->add("sofa-guid", "Sofa", std::nullopt);
+
+    world->BeginUpdateWorld();
+    world->CreateModelFromAssetFile(assetModel("1", "chair-guid"));
+    world->CreateModelFromAssetFile(assetModel("2", "sofa-guid"));
+    world->CreateModelFromAssetFile(assetModel("3", "lamp-guid"));
+    for (std::string const model : {"1", "2", "3"}) {
+        world->AddModelInstance(instance(model, model + "0"));
+    }
+    world->UpdateWorld();
+    world->EndUpdateWorld();
+    drainEvents();
+    EXPECT_TRUE(warnings().empty()) << "shown before the catalogue was fetched";
+
+    catalogue->fetched.resolve();
+    ASSERT_TRUE(processEventsUntil([] { return !warnings().empty(); }));
+    // The chair's glTF file reached the renderer, which has no loader for it; that is logged,
+    // not shown. The two assets that could not be had are one warning of two lines.
+    ASSERT_EQ(warnings().size(), 1u);
+    EXPECT_EQ(warnings()[0], QStringLiteral("Failed to retrieve GLTF for Sofa\nAsset not found: lamp-guid"));
+    char error[256] = {};
+    Vistrel_GetLastError(handle, error, sizeof error);
+    EXPECT_STREQ(error, "no asset loader: the model file cannot be read");
+
+    // The next update has nothing new to show.
+    world->BeginUpdateWorld();
+    world->EndUpdateWorld();
+    drainEvents();
+    EXPECT_EQ(warnings().size(), 1u);
+}
+
+TEST(AssetInstances, TurnFromTheAssetsFrameIntoTheWorldsKeepingTheirTranslation)
+{
+    constexpr float k = 39.37007874015748f;
+    struct Case {
+        std::array<float, 9> asset;
+        std::array<float, 9> world;
+    };
+    for (Case const& c : std::vector<Case>{
+             {{1, 0, 0, 0, 1, 0, 0, 0, 1}, {k, 0, 0, 0, 0, k, 0, -k, 0}},
+             {{1, 2, 3, 4, 5, 6, 7, 8, 9}, {k, 2 * k, 3 * k, 7 * k, 8 * k, 9 * k, -4 * k, -5 * k, -6 * k}},
+         }) {
+        ModelInstanceParams params;
+        std::copy(c.asset.begin(), c.asset.end(), params.rotationScale.data);
+        params.translation = {{1.5f, -2.0f, 3.0f}};
+        VistrelWorldApiCore::toWorldFrame(params);
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_FLOAT_EQ(params.rotationScale.data[i], c.world[i]) << "value " << i << " of " << c.asset[4];
+        }
+        EXPECT_FLOAT_EQ(params.translation.data[0], 1.5f);
+        EXPECT_FLOAT_EQ(params.translation.data[1], -2.0f);
+        EXPECT_FLOAT_EQ(params.translation.data[2], 3.0f);
+    }
+}
+
+TEST_F(AssetWorld, InstancesOfAnAssetModelWaitForItAndAreNotAddedWhenItFails)
+{
+    world->BeginUpdateWorld();
+    createTriangle("7");
+    world->AddModelInstance(instance("7", "1"));
+    world->CreateModelFromAssetFile(assetModel("8", "lamp-guid"));
+    world->AddModelInstance(instance("8", "1"));
+    world->UpdateWorld();
+    world->EndUpdateWorld();
+    catalogue->fetched.resolve();
+    ASSERT_TRUE(processEventsUntil([] { return !warnings().empty(); }));
+
+    // The geometry model's instance was added at once; the asset model's waited and was dropped.
+    EXPECT_TRUE(holds(7, 1));
+    EXPECT_FALSE(holds(8, 1));
+}
+
+TEST_F(AssetWorld, ClearWorldForgetsWhichModelsCameFromAssets)
+{
+    catalogue->fetched.resolve();
+    world->BeginUpdateWorld();
+    world->CreateModelFromAssetFile(assetModel("5", "lamp-guid"));
+    world->EndUpdateWorld();
+    ASSERT_TRUE(processEventsUntil([] { return !warnings().empty(); }));
+
+    world->ClearWorld();
+    world->BeginUpdateWorld();
+    createTriangle("5");
+    world->AddModelInstance(instance("5", "1"));
+    world->UpdateWorld();
+    world->EndUpdateWorld();
+
+    // Added at once, as an instance of a geometry model: not held back for the failed asset.
+    EXPECT_TRUE(holds(5, 1));
+}
+
+} // namespace

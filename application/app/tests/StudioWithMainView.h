@@ -1,0 +1,75 @@
+#pragma once
+
+// VistrelStudio in a process of its own with its main view open, started by the plug-in peer:
+// tests send it the plug-in's tasks and read the application's output, which the peer passes on.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "TaskSamples.h"
+#include "TestEnvironment.h"
+
+namespace Vistrel::testing {
+
+class StudioWithMainView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        using namespace std::chrono_literals;
+        if (std::getenv("DISPLAY") == nullptr) {
+            GTEST_SKIP() << "no display: run under xvfb-run";
+        }
+        peer.emplace((vistrel::testing::binaryDir() / "tests" / "app_plugin_peer").string(),
+                     std::vector<std::string>{"launch", (vistrel::testing::binaryDir() / "VistrelStudio.app"
+                                                         / "Contents" / "MacOS" / "VistrelStudio")
+                                                            .string()},
+                     std::map<std::string, std::string>{{"QT_QPA_PLATFORM", "xcb"}});
+        ASSERT_TRUE(peer->readLineStartingWith("APP_PID ", 10s));
+        peer->writeLine("send WindowManagement::openMainView -");
+        ASSERT_TRUE(lineWith("Render window ")) << "the main view never presented";
+    }
+
+    void TearDown() override
+    {
+        using namespace std::chrono_literals;
+        if (!peer) {
+            return;
+        }
+        peer->writeLine("send WindowManagement::close -");
+        peer->writeLine("wait-exit");
+        auto const exit = peer->readLineStartingWith("EXIT ", 60s);
+        ASSERT_TRUE(exit);
+        EXPECT_EQ(*exit, "EXIT 0");
+        peer->writeLine("quit");
+    }
+
+    // Sends the task `type` ("Interface::method") with the value as its payload.
+    template <class T>
+    void send(std::string const& type, T const& value)
+    {
+        peer->writeLine("send " + type + " " + Hex(ArchiveOf(value)));
+    }
+    void send(std::string const& type) { peer->writeLine("send " + type + " -"); }
+
+    // The first line of the application's output that holds `part`.
+    std::optional<std::string> lineWith(std::string const& part)
+    {
+        using namespace std::chrono_literals;
+        for (auto line = peer->readLine(120s); line; line = peer->readLine(120s)) {
+            if (line->find(part) != std::string::npos) {
+                return line;
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<ChildProcess> peer;
+};
+
+} // namespace Vistrel::testing
