@@ -180,6 +180,12 @@ public:
     lsignal::signal<void()>& getOnWorldClearedSignal() noexcept { return m_worldClearedSignal; }
     lsignal::signal<void()>& getBufferSwitchedSignal() noexcept { return m_bufferSwitchedSignal; }
     const ConnectivityInformation& getConnectivity() const noexcept { return m_connectivity; }
+    // The index-buffer offsets of the triangles connected to `face` (an index collector of the
+    // model) by flood fill over the connectivity.
+    std::vector<std::size_t> getConnectedFaces(const std::shared_ptr<ModelData>& model, std::size_t face) const
+    {
+        return m_connectivity.getFloodFillFaces(model, face);
+    }
     CVarRegistry& getCVars() noexcept { return m_cvars; }
 
 private:

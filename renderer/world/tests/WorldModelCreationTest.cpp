@@ -28,8 +28,8 @@ struct QuadRecord {
         {{65535.9f, 0.99f, 7.5f, 1000.0f}, {1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3, 4}}};
     std::array<TangentBufferApi, 4> tangents{{{1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}}};
     std::array<std::uint32_t, 6> indices{0, 1, 2, 0, 2, 3};
-    std::array<MaterialIndexGroupApi, 3> groups{{{0, 3, 11, 12, 0, 7}, {3, 0, 13, 0xFFFFFFFF, 0, 2},
-                                                 {3, 3, 14, 0xFFFFFFFF, 1, 1}}};
+    std::array<MaterialIndexGroupApi, 3> groups{
+        {{0, 3, 11, 12, 0, 7}, {3, 0, 13, 0xFFFFFFFF, 0, 2}, {3, 3, 14, 0xFFFFFFFF, 1, 1}}};
     std::array<DecalParamsApi, 1> decals{
         {{0, 3, 21, {9, 9, 9}, {0.0f, 0.5f}, {1.0f, 1.5f}, {2.0f, 2.5f}, {3.0f, 3.5f}}}};
     std::vector<VertexStreamApi> streams{
@@ -92,12 +92,14 @@ TEST_F(WorldModelCreationTest, EveryStreamOfTheRecordReachesTheModel)
         << "the empty group is skipped; only the first has a back material";
     EXPECT_EQ(model->getIndexCollectors()[0].levelOfDetail.getHigh(), 2u) << "high level 7 capped at 2";
 
+    EXPECT_EQ(world.getConnectedFaces(model, 1), (std::vector<std::size_t>{3})) << "the second collector's triangle";
+
     ASSERT_EQ(model->getDecals().size(), 1u);
     const rl::meshes::Decal& decal = model->getDecals()[0];
     EXPECT_EQ(decal.indexCollector.indexCount, 3u);
     EXPECT_EQ(decal.indexCollector.front.materialId, api(21));
     EXPECT_EQ(decal.corners, (std::array<glm::vec2, 4>{glm::vec2(2.0f, 2.5f), glm::vec2(0.0f, 0.5f),
-                                                         glm::vec2(3.0f, 3.5f), glm::vec2(1.0f, 1.5f)}))
+                                                       glm::vec2(3.0f, 3.5f), glm::vec2(1.0f, 1.5f)}))
         << "corners in the order third, first, fourth, second";
 }
 
