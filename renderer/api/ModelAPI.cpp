@@ -39,7 +39,7 @@ VistrelResult fromWorld(world::WorldResult result)
     return static_cast<VistrelResult>(static_cast<int>(result));
 }
 
-// The geometry of one model as the checks and the model builder see it, from either record.
+// The geometry of one model as the checks see it, from either record.
 struct Geometry {
     const VertexBufferApi* positions = nullptr;
     uint64_t vertexCount = 0;
@@ -55,12 +55,6 @@ struct Geometry {
     uint64_t groupCount = 0;
     const DecalParamsApi* decals = nullptr;
     uint64_t decalCount = 0;
-    uint32_t usageType = 0;
-    // The interface's proxy kind: 0 the model's own triangles, 1 a proxy mesh of the positions
-    // below, 2 none, 3 a box, 4 a sphere.
-    uint32_t physProxyType = 0;
-    const VertexBufferApi* proxyPositions = nullptr;
-    uint64_t proxyVertexCount = 0;
 };
 
 // The message of the first fault of the geometry, or nothing.
@@ -228,7 +222,7 @@ extern "C" VistrelResult Vistrel_CreateModelFromGeometry(IVistrel* handle, uint3
         Geometry g{p->vertexBuffer, p->vertexBufferSize, p->normalBuffer,        p->normalBufferSize,
                    p->uvBuffer,     p->uvBufferSize,     p->uvBacksidesBuffer,   p->uvBacksidesBufferSize,
                    p->indexBuffer,  p->indexBufferSize,  p->materialIndexBuffer, p->materialIndexBufferSize,
-                   p->decalBuffer,  p->decalBufferSize,  p->modelUsageType};
+                   p->decalBuffer,  p->decalBufferSize};
         return createModel(handle, g,
                            [&](world::World& world) { return world.createModelFromGeometry(modelKey(modelId), *p); });
     });
@@ -258,11 +252,7 @@ extern "C" VistrelResult Vistrel_CreateModelFromGeometryExtended(IVistrel* handl
                    p->materialIndexBuffer,
                    p->materialIndexBufferSize,
                    p->decalBuffer,
-                   p->decalBufferSize,
-                   p->modelUsageType,
-                   p->physProxyType,
-                   static_cast<const VertexBufferApi*>(p->physProxyVertices.data),
-                   p->physProxyType == 1 ? p->physProxyVertices.count : 0};
+                   p->decalBufferSize};
         return createModel(handle, g,
                            [&](world::World& world) { return world.createModelFromGeometry2(modelKey(modelId), *p); });
     });
