@@ -15,47 +15,6 @@ using namespace vistrel::renderer;
 using world::EntityId;
 using world::EntityIDType;
 
-namespace {
-
-Color colourOf(const vistrel::api::Vec<4, float>& v)
-{
-    return Color(v[0], v[1], v[2], v[3]);
-}
-
-world::MaterialParams toMaterialParams(const ApiMaterialParams& p)
-{
-    world::MaterialParams m;
-    m.doubleSided = p.doubleSided;
-    m.opacity = p.opacity;
-    m.albedoColor = colourOf(p.diffuseColor);
-    m.imageFade = p.imageFade;
-    m.emissiveColor = colourOf(p.emissiveColor);
-    m.tintColor = colourOf(p.tintColor);
-    m.roughness = p.roughness;
-    m.bumpAmount = p.bumpAmount;
-    m.metallic = p.metallic;
-    m.specular = p.specular;
-    m.indexOfRefraction = p.refraction;
-    m.materialType = static_cast<world::MaterialType>(p.materialType);
-    m.materialTypeReserved = p.reserved;
-    m.bumpMapType = static_cast<world::BumpMapType>(p.bumpMapKind);
-    const ApiWaterParams& w = p.waterParams;
-    m.waterParams.waterColor = colourOf(w.waterColor);
-    m.waterParams.overrideWindSettings = w.overrideWindDirection;
-    m.waterParams.windDirection = glm::vec2(w.windDirection[0], w.windDirection[1]);
-    m.waterParams.waveHeight = w.waveHeight;
-    m.waterParams.waveScale = w.waveScale;
-    m.waterParams.causticsIntensity = w.causticsIntensity;
-    const ApiGrassParams& g = p.grassParams;
-    m.grassParams =
-        world::GrassParams{g.geometryType,   g.textureType,           g.density, g.height, g.heightVariation,
-                           g.windMultiplier, g.drawDistanceMultiplier};
-    m.isSolidGlass = p.isSolidGlass;
-    return m;
-}
-
-} // namespace
-
 extern "C" VistrelResult Vistrel_AddMaterial(IVistrel* handle, uint32_t materialId, const ApiMaterialParams* params,
                                              const ApiTextureParams* textureParams)
 {
@@ -100,7 +59,8 @@ extern "C" VistrelResult Vistrel_AddMaterial(IVistrel* handle, uint32_t material
             texture.source = slot.params.source;
             textures.push_back(std::move(texture));
         }
-        handle->getWorld().addMaterial(EntityId(EntityIDType::Api, materialId, 0), toMaterialParams(*params), textures);
+        handle->getWorld().addMaterial(EntityId(EntityIDType::Api, materialId, 0), world::MaterialParams(*params),
+                                       textures);
         return result;
     });
 }

@@ -39,7 +39,7 @@ VistrelResult fromWorld(world::WorldResult result)
     return static_cast<VistrelResult>(static_cast<int>(result));
 }
 
-// The geometry of one model as the checks and the model builder see it, from either record.
+// The geometry of one model as the checks see it, from either record.
 struct Geometry {
     const VertexBufferApi* positions = nullptr;
     uint64_t vertexCount = 0;
@@ -55,43 +55,7 @@ struct Geometry {
     uint64_t groupCount = 0;
     const DecalParamsApi* decals = nullptr;
     uint64_t decalCount = 0;
-    uint32_t usageType = 0;
-    // The interface's proxy kind: 0 the model's own triangles, 1 a proxy mesh of the positions
-    // below, 2 none, 3 a box, 4 a sphere.
-    uint32_t physProxyType = 0;
-    const VertexBufferApi* proxyPositions = nullptr;
-    uint64_t proxyVertexCount = 0;
 };
-
-// The model's proxy type for the interface's proxy kind; other kinds keep the model's own.
-void applyPhysicsProxy(world::ModelData& data, const Geometry& g)
-{
-    switch (g.physProxyType) {
-    case 0:
-        data.setPhysProxyType(world::PhysProxyType::Triangles);
-        break;
-    case 1: {
-        data.setPhysProxyType(world::PhysProxyType::ProxyMesh);
-        auto& positions = data.getPhysProxyMesh()->getVertices();
-        positions.clear();
-        for (uint64_t i = 0; i < g.proxyVertexCount; ++i) {
-            positions.emplace_back(g.proxyPositions[i].x, g.proxyPositions[i].y, g.proxyPositions[i].z);
-        }
-        break;
-    }
-    case 2:
-        data.setPhysProxyType(world::PhysProxyType::None);
-        break;
-    case 3:
-        data.setPhysProxyType(world::PhysProxyType::Box);
-        break;
-    case 4:
-        data.setPhysProxyType(world::PhysProxyType::Sphere);
-        break;
-    default:
-        break;
-    }
-}
 
 // The message of the first fault of the geometry, or nothing.
 std::optional<std::string> geometryFault(const Geometry& g)
@@ -134,57 +98,14 @@ std::optional<std::string> geometryFault(const Geometry& g)
     return std::nullopt;
 }
 
-std::shared_ptr<world::ModelData> buildModel(const EntityId& id, const Geometry& g)
-{
-    auto data = std::make_shared<world::ModelData>(id);
-    auto& positions = data->getVertices();
-    positions.reserve(g.vertexCount);
-    for (uint64_t i = 0; i < g.vertexCount; ++i) {
-        positions.emplace_back(g.positions[i].x, g.positions[i].y, g.positions[i].z);
-    }
-    auto& uvs = data->getUVs();
-    for (uint64_t i = 0; i < g.uvCount; ++i) {
-        uvs.emplace_back(g.uvs[i].u, g.uvs[i].v);
-    }
-    auto& backUvs = data->getBacksideUVs();
-    for (uint64_t i = 0; i < g.backUvCount; ++i) {
-        backUvs.emplace_back(g.backUvs[i].u, g.backUvs[i].v);
-    }
-    auto& normals = data->getNormals();
-    for (uint64_t i = 0; i < g.normalCount; ++i) {
-        normals.emplace_back(glm::vec3(g.normals[i].x, g.normals[i].y, g.normals[i].z));
-    }
-    data->getIndices().assign(g.indices, g.indices + g.indexCount);
-    auto& collectors = data->getIndexCollectors();
-    for (uint64_t i = 0; i < g.groupCount; ++i) {
-        const MaterialIndexGroupApi& group = g.groups[i];
-        if (group.numIndices == 0) {
-            continue;
-        }
-        const EntityId back = group.backFaceMaterialID == 0xFFFFFFFF
-                                  ? EntityId()
-                                  : EntityId(EntityIDType::Api, group.backFaceMaterialID, 0);
-        const auto high = static_cast<uint8_t>(std::min<uint32_t>(group.highLod, 2));
-        collectors.emplace_back(group.startIndex, group.numIndices,
-                                EntityId(EntityIDType::Api, group.frontFaceMaterialID, 0), back,
-                                LevelOfDetail(static_cast<uint8_t>(group.lowLod & 0xFF), high));
-    }
-    data->setModelUsageType(g.usageType);
-    applyPhysicsProxy(*data, g);
-    return data;
-}
-
-VistrelResult createModel(IVistrel* handle, uint32_t modelId, const Geometry& geometry)
+// The world builds the model once the geometry has passed the checks.
+template <typename Build>
+VistrelResult createModel(IVistrel* handle, const Geometry& geometry, Build&& build)
 {
     if (const std::optional<std::string> fault = geometryFault(geometry)) {
         return api::fail(handle, INVALID_PARAMETER, *fault);
     }
-    world::World& world = handle->getWorld();
-    const EntityId id = modelKey(modelId);
-    if (world.existsModelInFutureWorld(id)) {
-        return MODEL_ALREADY_EXISTS;
-    }
-    return fromWorld(world.finalizeAndAddModelData(id, buildModel(id, geometry)));
+    return fromWorld(build(handle->getWorld()));
 }
 
 // The first valid stream of the kind with the component count, or null.
@@ -301,8 +222,9 @@ extern "C" VistrelResult Vistrel_CreateModelFromGeometry(IVistrel* handle, uint3
         Geometry g{p->vertexBuffer, p->vertexBufferSize, p->normalBuffer,        p->normalBufferSize,
                    p->uvBuffer,     p->uvBufferSize,     p->uvBacksidesBuffer,   p->uvBacksidesBufferSize,
                    p->indexBuffer,  p->indexBufferSize,  p->materialIndexBuffer, p->materialIndexBufferSize,
-                   p->decalBuffer,  p->decalBufferSize,  p->modelUsageType};
-        return createModel(handle, modelId, g);
+                   p->decalBuffer,  p->decalBufferSize};
+        return createModel(handle, g,
+                           [&](world::World& world) { return world.createModelFromGeometry(modelKey(modelId), *p); });
     });
 }
 
@@ -330,25 +252,20 @@ extern "C" VistrelResult Vistrel_CreateModelFromGeometryExtended(IVistrel* handl
                    p->materialIndexBuffer,
                    p->materialIndexBufferSize,
                    p->decalBuffer,
-                   p->decalBufferSize,
-                   p->modelUsageType,
-                   p->physProxyType,
-                   static_cast<const VertexBufferApi*>(p->physProxyVertices.data),
-                   p->physProxyType == 1 ? p->physProxyVertices.count : 0};
-        return createModel(handle, modelId, g);
+                   p->decalBufferSize};
+        return createModel(handle, g,
+                           [&](world::World& world) { return world.createModelFromGeometry2(modelKey(modelId), *p); });
     });
 }
 
-extern "C" VistrelResult Vistrel_CreateModelFromAssetFile(IVistrel* handle, uint32_t /*modelId*/,
-                                                          const wchar_t* filename)
+extern "C" VistrelResult Vistrel_CreateModelFromAssetFile(IVistrel* handle, uint32_t modelId, const wchar_t* filename)
 {
-    return withWorld("Vistrel_CreateModelFromAssetFile", handle, [&](world::World&) -> VistrelResult {
+    return withWorld("Vistrel_CreateModelFromAssetFile", handle, [&](world::World& world) -> VistrelResult {
         if (filename == nullptr) {
             return api::fail(handle, INVALID_PARAMETER, "filename is NULL");
         }
-        // Asset files need the glTF loader of the texture and model layer, which the renderer does
-        // not have yet: the file cannot be read.
-        return api::fail(handle, IO_ERROR, "no asset loader: the model file cannot be read");
+        return fromWorld(
+            world.createModelFromAssetFile(modelKey(modelId), std::filesystem::path(std::wstring(filename))));
     });
 }
 

@@ -178,12 +178,4 @@ WorldResult World::addRawModelDataInstance(const ModelDataRaw& raw)
     return addModelInstance(id, glm::mat3(1.0f), glm::vec3(0.0f));
 }
 
-bool World::addModelFromFile(const std::filesystem::path& path)
-{
-    // Asset files need the glTF model loader of the texture and model layer, which the world
-    // cannot reach; until the engine hands one in, a file model is refused like an unreadable file.
-    PLOG_ERROR << "Could not load model from file: " << util::convertToUtf8String(path) << " (no asset loader)";
-    return false;
-}
-
 } // namespace vistrel::renderer::world

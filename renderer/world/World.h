@@ -14,6 +14,7 @@
 #include "foundation/signals/Signal.h"
 #include "foundation/signals/SignalContainer.h"
 #include "world/WorldResult.h"
+#include "api/public/VistrelModelTypes.h"
 #include "api/public/VistrelPlaceholderTypes.h"
 #include "world/collections/UpdateCollection.h"
 #include "world/collections/UsageCountCollection.h"
@@ -89,6 +90,17 @@ public:
     void unregisterCollectionObservers();
 
     // ---- Models and instances (application's thread) ----------------------------------------
+    // A model from the interface's four-stream record (turned into the stream record below).
+    WorldResult createModelFromGeometry(const EntityId& id, const ModelGeometryParams& params);
+    // A model under the base id of `id` from the interface's stream record: MODEL_ALREADY_EXISTS
+    // when there is one; INVALID_PARAMETER without streams, for a stream of an unknown kind or of
+    // the wrong element size, without front or back texture coordinates, or when the rendering
+    // data cannot be prepared. The buffers' counts are trusted (the interface checks them).
+    WorldResult createModelFromGeometry2(const EntityId& id, const ModelGeometryParamsExtended& params);
+    // A model under `id` itself from a glTF file, with the materials the file brings (recorded
+    // even when the model then fails): MODEL_ALREADY_EXISTS, IO_ERROR for a file that cannot be
+    // read, or the answer of the last step.
+    WorldResult createModelFromAssetFile(const EntityId& id, const std::filesystem::path& path);
     // A model from raw data under the base id of `id`, then the common last step. No existence
     // check (console commands and test content make fresh ids).
     WorldResult createModelFromRawData(const EntityId& id, const ModelDataRaw& raw);
@@ -168,6 +180,12 @@ public:
     lsignal::signal<void()>& getOnWorldClearedSignal() noexcept { return m_worldClearedSignal; }
     lsignal::signal<void()>& getBufferSwitchedSignal() noexcept { return m_bufferSwitchedSignal; }
     const ConnectivityInformation& getConnectivity() const noexcept { return m_connectivity; }
+    // The index-buffer offsets of the triangles connected to `face` (an index collector of the
+    // model) by flood fill over the connectivity.
+    std::vector<std::size_t> getConnectedFaces(const std::shared_ptr<ModelData>& model, std::size_t face) const
+    {
+        return m_connectivity.getFloodFillFaces(model, face);
+    }
     CVarRegistry& getCVars() noexcept { return m_cvars; }
 
 private:

@@ -89,6 +89,7 @@ void World::switchBuffer()
 
 void World::clearWorld()
 {
+    m_soundSources.removeAll();
     m_modelEntities.clearCollection();
     m_modelDatas.clearCollection();
     m_materials.clearCollection();
@@ -140,6 +141,9 @@ void World::loadWorld(const WorldDataContainer& container)
     }
     for (const auto& light : container.getLights()) {
         m_lights.addEntity(light->getEntityId(), light);
+    }
+    for (const auto& sound : container.getSounds()) {
+        m_soundSources.add(*sound);
     }
     for (const auto& view : container.getViews()) {
         m_favoriteViews.addEntity(view->getEntityId(), view);

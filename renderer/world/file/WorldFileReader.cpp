@@ -86,6 +86,16 @@ T WorldFileReader::raw(const char* field)
     return value;
 }
 
+template <typename List>
+void WorldFileReader::list(List& values, const char* field)
+{
+    using Element = typename List::value_type;
+    values.resize(count(sizeof(Element), field));
+    for (auto& element : values) {
+        element = raw<Element>(field);
+    }
+}
+
 std::size_t WorldFileReader::count(std::size_t minElementSize, const char* field)
 {
     const auto n = raw<std::uint64_t>(field);
@@ -309,32 +319,67 @@ rl::IndexCollector WorldFileReader::indexCollector()
     c.back.materialId = entityId();
     c.bounds = aabb();
     if (v >= 1) {
-        version(RecordType::LevelOfDetail);
-        const auto low = raw<std::uint8_t>("level of detail");
-        const auto high = raw<std::uint8_t>("level of detail");
-        try {
-            c.levelOfDetail = LevelOfDetail(low, high);
-        } catch (const std::invalid_argument& error) {
-            throw WorldFileError(std::string("index collector: ") + error.what());
-        }
+        c.levelOfDetail = levelOfDetail("index collector");
     }
     return c;
+}
+
+LevelOfDetail WorldFileReader::levelOfDetail(const char* owner)
+{
+    version(RecordType::LevelOfDetail);
+    const auto low = raw<std::uint8_t>("level of detail");
+    const auto high = raw<std::uint8_t>("level of detail");
+    try {
+        return LevelOfDetail(low, high);
+    } catch (const std::invalid_argument& error) {
+        throw WorldFileError(std::string(owner) + ": " + error.what());
+    }
+}
+
+void WorldFileReader::read(ModelDataRaw& model)
+{
+    ModelDataRaw result = model;
+    result.text = text("raw model text");
+    rawMesh(result.mesh);
+    rawMesh(result.physProxyMesh);
+    result.proxyType = raw<std::int32_t>("proxy type");
+    result.usageType = raw<std::uint32_t>("usage type");
+    result.transformation = raw<glm::mat4>("transformation");
+    model = std::move(result);
+}
+
+void WorldFileReader::rawMesh(IndexedMeshDataRaw& mesh)
+{
+    version(RecordType::IndexedMeshDataRaw);
+    list(mesh.positions, "raw positions");
+    list(mesh.normals, "raw normals");
+    list(mesh.uvs, "raw texture coordinates");
+    list(mesh.indices, "raw indices");
+    mesh.thirdStream.clear();
+    mesh.vegetationColors.clear();
+    // A group takes at least its two numbers, its flag and its name's count. Groups read with
+    // version 0 keep the level of detail the group in their place had.
+    auto& groups = mesh.materialIndexGroups;
+    groups.resize(count(17, "material index groups"));
+    for (MaterialIndexGroup& group : groups) {
+        const std::uint32_t v = version(RecordType::MaterialIndexGroup);
+        group.firstIndex = raw<std::uint32_t>("group first index");
+        group.indexCount = raw<std::uint32_t>("group index count");
+        group.flag = raw<std::uint8_t>("group flag") != 0;
+        group.materialName = text("group material name");
+        if (v >= 1) {
+            group.levelOfDetail = levelOfDetail("material index group");
+        }
+    }
 }
 
 void WorldFileReader::mesh(rl::meshes::IndexedMesh& m, std::vector<rl::IndexCollector>* collectors)
 {
     const std::uint32_t v = version(RecordType::IndexedMesh);
     version(RecordType::Mesh);
-    const auto readList = [this](auto& list, const char* field) {
-        using Element = typename std::decay_t<decltype(list)>::value_type;
-        list.resize(count(sizeof(Element), field));
-        for (auto& element : list) {
-            element = raw<Element>(field);
-        }
-    };
-    readList(m.getVertices(), "vertex positions");
-    readList(m.getUVs(), "texture coordinates");
-    readList(m.getColors(), "colours");
+    list(m.getVertices(), "vertex positions");
+    list(m.getUVs(), "texture coordinates");
+    list(m.getColors(), "colours");
     auto& indices = m.getIndices();
     indices.resize(count(4, "indices"));
     std::memcpy(indices.data(), m_bytes.data() + m_offset, indices.size() * 4);
@@ -349,18 +394,18 @@ void WorldFileReader::mesh(rl::meshes::IndexedMesh& m, std::vector<rl::IndexColl
         *collectors = std::move(read);
     }
     std::vector<std::uint32_t> packed;
-    readList(packed, "normals");
+    list(packed, "normals");
     m.getNormals().resize(packed.size());
     for (std::size_t i = 0; i < packed.size(); ++i) {
         m.getNormals()[i] = PackedUnitVec3::FromPacked(packed[i]);
     }
-    readList(m.getBacksideUVs(), "back-side texture coordinates");
+    list(m.getBacksideUVs(), "back-side texture coordinates");
     m.setAabb(aabb());
     if (v >= 1) {
-        readList(m.getVegetationColors(), "vegetation colours");
+        list(m.getVegetationColors(), "vegetation colours");
     }
     if (v >= 2) {
-        readList(packed, "tangents");
+        list(packed, "tangents");
         m.getTangents().resize(packed.size());
         for (std::size_t i = 0; i < packed.size(); ++i) {
             m.getTangents()[i] = PackedUnitVec3::FromPacked(packed[i]);

@@ -8,6 +8,7 @@
 
 #include "world/file/WorldDataContainer.h"
 #include "world/file/WorldFileVersions.h"
+#include "world/models/ModelDataRaw.h"
 
 #include <array>
 #include <cstddef>
@@ -32,6 +33,8 @@ public:
     // Fills the container's lists; the read time of day is answered, not applied, so a file
     // that fails later leaves the live one untouched.
     TimeOfDayValues read(WorldDataContainer& container);
+    // A raw model archive into `model` (its valid flag is left as it is).
+    void read(ModelDataRaw& model);
 
 private:
     struct ObjectEntry {
@@ -44,6 +47,9 @@ private:
     void need(std::size_t bytes, const char* field) const;
     // A list count whose elements take at least `minElementSize` bytes each.
     std::size_t count(std::size_t minElementSize, const char* field);
+    // A list of plain values: its count, then its elements.
+    template <typename List>
+    void list(List& values, const char* field);
     std::string text(const char* field);
     std::wstring wideText(const char* field);
     std::filesystem::path path(const char* field);
@@ -61,6 +67,8 @@ private:
     MaterialTextureParameter textureParameter();
     std::shared_ptr<ModelData> modelData();
     void mesh(rl::meshes::IndexedMesh& mesh, std::vector<rl::IndexCollector>* collectors);
+    void rawMesh(IndexedMeshDataRaw& mesh);
+    LevelOfDetail levelOfDetail(const char* owner);
     Aabb aabb();
     rl::IndexCollector indexCollector();
     std::shared_ptr<Light> light();

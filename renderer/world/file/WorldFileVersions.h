@@ -35,6 +35,8 @@ enum class RecordType : std::uint8_t {
     ViewParams,
     CameraParams,
     TimeData,
+    IndexedMeshDataRaw,
+    MaterialIndexGroup,
     Count,
 };
 
@@ -70,6 +72,8 @@ inline constexpr std::array<RecordInfo, static_cast<std::size_t>(RecordType::Cou
     {"ViewParams", 1},
     {"CameraParams", 2},
     {"TimeData", 1},
+    {"IndexedMeshDataRaw", 0},
+    {"MaterialIndexGroup", 1},
 }};
 
 constexpr const RecordInfo& info(RecordType type)

@@ -58,6 +58,45 @@ std::vector<std::uint8_t> WorldFileWriter::write(const WorldDataContainer& conta
     return std::move(m_bytes);
 }
 
+std::vector<std::uint8_t> WorldFileWriter::write(const ModelDataRaw& model)
+{
+    m_bytes.clear();
+    m_tagged.fill(false);
+    text(model.text);
+    rawMesh(model.mesh);
+    rawMesh(model.physProxyMesh);
+    raw(model.proxyType);
+    raw(model.usageType);
+    raw(model.transformation);
+    return std::move(m_bytes);
+}
+
+void WorldFileWriter::rawMesh(const IndexedMeshDataRaw& mesh)
+{
+    tag(RecordType::IndexedMeshDataRaw);
+    const auto list = [this](const auto& values) {
+        count(values.size());
+        for (const auto& value : values) {
+            raw(value);
+        }
+    };
+    list(mesh.positions);
+    list(mesh.normals);
+    list(mesh.uvs);
+    list(mesh.indices);
+    count(mesh.materialIndexGroups.size());
+    for (const MaterialIndexGroup& group : mesh.materialIndexGroups) {
+        tag(RecordType::MaterialIndexGroup);
+        raw(group.firstIndex);
+        raw(group.indexCount);
+        raw(static_cast<std::uint8_t>(group.flag ? 1 : 0));
+        text(group.materialName);
+        tag(RecordType::LevelOfDetail);
+        raw(static_cast<std::uint8_t>(group.levelOfDetail.getLow()));
+        raw(static_cast<std::uint8_t>(group.levelOfDetail.getHigh()));
+    }
+}
+
 template <typename T>
 void WorldFileWriter::raw(const T& value)
 {

@@ -6,6 +6,7 @@
 
 #include "world/file/WorldDataContainer.h"
 #include "world/file/WorldFileVersions.h"
+#include "world/models/ModelDataRaw.h"
 
 #include <array>
 #include <cstdint>
@@ -20,6 +21,9 @@ class WorldFileWriter {
 public:
     // The whole file for the container.
     std::vector<std::uint8_t> write(const WorldDataContainer& container);
+    // A raw model in the same encoding, as an archive of its own (valid flag and third stream
+    // are not written).
+    std::vector<std::uint8_t> write(const ModelDataRaw& model);
 
 private:
     template <typename T>
@@ -39,6 +43,7 @@ private:
     void textureParameter(const MaterialTextureParameter& parameter);
     void modelData(const ModelData& model);
     void mesh(const rl::meshes::IndexedMesh& mesh, const std::vector<rl::IndexCollector>& collectors);
+    void rawMesh(const IndexedMeshDataRaw& mesh);
     void aabb(const Aabb& box);
     void indexCollector(const rl::IndexCollector& collector);
     void light(const Light& light);

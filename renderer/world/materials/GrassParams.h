@@ -4,9 +4,15 @@
 
 #include <cstdint>
 
+struct ApiGrassParams;
+
 namespace vistrel::renderer::world {
 
 struct GrassParams {
+    GrassParams() = default;
+    // The interface's record, field by field.
+    explicit GrassParams(const ApiGrassParams& params);
+
     std::int32_t geometryType = 0;
     std::int32_t textureType = 0;
     float density = 0.5f;

@@ -1,5 +1,7 @@
 #include "world/materials/MaterialParams.h"
 
+#include "api/public/VistrelMaterialTypes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,7 +18,54 @@ void replaceNonFinite(float& value, float fallback) noexcept
     }
 }
 
+Color colourOf(const vistrel::api::Vec<4, float>& v) noexcept
+{
+    return Color(v[0], v[1], v[2], v[3]);
+}
+
 } // namespace
+
+WaterParams::WaterParams(const ApiWaterParams& p)
+    : waterColor(colourOf(p.waterColor))
+    , overrideWindSettings(p.overrideWindDirection)
+    , windDirection(p.windDirection[0], p.windDirection[1])
+    , waveHeight(p.waveHeight)
+    , waveScale(p.waveScale)
+    , causticsIntensity(p.causticsIntensity)
+{
+}
+
+GrassParams::GrassParams(const ApiGrassParams& p)
+    : geometryType(p.geometryType)
+    , textureType(p.textureType)
+    , density(p.density)
+    , height(p.height)
+    , heightVariation(p.heightVariation)
+    , windMultiplier(p.windMultiplier)
+    , drawDistanceMultiplier(p.drawDistanceMultiplier)
+{
+}
+
+MaterialParams::MaterialParams(const ApiMaterialParams& p)
+    : doubleSided(p.doubleSided)
+    , opacity(p.opacity)
+    , albedoColor(colourOf(p.diffuseColor))
+    , imageFade(p.imageFade)
+    , emissiveColor(colourOf(p.emissiveColor))
+    , tintColor(colourOf(p.tintColor))
+    , roughness(p.roughness)
+    , bumpAmount(p.bumpAmount)
+    , metallic(p.metallic)
+    , specular(p.specular)
+    , indexOfRefraction(p.refraction)
+    , materialType(static_cast<MaterialType>(p.materialType))
+    , materialTypeReserved(p.reserved)
+    , bumpMapType(static_cast<BumpMapType>(p.bumpMapKind))
+    , waterParams(p.waterParams)
+    , grassParams(p.grassParams)
+    , isSolidGlass(p.isSolidGlass)
+{
+}
 
 bool MaterialParams::isEmissive() const noexcept
 {

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+struct ApiMaterialParams;
+
 namespace vistrel::renderer::world {
 
 struct MaterialParams {
@@ -18,6 +20,11 @@ struct MaterialParams {
     static constexpr float EMISSIVE_THRESHOLD = 0.01f;
     static constexpr float MAX_INDEX_OF_REFRACTION = 2.5f;
     static constexpr float MAX_EMISSIVE_CHANNEL = 50000.0f;
+
+    MaterialParams() = default;
+    // The interface's record, field by field (colours as given, the billboard type 0); nothing
+    // is corrected here.
+    explicit MaterialParams(const ApiMaterialParams& params);
 
     bool doubleSided = false;
     float opacity = 1.0f;

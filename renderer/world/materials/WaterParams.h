@@ -6,9 +6,15 @@
 
 #include <glm/vec2.hpp>
 
+struct ApiWaterParams;
+
 namespace vistrel::renderer::world {
 
 struct WaterParams {
+    WaterParams() = default;
+    // The interface's record, field by field.
+    explicit WaterParams(const ApiWaterParams& params);
+
     Color waterColor{1.0f, 1.0f, 1.0f, 1.0f};
     bool overrideWindSettings = false;
     glm::vec2 windDirection{0.1f, 0.0f};

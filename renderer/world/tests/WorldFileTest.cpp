@@ -313,6 +313,10 @@ TEST_F(WorldLoadTest, LoadedWorldReachesTheObserversWithItsInstancesCounted)
     EXPECT_NE(std::find(switched.begin(), switched.end(), "instance add 1:10:2"), switched.end());
     EXPECT_EQ(lights.entities.size(), 4u) << "the light without id is keyed by the empty id";
     EXPECT_EQ(world.removeModel(api(10)), WorldResult::MODEL_STILL_IN_USE);
+    const EntityId sound = sample.container.getSounds().at(0)->id;
+    EXPECT_TRUE(world.existsSoundSourceInFutureWorld(sound)) << "the file's sound sources are kept";
+    world.clearWorld();
+    EXPECT_FALSE(world.existsSoundSourceInFutureWorld(sound)) << "and go with the world";
 }
 
 } // namespace

@@ -172,11 +172,5 @@ TEST_F(WorldTest, WaitForSwitchStopsCommandsUntilTheNextSwitch)
     EXPECT_TRUE(cvars.processCommands.value);
 }
 
-TEST_F(WorldTest, LoadFileCommandWithoutLoaderRecordsNothing)
-{
-    runCommand(cvars.em_load, {"em_load", "/no/such/model.gltf"});
-    EXPECT_FALSE(world.isBufferSwitchPending());
-}
-
 } // namespace
 } // namespace vistrel::renderer::world
