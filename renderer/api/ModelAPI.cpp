@@ -13,6 +13,7 @@
 #include "api/public/Vistrel.h"
 #include "world/WorldDataManager.h"
 #include "world/models/ModelData.h"
+#include "world/models/ModelLoaderRaw.h"
 
 #include <glm/mat3x3.hpp>
 
@@ -137,38 +138,12 @@ std::optional<std::string> geometryFault(const Geometry& g)
 std::shared_ptr<world::ModelData> buildModel(const EntityId& id, const Geometry& g)
 {
     auto data = std::make_shared<world::ModelData>(id);
-    auto& positions = data->getVertices();
-    positions.reserve(g.vertexCount);
-    for (uint64_t i = 0; i < g.vertexCount; ++i) {
-        positions.emplace_back(g.positions[i].x, g.positions[i].y, g.positions[i].z);
-    }
-    auto& uvs = data->getUVs();
-    for (uint64_t i = 0; i < g.uvCount; ++i) {
-        uvs.emplace_back(g.uvs[i].u, g.uvs[i].v);
-    }
-    auto& backUvs = data->getBacksideUVs();
-    for (uint64_t i = 0; i < g.backUvCount; ++i) {
-        backUvs.emplace_back(g.backUvs[i].u, g.backUvs[i].v);
-    }
-    auto& normals = data->getNormals();
-    for (uint64_t i = 0; i < g.normalCount; ++i) {
-        normals.emplace_back(glm::vec3(g.normals[i].x, g.normals[i].y, g.normals[i].z));
-    }
-    data->getIndices().assign(g.indices, g.indices + g.indexCount);
-    auto& collectors = data->getIndexCollectors();
-    for (uint64_t i = 0; i < g.groupCount; ++i) {
-        const MaterialIndexGroupApi& group = g.groups[i];
-        if (group.numIndices == 0) {
-            continue;
-        }
-        const EntityId back = group.backFaceMaterialID == 0xFFFFFFFF
-                                  ? EntityId()
-                                  : EntityId(EntityIDType::Api, group.backFaceMaterialID, 0);
-        const auto high = static_cast<uint8_t>(std::min<uint32_t>(group.highLod, 2));
-        collectors.emplace_back(group.startIndex, group.numIndices,
-                                EntityId(EntityIDType::Api, group.frontFaceMaterialID, 0), back,
-                                LevelOfDetail(static_cast<uint8_t>(group.lowLod & 0xFF), high));
-    }
+    world::ModelLoaderRaw::LoadVertexBufferToModel(*data, g.positions, g.vertexCount);
+    world::ModelLoaderRaw::LoadUvBufferToModel(*data, g.uvs, g.uvCount, g.backUvs, g.backUvCount);
+    world::ModelLoaderRaw::LoadNormalBufferToModel(*data, g.normals, g.normalCount);
+    world::ModelLoaderRaw::LoadIndexBufferToModel(*data, g.indices, g.indexCount);
+    world::ModelLoaderRaw::LoadMaterialIndexBufferToModel(*data, g.groups, g.groupCount);
+    world::ModelLoaderRaw::LoadDecalsToModel(*data, g.decals, g.decalCount);
     data->setModelUsageType(g.usageType);
     applyPhysicsProxy(*data, g);
     return data;
