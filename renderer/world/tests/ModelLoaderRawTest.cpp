@@ -92,8 +92,8 @@ TEST(ModelLoaderRaw, MaterialGroupsAndDecalsBecomeCollectors)
     EXPECT_EQ(loaded.indexCollector.indexCount, 3u);
     EXPECT_EQ(loaded.indexCollector.front.materialId, material(12));
     EXPECT_EQ(loaded.indexCollector.levelOfDetail, LevelOfDetail(0, 2));
-    EXPECT_EQ(loaded.corners, (std::array<glm::vec2, 4>{glm::vec2(1, 1), glm::vec2(0, 0), glm::vec2(0, 1),
-                                                        glm::vec2(1, 0)}));
+    EXPECT_EQ(loaded.corners,
+              (std::array<glm::vec2, 4>{glm::vec2(1, 1), glm::vec2(0, 0), glm::vec2(0, 1), glm::vec2(1, 0)}));
 }
 
 } // namespace
