@@ -8,6 +8,8 @@
 #include "rhi/RenderExecutor.h"
 #include "rhi/Texture2DArray.h"
 
+#include <algorithm>
+
 namespace vistrel::renderer {
 
 SceneTextureManagementArrays::SceneTextureManagementArrays(const FilesystemBase& fileSystem,
@@ -157,7 +159,9 @@ void SceneTextureManagementArrays::postUpdate()
 
 std::vector<std::shared_ptr<rhi::Texture2DArray>> SceneTextureManagementArrays::getSceneTextureArrays() const
 {
-    return m_textures;
+    // Without any array texture there is nothing to bind.
+    const bool none = std::all_of(m_textures.begin(), m_textures.end(), [](const auto& texture) { return !texture; });
+    return none ? std::vector<std::shared_ptr<rhi::Texture2DArray>>{} : m_textures;
 }
 
 int32_t SceneTextureManagementArrays::getArrayLayerIndex(TextureId id) const

@@ -37,7 +37,8 @@ public:
                                  std::shared_ptr<rhi::GPUResourceAllocator> allocator, bool async = true);
     ~SceneTextureManagementArrays() override;
 
-    // The GPU arrays in slot order (null while an array holds no layer yet).
+    // The GPU arrays in slot order (null while an array holds no layer yet); empty while none
+    // has a texture.
     std::vector<std::shared_ptr<rhi::Texture2DArray>> getSceneTextureArrays() const;
     // The format the array of `slot` keeps its layers in.
     rhi::TextureFormat getArrayFormat(SceneTextureSlot slot) const;
