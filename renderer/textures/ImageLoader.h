@@ -112,6 +112,10 @@ public:
 
     // Channels in 0..1 of the pixel (positions wrap); (0, 0, 0, 0) without pixels.
     glm::vec4 getPixel(glm::uvec2 position) const;
+    // The pixel at texture coordinates (u across, v up from scan line 0; wrapping), its colour
+    // made linear (raised to 2.2) unless the image holds floats; alpha 1. Black without pixels
+    // or for coordinates that are not finite.
+    glm::vec4 getPixelUv(glm::vec2 uv) const;
     // The bilinear blend of the four pixels around the position (pixel units, scan line 0 at the
     // bottom), neighbours taken with wrap-around.
     glm::vec4 getPixelBilinear(glm::vec2 position) const;

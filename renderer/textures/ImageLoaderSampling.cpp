@@ -2,6 +2,7 @@
 
 #include <FreeImage.h>
 #include <glm/common.hpp>
+#include <glm/exponential.hpp>
 #include <glm/vec3.hpp>
 
 #include <algorithm>
@@ -59,6 +60,27 @@ glm::vec4 ImageLoader::getPixel(glm::uvec2 position) const
     default:
         return glm::vec4(0.0f);
     }
+}
+
+glm::vec4 ImageLoader::getPixelUv(glm::vec2 uv) const
+{
+    if (!m_bitmap || m_resolution.x == 0 || m_resolution.y == 0 || !std::isfinite(uv.x) || !std::isfinite(uv.y)) {
+        return glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    }
+    auto texel = [](float coordinate, unsigned size) {
+        const double position = std::floor(static_cast<double>(size) * coordinate);
+        double wrapped = std::fmod(position, static_cast<double>(size));
+        if (wrapped < 0.0) {
+            wrapped += size;
+        }
+        return std::min(static_cast<unsigned>(wrapped), size - 1);
+    };
+    glm::vec3 colour(getPixel({texel(uv.x, m_resolution.x), texel(uv.y, m_resolution.y)}));
+    const PixelFormat format = getBitmapPixelFormat();
+    if (format != PixelFormat::PF_RGBF && format != PixelFormat::PF_RGBAF) {
+        colour = glm::pow(colour, glm::vec3(2.2f));
+    }
+    return glm::vec4(colour, 1.0f);
 }
 
 glm::vec4 ImageLoader::getPixelBilinear(glm::vec2 position) const

@@ -29,6 +29,7 @@ enum class PixelFormat : uint32_t {
 // Which channel of a source image a texture slot takes: 0 default, 1 RGB, 2 RGBA, 3 red,
 // 4 green, 5 blue, 6 alpha.
 using TextureSlotSource = uint32_t;
+inline constexpr TextureSlotSource AlphaChannelSource = 6;
 
 std::ostream& operator<<(std::ostream& stream, PixelFormat format);
 

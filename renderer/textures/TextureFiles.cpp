@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 namespace vistrel::renderer::TextureUtils {
@@ -100,6 +101,24 @@ std::vector<uint8_t> TextureFiles::downloadTextureToMemory(rhi::RenderExecutor& 
     return texels;
 }
 
+bool TextureFiles::writeTexels(const std::vector<uint8_t>& texels, glm::uvec2 resolution, rhi::TextureFormat gpuFormat,
+                               const std::filesystem::path& path, std::string& error)
+{
+    const PixelFormat format = gpuFormat == rhi::TextureFormat::R_8    ? PixelFormat::PF_GREYSCALE
+                               : gpuFormat == rhi::TextureFormat::RG_8 ? PixelFormat::PF_RG
+                                                                       : PixelFormat::PF_RGBA;
+    const auto [floatChannels, halves] = floatLayout(gpuFormat);
+    ImageLoader image;
+    const bool loaded = floatChannels != 0
+                            ? image.loadFromRawFloats(toFloats(texels, halves), resolution, floatChannels)
+                            : image.loadFromRawData(texels, resolution, format);
+    if (!loaded || !image.saveImage(path)) {
+        error = image.getAndFlushErrorMessages();
+        return false;
+    }
+    return true;
+}
+
 bool TextureFiles::saveTextureToFile(rhi::RenderExecutor& executor, const std::shared_ptr<rhi::TextureBase>& texture,
                                      const std::filesystem::path& path, std::string& error, uint32_t level,
                                      uint32_t layer)
@@ -109,16 +128,33 @@ bool TextureFiles::saveTextureToFile(rhi::RenderExecutor& executor, const std::s
         error = "The texture could not be downloaded for " + path.string();
         return false;
     }
-    const PixelFormat format = texture->getGpuFormat() == rhi::TextureFormat::R_8    ? PixelFormat::PF_GREYSCALE
-                               : texture->getGpuFormat() == rhi::TextureFormat::RG_8 ? PixelFormat::PF_RG
-                                                                                     : PixelFormat::PF_RGBA;
-    const auto [floatChannels, halves] = floatLayout(texture->getGpuFormat());
-    ImageLoader image;
-    const bool loaded = floatChannels != 0 ? image.loadFromRawFloats(toFloats(texels, halves),
-                                                                     texture->getResolution(level), floatChannels)
-                                           : image.loadFromRawData(texels, texture->getResolution(level), format);
-    if (!loaded || !image.saveImage(path)) {
-        error = image.getAndFlushErrorMessages();
+    return writeTexels(texels, texture->getResolution(level), texture->getGpuFormat(), path, error);
+}
+
+bool TextureFiles::saveTextureToFileAsync(rhi::RenderExecutor& executor,
+                                          const std::shared_ptr<rhi::TextureBase>& texture,
+                                          const std::filesystem::path& path)
+{
+    if (!texture) {
+        LOGE << "Saving Texture failed: " << path.string();
+        return false;
+    }
+    std::vector<uint8_t> texels = downloadTextureToMemory(executor, texture);
+    if (texels.empty()) {
+        LOGE << "Saving Texture failed, the texture could not be downloaded: " << path.string();
+        return false;
+    }
+    try {
+        // The writer owns copies of all it needs; nothing waits for it.
+        std::thread([texels = std::move(texels), resolution = texture->getResolution(0),
+                     format = texture->getGpuFormat(), path] {
+            std::string error;
+            if (!writeTexels(texels, resolution, format, path, error)) {
+                LOGE << "Saving Texture failed: " << path.string() << ": " << error;
+            }
+        }).detach();
+    } catch (const std::exception& e) {
+        LOGE << "Saving Texture failed, no thread to write " << path.string() << ": " << e.what();
         return false;
     }
     return true;

@@ -7,6 +7,8 @@
 // never written as an image of zeros. Also the texture files of an export: scaled down or to a
 // size and written again, under a name web viewers read.
 
+#include "rhi/TextureFormat.h"
+
 #include <glm/vec2.hpp>
 
 #include <chrono>
@@ -36,10 +38,19 @@ public:
                                   const std::filesystem::path& path, std::string& error, uint32_t level = 0,
                                   uint32_t layer = 0);
 
+    // Downloads level 0 of layer 0 here (the render thread) and writes the file on a thread of
+    // its own, which nothing waits for; a failure there is logged. False, logged, when there is
+    // no texture or it cannot be downloaded.
+    static bool saveTextureToFileAsync(rhi::RenderExecutor& executor, const std::shared_ptr<rhi::TextureBase>& texture,
+                                       const std::filesystem::path& path);
+
     // FreeImage's numbers of the formats web viewers read as they stand.
     static constexpr int JpegFormat = 2;
     static constexpr int PngFormat = 13;
     static constexpr int DdsFormat = 24;
+    // Texels as downloadTextureToMemory delivers them, written in the format of the extension.
+    static bool writeTexels(const std::vector<uint8_t>& texels, glm::uvec2 resolution, rhi::TextureFormat gpuFormat,
+                            const std::filesystem::path& path, std::string& error);
     // The path unchanged for JPEG, PNG and DDS images; otherwise its last extension becomes
     // "png", and a protected (decorated) name stays protected: "a.tif.vq" becomes "a.tif.png.vq".
     static std::filesystem::path makeWebImagePath(const std::filesystem::path& path, int imageFormat);

@@ -65,6 +65,12 @@ TextureLoadData TextureLoader::loadTextureData(const FilesystemBase& fileSystem,
     // A bump slot keeps the form the height-map processing expects.
     fallbackOptions.bump = options.bump;
     fallbackOptions.bumpMapType = BumpMapType::HEIGHT_MAP;
+    // It takes the place the texture was meant for: same format and layer size.
+    fallbackOptions.pixelFormat = options.pixelFormat;
+    fallbackOptions.compress = options.compress;
+    fallbackOptions.fastCompression = options.fastCompression;
+    fallbackOptions.ycocg = options.ycocg;
+    fallbackOptions.layerResolution = options.layerResolution;
     return TextureUtils::TexturePreparation::prepare(fallback, fallbackOptions);
 }
 

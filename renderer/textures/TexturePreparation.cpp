@@ -52,10 +52,7 @@ glm::uvec2 TexturePreparation::applyTexelBudget(glm::uvec2 size, const TexelBudg
 
 glm::uvec2 TexturePreparation::applyLayerResolution(glm::uvec2 size, glm::uvec2 layer) noexcept
 {
-    if (layer.x == 0 || layer.y == 0 || (size.x <= layer.x && size.y <= layer.y)) {
-        return size;
-    }
-    return layer;
+    return layer.x == 0 || layer.y == 0 ? size : layer;
 }
 
 glm::uvec2 TexturePreparation::targetSize(glm::uvec2 size, const TexturePreparationOptions& options, bool powerOfTwo)
@@ -106,18 +103,26 @@ TextureLoadData TexturePreparation::prepareBump(ImageLoader& image, const Textur
     if (!image.uncompressDataIfOnlyCompressed(true)) {
         return {};
     }
+    const bool heightLike = type == BumpMapType::HEIGHT_MAP || type == BumpMapType::DISPLACEMENT_MAP;
     // A displacement image with transparency carries its heights in alpha already.
     const bool combined = type == BumpMapType::DISPLACEMENT_MAP && image.getPixelFormat() == PixelFormat::PF_RGBA
                           && image.getAlphaRange().first < 1.0f;
     const bool heights = type != BumpMapType::NORMAL_MAP && !combined;
-    if (!image.convertToPixelFormat(heights ? PixelFormat::PF_GREYSCALE : PixelFormat::PF_RGBA, options.source)) {
+    // 16-bit heights keep their precision and get their normals here, as do all heights when
+    // the GPU does not draw normals.
+    const bool deep = image.getPixelFormat() == PixelFormat::PF_GREYSCALE16;
+    const bool normalsHere = heights && (!options.gpuNormalMaps || deep);
+    const PixelFormat working = !heights              ? PixelFormat::PF_RGBA
+                                : normalsHere && deep ? PixelFormat::PF_GREYSCALE16
+                                                      : PixelFormat::PF_GREYSCALE;
+    if (!image.convertToPixelFormat(working, options.source)) {
         return {};
     }
-    if (options.invert) {
+    const bool invert = heightLike && options.bumpAmount > 0.0f ? !options.invert : options.invert;
+    if (options.invert && !normalsHere) {
         image.invertTexture();
     }
     image.adjustBrightness(options.brightness);
-    const bool heightLike = type == BumpMapType::HEIGHT_MAP || type == BumpMapType::DISPLACEMENT_MAP;
     const glm::uvec2 original = image.getResolution();
     const glm::uvec2 size = targetSize(original, options, heightLike);
     if (!image.resizeImage(size, Filter::Bilinear)) {
@@ -126,19 +131,27 @@ TextureLoadData TexturePreparation::prepareBump(ImageLoader& image, const Textur
     TextureLoadData out;
     out.imageResolution = original;
     out.averageColor = image.getAverage(false);
-    if (heights) {
+    if (normalsHere) {
+        // The strength follows the scale the image was brought to.
+        const float strength = static_cast<float>(size.x) / static_cast<float>(original.x) * options.bumpAmount;
+        image.generateNormalMapFromHeightMap(strength, type == BumpMapType::DISPLACEMENT_MAP, invert);
+    } else if (heights) {
         // Heights into alpha over zero colour; a displacement map spanning few values is
         // stretched to the full range (and smoothed) first.
         image.preInitNormalHeightmap(type == BumpMapType::DISPLACEMENT_MAP, false);
-        if (image.getPixelFormat() != PixelFormat::PF_RGBA) {
-            return {};
-        }
+    }
+    if (heights && image.getPixelFormat() != PixelFormat::PF_RGBA) {
+        return {};
+    }
+    if (type == BumpMapType::NORMAL_MAP) {
+        image.adjustNormalMapIntensity(options.bumpAmount);
     }
     out.data = image.getTightlyPackedData();
     out.levelSizes = {MemoryAmount(out.data.size())};
     out.format = rhi::TextureFormat::RGBA_8;
     out.resolution = size;
-    out.pixelFormat = heights ? PixelFormat::PF_GREYSCALE : PixelFormat::PF_RGBA;
+    // The height-map processing draws normals for grey 8-bit heights only.
+    out.pixelFormat = !heights ? PixelFormat::PF_RGBA : deep ? PixelFormat::PF_GREYSCALE16 : PixelFormat::PF_GREYSCALE;
     out.bumpMapType = static_cast<int>(type);
     return out;
 }
@@ -158,8 +171,15 @@ TextureLoadData TexturePreparation::prepare(ImageLoader& image, const TexturePre
     }
     const PixelFormat format =
         options.ycocg ? PixelFormat::PF_COCGXY : uploadPixelFormat(image.getPixelFormat(), options);
+    TextureSlotSource source = options.source;
+    if (options.alphaAsMask && source == 0 && image.getPixelFormat() == PixelFormat::PF_RGBA) {
+        const auto [lowest, highest] = image.getAlphaRange();
+        if (lowest != highest) {
+            source = AlphaChannelSource;
+        }
+    }
     // Colour changes come before the colours become CoCgxY pixels.
-    if (!image.convertToPixelFormat(options.ycocg ? PixelFormat::PF_RGB : format, options.source)) {
+    if (!image.convertToPixelFormat(options.ycocg ? PixelFormat::PF_RGB : format, source)) {
         return {};
     }
     if (options.invert) {

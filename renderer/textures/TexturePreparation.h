@@ -27,6 +27,8 @@ struct TexturePreparationOptions {
     // PF_UNKNOWN keeps grey, RGB becomes RGBA (the GPU has no 3-byte texels here), the rest stays.
     PixelFormat pixelFormat = PixelFormat::PF_UNKNOWN;
     TextureSlotSource source = 0;
+    // Masks: an RGBA image whose alpha varies gives its alpha channel when `source` is 0.
+    bool alphaAsMask = false;
     bool mipmaps = true;
     bool compress = false;
     // Compresses BC1 and BC3 with the fast encoders instead of the thorough ones.
@@ -43,13 +45,19 @@ struct TexturePreparationOptions {
     // first), a normal map keeps its colours. The kind found is reported in the data.
     bool bump = false;
     BumpMapType bumpMapType = BumpMapType::UNDEFINED;
+    // The material's bump strength. A positive amount on a height or displacement map turns the
+    // heights over (the invert flag flipped), so that normals lean away from rising ground.
+    float bumpAmount = 1.0f;
+    // Whether normals of height and displacement maps are drawn on the GPU later (the heights go
+    // into alpha over zero colour). Without it, and always for 16-bit height images, the normals
+    // are made here with the heights kept in alpha.
+    bool gpuNormalMaps = true;
     // Largest side; 0 for no limit beyond the loader's.
     unsigned maxResolution = 0;
     // Images in a GPU format (DDS) keep their size.
     TexelBudget budget;
-    // Texture-array layers: an image (DDS data included, which is then decoded) wider or higher
-    // than this is brought to exactly this size, so that large textures of one format share one
-    // array; smaller images keep theirs. (0, 0) for none.
+    // Texture-array layers: every image (DDS data included, which is then decoded) is brought to
+    // exactly this size, so that all textures of a slot share one array. (0, 0) for none.
     glm::uvec2 layerResolution{0, 0};
 };
 
@@ -61,7 +69,8 @@ public:
     static glm::uvec2 fitWithin(glm::uvec2 size, unsigned limit);
     // The size an image of `size` gets under the budget (`powerOfTwo` for height maps).
     static glm::uvec2 applyTexelBudget(glm::uvec2 size, const TexelBudget& budget, bool powerOfTwo);
-    // The size an image of `size` gets as a layer of `layer` resolution (see layerResolution).
+    // The size an image of `size` gets as a layer of `layer` resolution: the layer's, unless
+    // that is (0, 0).
     static glm::uvec2 applyLayerResolution(glm::uvec2 size, glm::uvec2 layer) noexcept;
     // The largest power of two not above each side (0 stays 0).
     static glm::uvec2 previousPowerOfTwo(glm::uvec2 size) noexcept;

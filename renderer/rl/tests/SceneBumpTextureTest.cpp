@@ -1,7 +1,9 @@
 // A material's height map goes the whole way of a world update on the device (lavapipe,
 // validation layer on): requested by the material data, loaded as a scene texture (its own
 // texture, or a layer of a texture array), handed to the scene's height-map processor, and read
-// back as a normal map whose chain was drawn, tilted against the rise of the heights.
+// back as a normal map whose chain was drawn, tilted against the rise of the heights. The normals
+// are drawn on the GPU, or made when the image loads (with the material's bump amount) when the
+// GPU's normal maps are off.
 
 #include "SceneWorldTest.h"
 
@@ -22,14 +24,21 @@ namespace {
 
 constexpr glm::uvec2 ImageSize{16, 16};
 
-// The parameter: whether bindless textures are allowed (else the texture arrays are used).
-class SceneBumpTextureTest : public SceneWorldTest, public ::testing::WithParamInterface<bool> {
+struct BumpCase {
+    // Whether bindless textures are allowed (else the texture arrays are used).
+    bool bindless;
+    bool gpuNormals;
+};
+
+class SceneBumpTextureTest : public SceneWorldTest, public ::testing::WithParamInterface<BumpCase> {
 protected:
     void SetUp() override
     {
         CullingTest::SetUp();
         if (!HasFatalFailure()) {
-            context->registry.r_bindlessTextures.set(GetParam(), SignalingMode::Emit);
+            context->registry.r_bindlessTextures.set(GetParam().bindless, SignalingMode::Emit);
+            context->registry.r_gpuNormalMapGen.set(GetParam().gpuNormals, SignalingMode::Emit);
+            context->registry.mac_textureResolution.set(glm::ivec2(ImageSize), SignalingMode::Emit);
             makeSceneWorld();
         }
     }
@@ -90,7 +99,8 @@ TEST_P(SceneBumpTextureTest, AMaterialsHeightMapBecomesANormalMapThroughTheScene
     ASSERT_EQ(sceneTextures->getTextureCount(), 1u);
     const SceneTexture& record = sceneTextures->getSceneTextureFromTextureId(0);
     ASSERT_NE(record.placement, SceneTexturePlacement::None) << "the height map was placed";
-    EXPECT_EQ(record.placement, GetParam() ? SceneTexturePlacement::OwnTexture : SceneTexturePlacement::ArrayLayer);
+    EXPECT_EQ(record.placement,
+              GetParam().bindless ? SceneTexturePlacement::OwnTexture : SceneTexturePlacement::ArrayLayer);
     EXPECT_EQ(record.bumpMapType, BumpMapType::HEIGHT_MAP);
     EXPECT_FALSE(scene->getHeightmapProcessor().isPending(0)) << "the processor finished the texture";
 
@@ -101,7 +111,9 @@ TEST_P(SceneBumpTextureTest, AMaterialsHeightMapBecomesANormalMapThroughTheScene
     EXPECT_LT(level0[middle + 0], 120) << "the normal leans against the rise along x";
     EXPECT_NEAR(level0[middle + 1], 128, 2) << "no tilt along the flat rows";
     EXPECT_GT(level0[middle + 2], 128) << "the normal points out of the surface";
-    EXPECT_EQ(level0[middle + 3], 20 + 12 * 6) << "alpha keeps the height";
+    // Made on load, the heights are turned over for a positive amount.
+    EXPECT_NEAR(level0[middle + 3], GetParam().gpuNormals ? 20 + 12 * 6 : 255 - (20 + 12 * 6), 1)
+        << "alpha keeps the height";
 
     // The chain was drawn from level 0: its texels are normals too, not the empty start.
     const auto [level1, size1] = bumpLevel(record, 1);
@@ -112,8 +124,13 @@ TEST_P(SceneBumpTextureTest, AMaterialsHeightMapBecomesANormalMapThroughTheScene
     EXPECT_EQ(validationErrors(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(TextureKinds, SceneBumpTextureTest, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Bindless" : "Arrays"; });
+INSTANTIATE_TEST_SUITE_P(TextureKinds, SceneBumpTextureTest,
+                         ::testing::Values(BumpCase{true, true}, BumpCase{false, true}, BumpCase{true, false},
+                                           BumpCase{false, false}),
+                         [](const auto& info) {
+                             return std::string(info.param.bindless ? "Bindless" : "Arrays")
+                                    + (info.param.gpuNormals ? "" : "NormalsOnLoad");
+                         });
 
 } // namespace
 } // namespace vistrel::renderer::rl::testing

@@ -8,6 +8,8 @@
 #include "rhi/RenderExecutor.h"
 #include "rhi/Texture2DArray.h"
 
+#include <algorithm>
+
 namespace vistrel::renderer {
 
 SceneTextureManagementArrays::SceneTextureManagementArrays(const FilesystemBase& fileSystem,
@@ -16,34 +18,96 @@ SceneTextureManagementArrays::SceneTextureManagementArrays(const FilesystemBase&
                                                            bool async)
     : SceneTextureManagementBase(fileSystem, executor, std::move(allocator), async)
 {
+    initManagedTextureArrays();
 }
 
 SceneTextureManagementArrays::~SceneTextureManagementArrays() = default;
 
-void SceneTextureManagementArrays::placeLoadedTexture(TextureId, TextureUtils::TextureLoadData& data,
+std::array<rhi::TextureFormat, SceneTextureManagementArrays::SlotArrayCount>
+SceneTextureManagementArrays::wantedFormats() const
+{
+    using rhi::TextureFormat;
+    const bool oneChannelBlocks =
+        m_allocator
+        && m_allocator->canAllocateTexture(TextureFormat::R_COMPRESSED,
+                                           rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED));
+    const TextureFormat grey = oneChannelBlocks ? TextureFormat::R_COMPRESSED : TextureFormat::R_8;
+    const TextureFormat albedo =
+        getAlbedoTextureCompressionSetting() == 2 ? TextureFormat::CoCgxY_COMPRESSED : TextureFormat::RGBA_8;
+    return {albedo, TextureFormat::RGBA_8, grey, grey};
+}
+
+void SceneTextureManagementArrays::initManagedTextureArrays()
+{
+    m_layerResolution = getTexelBudgetSettings().arrayLayerResolution;
+    m_formats = wantedFormats();
+    m_arrays.clear();
+    m_textures.assign(SlotArrayCount, nullptr);
+    for (size_t slot = 0; slot < SlotArrayCount; ++slot) {
+        m_arrays.push_back(std::make_shared<rhi::ManagedTexture2DArray>(ArrayGrowthStep, m_layerResolution,
+                                                                        m_formats[slot], ArrayNames[slot]));
+    }
+}
+
+void SceneTextureManagementArrays::prepareNewLoads()
+{
+    if (getTexelBudgetSettings().arrayLayerResolution == m_layerResolution && wantedFormats() == m_formats) {
+        return;
+    }
+    LOGI << "Scene texture arrays rebuilt for layers of (" << getTexelBudgetSettings().arrayLayerResolution.x << ","
+         << getTexelBudgetSettings().arrayLayerResolution.y << "); every scene texture loads again";
+    reloadAllTextures();
+    initManagedTextureArrays();
+}
+
+rhi::TextureFormat SceneTextureManagementArrays::getArrayFormat(SceneTextureSlot slot) const
+{
+    return m_formats[static_cast<size_t>(slot) % SlotArrayCount];
+}
+
+void SceneTextureManagementArrays::adjustLoadOptions(const SceneTextureRequest& request,
+                                                     TextureUtils::TexturePreparationOptions& options) const
+{
+    options.layerResolution = m_layerResolution;
+    options.budget = {};
+    const rhi::TextureFormat format = getArrayFormat(request.slot);
+    switch (request.slot) {
+    case SceneTextureSlot::Albedo:
+        options.ycocg = format == rhi::TextureFormat::CoCgxY_COMPRESSED;
+        options.compress = false;
+        options.pixelFormat = TextureUtils::PixelFormat::PF_RGBA;
+        break;
+    case SceneTextureSlot::Normal:
+        break;
+    case SceneTextureSlot::Roughness:
+    case SceneTextureSlot::Mask:
+        options.pixelFormat = TextureUtils::PixelFormat::PF_GREYSCALE;
+        options.compress = format == rhi::TextureFormat::R_COMPRESSED;
+        break;
+    }
+}
+
+void SceneTextureManagementArrays::placeLoadedTexture(TextureId id, TextureUtils::TextureLoadData& data,
                                                       SceneTexture& record)
 {
-    // Bump textures arrive with level 0 only and get their chain drawn by the height-map
-    // processing, so their arrays have room for the full chain and can be drawn into.
-    const bool bump = record.bumpMapType != BumpMapType::UNDEFINED;
-    const size_t levels =
-        bump ? rhi::TextureBase::GetMipLevelsForResolution(glm::uvec3(data.resolution, 1)) : data.levelSizes.size();
-    const ArrayKey key{data.format, data.resolution.x, data.resolution.y, levels, bump};
-    auto [it, inserted] = m_arrayIndices.try_emplace(key, static_cast<uint32_t>(m_arrays.size()));
-    if (inserted) {
-        m_arrays.push_back(std::make_shared<rhi::ManagedTexture2DArray>(
-            ArrayGrowthStep, data.resolution, data.format, "SceneTextureArray" + std::to_string(it->second)));
-        m_levelCounts.push_back(levels);
-        m_drawable.push_back(bump);
-        m_textures.emplace_back();
+    const size_t slot = static_cast<size_t>(getRequestSlot(id)) % SlotArrayCount;
+    rhi::ManagedTexture2DArray& array = *m_arrays[slot];
+    // Bump textures arrive with level 0 only; the others with the layer's full chain.
+    const size_t levels = rhi::TextureBase::GetMipLevelsForResolution(glm::uvec3(m_layerResolution, 1));
+    const bool bump = slot == size_t(SceneTextureSlot::Normal);
+    if (data.format != array.getFormat() || data.resolution != m_layerResolution
+        || data.levelSizes.size() != (bump ? 1 : levels)) {
+        LOGE << "Scene texture array " << array.getName() << " (" << array.getFormat() << ", " << m_layerResolution.x
+             << "x" << m_layerResolution.y << ") cannot take a texture of " << data.format << ", " << data.resolution.x
+             << "x" << data.resolution.y << " with " << data.levelSizes.size() << " levels";
+        return;
     }
-    rhi::ManagedTexture2DArray& array = *m_arrays[it->second];
     const size_t layer = array.acquireLayer();
     if (!array.setLayerData(layer, data.data, data.levelSizes, data.format)) {
         array.clearLayer(layer);
         return;
     }
-    record.arrayIndex = it->second;
+    record.arrayIndex = static_cast<uint32_t>(slot);
     record.layer = static_cast<int32_t>(layer);
     record.placement = SceneTexturePlacement::ArrayLayer;
 }
@@ -65,14 +129,19 @@ void SceneTextureManagementArrays::postUpdate()
     const rhi::TextureUsageFlags drawable = plain | rhi::TextureUsageFlagBits::BLIT_SOURCE
                                             | rhi::TextureUsageFlagBits::BLIT_DEST
                                             | rhi::TextureUsageFlagBits::ATTACHMENT;
+    const auto levels =
+        static_cast<rhi::MipMapLevels>(rhi::TextureBase::GetMipLevelsForResolution(glm::uvec3(m_layerResolution, 1)));
     for (size_t index = 0; index < m_arrays.size(); ++index) {
         rhi::ManagedTexture2DArray& array = *m_arrays[index];
+        if (!m_textures[index] && array.isCompletelyUnused()) {
+            continue;
+        }
         if (array.needsNewTexture()) {
-            const rhi::TextureUsageFlags usage = m_drawable[index] ? drawable : plain;
+            const bool bump = index == size_t(SceneTextureSlot::Normal);
             auto texture = m_allocator->allocate2DArray(
                 "SceneTextureManagementArrays", array.getName().c_str(), array.getFormat(), array.getResolution(),
                 static_cast<unsigned>(array.getLayerCount()), TextureLoader::MaterialSampler(),
-                rhi::InitialClearState::NONE, usage, static_cast<rhi::MipMapLevels>(m_levelCounts[index]),
+                rhi::InitialClearState::NONE, bump ? drawable : plain, levels,
                 rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1, false);
             if (!texture) {
                 LOGE << "Scene texture array " << array.getName() << " cannot be allocated";
@@ -90,7 +159,15 @@ void SceneTextureManagementArrays::postUpdate()
 
 std::vector<std::shared_ptr<rhi::Texture2DArray>> SceneTextureManagementArrays::getSceneTextureArrays() const
 {
-    return m_textures;
+    // Without any array texture there is nothing to bind.
+    const bool none = std::all_of(m_textures.begin(), m_textures.end(), [](const auto& texture) { return !texture; });
+    return none ? std::vector<std::shared_ptr<rhi::Texture2DArray>>{} : m_textures;
+}
+
+int32_t SceneTextureManagementArrays::getArrayLayerIndex(TextureId id) const
+{
+    const SceneTexture& record = getSceneTextureFromTextureId(id);
+    return record.placement == SceneTexturePlacement::ArrayLayer ? record.layer : -1;
 }
 
 } // namespace vistrel::renderer

@@ -1,10 +1,14 @@
 #pragma once
 
 // Scene textures as layers of 2D texture arrays, for devices without descriptor indexing: one
-// managed array per texture format and resolution, grown by a fixed step; a texture's record
-// names its array and layer. Images larger than the layer resolution of the texel budget
-// settings are brought to exactly that size, so they share one array per format; smaller ones
-// keep theirs. Changed layers are uploaded at the end of every update.
+// managed array per texture slot (albedo, normal, roughness, mask; the array index is the
+// slot), each in one format and all at the layer resolution of the settings, grown by a fixed
+// step. Every image is brought to exactly the layer resolution and to its array's format:
+// albedo as YCoCg-DXT5 blocks under YCoCg albedo compression, else 8-bit RGBA; bump textures
+// 8-bit RGBA (level 0, the rest drawn by the height-map processing); roughness and mask one
+// channel, block-compressed where the device can sample that. A change of the layer resolution
+// or the albedo compression rebuilds the arrays and loads every texture again. Changed layers
+// are uploaded at the end of every update; an array gets its GPU texture once it holds a layer.
 
 #include "textures/scene/SceneTextureManagementBase.h"
 
@@ -12,9 +16,8 @@
 
 #include <glm/vec2.hpp>
 
-#include <map>
+#include <array>
 #include <memory>
-#include <tuple>
 #include <vector>
 
 namespace vistrel::renderer::rhi {
@@ -27,29 +30,39 @@ namespace vistrel::renderer {
 class SceneTextureManagementArrays : public SceneTextureManagementBase {
 public:
     static constexpr size_t ArrayGrowthStep = 16;
+    static constexpr size_t SlotArrayCount = 4;
+    static constexpr const char* ArrayNames[SlotArrayCount] = {"Albedo", "Normal", "Roughness", "Mask"};
 
     SceneTextureManagementArrays(const FilesystemBase& fileSystem, rhi::RenderExecutor& executor,
                                  std::shared_ptr<rhi::GPUResourceAllocator> allocator, bool async = true);
     ~SceneTextureManagementArrays() override;
 
-    // The GPU arrays by array index (null while an array has no texture yet).
+    // The GPU arrays in slot order (null while an array holds no layer yet); empty while none
+    // has a texture.
     std::vector<std::shared_ptr<rhi::Texture2DArray>> getSceneTextureArrays() const;
+    // The format the array of `slot` keeps its layers in.
+    rhi::TextureFormat getArrayFormat(SceneTextureSlot slot) const;
+    glm::uvec2 getLayerResolution() const noexcept { return m_layerResolution; }
+    // The layer of an array-placed texture; -1 for unknown ids and other placements.
+    int32_t getArrayLayerIndex(TextureId id) const;
 
 protected:
+    void prepareNewLoads() override;
+    void adjustLoadOptions(const SceneTextureRequest& request,
+                           TextureUtils::TexturePreparationOptions& options) const override;
     void placeLoadedTexture(TextureId id, TextureUtils::TextureLoadData& data, SceneTexture& record) override;
     void releaseTexture(TextureId id, SceneTexture& record) override;
     void postUpdate() override;
-    bool usesArrayLayers() const override { return true; }
 
 private:
-    // Format, size, level count and whether its layers are bump textures (drawn into).
-    using ArrayKey = std::tuple<rhi::TextureFormat, uint32_t, uint32_t, size_t, bool>;
+    // The formats the current settings ask for, in slot order.
+    std::array<rhi::TextureFormat, SlotArrayCount> wantedFormats() const;
+    void initManagedTextureArrays();
 
-    std::map<ArrayKey, uint32_t> m_arrayIndices;
+    glm::uvec2 m_layerResolution{0, 0};
+    std::array<rhi::TextureFormat, SlotArrayCount> m_formats{};
     std::vector<std::shared_ptr<rhi::ManagedTexture2DArray>> m_arrays;
     std::vector<std::shared_ptr<rhi::Texture2DArray>> m_textures;
-    std::vector<size_t> m_levelCounts;
-    std::vector<bool> m_drawable;
 };
 
 } // namespace vistrel::renderer

@@ -94,6 +94,50 @@ const SceneTexture& SceneTextureManagementBase::getSceneTextureFromTextureId(Tex
     return it == m_entries.end() ? EmptySceneTexture : it->second.record;
 }
 
+namespace {
+bool isPlaced(const SceneTexture& record)
+{
+    return (record.resolution != glm::uvec2(0) || record.pixelFormat != TextureUtils::PixelFormat::PF_UNKNOWN)
+           && (record.placement == SceneTexturePlacement::OwnTexture
+               || (record.placement == SceneTexturePlacement::ArrayLayer && record.layer >= 0));
+}
+} // namespace
+
+bool SceneTextureManagementBase::getAverage(TextureId id, glm::vec4& colour) const
+{
+    const SceneTexture& record = getSceneTextureFromTextureId(id);
+    if (!isPlaced(record)) {
+        return false;
+    }
+    colour = record.averageColor;
+    return true;
+}
+
+glm::uvec2 SceneTextureManagementBase::getAlbedoSceneTextureDimension(TextureId id) const
+{
+    const SceneTexture& record = getSceneTextureFromTextureId(id);
+    return isPlaced(record) ? record.resolution : glm::uvec2(0);
+}
+
+uint32_t SceneTextureManagementBase::getTextureRefCount(const SceneTextureRequest& request) const
+{
+    const auto it = m_ids.find(request);
+    if (it == m_ids.end()) {
+        return 0;
+    }
+    const auto entry = m_entries.find(it->second);
+    return entry == m_entries.end() ? 0 : static_cast<uint32_t>(entry->second.users.size());
+}
+
+uint32_t SceneTextureManagementBase::getTotalSceneTextureCount() const
+{
+    uint32_t count = 0;
+    for (const auto& [id, entry] : m_entries) {
+        count = std::max(count, id + 1);
+    }
+    return count;
+}
+
 // Textures without users go, also those whose load has not finished yet (their queued load is
 // dropped, so nothing loaded for a released request stays behind).
 void SceneTextureManagementBase::releaseUnused()
@@ -121,6 +165,10 @@ void SceneTextureManagementBase::queueNewRequests()
             continue;
         }
         entry.queued = true;
+        // A bump texture of no strength changes nothing and is not loaded.
+        if (entry.request.slot == SceneTextureSlot::Normal && entry.request.bumpAmount == 0.0f) {
+            continue;
+        }
         AsyncTextureLoadManager::Request request;
         request.id = id;
         request.file = entry.request.file;
@@ -131,19 +179,39 @@ void SceneTextureManagementBase::queueNewRequests()
         request.options.invert = entry.request.isInverted;
         request.options.brightness = entry.request.brightness;
         request.options.budget = getTexelBudget(entry.request.category);
-        if (usesArrayLayers()) {
-            request.options.layerResolution = m_budgetSettings.arrayLayerResolution;
-        }
         if (entry.request.slot == SceneTextureSlot::Normal) {
             request.options.bump = true;
             request.options.bumpMapType = entry.request.bumpMapType;
+            request.options.bumpAmount = entry.request.bumpAmount;
+            request.options.gpuNormalMaps = m_gpuNormalMaps;
             request.options.mipmaps = false;
             request.options.compress = false;
         }
         if (entry.request.slot == SceneTextureSlot::Roughness || entry.request.slot == SceneTextureSlot::Mask) {
             request.options.pixelFormat = TextureUtils::PixelFormat::PF_GREYSCALE;
         }
+        request.options.alphaAsMask = entry.request.slot == SceneTextureSlot::Mask;
+        adjustLoadOptions(entry.request, request.options);
         m_loader.addLoadTextureAsyncRequest(request);
+    }
+}
+
+SceneTextureSlot SceneTextureManagementBase::getRequestSlot(TextureId id) const
+{
+    const auto it = m_entries.find(id);
+    return it == m_entries.end() ? SceneTextureSlot::Albedo : it->second.request.slot;
+}
+
+void SceneTextureManagementBase::reloadAllTextures()
+{
+    m_pendingLoads.clear();
+    for (auto& [id, entry] : m_entries) {
+        m_loader.removeTextureLoadRequestIfNecessary(id);
+        forgetMemory(entry.record);
+        releaseTexture(id, entry.record);
+        entry.record = SceneTexture{};
+        entry.queued = false;
+        m_loadingChanges.insert(id);
     }
 }
 
@@ -236,7 +304,7 @@ std::vector<SceneTextureManagementBase::RequestSize> SceneTextureManagementBase:
 {
     std::vector<RequestSize> rows;
     for (const auto& [id, entry] : m_entries) {
-        if (entry.queued) {
+        if (entry.queued || (entry.request.slot == SceneTextureSlot::Normal && entry.request.bumpAmount == 0.0f)) {
             continue;
         }
         TextureUtils::ImageLoader image;
@@ -323,6 +391,7 @@ void SceneTextureManagementBase::updateSceneTextures()
 {
     releaseUnused();
     reserveMemoryAndAdjustQualityIfRequired();
+    prepareNewLoads();
     queueNewRequests();
     applyFinishedLoads();
     postUpdate();

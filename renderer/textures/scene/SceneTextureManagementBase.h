@@ -58,6 +58,15 @@ public:
     // An all-empty record for unknown ids.
     const SceneTexture& getSceneTextureFromTextureId(TextureId id) const;
 
+    // A placed texture's average colour into `colour`; false (colour untouched) otherwise.
+    bool getAverage(TextureId id, glm::vec4& colour) const;
+    // The size of a placed texture; (0, 0) otherwise.
+    glm::uvec2 getAlbedoSceneTextureDimension(TextureId id) const;
+    // How many users the request has; 0 when it is unknown.
+    uint32_t getTextureRefCount(const SceneTextureRequest& request) const;
+    // One more than the highest id in use; 0 without textures.
+    uint32_t getTotalSceneTextureCount() const;
+
     // The textures whose loading ended (placed or failed) since the last call.
     struct LoadingChanges {
         std::unordered_set<TextureId> textures;
@@ -88,6 +97,14 @@ public:
         glm::uvec2 arrayLayerResolution{1024, 1024};
     };
     void setTexelBudgetSettings(const TexelBudgetSettings& settings) noexcept { m_budgetSettings = settings; }
+    const TexelBudgetSettings& getTexelBudgetSettings() const noexcept { return m_budgetSettings; }
+    // Whether the height-map processing draws the normals of height maps on the GPU; without it
+    // they are made when the image loads (as for 16-bit height images anyway).
+    void setGpuNormalMapGeneration(bool on) noexcept { m_gpuNormalMaps = on; }
+    // 0 plain albedo, 1 RGB-DXT1, 2 YCoCg-DXT5 (as the requests' own setting; strategies that keep
+    // all albedo textures in one format follow this one).
+    void setAlbedoCompression(int compression) noexcept { m_albedoCompression = compression; }
+    int getAlbedoTextureCompressionSetting() const noexcept { return m_albedoCompression; }
     static unsigned BudgetEdge(int category, int baseExponent);
     // The budget of a request's category with the quality level added; no budget when the
     // strategy keeps sizes.
@@ -131,8 +148,14 @@ protected:
     // Whether new loads are brought down to the texel budget and the quality level follows the
     // free GPU memory.
     virtual bool usesTexelBudget() const { return false; }
-    // Whether new loads are brought to the array layer resolution.
-    virtual bool usesArrayLayers() const { return false; }
+    // Runs before new requests are queued (a strategy may rebuild its GPU side and reload).
+    virtual void prepareNewLoads() {}
+    // The strategy's say on how a request's image is prepared (format, size).
+    virtual void adjustLoadOptions(const SceneTextureRequest&, TextureUtils::TexturePreparationOptions&) const {}
+    // The slot of a texture's request (albedo for unknown ids).
+    SceneTextureSlot getRequestSlot(TextureId id) const;
+    // Releases every placed texture and loads all of them again (their ids and users stay).
+    void reloadAllTextures();
     // Asked at every update: whether the finished loads taken so far (`pending`) are placed now,
     // while the loader is `stillLoading` or not. The base places them at once.
     virtual bool placeFinishedLoadsNow(bool pending, bool stillLoading);
@@ -174,6 +197,8 @@ private:
     std::unique_ptr<rhi::GPUResourceAllocatorUser> m_memoryUser;
     AsyncTextureLoadManager m_loader;
     TexelBudgetSettings m_budgetSettings;
+    bool m_gpuNormalMaps = true;
+    int m_albedoCompression = 2;
     int m_qualityLevel = 0;
     MemoryAmount m_sceneTextureMemory{0};
     uint64_t m_downscaledCount = 0;

@@ -28,6 +28,9 @@ struct SceneTextureRequest {
     bool ycocg = false;
     // Bump slot only: the kind the material names (UNDEFINED: detected when loaded).
     BumpMapType bumpMapType = BumpMapType::UNDEFINED;
+    // Bump slot only: the material's bump strength (may be negative); exactly 0 loads nothing.
+    // 1 for the other slots.
+    float bumpAmount = 1.0f;
     // The texel-density category of the material (0 to 10): a texture seen larger per texture
     // coordinate unit may keep more texels.
     int category = 0;

@@ -135,6 +135,42 @@ TEST(ImageLoader, ResizeAverageAlphaRangeAndAdjustments)
     EXPECT_EQ(opaque.getPixelFormat(), PixelFormat::PF_RGB);
 }
 
+TEST(ImageLoader, PixelsByTextureCoordinatesWrapAndAreLinear)
+{
+    // Scan line 0: red, green; scan line 1: blue, grey.
+    const std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 128, 128, 128, 10};
+    ImageLoader image;
+    ASSERT_TRUE(image.loadFromRawData(rgba, {2, 2}, PixelFormat::PF_RGBA));
+    const float grey = std::pow(128 / 255.0f, 2.2f);
+    struct Case {
+        glm::vec2 uv;
+        glm::vec4 expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{0.25f, 0.25f}, {1, 0, 0, 1}, "first texel"},
+        {{0.5f, 0.0f}, {0, 1, 0, 1}, "a texel's left edge belongs to it"},
+        {{0.75f, 0.75f}, {grey, grey, grey, 1}, "colours made linear, alpha 1"},
+        {{1.25f, 0.25f}, {1, 0, 0, 1}, "wraps past 1"},
+        {{-0.25f, 0.25f}, {0, 1, 0, 1}, "wraps below 0"},
+        {{-3.0f, -0.4f}, {0, 0, 1, 1}, "far below 0"},
+        {{std::nanf(""), 0.5f}, {0, 0, 0, 1}, "not a number: black"},
+        {{0.5f, INFINITY}, {0, 0, 0, 1}, "infinite: black"},
+    };
+    for (const Case& c : cases) {
+        const glm::vec4 got = image.getPixelUv(c.uv);
+        for (int channel = 0; channel < 4; ++channel) {
+            EXPECT_NEAR(got[channel], c.expected[channel], 1e-5f) << c.what << ", channel " << channel;
+        }
+    }
+
+    const std::vector<float> light = {4.0f, 0.5f, 2.0f};
+    ImageLoader floats;
+    ASSERT_TRUE(floats.loadFromRawFloats(light, {1, 1}, 3));
+    EXPECT_EQ(floats.getPixelUv({0.5f, 0.5f}), glm::vec4(4.0f, 0.5f, 2.0f, 1.0f)) << "floats are light already";
+    EXPECT_EQ(ImageLoader().getPixelUv({0.5f, 0.5f}), glm::vec4(0, 0, 0, 1)) << "no image";
+}
+
 TEST(ImageLoader, HeaderOnlyReadsTheSizeWithoutPixels)
 {
     const auto path = writeImage("header.png", rgbaPattern({6, 5}), {6, 5});

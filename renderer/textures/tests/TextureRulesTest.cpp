@@ -5,6 +5,8 @@
 
 #include "TextureTestImages.h"
 
+#include <FreeImage.h>
+
 #include "textures/AsyncTextureLoadManager.h"
 #include "textures/DdsFile.h"
 #include "textures/PixelFormat.h"
@@ -155,6 +157,139 @@ TEST(TextureRules, DisplacementMapsSpanningFewValuesAreStretched)
     }
 }
 
+TEST(TextureRules, NormalsOfHeightMapsFollowTheBumpAmountWhenMadeOnLoad)
+{
+    // Heights rising to the right; the middle texel has height 128.
+    std::vector<uint8_t> ramp;
+    for (unsigned y = 0; y < 16; ++y) {
+        for (unsigned x = 0; x < 16; ++x) {
+            ramp.push_back(uint8_t(x * 16));
+        }
+    }
+    constexpr size_t Middle = (8 * 16 + 8) * 4;
+    struct Case {
+        float amount;
+        bool invert;
+        bool leansLeft;
+        int height;
+        const char* what;
+    };
+    const Case cases[] = {
+        {1.0f, false, true, 127, "a positive amount: away from rising ground, heights turned over"},
+        {-1.0f, false, false, 128, "a negative amount: towards it"},
+        {1.0f, true, false, 128, "an inverted image with a positive amount"},
+        {4.0f, false, true, 127, "a stronger amount"},
+    };
+    int weakTilt = 0;
+    for (const Case& c : cases) {
+        ImageLoader image;
+        ASSERT_TRUE(image.loadFromRawData(ramp, {16, 16}, PixelFormat::PF_GREYSCALE));
+        TexturePreparationOptions options;
+        options.bump = true;
+        options.bumpMapType = BumpMapType::HEIGHT_MAP;
+        options.bumpAmount = c.amount;
+        options.invert = c.invert;
+        options.gpuNormalMaps = false;
+        const TextureLoadData data = TexturePreparation::prepare(image, options);
+        ASSERT_TRUE(data.isValid()) << c.what;
+        EXPECT_EQ(data.format, rhi::TextureFormat::RGBA_8);
+        EXPECT_EQ(data.pixelFormat, PixelFormat::PF_GREYSCALE) << c.what;
+        const int x = data.data[Middle];
+        EXPECT_EQ(x < 127, c.leansLeft) << c.what << ": x byte " << x;
+        EXPECT_NEAR(data.data[Middle + 1], 127, 1) << c.what << ": no slope across";
+        EXPECT_GT(data.data[Middle + 2], 127) << c.what << ": up";
+        EXPECT_NEAR(data.data[Middle + 3], c.height, 1) << c.what;
+        if (c.amount == 1.0f && !c.invert) {
+            weakTilt = 127 - x;
+        } else if (c.amount == 4.0f) {
+            EXPECT_GT(127 - x, weakTilt) << "a stronger amount tilts further";
+        }
+    }
+
+    // 16-bit heights get their normals on load even when the GPU draws the others.
+    FIBITMAP* deep = FreeImage_AllocateT(FIT_UINT16, 16, 16);
+    ASSERT_NE(deep, nullptr);
+    for (unsigned y = 0; y < 16; ++y) {
+        auto* line = reinterpret_cast<uint16_t*>(FreeImage_GetScanLine(deep, static_cast<int>(y)));
+        for (unsigned x = 0; x < 16; ++x) {
+            line[x] = uint16_t(ramp[y * 16 + x] * 256);
+        }
+    }
+    const auto deepFile = testFolder() / "deep_h.png";
+    const bool saved = FreeImage_Save(FIF_PNG, deep, deepFile.c_str(), 0) != 0;
+    FreeImage_Unload(deep);
+    ASSERT_TRUE(saved);
+    ImageLoader image;
+    ASSERT_TRUE(image.loadImage(deepFile));
+    ASSERT_EQ(image.getPixelFormat(), PixelFormat::PF_GREYSCALE16);
+    TexturePreparationOptions options;
+    options.bump = true;
+    options.bumpMapType = BumpMapType::HEIGHT_MAP;
+    const TextureLoadData data = TexturePreparation::prepare(image, options);
+    ASSERT_TRUE(data.isValid());
+    EXPECT_EQ(data.pixelFormat, PixelFormat::PF_GREYSCALE16) << "the height-map processing draws no normals then";
+    EXPECT_LT(data.data[Middle], 127);
+
+    // Under the GPU's normals, heights go into alpha over zero colour as before.
+    ImageLoader grey;
+    ASSERT_TRUE(grey.loadFromRawData(ramp, {16, 16}, PixelFormat::PF_GREYSCALE));
+    options.bumpAmount = 1.0f;
+    const TextureLoadData later = TexturePreparation::prepare(grey, options);
+    ASSERT_TRUE(later.isValid());
+    EXPECT_EQ(later.data[Middle], 0);
+    EXPECT_EQ(later.data[Middle + 3], 128);
+}
+
+TEST(TextureRules, NormalMapsTiltByTheBumpAmount)
+{
+    // Every normal leans 45 degrees towards +x.
+    const auto tilted = static_cast<uint8_t>((0.70710678f + 1.0f) * 0.5f * 255.0f);
+    for (const auto& [amount, low, high] :
+         {std::tuple{1.0f, tilted, tilted}, std::tuple{0.5f, uint8_t(170), uint8_t(182)},
+          std::tuple{0.0f, tilted, tilted}}) {
+        ImageLoader image;
+        ASSERT_TRUE(image.loadFromRawData(solidRgba({8, 8}, {tilted, 127, tilted, 255}), {8, 8}, PixelFormat::PF_RGBA));
+        TexturePreparationOptions options;
+        options.bump = true;
+        options.bumpMapType = BumpMapType::NORMAL_MAP;
+        options.bumpAmount = amount;
+        const TextureLoadData data = TexturePreparation::prepare(image, options);
+        ASSERT_TRUE(data.isValid());
+        EXPECT_GE(data.data[0], low) << "amount " << amount;
+        EXPECT_LE(data.data[0], high) << "amount " << amount;
+    }
+}
+
+TEST(TextureRules, MasksTakeAVaryingAlphaChannel)
+{
+    struct Case {
+        uint8_t secondAlpha;
+        TextureSlotSource source;
+        uint8_t expected;
+        const char* what;
+    };
+    const uint8_t luma = static_cast<uint8_t>(0.2126f * 200 + 0.7152f * 100 + 0.0722f * 50 + 0.5f);
+    const Case cases[] = {
+        {40, 0, 255, "alpha varies: the mask is the alpha"},
+        {255, 0, luma, "opaque: the mask is the brightness"},
+        {40, 3, 200, "a channel named by the material wins"},
+    };
+    for (const Case& c : cases) {
+        auto rgba = solidRgba({4, 4}, {200, 100, 50, 255});
+        rgba[7] = c.secondAlpha;
+        ImageLoader image;
+        ASSERT_TRUE(image.loadFromRawData(rgba, {4, 4}, PixelFormat::PF_RGBA));
+        TexturePreparationOptions options;
+        options.pixelFormat = PixelFormat::PF_GREYSCALE;
+        options.alphaAsMask = true;
+        options.source = c.source;
+        options.mipmaps = false;
+        const TextureLoadData data = TexturePreparation::prepare(image, options);
+        ASSERT_TRUE(data.isValid()) << c.what;
+        EXPECT_NEAR(data.data[0], c.expected, 1) << c.what;
+    }
+}
+
 TEST(TextureRules, ArrayLayerSizes)
 {
     struct Case {
@@ -167,7 +302,7 @@ TEST(TextureRules, ArrayLayerSizes)
         {{2048, 512}, {1024, 1024}, {1024, 1024}, "wider than a layer: the layer's size"},
         {{512, 4096}, {1024, 1024}, {1024, 1024}, "higher than a layer"},
         {{1024, 1024}, {1024, 1024}, {1024, 1024}, "a layer's size"},
-        {{300, 20}, {1024, 1024}, {300, 20}, "smaller images keep theirs"},
+        {{300, 20}, {1024, 1024}, {1024, 1024}, "smaller images too: one size per array"},
         {{4096, 4096}, {0, 0}, {4096, 4096}, "no layers"},
         {{64, 64}, {32, 16}, {32, 16}, "layers need not be square"},
     };
@@ -186,7 +321,7 @@ TEST(TextureRules, ArrayLayerSizes)
     EXPECT_EQ(bumpData.resolution, glm::uvec2(16, 16));
     EXPECT_EQ(bumpData.imageResolution, glm::uvec2(48, 40));
 
-    // DDS data within a layer goes as it stands; larger DDS data is decoded and scaled.
+    // DDS data of a layer's size goes as it stands; other DDS data is decoded and scaled.
     std::vector<uint8_t> redBlocks;
     for (int block = 0; block < 16; ++block) {
         redBlocks.insert(redBlocks.end(), {0x00, 0xF8, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00});

@@ -54,6 +54,11 @@ ModelDataRaw ModelLoaderProcedural::CreateParallelogram(const glm::vec3& origin,
     return raw;
 }
 
+ModelDataRaw ModelLoaderProcedural::CreateCube(const glm::vec3& origin, float edge, int subdivisions)
+{
+    return CreateBox(origin, glm::vec3(edge, 0, 0), glm::vec3(0, edge, 0), glm::vec3(0, 0, edge), subdivisions);
+}
+
 ModelDataRaw ModelLoaderProcedural::CreateBox(const glm::vec3& origin, const glm::vec3& edge0, const glm::vec3& edge1,
                                               const glm::vec3& edge2, int subdivisions)
 {

@@ -17,6 +17,8 @@ public:
     // The six faces of the parallelepiped spanned by the three edges from the origin.
     static ModelDataRaw CreateBox(const glm::vec3& origin, const glm::vec3& edge0, const glm::vec3& edge1,
                                   const glm::vec3& edge2, int subdivisions);
+    // The axis-aligned cube of edge length `edge` from the origin, normals outwards.
+    static ModelDataRaw CreateCube(const glm::vec3& origin, float edge, int subdivisions);
     static ModelDataRaw CreateIcoSphere(const glm::vec3& centre, float radius, int subdivisions);
 };
 

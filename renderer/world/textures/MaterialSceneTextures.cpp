@@ -24,6 +24,7 @@ SceneTextureRequest MaterialSceneTextures::ToSceneTextureRequest(const MaterialT
     case TextureSlot::Bump:
         scene.slot = SceneTextureSlot::Normal;
         scene.bumpMapType = static_cast<renderer::BumpMapType>(request.bumpMapType);
+        scene.bumpAmount = request.bumpAmount;
         break;
     case TextureSlot::Roughness:
         scene.slot = SceneTextureSlot::Roughness;
@@ -84,6 +85,8 @@ void MaterialSceneTextures::updateSceneTextures(IProgressReport* progress)
                                        m_registry.r_textureDownscaleThreshold.value,
                                        static_cast<unsigned>(m_registry.r_sceneTextureMaxSize.value),
                                        glm::uvec2(m_registry.mac_textureResolution.value)});
+        scene->setGpuNormalMapGeneration(m_registry.r_gpuNormalMapGen.value);
+        scene->setAlbedoCompression(m_registry.m_compressAlbedo.value);
         scene->updateSceneTextures();
     }
     if (progress != nullptr) {

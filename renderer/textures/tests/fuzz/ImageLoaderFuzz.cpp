@@ -1,5 +1,5 @@
 // Fuzz target of the image loader: any bytes, named as a PNG file, either load (and then prepare
-// into a compressed mip chain, and as heights into normal or combined maps) or are refused with
+// into a compressed mip chain or a bump texture, and as heights into normal or combined maps) or are refused with
 // a message; nothing else may happen.
 
 #include "textures/ImageLoader.h"
@@ -20,6 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         options.maxResolution = 64;
         // The first byte picks the albedo kind: plain or YCoCg blocks.
         options.ycocg = size > 0 && (data[0] & 1) != 0;
+        // The second byte's bit 2: prepared as a bump image with its normals made on load, at a
+        // layer size.
+        if (size > 1 && (data[1] & 4) != 0) {
+            options.bump = true;
+            options.gpuNormalMaps = false;
+            options.bumpAmount = (data[1] & 8) != 0 ? -2.0f : 0.5f;
+            options.layerResolution = glm::uvec2(16, 8);
+        }
+        image.getPixelUv(glm::vec2(size > 2 ? data[2] / 17.0f - 7.0f : 0.5f, 0.25f));
         TexturePreparation::prepare(image, options);
         // Bump preparation on the loader: grey heights to normals or a combined map.
         if (heights.getResolution().x <= 64 && heights.getResolution().y <= 64

@@ -137,6 +137,10 @@ TEST_F(SampledSceneTextures, TheBindlessTableReachesTheShader)
 TEST_F(SampledSceneTextures, ArrayLayersReachTheShader)
 {
     SceneTextureManagementArrays textures(installation, executor(), m_allocator);
+    SceneTextureManagementBase::TexelBudgetSettings settings;
+    settings.arrayLayerResolution = glm::uvec2(8, 8);
+    textures.setTexelBudgetSettings(settings);
+    textures.setAlbedoCompression(0);
     const std::array<std::array<uint8_t, 4>, 3> colours{{{200, 10, 10, 255}, {10, 200, 10, 255}, {10, 10, 200, 255}}};
     std::vector<SceneTextureManagementBase::TextureId> ids;
     for (size_t i = 0; i < colours.size(); ++i) {

@@ -329,7 +329,11 @@ TEST_P(SceneBumpTextures, TheScenesOwnBumpPlacementsAreProcessed)
     const bool arrays = GetParam();
     std::unique_ptr<SceneTextureManagementBase> textures;
     if (arrays) {
-        textures = std::make_unique<SceneTextureManagementArrays>(installation, executor(), m_allocator);
+        auto managed = std::make_unique<SceneTextureManagementArrays>(installation, executor(), m_allocator);
+        SceneTextureManagementBase::TexelBudgetSettings settings;
+        settings.arrayLayerResolution = glm::uvec2(8, 8);
+        managed->setTexelBudgetSettings(settings);
+        textures = std::move(managed);
     } else {
         textures = std::make_unique<SceneTextureManagementBindless>(installation, executor(), m_allocator);
     }

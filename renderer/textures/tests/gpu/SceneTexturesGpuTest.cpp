@@ -90,50 +90,93 @@ TEST_F(SceneTexturesGpuTest, BindlessTableHoldsOwnTexturesOfSharedRequests)
     EXPECT_EQ(validationErrors(), "");
 }
 
-TEST_F(SceneTexturesGpuTest, ArraysHoldTexturesOfOneSizeAsLayers)
+// Array textures with small layers: plain RGBA albedo unless a test asks for YCoCg blocks.
+void useSmallLayers(SceneTextureManagementArrays& textures, glm::uvec2 layer = {8, 8}, int albedoCompression = 0)
+{
+    SceneTextureManagementBase::TexelBudgetSettings settings;
+    settings.arrayLayerResolution = layer;
+    textures.setTexelBudgetSettings(settings);
+    textures.setAlbedoCompression(albedoCompression);
+}
+
+TEST_F(SceneTexturesGpuTest, ArraysHoldOneArrayPerSlotAtTheLayerSize)
 {
     SceneTextureManagementArrays textures(installation, executor(), m_allocator);
+    useSmallLayers(textures);
     const auto brickId = textures.requestTexture(requestFor(brick), 0);
     const auto plasterId = textures.requestTexture(requestFor(plaster), 1);
     const auto floorId = textures.requestTexture(requestFor(floor), 2);
     const auto maskId = textures.requestTexture(requestFor(brick, SceneTextureSlot::Mask), 3);
+    const auto small = writeImage("small.png", solidRgba({4, 4}, {5, 6, 7, 255}), {4, 4});
+    const auto roughId = textures.requestTexture(requestFor(small, SceneTextureSlot::Roughness), 3);
     ASSERT_TRUE(textures.finishLoading(20s));
 
     const SceneTexture& b = textures.getSceneTextureFromTextureId(brickId);
     const SceneTexture& p = textures.getSceneTextureFromTextureId(plasterId);
     const SceneTexture& f = textures.getSceneTextureFromTextureId(floorId);
     const SceneTexture& m = textures.getSceneTextureFromTextureId(maskId);
-    for (const SceneTexture* record : {&b, &p, &f, &m}) {
+    const SceneTexture& r = textures.getSceneTextureFromTextureId(roughId);
+    for (const SceneTexture* record : {&b, &p, &f, &m, &r}) {
         EXPECT_EQ(record->placement, SceneTexturePlacement::ArrayLayer);
+        EXPECT_EQ(record->resolution, glm::uvec2(8, 8)) << "every image at the layer size";
     }
-    EXPECT_EQ(b.arrayIndex, p.arrayIndex) << "same size and format";
+    EXPECT_EQ(b.arrayIndex, 0u);
+    EXPECT_EQ(f.arrayIndex, 0u) << "another size, the same slot's array";
+    EXPECT_EQ(p.arrayIndex, 0u);
     EXPECT_NE(b.layer, p.layer);
-    EXPECT_NE(f.arrayIndex, b.arrayIndex);
-    EXPECT_NE(m.arrayIndex, b.arrayIndex) << "the mask is grey";
+    EXPECT_NE(f.layer, b.layer);
+    EXPECT_EQ(m.arrayIndex, 3u);
+    EXPECT_EQ(r.arrayIndex, 2u);
+    EXPECT_EQ(textures.getArrayLayerIndex(maskId), m.layer);
+    EXPECT_EQ(textures.getArrayLayerIndex(SceneTextureManagementBase::INVALID_TEXTURE_ID), -1);
     EXPECT_EQ(m.pixelFormat, PixelFormat::PF_GREYSCALE);
-    const auto arrays = textures.getSceneTextureArrays();
-    ASSERT_EQ(arrays.size(), 3u);
-    EXPECT_EQ(firstTexel(read(arrays[b.arrayIndex], rhi::TextureFormat::RGBA_8, 0, b.layer)),
-              (std::vector<uint8_t>{180, 60, 30, 255}));
-    EXPECT_EQ(firstTexel(read(arrays[p.arrayIndex], rhi::TextureFormat::RGBA_8, 2, p.layer)),
-              (std::vector<uint8_t>{230, 230, 220, 255}));
-    EXPECT_EQ(firstTexel(read(arrays[f.arrayIndex], rhi::TextureFormat::RGBA_8, 0, f.layer)),
-              (std::vector<uint8_t>{90, 70, 40, 255}));
-    const uint8_t luma = static_cast<uint8_t>(0.2126f * 180 + 0.7152f * 60 + 0.0722f * 30 + 0.5f);
-    EXPECT_EQ(firstTexel(read(arrays[m.arrayIndex], rhi::TextureFormat::R_8, 0, m.layer), 1),
-              std::vector<uint8_t>{luma});
+    // Lookups by id and request.
+    glm::vec4 average(-1.0f);
+    EXPECT_TRUE(textures.getAverage(brickId, average));
+    EXPECT_NEAR(average.r, 180 / 255.0f, 1e-2f);
+    average = glm::vec4(-1.0f);
+    EXPECT_FALSE(textures.getAverage(77, average));
+    EXPECT_EQ(average, glm::vec4(-1.0f)) << "left alone";
+    EXPECT_EQ(textures.getAlbedoSceneTextureDimension(floorId), glm::uvec2(8, 8));
+    EXPECT_EQ(textures.getAlbedoSceneTextureDimension(77), glm::uvec2(0));
+    EXPECT_EQ(textures.getTextureRefCount(requestFor(brick)), 1u);
+    EXPECT_EQ(textures.getTextureRefCount(requestFor(testFolder() / "unknown.png")), 0u);
+    EXPECT_EQ(textures.getTotalSceneTextureCount(), 5u);
 
-    // The shaders' handle table: array index and layer per material and slot.
+    const auto arrays = textures.getSceneTextureArrays();
+    ASSERT_EQ(arrays.size(), 4u) << "albedo, normal, roughness, mask";
+    EXPECT_FALSE(arrays[1]) << "no bump texture: the normal array has no GPU texture";
+    EXPECT_EQ(arrays[0]->getGpuFormat(), rhi::TextureFormat::RGBA_8);
+    EXPECT_EQ(arrays[0]->getResolution(0), glm::uvec2(8, 8));
+    EXPECT_EQ(firstTexel(read(arrays[0], rhi::TextureFormat::RGBA_8, 0, b.layer)),
+              (std::vector<uint8_t>{180, 60, 30, 255}));
+    EXPECT_EQ(firstTexel(read(arrays[0], rhi::TextureFormat::RGBA_8, 2, p.layer)),
+              (std::vector<uint8_t>{230, 230, 220, 255}));
+    EXPECT_EQ(firstTexel(read(arrays[0], rhi::TextureFormat::RGBA_8, 0, f.layer)),
+              (std::vector<uint8_t>{90, 70, 40, 255}));
+    // Roughness and mask keep one channel, in blocks where the device samples them.
+    const rhi::TextureFormat grey = textures.getArrayFormat(SceneTextureSlot::Mask);
+    EXPECT_EQ(arrays[3]->getGpuFormat(), grey);
+    EXPECT_EQ(arrays[2]->getGpuFormat(), grey);
+    if (grey == rhi::TextureFormat::R_8) {
+        const uint8_t luma = static_cast<uint8_t>(0.2126f * 180 + 0.7152f * 60 + 0.0722f * 30 + 0.5f);
+        EXPECT_EQ(firstTexel(read(arrays[3], rhi::TextureFormat::R_8, 0, m.layer), 1), std::vector<uint8_t>{luma});
+    } else {
+        EXPECT_EQ(grey, rhi::TextureFormat::R_COMPRESSED);
+    }
+
+    // The shaders' handle table: array index (the slot) and layer per material and slot.
     constexpr uint32_t Words = SceneTextureManagementBase::HandleWordsPerMaterial;
     std::vector<uint32_t> handles = textures.buildTextureHandleTable();
     ASSERT_EQ(handles.size(), 4 * Words);
-    EXPECT_EQ(handles[0], b.arrayIndex);
+    EXPECT_EQ(handles[0], 0u);
     EXPECT_EQ(handles[1], uint32_t(b.layer));
-    EXPECT_EQ(handles[3 * Words + 6], m.arrayIndex) << "the mask slot";
+    EXPECT_EQ(handles[3 * Words + 6], 3u) << "the mask slot";
     EXPECT_EQ(handles[3 * Words + 7], uint32_t(m.layer));
+    EXPECT_EQ(handles[3 * Words + 4], 2u) << "the roughness slot";
     EXPECT_EQ(handles[3 * Words], 0xFFFFFFFFu) << "material 3 has no albedo texture";
 
-    // A released layer is free for the next texture of that size.
+    // A released layer is free for the slot's next texture.
     const int32_t freed = p.layer;
     textures.decrementTextureUsage(requestFor(plaster), 1);
     textures.updateSceneTextures();
@@ -145,40 +188,78 @@ TEST_F(SceneTexturesGpuTest, ArraysHoldTexturesOfOneSizeAsLayers)
     ASSERT_TRUE(textures.finishLoading(20s));
     const SceneTexture& s = textures.getSceneTextureFromTextureId(again);
     EXPECT_EQ(s.layer, freed);
-    EXPECT_EQ(firstTexel(read(textures.getSceneTextureArrays()[s.arrayIndex], rhi::TextureFormat::RGBA_8, 0, s.layer)),
+    EXPECT_EQ(firstTexel(read(textures.getSceneTextureArrays()[0], rhi::TextureFormat::RGBA_8, 0, s.layer)),
               (std::vector<uint8_t>{1, 2, 3, 255}));
     EXPECT_EQ(validationErrors(), "");
 }
 
-TEST_F(SceneTexturesGpuTest, ArrayLayersBringLargerImagesToTheLayerResolution)
+TEST_F(SceneTexturesGpuTest, ArraySettingsChangesRebuildTheArraysAndLoadAgain)
 {
     SceneTextureManagementArrays textures(installation, executor(), m_allocator);
-    SceneTextureManagementBase::TexelBudgetSettings settings;
-    settings.arrayLayerResolution = glm::uvec2(8, 8);
-    textures.setTexelBudgetSettings(settings);
+    useSmallLayers(textures, {16, 16}, 2);
     const auto brickId = textures.requestTexture(requestFor(brick), 0);
-    const auto floorId = textures.requestTexture(requestFor(floor), 1);
-    const auto large = writeImage("large.png", solidRgba({64, 32}, {10, 200, 100, 255}), {64, 32});
-    const auto largeId = textures.requestTexture(requestFor(large), 2);
-    const auto small = writeImage("small.png", solidRgba({4, 4}, {5, 6, 7, 255}), {4, 4});
-    const auto smallId = textures.requestTexture(requestFor(small), 3);
     ASSERT_TRUE(textures.finishLoading(20s));
+    const SceneTexture* b = &textures.getSceneTextureFromTextureId(brickId);
+    EXPECT_EQ(b->placement, SceneTexturePlacement::ArrayLayer);
+    EXPECT_EQ(b->pixelFormat, PixelFormat::PF_COCGXY);
+    auto arrays = textures.getSceneTextureArrays();
+    ASSERT_TRUE(arrays[0]);
+    EXPECT_EQ(textures.getArrayFormat(SceneTextureSlot::Albedo), rhi::TextureFormat::CoCgxY_COMPRESSED)
+        << "YCoCg albedo compression";
+    EXPECT_EQ(arrays[0]->getGpuFormat(), rhi::TextureFormat::RGBA_COMPRESSED) << "DXT5 blocks on the device";
+    EXPECT_EQ(arrays[0]->getResolution(0), glm::uvec2(16, 16));
+    std::vector<uint32_t> handles = textures.buildTextureHandleTable();
+    EXPECT_EQ(handles[0], SceneTextureManagementBase::HandleYCoCgFlag) << "marked for the shaders";
 
-    const SceneTexture& b = textures.getSceneTextureFromTextureId(brickId);
-    const SceneTexture& f = textures.getSceneTextureFromTextureId(floorId);
-    const SceneTexture& l = textures.getSceneTextureFromTextureId(largeId);
-    const SceneTexture& s = textures.getSceneTextureFromTextureId(smallId);
-    EXPECT_EQ(f.resolution, glm::uvec2(8, 8)) << "wider than a layer";
-    EXPECT_EQ(l.resolution, glm::uvec2(8, 8));
-    EXPECT_EQ(s.resolution, glm::uvec2(4, 4)) << "smaller images keep their size";
-    EXPECT_EQ(f.arrayIndex, b.arrayIndex);
-    EXPECT_EQ(l.arrayIndex, b.arrayIndex);
-    EXPECT_NE(s.arrayIndex, b.arrayIndex);
-    const auto arrays = textures.getSceneTextureArrays();
-    ASSERT_EQ(arrays.size(), 2u);
-    EXPECT_EQ(arrays[b.arrayIndex]->getResolution(0), glm::uvec2(8, 8));
-    EXPECT_EQ(firstTexel(read(arrays[l.arrayIndex], rhi::TextureFormat::RGBA_8, 0, l.layer)),
-              (std::vector<uint8_t>{10, 200, 100, 255}));
+    // Plain albedo at another layer size: the same id comes back in the new array.
+    useSmallLayers(textures, {8, 8}, 0);
+    textures.updateSceneTextures();
+    const auto changes = textures.updateAsyncTextureLoadingAndReturnInfoAboutChanges();
+    EXPECT_TRUE(changes.textures.count(brickId) == 1) << "its users learn of the change";
+    ASSERT_TRUE(textures.finishLoading(20s));
+    b = &textures.getSceneTextureFromTextureId(brickId);
+    EXPECT_EQ(b->placement, SceneTexturePlacement::ArrayLayer);
+    EXPECT_EQ(b->resolution, glm::uvec2(8, 8));
+    arrays = textures.getSceneTextureArrays();
+    ASSERT_TRUE(arrays[0]);
+    EXPECT_EQ(arrays[0]->getGpuFormat(), rhi::TextureFormat::RGBA_8);
+    EXPECT_EQ(firstTexel(read(arrays[0], rhi::TextureFormat::RGBA_8, 0, b->layer)),
+              (std::vector<uint8_t>{180, 60, 30, 255}));
+    EXPECT_EQ(textures.getTextureCount(), 1u);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(SceneTexturesGpuTest, BumpTexturesOfNoStrengthAreNotLoaded)
+{
+    std::vector<uint8_t> ramp;
+    for (uint32_t x = 0; x < 64; ++x) {
+        const auto v = uint8_t(4 * x);
+        ramp.insert(ramp.end(), {v, v, v, 255});
+    }
+    const auto heights = writeImage("wall_h.png", ramp, {8, 8}, PixelFormat::PF_GREYSCALE);
+    for (const bool arrays : {false, true}) {
+        std::unique_ptr<SceneTextureManagementBase> textures;
+        if (arrays) {
+            auto managed = std::make_unique<SceneTextureManagementArrays>(installation, executor(), m_allocator);
+            useSmallLayers(*managed);
+            textures = std::move(managed);
+        } else {
+            textures = std::make_unique<SceneTextureManagementBindless>(installation, executor(), m_allocator);
+        }
+        SceneTextureRequest none = requestFor(heights, SceneTextureSlot::Normal);
+        none.bumpAmount = 0.0f;
+        SceneTextureRequest some = none;
+        some.bumpAmount = -0.5f;
+        const auto noneId = textures->requestTexture(none, 0);
+        const auto someId = textures->requestTexture(some, 1);
+        EXPECT_NE(noneId, someId) << "the amount tells requests apart";
+        ASSERT_TRUE(textures->finishLoading(20s));
+        EXPECT_EQ(textures->getSceneTextureFromTextureId(noneId).placement, SceneTexturePlacement::None)
+            << (arrays ? "arrays" : "bindless");
+        EXPECT_NE(textures->getSceneTextureFromTextureId(someId).placement, SceneTexturePlacement::None)
+            << (arrays ? "arrays" : "bindless");
+        EXPECT_FALSE(textures->isLoadingTextures());
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -13,6 +13,7 @@
 #include <glm/gtc/packing.hpp>
 
 #include <cstring>
+#include <thread>
 
 namespace vistrel::renderer::testing {
 namespace {
@@ -154,7 +155,8 @@ using TextureFilesGpuTest = TextureLoaderGpuTest;
 
 TEST_F(TextureFilesGpuTest, TexturesSavedAsFilesLoadBackWithTheirColours)
 {
-    // Known RGBA texels on the device, saved as PNG and read again: red stays red.
+    // Known RGBA texels on the device, saved as PNG (at once, and on a thread of its own) and
+    // read again: red stays red.
     const glm::uvec2 size(4, 2);
     auto texture = makeTexture(rhi::TextureFormat::RGBA_8, size);
     const auto texels = rgbaPattern(size, 77, 255);
@@ -172,6 +174,24 @@ TEST_F(TextureFilesGpuTest, TexturesSavedAsFilesLoadBackWithTheirColours)
     auto floats = makeTexture(rhi::TextureFormat::RGBA_32F, size);
     EXPECT_FALSE(TextureFiles::saveTextureToFile(executor(), floats, testFolder() / "floats.png", error));
     EXPECT_FALSE(std::filesystem::exists(testFolder() / "floats.png"));
+
+    // Written on a thread of its own: nothing reports the end of the writing, so the file is
+    // read once it is whole.
+    const auto later = testFolder() / "saved_async.png";
+    std::filesystem::remove(later);
+    ASSERT_TRUE(TextureFiles::saveTextureToFileAsync(executor(), texture, later));
+    ImageLoader written;
+    for (int attempt = 0; attempt < 400 && !written.loadImage(later); ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(written.isImageLoaded()) << written.getAndFlushErrorMessages();
+    written.convertToPixelFormat(PixelFormat::PF_RGBA);
+    EXPECT_EQ(written.getTightlyPackedData(), texels);
+    // Refused at once: no texture, or one that cannot be downloaded; a failed write is logged.
+    EXPECT_FALSE(TextureFiles::saveTextureToFileAsync(executor(), nullptr, testFolder() / "none.png"));
+    EXPECT_FALSE(TextureFiles::saveTextureToFileAsync(executor(), makeTexture(rhi::TextureFormat::R_32UI, size),
+                                                      testFolder() / "words.png"));
+    EXPECT_TRUE(TextureFiles::saveTextureToFileAsync(executor(), texture, testFolder() / "no_folder" / "a.png"));
     EXPECT_EQ(validationErrors(), "");
 }
 
