@@ -264,8 +264,12 @@ extern "C" VistrelResult Vistrel_CreateModelFromAssetFile(IVistrel* handle, uint
         if (filename == nullptr) {
             return api::fail(handle, INVALID_PARAMETER, "filename is NULL");
         }
-        return fromWorld(
-            world.createModelFromAssetFile(modelKey(modelId), std::filesystem::path(std::wstring(filename))));
+        const std::filesystem::path path(filename);
+        const world::WorldResult result = world.createModelFromAssetFile(modelKey(modelId), path);
+        if (result == world::WorldResult::IO_ERROR) {
+            return api::fail(handle, IO_ERROR, "the model file cannot be read: " + path.string());
+        }
+        return fromWorld(result);
     });
 }
 

@@ -170,13 +170,13 @@ TEST_F(AssetWorld, AnUpdateShowsTheAssetsThatCouldNotBeLoadedInOneWarningOnceIts
 
     catalogue->fetched.resolve();
     ASSERT_TRUE(processEventsUntil([] { return !warnings().empty(); }));
-    // The chair's glTF file reached the renderer, which has no loader for it; that is logged,
-    // not shown. The two assets that could not be had are one warning of two lines.
+    // The chair's glTF file reached the renderer, which cannot read it (it is no model); that is
+    // logged, not shown. The two assets that could not be had are one warning of two lines.
     ASSERT_EQ(warnings().size(), 1u);
     EXPECT_EQ(warnings()[0], QStringLiteral("Failed to retrieve GLTF for Sofa\nAsset not found: lamp-guid"));
     char error[256] = {};
     Vistrel_GetLastError(handle, error, sizeof error);
-    EXPECT_STREQ(error, "no asset loader: the model file cannot be read");
+    EXPECT_EQ(std::string(error), "the model file cannot be read: " + chair.string());
 
     // The next update has nothing new to show.
     world->BeginUpdateWorld();

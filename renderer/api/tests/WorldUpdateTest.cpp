@@ -175,6 +175,7 @@ TEST_F(WorldUpdates, MissingRecordsAndFilesAreRefused)
     EXPECT_EQ(api.Vistrel_CreateModelFromAssetFile(handle, 1, nullptr), INVALID_PARAMETER);
     EXPECT_EQ(lastError(), "filename is NULL");
     EXPECT_EQ(api.Vistrel_CreateModelFromAssetFile(handle, 1, L"/no/such/model.gltf"), IO_ERROR);
+    EXPECT_EQ(lastError(), "the model file cannot be read: /no/such/model.gltf");
     EXPECT_EQ(api.Vistrel_RemoveModel(handle, 42), MODEL_DOES_NOT_EXIST);
     EXPECT_EQ(api.Vistrel_AddView(handle, 1, nullptr, nullptr), INVALID_PARAMETER);
     EXPECT_EQ(api.Vistrel_BeginUpdateWorld(nullptr), ENGINE_NOT_INITIALIZED);
