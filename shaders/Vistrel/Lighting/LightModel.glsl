@@ -40,22 +40,7 @@ layout(std430, set = 0, binding = 8) readonly buffer ShadowMatrixBuffer
 #endif
 #endif
 
-// The world's light records keep the intensity in units of this many.
-const float IntensityUnit = 30.6;
-const float Pi = 3.14159265;
-
-const uint ShapePoint = 1u;
-const uint ShapeLine = 2u;
-const uint ShapeRect = 3u;
-const uint ShapeDisc = 4u;
-
-float smoothDistanceAttenuation(float distanceSquared, float inverseRadiusSquared)
-{
-    float q = distanceSquared * inverseRadiusSquared;
-    q *= q;
-    float f = clamp(1.0 - q * q, 0.0, 1.0);
-    return f * f;
-}
+#include "LightShapes.glsl"
 
 // The solid angle of the quadrilateral p0..p3 seen from the origin.
 float rectangleSolidAngle(vec3 d0, vec3 d1, vec3 d2, vec3 d3)

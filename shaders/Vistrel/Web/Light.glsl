@@ -88,22 +88,7 @@ layout(set = 0, binding = 5) uniform sampler2D ShadowMatrices;
 #endif
 #endif
 
-// The light records keep the intensity in units of this many.
-const float IntensityUnit = 30.6;
-const float Pi = 3.14159265;
-
-const uint ShapePoint = 1u;
-const uint ShapeLine = 2u;
-const uint ShapeRect = 3u;
-const uint ShapeDisc = 4u;
-
-float smoothDistanceAttenuation(float distanceSquared, float inverseRadiusSquared)
-{
-    float q = distanceSquared * inverseRadiusSquared;
-    q *= q;
-    float f = clamp(1.0 - q * q, 0.0, 1.0);
-    return f * f;
-}
+#include "../Lighting/LightShapes.glsl"
 
 // The diffuse factor of the emitting shape at a surface point seen from afar: `toLight` runs from
 // the point to the emitter's centre.
