@@ -148,6 +148,24 @@ protected:
     {
         return light.shadePoint(light.getPosition() - point, Up).r;
     }
+    // Every third pixel of the ground against the world's light model; some of the ground is lit
+    // and some is left dark.
+    static void expectGroundShadedBy(const std::vector<glm::vec4>& lit, const world::Light& light)
+    {
+        ASSERT_EQ(lit.size(), size_t(Size.x * Size.y));
+        int litPixels = 0;
+        int darkPixels = 0;
+        for (uint32_t row = 1; row < Size.y; row += 3) {
+            for (uint32_t column = 1; column < Size.x; column += 3) {
+                const float expected = expectedAt(light, groundPoint(column, row));
+                const float actual = lit[row * Size.x + column].r;
+                EXPECT_NEAR(actual, expected, 0.015f * expected + 0.002f) << "pixel " << column << ", " << row;
+                (expected > 0.01f ? litPixels : darkPixels) += 1;
+            }
+        }
+        EXPECT_GT(litPixels, 2) << "the light reaches the ground";
+        EXPECT_GT(darkPixels, 4) << "and leaves some of it dark";
+    }
 
     std::unique_ptr<QuadScene> scene;
     std::unique_ptr<RenderingMode> mode;
