@@ -14,6 +14,7 @@
 
 #include "control/camera/CameraUbo.h"
 #include "rhi/GPUResourceAllocatorUser.h"
+#include "rhi/RenderTarget.h"
 #include "world/lights/LightTypes.h"
 
 #include <glm/vec2.hpp>
@@ -28,12 +29,13 @@ class CVarRegistry;
 
 namespace vistrel::renderer::rhi {
 class RenderExecutor;
-class RenderTarget;
+class RenderTargetManager;
 class SSBO;
 class Texture2D;
 } // namespace vistrel::renderer::rhi
 
 namespace vistrel::renderer::world {
+class Camera;
 class LightDataManager;
 class LightManager;
 class TextureDataManager;
@@ -42,6 +44,7 @@ class TextureDataManager;
 namespace vistrel::renderer::rl {
 
 class GBuffer;
+class RenderingMode;
 
 namespace lighting {
 
@@ -111,6 +114,54 @@ private:
     std::shared_ptr<rhi::Texture2D> m_geometryBitmask;
     world::LightTypeArray<TiledShadingData> m_tileData;
     world::LightTypeArray<int> m_passesRun{};
+
+    // Stochastic images of the ray-traced lights. The ray-generation pass writes three screen
+    // images: the lights shaded analytically without shadows, and stochastically sampled with
+    // and without ray-traced shadows. The frame's tail accumulates the analytic and the shadowed
+    // image over time (two histories kept from frame to frame), then either filters them with
+    // an edge-aware filter whose radius follows their estimated noise, or combines them as they
+    // are, and adds the shadowed light into the light buffer: analytic light times the ratio of
+    // shadowed to unshadowed light, the ray-traced visibility.
+public:
+    struct StochasticImages {
+        rhi::RenderTarget analyticUnshadowed, stochasticShadowed, stochasticUnshadowed;
+    };
+
+    // The frame's three images, cleared, from the G-buffer's pool at the G-buffer's size; the
+    // two histories made and cleared when missing or of another size.
+    StochasticImages prepareStochasticImages(const GBuffer& gBuffer);
+    // On the first frame of a new accumulation (the state is not "interrupted" and the frame's
+    // sample index is 0) both histories, when held, are cleared.
+    void clearHistoriesOnRestart(const RenderingMode& mode);
+    // For frames without stochastic images.
+    void releaseHistories();
+    // Temporal accumulation (r_rtxArtificialLightsTempAccumulation, else the histories go), then
+    // noise estimate, box filter and the two filter passes (r_rtxArtificialLightsFilter), or the
+    // plain combination; the last pass adds into `lightBuffer`. `images` refers to the
+    // accumulated images afterwards. `exposure` is the view's exposure texture.
+    void resolveStochasticImages(StochasticImages& images, const rhi::RenderTarget& lightBuffer,
+                                 const GBuffer& gBuffer, const std::shared_ptr<rhi::Texture2D>& depthNormals,
+                                 const std::shared_ptr<rhi::Texture2D>& exposure, const world::Camera& camera);
+    // The two passes of the edge-aware filter over the shadowed and the unshadowed image, the
+    // second adding the analytic light times the filtered visibility into `lightBuffer`.
+    // `stochasticUnshadowed` is not read: the analytic image serves as the unshadowed input.
+    void filterAndCombineShadow(const GBuffer& gBuffer, glm::vec2 shadingResolution,
+                                const std::shared_ptr<rhi::Texture2D>& depthNormals,
+                                const rhi::RenderTarget& analyticUnshadowed,
+                                const rhi::RenderTarget& stochasticShadowed,
+                                const rhi::RenderTarget& stochasticUnshadowed,
+                                const rhi::RenderTarget& noiseEstimate, const world::Camera& camera,
+                                const rhi::RenderTarget& lightBuffer);
+
+    const rhi::RenderTarget& getAnalyticUnshadowedHistory() const noexcept { return m_analyticUnshadowedHistory; }
+    const rhi::RenderTarget& getStochasticShadowedHistory() const noexcept { return m_stochasticShadowedHistory; }
+
+private:
+    // Keeps the pool alive while the histories refer to its slots (declared first, so that the
+    // histories go before it).
+    std::shared_ptr<rhi::RenderTargetManager> m_historyPool;
+    rhi::RenderTarget m_analyticUnshadowedHistory;
+    rhi::RenderTarget m_stochasticShadowedHistory;
 };
 
 } // namespace lighting

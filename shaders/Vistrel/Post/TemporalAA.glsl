@@ -1,0 +1,153 @@
+// Temporal accumulation of an image: the current frame ("Output_Current") blended into the
+// previous frame's result ("Output_Old") seen at the pixel's place in the previous frame.
+//
+// - The previous place: with USE_VELOCITY, the pixel's position minus its screen velocity
+//   ("VelocityTex", current minus previous position in [0, 1] coordinates, scaled by
+//   `velocityScale`), taken from the nearest surface of the 3 x 3 neighbourhood in "DepthTex"
+//   (reversed depth) so that edges move with their foreground; otherwise `reprojection` maps the
+//   pixel's normalised device position and depth to the previous frame's clip space.
+// - The history is clipped towards the mean of the current 3 x 3 neighbourhood into the box of
+//   mean +- BB_SIGMA standard deviations, so that what changed is not smeared.
+// - The current frame's weight is `feedback`; with LUMABASED_FEEDBACK it rises up to four times
+//   that where the clipped history's luminance differs much from the current one. A history
+//   from outside the screen is not used.
+// - With TONEMAP_SAMPLES the samples are blended after the exposure ("ExposureSampler") and a
+//   luminance roll-off c / (1 + luma(c)), and brought back afterwards, so that single bright
+//   samples do not dominate.
+// - With SHADING_RES the images cover the camera's shading resolution and are read texel by
+//   texel at the fragment's position; otherwise at the full-screen draw's coordinates.
+#include "../Frame/CameraData.glsl"
+#include "../Frame/FullScreen.glsl"
+
+#if defined(_FRAGMENT_)
+layout(location = 0) in vec2 inUv;
+layout(location = 0) out vec4 outColor;
+
+layout(set = 0, binding = 1) uniform sampler2D Output_Current;
+layout(set = 0, binding = 2) uniform sampler2D Output_Old;
+layout(set = 0, binding = 3) uniform sampler2D DepthTex;
+#if defined(TONEMAP_SAMPLES)
+layout(set = 0, binding = 4) uniform sampler2D ExposureSampler;
+#endif
+#if defined(USE_VELOCITY)
+layout(set = 0, binding = 5) uniform sampler2D VelocityTex;
+#endif
+layout(std140, set = 0, binding = 6) uniform TemporalAAParamsBlock
+{
+    mat4 reprojection;
+    vec2 velocityScale;
+    float feedback;
+} TemporalAAParams;
+
+#if !defined(BB_SIGMA)
+#define BB_SIGMA 1.0
+#endif
+
+const vec3 LumaWeights = vec3(0.2126, 0.7152, 0.0722);
+
+float luma(vec3 c)
+{
+    return dot(c, LumaWeights);
+}
+
+float exposure()
+{
+#if defined(TONEMAP_SAMPLES)
+    return max(texelFetch(ExposureSampler, ivec2(0), 0).r, 1e-8);
+#else
+    return 1.0;
+#endif
+}
+
+vec4 toBlendSpace(vec4 c, float e)
+{
+    c = max(c, vec4(0.0));
+#if defined(TONEMAP_SAMPLES)
+    c.rgb *= e;
+    c.rgb /= 1.0 + luma(c.rgb);
+#endif
+    return c;
+}
+
+vec4 fromBlendSpace(vec4 c, float e)
+{
+#if defined(TONEMAP_SAMPLES)
+    c.rgb /= max(1.0 - luma(c.rgb), 1e-4);
+    c.rgb /= e;
+#endif
+    return c;
+}
+
+// Moves `history` towards `centre` until it lies inside the box centre +- extent.
+vec4 clipToBox(vec4 history, vec4 centre, vec4 extent)
+{
+    vec4 offset = history - centre;
+    vec4 units = abs(offset) / max(extent, vec4(1e-6));
+    float largest = max(max(units.r, units.g), max(units.b, units.a));
+    return largest > 1.0 ? centre + offset / largest : history;
+}
+
+void main()
+{
+    float e = exposure();
+#if defined(SHADING_RES)
+    ivec2 size = ivec2(CameraDataUbo.shadingResolution);
+#else
+    ivec2 size = textureSize(Output_Current, 0);
+#endif
+    size = max(min(size, textureSize(Output_Current, 0)), ivec2(1));
+    ivec2 pixel = ivec2(gl_FragCoord.xy);
+#if !defined(SHADING_RES)
+    pixel = min(ivec2(inUv * vec2(size)), size - 1);
+#endif
+    vec2 uv = (vec2(pixel) + 0.5) / vec2(size);
+
+    vec4 current = vec4(0.0);
+    vec4 sum = vec4(0.0);
+    vec4 sumSquares = vec4(0.0);
+    float nearest = -1.0;
+    ivec2 nearestPixel = pixel;
+    for (int y = -1; y <= 1; ++y) {
+        for (int x = -1; x <= 1; ++x) {
+            ivec2 p = clamp(pixel + ivec2(x, y), ivec2(0), size - 1);
+            vec4 c = toBlendSpace(texelFetch(Output_Current, p, 0), e);
+            if (x == 0 && y == 0) {
+                current = c;
+            }
+            sum += c;
+            sumSquares += c * c;
+            float depth = texelFetch(DepthTex, min(p, textureSize(DepthTex, 0) - 1), 0).r;
+            if (depth > nearest) {
+                nearest = depth;
+                nearestPixel = p;
+            }
+        }
+    }
+    vec4 mean = sum / 9.0;
+    vec4 deviation = sqrt(max(sumSquares / 9.0 - mean * mean, vec4(0.0)));
+
+#if defined(USE_VELOCITY)
+    vec2 velocity = texelFetch(VelocityTex, min(nearestPixel, textureSize(VelocityTex, 0) - 1), 0).rg;
+    vec2 previousUv = uv - velocity * TemporalAAParams.velocityScale;
+#else
+    float depth = texelFetch(DepthTex, min(pixel, textureSize(DepthTex, 0) - 1), 0).r;
+    vec4 previous = TemporalAAParams.reprojection * vec4(uv * 2.0 - 1.0, depth, 1.0);
+    vec2 previousUv = previous.xy / max(abs(previous.w), 1e-8) * sign(previous.w) * 0.5 + 0.5;
+#endif
+
+    float weight = TemporalAAParams.feedback;
+    vec4 result = current;
+    if (all(greaterThanEqual(previousUv, vec2(0.0))) && all(lessThanEqual(previousUv, vec2(1.0)))) {
+        vec4 history = toBlendSpace(textureLod(Output_Old, previousUv, 0.0), e);
+        history = clipToBox(history, mean, BB_SIGMA * deviation);
+#if defined(LUMABASED_FEEDBACK)
+        float a = luma(current.rgb);
+        float b = luma(history.rgb);
+        float difference = abs(a - b) / max(max(a, b), 0.2);
+        weight = mix(weight, min(4.0 * weight, 1.0), clamp(difference * difference, 0.0, 1.0));
+#endif
+        result = mix(history, current, clamp(weight, 0.0, 1.0));
+    }
+    outColor = fromBlendSpace(result, e);
+}
+#endif
