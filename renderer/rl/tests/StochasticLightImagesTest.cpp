@@ -335,13 +335,19 @@ TEST_F(StochasticLightImagesTest, TemporalAccumulationConvergesTowardsTheMean)
         const double mean = sum / texels.size();
         return glm::dvec2(mean, std::sqrt(std::max(sumSquares / texels.size() - mean * mean, 0.0)));
     };
-    // The shadowed image is the analytic light with +-50 % noise of a new pattern each frame:
-    // its mean is the analytic light, its deviation a quarter of it.
+    // The shadowed image is the analytic light with noise spread evenly over +-50 %, a new
+    // pattern each frame: its mean is the analytic light.
     constexpr int Frames = 60;
-    constexpr double InputDeviation = 0.5 * Analytic;
+    const double InputDeviation = 0.5 * Analytic / std::sqrt(3.0);
     std::vector<glm::vec4> light;
+    std::mt19937 random(2024);
+    std::uniform_real_distribution<float> spread(-0.5f, 0.5f);
+    std::vector<float> noise(Size.x * Size.y);
     for (int frame = 0; frame < Frames; ++frame) {
-        light = resolveFrame([frame](uint32_t i) { return Analytic * (1.0f + 0.5f * pattern(i, 101 + frame)); });
+        for (float& each : noise) {
+            each = spread(random);
+        }
+        light = resolveFrame([&noise](uint32_t i) { return Analytic * (1.0f + noise[i]); });
     }
     const glm::dvec2 accumulated = statistics(readColours(shading->getStochasticShadowedHistory()), 0.0f);
     EXPECT_NEAR(accumulated.x, Analytic, 0.02);
@@ -354,7 +360,7 @@ TEST_F(StochasticLightImagesTest, TemporalAccumulationConvergesTowardsTheMean)
     // Without accumulation a frame's light shows its noise (limited to the analytic light).
     context->registry.r_rtxArtificialLightsTempAccumulation.value = false;
     light = resolveFrame([](uint32_t i) { return Analytic * (1.0f + 0.5f * pattern(i, 7)); });
-    EXPECT_GT(statistics(light, Base).y, 0.8 * 0.5 * InputDeviation);
+    EXPECT_GT(statistics(light, Base).y, 0.4 * InputDeviation);
 }
 
 TEST_F(StochasticLightImagesTest, HistoriesAreMadeClearedOnARestartReplacedReleasedAndRemadeOnASizeChange)

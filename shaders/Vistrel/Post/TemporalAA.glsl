@@ -78,13 +78,17 @@ vec4 fromBlendSpace(vec4 c, float e)
     return c;
 }
 
-// Moves `history` towards `centre` until it lies inside the box centre +- extent.
+// Moves `history` towards `centre` until it lies inside the box centre +- extent: colour and
+// alpha each on their own. The box is never narrower than a thousandth of its centre, so that
+// the rounding of the stored history does not count as a difference.
 vec4 clipToBox(vec4 history, vec4 centre, vec4 extent)
 {
     vec4 offset = history - centre;
-    vec4 units = abs(offset) / max(extent, vec4(1e-6));
-    float largest = max(max(units.r, units.g), max(units.b, units.a));
-    return largest > 1.0 ? centre + offset / largest : history;
+    vec4 units = abs(offset) / max(extent, 1e-3 * abs(centre) + 1e-6);
+    float largest = max(max(units.r, units.g), units.b);
+    vec3 colour = largest > 1.0 ? centre.rgb + offset.rgb / largest : history.rgb;
+    float alpha = units.a > 1.0 ? centre.a + offset.a / units.a : history.a;
+    return vec4(colour, alpha);
 }
 
 void main()
