@@ -139,8 +139,8 @@ public:
     // noise estimate, box filter and the two filter passes (r_rtxArtificialLightsFilter), or the
     // plain combination; the last pass adds into `lightBuffer`. `images` refers to the
     // accumulated images afterwards. `exposure` is the view's exposure texture.
-    void resolveStochasticImages(StochasticImages& images, const rhi::RenderTarget& lightBuffer,
-                                 const GBuffer& gBuffer, const std::shared_ptr<rhi::Texture2D>& depthNormals,
+    void resolveStochasticImages(StochasticImages& images, const rhi::RenderTarget& lightBuffer, const GBuffer& gBuffer,
+                                 const std::shared_ptr<rhi::Texture2D>& depthNormals,
                                  const std::shared_ptr<rhi::Texture2D>& exposure, const world::Camera& camera);
     // The two passes of the edge-aware filter over the shadowed and the unshadowed image, the
     // second adding the analytic light times the filtered visibility into `lightBuffer`.
@@ -149,9 +149,8 @@ public:
                                 const std::shared_ptr<rhi::Texture2D>& depthNormals,
                                 const rhi::RenderTarget& analyticUnshadowed,
                                 const rhi::RenderTarget& stochasticShadowed,
-                                const rhi::RenderTarget& stochasticUnshadowed,
-                                const rhi::RenderTarget& noiseEstimate, const world::Camera& camera,
-                                const rhi::RenderTarget& lightBuffer);
+                                const rhi::RenderTarget& stochasticUnshadowed, const rhi::RenderTarget& noiseEstimate,
+                                const world::Camera& camera, const rhi::RenderTarget& lightBuffer);
 
     const rhi::RenderTarget& getAnalyticUnshadowedHistory() const noexcept { return m_analyticUnshadowedHistory; }
     const rhi::RenderTarget& getStochasticShadowedHistory() const noexcept { return m_stochasticShadowedHistory; }

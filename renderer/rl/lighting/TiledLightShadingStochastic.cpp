@@ -68,7 +68,7 @@ rhi::SamplerSpecification linearClampSampler()
 
 // A storage-capable screen target of the pool at the G-buffer's size.
 rhi::RenderTarget pooledScreenTarget(rhi::RenderTargetManager& pool, const GBuffer& gBuffer, const char* name,
-                               rhi::TextureFormat format, const rhi::SamplerSpecification& sampler)
+                                     rhi::TextureFormat format, const rhi::SamplerSpecification& sampler)
 {
     rhi::TextureDefinitionParameters texture;
     texture.texFormat = format;
@@ -81,7 +81,7 @@ rhi::RenderTarget pooledScreenTarget(rhi::RenderTargetManager& pool, const GBuff
 }
 
 rhi::RenderTarget pooledColourTarget(rhi::RenderTargetManager& pool, const GBuffer& gBuffer, const char* name,
-                               const rhi::SamplerSpecification& sampler)
+                                     const rhi::SamplerSpecification& sampler)
 {
     return pooledScreenTarget(pool, gBuffer, name, rhi::TextureFormat::RGBA_16F, sampler);
 }
@@ -121,14 +121,16 @@ TiledLightShading::StochasticImages TiledLightShading::prepareStochasticImages(c
     images.stochasticUnshadowed = pooledColourTarget(pool, gBuffer, "StochasticUnshadowed", linearClampSampler());
     m_executor.clearRenderTargets(images.analyticUnshadowed, images.stochasticShadowed, images.stochasticUnshadowed);
 
-    const bool historyFits = m_stochasticShadowedHistory.isTexture() && m_analyticUnshadowedHistory.isTexture()
-                             && m_stochasticShadowedHistory.getTextureResolution(0)
-                                    == images.stochasticShadowed.getTextureResolution(0);
+    const bool historyFits =
+        m_stochasticShadowedHistory.isTexture() && m_analyticUnshadowedHistory.isTexture()
+        && m_stochasticShadowedHistory.getTextureResolution(0) == images.stochasticShadowed.getTextureResolution(0);
     if (!historyFits) {
         releaseHistories();
         m_historyPool = gBuffer.manager;
-        m_analyticUnshadowedHistory = pooledColourTarget(pool, gBuffer, "AnalyticUnshadowedHistory", nearestClampSampler());
-        m_stochasticShadowedHistory = pooledColourTarget(pool, gBuffer, "StochasticShadowedHistory", nearestClampSampler());
+        m_analyticUnshadowedHistory =
+            pooledColourTarget(pool, gBuffer, "AnalyticUnshadowedHistory", nearestClampSampler());
+        m_stochasticShadowedHistory =
+            pooledColourTarget(pool, gBuffer, "StochasticShadowedHistory", nearestClampSampler());
         m_executor.clearRenderTargets(m_analyticUnshadowedHistory, m_stochasticShadowedHistory);
     }
     return images;

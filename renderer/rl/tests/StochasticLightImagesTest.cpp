@@ -131,8 +131,7 @@ protected:
     {
         rhi::TextureDefinitionParameters texture;
         texture.texFormat = format;
-        rhi::RenderTargetParameters parameters(name, texture, rhi::ResolutionType::RelativeToShading,
-                                               glm::vec2(1.0f));
+        rhi::RenderTargetParameters parameters(name, texture, rhi::ResolutionType::RelativeToShading, glm::vec2(1.0f));
         parameters.usage = rhi::DefaultRenderTargetUsage | rhi::TextureUsageFlagBits::STORAGE;
         return m_renderTargets->get(parameters);
     }
@@ -239,8 +238,9 @@ TEST_F(StochasticLightImagesTest, WithoutTheFilterOnlyTheCombinationAddsTheLight
     context->registry.r_rtxArtificialLightsFilter.value = false;
     context->registry.r_rtxArtificialLightsTempAccumulation.value = false;
     // Lit on the left, shadowed on the right; one lit pixel's sample overshoots the analytic light.
-    const std::vector<glm::vec4> light =
-        resolveFrame([](uint32_t i) { return i == 3 ? 2.0f * Analytic : leftHalf(i) ? Analytic : 0.0f; });
+    const std::vector<glm::vec4> light = resolveFrame([](uint32_t i) {
+        return i == 3 ? 2.0f * Analytic : leftHalf(i) ? Analytic : 0.0f;
+    });
     for (uint32_t i = 0; i < light.size(); ++i) {
         const float expected = Base + (leftHalf(i) ? Analytic : 0.0f);
         ASSERT_NEAR(light[i].r, expected, 2e-3f) << "pixel " << i % Size.x << ", " << i / Size.x;
@@ -266,9 +266,8 @@ TEST_F(StochasticLightImagesTest, TheFilterRemovesNoiseOnAFlatLitAreaButKeepsASh
     const std::vector<glm::vec4> light = resolveFrame(noisyHalf);
 
     // After the four images are written, the filter's passes.
-    const std::vector<std::string> expected = {"WriteImage.glsl",      "ArtLightsEstimateNoise.glsl",
-                                               "BoxFilter.glsl",       "SunShadowFilter.glsl",
-                                               "SunShadowFilter.glsl", "CopyTexel.glsl"};
+    const std::vector<std::string> expected = {"WriteImage.glsl",      "ArtLightsEstimateNoise.glsl", "BoxFilter.glsl",
+                                               "SunShadowFilter.glsl", "SunShadowFilter.glsl",        "CopyTexel.glsl"};
     const std::vector<std::string>& ran = calls->shaders;
     ASSERT_GE(ran.size(), expected.size());
     const size_t first = ran.size() - expected.size();
