@@ -27,6 +27,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace vistrel::renderer::rl::testing {
@@ -316,6 +317,67 @@ TEST_F(StochasticLightImagesTest, TheFilterRemovesNoiseOnAFlatLitAreaButKeepsASh
         spilled += flat[row * Size.x + Size.x / 2].r - Base;
     }
     EXPECT_GT(spilled / Size.y, 0.02) << "without a depth edge the filter crosses the shadow edge";
+}
+
+TEST_F(StochasticLightImagesTest, ACleanShadowEdgeIsNeitherNoisyNorBlurredEvenOnOneSurface)
+{
+    context->registry.r_rtxArtificialLightsTempAccumulation.value = false;
+    const std::vector<glm::vec4> light = resolveFrame([](uint32_t i) { return leftHalf(i) ? Analytic : 0.0f; });
+    for (uint32_t i = 0; i < light.size(); ++i) {
+        ASSERT_NEAR(light[i].r, Base + (leftHalf(i) ? Analytic : 0.0f), 2e-3f)
+            << "pixel " << i % Size.x << ", " << i / Size.x;
+    }
+    int estimates = 0;
+    for (const auto& [name, target] : m_renderTargets->getRenderTargets({"NoiseEstimate"})) {
+        ++estimates;
+        for (const glm::vec4& texel : readColours(target)) {
+            ASSERT_EQ(texel.r, 0.0f) << name;
+        }
+    }
+    EXPECT_EQ(estimates, 2) << "the estimate and its box-filtered copy";
+}
+
+TEST_F(StochasticLightImagesTest, TheBoxFilterAveragesABoxARowOrAColumn)
+{
+    // One bright pixel at (10, 12): its light spreads over the pixels whose box holds it.
+    const auto impulse = poolTarget("TestImpulse", rhi::TextureFormat::RGBA_16F);
+    const auto filtered = poolTarget("TestFiltered", rhi::TextureFormat::RGBA_16F);
+    const glm::ivec2 at(10, 12);
+    fill(impulse, [at](uint32_t i) { return i == uint32_t(at.y) * Size.x + uint32_t(at.x) ? 0.9f : 0.0f; });
+    struct Case {
+        const char* macros;
+        glm::ivec2 reach;
+    };
+    for (const Case& c :
+         {Case{"", {1, 1}}, Case{"SEPARATED_FILTER", {1, 0}}, Case{"SEPARATED_FILTER VERTICAL", {0, 1}}}) {
+        rhi::DrawCall call;
+        rhi::shader::UberParams params;
+        params.setMacro("IMAGE_FORMAT", "rgba16f");
+        const std::string macros = c.macros;
+        params.setEmptyMacro("SEPARATED_FILTER", macros.find("SEPARATED_FILTER") != std::string::npos);
+        params.setEmptyMacro("VERTICAL", macros.find("VERTICAL") != std::string::npos);
+        call.setShader("Vistrel/Post/BoxFilter.glsl", params);
+        for (const auto& [name, target, access] : {std::tuple{"InputImage", impulse, rhi::ImageAccessType::READ},
+                                                   std::tuple{"OutputImage", filtered, rhi::ImageAccessType::WRITE}}) {
+            rhi::TextureImageBinding binding;
+            binding.texture = rhi::WeakRenderTarget(target);
+            binding.access = access;
+            binding.format = rhi::ImageUnitFormat::RGBA16F;
+            binding.mipLevelCount = 1;
+            call.uniformImageTexture(name, binding, true);
+        }
+        const int32_t block[4] = {int32_t(Size.x), int32_t(Size.y), 3, 0};
+        call.attachResource("BoxFilterParams", rhi::DataBlock<64>::fromValue(block));
+        call.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(Size, 1), glm::uvec3(8, 8, 1));
+        executor().executeDrawCall(call);
+        const std::vector<glm::vec4> result = readColours(filtered);
+        const float share = 0.9f / float((2 * c.reach.x + 1) * (2 * c.reach.y + 1));
+        for (uint32_t i = 0; i < result.size(); ++i) {
+            const glm::ivec2 offset = glm::abs(glm::ivec2(i % Size.x, i / Size.x) - at);
+            const bool reached = offset.x <= c.reach.x && offset.y <= c.reach.y;
+            ASSERT_NEAR(result[i].r, reached ? share : 0.0f, 1e-3f) << c.macros << ": pixel " << i;
+        }
+    }
 }
 
 TEST_F(StochasticLightImagesTest, TemporalAccumulationConvergesTowardsTheMean)
