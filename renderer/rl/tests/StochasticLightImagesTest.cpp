@@ -28,6 +28,7 @@
 #include <random>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace vistrel::renderer::rl::testing {
@@ -422,6 +423,46 @@ TEST_F(StochasticLightImagesTest, TemporalAccumulationConvergesTowardsTheMean)
     context->registry.r_rtxArtificialLightsTempAccumulation.value = false;
     light = resolveFrame([](uint32_t i) { return Analytic * (1.0f + 0.5f * pattern(i, 7)); });
     EXPECT_GT(statistics(light, Base).y, 0.4 * InputDeviation);
+}
+
+TEST_F(StochasticLightImagesTest, TemporalAccumulationFindsTheHistoryWhereTheVelocitySays)
+{
+    context->registry.r_rtxArtificialLightsFilter.value = false;
+    // Lit in column 10 last frame, in column 11 now: with the velocity of one pixel to the right
+    // the history meets the light; without it the light is new in 11 and lingers in 10.
+    // The ranges of the added light, as shares of the analytic light (the history of a thin line
+    // is clipped towards its neighbourhood, so it never stays whole).
+    struct Case {
+        float velocity;
+        glm::vec2 column10;
+        glm::vec2 column11;
+    };
+    for (const Case& c :
+         {Case{1.0f / float(Size.x), {0.0f, 0.1f}, {0.8f, 1.0f}}, Case{0.0f, {0.5f, 1.0f}, {0.0f, 0.2f}}}) {
+        rhi::ClearInfo clear{};
+        clear.aspectMask = rhi::ClearInfo::COLOR;
+        clear.color = glm::vec4(c.velocity, 0.0f, 0.0f, 0.0f);
+        rhi::RenderTarget velocity = (*gBuffer)[GBufferTarget::VELOCITY];
+        executor().clearRenderTargets(clear, &velocity, 1);
+
+        TiledLightShading::StochasticImages images = shading->prepareStochasticImages(*gBuffer);
+        const auto column = [](uint32_t x) { return [x](uint32_t i) { return i % Size.x == x ? Analytic : 0.0f; }; };
+        fill(shading->getAnalyticUnshadowedHistory(), [](uint32_t) { return Analytic; });
+        fill(shading->getStochasticShadowedHistory(), column(10));
+        fill(images.analyticUnshadowed, [](uint32_t) { return Analytic; });
+        fill(images.stochasticShadowed, column(11));
+        fill(lightBuffer, [](uint32_t) { return Base; });
+        shading->resolveStochasticImages(images, lightBuffer, *gBuffer, depthNormals, exposure, *camera);
+        const std::vector<glm::vec4> light = readColours(lightBuffer);
+        for (const uint32_t row : {0u, 15u, 31u}) {
+            for (const auto& [x, range] : {std::pair{10u, c.column10}, std::pair{11u, c.column11}}) {
+                const float added = (light[row * Size.x + x].r - Base) / Analytic;
+                EXPECT_GE(added, range.x - 1e-3f) << "velocity " << c.velocity << ", column " << x << ", row " << row;
+                EXPECT_LE(added, range.y + 1e-3f) << "velocity " << c.velocity << ", column " << x << ", row " << row;
+            }
+        }
+        images = {};
+    }
 }
 
 TEST_F(StochasticLightImagesTest, HistoriesAreMadeClearedOnARestartReplacedReleasedAndRemadeOnASizeChange)
