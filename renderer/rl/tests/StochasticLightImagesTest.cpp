@@ -2,7 +2,8 @@
 // ray-generation pass would fill them: an analytic image of uniform light, a shadowed image dark
 // on one half, noisy versions with a fixed pattern. The light buffer gains the analytic light
 // where lit and nothing where shadowed; the filter removes noise on a flat lit area but keeps a
-// shadow edge that lies on a depth edge; temporal accumulation converges towards the mean; the
+// shadow edge that lies on a depth edge, and leaves a clean edge alone; the box filter's three
+// forms; temporal accumulation converges towards the mean and follows the screen velocity; the
 // histories are made, cleared on a restart, replaced, released and remade on a size change.
 // Validation layer on.
 
