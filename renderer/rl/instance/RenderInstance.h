@@ -174,6 +174,12 @@ public:
     const SceneBuffer& getSceneBuffer() const noexcept { return m_sceneBuffer; }
     const rhi::RenderTarget& getLightBuffer() const noexcept { return m_lightBuffer; }
     std::shared_ptr<rhi::Texture2D> getSceneTargetCurrent() const;
+    // The source drawn into a new RGB_8 texture ("RenderInstance::SceneDownsampled") of the
+    // camera's shading resolution; null for a null source.
+    std::shared_ptr<rhi::Texture2D> getSubsampledScene(const std::shared_ptr<rhi::Texture2D>& source) const;
+    // There is no upscaler on this platform: never in use, and the upscale factor is left as it is.
+    bool isUsingDLSS() const noexcept { return false; }
+    void dlssInitializationAndUpscaleFactor(glm::uvec2 resolution, float& upscaleFactor) const noexcept;
 
     // G-buffer filling (RenderInstanceGBuffer.cpp).
     GBuffer fillGBuffer();
