@@ -8,7 +8,8 @@
 // Passes of subsystems still to come keep their place in the order and are skipped: sun shadows
 // and lighting (the light buffer stays black until the lighting overlay draws into it), GI and
 // ambient occlusion, screen sky, outlines, depth of field, temporal
-// anti-aliasing (the composed scene is copied into the scene buffer instead), tiled light
+// anti-aliasing (the composed scene is copied into the scene buffer instead, stretched from the
+// shaded part of its target when the view is shaded at a lower resolution), tiled light
 // shading and ray-traced shadows (no acceleration structures yet: the sun and the lights are
 // shaded from shadow maps and deferred), sharpening, motion blur, overlays. The final image is
 // the scene exposed by the view's automatic exposure and tone mapped. Render thread only.
