@@ -7,6 +7,7 @@
 #include "SystemTestSupport.h"
 #include "XTestWindow.h"
 
+#include "capture/CaptureController.h"
 #include "rl/renderer/Renderer.h"
 #include "system/ClearScreen.h"
 #include "system/Console.h"
@@ -279,6 +280,30 @@ TEST_F(RenderLoop, AtHalfTheShadingResolutionTheWindowShowsTheSameSkyAndSunlitGr
     }
     EXPECT_GT(at(half, Width / 2, 2).b, at(half, Width / 2, 2).r) << "the sky";
     EXPECT_GT(at(half, Width - 3, Height - 4).g, 0.5f) << "the sunlit ground";
+}
+
+TEST_F(RenderLoop, AWorldUpdateQueuedDuringAScreenshotWaitsUntilTheScreenshotEnds)
+{
+    console("r_renderingResolution 64 64");
+    console("r_captureResolution 64 64");
+    console("r_rollingAverageConvergenceFrames 12");
+    capture::CaptureController& capture = window->getCaptureController();
+    console("r_screenshot " + (folder / "held.png").string());
+    for (int frame = 0; frame < 20 && !capture.isCaptureActive(); ++frame) {
+        ASSERT_TRUE(window->waitForNumFramesRendered(1));
+    }
+    ASSERT_TRUE(capture.isCaptureActive());
+    addWhiteGround(window->getWorld());
+    ASSERT_TRUE(window->waitForNumFramesRendered(2));
+    const bool stillCapturing = capture.isCaptureActive();
+    EXPECT_TRUE(!stillCapturing || window->getWorld().isBufferSwitchPending()) << "held back while capturing";
+    for (int frame = 0; frame < 200 && capture.isCaptureActive(); ++frame) {
+        ASSERT_TRUE(window->waitForNumFramesRendered(1));
+    }
+    ASSERT_FALSE(capture.isCaptureActive());
+    ASSERT_TRUE(window->waitForNumFramesRendered(1));
+    EXPECT_FALSE(window->getWorld().isBufferSwitchPending()) << "applied once the screenshot ended";
+    EXPECT_TRUE(std::filesystem::exists(folder / "held.png"));
 }
 
 TEST_F(RenderLoop, SlowFramesWhileTheCameraMovesLowerTheShadingResolution)
