@@ -157,43 +157,54 @@ TEST_F(RenderInstanceTest, EachFrameSwapsTheSceneBufferSoTheLastFrameBecomesHist
     EXPECT_EQ(validationErrors(), "");
 }
 
-TEST_F(RenderInstanceTest, ASubsampledFrameShadesACornerOfItsTargetsAndItsFinalImageFillsTheView)
+TEST_F(RenderInstanceTest, AFrameShadedAtHalfResolutionFillsTheViewsFinalImage)
 {
     context->registry.r_dithering.value = false;
-    // Half the resolution in each axis: the quad's pixels 6 to 9 are shaded as 3 and 4.
-    instance->setCamera(frontCamera(Size), nullptr, 0.5f, 1.0f);
-    ASSERT_EQ(instance->getCurrentCamera().getShadingResolution(0), glm::vec2(8.0f));
-    GBuffer gBuffer = instance->fillGBuffer();
-    const std::vector<uint32_t> albedo = readWords(gBuffer[GBufferTarget::ALBEDO_MATERIAL]);
-    ASSERT_EQ(albedo.size(), 256u);
-    EXPECT_EQ(albedo[3 * 16 + 3], 0x004080FFu) << "the quad in the shaded corner";
-    EXPECT_EQ(albedo[4 * 16 + 4], 0x004080FFu);
-    EXPECT_EQ(albedo[5 * 16 + 5], 0u) << "beyond the quad";
-    EXPECT_EQ(albedo[7 * 16 + 7], 0u);
-
-    // The final image has the view's full size and shows the quad where it belongs. (A fixed
-    // exposure: the quad is black, and the automatic exposure of black geometry in front of a
-    // background drawn at the inverse of the exposure runs away.)
+    // A fixed exposure: the quad is black, and the automatic exposure of black geometry in front
+    // of a background drawn at the inverse of the exposure runs away.
     world::Camera camera = frontCamera(Size);
     CameraParams manual;
     manual.setAutoexposure(false);
     manual.setExposure(0.5f);
     camera.updateFromParams(manual);
-    for (int frame = 0; frame < 2; ++frame) {
-        instance->setCamera(camera, nullptr, 0.5f, 1.0f);
-        instance->startPipeline();
-        const rhi::RenderTarget image = instance->renderAndReturnLdrResult();
-        ASSERT_EQ(image.getTargetTextureResolution(), Size);
-        const std::vector<uint32_t> pixels = readPixels(image);
-        if (frame == 0) {
-            continue; // the first frame measures the exposure
+    struct Case {
+        const char* name;
+        float subsample;
+        float upscale;
+        uint32_t gBufferWidth; // subsampling shades a corner of full-size targets
+    };
+    const Case cases[] = {{"subsampled", 0.5f, 1.0f, 16}, {"upscaled", 1.0f, 2.0f, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Half the resolution in each axis: the quad's pixels 6 to 9 are shaded as 3 and 4.
+        instance->setCamera(camera, nullptr, c.subsample, c.upscale);
+        ASSERT_EQ(instance->getCurrentCamera().getShadingResolution(0), glm::vec2(8.0f));
+        GBuffer gBuffer = instance->fillGBuffer();
+        const std::vector<uint32_t> albedo = readWords(gBuffer[GBufferTarget::ALBEDO_MATERIAL]);
+        const uint32_t w = c.gBufferWidth;
+        ASSERT_EQ(albedo.size(), w * w);
+        EXPECT_EQ(albedo[3 * w + 3], 0x004080FFu) << "the quad";
+        EXPECT_EQ(albedo[4 * w + 4], 0x004080FFu);
+        EXPECT_EQ(albedo[5 * w + 5], 0u) << "beyond the quad";
+        EXPECT_EQ(albedo[7 * w + 7], 0u);
+
+        // The final image has the view's full size and shows the quad where it belongs.
+        for (int frame = 0; frame < 2; ++frame) {
+            instance->setCamera(camera, nullptr, c.subsample, c.upscale);
+            instance->startPipeline();
+            const rhi::RenderTarget image = instance->renderAndReturnLdrResult();
+            ASSERT_EQ(image.getTargetTextureResolution(), Size);
+            const std::vector<uint32_t> pixels = readPixels(image);
+            instance->setCurrentCameraAsLastCamera();
+            if (frame == 0) {
+                continue; // the first frame measures the exposure
+            }
+            EXPECT_EQ(pixels[7 * 16 + 7], vulkan::testing::rgba(0, 0, 0, 255)) << "the quad";
+            EXPECT_EQ(pixels[Inside], vulkan::testing::rgba(0, 0, 0, 255)) << "the quad";
+            for (const uint32_t background : {0u, 15u, 15u * 16u, 255u, 2u * 16u + 12u}) {
+                EXPECT_EQ(pixels[background], vulkan::testing::rgba(255, 255, 255, 255)) << "pixel " << background;
+            }
         }
-        EXPECT_EQ(pixels[7 * 16 + 7], vulkan::testing::rgba(0, 0, 0, 255)) << "the quad";
-        EXPECT_EQ(pixels[Inside], vulkan::testing::rgba(0, 0, 0, 255)) << "the quad";
-        for (const uint32_t background : {0u, 15u, 15u * 16u, 255u, 2u * 16u + 12u}) {
-            EXPECT_EQ(pixels[background], vulkan::testing::rgba(255, 255, 255, 255)) << "pixel " << background;
-        }
-        instance->setCurrentCameraAsLastCamera();
     }
     EXPECT_EQ(validationErrors(), "");
 }
