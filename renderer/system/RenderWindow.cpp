@@ -8,6 +8,7 @@
 #include "system/ConsoleOverlay.h"
 
 #include "capture/CaptureController.h"
+#include "control/automatic/SubsampleAutomatic.h"
 #include "control/camera/CameraControl.h"
 #include "control/views/ViewDataManager.h"
 #include "control/handlers/InputHandler.h"
@@ -211,6 +212,14 @@ void RenderWindow::uninitializeSceneRendering()
 void RenderWindow::setupViewerAndRenderer()
 {
     m_renderingMode = std::make_unique<rl::RenderingMode>(m_registry);
+    m_subsampling = std::make_unique<world::SubsampleAutomatic>(
+        m_registry, world::SubsampleAutomatic::FrameClock{[this] { return m_timer.getTotalElapsed().second; },
+                                                          [this]() -> std::optional<double> {
+                                                              if (!m_timer.hasValidLastFrameDuration()) {
+                                                                  return std::nullopt;
+                                                              }
+                                                              return m_timer.getLastFrameDuration();
+                                                          }});
     m_cameraControl = std::make_shared<::vistrel::control::CameraControl>(
         m_registry, [this] { return static_cast<uint64_t>(m_timer.getCurrentFrameIndex()); }, m_globalBoundingBox);
     m_spectator = std::make_unique<world::Spectator>(
@@ -220,6 +229,7 @@ void RenderWindow::setupViewerAndRenderer()
                                                 *m_sceneRendering, m_world.getConstTimeOfDay(), m_globalBoundingBox,
                                                 m_allocator, *m_executor, NdcConverter::VULKAN);
     m_renderer->setLightManager(&m_sceneRendering->getLightManager());
+    m_renderer->setSubsampling(m_subsampling.get());
     m_capture = std::make_unique<capture::CaptureController>(m_registry, *m_cameraControl, m_world.getTimeOfDay(),
                                                              m_filesystem, *m_renderingMode);
     m_renderer->setCaptureFrameSink(m_capture.get());
@@ -504,10 +514,10 @@ void RenderWindow::saveWorld(const std::filesystem::path& path, world::Standalon
     try {
         m_world.saveWorldData(path, m_filesystem, mode);
     } catch (...) {
-        applyWatchdogTimeout();
+        applyWatchdogTimeout(false);
         throw;
     }
-    applyWatchdogTimeout();
+    applyWatchdogTimeout(false);
 }
 
 void RenderWindow::logMemoryUsage(const std::string& title, bool brief)

@@ -70,6 +70,7 @@ struct InputEvent;
 namespace world {
 class PhysicWalkingBody;
 class Spectator;
+class SubsampleAutomatic;
 class SpectatorTeleporter;
 class TextureDataManager;
 class ViewDataManager;
@@ -197,6 +198,10 @@ public:
     rl::Renderer& getRenderer() { return *m_renderer; }
     capture::CaptureController& getCaptureController() { return *m_capture; }
     rl::RenderingMode& getRenderingMode() { return *m_renderingMode; }
+    const world::SubsampleAutomatic& getSubsampling() const { return *m_subsampling; }
+    // The resolution scale the rendering mode was last given (the larger of the upscale factor
+    // and the inverse of the subsample factor).
+    float getInterruptionScale() const noexcept { return m_interruptionScale.load(); }
     rl::SceneRenderingManager& getSceneRendering() { return *m_sceneRendering; }
     // The saved views with their thumbnail textures and render requests; render thread only.
     world::ViewDataManager& getViewDataManager() { return *m_views; }
@@ -240,12 +245,13 @@ private:
     void buildLightTest(const std::vector<std::string>& words);
     void update();
     // The camera's steps of a frame: spectator, camera control and the interruptions they cause.
-    void updateCamera(bool boundsChanged, bool physicsReady);
-    void renderFrame();
+    void updateCamera(bool boundsChanged, bool physicsReady, bool hq);
+    void renderFrame(bool hq);
     void notifyFrameRendered();
-    void applyWatchdogTimeout();
+    void applyWatchdogTimeout(bool hq);
     // Answers whether the bounds of the scene changed.
-    bool switchWorldBuffers();
+    // Holds a pending switch back while `hq` (a high-quality capture runs or waits to start).
+    bool switchWorldBuffers(bool hq);
     // Queues the saved views whose thumbnails are due after a world update.
     void queueViewThumbnails(bool sceneChanged);
     // The scene's bounds into the window's box; answers whether they changed.
@@ -268,6 +274,8 @@ private:
     // The bounds of everything drawn (the camera's clip planes and the sun's shadow cover it).
     Aabb m_globalBoundingBox;
     std::unique_ptr<rl::RenderingMode> m_renderingMode;
+    // Lowers the views' shading resolution while frames are slow; the renderer reads it.
+    std::unique_ptr<world::SubsampleAutomatic> m_subsampling;
     std::shared_ptr<::vistrel::control::CameraControl> m_cameraControl;
     std::unique_ptr<world::Spectator> m_spectator;
     std::shared_ptr<input::InputBase> m_input;
@@ -309,6 +317,9 @@ private:
     std::mutex m_guiMutex;
     std::atomic<uint64_t> m_presentedFrames{0};
     std::atomic<uint64_t> m_frames{0};
+    std::atomic<float> m_interruptionScale{1.0f};
+    // The frame renderer drew the views in the last frame (it rests on a converged image).
+    bool m_pipelineRan = false;
 };
 
 } // namespace vistrel::renderer::system

@@ -8,8 +8,9 @@
 #include "system/ClearScreen.h"
 #include "system/CommandHandler.h"
 
-#include "control/camera/CameraControl.h"
 #include "capture/CaptureController.h"
+#include "control/automatic/SubsampleAutomatic.h"
+#include "control/camera/CameraControl.h"
 #include "control/spectator/Spectator.h"
 #include "editing/interaction/MouseInteractionHandler.h"
 #include "editing/selection/SelectionHandler.h"
@@ -22,9 +23,12 @@
 #include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
 #include "foundation/crash/Crasher.h"
+#include "foundation/progress/ProgressListener.h"
+#include "foundation/progress/ProgressMapper.h"
 #include "foundation/threading/IWatchdog.h"
 #include "foundation/window/WindowWrapper.h"
 #include "rhi/GpuMemoryTrackerBase.h"
+#include "rhi/RenderTargetManager.h"
 #include "rhi/RendererErrorState.h"
 #include "vulkan/device/Device.h"
 #include "vulkan/device/VulkanInitializer.h"
@@ -48,8 +52,28 @@ constexpr std::chrono::milliseconds CriticalErrorPause(16);
 // turn that restarts a panorama.
 constexpr float CameraMoveTolerance = 0.00001f;
 constexpr float CameraTurnTolerance = 0.00001745f;
+constexpr float PanoramaTurnTolerance = 0.5f;
 // How long a frame waits for the physics world's step of the previous frame.
 constexpr std::chrono::milliseconds PhysicsStepWait(45);
+
+// What a camera change does to the views' accumulation: a new resolution restarts it, a turn of
+// the camera during a panorama capture drops the panorama's temporal buffers too, any other
+// change restarts convergence.
+rl::InterruptionRequest CameraInterruption(bool resolutionChanged, bool turnedDuringPanorama)
+{
+    if (resolutionChanged) {
+        return rl::InterruptionRequest::RESOLUTION_CHANGE;
+    }
+    return turnedDuringPanorama ? rl::InterruptionRequest::SCENE_CHANGE : rl::InterruptionRequest::MOVEMENT;
+}
+
+// The resolution scale convergence is counted at: the larger of the upscale factor and the
+// inverse of the subsample factor (a factor that is not positive counts as 1).
+float InterruptionScale(float subsample, float upscale)
+{
+    const float inverse = subsample > 0.0f ? 1.0f / subsample : 1.0f;
+    return std::max(upscale, inverse);
+}
 
 // The durations of the frames that drew their views (frames that rest on a converged image are
 // left out), summed up when the loop ends.
@@ -90,7 +114,7 @@ void RenderWindow::run()
         if (drew && m_timer.hasValidLastFrameDuration()) {
             times.add(m_timer.getLastFrameDuration());
         }
-        drew = !m_renderingMode->isSkipRenderPipelineFrame();
+        drew = m_pipelineRan;
         m_watchdog.notify();
         Crasher::CrashIfRequired(Crasher::CrashPhase::MainLoop, m_registry.crash_sim.value);
         // After a quit request the frames go on while a capture still runs (a critical error,
@@ -105,9 +129,11 @@ void RenderWindow::run()
     cleanup();
 }
 
-void RenderWindow::applyWatchdogTimeout()
+void RenderWindow::applyWatchdogTimeout(bool hq)
 {
-    const auto seconds = static_cast<int64_t>(m_registry.watchdogTimeout.value);
+    // High-quality captures get three times as long per frame.
+    const float timeout = m_registry.watchdogTimeout.value;
+    const auto seconds = hq ? static_cast<int64_t>(timeout * 3.0f) : static_cast<int64_t>(timeout);
     m_watchdog.setTimeout(std::chrono::milliseconds(seconds * 1000));
 }
 
@@ -130,15 +156,18 @@ void RenderWindow::update()
         std::lock_guard gui(m_guiMutex);
         m_placeholderManager.preUpdate();
     }
-    const bool boundsChanged = switchWorldBuffers();
+    // A high-quality capture that runs or waits to start holds world updates back until it ends.
+    const bool hq = m_capture->isHQCapture() || m_capture->isPendingRequestHQCapture();
+    const bool boundsChanged = switchWorldBuffers(hq);
     // Closing ends a running capture as cancelled unless it is to be finished first.
     if (!m_running.load() && m_capture->isCaptureActive() && !m_registry.r_forceCaptureFinishOnClose.value) {
         m_capture->cancelCapturing(CANCELLED);
     }
-    // A capture starts once no world update is waiting; it holds the camera while it runs.
-    m_capture->update(*m_executor, !m_world.isBufferSwitchPending());
-    updateCamera(boundsChanged, physicsReady);
-    renderFrame();
+    // A capture starts once the world is not being updated and no scene texture is loading; it
+    // holds the camera while it runs.
+    m_capture->update(*m_executor, !isAsyncUpdateInProgress());
+    updateCamera(boundsChanged, physicsReady, hq);
+    renderFrame(hq);
     m_world.postFrameUpdate();
     if (m_registry.processCommands.value) {
         m_commands.processQueue(CommandHandler::QueueType::AfterPresent);
@@ -171,6 +200,8 @@ void RenderWindow::update()
             idle->notify();
         }
     }
+    // What the rendering mode decided for this frame alone ends with it.
+    m_renderingMode->invalidateInternalState();
 }
 
 bool RenderWindow::updateAfterPhysicsStep()
@@ -199,22 +230,34 @@ void RenderWindow::queueViewThumbnails(bool sceneChanged)
     }
 }
 
-bool RenderWindow::switchWorldBuffers()
+bool RenderWindow::switchWorldBuffers(bool hq)
 {
     // The first frame switches unconditionally, without the renderer's steps; later frames switch
-    // when the interface committed an update. The high-quality capture's hold on switches plugs
-    // in here.
+    // when the interface committed an update and no high-quality capture holds it back. Every
+    // progress report of a switch feeds the watchdog; loading images pauses it.
+    ProgressListener progress([this](float) { m_watchdog.notify(); },
+                              [this](IProgressReport::ZoneType zone) {
+                                  if (zone == IProgressReport::ZONE_NONE) {
+                                      m_watchdog.resume();
+                                  } else {
+                                      m_watchdog.pause();
+                                  }
+                              });
     if (m_initialSwitchPending) {
+        ProgressMapper stages(&progress, 2);
         std::lock_guard lock(m_switchBufferMutex);
         m_world.switchBuffer();
-        queueViewThumbnails(m_sceneRendering->onUpdateData(nullptr));
+        stages[0]->reportProgress(1.0f);
+        queueViewThumbnails(m_sceneRendering->onUpdateData(stages[1]));
         m_initialSwitchPending = false;
-    } else if (m_world.isBufferSwitchPending()) {
+    } else if (m_world.isBufferSwitchPending() && !hq) {
+        ProgressMapper stages(&progress, 2);
         m_renderer->preSwitchBuffer(&m_watchdog);
         std::lock_guard lock(m_switchBufferMutex);
         PLOG_INFO << "----- Start switching buffer -----";
         m_world.switchBuffer();
-        queueViewThumbnails(m_sceneRendering->onUpdateData(nullptr));
+        stages[0]->reportProgress(1.0f);
+        queueViewThumbnails(m_sceneRendering->onUpdateData(stages[1]));
         m_renderer->postSwitchBuffer(&m_watchdog);
         PLOG_INFO << "----- Finished switching buffer -----";
         if (m_allocator) {
@@ -240,30 +283,34 @@ bool RenderWindow::updateGlobalBoundingBox()
     return true;
 }
 
-void RenderWindow::updateCamera(bool boundsChanged, bool physicsReady)
+void RenderWindow::updateCamera(bool boundsChanged, bool physicsReady, bool hq)
 {
     {
         // The input bindings move the spectator from the application's thread under the gui
         // mutex; the spectator and the camera control advance under it too.
         std::lock_guard gui(m_guiMutex);
-        // A walking viewer moves only with a finished physics step; a flying one always.
-        m_spectator->update(m_globalBoundingBox, physicsReady || m_registry.sp_fly.value);
+        // A walking viewer moves only with a finished physics step; a flying one always. A
+        // running capture holds the viewer where it is.
+        if (!m_capture->isCaptureActive()) {
+            m_spectator->update(m_globalBoundingBox, physicsReady || m_registry.sp_fly.value);
+        }
         if (physicsReady) {
             m_physics->updateSimulationAsync();
         }
-        applyWatchdogTimeout();
+        applyWatchdogTimeout(hq);
         m_cameraControl->update();
     }
     if (boundsChanged || m_cameraControl->wasCameraModified(CameraMoveTolerance, CameraTurnTolerance)) {
-        m_renderingMode->interrupt(m_cameraControl->wasCameraResolutionChanged()
-                                       ? rl::InterruptionRequest::RESOLUTION_CHANGE
-                                       : rl::InterruptionRequest::MOVEMENT);
+        m_renderingMode->interrupt(
+            CameraInterruption(m_cameraControl->wasCameraResolutionChanged(),
+                               m_cameraControl->wasCameraRotated(PanoramaTurnTolerance)
+                                   && m_capture->getActiveProcess() == capture::Process::Panorama));
     }
     std::lock_guard lock(m_cameraMutex);
     m_camera = m_cameraControl->getCurrentMainCamera().getCameraParams();
 }
 
-void RenderWindow::renderFrame()
+void RenderWindow::renderFrame(bool hq)
 {
     const float scale = m_registry.r_rendererScaleFactor.value;
     const glm::uvec2 size(static_cast<unsigned>(std::max(0.0f, static_cast<float>(m_window->getWidth()) * scale)),
@@ -272,11 +319,18 @@ void RenderWindow::renderFrame()
     m_renderer->prepareFrame(*m_cameraControl, focused, size);
     // A frame without a swapchain image (a window without area) skips draws to the screen.
     const bool hasSwapchain = m_vulkan->getDevice()->getSwapchain() != nullptr;
+    // The views are shaded at the automatic subsampling's factor (or the target manager's
+    // upscale): the rendering mode counts convergence at that scale.
+    const float subsample = m_subsampling->getSubsampleFactor(hq);
+    const float upscale = m_renderer->getFboManager()->getUpscaleFactor();
+    const float interruptionScale = InterruptionScale(subsample, upscale);
+    m_interruptionScale.store(interruptionScale);
     const float frameSeconds =
         static_cast<float>(m_timer.getLastFrameDurationWithDefault(TimerBase::FRAME_TIME_DEFAULT));
     m_renderingMode->processInterruptions(frameSeconds, m_capture->isCaptureActive(), m_capture->isHQCapture(), focused,
-                                          1.0f);
+                                          interruptionScale);
     const bool pipelineRuns = !m_renderingMode->isSkipRenderPipelineFrame();
+    m_pipelineRan = pipelineRuns;
     if (m_allocator) {
         m_allocator->getMemoryTracker().update(pipelineRuns);
     }
@@ -286,8 +340,15 @@ void RenderWindow::renderFrame()
         m_timer.setFixedAnimationFrameTime(0.0);
     } else {
         m_timer.advanceAnimationTime();
-        m_timer.unsetFixedAnimationFrameTime();
+        // A capture keeps its fixed animation step.
+        if (!m_capture->isCaptureActive()) {
+            m_timer.unsetFixedAnimationFrameTime();
+        }
     }
+    // The factor adapts to the frame times only while the camera moves.
+    m_subsampling->updateSubsample(m_renderingMode->getFrameAccumulationState()
+                                       == rl::RenderingMode::FrameAccumulationState::INTERRUPTED
+                                   && !m_capture->isHQCapture());
     // The wind moves with the animation clock (and so stands still with it).
     m_sceneRendering->updateWind(m_registry.g_windDirection.value, m_registry.g_windStrength.value,
                                  static_cast<float>(m_timer.getFrameDurationAnimation()));

@@ -84,6 +84,16 @@ struct CameraParams {
     GlobalBBoxView globalBBoxView = NONE;
 };
 
+// The camera record of older interface versions, kept for the callers built against them: six
+// values (the position x, y, z, then pitch, yaw and roll in radians) and no mask of set fields.
+// Two records are equal when every pair of values is equal within a relative tolerance of 0.001.
+struct CameraParamsDeprecated {
+    float values[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+
+    bool operator==(const CameraParamsDeprecated& other) const;
+    bool operator!=(const CameraParamsDeprecated& other) const;
+};
+
 enum CameraTransitionFlags : uint32_t {
     CAMERA_TRANSITION_NONE = 0,
     // Switching to the orthographic projection keeps the current position.

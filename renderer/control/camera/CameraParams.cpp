@@ -301,3 +301,13 @@ std::string CameraParams::toString() const
         << orthoWindow[3] << "), GlobalBBoxView=" << static_cast<int>(globalBBoxView) << '\n';
     return out.str();
 }
+
+bool CameraParamsDeprecated::operator==(const CameraParamsDeprecated& other) const
+{
+    return relEqual(values, other.values, 6);
+}
+
+bool CameraParamsDeprecated::operator!=(const CameraParamsDeprecated& other) const
+{
+    return !(*this == other);
+}

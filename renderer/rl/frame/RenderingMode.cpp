@@ -96,6 +96,8 @@ void RenderingMode::processInterruptions(float frameSeconds, bool captureActive,
     if (m_skipRequested) {
         m_skipRequested = false;
         m_skippingThisFrame = true;
+        m_frameEnded = false;
+        m_frameInterruption = InterruptionRequest::NONE;
         return;
     }
     evaluateTimedInterruption(frameSeconds);
@@ -114,6 +116,8 @@ void RenderingMode::evaluateFrameAccumulationState(InterruptionRequest request, 
         level = std::max(level, dependency->processInterruptions(request));
     }
     m_upsampleFactor = upsampleFactor;
+    m_frameInterruption = level;
+    m_frameEnded = false;
     if (level >= InterruptionRequest::SCENE_CHANGE) {
         m_accumulationFrameCounter = -1;
         m_convergenceFrameCounter = -1;
@@ -192,7 +196,14 @@ bool RenderingMode::isSkipRenderPipelineFrame() const
 
 bool RenderingMode::isConvergenceCompleteThisFrame() const
 {
-    return !m_skippingThisFrame && m_convergenceFrameCounter == convergenceFrames() - 1;
+    return !m_skippingThisFrame && !m_frameEnded && m_convergenceFrameCounter == convergenceFrames() - 1;
+}
+
+void RenderingMode::invalidateInternalState() noexcept
+{
+    m_skippingThisFrame = false;
+    m_frameInterruption = InterruptionRequest::NONE;
+    m_frameEnded = true;
 }
 
 float RenderingMode::getFrameAccumulationPercentage() const

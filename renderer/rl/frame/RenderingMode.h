@@ -50,9 +50,15 @@ public:
     bool updateQualityState(bool hqCapture);
     void onFlushAccumulation() noexcept;
     void evaluateTimedInterruption(float frameSeconds) noexcept;
+    // Once per frame, when the frame has ended: what was decided for that frame alone (the level
+    // it was interrupted with, its skip, whether its convergence completed) is forgotten, so
+    // that nothing read between two frames sees the last frame's decisions. The counters, the
+    // quality state and the interruptions raised for the next frame stay.
+    void invalidateInternalState() noexcept;
 
     FrameAccumulationState getFrameAccumulationState() const;
     bool isSkipRenderPipelineFrame() const;
+    // False once the frame has ended (invalidateInternalState) until the next evaluation.
     bool isConvergenceCompleteThisFrame() const;
     float getFrameAccumulationPercentage() const;
     bool isTemporalBufferRecacheComplete() const;
@@ -64,6 +70,9 @@ public:
     int getConvergenceFrameCounter() const noexcept { return m_convergenceFrameCounter; }
     int getAccumulationFrameCounter() const noexcept { return m_accumulationFrameCounter; }
     InterruptionRequest getPendingInterruption() const noexcept { return m_pendingInterruption; }
+    // The level the evaluation of this frame applied (its request and its dependencies' answers);
+    // NONE in a skipped frame and once the frame has ended.
+    InterruptionRequest getFrameInterruption() const noexcept { return m_frameInterruption; }
 
 private:
     void raise(InterruptionRequest level) noexcept;
@@ -78,6 +87,9 @@ private:
     bool m_skippingThisFrame = false;
     settings::QualityState m_qualityState = settings::QualityState::DEFAULT;
     InterruptionRequest m_pendingInterruption = InterruptionRequest::NONE;
+    InterruptionRequest m_frameInterruption = InterruptionRequest::NONE;
+    // The frame evaluated last has ended: its per-frame answers are void.
+    bool m_frameEnded = false;
     int32_t m_convergenceFrameCounter = 0;
     int32_t m_accumulationFrameCounter = 0;
     float m_upsampleFactor = 1.0f;

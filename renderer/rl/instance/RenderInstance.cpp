@@ -169,13 +169,16 @@ rhi::RenderTarget RenderInstance::alphaPass(GBuffer& gBuffer, const rhi::RenderT
 void RenderInstance::storeAntiAliasedScene(const rhi::RenderTarget& scene)
 {
     // Temporal anti-aliasing resolves into the scene buffer's current target; until it exists
-    // the composed scene is copied there.
+    // the composed scene is copied there. The scene buffer has the view's full resolution: a
+    // scene shaded at a lower resolution (subsampled or upscaled) is stretched over it.
     rhi::RenderTarget& current = m_sceneBuffer[SceneBufferTarget::CURRENT];
-    if (!current.isTexture() || current.getTargetTextureResolution() != scene.getTargetTextureResolution()) {
+    if (!current.isTexture()) {
         m_sceneBuffer.requestAllHdrFramebufferTextures(rhi::TextureFormat::RGBA_16F);
     }
+    const bool stretched = currentCamera.isUpsamplingActive()
+                           || current.getTargetTextureResolution() != scene.getTargetTextureResolution();
     rhi::DrawCall copy;
-    copy.setShader("Vistrel/Frame/Copy.glsl", {});
+    copy.setShader("Vistrel/Frame/Copy.glsl", rhi::shader::UberParams(stretched ? "UPSAMPLE" : ""));
     rhi::AttachmentLoadStoreFlags discard;
     discard.loadOp = rhi::AttachmentLoadOp::DONT_CARE;
     copy.setRenderTargets(rhi::RenderTargetWithFlags{current, discard});
@@ -183,7 +186,12 @@ void RenderInstance::storeAntiAliasedScene(const rhi::RenderTarget& scene)
     copy.pipelineState.depthStencil =
         rhi::DepthStencilState(rhi::DepthState(false, rhi::CompareOperator::LESS, false), rhi::StencilState());
     copy.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
-    copy.uniformSampler("Source", scene, scene.getTextureSamplingParameters());
+    if (stretched) {
+        copy.uniformSampler("Source", scene, rhi::SamplerSpecification::LinearClampToEdge);
+        copy.attachResource("CopyParams", rhi::DataBlock<64>::fromValue(currentCamera.getSubsampleRatio(0)));
+    } else {
+        copy.uniformSampler("Source", scene, scene.getTextureSamplingParameters());
+    }
     executor.executeDrawCall(copy);
 }
 

@@ -8,7 +8,8 @@
 // Passes of subsystems still to come keep their place in the order and are skipped: sun shadows
 // and lighting (the light buffer stays black until the lighting overlay draws into it), GI and
 // ambient occlusion, screen sky, outlines, depth of field, temporal
-// anti-aliasing (the composed scene is copied into the scene buffer instead), tiled light
+// anti-aliasing (the composed scene is copied into the scene buffer instead, stretched from the
+// shaded part of its target when the view is shaded at a lower resolution), tiled light
 // shading and ray-traced shadows (no acceleration structures yet: the sun and the lights are
 // shaded from shadow maps and deferred), sharpening, motion blur, overlays. The final image is
 // the scene exposed by the view's automatic exposure and tone mapped. Render thread only.
@@ -174,6 +175,12 @@ public:
     const SceneBuffer& getSceneBuffer() const noexcept { return m_sceneBuffer; }
     const rhi::RenderTarget& getLightBuffer() const noexcept { return m_lightBuffer; }
     std::shared_ptr<rhi::Texture2D> getSceneTargetCurrent() const;
+    // The source drawn into a new RGB_8 texture ("RenderInstance::SceneDownsampled") of the
+    // camera's shading resolution; null for a null source.
+    std::shared_ptr<rhi::Texture2D> getSubsampledScene(const std::shared_ptr<rhi::Texture2D>& source) const;
+    // There is no upscaler on this platform: never in use, and the upscale factor is left as it is.
+    bool isUsingDLSS() const noexcept { return false; }
+    void dlssInitializationAndUpscaleFactor(glm::uvec2 resolution, float& upscaleFactor) const noexcept;
 
     // G-buffer filling (RenderInstanceGBuffer.cpp).
     GBuffer fillGBuffer();

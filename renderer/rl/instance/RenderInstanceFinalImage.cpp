@@ -110,6 +110,31 @@ rhi::RenderTarget RenderInstance::renderAndReturnLdrResult()
     return result;
 }
 
+std::shared_ptr<rhi::Texture2D> RenderInstance::getSubsampledScene(const std::shared_ptr<rhi::Texture2D>& source) const
+{
+    if (!source) {
+        return nullptr;
+    }
+    const glm::uvec2 size = glm::max(glm::uvec2(currentCamera.getShadingResolution(0)), glm::uvec2(1));
+    std::shared_ptr<rhi::Texture2D> scene = allocate2DTexture(
+        "RenderInstance::SceneDownsampled", rhi::TextureFormat::RGB_8, size,
+        rhi::SamplerSpecification::LinearClampToEdge, rhi::InitialClearState::NONE,
+        rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED) | rhi::TextureUsageFlagBits::ATTACHMENT,
+        rhi::MipMapLevels(1), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1, false);
+    rhi::DrawCall call;
+    call.setShader("Vistrel/Frame/Simple2D.glsl", rhi::shader::UberParams());
+    rhi::AttachmentLoadStoreFlags discard;
+    discard.loadOp = rhi::AttachmentLoadOp::DONT_CARE;
+    call.setRenderTargets(
+        rhi::RenderTargetWithFlags{rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(scene)), discard});
+    call.pipelineState = overlayPipelineState(false);
+    call.uniformSampler("Sampler", std::static_pointer_cast<rhi::TextureBase>(source), source->getSamplingParameters());
+    executor.executeDrawCall(call);
+    return scene;
+}
+
+void RenderInstance::dlssInitializationAndUpscaleFactor(glm::uvec2, float&) const noexcept {}
+
 void RenderInstance::renderDebugRts(const rhi::RenderTarget& depth, rhi::RenderTarget& debugTarget)
 {
     if (registry.fb_showRt.value.empty() || !depth.isTexture()) {

@@ -15,7 +15,7 @@
 namespace vistrel::renderer::rl::lighting {
 namespace {
 
-// The block of "Simple2D.glsl": rectangle, colour scale, opacity and the array layer.
+// The block of "Simple2D.glsl": rectangle, texture scale, opacity and the array layer.
 struct Simple2DParams {
     glm::vec4 rectangle{0.0f};
     glm::vec2 scale{0.0f};

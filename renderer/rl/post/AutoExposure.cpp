@@ -231,6 +231,7 @@ void AutoExposure::createHistogram(const world::Camera& camera, const std::share
     call.uniformSampler("Scene", std::static_pointer_cast<rhi::TextureBase>(scene), nearestClamp());
     if (skipSky) {
         call.uniformSampler("DepthTex", std::static_pointer_cast<rhi::TextureBase>(depth), nearestClamp());
+        call.attachResource("HistogramParams", rhi::DataBlock<64>::fromValue(camera.getSubsampleRatio(0)));
     }
     call.uniformImageTexture("Histogram",
                              image(histogram, rhi::ImageAccessType::READ_WRITE, rhi::ImageUnitFormat::R32UI), true);

@@ -182,7 +182,7 @@ rhi::RenderTarget SunGlare::glareTarget(const rhi::RenderTarget& bloom)
     texture.texFormat = rhi::TextureFormat::RGBA_16F;
     texture.samplerSpec = clampSampler(rhi::TextureFilter::LINEAR, rhi::TextureFilter::LINEAR);
     rhi::RenderTarget target = fboManager->getTextureForRenderTarget(rhi::RenderTargetParameters(
-        "Bloom-Glare Texture (Glare only)", texture, rhi::ResolutionType::RelativeToShading, glm::vec2(0.5f)));
+        "Bloom-Glare Texture (Glare only)", texture, rhi::ResolutionType::RelativeToOutput, glm::vec2(0.5f)));
     executor.clearRenderTargets(target);
     return target;
 }

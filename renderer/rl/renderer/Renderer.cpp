@@ -3,6 +3,7 @@
 #include "rl/scene/SceneRenderingManager.h"
 #include "rl/sky/SkyScreenRenderer.h"
 
+#include "control/automatic/SubsampleAutomatic.h"
 #include "control/environment/HorizonPlate.h"
 #include "textures/cubemaps/CubemapManager.h"
 #include "world/lights/LightManager.h"
@@ -273,9 +274,10 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
     m_targetManager->notifyFrameStart(skipping ? rhi::RenderTargetManager::FrameMode::Skipped
                                                : rhi::RenderTargetManager::FrameMode::Rendered);
     const bool hq = m_renderingMode.getQualityState() == settings::QualityState::HQ_CAPTURING;
+    const float subsample = m_subsampling ? m_subsampling->getSubsampleFactor(hq) : 1.0f;
     for (size_t i = 0; i < m_renderInstances.size(); ++i) {
         const world::Camera& eye = camera.getCurrentEyeCamera(::vistrel::control::EyeIndex(int(i)));
-        m_renderInstances[i]->setCamera(eye, watchdog, 1.0f,
+        m_renderInstances[i]->setCamera(eye, watchdog, subsample,
                                         m_targetManager->calculateNewUpscaleFactor(eye.getResolution(), hq));
     }
     updateSunAndSky(watchdog);

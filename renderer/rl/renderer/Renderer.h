@@ -44,6 +44,7 @@ class CubemapManager;
 
 namespace vistrel::renderer::world {
 class LightManager;
+class SubsampleAutomatic;
 class TimeOfDay;
 } // namespace vistrel::renderer::world
 
@@ -95,6 +96,9 @@ public:
     // The world's lights, shaded in every view after the sun, their shadow maps drawn before the
     // views run; null: none.
     void setLightManager(world::LightManager* lights) { m_lights = lights; }
+    // The render window's automatic subsampling (it outlives the renderer): every view is shaded
+    // at its factor of the view's resolution. Null: every view is shaded at full resolution.
+    void setSubsampling(const world::SubsampleAutomatic* subsampling) noexcept { m_subsampling = subsampling; }
     // The sun's light as the lighting step takes it: the sun's colour, fading to black as the sun
     // sinks to the horizon and below.
     static Color SunColorFor(const glm::vec3& sunDirection);
@@ -142,6 +146,7 @@ private:
     const world::TimeOfDay& m_timeOfDay;
     const Aabb& m_sceneBounds;
     world::LightManager* m_lights = nullptr;
+    const world::SubsampleAutomatic* m_subsampling = nullptr;
     std::unique_ptr<BrdfLookupTable> m_brdfTable;
     AtmosphereRenderer m_atmosphere;
     std::unique_ptr<CubemapManager> m_cubemaps;

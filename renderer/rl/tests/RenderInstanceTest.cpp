@@ -157,6 +157,90 @@ TEST_F(RenderInstanceTest, EachFrameSwapsTheSceneBufferSoTheLastFrameBecomesHist
     EXPECT_EQ(validationErrors(), "");
 }
 
+TEST_F(RenderInstanceTest, AFrameShadedAtHalfResolutionFillsTheViewsFinalImage)
+{
+    context->registry.r_dithering.value = false;
+    // A fixed exposure: the quad is black, and the automatic exposure of black geometry in front
+    // of a background drawn at the inverse of the exposure runs away.
+    world::Camera camera = frontCamera(Size);
+    CameraParams manual;
+    manual.setAutoexposure(false);
+    manual.setExposure(0.5f);
+    camera.updateFromParams(manual);
+    struct Case {
+        const char* name;
+        float subsample;
+        float upscale;
+        uint32_t gBufferWidth; // subsampling shades a corner of full-size targets
+    };
+    const Case cases[] = {{"subsampled", 0.5f, 1.0f, 16}, {"upscaled", 1.0f, 2.0f, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Half the resolution in each axis: the quad's pixels 6 to 9 are shaded as 3 and 4.
+        instance->setCamera(camera, nullptr, c.subsample, c.upscale);
+        ASSERT_EQ(instance->getCurrentCamera().getShadingResolution(0), glm::vec2(8.0f));
+        GBuffer gBuffer = instance->fillGBuffer();
+        const std::vector<uint32_t> albedo = readWords(gBuffer[GBufferTarget::ALBEDO_MATERIAL]);
+        const uint32_t w = c.gBufferWidth;
+        ASSERT_EQ(albedo.size(), w * w);
+        EXPECT_EQ(albedo[3 * w + 3], 0x004080FFu) << "the quad";
+        EXPECT_EQ(albedo[4 * w + 4], 0x004080FFu);
+        EXPECT_EQ(albedo[5 * w + 5], 0u) << "beyond the quad";
+        EXPECT_EQ(albedo[7 * w + 7], 0u);
+
+        // The final image has the view's full size and shows the quad where it belongs.
+        for (int frame = 0; frame < 2; ++frame) {
+            instance->setCamera(camera, nullptr, c.subsample, c.upscale);
+            instance->startPipeline();
+            const rhi::RenderTarget image = instance->renderAndReturnLdrResult();
+            ASSERT_EQ(image.getTargetTextureResolution(), Size);
+            const std::vector<uint32_t> pixels = readPixels(image);
+            instance->setCurrentCameraAsLastCamera();
+            if (frame == 0) {
+                continue; // the first frame measures the exposure
+            }
+            EXPECT_EQ(pixels[7 * 16 + 7], vulkan::testing::rgba(0, 0, 0, 255)) << "the quad";
+            EXPECT_EQ(pixels[Inside], vulkan::testing::rgba(0, 0, 0, 255)) << "the quad";
+            for (const uint32_t background : {0u, 15u, 15u * 16u, 255u, 2u * 16u + 12u}) {
+                EXPECT_EQ(pixels[background], vulkan::testing::rgba(255, 255, 255, 255)) << "pixel " << background;
+            }
+        }
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(RenderInstanceTest, TheSceneCopiedAtTheShadingResolutionKeepsItsPicture)
+{
+    context->registry.r_dithering.value = false;
+    rhi::RenderTarget image;
+    for (int frame = 0; frame < 2; ++frame) {
+        instance->startPipeline();
+        image = instance->renderAndReturnLdrResult();
+        instance->setCurrentCameraAsLastCamera();
+    }
+    EXPECT_EQ(instance->getSubsampledScene(nullptr), nullptr);
+    instance->setCamera(frontCamera(Size), nullptr, 0.5f, 1.0f);
+    const std::shared_ptr<rhi::Texture2D> small =
+        instance->getSubsampledScene(std::dynamic_pointer_cast<rhi::Texture2D>(image.getTexture()));
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->getResolution(0), glm::uvec2(8));
+    const std::vector<glm::vec4> pixels =
+        readColours(rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(small)));
+    ASSERT_EQ(pixels.size(), 64u);
+    // Each pixel is the mean of two by two of the image: the quad's pixels 6 to 9 become 3 and 4.
+    for (uint32_t row = 0; row < 8; ++row) {
+        for (uint32_t column = 0; column < 8; ++column) {
+            const bool quad = row >= 3 && row <= 4 && column >= 3 && column <= 4;
+            EXPECT_EQ(glm::vec3(pixels[row * 8 + column]), glm::vec3(quad ? 0.0f : 1.0f)) << row << ", " << column;
+        }
+    }
+    float factor = 1.5f;
+    instance->dlssInitializationAndUpscaleFactor(Size, factor);
+    EXPECT_EQ(factor, 1.5f) << "no upscaler: the factor stays";
+    EXPECT_FALSE(instance->isUsingDLSS());
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(RenderInstanceTest, TheDebugViewDrawsTheNamedTargetOverTheFinalImage)
 {
     context->registry.fb_showRt.set("GBuffer-AlbedoMaterial -UINT_RGB", SignalingMode::Emit);

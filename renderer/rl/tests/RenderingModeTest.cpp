@@ -157,6 +157,43 @@ TEST_F(RenderingModeTest, UpsamplingQuadruplesTheConvergenceFramesAtFactorTwo)
     EXPECT_EQ(completeAt, 63);
 }
 
+TEST_F(RenderingModeTest, TheFramesOwnDecisionsEndWithTheFrameAndWhatWasRaisedForTheNextStays)
+{
+    // The frame whose convergence completes: its flag ends with it, the counters stay.
+    mode.interrupt(Request::SCENE_CHANGE);
+    frame();
+    EXPECT_EQ(mode.getFrameInterruption(), Request::SCENE_CHANGE);
+    mode.invalidateInternalState();
+    EXPECT_EQ(mode.getFrameInterruption(), Request::NONE);
+    while (!mode.isConvergenceCompleteThisFrame() && mode.getAccumulationFrameCounter() < 100) {
+        frame();
+    }
+    ASSERT_TRUE(mode.isConvergenceCompleteThisFrame());
+    const int convergence = mode.getConvergenceFrameCounter();
+    // Raised while the frame runs: meant for the next one.
+    mode.interrupt(Request::MOVEMENT);
+    mode.invalidateInternalState();
+    EXPECT_FALSE(mode.isConvergenceCompleteThisFrame()) << "read between two frames";
+    EXPECT_EQ(mode.getConvergenceFrameCounter(), convergence);
+    EXPECT_EQ(mode.getFrameAccumulationState(), State::CONVERGING);
+    EXPECT_EQ(mode.getPendingInterruption(), Request::MOVEMENT);
+    frame();
+    EXPECT_EQ(mode.getFrameInterruption(), Request::MOVEMENT);
+    EXPECT_EQ(mode.getConvergenceFrameCounter(), -1) << "the next frame took the movement";
+    mode.invalidateInternalState();
+
+    // A skipped frame skips only itself.
+    mode.interrupt(Request::SKIP_FRAME);
+    frame();
+    EXPECT_TRUE(mode.isSkipRenderPipelineFrame());
+    EXPECT_EQ(mode.getFrameInterruption(), Request::NONE);
+    mode.invalidateInternalState();
+    EXPECT_FALSE(mode.isSkipRenderPipelineFrame()) << "the image has not converged";
+    frame();
+    EXPECT_FALSE(mode.isSkipRenderPipelineFrame());
+    EXPECT_EQ(mode.getConvergenceFrameCounter(), 0) << "accumulation went on after the skipped frame";
+}
+
 struct FixedDependency : FrameAccumulationDependency {
     Request answer = Request::NONE;
     Request received = Request::SKIP_FRAME;

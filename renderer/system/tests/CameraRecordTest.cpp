@@ -59,6 +59,40 @@ TEST(CameraRecord, EqualityUsesTheRelativeToleranceOnSetFieldsOnly)
     EXPECT_EQ(c, d) << "fields without their bit are not compared";
 }
 
+TEST(CameraRecord, TheOlderRecordEqualsWithinTheRelativeToleranceOnEveryValue)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        size_t index;
+        float left;
+        float right;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"the same", 0, 2.0f, 2.0f, true},
+        {"within a thousandth", 1, 1000.0f, 1000.9f, true},
+        {"beyond a thousandth", 2, 1000.0f, 1001.1f, false},
+        {"relative to the larger", 3, -5.0f, -5.004f, true},
+        {"zero against a tiny value", 4, 0.0f, 1e-30f, false},
+        {"both zero", 5, 0.0f, -0.0f, true},
+        {"the last value counts", 5, 1.0f, 2.0f, false},
+        {"a NaN equals nothing", 0, nan, nan, false},
+    };
+    for (const Case& c : cases) {
+        CameraParamsDeprecated left;
+        CameraParamsDeprecated right;
+        for (size_t i = 0; i < 6; ++i) {
+            left.values[i] = right.values[i] = float(i) + 0.5f;
+        }
+        left.values[c.index] = c.left;
+        right.values[c.index] = c.right;
+        EXPECT_EQ(left == right, c.equal) << c.name;
+        EXPECT_EQ(left != right, !c.equal) << c.name;
+        EXPECT_EQ(right == left, c.equal) << c.name << " (either way)";
+    }
+}
+
 TEST(CameraRecord, ChangedFieldsKeepOnlyWhatDiffers)
 {
     CameraParams older;

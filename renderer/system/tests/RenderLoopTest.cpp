@@ -7,6 +7,8 @@
 #include "SystemTestSupport.h"
 #include "XTestWindow.h"
 
+#include "capture/CaptureController.h"
+#include "rl/renderer/Renderer.h"
 #include "system/ClearScreen.h"
 #include "system/Console.h"
 #include "system/RenderWindow.h"
@@ -20,6 +22,7 @@
 #include "editing/selection/SelectionHandler.h"
 #include "input/InputBase.h"
 #include "physics/Physics.h"
+#include "rhi/RenderTargetManager.h"
 #include "rhi/Texture2D.h"
 #include "world/WorldDataManager.h"
 #include "world/materials/Material.h"
@@ -209,6 +212,114 @@ TEST_F(RenderLoop, AWorldUpdateShowsAfterTheViewConverged)
     const glm::vec3 recoloured = at(picture(), Width / 2, Height - 4);
     EXPECT_GT(recoloured.r, 0.5f);
     EXPECT_LT(recoloured.g, 0.2f) << "the recoloured ground shows, not the converged picture before it";
+}
+
+// What the render thread shades the main view at: the camera's resolution and shading
+// resolution, and the target manager's subsampling factor.
+struct ShadingState {
+    glm::vec2 resolution{0.0f};
+    glm::vec2 shading{0.0f};
+    float targetFactor = 0.0f;
+};
+
+TEST_F(RenderLoop, AtHalfTheShadingResolutionTheWindowShowsTheSameSkyAndSunlitGround)
+{
+    // Half the resolution from the first frame at this size on (the targets made for it hold
+    // nothing but what the subsampled frames shade).
+    console("r_subsampleDebugOverride 0.5");
+    console("r_renderingResolution 64 64");
+    addWhiteGround(window->getWorld());
+    setDate(21, 6, 12.0f);
+    // The exposure adapts over a few frames: the picture once it holds still.
+    const auto settledPicture = [this] {
+        std::vector<glm::vec3> last = picture();
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            std::vector<glm::vec3> next = picture();
+            float change = 0.0f;
+            for (size_t i = 0; i < next.size() && i < last.size(); ++i) {
+                change = std::max(change, glm::length(next[i] - last[i]));
+            }
+            last = std::move(next);
+            if (change < 0.02f) {
+                break;
+            }
+        }
+        return last;
+    };
+    const std::vector<glm::vec3> half = settledPicture();
+    ASSERT_EQ(half.size(), size_t(Width) * Height);
+    EXPECT_EQ(window->getInterruptionScale(), 2.0f) << "convergence is counted at twice the resolution";
+    ShadingState state;
+    auto done = std::make_shared<vistrel::Event>();
+    window->enqueueLambdaCommand(
+        [&] {
+            const world::Camera& camera = window->getRenderer().getMainCamera();
+            state.resolution = glm::vec2(camera.getResolution());
+            state.shading = camera.getShadingResolution(0);
+            state.targetFactor = window->getRenderer().getFboManager()->getSubsamplingFactor();
+        },
+        done);
+    done->waitForN(1);
+    EXPECT_EQ(state.resolution, glm::vec2(64.0f));
+    EXPECT_EQ(state.shading, glm::vec2(32.0f));
+    EXPECT_EQ(state.targetFactor, 0.5f);
+
+    // Switched off (slow frames of a loaded machine would otherwise lower it of their own accord).
+    console("r_subsampleAutomatic 0");
+    const std::vector<glm::vec3> full = settledPicture();
+    ASSERT_EQ(full.size(), size_t(Width) * Height);
+    EXPECT_EQ(window->getInterruptionScale(), 1.0f);
+
+    // The subsampled picture filled the window: sky above, the sunlit ground below, each where
+    // it is at full resolution.
+    for (const int row : {2, 10, 16, Height - 12, Height - 4}) {
+        for (const int column : {2, Width / 2, Width - 3}) {
+            SCOPED_TRACE("row " + std::to_string(row) + ", column " + std::to_string(column));
+            EXPECT_LT(glm::length(at(half, column, row) - at(full, column, row)), 0.1f);
+        }
+    }
+    EXPECT_GT(at(half, Width / 2, 2).b, at(half, Width / 2, 2).r) << "the sky";
+    EXPECT_GT(at(half, Width - 3, Height - 4).g, 0.5f) << "the sunlit ground";
+}
+
+TEST_F(RenderLoop, AWorldUpdateQueuedDuringAScreenshotWaitsUntilTheScreenshotEnds)
+{
+    console("r_renderingResolution 64 64");
+    console("r_captureResolution 64 64");
+    console("r_rollingAverageConvergenceFrames 12");
+    capture::CaptureController& capture = window->getCaptureController();
+    console("r_screenshot " + (folder / "held.png").string());
+    for (int frame = 0; frame < 20 && !capture.isCaptureActive(); ++frame) {
+        ASSERT_TRUE(window->waitForNumFramesRendered(1));
+    }
+    ASSERT_TRUE(capture.isCaptureActive());
+    addWhiteGround(window->getWorld());
+    ASSERT_TRUE(window->waitForNumFramesRendered(2));
+    const bool stillCapturing = capture.isCaptureActive();
+    EXPECT_TRUE(!stillCapturing || window->getWorld().isBufferSwitchPending()) << "held back while capturing";
+    for (int frame = 0; frame < 200 && capture.isCaptureActive(); ++frame) {
+        ASSERT_TRUE(window->waitForNumFramesRendered(1));
+    }
+    ASSERT_FALSE(capture.isCaptureActive());
+    ASSERT_TRUE(window->waitForNumFramesRendered(1));
+    EXPECT_FALSE(window->getWorld().isBufferSwitchPending()) << "applied once the screenshot ended";
+    EXPECT_TRUE(std::filesystem::exists(folder / "held.png"));
+}
+
+TEST_F(RenderLoop, SlowFramesWhileTheCameraMovesLowerTheShadingResolution)
+{
+    // Every frame counts as moved, and takes at least 100 ms: far below the 22 frames a second
+    // aimed at.
+    console("r_restmode 0");
+    console("g_delay 100");
+    bool lowered = false;
+    for (int frame = 0; frame < 60 && !lowered; ++frame) {
+        ASSERT_TRUE(window->waitForNumFramesRendered(1));
+        lowered = window->getInterruptionScale() > 1.2f;
+    }
+    EXPECT_TRUE(lowered) << "the subsampling followed the slow frames";
+    console("g_delay 0");
+    console("r_restmode 2");
 }
 
 TEST_F(RenderLoop, SavedViewsOfTheWorldGetTheirThumbnailsDrawnOnePerFrame)

@@ -65,7 +65,7 @@ void main()
 #endif
     float opacity = 1.0 - exp(-opticalDepth);
 
-    vec2 halfRes = textureLod(FogHalfRes, inUv, 0.0).rg;
+    vec2 halfRes = textureLod(FogHalfRes, inUv * CameraDataUbo.subsampleRatio, 0.0).rg;
     float occlusion = 1.0;
 #if defined(SUN_OCCLUSION)
     occlusion = textureLod(SunOcclusionTex, vec2(0.5), 0.0).r;

@@ -45,7 +45,9 @@ vec3 viewDirection(vec2 uv)
 
 void main()
 {
-    vec4 lit = textureLod(LightBuffer, inUv, 0.0);
+    // The light buffer and the depth share this target's size (a subsampled frame shades the
+    // same part of each, at the texture's origin).
+    vec4 lit = textureLod(LightBuffer, gl_FragCoord.xy / vec2(textureSize(LightBuffer, 0)), 0.0);
     float depth = texelFetch(DepthTex, ivec2(gl_FragCoord.xy), 0).r;
     if (depth > 0.0) {
         outColor = vec4(lit.rgb, 1.0);
@@ -57,7 +59,7 @@ void main()
 #else
     vec3 direction = viewDirection(inUv);
 #if defined(SKY_SCREEN)
-    vec3 sky = textureLod(BackgroundCache, inUv, 0.0).rgb;
+    vec3 sky = textureLod(BackgroundCache, inUv * CameraDataUbo.subsampleRatio, 0.0).rgb;
 #else
     vec3 sky = textureLod(SkyboxComposite, mat3(CompositeParams.skyboxRotation) * direction, 0.0).rgb * CompositeParams.skyboxBrightnessScale;
 #endif

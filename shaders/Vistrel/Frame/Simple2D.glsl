@@ -1,5 +1,7 @@
 // A texture drawn over a rectangle of the target ("Simple2DParams": the rectangle in normalised
-// device coordinates, a colour scale, the opacity and an array layer).
+// device coordinates, the share of the texture that is drawn (SCALE: a target shaded at a
+// subsampled resolution holds its image in that part at its origin), the opacity and an array
+// layer).
 #if defined(_VERTEX_)
 layout(location = 0) in vec3 inPosition;
 layout(location = 0) out vec2 outUv;
@@ -36,13 +38,14 @@ layout(std140, set = 0, binding = 1) uniform Simple2DParamsBlock
 
 void main()
 {
-#if defined(ARRAY_TEXTURE)
-    vec4 color = textureLod(Sampler, vec3(inUv, Simple2DParams.layer), 0.0);
-#else
-    vec4 color = textureLod(Sampler, inUv, 0.0);
-#endif
+    vec2 uv = inUv;
 #if defined(SCALE)
-    color.rgb *= Simple2DParams.scale.x;
+    uv *= Simple2DParams.scale;
+#endif
+#if defined(ARRAY_TEXTURE)
+    vec4 color = textureLod(Sampler, vec3(uv, Simple2DParams.layer), 0.0);
+#else
+    vec4 color = textureLod(Sampler, uv, 0.0);
 #endif
 #if defined(BLENDING)
     // Drawn over the target with this opacity (blended by the draw's blend state).

@@ -9,6 +9,12 @@ layout(local_size_x = 16, local_size_y = 16) in;
 layout(set = 0, binding = 0) uniform sampler2D Scene;
 #if defined(SKIP_SKY)
 layout(set = 0, binding = 1) uniform sampler2D DepthTex;
+// The share of the depth texture that was shaded (a subsampled frame shades the part at its
+// origin), in x and y.
+layout(std140, set = 0, binding = 3) uniform HistogramParamsBlock
+{
+    vec2 depthRatio;
+} HistogramParams;
 #endif
 layout(set = 0, binding = 2, r32ui) uniform uimage2D Histogram;
 
@@ -31,9 +37,11 @@ void main()
     ivec2 grid = min(size, ivec2(GridSize));
     for (int y = int(gl_LocalInvocationID.y); y < grid.y; y += 16) {
         for (int x = int(gl_LocalInvocationID.x); x < grid.x; x += 16) {
-            ivec2 texel = ivec2((vec2(x, y) + 0.5) * vec2(size) / vec2(grid));
+            vec2 uv = (vec2(x, y) + 0.5) / vec2(grid);
+            ivec2 texel = ivec2(uv * vec2(size));
 #if defined(SKIP_SKY)
-            if (texelFetch(DepthTex, texel, 0).r <= 0.0) {
+            ivec2 depthTexel = ivec2(uv * HistogramParams.depthRatio * vec2(textureSize(DepthTex, 0)));
+            if (texelFetch(DepthTex, depthTexel, 0).r <= 0.0) {
                 continue;
             }
 #endif

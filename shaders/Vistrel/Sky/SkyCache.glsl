@@ -28,12 +28,15 @@ layout(std140, set = 0, binding = 4) uniform SkyCacheParamsBlock
 
 void main()
 {
+    // A subsampled frame draws only the part of each target at its origin that its subsample
+    // ratio gives (this frame's for the screen sky, the last frame's for the last cache).
+    vec2 screenUv = inUv * CameraDataUbo.subsampleRatio;
     ivec2 screenSize = textureSize(SkyScreenTex, 0);
-    ivec2 screenPixel = clamp(ivec2(inUv * vec2(screenSize)), ivec2(0), screenSize - 1);
+    ivec2 screenPixel = clamp(ivec2(screenUv * vec2(screenSize)), ivec2(0), screenSize - 1);
 #if defined(DOMINANT_FRAME)
     uvec2 block = uvec2(screenPixel) % 4u;
     if (SkyCacheParams.updateCoordinate.x == 0xFFFFFFFFu || block == SkyCacheParams.updateCoordinate) {
-        outColor = vec4(textureLod(SkyScreenTex, inUv, 0.0).rgb, 1.0);
+        outColor = vec4(textureLod(SkyScreenTex, screenUv, 0.0).rgb, 1.0);
         return;
     }
 #endif
@@ -41,8 +44,9 @@ void main()
     vec3 view = viewPoint.xyz / viewPoint.w;
     vec4 last = SkyCacheParams.reprojection * vec4(view, 1.0);
     if (last.w > 0.0) {
-        vec2 lastUv = last.xy / last.w * 0.5 + 0.5;
-        if (all(greaterThanEqual(lastUv, vec2(0.0))) && all(lessThanEqual(lastUv, vec2(1.0)))) {
+        vec2 lastViewUv = last.xy / last.w * 0.5 + 0.5;
+        if (all(greaterThanEqual(lastViewUv, vec2(0.0))) && all(lessThanEqual(lastViewUv, vec2(1.0)))) {
+            vec2 lastUv = lastViewUv * SkyCacheParams.shadingRatio;
             // A camera at rest finds its texels again: read them as they are, so that the
             // cache does not blur a little more with every frame.
             vec2 lastSize = vec2(textureSize(LastSkyCache, 0));
@@ -58,7 +62,7 @@ void main()
         }
     }
 #if defined(NO_SKYBOX)
-    outColor = vec4(textureLod(SkyScreenTex, inUv, 0.0).rgb, 1.0);
+    outColor = vec4(textureLod(SkyScreenTex, screenUv, 0.0).rgb, 1.0);
 #else
     vec3 direction = normalize(mat3(CameraDataUbo.inverseView) * view);
     outColor = vec4(textureLod(Skybox, direction, 0.0).rgb, 1.0);

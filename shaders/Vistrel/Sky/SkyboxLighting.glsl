@@ -37,7 +37,8 @@ void main()
     vec3 irradiance = textureLod(SkyboxShading, normal, DiffuseLevel).rgb;
     vec3 light = irradiance * SkyboxLightingParams.iblAmount + SkyboxLightingParams.moonAmbient;
 #if !defined(SKIP_AO)
-    light *= textureLod(SsaoTex, inUv, 0.0).r;
+    // Where this pixel lies in the G-buffer's texture (a subsampled frame shades only part of it).
+    light *= textureLod(SsaoTex, gl_FragCoord.xy / vec2(textureSize(NormalTex, 0)), 0.0).r;
 #endif
     outColor = vec4(albedo * light, 0.0);
 }
