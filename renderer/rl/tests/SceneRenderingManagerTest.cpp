@@ -236,6 +236,46 @@ TEST_F(SceneRenderingManagerTest, ShadowMapsDrawTheCastersTheirShadowCameraSeesA
     EXPECT_EQ(validationErrors(), "");
 }
 
+// A glowing quad beside the cube gives the sun's shadow map a second list (emissive casters)
+// after the cube's (opaque casters): the map is cleared once, before the first list, so it keeps
+// the cube's top as well as the quad.
+TEST_F(SceneRenderingManagerTest, AShadowMapKeepsTheCastersOfEveryListItDraws)
+{
+    buildWorld();
+    world::MaterialParams glowing;
+    glowing.emissiveColor = Color(1.0f, 0.0f, 0.0f, 30.6f);
+    theWorld->addMaterial(world::Material::GenerateMaterialId("SceneTestGlow"), glowing, {});
+    const world::EntityId quad(world::EntityIDType::Api, 42, 0);
+    ASSERT_EQ(theWorld->createModelFromRawData(quad, quadRaw("SceneTestGlow")), world::WorldResult::OK);
+    // Turned to face +y (the sun's side) and placed beside the cube.
+    const glm::mat3 facingUp(glm::vec3(1.0f, 0.0f, 0.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    ASSERT_EQ(theWorld->addModelInstance(world::EntityId(world::EntityIDType::Api, 42, 1), facingUp,
+                                         glm::vec3(3.0f, 0.0f, 0.0f)),
+              world::WorldResult::OK);
+    ASSERT_TRUE(switchWorld());
+    ASSERT_GT(scene->getModelRenderManager().getNumCommands(rhi::ShadowDrawType::EMISSIVE, std::nullopt), 0u);
+    ASSERT_GT(scene->getModelRenderManager().getNumCommands(rhi::ShadowDrawType::OPAQUE, std::nullopt), 0u);
+
+    ShadowGeneratorDirectional generator(executor(), *scene, m_allocator);
+    generator.initialize(glm::uvec2(32));
+    const Aabb box(glm::vec3(-1.0f), glm::vec3(4.5f, 1.0f, 1.0f));
+    ASSERT_TRUE(generator.setLightSource(box, glm::vec3(0.0f, -1.0f, 0.0f), box.getCenter(),
+                                         glm::vec3(0.0f, 0.0f, -1.0f), true));
+    generator.drawShadowmap(ShadowBias{0.0f, 0.0f, 0.0f});
+    // The cube's top (y = 0.5) is nearer the sun than the quad (y = 0): larger depths.
+    float nearest = 0.0f;
+    float farthest = 1.0f;
+    for (const glm::vec4& depth : readColours(generator.getShadowMapTarget())) {
+        if (depth.r > 0.0f) {
+            nearest = std::max(nearest, depth.r);
+            farthest = std::min(farthest, depth.r);
+        }
+    }
+    EXPECT_GT(nearest, 0.0f) << "casters drawn";
+    EXPECT_GT(nearest - farthest, 0.01f) << "both the cube's top and the quad";
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(SceneRenderingManagerTest, ADecalOverTheWholeCubeDrawsItsMaterialOverTheFaces)
 {
     addMaterial("SceneTestRed", Color(1.0f, 0.0f, 0.0f));
@@ -460,14 +500,8 @@ TEST_F(SceneRenderingManagerTest, AStreamedTextureInterruptsTheSceneOnceWhenItAr
 // front shows "SceneTestTextured", its back "SceneTestBack".
 std::shared_ptr<world::ModelData> texturedQuad(const world::EntityId& id)
 {
-    world::ModelDataRaw raw;
-    raw.mesh.positions = {{-1.0f, -1.0f, 0.0f}, {1.0f, -1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}, {-1.0f, 1.0f, 0.0f}};
-    raw.mesh.normals.assign(4, glm::vec3(0.0f, 0.0f, 1.0f));
-    raw.mesh.uvs = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
-    raw.mesh.indices = {0, 1, 2, 0, 2, 3};
-    raw.mesh.materialIndexGroups.push_back({0, 6, false, "SceneTestTextured", LevelOfDetail(0, 2)});
     auto data = std::make_shared<world::ModelData>(id);
-    world::ModelLoaderRaw::LoadModelFromRawData(data, raw);
+    world::ModelLoaderRaw::LoadModelFromRawData(data, quadRaw("SceneTestTextured"));
     data->getIndexCollectors().front().back.materialId = world::Material::GenerateMaterialId("SceneTestBack");
     return data;
 }

@@ -237,7 +237,8 @@ TEST_F(WebLightShadingTest, TheDebugDrawShowsEachTypesVolumesInItsColour)
 }
 
 // A light beside the view shines past the hidden caster: once its shadow map is drawn, the ground
-// behind the caster goes dark, for a spot light (one map) and a point light (six faces).
+// behind the caster goes dark, for a spot light (one map), a point light (six faces) and a
+// hemispherical light (five faces of the cube it shares).
 class WebLightShadowTest : public WebLightShadingTest, public ::testing::WithParamInterface<world::LightType> {};
 
 TEST_P(WebLightShadowTest, TheLightsShadowMapDarkensTheGroundBehindACaster)
@@ -249,6 +250,8 @@ TEST_P(WebLightShadowTest, TheLightsShadowMapDarkensTheGroundBehindACaster)
         auto spot = webLight<world::SpotLight>(lightPosition, 5.0f, 60.0f, direction);
         spot->setAngle(world::SpotLight::MAX_ANGLE);
         light = spot;
+    } else if (GetParam() == world::LightType::Hemispherical) {
+        light = webLight<world::HemisphericalLight>(lightPosition, 5.0f, 60.0f, direction);
     } else {
         light = webLight<world::PointLight>(lightPosition, 5.0f, 60.0f, direction);
     }
@@ -282,7 +285,9 @@ TEST_P(WebLightShadowTest, TheLightsShadowMapDarkensTheGroundBehindACaster)
     EXPECT_EQ(validationErrors(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, WebLightShadowTest, ::testing::Values(world::LightType::Spot, world::LightType::Point),
+INSTANTIATE_TEST_SUITE_P(Types, WebLightShadowTest,
+                         ::testing::Values(world::LightType::Spot, world::LightType::Point,
+                                           world::LightType::Hemispherical),
                          [](const ::testing::TestParamInfo<world::LightType>& info) {
                              return world::toString(info.param);
                          });
