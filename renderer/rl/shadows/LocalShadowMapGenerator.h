@@ -58,6 +58,8 @@ public:
     // A light may stand in the queue more than once; each entry is drawn.
     void enqueueLightForShadowmapRendering(const std::shared_ptr<world::Light>& light) override;
     std::size_t getQueuedLightCount() const noexcept { return m_queue.size(); }
+    // The registration the casters of every light are culled under.
+    ShadowCullingId getCullingId() const noexcept { return m_cullingId; }
     // Draws the map of every queued light and empties the queue; answers whether it held any
     // light. The bias comes from r_shadowOffsetFactor and r_shadowOffsetUnits, and
     // r_shadowOffsetDynamic when `useDynamicOffset` (else 0).

@@ -15,6 +15,7 @@
 #include "rl/scene/SceneChangeInterruptGate.h"
 #include "rl/scene/SceneRendering.h"
 #include "rl/scene/SceneRenderingManager.h"
+#include "rl/shadows/LocalShadowMapGenerator.h"
 #include "rl/shadows/ShadowGeneratorDirectional.h"
 
 #include "physics/Physics.h"
@@ -23,6 +24,8 @@
 #include "textures/scene/SceneTextureManagementBase.h"
 #include "world/World.h"
 #include "world/file/WorldDataContainer.h"
+#include "world/lights/HemisphericalLight.h"
+#include "world/lights/LightDataManager.h"
 #include "world/time/TimeOfDay.h"
 #include "world/materials/Material.h"
 #include "world/models/ModelLoaderProcedural.h"
@@ -273,6 +276,46 @@ TEST_F(SceneRenderingManagerTest, AShadowMapKeepsTheCastersOfEveryListItDraws)
     }
     EXPECT_GT(nearest, 0.0f) << "casters drawn";
     EXPECT_GT(nearest - farthest, 0.01f) << "both the cube's top and the quad";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A hemispherical light above the first cube, pointing down, culls its casters once for its
+// half-sphere: the cube below is kept, the second cube (at z = 5, behind the light's base plane)
+// is not.
+TEST_F(SceneRenderingManagerTest, AHemisphericalLightKeepsOnlyTheCastersBeforeItsBase)
+{
+    buildWorld();
+    ASSERT_TRUE(switchWorld());
+    world::LightDataManager lights(m_allocator, context->registry, executor(), world::LightType::Hemispherical);
+    auto light = std::make_shared<world::HemisphericalLight>();
+    light->setXForm(
+        XForm(glm::mat3(glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(1.0f, 0.0f, 0.0f)),
+              glm::vec3(0.0f, 0.0f, 2.0f)));
+    light->setRadius(4.0f);
+    light->setIntensity(10.0f);
+    lights.addLight(light);
+    lights.allocateShadowmapCount(1, 32, true);
+    lights.updateSortedLights(glm::vec3(0.0f));
+    lights.updateLightGpuData();
+    ASSERT_EQ(light->getShadowMapIndex(), 0u);
+
+    CullingManager& culling = scene->getCullingManager();
+    shadow::LocalShadowMapGenerator generator(*scene, context->registry, executor());
+    generator.updateParabolicalShadowMap(light, lights.getShadowmapTexture(), ShadowBias{});
+    ASSERT_TRUE(culling.isValidCullingId(generator.getCullingId()));
+    const auto& data = culling.getCullingData(generator.getCullingId());
+    std::multiset<uint32_t> kept;
+    for (const rhi::ShadowDrawType type : shadow::detail::LOCAL_SHADOW_DRAW_TYPES) {
+        const auto& manager = culling.getShadowDrawCommandManager(type);
+        ASSERT_NE(manager, nullptr);
+        for (const auto side : {rhi::FaceOrientation::FRONT, rhi::FaceOrientation::BACK}) {
+            for (const uint32_t entity : culledEntities(data.newResults[size_t(type)], *manager, side)) {
+                kept.insert(entity);
+            }
+        }
+    }
+    EXPECT_GE(kept.count(entityIndex(InFront)), 1u) << "below the light";
+    EXPECT_EQ(kept.count(entityIndex(Behind)), 0u) << "behind the base plane";
     EXPECT_EQ(validationErrors(), "");
 }
 
