@@ -34,22 +34,22 @@ rhi::SamplerSpecification shadowCompareSampler()
                                      rhi::TextureCompareFunction::GEQUAL);
 }
 
-// Spot and point lights are shadowed once their manager has a shadow map array and its tables
-// (spot lights also their matrices).
+// Lights are shadowed once their manager has a shadow map array and its tables (spot and
+// hemispherical lights also their matrices).
 bool bindLightShadows(rhi::DrawCall& call, const world::LightDataManager& manager)
 {
     const world::LightType type = manager.getLightType();
     const auto& maps = manager.getShadowmapTexture();
     const auto& indices = manager.getShadowMapIndicesBuffer();
     const auto& matrices = manager.getShadowMatricesBuffer();
-    const bool spot = type == world::LightType::Spot;
-    if ((!spot && type != world::LightType::Point) || !maps || !indices || (spot && !matrices)) {
+    const bool withMatrices = type != world::LightType::Point;
+    if (!maps || !indices || (withMatrices && !matrices)) {
         return false;
     }
     const auto read = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ);
     call.uniformSampler("ShadowMaps", maps, shadowCompareSampler());
     call.storageBuffer("ShadowMapIndexBuffer", indices, read, false, {});
-    if (spot) {
+    if (withMatrices) {
         call.storageBuffer("ShadowMatrixBuffer", matrices, read, false, {});
     }
     return true;

@@ -4,8 +4,8 @@
 // into the light buffer ("Light.glsl"). Lights are read from the world's light data managers,
 // which upload their records (position and radius, orientation, colour, intensity, cone and
 // emitting shape) each frame. Point, spot and hemispherical lights are shaded with the world's
-// light model; spot and point lights whose shadow maps are drawn (LocalShadowMapGenerator) are shadowed
-// unless `withoutShadows`. Render thread only.
+// light model; lights whose shadow maps are drawn (LocalShadowMapGenerator) are shadowed unless
+// `withoutShadows`. Render thread only.
 
 #include "control/camera/CameraUbo.h"
 

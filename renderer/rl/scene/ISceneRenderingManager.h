@@ -7,6 +7,7 @@
 // Render thread only.
 
 #include "rl/culling/CullingId.h"
+#include "rl/culling/CullingParameters.h"
 #include "rl/instance/GBufferPassProperties.h"
 
 #include "rhi/DrawType.h"
@@ -97,6 +98,19 @@ public:
         GeometryDrawCalls calls;
         calls.opaque = &call;
         fillGBufferZ(camera, calls, target, GBufferPassProperties(), CullingId());
+    }
+    // A shadow view drawn several times from one cull (the faces of a cube): `cullShadowCasters`
+    // culls the registration's casters once against `volume` as a volume of the given kind, and
+    // each `drawCulledShadowCasters` draws that result. A scene without culling draws every opaque
+    // caster as `camera` sees it.
+    virtual void cullShadowCasters(const world::Camera& /*volume*/, ShadowCullingId /*id*/,
+                                   CullingParameters::FrustumType /*type*/)
+    {
+    }
+    virtual void drawCulledShadowCasters(const world::Camera& camera, const rhi::DrawCall& call,
+                                         const rhi::RenderTarget& target, ShadowCullingId id)
+    {
+        drawShadowCasters(camera, call, target, id);
     }
 };
 

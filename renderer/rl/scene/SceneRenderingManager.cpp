@@ -310,20 +310,44 @@ void SceneRenderingManager::unregisterFromShadowCulling(ShadowCullingId id)
 void SceneRenderingManager::drawShadowCasters(const world::Camera& camera, const rhi::DrawCall& call,
                                               const rhi::RenderTarget& target, ShadowCullingId id)
 {
+    cullShadowCasters(camera, id,
+                      camera.getProjectionType() == ProjectionType::Orthographic
+                          ? CullingParameters::FrustumType::ORTHO
+                          : CullingParameters::FrustumType::PERSPECTIVE);
+    drawCulledShadowCasters(camera, call, target, id);
+}
+
+void SceneRenderingManager::cullShadowCasters(const world::Camera& volume, ShadowCullingId id,
+                                              CullingParameters::FrustumType type)
+{
+    if (m_cullingManager.isValidCullingId(id)) {
+        m_modelRenderManager.frustumCullModels(volume, m_executor, id, type);
+    }
+}
+
+void SceneRenderingManager::drawCulledShadowCasters(const world::Camera& camera, const rhi::DrawCall& call,
+                                                    const rhi::RenderTarget& target, ShadowCullingId id)
+{
     if (!m_cullingManager.isValidCullingId(id)) {
         ISceneRenderingManager::drawShadowCasters(camera, call, target, id);
         return;
     }
-    const auto frustumType = camera.getProjectionType() == ProjectionType::Orthographic
-                                 ? CullingParameters::FrustumType::ORTHO
-                                 : CullingParameters::FrustumType::PERSPECTIVE;
-    m_modelRenderManager.frustumCullModels(camera, m_executor, id, frustumType);
     rhi::DrawCall casters = call;
     for (const rhi::ShadowDrawType type : m_cullingManager.getCullingData(id).drawTypes) {
         for (const rhi::FaceOrientation side : {rhi::FaceOrientation::FRONT, rhi::FaceOrientation::BACK}) {
             if (m_modelRenderManager.getNumCommands(type, side) > 0) {
                 m_modelRenderManager.drawVisibleModels(type, CullingParameters::CullingResultType::NewlyVisible, side,
                                                        id, rhi::VertexAttributeBits::Position, casters);
+                // A clear the call asks for happens once, with the first list drawn: the later
+                // lists (other draw types, back faces) add to the map.
+                for (rhi::AttachmentLoadStoreFlags& flags : casters.targetFlags) {
+                    if (flags.loadOp == rhi::AttachmentLoadOp::CLEAR) {
+                        flags.loadOp = rhi::AttachmentLoadOp::LOAD;
+                    }
+                    if (flags.stencilLoadOp == rhi::AttachmentLoadOp::CLEAR) {
+                        flags.stencilLoadOp = rhi::AttachmentLoadOp::LOAD;
+                    }
+                }
             }
         }
     }

@@ -123,6 +123,10 @@ public:
     // draw type, both face orientations, with the call's own states.
     void drawShadowCasters(const world::Camera& camera, const rhi::DrawCall& call, const rhi::RenderTarget& target,
                            ShadowCullingId id) override;
+    void cullShadowCasters(const world::Camera& volume, ShadowCullingId id,
+                           CullingParameters::FrustumType type) override;
+    void drawCulledShadowCasters(const world::Camera& camera, const rhi::DrawCall& call,
+                                 const rhi::RenderTarget& target, ShadowCullingId id) override;
 
     // ---- The managers ---------------------------------------------------------------------
     const rhi::GPUResourceAllocatorPtr& getGPUResourceAllocator() const noexcept { return m_allocator; }

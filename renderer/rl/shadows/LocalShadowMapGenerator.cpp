@@ -10,6 +10,11 @@
 #include "rhi/shader/UberParams.h"
 #include "world/lights/Light.h"
 
+#include <algorithm>
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
 namespace vistrel::renderer::rl::shadow {
 namespace {
 
@@ -19,6 +24,7 @@ struct LocalShadowDrawParams {
     float slopeFactor = 0.0f;
     float farDistance = 0.0f;
     float biasUnits = 0.0f;
+    // The light's position; w is the square of the distance within which casters are left out.
     glm::vec4 lightPosition{0.0f};
 };
 static_assert(sizeof(LocalShadowDrawParams) <= 128);
@@ -35,13 +41,69 @@ world::Camera setupFrustumForLight(const std::shared_ptr<world::Light>& light, u
     return camera;
 }
 
+world::Camera getHemisphereCullingFrustum(const world::Camera& frustum)
+{
+    const glm::vec2 clip = frustum.getClipPlanes();
+    world::Camera camera(-clip.y, clip.y, -clip.y, clip.y, clip);
+    camera.updateViewMatrix(frustum.getViewMatrix());
+    return camera;
+}
+
+void updateCubemapFrustum(world::Camera& frustum, rhi::CubeMapFaceId face, const glm::vec3& position,
+                          const glm::mat3& rotation)
+{
+    glm::vec3 up;
+    glm::vec3 look;
+    rhi::Cubemap::GetUpLookFromFace(face, up, look);
+    frustum.updateViewMatrix(world::detail::lookAtView(position, rotation * look, rotation * up));
+}
+
+float getBacksideClipDistanceSquared(const std::shared_ptr<world::Light>& light)
+{
+    const glm::vec2 dimensions = light->getDimensions();
+    const float d = std::max(std::max(dimensions.x, dimensions.y) * 0.5f, 0.1f);
+    return d * d;
+}
+
+bool hemiCubemapDrawsFace(bool evenIndex, rhi::CubeMapFaceId face)
+{
+    return face != (evenIndex ? rhi::CubeMapFaceId::NEGATIVE_X : rhi::CubeMapFaceId::POSITIVE_X);
+}
+
+unsigned getShadowMapRes(const CVarRegistry& registry)
+{
+    return static_cast<unsigned>(std::clamp(registry.r_shadowMapResProj.value, 16, 4096));
+}
+
+std::optional<glm::uvec4> calcHemiCubemapScissorBox(bool evenIndex, rhi::CubeMapFaceId face,
+                                                    const CVarRegistry& registry)
+{
+    return calcHemiCubemapScissorBox(evenIndex, face, getShadowMapRes(registry));
+}
+
+std::optional<glm::uvec4> calcHemiCubemapScissorBox(bool evenIndex, rhi::CubeMapFaceId face, unsigned r)
+{
+    const glm::uvec4 left(0u, 0u, r / 2, r);
+    const glm::uvec4 right(r / 2, 0u, r - r / 2, r);
+    switch (face) {
+    case rhi::CubeMapFaceId::POSITIVE_Y:
+    case rhi::CubeMapFaceId::NEGATIVE_Y:
+    case rhi::CubeMapFaceId::POSITIVE_Z:
+        return evenIndex ? right : left;
+    case rhi::CubeMapFaceId::NEGATIVE_Z:
+        return evenIndex ? left : right;
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace detail
 
 LocalShadowMapGenerator::LocalShadowMapGenerator(ISceneRenderingManager& scene, const CVarRegistry& registry,
                                                  rhi::RenderExecutor& executor)
     : m_executor(executor)
     , m_registry(registry)
-    , m_cullingId(scene.registerForShadowCulling(ShadowCasterTypes))
+    , m_cullingId(scene.registerForShadowCulling(detail::LOCAL_SHADOW_DRAW_TYPES))
     , m_scene(scene)
 {
 }
@@ -77,7 +139,7 @@ bool LocalShadowMapGenerator::renderShadowMapsForEnqueuedLights(const std::share
 void LocalShadowMapGenerator::renderShadowMap(const std::shared_ptr<world::Light>& light,
                                               const std::shared_ptr<rhi::TextureBase>& spotMaps,
                                               const std::shared_ptr<rhi::TextureBase>& pointMaps,
-                                              const std::shared_ptr<rhi::TextureBase>&, const ShadowBias& bias)
+                                              const std::shared_ptr<rhi::TextureBase>& hemiMaps, const ShadowBias& bias)
 {
     if (!light) {
         return;
@@ -90,6 +152,7 @@ void LocalShadowMapGenerator::renderShadowMap(const std::shared_ptr<world::Light
         updateSpotlightShadowMap(light, spotMaps, bias);
         break;
     case world::LightType::Hemispherical:
+        updateParabolicalShadowMap(light, hemiMaps, bias);
         break;
     }
 }
@@ -102,14 +165,15 @@ void LocalShadowMapGenerator::updatePointlightShadowMap(const std::shared_ptr<wo
         return;
     }
     world::Camera camera = detail::setupFrustumForLight(light, pointMaps->getResolution(0).x);
+    m_scene.cullShadowCasters(camera, m_cullingId, CullingParameters::FrustumType::SPHERE_VOLUME);
+    const glm::vec2 nearFar(light->getNearClipDistance(), light->getAdjustedRadiusIfAvailable());
+    const float backside = detail::getBacksideClipDistanceSquared(light);
     const unsigned first = 6u * light->getShadowMapIndex();
     for (unsigned face = 0; face < 6; ++face) {
-        glm::vec3 up;
-        glm::vec3 look;
-        rhi::Cubemap::GetUpLookFromFace(static_cast<rhi::CubeMapFaceId>(face), up, look);
-        camera.updateViewMatrix(world::detail::lookAtView(light->getPosition(), look, up));
+        detail::updateCubemapFrustum(camera, static_cast<rhi::CubeMapFaceId>(face), light->getPosition(),
+                                     glm::mat3(1.0f));
         if (setupRenderTarget(pointMaps, first + face)) {
-            drawShadowMap(camera, bias, *light);
+            drawShadowMap(camera, bias, nearFar, light->getPosition(), backside, std::nullopt);
         }
     }
 }
@@ -125,7 +189,69 @@ void LocalShadowMapGenerator::updateSpotlightShadowMap(const std::shared_ptr<wor
     if (!setupRenderTarget(spotMaps, light->getShadowMapIndex())) {
         return;
     }
-    drawShadowMap(detail::setupFrustumForLight(light, resolution), bias, *light);
+    const world::Camera camera = detail::setupFrustumForLight(light, resolution);
+    m_scene.cullShadowCasters(camera, m_cullingId, CullingParameters::FrustumType::PERSPECTIVE);
+    drawShadowMap(camera, bias, glm::vec2(light->getNearClipDistance(), light->getAdjustedRadiusIfAvailable()),
+                  light->getPosition(), std::nullopt, std::nullopt);
+}
+
+void LocalShadowMapGenerator::updateParabolicalShadowMap(const std::shared_ptr<world::Light>& light,
+                                                         const std::shared_ptr<rhi::TextureBase>& hemiMaps,
+                                                         const ShadowBias& bias)
+{
+    if (!light || !hemiMaps || light->getShadowMapIndex() == world::Light::NO_SHADOW_MAP) {
+        return;
+    }
+    const unsigned index = light->getShadowMapIndex();
+    const bool even = index % 2u == 0u;
+    glm::mat3 rotation = light->getXForm().getRotationMat();
+    if (!even) {
+        // The odd light of a pair looks out through face 1: half a turn about its local z axis.
+        rotation = rotation * glm::mat3(glm::rotate(glm::mat4(1.0f), glm::pi<float>(), glm::vec3(0.0f, 0.0f, 1.0f)));
+    }
+    const unsigned resolution = hemiMaps->getResolution(0).x;
+    world::Camera camera = detail::setupFrustumForLight(light, resolution);
+    m_scene.cullShadowCasters(detail::getHemisphereCullingFrustum(camera), m_cullingId,
+                              CullingParameters::FrustumType::HEMISPHERE_VOLUME);
+    const glm::vec2 nearFar(light->getNearClipDistance(), light->getAdjustedRadiusIfAvailable());
+    const float backside = detail::getBacksideClipDistanceSquared(light);
+    const unsigned first = 6u * (index / 2u);
+    for (unsigned f = 0; f < 6; ++f) {
+        const auto face = static_cast<rhi::CubeMapFaceId>(f);
+        if (!detail::hemiCubemapDrawsFace(even, face)) {
+            continue;
+        }
+        const std::optional<glm::uvec4> scissor = detail::calcHemiCubemapScissorBox(even, face, resolution);
+        detail::updateCubemapFrustum(camera, face, light->getPosition(), rotation);
+        if (setupRenderTarget(hemiMaps, first + f)) {
+            drawShadowMap(camera, bias, nearFar, light->getPosition(), backside, scissor);
+        }
+    }
+}
+
+void LocalShadowMapGenerator::debugDrawCulledShadowmapGeometry(const world::Camera& viewCamera,
+                                                               const rhi::RenderTarget& target)
+{
+    if (!m_debugCullingLight) {
+        return;
+    }
+    const std::shared_ptr<world::Light>& light = m_debugCullingLight;
+    const auto resolution = static_cast<unsigned>(m_registry.r_shadowMapResProj.value);
+    const world::Camera camera = detail::setupFrustumForLight(light, resolution);
+    CullingParameters::FrustumType type = CullingParameters::FrustumType::PERSPECTIVE;
+    if (light->getLightType() == world::LightType::Point) {
+        type = CullingParameters::FrustumType::SPHERE_VOLUME;
+    } else if (light->getLightType() == world::LightType::Hemispherical) {
+        type = CullingParameters::FrustumType::HEMISPHERE_VOLUME;
+    }
+    m_scene.cullShadowCasters(camera, m_cullingId, type);
+    const ShadowBias bias{m_registry.r_shadowOffsetFactor.value, m_registry.r_shadowOffsetUnits.value,
+                          m_registry.r_shadowOffsetDynamic.value};
+    const rhi::RenderTarget previous = m_currentTarget;
+    m_currentTarget = target;
+    drawShadowMap(viewCamera, bias, glm::vec2(light->getNearClipDistance(), light->getAdjustedRadiusIfAvailable()),
+                  light->getPosition(), std::nullopt, std::nullopt, false);
+    m_currentTarget = previous;
 }
 
 bool LocalShadowMapGenerator::setupRenderTarget(const std::shared_ptr<rhi::TextureBase>& texture, unsigned layer)
@@ -137,16 +263,24 @@ bool LocalShadowMapGenerator::setupRenderTarget(const std::shared_ptr<rhi::Textu
     return true;
 }
 
-void LocalShadowMapGenerator::drawShadowMap(const world::Camera& camera, const ShadowBias& bias,
-                                            const world::Light& light)
+void LocalShadowMapGenerator::drawShadowMap(const world::Camera& camera, const ShadowBias& bias, glm::vec2 nearFar,
+                                            const glm::vec3& lightPosition,
+                                            std::optional<float> backsideClipDistanceSquared,
+                                            std::optional<glm::uvec4> scissor, bool clear)
 {
     rhi::DrawCall call;
     call.setShader("Vistrel/Lighting/ShadowMapShader.glsl", rhi::shader::UberParams("LINEAR_DEPTH"));
-    rhi::AttachmentLoadStoreFlags clear;
-    clear.loadOp = rhi::AttachmentLoadOp::CLEAR;
-    clear.stencilLoadOp = rhi::AttachmentLoadOp::DONT_CARE;
-    clear.clearValue = std::pair<float, int>(0.0f, 0); // reversed depth: 0 is farthest
-    call.setRenderTargets(rhi::RenderTargetWithFlags{m_currentTarget, clear});
+    rhi::AttachmentLoadStoreFlags flags;
+    flags.loadOp = clear ? rhi::AttachmentLoadOp::CLEAR : rhi::AttachmentLoadOp::LOAD;
+    flags.stencilLoadOp = clear ? rhi::AttachmentLoadOp::DONT_CARE : rhi::AttachmentLoadOp::LOAD;
+    flags.clearValue = std::pair<float, int>(0.0f, 0); // reversed depth: 0 is farthest
+    call.setRenderTargets(rhi::RenderTargetWithFlags{m_currentTarget, flags});
+    // The clear covers the draw's render area, which is the scissor rectangle when there is one:
+    // the other light's half of a shared face keeps its content.
+    if (scissor && scissor->z > 0 && scissor->w > 0) {
+        call.scissor.offset = glm::ivec2(scissor->x, scissor->y);
+        call.scissor.extent = glm::uvec2(scissor->z, scissor->w);
+    }
     call.pipelineState.blend = rhi::BlendState(rhi::ColorBlendAttachment(rhi::ColorChannel::NONE), glm::vec4(0.0f));
     call.pipelineState.depthStencil = rhi::DepthStencilState(
         rhi::DepthState(true, rhi::CompareOperator::GREATER_OR_EQUAL, true), rhi::StencilState());
@@ -161,11 +295,11 @@ void LocalShadowMapGenerator::drawShadowMap(const world::Camera& camera, const S
     params.viewProjection = camera.getViewProjMatrix();
     params.slopeFactor = bias.factor;
     params.biasUnits = bias.units;
-    params.farDistance = light.getAdjustedRadiusIfAvailable();
-    params.lightPosition = glm::vec4(light.getPosition(), 1.0f);
+    params.farDistance = nearFar.y;
+    params.lightPosition = glm::vec4(lightPosition, backsideClipDistanceSquared.value_or(0.0f));
     call.attachResource("ShadowDrawParams", rhi::DataBlock<128>::fromValue(params));
 
-    m_scene.drawShadowCasters(camera, call, m_currentTarget, m_cullingId);
+    m_scene.drawCulledShadowCasters(camera, call, m_currentTarget, m_cullingId);
 }
 
 } // namespace vistrel::renderer::rl::shadow

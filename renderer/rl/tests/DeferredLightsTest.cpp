@@ -1,8 +1,9 @@
 // Artificial lights over the G-buffer of a ground quad: each lit pixel receives what the world's
 // own light model gives for that point (inverse square, smooth fade to the radius, the cone of
 // spot and hemispherical lights, the diffuse factor of point, line, rectangle and disc emitters),
-// lights add up, points beyond the radius stay dark, and the shadow map of a spot or point light
-// darkens the ground behind a caster. Validation layer on.
+// lights add up, points beyond the radius stay dark, and the shadow map of a spot, point or
+// hemispherical light darkens the ground behind a caster (hemispherical lights also on the tiled
+// path, by pairs sharing a cube). Validation layer on.
 
 #include "LightPassTestFixture.h"
 
@@ -180,6 +181,178 @@ TEST_P(LightShadowTest, TheLightsShadowMapDarkensTheGroundBehindACaster)
 INSTANTIATE_TEST_SUITE_P(Types, LightShadowTest, ::testing::Values(world::LightType::Spot, world::LightType::Point),
                          [](const ::testing::TestParamInfo<world::LightType>& info) {
                              return world::toString(info.param);
+                         });
+
+// Hemispherical lights, on the deferred and on the tiled path (the parameter). Two of them share
+// one cube of six faces; each draws its own half of the faces they share.
+class HemisphericalShadowTest : public DeferredLightsTest, public ::testing::WithParamInterface<bool> {
+protected:
+    world::LightDataManager& hemis() { return *managers[world::LightType::Hemispherical]; }
+    std::vector<glm::vec4> shadeOnPath(bool withoutShadows = false)
+    {
+        return shade(withoutShadows, GetParam() ? Path::Tiled : Path::Deferred);
+    }
+    static float at(const std::vector<glm::vec4>& image, const glm::vec2& ground)
+    {
+        const glm::uvec2 pixel = pixelOf(ground);
+        return image[pixel.y * Size.x + pixel.x].r;
+    }
+    static float expected(const world::Light& light, const glm::vec2& ground)
+    {
+        const glm::uvec2 pixel = pixelOf(ground);
+        return expectedAt(light, groundPoint(pixel.x, pixel.y));
+    }
+};
+
+// A light beside the view, its half-sphere turned up towards -x, shines past the hidden caster:
+// once its map is drawn the caster's shadow goes dark and the ground before it stays lit; the
+// ground behind the light's base plane (x above 1.6) receives nothing, with or without the map;
+// the pass without shadows ignores the map.
+TEST_P(HemisphericalShadowTest, TheMapDarkensTheGroundBehindACasterAndNothingLightsBehindTheBase)
+{
+    const auto light =
+        addLight<world::HemisphericalLight>(glm::vec3(2.6f, 0.0f, 1.0f), 5.0f, 60.0f, glm::vec3(-1.0f, 0.0f, 1.0f));
+    hemis().allocateShadowmapCount(1, 128, true);
+    hemis().updateSortedLights(glm::vec3(0.0f, 0.0f, 2.0f));
+    ASSERT_EQ(light->getShadowMapIndex(), 0u);
+
+    const glm::vec2 behind(1.0f, 0.0f);
+    const glm::vec2 open(0.2f, 0.0f);
+    const glm::vec2 backside(1.85f, -1.0f);
+    ASSERT_GT(expected(*light, behind), 0.05f);
+    ASSERT_GT(expected(*light, open), 0.05f);
+    ASSERT_EQ(expected(*light, backside), 0.0f);
+
+    std::vector<glm::vec4> lit = shadeOnPath();
+    EXPECT_NEAR(at(lit, behind), expected(*light, behind), 0.02f * expected(*light, behind)) << "no map drawn yet";
+
+    shadow::LocalShadowMapGenerator generator(*scene, context->registry, executor());
+    EXPECT_EQ(hemis().updateShadowMapAssignment(4, false, generator, nullptr), 3) << "one map to draw";
+    hemis().updateShadowMapIndicesAndMatrices();
+    const int before = scene->zFillPasses;
+    EXPECT_TRUE(generator.renderShadowMapsForEnqueuedLights(nullptr, nullptr, hemis().getShadowmapTexture(), true));
+    EXPECT_EQ(scene->zFillPasses - before, 5) << "five faces of the cube";
+    generator.enqueueLightForShadowmapRendering(light);
+    generator.enqueueLightForShadowmapRendering(light);
+    EXPECT_TRUE(generator.renderShadowMapsForEnqueuedLights(nullptr, nullptr, hemis().getShadowmapTexture(), true));
+    EXPECT_EQ(scene->zFillPasses - before, 15) << "a light queued twice is drawn twice";
+
+    lit = shadeOnPath();
+    EXPECT_LT(at(lit, behind), 0.05f * expected(*light, behind)) << "in the caster's shadow";
+    EXPECT_NEAR(at(lit, open), expected(*light, open), 0.03f * expected(*light, open)) << "before the shadow";
+    EXPECT_EQ(at(lit, backside), 0.0f) << "behind the base";
+    expectGroundShadedBy(shadeOnPath(true), *light);
+    lit = shadeOnPath(true);
+    EXPECT_NEAR(at(lit, behind), expected(*light, behind), 0.02f * expected(*light, behind))
+        << "the shadowless pass ignores the map";
+    EXPECT_EQ(at(lit, backside), 0.0f) << "behind the base";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// Two lights pointing down share the cube: each light's caster shadow falls through a side face,
+// whichever of the two is drawn last, and the ground both lights reach gets the light of both.
+TEST_P(HemisphericalShadowTest, APairSharesOneCubeWithoutDisturbingTheOthersHalves)
+{
+    const glm::vec3 down(0.0f, 0.0f, -1.0f);
+    const auto first = addLight<world::HemisphericalLight>(glm::vec3(2.6f, 0.0f, 1.0f), 5.0f, 60.0f, down);
+    const auto second = addLight<world::HemisphericalLight>(glm::vec3(1.8f, 1.4f, 1.0f), 5.0f, 60.0f, down);
+    hemis().allocateShadowmapCount(2, 128, true);
+    hemis().updateSortedLights(glm::vec3(0.0f, 0.0f, 2.0f));
+    ASSERT_NE(first->getShadowMapIndex(), world::Light::NO_SHADOW_MAP);
+    ASSERT_NE(second->getShadowMapIndex(), world::Light::NO_SHADOW_MAP);
+    ASSERT_EQ(first->getShadowMapIndex() / 2, second->getShadowMapIndex() / 2) << "one cube";
+    ASSERT_NE(first->getShadowMapIndex(), second->getShadowMapIndex());
+    // As in a frame: the records (and the lights' cameras) are uploaded before the maps are
+    // assigned; the assignment marks both maps drawn in the index table the shaders read.
+    hemis().updateLightGpuData();
+    shadow::LocalShadowMapGenerator queue(*scene, context->registry, executor());
+    EXPECT_EQ(hemis().updateShadowMapAssignment(4, false, queue, nullptr), 2);
+    hemis().updateShadowMapIndicesAndMatrices();
+
+    // The first light's caster shadow, the second light's, and the ground between.
+    const glm::vec2 shadowOfFirst(1.0f, 0.0f);
+    const glm::vec2 shadowOfSecond(1.7f, -1.4f);
+    const glm::vec2 open(0.2f, 0.0f);
+    ASSERT_GT(expected(*first, shadowOfFirst), 0.05f);
+    ASSERT_GT(expected(*second, shadowOfSecond), 0.05f);
+    ASSERT_GT(expected(*second, shadowOfFirst), 0.02f);
+    ASSERT_GT(expected(*first, shadowOfSecond), 0.02f);
+
+    const ShadowBias bias{context->registry.r_shadowOffsetFactor.value, context->registry.r_shadowOffsetUnits.value,
+                          0.0f};
+    for (const bool firstDrawnLast : {true, false}) {
+        SCOPED_TRACE(firstDrawnLast ? "first drawn last" : "second drawn last");
+        shadow::LocalShadowMapGenerator generator(*scene, context->registry, executor());
+        const auto maps = hemis().getShadowmapTexture();
+        generator.renderShadowMap(firstDrawnLast ? second : first, nullptr, nullptr, maps, bias);
+        generator.renderShadowMap(firstDrawnLast ? first : second, nullptr, nullptr, maps, bias);
+        const std::vector<glm::vec4> lit = shadeOnPath();
+        const float onlySecond = expected(*second, shadowOfFirst);
+        EXPECT_NEAR(at(lit, shadowOfFirst), onlySecond, 0.05f * onlySecond) << "only the second light";
+        const float onlyFirst = expected(*first, shadowOfSecond);
+        EXPECT_NEAR(at(lit, shadowOfSecond), onlyFirst, 0.05f * onlyFirst) << "only the first light";
+        const float both = expected(*first, open) + expected(*second, open);
+        EXPECT_NEAR(at(lit, open), both, 0.03f * both) << "both lights";
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A caster 0.2 below a light shadows the ground under it for a point emitter (casters within 0.1
+// are left out), and is left out as part of the fixture for a 0.6 m square emitter (within 0.3).
+TEST_P(HemisphericalShadowTest, CastersAroundTheEmitterAreLeftOut)
+{
+    for (const bool square : {false, true}) {
+        SCOPED_TRACE(square ? "0.6 m square emitter" : "point emitter");
+        managers[world::LightType::Hemispherical] = std::make_unique<world::LightDataManager>(
+            m_allocator, context->registry, executor(), world::LightType::Hemispherical);
+        auto light = std::make_shared<world::HemisphericalLight>();
+        light->setXForm(XForm(rotationAlong(glm::vec3(0.0f, 0.0f, -1.0f)), glm::vec3(1.8f, 0.0f, 0.7f)));
+        light->setRadius(3.0f);
+        light->setIntensity(20.0f);
+        light->setColor(Color(1.0f, 1.0f, 1.0f));
+        if (square) {
+            light->setEmitShape(world::LightShape::Rect, glm::vec2(0.6f));
+        }
+        hemis().addLight(light);
+        hemis().allocateShadowmapCount(1, 128, true);
+        hemis().updateSortedLights(glm::vec3(0.0f, 0.0f, 2.0f));
+        hemis().updateLightGpuData();
+        shadow::LocalShadowMapGenerator generator(*scene, context->registry, executor());
+        hemis().updateShadowMapAssignment(4, false, generator, nullptr);
+        hemis().updateShadowMapIndicesAndMatrices();
+        generator.renderShadowMapsForEnqueuedLights(nullptr, nullptr, hemis().getShadowmapTexture(), true);
+        const glm::vec2 under(1.8f, 0.0f);
+        ASSERT_GT(expected(*light, under), 0.05f);
+        const float value = at(shadeOnPath(), under);
+        if (square) {
+            EXPECT_NEAR(value, expected(*light, under), 0.03f * expected(*light, under)) << "lit";
+        } else {
+            EXPECT_LT(value, 0.05f * expected(*light, under)) << "shadowed";
+        }
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The culling debug view draws the casters kept for the chosen light, once, into the given
+// target, and nothing while no light is chosen.
+TEST_F(DeferredLightsTest, TheCullingDebugViewDrawsOnlyForAChosenLight)
+{
+    spots().allocateShadowmapCount(1, 64, true);
+    shadow::LocalShadowMapGenerator generator(*scene, context->registry, executor());
+    ASSERT_TRUE(generator.setupRenderTarget(spots().getShadowmapTexture(), 0));
+    const rhi::RenderTarget layer = generator.getCurrentRenderTarget();
+    const int before = scene->zFillPasses;
+    generator.debugDrawCulledShadowmapGeometry(frontCamera(Size), layer);
+    EXPECT_EQ(scene->zFillPasses, before) << "no light chosen";
+    generator.setDebugCullingLight(addLight<world::HemisphericalLight>(glm::vec3(0.0f, 0.0f, 1.0f), 3.0f, 10.0f));
+    generator.debugDrawCulledShadowmapGeometry(frontCamera(Size), layer);
+    EXPECT_EQ(scene->zFillPasses, before + 1);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, HemisphericalShadowTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Tiled" : "Deferred");
                          });
 
 // A generator given no arrays, or a light without a map, draws nothing and still empties its queue.

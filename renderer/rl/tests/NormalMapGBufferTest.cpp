@@ -78,14 +78,8 @@ std::filesystem::path writeLeftHalfMask()
 // A 2 x 2 quad in z = 0 facing +Z whose texture coordinates run with x and y.
 std::shared_ptr<world::ModelData> quad(const world::EntityId& id, const std::string& material)
 {
-    world::ModelDataRaw raw;
-    raw.mesh.positions = {{-1.0f, -1.0f, 0.0f}, {1.0f, -1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}, {-1.0f, 1.0f, 0.0f}};
-    raw.mesh.normals.assign(4, glm::vec3(0.0f, 0.0f, 1.0f));
-    raw.mesh.uvs = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
-    raw.mesh.indices = {0, 1, 2, 0, 2, 3};
-    raw.mesh.materialIndexGroups.push_back({0, 6, false, material, LevelOfDetail(0, 2)});
     auto data = std::make_shared<world::ModelData>(id);
-    world::ModelLoaderRaw::LoadModelFromRawData(data, raw);
+    world::ModelLoaderRaw::LoadModelFromRawData(data, quadRaw(material));
     return data;
 }
 

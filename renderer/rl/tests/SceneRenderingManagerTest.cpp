@@ -15,6 +15,7 @@
 #include "rl/scene/SceneChangeInterruptGate.h"
 #include "rl/scene/SceneRendering.h"
 #include "rl/scene/SceneRenderingManager.h"
+#include "rl/shadows/LocalShadowMapGenerator.h"
 #include "rl/shadows/ShadowGeneratorDirectional.h"
 
 #include "physics/Physics.h"
@@ -23,6 +24,8 @@
 #include "textures/scene/SceneTextureManagementBase.h"
 #include "world/World.h"
 #include "world/file/WorldDataContainer.h"
+#include "world/lights/HemisphericalLight.h"
+#include "world/lights/LightDataManager.h"
 #include "world/time/TimeOfDay.h"
 #include "world/materials/Material.h"
 #include "world/models/ModelLoaderProcedural.h"
@@ -233,6 +236,86 @@ TEST_F(SceneRenderingManagerTest, ShadowMapsDrawTheCastersTheirShadowCameraSeesA
         EXPECT_EQ(kept.count(behind), 0u) << "outside the shadow camera";
     }
     EXPECT_TRUE(culling.getCullingData(id).drawTypes.empty()) << "the generator gives its registration back";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A glowing quad beside the cube gives the sun's shadow map a second list (emissive casters)
+// after the cube's (opaque casters): the map is cleared once, before the first list, so it keeps
+// the cube's top as well as the quad.
+TEST_F(SceneRenderingManagerTest, AShadowMapKeepsTheCastersOfEveryListItDraws)
+{
+    buildWorld();
+    world::MaterialParams glowing;
+    glowing.emissiveColor = Color(1.0f, 0.0f, 0.0f, 30.6f);
+    theWorld->addMaterial(world::Material::GenerateMaterialId("SceneTestGlow"), glowing, {});
+    const world::EntityId quad(world::EntityIDType::Api, 42, 0);
+    ASSERT_EQ(theWorld->createModelFromRawData(quad, quadRaw("SceneTestGlow")), world::WorldResult::OK);
+    // Turned to face +y (the sun's side) and placed beside the cube.
+    const glm::mat3 facingUp(glm::vec3(1.0f, 0.0f, 0.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    ASSERT_EQ(theWorld->addModelInstance(world::EntityId(world::EntityIDType::Api, 42, 1), facingUp,
+                                         glm::vec3(3.0f, 0.0f, 0.0f)),
+              world::WorldResult::OK);
+    ASSERT_TRUE(switchWorld());
+    ASSERT_GT(scene->getModelRenderManager().getNumCommands(rhi::ShadowDrawType::EMISSIVE, std::nullopt), 0u);
+    ASSERT_GT(scene->getModelRenderManager().getNumCommands(rhi::ShadowDrawType::OPAQUE, std::nullopt), 0u);
+
+    ShadowGeneratorDirectional generator(executor(), *scene, m_allocator);
+    generator.initialize(glm::uvec2(32));
+    const Aabb box(glm::vec3(-1.0f), glm::vec3(4.5f, 1.0f, 1.0f));
+    ASSERT_TRUE(generator.setLightSource(box, glm::vec3(0.0f, -1.0f, 0.0f), box.getCenter(),
+                                         glm::vec3(0.0f, 0.0f, -1.0f), true));
+    generator.drawShadowmap(ShadowBias{0.0f, 0.0f, 0.0f});
+    // The cube's top (y = 0.5) is nearer the sun than the quad (y = 0): larger depths.
+    float nearest = 0.0f;
+    float farthest = 1.0f;
+    for (const glm::vec4& depth : readColours(generator.getShadowMapTarget())) {
+        if (depth.r > 0.0f) {
+            nearest = std::max(nearest, depth.r);
+            farthest = std::min(farthest, depth.r);
+        }
+    }
+    EXPECT_GT(nearest, 0.0f) << "casters drawn";
+    EXPECT_GT(nearest - farthest, 0.01f) << "both the cube's top and the quad";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A hemispherical light above the first cube, pointing down, culls its casters once for its
+// half-sphere: the cube below is kept, the second cube (at z = 5, behind the light's base plane)
+// is not.
+TEST_F(SceneRenderingManagerTest, AHemisphericalLightKeepsOnlyTheCastersBeforeItsBase)
+{
+    buildWorld();
+    ASSERT_TRUE(switchWorld());
+    world::LightDataManager lights(m_allocator, context->registry, executor(), world::LightType::Hemispherical);
+    auto light = std::make_shared<world::HemisphericalLight>();
+    light->setXForm(
+        XForm(glm::mat3(glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(1.0f, 0.0f, 0.0f)),
+              glm::vec3(0.0f, 0.0f, 2.0f)));
+    light->setRadius(4.0f);
+    light->setIntensity(10.0f);
+    lights.addLight(light);
+    lights.allocateShadowmapCount(1, 32, true);
+    lights.updateSortedLights(glm::vec3(0.0f));
+    lights.updateLightGpuData();
+    ASSERT_EQ(light->getShadowMapIndex(), 0u);
+
+    CullingManager& culling = scene->getCullingManager();
+    shadow::LocalShadowMapGenerator generator(*scene, context->registry, executor());
+    generator.updateParabolicalShadowMap(light, lights.getShadowmapTexture(), ShadowBias{});
+    ASSERT_TRUE(culling.isValidCullingId(generator.getCullingId()));
+    const auto& data = culling.getCullingData(generator.getCullingId());
+    std::multiset<uint32_t> kept;
+    for (const rhi::ShadowDrawType type : shadow::detail::LOCAL_SHADOW_DRAW_TYPES) {
+        const auto& manager = culling.getShadowDrawCommandManager(type);
+        ASSERT_NE(manager, nullptr);
+        for (const auto side : {rhi::FaceOrientation::FRONT, rhi::FaceOrientation::BACK}) {
+            for (const uint32_t entity : culledEntities(data.newResults[size_t(type)], *manager, side)) {
+                kept.insert(entity);
+            }
+        }
+    }
+    EXPECT_GE(kept.count(entityIndex(InFront)), 1u) << "below the light";
+    EXPECT_EQ(kept.count(entityIndex(Behind)), 0u) << "behind the base plane";
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -460,14 +543,8 @@ TEST_F(SceneRenderingManagerTest, AStreamedTextureInterruptsTheSceneOnceWhenItAr
 // front shows "SceneTestTextured", its back "SceneTestBack".
 std::shared_ptr<world::ModelData> texturedQuad(const world::EntityId& id)
 {
-    world::ModelDataRaw raw;
-    raw.mesh.positions = {{-1.0f, -1.0f, 0.0f}, {1.0f, -1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}, {-1.0f, 1.0f, 0.0f}};
-    raw.mesh.normals.assign(4, glm::vec3(0.0f, 0.0f, 1.0f));
-    raw.mesh.uvs = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
-    raw.mesh.indices = {0, 1, 2, 0, 2, 3};
-    raw.mesh.materialIndexGroups.push_back({0, 6, false, "SceneTestTextured", LevelOfDetail(0, 2)});
     auto data = std::make_shared<world::ModelData>(id);
-    world::ModelLoaderRaw::LoadModelFromRawData(data, raw);
+    world::ModelLoaderRaw::LoadModelFromRawData(data, quadRaw("SceneTestTextured"));
     data->getIndexCollectors().front().back.materialId = world::Material::GenerateMaterialId("SceneTestBack");
     return data;
 }

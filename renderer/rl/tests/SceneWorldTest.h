@@ -43,6 +43,19 @@ inline std::filesystem::path writeSceneImage(const std::string& name, const std:
     return file;
 }
 
+// A 2 x 2 quad in the plane z = 0 facing +Z, its texture coordinates running with x and y, drawn
+// with one material.
+inline world::ModelDataRaw quadRaw(const std::string& material)
+{
+    world::ModelDataRaw raw;
+    raw.mesh.positions = {{-1.0f, -1.0f, 0.0f}, {1.0f, -1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}, {-1.0f, 1.0f, 0.0f}};
+    raw.mesh.normals.assign(4, glm::vec3(0.0f, 0.0f, 1.0f));
+    raw.mesh.uvs = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+    raw.mesh.indices = {0, 1, 2, 0, 2, 3};
+    raw.mesh.materialIndexGroups.push_back({0, 6, false, material, LevelOfDetail(0, 2)});
+    return raw;
+}
+
 class SceneWorldTest : public CullingTest {
 protected:
     // The texture data manager picks bindless textures or arrays when it is made.

@@ -237,7 +237,8 @@ TEST_F(WebLightShadingTest, TheDebugDrawShowsEachTypesVolumesInItsColour)
 }
 
 // A light beside the view shines past the hidden caster: once its shadow map is drawn, the ground
-// behind the caster goes dark, for a spot light (one map) and a point light (six faces).
+// behind the caster goes dark, for a spot light (one map), a point light (six faces) and a
+// hemispherical light (five faces of the cube it shares).
 class WebLightShadowTest : public WebLightShadingTest, public ::testing::WithParamInterface<world::LightType> {};
 
 TEST_P(WebLightShadowTest, TheLightsShadowMapDarkensTheGroundBehindACaster)
@@ -249,6 +250,8 @@ TEST_P(WebLightShadowTest, TheLightsShadowMapDarkensTheGroundBehindACaster)
         auto spot = webLight<world::SpotLight>(lightPosition, 5.0f, 60.0f, direction);
         spot->setAngle(world::SpotLight::MAX_ANGLE);
         light = spot;
+    } else if (GetParam() == world::LightType::Hemispherical) {
+        light = webLight<world::HemisphericalLight>(lightPosition, 5.0f, 60.0f, direction);
     } else {
         light = webLight<world::PointLight>(lightPosition, 5.0f, 60.0f, direction);
     }
@@ -282,7 +285,49 @@ TEST_P(WebLightShadowTest, TheLightsShadowMapDarkensTheGroundBehindACaster)
     EXPECT_EQ(validationErrors(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, WebLightShadowTest, ::testing::Values(world::LightType::Spot, world::LightType::Point),
+// Two hemispherical lights pointing down share one cube of six layers: each one's caster shadow
+// falls through a side face the two split, and the ground between gets the light of both.
+TEST_F(WebLightShadingTest, APairOfHemisphericalLightsSharesOneCube)
+{
+    const auto first = webLight<world::HemisphericalLight>(glm::vec3(2.6f, 0.0f, 1.0f), 5.0f, 60.0f, Down);
+    const auto second = webLight<world::HemisphericalLight>(glm::vec3(1.8f, 1.4f, 1.0f), 5.0f, 60.0f, Down);
+    context->registry.r_shadowMapResProj.set(128, SignalingMode::Silent);
+    web->updateLights({first, second});
+    web->updateData(false, false);
+    web->updateCamera(glm::vec3(0.0f, 0.0f, 2.0f));
+    ASSERT_NE(first->getShadowMapIndex(), world::Light::NO_SHADOW_MAP);
+    ASSERT_NE(second->getShadowMapIndex(), world::Light::NO_SHADOW_MAP);
+    ASSERT_EQ(first->getShadowMapIndex() / 2, second->getShadowMapIndex() / 2) << "one cube";
+
+    shadow::LocalShadowMapGenerator generator(*scene, context->registry, executor());
+    web->updateShadowMapAssignment(0, generator, nullptr, true, false);
+    EXPECT_EQ(generator.getQueuedLightCount(), 2u);
+    EXPECT_TRUE(generator.renderShadowMapsForEnqueuedLights(
+        nullptr, nullptr, web->getShadowmapsTexture(world::LightType::Hemispherical), true));
+    const std::vector<glm::vec4> lit = shadeWeb();
+    const auto at = [&](const glm::vec2& ground) {
+        const glm::uvec2 pixel = pixelOf(ground);
+        return lit[pixel.y * Size.x + pixel.x].r;
+    };
+    const auto expected = [](const world::Light& light, const glm::vec2& ground) {
+        const glm::uvec2 pixel = pixelOf(ground);
+        return expectedAt(light, groundPoint(pixel.x, pixel.y));
+    };
+    const glm::vec2 shadowOfFirst(1.0f, 0.0f);
+    const glm::vec2 shadowOfSecond(1.7f, -1.4f);
+    const glm::vec2 open(0.2f, 0.0f);
+    const float onlySecond = expected(*second, shadowOfFirst);
+    EXPECT_NEAR(at(shadowOfFirst), onlySecond, 0.05f * onlySecond) << "only the second light";
+    const float onlyFirst = expected(*first, shadowOfSecond);
+    EXPECT_NEAR(at(shadowOfSecond), onlyFirst, 0.05f * onlyFirst) << "only the first light";
+    const float both = expected(*first, open) + expected(*second, open);
+    EXPECT_NEAR(at(open), both, 0.03f * both) << "both lights";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, WebLightShadowTest,
+                         ::testing::Values(world::LightType::Spot, world::LightType::Point,
+                                           world::LightType::Hemispherical),
                          [](const ::testing::TestParamInfo<world::LightType>& info) {
                              return world::toString(info.param);
                          });

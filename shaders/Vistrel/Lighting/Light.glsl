@@ -9,7 +9,7 @@
 //   with AREA_LIGHT_MODE 1 line, rectangle and disc emitters by linearly transformed cosines,
 //   with their reflection on the surface (roughness from the G-buffer's normals), with mode 2
 //   by random points on the emitter.
-// With CAST_SHADOWS, spot and point lights whose shadow map is drawn are shadowed by it.
+// With CAST_SHADOWS, lights whose shadow map is drawn are shadowed by it.
 #include "../Frame/FullScreen.glsl"
 
 #if defined(_FRAGMENT_)

@@ -19,7 +19,7 @@ layout(std430, set = 0, binding = 4) readonly buffer LightDataPackedBuffer
     uint packedLights[];
 };
 
-#if defined(CAST_SHADOWS) && (defined(SPOTLIGHT) || defined(POINTLIGHT))
+#if defined(CAST_SHADOWS) && (defined(SPOTLIGHT) || defined(POINTLIGHT) || defined(HEMILIGHT))
 #define LIGHT_SHADOWS
 #if defined(SPOTLIGHT)
 layout(set = 0, binding = 6) uniform sampler2DArrayShadow ShadowMaps;
@@ -31,8 +31,9 @@ layout(std430, set = 0, binding = 7) readonly buffer ShadowMapIndexBuffer
 {
     uint shadowMapIndices[];
 };
-#if defined(SPOTLIGHT)
-// Per shadow map: world space to the map's texture coordinates.
+#if defined(SPOTLIGHT) || defined(HEMILIGHT)
+// Per shadow map: world space to the map's texture coordinates (spot lights), or world directions
+// to the light's own axes (hemispherical lights).
 layout(std430, set = 0, binding = 8) readonly buffer ShadowMatrixBuffer
 {
     mat4 shadowMatrices[];
@@ -318,7 +319,9 @@ vec2 ltcShape(uint shape, vec2 dimensions, vec3 toLight, vec3 u, vec3 v, AreaSur
 // nearest caster from the light, compared with the point's own (larger is nearer). The point is
 // first moved off its surface by one and a half texels of the map at its distance, so that a lit
 // surface seen at a grazing angle does not shadow itself. `coneCosine` is the cosine of half the
-// map's opening angle.
+// map's opening angle. Hemispherical lights share a cube by pairs (maps 2k and 2k + 1 in cube k),
+// its faces along the light's axes, the odd light's turned half a turn about its z axis; nothing
+// behind a hemispherical light's base plane is lit by it.
 float lightShadow(uint light, vec3 position, vec3 normal, vec4 sphere, float coneCosine)
 {
     uint index = shadowMapIndices[light];
@@ -346,6 +349,15 @@ float lightShadow(uint light, vec3 position, vec3 normal, vec4 sphere, float con
                 + texture(ShadowMaps, vec4(texel.xy + vec2(-step.x, step.y), float(index), reference))
                 + texture(ShadowMaps, vec4(texel.xy + vec2(step.x, step.y), float(index), reference));
     return lit * 0.25;
+#elif defined(HEMILIGHT)
+    vec3 local = mat3(shadowMatrices[index]) * fromLight;
+    if (local.x < 0.0) {
+        return 0.0;
+    }
+    if ((index & 1u) != 0u) {
+        local.xy = -local.xy;
+    }
+    return texture(ShadowMaps, vec4(local, float(index >> 1)), reference);
 #else
     return texture(ShadowMaps, vec4(fromLight, float(index)), reference);
 #endif

@@ -46,7 +46,13 @@ layout(location = 0) in vec3 inWorld;
 
 void main()
 {
-    float distance = length(inWorld - ShadowDrawParams.lightPosition.xyz);
+    vec3 fromLight = inWorld - ShadowDrawParams.lightPosition.xyz;
+    // lightPosition.w: the square of the distance within which casters are left out (the fixture
+    // around the emitter), 0 for none.
+    if (dot(fromLight, fromLight) < ShadowDrawParams.lightPosition.w) {
+        discard;
+    }
+    float distance = length(fromLight);
     float far = max(ShadowDrawParams.farDistance, 1e-6);
     float bias = ShadowDrawParams.biasUnits * far / 65535.0 + ShadowDrawParams.slopeFactor * fwidth(distance);
     gl_FragDepth = clamp(1.0 - (distance + max(bias, 0.0)) / far, 0.0, 1.0);

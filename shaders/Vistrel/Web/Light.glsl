@@ -12,8 +12,8 @@
 // behind the near plane. LightParams.value1 scales the light; value2 moves shadow lookups off their
 // surface by that many texels of the map (1.5 when 0).
 // Unless NO_SHADOWS is set, lights whose shadow map is drawn are shadowed by it: "ShadowMaps" is
-// the type's map array (six faces per unit for point and hemispherical lights, whose faces follow
-// the light's own axes for hemispherical ones), "ShadowMapIds" the map per light slot and
+// the type's map array (six faces per point light, six per pair of hemispherical lights, whose
+// faces follow the light's own axes), "ShadowMapIds" the map per light slot and
 // "ShadowMatrices" the map's matrix (four texels each), both one-dimensional arrays in 2D textures.
 // The maps hold 1 - distance / radius of the nearest caster seen from the light.
 #include "../Frame/CameraData.glsl"
@@ -187,11 +187,22 @@ float lightShadow(vec3 position, vec3 normal, vec3 fromLight)
     }
     return texture(ShadowMaps, vec4(uv.xy, float(map), reference));
 #else
+    uint cube = map;
 #if defined(HEMILIGHT)
+    // Two hemispherical lights share a cube (maps 2k and 2k + 1 in cube k), its faces along the
+    // light's own axes, the odd light's turned half a turn about its z axis. Nothing behind the
+    // light's base plane is lit by it.
     fromLight = mat3(shadowMatrix(map)) * fromLight;
+    if (fromLight.x < 0.0) {
+        return 0.0;
+    }
+    if ((map & 1u) != 0u) {
+        fromLight.xy = -fromLight.xy;
+    }
+    cube = map >> 1;
 #endif
     vec3 face = cubeFaceCoordinates(fromLight);
-    return texture(ShadowMaps, vec4(face.xy, float(map) * 6.0 + face.z, reference));
+    return texture(ShadowMaps, vec4(face.xy, float(cube) * 6.0 + face.z, reference));
 #endif
 }
 #endif
