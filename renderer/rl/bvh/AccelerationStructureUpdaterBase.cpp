@@ -134,8 +134,7 @@ void AccelerationStructureUpdaterBase::buildIteration()
     BvhBuildResult outcome = isAbortRequested() ? BvhBuildResult::Aborted : buildBVH(request.models);
     if (outcome == BvhBuildResult::Success) {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-        LOGD << "PERFORMANCE: " << m_name << ": " << request.models.size() << " models built in " << ms.count()
-             << "ms";
+        LOGD << "PERFORMANCE: " << m_name << ": " << request.models.size() << " models built in " << ms.count() << "ms";
     }
     result.set_value(outcome);
 }

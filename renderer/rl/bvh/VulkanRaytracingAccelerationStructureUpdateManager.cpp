@@ -107,9 +107,9 @@ void VulkanRaytracingAccelerationStructureUpdateManager::cleanupInternal() noexc
 }
 
 bool VulkanRaytracingAccelerationStructureUpdateManager::executeRaytracingCall(rhi::DrawCall& drawCall,
-                                                                             std::string_view shaderName,
-                                                                             const rhi::shader::UberParams& params,
-                                                                             int, BvhInstance instance)
+                                                                               std::string_view shaderName,
+                                                                               const rhi::shader::UberParams& params,
+                                                                               int, BvhInstance instance)
 {
     const AccelerationStructureData& set = getASData(instance);
     if (!set.hierarchy) {
@@ -129,8 +129,8 @@ bool VulkanRaytracingAccelerationStructureUpdateManager::executeRaytracingCall(r
     return true;
 }
 
-rl::bvh::AccelerationStructureUpdaterBase::BvhBuildResult VulkanRaytracingAccelerationStructureUpdateManager::buildBVH(
-    const std::vector<rl::bvh::BvhModelInstance>& models)
+rl::bvh::AccelerationStructureUpdaterBase::BvhBuildResult
+VulkanRaytracingAccelerationStructureUpdateManager::buildBVH(const std::vector<rl::bvh::BvhModelInstance>& models)
 {
     if (m_device == nullptr) {
         return BvhBuildResult::Success;
@@ -187,8 +187,8 @@ void VulkanRaytracingAccelerationStructureUpdateManager::buildAndSwitch(
             const size_t indexCount = level.indexCount / 3 * 3;
             auto vertices = hostBuffer(device, "BvhModelVertices", level.vertexCount * sizeof(glm::vec3),
                                        mesh->getVertices().data());
-            auto indices = hostBuffer(device, "BvhModelIndices", indexCount * sizeof(uint32_t),
-                                      mesh->getIndices().data());
+            auto indices =
+                hostBuffer(device, "BvhModelIndices", indexCount * sizeof(uint32_t), mesh->getIndices().data());
             level.structure = device.createBottomLevelAccelerationStructure(
                 "BvhModel", vertices, indices, false, false, device.getDefaultMemoryPool(), 0,
                 uint32_t(level.vertexCount), 0, uint32_t(indexCount));

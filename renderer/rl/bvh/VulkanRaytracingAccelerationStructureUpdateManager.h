@@ -41,11 +41,12 @@ public:
         uint32_t version = 0;
     };
 
-    VulkanRaytracingAccelerationStructureUpdateManager(
-        std::string name, const std::shared_ptr<rhi::GPUResourceAllocator>& allocator,
-        rl::bvh::SceneGeometryFunction sceneGeometry, rhi::RenderExecutor& executor, const CVarRegistry& registry,
-        uint32_t vertexAttributes, std::mutex& sharedBuildMutex, rhi::IJobScheduler* gpuJobScheduler,
-        unsigned long jobTag);
+    VulkanRaytracingAccelerationStructureUpdateManager(std::string name,
+                                                       const std::shared_ptr<rhi::GPUResourceAllocator>& allocator,
+                                                       rl::bvh::SceneGeometryFunction sceneGeometry,
+                                                       rhi::RenderExecutor& executor, const CVarRegistry& registry,
+                                                       uint32_t vertexAttributes, std::mutex& sharedBuildMutex,
+                                                       rhi::IJobScheduler* gpuJobScheduler, unsigned long jobTag);
     ~VulkanRaytracingAccelerationStructureUpdateManager() override;
 
     // Without a device no build runs.
@@ -60,8 +61,7 @@ public:
     // ray-generation shader `shaderName` and the shared hit and miss shaders, and executes it.
     // Nothing runs (false) while the set is not built.
     bool executeRaytracingCall(rhi::DrawCall& drawCall, std::string_view shaderName,
-                               const rhi::shader::UberParams& params, int topLevelIndex,
-                               BvhInstance instance) override;
+                               const rhi::shader::UberParams& params, int topLevelIndex, BvhInstance instance) override;
     BvhBuildResult buildBVH(const std::vector<rl::bvh::BvhModelInstance>& models) override;
     // A build fills the Secondary set: it must not hold a set in use.
     bool canStartNewConstruction() const override;

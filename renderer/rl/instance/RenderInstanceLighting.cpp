@@ -132,8 +132,8 @@ void RenderInstance::overlayLighting(GBuffer& gBuffer)
         m_tiledLightShading->tiledShading(
             m_lightBuffer, gBuffer, rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(lastDepthNormal)),
             m_depthNormalCache[DepthNormal::FULL_RES_DEPTH],
-            m_autoExposure ? m_autoExposure->getCurrentExposureTexture() : nullptr,
-            m_renderingMode, false, structures, currentCamera);
+            m_autoExposure ? m_autoExposure->getCurrentExposureTexture() : nullptr, m_renderingMode, false, structures,
+            currentCamera);
     } else {
         m_tiledLightShading.reset();
         lighting::renderDeferredLights(executor, m_lightBuffer, *m_lights, registry, gBuffer, lastDepthNormal,

@@ -72,12 +72,10 @@ float TiledLightShading::RaysPerLight(const CVarRegistry& registry, const Render
                         mode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::INTERRUPTED);
 }
 
-void TiledLightShading::tiledShading(const rhi::RenderTarget& lightBuffer, const GBuffer& gBuffer,
-                                     const rhi::RenderTarget& depthNormals, const rhi::RenderTarget&,
-                                     const std::shared_ptr<rhi::Texture2D>&, const RenderingMode& mode,
-                                     bool noShadows,
-                                     const std::shared_ptr<bvh::AccelerationStructureUpdaterBase>& accelerationStructures,
-                                     const world::Camera&)
+void TiledLightShading::tiledShading(
+    const rhi::RenderTarget& lightBuffer, const GBuffer& gBuffer, const rhi::RenderTarget& depthNormals,
+    const rhi::RenderTarget&, const std::shared_ptr<rhi::Texture2D>&, const RenderingMode& mode, bool noShadows,
+    const std::shared_ptr<bvh::AccelerationStructureUpdaterBase>& accelerationStructures, const world::Camera&)
 {
     m_passesRun = {};
     m_rtPassesRun = {};
@@ -136,8 +134,8 @@ void TiledLightShading::tiledShadingRT(RtMode rtMode, world::LightType type, con
         return;
     }
     const bool stochastic = rtMode == RtMode::StochasticShadows;
-    if (stochastic && (!analyticUnshadowed.isValid() || !stochasticShadowed.isValid()
-                       || !stochasticUnshadowed.isValid())) {
+    if (stochastic
+        && (!analyticUnshadowed.isValid() || !stochasticShadowed.isValid() || !stochasticUnshadowed.isValid())) {
         return;
     }
     const int passes = ShadingPassCount(count, m_registry.r_tiledOverflowpass.value);

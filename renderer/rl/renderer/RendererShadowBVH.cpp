@@ -52,8 +52,7 @@ void Renderer::setupShadowBVHUpdater()
         if (!m_jobRunner) {
             m_jobRunner = std::make_unique<rhi::GPUJobRunner>(
                 rhi::IJobScheduler::Microseconds(int64_t(m_registry.r_jobsCPUTimeBudget.value * 1000.0f)),
-                rhi::IJobScheduler::Microseconds(int64_t(m_registry.r_jobsGPUTimeBudget.value * 1000.0f)),
-                m_executor);
+                rhi::IJobScheduler::Microseconds(int64_t(m_registry.r_jobsGPUTimeBudget.value * 1000.0f)), m_executor);
         }
         auto updater = std::make_shared<vulkan::VulkanRaytracingAccelerationStructureUpdateManager>(
             "Sun BVH updater", m_allocator, bvh::SceneModelGeometry(*scene), m_executor, m_registry,
@@ -76,7 +75,8 @@ void Renderer::stopShadowBVHUpdater()
     m_shadowBVHUpdater.reset();
 }
 
-void Renderer::updateRenderInstanceShadowBVHUpdater(std::shared_ptr<bvh::AccelerationStructureUpdaterBase> updater) const
+void Renderer::updateRenderInstanceShadowBVHUpdater(
+    std::shared_ptr<bvh::AccelerationStructureUpdaterBase> updater) const
 {
     if (updater && updater->isLastBuildOutOfMemory()) {
         updater.reset();
@@ -127,8 +127,8 @@ void Renderer::updateShadowBVH()
     auto* scene = dynamic_cast<SceneRenderingManager*>(&m_sceneRenderingManager);
     const std::vector<world::ModificationInfo::ChangeInfo> changes =
         scene ? scene->getAllChangesInThisFrame() : std::vector<world::ModificationInfo::ChangeInfo>();
-    const bool requested =
-        m_shadowBVHUpdater->triggerUpdateIfRequired(getMainCamera(), m_renderingMode, changes, m_globalShadowMapChanged);
+    const bool requested = m_shadowBVHUpdater->triggerUpdateIfRequired(getMainCamera(), m_renderingMode, changes,
+                                                                       m_globalShadowMapChanged);
     if (m_shadowBVHUpdater->isLastBuildOutOfMemory()) {
         stopRayTracedSunShadows();
         return;

@@ -63,11 +63,11 @@ protected:
         context->errorState.setGraphicsApiMode(rhi::GraphicsApiMode::VULKAN);
         // The scene the G-buffer shows: the ground and the blocker at its home.
         instance.reset();
-        scene = std::make_unique<QuadScene>(executor(), m_allocator,
-                                            std::vector<QuadScene::Quad>{{Ground, glm::vec3(1.0f)},
-                                                                         {blockerAt(BlockerHome), glm::vec3(1.0f)}});
-        instance = std::make_unique<RenderInstance>(executor(), m_renderTargets, *scene, m_allocator,
-                                                    context->registry, *mode, nullptr);
+        scene = std::make_unique<QuadScene>(
+            executor(), m_allocator,
+            std::vector<QuadScene::Quad>{{Ground, glm::vec3(1.0f)}, {blockerAt(BlockerHome), glm::vec3(1.0f)}});
+        instance = std::make_unique<RenderInstance>(executor(), m_renderTargets, *scene, m_allocator, context->registry,
+                                                    *mode, nullptr);
         instance->initialize(Size);
         instance->setCamera(frontCamera(Size), nullptr, 1.0f, 1.0f);
         jobs = std::make_unique<rhi::GPUJobRunner>(std::chrono::seconds(1), std::chrono::seconds(1), executor());
@@ -120,25 +120,11 @@ protected:
         }
         GBuffer gBuffer = instance->fillGBuffer();
         instance->fillDepthNormalCache(gBuffer);
-        rhi::TextureDefinitionParameters texture;
-        texture.texFormat = rhi::TextureFormat::RGBA_16F;
-        rhi::RenderTargetParameters parameters("RayTracedLightsTest", texture, rhi::ResolutionType::RelativeToShading,
-                                               glm::vec2(1.0f));
-        parameters.usage = rhi::DefaultRenderTargetUsage | rhi::TextureUsageFlagBits::STORAGE;
-        rhi::RenderTarget target = m_renderTargets->getTextureForRenderTarget(parameters);
-        executor().clearRenderTargets(target);
-        if (!tiled) {
-            tiled = std::make_unique<lighting::TiledLightShading>(m_allocator, instance->getCameraBuffer(),
-                                                                  context->registry, executor());
-        }
-        lighting::TiledLightShading::LightDataManagers set;
-        for (const world::LightType type :
-             {world::LightType::Point, world::LightType::Spot, world::LightType::Hemispherical}) {
-            set[type] = managers[type].get();
-        }
-        tiled->setLightSources(set, nullptr);
+        rhi::RenderTarget target = clearedLightTarget();
+        tiledShading().setLightSources(managerSet(), nullptr);
         const auto depthNormals = instance->getDepthNormalCache().getTexture(DepthNormal::LAST_DEPTH_NORMAL);
-        tiled->tiledShading(target, gBuffer, rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(depthNormals)),
+        tiled->tiledShading(target, gBuffer,
+                            rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(depthNormals)),
                             rhi::RenderTarget(), nullptr, *mode, false, structures, instance->getCurrentCamera());
         return readColours(target);
     }
@@ -299,11 +285,11 @@ TEST(RaysPerLightTest, TheRayCountFollowsTheMaximumTheQualityAndTheAccumulation)
         bool interrupted;
         float rays;
     } cases[] = {
-        {4, true, false, 16.0f},  // captures: sqrt(4) x 8
-        {1, true, false, 8.0f},   // at least one ray, x 8
-        {4, false, true, 2.0f},   // an interrupted frame: sqrt(4) alone
-        {4, false, false, 8.0f},  // resting: sqrt(4) x 4
-        {64, false, true, 8.0f},  // the largest maximum
+        {4, true, false, 16.0f}, // captures: sqrt(4) x 8
+        {1, true, false, 8.0f}, // at least one ray, x 8
+        {4, false, true, 2.0f}, // an interrupted frame: sqrt(4) alone
+        {4, false, false, 8.0f}, // resting: sqrt(4) x 4
+        {64, false, true, 8.0f}, // the largest maximum
         {2, false, true, std::sqrt(2.0f)},
     };
     for (const auto& c : cases) {

@@ -38,9 +38,9 @@ protected:
                          world::EntityId(world::EntityIDType::Api, 43, 1));
         mode = std::make_unique<RenderingMode>(context->registry);
         timeOfDay = std::make_unique<world::TimeOfDay>(context->registry);
-        renderer = std::make_unique<Renderer>(context->registry, context->errorState, context->filesystem, *mode,
-                                              *scene, *timeOfDay, sceneBounds, m_allocator, executor(),
-                                              NdcConverter::VULKAN);
+        renderer =
+            std::make_unique<Renderer>(context->registry, context->errorState, context->filesystem, *mode, *scene,
+                                       *timeOfDay, sceneBounds, m_allocator, executor(), NdcConverter::VULKAN);
         renderer->initialize({FrameSize});
         camera = std::make_unique<::vistrel::control::CameraControl>(
             context->registry, [this] { return frameIndex; }, bounds);
