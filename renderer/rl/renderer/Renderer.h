@@ -154,6 +154,9 @@ public:
     {
         return m_shadowBVHUpdater;
     }
+    // True while the shadow updater (not out of memory) has no structure ready: for `camera`
+    // when given, else at all.
+    bool isUpdatingAnyBvh(const world::Camera* camera) const;
     // The GPU jobs of the updaters (run each frame on the render thread).
     rhi::GPUJobRunner& getJobRunner() noexcept { return *m_jobRunner; }
 

@@ -138,6 +138,15 @@ void Renderer::updateShadowBVH()
     }
 }
 
+bool Renderer::isUpdatingAnyBvh(const world::Camera* camera) const
+{
+    if (!m_shadowBVHUpdater || m_shadowBVHUpdater->isLastBuildOutOfMemory()) {
+        return false;
+    }
+    return camera ? !m_shadowBVHUpdater->isReadyForUseAt(*camera, m_renderingMode)
+                  : !m_shadowBVHUpdater->isReadyForUse();
+}
+
 void Renderer::preSwitchBuffer(IWatchdog* watchdog)
 {
     if (m_shadowBVHUpdater) {

@@ -66,7 +66,7 @@ protected:
         for (int i = 0; i < 300; ++i) {
             frame();
             const auto& updater = renderer->getShadowBVHUpdater();
-            if (updater && updater->hasValidAccelerationStructure(1)) {
+            if (updater && updater->hasValidAccelerationStructure(1) && updater->isReadyForUse()) {
                 return true;
             }
         }
@@ -89,6 +89,7 @@ TEST_F(RendererShadowBVHTest, TheShadowUpdaterLivesWhileRayTracedShadowsAreAsked
 {
     frame();
     EXPECT_FALSE(renderer->getShadowBVHUpdater()) << "both variables are 0";
+    EXPECT_FALSE(renderer->isUpdatingAnyBvh(nullptr));
     EXPECT_FALSE(instanceUpdater());
 
     context->registry.r_rtxArtificialLights.set(1, SignalingMode::Emit);
@@ -97,7 +98,9 @@ TEST_F(RendererShadowBVHTest, TheShadowUpdaterLivesWhileRayTracedShadowsAreAsked
     EXPECT_EQ(renderer->getShadowBVHUpdater()->getName(), "Sun BVH updater");
     EXPECT_EQ(instanceUpdater(), renderer->getShadowBVHUpdater());
     EXPECT_TRUE(renderer->getRenderInstance(0).useRaytracedArtificialLightsShadows());
+    EXPECT_TRUE(renderer->isUpdatingAnyBvh(nullptr));
     ASSERT_TRUE(framesUntilBuilt()) << "the build over the world's cube is taken over";
+    EXPECT_FALSE(renderer->isUpdatingAnyBvh(nullptr));
     const auto* hardware = dynamic_cast<const vulkan::VulkanRaytracingAccelerationStructureUpdateManager*>(
         renderer->getShadowBVHUpdater().get());
     ASSERT_TRUE(hardware);
