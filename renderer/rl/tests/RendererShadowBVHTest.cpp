@@ -114,6 +114,12 @@ TEST_F(RendererShadowBVHTest, TheShadowUpdaterLivesWhileRayTracedShadowsAreAsked
     context->registry.r_rtxSunLight.set(1, SignalingMode::Emit);
     frame();
     EXPECT_TRUE(renderer->getShadowBVHUpdater()) << "the sun's variable asks for it too";
+    // Before a world switch the running build stops; at shut-down the updater goes.
+    renderer->preSwitchBuffer(nullptr);
+    frame();
+    renderer->onShutdown();
+    EXPECT_FALSE(renderer->getShadowBVHUpdater());
+    EXPECT_FALSE(instanceUpdater());
     EXPECT_EQ(validationErrors(), "");
 }
 
