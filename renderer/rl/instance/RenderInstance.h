@@ -68,6 +68,9 @@ class SunShadowsBase;
 namespace lighting {
 class TiledLightShading;
 }
+namespace bvh {
+class AccelerationStructureUpdaterBase;
+}
 class SkyScreenRenderer;
 
 // What decides whether a kind of shadow is ray traced this frame.
@@ -127,6 +130,16 @@ public:
     {
         m_lights = lights;
         m_gpuMode = gpuMode;
+    }
+    // The scene's acceleration structures for ray-traced shadows (the renderer's shadow updater,
+    // shared by the views); null: none, shadows come from shadow maps.
+    void setShadowBVHUpdater(std::shared_ptr<bvh::AccelerationStructureUpdaterBase> updater)
+    {
+        m_shadowBVHUpdater = std::move(updater);
+    }
+    const std::shared_ptr<bvh::AccelerationStructureUpdaterBase>& getShadowBVHUpdater() const noexcept
+    {
+        return m_shadowBVHUpdater;
     }
     // The sky drawn behind the scene (owned by the renderer); null keeps the sky-box or white
     // background of the composition.
@@ -258,6 +271,7 @@ private:
     rhi::GpuMode m_gpuMode = rhi::GpuMode::UNDETERMINED;
     // Made on the first frame that shades lights tiled, dropped on one that shades them deferred.
     std::unique_ptr<lighting::TiledLightShading> m_tiledLightShading;
+    std::shared_ptr<bvh::AccelerationStructureUpdaterBase> m_shadowBVHUpdater;
     AtmosphereRenderer::Parameters m_atmosphereParameters;
     std::unique_ptr<SkyScreenRenderer> m_skyScreen;
     // Only over a scene rendering manager (a scene without one has no transparent draws).

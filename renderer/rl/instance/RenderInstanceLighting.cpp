@@ -3,6 +3,7 @@
 
 #include "rl/instance/RenderInstance.h"
 
+#include "rl/bvh/VulkanRaytracingAccelerationStructureUpdateManager.h"
 #include "rl/frame/RenderingMode.h"
 #include "rl/lighting/DeferredLights.h"
 #include "rl/lighting/TiledLightShading.h"
@@ -50,8 +51,9 @@ bool RenderInstance::TiledLightShadingWanted(bool requested, rhi::GpuMode gpuMod
 RaytracedShadowsInputs RenderInstance::raytracedShadowsInputs(int mode) const
 {
     RaytracedShadowsInputs inputs;
-    // No acceleration-structure updater runs on ray-tracing hardware yet.
-    inputs.hardwareUpdater = false;
+    inputs.hardwareUpdater =
+        dynamic_cast<const vulkan::VulkanRaytracingAccelerationStructureUpdateManager*>(m_shadowBVHUpdater.get())
+        != nullptr;
     inputs.apiMode = executor.apiMode();
     inputs.headMountedDisplay = registry.vr_hmd.value;
     inputs.mode = mode;
@@ -124,8 +126,14 @@ void RenderInstance::overlayLighting(GBuffer& gBuffer)
             m_tiledLightShading = std::make_unique<lighting::TiledLightShading>(getGPUResourceAllocator(), cameraBuffer,
                                                                                 registry, executor);
         }
-        m_tiledLightShading->tiledShading(m_lightBuffer, gBuffer, lastDepthNormal,
-                                          lighting::TiledLightShading::ManagersOf(*m_lights), false, textures);
+        m_tiledLightShading->setLightSources(lighting::TiledLightShading::ManagersOf(*m_lights), textures);
+        // The shadow updater's structures shadow the lights when ray-traced shadows are wanted.
+        const auto structures = useRaytracedArtificialLightsShadows() ? m_shadowBVHUpdater : nullptr;
+        m_tiledLightShading->tiledShading(
+            m_lightBuffer, gBuffer, rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(lastDepthNormal)),
+            m_depthNormalCache[DepthNormal::FULL_RES_DEPTH],
+            m_autoExposure ? m_autoExposure->getCurrentExposureTexture() : nullptr, m_renderingMode, false, structures,
+            currentCamera);
     } else {
         m_tiledLightShading.reset();
         lighting::renderDeferredLights(executor, m_lightBuffer, *m_lights, registry, gBuffer, lastDepthNormal,

@@ -79,11 +79,12 @@ void bindLightModel(rhi::DrawCall& call, rhi::shader::UberParams& params, const 
 }
 
 int bindAreaLightShading(rhi::DrawCall& call, rhi::shader::UberParams& params, const world::LightDataManager& manager,
-                         const CVarRegistry& registry, world::TextureDataManager* textures, const GBuffer& gBuffer)
+                         const CVarRegistry& registry, world::TextureDataManager* textures, const GBuffer& gBuffer,
+                         int requestedMode)
 {
     constexpr int LinearlyTransformedCosines = 1;
     constexpr int StochasticReference = 2;
-    int mode = registry.r_areaLightShading.value;
+    int mode = requestedMode >= 0 ? requestedMode : registry.r_areaLightShading.value;
     const rhi::RenderTarget& normals = gBuffer[GBufferTarget::NORMAL];
     if (mode == LinearlyTransformedCosines) {
         std::shared_ptr<rhi::TextureBase> matrices;

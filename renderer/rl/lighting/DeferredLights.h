@@ -63,9 +63,10 @@ void bindLightModel(rhi::DrawCall& call, rhi::shader::UberParams& params, const 
 // binds the area lights' tables of linearly transformed cosines ("LtcMat", "LtcAmp", the
 // manager's ltcData); in modes 1 and 2 the G-buffer's normals, which carry the surface
 // roughness. Without `textures`, or when a table file is missing, mode 1 falls back to 0
-// (nearest point).
+// (nearest point). A `requestedMode` of 0 or more replaces r_areaLightShading.
 int bindAreaLightShading(rhi::DrawCall& call, rhi::shader::UberParams& params, const world::LightDataManager& manager,
-                         const CVarRegistry& registry, world::TextureDataManager* textures, const GBuffer& gBuffer);
+                         const CVarRegistry& registry, world::TextureDataManager* textures, const GBuffer& gBuffer,
+                         int requestedMode = -1);
 
 } // namespace lighting
 } // namespace vistrel::renderer::rl

@@ -19,6 +19,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -45,6 +46,10 @@ namespace vistrel::renderer::rl {
 
 class GBuffer;
 class RenderingMode;
+
+namespace bvh {
+class AccelerationStructureUpdaterBase;
+}
 
 namespace lighting {
 
@@ -101,7 +106,54 @@ public:
     // How many shading passes the type's last tiledShading ran.
     int getShadingPassesRun(world::LightType type) const noexcept { return m_passesRun[type]; }
 
+    // ---- Ray-traced shadows ---------------------------------------------------------------
+    // How the ray-traced pass shades (r_rtxArtificialLightsMode): 0 adds shaded, shadowed light
+    // into the light buffer; 1 writes the analytic unshadowed, stochastically shadowed and
+    // stochastically unshadowed images that the stochastic tail combines.
+    enum class RtMode : int { SeparateShadowAndShading = 0, StochasticShadows = 1 };
+    // The light sources of the next frame steps: each type's light data manager and the
+    // scene's textures (the area lights' tables; may be null).
+    void setLightSources(const LightDataManagers& lights, world::TextureDataManager* textures)
+    {
+        m_lightSources = lights;
+        m_textures = textures;
+    }
+    // The frame step with every input of a frame. The lights' shadows are ray traced through
+    // `accelerationStructures` once it holds a valid structure of the artificial lights
+    // (index 1); otherwise, or without one, the analytic pass shades them.
+    void tiledShading(const rhi::RenderTarget& lightBuffer, const GBuffer& gBuffer,
+                      const rhi::RenderTarget& depthNormals, const rhi::RenderTarget& depthTrace,
+                      const std::shared_ptr<rhi::Texture2D>& exposure, const RenderingMode& mode, bool noShadows,
+                      const std::shared_ptr<bvh::AccelerationStructureUpdaterBase>& accelerationStructures,
+                      const world::Camera& camera);
+    // One light type's ray-generation passes from its tile data (two with the overflow pass);
+    // nothing without lights. In mode 0 the three images may be empty.
+    void tiledShadingRT(RtMode rtMode, world::LightType type, const rhi::RenderTarget& lightBuffer,
+                        const GBuffer& gBuffer, const std::shared_ptr<rhi::Texture2D>& depthNormals,
+                        bvh::AccelerationStructureUpdaterBase& accelerationStructures, const RenderingMode& mode,
+                        const rhi::RenderTarget& analyticUnshadowed, const rhi::RenderTarget& stochasticShadowed,
+                        const rhi::RenderTarget& stochasticUnshadowed);
+    // Rays per light and pixel: the square root of r_rtxArtificialLightsMaxRays (at least 1),
+    // times r_rtxSunRayMultCapture in captures (quality state 2), unchanged in an interrupted
+    // frame (accumulation state 1), else times r_rtxSunRayMultRestmode.
+    static float RaysPerLight(const CVarRegistry& registry, const RenderingMode& mode);
+    static float RaysPerLight(int maxRays, int captureMultiplier, int restMultiplier, bool capturing,
+                              bool interrupted) noexcept;
+    // How many ray-generation passes the type's last tiledShadingRT ran.
+    int getRayTracedPassesRun(world::LightType type) const noexcept { return m_rtPassesRun[type]; }
+    // The three images the last frame in mode 1 wrote (empty in other frames).
+    const std::array<rhi::RenderTarget, 3>& getRayTracedImages() const noexcept { return m_rayTracedImages; }
+
 private:
+    // Binds what the ray-generation pass reads of one light type and its tiles.
+    void bindRayTracedLightPass(rhi::DrawCall& call, rhi::shader::UberParams& params,
+                                const world::LightDataManager& manager, const GBuffer& gBuffer,
+                                const std::shared_ptr<rhi::Texture2D>& depthNormals, int pass);
+    LightDataManagers m_lightSources{};
+    world::TextureDataManager* m_textures = nullptr;
+    world::LightTypeArray<int> m_rtPassesRun{};
+    std::array<rhi::RenderTarget, 3> m_rayTracedImages;
+
     bool fillTiles(const world::LightDataManager& manager, TiledShadingData& data);
 
     const world::CameraUbo::CameraBuffer& m_camera;

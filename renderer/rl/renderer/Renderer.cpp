@@ -1,5 +1,6 @@
 #include "rl/renderer/Renderer.h"
 
+#include "rl/bvh/AccelerationStructureUpdaterBase.h"
 #include "rl/scene/SceneRenderingManager.h"
 #include "rl/sky/SkyScreenRenderer.h"
 
@@ -11,6 +12,7 @@
 
 #include "rhi/Cubemap.h"
 #include "rhi/DrawCall.h"
+#include "rhi/GPUJobRunner.h"
 #include "rhi/RenderExecutor.h"
 #include "rhi/RenderTargetManager.h"
 
@@ -87,6 +89,7 @@ Renderer::Renderer(const CVarRegistry& registry, rhi::RendererErrorState& errorS
 
 Renderer::~Renderer()
 {
+    stopShadowBVHUpdater();
     m_viewRenderer.reset();
     m_virtualCamera.reset();
     m_renderInstances.clear();
@@ -107,6 +110,9 @@ std::unique_ptr<RenderInstance> Renderer::makeRenderInstance()
                                                                m_registry, m_renderingMode, m_timeOfDay));
     instance->setStereoRecycler(&m_stereoRecycler);
     instance->setGrassRenderer(m_grass.get());
+    if (m_shadowBVHUpdater && !m_shadowBVHUpdater->isLastBuildOutOfMemory()) {
+        instance->setShadowBVHUpdater(m_shadowBVHUpdater);
+    }
     return instance;
 }
 
@@ -137,6 +143,7 @@ void Renderer::initializeSpec(RenderWindowParams params)
     const glm::ivec2 resolution = m_registry.r_renderingResolution.value;
     m_renderInstances[0]->initialize(glm::uvec2(glm::max(resolution, glm::ivec2(1))));
     updateStereoRenderInstances();
+    setupShadowBVHUpdater();
     setWindowSize(params.windowSize);
 }
 
@@ -172,6 +179,8 @@ rhi::GpuMode Renderer::getUsedGpu() const
 
 void Renderer::onShutdown()
 {
+    stopShadowBVHUpdater();
+    updateRenderInstanceShadowBVHUpdater(nullptr);
     m_executor.executePendingDrawCommands();
     m_sunShadows.uninitialize();
     m_sunShadowMapDrawn = false;
@@ -228,6 +237,7 @@ void Renderer::updateSunAndSky(IWatchdog* watchdog)
                                                m_renderingMode.getFrameAccumulationState(), false,
                                                !m_sunShadowMapDrawn)) {
             m_sunShadowMapDrawn = true;
+            m_globalShadowMapChanged = true;
         }
     }
     AtmosphereRenderer::Parameters sky;
@@ -281,6 +291,7 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
                                         m_targetManager->calculateNewUpscaleFactor(eye.getResolution(), hq));
     }
     updateSunAndSky(watchdog);
+    updateShadowBVH();
     if (!skipping) {
         updateLocalShadowMaps();
     }

@@ -36,10 +36,15 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace vistrel::renderer {
 class CubemapManager;
+}
+
+namespace vistrel::renderer::rhi {
+class GPUJobRunner;
 }
 
 namespace vistrel::renderer::world {
@@ -51,6 +56,9 @@ class TimeOfDay;
 namespace vistrel::renderer::rl {
 
 class ISceneRenderingManager;
+namespace bvh {
+class AccelerationStructureUpdaterBase;
+}
 
 class Renderer : public RendererBase {
 public:
@@ -70,7 +78,8 @@ public:
     void drawConsole() override;
     rhi::GpuMode getUsedGpu() const override;
     void onShutdown() override;
-    void preSwitchBuffer(IWatchdog*) override {}
+    // Stops the running acceleration-structure build before the world's buffers switch.
+    void preSwitchBuffer(IWatchdog* watchdog) override;
     void postSwitchBuffer(IWatchdog*) override {}
     // Draws the eyes' results side by side (or the one result) onto the window's image.
     void renderOnScreen(EyeResults& results) override;
@@ -131,7 +140,37 @@ public:
     // The grass of the views (null unless the scene is the desktop scene rendering manager).
     GrassRenderer* getGrassRenderer() noexcept { return m_grass.get(); }
 
+    // ---- Acceleration structures of ray-traced shadows ---------------------------------------
+    // The shadow updater ("Sun BVH updater") lives while r_rtxSunLight or r_rtxArtificialLights
+    // is on, the device ray-traces in hardware and the shadows have not been stopped for lack
+    // of memory; every render instance gets it (or nothing) on each call.
+    void setupShadowBVHUpdater();
+    // Aborts, joins and drops the shadow updater and its bottom levels; the render instances
+    // are not told.
+    void stopShadowBVHUpdater();
+    void updateRenderInstanceShadowBVHUpdater(std::shared_ptr<bvh::AccelerationStructureUpdaterBase> updater) const;
+    // After a build ran out of memory: no shadow updater until startRayTracedSunShadows; the
+    // status callback gets 0, or, without one, the error state gets a non-fatal allocation error.
+    void stopRayTracedSunShadows();
+    void startRayTracedSunShadows();
+    void setSunShadowStatusCallback(void (*callback)(int status)) noexcept { m_sunShadowStatusCallback = callback; }
+    const std::shared_ptr<bvh::AccelerationStructureUpdaterBase>& getShadowBVHUpdater() const noexcept
+    {
+        return m_shadowBVHUpdater;
+    }
+    // True while the shadow updater (not out of memory) has no structure ready: for `camera`
+    // when given, else at all.
+    bool isUpdatingAnyBvh(const world::Camera* camera) const;
+    // The GPU jobs of the updaters (run each frame on the render thread).
+    rhi::GPUJobRunner& getJobRunner() noexcept { return *m_jobRunner; }
+
 private:
+    // The frame's shadow step: keeps the updater, asks it for a build when the scene or the
+    // sun's shadow map changed, and stops ray-traced shadows when its build ran out of memory.
+    void updateShadowBVH();
+    // Aborts the shadow updater's build, joins its thread and drops its bottom levels.
+    void abortAndJoinShadowBVHUpdater();
+
     // Hands every view's finished frame to the capture sink when a capture waits for it.
     void deliverCaptureFrame(const EyeResults& results, bool skipping);
     std::unique_ptr<RenderInstance> makeRenderInstance();
@@ -166,6 +205,14 @@ private:
     std::unique_ptr<lighting::LightViewLegend> m_lightViewLegend;
     std::unique_ptr<ViewRenderer> m_viewRenderer;
     int m_stereoMode = 0;
+    // Shared by the updaters: their builds never overlap.
+    std::mutex m_bvhBuildMutex;
+    std::unique_ptr<rhi::GPUJobRunner> m_jobRunner;
+    std::shared_ptr<bvh::AccelerationStructureUpdaterBase> m_shadowBVHUpdater;
+    bool m_rayTracedSunShadowsStopped = false;
+    // The sun's global shadow map was redrawn since the shadow updater last asked for a build.
+    bool m_globalShadowMapChanged = true;
+    void (*m_sunShadowStatusCallback)(int status) = nullptr;
     // The elapsed time the shutter effect follows (seconds since construction).
     std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
 };

@@ -100,6 +100,37 @@ protected:
 
     enum class Path { Deferred, Tiled };
 
+    // The light buffer of a pass: storage-capable RGBA_16F at the shading resolution, cleared.
+    rhi::RenderTarget clearedLightTarget()
+    {
+        rhi::TextureDefinitionParameters texture;
+        texture.texFormat = rhi::TextureFormat::RGBA_16F;
+        rhi::RenderTargetParameters parameters("LightPassTest", texture, rhi::ResolutionType::RelativeToShading,
+                                               glm::vec2(1.0f));
+        parameters.usage = rhi::DefaultRenderTargetUsage | rhi::TextureUsageFlagBits::STORAGE;
+        rhi::RenderTarget target = m_renderTargets->getTextureForRenderTarget(parameters);
+        executor().clearRenderTargets(target);
+        return target;
+    }
+    // The tiled shading of the instance's camera (made on first use) and every light type's manager.
+    lighting::TiledLightShading& tiledShading()
+    {
+        if (!tiled) {
+            tiled = std::make_unique<lighting::TiledLightShading>(m_allocator, instance->getCameraBuffer(),
+                                                                  context->registry, executor());
+        }
+        return *tiled;
+    }
+    lighting::TiledLightShading::LightDataManagers managerSet() const
+    {
+        lighting::TiledLightShading::LightDataManagers set;
+        for (const world::LightType type :
+             {world::LightType::Point, world::LightType::Spot, world::LightType::Hemispherical}) {
+            set[type] = managers[type].get();
+        }
+        return set;
+    }
+
     // Lights the ground with every manager's lights along one path; answers the light buffer.
     std::vector<glm::vec4> shade(bool withoutShadows = false, Path path = Path::Deferred)
     {
@@ -108,25 +139,10 @@ protected:
         }
         GBuffer gBuffer = instance->fillGBuffer();
         instance->fillDepthNormalCache(gBuffer);
-        rhi::TextureDefinitionParameters texture;
-        texture.texFormat = rhi::TextureFormat::RGBA_16F;
-        rhi::RenderTargetParameters parameters("LightPassTest", texture, rhi::ResolutionType::RelativeToShading,
-                                               glm::vec2(1.0f));
-        parameters.usage = rhi::DefaultRenderTargetUsage | rhi::TextureUsageFlagBits::STORAGE;
-        rhi::RenderTarget target = m_renderTargets->getTextureForRenderTarget(parameters);
-        executor().clearRenderTargets(target);
+        rhi::RenderTarget target = clearedLightTarget();
         const auto depthNormals = instance->getDepthNormalCache().getTexture(DepthNormal::LAST_DEPTH_NORMAL);
         if (path == Path::Tiled) {
-            if (!tiled) {
-                tiled = std::make_unique<lighting::TiledLightShading>(m_allocator, instance->getCameraBuffer(),
-                                                                      context->registry, executor());
-            }
-            lighting::TiledLightShading::LightDataManagers set;
-            for (const world::LightType type :
-                 {world::LightType::Point, world::LightType::Spot, world::LightType::Hemispherical}) {
-                set[type] = managers[type].get();
-            }
-            tiled->tiledShading(target, gBuffer, depthNormals, set, withoutShadows, textures);
+            tiledShading().tiledShading(target, gBuffer, depthNormals, managerSet(), withoutShadows, textures);
         } else {
             for (auto& manager : managers.values) {
                 lighting::deferredLightsShading(executor(), target, *manager, context->registry, gBuffer, depthNormals,

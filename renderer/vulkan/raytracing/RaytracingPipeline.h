@@ -10,6 +10,7 @@
 #include "vulkan/pipelines/Pipeline.h"
 
 #include <array>
+#include <memory>
 #include <cstdint>
 
 namespace vistrel::renderer::vulkan {
@@ -44,6 +45,9 @@ public:
     // shader group handles." and the failures of buffer creation and of the copy.
     void createShaderBindingTable(MemoryPool& pool, std::array<uint32_t, 4>&& groupOffsets,
                                   std::array<uint32_t, 4>&& groupCounts);
+    // The pool the table was made in, kept until the table is gone (the pipeline may outlive the
+    // lookup that made the pool, in the release queue).
+    void keepShaderBindingTablePool(std::shared_ptr<MemoryPool> pool) noexcept { m_tablePool = std::move(pool); }
     // Throws "Could not get ray tracing shader group handles." on any result but success.
     void getRayTracingShaderGroupHandles(uint32_t firstGroup, uint32_t groupCount, size_t dataSize, void* data) const;
     vk::Buffer getShaderBindingTable() const noexcept { return m_shaderBindingTable.handle(); }
@@ -70,6 +74,7 @@ private:
     std::array<uint32_t, 4> m_groupOffsets{};
     std::array<uint32_t, 4> m_groupCounts{};
     uint32_t m_groupCount = 0;
+    std::shared_ptr<MemoryPool> m_tablePool;
     BufferResource m_shaderBindingTable;
 };
 

@@ -143,6 +143,7 @@ std::shared_ptr<RaytracingPipeline> RaytracingPipelineLookup::createPipelineForD
     auto pipeline = std::make_shared<RaytracingPipeline>(m_device.createRaytracingPipeline(
         label, setLayouts, std::move(pushConstantRanges), std::move(pushConstantNames), info));
     pipeline->createShaderBindingTable(*m_shaderBindingTablePool, std::move(groupOffsets), std::move(groupCounts));
+    pipeline->keepShaderBindingTablePool(m_shaderBindingTablePool);
     return pipeline;
 }
 

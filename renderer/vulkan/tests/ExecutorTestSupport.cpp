@@ -10,7 +10,7 @@ namespace vistrel::renderer::vulkan::testing {
 void ExecutorTest::SetUp()
 {
     context = std::make_unique<DeviceContext>();
-    context->initDevice(DeviceAspectFlagBits::Compute | DeviceAspectFlagBits::Graphics);
+    context->initDevice(DeviceAspectFlagBits::Compute | DeviceAspectFlagBits::Graphics, deviceSetup);
     // The shader folder outlives the test program: files of an earlier run must not answer this one.
     std::filesystem::remove_all(context->shaderManager.getShaderFolder());
     std::filesystem::create_directories(context->shaderManager.getShaderFolder());

@@ -15,6 +15,7 @@
 #include "rhi/Texture2DArray.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,8 @@ protected:
     std::string validationErrors() const { return context->validationErrors(); }
 
     LogLines log;
+    // Set before SetUp: configures the device before it is made (extensions).
+    std::function<void(Device&)> deviceSetup;
     std::unique_ptr<DeviceContext> context;
     std::unique_ptr<VulkanExecutor> m_executor;
     std::shared_ptr<VulkanOnlyGPUResourceAllocator> m_allocator;

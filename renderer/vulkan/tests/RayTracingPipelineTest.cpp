@@ -317,6 +317,19 @@ TEST_F(RayTracingPipelines, TheCacheReusesAPipelineOnlyForAnEqualRequest)
     EXPECT_NE(lookup->getOrCreatePipeline(traceCall(), {}), first);
 }
 
+TEST_F(RayTracingPipelines, APipelineOutlivingItsLookupKeepsTheTablesPoolUntilItGoes)
+{
+    // As in the release queue of a frame that used it: the lookup (and its reference to the
+    // table's pool) goes first.
+    std::shared_ptr<RaytracingPipeline> pipeline = lookup->getOrCreatePipeline(traceCall(), {});
+    ASSERT_TRUE(pipeline);
+    lookup.reset();
+    device().getResourceReleaser().releaseAll();
+    EXPECT_NE(pipeline->getShaderBindingTable(), vk::Buffer());
+    pipeline.reset();
+    EXPECT_EQ(context->validationErrors(), "");
+}
+
 TEST_F(RayTracingPipelines, AnInvalidShaderUnitGivesNoPipelineAndOneGraphicsApiErrorPerRequest)
 {
     rhi::DrawCall broken;

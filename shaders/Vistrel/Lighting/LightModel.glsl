@@ -7,6 +7,8 @@
 // binding 14): the diffuse light is the emitter's exact form factor, and a GGX reflection is
 // added. Mode 2 estimates the same from random points on the emitter, as a noisy reference.
 // Mode 0, and point emitters in every mode, keep the nearest-point model of shapeDiffuse.
+// With RAY_TRACED_SHADOWS the includer's rayTracedShadow (declared below, defined after the
+// include) gives each light's shadow instead of the shadow maps.
 layout(std430, set = 0, binding = 3) readonly buffer LightPosRadiusBuffer
 {
     vec4 positionRadius[];
@@ -19,7 +21,12 @@ layout(std430, set = 0, binding = 4) readonly buffer LightDataPackedBuffer
     uint packedLights[];
 };
 
-#if defined(CAST_SHADOWS) && (defined(SPOTLIGHT) || defined(POINTLIGHT) || defined(HEMILIGHT))
+#if defined(RAY_TRACED_SHADOWS)
+// The share of the light's emitter (centre `centre`, `shape` of `dimensions` spanned by the axes
+// `u` and `v`) that the point sees.
+float rayTracedShadow(uint light, vec3 position, vec3 normal, vec3 centre, uint shape, vec2 dimensions, vec3 u,
+                      vec3 v);
+#elif defined(CAST_SHADOWS) && (defined(SPOTLIGHT) || defined(POINTLIGHT) || defined(HEMILIGHT))
 #define LIGHT_SHADOWS
 #if defined(SPOTLIGHT)
 layout(set = 0, binding = 6) uniform sampler2DArrayShadow ShadowMaps;
@@ -421,7 +428,15 @@ vec3 shadeLight(uint i, vec3 position, vec3 normal)
 #else
     a *= shapeDiffuse(shape, dimensions, toLight, normal, u, v);
 #endif
-#if defined(LIGHT_SHADOWS)
+#if defined(RAY_TRACED_SHADOWS)
+    if (a > 0.0) {
+        float shadow = rayTracedShadow(i, position, normal, sphere.xyz, shape, dimensions, u, v);
+        a *= shadow;
+#if defined(AREA_LIGHT_SURFACE)
+        reflected *= shadow;
+#endif
+    }
+#elif defined(LIGHT_SHADOWS)
     if (a > 0.0) {
 #if defined(SPOTLIGHT)
         float mapCone = float((shapeWord >> 16) & 0xFFu) / 255.0;

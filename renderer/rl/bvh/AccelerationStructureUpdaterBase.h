@@ -1,0 +1,191 @@
+#pragma once
+
+// Keeps one ray-tracing acceleration structure of the scene in step with the world. Once per
+// frame, on the render thread, triggerUpdateIfRequired takes over a finished build, collects the
+// world's changes and, when they call for it (or the caller forces it), hands a request to the
+// updater's own build thread. The build thread runs the implementation's buildBVH over the
+// placed models of the request; the result comes back through a future that a later trigger
+// takes over.
+//
+// This form builds over whole models: the scene geometry function lists every placed model
+// (its mesh and transform) and is called on the render thread when a request is made. Meshlets,
+// their processors, culling and dynamic meshes are not part of it.
+//
+// Threads: every public operation on the render thread; buildBVH on the build thread, which
+// holds the shared build mutex (shared by all updaters of a renderer) for a whole iteration.
+// Owners call abortRunningConstruction(nullptr) and joinBuildThread before dropping an updater.
+
+#include "foundation/meshes/IndexedMesh.h"
+#include "rhi/GPUResourceAllocatorUser.h"
+#include "rhi/TaggedJobScheduler.h"
+#include "world/entities/ModificationInfo.h"
+
+#include <glm/mat4x4.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+class IWatchdog;
+
+namespace vistrel::renderer {
+class CVarRegistry;
+}
+
+namespace vistrel::renderer::rhi {
+class DrawCall;
+namespace shader {
+class UberParams;
+}
+} // namespace vistrel::renderer::rhi
+
+namespace vistrel::renderer::world {
+class Camera;
+}
+
+namespace vistrel::renderer::rl {
+class RenderingMode;
+class SceneRenderingManager;
+} // namespace vistrel::renderer::rl
+
+namespace vistrel::renderer::rl::bvh {
+
+// Which vertex attributes a structure carries besides positions.
+enum class ASVtxAttributeBits : uint32_t { Normals = 2, UVs = 4, Colors = 8 };
+
+// One placed model as the structure takes it: positions and 32-bit indices of its mesh, placed
+// by `transform`. Models sharing a mesh share its bottom level.
+struct BvhModelInstance {
+    std::shared_ptr<const meshes::IndexedMesh> mesh;
+    glm::mat4 transform{1.0f};
+    // The model entity placing it (the empty id for geometry of no entity).
+    world::EntityId entity;
+};
+using SceneGeometryFunction = std::function<std::vector<BvhModelInstance>()>;
+
+// Every model entity of the scene with its model data (entities without a mesh are left out).
+SceneGeometryFunction SceneModelGeometry(SceneRenderingManager& scene);
+
+class AccelerationStructureUpdaterBase : public rhi::GPUResourceAllocatorUser {
+public:
+    enum class BvhBuildResult : uint32_t { Success = 0, Aborted = 1, OutOfMemory = 2, Failed = 3 };
+    enum class BvhInstance : uint32_t { Primary = 0, Secondary = 1 };
+    enum BvhUpdateType : int { None = 0, ProcessorsOnly = 1, GeometryAttributes = 2, FullRebuild = 3 };
+    using ChangeInfo = world::ModificationInfo::ChangeInfo;
+
+    // One request and, once built, its result.
+    struct AccelerationStructureUpdateParameters {
+        std::chrono::steady_clock::time_point requestTime{};
+        std::chrono::steady_clock::time_point completionTime{};
+        bool rebuildBecauseOfWorldChange = false;
+        int updateType = None;
+        uint64_t buildNumber = 0;
+        std::vector<BvhModelInstance> models;
+        std::vector<ChangeInfo> changes;
+    };
+
+    // `gpuJobScheduler` runs the build's GPU work on the render thread (tagged with `jobTag`);
+    // the thread is not started here.
+    AccelerationStructureUpdaterBase(std::string name, const std::shared_ptr<rhi::GPUResourceAllocator>& allocator,
+                                     SceneGeometryFunction sceneGeometry, const CVarRegistry& registry,
+                                     uint32_t vertexAttributes, std::mutex& sharedBuildMutex,
+                                     rhi::IJobScheduler* gpuJobScheduler, unsigned long jobTag);
+    // Joins the build thread if it still runs.
+    ~AccelerationStructureUpdaterBase() override;
+
+    virtual bool hasValidAccelerationStructure(int instance) const;
+    virtual bool isReadyForUse() const { return m_readyForUse; }
+    virtual void updateDrawcallUberParams(rhi::shader::UberParams& params) const;
+    virtual void updateDrawcallUniforms(rhi::DrawCall& drawCall, BvhInstance instance) const;
+    virtual void cleanup() {}
+    // Binds the structure of `instance` to a ray-tracing call of `shaderName` and executes it;
+    // false when nothing was executed.
+    virtual bool executeRaytracingCall(rhi::DrawCall& drawCall, std::string_view shaderName,
+                                       const rhi::shader::UberParams& params, int topLevelIndex,
+                                       BvhInstance instance) = 0;
+    // Build thread: a complete new structure over `models`.
+    virtual BvhBuildResult buildBVH(const std::vector<BvhModelInstance>& models) = 0;
+    virtual bool canStartNewConstruction() const = 0;
+
+    // Once per updater.
+    void startBuildThread();
+    // Asks the thread to quit and joins it; a second call does nothing.
+    void joinBuildThread();
+
+    // Takes over a finished build, records the frame's changes and requests a build when they,
+    // or `forceRebuild`, call for one and no build is outstanding; true when it requested one.
+    // Throws rhi::RendererErrorInstantCloseException once the build thread has crashed.
+    bool triggerUpdateIfRequired(const world::Camera& camera, const RenderingMode& mode,
+                                 const std::vector<ChangeInfo>& changes, bool forceRebuild);
+    bool isReadyForUseAt(const world::Camera& camera, const RenderingMode& mode) const;
+    // No build is requested while BVH updates are off or the frame accumulates.
+    bool needToSkipUpdate(const RenderingMode& mode) const;
+    // Stops a running build and waits for it (in steps of half the watchdog's time-out, or one
+    // minute without one); the changes of the stopped request are kept for the next trigger.
+    void abortRunningConstruction(::IWatchdog* watchdog);
+
+    bool isLastBuildOutOfMemory() const noexcept { return m_lastBuildOutOfMemory; }
+    // Forgets the last result: not ready, not out of memory.
+    void resetReadyAndOutOfMemory() noexcept
+    {
+        m_readyForUse = false;
+        m_lastBuildOutOfMemory = false;
+    }
+    bool isBuildThreadCrashed() const noexcept { return m_buildThreadCrashed; }
+    bool isBuildRequested() const noexcept { return m_buildRequested; }
+    const std::string& getName() const noexcept { return m_name; }
+    uint32_t getVertexAttributes() const noexcept { return m_vertexAttributes; }
+    const AccelerationStructureUpdateParameters& getCurrentParameters() const noexcept { return m_currentParameters; }
+    // The update a list of world changes calls for: a model entity added, cleared or modified, or
+    // one removed that the structure holds, rebuilds it.
+    int determineUpdateTypeFromWorldChanges(const std::vector<ChangeInfo>& changes) const;
+
+protected:
+    bool isAbortRequested() const noexcept { return m_abortRequested; }
+    rhi::IJobScheduler& jobScheduler() noexcept { return m_jobScheduler; }
+    const CVarRegistry& registry() const noexcept { return m_registry; }
+
+private:
+    void buildThreadMain();
+    void buildIteration();
+
+    const CVarRegistry& m_registry;
+    SceneGeometryFunction m_sceneGeometry;
+    std::mutex m_updaterMutex;
+    std::string m_name;
+    rhi::IJobScheduler* m_gpuJobScheduler;
+    unsigned long m_jobTag;
+    rhi::TaggedJobScheduler m_jobScheduler;
+    uint32_t m_vertexAttributes;
+    std::atomic<bool> m_buildRequested{false};
+    bool m_worldChangedSinceRequest = true;
+    AccelerationStructureUpdateParameters m_currentParameters;
+    AccelerationStructureUpdateParameters m_parameterSlots[2];
+    // Made by the trigger with each request: the build thread fulfils the promise, the render
+    // thread alone reads the future.
+    std::future<BvhBuildResult> m_buildResult;
+    std::promise<BvhBuildResult> m_requestPromise;
+    std::atomic<bool> m_abortRequested{true};
+    int m_pendingUpdateType = None;
+    std::vector<ChangeInfo> m_pendingChanges;
+    std::atomic<bool> m_buildThreadCrashed{false};
+    std::condition_variable m_wakeCondition;
+    std::mutex m_wakeMutex;
+    std::atomic<bool> m_quitRequested{false};
+    std::thread m_buildThread;
+    std::mutex& m_sharedBuildMutex;
+    bool m_readyForUse = false;
+    bool m_lastBuildOutOfMemory = false;
+    uint64_t m_nextBuildNumber = 1;
+};
+
+} // namespace vistrel::renderer::rl::bvh

@@ -1,0 +1,260 @@
+#include "rl/bvh/VulkanRaytracingAccelerationStructureUpdateManager.h"
+
+#include "foundation/Log.h"
+#include "rhi/DrawCall.h"
+#include "rhi/RenderExecutor.h"
+#include "rhi/shader/UberParams.h"
+#include "vulkan/device/Device.h"
+#include "vulkan/executor/CommandTarget.h"
+#include "vulkan/memory/BufferResource.h"
+#include "vulkan/raytracing/AccelerationStructureHierarchy.h"
+#include "vulkan/raytracing/AccelerationStructureResource.h"
+
+#include <glm/mat4x4.hpp>
+
+#include <cstring>
+
+namespace vistrel::renderer::vulkan {
+
+namespace {
+
+// The hit and miss shaders of every ray-tracing call: a hit reports its distance, a miss -1.
+constexpr std::string_view HitAndMissShaders = "Vistrel/Lighting/BvhRTX.glsl";
+// Scratch addresses of builds: the largest alignment a device may ask.
+constexpr uint64_t ScratchAlignment = 256;
+
+const vk::BufferUsageFlags BuildInputUsage = vk::BufferUsageFlagBits::eAccelerationStructureBuildInputReadOnlyKHR
+                                             | vk::BufferUsageFlagBits::eShaderDeviceAddress
+                                             | vk::BufferUsageFlagBits::eStorageBuffer;
+
+std::shared_ptr<BufferResource> hostBuffer(Device& device, const char* name, uint64_t size, const void* data)
+{
+    auto buffer = std::make_shared<BufferResource>(device.createAlignedBufferWithMemory(
+        name, std::max<uint64_t>(size, 16), BuildInputUsage, 16,
+        vk::MemoryPropertyFlagBits::eHostVisible | vk::MemoryPropertyFlagBits::eHostCoherent, {}, nullptr));
+    if (size > 0) {
+        std::memcpy(buffer->map(), data, size);
+        buffer->unmap();
+    }
+    return buffer;
+}
+
+// The instance record's 3 x 4 row-major transform.
+vk::TransformMatrixKHR transformOf(const glm::mat4& m)
+{
+    vk::TransformMatrixKHR transform;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            transform.matrix[row][column] = m[column][row];
+        }
+    }
+    return transform;
+}
+
+} // namespace
+
+VulkanRaytracingAccelerationStructureUpdateManager::VulkanRaytracingAccelerationStructureUpdateManager(
+    std::string name, const std::shared_ptr<rhi::GPUResourceAllocator>& allocator,
+    rl::bvh::SceneGeometryFunction sceneGeometry, rhi::RenderExecutor& executor, const CVarRegistry& registry,
+    uint32_t vertexAttributes, std::mutex& sharedBuildMutex, rhi::IJobScheduler* gpuJobScheduler, unsigned long jobTag)
+    : AccelerationStructureUpdaterBase(std::move(name), allocator, std::move(sceneGeometry), registry, vertexAttributes,
+                                       sharedBuildMutex, gpuJobScheduler, jobTag)
+    , m_executor(executor)
+{
+}
+
+VulkanRaytracingAccelerationStructureUpdateManager::~VulkanRaytracingAccelerationStructureUpdateManager()
+{
+    // No iteration may run while the sets go.
+    joinBuildThread();
+    cleanupInternal();
+}
+
+const VulkanRaytracingAccelerationStructureUpdateManager::AccelerationStructureData&
+VulkanRaytracingAccelerationStructureUpdateManager::getASData(BvhInstance instance) const
+{
+    static const AccelerationStructureData Empty;
+    const AccelerationStructureData& set = m_sets[instance == BvhInstance::Secondary ? 1 : 0];
+    const bool usable = set.state == ConstructionState::Active || set.state == ConstructionState::Retained;
+    return usable && set.hierarchy ? set : Empty;
+}
+
+bool VulkanRaytracingAccelerationStructureUpdateManager::hasValidAccelerationStructure(int instance) const
+{
+    return (instance == 0 || instance == 1) && getASData(BvhInstance::Primary).hierarchy != nullptr;
+}
+
+bool VulkanRaytracingAccelerationStructureUpdateManager::canStartNewConstruction() const
+{
+    const ConstructionState state = m_sets[1].state;
+    return state == ConstructionState::Empty || state == ConstructionState::Retained;
+}
+
+void VulkanRaytracingAccelerationStructureUpdateManager::cleanup()
+{
+    cleanupInternal();
+}
+
+void VulkanRaytracingAccelerationStructureUpdateManager::cleanupInternal() noexcept
+{
+    m_executor.executePendingDrawCommands();
+    for (AccelerationStructureData& set : m_sets) {
+        const uint32_t version = set.version;
+        set = AccelerationStructureData{};
+        set.version = version;
+    }
+    m_bottomLevels.clear();
+}
+
+bool VulkanRaytracingAccelerationStructureUpdateManager::executeRaytracingCall(rhi::DrawCall& drawCall,
+                                                                               std::string_view shaderName,
+                                                                               const rhi::shader::UberParams& params,
+                                                                               int, BvhInstance instance)
+{
+    const AccelerationStructureData& set = getASData(instance);
+    if (!set.hierarchy) {
+        return false;
+    }
+    drawCall.shaderPrograms = {
+        rhi::shader::ShaderProgramIdentifier{rhi::shader::Type::RAY_GENERATION, shaderName, "main", 0},
+        rhi::shader::ShaderProgramIdentifier{rhi::shader::Type::CLOSEST_HIT, HitAndMissShaders, "main", 0},
+        rhi::shader::ShaderProgramIdentifier{rhi::shader::Type::MISS, HitAndMissShaders, "main", 0},
+    };
+    drawCall.uberParams = params;
+    drawCall.uberParams.setEmptyMacro("BVH_RTX", true);
+    updateDrawcallUberParams(drawCall.uberParams);
+    updateDrawcallUniforms(drawCall, instance);
+    drawCall.uniformAccelerationStructure("topLevelAS", set.hierarchy, 0);
+    m_executor.executeDrawCall(drawCall);
+    return true;
+}
+
+rl::bvh::AccelerationStructureUpdaterBase::BvhBuildResult
+VulkanRaytracingAccelerationStructureUpdateManager::buildBVH(const std::vector<rl::bvh::BvhModelInstance>& models)
+{
+    if (m_device == nullptr) {
+        return BvhBuildResult::Success;
+    }
+    try {
+        jobScheduler().executeUntimedJob(
+            [this, &models](rhi::RenderExecutor&) {
+                if (!isAbortRequested()) {
+                    buildAndSwitch(models);
+                }
+                return false;
+            },
+            "Build and switch Vulkan AS", 0);
+    } catch (const rhi::IJobScheduler::JobAbortException&) {
+        return BvhBuildResult::Aborted;
+    } catch (const vk::OutOfDeviceMemoryError& error) {
+        LOGE << getName() << ": out of device memory while building: " << error.what();
+        return BvhBuildResult::OutOfMemory;
+    } catch (const std::exception& error) {
+        LOGE << getName() << ": the acceleration structure build failed: " << error.what();
+        return BvhBuildResult::Failed;
+    }
+    return isAbortRequested() ? BvhBuildResult::Aborted : BvhBuildResult::Success;
+}
+
+void VulkanRaytracingAccelerationStructureUpdateManager::buildAndSwitch(
+    const std::vector<rl::bvh::BvhModelInstance>& models)
+{
+    Device& device = *m_device;
+    AccelerationStructureData built;
+    built.hierarchy = std::make_shared<AccelerationStructureHierarchy>();
+    std::vector<vk::AccelerationStructureInstanceKHR> records;
+    std::vector<std::shared_ptr<AccelerationStructureResource>> toBuild;
+    // The build inputs, needed until the builds have run.
+    std::vector<std::shared_ptr<BufferResource>> inputs;
+    std::map<const rl::meshes::IndexedMesh*, bool> inSet;
+
+    // Meshes that went away free their bottom levels.
+    for (auto it = m_bottomLevels.begin(); it != m_bottomLevels.end();) {
+        it = it->second.mesh.expired() ? m_bottomLevels.erase(it) : std::next(it);
+    }
+    for (const rl::bvh::BvhModelInstance& model : models) {
+        const rl::meshes::IndexedMesh* mesh = model.mesh.get();
+        if (!mesh || mesh->getNumPolygons() == 0 || mesh->getVertices().empty()) {
+            continue;
+        }
+        BottomLevel& level = m_bottomLevels[mesh];
+        if (!level.structure || level.mesh.lock() != model.mesh || level.vertexCount != mesh->getVertices().size()
+            || level.indexCount != mesh->getIndices().size()) {
+            level = BottomLevel{};
+            level.mesh = model.mesh;
+            level.vertexCount = mesh->getVertices().size();
+            level.indexCount = mesh->getIndices().size();
+            const size_t indexCount = level.indexCount / 3 * 3;
+            auto vertices = hostBuffer(device, "BvhModelVertices", level.vertexCount * sizeof(glm::vec3),
+                                       mesh->getVertices().data());
+            auto indices =
+                hostBuffer(device, "BvhModelIndices", indexCount * sizeof(uint32_t), mesh->getIndices().data());
+            level.structure = device.createBottomLevelAccelerationStructure(
+                "BvhModel", vertices, indices, false, false, device.getDefaultMemoryPool(), 0,
+                uint32_t(level.vertexCount), 0, uint32_t(indexCount));
+            inputs.push_back(std::move(vertices));
+            inputs.push_back(std::move(indices));
+            toBuild.push_back(level.structure);
+        }
+        if (!inSet[mesh]) {
+            inSet[mesh] = true;
+            built.hierarchy->addBottomLevelStructure(level.structure);
+        }
+        vk::AccelerationStructureInstanceKHR record = level.structure->getDefaultInstanceDescription();
+        record.transform = transformOf(model.transform);
+        records.push_back(record);
+    }
+    if (records.empty()) {
+        // An empty scene still gets a structure: one quad that no ray sees (mask 0).
+        static const std::vector<glm::vec3> QuadVertices = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
+        static const std::vector<uint32_t> QuadIndices = {0, 1, 2, 0, 2, 3};
+        auto vertices = hostBuffer(device, "BvhDefaultQuad", sizeof(glm::vec3) * 4, QuadVertices.data());
+        auto indices = hostBuffer(device, "BvhDefaultQuadIndices", sizeof(uint32_t) * 6, QuadIndices.data());
+        auto quad = device.createBottomLevelAccelerationStructure("BvhDefaultQuad", vertices, indices, false, false,
+                                                                  device.getDefaultMemoryPool(), 0, 4, 0, 6);
+        inputs.push_back(std::move(vertices));
+        inputs.push_back(std::move(indices));
+        toBuild.push_back(quad);
+        built.hierarchy->addBottomLevelStructure(quad);
+        vk::AccelerationStructureInstanceKHR record = quad->getDefaultInstanceDescription();
+        record.mask = 0;
+        records.push_back(record);
+    }
+    built.instanceCount = uint32_t(records.size());
+    built.instanceBuffer = hostBuffer(device, "BvhInstances", records.size() * sizeof(records[0]), records.data());
+    auto topLevel = device.createTopLevelAccelerationStructure("BvhScene", built.instanceCount, false,
+                                                               device.getDefaultMemoryPool());
+    built.hierarchy->addTopLevelStructure(topLevel);
+
+    uint64_t scratchSize = topLevel->getBuildScratchBufferSize();
+    for (const auto& structure : toBuild) {
+        scratchSize = std::max(scratchSize, structure->getBuildScratchBufferSize());
+    }
+    // One scratch buffer, reused by every build behind a barrier.
+    const BufferResource scratch = device.createAlignedBufferWithMemory(
+        "BuildScratchBuffer", std::max<uint64_t>(scratchSize, 1),
+        vk::BufferUsageFlagBits::eStorageBuffer | vk::BufferUsageFlagBits::eShaderDeviceAddress, ScratchAlignment,
+        vk::MemoryPropertyFlagBits::eDeviceLocal, {}, nullptr);
+    CommandTarget::AutoSubmitCommand command = device.defaultComputeCommandTarget().allocateAndExecuteOneTimeBuffer();
+    for (const auto& structure : toBuild) {
+        structure->recordBuildCommands(command, scratch, 0);
+        command.accelerationStructureBuildBarrier();
+    }
+    topLevel->recordBuildCommands(command, 0, built.instanceCount, built.instanceBuffer, scratch, 0);
+    command.accelerationStructureUseBarrier();
+    if (!command.submitAndWait()) {
+        throw std::runtime_error("The acceleration structure build could not be executed");
+    }
+
+    // The switch: the new set becomes Primary, the old one waits as Secondary until the next
+    // build replaces it.
+    built.state = ConstructionState::Active;
+    built.version = m_versionCounter++;
+    m_sets[1] = std::move(m_sets[0]);
+    m_sets[0] = std::move(built);
+    if (m_sets[1].hierarchy) {
+        m_sets[1].state = ConstructionState::Retained;
+    }
+}
+
+} // namespace vistrel::renderer::vulkan

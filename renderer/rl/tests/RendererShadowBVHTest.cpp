@@ -1,0 +1,153 @@
+// The frame renderer's shadow updater on a ray-tracing device: made while ray-traced shadows are
+// asked for, handed to the render instances, built over the world's models within a few frames,
+// dropped when they are switched off, and kept away after a build ran out of memory until the
+// shadows are started again.
+
+#include "SceneWorldTest.h"
+
+#include "../../vulkan/tests/RayTracingTestSupport.h"
+
+#include "rl/bvh/VulkanRaytracingAccelerationStructureUpdateManager.h"
+#include "rl/renderer/Renderer.h"
+
+#include "control/camera/CameraControl.h"
+#include "world/time/TimeOfDay.h"
+
+namespace vistrel::renderer::rl::testing {
+namespace {
+
+constexpr glm::uvec2 FrameSize{32, 32};
+
+class RendererShadowBVHTest : public SceneWorldTest {
+protected:
+    void SetUp() override
+    {
+        deviceSetup = [](vulkan::Device& made) {
+            made.addRequiredDeviceExtension(vulkan::ExtensionSupportFlags(vulkan::testing::RayTracingExtensionGroup));
+        };
+        CullingTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        ASSERT_TRUE(device().isUsingHardwareAcceleratedRaytracing());
+        context->errorState.setGraphicsApiMode(rhi::GraphicsApiMode::VULKAN);
+        context->registry.r_renderingResolution.set(glm::ivec2(FrameSize), SignalingMode::Emit);
+        makeSceneWorld();
+        world::MaterialParams params;
+        addUnitCubeWorld("ShadowBvhCube", params, world::EntityId(world::EntityIDType::Api, 43, 0),
+                         world::EntityId(world::EntityIDType::Api, 43, 1));
+        mode = std::make_unique<RenderingMode>(context->registry);
+        timeOfDay = std::make_unique<world::TimeOfDay>(context->registry);
+        renderer =
+            std::make_unique<Renderer>(context->registry, context->errorState, context->filesystem, *mode, *scene,
+                                       *timeOfDay, sceneBounds, m_allocator, executor(), NdcConverter::VULKAN);
+        renderer->initialize({FrameSize});
+        camera = std::make_unique<::vistrel::control::CameraControl>(
+            context->registry, [this] { return frameIndex; }, bounds);
+        camera->updateCurrentCameras(frontCamera(FrameSize), frontCamera(FrameSize));
+    }
+    void TearDown() override
+    {
+        renderer.reset();
+        timeOfDay.reset();
+        SceneWorldTest::TearDown();
+    }
+
+    void frame()
+    {
+        ++frameIndex;
+        renderer->prepareFrame(*camera, true, FrameSize);
+        mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
+        renderer->startPipeline(*camera, nullptr);
+    }
+    // Frames until the shadow updater holds a structure of the scene; false after many.
+    bool framesUntilBuilt()
+    {
+        for (int i = 0; i < 300; ++i) {
+            frame();
+            const auto& updater = renderer->getShadowBVHUpdater();
+            if (updater && updater->hasValidAccelerationStructure(1) && updater->isReadyForUse()) {
+                return true;
+            }
+        }
+        return false;
+    }
+    const std::shared_ptr<bvh::AccelerationStructureUpdaterBase>& instanceUpdater() const
+    {
+        return renderer->getRenderInstance(0).getShadowBVHUpdater();
+    }
+
+    std::unique_ptr<world::TimeOfDay> timeOfDay;
+    Aabb sceneBounds;
+    std::unique_ptr<Renderer> renderer;
+    uint64_t frameIndex = 0;
+    Aabb bounds;
+    std::unique_ptr<::vistrel::control::CameraControl> camera;
+};
+
+TEST_F(RendererShadowBVHTest, TheShadowUpdaterLivesWhileRayTracedShadowsAreAskedFor)
+{
+    frame();
+    EXPECT_FALSE(renderer->getShadowBVHUpdater()) << "both variables are 0";
+    EXPECT_FALSE(renderer->isUpdatingAnyBvh(nullptr));
+    EXPECT_FALSE(instanceUpdater());
+
+    context->registry.r_rtxArtificialLights.set(1, SignalingMode::Emit);
+    frame();
+    ASSERT_TRUE(renderer->getShadowBVHUpdater());
+    EXPECT_EQ(renderer->getShadowBVHUpdater()->getName(), "Sun BVH updater");
+    EXPECT_EQ(instanceUpdater(), renderer->getShadowBVHUpdater());
+    EXPECT_TRUE(renderer->getRenderInstance(0).useRaytracedArtificialLightsShadows());
+    EXPECT_TRUE(renderer->isUpdatingAnyBvh(nullptr));
+    ASSERT_TRUE(framesUntilBuilt()) << "the build over the world's cube is taken over";
+    EXPECT_FALSE(renderer->isUpdatingAnyBvh(nullptr));
+    const auto* hardware = dynamic_cast<const vulkan::VulkanRaytracingAccelerationStructureUpdateManager*>(
+        renderer->getShadowBVHUpdater().get());
+    ASSERT_TRUE(hardware);
+    EXPECT_EQ(hardware->getASData(bvh::AccelerationStructureUpdaterBase::BvhInstance::Primary).instanceCount, 1u);
+
+    context->registry.r_rtxArtificialLights.set(0, SignalingMode::Emit);
+    frame();
+    EXPECT_FALSE(renderer->getShadowBVHUpdater());
+    EXPECT_FALSE(instanceUpdater());
+
+    context->registry.r_rtxSunLight.set(1, SignalingMode::Emit);
+    frame();
+    EXPECT_TRUE(renderer->getShadowBVHUpdater()) << "the sun's variable asks for it too";
+    // Before a world switch the running build stops; at shut-down the updater goes.
+    renderer->preSwitchBuffer(nullptr);
+    frame();
+    renderer->onShutdown();
+    EXPECT_FALSE(renderer->getShadowBVHUpdater());
+    EXPECT_FALSE(instanceUpdater());
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(RendererShadowBVHTest, AfterAnOutOfMemoryStopNoUpdaterComesBackUntilTheShadowsAreStarted)
+{
+    context->registry.r_rtxArtificialLights.set(1, SignalingMode::Emit);
+    frame();
+    ASSERT_TRUE(renderer->getShadowBVHUpdater());
+    renderer->stopRayTracedSunShadows();
+    EXPECT_FALSE(renderer->getShadowBVHUpdater());
+    EXPECT_FALSE(instanceUpdater());
+    EXPECT_EQ(context->errorState.getLastErrorType(),
+              rhi::RendererErrorState::ErrorStateType::ResourceAllocationNonFatal);
+    EXPECT_EQ(context->errorState.getLastErrorDescription(), "Ray traced sun shadow BVH build out of memory.");
+    context->registry.r_rtxSunLight.set(1, SignalingMode::Emit);
+    frame();
+    EXPECT_FALSE(renderer->getShadowBVHUpdater()) << "stopped until started again";
+
+    static int status = -1;
+    renderer->setSunShadowStatusCallback([](int value) { status = value; });
+    renderer->startRayTracedSunShadows();
+    EXPECT_EQ(status, 1);
+    frame();
+    EXPECT_TRUE(renderer->getShadowBVHUpdater());
+    EXPECT_TRUE(instanceUpdater());
+    renderer->stopRayTracedSunShadows();
+    EXPECT_EQ(status, 0) << "the callback hears of the stop";
+}
+
+} // namespace
+} // namespace vistrel::renderer::rl::testing
