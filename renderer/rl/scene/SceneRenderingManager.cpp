@@ -2,6 +2,7 @@
 
 #include "rl/frame/RenderingMode.h"
 #include "rl/scene/SceneRendering.h"
+#include "rl/scene/ShadowCasterDraws.h"
 
 #include "control/camera/Camera.h"
 #include "cvars/CVarRegistry.h"
@@ -308,25 +309,19 @@ void SceneRenderingManager::unregisterFromShadowCulling(ShadowCullingId id)
 }
 
 void SceneRenderingManager::drawShadowCasters(const world::Camera& camera, const rhi::DrawCall& call,
-                                              const rhi::RenderTarget& target, ShadowCullingId id)
+                                              const rhi::RenderTarget& /*target*/, ShadowCullingId id)
 {
+    ShadowCasterDraws casters(call, *this);
     if (!m_cullingManager.isValidCullingId(id)) {
-        ISceneRenderingManager::drawShadowCasters(camera, call, target, id);
+        casters.drawAll(m_modelRenderManager);
         return;
     }
     const auto frustumType = camera.getProjectionType() == ProjectionType::Orthographic
                                  ? CullingParameters::FrustumType::ORTHO
                                  : CullingParameters::FrustumType::PERSPECTIVE;
     m_modelRenderManager.frustumCullModels(camera, m_executor, id, frustumType);
-    rhi::DrawCall casters = call;
-    for (const rhi::ShadowDrawType type : m_cullingManager.getCullingData(id).drawTypes) {
-        for (const rhi::FaceOrientation side : {rhi::FaceOrientation::FRONT, rhi::FaceOrientation::BACK}) {
-            if (m_modelRenderManager.getNumCommands(type, side) > 0) {
-                m_modelRenderManager.drawVisibleModels(type, CullingParameters::CullingResultType::NewlyVisible, side,
-                                                       id, rhi::VertexAttributeBits::Position, casters);
-            }
-        }
-    }
+    casters.drawCulled(m_modelRenderManager, id, m_cullingManager.getCullingData(id).drawTypes,
+                       CullingParameters::CullingResultType::NewlyVisible);
 }
 
 void SceneRenderingManager::fillGBuffer(const world::Camera& camera, const GeometryDrawCalls& calls,
