@@ -103,7 +103,8 @@ public:
                 rl::ShadowGeneratorDirectional::DepthBias{0.002f, 0.0f, false});
             const rl::ShadowCullingId id = m_generator->getCullingId();
             rl::ShadowCasterDraws(call, *m_scene)
-                .drawCulled(m_scene->getModelRenderManager(), id, m_scene->getCullingManager().getCullingData(id).drawTypes,
+                .drawCulled(m_scene->getModelRenderManager(), id,
+                            m_scene->getCullingManager().getCullingData(id).drawTypes,
                             rl::CullingParameters::CullingResultType::NewlyVisible);
         });
     }
@@ -121,20 +122,19 @@ private:
             m_world->createModelFromRawData(world::EntityId(world::EntityIDType::Api, id, 0), raw);
             return raw.mesh.indices.size() / 3;
         };
-        m_triangles += add(1, world::ModelLoaderProcedural::CreateParallelogram(glm::vec3(-12.0f, -12.0f, 0.0f),
-                                                                                glm::vec3(24.0f, 0.0f, 0.0f),
-                                                                                glm::vec3(0.0f, 24.0f, 0.0f), 1));
+        m_triangles +=
+            add(1, world::ModelLoaderProcedural::CreateParallelogram(
+                       glm::vec3(-12.0f, -12.0f, 0.0f), glm::vec3(24.0f, 0.0f, 0.0f), glm::vec3(0.0f, 24.0f, 0.0f), 1));
         m_world->addModelInstance(world::EntityId(world::EntityIDType::Api, 1, 1), glm::mat3(1.0f), glm::vec3(0.0f));
-        const size_t boxTriangles =
-            add(2,
-                world::ModelLoaderProcedural::CreateBox(glm::vec3(-0.5f, -0.5f, 0.0f), glm::vec3(1.0f, 0.0f, 0.0f),
-                                                        glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(0.0f, 0.0f, 1.5f),
-                                                        Subdivisions));
+        const size_t boxTriangles = add(2, world::ModelLoaderProcedural::CreateBox(
+                                               glm::vec3(-0.5f, -0.5f, 0.0f), glm::vec3(1.0f, 0.0f, 0.0f),
+                                               glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(0.0f, 0.0f, 1.5f), Subdivisions));
         for (int row = 0; row < Grid; ++row) {
             for (int column = 0; column < Grid; ++column) {
                 const glm::vec3 at(-10.0f + 2.2f * float(column), -10.0f + 2.2f * float(row), 0.0f);
-                m_world->addModelInstance(world::EntityId(world::EntityIDType::Api, 2, uint32_t(1 + row * Grid + column)),
-                                          glm::mat3(1.0f), at);
+                m_world->addModelInstance(
+                    world::EntityId(world::EntityIDType::Api, 2, uint32_t(1 + row * Grid + column)), glm::mat3(1.0f),
+                    at);
                 m_triangles += boxTriangles;
             }
         }
