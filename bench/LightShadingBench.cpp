@@ -20,12 +20,12 @@
 #include "control/camera/Camera.h"
 #include "control/camera/CameraUbo.h"
 #include "rhi/ClearInfo.h"
-#include "rhi/DrawCall.h"
 #include "rhi/Texture2D.h"
 #include "world/lights/LightDataManager.h"
 #include "world/lights/PointLight.h"
 
 #include "BenchDevice.h"
+#include "FullScreenCopy.h"
 
 #include <benchmark/benchmark.h>
 
@@ -92,14 +92,7 @@ void LightShading(benchmark::State& state, Path path)
         grey.aspectMask = rhi::ClearInfo::COLOR;
         grey.color = glm::vec4(0.25f);
         executor.clearRenderTargets(grey, &sourceToClear, 1);
-        rhi::DrawCall copy;
-        copy.setShader("Vistrel/Frame/Copy.glsl", {});
-        copy.setRenderTargets(lightBuffer);
-        copy.pipelineState.blend = rhi::BlendState();
-        copy.pipelineState.depthStencil =
-            rhi::DepthStencilState(rhi::DepthState(false, rhi::CompareOperator::LESS, false), rhi::StencilState());
-        copy.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
-        copy.uniformSampler("Source", copySource, copySource.getTextureSamplingParameters());
+        const rhi::DrawCall copy = vistrel::bench::fullScreenCopy(lightBuffer, copySource);
 
         // Lights of radius 2 scattered over the wall, half a metre to two in front of it.
         world::LightDataManager points(allocator, device.registry, executor, world::LightType::Point);

@@ -16,13 +16,10 @@
 #include "rl/scene/ShadowCasterDraws.h"
 #include "rl/shadows/ShadowGeneratorDirectional.h"
 
-#include "physics/Physics.h"
-#include "world/World.h"
 #include "world/materials/Material.h"
 #include "world/models/ModelLoaderProcedural.h"
-#include "world/textures/TextureDataManager.h"
 
-#include "BenchDevice.h"
+#include "BenchSceneWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,19 +38,10 @@ constexpr uint32_t Subdivisions = 13;
 class ShadowScene {
 public:
     explicit ShadowScene(vistrel::bench::BenchDevice& device)
-        : m_device(device)
+        : m_sceneWorld(device)
+        , m_scene(m_sceneWorld.scene)
+        , m_world(m_sceneWorld.theWorld)
     {
-        CVarRegistry& registry = device.registry;
-        m_physics = std::make_unique<vistrel::physics::Physics>(registry);
-        m_textures = std::make_unique<world::TextureDataManager>(device.filesystem, registry, device.allocator,
-                                                                 *device.executor, nullptr, rhi::GpuMode::APPLE);
-        m_scene = std::make_unique<rl::SceneRenderingManager>(*device.executor, device.allocator, device.filesystem,
-                                                              registry, *m_textures, *m_physics);
-        m_world = std::make_unique<world::World>(device.filesystem, registry);
-        m_world->registerMaterialObserver(&m_scene->getMaterialDataManager());
-        m_world->registerModelDataObserver(&m_scene->getModelDataManager());
-        m_world->registerModelEntityObserver(&m_scene->getModelEntityManager());
-        m_world->registerLightEntityObserver(&m_scene->getLightManager());
         build();
         m_generator = std::make_unique<rl::ShadowGeneratorDirectional>(*device.executor, *m_scene, device.allocator);
         m_generator->initialize(MapSize);
@@ -61,30 +49,15 @@ public:
         m_generator->setLightSource(box, glm::normalize(glm::vec3(-1.0f, -0.5f, -2.0f)), box.getCenter(),
                                     glm::vec3(0.0f, 0.0f, 1.0f), true);
     }
-    ~ShadowScene()
-    {
-        m_device.executor->executePendingDrawCommands();
-        m_device.initializer.getDevice()->waitIdle();
-        m_generator.reset();
-        m_world->unregisterCollectionObservers();
-        m_world.reset();
-        m_scene.reset();
-        m_textures.reset();
-        m_physics.reset();
-    }
     ShadowScene(const ShadowScene&) = delete;
     ShadowScene& operator=(const ShadowScene&) = delete;
 
     size_t triangles() const noexcept { return m_triangles; }
 
-    // One frame of the executor around `record`, submitted and waited for.
     template <typename Record>
     void inFrame(const Record& record)
     {
-        m_device.executor->startFrame(glm::uvec2(0));
-        record();
-        m_device.executor->endFrame();
-        m_device.initializer.getDevice()->waitIdle();
+        m_sceneWorld.inFrame(record);
     }
 
     void drawShadowMap()
@@ -138,17 +111,13 @@ private:
                 m_triangles += boxTriangles;
             }
         }
-        m_world->switchBufferInNextFrame(world::World::SwitchCallback());
-        m_scene->preFrameUpdate(true);
-        m_world->switchBuffer();
-        m_scene->onUpdateData(nullptr);
+        m_sceneWorld.switchWorld();
     }
 
-    vistrel::bench::BenchDevice& m_device;
-    std::unique_ptr<vistrel::physics::Physics> m_physics;
-    std::unique_ptr<world::TextureDataManager> m_textures;
-    std::unique_ptr<rl::SceneRenderingManager> m_scene;
-    std::unique_ptr<world::World> m_world;
+    vistrel::bench::BenchSceneWorld m_sceneWorld;
+    std::unique_ptr<rl::SceneRenderingManager>& m_scene;
+    std::unique_ptr<world::World>& m_world;
+    // Released first: it gives its culling registration back to the scene.
     std::unique_ptr<rl::ShadowGeneratorDirectional> m_generator;
     size_t m_triangles = 0;
 };
