@@ -38,7 +38,8 @@ uint32_t pixelOf(const glm::vec2& ground)
 world::ModelDataRaw quad(const glm::vec2& low, const glm::vec2& high, float height, const std::string& material)
 {
     world::ModelDataRaw raw;
-    raw.mesh.positions = {{low.x, low.y, height}, {high.x, low.y, height}, {high.x, high.y, height}, {low.x, high.y, height}};
+    raw.mesh.positions = {
+        {low.x, low.y, height}, {high.x, low.y, height}, {high.x, high.y, height}, {low.x, high.y, height}};
     raw.mesh.normals.assign(4, Up);
     raw.mesh.uvs = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
     raw.mesh.indices = {0, 1, 2, 0, 2, 3};
@@ -151,6 +152,7 @@ protected:
         spot->setColor(Color(1.0f, 1.0f, 1.0f));
         spot->setAngle(world::SpotLight::MAX_ANGLE);
         spots->addLight(spot);
+        // The lights reach the GPU once before their maps are assigned, as in a running frame.
         spots->updateLightGpuData();
         spots->allocateShadowmapCount(1, 256, true);
         spots->updateSortedLights(glm::vec3(0.0f, 0.0f, 2.0f));
