@@ -1,11 +1,14 @@
 // Shading of artificial lights on this machine's Vulkan device at 1280 x 720: a white wall that
 // fills the view, lit by 64 or 512 point lights scattered in front of it, through the deferred
 // pass (every pixel loops over every light) and the tiled path (depth range per tile, binning,
-// shading from each tile's list), beside the floor: a frame that only clears the light buffer.
+// shading from each tile's list), beside two floors: a frame that only clears the light buffer,
+// and one that also draws one plain full-screen pass into it (a texel copy, the least any pass
+// over every pixel costs). The deferred pass is also measured with 1 and 1024 lights.
 // Each iteration records one frame of the executor, submits it and waits for the device, so it
 // measures recording, submission, GPU work and the wait. On lavapipe (8 threads, loaded):
 // floor 0.36 ms; 64 lights deferred 263 ms, tiled 146 ms; 512 lights deferred 1556 ms, tiled
-// 844 ms (each light reaches about a sixth of the wall).
+// 844 ms (each light reaches about a sixth of the wall). Another run (loaded, one iteration
+// each): clear 1.3 ms, full-screen pass 18.7 ms; deferred 1 light 12.9 ms, 1024 lights 1111 ms.
 //
 //     xvfb-run -a build/bench/bench_light_shading [--benchmark_min_time=2]
 // The installation folder (shaders) is the "lib" folder beside this program's folder.
@@ -16,11 +19,13 @@
 
 #include "control/camera/Camera.h"
 #include "control/camera/CameraUbo.h"
+#include "rhi/ClearInfo.h"
 #include "rhi/Texture2D.h"
 #include "world/lights/LightDataManager.h"
 #include "world/lights/PointLight.h"
 
 #include "BenchDevice.h"
+#include "FullScreenCopy.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,7 +41,7 @@ using namespace vistrel::renderer;
 
 constexpr glm::uvec2 Size{1280, 720};
 
-enum class Path { ClearOnly, Deferred, Tiled };
+enum class Path { ClearOnly, FullScreenPass, Deferred, Tiled };
 
 // The wall's depth and normal, as the depth-and-normals cache holds them: the reversed depth's
 // bits and the normal towards the camera (+Z) in octahedral form.
@@ -80,6 +85,14 @@ void LightShading(benchmark::State& state, Path path)
                                                     rhi::ResolutionType::RelativeToShading, glm::vec2(1.0f));
         lightParameters.usage = rhi::DefaultRenderTargetUsage | rhi::TextureUsageFlagBits::STORAGE;
         const rhi::RenderTarget lightBuffer = device.targets->getTextureForRenderTarget(lightParameters);
+        const rhi::RenderTarget copySource =
+            device.targets->getTextureForRenderTarget(rhi::SameAs(lightBuffer, "BenchFullScreenSource"));
+        rhi::RenderTarget sourceToClear = copySource;
+        rhi::ClearInfo grey;
+        grey.aspectMask = rhi::ClearInfo::COLOR;
+        grey.color = glm::vec4(0.25f);
+        executor.clearRenderTargets(grey, &sourceToClear, 1);
+        const rhi::DrawCall copy = vistrel::bench::fullScreenCopy(lightBuffer, copySource);
 
         // Lights of radius 2 scattered over the wall, half a metre to two in front of it.
         world::LightDataManager points(allocator, device.registry, executor, world::LightType::Point);
@@ -103,7 +116,9 @@ void LightShading(benchmark::State& state, Path path)
         const auto frame = [&] {
             executor.startFrame(glm::uvec2(0));
             executor.clearRenderTargets(lightBuffer);
-            if (path == Path::Deferred) {
+            if (path == Path::FullScreenPass) {
+                executor.executeDrawCall(copy);
+            } else if (path == Path::Deferred) {
                 rl::lighting::deferredLightsShading(executor, lightBuffer, points, device.registry, gBuffer,
                                                     depthNormals, cameraBuffer);
             } else if (path == Path::Tiled) {
@@ -123,9 +138,15 @@ void LightShading(benchmark::State& state, Path path)
 }
 
 BENCHMARK_CAPTURE(LightShading, ClearFrameFloor, Path::ClearOnly)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LightShading, FullScreenPassFloor, Path::FullScreenPass)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(LightShading, Deferred, Path::Deferred)
+    ->Arg(1)
     ->Arg(64)
     ->Arg(512)
+    ->Arg(1024)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(LightShading, Tiled, Path::Tiled)->Arg(64)->Arg(512)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -24,7 +24,8 @@
 #include "world/models/ModelLoaderProcedural.h"
 #include "world/textures/TextureDataManager.h"
 
-#include "BenchDevice.h"
+#include "BenchSceneWorld.h"
+#include "FullScreenCopy.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,16 +67,9 @@ public:
     {
         CVarRegistry& registry = device.registry;
         registry.r_alphaMaxLayerCount.set(storedLayers, SignalingMode::Emit);
-        m_physics = std::make_unique<vistrel::physics::Physics>(registry);
-        m_textures = std::make_unique<world::TextureDataManager>(device.filesystem, registry, device.allocator,
-                                                                 *device.executor, nullptr, rhi::GpuMode::APPLE);
-        m_scene = std::make_unique<rl::SceneRenderingManager>(*device.executor, device.allocator, device.filesystem,
-                                                              registry, *m_textures, *m_physics);
-        m_world = std::make_unique<world::World>(device.filesystem, registry);
-        m_world->registerMaterialObserver(&m_scene->getMaterialDataManager());
-        m_world->registerModelDataObserver(&m_scene->getModelDataManager());
-        m_world->registerModelEntityObserver(&m_scene->getModelEntityManager());
-        m_world->registerLightEntityObserver(&m_scene->getLightManager());
+        m_sceneWorld = std::make_unique<vistrel::bench::BenchSceneWorld>(device);
+        m_scene = m_sceneWorld->scene.get();
+        m_world = m_sceneWorld->theWorld.get();
         build(water);
         m_mode = std::make_unique<rl::RenderingMode>(registry);
         m_instance = std::make_unique<rl::RenderInstance>(*device.executor, device.targets, *m_scene, device.allocator,
@@ -111,23 +105,14 @@ public:
         m_copyTarget = rhi::RenderTarget();
         m_instance.reset();
         m_mode.reset();
-        m_world->unregisterCollectionObservers();
-        m_world.reset();
-        m_scene.reset();
-        m_textures.reset();
-        m_physics.reset();
     }
     View(const View&) = delete;
     View& operator=(const View&) = delete;
 
-    // One frame of the executor around `record`, submitted and waited for.
     template <typename Record>
     void inFrame(const Record& record)
     {
-        m_device.executor->startFrame(glm::uvec2(0));
-        record();
-        m_device.executor->endFrame();
-        m_device.initializer.getDevice()->waitIdle();
+        m_sceneWorld->inFrame(record);
     }
 
     void drawAlpha()
@@ -141,17 +126,8 @@ public:
 
     void copyScene()
     {
-        inFrame([&] {
-            rhi::DrawCall copy;
-            copy.setShader("Vistrel/Frame/Copy.glsl", {});
-            copy.setRenderTargets(m_copyTarget);
-            copy.pipelineState.blend = rhi::BlendState();
-            copy.pipelineState.depthStencil =
-                rhi::DepthStencilState(rhi::DepthState(false, rhi::CompareOperator::LESS, false), rhi::StencilState());
-            copy.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
-            copy.uniformSampler("Source", m_sceneTarget, m_sceneTarget.getTextureSamplingParameters());
-            m_device.executor->executeDrawCall(copy);
-        });
+        inFrame(
+            [&] { m_device.executor->executeDrawCall(vistrel::bench::fullScreenCopy(m_copyTarget, m_sceneTarget)); });
     }
 
 private:
@@ -188,17 +164,13 @@ private:
         for (int layer = 0; layer < Layers; ++layer) {
             addQuad(uint32_t(10 + layer), -1.5f + 0.2f * float(layer), "BenchGlass");
         }
-        m_world->switchBufferInNextFrame(world::World::SwitchCallback());
-        m_scene->preFrameUpdate(true);
-        m_world->switchBuffer();
-        m_scene->onUpdateData(nullptr);
+        m_sceneWorld->switchWorld();
     }
 
     vistrel::bench::BenchDevice& m_device;
-    std::unique_ptr<vistrel::physics::Physics> m_physics;
-    std::unique_ptr<world::TextureDataManager> m_textures;
-    std::unique_ptr<rl::SceneRenderingManager> m_scene;
-    std::unique_ptr<world::World> m_world;
+    std::unique_ptr<vistrel::bench::BenchSceneWorld> m_sceneWorld;
+    rl::SceneRenderingManager* m_scene = nullptr;
+    world::World* m_world = nullptr;
     std::unique_ptr<rl::RenderingMode> m_mode;
     std::unique_ptr<rl::RenderInstance> m_instance;
     std::optional<rl::GBuffer> m_gBuffer;

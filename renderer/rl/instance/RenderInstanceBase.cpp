@@ -1,6 +1,7 @@
 #include "rl/instance/RenderInstanceBase.h"
 
 #include "rl/scene/ISceneRenderingManager.h"
+#include "rl/scene/SceneRendering.h"
 #include "rl/targets/GBuffer.h"
 
 #include "rhi/RenderExecutor.h"
@@ -61,25 +62,6 @@ void setMacros(rhi::shader::UberParams& params, const CVarRegistry& registry, Re
     params.setEmptyMacro("TEXTURE_CLASSIFICATION_BUCKETS", registry.r_textureClassificationDebug.value == 1);
     params.setEmptyMacro("TEXTURE_CLASSIFICATION_DENSITY", registry.r_textureClassificationDebug.value == 2);
     params.setEmptyMacro("DISPLACEMENT", geometry == GeometryType::DISPLACEMENT && registry.r_displacement.value);
-}
-
-// Where the material shading finds the scene's textures: nowhere until the scene has its handle
-// table and textures, then in the bindless table (1) or in the texture arrays (2).
-void setSceneTextureMacros(rhi::shader::UberParams& params, const ISceneRenderingManager& scene)
-{
-    const uint32_t type = scene.getRequiredTextureHandleType();
-    int where = 0;
-    size_t arrays = 0;
-    if (scene.getTextureHandlesBuffer(type) && scene.getTextureTransformsBuffer()) {
-        if (type == 1 && scene.getBindlessSceneTextures()) {
-            where = 1;
-        } else if (type == 2) {
-            arrays = scene.getSceneTextureArrays().size();
-            where = arrays > 0 ? 2 : 0;
-        }
-    }
-    params.setConstant("SCENE_TEXTURES", where);
-    params.setConstant("NUM_TEX_ARRAYS", static_cast<int>(std::max<size_t>(arrays, 1)));
 }
 
 } // namespace

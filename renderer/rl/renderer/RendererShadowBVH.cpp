@@ -9,6 +9,7 @@
 #include "foundation/Log.h"
 #include "rhi/GPUJobRunner.h"
 #include "rhi/RenderExecutor.h"
+#include "vulkan/executor/CommandBuffer.h"
 #include "vulkan/executor/VulkanExecutor.h"
 #include "vulkan/memory/VulkanOnlyGPUResourceAllocator.h"
 

@@ -26,13 +26,6 @@ constexpr MaterialRenderingFlags AllFlags = MaterialRenderingFlagBits::DEPTH_STA
 constexpr MaterialRenderingFlags StateFlags =
     MaterialRenderingFlagBits::DEPTH_STATE_PER_DRAW_TYPE | MaterialRenderingFlagBits::CULL_STATE_PER_DRAW_TYPE;
 
-void attachFrontBackside(rhi::DrawCall& drawCall, int32_t value)
-{
-    // Shaders without back-side materials do not declare it.
-    drawCall.attachResource("FrontBacksideMaterial", rhi::DataBlock<64>::fromValue(value),
-                            rhi::BindingFlags(rhi::BindingFlagBits::OPTIONAL));
-}
-
 CullingParameters::FrustumType frustumTypeOf(const world::Camera& camera)
 {
     return camera.getProjectionType() != ProjectionType::Perspective ? CullingParameters::FrustumType::ORTHO
@@ -349,6 +342,31 @@ uint32_t updateMaterialUniforms(rhi::DrawCall& drawCall, const ISceneRenderingMa
         drawCall.uniformSampler2DArrayArray("ModelTextures", arrays.size(), arrays.data(), optional);
     }
     return type;
+}
+
+void attachFrontBackside(rhi::DrawCall& drawCall, int32_t value)
+{
+    // Shaders without back-side materials do not declare it.
+    drawCall.attachResource("FrontBacksideMaterial", rhi::DataBlock<64>::fromValue(value),
+                            rhi::BindingFlags(rhi::BindingFlagBits::OPTIONAL));
+}
+
+int setSceneTextureMacros(rhi::shader::UberParams& params, const ISceneRenderingManager& scene)
+{
+    const uint32_t type = scene.getRequiredTextureHandleType();
+    int where = 0;
+    size_t arrays = 0;
+    if (scene.getTextureHandlesBuffer(type) && scene.getTextureTransformsBuffer()) {
+        if (type == 1 && scene.getBindlessSceneTextures()) {
+            where = 1;
+        } else if (type == 2) {
+            arrays = scene.getSceneTextureArrays().size();
+            where = arrays > 0 ? 2 : 0;
+        }
+    }
+    params.setConstant("SCENE_TEXTURES", where);
+    params.setConstant("NUM_TEX_ARRAYS", static_cast<int>(std::max<size_t>(arrays, 1)));
+    return where;
 }
 
 } // namespace vistrel::renderer::rl

@@ -120,4 +120,13 @@ void drawEmissiveGeometry(const rhi::RenderTarget& lightTarget, const rhi::Rende
 // handle type used (0, 1 or 2).
 uint32_t updateMaterialUniforms(rhi::DrawCall& drawCall, const ISceneRenderingManager& scene);
 
+// Where the material shaders find the scene's textures (constants SCENE_TEXTURES and
+// NUM_TEX_ARRAYS): nowhere (0) until the scene has its handle table and textures, then in the
+// bindless table (1) or in the texture arrays (2). Answers the place set.
+int setSceneTextureMacros(rhi::shader::UberParams& params, const ISceneRenderingManager& scene);
+
+// Tells the model shaders which material of an instance the next draws show: 0 the front, 1 the
+// back material (back faces of double-sided materials).
+void attachFrontBackside(rhi::DrawCall& drawCall, int32_t value);
+
 } // namespace vistrel::renderer::rl

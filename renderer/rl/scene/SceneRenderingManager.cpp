@@ -2,6 +2,7 @@
 
 #include "rl/frame/RenderingMode.h"
 #include "rl/scene/SceneRendering.h"
+#include "rl/scene/ShadowCasterDraws.h"
 
 #include "control/camera/Camera.h"
 #include "cvars/CVarRegistry.h"
@@ -325,32 +326,16 @@ void SceneRenderingManager::cullShadowCasters(const world::Camera& volume, Shado
     }
 }
 
-void SceneRenderingManager::drawCulledShadowCasters(const world::Camera& camera, const rhi::DrawCall& call,
-                                                    const rhi::RenderTarget& target, ShadowCullingId id)
+void SceneRenderingManager::drawCulledShadowCasters(const world::Camera& /*camera*/, const rhi::DrawCall& call,
+                                                    const rhi::RenderTarget& /*target*/, ShadowCullingId id)
 {
+    ShadowCasterDraws casters(call, *this);
     if (!m_cullingManager.isValidCullingId(id)) {
-        ISceneRenderingManager::drawShadowCasters(camera, call, target, id);
+        casters.drawAll(m_modelRenderManager);
         return;
     }
-    rhi::DrawCall casters = call;
-    for (const rhi::ShadowDrawType type : m_cullingManager.getCullingData(id).drawTypes) {
-        for (const rhi::FaceOrientation side : {rhi::FaceOrientation::FRONT, rhi::FaceOrientation::BACK}) {
-            if (m_modelRenderManager.getNumCommands(type, side) > 0) {
-                m_modelRenderManager.drawVisibleModels(type, CullingParameters::CullingResultType::NewlyVisible, side,
-                                                       id, rhi::VertexAttributeBits::Position, casters);
-                // A clear the call asks for happens once, with the first list drawn: the later
-                // lists (other draw types, back faces) add to the map.
-                for (rhi::AttachmentLoadStoreFlags& flags : casters.targetFlags) {
-                    if (flags.loadOp == rhi::AttachmentLoadOp::CLEAR) {
-                        flags.loadOp = rhi::AttachmentLoadOp::LOAD;
-                    }
-                    if (flags.stencilLoadOp == rhi::AttachmentLoadOp::CLEAR) {
-                        flags.stencilLoadOp = rhi::AttachmentLoadOp::LOAD;
-                    }
-                }
-            }
-        }
-    }
+    casters.drawCulled(m_modelRenderManager, id, m_cullingManager.getCullingData(id).drawTypes,
+                       CullingParameters::CullingResultType::NewlyVisible);
 }
 
 void SceneRenderingManager::fillGBuffer(const world::Camera& camera, const GeometryDrawCalls& calls,

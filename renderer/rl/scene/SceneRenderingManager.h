@@ -120,7 +120,9 @@ public:
     ShadowCullingId registerForShadowCulling(std::initializer_list<rhi::ShadowDrawType> types) override;
     void unregisterFromShadowCulling(ShadowCullingId id) override;
     // Frustum culling against the shadow camera, then the casters of every registered shadow
-    // draw type, both face orientations, with the call's own states.
+    // draw type, both face orientations, with the call's own states; casters with a mask texture
+    // cast only where their mask covers (see ShadowCasterDraws). Without a registration every
+    // opaque caster draws unculled.
     void drawShadowCasters(const world::Camera& camera, const rhi::DrawCall& call, const rhi::RenderTarget& target,
                            ShadowCullingId id) override;
     void cullShadowCasters(const world::Camera& volume, ShadowCullingId id,

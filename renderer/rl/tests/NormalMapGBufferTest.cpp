@@ -86,28 +86,12 @@ std::shared_ptr<world::ModelData> quad(const world::EntityId& id, const std::str
 // The parameter: whether bindless textures are allowed (else texture arrays).
 class NormalMapGBufferTest : public SceneWorldTest, public ::testing::WithParamInterface<bool> {
 protected:
-    void SetUp() override
-    {
-        CullingTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        context->registry.r_bindlessTextures.set(GetParam(), SignalingMode::Emit);
-        makeSceneWorld();
-    }
+    void SetUp() override { setUpSceneWorld(GetParam()); }
     void TearDown() override
     {
         instance.reset();
         mode.reset();
         SceneWorldTest::TearDown();
-    }
-
-    bool switchWorld()
-    {
-        theWorld->switchBufferInNextFrame(world::World::SwitchCallback());
-        scene->preFrameUpdate(true);
-        theWorld->switchBuffer();
-        return scene->onUpdateData(nullptr);
     }
 
     // The quad with `material` seen from (0, 0, 2): the normal and geometric-normal words.

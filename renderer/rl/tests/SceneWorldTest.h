@@ -58,6 +58,27 @@ inline world::ModelDataRaw quadRaw(const std::string& material)
 
 class SceneWorldTest : public CullingTest {
 protected:
+    // The device, then the scene world with bindless textures allowed or (false) texture
+    // arrays; false after a fatal failure.
+    bool setUpSceneWorld(bool bindless)
+    {
+        CullingTest::SetUp();
+        if (HasFatalFailure()) {
+            return false;
+        }
+        context->registry.r_bindlessTextures.set(bindless, SignalingMode::Emit);
+        makeSceneWorld();
+        return true;
+    }
+    // The frame's world switch that brings the world's changes to the scene; answers whether the
+    // scene changed.
+    bool switchWorld()
+    {
+        theWorld->switchBufferInNextFrame(world::World::SwitchCallback());
+        scene->preFrameUpdate(true);
+        theWorld->switchBuffer();
+        return scene->onUpdateData(nullptr);
+    }
     // The texture data manager picks bindless textures or arrays when it is made.
     void makeSceneWorld()
     {

@@ -25,7 +25,7 @@
 #include "CameraData.glsl"
 #include "GBufferEncoding.glsl"
 #include "SceneData.glsl"
-#include "../Textures/YCoCg.glsl"
+#include "MaterialTextures.glsl"
 
 #if !defined(DEPTH_WRITE_ONLY)
 layout(std430, set = 0, binding = 2) readonly buffer MaterialsBuffer
@@ -127,77 +127,6 @@ layout(location = 0) out vec2 outVelocity;
 #endif
 
 #if SCENE_TEXTURES != 0
-// Per material the UV transformations of its four slots, six floats each: the columns of a
-// 3 x 3 matrix without its third row.
-layout(std430, set = 0, binding = 7) readonly buffer TextureTransformsBuffer
-{
-    float textureTransforms[];
-};
-// Per material four 64-bit handles as pairs of words: a bindless table index, or an array
-// index (low word) and layer (high word); all bits set for no texture. The low word's top bit
-// marks textures of YCoCg-DXT5 blocks.
-layout(std430, set = 0, binding = 8) readonly buffer TextureHandles
-{
-    uint textureHandles[];
-};
-#if SCENE_TEXTURES == 1
-layout(set = 0, binding = 10) uniform sampler2D SceneTextures[];
-#else
-layout(set = 0, binding = 10) uniform sampler2DArray ModelTextures[NUM_TEX_ARRAYS];
-#endif
-
-const uint AlbedoSlot = 0u;
-// Bump textures hold a tangent-space normal map in their colour channels (n * 0.5 + 0.5, +x
-// along the texture's u, +y along v) over heights in alpha.
-const uint BumpSlot = 1u;
-// A roughness texture holds the roughness in its first channel; it replaces the material's value.
-const uint RoughnessSlot = 2u;
-// A mask texture holds the coverage in its first channel.
-const uint MaskSlot = 3u;
-
-vec2 transformUv(uint material, uint slot, vec2 uv)
-{
-    uint base = (material * 4u + slot) * 6u;
-    if (base + 6u > uint(textureTransforms.length())) {
-        return uv;
-    }
-    vec2 c0 = vec2(textureTransforms[base], textureTransforms[base + 1u]);
-    vec2 c1 = vec2(textureTransforms[base + 2u], textureTransforms[base + 3u]);
-    vec2 c2 = vec2(textureTransforms[base + 4u], textureTransforms[base + 5u]);
-    return c0 * uv.x + c1 * uv.y + c2;
-}
-
-// The slot's texture at uv, or `fallback` when the material has none there. Gradients are taken
-// by the caller, outside the material-dependent branches.
-vec4 sampleSlot(uint material, uint slot, vec2 uv, vec2 dx, vec2 dy, vec4 fallback)
-{
-    uint word = (material * 4u + slot) * 2u;
-    // The table ends after the last material that has a texture.
-    if (word + 2u > uint(textureHandles.length())) {
-        return fallback;
-    }
-    uint handle = textureHandles[word];
-    if (handle == 0xFFFFFFFFu) {
-        return fallback;
-    }
-    // The top bit marks YCoCg-DXT5 texels.
-    bool ycocg = (handle & 0x80000000u) != 0u;
-    handle &= 0x7FFFFFFFu;
-#if SCENE_TEXTURES == 1
-    vec4 colour = textureGrad(SceneTextures[nonuniformEXT(handle)], uv, dx, dy);
-#else
-    vec3 coordinates = vec3(uv, float(textureHandles[word + 1u]));
-    vec4 colour = fallback;
-    // Constant indices only: the array index differs between draws of one multi-draw.
-    for (int i = 0; i < NUM_TEX_ARRAYS; ++i) {
-        if (uint(i) == handle) {
-            colour = textureGrad(ModelTextures[i], coordinates, dx, dy);
-        }
-    }
-#endif
-    return ycocg ? vec4(decodeYCoCg(colour), 1.0) : colour;
-}
-
 // The slot's transformed texture coordinates and their screen gradients (scaled by the texture
 // LOD bias for sampling).
 struct SlotCoordinates {
@@ -241,7 +170,7 @@ vec3 texturedAlbedo(uint material, vec3 albedo, vec3 tint, float imageFade)
 // Whether the material's mask hides this texel (materials without a mask hide nothing).
 bool maskedOut(uint material)
 {
-    return sampleSlotAt(material, MaskSlot, slotCoordinates(material, MaskSlot), vec4(1.0)).r < 0.5;
+    return maskHides(sampleSlotAt(material, MaskSlot, slotCoordinates(material, MaskSlot), NoMask));
 }
 
 float texturedRoughness(uint material, float roughness)

@@ -7,7 +7,28 @@
 // With SLOPE_SCALED_BIAS (the sun's cascades) the depth moves as a rasteriser's depth bias would
 // move it: `depthOffset` steps of the float depth's precision at that depth plus `slopeFactor`
 // times the larger screen slope of the depth (negative values push casters away from the sun).
+// With MASK_TEXTURES (casters whose material may have a mask texture; SCENE_TEXTURES says where
+// the textures are) the caster's texture coordinates and material reach the fragment stage, and
+// texels its mask hides cast nothing.
+#if !defined(SCENE_TEXTURES)
+#define SCENE_TEXTURES 0
+#endif
+#if SCENE_TEXTURES == 0
+#undef MASK_TEXTURES
+#endif
+#if defined(MASK_TEXTURES) && SCENE_TEXTURES == 1
+#extension GL_EXT_nonuniform_qualifier : require
+#endif
 #include "../Frame/SceneData.glsl"
+#if defined(MASK_TEXTURES)
+#include "../Frame/MaterialTextures.glsl"
+
+// 1 while the back faces are drawn: they show the back material.
+layout(std140, set = 0, binding = 9) uniform FrontBacksideMaterialBlock
+{
+    int backside;
+} FrontBacksideMaterial;
+#endif
 
 layout(std140, set = 0, binding = 2) uniform ShadowDrawParamsBlock
 {
@@ -27,9 +48,20 @@ layout(location = 0) in uint inInstance;
 #if defined(LINEAR_DEPTH)
 layout(location = 0) out vec3 outWorld;
 #endif
+#if defined(MASK_TEXTURES)
+layout(location = 3) in vec2 inUv;
+// The instance's front and back material.
+layout(location = 1) in uvec2 inMaterials;
+layout(location = 1) out vec2 outUv;
+layout(location = 2) flat out uint outMaterial;
+#endif
 
 void main()
 {
+#if defined(MASK_TEXTURES)
+    outUv = inUv;
+    outMaterial = FrontBacksideMaterial.backside != 0 ? inMaterials.y : inMaterials.x;
+#endif
     vec4 world = instanceTransform(instanceIndex(inInstance)) * vec4(inPosition, 1.0);
     gl_Position = ShadowDrawParams.viewProjection * world;
 #if defined(LINEAR_DEPTH)
@@ -41,33 +73,67 @@ void main()
 #endif
 
 #if defined(_FRAGMENT_)
+#if defined(MASK_TEXTURES)
+layout(location = 1) in vec2 inUv;
+layout(location = 2) flat in uint inMaterial;
+
+// Whether the caster's mask hides this texel; sampled before anything leaves the quad.
+bool maskedOut()
+{
+    vec2 uv = transformUv(inMaterial, MaskSlot, inUv);
+    return maskHides(sampleSlot(inMaterial, MaskSlot, uv, dFdx(uv), dFdy(uv), NoMask));
+}
+#endif
+
 #if defined(LINEAR_DEPTH)
 layout(location = 0) in vec3 inWorld;
 
 void main()
 {
+#if defined(MASK_TEXTURES)
+    bool hidden = maskedOut();
+#endif
     vec3 fromLight = inWorld - ShadowDrawParams.lightPosition.xyz;
     // lightPosition.w: the square of the distance within which casters are left out (the fixture
-    // around the emitter), 0 for none.
-    if (dot(fromLight, fromLight) < ShadowDrawParams.lightPosition.w) {
-        discard;
-    }
+    // around the emitter), 0 for none. Discarded after the derivatives below, as masked texels are.
+    bool atFixture = dot(fromLight, fromLight) < ShadowDrawParams.lightPosition.w;
     float distance = length(fromLight);
     float far = max(ShadowDrawParams.farDistance, 1e-6);
     float bias = ShadowDrawParams.biasUnits * far / 65535.0 + ShadowDrawParams.slopeFactor * fwidth(distance);
+    if (atFixture) {
+        discard;
+    }
+#if defined(MASK_TEXTURES)
+    if (hidden) {
+        discard;
+    }
+#endif
     gl_FragDepth = clamp(1.0 - (distance + max(bias, 0.0)) / far, 0.0, 1.0);
 }
 #elif defined(SLOPE_SCALED_BIAS)
 void main()
 {
+#if defined(MASK_TEXTURES)
+    bool hidden = maskedOut();
+#endif
     float depth = gl_FragCoord.z;
     float slope = max(abs(dFdx(depth)), abs(dFdy(depth)));
     float step = exp2(floor(log2(max(depth, 1e-30))) - 23.0);
+#if defined(MASK_TEXTURES)
+    if (hidden) {
+        discard;
+    }
+#endif
     gl_FragDepth = clamp(depth + ShadowDrawParams.slopeFactor * slope + ShadowDrawParams.depthOffset * step, 0.0, 1.0);
 }
 #else
 void main()
 {
+#if defined(MASK_TEXTURES)
+    if (maskedOut()) {
+        discard;
+    }
+#endif
 }
 #endif
 #endif
