@@ -108,8 +108,13 @@ void AccelerationStructureUpdaterBase::buildThreadMain()
             }
             std::lock_guard<std::mutex> shared(m_sharedBuildMutex);
             std::lock_guard<std::mutex> own(m_updaterMutex);
-            buildIteration();
+            // The render thread made the promise with the request, so that it alone touches the
+            // future. The request ends before its result shows, so that a render thread which
+            // sees the result may ask again at once.
+            std::promise<BvhBuildResult> result = std::move(m_requestPromise);
+            const BvhBuildResult outcome = buildIteration();
             m_buildRequested.exchange(false);
+            result.set_value(outcome);
         }
     } catch (const std::exception& error) {
         std::ostringstream id;
@@ -120,15 +125,12 @@ void AccelerationStructureUpdaterBase::buildThreadMain()
     }
 }
 
-void AccelerationStructureUpdaterBase::buildIteration()
+AccelerationStructureUpdaterBase::BvhBuildResult AccelerationStructureUpdaterBase::buildIteration()
 {
-    // The render thread made the promise with the request, so that it alone touches the future.
-    std::promise<BvhBuildResult> result = std::move(m_requestPromise);
     AccelerationStructureUpdateParameters& request = m_parameterSlots[1];
     if (request.updateType != FullRebuild) {
         // Only whole rebuilds exist here: the structure in use stays.
-        result.set_value(BvhBuildResult::Aborted);
-        return;
+        return BvhBuildResult::Aborted;
     }
     const auto start = std::chrono::steady_clock::now();
     BvhBuildResult outcome = isAbortRequested() ? BvhBuildResult::Aborted : buildBVH(request.models);
@@ -136,7 +138,7 @@ void AccelerationStructureUpdaterBase::buildIteration()
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
         LOGD << "PERFORMANCE: " << m_name << ": " << request.models.size() << " models built in " << ms.count() << "ms";
     }
-    result.set_value(outcome);
+    return outcome;
 }
 
 int AccelerationStructureUpdaterBase::determineUpdateTypeFromWorldChanges(const std::vector<ChangeInfo>& changes) const

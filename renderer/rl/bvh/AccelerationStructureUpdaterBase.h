@@ -156,7 +156,7 @@ protected:
 
 private:
     void buildThreadMain();
-    void buildIteration();
+    BvhBuildResult buildIteration();
 
     const CVarRegistry& m_registry;
     SceneGeometryFunction m_sceneGeometry;
