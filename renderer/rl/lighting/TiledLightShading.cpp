@@ -6,6 +6,7 @@
 
 #include "control/camera/Camera.h"
 #include "cvars/CVarRegistry.h"
+#include "foundation/Log.h"
 #include "rhi/DrawCall.h"
 #include "rhi/RenderExecutor.h"
 #include "rhi/Texture2D.h"
@@ -111,11 +112,30 @@ void TiledLightShading::tiledShading(const rhi::RenderTarget& lightBuffer, const
     }
 }
 
+uint32_t TiledLightShading::TileSizeFor(glm::uvec2 resolution, int requested) noexcept
+{
+    uint32_t tileSize = static_cast<uint32_t>(std::max(requested, 1));
+    const auto listBytes = [&resolution](uint32_t size) {
+        const glm::uvec2 grid = TileGrid(resolution, size);
+        return uint64_t(4) * MaxLightsPerTile * grid.x * grid.y;
+    };
+    while (listBytes(tileSize) > MaxTileListBytes) {
+        ++tileSize;
+    }
+    return tileSize;
+}
+
 void TiledLightShading::updateResolution()
 {
-    m_tileSize = static_cast<uint32_t>(std::max(m_registry.r_tiledShadingTileSize.value, 1));
     const glm::vec2 shading = m_camera.camera->getShadingResolution(0);
     m_shadingResolution = glm::max(glm::uvec2(shading), glm::uvec2(1));
+    const uint32_t tileSize = TileSizeFor(m_shadingResolution, m_registry.r_tiledShadingTileSize.value);
+    if (tileSize != uint32_t(std::max(m_registry.r_tiledShadingTileSize.value, 1)) && tileSize != m_tileSize) {
+        LOGW << "r_tiledShadingTileSize " << m_registry.r_tiledShadingTileSize.value << " is too small for a view of "
+             << m_shadingResolution.x << " x " << m_shadingResolution.y << ": tiles of " << tileSize
+             << " pixels are used";
+    }
+    m_tileSize = tileSize;
     const glm::uvec2 grid = TileGrid(m_shadingResolution, m_tileSize);
     if (grid != m_tileGrid || !m_depthBounds) {
         m_tileGrid = grid;
@@ -165,7 +185,8 @@ void TiledLightShading::prepareTiledDataStructures(const LightDataManagers& ligh
         if (data.tileGrid != m_tileGrid || !data.lightCounts) {
             data.tileGrid = m_tileGrid;
             data.lightCounts = allocateBufferPtr<rhi::SSBO>("LightCountPerTile", 4 * tiles, nullptr, usage, local);
-            data.lightIndices = allocateBufferPtr<rhi::SSBO>("VisibleLightIndicesPerTile", 4 * MaxLightsPerTile * tiles,
+            data.lightIndices = allocateBufferPtr<rhi::SSBO>("VisibleLightIndicesPerTile",
+                                                             std::size_t(4) * MaxLightsPerTile * tiles,
                                                              nullptr, usage, local);
             data.visibility.reset();
             data.visibilityBytes = 0;

@@ -74,6 +74,12 @@ public:
 
     // ceil(resolution / tileSize) per axis.
     static glm::uvec2 TileGrid(glm::uvec2 resolution, uint32_t tileSize) noexcept;
+    // The per-tile light lists of one light type stay within this (what a device binds as one
+    // storage buffer at the least).
+    static constexpr uint64_t MaxTileListBytes = uint64_t(128) << 20;
+    // The requested tile size (at least 1), raised as far as the view's tile lists need to fit
+    // MaxTileListBytes: tiny tiles on a large view would ask for gigabytes.
+    static uint32_t TileSizeFor(glm::uvec2 resolution, int requested) noexcept;
     // 2 when the overflow pass is on and some tile may hold more lights than its list.
     static int ShadingPassCount(uint32_t lightsToDraw, bool overflowPass) noexcept;
 

@@ -29,6 +29,20 @@ TEST(TiledLightShadingGridTest, TheGridCoversTheViewInWholeTiles)
         EXPECT_EQ(TiledLightShading::TileGrid(c.resolution, c.tileSize), c.grid)
             << c.resolution.x << " x " << c.resolution.y << " by " << c.tileSize;
     }
+    // Tiles too small for the view are raised until one light type's tile lists fit 128 MiB.
+    struct SizeCase {
+        glm::uvec2 resolution;
+        int requested;
+        uint32_t used;
+    };
+    for (const SizeCase& c : {SizeCase{{1920, 1080}, 64, 64}, SizeCase{{32, 32}, 1, 1}, SizeCase{{1920, 1080}, 1, 4},
+                              SizeCase{{3840, 2160}, 1, 8}, SizeCase{{3840, 2160}, 0, 8}, SizeCase{{100, 100}, -5, 1}}) {
+        const uint32_t used = TiledLightShading::TileSizeFor(c.resolution, c.requested);
+        EXPECT_EQ(used, c.used) << c.resolution.x << " x " << c.resolution.y << " asking " << c.requested;
+        const glm::uvec2 grid = TiledLightShading::TileGrid(c.resolution, used);
+        EXPECT_LE(uint64_t(4) * TiledLightShading::MaxLightsPerTile * grid.x * grid.y,
+                  TiledLightShading::MaxTileListBytes);
+    }
     EXPECT_EQ(TiledLightShading::ShadingPassCount(256, true), 1);
     EXPECT_EQ(TiledLightShading::ShadingPassCount(257, true), 2);
     EXPECT_EQ(TiledLightShading::ShadingPassCount(257, false), 1);
