@@ -74,6 +74,10 @@ Renderer::Renderer(const CVarRegistry& registry, rhi::RendererErrorState& errorS
         m_lightViewLegend = std::make_unique<lighting::LightViewLegend>(registry, scene->getTextureDataManager(),
                                                                         executor, m_ndcConverter);
     }
+    // Budgets in milliseconds, taken in whole microseconds.
+    m_jobRunner = std::make_unique<rhi::GPUJobRunner>(
+        rhi::IJobScheduler::Microseconds(static_cast<int64_t>(registry.r_jobsCPUTimeBudget.value * 1000.0f)),
+        rhi::IJobScheduler::Microseconds(static_cast<int64_t>(registry.r_jobsGPUTimeBudget.value * 1000.0f)), executor);
     registry.r_stereoMode.valueChangedSignal.create_connection(
         [this](int, int value) {
             m_stereoMode = value;
@@ -97,6 +101,7 @@ Renderer::Renderer(const CVarRegistry& registry, rhi::RendererErrorState& errorS
 
 Renderer::~Renderer()
 {
+    m_jobRunner.reset();
     m_viewRenderer.reset();
     m_virtualCamera.reset();
     m_renderInstances.clear();
@@ -410,6 +415,7 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
         m_renderInstances[i]->setCamera(eye, watchdog, subsample,
                                         m_targetManager->calculateNewUpscaleFactor(eye.getResolution(), hq));
     }
+    m_jobRunner->executeJobs();
     updateLocalShadowMaps();
     updateSunAndSky(watchdog);
     // Thumbnails are drawn on resting frames too: a view saved while the image rests gets one.

@@ -34,6 +34,7 @@
 #include "control/automatic/AutoFocus.h"
 #include "foundation/math/Aabb.h"
 #include "foundation/math/Color.h"
+#include "rhi/GPUJobRunner.h"
 
 #include <atomic>
 #include <chrono>
@@ -122,6 +123,9 @@ public:
     // A capture has started: the next frame redraws the shadow maps that see moving objects and
     // finds the focus at once. Any thread.
     void notifyCaptureStarted() noexcept { m_captureStarted.store(true); }
+    // The GPU jobs run a few a frame within r_jobsCPUTimeBudget and r_jobsGPUTimeBudget (read
+    // when the renderer is made).
+    rhi::IJobScheduler& getJobScheduler() noexcept { return *m_jobRunner; }
     // The local lights' shadow maps: prepareFrame queues those the frame redraws.
     const shadow::LocalShadowMapGenerator& getLocalShadows() const noexcept { return m_localShadows; }
     // The depth of field's focus finder (null without physics).
@@ -209,6 +213,7 @@ private:
     std::atomic<bool> m_captureStarted{false};
     // When the last frame's focus was updated.
     std::chrono::steady_clock::time_point m_lastFocusUpdate = std::chrono::steady_clock::now();
+    std::unique_ptr<rhi::GPUJobRunner> m_jobRunner;
     int m_stereoMode = 0;
     // The elapsed time the shutter effect follows (seconds since construction).
     std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();

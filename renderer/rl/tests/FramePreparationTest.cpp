@@ -14,6 +14,7 @@
 #include "world/time/TimeOfDay.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <future>
 #include <string>
@@ -58,8 +59,8 @@ protected:
         world::LightDescription spot;
         spot.lightDistribution = 3;
         spot.position = glm::vec3(0.0f, 0.0f, 1.5f);
-        spot.rotation = glm::mat3(glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f),
-                                  glm::vec3(1.0f, 0.0f, 0.0f));
+        spot.rotation =
+            glm::mat3(glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(1.0f, 0.0f, 0.0f));
         spot.intensity = 50.0f;
         ASSERT_TRUE(theWorld->addLight(Spot, spot));
         switchWorld();
@@ -68,9 +69,9 @@ protected:
         }
         mode = std::make_unique<RenderingMode>(context->registry);
         timeOfDay = std::make_unique<world::TimeOfDay>(context->registry);
-        renderer = std::make_unique<Renderer>(context->registry, context->errorState, context->filesystem, *mode,
-                                              *scene, *timeOfDay, bounds, m_allocator, executor(),
-                                              NdcConverter::VULKAN);
+        renderer =
+            std::make_unique<Renderer>(context->registry, context->errorState, context->filesystem, *mode, *scene,
+                                       *timeOfDay, bounds, m_allocator, executor(), NdcConverter::VULKAN);
         renderer->setLightManager(&scene->getLightManager());
         renderer->setPhysics(physicsWorld.get());
         renderer->setCaptureFrameSink(&capture);
@@ -228,8 +229,7 @@ TEST_F(FramePreparationTest, ALoadedSkyBoxsBrightestSpotFixesTheSunWithSunSpotOn
             std::fill_n(&rgb[(line * size_t(size.x) + x) * 3], 3, spot ? 255 : (line >= size.y / 2 ? 150 : 10));
         }
     }
-    const std::filesystem::path file =
-        writeSceneImage("sunspot-sky.png", rgb, size, TextureUtils::PixelFormat::PF_RGB);
+    const std::filesystem::path file = writeSceneImage("sunspot-sky.png", rgb, size, TextureUtils::PixelFormat::PF_RGB);
     timeOfDay->setHour(9.0f);
     const glm::vec3 before = timeOfDay->getSunVec();
     frame();
@@ -250,6 +250,23 @@ TEST_F(FramePreparationTest, ALoadedSkyBoxsBrightestSpotFixesTheSunWithSunSpotOn
     frame();
     EXPECT_FALSE(timeOfDay->hasFixedSunVec());
     EXPECT_LT(glm::length(timeOfDay->getSunVec() - before), 1e-4f) << "the sun of the time of day is back";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A GPU job queued with the renderer runs within the next frame.
+TEST_F(FramePreparationTest, AQueuedGpuJobRunsInTheNextFrame)
+{
+    int runs = 0;
+    std::future<rhi::IJobScheduler::Microseconds> done = renderer->getJobScheduler().enqueueUntimedJob(
+        [&runs](rhi::RenderExecutor&) {
+            ++runs;
+            return false;
+        },
+        "FramePreparationJob", 7);
+    EXPECT_EQ(runs, 0);
+    frame();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(done.wait_for(std::chrono::seconds(0)), std::future_status::ready);
     EXPECT_EQ(validationErrors(), "");
 }
 
