@@ -200,6 +200,10 @@ rhi::GpuMode Renderer::getUsedGpu() const
 void Renderer::onShutdown()
 {
     m_executor.executePendingDrawCommands();
+    // The views go first, the last eye before the first.
+    while (!m_renderInstances.empty()) {
+        m_renderInstances.pop_back();
+    }
     m_sunShadows.uninitialize();
     m_sunShadowMapDrawn = false;
     if (m_viewRenderer) {

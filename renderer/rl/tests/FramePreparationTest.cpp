@@ -17,6 +17,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,18 @@ TEST_F(FramePreparationTest, AQueuedGpuJobRunsInTheNextFrame)
     frame();
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(done.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// Shutting down destroys the views; the renderer stays safe to ask until it is destroyed.
+TEST_F(FramePreparationTest, ShutdownDestroysTheViews)
+{
+    frame();
+    renderer->onShutdown();
+    EXPECT_EQ(renderer->getRenderInstanceCount(), 0u);
+    EXPECT_THROW(renderer->getMainCamera(), std::out_of_range);
+    renderer->prepareFrame(*camera, true, Size);
+    EXPECT_EQ(renderer->getLocalShadows().getQueuedLightCount(), 0u) << "no view, no light ranked";
     EXPECT_EQ(validationErrors(), "");
 }
 
