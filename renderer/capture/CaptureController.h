@@ -76,11 +76,13 @@ public:
     void onCaptureFrameFinished(const CaptureTextures& textures, size_t renderInstanceIndex,
                                 rhi::RenderExecutor& executor) override;
 
-    bool isCaptureActive() const;
+    bool isCaptureActive() const override;
     bool hasCaptureRequest() const;
-    bool isHQCapture() const;
-    bool isPendingRequestHQCapture() const;
+    bool isHQCapture() const override;
+    bool isPendingRequestHQCapture() const override;
     Process getActiveProcess() const { return m_activeType.load(); }
+    bool isPanoramaActive() const override { return getActiveProcess() == Process::Panorama; }
+    bool isPreparingCapture() const override { return getActiveProcess() == Process::Preparing; }
     // The running capture's progress in [0, 1]; 0 while idle or preparing.
     float getProgress() const;
     bool showRendererProgressBar() const;

@@ -226,13 +226,17 @@ void RenderWindow::setupViewerAndRenderer()
         [this] { return m_timer.getLastFrameDurationWithDefault(TimerBase::FRAME_TIME_DEFAULT); }, *m_cameraControl,
         m_registry);
     m_renderer = std::make_unique<rl::Renderer>(m_registry, m_errorState, m_filesystem, *m_renderingMode,
-                                                *m_sceneRendering, m_world.getConstTimeOfDay(), m_globalBoundingBox,
+                                                *m_sceneRendering, m_world.getTimeOfDay(), m_globalBoundingBox,
                                                 m_allocator, *m_executor, NdcConverter::VULKAN);
     m_renderer->setLightManager(&m_sceneRendering->getLightManager());
     m_renderer->setSubsampling(m_subsampling.get());
     m_capture = std::make_unique<capture::CaptureController>(m_registry, *m_cameraControl, m_world.getTimeOfDay(),
                                                              m_filesystem, *m_renderingMode);
     m_renderer->setCaptureFrameSink(m_capture.get());
+    m_capture->getOnCaptureStarted().create_connection(
+        [renderer = m_renderer.get()](capture::Process) { renderer->notifyCaptureStarted(); }, obtainSlot());
+    m_renderer->setPhysics(m_physics.get());
+    m_renderer->setVulkanInitializer(m_vulkan.get());
     // No overlay font yet: the console shows its panel and rules.
     m_consoleOverlay = std::make_unique<ConsoleOverlay>(m_console);
     m_renderer->setConsole(m_consoleOverlay.get(), nullptr);

@@ -40,6 +40,15 @@ public:
     virtual bool isCaptureFrameComplete(bool skipFrame) const = 0;
     virtual void onCaptureFrameFinished(const capture::CaptureTextures& textures, size_t renderInstanceIndex,
                                         rhi::RenderExecutor& executor) = 0;
+
+    // What the frame reads of the capture each frame (no capture: all false).
+    virtual bool isCaptureActive() const { return false; }
+    virtual bool isHQCapture() const { return false; }
+    virtual bool isPendingRequestHQCapture() const { return false; }
+    // A panorama turns the camera in place: its frames see all around, not through one frustum.
+    virtual bool isPanoramaActive() const { return false; }
+    // A capture is being prepared (it waits for the scene before its first frame).
+    virtual bool isPreparingCapture() const { return false; }
 };
 
 } // namespace vistrel::renderer::rl

@@ -6,6 +6,10 @@
 
 #include "control/automatic/SubsampleAutomatic.h"
 #include "control/environment/HorizonPlate.h"
+#include "physics/IPhysics.h"
+#include "textures/scene/SceneTextureManagementBase.h"
+#include "vulkan/device/VulkanInitializer.h"
+#include "world/textures/TextureDataManager.h"
 #include "textures/cubemaps/CubemapManager.h"
 #include "world/lights/LightManager.h"
 #include "world/time/TimeOfDay.h"
@@ -17,6 +21,7 @@
 #include "rhi/RenderTargetManager.h"
 
 #include <chrono>
+#include <limits>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -32,12 +37,17 @@ const Color SunColorAtNoon(1.0f, 129443.6171875f / 144809.875f, 127098.90625f / 
 constexpr float SunFadeHeight = 0.05f;
 // Light values of the renderer are physical ones (lux, cd/m2) divided by this unit.
 constexpr float IntensityUnit = 30.6f;
+// The share of the wind's strength the scene's wind vector carries in w.
+constexpr float WindStrengthShare = 0.05f;
+// How far the camera may move or turn before the shadow maps that see moving objects are redrawn.
+constexpr float CameraMoveTolerance = 1e-5f;
+constexpr float CameraTurnTolerance = 1.745e-5f;
 
 } // namespace
 
 Renderer::Renderer(const CVarRegistry& registry, rhi::RendererErrorState& errorState, FilesystemBase& filesystem,
                    RenderingMode& renderingMode, ISceneRenderingManager& sceneRenderingManager,
-                   const world::TimeOfDay& timeOfDay, const Aabb& sceneBounds,
+                   world::TimeOfDay& timeOfDay, const Aabb& sceneBounds,
                    std::shared_ptr<rhi::GPUResourceAllocator> allocator, rhi::RenderExecutor& executor,
                    NdcConverter ndcConverter)
     : RendererBase(registry, errorState, filesystem, renderingMode, std::move(allocator), executor, ndcConverter)
@@ -66,6 +76,10 @@ Renderer::Renderer(const CVarRegistry& registry, rhi::RendererErrorState& errorS
         m_lightViewLegend = std::make_unique<lighting::LightViewLegend>(registry, scene->getTextureDataManager(),
                                                                         executor, m_ndcConverter);
     }
+    // Budgets in milliseconds, taken in whole microseconds.
+    m_jobRunner = std::make_unique<rhi::GPUJobRunner>(
+        rhi::IJobScheduler::Microseconds(static_cast<int64_t>(registry.r_jobsCPUTimeBudget.value * 1000.0f)),
+        rhi::IJobScheduler::Microseconds(static_cast<int64_t>(registry.r_jobsGPUTimeBudget.value * 1000.0f)), executor);
     registry.r_stereoMode.valueChangedSignal.create_connection(
         [this](int, int value) {
             m_stereoMode = value;
@@ -90,6 +104,7 @@ Renderer::Renderer(const CVarRegistry& registry, rhi::RendererErrorState& errorS
 Renderer::~Renderer()
 {
     stopShadowBVHUpdater();
+    m_jobRunner.reset();
     m_viewRenderer.reset();
     m_virtualCamera.reset();
     m_renderInstances.clear();
@@ -144,6 +159,18 @@ void Renderer::initializeSpec(RenderWindowParams params)
     m_renderInstances[0]->initialize(glm::uvec2(glm::max(resolution, glm::ivec2(1))));
     updateStereoRenderInstances();
     setupShadowBVHUpdater();
+    // A redraw asked for, or a new depth bias, makes every local shadow map stale.
+    for (const CVarBase* variable : {static_cast<const CVarBase*>(&m_registry.r_updateShadowMaps),
+                                     static_cast<const CVarBase*>(&m_registry.r_shadowOffsetFactor),
+                                     static_cast<const CVarBase*>(&m_registry.r_shadowOffsetUnits)}) {
+        variable->getTriggeredSignal().create_connection(
+            [this](const CVarBase&) {
+                if (m_lights) {
+                    m_lights->invalidateShadowMaps();
+                }
+            },
+            obtainSlot());
+    }
     setWindowSize(params.windowSize);
 }
 
@@ -182,6 +209,10 @@ void Renderer::onShutdown()
     stopShadowBVHUpdater();
     updateRenderInstanceShadowBVHUpdater(nullptr);
     m_executor.executePendingDrawCommands();
+    // The views go first, the last eye before the first.
+    while (!m_renderInstances.empty()) {
+        m_renderInstances.pop_back();
+    }
     m_sunShadows.uninitialize();
     m_sunShadowMapDrawn = false;
     if (m_viewRenderer) {
@@ -256,12 +287,9 @@ void Renderer::updateSunAndSky(IWatchdog* watchdog)
 
 void Renderer::updateLocalShadowMaps()
 {
-    if (!m_lights || m_renderInstances.empty()) {
+    if (!m_lights) {
         return;
     }
-    const world::Camera& camera = getMainCamera();
-    m_lights->updateCamera(camera.getPosition());
-    m_lights->updateShadowMapAssignment(m_shadowFrame++, m_localShadows, &camera, false, false);
     const auto maps = [this](world::LightType type) {
         const world::LightDataManager* manager = m_lights->getLightDataManager(type);
         return manager ? manager->getShadowmapTexture() : nullptr;
@@ -271,11 +299,124 @@ void Renderer::updateLocalShadowMaps()
         m_renderingMode.getQualityState() == settings::QualityState::DEFAULT);
 }
 
-void Renderer::prepareFrame(const ::vistrel::control::CameraControl&, bool, glm::uvec2 scaledWindowSize)
+void Renderer::setPhysics(physics::IPhysics* physics)
+{
+    m_physics = physics;
+    m_autoFocus = physics ? std::make_unique<world::AutoFocus>(*physics) : nullptr;
+    // What the rays hit changes with the scene.
+    if (auto* scene = dynamic_cast<SceneRenderingManager*>(&m_sceneRenderingManager); scene && m_autoFocus) {
+        scene->getOnIsUpdatingChangedSignal().create_connection(
+            [this] {
+                if (m_autoFocus) {
+                    m_autoFocus->requestInstantUpdate();
+                }
+            },
+            obtainSlot());
+    }
+}
+
+void Renderer::prepareFrame(const ::vistrel::control::CameraControl& camera, bool windowFocused,
+                            glm::uvec2 scaledWindowSize)
 {
     m_frameSize = scaledWindowSize;
     m_executor.startFrame(scaledWindowSize);
     m_executor.resetRendererState();
+    if (m_vulkanInitializer) {
+        m_vulkanInitializer->notifyFrameStart();
+    }
+    reactOnCameraChanges(camera);
+    // The shadow maps of the local lights show the scene as it was.
+    auto* scene = dynamic_cast<SceneRenderingManager*>(&m_sceneRenderingManager);
+    if (m_lights && scene && scene->didSceneGeometryChangeThisFrame()) {
+        m_lights->invalidateShadowMaps();
+    }
+    updateFixedSunVector();
+    assignLocalShadowMaps(camera, windowFocused);
+    interruptWhileSceneLoads();
+}
+
+void Renderer::reactOnCameraChanges(const ::vistrel::control::CameraControl& camera)
+{
+    // The depth of field's indicator belongs to the post-processing, which this renderer has not.
+    if (m_autoFocus && (camera.getChangedFields() & CameraParams::DOF_AMOUNT) != 0) {
+        m_autoFocus->requestInstantUpdate();
+    }
+}
+
+void Renderer::updateFixedSunVector()
+{
+    if (m_cubemaps->isLoadedSkyboxUsed() && m_registry.r_skyBoxUseSunSpot.value) {
+        m_timeOfDay.setFixedSunVec(m_cubemaps->getSkyboxBrightestSpot());
+    } else if (m_timeOfDay.hasFixedSunVec()) {
+        m_timeOfDay.unsetFixedSunVec();
+    }
+}
+
+void Renderer::assignLocalShadowMaps(const ::vistrel::control::CameraControl& camera, bool windowFocused)
+{
+    const bool captureStarted = m_captureStarted.exchange(false);
+    if (captureStarted && m_autoFocus) {
+        m_autoFocus->requestInstantUpdate();
+    }
+    if (!m_lights || m_renderInstances.empty()) {
+        return;
+    }
+    const ICaptureFrameSink* capture = m_captureSink;
+    const bool captureActive = capture != nullptr && capture->isCaptureActive();
+    const bool panorama = capture != nullptr && capture->isPanoramaActive();
+    const world::Camera& main = getMainCamera();
+    m_lights->updateCamera(main);
+    // Lights that see moving objects are redrawn while the wind moves them and the image does
+    // not rest.
+    const float wind = m_sceneRenderingManager.getWindVector().w / WindStrengthShare;
+    const bool dynamic =
+        m_registry.r_lightDynamicShadows.value && wind > std::numeric_limits<float>::epsilon()
+        && (m_renderingMode.getAutoRestmodeBasedInterruption(windowFocused, captureActive) != InterruptionRequest::NONE
+            || captureStarted || (!panorama && camera.wasCameraModified(CameraMoveTolerance, CameraTurnTolerance)));
+    const bool highQuality = capture != nullptr && (capture->isHQCapture() || capture->isPendingRequestHQCapture());
+    // A panorama looks all around: no light is out of view.
+    if (m_lights->updateShadowMapAssignment(m_shadowFrame++, m_localShadows, panorama ? nullptr : &main, highQuality,
+                                            dynamic)) {
+        m_renderingMode.interrupt(InterruptionRequest::MOVEMENT);
+    }
+}
+
+void Renderer::interruptWhileSceneLoads()
+{
+    auto* scene = dynamic_cast<SceneRenderingManager*>(&m_sceneRenderingManager);
+    const SceneTextureManagementBase* textures =
+        scene ? scene->getTextureDataManager().getSceneTextureManagement() : nullptr;
+    // The shadow structure still being built for this view waits too.
+    const bool waiting = (m_physics != nullptr && m_physics->isUpdating())
+                         || (textures != nullptr && textures->isLoadingTextures())
+                         || (!m_renderInstances.empty() && isUpdatingAnyBvh(&getMainCamera()));
+    if (!waiting) {
+        return;
+    }
+    // A high-quality capture takes no frame of a half-loaded scene; other frames go on drawing.
+    const ICaptureFrameSink* capture = m_captureSink;
+    const bool highQuality =
+        capture != nullptr
+        && (capture->isPreparingCapture() ? capture->isPendingRequestHQCapture() : capture->isHQCapture());
+    m_renderingMode.interrupt(highQuality ? InterruptionRequest::SKIP_FRAME : InterruptionRequest::MOVEMENT);
+}
+
+void Renderer::updateAutoFocus()
+{
+    const auto now = std::chrono::steady_clock::now();
+    const double seconds = std::chrono::duration<double>(now - m_lastFocusUpdate).count();
+    m_lastFocusUpdate = now;
+    if (!m_autoFocus || m_renderInstances.empty()) {
+        return;
+    }
+    const world::Camera& main = getMainCamera();
+    if (!(main.getDofAmount() > 0.0f) || !main.getDofAutofocus()) {
+        return;
+    }
+    if (m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::CONVERGING) {
+        m_autoFocus->requestInstantUpdate();
+    }
+    m_autoFocus->update(seconds, main, m_registry.r_dofAutoFocusSpeed.value);
 }
 
 Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraControl& camera, IWatchdog* watchdog)
@@ -290,11 +431,10 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
         m_renderInstances[i]->setCamera(eye, watchdog, subsample,
                                         m_targetManager->calculateNewUpscaleFactor(eye.getResolution(), hq));
     }
+    m_jobRunner->executeJobs();
+    updateLocalShadowMaps();
     updateSunAndSky(watchdog);
     updateShadowBVH();
-    if (!skipping) {
-        updateLocalShadowMaps();
-    }
     // Thumbnails are drawn on resting frames too: a view saved while the image rests gets one.
     if (m_viewRenderer) {
         m_viewRenderer->update();
@@ -305,6 +445,7 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
         if (m_grass && m_grass->isGrassActive() && !m_renderInstances.empty()) {
             m_grass->writePositions(m_renderInstances[0]->getCameraBuffer(), m_renderingMode.getQualityState());
         }
+        updateAutoFocus();
         runRenderInstances();
     }
     if (m_virtualCamera) {

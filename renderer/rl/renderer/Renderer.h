@@ -31,13 +31,20 @@
 #include "rl/thumbnail/ViewRenderer.h"
 #include "rl/sky/SkyBoxDrawer.h"
 
+#include "control/automatic/AutoFocus.h"
 #include "foundation/math/Aabb.h"
 #include "foundation/math/Color.h"
+#include "rhi/GPUJobRunner.h"
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
 #include <vector>
+
+namespace vistrel::physics {
+class IPhysics;
+}
 
 namespace vistrel::renderer {
 class CubemapManager;
@@ -45,6 +52,10 @@ class CubemapManager;
 
 namespace vistrel::renderer::rhi {
 class GPUJobRunner;
+}
+
+namespace vistrel::renderer::vulkan {
+class VulkanInitializer;
 }
 
 namespace vistrel::renderer::world {
@@ -63,14 +74,18 @@ class AccelerationStructureUpdaterBase;
 class Renderer : public RendererBase {
 public:
     // `timeOfDay` and `sceneBounds` (the box the sun's shadow map covers) are owned by the world
-    // side and outlive the renderer.
+    // side and outlive the renderer. The sun is pinned to a loaded sky box's brightest spot
+    // while r_skyBoxUseSunSpot is on.
     Renderer(const CVarRegistry& registry, rhi::RendererErrorState& errorState, FilesystemBase& filesystem,
-             RenderingMode& renderingMode, ISceneRenderingManager& sceneRenderingManager,
-             const world::TimeOfDay& timeOfDay, const Aabb& sceneBounds,
-             std::shared_ptr<rhi::GPUResourceAllocator> allocator, rhi::RenderExecutor& executor,
-             NdcConverter ndcConverter);
+             RenderingMode& renderingMode, ISceneRenderingManager& sceneRenderingManager, world::TimeOfDay& timeOfDay,
+             const Aabb& sceneBounds, std::shared_ptr<rhi::GPUResourceAllocator> allocator,
+             rhi::RenderExecutor& executor, NdcConverter ndcConverter);
     ~Renderer() override;
 
+    // Starts the frame and readies what the views share: the camera's focus, the sun pinned to
+    // the sky box, the local lights' ranking and which of their shadow maps this frame redraws
+    // (every frame while the wind moves what they see, r_lightDynamicShadows on); interrupts the
+    // views while the physics world or the scene's textures are still busy.
     void prepareFrame(const ::vistrel::control::CameraControl& camera, bool windowFocused,
                       glm::uvec2 scaledWindowSize) override;
     EyeResults startPipeline(const ::vistrel::control::CameraControl& camera, IWatchdog* watchdog) override;
@@ -103,11 +118,27 @@ public:
     rhi::DrawCall makeOnScreenDrawCall(const EyeResults& results, const rhi::RenderTarget& target,
                                        glm::uvec2 targetSize = glm::uvec2(0)) const;
     // The world's lights, shaded in every view after the sun, their shadow maps drawn before the
-    // views run; null: none.
+    // views run; null: none. Their shadow maps are redrawn when r_updateShadowMaps is run or
+    // the shadow offsets change.
     void setLightManager(world::LightManager* lights) { m_lights = lights; }
     // The render window's automatic subsampling (it outlives the renderer): every view is shaded
     // at its factor of the view's resolution. Null: every view is shaded at full resolution.
     void setSubsampling(const world::SubsampleAutomatic* subsampling) noexcept { m_subsampling = subsampling; }
+    // The world's physics (it outlives the renderer): its rays find the depth of field's focus
+    // and frames wait while it updates. Null: neither.
+    void setPhysics(physics::IPhysics* physics);
+    // Told of every frame's start (it outlives the renderer); null: none.
+    void setVulkanInitializer(vulkan::VulkanInitializer* initializer) noexcept { m_vulkanInitializer = initializer; }
+    // A capture has started: the next frame redraws the shadow maps that see moving objects and
+    // finds the focus at once. Any thread.
+    void notifyCaptureStarted() noexcept { m_captureStarted.store(true); }
+    // The GPU jobs run a few a frame within r_jobsCPUTimeBudget and r_jobsGPUTimeBudget (read
+    // when the renderer is made).
+    rhi::IJobScheduler& getJobScheduler() noexcept { return *m_jobRunner; }
+    // The local lights' shadow maps: prepareFrame queues those the frame redraws.
+    const shadow::LocalShadowMapGenerator& getLocalShadows() const noexcept { return m_localShadows; }
+    // The depth of field's focus finder (null without physics).
+    world::AutoFocus* getAutoFocus() noexcept { return m_autoFocus.get(); }
     // The sun's light as the lighting step takes it: the sun's colour, fading to black as the sun
     // sinks to the horizon and below.
     static Color SunColorFor(const glm::vec3& sunDirection);
@@ -178,11 +209,21 @@ private:
     void runRenderInstances();
     // Moves the sun's shadow camera (and redraws its map) and hands sun, sky and lights to the views.
     void updateSunAndSky(IWatchdog* watchdog);
-    // Queues the lights whose shadow maps are stale (within the frame's budget) and draws them.
+    // Draws the shadow maps of the lights queued by prepareFrame.
     void updateLocalShadowMaps();
+    // The focus is found anew when the depth of field's amount changed.
+    void reactOnCameraChanges(const ::vistrel::control::CameraControl& camera);
+    // Pins the sun to a loaded sky box's brightest spot while r_skyBoxUseSunSpot is on.
+    void updateFixedSunVector();
+    // Ranks the lights by the main camera and queues the shadow maps this frame redraws.
+    void assignLocalShadowMaps(const ::vistrel::control::CameraControl& camera, bool windowFocused);
+    // Holds the views back while the physics world updates or scene textures still load.
+    void interruptWhileSceneLoads();
+    // The focus follows the main camera while its depth of field is on with autofocus.
+    void updateAutoFocus();
 
     ISceneRenderingManager& m_sceneRenderingManager;
-    const world::TimeOfDay& m_timeOfDay;
+    world::TimeOfDay& m_timeOfDay;
     const Aabb& m_sceneBounds;
     world::LightManager* m_lights = nullptr;
     const world::SubsampleAutomatic* m_subsampling = nullptr;
@@ -204,10 +245,17 @@ private:
     std::unique_ptr<ConsoleRenderer> m_console;
     std::unique_ptr<lighting::LightViewLegend> m_lightViewLegend;
     std::unique_ptr<ViewRenderer> m_viewRenderer;
+    physics::IPhysics* m_physics = nullptr;
+    std::unique_ptr<world::AutoFocus> m_autoFocus;
+    vulkan::VulkanInitializer* m_vulkanInitializer = nullptr;
+    // Set by the capture's start (on its thread), taken by the next prepareFrame.
+    std::atomic<bool> m_captureStarted{false};
+    // When the last frame's focus was updated.
+    std::chrono::steady_clock::time_point m_lastFocusUpdate = std::chrono::steady_clock::now();
+    std::unique_ptr<rhi::GPUJobRunner> m_jobRunner;
     int m_stereoMode = 0;
     // Shared by the updaters: their builds never overlap.
     std::mutex m_bvhBuildMutex;
-    std::unique_ptr<rhi::GPUJobRunner> m_jobRunner;
     std::shared_ptr<bvh::AccelerationStructureUpdaterBase> m_shadowBVHUpdater;
     bool m_rayTracedSunShadowsStopped = false;
     // The sun's global shadow map was redrawn since the shadow updater last asked for a build.

@@ -118,9 +118,6 @@ void Renderer::startRayTracedSunShadows()
 
 void Renderer::updateShadowBVH()
 {
-    if (m_jobRunner) {
-        m_jobRunner->executeJobs();
-    }
     setupShadowBVHUpdater();
     if (!m_shadowBVHUpdater || m_shadowBVHUpdater->isLastBuildOutOfMemory() || m_renderInstances.empty()) {
         return;
