@@ -185,6 +185,10 @@ TEST(ThreadPoolTest, DestructionDropsQueuedTasksWithABrokenPromise)
         });
         ASSERT_TRUE(ready(startedFuture));
         queued = pool.enqueueToTaskMap(Priority::Low, 1, [] {});
+        // Paused, the worker takes nothing more once the running task ends, however soon the
+        // gate opens: the queued task is still queued when the destructor comes. (The wait times
+        // out at once: the running task holds the worker.)
+        EXPECT_FALSE(pool.pauseAndWaitUntilPausedBlocking(0ms));
         // Opens the gate while the destructor waits for the running task.
         opener = std::thread([&gate] { gate.open(); });
     }

@@ -119,7 +119,7 @@ TEST_F(RendererShadowBVHTest, TheShadowUpdaterLivesWhileRayTracedShadowsAreAsked
     frame();
     renderer->onShutdown();
     EXPECT_FALSE(renderer->getShadowBVHUpdater());
-    EXPECT_FALSE(instanceUpdater());
+    EXPECT_EQ(renderer->getRenderInstanceCount(), 0u) << "the views go with it";
     EXPECT_EQ(validationErrors(), "");
 }
 
