@@ -185,9 +185,8 @@ void TiledLightShading::prepareTiledDataStructures(const LightDataManagers& ligh
         if (data.tileGrid != m_tileGrid || !data.lightCounts) {
             data.tileGrid = m_tileGrid;
             data.lightCounts = allocateBufferPtr<rhi::SSBO>("LightCountPerTile", 4 * tiles, nullptr, usage, local);
-            data.lightIndices = allocateBufferPtr<rhi::SSBO>("VisibleLightIndicesPerTile",
-                                                             std::size_t(4) * MaxLightsPerTile * tiles,
-                                                             nullptr, usage, local);
+            data.lightIndices = allocateBufferPtr<rhi::SSBO>(
+                "VisibleLightIndicesPerTile", std::size_t(4) * MaxLightsPerTile * tiles, nullptr, usage, local);
             data.visibility.reset();
             data.visibilityBytes = 0;
         }

@@ -386,18 +386,20 @@ void Renderer::interruptWhileSceneLoads()
     auto* scene = dynamic_cast<SceneRenderingManager*>(&m_sceneRenderingManager);
     const SceneTextureManagementBase* textures =
         scene ? scene->getTextureDataManager().getSceneTextureManagement() : nullptr;
-    // The shadow structure still being built for this view waits too.
-    const bool waiting = (m_physics != nullptr && m_physics->isUpdating())
-                         || (textures != nullptr && textures->isLoadingTextures())
-                         || (!m_renderInstances.empty() && isUpdatingAnyBvh(&getMainCamera()));
-    if (!waiting) {
-        return;
-    }
-    // A high-quality capture takes no frame of a half-loaded scene; other frames go on drawing.
     const ICaptureFrameSink* capture = m_captureSink;
     const bool highQuality =
         capture != nullptr
         && (capture->isPreparingCapture() ? capture->isPendingRequestHQCapture() : capture->isHQCapture());
+    // The shadow structure still being built for this view waits too. A busy physics worker holds
+    // only high-quality captures: it also runs the viewer's own ray casts (placement, pointer
+    // hover), which would otherwise keep every interactive frame restarting.
+    const bool waiting = (textures != nullptr && textures->isLoadingTextures())
+                         || (!m_renderInstances.empty() && isUpdatingAnyBvh(&getMainCamera()))
+                         || (highQuality && m_physics != nullptr && m_physics->isUpdating());
+    if (!waiting) {
+        return;
+    }
+    // A high-quality capture takes no frame of a half-loaded scene; other frames go on drawing.
     m_renderingMode.interrupt(highQuality ? InterruptionRequest::SKIP_FRAME : InterruptionRequest::MOVEMENT);
 }
 

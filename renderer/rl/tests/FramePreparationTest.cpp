@@ -180,9 +180,9 @@ TEST_F(FramePreparationTest, AChangedSceneRedrawsTheLocalShadowMaps)
     EXPECT_EQ(validationErrors(), "");
 }
 
-// While the physics world is still busy the views are interrupted: a high-quality capture skips
-// the frame, other frames restart their convergence.
-TEST_F(FramePreparationTest, AFrameWhileThePhysicsWorldIsBusyIsInterrupted)
+// While the physics world is still busy a high-quality capture skips the frame; interactive
+// frames go on undisturbed (the worker also runs the viewer's own ray casts).
+TEST_F(FramePreparationTest, AHighQualityCaptureSkipsFramesWhileThePhysicsWorldIsBusy)
 {
     frame();
     std::promise<void> release;
@@ -195,7 +195,7 @@ TEST_F(FramePreparationTest, AFrameWhileThePhysicsWorldIsBusyIsInterrupted)
     ASSERT_TRUE(physicsWorld->isUpdating());
 
     renderer->prepareFrame(*camera, true, Size);
-    EXPECT_EQ(mode->getPendingInterruption(), InterruptionRequest::MOVEMENT);
+    EXPECT_EQ(mode->getPendingInterruption(), InterruptionRequest::NONE) << "no capture: the frame goes on";
     mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
     EXPECT_FALSE(mode->isSkipRenderPipelineFrame());
     renderer->startPipeline(*camera, nullptr);

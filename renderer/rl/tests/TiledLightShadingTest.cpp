@@ -35,8 +35,9 @@ TEST(TiledLightShadingGridTest, TheGridCoversTheViewInWholeTiles)
         int requested;
         uint32_t used;
     };
-    for (const SizeCase& c : {SizeCase{{1920, 1080}, 64, 64}, SizeCase{{32, 32}, 1, 1}, SizeCase{{1920, 1080}, 1, 4},
-                              SizeCase{{3840, 2160}, 1, 8}, SizeCase{{3840, 2160}, 0, 8}, SizeCase{{100, 100}, -5, 1}}) {
+    for (const SizeCase& c :
+         {SizeCase{{1920, 1080}, 64, 64}, SizeCase{{32, 32}, 1, 1}, SizeCase{{1920, 1080}, 1, 4},
+          SizeCase{{3840, 2160}, 1, 8}, SizeCase{{3840, 2160}, 0, 8}, SizeCase{{100, 100}, -5, 1}}) {
         const uint32_t used = TiledLightShading::TileSizeFor(c.resolution, c.requested);
         EXPECT_EQ(used, c.used) << c.resolution.x << " x " << c.resolution.y << " asking " << c.requested;
         const glm::uvec2 grid = TiledLightShading::TileGrid(c.resolution, used);
