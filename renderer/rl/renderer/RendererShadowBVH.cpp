@@ -50,11 +50,6 @@ void Renderer::setupShadowBVHUpdater()
                          && vulkanExecutor && vulkanExecutor->isUsingHardwareAcceleratedRaytracing() && scene
                          && allocator && allocator->getDevice();
     if (enabled && !m_shadowBVHUpdater && !m_rayTracedSunShadowsStopped) {
-        if (!m_jobRunner) {
-            m_jobRunner = std::make_unique<rhi::GPUJobRunner>(
-                rhi::IJobScheduler::Microseconds(int64_t(m_registry.r_jobsCPUTimeBudget.value * 1000.0f)),
-                rhi::IJobScheduler::Microseconds(int64_t(m_registry.r_jobsGPUTimeBudget.value * 1000.0f)), m_executor);
-        }
         auto updater = std::make_shared<vulkan::VulkanRaytracingAccelerationStructureUpdateManager>(
             "Sun BVH updater", m_allocator, bvh::SceneModelGeometry(*scene), m_executor, m_registry,
             ShadowUpdaterVertexAttributes, m_bvhBuildMutex, m_jobRunner.get(), ShadowUpdaterJobTag);
