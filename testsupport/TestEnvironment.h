@@ -21,13 +21,25 @@ inline std::filesystem::path environmentPath(const char* name)
 }
 
 // The repository root.
-inline std::filesystem::path sourceDir() { return environmentPath("VISTREL_SOURCE_DIR"); }
+inline std::filesystem::path sourceDir()
+{
+    return environmentPath("VISTREL_SOURCE_DIR");
+}
 // The folder of the CMakeLists.txt that declared the test (fixtures lie below it).
-inline std::filesystem::path testSourceDir() { return environmentPath("VISTREL_TEST_SOURCE_DIR"); }
+inline std::filesystem::path testSourceDir()
+{
+    return environmentPath("VISTREL_TEST_SOURCE_DIR");
+}
 // The build tree (bin/, lib/, tests/, the application bundle).
-inline std::filesystem::path binaryDir() { return environmentPath("VISTREL_BINARY_DIR"); }
+inline std::filesystem::path binaryDir()
+{
+    return environmentPath("VISTREL_BINARY_DIR");
+}
 // A writable folder of this test program's own, kept between runs.
-inline std::filesystem::path runRoot() { return environmentPath("VISTREL_TEST_RUN_ROOT"); }
+inline std::filesystem::path runRoot()
+{
+    return environmentPath("VISTREL_TEST_RUN_ROOT");
+}
 
 } // namespace vistrel::testing
 

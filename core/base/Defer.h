@@ -13,8 +13,9 @@ void ReportDeferredFailure(std::exception const* error) noexcept;
 
 class Defer {
 public:
-    template<class F>
-    explicit Defer(F const& action) : m_action(action)
+    template <class F>
+    explicit Defer(F const& action)
+        : m_action(action)
     {
     }
 
@@ -42,7 +43,7 @@ private:
 
 // Records the variable's current value and assigns it back when the guard goes. Constructing it
 // does not change the variable: the caller changes it afterwards.
-template<class T>
+template <class T>
 class Push {
 public:
     explicit Push(T& variable)

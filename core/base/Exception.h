@@ -14,9 +14,9 @@ namespace Vistrel {
 class Exception : public std::exception {
 public:
     // The message is Format(format, args...); with no arguments "{{" and "}}" still halve.
-    template<class... Args>
+    template <class... Args>
     explicit Exception(String const& format, Args&&... args)
-        : m_record { nullptr, Format(format, std::forward<Args>(args)...) }
+        : m_record{nullptr, Format(format, std::forward<Args>(args)...)}
     {
     }
 

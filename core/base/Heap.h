@@ -7,13 +7,14 @@
 
 namespace Vistrel {
 
-template<class T>
+template <class T>
 class Heap {
 public:
     // Creates the object from the arguments (a default-constructed T with none).
-    template<class... Args>
-        requires(!(sizeof...(Args) == 1 && (std::is_same_v<std::remove_cvref_t<Args>, Heap> && ...)))
-    explicit Heap(Args const&... args) : m_object(std::make_shared<T>(args...))
+    template <class... Args>
+    requires(!(sizeof...(Args) == 1
+               && (std::is_same_v<std::remove_cvref_t<Args>, Heap> && ...))) explicit Heap(Args const&... args)
+        : m_object(std::make_shared<T>(args...))
     {
     }
 
@@ -30,11 +31,14 @@ public:
     operator std::shared_ptr<void>() const noexcept { return m_object; }
 
     // Re-owns an object obtained from weak() and locked; object must not be empty.
-    static Heap Adopt(std::shared_ptr<T> object) noexcept { return Heap(AdoptTag {}, std::move(object)); }
+    static Heap Adopt(std::shared_ptr<T> object) noexcept { return Heap(AdoptTag{}, std::move(object)); }
 
 private:
     struct AdoptTag {};
-    Heap(AdoptTag, std::shared_ptr<T> object) noexcept : m_object(std::move(object)) {}
+    Heap(AdoptTag, std::shared_ptr<T> object) noexcept
+        : m_object(std::move(object))
+    {
+    }
 
     std::shared_ptr<T> m_object;
 };

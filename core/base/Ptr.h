@@ -10,19 +10,26 @@
 
 namespace Vistrel {
 
-template<class T>
+template <class T>
 class Ptr : public std::shared_ptr<T> {
 public:
     using std::shared_ptr<T>::shared_ptr;
 
     Ptr() = default;
-    Ptr(std::shared_ptr<T> const& other) : std::shared_ptr<T>(other) {}
-    Ptr(std::shared_ptr<T>&& other) noexcept : std::shared_ptr<T>(std::move(other)) {}
+    Ptr(std::shared_ptr<T> const& other)
+        : std::shared_ptr<T>(other)
+    {
+    }
+    Ptr(std::shared_ptr<T>&& other) noexcept
+        : std::shared_ptr<T>(std::move(other))
+    {
+    }
 
     // Takes over the pointer of a shared pointer to a derived class, without a null check.
-    template<class U>
-        requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>)
-    Ptr(std::shared_ptr<U>&& other) noexcept : std::shared_ptr<T>(std::move(other))
+    template <class U>
+    requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>) Ptr(std::shared_ptr<U>&& other)
+    noexcept
+        : std::shared_ptr<T>(std::move(other))
     {
     }
 
@@ -41,7 +48,7 @@ public:
 };
 
 // A new Impl in one shared allocation, held as a Ptr to its interface I.
-template<class I, class Impl, class... Args>
+template <class I, class Impl, class... Args>
 Ptr<I> Create(Args&&... args)
 {
     return Ptr<I>(std::shared_ptr<I>(std::make_shared<Impl>(std::forward<Args>(args)...)));

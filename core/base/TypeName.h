@@ -11,14 +11,14 @@ namespace Vistrel {
 // The demangled, fully qualified name; the raw mangled name when demangling fails.
 String GetTypeDisplayName(std::type_info const& type);
 
-template<class T>
+template <class T>
 String TypeDisplayName()
 {
     return GetTypeDisplayName(typeid(T));
 }
 
 // The most-derived type of a polymorphic object (T itself otherwise).
-template<class T>
+template <class T>
 String TypeDisplayName(T const& object)
 {
     return GetTypeDisplayName(typeid(object));

@@ -16,7 +16,7 @@
 namespace Vistrel {
 
 // The elements for which the predicate is true, in order, in a new container of the same type.
-template<class Container, class Predicate>
+template <class Container, class Predicate>
 Container Filter(Container const& container, Predicate const& predicate)
 {
     Container result;
@@ -28,7 +28,7 @@ Container Filter(Container const& container, Predicate const& predicate)
     return result;
 }
 
-template<class T, class Compare, class Allocator, class Predicate>
+template <class T, class Compare, class Allocator, class Predicate>
 std::set<T, Compare, Allocator> Filter(std::set<T, Compare, Allocator> const& set, Predicate const& predicate)
 {
     std::set<T, Compare, Allocator> result;
@@ -41,7 +41,9 @@ std::set<T, Compare, Allocator> Filter(std::set<T, Compare, Allocator> const& se
 }
 
 // The function's results, one per element, in a list (or the given output container).
-template<class Container, class Function, class Result = std::remove_cvref_t<std::invoke_result_t<Function const&, typename Container::value_type const&>>,
+template <
+    class Container, class Function,
+    class Result = std::remove_cvref_t<std::invoke_result_t<Function const&, typename Container::value_type const&>>,
     class Output = std::list<Result>>
 Output Map(Container const& container, Function const& function)
 {
@@ -53,7 +55,7 @@ Output Map(Container const& container, Function const& function)
 }
 
 // True at the first element that satisfies the predicate (later ones are not visited).
-template<class Container, class Predicate>
+template <class Container, class Predicate>
 bool Any(Container const& container, Predicate const& predicate)
 {
     for (auto const& element : container) {
@@ -65,7 +67,8 @@ bool Any(Container const& container, Predicate const& predicate)
 }
 
 // A map from each element's key to the element; of elements sharing a key the last one stays.
-template<class Container, class KeyFunction,
+template <
+    class Container, class KeyFunction,
     class Key = std::remove_cvref_t<std::invoke_result_t<KeyFunction const&, typename Container::value_type const&>>,
     class Map = std::map<Key, typename Container::value_type>>
 Map Index(Container const& container, KeyFunction const& key)
@@ -78,7 +81,7 @@ Map Index(Container const& container, KeyFunction const& key)
 }
 
 // A new shared copy of the value.
-template<class T>
+template <class T>
 std::shared_ptr<T> SharedCopy(T const& value)
 {
     return std::make_shared<T>(value);
@@ -86,7 +89,7 @@ std::shared_ptr<T> SharedCopy(T const& value)
 
 // The elements as Strings with the separator between neighbours; empty for no elements. For
 // containers of any text type (String::Join takes lists and vectors of String only).
-template<class Container>
+template <class Container>
 String Join(Container const& container, String const& separator)
 {
     std::ostringstream stream;

@@ -28,7 +28,7 @@ extern nlohmann::json const json_undefined;
 // Reads the value as a T into target: true when it was overwritten. A failed conversion of a
 // value that is not null writes one error line naming the exception; of null, nothing. Other
 // than std::exception, exceptions pass.
-template<class T>
+template <class T>
 bool operator>>(nlohmann::json const& value, T& target)
 {
     try {
@@ -45,7 +45,7 @@ bool operator>>(nlohmann::json const& value, T& target)
 
 // Replaces the value by the source's JSON (a null value indexed by key becomes an object with
 // that member); always true.
-template<class T>
+template <class T>
 bool operator<<(nlohmann::json& value, T const& source)
 {
     value = source;
@@ -69,11 +69,14 @@ inline nlohmann::json const& operator%(nlohmann::json const& value, char const* 
 class SafeJsonRead {
 public:
     // Not explicit: a continuation of a JSON task may take a SafeJsonRead instead.
-    SafeJsonRead(nlohmann::json const& value) : m_value(&value) {}
+    SafeJsonRead(nlohmann::json const& value)
+        : m_value(&value)
+    {
+    }
 
     // The member, or a view of json_undefined. Safe along a chain: once undefined, always
     // undefined.
-    template<std::size_t N>
+    template <std::size_t N>
     SafeJsonRead operator[](char const (&key)[N]) const
     {
         return SafeJsonRead(*m_value % key);
@@ -83,7 +86,7 @@ public:
     // size (elements of an array or members of an object, 1 for another non-null value), the
     // element there, read with the library's at, which throws its type error for a value that
     // is no array; else json_undefined. Example: value("x", "X", 0).
-    template<class... Arguments>
+    template <class... Arguments>
     SafeJsonRead operator()(Arguments const&... arguments) const
     {
         if constexpr (sizeof...(Arguments) == 0) {
@@ -91,8 +94,9 @@ public:
         } else {
             constexpr std::size_t keyCount = sizeof...(Arguments) - 1;
             auto const all = std::tie(arguments...);
-            static_assert(std::is_convertible_v<std::tuple_element_t<keyCount, std::tuple<Arguments...>>, int>, "the last argument is a position");
-            std::array<char const*, keyCount> keys {};
+            static_assert(std::is_convertible_v<std::tuple_element_t<keyCount, std::tuple<Arguments...>>, int>,
+                          "the last argument is a position");
+            std::array<char const*, keyCount> keys{};
             fillKeys(keys, all, std::make_index_sequence<keyCount>());
             for (char const* key : keys) {
                 nlohmann::json const& member = *m_value % key;
@@ -109,29 +113,25 @@ public:
     }
 
     // The free >> on the viewed value.
-    template<class T>
+    template <class T>
     bool operator>>(T& target) const
     {
         return *m_value >> target;
     }
 
     // The value as a T, or a value-initialised T when that fails for any reason; never logs.
-    template<class T>
+    template <class T>
     T get() const
     {
         try {
             return m_value->get<T>();
         } catch (...) {
-            return T {};
+            return T{};
         }
     }
 
-    template<class T>
-        requires(!std::is_same_v<T, nlohmann::json>)
-    operator T() const
-    {
-        return get<T>();
-    }
+    template <class T>
+    requires(!std::is_same_v<T, nlohmann::json>) operator T() const { return get<T>(); }
 
     operator nlohmann::json const&() const noexcept { return *m_value; }
 
@@ -140,7 +140,7 @@ public:
     bool isUndefined() const noexcept { return m_value == &json_undefined; }
 
 private:
-    template<std::size_t Count, class Tuple, std::size_t... I>
+    template <std::size_t Count, class Tuple, std::size_t... I>
     static void fillKeys(std::array<char const*, Count>& keys, Tuple const& all, std::index_sequence<I...>)
     {
         ((keys[I] = static_cast<char const*>(std::get<I>(all))), ...);
@@ -151,7 +151,7 @@ private:
 
 // Reads a record into a new object held by a Ptr, through the record's own from_json; lets the
 // JSON library read containers of Ptr records.
-template<class X>
+template <class X>
 void from_json(nlohmann::json const& json, Ptr<X>& pointer)
 {
     auto object = std::make_shared<X>();

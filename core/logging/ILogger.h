@@ -23,7 +23,7 @@ public:
 
 // The link library's default logger (standard error, levels 2 and above), used while no other
 // logger is registered.
-template<>
+template <>
 Dependency<ILogger> Instantiate<ILogger>();
 
 } // namespace Vistrel

@@ -28,7 +28,7 @@ public:
 
     // format is anything a String is made from; the formatted text, when not empty, is the
     // line's first part. Formatting happens here, before any level test.
-    template<class Text, class... Args>
+    template <class Text, class... Args>
     LogLine(Level level, Text const& format, Args&&... args)
     {
         m_line.level = level;
@@ -51,7 +51,7 @@ public:
     }
 
     // Appends String(value) as one more part, also when it is empty.
-    template<class T>
+    template <class T>
     LogLine& operator<<(T const& value)
     {
         m_line.parts.push_back(String(value));
@@ -75,25 +75,25 @@ private:
     } m_line;
 };
 
-template<class... Args>
+template <class... Args>
 LogLine Debug(Args&&... args)
 {
     return LogLine(Level::Debug, std::forward<Args>(args)...);
 }
 
-template<class... Args>
+template <class... Args>
 LogLine Information(Args&&... args)
 {
     return LogLine(Level::Information, std::forward<Args>(args)...);
 }
 
-template<class... Args>
+template <class... Args>
 LogLine Warning(Args&&... args)
 {
     return LogLine(Level::Warning, std::forward<Args>(args)...);
 }
 
-template<class... Args>
+template <class... Args>
 LogLine Error(Args&&... args)
 {
     return LogLine(Level::Error, std::forward<Args>(args)...);

@@ -9,11 +9,14 @@
 
 namespace Vistrel {
 
-template<class T>
+template <class T>
 class QPtr {
 public:
     QPtr() = default;
-    QPtr(T* object) : m_object(object) {}
+    QPtr(T* object)
+        : m_object(object)
+    {
+    }
 
     explicit operator bool() const { return !m_object.isNull(); }
 

@@ -16,32 +16,36 @@
 
 namespace Vistrel {
 
-template<class T>
+template <class T>
 class Dependency;
 
 // The default factory of a service. Services that can be created on demand specialise it;
 // the primary template creates nothing and throws "Failed to acquire Dependency<T>".
-template<class T>
+template <class T>
 Dependency<T> Instantiate()
 {
     throw Exception("Failed to acquire Dependency<{}>", TypeDisplayName<T>());
 }
 
-template<class T>
+template <class T>
 class Dependency : public DependencyBase {
 public:
     Dependency() = default;
-    Dependency(Dependency const& other) : DependencyBase(other), m_state(other.m_state) {}
+    Dependency(Dependency const& other)
+        : DependencyBase(other)
+        , m_state(other.m_state)
+    {
+    }
     Dependency(Dependency&& other) noexcept
-        : m_state { std::move(other.m_state.strong), std::move(other.m_state.weak), other.m_state.type }
+        : m_state{std::move(other.m_state.strong), std::move(other.m_state.weak), other.m_state.type}
     {
     }
 
     // From a shared pointer to T or a derived class (strong), a reference to a T (not owned),
     // or a non-const handle of the same type, which is resolved and held strongly.
-    template<class U>
-        requires(!std::is_same_v<std::remove_cvref_t<U>, Dependency> || !std::is_const_v<std::remove_reference_t<U>>)
-    Dependency(U&& source)
+    template <class U>
+    requires(!std::is_same_v<std::remove_cvref_t<U>, Dependency> || !std::is_const_v<std::remove_reference_t<U>>)
+        Dependency(U&& source)
     {
         using Source = std::remove_cvref_t<U>;
         if constexpr (std::is_same_v<Source, Dependency>) {
@@ -119,7 +123,8 @@ public:
         m_state.weak = std::move(created.m_state.weak);
         m_state.type = created.m_state.type;
         DependencyManager::Register(*this);
-        Log::Debug("Dependency<{}> automatically instantiated with {}", TypeDisplayName<T>(), GetTypeDisplayName(typeInfo()));
+        Log::Debug("Dependency<{}> automatically instantiated with {}", TypeDisplayName<T>(),
+                   GetTypeDisplayName(typeInfo()));
         return ptr();
     }
 
@@ -139,7 +144,7 @@ public:
     operator std::shared_ptr<T>() const { return lock(false); }
 
     // The service as U*: converted directly for a base of T, otherwise by a dynamic cast.
-    template<class U>
+    template <class U>
     U* get() const
     {
         std::shared_ptr<T> object = lock(false);
@@ -151,7 +156,7 @@ public:
     }
 
     // Never creates and never throws: empty when nothing is held or registered, or not a U.
-    template<class U>
+    template <class U>
     std::shared_ptr<U> as() const
     {
         return std::dynamic_pointer_cast<U>(tryLock(true));
@@ -200,19 +205,19 @@ private:
     } mutable m_state;
 };
 
-template<class T>
+template <class T>
 Dependency<T> const* DependencyManager::Find()
 {
     return dynamic_cast<Dependency<T> const*>(Find(typeid(T)));
 }
 
-template<class T>
+template <class T>
 bool DependencyManager::Deregister()
 {
     return Deregister(typeid(T));
 }
 
-template<class T>
+template <class T>
 Dependency<T> DependencyManager::RegisterShared(std::shared_ptr<T> const& object)
 {
     Dependency<T> handle;
@@ -221,7 +226,7 @@ Dependency<T> DependencyManager::RegisterShared(std::shared_ptr<T> const& object
     return handle;
 }
 
-template<class T>
+template <class T>
 Dependency<T> DependencyManager::RegisterWeak(std::shared_ptr<T> const& object)
 {
     Dependency<T> handle;
@@ -231,7 +236,7 @@ Dependency<T> DependencyManager::RegisterWeak(std::shared_ptr<T> const& object)
     return handle;
 }
 
-template<class T>
+template <class T>
 Dependency<T> DependencyManager::RegisterStatic(T& object)
 {
     Dependency<T> handle;
@@ -242,13 +247,13 @@ Dependency<T> DependencyManager::RegisterStatic(T& object)
 
 // The same reference or pointer without const, unchecked: to register, as a static service,
 // an object held only as const.
-template<class T>
+template <class T>
 T& cast_mutable(T const& object)
 {
     return const_cast<T&>(object);
 }
 
-template<class T>
+template <class T>
 T* cast_mutable(T const* object)
 {
     return const_cast<T*>(object);

@@ -11,7 +11,7 @@
 
 namespace Vistrel {
 
-template<class T>
+template <class T>
 class Dependency;
 
 class DependencyManager {
@@ -30,18 +30,18 @@ public:
     // registry is already empty.
     static void Reset();
 
-    template<class T>
+    template <class T>
     static Dependency<T> const* Find();
-    template<class T>
+    template <class T>
     static bool Deregister();
     // The registry co-owns the object.
-    template<class T>
+    template <class T>
     static Dependency<T> RegisterShared(std::shared_ptr<T> const& object);
     // Only the caller's pointer owns the object; once it dies the entry is dropped.
-    template<class T>
+    template <class T>
     static Dependency<T> RegisterWeak(std::shared_ptr<T> const& object);
     // An object with a lifetime of its own, referred to without ownership.
-    template<class T>
+    template <class T>
     static Dependency<T> RegisterStatic(T& object);
 };
 

@@ -7,7 +7,7 @@
 
 namespace Vistrel {
 
-template<class P>
+template <class P>
 class ObservableObject {
 public:
     virtual ~ObservableObject() = default;
@@ -19,7 +19,7 @@ protected:
     virtual void OnPropertyChanged(P) {}
 
     // Stores a changed value and raises PropertyChanged; false when the value was equal.
-    template<class T>
+    template <class T>
     bool SetProperty(T& field, T const& value, P property)
     {
         if (field == value) {
@@ -33,7 +33,7 @@ protected:
     void RaisePropertyChanged(P property)
     {
         OnPropertyChanged(property);
-        PropertyChanged.call(this, System::ComponentModel::PropertyChangedEventArgs<P> { property });
+        PropertyChanged.call(this, System::ComponentModel::PropertyChangedEventArgs<P>{property});
     }
 };
 

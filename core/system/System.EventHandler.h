@@ -10,7 +10,7 @@
 
 namespace Vistrel::System {
 
-template<class... Args>
+template <class... Args>
 class EventHandler {
 public:
     using Function = std::function<void(Args...)>;
@@ -18,7 +18,11 @@ public:
     class EventListener {
     public:
         // The id is the address of f: keep f at a fixed place to remove the listener later.
-        EventListener(Function const& f) : m_fn(f), m_id(&f) {}
+        EventListener(Function const& f)
+            : m_fn(f)
+            , m_id(&f)
+        {
+        }
         EventListener(EventListener const&) = default;
         EventListener& operator=(EventListener const&) = default;
 

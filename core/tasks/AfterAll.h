@@ -14,7 +14,7 @@ namespace Vistrel {
 // With waitForAll true: resolves once every input has settled, whatever the outcome; never
 // rejects. With false: resolves once every input has resolved and is rejected with the first
 // rejection. An empty container gives a resolved task. Progress and cancels are not passed on.
-template<class Container>
+template <class Container>
 Task<void> AfterAll(Container const& tasks, bool waitForAll)
 {
     if (tasks.empty()) {
@@ -38,21 +38,20 @@ Task<void> AfterAll(Container const& tasks, bool waitForAll)
     return result;
 }
 
-template<class T = void>
-    requires std::is_void_v<T>
-Task<void> Resolve()
+template <class T = void>
+requires std::is_void_v<T> Task<void> Resolve()
 {
     return Task<void>(nullptr);
 }
 
-template<class T>
+template <class T>
 Task<T> Resolve(T const& value)
 {
     return Task<T>(value);
 }
 
 // A task is handed on as it is.
-template<class T>
+template <class T>
 Task<T> Resolve(Task<T> const& task)
 {
     return task;

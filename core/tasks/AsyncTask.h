@@ -23,7 +23,7 @@ void SettleOnMainThread(std::function<void()> const& step) noexcept;
 
 } // namespace detail
 
-template<class F, class R = std::remove_cvref_t<std::invoke_result_t<F const&>>>
+template <class F, class R = std::remove_cvref_t<std::invoke_result_t<F const&>>>
 Task<R> AsyncTask(F const& callable)
 {
     Task<R> result;

@@ -12,18 +12,19 @@ namespace Vistrel {
 // The value a Task<void> resolves with.
 using Null = decltype(nullptr);
 
-template<class T>
+template <class T>
 class Devoid {
 public:
-    template<class U>
-    explicit Devoid(U&& value) : m_value(std::forward<U>(value))
+    template <class U>
+    explicit Devoid(U&& value)
+        : m_value(std::forward<U>(value))
     {
     }
 
     operator T const&() const noexcept { return m_value; }
     operator Null() const noexcept { return nullptr; }
 
-    template<class F, class... Args>
+    template <class F, class... Args>
     static T invoke(F const& f, Args&&... args)
     {
         return f(std::forward<Args>(args)...);
@@ -33,17 +34,17 @@ private:
     T m_value;
 };
 
-template<>
+template <>
 class Devoid<void> {
 public:
-    template<class U>
+    template <class U>
     explicit Devoid(U&&)
     {
     }
 
     operator Null() const noexcept { return nullptr; }
 
-    template<class F, class... Args>
+    template <class F, class... Args>
     static Null invoke(F const& f, Args&&... args)
     {
         f(std::forward<Args>(args)...);
@@ -53,7 +54,7 @@ public:
 
 // Calls f with the arguments and yields its result, or the null placeholder when it returns
 // nothing. Exceptions pass unchanged.
-template<class F, class... Args>
+template <class F, class... Args>
 auto DevoidInvoke(F const& f, Args&&... args)
 {
     using R = std::remove_cvref_t<std::invoke_result_t<F const&, Args&&...>>;

@@ -14,7 +14,7 @@ namespace Vistrel {
 
 // Queues the callable on the main thread (also when called there) and returns a task settled
 // there with its result or its std::exception. Cancelling the task does not stop the call.
-template<class F, class R = std::remove_cvref_t<std::invoke_result_t<F const&>>>
+template <class F, class R = std::remove_cvref_t<std::invoke_result_t<F const&>>>
 Task<R> DispatchTask(F const& callable)
 {
     Task<R> result;
@@ -30,7 +30,7 @@ inline Task<void> DispatchTask()
 }
 
 // A repeating timer on the calling thread, alive while the handle is.
-template<class F>
+template <class F>
 std::shared_ptr<void> OnInterval(F const& callable, double seconds)
 {
     return OnTimeout(std::function<void()>(callable), seconds, true);

@@ -24,7 +24,7 @@ public:
 };
 
 // The Qt dispatcher (exported by the link library; every handle of both deliverables uses it).
-template<>
+template <>
 Dependency<DispatchHandler> Instantiate<DispatchHandler>();
 
 } // namespace Vistrel

@@ -14,7 +14,7 @@
 
 namespace Vistrel {
 
-template<class... Args>
+template <class... Args>
 class Event {
 public:
     using Subscriber = std::function<void(Args const&...)>;
@@ -27,7 +27,7 @@ public:
         m_data->subscribers.push_back(subscriber);
     }
 
-    template<class F>
+    template <class F>
     void operator()(F const& subscriber) const
     {
         addSubscriber(Subscriber(subscriber));

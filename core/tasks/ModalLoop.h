@@ -12,7 +12,7 @@ namespace Vistrel {
 inline bool InModalLoop()
 {
     return InMainThread() && qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr
-        && QApplication::activeModalWidget() != nullptr;
+           && QApplication::activeModalWidget() != nullptr;
 }
 
 } // namespace Vistrel

@@ -60,11 +60,11 @@ public:
 
     // A record that follows the task: progress, completion on resolve, failure on rejection;
     // cancelling it cancels the task when the task has cancel handlers.
-    template<class T>
+    template <class T>
     static std::shared_ptr<Progress> Create(Task<T> task, String const& title);
 };
 
-template<class T>
+template <class T>
 std::shared_ptr<Progress> Progress::Create(Task<T> task, String const& title)
 {
     std::shared_ptr<Progress> record = Create(title);

@@ -20,7 +20,7 @@ public:
     virtual void show(String const& text, double value) = 0;
 
     // A record wired to the task, inserted into this monitor.
-    template<class T>
+    template <class T>
     std::shared_ptr<Progress> add(Task<T> task, String const& title)
     {
         std::shared_ptr<Progress> record = Progress::Create<T>(task, title);
@@ -38,7 +38,7 @@ public:
 };
 
 // The link library's default monitor, which writes progress to the log.
-template<>
+template <>
 Dependency<ProgressMonitor> Instantiate<ProgressMonitor>();
 
 } // namespace Vistrel

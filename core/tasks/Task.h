@@ -29,25 +29,26 @@
 
 namespace Vistrel {
 
-template<class T>
+template <class T>
 class Task;
 
 namespace detail {
 
-template<class T>
+template <class T>
 struct TaskValueOf {
     using type = T;
 };
 
-template<>
+template <>
 struct TaskValueOf<void> {
     using type = Null;
 };
 
-template<class R>
-struct IsTask : std::false_type {};
+template <class R>
+struct IsTask : std::false_type {
+};
 
-template<class U>
+template <class U>
 struct IsTask<Task<U>> : std::true_type {
     using value_type = U;
 };
@@ -56,7 +57,7 @@ struct IsTask<Task<U>> : std::true_type {
 // all handlers have run.
 class HandlerPass {
 public:
-    template<class F>
+    template <class F>
     void run(F&& call) noexcept
     {
         try {
@@ -81,7 +82,7 @@ private:
 
 } // namespace detail
 
-template<class T>
+template <class T>
 class Task {
 public:
     using Value = typename detail::TaskValueOf<T>::type;
@@ -131,10 +132,10 @@ public:
         }
 
         Handlers m_handlers;
-        std::atomic<std::int32_t> m_state { Pending };
+        std::atomic<std::int32_t> m_state{Pending};
         std::function<void(ResolveHandler const&)> m_result;
-        Exception m_error { "Exception" };
-        std::atomic<std::int32_t> m_registered { 0 };
+        Exception m_error{"Exception"};
+        std::atomic<std::int32_t> m_registered{0};
         bool m_hadRejectHandler = false;
         bool m_cancelRejection = false;
     };
@@ -147,7 +148,10 @@ public:
 
     private:
         friend class Task;
-        explicit Weak(std::weak_ptr<Data> data) : m_data(std::move(data)) {}
+        explicit Weak(std::weak_ptr<Data> data)
+            : m_data(std::move(data))
+        {
+        }
         std::weak_ptr<Data> m_data;
     };
 
@@ -159,7 +163,10 @@ public:
 
     // Copies and moves share the state; a moved-from handle keeps referring to it too.
     Task(Task const&) = default;
-    Task(Task&& other) noexcept : m_data(other.m_data) {}
+    Task(Task&& other) noexcept
+        : m_data(other.m_data)
+    {
+    }
     Task& operator=(Task const&) = default;
     Task& operator=(Task&& other) noexcept
     {
@@ -172,29 +179,25 @@ public:
     Task resolve(Value const& value) const
     {
         return settle([&](Data& data) { data.setResult(value); },
-            [&](typename Data::Handlers const& handlers, detail::HandlerPass& pass) {
-                for (auto const& handler : handlers.resolve) {
-                    pass.run([&] { handler(value); });
-                }
-            });
+                      [&](typename Data::Handlers const& handlers, detail::HandlerPass& pass) {
+                          for (auto const& handler : handlers.resolve) {
+                              pass.run([&] { handler(value); });
+                          }
+                      });
     }
 
-    Task resolve() const
-        requires std::is_void_v<T>
-    {
-        return resolve(nullptr);
-    }
+    Task resolve() const requires std::is_void_v<T> { return resolve(nullptr); }
 
     // Settles with an error. Handlers registered before see the object itself (its full type);
     // later ones see the stored Exception copy.
     Task reject(std::exception const& error) const
     {
         return settle([&](Data& data) { data.setError(error); },
-            [&](typename Data::Handlers const& handlers, detail::HandlerPass& pass) {
-                for (auto const& handler : handlers.reject) {
-                    pass.run([&] { handler(error); });
-                }
-            });
+                      [&](typename Data::Handlers const& handlers, detail::HandlerPass& pass) {
+                          for (auto const& handler : handlers.reject) {
+                              pass.run([&] { handler(error); });
+                          }
+                      });
     }
 
     // Rejects with an Exception whose message is the text as it stands.
@@ -261,14 +264,15 @@ public:
 
     // A handler taking the value (a Task<void> also takes one without arguments). On a resolved
     // task it runs at once, inside this call.
-    template<class F>
+    template <class F>
     Task& onResolve(F const& handler)
     {
         ResolveHandler resolveHandler;
         if constexpr (std::is_invocable_v<F const&, Value const&>) {
             resolveHandler = ResolveHandler(handler);
         } else {
-            static_assert(std::is_void_v<T> && std::is_invocable_v<F const&>, "a resolve handler takes the task's value");
+            static_assert(std::is_void_v<T> && std::is_invocable_v<F const&>,
+                          "a resolve handler takes the task's value");
             resolveHandler = [handler](Value const&) { handler(); };
         }
         Data& data = *m_data;
@@ -388,9 +392,8 @@ public:
     // Continuations. A continuation taking the value (or nothing) returns a value, nothing, or
     // a task, which is followed. The returned task settles with its outcome; a rejection passes
     // straight through, progress is reported again, and cancelling it cancels this task.
-    template<class F>
-        requires(!detail::IsTask<std::remove_cvref_t<F>>::value)
-    auto then(F const& continuation)
+    template <class F>
+    requires(!detail::IsTask<std::remove_cvref_t<F>>::value) auto then(F const& continuation)
     {
         if constexpr (std::is_invocable_v<F const&, Value const&>) {
             using R = std::remove_cvref_t<std::invoke_result_t<F const&, Value const&>>;
@@ -398,7 +401,8 @@ public:
                 return continueWithTask<typename detail::IsTask<R>::value_type>(
                     [continuation](Value const& value) { return continuation(value); });
             } else {
-                return continueWith<R>([continuation](Value const& value) { return DevoidInvoke(continuation, value); });
+                return continueWith<R>(
+                    [continuation](Value const& value) { return DevoidInvoke(continuation, value); });
             }
         } else {
             static_assert(std::is_invocable_v<F const&>, "a continuation takes the task's value or nothing");
@@ -414,7 +418,7 @@ public:
 
     // Chains this task into a given one (of the same type, or Task<void>, which drops the
     // value) and returns it; cancelling the given task cancels this one.
-    template<class U>
+    template <class U>
     Task<U> then(Task<U> given)
     {
         onResolve([given](Value const& value) { given.resolve(Devoid<T>(value)); });
@@ -425,16 +429,12 @@ public:
     }
 
     // A Task<void> that settles with this task.
-    template<class U>
-        requires std::is_void_v<U>
-    Task<void> then()
-    {
-        return then(Task<void>());
-    }
+    template <class U>
+    requires std::is_void_v<U> Task<void> then() { return then(Task<void>()); }
 
     // Recovers from an error: a resolve passes through; on a rejection the handler's value
     // (nothing for a Task<void>), thrown exception, or returned task settles the returned task.
-    template<class F>
+    template <class F>
     Task except(F const& handler)
     {
         using R = std::remove_cvref_t<std::invoke_result_t<F const&, std::exception const&>>;
@@ -457,7 +457,8 @@ public:
                 }
             });
         } else {
-            static_assert(std::is_void_v<T> || !std::is_void_v<R>, "an error handler of a task with a value returns a value");
+            static_assert(std::is_void_v<T> || !std::is_void_v<R>,
+                          "an error handler of a task with a value returns a value");
             onReject([next, handler](std::exception const& error) {
                 try {
                     next.resolve(DevoidInvoke(handler, error));
@@ -473,7 +474,7 @@ public:
 
     // Runs the handler once this task has settled either way, then resolves the returned task.
     // A handler that throws a standard exception rejects the returned task with it.
-    template<class F>
+    template <class F>
     Task<void> finally(F const& handler)
     {
         Task<void> next;
@@ -494,7 +495,7 @@ public:
     // Fills this task from the producer (a callable returning Task<T>) once: only while nobody
     // has registered anything on it, or, with retryRejected, after it was rejected (on a fresh
     // state; handles given out before keep the rejected one).
-    template<class F>
+    template <class F>
     Task& cache(F const& producer, bool retryRejected)
     {
         if (!(empty() || (retryRejected && isRejected()))) {
@@ -506,14 +507,17 @@ public:
     }
 
 private:
-    template<class>
+    template <class>
     friend class Task;
 
-    explicit Task(Heap<Data> data) : m_data(std::move(data)) {}
+    explicit Task(Heap<Data> data)
+        : m_data(std::move(data))
+    {
+    }
 
     // Sets the outcome under the lock, takes the handler lists, then (without the lock) runs
     // the outcome's handlers and the finally handlers, every one of them even when one throws.
-    template<class SetOutcome, class RunOutcomeHandlers>
+    template <class SetOutcome, class RunOutcomeHandlers>
     Task settle(SetOutcome const& setOutcome, RunOutcomeHandlers const& runOutcomeHandlers) const
     {
         Data& data = *m_data;
@@ -546,7 +550,7 @@ private:
         };
     }
 
-    template<class R, class Call>
+    template <class R, class Call>
     Task<R> continueWith(Call call)
     {
         Task<R> next;
@@ -561,7 +565,7 @@ private:
         return next;
     }
 
-    template<class R, class Call>
+    template <class R, class Call>
     Task<R> continueWithTask(Call call)
     {
         Task<R> next;
@@ -577,7 +581,7 @@ private:
         return next;
     }
 
-    template<class R>
+    template <class R>
     void relayTo(Task<R>& next)
     {
         onReject([next](std::exception const& error) { next.reject(error); });
@@ -588,7 +592,7 @@ private:
     Heap<Data> m_data;
 };
 
-template<class T>
+template <class T>
 std::optional<Task<T>> Task<T>::Weak::lock() const
 {
     if (std::shared_ptr<Data> data = m_data.lock()) {
@@ -598,7 +602,7 @@ std::optional<Task<T>> Task<T>::Weak::lock() const
 }
 
 // A rejected task that nobody handled is reported once, as a warning, when its state goes.
-template<class T>
+template <class T>
 Task<T>::Data::~Data()
 {
     if (m_state.load() == Rejected && !m_hadRejectHandler && !m_cancelRejection) {

@@ -70,7 +70,7 @@ TEST(Then, TaskContinuationsAreFollowed)
     std::string seen;
     next.onResolve([&](std::string const& value) { seen = value; });
     EXPECT_EQ(seen, "done");
-    EXPECT_EQ(progress, (std::vector<double> { 0.5 }));
+    EXPECT_EQ(progress, (std::vector<double>{0.5}));
 
     Task<int> immediate = Task<void>(nullptr).then([] { return Task<int>(4); });
     EXPECT_TRUE(immediate.isResolved());
@@ -81,7 +81,8 @@ TEST(Then, ContinuationExceptionsRejectButForeignThrowsPassThrough)
     Task<int> source;
     bool cancelSeen = false;
     Task<int> next = source.then([](int) -> int { throw CancelException("Cancelled"); });
-    next.onReject([&](std::exception const& error) { cancelSeen = dynamic_cast<CancelException const*>(&error) != nullptr; });
+    next.onReject(
+        [&](std::exception const& error) { cancelSeen = dynamic_cast<CancelException const*>(&error) != nullptr; });
     source.resolve(1);
     EXPECT_TRUE(cancelSeen);
 
@@ -207,7 +208,8 @@ TEST(Except, CancelledChainCanEndResolved)
     Task<void> source;
     source.onCancel([] { throw CancelException("Cancelled"); });
     bool sawCancel = false;
-    Task<void> next = source.except([&](std::exception const& error) { sawCancel = dynamic_cast<CancelException const*>(&error) != nullptr; });
+    Task<void> next = source.except(
+        [&](std::exception const& error) { sawCancel = dynamic_cast<CancelException const*>(&error) != nullptr; });
     next.cancel();
     EXPECT_TRUE(sawCancel);
     EXPECT_TRUE(next.isResolved());
@@ -229,7 +231,8 @@ TEST(Except, TaskFormFollowsTheReturnedTask)
     EXPECT_STREQ(next.error()->what(), "second");
 
     Task<int> throwing;
-    Task<int> rejected = throwing.except([](std::exception const&) -> Task<int> { throw std::runtime_error("no retry"); });
+    Task<int> rejected =
+        throwing.except([](std::exception const&) -> Task<int> { throw std::runtime_error("no retry"); });
     throwing.reject(std::runtime_error("x"));
     ASSERT_TRUE(rejected.isRejected());
     EXPECT_STREQ(rejected.error()->what(), "no retry");

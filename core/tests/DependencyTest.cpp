@@ -21,7 +21,10 @@ public:
 
 class ServiceA : public IService {
 public:
-    explicit ServiceA(std::string id = "a") : m_id(std::move(id)) {}
+    explicit ServiceA(std::string id = "a")
+        : m_id(std::move(id))
+    {
+    }
     std::string name() const override { return m_id; }
 
 private:
@@ -44,7 +47,7 @@ public:
 
 using namespace dependency_test;
 
-template<>
+template <>
 Dependency<IClock> Vistrel::Instantiate<IClock>()
 {
     class Implementation : public IClock {

@@ -42,7 +42,7 @@ TEST_F(Dispatch, DispatchedCallRunsAfterTheCallerReturnsInQueueOrder)
     EXPECT_TRUE(task.isPending());
     EXPECT_TRUE(order.empty());
     ASSERT_TRUE(ProcessUntil([&] { return !task.isPending(); }));
-    EXPECT_EQ(order, (std::vector<int> { 1, 2 }));
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
     int value = 0;
     task.onResolve([&](int v) { value = v; });
     EXPECT_EQ(value, 5);
@@ -79,14 +79,16 @@ TEST(DispatchWithoutQt, QueueingNeedsAnApplicationObject)
 TEST_F(Dispatch, InvokeFromAWorkerRunsOnTheMainThread)
 {
     EXPECT_TRUE(InMainThread());
-    std::atomic<bool> ranOnMain { false };
-    std::atomic<bool> done { false };
+    std::atomic<bool> ranOnMain{false};
+    std::atomic<bool> done{false};
     std::thread worker([&] {
         EXPECT_FALSE(InMainThread());
-        InvokeOnMainThread([&] {
-            ranOnMain = InMainThread();
-            done = true;
-        }, false);
+        InvokeOnMainThread(
+            [&] {
+                ranOnMain = InMainThread();
+                done = true;
+            },
+            false);
     });
     worker.join();
     ASSERT_TRUE(ProcessUntil([&] { return done.load(); }));
@@ -122,10 +124,12 @@ TEST_F(Dispatch, TimerThatReleasesItsOwnHandleStopsSafely)
 {
     std::shared_ptr<void> handle;
     int shots = 0;
-    handle = OnInterval([&] {
-        ++shots;
-        handle.reset();
-    }, 0.001);
+    handle = OnInterval(
+        [&] {
+            ++shots;
+            handle.reset();
+        },
+        0.001);
     bool later = false;
     std::shared_ptr<void> probe = OnTimeout([&] { later = true; }, 0.05, false);
     ASSERT_TRUE(ProcessUntil([&] { return later; }));
@@ -136,10 +140,12 @@ TEST_F(Dispatch, ThrowingTimerIsLoggedAtEveryShotAndKeepsFiring)
 {
     testsupport::LogCapture capture;
     int shots = 0;
-    std::shared_ptr<void> timer = OnInterval([&] {
-        ++shots;
-        throw std::runtime_error("tick failed");
-    }, 0.001);
+    std::shared_ptr<void> timer = OnInterval(
+        [&] {
+            ++shots;
+            throw std::runtime_error("tick failed");
+        },
+        0.001);
     ASSERT_TRUE(ProcessUntil([&] { return shots >= 3; }));
     timer.reset();
     int logged = 0;
@@ -161,25 +167,29 @@ TEST_F(Dispatch, EventLoopsDoNotNest)
     std::string nestedError;
     bool processedInside = false;
     bool processedTooDeep = false;
-    InvokeOnMainThread([&] {
-        EXPECT_TRUE(InEventLoop());
-        try {
-            RunEventLoop();
-        } catch (Exception const& error) {
-            nestedError = error.what();
-        }
-        InvokeOnMainThread([&] {
-            processedInside = true;
-            InvokeOnMainThread([&] { processedTooDeep = true; }, true);
-            ProcessEvents(true); // depth 2: does nothing
-            EXPECT_FALSE(processedTooDeep);
-        }, true);
-        ProcessEvents(false); // depth 1: does nothing
-        EXPECT_FALSE(processedInside);
-        ProcessEvents(true);
-        EXPECT_TRUE(processedInside);
-        QCoreApplication::exit(7);
-    }, true);
+    InvokeOnMainThread(
+        [&] {
+            EXPECT_TRUE(InEventLoop());
+            try {
+                RunEventLoop();
+            } catch (Exception const& error) {
+                nestedError = error.what();
+            }
+            InvokeOnMainThread(
+                [&] {
+                    processedInside = true;
+                    InvokeOnMainThread([&] { processedTooDeep = true; }, true);
+                    ProcessEvents(true); // depth 2: does nothing
+                    EXPECT_FALSE(processedTooDeep);
+                },
+                true);
+            ProcessEvents(false); // depth 1: does nothing
+            EXPECT_FALSE(processedInside);
+            ProcessEvents(true);
+            EXPECT_TRUE(processedInside);
+            QCoreApplication::exit(7);
+        },
+        true);
     EXPECT_FALSE(InEventLoop());
     EXPECT_EQ(RunEventLoop(), 7);
     EXPECT_EQ(nestedError, "Can't nest event loops.");
@@ -200,7 +210,7 @@ TEST(ModalLoop, OnlyTheMainThreadAsksAboutModalWidgets)
 {
     int argc = 1;
     char name[] = "tests";
-    char* argv[] = { name, nullptr };
+    char* argv[] = {name, nullptr};
     QApplication application(argc, argv);
     QDialog dialog;
     bool modalSeen = false;
@@ -247,7 +257,7 @@ TEST_F(Dispatch, AsyncTaskReturnsAtOnceAndSettlesOnTheMainThread)
 {
     std::promise<void> release;
     std::shared_future<void> gate = release.get_future().share();
-    std::atomic<bool> settledOnMain { false };
+    std::atomic<bool> settledOnMain{false};
     Task<std::filesystem::path> task = AsyncTask([gate] {
         gate.wait();
         return std::filesystem::path("/tmp/export.vur");
@@ -266,7 +276,8 @@ TEST_F(Dispatch, AsyncTaskFailureKeepsItsType)
 {
     Task<int> task = AsyncTask([]() -> int { throw CancelException("Cancelled"); });
     bool sawCancel = false;
-    task.onReject([&](std::exception const& error) { sawCancel = dynamic_cast<CancelException const*>(&error) != nullptr; });
+    task.onReject(
+        [&](std::exception const& error) { sawCancel = dynamic_cast<CancelException const*>(&error) != nullptr; });
     ASSERT_TRUE(ProcessUntil([&] { return !task.isPending(); }));
     EXPECT_TRUE(sawCancel);
 
@@ -307,11 +318,11 @@ TEST(AsyncTaskWithoutQt, SettlesOnTheWorkerWithAWarning)
 
 TEST(AfterAll, EmptyAndAlreadySettledInputs)
 {
-    EXPECT_TRUE(AfterAll(std::list<Task<void>> {}, true).isResolved());
-    EXPECT_TRUE(AfterAll(std::vector<Task<void>> {}, false).isResolved());
-    std::vector<Task<void>> done { Resolve(), Resolve<void>() };
+    EXPECT_TRUE(AfterAll(std::list<Task<void>>{}, true).isResolved());
+    EXPECT_TRUE(AfterAll(std::vector<Task<void>>{}, false).isResolved());
+    std::vector<Task<void>> done{Resolve(), Resolve<void>()};
     EXPECT_TRUE(AfterAll(done, false).isResolved());
-    std::vector<Task<void>> oneFailed { Resolve(), Task<void>(std::runtime_error("early")) };
+    std::vector<Task<void>> oneFailed{Resolve(), Task<void>(std::runtime_error("early"))};
     Task<void> failed = AfterAll(oneFailed, false);
     ASSERT_TRUE(failed.isRejected());
     EXPECT_STREQ(failed.error()->what(), "early");

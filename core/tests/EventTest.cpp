@@ -28,7 +28,7 @@ TEST(Event, FiresSubscribersInOrderIncludingOnesAddedDuringTheWalk)
     });
     event([&](int value) { calls.push_back("c" + std::to_string(value)); });
     event.fire(1);
-    EXPECT_EQ(calls, (std::vector<std::string> { "a1", "b1", "c1", "late1" }));
+    EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "c1", "late1"}));
     EXPECT_EQ(event.subscribers(), 4u);
 }
 
@@ -77,7 +77,7 @@ TEST(EventHandler, ListenersAreIdentifiedByTheirFunctionObject)
     handler += a;
     handler += b;
     handler.call("x");
-    EXPECT_EQ(seen, (std::vector<std::string> { "a:x", "b:x" }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"a:x", "b:x"}));
 
     std::function<void(std::string)> copyOfA = a;
     EXPECT_FALSE(handler -= copyOfA);
@@ -85,7 +85,7 @@ TEST(EventHandler, ListenersAreIdentifiedByTheirFunctionObject)
     EXPECT_FALSE(handler.remove(a));
     seen.clear();
     handler.Invoke("y");
-    EXPECT_EQ(seen, (std::vector<std::string> { "b:y" }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"b:y"}));
 }
 
 TEST(EventHandler, RemovalDuringARaiseTakesEffectNextTime)
@@ -138,8 +138,10 @@ TEST(ObservableObject, RaisesOnlyOnChangeWithTheSender)
 {
     Switch object;
     std::vector<std::pair<void const*, SwitchProperty>> raised;
-    object.PropertyChanged += std::function<void(ObservableObject<SwitchProperty>*, System::ComponentModel::PropertyChangedEventArgs<SwitchProperty>)>(
-        [&](ObservableObject<SwitchProperty>* sender, System::ComponentModel::PropertyChangedEventArgs<SwitchProperty> args) {
+    object.PropertyChanged += std::function<void(ObservableObject<SwitchProperty>*,
+                                                 System::ComponentModel::PropertyChangedEventArgs<SwitchProperty>)>(
+        [&](ObservableObject<SwitchProperty>* sender,
+            System::ComponentModel::PropertyChangedEventArgs<SwitchProperty> args) {
             raised.emplace_back(sender, args.Property);
         });
     EXPECT_TRUE(object.setEnabled(true));

@@ -22,7 +22,7 @@ TEST(LogLine, LinesAtTheDefaultLevel)
     Log::LogLine(Log::Level::Critical, "stop");
     Log::LogLine(Log::Level::Warning, "") << String() << "x";
     Log::Error("Failed: ") << Exception("x");
-    EXPECT_EQ(capture.logger().texts(), (std::vector<std::string> {
+    EXPECT_EQ(capture.logger().texts(), (std::vector<std::string>{
                                             "plain 2",
                                             "WARN Could not load: /a/b.json",
                                             "ERROR ",
@@ -38,7 +38,7 @@ TEST(LogLine, EnvironmentLevelFiltersBeforeTheLogger)
     LogCapture capture(4);
     Log::Warning("below");
     Log::Error("kept");
-    EXPECT_EQ(capture.logger().texts(), (std::vector<std::string> { "ERROR kept" }));
+    EXPECT_EQ(capture.logger().texts(), (std::vector<std::string>{"ERROR kept"}));
 
     capture.logger().clear();
     capture.setLevel(0);
@@ -85,7 +85,7 @@ TEST(LogLine, TheLoggerMayDeclineALevel)
     DependencyManager::RegisterShared<ILogger>(picky);
     Log::Warning("no");
     Log::Error("yes");
-    EXPECT_EQ(picky->written, (std::vector<std::string> { "ERROR yes" }));
+    EXPECT_EQ(picky->written, (std::vector<std::string>{"ERROR yes"}));
     picky->LogInformation("direct {}");
     EXPECT_EQ(picky->written.back(), "direct {}");
 }

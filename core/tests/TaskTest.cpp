@@ -72,7 +72,7 @@ TEST(TaskState, FirstOutcomeStays)
     task.resolve(2);
     task.reject(std::runtime_error("late"));
     task.onResolve([&](int value) { seen.push_back(value); });
-    EXPECT_EQ(seen, (std::vector<int> { 1, 1 }));
+    EXPECT_EQ(seen, (std::vector<int>{1, 1}));
     EXPECT_TRUE(task.isResolved());
 }
 
@@ -111,7 +111,8 @@ TEST(TaskRejection, EarlyHandlersSeeTheFullTypeLateOnesTheCopy)
 {
     Task<int> task;
     bool sawCancel = false;
-    task.onReject([&](std::exception const& error) { sawCancel = dynamic_cast<CancelException const*>(&error) != nullptr; });
+    task.onReject(
+        [&](std::exception const& error) { sawCancel = dynamic_cast<CancelException const*>(&error) != nullptr; });
     task.reject(CancelException("Cancelled"));
     EXPECT_TRUE(sawCancel);
     std::string lateType;
@@ -145,7 +146,7 @@ TEST(TaskProgress, ReportsReachEveryHandlerWhilePending)
     EXPECT_TRUE(task.progress(3, 0)); // a total below 1 counts as 1
     task.resolve(1);
     EXPECT_FALSE(task.progress(0.7));
-    EXPECT_EQ(seen, (std::vector<double> { 0.5, 5.0, 3.0, 30.0 }));
+    EXPECT_EQ(seen, (std::vector<double>{0.5, 5.0, 3.0, 30.0}));
 }
 
 TEST(TaskProgress, CancelExceptionFromAHandlerRejectsTheTask)
@@ -197,7 +198,8 @@ TEST(TaskCancel, HandlersDecideWhatACancelDoes)
     bool cancelled = false;
     throwing.onCancel([] { throw CancelException("Cancelled"); });
     throwing.onCancel([&] { ++after; });
-    throwing.onReject([&](std::exception const& error) { cancelled = dynamic_cast<CancelException const*>(&error) != nullptr; });
+    throwing.onReject(
+        [&](std::exception const& error) { cancelled = dynamic_cast<CancelException const*>(&error) != nullptr; });
     throwing.cancel();
     EXPECT_TRUE(throwing.isRejected());
     EXPECT_TRUE(cancelled);
@@ -223,7 +225,7 @@ TEST(TaskUnhandled, RejectionWithoutRejectHandlerIsReportedOnce)
         Task<int> cancelled;
         cancelled.reject(CancelException("Cancelled"));
     }
-    EXPECT_EQ(capture.logger().texts(), (std::vector<std::string> { "WARN Unhandled: Vistrel::Exception: boom" }));
+    EXPECT_EQ(capture.logger().texts(), (std::vector<std::string>{"WARN Unhandled: Vistrel::Exception: boom"}));
 }
 
 // Handlers are released once the task settles, so a source and its continuation, which refer
@@ -260,7 +262,7 @@ TEST(TaskThreads, SettleAndCancelFromDifferentThreadsNeverDeadlock)
 {
     for (int round = 0; round < 200; ++round) {
         Task<int> source;
-        std::atomic<bool> slowCancel { false };
+        std::atomic<bool> slowCancel{false};
         source.onCancel([&] {
             slowCancel = true;
             std::this_thread::yield();
@@ -292,7 +294,7 @@ TEST(TaskThreads, HandlerRegisteredDuringSettleRunsExactlyOnce)
 {
     for (int round = 0; round < 200; ++round) {
         Task<int> task;
-        std::atomic<int> calls { 0 };
+        std::atomic<int> calls{0};
         auto registrar = std::async(std::launch::async, [&] { task.onResolve([&](int) { ++calls; }); });
         task.resolve(round);
         registrar.get();

@@ -43,7 +43,7 @@ TEST(String, QtConversions)
     QByteArray withNul("ab\0cd", 5);
     EXPECT_EQ(String(withNul), "ab");
     EXPECT_EQ(String(QByteArray("\xFF", 1)), "\xEF\xBF\xBD");
-    for (QString const& text : { QString(), QString("plain"), QString::fromUtf8("Grüße 漢字 🙂") }) {
+    for (QString const& text : {QString(), QString("plain"), QString::fromUtf8("Grüße 漢字 🙂")}) {
         EXPECT_EQ(static_cast<QString>(String(text)), text);
     }
     EXPECT_EQ(String(QVariant(QString("v"))), "v");
@@ -176,6 +176,6 @@ TEST(ReadAllBytes, ReadsWholeFilesAndRefusesMissingOnes)
         std::ofstream out(file, std::ios::binary);
         out.write("\0\1\2\3", 4);
     }
-    EXPECT_EQ(System::IO::File::ReadAllBytes(file), (std::vector<std::uint8_t> { 0, 1, 2, 3 }));
+    EXPECT_EQ(System::IO::File::ReadAllBytes(file), (std::vector<std::uint8_t>{0, 1, 2, 3}));
     EXPECT_THROW(System::IO::File::ReadAllBytes(file.parent_path() / "missing.bin"), std::length_error);
 }

@@ -13,18 +13,18 @@
 #include "text/String.h"
 
 // Our own text formatters. fmt's own path formatter (fmt/std.h) quotes paths; never include it.
-template<>
+template <>
 struct fmt::formatter<Vistrel::String> : fmt::formatter<fmt::string_view> {
-    template<class Context>
+    template <class Context>
     auto format(Vistrel::String const& text, Context& context) const
     {
         return fmt::formatter<fmt::string_view>::format(fmt::string_view(text.data(), text.size()), context);
     }
 };
 
-template<>
+template <>
 struct fmt::formatter<std::filesystem::path> : fmt::formatter<fmt::string_view> {
-    template<class Context>
+    template <class Context>
     auto format(std::filesystem::path const& path, Context& context) const
     {
         std::string const& text = path.native();
@@ -42,7 +42,7 @@ inline String Format()
     return String();
 }
 
-template<class... Args>
+template <class... Args>
 String Format(String const& format, Args&&... args)
 {
     try {

@@ -24,7 +24,10 @@ public:
     // A wide copy of a String, one wchar_t per code point, for interfaces that take wide text.
     class WStr {
     public:
-        explicit WStr(std::wstring text) : m_text(std::move(text)) {}
+        explicit WStr(std::wstring text)
+            : m_text(std::move(text))
+        {
+        }
         operator wchar_t const*() const noexcept { return m_text.c_str(); }
         std::wstring const& str() const noexcept { return m_text; }
 
@@ -69,9 +72,11 @@ public:
     // a QUrl its decoded text; a QByteArray stops at its first NUL byte and malformed UTF-8
     // comes back as U+FFFD. Templates, so that no other argument type makes the compiler look
     // at these Qt types.
-    template<class Q>
-        requires(std::is_same_v<Q, QString> || std::is_same_v<Q, QVariant> || std::is_same_v<Q, QByteArray> || std::is_same_v<Q, QUrl>)
-    String(Q const& value) : String(FromQt(value))
+    template <class Q>
+    requires(std::is_same_v<
+                 Q, QString> || std::is_same_v<Q, QVariant> || std::is_same_v<Q, QByteArray> || std::is_same_v<Q, QUrl>)
+        String(Q const& value)
+        : String(FromQt(value))
     {
     }
     operator QString() const;
@@ -116,5 +121,6 @@ bool icompare(std::string const& a, std::string const& b);
 
 } // namespace Vistrel
 
-template<>
-struct std::hash<Vistrel::String> : std::hash<std::string> {};
+template <>
+struct std::hash<Vistrel::String> : std::hash<std::string> {
+};

@@ -11,14 +11,14 @@ namespace Vistrel {
 
 // A null or empty text gives the default; otherwise atoi / atof (text that is not a number
 // reads as 0); a bool is true when atoi is not 0.
-template<class T>
+template <class T>
 T Parse(char const* text, T defaultValue);
 
-template<>
+template <>
 int Parse<int>(char const* text, int defaultValue);
-template<>
+template <>
 double Parse<double>(char const* text, double defaultValue);
-template<>
+template <>
 bool Parse<bool>(char const* text, bool defaultValue);
 
 // strftime of the time broken down as local time or UTC; at most 127 characters (a longer

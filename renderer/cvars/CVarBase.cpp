@@ -6,9 +6,12 @@
 
 namespace vistrel::renderer {
 
-CVarBase::CVarBase(
-    const std::string& name, const std::string& description, const std::string& typeName, CVarFlags flags)
-    : m_name(name), m_description(description), m_typeName(typeName), m_flags(flags)
+CVarBase::CVarBase(const std::string& name, const std::string& description, const std::string& typeName,
+                   CVarFlags flags)
+    : m_name(name)
+    , m_description(description)
+    , m_typeName(typeName)
+    , m_flags(flags)
 {
 }
 
@@ -24,9 +27,7 @@ std::string CVarBase::getManualString() const
     return m_name + "(" + getTypeName() + "): " + m_description;
 }
 
-void CVarBase::resetToDefault()
-{
-}
+void CVarBase::resetToDefault() {}
 
 void CVarBase::setConsoleParams(const std::vector<std::string>& words)
 {

@@ -11,9 +11,11 @@ namespace vistrel::renderer {
 
 template <typename T>
 CVarBoundedContainer<T>::CVarBoundedContainer(const std::string& name, parameter_t<T> defaultValue,
-    const std::string& description, const std::string& typeName, parameter_t<T> min, parameter_t<T> max,
-    CVarFlags flags)
-    : CVarContainer<T>(name, defaultValue, description, typeName, flags), minValue(min), maxValue(max)
+                                              const std::string& description, const std::string& typeName,
+                                              parameter_t<T> min, parameter_t<T> max, CVarFlags flags)
+    : CVarContainer<T>(name, defaultValue, description, typeName, flags)
+    , minValue(min)
+    , maxValue(max)
 {
 }
 

@@ -34,7 +34,7 @@ public:
 
 protected:
     CVarBoundedContainer(const std::string& name, parameter_t<T> defaultValue, const std::string& description,
-        const std::string& typeName, parameter_t<T> min, parameter_t<T> max, CVarFlags flags);
+                         const std::string& typeName, parameter_t<T> min, parameter_t<T> max, CVarFlags flags);
 };
 
 extern template class CVarBoundedContainer<bool>;

@@ -28,8 +28,10 @@ bool valuesDiffer(const T& a, const T& b)
 
 template <typename T>
 CVarContainer<T>::CVarContainer(const std::string& name, parameter_t<T> defaultValue, const std::string& description,
-    const std::string& typeName, CVarFlags flags)
-    : CVarBase(name, description, typeName, flags), defaultValue(defaultValue), value(defaultValue)
+                                const std::string& typeName, CVarFlags flags)
+    : CVarBase(name, description, typeName, flags)
+    , defaultValue(defaultValue)
+    , value(defaultValue)
 {
 }
 

@@ -35,7 +35,7 @@ public:
 
 protected:
     CVarContainer(const std::string& name, parameter_t<T> defaultValue, const std::string& description,
-        const std::string& typeName, CVarFlags flags);
+                  const std::string& typeName, CVarFlags flags);
 
     // The common tail of every set: store, then signal as `set` describes.
     void storeAndNotify(parameter_t<T> newValue, SignalingMode mode);

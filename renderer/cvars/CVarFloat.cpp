@@ -8,13 +8,13 @@
 namespace vistrel::renderer {
 
 CVarFloat::CVarFloat(const std::string& name, float defaultValue, const std::string& description, CVarFlags flags)
-    : CVarFloat(
-        name, defaultValue, description, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), flags)
+    : CVarFloat(name, defaultValue, description, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                flags)
 {
 }
 
-CVarFloat::CVarFloat(
-    const std::string& name, float defaultValue, const std::string& description, float min, float max, CVarFlags flags)
+CVarFloat::CVarFloat(const std::string& name, float defaultValue, const std::string& description, float min, float max,
+                     CVarFlags flags)
     : CVarBoundedContainer<float>(name, defaultValue, description, "float", min, max, flags)
 {
 }

@@ -12,7 +12,7 @@ class CVarFloat final : public CVarBoundedContainer<float> {
 public:
     CVarFloat(const std::string& name, float defaultValue, const std::string& description, CVarFlags flags);
     CVarFloat(const std::string& name, float defaultValue, const std::string& description, float min, float max,
-        CVarFlags flags);
+              CVarFlags flags);
 
     std::string getValueAsString() const override;
     std::string getDefaultValueAsString() const override;

@@ -14,8 +14,8 @@ CVarInt::CVarInt(const std::string& name, int defaultValue, const std::string& d
 {
 }
 
-CVarInt::CVarInt(
-    const std::string& name, int defaultValue, const std::string& description, int min, int max, CVarFlags flags)
+CVarInt::CVarInt(const std::string& name, int defaultValue, const std::string& description, int min, int max,
+                 CVarFlags flags)
     : CVarBoundedContainer<int>(name, defaultValue, description, "int", min, max, flags)
 {
 }

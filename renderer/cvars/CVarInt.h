@@ -11,8 +11,8 @@ namespace vistrel::renderer {
 class CVarInt final : public CVarBoundedContainer<int> {
 public:
     CVarInt(const std::string& name, int defaultValue, const std::string& description, CVarFlags flags);
-    CVarInt(
-        const std::string& name, int defaultValue, const std::string& description, int min, int max, CVarFlags flags);
+    CVarInt(const std::string& name, int defaultValue, const std::string& description, int min, int max,
+            CVarFlags flags);
 
     std::string getValueAsString() const override;
     std::string getDefaultValueAsString() const override;

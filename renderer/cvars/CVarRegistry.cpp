@@ -18,8 +18,8 @@ namespace cvarregistry_detail {
 // replaced; every line ends with a line feed and is flushed at once. Failures are logged and
 // answered false.
 template <typename WriteBody>
-bool writeRegistryFile(
-    const char* path, const char* what, const std::string& title, const std::string& versionLine, WriteBody&& writeBody)
+bool writeRegistryFile(const char* path, const char* what, const std::string& title, const std::string& versionLine,
+                       WriteBody&& writeBody)
 {
     if (path == nullptr) {
         PLOG_WARNING << "CVarRegistry: no path given for the " << what;
@@ -149,25 +149,27 @@ bool CVarRegistry::dumpValues(FilesystemBase& fs, const char* path, const Filter
     // The list first: a throwing filter leaves an existing file untouched.
     const std::vector<const CVarBase*> variables = getCVars(filter);
     return cvarregistry_detail::writeRegistryFile(path, "value dump", "#Vistrel - Command Variables",
-        "#Version: " + VistrelVersionFileReader::ReadVersion(fs), [&variables](const auto& writeLine) {
-            for (const CVarBase* variable : variables) {
-                writeLine(*variable);
-            }
-        });
+                                                  "#Version: " + VistrelVersionFileReader::ReadVersion(fs),
+                                                  [&variables](const auto& writeLine) {
+                                                      for (const CVarBase* variable : variables) {
+                                                          writeLine(*variable);
+                                                      }
+                                                  });
 }
 
 bool CVarRegistry::writeManual(FilesystemBase& fs, const char* path, bool publicOnly) const
 {
     const std::vector<const CVarBase*> variables = getCVars({});
     return cvarregistry_detail::writeRegistryFile(path, "manual", "Vistrel - Commandlog",
-        "Version: " + VistrelVersionFileReader::ReadVersion(fs), [&variables, publicOnly](const auto& writeLine) {
-            for (const CVarBase* variable : variables) {
-                if (!publicOnly || variable->hasFlag(CVarFlags::Public)) {
-                    writeLine(variable->getManualString());
-                    writeLine("");
-                }
-            }
-        });
+                                                  "Version: " + VistrelVersionFileReader::ReadVersion(fs),
+                                                  [&variables, publicOnly](const auto& writeLine) {
+                                                      for (const CVarBase* variable : variables) {
+                                                          if (!publicOnly || variable->hasFlag(CVarFlags::Public)) {
+                                                              writeLine(variable->getManualString());
+                                                              writeLine("");
+                                                          }
+                                                      }
+                                                  });
 }
 
 } // namespace vistrel::renderer

@@ -76,7 +76,10 @@ public:
     bool writeManual(FilesystemBase& fs, const char* path, bool publicOnly) const;
 
     // Every variable, one entry per member, in registry order.
-    const std::vector<CVarBase*>& getRegisteredCVars() const noexcept { return registeredCVars; }
+    const std::vector<CVarBase*>& getRegisteredCVars() const noexcept
+    {
+        return registeredCVars;
+    }
 
 private:
     // Fills `registeredCVars`; called once, by the constructor.

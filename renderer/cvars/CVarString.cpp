@@ -2,8 +2,8 @@
 
 namespace vistrel::renderer {
 
-CVarString::CVarString(
-    const std::string& name, const std::string& defaultValue, const std::string& description, CVarFlags flags)
+CVarString::CVarString(const std::string& name, const std::string& defaultValue, const std::string& description,
+                       CVarFlags flags)
     : CVarContainer<std::string>(name, defaultValue, description, "string", flags)
 {
 }

@@ -9,8 +9,8 @@ namespace vistrel::renderer {
 
 class CVarString final : public CVarContainer<std::string> {
 public:
-    CVarString(
-        const std::string& name, const std::string& defaultValue, const std::string& description, CVarFlags flags);
+    CVarString(const std::string& name, const std::string& defaultValue, const std::string& description,
+               CVarFlags flags);
 
     std::string getValueAsString() const override;
     std::string getDefaultValueAsString() const override;

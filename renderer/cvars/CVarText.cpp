@@ -48,8 +48,8 @@ float parseFloatLikeStof(const std::string& text)
     const int savedErrno = errno;
     errno = 0;
     const locale_t locale = classicCLocale();
-    const float number
-        = locale != static_cast<locale_t>(nullptr) ? strtof_l(begin, &end, locale) : std::strtof(begin, &end);
+    const float number =
+        locale != static_cast<locale_t>(nullptr) ? strtof_l(begin, &end, locale) : std::strtof(begin, &end);
     const int conversionErrno = errno;
     if (conversionErrno == 0) {
         errno = savedErrno;

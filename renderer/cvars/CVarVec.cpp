@@ -43,13 +43,13 @@ std::string vectorText(const T& v)
 template <typename T>
 CVarVec<T>::CVarVec(const std::string& name, const T& defaultValue, const std::string& description, CVarFlags flags)
     : CVarVec(name, defaultValue, description, cvarvec_detail::filled<T>(std::numeric_limits<component_type>::lowest()),
-        cvarvec_detail::filled<T>(std::numeric_limits<component_type>::max()), flags)
+              cvarvec_detail::filled<T>(std::numeric_limits<component_type>::max()), flags)
 {
 }
 
 template <typename T>
 CVarVec<T>::CVarVec(const std::string& name, const T& defaultValue, const std::string& description, const T& min,
-    const T& max, CVarFlags flags)
+                    const T& max, CVarFlags flags)
     : CVarBoundedContainer<T>(name, defaultValue, description, "vector", min, max, flags)
 {
 }

@@ -26,7 +26,7 @@ public:
     // Bounded by the lowest and largest value of the component type in each component.
     CVarVec(const std::string& name, const T& defaultValue, const std::string& description, CVarFlags flags);
     CVarVec(const std::string& name, const T& defaultValue, const std::string& description, const T& min, const T& max,
-        CVarFlags flags);
+            CVarFlags flags);
 
     std::string getValueAsString() const override;
     std::string getDefaultValueAsString() const override;

@@ -23,8 +23,14 @@ public:
     using StorageType = Storage;
 
     constexpr Flags() noexcept = default;
-    constexpr Flags(Bits bit) noexcept : m_value(static_cast<Storage>(bit)) {}
-    constexpr explicit Flags(Storage value) noexcept : m_value(value) {}
+    constexpr Flags(Bits bit) noexcept
+        : m_value(static_cast<Storage>(bit))
+    {
+    }
+    constexpr explicit Flags(Storage value) noexcept
+        : m_value(value)
+    {
+    }
 
     constexpr Storage getValue() const noexcept { return m_value; }
     constexpr explicit operator Storage() const noexcept { return m_value; }
@@ -77,16 +83,16 @@ private:
 
 // Declares `|`, `&` and `^` of two bits of `Bits`, answering Flags<Bits, Storage>. Use it in
 // the namespace of the enumeration, so that argument-dependent lookup finds the operators.
-#define VISTREL_FLAGS_OPERATORS(Bits, Storage)                                                     \
-    [[maybe_unused]] constexpr Flags<Bits, Storage> operator|(Bits a, Bits b) noexcept            \
-    {                                                                                              \
-        return Flags<Bits, Storage>(a) | b;                                                        \
-    }                                                                                              \
-    [[maybe_unused]] constexpr Flags<Bits, Storage> operator&(Bits a, Bits b) noexcept            \
-    {                                                                                              \
-        return Flags<Bits, Storage>(a) & b;                                                        \
-    }                                                                                              \
-    [[maybe_unused]] constexpr Flags<Bits, Storage> operator^(Bits a, Bits b) noexcept            \
-    {                                                                                              \
-        return Flags<Bits, Storage>(a) ^ b;                                                        \
+#define VISTREL_FLAGS_OPERATORS(Bits, Storage)                                                                         \
+    [[maybe_unused]] constexpr Flags<Bits, Storage> operator|(Bits a, Bits b) noexcept                                 \
+    {                                                                                                                  \
+        return Flags<Bits, Storage>(a) | b;                                                                            \
+    }                                                                                                                  \
+    [[maybe_unused]] constexpr Flags<Bits, Storage> operator&(Bits a, Bits b) noexcept                                 \
+    {                                                                                                                  \
+        return Flags<Bits, Storage>(a) & b;                                                                            \
+    }                                                                                                                  \
+    [[maybe_unused]] constexpr Flags<Bits, Storage> operator^(Bits a, Bits b) noexcept                                 \
+    {                                                                                                                  \
+        return Flags<Bits, Storage>(a) ^ b;                                                                            \
     }

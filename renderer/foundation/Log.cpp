@@ -37,7 +37,10 @@ const char* severityToString(Severity severity) noexcept
 }
 
 Record::Record(Severity severity, const char* function, int line, const char* file)
-    : m_severity(severity), m_function(function), m_line(line), m_file(file)
+    : m_severity(severity)
+    , m_function(function)
+    , m_line(line)
+    , m_file(file)
 {
 }
 
@@ -78,7 +81,10 @@ Record& operator<<(Record& record, const glm::vec4& value)
     return detail::writeVector(record, value);
 }
 
-Logger::Logger(Severity maxSeverity) : m_maxSeverity(maxSeverity) {}
+Logger::Logger(Severity maxSeverity)
+    : m_maxSeverity(maxSeverity)
+{
+}
 
 Severity Logger::getMaxSeverity() const noexcept
 {

@@ -129,9 +129,9 @@ private:
 
 } // namespace plog
 
-#define PLOG(severity)                                                                           \
-    if (!::plog::isEnabled(severity)) {                                                          \
-    } else                                                                                       \
+#define PLOG(severity)                                                                                                 \
+    if (!::plog::isEnabled(severity)) {                                                                                \
+    } else                                                                                                             \
         ::plog::RecordWriter(severity, __PRETTY_FUNCTION__, __LINE__, __FILE__).ref()
 
 #define PLOG_FATAL PLOG(::plog::fatal)

@@ -18,7 +18,10 @@ template <int Kind>
 class MemorySizeImpl {
 public:
     constexpr MemorySizeImpl() noexcept = default;
-    constexpr MemorySizeImpl(std::uint64_t bytes) noexcept : m_bytes(bytes) {}
+    constexpr MemorySizeImpl(std::uint64_t bytes) noexcept
+        : m_bytes(bytes)
+    {
+    }
 
     constexpr std::uint64_t getBytes() const noexcept { return m_bytes; }
     constexpr explicit operator std::uint64_t() const noexcept { return m_bytes; }

@@ -28,7 +28,10 @@ public:
 
     AccelerationStructureType getType() const noexcept { return m_type; }
     unsigned int getValue() const noexcept { return m_value; }
-    const std::shared_ptr<AccelerationStructureRepresentation>& getRepresentation() const noexcept { return m_representation; }
+    const std::shared_ptr<AccelerationStructureRepresentation>& getRepresentation() const noexcept
+    {
+        return m_representation;
+    }
     void setRepresentation(std::shared_ptr<AccelerationStructureRepresentation> representation) noexcept
     {
         m_representation = std::move(representation);

@@ -120,8 +120,8 @@ bool BlendState::operator==(const BlendState& other) const noexcept
 {
     return logicOp == other.logicOp && blendConstants.x == other.blendConstants.x
            && blendConstants.y == other.blendConstants.y && blendConstants.z == other.blendConstants.z
-           && blendConstants.w == other.blendConstants.w
-           && numColorBlendAttachments == other.numColorBlendAttachments && attachments == other.attachments;
+           && blendConstants.w == other.blendConstants.w && numColorBlendAttachments == other.numColorBlendAttachments
+           && attachments == other.attachments;
 }
 
 } // namespace vistrel::renderer::rhi

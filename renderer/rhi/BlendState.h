@@ -28,7 +28,8 @@ struct BlendState {
     BlendState() noexcept = default;
     // No logic operation, count 5, every attachment equal to attachment.
     BlendState(const ColorBlendAttachment& attachment, const glm::vec4& constants) noexcept;
-    BlendState(const std::array<ColorBlendAttachment, MaxAttachments>& attachments, const glm::vec4& constants) noexcept;
+    BlendState(const std::array<ColorBlendAttachment, MaxAttachments>& attachments,
+               const glm::vec4& constants) noexcept;
     // Count = attachments.size(); throws std::out_of_range for more than five.
     BlendState(const std::vector<ColorBlendAttachment>& attachments, const glm::vec4& constants);
     // Logic operation engaged, count 0, default attachments, zero constants.

@@ -46,7 +46,8 @@ void BufferObject::ScopedMapping::flushMappedRange(unsigned long offset, unsigne
     }
 }
 
-BufferObject::BufferObject(uint64_t size, BufferUsageFlags usage, std::shared_ptr<BufferRepresentation> representation) noexcept
+BufferObject::BufferObject(uint64_t size, BufferUsageFlags usage,
+                           std::shared_ptr<BufferRepresentation> representation) noexcept
     : m_size(size)
     , m_usage(usage)
     , m_representation(std::move(representation))

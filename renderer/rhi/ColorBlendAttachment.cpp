@@ -4,12 +4,8 @@
 
 namespace vistrel::renderer::rhi {
 
-ColorBlendAttachment::ColorBlendAttachment(BlendOperation colorOp,
-                                           BlendOperation alphaOp,
-                                           BlendFactor srcColor,
-                                           BlendFactor dstColor,
-                                           BlendFactor srcAlpha,
-                                           BlendFactor dstAlpha,
+ColorBlendAttachment::ColorBlendAttachment(BlendOperation colorOp, BlendOperation alphaOp, BlendFactor srcColor,
+                                           BlendFactor dstColor, BlendFactor srcAlpha, BlendFactor dstAlpha,
                                            ColorChannel mask) noexcept
     : blendEnable(true)
     , srcColorBlendFactor(srcColor)
@@ -22,9 +18,7 @@ ColorBlendAttachment::ColorBlendAttachment(BlendOperation colorOp,
 {
 }
 
-ColorBlendAttachment::ColorBlendAttachment(BlendOperation op,
-                                           BlendFactor src,
-                                           BlendFactor dst,
+ColorBlendAttachment::ColorBlendAttachment(BlendOperation op, BlendFactor src, BlendFactor dst,
                                            ColorChannel mask) noexcept
     : ColorBlendAttachment(op, op, src, dst, src, dst, mask)
 {
@@ -44,11 +38,10 @@ uint64_t ColorBlendAttachment::getHash() const noexcept
 
 bool ColorBlendAttachment::operator==(const ColorBlendAttachment& other) const noexcept
 {
-    return blendEnable == other.blendEnable && colorBlendOp == other.colorBlendOp
-           && alphaBlendOp == other.alphaBlendOp && srcColorBlendFactor == other.srcColorBlendFactor
-           && srcAlphaBlendFactor == other.srcAlphaBlendFactor
-           && dstColorBlendFactor == other.dstColorBlendFactor
-           && dstAlphaBlendFactor == other.dstAlphaBlendFactor && colorWriteMask == other.colorWriteMask;
+    return blendEnable == other.blendEnable && colorBlendOp == other.colorBlendOp && alphaBlendOp == other.alphaBlendOp
+           && srcColorBlendFactor == other.srcColorBlendFactor && srcAlphaBlendFactor == other.srcAlphaBlendFactor
+           && dstColorBlendFactor == other.dstColorBlendFactor && dstAlphaBlendFactor == other.dstAlphaBlendFactor
+           && colorWriteMask == other.colorWriteMask;
 }
 
 bool ColorBlendAttachment::containsSourceAlpha(BlendFactor factor) noexcept

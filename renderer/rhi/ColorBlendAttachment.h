@@ -27,13 +27,8 @@ struct ColorBlendAttachment {
     {
     }
     // Blending on with separate colour and alpha settings.
-    ColorBlendAttachment(BlendOperation colorOp,
-                         BlendOperation alphaOp,
-                         BlendFactor srcColor,
-                         BlendFactor dstColor,
-                         BlendFactor srcAlpha,
-                         BlendFactor dstAlpha,
-                         ColorChannel mask) noexcept;
+    ColorBlendAttachment(BlendOperation colorOp, BlendOperation alphaOp, BlendFactor srcColor, BlendFactor dstColor,
+                         BlendFactor srcAlpha, BlendFactor dstAlpha, ColorChannel mask) noexcept;
     // Blending on; colour and alpha use the same operation and factors.
     ColorBlendAttachment(BlendOperation op, BlendFactor src, BlendFactor dst, ColorChannel mask) noexcept;
 

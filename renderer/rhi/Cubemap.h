@@ -11,7 +11,15 @@ namespace vistrel::renderer::rhi {
 
 // The physical layer of a face is its value; in a cube map array 6 x cube + face. NONE is the
 // answer for a direction with a NaN component.
-enum class CubeMapFaceId : uint32_t { POSITIVE_X = 0, NEGATIVE_X = 1, POSITIVE_Y = 2, NEGATIVE_Y = 3, POSITIVE_Z = 4, NEGATIVE_Z = 5, NONE = 6 };
+enum class CubeMapFaceId : uint32_t {
+    POSITIVE_X = 0,
+    NEGATIVE_X = 1,
+    POSITIVE_Y = 2,
+    NEGATIVE_Y = 3,
+    POSITIVE_Z = 4,
+    NEGATIVE_Z = 5,
+    NONE = 6
+};
 
 class Cubemap : public TextureBase {
 public:

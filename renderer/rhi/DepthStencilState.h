@@ -38,12 +38,8 @@ struct StencilOperationState {
     uint32_t reference = 0;
 
     constexpr StencilOperationState() noexcept = default;
-    constexpr StencilOperationState(StencilOperation fail,
-                                    StencilOperation pass,
-                                    StencilOperation depthFail,
-                                    CompareOperator compare,
-                                    uint32_t compareMaskValue,
-                                    uint32_t writeMaskValue,
+    constexpr StencilOperationState(StencilOperation fail, StencilOperation pass, StencilOperation depthFail,
+                                    CompareOperator compare, uint32_t compareMaskValue, uint32_t writeMaskValue,
                                     uint32_t referenceValue) noexcept
         : failOp(fail)
         , passOp(pass)

@@ -92,8 +92,8 @@ void DrawCall::setupDrawElementsInstanced(PrimitiveType primitive, IndexBufferTy
 }
 
 void DrawCall::setupDrawElementsInstancedBaseVertexBaseInstance(PrimitiveType primitive, IndexBufferType indexType,
-                                                                int count, int offset, int instanceCount, int baseVertex,
-                                                                int baseInstance) noexcept
+                                                                int count, int offset, int instanceCount,
+                                                                int baseVertex, int baseInstance) noexcept
 {
     draw = DrawElementsInstancedBaseVertexBaseInstanceInfo{primitive,     indexType,  count,       offset,
                                                            instanceCount, baseVertex, baseInstance};
@@ -123,7 +123,8 @@ void DrawCall::setupDrawArraysInstancedBaseInstance(PrimitiveType primitive, int
     draw = DrawArraysInstancedBaseInstanceInfo{primitive, first, count, instanceCount, baseInstance};
 }
 
-void DrawCall::setupDrawArraysIndirect(PrimitiveType primitive, const std::shared_ptr<DrawIndirectBo>& buffer, int offset)
+void DrawCall::setupDrawArraysIndirect(PrimitiveType primitive, const std::shared_ptr<DrawIndirectBo>& buffer,
+                                       int offset)
 {
     draw = DrawArraysIndirectInfo{primitive, IndirectBufferInfo{buffer, offset}};
 }
@@ -144,7 +145,8 @@ void DrawCall::setupComputeDispatchGroupsAndGroupSize(const glm::uvec3& groups, 
     draw = ComputeDispatchGroupSizeInfo{groups, groupSize};
 }
 
-void DrawCall::setupComputeDispatchWorkItemsAndGroupSize(const glm::uvec3& workItems, const glm::uvec3& groupSize) noexcept
+void DrawCall::setupComputeDispatchWorkItemsAndGroupSize(const glm::uvec3& workItems,
+                                                         const glm::uvec3& groupSize) noexcept
 {
     const glm::uvec3 groups(detail::workItemsToGroups(workItems.x, groupSize.x),
                             detail::workItemsToGroups(workItems.y, groupSize.y),
@@ -247,7 +249,8 @@ ResourceEntry& DrawCall::entryFor(std::string_view name)
     }
     if (static_cast<size_t>(numResources) >= MaxResources) {
         throw std::runtime_error("Draw call '" + std::string(getName()) + "' has no room for resource '"
-                                 + std::string(name) + "': all " + std::to_string(MaxResources) + " entries are in use");
+                                 + std::string(name) + "': all " + std::to_string(MaxResources)
+                                 + " entries are in use");
     }
     ResourceEntry& entry = resources[static_cast<size_t>(numResources)];
     ++numResources;
@@ -315,11 +318,13 @@ size_t DrawCall::attachArraySampler(std::string_view name, size_t count, const T
     return index;
 }
 
-template size_t DrawCall::attachArray<TextureImageBinding>(std::string_view, size_t, const TextureImageBinding*, BindingFlags);
-template size_t DrawCall::attachArray<SamplerBindingDescription>(std::string_view, size_t, const SamplerBindingDescription*,
-                                                                 BindingFlags);
+template size_t DrawCall::attachArray<TextureImageBinding>(std::string_view, size_t, const TextureImageBinding*,
+                                                           BindingFlags);
+template size_t DrawCall::attachArray<SamplerBindingDescription>(std::string_view, size_t,
+                                                                 const SamplerBindingDescription*, BindingFlags);
 template size_t DrawCall::attachArraySampler<std::shared_ptr<Texture2D>>(std::string_view, size_t,
-                                                                         const std::shared_ptr<Texture2D>*, BindingFlags);
+                                                                         const std::shared_ptr<Texture2D>*,
+                                                                         BindingFlags);
 template size_t DrawCall::attachArraySampler<std::shared_ptr<Texture2DArray>>(std::string_view, size_t,
                                                                               const std::shared_ptr<Texture2DArray>*,
                                                                               BindingFlags);
@@ -336,8 +341,8 @@ size_t DrawCall::uniformSampler2DArrayArray(std::string_view name, size_t count,
     return attachArraySampler(name, count, textures, flags);
 }
 
-size_t DrawCall::uniformSampler2DArray(std::string_view name, size_t count, const SamplerBindingDescription* descriptions,
-                                       BindingFlags flags)
+size_t DrawCall::uniformSampler2DArray(std::string_view name, size_t count,
+                                       const SamplerBindingDescription* descriptions, BindingFlags flags)
 {
     return attachArray(name, count, descriptions, flags);
 }

@@ -106,9 +106,12 @@ public:
     // Argument i goes to slot i: a RenderTargetWithFlags sets target and flags, a plain
     // RenderTarget only the target. Later slots keep their contents.
     template <typename... Ts>
-        requires(sizeof...(Ts) >= 1 && sizeof...(Ts) <= MaxRenderTargets
-                 && ((std::is_same_v<Ts, RenderTarget> || std::is_same_v<Ts, RenderTargetWithFlags>) && ...))
-    void setRenderTargets(const Ts&... targetArguments)
+    requires(
+        sizeof...(Ts) >= 1 && sizeof...(Ts) <= MaxRenderTargets
+        && ((
+            std::is_same_v<
+                Ts,
+                RenderTarget> || std::is_same_v<Ts, RenderTargetWithFlags>)&&...)) void setRenderTargets(const Ts&... targetArguments)
     {
         size_t slot = 0;
         (setRenderTargetSlot(slot++, targetArguments), ...);
@@ -135,8 +138,8 @@ public:
     void setupDrawArraysInstancedBaseInstance(PrimitiveType primitive, int first, int count, int instanceCount,
                                               uint32_t baseInstance) noexcept;
     void setupDrawArraysIndirect(PrimitiveType primitive, const std::shared_ptr<DrawIndirectBo>& buffer, int offset);
-    void setupMultiDrawArraysIndirect(PrimitiveType primitive, const std::shared_ptr<DrawIndirectBo>& buffer, int offset,
-                                      int drawCount, int stride);
+    void setupMultiDrawArraysIndirect(PrimitiveType primitive, const std::shared_ptr<DrawIndirectBo>& buffer,
+                                      int offset, int drawCount, int stride);
     void setupComputeDispatchGroups(const glm::uvec3& groups) noexcept;
     void setupComputeDispatchGroupsAndGroupSize(const glm::uvec3& groups, const glm::uvec3& groupSize) noexcept;
     // Groups = ceil(workItems / groupSize) per component (0 for 0 work items or a 0 group size).
@@ -171,15 +174,15 @@ public:
 
     size_t uniformResource(std::string_view name, ResourceVariant value, BindingFlags flags = {});
     size_t uniformSampler(std::string_view name, const SamplerSpecification& sampler);
-    size_t uniformSampler(std::string_view name, const std::shared_ptr<TextureBase>& texture, SamplerSpecification sampler,
-                          BindingFlags flags = {});
+    size_t uniformSampler(std::string_view name, const std::shared_ptr<TextureBase>& texture,
+                          SamplerSpecification sampler, BindingFlags flags = {});
     size_t uniformSampler(std::string_view name, const RenderTarget& target, SamplerSpecification sampler,
                           BindingFlags flags = {});
     size_t uniformSampler(std::string_view name, const SamplerBindingDescription& description, BindingFlags flags = {});
     size_t uniformSampler2DArray(std::string_view name, size_t count, const std::shared_ptr<Texture2D>* textures,
                                  BindingFlags flags = {});
-    size_t uniformSampler2DArrayArray(std::string_view name, size_t count, const std::shared_ptr<Texture2DArray>* textures,
-                                      BindingFlags flags = {});
+    size_t uniformSampler2DArrayArray(std::string_view name, size_t count,
+                                      const std::shared_ptr<Texture2DArray>* textures, BindingFlags flags = {});
     size_t uniformSampler2DArray(std::string_view name, size_t count, const SamplerBindingDescription* descriptions,
                                  BindingFlags flags = {});
     size_t uniformSamplerArray(std::string_view name, const std::shared_ptr<StableSamplerArray>& array,
@@ -210,7 +213,8 @@ public:
     size_t storageBuffer(std::string_view name, const std::shared_ptr<vulkan::BufferResource>& buffer,
                          BufferAccessDirectionFlags access);
     size_t uniformAccelerationStructure(std::string_view name,
-                                        const std::shared_ptr<vulkan::AccelerationStructureHierarchy>& hierarchy, int index);
+                                        const std::shared_ptr<vulkan::AccelerationStructureHierarchy>& hierarchy,
+                                        int index);
 
     // Attaches an empty vector, sizes it to `count` zero-filled elements, fills element i from input i.
     template <typename T>

@@ -14,7 +14,14 @@ namespace vistrel::renderer::rhi {
 class BufferObject;
 
 // The back end turns any other value into a triangle list; NONE stands for no primitive type.
-enum class PrimitiveType : int32_t { NONE = -1, POINTS = 0, LINES = 1, LINE_STRIP = 2, TRIANGLES = 3, TRIANGLE_STRIP = 4 };
+enum class PrimitiveType : int32_t {
+    NONE = -1,
+    POINTS = 0,
+    LINES = 1,
+    LINE_STRIP = 2,
+    TRIANGLES = 3,
+    TRIANGLE_STRIP = 4
+};
 
 // 0: 16-bit indices; any other value: 32-bit indices.
 enum class IndexBufferType : uint32_t { UINT16 = 0, UINT32 = 1 };
@@ -114,22 +121,11 @@ struct RaytracingIndirectDispatchInfo {
     int maxRecursionLevel = 1;
 };
 
-using DrawVariant = std::variant<InvalidDraw,
-                                 FullscreenDrawInfo,
-                                 DrawElementsInfo,
-                                 DrawElementsIndirectInfo,
-                                 DrawElementsInstancedInfo,
-                                 DrawElementsInstancedBaseVertexBaseInstanceInfo,
-                                 MultiDrawElementsIndirectInfo,
-                                 DrawArraysInfo,
-                                 DrawArraysInstancedBaseInstanceInfo,
-                                 DrawArraysIndirectInfo,
-                                 MultiDrawArraysIndirectInfo,
-                                 ComputeDispatchWorkgroupsInfo,
-                                 ComputeDispatchGroupSizeInfo,
-                                 ComputeDispatchWorkitemsInfo,
-                                 IndirectComputeDispatchInfo,
-                                 RaytracingDispatchInfo,
-                                 RaytracingIndirectDispatchInfo>;
+using DrawVariant =
+    std::variant<InvalidDraw, FullscreenDrawInfo, DrawElementsInfo, DrawElementsIndirectInfo, DrawElementsInstancedInfo,
+                 DrawElementsInstancedBaseVertexBaseInstanceInfo, MultiDrawElementsIndirectInfo, DrawArraysInfo,
+                 DrawArraysInstancedBaseInstanceInfo, DrawArraysIndirectInfo, MultiDrawArraysIndirectInfo,
+                 ComputeDispatchWorkgroupsInfo, ComputeDispatchGroupSizeInfo, ComputeDispatchWorkitemsInfo,
+                 IndirectComputeDispatchInfo, RaytracingDispatchInfo, RaytracingIndirectDispatchInfo>;
 
 } // namespace vistrel::renderer::rhi

@@ -32,34 +32,29 @@ GPUJobRunner::GPUJobRunner(Microseconds cpuBudget, Microseconds gpuBudget, Rende
     , m_cpuBudget(cpuBudget)
     , m_gpuBudget(gpuBudget)
     , m_clock(clock ? std::move(clock) : Clock([] {
-        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch());
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+            std::chrono::steady_clock::now().time_since_epoch());
     }))
 {
 }
 
 GPUJobRunner::~GPUJobRunner() = default;
 
-std::future<IJobScheduler::Microseconds> GPUJobRunner::enqueueUntimedJob(const Job& job,
-                                                                         std::string_view name,
+std::future<IJobScheduler::Microseconds> GPUJobRunner::enqueueUntimedJob(const Job& job, std::string_view name,
                                                                          unsigned long tag)
 {
     return enqueue(job, false, name, std::nullopt, tag).first;
 }
 
 std::pair<std::future<IJobScheduler::Microseconds>, std::shared_future<IJobScheduler::Microseconds>>
-GPUJobRunner::enqueueTimedJob(const Job& job,
-                              std::string_view name,
-                              std::optional<Microseconds> expectedGpuTime,
+GPUJobRunner::enqueueTimedJob(const Job& job, std::string_view name, std::optional<Microseconds> expectedGpuTime,
                               unsigned long tag)
 {
     return enqueue(job, true, name, expectedGpuTime, tag);
 }
 
 std::pair<std::future<IJobScheduler::Microseconds>, std::shared_future<IJobScheduler::Microseconds>>
-GPUJobRunner::enqueue(const Job& job,
-                      bool timed,
-                      std::string_view name,
-                      std::optional<Microseconds> expectedGpuTime,
+GPUJobRunner::enqueue(const Job& job, bool timed, std::string_view name, std::optional<Microseconds> expectedGpuTime,
                       unsigned long tag)
 {
     JobQueueEntry entry;

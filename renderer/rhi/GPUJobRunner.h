@@ -33,11 +33,9 @@ public:
     ~GPUJobRunner() override;
 
     std::future<Microseconds> enqueueUntimedJob(const Job& job, std::string_view name, unsigned long tag) override;
-    std::pair<std::future<Microseconds>, std::shared_future<Microseconds>> enqueueTimedJob(
-        const Job& job,
-        std::string_view name,
-        std::optional<Microseconds> expectedGpuTime,
-        unsigned long tag) override;
+    std::pair<std::future<Microseconds>, std::shared_future<Microseconds>>
+    enqueueTimedJob(const Job& job, std::string_view name, std::optional<Microseconds> expectedGpuTime,
+                    unsigned long tag) override;
     // Blocking aborts every queued job of the tag; the tag stays blocked until unblocked.
     void setJobsBlocked(unsigned long tag, bool blocked) override;
 
@@ -62,11 +60,9 @@ private:
         std::chrono::nanoseconds firstRepeatTime{0};
     };
 
-    std::pair<std::future<Microseconds>, std::shared_future<Microseconds>> enqueue(const Job& job,
-                                                                                   bool timed,
-                                                                                   std::string_view name,
-                                                                                   std::optional<Microseconds> expectedGpuTime,
-                                                                                   unsigned long tag);
+    std::pair<std::future<Microseconds>, std::shared_future<Microseconds>>
+    enqueue(const Job& job, bool timed, std::string_view name, std::optional<Microseconds> expectedGpuTime,
+            unsigned long tag);
     void reportExceptionInPromises(JobQueueEntry* entry);
     bool isBlockedLocked(unsigned long tag) const;
     static void abortEntry(JobQueueEntry& entry);

@@ -49,9 +49,7 @@ std::string GPUResource::getLabel() const
     return std::string();
 }
 
-void GPUResource::setLabel(std::string_view)
-{
-}
+void GPUResource::setLabel(std::string_view) {}
 
 void GPUResource::setAllocationId(uint64_t allocationId, GPUAllocationId poolId) noexcept
 {

@@ -19,26 +19,16 @@ public:
     {
     }
 
-    std::shared_ptr<TextureBase> allocateTexture(std::string_view userName,
-                                                 const char* name,
-                                                 TextureFormat format,
-                                                 const glm::uvec3& size,
-                                                 unsigned layers,
+    std::shared_ptr<TextureBase> allocateTexture(std::string_view userName, const char* name, TextureFormat format,
+                                                 const glm::uvec3& size, unsigned layers,
                                                  const SamplerSpecification& sampler,
-                                                 InitialClearState initialClearState,
-                                                 TextureUsageFlags usage,
-                                                 MipMapLevels mipLevels,
-                                                 MemoryPropertyFlags memoryProperties,
-                                                 Multisample samples,
-                                                 bool dedicated) const override;
-    std::shared_ptr<LinearTextureMemory> allocateLinearTextureMemory(std::string_view userName,
-                                                                     std::string_view name,
-                                                                     TextureFormat dataFormat,
-                                                                     TextureFormat textureFormat,
-                                                                     TextureUsageFlags usage,
-                                                                     uint64_t texelCount,
-                                                                     std::optional<const void*> data,
-                                                                     std::optional<MemoryAmount> dataSize) const override;
+                                                 InitialClearState initialClearState, TextureUsageFlags usage,
+                                                 MipMapLevels mipLevels, MemoryPropertyFlags memoryProperties,
+                                                 Multisample samples, bool dedicated) const override;
+    std::shared_ptr<LinearTextureMemory>
+    allocateLinearTextureMemory(std::string_view userName, std::string_view name, TextureFormat dataFormat,
+                                TextureFormat textureFormat, TextureUsageFlags usage, uint64_t texelCount,
+                                std::optional<const void*> data, std::optional<MemoryAmount> dataSize) const override;
 
     // Marks the allocator initialised and publishes the device limits.
     void initialize();

@@ -13,8 +13,7 @@
 namespace vistrel::renderer::rhi {
 
 GPUResourceAllocatorUser::GPUResourceAllocatorUser(std::string_view name,
-                                                   std::optional<GPUResourceAllocatorPtr> allocator,
-                                                   unsigned priority,
+                                                   std::optional<GPUResourceAllocatorPtr> allocator, unsigned priority,
                                                    GpuMemoryTrackerBase::AllocationGroup group)
     : m_name(name)
 {
@@ -52,8 +51,7 @@ bool GPUResourceAllocatorUser::upscale(MemoryAmount)
     return false;
 }
 
-void GPUResourceAllocatorUser::setGPUResourceAllocator(const GPUResourceAllocatorPtr& allocator,
-                                                       unsigned priority,
+void GPUResourceAllocatorUser::setGPUResourceAllocator(const GPUResourceAllocatorPtr& allocator, unsigned priority,
                                                        GpuMemoryTrackerBase::AllocationGroup group)
 {
     if (!allocator) {
@@ -102,112 +100,76 @@ void GPUResourceAllocatorUser::logCurrentMemoryUsage() const
               << " current usage: " << toString(memoryTracker.getAllocatedForUserGroup(m_name));
 }
 
-std::shared_ptr<Texture2D> GPUResourceAllocatorUser::allocate2DTexture(const char* name,
-                                                                       TextureFormat format,
-                                                                       const glm::uvec2& size,
-                                                                       const SamplerSpecification& sampler,
-                                                                       InitialClearState initialClearState,
-                                                                       TextureUsageFlags usage,
-                                                                       MipMapLevels mipLevels,
-                                                                       MemoryPropertyFlags memoryProperties,
-                                                                       Multisample samples,
-                                                                       bool dedicated) const
+std::shared_ptr<Texture2D> GPUResourceAllocatorUser::allocate2DTexture(
+    const char* name, TextureFormat format, const glm::uvec2& size, const SamplerSpecification& sampler,
+    InitialClearState initialClearState, TextureUsageFlags usage, MipMapLevels mipLevels,
+    MemoryPropertyFlags memoryProperties, Multisample samples, bool dedicated) const
 {
     return m_allocator->allocate2DTexture(m_name, name, format, size, sampler, initialClearState, usage, mipLevels,
                                           memoryProperties, samples, dedicated);
 }
 
-std::shared_ptr<Texture2DArray> GPUResourceAllocatorUser::allocate2DArray(const char* name,
-                                                                          TextureFormat format,
-                                                                          const glm::uvec2& size,
-                                                                          unsigned layers,
-                                                                          const SamplerSpecification& sampler,
-                                                                          InitialClearState initialClearState,
-                                                                          TextureUsageFlags usage,
-                                                                          MipMapLevels mipLevels,
-                                                                          MemoryPropertyFlags memoryProperties,
-                                                                          Multisample samples) const
+std::shared_ptr<Texture2DArray> GPUResourceAllocatorUser::allocate2DArray(
+    const char* name, TextureFormat format, const glm::uvec2& size, unsigned layers,
+    const SamplerSpecification& sampler, InitialClearState initialClearState, TextureUsageFlags usage,
+    MipMapLevels mipLevels, MemoryPropertyFlags memoryProperties, Multisample samples) const
 {
     return m_allocator->allocate2DArray(m_name, name, format, size, layers, sampler, initialClearState, usage,
                                         mipLevels, memoryProperties, samples, false);
 }
 
-std::shared_ptr<Texture3D> GPUResourceAllocatorUser::allocate3DTexture(const char* name,
-                                                                       TextureFormat format,
-                                                                       const glm::uvec2& size,
-                                                                       unsigned depth,
+std::shared_ptr<Texture3D> GPUResourceAllocatorUser::allocate3DTexture(const char* name, TextureFormat format,
+                                                                       const glm::uvec2& size, unsigned depth,
                                                                        const SamplerSpecification& sampler,
                                                                        InitialClearState initialClearState,
-                                                                       TextureUsageFlags usage,
-                                                                       MipMapLevels mipLevels,
+                                                                       TextureUsageFlags usage, MipMapLevels mipLevels,
                                                                        MemoryPropertyFlags memoryProperties) const
 {
     return m_allocator->allocate3DTexture(m_name, name, format, size, depth, sampler, initialClearState, usage,
                                           mipLevels, memoryProperties, false);
 }
 
-std::shared_ptr<Cubemap> GPUResourceAllocatorUser::allocateCubemap(const char* name,
-                                                                   TextureFormat format,
-                                                                   int size,
+std::shared_ptr<Cubemap> GPUResourceAllocatorUser::allocateCubemap(const char* name, TextureFormat format, int size,
                                                                    const SamplerSpecification& sampler,
                                                                    InitialClearState initialClearState,
-                                                                   TextureUsageFlags usage,
-                                                                   MipMapLevels mipLevels,
+                                                                   TextureUsageFlags usage, MipMapLevels mipLevels,
                                                                    MemoryPropertyFlags memoryProperties) const
 {
     return m_allocator->allocateCubemap(m_name, name, format, size, sampler, initialClearState, usage, mipLevels,
                                         memoryProperties, false);
 }
 
-std::shared_ptr<CubeMapArray> GPUResourceAllocatorUser::allocateCubemapArray(const char* name,
-                                                                             TextureFormat format,
-                                                                             int size,
-                                                                             unsigned layers,
-                                                                             const SamplerSpecification& sampler,
-                                                                             InitialClearState initialClearState,
-                                                                             TextureUsageFlags usage,
-                                                                             MipMapLevels mipLevels) const
+std::shared_ptr<CubeMapArray>
+GPUResourceAllocatorUser::allocateCubemapArray(const char* name, TextureFormat format, int size, unsigned layers,
+                                               const SamplerSpecification& sampler, InitialClearState initialClearState,
+                                               TextureUsageFlags usage, MipMapLevels mipLevels) const
 {
     return m_allocator->allocateCubemapArray(m_name, name, format, size, layers, sampler, initialClearState, usage,
-                                             mipLevels, MemoryPropertyFlags(MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED));
+                                             mipLevels,
+                                             MemoryPropertyFlags(MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED));
 }
 
-std::shared_ptr<TextureBase> GPUResourceAllocatorUser::allocateTexture(const char* name,
-                                                                       TextureFormat format,
-                                                                       const glm::uvec3& size,
-                                                                       unsigned layers,
-                                                                       const SamplerSpecification& sampler,
-                                                                       InitialClearState initialClearState,
-                                                                       TextureUsageFlags usage,
-                                                                       MipMapLevels mipLevels,
-                                                                       MemoryPropertyFlags memoryProperties,
-                                                                       Multisample samples) const
+std::shared_ptr<TextureBase> GPUResourceAllocatorUser::allocateTexture(
+    const char* name, TextureFormat format, const glm::uvec3& size, unsigned layers,
+    const SamplerSpecification& sampler, InitialClearState initialClearState, TextureUsageFlags usage,
+    MipMapLevels mipLevels, MemoryPropertyFlags memoryProperties, Multisample samples) const
 {
     return m_allocator->allocateTexture(m_name, name, format, size, layers, sampler, initialClearState, usage,
                                         mipLevels, memoryProperties, samples, false);
 }
 
-RenderTarget GPUResourceAllocatorUser::allocatePrivateRenderTarget(const char* name,
-                                                                   TextureFormat format,
-                                                                   const glm::uvec2& size,
-                                                                   const SamplerSpecification& sampler,
-                                                                   InitialClearState initialClearState,
-                                                                   TextureUsageFlags usage,
-                                                                   MipMapLevels mipLevels,
-                                                                   MemoryPropertyFlags memoryProperties,
-                                                                   Multisample samples) const
+RenderTarget GPUResourceAllocatorUser::allocatePrivateRenderTarget(
+    const char* name, TextureFormat format, const glm::uvec2& size, const SamplerSpecification& sampler,
+    InitialClearState initialClearState, TextureUsageFlags usage, MipMapLevels mipLevels,
+    MemoryPropertyFlags memoryProperties, Multisample samples) const
 {
     return m_allocator->allocatePrivateRenderTarget(m_name, name, format, size, sampler, initialClearState, usage,
                                                     mipLevels, memoryProperties, samples, false);
 }
 
-std::shared_ptr<LinearTextureMemory> GPUResourceAllocatorUser::allocateLinearTextureMemory(std::string_view name,
-                                                                                           TextureFormat dataFormat,
-                                                                                           TextureFormat textureFormat,
-                                                                                           uint64_t texelCount,
-                                                                                           TextureUsageFlags usage,
-                                                                                           std::optional<const void*> data,
-                                                                                           std::optional<MemoryAmount> dataSize) const
+std::shared_ptr<LinearTextureMemory> GPUResourceAllocatorUser::allocateLinearTextureMemory(
+    std::string_view name, TextureFormat dataFormat, TextureFormat textureFormat, uint64_t texelCount,
+    TextureUsageFlags usage, std::optional<const void*> data, std::optional<MemoryAmount> dataSize) const
 {
     return m_allocator->allocateLinearTextureMemory(m_name, name, dataFormat, textureFormat, usage, texelCount, data,
                                                     dataSize);
@@ -240,9 +202,9 @@ RenderTarget GPUResourceAllocatorUser::allocatePrivateRenderTarget(const char* n
                                   InitialClearState::NONE, widened, levels, memory);
         break;
     case TextureType::CubemapArray:
-        texture = m_allocator->allocateCubemapArray(m_name, name, definition.texFormat, static_cast<int>(size.x), size.z,
-                                                    definition.samplerSpec, InitialClearState::NONE, widened, levels,
-                                                    memory);
+        texture =
+            m_allocator->allocateCubemapArray(m_name, name, definition.texFormat, static_cast<int>(size.x), size.z,
+                                              definition.samplerSpec, InitialClearState::NONE, widened, levels, memory);
         break;
     default:
         throw std::runtime_error("Unknown texType");

@@ -22,8 +22,7 @@ class GPUResourceAllocatorUser {
 public:
     // Registers with a non-null allocator's tracker; a null one logs a warning and stays
     // unregistered; an empty optional leaves the user without allocator.
-    GPUResourceAllocatorUser(std::string_view name,
-                             std::optional<GPUResourceAllocatorPtr> allocator,
+    GPUResourceAllocatorUser(std::string_view name, std::optional<GPUResourceAllocatorPtr> allocator,
                              unsigned priority = 0,
                              GpuMemoryTrackerBase::AllocationGroup group = GpuMemoryTrackerBase::AllocationGroup::MISC);
     GPUResourceAllocatorUser(const GPUResourceAllocatorUser&) = delete;
@@ -40,9 +39,9 @@ public:
 
     // Null: unregisters and drops the allocator. A first non-null one: stores and registers. A
     // second non-null one while one is set changes nothing (set null first to move).
-    void setGPUResourceAllocator(const GPUResourceAllocatorPtr& allocator,
-                                 unsigned priority = 0,
-                                 GpuMemoryTrackerBase::AllocationGroup group = GpuMemoryTrackerBase::AllocationGroup::MISC);
+    void
+    setGPUResourceAllocator(const GPUResourceAllocatorPtr& allocator, unsigned priority = 0,
+                            GpuMemoryTrackerBase::AllocationGroup group = GpuMemoryTrackerBase::AllocationGroup::MISC);
     const GPUResourceAllocatorPtr& getGPUResourceAllocator() const noexcept { return m_allocator; }
     const std::string& getName() const noexcept { return m_name; }
 
@@ -54,82 +53,44 @@ public:
     void logCurrentMemoryUsage() const;
 
     // The allocator's operations with this user's name. All require an allocator.
-    std::shared_ptr<Texture2D> allocate2DTexture(const char* name,
-                                                 TextureFormat format,
-                                                 const glm::uvec2& size,
+    std::shared_ptr<Texture2D> allocate2DTexture(const char* name, TextureFormat format, const glm::uvec2& size,
                                                  const SamplerSpecification& sampler,
-                                                 InitialClearState initialClearState,
-                                                 TextureUsageFlags usage,
-                                                 MipMapLevels mipLevels,
-                                                 MemoryPropertyFlags memoryProperties,
-                                                 Multisample samples,
-                                                 bool dedicated) const;
-    std::shared_ptr<Texture2DArray> allocate2DArray(const char* name,
-                                                    TextureFormat format,
-                                                    const glm::uvec2& size,
-                                                    unsigned layers,
-                                                    const SamplerSpecification& sampler,
-                                                    InitialClearState initialClearState,
-                                                    TextureUsageFlags usage,
-                                                    MipMapLevels mipLevels,
-                                                    MemoryPropertyFlags memoryProperties,
+                                                 InitialClearState initialClearState, TextureUsageFlags usage,
+                                                 MipMapLevels mipLevels, MemoryPropertyFlags memoryProperties,
+                                                 Multisample samples, bool dedicated) const;
+    std::shared_ptr<Texture2DArray> allocate2DArray(const char* name, TextureFormat format, const glm::uvec2& size,
+                                                    unsigned layers, const SamplerSpecification& sampler,
+                                                    InitialClearState initialClearState, TextureUsageFlags usage,
+                                                    MipMapLevels mipLevels, MemoryPropertyFlags memoryProperties,
                                                     Multisample samples) const;
-    std::shared_ptr<Texture3D> allocate3DTexture(const char* name,
-                                                 TextureFormat format,
-                                                 const glm::uvec2& size,
-                                                 unsigned depth,
-                                                 const SamplerSpecification& sampler,
-                                                 InitialClearState initialClearState,
-                                                 TextureUsageFlags usage,
-                                                 MipMapLevels mipLevels,
-                                                 MemoryPropertyFlags memoryProperties) const;
-    std::shared_ptr<Cubemap> allocateCubemap(const char* name,
-                                             TextureFormat format,
-                                             int size,
-                                             const SamplerSpecification& sampler,
-                                             InitialClearState initialClearState,
-                                             TextureUsageFlags usage,
-                                             MipMapLevels mipLevels,
+    std::shared_ptr<Texture3D> allocate3DTexture(const char* name, TextureFormat format, const glm::uvec2& size,
+                                                 unsigned depth, const SamplerSpecification& sampler,
+                                                 InitialClearState initialClearState, TextureUsageFlags usage,
+                                                 MipMapLevels mipLevels, MemoryPropertyFlags memoryProperties) const;
+    std::shared_ptr<Cubemap> allocateCubemap(const char* name, TextureFormat format, int size,
+                                             const SamplerSpecification& sampler, InitialClearState initialClearState,
+                                             TextureUsageFlags usage, MipMapLevels mipLevels,
                                              MemoryPropertyFlags memoryProperties) const;
-    std::shared_ptr<CubeMapArray> allocateCubemapArray(const char* name,
-                                                       TextureFormat format,
-                                                       int size,
-                                                       unsigned layers,
-                                                       const SamplerSpecification& sampler,
-                                                       InitialClearState initialClearState,
-                                                       TextureUsageFlags usage,
+    std::shared_ptr<CubeMapArray> allocateCubemapArray(const char* name, TextureFormat format, int size,
+                                                       unsigned layers, const SamplerSpecification& sampler,
+                                                       InitialClearState initialClearState, TextureUsageFlags usage,
                                                        MipMapLevels mipLevels) const;
-    std::shared_ptr<TextureBase> allocateTexture(const char* name,
-                                                 TextureFormat format,
-                                                 const glm::uvec3& size,
-                                                 unsigned layers,
-                                                 const SamplerSpecification& sampler,
-                                                 InitialClearState initialClearState,
-                                                 TextureUsageFlags usage,
-                                                 MipMapLevels mipLevels,
-                                                 MemoryPropertyFlags memoryProperties,
+    std::shared_ptr<TextureBase> allocateTexture(const char* name, TextureFormat format, const glm::uvec3& size,
+                                                 unsigned layers, const SamplerSpecification& sampler,
+                                                 InitialClearState initialClearState, TextureUsageFlags usage,
+                                                 MipMapLevels mipLevels, MemoryPropertyFlags memoryProperties,
                                                  Multisample samples) const;
-    RenderTarget allocatePrivateRenderTarget(const char* name,
-                                             TextureFormat format,
-                                             const glm::uvec2& size,
-                                             const SamplerSpecification& sampler,
-                                             InitialClearState initialClearState,
-                                             TextureUsageFlags usage,
-                                             MipMapLevels mipLevels,
-                                             MemoryPropertyFlags memoryProperties,
-                                             Multisample samples) const;
-    std::shared_ptr<LinearTextureMemory> allocateLinearTextureMemory(std::string_view name,
-                                                                     TextureFormat dataFormat,
-                                                                     TextureFormat textureFormat,
-                                                                     uint64_t texelCount,
-                                                                     TextureUsageFlags usage,
-                                                                     std::optional<const void*> data = std::nullopt,
-                                                                     std::optional<MemoryAmount> dataSize = std::nullopt) const;
+    RenderTarget allocatePrivateRenderTarget(const char* name, TextureFormat format, const glm::uvec2& size,
+                                             const SamplerSpecification& sampler, InitialClearState initialClearState,
+                                             TextureUsageFlags usage, MipMapLevels mipLevels,
+                                             MemoryPropertyFlags memoryProperties, Multisample samples) const;
+    std::shared_ptr<LinearTextureMemory>
+    allocateLinearTextureMemory(std::string_view name, TextureFormat dataFormat, TextureFormat textureFormat,
+                                uint64_t texelCount, TextureUsageFlags usage,
+                                std::optional<const void*> data = std::nullopt,
+                                std::optional<MemoryAmount> dataSize = std::nullopt) const;
     template <typename T>
-    std::shared_ptr<T> allocateBufferPtr(const char* name,
-                                         unsigned size,
-                                         const void* data,
-                                         BufferUsageFlags usage,
+    std::shared_ptr<T> allocateBufferPtr(const char* name, unsigned size, const void* data, BufferUsageFlags usage,
                                          MemoryPropertyFlags memoryProperties) const
     {
         return m_allocator->allocateBufferPtr<T>(m_name, name, size, data, usage, memoryProperties);
@@ -138,8 +99,7 @@ public:
     // A render target owning a new texture of the definition's type, with the usage widened by
     // SAMPLED | ATTACHMENT | TRANSFER_DEST; throws std::runtime_error "Unknown texType" for the
     // multisampled and other types.
-    RenderTarget allocatePrivateRenderTarget(const char* name,
-                                             const TextureDefinitionParameters& definition,
+    RenderTarget allocatePrivateRenderTarget(const char* name, const TextureDefinitionParameters& definition,
                                              TextureUsageFlags usage) const;
     // An empty target (and no allocation) for parameters whose size follows the screen.
     RenderTarget allocatePrivateRenderTarget(const RenderTargetParameters& parameters) const;

@@ -36,8 +36,9 @@ std::string userNameOrNull(const GPUResourceAllocatorUser* user)
     return user != nullptr ? user->getName() : std::string("NULL");
 }
 
-std::optional<unsigned> getLatestDownscaledUserIndex(const std::vector<std::pair<GPUResourceAllocatorUser*, unsigned>>& users,
-                                                     const std::vector<GPUResourceAllocatorUser*>& downscaledUsers)
+std::optional<unsigned>
+getLatestDownscaledUserIndex(const std::vector<std::pair<GPUResourceAllocatorUser*, unsigned>>& users,
+                             const std::vector<GPUResourceAllocatorUser*>& downscaledUsers)
 {
     if (downscaledUsers.empty()) {
         return std::nullopt;
@@ -74,8 +75,7 @@ std::string toString(GpuMemoryTrackerBase::AllocationGroup group)
     return "UNKNOWN";
 }
 
-GpuMemoryTrackerBase::ScopedTrackHelper::ScopedTrackHelper(GpuMemoryTrackerBase* tracker,
-                                                           std::string_view userName,
+GpuMemoryTrackerBase::ScopedTrackHelper::ScopedTrackHelper(GpuMemoryTrackerBase* tracker, std::string_view userName,
                                                            std::string_view scopeName,
                                                            std::vector<IndexedHeapUsage> before)
     : m_tracker(tracker)
@@ -198,7 +198,8 @@ void GpuMemoryTrackerBase::update(bool active)
     }
 
     detail::BudgetChangeReport& report = detail::budgetChangeReport();
-    const MemoryAmount delta = m_budget > report.lastBudget ? m_budget - report.lastBudget : report.lastBudget - m_budget;
+    const MemoryAmount delta =
+        m_budget > report.lastBudget ? m_budget - report.lastBudget : report.lastBudget - m_budget;
     if (delta >= VRAM_DELTA_REPORT_THRESHOLD && current - report.lastTime > std::chrono::seconds(20)) {
         PLOG_INFO << "[GPUMEM] " << m_name << " Total memory budget changed since last update from "
                   << toString(report.lastBudget) << " to " << toString(m_budget);
@@ -259,7 +260,8 @@ void GpuMemoryTrackerBase::registerUser(GPUResourceAllocatorUser* user, Allocati
 void GpuMemoryTrackerBase::unregisterUser(GPUResourceAllocatorUser* user)
 {
     m_userGroups.erase(user->getName());
-    auto found = std::find_if(m_users.begin(), m_users.end(), [user](const auto& entry) { return entry.first == user; });
+    auto found =
+        std::find_if(m_users.begin(), m_users.end(), [user](const auto& entry) { return entry.first == user; });
     if (found == m_users.end()) {
         PLOG_WARNING << "Could not find user to unregister in the users array!";
     } else {
@@ -293,9 +295,7 @@ void GpuMemoryTrackerBase::releaseFromIndices(const MemoryIndices& indices, Memo
     }
 }
 
-void GpuMemoryTrackerBase::addResourceUsage(std::string_view userName,
-                                            GPUResource& resource,
-                                            std::string_view,
+void GpuMemoryTrackerBase::addResourceUsage(std::string_view userName, GPUResource& resource, std::string_view,
                                             GPUAllocationId poolId)
 {
     const MemoryAmount size = resource.getEstimatedGPUMemorySize();
@@ -482,7 +482,8 @@ bool GpuMemoryTrackerBase::downscale(const GPUResourceAllocatorUser* requester, 
 
     if (expected < required) {
         PLOG_INFO << "[GPUMEM] " << m_name << " Downscaling would NOT meet the memory requirements of "
-                  << toString(required) << ", only " << toString(expected) << " available after downscaled would have freed "
+                  << toString(required) << ", only " << toString(expected)
+                  << " available after downscaled would have freed "
                   << toString(detail::saturatingDifference(expected, available)) << ".";
         return false;
     }
@@ -491,7 +492,8 @@ bool GpuMemoryTrackerBase::downscale(const GPUResourceAllocatorUser* requester, 
               << " by downscaling, resulting in " << toString(expected) << " free vram.";
     m_lastUpscaleTime = now();
     for (const auto& [user, plan] : plans) {
-        PLOG_INFO << "[GPUMEM] " << m_name << " Performing downscale by " << plan.steps << " steps on " << user->getName();
+        PLOG_INFO << "[GPUMEM] " << m_name << " Performing downscale by " << plan.steps << " steps on "
+                  << user->getName();
         if (!user->downscale(plan.steps)) {
             std::erase(plannedUsers, user);
             PLOG_WARNING << "[GPUMEM] " << m_name << " Downscale not successful for user " << user->getName();
@@ -522,7 +524,8 @@ bool GpuMemoryTrackerBase::upscale(MemoryAmount safetyBuffer)
         }
         succeeded = true;
         available = getAvailable();
-        PLOG_INFO << "[GPUMEM] " << m_name << " User " << user->getName() << " upscaled. Free VRAM: " << toString(available);
+        PLOG_INFO << "[GPUMEM] " << m_name << " User " << user->getName()
+                  << " upscaled. Free VRAM: " << toString(available);
         m_downscaledUsers.pop_back();
         if (safetyBuffer >= available || m_downscaledUsers.empty()) {
             return true;
@@ -558,7 +561,8 @@ GpuMemoryTrackerBase::AllocationGroupData& GpuMemoryTrackerBase::getGroupDataFor
     return m_groups[index < NumAllocationGroups ? index : 0];
 }
 
-const GpuMemoryTrackerBase::AllocationGroupData& GpuMemoryTrackerBase::getGroupDataForUser(std::string_view userName) const
+const GpuMemoryTrackerBase::AllocationGroupData&
+GpuMemoryTrackerBase::getGroupDataForUser(std::string_view userName) const
 {
     const auto index = static_cast<size_t>(getGroupForUser(userName));
     return m_groups[index < NumAllocationGroups ? index : 0];
@@ -642,13 +646,12 @@ void GpuMemoryTrackerBase::logUsage(std::string_view title, bool brief, bool ref
 }
 
 GpuMemoryTrackerBase::ScopedTrackHelper GpuMemoryTrackerBase::beginScopedAutoTracking(std::string_view userName,
-                                                                                     std::string_view scopeName)
+                                                                                      std::string_view scopeName)
 {
     return ScopedTrackHelper(this, userName, scopeName, queryTotalAndUsed());
 }
 
-void GpuMemoryTrackerBase::endScopedAutoTracking(std::string_view userName,
-                                                 std::string_view scopeName,
+void GpuMemoryTrackerBase::endScopedAutoTracking(std::string_view userName, std::string_view scopeName,
                                                  const std::vector<IndexedHeapUsage>& before,
                                                  ImplicitlyTrackedMemory* target)
 {

@@ -86,9 +86,7 @@ public:
     // is accounted to the user as implicitly tracked memory.
     class ScopedTrackHelper {
     public:
-        ScopedTrackHelper(GpuMemoryTrackerBase* tracker,
-                          std::string_view userName,
-                          std::string_view scopeName,
+        ScopedTrackHelper(GpuMemoryTrackerBase* tracker, std::string_view userName, std::string_view scopeName,
                           std::vector<IndexedHeapUsage> before);
         ScopedTrackHelper(ScopedTrackHelper&& other) noexcept;
         ScopedTrackHelper& operator=(ScopedTrackHelper&&) = delete;
@@ -135,7 +133,8 @@ public:
 
     // Called by the allocator for every resource it makes (poolId all ones for a resource with
     // memory of its own); installs the resource's deallocation callback.
-    void addResourceUsage(std::string_view userName, GPUResource& resource, std::string_view resourceName, GPUAllocationId poolId);
+    void addResourceUsage(std::string_view userName, GPUResource& resource, std::string_view resourceName,
+                          GPUAllocationId poolId);
     // Called by a pool's creator; installs the pool's resize and deallocation callbacks.
     void addMemoryPool(std::string_view userName, GPUMemoryPool& pool, std::string_view poolName);
 
@@ -155,7 +154,10 @@ public:
     MemoryAmount getAllocatedForUserGroup(std::string_view userName) const;
     AllocationGroupData& getGroupDataForUser(std::string_view userName);
     const AllocationGroupData& getGroupDataForUser(std::string_view userName) const;
-    std::pair<MemoryAmount, MemoryAmount> getMaxReportedAndTracked() const noexcept { return {m_maxReported, m_maxAllocated}; }
+    std::pair<MemoryAmount, MemoryAmount> getMaxReportedAndTracked() const noexcept
+    {
+        return {m_maxReported, m_maxAllocated};
+    }
     bool hasFailedRequestsThisFrame() const noexcept { return m_failedRequestsThisFrame; }
     const std::vector<std::pair<GPUResourceAllocatorUser*, unsigned>>& getUsers() const noexcept { return m_users; }
     const std::vector<GPUResourceAllocatorUser*>& getDownscaledUsers() const noexcept { return m_downscaledUsers; }
@@ -206,10 +208,8 @@ protected:
 private:
     friend class ScopedTrackHelper;
 
-    void endScopedAutoTracking(std::string_view userName,
-                               std::string_view scopeName,
-                               const std::vector<IndexedHeapUsage>& before,
-                               ImplicitlyTrackedMemory* target);
+    void endScopedAutoTracking(std::string_view userName, std::string_view scopeName,
+                               const std::vector<IndexedHeapUsage>& before, ImplicitlyTrackedMemory* target);
     void addToGroup(AllocationGroupData& group, MemoryAmount size) noexcept;
     void freeResourceMemoryAmount(AllocationGroupData& group, MemoryAmount size);
     void releaseFromIndices(const MemoryIndices& indices, MemoryAmount size);
@@ -237,8 +237,9 @@ std::string toString(GpuMemoryTrackerBase::AllocationGroup group);
 
 namespace detail {
 // The index in `users` of the stack's top user, searching from the end.
-std::optional<unsigned> getLatestDownscaledUserIndex(const std::vector<std::pair<GPUResourceAllocatorUser*, unsigned>>& users,
-                                                     const std::vector<GPUResourceAllocatorUser*>& downscaledUsers);
+std::optional<unsigned>
+getLatestDownscaledUserIndex(const std::vector<std::pair<GPUResourceAllocatorUser*, unsigned>>& users,
+                             const std::vector<GPUResourceAllocatorUser*>& downscaledUsers);
 } // namespace detail
 
 } // namespace vistrel::renderer::rhi

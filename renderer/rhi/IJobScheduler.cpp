@@ -2,11 +2,9 @@
 
 namespace vistrel::renderer::rhi {
 
-std::pair<IJobScheduler::Microseconds, std::shared_future<IJobScheduler::Microseconds>> IJobScheduler::executeTimedJob(
-    const Job& job,
-    std::string_view name,
-    std::optional<Microseconds> expectedGpuTime,
-    unsigned long tag)
+std::pair<IJobScheduler::Microseconds, std::shared_future<IJobScheduler::Microseconds>>
+IJobScheduler::executeTimedJob(const Job& job, std::string_view name, std::optional<Microseconds> expectedGpuTime,
+                               unsigned long tag)
 {
     auto [cpu, gpu] = enqueueTimedJob(job, name, expectedGpuTime, tag);
     return {cpu.get(), gpu};

@@ -38,17 +38,14 @@ public:
     // Returns the future of the job's total CPU time.
     virtual std::future<Microseconds> enqueueUntimedJob(const Job& job, std::string_view name, unsigned long tag) = 0;
     // Returns the CPU-time future and a shared future of the GPU time.
-    virtual std::pair<std::future<Microseconds>, std::shared_future<Microseconds>> enqueueTimedJob(
-        const Job& job,
-        std::string_view name,
-        std::optional<Microseconds> expectedGpuTime,
-        unsigned long tag) = 0;
+    virtual std::pair<std::future<Microseconds>, std::shared_future<Microseconds>>
+    enqueueTimedJob(const Job& job, std::string_view name, std::optional<Microseconds> expectedGpuTime,
+                    unsigned long tag) = 0;
     // Queues and waits for the CPU time; throws what the CPU future holds. Never call it on the
     // render thread.
-    virtual std::pair<Microseconds, std::shared_future<Microseconds>> executeTimedJob(const Job& job,
-                                                                                      std::string_view name,
-                                                                                      std::optional<Microseconds> expectedGpuTime,
-                                                                                      unsigned long tag);
+    virtual std::pair<Microseconds, std::shared_future<Microseconds>>
+    executeTimedJob(const Job& job, std::string_view name, std::optional<Microseconds> expectedGpuTime,
+                    unsigned long tag);
     virtual void setJobsBlocked(unsigned long tag, bool blocked) = 0;
 
     // Queues and waits; throws what the future holds. Never call it on the render thread.

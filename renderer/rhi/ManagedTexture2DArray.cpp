@@ -15,9 +15,7 @@ ManagedTexture2DArray::ManagedTexture2DArray(size_t step)
     extendArrayLocked();
 }
 
-ManagedTexture2DArray::ManagedTexture2DArray(size_t step,
-                                             const glm::uvec2& resolution,
-                                             const TextureFormat& format,
+ManagedTexture2DArray::ManagedTexture2DArray(size_t step, const glm::uvec2& resolution, const TextureFormat& format,
                                              std::string_view name)
     : m_step(std::max<size_t>(step, 1))
     , m_resolution(resolution)
@@ -58,10 +56,8 @@ size_t ManagedTexture2DArray::acquireLayer()
     return acquireLayerLocked();
 }
 
-bool ManagedTexture2DArray::setLayerData(size_t index,
-                                         const std::vector<uint8_t>& data,
-                                         const std::vector<MemoryAmount>& mipSizes,
-                                         TextureFormat format)
+bool ManagedTexture2DArray::setLayerData(size_t index, const std::vector<uint8_t>& data,
+                                         const std::vector<MemoryAmount>& mipSizes, TextureFormat format)
 {
     uint64_t levelBytes = 0;
     for (MemoryAmount size : mipSizes) {
@@ -74,7 +70,8 @@ bool ManagedTexture2DArray::setLayerData(size_t index,
     }
     std::lock_guard lock(m_layersMutex);
     if (index >= m_layers.size()) {
-        PLOG_ERROR << "Texture array '" << m_name << "' has no layer " << index << " (" << m_layers.size() << " layers)";
+        PLOG_ERROR << "Texture array '" << m_name << "' has no layer " << index << " (" << m_layers.size()
+                   << " layers)";
         return false;
     }
     TextureArrayLayerData& layer = m_layers[index];
@@ -91,8 +88,7 @@ bool ManagedTexture2DArray::setLayerData(size_t index, const std::vector<uint8_t
     return setLayerData(index, data, {MemoryAmount(data.size())}, format);
 }
 
-size_t ManagedTexture2DArray::addLayer(const std::vector<uint8_t>& data,
-                                       const std::vector<MemoryAmount>& mipSizes,
+size_t ManagedTexture2DArray::addLayer(const std::vector<uint8_t>& data, const std::vector<MemoryAmount>& mipSizes,
                                        TextureFormat format)
 {
     const size_t index = acquireLayer();

@@ -33,7 +33,8 @@ class ManagedTexture2DArray {
 public:
     // Resolution (0, 0), format UNDEFINED; `step` free layers (at least 1).
     explicit ManagedTexture2DArray(size_t step);
-    ManagedTexture2DArray(size_t step, const glm::uvec2& resolution, const TextureFormat& format, std::string_view name);
+    ManagedTexture2DArray(size_t step, const glm::uvec2& resolution, const TextureFormat& format,
+                          std::string_view name);
 
     // The smallest free index; grows the array when none is free.
     size_t acquireLayer();

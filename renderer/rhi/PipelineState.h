@@ -18,8 +18,7 @@ struct PipelineState {
     RasterizerState rasterizer;
 
     PipelineState() noexcept = default;
-    PipelineState(const BlendState& blendState,
-                  const DepthStencilState& depthStencilState,
+    PipelineState(const BlendState& blendState, const DepthStencilState& depthStencilState,
                   const RasterizerState& rasterizerState) noexcept
         : blend(blendState)
         , depthStencil(depthStencilState)

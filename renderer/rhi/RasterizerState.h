@@ -25,7 +25,8 @@ struct PolygonOffsetState {
         , units(constantUnits)
     {
     }
-    constexpr PolygonOffsetState(bool enable, bool enableSecond, bool enableThird, float slopeFactor, float constantUnits) noexcept
+    constexpr PolygonOffsetState(bool enable, bool enableSecond, bool enableThird, float slopeFactor,
+                                 float constantUnits) noexcept
         : enabled(enable)
         , enabledSecond(enableSecond)
         , enabledThird(enableThird)
@@ -47,7 +48,8 @@ struct RasterizerState {
     // Cull BACK, offset off, RASTERIZE.
     constexpr RasterizerState() noexcept = default;
     // The polygon mode is accepted and not stored.
-    constexpr RasterizerState(CullFaceMode cull, const PolygonOffsetState& offset, DiscardState discard, PolygonMode) noexcept
+    constexpr RasterizerState(CullFaceMode cull, const PolygonOffsetState& offset, DiscardState discard,
+                              PolygonMode) noexcept
         : cullFaceMode(cull)
         , polygonOffset(offset)
         , discardState(discard)

@@ -39,8 +39,7 @@ void RenderExecutor::copyBuffer(BufferObject& source, BufferObject& destination,
     copyBuffer(source, destination, MemoryOffset(0), MemoryOffset(0), size);
 }
 
-void RenderExecutor::generateMipMaps(std::shared_ptr<TextureBase> texture,
-                                     MipMapLevels levels,
+void RenderExecutor::generateMipMaps(std::shared_ptr<TextureBase> texture, MipMapLevels levels,
                                      std::optional<glm::uvec2> layers)
 {
     if (!texture || (texture->getWidth() == 1 && texture->getHeight() == 1)) {
@@ -52,8 +51,7 @@ void RenderExecutor::generateMipMaps(std::shared_ptr<TextureBase> texture,
         return;
     }
     const uint32_t lastLevel = std::min(static_cast<uint32_t>(levels), texture->getMipLevelCount() - 1);
-    const glm::uvec2 range =
-        layers.value_or(glm::uvec2(0, static_cast<unsigned>(texture->getTrackingLayerCount())));
+    const glm::uvec2 range = layers.value_or(glm::uvec2(0, static_cast<unsigned>(texture->getTrackingLayerCount())));
     for (unsigned layer = range.x; layer < range.y; ++layer) {
         for (uint32_t level = 1; level <= lastLevel; ++level) {
             texture->markMipMapLevelDataValid(level, layer, true);
@@ -159,10 +157,8 @@ ClearInfo RenderExecutor::DefaultClearInfo(const RenderTarget* targets, size_t c
     return info;
 }
 
-glm::uvec2 RenderExecutor::ComputeViewportSize(float scale,
-                                               const glm::uvec2& explicitSize,
-                                               const glm::uvec2& targetResolution,
-                                               bool fullResolution)
+glm::uvec2 RenderExecutor::ComputeViewportSize(float scale, const glm::uvec2& explicitSize,
+                                               const glm::uvec2& targetResolution, bool fullResolution)
 {
     if (explicitSize != glm::uvec2(0, 0)) {
         return explicitSize;

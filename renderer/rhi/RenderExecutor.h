@@ -79,33 +79,27 @@ public:
     virtual void executePendingDrawCommands() = 0;
     virtual void clearBuffer(BufferObject& buffer) = 0;
     // A size of 0 copies the smaller of the two buffer sizes.
-    virtual void copyBuffer(BufferObject& source,
-                            BufferObject& destination,
-                            MemoryOffset sourceOffset,
-                            MemoryOffset destinationOffset,
-                            MemoryAmount size) = 0;
+    virtual void copyBuffer(BufferObject& source, BufferObject& destination, MemoryOffset sourceOffset,
+                            MemoryOffset destinationOffset, MemoryAmount size) = 0;
     // Copies with both offsets 0.
     virtual void copyBuffer(BufferObject& source, BufferObject& destination, MemoryAmount size);
     // Clears targets in order, stopping at the first invalid one, and marks them cleared.
     virtual void clearRenderTargets(const ClearInfo& info, RenderTarget* targets, unsigned long count) = 0;
     // Clears every layer of one mip level.
     virtual void clearTextureGpuData(std::shared_ptr<TextureBase> texture,
-                                     const std::variant<glm::uvec4, glm::vec4>& value,
-                                     unsigned int mipLevel) = 0;
+                                     const std::variant<glm::uvec4, glm::vec4>& value, unsigned int mipLevel) = 0;
     virtual void updateBufferData(BufferObject& buffer, const void* data, MemoryAmount size, MemoryOffset offset) = 0;
-    virtual void downloadBufferContents(BufferObject& buffer, void* destination, MemoryAmount size, MemoryOffset offset) = 0;
+    virtual void downloadBufferContents(BufferObject& buffer, void* destination, MemoryAmount size,
+                                        MemoryOffset offset) = 0;
     virtual const std::shared_ptr<RenderTargetManager>& getRenderTargetManager() const = 0;
     virtual void clearCachedFBOState() = 0;
     virtual void blit(const RenderTarget& source, const RenderTarget& destination, bool flipVertically) = 0;
-    virtual void blit(const RenderTarget& source,
-                      const RenderTarget& destination,
-                      const glm::uvec3& firstCorner,
+    virtual void blit(const RenderTarget& source, const RenderTarget& destination, const glm::uvec3& firstCorner,
                       const glm::ivec3& secondCorner) = 0;
     // Produces mip levels and marks them valid. Levels 0: the full chain; another value L:
     // levels 1 to L (capped by the texture's levels). Layers: first and end (exclusive)
     // tracking layer, all when absent. A 1 x 1 texture is left untouched.
-    virtual void generateMipMaps(std::shared_ptr<TextureBase> texture,
-                                 MipMapLevels levels,
+    virtual void generateMipMaps(std::shared_ptr<TextureBase> texture, MipMapLevels levels,
                                  std::optional<glm::uvec2> layers);
     virtual void present() = 0;
     virtual void resetRendererState() = 0;
@@ -137,15 +131,18 @@ public:
 
     // Clears with a description built from the targets' formats (see DefaultClearInfo).
     template <typename... Targets>
-        requires(sizeof...(Targets) >= 1 && (std::is_same_v<std::decay_t<Targets>, RenderTarget> && ...))
-    void clearRenderTargets(Targets... targets)
+    requires(
+        sizeof...(Targets) >= 1
+        && (std::is_same_v<std::decay_t<Targets>, RenderTarget> && ...)) void clearRenderTargets(Targets... targets)
     {
         std::array<RenderTarget, sizeof...(Targets)> all{std::move(targets)...};
         clearRenderTargets(DefaultClearInfo(all.data(), all.size()), all.data(), all.size());
     }
     template <typename... Targets>
-        requires(sizeof...(Targets) >= 1 && (std::is_same_v<std::decay_t<Targets>, RenderTarget> && ...))
-    void clearRenderTargets(const ClearInfo& info, Targets... targets)
+    requires(
+        sizeof...(Targets) >= 1
+        && (std::is_same_v<std::decay_t<Targets>, RenderTarget> && ...)) void clearRenderTargets(const ClearInfo& info,
+                                                                                                 Targets... targets)
     {
         std::array<RenderTarget, sizeof...(Targets)> all{std::move(targets)...};
         clearRenderTargets(info, all.data(), all.size());
@@ -163,10 +160,8 @@ public:
     static ClearInfo DefaultClearInfo(const RenderTarget* targets, size_t count);
     // The explicit size when not (0, 0); else the target resolution when `fullResolution`;
     // else target x scale, rounded up and at least 1 per component.
-    static glm::uvec2 ComputeViewportSize(float scale,
-                                          const glm::uvec2& explicitSize,
-                                          const glm::uvec2& targetResolution,
-                                          bool fullResolution);
+    static glm::uvec2 ComputeViewportSize(float scale, const glm::uvec2& explicitSize,
+                                          const glm::uvec2& targetResolution, bool fullResolution);
 
     uint32_t getFrameIndex() const noexcept { return m_frameIndex; }
     const CVarRegistry& getRegistry() const noexcept { return m_registry; }
@@ -174,8 +169,7 @@ public:
 protected:
     virtual void executeDrawCallApi(const DrawCall& drawCall) = 0;
     // Levels 0: the texture's highest level; layers: first and end (exclusive), all when absent.
-    virtual void generateMipMapsApi(std::shared_ptr<TextureBase> texture,
-                                    MipMapLevels levels,
+    virtual void generateMipMapsApi(std::shared_ptr<TextureBase> texture, MipMapLevels levels,
                                     std::optional<glm::uvec2> layers) = 0;
     virtual void startFrameApi(glm::uvec2 frameSize) = 0;
     // Submits the frame's pending work.

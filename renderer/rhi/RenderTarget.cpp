@@ -34,7 +34,8 @@ const RenderTargetParameters& ManagedTexture::getParameters() const
 std::string ManagedTexture::toString() const
 {
     std::ostringstream text;
-    text << "ManagedTexture: [" << "owner: " << static_cast<const void*>(owner) << ", index: " << index
+    text << "ManagedTexture: ["
+         << "owner: " << static_cast<const void*>(owner) << ", index: " << index
          << ", viewFormat: " << rhi::toString(viewFormat) << ", generationCounter: " << generationCounter;
     if (owner != nullptr) {
         if (index < owner->getNumberOfSlots()) {
@@ -124,10 +125,8 @@ RenderTarget::RenderTarget(StrongDataStore store, uint32_t mip, RenderTargetLaye
     }
 }
 
-RenderTarget::RenderTarget(const RenderTarget& source,
-                           std::optional<uint32_t> mip,
-                           std::optional<RenderTargetLayerRange> layers,
-                           std::optional<RTAttachHint> attachHint)
+RenderTarget::RenderTarget(const RenderTarget& source, std::optional<uint32_t> mip,
+                           std::optional<RenderTargetLayerRange> layers, std::optional<RTAttachHint> attachHint)
     : RenderTarget(source)
 {
     if (mip) {
@@ -367,7 +366,8 @@ uint64_t RenderTarget::hash() const
 std::string RenderTarget::toString() const
 {
     std::ostringstream text;
-    text << "RenderTarget: [" << "Texture: ";
+    text << "RenderTarget: ["
+         << "Texture: ";
     if (const auto* managed = std::get_if<ManagedTexture>(&texture)) {
         text << managed->toString();
     } else if (const auto* owned = std::get_if<std::shared_ptr<TextureBase>>(&texture); owned != nullptr && *owned) {
@@ -454,9 +454,7 @@ const RenderTarget& GetDefaultFramebuffer() noexcept
     return defaultFramebuffer;
 }
 
-RenderTargetParameters SameSizeAs(const RenderTarget& source,
-                                  std::string_view name,
-                                  TextureFormat format,
+RenderTargetParameters SameSizeAs(const RenderTarget& source, std::string_view name, TextureFormat format,
                                   const SamplerSpecification& sampler)
 {
     const std::shared_ptr<TextureBase> sourceTexture = source.getTexture();

@@ -43,7 +43,10 @@ struct ManagedTexture {
     // The slot's generation stamp when the reference was made.
     uint64_t generationCounter = 0;
 
-    bool isUsable() const noexcept { return owner != nullptr && index != InvalidIndex && viewFormat != TextureFormat::UNDEFINED; }
+    bool isUsable() const noexcept
+    {
+        return owner != nullptr && index != InvalidIndex && viewFormat != TextureFormat::UNDEFINED;
+    }
     const RenderTargetParameters& getParameters() const;
     std::string toString() const;
     bool operator==(const ManagedTexture& other) const noexcept = default;
@@ -89,8 +92,7 @@ public:
     explicit RenderTarget(std::shared_ptr<TextureBase> texture) noexcept;
     explicit RenderTarget(ScreenRenderTarget) noexcept;
     // A copy of source with each engaged field replaced.
-    RenderTarget(const RenderTarget& source,
-                 std::optional<uint32_t> mipLevel,
+    RenderTarget(const RenderTarget& source, std::optional<uint32_t> mipLevel,
                  std::optional<RenderTargetLayerRange> layerRange = std::nullopt,
                  std::optional<RTAttachHint> attachHint = std::nullopt);
     explicit RenderTarget(StrongDataStore store, uint32_t mipLevel = 0, RenderTargetLayerRange layerRange = {0, 0},
@@ -159,9 +161,7 @@ bool operator==(const WeakTextureReference& a, const WeakTextureReference& b);
 const RenderTarget& GetDefaultFramebuffer() noexcept;
 
 // Parameters derived from a texture-backed source target.
-RenderTargetParameters SameSizeAs(const RenderTarget& source,
-                                  std::string_view name,
-                                  TextureFormat format,
+RenderTargetParameters SameSizeAs(const RenderTarget& source, std::string_view name, TextureFormat format,
                                   const SamplerSpecification& sampler);
 RenderTargetParameters SameSizeAs(const RenderTarget& source, std::string_view name, TextureFormat format);
 RenderTargetParameters SameAs(const RenderTarget& source, std::string_view name, TextureUsageFlags usage);

@@ -45,12 +45,8 @@ MemoryAmount getRequiredMemory(MemoryAmount memory, const glm::uvec2& measuredAt
     return MemoryAmount(uint64_t{target.x} * target.y * bytesPerPixel);
 }
 
-void logVideoMemoryInfoOnResize(const glm::uvec2& oldShading,
-                                const glm::uvec2& newShading,
-                                const glm::uvec2& oldOutput,
-                                const glm::uvec2& newOutput,
-                                MemoryAmount previous,
-                                MemoryAmount expected,
+void logVideoMemoryInfoOnResize(const glm::uvec2& oldShading, const glm::uvec2& newShading, const glm::uvec2& oldOutput,
+                                const glm::uvec2& newOutput, MemoryAmount previous, MemoryAmount expected,
                                 MemoryAmount available)
 {
     const auto change = static_cast<int64_t>(expected.getBytes() - previous.getBytes());
@@ -72,11 +68,9 @@ float roundUpscaleFactor(float factor)
 
 } // namespace detail
 
-RenderTargetManager::RenderTargetManager(const CVarRegistry& registry,
-                                         RendererErrorState& errorState,
+RenderTargetManager::RenderTargetManager(const CVarRegistry& registry, RendererErrorState& errorState,
                                          const std::shared_ptr<GPUResourceAllocator>& allocator,
-                                         RenderExecutor& executor,
-                                         glm::uvec2 resolution)
+                                         RenderExecutor& executor, glm::uvec2 resolution)
     : GPUResourceAllocatorUser("FramebufferManager", allocator, 3, GpuMemoryTrackerBase::AllocationGroup::FRAMEBUFFER)
     , m_registry(registry)
     , m_errorState(errorState)
@@ -192,8 +186,8 @@ std::shared_ptr<TextureBase> RenderTargetManager::allocateSlotTexture(const Rend
     const glm::uvec3 size(parameters.resolution.x == 0 ? 1 : parameters.resolution.x,
                           parameters.resolution.y == 0 ? 1 : parameters.resolution.y, 1);
     const unsigned layers = parameters.resolution.z == 0 ? 1 : parameters.resolution.z;
-    return allocateTexture(parameters.name.c_str(), parameters.texFormat, size, layers, sampler, InitialClearState::NONE,
-                           parameters.usage, MipMapLevels{parameters.mipmapLevels},
+    return allocateTexture(parameters.name.c_str(), parameters.texFormat, size, layers, sampler,
+                           InitialClearState::NONE, parameters.usage, MipMapLevels{parameters.mipmapLevels},
                            MemoryPropertyFlags(MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED), Multisample::SAMPLES_1);
 }
 
@@ -294,10 +288,8 @@ void RenderTargetManager::resizeRelativeFramebufferTextures(const glm::uvec2& ou
     resizeRelativeFramebufferTextures(outputResolution, 1.0f, 1.0f, watchdog);
 }
 
-void RenderTargetManager::resizeRelativeFramebufferTextures(const glm::uvec2& outputResolution,
-                                                            float subsamplingFactor,
-                                                            float upscaleFactor,
-                                                            IWatchdog* watchdog)
+void RenderTargetManager::resizeRelativeFramebufferTextures(const glm::uvec2& outputResolution, float subsamplingFactor,
+                                                            float upscaleFactor, IWatchdog* watchdog)
 {
     setSubsampleOrUpscaleFactor(subsamplingFactor, upscaleFactor);
     const glm::uvec2 newShading = detail::scaledResolution(outputResolution, 1.0f / upscaleFactor);
@@ -308,9 +300,9 @@ void RenderTargetManager::resizeRelativeFramebufferTextures(const glm::uvec2& ou
     getGPUResourceAllocator()->getMemoryTracker().logUsage(getName(), false, true);
 
     const MemoryAmount absolute = sumTextureMemory(ResolutionType::Absolute);
-    const MemoryAmount expected = absolute
-                                  + detail::getRequiredMemory(m_shadingTargetMemory, m_shadingResolutionAtMeasure, newShading)
-                                  + detail::getRequiredMemory(m_outputTargetMemory, m_outputResolutionAtMeasure, outputResolution);
+    const MemoryAmount expected =
+        absolute + detail::getRequiredMemory(m_shadingTargetMemory, m_shadingResolutionAtMeasure, newShading)
+        + detail::getRequiredMemory(m_outputTargetMemory, m_outputResolutionAtMeasure, outputResolution);
     detail::logVideoMemoryInfoOnResize(m_shadingResolutionAtMeasure, newShading, m_outputResolutionAtMeasure,
                                        outputResolution, m_shadingTargetMemory + m_outputTargetMemory, expected,
                                        getAvailableMemory());
@@ -330,7 +322,8 @@ void RenderTargetManager::resizeRelativeFramebufferTextures(const glm::uvec2& ou
         }
         const ResolutionType type = slot.parameters.resolutionType;
         if (slot.texture && type != ResolutionType::Absolute) {
-            const glm::uvec2 base = type == ResolutionType::RelativeToShading ? m_shadingResolution : m_outputResolution;
+            const glm::uvec2 base =
+                type == ResolutionType::RelativeToShading ? m_shadingResolution : m_outputResolution;
             const glm::vec2 ratio = slot.parameters.ratioToResolutionType;
             const glm::uvec2 size(std::max(1u, static_cast<uint32_t>(std::ceil(static_cast<float>(base.x) * ratio.x))),
                                   std::max(1u, static_cast<uint32_t>(std::ceil(static_cast<float>(base.y) * ratio.y))));
@@ -383,8 +376,8 @@ float RenderTargetManager::calculateNewUpscaleFactor(const glm::uvec2& outputRes
     }
 
     const MemoryAmount room = recorded + available > needOutput ? recorded + available - needOutput : MemoryAmount(0);
-    const float ratio = static_cast<float>(needShading.getBytes() / 1024)
-                        / (static_cast<float>(room.getBytes() / 1024) + 1.0f);
+    const float ratio =
+        static_cast<float>(needShading.getBytes() / 1024) / (static_cast<float>(room.getBytes() / 1024) + 1.0f);
     const float rounded = detail::roundUpscaleFactor(std::sqrt(ratio));
     PLOG_INFO << "Enabled automatic upscaling factor due to insufficient memory. Required memory: " << toString(missing)
               << " available: " << toString(available) << " resuling in upscale factor: " << rounded;
@@ -431,7 +424,8 @@ uint32_t RenderTargetManager::getNumberOfTexturesInUse() const
     return count;
 }
 
-std::vector<std::pair<std::string, RenderTarget>> RenderTargetManager::getRenderTargets(const std::vector<std::string>& filters)
+std::vector<std::pair<std::string, RenderTarget>>
+RenderTargetManager::getRenderTargets(const std::vector<std::string>& filters)
 {
     std::vector<std::pair<std::string, RenderTarget>> result;
     for (const std::string& filter : filters) {

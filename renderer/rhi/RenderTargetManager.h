@@ -65,10 +65,8 @@ public:
     // The renderer passes 1 + (the frame skips the render pipeline) at every frame start.
     enum class FrameMode : uint32_t { None = 0, Rendered = 1, Skipped = 2 };
 
-    RenderTargetManager(const CVarRegistry& registry,
-                        RendererErrorState& errorState,
-                        const std::shared_ptr<GPUResourceAllocator>& allocator,
-                        RenderExecutor& executor,
+    RenderTargetManager(const CVarRegistry& registry, RendererErrorState& errorState,
+                        const std::shared_ptr<GPUResourceAllocator>& allocator, RenderExecutor& executor,
                         glm::uvec2 resolution);
     // Warns about slots still referenced.
     ~RenderTargetManager() override;
@@ -76,9 +74,9 @@ public:
     // One target for one request, a tuple of targets for several. A failed request reports
     // framebuffer error 5 and still returns the (invalid) targets.
     template <typename... Parameters>
-        requires(sizeof...(Parameters) >= 1
-                 && (std::is_same_v<std::decay_t<Parameters>, RenderTargetParameters> && ...))
-    auto get(Parameters&&... parameters)
+    requires(sizeof...(Parameters) >= 1
+             && (std::is_same_v<std::decay_t<Parameters>,
+                                RenderTargetParameters> && ...)) auto get(Parameters&&... parameters)
     {
         if constexpr (sizeof...(Parameters) == 1) {
             RenderTarget target;
@@ -104,10 +102,8 @@ public:
 
     void notifyFrameStart(FrameMode mode);
     void resizeRelativeFramebufferTextures(const glm::uvec2& outputResolution, IWatchdog* watchdog);
-    void resizeRelativeFramebufferTextures(const glm::uvec2& outputResolution,
-                                           float subsamplingFactor,
-                                           float upscaleFactor,
-                                           IWatchdog* watchdog);
+    void resizeRelativeFramebufferTextures(const glm::uvec2& outputResolution, float subsamplingFactor,
+                                           float upscaleFactor, IWatchdog* watchdog);
     float calculateNewUpscaleFactor(const glm::uvec2& outputResolution, bool capturing) const;
     // An upscale above 1 wins and resets subsampling to 1 (no signal); otherwise the
     // subsampling factor is set and the signal raised when it changed.
@@ -140,9 +136,11 @@ private:
     template <size_t Count>
     static auto makeTargetTuple()
     {
-        return []<size_t... I>(std::index_sequence<I...>) {
+        return []<size_t... I>(std::index_sequence<I...>)
+        {
             return std::tuple<decltype((void)I, RenderTarget())...>();
-        }(std::make_index_sequence<Count>());
+        }
+        (std::make_index_sequence<Count>());
     }
 
     template <size_t I, typename Targets, typename First, typename... Rest>
@@ -196,12 +194,8 @@ namespace detail {
 // target.x x target.y x (memory / (measuredAt.x x measuredAt.y)), the rate in float; 0 when
 // nothing was measured (a zero pixel count).
 MemoryAmount getRequiredMemory(MemoryAmount memory, const glm::uvec2& measuredAt, const glm::uvec2& target);
-void logVideoMemoryInfoOnResize(const glm::uvec2& oldShading,
-                                const glm::uvec2& newShading,
-                                const glm::uvec2& oldOutput,
-                                const glm::uvec2& newOutput,
-                                MemoryAmount previous,
-                                MemoryAmount expected,
+void logVideoMemoryInfoOnResize(const glm::uvec2& oldShading, const glm::uvec2& newShading, const glm::uvec2& oldOutput,
+                                const glm::uvec2& newOutput, MemoryAmount previous, MemoryAmount expected,
                                 MemoryAmount available);
 // Rounds an upscale factor up to the next multiple of 0.125 (an exact multiple goes up a step).
 float roundUpscaleFactor(float factor);

@@ -6,8 +6,7 @@
 namespace vistrel::renderer::rhi {
 
 RenderTargetParameters::RenderTargetParameters(std::string_view requestName,
-                                               const TextureDefinitionParameters& definition,
-                                               ResolutionType type,
+                                               const TextureDefinitionParameters& definition, ResolutionType type,
                                                const glm::vec2& ratio)
     : TextureDefinitionParameters(definition)
     , name(requestName)
@@ -44,16 +43,16 @@ bool RenderTargetParameters::eligibleForTextureView(const RenderTargetParameters
 
 bool RenderTargetParameters::potentiallyEligibleForTextureView(const RenderTargetParameters& other) const noexcept
 {
-    return texType == other.texType && resolution == other.resolution && formatsMatchForView(texFormat, other.texFormat);
+    return texType == other.texType && resolution == other.resolution
+           && formatsMatchForView(texFormat, other.texFormat);
 }
 
 std::string toString(const RenderTargetParameters& parameters)
 {
     std::ostringstream text;
     text << "RenderTargetParameters[name: '" << parameters.name
-         << "', resolution type: " << static_cast<uint32_t>(parameters.resolutionType)
-         << "', ratioToResolutionType: (" << parameters.ratioToResolutionType.x << ", "
-         << parameters.ratioToResolutionType.y << ")"
+         << "', resolution type: " << static_cast<uint32_t>(parameters.resolutionType) << "', ratioToResolutionType: ("
+         << parameters.ratioToResolutionType.x << ", " << parameters.ratioToResolutionType.y << ")"
          << ", usage: " << std::bitset<8>(static_cast<unsigned long>(parameters.usage.getValue() & 0xFF))
          << ", texType: " << toString(parameters.texType) << ", texFormat: " << toString(parameters.texFormat)
          << ", resolution: " << parameters.resolution.x << "x" << parameters.resolution.y << "x"

@@ -45,10 +45,8 @@ struct RenderTargetParameters : TextureDefinitionParameters {
     TextureUsageFlags usage = DefaultRenderTargetUsage;
 
     RenderTargetParameters() = default;
-    RenderTargetParameters(std::string_view requestName,
-                           const TextureDefinitionParameters& definition,
-                           ResolutionType type,
-                           const glm::vec2& ratio);
+    RenderTargetParameters(std::string_view requestName, const TextureDefinitionParameters& definition,
+                           ResolutionType type, const glm::vec2& ratio);
 
     // For relative types: width and height = ceil(base x ratio), the base being the shading or
     // the output resolution. Absolute requests are left unchanged.

@@ -157,7 +157,8 @@ struct DataBlock {
     }
 };
 
-using BufferBinding = std::variant<std::monostate, std::shared_ptr<BufferObject>, std::shared_ptr<vulkan::BufferResource>>;
+using BufferBinding =
+    std::variant<std::monostate, std::shared_ptr<BufferObject>, std::shared_ptr<vulkan::BufferResource>>;
 
 // A buffer range; a size of 0 binds everything from the offset to the end.
 struct StorageBufferBindingDefinition {
@@ -189,30 +190,12 @@ struct AccStructureBindingDefinition {
     int index = 0;
 };
 
-using ResourceVariant = std::variant<std::monostate,
-                                     int,
-                                     unsigned int,
-                                     float,
-                                     glm::vec2,
-                                     glm::vec3,
-                                     glm::vec4,
-                                     glm::uvec4,
-                                     glm::mat2,
-                                     glm::mat3,
-                                     glm::mat4,
-                                     std::vector<glm::mat3>,
-                                     std::vector<glm::mat4>,
-                                     SamplerBindingDescription,
-                                     std::vector<SamplerBindingDescription>,
-                                     std::shared_ptr<StableSamplerArray>,
-                                     TextureImageBinding,
-                                     std::vector<TextureImageBinding>,
-                                     StorageBufferBindingDefinition,
-                                     UniformBufferBindingDefinition,
-                                     StorageTexelBufferBindingDefinition,
-                                     DataBlock<64>,
-                                     DataBlock<128>,
-                                     AccStructureBindingDefinition>;
+using ResourceVariant =
+    std::variant<std::monostate, int, unsigned int, float, glm::vec2, glm::vec3, glm::vec4, glm::uvec4, glm::mat2,
+                 glm::mat3, glm::mat4, std::vector<glm::mat3>, std::vector<glm::mat4>, SamplerBindingDescription,
+                 std::vector<SamplerBindingDescription>, std::shared_ptr<StableSamplerArray>, TextureImageBinding,
+                 std::vector<TextureImageBinding>, StorageBufferBindingDefinition, UniformBufferBindingDefinition,
+                 StorageTexelBufferBindingDefinition, DataBlock<64>, DataBlock<128>, AccStructureBindingDefinition>;
 
 // One of the 32 entries of a draw call. The name is not owned: callers pass string literals.
 struct ResourceEntry {

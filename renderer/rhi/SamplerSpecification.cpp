@@ -14,16 +14,10 @@ float fromHalfFloatBits(uint16_t bits) noexcept
     return glm::unpackHalf1x16(bits);
 }
 
-SamplerSpecification::SamplerSpecification(TextureFilter minFilter,
-                                           TextureFilter magFilter,
-                                           TextureWrapMode wrapS,
-                                           TextureWrapMode wrapT,
-                                           TextureWrapMode wrapR,
-                                           TextureCompareMode compareMode,
-                                           TextureCompareFunction compareFunction,
-                                           uint32_t maxLevel,
-                                           float textureParameter,
-                                           float maxAnisotropy) noexcept
+SamplerSpecification::SamplerSpecification(TextureFilter minFilter, TextureFilter magFilter, TextureWrapMode wrapS,
+                                           TextureWrapMode wrapT, TextureWrapMode wrapR, TextureCompareMode compareMode,
+                                           TextureCompareFunction compareFunction, uint32_t maxLevel,
+                                           float textureParameter, float maxAnisotropy) noexcept
 {
     auto put = [this](uint64_t fieldValue, unsigned shift, unsigned width) {
         value |= (fieldValue & ((uint64_t{1} << width) - 1)) << shift;
@@ -65,10 +59,9 @@ std::string getDescriptiveString(const SamplerSpecification& sampler)
     if (sampler == SamplerSpecification::NearestRepeat) {
         return "Sampler NearestRepeat";
     }
-    return "Sampler Min:" + toString(sampler.minFilter()) + " Mag:" + toString(sampler.magFilter())
-           + " Wrap S:" + toString(sampler.wrapS()) + " Wrap T:" + toString(sampler.wrapT())
-           + " Wrap R:" + toString(sampler.wrapR()) + " Comp. Mode:" + toString(sampler.compareMode())
-           + " Comp. Func:" + toString(sampler.compareFunction());
+    return "Sampler Min:" + toString(sampler.minFilter()) + " Mag:" + toString(sampler.magFilter()) + " Wrap S:"
+           + toString(sampler.wrapS()) + " Wrap T:" + toString(sampler.wrapT()) + " Wrap R:" + toString(sampler.wrapR())
+           + " Comp. Mode:" + toString(sampler.compareMode()) + " Comp. Func:" + toString(sampler.compareFunction());
 }
 
 } // namespace vistrel::renderer::rhi

@@ -23,15 +23,10 @@ struct SamplerSpecification {
     {
     }
     // A specified sampler (bit 19 set).
-    SamplerSpecification(TextureFilter minFilter,
-                         TextureFilter magFilter,
-                         TextureWrapMode wrapS,
-                         TextureWrapMode wrapT,
-                         TextureWrapMode wrapR,
-                         TextureCompareMode compareMode = TextureCompareMode::NONE,
+    SamplerSpecification(TextureFilter minFilter, TextureFilter magFilter, TextureWrapMode wrapS, TextureWrapMode wrapT,
+                         TextureWrapMode wrapR, TextureCompareMode compareMode = TextureCompareMode::NONE,
                          TextureCompareFunction compareFunction = TextureCompareFunction::LEQUAL,
-                         uint32_t maxLevel = AllLevels,
-                         float textureParameter = 0.0f,
+                         uint32_t maxLevel = AllLevels, float textureParameter = 0.0f,
                          float maxAnisotropy = 1.0f) noexcept;
 
     static constexpr uint32_t AllLevels = 15;
@@ -42,7 +37,10 @@ struct SamplerSpecification {
     TextureWrapMode wrapT() const noexcept { return static_cast<TextureWrapMode>(field(9, 3)); }
     TextureWrapMode wrapR() const noexcept { return static_cast<TextureWrapMode>(field(12, 3)); }
     TextureCompareMode compareMode() const noexcept { return static_cast<TextureCompareMode>(field(15, 1)); }
-    TextureCompareFunction compareFunction() const noexcept { return static_cast<TextureCompareFunction>(field(16, 3)); }
+    TextureCompareFunction compareFunction() const noexcept
+    {
+        return static_cast<TextureCompareFunction>(field(16, 3));
+    }
     bool isSpecified() const noexcept { return field(19, 1) != 0; }
     uint32_t maxLevel() const noexcept { return field(20, 4); }
     uint16_t textureParameterBits() const noexcept { return static_cast<uint16_t>(field(32, 16)); }

@@ -25,8 +25,7 @@ public:
         std::optional<std::chrono::microseconds> expected;
     };
 
-    void addFuture(std::shared_future<std::chrono::microseconds>&& gpuTime,
-                   unsigned long unitCount,
+    void addFuture(std::shared_future<std::chrono::microseconds>&& gpuTime, unsigned long unitCount,
                    std::optional<std::chrono::microseconds> expected)
     {
         m_jobsInFlight.push_back(JobInFlightData{std::move(gpuTime), unitCount == 0 ? 1 : unitCount, expected});
@@ -38,13 +37,12 @@ public:
     {
         while (!m_jobsInFlight.empty()) {
             JobInFlightData& job = m_jobsInFlight.front();
-            if (!job.gpuTime.valid()
-                || job.gpuTime.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            if (!job.gpuTime.valid() || job.gpuTime.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
                 return;
             }
             try {
-                const float sample = static_cast<float>(job.gpuTime.get().count()) / 1000.0f
-                                     / static_cast<float>(job.unitCount);
+                const float sample =
+                    static_cast<float>(job.gpuTime.get().count()) / 1000.0f / static_cast<float>(job.unitCount);
                 addSample(sample);
             } catch (const std::runtime_error&) {
             }

@@ -17,15 +17,12 @@ public:
 
     // The caller's tag is replaced by this scheduler's own.
     std::future<Microseconds> enqueueUntimedJob(const Job& job, std::string_view name, unsigned long tag) override;
-    std::pair<std::future<Microseconds>, std::shared_future<Microseconds>> enqueueTimedJob(
-        const Job& job,
-        std::string_view name,
-        std::optional<Microseconds> expectedGpuTime,
-        unsigned long tag) override;
-    std::pair<Microseconds, std::shared_future<Microseconds>> executeTimedJob(const Job& job,
-                                                                              std::string_view name,
-                                                                              std::optional<Microseconds> expectedGpuTime,
-                                                                              unsigned long tag) override;
+    std::pair<std::future<Microseconds>, std::shared_future<Microseconds>>
+    enqueueTimedJob(const Job& job, std::string_view name, std::optional<Microseconds> expectedGpuTime,
+                    unsigned long tag) override;
+    std::pair<Microseconds, std::shared_future<Microseconds>>
+    executeTimedJob(const Job& job, std::string_view name, std::optional<Microseconds> expectedGpuTime,
+                    unsigned long tag) override;
     // Forwards the caller's tag unchanged.
     void setJobsBlocked(unsigned long tag, bool blocked) override;
 

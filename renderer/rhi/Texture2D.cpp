@@ -29,12 +29,8 @@ unsigned Texture2D::GetMaxTextureSize()
     return GetApiLimitTextureSize(TextureType::Texture2D);
 }
 
-uint64_t Texture2D::GetMainMemorySize(unsigned width,
-                                      unsigned height,
-                                      TextureFormat format,
-                                      bool decompressed,
-                                      unsigned alignment,
-                                      Multisample samples)
+uint64_t Texture2D::GetMainMemorySize(unsigned width, unsigned height, TextureFormat format, bool decompressed,
+                                      unsigned alignment, Multisample samples)
 {
     return GetMainMemoryRowLength(width, format, decompressed, alignment) * height * static_cast<uint64_t>(samples);
 }

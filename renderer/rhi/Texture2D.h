@@ -18,12 +18,8 @@ public:
 
     static unsigned GetMaxTextureSize();
     // Row length of the format times height times samples.
-    static uint64_t GetMainMemorySize(unsigned width,
-                                      unsigned height,
-                                      TextureFormat format,
-                                      bool decompressed,
-                                      unsigned alignment,
-                                      Multisample samples);
+    static uint64_t GetMainMemorySize(unsigned width, unsigned height, TextureFormat format, bool decompressed,
+                                      unsigned alignment, Multisample samples);
 };
 
 using Texture2DPtr = std::shared_ptr<Texture2D>;

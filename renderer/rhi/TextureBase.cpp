@@ -125,11 +125,8 @@ std::variant<std::monostate, TextureResourceMetadata> TextureBase::metadata() co
     return data;
 }
 
-void TextureBase::initializeWithParameters(const glm::uvec3& resolution,
-                                           unsigned layers,
-                                           const TextureFormat& format,
-                                           TextureUsageFlags usage,
-                                           MipMapLevels levels,
+void TextureBase::initializeWithParameters(const glm::uvec3& resolution, unsigned layers, const TextureFormat& format,
+                                           TextureUsageFlags usage, MipMapLevels levels,
                                            const SamplerSpecification& sampler)
 {
     m_format = format;
@@ -253,7 +250,8 @@ bool TextureBase::hasValidDataInAllMipMapLevels(unsigned trackingLayer) const no
 bool TextureBase::hasValidDataInAllMipMapLevelsInAllLayers() const noexcept
 {
     const uint64_t all = detail::textureLevelBits(m_mipLevelCount);
-    return std::all_of(m_validLevelMasks.begin(), m_validLevelMasks.end(), [all](uint64_t mask) { return mask == all; });
+    return std::all_of(m_validLevelMasks.begin(), m_validLevelMasks.end(),
+                       [all](uint64_t mask) { return mask == all; });
 }
 
 void TextureBase::markMipMapLevelDataValid(unsigned level, unsigned trackingLayer, bool valid) noexcept
@@ -329,7 +327,7 @@ void TextureBase::setSamplingParameters(const SamplerSpecification& sampler)
 SamplerSpecification TextureBase::getSamplingParameters() const
 {
     return SamplerSpecification(m_minFilter, m_magFilter, m_wrapS, m_wrapT, m_wrapR, m_compareMode, m_compareFunction,
-        static_cast<uint32_t>(m_maxLevel) % 16u, m_textureParameter, 1.0f);
+                                static_cast<uint32_t>(m_maxLevel) % 16u, m_textureParameter, 1.0f);
 }
 
 void TextureBase::setTextureFilters(TextureFilter minFilter, TextureFilter magFilter) noexcept
@@ -597,13 +595,15 @@ bool TextureBase::IsTextureFormatNormalized(TextureFormat format) noexcept
                                            | (1ull << 28) | (1ull << 30));
 }
 
-uint64_t TextureBase::GetMainMemoryRowLength(unsigned width, TextureFormat format, bool decompressed, unsigned alignment)
+uint64_t TextureBase::GetMainMemoryRowLength(unsigned width, TextureFormat format, bool decompressed,
+                                             unsigned alignment)
 {
     const uint64_t bytes = (uint64_t{width} * GetFormatBitsPerPixelMainMemory(format, decompressed)) / 8;
     return detail::textureAlignUp(bytes, alignment);
 }
 
-uint64_t TextureBase::GetMainMemoryLayerSize(glm::uvec2 size, TextureFormat format, bool decompressed, unsigned alignment)
+uint64_t TextureBase::GetMainMemoryLayerSize(glm::uvec2 size, TextureFormat format, bool decompressed,
+                                             unsigned alignment)
 {
     return GetMainMemoryRowLength(size.x, format, decompressed, alignment) * size.y;
 }
@@ -611,7 +611,7 @@ uint64_t TextureBase::GetMainMemoryLayerSize(glm::uvec2 size, TextureFormat form
 namespace detail {
 
 uint64_t textureEstimateGpuBytes(const glm::uvec3& resolution, TextureFormat format, bool surcharge, unsigned layers,
-                          Multisample samples)
+                                 Multisample samples)
 {
     const uint64_t texels = uint64_t{layers} * resolution.x * resolution.y * resolution.z;
     uint64_t extra = 0;
@@ -624,20 +624,14 @@ uint64_t textureEstimateGpuBytes(const glm::uvec3& resolution, TextureFormat for
 
 } // namespace detail
 
-uint64_t TextureBase::GetEstimatedGpuMemUsage(const glm::uvec3& resolution,
-                                              TextureFormat format,
-                                              bool withMipMaps,
-                                              unsigned layers,
-                                              Multisample samples)
+uint64_t TextureBase::GetEstimatedGpuMemUsage(const glm::uvec3& resolution, TextureFormat format, bool withMipMaps,
+                                              unsigned layers, Multisample samples)
 {
     return detail::textureEstimateGpuBytes(resolution, format, withMipMaps, layers, samples);
 }
 
-uint64_t TextureBase::GetEstimatedGpuMemUsage(const glm::uvec3& resolution,
-                                              TextureFormat format,
-                                              MipMapLevels levels,
-                                              unsigned layers,
-                                              Multisample samples)
+uint64_t TextureBase::GetEstimatedGpuMemUsage(const glm::uvec3& resolution, TextureFormat format, MipMapLevels levels,
+                                              unsigned layers, Multisample samples)
 {
     return detail::textureEstimateGpuBytes(resolution, format, levels == MipMapLevels::FULL_CHAIN, layers, samples);
 }

@@ -55,12 +55,8 @@ public:
     virtual glm::uvec3 getMaxAllocationSize() const = 0;
 
     // Called once by the allocator after construction.
-    void initializeWithParameters(const glm::uvec3& resolution,
-                                  unsigned layers,
-                                  const TextureFormat& format,
-                                  TextureUsageFlags usage,
-                                  MipMapLevels levels,
-                                  const SamplerSpecification& sampler);
+    void initializeWithParameters(const glm::uvec3& resolution, unsigned layers, const TextureFormat& format,
+                                  TextureUsageFlags usage, MipMapLevels levels, const SamplerSpecification& sampler);
     uint32_t generateUniqueId() const noexcept;
     // False, with an error line, for an undefined format or a zero width or height.
     bool checkValidity() const;
@@ -163,17 +159,12 @@ public:
     static bool IsDepthTextureFormat(TextureFormat format) noexcept;
     static bool IsTextureFormatNormalized(TextureFormat format) noexcept;
     static uint64_t GetMainMemoryRowLength(unsigned width, TextureFormat format, bool decompressed, unsigned alignment);
-    static uint64_t GetMainMemoryLayerSize(glm::uvec2 size, TextureFormat format, bool decompressed, unsigned alignment);
-    static uint64_t GetEstimatedGpuMemUsage(const glm::uvec3& resolution,
-                                            TextureFormat format,
-                                            bool withMipMaps,
-                                            unsigned layers,
-                                            Multisample samples);
-    static uint64_t GetEstimatedGpuMemUsage(const glm::uvec3& resolution,
-                                            TextureFormat format,
-                                            MipMapLevels levels,
-                                            unsigned layers,
-                                            Multisample samples);
+    static uint64_t GetMainMemoryLayerSize(glm::uvec2 size, TextureFormat format, bool decompressed,
+                                           unsigned alignment);
+    static uint64_t GetEstimatedGpuMemUsage(const glm::uvec3& resolution, TextureFormat format, bool withMipMaps,
+                                            unsigned layers, Multisample samples);
+    static uint64_t GetEstimatedGpuMemUsage(const glm::uvec3& resolution, TextureFormat format, MipMapLevels levels,
+                                            unsigned layers, Multisample samples);
 
 protected:
     // Type 4 until a subclass sets its own.

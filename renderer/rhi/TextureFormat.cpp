@@ -28,14 +28,10 @@ std::string enumName(const std::array<std::string_view, N>& names, uint32_t valu
 
 // The view classes, one mask of member values per texel size.
 constexpr std::array<uint64_t, 8> TextureViewClasses = {
-    textureFormatMask({1, 2}),
-    textureFormatMask({3, 4, 5, 9, 10}),
-    textureFormatMask({18}),
-    textureFormatMask({6, 7, 11, 12, 13, 25, 26, 28}),
-    textureFormatMask({19, 20}),
-    textureFormatMask({14, 15, 30, 31, 32}),
-    textureFormatMask({21, 22}),
-    textureFormatMask({33, 34}),
+    textureFormatMask({1, 2}),   textureFormatMask({3, 4, 5, 9, 10}),
+    textureFormatMask({18}),     textureFormatMask({6, 7, 11, 12, 13, 25, 26, 28}),
+    textureFormatMask({19, 20}), textureFormatMask({14, 15, 30, 31, 32}),
+    textureFormatMask({21, 22}), textureFormatMask({33, 34}),
 };
 
 } // namespace detail
@@ -55,16 +51,22 @@ std::string toString(TextureType type)
 
 std::string toString(TextureFilter filter)
 {
-    static constexpr std::array<std::string_view, 9> names = {"LINEAR", "NEAREST", "NEAREST_MIPMAP_NEAREST",
-        "LINEAR_MIPMAP_NEAREST", "NEAREST_MIPMAP_LINEAR", "LINEAR_MIPMAP_LINEAR", "DEPTHSTENCIL", "UNDEFINED",
-        "MAX_ENUM (invalid)"};
+    static constexpr std::array<std::string_view, 9> names = {"LINEAR",
+                                                              "NEAREST",
+                                                              "NEAREST_MIPMAP_NEAREST",
+                                                              "LINEAR_MIPMAP_NEAREST",
+                                                              "NEAREST_MIPMAP_LINEAR",
+                                                              "LINEAR_MIPMAP_LINEAR",
+                                                              "DEPTHSTENCIL",
+                                                              "UNDEFINED",
+                                                              "MAX_ENUM (invalid)"};
     return detail::enumName(names, static_cast<uint32_t>(filter));
 }
 
 std::string toString(TextureWrapMode mode)
 {
-    static constexpr std::array<std::string_view, 7> names = {"CLAMP", "CLAMP_TO_BORDER", "CLAMP_TO_EDGE", "REPEAT",
-        "MIRRORED_REPEAT", "UNDEFINED", "MAX_ENUM (invalid)"};
+    static constexpr std::array<std::string_view, 7> names = {
+        "CLAMP", "CLAMP_TO_BORDER", "CLAMP_TO_EDGE", "REPEAT", "MIRRORED_REPEAT", "UNDEFINED", "MAX_ENUM (invalid)"};
     return detail::enumName(names, static_cast<uint32_t>(mode));
 }
 

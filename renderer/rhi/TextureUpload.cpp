@@ -6,14 +6,9 @@
 
 namespace vistrel::renderer::rhi {
 
-void uploadTextureLayerWithMipmaps(RenderExecutor& executor,
-                                   const uint8_t* data,
-                                   const std::shared_ptr<TextureBase>& texture,
-                                   TextureFormat format,
-                                   size_t dataSize,
-                                   const std::vector<MemoryAmount>& levelSizes,
-                                   unsigned layer,
-                                   unsigned rowAlignment)
+void uploadTextureLayerWithMipmaps(RenderExecutor& executor, const uint8_t* data,
+                                   const std::shared_ptr<TextureBase>& texture, TextureFormat format, size_t dataSize,
+                                   const std::vector<MemoryAmount>& levelSizes, unsigned layer, unsigned rowAlignment)
 {
     texture->clearValidLevelMask(layer);
     uint64_t offset = 0;

@@ -15,13 +15,8 @@ namespace vistrel::renderer::rhi {
 class RenderExecutor;
 class TextureBase;
 
-void uploadTextureLayerWithMipmaps(RenderExecutor& executor,
-                                   const uint8_t* data,
-                                   const std::shared_ptr<TextureBase>& texture,
-                                   TextureFormat format,
-                                   size_t dataSize,
-                                   const std::vector<MemoryAmount>& levelSizes,
-                                   unsigned layer,
-                                   unsigned rowAlignment);
+void uploadTextureLayerWithMipmaps(RenderExecutor& executor, const uint8_t* data,
+                                   const std::shared_ptr<TextureBase>& texture, TextureFormat format, size_t dataSize,
+                                   const std::vector<MemoryAmount>& levelSizes, unsigned layer, unsigned rowAlignment);
 
 } // namespace vistrel::renderer::rhi

@@ -16,9 +16,7 @@ uint64_t roomAfterOffset(const std::shared_ptr<BufferObject>& buffer, uint64_t o
 }
 
 template <typename Info>
-Info textureTransferHead(TextureFormat format,
-                         MemoryAmount size,
-                         std::optional<uint32_t> mipLevel,
+Info textureTransferHead(TextureFormat format, MemoryAmount size, std::optional<uint32_t> mipLevel,
                          std::optional<TransferLayerRange> layers)
 {
     Info info;
@@ -37,8 +35,7 @@ std::optional<uint64_t> toOptionalBytes(std::optional<MemoryOffset> offset)
 } // namespace detail
 
 TransferOperation::TransferOperation(const std::shared_ptr<BufferObject>& source,
-                                     const std::shared_ptr<BufferObject>& destination,
-                                     std::optional<MemoryAmount> size,
+                                     const std::shared_ptr<BufferObject>& destination, std::optional<MemoryAmount> size,
                                      std::optional<MemoryOffset> sourceOffset,
                                      std::optional<MemoryOffset> destinationOffset)
 {
@@ -54,12 +51,9 @@ TransferOperation::TransferOperation(const std::shared_ptr<BufferObject>& source
 }
 
 TransferOperation::TransferOperation(const std::shared_ptr<BufferObject>& source,
-                                     const std::shared_ptr<TextureBase>& destination,
-                                     MemoryAmount size,
-                                     TextureFormat format,
-                                     std::optional<MemoryOffset> bufferOffset,
-                                     std::optional<uint32_t> mipLevel,
-                                     std::optional<TransferLayerRange> layers)
+                                     const std::shared_ptr<TextureBase>& destination, MemoryAmount size,
+                                     TextureFormat format, std::optional<MemoryOffset> bufferOffset,
+                                     std::optional<uint32_t> mipLevel, std::optional<TransferLayerRange> layers)
 {
     auto info = detail::textureTransferHead<BufferToTextureTransferInfo>(format, size, mipLevel, layers);
     info.source = source;
@@ -69,12 +63,9 @@ TransferOperation::TransferOperation(const std::shared_ptr<BufferObject>& source
 }
 
 TransferOperation::TransferOperation(const std::shared_ptr<TextureBase>& source,
-                                     const std::shared_ptr<BufferObject>& destination,
-                                     MemoryAmount size,
-                                     TextureFormat format,
-                                     std::optional<MemoryOffset> bufferOffset,
-                                     std::optional<uint32_t> mipLevel,
-                                     std::optional<TransferLayerRange> layers)
+                                     const std::shared_ptr<BufferObject>& destination, MemoryAmount size,
+                                     TextureFormat format, std::optional<MemoryOffset> bufferOffset,
+                                     std::optional<uint32_t> mipLevel, std::optional<TransferLayerRange> layers)
 {
     auto info = detail::textureTransferHead<TextureToBufferTransferInfo>(format, size, mipLevel, layers);
     info.source = source;
@@ -83,11 +74,8 @@ TransferOperation::TransferOperation(const std::shared_ptr<TextureBase>& source,
     m_transfer = std::move(info);
 }
 
-TransferOperation::TransferOperation(const void* source,
-                                     const std::shared_ptr<TextureBase>& destination,
-                                     MemoryAmount size,
-                                     TextureFormat format,
-                                     std::optional<uint32_t> mipLevel,
+TransferOperation::TransferOperation(const void* source, const std::shared_ptr<TextureBase>& destination,
+                                     MemoryAmount size, TextureFormat format, std::optional<uint32_t> mipLevel,
                                      std::optional<TransferLayerRange> layers)
 {
     auto info = detail::textureTransferHead<MemoryToTextureTransferInfo>(format, size, mipLevel, layers);
@@ -96,13 +84,9 @@ TransferOperation::TransferOperation(const void* source,
     m_transfer = std::move(info);
 }
 
-TransferOperation::TransferOperation(const void* source,
-                                     const std::shared_ptr<TextureBase>& destination,
-                                     MemoryAmount size,
-                                     TextureFormat format,
-                                     const glm::uvec3& offset,
-                                     const glm::uvec3& extent,
-                                     std::optional<uint32_t> mipLevel,
+TransferOperation::TransferOperation(const void* source, const std::shared_ptr<TextureBase>& destination,
+                                     MemoryAmount size, TextureFormat format, const glm::uvec3& offset,
+                                     const glm::uvec3& extent, std::optional<uint32_t> mipLevel,
                                      std::optional<TransferLayerRange> layers)
     : TransferOperation(source, destination, size, format, mipLevel, layers)
 {
@@ -111,11 +95,8 @@ TransferOperation::TransferOperation(const void* source,
     info.extent = extent;
 }
 
-TransferOperation::TransferOperation(const std::shared_ptr<TextureBase>& source,
-                                     void* destination,
-                                     MemoryAmount size,
-                                     TextureFormat format,
-                                     std::optional<uint32_t> mipLevel,
+TransferOperation::TransferOperation(const std::shared_ptr<TextureBase>& source, void* destination, MemoryAmount size,
+                                     TextureFormat format, std::optional<uint32_t> mipLevel,
                                      std::optional<TransferLayerRange> layers)
 {
     auto info = detail::textureTransferHead<TextureToMemoryTransferInfo>(format, size, mipLevel, layers);

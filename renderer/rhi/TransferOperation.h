@@ -72,52 +72,32 @@ struct TextureToMemoryTransferInfo : TextureTransferInfoBase {
 
 class TransferOperation {
 public:
-    using Transfer = std::variant<BufferToBufferTransferInfo,
-                                  BufferToTextureTransferInfo,
-                                  TextureToBufferTransferInfo,
-                                  MemoryToTextureTransferInfo,
-                                  TextureToMemoryTransferInfo>;
+    using Transfer = std::variant<BufferToBufferTransferInfo, BufferToTextureTransferInfo, TextureToBufferTransferInfo,
+                                  MemoryToTextureTransferInfo, TextureToMemoryTransferInfo>;
 
     // An absent size is the smaller room left in the two buffers after their offsets (0 when
     // an offset lies beyond its buffer).
-    TransferOperation(const std::shared_ptr<BufferObject>& source,
-                      const std::shared_ptr<BufferObject>& destination,
+    TransferOperation(const std::shared_ptr<BufferObject>& source, const std::shared_ptr<BufferObject>& destination,
                       std::optional<MemoryAmount> size = std::nullopt,
                       std::optional<MemoryOffset> sourceOffset = std::nullopt,
                       std::optional<MemoryOffset> destinationOffset = std::nullopt);
-    TransferOperation(const std::shared_ptr<BufferObject>& source,
-                      const std::shared_ptr<TextureBase>& destination,
-                      MemoryAmount size,
-                      TextureFormat format,
-                      std::optional<MemoryOffset> bufferOffset = std::nullopt,
+    TransferOperation(const std::shared_ptr<BufferObject>& source, const std::shared_ptr<TextureBase>& destination,
+                      MemoryAmount size, TextureFormat format, std::optional<MemoryOffset> bufferOffset = std::nullopt,
                       std::optional<uint32_t> mipLevel = std::nullopt,
                       std::optional<TransferLayerRange> layers = std::nullopt);
-    TransferOperation(const std::shared_ptr<TextureBase>& source,
-                      const std::shared_ptr<BufferObject>& destination,
-                      MemoryAmount size,
-                      TextureFormat format,
-                      std::optional<MemoryOffset> bufferOffset = std::nullopt,
+    TransferOperation(const std::shared_ptr<TextureBase>& source, const std::shared_ptr<BufferObject>& destination,
+                      MemoryAmount size, TextureFormat format, std::optional<MemoryOffset> bufferOffset = std::nullopt,
                       std::optional<uint32_t> mipLevel = std::nullopt,
                       std::optional<TransferLayerRange> layers = std::nullopt);
-    TransferOperation(const void* source,
-                      const std::shared_ptr<TextureBase>& destination,
-                      MemoryAmount size,
-                      TextureFormat format,
+    TransferOperation(const void* source, const std::shared_ptr<TextureBase>& destination, MemoryAmount size,
+                      TextureFormat format, std::optional<uint32_t> mipLevel = std::nullopt,
+                      std::optional<TransferLayerRange> layers = std::nullopt);
+    TransferOperation(const void* source, const std::shared_ptr<TextureBase>& destination, MemoryAmount size,
+                      TextureFormat format, const glm::uvec3& offset, const glm::uvec3& extent,
                       std::optional<uint32_t> mipLevel = std::nullopt,
                       std::optional<TransferLayerRange> layers = std::nullopt);
-    TransferOperation(const void* source,
-                      const std::shared_ptr<TextureBase>& destination,
-                      MemoryAmount size,
-                      TextureFormat format,
-                      const glm::uvec3& offset,
-                      const glm::uvec3& extent,
-                      std::optional<uint32_t> mipLevel = std::nullopt,
-                      std::optional<TransferLayerRange> layers = std::nullopt);
-    TransferOperation(const std::shared_ptr<TextureBase>& source,
-                      void* destination,
-                      MemoryAmount size,
-                      TextureFormat format,
-                      std::optional<uint32_t> mipLevel = std::nullopt,
+    TransferOperation(const std::shared_ptr<TextureBase>& source, void* destination, MemoryAmount size,
+                      TextureFormat format, std::optional<uint32_t> mipLevel = std::nullopt,
                       std::optional<TransferLayerRange> layers = std::nullopt);
 
     const Transfer& getTransfer() const noexcept { return m_transfer; }

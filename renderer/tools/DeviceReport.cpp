@@ -43,8 +43,8 @@ std::filesystem::path defaultInstallationRoot()
 
 std::string decodedVersion(uint32_t version)
 {
-    return std::to_string(VK_API_VERSION_MAJOR(version)) + "." + std::to_string(VK_API_VERSION_MINOR(version)) + "." +
-           std::to_string(VK_API_VERSION_PATCH(version));
+    return std::to_string(VK_API_VERSION_MAJOR(version)) + "." + std::to_string(VK_API_VERSION_MINOR(version)) + "."
+           + std::to_string(VK_API_VERSION_PATCH(version));
 }
 
 void printLine(const char* key, const std::string& value)
@@ -79,8 +79,8 @@ void printFoundation(const FilesystemBase& filesystem)
     printLine("Log file", Log::GetLogFilePath().string());
     const std::wstring os = vistrel::system::getOSVersionString();
     printLine("System", std::string(os.begin(), os.end()));
-    printLine("Processor", trimmed(vistrel::system::getCPUBrandString()) + " (" + vistrel::system::getMaxNumberOfThreads() +
-                               " threads)");
+    printLine("Processor", trimmed(vistrel::system::getCPUBrandString()) + " ("
+                               + vistrel::system::getMaxNumberOfThreads() + " threads)");
     printLine("Memory", toString(MemoryAmount(vistrel::system::getPhysicalMemory())));
 }
 
@@ -103,8 +103,8 @@ void printDevice(const vulkan::Device& device)
     const vk::PhysicalDeviceMemoryProperties& memory = device.getMemoryProperties();
     for (uint32_t heap = 0; heap < memory.memoryHeapCount; ++heap) {
         const std::string key = "Memory heap " + std::to_string(heap);
-        printLine(key.c_str(), toString(MemoryAmount(memory.memoryHeaps[heap].size)) + " " +
-                                   vk::to_string(memory.memoryHeaps[heap].flags));
+        printLine(key.c_str(), toString(MemoryAmount(memory.memoryHeaps[heap].size)) + " "
+                                   + vk::to_string(memory.memoryHeaps[heap].flags));
     }
     if (const std::shared_ptr<vulkan::Swapchain>& swapchain = device.getSwapchain()) {
         const vk::Extent2D extent = swapchain->extent();

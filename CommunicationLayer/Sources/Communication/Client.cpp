@@ -85,7 +85,8 @@ void Client::addTask(const std::string& type, std::unique_ptr<IPayload> payload)
     } catch (const VistrelLinkException& exception) {
         m_exceptions.record(exception);
     } catch (...) {
-        m_exceptions.record(VistrelLinkExceptionCritical(__FILE_NAME__, __LINE__, "Undefined exception", std::string()));
+        m_exceptions.record(
+            VistrelLinkExceptionCritical(__FILE_NAME__, __LINE__, "Undefined exception", std::string()));
     }
 }
 

@@ -64,8 +64,7 @@ public:
     virtual bool needLog() const = 0;
     // Log lines "Send: " / "Received: " and interfaceName::methodName(typeName), followed by
     // the payload's JSON text and "}" when json is given and not empty.
-    virtual void logSend(const char* interfaceName, const char* methodName, const char* typeName,
-                         const char* json) = 0;
+    virtual void logSend(const char* interfaceName, const char* methodName, const char* typeName, const char* json) = 0;
     virtual void logReceive(const char* interfaceName, const char* methodName, const char* typeName,
                             const char* json) = 0;
 

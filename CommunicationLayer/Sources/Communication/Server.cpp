@@ -174,7 +174,8 @@ void Server::parseReceivedTask(std::string& type, std::unique_ptr<IPayload>& pay
     const std::uint8_t hasPayload = m_direction.taskArea.getHasSharedDataByte();
     if (hasPayload > 1) {
         throw VistrelLinkExceptionWarning(__FILE_NAME__, __LINE__,
-                                          "Server::parseReceivedTask: the task \"" + printableAreaText(type.data(), type.size())
+                                          "Server::parseReceivedTask: the task \""
+                                              + printableAreaText(type.data(), type.size())
                                               + "\" has the invalid payload flag " + std::to_string(hasPayload),
                                           std::string());
     }
@@ -182,7 +183,8 @@ void Server::parseReceivedTask(std::string& type, std::unique_ptr<IPayload>& pay
     if (hasPayload == 1) {
         const char* nameField = m_direction.taskArea.getSharedDataPath();
         // Only payload areas of this link are ever opened, never an object the peer merely names.
-        if (!VistrelObjectIdHandler::GetInstance().isPeerPayloadAreaName(nameField, SharedMemoryHandler::NameFieldSize)) {
+        if (!VistrelObjectIdHandler::GetInstance().isPeerPayloadAreaName(nameField,
+                                                                         SharedMemoryHandler::NameFieldSize)) {
             throw VistrelLinkExceptionWarning(
                 __FILE_NAME__, __LINE__,
                 "Server::parseReceivedTask: the task \"" + printableAreaText(type.data(), type.size())

@@ -4,8 +4,8 @@
 
 namespace Vistrel {
 
-VistrelLinkException::VistrelLinkException(bool critical, std::string sourceFile, int line,
-                                           std::string description, std::string errorNumber)
+VistrelLinkException::VistrelLinkException(bool critical, std::string sourceFile, int line, std::string description,
+                                           std::string errorNumber)
     : m_critical(critical)
     , m_sourceFile(std::move(sourceFile))
     , m_line(std::to_string(line))
@@ -36,19 +36,15 @@ const char* VistrelLinkException::what() const noexcept
     return m_message.c_str();
 }
 
-VistrelLinkExceptionWarning::VistrelLinkExceptionWarning(std::string sourceFile, int line,
-                                                         std::string description,
+VistrelLinkExceptionWarning::VistrelLinkExceptionWarning(std::string sourceFile, int line, std::string description,
                                                          std::string errorNumber)
-    : VistrelLinkException(false, std::move(sourceFile), line, std::move(description),
-                           std::move(errorNumber))
+    : VistrelLinkException(false, std::move(sourceFile), line, std::move(description), std::move(errorNumber))
 {
 }
 
-VistrelLinkExceptionCritical::VistrelLinkExceptionCritical(std::string sourceFile, int line,
-                                                           std::string description,
+VistrelLinkExceptionCritical::VistrelLinkExceptionCritical(std::string sourceFile, int line, std::string description,
                                                            std::string errorNumber)
-    : VistrelLinkException(true, std::move(sourceFile), line, std::move(description),
-                           std::move(errorNumber))
+    : VistrelLinkException(true, std::move(sourceFile), line, std::move(description), std::move(errorNumber))
 {
 }
 
@@ -58,8 +54,7 @@ VistrelLinkExceptionCritical::VistrelLinkExceptionCritical(const VistrelLinkExce
 }
 
 VistrelLinkExceptionWrongExe::VistrelLinkExceptionWrongExe(const std::string& bundlePath)
-    : VistrelLinkException(false, "VistrelLink", 0, "Can't open VistrelStudio at path: " + bundlePath,
-                           std::string())
+    : VistrelLinkException(false, "VistrelLink", 0, "Can't open VistrelStudio at path: " + bundlePath, std::string())
 {
 }
 

@@ -43,15 +43,13 @@ private:
 // The link goes on after it.
 class VistrelLinkExceptionWarning : public VistrelLinkException {
 public:
-    VistrelLinkExceptionWarning(std::string sourceFile, int line, std::string description,
-                                std::string errorNumber);
+    VistrelLinkExceptionWarning(std::string sourceFile, int line, std::string description, std::string errorNumber);
 };
 
 // The link, or the thread that met it, cannot go on.
 class VistrelLinkExceptionCritical : public VistrelLinkException {
 public:
-    VistrelLinkExceptionCritical(std::string sourceFile, int line, std::string description,
-                                 std::string errorNumber);
+    VistrelLinkExceptionCritical(std::string sourceFile, int line, std::string description, std::string errorNumber);
     // The same failure, raised to critical: the thread that met it cannot go on.
     explicit VistrelLinkExceptionCritical(const VistrelLinkException& cause);
 };

@@ -142,9 +142,8 @@ void VistrelLink_Impl::startAsVistrel(const std::string& channelId)
         char* cursor = const_cast<char*>(payload->data());
         handshake.deSerialise(&cursor, payload->size());
     } catch (const std::exception& exception) {
-        throw VistrelLinkExceptionCritical(__FILE_NAME__, __LINE__,
-                                           std::string("Invalid handshake payload: ") + exception.what(),
-                                           std::string());
+        throw VistrelLinkExceptionCritical(
+            __FILE_NAME__, __LINE__, std::string("Invalid handshake payload: ") + exception.what(), std::string());
     }
     if (handshake.protocolVersion != CompileVersion) {
         throw VistrelLinkExceptionCritical(__FILE_NAME__, __LINE__,
@@ -254,7 +253,7 @@ std::string VistrelLink_Impl::log(const char* interfaceName, const char* methodN
                                   const char* json)
 {
     std::string text = std::string(interfaceName != nullptr ? interfaceName : "") + "::"
-        + (methodName != nullptr ? methodName : "") + "(" + (typeName != nullptr ? typeName : "") + ")";
+                       + (methodName != nullptr ? methodName : "") + "(" + (typeName != nullptr ? typeName : "") + ")";
     if (json != nullptr && *json != '\0') {
         text += "\n";
         text += json;

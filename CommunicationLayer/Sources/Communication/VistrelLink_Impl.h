@@ -48,15 +48,13 @@ public:
     bool consumeNextTask() override;
     bool needLog() const override;
     void logSend(const char* interfaceName, const char* methodName, const char* typeName, const char* json) override;
-    void logReceive(const char* interfaceName, const char* methodName, const char* typeName,
-                    const char* json) override;
+    void logReceive(const char* interfaceName, const char* methodName, const char* typeName, const char* json) override;
 
     // interfaceName::methodName(typeName), then, for a non-empty json, a line break, the JSON
     // text, a line break and "}".
     void setTaskArrivedNotifier(std::function<void()> notifier) override;
 
-    static std::string log(const char* interfaceName, const char* methodName, const char* typeName,
-                           const char* json);
+    static std::string log(const char* interfaceName, const char* methodName, const char* typeName, const char* json);
 
 private:
     // Hands the failures recorded by the sender and the receiver to the sink.

@@ -24,7 +24,8 @@ void VistrelObjectIdHandler::setCADChannelId(const std::string& channelId, bool 
         throw VistrelLinkExceptionWarning(
             __FILE_NAME__, __LINE__,
             "VistrelObjectIdHandler::setCADChannelId: channelId string needs to be 8 characters long. "
-            "Current lenght of the \"" + channelId + "\" string is " + std::to_string(channelId.size()),
+            "Current lenght of the \""
+                + channelId + "\" string is " + std::to_string(channelId.size()),
             std::string());
     }
     m_channelId = channelId;
@@ -53,23 +54,20 @@ std::string VistrelObjectIdHandler::prefix() const
 std::string VistrelObjectIdHandler::get_IPC_SharedMemoryName(bool forward) const
 {
     return prefix()
-        + (forward ? IPC_VISTREL_TO_CAD_COMMUNICATION_SHARED_MEMORY
-                   : IPC_CAD_TO_VISTREL_COMMUNICATION_SHARED_MEMORY)
-        + IPC_SHARED_MEMORY_NAME_PAD;
+           + (forward ? IPC_VISTREL_TO_CAD_COMMUNICATION_SHARED_MEMORY : IPC_CAD_TO_VISTREL_COMMUNICATION_SHARED_MEMORY)
+           + IPC_SHARED_MEMORY_NAME_PAD;
 }
 
 std::string VistrelObjectIdHandler::get_IPC_Consume_SemaphoreName(bool forward) const
 {
     return prefix()
-        + (forward ? IPC_VISTREL_TO_CAD_COMMUNICATION_CONSUME_TASK
-                   : IPC_CAD_TO_VISTREL_COMMUNICATION_CONSUME_TASK);
+           + (forward ? IPC_VISTREL_TO_CAD_COMMUNICATION_CONSUME_TASK : IPC_CAD_TO_VISTREL_COMMUNICATION_CONSUME_TASK);
 }
 
 std::string VistrelObjectIdHandler::get_IPC_Produce_SemaphoreName(bool forward) const
 {
     return prefix()
-        + (forward ? IPC_VISTREL_TO_CAD_COMMUNICATION_PRODUCE_TASK
-                   : IPC_CAD_TO_VISTREL_COMMUNICATION_PRODUCE_TASK);
+           + (forward ? IPC_VISTREL_TO_CAD_COMMUNICATION_PRODUCE_TASK : IPC_CAD_TO_VISTREL_COMMUNICATION_PRODUCE_TASK);
 }
 
 std::string VistrelObjectIdHandler::get_Internal_Communication_SemaphoreName() const
@@ -87,9 +85,8 @@ std::string VistrelObjectIdHandler::get_NewSharedMemoryName()
     std::lock_guard lock(m_counterMutex);
     const std::string number = ConvertToHexString(m_payloadNameCounter);
     ++m_payloadNameCounter;
-    return prefix()
-        + (m_isPluginEnd ? CAD_TO_VISTREL_NORMAL_SHARED_MEMORY : VISTREL_TO_CAD_NORMAL_SHARED_MEMORY)
-        + number;
+    return prefix() + (m_isPluginEnd ? CAD_TO_VISTREL_NORMAL_SHARED_MEMORY : VISTREL_TO_CAD_NORMAL_SHARED_MEMORY)
+           + number;
 }
 
 bool VistrelObjectIdHandler::isPeerPayloadAreaName(const char* nameField, std::size_t fieldLength) const

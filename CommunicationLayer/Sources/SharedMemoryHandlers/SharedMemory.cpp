@@ -66,8 +66,7 @@ int describeObject(const struct stat& status, std::uint64_t size, SharedMemoryOb
 
 } // namespace
 
-void* CreateSharedMemory(const char* name, std::uint64_t size, int& descriptor, int& resultCode,
-                         int& errorNumber)
+void* CreateSharedMemory(const char* name, std::uint64_t size, int& descriptor, int& resultCode, int& errorNumber)
 {
     resultCode = 0;
     errorNumber = 0;
@@ -84,8 +83,8 @@ void* CreateSharedMemory(const char* name, std::uint64_t size, int& descriptor, 
     // The memory is reserved here, so that a full /dev/shm is a failure to create the area
     // rather than a bus error when the area is first written.
     const int reserveError = ftruncate(fd, static_cast<off_t>(size)) != 0 ? errno
-        : size > 0 ? posix_fallocate(fd, 0, static_cast<off_t>(size))
-                   : 0;
+                             : size > 0 ? posix_fallocate(fd, 0, static_cast<off_t>(size))
+                                        : 0;
     if (reserveError != 0) {
         resultCode = 2;
         errorNumber = reserveError;

@@ -10,8 +10,7 @@ namespace Vistrel {
 // Creates the named object of the given size, removing a stale object of the same name first,
 // and maps it. Result codes: 1 shm_open failed, 2 ftruncate (or reserving the memory) failed,
 // 3 mmap failed; after a failure nothing of the object is left behind.
-void* CreateSharedMemory(const char* name, std::uint64_t size, int& descriptor, int& resultCode,
-                         int& errorNumber);
+void* CreateSharedMemory(const char* name, std::uint64_t size, int& descriptor, int& resultCode, int& errorNumber);
 
 // An opened object as fstat tells it.
 struct SharedMemoryObject {
@@ -40,8 +39,7 @@ int UnlinkSharedMemory(const char* name) noexcept;
 // Opens and maps an existing object. Result codes: 1 shm_open failed, 2 mmap failed, 3 the
 // object is smaller than size or belongs to another user (error number EINVAL or EPERM), so
 // that touching the mapping can never fault.
-void* AcquireSharedMemory(const char* name, std::uint64_t size, int& descriptor, int& resultCode,
-                          int& errorNumber);
+void* AcquireSharedMemory(const char* name, std::uint64_t size, int& descriptor, int& resultCode, int& errorNumber);
 
 // Unmaps and closes; removes the name when remove is true. Result codes: 1 munmap failed,
 // 2 shm_unlink failed.

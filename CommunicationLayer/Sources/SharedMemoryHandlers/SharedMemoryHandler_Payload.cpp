@@ -54,8 +54,8 @@ SharedMemoryHandler_Payload::SharedMemoryHandler_Payload(const IPayload& source)
     }
 }
 
-SharedMemoryHandler_Payload::SharedMemoryHandler_Payload(bool create, const std::string& name,
-                                                         std::uint64_t fullSize, std::uint64_t payloadSize)
+SharedMemoryHandler_Payload::SharedMemoryHandler_Payload(bool create, const std::string& name, std::uint64_t fullSize,
+                                                         std::uint64_t payloadSize)
     : SharedMemoryHandler(create, name, checkedPayloadAreaFullSize(create, name, fullSize))
 {
     m_payloadSizeField = cursor();

@@ -80,9 +80,9 @@ void OpenVistrel(const std::string& path, const std::string& channelId)
 {
     std::string bundle = path.empty() ? GetVistrelApplicationPath(nullptr) : path;
     if (bundle.empty()) {
-        throw VistrelLinkExceptionWarning(__FILE_NAME__, __LINE__,
-                                          "VistrelLink_Impl::startAsPlugin: VISTREL_APPLICATION_PATH env variable returned no path.",
-                                          std::string());
+        throw VistrelLinkExceptionWarning(
+            __FILE_NAME__, __LINE__,
+            "VistrelLink_Impl::startAsPlugin: VISTREL_APPLICATION_PATH env variable returned no path.", std::string());
     }
     if (channelId.empty()) {
         throw VistrelLinkExceptionWarning(__FILE_NAME__, __LINE__,
@@ -116,8 +116,7 @@ void OpenVistrel(const std::string& path, const std::string& channelId)
     try {
         std::thread([pid] {
             int status = 0;
-            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
             PeerProcessWatch::applicationEnded(pid);
         }).detach();
     } catch (const std::system_error&) {

@@ -37,7 +37,7 @@ public:
         {
             std::lock_guard guard(m_entriesMutex);
             Entry& entry = m_entries[std::type_index(type)];
-            previous = std::exchange(entry, Entry { &type, std::move(copy) });
+            previous = std::exchange(entry, Entry{&type, std::move(copy)});
         }
         // The old copy (and perhaps the old service) goes after the lock is released.
     }

@@ -69,7 +69,7 @@ void KeepUnreadableFile(std::filesystem::path const& file)
 
 } // namespace
 
-template<>
+template <>
 Dependency<Environment> Instantiate<Environment>()
 {
     class Implementation : public Environment {
@@ -81,11 +81,14 @@ Dependency<Environment> Instantiate<Environment>()
             log.path = std::filesystem::path(EnvironmentText("VISTREL_LOG_PATH").c_str());
             log.level = Parse<int>(EnvironmentVariable("VISTREL_LOG_LEVEL"), 2);
             // A build that does not define the option gives its own name, which reads as 0.
-            debug.enableTools = Parse<bool>(EnvironmentVariable("VISTREL_DEBUG_ENABLE_TOOLS"), Parse<bool>(VISTREL_EXPANDED_TEXT_OF(BUILD_FOR_DEVELOPMENT), false));
+            debug.enableTools = Parse<bool>(EnvironmentVariable("VISTREL_DEBUG_ENABLE_TOOLS"),
+                                            Parse<bool>(VISTREL_EXPANDED_TEXT_OF(BUILD_FOR_DEVELOPMENT), false));
             debug.pauseOnStart = Parse<bool>(EnvironmentVariable("VISTREL_DEBUG_PAUSE_ON_START"), false);
             debug.versionOverride = EnvironmentText("VISTREL_DEBUG_VERSION_OVERRIDE");
-            bool const production = Parse<bool>(EnvironmentVariable("VISTREL_PRODUCTION_ENDPOINTS"), Parse<bool>("1", false));
-            endpoints = static_cast<Endpoints>(Parse<int>(EnvironmentVariable("VISTREL_SERVICE_ENDPOINTS"), production ? Production : Sandbox));
+            bool const production =
+                Parse<bool>(EnvironmentVariable("VISTREL_PRODUCTION_ENDPOINTS"), Parse<bool>("1", false));
+            endpoints = static_cast<Endpoints>(
+                Parse<int>(EnvironmentVariable("VISTREL_SERVICE_ENDPOINTS"), production ? Production : Sandbox));
         }
 
         std::filesystem::path logPath() override

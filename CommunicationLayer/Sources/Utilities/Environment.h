@@ -64,7 +64,7 @@ public:
 String ToString(Environment::Endpoints endpoints);
 
 // Reads the variables of the calling process now.
-template<>
+template <>
 Dependency<Environment> Instantiate<Environment>();
 
 } // namespace Vistrel

@@ -26,9 +26,10 @@ void ProcessPendingEvents(bool withinLoop)
     }
     Push<int> depth(t_loopDepth);
     ++t_loopDepth;
-    QEventLoop::ProcessEventsFlags const flags = withinLoop
-        ? QEventLoop::ProcessEventsFlags(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers)
-        : QEventLoop::ProcessEventsFlags(QEventLoop::AllEvents);
+    QEventLoop::ProcessEventsFlags const flags =
+        withinLoop
+            ? QEventLoop::ProcessEventsFlags(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers)
+            : QEventLoop::ProcessEventsFlags(QEventLoop::AllEvents);
     dispatcher->processEvents(flags);
 }
 

@@ -40,7 +40,7 @@ JsonFileRead ReadJsonFile(std::filesystem::path const& path)
 
 namespace {
 
-std::atomic<unsigned> g_tempCounter { 0 };
+std::atomic<unsigned> g_tempCounter{0};
 
 [[noreturn]] void ThrowJsonWriteError(std::filesystem::path const& path, int error)
 {
@@ -192,7 +192,7 @@ double ReadJsonCoordinate(Json const& json, char const* lower, char const* upper
 
 void to_json(Json& json, Vector3 const& value)
 {
-    json = Json { { "x", value.x }, { "y", value.y }, { "z", value.z } };
+    json = Json{{"x", value.x}, {"y", value.y}, {"z", value.z}};
 }
 
 void from_json(Json const& json, Vector3& value)
@@ -204,7 +204,7 @@ void from_json(Json const& json, Vector3& value)
 
 void to_json(Json& json, Vector4 const& value)
 {
-    json = Json { { "x", value.x }, { "y", value.y }, { "z", value.z }, { "w", value.w } };
+    json = Json{{"x", value.x}, {"y", value.y}, {"z", value.z}, {"w", value.w}};
 }
 
 void from_json(Json const& json, Vector4& value)
@@ -217,7 +217,7 @@ void from_json(Json const& json, Vector4& value)
 
 void to_json(Json& json, ViewData const& value)
 {
-    json = Json { { "position", value.position }, { "orientation", value.orientation } };
+    json = Json{{"position", value.position}, {"orientation", value.orientation}};
 }
 
 void from_json(Json const& json, ViewData& value)

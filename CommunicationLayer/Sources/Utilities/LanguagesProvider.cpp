@@ -13,19 +13,18 @@ using VistrelSettings::Localization::ILanguagesProvider;
 
 class LanguagesProvider : public ILanguagesProvider {
 public:
-    LanguagesProvider() : m_active(m_environment->getValue("language", DefaultLanguage)) {}
+    LanguagesProvider()
+        : m_active(m_environment->getValue("language", DefaultLanguage))
+    {
+    }
 
     std::vector<std::pair<std::string, std::string>> SuportedLanguages() const override
     {
         return {
-            { "de", "Deutsch" },
-            { "en-US", "English (United States)" },
-            { "es", "Español" },
-            { "fr", "Français" },
-            { "it", "Italiano" },
-            { "nl", "Nederlands" },
-            { "pl", "Polski" },
-            { "pt-BR", "Português (Brasil)" },
+            {"de", "Deutsch"},  {"en-US", "English (United States)"},
+            {"es", "Español"},  {"fr", "Français"},
+            {"it", "Italiano"}, {"nl", "Nederlands"},
+            {"pl", "Polski"},   {"pt-BR", "Português (Brasil)"},
         };
     }
 
@@ -54,7 +53,7 @@ private:
 
 } // namespace
 
-template<>
+template <>
 Dependency<ILanguagesProvider> Instantiate<ILanguagesProvider>()
 {
     return Dependency<ILanguagesProvider>(Create<ILanguagesProvider, LanguagesProvider>());

@@ -27,8 +27,9 @@ public:
 
 namespace Vistrel {
 
-template<>
-Dependency<VistrelSettings::Localization::ILanguagesProvider> Instantiate<VistrelSettings::Localization::ILanguagesProvider>();
+template <>
+Dependency<VistrelSettings::Localization::ILanguagesProvider>
+Instantiate<VistrelSettings::Localization::ILanguagesProvider>();
 
 // The active language of the registered (or default) languages provider, for the plug-in.
 std::string GetInitialLanguageCode();

@@ -26,7 +26,7 @@ std::recursive_mutex& ServiceCreationMutex()
 
 namespace {
 
-std::atomic<int> g_nextThreadIndex { 0 };
+std::atomic<int> g_nextThreadIndex{0};
 
 int LogThreadIndex()
 {
@@ -61,7 +61,7 @@ std::shared_ptr<ILogger> CurrentLogService()
 
 } // namespace
 
-template<>
+template <>
 Dependency<ILogger> Instantiate<ILogger>()
 {
     class Implementation : public ILogger {

@@ -22,10 +22,10 @@ struct X11ConnectionCloser {
 
 using X11Connection = std::unique_ptr<xcb_connection_t, X11ConnectionCloser>;
 
-template<class Reply>
+template <class Reply>
 using X11Reply = std::unique_ptr<Reply, decltype(&std::free)>;
 
-template<class Reply>
+template <class Reply>
 X11Reply<Reply> OwnX11Reply(Reply* reply)
 {
     return X11Reply<Reply>(reply, &std::free);
@@ -59,14 +59,16 @@ public:
 
     xcb_atom_t atom(char const* name) const
     {
-        auto reply = OwnX11Reply(xcb_intern_atom_reply(connection(), xcb_intern_atom(connection(), 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+        auto reply = OwnX11Reply(xcb_intern_atom_reply(
+            connection(), xcb_intern_atom(connection(), 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
         return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
     }
 
     // The 32-bit values of a property; empty when it is missing.
     std::vector<uint32_t> property(xcb_window_t window, xcb_atom_t name, xcb_atom_t type) const
     {
-        auto reply = OwnX11Reply(xcb_get_property_reply(connection(), xcb_get_property(connection(), 0, window, name, type, 0, 4096), nullptr));
+        auto reply = OwnX11Reply(xcb_get_property_reply(
+            connection(), xcb_get_property(connection(), 0, window, name, type, 0, 4096), nullptr));
         std::vector<uint32_t> values;
         if (!reply || reply->format != 32) {
             return values;
@@ -82,14 +84,14 @@ public:
     {
         std::vector<uint32_t> managed = property(root(), atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
         if (!managed.empty()) {
-            return { managed.begin(), managed.end() };
+            return {managed.begin(), managed.end()};
         }
         auto tree = OwnX11Reply(xcb_query_tree_reply(connection(), xcb_query_tree(connection(), root()), nullptr));
         if (!tree) {
             return {};
         }
         xcb_window_t const* children = xcb_query_tree_children(tree.get());
-        return { children, children + xcb_query_tree_children_length(tree.get()) };
+        return {children, children + xcb_query_tree_children_length(tree.get())};
     }
 
     std::uint64_t processOf(xcb_window_t window) const
@@ -100,7 +102,8 @@ public:
 
     bool isNormalLayer(xcb_window_t window) const
     {
-        auto attributes = OwnX11Reply(xcb_get_window_attributes_reply(connection(), xcb_get_window_attributes(connection(), window), nullptr));
+        auto attributes = OwnX11Reply(
+            xcb_get_window_attributes_reply(connection(), xcb_get_window_attributes(connection(), window), nullptr));
         if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE || attributes->override_redirect != 0) {
             return false;
         }
@@ -129,7 +132,11 @@ public:
     }
 
 private:
-    X11Display(X11Connection connection, xcb_screen_t* screen) : m_connection(std::move(connection)), m_screen(screen) {}
+    X11Display(X11Connection connection, xcb_screen_t* screen)
+        : m_connection(std::move(connection))
+        , m_screen(screen)
+    {
+    }
 
     X11Connection m_connection;
     xcb_screen_t* m_screen;
@@ -176,15 +183,16 @@ std::uint64_t ActivateProcess(std::uint64_t processId)
     if (previous == 0 || previous == target) {
         return 0;
     }
-    xcb_client_message_event_t message {};
+    xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = window;
     message.type = activeAtom;
     message.data.data32[0] = 2; // from a pager: activate whatever the focus rules say
     message.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(display->connection(), 0, display->root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-        reinterpret_cast<char const*>(&message));
+    xcb_send_event(display->connection(), 0, display->root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<char const*>(&message));
     xcb_flush(display->connection());
     return previous;
 }
@@ -246,7 +254,8 @@ void DrawPopupMenu(X11Display const& display, xcb_window_t window, xcb_gcontext_
     int top = 0;
     for (MenuItem const& item : items) {
         if (!item) {
-            xcb_segment_t line { 4, static_cast<int16_t>(top + MenuSeparatorHeight / 2), PopupMenuWidth - 4, static_cast<int16_t>(top + MenuSeparatorHeight / 2) };
+            xcb_segment_t line{4, static_cast<int16_t>(top + MenuSeparatorHeight / 2), PopupMenuWidth - 4,
+                               static_cast<int16_t>(top + MenuSeparatorHeight / 2)};
             xcb_poly_segment(c, window, gc, 1, &line);
         } else {
             std::string label = (item.checked ? "* " : "  ") + item.text;
@@ -254,7 +263,8 @@ void DrawPopupMenu(X11Display const& display, xcb_window_t window, xcb_gcontext_
                 label += " (disabled)";
             }
             label.resize(std::min<std::size_t>(label.size(), 255));
-            xcb_image_text_8(c, static_cast<uint8_t>(label.size()), window, gc, 6, static_cast<int16_t>(top + MenuRowHeight - 5), label.c_str());
+            xcb_image_text_8(c, static_cast<uint8_t>(label.size()), window, gc, 6,
+                             static_cast<int16_t>(top + MenuRowHeight - 5), label.c_str());
         }
         top += MenuRowHeightOf(item);
     }
@@ -279,19 +289,20 @@ std::int32_t PopupMenu(std::list<MenuItem> const& items)
         height += MenuRowHeightOf(item);
     }
     xcb_window_t const window = xcb_generate_id(c);
-    uint32_t const windowValues[] = { display->screen()->white_pixel, 1,
-        XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_KEY_PRESS };
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, display->root(), x, y, PopupMenuWidth, static_cast<uint16_t>(height), 1,
-        XCB_WINDOW_CLASS_INPUT_OUTPUT, display->screen()->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK,
-        windowValues);
+    uint32_t const windowValues[] = {display->screen()->white_pixel, 1,
+                                     XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS
+                                         | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_KEY_PRESS};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, display->root(), x, y, PopupMenuWidth,
+                      static_cast<uint16_t>(height), 1, XCB_WINDOW_CLASS_INPUT_OUTPUT, display->screen()->root_visual,
+                      XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, windowValues);
     xcb_font_t const font = xcb_generate_id(c);
     xcb_open_font(c, font, 5, "fixed");
     xcb_gcontext_t const gc = xcb_generate_id(c);
-    uint32_t const gcValues[] = { display->screen()->black_pixel, display->screen()->white_pixel, font };
+    uint32_t const gcValues[] = {display->screen()->black_pixel, display->screen()->white_pixel, font};
     xcb_create_gc(c, gc, window, XCB_GC_FOREGROUND | XCB_GC_BACKGROUND | XCB_GC_FONT, gcValues);
     xcb_map_window(c, window);
-    xcb_grab_pointer(c, 0, window, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
-        XCB_WINDOW_NONE, XCB_CURSOR_NONE, XCB_CURRENT_TIME);
+    xcb_grab_pointer(c, 0, window, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE, XCB_GRAB_MODE_ASYNC,
+                     XCB_GRAB_MODE_ASYNC, XCB_WINDOW_NONE, XCB_CURSOR_NONE, XCB_CURRENT_TIME);
     xcb_grab_keyboard(c, 0, window, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     xcb_flush(c);
 

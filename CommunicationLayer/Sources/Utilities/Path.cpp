@@ -29,10 +29,11 @@ std::filesystem::path PathSubFolder(char const* subFolder)
 std::filesystem::path CompanyApplicationFolders()
 {
     std::shared_ptr<Environment> environment = detail::CurrentService<Environment>();
-    return std::filesystem::path(environment->folders.company) / std::filesystem::path(environment->folders.application);
+    return std::filesystem::path(environment->folders.company)
+           / std::filesystem::path(environment->folders.application);
 }
 
-std::atomic<unsigned long long> g_tempNameCounter { 0 };
+std::atomic<unsigned long long> g_tempNameCounter{0};
 
 // Weakly canonical, without the trailing separator that a "." on a missing folder leaves, so
 // that a folder has one spelling whether it exists yet or not.
@@ -54,7 +55,8 @@ void MakeTempFolderLevel(std::filesystem::path const& folder, mode_t mode)
         return;
     }
     if (errno != EEXIST) {
-        throw std::filesystem::filesystem_error("Cannot create folder", folder, std::error_code(errno, std::generic_category()));
+        throw std::filesystem::filesystem_error("Cannot create folder", folder,
+                                                std::error_code(errno, std::generic_category()));
     }
 }
 
@@ -101,7 +103,8 @@ std::filesystem::path UserAppData(char const* subFolder)
 
 std::filesystem::path SystemAppData(char const* subFolder)
 {
-    return CanonicalFolder(std::filesystem::path("/Library/Application Support") / CompanyApplicationFolders() / PathSubFolder(subFolder));
+    return CanonicalFolder(std::filesystem::path("/Library/Application Support") / CompanyApplicationFolders()
+                           / PathSubFolder(subFolder));
 }
 
 std::filesystem::path UserPictures()
@@ -112,7 +115,9 @@ std::filesystem::path UserPictures()
 std::filesystem::path TempFolder(char const* subFolder)
 {
     static std::filesystem::path const runFolder = [] {
-        auto const seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+        auto const seconds =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
         std::shared_ptr<Environment> environment = detail::CurrentService<Environment>();
         std::filesystem::path folder = std::filesystem::temp_directory_path();
         // The shared levels are like the system temporary folder (sticky, everybody may add);
@@ -135,9 +140,13 @@ std::filesystem::path TempFolder(char const* subFolder)
 std::filesystem::path TempFilename(char const* suffix)
 {
     std::filesystem::path const folder = TempFolder();
-    auto const milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    auto const milliseconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     for (int attempt = 0; attempt < 10; ++attempt) {
-        std::filesystem::path candidate = folder / Format("{}-{}{}", g_tempNameCounter.fetch_add(1), milliseconds, suffix != nullptr ? suffix : "").c_str();
+        std::filesystem::path candidate =
+            folder
+            / Format("{}-{}{}", g_tempNameCounter.fetch_add(1), milliseconds, suffix != nullptr ? suffix : "").c_str();
         if (!std::filesystem::exists(candidate)) {
             return candidate;
         }
@@ -150,7 +159,7 @@ std::filesystem::path GetModulePath(void const* address)
     if (address == nullptr) {
         address = reinterpret_cast<void const*>(&GetModulePath);
     }
-    Dl_info info {};
+    Dl_info info{};
     if (::dladdr(address, &info) == 0 || info.dli_fname == nullptr) {
         return {};
     }

@@ -176,7 +176,7 @@ std::shared_ptr<Progress> Progress::Create(String const& title)
     return std::make_shared<ProgressImpl>(title);
 }
 
-template<>
+template <>
 Dependency<ProgressMonitor> Instantiate<ProgressMonitor>()
 {
     class Implementation : public ProgressMonitor {

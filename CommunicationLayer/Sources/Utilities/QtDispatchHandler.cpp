@@ -40,7 +40,7 @@ void RunContainedInQtLoop(std::function<void()> const& function, char const* pre
 
 } // namespace
 
-template<>
+template <>
 Dependency<DispatchHandler> Instantiate<DispatchHandler>()
 {
     class Implementation : public DispatchHandler {
@@ -51,7 +51,9 @@ Dependency<DispatchHandler> Instantiate<DispatchHandler>()
             if (application == nullptr) {
                 throw Exception("QCoreApplication instance not found");
             }
-            QMetaObject::invokeMethod(application, [function] { RunContainedInQtLoop(function, "Queued call exception"); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                application, [function] { RunContainedInQtLoop(function, "Queued call exception"); },
+                Qt::QueuedConnection);
         }
 
         std::shared_ptr<void> onTimeout(std::function<void()> const& function, double seconds, bool repeat) override
@@ -78,7 +80,8 @@ Dependency<DispatchHandler> Instantiate<DispatchHandler>()
 
         void singleShot(std::function<void()> const& function, double seconds) override
         {
-            QTimer::singleShot(TimerMilliseconds(seconds), [function] { RunContainedInQtLoop(function, "Timeout exception"); });
+            QTimer::singleShot(TimerMilliseconds(seconds),
+                               [function] { RunContainedInQtLoop(function, "Timeout exception"); });
         }
     };
     return Dependency<DispatchHandler>(Create<DispatchHandler, Implementation>());

@@ -13,7 +13,7 @@ namespace Vistrel::detail {
 
 std::recursive_mutex& ServiceCreationMutex();
 
-template<class T>
+template <class T>
 std::shared_ptr<T> CurrentService()
 {
     Dependency<T> handle;

@@ -112,16 +112,46 @@ char const* UpToFirstNul(std::string const& text)
 
 } // namespace
 
-String::String(char const* text) : std::string(text != nullptr ? text : "") {}
-String::String(char* text) : std::string(text != nullptr ? text : "") {}
-String::String(std::string const& text) : std::string(text) {}
-String::String(std::string&& text) noexcept : std::string(std::move(text)) {}
-String::String(std::string_view text) : std::string(text) {}
-String::String(int value) : std::string(std::to_string(value)) {}
-String::String(float value) : std::string(std::to_string(value)) {}
-String::String(double value) : std::string(std::to_string(value)) {}
-String::String(std::wstring const& text) : std::string(EncodeUtf8(text)) {}
-String::String(std::filesystem::path const& path) : std::string(path.native()) {}
+String::String(char const* text)
+    : std::string(text != nullptr ? text : "")
+{
+}
+String::String(char* text)
+    : std::string(text != nullptr ? text : "")
+{
+}
+String::String(std::string const& text)
+    : std::string(text)
+{
+}
+String::String(std::string&& text) noexcept
+    : std::string(std::move(text))
+{
+}
+String::String(std::string_view text)
+    : std::string(text)
+{
+}
+String::String(int value)
+    : std::string(std::to_string(value))
+{
+}
+String::String(float value)
+    : std::string(std::to_string(value))
+{
+}
+String::String(double value)
+    : std::string(std::to_string(value))
+{
+}
+String::String(std::wstring const& text)
+    : std::string(EncodeUtf8(text))
+{
+}
+String::String(std::filesystem::path const& path)
+    : std::string(path.native())
+{
+}
 
 String::String(nlohmann::json const& value)
 {
@@ -130,7 +160,10 @@ String::String(nlohmann::json const& value)
     }
 }
 
-String::String(std::exception const& error) : String(Format("{}: {}", GetTypeDisplayName(typeid(error)), error.what())) {}
+String::String(std::exception const& error)
+    : String(Format("{}: {}", GetTypeDisplayName(typeid(error)), error.what()))
+{
+}
 
 String::operator int() const
 {
@@ -198,7 +231,7 @@ std::vector<String> String::Split(String const& text, String const& separator)
 
 namespace {
 
-template<class Container>
+template <class Container>
 String JoinStringItems(Container const& items, String const& separator)
 {
     String result;
@@ -256,19 +289,19 @@ Exception Exception::FromText(String text)
     return exception;
 }
 
-template<>
+template <>
 int Parse<int>(char const* text, int defaultValue)
 {
     return (text == nullptr || *text == '\0') ? defaultValue : std::atoi(text);
 }
 
-template<>
+template <>
 double Parse<double>(char const* text, double defaultValue)
 {
     return (text == nullptr || *text == '\0') ? defaultValue : std::atof(text);
 }
 
-template<>
+template <>
 bool Parse<bool>(char const* text, bool defaultValue)
 {
     return (text == nullptr || *text == '\0') ? defaultValue : std::atoi(text) != 0;
@@ -276,7 +309,7 @@ bool Parse<bool>(char const* text, bool defaultValue)
 
 String FormatTime(std::time_t seconds, String const& format, bool local)
 {
-    std::tm broken {};
+    std::tm broken{};
     if (local) {
         localtime_r(&seconds, &broken);
     } else {
@@ -291,7 +324,7 @@ String FormatTime(std::time_t seconds, String const& format, bool local)
 
 std::time_t ParseTime(String const& text, String const& format, bool local)
 {
-    std::tm broken {};
+    std::tm broken{};
     broken.tm_isdst = 0;
     std::istringstream stream(text);
     stream >> std::get_time(&broken, format.c_str());

@@ -60,12 +60,10 @@ protected:
     void SetUp() override
     {
         m_link = IVistrelLink::create(&m_messages);
-        m_link->registerConsumerMethod("Echo::bytes", [this](std::unique_ptr<IPayload>& payload) {
-            m_echoes.push_back(bytesOf(payload));
-        });
-        m_link->registerConsumerMethod("Burst::item", [this](std::unique_ptr<IPayload>& payload) {
-            m_burst.push_back(numberOf(payload));
-        });
+        m_link->registerConsumerMethod(
+            "Echo::bytes", [this](std::unique_ptr<IPayload>& payload) { m_echoes.push_back(bytesOf(payload)); });
+        m_link->registerConsumerMethod(
+            "Burst::item", [this](std::unique_ptr<IPayload>& payload) { m_burst.push_back(numberOf(payload)); });
         m_link->registerConsumerMethod("Host::info", [this](std::unique_ptr<IPayload>& payload) {
             std::string text;
             CerealSerialisable<std::string> wrapper(text);
@@ -75,9 +73,8 @@ protected:
         });
         for (const PayloadCase& payloadCase : PayloadCases()) {
             const std::string type = "RecordEcho::" + payloadCase.name;
-            m_link->registerConsumerMethod(type, [this, type](std::unique_ptr<IPayload>& payload) {
-                m_records[type] = bytesOf(payload);
-            });
+            m_link->registerConsumerMethod(
+                type, [this, type](std::unique_ptr<IPayload>& payload) { m_records[type] = bytesOf(payload); });
         }
     }
 
@@ -343,12 +340,13 @@ TEST_P(LinkHandshakeTest, ApplicationEndRefusesAMissingOrWrongHandshake)
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, LinkHandshakeTest,
-    ::testing::Values(HandshakeCase{"raw-silent", "Can't connect to Plugin: no Version information sent"},
-                      HandshakeCase{"raw-wrongtype", "Expected dataType = \"CadHandShakeData\", received \"Wrong::type\""},
-                      HandshakeCase{"raw-version", "Interface version mismatch: \"0.0.42\"; expected: \"0.0.43\""},
-                      HandshakeCase{"raw-nopayload", "Invalid handshake: the task \"CadHandShakeData\" carries no payload"},
-                      HandshakeCase{"raw-shortpayload",
-                                    "Invalid handshake payload: Count of 3 elements exceeds the 1 bytes left in the payload"}),
+    ::testing::Values(
+        HandshakeCase{"raw-silent", "Can't connect to Plugin: no Version information sent"},
+        HandshakeCase{"raw-wrongtype", "Expected dataType = \"CadHandShakeData\", received \"Wrong::type\""},
+        HandshakeCase{"raw-version", "Interface version mismatch: \"0.0.42\"; expected: \"0.0.43\""},
+        HandshakeCase{"raw-nopayload", "Invalid handshake: the task \"CadHandShakeData\" carries no payload"},
+        HandshakeCase{"raw-shortpayload",
+                      "Invalid handshake payload: Count of 3 elements exceeds the 1 bytes left in the payload"}),
     [](const auto& info) {
         std::string name = info.param.peerMode.substr(4);
         return name;
@@ -393,7 +391,8 @@ TEST_P(LinkMalformedTaskTest, IsRefusedWithAClearReportAndTheLinkGoesOn)
     m_link->registerHook([&](const std::string& type, std::unique_ptr<IPayload>&) { received.push_back(type); });
     m_link->registerConsumerMethod("Test::afterBad", [&](std::unique_ptr<IPayload>&) { afterBad = true; });
     startWithPeer(std::string("raw-bad:") + GetParam().name);
-    ASSERT_TRUE(ConsumeUntil(*m_link, [&] { return afterBad; }, 30s));
+    ASSERT_TRUE(ConsumeUntil(
+        *m_link, [&] { return afterBad; }, 30s));
     EXPECT_EQ(received, std::vector<std::string>{"Test::afterBad"});
     ASSERT_EQ(m_messages.warnings.size(), 1u) << ::testing::PrintToString(m_messages.warnings);
     EXPECT_EQ(m_messages.warnings[0].rfind("Receiver: ", 0), 0u);
@@ -401,20 +400,22 @@ TEST_P(LinkMalformedTaskTest, IsRefusedWithAClearReportAndTheLinkGoesOn)
     EXPECT_EQ(m_messages.criticals, std::vector<std::string>());
 }
 
-INSTANTIATE_TEST_SUITE_P(Refusals, LinkMalformedTaskTest, ::testing::ValuesIn(MalformedTaskCases), [](const auto& info) {
-    std::string name;
-    for (const char* c = info.param.name; *c != '\0'; ++c) {
-        name += *c == '-' ? '_' : *c;
-    }
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Refusals, LinkMalformedTaskTest, ::testing::ValuesIn(MalformedTaskCases),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c != '\0'; ++c) {
+                                 name += *c == '-' ? '_' : *c;
+                             }
+                             return name;
+                         });
 
 TEST_F(LinkPluginEndTest, APeerEndingMidTaskStopsTheSenderAndItsPayloadAreaIsRemoved)
 {
     startWithPeer("raw-noack");
     m_link->addTask("Test::one", CerealSerialisable<std::string>(std::string(1 << 20, 'x')));
     m_link->addTask("Test::two");
-    ASSERT_TRUE(ConsumeUntil(*m_link, [this] { return !m_messages.criticals.empty(); }, 30s));
+    ASSERT_TRUE(ConsumeUntil(
+        *m_link, [this] { return !m_messages.criticals.empty(); }, 30s));
     ASSERT_EQ(m_messages.criticals.size(), 1u) << ::testing::PrintToString(m_messages.criticals);
     EXPECT_NE(m_messages.criticals[0].find("Sender: "), std::string::npos);
     EXPECT_NE(m_messages.criticals[0].find("the process at the other end of the link has ended; the task \"Test::one\" "
@@ -458,12 +459,12 @@ TEST_F(LinkPluginEndTest, AnApplicationThatEndsIsNoticedThroughItsProcess)
     ASSERT_TRUE(WaitUntil(
         [this] {
             m_link->addTask("Echo::bytes", CerealSerialisable<std::string>(std::string(4096, 'e')));
-            while (m_link->consumeNextTask()) {
-            }
+            while (m_link->consumeNextTask()) {}
             return !m_messages.criticals.empty();
         },
         30s));
-    EXPECT_NE(m_messages.criticals.back().find("the process at the other end of the link has ended"), std::string::npos);
+    EXPECT_NE(m_messages.criticals.back().find("the process at the other end of the link has ended"),
+              std::string::npos);
     EXPECT_FALSE(m_link->waitOutputQueueEmpty(-1));
 }
 
@@ -494,7 +495,8 @@ TEST_F(LinkPluginEndTest, APayloadAreaOfASenderThatEndsBeforeRemovingItIsNotLeft
         received.assign(payload->data(), payload->size());
     });
     startWithPeer("raw-crash-after-publish");
-    ASSERT_TRUE(ConsumeUntil(*m_link, [&] { return !received.empty(); }, 30s));
+    ASSERT_TRUE(ConsumeUntil(
+        *m_link, [&] { return !received.empty(); }, 30s));
     EXPECT_EQ(received, "bye");
     EXPECT_TRUE(WaitUntil(
         [this] {
@@ -565,14 +567,16 @@ TEST_F(LinkPluginEndTest, APayloadAreaThatCannotBeMadeDropsOnlyItsTask)
     ASSERT_TRUE(m_link->waitOutputQueueEmpty(20000));
     // A folder under the next payload area's name cannot be removed or opened as an area.
     const std::string taken = VistrelObjectIdHandler::GetInstance().get_NewSharedMemoryName();
-    const std::string next = taken.substr(0, 14)
+    const std::string next =
+        taken.substr(0, 14)
         + VistrelObjectIdHandler::ConvertToHexString(std::uint64_t{std::stoull(taken.substr(14), nullptr, 16) + 1});
     const std::filesystem::path blocker = std::filesystem::path("/dev/shm") / next;
     ASSERT_TRUE(std::filesystem::create_directory(blocker));
     m_link->addTask("Echo::bytes", CerealSerialisable<std::string>(std::string("lost")));
     m_link->addTask("Echo::bytes", CerealSerialisable<std::string>(std::string("kept")));
     m_link->addTask("Echo::bytes", CerealSerialisable<std::string>(std::string("also kept")));
-    const bool bothBack = ConsumeUntil(*m_link, [&] { return echoes.size() == 2; }, 30s);
+    const bool bothBack = ConsumeUntil(
+        *m_link, [&] { return echoes.size() == 2; }, 30s);
     std::filesystem::remove(blocker);
     ASSERT_TRUE(bothBack);
     EXPECT_EQ(echoes, (std::vector<std::string>{ArchiveText("kept"), ArchiveText("also kept")}));
@@ -601,8 +605,10 @@ TEST(LinkApplicationEndTest, AKilledPluginProcessStopsTheSenderPromptly)
         }
         peer.kill();
         EXPECT_EQ(peer.waitForExit(20s), std::optional<int>(128 + SIGKILL));
-        ASSERT_TRUE(ConsumeUntil(*link, [&] { return !messages.criticals.empty(); }, 30s));
-        EXPECT_NE(messages.criticals.back().find("the process at the other end of the link has ended"), std::string::npos)
+        ASSERT_TRUE(ConsumeUntil(
+            *link, [&] { return !messages.criticals.empty(); }, 30s));
+        EXPECT_NE(messages.criticals.back().find("the process at the other end of the link has ended"),
+                  std::string::npos)
             << ::testing::PrintToString(messages.criticals);
         EXPECT_FALSE(link->waitOutputQueueEmpty(-1));
         auto destroyed = std::async(std::launch::async, [&link] { link.reset(); });

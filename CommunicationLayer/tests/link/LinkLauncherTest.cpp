@@ -19,10 +19,7 @@ namespace fs = std::filesystem;
 
 class LinkLauncherTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        unsetenv("VISTREL_APPLICATION_PATH");
-    }
+    void SetUp() override { unsetenv("VISTREL_APPLICATION_PATH"); }
     void TearDown() override { unsetenv("VISTREL_APPLICATION_PATH"); }
 
     ProcessFolder m_processFolder;
@@ -114,7 +111,8 @@ TEST_F(LinkLauncherTest, ProcessIdentifierAndModuleFolder)
     char expected[9];
     std::snprintf(expected, sizeof expected, "%08X", static_cast<unsigned>(getpid()));
     EXPECT_EQ(AppExecutionHelpers::GetProcessIdString(), expected);
-    EXPECT_EQ(fs::path(AppExecutionHelpers::GetCurrentModulePath()), fs::canonical(vistrel::testing::binaryDir() / "tests"));
+    EXPECT_EQ(fs::path(AppExecutionHelpers::GetCurrentModulePath()),
+              fs::canonical(vistrel::testing::binaryDir() / "tests"));
 }
 
 TEST(LinkStringReplaceTest, ReplacesLeftToRightBehindEachInsertedText)

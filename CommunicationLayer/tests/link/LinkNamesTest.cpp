@@ -50,11 +50,11 @@ TEST_P(LinkObjectNamesTest, ChannelIdentifierGivesTheNamesBothEndsShare)
 INSTANTIATE_TEST_SUITE_P(
     BothEnds, LinkObjectNamesTest,
     ::testing::Values(NameCase{true, "VQX0000ABCDVSM________________", "VQX0000ABCDCSM________________",
-                               "VQX0000ABCDVCT", "VQX0000ABCDCCT", "VQX0000ABCDVPT", "VQX0000ABCDCPT",
-                               "VQX0000ABCDVIC", "VQX0000ABCDCNS0000000000000000"},
+                               "VQX0000ABCDVCT", "VQX0000ABCDCCT", "VQX0000ABCDVPT", "VQX0000ABCDCPT", "VQX0000ABCDVIC",
+                               "VQX0000ABCDCNS0000000000000000"},
                       NameCase{false, "VQX0000ABCDVSM________________", "VQX0000ABCDCSM________________",
-                               "VQX0000ABCDVCT", "VQX0000ABCDCCT", "VQX0000ABCDVPT", "VQX0000ABCDCPT",
-                               "VQX0000ABCDCIC", "VQX0000ABCDVTL0000000000000000"}),
+                               "VQX0000ABCDVCT", "VQX0000ABCDCCT", "VQX0000ABCDVPT", "VQX0000ABCDCPT", "VQX0000ABCDCIC",
+                               "VQX0000ABCDVTL0000000000000000"}),
     [](const auto& info) { return info.param.pluginEnd ? "PluginEnd" : "ApplicationEnd"; });
 
 TEST(LinkObjectIdHandlerTest, PayloadAreaNamesCountUpAndNeverRepeat)
@@ -90,7 +90,8 @@ TEST(LinkObjectIdHandlerTest, ChannelIdentifierOfOtherLengthIsRefusedAndTheOldOn
         } catch (const VistrelLinkExceptionWarning& exception) {
             EXPECT_EQ(exception.description(),
                       "VistrelObjectIdHandler::setCADChannelId: channelId string needs to be 8 characters long. "
-                      "Current lenght of the \"" + wrong + "\" string is " + std::to_string(wrong.size()));
+                      "Current lenght of the \""
+                          + wrong + "\" string is " + std::to_string(wrong.size()));
             EXPECT_FALSE(exception.isCritical());
         }
     }

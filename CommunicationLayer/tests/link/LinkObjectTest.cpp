@@ -70,8 +70,8 @@ TEST_F(LinkSingleEndTest, ApplicationEndWithoutAPluginEndFailsToOpenItsObjects)
         m_link->startAsVistrel(m_channel);
         FAIL();
     } catch (const VistrelLinkExceptionWarning& exception) {
-        EXPECT_EQ(exception.description(), "SharedMemoryHandler::SharedMemoryHandler: AcquireSharedMemory VQX" + m_channel
-                                               + "VSM________________ failed, with type: 1");
+        EXPECT_EQ(exception.description(), "SharedMemoryHandler::SharedMemoryHandler: AcquireSharedMemory VQX"
+                                               + m_channel + "VSM________________ failed, with type: 1");
         EXPECT_EQ(exception.errorNumber(), "2");
     }
 }
@@ -84,9 +84,9 @@ TEST_F(LinkSingleEndTest, PluginEndCreatesEveryObjectOfTheChannelAndRemovesThemA
     std::erase_if(objects, [](const std::string& name) { return name.find("CNS") != std::string::npos; });
     std::sort(objects.begin(), objects.end());
     const std::string p = "VQX" + m_channel;
-    EXPECT_EQ(objects, (std::vector<std::string>{p + "CSM________________", p + "VSM________________", "sem." + p + "CCT",
-                                                 "sem." + p + "CPT", "sem." + p + "VCT", "sem." + p + "VIC",
-                                                 "sem." + p + "VPT"}));
+    EXPECT_EQ(objects, (std::vector<std::string>{p + "CSM________________", p + "VSM________________",
+                                                 "sem." + p + "CCT", "sem." + p + "CPT", "sem." + p + "VCT",
+                                                 "sem." + p + "VIC", "sem." + p + "VPT"}));
     EXPECT_EQ(m_link->getHostVersionReader().HostName(), "");
     EXPECT_EQ(m_link->getHostVersionReader().ReadHostVersion(), "");
 }
@@ -103,7 +103,7 @@ TEST_F(LinkSingleEndTest, PluginEndPublishesTheHandshakeAtOnce)
     EXPECT_EQ(payloadName, "VQX" + m_channel + "CNS" + payloadName.substr(14));
     const std::uint64_t fullSize = taskArea.readNumber(199);
     const std::string expected = std::string("\x06\0\0\0\0\0\0\0", 8) + "0.0.43" + std::string("\x08\0\0\0\0\0\0\0", 8)
-        + "SketchUp" + std::string("\x04\0\0\0\0\0\0\0", 8) + "23.1";
+                                 + "SketchUp" + std::string("\x04\0\0\0\0\0\0\0", 8) + "23.1";
     ASSERT_EQ(fullSize, 47 + expected.size());
     const raw::Area payload = raw::Area::open(payloadName, fullSize);
     EXPECT_EQ(payload.readNumber(39), expected.size());
@@ -182,9 +182,10 @@ TEST_F(LinkSingleEndTest, TooLargeAPayloadIsRefusedWithoutBeingQueued)
     m_link->consumeNextTask();
     ASSERT_EQ(m_messages.warnings.size(), 1u);
     EXPECT_NE(m_messages.warnings[0].find("Sender: In Client.cpp"), std::string::npos);
-    EXPECT_NE(m_messages.warnings[0].find("the payload of the task \"A::huge\" has 4294967297 bytes, more than the link "
-                                          "carries (4294967296)"),
-              std::string::npos);
+    EXPECT_NE(
+        m_messages.warnings[0].find("the payload of the task \"A::huge\" has 4294967297 bytes, more than the link "
+                                    "carries (4294967296)"),
+        std::string::npos);
 }
 
 } // namespace

@@ -118,7 +118,8 @@ TEST(LinkPayloadBytesTest, WorldRecordsHaveTheirWireLayout)
     using World = RendererApi::IVistrelWorldApi;
     EXPECT_EQ(archiveOf(World::RemoveMaterialData{0x01020304}), (Bytes{4, 3, 2, 1}));
     EXPECT_EQ(archiveOf(World::RemoveLightData{-2}), raw(std::int32_t{-2}));
-    EXPECT_EQ(archiveOf(RendererApi::IVistrelSettingsApi::SetSettingsValueData{"a", "b"}), concat({text("a"), text("b")}));
+    EXPECT_EQ(archiveOf(RendererApi::IVistrelSettingsApi::SetSettingsValueData{"a", "b"}),
+              concat({text("a"), text("b")}));
 
     World::AddMaterialData material;
     material.mparams.waterParams.WaterColorR = 0.25f;
@@ -215,8 +216,8 @@ TEST(LinkPayloadBytesTest, ViewRecordsHaveTheirWireLayout)
     camera.type = ViewManagement::Camera::Type::Orthographic;
     camera.FieldOfView = ViewManagement::FieldOfView{0.5f, ViewManagement::FieldOfViewOrientation::Vertical};
     camera.OrthoWindow = Vector4(1, 2, 3, 4);
-    EXPECT_EQ(archiveOf(camera), concat({raw(std::int32_t{2}), raw(1.0), raw(2.0), raw(3.0), raw(4.0), raw(0.5f),
-                                          raw(std::int32_t{1})}));
+    EXPECT_EQ(archiveOf(camera),
+              concat({raw(std::int32_t{2}), raw(1.0), raw(2.0), raw(3.0), raw(4.0), raw(0.5f), raw(std::int32_t{1})}));
     const ViewManagement::Camera back = readBack<ViewManagement::Camera>(archiveOf(camera));
     EXPECT_EQ(back.FieldOfView.Angle, 0.5f);
     EXPECT_EQ(back.OrthoWindow, Vector4(1, 2, 3, 4));
@@ -248,7 +249,8 @@ TEST(LinkPayloadBytesTest, EditorRecordsHaveTheirWireLayout)
     CustomObjects::CustomObject rectangle;
     rectangle.id = 7;
     rectangle.object = CustomObjects::Light::Rectangular{1, 2, 3};
-    EXPECT_EQ(archiveOf(rectangle), concat({raw(std::int64_t{7}), raw(std::int32_t{1}), raw(1.0f), raw(2.0f), raw(3.0f)}));
+    EXPECT_EQ(archiveOf(rectangle),
+              concat({raw(std::int64_t{7}), raw(std::int32_t{1}), raw(1.0f), raw(2.0f), raw(3.0f)}));
     EXPECT_EQ(rectangle.type(), CustomObjects::CustomObject::Type::Rectangular);
     EXPECT_EQ(archiveOf(Assets::Placement::AssetPlacementEventArgs{}).size(), 36u);
 }
@@ -275,7 +277,8 @@ TEST(LinkPayloadJsonTest, ValuesReadAsTheLogShowsThem)
         << spotJson;
 
     const std::string materialJson = CerealSerialisable<Materials::MaterialData>(Materials::MaterialData{}).json();
-    EXPECT_NE(materialJson.find("\"carpetProperties\": {\n            \"Height\": 0.0,\n            \"HeightVariation\": 0.0"),
+    EXPECT_NE(materialJson.find(
+                  "\"carpetProperties\": {\n            \"Height\": 0.0,\n            \"HeightVariation\": 0.0"),
               std::string::npos);
 
     Materials::Listing::MaterialEntry entry;

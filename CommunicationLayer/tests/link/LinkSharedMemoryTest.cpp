@@ -104,8 +104,9 @@ TEST_F(LinkSharedMemoryTest, PayloadNameLongerThanTheFieldIsRefused)
         area.setSharedDataPath(name.data(), name.size());
         FAIL();
     } catch (const VistrelLinkExceptionWarning& exception) {
-        EXPECT_EQ(exception.description(),
-                  "SharedMemoryHandler_IPC_TaskBlock::setSharedDataPath: Path Length is bigger than the allowed 31 bytes");
+        EXPECT_EQ(
+            exception.description(),
+            "SharedMemoryHandler_IPC_TaskBlock::setSharedDataPath: Path Length is bigger than the allowed 31 bytes");
     }
 }
 
@@ -251,7 +252,9 @@ TEST_F(LinkSharedMemoryTest, OnlyTheCreatorRemovesTheName)
     const std::string name = areaName("VSM");
     {
         SharedMemoryHandler_IPC_TaskBlock creator(true, name, 207);
-        { SharedMemoryHandler_IPC_TaskBlock opener(false, name, 207); }
+        {
+            SharedMemoryHandler_IPC_TaskBlock opener(false, name, 207);
+        }
         EXPECT_TRUE(exists(name));
     }
     EXPECT_FALSE(exists(name));
@@ -266,9 +269,9 @@ TEST_F(LinkSharedMemoryTest, PayloadAreasWhoseSizesDoNotHoldUpAreRefused)
         std::uint64_t fullSize;
         std::string report;
     };
-    for (const SizeCase& sizeCase :
-         {SizeCase{51, "claims 1000 payload bytes but holds only 4"}, SizeCase{46, "of 46 bytes is not a valid payload area size"},
-          SizeCase{47 + (std::uint64_t{4} << 30) + 1, "is not a valid payload area size"}}) {
+    for (const SizeCase& sizeCase : {SizeCase{51, "claims 1000 payload bytes but holds only 4"},
+                                     SizeCase{46, "of 46 bytes is not a valid payload area size"},
+                                     SizeCase{47 + (std::uint64_t{4} << 30) + 1, "is not a valid payload area size"}}) {
         try {
             SharedMemoryHandler_Payload opened(false, name, sizeCase.fullSize, 0);
             ADD_FAILURE() << sizeCase.fullSize;

@@ -96,8 +96,8 @@ std::vector<PayloadCase> buildCases()
     placedParams.camera = orthographicCamera();
     cases.push_back(makeCase("Vistrel::ViewManagement::VisualParams", placedParams, 72));
     cases.push_back(makeCase("Vistrel::ViewManagement::Camera", orthographicCamera(), 44));
-    cases.push_back(makeCase("Vistrel::ViewManagement::ExplicitSunPosition",
-                             ViewManagement::ExplicitSunPosition{0.3f, 1.1f}, 8));
+    cases.push_back(
+        makeCase("Vistrel::ViewManagement::ExplicitSunPosition", ViewManagement::ExplicitSunPosition{0.3f, 1.1f}, 8));
     cases.push_back(makeCase("Vistrel::ViewManagement::PlaceAndTimeSunPosition", placedSun(), 24));
     cases.push_back(makeCase("Vistrel::ViewManagement::SunPosition", ViewManagement::SunPosition(placedSun()), 28));
     cases.push_back(makeCase("Vistrel::ViewManagement::Document",
@@ -129,7 +129,8 @@ std::vector<PayloadCase> buildCases()
     params.familyClass = static_cast<World::ModelUsageType>(5);
     params.billboardFlags = World::BillboardTypeFlagBits::Billboard;
     cases.push_back(makeCase("Vistrel::RendererApi::IVistrelWorldApi::CreateModelFromGeometryData", geometry, 193));
-    cases.push_back(makeCase("Vistrel::RendererApi::IVistrelWorldApi::RemoveModelData", World::RemoveModelData{"7"}, 9));
+    cases.push_back(
+        makeCase("Vistrel::RendererApi::IVistrelWorldApi::RemoveModelData", World::RemoveModelData{"7"}, 9));
     World::AddModelInstanceData instance;
     instance.modelId = "7";
     instance.instanceId = "70";
@@ -148,7 +149,8 @@ std::vector<PayloadCase> buildCases()
     material.texParams.DiffuseTexture.File = "tex/wood.png";
     material.texParams.DiffuseTexture.Source = TextureSlotParams::SlotSource::Alpha;
     cases.push_back(makeCase("Vistrel::RendererApi::IVistrelWorldApi::AddMaterialData", material, 379));
-    cases.push_back(makeCase("Vistrel::RendererApi::IVistrelWorldApi::RemoveMaterialData", World::RemoveMaterialData{3}, 4));
+    cases.push_back(
+        makeCase("Vistrel::RendererApi::IVistrelWorldApi::RemoveMaterialData", World::RemoveMaterialData{3}, 4));
     World::AddLightData light;
     light.lightVistrelId = 9;
     light.lightParams.intensity = 100.0f;
@@ -165,10 +167,12 @@ std::vector<PayloadCase> buildCases()
     rectangle.id = 7;
     rectangle.object = CustomObjects::Light::Rectangular{500.0f, 1.0f, 2.0f};
     cases.push_back(makeCase("Vistrel::CustomObjects::CustomObject", rectangle, 24));
-    cases.push_back(makeCase("Vistrel::CustomObjects::Light::Rectangular", CustomObjects::Light::Rectangular{1, 2, 3}, 12));
+    cases.push_back(
+        makeCase("Vistrel::CustomObjects::Light::Rectangular", CustomObjects::Light::Rectangular{1, 2, 3}, 12));
     cases.push_back(makeCase("Vistrel::CustomObjects::Light::Spot",
                              CustomObjects::Light::Spot{800.0f, 0.6f, std::string("spot.ies")}, 25));
-    cases.push_back(makeCase("Vistrel::CustomObjects::CustomObject::Type", CustomObjects::CustomObject::Type::Rectangular, 8));
+    cases.push_back(
+        makeCase("Vistrel::CustomObjects::CustomObject::Type", CustomObjects::CustomObject::Type::Rectangular, 8));
     Assets::Placement::AssetPlacementEventArgs placement;
     placement.Definition.Id = "asset-1";
     placement.Definition.Name = "Tree";
@@ -177,10 +181,12 @@ std::vector<PayloadCase> buildCases()
     placement.AssetSource = Assets::AssetSourceType::Local;
     cases.push_back(makeCase("Vistrel::Assets::Placement::AssetPlacementEventArgs", placement, 131));
 
-    cases.push_back(makeCase("Vistrel::Materials::Listing::MaterialEntryId", Materials::Listing::MaterialEntryId{42}, 8));
+    cases.push_back(
+        makeCase("Vistrel::Materials::Listing::MaterialEntryId", Materials::Listing::MaterialEntryId{42}, 8));
     cases.push_back(makeCase("Vistrel::Materials::Listing::MaterialEntry", entry(42, "Brick"), 30));
     cases.push_back(makeCase("Vistrel::Materials::Listing::MaterialEntries",
-                             std::vector<Materials::Listing::MaterialEntry>{entry(42, "Brick"), entry(43, "Glass")}, 68));
+                             std::vector<Materials::Listing::MaterialEntry>{entry(42, "Brick"), entry(43, "Glass")},
+                             68));
     Materials::Listing::MaterialEntryChangeEventArgs change;
     change.id.id = 42;
     change.action = Materials::Listing::MaterialEntryChangeAction::Changed;
@@ -216,8 +222,8 @@ std::vector<PayloadCase> buildCases()
     materialData.albedoProperties.DiffuseTexture.Title = "Wood";
     materialData.carpetProperties.Height = 0.05;
     cases.push_back(makeCase("Vistrel::Materials::MaterialData", materialData, 431));
-    cases.push_back(makeCase("Vistrel::Materials::ImportData",
-                             Materials::ImportData{"pkg.vmat", "Oak", {"a.png", "b.png"}}, 61));
+    cases.push_back(
+        makeCase("Vistrel::Materials::ImportData", Materials::ImportData{"pkg.vmat", "Oak", {"a.png", "b.png"}}, 61));
     cases.push_back(makeCase("Vistrel::Gui::IProgressInfo::SetProgressData",
                              Gui::IProgressInfo::SetProgressData{50, "Exporting"}, 21));
     return cases;

@@ -67,9 +67,8 @@ void registerEchoConsumers(IVistrelLink& link, std::atomic<bool>& done)
             link.addTask(type, RawBytes(echoed.data(), echoed.size()));
         });
     }
-    link.registerConsumerMethod("Echo::bytes", [&link](std::unique_ptr<IPayload>& payload) {
-        send(link, "Echo::bytes", payload);
-    });
+    link.registerConsumerMethod("Echo::bytes",
+                                [&link](std::unique_ptr<IPayload>& payload) { send(link, "Echo::bytes", payload); });
     link.registerConsumerMethod("Control::burst", [&link](std::unique_ptr<IPayload>& payload) {
         unsigned long long count = 0;
         CerealSerialisable<unsigned long long> wrapper(count);
@@ -83,9 +82,8 @@ void registerEchoConsumers(IVistrelLink& link, std::atomic<bool>& done)
         const IHostVersionReader& reader = link.getHostVersionReader();
         link.addTask("Host::info", CerealSerialisable<std::string>(reader.HostName() + "|" + reader.ReadHostVersion()));
     });
-    link.registerConsumerMethod("Control::sendUnknown", [&link](std::unique_ptr<IPayload>&) {
-        link.addTask("Nobody::listens");
-    });
+    link.registerConsumerMethod("Control::sendUnknown",
+                                [&link](std::unique_ptr<IPayload>&) { link.addTask("Nobody::listens"); });
     link.registerConsumerMethod("Control::die", [](std::unique_ptr<IPayload>&) { _exit(7); });
     link.registerConsumerMethod("Control::quit", [&done](std::unique_ptr<IPayload>&) { done = true; });
 }
@@ -209,8 +207,7 @@ int runRawPlugin(const std::string& mode)
     }
     std::cout << channel << std::endl;
     char ignored;
-    while (read(STDIN_FILENO, &ignored, 1) > 0) {
-    }
+    while (read(STDIN_FILENO, &ignored, 1) > 0) {}
     return 0;
 }
 

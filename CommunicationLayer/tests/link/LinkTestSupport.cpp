@@ -80,7 +80,8 @@ void RemoveSharedObjectsOf(const std::string& channelId)
     }
 }
 
-PeerProcess::PeerProcess(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment)
+PeerProcess::PeerProcess(const std::vector<std::string>& arguments,
+                         const std::map<std::string, std::string>& environment)
 {
     int inputPipe[2];
     int outputPipe[2];
@@ -151,7 +152,8 @@ std::optional<std::string> PeerProcess::readLine(std::chrono::milliseconds timeo
             m_buffered.erase(0, end + 1);
             return line;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             return std::nullopt;
         }

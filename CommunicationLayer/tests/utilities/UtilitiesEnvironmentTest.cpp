@@ -98,15 +98,17 @@ TEST_P(EnvironmentVariables_, AreReadOnceWithTheirRules)
     EXPECT_EQ(environment->log.level, GetParam().level);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EnvironmentVariables_,
-    ::testing::Values(VariableCase { { { "VISTREL_PRODUCTION_ENDPOINTS", "0" } }, 1, false, 2 },
-        VariableCase { { { "VISTREL_PRODUCTION_ENDPOINTS", "0" }, { "VISTREL_SERVICE_ENDPOINTS", "2" } }, 2, false, 2 },
-        VariableCase { { { "VISTREL_SERVICE_ENDPOINTS", "7" } }, 7, false, 2 },
-        VariableCase { { { "VISTREL_LOG_OPEN_EXTERNALLY", "true" } }, 0, false, 2 },
-        VariableCase { { { "VISTREL_LOG_OPEN_EXTERNALLY", "1" } }, 0, true, 2 },
-        VariableCase { { { "VISTREL_LOG_OPEN_EXTERNALLY", "" }, { "VISTREL_LOG_LEVEL", "" } }, 0, false, 2 },
-        VariableCase { { { "VISTREL_LOG_LEVEL", "x" } }, 0, false, 0 },
-        VariableCase { { { "VISTREL_LOG_LEVEL", "-3" } }, 0, false, -3 }));
+INSTANTIATE_TEST_SUITE_P(
+    Table, EnvironmentVariables_,
+    ::testing::Values(VariableCase{{{"VISTREL_PRODUCTION_ENDPOINTS", "0"}}, 1, false, 2},
+                      VariableCase{
+                          {{"VISTREL_PRODUCTION_ENDPOINTS", "0"}, {"VISTREL_SERVICE_ENDPOINTS", "2"}}, 2, false, 2},
+                      VariableCase{{{"VISTREL_SERVICE_ENDPOINTS", "7"}}, 7, false, 2},
+                      VariableCase{{{"VISTREL_LOG_OPEN_EXTERNALLY", "true"}}, 0, false, 2},
+                      VariableCase{{{"VISTREL_LOG_OPEN_EXTERNALLY", "1"}}, 0, true, 2},
+                      VariableCase{{{"VISTREL_LOG_OPEN_EXTERNALLY", ""}, {"VISTREL_LOG_LEVEL", ""}}, 0, false, 2},
+                      VariableCase{{{"VISTREL_LOG_LEVEL", "x"}}, 0, false, 0},
+                      VariableCase{{{"VISTREL_LOG_LEVEL", "-3"}}, 0, false, -3}));
 
 TEST_F(EnvironmentTest, EndpointTexts)
 {
@@ -187,10 +189,12 @@ TEST_P(CorruptSettings, AreKeptAndReportedBeforeTheNextSave)
     EXPECT_EQ(LoadJson(settingsFile)["properties"], Json::parse(R"({"language": "fr"})"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CorruptSettings,
-    ::testing::Values(CorruptCase { "Broken", R"({"properties": {"language": "de")", "Error loading:" },
-        CorruptCase { "Array", R"([1, 2, 3])", "Settings file is not a JSON object:" },
-        CorruptCase { "NotStrings", R"({"properties": {"language": 5}})", "Settings file has properties that are not an object of strings:" }),
+INSTANTIATE_TEST_SUITE_P(
+    Table, CorruptSettings,
+    ::testing::Values(CorruptCase{"Broken", R"({"properties": {"language": "de")", "Error loading:"},
+                      CorruptCase{"Array", R"([1, 2, 3])", "Settings file is not a JSON object:"},
+                      CorruptCase{"NotStrings", R"({"properties": {"language": 5}})",
+                                  "Settings file has properties that are not an object of strings:"}),
     [](::testing::TestParamInfo<CorruptCase> const& info) { return std::string(info.param.name); });
 
 TEST_F(EnvironmentTest, SecondCorruptFileGetsANumberedCopy)

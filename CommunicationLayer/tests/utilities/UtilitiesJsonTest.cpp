@@ -32,7 +32,7 @@ std::string ReadText(std::filesystem::path const& path)
 TEST(JsonFiles, SavedTextIsTabIndentedSortedAndUnescaped)
 {
     std::filesystem::path const file = Scratch("saved.json");
-    SaveJson(Json { { "b", 1 }, { "a", Json::array({ true }) }, { "c", "grün" } }, file);
+    SaveJson(Json{{"b", 1}, {"a", Json::array({true})}, {"c", "grün"}}, file);
     EXPECT_EQ(ReadText(file), "{\n\t\"a\": [\n\t\ttrue\n\t],\n\t\"b\": 1,\n\t\"c\": \"grün\"\n}");
     EXPECT_EQ(LoadJson(file)["c"], "grün");
 }
@@ -40,8 +40,8 @@ TEST(JsonFiles, SavedTextIsTabIndentedSortedAndUnescaped)
 TEST(JsonFiles, InvalidUtf8ThrowsAndLeavesTheOldFile)
 {
     std::filesystem::path const file = Scratch("kept.json");
-    SaveJson(Json { { "v", 1 } }, file);
-    EXPECT_THROW(SaveJson(Json { { "v", std::string("\xFF") } }, file), Json::type_error);
+    SaveJson(Json{{"v", 1}}, file);
+    EXPECT_THROW(SaveJson(Json{{"v", std::string("\xFF")}}, file), Json::type_error);
     EXPECT_EQ(LoadJson(file)["v"], 1);
 }
 
@@ -79,7 +79,7 @@ protected:
 TEST_F(JsonAsync, LoadsAndSavesOnAWorker)
 {
     std::filesystem::path const file = Scratch("async.json");
-    Task<void> saved = SaveJsonAsync(Json { { "n", 3 } }, file);
+    Task<void> saved = SaveJsonAsync(Json{{"n", 3}}, file);
     ASSERT_TRUE(testsupport::ProcessUntil([&] { return !saved.isPending(); }));
     ASSERT_TRUE(saved.isResolved());
     Task<Json> loaded = LoadJsonAsync(file);
@@ -127,7 +127,7 @@ TEST(JsonForms, VectorsAndViewData)
     EXPECT_EQ(Json::parse("[1, 2, 3, 4]").get<Vector4>(), Vector4(1, 2, 3, 4));
     EXPECT_EQ(Json(Vector4(1, 2, 3, 4)).dump(), R"({"w":4.0,"x":1.0,"y":2.0,"z":3.0})");
 
-    ViewData view { Vector3(1, 2, 3), Vector4(0, 0, 0, 1) };
+    ViewData view{Vector3(1, 2, 3), Vector4(0, 0, 0, 1)};
     EXPECT_EQ(Json(view).get<ViewData>(), view);
     EXPECT_THROW(Json::parse(R"({"position": [1, 2, 3]})").get<ViewData>(), Json::out_of_range);
     EXPECT_THROW(Json::parse("[1]").get<ViewData>(), Json::type_error);

@@ -19,19 +19,17 @@ TEST(NativeWindow, NoDisplayMeansNoWindowAndNoMenu)
     EXPECT_EQ(WindowIdFromProcessId(0), 0);
     EXPECT_EQ(ActivateProcess(0), 0u);
     bool ran = false;
-    EXPECT_EQ(PopupMenu({ MenuItem { 5, "Five", false, [&] { ran = true; } } }), -1);
+    EXPECT_EQ(PopupMenu({MenuItem{5, "Five", false, [&] { ran = true; }}}), -1);
     EXPECT_FALSE(ran);
 }
 
 TEST(NativeWindow, MenuChoiceRunsTheActionAndAnswersTheId)
 {
     int actions = 0;
-    std::list<MenuItem> const items {
-        MenuItem { 1, "First", false, {} },
-        MenuItem { 2, "", false, {} },
-        MenuItem { 5, "Five", true, {} },
-        MenuItem { -1, "Action only", false, [&] { ++actions; } },
-        MenuItem { -1, "Disabled", false, {} },
+    std::list<MenuItem> const items{
+        MenuItem{1, "First", false, {}},     MenuItem{2, "", false, {}},
+        MenuItem{5, "Five", true, {}},       MenuItem{-1, "Action only", false, [&] { ++actions; }},
+        MenuItem{-1, "Disabled", false, {}},
     };
     EXPECT_EQ(Vistrel::Gui::detail::ChooseMenuEntry(items, 2), 5);
     EXPECT_EQ(Vistrel::Gui::detail::ChooseMenuEntry(items, 1), -1);

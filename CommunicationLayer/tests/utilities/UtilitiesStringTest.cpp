@@ -26,15 +26,15 @@ TEST_P(Split, KeepsEmptyParts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Split,
-    ::testing::Values(SplitCase { "a,,b", ",", { "a", "", "b" } }, SplitCase { "a,", ",", { "a", "" } },
-        SplitCase { ",", ",", { "", "" } }, SplitCase { "", ",", {} }, SplitCase { "abc", "", { "abc" } },
-        SplitCase { "a--b--c", "--", { "a", "b", "c" } }));
+                         ::testing::Values(SplitCase{"a,,b", ",", {"a", "", "b"}}, SplitCase{"a,", ",", {"a", ""}},
+                                           SplitCase{",", ",", {"", ""}}, SplitCase{"", ",", {}},
+                                           SplitCase{"abc", "", {"abc"}}, SplitCase{"a--b--c", "--", {"a", "b", "c"}}));
 
 TEST(Strings, JoinKeepsEmptyItemsAndStopsAtNul)
 {
-    EXPECT_EQ(String::Join(std::list<String> {}, ","), "");
-    EXPECT_EQ(String::Join(std::list<String> { "a", "", "b" }, " "), "a  b");
-    EXPECT_EQ(String::Join(std::list<String> { String(std::string("x\0y", 3)), "z" }, "-"), "x-z");
+    EXPECT_EQ(String::Join(std::list<String>{}, ","), "");
+    EXPECT_EQ(String::Join(std::list<String>{"a", "", "b"}, " "), "a  b");
+    EXPECT_EQ(String::Join(std::list<String>{String(std::string("x\0y", 3)), "z"}, "-"), "x-z");
 }
 
 TEST(Strings, CaseMappingTouchesOnlyAscii)

@@ -123,10 +123,12 @@ TEST_P(CompareCVarPtrTest, OrdersNamesByUnsignedBytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, CompareCVarPtrTest,
-    ::testing::Values(NameOrderCase{"r_map", "r_map", false}, NameOrderCase{"r_map", "r_mapX", true},
-        NameOrderCase{"r_mapX", "r_map", false}, NameOrderCase{"Zed", "_zed", true},
-        NameOrderCase{"_zed", "azed", true}, NameOrderCase{"azed", "Zed", false},
-        NameOrderCase{"r_minNumberOfShadowMaps", "r_miniMap", true}, NameOrderCase{"a\x7f", "a\xc3\xa4", true}));
+                         ::testing::Values(NameOrderCase{"r_map", "r_map", false},
+                                           NameOrderCase{"r_map", "r_mapX", true},
+                                           NameOrderCase{"r_mapX", "r_map", false}, NameOrderCase{"Zed", "_zed", true},
+                                           NameOrderCase{"_zed", "azed", true}, NameOrderCase{"azed", "Zed", false},
+                                           NameOrderCase{"r_minNumberOfShadowMaps", "r_miniMap", true},
+                                           NameOrderCase{"a\x7f", "a\xc3\xa4", true}));
 
 } // namespace
 } // namespace vistrel::renderer::testing

@@ -111,8 +111,8 @@ TEST_F(RegistryFilesTest, ReplayingTheDumpRestoresEveryValue)
         variable->parseAndSet(util::trim(blank == std::string::npos ? std::string() : line.substr(blank + 1)));
     }
     for (std::size_t i = 0; i < registry.getRegisteredCVars().size(); ++i) {
-        EXPECT_EQ(
-            restored.getRegisteredCVars()[i]->getValueAsString(), registry.getRegisteredCVars()[i]->getValueAsString());
+        EXPECT_EQ(restored.getRegisteredCVars()[i]->getValueAsString(),
+                  registry.getRegisteredCVars()[i]->getValueAsString());
     }
 }
 
@@ -120,10 +120,11 @@ TEST_F(RegistryFilesTest, AFilterThatPassesNothingWritesTheHeaderOnly)
 {
     EXPECT_TRUE(registry.dumpValues(filesystem(), path("none.txt").c_str(), [](const CVarBase&) { return false; }));
     EXPECT_EQ(readFile(path("none.txt")), "#Vistrel - Command Variables\n#Version: 1.2.3.4-test\n\n");
-    EXPECT_TRUE(registry.dumpValues(filesystem(), path("public.txt").c_str(),
-        [](const CVarBase& v) { return v.getName() == "r_miniMap" || v.getName() == "crash"; }));
-    EXPECT_EQ(
-        readFile(path("public.txt")), "#Vistrel - Command Variables\n#Version: 1.2.3.4-test\n\ncrash \nr_miniMap 0\n");
+    EXPECT_TRUE(registry.dumpValues(filesystem(), path("public.txt").c_str(), [](const CVarBase& v) {
+        return v.getName() == "r_miniMap" || v.getName() == "crash";
+    }));
+    EXPECT_EQ(readFile(path("public.txt")),
+              "#Vistrel - Command Variables\n#Version: 1.2.3.4-test\n\ncrash \nr_miniMap 0\n");
 }
 
 TEST_F(RegistryFilesTest, PublicManualListsOnlyPublicVariables)
@@ -131,11 +132,11 @@ TEST_F(RegistryFilesTest, PublicManualListsOnlyPublicVariables)
     EXPECT_TRUE(registry.writeManual(filesystem(), path("public.txt").c_str(), true));
     const std::string content = readFile(path("public.txt"));
     EXPECT_EQ(content.rfind("Vistrel - Commandlog\nVersion: 1.2.3.4-test\n\n", 0), 0u);
-    EXPECT_NE(
-        content.find("\n\nr_miniMap(bool): Show a minimap in the screen corner\nRange: 0..1\n\n"), std::string::npos);
+    EXPECT_NE(content.find("\n\nr_miniMap(bool): Show a minimap in the screen corner\nRange: 0..1\n\n"),
+              std::string::npos);
     EXPECT_NE(content.find("\n\nsys_spec(int): Sets the graphics detail level:\n0 - Low\n1 - Medium\n2 - High\n3 - "
                            "Ultra\nRange: 0..3\n\n"),
-        std::string::npos);
+              std::string::npos);
     EXPECT_EQ(content.find("g_writeManual("), std::string::npos);
     EXPECT_EQ(content.find("crash("), std::string::npos);
     EXPECT_EQ(content.substr(content.size() - 2), "\n\n");
@@ -188,8 +189,8 @@ TEST_F(RegistryFilesTest, AThrowingFilterLeavesAnExistingFileUntouched)
 {
     writeFile(path("CMDValues.txt"), "old content\n");
     EXPECT_THROW(registry.dumpValues(filesystem(), path("CMDValues.txt").c_str(),
-                     [](const CVarBase&) -> bool { throw std::runtime_error("filter"); }),
-        std::runtime_error);
+                                     [](const CVarBase&) -> bool { throw std::runtime_error("filter"); }),
+                 std::runtime_error);
     EXPECT_EQ(readFile(path("CMDValues.txt")), "old content\n");
 }
 

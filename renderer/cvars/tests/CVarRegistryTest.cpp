@@ -68,7 +68,7 @@ TEST_F(RegistryTest, LookupOfAnUnknownNameThrowsWithTheNameAsPassed)
 TEST_F(RegistryTest, PrefixListKeepsRegistryOrder)
 {
     EXPECT_EQ(names(registry().getListOfMatchingCVars("CRASH")),
-        (std::vector<std::string>{"crash", "crash_sim", "crash_context_loss", "crash_device_loss"}));
+              (std::vector<std::string>{"crash", "crash_sim", "crash_context_loss", "crash_device_loss"}));
     EXPECT_EQ(names(registry().getListOfMatchingCVars("mapsave")), std::vector<std::string>{"mapSave"});
     EXPECT_TRUE(registry().getListOfMatchingCVars(std::string(200, 'r')).empty());
     EXPECT_TRUE(registry().getListOfMatchingCVars("r_miniMap_").empty());
@@ -142,77 +142,76 @@ const std::vector<SampleRow>& sampleRows()
     static const std::vector<SampleRow> rows = {
         {"crash", MEMBER(crash), typeid(CVarVoid), "", "crash(void): Crashes the application.", 0},
         {"crash_sim", MEMBER(crash_sim), typeid(CVarIVec2), "ivec2(0, 0)",
-            "crash_sim(vector): Can crash the application in different locations and with different causes. Used for "
-            "tests. First parameter is the phase (0=nocrash, 1=init,2=main loop,3=shutdown), second is the cause "
-            "(0=null-pointer,1=unhandled exception)\nRange: (-2147483648,-2147483648)..(2147483647,2147483647)",
-            0},
+         "crash_sim(vector): Can crash the application in different locations and with different causes. Used for "
+         "tests. First parameter is the phase (0=nocrash, 1=init,2=main loop,3=shutdown), second is the cause "
+         "(0=null-pointer,1=unhandled exception)\nRange: (-2147483648,-2147483648)..(2147483647,2147483647)",
+         0},
         {"processCommands", MEMBER(processCommands), typeid(CVarBool), "1",
-            "processCommands(bool): Whether console commands are processed or not.\nRange: 0..1", 0x10},
+         "processCommands(bool): Whether console commands are processed or not.\nRange: 0..1", 0x10},
         {"showGui", MEMBER(showGui), typeid(CVarBool), "1", "showGui(bool): Draws XAML on screen\nRange: 0..1", 0x06},
         {"watchdogTimeout", MEMBER(watchdogTimeout), typeid(CVarFloat), "60.",
-            "watchdogTimeout(float): Set the timeout for the render thread watchdog (in seconds).\nRange: 1..360", 0},
+         "watchdogTimeout(float): Set the timeout for the render thread watchdog (in seconds).\nRange: 1..360", 0},
         {"bm_writeSummary", MEMBER(bm_writeSummary), typeid(CVarString), "summary.xml",
-            "bm_writeSummary(string): Write a summary of previous bm_start runs and clear the history.", 0x02},
+         "bm_writeSummary(string): Write a summary of previous bm_start runs and clear the history.", 0x02},
         {"cu_genRes", MEMBER(cu_genRes), typeid(CVarInt), "512",
-            "cu_genRes(int): the default resolution of cubemap generator\nRange: 16..1024", 0},
+         "cu_genRes(int): the default resolution of cubemap generator\nRange: 16..1024", 0},
         {"g_writeManual", MEMBER(g_writeManual), typeid(CVarBool), "0",
-            "g_writeManual(bool): Write the console manual to CMDManual.txt. Only public CVars available to 3rd party "
-            "users are written if set to true.\nRange: 0..1",
-            0},
+         "g_writeManual(bool): Write the console manual to CMDManual.txt. Only public CVars available to 3rd party "
+         "users are written if set to true.\nRange: 0..1",
+         0},
         {"g_hour", MEMBER(g_hour), typeid(CVarFloat), "12.",
-            "g_hour(float): Set the current hour. Hour can over- and underflow into adjacent days.\nRange: "
-            "-3.40282e+38..3.40282e+38",
-            0x02},
+         "g_hour(float): Set the current hour. Hour can over- and underflow into adjacent days.\nRange: "
+         "-3.40282e+38..3.40282e+38",
+         0x02},
         {"g_latitude", MEMBER(g_latitude), typeid(CVarFloat), "49.", "g_latitude(float): \nRange: -90..90", 0x0a},
         {"g_sunVec", MEMBER(g_sunVec), typeid(CVarVec3), "vec3(0.000000, 1.000000, 0.000000)",
-            "g_sunVec(vector): Set sun vector explicitly\nRange: (-1,-1,-1)..(1,1,1)", 0x0a},
+         "g_sunVec(vector): Set sun vector explicitly\nRange: (-1,-1,-1)..(1,1,1)", 0x0a},
         {"g_trueNorthRotationOffset", MEMBER(g_trueNorthRotationOffset), typeid(CVarFloat), "0.",
-            "g_trueNorthRotationOffset(float): The deviation between the cartesian north axis and the actual north "
-            "direction\nRange: -6.28..6.28",
-            0x08},
+         "g_trueNorthRotationOffset(float): The deviation between the cartesian north axis and the actual north "
+         "direction\nRange: -6.28..6.28",
+         0x08},
         {"m_generateUniqueFileNames", MEMBER(m_generateUniqueFileNames), typeid(CVarBool), "1",
-            "m_generateUniqueFileNames(bool): If set to true, filenames will be guaranteed to be collisionfree on "
-            "export \nRange: 0..1",
-            0},
+         "m_generateUniqueFileNames(bool): If set to true, filenames will be guaranteed to be collisionfree on "
+         "export \nRange: 0..1",
+         0},
         {"r_enableVulkanPipelineCache", MEMBER(r_enableVulkanPipelineCache), typeid(CVarBool), "1",
-            "r_enableVulkanPipelineCache(bool): Enable Vulkan Pipeline Cache\nRange: 0..1", 0x20},
+         "r_enableVulkanPipelineCache(bool): Enable Vulkan Pipeline Cache\nRange: 0..1", 0x20},
         {"r_renderingResolution", MEMBER(r_renderingResolution), typeid(CVarIVec2), "ivec2(1280, 720)",
-            "r_renderingResolution(vector): Rendering dimensions.\nRange: (64,64)..(32768,32768)", 0x0a},
+         "r_renderingResolution(vector): Rendering dimensions.\nRange: (64,64)..(32768,32768)", 0x0a},
         {"r_lightView", MEMBER(r_lightView), typeid(CVarBool), "0",
-            "r_lightView(bool): Shows the luminance in cd/m2\nRange: 0..1", 0x28},
+         "r_lightView(bool): Shows the luminance in cd/m2\nRange: 0..1", 0x28},
         {"r_miniMap", MEMBER(r_miniMap), typeid(CVarBool), "0",
-            "r_miniMap(bool): Show a minimap in the screen corner\nRange: 0..1", 0x08},
+         "r_miniMap(bool): Show a minimap in the screen corner\nRange: 0..1", 0x08},
         {"r_lightBrightness", MEMBER(r_lightBrightness), typeid(CVarFloat), "1.",
-            "r_lightBrightness(float): Global light brightness level\nRange: 0..3.40282e+38", 0x08},
+         "r_lightBrightness(float): Global light brightness level\nRange: 0..3.40282e+38", 0x08},
         {"r_lodTransitions", MEMBER(r_lodTransitions), typeid(CVarVec2), "vec2(0.750000, 0.250000)",
-            "r_lodTransitions(vector): LOD transition values.\nRange: (0,0)..(2,2)", 0},
+         "r_lodTransitions(vector): LOD transition values.\nRange: (0,0)..(2,2)", 0},
         {"r_vkMaxFramesInQueue", MEMBER(r_vkMaxFramesInQueue), typeid(CVarInt), "1",
-            "r_vkMaxFramesInQueue(int): Maximum number of frames in command queue when swapchain is in mailbox mode "
-            "(-1: unlimited; 0: only current frame; >0: number of past frames allowed in queue\nRange: "
-            "-2147483648..2147483647",
-            0},
+         "r_vkMaxFramesInQueue(int): Maximum number of frames in command queue when swapchain is in mailbox mode "
+         "(-1: unlimited; 0: only current frame; >0: number of past frames allowed in queue\nRange: "
+         "-2147483648..2147483647",
+         0},
         {"vr_mockHMDRotation", MEMBER(vr_mockHMDRotation), typeid(CVarVec4),
-            "vec4(0.000000, 0.000000, 0.000000, 1.000000)",
-            "vr_mockHMDRotation(vector): Orientation of the mock HMD, as quaternion.\nRange: "
-            "(-3.40282e+38,-3.40282e+38,-3.40282e+38,-3.40282e+38)..(3.40282e+38,3.40282e+38,3.40282e+38,3.40282e+38)",
-            0x02},
+         "vec4(0.000000, 0.000000, 0.000000, 1.000000)",
+         "vr_mockHMDRotation(vector): Orientation of the mock HMD, as quaternion.\nRange: "
+         "(-3.40282e+38,-3.40282e+38,-3.40282e+38,-3.40282e+38)..(3.40282e+38,3.40282e+38,3.40282e+38,3.40282e+38)",
+         0x02},
         {"vr_mockClick", MEMBER(vr_mockClick), typeid(CVarIVec3), "ivec3(0, 0, 0)",
-            "vr_mockClick(vector): Trigger a mock VR click (controller, button, pressure [0-10])\nRange: "
-            "(0,0,0)..(2,9,10)",
-            0x02},
+         "vr_mockClick(vector): Trigger a mock VR click (controller, button, pressure [0-10])\nRange: "
+         "(0,0,0)..(2,9,10)",
+         0x02},
         {"vr_VulkanInstanceExtensions", MEMBER(vr_VulkanInstanceExtensions), typeid(CVarString),
-            "VK_NV_external_memory_capabilities;VK_KHR_get_physical_device_properties2;XR_KHR_vulkan_enable",
-            "vr_VulkanInstanceExtensions(string): Extensions needed for the vulkan instance to allow VR in vulkan.", 0},
+         "VK_NV_external_memory_capabilities;VK_KHR_get_physical_device_properties2;XR_KHR_vulkan_enable",
+         "vr_VulkanInstanceExtensions(string): Extensions needed for the vulkan instance to allow VR in vulkan.", 0},
         {"sys_spec", MEMBER(sys_spec), typeid(CVarInt), "2",
-            "sys_spec(int): Sets the graphics detail level:\n0 - Low\n1 - Medium\n2 - High\n3 - Ultra\nRange: 0..3",
-            0x08},
+         "sys_spec(int): Sets the graphics detail level:\n0 - Low\n1 - Medium\n2 - High\n3 - Ultra\nRange: 0..3", 0x08},
         {"rec_previewToKeyframe", MEMBER(rec_previewToKeyframe), typeid(CVarInt), "-1",
-            "rec_previewToKeyframe(int): Specifies which keyframe to use as an end keyframe for preview. -1 for "
-            "preview "
-            "till the end.\nRange: -1..2147483647",
-            0x0a},
+         "rec_previewToKeyframe(int): Specifies which keyframe to use as an end keyframe for preview. -1 for "
+         "preview "
+         "till the end.\nRange: -1..2147483647",
+         0x0a},
         {"ut_check_screenshot", MEMBER(ut_check_screenshot), typeid(CVarString), "first",
-            "ut_check_screenshot(string): Take a screenshot and compare to reference image", 0x12},
+         "ut_check_screenshot(string): Take a screenshot and compare to reference image", 0x12},
     };
     return rows;
 }
@@ -256,8 +255,10 @@ TEST_P(RegistryBoundsTest, ConsoleTextIsClampedToTheRowsBounds)
     EXPECT_EQ(variable->getValueAsString(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, RegistryBoundsTest,
-    ::testing::Values(SetCase{"watchdogTimeout", "0.5", "1."}, SetCase{"watchdogTimeout", "600", "360."},
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RegistryBoundsTest,
+    ::testing::Values(
+        SetCase{"watchdogTimeout", "0.5", "1."}, SetCase{"watchdogTimeout", "600", "360."},
         SetCase{"cu_genRes", "8", "16"}, SetCase{"cu_thumbnailRes", "4096", "1024"},
         SetCase{"em_subDivLevel", "0", "1"}, SetCase{"bm_metricSet", "5", "3"},
         SetCase{"crash_sim", "-5 -6", "ivec2(-5, -6)"}, SetCase{"waitfor_n_frames", "-3", "-3"},
@@ -310,7 +311,7 @@ TEST(RegistryNanTest, FloatRowsRefuseNan)
 {
     CVarRegistry registry;
     for (const char* name :
-        {"d_param0", "watchdogTimeout", "r_fog", "r_rtxMaxSunConeAngle", "r_sharpening", "r_ggxSamplingBias"}) {
+         {"d_param0", "watchdogTimeout", "r_fog", "r_rtxMaxSunConeAngle", "r_sharpening", "r_ggxSamplingBias"}) {
         LogCapture log;
         CVarBase* variable = registry.getCVarByName(name);
         const std::string before = variable->getValueAsString();
@@ -325,7 +326,7 @@ TEST(RegistryCommandTest, CommandRowsOnlyFireTheirTriggeredSignal)
 {
     CVarRegistry registry;
     for (const char* name : {"r_graphNextFrame", "r_resetAllVideoTextures", "vram_triggerDownscale",
-             "vram_triggerUpscale", "g_dumpValues", "rec_stop"}) {
+                             "vram_triggerUpscale", "g_dumpValues", "rec_stop"}) {
         CVarBase* command = registry.getCVarByName(name);
         EXPECT_EQ(command->getTypeName(), "void") << name;
         for (const char* text : {"", "argument words"}) {

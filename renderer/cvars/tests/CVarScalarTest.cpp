@@ -47,8 +47,8 @@ TEST(CVarSetTest, NanIsRefusedWithOneWarningWhateverTheMode)
     variable.set(std::numeric_limits<float>::quiet_NaN(), SignalingMode::Silent);
     EXPECT_FLOAT_EQ(variable.value, 1.0f);
     EXPECT_TRUE(recorder.events.empty());
-    EXPECT_EQ(
-        log.messagesAt(plog::warning), (std::vector<std::string>{nanWarning("d_param0"), nanWarning("d_param0")}));
+    EXPECT_EQ(log.messagesAt(plog::warning),
+              (std::vector<std::string>{nanWarning("d_param0"), nanWarning("d_param0")}));
 }
 
 TEST(CVarSetTest, UnboundedFloatStoresInfinityAsTheLargestFloat)
@@ -152,9 +152,10 @@ TEST_P(BoolParseTest, ReadsOneCharacterTextsAndCallsLongerOnesTrue)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, BoolParseTest,
-    ::testing::Values(ParseCase{"0", "0", true}, ParseCase{"1", "1", true}, ParseCase{"x", "1", true},
-        ParseCase{"false", "1", true}, ParseCase{"00", "1", true}, ParseCase{" 0", "1", true},
-        ParseCase{"", "1", false}));
+                         ::testing::Values(ParseCase{"0", "0", true}, ParseCase{"1", "1", true},
+                                           ParseCase{"x", "1", true}, ParseCase{"false", "1", true},
+                                           ParseCase{"00", "1", true}, ParseCase{" 0", "1", true},
+                                           ParseCase{"", "1", false}));
 
 class IntParseTest : public ::testing::TestWithParam<ParseCase> {};
 
@@ -166,15 +167,16 @@ TEST_P(IntParseTest, ReadsADecimalIntegerOrCutsAFloat)
     EXPECT_EQ(variable.getValueAsString(), c.expectedValue);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, IntParseTest,
+INSTANTIATE_TEST_SUITE_P(
+    Texts, IntParseTest,
     ::testing::Values(ParseCase{"12abc", "12", true}, ParseCase{"-7", "-7", true}, ParseCase{"  +8", "8", true},
-        ParseCase{"1.9", "1", true}, ParseCase{"0x1F", "0", true}, ParseCase{".5", "0", true},
-        ParseCase{",5", "0", true}, ParseCase{"-2,9", "-2", true}, ParseCase{"", "99", false},
-        ParseCase{"2147483647", "2147483647", true}, ParseCase{"-2147483648", "-2147483648", true},
-        ParseCase{"2147483648", "2147483647", true}, ParseCase{"-99999999999999", "-2147483648", true},
-        ParseCase{"1e300", "1", true}, ParseCase{std::string(20, '9'), "2147483647", true},
-        ParseCase{"inf", "2147483647", true}, ParseCase{"-infinity", "-2147483648", true},
-        ParseCase{"nan", "99", false}));
+                      ParseCase{"1.9", "1", true}, ParseCase{"0x1F", "0", true}, ParseCase{".5", "0", true},
+                      ParseCase{",5", "0", true}, ParseCase{"-2,9", "-2", true}, ParseCase{"", "99", false},
+                      ParseCase{"2147483647", "2147483647", true}, ParseCase{"-2147483648", "-2147483648", true},
+                      ParseCase{"2147483648", "2147483647", true}, ParseCase{"-99999999999999", "-2147483648", true},
+                      ParseCase{"1e300", "1", true}, ParseCase{std::string(20, '9'), "2147483647", true},
+                      ParseCase{"inf", "2147483647", true}, ParseCase{"-infinity", "-2147483648", true},
+                      ParseCase{"nan", "99", false}));
 
 TEST(IntParseFallbackTest, LogsTheFailedIntegerReadingAtDebugLevel)
 {
@@ -222,10 +224,11 @@ TEST_P(FloatParseTest, ReadsADecimalCommaExponentsAndInfinity)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, FloatParseTest,
-    ::testing::Values(ParseCase{"1,5", "1.5", true}, ParseCase{"2e3", "1000.", true}, ParseCase{"2e2", "200.", true},
-        ParseCase{" -2.5xyz", "-2.5", true}, ParseCase{"0x10", "16.", true}, ParseCase{"inf", "1000.", true},
-        ParseCase{"-INF", "-1000.", true}, ParseCase{"nan", "7.", false}, ParseCase{"", "7.", false},
-        ParseCase{"1.2.3", "1.2", true}));
+                         ::testing::Values(ParseCase{"1,5", "1.5", true}, ParseCase{"2e3", "1000.", true},
+                                           ParseCase{"2e2", "200.", true}, ParseCase{" -2.5xyz", "-2.5", true},
+                                           ParseCase{"0x10", "16.", true}, ParseCase{"inf", "1000.", true},
+                                           ParseCase{"-INF", "-1000.", true}, ParseCase{"nan", "7.", false},
+                                           ParseCase{"", "7.", false}, ParseCase{"1.2.3", "1.2", true}));
 
 TEST(FloatParseErrorTest, TextWithoutAFloatThrowsAndSetsNothing)
 {
@@ -268,10 +271,11 @@ TEST_P(FloatTextTest, WritesSixDecimalsWithoutTrailingZeros)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, FloatTextTest,
-    ::testing::Values(FloatTextCase{60.0f, "60."}, FloatTextCase{0.15f, "0.15"}, FloatTextCase{-2.5f, "-2.5"},
-        FloatTextCase{0.0f, "0."}, FloatTextCase{0.0000001f, "0."}, FloatTextCase{0.002f, "0.002"},
-        FloatTextCase{100.0f, "100."}, FloatTextCase{1000000000.0f, "1000000000."},
-        FloatTextCase{kLargestFloat, "340282346638528859811704183484516925440."}));
+                         ::testing::Values(FloatTextCase{60.0f, "60."}, FloatTextCase{0.15f, "0.15"},
+                                           FloatTextCase{-2.5f, "-2.5"}, FloatTextCase{0.0f, "0."},
+                                           FloatTextCase{0.0000001f, "0."}, FloatTextCase{0.002f, "0.002"},
+                                           FloatTextCase{100.0f, "100."}, FloatTextCase{1000000000.0f, "1000000000."},
+                                           FloatTextCase{kLargestFloat, "340282346638528859811704183484516925440."}));
 
 TEST(ScalarTextTest, BoolIntAndStringTexts)
 {
@@ -296,12 +300,12 @@ TEST(ScalarManualTest, BoundedTypesAddTheirRange)
     const std::vector<ManualCase> cases = {
         {CVarInt("i", 0, "d", CVarFlags::NoFlags).getManualString(), "i(int): d\nRange: -2147483648..2147483647"},
         {CVarFloat("f", 0.0f, "d", CVarFlags::NoFlags).getManualString(),
-            "f(float): d\nRange: -3.40282e+38..3.40282e+38"},
+         "f(float): d\nRange: -3.40282e+38..3.40282e+38"},
         {CVarBool("b", true, "d", CVarFlags::NoFlags).getManualString(), "b(bool): d\nRange: 0..1"},
         {CVarFloat("f", 0.0f, "", 0.00001f, 60.0f, CVarFlags::NoFlags).getManualString(),
-            "f(float): \nRange: 1e-05..60"},
+         "f(float): \nRange: 1e-05..60"},
         {CVarFloat("f", 0.0f, "", 0.0001f, 0.15f, CVarFlags::NoFlags).getManualString(),
-            "f(float): \nRange: 0.0001..0.15"},
+         "f(float): \nRange: 0.0001..0.15"},
         {CVarInt("i", 0, "", -1, 1000000, CVarFlags::NoFlags).getManualString(), "i(int): \nRange: -1..1000000"},
         {CVarString("s", "x", "d", CVarFlags::NoFlags).getManualString(), "s(string): d"},
     };

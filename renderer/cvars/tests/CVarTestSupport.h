@@ -35,7 +35,8 @@ public:
     }
 
     template <typename T>
-    explicit SignalRecorder(const CVarContainer<T>& variable) : SignalRecorder(static_cast<const CVarBase&>(variable))
+    explicit SignalRecorder(const CVarContainer<T>& variable)
+        : SignalRecorder(static_cast<const CVarBase&>(variable))
     {
         m_cleaner += variable.valueChangedSignal.connect([this](parameter_t<T> before, parameter_t<T> after) {
             events.push_back("valueChanged " + valueText(before) + " -> " + valueText(after));
@@ -56,7 +57,8 @@ struct LogRecord {
 // Admits every severity for its lifetime and keeps the records written meanwhile.
 class LogCapture {
 public:
-    LogCapture() : m_appender(std::make_shared<Appender>())
+    LogCapture()
+        : m_appender(std::make_shared<Appender>())
     {
         plog::init(plog::verbose).setMaxSeverity(plog::verbose);
         plog::get()->addAppender(m_appender);

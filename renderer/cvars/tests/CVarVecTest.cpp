@@ -13,12 +13,12 @@ namespace {
 TEST(CVarVecTest, ClampsEachComponentAndFiresAllSignals)
 {
     CVarIVec2 variable("r_renderingResolution", glm::ivec2(1280, 720), "", glm::ivec2(64, 64), glm::ivec2(32768, 32768),
-        CVarFlags::NoFlags);
+                       CVarFlags::NoFlags);
     SignalRecorder recorder(variable);
     variable.parseAndSet("10 100000");
     EXPECT_EQ(variable.value, glm::ivec2(64, 32768));
-    EXPECT_EQ(recorder.events,
-        (std::vector<std::string>{"triggered ivec2(64, 32768)", "changed", "valueChanged (1280,720) -> (64,32768)"}));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"triggered ivec2(64, 32768)", "changed",
+                                                         "valueChanged (1280,720) -> (64,32768)"}));
 }
 
 TEST(CVarVecTest, CrossedBoundsLetTheUpperBoundWinPerComponent)
@@ -33,11 +33,11 @@ TEST(CVarVecTest, TextFormsFollowGlmNotation)
     EXPECT_EQ(CVarIVec2("v", glm::ivec2(1, 2), "", CVarFlags::NoFlags).getValueAsString(), "ivec2(1, 2)");
     EXPECT_EQ(CVarIVec3("v", glm::ivec3(-1, 0, 7), "", CVarFlags::NoFlags).getValueAsString(), "ivec3(-1, 0, 7)");
     EXPECT_EQ(CVarVec2("v", glm::vec2(0.05f, 100000.0f), "", CVarFlags::NoFlags).getValueAsString(),
-        "vec2(0.050000, 100000.000000)");
+              "vec2(0.050000, 100000.000000)");
     EXPECT_EQ(CVarVec3("v", glm::vec3(0.0f, 1.0f, 0.0f), "", CVarFlags::NoFlags).getValueAsString(),
-        "vec3(0.000000, 1.000000, 0.000000)");
+              "vec3(0.000000, 1.000000, 0.000000)");
     EXPECT_EQ(CVarVec4("v", glm::vec4(0.0f, 0.0f, -0.5f, 1.0f), "", CVarFlags::NoFlags).getDefaultValueAsString(),
-        "vec4(0.000000, 0.000000, -0.500000, 1.000000)");
+              "vec4(0.000000, 0.000000, -0.500000, 1.000000)");
     EXPECT_EQ(CVarVec3("v", glm::vec3(0.0f), "", CVarFlags::NoFlags).getTypeName(), "vector");
 }
 
@@ -85,13 +85,16 @@ TEST_P(IVec2ParseTest, AcceptsExactlyTwoNumbersAfterAnyOpeningText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, IVec2ParseTest,
-    ::testing::Values(VectorTextCase{"1 2", true, {1, 2}}, VectorTextCase{"(1 2)", true, {1, 2}},
-        VectorTextCase{"ivec2(1, 2)", true, {1, 2}}, VectorTextCase{"anything(\t3\n4)", true, {3, 4}},
-        VectorTextCase{"1.9 2.9", true, {1, 2}}, VectorTextCase{"-7 +8", true, {-7, 8}},
-        VectorTextCase{"1,2", false, {}}, VectorTextCase{"1 2 3", false, {}}, VectorTextCase{"1", false, {}},
-        VectorTextCase{"x 2", false, {}}, VectorTextCase{"", false, {}}, VectorTextCase{"()", false, {}},
-        VectorTextCase{"1 2147483648", false, {}}, VectorTextCase{"nan 1", false, {}},
-        VectorTextCase{"(1 (2", false, {}}, VectorTextCase{"- 2", false, {}}));
+                         ::testing::Values(VectorTextCase{"1 2", true, {1, 2}}, VectorTextCase{"(1 2)", true, {1, 2}},
+                                           VectorTextCase{"ivec2(1, 2)", true, {1, 2}},
+                                           VectorTextCase{"anything(\t3\n4)", true, {3, 4}},
+                                           VectorTextCase{"1.9 2.9", true, {1, 2}},
+                                           VectorTextCase{"-7 +8", true, {-7, 8}}, VectorTextCase{"1,2", false, {}},
+                                           VectorTextCase{"1 2 3", false, {}}, VectorTextCase{"1", false, {}},
+                                           VectorTextCase{"x 2", false, {}}, VectorTextCase{"", false, {}},
+                                           VectorTextCase{"()", false, {}}, VectorTextCase{"1 2147483648", false, {}},
+                                           VectorTextCase{"nan 1", false, {}}, VectorTextCase{"(1 (2", false, {}},
+                                           VectorTextCase{"- 2", false, {}}));
 
 TEST(CVarVecParseTest, ReadsDecimalCommasOfFloatVectors)
 {
@@ -107,8 +110,15 @@ TEST(CVarVecParseTest, HostileTextsChangeNothing)
     LogCapture log;
     CVarVec3 variable("g_windDirection", glm::vec3(1.0f, 0.0f, 0.0f), "", CVarFlags::NoFlags);
     SignalRecorder recorder(variable);
-    const std::vector<std::string> texts = {"nan nan nan", "inf 0 0", "1e39 0 0", "1 2", "1 2 3 4", "vec3(",
-        std::string(1000000, '1') + " 2 3", std::string(200000, ' ') + "1", std::string("1 2\0", 4)};
+    const std::vector<std::string> texts = {"nan nan nan",
+                                            "inf 0 0",
+                                            "1e39 0 0",
+                                            "1 2",
+                                            "1 2 3 4",
+                                            "vec3(",
+                                            std::string(1000000, '1') + " 2 3",
+                                            std::string(200000, ' ') + "1",
+                                            std::string("1 2\0", 4)};
     for (const std::string& text : texts) {
         variable.parseAndSet(text);
     }
@@ -125,8 +135,8 @@ TEST(CVarVecParseTest, HostileTextsChangeNothing)
 TEST(CVarVecSetTest, NanComponentIsRefusedWithOneWarning)
 {
     LogCapture log;
-    CVarVec3 variable(
-        "g_sunVec", glm::vec3(0.0f, 1.0f, 0.0f), "", glm::vec3(-1.0f), glm::vec3(1.0f), CVarFlags::NoFlags);
+    CVarVec3 variable("g_sunVec", glm::vec3(0.0f, 1.0f, 0.0f), "", glm::vec3(-1.0f), glm::vec3(1.0f),
+                      CVarFlags::NoFlags);
     SignalRecorder recorder(variable);
     variable.set(glm::vec3(0.5f, std::numeric_limits<float>::quiet_NaN(), 0.0f), SignalingMode::Emit);
     EXPECT_EQ(variable.value, glm::vec3(0.0f, 1.0f, 0.0f));
@@ -151,14 +161,14 @@ TEST(CVarVecSetTest, UnboundedFloatVectorStoresInfinityAsTheLargestFloat)
 {
     CVarVec2 variable("v", glm::vec2(0.0f), "", CVarFlags::NoFlags);
     variable.set(glm::vec2(std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()),
-        SignalingMode::Emit);
+                 SignalingMode::Emit);
     EXPECT_EQ(variable.value, glm::vec2(std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()));
 }
 
 TEST(CVarVecManualTest, RangeIsWrittenWithoutBlanks)
 {
     EXPECT_EQ(CVarIVec2("v", glm::ivec2(0), "d", CVarFlags::NoFlags).getManualString(),
-        "v(vector): d\nRange: (-2147483648,-2147483648)..(2147483647,2147483647)");
+              "v(vector): d\nRange: (-2147483648,-2147483648)..(2147483647,2147483647)");
     EXPECT_EQ(
         CVarVec2("v", glm::vec2(0.0f), "", glm::vec2(0.1f, 0.00001f), glm::vec2(1000.0f, 1e9f), CVarFlags::NoFlags)
             .getManualString(),

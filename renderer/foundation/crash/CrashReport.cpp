@@ -34,8 +34,8 @@ std::string crashReportDemangledFrame(const char* frame)
     }
     const std::string mangled = text.substr(open + 1, plus - open - 1);
     int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
-                                                         &std::free);
+    std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status), &std::free);
     if (status != 0 || !demangled) {
         return text;
     }
@@ -87,8 +87,8 @@ bool writeMinidump(const std::filesystem::path& path, const std::string& comment
         }
         report << "Vistrel crash report\n";
         report << "Time: " << util::TimeToString(std::time(nullptr), "%Y-%m-%d %H:%M:%S %z") << "\n";
-        report << "Process: " << ::getpid() << " " << util::convertToUtf8String(util::filesystem::GetExecutableFullPath())
-               << "\n";
+        report << "Process: " << ::getpid() << " "
+               << util::convertToUtf8String(util::filesystem::GetExecutableFullPath()) << "\n";
         report << "Thread: " << ::gettid() << " '" << vistrel::system::getCurrentThreadName() << "'\n";
         report << "Comment: " << comment << "\n\n";
         report << "Memory:\n" << detail::crashReportMemoryInformation() << "\n";

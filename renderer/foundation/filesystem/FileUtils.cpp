@@ -65,7 +65,8 @@ bool readIfStreamIntoVector(std::istream& stream, std::vector<std::uint8_t>& out
     if (out.empty()) {
         return true;
     }
-    return static_cast<bool>(stream.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size())));
+    return static_cast<bool>(
+        stream.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size())));
 }
 
 } // namespace util
@@ -78,8 +79,8 @@ bool ReadFromFile(const std::filesystem::path& path, const size_t& size, void* d
     try {
         utf8Path = convertToUtf8String(path);
     } catch (const std::exception& exception) {
-        throw std::runtime_error("Exception in ReadFromFile(): path=" + path.native() +
-                                 " message: " + exception.what());
+        throw std::runtime_error("Exception in ReadFromFile(): path=" + path.native()
+                                 + " message: " + exception.what());
     }
     detail::FilePointer file(std::fopen(utf8Path.c_str(), "rb"));
     if (!file) {
@@ -135,8 +136,7 @@ bool FileExists(const std::filesystem::path& path)
     if (result != 0) {
         const int error = errno;
         if (error != ENOENT && error != ENOTDIR) {
-            PLOG_WARNING << "stat for " << convertToUtf8String(path) << " returned " << result
-                         << ", errno = " << error;
+            PLOG_WARNING << "stat for " << convertToUtf8String(path) << " returned " << result << ", errno = " << error;
         }
         return false;
     }
@@ -156,8 +156,8 @@ std::uint64_t GetFileSize(const std::filesystem::path& path)
     return error ? 0 : static_cast<std::uint64_t>(size);
 }
 
-bool CopyFileToDirectory(const std::filesystem::path& source, const std::filesystem::path& destination,
-                         bool overwrite, std::string& error, bool keepPermissions)
+bool CopyFileToDirectory(const std::filesystem::path& source, const std::filesystem::path& destination, bool overwrite,
+                         std::string& error, bool keepPermissions)
 {
     try {
         std::error_code code;
@@ -170,8 +170,8 @@ bool CopyFileToDirectory(const std::filesystem::path& source, const std::filesys
                 return false;
             }
         }
-        const auto options = overwrite ? std::filesystem::copy_options::overwrite_existing
-                                       : std::filesystem::copy_options::none;
+        const auto options =
+            overwrite ? std::filesystem::copy_options::overwrite_existing : std::filesystem::copy_options::none;
         if (!std::filesystem::copy_file(source, destination, options, code) || code) {
             error = code ? code.message() : std::string("destination exists");
             PLOG_ERROR << "Could not copy " << Quote(convertToUtf8String(source)) << " to "
@@ -186,8 +186,8 @@ bool CopyFileToDirectory(const std::filesystem::path& source, const std::filesys
         }
         return true;
     } catch (const std::exception& exception) {
-        error = "Exception in CopyFileToDirectory(): sourcePath" + Quote(convertToUtf8String(source)) +
-                " destinationPath" + Quote(convertToUtf8String(destination)) + ": " + exception.what();
+        error = "Exception in CopyFileToDirectory(): sourcePath" + Quote(convertToUtf8String(source))
+                + " destinationPath" + Quote(convertToUtf8String(destination)) + ": " + exception.what();
         PLOG_ERROR << error;
         return false;
     }

@@ -47,8 +47,8 @@ std::uint64_t GetFileSize(const std::filesystem::path& path);
 // (replacing an existing file only with `overwrite`). Without `keepPermissions` the copy gets
 // the permissions of a new file. On failure logs at ERROR, puts the error text into `error`
 // and answers false.
-bool CopyFileToDirectory(const std::filesystem::path& source, const std::filesystem::path& destination,
-                         bool overwrite, std::string& error, bool keepPermissions);
+bool CopyFileToDirectory(const std::filesystem::path& source, const std::filesystem::path& destination, bool overwrite,
+                         std::string& error, bool keepPermissions);
 
 // True when the name holds one of " * / : < > ? \ |.
 bool FileNameContainsInvalidChars(const std::filesystem::path& name);

@@ -50,9 +50,13 @@ Filesystem::Filesystem(const std::filesystem::path& root, const std::filesystem:
     detail::registerFilesystem(this);
 }
 
-Filesystem::Filesystem(int config) : Filesystem(util::filesystem::GetModuleDirectory(), {}, config) {}
+Filesystem::Filesystem(int config)
+    : Filesystem(util::filesystem::GetModuleDirectory(), {}, config)
+{
+}
 
-Filesystem::Filesystem(const Filesystem& other) : FilesystemBase(other)
+Filesystem::Filesystem(const Filesystem& other)
+    : FilesystemBase(other)
 {
     detail::registerFilesystem(this);
 }

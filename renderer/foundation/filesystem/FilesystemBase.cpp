@@ -9,15 +9,17 @@
 
 FilesystemBase::FilesystemBase(const std::filesystem::path& readOnlyRoot, const std::filesystem::path& writableRoot,
                                int config)
-    : m_readOnlyRoot(readOnlyRoot), m_writableRoot(writableRoot), m_config(config)
+    : m_readOnlyRoot(readOnlyRoot)
+    , m_writableRoot(writableRoot)
+    , m_config(config)
 {
 }
 
 FilesystemBase::FilesystemBase(const FilesystemBase& other)
-    : m_readOnlyRoot(other.m_readOnlyRoot),
-      m_writableRoot(other.m_writableRoot),
-      m_config(other.m_config),
-      m_additionalDirs(other.getAdditionalDataDirs())
+    : m_readOnlyRoot(other.m_readOnlyRoot)
+    , m_writableRoot(other.m_writableRoot)
+    , m_config(other.m_config)
+    , m_additionalDirs(other.getAdditionalDataDirs())
 {
 }
 
@@ -80,7 +82,8 @@ std::filesystem::path FilesystemBase::GetDefaultWritableRoot()
         return std::filesystem::path(dataHome) / "Vistrel";
     }
     const char* home = std::getenv("HOME");
-    const std::filesystem::path base = home != nullptr ? std::filesystem::path(home) : std::filesystem::temp_directory_path();
+    const std::filesystem::path base =
+        home != nullptr ? std::filesystem::path(home) : std::filesystem::temp_directory_path();
     return base / ".local" / "share" / "Vistrel";
 }
 
@@ -114,8 +117,8 @@ std::filesystem::path FilesystemBase::getDirectory(FileType type, DirType dir, b
         if (!std::filesystem::is_directory(folder, error)) {
             std::filesystem::create_directories(folder, error);
             if (error) {
-                PLOG_ERROR << "Could not create directory " << util::Quote(util::convertToUtf8String(folder))
-                           << ": " << error.message();
+                PLOG_ERROR << "Could not create directory " << util::Quote(util::convertToUtf8String(folder)) << ": "
+                           << error.message();
             }
         }
     }
@@ -193,8 +196,8 @@ std::filesystem::path FilesystemBase::getRelativePath(FileType type, const std::
     return folder == "." ? file : folder / file;
 }
 
-std::optional<std::filesystem::path> FilesystemBase::SearchFileInAdditionalDataDirectories(
-    FileType type, const std::filesystem::path& file) const
+std::optional<std::filesystem::path>
+FilesystemBase::SearchFileInAdditionalDataDirectories(FileType type, const std::filesystem::path& file) const
 {
     for (const std::filesystem::path& folder : getAdditionalDataDirs()) {
         std::filesystem::path candidate = folder / GetFolderName(type) / file;

@@ -58,8 +58,7 @@ public:
     static constexpr const char* DIRNAME_DATA_UI = "UI";
 
     // `config` is the caller's configuration number, kept for `getConfig()`.
-    FilesystemBase(const std::filesystem::path& readOnlyRoot, const std::filesystem::path& writableRoot,
-                   int config);
+    FilesystemBase(const std::filesystem::path& readOnlyRoot, const std::filesystem::path& writableRoot, int config);
     FilesystemBase(const FilesystemBase& other);
     FilesystemBase& operator=(const FilesystemBase& other);
     virtual ~FilesystemBase();
@@ -80,16 +79,15 @@ public:
     // folders' file; else the writable folder's file. With `ReadOnly` or `Writable` the file in
     // that folder (the writable folder is made when missing).
     std::filesystem::path getFullPath(FileType type, const std::filesystem::path& file,
-                                      const std::wstring& extension = std::wstring(),
-                                      DirType dir = DirType::Any) const;
+                                      const std::wstring& extension = std::wstring(), DirType dir = DirType::Any) const;
 
     // The folder of the type on that side relative to the side's root, joined with `file`; an
     // absolute `file` comes back unchanged.
     std::filesystem::path getRelativePath(FileType type, const std::filesystem::path& file, DirType dir) const;
 
     // The first additional data folder that holds `file` in the type's sub-folder.
-    std::optional<std::filesystem::path> SearchFileInAdditionalDataDirectories(
-        FileType type, const std::filesystem::path& file) const;
+    std::optional<std::filesystem::path> SearchFileInAdditionalDataDirectories(FileType type,
+                                                                               const std::filesystem::path& file) const;
 
     // Adds folders (each a data folder like "<root>/Data") to the end of the search list;
     // folders already listed are skipped.

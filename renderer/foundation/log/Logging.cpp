@@ -71,7 +71,8 @@ void InitializeLogging(bool interceptLog)
             state.fileAppender.reset();
         }
         if (!state.fileAppender) {
-            state.fileAppender = std::make_shared<RollingFileAppender>(file, ROLLING_FILE_MAX_BYTES, ROLLING_FILE_COUNT);
+            state.fileAppender =
+                std::make_shared<RollingFileAppender>(file, ROLLING_FILE_MAX_BYTES, ROLLING_FILE_COUNT);
             state.filePath = file;
         }
         if (!logger->hasAppender(state.fileAppender.get())) {
@@ -118,11 +119,10 @@ std::string FormatLine(const plog::Record& record)
         std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm local{};
     localtime_r(&seconds, &local);
-    return fmt::format("{:02}-{:02} {:02}:{:02}:{:02}.{:03} [{}] [{}] [{}@{}] {}", local.tm_mon + 1, local.tm_mday,
-                       local.tm_hour, local.tm_min, local.tm_sec, milliseconds, ::gettid(),
-                       plog::severityToString(record.getSeverity()),
-                       record.getFunction() != nullptr ? record.getFunction() : "", record.getLine(),
-                       record.getMessage());
+    return fmt::format(
+        "{:02}-{:02} {:02}:{:02}:{:02}.{:03} [{}] [{}] [{}@{}] {}", local.tm_mon + 1, local.tm_mday, local.tm_hour,
+        local.tm_min, local.tm_sec, milliseconds, ::gettid(), plog::severityToString(record.getSeverity()),
+        record.getFunction() != nullptr ? record.getFunction() : "", record.getLine(), record.getMessage());
 }
 
 } // namespace Log

@@ -20,20 +20,33 @@ bool isFinite(const glm::vec3& v) noexcept
 
 } // namespace
 
-Aabb::Aabb() : m_min(FLT_MAX), m_max(-FLT_MAX) {}
+Aabb::Aabb()
+    : m_min(FLT_MAX)
+    , m_max(-FLT_MAX)
+{
+}
 
-Aabb::Aabb(const glm::vec3& min, const glm::vec3& max) : m_min(min), m_max(max) {}
+Aabb::Aabb(const glm::vec3& min, const glm::vec3& max)
+    : m_min(min)
+    , m_max(max)
+{
+}
 
-Aabb::Aabb(const glm::vec3& point) : m_min(point), m_max(point) {}
+Aabb::Aabb(const glm::vec3& point)
+    : m_min(point)
+    , m_max(point)
+{
+}
 
-Aabb::Aabb(const Aabb& a, const Aabb& b) : Aabb()
+Aabb::Aabb(const Aabb& a, const Aabb& b)
+    : Aabb()
 {
     addBox(a);
     addBox(b);
 }
 
 Aabb::Aabb(const std::vector<glm::vec3>& positions, const std::vector<std::uint32_t>& indices, std::size_t firstIndex,
-    std::size_t indexCount)
+           std::size_t indexCount)
     : Aabb()
 {
     if (firstIndex >= indices.size()) {
@@ -180,7 +193,7 @@ bool Aabb::aabbIntersection(const Aabb& other, const glm::vec3& tolerance) const
 glm::vec3 Aabb::findSupport(const glm::vec3& direction) const noexcept
 {
     return glm::vec3(direction.x >= 0.0f ? m_max.x : m_min.x, direction.y >= 0.0f ? m_max.y : m_min.y,
-        direction.z >= 0.0f ? m_max.z : m_min.z);
+                     direction.z >= 0.0f ? m_max.z : m_min.z);
 }
 
 bool Aabb::rayIntersection(const glm::vec3& origin, const glm::vec3& direction, float& tMin, float& tMax) const noexcept
@@ -222,8 +235,8 @@ bool Aabb::isInside(const glm::vec3& point) const noexcept
 {
     const glm::vec3 low = m_min - kInsideMargin;
     const glm::vec3 high = m_max + kInsideMargin;
-    return point.x >= low.x && point.y >= low.y && point.z >= low.z && point.x <= high.x && point.y <= high.y &&
-        point.z <= high.z;
+    return point.x >= low.x && point.y >= low.y && point.z >= low.z && point.x <= high.x && point.y <= high.y
+           && point.z <= high.z;
 }
 
 glm::vec3 Aabb::getClosestVertex(const glm::vec3& point) const noexcept

@@ -29,7 +29,7 @@ public:
     // The box of the positions referenced by indices[firstIndex, firstIndex + indexCount).
     // Index ranges past the index list and indices past the positions are skipped.
     Aabb(const std::vector<glm::vec3>& positions, const std::vector<std::uint32_t>& indices, std::size_t firstIndex,
-        std::size_t indexCount);
+         std::size_t indexCount);
 
     const glm::vec3& getMin() const noexcept { return m_min; }
     const glm::vec3& getMax() const noexcept { return m_max; }

@@ -25,9 +25,14 @@ void projectCorners(const std::array<glm::vec3, 8>& corners, const glm::vec3& ax
 
 } // namespace
 
-BoundingBox::BoundingBox() : m_transform(1.0f) {}
+BoundingBox::BoundingBox()
+    : m_transform(1.0f)
+{
+}
 
-BoundingBox::BoundingBox(const Aabb& localBox, const glm::mat4& transform) : m_aabb(localBox), m_transform(transform)
+BoundingBox::BoundingBox(const Aabb& localBox, const glm::mat4& transform)
+    : m_aabb(localBox)
+    , m_transform(transform)
 {
 }
 
@@ -82,7 +87,7 @@ glm::vec3 BoundingBox::getProjectedTransformedMax() const noexcept
 glm::vec3 BoundingBox::getScale() const noexcept
 {
     return glm::vec3(glm::length(glm::vec3(m_transform[0])), glm::length(glm::vec3(m_transform[1])),
-        glm::length(glm::vec3(m_transform[2])));
+                     glm::length(glm::vec3(m_transform[2])));
 }
 
 float BoundingBox::getMaxRadiusScaled() const noexcept
@@ -115,8 +120,8 @@ bool BoundingBox::isInside(const glm::vec3& point) const noexcept
     const glm::vec3 local = glm::vec3(glm::inverse(m_transform) * glm::vec4(point, 1.0f));
     const glm::vec3& low = m_aabb.getMin();
     const glm::vec3& high = m_aabb.getMax();
-    return local.x >= low.x && local.y >= low.y && local.z >= low.z && local.x <= high.x && local.y <= high.y &&
-        local.z <= high.z;
+    return local.x >= low.x && local.y >= low.y && local.z >= low.z && local.x <= high.x && local.y <= high.y
+           && local.z <= high.z;
 }
 
 float BoundingBox::getScaledDistance(const glm::vec3& point, const glm::vec3& scale) const noexcept

@@ -12,12 +12,42 @@ class Color {
 public:
     Color() = default;
     // Grey (v, v, v, 1).
-    explicit Color(float v) noexcept : r(v), g(v), b(v), a(1.0f) {}
-    Color(float red, float green, float blue) noexcept : r(red), g(green), b(blue), a(1.0f) {}
-    Color(float red, float green, float blue, float alpha) noexcept : r(red), g(green), b(blue), a(alpha) {}
+    explicit Color(float v) noexcept
+        : r(v)
+        , g(v)
+        , b(v)
+        , a(1.0f)
+    {
+    }
+    Color(float red, float green, float blue) noexcept
+        : r(red)
+        , g(green)
+        , b(blue)
+        , a(1.0f)
+    {
+    }
+    Color(float red, float green, float blue, float alpha) noexcept
+        : r(red)
+        , g(green)
+        , b(blue)
+        , a(alpha)
+    {
+    }
     // (x, y, z, 1).
-    Color(const glm::vec3& rgb) noexcept : r(rgb.x), g(rgb.y), b(rgb.z), a(1.0f) {}
-    explicit Color(const glm::vec4& rgba) noexcept : r(rgba.x), g(rgba.y), b(rgba.z), a(rgba.w) {}
+    Color(const glm::vec3& rgb) noexcept
+        : r(rgb.x)
+        , g(rgb.y)
+        , b(rgb.z)
+        , a(1.0f)
+    {
+    }
+    explicit Color(const glm::vec4& rgba) noexcept
+        : r(rgba.x)
+        , g(rgba.y)
+        , b(rgba.z)
+        , a(rgba.w)
+    {
+    }
 
     // (red, green, blue): the form shaders take.
     operator glm::vec3() const noexcept { return glm::vec3(r, g, b); }

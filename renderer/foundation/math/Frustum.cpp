@@ -9,14 +9,16 @@
 #include <glm/matrix.hpp>
 
 Frustum::Frustum(ProjectionType type, const glm::mat4& projection, std::optional<glm::vec2> clipPlanes)
-    : m_projectionType(type), m_viewAndProjection{glm::mat4(1.0f), projection}, m_clipPlanes(clipPlanes)
+    : m_projectionType(type)
+    , m_viewAndProjection{glm::mat4(1.0f), projection}
+    , m_clipPlanes(clipPlanes)
 {
 }
 
 Frustum::~Frustum() = default;
 
-void Frustum::setupViewMatrix(
-    const glm::vec3& position, const glm::vec3& view, const glm::vec3& up, std::optional<glm::vec3> right)
+void Frustum::setupViewMatrix(const glm::vec3& position, const glm::vec3& view, const glm::vec3& up,
+                              std::optional<glm::vec3> right)
 {
     const glm::vec3 f = glm::normalize(view);
     const glm::vec3 s = right ? glm::normalize(*right) : glm::normalize(glm::cross(f, up));
@@ -41,7 +43,7 @@ void Frustum::setupViewMatrix(
 void Frustum::setupViewMatrix(const glm::vec3& position, const glm::quat& orientation)
 {
     setupViewMatrix(position, orientation * glm::vec3(0.0f, 0.0f, -1.0f), orientation * glm::vec3(0.0f, 1.0f, 0.0f),
-        orientation * glm::vec3(1.0f, 0.0f, 0.0f));
+                    orientation * glm::vec3(1.0f, 0.0f, 0.0f));
 }
 
 void Frustum::updateViewMatrix(const glm::mat4& view)
@@ -64,8 +66,9 @@ void Frustum::updateProjectionMatrix(const glm::mat4& projection, std::optional<
 
 void Frustum::updateOrthoProjectionMatrix(const FrustumWindow& window, const glm::vec2& clipPlanes)
 {
-    m_viewAndProjection[1] = util::math::OrthoProjection(static_cast<float>(window.left),
-        static_cast<float>(window.right), static_cast<float>(window.bottom), static_cast<float>(window.top), clipPlanes);
+    m_viewAndProjection[1] =
+        util::math::OrthoProjection(static_cast<float>(window.left), static_cast<float>(window.right),
+                                    static_cast<float>(window.bottom), static_cast<float>(window.top), clipPlanes);
     m_clipPlanes = clipPlanes;
     invalidate();
     m_cache.nearWindow = window;
@@ -162,12 +165,8 @@ const std::array<TPlane<float>, 6>& Frustum::getFrustumPlanes() const
         const glm::vec4 r2 = row(2);
         const glm::vec4 r3 = row(3);
         m_cache.planes = std::array<TPlane<float>, 6>{
-            TPlane<float>(r3 + r0),
-            TPlane<float>(r3 - r0),
-            TPlane<float>(r3 - r1),
-            TPlane<float>(r3 + r1),
-            TPlane<float>(r3 - r2),
-            TPlane<float>(r2),
+            TPlane<float>(r3 + r0), TPlane<float>(r3 - r0), TPlane<float>(r3 - r1),
+            TPlane<float>(r3 + r1), TPlane<float>(r3 - r2), TPlane<float>(r2),
         };
     }
     return *m_cache.planes;
@@ -189,8 +188,8 @@ bool Frustum::cullBox(const Aabb& box) const
     return cullBoxPoints(box.getPoints());
 }
 
-FrustumWindow Frustum::NearFrustumWindowFromProjectionMatrix(
-    const glm::mat4& m, ProjectionType type, std::optional<glm::vec2> clipPlanes)
+FrustumWindow Frustum::NearFrustumWindowFromProjectionMatrix(const glm::mat4& m, ProjectionType type,
+                                                             std::optional<glm::vec2> clipPlanes)
 {
     FrustumWindow window;
     if (type == ProjectionType::Perspective) {
@@ -211,7 +210,8 @@ FrustumWindow Frustum::NearFrustumWindowFromProjectionMatrix(
 FrustumWindow Frustum::getNearWindow() const
 {
     if (!m_cache.nearWindow) {
-        m_cache.nearWindow = NearFrustumWindowFromProjectionMatrix(m_viewAndProjection[1], m_projectionType, getClipPlanes());
+        m_cache.nearWindow =
+            NearFrustumWindowFromProjectionMatrix(m_viewAndProjection[1], m_projectionType, getClipPlanes());
     }
     return *m_cache.nearWindow;
 }
@@ -226,8 +226,8 @@ glm::vec4 Frustum::XYToPos(const FrustumWindow& window, const glm::dvec2& clipPl
 {
     const double scale = type == ProjectionType::Perspective ? 1.0 / clipPlanes.x : 1.0;
     return glm::vec4(static_cast<float>((window.right - window.left) * scale),
-        static_cast<float>(-(window.top - window.bottom) * scale), static_cast<float>(window.left * scale),
-        static_cast<float>(window.top * scale));
+                     static_cast<float>(-(window.top - window.bottom) * scale), static_cast<float>(window.left * scale),
+                     static_cast<float>(window.top * scale));
 }
 
 glm::vec4 Frustum::getXYToPos() const
@@ -295,14 +295,8 @@ glm::vec2 Frustum::calcTightNearAndFarZFromMatrices(const Aabb& box, ProjectionT
 std::array<glm::vec3, 8> Frustum::CalculateFrustumPointsFromViewProjection(const glm::mat4& viewProjection)
 {
     static constexpr std::array<glm::vec3, 8> devicePoints = {
-        glm::vec3(-1, -1, 1),
-        glm::vec3(-1, 1, 1),
-        glm::vec3(1, 1, 1),
-        glm::vec3(1, -1, 1),
-        glm::vec3(-1, -1, 0),
-        glm::vec3(-1, 1, 0),
-        glm::vec3(1, 1, 0),
-        glm::vec3(1, -1, 0),
+        glm::vec3(-1, -1, 1), glm::vec3(-1, 1, 1), glm::vec3(1, 1, 1), glm::vec3(1, -1, 1),
+        glm::vec3(-1, -1, 0), glm::vec3(-1, 1, 0), glm::vec3(1, 1, 0), glm::vec3(1, -1, 0),
     };
     const glm::mat4 inverse = glm::inverse(viewProjection);
     std::array<glm::vec3, 8> points;

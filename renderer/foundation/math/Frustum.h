@@ -37,7 +37,7 @@ public:
     // Looks from the position along the normalised view direction with the given up (right
     // derived from view and up unless given).
     virtual void setupViewMatrix(const glm::vec3& position, const glm::vec3& view, const glm::vec3& up,
-        std::optional<glm::vec3> right = std::nullopt);
+                                 std::optional<glm::vec3> right = std::nullopt);
     // The same with view = orientation (0, 0, -1) and up = orientation (0, 1, 0).
     virtual void setupViewMatrix(const glm::vec3& position, const glm::quat& orientation);
     // Stores the view matrix unchanged.
@@ -122,8 +122,8 @@ public:
     // device points (-1,-1,1), (-1,1,1), (1,1,1), (1,-1,1) (near plane), then the same with
     // depth 0 (far plane), each divided by its w. Point i + 4 lies opposite point i.
     static std::array<glm::vec3, 8> CalculateFrustumPointsFromViewProjection(const glm::mat4& viewProjection);
-    static FrustumWindow NearFrustumWindowFromProjectionMatrix(
-        const glm::mat4& projection, ProjectionType type, std::optional<glm::vec2> clipPlanes = std::nullopt);
+    static FrustumWindow NearFrustumWindowFromProjectionMatrix(const glm::mat4& projection, ProjectionType type,
+                                                               std::optional<glm::vec2> clipPlanes = std::nullopt);
     static glm::vec4 XYToPos(const FrustumWindow& window, const glm::dvec2& clipPlanes, ProjectionType type);
     // Derives (near, far) from a projection matrix (see getClipPlanes).
     static glm::vec2 ClipPlanesFromProjection(const glm::mat4& projection, ProjectionType type);

@@ -89,8 +89,8 @@ glm::vec3 GetPerpendicular(const glm::vec3& v) noexcept
 {
     // Cross with the axis least aligned with v.
     const glm::vec3 a = glm::abs(v);
-    const glm::vec3 axis = (a.x <= a.y && a.x <= a.z) ? glm::vec3(1, 0, 0)
-                                                      : (a.y <= a.z ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1));
+    const glm::vec3 axis =
+        (a.x <= a.y && a.x <= a.z) ? glm::vec3(1, 0, 0) : (a.y <= a.z ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1));
     return glm::normalize(glm::cross(v, axis));
 }
 

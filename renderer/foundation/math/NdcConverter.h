@@ -7,7 +7,11 @@
 
 class NdcConverter {
 public:
-    constexpr NdcConverter(float a, float b) noexcept : m_a(a), m_b(b) {}
+    constexpr NdcConverter(float a, float b) noexcept
+        : m_a(a)
+        , m_b(b)
+    {
+    }
 
     constexpr float convertY(float fraction) const noexcept { return m_a + 2.0f * m_b * fraction; }
     // x from -1 at the left to 1 at the right; y as convertY.

@@ -15,7 +15,10 @@ public:
     PackedUnitVec3() noexcept = default;
     // Packs the direction; the input need not be normalised. A vector of length exactly 0 packs
     // to 0 (a NaN length does not count as 0).
-    explicit PackedUnitVec3(const glm::vec3& direction) noexcept : m_packed(Pack(direction)) {}
+    explicit PackedUnitVec3(const glm::vec3& direction) noexcept
+        : m_packed(Pack(direction))
+    {
+    }
 
     static PackedUnitVec3 FromPacked(std::uint32_t packed) noexcept
     {

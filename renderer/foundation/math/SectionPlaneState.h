@@ -10,7 +10,10 @@
 class SectionPlaneState {
 public:
     SectionPlaneState() noexcept = default;
-    explicit SectionPlaneState(const glm::vec4& plane) noexcept : m_plane(plane) {}
+    explicit SectionPlaneState(const glm::vec4& plane) noexcept
+        : m_plane(plane)
+    {
+    }
 
     bool isEnabled() const noexcept { return m_plane != glm::vec4(0.0f); }
     const glm::vec4& getPlane() const noexcept { return m_plane; }

@@ -15,14 +15,28 @@ public:
     using vec3 = glm::vec<3, T, glm::defaultp>;
     using vec4 = glm::vec<4, T, glm::defaultp>;
 
-    TPlane() : normal(T(0), T(1), T(0)), d(T(0)) {}
-    TPlane(const vec3& planeNormal, T distance) : normal(planeNormal), d(distance) {}
+    TPlane()
+        : normal(T(0), T(1), T(0))
+        , d(T(0))
+    {
+    }
+    TPlane(const vec3& planeNormal, T distance)
+        : normal(planeNormal)
+        , d(distance)
+    {
+    }
     // (a, b, c, d) as they come out of a matrix row combination; scaled so that the normal has
     // unit length (a zero normal is kept as it is).
-    explicit TPlane(const vec4& coefficients) : normal(coefficients), d(coefficients.w) { normalize(); }
+    explicit TPlane(const vec4& coefficients)
+        : normal(coefficients)
+        , d(coefficients.w)
+    {
+        normalize();
+    }
     // Through three points: normal = normalize((p1 - p0) x (p2 - p0)), d = -dot(normal, p0).
     TPlane(const vec3& p0, const vec3& p1, const vec3& p2)
-        : normal(glm::normalize(glm::cross(p1 - p0, p2 - p0))), d(-glm::dot(normal, p0))
+        : normal(glm::normalize(glm::cross(p1 - p0, p2 - p0)))
+        , d(-glm::dot(normal, p0))
     {
     }
 

@@ -3,14 +3,23 @@
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
 
-XForm::XForm() noexcept : m_matrix(1.0f), m_translation(0.0f) {}
-
-XForm::XForm(const glm::mat3& matrix, const glm::vec3& translation) noexcept
-    : m_matrix(matrix), m_translation(translation)
+XForm::XForm() noexcept
+    : m_matrix(1.0f)
+    , m_translation(0.0f)
 {
 }
 
-XForm::XForm(const glm::mat4& matrix) noexcept : m_matrix(matrix), m_translation(matrix[3]) {}
+XForm::XForm(const glm::mat3& matrix, const glm::vec3& translation) noexcept
+    : m_matrix(matrix)
+    , m_translation(translation)
+{
+}
+
+XForm::XForm(const glm::mat4& matrix) noexcept
+    : m_matrix(matrix)
+    , m_translation(matrix[3])
+{
+}
 
 glm::mat4 XForm::getMat4() const noexcept
 {

@@ -44,17 +44,17 @@ IndexedMesh::IndexedMesh(const SimpleMesh& mesh)
 IndexedMesh::~IndexedMesh() = default;
 
 IndexedMesh::IndexedMesh(const IndexedMesh& other)
-    : Mesh(other),
-      std::enable_shared_from_this<IndexedMesh>(),
-      m_indices(other.m_indices),
-      m_normals(other.m_normals),
-      m_backsideUvs(other.m_backsideUvs),
-      m_aabb(other.m_aabb),
-      m_vegetationColors(other.m_vegetationColors),
-      m_tangents(other.m_tangents),
-      m_vertexOffset(other.m_vertexOffset),
-      m_indexOffset(other.m_indexOffset),
-      m_collisionShape(other.getCollisionShapeCache())
+    : Mesh(other)
+    , std::enable_shared_from_this<IndexedMesh>()
+    , m_indices(other.m_indices)
+    , m_normals(other.m_normals)
+    , m_backsideUvs(other.m_backsideUvs)
+    , m_aabb(other.m_aabb)
+    , m_vegetationColors(other.m_vegetationColors)
+    , m_tangents(other.m_tangents)
+    , m_vertexOffset(other.m_vertexOffset)
+    , m_indexOffset(other.m_indexOffset)
+    , m_collisionShape(other.getCollisionShapeCache())
 {
 }
 

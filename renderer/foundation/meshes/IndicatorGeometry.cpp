@@ -17,7 +17,8 @@ void IndicatorGeometry::clearBuffers()
     m_polygons.clear();
 }
 
-void IndicatorGeometry::addLine(const glm::vec3& from, const glm::vec3& to, const Color& fromColor, const Color& toColor)
+void IndicatorGeometry::addLine(const glm::vec3& from, const glm::vec3& to, const Color& fromColor,
+                                const Color& toColor)
 {
     m_lines.push_back({from, fromColor});
     m_lines.push_back({to, toColor});

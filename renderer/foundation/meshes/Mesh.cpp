@@ -20,7 +20,7 @@ void Mesh::addQuadWithDefaultUVs(const glm::vec3& p0, const glm::vec3& p1, const
 }
 
 void Mesh::addPolygonWithUVs(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec2& uv0,
-    const glm::vec2& uv1, const glm::vec2& uv2)
+                             const glm::vec2& uv1, const glm::vec2& uv2)
 {
     m_positions.insert(m_positions.end(), {p0, p1, p2});
     m_uvs.insert(m_uvs.end(), {uv0, uv1, uv2});

@@ -43,7 +43,7 @@ public:
     void addQuadWithDefaultUVs(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3);
     // Appends one triangle with a texture coordinate per corner.
     void addPolygonWithUVs(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec2& uv0,
-        const glm::vec2& uv1, const glm::vec2& uv2);
+                           const glm::vec2& uv1, const glm::vec2& uv2);
 
     template <class Archive>
     void serialize(Archive& archive)

@@ -20,7 +20,7 @@ glm::vec3 spherePoint(float radius, std::size_t ring, std::size_t rings, std::si
 // Appends the quads between ring r and r + 1 as outward-facing triangles; degenerate pole
 // triangles are left out.
 void appendBand(std::vector<glm::vec3>& out, std::vector<glm::vec2>& uvs, float radius, std::size_t ring,
-    std::size_t rings, std::size_t segments)
+                std::size_t rings, std::size_t segments)
 {
     for (std::size_t s = 0; s < segments; ++s) {
         const glm::vec3 a = spherePoint(radius, ring, rings, s, segments);

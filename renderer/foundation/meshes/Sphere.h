@@ -9,7 +9,11 @@ namespace vistrel::renderer::rl::meshes {
 class Sphere {
 public:
     Sphere() = default;
-    Sphere(const glm::vec3& origin, float radius) noexcept : m_origin(origin), m_radius(radius) {}
+    Sphere(const glm::vec3& origin, float radius) noexcept
+        : m_origin(origin)
+        , m_radius(radius)
+    {
+    }
 
     const glm::vec3& getOrigin() const noexcept { return m_origin; }
     float getRadius() const noexcept { return m_radius; }

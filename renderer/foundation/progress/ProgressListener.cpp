@@ -3,7 +3,8 @@
 namespace vistrel {
 
 ProgressListener::ProgressListener(std::function<void(float)> onProgress, std::function<void(ZoneType)> onZone)
-    : m_onProgress(std::move(onProgress)), m_onZone(std::move(onZone))
+    : m_onProgress(std::move(onProgress))
+    , m_onZone(std::move(onZone))
 {
 }
 

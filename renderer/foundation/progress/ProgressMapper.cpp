@@ -2,7 +2,8 @@
 
 namespace vistrel {
 
-ProgressMapper::ProgressMapper(IProgressReport* parent, int steps) : m_parent(parent)
+ProgressMapper::ProgressMapper(IProgressReport* parent, int steps)
+    : m_parent(parent)
 {
     const std::size_t count = steps > 0 ? static_cast<std::size_t>(steps) : 0;
     m_steps.reserve(count);

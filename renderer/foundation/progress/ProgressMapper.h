@@ -43,7 +43,9 @@ private:
     class Step final : public IProgressReport {
     public:
         Step(IProgressReport* parent, std::size_t index, std::size_t count) noexcept
-            : m_parent(parent), m_index(index), m_count(count)
+            : m_parent(parent)
+            , m_index(index)
+            , m_count(count)
         {
         }
         void reportProgress(float progress) override;

@@ -25,9 +25,10 @@ bool runCipher(bool encrypt, const std::vector<std::uint8_t>& input, std::vector
         return false;
     }
     std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter> context(EVP_CIPHER_CTX_new());
-    bool ok = context != nullptr &&
-              EVP_CipherInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, key->data(), iv.data(), encrypt ? 1 : 0) == 1 &&
-              EVP_CIPHER_CTX_set_padding(context.get(), 0) == 1;
+    bool ok =
+        context != nullptr
+        && EVP_CipherInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, key->data(), iv.data(), encrypt ? 1 : 0) == 1
+        && EVP_CIPHER_CTX_set_padding(context.get(), 0) == 1;
     OPENSSL_cleanse(key->data(), key->size());
     if (!ok) {
         PLOG_ERROR << "Could not set up AES-128-CBC";
@@ -36,9 +37,9 @@ bool runCipher(bool encrypt, const std::vector<std::uint8_t>& input, std::vector
     output.resize(input.size());
     int written = 0;
     int finalWritten = 0;
-    ok = EVP_CipherUpdate(context.get(), output.data(), &written, input.data(), static_cast<int>(input.size())) == 1 &&
-         EVP_CipherFinal_ex(context.get(), output.data() + written, &finalWritten) == 1 &&
-         static_cast<size_t>(written + finalWritten) == input.size();
+    ok = EVP_CipherUpdate(context.get(), output.data(), &written, input.data(), static_cast<int>(input.size())) == 1
+         && EVP_CipherFinal_ex(context.get(), output.data() + written, &finalWritten) == 1
+         && static_cast<size_t>(written + finalWritten) == input.size();
     if (!ok) {
         PLOG_ERROR << "AES-128-CBC failed on a buffer of " << input.size() << " bytes";
     }

@@ -60,7 +60,10 @@ class TypedConnectionState;
 template <typename R, typename... Args>
 class TypedConnectionState<R(Args...)> final : public ConnectionState {
 public:
-    explicit TypedConnectionState(std::function<R(Args...)> function) : m_function(std::move(function)) {}
+    explicit TypedConnectionState(std::function<R(Args...)> function)
+        : m_function(std::move(function))
+    {
+    }
 
     std::function<R(Args...)> m_function;
 
@@ -95,7 +98,11 @@ public:
 // Keeps the call depth right when a connected function throws.
 class CallDepthGuard {
 public:
-    explicit CallDepthGuard(SignalCore& core) noexcept : m_core(core) { ++m_core.m_callDepth; }
+    explicit CallDepthGuard(SignalCore& core) noexcept
+        : m_core(core)
+    {
+        ++m_core.m_callDepth;
+    }
     ~CallDepthGuard()
     {
         if (--m_core.m_callDepth == 0) {
@@ -116,7 +123,10 @@ private:
 class connection {
 public:
     connection() = default;
-    explicit connection(std::shared_ptr<detail::ConnectionState> state) : m_state(std::move(state)) {}
+    explicit connection(std::shared_ptr<detail::ConnectionState> state)
+        : m_state(std::move(state))
+    {
+    }
 
     void disconnect() noexcept
     {
@@ -190,10 +200,16 @@ public:
     using result_type = R;
     using callback_type = std::function<R(Args...)>;
 
-    signal() : m_core(std::make_shared<detail::SignalCore>()) {}
+    signal()
+        : m_core(std::make_shared<detail::SignalCore>())
+    {
+    }
     // A copy is a new signal without connections: connections belong to the signal they were
     // made on.
-    signal(const signal&) : signal() {}
+    signal(const signal&)
+        : signal()
+    {
+    }
     signal& operator=(const signal&) noexcept { return *this; }
     ~signal() { m_core->removeAll(); }
 
@@ -216,8 +232,8 @@ public:
     template <typename T, typename U>
     connection connect(T* object, U (T::*member)(Args...), slot* owner = nullptr)
     {
-        return create_connection([object, member](Args... args) { return (object->*member)(std::forward<Args>(args)...); },
-            owner);
+        return create_connection(
+            [object, member](Args... args) { return (object->*member)(std::forward<Args>(args)...); }, owner);
     }
 
     void disconnect(connection& c) noexcept { c.disconnect(); }

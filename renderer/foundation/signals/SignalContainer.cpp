@@ -4,7 +4,10 @@
 
 SignalContainer::SignalContainer() = default;
 
-SignalContainer::SignalContainer(const SignalContainer&) : SignalContainer() {}
+SignalContainer::SignalContainer(const SignalContainer&)
+    : SignalContainer()
+{
+}
 
 SignalContainer& SignalContainer::operator=(const SignalContainer&) noexcept
 {

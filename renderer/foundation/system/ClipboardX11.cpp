@@ -28,11 +28,11 @@ struct ClipboardAtoms {
     Atom property = None;
 
     explicit ClipboardAtoms(Display* display)
-        : clipboard(XInternAtom(display, "CLIPBOARD", False)),
-          utf8String(XInternAtom(display, "UTF8_STRING", False)),
-          targets(XInternAtom(display, "TARGETS", False)),
-          text(XInternAtom(display, "TEXT", False)),
-          property(XInternAtom(display, "VISTREL_CLIPBOARD", False))
+        : clipboard(XInternAtom(display, "CLIPBOARD", False))
+        , utf8String(XInternAtom(display, "UTF8_STRING", False))
+        , targets(XInternAtom(display, "TARGETS", False))
+        , text(XInternAtom(display, "TEXT", False))
+        , property(XInternAtom(display, "VISTREL_CLIPBOARD", False))
     {
     }
 };
@@ -187,8 +187,8 @@ private:
             const Atom offered[] = {m_atoms->targets, m_atoms->utf8String, XA_STRING, m_atoms->text};
             XChangeProperty(m_display, request.requestor, reply.property, XA_ATOM, 32, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(offered), 4);
-        } else if (request.target == m_atoms->utf8String || request.target == XA_STRING ||
-                   request.target == m_atoms->text) {
+        } else if (request.target == m_atoms->utf8String || request.target == XA_STRING
+                   || request.target == m_atoms->text) {
             std::string text;
             {
                 std::lock_guard lock(m_mutex);
@@ -271,8 +271,9 @@ std::string requestClipboardText(std::chrono::milliseconds timeout)
                         unsigned long remaining = 0;
                         unsigned char* data = nullptr;
                         if (XGetWindowProperty(display, window, atoms.property, 0, 0x1000000, True, AnyPropertyType,
-                                               &type, &format, &count, &remaining, &data) == Success &&
-                            data != nullptr) {
+                                               &type, &format, &count, &remaining, &data)
+                                == Success
+                            && data != nullptr) {
                             if (format == 8 && (type == atoms.utf8String || type == XA_STRING)) {
                                 text.assign(reinterpret_cast<const char*>(data), count);
                             }
@@ -281,7 +282,8 @@ std::string requestClipboardText(std::chrono::milliseconds timeout)
                     }
                 }
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (answered || broken || left.count() <= 0) {
                 break;
             }

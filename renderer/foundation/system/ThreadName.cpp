@@ -37,8 +37,7 @@ void setCurrentThreadName(std::string_view name) noexcept
             PLOG_WARNING << "Could not give thread the system name '" << systemThreadName(name)
                          << "': " << std::strerror(result);
         }
-        PLOG_INFO << "Thread 0x" << fmt::format("{:x}", static_cast<unsigned long>(self)) << " is '" << name
-                  << "'.";
+        PLOG_INFO << "Thread 0x" << fmt::format("{:x}", static_cast<unsigned long>(self)) << " is '" << name << "'.";
     } catch (...) {
         // Naming is a diagnostic aid; a failure must not end the thread.
     }

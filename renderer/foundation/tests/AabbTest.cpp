@@ -51,11 +51,12 @@ TEST_P(InvalidAabbTest, HasZeroMeasuresAndAddsNothing)
     EXPECT_FALSE(box.rayIntersection(glm::vec3(-5.0f), glm::vec3(1.0f), tMin, tMax));
 }
 
-INSTANTIATE_TEST_SUITE_P(Boxes, InvalidAabbTest,
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, InvalidAabbTest,
     ::testing::Values(InvalidBoxCase{"Empty", Aabb()},
-        InvalidBoxCase{"Inverted", Aabb(glm::vec3(0.0f, 2.0f, 0.0f), glm::vec3(1.0f, 1.0f, 1.0f))},
-        InvalidBoxCase{"Infinite", Aabb(glm::vec3(-kInf, 0.0f, 0.0f), glm::vec3(1.0f))},
-        InvalidBoxCase{"NaN", Aabb(glm::vec3(0.0f), glm::vec3(kNan, 1.0f, 1.0f))}),
+                      InvalidBoxCase{"Inverted", Aabb(glm::vec3(0.0f, 2.0f, 0.0f), glm::vec3(1.0f, 1.0f, 1.0f))},
+                      InvalidBoxCase{"Infinite", Aabb(glm::vec3(-kInf, 0.0f, 0.0f), glm::vec3(1.0f))},
+                      InvalidBoxCase{"NaN", Aabb(glm::vec3(0.0f), glm::vec3(kNan, 1.0f, 1.0f))}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AabbTest, AddingGrowsToEncloseAndUnionIgnoresEmptyBoxes)
@@ -109,8 +110,9 @@ TEST_P(AabbMaxDimTest, PicksTheLargestAxisPreferringTheLowerOnTies)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AabbMaxDimTest,
-    ::testing::Values(MaxDimCase{{3, 1, 2}, 0}, MaxDimCase{{1, 3, 2}, 1}, MaxDimCase{{1, 2, 3}, 2},
-        MaxDimCase{{2, 2, 2}, 0}, MaxDimCase{{1, 2, 2}, 1}, MaxDimCase{{2, 1, 2}, 0}, MaxDimCase{{0, 0, 0}, 0}));
+                         ::testing::Values(MaxDimCase{{3, 1, 2}, 0}, MaxDimCase{{1, 3, 2}, 1}, MaxDimCase{{1, 2, 3}, 2},
+                                           MaxDimCase{{2, 2, 2}, 0}, MaxDimCase{{1, 2, 2}, 1}, MaxDimCase{{2, 1, 2}, 0},
+                                           MaxDimCase{{0, 0, 0}, 0}));
 
 TEST(AabbTest, CornersFollowTheIndexBitsAndTheBoxIndicesFaceOutwards)
 {
@@ -180,23 +182,24 @@ TEST_P(AabbRayTest, NarrowsTheIntervalToThePartInsideOnAHit)
     EXPECT_FLOAT_EQ(tMax, c.expectedMax);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, AabbRayTest,
+INSTANTIATE_TEST_SUITE_P(
+    Table, AabbRayTest,
     ::testing::Values(RayCase{"ThroughTheBox", {-1, 1, 1}, {1, 0, 0}, 0, 100, true, 1, 3},
-        RayCase{"BackwardsAxis", {5, 1, 1}, {-1, 0, 0}, 0, 100, true, 3, 5},
-        RayCase{"StartsInside", {1, 1, 1}, {0, 1, 0}, 0, 100, true, 0, 1},
-        RayCase{"IntervalEndsBeforeTheBox", {-1, 1, 1}, {1, 0, 0}, 0, 0.5f, false, 0, 0.5f},
-        RayCase{"IntervalCutsInside", {-1, 1, 1}, {1, 0, 0}, 1.5f, 2, true, 1.5f, 2},
-        RayCase{"ParallelOutsideSlab", {-1, 3, 1}, {1, 0, 0}, 0, 100, false, 0, 100},
-        RayCase{"ParallelOnTheFace", {-1, 2, 1}, {1, 0, 0}, 0, 100, true, 1, 3},
-        RayCase{"PointingAway", {-1, 1, 1}, {-1, 0, 0}, 0, 100, false, 0, 100},
-        RayCase{"Diagonal", {-1, -1, -1}, {1, 1, 1}, 0, 100, true, 1, 3}),
+                      RayCase{"BackwardsAxis", {5, 1, 1}, {-1, 0, 0}, 0, 100, true, 3, 5},
+                      RayCase{"StartsInside", {1, 1, 1}, {0, 1, 0}, 0, 100, true, 0, 1},
+                      RayCase{"IntervalEndsBeforeTheBox", {-1, 1, 1}, {1, 0, 0}, 0, 0.5f, false, 0, 0.5f},
+                      RayCase{"IntervalCutsInside", {-1, 1, 1}, {1, 0, 0}, 1.5f, 2, true, 1.5f, 2},
+                      RayCase{"ParallelOutsideSlab", {-1, 3, 1}, {1, 0, 0}, 0, 100, false, 0, 100},
+                      RayCase{"ParallelOnTheFace", {-1, 2, 1}, {1, 0, 0}, 0, 100, true, 1, 3},
+                      RayCase{"PointingAway", {-1, 1, 1}, {-1, 0, 0}, 0, 100, false, 0, 100},
+                      RayCase{"Diagonal", {-1, -1, -1}, {1, 1, 1}, 0, 100, true, 1, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AabbTest, TransformedBoxEnclosesTheTransformedCorners)
 {
     const Aabb box(glm::vec3(-1.0f), glm::vec3(1.0f));
-    const glm::mat4 m = glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(10.0f, 0.0f, 0.0f)),
-        glm::radians(45.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::mat4 m = glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(10.0f, 0.0f, 0.0f)), glm::radians(45.0f),
+                                    glm::vec3(0.0f, 1.0f, 0.0f));
     const Aabb transformed = m * box;
     EXPECT_NEAR(transformed.getMin().x, 10.0f - std::sqrt(2.0f), 1e-5f);
     EXPECT_NEAR(transformed.getMax().x, 10.0f + std::sqrt(2.0f), 1e-5f);
@@ -261,12 +264,13 @@ TEST_P(BoundingBoxIntersectionTest, SeparatingAxisTest)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BoundingBoxIntersectionTest,
-    ::testing::Values(ObbCase{"Same", {0, 0, 0}, 0, true}, ObbCase{"Touching", {1, 0, 0}, 0, true},
-        ObbCase{"Apart", {1.01f, 0, 0}, 0, false},
-        // The world boxes of these overlap, the oriented boxes do not.
-        ObbCase{"RotatedCornerNearButApart", {1.2f, 0, 1.2f}, 45, false},
-        ObbCase{"RotatedCornerInside", {1.1f, 0, 0}, 45, true}, ObbCase{"FarAway", {0, 5, 0}, 30, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(ObbCase{"Same", {0, 0, 0}, 0, true}, ObbCase{"Touching", {1, 0, 0}, 0, true},
+                                           ObbCase{"Apart", {1.01f, 0, 0}, 0, false},
+                                           // The world boxes of these overlap, the oriented boxes do not.
+                                           ObbCase{"RotatedCornerNearButApart", {1.2f, 0, 1.2f}, 45, false},
+                                           ObbCase{"RotatedCornerInside", {1.1f, 0, 0}, 45, true},
+                                           ObbCase{"FarAway", {0, 5, 0}, 30, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BoundingBoxTest, DepthGrowsWithOverlap)
 {

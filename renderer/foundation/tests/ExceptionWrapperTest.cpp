@@ -26,7 +26,8 @@ size_t crashReportCount()
     if (!fs::is_directory(getCrashReportDirectory(), error)) {
         return 0;
     }
-    return static_cast<size_t>(std::distance(fs::directory_iterator(getCrashReportDirectory()), fs::directory_iterator()));
+    return static_cast<size_t>(
+        std::distance(fs::directory_iterator(getCrashReportDirectory()), fs::directory_iterator()));
 }
 
 struct ThrowCase {
@@ -78,15 +79,15 @@ TEST_P(ExceptionWrapperTest, LogsReportsAndCallsFinallyWithTheReason)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ExceptionWrapperTest,
-    ::testing::Values(
-        ThrowCase{"normal", [] {}, true, plog::none, "", false},
-        ThrowCase{"close", [] { throw CloseException("Close on RendererError!"); }, false, plog::warning,
-                  "Caught close-exception in Worker: Close on RendererError!", false},
-        ThrowCase{"fatal", [] { throw FatalException("device gone"); }, false, plog::fatal,
-                  "Caught fatal exception in Worker: device gone", true},
-        ThrowCase{"standard", [] { throw std::out_of_range("index 7"); }, false, plog::error,
-                  "Caught std::exception in Worker: index 7", true},
-        ThrowCase{"unknown", [] { throw 42; }, false, plog::error, "Caught Unhandled(...) Exception in Worker", true}),
+    ::testing::Values(ThrowCase{"normal", [] {}, true, plog::none, "", false},
+                      ThrowCase{"close", [] { throw CloseException("Close on RendererError!"); }, false, plog::warning,
+                                "Caught close-exception in Worker: Close on RendererError!", false},
+                      ThrowCase{"fatal", [] { throw FatalException("device gone"); }, false, plog::fatal,
+                                "Caught fatal exception in Worker: device gone", true},
+                      ThrowCase{"standard", [] { throw std::out_of_range("index 7"); }, false, plog::error,
+                                "Caught std::exception in Worker: index 7", true},
+                      ThrowCase{"unknown", [] { throw 42; }, false, plog::error,
+                                "Caught Unhandled(...) Exception in Worker", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExceptionWrapperFormsTest, EachFormCallsOnlyItsCallbackAndSwallowsCallbackExceptions)
@@ -98,7 +99,8 @@ TEST(ExceptionWrapperFormsTest, EachFormCallsOnlyItsCallbackAndSwallowsCallbackE
     EXPECT_EQ(exceptionCalls, 1);
 
     std::optional<FinallyCallReason> reason;
-    EXPECT_TRUE(wrapWithExceptionHandlerAndFinallyCallback("B", [] {}, [&](FinallyCallReason r) { reason = r; }));
+    EXPECT_TRUE(wrapWithExceptionHandlerAndFinallyCallback(
+        "B", [] {}, [&](FinallyCallReason r) { reason = r; }));
     EXPECT_EQ(reason, FinallyCallReason::Completed);
 
     // A callback that throws is logged; nothing leaves the wrapper.
@@ -112,16 +114,15 @@ TEST(ExceptionWrapperFormsTest, EachFormCallsOnlyItsCallbackAndSwallowsCallbackE
 TEST(ExceptionWrapperFormsTest, NestedExceptionsAreLoggedLevelByLevel)
 {
     LogCapture log;
-    wrapWithExceptionHandlerAndExceptionCallback(
-        "Loader",
-        [] {
-            try {
-                throw std::runtime_error("file missing");
-            } catch (...) {
-                std::throw_with_nested(CloseException("load failed"));
-            }
-        },
-        {});
+    wrapWithExceptionHandlerAndExceptionCallback("Loader",
+                                                 [] {
+                                                     try {
+                                                         throw std::runtime_error("file missing");
+                                                     } catch (...) {
+                                                         std::throw_with_nested(CloseException("load failed"));
+                                                     }
+                                                 },
+                                                 {});
     EXPECT_TRUE(log.contains("Caught close-exception in Loader: load failed\n file missing"));
 }
 

@@ -131,7 +131,8 @@ TEST(FileNameTest, TruncatesTheStemAndKeepsTheExtension)
     EXPECT_EQ(fsu::TruncateFilenameToFit("abcdefgh.png", 8), fs::path("abcd.png"));
     EXPECT_EQ(fsu::TruncateFilenameToFit("abc.png", 8), fs::path("abc.png"));
     // Characters, not bytes: four two-byte letters fit a limit of 4.
-    EXPECT_EQ(fsu::TruncateFilenameToFit("\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", 4), fs::path("\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"));
+    EXPECT_EQ(fsu::TruncateFilenameToFit("\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", 4),
+              fs::path("\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"));
     EXPECT_EQ(fsu::TruncateFilenameToFit("\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", 3), fs::path("\xc3\xa9\xc3\xa9\xc3\xa9"));
 }
 

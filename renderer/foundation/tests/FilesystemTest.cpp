@@ -42,8 +42,8 @@ TEST_P(GetFullPathSearchTest, AnswersTheFirstExistingPlaceInOrder)
     const SearchCase& c = GetParam();
     const fs::path relative = fs::path("Vistrel") / "a.png";
     const fs::path candidates[] = {writable / "Data" / "Textures" / relative,
-                                   readOnly / "SystemData" / "Textures" / relative,
-                                   extra1 / "Textures" / relative, extra2 / "Textures" / relative};
+                                   readOnly / "SystemData" / "Textures" / relative, extra1 / "Textures" / relative,
+                                   extra2 / "Textures" / relative};
     const bool present[] = {c.inWritable, c.inReadOnly, c.inExtra1, c.inExtra2};
     for (int i = 0; i < 4; ++i) {
         if (present[i]) {
@@ -75,8 +75,7 @@ void PrintTo(const ExtensionCase& c, std::ostream* os)
     *os << c.file << " -> " << c.expected;
 }
 
-class GetFullPathExtensionTest : public FilesystemLayoutTest,
-                                 public ::testing::WithParamInterface<ExtensionCase> {};
+class GetFullPathExtensionTest : public FilesystemLayoutTest, public ::testing::WithParamInterface<ExtensionCase> {};
 
 TEST_P(GetFullPathExtensionTest, AppliesTheExtensionRule)
 {
@@ -106,7 +105,8 @@ TEST_F(FilesystemLayoutTest, MakesTheWritableFolderOnlyWhenResolvingForWriting)
 {
     const fs::path readPath = filesystem.getFullPath(FileType::Sound, "s.wav", L"", DirType::ReadOnly);
     EXPECT_EQ(readPath, readOnly / "SystemData" / "Sounds" / "s.wav");
-    EXPECT_EQ(filesystem.getFullPath(FileType::Sound, "s.wav", L"", DirType::Any), writable / "Data" / "Sounds" / "s.wav");
+    EXPECT_EQ(filesystem.getFullPath(FileType::Sound, "s.wav", L"", DirType::Any),
+              writable / "Data" / "Sounds" / "s.wav");
     EXPECT_FALSE(fs::exists(writable));
     EXPECT_EQ(filesystem.getFullPath(FileType::Sound, "s.wav", L"", DirType::Writable),
               writable / "Data" / "Sounds" / "s.wav");
@@ -154,7 +154,8 @@ TEST_F(FilesystemLayoutTest, TheOldestLiveInstanceIsGlobal)
         EXPECT_EQ(later.getDirectory(FileType::Data, DirType::Writable), readOnly / "Data");
     }
     Filesystem defaultWritable(readOnly, {}, 1);
-    EXPECT_EQ(defaultWritable.getDirectory(FileType::Root, DirType::Writable), FilesystemBase::GetDefaultWritableRoot());
+    EXPECT_EQ(defaultWritable.getDirectory(FileType::Root, DirType::Writable),
+              FilesystemBase::GetDefaultWritableRoot());
 }
 
 class VersionFileTest : public FilesystemLayoutTest {};

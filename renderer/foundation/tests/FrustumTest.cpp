@@ -17,7 +17,7 @@ class PerspectiveFrustumTest : public ::testing::Test {
 protected:
     PerspectiveFrustumTest()
         : frustum(ProjectionType::Perspective,
-              util::math::PerspectiveProjection(kFrustumTestPi / 2.0f, 1.0f, 1.0f, glm::vec2(1.0f, 100.0f)))
+                  util::math::PerspectiveProjection(kFrustumTestPi / 2.0f, 1.0f, 1.0f, glm::vec2(1.0f, 100.0f)))
     {
         frustum.setupViewMatrix(glm::vec3(0.0f, 0.0f, 10.0f), glm::vec3(0.0f, 0.0f, -1.0f), util::math::UP);
     }
@@ -43,20 +43,23 @@ TEST_P(FrustumCullTest, CullsOnlyBoxesCompletelyOutside)
 {
     const CullCase& c = GetParam();
     EXPECT_EQ(frustum.cullBox(cubeAt(c.centre, c.halfSize)), c.culled);
-    EXPECT_EQ(frustum.cullBox(BoundingBox(cubeAt(glm::vec3(0.0f), c.halfSize),
-                  glm::translate(glm::mat4(1.0f), c.centre))),
+    EXPECT_EQ(
+        frustum.cullBox(BoundingBox(cubeAt(glm::vec3(0.0f), c.halfSize), glm::translate(glm::mat4(1.0f), c.centre))),
         c.culled);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FrustumCullTest,
-    ::testing::Values(CullCase{"Inside", {0, 0, 0}, 0.5f, false},
-        CullCase{"StraddlingTheLeftPlane", {-10, 0, 0}, 0.5f, false},
-        CullCase{"StraddlingTheNearPlane", {0, 0, 9}, 0.5f, false},
-        CullCase{"StraddlingTheFarPlane", {0, 0, -90}, 0.5f, false},
-        CullCase{"EnclosingTheFrustum", {0, 0, 0}, 500.0f, false}, CullCase{"Behind", {0, 0, 20}, 0.5f, true},
-        CullCase{"LeftOutside", {-20, 0, 0}, 0.5f, true}, CullCase{"AboveOutside", {0, 20, 0}, 0.5f, true},
-        CullCase{"BeyondFar", {0, 0, -95}, 0.5f, true}, CullCase{"BetweenEyeAndNear", {0, 0, 9.6f}, 0.1f, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(CullCase{"Inside", {0, 0, 0}, 0.5f, false},
+                                           CullCase{"StraddlingTheLeftPlane", {-10, 0, 0}, 0.5f, false},
+                                           CullCase{"StraddlingTheNearPlane", {0, 0, 9}, 0.5f, false},
+                                           CullCase{"StraddlingTheFarPlane", {0, 0, -90}, 0.5f, false},
+                                           CullCase{"EnclosingTheFrustum", {0, 0, 0}, 500.0f, false},
+                                           CullCase{"Behind", {0, 0, 20}, 0.5f, true},
+                                           CullCase{"LeftOutside", {-20, 0, 0}, 0.5f, true},
+                                           CullCase{"AboveOutside", {0, 20, 0}, 0.5f, true},
+                                           CullCase{"BeyondFar", {0, 0, -95}, 0.5f, true},
+                                           CullCase{"BetweenEyeAndNear", {0, 0, 9.6f}, 0.1f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PerspectiveFrustumTest, CullsInvalidBoxes)
 {
@@ -74,7 +77,8 @@ TEST_F(PerspectiveFrustumTest, DerivedCameraVectors)
     EXPECT_TRUE(near(frustum.getNearPlaneCenter(), glm::vec3(0.0f, 0.0f, 9.0f)));
 
     Frustum turned = frustum;
-    turned.setupViewMatrix(glm::vec3(1.0f, 2.0f, 3.0f), frustum.getRotation() * glm::angleAxis(kFrustumTestPi / 2, util::math::UP));
+    turned.setupViewMatrix(glm::vec3(1.0f, 2.0f, 3.0f),
+                           frustum.getRotation() * glm::angleAxis(kFrustumTestPi / 2, util::math::UP));
     EXPECT_TRUE(near(turned.getView(), glm::vec3(-1.0f, 0.0f, 0.0f)));
     EXPECT_TRUE(near(turned.getPosition(), glm::vec3(1.0f, 2.0f, 3.0f)));
     // The copy is independent of the original.
@@ -150,10 +154,12 @@ TEST(FrustumOrthoTest, ReconstructionConstantsGiveBackAViewPosition)
 
 TEST_F(PerspectiveFrustumTest, TightNearAndFarOfABox)
 {
-    const glm::vec2 inFront = frustum.calcTightNearAndFarZFromMatrices(cubeAt(glm::vec3(0.0f), 1.0f), ProjectionType::Perspective);
+    const glm::vec2 inFront =
+        frustum.calcTightNearAndFarZFromMatrices(cubeAt(glm::vec3(0.0f), 1.0f), ProjectionType::Perspective);
     EXPECT_NEAR(inFront.x, 9.0f, 1e-4f);
     EXPECT_NEAR(inFront.y, 11.0f, 1e-4f);
-    const glm::vec2 behind = frustum.calcTightNearAndFarZFromMatrices(cubeAt(glm::vec3(0.0f, 0.0f, 20.0f), 1.0f), ProjectionType::Perspective);
+    const glm::vec2 behind = frustum.calcTightNearAndFarZFromMatrices(cubeAt(glm::vec3(0.0f, 0.0f, 20.0f), 1.0f),
+                                                                      ProjectionType::Perspective);
     EXPECT_LE(behind.y, behind.x);
 }
 
@@ -162,7 +168,8 @@ TEST_F(PerspectiveFrustumTest, BoundingSphereEnclosesTheSlice)
     glm::vec3 centre;
     const float radius = frustum.getApproxBoundingSphere(centre, glm::vec2(1.0f, 10.0f));
     const auto points = Frustum::CalculateFrustumPointsFromViewProjection(
-        util::math::PerspectiveProjection(kFrustumTestPi / 2.0f, 1.0f, 1.0f, glm::vec2(1.0f, 10.0f)) * frustum.getViewMatrix());
+        util::math::PerspectiveProjection(kFrustumTestPi / 2.0f, 1.0f, 1.0f, glm::vec2(1.0f, 10.0f))
+        * frustum.getViewMatrix());
     for (const glm::vec3& p : points) {
         EXPECT_LE(glm::length(p - centre), radius + 1e-3f);
     }

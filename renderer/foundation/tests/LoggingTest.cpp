@@ -48,7 +48,8 @@ TEST_F(LoggingTest, WritesAdmittedRecordsToTheFileInTheFixedFormat)
     PLOG_VERBOSE << "not admitted either";
 
     const std::string text = logFileText();
-    const std::regex infoLine(R"(\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[\d+\] \[INFO\] \[[^\]]*TestBody\(\)@\d+\] renderer started\n)");
+    const std::regex infoLine(
+        R"(\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[\d+\] \[INFO\] \[[^\]]*TestBody\(\)@\d+\] renderer started\n)");
     EXPECT_TRUE(std::regex_search(text, infoLine)) << text;
     EXPECT_NE(text.find("[WARN] "), std::string::npos);
     EXPECT_NE(text.find("] low memory 3\n"), std::string::npos);

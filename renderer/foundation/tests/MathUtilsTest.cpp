@@ -25,9 +25,10 @@ TEST_P(MipLevelTest, HalvesPerLevelWithAMinimumOfOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MipLevelTest,
-    ::testing::Values(MipCase{{1920, 1080}, 0, {1920, 1080}}, MipCase{{1920, 1080}, 1, {960, 540}},
-        MipCase{{1920, 1080}, 4, {120, 67}}, MipCase{{1920, 1080}, 11, {1, 1}}, MipCase{{7, 300}, 3, {1, 37}},
-        MipCase{{0, 0}, 0, {0, 0}}, MipCase{{64, 64}, 40, {1, 1}}));
+                         ::testing::Values(MipCase{{1920, 1080}, 0, {1920, 1080}}, MipCase{{1920, 1080}, 1, {960, 540}},
+                                           MipCase{{1920, 1080}, 4, {120, 67}}, MipCase{{1920, 1080}, 11, {1, 1}},
+                                           MipCase{{7, 300}, 3, {1, 37}}, MipCase{{0, 0}, 0, {0, 0}},
+                                           MipCase{{64, 64}, 40, {1, 1}}));
 
 TEST(RandomTest, FollowsTheMinimalStandardSequence)
 {
@@ -36,7 +37,8 @@ TEST(RandomTest, FollowsTheMinimalStandardSequence)
     const double x1 = 48271.0;
     const double x2 = 182605794.0;
     EXPECT_FLOAT_EQ(util::math::Random<float>(0.0f, 1.0f), static_cast<float>((x1 - 1.0) / 2147483648.0));
-    EXPECT_FLOAT_EQ(util::math::Random<float>(10.0f, 20.0f), static_cast<float>(10.0 + (x2 - 1.0) / 2147483648.0 * 10.0));
+    EXPECT_FLOAT_EQ(util::math::Random<float>(10.0f, 20.0f),
+                    static_cast<float>(10.0 + (x2 - 1.0) / 2147483648.0 * 10.0));
 }
 
 TEST(RandomTest, IntegersStayInTheClosedRange)
@@ -143,13 +145,14 @@ TEST(MathHelpersTest, PerpendicularFovAndFit)
     EXPECT_NEAR(util::math::GetHorizontalFov(vertical, 2.0f), kMathTestPi / 2.0f, 1e-5f);
     EXPECT_NEAR(util::math::GetVerticalFovFromProjection(
                     util::math::PerspectiveProjection(1.0f, 4.0f, 3.0f, glm::vec2(0.1f, 10.0f))),
-        1.0f, 1e-5f);
+                1.0f, 1e-5f);
     EXPECT_EQ(util::math::FitPreservingAspectRatio(glm::vec2(1600, 800), glm::vec2(800, 800)), glm::uvec2(800, 400));
     EXPECT_EQ(util::math::FitPreservingAspectRatio(glm::vec2(1, 1000), glm::vec2(100, 100)), glm::uvec2(1, 100));
     EXPECT_TRUE(util::math::AreEqualRel(0.0f, 0.0f, 0.0f));
     EXPECT_TRUE(util::math::AreEqualRel(100.0f, 101.0f, 0.01f));
     EXPECT_FALSE(util::math::AreEqualRel(100.0f, 102.0f, 0.01f));
-    EXPECT_FLOAT_EQ(util::math::calculateTriangleSurfaceArea(glm::vec3(0), glm::vec3(2, 0, 0), glm::vec3(0, 3, 0)), 3.0f);
+    EXPECT_FLOAT_EQ(util::math::calculateTriangleSurfaceArea(glm::vec3(0), glm::vec3(2, 0, 0), glm::vec3(0, 3, 0)),
+                    3.0f);
     std::set<std::tuple<float, float, float>> distinct;
     for (const auto& c : util::getDistinctColors()) {
         distinct.emplace(c.x, c.y, c.z);

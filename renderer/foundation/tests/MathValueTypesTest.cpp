@@ -102,8 +102,9 @@ TEST_P(PackedUnitVec3KnownValuesTest, PacksToTheKnownWord)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PackedUnitVec3KnownValuesTest,
-    ::testing::Values(PackCase{{0, 0, 1}, 0u}, PackCase{{0, 0, -1}, 0x7FFF7FFFu}, PackCase{{1, 0, 0}, 0x00007FFFu},
-        PackCase{{-1, 0, 0}, 0x00008001u}, PackCase{{0, 0, 0}, 0u}, PackCase{{0, 3, 0}, 0x7FFF0000u}));
+                         ::testing::Values(PackCase{{0, 0, 1}, 0u}, PackCase{{0, 0, -1}, 0x7FFF7FFFu},
+                                           PackCase{{1, 0, 0}, 0x00007FFFu}, PackCase{{-1, 0, 0}, 0x00008001u},
+                                           PackCase{{0, 0, 0}, 0u}, PackCase{{0, 3, 0}, 0x7FFF0000u}));
 
 TEST(PackedUnitVec3Test, RoundTripsWithinTolerance)
 {

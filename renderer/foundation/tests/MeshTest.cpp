@@ -21,7 +21,7 @@ using namespace vistrel::renderer::rl::meshes;
 // Every triangle of a convex shape around `inside` turns its front (counter-clockwise) outwards.
 template <typename Index>
 void expectOutwardTriangles(const std::vector<glm::vec3>& vertices, const std::vector<Index>& indices,
-    const glm::vec3& inside)
+                            const glm::vec3& inside)
 {
     ASSERT_EQ(indices.size() % 3, 0u);
     for (std::size_t t = 0; t < indices.size(); t += 3) {

@@ -50,7 +50,7 @@ TEST(ProgressListenerTest, ZonesAreAStackAndOnlyChangesAreHeard)
     std::vector<int> heard;
     std::vector<float> progress;
     vistrel::ProgressListener listener([&](float p) { progress.push_back(p); },
-        [&](IProgressReport::ZoneType z) { heard.push_back(z); });
+                                       [&](IProgressReport::ZoneType z) { heard.push_back(z); });
     listener.enterZone(IProgressReport::ZONE_IMAGE_LOADING);
     listener.enterZone(IProgressReport::ZONE_IMAGE_LOADING);
     listener.leaveZone(IProgressReport::ZONE_IMAGE_LOADING);

@@ -20,13 +20,14 @@ TEST_P(HaltonTest, KnownValues)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HaltonTest,
-    ::testing::Values(HaltonCase{0, 2, 0.0f}, HaltonCase{1, 2, 0.5f}, HaltonCase{2, 2, 0.25f}, HaltonCase{3, 2, 0.75f},
-        HaltonCase{4, 2, 0.125f}, HaltonCase{5, 2, 0.625f}, HaltonCase{1, 3, 1.0f / 3.0f},
-        HaltonCase{2, 3, 2.0f / 3.0f}, HaltonCase{3, 3, 1.0f / 9.0f}, HaltonCase{4, 3, 4.0f / 9.0f},
-        HaltonCase{7, 3, 5.0f / 9.0f},
-        // The sequence restarts every 1023 indices.
-        HaltonCase{1023, 2, 0.0f}, HaltonCase{1024, 2, 0.5f}, HaltonCase{2046, 3, 0.0f},
-        HaltonCase{3, 1, 0.0f}));
+                         ::testing::Values(HaltonCase{0, 2, 0.0f}, HaltonCase{1, 2, 0.5f}, HaltonCase{2, 2, 0.25f},
+                                           HaltonCase{3, 2, 0.75f}, HaltonCase{4, 2, 0.125f}, HaltonCase{5, 2, 0.625f},
+                                           HaltonCase{1, 3, 1.0f / 3.0f}, HaltonCase{2, 3, 2.0f / 3.0f},
+                                           HaltonCase{3, 3, 1.0f / 9.0f}, HaltonCase{4, 3, 4.0f / 9.0f},
+                                           HaltonCase{7, 3, 5.0f / 9.0f},
+                                           // The sequence restarts every 1023 indices.
+                                           HaltonCase{1023, 2, 0.0f}, HaltonCase{1024, 2, 0.5f},
+                                           HaltonCase{2046, 3, 0.0f}, HaltonCase{3, 1, 0.0f}));
 
 TEST(HaltonTest, Halton23PairsBasesTwoAndThree)
 {

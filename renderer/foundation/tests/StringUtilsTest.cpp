@@ -42,8 +42,7 @@ TEST_P(TrimTest, RemovesOnlyCharactersOfTheSet)
 
 INSTANTIATE_TEST_SUITE_P(Table, TrimTest,
                          ::testing::Values(TrimCase{" a b \t\n", " \t\n", " a b", "a b"},
-                                           TrimCase{"xxyxx", "x", "xxy", "y"},
-                                           TrimCase{" abc ", "", " abc ", " abc "},
+                                           TrimCase{"xxyxx", "x", "xxy", "y"}, TrimCase{" abc ", "", " abc ", " abc "},
                                            TrimCase{" \r\n\f\v\t", std::string(util::WHITESPACE_CHARS), "", ""},
                                            TrimCase{"", " ", "", ""}));
 
@@ -62,14 +61,14 @@ TEST_P(InvalidUtf8Test, GivesEmptyTextAndLogsTheError)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, InvalidUtf8Test,
-                         ::testing::Values(std::string("ab\xff"),           // not a lead byte
-                                           std::string("\xc3"),             // truncated
-                                           std::string("\xe2\x82"),         // truncated three-byte
-                                           std::string("\xc3\x28"),         // bad continuation
-                                           std::string("\xc0\xaf"),         // overlong "/"
-                                           std::string("\xed\xa0\x80"),     // encoded surrogate
+                         ::testing::Values(std::string("ab\xff"), // not a lead byte
+                                           std::string("\xc3"), // truncated
+                                           std::string("\xe2\x82"), // truncated three-byte
+                                           std::string("\xc3\x28"), // bad continuation
+                                           std::string("\xc0\xaf"), // overlong "/"
+                                           std::string("\xed\xa0\x80"), // encoded surrogate
                                            std::string("\xf4\x90\x80\x80"), // above U+10FFFF
-                                           std::string("\x80")));           // lone continuation
+                                           std::string("\x80"))); // lone continuation
 
 TEST(WideTextTest, RoundTripsEveryPlane)
 {
@@ -148,8 +147,7 @@ TEST_P(SplitStringTest, KeepsEmptyPieces)
 INSTANTIATE_TEST_SUITE_P(Table, SplitStringTest,
                          ::testing::Values(SplitCase{"", ",", {}}, SplitCase{"abc", ",", {"abc"}},
                                            SplitCase{"a,,b,", ",", {"a", "", "b", ""}},
-                                           SplitCase{"1.2-3", ".-", {"1", "2", "3"}},
-                                           SplitCase{",", ",", {"", ""}}));
+                                           SplitCase{"1.2-3", ".-", {"1", "2", "3"}}, SplitCase{",", ",", {"", ""}}));
 
 struct WhitespaceCase {
     std::string text;
@@ -171,12 +169,10 @@ TEST_P(RedundantWhitespaceTest, CollapsesBlanksAndLineBreaks)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RedundantWhitespaceTest,
-                         ::testing::Values(WhitespaceCase{"  a \t b  ", "a b"},
-                                           WhitespaceCase{"a\r\n\r\nb", "a\nb"},
+                         ::testing::Values(WhitespaceCase{"  a \t b  ", "a b"}, WhitespaceCase{"a\r\n\r\nb", "a\nb"},
                                            WhitespaceCase{"a \nb\n\n\n  c", "a\nb\nc"},
                                            // One pass of "(\n | \n)+" removes one blank per line feed.
-                                           WhitespaceCase{"a \n b", "a\n b"},
-                                           WhitespaceCase{"", ""}));
+                                           WhitespaceCase{"a \n b", "a\n b"}, WhitespaceCase{"", ""}));
 
 struct ByteSizeCase {
     long long bytes;
@@ -204,8 +200,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ByteSizeStringTest,
                                            ByteSizeCase{1048576, "1024.00 KiB"},
                                            ByteSizeCase{1048576 + 524288, "1.50 MiB"},
                                            ByteSizeCase{1073741824, "1024.00 MiB"},
-                                           ByteSizeCase{3LL * 1073741824, "3.00 GiB"},
-                                           ByteSizeCase{-1536, "-1.50 KiB"}, ByteSizeCase{-5, "-5 Bytes"}));
+                                           ByteSizeCase{3LL * 1073741824, "3.00 GiB"}, ByteSizeCase{-1536, "-1.50 KiB"},
+                                           ByteSizeCase{-5, "-5 Bytes"}));
 
 TEST(ByteSizeStringTest, ClampsAndNeverOverflowsAtTheExtremes)
 {

@@ -118,13 +118,13 @@ TEST_P(PerformanceMetricSetTest, ListsTheChosenStatistics)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PerformanceMetricSetTest,
-    ::testing::Values(MetricSetCase{sys::PerformanceMetricSet::Median, {"Median"}},
-                      MetricSetCase{sys::PerformanceMetricSet::MedianAndExtremePercentiles, {"Median", "P1", "P99"}},
-                      MetricSetCase{sys::PerformanceMetricSet::MeanMinMax, {"Mean", "Min", "Max"}},
-                      MetricSetCase{sys::PerformanceMetricSet::All,
-                                    {"Median", "P1", "P5", "P95", "P99", "Mean", "Min", "Max"}}));
+INSTANTIATE_TEST_SUITE_P(Table, PerformanceMetricSetTest,
+                         ::testing::Values(MetricSetCase{sys::PerformanceMetricSet::Median, {"Median"}},
+                                           MetricSetCase{sys::PerformanceMetricSet::MedianAndExtremePercentiles,
+                                                         {"Median", "P1", "P99"}},
+                                           MetricSetCase{sys::PerformanceMetricSet::MeanMinMax, {"Mean", "Min", "Max"}},
+                                           MetricSetCase{sys::PerformanceMetricSet::All,
+                                                         {"Median", "P1", "P5", "P95", "P99", "Mean", "Min", "Max"}}));
 
 TEST_F(PerformanceSummaryTest, AnUnwritableFileIsAnsweredFalse)
 {

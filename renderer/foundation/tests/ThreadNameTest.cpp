@@ -53,15 +53,14 @@ TEST_P(ThreadNameTest, CutsTheSystemNameAndKeepsTheWholeNameInTheLog)
     EXPECT_EQ(lines.back().message.rfind("Thread 0x", 0), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ThreadNameTest,
-    ::testing::Values(NameCase{"Vistrel physics", "Vistrel physics"},          // exactly 15 bytes
-                      NameCase{"Vistrel main (async)", "Vistrel main (a"},     // 20 bytes
-                      NameCase{"Texture Loading thread 3", "Texture Loading"}, // 24 bytes
-                      NameCase{"Vistrel Watchdog", "Vistrel Watchdo"},         // 16 bytes
-                      // A two-byte character that would straddle the limit is left out whole.
-                      NameCase{"Vistrel thread \xc3\xa9", "Vistrel thread "},
-                      NameCase{"Vistrel threa\xc3\xa9x", "Vistrel threa\xc3\xa9"}));
+INSTANTIATE_TEST_SUITE_P(Table, ThreadNameTest,
+                         ::testing::Values(NameCase{"Vistrel physics", "Vistrel physics"}, // exactly 15 bytes
+                                           NameCase{"Vistrel main (async)", "Vistrel main (a"}, // 20 bytes
+                                           NameCase{"Texture Loading thread 3", "Texture Loading"}, // 24 bytes
+                                           NameCase{"Vistrel Watchdog", "Vistrel Watchdo"}, // 16 bytes
+                                           // A two-byte character that would straddle the limit is left out whole.
+                                           NameCase{"Vistrel thread \xc3\xa9", "Vistrel thread "},
+                                           NameCase{"Vistrel threa\xc3\xa9x", "Vistrel threa\xc3\xa9"}));
 
 TEST(ThreadNameTest, AThreadNeverNamedHereHasAnEmptyName)
 {

@@ -44,7 +44,8 @@ TEST(ThreadPoolTest, RunsEveryTaskAndStoresResultsAndExceptionsInFutures)
     std::atomic<int> runs{0};
     std::vector<std::future<int>> futures;
     for (int i = 0; i < 200; ++i) {
-        futures.push_back(pool.enqueueToTaskMap(i % 2 ? Priority::High : Priority::Low, static_cast<std::uint64_t>(i),
+        futures.push_back(pool.enqueueToTaskMap(
+            i % 2 ? Priority::High : Priority::Low, static_cast<std::uint64_t>(i),
             [&runs](int v) {
                 ++runs;
                 return v * 2;
@@ -134,7 +135,8 @@ TEST_F(SingleWorkerPoolTest, PauseWaitsForTheRunningTaskAndTimesOut)
     holdTheWorker();
     EXPECT_FALSE(m_pool.pauseAndWaitUntilPausedBlocking(100ms));
     auto queued = record(Priority::High, 0, 1);
-    std::future<bool> paused = std::async(std::launch::async, [this] { return m_pool.pauseAndWaitUntilPausedBlocking(kPoolTestBound); });
+    std::future<bool> paused =
+        std::async(std::launch::async, [this] { return m_pool.pauseAndWaitUntilPausedBlocking(kPoolTestBound); });
     m_gate.open();
     ASSERT_TRUE(ready(paused));
     EXPECT_TRUE(paused.get());

@@ -29,7 +29,10 @@ protected:
     }
 
     // Whether the handler ran within the bound.
-    bool firedWithin(std::chrono::milliseconds bound) { return m_firedFuture.wait_for(bound) == std::future_status::ready; }
+    bool firedWithin(std::chrono::milliseconds bound)
+    {
+        return m_firedFuture.wait_for(bound) == std::future_status::ready;
+    }
 
     Watchdog m_watchdog;
     std::atomic<int> m_fires{0};

@@ -36,7 +36,8 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_root = vistrel::testing::runRoot() / "window" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_root =
+            vistrel::testing::runRoot() / "window" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(m_root);
         std::filesystem::create_directories(m_root / "ro");
         m_filesystem = std::make_unique<FilesystemBase>(m_root / "ro", m_root / "rw", 0);
@@ -98,8 +99,8 @@ TEST_F(WindowTest, ArgumentsWithoutCallbacksAnswerDefaults)
 TEST_F(WindowTest, FocusChangesGoThroughTheCommandPoster)
 {
     std::vector<std::function<void()>> queued;
-    auto wrapper = std::make_unique<WindowWrapperExternal>(nullptr, nullptr,
-        [&queued](std::function<void()> command) { queued.push_back(std::move(command)); }, nullptr);
+    auto wrapper = std::make_unique<WindowWrapperExternal>(
+        nullptr, nullptr, [&queued](std::function<void()> command) { queued.push_back(std::move(command)); }, nullptr);
     std::vector<bool> signalled;
     wrapper->getFocusChangedSignal().connect([&](bool focused) { signalled.push_back(focused); });
     wrapper->focusChanged(false);

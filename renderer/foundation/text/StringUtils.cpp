@@ -52,8 +52,7 @@ std::optional<char32_t> decodeUtf8(std::string_view text, size_t& offset, std::s
     for (size_t i = 1; i < length; ++i) {
         const unsigned char continuation = byteAt(offset + i);
         if ((continuation & 0xC0) != 0x80) {
-            reason = fmt::format("invalid continuation byte 0x{:02x} at offset {}", continuation,
-                                 offset + i);
+            reason = fmt::format("invalid continuation byte 0x{:02x} at offset {}", continuation, offset + i);
             return std::nullopt;
         }
         codePoint = (codePoint << 6) | (continuation & 0x3F);
@@ -120,9 +119,7 @@ std::string byteSizeStringUnsigned(std::uint64_t bytes)
         return fmt::format("{} Bytes", bytes);
     }
     // Single precision, as the size texts have always been computed.
-    const auto fraction = [bytes](std::uint64_t unit) {
-        return static_cast<float>(bytes) / static_cast<float>(unit);
-    };
+    const auto fraction = [bytes](std::uint64_t unit) { return static_cast<float>(bytes) / static_cast<float>(unit); };
     if (bytes <= mib) {
         return fmt::format("{:.2f} KiB", fraction(kib));
     }
@@ -236,8 +233,8 @@ std::string ToLowerAscii(std::string_view text)
 bool CaseInsensitiveEqual(std::string_view a, std::string_view b) noexcept
 {
     const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+    return a.size() == b.size()
+           && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix) noexcept

@@ -95,8 +95,7 @@ std::string byteSizeStringSigned(std::int64_t bytes);
 // GiB with two decimals (" KiB", " MiB", " GiB"). Counts above the largest signed 64-bit value
 // are clamped to it; a negative count gets a leading "-". Never fails.
 template <typename Integer>
-    requires std::is_integral_v<Integer>
-std::string byteSizeString(Integer bytes)
+requires std::is_integral_v<Integer> std::string byteSizeString(Integer bytes)
 {
     if constexpr (std::is_signed_v<Integer>) {
         return detail::byteSizeStringSigned(static_cast<std::int64_t>(bytes));

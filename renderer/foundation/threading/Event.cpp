@@ -4,7 +4,10 @@
 
 namespace vistrel {
 
-Event::Event(std::chrono::milliseconds waitSlice) : m_waitSlice(waitSlice) {}
+Event::Event(std::chrono::milliseconds waitSlice)
+    : m_waitSlice(waitSlice)
+{
+}
 
 Event::~Event()
 {
@@ -23,8 +26,7 @@ void Event::notify()
 void Event::waitForN(std::uint64_t n)
 {
     std::unique_lock lock(m_mutex);
-    const bool reached =
-        m_condition.wait_for(lock, m_waitSlice, [this, n] { return m_count >= n || m_released; });
+    const bool reached = m_condition.wait_for(lock, m_waitSlice, [this, n] { return m_count >= n || m_released; });
     if (!reached) {
         PLOG_ERROR << "Event timed out!";
     }

@@ -4,7 +4,8 @@
 #include "foundation/system/ThreadName.h"
 
 ThreadPool::ThreadPool(std::size_t workerCount, std::string_view name, VistrelThreadPriority priority)
-    : m_state(std::make_shared<State>()), m_workerCount(workerCount)
+    : m_state(std::make_shared<State>())
+    , m_workerCount(workerCount)
 {
     m_state->m_taskStartTimes.resize(workerCount);
     m_state->m_activeTaskTypes.resize(workerCount, ActiveTaskType::None);
@@ -46,8 +47,8 @@ ThreadPool::~ThreadPool()
 
 bool ThreadPool::State::pauseTargetReached() const noexcept
 {
-    return (m_pauseLowPriority && m_activeLowPriorityTasks == 0) ||
-        (m_pauseAll && m_activeLowPriorityTasks == 0 && m_activeHighPriorityTasks == 0);
+    return (m_pauseLowPriority && m_activeLowPriorityTasks == 0)
+           || (m_pauseAll && m_activeLowPriorityTasks == 0 && m_activeHighPriorityTasks == 0);
 }
 
 void ThreadPool::State::closeTask(std::size_t index) noexcept
@@ -86,9 +87,9 @@ void ThreadPool::workerThreadFunction(std::shared_ptr<State> state, std::size_t 
             if (state->m_stop) {
                 return;
             }
-            if (!state->m_pauseAll &&
-                (!state->m_highPriorityTasks.empty() ||
-                    (!state->m_pauseLowPriority && !state->m_lowPriorityTasks.empty()))) {
+            if (!state->m_pauseAll
+                && (!state->m_highPriorityTasks.empty()
+                    || (!state->m_pauseLowPriority && !state->m_lowPriorityTasks.empty()))) {
                 break;
             }
             state->m_taskAvailable.wait(lock);
@@ -132,8 +133,8 @@ bool ThreadPool::pauseLowPriorityAndWaitUntilPausedBlocking(std::optional<std::c
 {
     std::unique_lock lock(m_state->m_mutex);
     m_state->m_pauseLowPriority = true;
-    const bool paused = waitUntilTimeoutOrCondition(
-        timeout, m_state->m_pausedCondition, lock, [this] { return m_state->m_activeLowPriorityTasks == 0; });
+    const bool paused = waitUntilTimeoutOrCondition(timeout, m_state->m_pausedCondition, lock,
+                                                    [this] { return m_state->m_activeLowPriorityTasks == 0; });
     if (!paused) {
         PLOG_ERROR << "Timeout when waiting while pausing thread pool. Ignoring running threads.";
     }
@@ -210,8 +211,8 @@ std::uint64_t ThreadPool::getActiveTaskCount(TaskPriority taskMap) const
                                          : m_state->m_activeLowPriorityTasks.load();
 }
 
-void ThreadPool::startControlThread(
-    std::chrono::milliseconds stuckTimeout, std::chrono::milliseconds checkInterval, VistrelThreadPriority priority)
+void ThreadPool::startControlThread(std::chrono::milliseconds stuckTimeout, std::chrono::milliseconds checkInterval,
+                                    VistrelThreadPriority priority)
 {
     if (m_controlThread) {
         return;
@@ -219,8 +220,8 @@ void ThreadPool::startControlThread(
     m_controlThread.emplace(&ThreadPool::controlThreadFunction, this, stuckTimeout, checkInterval, priority);
 }
 
-void ThreadPool::controlThreadFunction(
-    std::chrono::milliseconds stuckTimeout, std::chrono::milliseconds checkInterval, VistrelThreadPriority priority)
+void ThreadPool::controlThreadFunction(std::chrono::milliseconds stuckTimeout, std::chrono::milliseconds checkInterval,
+                                       VistrelThreadPriority priority)
 {
     SetCurrentThreadPriority(priority);
     while (!m_state->m_stop) {
@@ -248,5 +249,6 @@ void ThreadPool::restartWorker(std::size_t index)
     m_workers[index].detach();
     ++m_state->m_workerGeneration[index];
     m_state->closeTask(index);
-    m_workers[index] = std::thread(&ThreadPool::workerThreadFunction, m_state, index, m_state->m_workerGeneration[index]);
+    m_workers[index] =
+        std::thread(&ThreadPool::workerThreadFunction, m_state, index, m_state->m_workerGeneration[index]);
 }

@@ -104,23 +104,25 @@ public:
     // Starts the control thread (once): every checkInterval, each worker that has run its current
     // task for more than stuckTimeout is abandoned and replaced.
     void startControlThread(std::chrono::milliseconds stuckTimeout, std::chrono::milliseconds checkInterval,
-        VistrelThreadPriority priority);
+                            VistrelThreadPriority priority);
     // Body of the control thread.
     void controlThreadFunction(std::chrono::milliseconds stuckTimeout, std::chrono::milliseconds checkInterval,
-        VistrelThreadPriority priority);
+                               VistrelThreadPriority priority);
 
     // Returns as soon as the predicate holds (tested first); otherwise waits on the condition in
     // timed waits until it holds or the time-out (NO_TIMEOUT_DEFAULT_VALUE when none) has passed
     // since the call, and answers the predicate's value.
     template <typename Predicate>
     static bool waitUntilTimeoutOrCondition(std::optional<std::chrono::milliseconds> timeout,
-        std::condition_variable& condition, std::unique_lock<std::mutex>& lock, Predicate predicate)
+                                            std::condition_variable& condition, std::unique_lock<std::mutex>& lock,
+                                            Predicate predicate)
     {
         if (predicate()) {
             return true;
         }
-        const auto deadline = std::chrono::steady_clock::now() +
-            timeout.value_or(std::chrono::duration_cast<std::chrono::milliseconds>(NO_TIMEOUT_DEFAULT_VALUE));
+        const auto deadline =
+            std::chrono::steady_clock::now()
+            + timeout.value_or(std::chrono::duration_cast<std::chrono::milliseconds>(NO_TIMEOUT_DEFAULT_VALUE));
         while (!predicate()) {
             if (condition.wait_until(lock, deadline) == std::cv_status::timeout) {
                 break;

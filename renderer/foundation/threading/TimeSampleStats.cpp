@@ -52,8 +52,9 @@ std::string TimeSampleStats::toString(bool asFps) const
     const char* unit = asFps ? " FPS" : " ms";
     std::ostringstream text;
     text << "count " << m_count << ", total " << m_total << " ms";
-    const std::pair<const char*, double> values[] = {{"median", m_median}, {"p1", m_p1}, {"p5", m_p5},
-        {"p95", m_p95}, {"p99", m_p99}, {"mean", m_mean}, {"min", m_min}, {"max", m_max}};
+    const std::pair<const char*, double> values[] = {{"median", m_median}, {"p1", m_p1},   {"p5", m_p5},
+                                                     {"p95", m_p95},       {"p99", m_p99}, {"mean", m_mean},
+                                                     {"min", m_min},       {"max", m_max}};
     for (const auto& [name, value] : values) {
         text << ", " << name << " " << present(value, asFps) << unit;
     }

@@ -116,8 +116,8 @@ void Watchdog::monitor()
     std::uint64_t seenProgress = m_progress;
     auto deadline = std::chrono::steady_clock::now() + m_timeout;
     while (!m_stopRequested) {
-        const bool woken = m_wakeup.wait_until(
-            lock, deadline, [&] { return m_stopRequested || m_progress != seenProgress; });
+        const bool woken =
+            m_wakeup.wait_until(lock, deadline, [&] { return m_stopRequested || m_progress != seenProgress; });
         if (m_stopRequested) {
             return;
         }

@@ -41,5 +41,8 @@ struct ExternalWindowArguments {
     // (0, 0) without the callback.
     glm::ivec2 getContentPosition() const;
     // The surface handed in, or null when metalLayer is null.
-    const NativeSurfaceHandle* getSurface() const noexcept { return static_cast<const NativeSurfaceHandle*>(metalLayer); }
+    const NativeSurfaceHandle* getSurface() const noexcept
+    {
+        return static_cast<const NativeSurfaceHandle*>(metalLayer);
+    }
 };

@@ -31,7 +31,10 @@ void initThreadsOnce()
 
 } // namespace
 
-NativeX11WindowImpl::NativeX11WindowImpl(std::unique_ptr<Native> native) : m_native(std::move(native)) {}
+NativeX11WindowImpl::NativeX11WindowImpl(std::unique_ptr<Native> native)
+    : m_native(std::move(native))
+{
+}
 
 NativeX11WindowImpl::~NativeX11WindowImpl()
 {
@@ -66,8 +69,8 @@ void NativeX11WindowImpl::PrepareWindow(const glm::ivec2& size, const glm::ivec2
     attributes.background_pixel = BlackPixel(native->display, screen);
     attributes.event_mask = StructureNotifyMask | FocusChangeMask | ExposureMask;
     native->window = XCreateWindow(native->display, RootWindow(native->display, screen), position.x, position.y,
-        static_cast<unsigned>(size.x), static_cast<unsigned>(size.y), 0, CopyFromParent, InputOutput, CopyFromParent,
-        CWBackPixel | CWEventMask, &attributes);
+                                   static_cast<unsigned>(size.x), static_cast<unsigned>(size.y), 0, CopyFromParent,
+                                   InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
     native->size = size;
     native->deleteWindow = XInternAtom(native->display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(native->display, native->window, &native->deleteWindow, 1);
@@ -118,7 +121,7 @@ glm::ivec2 NativeX11WindowImpl::getPosition() const
     int y = 0;
     Window child = 0;
     XTranslateCoordinates(m_native->display, m_native->window, DefaultRootWindow(m_native->display), 0, 0, &x, &y,
-        &child);
+                          &child);
     return glm::ivec2(x, y);
 }
 
@@ -159,7 +162,7 @@ void NativeX11WindowImpl::setCaption(const std::string& utf8Caption)
     const Atom utf8 = XInternAtom(m_native->display, "UTF8_STRING", False);
     const Atom netWmName = XInternAtom(m_native->display, "_NET_WM_NAME", False);
     XChangeProperty(m_native->display, m_native->window, netWmName, utf8, 8, PropModeReplace,
-        reinterpret_cast<const unsigned char*>(utf8Caption.data()), static_cast<int>(utf8Caption.size()));
+                    reinterpret_cast<const unsigned char*>(utf8Caption.data()), static_cast<int>(utf8Caption.size()));
     XStoreName(m_native->display, m_native->window, utf8Caption.c_str());
     XFlush(m_native->display);
 }

@@ -40,8 +40,8 @@ WindowPlacement WindowPlacement::LoadFromFile(const std::filesystem::path& file)
     int height = 0;
     int x = 0;
     int y = 0;
-    if (!(stream >> width >> height >> x >> y) || width <= 0 || height <= 0 || width > kMaxSide ||
-        height > kMaxSide || x < -kMaxOffset || x > kMaxOffset || y < -kMaxOffset || y > kMaxOffset) {
+    if (!(stream >> width >> height >> x >> y) || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide
+        || x < -kMaxOffset || x > kMaxOffset || y < -kMaxOffset || y > kMaxOffset) {
         PLOG_WARNING << "Ignoring unreadable window placement in " << file.string();
         return placement;
     }

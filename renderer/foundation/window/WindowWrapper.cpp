@@ -1,7 +1,9 @@
 #include "foundation/window/WindowWrapper.h"
 
 WindowWrapper::WindowWrapper(CVarRegistry* registry, CommandPoster poster)
-    : m_registry(registry), m_poster(std::move(poster)), m_self(std::make_shared<WindowWrapper*>(this))
+    : m_registry(registry)
+    , m_poster(std::move(poster))
+    , m_self(std::make_shared<WindowWrapper*>(this))
 {
 }
 

@@ -1,8 +1,10 @@
 #include "foundation/window/WindowWrapperExternal.h"
 
-WindowWrapperExternal::WindowWrapperExternal(
-    const ExternalWindowArguments* arguments, CVarRegistry* registry, CommandPoster poster, const FilesystemBase* filesystem)
-    : WindowWrapper(registry, std::move(poster)), m_arguments(arguments), m_filesystem(filesystem)
+WindowWrapperExternal::WindowWrapperExternal(const ExternalWindowArguments* arguments, CVarRegistry* registry,
+                                             CommandPoster poster, const FilesystemBase* filesystem)
+    : WindowWrapper(registry, std::move(poster))
+    , m_arguments(arguments)
+    , m_filesystem(filesystem)
 {
     if (m_arguments != nullptr) {
         if (const NativeSurfaceHandle* surface = m_arguments->getSurface()) {

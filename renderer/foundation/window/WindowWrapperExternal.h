@@ -15,8 +15,8 @@ class WindowWrapperExternal final : public WindowWrapper {
 public:
     // `arguments` must outlive the wrapper (the engine owns them); null arguments give a window
     // without surface, of size 0.
-    WindowWrapperExternal(
-        const ExternalWindowArguments* arguments, CVarRegistry* registry, CommandPoster poster, const FilesystemBase* filesystem);
+    WindowWrapperExternal(const ExternalWindowArguments* arguments, CVarRegistry* registry, CommandPoster poster,
+                          const FilesystemBase* filesystem);
     // Saves the window's content size and position for the next start.
     ~WindowWrapperExternal() override;
 

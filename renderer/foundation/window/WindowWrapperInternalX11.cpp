@@ -4,8 +4,8 @@
 #include "foundation/window/NativeX11WindowImpl.h"
 #include "foundation/window/WindowPlacement.h"
 
-WindowWrapperInternalX11::WindowWrapperInternalX11(
-    CVarRegistry* registry, CommandPoster poster, const FilesystemBase* filesystem)
+WindowWrapperInternalX11::WindowWrapperInternalX11(CVarRegistry* registry, CommandPoster poster,
+                                                   const FilesystemBase* filesystem)
     : WindowWrapper(registry, std::move(poster))
 {
     m_window = NativeX11WindowImpl::GetWindow();

@@ -8,8 +8,8 @@ namespace vistrel::renderer::rhi::shader {
 
 namespace detail {
 
-constexpr std::array<std::string_view, 6> DeclarationMarkers = {"uniform", "subroutine", "layout", "LAYOUT", "LAYOUT2",
-                                                                "PARAMETER_STRUCT"};
+constexpr std::array<std::string_view, 6> DeclarationMarkers = {"uniform", "subroutine", "layout",
+                                                                "LAYOUT",  "LAYOUT2",    "PARAMETER_STRUCT"};
 
 bool madeOnlyOf(std::string_view word, std::string_view characters) noexcept
 {

@@ -53,8 +53,7 @@ ShaderManager::~ShaderManager()
 }
 
 std::shared_ptr<ShaderUnit> ShaderManager::getShaderUnit(const std::vector<ShaderProgramIdentifier>& programs,
-                                                         const UberParams& params,
-                                                         uint32_t typeMask,
+                                                         const UberParams& params, uint32_t typeMask,
                                                          const glm::ivec3& groupSize)
 {
     processPendingReload();
@@ -97,8 +96,7 @@ std::shared_ptr<ShaderUnit> ShaderManager::getGraphicsShaderUnit(const std::vect
 }
 
 std::shared_ptr<ShaderUnit> ShaderManager::getComputeShaderUnit(const std::vector<ShaderProgramIdentifier>& programs,
-                                                                const UberParams& params,
-                                                                const glm::ivec3& groupSize)
+                                                                const UberParams& params, const glm::ivec3& groupSize)
 {
     return getShaderUnit(programs, params, ComputeStageMask, groupSize);
 }

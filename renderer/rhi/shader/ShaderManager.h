@@ -64,14 +64,12 @@ public:
     // The cached unit of the key when it is not outdated, else a new one built with the global
     // parameters merged under `params`. `programs` is never empty.
     virtual std::shared_ptr<ShaderUnit> getShaderUnit(const std::vector<ShaderProgramIdentifier>& programs,
-                                                      const UberParams& params,
-                                                      uint32_t typeMask,
+                                                      const UberParams& params, uint32_t typeMask,
                                                       const glm::ivec3& groupSize);
     std::shared_ptr<ShaderUnit> getGraphicsShaderUnit(const std::vector<ShaderProgramIdentifier>& programs,
                                                       const UberParams& params);
     std::shared_ptr<ShaderUnit> getComputeShaderUnit(const std::vector<ShaderProgramIdentifier>& programs,
-                                                     const UberParams& params,
-                                                     const glm::ivec3& groupSize);
+                                                     const UberParams& params, const glm::ivec3& groupSize);
     std::shared_ptr<ShaderUnit> getRayTracingShaderUnit(const std::vector<ShaderProgramIdentifier>& programs,
                                                         const UberParams& params);
 

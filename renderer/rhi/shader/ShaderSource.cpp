@@ -51,8 +51,8 @@ bool ShaderSource::LoadFile(const std::filesystem::path& path, std::string& text
 {
     if (state.level == INCLUDE_MAX_RECURSION_LEVEL) {
         throw std::runtime_error("Shader::Source::LoadFile reached INCLUDE_MAX_RECURSION_LEVEL of "
-                                 + std::to_string(INCLUDE_MAX_RECURSION_LEVEL) + " in file: "
-                                 + util::Quote(util::convertToUtf8String(path)));
+                                 + std::to_string(INCLUDE_MAX_RECURSION_LEVEL)
+                                 + " in file: " + util::Quote(util::convertToUtf8String(path)));
     }
     if (!util::ReadFileToString(text, path)) {
         return false;
@@ -101,7 +101,8 @@ void ShaderSource::LoadIncludes(const std::filesystem::path& path, std::string& 
         if (quote != std::string_view::npos) {
             name = name.substr(0, quote);
         }
-        const std::filesystem::path includedPath = (path.parent_path() / std::filesystem::path(name)).lexically_normal();
+        const std::filesystem::path includedPath =
+            (path.parent_path() / std::filesystem::path(name)).lexically_normal();
         const std::string includedId = sourceIdOf(includedPath, true);
 
         std::string includedText;

@@ -48,13 +48,9 @@ bool BufferHasVersionHeader(std::string_view text)
     return text.find("#version") != std::string_view::npos;
 }
 
-ShaderSourceDynamic::ShaderSourceDynamic(const ShaderProgramFileIdentifier& file,
-                                         const UberParams& params,
-                                         uint32_t requestedStages,
-                                         uint64_t baseId,
-                                         const glm::ivec3& groupSize,
-                                         ShaderLoadFlags flags,
-                                         GraphicsApiMode mode)
+ShaderSourceDynamic::ShaderSourceDynamic(const ShaderProgramFileIdentifier& file, const UberParams& params,
+                                         uint32_t requestedStages, uint64_t baseId, const glm::ivec3& groupSize,
+                                         ShaderLoadFlags flags, GraphicsApiMode mode)
     : ShaderSource(file.path, baseId, flags)
 {
     if (isBinary()) {
@@ -63,8 +59,8 @@ ShaderSourceDynamic::ShaderSourceDynamic(const ShaderProgramFileIdentifier& file
         }
         return;
     }
-    CreateTypeDependentBuffers(m_stageTexts, file.path, file.type, requestedStages, getSourceBuffer(), params, groupSize,
-                               mode, baseId, flags.isSet(ShaderLoadFlagsBits::eFileNamesInLineDirectives));
+    CreateTypeDependentBuffers(m_stageTexts, file.path, file.type, requestedStages, getSourceBuffer(), params,
+                               groupSize, mode, baseId, flags.isSet(ShaderLoadFlagsBits::eFileNamesInLineDirectives));
 }
 
 bool ShaderSourceDynamic::hasType(Type type) const
@@ -158,17 +154,14 @@ uint32_t ShaderSourceDynamic::DetermineShaderTypes(std::string_view text, uint32
     return found;
 }
 
-std::string ShaderSourceDynamic::CreateTypeDependentBuffer(std::string_view text,
-                                                           const std::filesystem::path& path,
-                                                           Type type,
-                                                           const UberParams& params,
-                                                           const glm::ivec3& groupSize,
-                                                           GraphicsApiMode mode,
-                                                           uint64_t baseId,
-                                                           bool namedLines)
+std::string ShaderSourceDynamic::CreateTypeDependentBuffer(std::string_view text, const std::filesystem::path& path,
+                                                           Type type, const UberParams& params,
+                                                           const glm::ivec3& groupSize, GraphicsApiMode mode,
+                                                           uint64_t baseId, bool namedLines)
 {
     if (BufferHasVersionHeader(text)) {
-        throw Exception(ExceptionType::SOURCE_ERROR, "BufferGetInsertionPoint(): #version tag in shader file, please remove.");
+        throw Exception(ExceptionType::SOURCE_ERROR,
+                        "BufferGetInsertionPoint(): #version tag in shader file, please remove.");
     }
     std::string result;
     result.reserve(text.size() + 512);
@@ -190,15 +183,10 @@ std::string ShaderSourceDynamic::CreateTypeDependentBuffer(std::string_view text
 }
 
 void ShaderSourceDynamic::CreateTypeDependentBuffers(std::map<Type, std::string>& stageTexts,
-                                                     const std::filesystem::path& path,
-                                                     Type fileType,
-                                                     uint32_t requestedStages,
-                                                     std::string_view text,
-                                                     const UberParams& params,
-                                                     const glm::ivec3& groupSize,
-                                                     GraphicsApiMode mode,
-                                                     uint64_t baseId,
-                                                     bool namedLines)
+                                                     const std::filesystem::path& path, Type fileType,
+                                                     uint32_t requestedStages, std::string_view text,
+                                                     const UberParams& params, const glm::ivec3& groupSize,
+                                                     GraphicsApiMode mode, uint64_t baseId, bool namedLines)
 {
     const uint32_t stages = fileType == Type::AUTO ? DetermineShaderTypes(text, requestedStages) : stageBit(fileType);
     for (uint32_t stage = 0; stage < NumStageTypes; ++stage) {

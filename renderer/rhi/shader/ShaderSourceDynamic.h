@@ -25,13 +25,8 @@ class ShaderSourceDynamic : public ShaderSource {
 public:
     // Throws shader::Exception (SOURCE_ERROR) for a "#version" line in the file or an AUTO
     // precompiled file, and the load errors of ShaderSource.
-    ShaderSourceDynamic(const ShaderProgramFileIdentifier& file,
-                        const UberParams& params,
-                        uint32_t requestedStages,
-                        uint64_t baseId,
-                        const glm::ivec3& groupSize,
-                        ShaderLoadFlags flags,
-                        GraphicsApiMode mode);
+    ShaderSourceDynamic(const ShaderProgramFileIdentifier& file, const UberParams& params, uint32_t requestedStages,
+                        uint64_t baseId, const glm::ivec3& groupSize, ShaderLoadFlags flags, GraphicsApiMode mode);
 
     // The stage has a non-empty text.
     bool hasType(Type type) const;
@@ -47,24 +42,13 @@ public:
     static std::string GetComputeGroupSizeLines(const glm::ivec3& groupSize);
     static bool ContainsShaderType(std::string_view text, Type type);
     static uint32_t DetermineShaderTypes(std::string_view text, uint32_t requestedStages);
-    static std::string CreateTypeDependentBuffer(std::string_view text,
-                                                 const std::filesystem::path& path,
-                                                 Type type,
-                                                 const UberParams& params,
-                                                 const glm::ivec3& groupSize,
-                                                 GraphicsApiMode mode,
-                                                 uint64_t baseId,
-                                                 bool namedLines);
-    static void CreateTypeDependentBuffers(std::map<Type, std::string>& stageTexts,
-                                           const std::filesystem::path& path,
-                                           Type fileType,
-                                           uint32_t requestedStages,
-                                           std::string_view text,
-                                           const UberParams& params,
-                                           const glm::ivec3& groupSize,
-                                           GraphicsApiMode mode,
-                                           uint64_t baseId,
-                                           bool namedLines);
+    static std::string CreateTypeDependentBuffer(std::string_view text, const std::filesystem::path& path, Type type,
+                                                 const UberParams& params, const glm::ivec3& groupSize,
+                                                 GraphicsApiMode mode, uint64_t baseId, bool namedLines);
+    static void CreateTypeDependentBuffers(std::map<Type, std::string>& stageTexts, const std::filesystem::path& path,
+                                           Type fileType, uint32_t requestedStages, std::string_view text,
+                                           const UberParams& params, const glm::ivec3& groupSize, GraphicsApiMode mode,
+                                           uint64_t baseId, bool namedLines);
 
 private:
     std::map<Type, std::string> m_stageTexts;

@@ -15,9 +15,9 @@ std::optional<uint32_t> determineShaderStageBitsFromExtension(const std::filesys
         uint32_t stageBits;
     };
     static constexpr ExtensionStage table[] = {
-        {".rgen", 0x100},  {".rchit", 0x400}, {".rahit", 0x200}, {".rmiss", 0x800}, {".rint", 0x1000},
-        {".comp", 0x20},   {".vert", 0x1},    {".tesc", 0x2},    {".tese", 0x4},    {".geom", 0x8},
-        {".frag", 0x10},   {".rcall", 0x2000}, {".task", 0x40},   {".mesh", 0x80},
+        {".rgen", 0x100}, {".rchit", 0x400},  {".rahit", 0x200}, {".rmiss", 0x800}, {".rint", 0x1000},
+        {".comp", 0x20},  {".vert", 0x1},     {".tesc", 0x2},    {".tese", 0x4},    {".geom", 0x8},
+        {".frag", 0x10},  {".rcall", 0x2000}, {".task", 0x40},   {".mesh", 0x80},
     };
     const std::string extension = judged.extension().string();
     for (const ExtensionStage& entry : table) {

@@ -35,13 +35,14 @@ inline constexpr uint32_t NumStageTypes = 14;
 
 // Stage names as shader texts test for them: the tessellation names keep their single L.
 inline constexpr std::array<std::string_view, NumStageTypes> TYPE_NAME_MAPPING = {
-    "COMPUTE", "VERTEX", "FRAGMENT", "GEOMETRY", "TESSELATION_CONTROL", "TESSELATION_EVALUATION", "RAY_GENERATION",
-    "ANY_HIT", "CLOSEST_HIT", "MISS", "INTERSECTION", "CALLABLE", "TASK", "MESH"};
+    "COMPUTE",        "VERTEX",  "FRAGMENT",    "GEOMETRY", "TESSELATION_CONTROL", "TESSELATION_EVALUATION",
+    "RAY_GENERATION", "ANY_HIT", "CLOSEST_HIT", "MISS",     "INTERSECTION",        "CALLABLE",
+    "TASK",           "MESH"};
 
 // File extensions by stage; the geometry entry is ".geo" (recognition by extension takes ".geom").
 inline constexpr std::array<std::string_view, NumStageTypes> TYPE_FILETYPE = {
-    ".comp", ".vert", ".frag", ".geo", ".tesc", ".tese", ".rgen", ".rahit", ".rchit", ".rmiss", ".rint", ".rcall",
-    ".task", ".mesh"};
+    ".comp",  ".vert",  ".frag",  ".geo",  ".tesc",  ".tese", ".rgen",
+    ".rahit", ".rchit", ".rmiss", ".rint", ".rcall", ".task", ".mesh"};
 
 constexpr uint32_t stageBit(Type type) noexcept
 {

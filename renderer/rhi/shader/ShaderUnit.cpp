@@ -11,7 +11,8 @@ namespace vistrel::renderer::rhi::shader {
 
 namespace detail {
 
-uint64_t hashShaderKey(const ShaderFileList& files, std::string_view code, uint32_t typeMask, const glm::ivec3& groupSize)
+uint64_t hashShaderKey(const ShaderFileList& files, std::string_view code, uint32_t typeMask,
+                       const glm::ivec3& groupSize)
 {
     const std::hash<std::string_view> textHash;
     uint64_t hash = 0;
@@ -37,12 +38,8 @@ uint64_t hashShaderKey(const ShaderFileList& files, std::string_view code, uint3
 
 } // namespace detail
 
-ShaderUnit::ShaderUnit(const ShaderFileList& files,
-                       const UberParams& params,
-                       const glm::ivec3& groupSize,
-                       uint32_t typeMask,
-                       RendererErrorState* errorState,
-                       ShaderLoadFlags loadFlags)
+ShaderUnit::ShaderUnit(const ShaderFileList& files, const UberParams& params, const glm::ivec3& groupSize,
+                       uint32_t typeMask, RendererErrorState* errorState, ShaderLoadFlags loadFlags)
     : m_files(files)
     , m_uberParams(params)
     , m_groupSize(groupSize)
@@ -54,8 +51,8 @@ ShaderUnit::ShaderUnit(const ShaderFileList& files,
     uint64_t nextSourceNumber = 0;
     for (const ShaderProgramFileIdentifier& file : m_files) {
         try {
-            m_sources.push_back(
-                std::make_unique<ShaderSourceDynamic>(file, params, typeMask, nextSourceNumber, groupSize, loadFlags, mode));
+            m_sources.push_back(std::make_unique<ShaderSourceDynamic>(file, params, typeMask, nextSourceNumber,
+                                                                      groupSize, loadFlags, mode));
             if (!namedLines) {
                 m_baseIds.push_back(nextSourceNumber);
                 nextSourceNumber += m_sources.back()->getSourceFileCount();
@@ -67,9 +64,8 @@ ShaderUnit::ShaderUnit(const ShaderFileList& files,
             return;
         }
     }
-    const bool holdsStage = std::any_of(m_sources.begin(), m_sources.end(), [](const auto& source) {
-        return source->hasAnyType() || source->isBinary();
-    });
+    const bool holdsStage = std::any_of(m_sources.begin(), m_sources.end(),
+                                        [](const auto& source) { return source->hasAnyType() || source->isBinary(); });
     if (!holdsStage) {
         PLOG_ERROR << "Shader loading failed: No shader type in buffer.";
         setValid(false);
@@ -78,9 +74,7 @@ ShaderUnit::ShaderUnit(const ShaderFileList& files,
 
 ShaderUnit::~ShaderUnit() = default;
 
-uint64_t ShaderUnit::CalculateHash(const ShaderFileList& files,
-                                   const UberParams& params,
-                                   uint32_t typeMask,
+uint64_t ShaderUnit::CalculateHash(const ShaderFileList& files, const UberParams& params, uint32_t typeMask,
                                    const glm::ivec3& groupSize)
 {
     return detail::hashShaderKey(files, params.getPreprocessorCode(), typeMask, groupSize);
@@ -183,7 +177,8 @@ const Uniform* ShaderUnit::lookupUniform(std::string_view name) const
 
 void ShaderUnit::setError(RendererErrorState::ErrorStateType type, std::string_view message) const
 {
-    const std::string fileName = m_files.empty() ? std::string() : util::convertToUtf8String(m_files.front().path.filename());
+    const std::string fileName =
+        m_files.empty() ? std::string() : util::convertToUtf8String(m_files.front().path.filename());
     setErrorRaw(type, "Shader '" + fileName + "': " + std::string(message));
 }
 

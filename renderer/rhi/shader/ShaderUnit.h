@@ -32,21 +32,15 @@ namespace vistrel::renderer::rhi::shader {
 class ShaderUnit {
 public:
     // typeMask has bit (1 << stage) for every stage the requester accepts.
-    ShaderUnit(const ShaderFileList& files,
-               const UberParams& params,
-               const glm::ivec3& groupSize,
-               uint32_t typeMask,
-               RendererErrorState* errorState,
-               ShaderLoadFlags loadFlags);
+    ShaderUnit(const ShaderFileList& files, const UberParams& params, const glm::ivec3& groupSize, uint32_t typeMask,
+               RendererErrorState* errorState, ShaderLoadFlags loadFlags);
     virtual ~ShaderUnit();
     ShaderUnit(const ShaderUnit&) = delete;
     ShaderUnit& operator=(const ShaderUnit&) = delete;
 
     // Over the case-folded paths, types and entry points of the files (not their shader
     // groups), the stage mask, the parameters' preprocessor code and the group size.
-    static uint64_t CalculateHash(const ShaderFileList& files,
-                                  const UberParams& params,
-                                  uint32_t typeMask,
+    static uint64_t CalculateHash(const ShaderFileList& files, const UberParams& params, uint32_t typeMask,
                                   const glm::ivec3& groupSize);
 
     const ShaderFileList& getShaderFiles() const noexcept { return m_files; }
@@ -79,7 +73,10 @@ public:
     const ShaderInterfaceSpecification& getShaderOutputs() const noexcept { return m_outputs; }
     // Sorts the outputs, then the inputs.
     void finalizeShaderReflection();
-    const std::vector<std::unique_ptr<UniformSetSpecification>>& getUniformSets() const noexcept { return m_uniformSets; }
+    const std::vector<std::unique_ptr<UniformSetSpecification>>& getUniformSets() const noexcept
+    {
+        return m_uniformSets;
+    }
 
     // The first non-null answer of the uniform sets, in order.
     Uniform* lookupUniform(std::string_view name);
@@ -108,7 +105,8 @@ protected:
 
 namespace detail {
 // The unit hash with a given text in place of the parameters' preprocessor code.
-uint64_t hashShaderKey(const ShaderFileList& files, std::string_view code, uint32_t typeMask, const glm::ivec3& groupSize);
+uint64_t hashShaderKey(const ShaderFileList& files, std::string_view code, uint32_t typeMask,
+                       const glm::ivec3& groupSize);
 } // namespace detail
 
 } // namespace vistrel::renderer::rhi::shader

@@ -37,7 +37,8 @@ void UberParams::setMacro(std::string_view name, std::string value)
     if (name.empty()) {
         return;
     }
-    auto found = std::find_if(m_macros.begin(), m_macros.end(), [&](const Macro& macro) { return macro.first == name; });
+    auto found =
+        std::find_if(m_macros.begin(), m_macros.end(), [&](const Macro& macro) { return macro.first == name; });
     if (found != m_macros.end()) {
         if (found->second != value) {
             found->second = std::move(value);
@@ -59,7 +60,8 @@ void UberParams::setEmptyMacro(std::string_view name, bool defined)
 
 void UberParams::removeMacro(std::string_view name)
 {
-    auto found = std::find_if(m_macros.begin(), m_macros.end(), [&](const Macro& macro) { return macro.first == name; });
+    auto found =
+        std::find_if(m_macros.begin(), m_macros.end(), [&](const Macro& macro) { return macro.first == name; });
     if (found != m_macros.end()) {
         m_macros.erase(found);
     }

@@ -56,18 +56,18 @@ TEST_F(AllocatorTest, RequiredResolutionOfLinearMemory)
 
 TEST_F(AllocatorTest, LinearMemoryUploadsOnlyWithData)
 {
-    const auto empty = allocator->allocateLinearTextureMemory("User", "empty", TextureFormat::R_32F, TextureFormat::R_32F,
-                                                              TextureUsageFlags(0x24), 10, std::nullopt, std::nullopt);
+    const auto empty =
+        allocator->allocateLinearTextureMemory("User", "empty", TextureFormat::R_32F, TextureFormat::R_32F,
+                                               TextureUsageFlags(0x24), 10, std::nullopt, std::nullopt);
     EXPECT_TRUE(executor.transfers.empty());
     EXPECT_EQ(empty->getTexelCount(), 10u);
     EXPECT_EQ(empty->getTexture()->getResolution(0), glm::uvec2(10, 1));
     EXPECT_EQ(empty->getTexture()->getSamplingParameters().minFilter(), TextureFilter::NEAREST);
 
     const std::vector<float> values{1.0f, 2.0f, 3.0f};
-    const auto filled = allocator->allocateLinearTextureMemory("User", "filled", TextureFormat::R_32F,
-                                                               TextureFormat::R_32F, TextureUsageFlags(0x24), 3,
-                                                               static_cast<const void*>(values.data()),
-                                                               MemoryAmount(values.size() * sizeof(float)));
+    const auto filled = allocator->allocateLinearTextureMemory(
+        "User", "filled", TextureFormat::R_32F, TextureFormat::R_32F, TextureUsageFlags(0x24), 3,
+        static_cast<const void*>(values.data()), MemoryAmount(values.size() * sizeof(float)));
     ASSERT_EQ(executor.transfers.size(), 1u);
     EXPECT_EQ(executor.transfers[0].size, 12u);
     EXPECT_EQ(executor.transfers[0].format, TextureFormat::R_32F);
@@ -75,8 +75,8 @@ TEST_F(AllocatorTest, LinearMemoryUploadsOnlyWithData)
     EXPECT_EQ(executor.transfers.size(), 2u);
 
     EXPECT_THROW(allocator->allocateLinearTextureMemory("User", "broken", TextureFormat::R_32F, TextureFormat::R_32F,
-                                                        TextureUsageFlags(0x24), 3, static_cast<const void*>(values.data()),
-                                                        std::nullopt),
+                                                        TextureUsageFlags(0x24), 3,
+                                                        static_cast<const void*>(values.data()), std::nullopt),
                  std::bad_optional_access);
 }
 
@@ -85,10 +85,9 @@ TEST_F(AllocatorTest, LinearMemoryNeverUploadsMoreThanItsTextureHolds)
     LogCapture log;
     const uint64_t capacity = uint64_t{16384} * 16384;
     const float value = 1.0f;
-    const auto memory = allocator->allocateLinearTextureMemory("User", "huge", TextureFormat::R_32F, TextureFormat::R_32F,
-                                                               TextureUsageFlags(0x24), capacity + 1,
-                                                               static_cast<const void*>(&value),
-                                                               MemoryAmount((capacity + 1) * sizeof(float)));
+    const auto memory = allocator->allocateLinearTextureMemory(
+        "User", "huge", TextureFormat::R_32F, TextureFormat::R_32F, TextureUsageFlags(0x24), capacity + 1,
+        static_cast<const void*>(&value), MemoryAmount((capacity + 1) * sizeof(float)));
     ASSERT_EQ(executor.transfers.size(), 1u);
     EXPECT_EQ(executor.transfers[0].size, capacity * sizeof(float));
     EXPECT_TRUE(log.contains("Linear texture memory 'huge' cannot hold 268435457 texels; only 268435456 fit"));
@@ -98,8 +97,8 @@ TEST_F(AllocatorTest, LinearMemoryNeverUploadsMoreThanItsTextureHolds)
 TEST_F(AllocatorTest, BufferPointersCarryTheirType)
 {
     GPUResourceAllocatorUser user("Geometry", allocator, 0, GpuMemoryTrackerBase::AllocationGroup::GEOMETRY);
-    const auto indices = user.allocateBufferPtr<IBO>("indices", 96, nullptr, BufferUsageFlags(BufferUsageFlagBits::INDEX),
-                                                     MemoryPropertyFlags(1));
+    const auto indices = user.allocateBufferPtr<IBO>(
+        "indices", 96, nullptr, BufferUsageFlags(BufferUsageFlagBits::INDEX), MemoryPropertyFlags(1));
     EXPECT_EQ(indices->getSize(), 96u);
     EXPECT_EQ(allocator->allocations.back().kind, "buffer:INDEX");
     EXPECT_EQ(allocator->allocations.back().userName, "Geometry");
@@ -113,7 +112,8 @@ TEST_F(AllocatorTest, UserRegistration)
     GPUResourceAllocatorUser unbound("Late", std::nullopt);
     EXPECT_TRUE(allocator->getMemoryTracker().getUsers().empty());
     unbound.setGPUResourceAllocator(allocator, 2, GpuMemoryTrackerBase::AllocationGroup::TEXTURE_MANAGER);
-    EXPECT_EQ(allocator->getMemoryTracker().getGroupForUser("Late"), GpuMemoryTrackerBase::AllocationGroup::TEXTURE_MANAGER);
+    EXPECT_EQ(allocator->getMemoryTracker().getGroupForUser("Late"),
+              GpuMemoryTrackerBase::AllocationGroup::TEXTURE_MANAGER);
 
     CVarRegistry otherRegistry;
     auto other = std::make_shared<FakeAllocator>(executor, otherRegistry);
@@ -146,8 +146,10 @@ TEST_F(AllocatorTest, PrivateRenderTargetsByType)
     definition.texFormat = TextureFormat::RGBA_16F;
     definition.resolution = glm::uvec3(16, 16, 4);
     const std::pair<TextureType, TextureType> expected[] = {
-        {TextureType::Texture2D, TextureType::Texture2D},       {TextureType::Texture2DArray, TextureType::Texture2DArray},
-        {TextureType::Texture3D, TextureType::Texture3D},       {TextureType::Cubemap, TextureType::Cubemap},
+        {TextureType::Texture2D, TextureType::Texture2D},
+        {TextureType::Texture2DArray, TextureType::Texture2DArray},
+        {TextureType::Texture3D, TextureType::Texture3D},
+        {TextureType::Cubemap, TextureType::Cubemap},
         {TextureType::CubemapArray, TextureType::CubemapArray},
     };
     for (const auto& [requested, made] : expected) {

@@ -24,7 +24,8 @@ RenderTarget ownedTarget(const std::shared_ptr<Texture2D>& texture)
 template <typename T>
 std::shared_ptr<T> buffer(unsigned size)
 {
-    return std::make_shared<T>(BufferObject(size, BufferUsageFlags(), std::make_shared<FakeBufferRepresentation>(size)));
+    return std::make_shared<T>(
+        BufferObject(size, BufferUsageFlags(), std::make_shared<FakeBufferRepresentation>(size)));
 }
 
 TEST(DrawCallTest, ANewCallIsAnEmptyFullscreenDraw)
@@ -197,7 +198,8 @@ TEST(DrawCallTest, WrittenFlagFollowsAccessAndRequest)
         bool written;
     };
     const Case cases[] = {
-        {BufferAccessDirectionFlags(BufferAccessDirectionFlagBits::READ) | BufferAccessDirectionFlagBits::WRITE, true, true},
+        {BufferAccessDirectionFlags(BufferAccessDirectionFlagBits::READ) | BufferAccessDirectionFlagBits::WRITE, true,
+         true},
         {BufferAccessDirectionFlagBits::WRITE, true, true},
         {BufferAccessDirectionFlagBits::READ, true, false},
         {BufferAccessDirectionFlagBits::WRITE, false, false},
@@ -307,18 +309,17 @@ TEST_P(SamplerDescriptionTest, DescribesTheSampler)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Samplers,
-    SamplerDescriptionTest,
-    ::testing::Values(NamedSampler{0x3C00000000F8A480ull, "Sampler LinearClampToEdge"},
-                      NamedSampler{0x3C00000000F8A489ull, "Sampler NearestClampToEdge"},
-                      NamedSampler{0x3C00000000F8B6C0ull, "Sampler LinearRepeat"},
-                      NamedSampler{0x3C00000000F8B6C9ull, "Sampler NearestRepeat"},
-                      NamedSampler{0x3C00000000F8A485ull,
-                                   "Sampler Min:LINEAR_MIPMAP_LINEAR Mag:LINEAR Wrap S:CLAMP_TO_EDGE Wrap T:CLAMP_TO_EDGE "
-                                   "Wrap R:CLAMP_TO_EDGE Comp. Mode:NONE Comp. Func:LEQUAL"},
-                      NamedSampler{0x3C00000000F92480ull,
-                                   "Sampler Min:LINEAR Mag:LINEAR Wrap S:CLAMP_TO_EDGE Wrap T:CLAMP_TO_EDGE "
-                                   "Wrap R:CLAMP_TO_EDGE Comp. Mode:REFERENCE Comp. Func:GEQUAL"}),
+    Samplers, SamplerDescriptionTest,
+    ::testing::Values(
+        NamedSampler{0x3C00000000F8A480ull, "Sampler LinearClampToEdge"},
+        NamedSampler{0x3C00000000F8A489ull, "Sampler NearestClampToEdge"},
+        NamedSampler{0x3C00000000F8B6C0ull, "Sampler LinearRepeat"},
+        NamedSampler{0x3C00000000F8B6C9ull, "Sampler NearestRepeat"},
+        NamedSampler{0x3C00000000F8A485ull,
+                     "Sampler Min:LINEAR_MIPMAP_LINEAR Mag:LINEAR Wrap S:CLAMP_TO_EDGE Wrap T:CLAMP_TO_EDGE "
+                     "Wrap R:CLAMP_TO_EDGE Comp. Mode:NONE Comp. Func:LEQUAL"},
+        NamedSampler{0x3C00000000F92480ull, "Sampler Min:LINEAR Mag:LINEAR Wrap S:CLAMP_TO_EDGE Wrap T:CLAMP_TO_EDGE "
+                                            "Wrap R:CLAMP_TO_EDGE Comp. Mode:REFERENCE Comp. Func:GEQUAL"}),
     [](const ::testing::TestParamInfo<NamedSampler>& info) {
         std::ostringstream name;
         name << "Value" << std::hex << std::uppercase << info.param.value;
@@ -333,9 +334,9 @@ TEST(SamplerPacking, PackingMatchesTheNamedValues)
     EXPECT_EQ(SamplerSpecification(TextureFilter::NEAREST, TextureFilter::NEAREST, TextureWrapMode::REPEAT,
                                    TextureWrapMode::REPEAT, TextureWrapMode::REPEAT),
               SamplerSpecification::NearestRepeat);
-    const SamplerSpecification withParameter(TextureFilter::LINEAR, TextureFilter::LINEAR, TextureWrapMode::CLAMP_TO_EDGE,
-                                             TextureWrapMode::CLAMP_TO_EDGE, TextureWrapMode::CLAMP_TO_EDGE,
-                                             TextureCompareMode::NONE, TextureCompareFunction::LEQUAL, 15, 2.0f);
+    const SamplerSpecification withParameter(
+        TextureFilter::LINEAR, TextureFilter::LINEAR, TextureWrapMode::CLAMP_TO_EDGE, TextureWrapMode::CLAMP_TO_EDGE,
+        TextureWrapMode::CLAMP_TO_EDGE, TextureCompareMode::NONE, TextureCompareFunction::LEQUAL, 15, 2.0f);
     EXPECT_NE(withParameter, SamplerSpecification::LinearClampToEdge);
     EXPECT_NE(std::hash<SamplerSpecification>()(withParameter),
               std::hash<SamplerSpecification>()(SamplerSpecification::LinearClampToEdge));

@@ -47,7 +47,8 @@ TEST(ManagedTexture2DArrayTest, RefusesLayersAndSizesItDoesNotHold)
     LogCapture log;
     ManagedTexture2DArray array(2, glm::uvec2(4, 4), TextureFormat::RGBA_8, "Lights");
     EXPECT_FALSE(array.setLayerData(2, std::vector<uint8_t>(64), TextureFormat::RGBA_8));
-    EXPECT_FALSE(array.setLayerData(0, std::vector<uint8_t>(16), {MemoryAmount(16), MemoryAmount(4)}, TextureFormat::RGBA_8));
+    EXPECT_FALSE(
+        array.setLayerData(0, std::vector<uint8_t>(16), {MemoryAmount(16), MemoryAmount(4)}, TextureFormat::RGBA_8));
     EXPECT_FALSE(array.isLayerInUse(0));
     EXPECT_TRUE(log.contains("Texture array 'Lights' has no layer 2 (2 layers)"));
     EXPECT_TRUE(log.contains("exceed its data"));

@@ -13,8 +13,9 @@ constexpr uint64_t MiB = uint64_t{1} << 20;
 // A memory user that frees a fixed amount per quality step, down to a floor.
 class SteppedUser : public GPUResourceAllocatorUser {
 public:
-    SteppedUser(std::string_view name, const GPUResourceAllocatorPtr& allocator, unsigned priority, MemoryAmount perStep,
-                int maxSteps, GpuMemoryTrackerBase::AllocationGroup group = GpuMemoryTrackerBase::AllocationGroup::GI)
+    SteppedUser(std::string_view name, const GPUResourceAllocatorPtr& allocator, unsigned priority,
+                MemoryAmount perStep, int maxSteps,
+                GpuMemoryTrackerBase::AllocationGroup group = GpuMemoryTrackerBase::AllocationGroup::GI)
         : GPUResourceAllocatorUser(name, allocator, priority, group)
         , m_perStep(perStep)
         , m_maxSteps(maxSteps)
@@ -83,8 +84,8 @@ class MemoryTrackerTest : public ::testing::Test {
 protected:
     MemoryTrackerTest()
         : executor(registry)
-        , allocator(std::make_shared<FakeAllocator>(executor, registry, MemoryAmount(1000 * MiB),
-                                                    [this] { return now; }))
+        , allocator(
+              std::make_shared<FakeAllocator>(executor, registry, MemoryAmount(1000 * MiB), [this] { return now; }))
         , tracker(allocator->fakeTracker())
     {
     }
@@ -247,15 +248,18 @@ TEST_F(MemoryTrackerTest, PoolsFollowTheirSizeAndLeaveNoTrace)
         TestPool pool;
         tracker.addMemoryPool("Pools", pool, "pool");
         EXPECT_EQ(pool.getPoolId(), 0u);
-        EXPECT_EQ(tracker.getAllocatedForGroup(GpuMemoryTrackerBase::AllocationGroup::MISC), before + MemoryAmount(64 * MiB));
+        EXPECT_EQ(tracker.getAllocatedForGroup(GpuMemoryTrackerBase::AllocationGroup::MISC),
+                  before + MemoryAmount(64 * MiB));
         pool.size = MemoryAmount(128 * MiB);
         pool.signalResize();
-        EXPECT_EQ(tracker.getAllocatedForGroup(GpuMemoryTrackerBase::AllocationGroup::MISC), before + MemoryAmount(128 * MiB));
+        EXPECT_EQ(tracker.getAllocatedForGroup(GpuMemoryTrackerBase::AllocationGroup::MISC),
+                  before + MemoryAmount(128 * MiB));
 
         SizedResource placed(MemoryAmount(MiB), MemoryIndices{0, 0});
         tracker.addResourceUsage("Pools", placed, "placed", pool.getPoolId());
         EXPECT_EQ(tracker.getPools()[0].used, MemoryAmount(MiB));
-        EXPECT_EQ(tracker.getAllocatedForGroup(GpuMemoryTrackerBase::AllocationGroup::MISC), before + MemoryAmount(128 * MiB))
+        EXPECT_EQ(tracker.getAllocatedForGroup(GpuMemoryTrackerBase::AllocationGroup::MISC),
+                  before + MemoryAmount(128 * MiB))
             << "a placed resource is counted in its pool, not again in the group";
     }
     EXPECT_EQ(tracker.getAllocatedForGroup(GpuMemoryTrackerBase::AllocationGroup::MISC), before);
@@ -299,9 +303,11 @@ TEST_F(MemoryTrackerTest, ReportNamesGroupsUsersAndHeaps)
     EXPECT_TRUE(log.containsExactly("[GPUMEM] Fake Report for You"));
     EXPECT_TRUE(log.containsExactly("[GPUMEM] Fake FRAMEBUFFER used 2.00 MiB (Max: 2.00 MiB): FramebufferManager, "));
     EXPECT_TRUE(log.containsExactly("[GPUMEM] Fake MISC used 0 Bytes (Max: 0 Bytes)"));
-    EXPECT_TRUE(log.containsExactly("[GPUMEM] Fake Current usage (tracked): 2.00 MiB (Reported: 0 Bytes) of total 1000.00 MiB"));
+    EXPECT_TRUE(log.containsExactly(
+        "[GPUMEM] Fake Current usage (tracked): 2.00 MiB (Reported: 0 Bytes) of total 1000.00 MiB"));
     EXPECT_TRUE(log.containsExactly("[GPUMEM] Report by heap:"));
-    EXPECT_TRUE(log.containsExactly("[GPUMEM] Heap 0 with flags {}: Tracked 2.00 MiB, reported 0 Bytes of total 1000.00 MiB."));
+    EXPECT_TRUE(
+        log.containsExactly("[GPUMEM] Heap 0 with flags {}: Tracked 2.00 MiB, reported 0 Bytes of total 1000.00 MiB."));
     EXPECT_TRUE(log.containsExactly("[GPUMEM] Tracked usage for memory type 0 with flags {}: 2.00 MiB"));
     EXPECT_TRUE(log.containsExactly("[GPUMEM] Total Reported: 0 Bytes. Baseline: 0 Bytes"));
     EXPECT_TRUE(log.containsExactly("[GPUMEM] Total Reported - Tracked Difference: 0 Bytes"));

@@ -12,9 +12,9 @@ namespace rhi_test::pipeline_state {
 
 ColorBlendAttachment premultipliedAlpha()
 {
-    return ColorBlendAttachment(BlendOperation::ADD, BlendFactor::ONE, BlendFactor::ONE_MINUS_SRC_ALPHA, ColorChannel::ALL);
+    return ColorBlendAttachment(BlendOperation::ADD, BlendFactor::ONE, BlendFactor::ONE_MINUS_SRC_ALPHA,
+                                ColorChannel::ALL);
 }
-
 
 TEST(PipelineStateTest, DefaultBlendStateHashesLikeFiveDefaultAttachments)
 {
@@ -132,8 +132,9 @@ TEST(PipelineStateTest, NeedsValidSourceAlphaLooksAtFactorsNotAtBlendEnable)
     EXPECT_FALSE(attachment.blendEnable);
     EXPECT_TRUE(attachment.needsValidSourceAlpha());
 
-    for (BlendFactor factor : {BlendFactor::SRC_ALPHA, BlendFactor::ONE_MINUS_SRC_ALPHA, BlendFactor::SRC_ALPHA_SATURATE,
-                               BlendFactor::SRC1_ALPHA, BlendFactor::ONE_MINUS_SRC1_ALPHA}) {
+    for (BlendFactor factor :
+         {BlendFactor::SRC_ALPHA, BlendFactor::ONE_MINUS_SRC_ALPHA, BlendFactor::SRC_ALPHA_SATURATE,
+          BlendFactor::SRC1_ALPHA, BlendFactor::ONE_MINUS_SRC1_ALPHA}) {
         EXPECT_TRUE(ColorBlendAttachment::containsSourceAlpha(factor));
     }
     EXPECT_FALSE(ColorBlendAttachment::containsSourceAlpha(BlendFactor::DST_ALPHA));

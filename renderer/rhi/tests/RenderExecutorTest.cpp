@@ -9,7 +9,10 @@ namespace rhi_test::executor {
 
 class RecordingListener : public IRenderExecutorListener {
 public:
-    void beforeDrawCall(const DrawCall&, GraphicsApiMode mode) override { events.push_back("before:" + std::to_string(static_cast<int>(mode))); }
+    void beforeDrawCall(const DrawCall&, GraphicsApiMode mode) override
+    {
+        events.push_back("before:" + std::to_string(static_cast<int>(mode)));
+    }
     void onStartFrame(unsigned int frameIndex) override { events.push_back("start:" + std::to_string(frameIndex)); }
     void afterDrawCall(const DrawCall&, GraphicsApiMode) override { events.push_back("after"); }
     void onEndFrame() override { events.push_back("end"); }

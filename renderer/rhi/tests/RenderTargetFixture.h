@@ -25,8 +25,7 @@ protected:
     }
     ~RenderTargetFixture() override { TextureBase::ResetApiLimits(); }
 
-    static RenderTargetParameters request(std::string_view name,
-                                          TextureFormat format = TextureFormat::RGBA_8,
+    static RenderTargetParameters request(std::string_view name, TextureFormat format = TextureFormat::RGBA_8,
                                           ResolutionType type = ResolutionType::Absolute,
                                           glm::uvec2 size = glm::uvec2(32, 32))
     {

@@ -281,9 +281,11 @@ TEST_F(RenderTargetManagerTest, NewTexturesAreClearedOnce)
 
 TEST_F(RenderTargetManagerTest, MemoryIsAccountedToTheFramebufferGroup)
 {
-    RenderTarget target = manager->get(request("Color", TextureFormat::RGBA_8, ResolutionType::Absolute, glm::uvec2(64, 64)));
+    RenderTarget target =
+        manager->get(request("Color", TextureFormat::RGBA_8, ResolutionType::Absolute, glm::uvec2(64, 64)));
     const auto& tracker = allocator->getMemoryTracker();
-    EXPECT_EQ(tracker.getAllocatedForGroup(GpuMemoryTrackerBase::AllocationGroup::FRAMEBUFFER), MemoryAmount(64 * 64 * 4));
+    EXPECT_EQ(tracker.getAllocatedForGroup(GpuMemoryTrackerBase::AllocationGroup::FRAMEBUFFER),
+              MemoryAmount(64 * 64 * 4));
     EXPECT_EQ(manager->getMemoryUsage(std::nullopt), MemoryAmount(64 * 64 * 4));
     EXPECT_EQ(manager->getMemoryUsage(ResolutionType::RelativeToOutput), MemoryAmount(0));
     EXPECT_EQ(tracker.getGroupForUser("FramebufferManager"), GpuMemoryTrackerBase::AllocationGroup::FRAMEBUFFER);

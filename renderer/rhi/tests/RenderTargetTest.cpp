@@ -176,7 +176,8 @@ TEST_F(RenderTargetTest, WeakTextureReferencesCompareByWhatTheyLockTo)
 {
     RenderTarget target = manager->get(request("Color"));
     const WeakTextureReference a = WeakRenderTarget(target);
-    const WeakTextureReference b = WeakRenderTarget(RenderTarget(target, std::nullopt, std::nullopt, RTAttachHint::DepthReadOnly));
+    const WeakTextureReference b =
+        WeakRenderTarget(RenderTarget(target, std::nullopt, std::nullopt, RTAttachHint::DepthReadOnly));
     const WeakTextureReference otherMip = WeakRenderTarget(RenderTarget(target, 1u));
     EXPECT_TRUE(a == b) << "the hint is not compared";
     EXPECT_FALSE(a == otherMip);

@@ -47,13 +47,14 @@ protected:
     void attachHost(RendererErrorState& state)
     {
         state.setOnRendererErrorCallback(&HostAnswers::callback);
-        state.setHostErrorReporter([](RendererErrorCallback callback, const RendererErrorState::RendererErrorReport& report) {
-            ++HostAnswers::calls;
-            HostAnswers::reports.emplace_back(report.kind, report.suggestion);
-            EXPECT_EQ(report.gpuMode, GpuMode::UNDETERMINED);
-            EXPECT_EQ(callback, &HostAnswers::callback);
-            return HostAnswers::answer;
-        });
+        state.setHostErrorReporter(
+            [](RendererErrorCallback callback, const RendererErrorState::RendererErrorReport& report) {
+                ++HostAnswers::calls;
+                HostAnswers::reports.emplace_back(report.kind, report.suggestion);
+                EXPECT_EQ(report.gpuMode, GpuMode::UNDETERMINED);
+                EXPECT_EQ(callback, &HostAnswers::callback);
+                return HostAnswers::answer;
+            });
     }
 
     CVarRegistry registry;
@@ -143,7 +144,8 @@ TEST_F(RendererErrorStateTest, MemoryPressureTurnsTheSuggestionToRestart)
     FakeRenderExecutor executor(registry);
     auto allocator = std::make_shared<FakeAllocator>(executor, registry);
     const std::weak_ptr<GPUResourceAllocator> weak = allocator;
-    EXPECT_EQ(detail::getApiErrorRecoverSuggestion(Kind::ShaderCompilerError, weak), ErrorRecoverSuggestion::NO_RECOVER);
+    EXPECT_EQ(detail::getApiErrorRecoverSuggestion(Kind::ShaderCompilerError, weak),
+              ErrorRecoverSuggestion::NO_RECOVER);
     allocator->getMemoryTracker().require(nullptr, MemoryAmount(uint64_t{1} << 40));
     EXPECT_EQ(detail::getApiErrorRecoverSuggestion(Kind::ShaderCompilerError, weak), ErrorRecoverSuggestion::RESTART);
     EXPECT_EQ(detail::getApiErrorRecoverSuggestion(Kind::RendererFrozen, {}), ErrorRecoverSuggestion::RESTART);

@@ -61,9 +61,8 @@ public:
     size_t count(const std::string& text) const
     {
         const auto all = lines();
-        return static_cast<size_t>(std::count_if(all.begin(), all.end(), [&](const auto& line) {
-            return line.second.find(text) != std::string::npos;
-        }));
+        return static_cast<size_t>(std::count_if(
+            all.begin(), all.end(), [&](const auto& line) { return line.second.find(text) != std::string::npos; }));
     }
     bool containsExactly(const std::string& text) const
     {
@@ -118,10 +117,8 @@ public:
 // A tracker whose device reports the heap usages a test sets.
 class FakeMemoryTracker : public GpuMemoryTrackerBase {
 public:
-    FakeMemoryTracker(const CVarRegistry& registry,
-                      std::vector<IndexedHeapUsage> heaps,
-                      std::vector<uint32_t> memoryTypeHeaps,
-                      Clock clock = {})
+    FakeMemoryTracker(const CVarRegistry& registry, std::vector<IndexedHeapUsage> heaps,
+                      std::vector<uint32_t> memoryTypeHeaps, Clock clock = {})
         : GpuMemoryTrackerBase(registry, "Fake", std::move(clock))
         , deviceHeaps(std::move(heaps))
     {
@@ -129,7 +126,8 @@ public:
             m_memoryPerType.push_back(TrackedMemoryPerType{type, memoryTypeHeaps[type], MemoryAmount(0)});
         }
         for (const IndexedHeapUsage& heap : deviceHeaps) {
-            m_memoryPerHeap.push_back(TrackedMemoryPerType{MemoryIndices::NoMemoryType, heap.heapIndex, MemoryAmount(0)});
+            m_memoryPerHeap.push_back(
+                TrackedMemoryPerType{MemoryIndices::NoMemoryType, heap.heapIndex, MemoryAmount(0)});
         }
     }
     ~FakeMemoryTracker() override = default;
@@ -210,7 +208,8 @@ public:
         clearedTargetCounts.push_back(count);
         (void)targets;
     }
-    void clearTextureGpuData(std::shared_ptr<TextureBase> texture, const std::variant<glm::uvec4, glm::vec4>&, unsigned int) override
+    void clearTextureGpuData(std::shared_ptr<TextureBase> texture, const std::variant<glm::uvec4, glm::vec4>&,
+                             unsigned int) override
     {
         clearedTextures.push_back(texture);
     }
@@ -263,7 +262,8 @@ protected:
         }
         drawnShaders.emplace_back(drawCall.getName());
     }
-    void generateMipMapsApi(std::shared_ptr<TextureBase>, MipMapLevels levels, std::optional<glm::uvec2> layers) override
+    void generateMipMapsApi(std::shared_ptr<TextureBase>, MipMapLevels levels,
+                            std::optional<glm::uvec2> layers) override
     {
         mipmapCalls.emplace_back(levels, layers);
     }
@@ -304,16 +304,12 @@ public:
         TextureUsageFlags usage;
     };
 
-    FakeAllocator(RenderExecutor& executor,
-                  const CVarRegistry& registry,
-                  MemoryAmount heapBudget = MemoryAmount(uint64_t{1} << 30),
-                  GpuMemoryTrackerBase::Clock clock = {})
+    FakeAllocator(RenderExecutor& executor, const CVarRegistry& registry,
+                  MemoryAmount heapBudget = MemoryAmount(uint64_t{1} << 30), GpuMemoryTrackerBase::Clock clock = {})
         : GPUResourceAllocatorBase(executor)
         , m_tracker(std::make_unique<FakeMemoryTracker>(
-              registry,
-              std::vector<GpuMemoryTrackerBase::IndexedHeapUsage>{{0, heapBudget, MemoryAmount(0)}},
-              std::vector<uint32_t>{0},
-              std::move(clock)))
+              registry, std::vector<GpuMemoryTrackerBase::IndexedHeapUsage>{{0, heapBudget, MemoryAmount(0)}},
+              std::vector<uint32_t>{0}, std::move(clock)))
     {
         m_tracker->initialize(std::nullopt);
         initialize();
@@ -327,14 +323,16 @@ public:
     RenderTarget allocatePrivateRenderTarget(std::string_view userName, const char* name, TextureFormat format,
                                              const glm::uvec2& size, const SamplerSpecification& sampler,
                                              InitialClearState clear, TextureUsageFlags usage, MipMapLevels levels,
-                                             MemoryPropertyFlags memory, Multisample samples, bool dedicated) const override
+                                             MemoryPropertyFlags memory, Multisample samples,
+                                             bool dedicated) const override
     {
-        return RenderTarget(std::shared_ptr<TextureBase>(
-            allocate2DTexture(userName, name, format, size, sampler, clear, usage, levels, memory, samples, dedicated)));
+        return RenderTarget(std::shared_ptr<TextureBase>(allocate2DTexture(userName, name, format, size, sampler, clear,
+                                                                           usage, levels, memory, samples, dedicated)));
     }
-    std::shared_ptr<Cubemap> allocateCubemap(std::string_view userName, const char* name, TextureFormat format, int size,
-                                             const SamplerSpecification& sampler, InitialClearState, TextureUsageFlags usage,
-                                             MipMapLevels levels, MemoryPropertyFlags, bool) const override
+    std::shared_ptr<Cubemap> allocateCubemap(std::string_view userName, const char* name, TextureFormat format,
+                                             int size, const SamplerSpecification& sampler, InitialClearState,
+                                             TextureUsageFlags usage, MipMapLevels levels, MemoryPropertyFlags,
+                                             bool) const override
     {
         auto texture = std::make_shared<Cubemap>();
         texture->initializeWithParameters(glm::uvec3(size, size, 1), 6, format, usage, levels, sampler);
@@ -372,8 +370,8 @@ public:
         texture->initializeWithParameters(glm::uvec3(size, depth), 1, format, usage, levels, sampler);
         return account("3D", userName, name, texture);
     }
-    BufferObject allocateBuffer(std::string_view userName, const char* name, BufferObject::BufferType type, unsigned size,
-                                const void*, BufferUsageFlags usage, MemoryPropertyFlags) const override
+    BufferObject allocateBuffer(std::string_view userName, const char* name, BufferObject::BufferType type,
+                                unsigned size, const void*, BufferUsageFlags usage, MemoryPropertyFlags) const override
     {
         BufferObject buffer(size, usage, std::make_shared<FakeBufferRepresentation>(size));
         m_tracker->addResourceUsage(userName, buffer, name, InvalidGPUAllocationId);
@@ -381,9 +379,10 @@ public:
                                          TextureFormat::UNDEFINED, glm::uvec3(size, 1, 1), TextureUsageFlags()});
         return buffer;
     }
-    std::shared_ptr<CubeMapArray> allocateCubemapArray(std::string_view userName, const char* name, TextureFormat format,
-                                                       int size, unsigned layers, const SamplerSpecification& sampler,
-                                                       InitialClearState, TextureUsageFlags usage, MipMapLevels levels,
+    std::shared_ptr<CubeMapArray> allocateCubemapArray(std::string_view userName, const char* name,
+                                                       TextureFormat format, int size, unsigned layers,
+                                                       const SamplerSpecification& sampler, InitialClearState,
+                                                       TextureUsageFlags usage, MipMapLevels levels,
                                                        MemoryPropertyFlags) const override
     {
         auto texture = std::make_shared<CubeMapArray>();
@@ -391,7 +390,8 @@ public:
         return account("cubemapArray", userName, name, texture);
     }
     MemoryAmount estimateRequiredGpuTextureMemory(const glm::uvec3& size, TextureFormat format, MipMapLevels levels,
-                                                  unsigned layers, TextureUsageFlags, Multisample samples) const override
+                                                  unsigned layers, TextureUsageFlags,
+                                                  Multisample samples) const override
     {
         return MemoryAmount(TextureBase::GetEstimatedGpuMemUsage(size, format, levels, layers, samples));
     }
@@ -404,7 +404,8 @@ protected:
     {
         for (uint32_t type = 0; type < 7; ++type) {
             TextureBase::SetApiLimitTextureSize(static_cast<TextureType>(type), 16384);
-            TextureBase::SetApiLimitNumLayers(static_cast<TextureType>(type), type == 2 || type == 3 || type == 6 ? 2048 : 1);
+            TextureBase::SetApiLimitNumLayers(static_cast<TextureType>(type),
+                                              type == 2 || type == 3 || type == 6 ? 2048 : 1);
         }
         TextureBase::SetApiLimitMaxSamples(8);
     }
@@ -415,9 +416,10 @@ private:
                                const std::shared_ptr<T>& texture) const
     {
         m_tracker->addResourceUsage(userName, *texture, name, InvalidGPUAllocationId);
-        allocations.push_back(Allocation{kind, std::string(userName), name, texture->getGpuFormat(),
-                                         glm::uvec3(texture->getWidth(), texture->getHeight(), texture->getDepthOrLayers()),
-                                         texture->getUsageFlags()});
+        allocations.push_back(
+            Allocation{kind, std::string(userName), name, texture->getGpuFormat(),
+                       glm::uvec3(texture->getWidth(), texture->getHeight(), texture->getDepthOrLayers()),
+                       texture->getUsageFlags()});
         return texture;
     }
 

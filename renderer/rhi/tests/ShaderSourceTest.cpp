@@ -21,11 +21,10 @@ TEST(ShaderSourceTest, IncludesAreFramedWithLineDirectivesAndNumbered)
     writeFile(folder / "b.glsl", "#include \"a.glsl\"\nfloat b;\n");
     writeFile(folder / "main.glsl", "// main\n#include \"a.glsl\"\n#include \"b.glsl\"\nvoid main() {}\n");
     const ShaderSource source(folder / "main.glsl", 10, NoFlags);
-    EXPECT_EQ(source.getSourceBuffer(),
-              "// main\n"
-              "\n#line 1 11\nfloat a;\n\n#line 3 10\n"
-              "\n#line 1 12\n\n#line 1 11\nfloat a;\n\n#line 2 12\nfloat b;\n\n#line 4 10\n"
-              "void main() {}\n");
+    EXPECT_EQ(source.getSourceBuffer(), "// main\n"
+                                        "\n#line 1 11\nfloat a;\n\n#line 3 10\n"
+                                        "\n#line 1 12\n\n#line 1 11\nfloat a;\n\n#line 2 12\nfloat b;\n\n#line 4 10\n"
+                                        "void main() {}\n");
     ASSERT_EQ(source.getSourceFileCount(), 3u);
     EXPECT_EQ(source.getSourceName(0), (folder / "main.glsl").lexically_normal().string());
     EXPECT_EQ(source.getSourceName(2), (folder / "b.glsl").lexically_normal().string());
@@ -58,7 +57,8 @@ TEST(ShaderSourceTest, MissingIncludesBecomeCompileErrors)
     const auto folder = scratchFolder();
     writeFile(folder / "main.glsl", "#include \"missing.glsl\"\n#include <angled.glsl>\nvoid main() {}\n");
     const ShaderSource plain(folder / "main.glsl", 0, NoFlags);
-    EXPECT_NE(plain.getSourceBuffer().find("#error Include file " + (folder / "missing.glsl").string() + " could not be loaded\n"),
+    EXPECT_NE(plain.getSourceBuffer().find("#error Include file " + (folder / "missing.glsl").string()
+                                           + " could not be loaded\n"),
               std::string::npos);
     EXPECT_NE(plain.getSourceBuffer().find("angled.glsl>\n could not be loaded"), std::string::npos)
         << "an angle-bracket name runs to the end of the line";
@@ -97,7 +97,8 @@ TEST(ShaderSourceTest, IncludeDepthIsBoundedAt128)
         ShaderSource source(folder / "f0.glsl", 0, NoFlags);
         FAIL() << "no exception";
     } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find("Shader::Source::LoadFile reached INCLUDE_MAX_RECURSION_LEVEL of 128 in file: "),
+        EXPECT_NE(std::string(error.what())
+                      .find("Shader::Source::LoadFile reached INCLUDE_MAX_RECURSION_LEVEL of 128 in file: "),
                   std::string::npos);
     }
 

@@ -25,7 +25,8 @@ ShaderProgramFileIdentifier fileOf(const std::filesystem::path& path, Type type 
 TEST(ShaderSourceDynamicTest, AutomaticFilesGetTheStagesTheyTestFor)
 {
     const auto folder = scratchFolder();
-    writeFile(folder / "both.glsl", "#if defined(_VERTEX_)\nvoid main() {}\n#endif\n#ifdef _FRAGMENT_\nvoid main() {}\n#endif\n");
+    writeFile(folder / "both.glsl",
+              "#if defined(_VERTEX_)\nvoid main() {}\n#endif\n#ifdef _FRAGMENT_\nvoid main() {}\n#endif\n");
     const ShaderSourceDynamic source(fileOf(folder / "both.glsl"), UberParams(), VertexFragmentCompute, 0,
                                      glm::ivec3(-1), ShaderLoadFlags(), GraphicsApiMode::VULKAN);
     EXPECT_TRUE(source.hasType(Type::VERTEX));
@@ -68,13 +69,11 @@ TEST(ShaderSourceDynamicTest, ComputeGroupSizeLines)
     EXPECT_EQ(ShaderSourceDynamic::GetComputeGroupSizeLines(glm::ivec3(8, -1, 1)),
               "#define COMPUTE_GROUP_SIZE_X 8\n#define COMPUTE_GROUP_SIZE_Z 1\n");
     EXPECT_EQ(ShaderSourceDynamic::GetComputeGroupSizeLines(glm::ivec3(-1)), "");
-    const std::string compute = ShaderSourceDynamic::CreateTypeDependentBuffer("", "x.comp", Type::COMPUTE, UberParams(),
-                                                                               glm::ivec3(8, -1, 1), GraphicsApiMode::VULKAN,
-                                                                               0, false);
+    const std::string compute = ShaderSourceDynamic::CreateTypeDependentBuffer(
+        "", "x.comp", Type::COMPUTE, UberParams(), glm::ivec3(8, -1, 1), GraphicsApiMode::VULKAN, 0, false);
     EXPECT_NE(compute.find("#define COMPUTE_GROUP_SIZE_X 8\n"), std::string::npos);
-    const std::string fragment = ShaderSourceDynamic::CreateTypeDependentBuffer("", "x.frag", Type::FRAGMENT, UberParams(),
-                                                                                glm::ivec3(8, -1, 1),
-                                                                                GraphicsApiMode::VULKAN, 0, false);
+    const std::string fragment = ShaderSourceDynamic::CreateTypeDependentBuffer(
+        "", "x.frag", Type::FRAGMENT, UberParams(), glm::ivec3(8, -1, 1), GraphicsApiMode::VULKAN, 0, false);
     EXPECT_EQ(fragment.find("COMPUTE_GROUP_SIZE"), std::string::npos);
 }
 
@@ -83,8 +82,8 @@ TEST(ShaderSourceDynamicTest, RefusesVersionLinesAndAutomaticBinaries)
     const auto folder = scratchFolder();
     writeFile(folder / "versioned.frag", "// needs #version 450\nvoid main() {}\n");
     try {
-        ShaderSourceDynamic source(fileOf(folder / "versioned.frag", Type::FRAGMENT), UberParams(), 0, 0, glm::ivec3(-1),
-                                   ShaderLoadFlags(), GraphicsApiMode::VULKAN);
+        ShaderSourceDynamic source(fileOf(folder / "versioned.frag", Type::FRAGMENT), UberParams(), 0, 0,
+                                   glm::ivec3(-1), ShaderLoadFlags(), GraphicsApiMode::VULKAN);
         FAIL() << "no exception";
     } catch (const Exception& error) {
         EXPECT_EQ(std::string(error.what()), "BufferGetInsertionPoint(): #version tag in shader file, please remove.");
@@ -102,8 +101,8 @@ TEST(ShaderSourceDynamicTest, RefusesVersionLinesAndAutomaticBinaries)
     EXPECT_FALSE(binary.hasAnyType());
 
     writeFile(folder / "nothing.glsl", "#ifdef _MESH_\n#endif\n");
-    const ShaderSourceDynamic none(fileOf(folder / "nothing.glsl"), UberParams(), VertexFragmentCompute, 0, glm::ivec3(-1),
-                                   ShaderLoadFlags(), GraphicsApiMode::VULKAN);
+    const ShaderSourceDynamic none(fileOf(folder / "nothing.glsl"), UberParams(), VertexFragmentCompute, 0,
+                                   glm::ivec3(-1), ShaderLoadFlags(), GraphicsApiMode::VULKAN);
     EXPECT_FALSE(none.hasAnyType());
 }
 
@@ -118,7 +117,8 @@ TEST(ShaderProtectionTest, CommentsAreRemoved)
 
 TEST(ShaderProtectionTest, RenamingKeepsDeclaredAndBuiltInNames)
 {
-    std::string text = "uniform sampler2D uColor;\nvoid main()\n{\nfloat tmp = 1.0;\ngl_FragColor = texture(uColor, vec2(tmp));\n}";
+    std::string text =
+        "uniform sampler2D uColor;\nvoid main()\n{\nfloat tmp = 1.0;\ngl_FragColor = texture(uColor, vec2(tmp));\n}";
     Cryptor::ObfuscateGlsl(text);
     EXPECT_NE(text.find("uniform sampler2D uColor;"), std::string::npos);
     EXPECT_NE(text.find("float EX_0 = 1.0;"), std::string::npos);
@@ -131,7 +131,8 @@ TEST(ShaderProtectionTest, RenamingKeepsDeclaredAndBuiltInNames)
 TEST(ShaderProtectionTest, DeclarationsLeftOpenProtectTheNextLine)
 {
     std::set<std::string> words;
-    addExternVariableNames("layout(std140) uniform Block\n{ vec4 member;\nvec4 local;\n#define MY_COUNT 4\nfloat x;", words);
+    addExternVariableNames("layout(std140) uniform Block\n{ vec4 member;\nvec4 local;\n#define MY_COUNT 4\nfloat x;",
+                           words);
     EXPECT_TRUE(words.count("Block"));
     EXPECT_TRUE(words.count("member"));
     EXPECT_FALSE(words.count("local"));
@@ -194,10 +195,11 @@ TEST(ShaderProtectionTest, ProtectedShadersRoundTripAndStillCompile)
         Type type;
         uint32_t stages;
     };
-    for (const Program& program : {Program{"Gradient.glsl", Type::AUTO, stageBit(Type::VERTEX) | stageBit(Type::FRAGMENT)},
-                                   Program{"Fill.comp", Type::COMPUTE, 0}}) {
-        const ShaderSourceDynamic original(fileOf(originals / program.file, program.type), UberParams(), program.stages, 0,
-                                           glm::ivec3(4, 4, 1), ShaderLoadFlags(), GraphicsApiMode::VULKAN);
+    for (const Program& program :
+         {Program{"Gradient.glsl", Type::AUTO, stageBit(Type::VERTEX) | stageBit(Type::FRAGMENT)},
+          Program{"Fill.comp", Type::COMPUTE, 0}}) {
+        const ShaderSourceDynamic original(fileOf(originals / program.file, program.type), UberParams(), program.stages,
+                                           0, glm::ivec3(4, 4, 1), ShaderLoadFlags(), GraphicsApiMode::VULKAN);
         const ShaderSourceDynamic restored(fileOf(folder / program.file, program.type), UberParams(), program.stages, 0,
                                            glm::ivec3(4, 4, 1), ShaderLoadFlags(), GraphicsApiMode::VULKAN);
         ASSERT_EQ(original.getStageTexts().size(), restored.getStageTexts().size());
@@ -207,8 +209,8 @@ TEST(ShaderProtectionTest, ProtectedShadersRoundTripAndStillCompile)
                 continue;
             }
             const std::string stage = std::string(TYPE_FILETYPE[static_cast<uint32_t>(type)]).substr(1);
-            for (const auto& [label, stageText] : {std::pair{"original", original.getBufferByType(type)},
-                                                   std::pair{"protected", text}}) {
+            for (const auto& [label, stageText] :
+                 {std::pair{"original", original.getBufferByType(type)}, std::pair{"protected", text}}) {
                 const auto input = folder / (std::string(label) + "_" + program.file + "." + stage + ".glsl");
                 writeFile(input, stageText);
                 const std::string command = "glslc --target-env=vulkan1.2 -fshader-stage=" + stage + " -o /dev/null '"

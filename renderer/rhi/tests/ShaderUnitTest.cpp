@@ -18,8 +18,8 @@ using namespace vistrel::renderer::rhi::shader;
 // line, as the SPIR-V compiler would, and reflects one input.
 class CheckingShaderUnit : public ShaderUnit {
 public:
-    CheckingShaderUnit(const ShaderFileList& files, const UberParams& params, const glm::ivec3& groupSize, uint32_t typeMask,
-                       RendererErrorState* errorState)
+    CheckingShaderUnit(const ShaderFileList& files, const UberParams& params, const glm::ivec3& groupSize,
+                       uint32_t typeMask, RendererErrorState* errorState)
         : ShaderUnit(files, params, groupSize, typeMask, errorState, ShaderLoadFlags())
     {
         if (!isValid()) {
@@ -41,7 +41,8 @@ public:
 
 class CheckingShaderManager : public ShaderManager {
 public:
-    CheckingShaderManager(const CVarRegistry& registry, const std::filesystem::path& folder, RendererErrorState& errorState)
+    CheckingShaderManager(const CVarRegistry& registry, const std::filesystem::path& folder,
+                          RendererErrorState& errorState)
         : ShaderManager(registry, folder)
         , m_errorState(errorState)
     {
@@ -172,8 +173,8 @@ TEST_F(ShaderUnitTest, ErrorsNameTheMainFile)
 {
     const auto folder = scratchFolder();
     writeFile(folder / "Foo.glsl", "#ifdef _VERTEX_\n#endif\n");
-    CheckingShaderUnit unit(filesOf({folder / "Foo.glsl"}), UberParams(), glm::ivec3(-1), ShaderManager::GraphicsStageMask,
-                            &errorState);
+    CheckingShaderUnit unit(filesOf({folder / "Foo.glsl"}), UberParams(), glm::ivec3(-1),
+                            ShaderManager::GraphicsStageMask, &errorState);
     unit.setError(RendererErrorState::ErrorStateType::ShaderUniformError, "x");
     EXPECT_EQ(errorState.getLastErrorDescription(), "Shader 'Foo.glsl': x");
     EXPECT_EQ(unit.getShaderInputs().variables.size(), 1u);
@@ -196,7 +197,8 @@ protected:
     }
     std::shared_ptr<ShaderUnit> request(std::string_view file, const UberParams& params = UberParams())
     {
-        const std::vector<ShaderProgramIdentifier> programs{ShaderProgramIdentifier{Type::AUTO, file, "main", NoShaderGroup}};
+        const std::vector<ShaderProgramIdentifier> programs{
+            ShaderProgramIdentifier{Type::AUTO, file, "main", NoShaderGroup}};
         return manager->getGraphicsShaderUnit(programs, params);
     }
 

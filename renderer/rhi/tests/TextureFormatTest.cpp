@@ -22,7 +22,6 @@ struct FormatRow {
 
 class TextureFormatTableTest : public ::testing::TestWithParam<FormatRow> {};
 
-
 TEST_P(TextureFormatTableTest, NameChannelsAndBitsFollowTheTable)
 {
     const FormatRow& row = GetParam();
@@ -32,13 +31,13 @@ TEST_P(TextureFormatTableTest, NameChannelsAndBitsFollowTheTable)
     EXPECT_EQ(TextureBase::GetFormatBitsPerPixelGPUMemory(row.format), row.gpuBits);
     EXPECT_EQ(TextureBase::GetFormatBitsPerPixelMainMemory(row.format, false), row.mainBits);
     EXPECT_EQ(TextureBase::GetFormatBitsPerPixelMainMemory(row.format, true), row.mainBitsDecompressed);
-    EXPECT_EQ(log.contains("GetTextureFormatChannels: Unknown texture channel count. Will return 0."), row.channels == 0);
+    EXPECT_EQ(log.contains("GetTextureFormatChannels: Unknown texture channel count. Will return 0."),
+              row.channels == 0);
     EXPECT_EQ(log.contains("Unknown texture size estimation!"), row.gpuBits == 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Formats,
-    TextureFormatTableTest,
+    Formats, TextureFormatTableTest,
     ::testing::Values(FormatRow{TextureFormat::UNDEFINED, "UNDEFINED", 0, 0, 0, 0},
                       FormatRow{TextureFormat::R_8, "R_8", 1, 8, 8, 8},
                       FormatRow{TextureFormat::R_COMPRESSED, "R_COMPRESSED", 1, 4, 4, 8},
@@ -105,17 +104,21 @@ TEST(TextureFormatTest, RowAndLayerSizes)
 TEST(TextureFormatTest, GpuMemoryEstimates)
 {
     const glm::uvec3 size(256, 256, 1);
-    EXPECT_EQ(TextureBase::GetEstimatedGpuMemUsage(size, TextureFormat::RGBA_8, true, 1, Multisample::SAMPLES_1), 349524u);
-    EXPECT_EQ(TextureBase::GetEstimatedGpuMemUsage(size, TextureFormat::RGBA_8, false, 1, Multisample::SAMPLES_1), 262144u);
-    EXPECT_EQ(TextureBase::GetEstimatedGpuMemUsage(size, TextureFormat::RGBA_8, MipMapLevels{9}, 1, Multisample::SAMPLES_1),
+    EXPECT_EQ(TextureBase::GetEstimatedGpuMemUsage(size, TextureFormat::RGBA_8, true, 1, Multisample::SAMPLES_1),
+              349524u);
+    EXPECT_EQ(TextureBase::GetEstimatedGpuMemUsage(size, TextureFormat::RGBA_8, false, 1, Multisample::SAMPLES_1),
               262144u);
+    EXPECT_EQ(
+        TextureBase::GetEstimatedGpuMemUsage(size, TextureFormat::RGBA_8, MipMapLevels{9}, 1, Multisample::SAMPLES_1),
+        262144u);
     EXPECT_EQ(TextureBase::GetEstimatedGpuMemUsage(size, TextureFormat::RGBA_8, MipMapLevels::FULL_CHAIN, 1,
                                                    Multisample::SAMPLES_1),
               349524u);
     EXPECT_EQ(TextureBase::GetEstimatedGpuMemUsage(size, TextureFormat::RGBA_8, false, 2, Multisample::SAMPLES_4),
               262144u * 8);
     LogCapture log;
-    EXPECT_EQ(TextureBase::GetEstimatedGpuMemUsage(size, TextureFormat::UNDEFINED, false, 1, Multisample::SAMPLES_1), 0u);
+    EXPECT_EQ(TextureBase::GetEstimatedGpuMemUsage(size, TextureFormat::UNDEFINED, false, 1, Multisample::SAMPLES_1),
+              0u);
 }
 
 TEST(TextureFormatTest, EnumerationNames)

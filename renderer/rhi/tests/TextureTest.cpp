@@ -17,8 +17,8 @@ std::shared_ptr<Texture2D> make2D(glm::uvec2 size, TextureFormat format, MipMapL
 std::shared_ptr<Texture2DArray> makeArray(glm::uvec2 size, unsigned layers, MipMapLevels levels)
 {
     auto texture = std::make_shared<Texture2DArray>();
-    texture->initializeWithParameters(glm::uvec3(size, 1), layers, TextureFormat::RGBA_8, TextureUsageFlags(0x2C), levels,
-                                      SamplerSpecification::LinearClampToEdge);
+    texture->initializeWithParameters(glm::uvec3(size, 1), layers, TextureFormat::RGBA_8, TextureUsageFlags(0x2C),
+                                      levels, SamplerSpecification::LinearClampToEdge);
     return texture;
 }
 
@@ -28,7 +28,6 @@ protected:
     void SetUp() override { TextureBase::ResetApiLimits(); }
     void TearDown() override { TextureBase::ResetApiLimits(); }
 };
-
 
 TEST_F(TextureTest, LevelCountRule)
 {
@@ -105,7 +104,8 @@ TEST_F(TextureTest, GeneratedMipmapsAreMarkedInTheChosenLayers)
         const auto array = makeArray(glm::uvec2(1024, 1024), 8, MipMapLevels{11});
         array->markLevelsSetByGenerateMipmapsValid(testCase.layers);
         for (unsigned layer = 0; layer < 8; ++layer) {
-            const bool expected = std::find(testCase.marked.begin(), testCase.marked.end(), layer) != testCase.marked.end();
+            const bool expected =
+                std::find(testCase.marked.begin(), testCase.marked.end(), layer) != testCase.marked.end();
             EXPECT_EQ(array->getValidLevelMask(layer), expected ? 0x7FFu : 0u) << "layer " << layer;
             EXPECT_EQ(array->hasValidDataInAllMipMapLevels(layer), expected);
         }
@@ -203,14 +203,15 @@ TEST_F(TextureTest, DeviceLimits)
 TEST_F(TextureTest, DebugInfoAndSizes)
 {
     TextureBase::SetApiLimitTextureSize(TextureType::Texture2D, 16384);
-    const auto texture = make2D(glm::uvec2(256, 256), TextureFormat::RGBA_8, MipMapLevels{9},
-                                SamplerSpecification(TextureFilter::LINEAR_MIPMAP_LINEAR, TextureFilter::LINEAR,
-                                                     TextureWrapMode::REPEAT, TextureWrapMode::REPEAT,
-                                                     TextureWrapMode::REPEAT));
+    const auto texture =
+        make2D(glm::uvec2(256, 256), TextureFormat::RGBA_8, MipMapLevels{9},
+               SamplerSpecification(TextureFilter::LINEAR_MIPMAP_LINEAR, TextureFilter::LINEAR, TextureWrapMode::REPEAT,
+                                    TextureWrapMode::REPEAT, TextureWrapMode::REPEAT));
     EXPECT_EQ(texture->getEstimatedGPUMemorySize(), MemoryAmount(349524));
     EXPECT_EQ(texture->getDebugInfo(), "Type: 2D 256x256x1 RGBA_8 Miplevels: 9 MinFilter: LINEAR_MIPMAP_LINEAR GPU:"
                                            + toString(MemoryAmount(349524)));
-    EXPECT_EQ(make2D(glm::uvec2(10, 10), TextureFormat::RGB_8)->getNeededMainMemorySize(TextureFormat::UNDEFINED, 4), 320u);
+    EXPECT_EQ(make2D(glm::uvec2(10, 10), TextureFormat::RGB_8)->getNeededMainMemorySize(TextureFormat::UNDEFINED, 4),
+              320u);
     EXPECT_EQ(Cubemap::CalculateDataSize(TextureFormat::R_COMPRESSED, 3, 4), 4u * 3 * 6);
 
     const auto metadata = std::get<TextureResourceMetadata>(texture->metadata());

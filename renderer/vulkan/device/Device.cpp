@@ -44,9 +44,9 @@ Device::Device(rhi::RendererErrorState& errorState, const CVarRegistry& registry
     if (m_aspects.isAnySet(DeviceAspectFlagBits::Present)) {
         detail::updateExtensionSet(ExtensionSupportFlagBits::Swapchain, m_requiredDeviceExtensions);
     }
-    detail::updateExtensionSet(ExtensionSupportFlagBits::DebugUtils | ExtensionSupportFlagBits::Surface |
-                                   ExtensionSupportFlagBits::PlatformSurface |
-                                   ExtensionSupportFlagBits::PortabilityEnumeration,
+    detail::updateExtensionSet(ExtensionSupportFlagBits::DebugUtils | ExtensionSupportFlagBits::Surface
+                                   | ExtensionSupportFlagBits::PlatformSurface
+                                   | ExtensionSupportFlagBits::PortabilityEnumeration,
                                m_requiredInstanceExtensions);
     m_graphicsQueueWanted = m_aspects.isAnySet(DeviceAspectFlagBits::Graphics);
     m_computeQueueWanted = m_aspects.isAnySet(DeviceAspectFlagBits::Compute);
@@ -216,8 +216,8 @@ void Device::handleDeviceLostError(const vk::DeviceLostError& error, const std::
 
 void Device::retrieveAndLogCheckpoints()
 {
-    if (!m_enabledExtensionFlags.isAnySet(ExtensionSupportFlagBits::NvDeviceDiagnosticCheckpoints) || !m_device ||
-        m_dispatcher.vkGetQueueCheckpointDataNV == nullptr || !m_defaultCommandTarget.queue().valid()) {
+    if (!m_enabledExtensionFlags.isAnySet(ExtensionSupportFlagBits::NvDeviceDiagnosticCheckpoints) || !m_device
+        || m_dispatcher.vkGetQueueCheckpointDataNV == nullptr || !m_defaultCommandTarget.queue().valid()) {
         PLOG_INFO << "Vulkan Checkpoints are not available";
         return;
     }

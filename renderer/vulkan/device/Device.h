@@ -46,7 +46,7 @@ class CVarRegistry;
 namespace rhi {
 class RendererErrorState;
 struct SamplerSpecification;
-}
+} // namespace rhi
 } // namespace vistrel::renderer
 
 namespace vistrel::renderer::vulkan {
@@ -211,9 +211,9 @@ public:
     static void PushMutedDebugMessage(uint32_t messageId, uint32_t lowestVersion, uint32_t highestVersion);
     static void PopMutedDebugMessages(int count);
     static VKAPI_ATTR VkBool32 VKAPI_CALL debugCallback(VkDebugUtilsMessageSeverityFlagBitsEXT severity,
-                                                       VkDebugUtilsMessageTypeFlagsEXT types,
-                                                       const VkDebugUtilsMessengerCallbackDataEXT* data,
-                                                       void* userData);
+                                                        VkDebugUtilsMessageTypeFlagsEXT types,
+                                                        const VkDebugUtilsMessengerCallbackDataEXT* data,
+                                                        void* userData);
 
     // Physical device choice.
     void pickPhysicalDevice();
@@ -407,34 +407,35 @@ public:
                                                               vk::MemoryPropertyFlags required,
                                                               vk::MemoryPropertyFlags preferred, MemoryPool* pool);
     ExportableSemaphore createExportableSemaphore();
-    std::shared_ptr<AccelerationStructureResource> createTopLevelAccelerationStructure(const char* name,
-                                                                                       uint32_t instanceCount,
-                                                                                       bool allowUpdate,
-                                                                                       MemoryPool& pool);
-    std::shared_ptr<AccelerationStructureResource> createBottomLevelAabbAccelerationStructure(
-        const char* name, uint64_t boxCount, const std::shared_ptr<BufferResource>& boxes, uint64_t stride,
-        uint64_t offset, MemoryPool& pool);
+    std::shared_ptr<AccelerationStructureResource>
+    createTopLevelAccelerationStructure(const char* name, uint32_t instanceCount, bool allowUpdate, MemoryPool& pool);
+    std::shared_ptr<AccelerationStructureResource>
+    createBottomLevelAabbAccelerationStructure(const char* name, uint64_t boxCount,
+                                               const std::shared_ptr<BufferResource>& boxes, uint64_t stride,
+                                               uint64_t offset, MemoryPool& pool);
     std::shared_ptr<AccelerationStructureResource> createBottomLevelCompactionTargetAccelerationStructure(
         const char* name, const AccelerationStructureResource& source, MemoryPool& pool, uint64_t compactedSize);
     // One triangle geometry over (vertices, firstVertex, vertexCount, indices, firstIndex,
     // indexCount); 0xFFFFFFFF counts reach to the end of the buffers.
-    std::shared_ptr<AccelerationStructureResource> createBottomLevelAccelerationStructure(
-        const char* name, const std::shared_ptr<BufferResource>& vertices, const std::shared_ptr<BufferResource>& indices,
-        bool allowUpdate, bool allowCompaction, MemoryPool& pool, uint32_t firstVertex, uint32_t vertexCount,
-        uint32_t firstIndex, uint32_t indexCount);
+    std::shared_ptr<AccelerationStructureResource>
+    createBottomLevelAccelerationStructure(const char* name, const std::shared_ptr<BufferResource>& vertices,
+                                           const std::shared_ptr<BufferResource>& indices, bool allowUpdate,
+                                           bool allowCompaction, MemoryPool& pool, uint32_t firstVertex,
+                                           uint32_t vertexCount, uint32_t firstIndex, uint32_t indexCount);
     // Created and built at once on the target (the default compute target when null), with a
     // scratch buffer of their own that lives until the build has finished.
-    std::shared_ptr<AccelerationStructureResource> createAndBuildBottomLevelAccelerationStructure(
-        const char* name, const std::shared_ptr<BufferResource>& vertices, const std::shared_ptr<BufferResource>& indices,
-        bool allowUpdate, bool allowCompaction, MemoryPool& pool, CommandTarget* target);
-    std::shared_ptr<AccelerationStructureResource> createAndBuildBottomLevelAabbAccelerationStructure(
-        const char* name, uint64_t boxCount, const std::shared_ptr<BufferResource>& boxes, uint64_t stride,
-        uint64_t offset, MemoryPool& pool, CommandTarget* target);
-    vk::AccelerationStructureBuildSizesInfoKHR queryBottomLevelBuildSizes(const std::shared_ptr<BufferResource>& vertices,
-                                                                         const std::shared_ptr<BufferResource>& indices,
-                                                                         bool allowUpdate, bool allowCompaction,
-                                                                         uint32_t firstVertex, uint32_t vertexCount,
-                                                                         uint32_t firstIndex, uint32_t indexCount);
+    std::shared_ptr<AccelerationStructureResource>
+    createAndBuildBottomLevelAccelerationStructure(const char* name, const std::shared_ptr<BufferResource>& vertices,
+                                                   const std::shared_ptr<BufferResource>& indices, bool allowUpdate,
+                                                   bool allowCompaction, MemoryPool& pool, CommandTarget* target);
+    std::shared_ptr<AccelerationStructureResource>
+    createAndBuildBottomLevelAabbAccelerationStructure(const char* name, uint64_t boxCount,
+                                                       const std::shared_ptr<BufferResource>& boxes, uint64_t stride,
+                                                       uint64_t offset, MemoryPool& pool, CommandTarget* target);
+    vk::AccelerationStructureBuildSizesInfoKHR
+    queryBottomLevelBuildSizes(const std::shared_ptr<BufferResource>& vertices,
+                               const std::shared_ptr<BufferResource>& indices, bool allowUpdate, bool allowCompaction,
+                               uint32_t firstVertex, uint32_t vertexCount, uint32_t firstIndex, uint32_t indexCount);
 
     // Accessors.
     rhi::RendererErrorState& getRendererErrorState() const noexcept { return m_errorState; }

@@ -40,8 +40,8 @@ std::vector<std::string> splitExtensionList(const std::string& text)
 namespace detail {
 bool isDriverBlacklistedForAftermath(const std::string& driverVersion)
 {
-    return std::find(AftermathDriverBlacklist.begin(), AftermathDriverBlacklist.end(), driverVersion) !=
-           AftermathDriverBlacklist.end();
+    return std::find(AftermathDriverBlacklist.begin(), AftermathDriverBlacklist.end(), driverVersion)
+           != AftermathDriverBlacklist.end();
 }
 } // namespace detail
 
@@ -101,7 +101,8 @@ void Device::init()
             }
         }
 
-        if (m_enabledDeviceExtensions.contains(detail::getExtensionName(ExtensionSupportFlagBits::RayTracingPipeline))) {
+        if (m_enabledDeviceExtensions.contains(
+                detail::getExtensionName(ExtensionSupportFlagBits::RayTracingPipeline))) {
             storeRaytracingProperties();
         }
 
@@ -116,7 +117,8 @@ void Device::init()
         }
 
         m_initialized = true;
-        m_compressionVendorOptimization = m_properties.vendorID == 0x10DE ? 1 : (m_properties.vendorID == 0x1002 ? 2 : 0);
+        m_compressionVendorOptimization =
+            m_properties.vendorID == 0x10DE ? 1 : (m_properties.vendorID == 0x1002 ? 2 : 0);
         loadPipelineCache();
     } catch (const std::exception& e) {
         PLOG_ERROR << e.what();
@@ -153,8 +155,7 @@ bool Device::checkLayerSupport() const
             return false;
         }
         PLOG_DEBUG << "Found required layer '" << required << "', vulkan version "
-                   << detail::versionToString(layer->specVersion) << ", layer version "
-                   << layer->implementationVersion;
+                   << detail::versionToString(layer->specVersion) << ", layer version " << layer->implementationVersion;
         if (required == REQUIRED_VALIDATION_LAYERS.front()) {
             ValidationLayerVersion = layer->specVersion;
             ValidationLayerEnabled = true;
@@ -178,9 +179,8 @@ void Device::createInstance()
         PLOG_INFO << "Vulkan instance version: " << detail::versionToString(instanceVersion);
     }
 
-    const vk::ApplicationInfo applicationInfo(
-        m_applicationInfo.name.empty() ? nullptr : m_applicationInfo.name.c_str(), m_applicationInfo.version, nullptr, 0,
-        InstanceApiVersion);
+    const vk::ApplicationInfo applicationInfo(m_applicationInfo.name.empty() ? nullptr : m_applicationInfo.name.c_str(),
+                                              m_applicationInfo.version, nullptr, 0, InstanceApiVersion);
 
     m_enabledInstanceExtensions = m_requiredInstanceExtensions;
     m_optionalInstanceExtensions.clear();
@@ -238,8 +238,8 @@ void Device::setupDebugCallback()
     }
     const vk::DebugUtilsMessengerCreateInfoEXT createInfo(
         {}, vk::DebugUtilsMessageSeverityFlagBitsEXT::eWarning | vk::DebugUtilsMessageSeverityFlagBitsEXT::eError,
-        vk::DebugUtilsMessageTypeFlagBitsEXT::eGeneral | vk::DebugUtilsMessageTypeFlagBitsEXT::eValidation |
-            vk::DebugUtilsMessageTypeFlagBitsEXT::ePerformance,
+        vk::DebugUtilsMessageTypeFlagBitsEXT::eGeneral | vk::DebugUtilsMessageTypeFlagBitsEXT::eValidation
+            | vk::DebugUtilsMessageTypeFlagBitsEXT::ePerformance,
         &Device::debugCallback, this);
     m_debugMessenger = m_instance->createDebugUtilsMessengerEXT(createInfo, nullptr, m_instanceDispatcher);
 }
@@ -255,8 +255,8 @@ void Device::removeDebugCallback()
             }
         }
     }
-    if (m_instance && m_debugMessenger &&
-        m_requiredInstanceExtensions.contains(detail::getExtensionName(ExtensionSupportFlagBits::DebugUtils))) {
+    if (m_instance && m_debugMessenger
+        && m_requiredInstanceExtensions.contains(detail::getExtensionName(ExtensionSupportFlagBits::DebugUtils))) {
         m_instance->destroyDebugUtilsMessengerEXT(m_debugMessenger, nullptr, m_instanceDispatcher);
     }
     m_debugMessenger = nullptr;
@@ -277,8 +277,8 @@ void Device::createSurface()
 }
 
 VKAPI_ATTR VkBool32 VKAPI_CALL Device::debugCallback(VkDebugUtilsMessageSeverityFlagBitsEXT severity,
-                                                    VkDebugUtilsMessageTypeFlagsEXT /*types*/,
-                                                    const VkDebugUtilsMessengerCallbackDataEXT* data, void* userData)
+                                                     VkDebugUtilsMessageTypeFlagsEXT /*types*/,
+                                                     const VkDebugUtilsMessengerCallbackDataEXT* data, void* userData)
 {
     if (data == nullptr) {
         return VK_FALSE;
@@ -301,10 +301,10 @@ VKAPI_ATTR VkBool32 VKAPI_CALL Device::debugCallback(VkDebugUtilsMessageSeverity
         {
             std::lock_guard lock(MutedMessagesMutex);
             auto entry = MutedMessages.find(static_cast<uint32_t>(data->messageIdNumber));
-            if (entry != MutedMessages.end() && entry->second.enabled && ValidationLayerVersion != 0 &&
-                (entry->second.lowestVersion == 0 ||
-                 detail::isHigherOrEqual(ValidationLayerVersion, entry->second.lowestVersion)) &&
-                detail::isLowerOrEqual(ValidationLayerVersion, entry->second.highestVersion)) {
+            if (entry != MutedMessages.end() && entry->second.enabled && ValidationLayerVersion != 0
+                && (entry->second.lowestVersion == 0
+                    || detail::isHigherOrEqual(ValidationLayerVersion, entry->second.lowestVersion))
+                && detail::isLowerOrEqual(ValidationLayerVersion, entry->second.highestVersion)) {
                 muted = true;
                 firstMuted = entry->second.count++ == 0;
             }

@@ -77,7 +77,8 @@ void Device::createLogicalDevice(const vk::PhysicalDevice& physicalDevice,
     vk::PhysicalDeviceBufferDeviceAddressFeatures bufferAddress;
     if (enabled(ExtensionSupportFlagBits::BufferDeviceAddress)) {
         if (!validateAndActivateBufferAddressFeatures(bufferAddress)) {
-            throw std::runtime_error("Buffer device address not supported by physical device, but extension is enabled!");
+            throw std::runtime_error(
+                "Buffer device address not supported by physical device, but extension is enabled!");
         }
         chainFeatureRecord(next, bufferAddress);
     }
@@ -86,7 +87,8 @@ void Device::createLogicalDevice(const vk::PhysicalDevice& physicalDevice,
     vk::PhysicalDeviceAccelerationStructureFeaturesKHR accelerationStructure;
     if (enabled(ExtensionSupportFlagBits::RayTracingPipeline)) {
         if (!validateAndActivateRayTracingFeatures(rayTracing, accelerationStructure)) {
-            throw std::runtime_error("Ray tracing features not supported by physical device, but extension is enabled!");
+            throw std::runtime_error(
+                "Ray tracing features not supported by physical device, but extension is enabled!");
         }
         chainFeatureRecord(next, rayTracing);
         chainFeatureRecord(next, accelerationStructure);
@@ -99,7 +101,8 @@ void Device::createLogicalDevice(const vk::PhysicalDevice& physicalDevice,
 
     vk::PhysicalDevicePageableDeviceLocalMemoryFeaturesEXT pageable;
     vk::PhysicalDeviceMemoryPriorityFeaturesEXT memoryPriority;
-    if (enabled(ExtensionSupportFlagBits::PageableDeviceLocalMemory) && enabled(ExtensionSupportFlagBits::MemoryPriority)) {
+    if (enabled(ExtensionSupportFlagBits::PageableDeviceLocalMemory)
+        && enabled(ExtensionSupportFlagBits::MemoryPriority)) {
         if (!validateAndActivatePageableDeviceLocalMemoryFeatures(pageable)) {
             throw std::runtime_error(
                 "Pageable device local memory extension requested, but physical device feature not present");
@@ -146,7 +149,8 @@ void Device::createLogicalDevice(const vk::PhysicalDevice& physicalDevice,
 
     const bool rayTracingEnabled = enabled(ExtensionSupportFlagBits::RayTracingPipeline);
     m_shaderManager.init(this, m_gpuCrashDumpsActive, shader::ShaderTargetEnvironment::Vulkan11,
-                         rayTracingEnabled ? shader::ShaderTargetVersion::Spirv14 : shader::ShaderTargetVersion::Spirv13);
+                         rayTracingEnabled ? shader::ShaderTargetVersion::Spirv14
+                                           : shader::ShaderTargetVersion::Spirv13);
 }
 
 void Device::createVmaAllocator(const vk::Device& device, const vk::PhysicalDevice& physicalDevice,
@@ -161,8 +165,8 @@ void Device::createVmaAllocator(const vk::Device& device, const vk::PhysicalDevi
     info.dispatcher = &m_dispatcher;
     info.hiddenMemoryPropertyFlags = m_hiddenMemoryPropertyFlags;
     // Interop export on this platform: POSIX file descriptors, only when the device enabled them.
-    if (m_cudaInteropExport &&
-        m_enabledDeviceExtensions.contains(detail::getExtensionName(ExtensionSupportFlagBits::ExternalMemory))) {
+    if (m_cudaInteropExport
+        && m_enabledDeviceExtensions.contains(detail::getExtensionName(ExtensionSupportFlagBits::ExternalMemory))) {
         const vk::PhysicalDeviceMemoryProperties& memory = m_memoryProperties.memoryProperties;
         for (uint32_t i = 0; i < memory.memoryTypeCount; ++i) {
             info.typeExternalMemoryHandleTypes.push_back(

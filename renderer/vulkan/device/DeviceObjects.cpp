@@ -17,7 +17,6 @@
 
 namespace vistrel::renderer::vulkan {
 
-
 size_t Device::ImageFormatKeyHash::operator()(const ImageFormatKey& key) const noexcept
 {
     uint64_t h = static_cast<uint64_t>(static_cast<int64_t>(key.format));
@@ -65,7 +64,8 @@ vk::ImageFormatProperties Device::getImageFormatProperties(vk::Format format, vk
 
 std::pair<uint64_t, uint64_t> Device::getTotalMemoryBudgetAndUsage() const
 {
-    if (!m_physicalDevice || !m_hasMemoryBudget || m_instanceDispatcher.vkGetPhysicalDeviceMemoryProperties2 == nullptr) {
+    if (!m_physicalDevice || !m_hasMemoryBudget
+        || m_instanceDispatcher.vkGetPhysicalDeviceMemoryProperties2 == nullptr) {
         return {0, 0};
     }
     vk::PhysicalDeviceMemoryProperties2 properties;
@@ -89,7 +89,8 @@ vk::MemoryPropertyFlags Device::determineMemoryPropertiesFromAllocation(const Vm
     return m_allocator ? m_allocator->memoryTypeProperties(info.memoryType) : vk::MemoryPropertyFlags();
 }
 
-std::shared_ptr<DescriptorSetLayout> Device::getOrCreateDescriptorSetLayout(const DescriptorSetLayoutSpecification& spec)
+std::shared_ptr<DescriptorSetLayout>
+Device::getOrCreateDescriptorSetLayout(const DescriptorSetLayoutSpecification& spec)
 {
     uint64_t key = 0x9e3779b9ull;
     for (const vk::DescriptorSetLayoutBinding& binding : spec.bindings()) {
@@ -115,8 +116,8 @@ std::shared_ptr<DescriptorSetLayout> Device::getOrCreateDescriptorSetLayout(cons
                                                ? vk::DescriptorSetLayoutCreateFlagBits::eUpdateAfterBindPool
                                                : vk::DescriptorSetLayoutCreateFlags(),
                                            spec.bindings(), &flagsInfo);
-    auto layout = std::make_shared<DescriptorSetLayout>(this,
-                                                        m_device->createDescriptorSetLayout(info, nullptr, m_dispatcher));
+    auto layout =
+        std::make_shared<DescriptorSetLayout>(this, m_device->createDescriptorSetLayout(info, nullptr, m_dispatcher));
     m_descriptorSetLayoutCache.emplace(key, CachedDescriptorSetLayout{spec.bindings(), spec.bindingFlags(), layout});
     return layout;
 }

@@ -49,8 +49,9 @@ uint64_t deviceScore(const vk::PhysicalDevice& device, const vk::DispatchLoaderD
 
 bool deviceOffersExtension(const std::vector<vk::ExtensionProperties>& available, const char* name)
 {
-    return std::any_of(available.begin(), available.end(),
-                       [name](const vk::ExtensionProperties& e) { return std::string_view(e.extensionName.data()) == name; });
+    return std::any_of(available.begin(), available.end(), [name](const vk::ExtensionProperties& e) {
+        return std::string_view(e.extensionName.data()) == name;
+    });
 }
 
 } // namespace
@@ -70,11 +71,12 @@ std::string Device::getDriverVersion(const vk::PhysicalDeviceProperties& propert
 Device::QueueFamilyIndices Device::FindFamilyIndices(const vk::PhysicalDevice& physicalDevice,
                                                      const vk::SurfaceKHR& surface) const
 {
-    const std::vector<vk::QueueFamilyProperties> families = physicalDevice.getQueueFamilyProperties(m_instanceDispatcher);
+    const std::vector<vk::QueueFamilyProperties> families =
+        physicalDevice.getQueueFamilyProperties(m_instanceDispatcher);
     for (uint32_t i = 0; i < families.size(); ++i) {
         const vk::QueueFamilyProperties& family = families[i];
-        if (family.queueCount == 0 || !(family.queueFlags & vk::QueueFlagBits::eGraphics) ||
-            !(family.queueFlags & vk::QueueFlagBits::eCompute)) {
+        if (family.queueCount == 0 || !(family.queueFlags & vk::QueueFlagBits::eGraphics)
+            || !(family.queueFlags & vk::QueueFlagBits::eCompute)) {
             continue;
         }
         if (surface && !physicalDevice.getSurfaceSupportKHR(i, surface, m_instanceDispatcher)) {
@@ -125,8 +127,8 @@ std::pair<bool, StringSet> Device::isDeviceSuitable(const vk::PhysicalDevice& ph
         physicalDevice.enumerateDeviceExtensionProperties(nullptr, m_instanceDispatcher);
     const std::string name(properties.deviceName.data());
 
-    StringSet toEnable = checkDeviceExtensionSupport(name + ": Required", plog::warning, available,
-                                                     m_requiredDeviceExtensions);
+    StringSet toEnable =
+        checkDeviceExtensionSupport(name + ": Required", plog::warning, available, m_requiredDeviceExtensions);
     const bool extensionsSupported = toEnable == m_requiredDeviceExtensions;
     for (const std::string& optional :
          checkDeviceExtensionSupport(name + ": Optional", plog::info, available, m_optionalDeviceExtensions)) {
@@ -242,8 +244,8 @@ void Device::storeChosenPhysicalDevice(const vk::PhysicalDevice& physicalDevice,
         m_portabilitySubsetFeatures.pNext = nullptr;
     }
 
-    if (m_enabledDeviceExtensions.contains(detail::getExtensionName(ExtensionSupportFlagBits::AccelerationStructure)) &&
-        m_instanceDispatcher.vkGetPhysicalDeviceProperties2 != nullptr) {
+    if (m_enabledDeviceExtensions.contains(detail::getExtensionName(ExtensionSupportFlagBits::AccelerationStructure))
+        && m_instanceDispatcher.vkGetPhysicalDeviceProperties2 != nullptr) {
         m_accelerationStructureProperties2 = vk::PhysicalDeviceProperties2();
         m_accelerationStructureProperties = vk::PhysicalDeviceAccelerationStructurePropertiesKHR();
         m_accelerationStructureProperties2.pNext = &m_accelerationStructureProperties;
@@ -290,8 +292,8 @@ void Device::pickPhysicalDevice()
         }
         const auto chosen = candidates[static_cast<size_t>(selectionOverride)];
         candidates = {chosen};
-        PLOG_INFO << chosen.second.getProperties(m_instanceDispatcher).deviceName.data() << " has been chosen by setting "
-                  << variable.str();
+        PLOG_INFO << chosen.second.getProperties(m_instanceDispatcher).deviceName.data()
+                  << " has been chosen by setting " << variable.str();
     }
 
     for (const auto& [score, device] : candidates) {
@@ -327,8 +329,8 @@ void Device::pickPhysicalDevice()
                       std::min(images, DescriptorBindingLimitCap), images};
             PLOG_DEBUG << "DescriptorSetLayout maxPerStageUpdateAfterBindSamplers: " << samplers << ", set limit to "
                        << limits[0];
-            PLOG_DEBUG << "DescriptorSetLayout maxPerStageUpdateAfterBindSampledImages: " << images
-                       << ", set limit to " << limits[2];
+            PLOG_DEBUG << "DescriptorSetLayout maxPerStageUpdateAfterBindSampledImages: " << images << ", set limit to "
+                       << limits[2];
         }
 
         std::ostringstream inspecting;

@@ -36,8 +36,8 @@ bool Device::validatePipelineCacheCustomPreHeader(const PipelineCacheCustomPreHe
 
 bool Device::validatePipelineCacheHeader(const VkPipelineCacheHeaderOne& a, const VkPipelineCacheHeaderOne& b) const
 {
-    return a.headerSize == b.headerSize && a.headerVersion == b.headerVersion && a.vendorID == b.vendorID &&
-           a.deviceID == b.deviceID && a.pipelineCacheUUID == b.pipelineCacheUUID;
+    return a.headerSize == b.headerSize && a.headerVersion == b.headerVersion && a.vendorID == b.vendorID
+           && a.deviceID == b.deviceID && a.pipelineCacheUUID == b.pipelineCacheUUID;
 }
 
 std::filesystem::path Device::getPipelineCachePath() const
@@ -79,8 +79,7 @@ void Device::loadPipelineCache()
     }
     PipelineCacheCustomPreHeader preHeader;
     std::memcpy(&preHeader, file.data(), sizeof(preHeader));
-    if (!validatePipelineCacheCustomPreHeader(preHeader,
-                                              {PipelineCachePreHeaderVersion, m_applicationInfo.version})) {
+    if (!validatePipelineCacheCustomPreHeader(preHeader, {PipelineCachePreHeaderVersion, m_applicationInfo.version})) {
         PLOG_INFO << "Pipeline Cache: Loaded pipeline cache custom pre-header is invalid";
         startEmpty();
         return;

@@ -50,13 +50,11 @@ std::shared_ptr<Sampler> Device::getOrCreateSampler(const rhi::SamplerSpecificat
     } else {
         anisotropy = std::min(anisotropy, m_properties.limits.maxSamplerAnisotropy);
     }
-    auto sampler = std::make_shared<Sampler>(
-        Sampler::Create(this, toFilter(minFilter), toFilter(samplerState.magFilter()),
-                        toSamplerAddressMode(samplerState.wrapS()), toSamplerAddressMode(samplerState.wrapT()),
-                        toSamplerAddressMode(samplerState.wrapR()), mipmapMode, anisotropy,
-                        static_cast<int32_t>(samplerState.maxLevel()),
-                        samplerState.compareMode() != rhi::TextureCompareMode::NONE,
-                        toCompareOp(samplerState.compareFunction())));
+    auto sampler = std::make_shared<Sampler>(Sampler::Create(
+        this, toFilter(minFilter), toFilter(samplerState.magFilter()), toSamplerAddressMode(samplerState.wrapS()),
+        toSamplerAddressMode(samplerState.wrapT()), toSamplerAddressMode(samplerState.wrapR()), mipmapMode, anisotropy,
+        static_cast<int32_t>(samplerState.maxLevel()), samplerState.compareMode() != rhi::TextureCompareMode::NONE,
+        toCompareOp(samplerState.compareFunction())));
     return m_samplerCache.emplace(samplerState.value, std::move(sampler)).first->second;
 }
 
@@ -108,8 +106,8 @@ bool Device::copyBufferToImage(vk::Buffer buffer, ImageResource& image, vk::Imag
 bool Device::validateAndActivatePageableDeviceLocalMemoryFeatures(
     vk::PhysicalDevicePageableDeviceLocalMemoryFeaturesEXT& features) const
 {
-    const auto supported =
-        queryFeatureRecord<vk::PhysicalDevicePageableDeviceLocalMemoryFeaturesEXT>(m_instanceDispatcher, m_physicalDevice);
+    const auto supported = queryFeatureRecord<vk::PhysicalDevicePageableDeviceLocalMemoryFeaturesEXT>(
+        m_instanceDispatcher, m_physicalDevice);
     if (!supported.pageableDeviceLocalMemory) {
         return false;
     }
@@ -132,9 +130,9 @@ bool Device::validateAndActivateDescriptorIndexingFeatures(vk::PhysicalDeviceDes
 {
     const auto supported =
         queryFeatureRecord<vk::PhysicalDeviceDescriptorIndexingFeatures>(m_instanceDispatcher, m_physicalDevice);
-    if (!supported.runtimeDescriptorArray || !supported.shaderSampledImageArrayNonUniformIndexing ||
-        !supported.descriptorBindingPartiallyBound || !supported.descriptorBindingVariableDescriptorCount ||
-        !supported.descriptorBindingSampledImageUpdateAfterBind) {
+    if (!supported.runtimeDescriptorArray || !supported.shaderSampledImageArrayNonUniformIndexing
+        || !supported.descriptorBindingPartiallyBound || !supported.descriptorBindingVariableDescriptorCount
+        || !supported.descriptorBindingSampledImageUpdateAfterBind) {
         return false;
     }
     features.runtimeDescriptorArray = VK_TRUE;

@@ -158,8 +158,8 @@ void Device::createSwapChain(const vk::PhysicalDevice& physicalDevice, const vk:
                                           extent, 1, vk::ImageUsageFlagBits::eColorAttachment,
                                           concurrent ? vk::SharingMode::eConcurrent : vk::SharingMode::eExclusive,
                                           concurrent ? 2u : 0u, concurrent ? familyIndices.data() : nullptr,
-                                          support.capabilities.currentTransform,
-                                          vk::CompositeAlphaFlagBitsKHR::eOpaque, presentMode, VK_TRUE, oldSwapchain);
+                                          support.capabilities.currentTransform, vk::CompositeAlphaFlagBitsKHR::eOpaque,
+                                          presentMode, VK_TRUE, oldSwapchain);
 
     std::ostringstream line;
     line << "SWAPCHAIN: Creating with " << extent.width << "x" << extent.height << ", format "
@@ -195,7 +195,8 @@ void Device::createSwapChain(const vk::PhysicalDevice& physicalDevice, const vk:
     std::vector<std::shared_ptr<ImageView>> views;
     try {
         for (const vk::Image& image : images) {
-            imageResources.push_back(std::make_shared<SwapchainImageResource>(this, image, extent, surfaceFormat.format));
+            imageResources.push_back(
+                std::make_shared<SwapchainImageResource>(this, image, extent, surfaceFormat.format));
         }
         for (const vk::Image& image : images) {
             const vk::ImageViewCreateInfo viewInfo(

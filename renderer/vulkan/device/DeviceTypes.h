@@ -81,8 +81,8 @@ struct QueueFamilyIndices {
 
 // Bits of the device's vocabularies combine into their flag sets.
 template <typename Bits>
-concept DeviceFlagBits = std::is_same_v<Bits, DeviceAspectFlagBits> || std::is_same_v<Bits, ExtensionSupportFlagBits> ||
-                         std::is_same_v<Bits, DeviceFeatureSupportFlagBits>;
+concept DeviceFlagBits = std::is_same_v<Bits, DeviceAspectFlagBits> || std::is_same_v<
+    Bits, ExtensionSupportFlagBits> || std::is_same_v<Bits, DeviceFeatureSupportFlagBits>;
 
 template <DeviceFlagBits Bits>
 constexpr Flags<Bits, uint32_t> operator|(Bits a, Bits b) noexcept

@@ -39,17 +39,17 @@ bool detail::formatFeaturesSupportUsage(vk::Format format, vk::FormatFeatureFlag
     const vk::FormatFeatureFlags attachment = isDepthOrStencilOrDepthStencilFormat(format)
                                                   ? vk::FormatFeatureFlags(Feature::eDepthStencilAttachment)
                                                   : vk::FormatFeatureFlags(Feature::eColorAttachment);
-    return needs(Bit::SAMPLED, Feature::eSampledImage) && needs(Bit::STORAGE, Feature::eStorageImage) &&
-           needs(Bit::ATTACHMENT, attachment) && needs(Bit::TRANSFER_SOURCE, Feature::eTransferSrc) &&
-           needs(Bit::TRANSFER_DEST, Feature::eTransferDst) && needs(Bit::BLIT_SOURCE, Feature::eBlitSrc) &&
-           needs(Bit::BLIT_DEST, Feature::eBlitDst) && needs(Bit::STORAGE_ATOMICS, Feature::eStorageImageAtomic);
+    return needs(Bit::SAMPLED, Feature::eSampledImage) && needs(Bit::STORAGE, Feature::eStorageImage)
+           && needs(Bit::ATTACHMENT, attachment) && needs(Bit::TRANSFER_SOURCE, Feature::eTransferSrc)
+           && needs(Bit::TRANSFER_DEST, Feature::eTransferDst) && needs(Bit::BLIT_SOURCE, Feature::eBlitSrc)
+           && needs(Bit::BLIT_DEST, Feature::eBlitDst) && needs(Bit::STORAGE_ATOMICS, Feature::eStorageImageAtomic);
 }
 
 bool supportsFormatAndUsage(vk::Format format, rhi::TextureUsageFlags usage, const Device& device)
 {
     const vk::FormatProperties properties = device.getFormatProperties(format);
-    return detail::formatFeaturesSupportUsage(format, properties.optimalTilingFeatures, usage) ||
-           detail::formatFeaturesSupportUsage(format, properties.linearTilingFeatures, usage);
+    return detail::formatFeaturesSupportUsage(format, properties.optimalTilingFeatures, usage)
+           || detail::formatFeaturesSupportUsage(format, properties.linearTilingFeatures, usage);
 }
 
 std::optional<vk::ImageTiling> chooseImageTiling(vk::Format format, rhi::TextureUsageFlags usage, const Device& device)

@@ -33,7 +33,8 @@ namespace detail {
 extern const std::unordered_map<vk::Format, std::vector<vk::Format>> CompatibleFormats;
 // Whether the features hold the feature every set usage bit needs (the depth test on the
 // Vulkan format).
-bool formatFeaturesSupportUsage(vk::Format format, vk::FormatFeatureFlags features, rhi::TextureUsageFlags usage) noexcept;
+bool formatFeaturesSupportUsage(vk::Format format, vk::FormatFeatureFlags features,
+                                rhi::TextureUsageFlags usage) noexcept;
 } // namespace detail
 
 // Optimal or linear tiling supports the usage.
@@ -50,7 +51,7 @@ ChooseFormatResult chooseFormatAndTiling(std::string_view name, rhi::TextureForm
 // `chooseFormatAndTiling` with replacements allowed and every limit given.
 std::pair<vk::Format, vk::ImageTiling> chooseCompatibleFormatAndTiling(std::string_view name, rhi::TextureFormat format,
                                                                        glm::uvec3 size, rhi::TextureUsageFlags usage,
-                                                                       rhi::MipMapLevels mipLevels, uint32_t arrayLayers,
-                                                                       Device& device);
+                                                                       rhi::MipMapLevels mipLevels,
+                                                                       uint32_t arrayLayers, Device& device);
 
 } // namespace vistrel::renderer::vulkan

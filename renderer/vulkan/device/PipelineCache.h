@@ -14,7 +14,10 @@ namespace vistrel::renderer::vulkan {
 class PipelineCache final : public TypedResource<vk::PipelineCache> {
 public:
     PipelineCache() = default;
-    PipelineCache(Device* device, vk::PipelineCache cache) noexcept : TypedResource(device, cache) {}
+    PipelineCache(Device* device, vk::PipelineCache cache) noexcept
+        : TypedResource(device, cache)
+    {
+    }
     PipelineCache(PipelineCache&&) noexcept = default;
     PipelineCache& operator=(PipelineCache&&) noexcept = default;
     ~PipelineCache() override;

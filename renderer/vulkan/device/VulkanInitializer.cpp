@@ -27,7 +27,8 @@ constexpr uint32_t LastAmdDriverWithoutTiledLighting = 0x8000C0;
 const std::vector<std::string>& blacklistEntries()
 {
     static const std::vector<std::string> BLACKLIST_ENTRIES = {
-        "Quadro GV", "Quadro GP", "Quadro P", "Quadro NVS", "Quadro M", "GeForce GTX 10", "TITAN XP", "TITAN X", "TITAN V",
+        "Quadro GV",      "Quadro GP", "Quadro P", "Quadro NVS", "Quadro M",
+        "GeForce GTX 10", "TITAN XP",  "TITAN X",  "TITAN V",
     };
     return BLACKLIST_ENTRIES;
 }
@@ -76,8 +77,8 @@ bool VulkanInitializer::initIfNecessary(bool useBlacklist, HardwareRTMode mode, 
 void VulkanInitializer::createAndInitDevice(bool useBlacklist, HardwareRTMode mode)
 {
     m_device = std::make_shared<Device>(m_errorState, m_registry, m_filesystem, *m_shaderManager,
-                                        DeviceAspectFlagBits::Compute | DeviceAspectFlagBits::Graphics |
-                                            DeviceAspectFlagBits::Present);
+                                        DeviceAspectFlagBits::Compute | DeviceAspectFlagBits::Graphics
+                                            | DeviceAspectFlagBits::Present);
     configureDeviceForCudaInteropExport(*m_device);
     setPlatformDependentSurfaceProvider();
     m_device->setRequiredDeviceFeatures(DeviceFeatureSupportFlags(RequiredDeviceFeatures));
@@ -104,18 +105,20 @@ void VulkanInitializer::createAndInitDevice(bool useBlacklist, HardwareRTMode mo
     }
 
     if (m_registry.r_vkCheckpointing.value) {
-        m_device->addOptionalDeviceExtension(ExtensionSupportFlags(ExtensionSupportFlagBits::NvDeviceDiagnosticCheckpoints));
+        m_device->addOptionalDeviceExtension(
+            ExtensionSupportFlags(ExtensionSupportFlagBits::NvDeviceDiagnosticCheckpoints));
     }
     if (m_registry.r_aftermathEnable.value) {
-        m_device->addOptionalDeviceExtension(ExtensionSupportFlags(ExtensionSupportFlagBits::NvDeviceDiagnosticsConfig));
+        m_device->addOptionalDeviceExtension(
+            ExtensionSupportFlags(ExtensionSupportFlagBits::NvDeviceDiagnosticsConfig));
     }
     if (m_registry.bm_calibrateTimestamps.value) {
         m_device->addOptionalDeviceExtension(ExtensionSupportFlags(ExtensionSupportFlagBits::CalibratedTimestamps));
     }
     if (m_registry.r_vkPageableDeviceLocalMemory.value) {
         PLOG_INFO << "Adding pageable device local memory extension to optional extensions";
-        m_device->addOptionalDeviceExtension(ExtensionSupportFlagBits::PageableDeviceLocalMemory |
-                                             ExtensionSupportFlagBits::MemoryPriority);
+        m_device->addOptionalDeviceExtension(ExtensionSupportFlagBits::PageableDeviceLocalMemory
+                                             | ExtensionSupportFlagBits::MemoryPriority);
     } else {
         PLOG_INFO << "Pageable device local memory extension is turned off";
     }

@@ -14,9 +14,18 @@ constexpr std::tuple<uint32_t, uint32_t, uint32_t> versionParts(uint32_t version
     return {version >> 22, (version >> 12) & 0x3FF, version & 0xFFF};
 }
 
-constexpr bool isHigher(uint32_t a, uint32_t b) noexcept { return versionParts(a) > versionParts(b); }
-constexpr bool isHigherOrEqual(uint32_t a, uint32_t b) noexcept { return versionParts(a) >= versionParts(b); }
-constexpr bool isLowerOrEqual(uint32_t a, uint32_t b) noexcept { return versionParts(a) <= versionParts(b); }
+constexpr bool isHigher(uint32_t a, uint32_t b) noexcept
+{
+    return versionParts(a) > versionParts(b);
+}
+constexpr bool isHigherOrEqual(uint32_t a, uint32_t b) noexcept
+{
+    return versionParts(a) >= versionParts(b);
+}
+constexpr bool isLowerOrEqual(uint32_t a, uint32_t b) noexcept
+{
+    return versionParts(a) <= versionParts(b);
+}
 
 // "major.minor.patch".
 inline std::string versionToString(uint32_t version)

@@ -220,7 +220,8 @@ void CommandBuffer::dispatchComputeIndirect(const Pipeline& pipeline, const vk::
 
 void CommandBuffer::traceRays(uint32_t width, uint32_t height, uint32_t depth,
                               const vk::StridedDeviceAddressRegionKHR& raygen,
-                              const vk::StridedDeviceAddressRegionKHR& miss, const vk::StridedDeviceAddressRegionKHR& hit,
+                              const vk::StridedDeviceAddressRegionKHR& miss,
+                              const vk::StridedDeviceAddressRegionKHR& hit,
                               const vk::StridedDeviceAddressRegionKHR& callable)
 {
     if (dispatcher().vkCmdTraceRaysKHR == nullptr || !ensureRecording()) {
@@ -534,12 +535,12 @@ void CommandBuffer::accelerationStructureBuildBarrier()
 
 void CommandBuffer::accelerationStructureUseBarrier()
 {
-    const vk::MemoryBarrier barrier(
-        vk::AccessFlagBits::eAccelerationStructureReadKHR | vk::AccessFlagBits::eAccelerationStructureWriteKHR,
-        vk::AccessFlagBits::eAccelerationStructureReadKHR);
+    const vk::MemoryBarrier barrier(vk::AccessFlagBits::eAccelerationStructureReadKHR
+                                        | vk::AccessFlagBits::eAccelerationStructureWriteKHR,
+                                    vk::AccessFlagBits::eAccelerationStructureReadKHR);
     pipelineBarrier(vk::PipelineStageFlagBits::eAccelerationStructureBuildKHR,
-                    vk::PipelineStageFlagBits::eAccelerationStructureBuildKHR |
-                        vk::PipelineStageFlagBits::eRayTracingShaderKHR,
+                    vk::PipelineStageFlagBits::eAccelerationStructureBuildKHR
+                        | vk::PipelineStageFlagBits::eRayTracingShaderKHR,
                     barrier);
 }
 

@@ -84,19 +84,20 @@ public:
     void traceRays(uint32_t width, uint32_t height, uint32_t depth, const vk::StridedDeviceAddressRegionKHR& raygen,
                    const vk::StridedDeviceAddressRegionKHR& miss, const vk::StridedDeviceAddressRegionKHR& hit,
                    const vk::StridedDeviceAddressRegionKHR& callable);
-    void traceRaysIndirect(const vk::StridedDeviceAddressRegionKHR& raygen, const vk::StridedDeviceAddressRegionKHR& miss,
-                           const vk::StridedDeviceAddressRegionKHR& hit,
+    void traceRaysIndirect(const vk::StridedDeviceAddressRegionKHR& raygen,
+                           const vk::StridedDeviceAddressRegionKHR& miss, const vk::StridedDeviceAddressRegionKHR& hit,
                            const vk::StridedDeviceAddressRegionKHR& callable, uint64_t indirectAddress);
 
     // Acceleration structures. Build flags: PREFER_FAST_TRACE; with allowUpdate also ALLOW_UPDATE
     // and LOW_MEMORY; with allowCompaction ALLOW_COMPACTION. No barrier is recorded.
-    using GeometriesAndRanges =
-        std::pair<std::vector<vk::AccelerationStructureGeometryKHR>, std::vector<vk::AccelerationStructureBuildRangeInfoKHR>>;
+    using GeometriesAndRanges = std::pair<std::vector<vk::AccelerationStructureGeometryKHR>,
+                                          std::vector<vk::AccelerationStructureBuildRangeInfoKHR>>;
     void buildAccelerationStructure(vk::AccelerationStructureKHR destination, vk::AccelerationStructureTypeKHR type,
                                     bool allowUpdate, bool allowCompaction, const GeometriesAndRanges& geometries,
                                     vk::Buffer scratch, uint64_t scratchOffset);
     void updateAccelerationStructure(vk::AccelerationStructureKHR source, vk::AccelerationStructureKHR destination,
-                                     vk::AccelerationStructureTypeKHR type, vk::BuildAccelerationStructureFlagsKHR flags,
+                                     vk::AccelerationStructureTypeKHR type,
+                                     vk::BuildAccelerationStructureFlagsKHR flags,
                                      const GeometriesAndRanges& geometries, vk::Buffer scratch, uint64_t scratchOffset);
     void writeAccelerationStructuresPropertiesKHR(vk::ArrayProxy<const vk::AccelerationStructureKHR> structures,
                                                   vk::QueryType type, vk::QueryPool pool, uint32_t firstQuery);
@@ -118,8 +119,8 @@ public:
                    vk::ArrayProxy<const vk::ImageCopy> regions) noexcept;
     void copyImageToBuffer(const ImageResource& image, const BufferResource& buffer,
                            vk::ArrayProxy<const vk::BufferImageCopy> regions) noexcept;
-    void blit(const ImageResource& source, const ImageResource& destination, vk::ArrayProxy<const vk::ImageBlit> regions,
-              vk::Filter filter) noexcept;
+    void blit(const ImageResource& source, const ImageResource& destination,
+              vk::ArrayProxy<const vk::ImageBlit> regions, vk::Filter filter) noexcept;
     // Both layouts are the recorded layout of layer 0, mip 0, whatever the regions say.
     void resolve(const ImageResource& source, const ImageResource& destination,
                  vk::ArrayProxy<const vk::ImageResolve> regions) noexcept;

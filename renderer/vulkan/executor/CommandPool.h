@@ -14,7 +14,10 @@ class CommandBuffer;
 class CommandPool final : public TypedResource<vk::CommandPool> {
 public:
     CommandPool() = default;
-    CommandPool(Device* device, vk::CommandPool pool) noexcept : TypedResource(device, pool) {}
+    CommandPool(Device* device, vk::CommandPool pool) noexcept
+        : TypedResource(device, pool)
+    {
+    }
     CommandPool(CommandPool&&) noexcept = default;
     CommandPool& operator=(CommandPool&&) noexcept = default;
     ~CommandPool() override;

@@ -14,7 +14,10 @@ class Fence;
 class CommandQueue final : public TypedResource<vk::Queue> {
 public:
     CommandQueue() = default;
-    CommandQueue(Device* device, vk::Queue queue) noexcept : TypedResource(device, queue) {}
+    CommandQueue(Device* device, vk::Queue queue) noexcept
+        : TypedResource(device, queue)
+    {
+    }
     CommandQueue(CommandQueue&&) noexcept = default;
     CommandQueue& operator=(CommandQueue&&) noexcept = default;
     ~CommandQueue() override = default;

@@ -11,7 +11,8 @@ Event::~Event()
 
 Event Event::Create(Device* device, bool signaled)
 {
-    Event event(device, device->getLogicalDevice().createEvent(vk::EventCreateInfo(), nullptr, device->getDispatcher()));
+    Event event(device,
+                device->getLogicalDevice().createEvent(vk::EventCreateInfo(), nullptr, device->getDispatcher()));
     if (signaled) {
         event.set();
     }
@@ -30,8 +31,8 @@ void Event::reset()
 
 vk::Result Event::getStatus() const
 {
-    const auto result = static_cast<vk::Result>(
-        m_device->getDispatcher().vkGetEventStatus(m_device->getLogicalDevice(), m_handle));
+    const auto result =
+        static_cast<vk::Result>(m_device->getDispatcher().vkGetEventStatus(m_device->getLogicalDevice(), m_handle));
     switch (result) {
     case vk::Result::eEventSet:
     case vk::Result::eEventReset:

@@ -9,7 +9,10 @@ namespace vistrel::renderer::vulkan {
 class Event final : public TypedResource<vk::Event> {
 public:
     Event() = default;
-    Event(Device* device, vk::Event event) noexcept : TypedResource(device, event) {}
+    Event(Device* device, vk::Event event) noexcept
+        : TypedResource(device, event)
+    {
+    }
     Event(Event&&) noexcept = default;
     Event& operator=(Event&&) noexcept = default;
     ~Event() override;

@@ -73,8 +73,8 @@ vk::Result Fence::getStatus() const
     if (m_device == nullptr || !m_handle) {
         return vk::Result::eSuccess;
     }
-    const auto result = static_cast<vk::Result>(
-        m_device->getDispatcher().vkGetFenceStatus(m_device->getLogicalDevice(), m_handle));
+    const auto result =
+        static_cast<vk::Result>(m_device->getDispatcher().vkGetFenceStatus(m_device->getLogicalDevice(), m_handle));
     switch (result) {
     case vk::Result::eSuccess:
     case vk::Result::eNotReady:

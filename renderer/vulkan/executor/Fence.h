@@ -13,7 +13,10 @@ namespace vistrel::renderer::vulkan {
 class Fence final : public TypedResource<vk::Fence> {
 public:
     Fence() = default;
-    Fence(Device* device, vk::Fence fence) noexcept : TypedResource(device, fence) {}
+    Fence(Device* device, vk::Fence fence) noexcept
+        : TypedResource(device, fence)
+    {
+    }
     Fence(Fence&&) noexcept = default;
     Fence& operator=(Fence&&) noexcept = default;
     ~Fence() override;

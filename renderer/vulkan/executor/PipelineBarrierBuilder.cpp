@@ -87,8 +87,8 @@ void PipelineBarrierBuilder::requestImageMemoryBarrier(vk::PipelineStageFlags sr
             return;
         }
     }
-    if (oldLayout == newLayout &&
-        !selectBarrierTypeAndAddNonResourceSpecificBarriers(srcStages, dstStages, srcAccess, dstAccess)) {
+    if (oldLayout == newLayout
+        && !selectBarrierTypeAndAddNonResourceSpecificBarriers(srcStages, dstStages, srcAccess, dstAccess)) {
         return;
     }
     m_srcStages |= srcStages;
@@ -121,13 +121,13 @@ void PipelineBarrierBuilder::recordPipelineBarrierCommand(CommandBuffer& command
     // Vulkan refuses an empty stage mask on either side.
     const vk::PipelineStageFlags src = m_srcStages ? m_srcStages : vk::PipelineStageFlagBits::eTopOfPipe;
     const vk::PipelineStageFlags dst = m_dstStages ? m_dstStages : vk::PipelineStageFlagBits::eBottomOfPipe;
-    commandBuffer.pipelineBarrier(
-        src, dst, vk::ArrayProxy<const vk::MemoryBarrier>(static_cast<uint32_t>(m_memoryBarriers.size()),
-                                                          m_memoryBarriers.data()),
-        vk::ArrayProxy<const vk::BufferMemoryBarrier>(static_cast<uint32_t>(m_bufferBarriers.size()),
-                                                      m_bufferBarriers.data()),
-        vk::ArrayProxy<const vk::ImageMemoryBarrier>(static_cast<uint32_t>(m_imageBarriers.size()),
-                                                     m_imageBarriers.data()));
+    commandBuffer.pipelineBarrier(src, dst,
+                                  vk::ArrayProxy<const vk::MemoryBarrier>(
+                                      static_cast<uint32_t>(m_memoryBarriers.size()), m_memoryBarriers.data()),
+                                  vk::ArrayProxy<const vk::BufferMemoryBarrier>(
+                                      static_cast<uint32_t>(m_bufferBarriers.size()), m_bufferBarriers.data()),
+                                  vk::ArrayProxy<const vk::ImageMemoryBarrier>(
+                                      static_cast<uint32_t>(m_imageBarriers.size()), m_imageBarriers.data()));
 }
 
 } // namespace vistrel::renderer::vulkan

@@ -56,8 +56,8 @@ public:
     // Adds what needs no resource of its own (nothing, an execution dependency or a global
     // barrier) and answers true when a buffer or image barrier is still needed.
     bool selectBarrierTypeAndAddNonResourceSpecificBarriers(vk::PipelineStageFlags srcStages,
-                                                            vk::PipelineStageFlags dstStages,
-                                                            vk::AccessFlags srcAccess, vk::AccessFlags dstAccess);
+                                                            vk::PipelineStageFlags dstStages, vk::AccessFlags srcAccess,
+                                                            vk::AccessFlags dstAccess);
     // Records everything gathered as one command and counts it; nothing when no stage was asked for.
     void recordPipelineBarrierCommand(CommandBuffer& commandBuffer);
 

@@ -38,11 +38,11 @@ bool QueryPool::getResults(uint32_t first, uint32_t count, size_t dataSize, void
     if (m_device == nullptr || !m_handle) {
         return false;
     }
-    const auto result = static_cast<vk::Result>(m_device->getDispatcher().vkGetQueryPoolResults(
-        m_device->getLogicalDevice(), m_handle, first, count, dataSize, data, stride,
-        static_cast<VkQueryResultFlags>(flags)));
-    return result == vk::Result::eSuccess ||
-           (result == vk::Result::eNotReady && (flags & vk::QueryResultFlagBits::eWithAvailability));
+    const auto result = static_cast<vk::Result>(
+        m_device->getDispatcher().vkGetQueryPoolResults(m_device->getLogicalDevice(), m_handle, first, count, dataSize,
+                                                        data, stride, static_cast<VkQueryResultFlags>(flags)));
+    return result == vk::Result::eSuccess
+           || (result == vk::Result::eNotReady && (flags & vk::QueryResultFlagBits::eWithAvailability));
 }
 
 bool QueryPool::copyTimestampResults(uint32_t first, uint32_t count, TimestampResult* out, size_t dataSize,
@@ -81,7 +81,8 @@ std::vector<QueryPool::TimestampResult> QueryPool::getAllTimestampResults(bool w
 
 void QueryPool::reset(uint32_t first, uint32_t count)
 {
-    CommandTarget::AutoSubmitCommand command = m_device->defaultComputeCommandTarget().allocateAndExecuteOneTimeBuffer();
+    CommandTarget::AutoSubmitCommand command =
+        m_device->defaultComputeCommandTarget().allocateAndExecuteOneTimeBuffer();
     command.resetQueryPool(m_handle, first, count);
 }
 

@@ -19,7 +19,9 @@ public:
     };
 
     QueryPool() = default;
-    QueryPool(Device* device, vk::QueryPool pool, uint32_t count) noexcept : TypedResource(device, pool), m_count(count)
+    QueryPool(Device* device, vk::QueryPool pool, uint32_t count) noexcept
+        : TypedResource(device, pool)
+        , m_count(count)
     {
     }
     QueryPool(QueryPool&& other) noexcept;

@@ -11,8 +11,8 @@ Semaphore::~Semaphore()
 
 Semaphore Semaphore::Create(Device* device)
 {
-    return Semaphore(device,
-                     device->getLogicalDevice().createSemaphore(vk::SemaphoreCreateInfo(), nullptr, device->getDispatcher()));
+    return Semaphore(device, device->getLogicalDevice().createSemaphore(vk::SemaphoreCreateInfo(), nullptr,
+                                                                        device->getDispatcher()));
 }
 
 void Semaphore::destroyResource() noexcept

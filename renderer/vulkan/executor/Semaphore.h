@@ -9,7 +9,10 @@ namespace vistrel::renderer::vulkan {
 class Semaphore : public TypedResource<vk::Semaphore> {
 public:
     Semaphore() = default;
-    Semaphore(Device* device, vk::Semaphore semaphore) noexcept : TypedResource(device, semaphore) {}
+    Semaphore(Device* device, vk::Semaphore semaphore) noexcept
+        : TypedResource(device, semaphore)
+    {
+    }
     Semaphore(Semaphore&&) noexcept = default;
     Semaphore& operator=(Semaphore&&) noexcept = default;
     ~Semaphore() override;

@@ -73,8 +73,8 @@ VulkanExecutor::VulkanExecutor(const CVarRegistry& registry, Device& device, sha
     : rhi::RenderExecutor(registry)
     , rhi::GPUResourceAllocatorUser("VulkanExecutor", std::nullopt, 0, rhi::GpuMemoryTrackerBase::AllocationGroup::MISC)
     , m_device(device)
-    , m_presentsToWindow(device.getAspects().isAnySet(DeviceAspectFlagBits::Present) &&
-                         static_cast<bool>(device.getLogicalDevice()))
+    , m_presentsToWindow(device.getAspects().isAnySet(DeviceAspectFlagBits::Present)
+                         && static_cast<bool>(device.getLogicalDevice()))
     , m_shaderManager(shaderManager)
 {
     m_bufferReuseFences.resize(InitialRingSize);
@@ -89,7 +89,7 @@ VulkanExecutor::VulkanExecutor(const CVarRegistry& registry, Device& device, sha
     m_singleValueQueries[0] =
         std::make_unique<VulkanSingleValueQuery>(*this, m_device, "VulkanExecutorQuery", rhi::QueryType::OCCLUSION);
     m_singleValueQueries[1] = std::make_unique<VulkanSingleValueQuery>(*this, m_device, "VulkanExecutorQuery",
-                                                                        rhi::QueryType::OCCLUSION_PRECISE);
+                                                                       rhi::QueryType::OCCLUSION_PRECISE);
 
     registry.r_vkMaxFramesInQueue.valueChangedSignal.create_connection(
         [this](int, int framesInQueue) { onMaxFramesInQueueChanged(framesInQueue); }, obtainSlot());
@@ -124,7 +124,9 @@ VulkanExecutor::~VulkanExecutor()
             }
         } catch (const std::exception& e) {
             allFinished = false;
-            PLOG_ERROR << "Caught exception in " << "VulkanExecutor::~VulkanExecutor()" << ": " << e.what();
+            PLOG_ERROR << "Caught exception in "
+                       << "VulkanExecutor::~VulkanExecutor()"
+                       << ": " << e.what();
         }
     }
     // The last present still waits on the frame's semaphores, and no fence tells when it is done:
@@ -134,7 +136,9 @@ VulkanExecutor::~VulkanExecutor()
         try {
             m_device.waitIdle();
         } catch (const std::exception& e) {
-            PLOG_ERROR << "Caught exception in " << "VulkanExecutor::~VulkanExecutor()" << ": " << e.what();
+            PLOG_ERROR << "Caught exception in "
+                       << "VulkanExecutor::~VulkanExecutor()"
+                       << ": " << e.what();
         }
     }
 }
@@ -157,9 +161,9 @@ void VulkanExecutor::initialize(const std::shared_ptr<rhi::GPUResourceAllocator>
     const float vertices[12] = {-1.0f, 1.0f, 0.0f, -1.0f, -1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f, -1.0f, 0.0f};
     if (allocator) {
         setGPUResourceAllocator(allocator, 0, rhi::GpuMemoryTrackerBase::AllocationGroup::EXECUTOR);
-        m_fullscreenVbo = allocateBufferPtr<rhi::VBO>("Fullscreen VBO", sizeof(vertices), vertices,
-                                                      rhi::BufferUsageFlagBits::VERTEX,
-                                                      rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
+        m_fullscreenVbo =
+            allocateBufferPtr<rhi::VBO>("Fullscreen VBO", sizeof(vertices), vertices, rhi::BufferUsageFlagBits::VERTEX,
+                                        rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
         return;
     }
     // Without an allocator (tools, tests of the executor alone) the buffer is made here.
@@ -181,8 +185,8 @@ std::vector<std::pair<std::string, std::string>> VulkanExecutor::getDriverDescri
 {
     const vk::PhysicalDeviceProperties& properties = m_device.getPhysicalDeviceProperties();
     const uint32_t api = properties.apiVersion;
-    const std::string decodedApi = std::to_string(api >> 22) + "." + std::to_string((api >> 12) & 0x3FF) + "." +
-                                   std::to_string(api & 0xFFF);
+    const std::string decodedApi =
+        std::to_string(api >> 22) + "." + std::to_string((api >> 12) & 0x3FF) + "." + std::to_string(api & 0xFFF);
     return {
         {"VulkanDeviceName", properties.deviceName.data()},
         {"VulkanVendorID", std::to_string(properties.vendorID)},
@@ -309,8 +313,8 @@ std::shared_ptr<Fence> VulkanExecutor::submitPendingCommands(vk::Semaphore signa
     }
     commandBuffer.end();
     const std::shared_ptr<Fence>& fence = m_bufferReuseFences[m_currentCommandBufferIndex];
-    m_device.getResourceReleaser().addResourceToReleaseWhenFenceIsSignalled(
-        fence, std::move(m_currentCommandBufferResources));
+    m_device.getResourceReleaser().addResourceToReleaseWhenFenceIsSignalled(fence,
+                                                                            std::move(m_currentCommandBufferResources));
     m_currentCommandBufferResources.clear();
     std::vector<vk::Semaphore> signalSemaphores;
     if (signal) {
@@ -389,8 +393,8 @@ void VulkanExecutor::acquireSwapchainImage()
         valid && (current->hasPresentModeChangePending() || current->hasFramesInQueueChangePending());
     if (!valid || changePending) {
         std::ostringstream line;
-        line << "SWAPCHAIN: Recreating swapchain before acquire. Swapchain: " << current.get()
-             << ", valid: " << valid << ", present mode change pending: " << changePending;
+        line << "SWAPCHAIN: Recreating swapchain before acquire. Swapchain: " << current.get() << ", valid: " << valid
+             << ", present mode change pending: " << changePending;
         PLOG_INFO << line.str();
         recreateSwapchainTracked();
     }

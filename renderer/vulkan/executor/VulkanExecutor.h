@@ -335,8 +335,8 @@ private:
     void resourceAccess(const std::shared_ptr<ImageResource>& image, vk::PipelineStageFlags stages,
                         vk::AccessFlags access, vk::ImageLayout layout, const vk::ImageSubresourceRange& range,
                         PipelineBarrierBuilder& barriers);
-    void resourceAccess(const std::shared_ptr<AccelerationStructureHierarchy>& hierarchy,
-                        vk::PipelineStageFlags stages, vk::AccessFlags access, PipelineBarrierBuilder& barriers);
+    void resourceAccess(const std::shared_ptr<AccelerationStructureHierarchy>& hierarchy, vk::PipelineStageFlags stages,
+                        vk::AccessFlags access, PipelineBarrierBuilder& barriers);
     void requestImageBarrier(CommandBuffer& commandBuffer, const std::shared_ptr<ImageResource>& image,
                              vk::PipelineStageFlags stages, vk::AccessFlags access, vk::ImageLayout layout,
                              const vk::ImageSubresourceRange& range);
@@ -355,7 +355,8 @@ private:
     void clearSingleTextureIfRequired(const rhi::WeakTextureReference& texture, CommandBuffer& commandBuffer);
     // Empty for draw calls that are not graphics draws.
     std::shared_ptr<RenderPass> getOrCreateRenderPass(const rhi::DrawCall& drawCall) const;
-    std::shared_ptr<Pipeline> getOrCreatePipeline(const rhi::DrawCall& drawCall, std::shared_ptr<RenderPass> renderPass);
+    std::shared_ptr<Pipeline> getOrCreatePipeline(const rhi::DrawCall& drawCall,
+                                                  std::shared_ptr<RenderPass> renderPass);
     rhi::shader::UberParams makeVulkanSpecificUberParams(const rhi::DrawCall& drawCall) const;
     void recordCommands(const rhi::DrawCall& drawCall, const RenderPass* renderPass, Pipeline& pipeline,
                         CommandBuffer& commandBuffer);
@@ -372,7 +373,8 @@ private:
                                 vk::IndexType indexType, VkDeviceSize offset);
     void recordVertexBufferBindingCommands(CommandBuffer& commandBuffer, const rhi::DrawCall& drawCall);
     void recordDrawSpecificCommands(CommandBuffer& commandBuffer, const rhi::DrawCall& drawCall);
-    void setupPushConstants(const rhi::DrawCall& drawCall, const Pipeline& pipeline, CommandBuffer& commandBuffer) const;
+    void setupPushConstants(const rhi::DrawCall& drawCall, const Pipeline& pipeline,
+                            CommandBuffer& commandBuffer) const;
     void recordCheckpoint(const rhi::DrawCall& drawCall, CommandBuffer& commandBuffer);
     // The caches of pipelines and render passes (tests and diagnostics). The ray-tracing lookup
     // is null without hardware ray tracing.
@@ -385,15 +387,14 @@ private:
     // One set per layout (set numbers 0 to 3), written from the draw call's resources by binding
     // name, or the set the same number received last when layout and content are unchanged.
     // Declares every resource access in `barriers`; reports problems as one shader-uniform error.
-    std::vector<std::shared_ptr<DescriptorSet>> prepareDescriptorSets(
-        const std::vector<DescriptorSetLayoutSpecification>& layouts, const rhi::DrawCall& drawCall,
-        PipelineBarrierBuilder& barriers);
+    std::vector<std::shared_ptr<DescriptorSet>>
+    prepareDescriptorSets(const std::vector<DescriptorSetLayoutSpecification>& layouts, const rhi::DrawCall& drawCall,
+                          PipelineBarrierBuilder& barriers);
     // The set of one layout: its bindings' messages go to `errors`, the draw call's resource
     // slots they take are marked in `usedResources`.
     std::shared_ptr<DescriptorSet> prepareDescriptorSet(const DescriptorSetLayoutSpecification& layout,
-                                                        const rhi::DrawCall& drawCall,
-                                                        std::vector<std::string>& errors, uint64_t& usedResources,
-                                                        PipelineBarrierBuilder& barriers);
+                                                        const rhi::DrawCall& drawCall, std::vector<std::string>& errors,
+                                                        uint64_t& usedResources, PipelineBarrierBuilder& barriers);
     // The set prepared last for the layout's set number when the writer's content equals what it
     // was written with and everything it names still exists; null otherwise.
     std::shared_ptr<DescriptorSet> findReusableDescriptorSet(const DescriptorSetLayoutSpecification& layout,
@@ -406,12 +407,12 @@ private:
     // for an empty list.
     void bindCurrentDescriptorSetsToPipeline(CommandBuffer& commandBuffer, const Pipeline& pipeline,
                                              const std::vector<std::shared_ptr<DescriptorSet>>& sets) const;
-    std::pair<std::shared_ptr<rhi::TextureBase>, std::shared_ptr<ImageResource>> handleTextureResource(
-        const std::string& name, const rhi::WeakTextureReference& texture, vk::ImageLayout layout,
-        const glm::uvec2& mipRange, const glm::uvec2& layerRange, std::optional<vk::Format> format,
-        vk::AccessFlags access, std::optional<rhi::SamplerSpecification> sampler, vk::DescriptorImageInfo& info,
-        std::vector<std::string>& errors, PipelineBarrierBuilder& barriers, vk::ShaderStageFlags stages,
-        bool forceArrayView);
+    std::pair<std::shared_ptr<rhi::TextureBase>, std::shared_ptr<ImageResource>>
+    handleTextureResource(const std::string& name, const rhi::WeakTextureReference& texture, vk::ImageLayout layout,
+                          const glm::uvec2& mipRange, const glm::uvec2& layerRange, std::optional<vk::Format> format,
+                          vk::AccessFlags access, std::optional<rhi::SamplerSpecification> sampler,
+                          vk::DescriptorImageInfo& info, std::vector<std::string>& errors,
+                          PipelineBarrierBuilder& barriers, vk::ShaderStageFlags stages, bool forceArrayView);
     // Appends one write on success; the write's info points at `info` (or at `texelView`).
     bool handleBufferResource(uint32_t binding, const std::string& name, vk::DescriptorSet set,
                               const rhi::BufferBinding& buffer, uint32_t offset, uint32_t range,
@@ -423,7 +424,8 @@ private:
                                      size_t size, vk::DescriptorBufferInfo* info,
                                      SmallVectorImpl<vk::WriteDescriptorSet>& writes, vk::ShaderStageFlags stages,
                                      PipelineBarrierBuilder& barriers, std::vector<std::string>& errors);
-    std::shared_ptr<ResourceGroup> makeGroup(Device* device, const std::shared_ptr<rhi::StableSamplerArray>& array) const;
+    std::shared_ptr<ResourceGroup> makeGroup(Device* device,
+                                             const std::shared_ptr<rhi::StableSamplerArray>& array) const;
     std::shared_ptr<DescriptorSet> allocateDescriptorSetForLayout(const DescriptorSetLayoutSpecification& layout,
                                                                   std::string_view name,
                                                                   uint32_t variableDescriptorCount);
@@ -516,11 +518,10 @@ private:
     bool recordBufferToImageCopy(const std::shared_ptr<BufferResource>& buffer, rhi::TextureFormat bufferFormat,
                                  const std::shared_ptr<ImageResource>& image, const rhi::TextureTransferInfoBase& info,
                                  size_t bufferOffset);
-    bool copyBufferToImageThroughStaging(const std::shared_ptr<BufferResource>& buffer,
-                                         rhi::TextureFormat bufferFormat, const std::shared_ptr<ImageResource>& image,
-                                         vk::ImageAspectFlags aspect, uint32_t mipLevel, uint32_t firstLayer,
-                                         uint32_t layerCount, vk::Offset3D offset, vk::Extent3D extent,
-                                         size_t bufferOffset);
+    bool copyBufferToImageThroughStaging(const std::shared_ptr<BufferResource>& buffer, rhi::TextureFormat bufferFormat,
+                                         const std::shared_ptr<ImageResource>& image, vk::ImageAspectFlags aspect,
+                                         uint32_t mipLevel, uint32_t firstLayer, uint32_t layerCount,
+                                         vk::Offset3D offset, vk::Extent3D extent, size_t bufferOffset);
     // Consults (and fills) the quirk cache: false when copies of several layers at once must be
     // avoided for the format and tiling.
     bool multilayerCopyIsSafe(vk::Format format, vk::ImageTiling tiling);

@@ -60,8 +60,8 @@ vk::PipelineStageFlags toPipelineStageMask(vk::ShaderStageFlags stages) noexcept
             mask |= pipelineStage;
         }
     }
-    const vk::ShaderStageFlags rayTracing = S::eRaygenKHR | S::eAnyHitKHR | S::eClosestHitKHR | S::eMissKHR |
-                                            S::eIntersectionKHR | S::eCallableKHR;
+    const vk::ShaderStageFlags rayTracing =
+        S::eRaygenKHR | S::eAnyHitKHR | S::eClosestHitKHR | S::eMissKHR | S::eIntersectionKHR | S::eCallableKHR;
     if (stages & rayTracing) {
         mask |= P::eRayTracingShaderKHR;
     }
@@ -113,9 +113,9 @@ void VulkanExecutor::resourceAccess(const std::shared_ptr<ImageResource>& image,
         return;
     }
     // The layout record only covers the image's own subresources.
-    if (range.levelCount == 0 || range.layerCount == 0 || range.baseMipLevel >= image->mipLevels() ||
-        range.levelCount > image->mipLevels() - range.baseMipLevel || range.baseArrayLayer >= image->arrayLayers() ||
-        range.layerCount > image->arrayLayers() - range.baseArrayLayer) {
+    if (range.levelCount == 0 || range.layerCount == 0 || range.baseMipLevel >= image->mipLevels()
+        || range.levelCount > image->mipLevels() - range.baseMipLevel || range.baseArrayLayer >= image->arrayLayers()
+        || range.layerCount > image->arrayLayers() - range.baseArrayLayer) {
         PLOG_ERROR << "Access to mip levels " << range.baseMipLevel << " (" << range.levelCount << ") and layers "
                    << range.baseArrayLayer << " (" << range.layerCount << ") lies outside the image of "
                    << image->mipLevels() << " mip levels and " << image->arrayLayers()
@@ -194,13 +194,13 @@ void VulkanExecutor::buildBarrierForNonShaderResourceAccesses(const rhi::DrawCal
                 if (state.depth.depthTestEnable || state.stencil.stencilTestEnable) {
                     access |= vk::AccessFlagBits::eDepthStencilAttachmentRead;
                 }
-                if (state.depth.depthWriteEnable || state.stencil.front.writeMask != 0 ||
-                    state.stencil.back.writeMask != 0) {
+                if (state.depth.depthWriteEnable || state.stencil.front.writeMask != 0
+                    || state.stencil.back.writeMask != 0) {
                     access |= vk::AccessFlagBits::eDepthStencilAttachmentWrite;
                 }
                 resourceAccess(image,
-                               vk::PipelineStageFlagBits::eEarlyFragmentTests |
-                                   vk::PipelineStageFlagBits::eLateFragmentTests,
+                               vk::PipelineStageFlagBits::eEarlyFragmentTests
+                                   | vk::PipelineStageFlagBits::eLateFragmentTests,
                                access, layout, range, barriers);
             } else {
                 vk::AccessFlags access = vk::AccessFlagBits::eColorAttachmentWrite;

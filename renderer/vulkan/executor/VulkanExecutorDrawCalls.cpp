@@ -91,8 +91,8 @@ glm::uvec3 groupsForWorkItems(const glm::uvec3& items, const glm::uvec3& size) n
 // The attached entries of a draw call (the first `numResources` of its table).
 std::span<const rhi::ResourceEntry> attachedEntries(const rhi::DrawCall& drawCall) noexcept
 {
-    const auto count = static_cast<size_t>(std::clamp<int32_t>(drawCall.numResources, 0,
-                                                               static_cast<int32_t>(rhi::DrawCall::MaxResources)));
+    const auto count = static_cast<size_t>(
+        std::clamp<int32_t>(drawCall.numResources, 0, static_cast<int32_t>(rhi::DrawCall::MaxResources)));
     return std::span<const rhi::ResourceEntry>(drawCall.resources.data(), count);
 }
 
@@ -125,7 +125,10 @@ private:
 // Ends a begun render pass when recording inside it is abandoned by an exception.
 class RenderPassScope {
 public:
-    explicit RenderPassScope(CommandBuffer& commandBuffer) noexcept : m_commandBuffer(commandBuffer) {}
+    explicit RenderPassScope(CommandBuffer& commandBuffer) noexcept
+        : m_commandBuffer(commandBuffer)
+    {
+    }
     ~RenderPassScope() { m_commandBuffer.endRenderPass(); }
     RenderPassScope(const RenderPassScope&) = delete;
     RenderPassScope& operator=(const RenderPassScope&) = delete;
@@ -219,8 +222,8 @@ void VulkanExecutor::addDrawCallToPending(const rhi::DrawCall& drawCall)
         throw;
     } catch (const std::runtime_error& error) {
         m_device.getRendererErrorState().setLastError(drawcalls::ErrorType::GraphicsApiError,
-                                                      "Failed to execute draw call '" +
-                                                          std::string(drawCall.getName()) + "': " + error.what());
+                                                      "Failed to execute draw call '" + std::string(drawCall.getName())
+                                                          + "': " + error.what());
     }
 }
 
@@ -322,8 +325,8 @@ std::shared_ptr<RenderPass> VulkanExecutor::getOrCreateRenderPass(const rhi::Dra
     const std::string name(drawCall.getName());
     if (drawcalls::isScreenTarget(drawCall.targets[0])) {
         const std::shared_ptr<Swapchain>& swapchain = m_device.getSwapchain();
-        if (!swapchain || m_currentImageIndex < 0 ||
-            static_cast<size_t>(m_currentImageIndex) >= swapchain->images().size()) {
+        if (!swapchain || m_currentImageIndex < 0
+            || static_cast<size_t>(m_currentImageIndex) >= swapchain->images().size()) {
             throw std::runtime_error("no acquired swapchain image to draw into");
         }
         return m_renderPassCache->getSuitableRenderpass(name, *swapchain->images()[m_currentImageIndex], flags[0]);
@@ -366,9 +369,9 @@ std::shared_ptr<Pipeline> VulkanExecutor::getOrCreatePipeline(const rhi::DrawCal
         pipeline = m_graphicsPipelineLookup->getOrCreatePipeline(drawCall, extra, std::move(renderPass));
     }
     if (!pipeline) {
-        m_device.getRendererErrorState().setLastError(
-            drawcalls::ErrorType::GraphicsApiError,
-            "Could not create pipeline for draw call '" + std::string(drawCall.getName()) + "'.");
+        m_device.getRendererErrorState().setLastError(drawcalls::ErrorType::GraphicsApiError,
+                                                      "Could not create pipeline for draw call '"
+                                                          + std::string(drawCall.getName()) + "'.");
     }
     return pipeline;
 }
@@ -400,7 +403,8 @@ void VulkanExecutor::recordCommands(const rhi::DrawCall& drawCall, const RenderP
         if (!buffer) {
             throw std::runtime_error("no Vulkan buffer behind the dispatch-indirect buffer");
         }
-        commandBuffer.dispatchComputeIndirect(pipeline, buffer->handle(), drawcalls::toDeviceSize(info.indirect.offset));
+        commandBuffer.dispatchComputeIndirect(pipeline, buffer->handle(),
+                                              drawcalls::toDeviceSize(info.indirect.offset));
         m_currentCommandBufferResources.push_back(buffer);
         return;
     }
@@ -503,8 +507,8 @@ vk::Rect2D VulkanExecutor::computeViewportDimensions(const rhi::DrawCall& drawCa
     } else if (target.isValid()) {
         resolution = getRendertargetResolution(target);
     }
-    const bool full = drawCall.fullResolutionViewport ||
-                      target.getResolutionType() != rhi::ResolutionType::RelativeToShading;
+    const bool full =
+        drawCall.fullResolutionViewport || target.getResolutionType() != rhi::ResolutionType::RelativeToShading;
     const glm::uvec2 extent = rhi::RenderExecutor::ComputeViewportSize(factor, drawCall.viewportSize, resolution, full);
     return vk::Rect2D(vk::Offset2D(drawCall.viewportOffset.x, drawCall.viewportOffset.y),
                       vk::Extent2D(extent.x, extent.y));
@@ -587,8 +591,8 @@ std::shared_ptr<Framebuffer> VulkanExecutor::createFrameBuffer(const rhi::DrawCa
         }
         if (std::holds_alternative<rhi::ScreenRenderTarget>(target.texture)) {
             const std::shared_ptr<Swapchain>& swapchain = m_device.getSwapchain();
-            if (!swapchain || m_currentImageIndex < 0 ||
-                static_cast<size_t>(m_currentImageIndex) >= swapchain->imageViews().size()) {
+            if (!swapchain || m_currentImageIndex < 0
+                || static_cast<size_t>(m_currentImageIndex) >= swapchain->imageViews().size()) {
                 PLOG_ERROR << name << ": no acquired swapchain image to draw into";
                 complete = false;
                 continue;
@@ -600,14 +604,14 @@ std::shared_ptr<Framebuffer> VulkanExecutor::createFrameBuffer(const rhi::DrawCa
             image.setCurrentLayout(getFinalRenderPassImageLayout(image.format(), rhi::RTAttachHint::None));
             continue;
         }
-        PLOG_ERROR << name << ": non-texture render target is not supported by Vulkan; draw call will not work as expected";
+        PLOG_ERROR << name
+                   << ": non-texture render target is not supported by Vulkan; draw call will not work as expected";
         complete = false;
     }
     if (!complete) {
         return nullptr;
     }
-    const vk::Extent2D extent =
-        size.x != 0 && size.y != 0 ? vk::Extent2D(size.x, size.y) : area.extent;
+    const vk::Extent2D extent = size.x != 0 && size.y != 0 ? vk::Extent2D(size.x, size.y) : area.extent;
     return std::make_shared<Framebuffer>(m_device.createFramebuffer(renderPass.handle(), extent, views));
 }
 

@@ -39,16 +39,16 @@ std::pair<vk::Offset3D, vk::Extent3D> getOffsetAndExtent(const rhi::TextureTrans
     } else {
         extent = mipLevelExtent(image.extent(), info.mipLevel.value_or(0));
     }
-    return {vk::Offset3D(static_cast<int32_t>(offset.x), static_cast<int32_t>(offset.y),
-                         static_cast<int32_t>(offset.z)),
-            extent};
+    return {
+        vk::Offset3D(static_cast<int32_t>(offset.x), static_cast<int32_t>(offset.y), static_cast<int32_t>(offset.z)),
+        extent};
 }
 
 // The bytes of a region of `layers` layers in the format, tightly packed.
 uint64_t packedRegionSize(const vk::Extent3D& extent, uint32_t layers, rhi::TextureFormat format)
 {
-    return rhi::TextureBase::GetMainMemoryLayerSize(glm::uvec2(extent.width, extent.height), format, false, 1) *
-           extent.depth * layers;
+    return rhi::TextureBase::GetMainMemoryLayerSize(glm::uvec2(extent.width, extent.height), format, false, 1)
+           * extent.depth * layers;
 }
 
 // The bytes one texel of an aspect of a combined depth-stencil format takes in a buffer copy; 0
@@ -94,15 +94,15 @@ TransferLayers transferLayers(const rhi::TextureTransferInfoBase& info) noexcept
 bool regionInsideImage(const ImageResource& image, uint32_t mipLevel, uint32_t firstLayer, uint32_t layerCount,
                        const vk::Offset3D& offset, const vk::Extent3D& extent)
 {
-    bool inside = mipLevel < image.mipLevels() && layerCount > 0 && firstLayer < image.arrayLayers() &&
-                  layerCount <= image.arrayLayers() - firstLayer;
+    bool inside = mipLevel < image.mipLevels() && layerCount > 0 && firstLayer < image.arrayLayers()
+                  && layerCount <= image.arrayLayers() - firstLayer;
     if (inside) {
         const vk::Extent3D level = mipLevelExtent(image.extent(), mipLevel);
         const auto fits = [](int32_t start, uint32_t length, uint32_t side) {
             return start >= 0 && length > 0 && static_cast<uint64_t>(start) + length <= side;
         };
-        inside = fits(offset.x, extent.width, level.width) && fits(offset.y, extent.height, level.height) &&
-                 fits(offset.z, extent.depth, level.depth);
+        inside = fits(offset.x, extent.width, level.width) && fits(offset.y, extent.height, level.height)
+                 && fits(offset.z, extent.depth, level.depth);
     }
     if (!inside) {
         PLOG_ERROR << "Transfer region (mip level " << mipLevel << ", " << layerCount << " layers from " << firstLayer
@@ -118,17 +118,18 @@ bool regionInsideImage(const ImageResource& image, uint32_t mipLevel, uint32_t f
 bool blitRegionInsideImage(const ImageResource& image, const vk::ImageSubresourceRange& range, uint32_t layerCount,
                            const vk::Offset3D& offset, const vk::Offset3D& extent)
 {
-    bool inside = range.levelCount > 0 && range.baseMipLevel < image.mipLevels() && layerCount > 0 &&
-                  range.baseArrayLayer < image.arrayLayers() && layerCount <= image.arrayLayers() - range.baseArrayLayer &&
-                  range.layerCount <= image.arrayLayers() - range.baseArrayLayer;
+    bool inside = range.levelCount > 0 && range.baseMipLevel < image.mipLevels() && layerCount > 0
+                  && range.baseArrayLayer < image.arrayLayers()
+                  && layerCount <= image.arrayLayers() - range.baseArrayLayer
+                  && range.layerCount <= image.arrayLayers() - range.baseArrayLayer;
     if (inside) {
         const vk::Extent3D level = mipLevelExtent(image.extent(), range.baseMipLevel);
         const auto fits = [](int32_t start, int32_t length, uint32_t side) {
             const int64_t end = static_cast<int64_t>(start) + length;
             return start >= 0 && end >= 0 && static_cast<uint64_t>(start) <= side && static_cast<uint64_t>(end) <= side;
         };
-        inside = fits(offset.x, extent.x, level.width) && fits(offset.y, extent.y, level.height) &&
-                 fits(offset.z, extent.z, level.depth);
+        inside = fits(offset.x, extent.x, level.width) && fits(offset.y, extent.y, level.height)
+                 && fits(offset.z, extent.z, level.depth);
     }
     if (!inside) {
         PLOG_ERROR << "Blit region (mip level " << range.baseMipLevel << ", " << layerCount << " layers from "
@@ -146,8 +147,8 @@ std::shared_ptr<BufferResource> VulkanExecutor::makeStagingBuffer(const char* la
                                                                   vk::MemoryPropertyFlags required,
                                                                   vk::MemoryPropertyFlags preferred)
 {
-    auto buffer =
-        std::make_shared<BufferResource>(m_device.createBufferWithMemory(label, size, usage, required, preferred, nullptr));
+    auto buffer = std::make_shared<BufferResource>(
+        m_device.createBufferWithMemory(label, size, usage, required, preferred, nullptr));
     trackResource(*buffer, label);
     return buffer;
 }
@@ -158,9 +159,9 @@ std::shared_ptr<ImageResource> VulkanExecutor::makeStagingImage(const char* labe
                                                                 vk::MemoryPropertyFlags required,
                                                                 vk::MemoryPropertyFlags preferred)
 {
-    auto image = std::make_shared<ImageResource>(m_device.createImageWithMemory(
-        label, extent, 1, layers, format, tiling, vk::SampleCountFlagBits::e1, usage, {}, required, preferred, nullptr,
-        false));
+    auto image = std::make_shared<ImageResource>(
+        m_device.createImageWithMemory(label, extent, 1, layers, format, tiling, vk::SampleCountFlagBits::e1, usage, {},
+                                       required, preferred, nullptr, false));
     trackResource(*image, label);
     return image;
 }
@@ -174,8 +175,8 @@ void VulkanExecutor::trackResource(rhi::GPUResource& resource, std::string_view 
 
 bool VulkanExecutor::isHostVisible(const BufferResource& buffer) const noexcept
 {
-    return m_hostMappingAllowed &&
-           static_cast<bool>(buffer.memoryProperties() & vk::MemoryPropertyFlagBits::eHostVisible);
+    return m_hostMappingAllowed
+           && static_cast<bool>(buffer.memoryProperties() & vk::MemoryPropertyFlagBits::eHostVisible);
 }
 
 void VulkanExecutor::executeTransferOperation(rhi::TransferOperation& transfer)
@@ -232,8 +233,8 @@ void VulkanExecutor::downloadTextureToMemory(const rhi::TextureToMemoryTransferI
     const std::shared_ptr<ImageResource>& image = info.source->getImage();
     const auto [offset, extent] = detail::getOffsetAndExtent(info, *image);
     const vk::ImageAspectFlags aspects = toAspectFlags(image->format()) & toAspectFlags(toFormat(info.format));
-    const uint64_t needed = detail::bufferRegionSize(extent, detail::transferLayers(info).count(), info.format,
-                                                     image->format(), aspects);
+    const uint64_t needed =
+        detail::bufferRegionSize(extent, detail::transferLayers(info).count(), info.format, image->format(), aspects);
     if (info.size < needed) {
         PLOG_ERROR << "Texture to memory transfer of " << info.size << " bytes is too small for its region of "
                    << needed << " bytes; nothing is read back.";
@@ -292,8 +293,8 @@ void VulkanExecutor::clearBuffer(const std::shared_ptr<BufferResource>& buffer)
 void VulkanExecutor::copyBuffer(rhi::BufferObject& source, rhi::BufferObject& destination, MemoryOffset sourceOffset,
                                 MemoryOffset destinationOffset, MemoryAmount size)
 {
-    copyBuffer(detail::toBufferResource(source), detail::toBufferResource(destination), sourceOffset,
-               destinationOffset, size);
+    copyBuffer(detail::toBufferResource(source), detail::toBufferResource(destination), sourceOffset, destinationOffset,
+               size);
 }
 
 void VulkanExecutor::copyBuffer(const std::shared_ptr<BufferResource>& source,
@@ -316,8 +317,8 @@ void VulkanExecutor::copyBuffer(const std::shared_ptr<BufferResource>& source,
             return;
         }
     }
-    if (from > source->size() || bytes > source->size() - from || to > destination->size() ||
-        bytes > destination->size() - to) {
+    if (from > source->size() || bytes > source->size() - from || to > destination->size()
+        || bytes > destination->size() - to) {
         PLOG_ERROR << "Buffer copy of " << bytes << " bytes from offset " << from << " of " << source->size()
                    << " bytes to offset " << to << " of " << destination->size()
                    << " bytes does not fit; nothing is copied.";
@@ -359,15 +360,15 @@ void VulkanExecutor::updateBufferData(const std::shared_ptr<BufferResource>& buf
         auto* mapped = static_cast<uint8_t*>(buffer->map(0, VK_WHOLE_SIZE));
         std::memcpy(mapped + at, data, bytes);
         buffer->unmap();
-        m_device.translateToException(
-            m_device.getVmaAllocator()->flushAllocation(buffer->vmaAllocation(), at, bytes), "vmaFlushAllocation failed");
+        m_device.translateToException(m_device.getVmaAllocator()->flushAllocation(buffer->vmaAllocation(), at, bytes),
+                                      "vmaFlushAllocation failed");
         return;
     }
     PipelineBarrierBuilder barriers = createPipelineBarrierBuilder();
     if (bytes > 65536 || bytes % 4 != 0 || at % 4 != 0) {
-        const std::shared_ptr<BufferResource> staging = makeStagingBuffer(
-            "TemporaryStagingBuffer", bytes, vk::BufferUsageFlagBits::eTransferSrc,
-            vk::MemoryPropertyFlagBits::eHostVisible | vk::MemoryPropertyFlagBits::eHostCoherent, {});
+        const std::shared_ptr<BufferResource> staging =
+            makeStagingBuffer("TemporaryStagingBuffer", bytes, vk::BufferUsageFlagBits::eTransferSrc,
+                              vk::MemoryPropertyFlagBits::eHostVisible | vk::MemoryPropertyFlagBits::eHostCoherent, {});
         staging->upload(bytes, data);
         resourceAccess(buffer, vk::PipelineStageFlagBits::eTransfer, vk::AccessFlagBits::eTransferWrite, barriers);
         resourceAccess(staging, vk::PipelineStageFlagBits::eTransfer, vk::AccessFlagBits::eTransferRead, barriers);
@@ -436,9 +437,9 @@ void VulkanExecutor::downloadBufferContents(const std::shared_ptr<BufferResource
         return;
     }
     CommandBuffer& commandBuffer = requestCommandBuffer(vk::PipelineStageFlagBits::eTransfer);
-    const std::shared_ptr<BufferResource> staging = makeStagingBuffer(
-        "TemporaryStagingBuffer", bytes, vk::BufferUsageFlagBits::eTransferDst,
-        vk::MemoryPropertyFlagBits::eHostVisible | vk::MemoryPropertyFlagBits::eHostCoherent, {});
+    const std::shared_ptr<BufferResource> staging =
+        makeStagingBuffer("TemporaryStagingBuffer", bytes, vk::BufferUsageFlagBits::eTransferDst,
+                          vk::MemoryPropertyFlagBits::eHostVisible | vk::MemoryPropertyFlagBits::eHostCoherent, {});
     PipelineBarrierBuilder barriers = createPipelineBarrierBuilder();
     resourceAccess(buffer, vk::PipelineStageFlagBits::eTransfer, vk::AccessFlagBits::eTransferRead, barriers);
     barriers.recordPipelineBarrierCommand(commandBuffer);
@@ -472,8 +473,9 @@ void VulkanExecutor::clearRenderTargets(const rhi::ClearInfo& info, rhi::RenderT
             }
             const std::shared_ptr<ImageResource>& image = texture->getImage();
             const auto [firstLayer, lastLayer] = target.layerRange;
-            const vk::ImageSubresourceRange range = image->getValidSubresourceRange(
-                image->format(), target.mipLevel, 1, firstLayer, lastLayer >= firstLayer ? lastLayer - firstLayer + 1 : 1);
+            const vk::ImageSubresourceRange range =
+                image->getValidSubresourceRange(image->format(), target.mipLevel, 1, firstLayer,
+                                                lastLayer >= firstLayer ? lastLayer - firstLayer + 1 : 1);
             requestImageBarrier(commandBuffer, image, vk::PipelineStageFlagBits::eTransfer,
                                 vk::AccessFlagBits::eTransferWrite, vk::ImageLayout::eTransferDstOptimal, range);
             if (isDepthOrStencilOrDepthStencilFormat(image->format())) {
@@ -485,8 +487,8 @@ void VulkanExecutor::clearRenderTargets(const rhi::ClearInfo& info, rhi::RenderT
                     value.depth = info.depth;
                     target.setNeedsClear(false);
                 }
-                if ((info.aspectMask & rhi::ClearInfo::STENCIL) &&
-                    (formatAspects & vk::ImageAspectFlagBits::eStencil)) {
+                if ((info.aspectMask & rhi::ClearInfo::STENCIL)
+                    && (formatAspects & vk::ImageAspectFlagBits::eStencil)) {
                     aspects |= vk::ImageAspectFlagBits::eStencil;
                     value.stencil = info.stencil;
                     target.setNeedsStencilClear(false);
@@ -502,10 +504,11 @@ void VulkanExecutor::clearRenderTargets(const rhi::ClearInfo& info, rhi::RenderT
             }
             vk::ClearColorValue color;
             if (rhi::isUnsignedInteger(texture->getGpuFormat())) {
-                color = vk::ClearColorValue(std::array<uint32_t, 4>{info.colorUint.x, info.colorUint.y,
-                                                                    info.colorUint.z, info.colorUint.w});
+                color = vk::ClearColorValue(
+                    std::array<uint32_t, 4>{info.colorUint.x, info.colorUint.y, info.colorUint.z, info.colorUint.w});
             } else {
-                color = vk::ClearColorValue(std::array<float, 4>{info.color.x, info.color.y, info.color.z, info.color.w});
+                color =
+                    vk::ClearColorValue(std::array<float, 4>{info.color.x, info.color.y, info.color.z, info.color.w});
             }
             commandBuffer.clearColorImage(image->handle(), range, vk::ImageLayout::eTransferDstOptimal, color);
             target.setNeedsClear(false);
@@ -534,8 +537,8 @@ void VulkanExecutor::clearImage(const std::shared_ptr<rhi::TextureBase>& texture
 }
 
 void VulkanExecutor::clearImage(CommandBuffer& commandBuffer, const std::shared_ptr<rhi::TextureBase>& texture,
-                                const TextureClearValue& value, uint32_t baseMip, uint32_t mipCount,
-                                uint32_t baseLayer, uint32_t layerCount)
+                                const TextureClearValue& value, uint32_t baseMip, uint32_t mipCount, uint32_t baseLayer,
+                                uint32_t layerCount)
 {
     if (!texture || !texture->getImage()) {
         PLOG_ERROR << "No Vulkan representation when clearing image in Vulkan executor.";
@@ -563,7 +566,8 @@ void VulkanExecutor::clearImage(CommandBuffer& commandBuffer, const std::shared_
         depthStencil = vk::ClearDepthStencilValue(static_cast<float>(unsignedValue->x), unsignedValue->y);
     } else {
         const glm::vec4& floatValue = std::get<glm::vec4>(value);
-        depthStencil = vk::ClearDepthStencilValue(floatValue.x, static_cast<uint32_t>(static_cast<int64_t>(floatValue.y)));
+        depthStencil =
+            vk::ClearDepthStencilValue(floatValue.x, static_cast<uint32_t>(static_cast<int64_t>(floatValue.y)));
     }
     commandBuffer.clearDepthStencilImage(image->handle(), range, vk::ImageLayout::eTransferDstOptimal, depthStencil);
 }
@@ -582,9 +586,9 @@ void VulkanExecutor::blit(std::shared_ptr<ImageResource> source, const vk::Image
         PLOG_ERROR << "Source and destination image aspects do not match.";
         return;
     }
-    if (!detail::blitRegionInsideImage(*source, sourceRange, sourceRange.layerCount, sourceOffset, sourceExtent) ||
-        !detail::blitRegionInsideImage(*destination, destinationRange, sourceRange.layerCount, destinationOffset,
-                                       destinationExtent)) {
+    if (!detail::blitRegionInsideImage(*source, sourceRange, sourceRange.layerCount, sourceOffset, sourceExtent)
+        || !detail::blitRegionInsideImage(*destination, destinationRange, sourceRange.layerCount, destinationOffset,
+                                          destinationExtent)) {
         return;
     }
     CommandBuffer& commandBuffer = requestCommandBuffer(vk::PipelineStageFlagBits::eTransfer);
@@ -605,8 +609,8 @@ void VulkanExecutor::blit(std::shared_ptr<ImageResource> source, const vk::Image
         };
         const vk::ImageBlit region(sourceLayers, {sourceOffset, corner(sourceOffset, sourceExtent)}, destinationLayers,
                                    {destinationOffset, corner(destinationOffset, destinationExtent)});
-        const bool linear = (source->formatFeatures() & vk::FormatFeatureFlagBits::eSampledImageFilterLinear) &&
-                            !isDepthOrStencilOrDepthStencilFormat(source->format());
+        const bool linear = (source->formatFeatures() & vk::FormatFeatureFlagBits::eSampledImageFilterLinear)
+                            && !isDepthOrStencilOrDepthStencilFormat(source->format());
         commandBuffer.blit(*source, *destination, region, linear ? vk::Filter::eLinear : vk::Filter::eNearest);
         return;
     }
@@ -632,8 +636,8 @@ void VulkanExecutor::blit(const rhi::RenderTarget& source, const rhi::RenderTarg
     const auto width = static_cast<int32_t>(destinationSize.x);
     const auto height = static_cast<int32_t>(destinationSize.y);
     const vk::Offset3D destinationOffset = flipVertically ? vk::Offset3D(0, height, 0) : vk::Offset3D(0, 0, 0);
-    const vk::Offset3D destinationExtent = flipVertically ? vk::Offset3D(width, -height, depth)
-                                                          : vk::Offset3D(width, height, depth);
+    const vk::Offset3D destinationExtent =
+        flipVertically ? vk::Offset3D(width, -height, depth) : vk::Offset3D(width, height, depth);
     blit(sourceImage, toSubresourceRange(source), vk::Offset3D(0, 0, 0),
          vk::Offset3D(static_cast<int32_t>(sourceSize.x), static_cast<int32_t>(sourceSize.y), depth), destinationImage,
          toSubresourceRange(destination), destinationOffset, destinationExtent);
@@ -715,9 +719,8 @@ bool VulkanExecutor::recordImageToBufferCopy(const std::shared_ptr<ImageResource
             PLOG_ERROR << "When copying from a depth stencil image only one aspect can be copied at a time and the "
                           "partial formats need to match.";
         }
-        const vk::BufferImageCopy region(bufferOffset, 0, 0,
-                                         vk::ImageSubresourceLayers(aspects, mip, layers.first, layerCount), offset,
-                                         extent);
+        const vk::BufferImageCopy region(
+            bufferOffset, 0, 0, vk::ImageSubresourceLayers(aspects, mip, layers.first, layerCount), offset, extent);
         commandBuffer.copyImageToBuffer(*image, *buffer, region);
         return true;
     }
@@ -732,16 +735,16 @@ bool VulkanExecutor::recordImageToBufferCopy(const std::shared_ptr<ImageResource
         return false;
     }
     const uint32_t batch = std::max(1u, std::min(layerCount, chosen.maxArrayLayers));
-    const std::shared_ptr<ImageResource> staging = makeStagingImage(
-        "CopyImageToBuffer-StagingImage", extent, batch, chosen.format, chosen.tiling,
-        toUsageFlags(rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::TRANSFER_SOURCE) |
-                         rhi::TextureUsageFlagBits::BLIT_DEST,
-                     info.format),
-        {}, vk::MemoryPropertyFlagBits::eDeviceLocal);
+    const std::shared_ptr<ImageResource> staging =
+        makeStagingImage("CopyImageToBuffer-StagingImage", extent, batch, chosen.format, chosen.tiling,
+                         toUsageFlags(rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::TRANSFER_SOURCE)
+                                          | rhi::TextureUsageFlagBits::BLIT_DEST,
+                                      info.format),
+                         {}, vk::MemoryPropertyFlagBits::eDeviceLocal);
     const vk::ImageSubresourceRange stagingRange = staging->completeImageRange(staging->format());
     const uint64_t layerStride =
-        rhi::TextureBase::GetMainMemoryLayerSize(glm::uvec2(extent.width, extent.height), info.format, true, 1) *
-        extent.depth;
+        rhi::TextureBase::GetMainMemoryLayerSize(glm::uvec2(extent.width, extent.height), info.format, true, 1)
+        * extent.depth;
     const vk::Offset3D stagingExtent = detail::toOffset3D(staging->extent());
     for (uint32_t done = 0; done < layerCount; done += batch) {
         const uint32_t count = std::min(batch, layerCount - done);

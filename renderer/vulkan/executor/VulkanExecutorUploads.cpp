@@ -145,9 +145,8 @@ void VulkanExecutor::uploadMemoryToTexture(const rhi::MemoryToTextureTransferInf
     const uint8_t* data = info.source;
     uint64_t size = info.size;
     uint32_t alignment = std::max(1u, rowAlignment);
-    vk::Extent3D extent =
-        info.extent ? vk::Extent3D(info.extent->x, info.extent->y, info.extent->z)
-                    : detail::textureMipExtent(*info.destination, mip);
+    vk::Extent3D extent = info.extent ? vk::Extent3D(info.extent->x, info.extent->y, info.extent->z)
+                                      : detail::textureMipExtent(*info.destination, mip);
     if (data == nullptr) {
         return;
     }
@@ -196,9 +195,8 @@ void VulkanExecutor::uploadMemoryToTexture(const rhi::MemoryToTextureTransferInf
         updateBufferData(staging, data, MemoryAmount(size), MemoryOffset(0));
     } else {
         // Every layer's rows are packed (the slices of a 3D region and the layers of an array alike).
-        CopyImageDataWithRowAlignmentToBuffer(data, staging,
-                                              glm::uvec3(extent.width, extent.height, extent.depth * layers), format,
-                                              alignment);
+        CopyImageDataWithRowAlignmentToBuffer(
+            data, staging, glm::uvec3(extent.width, extent.height, extent.depth * layers), format, alignment);
     }
     if (!recordBufferToImageCopy(staging, format, image, info, 0)) {
         return;
@@ -277,9 +275,8 @@ bool VulkanExecutor::recordBufferToImageCopy(const std::shared_ptr<BufferResourc
     const uint64_t needed =
         depthStencilTexel != 0
             ? depthStencilTexel * extent.width * extent.height * extent.depth * count
-            : rhi::TextureBase::GetMainMemoryLayerSize(glm::uvec2(extent.width, extent.height), bufferFormat, false,
-                                                       1) *
-                  extent.depth * count;
+            : rhi::TextureBase::GetMainMemoryLayerSize(glm::uvec2(extent.width, extent.height), bufferFormat, false, 1)
+                  * extent.depth * count;
     if (bufferOffset > buffer->size() || needed > buffer->size() - bufferOffset) {
         PLOG_ERROR << "Buffer to image copy needs " << needed << " bytes, the buffer of " << buffer->size()
                    << " bytes holds less from offset " << bufferOffset << "; nothing is copied.";
@@ -346,16 +343,16 @@ bool VulkanExecutor::copyBufferToImageThroughStaging(const std::shared_ptr<Buffe
         maxLayers = 1;
     }
     const uint32_t chunk = std::min(layerCount, maxLayers);
-    const std::shared_ptr<ImageResource> staging = makeStagingImage(
-        "CopyBufferToImage-StagingImage", extent, chunk, chosen.format, chosen.tiling,
-        toUsageFlags(rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::TRANSFER_DEST) |
-                         rhi::TextureUsageFlagBits::BLIT_SOURCE,
-                     bufferFormat),
-        {}, vk::MemoryPropertyFlagBits::eDeviceLocal);
+    const std::shared_ptr<ImageResource> staging =
+        makeStagingImage("CopyBufferToImage-StagingImage", extent, chunk, chosen.format, chosen.tiling,
+                         toUsageFlags(rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::TRANSFER_DEST)
+                                          | rhi::TextureUsageFlagBits::BLIT_SOURCE,
+                                      bufferFormat),
+                         {}, vk::MemoryPropertyFlagBits::eDeviceLocal);
     const vk::ImageSubresourceRange stagingRange = staging->completeImageRange(staging->format());
     const uint64_t layerSize =
-        rhi::TextureBase::GetMainMemoryLayerSize(glm::uvec2(extent.width, extent.height), bufferFormat, true, 1) *
-        extent.depth;
+        rhi::TextureBase::GetMainMemoryLayerSize(glm::uvec2(extent.width, extent.height), bufferFormat, true, 1)
+        * extent.depth;
     const vk::Offset3D stagingExtent = detail::toOffset3D(staging->extent());
     for (uint32_t done = 0; done < layerCount; done += chunk) {
         const uint32_t count = std::min(chunk, layerCount - done);
@@ -363,7 +360,8 @@ bool VulkanExecutor::copyBufferToImageThroughStaging(const std::shared_ptr<Buffe
         requestImageBarrier(commandBuffer, staging, vk::PipelineStageFlagBits::eTransfer,
                             vk::AccessFlagBits::eTransferWrite, vk::ImageLayout::eTransferDstOptimal, stagingRange);
         const vk::BufferImageCopy region(bufferOffset + done * layerSize, 0, 0,
-                                         vk::ImageSubresourceLayers(aspect, 0, 0, count), vk::Offset3D(0, 0, 0), extent);
+                                         vk::ImageSubresourceLayers(aspect, 0, 0, count), vk::Offset3D(0, 0, 0),
+                                         extent);
         commandBuffer.copyBufferToImage(buffer->handle(), *staging, region, vk::ImageLayout::eTransferDstOptimal);
         blit(staging, vk::ImageSubresourceRange(stagingRange.aspectMask, 0, 1, 0, count), vk::Offset3D(0, 0, 0),
              stagingExtent, image,
@@ -422,8 +420,8 @@ std::optional<bool> VulkanExecutor::runQuirkMultilayerBufferToImageCopyTest(vk::
     for (uint32_t layer = 0; layer < Layers; ++layer) {
         for (uint32_t row = 0; row < Side; ++row) {
             for (uint32_t column = 0; column < Side; ++column) {
-                uint8_t* pixel = pattern.data() + layer * Side * Side * pixelBytes + row * Side * pixelBytes +
-                                 column * pixelBytes;
+                uint8_t* pixel =
+                    pattern.data() + layer * Side * Side * pixelBytes + row * Side * pixelBytes + column * pixelBytes;
                 for (uint32_t channel = 0; channel < channels && channelBytes > 0; ++channel) {
                     const float value = util::math::Random<float>(0.0f, 1.0f);
                     uint8_t* target = pixel + channelBytes * channel;
@@ -459,7 +457,8 @@ std::optional<bool> VulkanExecutor::runQuirkMultilayerBufferToImageCopyTest(vk::
         std::memcpy(sourceMemory, pattern.data(), pattern.size());
         source->unmap();
 
-        const vk::BufferImageCopy region(0, 0, 0, vk::ImageSubresourceLayers(vk::ImageAspectFlagBits::eColor, 0, 0, Layers),
+        const vk::BufferImageCopy region(0, 0, 0,
+                                         vk::ImageSubresourceLayers(vk::ImageAspectFlagBits::eColor, 0, 0, Layers),
                                          vk::Offset3D(0, 0, 0), vk::Extent3D(Side, Side, 1));
         CommandTarget::AutoSubmitCommand command =
             m_device.defaultComputeCommandTarget().allocateAndExecuteOneTimeBuffer();
@@ -467,8 +466,8 @@ std::optional<bool> VulkanExecutor::runQuirkMultilayerBufferToImageCopyTest(vk::
                                 Layers, {}, vk::AccessFlagBits::eTransferWrite);
         image->setCurrentLayout(vk::ImageLayout::eTransferDstOptimal);
         command.copyBufferToImage(source->handle(), *image, region, vk::ImageLayout::eTransferDstOptimal);
-        command.transitionImage(*image, vk::ImageLayout::eTransferDstOptimal, vk::ImageLayout::eTransferSrcOptimal, 0, 1,
-                                0, Layers, vk::AccessFlagBits::eTransferWrite, vk::AccessFlagBits::eTransferRead);
+        command.transitionImage(*image, vk::ImageLayout::eTransferDstOptimal, vk::ImageLayout::eTransferSrcOptimal, 0,
+                                1, 0, Layers, vk::AccessFlagBits::eTransferWrite, vk::AccessFlagBits::eTransferRead);
         image->setCurrentLayout(vk::ImageLayout::eTransferSrcOptimal);
         command.copyImageToBuffer(*image, *target, region);
         if (!command.submitAndWait()) {

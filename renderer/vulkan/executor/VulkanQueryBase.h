@@ -172,8 +172,8 @@ public:
         try {
             return objects.promise.get_future();
         } catch (const std::future_error& error) {
-            checkedLogErrorMessage<plog::error>("end(): The result of handle " + std::to_string(handle) +
-                                                " was already asked for: " + error.what());
+            checkedLogErrorMessage<plog::error>("end(): The result of handle " + std::to_string(handle)
+                                                + " was already asked for: " + error.what());
             fresh.set_value(ResultType(DummyValue));
             return fresh.get_future();
         }
@@ -273,8 +273,8 @@ public:
     {
         const uint32_t zone = handle & ZoneMask;
         if (handle == InvalidHandle || zone >= pool.zones.size()) {
-            checkedLogErrorMessage<plog::error>("Removing invalid query handle " + std::to_string(handle) +
-                                                " from inflight queue");
+            checkedLogErrorMessage<plog::error>("Removing invalid query handle " + std::to_string(handle)
+                                                + " from inflight queue");
             return true;
         }
         if (!pool.available(wait)) {
@@ -291,8 +291,8 @@ public:
             if (error.code() == std::future_errc::promise_already_satisfied) {
                 m_strategy->logPromiseSatisfiedError(value, handle);
             } else {
-                checkedLogErrorMessage<plog::error>("A future error for handle " + std::to_string(handle) +
-                                                    " occured: " + error.what());
+                checkedLogErrorMessage<plog::error>("A future error for handle " + std::to_string(handle)
+                                                    + " occured: " + error.what());
             }
         }
         return true;

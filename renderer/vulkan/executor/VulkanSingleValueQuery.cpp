@@ -39,8 +39,7 @@ void VulkanSingleValueQuery::recordBegin(CommandBuffer& commandBuffer, QueryPool
     commandBuffer.implicitBegin();
     const vk::QueryControlFlags flags =
         m_type == rhi::QueryType::OCCLUSION_PRECISE ? vk::QueryControlFlagBits::ePrecise : vk::QueryControlFlags();
-    commandBuffer.handle().beginQuery(pool.handle(), zone.queryIndex, flags,
-                                      commandBuffer.device()->getDispatcher());
+    commandBuffer.handle().beginQuery(pool.handle(), zone.queryIndex, flags, commandBuffer.device()->getDispatcher());
 }
 
 void VulkanSingleValueQuery::recordEnd(CommandBuffer& commandBuffer, QueryPool& pool,
@@ -85,8 +84,8 @@ void VulkanSingleValueQuery::waitForResults(ZoneHandle handle)
     ZoneQueryPool& pool = mutablePools()[poolIndex];
     // A zone that was never ended never becomes available: waiting for it would never return.
     if (std::find(pool.pendingZones.begin(), pool.pendingZones.end(), zone) == pool.pendingZones.end()) {
-        checkedLogErrorMessage<plog::error>("Handle " + std::to_string(handle) +
-                                            " has no pending result. Not waiting.");
+        checkedLogErrorMessage<plog::error>("Handle " + std::to_string(handle)
+                                            + " has no pending result. Not waiting.");
         return;
     }
     if (retrieveResult(pool, handle, true)) {

@@ -54,8 +54,8 @@ GPUDuration VulkanTimekeeper::TicksToDuration(int64_t beginTicks, int64_t endTic
 
 void VulkanTimekeeper::logPromiseSatisfiedError(GPUDuration value, ZoneHandle handle) const
 {
-    PLOG_ERROR << "Promise already satisfied when trying to set time " << value.count() << " us for query handle handle "
-               << handle << ".";
+    PLOG_ERROR << "Promise already satisfied when trying to set time " << value.count()
+               << " us for query handle handle " << handle << ".";
 }
 
 } // namespace vistrel::renderer::vulkan

@@ -19,8 +19,7 @@ struct VulkanTimekeeperQueryObjects {
     std::promise<GPUDuration> promise;
 };
 
-class VulkanTimekeeper final
-    : public VulkanQueryBase<VulkanTimekeeperQueryObjects, VulkanTimekeeper, GPUDuration> {
+class VulkanTimekeeper final : public VulkanQueryBase<VulkanTimekeeperQueryObjects, VulkanTimekeeper, GPUDuration> {
 public:
     // 256 zones (512 timestamps) per pool.
     static constexpr size_t ZonesPerPool = 256;

@@ -9,7 +9,10 @@ namespace vistrel::renderer::vulkan {
 class BufferView final : public TypedResource<vk::BufferView> {
 public:
     BufferView() = default;
-    BufferView(Device* device, vk::BufferView view) noexcept : TypedResource(device, view) {}
+    BufferView(Device* device, vk::BufferView view) noexcept
+        : TypedResource(device, view)
+    {
+    }
     BufferView(BufferView&&) noexcept = default;
     BufferView& operator=(BufferView&&) noexcept = default;
     ~BufferView() override;

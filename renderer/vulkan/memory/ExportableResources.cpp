@@ -16,11 +16,11 @@ ExportedMemory exportMemory(const Device& device, const MemoryAllocation& alloca
 {
     ExportedMemory exported;
     const auto& dispatcher = device.getDispatcher();
-    const bool exportable =
-        device.isCudaInteropExport() &&
-        device.getEnabledDeviceExtensions().contains(detail::getExtensionName(ExtensionSupportFlagBits::ExternalMemory)) &&
-        (allocation.memoryProperties & vk::MemoryPropertyFlagBits::eDeviceLocal) && allocation.deviceMemory &&
-        dispatcher.vkGetMemoryFdKHR != nullptr;
+    const bool exportable = device.isCudaInteropExport()
+                            && device.getEnabledDeviceExtensions().contains(
+                                detail::getExtensionName(ExtensionSupportFlagBits::ExternalMemory))
+                            && (allocation.memoryProperties & vk::MemoryPropertyFlagBits::eDeviceLocal)
+                            && allocation.deviceMemory && dispatcher.vkGetMemoryFdKHR != nullptr;
     if (!exportable) {
         return exported;
     }
@@ -33,22 +33,22 @@ ExportedMemory exportMemory(const Device& device, const MemoryAllocation& alloca
     return exported;
 }
 
-ExportableImageResource ExportableImageResource::CreateWithMemory(
-    Device* device, const char* name, vk::Extent3D extent, uint32_t mipLevels, uint32_t arrayLayers, vk::Format format,
-    vk::ImageTiling tiling, vk::SampleCountFlagBits samples, vk::ImageUsageFlags usage,
-    vk::ImageCreateFlags createFlags, vk::MemoryPropertyFlags required, vk::MemoryPropertyFlags preferred,
-    MemoryPool* pool, bool dedicated)
+ExportableImageResource
+ExportableImageResource::CreateWithMemory(Device* device, const char* name, vk::Extent3D extent, uint32_t mipLevels,
+                                          uint32_t arrayLayers, vk::Format format, vk::ImageTiling tiling,
+                                          vk::SampleCountFlagBits samples, vk::ImageUsageFlags usage,
+                                          vk::ImageCreateFlags createFlags, vk::MemoryPropertyFlags required,
+                                          vk::MemoryPropertyFlags preferred, MemoryPool* pool, bool dedicated)
 {
-    return ExportableImageResource(ImageResource::CreateWithMemory(device, name, extent, mipLevels, arrayLayers,
-                                                                   format, tiling, samples, usage, createFlags,
-                                                                   required, preferred, pool, dedicated));
+    return ExportableImageResource(ImageResource::CreateWithMemory(device, name, extent, mipLevels, arrayLayers, format,
+                                                                   tiling, samples, usage, createFlags, required,
+                                                                   preferred, pool, dedicated));
 }
 
 ExportableBufferResource ExportableBufferResource::CreateWithMemory(Device* device, const char* name, uint64_t size,
                                                                     vk::BufferUsageFlags usage,
                                                                     vk::MemoryPropertyFlags required,
-                                                                    vk::MemoryPropertyFlags preferred,
-                                                                    MemoryPool* pool)
+                                                                    vk::MemoryPropertyFlags preferred, MemoryPool* pool)
 {
     return ExportableBufferResource(
         BufferResource::CreateWithMemory(device, name, size, usage, required, preferred, pool));
@@ -67,15 +67,12 @@ ExportableSemaphore ExportableSemaphore::Create(Device* device)
                                device->getLogicalDevice().createSemaphore(info, nullptr, device->getDispatcher()));
 }
 
-ExportableImageResource Device::createImageWithExportableMemory(const char* name, const vk::Extent3D& extent,
-                                                                uint32_t mipLevels, uint32_t arrayLayers,
-                                                                vk::Format format, vk::ImageTiling tiling,
-                                                                vk::SampleCountFlagBits samples,
-                                                                vk::ImageUsageFlags usage,
-                                                                vk::ImageCreateFlags createFlags,
-                                                                vk::MemoryPropertyFlags required,
-                                                                vk::MemoryPropertyFlags preferred, MemoryPool* pool,
-                                                                bool dedicated)
+ExportableImageResource
+Device::createImageWithExportableMemory(const char* name, const vk::Extent3D& extent, uint32_t mipLevels,
+                                        uint32_t arrayLayers, vk::Format format, vk::ImageTiling tiling,
+                                        vk::SampleCountFlagBits samples, vk::ImageUsageFlags usage,
+                                        vk::ImageCreateFlags createFlags, vk::MemoryPropertyFlags required,
+                                        vk::MemoryPropertyFlags preferred, MemoryPool* pool, bool dedicated)
 {
     return ExportableImageResource::CreateWithMemory(this, name, extent, mipLevels, arrayLayers, format, tiling,
                                                      samples, usage, createFlags, required, preferred, pool, dedicated);

@@ -35,7 +35,10 @@ ExportedMemory exportMemory(const Device& device, const MemoryAllocation& alloca
 class ExportableImageResource final : public ImageResource {
 public:
     ExportableImageResource() = default;
-    explicit ExportableImageResource(ImageResource&& image) noexcept : ImageResource(std::move(image)) {}
+    explicit ExportableImageResource(ImageResource&& image) noexcept
+        : ImageResource(std::move(image))
+    {
+    }
     ExportableImageResource(ExportableImageResource&&) noexcept = default;
     ExportableImageResource& operator=(ExportableImageResource&&) noexcept = default;
     ~ExportableImageResource() override = default;
@@ -46,9 +49,8 @@ public:
                                                     uint32_t mipLevels, uint32_t arrayLayers, vk::Format format,
                                                     vk::ImageTiling tiling, vk::SampleCountFlagBits samples,
                                                     vk::ImageUsageFlags usage, vk::ImageCreateFlags createFlags,
-                                                    vk::MemoryPropertyFlags required,
-                                                    vk::MemoryPropertyFlags preferred, MemoryPool* pool,
-                                                    bool dedicated);
+                                                    vk::MemoryPropertyFlags required, vk::MemoryPropertyFlags preferred,
+                                                    MemoryPool* pool, bool dedicated);
 
     ExportedMemory exportMemory() const { return vulkan::exportMemory(*m_device, memoryAllocation()); }
 };
@@ -56,7 +58,10 @@ public:
 class ExportableBufferResource final : public BufferResource {
 public:
     ExportableBufferResource() = default;
-    explicit ExportableBufferResource(BufferResource&& buffer) noexcept : BufferResource(std::move(buffer)) {}
+    explicit ExportableBufferResource(BufferResource&& buffer) noexcept
+        : BufferResource(std::move(buffer))
+    {
+    }
     ExportableBufferResource(ExportableBufferResource&&) noexcept = default;
     ExportableBufferResource& operator=(ExportableBufferResource&&) noexcept = default;
     ~ExportableBufferResource() override = default;
@@ -73,7 +78,10 @@ public:
 class ExportableSemaphore final : public Semaphore {
 public:
     ExportableSemaphore() = default;
-    ExportableSemaphore(Device* device, vk::Semaphore semaphore) noexcept : Semaphore(device, semaphore) {}
+    ExportableSemaphore(Device* device, vk::Semaphore semaphore) noexcept
+        : Semaphore(device, semaphore)
+    {
+    }
     ExportableSemaphore(ExportableSemaphore&&) noexcept = default;
     ExportableSemaphore& operator=(ExportableSemaphore&&) noexcept = default;
     ~ExportableSemaphore() override = default;

@@ -137,16 +137,15 @@ ImageResource::~ImageResource()
     m_imageViews.clear();
 }
 
-ImageResource ImageResource::CreateWithMemory(Device* device, const char* name, vk::Extent3D extent,
-                                              uint32_t mipLevels, uint32_t arrayLayers, vk::Format format,
-                                              vk::ImageTiling tiling, vk::SampleCountFlagBits samples,
-                                              vk::ImageUsageFlags usage, vk::ImageCreateFlags createFlags,
-                                              vk::MemoryPropertyFlags required, vk::MemoryPropertyFlags preferred,
-                                              MemoryPool* pool, bool dedicated)
+ImageResource ImageResource::CreateWithMemory(Device* device, const char* name, vk::Extent3D extent, uint32_t mipLevels,
+                                              uint32_t arrayLayers, vk::Format format, vk::ImageTiling tiling,
+                                              vk::SampleCountFlagBits samples, vk::ImageUsageFlags usage,
+                                              vk::ImageCreateFlags createFlags, vk::MemoryPropertyFlags required,
+                                              vk::MemoryPropertyFlags preferred, MemoryPool* pool, bool dedicated)
 {
     if (mipLevels > MaxMipLevels) {
-        throw std::invalid_argument("Image '" + std::string(name == nullptr ? "(null)" : name) + "' asks for " +
-                                    std::to_string(mipLevels) + " mip levels; at most 16 are supported");
+        throw std::invalid_argument("Image '" + std::string(name == nullptr ? "(null)" : name) + "' asks for "
+                                    + std::to_string(mipLevels) + " mip levels; at most 16 are supported");
     }
     const vk::ImageCreateInfo info(createFlags, extent.depth == 1 ? vk::ImageType::e2D : vk::ImageType::e3D, format,
                                    extent, mipLevels, arrayLayers, samples, tiling, usage, vk::SharingMode::eExclusive,
@@ -195,8 +194,8 @@ vk::ImageSubresourceRange ImageResource::getValidSubresourceRange(vk::Format for
     const uint32_t layers = std::max(m_arrayLayers, 1u);
     const uint32_t firstMip = std::min(baseMip, mips - 1);
     const uint32_t firstLayer = std::min(baseLayer, layers - 1);
-    return vk::ImageSubresourceRange(toAspectFlags(format), firstMip, clampedCount(firstMip, mipCount, mips), firstLayer,
-                                     clampedCount(firstLayer, layerCount, layers));
+    return vk::ImageSubresourceRange(toAspectFlags(format), firstMip, clampedCount(firstMip, mipCount, mips),
+                                     firstLayer, clampedCount(firstLayer, layerCount, layers));
 }
 
 vk::ImageAspectFlags ImageResource::ImageViewAspectFlags(vk::Format format, vk::ImageLayout layout) noexcept
@@ -239,9 +238,8 @@ std::shared_ptr<ImageView> ImageResource::getOrCreateImageView(vk::Format format
     std::shared_ptr<ImageView>& entry = m_imageViews[key];
     if (!entry) {
         const vk::ImageViewCreateInfo info({}, m_handle, viewType, format, vk::ComponentMapping(), key.range);
-        entry = std::make_shared<ImageView>(m_device,
-                                            m_device->getLogicalDevice().createImageView(info, nullptr,
-                                                                                         m_device->getDispatcher()));
+        entry = std::make_shared<ImageView>(
+            m_device, m_device->getLogicalDevice().createImageView(info, nullptr, m_device->getDispatcher()));
     }
     return entry;
 }

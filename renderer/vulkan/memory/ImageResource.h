@@ -144,8 +144,8 @@ void ImageResource::getNonMatchingSubresourceRanges(vk::ImageLayout wanted, cons
     auto append = [&](uint32_t firstMip, uint32_t mipCount, uint32_t layer, vk::ImageLayout layout, bool mayMerge) {
         if (mayMerge && out.size() > 0) {
             auto& last = out.back();
-            if (last.second == layout && last.first.baseMipLevel == firstMip && last.first.levelCount == mipCount &&
-                last.first.baseArrayLayer + last.first.layerCount == layer) {
+            if (last.second == layout && last.first.baseMipLevel == firstMip && last.first.levelCount == mipCount
+                && last.first.baseArrayLayer + last.first.layerCount == layer) {
                 ++last.first.layerCount;
                 return;
             }
@@ -218,9 +218,9 @@ void ImageResource::getSubresourceRangesPerLayout(const vk::ImageSubresourceRang
             if (list[j].first.baseArrayLayer > entry.first.baseArrayLayer + entry.first.layerCount) {
                 break;
             }
-            if (list[j].second == entry.second && list[j].first.baseMipLevel == entry.first.baseMipLevel &&
-                list[j].first.levelCount == entry.first.levelCount &&
-                list[j].first.baseArrayLayer == entry.first.baseArrayLayer + entry.first.layerCount) {
+            if (list[j].second == entry.second && list[j].first.baseMipLevel == entry.first.baseMipLevel
+                && list[j].first.levelCount == entry.first.levelCount
+                && list[j].first.baseArrayLayer == entry.first.baseArrayLayer + entry.first.layerCount) {
                 ++entry.first.layerCount;
                 list[j].second = consumed;
             }

@@ -9,7 +9,10 @@ namespace vistrel::renderer::vulkan {
 class ImageView final : public TypedResource<vk::ImageView> {
 public:
     ImageView() = default;
-    ImageView(Device* device, vk::ImageView view) noexcept : TypedResource(device, view) {}
+    ImageView(Device* device, vk::ImageView view) noexcept
+        : TypedResource(device, view)
+    {
+    }
     ImageView(ImageView&&) noexcept = default;
     ImageView& operator=(ImageView&&) noexcept = default;
     ~ImageView() override;

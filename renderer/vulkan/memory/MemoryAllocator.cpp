@@ -87,8 +87,7 @@ MemoryAllocator::MemoryAllocator(const VmaAllocatorCreateInfo& info)
     m_granularity = std::max<vk::DeviceSize>(1, limits.bufferImageGranularity);
     m_nonCoherentAtomSize = std::max<vk::DeviceSize>(1, limits.nonCoherentAtomSize);
     for (uint32_t i = 0; i < m_properties.memoryTypeCount; ++i) {
-        m_defaultLists.push_back(
-            std::make_unique<MemoryBlockList>(i, defaultBlockSize(i), 0, 0, 0, false));
+        m_defaultLists.push_back(std::make_unique<MemoryBlockList>(i, defaultBlockSize(i), 0, 0, 0, false));
     }
 }
 
@@ -173,9 +172,9 @@ std::vector<uint32_t> MemoryAllocator::candidateTypes(uint32_t typeBits, const V
         break;
     }
     // Memory only a device extension can use is taken only when asked for by name.
-    const vk::MemoryPropertyFlags exotic = vk::MemoryPropertyFlagBits::eDeviceCoherentAMD |
-                                           vk::MemoryPropertyFlagBits::eDeviceUncachedAMD |
-                                           vk::MemoryPropertyFlagBits::eProtected;
+    const vk::MemoryPropertyFlags exotic = vk::MemoryPropertyFlagBits::eDeviceCoherentAMD
+                                           | vk::MemoryPropertyFlagBits::eDeviceUncachedAMD
+                                           | vk::MemoryPropertyFlagBits::eProtected;
     std::vector<std::pair<int, uint32_t>> ranked;
     const uint32_t allowed = typeBits == 0 ? ~0u : typeBits;
     for (uint32_t i = 0; i < m_properties.memoryTypeCount; ++i) {
@@ -192,8 +191,7 @@ std::vector<uint32_t> MemoryAllocator::candidateTypes(uint32_t typeBits, const V
         const int cost = std::popcount(static_cast<uint32_t>(preferred & ~flags));
         ranked.emplace_back(cost, i);
     }
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<uint32_t> result;
     result.reserve(ranked.size());
     for (const auto& entry : ranked) {
@@ -232,8 +230,8 @@ vk::Result MemoryAllocator::allocateBlockMemory(uint32_t memoryType, vk::DeviceS
 {
     // Vulkan does not allow asking for more than the heap holds: such a request is simply out of
     // device memory.
-    if (memoryType >= m_realProperties.memoryTypeCount ||
-        size > m_realProperties.memoryHeaps[m_realProperties.memoryTypes[memoryType].heapIndex].size) {
+    if (memoryType >= m_realProperties.memoryTypeCount
+        || size > m_realProperties.memoryHeaps[m_realProperties.memoryTypes[memoryType].heapIndex].size) {
         return vk::Result::eErrorOutOfDeviceMemory;
     }
     vk::MemoryAllocateInfo allocateInfo(size, memoryType);
@@ -390,10 +388,10 @@ vk::Result MemoryAllocator::allocateLocked(const vk::MemoryRequirements& require
         if ((flags & request.requiredFlags) != request.requiredFlags) {
             return vk::Result::eErrorFeatureNotPresent;
         }
-        vk::Result result = dedicated ? allocateDedicated(type, requirements.size, dedicatedBuffer, dedicatedImage,
-                                                          request.pool, allocation)
-                                      : allocateFromList(*request.pool, requirements.size, requirements.alignment,
-                                                         allocation);
+        vk::Result result =
+            dedicated
+                ? allocateDedicated(type, requirements.size, dedicatedBuffer, dedicatedImage, request.pool, allocation)
+                : allocateFromList(*request.pool, requirements.size, requirements.alignment, allocation);
         if (result == vk::Result::eSuccess) {
             (*allocation)->userData = request.pUserData;
         }
@@ -593,8 +591,7 @@ vk::Result MemoryAllocator::mapMemory(VmaAllocation allocation, void** data)
         return vk::Result::eErrorMemoryMapFailed;
     }
     if (block.mapCount == 0) {
-        const vk::Result result =
-            m_device.mapMemory(block.memory, 0, VK_WHOLE_SIZE, {}, &block.mapped, *m_dispatcher);
+        const vk::Result result = m_device.mapMemory(block.memory, 0, VK_WHOLE_SIZE, {}, &block.mapped, *m_dispatcher);
         if (result != vk::Result::eSuccess) {
             block.mapped = nullptr;
             return result;
@@ -701,8 +698,8 @@ vk::DeviceSize MemoryAllocator::blockSizeOf(VmaAllocation allocation) const noex
 vk::Result MemoryAllocator::createPool(const VmaPoolCreateInfo& info, VmaPool* pool)
 {
     *pool = nullptr;
-    if (info.memoryTypeIndex >= m_properties.memoryTypeCount || info.blockSize == 0 ||
-        (info.maxBlockCount != 0 && info.minBlockCount > info.maxBlockCount)) {
+    if (info.memoryTypeIndex >= m_properties.memoryTypeCount || info.blockSize == 0
+        || (info.maxBlockCount != 0 && info.minBlockCount > info.maxBlockCount)) {
         return vk::Result::eErrorInitializationFailed;
     }
     auto list = std::make_unique<MemoryBlockList>(info.memoryTypeIndex, info.blockSize, info.minBlockCount,

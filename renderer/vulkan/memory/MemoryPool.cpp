@@ -68,8 +68,8 @@ MemoryPool MemoryPool::Create(Device* device, MemoryAmount blockSize, MemoryAmou
     info.blockSize = blockSize.getBytes();
     info.minBlockCount = blockSize.getBytes() == 0
                              ? 0
-                             : static_cast<size_t>(std::ceil(static_cast<float>(initialSize.getBytes()) /
-                                                             static_cast<float>(blockSize.getBytes())));
+                             : static_cast<size_t>(std::ceil(static_cast<float>(initialSize.getBytes())
+                                                             / static_cast<float>(blockSize.getBytes())));
     info.maxBlockCount = 0;
     info.minAllocationAlignment = minAllocationAlignment;
     VmaPool pool = nullptr;
@@ -87,8 +87,7 @@ MemoryPool MemoryPool::Create(Device* device, MemoryAmount blockSize, MemoryAmou
 }
 
 MemoryPool MemoryPool::Create(Device* device, VmaMemoryUsage usage, MemoryAmount blockSize, MemoryAmount initialSize,
-                              const char* name, vk::BufferUsageFlags bufferUsage,
-                              vk::DeviceSize minAllocationAlignment)
+                              const char* name, vk::BufferUsageFlags bufferUsage, vk::DeviceSize minAllocationAlignment)
 {
     const vk::BufferCreateInfo bufferInfo({}, initialSize.getBytes(), bufferUsage, vk::SharingMode::eExclusive);
     VmaAllocationCreateInfo request;
@@ -116,8 +115,8 @@ MemoryAllocation MemoryPool::finishAllocation(VmaAllocation allocation, const Vm
     updateBlockCount();
     VmaAllocationInfo copy = info;
     MemoryAllocation record = detail::toMemoryAllocation(m_device->getVmaAllocator(), allocation, copy);
-    if ((preferred & vk::MemoryPropertyFlagBits::eDeviceLocal) &&
-        !(record.memoryProperties & vk::MemoryPropertyFlagBits::eDeviceLocal)) {
+    if ((preferred & vk::MemoryPropertyFlagBits::eDeviceLocal)
+        && !(record.memoryProperties & vk::MemoryPropertyFlagBits::eDeviceLocal)) {
         PLOG_WARNING << "GPU memory was requested, but the allocated memory is not guaranteed to be device local. "
                         "Allocated memory type: "
                      << info.memoryType;
@@ -211,9 +210,9 @@ MemoryAmount MemoryPool::getEstimatedGPUMemorySize() const
 
 bool MemoryPool::residesInGpuMemory() const
 {
-    return m_device != nullptr &&
-           static_cast<bool>(m_device->getTypeOfMemoryIndex(m_memoryTypeIndex).propertyFlags &
-                             vk::MemoryPropertyFlagBits::eDeviceLocal);
+    return m_device != nullptr
+           && static_cast<bool>(m_device->getTypeOfMemoryIndex(m_memoryTypeIndex).propertyFlags
+                                & vk::MemoryPropertyFlagBits::eDeviceLocal);
 }
 
 rhi::MemoryIndices MemoryPool::getMemoryIndices() const
@@ -316,8 +315,8 @@ void MemoryPool::logPoolAndMemoryData() const
     } else {
         PLOG_ERROR << "Pool data:    <Default pool>";
     }
-    const auto [budget, usage] = m_device != nullptr ? m_device->getTotalMemoryBudgetAndUsage()
-                                                     : std::pair<uint64_t, uint64_t>{0, 0};
+    const auto [budget, usage] =
+        m_device != nullptr ? m_device->getTotalMemoryBudgetAndUsage() : std::pair<uint64_t, uint64_t>{0, 0};
     PLOG_ERROR << "Memory data:  Total size " << budget << "(" << util::byteSizeString(budget) << ") Total usage "
                << usage << "(" << util::byteSizeString(usage) << ")";
 }

@@ -23,7 +23,10 @@ class MemoryPool final : public TypedResource<VmaPool>, public rhi::GPUMemoryPoo
 public:
     MemoryPool() = default;
     // A pool over the device with no allocator pool of its own: the device's default pool.
-    explicit MemoryPool(Device* device) noexcept : TypedResource(device, nullptr) {}
+    explicit MemoryPool(Device* device) noexcept
+        : TypedResource(device, nullptr)
+    {
+    }
     MemoryPool(Device* device, VmaPool pool, uint32_t memoryTypeIndex, vk::DeviceSize estimatedSize,
                uint64_t blockCount) noexcept;
     MemoryPool(MemoryPool&& other) noexcept;
@@ -37,8 +40,7 @@ public:
     // The same for the memory type the allocator chooses for buffers of that usage; throws
     // "memory type index could not be found" when none fits.
     static MemoryPool Create(Device* device, VmaMemoryUsage usage, MemoryAmount blockSize, MemoryAmount initialSize,
-                             const char* name, vk::BufferUsageFlags bufferUsage,
-                             vk::DeviceSize minAllocationAlignment);
+                             const char* name, vk::BufferUsageFlags bufferUsage, vk::DeviceSize minAllocationAlignment);
 
     // Memory for a caller to bind itself. Failures are reported and thrown ("vma manual memory
     // allocation failed", "vma buffer creation failed", "vma image creation failed").

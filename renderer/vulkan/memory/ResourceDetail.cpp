@@ -35,8 +35,8 @@ MemoryAllocation toMemoryAllocation(VmaAllocator allocator, VmaAllocation alloca
     record.deviceMemory = info.deviceMemory;
     record.offset = info.offset;
     record.deviceSize = info.size;
-    record.memoryProperties = allocator != nullptr ? allocator->memoryTypeProperties(info.memoryType)
-                                                   : vk::MemoryPropertyFlags();
+    record.memoryProperties =
+        allocator != nullptr ? allocator->memoryTypeProperties(info.memoryType) : vk::MemoryPropertyFlags();
     return record;
 }
 
@@ -45,8 +45,8 @@ vk::BuildAccelerationStructureFlagsKHR getAccelerationStructureBuildFlags(bool a
 {
     vk::BuildAccelerationStructureFlagsKHR flags = vk::BuildAccelerationStructureFlagBitsKHR::ePreferFastTrace;
     if (allowUpdate) {
-        flags |= vk::BuildAccelerationStructureFlagBitsKHR::eAllowUpdate |
-                 vk::BuildAccelerationStructureFlagBitsKHR::eLowMemory;
+        flags |= vk::BuildAccelerationStructureFlagBitsKHR::eAllowUpdate
+                 | vk::BuildAccelerationStructureFlagBitsKHR::eLowMemory;
     }
     if (allowCompaction) {
         flags |= vk::BuildAccelerationStructureFlagBitsKHR::eAllowCompaction;
@@ -57,8 +57,8 @@ vk::BuildAccelerationStructureFlagsKHR getAccelerationStructureBuildFlags(bool a
 bool canSubresourceRangeWithLayoutBeMerged(std::pair<vk::ImageSubresourceRange, vk::ImageLayout>& range, uint32_t mip,
                                            uint32_t layer, vk::ImageLayout layout) noexcept
 {
-    return layout == range.second && layer == range.first.baseArrayLayer &&
-           (mip == range.first.baseMipLevel || mip == range.first.baseMipLevel + range.first.levelCount);
+    return layout == range.second && layer == range.first.baseArrayLayer
+           && (mip == range.first.baseMipLevel || mip == range.first.baseMipLevel + range.first.levelCount);
 }
 
 } // namespace vistrel::renderer::vulkan::detail

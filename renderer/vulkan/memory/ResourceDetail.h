@@ -16,8 +16,7 @@ uint32_t queueIndex(const QueueFamilyIndices& indices, QueueType type);
 VmaAllocationCreateInfo toVmaAllocationCreateInfo(VmaPool pool, const char* name, vk::MemoryPropertyFlags required,
                                                   vk::MemoryPropertyFlags preferred) noexcept;
 // The record of an allocation, with the property flags of its memory type.
-MemoryAllocation toMemoryAllocation(VmaAllocator allocator, VmaAllocation allocation,
-                                    VmaAllocationInfo& info) noexcept;
+MemoryAllocation toMemoryAllocation(VmaAllocator allocator, VmaAllocation allocation, VmaAllocationInfo& info) noexcept;
 // PREFER_FAST_TRACE always; ALLOW_UPDATE with LOW_MEMORY when updates are allowed;
 // ALLOW_COMPACTION when compaction is.
 vk::BuildAccelerationStructureFlagsKHR getAccelerationStructureBuildFlags(bool allowUpdate,

@@ -85,9 +85,8 @@ void ResourceReleaser::notifyFenceSignalled(const std::shared_ptr<Fence>& fence)
 
 void ResourceReleaser::checkIfResourcesCanBeReleased()
 {
-    dropEntriesWhere([](const FencedResources& entry) {
-        return !entry.fence || entry.fence->getStatus() == vk::Result::eSuccess;
-    });
+    dropEntriesWhere(
+        [](const FencedResources& entry) { return !entry.fence || entry.fence->getStatus() == vk::Result::eSuccess; });
 }
 
 void ResourceReleaser::releaseAll()

@@ -41,16 +41,16 @@ void uploadToMemoryAllocation(const Device* device, const MemoryAllocation& allo
         std::memcpy(mapped, data, static_cast<size_t>(length));
     }
     unmapMemoryAllocation(device, allocation);
-    const vk::Result result = length == 0 ? vk::Result::eSuccess
-                                          : device->getVmaAllocator()->flushAllocation(allocation.vmaAllocation, 0,
-                                                                                      length);
+    const vk::Result result = length == 0
+                                  ? vk::Result::eSuccess
+                                  : device->getVmaAllocator()->flushAllocation(allocation.vmaAllocation, 0, length);
     device->translateToException(result, "vmaFlushAllocation failed");
 }
 
 bool isDedicatedMemoryAllocation(const Device* device, const MemoryAllocation& allocation) noexcept
 {
-    return device != nullptr && device->getVmaAllocator() != nullptr &&
-           device->getVmaAllocator()->isDedicated(allocation.vmaAllocation);
+    return device != nullptr && device->getVmaAllocator() != nullptr
+           && device->getVmaAllocator()->isDedicated(allocation.vmaAllocation);
 }
 
 vk::DeviceSize memoryAllocationBlockSize(const Device* device, const MemoryAllocation& allocation) noexcept

@@ -83,7 +83,10 @@ public:
     {
         return detail::isDedicatedMemoryAllocation(this->m_device, m_allocation);
     }
-    vk::DeviceSize blockSize() const noexcept { return detail::memoryAllocationBlockSize(this->m_device, m_allocation); }
+    vk::DeviceSize blockSize() const noexcept
+    {
+        return detail::memoryAllocationBlockSize(this->m_device, m_allocation);
+    }
 
     std::pair<vk::PipelineStageFlags, vk::AccessFlags> lastStageAndAccess() const noexcept
     {

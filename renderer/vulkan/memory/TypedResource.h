@@ -27,10 +27,16 @@ template <typename T>
 class TypedResource : public Resource {
 public:
     TypedResource() = default;
-    TypedResource(Device* device, T handle) noexcept : m_device(device), m_handle(handle) {}
+    TypedResource(Device* device, T handle) noexcept
+        : m_device(device)
+        , m_handle(handle)
+    {
+    }
     TypedResource(const TypedResource&) = delete;
     TypedResource& operator=(const TypedResource&) = delete;
-    TypedResource(TypedResource&& other) noexcept : m_device(other.m_device), m_handle(std::exchange(other.m_handle, T{}))
+    TypedResource(TypedResource&& other) noexcept
+        : m_device(other.m_device)
+        , m_handle(std::exchange(other.m_handle, T{}))
     {
     }
     // Releases this object's own handle first (through the virtual `destroy()`).

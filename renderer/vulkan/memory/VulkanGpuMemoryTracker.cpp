@@ -87,7 +87,8 @@ std::vector<rhi::GpuMemoryTrackerBase::IndexedHeapUsage> VulkanGpuMemoryTracker:
         const uint64_t budget = fallback > 0 ? static_cast<uint64_t>(fallback) << 20 : 0;
         return {IndexedHeapUsage{0, MemoryAmount(budget), MemoryAmount(0)}};
     }
-    const vk::PhysicalDeviceMemoryBudgetPropertiesEXT& budget = m_device->getPhysicalDeviceMemoryBudgetProperties(false);
+    const vk::PhysicalDeviceMemoryBudgetPropertiesEXT& budget =
+        m_device->getPhysicalDeviceMemoryBudgetProperties(false);
     std::vector<IndexedHeapUsage> usages;
     const uint32_t heaps = m_device->getMemoryProperties().memoryHeapCount;
     for (uint32_t k = 0; k < heaps; ++k) {
@@ -102,8 +103,8 @@ void VulkanGpuMemoryTracker::updateTotalAndCurrent()
     MemoryAmount reported;
     MemoryAmount budget;
     for (const IndexedHeapUsage& heap : m_heapUsages) {
-        if (heap.heapIndex >= memory.memoryHeapCount ||
-            !(memory.memoryHeaps[heap.heapIndex].flags & vk::MemoryHeapFlagBits::eDeviceLocal)) {
+        if (heap.heapIndex >= memory.memoryHeapCount
+            || !(memory.memoryHeaps[heap.heapIndex].flags & vk::MemoryHeapFlagBits::eDeviceLocal)) {
             continue;
         }
         reported += heap.usage;

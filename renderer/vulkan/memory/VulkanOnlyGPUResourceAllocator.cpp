@@ -106,21 +106,19 @@ std::shared_ptr<T> VulkanOnlyGPUResourceAllocator::createTexture(const TextureRe
                                                                  MakeTexture&& makeTexture) const
 {
     // Vulkan has no empty images; a negative cube-map edge arrives here as a huge one.
-    if (request.size.x == 0 || request.size.y == 0 || request.size.z == 0 || request.layers == 0 ||
-        request.size.x > 0x7FFFFFFFu || request.size.y > 0x7FFFFFFFu) {
-        throw std::invalid_argument(std::string("Cannot allocate the texture ") +
-                                    (request.name != nullptr ? request.name : "") + " of size " +
-                                    std::to_string(request.size.x) + "x" + std::to_string(request.size.y) + "x" +
-                                    std::to_string(request.size.z) + " with " + std::to_string(request.layers) +
-                                    " layers");
+    if (request.size.x == 0 || request.size.y == 0 || request.size.z == 0 || request.layers == 0
+        || request.size.x > 0x7FFFFFFFu || request.size.y > 0x7FFFFFFFu) {
+        throw std::invalid_argument(
+            std::string("Cannot allocate the texture ") + (request.name != nullptr ? request.name : "") + " of size "
+            + std::to_string(request.size.x) + "x" + std::to_string(request.size.y) + "x"
+            + std::to_string(request.size.z) + " with " + std::to_string(request.layers) + " layers");
     }
-    const auto [format, tiling] = chooseCompatibleFormatAndTiling(request.name, request.format, request.size,
-                                                                  request.usage, request.mipLevels, request.layers,
-                                                                  *m_device);
+    const auto [format, tiling] = chooseCompatibleFormatAndTiling(
+        request.name, request.format, request.size, request.usage, request.mipLevels, request.layers, *m_device);
     if (format == vk::Format::eUndefined) {
-        throw std::runtime_error("Cannot find a compatible format for " + rhi::toString(request.format) + " with size " +
-                                 std::to_string(request.size.x) + "x" + std::to_string(request.size.y) +
-                                 " and usage " + rhi::toString(request.usage));
+        throw std::runtime_error("Cannot find a compatible format for " + rhi::toString(request.format) + " with size "
+                                 + std::to_string(request.size.x) + "x" + std::to_string(request.size.y) + " and usage "
+                                 + rhi::toString(request.usage));
     }
     const rhi::TextureFormat chosen = fromFormat(format);
     const uint32_t mipCount = static_cast<uint32_t>(request.mipLevels) != 0
@@ -167,9 +165,9 @@ std::shared_ptr<rhi::Texture2D> VulkanOnlyGPUResourceAllocator::allocate2DTextur
     rhi::MipMapLevels mipLevels, rhi::MemoryPropertyFlags memoryProperties, rhi::Multisample samples,
     bool dedicated) const
 {
-    const TextureRequest request{userName, name,  format,    glm::uvec3(size, 1), 1,
-                                 samples,  sampler, initialClearState, usage, {},
-                                 mipLevels, memoryProperties, dedicated};
+    const TextureRequest request{
+        userName, name, format,    glm::uvec3(size, 1), 1,        samples, sampler, initialClearState,
+        usage,    {},   mipLevels, memoryProperties,    dedicated};
     return reportingOutOfMemory("allocate2DTexture", [&] {
         return createTexture<rhi::Texture2D>(request, [samples] { return std::make_shared<rhi::Texture2D>(samples); });
     });
@@ -181,9 +179,9 @@ std::shared_ptr<rhi::Texture2DArray> VulkanOnlyGPUResourceAllocator::allocate2DA
     rhi::MipMapLevels mipLevels, rhi::MemoryPropertyFlags memoryProperties, rhi::Multisample samples,
     bool dedicated) const
 {
-    const TextureRequest request{userName, name,    format,            glm::uvec3(size, 1), layers,
-                                 samples,  sampler, initialClearState, usage,               {},
-                                 mipLevels, memoryProperties, dedicated};
+    const TextureRequest request{
+        userName,          name,  format, glm::uvec3(size, 1), layers,           samples,  sampler,
+        initialClearState, usage, {},     mipLevels,           memoryProperties, dedicated};
     return reportingOutOfMemory("allocate2DArray", [&] {
         return createTexture<rhi::Texture2DArray>(
             request, [] { return std::make_shared<rhi::Texture2DArray>(rhi::Multisample::SAMPLES_1); });
@@ -195,8 +193,13 @@ std::shared_ptr<rhi::Texture3D> VulkanOnlyGPUResourceAllocator::allocate3DTextur
     const rhi::SamplerSpecification& sampler, rhi::InitialClearState initialClearState, rhi::TextureUsageFlags usage,
     rhi::MipMapLevels mipLevels, rhi::MemoryPropertyFlags memoryProperties, bool dedicated) const
 {
-    const TextureRequest request{userName, name, format, glm::uvec3(size, depth), 1, rhi::Multisample::SAMPLES_1,
-                                 sampler, initialClearState, usage, {}, mipLevels, memoryProperties, dedicated};
+    const TextureRequest request{userName,  name,
+                                 format,    glm::uvec3(size, depth),
+                                 1,         rhi::Multisample::SAMPLES_1,
+                                 sampler,   initialClearState,
+                                 usage,     {},
+                                 mipLevels, memoryProperties,
+                                 dedicated};
     return reportingOutOfMemory("allocate3DTexture", [&] {
         return createTexture<rhi::Texture3D>(request, [] { return std::make_shared<rhi::Texture3D>(); });
     });
@@ -208,9 +211,13 @@ std::shared_ptr<rhi::Cubemap> VulkanOnlyGPUResourceAllocator::allocateCubemap(
     rhi::MipMapLevels mipLevels, rhi::MemoryPropertyFlags memoryProperties, bool dedicated) const
 {
     const auto edge = static_cast<uint32_t>(size);
-    const TextureRequest request{userName, name, format, glm::uvec3(edge, edge, 1), 6, rhi::Multisample::SAMPLES_1,
-                                 sampler, initialClearState, usage, vk::ImageCreateFlagBits::eCubeCompatible,
-                                 mipLevels, memoryProperties, dedicated};
+    const TextureRequest request{userName,  name,
+                                 format,    glm::uvec3(edge, edge, 1),
+                                 6,         rhi::Multisample::SAMPLES_1,
+                                 sampler,   initialClearState,
+                                 usage,     vk::ImageCreateFlagBits::eCubeCompatible,
+                                 mipLevels, memoryProperties,
+                                 dedicated};
     return reportingOutOfMemory("allocateCubemap", [&] {
         return createTexture<rhi::Cubemap>(request, [] { return std::make_shared<rhi::Cubemap>(); });
     });
@@ -222,9 +229,13 @@ std::shared_ptr<rhi::CubeMapArray> VulkanOnlyGPUResourceAllocator::allocateCubem
     rhi::MipMapLevels mipLevels, rhi::MemoryPropertyFlags memoryProperties) const
 {
     const auto edge = static_cast<uint32_t>(size);
-    const TextureRequest request{userName, name, format, glm::uvec3(edge, edge, 1), 6 * layers,
-                                 rhi::Multisample::SAMPLES_1, sampler, initialClearState, usage,
-                                 vk::ImageCreateFlagBits::eCubeCompatible, mipLevels, memoryProperties, false};
+    const TextureRequest request{userName,   name,
+                                 format,     glm::uvec3(edge, edge, 1),
+                                 6 * layers, rhi::Multisample::SAMPLES_1,
+                                 sampler,    initialClearState,
+                                 usage,      vk::ImageCreateFlagBits::eCubeCompatible,
+                                 mipLevels,  memoryProperties,
+                                 false};
     return reportingOutOfMemory("allocateCubemapArray", [&] {
         return createTexture<rhi::CubeMapArray>(request, [] { return std::make_shared<rhi::CubeMapArray>(); });
     });
@@ -237,9 +248,9 @@ rhi::RenderTarget VulkanOnlyGPUResourceAllocator::allocatePrivateRenderTarget(
     bool dedicated) const
 {
     return reportingOutOfMemory("allocatePrivateRenderTarget", [&] {
-        std::shared_ptr<rhi::TextureBase> texture = allocate2DTexture(
-            userName, name, format, size, sampler, initialClearState, usage, mipLevels, memoryProperties, samples,
-            dedicated);
+        std::shared_ptr<rhi::TextureBase> texture =
+            allocate2DTexture(userName, name, format, size, sampler, initialClearState, usage, mipLevels,
+                              memoryProperties, samples, dedicated);
         return rhi::RenderTarget(std::move(texture));
     });
 }
@@ -269,12 +280,9 @@ rhi::BufferObject VulkanOnlyGPUResourceAllocator::allocateBuffer(std::string_vie
     });
 }
 
-MemoryAmount VulkanOnlyGPUResourceAllocator::estimateRequiredGpuTextureMemory(const glm::uvec3& size,
-                                                                             rhi::TextureFormat format,
-                                                                             rhi::MipMapLevels mipLevels,
-                                                                             unsigned layers,
-                                                                             rhi::TextureUsageFlags usage,
-                                                                             rhi::Multisample samples) const
+MemoryAmount VulkanOnlyGPUResourceAllocator::estimateRequiredGpuTextureMemory(
+    const glm::uvec3& size, rhi::TextureFormat format, rhi::MipMapLevels mipLevels, unsigned layers,
+    rhi::TextureUsageFlags usage, rhi::Multisample samples) const
 {
     const auto [chosen, tiling] = chooseCompatibleFormatAndTiling("VulkanOnlyGPUResourceAllocator-Estimation", format,
                                                                   size, usage, mipLevels, layers, *m_device);
@@ -282,14 +290,16 @@ MemoryAmount VulkanOnlyGPUResourceAllocator::estimateRequiredGpuTextureMemory(co
         PLOG_ERROR << "Cannot estimation texture memory usage because a matching format cannot be bound.";
         return MemoryAmount(0);
     }
-    return MemoryAmount(rhi::TextureBase::GetEstimatedGpuMemUsage(size, fromFormat(chosen), mipLevels, layers, samples));
+    return MemoryAmount(
+        rhi::TextureBase::GetEstimatedGpuMemUsage(size, fromFormat(chosen), mipLevels, layers, samples));
 }
 
 void VulkanOnlyGPUResourceAllocator::setApiLimits()
 {
     using Type = rhi::TextureType;
     const vk::PhysicalDeviceLimits& limits = m_device->getPhysicalDeviceProperties().limits;
-    for (Type type : {Type::Texture2D, Type::Texture2DMultisample, Type::Texture2DArray, Type::Texture2DArrayMultisample}) {
+    for (Type type :
+         {Type::Texture2D, Type::Texture2DMultisample, Type::Texture2DArray, Type::Texture2DArrayMultisample}) {
         rhi::TextureBase::SetApiLimitTextureSize(type, limits.maxImageDimension2D);
     }
     rhi::TextureBase::SetApiLimitTextureSize(Type::Texture3D, limits.maxImageDimension3D);
@@ -305,9 +315,10 @@ void VulkanOnlyGPUResourceAllocator::setApiLimits()
                                                      detail::maxSampleCount(limits.sampledImageDepthSampleCounts)));
 }
 
-std::shared_ptr<rhi::Texture2D> VulkanOnlyGPUResourceAllocator::WrapExistingImage(
-    const char* name, Device* device, vk::Image image, bool takeOwnership, rhi::TextureFormat format,
-    const glm::uvec2& size, rhi::MipMapLevels mipLevels, rhi::Multisample samples)
+std::shared_ptr<rhi::Texture2D>
+VulkanOnlyGPUResourceAllocator::WrapExistingImage(const char* name, Device* device, vk::Image image, bool takeOwnership,
+                                                  rhi::TextureFormat format, const glm::uvec2& size,
+                                                  rhi::MipMapLevels mipLevels, rhi::Multisample samples)
 {
     auto texture = std::make_shared<rhi::Texture2D>(samples);
     texture->initializeWithParameters(glm::uvec3(size, 1), 1, format, rhi::TextureUsageFlags(0xFE), mipLevels,

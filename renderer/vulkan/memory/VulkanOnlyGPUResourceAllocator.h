@@ -50,23 +50,19 @@ public:
                                                   const rhi::SamplerSpecification& sampler,
                                                   rhi::InitialClearState initialClearState,
                                                   rhi::TextureUsageFlags usage, rhi::MipMapLevels mipLevels,
-                                                  rhi::MemoryPropertyFlags memoryProperties,
-                                                  rhi::Multisample samples, bool dedicated) const override;
-    std::shared_ptr<rhi::Cubemap> allocateCubemap(std::string_view userName, const char* name,
-                                                  rhi::TextureFormat format, int size,
-                                                  const rhi::SamplerSpecification& sampler,
-                                                  rhi::InitialClearState initialClearState,
-                                                  rhi::TextureUsageFlags usage, rhi::MipMapLevels mipLevels,
-                                                  rhi::MemoryPropertyFlags memoryProperties,
+                                                  rhi::MemoryPropertyFlags memoryProperties, rhi::Multisample samples,
                                                   bool dedicated) const override;
+    std::shared_ptr<rhi::Cubemap>
+    allocateCubemap(std::string_view userName, const char* name, rhi::TextureFormat format, int size,
+                    const rhi::SamplerSpecification& sampler, rhi::InitialClearState initialClearState,
+                    rhi::TextureUsageFlags usage, rhi::MipMapLevels mipLevels,
+                    rhi::MemoryPropertyFlags memoryProperties, bool dedicated) const override;
     // The texture object is single-sampled; its image has the requested sample count.
-    std::shared_ptr<rhi::Texture2DArray> allocate2DArray(std::string_view userName, const char* name,
-                                                         rhi::TextureFormat format, const glm::uvec2& size,
-                                                         unsigned layers, const rhi::SamplerSpecification& sampler,
-                                                         rhi::InitialClearState initialClearState,
-                                                         rhi::TextureUsageFlags usage, rhi::MipMapLevels mipLevels,
-                                                         rhi::MemoryPropertyFlags memoryProperties,
-                                                         rhi::Multisample samples, bool dedicated) const override;
+    std::shared_ptr<rhi::Texture2DArray>
+    allocate2DArray(std::string_view userName, const char* name, rhi::TextureFormat format, const glm::uvec2& size,
+                    unsigned layers, const rhi::SamplerSpecification& sampler, rhi::InitialClearState initialClearState,
+                    rhi::TextureUsageFlags usage, rhi::MipMapLevels mipLevels,
+                    rhi::MemoryPropertyFlags memoryProperties, rhi::Multisample samples, bool dedicated) const override;
     std::shared_ptr<rhi::Texture2D> allocate2DTexture(std::string_view userName, const char* name,
                                                       rhi::TextureFormat format, const glm::uvec2& size,
                                                       const rhi::SamplerSpecification& sampler,
@@ -75,8 +71,8 @@ public:
                                                       rhi::MemoryPropertyFlags memoryProperties,
                                                       rhi::Multisample samples, bool dedicated) const override;
     std::shared_ptr<rhi::Texture3D> allocate3DTexture(std::string_view userName, const char* name,
-                                                      rhi::TextureFormat format, const glm::uvec2& size,
-                                                      unsigned depth, const rhi::SamplerSpecification& sampler,
+                                                      rhi::TextureFormat format, const glm::uvec2& size, unsigned depth,
+                                                      const rhi::SamplerSpecification& sampler,
                                                       rhi::InitialClearState initialClearState,
                                                       rhi::TextureUsageFlags usage, rhi::MipMapLevels mipLevels,
                                                       rhi::MemoryPropertyFlags memoryProperties,

@@ -14,9 +14,9 @@ public:
     ComputePipeline() = default;
     ComputePipeline(Device* device, IResourceReleaser* releaser, vk::Pipeline pipeline, vk::PipelineLayout layout,
                     const std::vector<std::shared_ptr<DescriptorSetLayout>>& setLayouts,
-                    const std::vector<DescriptorSetLayoutSpecification>& descriptions,
-                    const glm::uvec3& workGroupSize, std::vector<vk::PushConstantRange>&& ranges,
-                    std::vector<std::string>&& pushConstantNames, std::string_view name)
+                    const std::vector<DescriptorSetLayoutSpecification>& descriptions, const glm::uvec3& workGroupSize,
+                    std::vector<vk::PushConstantRange>&& ranges, std::vector<std::string>&& pushConstantNames,
+                    std::string_view name)
         : Pipeline(device, releaser, pipeline, layout, setLayouts, descriptions, std::move(ranges),
                    std::move(pushConstantNames), name)
         , m_workGroupSize(workGroupSize)

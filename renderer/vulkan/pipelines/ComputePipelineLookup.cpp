@@ -55,8 +55,9 @@ PipelineKey ComputePipelineLookup::FullKey(const rhi::DrawCall& drawCall)
     return key;
 }
 
-std::shared_ptr<ComputePipeline> ComputePipelineLookup::createPipelineForDrawCall(
-    const rhi::DrawCall& drawCall, const rhi::shader::UberParams& params) const
+std::shared_ptr<ComputePipeline>
+ComputePipelineLookup::createPipelineForDrawCall(const rhi::DrawCall& drawCall,
+                                                 const rhi::shader::UberParams& params) const
 {
     const rhi::shader::UberParams merged = drawCall.uberParams.merged(params);
     const std::string name(drawCall.getName());
@@ -69,8 +70,8 @@ std::shared_ptr<ComputePipeline> ComputePipelineLookup::createPipelineForDrawCal
         m_shaderManager.getComputeShaderUnit(drawCall.shaderPrograms, merged, requested));
     if (!unit || !unit->isValid()) {
         m_device.getRendererErrorState().setLastError(rhi::RendererErrorState::ErrorStateType::GraphicsApiError,
-                                                      "Cannot create compute pipeline " + name +
-                                                          " due to invalid shader unit");
+                                                      "Cannot create compute pipeline " + name
+                                                          + " due to invalid shader unit");
         return nullptr;
     }
     std::vector<vk::PipelineShaderStageCreateInfo> stages;

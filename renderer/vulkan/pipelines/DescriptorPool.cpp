@@ -51,7 +51,8 @@ DescriptorPool DescriptorPool::Create(Device* device, const DescriptorSetLayoutS
                                                 ? vk::DescriptorPoolCreateFlagBits::eUpdateAfterBind
                                                 : vk::DescriptorPoolCreateFlags(),
                                             maxSets, sizes);
-    return DescriptorPool(device, device->getLogicalDevice().createDescriptorPool(info, nullptr, device->getDispatcher()),
+    return DescriptorPool(device,
+                          device->getLogicalDevice().createDescriptorPool(info, nullptr, device->getDispatcher()),
                           layout, description.hasVariableBindingSize());
 }
 

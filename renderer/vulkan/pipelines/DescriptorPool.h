@@ -32,7 +32,7 @@ public:
     // binding and the count is not 0); throws "vk::Device::allocateDescriptorSets", an exhausted
     // pool included, and then counts nothing.
     static std::shared_ptr<DescriptorSet> AllocateDescriptorSet(const std::shared_ptr<DescriptorPool>& pool,
-                                                               uint32_t variableCount);
+                                                                uint32_t variableCount);
 
     // Returns every set to the pool; only call it when no set object is alive.
     void reset() noexcept;

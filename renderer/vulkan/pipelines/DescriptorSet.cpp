@@ -5,7 +5,8 @@
 
 namespace vistrel::renderer::vulkan {
 
-DescriptorSet::DescriptorSet(Device* device, vk::DescriptorSet set, const std::shared_ptr<DescriptorPool>& pool) noexcept
+DescriptorSet::DescriptorSet(Device* device, vk::DescriptorSet set,
+                             const std::shared_ptr<DescriptorPool>& pool) noexcept
     : TypedResource(device, set)
     , m_pool(pool)
 {

@@ -9,7 +9,10 @@ namespace vistrel::renderer::vulkan {
 class DescriptorSetLayout final : public TypedResource<vk::DescriptorSetLayout> {
 public:
     DescriptorSetLayout() = default;
-    DescriptorSetLayout(Device* device, vk::DescriptorSetLayout layout) noexcept : TypedResource(device, layout) {}
+    DescriptorSetLayout(Device* device, vk::DescriptorSetLayout layout) noexcept
+        : TypedResource(device, layout)
+    {
+    }
     DescriptorSetLayout(DescriptorSetLayout&&) noexcept = default;
     DescriptorSetLayout& operator=(DescriptorSetLayout&&) noexcept = default;
     ~DescriptorSetLayout() override;

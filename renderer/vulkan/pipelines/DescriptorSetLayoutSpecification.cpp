@@ -19,9 +19,9 @@ namespace {
 constexpr uint64_t DescriptorLayoutHashSeed = 0x5756349858543353ull;
 constexpr uint32_t UnboundedDescriptorDefaultCount = 50000;
 
-const vk::DescriptorBindingFlags UnboundedBindingFlags = vk::DescriptorBindingFlagBits::eUpdateAfterBind |
-                                                         vk::DescriptorBindingFlagBits::ePartiallyBound |
-                                                         vk::DescriptorBindingFlagBits::eVariableDescriptorCount;
+const vk::DescriptorBindingFlags UnboundedBindingFlags = vk::DescriptorBindingFlagBits::eUpdateAfterBind
+                                                         | vk::DescriptorBindingFlagBits::ePartiallyBound
+                                                         | vk::DescriptorBindingFlagBits::eVariableDescriptorCount;
 } // namespace
 
 DescriptorBindingLayout::DescriptorBindingLayout(vk::DescriptorType type, std::string name, uint32_t count,
@@ -56,8 +56,9 @@ uint32_t detail::unboundedDescriptorCountForType(vk::DescriptorType type, uint32
     }
 }
 
-std::vector<std::shared_ptr<DescriptorSetLayout>> detail::getOrCreateDescriptorSetLayouts(
-    Device& device, const std::vector<DescriptorSetLayoutSpecification>& descriptions)
+std::vector<std::shared_ptr<DescriptorSetLayout>>
+detail::getOrCreateDescriptorSetLayouts(Device& device,
+                                        const std::vector<DescriptorSetLayoutSpecification>& descriptions)
 {
     std::vector<std::shared_ptr<DescriptorSetLayout>> layouts;
     layouts.reserve(descriptions.size());
@@ -78,11 +79,8 @@ DescriptorSetLayoutSpecification& DescriptorSetLayoutSpecification::withBindingA
     return *this;
 }
 
-DescriptorSetLayoutSpecification& DescriptorSetLayoutSpecification::withUnboundedBindingAt(vk::DescriptorType type,
-                                                                                           uint32_t binding,
-                                                                                           vk::ShaderStageFlags stages,
-                                                                                           uint32_t reserved,
-                                                                                           std::string_view name)
+DescriptorSetLayoutSpecification& DescriptorSetLayoutSpecification::withUnboundedBindingAt(
+    vk::DescriptorType type, uint32_t binding, vk::ShaderStageFlags stages, uint32_t reserved, std::string_view name)
 {
     const uint32_t count = detail::unboundedDescriptorCountForType(type, reserved);
     m_bindings.emplace_back(binding, type, count, stages, nullptr);
@@ -149,9 +147,8 @@ bool DescriptorSetLayoutSpecification::merge(const DescriptorSetLayoutSpecificat
     for (size_t i = 0; i < other.m_bindings.size(); ++i) {
         const vk::DescriptorSetLayoutBinding& incoming = other.m_bindings[i];
         const std::string& incomingName = other.m_uniforms[i].getName();
-        auto found = std::find_if(m_bindings.begin(), m_bindings.end(), [&incoming](const auto& b) {
-            return b.binding == incoming.binding;
-        });
+        auto found = std::find_if(m_bindings.begin(), m_bindings.end(),
+                                  [&incoming](const auto& b) { return b.binding == incoming.binding; });
         if (found == m_bindings.end()) {
             if (other.m_uniforms[i].isUnbounded()) {
                 withUnboundedBindingAt(incoming.descriptorType, incoming.binding, incoming.stageFlags, reserved,

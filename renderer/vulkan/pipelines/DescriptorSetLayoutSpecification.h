@@ -39,7 +39,10 @@ public:
     static std::array<uint32_t, 4> BindingLimits;
 
     DescriptorSetLayoutSpecification() = default;
-    explicit DescriptorSetLayoutSpecification(uint32_t set) : m_set(set) {}
+    explicit DescriptorSetLayoutSpecification(uint32_t set)
+        : m_set(set)
+    {
+    }
 
     DescriptorSetLayoutSpecification& withBindingAt(vk::DescriptorType type, uint32_t binding,
                                                     vk::ShaderStageFlags stages, std::string_view name, uint32_t count);
@@ -98,8 +101,8 @@ namespace detail {
 // The descriptor count of an unbounded binding of the type (see BindingLimits).
 uint32_t unboundedDescriptorCountForType(vk::DescriptorType type, uint32_t reserved) noexcept;
 // The device's (cached) set layout of each description, in the same order.
-std::vector<std::shared_ptr<DescriptorSetLayout>> getOrCreateDescriptorSetLayouts(
-    Device& device, const std::vector<DescriptorSetLayoutSpecification>& descriptions);
+std::vector<std::shared_ptr<DescriptorSetLayout>>
+getOrCreateDescriptorSetLayouts(Device& device, const std::vector<DescriptorSetLayoutSpecification>& descriptions);
 } // namespace detail
 
 } // namespace vistrel::renderer::vulkan

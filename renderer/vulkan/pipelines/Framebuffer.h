@@ -15,7 +15,10 @@ class ImageView;
 class Framebuffer final : public TypedResource<vk::Framebuffer> {
 public:
     Framebuffer() = default;
-    Framebuffer(Device* device, vk::Framebuffer framebuffer) noexcept : TypedResource(device, framebuffer) {}
+    Framebuffer(Device* device, vk::Framebuffer framebuffer) noexcept
+        : TypedResource(device, framebuffer)
+    {
+    }
     Framebuffer(Framebuffer&&) noexcept = default;
     Framebuffer& operator=(Framebuffer&&) noexcept = default;
     ~Framebuffer() override;

@@ -62,7 +62,6 @@ bool isScreenTarget(const rhi::RenderTarget& target)
 
 } // namespace graphicslookup
 
-
 uint64_t GraphicsPipelineLookup::HashVertexInputInfo(const rhi::DrawCall::VertexInputInfo& info)
 {
     uint64_t key = info.indexBuffer ? 1 : 0;
@@ -93,7 +92,8 @@ uint64_t GraphicsPipelineLookup::HashDrawCall(const rhi::DrawCall& drawCall)
     return key;
 }
 
-PipelineKey GraphicsPipelineLookup::FullKey(const rhi::DrawCall& drawCall, const std::shared_ptr<RenderPass>& renderPass)
+PipelineKey GraphicsPipelineLookup::FullKey(const rhi::DrawCall& drawCall,
+                                            const std::shared_ptr<RenderPass>& renderPass)
 {
     PipelineKey key;
     key.add(reinterpret_cast<uint64_t>(renderPass ? static_cast<VkRenderPass>(renderPass->handle()) : VK_NULL_HANDLE));
@@ -130,8 +130,8 @@ rhi::PrimitiveType GraphicsPipelineLookup::GetPrimitiveType(const rhi::DrawCall&
     return type;
 }
 
-std::vector<vk::VertexInputBindingDescription> GraphicsPipelineLookup::GetBindingDescriptions(
-    const rhi::DrawCall& drawCall)
+std::vector<vk::VertexInputBindingDescription>
+GraphicsPipelineLookup::GetBindingDescriptions(const rhi::DrawCall& drawCall)
 {
     std::vector<vk::VertexInputBindingDescription> descriptions;
     if (std::holds_alternative<rhi::FullscreenDrawInfo>(drawCall.draw)) {
@@ -173,24 +173,23 @@ GraphicsPipelineLookup::AttributeBindPoint GraphicsPipelineLookup::GetAttributeB
     throw std::runtime_error("No buffer binding for attribute location declared in vertex shader");
 }
 
-std::shared_ptr<GraphicsPipeline> GraphicsPipelineLookup::createPipelineForDrawCall(
-    const rhi::DrawCall& drawCall, const rhi::shader::UberParams& params, std::shared_ptr<RenderPass> renderPass) const
+std::shared_ptr<GraphicsPipeline>
+GraphicsPipelineLookup::createPipelineForDrawCall(const rhi::DrawCall& drawCall, const rhi::shader::UberParams& params,
+                                                  std::shared_ptr<RenderPass> renderPass) const
 {
     using ErrorType = rhi::RendererErrorState::ErrorStateType;
     const std::string name(drawCall.getName());
     if (!renderPass || !renderPass->valid()) {
-        m_device.getRendererErrorState().setLastError(ErrorType::GraphicsApiError,
-                                                      "Cannot create graphics pipeline " + name +
-                                                          " without valid renderpass");
+        m_device.getRendererErrorState().setLastError(
+            ErrorType::GraphicsApiError, "Cannot create graphics pipeline " + name + " without valid renderpass");
         return nullptr;
     }
     const rhi::shader::UberParams merged = drawCall.uberParams.merged(params);
     const auto unit = std::dynamic_pointer_cast<shader::ShaderUnit>(
         m_shaderManager.getGraphicsShaderUnit(drawCall.shaderPrograms, merged));
     if (!unit || !unit->isValid()) {
-        m_device.getRendererErrorState().setLastError(ErrorType::GraphicsApiError,
-                                                      "Cannot create graphics pipeline " + name +
-                                                          " due to invalid shader unit");
+        m_device.getRendererErrorState().setLastError(
+            ErrorType::GraphicsApiError, "Cannot create graphics pipeline " + name + " due to invalid shader unit");
         return nullptr;
     }
 

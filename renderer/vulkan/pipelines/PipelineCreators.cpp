@@ -15,7 +15,11 @@ namespace pipelinecreators {
 // Destroys a pipeline layout whose pipeline could not be made.
 class LayoutGuard {
 public:
-    LayoutGuard(const Device& device, vk::PipelineLayout layout) : m_device(device), m_layout(layout) {}
+    LayoutGuard(const Device& device, vk::PipelineLayout layout)
+        : m_device(device)
+        , m_layout(layout)
+    {
+    }
     ~LayoutGuard()
     {
         if (m_layout) {
@@ -97,10 +101,10 @@ RaytracingPipeline Device::createRaytracingPipeline(std::string_view name,
     info.layout = createPipelineLayout(name, layouts, ranges);
     pipelinecreators::LayoutGuard guard(*this, info.layout);
     vk::Pipeline pipeline;
-    const auto result = static_cast<vk::Result>(m_dispatcher.vkCreateRayTracingPipelinesKHR(
-        m_device.get(), VK_NULL_HANDLE, VK_NULL_HANDLE, 1,
-        reinterpret_cast<const VkRayTracingPipelineCreateInfoKHR*>(&info), nullptr,
-        reinterpret_cast<VkPipeline*>(&pipeline)));
+    const auto result = static_cast<vk::Result>(
+        m_dispatcher.vkCreateRayTracingPipelinesKHR(m_device.get(), VK_NULL_HANDLE, VK_NULL_HANDLE, 1,
+                                                    reinterpret_cast<const VkRayTracingPipelineCreateInfoKHR*>(&info),
+                                                    nullptr, reinterpret_cast<VkPipeline*>(&pipeline)));
     vk::resultCheck(result, "vk::Device::createRayTracingPipelineKHR",
                     {vk::Result::eSuccess, vk::Result::eOperationDeferredKHR, vk::Result::eOperationNotDeferredKHR,
                      vk::Result::ePipelineCompileRequired});

@@ -18,8 +18,7 @@ namespace vistrel::renderer::vulkan {
 class PipelineKey {
 public:
     template <typename T>
-        requires std::is_trivially_copyable_v<T>
-    PipelineKey& add(const T& value)
+    requires std::is_trivially_copyable_v<T> PipelineKey& add(const T& value)
     {
         const auto* bytes = reinterpret_cast<const char*>(&value);
         m_bytes.append(bytes, sizeof(T));

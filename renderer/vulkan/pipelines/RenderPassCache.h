@@ -44,7 +44,10 @@ public:
         bool operator==(const Attachment&) const = default;
     };
 
-    explicit RenderPassCache(Device& device) : m_device(device) {}
+    explicit RenderPassCache(Device& device)
+        : m_device(device)
+    {
+    }
 
     // The cached render pass for the targets, or a new one named `name`; a failed creation
     // throws and stores nothing.

@@ -11,7 +11,10 @@ namespace vistrel::renderer::vulkan {
 class Sampler final : public TypedResource<vk::Sampler> {
 public:
     Sampler() = default;
-    Sampler(Device* device, vk::Sampler sampler) noexcept : TypedResource(device, sampler) {}
+    Sampler(Device* device, vk::Sampler sampler) noexcept
+        : TypedResource(device, sampler)
+    {
+    }
     Sampler(Sampler&&) noexcept = default;
     Sampler& operator=(Sampler&&) noexcept = default;
     ~Sampler() override;

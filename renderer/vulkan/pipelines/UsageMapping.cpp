@@ -18,7 +18,8 @@ constexpr std::array<std::pair<BufferBit, VkBufferUsageFlags>, 9> BufferUsageTab
     {BufferBit::INDEX, VK_BUFFER_USAGE_INDEX_BUFFER_BIT},
     {BufferBit::VERTEX, VK_BUFFER_USAGE_VERTEX_BUFFER_BIT},
     {BufferBit::INDIRECT_DRAW, VK_BUFFER_USAGE_INDIRECT_BUFFER_BIT},
-    {BufferBit::ACCELERATION_STRUCTURE_BUILD_READ_ONLY, VK_BUFFER_USAGE_ACCELERATION_STRUCTURE_BUILD_INPUT_READ_ONLY_BIT_KHR},
+    {BufferBit::ACCELERATION_STRUCTURE_BUILD_READ_ONLY,
+     VK_BUFFER_USAGE_ACCELERATION_STRUCTURE_BUILD_INPUT_READ_ONLY_BIT_KHR},
     {BufferBit::DEVICE_ADDRESS, VK_BUFFER_USAGE_SHADER_DEVICE_ADDRESS_BIT},
 }};
 
@@ -57,8 +58,8 @@ vk::MemoryPropertyFlags detail::toMemoryPropertyFlags(rhi::MemoryPropertyFlags f
 {
     using Bit = rhi::MemoryPropertyFlagBits;
     vk::MemoryPropertyFlags result;
-    if ((includeRequired && flags.isSet(Bit::DEVICE_LOCAL_REQUIRED)) ||
-        (includePreferred && flags.isSet(Bit::DEVICE_LOCAL_PREFERRED))) {
+    if ((includeRequired && flags.isSet(Bit::DEVICE_LOCAL_REQUIRED))
+        || (includePreferred && flags.isSet(Bit::DEVICE_LOCAL_PREFERRED))) {
         result |= vk::MemoryPropertyFlagBits::eDeviceLocal;
     }
     if (flags.isSet(Bit::HOST_VISIBLE)) {

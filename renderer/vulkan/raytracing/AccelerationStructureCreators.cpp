@@ -58,9 +58,10 @@ std::shared_ptr<AccelerationStructureResource> Device::createTopLevelAcceleratio
         AccelerationStructureResource::CreateTopLevel(this, name, instanceCount, allowUpdate, pool));
 }
 
-std::shared_ptr<AccelerationStructureResource> Device::createBottomLevelAabbAccelerationStructure(
-    const char* name, uint64_t boxCount, const std::shared_ptr<BufferResource>& boxes, uint64_t stride,
-    uint64_t offset, MemoryPool& pool)
+std::shared_ptr<AccelerationStructureResource>
+Device::createBottomLevelAabbAccelerationStructure(const char* name, uint64_t boxCount,
+                                                   const std::shared_ptr<BufferResource>& boxes, uint64_t stride,
+                                                   uint64_t offset, MemoryPool& pool)
 {
     return std::make_shared<AccelerationStructureResource>(
         AccelerationStructureResource::CreateAabbBottomLevel(this, name, boxCount, boxes, stride, offset, pool));
@@ -69,14 +70,16 @@ std::shared_ptr<AccelerationStructureResource> Device::createBottomLevelAabbAcce
 std::shared_ptr<AccelerationStructureResource> Device::createBottomLevelCompactionTargetAccelerationStructure(
     const char* name, const AccelerationStructureResource& source, MemoryPool& pool, uint64_t compactedSize)
 {
-    return std::make_shared<AccelerationStructureResource>(AccelerationStructureResource::CreateBottomLevelCompactionTarget(
-        this, name, source, source.allowUpdate(), source.allowCompaction(), pool, compactedSize));
+    return std::make_shared<AccelerationStructureResource>(
+        AccelerationStructureResource::CreateBottomLevelCompactionTarget(
+            this, name, source, source.allowUpdate(), source.allowCompaction(), pool, compactedSize));
 }
 
-std::shared_ptr<AccelerationStructureResource> Device::createBottomLevelAccelerationStructure(
-    const char* name, const std::shared_ptr<BufferResource>& vertices, const std::shared_ptr<BufferResource>& indices,
-    bool allowUpdate, bool allowCompaction, MemoryPool& pool, uint32_t firstVertex, uint32_t vertexCount,
-    uint32_t firstIndex, uint32_t indexCount)
+std::shared_ptr<AccelerationStructureResource>
+Device::createBottomLevelAccelerationStructure(const char* name, const std::shared_ptr<BufferResource>& vertices,
+                                               const std::shared_ptr<BufferResource>& indices, bool allowUpdate,
+                                               bool allowCompaction, MemoryPool& pool, uint32_t firstVertex,
+                                               uint32_t vertexCount, uint32_t firstIndex, uint32_t indexCount)
 {
     return std::make_shared<AccelerationStructureResource>(AccelerationStructureResource::CreateBottomLevel(
         this, name, ascreators::oneMesh(vertices, indices, firstVertex, vertexCount, firstIndex, indexCount),
@@ -87,17 +90,16 @@ std::shared_ptr<AccelerationStructureResource> Device::createAndBuildBottomLevel
     const char* name, const std::shared_ptr<BufferResource>& vertices, const std::shared_ptr<BufferResource>& indices,
     bool allowUpdate, bool allowCompaction, MemoryPool& pool, CommandTarget* target)
 {
-    auto structure =
-        createBottomLevelAccelerationStructure(name, vertices, indices, allowUpdate, allowCompaction, pool, 0,
-                                               AccelerationStructureResource::WholeRange, 0,
-                                               AccelerationStructureResource::WholeRange);
+    auto structure = createBottomLevelAccelerationStructure(name, vertices, indices, allowUpdate, allowCompaction, pool,
+                                                            0, AccelerationStructureResource::WholeRange, 0,
+                                                            AccelerationStructureResource::WholeRange);
     ascreators::buildOnce(*this, *structure, target);
     return structure;
 }
 
 std::shared_ptr<AccelerationStructureResource> Device::createAndBuildBottomLevelAabbAccelerationStructure(
-    const char* name, uint64_t boxCount, const std::shared_ptr<BufferResource>& boxes, uint64_t stride,
-    uint64_t offset, MemoryPool& pool, CommandTarget* target)
+    const char* name, uint64_t boxCount, const std::shared_ptr<BufferResource>& boxes, uint64_t stride, uint64_t offset,
+    MemoryPool& pool, CommandTarget* target)
 {
     auto structure = createBottomLevelAabbAccelerationStructure(name, boxCount, boxes, stride, offset, pool);
     ascreators::buildOnce(*this, *structure, target);

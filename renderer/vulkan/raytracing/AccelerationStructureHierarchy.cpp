@@ -27,8 +27,8 @@ AccelerationStructureHierarchy::AccelerationStructureHierarchy(AccelerationStruc
     other.m_bottomLevelStructures.clear();
 }
 
-AccelerationStructureHierarchy& AccelerationStructureHierarchy::operator=(
-    AccelerationStructureHierarchy&& other) noexcept
+AccelerationStructureHierarchy&
+AccelerationStructureHierarchy::operator=(AccelerationStructureHierarchy&& other) noexcept
 {
     if (this != &other) {
         destroy();
@@ -64,7 +64,9 @@ void AccelerationStructureHierarchy::destroy() noexcept
         m_topLevelStructures.pop_back();
     }
     // Back to the inline storage: the heap block (if any) goes with the moved-to vector.
-    { SmallVector<StructurePtr, 4, 8> released(std::move(m_topLevelStructures)); }
+    {
+        SmallVector<StructurePtr, 4, 8> released(std::move(m_topLevelStructures));
+    }
     while (!m_bottomLevelStructures.empty()) {
         m_bottomLevelStructures.pop_back();
     }
@@ -78,8 +80,8 @@ uint64_t AccelerationStructureHierarchy::getMemorySizeForInstanceBuffer() const 
 void AccelerationStructureHierarchy::buildInstanceBufferToMemory(void* destination, uint64_t size) const
 {
     if (size < getMemorySizeForInstanceBuffer()) {
-        throw std::length_error("Instance buffer of " + std::to_string(size) + " bytes is too small for " +
-                                std::to_string(m_bottomLevelStructures.size()) + " instances");
+        throw std::length_error("Instance buffer of " + std::to_string(size) + " bytes is too small for "
+                                + std::to_string(m_bottomLevelStructures.size()) + " instances");
     }
     for (const StructurePtr& bottomLevel : m_bottomLevelStructures) {
         if (!bottomLevel) {

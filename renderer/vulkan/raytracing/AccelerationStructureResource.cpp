@@ -73,33 +73,33 @@ vk::AccelerationStructureBuildSizesInfoKHR buildSizes(Device* device, vk::Accele
 
 } // namespace asdetail
 
-std::pair<vk::AccelerationStructureGeometryKHR, vk::AccelerationStructureBuildRangeInfoKHR> detail::triangleGeometry(
-    uint64_t vertexAddress, uint64_t vertexBufferSize, uint64_t indexAddress, uint64_t indexBufferSize,
-    uint32_t firstVertex, uint32_t vertexCount, uint32_t firstIndex, uint32_t indexCount) noexcept
+std::pair<vk::AccelerationStructureGeometryKHR, vk::AccelerationStructureBuildRangeInfoKHR>
+detail::triangleGeometry(uint64_t vertexAddress, uint64_t vertexBufferSize, uint64_t indexAddress,
+                         uint64_t indexBufferSize, uint32_t firstVertex, uint32_t vertexCount, uint32_t firstIndex,
+                         uint32_t indexCount) noexcept
 {
     const uint32_t maxVertex =
         std::min(vertexCount, asdetail::saturatingDifference(vertexBufferSize / asdetail::VertexStride, firstVertex));
     const uint32_t indices =
         std::min(indexCount, asdetail::saturatingDifference(indexBufferSize / asdetail::IndexSize, firstIndex));
     const vk::AccelerationStructureGeometryTrianglesDataKHR triangles(
-        vk::Format::eR32G32B32Sfloat, vk::DeviceOrHostAddressConstKHR(vertexAddress), asdetail::VertexStride,
-        maxVertex, vk::IndexType::eUint32, vk::DeviceOrHostAddressConstKHR(indexAddress),
+        vk::Format::eR32G32B32Sfloat, vk::DeviceOrHostAddressConstKHR(vertexAddress), asdetail::VertexStride, maxVertex,
+        vk::IndexType::eUint32, vk::DeviceOrHostAddressConstKHR(indexAddress),
         vk::DeviceOrHostAddressConstKHR(uint64_t{0}));
     const vk::AccelerationStructureGeometryKHR geometry(vk::GeometryTypeKHR::eTriangles, triangles,
                                                         vk::GeometryFlagBitsKHR::eNoDuplicateAnyHitInvocation);
-    const vk::AccelerationStructureBuildRangeInfoKHR range(indices / 3,
-                                                           static_cast<uint32_t>(asdetail::IndexSize * firstIndex),
-                                                           firstVertex, 0);
+    const vk::AccelerationStructureBuildRangeInfoKHR range(
+        indices / 3, static_cast<uint32_t>(asdetail::IndexSize * firstIndex), firstVertex, 0);
     return {geometry, range};
 }
 
-std::pair<vk::AccelerationStructureGeometryKHR, vk::AccelerationStructureBuildRangeInfoKHR> detail::instancesGeometry(
-    uint64_t bufferAddress, uint32_t firstInstance, uint32_t instanceCount) noexcept
+std::pair<vk::AccelerationStructureGeometryKHR, vk::AccelerationStructureBuildRangeInfoKHR>
+detail::instancesGeometry(uint64_t bufferAddress, uint32_t firstInstance, uint32_t instanceCount) noexcept
 {
     const uint64_t aligned = (bufferAddress + 15) / 16 * 16;
     const vk::AccelerationStructureGeometryInstancesDataKHR instances(
-        VK_FALSE, vk::DeviceOrHostAddressConstKHR(aligned + AccelerationStructureResource::InstanceRecordSize *
-                                                                firstInstance));
+        VK_FALSE,
+        vk::DeviceOrHostAddressConstKHR(aligned + AccelerationStructureResource::InstanceRecordSize * firstInstance));
     const vk::AccelerationStructureGeometryKHR geometry(vk::GeometryTypeKHR::eInstances, instances);
     return {geometry, vk::AccelerationStructureBuildRangeInfoKHR(instanceCount, 0, 0, 0)};
 }
@@ -166,8 +166,8 @@ AccelerationStructureResource AccelerationStructureResource::InternalCreateHelpe
     bool allowUpdate, bool allowCompaction, MemoryPool& pool, std::optional<uint64_t> size)
 {
     const auto& dispatcher = device->getDispatcher();
-    if (dispatcher.vkGetAccelerationStructureBuildSizesKHR == nullptr ||
-        dispatcher.vkCreateAccelerationStructureKHR == nullptr) {
+    if (dispatcher.vkGetAccelerationStructureBuildSizesKHR == nullptr
+        || dispatcher.vkCreateAccelerationStructureKHR == nullptr) {
         throw std::runtime_error("Acceleration structures are not enabled on this device");
     }
     vk::AccelerationStructureBuildSizesInfoKHR sizes =
@@ -199,9 +199,10 @@ AccelerationStructureResource AccelerationStructureResource::InternalCreateHelpe
     return resource;
 }
 
-AccelerationStructureResource::GeometriesAndRanges AccelerationStructureResource::CreateGeometries(
-    uint32_t firstInstance, uint32_t instanceCount, const std::shared_ptr<BufferResource>& instanceBuffer,
-    const std::vector<TriangleGeometry>& triangles)
+AccelerationStructureResource::GeometriesAndRanges
+AccelerationStructureResource::CreateGeometries(uint32_t firstInstance, uint32_t instanceCount,
+                                                const std::shared_ptr<BufferResource>& instanceBuffer,
+                                                const std::vector<TriangleGeometry>& triangles)
 {
     GeometriesAndRanges result;
     if (instanceCount != 0) {
@@ -230,17 +231,19 @@ AccelerationStructureResource::GeometriesAndRanges AccelerationStructureResource
     return detail::boundingBoxGeometries(asdetail::bufferAddress(boxBuffer) + offset, boxCount, stride);
 }
 
-AccelerationStructureResource AccelerationStructureResource::CreateBottomLevel(
-    Device* device, const char* name, const std::vector<TriangleGeometry>& triangles, bool allowUpdate,
-    bool allowCompaction, MemoryPool& pool, std::optional<uint64_t> size)
+AccelerationStructureResource
+AccelerationStructureResource::CreateBottomLevel(Device* device, const char* name,
+                                                 const std::vector<TriangleGeometry>& triangles, bool allowUpdate,
+                                                 bool allowCompaction, MemoryPool& pool, std::optional<uint64_t> size)
 {
     return InternalCreateHelper(device, name, vk::AccelerationStructureTypeKHR::eBottomLevel,
                                 CreateGeometries(0, 0, nullptr, triangles), allowUpdate, allowCompaction, pool, size);
 }
 
-AccelerationStructureResource AccelerationStructureResource::CreateAabbBottomLevel(
-    Device* device, const char* name, uint64_t boxCount, const std::shared_ptr<BufferResource>& boxBuffer,
-    uint64_t stride, uint64_t offset, MemoryPool& pool, std::optional<uint64_t> size)
+AccelerationStructureResource
+AccelerationStructureResource::CreateAabbBottomLevel(Device* device, const char* name, uint64_t boxCount,
+                                                     const std::shared_ptr<BufferResource>& boxBuffer, uint64_t stride,
+                                                     uint64_t offset, MemoryPool& pool, std::optional<uint64_t> size)
 {
     return InternalCreateHelper(device, name, vk::AccelerationStructureTypeKHR::eBottomLevel,
                                 CreateBoundingBoxGeometries(boxCount, boxBuffer, stride, offset), false, false, pool,
@@ -268,9 +271,10 @@ AccelerationStructureResource AccelerationStructureResource::CreateTopLevel(Devi
                                 std::nullopt);
 }
 
-vk::AccelerationStructureBuildSizesInfoKHR AccelerationStructureResource::QueryBuildSizes(
-    Device* device, vk::AccelerationStructureTypeKHR type, bool allowUpdate, bool allowCompaction,
-    uint32_t instanceCount, const std::vector<TriangleGeometry>& triangles)
+vk::AccelerationStructureBuildSizesInfoKHR
+AccelerationStructureResource::QueryBuildSizes(Device* device, vk::AccelerationStructureTypeKHR type, bool allowUpdate,
+                                               bool allowCompaction, uint32_t instanceCount,
+                                               const std::vector<TriangleGeometry>& triangles)
 {
     return asdetail::buildSizes(device, type, allowUpdate, allowCompaction,
                                 CreateGeometries(0, instanceCount, nullptr, triangles));
@@ -305,11 +309,9 @@ void AccelerationStructureResource::recordUpdateCommands(CommandBuffer& commandB
 {
     asdetail::requireHandle(*this);
     asdetail::requireHandle(source);
-    commandBuffer.updateAccelerationStructure(source.m_handle, m_handle, m_type,
-                                              detail::getAccelerationStructureBuildFlags(m_allowUpdate,
-                                                                                         m_allowCompaction),
-                                              GeometriesAndRanges(m_geometries, m_buildRanges),
-                                              scratchBuffer.handle(), scratchOffset);
+    commandBuffer.updateAccelerationStructure(
+        source.m_handle, m_handle, m_type, detail::getAccelerationStructureBuildFlags(m_allowUpdate, m_allowCompaction),
+        GeometriesAndRanges(m_geometries, m_buildRanges), scratchBuffer.handle(), scratchOffset);
 }
 
 void AccelerationStructureResource::recordUpdateCommands(CommandBuffer& commandBuffer, uint32_t firstInstance,
@@ -321,11 +323,9 @@ void AccelerationStructureResource::recordUpdateCommands(CommandBuffer& commandB
 {
     asdetail::requireHandle(*this);
     asdetail::requireHandle(source);
-    commandBuffer.updateAccelerationStructure(source.m_handle, m_handle, m_type,
-                                              detail::getAccelerationStructureBuildFlags(m_allowUpdate,
-                                                                                         m_allowCompaction),
-                                              CreateGeometries(firstInstance, instanceCount, instanceBuffer, {}),
-                                              scratchBuffer.handle(), scratchOffset);
+    commandBuffer.updateAccelerationStructure(
+        source.m_handle, m_handle, m_type, detail::getAccelerationStructureBuildFlags(m_allowUpdate, m_allowCompaction),
+        CreateGeometries(firstInstance, instanceCount, instanceBuffer, {}), scratchBuffer.handle(), scratchOffset);
 }
 
 void AccelerationStructureResource::recordCompactionCommands(CommandBuffer& commandBuffer,
@@ -333,8 +333,8 @@ void AccelerationStructureResource::recordCompactionCommands(CommandBuffer& comm
 {
     asdetail::requireHandle(*this);
     asdetail::requireHandle(source);
-    commandBuffer.copyAccelerationStructureKHR(
-        vk::CopyAccelerationStructureInfoKHR(source.m_handle, m_handle, vk::CopyAccelerationStructureModeKHR::eCompact));
+    commandBuffer.copyAccelerationStructureKHR(vk::CopyAccelerationStructureInfoKHR(
+        source.m_handle, m_handle, vk::CopyAccelerationStructureModeKHR::eCompact));
 }
 
 void AccelerationStructureResource::retargetGeometry(size_t index, const std::shared_ptr<BufferResource>& vertexBuffer,
@@ -359,9 +359,8 @@ void AccelerationStructureResource::retargetGeometry(size_t index, const std::sh
     }
     if (indexCount != WholeRange) {
         // Clamped to the new index buffer, so the device never reads past its end.
-        const uint32_t available = asdetail::saturatingDifference(asdetail::bufferSize(indexBuffer) /
-                                                                      asdetail::IndexSize,
-                                                                  range.primitiveOffset / asdetail::IndexSize);
+        const uint32_t available = asdetail::saturatingDifference(
+            asdetail::bufferSize(indexBuffer) / asdetail::IndexSize, range.primitiveOffset / asdetail::IndexSize);
         range.primitiveCount = std::min(indexCount, available) / 3;
     }
 }

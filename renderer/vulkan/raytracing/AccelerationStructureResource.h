@@ -63,18 +63,18 @@ public:
                                                                const std::shared_ptr<BufferResource>& boxBuffer,
                                                                uint64_t stride, uint64_t offset, MemoryPool& pool,
                                                                std::optional<uint64_t> size = std::nullopt);
-    static AccelerationStructureResource CreateBottomLevelCompactionTarget(
-        Device* device, const char* name, const AccelerationStructureResource& source, bool allowUpdate,
-        bool allowCompaction, MemoryPool& pool, std::optional<uint64_t> size);
+    static AccelerationStructureResource CreateBottomLevelCompactionTarget(Device* device, const char* name,
+                                                                           const AccelerationStructureResource& source,
+                                                                           bool allowUpdate, bool allowCompaction,
+                                                                           MemoryPool& pool,
+                                                                           std::optional<uint64_t> size);
     // An empty resource (no handle, no buffer, zero sizes) for zero instances.
     static AccelerationStructureResource CreateTopLevel(Device* device, const char* name, uint32_t instanceCount,
                                                         bool allowUpdate, MemoryPool& pool);
     // The sizes of such a structure (with one instances geometry when the count is not zero).
-    static vk::AccelerationStructureBuildSizesInfoKHR QueryBuildSizes(Device* device,
-                                                                      vk::AccelerationStructureTypeKHR type,
-                                                                      bool allowUpdate, bool allowCompaction,
-                                                                      uint32_t instanceCount,
-                                                                      const std::vector<TriangleGeometry>& triangles);
+    static vk::AccelerationStructureBuildSizesInfoKHR
+    QueryBuildSizes(Device* device, vk::AccelerationStructureTypeKHR type, bool allowUpdate, bool allowCompaction,
+                    uint32_t instanceCount, const std::vector<TriangleGeometry>& triangles);
     // The instances geometry first (when the count is not zero), then one triangle geometry per
     // mesh with both buffers; meshes without one are skipped with an error line.
     static GeometriesAndRanges CreateGeometries(uint32_t firstInstance, uint32_t instanceCount,
@@ -92,8 +92,8 @@ public:
                              uint64_t scratchOffset) const;
     // A top level's full build over instances of `instanceBuffer`.
     void recordBuildCommands(CommandBuffer& commandBuffer, uint32_t firstInstance, uint32_t instanceCount,
-                             const std::shared_ptr<BufferResource>& instanceBuffer,
-                             const BufferResource& scratchBuffer, uint64_t scratchOffset) const;
+                             const std::shared_ptr<BufferResource>& instanceBuffer, const BufferResource& scratchBuffer,
+                             uint64_t scratchOffset) const;
     // An update (refit) from `source` (may be this structure); only for structures made with
     // allowUpdate. The scratch buffer must hold getUpdateScratchBufferSize() bytes.
     void recordUpdateCommands(CommandBuffer& commandBuffer, const AccelerationStructureResource& source,
@@ -127,7 +127,10 @@ public:
 
     vk::AccelerationStructureTypeKHR type() const noexcept { return m_type; }
     const std::vector<vk::AccelerationStructureGeometryKHR>& geometries() const noexcept { return m_geometries; }
-    const std::vector<vk::AccelerationStructureBuildRangeInfoKHR>& buildRanges() const noexcept { return m_buildRanges; }
+    const std::vector<vk::AccelerationStructureBuildRangeInfoKHR>& buildRanges() const noexcept
+    {
+        return m_buildRanges;
+    }
     const std::shared_ptr<BufferResource>& buffer() const noexcept { return m_buffer; }
     bool allowUpdate() const noexcept { return m_allowUpdate; }
     bool allowCompaction() const noexcept { return m_allowCompaction; }
@@ -155,12 +158,12 @@ private:
 namespace detail {
 // The record of one triangle mesh given its buffers' addresses and byte sizes: counts clamped to
 // the buffers (a first element beyond a buffer gives an empty range).
-std::pair<vk::AccelerationStructureGeometryKHR, vk::AccelerationStructureBuildRangeInfoKHR> triangleGeometry(
-    uint64_t vertexAddress, uint64_t vertexBufferSize, uint64_t indexAddress, uint64_t indexBufferSize,
-    uint32_t firstVertex, uint32_t vertexCount, uint32_t firstIndex, uint32_t indexCount) noexcept;
+std::pair<vk::AccelerationStructureGeometryKHR, vk::AccelerationStructureBuildRangeInfoKHR>
+triangleGeometry(uint64_t vertexAddress, uint64_t vertexBufferSize, uint64_t indexAddress, uint64_t indexBufferSize,
+                 uint32_t firstVertex, uint32_t vertexCount, uint32_t firstIndex, uint32_t indexCount) noexcept;
 // The instances geometry over an instance buffer at `bufferAddress` (rounded up to 16 bytes).
-std::pair<vk::AccelerationStructureGeometryKHR, vk::AccelerationStructureBuildRangeInfoKHR> instancesGeometry(
-    uint64_t bufferAddress, uint32_t firstInstance, uint32_t instanceCount) noexcept;
+std::pair<vk::AccelerationStructureGeometryKHR, vk::AccelerationStructureBuildRangeInfoKHR>
+instancesGeometry(uint64_t bufferAddress, uint32_t firstInstance, uint32_t instanceCount) noexcept;
 // One box geometry per box starting at `address` (the box buffer's address plus the offset).
 CommandBuffer::GeometriesAndRanges boundingBoxGeometries(uint64_t address, uint64_t boxCount, uint64_t stride);
 } // namespace detail

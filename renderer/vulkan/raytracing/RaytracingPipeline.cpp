@@ -10,9 +10,9 @@
 namespace vistrel::renderer::vulkan {
 
 namespace {
-constexpr vk::BufferUsageFlags ShaderBindingTableUsage = vk::BufferUsageFlagBits::eShaderDeviceAddress |
-                                                         vk::BufferUsageFlagBits::eShaderBindingTableKHR |
-                                                         vk::BufferUsageFlagBits::eTransferDst;
+constexpr vk::BufferUsageFlags ShaderBindingTableUsage = vk::BufferUsageFlagBits::eShaderDeviceAddress
+                                                         | vk::BufferUsageFlagBits::eShaderBindingTableKHR
+                                                         | vk::BufferUsageFlagBits::eTransferDst;
 } // namespace
 
 RaytracingPipeline::RaytracingPipeline(RaytracingPipeline&& other) noexcept
@@ -48,8 +48,8 @@ uint64_t RaytracingPipeline::ShaderBindingTableSize(uint32_t groups, uint32_t ha
     return static_cast<uint64_t>(groups) * (static_cast<uint64_t>(handleSize) + baseAlignment);
 }
 
-vk::StridedDeviceAddressRegionKHR RaytracingPipeline::Region(uint64_t address, uint32_t baseAlignment,
-                                                             uint32_t offset, uint32_t count) noexcept
+vk::StridedDeviceAddressRegionKHR RaytracingPipeline::Region(uint64_t address, uint32_t baseAlignment, uint32_t offset,
+                                                             uint32_t count) noexcept
 {
     return vk::StridedDeviceAddressRegionKHR(address + static_cast<uint64_t>(baseAlignment) * offset, baseAlignment,
                                              static_cast<uint64_t>(baseAlignment) * count);
@@ -61,7 +61,7 @@ void RaytracingPipeline::getRayTracingShaderGroupHandles(uint32_t firstGroup, ui
     const auto& dispatcher = m_device->getDispatcher();
     const auto result = dispatcher.vkGetRayTracingShaderGroupHandlesKHR != nullptr
                             ? static_cast<vk::Result>(dispatcher.vkGetRayTracingShaderGroupHandlesKHR(
-                                  m_device->getLogicalDevice(), m_handle, firstGroup, groupCount, dataSize, data))
+                                m_device->getLogicalDevice(), m_handle, firstGroup, groupCount, dataSize, data))
                             : vk::Result::eErrorExtensionNotPresent;
     if (result != vk::Result::eSuccess) {
         throw std::runtime_error("Could not get ray tracing shader group handles.");
@@ -90,7 +90,8 @@ void RaytracingPipeline::createShaderBindingTable(MemoryPool& pool, std::array<u
     auto* mapped = static_cast<uint8_t*>(staging.map());
     try {
         for (uint32_t group = 0; group < m_groupCount; ++group) {
-            getRayTracingShaderGroupHandles(group, 1, handleSize, mapped + static_cast<uint64_t>(baseAlignment) * group);
+            getRayTracingShaderGroupHandles(group, 1, handleSize,
+                                            mapped + static_cast<uint64_t>(baseAlignment) * group);
         }
     } catch (...) {
         staging.unmap();

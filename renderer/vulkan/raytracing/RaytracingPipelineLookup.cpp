@@ -20,8 +20,8 @@ constexpr uint64_t ShaderBindingTableBlockSize = 1024 * 1024;
 
 bool isRaytracingDispatch(const rhi::DrawCall& drawCall) noexcept
 {
-    return std::holds_alternative<rhi::RaytracingDispatchInfo>(drawCall.draw) ||
-           std::holds_alternative<rhi::RaytracingIndirectDispatchInfo>(drawCall.draw);
+    return std::holds_alternative<rhi::RaytracingDispatchInfo>(drawCall.draw)
+           || std::holds_alternative<rhi::RaytracingIndirectDispatchInfo>(drawCall.draw);
 }
 
 } // namespace
@@ -35,8 +35,8 @@ RaytracingPipelineLookup::RaytracingPipelineLookup(Device& device, shader::Shade
     m_shaderBindingTablePool = std::make_shared<MemoryPool>(device.createVmaPool(
         VmaMemoryUsage::GpuOnly, MemoryAmount(ShaderBindingTableBlockSize), MemoryAmount(ShaderBindingTableBlockSize),
         "RayTracingShaderBindingTablePool",
-        vk::BufferUsageFlagBits::eShaderDeviceAddress | vk::BufferUsageFlagBits::eShaderBindingTableKHR |
-            vk::BufferUsageFlagBits::eTransferDst,
+        vk::BufferUsageFlagBits::eShaderDeviceAddress | vk::BufferUsageFlagBits::eShaderBindingTableKHR
+            | vk::BufferUsageFlagBits::eTransferDst,
         device.getShaderGroupBaseAlignment()));
 }
 
@@ -81,8 +81,9 @@ PipelineKey RaytracingPipelineLookup::FullKey(const rhi::DrawCall& drawCall)
     return key;
 }
 
-std::shared_ptr<RaytracingPipeline> RaytracingPipelineLookup::createPipelineForDrawCall(
-    const rhi::DrawCall& drawCall, const rhi::shader::UberParams& params) const
+std::shared_ptr<RaytracingPipeline>
+RaytracingPipelineLookup::createPipelineForDrawCall(const rhi::DrawCall& drawCall,
+                                                    const rhi::shader::UberParams& params) const
 {
     const rhi::shader::UberParams merged = drawCall.uberParams.merged(params);
     const std::string name(drawCall.getName());
@@ -90,8 +91,8 @@ std::shared_ptr<RaytracingPipeline> RaytracingPipelineLookup::createPipelineForD
         m_shaderManager.getRayTracingShaderUnit(drawCall.shaderPrograms, merged));
     if (!unit || !unit->isValid() || !m_shaderBindingTablePool) {
         m_device.getRendererErrorState().setLastError(rhi::RendererErrorState::ErrorStateType::GraphicsApiError,
-                                                      "Cannot create raytracing pipeline " + name +
-                                                          " due to invalid shader unit");
+                                                      "Cannot create raytracing pipeline " + name
+                                                          + " due to invalid shader unit");
         return nullptr;
     }
     std::vector<vk::PipelineShaderStageCreateInfo> stages;
@@ -110,13 +111,13 @@ std::shared_ptr<RaytracingPipeline> RaytracingPipelineLookup::createPipelineForD
     const auto lacksShader = [](const vk::RayTracingShaderGroupCreateInfoKHR& group) {
         return group.generalShader == shader::ShaderUnit::UnusedShader;
     };
-    if (lacksShader(raygenGroup) || std::any_of(missGroups.begin(), missGroups.end(), lacksShader) ||
-        std::any_of(callableGroups.begin(), callableGroups.end(), lacksShader)) {
+    if (lacksShader(raygenGroup) || std::any_of(missGroups.begin(), missGroups.end(), lacksShader)
+        || std::any_of(callableGroups.begin(), callableGroups.end(), lacksShader)) {
         PLOG_ERROR << "Ray tracing shader unit of " << name
                    << " has no ray generation shader or a miss or callable group without shader";
         m_device.getRendererErrorState().setLastError(rhi::RendererErrorState::ErrorStateType::GraphicsApiError,
-                                                      "Cannot create raytracing pipeline " + name +
-                                                          " due to invalid shader unit");
+                                                      "Cannot create raytracing pipeline " + name
+                                                          + " due to invalid shader unit");
         return nullptr;
     }
 

@@ -20,9 +20,9 @@ void ShaderManager::init(Device* device, bool generateDebugInfo, ShaderTargetEnv
     m_compiler.setTargetEnvironmentAndVersion(environment, version);
 }
 
-std::shared_ptr<rhi::shader::ShaderUnit> ShaderManager::getShaderUnit(
-    const std::vector<rhi::shader::ShaderProgramIdentifier>& files, const rhi::shader::UberParams& params,
-    uint32_t typeMask, const glm::ivec3& groupSize)
+std::shared_ptr<rhi::shader::ShaderUnit>
+ShaderManager::getShaderUnit(const std::vector<rhi::shader::ShaderProgramIdentifier>& files,
+                             const rhi::shader::UberParams& params, uint32_t typeMask, const glm::ivec3& groupSize)
 {
     return rhi::shader::ShaderManager::getShaderUnit(files, params, typeMask, groupSize);
 }

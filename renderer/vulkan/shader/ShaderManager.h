@@ -30,12 +30,11 @@ public:
     ~ShaderManager() override;
 
     // Stores the device, then configures the compiler: debug information first, the target second.
-    void init(Device* device, bool generateDebugInfo, ShaderTargetEnvironment environment,
-              ShaderTargetVersion version);
+    void init(Device* device, bool generateDebugInfo, ShaderTargetEnvironment environment, ShaderTargetVersion version);
 
-    std::shared_ptr<rhi::shader::ShaderUnit> getShaderUnit(const std::vector<rhi::shader::ShaderProgramIdentifier>& files,
-                                                           const rhi::shader::UberParams& params, uint32_t typeMask,
-                                                           const glm::ivec3& groupSize) override;
+    std::shared_ptr<rhi::shader::ShaderUnit>
+    getShaderUnit(const std::vector<rhi::shader::ShaderProgramIdentifier>& files, const rhi::shader::UberParams& params,
+                  uint32_t typeMask, const glm::ivec3& groupSize) override;
 
     Device* getDevice() const noexcept { return m_device; }
     const SpirvCompiler& getCompiler() const noexcept { return m_compiler; }

@@ -12,7 +12,10 @@ namespace vistrel::renderer::vulkan {
 class ShaderModule final : public TypedResource<vk::ShaderModule> {
 public:
     ShaderModule() = default;
-    ShaderModule(Device* device, vk::ShaderModule module) noexcept : TypedResource(device, module) {}
+    ShaderModule(Device* device, vk::ShaderModule module) noexcept
+        : TypedResource(device, module)
+    {
+    }
     ShaderModule(ShaderModule&&) noexcept = default;
     ShaderModule& operator=(ShaderModule&&) noexcept = default;
     ~ShaderModule() override;

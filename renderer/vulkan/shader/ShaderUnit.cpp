@@ -21,10 +21,14 @@ using rhi::shader::UniformType;
 constexpr uint32_t NoRayTracingGroup = rhi::shader::NoShaderGroup;
 
 // The uniform types of the vector sizes 1 to 4 per component kind.
-constexpr UniformType ReflectedFloatTypes[] = {UniformType::FLOAT, UniformType::VEC2, UniformType::VEC3, UniformType::VEC4};
-constexpr UniformType ReflectedIntTypes[] = {UniformType::INT, UniformType::IVEC2, UniformType::IVEC3, UniformType::IVEC4};
-constexpr UniformType ReflectedUintTypes[] = {UniformType::UINT, UniformType::UVEC2, UniformType::UVEC3, UniformType::UVEC4};
-constexpr UniformType ReflectedMatrixTypes[] = {UniformType::UNKNOWN, UniformType::MAT2, UniformType::MAT3, UniformType::MAT4};
+constexpr UniformType ReflectedFloatTypes[] = {UniformType::FLOAT, UniformType::VEC2, UniformType::VEC3,
+                                               UniformType::VEC4};
+constexpr UniformType ReflectedIntTypes[] = {UniformType::INT, UniformType::IVEC2, UniformType::IVEC3,
+                                             UniformType::IVEC4};
+constexpr UniformType ReflectedUintTypes[] = {UniformType::UINT, UniformType::UVEC2, UniformType::UVEC3,
+                                              UniformType::UVEC4};
+constexpr UniformType ReflectedMatrixTypes[] = {UniformType::UNKNOWN, UniformType::MAT2, UniformType::MAT3,
+                                                UniformType::MAT4};
 
 UniformType uniformTypeOfSize(const UniformType (&types)[4], uint32_t size) noexcept
 {
@@ -38,7 +42,7 @@ vk::RayTracingShaderGroupCreateInfoKHR unusedRayTracingGroup(vk::RayTracingShade
 }
 
 void growRayTracingGroups(std::vector<vk::RayTracingShaderGroupCreateInfoKHR>& groups, uint32_t group,
-                vk::RayTracingShaderGroupTypeKHR type)
+                          vk::RayTracingShaderGroupTypeKHR type)
 {
     // A file without a group index would otherwise ask for 2^32 groups.
     if (group == NoRayTracingGroup) {
@@ -82,9 +86,9 @@ ShaderUnit::ShaderUnit(const rhi::shader::ShaderFileList& files, const rhi::shad
         if (m_groupSize != glm::ivec3(-1, -1, -1)) {
             m_specializationEntries = {vk::SpecializationMapEntry(10, 0, 4), vk::SpecializationMapEntry(11, 4, 4),
                                        vk::SpecializationMapEntry(12, 8, 4)};
-            m_specializationInfo = vk::SpecializationInfo(static_cast<uint32_t>(m_specializationEntries.size()),
-                                                          m_specializationEntries.data(), sizeof(m_groupSize),
-                                                          &m_groupSize);
+            m_specializationInfo =
+                vk::SpecializationInfo(static_cast<uint32_t>(m_specializationEntries.size()),
+                                       m_specializationEntries.data(), sizeof(m_groupSize), &m_groupSize);
         }
     } catch (const CompilerException& exception) {
         const std::string text = fmt::format("Compilation of {} failed: {}", exception.fileName(), exception.what());
@@ -194,8 +198,9 @@ void ShaderUnit::reflectOutputVariables(const SpirvReflection& module)
 void ShaderUnit::reflectPushConstants(const SpirvReflection& module, vk::ShaderStageFlagBits stage)
 {
     for (const SpirvReflection::PushConstantBlock& block : module.pushConstantBlocks()) {
-        auto found = std::find_if(m_pushConstantRanges.begin(), m_pushConstantRanges.end(),
-                                  [&block](const vk::PushConstantRange& range) { return range.offset == block.offset; });
+        auto found =
+            std::find_if(m_pushConstantRanges.begin(), m_pushConstantRanges.end(),
+                         [&block](const vk::PushConstantRange& range) { return range.offset == block.offset; });
         if (found != m_pushConstantRanges.end()) {
             found->stageFlags |= stage;
             continue;
@@ -280,15 +285,18 @@ void ShaderUnit::getPipelineCreationInfos(std::vector<vk::PipelineShaderStageCre
             break;
         case vk::ShaderStageFlagBits::eAnyHitKHR:
             growRayTracingGroups(hitGroups, group, GroupType::eTrianglesHitGroup);
-            claimRayTracingSlot(hitGroups[group].anyHitShader, index, "More than one any hit shader in the same group.");
+            claimRayTracingSlot(hitGroups[group].anyHitShader, index,
+                                "More than one any hit shader in the same group.");
             break;
         case vk::ShaderStageFlagBits::eClosestHitKHR:
             growRayTracingGroups(hitGroups, group, GroupType::eTrianglesHitGroup);
-            claimRayTracingSlot(hitGroups[group].closestHitShader, index, "More than one closest hit shader in the same group.");
+            claimRayTracingSlot(hitGroups[group].closestHitShader, index,
+                                "More than one closest hit shader in the same group.");
             break;
         case vk::ShaderStageFlagBits::eIntersectionKHR:
             growRayTracingGroups(hitGroups, group, GroupType::eProceduralHitGroup);
-            claimRayTracingSlot(hitGroups[group].intersectionShader, index, "More than one intersection shader in the same group.");
+            claimRayTracingSlot(hitGroups[group].intersectionShader, index,
+                                "More than one intersection shader in the same group.");
             hitGroups[group].type = GroupType::eProceduralHitGroup;
             break;
         case vk::ShaderStageFlagBits::eMissKHR:
@@ -297,7 +305,8 @@ void ShaderUnit::getPipelineCreationInfos(std::vector<vk::PipelineShaderStageCre
             break;
         case vk::ShaderStageFlagBits::eCallableKHR:
             growRayTracingGroups(callableGroups, group, GroupType::eGeneral);
-            claimRayTracingSlot(callableGroups[group].generalShader, index, "More than one callable shader in the same group.");
+            claimRayTracingSlot(callableGroups[group].generalShader, index,
+                                "More than one callable shader in the same group.");
             break;
         default:
             throw std::runtime_error("Shader type not allowed in ray tracing pipeline.");
@@ -311,8 +320,9 @@ rhi::shader::UniformType detail::toIntegerVariable(const SpirvReflection::Interf
     if (variable.columns > 1) {
         PLOG_ERROR << "shader interface variable " << variable.name << " is an integer matrix, which is not supported";
     }
-    return uniformTypeOfSize(variable.kind == SpirvReflection::BaseKind::SignedInteger ? ReflectedIntTypes : ReflectedUintTypes,
-                        variable.vectorSize);
+    return uniformTypeOfSize(variable.kind == SpirvReflection::BaseKind::SignedInteger ? ReflectedIntTypes
+                                                                                       : ReflectedUintTypes,
+                             variable.vectorSize);
 }
 
 rhi::shader::UniformType detail::toFloatVariable(const SpirvReflection::InterfaceVariable& variable)
@@ -328,8 +338,8 @@ rhi::shader::UniformType detail::toFloatVariable(const SpirvReflection::Interfac
     return uniformTypeOfSize(ReflectedMatrixTypes, variable.columns);
 }
 
-rhi::shader::ShaderInterfaceSpecification detail::toShaderInterfaceSpecification(
-    const std::vector<SpirvReflection::InterfaceVariable>& variables)
+rhi::shader::ShaderInterfaceSpecification
+detail::toShaderInterfaceSpecification(const std::vector<SpirvReflection::InterfaceVariable>& variables)
 {
     using Kind = SpirvReflection::BaseKind;
     rhi::shader::ShaderInterfaceSpecification description;

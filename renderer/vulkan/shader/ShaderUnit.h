@@ -115,8 +115,8 @@ private:
 namespace detail {
 // Interface variables of a stage; built-ins are left out, a struct is skipped with a warning,
 // unsupported types are kept with type 0 after an error line.
-rhi::shader::ShaderInterfaceSpecification toShaderInterfaceSpecification(
-    const std::vector<SpirvReflection::InterfaceVariable>& variables);
+rhi::shader::ShaderInterfaceSpecification
+toShaderInterfaceSpecification(const std::vector<SpirvReflection::InterfaceVariable>& variables);
 // int/uint and ivecN/uvecN (an integer matrix is reported and typed by its rows).
 rhi::shader::UniformType toIntegerVariable(const SpirvReflection::InterfaceVariable& variable);
 // float, vecN, and matN for square matrices (other matrices: type 0 after an error line).

@@ -151,8 +151,8 @@ SpirvCompiler::Module SpirvCompiler::compileModule(const std::string& source, rh
 {
     Module module{toShaderStageFlagBit(type), compileGlslSource(source, type, entryPoint, file)};
     if (m_generateDebugInfo) {
-        const std::string name = util::convertToUtf8String(file.filename()) + "-" + uberParams.getDescriptiveLine() +
-                                 "-" + vk::to_string(module.stage) + ".spv";
+        const std::string name = util::convertToUtf8String(file.filename()) + "-" + uberParams.getDescriptiveLine()
+                                 + "-" + vk::to_string(module.stage) + ".spv";
         NvidiaAftermath::RegisterShaderModule(name, module.code);
     }
     return module;

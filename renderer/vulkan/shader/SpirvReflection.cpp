@@ -122,10 +122,10 @@ std::vector<SpirvReflection::Binding> SpirvReflection::descriptorBindings() cons
 
             spvc_type type = spvc_compiler_get_type_handle(m_compiler, resource.type_id);
             spvc_type baseType = spvc_compiler_get_type_handle(m_compiler, resource.base_type_id);
-            binding.type = isImageKind(spvc_type_get_basetype(baseType)) &&
-                                   spvc_type_get_image_dimension(baseType) == SpvDimBuffer
-                               ? kind.bufferDimensionType
-                               : kind.type;
+            binding.type =
+                isImageKind(spvc_type_get_basetype(baseType)) && spvc_type_get_image_dimension(baseType) == SpvDimBuffer
+                    ? kind.bufferDimensionType
+                    : kind.type;
             const unsigned dimensions = spvc_type_get_num_array_dimensions(type);
             for (unsigned d = 0; d < dimensions; ++d) {
                 const SpvId size = spvc_type_get_array_dimension(type, d);
@@ -152,12 +152,13 @@ std::vector<SpirvReflection::Binding> SpirvReflection::descriptorBindings() cons
 }
 
 std::vector<SpirvReflection::InterfaceVariable> SpirvReflection::interfaceVariables(int resourceType,
-                                                                                 const char* failure) const
+                                                                                    const char* failure) const
 {
     const spvc_reflected_resource* list = nullptr;
     size_t count = 0;
     if (spvc_resources_get_resource_list_for_type(m_resources, static_cast<spvc_resource_type>(resourceType), &list,
-                                                  &count) != SPVC_SUCCESS) {
+                                                  &count)
+        != SPVC_SUCCESS) {
         throw std::runtime_error(failure);
     }
     std::vector<InterfaceVariable> variables;
@@ -225,8 +226,8 @@ std::vector<SpirvReflection::PushConstantBlock> SpirvReflection::pushConstantBlo
     const spvc_reflected_resource* list = nullptr;
     size_t count = 0;
     std::vector<PushConstantBlock> blocks;
-    if (spvc_resources_get_resource_list_for_type(m_resources, SPVC_RESOURCE_TYPE_PUSH_CONSTANT, &list, &count) !=
-        SPVC_SUCCESS) {
+    if (spvc_resources_get_resource_list_for_type(m_resources, SPVC_RESOURCE_TYPE_PUSH_CONSTANT, &list, &count)
+        != SPVC_SUCCESS) {
         return blocks;
     }
     for (size_t i = 0; i < count; ++i) {
@@ -253,7 +254,6 @@ std::vector<SpirvReflection::PushConstantBlock> SpirvReflection::pushConstantBlo
     }
     return blocks;
 }
-
 
 glm::uvec3 SpirvReflection::localSize() const
 {

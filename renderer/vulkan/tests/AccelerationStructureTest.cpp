@@ -80,8 +80,8 @@ class AccelerationStructures : public RayTracingTest {
 protected:
     Structure::TriangleGeometry mesh(const std::vector<float>& vertices, const std::vector<uint32_t>& indices)
     {
-        return {makeInputBuffer(vertices, "vertices"), 0, Structure::WholeRange, makeInputBuffer(indices, "indices"), 0,
-                Structure::WholeRange};
+        return {makeInputBuffer(vertices, "vertices"), 0, Structure::WholeRange,
+                makeInputBuffer(indices, "indices"),   0, Structure::WholeRange};
     }
 
     StructurePtr bottomLevel(const std::vector<Structure::TriangleGeometry>& meshes, bool allowCompaction = false)
@@ -95,8 +95,9 @@ protected:
     std::shared_ptr<AccelerationStructureHierarchy> buildScene(const std::vector<StructurePtr>& bottomLevels,
                                                                bool buildBottomLevels = true)
     {
-        auto topLevel = std::make_shared<Structure>(Structure::CreateTopLevel(
-            &device(), "top level", static_cast<uint32_t>(bottomLevels.size()), false, device().getDefaultMemoryPool()));
+        auto topLevel = std::make_shared<Structure>(
+            Structure::CreateTopLevel(&device(), "top level", static_cast<uint32_t>(bottomLevels.size()), false,
+                                      device().getDefaultMemoryPool()));
         auto hierarchy = std::make_shared<AccelerationStructureHierarchy>(topLevel, bottomLevels.front());
         for (size_t i = 1; i < bottomLevels.size(); ++i) {
             hierarchy->addBottomLevelStructure(bottomLevels[i]);
@@ -206,7 +207,8 @@ TEST_F(AccelerationStructures, ACompactedBottomLevelTracesLikeItsSource)
 {
     const StructurePtr source = bottomLevel({mesh(PairVertices, PairIndices)}, true);
     const StructurePtr top = bottomLevel({mesh(TopVertices, TopIndices)});
-    QueryPool sizes = device().createQueryPool("compacted sizes", vk::QueryType::eAccelerationStructureCompactedSizeKHR, 1);
+    QueryPool sizes =
+        device().createQueryPool("compacted sizes", vk::QueryType::eAccelerationStructureCompactedSizeKHR, 1);
     std::vector<std::shared_ptr<BufferResource>> scratch;
     runNow([&](CommandBuffer& commands) {
         commands.resetQueryPool(sizes);
@@ -215,9 +217,8 @@ TEST_F(AccelerationStructures, ACompactedBottomLevelTracesLikeItsSource)
             structure->recordBuildCommands(commands, *scratch.back(), 0);
         }
         commands.accelerationStructureBuildBarrier();
-        commands.writeAccelerationStructuresPropertiesKHR(source->handle(),
-                                                          vk::QueryType::eAccelerationStructureCompactedSizeKHR,
-                                                          sizes.handle(), 0);
+        commands.writeAccelerationStructuresPropertiesKHR(
+            source->handle(), vk::QueryType::eAccelerationStructureCompactedSizeKHR, sizes.handle(), 0);
     });
     uint64_t compactedSize = 0;
     ASSERT_TRUE(sizes.getResults(0, 1, sizeof(compactedSize), &compactedSize, sizeof(compactedSize),
@@ -339,7 +340,8 @@ TEST_F(AccelerationStructures, SizeQueriesAndBuildFlagsFollowTheStructuresOption
         EXPECT_EQ(structure.buffer()->size(), sizes.accelerationStructureSize);
         EXPECT_TRUE(structure.buffer()->residesInGpuMemory());
     }
-    const Structure topLevel = Structure::CreateTopLevel(&device(), "sized top", 3, false, device().getDefaultMemoryPool());
+    const Structure topLevel =
+        Structure::CreateTopLevel(&device(), "sized top", 3, false, device().getDefaultMemoryPool());
     EXPECT_EQ(topLevel.type(), vk::AccelerationStructureTypeKHR::eTopLevel);
     EXPECT_EQ(topLevel.getEstimatedVulkanGPUMemorySize().getBytes(),
               Structure::QueryBuildSizes(&device(), vk::AccelerationStructureTypeKHR::eTopLevel, false, false, 3, {})
@@ -418,9 +420,9 @@ TEST_F(AccelerationStructures, InstanceRecordsCarryWhereEachBottomLevelsIndicesS
         auto indices = makeInputBuffer(std::vector<uint32_t>(indexCount, 0u), "indices");
         levels.push_back(bottomLevel({{vertices, 0, Structure::WholeRange, indices, 0, Structure::WholeRange}}));
     }
-    AccelerationStructureHierarchy hierarchy(
-        std::make_shared<Structure>(Structure::CreateTopLevel(&device(), "top", 3, false, device().getDefaultMemoryPool())),
-        levels[0]);
+    AccelerationStructureHierarchy hierarchy(std::make_shared<Structure>(Structure::CreateTopLevel(
+                                                 &device(), "top", 3, false, device().getDefaultMemoryPool())),
+                                             levels[0]);
     EXPECT_EQ(hierarchy.device(), nullptr);
     hierarchy.addBottomLevelStructure(levels[1]);
     hierarchy.addBottomLevelStructure(levels[2]);
@@ -461,8 +463,8 @@ TEST_F(AccelerationStructures, InstanceRecordsCarryWhereEachBottomLevelsIndicesS
 
 TEST_F(AccelerationStructures, AHierarchyTracksTheStagesOfItsBuffersButNotOfAnEmptyTopLevel)
 {
-    auto empty = std::make_shared<Structure>(Structure::CreateTopLevel(&device(), "empty", 0, false,
-                                                                       device().getDefaultMemoryPool()));
+    auto empty = std::make_shared<Structure>(
+        Structure::CreateTopLevel(&device(), "empty", 0, false, device().getDefaultMemoryPool()));
     EXPECT_FALSE(empty->valid());
     EXPECT_FALSE(empty->buffer());
     EXPECT_EQ(empty->getEstimatedVulkanGPUMemorySize().getBytes(), 0u);

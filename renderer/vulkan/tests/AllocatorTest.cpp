@@ -26,10 +26,9 @@ protected:
 TEST_F(AllocatorTest, EachTextureKindHasItsVulkanShapeAndIsTracked)
 {
     const MemoryAmount before = tracked();
-    auto flat = allocator().allocate2DTexture(User, "flat", rhi::TextureFormat::RGBA_8, glm::uvec2(1000, 600), {},
-                                              rhi::InitialClearState::NONE, sampled(), rhi::MipMapLevels(0),
-                                              rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
-                                              rhi::Multisample::SAMPLES_1, false);
+    auto flat = allocator().allocate2DTexture(
+        User, "flat", rhi::TextureFormat::RGBA_8, glm::uvec2(1000, 600), {}, rhi::InitialClearState::NONE, sampled(),
+        rhi::MipMapLevels(0), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1, false);
     EXPECT_EQ(flat->getImage()->mipLevels(), 10u);
     EXPECT_EQ(flat->getImage()->extent(), vk::Extent3D(1000, 600, 1));
     EXPECT_GT(tracked(), before);
@@ -76,8 +75,7 @@ TEST_F(AllocatorTest, PrivateRenderTargetHoldsItsTextureAndClearsToZero)
     dirty.reset();
     const rhi::RenderTarget target = allocator().allocatePrivateRenderTarget(
         User, "target", rhi::TextureFormat::RGBA_8, glm::uvec2(8, 8), {}, rhi::InitialClearState::CLEAR, allUsages(),
-        rhi::MipMapLevels(2), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1,
-        false);
+        rhi::MipMapLevels(2), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1, false);
     ASSERT_TRUE(target.isValid());
     const std::shared_ptr<rhi::TextureBase> texture = target.getTexture();
     ASSERT_TRUE(texture && texture->getImage());
@@ -131,13 +129,14 @@ TEST_F(AllocatorTest, UnsupportedFormatNamesFormatSizeAndUsage)
     try {
         allocator().allocate2DTexture(User, "impossible", rhi::TextureFormat::RGBA_BPTC_UNORM, glm::uvec2(32, 16), {},
                                       rhi::InitialClearState::NONE, storage, rhi::MipMapLevels(1),
-                                      rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
-                                      rhi::Multisample::SAMPLES_1, false);
+                                      rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1,
+                                      false);
         FAIL() << "no exception";
     } catch (const std::runtime_error& error) {
-        EXPECT_EQ(std::string(error.what()).rfind("Cannot find a compatible format for RGBA_BPTC_UNORM with size 32x16 "
-                                                  "and usage ",
-                                                  0),
+        EXPECT_EQ(std::string(error.what())
+                      .rfind("Cannot find a compatible format for RGBA_BPTC_UNORM with size 32x16 "
+                             "and usage ",
+                             0),
                   0u)
             << error.what();
     }
@@ -160,8 +159,8 @@ TEST_F(AllocatorTest, OutOfDeviceMemoryWritesTheReportAndPassesTheErrorOn)
     const auto allocate = [&] {
         allocator().allocate2DArray(User, "huge", rhi::TextureFormat::RGBA_32F, glm::uvec2(8192, 8192), 2048, {},
                                     rhi::InitialClearState::NONE, sampled(), rhi::MipMapLevels(1),
-                                    rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
-                                    rhi::Multisample::SAMPLES_1, true);
+                                    rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1,
+                                    true);
     };
     EXPECT_THROW(allocate(), vk::OutOfDeviceMemoryError);
     EXPECT_TRUE(log.contains("[GPUMEM] "));

@@ -56,29 +56,27 @@ TEST_P(BarrierKindTest, SelectsTheBarrierKind)
     const KindCase& c = GetParam();
     uint32_t counter = 0;
     PipelineBarrierBuilder builder(c.preferGlobal, counter);
-    EXPECT_EQ(builder.selectBarrierTypeAndAddNonResourceSpecificBarriers(c.srcStages, c.dstStages, c.srcAccess,
-                                                                         c.dstAccess),
-              c.resourceBarrier);
+    EXPECT_EQ(
+        builder.selectBarrierTypeAndAddNonResourceSpecificBarriers(c.srcStages, c.dstStages, c.srcAccess, c.dstAccess),
+        c.resourceBarrier);
     EXPECT_EQ(builder.memoryBarriers().size(), c.memoryBarriers);
     EXPECT_EQ(builder.hasStages(), c.stages);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BarrierKindTest,
-    ::testing::Values(
-        KindCase{"RepeatedRead", true, P::eFragmentShader, P::eFragmentShader, A::eUniformRead, A::eUniformRead, false,
-                 0, false},
-        KindCase{"ReadThenWriteSameStage", false, P::eComputeShader, P::eComputeShader, A::eShaderRead,
-                 A::eShaderWrite, false, 0, true},
-        KindCase{"WriteThenReadGlobal", true, P::eComputeShader, P::eComputeShader, A::eShaderWrite, A::eShaderRead,
-                 false, 1, true},
-        KindCase{"WriteThenReadPerResource", false, P::eComputeShader, P::eComputeShader, A::eShaderWrite,
-                 A::eShaderRead, true, 0, false},
-        KindCase{"OtherStagesGlobal", true, P::eTransfer, P::eVertexInput, A::eTransferRead,
-                 A::eVertexAttributeRead, false, 1, true},
-        KindCase{"OtherStagesPerResource", false, P::eTransfer, P::eVertexInput, A::eTransferRead,
-                 A::eVertexAttributeRead, true, 0, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BarrierKindTest,
+                         ::testing::Values(KindCase{"RepeatedRead", true, P::eFragmentShader, P::eFragmentShader,
+                                                    A::eUniformRead, A::eUniformRead, false, 0, false},
+                                           KindCase{"ReadThenWriteSameStage", false, P::eComputeShader,
+                                                    P::eComputeShader, A::eShaderRead, A::eShaderWrite, false, 0, true},
+                                           KindCase{"WriteThenReadGlobal", true, P::eComputeShader, P::eComputeShader,
+                                                    A::eShaderWrite, A::eShaderRead, false, 1, true},
+                                           KindCase{"WriteThenReadPerResource", false, P::eComputeShader,
+                                                    P::eComputeShader, A::eShaderWrite, A::eShaderRead, true, 0, false},
+                                           KindCase{"OtherStagesGlobal", true, P::eTransfer, P::eVertexInput,
+                                                    A::eTransferRead, A::eVertexAttributeRead, false, 1, true},
+                                           KindCase{"OtherStagesPerResource", false, P::eTransfer, P::eVertexInput,
+                                                    A::eTransferRead, A::eVertexAttributeRead, true, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BarrierBuilderTest, MemoryBarriersMergeWhenCovered)
 {
@@ -122,8 +120,8 @@ TEST(BarrierBuilderTest, BufferAndImageRequests)
     PipelineBarrierBuilder global(true, counter);
     global.requestImageMemoryBarrier(P::eTopOfPipe, P::eFragmentShader, {}, A::eShaderRead, L::eUndefined,
                                      L::eShaderReadOnlyOptimal, image, range);
-    global.requestImageMemoryBarrier(P::eTransfer, P::eComputeShader, A::eTransferWrite, A::eShaderWrite,
-                                     L::eGeneral, L::eGeneral, image, range);
+    global.requestImageMemoryBarrier(P::eTransfer, P::eComputeShader, A::eTransferWrite, A::eShaderWrite, L::eGeneral,
+                                     L::eGeneral, image, range);
     ASSERT_EQ(global.imageBarriers().size(), 1u);
     EXPECT_EQ(global.imageBarriers()[0].dstAccessMask, A::eShaderRead | A::eShaderWrite);
     EXPECT_EQ(global.imageBarriers()[0].srcAccessMask, vk::AccessFlags());
@@ -147,8 +145,7 @@ TEST(BarrierBuilderTest, BufferAndImageRequests)
 
     // Acceleration structures only ever get memory barriers.
     PipelineBarrierBuilder structures(false, counter);
-    structures.requestAccelerationStructureMemoryBarrier(P::eAccelerationStructureBuildKHR,
-                                                         P::eRayTracingShaderKHR,
+    structures.requestAccelerationStructureMemoryBarrier(P::eAccelerationStructureBuildKHR, P::eRayTracingShaderKHR,
                                                          A::eAccelerationStructureWriteKHR,
                                                          A::eAccelerationStructureReadKHR, nullptr);
     EXPECT_EQ(structures.memoryBarriers().size(), 1u);
@@ -399,8 +396,11 @@ TEST_F(BarrierTest, EachOperationRecordsOneBarrierCommand)
         {"inline update", [&] { executor().updateBufferData(*b, bytes.data(), MemoryAmount(64), MemoryOffset(0)); }},
         {"staging update", [&] { executor().updateBufferData(*b, bytes.data(), MemoryAmount(6), MemoryOffset(1)); }},
         {"clearImage", [&] { executor().clearImage(colour, glm::vec4(1.0f), 0, 0, 0, 0); }},
-        {"blit", [&] { executor().blit(rhi::RenderTarget(std::shared_ptr<rhi::TextureBase>(colour)),
-                                       rhi::RenderTarget(std::shared_ptr<rhi::TextureBase>(other)), true); }},
+        {"blit",
+         [&] {
+             executor().blit(rhi::RenderTarget(std::shared_ptr<rhi::TextureBase>(colour)),
+                             rhi::RenderTarget(std::shared_ptr<rhi::TextureBase>(other)), true);
+         }},
         {"copyImageToBuffer",
          [&] {
              rhi::TextureTransferInfoBase info;

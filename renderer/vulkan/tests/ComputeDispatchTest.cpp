@@ -92,7 +92,8 @@ protected:
 TEST_F(ComputeDispatch, ComputesOnTheDeviceThroughAOneTimeCommand)
 {
     {
-        CommandTarget::AutoSubmitCommand commands = device().defaultComputeCommandTarget().allocateAndExecuteOneTimeBuffer();
+        CommandTarget::AutoSubmitCommand commands =
+            device().defaultComputeCommandTarget().allocateAndExecuteOneTimeBuffer();
         record(commands);
     }
     expectSquares();
@@ -134,7 +135,8 @@ TEST_F(ComputeDispatch, AMoveAssignedPipelineReleasesTheOldOneFirst)
     EXPECT_FALSE(other->valid());
     EXPECT_FALSE(other->getPipelineLayout());
     {
-        CommandTarget::AutoSubmitCommand commands = device().defaultComputeCommandTarget().allocateAndExecuteOneTimeBuffer();
+        CommandTarget::AutoSubmitCommand commands =
+            device().defaultComputeCommandTarget().allocateAndExecuteOneTimeBuffer();
         record(commands);
     }
     expectSquares();

@@ -27,8 +27,8 @@ std::shared_ptr<TestComputePipeline> makeComputePipeline(Device& device, const s
         logical.createPipelineLayout(vk::PipelineLayoutCreateInfo({}, handles, {}), nullptr, device.getDispatcher());
     const vk::ComputePipelineCreateInfo info({}, module.getShaderStage(vk::ShaderStageFlagBits::eCompute, "main"),
                                              layout);
-    const auto result = logical.createComputePipeline(device.getPipelineCacheObject().handle(), info, nullptr,
-                                                      device.getDispatcher());
+    const auto result =
+        logical.createComputePipeline(device.getPipelineCacheObject().handle(), info, nullptr, device.getDispatcher());
     return std::make_shared<TestComputePipeline>(&device, &device.getResourceReleaser(), result.value, layout, layouts,
                                                  sets, std::vector<vk::PushConstantRange>(), std::vector<std::string>(),
                                                  "test compute pipeline");

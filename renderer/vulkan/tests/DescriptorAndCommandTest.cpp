@@ -20,7 +20,8 @@ namespace {
 // Sets the device limits that unbounded bindings derive from, restoring them afterwards.
 class BindingLimitsScope {
 public:
-    explicit BindingLimitsScope(std::array<uint32_t, 4> limits) : m_saved(DescriptorSetLayoutSpecification::BindingLimits)
+    explicit BindingLimitsScope(std::array<uint32_t, 4> limits)
+        : m_saved(DescriptorSetLayoutSpecification::BindingLimits)
     {
         DescriptorSetLayoutSpecification::BindingLimits = limits;
     }
@@ -165,10 +166,10 @@ TEST_F(Descriptors, VariableCountSetsAreAllocatedWithTheirCount)
 TEST_F(Descriptors, SamplersAndEmptyFramebuffersAreMade)
 {
     for (const float anisotropy : {1.0f, 16.0f}) {
-        const Sampler sampler =
-            device().createSampler(vk::Filter::eLinear, vk::Filter::eNearest, vk::SamplerAddressMode::eRepeat,
-                                   vk::SamplerAddressMode::eClampToEdge, vk::SamplerAddressMode::eMirroredRepeat,
-                                   vk::SamplerMipmapMode::eLinear, anisotropy, 15, true, vk::CompareOp::eGreaterOrEqual);
+        const Sampler sampler = device().createSampler(
+            vk::Filter::eLinear, vk::Filter::eNearest, vk::SamplerAddressMode::eRepeat,
+            vk::SamplerAddressMode::eClampToEdge, vk::SamplerAddressMode::eMirroredRepeat,
+            vk::SamplerMipmapMode::eLinear, anisotropy, 15, true, vk::CompareOp::eGreaterOrEqual);
         EXPECT_TRUE(sampler.valid());
     }
     const vk::SubpassDescription subpass({}, vk::PipelineBindPoint::eGraphics);
@@ -206,7 +207,8 @@ TEST_F(CommandRecording, BufferCopiesTakeTheSmallerSize)
     std::iota(bytes.begin(), bytes.end(), uint8_t(7));
     source->upload(bytes.size(), bytes.data());
     {
-        CommandTarget::AutoSubmitCommand commands = device().defaultComputeCommandTarget().allocateAndExecuteOneTimeBuffer();
+        CommandTarget::AutoSubmitCommand commands =
+            device().defaultComputeCommandTarget().allocateAndExecuteOneTimeBuffer();
         commands.copyBuffer(*source, *target);
     }
     const auto* copied = static_cast<const uint8_t*>(target->map());
@@ -220,7 +222,8 @@ TEST_F(CommandRecording, ADestroyedOneTimeCommandSubmitsNothing)
     const uint32_t zeros[4] = {};
     target->upload(sizeof(zeros), zeros);
     {
-        CommandTarget::AutoSubmitCommand commands = device().defaultComputeCommandTarget().allocateAndExecuteOneTimeBuffer();
+        CommandTarget::AutoSubmitCommand commands =
+            device().defaultComputeCommandTarget().allocateAndExecuteOneTimeBuffer();
         commands.fillBuffer(target->handle(), 0xFFFFFFFFu, 0, 16);
         commands.destroy();
     }

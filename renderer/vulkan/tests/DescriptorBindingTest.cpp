@@ -26,8 +26,7 @@ constexpr auto Compute = vk::ShaderStageFlagBits::eCompute;
 const rhi::SamplerSpecification Linear = rhi::SamplerSpecification::LinearClampToEdge;
 
 rhi::StorageBufferBindingDefinition storage(const std::shared_ptr<rhi::BufferObject>& buffer,
-                                            rhi::BufferAccessDirectionFlagBits access,
-                                            uint32_t size = 0)
+                                            rhi::BufferAccessDirectionFlagBits access, uint32_t size = 0)
 {
     rhi::StorageBufferBindingDefinition definition;
     definition.buffer = buffer;
@@ -37,7 +36,7 @@ rhi::StorageBufferBindingDefinition storage(const std::shared_ptr<rhi::BufferObj
 }
 
 rhi::SamplerBindingDescription sampled(const std::shared_ptr<rhi::TextureBase>& texture,
-                                      rhi::SamplerSpecification sampler = Linear)
+                                       rhi::SamplerSpecification sampler = Linear)
 {
     rhi::SamplerBindingDescription description;
     description.texture = std::weak_ptr<rhi::TextureBase>(texture);
@@ -60,12 +59,12 @@ protected:
     }
 
     std::shared_ptr<rhi::Texture2D> makeColourTexture(float red, rhi::TextureFormat format = rhi::TextureFormat::RGBA_8,
-                                                     glm::uvec2 size = {2, 2})
+                                                      glm::uvec2 size = {2, 2})
     {
         auto texture = m_allocator->allocate2DTexture(
             "DescriptorBinding", "descriptor texture", format, size, Linear, rhi::InitialClearState::NONE,
-            rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED) | rhi::TextureUsageFlagBits::STORAGE |
-                rhi::TextureUsageFlagBits::TRANSFER_SOURCE | rhi::TextureUsageFlagBits::TRANSFER_DEST,
+            rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED) | rhi::TextureUsageFlagBits::STORAGE
+                | rhi::TextureUsageFlagBits::TRANSFER_SOURCE | rhi::TextureUsageFlagBits::TRANSFER_DEST,
             rhi::MipMapLevels(1), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1,
             false);
         executor().clearTextureGpuData(texture, glm::vec4(red, 0.0f, 0.0f, 1.0f), 0);
@@ -77,8 +76,8 @@ protected:
     {
         return makeBuffer(static_cast<uint32_t>(values.size() * 4), values.data(),
                           rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
-                          rhi::BufferUsageFlags(kind) | rhi::BufferUsageFlagBits::TRANSFER_SRC |
-                              rhi::BufferUsageFlagBits::TRANSFER_DST);
+                          rhi::BufferUsageFlags(kind) | rhi::BufferUsageFlagBits::TRANSFER_SRC
+                              | rhi::BufferUsageFlagBits::TRANSFER_DST);
     }
 
     // Prepares the sets and records their barriers, as the draw path does before it binds them.
@@ -177,7 +176,8 @@ TEST_F(DescriptorBinding, BindsEveryKindOfResourceByNameForADispatch)
     dispatch(*pipeline, {layout}, {1, 1, 1});
 
     // 0.25 in an 8-bit channel reads back as 64/255.
-    EXPECT_EQ(readUints(*output), (std::vector<uint32_t>{1 * 3 + 7 + 25, 2 * 3 + 7 + 25, 3 * 3 + 7 + 25, 4 * 3 + 7 + 25}));
+    EXPECT_EQ(readUints(*output),
+              (std::vector<uint32_t>{1 * 3 + 7 + 25, 2 * 3 + 7 + 25, 3 * 3 + 7 + 25, 4 * 3 + 7 + 25}));
     const std::vector<uint8_t> written = readTexture(target, rhi::TextureFormat::R_32F);
     ASSERT_EQ(written.size(), 16u);
     std::vector<float> texels(4);
@@ -274,8 +274,7 @@ struct StableArrayCase {
     bool processedInFull;
 };
 
-class StableArrayReprocessing : public StableSamplerArrays,
-                                public ::testing::WithParamInterface<StableArrayCase> {
+class StableArrayReprocessing : public StableSamplerArrays, public ::testing::WithParamInterface<StableArrayCase> {
 public:
     void changeArray() { array->addBinding(textures[0], Linear); }
     void changeLayoutOfFirstImage()
@@ -322,17 +321,15 @@ TEST_P(StableArrayReprocessing, ProcessesAnArrayInFullOnlyWhenItsDescriptorsMayH
 INSTANTIATE_TEST_SUITE_P(
     Descriptor, StableArrayReprocessing,
     ::testing::Values(
-        StableArrayCase{"Unchanged", true, true, {}, false},
-        StableArrayCase{"ArrayCachingOff", true, false, {}, true},
+        StableArrayCase{"Unchanged", true, true, {}, false}, StableArrayCase{"ArrayCachingOff", true, false, {}, true},
         StableArrayCase{"SetCachingOff", false, true, {}, true},
         StableArrayCase{"ContentsChanged", true, true,
                         [](StableSamplerArrays& test) { static_cast<StableArrayReprocessing&>(test).changeArray(); },
                         true},
-        StableArrayCase{"ImageChangedLayout", true, true,
-                        [](StableSamplerArrays& test) {
-                            static_cast<StableArrayReprocessing&>(test).changeLayoutOfFirstImage();
-                        },
-                        true}),
+        StableArrayCase{
+            "ImageChangedLayout", true, true,
+            [](StableSamplerArrays& test) { static_cast<StableArrayReprocessing&>(test).changeLayoutOfFirstImage(); },
+            true}),
     [](const ::testing::TestParamInfo<StableArrayCase>& info) { return std::string(info.param.name); });
 
 // The layout of the reuse cases: a storage buffer and a sampled texture.
@@ -399,27 +396,24 @@ TEST_P(SetReuseCases, ReusesTheLastSetOnlyForTheSameLayoutAndContent)
 
 INSTANTIATE_TEST_SUITE_P(
     Descriptor, SetReuseCases,
-    ::testing::Values(
-        ReuseCase{"SameContent", true, {}, true},
-        ReuseCase{"CachingOff", false, {}, false},
-        ReuseCase{"OtherTexture", true,
-                  [](SetReuse& test, rhi::DrawCall& call) {
-                      call.uniformSampler("colour", sampled(static_cast<SetReuseCases&>(test).other()));
-                  },
-                  false},
-        ReuseCase{"OtherSampler", true,
-                  [](SetReuse& test, rhi::DrawCall& call) {
-                      call.uniformSampler("colour",
-                                          sampled(static_cast<SetReuseCases&>(test).other(),
-                                                  rhi::SamplerSpecification::NearestRepeat));
-                  },
-                  false},
-        ReuseCase{"OtherBufferRange", true,
-                  [](SetReuse& test, rhi::DrawCall& call) {
-                      call.attachResource(
-                          "Data", storage(static_cast<SetReuseCases&>(test).data(), rhi::BufferAccessDirectionFlagBits::READ, 64));
-                  },
-                  false}),
+    ::testing::Values(ReuseCase{"SameContent", true, {}, true}, ReuseCase{"CachingOff", false, {}, false},
+                      ReuseCase{"OtherTexture", true,
+                                [](SetReuse& test, rhi::DrawCall& call) {
+                                    call.uniformSampler("colour", sampled(static_cast<SetReuseCases&>(test).other()));
+                                },
+                                false},
+                      ReuseCase{"OtherSampler", true,
+                                [](SetReuse& test, rhi::DrawCall& call) {
+                                    call.uniformSampler("colour", sampled(static_cast<SetReuseCases&>(test).other(),
+                                                                          rhi::SamplerSpecification::NearestRepeat));
+                                },
+                                false},
+                      ReuseCase{"OtherBufferRange", true,
+                                [](SetReuse& test, rhi::DrawCall& call) {
+                                    call.attachResource("Data", storage(static_cast<SetReuseCases&>(test).data(),
+                                                                        rhi::BufferAccessDirectionFlagBits::READ, 64));
+                                },
+                                false}),
     [](const ::testing::TestParamInfo<ReuseCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SetReuse, RemembersOnlyTheLastLayoutOfASetNumber)
@@ -560,14 +554,15 @@ TEST_F(DescriptorBinding, ReportsEveryProblemOfADrawCallAsOneErrorAndStillReturn
     ASSERT_TRUE(sets[0]);
     EXPECT_EQ(uniformErrorReports(), 1u);
     EXPECT_EQ(context->errorState.getLastErrorType(), rhi::RendererErrorState::ErrorStateType::ShaderUniformError);
-    const std::string expected = "Descriptors.comp: resource 'Missing' in layout not bound to a value."
-                                 "Gone: Null Texture\n"
-                                 "NoBuffer: Null buffer attached\n"
-                                 "Descriptors.comp: Wrong: Type mismatch\n"
-                                 "Descriptors.comp: Texel: Resource type UniformTexelBuffer not handled.\n"
-                                 "Range: Buffer range (offset 0, range 1024) exceeds the buffer size 64\n"
-                                 "Empty: Empty data block attached\n"
-                                 "Descriptors.comp: draw call resource 'Extra' has not been used and is not optional.\n";
+    const std::string expected =
+        "Descriptors.comp: resource 'Missing' in layout not bound to a value."
+        "Gone: Null Texture\n"
+        "NoBuffer: Null buffer attached\n"
+        "Descriptors.comp: Wrong: Type mismatch\n"
+        "Descriptors.comp: Texel: Resource type UniformTexelBuffer not handled.\n"
+        "Range: Buffer range (offset 0, range 1024) exceeds the buffer size 64\n"
+        "Empty: Empty data block attached\n"
+        "Descriptors.comp: draw call resource 'Extra' has not been used and is not optional.\n";
     EXPECT_TRUE(log.contains(expected)) << ::testing::PrintToString(log.lines());
     finishGpuWork();
     EXPECT_EQ(validationErrors(), "");
@@ -656,7 +651,8 @@ TEST_F(DescriptorBinding, SamplesAttachedDepthInTheSplitLayoutOfItsHint)
     const rhi::WeakTextureReference depthReference = std::weak_ptr<rhi::TextureBase>(depth);
     const auto attached = [&](rhi::RTAttachHint hint) {
         rhi::DrawCall::Targets targets;
-        targets[1] = rhi::RenderTarget(rhi::RenderTarget(std::shared_ptr<rhi::TextureBase>(depth)), std::nullopt, std::nullopt, hint);
+        targets[1] = rhi::RenderTarget(rhi::RenderTarget(std::shared_ptr<rhi::TextureBase>(depth)), std::nullopt,
+                                       std::nullopt, hint);
         return targets;
     };
     const vk::ImageLayout fallback = vk::ImageLayout::eShaderReadOnlyOptimal;

@@ -16,7 +16,8 @@ constexpr auto Vertex = vk::ShaderStageFlagBits::eVertex;
 
 class LimitsScope {
 public:
-    explicit LimitsScope(std::array<uint32_t, 4> limits) : m_saved(DescriptorSetLayoutSpecification::BindingLimits)
+    explicit LimitsScope(std::array<uint32_t, 4> limits)
+        : m_saved(DescriptorSetLayoutSpecification::BindingLimits)
     {
         DescriptorSetLayoutSpecification::BindingLimits = limits;
     }

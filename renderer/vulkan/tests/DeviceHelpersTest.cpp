@@ -26,8 +26,8 @@ TEST(ExtensionNames, NameEveryKnownBitAndNothingElse)
 
 TEST(ExtensionNames, ListNamesLowestBitFirst)
 {
-    const auto names = detail::getExtensionNamesVector(ExtensionSupportFlagBits::Swapchain |
-                                                        ExtensionSupportFlagBits::DebugUtils);
+    const auto names =
+        detail::getExtensionNamesVector(ExtensionSupportFlagBits::Swapchain | ExtensionSupportFlagBits::DebugUtils);
     EXPECT_EQ(names, (std::vector<std::string>{"VK_EXT_debug_utils", "VK_KHR_swapchain"}));
 }
 
@@ -70,20 +70,21 @@ TEST_P(VersionComparison, ComparesMajorThenMinorThenPatch)
     EXPECT_EQ(detail::isLowerOrEqual(c.a, c.b), c.lowerOrEqual);
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, VersionComparison,
-                         ::testing::Values(VersionCase{VK_MAKE_VERSION(1, 3, 0), VK_MAKE_VERSION(2, 0, 0), false, false, true},
-                                           VersionCase{VK_MAKE_VERSION(1, 2, 5), VK_MAKE_VERSION(1, 2, 5), false, true, true},
-                                           VersionCase{VK_MAKE_VERSION(1, 2, 189), VK_MAKE_VERSION(1, 2, 188), true, true, false},
-                                           VersionCase{VK_MAKE_VERSION(1, 10, 0), VK_MAKE_VERSION(1, 9, 4000), true, true, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Versions, VersionComparison,
+    ::testing::Values(VersionCase{VK_MAKE_VERSION(1, 3, 0), VK_MAKE_VERSION(2, 0, 0), false, false, true},
+                      VersionCase{VK_MAKE_VERSION(1, 2, 5), VK_MAKE_VERSION(1, 2, 5), false, true, true},
+                      VersionCase{VK_MAKE_VERSION(1, 2, 189), VK_MAKE_VERSION(1, 2, 188), true, true, false},
+                      VersionCase{VK_MAKE_VERSION(1, 10, 0), VK_MAKE_VERSION(1, 9, 4000), true, true, false}));
 
 TEST(DeviceFeatures, ChecksEveryRequestedFeatureAndLogsEachMissingOne)
 {
     LogLines log;
     vk::PhysicalDeviceFeatures features;
     features.multiDrawIndirect = VK_TRUE;
-    const DeviceFeatureSupportFlags wanted = DeviceFeatureSupportFlagBits::MultiDrawIndirect |
-                                             DeviceFeatureSupportFlagBits::ImageCubeArray |
-                                             DeviceFeatureSupportFlagBits::OcclusionQueryPrecise;
+    const DeviceFeatureSupportFlags wanted = DeviceFeatureSupportFlagBits::MultiDrawIndirect
+                                             | DeviceFeatureSupportFlagBits::ImageCubeArray
+                                             | DeviceFeatureSupportFlagBits::OcclusionQueryPrecise;
     EXPECT_FALSE(detail::checkFeatures("gpu", features, wanted, false));
     EXPECT_TRUE(log.contains("Device gpu is missing the feature IMAGE_CUBE_ARRAY"));
     EXPECT_TRUE(log.contains("Device gpu is missing the feature OCCLUSION_QUERY_PRECISE"));
@@ -98,8 +99,8 @@ TEST(DeviceFeatures, EnableOptionalFeaturesOnlyWhereSupported)
     vk::PhysicalDeviceFeatures enabled;
     detail::activateFeatures(enabled, DeviceFeatureSupportFlagBits::FillModeNonSolid);
     detail::activateSupportedFeatures("gpu", enabled, supported,
-                                      DeviceFeatureSupportFlagBits::AnisotropicFiltering |
-                                          DeviceFeatureSupportFlagBits::ShaderStorageImageMultisample);
+                                      DeviceFeatureSupportFlagBits::AnisotropicFiltering
+                                          | DeviceFeatureSupportFlagBits::ShaderStorageImageMultisample);
     EXPECT_TRUE(enabled.fillModeNonSolid);
     EXPECT_TRUE(enabled.samplerAnisotropy);
     EXPECT_FALSE(enabled.shaderStorageImageMultisample);
@@ -126,7 +127,8 @@ TEST(LayerConflicts, SwitchOffTheAmdLayerOnlyWhenBothLayersAreInstalled)
     std::vector<vk::LayerProperties> both = {layer("VK_LAYER_NV_optimus"), layer("VK_LAYER_AMD_switchable_graphics")};
     ASSERT_TRUE(detail::hasConflictingLayers(combination, both));
     detail::disableConflictingLayers(combination, both);
-    EXPECT_EQ(detail::getEnvironmentVariable("DISABLE_LAYER_AMD_SWITCHABLE_GRAPHICS_1"), std::optional<std::string>("1"));
+    EXPECT_EQ(detail::getEnvironmentVariable("DISABLE_LAYER_AMD_SWITCHABLE_GRAPHICS_1"),
+              std::optional<std::string>("1"));
     ASSERT_EQ(both.size(), 1u);
     EXPECT_STREQ(both.front().layerName.data(), "VK_LAYER_NV_optimus");
     EXPECT_TRUE(log.contains("Found conflicting Vulkan layers: VK_LAYER_NV_optimus VK_LAYER_AMD_switchable_graphics"));
@@ -137,7 +139,8 @@ TEST(LayerConflicts, SwitchOffTheAmdLayerOnlyWhenBothLayersAreInstalled)
 TEST(LayerConflicts, ARequiredConditionVariableMustHoldItsValue)
 {
     detail::ConflictingLayerCombination combination = {
-        {"VK_LAYER_A", std::nullopt, detail::ImplicitLayerDisableInfo::EnvVariable{"VISTREL_TEST_LAYER_CONDITION", "on"}},
+        {"VK_LAYER_A", std::nullopt,
+         detail::ImplicitLayerDisableInfo::EnvVariable{"VISTREL_TEST_LAYER_CONDITION", "on"}},
         {"VK_LAYER_B", detail::ImplicitLayerDisableInfo::EnvVariable{"VISTREL_TEST_DISABLE_{implVersion}", "1"},
          std::nullopt},
     };

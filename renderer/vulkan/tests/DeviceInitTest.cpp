@@ -93,8 +93,8 @@ TEST(DeviceInit, FailsNestedWhenARequiredLayerIsMissing)
 TEST(DeviceInit, PresentationNeedsASurfaceProvider)
 {
     DeviceContext context;
-    Device& device = context.makeDevice(DeviceAspectFlagBits::Compute | DeviceAspectFlagBits::Graphics |
-                                        DeviceAspectFlagBits::Present);
+    Device& device = context.makeDevice(DeviceAspectFlagBits::Compute | DeviceAspectFlagBits::Graphics
+                                        | DeviceAspectFlagBits::Present);
     const std::vector<std::string> messages = initFailure(device);
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1], "Present support is required but no Surface Provider available");
@@ -161,9 +161,9 @@ TEST(DeviceInit, OptionalExtensionsAreEnabledWhereOffered)
 {
     DeviceContext context;
     Device& device = context.initDevice(DeviceAspectFlagBits::Compute, [](Device& d) {
-        d.addOptionalDeviceExtension(ExtensionSupportFlagBits::ShaderAtomicFloat |
-                                     ExtensionSupportFlagBits::CalibratedTimestamps |
-                                     ExtensionSupportFlagBits::NvDeviceDiagnosticCheckpoints);
+        d.addOptionalDeviceExtension(ExtensionSupportFlagBits::ShaderAtomicFloat
+                                     | ExtensionSupportFlagBits::CalibratedTimestamps
+                                     | ExtensionSupportFlagBits::NvDeviceDiagnosticCheckpoints);
     });
     EXPECT_TRUE(device.getEnabledDeviceExtensions().contains("VK_EXT_shader_atomic_float"));
     EXPECT_TRUE(device.hasFloatAtomicAdd());
@@ -176,7 +176,8 @@ TEST(DeviceInit, OptionalExtensionsAreEnabledWhereOffered)
 TEST_F(DeviceTest, FindMemoryTypeWithAnEmptyFilterFailsAndReportsTheTypes)
 {
     EXPECT_THROW(device().findMemoryType(0, vk::MemoryPropertyFlagBits::eDeviceLocal), std::runtime_error);
-    EXPECT_TRUE(log.contains("Failed to find suitable memory type for type filter 0x0 with properties { DeviceLocal }"));
+    EXPECT_TRUE(
+        log.contains("Failed to find suitable memory type for type filter 0x0 with properties { DeviceLocal }"));
     EXPECT_TRUE(log.contains("Available memory types:"));
     EXPECT_TRUE(log.contains("Available heaps:"));
     const uint32_t index = device().findMemoryType(~0u, vk::MemoryPropertyFlagBits::eHostVisible);
@@ -231,8 +232,8 @@ TEST(VulkanGpuMemoryTracker, FallsBackToTheConfiguredBudgetWithoutDriverBudgets)
         tracker.initialize(std::nullopt);
         ASSERT_EQ(tracker.getHeapUsages().size(), 1u);
         EXPECT_EQ(tracker.getHeapUsages().front().heapIndex, 0u);
-        const bool heap0DeviceLocal = static_cast<bool>(context.device->getMemoryProperties().memoryHeaps[0].flags &
-                                                        vk::MemoryHeapFlagBits::eDeviceLocal);
+        const bool heap0DeviceLocal = static_cast<bool>(context.device->getMemoryProperties().memoryHeaps[0].flags
+                                                        & vk::MemoryHeapFlagBits::eDeviceLocal);
         EXPECT_EQ(tracker.getBudget().getBytes(), heap0DeviceLocal ? 2048ull << 20 : 0ull);
         EXPECT_EQ(tracker.getReported().getBytes(), 0u);
         EXPECT_EQ(context.device->getTotalMemoryBudgetAndUsage(), (std::pair<uint64_t, uint64_t>{0, 0}));

@@ -45,9 +45,9 @@ TEST_F(Diagnostics, ValidationMessagesAreLoggedRecordedAndCanBeMutedByIdentifier
     EXPECT_TRUE(log.contains("Vulkan:" + text));
     const std::vector<std::string> lines = log.lines();
     const std::regex objectLine("  Device: 0x[0-9a-f]{16} \\(.*\\)");
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                            [&objectLine](const std::string& line) { return std::regex_match(line, objectLine); }))
-        << "the message's object, its handle in 16 hexadecimal digits and its name";
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&objectLine](const std::string& line) {
+        return std::regex_match(line, objectLine);
+    })) << "the message's object, its handle in 16 hexadecimal digits and its name";
     std::smatch id;
     ASSERT_TRUE(std::regex_search(text, id, std::regex("MessageID = 0x([0-9a-f]+)"))) << text;
     const auto messageId = static_cast<uint32_t>(std::stoul(id[1].str(), nullptr, 16));
@@ -110,7 +110,8 @@ TEST_F(Diagnostics, TheFormatReportWalksTilingsFeaturesAndUsages)
 
 TEST_F(Diagnostics, IdentityPropertiesMatchTheChosenDevice)
 {
-    const std::optional<vk::PhysicalDeviceIDProperties> identity = device().getIdProperties(device().getPhysicalDevice());
+    const std::optional<vk::PhysicalDeviceIDProperties> identity =
+        device().getIdProperties(device().getPhysicalDevice());
     ASSERT_TRUE(identity.has_value());
     const std::array<uint8_t, 16> uuid = identity->deviceUUID;
     EXPECT_EQ(uuid, device().getDeviceUUID());
@@ -169,9 +170,9 @@ TEST(DeviceSettings, ApplyBeforeInitialisation)
     device.addOptionalDeviceExtension(std::string_view("VK_KHR_ray_query"));
     device.setOptionalDeviceExtensions(ExtensionSupportFlags());
     EXPECT_TRUE(device.getOptionalDeviceExtensions().empty());
-    device.addOptionalDeviceExtension(ExtensionSupportFlagBits::MemoryBudget | ExtensionSupportFlagBits::ShaderAtomicFloat);
-    EXPECT_EQ(device.getOptionalDeviceExtensions(),
-              (StringSet{"VK_EXT_memory_budget", "VK_EXT_shader_atomic_float"}));
+    device.addOptionalDeviceExtension(ExtensionSupportFlagBits::MemoryBudget
+                                      | ExtensionSupportFlagBits::ShaderAtomicFloat);
+    EXPECT_EQ(device.getOptionalDeviceExtensions(), (StringSet{"VK_EXT_memory_budget", "VK_EXT_shader_atomic_float"}));
     EXPECT_FALSE(device.removeObjectLabel({1, 2}));
     device.setApplicationInfo("Vistrel", 42);
     EXPECT_EQ(device.getApplicationInfo().name, "Vistrel");

@@ -156,10 +156,10 @@ protected:
     void expectTriangle(const std::vector<uint32_t>& pixels)
     {
         ASSERT_EQ(pixels.size(), 256u);
-        EXPECT_EQ(pixels[0], Red);             // (0, 0), the right-angle corner
-        EXPECT_EQ(pixels[15], Red);            // (15, 0), x + y = 15
-        EXPECT_EQ(pixels[7 * 16 + 8], Red);    // (8, 7)
-        EXPECT_EQ(pixels[8 * 16 + 8], Blue);   // (8, 8), x + y = 16
+        EXPECT_EQ(pixels[0], Red); // (0, 0), the right-angle corner
+        EXPECT_EQ(pixels[15], Red); // (15, 0), x + y = 15
+        EXPECT_EQ(pixels[7 * 16 + 8], Red); // (8, 7)
+        EXPECT_EQ(pixels[8 * 16 + 8], Blue); // (8, 8), x + y = 16
         EXPECT_EQ(pixels[15 * 16 + 15], Blue); // (15, 15)
         EXPECT_EQ(countOf(pixels, Red), 136u);
         EXPECT_EQ(countOf(pixels, Blue), 120u);
@@ -404,8 +404,7 @@ TEST_P(BadDrawCalls, AreReportedAndTheFrameGoesOn)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadDrawCalls,
     ::testing::Values(
-        BadCall{"MissingShader",
-                [](rhi::DrawCall& call, DrawCallTest&) { call.setShader("Missing.glsl", {}); },
+        BadCall{"MissingShader", [](rhi::DrawCall& call, DrawCallTest&) { call.setShader("Missing.glsl", {}); },
                 "Could not create pipeline for draw call 'Missing.glsl'."},
         BadCall{"InvalidDraw", [](rhi::DrawCall& call, DrawCallTest&) { call.draw = rhi::InvalidDraw{}; },
                 "Could not create pipeline for draw call 'FlatTriangle.glsl'."},
@@ -444,8 +443,8 @@ TEST_F(DrawCalls, IndirectDrawsReadTheirArgumentsFromTheBuffer)
     // Vertex count, instance count, first vertex, first instance; after 4 bytes of padding.
     const uint32_t arguments[] = {0xDEAD, 3, 1, 0, 0};
     rhi::DrawCall call = triangleCall(target);
-    call.setupDrawArraysIndirect(rhi::PrimitiveType::TRIANGLES, makeBuffer<rhi::DrawIndirectBo>(arguments, sizeof(arguments)),
-                                 4);
+    call.setupDrawArraysIndirect(rhi::PrimitiveType::TRIANGLES,
+                                 makeBuffer<rhi::DrawIndirectBo>(arguments, sizeof(arguments)), 4);
     executor().executeDrawCall(call);
     expectTriangle(readPixels(target));
 
@@ -467,7 +466,8 @@ TEST_F(DrawCalls, APendingClearOfAPooledTargetBecomesTheLoadOperation)
     rhi::TextureDefinitionParameters definition;
     definition.texFormat = rhi::TextureFormat::RGBA_8;
     definition.resolution = glm::uvec3(16, 16, 0);
-    rhi::RenderTargetParameters parameters("pooled", definition, rhi::ResolutionType::RelativeToShading, glm::vec2(1.0f));
+    rhi::RenderTargetParameters parameters("pooled", definition, rhi::ResolutionType::RelativeToShading,
+                                           glm::vec2(1.0f));
     parameters.usage |= rhi::TextureUsageFlagBits::TRANSFER_SOURCE;
     const rhi::RenderTarget target = manager->get(parameters);
     ASSERT_TRUE(target.isTexture());
@@ -586,8 +586,8 @@ protected:
         rhi::DrawCall call;
         call.setShader("FlatTriangle.glsl", {});
         call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
-        call.setRenderTargets(rhi::RenderTargetWithFlags{rhi::GetDefaultFramebuffer(),
-                                                         clearTo(glm::vec4(0.0f, 0.0f, 1.0f, 1.0f))});
+        call.setRenderTargets(
+            rhi::RenderTargetWithFlags{rhi::GetDefaultFramebuffer(), clearTo(glm::vec4(0.0f, 0.0f, 1.0f, 1.0f))});
         call.setupDrawArrays(rhi::PrimitiveType::TRIANGLES, 0, 3);
         return call;
     }

@@ -22,10 +22,9 @@ void DrawCallTest::writeShader(const std::string& name, const std::string& text)
 
 rhi::RenderTarget DrawCallTest::makeTarget(glm::uvec2 size, rhi::TextureFormat format)
 {
-    const rhi::TextureUsageFlags usage = rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED) |
-                                         rhi::TextureUsageFlagBits::ATTACHMENT |
-                                         rhi::TextureUsageFlagBits::TRANSFER_SOURCE |
-                                         rhi::TextureUsageFlagBits::TRANSFER_DEST;
+    const rhi::TextureUsageFlags usage =
+        rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED) | rhi::TextureUsageFlagBits::ATTACHMENT
+        | rhi::TextureUsageFlagBits::TRANSFER_SOURCE | rhi::TextureUsageFlagBits::TRANSFER_DEST;
     return rhi::RenderTarget(std::shared_ptr<rhi::TextureBase>(m_allocator->allocate2DTexture(
         "DrawCallTest", "draw target", format, size, rhi::SamplerSpecification(), rhi::InitialClearState::NONE, usage,
         static_cast<rhi::MipMapLevels>(1), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
@@ -36,9 +35,9 @@ std::shared_ptr<BufferResource> DrawCallTest::makeDeviceBuffer(const void* bytes
 {
     auto buffer = std::make_shared<BufferResource>(device().createBufferWithMemory(
         "draw test buffer", size,
-        vk::BufferUsageFlagBits::eVertexBuffer | vk::BufferUsageFlagBits::eIndexBuffer |
-            vk::BufferUsageFlagBits::eIndirectBuffer | vk::BufferUsageFlagBits::eStorageBuffer |
-            vk::BufferUsageFlagBits::eTransferSrc | vk::BufferUsageFlagBits::eTransferDst,
+        vk::BufferUsageFlagBits::eVertexBuffer | vk::BufferUsageFlagBits::eIndexBuffer
+            | vk::BufferUsageFlagBits::eIndirectBuffer | vk::BufferUsageFlagBits::eStorageBuffer
+            | vk::BufferUsageFlagBits::eTransferSrc | vk::BufferUsageFlagBits::eTransferDst,
         vk::MemoryPropertyFlagBits::eHostVisible | vk::MemoryPropertyFlagBits::eHostCoherent, {}, nullptr));
     if (bytes != nullptr) {
         buffer->upload(size, bytes);

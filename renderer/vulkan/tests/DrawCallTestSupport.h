@@ -20,8 +20,6 @@ namespace vistrel::renderer::vulkan::testing {
 
 class DrawCallTest : public ExecutorTest {
 public:
-
-
     // Writes a shader file (GLSL with stage sections) into the shader folder.
     void writeShader(const std::string& name, const std::string& text) const;
     // An RGBA_8 render target that can be attached, sampled and copied.
@@ -36,7 +34,6 @@ public:
     std::vector<uint32_t> readPixels(const rhi::RenderTarget& target);
     // The draw call's graphics-interface errors are logged with this prefix.
     bool loggedError(const std::string& text) const { return log.contains("Graphics API error: " + text); }
-
 
 private:
     std::shared_ptr<class BufferResource> makeDeviceBuffer(const void* bytes, uint64_t size);

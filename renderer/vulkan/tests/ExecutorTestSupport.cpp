@@ -47,9 +47,8 @@ void ExecutorTest::finishGpuWork()
     }
 }
 
-std::shared_ptr<rhi::BufferObject> ExecutorTest::makeBuffer(uint32_t size, const void* data,
-                                                            rhi::MemoryPropertyFlags memory,
-                                                            rhi::BufferUsageFlags usage)
+std::shared_ptr<rhi::BufferObject>
+ExecutorTest::makeBuffer(uint32_t size, const void* data, rhi::MemoryPropertyFlags memory, rhi::BufferUsageFlags usage)
 {
     return std::make_shared<rhi::BufferObject>(m_allocator->allocateBuffer(
         "ExecutorTest", "test buffer", rhi::BufferObject::BufferType::STORAGE, size, data, usage, memory));
@@ -57,9 +56,9 @@ std::shared_ptr<rhi::BufferObject> ExecutorTest::makeBuffer(uint32_t size, const
 
 rhi::TextureUsageFlags ExecutorTest::allUsages()
 {
-    return rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED) | rhi::TextureUsageFlagBits::ATTACHMENT |
-           rhi::TextureUsageFlagBits::TRANSFER_SOURCE | rhi::TextureUsageFlagBits::TRANSFER_DEST |
-           rhi::TextureUsageFlagBits::BLIT_SOURCE | rhi::TextureUsageFlagBits::BLIT_DEST;
+    return rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED) | rhi::TextureUsageFlagBits::ATTACHMENT
+           | rhi::TextureUsageFlagBits::TRANSFER_SOURCE | rhi::TextureUsageFlagBits::TRANSFER_DEST
+           | rhi::TextureUsageFlagBits::BLIT_SOURCE | rhi::TextureUsageFlagBits::BLIT_DEST;
 }
 
 std::shared_ptr<rhi::Texture2D> ExecutorTest::makeTexture(rhi::TextureFormat format, glm::uvec2 size,
@@ -74,19 +73,20 @@ std::shared_ptr<rhi::Texture2D> ExecutorTest::makeTexture(rhi::TextureFormat for
 std::shared_ptr<rhi::Texture2DArray> ExecutorTest::makeArray(rhi::TextureFormat format, glm::uvec2 size,
                                                              uint32_t layers, uint32_t mipLevels)
 {
-    return m_allocator->allocate2DArray("ExecutorTest", "test array", format, size, layers,
-                                        rhi::SamplerSpecification(), rhi::InitialClearState::NONE, allUsages(),
-                                        static_cast<rhi::MipMapLevels>(mipLevels),
-                                        rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
-                                        rhi::Multisample::SAMPLES_1, false);
+    return m_allocator->allocate2DArray(
+        "ExecutorTest", "test array", format, size, layers, rhi::SamplerSpecification(), rhi::InitialClearState::NONE,
+        allUsages(), static_cast<rhi::MipMapLevels>(mipLevels), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
+        rhi::Multisample::SAMPLES_1, false);
 }
 
 std::vector<uint8_t> ExecutorTest::readTexture(const std::shared_ptr<rhi::TextureBase>& texture,
                                                rhi::TextureFormat format, uint32_t mipLevel, uint32_t firstLayer,
                                                uint32_t lastLayer)
 {
-    const glm::uvec2 size(std::max(1u, texture->getWidth() >> mipLevel), std::max(1u, texture->getHeight() >> mipLevel));
-    const uint64_t bytes = rhi::TextureBase::GetMainMemoryLayerSize(size, format, false, 1) * (lastLayer - firstLayer + 1);
+    const glm::uvec2 size(std::max(1u, texture->getWidth() >> mipLevel),
+                          std::max(1u, texture->getHeight() >> mipLevel));
+    const uint64_t bytes =
+        rhi::TextureBase::GetMainMemoryLayerSize(size, format, false, 1) * (lastLayer - firstLayer + 1);
     std::vector<uint8_t> data(bytes, 0xCD);
     rhi::TransferOperation transfer(texture, data.data(), MemoryAmount(bytes), format, mipLevel,
                                     rhi::TransferLayerRange(firstLayer, lastLayer));

@@ -34,11 +34,12 @@ protected:
     void finishGpuWork();
 
     // A buffer through the allocator: storage and both transfer directions by default.
-    std::shared_ptr<rhi::BufferObject> makeBuffer(
-        uint32_t size, const void* data = nullptr,
-        rhi::MemoryPropertyFlags memory = rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
-        rhi::BufferUsageFlags usage = rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE) |
-                                      rhi::BufferUsageFlagBits::TRANSFER_SRC | rhi::BufferUsageFlagBits::TRANSFER_DST);
+    std::shared_ptr<rhi::BufferObject>
+    makeBuffer(uint32_t size, const void* data = nullptr,
+               rhi::MemoryPropertyFlags memory = rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
+               rhi::BufferUsageFlags usage = rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE)
+                                             | rhi::BufferUsageFlagBits::TRANSFER_SRC
+                                             | rhi::BufferUsageFlagBits::TRANSFER_DST);
     // A 2D texture that can be sampled, attached, copied and blitted both ways.
     std::shared_ptr<rhi::Texture2D> makeTexture(rhi::TextureFormat format, glm::uvec2 size, uint32_t mipLevels = 1,
                                                 rhi::Multisample samples = rhi::Multisample::SAMPLES_1);

@@ -31,22 +31,22 @@ protected:
     Device& makeDevice(bool interop)
     {
         context = std::make_unique<DeviceContext>();
-        return context->initDevice(DeviceAspectFlagBits::Compute | DeviceAspectFlagBits::Graphics, [interop](Device& made) {
-            if (interop) {
-                configureDeviceForCudaInteropExport(made);
-                EXPECT_TRUE(made.isCudaInteropExport());
-            }
-            made.addOptionalDeviceExtension(ExtensionSupportFlags(ExtensionSupportFlagBits::ExternalMemory));
-            made.addOptionalDeviceExtension(ExtensionSupportFlags(ExtensionSupportFlagBits::ExternalSemaphore));
-        });
+        return context->initDevice(
+            DeviceAspectFlagBits::Compute | DeviceAspectFlagBits::Graphics, [interop](Device& made) {
+                if (interop) {
+                    configureDeviceForCudaInteropExport(made);
+                    EXPECT_TRUE(made.isCudaInteropExport());
+                }
+                made.addOptionalDeviceExtension(ExtensionSupportFlags(ExtensionSupportFlagBits::ExternalMemory));
+                made.addOptionalDeviceExtension(ExtensionSupportFlags(ExtensionSupportFlagBits::ExternalSemaphore));
+            });
     }
 
     ExportableImageResource makeImage(Device& device, vk::Extent3D extent, uint32_t layers, MemoryPool* pool = nullptr)
     {
-        return device.createImageWithExportableMemory("exportable image", extent, 1, layers, vk::Format::eR8G8B8A8Unorm,
-                                                      vk::ImageTiling::eOptimal, vk::SampleCountFlagBits::e1,
-                                                      ImageUsage, {}, vk::MemoryPropertyFlagBits::eDeviceLocal, {},
-                                                      pool, false);
+        return device.createImageWithExportableMemory(
+            "exportable image", extent, 1, layers, vk::Format::eR8G8B8A8Unorm, vk::ImageTiling::eOptimal,
+            vk::SampleCountFlagBits::e1, ImageUsage, {}, vk::MemoryPropertyFlagBits::eDeviceLocal, {}, pool, false);
     }
 
     LogLines log;
@@ -107,8 +107,9 @@ TEST_F(ExportableResources, WithoutInteropNothingIsExported)
 TEST_F(ExportableResources, WithInteropTheMemoryIsExportedAsAnOpaqueFileDescriptor)
 {
     Device& device = makeDevice(true);
-    if (!device.isCudaInteropExport() ||
-        !device.getEnabledDeviceExtensions().contains(detail::getExtensionName(ExtensionSupportFlagBits::ExternalMemory))) {
+    if (!device.isCudaInteropExport()
+        || !device.getEnabledDeviceExtensions().contains(
+            detail::getExtensionName(ExtensionSupportFlagBits::ExternalMemory))) {
         GTEST_SKIP() << "interop export is kept only on NVIDIA devices with external memory";
     }
     const ExportableBufferResource buffer = device.createBufferWithExportableMemory(

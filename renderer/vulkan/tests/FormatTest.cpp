@@ -27,7 +27,8 @@ TEST(FormatMapping, NamedFormatsComeBackAsThemselvesButBc3AsRgbaCompressed)
             EXPECT_STREQ(e.what(), "Unsupported texture format");
             continue;
         }
-        const TextureFormat expected = format == TextureFormat::CoCgxY_COMPRESSED ? TextureFormat::RGBA_COMPRESSED : format;
+        const TextureFormat expected =
+            format == TextureFormat::CoCgxY_COMPRESSED ? TextureFormat::RGBA_COMPRESSED : format;
         EXPECT_EQ(fromFormat(vulkan), expected) << rhi::toString(format);
     }
     EXPECT_THROW(toFormat(TextureFormat::BGRA_8), std::runtime_error);
@@ -56,10 +57,12 @@ TEST(FormatMapping, DepthAndStencilFormatsGetTheirAspectsAndAttachmentKind)
     EXPECT_TRUE(isCompressedFormat(vk::Format::eBc7SrgbBlock));
     EXPECT_FALSE(isCompressedFormat(vk::Format::eBc6HUfloatBlock));
 
-    EXPECT_EQ(toUsageFlags(Usage::ATTACHMENT, TextureFormat::DEPTH_24), vk::ImageUsageFlags(vk::ImageUsageFlagBits::eDepthStencilAttachment));
+    EXPECT_EQ(toUsageFlags(Usage::ATTACHMENT, TextureFormat::DEPTH_24),
+              vk::ImageUsageFlags(vk::ImageUsageFlagBits::eDepthStencilAttachment));
     EXPECT_EQ(toUsageFlags(Usage::ATTACHMENT | Usage::BLIT_SOURCE, TextureFormat::RGBA_8),
               vk::ImageUsageFlagBits::eColorAttachment | vk::ImageUsageFlagBits::eTransferSrc);
-    EXPECT_EQ(toUsageFlags(Usage::MUTABLE_FORMAT | Usage::STORAGE_ATOMICS, TextureFormat::RGBA_8), vk::ImageUsageFlags());
+    EXPECT_EQ(toUsageFlags(Usage::MUTABLE_FORMAT | Usage::STORAGE_ATOMICS, TextureFormat::RGBA_8),
+              vk::ImageUsageFlags());
     EXPECT_EQ(toCreateFlags(Usage::MUTABLE_FORMAT), vk::ImageCreateFlags(vk::ImageCreateFlagBits::eMutableFormat));
     EXPECT_EQ(toShaderStageFlagBit(rhi::shader::Type::CALLABLE), vk::ShaderStageFlagBits::eCompute);
     EXPECT_EQ(toShaderStageFlagBit(rhi::shader::Type::MISS), vk::ShaderStageFlagBits::eMissKHR);
@@ -77,9 +80,8 @@ protected:
 TEST_F(FormatChoice, AMissingThreeChannelFormatIsReplacedByItsFourChannelForm)
 {
     const rhi::TextureUsageFlags usage = Usage::SAMPLED | Usage::TRANSFER_DEST;
-    const ChooseFormatResult result =
-        chooseFormatAndTiling("albedo", TextureFormat::RGB_8, false, usage, glm::uvec3(64, 64, 1), std::nullopt,
-                              std::nullopt, device());
+    const ChooseFormatResult result = chooseFormatAndTiling(
+        "albedo", TextureFormat::RGB_8, false, usage, glm::uvec3(64, 64, 1), std::nullopt, std::nullopt, device());
     if (optimalSupports(vk::Format::eR8G8B8Unorm, usage)) {
         EXPECT_EQ(result.format, vk::Format::eR8G8B8Unorm);
         GTEST_SKIP() << "this device holds three-channel images";
@@ -87,7 +89,8 @@ TEST_F(FormatChoice, AMissingThreeChannelFormatIsReplacedByItsFourChannelForm)
     EXPECT_EQ(result.format, vk::Format::eR8G8B8A8Unorm);
     EXPECT_EQ(result.tiling, vk::ImageTiling::eOptimal);
     EXPECT_GE(result.maxExtent.width, 64u);
-    EXPECT_TRUE(log.contains("albedo: Replaced format R8G8B8Unorm with R8G8B8A8Unorm because of hardware constraints."));
+    EXPECT_TRUE(
+        log.contains("albedo: Replaced format R8G8B8Unorm with R8G8B8A8Unorm because of hardware constraints."));
 
     const ChooseFormatResult exact = chooseFormatAndTiling("staging", TextureFormat::RGB_8, true, usage, std::nullopt,
                                                            std::nullopt, std::nullopt, device());
@@ -128,9 +131,9 @@ TEST_F(FormatChoice, LimitsOnSizeMipsAndLayersDecide)
 
 TEST_F(FormatChoice, DepthStencilAttachmentsFallBackToTheWiderFormat)
 {
-    const auto [format, tiling] = chooseCompatibleFormatAndTiling("depth", TextureFormat::DEPTH_24_STENCIL_8,
-                                                                  glm::uvec3(64, 64, 1), Usage::ATTACHMENT,
-                                                                  rhi::MipMapLevels(1), 1, device());
+    const auto [format, tiling] =
+        chooseCompatibleFormatAndTiling("depth", TextureFormat::DEPTH_24_STENCIL_8, glm::uvec3(64, 64, 1),
+                                        Usage::ATTACHMENT, rhi::MipMapLevels(1), 1, device());
     if (optimalSupports(vk::Format::eD24UnormS8Uint, Usage::ATTACHMENT)) {
         EXPECT_EQ(format, vk::Format::eD24UnormS8Uint);
     } else if (optimalSupports(vk::Format::eD32SfloatS8Uint, Usage::ATTACHMENT)) {
@@ -139,7 +142,8 @@ TEST_F(FormatChoice, DepthStencilAttachmentsFallBackToTheWiderFormat)
         EXPECT_EQ(format, vk::Format::eUndefined);
     }
     EXPECT_TRUE(supportsFormatAndUsage(vk::Format::eR8G8B8A8Unorm, Usage::SAMPLED | Usage::STORAGE, device()));
-    EXPECT_FALSE(supportsFormatAndUsage(vk::Format::eR8G8B8A8Unorm, Usage::ATTACHMENT | Usage::STORAGE_ATOMICS, device()));
+    EXPECT_FALSE(
+        supportsFormatAndUsage(vk::Format::eR8G8B8A8Unorm, Usage::ATTACHMENT | Usage::STORAGE_ATOMICS, device()));
     EXPECT_THROW(chooseCompatibleFormatAndTiling("bgra", TextureFormat::BGRA_8, glm::uvec3(1), Usage::SAMPLED,
                                                  rhi::MipMapLevels(1), 1, device()),
                  std::runtime_error);
@@ -155,9 +159,9 @@ TEST_F(FormatChoice, NoTilingIsReportedInTheLog)
 
 TEST_F(FormatChoice, ImageFormatLimitsOfRefusedCombinationsAreZero)
 {
-    const vk::ImageFormatProperties refused = device().getImageFormatProperties(
-        vk::Format::eBc1RgbUnormBlock, vk::ImageType::e2D, vk::ImageTiling::eLinear,
-        vk::ImageUsageFlagBits::eColorAttachment);
+    const vk::ImageFormatProperties refused =
+        device().getImageFormatProperties(vk::Format::eBc1RgbUnormBlock, vk::ImageType::e2D, vk::ImageTiling::eLinear,
+                                          vk::ImageUsageFlagBits::eColorAttachment);
     EXPECT_EQ(refused.maxExtent.width, 0u);
     EXPECT_EQ(refused.maxArrayLayers, 0u);
     EXPECT_EQ(device().getImageFormatProperties(vk::Format::eBc1RgbUnormBlock, vk::ImageType::e2D,

@@ -114,8 +114,8 @@ TEST_F(ExecutorFixture, TheRingGrowsWhileTheGpuLagsAndWaitsOnlyWhenFull)
     first.implicitBegin();
     const vk::Event event = gate.handle();
     device().getDispatcher().vkCmdWaitEvents(first.handle(), 1, reinterpret_cast<const VkEvent*>(&event),
-                                             VK_PIPELINE_STAGE_HOST_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, nullptr,
-                                             0, nullptr, 0, nullptr);
+                                             VK_PIPELINE_STAGE_HOST_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, nullptr, 0,
+                                             nullptr, 0, nullptr);
     internals(*executor).keepAliveForCurrentCommandBuffer(std::move(keptAlive));
     const std::shared_ptr<Fence> gated = internals(*executor).submitPendingCommands();
     ASSERT_NE(gated, nullptr);
@@ -243,15 +243,16 @@ TEST_F(ExecutorFixture, TheDriverDescriptionNamesTheDeviceUnderEightKeys)
     EXPECT_EQ(entries[3].second, vk::to_string(properties.deviceType));
     const uint32_t api = properties.apiVersion;
     EXPECT_EQ(entries[4].second, std::to_string(api));
-    EXPECT_EQ(entries[5].second, std::to_string(api >> 22) + "." + std::to_string((api >> 12) & 0x3FF) + "." +
-                                     std::to_string(api & 0xFFF));
+    EXPECT_EQ(entries[5].second, std::to_string(api >> 22) + "." + std::to_string((api >> 12) & 0x3FF) + "."
+                                     + std::to_string(api & 0xFFF));
     EXPECT_EQ(entries[6].second, std::to_string(properties.driverVersion));
     EXPECT_EQ(entries[7].second, device().getDriverVersion(properties));
     if (properties.vendorID == 0x10005) {
         EXPECT_EQ(entries[2].second, "Unknown") << "Mesa's vendor id has no name in the table";
         EXPECT_EQ(entries[3].second, "Cpu");
     }
-    EXPECT_NE(executor->getDriverDescription().find("VulkanDeviceName: " + entries[0].second + "\n"), std::string::npos);
+    EXPECT_NE(executor->getDriverDescription().find("VulkanDeviceName: " + entries[0].second + "\n"),
+              std::string::npos);
 }
 
 } // namespace

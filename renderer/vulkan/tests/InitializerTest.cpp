@@ -96,8 +96,8 @@ TEST_F(InitializerFixture, CreatesThePresentingDeviceOfTheRenderWindow)
         << "a window without a display handle gets a headless surface";
     ASSERT_NE(device().getSwapchain(), nullptr);
     EXPECT_EQ(device().getSwapchain()->extent(), vk::Extent2D(64, 48));
-    EXPECT_TRUE(device().areFeaturesEnabled(DeviceFeatureSupportFlagBits::MultiDrawIndirect |
-                                            DeviceFeatureSupportFlagBits::OcclusionQueryPrecise));
+    EXPECT_TRUE(device().areFeaturesEnabled(DeviceFeatureSupportFlagBits::MultiDrawIndirect
+                                            | DeviceFeatureSupportFlagBits::OcclusionQueryPrecise));
     const rhi::GpuMode mode = determineGpuModeFromVendorId(device().getPhysicalDeviceProperties().vendorID);
     EXPECT_EQ(context.errorState.getGpuMode(), mode);
     EXPECT_EQ(context.registry.sys_gpu.value, static_cast<int>(mode));
@@ -122,8 +122,7 @@ struct RaytracingCase {
     bool expectedWhereOffered;
 };
 
-class InitializerRaytracing : public InitializerFixture, public ::testing::WithParamInterface<RaytracingCase> {
-};
+class InitializerRaytracing : public InitializerFixture, public ::testing::WithParamInterface<RaytracingCase> {};
 
 TEST_P(InitializerRaytracing, FollowsTheRequestedMode)
 {
@@ -149,8 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Initializer, InitializerRaytracing,
 
 // The exclusion list applies to this machine's device as if it were an excluded one: the
 // condition the initialiser registers sees the device under an excluded name.
-class InitializerExclusion : public InitializerFixture, public ::testing::WithParamInterface<bool> {
-};
+class InitializerExclusion : public InitializerFixture, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(InitializerExclusion, DropsHardwareRaytracingOnlyWhileTheListIsUsed)
 {
@@ -173,8 +171,8 @@ TEST_P(InitializerExclusion, DropsHardwareRaytracingOnlyWhileTheListIsUsed)
     EXPECT_EQ(initializer->isUsingHardwareAcceleratedRaytracing(), !listUsed);
     EXPECT_EQ(log.contains("Vulkan device 'NVIDIA TITAN Xp' is blacklisted and ray tracing will be disabled."),
               listUsed);
-    EXPECT_FALSE(log.contains("' is blacklisted and ray tracing will be disabled.") &&
-                 !log.contains("'NVIDIA TITAN Xp' is blacklisted"))
+    EXPECT_FALSE(log.contains("' is blacklisted and ray tracing will be disabled.")
+                 && !log.contains("'NVIDIA TITAN Xp' is blacklisted"))
         << "this machine's own device is not on the list";
     EXPECT_TRUE(initializer->isUsingVulkan()) << "an excluded device still renders";
 }
@@ -187,9 +185,15 @@ INSTANTIATE_TEST_SUITE_P(Initializer, InitializerExclusion, ::testing::Bool(),
 TEST(InitializerExclusionList, MatchesSubstringsCaseSensitively)
 {
     const std::pair<const char*, bool> names[] = {
-        {"NVIDIA TITAN Xp", true},         {"NVIDIA Quadro P4000", true}, {"NVIDIA GeForce GTX 1080", true},
-        {"NVIDIA GeForce RTX 2080", false}, {"TITAN", false},              {"nvidia titan x", false},
-        {"NVIDIA Quadro GV100", true},      {"", false},                   {"llvmpipe (LLVM 15.0.6, 256 bits)", false},
+        {"NVIDIA TITAN Xp", true},
+        {"NVIDIA Quadro P4000", true},
+        {"NVIDIA GeForce GTX 1080", true},
+        {"NVIDIA GeForce RTX 2080", false},
+        {"TITAN", false},
+        {"nvidia titan x", false},
+        {"NVIDIA Quadro GV100", true},
+        {"", false},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", false},
     };
     for (const auto& [name, excluded] : names) {
         EXPECT_EQ(VulkanInitializer::IsBlacklistedGPU(name), excluded) << name;
@@ -216,15 +220,19 @@ TEST(InitializerTiledLighting, OnlyOldAmdDriversLoseIt)
         uint32_t driver;
         bool disabled;
     };
-    const Case cases[] = {{0x1002, 0x8000C0, true}, {0x1002, 0x8000C1, false}, {0x1002, 0, true},
-                          {0x10DE, 0x8000C0, false}, {0x10005, 1, false}};
+    const Case cases[] = {{0x1002, 0x8000C0, true},
+                          {0x1002, 0x8000C1, false},
+                          {0x1002, 0, true},
+                          {0x10DE, 0x8000C0, false},
+                          {0x10005, 1, false}};
     for (const Case& test : cases) {
         LogLines log;
         CVarRegistry registry;
         registry.r_tiledLightShading.set(true, SignalingMode::Silent);
         int signalled = 0;
         registry.r_tiledLightShading.valueChangedSignal.create_connection([&signalled](bool, bool) { ++signalled; });
-        EXPECT_EQ(VulkanInitializer::CheckTiledLightingDriverSupport(registry, test.vendor, test.driver), test.disabled);
+        EXPECT_EQ(VulkanInitializer::CheckTiledLightingDriverSupport(registry, test.vendor, test.driver),
+                  test.disabled);
         EXPECT_EQ(registry.r_tiledLightShading.value, !test.disabled);
         EXPECT_EQ(signalled, test.disabled ? 1 : 0);
         EXPECT_EQ(log.contains("does not support tiled lighting. It will be disabled."), test.disabled);

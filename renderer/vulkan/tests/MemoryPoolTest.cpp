@@ -14,10 +14,7 @@ constexpr uint64_t MiB = 1ull << 20;
 
 class MemoryPools : public DeviceTest {
 protected:
-    uint32_t hostVisibleType()
-    {
-        return device().findMemoryType(~0u, vk::MemoryPropertyFlagBits::eHostVisible);
-    }
+    uint32_t hostVisibleType() { return device().findMemoryType(~0u, vk::MemoryPropertyFlagBits::eHostVisible); }
     MemoryPool makePool(uint64_t blockSize, uint64_t initialSize)
     {
         return device().createVmaPool(MemoryAmount(blockSize), MemoryAmount(initialSize), "test pool",
@@ -25,8 +22,8 @@ protected:
     }
     BufferResource makeBuffer(MemoryPool& pool, uint64_t size, const char* name = "pool buffer")
     {
-        return BufferResource::CreateWithMemory(&device(), name, size, vk::BufferUsageFlagBits::eStorageBuffer, {},
-                                                {}, &pool);
+        return BufferResource::CreateWithMemory(&device(), name, size, vk::BufferUsageFlagBits::eStorageBuffer, {}, {},
+                                                &pool);
     }
 };
 
@@ -142,7 +139,8 @@ TEST_F(MemoryPools, APoolByUsageFindsAFittingMemoryType)
 {
     MemoryPool pool = device().createVmaPool(VmaMemoryUsage::CpuToGpu, MemoryAmount(MiB), MemoryAmount(MiB),
                                              "upload pool", vk::BufferUsageFlagBits::eTransferSrc, 256);
-    EXPECT_TRUE(device().checkMemoryTypeIndexForFlags(pool.memoryTypeIndex(), vk::MemoryPropertyFlagBits::eHostVisible));
+    EXPECT_TRUE(
+        device().checkMemoryTypeIndexForFlags(pool.memoryTypeIndex(), vk::MemoryPropertyFlagBits::eHostVisible));
     BufferResource buffer = makeBuffer(pool, 1000);
     EXPECT_EQ(buffer.offset() % 256, 0u) << "the pool's minimum alignment holds";
 }
@@ -174,9 +172,9 @@ TEST(MemoryPoolPreferences, WarnWhenDeviceLocalMemoryIsNotGiven)
         d.hideMemoryPropertyFlags(vk::MemoryPropertyFlagBits::eDeviceLocal);
     });
     {
-        BufferResource buffer = BufferResource::CreateWithMemory(&device, "wish", 4096,
-                                                                 vk::BufferUsageFlagBits::eStorageBuffer, {},
-                                                                 vk::MemoryPropertyFlagBits::eDeviceLocal, nullptr);
+        BufferResource buffer =
+            BufferResource::CreateWithMemory(&device, "wish", 4096, vk::BufferUsageFlagBits::eStorageBuffer, {},
+                                             vk::MemoryPropertyFlagBits::eDeviceLocal, nullptr);
         EXPECT_TRUE(buffer.valid());
         EXPECT_FALSE(buffer.residesInGpuMemory());
         EXPECT_TRUE(log.contains("GPU memory was requested, but the allocated memory is not guaranteed to be device "
@@ -193,8 +191,9 @@ TEST(MemoryLeftovers, AreReportedWhenTheDeviceGoes)
     VmaAllocation leaked = nullptr;
     VmaAllocationCreateInfo request;
     request.requiredFlags = vk::MemoryPropertyFlagBits::eHostVisible;
-    ASSERT_EQ(device.getVmaAllocator()->allocateMemory(vk::MemoryRequirements(1000, 16, ~0u), request, &leaked, nullptr),
-              vk::Result::eSuccess);
+    ASSERT_EQ(
+        device.getVmaAllocator()->allocateMemory(vk::MemoryRequirements(1000, 16, ~0u), request, &leaked, nullptr),
+        vk::Result::eSuccess);
     device.cleanup();
     EXPECT_TRUE(log.contains("1000 Bytes still allocated in 1 VMA allocations."));
     context.destroyDevice();

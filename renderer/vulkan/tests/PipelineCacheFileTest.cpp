@@ -24,10 +24,7 @@ protected:
         std::filesystem::remove_all(context->root / "writable");
         cachePath = context->root / "writable" / "Data" / "pipelinecache.dat";
     }
-    void TearDown() override
-    {
-        context->expectCleanShutdown();
-    }
+    void TearDown() override { context->expectCleanShutdown(); }
 
     // One run: start the device, build a pipeline through the cache, shut down.
     void run()
@@ -130,22 +127,22 @@ TEST_P(RejectedPipelineCache, StartsEmptyAndRewritesTheFile)
 
 INSTANTIATE_TEST_SUITE_P(
     Damages, RejectedPipelineCache,
-    ::testing::Values(
-        DamagedCache{"TooSmall", [](std::vector<uint8_t>& b) { b.resize(40); },
-                     "Pipeline Cache: Pipeline Cache on disk too small"},
-        DamagedCache{"JustBigEnoughButWrongHeader", [](std::vector<uint8_t>& b) {
-                         b.resize(41);
-                         b[24] ^= 0xFF;
-                     },
-                     "Pipeline Cache: Loaded pipeline cache header is invalid"},
-        DamagedCache{"OtherPreHeaderVersion", [](std::vector<uint8_t>& b) { b[0] = 2; },
-                     "Pipeline Cache: Loaded pipeline cache custom pre-header is invalid"},
-        DamagedCache{"OtherRendererVersion", [](std::vector<uint8_t>& b) { b[4] ^= 0x01; },
-                     "Pipeline Cache: Loaded pipeline cache custom pre-header is invalid"},
-        DamagedCache{"OtherDriverUuid", [](std::vector<uint8_t>& b) { b[30] ^= 0xFF; },
-                     "Pipeline Cache: Loaded pipeline cache header is invalid"},
-        DamagedCache{"OtherDevice", [](std::vector<uint8_t>& b) { b[20] ^= 0x01; },
-                     "Pipeline Cache: Loaded pipeline cache header is invalid"}),
+    ::testing::Values(DamagedCache{"TooSmall", [](std::vector<uint8_t>& b) { b.resize(40); },
+                                   "Pipeline Cache: Pipeline Cache on disk too small"},
+                      DamagedCache{"JustBigEnoughButWrongHeader",
+                                   [](std::vector<uint8_t>& b) {
+                                       b.resize(41);
+                                       b[24] ^= 0xFF;
+                                   },
+                                   "Pipeline Cache: Loaded pipeline cache header is invalid"},
+                      DamagedCache{"OtherPreHeaderVersion", [](std::vector<uint8_t>& b) { b[0] = 2; },
+                                   "Pipeline Cache: Loaded pipeline cache custom pre-header is invalid"},
+                      DamagedCache{"OtherRendererVersion", [](std::vector<uint8_t>& b) { b[4] ^= 0x01; },
+                                   "Pipeline Cache: Loaded pipeline cache custom pre-header is invalid"},
+                      DamagedCache{"OtherDriverUuid", [](std::vector<uint8_t>& b) { b[30] ^= 0xFF; },
+                                   "Pipeline Cache: Loaded pipeline cache header is invalid"},
+                      DamagedCache{"OtherDevice", [](std::vector<uint8_t>& b) { b[20] ^= 0x01; },
+                                   "Pipeline Cache: Loaded pipeline cache header is invalid"}),
     [](const ::testing::TestParamInfo<DamagedCache>& info) { return std::string(info.param.name); });
 
 TEST_F(PipelineCacheFile, StaysUntouchedWhenTheConsoleVariableIsOff)

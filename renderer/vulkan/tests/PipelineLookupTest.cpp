@@ -180,26 +180,37 @@ TEST_F(GraphicsPipelines, EqualCallsShareOnePipelineWhateverTheirViewport)
 TEST_F(GraphicsPipelines, EveryChangedStateGetsItsOwnPipeline)
 {
     const Change changes[] = {
-        {"blending", [](rhi::DrawCall& c, DrawCallTest&) { c.pipelineState.blend.attachments[0].blendEnable = true; }, false},
+        {"blending", [](rhi::DrawCall& c, DrawCallTest&) { c.pipelineState.blend.attachments[0].blendEnable = true; },
+         false},
         {"colour mask",
-         [](rhi::DrawCall& c, DrawCallTest&) { c.pipelineState.blend.attachments[0].colorWriteMask = rhi::ColorChannel::RED; },
+         [](rhi::DrawCall& c, DrawCallTest&) {
+             c.pipelineState.blend.attachments[0].colorWriteMask = rhi::ColorChannel::RED;
+         },
          false},
-        {"blend constants", [](rhi::DrawCall& c, DrawCallTest&) { c.pipelineState.blend.blendConstants.y = 0.5f; }, false},
+        {"blend constants", [](rhi::DrawCall& c, DrawCallTest&) { c.pipelineState.blend.blendConstants.y = 0.5f; },
+         false},
         {"depth compare",
-         [](rhi::DrawCall& c, DrawCallTest&) { c.pipelineState.depthStencil.depth.depthCompareOp = rhi::CompareOperator::GREATER; },
+         [](rhi::DrawCall& c, DrawCallTest&) {
+             c.pipelineState.depthStencil.depth.depthCompareOp = rhi::CompareOperator::GREATER;
+         },
          false},
-        {"depth write", [](rhi::DrawCall& c, DrawCallTest&) { c.pipelineState.depthStencil.depth.depthWriteEnable = false; }, false},
+        {"depth write",
+         [](rhi::DrawCall& c, DrawCallTest&) { c.pipelineState.depthStencil.depth.depthWriteEnable = false; }, false},
         {"stencil reference",
          [](rhi::DrawCall& c, DrawCallTest&) { c.pipelineState.depthStencil.stencil.back.reference = 3; }, false},
-        {"cull mode", [](rhi::DrawCall& c, DrawCallTest&) { c.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::FRONT; },
+        {"cull mode",
+         [](rhi::DrawCall& c, DrawCallTest&) { c.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::FRONT; },
          false},
         {"polygon offset",
-         [](rhi::DrawCall& c, DrawCallTest&) { c.pipelineState.rasterizer.polygonOffset = rhi::PolygonOffsetState(true, 1.0f, 2.0f); },
+         [](rhi::DrawCall& c, DrawCallTest&) {
+             c.pipelineState.rasterizer.polygonOffset = rhi::PolygonOffsetState(true, 1.0f, 2.0f);
+         },
          false},
-        {"topology", [](rhi::DrawCall& c, DrawCallTest&) { c.setupDrawArrays(rhi::PrimitiveType::TRIANGLE_STRIP, 0, 3); }, false},
+        {"topology",
+         [](rhi::DrawCall& c, DrawCallTest&) { c.setupDrawArrays(rhi::PrimitiveType::TRIANGLE_STRIP, 0, 3); }, false},
         {"own parameters", [](rhi::DrawCall& c, DrawCallTest&) { c.uberParams.setMacro("TINT", "2"); }, false},
-        {"push constants refused", [](rhi::DrawCall& c, DrawCallTest&) { c.callFlags = rhi::DrawCall::NO_PUSH_CONSTANTS; },
-         false},
+        {"push constants refused",
+         [](rhi::DrawCall& c, DrawCallTest&) { c.callFlags = rhi::DrawCall::NO_PUSH_CONSTANTS; }, false},
         {"vertex input",
          [](rhi::DrawCall& c, DrawCallTest& test) {
              const float data[4] = {};
@@ -210,14 +221,20 @@ TEST_F(GraphicsPipelines, EveryChangedStateGetsItsOwnPipeline)
              c.setVertexInputInfo(input);
          },
          false},
-        {"load operation", [](rhi::DrawCall& c, DrawCallTest&) { c.targetFlags[0].loadOp = rhi::AttachmentLoadOp::CLEAR; }, true},
-        {"store operation", [](rhi::DrawCall& c, DrawCallTest&) { c.targetFlags[0].storeOp = rhi::AttachmentStoreOp::DONT_CARE; },
-         true},
+        {"load operation",
+         [](rhi::DrawCall& c, DrawCallTest&) { c.targetFlags[0].loadOp = rhi::AttachmentLoadOp::CLEAR; }, true},
+        {"store operation",
+         [](rhi::DrawCall& c, DrawCallTest&) { c.targetFlags[0].storeOp = rhi::AttachmentStoreOp::DONT_CARE; }, true},
         {"target format",
-         [](rhi::DrawCall& c, DrawCallTest& test) { c.setRenderTargets(test.makeTarget({8, 8}, rhi::TextureFormat::RGBA_16F)); },
+         [](rhi::DrawCall& c, DrawCallTest& test) {
+             c.setRenderTargets(test.makeTarget({8, 8}, rhi::TextureFormat::RGBA_16F));
+         },
          true},
         {"second target",
-         [](rhi::DrawCall& c, DrawCallTest& test) { c.targets[1] = test.makeTarget({8, 8}); }, true},
+         [](rhi::DrawCall& c, DrawCallTest& test) {
+             c.targets[1] = test.makeTarget({8, 8});
+         },
+         true},
     };
     const auto [baseRenderPass, basePipeline] = lookUp(baseCall());
     ASSERT_TRUE(basePipeline);

@@ -82,7 +82,8 @@ TEST_F(ExecutorFixture, AResizeReachesTheSwapchainThroughTheAcquisition)
     EXPECT_TRUE(frame({32, 16}));
     EXPECT_NE(device().getSwapchain(), before.lock()) << "a new swapchain";
     EXPECT_EQ(swapchain()->extent(), vk::Extent2D(32, 16));
-    EXPECT_TRUE(log.contains("SWAPCHAIN: Recreating swapchain after acquire due to result: ErrorOutOfDateKHR, imageIndex: 0"));
+    EXPECT_TRUE(
+        log.contains("SWAPCHAIN: Recreating swapchain after acquire due to result: ErrorOutOfDateKHR, imageIndex: 0"));
     EXPECT_TRUE(log.contains("SWAPCHAIN: Swapchain recreation successful, trying to acquire again"));
     EXPECT_TRUE(log.contains("SWAPCHAIN: Acquire done. Result: Success"));
     device().waitIdle();
@@ -161,8 +162,7 @@ struct AcquireTrouble {
     const char* logLine;
 };
 
-class SwapchainTroubleAtFrameStart : public ExecutorFixture, public ::testing::WithParamInterface<AcquireTrouble> {
-};
+class SwapchainTroubleAtFrameStart : public ExecutorFixture, public ::testing::WithParamInterface<AcquireTrouble> {};
 
 TEST_P(SwapchainTroubleAtFrameStart, NeverThrowsAndRetriesBoundedly)
 {

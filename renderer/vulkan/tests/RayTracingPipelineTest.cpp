@@ -80,7 +80,9 @@ constexpr uint32_t ImageSize = 8;
 
 bool inside(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c)
 {
-    auto side = [](glm::vec2 p, glm::vec2 a, glm::vec2 b) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
+    auto side = [](glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+        return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+    };
     const float d0 = side(p, a, b), d1 = side(p, b, c), d2 = side(p, c, a);
     return (d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0);
 }
@@ -106,12 +108,12 @@ protected:
         }
         const std::filesystem::path folder = context->shaderManager.getShaderFolder();
         std::filesystem::create_directories(folder);
-        for (const auto& [name, text] : std::vector<std::pair<const char*, const char*>>{
-                 {"Trace.rgen", RaygenShader},
-                 {"Trace.rmiss", MissShader},
-                 {"Red.rchit", RedHitShader},
-                 {"Green.rchit", GreenHitShader},
-                 {"Broken.rgen", BrokenShader}}) {
+        for (const auto& [name, text] :
+             std::vector<std::pair<const char*, const char*>>{{"Trace.rgen", RaygenShader},
+                                                              {"Trace.rmiss", MissShader},
+                                                              {"Red.rchit", RedHitShader},
+                                                              {"Green.rchit", GreenHitShader},
+                                                              {"Broken.rgen", BrokenShader}}) {
             std::ofstream(folder / name) << text;
         }
         lookup = std::make_unique<RaytracingPipelineLookup>(device(), context->shaderManager);
@@ -265,8 +267,8 @@ TEST_F(RayTracingPipelines, ATraceRaysDispatchShadesEveryPixelThroughTheTable)
             green += onTop && !onPair;
             blue += !onPair && !onTop;
             EXPECT_EQ(std::memcmp(pixel, expected.data(), 4), 0)
-                << "pixel " << x << ", " << y << " is " << int(pixel[0]) << " " << int(pixel[1]) << " "
-                << int(pixel[2]) << " " << int(pixel[3]);
+                << "pixel " << x << ", " << y << " is " << int(pixel[0]) << " " << int(pixel[1]) << " " << int(pixel[2])
+                << " " << int(pixel[3]);
         }
     }
     pixels->unmap();
@@ -336,7 +338,8 @@ TEST_F(RayTracingPipelines, AnInvalidShaderUnitGivesNoPipelineAndOneGraphicsApiE
     broken.shaderPrograms = {ShaderProgramIdentifier{Type::RAY_GENERATION, "Broken.rgen", "main", 0},
                              ShaderProgramIdentifier{Type::MISS, "Trace.rmiss", "main", 0}};
     broken.setupRaytracingDispatch(glm::uvec3(1, 1, 1), 1);
-    const std::string error = "Graphics API error: Cannot create raytracing pipeline Broken.rgen due to invalid shader unit";
+    const std::string error =
+        "Graphics API error: Cannot create raytracing pipeline Broken.rgen due to invalid shader unit";
     EXPECT_FALSE(lookup->getOrCreatePipeline(broken, {}));
     EXPECT_EQ(log.count(error), 1u);
     // The empty result is cached: the error is not raised again for the same request.

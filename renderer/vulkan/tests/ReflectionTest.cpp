@@ -135,11 +135,21 @@ void main()
         UniformType type;
     };
     const Expected expected[] = {
-        {"aFloat", 0, UniformType::FLOAT},   {"aInt", 1, UniformType::INT},     {"aUint", 2, UniformType::UINT},
-        {"aVec2", 3, UniformType::VEC2},     {"aIvec2", 4, UniformType::IVEC2}, {"aUvec2", 5, UniformType::UVEC2},
-        {"aVec3", 6, UniformType::VEC3},     {"aIvec3", 7, UniformType::IVEC3}, {"aUvec3", 8, UniformType::UVEC3},
-        {"aVec4", 9, UniformType::VEC4},     {"aIvec4", 10, UniformType::IVEC4}, {"aUvec4", 11, UniformType::UVEC4},
-        {"aMat2", 12, UniformType::MAT2},    {"aMat3", 14, UniformType::MAT3},  {"aMat4", 17, UniformType::MAT4},
+        {"aFloat", 0, UniformType::FLOAT},
+        {"aInt", 1, UniformType::INT},
+        {"aUint", 2, UniformType::UINT},
+        {"aVec2", 3, UniformType::VEC2},
+        {"aIvec2", 4, UniformType::IVEC2},
+        {"aUvec2", 5, UniformType::UVEC2},
+        {"aVec3", 6, UniformType::VEC3},
+        {"aIvec3", 7, UniformType::IVEC3},
+        {"aUvec3", 8, UniformType::UVEC3},
+        {"aVec4", 9, UniformType::VEC4},
+        {"aIvec4", 10, UniformType::IVEC4},
+        {"aUvec4", 11, UniformType::UVEC4},
+        {"aMat2", 12, UniformType::MAT2},
+        {"aMat3", 14, UniformType::MAT3},
+        {"aMat4", 17, UniformType::MAT4},
         {"aMat2x3", 21, UniformType::UNKNOWN},
         // An array of numbers is reflected as its element.
         {"aArray", 23, UniformType::VEC4},
@@ -153,8 +163,8 @@ void main()
         EXPECT_EQ(variable.type, expected[i].type);
         EXPECT_EQ(variable.count, 1u);
     }
-    EXPECT_TRUE(log.contains(
-        "shader interface variable aMat2x3 is a matrix with row and column count not being equal, which is not supported"));
+    EXPECT_TRUE(log.contains("shader interface variable aMat2x3 is a matrix with row and column count not being equal, "
+                             "which is not supported"));
 }
 
 TEST(SpirvReflection, FragmentOutputsKeepTheirLocations)
@@ -187,19 +197,33 @@ TEST(SpirvReflection, UnsupportedInterfaceTypesAreReportedOrSkipped)
         const char* message;
     };
     const Case cases[] = {
-        {{"flag", 0, Kind::Boolean, 1, 1, false}, true, UniformType::UNKNOWN,
+        {{"flag", 0, Kind::Boolean, 1, 1, false},
+         true,
+         UniformType::UNKNOWN,
          "shader interface variable flag is of type bool or bvec, which is not supported"},
-        {{"record", 1, Kind::Struct, 1, 1, false}, false, UniformType::UNKNOWN,
+        {{"record", 1, Kind::Struct, 1, 1, false},
+         false,
+         UniformType::UNKNOWN,
          "shader input variable record is skipped because it is a struct or an array"},
-        {{"records", 2, Kind::Struct, 1, 1, true}, true, UniformType::UNKNOWN,
+        {{"records", 2, Kind::Struct, 1, 1, true},
+         true,
+         UniformType::UNKNOWN,
          "shader interface variable records has unsupported type"},
-        {{"wide", 3, Kind::Other, 1, 1, false}, true, UniformType::UNKNOWN,
+        {{"wide", 3, Kind::Other, 1, 1, false},
+         true,
+         UniformType::UNKNOWN,
          "shader interface variable wide has unsupported type"},
-        {{"imat", 4, Kind::SignedInteger, 3, 3, false}, true, UniformType::IVEC3,
+        {{"imat", 4, Kind::SignedInteger, 3, 3, false},
+         true,
+         UniformType::IVEC3,
          "shader interface variable imat is an integer matrix, which is not supported"},
-        {{"umat", 5, Kind::UnsignedInteger, 2, 2, false}, true, UniformType::UVEC2,
+        {{"umat", 5, Kind::UnsignedInteger, 2, 2, false},
+         true,
+         UniformType::UVEC2,
          "shader interface variable umat is an integer matrix, which is not supported"},
-        {{"tall", 6, Kind::Float, 4, 2, false}, true, UniformType::UNKNOWN,
+        {{"tall", 6, Kind::Float, 4, 2, false},
+         true,
+         UniformType::UNKNOWN,
          "shader interface variable tall is a matrix with row and column count not being equal, which is not "
          "supported"},
     };
@@ -280,8 +304,8 @@ TEST(SpirvReflection, CodeThatIsNoSpirvIsRefused)
     const std::vector<char> valid = compile(ComputeShader, Type::COMPUTE);
     std::vector<char> badMagic = valid;
     badMagic[0] = 0x11;
-    const std::vector<char> cases[] = {std::vector<char>(), std::vector<char>(valid.begin(), valid.end() - 2),
-                                       badMagic, std::vector<char>(valid.begin(), valid.begin() + 12)};
+    const std::vector<char> cases[] = {std::vector<char>(), std::vector<char>(valid.begin(), valid.end() - 2), badMagic,
+                                       std::vector<char>(valid.begin(), valid.begin() + 12)};
     for (const std::vector<char>& code : cases) {
         SCOPED_TRACE(code.size());
         try {

@@ -69,8 +69,9 @@ TEST_F(Buffers, MovedFromBuffersHoldNothing)
 
 TEST_F(Buffers, CacheTheirTexelViews)
 {
-    BufferResource buffer = device().createBufferWithMemory("texels", 1024, vk::BufferUsageFlagBits::eUniformTexelBuffer,
-                                                            vk::MemoryPropertyFlagBits::eHostVisible, {}, nullptr);
+    BufferResource buffer =
+        device().createBufferWithMemory("texels", 1024, vk::BufferUsageFlagBits::eUniformTexelBuffer,
+                                        vk::MemoryPropertyFlagBits::eHostVisible, {}, nullptr);
     const auto a = buffer.getOrCreateBufferView(vk::Format::eR32Uint, 0, 256);
     EXPECT_EQ(buffer.getOrCreateBufferView(vk::Format::eR32Uint, 0, 256), a);
     EXPECT_NE(buffer.getOrCreateBufferView(vk::Format::eR32Uint, 256, 256), a);
@@ -150,9 +151,11 @@ class ImageViewTypes : public Images, public ::testing::WithParamInterface<ViewC
 TEST_P(ImageViewTypes, FollowTheImageAndTheRange)
 {
     const ViewCase& c = GetParam();
-    ImageResource image = makeImage(c.layers, c.cube ? vk::ImageCreateFlagBits::eCubeCompatible : vk::ImageCreateFlags());
+    ImageResource image =
+        makeImage(c.layers, c.cube ? vk::ImageCreateFlagBits::eCubeCompatible : vk::ImageCreateFlags());
     const vk::ImageSubresourceRange range(vk::ImageAspectFlagBits::eColor, 0, 1, c.baseLayer, c.layerCount);
-    const auto view = image.getOrCreateImageView(image.format(), range, Layout::eShaderReadOnlyOptimal, c.arrayView, {});
+    const auto view =
+        image.getOrCreateImageView(image.format(), range, Layout::eShaderReadOnlyOptimal, c.arrayView, {});
     ASSERT_TRUE(view && view->valid());
     EXPECT_EQ(image.getOrCreateImageView(image.format(), range, Layout::eShaderReadOnlyOptimal, c.arrayView, {}), view)
         << "asking twice gives the same view";
@@ -204,7 +207,8 @@ TEST_F(Images, NonMatchingRangesGroupRunsOfMipsAndLayers)
     const Layout wanted = Layout::eShaderReadOnlyOptimal;
 
     image.setCurrentLayout(Layout::eGeneral, vk::ImageSubresourceRange(vk::ImageAspectFlagBits::eColor, 0, 1, 0, 1));
-    image.setCurrentLayout(Layout::eTransferDstOptimal, vk::ImageSubresourceRange(vk::ImageAspectFlagBits::eColor, 1, 2, 0, 1));
+    image.setCurrentLayout(Layout::eTransferDstOptimal,
+                           vk::ImageSubresourceRange(vk::ImageAspectFlagBits::eColor, 1, 2, 0, 1));
     image.setCurrentLayout(3, 0, wanted);
     Ranges out;
     image.getNonMatchingSubresourceRanges(wanted, oneLayer, out);
@@ -217,7 +221,8 @@ TEST_F(Images, NonMatchingRangesGroupRunsOfMipsAndLayers)
     image.setCurrentLayout(Layout::eGeneral, vk::ImageSubresourceRange(vk::ImageAspectFlagBits::eColor, 0, 2, 0, 2));
     out.clear();
     image.getNonMatchingSubresourceRanges(wanted, image.completeImageRange(image.format()), out);
-    EXPECT_EQ(out, (Ranges{{vk::ImageSubresourceRange(vk::ImageAspectFlagBits::eColor, 0, 2, 0, 2), Layout::eGeneral}}));
+    EXPECT_EQ(out,
+              (Ranges{{vk::ImageSubresourceRange(vk::ImageAspectFlagBits::eColor, 0, 2, 0, 2), Layout::eGeneral}}));
 
     // A last mip of a third layout after a run of another: a run and a separate one-mip entry.
     image.setCurrentLayout(wanted);
@@ -232,9 +237,10 @@ TEST_F(Images, NonMatchingRangesGroupRunsOfMipsAndLayers)
     // A range of one subresource in another layout is reported too.
     image.setCurrentLayout(Layout::eUndefined);
     out.clear();
-    image.getNonMatchingSubresourceRanges(wanted, vk::ImageSubresourceRange(vk::ImageAspectFlagBits::eColor, 2, 1, 1, 1),
-                                          out);
-    EXPECT_EQ(out, (Ranges{{vk::ImageSubresourceRange(vk::ImageAspectFlagBits::eColor, 2, 1, 1, 1), Layout::eUndefined}}));
+    image.getNonMatchingSubresourceRanges(wanted,
+                                          vk::ImageSubresourceRange(vk::ImageAspectFlagBits::eColor, 2, 1, 1, 1), out);
+    EXPECT_EQ(out,
+              (Ranges{{vk::ImageSubresourceRange(vk::ImageAspectFlagBits::eColor, 2, 1, 1, 1), Layout::eUndefined}}));
     EXPECT_FALSE(image.completeImageMatchesLayout(wanted));
     image.setCurrentLayout(wanted);
     EXPECT_TRUE(image.completeImageMatchesLayout(wanted));
@@ -267,7 +273,8 @@ TEST_F(Images, RangesPerLayoutCoverTheRange)
 TEST_F(Images, MoreThanSixteenMipLevelsAreRefused)
 {
     EXPECT_THROW(describe(17, 1), std::invalid_argument);
-    EXPECT_THROW(makeImage(1, {}, vk::Format::eR8G8B8A8Unorm, vk::ImageUsageFlagBits::eSampled, 17), std::invalid_argument);
+    EXPECT_THROW(makeImage(1, {}, vk::Format::eR8G8B8A8Unorm, vk::ImageUsageFlagBits::eSampled, 17),
+                 std::invalid_argument);
 }
 
 TEST_F(Images, DescribeThemselvesForMemoryReports)
@@ -281,9 +288,9 @@ TEST_F(Images, DescribeThemselvesForMemoryReports)
     EXPECT_EQ(texture.mipLevelCount, 3u);
     EXPECT_EQ(texture.format, rhi::TextureFormat::RGBA_8);
 
-    const ImageResource swapchainLike = ImageResource::CreateFromImage(
-        &device(), "bgra", vk::Image(), false, vk::Extent3D(8, 8, 1), 1, vk::Format::eB8G8R8A8Unorm, 1,
-        vk::SampleCountFlagBits::e1);
+    const ImageResource swapchainLike =
+        ImageResource::CreateFromImage(&device(), "bgra", vk::Image(), false, vk::Extent3D(8, 8, 1), 1,
+                                       vk::Format::eB8G8R8A8Unorm, 1, vk::SampleCountFlagBits::e1);
     EXPECT_TRUE(std::holds_alternative<std::monostate>(swapchainLike.metadata()));
 }
 
@@ -291,9 +298,9 @@ TEST_F(Images, AWrappedImageThatIsNotOwnedSurvivesItsWrapper)
 {
     ImageResource owner = makeImage(1, {});
     {
-        ImageResource wrapper = ImageResource::CreateFromImage(&device(), "wrapper", owner.handle(), false,
-                                                               owner.extent(), 1, owner.format(), 1,
-                                                               vk::SampleCountFlagBits::e1);
+        ImageResource wrapper =
+            ImageResource::CreateFromImage(&device(), "wrapper", owner.handle(), false, owner.extent(), 1,
+                                           owner.format(), 1, vk::SampleCountFlagBits::e1);
         EXPECT_TRUE(wrapper.getOrCreateImageView(wrapper.format(), wrapper.completeImageRange(wrapper.format()),
                                                  Layout::eShaderReadOnlyOptimal, false, {}));
     }
@@ -313,7 +320,8 @@ TEST_F(Images, ACopyThroughAnImageComesBackUnchanged)
     ImageResource image = makeImage(1, {}, vk::Format::eR8G8B8A8Unorm,
                                     vk::ImageUsageFlagBits::eTransferDst | vk::ImageUsageFlagBits::eTransferSrc);
     {
-        CommandTarget::AutoSubmitCommand command = device().defaultComputeCommandTarget().allocateAndExecuteOneTimeBuffer();
+        CommandTarget::AutoSubmitCommand command =
+            device().defaultComputeCommandTarget().allocateAndExecuteOneTimeBuffer();
         command.transitionImage(image, Layout::eUndefined, Layout::eTransferDstOptimal, {},
                                 vk::AccessFlagBits::eTransferWrite);
         image.setCurrentLayout(Layout::eTransferDstOptimal);

@@ -71,7 +71,8 @@ public:
     std::filesystem::path write(const std::string& name, const std::vector<char>& bytes) const
     {
         const std::filesystem::path file = m_path / name;
-        std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return file;
     }
 
@@ -164,7 +165,10 @@ public:
         layout = device.getLogicalDevice().createPipelineLayout(vk::PipelineLayoutCreateInfo({}, handles, infos.ranges),
                                                                 nullptr, device.getDispatcher());
     }
-    ~TestPipelineLayout() { m_device.getLogicalDevice().destroyPipelineLayout(layout, nullptr, m_device.getDispatcher()); }
+    ~TestPipelineLayout()
+    {
+        m_device.getLogicalDevice().destroyPipelineLayout(layout, nullptr, m_device.getDispatcher());
+    }
     TestPipelineLayout(const TestPipelineLayout&) = delete;
     TestPipelineLayout& operator=(const TestPipelineLayout&) = delete;
 
@@ -223,13 +227,14 @@ void createGraphicsPipeline(Device& device, const shader::ShaderUnit& unit)
     rasterization.lineWidth = 1.0f;
     const vk::PipelineMultisampleStateCreateInfo multisample;
     vk::PipelineColorBlendAttachmentState blend;
-    blend.colorWriteMask = vk::ColorComponentFlagBits::eR | vk::ColorComponentFlagBits::eG |
-                           vk::ColorComponentFlagBits::eB | vk::ColorComponentFlagBits::eA;
+    blend.colorWriteMask = vk::ColorComponentFlagBits::eR | vk::ColorComponentFlagBits::eG
+                           | vk::ColorComponentFlagBits::eB | vk::ColorComponentFlagBits::eA;
     const vk::PipelineColorBlendStateCreateInfo blendState({}, false, vk::LogicOp::eCopy, blend);
     const vk::GraphicsPipelineCreateInfo info({}, infos.stages, &vertexInput, &assembly, nullptr, &viewportState,
-                                              &rasterization, &multisample, nullptr, &blendState, nullptr, layout.layout,
-                                              renderPass, 0);
-    const auto result = logical.createGraphicsPipeline(device.getPipelineCacheObject().handle(), info, nullptr, dispatcher);
+                                              &rasterization, &multisample, nullptr, &blendState, nullptr,
+                                              layout.layout, renderPass, 0);
+    const auto result =
+        logical.createGraphicsPipeline(device.getPipelineCacheObject().handle(), info, nullptr, dispatcher);
     EXPECT_EQ(result.result, vk::Result::eSuccess);
     logical.destroyPipeline(result.value, nullptr, dispatcher);
     logical.destroyRenderPass(renderPass, nullptr, dispatcher);
@@ -359,7 +364,8 @@ TEST_F(ShaderUnitTest, ALaterFileOfTheSameStageReplacesTheModuleButBothAreReflec
     const auto second = folder.write("Second.frag", "layout(set = 0, binding = 3) uniform sampler2D second;\n"
                                                     "layout(location = 1) out vec4 other;\n"
                                                     "void main() { other = texture(second, vec2(0.5)); }\n");
-    const auto unit = build({fileOf(vertex, Type::VERTEX), fileOf(first, Type::FRAGMENT), fileOf(second, Type::FRAGMENT)});
+    const auto unit =
+        build({fileOf(vertex, Type::VERTEX), fileOf(first, Type::FRAGMENT), fileOf(second, Type::FRAGMENT)});
     ASSERT_TRUE(unit->isValid());
     EXPECT_EQ(unit->getModuleCount(), 2u);
     const PipelineInfos infos = graphicsInfos(*unit);
@@ -430,7 +436,8 @@ glm::uvec4 runSizeShader(Device& device, const shader::ShaderUnit& unit)
     vk::WriteDescriptorSet write({}, 0, 0, 1, vk::DescriptorType::eStorageBuffer, nullptr, &bufferInfo);
     descriptors->update(&write, 1);
     {
-        CommandTarget::AutoSubmitCommand commands = device.defaultComputeCommandTarget().allocateAndExecuteOneTimeBuffer();
+        CommandTarget::AutoSubmitCommand commands =
+            device.defaultComputeCommandTarget().allocateAndExecuteOneTimeBuffer();
         commands.bindDescriptorSets(vk::PipelineBindPoint::eCompute, *pipeline, 0, descriptors->handle(), 1);
         commands.dispatchCompute(*pipeline, glm::uvec3(1, 1, 1));
         const vk::MemoryBarrier toHost(vk::AccessFlagBits::eShaderWrite, vk::AccessFlagBits::eHostRead);
@@ -444,7 +451,8 @@ glm::uvec4 runSizeShader(Device& device, const shader::ShaderUnit& unit)
 
 TEST_F(ShaderUnitTest, AComputeUnitWithoutARequestedSizeKeepsItsOwn)
 {
-    const auto unit = build({fileOf(folder.write("Size.comp", SizeShader), Type::COMPUTE)}, {}, NoGroupSize, ComputeMask);
+    const auto unit =
+        build({fileOf(folder.write("Size.comp", SizeShader), Type::COMPUTE)}, {}, NoGroupSize, ComputeMask);
     ASSERT_TRUE(unit->isValid());
     EXPECT_FALSE(unit->hasSpecialization());
     const PipelineInfos infos = graphicsInfos(*unit);
@@ -516,8 +524,8 @@ TEST_F(ShaderUnitTest, AFailedCompilationLeavesAnInvalidUnitAndReportsTheCompile
     const std::string message = context->errorState.getLastErrorDescription();
     EXPECT_NE(message.find("undefinedCall"), std::string::npos) << message;
     EXPECT_EQ(message.find("Compilation of"), std::string::npos) << "the compiler's message alone is recorded";
-    const std::string logged = "Vulkan shader compilation failed: Compilation of " + file.string() + " failed: " + message +
-                               " UberParams:" + params.getDescriptiveLine();
+    const std::string logged = "Vulkan shader compilation failed: Compilation of " + file.string()
+                               + " failed: " + message + " UberParams:" + params.getDescriptiveLine();
     EXPECT_TRUE(log.contains(logged)) << logged;
 }
 
@@ -548,9 +556,13 @@ TEST_F(ShaderUnitTest, UnitsThatCannotBeBuiltAreInvalidAndHandOutNothing)
     };
     const Case cases[] = {
         {"missing file", {fileOf(folder.path() / "Missing.glsl", Type::AUTO)}, GraphicsMask, "Shader loading failed"},
-        {"no stage of the mask", {fileOf(folder.write("Empty.glsl", "// nothing\n"), Type::AUTO)}, GraphicsMask,
+        {"no stage of the mask",
+         {fileOf(folder.write("Empty.glsl", "// nothing\n"), Type::AUTO)},
+         GraphicsMask,
          "Shader loading failed"},
-        {"two entry points", {fileOf(folder.write("Twin.comp.spirv", twin), Type::COMPUTE)}, ComputeMask,
+        {"two entry points",
+         {fileOf(folder.write("Twin.comp.spirv", twin), Type::COMPUTE)},
+         ComputeMask,
          "Vulkan shader compilation failed: Multiple entry points found"},
     };
     for (const Case& c : cases) {
@@ -578,9 +590,9 @@ protected:
         context->errorState.setGraphicsApiMode(rhi::GraphicsApiMode::VULKAN);
         context->initDevice(DeviceAspectFlagBits::Compute | DeviceAspectFlagBits::Graphics, [](Device& device) {
             using E = ExtensionSupportFlagBits;
-            device.setRequiredDeviceExtensions(E::DescriptorIndexing | E::BufferDeviceAddress |
-                                               E::DeferredHostOperations | E::AccelerationStructure |
-                                               E::ShaderFloatControls | E::Spirv14 | E::RayTracingPipeline);
+            device.setRequiredDeviceExtensions(E::DescriptorIndexing | E::BufferDeviceAddress
+                                               | E::DeferredHostOperations | E::AccelerationStructure
+                                               | E::ShaderFloatControls | E::Spirv14 | E::RayTracingPipeline);
         });
         ASSERT_TRUE(context->device->isUsingHardwareAcceleratedRaytracing());
     }
@@ -643,7 +655,8 @@ void main()
 
 TEST_F(RayTracingUnitTest, StagesAreSortedIntoTheirGroupsAndMakeAPipeline)
 {
-    const auto unit = build({rayGeneration(), closestHit(0), anyHit(3), intersection(1), closestHit(1), miss(0), miss(1)});
+    const auto unit =
+        build({rayGeneration(), closestHit(0), anyHit(3), intersection(1), closestHit(1), miss(0), miss(1)});
     ASSERT_TRUE(unit->isValid()) << logText(log);
     EXPECT_EQ(unit->getModuleCount(), 7u);
     RayTracingInfos infos;
@@ -684,7 +697,8 @@ TEST_F(RayTracingUnitTest, StagesAreSortedIntoTheirGroupsAndMakeAPipeline)
     std::vector<uint32_t> used;
     for (const auto* list : {&infos.hits, &infos.misses, &infos.callables}) {
         for (const auto& group : *list) {
-            for (uint32_t index : {group.generalShader, group.closestHitShader, group.anyHitShader, group.intersectionShader}) {
+            for (uint32_t index :
+                 {group.generalShader, group.closestHitShader, group.anyHitShader, group.intersectionShader}) {
                 if (index != VK_SHADER_UNUSED_KHR) {
                     used.push_back(index);
                 }
@@ -707,7 +721,8 @@ TEST_F(RayTracingUnitTest, StagesAreSortedIntoTheirGroupsAndMakeAPipeline)
     groups.insert(groups.end(), infos.hits.begin(), infos.hits.end());
     groups.insert(groups.end(), infos.misses.begin(), infos.misses.end());
     groups.insert(groups.end(), infos.callables.begin(), infos.callables.end());
-    const vk::RayTracingPipelineCreateInfoKHR info({}, infos.stages, groups, 1, nullptr, nullptr, nullptr, layout.layout);
+    const vk::RayTracingPipelineCreateInfoKHR info({}, infos.stages, groups, 1, nullptr, nullptr, nullptr,
+                                                   layout.layout);
     const auto result = device.getLogicalDevice().createRayTracingPipelineKHR(
         nullptr, device.getPipelineCacheObject().handle(), info, nullptr, device.getDispatcher());
     EXPECT_EQ(result.result, vk::Result::eSuccess);
@@ -721,13 +736,14 @@ TEST_F(RayTracingUnitTest, BadGroupLayoutsAreRefused)
         ShaderFileList files;
         const char* message;
     };
-    const std::filesystem::path compute =
-        folder.write("Plain.comp", "layout(local_size_x = 1) in;\nvoid main() {}\n");
+    const std::filesystem::path compute = folder.write("Plain.comp", "layout(local_size_x = 1) in;\nvoid main() {}\n");
     const Case cases[] = {
         {"ray generation in group 1", {rayGeneration(1)}, "Ray generation shader must be in the first group."},
-        {"ray generation without group", {rayGeneration(rhi::shader::NoShaderGroup)},
+        {"ray generation without group",
+         {rayGeneration(rhi::shader::NoShaderGroup)},
          "Ray generation shader must be in the first group."},
-        {"compute stage", {rayGeneration(), fileOf(compute, Type::COMPUTE)},
+        {"compute stage",
+         {rayGeneration(), fileOf(compute, Type::COMPUTE)},
          "Shader type not allowed in ray tracing pipeline."},
         {"miss shader without group", {miss(rhi::shader::NoShaderGroup)}, "Ray tracing shader without a shader group."},
     };
@@ -783,9 +799,10 @@ TEST_F(RayTracingUnitTest, TwoShadersOfOneKindInAGroupAreRefused)
 
 TEST_F(RayTracingUnitTest, ASecondRayGenerationShaderReplacesTheFirst)
 {
-    const auto other = fileOf(write("Other.rgen", "layout(set = 0, binding = 2) uniform Params { vec4 value; } params;\n"
-                                                  "void main() {}\n"),
-                              Type::RAY_GENERATION, 0);
+    const auto other =
+        fileOf(write("Other.rgen", "layout(set = 0, binding = 2) uniform Params { vec4 value; } params;\n"
+                                   "void main() {}\n"),
+               Type::RAY_GENERATION, 0);
     const auto unit = build({rayGeneration(), other});
     ASSERT_TRUE(unit->isValid());
     EXPECT_EQ(unit->getModuleCount(), 1u);
@@ -804,7 +821,8 @@ protected:
     std::unique_ptr<shader::ShaderManager> makeManager(const std::filesystem::path& folderPath)
     {
         auto manager = std::make_unique<shader::ShaderManager>(context->registry, folderPath);
-        manager->init(&device(), false, shader::ShaderTargetEnvironment::Vulkan11, shader::ShaderTargetVersion::Spirv13);
+        manager->init(&device(), false, shader::ShaderTargetEnvironment::Vulkan11,
+                      shader::ShaderTargetVersion::Spirv13);
         return manager;
     }
     static std::shared_ptr<shader::ShaderUnit> vulkanUnit(const std::shared_ptr<rhi::shader::ShaderUnit>& unit)
@@ -913,8 +931,8 @@ TEST_F(VulkanShaderManagerTest, ReloadBuildsEditedShadersAndKeepsTheLastGoodUnit
     ASSERT_TRUE(first && first->isValid());
     EXPECT_EQ(findBinding(graphicsInfos(*first).setLayouts, 0, 1), nullptr);
 
-    folder.write("Edited.frag", "layout(set = 0, binding = 1) uniform sampler2D detail;\n" + good +
-                                    "vec4 unused() { return texture(detail, vec2(0.5)); }\n");
+    folder.write("Edited.frag", "layout(set = 0, binding = 1) uniform sampler2D detail;\n" + good
+                                    + "vec4 unused() { return texture(detail, vec2(0.5)); }\n");
     manager->unloadAll(true);
     EXPECT_EQ(changes, 1);
     const auto second = vulkanUnit(manager->getGraphicsShaderUnit(files, UberParams()));
@@ -931,8 +949,8 @@ TEST_F(VulkanShaderManagerTest, ReloadBuildsEditedShadersAndKeepsTheLastGoodUnit
     EXPECT_FALSE(third->isOutdated());
     EXPECT_EQ(context->errorState.getLastErrorType(), ErrorType::ShaderCompilerError);
     EXPECT_NE(context->errorState.getLastErrorDescription().find("missingFunction"), std::string::npos);
-    EXPECT_TRUE(log.contains("Vulkan shader compilation failed: Compilation of " +
-                             (folder.path() / "Edited.frag").string() + " failed: "));
+    EXPECT_TRUE(log.contains("Vulkan shader compilation failed: Compilation of "
+                             + (folder.path() / "Edited.frag").string() + " failed: "));
     EXPECT_EQ(manager->getGraphicsShaderUnit(files, UberParams()), second) << "not rebuilt until the next reload";
 
     folder.write("Edited.frag", good);

@@ -43,8 +43,8 @@ TEST(SpirvCompiler, CompilesEachStageToWholeWords)
 {
     SpirvCompiler compiler;
     compiler.setTargetEnvironmentAndVersion(ShaderTargetEnvironment::Vulkan11, ShaderTargetVersion::Spirv13);
-    for (const auto& [text, type] : {std::pair{VertexShader, rhi::shader::Type::VERTEX},
-                                     std::pair{ComputeShader, rhi::shader::Type::COMPUTE}}) {
+    for (const auto& [text, type] :
+         {std::pair{VertexShader, rhi::shader::Type::VERTEX}, std::pair{ComputeShader, rhi::shader::Type::COMPUTE}}) {
         const std::vector<char> code = compiler.compileGlslSource(text, type, "main", "stage.glsl");
         ASSERT_GE(code.size(), 20u);
         EXPECT_EQ(code.size() % 4, 0u);
@@ -67,8 +67,8 @@ TEST(SpirvCompiler, AFailureCarriesShadercsMessageAndTheFileName)
 {
     SpirvCompiler compiler;
     try {
-        compiler.compileGlslSource("#version 450\nvoid main() { undeclared = 1; }\n", rhi::shader::Type::FRAGMENT, "main",
-                                   "broken.frag");
+        compiler.compileGlslSource("#version 450\nvoid main() { undeclared = 1; }\n", rhi::shader::Type::FRAGMENT,
+                                   "main", "broken.frag");
         FAIL() << "the text does not compile";
     } catch (const CompilerException& e) {
         EXPECT_EQ(e.getType(), rhi::shader::ExceptionType::COMPILE_ERROR);
@@ -92,7 +92,8 @@ TEST(SpirvCompiler, DebugInformationStartsFromFreshOptions)
     compiler.setTargetEnvironmentAndVersion(ShaderTargetEnvironment::Vulkan11, ShaderTargetVersion::Spirv13);
     compiler.setGenerateDebugInfo(true);
     EXPECT_TRUE(compiler.generatesDebugInfo());
-    const std::vector<char> code = compiler.compileGlslSource(ComputeShader, rhi::shader::Type::COMPUTE, "main", "d.comp");
+    const std::vector<char> code =
+        compiler.compileGlslSource(ComputeShader, rhi::shader::Type::COMPUTE, "main", "d.comp");
     EXPECT_EQ(spirvVersion(code), 0x00010000u) << "the earlier target went with the old options";
     compiler.setGenerateDebugInfo(true);
     compiler.setTargetEnvironmentAndVersion(ShaderTargetEnvironment::Vulkan11, ShaderTargetVersion::Spirv13);
@@ -106,8 +107,10 @@ TEST(SpirvCompilerTables, TargetsAndKinds)
     using shader::detail::toShaderSpirvVersion;
     using shader::detail::toShaderTargetEnvironment;
     EXPECT_EQ(toShaderTargetEnvironment(ShaderTargetEnvironment::OpenGL45), (std::pair<uint32_t, uint32_t>{1, 450}));
-    EXPECT_EQ(toShaderTargetEnvironment(ShaderTargetEnvironment::Vulkan12), (std::pair<uint32_t, uint32_t>{0, 0x402000}));
-    EXPECT_EQ(toShaderTargetEnvironment(static_cast<ShaderTargetEnvironment>(4)), (std::pair<uint32_t, uint32_t>{0, 0}));
+    EXPECT_EQ(toShaderTargetEnvironment(ShaderTargetEnvironment::Vulkan12),
+              (std::pair<uint32_t, uint32_t>{0, 0x402000}));
+    EXPECT_EQ(toShaderTargetEnvironment(static_cast<ShaderTargetEnvironment>(4)),
+              (std::pair<uint32_t, uint32_t>{0, 0}));
     EXPECT_EQ(toShaderSpirvVersion(ShaderTargetVersion::Spirv15), 0x10500u);
     EXPECT_EQ(toShaderSpirvVersion(static_cast<ShaderTargetVersion>(0)), 0x10000u);
     EXPECT_EQ(toShaderSpirvVersion(static_cast<ShaderTargetVersion>(6)), 0x10000u);

@@ -27,19 +27,20 @@ constexpr DeviceAspectFlags PresentingAspects =
 // Clears the acquired image with a render pass and presents it, one frame at a time.
 class FramePresenter {
 public:
-    explicit FramePresenter(Device& device) : m_device(device)
+    explicit FramePresenter(Device& device)
+        : m_device(device)
     {
         const Swapchain& swapchain = *device.getSwapchain();
         const vk::Format format = swapchain.images().front()->format();
-        const vk::AttachmentDescription attachment({}, format, vk::SampleCountFlagBits::e1, vk::AttachmentLoadOp::eClear,
-                                                   vk::AttachmentStoreOp::eStore, vk::AttachmentLoadOp::eDontCare,
-                                                   vk::AttachmentStoreOp::eDontCare, vk::ImageLayout::eUndefined,
-                                                   vk::ImageLayout::ePresentSrcKHR);
+        const vk::AttachmentDescription attachment({}, format, vk::SampleCountFlagBits::e1,
+                                                   vk::AttachmentLoadOp::eClear, vk::AttachmentStoreOp::eStore,
+                                                   vk::AttachmentLoadOp::eDontCare, vk::AttachmentStoreOp::eDontCare,
+                                                   vk::ImageLayout::eUndefined, vk::ImageLayout::ePresentSrcKHR);
         const vk::AttachmentReference reference(0, vk::ImageLayout::eColorAttachmentOptimal);
         const vk::SubpassDescription subpass({}, vk::PipelineBindPoint::eGraphics, {}, reference);
-        const vk::SubpassDependency dependency(VK_SUBPASS_EXTERNAL, 0, vk::PipelineStageFlagBits::eColorAttachmentOutput,
-                                               vk::PipelineStageFlagBits::eColorAttachmentOutput, {},
-                                               vk::AccessFlagBits::eColorAttachmentWrite);
+        const vk::SubpassDependency dependency(
+            VK_SUBPASS_EXTERNAL, 0, vk::PipelineStageFlagBits::eColorAttachmentOutput,
+            vk::PipelineStageFlagBits::eColorAttachmentOutput, {}, vk::AccessFlagBits::eColorAttachmentWrite);
         m_renderPass = device.getLogicalDevice().createRenderPass(
             vk::RenderPassCreateInfo({}, attachment, subpass, dependency), nullptr, device.getDispatcher());
         for (const std::shared_ptr<ImageView>& view : swapchain.imageViews()) {
@@ -99,10 +100,7 @@ protected:
         context.registry.r_vkMaxFramesInQueue.set(framesInQueue, SignalingMode::Silent);
         context.initDevice(PresentingAspects, [this](Device& d) { d.setSurfaceProvider(provider); });
     }
-    void TearDown() override
-    {
-        context.expectCleanShutdown();
-    }
+    void TearDown() override { context.expectCleanShutdown(); }
     Device& device() { return *context.device; }
     Swapchain& swapchain() { return *context.device->getSwapchain(); }
 
@@ -230,8 +228,7 @@ TEST(XcbSwapchain, PresentsFramesOnAnXWindow)
         GTEST_SKIP() << "no display: run under xvfb-run";
     }
     TestXWindow window(80, 60);
-    ASSERT_TRUE(window.valid()) << "no X connection to " << std::getenv("DISPLAY") << ", xcb error "
-                                << window.error();
+    ASSERT_TRUE(window.valid()) << "no X connection to " << std::getenv("DISPLAY") << ", xcb error " << window.error();
     {
         LogLines log;
         DeviceContext context;

@@ -47,7 +47,8 @@ TEST_F(Fences, ALostDeviceIsReportedWhateverItsCallbacksDo)
                  rhi::RendererErrorInstantCloseException);
     EXPECT_EQ(called, 1);
     EXPECT_TRUE(device().isDeviceLost());
-    EXPECT_EQ(context->errorState.getLastErrorDescription(), "Vulkan Error: vk::Queue::submit: ErrorDeviceLost at queue submit.");
+    EXPECT_EQ(context->errorState.getLastErrorDescription(),
+              "Vulkan Error: vk::Queue::submit: ErrorDeviceLost at queue submit.");
     EXPECT_TRUE(log.contains("Vulkan Checkpoints are not available"));
 }
 
@@ -75,7 +76,11 @@ TEST_F(Fences, EventsAreSetAndResetFromTheHost)
 // A resource that notes when it is released.
 class Watched final : public Resource {
 public:
-    Watched(std::vector<std::string>& log, std::string name) : m_log(log), m_name(std::move(name)) {}
+    Watched(std::vector<std::string>& log, std::string name)
+        : m_log(log)
+        , m_name(std::move(name))
+    {
+    }
     ~Watched() override { m_log.push_back(m_name); }
 
 private:
@@ -159,7 +164,11 @@ TEST_F(ReleaseQueue, AReleasedObjectMayHandObjectsToTheSameQueue)
     // A resource whose destruction queues another one: released outside the queue's lock.
     class Chaining final : public Resource {
     public:
-        Chaining(ResourceReleaser& queue, std::vector<std::string>& log) : m_queue(queue), m_log(log) {}
+        Chaining(ResourceReleaser& queue, std::vector<std::string>& log)
+            : m_queue(queue)
+            , m_log(log)
+        {
+        }
         ~Chaining() override
         {
             m_queue.addResourceToReleaseWhenFenceIsSignalled(nullptr, {std::make_shared<Watched>(m_log, "later")});
@@ -203,7 +212,8 @@ TEST_F(QueryPools, TimestampsWrittenOnTheDeviceAreAvailable)
     QueryPool pool = device().createQueryPool("timestamps", vk::QueryType::eTimestamp, 2);
     pool.resetAll();
     {
-        CommandTarget::AutoSubmitCommand commands = device().defaultComputeCommandTarget().allocateAndExecuteOneTimeBuffer();
+        CommandTarget::AutoSubmitCommand commands =
+            device().defaultComputeCommandTarget().allocateAndExecuteOneTimeBuffer();
         commands.writeTimestamp(pool.handle(), 0, vk::PipelineStageFlagBits::eTopOfPipe);
         commands.writeTimestamp(pool.handle(), 1, vk::PipelineStageFlagBits::eBottomOfPipe);
     }

@@ -206,8 +206,9 @@ TEST_F(ExecutorTest, UpdateOfZeroBytesStartsNoCommandBuffer)
 TEST_F(ExecutorTest, MappingAnswersTheAddressAtTheOffset)
 {
     const std::vector<uint8_t> bytes = pattern(128, 40);
-    auto buffer = makeBuffer(128, bytes.data(), rhi::MemoryPropertyFlags(rhi::MemoryPropertyFlagBits::HOST_VISIBLE) |
-                                                    rhi::MemoryPropertyFlagBits::HOST_COHERENT);
+    auto buffer = makeBuffer(128, bytes.data(),
+                             rhi::MemoryPropertyFlags(rhi::MemoryPropertyFlagBits::HOST_VISIBLE)
+                                 | rhi::MemoryPropertyFlagBits::HOST_COHERENT);
     rhi::BufferRepresentation& representation = *buffer->getRepresentation();
     const auto* first = static_cast<const uint8_t*>(representation.map(0, 128));
     const auto* at = static_cast<const uint8_t*>(representation.map(48, 16));
@@ -256,15 +257,15 @@ TEST_P(TextureClearTest, ClearedLevelReadsBackExactly)
 const float FloatTexel[4] = {0.25f, -1.5f, 1e9f, 0.0f};
 const uint32_t UintTexel[4] = {7, 0xFFFFFFFFu, 65536, 1};
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, TextureClearTest,
-    ::testing::Values(ClearCase{"Float", rhi::TextureFormat::RGBA_32F, glm::vec4(0.25f, -1.5f, 1e9f, 0.0f),
-                                bytesOf(FloatTexel, 16)},
-                      ClearCase{"Uint", rhi::TextureFormat::RGBA_32UI, glm::uvec4(7, 0xFFFFFFFFu, 65536, 1),
-                                bytesOf(UintTexel, 16)},
-                      ClearCase{"Unorm", rhi::TextureFormat::RGBA_8, glm::vec4(1.0f, 0.0f, 1.0f, 1.0f),
-                                std::vector<uint8_t>{255, 0, 255, 255}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Formats, TextureClearTest,
+                         ::testing::Values(ClearCase{"Float", rhi::TextureFormat::RGBA_32F,
+                                                     glm::vec4(0.25f, -1.5f, 1e9f, 0.0f), bytesOf(FloatTexel, 16)},
+                                           ClearCase{"Uint", rhi::TextureFormat::RGBA_32UI,
+                                                     glm::uvec4(7, 0xFFFFFFFFu, 65536, 1), bytesOf(UintTexel, 16)},
+                                           ClearCase{"Unorm", rhi::TextureFormat::RGBA_8,
+                                                     glm::vec4(1.0f, 0.0f, 1.0f, 1.0f),
+                                                     std::vector<uint8_t>{255, 0, 255, 255}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExecutorTest, ClearsBeyondTheTextureAreClampedToIt)
 {
@@ -294,14 +295,13 @@ TEST_F(ExecutorTest, ClearRenderTargetsStopsAtTheFirstInvalidTarget)
     info.colorUint = glm::uvec4(9);
     executor().clearRenderTargets(info, targets, 3);
     EXPECT_FALSE(targets[0].needsClear());
-    EXPECT_EQ(readTexture(first, rhi::TextureFormat::RGBA_8),
-              [] {
-                  std::vector<uint8_t> v;
-                  for (int i = 0; i < 16; ++i) {
-                      v.insert(v.end(), {0, 255, 0, 255});
-                  }
-                  return v;
-              }());
+    EXPECT_EQ(readTexture(first, rhi::TextureFormat::RGBA_8), [] {
+        std::vector<uint8_t> v;
+        for (int i = 0; i < 16; ++i) {
+            v.insert(v.end(), {0, 255, 0, 255});
+        }
+        return v;
+    }());
     EXPECT_EQ(as<uint32_t>(readTexture(third, rhi::TextureFormat::RGBA_32UI)), std::vector<uint32_t>(64, 5));
     EXPECT_EQ(validationErrors(), "");
 }
@@ -346,8 +346,8 @@ std::vector<uint8_t> rowPattern(uint32_t width, uint32_t height)
     return texels;
 }
 
-void upload(VulkanExecutor& executor, const std::shared_ptr<rhi::TextureBase>& texture, const std::vector<uint8_t>& data,
-            rhi::TextureFormat format, uint32_t mip = 0)
+void upload(VulkanExecutor& executor, const std::shared_ptr<rhi::TextureBase>& texture,
+            const std::vector<uint8_t>& data, rhi::TextureFormat format, uint32_t mip = 0)
 {
     rhi::TransferOperation transfer(data.data(), texture, MemoryAmount(data.size()), format, mip);
     executor.executeTransferOperation(transfer);

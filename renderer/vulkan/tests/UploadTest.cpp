@@ -111,7 +111,8 @@ TEST_F(UploadTest, ThreeChannelDataArrivesWithOpaqueAlpha)
             rgb[y * 12 + x * 3 + 0] = base;
             rgb[y * 12 + x * 3 + 1] = base + 1;
             rgb[y * 12 + x * 3 + 2] = base + 2;
-            expected.insert(expected.end(), {base, static_cast<uint8_t>(base + 1), static_cast<uint8_t>(base + 2), 255});
+            expected.insert(expected.end(),
+                            {base, static_cast<uint8_t>(base + 1), static_cast<uint8_t>(base + 2), 255});
         }
     }
     upload(bytes8, rgb.data(), rgb.size(), rhi::TextureFormat::RGB_8, std::nullopt, std::nullopt, 4);

@@ -47,8 +47,9 @@ bool LogLines::contains(const std::string& text) const
 size_t LogLines::count(const std::string& text) const
 {
     std::lock_guard lock(m_appender->mutex);
-    return static_cast<size_t>(std::count_if(m_appender->lines.begin(), m_appender->lines.end(),
-                                             [&text](const std::string& line) { return line.find(text) != std::string::npos; }));
+    return static_cast<size_t>(
+        std::count_if(m_appender->lines.begin(), m_appender->lines.end(),
+                      [&text](const std::string& line) { return line.find(text) != std::string::npos; }));
 }
 
 std::vector<std::string> LogLines::lines() const
@@ -154,8 +155,8 @@ std::shared_ptr<BufferResource> makeHostBuffer(Device& device, uint64_t size, co
 {
     return std::make_shared<BufferResource>(device.createBufferWithMemory(
         name, size,
-        vk::BufferUsageFlagBits::eStorageBuffer | vk::BufferUsageFlagBits::eTransferSrc |
-            vk::BufferUsageFlagBits::eTransferDst,
+        vk::BufferUsageFlagBits::eStorageBuffer | vk::BufferUsageFlagBits::eTransferSrc
+            | vk::BufferUsageFlagBits::eTransferDst,
         vk::MemoryPropertyFlagBits::eHostVisible | vk::MemoryPropertyFlagBits::eHostCoherent, {}, nullptr));
 }
 

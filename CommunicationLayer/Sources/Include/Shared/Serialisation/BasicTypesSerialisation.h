@@ -38,7 +38,8 @@ void serialize(Archive& archive, Vistrel::Vector3& vector)
 template <class Archive>
 void serialize(Archive& archive, Vistrel::Vector4& vector)
 {
-    archive(CEREAL_NVP_("x", vector.x), CEREAL_NVP_("y", vector.y), CEREAL_NVP_("z", vector.z), CEREAL_NVP_("w", vector.w));
+    archive(CEREAL_NVP_("x", vector.x), CEREAL_NVP_("y", vector.y), CEREAL_NVP_("z", vector.z),
+            CEREAL_NVP_("w", vector.w));
 }
 
 template <class Archive>

@@ -61,8 +61,8 @@ template <class T>
 std::string PayloadJson(const T& value)
 {
     std::ostringstream stream;
-    cereal::JSONOutputArchive archive(stream, cereal::JSONOutputArchive::Options(
-                                                  324, cereal::JSONOutputArchive::Options::IndentChar::space, 4));
+    cereal::JSONOutputArchive archive(
+        stream, cereal::JSONOutputArchive::Options(324, cereal::JSONOutputArchive::Options::IndentChar::space, 4));
     archive(JsonValue(value));
     // Taken before the archive closes the root object.
     return stream.str();

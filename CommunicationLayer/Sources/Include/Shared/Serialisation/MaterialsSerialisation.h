@@ -42,12 +42,11 @@ void serialize(Archive& archive, TextureSlotData& slot)
 {
     archive(CEREAL_NVP_("SlotType", slot.SlotType), CEREAL_NVP_("TransformationStyle", slot.TransformationStyle),
             CEREAL_NVP_("Brightness", slot.Brightness), CEREAL_NVP_("IsInverted", slot.IsInverted),
-            CEREAL_NVP_("UseExplicitTransformation", slot.UseExplicitTransformation),
-            CEREAL_NVP_("Title", slot.Title), CEREAL_NVP_("FilePath", slot.FilePath),
-            CEREAL_NVP_("ThumbnailFilePath", slot.ThumbnailFilePath), CEREAL_NVP_("IsEmbedded", slot.IsEmbedded),
-            CEREAL_NVP_("Width", slot.Width), CEREAL_NVP_("Height", slot.Height),
-            CEREAL_NVP_("Rotation", slot.Rotation), CEREAL_NVP_("CanModifyBrightness", slot.CanModifyBrightness),
-            CEREAL_NVP_("IsSelected", slot.IsSelected));
+            CEREAL_NVP_("UseExplicitTransformation", slot.UseExplicitTransformation), CEREAL_NVP_("Title", slot.Title),
+            CEREAL_NVP_("FilePath", slot.FilePath), CEREAL_NVP_("ThumbnailFilePath", slot.ThumbnailFilePath),
+            CEREAL_NVP_("IsEmbedded", slot.IsEmbedded), CEREAL_NVP_("Width", slot.Width),
+            CEREAL_NVP_("Height", slot.Height), CEREAL_NVP_("Rotation", slot.Rotation),
+            CEREAL_NVP_("CanModifyBrightness", slot.CanModifyBrightness), CEREAL_NVP_("IsSelected", slot.IsSelected));
 }
 
 } // namespace Vistrel::Materials::Textures
@@ -72,8 +71,8 @@ template <class Archive>
 void serialize(Archive& archive, TransparencyMaterialData& transparency)
 {
     archive(CEREAL_NVP_("MaskTexture", transparency.MaskTexture),
-            CEREAL_NVP_("HasTransparency", transparency.HasTransparency),
-            CEREAL_NVP_("Opacity", transparency.Opacity), CEREAL_NVP_("TintColor", transparency.TintColor),
+            CEREAL_NVP_("HasTransparency", transparency.HasTransparency), CEREAL_NVP_("Opacity", transparency.Opacity),
+            CEREAL_NVP_("TintColor", transparency.TintColor),
             CEREAL_NVP_("IndexOfRefraction", transparency.IndexOfRefraction),
             CEREAL_NVP_("IsSolidGlass", transparency.IsSolidGlass));
 }
@@ -98,7 +97,8 @@ void serialize(Archive& archive, ReflectiveMaterialData& reflective)
 template <class Archive>
 void serialize(Archive& archive, WaterMaterialData& water)
 {
-    archive(CEREAL_NVP_("WaterColor", water.WaterColor), CEREAL_NVP_("OverrideWindSettings", water.OverrideWindSettings),
+    archive(CEREAL_NVP_("WaterColor", water.WaterColor),
+            CEREAL_NVP_("OverrideWindSettings", water.OverrideWindSettings),
             CEREAL_NVP_("WindIntensity", water.WindIntensity),
             CEREAL_NVP_("WindDirectionAngle", water.WindDirectionAngle), CEREAL_NVP_("WaveHeight", water.WaveHeight),
             CEREAL_NVP_("WaveScale", water.WaveScale), CEREAL_NVP_("CausticsIntensity", water.CausticsIntensity));

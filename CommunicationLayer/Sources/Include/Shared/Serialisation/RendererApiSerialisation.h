@@ -51,14 +51,14 @@ void serialize(Archive& archive, MaterialParameter& material)
             CEREAL_NVP_("imageFade", material.imageFade), CEREAL_NVP_("emissiveColorR", material.emissiveColorR),
             CEREAL_NVP_("emissiveColorG", material.emissiveColorG),
             CEREAL_NVP_("emissiveColorB", material.emissiveColorB),
-            CEREAL_NVP_("emissiveStrength", material.emissiveStrength),
-            CEREAL_NVP_("tintColorR", material.tintColorR), CEREAL_NVP_("tintColorG", material.tintColorG),
-            CEREAL_NVP_("tintColorB", material.tintColorB), CEREAL_NVP_("tintColorA_DUMMY", material.tintColorA_DUMMY),
-            CEREAL_NVP_("roughness", material.roughness), CEREAL_NVP_("bumpAmount", material.bumpAmount),
-            CEREAL_NVP_("metallic", material.metallic), CEREAL_NVP_("specular", material.specular),
-            CEREAL_NVP_("refraction", material.refraction), CEREAL_NVP_("materialType", material.materialType),
-            CEREAL_NVP_("bumpMapKind", material.bumpMapKind), CEREAL_NVP_("waterParams", material.waterParams),
-            CEREAL_NVP_("grassParams", material.grassParams), CEREAL_NVP_("isSolidGlass", material.isSolidGlass));
+            CEREAL_NVP_("emissiveStrength", material.emissiveStrength), CEREAL_NVP_("tintColorR", material.tintColorR),
+            CEREAL_NVP_("tintColorG", material.tintColorG), CEREAL_NVP_("tintColorB", material.tintColorB),
+            CEREAL_NVP_("tintColorA_DUMMY", material.tintColorA_DUMMY), CEREAL_NVP_("roughness", material.roughness),
+            CEREAL_NVP_("bumpAmount", material.bumpAmount), CEREAL_NVP_("metallic", material.metallic),
+            CEREAL_NVP_("specular", material.specular), CEREAL_NVP_("refraction", material.refraction),
+            CEREAL_NVP_("materialType", material.materialType), CEREAL_NVP_("bumpMapKind", material.bumpMapKind),
+            CEREAL_NVP_("waterParams", material.waterParams), CEREAL_NVP_("grassParams", material.grassParams),
+            CEREAL_NVP_("isSolidGlass", material.isSolidGlass));
 }
 
 template <class Archive>
