@@ -30,6 +30,10 @@ PACKAGES=(
   ruby ruby-dev
 )
 
+# Further packages a caller asks for (scripts/setup-bench-peers.sh: the benchmarks' peers).
+read -r -a extra <<<"${VISTREL_EXTRA_PACKAGES:-}"
+PACKAGES+=("${extra[@]}")
+
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
   SUDO="sudo"
