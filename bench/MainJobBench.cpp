@@ -211,7 +211,9 @@ public:
     std::pair<double, double> restingLoopTurn()
     {
         Vistrel_WaitForLoopModeIdle(m_handle);
-        Vistrel_WaitForNumFramesRendered(m_handle, 2);
+        // The exposure settles over the first seconds of a converged view (at the default
+        // adaptation speed of 1.2 halvings a second, eight halvings).
+        std::this_thread::sleep_for(8s);
         size_t const turns = 50;
         double const cpu = processCpuSeconds();
         auto const started = std::chrono::steady_clock::now();

@@ -319,7 +319,8 @@ void Renderer::prepareFrame(const ::vistrel::control::CameraControl& camera, boo
                             glm::uvec2 scaledWindowSize)
 {
     m_frameSize = scaledWindowSize;
-    m_executor.startFrame(scaledWindowSize);
+    // A resting frame takes no image of the window: it presents none.
+    m_executor.startFrame(m_resting ? glm::uvec2(0) : scaledWindowSize);
     m_executor.resetRendererState();
     if (m_vulkanInitializer) {
         m_vulkanInitializer->notifyFrameStart();
@@ -455,6 +456,10 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
         m_virtualCamera->startPipeline();
     }
     EyeResults results;
+    if (m_resting && skipping) {
+        // The window still shows the final images of an earlier frame of this converged view.
+        return results;
+    }
     for (size_t i = 0; i < m_renderInstances.size(); ++i) {
         results.targets[i] = m_renderInstances[i]->renderAndReturnLdrResult();
         if (!skipping) {
@@ -463,6 +468,11 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
     }
     deliverCaptureFrame(results, skipping);
     return results;
+}
+
+bool Renderer::hasChangingOverlays() const
+{
+    return m_console && m_console->isShown();
 }
 
 void Renderer::deliverCaptureFrame(const EyeResults& results, bool skipping)

@@ -102,6 +102,7 @@ public:
     glm::uvec2 getWindowSize() const override { return m_windowSize; }
     void setWindowSize(const glm::uvec2& size) override { m_windowSize = size; }
     void drawLoadingScreen() const override {}
+    bool hasChangingOverlays() const override;
     void initializeSpec(RenderWindowParams params) override;
     // Throws std::out_of_range for an index at or beyond the count.
     RenderInstance& getRenderInstance(size_t index) const override;
