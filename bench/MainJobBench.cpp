@@ -258,9 +258,8 @@ private:
 
 // f3d's frame with the mesh at 1280x720, seconds: the scene as a glTF file, shown from 1 m
 // before the sphere's centre looking at it, its camera orbiting the centre by mouse drags played
-// back (each drag renders a frame). The run with the drags less the run without, per drag, the
-// shorter of two runs each; 0 when f3d is not installed or there is no display. Measured once per
-// triangle count.
+// back (each drag renders a frame). The run with the drags less the run without, per drag; 0
+// when f3d is not installed or there is no display. Measured once per triangle count.
 double f3dFrameSeconds(Mesh const& mesh)
 {
     static std::map<size_t, double> measured;
@@ -312,10 +311,11 @@ double f3dFrameSeconds(Mesh const& mesh)
         }
         return file;
     };
+    // The shorter of two runs that end well (of at most four: a busy X server fails one now and then).
     auto const run = [&](int drags) {
         std::filesystem::path const log = playback(drags);
-        double best = 0;
-        for (int attempt = 0; attempt < 2; ++attempt) {
+        double best = -1.0;
+        for (int attempt = 0, good = 0; attempt < 4 && good < 2; ++attempt) {
             auto const started = std::chrono::steady_clock::now();
             Vistrel::testing::ChildProcess viewer(
                 f3d.string(),
@@ -323,10 +323,10 @@ double f3dFrameSeconds(Mesh const& mesh)
                  "--camera-view-angle=59", "--interaction-test-play=" + log.string(),
                  "--output=" + (folder / "frame.png").string(), (folder / "scene.gltf").string()});
             if (viewer.waitForExit(240s) != 0) {
-                return -1.0;
+                continue;
             }
             double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-            best = attempt == 0 ? seconds : std::min(best, seconds);
+            best = good++ == 0 ? seconds : std::min(best, seconds);
         }
         return best;
     };
