@@ -233,6 +233,11 @@ inline void writeFile(const std::filesystem::path& file, const std::string& text
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
+// Start commands that give the renderer the test window's size (64 x 48) from the first frame on,
+// as the application's first resize does (the rendering height is raised to its least, 64);
+// without them the views are rendered at 1280 x 720 and scaled down to the window.
+inline const wchar_t* const WindowSizeCommands[2] = {L"r_windowResolution 64 48", L"r_renderingResolution 64 48"};
+
 // An engine started with the validation layer on, rendering without a display into a small
 // window; stopped after the test.
 class RunningEngine : public ::testing::Test {
@@ -242,8 +247,8 @@ protected:
         ASSERT_NE(api.module, nullptr) << api.error;
         ASSERT_TRUE(api.error.empty()) << api.error;
         installation = makeInstallation(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        const wchar_t* commands[] = {L"r_vkEnableValidationLayers 1"};
-        ASSERT_EQ(api.Vistrel_Initialize_WithRawInitParams(&handle, 0, installation.wstring().c_str(), commands, 1),
+        const wchar_t* commands[] = {L"r_vkEnableValidationLayers 1", WindowSizeCommands[0], WindowSizeCommands[1]};
+        ASSERT_EQ(api.Vistrel_Initialize_WithRawInitParams(&handle, 0, installation.wstring().c_str(), commands, 3),
                   OK);
         const int width = 64;
         const int height = 48;

@@ -28,8 +28,8 @@ protected:
         g_reportedMask = 0;
         g_dateReports = 0;
         folder = freshTestFolder();
-        VistrelInitParams params =
-            VistrelInitParams::GetDefaultParams(1, vistrel::testing::binaryDir() / "lib", {}, folder / "user", L"");
+        VistrelInitParams params = VistrelInitParams::GetDefaultParams(
+            1, vistrel::testing::binaryDir() / "lib", windowSizeCommands(32, 32), folder / "user", L"");
         engine = std::make_unique<Vistrel>(params);
         const float ratio = 1.0f;
         engine->setWindowToBeRenderedIntoAsync(

@@ -78,6 +78,23 @@ private:
     bool m_created = false;
 };
 
+// Start commands that give the renderer a test window's size from the first frame on, as the
+// application's first resize does (a rendering side below 64 is raised to 64); without them the
+// views are rendered at 1280 x 720 and scaled to the window.
+inline std::vector<std::wstring> windowSizeCommands(int width, int height)
+{
+    const std::wstring size = std::to_wstring(width) + L" " + std::to_wstring(height);
+    return {L"r_windowResolution " + size, L"r_renderingResolution " + size};
+}
+
+// The start commands of a test: the validation layer on, and the window's size.
+inline std::vector<std::wstring> startCommands(int width, int height)
+{
+    std::vector<std::wstring> commands = windowSizeCommands(width, height);
+    commands.insert(commands.begin(), L"r_vkEnableValidationLayers 1");
+    return commands;
+}
+
 // A fresh folder below the test program's run folder, named after the running test.
 inline std::filesystem::path freshTestFolder()
 {
