@@ -233,10 +233,12 @@ inline void writeFile(const std::filesystem::path& file, const std::string& text
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
-// Start commands that give the renderer the test window's size (64 x 48) from the first frame on,
-// as the application's first resize does (the rendering height is raised to its least, 64);
-// without them the views are rendered at 1280 x 720 and scaled down to the window.
-inline const wchar_t* const WindowSizeCommands[2] = {L"r_windowResolution 64 48", L"r_renderingResolution 64 48"};
+// Start commands for the small test window (64 x 48): the renderer has the window's size from the
+// first frame on, as after the application's first resize (the rendering height is raised to its
+// least, 64), and the sun's shadow maps are sized for so small a view (128 texels, not 1024; no
+// test here looks at shadows). Without them the views are rendered at 1280 x 720 and scaled down.
+inline const wchar_t* const SmallViewCommands[3] = {L"r_windowResolution 64 48", L"r_renderingResolution 64 48",
+                                                    L"r_sunShadowResolution 128"};
 
 // An engine started with the validation layer on, rendering without a display into a small
 // window; stopped after the test.
@@ -247,8 +249,9 @@ protected:
         ASSERT_NE(api.module, nullptr) << api.error;
         ASSERT_TRUE(api.error.empty()) << api.error;
         installation = makeInstallation(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        const wchar_t* commands[] = {L"r_vkEnableValidationLayers 1", WindowSizeCommands[0], WindowSizeCommands[1]};
-        ASSERT_EQ(api.Vistrel_Initialize_WithRawInitParams(&handle, 0, installation.wstring().c_str(), commands, 3),
+        const wchar_t* commands[] = {L"r_vkEnableValidationLayers 1", SmallViewCommands[0], SmallViewCommands[1],
+                                     SmallViewCommands[2]};
+        ASSERT_EQ(api.Vistrel_Initialize_WithRawInitParams(&handle, 0, installation.wstring().c_str(), commands, 4),
                   OK);
         const int width = 64;
         const int height = 48;

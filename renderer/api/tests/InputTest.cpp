@@ -84,8 +84,9 @@ protected:
     {
         ASSERT_NE(api.module, nullptr) << api.error;
         installation = makeInstallation(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        const wchar_t* commands[] = {L"r_vkEnableValidationLayers 1", WindowSizeCommands[0], WindowSizeCommands[1]};
-        ASSERT_EQ(api.Vistrel_Initialize_WithRawInitParams(&handle, 0, installation.wstring().c_str(), commands, 3),
+        const wchar_t* commands[] = {L"r_vkEnableValidationLayers 1", SmallViewCommands[0], SmallViewCommands[1],
+                                     SmallViewCommands[2]};
+        ASSERT_EQ(api.Vistrel_Initialize_WithRawInitParams(&handle, 0, installation.wstring().c_str(), commands, 4),
                   OK);
         g_mouseLocked = false;
         const int width = 64;

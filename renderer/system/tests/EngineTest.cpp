@@ -174,7 +174,7 @@ TEST_F(Engine, TheExitCommandEndsTheLoopAndCallsTheCloseCallback)
 {
     static int closeReason = -1;
     VistrelInitParams params = VistrelInitParams::GetDefaultParams(1, vistrel::testing::binaryDir() / "lib",
-                                                                   windowSizeCommands(64, 48), folder / "user", L"");
+                                                                   smallViewCommands(64, 48), folder / "user", L"");
     params.onClose = [](int32_t reason) { closeReason = reason; };
     engine = std::make_unique<Vistrel>(params);
     start(nullptr);

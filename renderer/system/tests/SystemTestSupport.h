@@ -78,19 +78,20 @@ private:
     bool m_created = false;
 };
 
-// Start commands that give the renderer a test window's size from the first frame on, as the
-// application's first resize does (a rendering side below 64 is raised to 64); without them the
-// views are rendered at 1280 x 720 and scaled to the window.
-inline std::vector<std::wstring> windowSizeCommands(int width, int height)
+// Start commands for a small test window: the renderer has the window's size from the first frame
+// on, as after the application's first resize (a rendering side below 64 is raised to 64), and
+// the sun's shadow maps are sized for so small a view (128 texels, not 1024; no test here looks at
+// shadows). Without them the views are rendered at 1280 x 720 and scaled down to the window.
+inline std::vector<std::wstring> smallViewCommands(int width, int height)
 {
     const std::wstring size = std::to_wstring(width) + L" " + std::to_wstring(height);
-    return {L"r_windowResolution " + size, L"r_renderingResolution " + size};
+    return {L"r_windowResolution " + size, L"r_renderingResolution " + size, L"r_sunShadowResolution 128"};
 }
 
-// The start commands of a test: the validation layer on, and the window's size.
+// The start commands of a test: the validation layer on, and the small window's.
 inline std::vector<std::wstring> startCommands(int width, int height)
 {
-    std::vector<std::wstring> commands = windowSizeCommands(width, height);
+    std::vector<std::wstring> commands = smallViewCommands(width, height);
     commands.insert(commands.begin(), L"r_vkEnableValidationLayers 1");
     return commands;
 }
