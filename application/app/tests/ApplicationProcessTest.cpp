@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 
@@ -129,6 +130,10 @@ TEST(StudioStart, PausesForADebuggerBeforeLoggingStartsWhenAsked)
     ChildProcess studio("/bin/sh", {"-c", "exec \"$0\" 2>&1", studioProgram()},
                         {{"VISTREL_DEBUG_PAUSE_ON_START", "1"}, {"QT_QPA_PLATFORM", "offscreen"}});
     ASSERT_TRUE(studio.readLineStartingWith("Pausing for debugger attach ...", 20s));
-    // Start-up holds while the box is open: not even the product line is logged.
-    EXPECT_FALSE(studio.readLineStartingWith("[QtApp]", 3s));
+    // Start-up holds while the box is open: not even the product line, logged right after the
+    // box when nothing holds it, comes.
+    EXPECT_FALSE(studio.readLineStartingWith("[QtApp]", 1s));
+    // The box waits for a person: the test ends the process.
+    ::kill(studio.pid(), SIGKILL);
+    EXPECT_EQ(studio.waitForExit(10s), 128 + SIGKILL);
 }

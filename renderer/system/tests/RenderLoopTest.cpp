@@ -52,7 +52,7 @@ protected:
         }
         folder = freshTestFolder();
         VistrelInitParams params = VistrelInitParams::GetDefaultParams(
-            1, vistrel::testing::binaryDir() / "lib", {L"r_vkEnableValidationLayers 1"}, folder / "user", L"");
+            1, vistrel::testing::binaryDir() / "lib", startCommands(Width, Height), folder / "user", L"");
         engine = std::make_unique<Vistrel>(params);
         const VistrelExternalWindow handle = x.handle();
         const float ratio = 1.0f;
