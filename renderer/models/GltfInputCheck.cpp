@@ -9,9 +9,9 @@ namespace vistrel::renderer::models {
 
 namespace {
 
-constexpr uint32_t GlbMagic = 0x46546C67;     // "glTF"
+constexpr uint32_t GlbMagic = 0x46546C67; // "glTF"
 constexpr uint32_t JsonChunkType = 0x4E4F534A; // "JSON"
-constexpr uint32_t BinChunkType = 0x004E4942;  // "BIN\0"
+constexpr uint32_t BinChunkType = 0x004E4942; // "BIN\0"
 constexpr size_t GlbHeaderBytes = 12;
 constexpr size_t ChunkHeaderBytes = 8;
 

@@ -57,8 +57,8 @@ void addLights(WorldDataContainer& world)
     spot->setEmitShape(LightShape::Rect, glm::vec2(0.5f, 0.25f));
     auto profiled = light<PointLight>(5, 6.0f, 6.0f);
     profiled->setIesProfile("lamp.ies");
-    world.addLights({point, spot, light<HemisphericalLight>(3, 2.0f, 1.75f), light<PointLight>(4, 0.005f, 0.005f),
-                     profiled});
+    world.addLights(
+        {point, spot, light<HemisphericalLight>(3, 2.0f, 1.75f), light<PointLight>(4, 0.005f, 0.005f), profiled});
 }
 
 void addMaterials(WorldDataContainer& world)
@@ -69,7 +69,8 @@ void addMaterials(WorldDataContainer& world)
     params.albedoColor = Color(0.25f, 0.5f, 0.75f, 1.0f);
     params.roughness = 0.7f;
     glowing->setParams(params);
-    glowing->setTextureParams(MaterialTextureParameter(TextureSlot::Albedo, "brick.png", glm::mat3(2.0f), false, 1.0f, 0));
+    glowing->setTextureParams(
+        MaterialTextureParameter(TextureSlot::Albedo, "brick.png", glm::mat3(2.0f), false, 1.0f, 0));
     auto plain = std::make_shared<Material>(api(2));
     plain->setParams(MaterialParams());
     world.addMaterials({glowing, plain});
@@ -141,8 +142,8 @@ protected:
     // One record alone as a world file's bytes: two records are equal field by field when these
     // are.
     template <typename T>
-    std::vector<std::uint8_t> bytesOf(const std::shared_ptr<T>& record, void (WorldDataContainer::*add)(
-                                                                             const std::vector<std::shared_ptr<T>>&))
+    std::vector<std::uint8_t> bytesOf(const std::shared_ptr<T>& record,
+                                      void (WorldDataContainer::*add)(const std::vector<std::shared_ptr<T>>&))
     {
         WorldDataContainer single(scratchTime);
         (single.*add)({record});
@@ -168,8 +169,8 @@ protected:
                 ADD_FAILURE() << kind << " " << id << " was not saved";
                 continue;
             }
-            const auto [mismatch, ignored] = std::mismatch(bytes.begin(), bytes.end(), found->second.begin(),
-                                                           found->second.end());
+            const auto [mismatch, ignored] =
+                std::mismatch(bytes.begin(), bytes.end(), found->second.begin(), found->second.end());
             EXPECT_TRUE(bytes == found->second)
                 << kind << " " << id << " differs from byte " << (mismatch - bytes.begin()) << " of its record";
         }
@@ -188,17 +189,13 @@ protected:
 // One engine loads and saves each world of the table in turn.
 TEST_F(WorldRoundTrip, ASavedWorldHoldsWhatWasLoadedFieldByField)
 {
-    writeText(engine->getFilesystem().getDirectory(FileType::IesProfile, DirType::Writable) / "lamp.ies",
-              LampProfile);
+    writeText(engine->getFilesystem().getDirectory(FileType::IesProfile, DirType::Writable) / "lamp.ies", LampProfile);
     const struct {
         const char* name;
         std::function<void(WorldDataContainer&)> fill;
     } worlds[] = {
-        {"empty", [](WorldDataContainer&) {}},
-        {"lights", addLights},
-        {"materials", addMaterials},
-        {"soundsAndViews", addSoundsAndViews},
-        {"model", addModel},
+        {"empty", [](WorldDataContainer&) {}}, {"lights", addLights}, {"materials", addMaterials},
+        {"soundsAndViews", addSoundsAndViews}, {"model", addModel},
     };
     float hour = 6.0f;
     for (const auto& entry : worlds) {
@@ -218,15 +215,17 @@ TEST_F(WorldRoundTrip, ASavedWorldHoldsWhatWasLoadedFieldByField)
         EXPECT_EQ(savedTime.day, values.day);
         EXPECT_EQ(savedTime.latitude, values.latitude);
         const auto entityId = [](const auto& e) { return e.getEntityId(); };
-        expectSameRecords("material", world.getMaterials(), saved.getMaterials(),
-                          [](const Material& m) { return m.getMaterialId(); }, &WorldDataContainer::addMaterials);
+        expectSameRecords(
+            "material", world.getMaterials(), saved.getMaterials(), [](const Material& m) { return m.getMaterialId(); },
+            &WorldDataContainer::addMaterials);
         expectSameRecords("model", world.getModelDatas(), saved.getModelDatas(), entityId,
                           &WorldDataContainer::addModelDatas);
         expectSameRecords("instance", world.getModelEntities(), saved.getModelEntities(), entityId,
                           &WorldDataContainer::addModelEntites);
         expectSameRecords("light", world.getLights(), saved.getLights(), entityId, &WorldDataContainer::addLights);
-        expectSameRecords("sound source", world.getSounds(), saved.getSounds(),
-                          [](const sound::SoundSourceParams& s) { return s.id; }, &WorldDataContainer::addSounds);
+        expectSameRecords(
+            "sound source", world.getSounds(), saved.getSounds(),
+            [](const sound::SoundSourceParams& s) { return s.id; }, &WorldDataContainer::addSounds);
         expectSameRecords("view", world.getViews(), saved.getViews(), entityId, &WorldDataContainer::addViews);
     }
 }

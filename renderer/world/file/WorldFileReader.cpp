@@ -383,8 +383,11 @@ void WorldFileReader::mesh(rl::meshes::IndexedMesh& m, std::vector<rl::IndexColl
     list(m.getColors(), "colours");
     auto& indices = m.getIndices();
     indices.resize(count(4, "indices"));
-    std::memcpy(indices.data(), m_bytes.data() + m_offset, indices.size() * 4);
-    m_offset += indices.size() * 4;
+    // An empty list has no storage to copy into (its data pointer may be null).
+    if (!indices.empty()) {
+        std::memcpy(indices.data(), m_bytes.data() + m_offset, indices.size() * 4);
+        m_offset += indices.size() * 4;
+    }
     const std::size_t collectorCount = count(8, "index collectors");
     std::vector<rl::IndexCollector> read;
     read.reserve(collectorCount);

@@ -261,6 +261,23 @@ TEST_F(WorldFileTest, IndicesOutsideTheGeometryAreRefused)
     EXPECT_THROW(load(save(container), second), WorldFileError);
 }
 
+TEST_F(WorldFileTest, AModelWithoutIndicesReadsBack)
+{
+    WorldDataContainer container(time);
+    auto model = std::make_shared<ModelData>(api(1));
+    ModelLoaderRaw::LoadModelFromRawData(model, testing::triangleModel());
+    model->getIndices().clear();
+    model->getIndexCollectors().clear();
+    container.addModelDatas({model});
+    const Bytes bytes = save(container);
+    writeSeed("no-indices.vwf", bytes);
+    WorldDataContainer loaded(time);
+    load(bytes, loaded);
+    ASSERT_EQ(loaded.getModelDatas().size(), 1u);
+    EXPECT_TRUE(loaded.getModelDatas()[0]->getIndices().empty());
+    EXPECT_EQ(loaded.getModelDatas()[0]->getVertices().size(), 3u);
+}
+
 TEST_F(WorldFileTest, UnknownLightTypesAreRefused)
 {
     WorldDataContainer container(time);
