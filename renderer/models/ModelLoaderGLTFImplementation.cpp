@@ -18,7 +18,7 @@
 #include <cstring>
 #include <fstream>
 #include <numeric>
-#include <regex>
+#include <cctype>
 #include <span>
 
 namespace vistrel::renderer::models {
@@ -39,23 +39,41 @@ const T& at(const std::vector<T>& items, int index)
     return items[static_cast<size_t>(index)];
 }
 
-// The level-of-detail range of a mesh name.
+// The level-of-detail range of a mesh name: the first "lod" (in any case) followed by digits,
+// optionally "-" or "_" and more digits, as the pattern lod(\d+)([\-_](\d+))? finds them; each
+// number clamped to 0..2. Scanned by hand: a regular expression recurses once per character it
+// repeats over, and a mesh name of many digits would overflow the stack.
 std::pair<uint32_t, uint32_t> lodRange(const std::string& name)
 {
-    static const std::regex pattern("lod(\\d+)([\\-_](\\d+))?", std::regex::icase | std::regex::ECMAScript);
-    std::smatch match;
-    if (!std::regex_search(name, match, pattern)) {
-        return {0, 2};
-    }
-    auto clampLevel = [](const std::string& digits) {
-        return digits.size() > 2 ? 2u : std::min(2u, static_cast<uint32_t>(std::stoul(digits)));
+    const auto isDigit = [&](size_t i) { return i < name.size() && name[i] >= '0' && name[i] <= '9'; };
+    const auto digitsEnd = [&](size_t i) {
+        while (isDigit(i)) {
+            ++i;
+        }
+        return i;
     };
-    const uint32_t a = clampLevel(match[1].str());
-    if (!match[3].matched) {
+    const auto level = [&](size_t from, size_t end) -> uint32_t {
+        while (from < end && name[from] == '0') {
+            ++from;
+        }
+        return end - from > 1 ? 2u : from == end ? 0u : std::min(2u, static_cast<uint32_t>(name[from] - '0'));
+    };
+    for (size_t i = 0; i + 3 < name.size(); ++i) {
+        const auto lower = [&](size_t k) {
+            return static_cast<char>(std::tolower(static_cast<unsigned char>(name[k])));
+        };
+        if (lower(i) != 'l' || lower(i + 1) != 'o' || lower(i + 2) != 'd' || !isDigit(i + 3)) {
+            continue;
+        }
+        const size_t firstEnd = digitsEnd(i + 3);
+        const uint32_t a = level(i + 3, firstEnd);
+        if (firstEnd < name.size() && (name[firstEnd] == '-' || name[firstEnd] == '_') && isDigit(firstEnd + 1)) {
+            const uint32_t b = level(firstEnd + 1, digitsEnd(firstEnd + 1));
+            return {std::min(a, b), std::max(a, b)};
+        }
         return {a, a};
     }
-    const uint32_t b = clampLevel(match[3].str());
-    return {std::min(a, b), std::max(a, b)};
+    return {0, 2};
 }
 
 // Reads a file for tinygltf: only files the loader allows, at most the buffer quota.

@@ -80,11 +80,21 @@ TEST_F(GltfTest, NodesAndPrimitivesFlattenIntoOneMesh)
 
 TEST_F(GltfTest, LevelOfDetailRangesComeFromMeshNames)
 {
+    // A name of 100000 digits once overflowed the stack of the matcher.
     const struct {
-        const char* name;
+        std::string name;
         uint32_t low, high;
-    } cases[] = {{"Tree_LOD1", 1, 1}, {"bush_lod2-0", 0, 2}, {"lod7", 2, 2},
-                 {"Hedge", 0, 2},     {"Lod_1", 0, 2},       {"LOD0", 0, 0}};
+    } cases[] = {{"Tree_LOD1", 1, 1},
+                 {"bush_lod2-0", 0, 2},
+                 {"lod7", 2, 2},
+                 {"Hedge", 0, 2},
+                 {"Lod_1", 0, 2},
+                 {"LOD0", 0, 0},
+                 {"lod000", 0, 0},
+                 {"a_lod_lOd12_1-", 1, 2},
+                 {"lod1-", 1, 1},
+                 {"lod", 0, 2},
+                 {"lod" + std::string(100000, '1'), 2, 2}};
     GltfBuilder b;
     for (const auto& c : cases) {
         b.addNode({{"mesh", b.addQuadMesh(c.name)}});
@@ -93,8 +103,8 @@ TEST_F(GltfTest, LevelOfDetailRangesComeFromMeshNames)
     ASSERT_TRUE(model.valid) << model.error;
     ASSERT_EQ(model.mesh.groups.size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(model.mesh.groups[i].lodLow, cases[i].low) << cases[i].name;
-        EXPECT_EQ(model.mesh.groups[i].lodHigh, cases[i].high) << cases[i].name;
+        EXPECT_EQ(model.mesh.groups[i].lodLow, cases[i].low) << cases[i].name.substr(0, 20);
+        EXPECT_EQ(model.mesh.groups[i].lodHigh, cases[i].high) << cases[i].name.substr(0, 20);
     }
 }
 
