@@ -263,6 +263,10 @@ void ModelLoaderGLTFImplementation::parseDocument(const std::string& bytes)
                             : parser.LoadASCIIFromString(m_document.get(), &error, &warning, bytes.data(),
                                                          static_cast<unsigned>(bytes.size()), m_modelFolder.string());
     if (!parsed) {
+        // The parser ends its messages with a line break.
+        while (!error.empty() && std::isspace(static_cast<unsigned char>(error.back()))) {
+            error.pop_back();
+        }
         throw std::runtime_error(error.empty() ? std::string("glTF parse error") : error);
     }
 }
