@@ -185,9 +185,12 @@ void RenderWindow::initializeSceneRendering()
     m_world.registerPlaceholderModelObserver(&m_placeholderManager.getModelObserver());
     m_world.registerPlaceholderInstanceObserver(&m_placeholderManager.getInstanceObserver());
     rl::SceneRenderingManager* scene = m_sceneRendering.get();
-    m_world.setSceneExporter([scene](world::WorldDataContainer& container, FilesystemBase&, world::StandaloneMode) {
-        scene->addSceneDataToExport(container);
-    });
+    const world::ViewDataManager* views = m_views.get();
+    m_world.setSceneExporter(
+        [scene, views](world::WorldDataContainer& container, FilesystemBase&, world::StandaloneMode) {
+            scene->addSceneDataToExport(container);
+            container.addViews(views->getViews());
+        });
 }
 
 void RenderWindow::uninitializeSceneRendering()
