@@ -80,6 +80,7 @@ Dependency<Environment> Instantiate<Environment>()
             log.maxLineLength = Parse<int>(EnvironmentVariable("VISTREL_LOG_MAX_LINE_LENGTH"), 256);
             log.path = std::filesystem::path(EnvironmentText("VISTREL_LOG_PATH").c_str());
             log.level = Parse<int>(EnvironmentVariable("VISTREL_LOG_LEVEL"), 2);
+            log.terminalLevel = Parse<int>(EnvironmentVariable("VISTREL_LOG_TERMINAL_LEVEL"), 3);
             // A build that does not define the option gives its own name, which reads as 0.
             debug.enableTools = Parse<bool>(EnvironmentVariable("VISTREL_DEBUG_ENABLE_TOOLS"),
                                             Parse<bool>(VISTREL_EXPANDED_TEXT_OF(BUILD_FOR_DEVELOPMENT), false));
