@@ -95,6 +95,14 @@ VistrelCore::VistrelCore(std::optional<std::string> const& channelId, bool enabl
     m_views = std::make_shared<ViewModel::ViewManagement>(m_link != nullptr ? m_link->ViewManagementPLUGIN() : nullptr,
                                                           m_visualHandler.get(), &*Dependency<Settings::Settings>(),
                                                           &m_viewport);
+    m_views->setCurrentDocumentHandler([this](std::string const& name) {
+        m_caption.setDocument(name);
+        showCaption();
+    });
+    VistrelWorldApiCore::SetLoadingHandler([this](bool loading) {
+        m_caption.setLoading(loading);
+        showCaption();
+    });
     DependencyManager::RegisterWeak<ViewModel::ViewManagement>(m_views);
     startup->setText(String("Initializing Materials..."));
     if (channelId) {
@@ -106,6 +114,7 @@ VistrelCore::VistrelCore(std::optional<std::string> const& channelId, bool enabl
 
 VistrelCore::~VistrelCore()
 {
+    VistrelWorldApiCore::SetLoadingHandler(nullptr);
     ClearSleepAwakeCallbacks();
     m_linkTimer.stop();
     Api::SetInitialized(false);
@@ -137,6 +146,8 @@ VistrelRenderWindow* VistrelCore::mainView()
     if (m_mainView == nullptr && m_renderer != nullptr) {
         m_mainView = std::make_unique<VistrelRenderWindow>(
             m_renderer, -1.0f, [this] { openFeedback(); }, nullptr, QSize(800, 600));
+        connect(m_mainView.get(), &VistrelRenderWindow::onClosed, this, &VistrelCore::onMainViewClosedByUser);
+        showCaption();
         Log::Information("Render window {} presents", static_cast<unsigned long long>(m_mainView->winId()));
         Api::SetInitialized(true);
     }
@@ -251,6 +262,23 @@ void VistrelCore::onMainViewClosed()
     }
     if (m_link != nullptr) {
         m_link->WindowManagementPLUGIN()->onCloseMainView();
+    }
+}
+
+void VistrelCore::showCaption()
+{
+    if (m_mainView != nullptr) {
+        m_mainView->setTitle(m_caption.text());
+    }
+}
+
+void VistrelCore::onMainViewClosedByUser()
+{
+    Log::Information("The main view was closed");
+    onMainViewClosed();
+    // Without a plug-in nobody can open the main view again: the application ends with it.
+    if (m_link == nullptr) {
+        close();
     }
 }
 
