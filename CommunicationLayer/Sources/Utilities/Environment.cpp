@@ -110,7 +110,8 @@ Dependency<Environment> Instantiate<Environment>()
             detail::JsonFileRead read = detail::ReadJsonFile(file);
             bool unusable = false;
             if (read.status == detail::JsonFileStatus::Missing) {
-                Log::Warning("Could not load: {}", file);
+                // Every first start has none yet (saveSettings makes it): nothing to warn of.
+                Log::Debug("Could not load: {}", file);
             } else if (read.status == detail::JsonFileStatus::Broken) {
                 Log::Error("Error loading: {}", file) << read.error;
                 unusable = true;
