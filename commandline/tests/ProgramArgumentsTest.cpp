@@ -219,11 +219,28 @@ TEST(CheckPictures, NamesAPictureItCannotRead)
 
 TEST(Studio, RefusesAChannelThatIsNoProcessIdentifier)
 {
+    for (std::string const channel : {"house", "1234", "0000ABCDE"}) {
+        Outcome const result =
+            runProgram(vistrel::testing::binaryDir() / "VistrelStudio.app/Contents/MacOS/VistrelStudio", {channel},
+                       vistrel::testing::runRoot() / "studio-channel");
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.err, "VistrelStudio: '" + channel
+                                  + "' is not a channel identifier (the plug-in's process id in eight hexadecimal "
+                                    "digits) (see VistrelStudio --help)\n");
+    }
+}
+
+// A channel on which no plug-in answers is told in words, not with the link's error numbers.
+TEST(Studio, SaysWhenNoPluginAnswersOnTheChannel)
+{
     Outcome const result = runProgram(vistrel::testing::binaryDir() / "VistrelStudio.app/Contents/MacOS/VistrelStudio",
-                                      {"house"}, vistrel::testing::runRoot() / "studio-channel");
-    EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(result.err, "VistrelStudio: 'house' is not a channel identifier (the plug-in's process id in "
-                          "hexadecimal digits) (see VistrelStudio --help)\n");
+                                      {"7FFFFFF0"}, vistrel::testing::runRoot() / "studio-no-plugin");
+    EXPECT_EQ(result.exitCode, 255);
+    EXPECT_NE(result.out.find("[Critical] No Vistrel plug-in answers on channel 7FFFFFF0: VistrelStudio is started "
+                              "by the plug-in"),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(result.out.find("error number"), std::string::npos) << result.out;
 }
 
 } // namespace

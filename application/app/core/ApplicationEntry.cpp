@@ -112,7 +112,7 @@ vistrel::commandline::CommandLine commandLine()
     return vistrel::commandline::CommandLine(
         "VistrelStudio", "[CHANNEL]",
         "Vistrel's renderer application. The plug-in in the CAD host starts it with CHANNEL, the\n"
-        "link's channel identifier (the plug-in's process id in hexadecimal digits); without it\n"
+        "link's channel identifier (the plug-in's process id in eight hexadecimal digits); without it\n"
         "VistrelStudio starts only when the debugging tools are on (VISTREL_DEBUG_ENABLE_TOOLS=1).\n"
         "Qt's own options (such as -platform NAME) are taken as well.\n"
         "\n"
@@ -141,10 +141,10 @@ std::optional<int> answerRequestsForInformation(int argc, char** argv)
     return std::nullopt;
 }
 
-// The channel identifier: hexadecimal digits only (the plug-in writes eight).
+// The channel identifier: the plug-in's process id as eight hexadecimal digits.
 bool isChannel(std::string const& text)
 {
-    return !text.empty() && text.size() <= 16 && text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+    return text.size() == 8 && text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
 }
 
 // The steps guarded by the exception handler: channel, console, core object, event loop.
@@ -203,7 +203,8 @@ int RunApplication(int argc, char** argv)
         channel = arguments.operands().front();
         if (!isChannel(*channel)) {
             return arguments.refuse("'" + *channel
-                                    + "' is not a channel identifier (the plug-in's process id in hexadecimal digits)");
+                                    + "' is not a channel identifier (the plug-in's process id in eight "
+                                      "hexadecimal digits)");
         }
     }
     (void)static_cast<std::shared_ptr<DispatchHandler>>(Dependency<DispatchHandler>());

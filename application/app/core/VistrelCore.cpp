@@ -17,6 +17,7 @@
 #include "views/ViewManagement.h"
 #include "world/VistrelWorldApiCore.h"
 #include "link/VistrelLink_VISTREL.h"
+#include "base/Exception.h"
 #include "core/MessageBoxes.h"
 #include "core/ToolTips.h"
 #include "logging/Log.h"
@@ -177,7 +178,16 @@ void VistrelCore::critical(std::string const& text)
 
 void VistrelCore::initVistrelLink(std::string const& channelId)
 {
-    m_link = std::make_shared<VistrelLink_VISTREL>(channelId, this);
+    try {
+        m_link = std::make_shared<VistrelLink_VISTREL>(channelId, this);
+    } catch (std::exception const& error) {
+        // The link's own text (object names, error numbers) is for the log; the person who
+        // started the program is told what it means.
+        Log::Information("The link on channel {} could not be made: {}", channelId, error.what());
+        throw Exception("No Vistrel plug-in answers on channel {}: VistrelStudio is started by the plug-in in the "
+                        "CAD host, with the channel of its process (see VistrelStudio --help)",
+                        channelId);
+    }
     qInfo() << "CommunicationLayer " << m_link->getCompileVersion().c_str();
     IHostVersionReader const& host = m_link->getHostVersionReader();
     qInfo() << ("Host: " + host.HostName() + " version: " + host.ReadHostVersion()).c_str();
