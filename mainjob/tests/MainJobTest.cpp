@@ -78,7 +78,7 @@ TEST(MainJob, ClosingTheRenderWindowEndsTheHostAndTheApplication)
     ASSERT_NE(run.applicationPid(), 0);
 
     // What a window manager sends when its close button is clicked.
-    Vistrel::testing::XWindow(window).requestClose();
+    ASSERT_TRUE(Vistrel::testing::XWindow(window).requestClose());
     EXPECT_TRUE(run.waitForLine("host: the render window was closed", 60s)) << run.logs();
     std::optional<int> const exit = run.waitForExit(60s);
     ASSERT_TRUE(exit) << "the host did not end\n" << run.logs();

@@ -28,7 +28,7 @@ TEST_F(MainView, ItsCloseButtonHidesItTellsThePluginAndTheApplicationGoesOn)
 {
     XWindow const view(window);
     ASSERT_TRUE(view.viewable());
-    view.requestClose();
+    ASSERT_TRUE(view.requestClose());
     auto const answer = peer->readLineStartingWith("GOT ", 60s);
     ASSERT_TRUE(answer) << "the plug-in was not told";
     EXPECT_EQ(*answer, "GOT WindowManagementPLUGIN::onCloseMainView -");

@@ -130,7 +130,7 @@ bool XWindow::waitForViewable(bool shown, std::chrono::milliseconds timeout) con
     return seen == shown;
 }
 
-void XWindow::requestClose() const
+bool XWindow::requestClose() const
 {
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
@@ -139,8 +139,12 @@ void XWindow::requestClose() const
     message.type = atom(m_connection, "WM_PROTOCOLS");
     message.data.data32[0] = atom(m_connection, "WM_DELETE_WINDOW");
     message.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(m_connection, 0, m_window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<char const*>(&message));
-    xcb_flush(m_connection);
+    xcb_generic_error_t* error =
+        xcb_request_check(m_connection, xcb_send_event_checked(m_connection, 0, m_window, XCB_EVENT_MASK_NO_EVENT,
+                                                               reinterpret_cast<char const*>(&message)));
+    bool const sent = error == nullptr && xcb_connection_has_error(m_connection) == 0;
+    std::free(error);
+    return sent;
 }
 
 void XWindow::pressKey(std::uint8_t keyCode) const
@@ -161,7 +165,8 @@ void XWindow::pressKey(std::uint8_t keyCode) const
                        type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
                        reinterpret_cast<char const*>(&key));
     }
-    xcb_flush(m_connection);
+    // A round trip: the server has taken the keys before this returns.
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
 }
 
 } // namespace Vistrel::testing

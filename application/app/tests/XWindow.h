@@ -52,8 +52,9 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
-    // The window manager's request to close the window (WM_DELETE_WINDOW).
-    void requestClose() const;
+    // The window manager's request to close the window (WM_DELETE_WINDOW); whether the X server
+    // took it.
+    bool requestClose() const;
     // A press and a release of the key with this X key code.
     void pressKey(std::uint8_t keyCode) const;
 

@@ -191,7 +191,11 @@ module RunSampleHouse
     command('Start').invoke
     if pictures.nil?
       window = nil
-      UI.run_until(WINDOW_WAIT) { window = render_window } if ENV['DISPLAY']
+      if ENV['DISPLAY']
+        UI.run_until(WINDOW_WAIT) { window = render_window }
+        # The house is shown once the renderer has switched to the model (its log tells).
+        UI.run_until(UPDATE_WAIT) { world_switches.positive? } if window && ENV['VISTREL_LOG_PATH']
+      end
       puts "host: VistrelStudio shows the sample house in its render window#{window && " (X window #{window})"}; " \
            'close the window to end'
       UI.run_until(Float::INFINITY) { command('Live Updates').state == 1 || Sketchup.quit? }
