@@ -13,7 +13,7 @@ endif()
 # Folders under which our headers are found, as the targets' include roots make them.
 set(include_roots
   renderer renderer/api/public core coreservices CommunicationLayer/Sources
-  CommunicationLayer/Sources/Include application plugin testsupport)
+  CommunicationLayer/Sources/Include application plugin testsupport commandline)
 
 # --- the table --------------------------------------------------------------------------------
 file(STRINGS ${TABLE} table_lines)
@@ -86,7 +86,8 @@ file(GLOB_RECURSE sources RELATIVE ${ROOT}
   ${ROOT}/CommunicationLayer/*.h ${ROOT}/CommunicationLayer/*.cpp
   ${ROOT}/application/*.h ${ROOT}/application/*.cpp
   ${ROOT}/plugin/*.h ${ROOT}/plugin/*.cpp
-  ${ROOT}/mainjob/*.h ${ROOT}/mainjob/*.cpp)
+  ${ROOT}/mainjob/*.h ${ROOT}/mainjob/*.cpp
+  ${ROOT}/commandline/*.h ${ROOT}/commandline/*.cpp)
 
 set(checked 0)
 foreach(source IN LISTS sources)

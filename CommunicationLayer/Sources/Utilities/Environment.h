@@ -32,6 +32,9 @@ public:
         std::int32_t maxLineLength = 256;
         std::filesystem::path path;
         std::int32_t level = 2;
+        // Lines of this level and above are also written to the terminal (standard output); the
+        // rest goes to the log file only.
+        std::int32_t terminalLevel = 3;
     } log;
 
     struct {

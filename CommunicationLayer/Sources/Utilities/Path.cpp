@@ -60,6 +60,17 @@ void MakeTempFolderLevel(std::filesystem::path const& folder, mode_t mode)
     }
 }
 
+// Removes the run folder, with whatever is left in it, when the process ends normally: every
+// start of a program would otherwise leave one in the shared temporary folder.
+struct RunFolderRemoval {
+    std::filesystem::path folder;
+    ~RunFolderRemoval()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+};
+
 // The run folder must be a real folder of ours that nobody else may write into.
 void CheckPrivateTempFolder(std::filesystem::path const& folder)
 {
@@ -126,9 +137,12 @@ std::filesystem::path TempFolder(char const* subFolder)
         MakeTempFolderLevel(folder, 01777);
         folder /= std::filesystem::path(environment->folders.application);
         MakeTempFolderLevel(folder, 01777);
-        folder /= Format("{}", seconds).c_str();
+        // The process id keeps two processes started in the same second apart: each removes its
+        // own folder at its end.
+        folder /= Format("{}_{}", seconds, static_cast<long>(::getpid())).c_str();
         MakeTempFolderLevel(folder, 0700);
         CheckPrivateTempFolder(folder);
+        static RunFolderRemoval const removal{folder};
         return folder;
     }();
     if (subFolder == nullptr) {

@@ -20,8 +20,9 @@ std::filesystem::path UserAppData(char const* subFolder = nullptr);
 // error when that fails.
 std::filesystem::path WriteableFolder(std::filesystem::path const& path);
 std::filesystem::path UserPictures();
-// system temporary folder/company/application/run identifier/sub. The run folder is private to
-// the user (0700) and checked to be a real folder owned by the user.
+// system temporary folder/company/application/run identifier/sub. The run identifier is the
+// start second and the process id; the run folder is private to the user (0700), checked to be a
+// real folder owned by the user, and removed with its content when the process ends normally.
 std::filesystem::path TempFolder(char const* subFolder = nullptr);
 // "<counter>-<milliseconds><suffix>" in TempFolder() that does not exist yet (not created);
 // throws Exception "Failed to create temporary file" after 10 taken names.

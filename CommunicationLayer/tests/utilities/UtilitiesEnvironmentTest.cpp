@@ -148,12 +148,13 @@ TEST_F(EnvironmentTest, SettingsRoundTripKeepsOtherMembers)
     }
 }
 
-TEST_F(EnvironmentTest, MissingSettingsFileIsCreatedOnSave)
+TEST_F(EnvironmentTest, MissingSettingsFileIsCreatedOnSaveWithoutAWarning)
 {
     testsupport::LogCapture capture;
     auto environment = Fresh();
     EXPECT_EQ(environment->getValue("language", "en-US"), "en-US");
-    EXPECT_TRUE(capture.logger().contains(Format("WARN Could not load: {}", settingsFile)));
+    // A first start has no settings file yet: that is no warning.
+    EXPECT_FALSE(capture.logger().contains(Format("WARN Could not load: {}", settingsFile)));
     environment->saveSettings();
     EXPECT_EQ(LoadJson(settingsFile), Json::parse(R"({"properties": {}})"));
 }

@@ -1,10 +1,14 @@
 // The application's folders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "CapturingLogger.h"
 #include "Utilities/Path.h"
@@ -45,6 +49,37 @@ TEST(Path, TempFolderIsStableAndPrivate)
     ASSERT_EQ(::stat(folder.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_EQ(Path::TempFolder("captures"), folder / "captures");
+}
+
+TEST(Path, TheRunFolderGoesWithTheProcessThatMadeIt)
+{
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    pid_t const child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::filesystem::path const folder = Path::TempFolder("captures");
+        std::ofstream(Path::TempFilename(".png")) << "left behind";
+        std::string const text = folder.parent_path().string();
+        [[maybe_unused]] ssize_t const written = ::write(channel[1], text.data(), text.size());
+        std::exit(0);
+    }
+    ::close(channel[1]);
+    std::string folder;
+    char buffer[512];
+    for (ssize_t n = 0; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
+        folder.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(channel[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_FALSE(folder.empty());
+    // Named after the start second and the process.
+    std::string const name = std::filesystem::path(folder).filename().string();
+    std::string const pid = "_" + std::to_string(child);
+    EXPECT_EQ(name.substr(name.size() - std::min(name.size(), pid.size())), pid) << name;
+    EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder).parent_path()));
 }
 
 TEST(Path, TempFilenamesAreFreshAndCounted)

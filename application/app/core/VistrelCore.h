@@ -4,6 +4,7 @@
 // over the link, consumes the plug-in's tasks on the main thread every millisecond (at most 100
 // a tick), and carries out the window commands. main makes exactly one.
 
+#include "render/WindowCaption.h"
 #include <QObject>
 #include <QTimer>
 
@@ -102,11 +103,17 @@ private:
     void consumeTasks();
     // Closes the application, with a message, once the plug-in's process has ended.
     void closeWhenPluginEnded();
+    // The closing steps: the main view hides and the plug-in is told.
     void onMainViewClosed();
+    // The user closed the main view: the closing steps; without a plug-in the application ends.
+    void onMainViewClosedByUser();
+    // Shows the caption on the main view, when there is one.
+    void showCaption();
     void windowNotInThisBuild(char const* window);
 
     // Declared first, released last: the main view holds the renderer to the end.
     std::unique_ptr<VistrelRenderWindow> m_mainView;
+    WindowCaption m_caption;
     std::shared_ptr<IVistrel> m_renderer;
     std::shared_ptr<Vistrel::Settings::Storage::GeneralSettingsStorage> m_generalSettings;
     std::shared_ptr<VistrelWorldApiCore> m_worldApi;

@@ -18,8 +18,9 @@ Target* VistrelLink_VISTREL::target(Accessor<Target> accessor, char const* inter
 {
     Target* object = (consumer()->*accessor)();
     if (object == nullptr) {
-        consumer()->warning(std::string("Nothing carries out ") + interfaceName + "::" + methodName
-                            + " now; the task is dropped");
+        // Interfaces whose panels are not part of this build answer nobody: a note for the log.
+        consumer()->info(std::string("Nothing carries out ") + interfaceName + "::" + methodName
+                         + " now; the task is dropped");
     }
     return object;
 }

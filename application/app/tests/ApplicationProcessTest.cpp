@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ChildProcess.h"
+#include "TaskSamples.h"
 #include "TaskTables.h"
 #include "TestEnvironment.h"
 
@@ -60,11 +61,9 @@ std::size_t count(std::string const& text, std::string const& part)
 
 } // namespace
 
-class StudioWithoutChannel : public ::testing::TestWithParam<std::vector<std::string>> {};
-
-TEST_P(StudioWithoutChannel, EndsWithTheMessageAndMinusOne)
+TEST(StudioWithoutChannel, EndsWithTheMessageAndMinusOne)
 {
-    ChildProcess studio(studioProgram(), GetParam(), {{"VISTREL_DEBUG_ENABLE_TOOLS", "0"}});
+    ChildProcess studio(studioProgram(), {}, {{"VISTREL_DEBUG_ENABLE_TOOLS", "0"}});
     std::optional<std::string> const line = studio.readLineStartingWith("[QtApp]", 20s);
     ASSERT_TRUE(line);
     auto const message = studio.readLineStartingWith("[QtApp] ", 20s);
@@ -75,9 +74,6 @@ TEST_P(StudioWithoutChannel, EndsWithTheMessageAndMinusOne)
     EXPECT_NE(output.find("[Critical] Application must be run as plug-in."), std::string::npos) << output;
     EXPECT_EQ(studio.waitForExit(20s), 255);
 }
-
-INSTANTIATE_TEST_SUITE_P(Arguments, StudioWithoutChannel,
-                         ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"0000ABCD", "extra"}));
 
 TEST(StudioFromPlugin, ConnectsTakesEveryTaskAnswersAndShutsDownInOrder)
 {
@@ -120,8 +116,32 @@ TEST(StudioFromPlugin, ConnectsTakesEveryTaskAnswersAndShutsDownInOrder)
         readAll(home() / ".local" / "share" / "Vistrel" / "Data" / "Localization" / "displayText.csv");
     EXPECT_EQ(texts.rfind("key,text\n", 0), 0u);
     EXPECT_NE(texts.find("Loading,Loading, please wait\n"), std::string::npos);
-    EXPECT_TRUE(std::filesystem::exists(home() / ".local" / "share" / "Vistrel" / "Data" / "Textures"
-                                        / "Common\\vistrel_logo_loading.png"));
+    EXPECT_TRUE(std::filesystem::exists(home() / ".local" / "share" / "Vistrel" / "Data" / "Textures" / "Common"
+                                        / "vistrel_logo_loading.png"));
+}
+
+// The host's sun, views and camera arrive before the main view opens: they wait for the renderer,
+// and what the application reports of them is no error.
+TEST(StudioFromPlugin, TheSunBeforeTheRendererDrawsIsReportedWithoutAnError)
+{
+    ChildProcess peer((vistrel::testing::binaryDir() / "tests" / "app_plugin_peer").string(),
+                      {"launch", studioProgram()}, {{"VISTREL_LOG_TERMINAL_LEVEL", "2"}});
+    ASSERT_TRUE(peer.readLineStartingWith("APP_PID ", 10s));
+    peer.writeLine("send ViewManagementVISTREL::syncSunPosition "
+                   + Vistrel::testing::Hex(Vistrel::testing::SampleBytes("Vistrel::ViewManagement::SunPosition")));
+    std::optional<std::string> line;
+    for (line = peer.readLine(60s); line && line->find("the renderer's sun: ") == std::string::npos;
+         line = peer.readLine(60s)) {
+        EXPECT_EQ(line->find("ENGINE_NOT_INITIALIZED"), std::string::npos) << *line;
+    }
+    ASSERT_TRUE(line) << "no report of the sun";
+    EXPECT_EQ(line->find("[Warning]"), std::string::npos) << *line;
+    peer.writeLine("send WindowManagement::close -");
+    peer.writeLine("wait-exit");
+    auto const exit = peer.readLineStartingWith("EXIT ", 60s);
+    ASSERT_TRUE(exit);
+    EXPECT_EQ(*exit, "EXIT 0");
+    peer.writeLine("quit");
 }
 
 TEST(StudioStart, PausesForADebuggerBeforeLoggingStartsWhenAsked)

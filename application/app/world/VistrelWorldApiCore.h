@@ -7,8 +7,10 @@
 // world's. The asset loads that fail are shown as one warning once the instances an update
 // waits for have settled. Main thread only; what the world interface remembers of the models
 // (which came from assets, the waiting instances, the failed loads) is the process's and is
-// forgotten only by ClearWorld.
+// forgotten only by ClearWorld. While a model loads into an empty world (the first update after
+// the start or after ClearWorld, until the renderer shows it), the loading handler is told.
 
+#include <functional>
 #include <memory>
 
 #include "world/VistrelWorldApiCoreBase.h"
@@ -23,6 +25,10 @@ public:
         : m_renderer(std::move(renderer))
     {
     }
+
+    // Called on the main thread with true when a model starts to load into an empty world and
+    // with false once the renderer draws it (or the world is cleared).
+    static void SetLoadingHandler(std::function<void(bool loading)> handler);
 
     void BeginUpdateWorld() override;
     void EndUpdateWorld() override;

@@ -133,6 +133,14 @@ std::unique_ptr<RenderInstance> Renderer::makeRenderInstance()
 
 void Renderer::runRenderInstances()
 {
+    world::ExposureCaptureState capture;
+    if (m_captureSink != nullptr && m_captureSink->isCaptureActive()) {
+        capture.process = m_captureSink->isPanoramaActive() ? 4 : 2;
+    }
+    const world::ExposureUpdateMode exposure = m_exposureControl.getCurrentUpdateMode(capture);
+    for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {
+        instance->setExposureUpdateMode(exposure);
+    }
     m_stereoRecycler.setActive(m_renderInstances.size() == 2);
     if (m_renderInstances.size() != 2) {
         for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {

@@ -32,6 +32,7 @@
 #include "rl/sky/SkyBoxDrawer.h"
 
 #include "control/automatic/AutoFocus.h"
+#include "control/automatic/ExposureControl.h"
 #include "foundation/math/Aabb.h"
 #include "foundation/math/Color.h"
 #include "rhi/GPUJobRunner.h"
@@ -130,6 +131,10 @@ public:
     void setPhysics(physics::IPhysics* physics);
     // Told of every frame's start (it outlives the renderer); null: none.
     void setVulkanInitializer(vulkan::VulkanInitializer* initializer) noexcept { m_vulkanInitializer = initializer; }
+    // The camera has arrived somewhere else at once (a view set without transition, the end of
+    // a fly-to): the next rendered frame takes its exposure at once instead of adapting from the
+    // old place over many frames, which on a slow device lasts seconds. Render thread.
+    void requestInstantExposure() noexcept { m_exposureControl.requestInstantAdjustment(); }
     // A capture has started: the next frame redraws the shadow maps that see moving objects and
     // finds the focus at once. Any thread.
     void notifyCaptureStarted() noexcept { m_captureStarted.store(true); }
@@ -248,6 +253,10 @@ private:
     std::unique_ptr<ViewRenderer> m_viewRenderer;
     physics::IPhysics* m_physics = nullptr;
     std::unique_ptr<world::AutoFocus> m_autoFocus;
+    // How the views' exposure follows each rendered frame: at once after a change of the sky, the
+    // sun or the time of day (a view restored from the host), a render style or the quality, and
+    // during a still capture; frozen during a panorama; gradually otherwise.
+    world::ExposureControl m_exposureControl{m_registry, m_timeOfDay};
     vulkan::VulkanInitializer* m_vulkanInitializer = nullptr;
     // Set by the capture's start (on its thread), taken by the next prepareFrame.
     std::atomic<bool> m_captureStarted{false};

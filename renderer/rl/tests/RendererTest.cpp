@@ -17,6 +17,8 @@
 #include "world/textures/TextureDataManager.h"
 #include "world/time/TimeOfDay.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <filesystem>
 #include <fstream>
 
@@ -355,6 +357,73 @@ TEST_F(RendererTest, TheLightViewsLegendIsDrawnOverTheWindowWhileTheLightViewIsO
     }
     context->registry.r_lightView.value = false;
     renderer->setLightViewLegend(nullptr);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A change of the sun (a view restored from the host brings the host's time and place) sets the
+// views' exposure at once on the next frame, instead of letting it adapt from the old scene over
+// many frames; later frames adapt gradually again.
+TEST_F(RendererTest, AChangedSunSetsTheExposureAtOnce)
+{
+    sceneBounds = Aabb(glm::vec3(-0.5f, -0.5f, -0.1f), glm::vec3(0.5f, 0.5f, 0.1f));
+    const auto exposure = [this] { return renderer->getRenderInstance(0).getAutoExposure().downloadExposure().x; };
+    timeOfDay->setSunVec(glm::vec3(0.0f, 0.5f, 1.0f));
+    frame();
+    mode->interrupt(InterruptionRequest::MOVEMENT);
+    frame();
+    const float day = exposure();
+
+    timeOfDay->setSunVec(glm::vec3(0.0f, 0.05f, 1.0f));
+    mode->interrupt(InterruptionRequest::MOVEMENT);
+    frame();
+    const float dusk = exposure();
+    EXPECT_GT(dusk, day * 1.5f) << "a dimmer scene is exposed longer";
+    mode->interrupt(InterruptionRequest::MOVEMENT);
+    frame();
+    EXPECT_NEAR(exposure(), dusk, dusk * 0.02f) << "the first frame after the change took the whole step";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A cut to another view (a view set without transition, the end of a fly-to) is exposed at once
+// when asked for; without that the exposure adapts from the old view over many frames.
+TEST_F(RendererTest, ACutToADarkerViewIsExposedAtOnceWhenAskedFor)
+{
+    const auto facing = [](float x) {
+        world::Camera camera(1.5707964f, CameraParams::HORIZONTAL, Size, {0.05f, 100.0f});
+        camera.setupViewMatrix(glm::vec3(x, 0.0f, 0.6f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+        return camera;
+    };
+    renderer.reset();
+    scene = std::make_unique<QuadScene>(
+        executor(), m_allocator,
+        std::vector<QuadScene::Quad>{{glm::translate(glm::mat4(1.0f), glm::vec3(-3.0f, 0.0f, 0.0f)), glm::vec3(1.0f)},
+                                     {glm::translate(glm::mat4(1.0f), glm::vec3(3.0f, 0.0f, 0.0f)), glm::vec3(0.03f)}});
+    sceneBounds = Aabb(glm::vec3(-4.0f, -1.0f, -0.1f), glm::vec3(4.0f, 1.0f, 0.1f));
+    renderer = std::make_unique<Renderer>(context->registry, context->errorState, context->filesystem, *mode, *scene,
+                                          *timeOfDay, sceneBounds, m_allocator, executor(), NdcConverter::VULKAN);
+    renderer->initialize({Size});
+    timeOfDay->setSunVec(glm::vec3(0.0f, 0.5f, 1.0f));
+    const auto exposure = [this] { return renderer->getRenderInstance(0).getAutoExposure().downloadExposure().x; };
+    const auto show = [&](float x) {
+        camera->updateCurrentCameras(facing(x), facing(x));
+        mode->interrupt(InterruptionRequest::MOVEMENT);
+        frame();
+        return exposure();
+    };
+    // The first frame draws the sun's shadow map: the white quad is lit from the second on.
+    show(-3.0f);
+    renderer->requestInstantExposure();
+    const float white = show(-3.0f);
+    ASSERT_NEAR(show(-3.0f), white, white * 0.02f) << "settled on the white quad";
+
+    const float gradual = show(3.0f);
+    EXPECT_LT(gradual, white * 2.0f) << "without a request the dark quad's exposure is reached over many frames";
+    renderer->requestInstantExposure();
+    show(-3.0f);
+    renderer->requestInstantExposure();
+    const float cut = show(3.0f);
+    EXPECT_GT(cut, white * 5.0f) << "the dark quad is exposed at once";
+    EXPECT_NEAR(show(3.0f), cut, cut * 0.02f) << "and stays so";
     EXPECT_EQ(validationErrors(), "");
 }
 
