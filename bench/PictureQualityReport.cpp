@@ -8,7 +8,7 @@
 // and per region (sky, sunlit and shaded wall, sunlit and shaded ground) the ratio of the
 // brightness to the reference's; writes the pictures and their differences as PNG.
 //
-//   build/bench/bench_picture_quality [--out DIR] [--size WxH] [--samples N] [--fresh] [--no-eevee]
+//   build/bench/bench_picture_quality [--out DIR] [--size WxH] [--samples N] [--hour H] [--fresh] [--no-eevee]
 //
 // Run by hand; needs Blender (scripts/setup-bench-peers.sh) and, for EEVEE, a display (under
 // xvfb-run when there is none). The references are kept in DIR and rendered again only with
@@ -54,6 +54,7 @@ struct Options {
     int samples = 64;
     bool fresh = false;
     bool eevee = true;
+    float hour = 10.5f;
 };
 
 constexpr float HorizontalFovDegrees = 55.0f;
@@ -95,7 +96,7 @@ bool renderOurs(const Options& options, const fs::path& gltf, const fs::path& pn
     date.day = 19;
     date.month = 6;
     date.year = 2020;
-    date.hour = 10.5f;
+    date.hour = options.hour;
     date.timeZone = 2.0f;
     date.latitude = 48.2f;
     date.longitude = 16.37f;
@@ -126,6 +127,18 @@ bool renderOurs(const Options& options, const fs::path& gltf, const fs::path& pn
         L"r_captureResolution " + std::to_wstring(options.width) + L" " + std::to_wstring(options.height);
     if (Vistrel_ExecuteConsoleCommand(handle, resolution.c_str(), true) != OK) {
         return fail("the renderer refused the capture's resolution");
+    }
+    // Console commands of the comparison's own (VISTREL_QUALITY_COMMANDS, separated by ';').
+    if (const char* commands = std::getenv("VISTREL_QUALITY_COMMANDS")) {
+        std::string all = commands;
+        for (std::size_t start = 0; start <= all.size();) {
+            const std::size_t end = std::min(all.find(';', start), all.size());
+            const std::string command = all.substr(start, end - start);
+            if (!command.empty()) {
+                Vistrel_ExecuteConsoleCommand(handle, std::wstring(command.begin(), command.end()).c_str(), true);
+            }
+            start = end + 1;
+        }
     }
     // The model loads and the exposure settles before the screenshot.
     Vistrel_WaitForNumFramesRendered(handle, 30);
@@ -239,13 +252,15 @@ bool parse(int argc, char** argv, Options& options)
                    && std::sscanf(argv[++i], "%dx%d", &options.width, &options.height) == 2 && options.width > 0
                    && options.height > 0) {
         } else if (argument == "--samples" && i + 1 < argc && (options.samples = std::atoi(argv[++i])) > 0) {
+        } else if (argument == "--hour" && i + 1 < argc) {
+            options.hour = float(std::atof(argv[++i]));
         } else if (argument == "--fresh") {
             options.fresh = true;
         } else if (argument == "--no-eevee") {
             options.eevee = false;
         } else {
-            std::fprintf(
-                stderr, "usage: bench_picture_quality [--out DIR] [--size WxH] [--samples N] [--fresh] [--no-eevee]\n");
+            std::fprintf(stderr, "usage: bench_picture_quality [--out DIR] [--size WxH] [--samples N] [--hour H] "
+                                 "[--fresh] [--no-eevee]\n");
             return false;
         }
     }
