@@ -4,10 +4,14 @@
 
 #include <tiny_gltf.h>
 
+<<<<<<< HEAD
 #include <openssl/sha.h>
 
 #include <algorithm>
 #include <array>
+=======
+#include <algorithm>
+>>>>>>> picture
 #include <cmath>
 #include <fstream>
 #include <span>
@@ -62,6 +66,20 @@ std::vector<double> numbers(const tinygltf::Value& value, const char* name, size
 glm::vec4 color(const std::vector<double>& values)
 {
     return glm::vec4(values[0], values[1], values[2], values.size() > 3 ? values[3] : 1.0);
+}
+
+// A glTF colour factor is linear; the renderer's material colours are sRGB-encoded, as the host's
+// are (the lighting decodes them). The alpha stays as it is.
+glm::vec4 srgbFromLinearFactor(const glm::vec4& factor)
+{
+    const auto encode = [](float c) {
+        if (!(c < 1.0f)) {
+            return 1.0f;
+        }
+        c = std::max(c, 0.0f);
+        return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
+    };
+    return glm::vec4(encode(factor.r), encode(factor.g), encode(factor.b), factor.a);
 }
 
 void applyMaterialExtension(const tinygltf::Value* ext, GltfMaterial& m)
@@ -284,7 +302,7 @@ GltfMaterial ModelLoaderGLTFImplementation::convertMaterial(const tinygltf::Mate
     if (pbr.baseColorFactor.size() != 4) {
         throw std::runtime_error("Array expected for key baseColorFactor");
     }
-    const glm::vec4 factor = color(pbr.baseColorFactor);
+    const glm::vec4 factor = srgbFromLinearFactor(color(pbr.baseColorFactor));
     m.opacity = factor.a;
     // A base colour texture that cannot be read leaves the material as one without it.
     const std::optional<GltfTextureParameter> baseTexture =

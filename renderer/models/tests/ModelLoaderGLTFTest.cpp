@@ -133,7 +133,10 @@ TEST_F(GltfTest, MaterialsConvertTexturesFactorsAndExtensions)
     ASSERT_TRUE(model.valid) << model.error;
     ASSERT_EQ(model.materials.size(), 2u);
     const GltfMaterial& brick = model.materials[0];
-    EXPECT_EQ(brick.tintColor, glm::vec4(0.5f, 0.5f, 0.5f, 0.8f));
+    // The linear factor becomes the renderer's sRGB-encoded colour; the alpha stays.
+    EXPECT_NEAR(brick.tintColor.r, 0.7354f, 1e-4f);
+    EXPECT_EQ(brick.tintColor.r, brick.tintColor.g);
+    EXPECT_EQ(brick.tintColor.a, 0.8f);
     EXPECT_EQ(brick.albedoColor, glm::vec4(1.0f));
     EXPECT_FLOAT_EQ(brick.opacity, 0.8f);
     EXPECT_EQ(brick.imageFade, 1.0f);

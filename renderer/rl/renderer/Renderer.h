@@ -145,8 +145,8 @@ public:
     const shadow::LocalShadowMapGenerator& getLocalShadows() const noexcept { return m_localShadows; }
     // The depth of field's focus finder (null without physics).
     world::AutoFocus* getAutoFocus() noexcept { return m_autoFocus.get(); }
-    // The sun's light as the lighting step takes it: the sun's colour, fading to black as the sun
-    // sinks to the horizon and below.
+    // The sun's light as the lighting step takes it: the sun's colour above the air times the
+    // share the atmosphere lets through (rl::sky::sunTransmittance), black once the sun has set.
     static Color SunColorFor(const glm::vec3& sunDirection);
     // The sun's illuminance at its physical strength (g_sunPower), in the renderer's light unit:
     // it lights the surfaces and the sky.

@@ -164,7 +164,8 @@ TEST_F(RendererTest, AMonoFrameGivesTheLeftEyesFinalImageAndPlacesItInTheWindow)
     EXPECT_FALSE(results[Renderer::EyeSelection::RIGHT].isValid());
     const std::vector<uint32_t> image = readPixels(results[Renderer::EyeSelection::LEFT]);
     EXPECT_NE(image[0], Black) << "the sky's ground around the quad";
-    EXPECT_EQ(image[Inside], Black) << "no bounds: the sun lights nothing";
+    EXPECT_NE(image[Inside], Black) << "no bounds: the sun lights nothing, but the sky lights the quad";
+    EXPECT_NE(image[Inside], image[0]) << "the quad, not the sky behind it";
     EXPECT_EQ(onScreen(results, Size), rowsReversed(image, Size.x)) << "the window counts rows from the top";
     EXPECT_EQ(validationErrors(), "");
 }
@@ -176,9 +177,10 @@ TEST_F(RendererTest, StereoAddsTheRightEyeAndTheWindowShowsBothSideBySide)
     const Renderer::EyeResults results = frame();
     ASSERT_TRUE(results[Renderer::EyeSelection::RIGHT].isValid());
     const std::vector<uint32_t> window = onScreen(results, {32, 16});
-    EXPECT_EQ(window[7 * 32 + 8], Black) << "the quad in the left half";
-    EXPECT_EQ(window[7 * 32 + 24], Black) << "the quad in the right half";
-    EXPECT_NE(window[7 * 32 + 16], Black);
+    // The quad, lit by the sky alone, in both halves; the sky between them.
+    EXPECT_EQ(window[7 * 32 + 8], window[7 * 32 + 24]) << "the quad in the left half as in the right half";
+    EXPECT_NE(window[7 * 32 + 8], Black);
+    EXPECT_NE(window[7 * 32 + 16], window[7 * 32 + 8]);
     context->registry.r_stereoMode.set(0, SignalingMode::Emit);
     EXPECT_EQ(renderer->getRenderInstanceCount(), 1u);
     EXPECT_EQ(validationErrors(), "");
@@ -188,12 +190,12 @@ TEST_F(RendererTest, ConvergedFramesSkipTheScenePassesButStillGiveTheFinalImage)
 {
     context->registry.r_rollingAverageConvergenceFrames.set(0, SignalingMode::Emit);
     frame();
-    frame();
+    const uint32_t drawn = readPixels(frame()[Renderer::EyeSelection::LEFT])[Inside];
     ASSERT_TRUE(mode->isSkipRenderPipelineFrame());
     const int passes = scene->geometryPasses;
     const Renderer::EyeResults results = frame();
     EXPECT_EQ(scene->geometryPasses, passes) << "no scene pass while converged";
-    EXPECT_EQ(readPixels(results[Renderer::EyeSelection::LEFT])[Inside], Black);
+    EXPECT_EQ(readPixels(results[Renderer::EyeSelection::LEFT])[Inside], drawn) << "the last drawn image";
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -289,7 +291,7 @@ TEST_F(RendererTest, TheHorizonPlateShowsBelowTheHorizon)
     timeOfDay->setSunVec(glm::vec3(0.0f, 0.5f, 1.0f));
     constexpr uint32_t BelowTheHorizon = 8;
     const glm::vec4 ground = channels(readPixels(frame()[Renderer::EyeSelection::LEFT])[BelowTheHorizon]);
-    EXPECT_GE(ground.b, ground.r) << "the atmosphere's ground without a plate";
+    EXPECT_LT(ground.r, 1.5f * ground.b) << "the atmosphere's ground without a plate: not the red plate";
 
     context->registry.r_horizonPlateTexture.set(plate.string(), SignalingMode::Emit);
     renderer->getAtmosphere().setHorizonPlate(std::make_unique<world::HorizonPlate>(context->registry, textures));
@@ -304,18 +306,26 @@ TEST_F(RendererTest, TheHorizonPlateShowsBelowTheHorizon)
     EXPECT_FALSE(renderer->getAtmosphere().isHorizonPlateLoaded());
     mode->interrupt(InterruptionRequest::MOVEMENT);
     const glm::vec4 off = channels(readPixels(frame()[Renderer::EyeSelection::LEFT])[BelowTheHorizon]);
-    EXPECT_GE(off.b, off.r) << "switched off";
+    EXPECT_LT(off.r, 1.5f * off.b) << "switched off";
     EXPECT_EQ(validationErrors(), "");
 }
 
-TEST(SunColor, FadesInAtSunriseAndIsBlackBelowTheHorizon)
+// The sun lights the surfaces through the sky's air: a little less at noon, far less and redder
+// towards the horizon, not at all once it has set.
+TEST(SunColor, CrossesTheAirAndIsBlackBelowTheHorizon)
 {
     EXPECT_EQ(Renderer::SunColorFor(glm::vec3(0.0f, -0.2f, 1.0f)).r, 0.0f);
     EXPECT_EQ(Renderer::SunColorFor(glm::vec3(0.0f)).g, 0.0f) << "no direction, no sun";
-    EXPECT_NEAR(Renderer::SunColorFor(glm::vec3(0.0f, 0.025f, 1.0f)).r, 0.5f, 0.01f);
     const Color noon = Renderer::SunColorFor(glm::vec3(0.0f, 1.0f, 0.0f));
-    EXPECT_FLOAT_EQ(noon.r, 1.0f);
+    EXPECT_NEAR(noon.r, 0.93f, 0.01f) << "the air keeps a few percent of the red";
     EXPECT_LT(noon.b, noon.g);
+    EXPECT_LT(noon.g, noon.r);
+    const Color low = Renderer::SunColorFor(glm::vec3(0.0f, 0.1f, 1.0f));
+    EXPECT_LT(low.r, noon.r);
+    EXPECT_GT(low.r / low.b, 2.0f * noon.r / noon.b) << "redder towards the horizon";
+    const Color rising = Renderer::SunColorFor(glm::vec3(0.0f, 0.025f, 1.0f));
+    EXPECT_GT(rising.r, 0.0f);
+    EXPECT_LT(rising.r, low.r);
 }
 
 // The light view's legend is drawn over the window's image while the light view is on and only
