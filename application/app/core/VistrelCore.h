@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "link/IVistrelApplication.h"
+#include "Include/Shared/Link/IVistrelApplication.h"
 #include "settings/IVistrelInstance.h"
 #include "link/ProgressInfoImpl.h"
 #include "state/HmdState.h"
@@ -42,8 +42,8 @@ class ViewManagement;
 }
 
 class VistrelCore : public QObject,
-                    public IVistrelApplication,
-                    public IWindowManagement,
+                    public Vistrel::IVistrelApplication,
+                    public Vistrel::IWindowManagement,
                     public Vistrel::RendererApi::IVistrelInstance,
                     public Vistrel::RendererApi::IVistrelSettingsApi {
     Q_OBJECT
@@ -57,7 +57,7 @@ public:
     void info(std::string const& text) override;
     void warning(std::string const& text) override;
     void critical(std::string const& text) override;
-    IWindowManagement* WindowManagement() override { return this; }
+    Vistrel::IWindowManagement* WindowManagement() override { return this; }
     Vistrel::ViewManagement::IViewManagementVISTREL* ViewManagementVISTREL() override;
     Vistrel::CustomObjects::ICustomObjectsVISTREL* CustomObjectsVISTREL() override { return nullptr; }
     Vistrel::RendererApi::IVistrelSettingsApi* VistrelSettingsApi() override;
