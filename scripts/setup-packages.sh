@@ -24,6 +24,8 @@ PACKAGES=(
   zlib1g-dev libqrcodegencpp-dev libcpp-jwt-dev
   # application
   qtbase5-dev libqt5svg5-dev qt5-image-formats-plugins fonts-open-sans fonts-roboto xdg-utils
+  # the application's translations (lrelease)
+  qttools5-dev-tools
   # the main job: screenshots of the render window without a display, and their checker
   imagemagick x11-utils libpng-dev
   # plug-in

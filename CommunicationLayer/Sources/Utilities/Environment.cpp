@@ -100,7 +100,7 @@ Dependency<Environment> Instantiate<Environment>()
             std::time_t const now = std::time(nullptr);
             String const started = FormatTime(now, "%F_%H-%M-%S", true).substr(0, 23);
             String const name = Format("VistrelStudio_{}_{}.log", started, static_cast<int>(::getpid())).substr(0, 63);
-            log.path = Path::UserAppData("..") / name.c_str();
+            log.path = Path::UserLogFolder() / name.c_str();
             return log.path;
         }
 

@@ -49,8 +49,8 @@ public:
     std::uint64_t hostProcessId = 0;
     Endpoints endpoints = Production;
 
-    // log.path when set; otherwise, once, "VistrelStudio_<start time>_<pid>.log" in the company
-    // folder (created when missing).
+    // log.path when set; otherwise, once, "VistrelStudio_<start time>_<pid>.log" in the log
+    // folder (Path::UserLogFolder, created when missing).
     virtual std::filesystem::path logPath() = 0;
     // Reads "settings.json". A file that exists but cannot be used (broken, not an object,
     // properties that are not strings) gives an error line and is kept beside itself as

@@ -71,7 +71,8 @@ TEST_F(EnvironmentTest, DefaultsWithoutVariables)
     EXPECT_EQ(environment->folders.company, "Vistrel");
     EXPECT_EQ(environment->folders.application, "VistrelApp");
     std::filesystem::path const log = environment->logPath();
-    EXPECT_EQ(log.parent_path(), Path::UserAppData(".."));
+    EXPECT_EQ(log.parent_path(), Path::UserLogFolder());
+    EXPECT_EQ(log.parent_path(), Path::UserHomeFolder() / ".local" / "state" / "Vistrel");
     std::string const name = log.filename().string();
     EXPECT_EQ(name.rfind("VistrelStudio_", 0), 0u);
     EXPECT_NE(name.find("_" + std::to_string(::getpid()) + ".log"), std::string::npos) << name;

@@ -13,6 +13,8 @@
 #include "macos/SleepAwake.h"
 #include "render/VistrelApiInitializer.h"
 #include "render/VistrelRenderWindow.h"
+#include "views/Materials.h"
+#include "views/Objects.h"
 #include "views/RendererVisualHandler.h"
 #include "views/ViewManagement.h"
 #include "world/VistrelWorldApiCore.h"
@@ -106,6 +108,8 @@ VistrelCore::VistrelCore(std::optional<std::string> const& channelId, bool enabl
     });
     DependencyManager::RegisterWeak<ViewModel::ViewManagement>(m_views);
     startup->setText(String("Initializing Materials..."));
+    m_materials = std::make_shared<ViewModel::Materials>(m_link != nullptr ? m_link->MaterialsPLUGIN() : nullptr,
+                                                         Dependency<Settings::Settings>()->ImportedTexturesPath);
     if (channelId) {
         startVistrelLink();
     }
@@ -382,4 +386,20 @@ Vistrel::RendererApi::IVistrelSettingsApi* VistrelCore::VistrelSettingsApi()
 Vistrel::ViewManagement::IViewManagementVISTREL* VistrelCore::ViewManagementVISTREL()
 {
     return m_views.get();
+}
+
+Vistrel::CustomObjects::ICustomObjectsVISTREL* VistrelCore::CustomObjectsVISTREL()
+{
+    if (m_objects == nullptr) {
+        m_objects = std::make_shared<ViewModel::Objects>();
+        if (m_link != nullptr) {
+            m_objects->setPlugin(m_link->CustomObjectsPLUGIN());
+        }
+    }
+    return m_objects.get();
+}
+
+Vistrel::Materials::IMaterialsVISTREL* VistrelCore::MaterialsVISTREL()
+{
+    return m_materials.get();
 }

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "link/IVistrelApplication.h"
+#include "Include/Shared/Link/IVistrelApplication.h"
 #include "settings/IVistrelInstance.h"
 #include "link/ProgressInfoImpl.h"
 #include "state/HmdState.h"
@@ -39,12 +39,14 @@ namespace Vistrel::View {
 class IRendererVisualHandler;
 }
 namespace Vistrel::ViewModel {
+class Materials;
+class Objects;
 class ViewManagement;
-}
+} // namespace Vistrel::ViewModel
 
 class VistrelCore : public QObject,
-                    public IVistrelApplication,
-                    public IWindowManagement,
+                    public Vistrel::IVistrelApplication,
+                    public Vistrel::IWindowManagement,
                     public Vistrel::RendererApi::IVistrelInstance,
                     public Vistrel::RendererApi::IVistrelSettingsApi {
     Q_OBJECT
@@ -58,12 +60,13 @@ public:
     void info(std::string const& text) override;
     void warning(std::string const& text) override;
     void critical(std::string const& text) override;
-    IWindowManagement* WindowManagement() override { return this; }
+    Vistrel::IWindowManagement* WindowManagement() override { return this; }
     Vistrel::ViewManagement::IViewManagementVISTREL* ViewManagementVISTREL() override;
-    Vistrel::CustomObjects::ICustomObjectsVISTREL* CustomObjectsVISTREL() override { return nullptr; }
+    // The objects view model, made on first use.
+    Vistrel::CustomObjects::ICustomObjectsVISTREL* CustomObjectsVISTREL() override;
     Vistrel::RendererApi::IVistrelSettingsApi* VistrelSettingsApi() override;
     Vistrel::RendererApi::IVistrelWorldApi* VistrelWorldApi() override;
-    Vistrel::Materials::IMaterialsVISTREL* MaterialsVISTREL() override { return nullptr; }
+    Vistrel::Materials::IMaterialsVISTREL* MaterialsVISTREL() override;
     Vistrel::Gui::IProgressInfo* ProgressInfo() override { return m_progressInfo.get(); }
 
     // IWindowManagement
@@ -92,6 +95,7 @@ public:
     Vistrel::Hmd::HmdState& headsetState() noexcept { return *m_headset; }
     Vistrel::ViewportInformationProvider& viewportInformation() noexcept { return m_viewport; }
     Vistrel::ViewModel::ViewManagement* viewManagement() const noexcept { return m_views.get(); }
+    Vistrel::ViewModel::Materials* materials() const noexcept { return m_materials.get(); }
 
     // "(" HH:mm:ss.zzz ") [CommLayer]".
     static QString logPrefix();
@@ -126,6 +130,8 @@ private:
     std::shared_ptr<Vistrel::Settings::LegacySettingsImporter> m_legacyImporter;
     std::shared_ptr<VistrelLink_VISTREL> m_link;
     std::shared_ptr<Vistrel::ViewModel::ViewManagement> m_views;
+    std::shared_ptr<Vistrel::ViewModel::Materials> m_materials;
+    std::shared_ptr<Vistrel::ViewModel::Objects> m_objects;
     QTimer m_linkTimer;
     QTimer m_pluginWatchTimer;
     Vistrel::ViewportInformationProvider m_viewport;

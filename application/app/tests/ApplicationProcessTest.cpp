@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "CapturingLogger.h"
 #include "ChildProcess.h"
 #include "TaskSamples.h"
 #include "TaskTables.h"
@@ -37,11 +38,11 @@ std::string readAll(std::filesystem::path const& path)
     return text.str();
 }
 
-// The application's log files below the company folder.
+// The application's log files in the log folder.
 std::string applicationLog()
 {
     std::string text;
-    auto const folder = home() / "Library" / "Application Support" / "Vistrel";
+    auto const folder = home() / ".local" / "state" / "Vistrel";
     for (auto const& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().extension() == ".log") {
             text += readAll(entry.path());
@@ -77,10 +78,24 @@ TEST(StudioWithoutChannel, EndsWithTheMessageAndMinusOne)
 
 TEST(StudioFromPlugin, ConnectsTakesEveryTaskAnswersAndShutsDownInOrder)
 {
+    // A home of this test's own, which the processes inherit. Settings of an earlier build in
+    // the macOS folder: the application moves them to its configuration folder.
+    Vistrel::testsupport::UsePrivateHome();
+    auto const legacy = home() / "Library" / "Application Support" / "Vistrel" / "VistrelApp";
+    std::filesystem::create_directories(legacy);
+    std::ofstream(legacy / "earlier.json") << "{}";
+
     ChildProcess peer((vistrel::testing::binaryDir() / "tests" / "app_plugin_peer").string(),
                       {"launch", studioProgram()});
     ASSERT_TRUE(peer.readLineStartingWith("CHANNEL ", 10s));
     ASSERT_TRUE(peer.readLineStartingWith("APP_PID ", 10s));
+
+    // At its start the application tells the plug-in where imported textures go.
+    auto const folder = peer.readLineStartingWith("GOT ", 60s);
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(*folder,
+              "GOT MaterialsPLUGIN::SetImportedTexturesPath "
+                  + Vistrel::testing::Hex(Vistrel::testing::ArchiveOf((home() / "Vistrel/ImportedTextures").string())));
 
     peer.writeLine("send-all WindowManagement::close");
     ASSERT_TRUE(peer.readLineStartingWith("SENT 53", 10s));
@@ -107,8 +122,9 @@ TEST(StudioFromPlugin, ConnectsTakesEveryTaskAnswersAndShutsDownInOrder)
     EXPECT_NE(log.find("Send: WindowManagementPLUGIN::onCloseMainView"), std::string::npos);
 
     // The general settings were written at the end, the renderer's texts at the start.
-    auto const settings =
-        home() / "Library" / "Application Support" / "Vistrel" / "VistrelApp" / "GeneralSettingsConfig.json";
+    auto const settings = home() / ".config" / "Vistrel" / "VistrelApp" / "GeneralSettingsConfig.json";
+    EXPECT_TRUE(std::filesystem::exists(settings.parent_path() / "earlier.json"));
+    EXPECT_FALSE(std::filesystem::exists(legacy));
     nlohmann::json const json = nlohmann::json::parse(readAll(settings));
     EXPECT_EQ(json.size(), 48u);
     EXPECT_NE(json.at("ImportedTexturesPath").get<std::string>().find("/Vistrel/ImportedTextures"), std::string::npos);

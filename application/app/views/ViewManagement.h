@@ -18,8 +18,8 @@
 #include "Include/Shared/ViewManagement/Document.h"
 #include "Include/Shared/ViewManagement/View.h"
 #include "Include/Shared/ViewManagement/VisualPreset.h"
-#include "link/IViewManagementPLUGIN.h"
-#include "link/IViewManagementVISTREL.h"
+#include "Include/Shared/Link/IViewManagementPLUGIN.h"
+#include "Include/Shared/Link/IViewManagementVISTREL.h"
 #include "views/IVisualHandler.h"
 
 namespace Vistrel {

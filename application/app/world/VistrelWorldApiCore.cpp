@@ -170,6 +170,16 @@ void VistrelWorldApiCore::EndUpdateWorld()
     AfterAll(instances, true).onResolve(&showLoadErrors);
 }
 
+void VistrelWorldApiCore::WaitForNumFramesRendered(unsigned long long const& count)
+{
+    if (count > MaxFramesToWaitFor) {
+        Log::Warning("WaitForNumFramesRendered({}) refused: at most {} frames are waited for", count,
+                     MaxFramesToWaitFor);
+        return;
+    }
+    Api::FnNoThrow(Vistrel_WaitForNumFramesRendered, "Vistrel_WaitForNumFramesRendered")(std::size_t(count));
+}
+
 void VistrelWorldApiCore::UpdateWorld()
 {
     Api::FnNoThrow(Vistrel_UpdateWorld, "Vistrel_UpdateWorld")(&worldSwitchedIn);

@@ -43,7 +43,13 @@ public:
     void RemoveMaterial(RemoveMaterialData const& data) override;
     void AddLight(AddLightData const& data) override;
     void RemoveLight(RemoveLightData const& data) override;
-    void WaitForNumFramesRendered(unsigned long long const&) override {}
+    // Holds the application's main thread (and with it the plug-in's later tasks) until the
+    // renderer has drawn count whole frames after the call, so that what the plug-in sent before
+    // is on the screen. Without a running renderer the failure is logged and nothing waits; a
+    // count above MaxFramesToWaitFor is refused with a warning, so that no task can hold the
+    // application for long.
+    void WaitForNumFramesRendered(unsigned long long const& count) override;
+    static constexpr unsigned long long MaxFramesToWaitFor = 60;
 
     // An asset instance's rotation and scale from the asset's frame (metres, y up) into the
     // world's (inches, z up); the translation stays.

@@ -9,7 +9,7 @@
 
 namespace Vistrel::Materials {
 
-// The materials model, driven by the plug-in ("MaterialsVISTREL" tasks).
+// The application's materials editor, as the plug-in feeds it ("MaterialsVISTREL" tasks).
 class IMaterialsVISTREL {
 public:
     virtual void RetrieveEntries(std::vector<Listing::MaterialEntry> const& entries) = 0;

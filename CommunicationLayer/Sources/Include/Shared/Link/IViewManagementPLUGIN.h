@@ -1,10 +1,11 @@
 #pragma once
 
-#include "link/IViewManagement.h"
+#include "Include/Shared/Link/IViewManagement.h"
 
 namespace Vistrel::ViewManagement {
 
-// The views interface that the plug-in carries out ("ViewManagementPLUGIN" tasks).
+// The views interface that the plug-in carries out ("ViewManagementPLUGIN" tasks): views and
+// visual presets made, changed, chosen or deleted in the application's views panel.
 class IViewManagementPLUGIN : public IViewManagement {
 public:
     virtual void modifyPreset(VisualPreset const& preset) = 0;

@@ -1,13 +1,17 @@
 #pragma once
 
-// The plug-in as the application sees it: its handlers of the application's requests. The link
-// glue also reports its messages to it.
-
 #include "Communication/ICommunicationMessages.h"
-#include "link/IPluginHandlers.h"
+#include "Include/Shared/Link/IAssetsPLUGIN.h"
+#include "Include/Shared/Link/ICustomObjectsPLUGIN.h"
+#include "Include/Shared/Link/IMaterialsPLUGIN.h"
+#include "Include/Shared/Link/IViewManagementPLUGIN.h"
+#include "Include/Shared/Link/IWindowManagementPLUGIN.h"
 
 namespace Vistrel {
 
+// The plug-in end of the interface: the link's message sink and, per interface, the object for
+// its tasks. At the plug-in end these are its handlers of the application's requests (null when
+// it has none); at the application end they are the senders of those requests.
 class IPlugin : public ICommunicationMessages {
 public:
     virtual ViewManagement::IViewManagementPLUGIN* ViewManagementPLUGIN() = 0;

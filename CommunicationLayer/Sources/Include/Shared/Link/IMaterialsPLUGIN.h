@@ -9,7 +9,8 @@
 
 namespace Vistrel::Materials {
 
-// The host's materials, driven by the application ("MaterialsPLUGIN" tasks).
+// The host's materials, driven by the application's materials editor ("MaterialsPLUGIN" tasks):
+// listed, chosen, edited, imported and exported.
 class IMaterialsPLUGIN {
 public:
     virtual void UpdateSelection(Listing::MaterialEntryId const& id) = 0;
@@ -18,7 +19,7 @@ public:
     virtual void ModifySelected(MaterialData const& data) = 0;
     virtual void UpdateEntry(Listing::MaterialEntry const& entry) = 0;
     virtual void ImportMaterialAsync(ImportData const& data) = 0;
-    virtual void ExportMaterialAsync(std::string const& name) = 0;
+    virtual void ExportMaterialAsync(std::string const& path) = 0;
     virtual void SetImportedTexturesPath(std::string const& path) = 0;
     virtual ~IMaterialsPLUGIN() = default;
 };

@@ -4,7 +4,8 @@
 
 namespace Vistrel::CustomObjects {
 
-// Custom objects in the host, driven by the application ("CustomObjectsPLUGIN" tasks).
+// Custom objects (the lights the user places) in the host, driven by the application's objects
+// panel ("CustomObjectsPLUGIN" tasks).
 class ICustomObjectsPLUGIN {
 public:
     virtual void create(CustomObject::Type const& type) = 0;

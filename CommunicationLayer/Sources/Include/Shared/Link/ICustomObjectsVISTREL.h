@@ -4,11 +4,11 @@
 
 namespace Vistrel::CustomObjects {
 
-// The custom objects window of the application.
+// The application's objects panel, driven by the plug-in ("CustomObjectsVISTREL" tasks).
 class ICustomObjectsVISTREL {
 public:
     virtual void clearSelection() = 0;
-    virtual void select(const CustomObject& object) = 0;
+    virtual void select(CustomObject const& object) = 0;
     virtual void moveSelected() = 0;
 
 protected:

@@ -4,7 +4,7 @@
 
 namespace Vistrel::Assets {
 
-// Asset placement in the host ("AssetsPLUGIN" tasks).
+// The asset library's request to place an asset in the host model ("AssetsPLUGIN" tasks).
 class IAssetsPLUGIN {
 public:
     virtual void BeginAssetPlacement(Placement::AssetPlacementEventArgs const& args) = 0;

@@ -1,19 +1,19 @@
 #pragma once
 
-// The application as the plug-in sees it: one sender per application interface. Implemented by
-// the link glue and by its error-latching proxy.
-
 #include "Communication/ICommunicationMessages.h"
 #include "Include/Shared/Gui/IProgressInfo.h"
+#include "Include/Shared/Link/ICustomObjectsVISTREL.h"
+#include "Include/Shared/Link/IMaterialsVISTREL.h"
+#include "Include/Shared/Link/IViewManagementVISTREL.h"
+#include "Include/Shared/Link/IWindowManagement.h"
 #include "Include/Shared/RendererApi/IVistrelSettingsApi.h"
 #include "Include/Shared/RendererApi/IVistrelWorldApi.h"
-#include "link/ICustomObjectsVISTREL.h"
-#include "link/IMaterialsVISTREL.h"
-#include "link/IViewManagementVISTREL.h"
-#include "link/IWindowManagement.h"
 
 namespace Vistrel {
 
+// The application end of the interface: the link's message sink and, per interface, the object
+// for its tasks. At the application end these carry the plug-in's tasks out (null when nothing
+// does); at the plug-in end they are the senders of those tasks.
 class IVistrelApplication : public ICommunicationMessages {
 public:
     virtual IWindowManagement* WindowManagement() = 0;

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "Include/Shared/Link/IViewManagement.h"
 #include "Include/Shared/ViewManagement/Document.h"
 #include "Include/Shared/ViewManagement/ViewAspectRatio.h"
 
-#include "link/IViewManagement.h"
-
 namespace Vistrel::ViewManagement {
 
-// The views interface that the application carries out ("ViewManagementVISTREL" tasks).
+// The views interface that the application carries out ("ViewManagementVISTREL" tasks): the
+// host's documents, views, presets, camera and sun as the plug-in tells them.
 class IViewManagementVISTREL : public IViewManagement {
 public:
     virtual void clear() = 0;

@@ -2,7 +2,9 @@
 
 #include <string>
 
-// What the plug-in asks of the application's windows ("WindowManagement" tasks).
+namespace Vistrel {
+
+// The application's windows, as the plug-in asks for them ("WindowManagement" tasks).
 class IWindowManagement {
 public:
     virtual void openMainView() = 0;
@@ -20,3 +22,5 @@ public:
 protected:
     ~IWindowManagement() = default;
 };
+
+} // namespace Vistrel
