@@ -147,16 +147,18 @@ TEST(Path, TempFilenameGivesUpAfterTenTakenNames)
 {
     using namespace std::chrono;
     auto nowMs = [] { return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count(); };
-    // Occupy the next ten counter values from now on, until the names run 50 ms ahead of the
-    // clock; retry in the rare case that the call still came later than that.
-    for (int round = 0; round < 5; ++round) {
+    // Occupy the next ten counter values for every millisecond of a window from now on; when
+    // writing the names took longer than the window (a busy machine), try again with one twice
+    // as long.
+    long long window = 100;
+    for (int round = 0; round < 6; ++round, window *= 2) {
         std::string const name = Path::TempFilename("").filename().string();
         unsigned long long const next = std::stoull(name) + 1;
         long long const first = nowMs();
-        long long last = first;
-        for (; last < nowMs() + 50; ++last) {
+        long long const last = first + window;
+        for (long long ms = first; ms < last; ++ms) {
             for (unsigned long long n = next; n < next + 10; ++n) {
-                std::ofstream(Path::TempFolder() / (std::to_string(n) + "-" + std::to_string(last)));
+                std::ofstream(Path::TempFolder() / (std::to_string(n) + "-" + std::to_string(ms)));
             }
         }
         auto removeOccupied = [&] {
@@ -166,6 +168,10 @@ TEST(Path, TempFilenameGivesUpAfterTenTakenNames)
                 }
             }
         };
+        if (nowMs() >= last) {
+            removeOccupied();
+            continue;
+        }
         try {
             Path::TempFilename("");
         } catch (Exception const& error) {

@@ -183,6 +183,11 @@ TEST_F(PluginInterface, AnUnreadablePayloadEndsItsTaskAndTheNextOneIsTaken)
     EXPECT_EQ(application.calls[0], std::make_pair(std::string("WindowManagement::showErrorMessage"),
                                                    Vistrel::CerealSerialisable<std::string>(std::string()).json()));
     EXPECT_EQ(application.calls[1].first, "WindowManagement::openAbout");
-    ASSERT_EQ(application.warnings.size(), 1u);
-    EXPECT_NE(application.warnings[0].find("ViewManagementVISTREL::clear"), std::string::npos);
+    // A task for a panel this build leaves out is a note of the log, not a warning a person sees.
+    EXPECT_TRUE(application.warnings.empty());
+    EXPECT_NE(std::find_if(application.infos.begin(), application.infos.end(),
+                           [](std::string const& line) {
+                               return line.find("ViewManagementVISTREL::clear") != std::string::npos;
+                           }),
+              application.infos.end());
 }

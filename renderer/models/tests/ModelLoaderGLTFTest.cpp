@@ -318,10 +318,15 @@ TEST_F(GltfTest, ImagesInDataUrisAndBufferViewsBecomeTextureFiles)
     const GltfTextureParameter& fromView = model.materials[1].textures[0];
     EXPECT_EQ(fromView.path.extension(), ".jpg");
     EXPECT_EQ(contentOf(fromView.path), jpeg);
-    EXPECT_EQ(model.materials[1].tintColor, glm::vec4(0.5f, 0.25f, 1, 1));
+    // The factor (0.5, 0.25, 1, 1) sRGB-encoded.
+    const glm::vec4 factor(0.7354f, 0.5371f, 1, 1);
+    const auto near = [](const glm::vec4& a, const glm::vec4& b) {
+        return glm::distance(a, b) < 1e-4f;
+    };
+    EXPECT_TRUE(near(model.materials[1].tintColor, factor));
     for (size_t unread : {2u, 3u}) {
         EXPECT_TRUE(model.materials[unread].textures[0].path.empty()) << unread;
-        EXPECT_EQ(model.materials[unread].albedoColor, glm::vec4(0.5f, 0.25f, 1, 1)) << "the colour without it";
+        EXPECT_TRUE(near(model.materials[unread].albedoColor, factor)) << "the colour without it";
         EXPECT_EQ(model.materials[unread].imageFade, 0.0f);
     }
     const GltfModelData again = load(b, "embeddedImages");

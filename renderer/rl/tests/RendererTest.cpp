@@ -189,6 +189,8 @@ TEST_F(RendererTest, StereoAddsTheRightEyeAndTheWindowShowsBothSideBySide)
 TEST_F(RendererTest, ConvergedFramesSkipTheScenePassesButStillGiveTheFinalImage)
 {
     context->registry.r_rollingAverageConvergenceFrames.set(0, SignalingMode::Emit);
+    // A still exposure: the final image of a converged frame is the last drawn one exposed anew.
+    context->registry.r_exposureAdaptionSpeed.set(0.0f, SignalingMode::Emit);
     frame();
     const uint32_t drawn = readPixels(frame()[Renderer::EyeSelection::LEFT])[Inside];
     ASSERT_TRUE(mode->isSkipRenderPipelineFrame());
@@ -219,6 +221,8 @@ TEST_F(RendererTest, VrCaptureModesFromTwoOnShowTheVirtualViewFinder)
 TEST_F(RendererTest, TheSunAndTheSkyFollowTheTimeOfDay)
 {
     sceneBounds = Aabb(glm::vec3(-0.5f, -0.5f, -0.1f), glm::vec3(0.5f, 0.5f, 0.1f));
+    // The camera's own exposure: the automatic one would show the night as bright as it can.
+    context->registry.r_autoExposure.set(false, SignalingMode::Emit);
     timeOfDay->setSunVec(glm::vec3(0.0f, 0.5f, 1.0f));
     const std::vector<uint32_t> day = readPixels(frame()[Renderer::EyeSelection::LEFT]);
     EXPECT_TRUE(renderer->hasSunShadowMap());

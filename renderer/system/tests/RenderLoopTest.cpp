@@ -148,6 +148,8 @@ TEST_F(RenderLoop, TheSkyFollowsTheDateAndHour)
         float hour;
     };
     const Moment moments[] = {{"June noon", 21, 6, 12.0f}, {"June morning", 21, 6, 6.5f}, {"June night", 21, 6, 23.5f}};
+    // The camera's own exposure: the automatic one shows every sky at a like brightness.
+    console("r_autoExposure 0");
     float brightness[3] = {};
     for (int i = 0; i < 3; ++i) {
         setDate(moments[i].day, moments[i].month, moments[i].hour);
@@ -182,6 +184,8 @@ void addWhiteGround(world::WorldDataManager& world)
 
 TEST_F(RenderLoop, TheSunLightsTheWorldsGroundByDayOnly)
 {
+    // The camera's own exposure: the automatic one would show the night as bright as it can.
+    console("r_autoExposure 0");
     addWhiteGround(window->getWorld());
     setDate(21, 6, 12.0f);
     const std::vector<glm::vec3> noon = picture();
