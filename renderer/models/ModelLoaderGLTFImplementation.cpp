@@ -464,6 +464,13 @@ void ModelLoaderGLTFImplementation::readPrimitive(const tinygltf::Primitive& pri
         }
         index += static_cast<uint32_t>(base);
     }
+    // A mirroring transform turns the triangles' order around; swapping two corners keeps the
+    // front faces outward.
+    if (glm::determinant(glm::mat3(world)) < 0.0f) {
+        for (size_t i = 0; i < indices.size(); i += 3) {
+            std::swap(indices[i + 1], indices[i + 2]);
+        }
+    }
     mesh.indices.insert(mesh.indices.end(), indices.begin(), indices.end());
     for (size_t i = 0; i < vertexCount; ++i) {
         const glm::vec3 p(points.value(i, 0), points.value(i, 1), points.value(i, 2));

@@ -205,6 +205,9 @@ void GPUJobRunner::executeJobs()
                 PLOG_WARNING << "Job '" << entry.name << "' has been in the queue for "
                              << (now - entry.firstRepeatTime).count() / 1'000'000 << "ms, has been repeated now "
                              << entry.runCount << " times and is probably stuck, it is removed from the queue.";
+                // Dropped, not done: its waiters learn that it was aborted.
+                detail::setAbortIntoPromise(entry.cpuPromise, "CPU");
+                failed = true;
             } else {
                 entry.cpuTime += detail::wholeMicroseconds(now - lastJobEnd);
                 entry.gpuPromise = std::promise<Microseconds>();

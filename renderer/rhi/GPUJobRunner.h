@@ -4,7 +4,7 @@
 // time budget and stops starting jobs once their expected GPU times would reach the GPU
 // budget (the first job of a call always runs). A job that asks to run again ends the call and
 // runs again next frame; one still repeating 30.001 s after its first repeated run is removed
-// as stuck.
+// as stuck, and its CPU future then holds JobAbortException.
 //
 // Thread-safety: enqueue and setJobsBlocked may come from any thread; one mutex guards the
 // queue and the blocked tags. Jobs run with the mutex released; the job being run is taken out

@@ -605,6 +605,12 @@ uint64_t TextureBase::GetMainMemoryRowLength(unsigned width, TextureFormat forma
 uint64_t TextureBase::GetMainMemoryLayerSize(glm::uvec2 size, TextureFormat format, bool decompressed,
                                              unsigned alignment)
 {
+    if (IsCompressed(format) && !decompressed) {
+        // Compressed data comes in blocks of 4 x 4 texels: a level smaller than a block, or not a
+        // multiple of one, still takes whole blocks.
+        const glm::uvec2 blocks = (size + 3u) / 4u;
+        return GetMainMemoryRowLength(blocks.x * 4u, format, false, alignment) * (uint64_t{blocks.y} * 4u);
+    }
     return GetMainMemoryRowLength(size.x, format, decompressed, alignment) * size.y;
 }
 

@@ -159,6 +159,7 @@ public:
     static bool IsDepthTextureFormat(TextureFormat format) noexcept;
     static bool IsTextureFormatNormalized(TextureFormat format) noexcept;
     static uint64_t GetMainMemoryRowLength(unsigned width, TextureFormat format, bool decompressed, unsigned alignment);
+    // Compressed blocks (not `decompressed`) count whole 4 x 4 blocks, however small the level.
     static uint64_t GetMainMemoryLayerSize(glm::uvec2 size, TextureFormat format, bool decompressed,
                                            unsigned alignment);
     static uint64_t GetEstimatedGpuMemUsage(const glm::uvec3& resolution, TextureFormat format, bool withMipMaps,

@@ -122,6 +122,15 @@ std::vector<std::string> Console::parseLineToParameters(const std::string& line)
     std::vector<std::string> words;
     size_t start = 0;
     while (start <= line.size()) {
+        // A word that opens with a double quote runs to the closing one, blanks included.
+        const size_t closing =
+            start < line.size() && line[start] == '"' ? line.find('"', start + 1) : std::string::npos;
+        if (closing != std::string::npos) {
+            const size_t end = std::min(line.find(' ', closing + 1), line.size());
+            words.push_back(line.substr(start + 1, closing - start - 1) + line.substr(closing + 1, end - closing - 1));
+            start = end + 1;
+            continue;
+        }
         const size_t end = std::min(line.find(' ', start), line.size());
         if (end > start) {
             words.push_back(line.substr(start, end - start));

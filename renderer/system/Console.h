@@ -87,7 +87,8 @@ public:
 
     // Queues the lines of a command file on queue 0 (nothing runs here); true when it opened.
     bool loadConfig(const std::filesystem::path& file, bool silent);
-    // The non-empty words of the line split at blanks (0x20 only).
+    // The non-empty words of the line split at blanks (0x20 only); a word that opens with a
+    // double quote runs to the closing one, blanks included, without the quotes.
     virtual std::vector<std::string> parseLineToParameters(const std::string& line) const;
     // Connects the console's own variables (loadConfig, script_load, waitfor_n_frames).
     virtual void initialize();

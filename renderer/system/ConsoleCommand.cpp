@@ -94,7 +94,11 @@ void ConsoleCommand::process()
             c = static_cast<char>(c - 'A' + 'a');
         }
     }
-    const std::string value = space == std::string::npos ? std::string() : util::trim(text.substr(space + 1));
+    std::string value = space == std::string::npos ? std::string() : util::trim(text.substr(space + 1));
+    // A value in double quotes is what lies between them (a path with blanks at its ends, say).
+    if (value.size() >= 2 && value.front() == '"' && value.find('"', 1) == value.size() - 1) {
+        value = value.substr(1, value.size() - 2);
+    }
     try {
         CVarBase& variable = *m_registry.getCVarByName(name);
         if (variable.hasFlag(CVarFlags::Interrupt)) {

@@ -192,6 +192,43 @@ TEST_F(GltfTest, WithoutADefaultSceneTheFirstSceneOrEveryRootNodeIsShown)
     EXPECT_EQ(everyRoot.mesh.positions[8], glm::vec3(5, 0, 0));
 }
 
+TEST_F(GltfTest, MirroringNodesKeepTheirFrontFacesOutward)
+{
+    // Each node holds the quad (front face +z) under a transform; the triangles' winding has to
+    // agree with the transformed face normal, mirrored or not.
+    const struct {
+        nlohmann::json node;
+        glm::vec3 faceNormal;
+    } cases[] = {{nlohmann::json::object(), {0, 0, 1}},
+                 {{{"scale", {-1, 1, 1}}}, {0, 0, 1}},
+                 {{{"scale", {1, 1, -2}}}, {0, 0, -1}},
+                 {{{"scale", {-1, -1, 1}}}, {0, 0, 1}},
+                 {{{"matrix", {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}}, {0, 0, 1}},
+                 {{{"scale", {-1, -1, -1}}}, {0, 0, -1}}};
+    GltfBuilder b;
+    const int quad = b.addQuadMesh("quad");
+    for (const auto& c : cases) {
+        nlohmann::json node = c.node;
+        node["mesh"] = quad;
+        b.addNode(node);
+    }
+    const GltfModelData model = load(b, "mirror");
+    ASSERT_TRUE(model.valid) << model.error;
+    ASSERT_EQ(model.mesh.groups.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& group = model.mesh.groups[i];
+        for (uint32_t t = 0; t < group.indexCount; t += 3) {
+            const uint32_t* corner = &model.mesh.indices[group.firstIndex + t];
+            const glm::vec3 p0 = model.mesh.positions[corner[0]], p1 = model.mesh.positions[corner[1]],
+                            p2 = model.mesh.positions[corner[2]];
+            const glm::vec3 winding = glm::normalize(glm::cross(p1 - p0, p2 - p0));
+            EXPECT_NEAR(glm::distance(winding, cases[i].faceNormal), 0.0f, 1e-5f) << "case " << i << " triangle " << t;
+            EXPECT_NEAR(glm::distance(model.mesh.normals[corner[0]], cases[i].faceNormal), 0.0f, 1e-5f)
+                << "case " << i << ": the vertex normal faces the same way";
+        }
+    }
+}
+
 TEST_F(GltfTest, PrimitivesWithoutIndicesTakeTheirVerticesInOrder)
 {
     GltfBuilder b;

@@ -127,7 +127,7 @@ TEST_F(GPUJobRunnerTest, RepeatingJobsRunOncePerFrameAndBlockTheQueue)
     EXPECT_EQ(cpu.get(), microseconds(300)) << "the CPU time of all runs";
 }
 
-TEST_F(GPUJobRunnerTest, StuckJobsAreRemovedWithTheirCpuTime)
+TEST_F(GPUJobRunnerTest, StuckJobsAreRemovedAsAborted)
 {
     auto runner = makeRunner(microseconds(100000), microseconds(100000));
     int runs = 0;
@@ -140,7 +140,7 @@ TEST_F(GPUJobRunnerTest, StuckJobsAreRemovedWithTheirCpuTime)
     LogCapture log;
     runner->executeJobs();
     ASSERT_TRUE(isReady(cpu));
-    EXPECT_EQ(cpu.get(), microseconds(30));
+    EXPECT_THROW(cpu.get(), IJobScheduler::JobAbortException) << "a dropped job is not reported as finished";
     EXPECT_TRUE(log.contains("Job 'forever' has been in the queue for 30002ms, has been repeated now 3 times and is "
                              "probably stuck, it is removed from the queue."));
     EXPECT_EQ(runner->getQueueLength(), 0u);

@@ -101,6 +101,26 @@ TEST(TextureFormatTest, RowAndLayerSizes)
     EXPECT_EQ(TextureBase::GetMainMemoryLayerSize(glm::uvec2(5, 3), TextureFormat::RGB_8, false, 4), 48u);
 }
 
+TEST(TextureFormatTest, CompressedLayersTakeWholeBlocks)
+{
+    // Blocks of 4 x 4 texels: 8 bytes for the 4-bit formats, 16 for the 8-bit ones.
+    const struct {
+        glm::uvec2 size;
+        TextureFormat format;
+        bool decompressed;
+        uint64_t bytes;
+    } cases[] = {
+        {{1, 1}, TextureFormat::RGB_COMPRESSED, false, 8},  {{2, 2}, TextureFormat::RGB_COMPRESSED, false, 8},
+        {{4, 4}, TextureFormat::RGB_COMPRESSED, false, 8},  {{5, 3}, TextureFormat::RGB_COMPRESSED, false, 16},
+        {{8, 8}, TextureFormat::RGB_COMPRESSED, false, 32}, {{1, 1}, TextureFormat::RGBA_COMPRESSED, false, 16},
+        {{2, 1}, TextureFormat::R_COMPRESSED, false, 8},    {{2, 2}, TextureFormat::RGBA_COMPRESSED, true, 16}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(TextureBase::GetMainMemoryLayerSize(c.size, c.format, c.decompressed, 1), c.bytes)
+            << c.size.x << " x " << c.size.y << " of format " << int(c.format)
+            << (c.decompressed ? " decompressed" : "");
+    }
+}
+
 TEST(TextureFormatTest, GpuMemoryEstimates)
 {
     const glm::uvec3 size(256, 256, 1);

@@ -37,6 +37,10 @@ world::Camera setupFrustumForLight(const std::shared_ptr<world::Light>& light, u
 {
     world::Camera camera(light->getCameraProjectionMatrix(), glm::uvec2(resolution),
                          glm::vec2(light->getNearClipDistance(), light->getAdjustedRadiusIfAvailable()));
+    // The map holds distances from the light, not the projection's depth: a near plane closer
+    // than the light's own (0.1 m for spot and hemispherical lights) keeps close casters in.
+    camera.updateClipPlanes(
+        glm::vec2(std::min(light->getNearClipDistance(), ShadowCasterNearClip), light->getAdjustedRadiusIfAvailable()));
     camera.updateViewMatrix(light->getCameraViewMatrix());
     return camera;
 }

@@ -117,8 +117,10 @@ namespace detail {
 inline constexpr std::initializer_list<rhi::ShadowDrawType> LOCAL_SHADOW_DRAW_TYPES = {
     rhi::ShadowDrawType::OPAQUE, rhi::ShadowDrawType::MASKED, rhi::ShadowDrawType::ANIM_VEGETATION};
 
-// The light's shadow camera: its projection and view matrices, a square resolution and its near
-// clip distance and radius as clip planes.
+// The nearest a caster may come to a light and still cast, in metres.
+inline constexpr float ShadowCasterNearClip = 0.001f;
+// The light's shadow camera: its projection and view matrices, a square resolution, and as clip
+// planes its radius and its near clip distance, at most `ShadowCasterNearClip`.
 world::Camera setupFrustumForLight(const std::shared_ptr<world::Light>& light, unsigned resolution);
 // The volume a hemispherical light's casters are culled in: an orthographic camera reaching the
 // frustum's far distance on every side, with its near and far distances and its view.

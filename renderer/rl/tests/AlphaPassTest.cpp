@@ -17,6 +17,7 @@
 #include "rl/transparency/AlphaPass.h"
 
 #include "foundation/math/PackedUnitVec3.h"
+#include "foundation/math/SectionPlaneState.h"
 #include "physics/Physics.h"
 #include "rhi/ClearInfo.h"
 #include "rhi/RenderTargetManager.h"
@@ -196,14 +197,21 @@ struct PathCase {
     unsigned layers;
 };
 
-class AlphaPassPathTest : public AlphaPassTest, public ::testing::WithParamInterface<PathCase> {};
+class AlphaPassPathTest : public AlphaPassTest, public ::testing::WithParamInterface<PathCase> {
+protected:
+    // The world of the two quads and its G-buffer on the case's path.
+    GBuffer prepare()
+    {
+        context->registry.r_alphaForceHighPerformancePass.set(GetParam().highPerformance, SignalingMode::Emit);
+        buildWorld();
+        return makeGBuffer(GetParam().layers);
+    }
+};
 
 TEST_P(AlphaPassPathTest, LayersCompositeFromBackToFrontAndTheStencilCountsThem)
 {
     const PathCase& c = GetParam();
-    context->registry.r_alphaForceHighPerformancePass.set(c.highPerformance, SignalingMode::Emit);
-    buildWorld();
-    GBuffer gBuffer = makeGBuffer(c.layers);
+    GBuffer gBuffer = prepare();
     AlphaPass* alpha = instance->getAlphaPass();
     ASSERT_NE(alpha, nullptr);
     ASSERT_EQ(alpha->getLayerCount(), c.layers);
@@ -241,6 +249,26 @@ INSTANTIATE_TEST_SUITE_P(Paths, AlphaPassPathTest,
                                            PathCase{"Layered1", false, 1}, PathCase{"Fast4", true, 4},
                                            PathCase{"Fast1", true, 1}),
                          [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
+
+// The section plane cuts away the green quad (2 m in front of the camera) and keeps the red one
+// (2.5 m): green fragments count nowhere in the stencil, on either path.
+TEST_P(AlphaPassPathTest, FragmentsTheSectionPlaneCutsAwayAreNotCounted)
+{
+    GBuffer gBuffer = prepare();
+    AlphaPass* alpha = instance->getAlphaPass();
+    ASSERT_NE(alpha, nullptr);
+    const SectionPlaneState plane(glm::vec4(0.0f, 0.0f, 1.0f, -2.25f));
+    const AlphaPassParameters cut(context->registry, &instance->getCameraBuffer(), &plane, instance->getCullingId(),
+                                  CullingParameters::CullingResultType::Previous, nullptr, glm::vec3(1, 0, 0));
+    alpha->drawAlpha(gBuffer, makeScene(), instance->getLastCamera(), cut);
+
+    const std::vector<uint32_t> counts = stencilCounts(gBuffer[GBufferTarget::DEPTH], 3);
+    EXPECT_EQ(counts[WallOnly], 0u);
+    EXPECT_EQ(counts[RedOnly], 1u);
+    EXPECT_EQ(counts[Both], 1u) << "red alone counts";
+    EXPECT_EQ(counts[GreenOnly], 0u) << "green is cut away";
+    EXPECT_EQ(validationErrors(), "");
+}
 
 TEST_F(AlphaPassTest, WithoutTransparentSurfacesTheSceneComesBackUntouched)
 {

@@ -183,6 +183,32 @@ INSTANTIATE_TEST_SUITE_P(Types, LightShadowTest, ::testing::Values(world::LightT
                              return world::toString(info.param);
                          });
 
+// A caster a few centimetres below a spot light still casts: nothing between the light and its
+// near clip distance is left out of the map.
+TEST_F(DeferredLightsTest, ACasterCloserThanTheNearClipDistanceStillCasts)
+{
+    const auto spot =
+        addLight<world::SpotLight>(glm::vec3(1.8f, 0.0f, 0.56f), 3.0f, 60.0f, glm::vec3(0.0f, 0.0f, -1.0f));
+    spot->setAngle(world::SpotLight::MAX_ANGLE);
+    ASSERT_LT(0.56f - 0.5f, spot->getNearClipDistance());
+    world::LightDataManager& manager = *managers[world::LightType::Spot];
+    manager.allocateShadowmapCount(1, 128, true);
+    manager.updateSortedLights(glm::vec3(0.0f, 0.0f, 2.0f));
+    ASSERT_NE(spot->getShadowMapIndex(), world::Light::NO_SHADOW_MAP);
+    const glm::uvec2 under = pixelOf(glm::vec2(1.7f, 0.0f));
+    const float expectedUnder = expectedAt(*spot, groundPoint(under.x, under.y));
+    ASSERT_GT(expectedUnder, 0.1f);
+    EXPECT_NEAR(shade()[under.y * Size.x + under.x].r, expectedUnder, 0.02f * expectedUnder) << "no map drawn yet";
+
+    shadow::LocalShadowMapGenerator generator(*scene, context->registry, executor());
+    manager.updateShadowMapAssignment(4, false, generator, nullptr);
+    manager.updateShadowMapIndicesAndMatrices();
+    EXPECT_TRUE(generator.renderShadowMapsForEnqueuedLights(manager.getShadowmapTexture(), nullptr, nullptr, true));
+    const std::vector<glm::vec4> lit = shade();
+    EXPECT_LT(lit[under.y * Size.x + under.x].r, 0.05f * expectedUnder) << "under the caster";
+    EXPECT_EQ(validationErrors(), "");
+}
+
 // Hemispherical lights, on the deferred and on the tiled path (the parameter). Two of them share
 // one cube of six faces; each draws its own half of the faces they share.
 class HemisphericalShadowTest : public DeferredLightsTest, public ::testing::WithParamInterface<bool> {

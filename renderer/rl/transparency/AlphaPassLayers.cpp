@@ -15,6 +15,8 @@
 
 #include <glm/vec4.hpp>
 
+#include <optional>
+
 namespace vistrel::renderer::rl {
 namespace {
 
@@ -139,28 +141,59 @@ void AlphaPass::alphaCullAndStencilPrepass(rhi::RenderTarget& depthStencil, cons
     call.pipelineState.depthStencil.setDepthState(rhi::GetGeometryWriteDepthState(false));
     call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::BACK;
 
+    // The layer draw runs its depth and stencil tests before its shader, so that only visible
+    // fragments are inserted; a fragment the section plane cuts away is discarded after its
+    // stencil count. With the plane on, the count comes from a draw of its own instead, whose
+    // tests follow the discard (the single-layer program: it only discards).
+    std::optional<rhi::DrawCall> counting;
+    if (plane) {
+        rhi::shader::UberParams countParams;
+        countParams.setEmptyMacro("SECTION_PLANE", true);
+        countParams.setEmptyMacro("SINGLE_LAYER", true);
+        counting.emplace();
+        counting->setShader(WriteDepthShader, countParams);
+        counting->setRenderTargets(depthStencil);
+        counting->attachResource("AlphaPassSectionPlane", rhi::DataBlock<64>::fromValue(*plane));
+        counting->uniformBuffer("CameraDataUbo", parameters.cameraBuffer->buffer);
+        counting->storageBuffer("InstanceDataBuffer", m_sceneRenderingManager.getModelInstanceBuffer(),
+                                rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ), false, {});
+        counting->pipelineState.depthStencil.setDepthState(rhi::GetGeometryWriteDepthState(false));
+    }
+    const auto countedDraw = [&](const rhi::StencilState& count, const auto& draw) {
+        if (!counting) {
+            call.pipelineState.depthStencil.stencil = count;
+            draw(call);
+            return;
+        }
+        call.pipelineState.depthStencil.stencil = rhi::StencilState();
+        draw(call);
+        counting->pipelineState.depthStencil.stencil = count;
+        draw(*counting);
+    };
+
     // 5. Water in front of the opaque surface counts one and takes the nearest place.
     ModelRenderManager& models = m_sceneRenderingManager.getModelRenderManager();
     const bool water = drawsWater();
     if (water) {
-        call.pipelineState.depthStencil.stencil = stencil(StencilOperation::REPLACE, CompareOperator::ALWAYS, 1, 1);
         call.attachResource("MaxLayersPassTypeParam", rhi::DataBlock<64>::fromValue(LayerLimits{1, 1}));
-        drawWaterBothSides(call, models, rhi::CullFaceMode::NONE);
+        countedDraw(stencil(StencilOperation::REPLACE, CompareOperator::ALWAYS, 1, 1),
+                    [&](rhi::DrawCall& draw) { drawWaterBothSides(draw, models, rhi::CullFaceMode::NONE); });
     }
 
     // 6. Every transparent fragment in front of the opaque surface adds one, saturating at 255.
-    call.pipelineState.depthStencil.stencil =
-        stencil(StencilOperation::INCREMENT_AND_CLAMP, CompareOperator::ALWAYS, 0xFF, 0xFF);
     call.attachResource("MaxLayersPassTypeParam",
                         rhi::DataBlock<64>::fromValue(LayerLimits{m_layerCount, m_layerCount}));
     for (const rhi::FaceOrientation side : {rhi::FaceOrientation::FRONT, rhi::FaceOrientation::BACK}) {
         if (models.getNumCommands(rhi::DrawType::TRANSPARENT_DRAW, side) == 0) {
             continue;
         }
-        call.pipelineState.rasterizer.cullFaceMode =
-            side == rhi::FaceOrientation::FRONT ? rhi::CullFaceMode::BACK : rhi::CullFaceMode::FRONT;
-        models.drawVisibleModels(rhi::DrawType::TRANSPARENT_DRAW, parameters.cullingResultType, side,
-                                 parameters.cullingId, rhi::VertexAttributeBits::Position, call);
+        countedDraw(stencil(StencilOperation::INCREMENT_AND_CLAMP, CompareOperator::ALWAYS, 0xFF, 0xFF),
+                    [&](rhi::DrawCall& draw) {
+                        draw.pipelineState.rasterizer.cullFaceMode =
+                            side == rhi::FaceOrientation::FRONT ? rhi::CullFaceMode::BACK : rhi::CullFaceMode::FRONT;
+                        models.drawVisibleModels(rhi::DrawType::TRANSPARENT_DRAW, parameters.cullingResultType, side,
+                                                 parameters.cullingId, rhi::VertexAttributeBits::Position, draw);
+                    });
     }
 
     // 7. Where more fragments overlap than there are stored layers, water keeps the farthest place.

@@ -59,6 +59,20 @@ TEST_F(ConsoleFiles, PreStartFilesRunBeforeStartCommandsAndNestedFilesRunLast)
     EXPECT_TRUE(log.contains("Executing config file '"));
 }
 
+TEST_F(ConsoleFiles, CommandFilesAreFoundByPathsWithBlanksQuotedOrNot)
+{
+    std::filesystem::create_directories(folder / "install/my files");
+    writeText(folder / "install/my files/ nested .cfg", "g_delay 7\n");
+    writeText(folder / "install/my files/plain name.cfg", "g_delay 8\n");
+    std::vector<int> values;
+    lsignal::slot slot;
+    registry.g_delay.getTriggeredSignal().create_connection(
+        [&](const CVarBase&) { values.push_back(registry.g_delay.value); }, &slot);
+    auto console = makeConsole({{}, {"loadConfig \"my files/ nested .cfg\"", "loadConfig my files/plain name.cfg"}});
+    runFrames(2);
+    EXPECT_EQ(values, (std::vector<int>{7, 8})) << "the quoted path keeps its blanks, the unquoted one works as before";
+}
+
 TEST_F(ConsoleFiles, AMissingFileIsReportedAndNotQueued)
 {
     auto console = makeConsole({});
@@ -253,6 +267,21 @@ TEST_F(ConsoleEditing, ParametersAreTheNonEmptyWordsBetweenBlanks)
 {
     EXPECT_EQ(console->parseLineToParameters("  a  b\tc "), (std::vector<std::string>{"a", "b\tc"}));
     EXPECT_TRUE(console->parseLineToParameters("   ").empty());
+}
+
+TEST_F(ConsoleEditing, QuotedWordsKeepTheirBlanks)
+{
+    const struct {
+        const char* line;
+        std::vector<std::string> words;
+    } cases[] = {{"em_load \"My Models/a  b.gltf\" 2", {"em_load", "My Models/a  b.gltf", "2"}},
+                 {"a \"\" b", {"a", "", "b"}},
+                 {"a \"b c\"d e", {"a", "b cd", "e"}},
+                 {"a \"unclosed b", {"a", "\"unclosed", "b"}},
+                 {"a b\"c d\"", {"a", "b\"c", "d\""}}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(console->parseLineToParameters(c.line), c.words) << c.line;
+    }
 }
 
 } // namespace

@@ -322,11 +322,54 @@ std::shared_ptr<Fence> VulkanExecutor::submitPendingCommands(vk::Semaphore signa
     }
     m_device.defaultComputeCommandTarget().submit(waitSemaphores, waitStages, commandBuffer, signalSemaphores, *fence);
     ++m_statistics.submits;
+    m_submissionsInFlight.emplace_back(m_recordingSubmission++, fence);
+    retireFinishedSubmissions();
     commandBuffer.clearStageMask();
     std::shared_ptr<Fence> submitted = fence;
     m_currentCommandBufferIndex = (m_currentCommandBufferIndex + 1) % static_cast<uint32_t>(m_commandBufferRing.size());
     m_isRecording = false;
     return submitted;
+}
+
+void VulkanExecutor::retireFinishedSubmissions()
+{
+    // One queue finishes its submissions in order: the newest finished one closes all before it.
+    for (size_t i = m_submissionsInFlight.size(); i > 0; --i) {
+        if (m_submissionsInFlight[i - 1].second->getStatus() == vk::Result::eSuccess) {
+            m_finishedSubmission = m_submissionsInFlight[i - 1].first;
+            m_submissionsInFlight.erase(m_submissionsInFlight.begin(),
+                                        m_submissionsInFlight.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+}
+
+bool VulkanExecutor::isInUseByGpu(const BufferResource& buffer)
+{
+    if (buffer.lastUseSubmission() <= m_finishedSubmission) {
+        return false;
+    }
+    retireFinishedSubmissions();
+    return buffer.lastUseSubmission() > m_finishedSubmission;
+}
+
+bool VulkanExecutor::waitUntilUnused(const BufferResource& buffer)
+{
+    const uint64_t submission = buffer.lastUseSubmission();
+    if (m_isRecording && submission == m_recordingSubmission && !submitPendingCommands()) {
+        return false;
+    }
+    for (const auto& [number, fence] : m_submissionsInFlight) {
+        if (number == submission) {
+            const std::shared_ptr<Fence> held = fence;
+            if (!waitForFence(*held, "buffer update")) {
+                return false;
+            }
+            retireFinishedSubmissions();
+            return true;
+        }
+    }
+    return submission <= m_finishedSubmission;
 }
 
 void VulkanExecutor::flush(vk::Semaphore signal)

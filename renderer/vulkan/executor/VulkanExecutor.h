@@ -43,6 +43,7 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <deque>
 #include <functional>
 #include <future>
 #include <cstdint>
@@ -506,6 +507,13 @@ private:
     void trackResource(rhi::GPUResource& resource, std::string_view label);
     void downloadTextureToMemory(const rhi::TextureToMemoryTransferInfo& info, std::shared_ptr<Fence>& fence);
     bool isHostVisible(const BufferResource& buffer) const noexcept;
+    // Whether recorded or submitted work that has not finished declared an access to the buffer.
+    bool isInUseByGpu(const BufferResource& buffer);
+    // Submits what is recorded and waits (bounded) for the work that last used the buffer; false
+    // when that work cannot be waited for.
+    bool waitUntilUnused(const BufferResource& buffer);
+    // Forgets the submissions known to have finished.
+    void retireFinishedSubmissions();
     // When the buffer's last recorded access writes it, makes that write visible to the host:
     // a barrier to the host, submitted and waited for (bounded). False when it cannot be.
     bool waitForGpuWrites(const std::shared_ptr<BufferResource>& buffer);
@@ -566,6 +574,11 @@ private:
     uint32_t m_currentCommandBufferIndex = 0;
     std::vector<CommandBuffer> m_commandBufferRing;
     bool m_isRecording = false;
+    // Numbers of command buffers, for the buffers' last uses: the one being recorded, the last
+    // known to have finished, and those submitted but not yet known to have finished (oldest first).
+    uint64_t m_recordingSubmission = 1;
+    uint64_t m_finishedSubmission = 0;
+    std::deque<std::pair<uint64_t, std::shared_ptr<Fence>>> m_submissionsInFlight;
     int32_t m_currentImageIndex = -1;
     std::unique_ptr<Semaphore> m_renderFinishedSemaphore;
     std::shared_ptr<Semaphore> m_acquireSemaphore;

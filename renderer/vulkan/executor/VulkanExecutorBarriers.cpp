@@ -102,6 +102,7 @@ void VulkanExecutor::resourceAccess(const std::shared_ptr<BufferResource>& buffe
     const auto [lastStage, lastAccess] = buffer->lastStageAndAccess();
     barriers.requestBufferMemoryBarrier(lastStage, stages, lastAccess, access, *buffer, 0, VK_WHOLE_SIZE);
     buffer->setLastStageAndAccess(stages, access);
+    buffer->setLastUseSubmission(m_recordingSubmission);
     m_currentCommandBufferResources.push_back(buffer);
 }
 

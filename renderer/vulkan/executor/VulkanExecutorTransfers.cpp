@@ -356,7 +356,15 @@ void VulkanExecutor::updateBufferData(const std::shared_ptr<BufferResource>& buf
         return;
     }
     CommandBuffer& commandBuffer = requestCommandBuffer(vk::PipelineStageFlagBits::eTransfer);
-    if (isHostVisible(*buffer)) {
+    // Work that still uses the buffer must see its earlier contents: the update then goes into
+    // the command stream after it, or, for a buffer that transfers cannot write, waits for it.
+    const bool inUse = isHostVisible(*buffer) && isInUseByGpu(*buffer);
+    const bool recordable = static_cast<bool>(buffer->usage() & vk::BufferUsageFlagBits::eTransferDst);
+    if (isHostVisible(*buffer) && (!inUse || !recordable)) {
+        if (inUse && !waitUntilUnused(*buffer)) {
+            PLOG_ERROR << "Buffer update waits for GPU work that cannot finish; nothing is written.";
+            return;
+        }
         auto* mapped = static_cast<uint8_t*>(buffer->map(0, VK_WHOLE_SIZE));
         std::memcpy(mapped + at, data, bytes);
         buffer->unmap();

@@ -19,6 +19,8 @@ size_t BufferResource::KeyHash::operator()(const Key& key) const noexcept
 BufferResource::BufferResource(BufferResource&& other) noexcept
     : TypedMemoryBoundResource(std::move(other))
     , m_size(std::exchange(other.m_size, 0))
+    , m_usage(std::exchange(other.m_usage, {}))
+    , m_lastUseSubmission(std::exchange(other.m_lastUseSubmission, 0))
     , m_bufferViews(std::move(other.m_bufferViews))
 {
 }
@@ -30,6 +32,8 @@ BufferResource& BufferResource::operator=(BufferResource&& other) noexcept
         m_bufferViews.clear();
         takeOver(std::move(other));
         m_size = std::exchange(other.m_size, 0);
+        m_usage = std::exchange(other.m_usage, {});
+        m_lastUseSubmission = std::exchange(other.m_lastUseSubmission, 0);
         m_bufferViews = std::move(other.m_bufferViews);
     }
     return *this;
@@ -56,7 +60,9 @@ BufferResource BufferResource::CreateWithMemory(Device* device, const char* name
     const vk::BufferCreateInfo info({}, size, usage, vk::SharingMode::eExclusive);
     MemoryPool& source = pool != nullptr ? *pool : device->getDefaultMemoryPool();
     auto [buffer, allocation] = source.createBuffer(name, info, alignment, required, preferred);
-    return BufferResource(device, buffer, allocation, size);
+    BufferResource made(device, buffer, allocation, size);
+    made.m_usage = usage;
+    return made;
 }
 
 std::shared_ptr<BufferView> BufferResource::getOrCreateBufferView(vk::Format format, uint64_t offset, uint64_t range)

@@ -49,6 +49,12 @@ public:
                                            vk::MemoryPropertyFlags preferred, MemoryPool* pool);
 
     uint64_t size() const noexcept { return m_size; }
+    // The usage it was made with; empty when made from a bare handle.
+    vk::BufferUsageFlags usage() const noexcept { return m_usage; }
+    // The executor's number of the last command buffer that declared an access to the buffer
+    // (0: none yet); the executor writes its memory directly only once that one has finished.
+    uint64_t lastUseSubmission() const noexcept { return m_lastUseSubmission; }
+    void setLastUseSubmission(uint64_t submission) noexcept { m_lastUseSubmission = submission; }
 
     // The rendering interface's view of the buffer's memory.
     void* map(uint64_t offset = 0, uint64_t size = VK_WHOLE_SIZE) override
@@ -71,6 +77,8 @@ public:
 
 private:
     uint64_t m_size = 0;
+    vk::BufferUsageFlags m_usage;
+    uint64_t m_lastUseSubmission = 0;
     std::unordered_map<Key, std::shared_ptr<BufferView>, KeyHash> m_bufferViews;
 };
 

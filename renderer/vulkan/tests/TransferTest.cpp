@@ -203,6 +203,38 @@ TEST_F(ExecutorTest, UpdateOfZeroBytesStartsNoCommandBuffer)
     EXPECT_EQ(internals(executor()).vulkanStatistics().submits, submits);
 }
 
+TEST_F(ExecutorTest, UpdatesLeaveWorkRecordedBeforeThemTheOldContents)
+{
+    // A buffer transfers can write gets its update after the recorded copy; one they cannot
+    // write is written once that copy has run.
+    for (const bool transferWritable : {true, false}) {
+        SCOPED_TRACE(transferWritable ? "transfer writable" : "transfer source only");
+        rhi::BufferUsageFlags usage =
+            rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE) | rhi::BufferUsageFlagBits::TRANSFER_SRC;
+        if (transferWritable) {
+            usage |= rhi::BufferUsageFlagBits::TRANSFER_DST;
+        }
+        const std::vector<uint8_t> before = pattern(64, 5), after = pattern(64, 77);
+        auto source = makeBuffer(64, nullptr, rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, usage);
+        executor().updateBufferData(*source, before.data(), MemoryAmount(64), MemoryOffset(0));
+        auto copy = makeBuffer(64, std::vector<uint8_t>(64, 0).data());
+        finishGpuWork();
+
+        executor().copyBuffer(*source, *copy, MemoryOffset(0), MemoryOffset(0), MemoryAmount(64));
+        executor().updateBufferData(*source, after.data(), MemoryAmount(64), MemoryOffset(0));
+        finishGpuWork();
+        EXPECT_EQ(readBuffer(*copy), before) << "the copy recorded first reads the contents before the update";
+        EXPECT_EQ(readBuffer(*source), after);
+
+        // Once the GPU is done with it, an update is written at once again.
+        const size_t kept = internals(executor()).pendingResourceCount();
+        executor().updateBufferData(*source, before.data(), MemoryAmount(64), MemoryOffset(0));
+        EXPECT_EQ(internals(executor()).pendingResourceCount(), kept);
+        EXPECT_EQ(readBuffer(*source), before);
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(ExecutorTest, MappingAnswersTheAddressAtTheOffset)
 {
     const std::vector<uint8_t> bytes = pattern(128, 40);

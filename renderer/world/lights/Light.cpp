@@ -218,7 +218,8 @@ float Light::shadeLightDiffuse(const glm::vec3& normal, const glm::vec3& toLight
         const float l0 = glm::length(p0);
         const float l1 = glm::length(p1);
         const float cosine = std::clamp(0.5f * (glm::dot(normal, p0) / l0 + glm::dot(normal, p1) / l1), 0.0f, 1.0f);
-        return (1.0f / (2.0f * pi)) * cosine / (0.5f * (glm::dot(p0, p1) + l0 * l1) + 1.0f);
+        // For a short line the divisor is the squared distance: it falls off as a point does.
+        return (1.0f / (2.0f * pi)) * cosine / std::max(0.5f * (glm::dot(p0, p1) + l0 * l1), 0.001f);
     }
     case LightShape::Rect:
         return getRectLightDiffuse(v, u, getPosition() - toLight, normal) / (pi * w * h);

@@ -102,6 +102,9 @@ int LightDataManagerBase::updateShadowMapAssignment(int budget, bool dynamicObje
         return budget;
     }
     const auto render = [&](const std::shared_ptr<Light>& light) {
+        // The map is drawn this frame with the light's camera, and the lighting reads it with the
+        // matrix taken below: both follow where the light stands now.
+        light->updateCameraMatrices();
         queue.enqueueLightForShadowmapRendering(light);
         light->setShadowMapIsUpToDate(true);
         setShadowMapIndex(light, light->getShadowMapIndex());

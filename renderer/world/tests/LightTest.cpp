@@ -159,6 +159,20 @@ TEST(SpotLight, AreaShapesScaleTheIntensityByTheCone)
     EXPECT_EQ(recordBytes(light)[10], detail::packUnorm8(std::cos(glm::quarter_pi<float>())));
 }
 
+TEST(PointLight, AShortLineFallsOffAsAPointDoesNearTheTube)
+{
+    // A line of 1 cm seen square on gives the point's diffuse factor / (2 pi) at every distance.
+    PointLight point;
+    PointLight line;
+    line.setEmitShape(LightShape::Line, glm::vec2(0.01f, 0.01f));
+    const glm::vec3 normal(0, 0, 1);
+    for (const float distance : {0.25f, 0.5f, 1.0f, 2.0f, 4.0f}) {
+        const glm::vec3 toLight(0, 0, distance);
+        const float expected = point.shadeLightDiffuse(normal, toLight) / glm::two_pi<float>();
+        EXPECT_NEAR(line.shadeLightDiffuse(normal, toLight), expected, 1e-3f * expected) << distance << " m";
+    }
+}
+
 TEST(SpotLight, ContainsPointsInsideTheConeOnly)
 {
     SpotLight light;

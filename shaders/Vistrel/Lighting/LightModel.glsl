@@ -80,7 +80,8 @@ float shapeDiffuse(uint shape, vec2 dimensions, vec3 toLight, vec3 normal, vec3 
         float l0 = length(p0);
         float l1 = length(p1);
         float cosine = clamp(0.5 * (dot(normal, p0) / l0 + dot(normal, p1) / l1), 0.0, 1.0);
-        return (1.0 / (2.0 * Pi)) * cosine / (0.5 * (dot(p0, p1) + l0 * l1) + 1.0);
+        // For a short line the divisor is the squared distance: it falls off as a point does.
+        return (1.0 / (2.0 * Pi)) * cosine / max(0.5 * (dot(p0, p1) + l0 * l1), 0.001);
     }
     if (shape == ShapeRect) {
         // Corners relative to the point; the rectangle spans the third axis by the width and

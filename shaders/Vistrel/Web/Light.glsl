@@ -101,7 +101,7 @@ float farShapeDiffuse(uint shape, vec2 dimensions, vec3 toLight, vec3 normal)
         return facing / distanceSquared;
     }
     if (shape == ShapeLine) {
-        return facing / (2.0 * Pi * (distanceSquared + 1.0));
+        return facing / (2.0 * Pi * distanceSquared);
     }
     float emitterFacing = abs(dot(l, normalize(cross(inU, inV))));
     if (shape == ShapeRect) {

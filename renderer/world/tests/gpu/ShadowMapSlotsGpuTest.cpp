@@ -121,6 +121,33 @@ TEST_F(ShadowMapSlotsGpuTest, StaleShadowMapsAreQueuedWithinTheBudgetAndTheTable
     EXPECT_EQ(validationErrors(), "");
 }
 
+TEST_F(ShadowMapSlotsGpuTest, ASpotMapQueuedAfterATurnIsReadWithTheTurnedMatrix)
+{
+    auto lights = addLights(LightType::Spot, 1);
+    manager->allocateShadowmapCount(1, 32, true);
+    manager->updateSortedLights(glm::vec3(0.0f));
+    RecordingQueue queue;
+    manager->updateShadowMapAssignment(1, false, queue, nullptr);
+    manager->updateShadowMapIndicesAndMatrices();
+
+    // The light turns and its map is redrawn in the same frame, before its records are uploaded.
+    lights[0]->setRotation(glm::mat3(glm::vec3(0, 1, 0), glm::vec3(-1, 0, 0), glm::vec3(0, 0, 1)));
+    lights[0]->invalidateShadowMap();
+    SpotLight turned(*lights[0]);
+    turned.updateCameraMatrices();
+    queue.queued.clear();
+    manager->updateShadowMapAssignment(1, false, queue, nullptr);
+    ASSERT_EQ(queue.queued.size(), 1u);
+    EXPECT_EQ(queue.queued[0]->getCameraViewMatrix(), turned.getCameraViewMatrix())
+        << "the map is drawn from where the light looks now";
+    ASSERT_TRUE(manager->updateShadowMapIndicesAndMatrices());
+    const auto matrices = readBuffer(*manager->getShadowMatricesBuffer());
+    const glm::mat4 expected = turned.getShadowMapMatrix();
+    ASSERT_GE(matrices.size(), 64u);
+    EXPECT_EQ(std::memcmp(matrices.data(), &expected, 64), 0) << "the lighting reads it with the same matrix";
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(ShadowMapSlotsGpuTest, SmallLightsNeverGetASlot)
 {
     auto lights = addLights(LightType::Point, 2, 0.3f);
