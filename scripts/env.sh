@@ -7,7 +7,10 @@ export VISTREL_ROOT
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 export CCACHE_BASEDIR="$VISTREL_ROOT"
 export CCACHE_NOHASHDIR=true
-export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+# A header changed while a compilation reads it (a merge or checkout during a build) is not
+# recorded against the object made from its older text: ccache's check of the headers' times
+# stays on.
+export CCACHE_SLOPPINESS="pch_defines,time_macros"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-10G}"
 
 # Configures the tree into the build folder $1 with the extra CMake arguments that follow.
