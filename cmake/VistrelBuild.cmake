@@ -49,6 +49,15 @@ if(VISTREL_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# A shared library names every library it uses: undefined symbols are refused when it links.
+# Not in the fuzz build: clang links no sanitizer run-time into shared libraries, and their
+# instrumentation is resolved by the fuzz target that loads them.
+function(vistrel_refuse_undefined_symbols target)
+  if(NOT VISTREL_FUZZ)
+    target_link_options(${target} PRIVATE -Wl,-z,defs)
+  endif()
+endfunction()
+
 if(VISTREL_UNITY)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE 12)
