@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <QTest>
+#include <QMouseEvent>
 
 #include <chrono>
 
@@ -25,10 +25,14 @@ TEST(RenderWindowCallbacks, ThePointerLockGoesWithTheWindowAndTheRenderersLaterC
         VistrelRenderWindow window(
             renderer, 1.0f, [] {}, nullptr, QSize(64, 48));
         // A drag inside the view: the renderer locks the pointer from its own thread.
-        QTest::mousePress(&window, Qt::LeftButton, {}, QPoint(30, 20));
+        auto const send = [&window](QEvent::Type type, QPoint at, Qt::MouseButton button) {
+            QMouseEvent event(type, at, window.mapToGlobal(at), button, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&window, &event);
+        };
+        send(QEvent::MouseButtonPress, QPoint(30, 20), Qt::LeftButton);
         auto const end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         for (int step = 0; !window.getMouseLocked() && std::chrono::steady_clock::now() < end; ++step) {
-            QTest::mouseMove(&window, QPoint(step % 2 == 0 ? 34 : 38, 20));
+            send(QEvent::MouseMove, QPoint(step % 2 == 0 ? 34 : 38, 20), Qt::NoButton);
             QGuiApplication::processEvents(QEventLoop::AllEvents, 10);
         }
         ASSERT_TRUE(window.getMouseLocked()) << "the drag never locked the pointer";
