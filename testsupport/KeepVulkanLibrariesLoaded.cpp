@@ -1,8 +1,10 @@
-// Linked into the test programs of the sanitizer build only. The Vulkan loader unloads the driver
+// Linked into the test programs and the application of the sanitizer build only. The Vulkan loader unloads the driver
 // and the validation layer when the last instance goes, before the leak check runs at exit: its
 // report then shows their frames as an unknown module, which no suppression can match. Loaded
 // here first and never unloaded, they stay readable to the end of the process.
 #include <dlfcn.h>
+
+#include <initializer_list>
 
 namespace {
 
