@@ -49,6 +49,15 @@ if(VISTREL_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# A shared library names every library it uses: undefined symbols are refused when it links.
+# Not in the fuzz build: clang links no sanitizer run-time into shared libraries, and their
+# instrumentation is resolved by the fuzz target that loads them.
+function(vistrel_refuse_undefined_symbols target)
+  if(NOT VISTREL_FUZZ)
+    target_link_options(${target} PRIVATE -Wl,-z,defs)
+  endif()
+endfunction()
+
 if(VISTREL_UNITY)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE 12)
@@ -109,6 +118,10 @@ function(vistrel_add_test)
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   endif()
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/testsupport)
+  if(VISTREL_SANITIZE)
+    target_sources(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/testsupport/KeepVulkanLibrariesLoaded.cpp)
+    target_link_libraries(${T_NAME} PRIVATE ${CMAKE_DL_LIBS})
+  endif()
   vistrel_use_pch(${T_NAME})
   set(run_root ${VISTREL_TEST_ROOT}/${T_NAME})
   # The environment is set by running each test program through env(1), which also covers the

@@ -2,7 +2,10 @@
 # Fuzzes every reader of outside files with libFuzzer (clang-14, AddressSanitizer and
 # UndefinedBehaviorSanitizer), each from the seed corpus that the tests write.
 #   scripts/fuzz.sh [seconds per target, default 60] [target name ...]
-# Run ./scripts/test.sh first: its tests write the seed corpora into build/fuzz-corpus/.
+# Run ./scripts/test.sh first (with or without VISTREL_SANITIZE=1): its tests write the seed
+# corpora into build/fuzz-corpus/ (build-sanitize/fuzz-corpus/). Every target runs even when one
+# finds something; the inputs that fail are kept as build-fuzz/crash-<target>-*, and the script
+# fails naming the targets that found something.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 "$VISTREL_ROOT/scripts/setup-packages.sh"
@@ -18,11 +21,31 @@ targets=("$@")
 if [ "${#targets[@]}" -eq 0 ]; then
   mapfile -t targets < <(find "$build_dir/fuzz" -maxdepth 1 -type f -executable -printf '%f\n' | sort)
 fi
+if [ "${#targets[@]}" -eq 0 ]; then
+  echo "no fuzz target was built" >&2
+  exit 1
+fi
+found=()
 for target in "${targets[@]}"; do
-  corpus="$VISTREL_ROOT/build/fuzz-corpus/$target"
   work="$build_dir/corpus/$target"
-  mkdir -p "$work" "$corpus"
+  mkdir -p "$work"
+  seeds=()
+  for tree in build build-sanitize; do
+    if [ -d "$VISTREL_ROOT/$tree/fuzz-corpus/$target" ]; then
+      seeds+=("$VISTREL_ROOT/$tree/fuzz-corpus/$target")
+    fi
+  done
+  if [ "${#seeds[@]}" -eq 0 ]; then
+    echo "== $target: no seed corpus (run ./scripts/test.sh first); starting from nothing" >&2
+  fi
   echo "== $target ($seconds s)"
-  "$build_dir/fuzz/$target" -max_total_time="$seconds" -artifact_prefix="$build_dir/crash-$target-" \
-    "$work" "$corpus"
+  if ! "$build_dir/fuzz/$target" -max_total_time="$seconds" -artifact_prefix="$build_dir/crash-$target-" \
+    "$work" "${seeds[@]}"; then
+    found+=("$target")
+  fi
 done
+if [ "${#found[@]}" -ne 0 ]; then
+  echo "found something: ${found[*]} (inputs in $build_dir/crash-*)" >&2
+  exit 1
+fi
+echo "no finding in ${#targets[@]} targets"

@@ -167,20 +167,28 @@ Task<void> batchScreenshotsInto(std::filesystem::path const& folder, std::vector
         chain = chain.then([batch, i] { return batch->captureView(i); });
     }
     Task<void> const end = chain;
-    auto const cancel = [batch, end] {
-        batch->cancel();
-        end.cancel();
+    // The progress record outlives the batch (its monitor keeps it) and the batch holds the record,
+    // so the record's cancel request refers to the batch and its chain weakly; the chain holds
+    // the batch until it ends, and nothing holds it after.
+    auto const cancel = [weakBatch = std::weak_ptr<Batch>(batch), weakEnd = end.weak()] {
+        if (std::shared_ptr<Batch> const held = weakBatch.lock()) {
+            held->cancel();
+        }
+        if (std::optional<Task<void>> const chainEnd = weakEnd.lock()) {
+            chainEnd->cancel();
+        }
     };
     progress->cancelled(cancel);
     // The batch's outcome, once the visual state is back.
     Task<void> result;
     result.onCancel(cancel);
-    chain.onFinish([batch, end, result] {
+    chain.onFinish([batch, weakEnd = end.weak(), result] {
         batch->restore();
-        if (end.isResolved()) {
+        std::optional<Task<void>> const ended = weakEnd.lock();
+        if (ended && ended->isResolved()) {
             result.resolve();
-        } else if (end.error() != nullptr) {
-            result.reject(*end.error());
+        } else if (ended && ended->error() != nullptr) {
+            result.reject(*ended->error());
         } else {
             result.reject(CancelException("Cancelled"));
         }

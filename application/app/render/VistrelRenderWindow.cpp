@@ -12,6 +12,9 @@
 
 #include <xcb/xcb.h>
 
+#include <mutex>
+#include <unordered_map>
+
 #include "Vistrel.h"
 #include "render/KeyCodes.h"
 
@@ -23,27 +26,75 @@ std::function<void()>& errorCallbackSlot()
     return slot;
 }
 
-VistrelRenderWindow* windowOf(void* userData)
+// The windows the renderer's callbacks may reach, by token. The renderer holds its window
+// callbacks until it shuts down, which may be after the window went (the renderer is shared), so
+// it is handed a token rather than the window: a window withdraws its token before it goes, and a
+// later call finds nothing. The lock is held across the call into the window, so that a
+// withdrawal waits for a call in progress. Never destroyed: the renderer may call during exit.
+struct CallbackWindows {
+    std::mutex mutex;
+    std::unordered_map<std::uintptr_t, VistrelRenderWindow*> windows;
+    std::uintptr_t nextToken = 1;
+};
+
+CallbackWindows& callbackWindows()
 {
-    return static_cast<VistrelRenderWindow*>(userData);
+    static auto* const windows = new CallbackWindows;
+    return *windows;
 }
 
-void VistrelCallbackSetMouseLockedImpl(void* userData, bool locked)
+void* enterCallbackWindow(VistrelRenderWindow* window)
 {
-    windowOf(userData)->setMouseLocked(locked);
+    CallbackWindows& targets = callbackWindows();
+    std::lock_guard const guard(targets.mutex);
+    std::uintptr_t const token = targets.nextToken++;
+    targets.windows.emplace(token, window);
+    return reinterpret_cast<void*>(token);
 }
-bool VistrelCallbackGetMouseLockedImpl(void* userData)
+
+void withdrawCallbackWindow(void* token)
 {
-    return windowOf(userData)->getMouseLocked();
+    CallbackWindows& targets = callbackWindows();
+    std::lock_guard const guard(targets.mutex);
+    targets.windows.erase(reinterpret_cast<std::uintptr_t>(token));
 }
-float VistrelCallbackGetDPIImpl(void* userData)
+
+// Calls `call` with the token's window, or with null once the window has withdrawn it.
+template <class F>
+auto withWindow(void* token, F const& call)
 {
-    QScreen const* screen = windowOf(userData)->screen();
-    return screen != nullptr ? static_cast<float>(screen->logicalDotsPerInch()) : 96.0f;
+    CallbackWindows& targets = callbackWindows();
+    std::lock_guard const guard(targets.mutex);
+    auto const found = targets.windows.find(reinterpret_cast<std::uintptr_t>(token));
+    return call(found != targets.windows.end() ? found->second : nullptr);
 }
-void VistrelCallbackSetWindowCaptionImpl(void* userData, wchar_t const* text, unsigned long long)
+
+void VistrelCallbackSetMouseLockedImpl(void* token, bool locked)
 {
-    windowOf(userData)->setCaption(text);
+    withWindow(token, [locked](VistrelRenderWindow* window) {
+        if (window != nullptr) {
+            window->setMouseLocked(locked);
+        }
+    });
+}
+bool VistrelCallbackGetMouseLockedImpl(void* token)
+{
+    return withWindow(token, [](VistrelRenderWindow* window) { return window != nullptr && window->getMouseLocked(); });
+}
+float VistrelCallbackGetDPIImpl(void* token)
+{
+    return withWindow(token, [](VistrelRenderWindow* window) {
+        QScreen const* screen = window != nullptr ? window->screen() : nullptr;
+        return screen != nullptr ? static_cast<float>(screen->logicalDotsPerInch()) : 96.0f;
+    });
+}
+void VistrelCallbackSetWindowCaptionImpl(void* token, wchar_t const* text, unsigned long long)
+{
+    withWindow(token, [text](VistrelRenderWindow* window) {
+        if (window != nullptr) {
+            window->setCaption(text);
+        }
+    });
 }
 void VistrelCallbackGetWindowContentPositionImpl(void*, int& x, int& y)
 {
@@ -103,6 +154,10 @@ VistrelRenderWindow::VistrelRenderWindow(std::shared_ptr<IVistrel> renderer, flo
 
 VistrelRenderWindow::~VistrelRenderWindow()
 {
+    // The renderer may outlive the window: its callbacks reach nothing from here on, and the
+    // pointer lock, which the renderer can no longer release, goes with the window.
+    withdrawCallbackWindow(m_callbackToken);
+    setMouseLocked(false);
     // The renderer presents through the connection: it goes once the renderer is gone.
     m_renderer.reset();
     if (m_connection != nullptr) {
@@ -131,8 +186,9 @@ void VistrelRenderWindow::start(float pixelRatio)
     static void (*const setWindowCaption)(void*, wchar_t const*, unsigned long long) =
         &VistrelCallbackSetWindowCaptionImpl;
     static void (*const getWindowContentPosition)(void*, int&, int&) = &VistrelCallbackGetWindowContentPositionImpl;
+    m_callbackToken = enterCallbackWindow(this);
     Vistrel_StartAsyncRendering_IntoExternalWindow(
-        m_renderer.get(), &VistrelRenderWindow::RendererError, this, &external, &width, &height, &pixelRatio,
+        m_renderer.get(), &VistrelRenderWindow::RendererError, m_callbackToken, &external, &width, &height, &pixelRatio,
         &setMouseLocked, &getMouseLocked, &getDpi, &setWindowCaption, &getWindowContentPosition);
     m_started = true;
     if (!m_caption.isEmpty()) {

@@ -74,4 +74,6 @@ private:
     // The X connection the renderer presents through; the application's own, kept until the
     // window goes.
     void* m_connection = nullptr;
+    // What the renderer's callbacks receive in place of the window; withdrawn when it goes.
+    void* m_callbackToken = nullptr;
 };

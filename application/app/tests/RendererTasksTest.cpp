@@ -205,6 +205,7 @@ protected:
         start.Orientation = {0.0, 0.0, 0.0, 1.0};
         visual->setCameraPose(start, false);
         before = visual->getCameraPose();
+        viewsHolders = views.use_count();
     }
 
     std::vector<std::string> filesInFolder() const
@@ -226,6 +227,7 @@ protected:
         EXPECT_EQ(views->currentPreset().id, "p-0");
         ASSERT_EQ(monitor->records.size(), 1u);
         EXPECT_FALSE(monitor->records.front()->isActive());
+        EXPECT_EQ(views.use_count(), viewsHolders) << "an ended batch frees itself, and its hold on the views";
     }
 
     std::shared_ptr<View::IRendererVisualHandler> visual;
@@ -233,6 +235,7 @@ protected:
     std::shared_ptr<ViewModel::ViewManagement> views;
     std::shared_ptr<ProgressRecorder> monitor = std::make_shared<ProgressRecorder>();
     ViewManagement::CameraPose before;
+    long viewsHolders = 0;
 };
 
 TEST_F(BatchScreenshots, EachViewIsCapturedUnderItsNameAndTheStateIsGivenBack)

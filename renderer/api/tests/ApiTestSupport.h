@@ -189,7 +189,8 @@ private:
         std::filesystem::create_directories(data);
         setenv("XDG_DATA_HOME", data.c_str(), 1);
         const std::filesystem::path path = vistrel::testing::binaryDir() / "lib" / "libVistrelGfx.so";
-        module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        // Never unloaded: the leak check at exit still reads the library's frames.
+        module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
         if (module == nullptr) {
             error = dlerror();
             return;
