@@ -127,7 +127,9 @@ void ModelsVertexData::uploadIndexData(rhi::RenderExecutor& executor, uint32_t f
 
 rhi::VertexAttribute ModelsVertexData::GetBacksideVertexAttributes(rhi::VertexAttribute flags) noexcept
 {
-    if (flags & rhi::VertexAttributeBits::Uv) {
+    // The back-side buffer holds the colours of a model that has them: its back faces keep the
+    // front texture coordinates.
+    if ((flags & rhi::VertexAttributeBits::Uv) && !(flags & rhi::VertexAttributeBits::Color)) {
         flags &= rhi::VertexAttribute(~uint32_t(rhi::VertexAttributeBits::Uv));
         flags |= rhi::VertexAttributeBits::BacksideUv;
     }

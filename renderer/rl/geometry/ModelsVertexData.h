@@ -55,7 +55,8 @@ public:
     void uploadColorData(rhi::RenderExecutor& executor, uint32_t firstVertex, uint32_t count, const glm::u16vec4* data);
     void uploadIndexData(rhi::RenderExecutor& executor, uint32_t firstIndex, uint32_t count, const uint32_t* data);
 
-    // Uv becomes BacksideUv (for back faces); other sets stay as they are.
+    // Uv becomes BacksideUv (for back faces), except beside Color, whose buffer is the back side's;
+    // other sets stay as they are.
     static rhi::VertexAttribute GetBacksideVertexAttributes(rhi::VertexAttribute flags) noexcept;
 
     uint32_t getVertexCapacity() const noexcept { return m_vertexCapacity; }

@@ -6,6 +6,7 @@
 
 #include "rhi/RenderExecutor.h"
 #include "rhi/RenderTargetManager.h"
+#include "rhi/Texture2D.h"
 #include "rhi/TypedBuffers.h"
 
 #include <algorithm>
@@ -142,11 +143,12 @@ RenderInstanceBase::makeGBufferParams(const glm::vec4& sectionPlane, std::option
     put(0, glm::mat4(lastCamera.getUnjitteredProjectionMat4() * lastCamera.getViewMatrix()));
     const glm::vec3 normal(sectionPlane);
     put(64, glm::vec4(normal, sectionPlane.w - glm::dot(normal, currentCamera.getPosition())));
-    const glm::vec4 wind = sceneRenderingManager.getWindVector();
-    put(80, glm::vec4(0.0f));
-    put(96, wind);
-    put(112, glm::vec4(0.0f));
-    put(128, wind);
+    // The wind that sways vegetation and grass, now and one frame ago.
+    const ISceneRenderingManager::VegetationWind wind = sceneRenderingManager.getVegetationWind();
+    put(80, wind.scroll);
+    put(96, sceneRenderingManager.getWindVector());
+    put(112, wind.previousScroll);
+    put(128, wind.previousWind);
     put(144, currentCamera.getScaledJitterOffset());
     put(152, textureLodBias.value_or(registry.r_textureLodBias.value));
     return block;
@@ -165,7 +167,8 @@ void RenderInstanceBase::updateGBufferUbo(const glm::vec4& sectionPlane, std::op
 
 bool RenderInstanceBase::isAnimatedVegetation(GeometryType geometry) const
 {
-    return geometry == GeometryType::VEGETATION && sceneRenderingManager.getWindVector().w > WindEpsilon;
+    return geometry == GeometryType::VEGETATION && sceneRenderingManager.getWindVector().w > WindEpsilon
+           && sceneRenderingManager.getVegetationWind().noise;
 }
 
 rhi::DrawCall RenderInstanceBase::prepareGBufferShaderDrawCall(
@@ -249,6 +252,13 @@ rhi::DrawCall RenderInstanceBase::prepareGBufferShaderDrawCall(
     // Resources.
     if (buffer.buffer) {
         call.uniformBuffer("CameraDataUbo", buffer.buffer);
+    }
+    if (animated) {
+        call.uniformSampler("NoiseTexture",
+                            std::static_pointer_cast<rhi::TextureBase>(sceneRenderingManager.getVegetationWind().noise),
+                            rhi::SamplerSpecification(rhi::TextureFilter::LINEAR_MIPMAP_LINEAR,
+                                                      rhi::TextureFilter::LINEAR, rhi::TextureWrapMode::REPEAT,
+                                                      rhi::TextureWrapMode::REPEAT, rhi::TextureWrapMode::REPEAT));
     }
     if (!web) {
         if (const std::shared_ptr<rhi::BufferObject> instances = sceneRenderingManager.getModelInstanceBuffer()) {

@@ -23,6 +23,7 @@ namespace vistrel::renderer::rhi {
 class BufferObject;
 class DrawCall;
 class RenderTarget;
+class Texture2D;
 class Texture2DArray;
 struct StableSamplerArray;
 } // namespace vistrel::renderer::rhi
@@ -50,6 +51,16 @@ public:
         const rhi::DrawCall* decals = nullptr;
     };
 
+    // What the sway of animated vegetation reads of the scene's wind besides its vector: the
+    // wind's noise texture, the noise's scroll offsets now and one frame ago, and the wind vector
+    // one frame ago (for the velocities).
+    struct VegetationWind {
+        std::shared_ptr<rhi::Texture2D> noise;
+        glm::vec4 scroll{0.0f};
+        glm::vec4 previousScroll{0.0f};
+        glm::vec4 previousWind{0.0f};
+    };
+
     virtual ~ISceneRenderingManager() = default;
 
     // "InstanceDataBuffer": one record per model entity.
@@ -69,6 +80,8 @@ public:
     virtual std::shared_ptr<rhi::StableSamplerArray> getBindlessSceneTextures() const { return nullptr; }
     // Wind direction times strength, with 0.05 times the strength in w; zero without wind.
     virtual glm::vec4 getWindVector() const = 0;
+    // A scene without a wind noise answers none: its vegetation does not sway.
+    virtual VegetationWind getVegetationWind() const { return {nullptr, {}, {}, getWindVector()}; }
 
     // A view that is culled frame after frame registers the draw types it draws; a scene
     // without culling answers an id that names no registration (its draws are unculled).

@@ -187,6 +187,12 @@ void SceneRenderingManager::updateWind(const glm::vec3& direction, float strengt
     m_wind = m_windProperties.getWindVector();
 }
 
+ISceneRenderingManager::VegetationWind SceneRenderingManager::getVegetationWind() const
+{
+    return {m_windProperties.getNoiseTexture(), m_windProperties.getScrollOffsets(),
+            m_windProperties.getPreviousScrollOffsets(), m_windProperties.getPreviousWindVector()};
+}
+
 void SceneRenderingManager::updateHeightmaps(const std::unordered_set<uint32_t>* ids)
 {
     SceneTextureManagementBase* textures = m_textureDataManager.getSceneTextureManagement();

@@ -111,6 +111,7 @@ public:
     std::shared_ptr<rhi::BufferObject> getModelInstanceBuffer() const override;
     void updateMaterialUniforms(rhi::DrawCall& drawCall) const override;
     glm::vec4 getWindVector() const override { return m_wind; }
+    VegetationWind getVegetationWind() const override;
     CullingId registerForCulling(std::initializer_list<rhi::DrawType> drawTypes) override;
     void unregisterFromCulling(CullingId id) override;
     void fillGBufferZ(const world::Camera& camera, const GeometryDrawCalls& calls, const rhi::RenderTarget& depth,

@@ -5,18 +5,33 @@
 #include "rl/scene/ModelRenderManager.h"
 #include "rl/scene/SceneRendering.h"
 
+#include "rhi/Texture2D.h"
+
+#include <glm/vec4.hpp>
+
 namespace vistrel::renderer::rl {
 
 namespace {
 
 using Bits = rhi::VertexAttributeBits;
 
-rhi::VertexAttribute casterStreams(bool masked, rhi::FaceOrientation side)
+constexpr float WindEpsilon = 1.1920929e-7f;
+
+// "VegetationWindParams": the wind vector and the scroll offsets of its noise.
+struct VegetationWindParams {
+    glm::vec4 wind{0.0f};
+    glm::vec4 scroll{0.0f};
+};
+
+rhi::VertexAttribute casterStreams(bool masked, bool sways, rhi::FaceOrientation side)
 {
-    if (!masked) {
-        return rhi::VertexAttribute(Bits::Position);
+    rhi::VertexAttribute streams(Bits::Position);
+    if (masked) {
+        streams |= Bits::Uv;
     }
-    const rhi::VertexAttribute streams = rhi::VertexAttribute(Bits::Position) | Bits::Uv;
+    if (sways) {
+        streams |= Bits::Color;
+    }
     return side == rhi::FaceOrientation::FRONT ? streams : ModelsVertexData::GetBacksideVertexAttributes(streams);
 }
 
@@ -43,6 +58,18 @@ ShadowCasterDraws::ShadowCasterDraws(const rhi::DrawCall& call, const ISceneRend
         m_masked.uberParams.setEmptyMacro("MASK_TEXTURES", true);
         updateMaterialUniforms(m_masked, scene);
     }
+    const ISceneRenderingManager::VegetationWind wind = scene.getVegetationWind();
+    m_windBlows = scene.getWindVector().w > WindEpsilon && wind.noise;
+    m_swaying = m_masks ? m_masked : m_plain;
+    if (m_windBlows) {
+        m_swaying.uberParams.setEmptyMacro("ANIMATE_VEGETATION", true);
+        m_swaying.uniformSampler("NoiseTexture", std::static_pointer_cast<rhi::TextureBase>(wind.noise),
+                                 rhi::SamplerSpecification(rhi::TextureFilter::LINEAR_MIPMAP_LINEAR,
+                                                           rhi::TextureFilter::LINEAR, rhi::TextureWrapMode::REPEAT,
+                                                           rhi::TextureWrapMode::REPEAT, rhi::TextureWrapMode::REPEAT));
+        m_swaying.attachResource("VegetationWindParams", rhi::DataBlock<64>::fromValue(
+                                                             VegetationWindParams{scene.getWindVector(), wind.scroll}));
+    }
 }
 
 void ShadowCasterDraws::drawCulled(ModelRenderManager& models, ShadowCullingId id,
@@ -54,8 +81,8 @@ void ShadowCasterDraws::drawCulled(ModelRenderManager& models, ShadowCullingId i
             if (models.getNumCommands(type, side) == 0) {
                 continue;
             }
-            const bool masked = masks(type);
-            models.drawVisibleModels(type, result, side, id, casterStreams(masked, side), prepare(masked, side));
+            models.drawVisibleModels(type, result, side, id, casterStreams(masks(type), sways(type), side),
+                                     prepare(type, side));
             drawn();
         }
     }
@@ -68,25 +95,27 @@ void ShadowCasterDraws::drawAll(ModelRenderManager& models)
             if (models.getNumCommands(type, side) == 0) {
                 continue;
             }
-            models.drawAllModels(type, side, casterStreams(m_masks, side), prepare(m_masks, side));
+            models.drawAllModels(type, side, casterStreams(m_masks, false, side),
+                                 prepare(m_masks ? rhi::ShadowDrawType::MASKED : rhi::ShadowDrawType::OPAQUE, side));
             drawn();
         }
     }
 }
 
-rhi::DrawCall& ShadowCasterDraws::prepare(bool masked, rhi::FaceOrientation side)
+rhi::DrawCall& ShadowCasterDraws::prepare(rhi::ShadowDrawType type, rhi::FaceOrientation side)
 {
-    if (!masked) {
-        return m_plain;
+    rhi::DrawCall& call = sways(type) ? m_swaying : masks(type) ? m_masked : m_plain;
+    if (masks(type)) {
+        attachFrontBackside(call, side == rhi::FaceOrientation::FRONT ? 0 : 1);
     }
-    attachFrontBackside(m_masked, side == rhi::FaceOrientation::FRONT ? 0 : 1);
-    return m_masked;
+    return call;
 }
 
 void ShadowCasterDraws::drawn()
 {
     loadInsteadOfClear(m_plain);
     loadInsteadOfClear(m_masked);
+    loadInsteadOfClear(m_swaying);
 }
 
 } // namespace vistrel::renderer::rl

@@ -2,7 +2,9 @@
 
 #include "TestEnvironment.h"
 
+#include "rl/instance/RenderInstance.h"
 #include "rl/scene/ModelRenderManager.h"
+#include "rl/shadows/ShadowGeneratorDirectional.h"
 
 #include "foundation/filesystem/FilesystemBase.h"
 
@@ -215,6 +217,21 @@ bool installLegendImages(FilesystemBase& filesystem)
         std::filesystem::copy_file(drawn / file, common / file, std::filesystem::copy_options::overwrite_existing);
     }
     return true;
+}
+
+std::vector<glm::vec4> FrameTest::litBySunBehindCamera(RenderInstance& instance, ISceneRenderingManager& scene,
+                                                       const Aabb& casters)
+{
+    ShadowGeneratorDirectional generator(executor(), scene, m_allocator);
+    generator.initialize(glm::uvec2(64));
+    EXPECT_TRUE(generator.setLightSource(casters, glm::vec3(0.0f, 0.0f, -1.0f), casters.getCenter(),
+                                         glm::vec3(0.0f, 1.0f, 0.0f), true));
+    generator.drawShadowmap(ShadowBias{0.0f, 0.002f, 0.0f});
+    instance.setSunDirection(glm::vec3(0.0f, 0.0f, 1.0f));
+    instance.setSunShadowGenerator(&generator, Color(1.0f));
+    instance.startPipeline();
+    instance.setSunShadowGenerator(nullptr, Color(0.0f));
+    return readColours(instance.getLightBuffer());
 }
 
 world::Camera FrameTest::frontCamera(glm::uvec2 resolution)

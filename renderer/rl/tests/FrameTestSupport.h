@@ -22,8 +22,14 @@
 
 class FilesystemBase;
 
+class Aabb;
+
 namespace vistrel::renderer::rhi {
 class Cubemap;
+}
+
+namespace vistrel::renderer::rl {
+class RenderInstance;
 }
 
 namespace vistrel::renderer::rl::testing {
@@ -51,6 +57,12 @@ protected:
     // A sky box of 64 pixels a side in one colour on all seven of its levels (the sharp image, the
     // reflections' levels and the diffuse light).
     std::shared_ptr<rhi::Cubemap> oneColourSky(const glm::vec4& colour);
+
+    // One frame of `instance` lit by a unit sun straight behind the camera (along +Z: the mirror
+    // angle of a surface facing the camera), its shadow map drawn over `casters`: the light
+    // buffer.
+    std::vector<glm::vec4> litBySunBehindCamera(RenderInstance& instance, ISceneRenderingManager& scene,
+                                                const Aabb& casters);
 };
 
 // Copies the light view legend's images, as the build draws them, into the test's read-only

@@ -62,6 +62,10 @@ TEST_F(ModelsVertexDataTest, BackFacesReadTheBacksideUvs)
         ModelsVertexData::GetBacksideVertexAttributes(rhi::VertexAttribute(Bits::Position) | Bits::Normal | Bits::Uv),
         rhi::VertexAttribute(Bits::Position) | Bits::Normal | Bits::BacksideUv);
     EXPECT_EQ(ModelsVertexData::GetBacksideVertexAttributes(Bits::Position), rhi::VertexAttribute(Bits::Position));
+    // Vegetation colours fill the back side's buffer: its back faces keep the front coordinates
+    // and still read their colours.
+    const rhi::VertexAttribute vegetation = rhi::VertexAttribute(Bits::Position) | Bits::Uv | Bits::Color;
+    EXPECT_EQ(ModelsVertexData::GetBacksideVertexAttributes(vegetation), vegetation);
 }
 
 TEST_F(ModelsVertexDataTest, UploadsLandAtTheirFirstElementAndOverlongRangesAreRefused)

@@ -1,14 +1,15 @@
 // Material textures in the G-buffer: a quad whose material's bump slot holds a normal map tilted
 // along the texture's u axis writes its shading normal bent that way (in the frame the quad's
 // texture coordinates span), while its geometric normal and an untextured quad's normal stay
-// flat; roughness (value, texture or forced) and metalness ride in the normal words; with
-// bindless textures and with texture arrays.
+// flat; roughness (value, texture or forced) and metalness ride in the G-buffer words, and a
+// roughness texture decides the sun's highlight; with bindless textures and with texture arrays.
 
 #include "SceneWorldTest.h"
 #include "TestEnvironment.h"
 
 #include "rl/frame/RenderingMode.h"
 #include "rl/instance/RenderInstance.h"
+#include "foundation/math/Aabb.h"
 
 #include "foundation/math/PackedUnitVec3.h"
 #include "textures/ImageLoader.h"
@@ -176,7 +177,7 @@ TEST_P(NormalMapGBufferTest, WithoutANormalMapTheNormalStaysTheSurfaces)
     EXPECT_EQ(validationErrors(), "");
 }
 
-// Roughness travels in the shading-normal word and metalness in the geometric-normal word: the
+// Roughness travels in the shading-normal word and metalness in the albedo word: the
 // material's roughness, replaced by its roughness texture where it has one, or by
 // r_forceRoughness; the material's metalness.
 TEST_P(NormalMapGBufferTest, RoughnessAndMetalnessReachTheGBufferWords)
@@ -217,6 +218,34 @@ TEST_P(NormalMapGBufferTest, RoughnessAndMetalnessReachTheGBufferWords)
         EXPECT_NEAR(decodeNormalWord(geometric[Centre]).z, 1.0f, 1e-3f);
     }
     context->registry.r_forceRoughness.set(-1.0f, SignalingMode::Emit);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A roughness texture reaches the lighting: under a sun behind the camera (the mirror angle of
+// the quad's centre) a quad whose texture makes it smooth shows the sun's highlight, one whose
+// texture makes it rough does not, whatever roughness the materials themselves give.
+TEST_P(NormalMapGBufferTest, ARoughnessTextureDecidesTheSunsHighlight)
+{
+    struct Case {
+        const char* material;
+        float roughness;
+        uint8_t texture;
+    };
+    const Case cases[] = {{"LitSmoothTexture", 1.0f, 51}, {"LitRoughTexture", 0.2f, 255}};
+    std::vector<float> centres;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.material);
+        world::MaterialParams params;
+        params.roughness = c.roughness;
+        showQuad(c.material, params,
+                 {world::MaterialTextureParameter(world::TextureSlot::Roughness, writeRoughnessTexture(c.texture),
+                                                  glm::mat3(1.0f), false, 1.0f, 0)});
+        const Aabb box(glm::vec3(-1.0f, -1.0f, -0.1f), glm::vec3(1.0f, 1.0f, 0.1f));
+        centres.push_back(litBySunBehindCamera(*instance, *scene, box)[Centre].g);
+    }
+    // The white quad's diffuse light under the unit sun is 1.
+    EXPECT_GT(centres[0], 2.0f) << "the smooth texture shows the sun's highlight";
+    EXPECT_LT(centres[1], 1.3f) << "the rough texture little more than the diffuse light";
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -12,7 +12,7 @@
 #include "rl/passes/BrdfLookupTable.h"
 #include "rl/passes/CompositeBackground.h"
 #include "rl/settings/RenderSettings.h"
-#include "rl/shadows/ShadowGeneratorDirectional.h"
+#include "foundation/math/Aabb.h"
 #include "rl/sky/SkyboxLighting.h"
 
 #include "cvars/CVarRegistry.h"
@@ -132,17 +132,8 @@ TEST_F(SurfaceReflectionTest, TheSunsReflectionShinesOnSmoothSurfacesAtTheMirror
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         showQuad(glm::vec3(0.5f), test.roughness, test.metalness);
-        ShadowGeneratorDirectional generator(executor(), *scene, m_allocator);
-        generator.initialize(glm::uvec2(64));
         const Aabb box(glm::vec3(-2.0f, -2.0f, -0.1f), glm::vec3(2.0f, 2.0f, 0.1f));
-        EXPECT_TRUE(generator.setLightSource(box, glm::vec3(0.0f, 0.0f, -1.0f), box.getCenter(),
-                                             glm::vec3(0.0f, 1.0f, 0.0f), true));
-        generator.drawShadowmap(ShadowBias{0.0f, 0.002f, 0.0f});
-        instance->setSunDirection(glm::vec3(0.0f, 0.0f, 1.0f));
-        instance->setSunShadowGenerator(&generator, Color(1.0f));
-        instance->startPipeline();
-        instance->setSunShadowGenerator(nullptr, Color(0.0f));
-        centres.push_back(readColours(instance->getLightBuffer())[Centre].g);
+        centres.push_back(litBySunBehindCamera(*instance, *scene, box)[Centre].g);
     }
     // The diffuse light of albedo 0.5 under the unit sun colour is 0.5.
     EXPECT_GT(centres[0], 2.0f) << "a smooth surface shows the sun's highlight";

@@ -254,6 +254,13 @@ float uvArea(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c) noexcep
 
 } // namespace
 
+void ModelData::setMaterial(std::size_t collectorIndex, const EntityId& material)
+{
+    if (collectorIndex < m_indexCollectors.size()) {
+        m_indexCollectors[collectorIndex].front.materialId = material;
+    }
+}
+
 void ModelData::updateWorldSpaceAreaPerUv(const glm::vec3& scale)
 {
     const std::vector<glm::vec2>& backUvs = m_backsideUvs.size() == m_positions.size() ? m_backsideUvs : m_uvs;

@@ -94,6 +94,10 @@ public:
     void clearAllEntityUsages();
     bool hasMirroredModelEntity() const;
 
+    // The front material of index collector `collectorIndex`; an index past the collectors
+    // changes nothing.
+    void setMaterial(std::size_t collectorIndex, const EntityId& material);
+
     // Recomputes each index collector's largest world-space area per UV unit (front from the
     // texture coordinates, back from the back-side ones when present) for the per-axis scale.
     // Triangles without UV area and indices past the vertices are passed over.

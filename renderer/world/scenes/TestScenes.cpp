@@ -64,9 +64,7 @@ std::shared_ptr<ModelData> generateSphereModelData(const ModelDataRaw& raw, unsi
     model->updateBounds();
     model->setPhysProxyType(PhysProxyType::Box);
     model->prepareForUsage();
-    if (!model->getIndexCollectors().empty()) {
-        model->getIndexCollectors()[0].front.materialId = sceneId(index);
-    }
+    model->setMaterial(0, sceneId(index));
     return model;
 }
 

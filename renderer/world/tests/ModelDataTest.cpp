@@ -94,6 +94,47 @@ TEST(ModelData, MergingJoinsNearCollectorsOfEqualMaterials)
     EXPECT_EQ(bridged->getIndexCollectors().size(), 1u) << "a third collector bridges the gap";
 }
 
+TEST(ModelData, SetMaterialNamesTheFrontMaterialOfOneCollector)
+{
+    auto model = quads({7, 8});
+    model->setMaterial(1, api(9));
+    model->setMaterial(2, api(10));
+    EXPECT_EQ(model->getIndexCollectors()[0].front.materialId, api(7));
+    EXPECT_EQ(model->getIndexCollectors()[1].front.materialId, api(9));
+    EXPECT_EQ(model->getIndexCollectors()[1].back.materialId, EntityId()) << "the back stays";
+}
+
+// A unit quad whose texture coordinates span half a unit each way (a UV area of 1/4): its world
+// area per UV unit is 4 times the quad's scaled area; the back-side coordinates, where present,
+// give the back's.
+TEST(ModelData, WorldSpaceAreaPerUvFollowsTheScaleAndEachSidesCoordinates)
+{
+    struct Case {
+        const char* name;
+        glm::vec3 scale;
+        bool backsideUvs;
+        float front;
+        float back;
+    };
+    const Case cases[] = {
+        {"unscaled", glm::vec3(1.0f), false, 4.0f, 4.0f},
+        {"stretched along x", glm::vec3(3.0f, 1.0f, 1.0f), false, 12.0f, 12.0f},
+        {"scaled along the normal", glm::vec3(1.0f, 1.0f, 5.0f), false, 4.0f, 4.0f},
+        {"own back coordinates", glm::vec3(2.0f), true, 16.0f, 4.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto model = quads({7});
+        model->getUVs() = {{0, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 0.5f}};
+        if (c.backsideUvs) {
+            model->getBacksideUVs() = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        }
+        model->updateWorldSpaceAreaPerUv(c.scale);
+        EXPECT_FLOAT_EQ(model->getIndexCollectors()[0].maxWorldSpaceAreaPerUvFront, c.front);
+        EXPECT_FLOAT_EQ(model->getIndexCollectors()[0].maxWorldSpaceAreaPerUvBack, c.back);
+    }
+}
+
 TEST(ModelData, RunsOfTwoIndicesAreDroppedButKeepTheirIndices)
 {
     auto model = std::make_shared<ModelData>(api(1));

@@ -26,6 +26,12 @@
 #include "GBufferEncoding.glsl"
 #include "SceneData.glsl"
 #include "MaterialTextures.glsl"
+#if defined(ANIMATE_VEGETATION)
+#include "VegetationSway.glsl"
+
+// The wind's noise, scrolled by GBufferParams.windNoise (this frame) and previousWindNoise.
+layout(set = 0, binding = 11) uniform sampler2D NoiseTexture;
+#endif
 
 #if !defined(DEPTH_WRITE_ONLY)
 layout(std430, set = 0, binding = 2) readonly buffer MaterialsBuffer
@@ -63,12 +69,22 @@ layout(location = 4) out vec4 outCurrentClip;
 layout(location = 5) out vec4 outPreviousClip;
 #endif
 layout(location = 0) out vec3 outWorldPosition;
+#if defined(ANIMATE_VEGETATION)
+// How the vertex sways (VegetationSway.glsl).
+layout(location = 9) in vec4 inVegetation;
+#endif
 
 void main()
 {
     uint entity = instanceIndex(inInstance);
     mat4 transform = instanceTransform(entity);
     vec4 world = transform * vec4(inPosition, 1.0);
+#if defined(ANIMATE_VEGETATION)
+    vec3 pivot = transform[3].xyz;
+    vec4 rest = world;
+    world.xyz += vegetationSway(NoiseTexture, pivot, rest.xyz, inVegetation, instances[entity].vegetation,
+                                GBufferParams.wind, GBufferParams.windNoise);
+#endif
     outWorldPosition = world.xyz;
     gl_Position = CameraDataUbo.viewProjection * world;
 #if !defined(DEPTH_WRITE_ONLY)
@@ -81,8 +97,15 @@ void main()
 #if defined(VELOCITY)
     outCurrentClip = CameraDataUbo.unjitteredProjection * CameraDataUbo.view * world;
 #if defined(USE_GBUFFER_PARAMS)
-    // Entities keep no previous transform: velocities follow the camera's motion.
+    // Entities keep no previous transform: velocities follow the camera's motion (and the sway's).
+#if defined(ANIMATE_VEGETATION)
+    vec4 previous = rest;
+    previous.xyz += vegetationSway(NoiseTexture, pivot, rest.xyz, inVegetation, instances[entity].vegetation,
+                                   GBufferParams.previousWind, GBufferParams.previousWindNoise);
+    outPreviousClip = GBufferParams.previousViewProjection * previous;
+#else
     outPreviousClip = GBufferParams.previousViewProjection * world;
+#endif
 #else
     // Camera motion only: the previous frame's texture coordinates of this view-space point.
     vec4 previousUv = CameraDataUbo.viewToPreviousUv * (CameraDataUbo.view * world);

@@ -10,6 +10,8 @@
 // With MASK_TEXTURES (casters whose material may have a mask texture; SCENE_TEXTURES says where
 // the textures are) the caster's texture coordinates and material reach the fragment stage, and
 // texels its mask hides cast nothing.
+// With ANIMATE_VEGETATION (animated vegetation while the wind blows) the casters sway as the
+// geometry passes sway them (VegetationSway.glsl), by the wind of "VegetationWindParams".
 #if !defined(SCENE_TEXTURES)
 #define SCENE_TEXTURES 0
 #endif
@@ -42,8 +44,22 @@ layout(std140, set = 0, binding = 2) uniform ShadowDrawParamsBlock
 #endif
 } ShadowDrawParams;
 
+#if defined(ANIMATE_VEGETATION)
+#include "../Frame/VegetationSway.glsl"
+
+layout(set = 0, binding = 11) uniform sampler2D NoiseTexture;
+layout(std140, set = 0, binding = 12) uniform VegetationWindParamsBlock
+{
+    vec4 wind;
+    vec4 scroll;
+} VegetationWindParams;
+#endif
+
 #if defined(_VERTEX_)
 layout(location = 2) in vec3 inPosition;
+#if defined(ANIMATE_VEGETATION)
+layout(location = 9) in vec4 inVegetation;
+#endif
 layout(location = 0) in uint inInstance;
 #if defined(LINEAR_DEPTH)
 layout(location = 0) out vec3 outWorld;
@@ -62,7 +78,13 @@ void main()
     outUv = inUv;
     outMaterial = FrontBacksideMaterial.backside != 0 ? inMaterials.y : inMaterials.x;
 #endif
-    vec4 world = instanceTransform(instanceIndex(inInstance)) * vec4(inPosition, 1.0);
+    uint entity = instanceIndex(inInstance);
+    mat4 transform = instanceTransform(entity);
+    vec4 world = transform * vec4(inPosition, 1.0);
+#if defined(ANIMATE_VEGETATION)
+    world.xyz += vegetationSway(NoiseTexture, transform[3].xyz, world.xyz, inVegetation, instances[entity].vegetation,
+                                VegetationWindParams.wind, VegetationWindParams.scroll);
+#endif
     gl_Position = ShadowDrawParams.viewProjection * world;
 #if defined(LINEAR_DEPTH)
     outWorld = world.xyz;
