@@ -85,9 +85,18 @@ include(GoogleTest)
 
 set(VISTREL_TEST_ROOT ${PROJECT_BINARY_DIR}/test-run)
 
+# No test may run longer than this (seconds): ctest ends it and fails it, and scripts/test.sh fails
+# the run when one took longer. The sanitizers make everything slower.
+if(VISTREL_SANITIZE)
+  set(VISTREL_TEST_TIMEOUT 90 CACHE STRING "Longest time a test may take (seconds)")
+else()
+  set(VISTREL_TEST_TIMEOUT 30 CACHE STRING "Longest time a test may take (seconds)")
+endif()
+
 # Adds a GoogleTest program whose cases run through ctest.
 # Every test runs in a private home, runtime and shader-cache folder, in UTC, with C.UTF-8;
 # testsupport/TestEnvironment.h tells it where its fixtures and the build tree are.
+# TIMEOUT may only lower VISTREL_TEST_TIMEOUT.
 #   vistrel_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT seconds] [NO_MAIN])
 function(vistrel_add_test)
   if(NOT VISTREL_BUILD_TESTS)
@@ -99,7 +108,9 @@ function(vistrel_add_test)
     return()
   endif()
   if(NOT T_TIMEOUT)
-    set(T_TIMEOUT 300)
+    set(T_TIMEOUT ${VISTREL_TEST_TIMEOUT})
+  elseif(T_TIMEOUT GREATER VISTREL_TEST_TIMEOUT)
+    message(FATAL_ERROR "${T_NAME}: TIMEOUT ${T_TIMEOUT} is above the longest time a test may take (${VISTREL_TEST_TIMEOUT} s)")
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
@@ -172,5 +183,6 @@ function(vistrel_add_fuzzer)
     COMMAND ${test_env} $<TARGET_FILE:${F_SEEDS_FROM}> --gtest_filter=${F_SEED_FILTER})
   set_tests_properties(FuzzSeeds.${F_NAME} PROPERTIES FIXTURES_SETUP fuzz_seeds_${F_NAME})
   add_test(NAME FuzzReplay.${F_NAME} COMMAND ${test_env} $<TARGET_FILE:${F_NAME}> ${corpus})
-  set_tests_properties(FuzzReplay.${F_NAME} PROPERTIES FIXTURES_REQUIRED fuzz_seeds_${F_NAME} TIMEOUT 300)
+  set_tests_properties(FuzzReplay.${F_NAME} PROPERTIES FIXTURES_REQUIRED fuzz_seeds_${F_NAME}
+    TIMEOUT ${VISTREL_TEST_TIMEOUT})
 endfunction()
