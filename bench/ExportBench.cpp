@@ -32,7 +32,7 @@
 #include "Include/Shared/ISerialisable.h"
 #include "api/IModel.h"
 #include "link/HostVersionReader.h"
-#include "link/IPlugin.h"
+#include "Include/Shared/Link/IPlugin.h"
 #include "link/VistrelLink_CAD.h"
 #include "log/ILogger.h"
 #include "ruby/RubyCall.h"

@@ -1,11 +1,12 @@
 // Live update: the time from a host edit in the stand-in host (one host operation, committed) to
-// the application end's receipt of the whole world update it causes, for one moved instance and
-// for 10,000 instances moved in one operation, in a model of 10,000 instances. Beside it, the
-// floor: a plain link round trip of an empty task. The application end answers the end of each
-// world update with a task of its own, so both measures include one hop back.
-//
-// The program is its own peer: started with "--peer <channel>", it plays the application end
-// until "WindowManagement::close".
+// the first frame the renderer draws with it, for one moved instance and for 10,000 instances
+// moved in one operation, in a model of 10,000 instances. The application end is
+// bench_live_update_application: the application's own link glue and world interface over a
+// renderer drawing into a headless 320x240 surface. After the edit the plug-in asks the
+// application to wait for one rendered frame (the world interface's WaitForNumFramesRendered),
+// then pings it: the answer leaves once a frame begun after the update has been drawn. Beside
+// it, two floors: the same wait and ping without an edit (one frame and a round trip), and a
+// plain link round trip of an empty task.
 
 #include "ExportTestSupport.h"
 
@@ -50,7 +51,6 @@ using namespace Vistrel;
 constexpr int Instances = 10'000;
 
 using Bench::QuietLogger;
-using Bench::QuietSink;
 
 // The plug-in end: the link glue, the application end in its own process, and the set of
 // rendered models with the benchmark's model rendered.
@@ -59,19 +59,20 @@ struct LiveUpdate {
         : channel(ExportTesting::channelOfThisProcess(static_cast<unsigned>(getpid())))
         , glue(channel, &plugin, version)
     {
-        glue.link().registerConsumerMethod("Bench::Received", [this](std::unique_ptr<IPayload>&) { ++answers; });
         glue.link().registerConsumerMethod("Bench::Pong", [this](std::unique_ptr<IPayload>&) { ++answers; });
-        const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-        char peerFlag[] = "--peer";
-        char* arguments[] = {const_cast<char*>(self.c_str()), peerFlag, channel.data(), nullptr};
-        posix_spawn(&peer, self.c_str(), nullptr, nullptr, arguments, environ);
+        const std::string program =
+            (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "bench_live_update_application").string();
+        char* arguments[] = {const_cast<char*>(program.c_str()), channel.data(), nullptr};
+        if (posix_spawn(&peer, program.c_str(), nullptr, nullptr, arguments, environ) != 0) {
+            throw std::runtime_error("cannot start " + program);
+        }
         PeerProcessWatch::applicationStarted(peer);
         buildModel();
         instance.Start();
         if (!models.EnsureActiveModelIsRendered()) {
             throw std::runtime_error("the benchmark's model is not rendered");
         }
-        waitForAnswer();
+        waitForFrame();
     }
     ~LiveUpdate()
     {
@@ -96,6 +97,20 @@ struct LiveUpdate {
           $step = 0
         )")
                                  .c_str());
+    }
+
+    // Asks for one rendered frame and waits for the answer that follows it.
+    void waitForFrame()
+    {
+        glue.VistrelWorldApi()->WaitForNumFramesRendered(1);
+        ping();
+    }
+
+    // An empty task to the application end, and its answer.
+    void ping()
+    {
+        glue.link().addTask("Bench::Ping");
+        waitForAnswer();
     }
 
     // Takes the plug-in's received tasks until the application end's next answer.
@@ -138,7 +153,7 @@ LiveUpdate& theLiveUpdate()
 }
 
 // Moves the first `moved` instances in one host operation; the commit sends the difference.
-void EditToApplication(benchmark::State& state)
+void EditToFirstFrame(benchmark::State& state)
 {
     LiveUpdate& live = theLiveUpdate();
     const std::string edit = "$step += 1; $bench.start_operation('Move', true); $chairs.first("
@@ -147,62 +162,43 @@ void EditToApplication(benchmark::State& state)
                                "c.transformation.origin.y, $step % 7]) }; $bench.commit_operation";
     for (auto _ : state) {
         Sketchup::Ruby::Eval(edit.c_str());
-        live.waitForAnswer();
+        live.waitForFrame();
     }
     state.counters["instances"] = static_cast<double>(state.range(0));
 }
 
-// The floor: an empty task to the application end and its answer.
+// The first floor: one rendered frame and a round trip, without an edit.
+void FrameWithoutEdit(benchmark::State& state)
+{
+    LiveUpdate& live = theLiveUpdate();
+    for (auto _ : state) {
+        live.waitForFrame();
+    }
+}
+
+// The second floor: an empty task to the application end and its answer.
 void LinkRoundTrip(benchmark::State& state)
 {
     LiveUpdate& live = theLiveUpdate();
     for (auto _ : state) {
-        live.glue.link().addTask("Bench::Ping");
-        live.waitForAnswer();
+        live.ping();
     }
 }
 
-BENCHMARK(EditToApplication)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(EditToApplication)->Arg(Instances)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(EditToFirstFrame)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(EditToFirstFrame)->Arg(Instances)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(FrameWithoutEdit)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(LinkRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
-// The application end: answers the end of every world update and every ping.
-int runPeer(const char* channel)
+// This program has no peer mode: its application end is a program of its own.
+int noPeer(const char*)
 {
-    using namespace std::chrono_literals;
-    QuietSink sink;
-    auto link = IVistrelLink::create(&sink);
-    bool done = false;
-    link->registerHook([&](const std::string& type, std::unique_ptr<IPayload>&) {
-        if (type == "WindowManagement::close") {
-            done = true;
-        } else if (type == "VistrelWorldApi::EndUpdateWorld") {
-            link->addTask("Bench::Received");
-        } else if (type == "Bench::Ping") {
-            link->addTask("Bench::Pong");
-        }
-    });
-    link->startAsVistrel(channel);
-    // Idle turns only yield, so an answer leaves at once; the plug-in's end is looked for now and then.
-    auto nextLook = std::chrono::steady_clock::now();
-    while (!done) {
-        if (link->consumeNextTask()) {
-            continue;
-        }
-        if (std::chrono::steady_clock::now() >= nextLook) {
-            if (PeerProcessWatch::peerHasEnded()) {
-                return 3;
-            }
-            nextLook = std::chrono::steady_clock::now() + 100ms;
-        }
-        std::this_thread::yield();
-    }
-    return 0;
+    return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return Vistrel::Bench::BenchmarkMain(argc, argv, runPeer, [] { theInstance.reset(); });
+    return Vistrel::Bench::BenchmarkMain(argc, argv, noPeer, [] { theInstance.reset(); });
 }

@@ -1,27 +1,37 @@
 // The main job's speed. From the job's start (the stand-in host started with the sample house)
 // to the first frame VistrelStudio presents in its render window (needs an X display: run under
-// xvfb-run); and frame times at 1280x720 through the renderer's exported interface for the
-// sample house and for generated scenes of 50k, 200k and 1M triangles, beside two floors: a frame
-// of an empty world, cleared and presented, and one plain forward pass of the same geometry (its
-// triangles drawn once with per-vertex lighting and a depth test into a 1280x720 colour and
-// depth target, on a Vulkan device of this program's own, nothing else in the frame). Each
-// scene's "x_floor" counter is its frame time over the empty frame's, "x_forward" over the
-// forward pass's. A loaded lavapipe run: forward pass 5.2, 17.9 and 88.1 ms for 50k, 200k and 1M
-// triangles; the 50k scene's frame 234 ms (x_floor 4.7, x_forward 45).
+// xvfb-run); and, through the renderer's exported interface at 1280x720: the frame of the sample
+// house and of generated scenes of 50k, 200k and 1M triangles with the camera turning every
+// frame; a frame of an empty world, cleared and presented (the floor); a loop turn on a converged,
+// unchanged view (CPU time of the whole process, the software GPU's threads included); a model
+// load to its first frame; a converged screenshot. Two floors for the generated scenes: one plain
+// forward pass of the same geometry (its triangles drawn once with per-vertex lighting and a depth
+// test into a 1280x720 colour and depth target, on a Vulkan device of this program's own), and
+// f3d (Debian's glTF viewer, a black-box peer installed by scripts/setup-bench-peers.sh) showing
+// the same triangles at the same size while its camera orbits (its frame: the run with mouse drags
+// less the run without, per drag). Each scene's "x_floor" is its frame over the empty frame,
+// "x_forward" over the forward pass, "x_f3d" over f3d's frame.
 //
-// Run from anywhere: build/bench/bench_main_job (the build tree is found beside it).
+// Run from anywhere: xvfb-run -a build/bench/bench_main_job (the build tree is found beside it).
+// VISTREL_BENCH_COMMANDS="r_fog 0;r_bloom 0" runs console lines in each renderer before it measures.
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <future>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "HeadlessRendering.h"
+#include "ChildProcess.h"
 #include "HostRun.h"
 
 #include "BenchDevice.h"
@@ -137,6 +147,16 @@ public:
             m_error = "the renderer did not start rendering";
             return;
         }
+        // Console lines to try a setting (separated by ';'), run before the scene is added.
+        if (char const* commands = std::getenv("VISTREL_BENCH_COMMANDS")) {
+            std::string const all = commands;
+            for (size_t start = 0; start < all.size();) {
+                size_t const end = std::min(all.find(';', start), all.size());
+                std::string const line = all.substr(start, end - start);
+                Vistrel_ExecuteConsoleCommand(m_handle, std::wstring(line.begin(), line.end()).c_str(), true);
+                start = end + 1;
+            }
+        }
         if (mesh != nullptr && !add(*mesh)) {
             m_error = "the renderer refused the scene";
             return;
@@ -152,16 +172,56 @@ public:
     }
 
     std::string const& error() const noexcept { return m_error; }
+    IVistrel* handle() const noexcept { return m_handle; }
 
-    // Seconds per frame over a run of frames.
-    double frameSeconds()
+    // Seconds per frame over a run of frames while the camera turns on the spot (a new direction
+    // in every frame).
+    double movingFrameSeconds()
     {
+        std::atomic<bool> stop = false;
+        std::thread turning([this, &stop] {
+            CameraParams camera;
+            Vistrel_GetCamera(m_handle, &camera);
+            while (!stop.load()) {
+                m_yaw += 0.004f;
+                CameraParams turned;
+                turned.setPosition(camera.getPosition()[0], camera.getPosition()[1], camera.getPosition()[2]);
+                turned.setPitchYawRoll(0.0f, m_yaw, 0.0f);
+                Vistrel_SetCamera(m_handle, &turned, CAMERA_TRANSITION_NONE, nullptr);
+                std::this_thread::sleep_for(1ms);
+            }
+        });
+        Vistrel_WaitForNumFramesRendered(m_handle, 1);
+        double const cpu = processCpuSeconds();
         auto const started = std::chrono::steady_clock::now();
         Vistrel_WaitForNumFramesRendered(m_handle, FramesPerIteration);
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() / FramesPerIteration;
+        double const seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() / FramesPerIteration;
+        m_cpuSecondsPerFrame = (processCpuSeconds() - cpu) / FramesPerIteration;
+        stop = true;
+        turning.join();
+        return seconds;
+    }
+    // The CPU time of the whole process per frame of the last run of moving frames (the software
+    // GPU's threads included): steadier than the wall time on a busy machine.
+    double cpuSecondsPerFrame() const noexcept { return m_cpuSecondsPerFrame; }
+
+    // CPU seconds (of the whole process: the software GPU's threads too) and seconds per loop turn
+    // once the view has converged and nothing changes.
+    std::pair<double, double> restingLoopTurn()
+    {
+        Vistrel_WaitForLoopModeIdle(m_handle);
+        // The exposure settles over the first seconds of a converged view (at the default
+        // adaptation speed of 1.2 halvings a second, eight halvings).
+        std::this_thread::sleep_for(8s);
+        size_t const turns = 50;
+        double const cpu = processCpuSeconds();
+        auto const started = std::chrono::steady_clock::now();
+        Vistrel_WaitForNumFramesRendered(m_handle, turns);
+        double const wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        return {(processCpuSeconds() - cpu) / turns, wall / turns};
     }
 
-private:
     bool add(Mesh const& mesh)
     {
         MaterialIndexGroupApi const group{0, static_cast<uint32_t>(mesh.indices.size()), 1, 1, 0, 0xFFFFFFFF};
@@ -182,9 +242,101 @@ private:
                && Vistrel_UpdateWorld(m_handle, nullptr) == OK && Vistrel_EndUpdateWorld(m_handle) == OK;
     }
 
+private:
+    static double processCpuSeconds()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+    }
+
     IVistrel* m_handle = nullptr;
     std::string m_error;
+    float m_yaw = 0.0f;
+    double m_cpuSecondsPerFrame = 0.0;
 };
+
+// f3d's frame with the mesh at 1280x720, seconds: the scene as a glTF file, shown from 1 m
+// before the sphere's centre looking at it, its camera orbiting the centre by mouse drags played
+// back (each drag renders a frame). The run with the drags less the run without, per drag; 0
+// when f3d is not installed or there is no display. Measured once per triangle count.
+double f3dFrameSeconds(Mesh const& mesh)
+{
+    static std::map<size_t, double> measured;
+    auto const known = measured.find(mesh.indices.size());
+    if (known != measured.end()) {
+        return known->second;
+    }
+    std::filesystem::path const f3d = "/usr/bin/f3d";
+    if (std::getenv("DISPLAY") == nullptr || !std::filesystem::exists(f3d)) {
+        return 0;
+    }
+    std::filesystem::path const folder = std::filesystem::temp_directory_path() / "vistrel-bench-f3d";
+    std::filesystem::create_directories(folder);
+    {
+        std::ofstream bin(folder / "scene.bin", std::ios::binary);
+        auto const write = [&bin](auto const& values) {
+            bin.write(reinterpret_cast<char const*>(values.data()), std::streamsize(values.size() * sizeof(values[0])));
+        };
+        write(mesh.positions);
+        write(mesh.normals);
+        write(mesh.indices);
+        size_t const p = mesh.positions.size() * sizeof(VertexBufferApi);
+        size_t const n = mesh.normals.size() * sizeof(NormalBufferApi);
+        size_t const i = mesh.indices.size() * sizeof(IndexBufferApi);
+        std::ofstream gltf(folder / "scene.gltf");
+        gltf << R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],"nodes":[{"mesh":0}],)"
+             << R"("meshes":[{"primitives":[{"attributes":{"POSITION":0,"NORMAL":1},"indices":2}]}],)"
+             << R"("buffers":[{"uri":"scene.bin","byteLength":)" << p + n + i << "}],"
+             << R"("bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":)" << p << "},"
+             << R"({"buffer":0,"byteOffset":)" << p << R"(,"byteLength":)" << n << "},"
+             << R"({"buffer":0,"byteOffset":)" << p + n << R"(,"byteLength":)" << i << "}],"
+             << R"("accessors":[{"bufferView":0,"componentType":5126,"count":)" << mesh.positions.size()
+             << R"(,"type":"VEC3","min":[-50,-50,-50],"max":[50,50,50]},)"
+             << R"({"bufferView":1,"componentType":5126,"count":)" << mesh.normals.size() << R"(,"type":"VEC3"},)"
+             << R"({"bufferView":2,"componentType":5125,"count":)" << mesh.indices.size() << R"(,"type":"SCALAR"}]})";
+    }
+    // VTK's recorded interactions: a left-button drag of `drags` mouse moves, 5 pixels each.
+    constexpr int Drags = 24;
+    auto const playback = [&folder](int drags) {
+        std::filesystem::path const file = folder / ("orbit" + std::to_string(drags) + ".log");
+        std::ofstream log(file);
+        log << "# StreamVersion 1.1\nEnterEvent 640 360 0 0 0 0\n";
+        if (drags > 0) {
+            log << "LeftButtonPressEvent 640 360 0 0 0 0\n";
+            for (int i = 1; i <= drags; ++i) {
+                log << "MouseMoveEvent " << 640 + 5 * i << " 360 0 0 0 0\n";
+            }
+            log << "LeftButtonReleaseEvent " << 640 + 5 * drags << " 360 0 0 0 0\n";
+        }
+        return file;
+    };
+    // The shorter of two runs that end well (of at most four: a busy X server fails one now and then).
+    auto const run = [&](int drags) {
+        std::filesystem::path const log = playback(drags);
+        double best = -1.0;
+        for (int attempt = 0, good = 0; attempt < 4 && good < 2; ++attempt) {
+            auto const started = std::chrono::steady_clock::now();
+            Vistrel::testing::ChildProcess viewer(
+                f3d.string(),
+                {"--quiet", "--resolution=1280,720", "--camera-position=0,0,1", "--camera-focal-point=0,0,0",
+                 "--camera-view-angle=59", "--interaction-test-play=" + log.string(),
+                 "--output=" + (folder / "frame.png").string(), (folder / "scene.gltf").string()});
+            if (viewer.waitForExit(240s) != 0) {
+                continue;
+            }
+            double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            best = good++ == 0 ? seconds : std::min(best, seconds);
+        }
+        return best;
+    };
+    double const still = run(0);
+    double const orbiting = run(Drags);
+    std::filesystem::remove_all(folder);
+    double const seconds = still < 0 || orbiting < 0 ? 0.0 : std::max(0.0, (orbiting - still) / Drags);
+    measured[mesh.indices.size()] = seconds;
+    return seconds;
+}
 
 // The floor's frame time, measured once for every scene's ratio.
 double floorFrameSeconds()
@@ -194,7 +346,7 @@ double floorFrameSeconds()
         double total = 0;
         int const runs = 5;
         for (int i = 0; i < runs && empty.error().empty(); ++i) {
-            total += empty.frameSeconds();
+            total += empty.movingFrameSeconds();
         }
         return total / runs;
     }();
@@ -302,26 +454,37 @@ void runFrames(benchmark::State& state, Mesh const* mesh, bool generated = false
     // Measured before this scene's renderer starts: never two renderers at once.
     double const floor = mesh != nullptr ? floorFrameSeconds() : 0.0;
     double const forward = generated ? forwardPassSeconds(*mesh) : 0.0;
+    double const f3d = generated ? f3dFrameSeconds(*mesh) : 0.0;
     Scene scene(mesh);
     if (!scene.error().empty()) {
         state.SkipWithError(scene.error().c_str());
         return;
     }
     double total = 0;
+    double cpu = 0;
     for (auto _ : state) {
-        double const seconds = scene.frameSeconds();
+        double const seconds = scene.movingFrameSeconds();
         total += seconds;
+        cpu += scene.cpuSecondsPerFrame();
         state.SetIterationTime(seconds);
     }
+    double const mean = total / static_cast<double>(state.iterations());
+    state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1000.0;
     if (mesh != nullptr) {
         state.counters["triangles"] = static_cast<double>(mesh->indices.size() / 3);
-        state.counters["x_floor"] = total / static_cast<double>(state.iterations()) / floor;
-        if (forward > 0) {
-            state.counters["x_forward"] = total / static_cast<double>(state.iterations()) / forward;
-        }
+        state.counters["x_floor"] = mean / floor;
+    }
+    if (forward > 0) {
+        state.counters["x_forward"] = mean / forward;
+    }
+    if (f3d > 0) {
+        state.counters["f3d_ms"] = f3d * 1000.0;
+        state.counters["x_f3d"] = mean / f3d;
     }
 }
 
+// A frame of an empty world while the camera turns: the sky, the frame's fixed passes and the
+// presentation.
 void ClearAndPresentFrame_Floor(benchmark::State& state)
 {
     runFrames(state, nullptr);
@@ -335,13 +498,18 @@ void SampleHouseFrame(benchmark::State& state)
 }
 BENCHMARK(SampleHouseFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// The floor of the generated scenes: one plain forward pass of the same triangles.
-void PlainForwardPass_Floor(benchmark::State& state)
+// The triangle counts of the generated scenes.
+void triangleCounts(benchmark::internal::Benchmark* benchmark)
 {
-    Mesh const scene = sphereOfTriangles(static_cast<size_t>(state.range(0)));
-    double const seconds = forwardPassSeconds(scene);
+    benchmark->Arg(50'000)->Arg(200'000)->Arg(1'000'000);
+}
+
+// A floor measured once per triangle count, reported as one iteration of its time; `missing`
+// when it could not be measured.
+void reportOnce(benchmark::State& state, Mesh const& scene, double seconds, char const* missing)
+{
     if (seconds <= 0) {
-        state.SkipWithError("no Vulkan device");
+        state.SkipWithError(missing);
         return;
     }
     for (auto _ : state) {
@@ -349,26 +517,108 @@ void PlainForwardPass_Floor(benchmark::State& state)
     }
     state.counters["triangles"] = static_cast<double>(scene.indices.size() / 3);
 }
-BENCHMARK(PlainForwardPass_Floor)
-    ->Arg(50'000)
-    ->Arg(200'000)
-    ->Arg(1'000'000)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+
+// The floor of the generated scenes: one plain forward pass of the same triangles.
+void PlainForwardPass_Floor(benchmark::State& state)
+{
+    Mesh const scene = sphereOfTriangles(static_cast<size_t>(state.range(0)));
+    reportOnce(state, scene, forwardPassSeconds(scene), "no Vulkan device");
+}
+BENCHMARK(PlainForwardPass_Floor)->Apply(triangleCounts)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The peer floor of the generated scenes: f3d's frame of the same triangles while it orbits.
+void F3dFrame_Peer(benchmark::State& state)
+{
+    Mesh const scene = sphereOfTriangles(static_cast<size_t>(state.range(0)));
+    reportOnce(state, scene, f3dFrameSeconds(scene),
+               "needs f3d (scripts/setup-bench-peers.sh) and an X display (xvfb-run)");
+}
+BENCHMARK(F3dFrame_Peer)->Apply(triangleCounts)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void GeneratedSceneFrame(benchmark::State& state)
 {
     Mesh const scene = sphereOfTriangles(static_cast<size_t>(state.range(0)));
     runFrames(state, &scene, true);
 }
-BENCHMARK(GeneratedSceneFrame)
-    ->Arg(50'000)
-    ->Arg(200'000)
-    ->Arg(1'000'000)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(GeneratedSceneFrame)->Apply(triangleCounts)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A loop turn once the 200k scene's view has converged and nothing changes: its wall time, and
+// in "cpu_ms" the CPU time the whole process spent per turn (the software GPU's threads
+// included, so any GPU work shows there).
+void ConvergedViewLoopTurn(benchmark::State& state)
+{
+    Mesh const mesh = sphereOfTriangles(200'000);
+    Scene scene(&mesh);
+    if (!scene.error().empty()) {
+        state.SkipWithError(scene.error().c_str());
+        return;
+    }
+    double cpu = 0;
+    for (auto _ : state) {
+        auto const [cpuSeconds, seconds] = scene.restingLoopTurn();
+        cpu += cpuSeconds;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1000.0;
+}
+BENCHMARK(ConvergedViewLoopTurn)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// From the start of a model load (the 200k scene into a running renderer's empty world) to the
+// end of the first frame that shows it.
+void ModelLoadToFirstFrame(benchmark::State& state)
+{
+    Mesh const mesh = sphereOfTriangles(200'000);
+    for (auto _ : state) {
+        Scene scene(nullptr);
+        if (!scene.error().empty()) {
+            state.SkipWithError(scene.error().c_str());
+            break;
+        }
+        auto const started = std::chrono::steady_clock::now();
+        if (!scene.add(mesh)) {
+            state.SkipWithError("the renderer refused the scene");
+            break;
+        }
+        // The frame that switches to the loaded world ends second after the call.
+        Vistrel_WaitForNumFramesRendered(scene.handle(), 1);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    }
+}
+BENCHMARK(ModelLoadToFirstFrame)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+
+std::promise<int>* screenshotDone = nullptr;
+
+// A screenshot of the 200k scene at the default capture size, from the request to the file.
+void ConvergedScreenshot(benchmark::State& state)
+{
+    Mesh const mesh = sphereOfTriangles(200'000);
+    Scene scene(&mesh);
+    if (!scene.error().empty()) {
+        state.SkipWithError(scene.error().c_str());
+        return;
+    }
+    std::filesystem::path const file = std::filesystem::temp_directory_path() / "vistrel-bench-screenshot.png";
+    for (auto _ : state) {
+        std::promise<int> done;
+        screenshotDone = &done;
+        std::future<int> result = done.get_future();
+        auto const started = std::chrono::steady_clock::now();
+        if (Vistrel_StartScreenshotCapturing(
+                scene.handle(), file.wstring().c_str(), [](int code) { screenshotDone->set_value(code); }, nullptr)
+            != OK) {
+            state.SkipWithError("the screenshot did not start");
+            break;
+        }
+        if (result.wait_for(300s) != std::future_status::ready || result.get() != OK) {
+            state.SkipWithError("the screenshot did not finish");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    }
+    screenshotDone = nullptr;
+    std::filesystem::remove(file);
+}
+BENCHMARK(ConvergedScreenshot)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // The job as a user starts it: the host with the sample house until VistrelStudio's render
 // window presents its first frame; then the job runs to its end (pictures into a scratch folder).

@@ -1,8 +1,13 @@
 # cmake -DROOT=<checkout> [-DTABLE=<layers.txt>] -P CheckLayers.cmake
 # Checks every #include of our own headers against the layer table (cmake/layers.txt): a source
 # file may include headers of its own folder and of the folders its row names, nothing else of
-# ours. Headers outside our tree (system, Qt, Vulkan, ...) are not checked. Also checks that the
-# table itself has no cycle. Exits with an error listing every offending line.
+# ours. Every C++ file of the tree (all top folders but the build folders and cmake/) belongs to
+# a row. Headers outside our tree (system, Qt, ...) are not checked, with one exception: Vulkan
+# stays below the rendering interface, so a header of a renderer folder whose row names
+# renderer/rhi (the Vulkan back end renderer/vulkan itself excepted; tests/ folders too) includes
+# neither the system's <vulkan/...> nor a header of renderer/vulkan. Also checks that the table
+# itself has no cycle and that every row is a folder that exists. Exits with an error listing
+# every offending line.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -13,7 +18,7 @@ endif()
 # Folders under which our headers are found, as the targets' include roots make them.
 set(include_roots
   renderer renderer/api/public core coreservices CommunicationLayer/Sources
-  CommunicationLayer/Sources/Include application plugin testsupport)
+  CommunicationLayer/Sources/Include application plugin testsupport commandline)
 
 # --- the table --------------------------------------------------------------------------------
 file(STRINGS ${TABLE} table_lines)
@@ -26,6 +31,9 @@ foreach(line IN LISTS table_lines)
     message(FATAL_ERROR "layers table: cannot read the row '${line}'")
   endif()
   set(layer ${CMAKE_MATCH_1})
+  if(NOT IS_DIRECTORY ${ROOT}/${layer})
+    list(APPEND table_errors "layers table: the row ${layer} names no folder")
+  endif()
   string(STRIP "${CMAKE_MATCH_2}" uses)
   separate_arguments(uses UNIX_COMMAND "${uses}")
   list(APPEND layers ${layer})
@@ -48,7 +56,7 @@ function(layer_of path out)
   set(${out} "" PARENT_SCOPE)
 endfunction()
 
-set(errors)
+set(errors ${table_errors})
 
 # The table has no cycle: repeatedly drop the layers whose uses are all dropped already.
 set(remaining ${layers})
@@ -78,21 +86,40 @@ while(remaining)
   endif()
 endwhile()
 
+# The folders above the rendering interface: renderer folders whose row names renderer/rhi, but
+# for its Vulkan back end.
+set(above_rhi)
+foreach(layer IN LISTS layers)
+  string(MAKE_C_IDENTIFIER "${layer}" id)
+  if(layer MATCHES "^renderer/" AND NOT layer STREQUAL "renderer/vulkan" AND "renderer/rhi" IN_LIST uses_${id})
+    list(APPEND above_rhi ${layer})
+  endif()
+endforeach()
+
 # --- the includes -----------------------------------------------------------------------------
-file(GLOB_RECURSE sources RELATIVE ${ROOT}
-  ${ROOT}/renderer/*.h ${ROOT}/renderer/*.hpp ${ROOT}/renderer/*.cpp ${ROOT}/renderer/*.inc
-  ${ROOT}/core/*.h ${ROOT}/core/*.cpp ${ROOT}/core/*.inc
-  ${ROOT}/coreservices/*.h ${ROOT}/coreservices/*.cpp
-  ${ROOT}/CommunicationLayer/*.h ${ROOT}/CommunicationLayer/*.cpp
-  ${ROOT}/application/*.h ${ROOT}/application/*.cpp
-  ${ROOT}/plugin/*.h ${ROOT}/plugin/*.cpp
-  ${ROOT}/mainjob/*.h ${ROOT}/mainjob/*.cpp)
+# Every top folder but the build folders, hidden ones and cmake/ (which holds the checker's
+# fixtures).
+file(GLOB top_folders RELATIVE ${ROOT} LIST_DIRECTORIES true ${ROOT}/*)
+set(source_patterns)
+foreach(folder IN LISTS top_folders)
+  if(IS_DIRECTORY ${ROOT}/${folder} AND NOT folder MATCHES "^(build|\\.|cmake$)")
+    foreach(extension h hpp cpp inc)
+      list(APPEND source_patterns ${ROOT}/${folder}/*.${extension})
+    endforeach()
+  endif()
+endforeach()
+file(GLOB_RECURSE sources RELATIVE ${ROOT} ${source_patterns})
 
 set(checked 0)
 foreach(source IN LISTS sources)
   layer_of("${source}" own)
   if(own STREQUAL "")
+    list(APPEND errors "${source}: belongs to no row of the layers table")
     continue()
+  endif()
+  set(vulkan_free FALSE)
+  if(own IN_LIST above_rhi AND source MATCHES "\\.(h|hpp)$" AND NOT source MATCHES "/tests/")
+    set(vulkan_free TRUE)
   endif()
   string(MAKE_C_IDENTIFIER "${own}" id)
   set(allowed ${own} ${uses_${id}})
@@ -107,6 +134,10 @@ foreach(source IN LISTS sources)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([\"<])([^\">]+)[\">].*$" "\\1;\\2" parsed "${include_line}")
     list(GET parsed 0 quote)
     list(GET parsed 1 header)
+    if(vulkan_free AND quote STREQUAL "<" AND header MATCHES "^vulkan/")
+      list(APPEND errors "${source}: includes <${header}>: Vulkan types stay below the rendering interface")
+      continue()
+    endif()
     set(candidates)
     if(quote STREQUAL "\"" AND EXISTS ${ROOT}/${source_dir}/${header})
       list(APPEND candidates ${source_dir}/${header})
@@ -134,7 +165,10 @@ foreach(source IN LISTS sources)
       else()
         layer_of("${candidate}" target_layer)
       endif()
-      if(target_layer STREQUAL "" OR target_layer IN_LIST allowed)
+      if(vulkan_free AND target_layer STREQUAL "renderer/vulkan")
+        list(APPEND errors "${source}: includes \"${header}\" of renderer/vulkan: Vulkan types stay below the rendering interface")
+        set(ok TRUE)
+      elseif(target_layer STREQUAL "" OR target_layer IN_LIST allowed)
         set(ok TRUE)
       endif()
       list(APPEND found_layers ${target_layer})
@@ -150,6 +184,6 @@ endforeach()
 if(errors)
   list(LENGTH errors count)
   list(JOIN errors "\n  " text)
-  message(FATAL_ERROR "${count} include(s) against the layers (see cmake/layers.txt):\n  ${text}")
+  message(FATAL_ERROR "${count} breach(es) of the layers (see cmake/layers.txt):\n  ${text}")
 endif()
 message(STATUS "layers: ${checked} includes of our own headers follow the table")

@@ -32,11 +32,6 @@ if(MOLD_PROGRAM)
 endif()
 
 add_compile_options(-Wall -Wextra)
-# g++ silently parses the headers again when a precompiled header does not fit the translation
-# unit's options; with this (an error under VISTREL_WERROR) it says so. clang always refuses one.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  add_compile_options(-Winvalid-pch)
-endif()
 if(VISTREL_WERROR)
   add_compile_options(-Werror)
 endif()

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 
 namespace vistrel::mainjob {
@@ -172,6 +173,12 @@ std::vector<std::string> PictureChecker::checkScene(Picture const& picture, bool
     checkWalls(picture, sets, afterEdit, name, failures);
     checkSky(picture, sets, name, failures);
     checkShadow(picture, sets, name, failures);
+    // Daylight is judged on the house as modelled: after the edit its walls take a colour that
+    // makes a material of a few percent reflectance, black in any daylight picture.
+    if (!afterEdit) {
+        checkNearBlack(picture, name, failures);
+        checkDaylightSky(picture, sets, name, failures);
+    }
     return failures;
 }
 
@@ -268,6 +275,65 @@ void PictureChecker::checkShadow(Picture const& picture, SampleSets const& sets,
                            + "°) has the mean colour " + text(shaded) + ", brightness " + number(brightness(shaded))
                            + ", not darker than 80% of the sunny ground's " + text(sunny) + ", brightness "
                            + number(brightness(sunny)));
+    }
+}
+
+void PictureChecker::checkNearBlack(Picture const& picture, std::string const& name,
+                                    std::vector<std::string>& failures) const
+{
+    std::size_t const dark =
+        static_cast<std::size_t>(std::count_if(picture.pixels().begin(), picture.pixels().end(), [](Rgb c) {
+            return std::max({c.r, c.g, c.b}) < NearBlackLevel;
+        }));
+    double const share =
+        static_cast<double>(dark) / static_cast<double>(std::max<std::size_t>(picture.pixels().size(), 1));
+    if (share >= MaximumNearBlackShare) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.1f", share * 100);
+        failures.push_back(name + ": faces are black: " + buffer
+                           + "% of the picture is near black (every channel below " + std::to_string(NearBlackLevel)
+                           + "), expected under " + number(MaximumNearBlackShare * 100)
+                           + "%: the faces turned from the sun lack the sky's light");
+    }
+}
+
+void PictureChecker::checkDaylightSky(Picture const& picture, SampleSets const& sets, std::string const& name,
+                                      std::vector<std::string>& failures) const
+{
+    if (sets.sky.empty() || sets.sunnyGround.empty()) {
+        return;
+    }
+    double const sky = brightness(meanOf(picture, sets.sky));
+    double const ground = brightness(meanOf(picture, sets.sunnyGround));
+    if (!(sky >= MinimumSkyToGround * ground)) {
+        failures.push_back(name + ": the sky is darker than daylight: its mean brightness is " + number(sky)
+                           + ", the sunny ground's " + number(ground) + ", expected at least "
+                           + number(MinimumSkyToGround * 100) + "% of it");
+    }
+    // The rows where the renderer shows its sky, from the lowest upwards, each the mean of its
+    // points.
+    std::map<int, std::pair<double, int>, std::greater<>> rows;
+    for (ScreenPoint const& p : sets.background) {
+        auto& [sum, count] = rows[static_cast<int>(p.y)];
+        sum += brightness(pixelAt(picture, p));
+        ++count;
+    }
+    std::vector<std::pair<int, double>> means;
+    for (auto const& [row, entry] : rows) {
+        if (entry.second >= 3) {
+            means.emplace_back(row, entry.first / entry.second);
+        }
+    }
+    // A daylight sky is brightest at the horizon: a row far darker than the sky above it is a band.
+    double above = 0;
+    for (std::size_t i = means.size(); i-- > 0;) {
+        if (means[i].second < BandDepth * above) {
+            failures.push_back(name + ": the sky has a dark band between the horizon and the zenith: row "
+                               + std::to_string(means[i].first) + " has the brightness " + number(means[i].second)
+                               + ", the sky above it up to " + number(above));
+            return;
+        }
+        above = std::max(above, means[i].second);
     }
 }
 

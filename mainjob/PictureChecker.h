@@ -5,8 +5,13 @@
 // horizon (blue, not the renderer's clear colour), the ground the house shades from the sun is
 // darker than the sunny ground, and after the edit the front door shows at its new place and the
 // walls' colour has moved toward their new colour (the walls show the material's colour times its
-// brick texture, so the new colour shows as a shift of hue, not as itself). Every failed check gives one message naming what is missing and
-// what the picture shows there instead.
+// brick texture, so the new colour shows as a shift of hue, not as itself). The picture before the
+// edit also looks like daylight: under 1 % of it is near black (the faces turned from the sun are lit by the
+// sky), the sky is at least 0.8 times as bright as the sunny ground, and where the renderer shows
+// its sky (above the horizon and beyond the ground's far edge) there is no dark band (brightness
+// may fall from the horizon towards the zenith, but no row is far darker than the sky above it).
+// Every failed check gives one message naming what is missing and what the picture shows there
+// instead.
 
 #include "Picture.h"
 #include "SampleHouseScene.h"
@@ -23,6 +28,14 @@ public:
     // The least share of the way from the brick's chromaticity toward the recoloured brick's
     // that the walls' mean colour must move with the edit.
     static constexpr double MinimumColourShift = 0.3;
+    // A pixel is near black when all its channels lie below this; at most this share of a
+    // picture may be.
+    static constexpr int NearBlackLevel = 16;
+    static constexpr double MaximumNearBlackShare = 0.01;
+    // The sky's mean brightness at least this share of the sunny ground's.
+    static constexpr double MinimumSkyToGround = 0.8;
+    // A row of sky darker than this share of the brightest sky above it is a band.
+    static constexpr double BandDepth = 0.75;
 
     PictureChecker(SampleHouseScene scene, Rgb clearColour = RendererClearColour);
 
@@ -39,6 +52,9 @@ private:
                   std::vector<std::string>& failures) const;
     void checkShadow(Picture const& picture, SampleSets const& sets, std::string const& name,
                      std::vector<std::string>& failures) const;
+    void checkNearBlack(Picture const& picture, std::string const& name, std::vector<std::string>& failures) const;
+    void checkDaylightSky(Picture const& picture, SampleSets const& sets, std::string const& name,
+                          std::vector<std::string>& failures) const;
     void checkRecoloured(Picture const& before, Picture const& after, std::vector<std::string>& failures) const;
     void checkDoorMoved(Picture const& before, Picture const& after, std::vector<std::string>& failures) const;
 

@@ -155,13 +155,27 @@ void SampleHouseScene::addSkySamples(SampleSets& sets, int width, int height) co
 {
     double const lowest = sets.horizonRow - 0.04 * height;
     double const step = std::max(1.0, height / 100.0);
-    for (double y = 0.02 * height; y < lowest; y += step) {
+    for (double y = 0.02 * height; y < 0.98 * height; y += step) {
         for (double x = 0.02 * width; x < 0.98 * width; x += width / 40.0) {
             bool const besideHouse = x < sets.houseLow.x - 0.02 * width || x > sets.houseHigh.x + 0.02 * width
                                      || y < sets.houseLow.y - 0.02 * height;
-            if (besideHouse) {
+            if (!besideHouse) {
+                continue;
+            }
+            if (y < lowest) {
                 sets.sky.push_back({x, y});
             }
+            // Rays that pass the ground (with a margin around it) show the renderer's sky.
+            Vec3 const d = m_camera.rayThrough(x, y, width, height);
+            if (d.z < 0) {
+                Vec3 const hit = m_camera.eye() + d * (-m_camera.eye().z / d.z);
+                bool const onGround = hit.x > GroundLow[0] - EdgeMargin && hit.x < GroundHigh[0] + EdgeMargin
+                                      && hit.y > GroundLow[1] - EdgeMargin && hit.y < GroundHigh[1] + EdgeMargin;
+                if (onGround) {
+                    continue;
+                }
+            }
+            sets.background.push_back({x, y});
         }
     }
 }

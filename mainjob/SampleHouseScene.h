@@ -20,6 +20,9 @@ struct SampleSets {
     std::vector<ScreenPoint> doorBefore; // the front door's place before the edit
     std::vector<ScreenPoint> doorAfter; // and after it
     std::vector<ScreenPoint> sky; // above the horizon, beside the house
+    // Where the renderer shows its sky, beside the house: above the horizon, and below it beyond
+    // the far edge of the ground (the sky's own ground).
+    std::vector<ScreenPoint> background;
     std::vector<ScreenPoint> shadowedGround; // ground the house shades from the sun, seen by the camera
     std::vector<ScreenPoint> sunnyGround; // ground the sun reaches, seen by the camera
     ScreenPoint houseLow, houseHigh; // the house's screen rectangle

@@ -4,32 +4,61 @@
 # Without a display the job runs under Xvfb and writes pictures of the render window before and
 # after an edit of the house into build/pictures/.
 set -euo pipefail
+
+usage() {
+  cat <<'TEXT'
+Usage: scripts/run.sh
+Installs the Debian packages that are missing, builds into build/ and runs the main job: the
+renderer's device report, then the stand-in host with the sample house, whose plug-in starts
+VistrelStudio. With a display the render window stays open until it is closed; without one the
+job runs under Xvfb and writes pictures of the window before and after an edit of the house into
+build/pictures/. The logs go to build/logs/.
+
+Options:
+  -h, --help  show this text and end
+Environment:
+  VISTREL_LOG_TERMINAL_LEVEL=2  show VistrelStudio's full trace (every task of the link) here too
+TEXT
+}
+case "${1:-}" in
+  -h | --help) usage; exit 0 ;;
+  "") ;;
+  *) echo "run.sh: unknown argument '$1' (see scripts/run.sh --help)" >&2; exit 2 ;;
+esac
+
 source "$(dirname "$0")/env.sh"
 
 "$VISTREL_ROOT/scripts/setup-packages.sh"
 build_dir="$VISTREL_ROOT/build"
 vistrel_build "$build_dir"
 
+# A private runtime folder when the session has none; it goes when the job ends.
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   XDG_RUNTIME_DIR=$(mktemp -d)
   chmod 700 "$XDG_RUNTIME_DIR"
   export XDG_RUNTIME_DIR
+  runtime_made="$XDG_RUNTIME_DIR"
+  trap 'rm -rf "$runtime_made"' EXIT
 fi
 "$build_dir/bin/vistrel-device-report"
 
+logs="$build_dir/logs"
+mkdir -p "$logs"
 export VISTREL_PLUGIN_BINARY_DIR="$build_dir/plugin"
 export VISTREL_APPLICATION_PATH="$build_dir/VistrelStudio.app"
+export VISTREL_LOG_PATH="$logs/application.log"
 host=(ruby "$VISTREL_ROOT/plugin/host/samples/RunSampleHouse.rb")
 if [ -n "${DISPLAY:-}" ]; then
   "${host[@]}"
 else
-  log="$build_dir/pictures/host.log"
+  host_log="$logs/host.log"
   mkdir -p "$build_dir/pictures"
-  xvfb-run -a -s "-screen 0 1920x1080x24" "${host[@]}" --pictures "$build_dir/pictures" 2>&1 | tee "$log"
+  xvfb-run -a -s "-screen 0 1920x1080x24" "${host[@]}" --pictures "$build_dir/pictures" 2>&1 | tee "$host_log"
   # Every process has ended: no shared-memory object of the job's link may be left.
-  channel=$(sed -n 's/^link channel: //p' "$log")
+  channel=$(sed -n 's/^link channel: //p' "$host_log")
   if [ -n "$channel" ] && ls /dev/shm | grep -q "$channel"; then
     echo "run: shared-memory objects of the link were left behind: $(ls /dev/shm | grep "$channel" | tr '\n' ' ')" >&2
     exit 1
   fi
 fi
+echo "run: logs: VistrelStudio's $VISTREL_LOG_PATH, the renderer's ${XDG_DATA_HOME:-$HOME/.local/share}/Vistrel/Logs/VistrelRenderer.log"

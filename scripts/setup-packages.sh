@@ -24,11 +24,17 @@ PACKAGES=(
   zlib1g-dev libqrcodegencpp-dev libcpp-jwt-dev
   # application
   qtbase5-dev libqt5svg5-dev qt5-image-formats-plugins fonts-open-sans fonts-roboto xdg-utils
+  # the application's translations (lrelease)
+  qttools5-dev-tools
   # the main job: screenshots of the render window without a display, and their checker
   imagemagick x11-utils libpng-dev
   # plug-in
   ruby ruby-dev
 )
+
+# Further packages a caller asks for (scripts/setup-bench-peers.sh: the benchmarks' peers).
+read -r -a extra <<<"${VISTREL_EXTRA_PACKAGES:-}"
+PACKAGES+=("${extra[@]}")
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then

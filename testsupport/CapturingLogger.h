@@ -102,8 +102,9 @@ private:
 namespace Vistrel::testsupport {
 
 // Points HOME at a folder of the running test's own, so that test cases that run in parallel
-// never share settings files. Call before the first path is asked for (the home folder is
-// fixed at the first call in a process).
+// never share settings files, and clears the XDG folder variables, so that the settings, log and
+// cache folders lie below that home too. Call before the first path is asked for (the home
+// folder is fixed at the first call in a process).
 inline std::filesystem::path UsePrivateHome()
 {
     ::testing::TestInfo const* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -117,6 +118,10 @@ inline std::filesystem::path UsePrivateHome()
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home);
     ::setenv("HOME", home.c_str(), 1);
+    for (char const* variable :
+         {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_DIRS"}) {
+        ::unsetenv(variable);
+    }
     return home;
 }
 

@@ -7,7 +7,8 @@
 namespace Vistrel::System::Environment {
 
 enum class SpecialFolder : std::int32_t {
-    // The user's application-support folder: the home folder, "Library", "Application Support".
+    // The user's settings folder (macOS: "Library/Application Support" in the home folder; here
+    // Vistrel::Path::UserRuntimeData, the XDG configuration folder).
     ApplicationSupport = 0,
 };
 

@@ -86,10 +86,7 @@ protected:
     {
     }
 
-    std::filesystem::path keyFile() const
-    {
-        return m_home / "Library/Application Support/Vistrel/VistrelApp/Keys/data-protection.key";
-    }
+    std::filesystem::path keyFile() const { return m_home / ".config/Vistrel/VistrelApp/Keys/data-protection.key"; }
 
     std::filesystem::path m_home;
     std::vector<std::uint8_t> const m_secret = Bytes("access-token-1234567890");

@@ -190,10 +190,10 @@ TEST_F(KeyValueStore, RemovingAnAbsentKeyDoesNotRewriteTheFile)
 TEST_F(KeyValueStore, AppDataLevelsLieInTheProductFolders)
 {
     Storage::AppDataStorage store(m_storage, "token.json");
-    fs::path const userFolder = m_home / "Library" / "Application Support" / "Vistrel" / "VistrelApp";
+    fs::path const userFolder = m_home / ".config" / "Vistrel" / "VistrelApp";
     EXPECT_EQ(store.GetUserLevelPath(), String(userFolder / "token.json"));
     EXPECT_TRUE(fs::is_directory(userFolder));
-    EXPECT_EQ(store.GetMachineLevelPath(), "/Library/Application Support/Vistrel/VistrelApp/token.json");
+    EXPECT_EQ(store.GetMachineLevelPath(), "/etc/xdg/Vistrel/VistrelApp/token.json");
 
     store.SaveToCurrentUser("user", "u1");
     EXPECT_EQ(store.ReadFromCurrentUser("user"), String("u1"));
@@ -292,7 +292,7 @@ TEST_F(CompanyFolders, LegacyLookupIsAnsweredFromTheCacheLater)
 
 TEST_F(CompanyFolders, WritableFolderIsCreatedOnceAndRemembered)
 {
-    fs::path const expected = m_home / "Library" / "Application Support" / "Vistrel";
+    fs::path const expected = m_home / ".config" / "Vistrel";
     EXPECT_EQ(m_provider.GetWritableDirectory(), String(expected));
     EXPECT_TRUE(fs::is_directory(expected));
     fs::remove_all(expected);
@@ -309,10 +309,10 @@ TEST_F(CompanyFolders, AFailedCreationIsThrownAndTriedAgain)
     EXPECT_EQ(m_probing->creations, 2);
 }
 
-TEST_F(Files, ApplicationSupportFolderIsUnderTheHome)
+TEST_F(Files, ApplicationSupportFolderIsTheConfigurationFolderUnderTheHome)
 {
     EXPECT_EQ(System::Environment::GetFolderPath(System::Environment::SpecialFolder::ApplicationSupport),
-              String(m_home / "Library" / "Application Support"));
+              String(m_home / ".config"));
 }
 
 TEST(Path, CombineAndFileNames)

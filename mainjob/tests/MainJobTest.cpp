@@ -6,6 +6,7 @@
 
 #include "HostRun.h"
 #include "PictureChecker.h"
+#include "XWindow.h"
 
 #include "TestEnvironment.h"
 
@@ -55,9 +56,37 @@ TEST(MainJob, RunsEndToEndWritesBothPicturesAndEndsCleanly)
     }
     std::vector<std::string> const left = run.leftSharedMemory();
     EXPECT_TRUE(left.empty()) << "left in /dev/shm: " << ::testing::PrintToString(left);
+    EXPECT_FALSE(run.saw("[Critical]") || run.saw("ERROR") || run.saw("[MODULE_TAG.INFO]"))
+        << "a normal run shows no error, and the plug-in's detail only in the host's console";
     if (HasFailure()) {
         std::cout << run.logs();
     }
+}
+
+// With a display the job runs until the person closes the render window: the application hides
+// it and tells the plug-in, the host's run ends and ends the host, which closes the application.
+TEST(MainJob, ClosingTheRenderWindowEndsTheHostAndTheApplication)
+{
+    if (std::getenv("DISPLAY") == nullptr) {
+        GTEST_SKIP() << "no display: run under xvfb-run";
+    }
+    HostRun run(sampleScript(), {}, vistrel::testing::runRoot() / "logs-closed");
+    std::optional<std::string> const shown = run.waitForLine("(X window 0x", 180s);
+    ASSERT_TRUE(shown) << run.logs();
+    std::uint32_t const window =
+        static_cast<std::uint32_t>(std::stoul(shown->substr(shown->find("(X window ") + 10), nullptr, 16));
+    ASSERT_NE(run.applicationPid(), 0);
+
+    // What a window manager sends when its close button is clicked.
+    ASSERT_TRUE(Vistrel::testing::XWindow(window).requestClose());
+    EXPECT_TRUE(run.waitForLine("host: the render window was closed", 60s)) << run.logs();
+    std::optional<int> const exit = run.waitForExit(60s);
+    ASSERT_TRUE(exit) << "the host did not end\n" << run.logs();
+    EXPECT_EQ(*exit, 0) << run.logs();
+    EXPECT_TRUE(HostRun::waitForProcessEnd(run.applicationPid(), 30s)) << "the application did not end";
+    EXPECT_TRUE(run.leftSharedMemory().empty());
+    // A normal run: no error on the terminal, and the plug-in's detail only in the host's console.
+    EXPECT_FALSE(run.saw("[Critical]") || run.saw("ERROR") || run.saw("[MODULE_TAG.INFO]")) << run.logs();
 }
 
 TEST(MainJobPictures, ShowTheHouseItsSkyShadowAndEdit)

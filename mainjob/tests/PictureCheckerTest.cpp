@@ -1,6 +1,7 @@
 // The checker of the main job's pictures, on small pictures painted for it: a right pair passes,
 // and each fault (nothing drawn, no house, no sky, no shadow, a door that stays, a colour that
-// stays) fails with a message naming what is missing.
+// stays, black shade, a dim sky, a dark band above the horizon) fails with a message naming what is
+// missing.
 
 #include "PictureChecker.h"
 #include "SyntheticHouse.h"
@@ -87,7 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"NoShadow", {}, {.noShadow = true}, {"after the edit: the house's shadow is missing"}},
         Fault{"TheDoorStays", {}, {.doorStays = true}, {"the door did not move"}},
         Fault{
-            "TheColourStays", {}, {.sameColour = true}, {"after the edit: the wall material's colour did not change"}}),
+            "TheColourStays", {}, {.sameColour = true}, {"after the edit: the wall material's colour did not change"}},
+        Fault{"BlackShade", {.blackShade = true}, {}, {"before the edit: faces are black"}},
+        Fault{"DimSky", {.dimSky = true}, {}, {"before the edit: the sky is darker than daylight"}},
+        Fault{"SkyBand", {.skyBand = true}, {}, {"before the edit: the sky has a dark band"}}),
     [](auto const& info) { return std::string(info.param.name); });
 
 TEST(PictureChecker, AMissingPictureIsNamed)

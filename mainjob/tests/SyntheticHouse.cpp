@@ -52,7 +52,14 @@ Rgb scaled(Rgb c, double f)
 
 Rgb shade(SampleHouseScene const& scene, Vec3 const& o, Vec3 const& d, Painting const& painting)
 {
-    Rgb const sky = painting.noSky ? Rgb{150, 150, 150} : Rgb{112, 160, 228};
+    Rgb sky = painting.noSky ? Rgb{150, 150, 150} : Rgb{112, 160, 228};
+    if (painting.dimSky) {
+        sky = scaled(sky, 0.5);
+    }
+    // The band: the sky within a degree above the horizon.
+    if (painting.skyBand && d.z >= 0 && d.z < 0.02 * std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z)) {
+        sky = Rgb{20, 30, 45};
+    }
     std::optional<Hit> wall, roof;
     if (!painting.noHouse) {
         wall = entry(scene.walls(), o, d);
@@ -69,7 +76,7 @@ Rgb shade(SampleHouseScene const& scene, Vec3 const& o, Vec3 const& d, Painting 
             return scaled(scene.doorColour(), 0.9);
         }
         Rgb const brick = scene.wallAppearance(painting.afterEdit && !painting.sameColour);
-        return scaled(brick, wall->axis == 0 ? 0.95 : 0.75);
+        return scaled(brick, wall->axis == 0 ? 0.95 : (painting.blackShade ? 0.02 : 0.75));
     }
     if (d.z >= 0) {
         return sky;
@@ -81,7 +88,7 @@ Rgb shade(SampleHouseScene const& scene, Vec3 const& o, Vec3 const& d, Painting 
         Vec3 const toSun = scene.sun().direction();
         shaded = scene.walls().hit(lifted, toSun) || scene.roof().hit(lifted, toSun);
     }
-    return scaled(Rgb{96, 140, 70}, shaded ? 0.45 : 1.0);
+    return scaled(Rgb{96, 140, 70}, shaded ? (painting.blackShade ? 0.05 : 0.45) : 1.0);
 }
 
 } // namespace

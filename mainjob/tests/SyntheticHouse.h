@@ -18,6 +18,9 @@ struct Painting {
     bool noShadow = false; // the ground is lit everywhere
     bool doorStays = false; // after the edit the door is still at its old place
     bool sameColour = false; // after the edit the walls keep their old colour
+    bool blackShade = false; // the faces turned from the sun and the house's shadow are black
+    bool dimSky = false; // the sky at half its brightness
+    bool skyBand = false; // a dark band just above the horizon
 };
 
 Picture paintSampleHouse(SampleHouseScene const& scene, int width, int height, Painting const& painting);

@@ -13,9 +13,9 @@
 #include "SketchupMaterialViewModels.h"
 
 #include "IMaterialSource.h"
-#include "link/IMaterialsVISTREL.h"
-#include "link/IPluginHandlers.h"
-#include "link/IWindowManagement.h"
+#include "Include/Shared/Link/IMaterialsVISTREL.h"
+#include "Include/Shared/Link/IPlugin.h"
+#include "Include/Shared/Link/IWindowManagement.h"
 
 #include <functional>
 #include <memory>

@@ -11,9 +11,9 @@
 
 #include "ViewObserver.h"
 
-#include "link/ICustomObjectsVISTREL.h"
-#include "link/IMaterialsVISTREL.h"
-#include "link/IWindowManagement.h"
+#include "Include/Shared/Link/ICustomObjectsVISTREL.h"
+#include "Include/Shared/Link/IMaterialsVISTREL.h"
+#include "Include/Shared/Link/IWindowManagement.h"
 #include "log/IInteractionProvider.h"
 
 #include <functional>

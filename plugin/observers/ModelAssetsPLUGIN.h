@@ -4,7 +4,7 @@
 // placement controller, which the model's asset manager follows.
 
 #include "assets/AssetPlacementController.h"
-#include "link/IPluginHandlers.h"
+#include "Include/Shared/Link/IPlugin.h"
 
 namespace Vistrel::Sketchup::Plugin::Observers {
 

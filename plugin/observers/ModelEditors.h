@@ -6,7 +6,7 @@
 // the factory it is given; the editors' own folders register their halves when the module loads,
 // and RegisteredModelEditors joins what was registered.
 
-#include "link/IPluginHandlers.h"
+#include "Include/Shared/Link/IPlugin.h"
 
 #include <functional>
 #include <memory>

@@ -81,6 +81,7 @@ public:
     // None without an interaction provider to report placement failures.
     Assets::IAssetsPLUGIN* AssetsHandler() { return m_assetManager ? &m_assetsHandler : nullptr; }
     ViewportInformationProvider* Viewport() { return m_viewport.get(); }
+    ActivePageObserver* PageObserver() { return m_pageObserver.get(); }
     // The material parsers of exports and of the material editor's package import.
     Export::SketchupMaterialParser& MaterialParser() { return m_materialParser; }
     Export::SketchupMaterialParser& PackageMaterialParser() { return m_packageMaterialParser; }

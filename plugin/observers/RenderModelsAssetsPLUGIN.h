@@ -3,7 +3,7 @@
 // The asset library's requests as the set of rendered models receives them: logged and handed to
 // the host's active model, whether or not it is the rendered one; dropped without one.
 
-#include "link/IPluginHandlers.h"
+#include "Include/Shared/Link/IPlugin.h"
 #include "log/ILogger.h"
 
 namespace Vistrel::Sketchup::Plugin::Observers {

@@ -3,7 +3,7 @@
 // The objects panel's requests as the set of rendered models receives them: handed to the host's
 // active model's custom-objects handler, whether or not it is the rendered one; dropped without one.
 
-#include "link/IPluginHandlers.h"
+#include "Include/Shared/Link/IPlugin.h"
 
 namespace Vistrel::Sketchup::Plugin::Observers {
 

@@ -4,7 +4,7 @@
 // to the host's active model's material editor; dropped without one. The folder for imported
 // textures goes to every model's editor, also to models opened later.
 
-#include "link/IPluginHandlers.h"
+#include "Include/Shared/Link/IPlugin.h"
 #include "log/ILogger.h"
 
 namespace Vistrel::Sketchup::Plugin::Observers {

@@ -3,7 +3,7 @@
 // The views panel's requests as the set of rendered models receives them: each is logged and
 // handed to the scene observer of the rendered model; with no rendered model it is dropped.
 
-#include "link/IPluginHandlers.h"
+#include "Include/Shared/Link/IPlugin.h"
 #include "log/ILogger.h"
 
 namespace Vistrel::Sketchup::Plugin::Observers {

@@ -7,7 +7,7 @@
 #include "api/ISketchup.h"
 #include "api/ObserverInterfaces.h"
 #include "callbacks/RubyProxy.h"
-#include "link/IViewManagementVISTREL.h"
+#include "Include/Shared/Link/IViewManagementVISTREL.h"
 #include "log/ILogger.h"
 #include "state/ICameraSyncState.h"
 

@@ -70,8 +70,7 @@ public:
     void selectDocument(const std::string&) override {}
     void syncCameraPose(const ViewManagement::CameraPose&) override {}
     void syncCameraProjection(const ViewManagement::Camera&) override {}
-    void syncSunPosition(const ViewManagement::ExplicitSunPosition&) override {}
-    void syncSunPosition(const ViewManagement::PlaceAndTimeSunPosition&) override {}
+    void syncSunPosition(const ViewManagement::SunPosition&) override {}
     void syncPreset(const std::string&) override {}
     void clear() override { calls.push_back("clear"); }
     void addDocument(const ViewManagement::Document&) override {}
@@ -79,7 +78,7 @@ public:
     void deleteDocument(const std::string&) override {}
     void deleteView(const std::string&) override {}
     void createDefaultPreset() override {}
-    void setSyncHostAppToVistrelRequested(bool on) override { calls.push_back(on ? "sync on" : "sync off"); }
+    void setSyncHostAppToVistrelRequested(const bool& on) override { calls.push_back(on ? "sync on" : "sync off"); }
     void setViewPortAspectRatio(const ViewManagement::ViewAspectRatio&) override {}
 
     void SetProgress(const SetProgressData& data) override

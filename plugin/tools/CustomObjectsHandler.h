@@ -12,7 +12,7 @@
 #include "LightEditViewModel.h"
 #include "PlaceLightTool.h"
 
-#include "link/IPluginHandlers.h"
+#include "Include/Shared/Link/IPlugin.h"
 
 #include "api/ISketchupFactory.h"
 

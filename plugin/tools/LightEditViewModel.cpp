@@ -4,7 +4,7 @@
 #include "lights/SketchupIesLight.h"
 #include "lights/SketchupRectangularLight.h"
 #include "lights/SketchupSpotLight.h"
-#include "link/ICustomObjectsVISTREL.h"
+#include "Include/Shared/Link/ICustomObjectsVISTREL.h"
 
 #include <numbers>
 

@@ -265,9 +265,10 @@ extern "C" VistrelResult Vistrel_CreateModelFromAssetFile(IVistrel* handle, uint
             return api::fail(handle, INVALID_PARAMETER, "filename is NULL");
         }
         const std::filesystem::path path(filename);
-        const world::WorldResult result = world.createModelFromAssetFile(modelKey(modelId), path);
-        if (result == world::WorldResult::IO_ERROR) {
-            return api::fail(handle, IO_ERROR, "the model file cannot be read: " + path.string());
+        std::string failure;
+        const world::WorldResult result = world.createModelFromAssetFile(modelKey(modelId), path, &failure);
+        if (!failure.empty()) {
+            return api::fail(handle, fromWorld(result), failure);
         }
         return fromWorld(result);
     });

@@ -1,5 +1,7 @@
 #include "models/ModelLoaderGLTFImplementation.h"
 
+#include "models/GltfAccessor.h"
+#include "models/GltfInputCheck.h"
 #include "models/ModelLoaderGLTF.h"
 
 #include "foundation/Log.h"
@@ -15,7 +17,9 @@
 #include <array>
 #include <cstring>
 #include <fstream>
-#include <regex>
+#include <numeric>
+#include <cctype>
+#include <span>
 
 namespace vistrel::renderer::models {
 
@@ -35,23 +39,41 @@ const T& at(const std::vector<T>& items, int index)
     return items[static_cast<size_t>(index)];
 }
 
-// The level-of-detail range of a mesh name.
+// The level-of-detail range of a mesh name: the first "lod" (in any case) followed by digits,
+// optionally "-" or "_" and more digits, as the pattern lod(\d+)([\-_](\d+))? finds them; each
+// number clamped to 0..2. Scanned by hand: a regular expression recurses once per character it
+// repeats over, and a mesh name of many digits would overflow the stack.
 std::pair<uint32_t, uint32_t> lodRange(const std::string& name)
 {
-    static const std::regex pattern("lod(\\d+)([\\-_](\\d+))?", std::regex::icase | std::regex::ECMAScript);
-    std::smatch match;
-    if (!std::regex_search(name, match, pattern)) {
-        return {0, 2};
-    }
-    auto clampLevel = [](const std::string& digits) {
-        return digits.size() > 2 ? 2u : std::min(2u, static_cast<uint32_t>(std::stoul(digits)));
+    const auto isDigit = [&](size_t i) { return i < name.size() && name[i] >= '0' && name[i] <= '9'; };
+    const auto digitsEnd = [&](size_t i) {
+        while (isDigit(i)) {
+            ++i;
+        }
+        return i;
     };
-    const uint32_t a = clampLevel(match[1].str());
-    if (!match[3].matched) {
+    const auto level = [&](size_t from, size_t end) -> uint32_t {
+        while (from < end && name[from] == '0') {
+            ++from;
+        }
+        return end - from > 1 ? 2u : from == end ? 0u : std::min(2u, static_cast<uint32_t>(name[from] - '0'));
+    };
+    for (size_t i = 0; i + 3 < name.size(); ++i) {
+        const auto lower = [&](size_t k) {
+            return static_cast<char>(std::tolower(static_cast<unsigned char>(name[k])));
+        };
+        if (lower(i) != 'l' || lower(i + 1) != 'o' || lower(i + 2) != 'd' || !isDigit(i + 3)) {
+            continue;
+        }
+        const size_t firstEnd = digitsEnd(i + 3);
+        const uint32_t a = level(i + 3, firstEnd);
+        if (firstEnd < name.size() && (name[firstEnd] == '-' || name[firstEnd] == '_') && isDigit(firstEnd + 1)) {
+            const uint32_t b = level(firstEnd + 1, digitsEnd(firstEnd + 1));
+            return {std::min(a, b), std::max(a, b)};
+        }
         return {a, a};
     }
-    const uint32_t b = clampLevel(match[3].str());
-    return {std::min(a, b), std::max(a, b)};
+    return {0, 2};
 }
 
 // Reads a file for tinygltf: only files the loader allows, at most the buffer quota.
@@ -86,117 +108,38 @@ std::string expandPath(const std::string& path, void*)
     return path;
 }
 
-bool noImageDecoding(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int,
-                     void*)
+// Images are not decoded here: the encoded bytes of an image in a data URI are kept for the
+// material conversion to write out. An image in a buffer view is left alone: the parser hands
+// its bytes over before any view is checked against its buffer, so they are read later, checked.
+bool keepEncodedImage(tinygltf::Image* image, const int, std::string*, std::string*, int, int,
+                      const unsigned char* bytes, int size, void*)
 {
+    if (image->bufferView < 0 && bytes != nullptr && size > 0) {
+        image->image.assign(bytes, bytes + size);
+        image->as_is = true;
+    }
     return true;
 }
 
-size_t componentBytes(int componentType)
+// One vertex colour as four unsigned 16-bit channels: floats scaled by 65535 and clamped,
+// unsigned bytes widened (255 becomes 65535), three components with an opaque alpha.
+std::array<uint16_t, 4> colour16(const GltfAccessor& colors, size_t i)
 {
-    switch (componentType) {
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-        return 1;
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
-        return 2;
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
-    case TINYGLTF_COMPONENT_TYPE_FLOAT:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-size_t componentCount(int type)
-{
-    switch (type) {
-    case TINYGLTF_TYPE_SCALAR:
-        return 1;
-    case TINYGLTF_TYPE_VEC2:
-        return 2;
-    case TINYGLTF_TYPE_VEC3:
-        return 3;
-    case TINYGLTF_TYPE_VEC4:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-// The elements of an accessor, each checked to lie within its view and buffer, as `count`
-// pointers to the first component.
-std::vector<const uint8_t*> accessorElements(const tinygltf::Model& model, int accessorIndex, int componentType,
-                                             int type)
-{
-    const tinygltf::Accessor& accessor = at(model.accessors, accessorIndex);
-    if (accessor.sparse.isSparse) {
-        throw std::runtime_error("Sparse accessors are not supported");
-    }
-    if (accessor.componentType != componentType) {
-        throw std::runtime_error("Component type " + std::to_string(accessor.componentType) + " of accessor "
-                                 + accessor.name + " does not match the expected type");
-    }
-    if (accessor.type != type) {
-        throw std::runtime_error("Type mismatch");
-    }
-    const tinygltf::BufferView& view = at(model.bufferViews, accessor.bufferView);
-    const tinygltf::Buffer& buffer = at(model.buffers, view.buffer);
-    if (view.byteOffset > buffer.data.size() || view.byteLength > buffer.data.size() - view.byteOffset) {
-        throw std::runtime_error("Buffer view " + view.name + " exceeds buffer " + buffer.name);
-    }
-    const size_t element = componentBytes(componentType) * componentCount(type);
-    const size_t stride = view.byteStride != 0 ? view.byteStride : element;
-    std::vector<const uint8_t*> elements;
-    if (accessor.count == 0) {
-        return elements;
-    }
-    if (element == 0 || stride < element || accessor.byteOffset > view.byteLength || accessor.count > view.byteLength
-        || accessor.byteOffset + uint64_t(accessor.count - 1) * stride + element > view.byteLength) {
-        throw std::runtime_error("Accessor " + accessor.name + " reaches past its buffer view");
-    }
-    elements.reserve(accessor.count);
-    const uint8_t* base = buffer.data.data() + view.byteOffset + accessor.byteOffset;
-    for (size_t i = 0; i < accessor.count; ++i) {
-        elements.push_back(base + i * stride);
-    }
-    return elements;
-}
-
-template <typename V>
-std::vector<V> readFloats(const tinygltf::Model& model, int accessor, int type)
-{
-    std::vector<V> values;
-    for (const uint8_t* element : accessorElements(model, accessor, TINYGLTF_COMPONENT_TYPE_FLOAT, type)) {
-        V value;
-        std::memcpy(glm::value_ptr(value), element, sizeof(V));
-        values.push_back(value);
-    }
-    return values;
-}
-
-std::vector<uint32_t> readIndices(const tinygltf::Model& model, int accessorIndex)
-{
-    const tinygltf::Accessor& accessor = at(model.accessors, accessorIndex);
-    const size_t bytes = componentBytes(accessor.componentType);
-    if (bytes == 0 || accessor.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT) {
-        throw std::runtime_error("Index type" + std::to_string(accessor.componentType) + " not supported");
-    }
-    std::vector<uint32_t> indices;
-    for (const uint8_t* element :
-         accessorElements(model, accessorIndex, accessor.componentType, TINYGLTF_TYPE_SCALAR)) {
-        uint32_t value = 0;
-        if (bytes == 1) {
-            value = *element;
-        } else if (bytes == 2) {
-            uint16_t v;
-            std::memcpy(&v, element, 2);
-            value = v;
-        } else {
-            std::memcpy(&value, element, 4);
+    std::array<uint16_t, 4> value{65535, 65535, 65535, 65535};
+    for (size_t c = 0; c < colors.components(); ++c) {
+        switch (colors.componentType()) {
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+            value[c] = static_cast<uint16_t>(colors.integer(i, c) * 257u);
+            break;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+            value[c] = static_cast<uint16_t>(colors.integer(i, c));
+            break;
+        default:
+            value[c] = static_cast<uint16_t>(std::clamp(colors.value(i, c) * 65535.0f, 0.0f, 65535.0f));
+            break;
         }
-        indices.push_back(value);
     }
-    return indices;
+    return value;
 }
 
 glm::mat4 nodeMatrix(const tinygltf::Node& node)
@@ -294,11 +237,45 @@ void ModelLoaderGLTFImplementation::decryptBufferIfEncrypted(tinygltf::Buffer& b
     }
 }
 
-void ModelLoaderGLTFImplementation::readGLTFIntoMesh(const std::filesystem::path& path, const std::string* text,
+// Parses the file's bytes into the document: a binary container or JSON text, each first
+// checked for what the parser would take silently or read past.
+void ModelLoaderGLTFImplementation::parseDocument(const std::string& bytes)
+{
+    const std::span<const uint8_t> span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    const bool binary = GltfInputCheck::isBinaryContainer(span);
+    if (binary) {
+        if (const auto fault = GltfInputCheck::checkBinaryContainer(span)) {
+            throw std::runtime_error(*fault);
+        }
+    }
+    if (const auto fault = GltfInputCheck::checkJson(binary ? GltfInputCheck::jsonChunk(span) : bytes)) {
+        throw std::runtime_error(*fault);
+    }
+    tinygltf::TinyGLTF parser;
+    parser.SetImageLoader(keepEncodedImage, nullptr);
+    parser.SetFsCallbacks(tinygltf::FsCallbacks{fileExistsConfined, expandPath, readConfinedFile, nullptr,
+                                                const_cast<ModelLoaderGLTFImplementation*>(this)});
+    m_document = std::make_unique<tinygltf::Model>();
+    std::string error, warning;
+    const bool parsed = binary
+                            ? parser.LoadBinaryFromMemory(m_document.get(), &error, &warning, span.data(),
+                                                          static_cast<unsigned>(span.size()), m_modelFolder.string())
+                            : parser.LoadASCIIFromString(m_document.get(), &error, &warning, bytes.data(),
+                                                         static_cast<unsigned>(bytes.size()), m_modelFolder.string());
+    if (!parsed) {
+        // The parser ends its messages with a line break.
+        while (!error.empty() && std::isspace(static_cast<unsigned char>(error.back()))) {
+            error.pop_back();
+        }
+        throw std::runtime_error(error.empty() ? std::string("glTF parse error") : error);
+    }
+}
+
+void ModelLoaderGLTFImplementation::readGLTFIntoMesh(const std::filesystem::path& path, const std::string* bytes,
                                                      GltfMesh& mesh)
 {
-    std::string json;
-    if (!text) {
+    std::string content;
+    if (!bytes) {
         std::error_code code;
         const uint64_t size = std::filesystem::file_size(path, code);
         if (code || !std::filesystem::is_regular_file(path, code)) {
@@ -308,62 +285,104 @@ void ModelLoaderGLTFImplementation::readGLTFIntoMesh(const std::filesystem::path
             throw std::runtime_error("Quota exceeded : file size > MaxFileSize");
         }
         std::ifstream stream(path, std::ios::binary);
-        json.assign(std::istreambuf_iterator<char>(stream), {});
-        text = &json;
-    } else if (text->size() > MaxFileBytes) {
+        content.assign(std::istreambuf_iterator<char>(stream), {});
+        bytes = &content;
+    } else if (bytes->size() > MaxFileBytes) {
         throw std::runtime_error("Quota exceeded : file size > MaxFileSize");
     }
-    tinygltf::TinyGLTF parser;
-    parser.SetImageLoader(noImageDecoding, nullptr);
-    parser.SetFsCallbacks(tinygltf::FsCallbacks{fileExistsConfined, expandPath, readConfinedFile, nullptr,
-                                                const_cast<ModelLoaderGLTFImplementation*>(this)});
-    m_document = std::make_unique<tinygltf::Model>();
-    std::string error, warning;
-    if (!parser.LoadASCIIFromString(m_document.get(), &error, &warning, text->data(),
-                                    static_cast<unsigned>(text->size()), m_modelFolder.string())) {
-        throw std::runtime_error(error.empty() ? std::string("glTF parse error") : error);
-    }
+    parseDocument(*bytes);
     tinygltf::Model& model = *m_document;
     if (model.buffers.size() > MaxBufferCount) {
         throw std::runtime_error("Quota exceeded : number of buffers > MaxBufferCount");
     }
+    uint64_t inputBytes = bytes->size();
     for (const tinygltf::Buffer& buffer : model.buffers) {
         if (buffer.data.size() > MaxBufferBytes) {
             throw std::runtime_error("Quota exceeded : buffer.byteLength > MaxBufferByteLength");
         }
+        inputBytes += buffer.data.size();
     }
+    m_budget = std::min(inputBytes * ElementsPerInputByte, MaxElements);
     if (std::find(model.extensionsRequired.begin(), model.extensionsRequired.end(), "VTL_buffer")
         != model.extensionsRequired.end()) {
         for (tinygltf::Buffer& buffer : model.buffers) {
             decryptBufferIfEncrypted(buffer);
         }
     }
-    if (model.defaultScene < 0 || static_cast<size_t>(model.defaultScene) >= model.scenes.size()) {
-        throw std::runtime_error("No scenes or invalid default scene");
-    }
-    const tinygltf::Scene& scene = model.scenes[static_cast<size_t>(model.defaultScene)];
-    if (scene.nodes.empty()) {
-        throw std::runtime_error("No nodes in default scene");
-    }
-    for (const int node : scene.nodes) {
-        std::set<int> visiting;
-        readAndAddNodesRecursive(node, glm::mat4(1.0f), mesh, visiting, 0);
+    std::vector<bool> reached(model.nodes.size(), false);
+    for (const int node : rootNodes()) {
+        readAndAddNodesRecursive(node, glm::mat4(1.0f), mesh, reached, 0);
     }
 }
 
-void ModelLoaderGLTFImplementation::readAndAddNodesRecursive(int index, const glm::mat4& parent, GltfMesh& mesh,
-                                                             std::set<int>& path, size_t depth)
+// The default scene's nodes; without a default scene the first scene's, and without any scene
+// every node that no other node lists as a child.
+std::vector<int> ModelLoaderGLTFImplementation::rootNodes() const
 {
-    const tinygltf::Node& node = at(m_document->nodes, index);
-    if (depth > MaxNodeDepth || !path.insert(index).second) {
-        throw std::runtime_error("Node graph has a cycle or is too deep");
+    const tinygltf::Model& model = *m_document;
+    if (model.defaultScene >= 0 || !model.scenes.empty()) {
+        const int index = std::max(model.defaultScene, 0);
+        if (static_cast<size_t>(index) >= model.scenes.size()) {
+            throw std::runtime_error("No scenes or invalid default scene");
+        }
+        const tinygltf::Scene& scene = model.scenes[static_cast<size_t>(index)];
+        if (scene.nodes.empty()) {
+            throw std::runtime_error("No nodes in default scene");
+        }
+        return scene.nodes;
     }
+    std::vector<bool> isChild(model.nodes.size(), false);
+    for (const tinygltf::Node& node : model.nodes) {
+        for (const int child : node.children) {
+            if (child >= 0 && static_cast<size_t>(child) < isChild.size()) {
+                isChild[static_cast<size_t>(child)] = true;
+            }
+        }
+    }
+    std::vector<int> roots;
+    for (size_t i = 0; i < isChild.size(); ++i) {
+        if (!isChild[i]) {
+            roots.push_back(static_cast<int>(i));
+        }
+    }
+    if (roots.empty()) {
+        throw std::runtime_error("No scenes or invalid default scene");
+    }
+    return roots;
+}
+
+// A glTF node has one parent: a node reached a second time (listed twice, by two parents or in a
+// cycle) refuses the file, so every node is read at most once.
+void ModelLoaderGLTFImplementation::readAndAddNodesRecursive(int index, const glm::mat4& parent, GltfMesh& mesh,
+                                                             std::vector<bool>& reached, size_t depth)
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_document->nodes.size()) {
+        throw std::runtime_error("Index out of range: node " + std::to_string(index));
+    }
+    const tinygltf::Node& node = m_document->nodes[static_cast<size_t>(index)];
+    if (reached[static_cast<size_t>(index)]) {
+        throw std::runtime_error("Node graph: nodes[" + std::to_string(index)
+                                 + "] is reached a second time (a node has one parent)");
+    }
+    if (depth > MaxNodeDepth) {
+        throw std::runtime_error("Node graph deeper than " + std::to_string(MaxNodeDepth) + " levels at nodes["
+                                 + std::to_string(index) + "]");
+    }
+    reached[static_cast<size_t>(index)] = true;
     const glm::mat4 world = parent * nodeMatrix(node);
     readAndAddSingleNodeData(index, world, mesh);
     for (const int child : node.children) {
-        readAndAddNodesRecursive(child, world, mesh, path, depth + 1);
+        readAndAddNodesRecursive(child, world, mesh, reached, depth + 1);
     }
-    path.erase(index);
+}
+
+void ModelLoaderGLTFImplementation::spend(uint64_t elements)
+{
+    if (elements > m_budget) {
+        throw std::runtime_error("the model's nodes read more accessor elements than its size allows ("
+                                 + std::to_string(ElementsPerInputByte) + " per byte of file and buffers)");
+    }
+    m_budget -= elements;
 }
 
 std::string ModelLoaderGLTFImplementation::materialFor(int materialIndex, bool& usesTextures)
@@ -384,119 +403,161 @@ void ModelLoaderGLTFImplementation::readAndAddSingleNodeData(int nodeIndex, cons
     if (node.mesh < 0) {
         return;
     }
-    const tinygltf::Mesh& gltfMesh = at(m_document->meshes, node.mesh);
-    const auto [lodLow, lodHigh] = lodRange(gltfMesh.name);
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(world)));
-    for (const tinygltf::Primitive& primitive : gltfMesh.primitives) {
-        if (primitive.mode != TINYGLTF_MODE_TRIANGLES) {
-            LOGD << m_pathText << ": Unsupported primitive mode " << primitive.mode << " in mesh " << gltfMesh.name;
-            continue;
-        }
-        const size_t base = mesh.positions.size(), first = mesh.indices.size();
-        std::vector<uint32_t> indices = readIndices(*m_document, primitive.indices);
-        const auto position = primitive.attributes.find("POSITION");
-        if (position == primitive.attributes.end()) {
-            throw std::runtime_error(m_pathText + ": Position Attribute missing in mesh '" + gltfMesh.name + "'.");
-        }
-        const auto points = readFloats<glm::vec3>(*m_document, position->second, TINYGLTF_TYPE_VEC3);
-        if (indices.size() % 3 != 0) {
-            throw std::runtime_error(m_pathText + ": index count is not a multiple of 3 in mesh '" + gltfMesh.name
-                                     + "'");
-        }
-        for (uint32_t& index : indices) {
-            if (index >= points.size()) {
-                throw std::runtime_error(m_pathText + ": index beyond the vertices in mesh '" + gltfMesh.name + "'");
-            }
-            index += static_cast<uint32_t>(base);
-        }
-        mesh.indices.insert(mesh.indices.end(), indices.begin(), indices.end());
-        for (const glm::vec3& p : points) {
-            mesh.positions.push_back(glm::vec3(world * glm::vec4(p, 1.0f)));
-        }
-        bool hasNormals = false, hasUvs = false, hasColors = false;
-        for (const auto& [name, accessor] : primitive.attributes) {
-            if (name == "NORMAL") {
-                const auto normals = readFloats<glm::vec3>(*m_document, accessor, TINYGLTF_TYPE_VEC3);
-                if (normals.size() != points.size()) {
-                    throw std::runtime_error(m_pathText + ": normal count differs from the positions");
-                }
-                mesh.normals.resize(base);
-                for (const glm::vec3& n : normals) {
-                    mesh.normals.push_back(normalMatrix * n);
-                }
-                hasNormals = true;
-            } else if (name == "TEXCOORD_0") {
-                const int type = at(m_document->accessors, accessor).type;
-                if (type != TINYGLTF_TYPE_VEC2 && type != TINYGLTF_TYPE_VEC3) {
-                    LOGE << "Unable to parse TEXCOORD_0, invalid format: " << type;
-                    continue;
-                }
-                mesh.uvs.resize(base);
-                if (type == TINYGLTF_TYPE_VEC2) {
-                    for (const glm::vec2& uv : readFloats<glm::vec2>(*m_document, accessor, type)) {
-                        mesh.uvs.emplace_back(uv.x, 1.0f - uv.y);
-                    }
-                } else {
-                    for (const glm::vec3& uv : readFloats<glm::vec3>(*m_document, accessor, type)) {
-                        mesh.uvs.emplace_back(uv.x, 1.0f - uv.y);
-                    }
-                }
-                mesh.uvs.resize(base + points.size(), glm::vec2(0.0f));
-                hasUvs = true;
-            } else if (name == "COLOR_0") {
-                const auto colors = readFloats<glm::vec4>(*m_document, accessor, TINYGLTF_TYPE_VEC4);
-                // Colours stay one per vertex: vertices of earlier primitives without colours get white.
-                mesh.colors.resize(base, {65535, 65535, 65535, 65535});
-                for (const glm::vec4& c : colors) {
-                    std::array<uint16_t, 4> value{};
-                    for (int i = 0; i < 4; ++i) {
-                        value[static_cast<size_t>(i)] =
-                            static_cast<uint16_t>(std::clamp(c[i] * 65535.0f, 0.0f, 65535.0f));
-                    }
-                    mesh.colors.push_back(value);
-                }
-                mesh.colors.resize(base + points.size(), {65535, 65535, 65535, 65535});
-                hasColors = true;
-            } else if (name != "POSITION") {
-                LOGD << m_pathText << ": Ignoring unsupported attribute " << name;
-            }
-        }
-        if (!hasColors && !mesh.colors.empty()) {
-            mesh.colors.resize(base + points.size(), {65535, 65535, 65535, 65535});
-        }
-        std::string materialName;
-        if (primitive.material >= 0) {
-            bool usesTextures = false;
-            materialName = materialFor(primitive.material, usesTextures);
-            if (!hasNormals) {
-                LOGW << m_pathText << ": Normals missing in mesh '" << gltfMesh.name << ". They will be created.";
-            }
-            if (!hasUvs && usesTextures) {
-                LOGE << m_pathText << ": Material '" << m_document->materials[size_t(primitive.material)].name
-                     << "': No UVs but textures present";
-            }
-        }
-        mesh.uvs.resize(mesh.positions.size(), glm::vec2(0.0f));
-        generateNormalsAndTangents(mesh, first, indices.size(), base, !hasNormals);
-        mesh.groups.push_back(GltfMaterialIndexGroup{
-            static_cast<uint32_t>(first), static_cast<uint32_t>(indices.size()), 0, materialName, lodLow, lodHigh});
+    if (static_cast<size_t>(node.mesh) >= m_document->meshes.size()) {
+        throw std::runtime_error("Index out of range: mesh " + std::to_string(node.mesh) + " of nodes["
+                                 + std::to_string(nodeIndex) + "]");
     }
+    const tinygltf::Mesh& gltfMesh = m_document->meshes[static_cast<size_t>(node.mesh)];
+    const auto lod = lodRange(gltfMesh.name);
+    for (size_t p = 0; p < gltfMesh.primitives.size(); ++p) {
+        try {
+            readPrimitive(gltfMesh.primitives[p], gltfMesh, lod, world, mesh);
+        } catch (const std::runtime_error& error) {
+            throw std::runtime_error("meshes[" + std::to_string(node.mesh) + "].primitives[" + std::to_string(p)
+                                     + "] of nodes[" + std::to_string(nodeIndex) + "]: " + error.what());
+        }
+    }
+}
+
+void ModelLoaderGLTFImplementation::readPrimitive(const tinygltf::Primitive& primitive, const tinygltf::Mesh& gltfMesh,
+                                                  std::pair<uint32_t, uint32_t> lod, const glm::mat4& world,
+                                                  GltfMesh& mesh)
+{
+    if (primitive.mode != TINYGLTF_MODE_TRIANGLES) {
+        LOGD << m_pathText << ": Unsupported primitive mode " << primitive.mode << " in mesh " << gltfMesh.name;
+        return;
+    }
+    const tinygltf::Model& model = *m_document;
+    const size_t base = mesh.positions.size(), first = mesh.indices.size();
+    const auto position = primitive.attributes.find("POSITION");
+    if (position == primitive.attributes.end()) {
+        throw std::runtime_error(m_pathText + ": Position Attribute missing in mesh '" + gltfMesh.name + "'.");
+    }
+    spend(GltfAccessor::declaredCount(model, position->second));
+    const GltfAccessor points(model, position->second, {TINYGLTF_COMPONENT_TYPE_FLOAT}, {TINYGLTF_TYPE_VEC3});
+    const size_t vertexCount = points.count();
+    std::vector<uint32_t> indices;
+    if (primitive.indices >= 0) {
+        spend(GltfAccessor::declaredCount(model, primitive.indices));
+        const int type = at(model.accessors, primitive.indices).componentType;
+        if (type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE && type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT
+            && type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT) {
+            throw std::runtime_error("Index type" + std::to_string(type) + " not supported");
+        }
+        const GltfAccessor values(model, primitive.indices, {type}, {TINYGLTF_TYPE_SCALAR});
+        indices.resize(values.count());
+        for (size_t i = 0; i < indices.size(); ++i) {
+            indices[i] = values.integer(i, 0);
+        }
+    } else {
+        // Without indices the vertices form the triangles in order.
+        spend(vertexCount);
+        indices.resize(vertexCount);
+        std::iota(indices.begin(), indices.end(), 0u);
+    }
+    if (indices.size() % 3 != 0) {
+        throw std::runtime_error(m_pathText + ": index count is not a multiple of 3 in mesh '" + gltfMesh.name + "'");
+    }
+    for (uint32_t& index : indices) {
+        if (index >= vertexCount) {
+            throw std::runtime_error(m_pathText + ": index beyond the vertices in mesh '" + gltfMesh.name + "'");
+        }
+        index += static_cast<uint32_t>(base);
+    }
+    mesh.indices.insert(mesh.indices.end(), indices.begin(), indices.end());
+    for (size_t i = 0; i < vertexCount; ++i) {
+        const glm::vec3 p(points.value(i, 0), points.value(i, 1), points.value(i, 2));
+        mesh.positions.push_back(glm::vec3(world * glm::vec4(p, 1.0f)));
+    }
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(world)));
+    bool hasNormals = false, hasUvs = false, hasColors = false;
+    for (const auto& [name, accessor] : primitive.attributes) {
+        if (name == "NORMAL") {
+            spend(GltfAccessor::declaredCount(model, accessor));
+            const GltfAccessor normals(model, accessor, {TINYGLTF_COMPONENT_TYPE_FLOAT}, {TINYGLTF_TYPE_VEC3});
+            if (normals.count() != vertexCount) {
+                throw std::runtime_error(m_pathText + ": normal count differs from the positions");
+            }
+            mesh.normals.resize(base);
+            for (size_t i = 0; i < vertexCount; ++i) {
+                mesh.normals.push_back(normalMatrix
+                                       * glm::vec3(normals.value(i, 0), normals.value(i, 1), normals.value(i, 2)));
+            }
+            hasNormals = true;
+        } else if (name == "TEXCOORD_0") {
+            const int type = at(model.accessors, accessor).type;
+            if (type != TINYGLTF_TYPE_VEC2 && type != TINYGLTF_TYPE_VEC3) {
+                LOGE << "Unable to parse TEXCOORD_0, invalid format: " << type;
+                continue;
+            }
+            spend(GltfAccessor::declaredCount(model, accessor));
+            const GltfAccessor uvs(model, accessor,
+                                   {TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE,
+                                    TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT},
+                                   {type});
+            mesh.uvs.resize(base);
+            for (size_t i = 0; i < std::min(uvs.count(), vertexCount); ++i) {
+                mesh.uvs.emplace_back(uvs.value(i, 0), 1.0f - uvs.value(i, 1));
+            }
+            mesh.uvs.resize(base + vertexCount, glm::vec2(0.0f));
+            hasUvs = true;
+        } else if (name == "COLOR_0") {
+            spend(GltfAccessor::declaredCount(model, accessor));
+            const GltfAccessor colors(model, accessor,
+                                      {TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE,
+                                       TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT},
+                                      {TINYGLTF_TYPE_VEC3, TINYGLTF_TYPE_VEC4});
+            // Colours stay one per vertex: vertices of earlier primitives without colours get white.
+            mesh.colors.resize(base, {65535, 65535, 65535, 65535});
+            for (size_t i = 0; i < std::min(colors.count(), vertexCount); ++i) {
+                mesh.colors.push_back(colour16(colors, i));
+            }
+            mesh.colors.resize(base + vertexCount, {65535, 65535, 65535, 65535});
+            hasColors = true;
+        } else if (name != "POSITION") {
+            LOGD << m_pathText << ": Ignoring unsupported attribute " << name;
+        }
+    }
+    if (!hasColors && !mesh.colors.empty()) {
+        mesh.colors.resize(base + vertexCount, {65535, 65535, 65535, 65535});
+    }
+    std::string materialName;
+    if (primitive.material >= 0) {
+        bool usesTextures = false;
+        materialName = materialFor(primitive.material, usesTextures);
+        if (!hasNormals) {
+            LOGW << m_pathText << ": Normals missing in mesh '" << gltfMesh.name << ". They will be created.";
+        }
+        if (!hasUvs && usesTextures) {
+            LOGE << m_pathText << ": Material '" << model.materials[size_t(primitive.material)].name
+                 << "': No UVs but textures present";
+        }
+    }
+    mesh.uvs.resize(mesh.positions.size(), glm::vec2(0.0f));
+    generateNormalsAndTangents(mesh, first, indices.size(), base, !hasNormals);
+    mesh.groups.push_back(GltfMaterialIndexGroup{static_cast<uint32_t>(first), static_cast<uint32_t>(indices.size()), 0,
+                                                 materialName, lod.first, lod.second});
 }
 
 GltfModelData ModelLoaderGLTFImplementation::loadModel()
 {
-    return loadModelFromText(std::string());
+    return load(nullptr);
 }
 
-GltfModelData ModelLoaderGLTFImplementation::loadModelFromText(const std::string& text)
+GltfModelData ModelLoaderGLTFImplementation::loadModelFromBytes(const std::string& bytes)
+{
+    return load(&bytes);
+}
+
+GltfModelData ModelLoaderGLTFImplementation::load(const std::string* bytes)
 {
     LOGD << "Reading " << m_pathText;
     try {
-        readGLTFIntoMesh(m_modelPath, text.empty() ? nullptr : &text, m_result.mesh);
+        readGLTFIntoMesh(m_modelPath, bytes, m_result.mesh);
         const std::filesystem::path twin =
             m_modelFolder / (m_modelPath.stem().string() + "_phys" + m_modelPath.extension().string());
         std::error_code code;
-        if (text.empty() && std::filesystem::exists(twin, code)) {
+        if (!bytes && std::filesystem::exists(twin, code)) {
             LOGD << "Reading " << twin.string() << " (Physics model)";
             try {
                 readGLTFIntoMesh(twin, nullptr, m_result.physicsMesh);
@@ -533,7 +594,7 @@ GltfModelData ModelLoaderGLTF::CreateFromGLTFText(const FilesystemBase& fileSyst
         result.error = "Empty glTF text";
         return result;
     }
-    return loader.loadModelFromText(text);
+    return loader.loadModelFromBytes(text);
 }
 
 } // namespace vistrel::renderer::models

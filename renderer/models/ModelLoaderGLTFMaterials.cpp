@@ -4,7 +4,17 @@
 
 #include <tiny_gltf.h>
 
+<<<<<<< HEAD
+#include <openssl/sha.h>
+
+#include <algorithm>
+#include <array>
+=======
+#include <algorithm>
+>>>>>>> picture
 #include <cmath>
+#include <fstream>
+#include <span>
 
 namespace vistrel::renderer::models {
 
@@ -58,6 +68,20 @@ glm::vec4 color(const std::vector<double>& values)
     return glm::vec4(values[0], values[1], values[2], values.size() > 3 ? values[3] : 1.0);
 }
 
+// A glTF colour factor is linear; the renderer's material colours are sRGB-encoded, as the host's
+// are (the lighting decodes them). The alpha stays as it is.
+glm::vec4 srgbFromLinearFactor(const glm::vec4& factor)
+{
+    const auto encode = [](float c) {
+        if (!(c < 1.0f)) {
+            return 1.0f;
+        }
+        c = std::max(c, 0.0f);
+        return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
+    };
+    return glm::vec4(encode(factor.r), encode(factor.g), encode(factor.b), factor.a);
+}
+
 void applyMaterialExtension(const tinygltf::Value* ext, GltfMaterial& m)
 {
     ifNumber(ext, "specular", [&](double v) { m.specular = float(v); });
@@ -95,7 +119,9 @@ std::string ModelLoaderGLTFImplementation::textureName(int textureIndex) const
     if (t.source < 0 || size_t(t.source) >= m_document->images.size()) {
         throw std::runtime_error("Index out of range");
     }
-    return std::filesystem::path(m_document->images[size_t(t.source)].uri).filename().string();
+    const tinygltf::Image& image = m_document->images[size_t(t.source)];
+    return image.uri.empty() || image.uri.rfind("data:", 0) == 0 ? image.name
+                                                                 : std::filesystem::path(image.uri).filename().string();
 }
 
 // Image files are only looked up beside the model and in the texture folders: an absolute URI
@@ -119,7 +145,77 @@ std::filesystem::path ModelLoaderGLTFImplementation::resolveImage(const std::str
     return first;
 }
 
-GltfTextureParameter
+// The file name of an image held in the model file: its content's digest and the extension of
+// its media type; nothing for media types the texture loaders do not read.
+std::optional<std::filesystem::path> ModelLoaderGLTFImplementation::embeddedImagePath(int imageIndex) const
+{
+    const tinygltf::Model& model = *m_document;
+    const tinygltf::Image& image = model.images[size_t(imageIndex)];
+    const std::string where = m_pathText + ": images[" + std::to_string(imageIndex) + "]";
+    static const std::pair<const char*, const char*> extensions[] = {
+        {"image/png", ".png"}, {"image/jpeg", ".jpg"}, {"image/bmp", ".bmp"}, {"image/gif", ".gif"}};
+    const auto extension = std::find_if(std::begin(extensions), std::end(extensions),
+                                        [&](const auto& e) { return image.mimeType == e.first; });
+    if (extension == std::end(extensions)) {
+        LOGW << where << ": image of media type '" << image.mimeType << "' is not read; its texture is left out.";
+        return std::nullopt;
+    }
+    std::span<const uint8_t> bytes(image.image.data(), image.image.size());
+    if (image.bufferView >= 0) {
+        const tinygltf::BufferView* view = size_t(image.bufferView) < model.bufferViews.size()
+                                               ? &model.bufferViews[size_t(image.bufferView)]
+                                               : nullptr;
+        const tinygltf::Buffer* buffer = view && view->buffer >= 0 && size_t(view->buffer) < model.buffers.size()
+                                             ? &model.buffers[size_t(view->buffer)]
+                                             : nullptr;
+        if (!buffer || view->byteOffset > buffer->data.size()
+            || view->byteLength > buffer->data.size() - view->byteOffset) {
+            LOGW << where << ": its buffer view lies outside its buffer; its texture is left out.";
+            return std::nullopt;
+        }
+        bytes = std::span<const uint8_t>(buffer->data.data() + view->byteOffset, view->byteLength);
+    }
+    if (bytes.empty()) {
+        LOGW << where << ": the image holds no data; its texture is left out.";
+        return std::nullopt;
+    }
+    std::array<unsigned char, SHA256_DIGEST_LENGTH> digest{};
+    SHA256(bytes.data(), bytes.size(), digest.data());
+    std::string name = "gltf-";
+    for (size_t i = 0; i < 16; ++i) {
+        static const char* hex = "0123456789abcdef";
+        name += hex[digest[i] >> 4];
+        name += hex[digest[i] & 15];
+    }
+    const std::filesystem::path folder = m_fileSystem.getDirectory(FileType::Texture, DirType::Writable);
+    const std::filesystem::path path = folder / (name + extension->second);
+    std::error_code code;
+    if (std::filesystem::file_size(path, code) == bytes.size() && !code) {
+        return path;
+    }
+    // Written beside its final name and renamed, so a reader never sees half an image.
+    std::filesystem::create_directories(folder, code);
+    const std::filesystem::path partial = path.string() + ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) {
+            LOGW << where << ": cannot write '" << partial.string() << "'; its texture is left out.";
+            std::filesystem::remove(partial, code);
+            return std::nullopt;
+        }
+    }
+    std::filesystem::rename(partial, path, code);
+    if (code) {
+        LOGW << where << ": cannot write '" << path.string() << "' (" << code.message()
+             << "); its texture is left out.";
+        std::filesystem::remove(partial, code);
+        return std::nullopt;
+    }
+    return path;
+}
+
+std::optional<GltfTextureParameter>
 ModelLoaderGLTFImplementation::convertTextureParams(int index, int texCoord, int slot,
                                                     const std::function<const tinygltf::Value*(const char*)>& extension)
 {
@@ -129,16 +225,18 @@ ModelLoaderGLTFImplementation::convertTextureParams(int index, int texCoord, int
     }
     const tinygltf::Model& model = *m_document;
     if (index < 0 || size_t(index) >= model.textures.size()) {
-        throw std::runtime_error("Index out of range");
+        throw std::runtime_error("Index out of range: texture " + std::to_string(index));
     }
     const tinygltf::Texture& texture = model.textures[size_t(index)];
     if (texture.source < 0 || size_t(texture.source) >= model.images.size()) {
-        throw std::runtime_error("Index out of range");
+        throw std::runtime_error("Index out of range: image " + std::to_string(texture.source) + " of textures["
+                                 + std::to_string(index) + "]");
     }
     const tinygltf::Image& image = model.images[size_t(texture.source)];
     if (texture.sampler >= 0) {
         if (size_t(texture.sampler) >= model.samplers.size()) {
-            throw std::runtime_error("Index out of range");
+            throw std::runtime_error("Index out of range: sampler " + std::to_string(texture.sampler) + " of textures["
+                                     + std::to_string(index) + "]");
         }
         const tinygltf::Sampler& sampler = model.samplers[size_t(texture.sampler)];
         if (sampler.magFilter != -1 && sampler.magFilter != 9729) {
@@ -151,12 +249,23 @@ ModelLoaderGLTFImplementation::convertTextureParams(int index, int texCoord, int
             LOGW << m_pathText << ": Texture '" << image.uri << "': No wrap mode != repeat supported";
         }
     }
-    if (!image.mimeType.empty() || image.bufferView >= 0 || image.uri.rfind("data:", 0) == 0) {
-        throw std::runtime_error(m_pathText
-                                 + "Textures are only supported as extra files, neither data url nor buffer view");
-    }
     GltfTextureParameter parameter;
-    parameter.path = resolveImage(image.uri);
+    if (image.bufferView >= 0 || !image.image.empty()) {
+        const std::optional<std::filesystem::path> path = embeddedImagePath(texture.source);
+        if (!path) {
+            return std::nullopt;
+        }
+        parameter.path = *path;
+    } else if (image.uri.rfind("data:", 0) == 0) {
+        LOGW << m_pathText << ": images[" << texture.source
+             << "]: a data URI of a media type that is not read; its texture is left out.";
+        return std::nullopt;
+    } else {
+        parameter.path = resolveImage(image.uri);
+        if (parameter.path.empty()) {
+            return std::nullopt;
+        }
+    }
     if (const tinygltf::Value* own = extension("VTL_material")) {
         if (const tinygltf::Value* v = member(own, "isInverted"); v && v->IsBool()) {
             parameter.isInverted = v->Get<bool>();
@@ -193,14 +302,18 @@ GltfMaterial ModelLoaderGLTFImplementation::convertMaterial(const tinygltf::Mate
     if (pbr.baseColorFactor.size() != 4) {
         throw std::runtime_error("Array expected for key baseColorFactor");
     }
-    const glm::vec4 factor = color(pbr.baseColorFactor);
+    const glm::vec4 factor = srgbFromLinearFactor(color(pbr.baseColorFactor));
     m.opacity = factor.a;
-    if (hasBaseTexture) {
+    // A base colour texture that cannot be read leaves the material as one without it.
+    const std::optional<GltfTextureParameter> baseTexture =
+        hasBaseTexture
+            ? convertTextureParams(pbr.baseColorTexture.index, pbr.baseColorTexture.texCoord, 0,
+                                   [&](const char* name) { return extension(pbr.baseColorTexture.extensions, name); })
+            : std::nullopt;
+    if (baseTexture) {
         m.tintColor = factor;
         m.imageFade = 1.0f;
-        m.textures[0] =
-            convertTextureParams(pbr.baseColorTexture.index, pbr.baseColorTexture.texCoord, 0,
-                                 [&](const char* name) { return extension(pbr.baseColorTexture.extensions, name); });
+        m.textures[0] = *baseTexture;
     } else {
         m.albedoColor = factor;
         m.imageFade = 0.0f;
@@ -213,10 +326,13 @@ GltfMaterial ModelLoaderGLTFImplementation::convertMaterial(const tinygltf::Mate
             LOGW << prefix << "' Vistrel does not support roughness and roughness texture at the same time";
         }
     }
-    if (material.normalTexture.index >= 0) {
-        m.textures[1] =
-            convertTextureParams(material.normalTexture.index, material.normalTexture.texCoord, 1,
-                                 [&](const char* name) { return extension(material.normalTexture.extensions, name); });
+    const std::optional<GltfTextureParameter> normalTexture =
+        material.normalTexture.index >= 0
+            ? convertTextureParams(material.normalTexture.index, material.normalTexture.texCoord, 1,
+                                   [&](const char* name) { return extension(material.normalTexture.extensions, name); })
+            : std::nullopt;
+    if (normalTexture) {
+        m.textures[1] = *normalTexture;
         if (material.normalTexture.scale != 1.0) {
             LOGW << prefix << "' Normal scale != 1.0 not supported";
         }
@@ -248,8 +364,8 @@ GltfMaterial ModelLoaderGLTFImplementation::convertMaterial(const tinygltf::Mate
             }
             const tinygltf::Value* extensions = member(reference, "extensions");
             m.textures[size_t(slot)] = convertTextureParams(index->Get<int>(), 0, slot, [&](const char* extensionName) {
-                return member(extensions, extensionName);
-            });
+                                           return member(extensions, extensionName);
+                                       }).value_or(GltfTextureParameter{});
         }
     }
     if ((material.alphaMode == "MASK" || material.alphaMode == "BLEND") && m.textures[3].path.empty()) {

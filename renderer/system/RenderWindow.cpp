@@ -185,9 +185,12 @@ void RenderWindow::initializeSceneRendering()
     m_world.registerPlaceholderModelObserver(&m_placeholderManager.getModelObserver());
     m_world.registerPlaceholderInstanceObserver(&m_placeholderManager.getInstanceObserver());
     rl::SceneRenderingManager* scene = m_sceneRendering.get();
-    m_world.setSceneExporter([scene](world::WorldDataContainer& container, FilesystemBase&, world::StandaloneMode) {
-        scene->addSceneDataToExport(container);
-    });
+    const world::ViewDataManager* views = m_views.get();
+    m_world.setSceneExporter(
+        [scene, views](world::WorldDataContainer& container, FilesystemBase&, world::StandaloneMode) {
+            scene->addSceneDataToExport(container);
+            container.addViews(views->getViews());
+        });
 }
 
 void RenderWindow::uninitializeSceneRendering()
@@ -261,6 +264,8 @@ void RenderWindow::setupInput(const ExternalWindowArguments* externalWindow)
     m_teleporter = std::make_shared<world::SpectatorTeleporter>(m_registry, frameSeconds, *m_physics);
     m_spectator->setRayTest(world::MakePhysicsRayTest(*m_physics));
     m_spectator->setTeleporter(m_teleporter);
+    m_teleporter->getOnTeleportEnded().create_connection(
+        [renderer = m_renderer.get()](CameraTransitionEnded) { renderer->requestInstantExposure(); }, obtainSlot());
     m_spectator->setWalkingBody(m_walkingBody);
     // Input is ignored while the console is open or a capture runs. The auxiliary renderables
     // have no pointer bindings: they do not exist in this renderer.
@@ -462,6 +467,10 @@ void RenderWindow::setCameraParams(const CameraParams& params, uint32_t flags)
                 ? glm::quat(params.orientation[3], params.orientation[0], params.orientation[1], params.orientation[2])
                 : current.getRotationWithTwoPointPitch();
         m_spectator->setTargetView(position, rotation, flags);
+        if (!m_spectator->isTeleportActive()) {
+            // A cut: the new view is exposed at once (a fly-to is, when it arrives).
+            m_renderer->requestInstantExposure();
+        }
         if (orthographic) {
             // A temporary camera of that view tells the spectator where it looks from.
             world::Camera view(1.5707964f, CameraParams::HORIZONTAL, glm::uvec2(1, 1), {0.05f, 2000.0f});

@@ -36,6 +36,7 @@
 #include <glm/vec2.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -320,6 +321,14 @@ private:
     std::atomic<float> m_interruptionScale{1.0f};
     // The frame renderer drew the views in the last frame (it rests on a converged image).
     bool m_pipelineRan = false;
+    // Resting frames: whether the next frame may rest (restsNextFrame), the seconds of final
+    // images made since the views were last drawn (the exposure settles over them), and the
+    // size and time of the last presented image.
+    bool restsNextFrame(glm::uvec2 size) const;
+    void noteFrameShown(bool pipelineRuns, bool resting, bool presented, glm::uvec2 size);
+    double m_settlingSeconds = 0.0;
+    glm::uvec2 m_shownSize{0, 0};
+    std::chrono::steady_clock::time_point m_shownAt;
 };
 
 } // namespace vistrel::renderer::system

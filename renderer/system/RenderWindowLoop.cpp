@@ -55,6 +55,10 @@ constexpr float CameraTurnTolerance = 0.00001745f;
 constexpr float PanoramaTurnTolerance = 0.5f;
 // How long a frame waits for the physics world's step of the previous frame.
 constexpr std::chrono::milliseconds PhysicsStepWait(45);
+// A resting view presents its image again this often (a window uncovered meanwhile may have
+// lost it), and rests only once the exposure has settled: eight halvings of its adaptation.
+constexpr std::chrono::milliseconds RestingRepresentInterval(1000);
+constexpr double ExposureSettlingHalvings = 8.0;
 
 // What a camera change does to the views' accumulation: a new resolution restarts it, a turn of
 // the camera during a panorama capture drops the panorama's temporal buffers too, any other
@@ -316,6 +320,10 @@ void RenderWindow::renderFrame(bool hq)
     const glm::uvec2 size(static_cast<unsigned>(std::max(0.0f, static_cast<float>(m_window->getWidth()) * scale)),
                           static_cast<unsigned>(std::max(0.0f, static_cast<float>(m_window->getHeight()) * scale)));
     const bool focused = m_window->hasFocus();
+    // A converged view whose image is on the screen rests: no window image, no final image, no
+    // present, until something changes.
+    const bool restCandidate = restsNextFrame(size);
+    m_renderer->setResting(restCandidate);
     m_renderer->prepareFrame(*m_cameraControl, focused, size);
     // A frame without a swapchain image (a window without area) skips draws to the screen.
     const bool hasSwapchain = m_vulkan->getDevice()->getSwapchain() != nullptr;
@@ -365,21 +373,54 @@ void RenderWindow::renderFrame(bool hq)
     // The physics world simulates only while walking is possible.
     m_physics->setSimulating(m_registry.phys_update.value && !m_registry.sp_fly.value);
     m_physics->runGraphicSyncTasks();
-    if (!results[rl::RendererBase::EyeSelection::LEFT].isValid()) {
-        ClearScreen::record(*m_executor);
+    // A frame that took no window image (it expected to rest, but something changed) draws the
+    // views and presents the next frame.
+    const bool resting = restCandidate && !pipelineRuns;
+    if (!resting) {
+        if (!results[rl::RendererBase::EyeSelection::LEFT].isValid()) {
+            ClearScreen::record(*m_executor);
+        }
+        m_renderer->renderOnScreen(results);
+        // The in-viewport user interface is drawn here once it exists.
+        m_renderer->drawLoadingScreen();
+        m_renderer->drawConsole();
     }
-    m_renderer->renderOnScreen(results);
-    // The in-viewport user interface is drawn here once it exists.
-    m_renderer->drawLoadingScreen();
-    m_renderer->drawConsole();
     m_renderer->postFrameUpdate();
     if (m_registry.processCommands.value) {
         m_commands.processQueue(CommandHandler::QueueType::BeforePresent);
     }
     m_executor->present();
     m_executor->endFrame();
-    if (hasSwapchain) {
+    const bool presented = hasSwapchain && !restCandidate;
+    if (presented) {
         ++m_presentedFrames;
+    }
+    noteFrameShown(pipelineRuns, resting, presented, size);
+}
+
+bool RenderWindow::restsNextFrame(glm::uvec2 size) const
+{
+    // The last frame rested on a converged image and made its final image long enough for the
+    // exposure to settle; the window shows it at its size, recently; no capture wants frames,
+    // no overlay changes, no headset.
+    const float speed = m_registry.r_exposureAdaptionSpeed.value;
+    const double settling = speed > 0.0f ? ExposureSettlingHalvings / double(speed) : 0.0;
+    return !m_pipelineRan && m_settlingSeconds >= settling && size == m_shownSize && size.x > 0 && size.y > 0
+           && std::chrono::steady_clock::now() - m_shownAt < RestingRepresentInterval && !m_capture->isCaptureActive()
+           && !m_capture->hasCaptureRequest() && !m_renderer->hasChangingOverlays() && !m_registry.vr_hmd.value
+           && m_vulkan->getDevice()->getSwapchain() != nullptr;
+}
+
+void RenderWindow::noteFrameShown(bool pipelineRuns, bool resting, bool presented, glm::uvec2 size)
+{
+    if (pipelineRuns) {
+        m_settlingSeconds = 0.0;
+    } else if (!resting) {
+        m_settlingSeconds += m_timer.getLastFrameDurationWithDefault(TimerBase::FRAME_TIME_DEFAULT);
+    }
+    if (presented) {
+        m_shownSize = size;
+        m_shownAt = std::chrono::steady_clock::now();
     }
 }
 

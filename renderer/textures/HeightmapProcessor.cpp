@@ -308,7 +308,11 @@ bool HeightmapProcessor::updateDataForSingleBumpMapEntry(rhi::RenderExecutor& ex
             strength = std::numeric_limits<float>::min();
         }
         strength *= type == BumpMapType::DISPLACEMENT_MAP ? 6.0f : 0.6f;
-        generateNormals(executor, source, params, std::fabs(1.0f / strength), web);
+        // The block carries the size of the strength; a negative bump amount turns the relief
+        // over (bumps become dents), as the normal maps made on the CPU do.
+        rhi::shader::UberParams generation = params;
+        generation.setEmptyMacro("INVERT_RELIEF", strength < 0.0f);
+        generateNormals(executor, source, generation, std::fabs(1.0f / strength), web);
     }
     if (chain) {
         buildMipChainAndQuadTree(executor, source, params, web);

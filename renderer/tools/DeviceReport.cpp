@@ -8,6 +8,7 @@
 // The installation folder holds "version.txt", "Shaders" and "SystemData"; by default it is the
 // "lib" folder beside this program's folder.
 
+#include "CommandLine.h"
 #include "vulkan/device/Device.h"
 #include "vulkan/surfaces/Swapchain.h"
 #include "vulkan/device/VulkanInitializer.h"
@@ -26,6 +27,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 
 using namespace vistrel::renderer;
@@ -117,7 +119,21 @@ void printDevice(const vulkan::Device& device)
 
 int main(int argc, char** argv)
 {
-    const std::filesystem::path installation = argc > 1 ? std::filesystem::path(argv[1]) : defaultInstallationRoot();
+    vistrel::commandline::CommandLine commandLine(
+        "vistrel-device-report", "[INSTALLATION-FOLDER]",
+        "Opens the renderer's Vulkan device without a window and prints what the foundation\n"
+        "(version, folders, machine) and the device (GPU, driver, memory, features) report; ends with\n"
+        "1 when no device can be opened. INSTALLATION-FOLDER holds version.txt, Shaders and\n"
+        "SystemData; by default it is the lib folder beside this program's folder.",
+        0, 1);
+    if (const std::optional<int> exit = commandLine.parse(argc, argv)) {
+        return *exit;
+    }
+    const std::filesystem::path installation =
+        commandLine.operands().empty() ? defaultInstallationRoot() : std::filesystem::path(commandLine.operands()[0]);
+    if (!std::filesystem::is_directory(installation)) {
+        return commandLine.refuse("the installation folder " + installation.string() + " does not exist");
+    }
     Log::InitializeLogging(false);
 
     CVarRegistry registry;

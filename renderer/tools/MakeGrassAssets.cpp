@@ -5,6 +5,7 @@
 // (the wind's tileable noise, three channels). Into the model folder,
 // GrassMesh.gltf: one curved grass blade of five triangles, one unit high, its buffer inline.
 
+#include "CommandLine.h"
 #include "textures/ImageLoader.h"
 
 #include <array>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -181,16 +183,11 @@ bool writeBlade(const std::filesystem::path& path)
     return static_cast<bool>(out);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The program's work on its operands; the exit code.
+int make(const std::vector<std::string>& operands)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <texture folder> <model folder>\n", argv[0]);
-        return 2;
-    }
-    const std::filesystem::path textures = argv[1];
-    const std::filesystem::path models = argv[2];
+    const std::filesystem::path textures = operands[0];
+    const std::filesystem::path models = operands[1];
     std::filesystem::create_directories(textures);
     std::filesystem::create_directories(models);
     const bool ok = save(bladeImage({0.10, 0.22, 0.05}, {0.45, 0.62, 0.20}), true, textures / "grass.png")
@@ -199,7 +196,21 @@ int main(int argc, char** argv)
                     && save(windNoiseImage(), false, textures / "periodicPerlinNoise.png")
                     && writeBlade(models / "GrassMesh.gltf");
     if (!ok) {
-        std::fprintf(stderr, "could not write the grass data\n");
+        throw std::runtime_error("could not write the grass data into " + textures.string() + " and "
+                                 + models.string());
     }
-    return ok ? 0 : 1;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return vistrel::commandline::CommandLine(
+               "vistrel-make-grass-assets", "TEXTURE-FOLDER MODEL-FOLDER",
+               "Writes the grass images (grass.png, carpet.png, GrassNormal.png, periodicPerlinNoise.png)\ninto "
+               "TEXTURE-FOLDER and the grass blade model GrassMesh.gltf into MODEL-FOLDER\n(both created when "
+               "missing).",
+               2, 2)
+        .execute(argc, argv, make);
 }

@@ -1,18 +1,20 @@
 // vistrel-make-invalid-texture <file>: writes the installation's invalid-texture image, a
 // 16 x 16 checkerboard of magenta and black squares of 4 texels, as a PNG file.
 
+#include "CommandLine.h"
 #include "textures/ImageLoader.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
-int main(int argc, char** argv)
+namespace {
+
+// The program's work on its operands; the exit code.
+int make(const std::vector<std::string>& operands)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <file.png>\n", argv[0]);
-        return 2;
-    }
     constexpr unsigned Side = 16;
     std::vector<uint8_t> rgba;
     for (unsigned y = 0; y < Side; ++y) {
@@ -24,12 +26,25 @@ int main(int argc, char** argv)
     }
     using vistrel::renderer::TextureUtils::PixelFormat;
     vistrel::renderer::TextureUtils::ImageLoader image;
-    const std::filesystem::path path = argv[1];
-    std::filesystem::create_directories(path.parent_path());
+    const std::filesystem::path path = operands[0];
+    if (path.has_parent_path()) {
+        std::filesystem::create_directories(path.parent_path());
+    }
     if (!image.loadFromRawData(rgba, {Side, Side}, PixelFormat::PF_RGBA)
         || !image.convertToPixelFormat(PixelFormat::PF_RGB) || !image.saveImage(path)) {
-        std::fprintf(stderr, "%s\n", image.getAndFlushErrorMessages().c_str());
-        return 1;
+        throw std::runtime_error("could not write " + path.string() + ": " + image.getAndFlushErrorMessages());
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return vistrel::commandline::CommandLine("vistrel-make-invalid-texture", "FILE.png",
+                                             "Writes the renderer's invalid-texture image, a 16 x 16 checkerboard of "
+                                             "magenta and black\nsquares, as FILE.png (its folder is created when "
+                                             "missing).",
+                                             1, 1)
+        .execute(argc, argv, make);
 }

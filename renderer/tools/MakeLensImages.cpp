@@ -5,6 +5,7 @@
 // - Lensflare/1.png to 4.png (128 x 128): a soft disc, a ring, a hexagon and a soft round
 //   occluder mask the ghosts use.
 
+#include "CommandLine.h"
 #include "textures/ImageLoader.h"
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -86,20 +89,30 @@ const char* Definition = R"(<?xml version="1.0" encoding="UTF-8"?>
 </sunGlare>
 )";
 
-} // namespace
-
-int main(int argc, char** argv)
+// The program's work on its operands; the exit code.
+int make(const std::vector<std::string>& operands)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <texture folder>\n", argv[0]);
-        return 2;
-    }
-    const std::filesystem::path common = std::filesystem::path(argv[1]) / "Vistrel" / "Common";
+    const std::filesystem::path common = std::filesystem::path(operands[0]) / "Vistrel" / "Common";
     const std::filesystem::path flares = common / "Lensflare";
     std::filesystem::create_directories(flares);
     std::ofstream(flares / "sunGlare.xml", std::ios::binary | std::ios::trunc) << Definition;
     const bool written = write(common / "lensstar.png", 256, star) && write(flares / "1.png", 128, softDisc)
                          && write(flares / "2.png", 128, ring) && write(flares / "3.png", 128, hexagon)
                          && write(flares / "4.png", 128, softDisc);
-    return written ? 0 : 1;
+    if (!written) {
+        throw std::runtime_error("could not write the lens images into " + common.string());
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return vistrel::commandline::CommandLine(
+               "vistrel-make-lens-images", "TEXTURE-FOLDER",
+               "Writes the bloom's lens star and the sun glare's ghost images and definition "
+               "into\nTEXTURE-FOLDER/Vistrel/Common (created when missing).",
+               1, 1)
+        .execute(argc, argv, make);
 }

@@ -6,6 +6,7 @@
 // - ShaderFont.png (90 x 8): the glyphs "0123456789.-e+ " in cells of 6 x 8 texels, white where
 //   the glyph is, transparent elsewhere.
 
+#include "CommandLine.h"
 #include "textures/ImageLoader.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -103,20 +105,29 @@ std::vector<uint8_t> fontImage(unsigned& width, unsigned& height)
     return rgba;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The program's work on its operands; the exit code.
+int make(const std::vector<std::string>& operands)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
-        return 2;
-    }
-    const std::filesystem::path folder = argv[1];
+    const std::filesystem::path folder = operands[0];
     std::filesystem::create_directories(folder);
     unsigned fontWidth = 0;
     unsigned fontHeight = 0;
     const std::vector<uint8_t> font = fontImage(fontWidth, fontHeight);
     const bool written = save(scaleImage(), ScaleWidth, ScaleHeight, folder / "lux_skala.png")
                          && save(font, fontWidth, fontHeight, folder / "ShaderFont.png");
-    return written ? 0 : 1;
+    if (!written) {
+        throw std::runtime_error("could not write the legend images into " + folder.string());
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return vistrel::commandline::CommandLine("vistrel-make-light-legend-images", "FOLDER",
+                                             "Writes the light view legend's scale (lux_skala.png) and its digits "
+                                             "(ShaderFont.png) into\nFOLDER (created when missing).",
+                                             1, 1)
+        .execute(argc, argv, make);
 }

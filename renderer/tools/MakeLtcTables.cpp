@@ -3,6 +3,7 @@
 // level: "ltc_mat64.dds" (the normalised inverse matrices) and "ltc_amp64.dds" (the amplitude
 // terms). Roughness runs along a row, sqrt(1 - cos(view angle)) down the columns.
 
+#include "CommandLine.h"
 #include "textures/DdsFile.h"
 #include "tools/LtcTableFitter.h"
 
@@ -15,6 +16,8 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -44,20 +47,30 @@ bool writeTable(const std::vector<LtcTableFitter::Cell>& cells, int size, Texel 
     return true;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The program's work on its operands; the exit code.
+int make(const std::vector<std::string>& operands)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
-        return 2;
-    }
-    const std::filesystem::path folder = argv[1];
+    const std::filesystem::path folder = operands[0];
     std::filesystem::create_directories(folder);
     const LtcTableFitter fitter(64);
     const std::vector<LtcTableFitter::Cell> cells = fitter.fit(std::max(std::thread::hardware_concurrency(), 1u));
     const bool written =
         writeTable(cells, fitter.getSize(), &LtcTableFitter::MatrixTexel, folder / "ltc_mat64.dds")
         && writeTable(cells, fitter.getSize(), &LtcTableFitter::AmplitudeTexel, folder / "ltc_amp64.dds");
-    return written ? 0 : 1;
+    if (!written) {
+        throw std::runtime_error("could not write the tables into " + folder.string());
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return vistrel::commandline::CommandLine(
+               "vistrel-make-ltc-tables", "FOLDER",
+               "Fits the area lights' tables of linearly transformed cosines and writes them as\nltc_mat64.dds and "
+               "ltc_amp64.dds into FOLDER (created when missing).",
+               1, 1)
+        .execute(argc, argv, make);
 }

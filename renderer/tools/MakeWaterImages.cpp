@@ -4,12 +4,15 @@
 //   of periodic waves;
 // - waterCaustics.png: bright caustic lines where a periodic wave field focuses light.
 
+#include "CommandLine.h"
 #include "textures/ImageLoader.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -58,15 +61,10 @@ bool save(const std::vector<uint8_t>& rgb, const std::filesystem::path& path)
     return true;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The program's work on its operands; the exit code.
+int make(const std::vector<std::string>& operands)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
-        return 2;
-    }
-    const std::filesystem::path folder = argv[1];
+    const std::filesystem::path folder = operands[0];
     std::filesystem::create_directories(folder);
     std::vector<uint8_t> normals;
     std::vector<uint8_t> caustics;
@@ -95,5 +93,19 @@ int main(int argc, char** argv)
             caustics.insert(caustics.end(), {value, value, value});
         }
     }
-    return save(normals, folder / "waterNormal.png") && save(caustics, folder / "waterCaustics.png") ? 0 : 1;
+    if (!save(normals, folder / "waterNormal.png") || !save(caustics, folder / "waterCaustics.png")) {
+        throw std::runtime_error("could not write the water images into " + folder.string());
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return vistrel::commandline::CommandLine("vistrel-make-water-images", "FOLDER",
+                                             "Writes the water's tileable images waterNormal.png and waterCaustics.png "
+                                             "into FOLDER\n(created when missing).",
+                                             1, 1)
+        .execute(argc, argv, make);
 }

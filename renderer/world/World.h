@@ -37,6 +37,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include <glm/mat3x3.hpp>
@@ -99,8 +100,10 @@ public:
     WorldResult createModelFromGeometry2(const EntityId& id, const ModelGeometryParamsExtended& params);
     // A model under `id` itself from a glTF file, with the materials the file brings (recorded
     // even when the model then fails): MODEL_ALREADY_EXISTS, IO_ERROR for a file that cannot be
-    // read, or the answer of the last step.
-    WorldResult createModelFromAssetFile(const EntityId& id, const std::filesystem::path& path);
+    // read, or the answer of the last step. A refused file's reason (the file, what is wrong and
+    // where) goes to `failure` when one is given.
+    WorldResult createModelFromAssetFile(const EntityId& id, const std::filesystem::path& path,
+                                         std::string* failure = nullptr);
     // A model from raw data under the base id of `id`, then the common last step. No existence
     // check (console commands and test content make fresh ids).
     WorldResult createModelFromRawData(const EntityId& id, const ModelDataRaw& raw);

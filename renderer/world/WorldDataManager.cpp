@@ -36,6 +36,13 @@ void WorldDataManager::saveWorldData(const std::filesystem::path& path, Filesyst
             }
             m_sceneExporter(container, filesystem, mode);
         }
+        if (mode != StandaloneMode::Web) {
+            std::vector<std::shared_ptr<sound::SoundSourceParams>> sounds;
+            for (const sound::SoundSourceParams& source : getSoundSources().all()) {
+                sounds.push_back(std::make_shared<sound::SoundSourceParams>(source));
+            }
+            container.addSounds(sounds);
+        }
         WorldFile::save(fullPath, container);
     } catch (const std::exception& error) {
         const std::string text = "WorldDataManager::saveWorldData (" + util::convertToUtf8String(path) + ") fullPath: '"

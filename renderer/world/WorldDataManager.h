@@ -2,8 +2,8 @@
 
 // The concrete world of the renderer: the world with its time of day and its world file service.
 // The rendering side hands in the function that exports the applied scene (materials, models,
-// instances, lights) when it exists; without it a saved world holds only what the world keeps
-// itself (time of day and views given by the exporter).
+// instances, lights, favourite views) when it exists; without it a saved world holds only what
+// the world keeps itself (time of day and sound sources).
 
 #include "world/World.h"
 #include "world/file/WorldDataContainer.h"

@@ -186,16 +186,23 @@ WorldResult World::createModelFromGeometry2(const EntityId& id, const ModelGeome
     return finalizeAndAddModelData(id, std::move(data));
 }
 
-WorldResult World::createModelFromAssetFile(const EntityId& id, const std::filesystem::path& path)
+WorldResult World::createModelFromAssetFile(const EntityId& id, const std::filesystem::path& path, std::string* failure)
 {
     if (m_modelDatas.existsInFutureWorld(id.toBaseId())) {
         return WorldResult::MODEL_ALREADY_EXISTS;
     }
+    const auto fail = [&](WorldResult result, const std::string& reason) {
+        const std::string text =
+            "Could not load model from file: " + util::convertToUtf8String(path) + " (" + reason + ")";
+        PLOG_ERROR << text;
+        if (failure != nullptr) {
+            *failure = text;
+        }
+        return result;
+    };
     const models::GltfModelData file = models::ModelLoaderGLTF::CreateFromGLTF(m_filesystem, path, {});
     if (!file.valid) {
-        PLOG_ERROR << "Could not load model from file: " << util::convertToUtf8String(path) << " (" << file.error
-                   << ")";
-        return WorldResult::IO_ERROR;
+        return fail(WorldResult::IO_ERROR, file.error);
     }
     ModelDataRaw raw;
     raw.mesh = toRawMesh(file.mesh);
@@ -208,7 +215,11 @@ WorldResult World::createModelFromAssetFile(const EntityId& id, const std::files
     for (const models::GltfMaterial& material : file.materials) {
         recordMaterial(toMaterial(material));
     }
-    return finalizeAndAddModelData(id, std::move(data));
+    const WorldResult result = finalizeAndAddModelData(id, std::move(data));
+    if (result != WorldResult::OK) {
+        return fail(result, "its scene holds no triangles to render, or positions that are not finite numbers");
+    }
+    return result;
 }
 
 bool World::addModelFromFile(const std::filesystem::path& path)

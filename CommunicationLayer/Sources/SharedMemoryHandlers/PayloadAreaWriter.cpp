@@ -27,7 +27,11 @@ PayloadAreaWriter::~PayloadAreaWriter()
 bool PayloadAreaWriter::ensureKeptObject(std::uint64_t fullSize) noexcept
 {
     if (m_keptMapping != nullptr && m_keptSize >= fullSize && (m_keptSize < ShrinkFrom || m_keptSize / 4 <= fullSize)) {
-        return true;
+        // The object is sized to each task, as an area made for the task alone would be; the
+        // mapping keeps its first size.
+        if (ResizeSharedMemory(m_keptDescriptor, fullSize) == 0) {
+            return true;
+        }
     }
     dropKeptObject();
     try {

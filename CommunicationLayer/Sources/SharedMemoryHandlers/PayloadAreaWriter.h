@@ -16,7 +16,8 @@ class SharedMemoryHandler_IPC_TaskBlock;
 // stays mapped for the life of the sender under a name of its own (also a fresh payload area
 // name, never published), and each task's name is a second name linked to it. So a payload is
 // written into pages that are already touched, and a receiver that keeps its mapping of the
-// object reads from warm pages too. When the name cannot be linked (or the kept object cannot
+// object reads from warm pages too. The object is resized to each task's full size, so that
+// every published area is exactly as large as its task area says. When the name cannot be linked (or the kept object cannot
 // be made), the task gets an area of its own as before.
 //
 // Used by one thread at a time (the sender's lock guards it).
@@ -55,6 +56,7 @@ private:
     std::string m_keptName;
     int m_keptDescriptor = -1;
     char* m_keptMapping = nullptr;
+    // The size of the mapping: the object's size when it was made, at least its size now.
     std::uint64_t m_keptSize = 0;
     // The name under which the current task is published from the kept object.
     std::string m_publishedName;

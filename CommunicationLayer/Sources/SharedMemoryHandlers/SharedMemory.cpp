@@ -104,6 +104,23 @@ void* CreateSharedMemory(const char* name, std::uint64_t size, int& descriptor, 
     return address;
 }
 
+int ResizeSharedMemory(int descriptor, std::uint64_t size) noexcept
+{
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) {
+        return errno;
+    }
+    const auto current = static_cast<std::uint64_t>(status.st_size);
+    if (current == size) {
+        return 0;
+    }
+    if (ftruncate(descriptor, static_cast<off_t>(size)) != 0) {
+        return errno;
+    }
+    return size > current ? posix_fallocate(descriptor, static_cast<off_t>(current), static_cast<off_t>(size - current))
+                          : 0;
+}
+
 SharedMemoryObject OpenSharedMemory(const char* name, std::uint64_t size, int& resultCode, int& errorNumber)
 {
     resultCode = 0;

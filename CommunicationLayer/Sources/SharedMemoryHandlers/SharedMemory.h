@@ -12,6 +12,11 @@ namespace Vistrel {
 // 3 mmap failed; after a failure nothing of the object is left behind.
 void* CreateSharedMemory(const char* name, std::uint64_t size, int& descriptor, int& resultCode, int& errorNumber);
 
+// Gives the created object behind descriptor the size size (growing reserves the memory as
+// creating does); a mapping of it stays valid up to the new size. Gives the error number, 0 on
+// success.
+int ResizeSharedMemory(int descriptor, std::uint64_t size) noexcept;
+
 // An opened object as fstat tells it.
 struct SharedMemoryObject {
     int descriptor = -1;

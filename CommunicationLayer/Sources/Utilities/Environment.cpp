@@ -80,6 +80,7 @@ Dependency<Environment> Instantiate<Environment>()
             log.maxLineLength = Parse<int>(EnvironmentVariable("VISTREL_LOG_MAX_LINE_LENGTH"), 256);
             log.path = std::filesystem::path(EnvironmentText("VISTREL_LOG_PATH").c_str());
             log.level = Parse<int>(EnvironmentVariable("VISTREL_LOG_LEVEL"), 2);
+            log.terminalLevel = Parse<int>(EnvironmentVariable("VISTREL_LOG_TERMINAL_LEVEL"), 3);
             // A build that does not define the option gives its own name, which reads as 0.
             debug.enableTools = Parse<bool>(EnvironmentVariable("VISTREL_DEBUG_ENABLE_TOOLS"),
                                             Parse<bool>(VISTREL_EXPANDED_TEXT_OF(BUILD_FOR_DEVELOPMENT), false));
@@ -99,7 +100,7 @@ Dependency<Environment> Instantiate<Environment>()
             std::time_t const now = std::time(nullptr);
             String const started = FormatTime(now, "%F_%H-%M-%S", true).substr(0, 23);
             String const name = Format("VistrelStudio_{}_{}.log", started, static_cast<int>(::getpid())).substr(0, 63);
-            log.path = Path::UserAppData("..") / name.c_str();
+            log.path = Path::UserLogFolder() / name.c_str();
             return log.path;
         }
 
@@ -109,7 +110,8 @@ Dependency<Environment> Instantiate<Environment>()
             detail::JsonFileRead read = detail::ReadJsonFile(file);
             bool unusable = false;
             if (read.status == detail::JsonFileStatus::Missing) {
-                Log::Warning("Could not load: {}", file);
+                // Every first start has none yet (saveSettings makes it): nothing to warn of.
+                Log::Debug("Could not load: {}", file);
             } else if (read.status == detail::JsonFileStatus::Broken) {
                 Log::Error("Error loading: {}", file) << read.error;
                 unusable = true;

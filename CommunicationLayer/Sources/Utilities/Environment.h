@@ -32,6 +32,9 @@ public:
         std::int32_t maxLineLength = 256;
         std::filesystem::path path;
         std::int32_t level = 2;
+        // Lines of this level and above are also written to the terminal (standard output); the
+        // rest goes to the log file only.
+        std::int32_t terminalLevel = 3;
     } log;
 
     struct {
@@ -46,8 +49,8 @@ public:
     std::uint64_t hostProcessId = 0;
     Endpoints endpoints = Production;
 
-    // log.path when set; otherwise, once, "VistrelStudio_<start time>_<pid>.log" in the company
-    // folder (created when missing).
+    // log.path when set; otherwise, once, "VistrelStudio_<start time>_<pid>.log" in the log
+    // folder (Path::UserLogFolder, created when missing).
     virtual std::filesystem::path logPath() = 0;
     // Reads "settings.json". A file that exists but cannot be used (broken, not an object,
     // properties that are not strings) gives an error line and is kept beside itself as

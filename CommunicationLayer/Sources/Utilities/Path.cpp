@@ -15,6 +15,7 @@
 #include "Utilities/Environment.h"
 #include "Utilities/ServiceAccess.h"
 #include "base/Exception.h"
+#include "logging/Log.h"
 #include "text/Format.h"
 
 namespace Vistrel::Path {
@@ -60,6 +61,17 @@ void MakeTempFolderLevel(std::filesystem::path const& folder, mode_t mode)
     }
 }
 
+// Removes the run folder, with whatever is left in it, when the process ends normally: every
+// start of a program would otherwise leave one in the shared temporary folder.
+struct RunFolderRemoval {
+    std::filesystem::path folder;
+    ~RunFolderRemoval()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+};
+
 // The run folder must be a real folder of ours that nobody else may write into.
 void CheckPrivateTempFolder(std::filesystem::path const& folder)
 {
@@ -84,9 +96,44 @@ std::filesystem::path UserHomeFolder()
     return home;
 }
 
+namespace {
+
+// An XDG base folder: the variable when it holds an absolute path (relative ones are ignored, as
+// the XDG base directory rules say), else the home folder's fallback.
+std::filesystem::path XdgFolder(char const* variable, std::filesystem::path const& fallback)
+{
+    char const* value = std::getenv(variable);
+    if (value != nullptr && value[0] == '/') {
+        return std::filesystem::weakly_canonical(std::filesystem::path(value));
+    }
+    return UserHomeFolder() / fallback;
+}
+
+std::filesystem::path LegacyUserAppFolder()
+{
+    return UserHomeFolder() / "Library" / "Application Support" / CompanyApplicationFolders();
+}
+
+} // namespace
+
+std::filesystem::path UserConfigFolder()
+{
+    return XdgFolder("XDG_CONFIG_HOME", ".config");
+}
+
+std::filesystem::path UserStateFolder()
+{
+    return XdgFolder("XDG_STATE_HOME", std::filesystem::path(".local") / "state");
+}
+
+std::filesystem::path UserCacheFolder()
+{
+    return XdgFolder("XDG_CACHE_HOME", ".cache");
+}
+
 std::filesystem::path UserRuntimeData()
 {
-    return UserHomeFolder() / "Library" / "Application Support";
+    return UserConfigFolder();
 }
 
 std::filesystem::path WriteableFolder(std::filesystem::path const& path)
@@ -98,13 +145,64 @@ std::filesystem::path WriteableFolder(std::filesystem::path const& path)
 
 std::filesystem::path UserAppData(char const* subFolder)
 {
+    // Looked at once per process; a call made while moving (a log line's) finds it done.
+    static std::recursive_mutex legacyMutex;
+    static bool legacyChecked = false;
+    {
+        std::lock_guard lock(legacyMutex);
+        if (!legacyChecked) {
+            legacyChecked = true;
+            MoveLegacyUserAppData();
+        }
+    }
     return WriteableFolder(UserRuntimeData() / CompanyApplicationFolders() / PathSubFolder(subFolder));
+}
+
+bool MoveLegacyUserAppData()
+{
+    std::filesystem::path const folder = CanonicalFolder(UserRuntimeData() / CompanyApplicationFolders());
+    std::filesystem::path const legacy = CanonicalFolder(LegacyUserAppFolder());
+    std::error_code error;
+    if (std::filesystem::exists(folder, error) || !std::filesystem::is_directory(legacy, error)) {
+        return false;
+    }
+    std::filesystem::create_directories(folder.parent_path(), error);
+    std::filesystem::rename(legacy, folder, error);
+    if (error == std::errc::cross_device_link) {
+        error.clear();
+        std::filesystem::copy(legacy, folder, std::filesystem::copy_options::recursive, error);
+        if (!error) {
+            std::filesystem::remove_all(legacy, error);
+        }
+    }
+    if (error) {
+        Log::Error("Could not move the settings folder {} to {}: {}", legacy, folder, error.message());
+        return false;
+    }
+    Log::Information("Moved the settings folder {} to {}", legacy, folder);
+    return true;
+}
+
+std::filesystem::path UserLogFolder()
+{
+    return WriteableFolder(UserStateFolder()
+                           / std::filesystem::path(detail::CurrentService<Environment>()->folders.company));
+}
+
+std::filesystem::path UserCacheData(char const* subFolder)
+{
+    return WriteableFolder(UserCacheFolder() / CompanyApplicationFolders() / PathSubFolder(subFolder));
 }
 
 std::filesystem::path SystemAppData(char const* subFolder)
 {
-    return CanonicalFolder(std::filesystem::path("/Library/Application Support") / CompanyApplicationFolders()
-                           / PathSubFolder(subFolder));
+    // The first folder of XDG_CONFIG_DIRS, /etc/xdg by default.
+    std::filesystem::path base("/etc/xdg");
+    if (char const* dirs = std::getenv("XDG_CONFIG_DIRS"); dirs != nullptr && dirs[0] == '/') {
+        std::string const list(dirs);
+        base = std::filesystem::path(list.substr(0, list.find(':')));
+    }
+    return CanonicalFolder(base / CompanyApplicationFolders() / PathSubFolder(subFolder));
 }
 
 std::filesystem::path UserPictures()
@@ -126,9 +224,12 @@ std::filesystem::path TempFolder(char const* subFolder)
         MakeTempFolderLevel(folder, 01777);
         folder /= std::filesystem::path(environment->folders.application);
         MakeTempFolderLevel(folder, 01777);
-        folder /= Format("{}", seconds).c_str();
+        // The process id keeps two processes started in the same second apart: each removes its
+        // own folder at its end.
+        folder /= Format("{}_{}", seconds, static_cast<long>(::getpid())).c_str();
         MakeTempFolderLevel(folder, 0700);
         CheckPrivateTempFolder(folder);
+        static RunFolderRemoval const removal{folder};
         return folder;
     }();
     if (subFolder == nullptr) {

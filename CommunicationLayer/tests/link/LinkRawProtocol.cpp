@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Vistrel::testing::raw {
@@ -63,6 +64,15 @@ void Area::map(const std::string& name, std::uint64_t size)
     m_bytes = static_cast<char*>(bytes);
     m_name = name;
     m_size = size;
+}
+
+std::uint64_t Area::objectSize() const
+{
+    struct stat status {};
+    if (fstat(m_fd, &status) != 0) {
+        throw std::runtime_error("raw fstat failed: " + m_name);
+    }
+    return static_cast<std::uint64_t>(status.st_size);
 }
 
 Area::Area(Area&& other) noexcept

@@ -31,6 +31,8 @@ public:
     char* bytes() const noexcept { return m_bytes; }
     void writeNumber(std::uint64_t offset, std::uint64_t value) noexcept;
     std::uint64_t readNumber(std::uint64_t offset) const noexcept;
+    // The size of the object behind the name as the system holds it.
+    std::uint64_t objectSize() const;
 
 private:
     Area() = default;

@@ -328,7 +328,7 @@ int runCrashAfterPublish(const std::string& channel)
 
 // An application end that follows the wire rules by hand the way a peer that makes a fresh
 // payload area for every task does: it opens each received payload area under the name and
-// full size the task area gives, checks the area's header, copies the bytes out and leaves the
+// full size the task area gives, checks the area's header and the object's size, copies the bytes out and leaves the
 // name to the sender; it echoes every "Echo::bytes" task back through an area made for that
 // task alone, removed once the plug-in end has acknowledged it. A payload area whose header
 // does not hold up is answered with "Peer::error" and a text. Ends at "Control::quit".
@@ -354,6 +354,9 @@ int runFreshAreaEcho(const std::string& channel)
             const std::uint64_t size = area.readNumber(39);
             if (std::string(area.bytes()) != name || area.readNumber(31) != fullSize || size + 47 != fullSize) {
                 error = "the header of " + name + " does not describe it";
+            } else if (area.objectSize() != fullSize) {
+                error = "the area object " + name + " has " + std::to_string(area.objectSize())
+                        + " bytes where the task area says " + std::to_string(fullSize);
             } else {
                 payload.assign(area.bytes() + 47, area.bytes() + 47 + size);
             }

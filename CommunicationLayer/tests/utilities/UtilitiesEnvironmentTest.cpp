@@ -71,7 +71,8 @@ TEST_F(EnvironmentTest, DefaultsWithoutVariables)
     EXPECT_EQ(environment->folders.company, "Vistrel");
     EXPECT_EQ(environment->folders.application, "VistrelApp");
     std::filesystem::path const log = environment->logPath();
-    EXPECT_EQ(log.parent_path(), Path::UserAppData(".."));
+    EXPECT_EQ(log.parent_path(), Path::UserLogFolder());
+    EXPECT_EQ(log.parent_path(), Path::UserHomeFolder() / ".local" / "state" / "Vistrel");
     std::string const name = log.filename().string();
     EXPECT_EQ(name.rfind("VistrelStudio_", 0), 0u);
     EXPECT_NE(name.find("_" + std::to_string(::getpid()) + ".log"), std::string::npos) << name;
@@ -148,12 +149,13 @@ TEST_F(EnvironmentTest, SettingsRoundTripKeepsOtherMembers)
     }
 }
 
-TEST_F(EnvironmentTest, MissingSettingsFileIsCreatedOnSave)
+TEST_F(EnvironmentTest, MissingSettingsFileIsCreatedOnSaveWithoutAWarning)
 {
     testsupport::LogCapture capture;
     auto environment = Fresh();
     EXPECT_EQ(environment->getValue("language", "en-US"), "en-US");
-    EXPECT_TRUE(capture.logger().contains(Format("WARN Could not load: {}", settingsFile)));
+    // A first start has no settings file yet: that is no warning.
+    EXPECT_FALSE(capture.logger().contains(Format("WARN Could not load: {}", settingsFile)));
     environment->saveSettings();
     EXPECT_EQ(LoadJson(settingsFile), Json::parse(R"({"properties": {}})"));
 }

@@ -7,9 +7,12 @@
 #include <QTranslator>
 #include <QUrl>
 
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <string_view>
 
+#include "CommandLine.h"
 #include "Utilities/Environment.h"
 #include "base/Defer.h"
 #include "base/Exception.h"
@@ -35,6 +38,9 @@ namespace Vistrel::App {
 namespace {
 
 Dependency<Environment> environment;
+
+// Log files of this many starts are kept in the company folder; older ones are removed.
+constexpr std::size_t KeptLogFiles = 10;
 
 QTranslator& translator()
 {
@@ -85,7 +91,12 @@ void startLogging(QApplication& application)
     QCoreApplication::setOrganizationName(QString::fromStdString(environment->folders.company));
     QCoreApplication::setApplicationName(QString::fromStdString(environment->folders.application));
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
-    Logging::instance().open(environment->logPath(), environment->log.level, environment->log.maxLineLength);
+    bool const ownLogFile = environment->log.path.empty();
+    Logging::instance().open(environment->logPath(), environment->log.level, environment->log.maxLineLength,
+                             environment->log.terminalLevel);
+    if (ownLogFile) {
+        Logging::removeOldLogFiles(environment->logPath(), KeptLogFiles);
+    }
     Dependency<VersionReader> const versions;
     std::string const product =
         Format("VistrelStudio {} (Renderer: {})", versions->ReadProductVersion(), versions->ReadRendererVersion());
@@ -96,13 +107,49 @@ void startLogging(QApplication& application)
     Log::Information("Log path: {}", environment->logPath());
 }
 
-// The steps guarded by the exception handler: channel, console, core object, event loop.
-int runGuarded(int argc, char** argv)
+vistrel::commandline::CommandLine commandLine()
 {
-    std::optional<std::string> channel;
-    if (argc == 2) {
-        channel = argv[1];
+    return vistrel::commandline::CommandLine(
+        "VistrelStudio", "[CHANNEL]",
+        "Vistrel's renderer application. The plug-in in the CAD host starts it with CHANNEL, the\n"
+        "link's channel identifier (the plug-in's process id in eight hexadecimal digits); without it\n"
+        "VistrelStudio starts only when the debugging tools are on (VISTREL_DEBUG_ENABLE_TOOLS=1).\n"
+        "Qt's own options (such as -platform NAME) are taken as well.\n"
+        "\n"
+        "Environment:\n"
+        "  VISTREL_LOG_PATH            the log file (by default a new one per start in the company\n"
+        "                              folder, of which the newest are kept)\n"
+        "  VISTREL_LOG_LEVEL           lowest level written to the log (0 trace ... 5 critical; 2)\n"
+        "  VISTREL_LOG_TERMINAL_LEVEL  lowest level also written to the terminal (3, warnings;\n"
+        "                              2 adds the trace of every task of the link)",
+        0, 1);
+}
+
+// Answers --help and --version before anything else starts (no display is needed for them).
+std::optional<int> answerRequestsForInformation(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string_view const argument = argv[i];
+        if (argument == "--") {
+            break;
+        }
+        if (argument == "--help" || argument == "-h" || argument == "--version") {
+            char const* const request[] = {argv[0], argv[i]};
+            return commandLine().parse(2, request);
+        }
     }
+    return std::nullopt;
+}
+
+// The channel identifier: the plug-in's process id as eight hexadecimal digits.
+bool isChannel(std::string const& text)
+{
+    return text.size() == 8 && text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+}
+
+// The steps guarded by the exception handler: channel, console, core object, event loop.
+int runGuarded(std::optional<std::string> const& channel)
+{
     if (channel) {
         environment->hostProcessId = std::strtoull(channel->c_str(), nullptr, 16);
         Dependency<Gui::WindowManager>()->addHostProcess(static_cast<int>(environment->hostProcessId));
@@ -136,13 +183,30 @@ int runGuarded(int argc, char** argv)
 
 int RunApplication(int argc, char** argv)
 {
+    if (std::optional<int> const answered = answerRequestsForInformation(argc, argv)) {
+        return *answered;
+    }
     Defer const lastSteps([] {
         DependencyManager::Reset();
         qInstallMessageHandler(nullptr);
     });
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    // Qt takes its own options out of the arguments; what is left is ours.
     QApplication application(argc, argv);
+    vistrel::commandline::CommandLine arguments = commandLine();
+    if (std::optional<int> const refused = arguments.parse(argc, argv)) {
+        return *refused;
+    }
+    std::optional<std::string> channel;
+    if (!arguments.operands().empty()) {
+        channel = arguments.operands().front();
+        if (!isChannel(*channel)) {
+            return arguments.refuse("'" + *channel
+                                    + "' is not a channel identifier (the plug-in's process id in eight "
+                                      "hexadecimal digits)");
+        }
+    }
     (void)static_cast<std::shared_ptr<DispatchHandler>>(Dependency<DispatchHandler>());
     if (environment->debug.pauseOnStart) {
         Gui::ShowInformation("Pausing for debugger attach ...");
@@ -161,7 +225,7 @@ int RunApplication(int argc, char** argv)
 
     int exitCode = -1;
     try {
-        exitCode = runGuarded(argc, argv);
+        exitCode = runGuarded(channel);
     } catch (std::exception const& error) {
         qCritical() << error.what();
     } catch (...) {

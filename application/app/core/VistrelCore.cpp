@@ -13,10 +13,13 @@
 #include "macos/SleepAwake.h"
 #include "render/VistrelApiInitializer.h"
 #include "render/VistrelRenderWindow.h"
+#include "views/Materials.h"
+#include "views/Objects.h"
 #include "views/RendererVisualHandler.h"
 #include "views/ViewManagement.h"
 #include "world/VistrelWorldApiCore.h"
 #include "link/VistrelLink_VISTREL.h"
+#include "base/Exception.h"
 #include "core/MessageBoxes.h"
 #include "core/ToolTips.h"
 #include "logging/Log.h"
@@ -95,8 +98,18 @@ VistrelCore::VistrelCore(std::optional<std::string> const& channelId, bool enabl
     m_views = std::make_shared<ViewModel::ViewManagement>(m_link != nullptr ? m_link->ViewManagementPLUGIN() : nullptr,
                                                           m_visualHandler.get(), &*Dependency<Settings::Settings>(),
                                                           &m_viewport);
+    m_views->setCurrentDocumentHandler([this](std::string const& name) {
+        m_caption.setDocument(name);
+        showCaption();
+    });
+    VistrelWorldApiCore::SetLoadingHandler([this](bool loading) {
+        m_caption.setLoading(loading);
+        showCaption();
+    });
     DependencyManager::RegisterWeak<ViewModel::ViewManagement>(m_views);
     startup->setText(String("Initializing Materials..."));
+    m_materials = std::make_shared<ViewModel::Materials>(m_link != nullptr ? m_link->MaterialsPLUGIN() : nullptr,
+                                                         Dependency<Settings::Settings>()->ImportedTexturesPath);
     if (channelId) {
         startVistrelLink();
     }
@@ -106,6 +119,7 @@ VistrelCore::VistrelCore(std::optional<std::string> const& channelId, bool enabl
 
 VistrelCore::~VistrelCore()
 {
+    VistrelWorldApiCore::SetLoadingHandler(nullptr);
     ClearSleepAwakeCallbacks();
     m_linkTimer.stop();
     Api::SetInitialized(false);
@@ -137,6 +151,8 @@ VistrelRenderWindow* VistrelCore::mainView()
     if (m_mainView == nullptr && m_renderer != nullptr) {
         m_mainView = std::make_unique<VistrelRenderWindow>(
             m_renderer, -1.0f, [this] { openFeedback(); }, nullptr, QSize(800, 600));
+        connect(m_mainView.get(), &VistrelRenderWindow::onClosed, this, &VistrelCore::onMainViewClosedByUser);
+        showCaption();
         Log::Information("Render window {} presents", static_cast<unsigned long long>(m_mainView->winId()));
         Api::SetInitialized(true);
     }
@@ -166,7 +182,16 @@ void VistrelCore::critical(std::string const& text)
 
 void VistrelCore::initVistrelLink(std::string const& channelId)
 {
-    m_link = std::make_shared<VistrelLink_VISTREL>(channelId, this);
+    try {
+        m_link = std::make_shared<VistrelLink_VISTREL>(channelId, this);
+    } catch (std::exception const& error) {
+        // The link's own text (object names, error numbers) is for the log; the person who
+        // started the program is told what it means.
+        Log::Information("The link on channel {} could not be made: {}", channelId, error.what());
+        throw Exception("No Vistrel plug-in answers on channel {}: VistrelStudio is started by the plug-in in the "
+                        "CAD host, with the channel of its process (see VistrelStudio --help)",
+                        channelId);
+    }
     qInfo() << "CommunicationLayer " << m_link->getCompileVersion().c_str();
     IHostVersionReader const& host = m_link->getHostVersionReader();
     qInfo() << ("Host: " + host.HostName() + " version: " + host.ReadHostVersion()).c_str();
@@ -251,6 +276,23 @@ void VistrelCore::onMainViewClosed()
     }
     if (m_link != nullptr) {
         m_link->WindowManagementPLUGIN()->onCloseMainView();
+    }
+}
+
+void VistrelCore::showCaption()
+{
+    if (m_mainView != nullptr) {
+        m_mainView->setTitle(m_caption.text());
+    }
+}
+
+void VistrelCore::onMainViewClosedByUser()
+{
+    Log::Information("The main view was closed");
+    onMainViewClosed();
+    // Without a plug-in nobody can open the main view again: the application ends with it.
+    if (m_link == nullptr) {
+        close();
     }
 }
 
@@ -344,4 +386,20 @@ Vistrel::RendererApi::IVistrelSettingsApi* VistrelCore::VistrelSettingsApi()
 Vistrel::ViewManagement::IViewManagementVISTREL* VistrelCore::ViewManagementVISTREL()
 {
     return m_views.get();
+}
+
+Vistrel::CustomObjects::ICustomObjectsVISTREL* VistrelCore::CustomObjectsVISTREL()
+{
+    if (m_objects == nullptr) {
+        m_objects = std::make_shared<ViewModel::Objects>();
+        if (m_link != nullptr) {
+            m_objects->setPlugin(m_link->CustomObjectsPLUGIN());
+        }
+    }
+    return m_objects.get();
+}
+
+Vistrel::Materials::IMaterialsVISTREL* VistrelCore::MaterialsVISTREL()
+{
+    return m_materials.get();
 }

@@ -4,6 +4,7 @@
 // over the link, consumes the plug-in's tasks on the main thread every millisecond (at most 100
 // a tick), and carries out the window commands. main makes exactly one.
 
+#include "render/WindowCaption.h"
 #include <QObject>
 #include <QTimer>
 
@@ -11,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "link/IVistrelApplication.h"
+#include "Include/Shared/Link/IVistrelApplication.h"
 #include "settings/IVistrelInstance.h"
 #include "link/ProgressInfoImpl.h"
 #include "state/HmdState.h"
@@ -38,12 +39,14 @@ namespace Vistrel::View {
 class IRendererVisualHandler;
 }
 namespace Vistrel::ViewModel {
+class Materials;
+class Objects;
 class ViewManagement;
-}
+} // namespace Vistrel::ViewModel
 
 class VistrelCore : public QObject,
-                    public IVistrelApplication,
-                    public IWindowManagement,
+                    public Vistrel::IVistrelApplication,
+                    public Vistrel::IWindowManagement,
                     public Vistrel::RendererApi::IVistrelInstance,
                     public Vistrel::RendererApi::IVistrelSettingsApi {
     Q_OBJECT
@@ -57,12 +60,13 @@ public:
     void info(std::string const& text) override;
     void warning(std::string const& text) override;
     void critical(std::string const& text) override;
-    IWindowManagement* WindowManagement() override { return this; }
+    Vistrel::IWindowManagement* WindowManagement() override { return this; }
     Vistrel::ViewManagement::IViewManagementVISTREL* ViewManagementVISTREL() override;
-    Vistrel::CustomObjects::ICustomObjectsVISTREL* CustomObjectsVISTREL() override { return nullptr; }
+    // The objects view model, made on first use.
+    Vistrel::CustomObjects::ICustomObjectsVISTREL* CustomObjectsVISTREL() override;
     Vistrel::RendererApi::IVistrelSettingsApi* VistrelSettingsApi() override;
     Vistrel::RendererApi::IVistrelWorldApi* VistrelWorldApi() override;
-    Vistrel::Materials::IMaterialsVISTREL* MaterialsVISTREL() override { return nullptr; }
+    Vistrel::Materials::IMaterialsVISTREL* MaterialsVISTREL() override;
     Vistrel::Gui::IProgressInfo* ProgressInfo() override { return m_progressInfo.get(); }
 
     // IWindowManagement
@@ -91,6 +95,7 @@ public:
     Vistrel::Hmd::HmdState& headsetState() noexcept { return *m_headset; }
     Vistrel::ViewportInformationProvider& viewportInformation() noexcept { return m_viewport; }
     Vistrel::ViewModel::ViewManagement* viewManagement() const noexcept { return m_views.get(); }
+    Vistrel::ViewModel::Materials* materials() const noexcept { return m_materials.get(); }
 
     // "(" HH:mm:ss.zzz ") [CommLayer]".
     static QString logPrefix();
@@ -102,11 +107,17 @@ private:
     void consumeTasks();
     // Closes the application, with a message, once the plug-in's process has ended.
     void closeWhenPluginEnded();
+    // The closing steps: the main view hides and the plug-in is told.
     void onMainViewClosed();
+    // The user closed the main view: the closing steps; without a plug-in the application ends.
+    void onMainViewClosedByUser();
+    // Shows the caption on the main view, when there is one.
+    void showCaption();
     void windowNotInThisBuild(char const* window);
 
     // Declared first, released last: the main view holds the renderer to the end.
     std::unique_ptr<VistrelRenderWindow> m_mainView;
+    WindowCaption m_caption;
     std::shared_ptr<IVistrel> m_renderer;
     std::shared_ptr<Vistrel::Settings::Storage::GeneralSettingsStorage> m_generalSettings;
     std::shared_ptr<VistrelWorldApiCore> m_worldApi;
@@ -119,6 +130,8 @@ private:
     std::shared_ptr<Vistrel::Settings::LegacySettingsImporter> m_legacyImporter;
     std::shared_ptr<VistrelLink_VISTREL> m_link;
     std::shared_ptr<Vistrel::ViewModel::ViewManagement> m_views;
+    std::shared_ptr<Vistrel::ViewModel::Materials> m_materials;
+    std::shared_ptr<Vistrel::ViewModel::Objects> m_objects;
     QTimer m_linkTimer;
     QTimer m_pluginWatchTimer;
     Vistrel::ViewportInformationProvider m_viewport;

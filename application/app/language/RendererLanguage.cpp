@@ -66,7 +66,10 @@ QString findIgnoringCase(QString const& source)
 
 QString dataFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/../Data/");
+    // Cleaned, so that making its folders does not leave an empty application folder beside.
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                           + QStringLiteral("/../Data"))
+           + QLatin1Char('/');
 }
 
 void parse(QString const& resxPath, std::map<QString, QString>& table)
@@ -113,7 +116,10 @@ void copyImages(QString const& resxPath, QString const& resourceRoot, QString co
     parse(resxPath, table);
     std::vector<QString> backups;
     for (auto const& [name, reference] : table) {
-        QString const target = targetFolder + name;
+        // The tables name the targets with a backslash between folder and file ("Common\\logo.png"):
+        // on disk that is a folder of the images folder.
+        QString const target = targetFolder + QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        ensureFolder(QFileInfo(target).path());
         QString const found = findIgnoringCase(sourcePath(reference, resourceRoot));
         QString const backup = target + QStringLiteral(".bak");
         QFile::remove(backup);

@@ -7,6 +7,19 @@
 
 #include "Communication/IVistrelLink.h"
 #include "Include/Shared/CerealSerialisable.h"
+#include "Include/Shared/Link/LinkTasks.h"
+
+// The operations of a proxy, one per task of an interface's list in LinkTasks.h.
+#define VISTREL_SEND_TASK(interfaceName, method)                                                                       \
+    void method() override                                                                                             \
+    {                                                                                                                  \
+        send(#interfaceName, #method);                                                                                 \
+    }
+#define VISTREL_SEND_PAYLOAD_TASK(interfaceName, method, Type, typeText)                                               \
+    void method(Type const& value) override                                                                            \
+    {                                                                                                                  \
+        send(#interfaceName, #method, typeText, value);                                                                \
+    }
 
 class CommunicationOwner {
 public:

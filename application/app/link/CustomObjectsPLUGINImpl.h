@@ -1,15 +1,10 @@
 #pragma once
 
 #include "link/CommunicationOwner.h"
-#include "link/ICustomObjectsPLUGIN.h"
 
-// Sends the custom objects interface's calls to the plug-in.
+// Sends the objects panel's requests to the plug-in.
 class CustomObjectsPLUGINImpl final : public CommunicationOwner, public Vistrel::CustomObjects::ICustomObjectsPLUGIN {
 public:
     using CommunicationOwner::CommunicationOwner;
-    void create(Vistrel::CustomObjects::CustomObject::Type const& type) override;
-    void update(Vistrel::CustomObjects::CustomObject const& object) override;
-    void beginUpdate() override;
-    void endUpdate() override;
-    void move() override;
+    VISTREL_TASKS_CustomObjectsPLUGIN(VISTREL_SEND_TASK, VISTREL_SEND_PAYLOAD_TASK)
 };

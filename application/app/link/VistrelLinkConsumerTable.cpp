@@ -1,16 +1,12 @@
-// The tasks the application accepts from the plug-in, in registration order: interface, method,
-// the payload's type (with the type text of the receive line), and the operation called on the
-// object that the application's accessor gives.
+// The tasks the application accepts from the plug-in, as LinkTasks.h lists them: each task's
+// payload is read, its receive line written, and the same-named operation called on the object
+// that the application's accessor of the same name gives.
 
 #include "link/VistrelLink_VISTREL.h"
 
+#include "Include/Shared/Link/LinkTasks.h"
+
 using namespace Vistrel;
-using CustomObjects::ICustomObjectsVISTREL;
-using Gui::IProgressInfo;
-using Materials::IMaterialsVISTREL;
-using RendererApi::IVistrelSettingsApi;
-using RendererApi::IVistrelWorldApi;
-using ViewManagement::IViewManagementVISTREL;
 using A = IVistrelApplication;
 
 template <class Target>
@@ -18,8 +14,9 @@ Target* VistrelLink_VISTREL::target(Accessor<Target> accessor, char const* inter
 {
     Target* object = (consumer()->*accessor)();
     if (object == nullptr) {
-        consumer()->warning(std::string("Nothing carries out ") + interfaceName + "::" + methodName
-                            + " now; the task is dropped");
+        // Interfaces whose panels are not part of this build answer nobody: a note for the log.
+        consumer()->info(std::string("Nothing carries out ") + interfaceName + "::" + methodName
+                         + " now; the task is dropped");
     }
     return object;
 }
@@ -58,87 +55,11 @@ void VistrelLink_VISTREL::on(char const* interfaceName, char const* methodName, 
 
 void VistrelLink_VISTREL::registerConsumerMethods()
 {
-    char const* const wm = "WindowManagement";
-    on(wm, "openMainView", &A::WindowManagement, &IWindowManagement::openMainView);
-    on(wm, "closeMainView", &A::WindowManagement, &IWindowManagement::closeMainView);
-    on(wm, "openGeneralSettings", &A::WindowManagement, &IWindowManagement::openGeneralSettings);
-    on(wm, "openAssetLibrary", &A::WindowManagement, &IWindowManagement::openAssetLibrary);
-    on(wm, "openMaterials", &A::WindowManagement, &IWindowManagement::openMaterials);
-    on(wm, "openCustomObjects", &A::WindowManagement, &IWindowManagement::openCustomObjects);
-    on(wm, "openUploadManagement", &A::WindowManagement, &IWindowManagement::openUploadManagement);
-    on(wm, "openFeedback", &A::WindowManagement, &IWindowManagement::openFeedback);
-    on(wm, "openAbout", &A::WindowManagement, &IWindowManagement::openAbout);
-    on(wm, "showErrorMessage", "std::string", &A::WindowManagement, &IWindowManagement::showErrorMessage);
-    on(wm, "close", &A::WindowManagement, &IWindowManagement::close);
-
-    char const* const vm = "ViewManagementVISTREL";
-    auto const views = &A::ViewManagementVISTREL;
-    on(vm, "addPreset", "Vistrel::ViewManagement::VisualPreset", views, &IViewManagementVISTREL::addPreset);
-    on(vm, "addView", "Vistrel::ViewManagement::View", views, &IViewManagementVISTREL::addView);
-    on(vm, "modifyView", "Vistrel::ViewManagement::View", views, &IViewManagementVISTREL::modifyView);
-    on(vm, "selectView", "Guid", views, &IViewManagementVISTREL::selectView);
-    on(vm, "selectDocument", "Guid", views, &IViewManagementVISTREL::selectDocument);
-    on(vm, "syncCameraPose", "Vistrel::ViewManagement::CameraPose", views, &IViewManagementVISTREL::syncCameraPose);
-    on(vm, "syncCameraProjection", "Vistrel::ViewManagement::Camera", views,
-       &IViewManagementVISTREL::syncCameraProjection);
-    on(vm, "syncSunPosition", "Vistrel::ViewManagement::SunPosition", views, &IViewManagementVISTREL::syncSunPosition);
-    on(vm, "syncPreset", "Guid", views, &IViewManagementVISTREL::syncPreset);
-    on(vm, "clear", views, &IViewManagementVISTREL::clear);
-    on(vm, "addDocument", "Vistrel::ViewManagement::Document", views, &IViewManagementVISTREL::addDocument);
-    on(vm, "modifyDocument", "Vistrel::ViewManagement::Document", views, &IViewManagementVISTREL::modifyDocument);
-    on(vm, "deleteDocument", "Guid", views, &IViewManagementVISTREL::deleteDocument);
-    on(vm, "deleteView", "Guid", views, &IViewManagementVISTREL::deleteView);
-    on(vm, "createDefaultPreset", views, &IViewManagementVISTREL::createDefaultPreset);
-    on(vm, "setSyncHostAppToVistrelRequested", "bool", views,
-       &IViewManagementVISTREL::setSyncHostAppToVistrelRequested);
-    on(vm, "setViewPortAspectRatio", "Vistrel::ViewManagement::ViewAspectRatio", views,
-       &IViewManagementVISTREL::setViewPortAspectRatio);
-
-    char const* const co = "CustomObjectsVISTREL";
-    on(co, "clearSelection", &A::CustomObjectsVISTREL, &ICustomObjectsVISTREL::clearSelection);
-    on(co, "select", "Vistrel::CustomObjects::CustomObject", &A::CustomObjectsVISTREL, &ICustomObjectsVISTREL::select);
-    on(co, "moveSelected", &A::CustomObjectsVISTREL, &ICustomObjectsVISTREL::moveSelected);
-
-    on("VistrelSettingsApi", "SetSettingsValue", "Vistrel::RendererApi::IVistrelSettingsApi::SetSettingsValueData",
-       &A::VistrelSettingsApi, &IVistrelSettingsApi::SetSettingsValue);
-
-    char const* const wa = "VistrelWorldApi";
-    auto const world = &A::VistrelWorldApi;
-    on(wa, "BeginUpdateWorld", world, &IVistrelWorldApi::BeginUpdateWorld);
-    on(wa, "EndUpdateWorld", world, &IVistrelWorldApi::EndUpdateWorld);
-    on(wa, "UpdateWorld", world, &IVistrelWorldApi::UpdateWorld);
-    on(wa, "ClearWorld", world, &IVistrelWorldApi::ClearWorld);
-    on(wa, "CreateModelFromAssetFile", "Vistrel::RendererApi::IVistrelWorldApi::CreateModelFromAssetFileData", world,
-       &IVistrelWorldApi::CreateModelFromAssetFile);
-    on(wa, "CreateModelFromGeometry", "Vistrel::RendererApi::IVistrelWorldApi::CreateModelFromGeometryData", world,
-       &IVistrelWorldApi::CreateModelFromGeometry);
-    on(wa, "RemoveModel", "Vistrel::RendererApi::IVistrelWorldApi::RemoveModelData", world,
-       &IVistrelWorldApi::RemoveModel);
-    on(wa, "AddModelInstance", "Vistrel::RendererApi::IVistrelWorldApi::AddModelInstanceData", world,
-       &IVistrelWorldApi::AddModelInstance);
-    on(wa, "RemoveModelInstance", "Vistrel::RendererApi::IVistrelWorldApi::RemoveModelInstanceData", world,
-       &IVistrelWorldApi::RemoveModelInstance);
-    on(wa, "AddMaterial", "Vistrel::RendererApi::IVistrelWorldApi::AddMaterialData", world,
-       &IVistrelWorldApi::AddMaterial);
-    on(wa, "RemoveMaterial", "Vistrel::RendererApi::IVistrelWorldApi::RemoveMaterialData", world,
-       &IVistrelWorldApi::RemoveMaterial);
-    on(wa, "AddLight", "Vistrel::RendererApi::IVistrelWorldApi::AddLightData", world, &IVistrelWorldApi::AddLight);
-    on(wa, "RemoveLight", "Vistrel::RendererApi::IVistrelWorldApi::RemoveLightData", world,
-       &IVistrelWorldApi::RemoveLight);
-    on(wa, "WaitForNumFramesRendered", "unsigned long long", world, &IVistrelWorldApi::WaitForNumFramesRendered);
-
-    char const* const ma = "MaterialsVISTREL";
-    auto const materials = &A::MaterialsVISTREL;
-    on(ma, "RetrieveEntries", "Vistrel::Materials::Listing::MaterialEntries", materials,
-       &IMaterialsVISTREL::RetrieveEntries);
-    on(ma, "MaterialEntryCollectionChanged", materials, &IMaterialsVISTREL::MaterialEntryCollectionChanged);
-    on(ma, "MaterialEntryChanged", "Vistrel::Materials::Listing::MaterialEntryChangeEventArgs", materials,
-       &IMaterialsVISTREL::MaterialEntryChanged);
-    on(ma, "UpdateSelected", "Vistrel::Materials::MaterialData", materials, &IMaterialsVISTREL::UpdateSelected);
-    on(ma, "ImportFinished", materials, &IMaterialsVISTREL::ImportFinished);
-    on(ma, "ImportRequestOverwrite", "std::string", materials, &IMaterialsVISTREL::ImportRequestOverwrite);
-
-    on("ProgressInfo", "SetProgress", "Vistrel::Gui::IProgressInfo::SetProgressData", &A::ProgressInfo,
-       &IProgressInfo::SetProgress);
-    on("ProgressInfo", "Complete", &A::ProgressInfo, &IProgressInfo::Complete);
+#define VISTREL_ON_TASK(interfaceName, method)                                                                         \
+    on(#interfaceName, #method, &A::interfaceName, &LinkInterfaces::interfaceName::method);
+#define VISTREL_ON_PAYLOAD_TASK(interfaceName, method, Type, typeText)                                                 \
+    on<Type>(#interfaceName, #method, typeText, &A::interfaceName, &LinkInterfaces::interfaceName::method);
+    VISTREL_APPLICATION_TASKS(VISTREL_ON_TASK, VISTREL_ON_PAYLOAD_TASK)
+#undef VISTREL_ON_TASK
+#undef VISTREL_ON_PAYLOAD_TASK
 }

@@ -1,7 +1,7 @@
 #include "link/VistrelLink_VISTREL.h"
 
-VistrelLink_VISTREL::VistrelLink_VISTREL(std::string const& channelId, IVistrelApplication* application)
-    : VistrelLink<IVistrelApplication>(application)
+VistrelLink_VISTREL::VistrelLink_VISTREL(std::string const& channelId, Vistrel::IVistrelApplication* application)
+    : VistrelLink<Vistrel::IVistrelApplication>(application)
     , m_viewManagement(impl())
     , m_customObjects(impl())
     , m_windowManagement(impl())

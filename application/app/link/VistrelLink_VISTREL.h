@@ -6,34 +6,34 @@
 
 #include <string>
 
+#include "Include/Shared/Link/IPlugin.h"
+#include "Include/Shared/Link/IVistrelApplication.h"
 #include "link/AssetsPLUGINImpl.h"
 #include "link/CustomObjectsPLUGINImpl.h"
-#include "link/IPlugin.h"
-#include "link/IVistrelApplication.h"
 #include "link/MaterialsPLUGINImpl.h"
 #include "link/ViewManagementPLUGINImpl.h"
 #include "link/VistrelLink.h"
 #include "link/WindowManagementPLUGINImpl.h"
 
-class VistrelLink_VISTREL : public VistrelLink<IVistrelApplication>, public IPlugin {
+class VistrelLink_VISTREL : public VistrelLink<Vistrel::IVistrelApplication>, public Vistrel::IPlugin {
 public:
     // Connects to the plug-in end of the channel and completes the handshake; throws what
     // starting the link throws.
-    VistrelLink_VISTREL(std::string const& channelId, IVistrelApplication* application);
+    VistrelLink_VISTREL(std::string const& channelId, Vistrel::IVistrelApplication* application);
     ~VistrelLink_VISTREL() override;
 
     Vistrel::ViewManagement::IViewManagementPLUGIN* ViewManagementPLUGIN() override { return &m_viewManagement; }
     Vistrel::CustomObjects::ICustomObjectsPLUGIN* CustomObjectsPLUGIN() override { return &m_customObjects; }
-    IWindowManagementPLUGIN* WindowManagementPLUGIN() override { return &m_windowManagement; }
+    Vistrel::IWindowManagementPLUGIN* WindowManagementPLUGIN() override { return &m_windowManagement; }
     Vistrel::Materials::IMaterialsPLUGIN* MaterialsPLUGIN() override { return &m_materials; }
     Vistrel::Assets::IAssetsPLUGIN* AssetsPLUGIN() override { return &m_assets; }
 
 private:
-    // The table of accepted tasks (VistrelLinkConsumerTable.cpp).
+    // The accepted tasks, as LinkTasks.h lists them (VistrelLinkConsumerTable.cpp).
     void registerConsumerMethods();
 
     template <class Target>
-    using Accessor = Target* (IVistrelApplication::*)();
+    using Accessor = Target* (Vistrel::IVistrelApplication::*)();
 
     // A task without payload: its receive line, then the operation on the accessor's object.
     template <class Target, class Owner>

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "link/CommunicationOwner.h"
-#include "link/IWindowManagementPLUGIN.h"
 
 // Tells the plug-in about the application's windows.
-class WindowManagementPLUGINImpl final : public CommunicationOwner, public IWindowManagementPLUGIN {
+class WindowManagementPLUGINImpl final : public CommunicationOwner, public Vistrel::IWindowManagementPLUGIN {
 public:
     using CommunicationOwner::CommunicationOwner;
-    void onCloseMainView() override { send("WindowManagementPLUGIN", "onCloseMainView"); }
+    VISTREL_TASKS_WindowManagementPLUGIN(VISTREL_SEND_TASK, VISTREL_SEND_PAYLOAD_TASK)
 };

@@ -2,11 +2,24 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "logging/Console.h"
 
 namespace Vistrel::App {
+
+namespace {
+
+// Information a person at the terminal needs: progress, and where the log is.
+bool forTheTerminal(QString const& message)
+{
+    return message.startsWith(QLatin1String("[Progress] ")) || message.startsWith(QLatin1String("Log path: "));
+}
+
+} // namespace
 
 Logging& Logging::instance()
 {
@@ -14,15 +27,34 @@ Logging& Logging::instance()
     return logging;
 }
 
-void Logging::open(std::filesystem::path const& logFile, std::int32_t level, std::int32_t maxLineLength)
+void Logging::open(std::filesystem::path const& logFile, std::int32_t level, std::int32_t maxLineLength,
+                   std::int32_t terminalLevel)
 {
     std::lock_guard guard(m_mutex);
     m_level = level;
     m_maxLineLength = maxLineLength;
+    m_terminalLevel = terminalLevel;
     m_file.close();
     m_file.clear();
     if (!logFile.empty()) {
         m_file.open(logFile, std::ios::out | std::ios::trunc | std::ios::binary);
+    }
+}
+
+void Logging::removeOldLogFiles(std::filesystem::path const& current, std::size_t keep)
+{
+    std::error_code error;
+    std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> logs;
+    for (auto const& entry : std::filesystem::directory_iterator(current.parent_path(), error)) {
+        std::string const name = entry.path().filename().string();
+        if (entry.path() != current && name.rfind("VistrelStudio_", 0) == 0 && entry.path().extension() == ".log"
+            && entry.is_regular_file(error)) {
+            logs.emplace_back(entry.last_write_time(error), entry.path());
+        }
+    }
+    std::sort(logs.begin(), logs.end(), [](auto const& a, auto const& b) { return a.first > b.first; });
+    for (std::size_t i = keep > 0 ? keep - 1 : 0; i < logs.size(); ++i) {
+        std::filesystem::remove(logs[i].second, error);
     }
 }
 
@@ -94,9 +126,11 @@ void Logging::write(QtMsgType type, QString const& message)
         m_pending += line;
     }
     QByteArray const utf8 = line.toUtf8();
-    std::fputs("[QtApp] ", stdout);
-    std::fwrite(utf8.constData(), 1, static_cast<std::size_t>(utf8.size()), stdout);
-    std::fflush(stdout);
+    if (level >= m_terminalLevel || (level >= 2 && forTheTerminal(message))) {
+        std::fputs("[QtApp] ", stdout);
+        std::fwrite(utf8.constData(), 1, static_cast<std::size_t>(utf8.size()), stdout);
+        std::fflush(stdout);
+    }
     if (m_file.is_open()) {
         m_file.write(utf8.constData(), utf8.size());
         m_file.flush();

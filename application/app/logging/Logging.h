@@ -2,13 +2,16 @@
 
 // Where every log line of the application ends: the Qt message handler filters by level,
 // shortens long messages, stamps them and writes them to the debug console (or keeps them for
-// it), to standard output with the marker "[QtApp] ", and to the log file. Lines of all threads
-// are written one at a time.
+// it), to the log file, and to standard output with the marker "[QtApp] " those a person at the
+// terminal needs: from the terminal level up (warnings unless set otherwise), and progress and
+// the log file's path (lines starting "[Progress] " or "Log path: "). Lines of all threads are
+// written one at a time.
 
 #include <QPointer>
 #include <QString>
 #include <QtGlobal>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -22,9 +25,14 @@ class Logging {
 public:
     static Logging& instance();
 
-    // Takes the level and the maximum line length from the environment, and opens the log file
-    // (truncating it); a file that cannot be opened leaves only the console and standard output.
-    void open(std::filesystem::path const& logFile, std::int32_t level, std::int32_t maxLineLength);
+    // Takes the level, the maximum line length and the terminal level from the environment, and
+    // opens the log file (truncating it); a file that cannot be opened leaves only the console
+    // and standard output.
+    void open(std::filesystem::path const& logFile, std::int32_t level, std::int32_t maxLineLength,
+              std::int32_t terminalLevel);
+    // Keeps the log files of the newest `keep` starts beside `current` (files named
+    // "VistrelStudio_*.log", the current one among them) and removes the older ones.
+    static void removeOldLogFiles(std::filesystem::path const& current, std::size_t keep);
     void setConsole(Console* console);
     // The lines written while no console existed; emptied.
     QString takePending();
@@ -44,6 +52,7 @@ private:
     QString m_pending;
     std::int32_t m_level = 2;
     std::int32_t m_maxLineLength = 256;
+    std::int32_t m_terminalLevel = 3;
 };
 
 } // namespace Vistrel::App

@@ -140,6 +140,28 @@ void VistrelRenderWindow::start(float pixelRatio)
     }
     Vistrel_WaitForNumFramesRendered(m_renderer.get(), 1);
     Vistrel_ExecuteConsoleCommand(m_renderer.get(), L"g_displayLoadingScreen 0", false);
+    // The key left of 1 opens the in-window console (render/KeyCodes.h).
+    Vistrel_SetConsoleEnabled(m_renderer.get(), true);
+}
+
+bool VistrelRenderWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::Close) {
+        // Qt would destroy the native window, from under the renderer's surface: hide instead.
+        event->ignore();
+        hide();
+        emit onClosed();
+        return true;
+    }
+    return QWindow::event(event);
+}
+
+std::uint16_t VistrelRenderWindow::rendererKey(QKeyEvent const* event) const
+{
+    // Qt's xcb platform gives the X key code as the native scan code; others give their own.
+    std::uint32_t const xKeyCode =
+        QGuiApplication::platformName() == QLatin1String("xcb") ? event->nativeScanCode() : 0;
+    return RendererKeyCode(xKeyCode, event->key(), event->modifiers().testFlag(Qt::KeypadModifier));
 }
 
 void VistrelRenderWindow::updateRenderWindowSize(QSize size)
@@ -193,7 +215,7 @@ void VistrelRenderWindow::resizeEvent(QResizeEvent* event)
 void VistrelRenderWindow::keyPressEvent(QKeyEvent* event)
 {
     QWindow::keyPressEvent(event);
-    std::uint16_t const code = RendererKeyCode(event->key());
+    std::uint16_t const code = rendererKey(event);
     if (event->modifiers().testFlag(Qt::ControlModifier) && (event->key() == Qt::Key_C || event->key() == Qt::Key_V)) {
         Vistrel_HandleKeyDown(m_renderer.get(), code, true, event->key() == Qt::Key_C ? wchar_t(241) : wchar_t(242));
         return;
@@ -212,7 +234,7 @@ void VistrelRenderWindow::keyReleaseEvent(QKeyEvent* event)
     if (m_keyReleaseCallback) {
         m_keyReleaseCallback(event);
     }
-    Vistrel_HandleKeyUp(m_renderer.get(), RendererKeyCode(event->key()));
+    Vistrel_HandleKeyUp(m_renderer.get(), rendererKey(event));
 }
 
 void VistrelRenderWindow::mouseButton(QMouseEvent* event, bool press)

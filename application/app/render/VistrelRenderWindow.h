@@ -2,12 +2,15 @@
 
 // The window the renderer draws into: a Qt window whose X window is handed to the renderer
 // (without a display server, the renderer draws without one). It answers the renderer's window
-// callbacks and turns Qt's key, mouse, wheel, resize and screen events into renderer calls.
+// callbacks and turns Qt's key, mouse, wheel, resize and screen events into renderer calls; keys
+// reach the renderer by their place on the keyboard (render/KeyCodes.h). Its console is enabled.
+// Closing it by its close button hides it (the renderer keeps its surface) and reports onClosed.
 
 #include <QPoint>
 #include <QSize>
 #include <QWindow>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -39,7 +42,12 @@ public:
     // callback to the main thread; answers false.
     static bool RendererError(EngineErrorState const& state);
 
+signals:
+    // The user closed the window; it is hidden, not destroyed.
+    void onClosed();
+
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -51,6 +59,7 @@ protected:
 private:
     void start(float pixelRatio);
     void mouseButton(QMouseEvent* event, bool press);
+    std::uint16_t rendererKey(QKeyEvent const* event) const;
 
     std::shared_ptr<IVistrel> m_renderer;
     bool m_started = false;

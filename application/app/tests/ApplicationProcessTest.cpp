@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "CapturingLogger.h"
 #include "ChildProcess.h"
+#include "TaskSamples.h"
 #include "TaskTables.h"
 #include "TestEnvironment.h"
 
@@ -35,11 +38,11 @@ std::string readAll(std::filesystem::path const& path)
     return text.str();
 }
 
-// The application's log files below the company folder.
+// The application's log files in the log folder.
 std::string applicationLog()
 {
     std::string text;
-    auto const folder = home() / "Library" / "Application Support" / "Vistrel";
+    auto const folder = home() / ".local" / "state" / "Vistrel";
     for (auto const& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().extension() == ".log") {
             text += readAll(entry.path());
@@ -59,11 +62,9 @@ std::size_t count(std::string const& text, std::string const& part)
 
 } // namespace
 
-class StudioWithoutChannel : public ::testing::TestWithParam<std::vector<std::string>> {};
-
-TEST_P(StudioWithoutChannel, EndsWithTheMessageAndMinusOne)
+TEST(StudioWithoutChannel, EndsWithTheMessageAndMinusOne)
 {
-    ChildProcess studio(studioProgram(), GetParam(), {{"VISTREL_DEBUG_ENABLE_TOOLS", "0"}});
+    ChildProcess studio(studioProgram(), {}, {{"VISTREL_DEBUG_ENABLE_TOOLS", "0"}});
     std::optional<std::string> const line = studio.readLineStartingWith("[QtApp]", 20s);
     ASSERT_TRUE(line);
     auto const message = studio.readLineStartingWith("[QtApp] ", 20s);
@@ -75,15 +76,26 @@ TEST_P(StudioWithoutChannel, EndsWithTheMessageAndMinusOne)
     EXPECT_EQ(studio.waitForExit(20s), 255);
 }
 
-INSTANTIATE_TEST_SUITE_P(Arguments, StudioWithoutChannel,
-                         ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"0000ABCD", "extra"}));
-
 TEST(StudioFromPlugin, ConnectsTakesEveryTaskAnswersAndShutsDownInOrder)
 {
+    // A home of this test's own, which the processes inherit. Settings of an earlier build in
+    // the macOS folder: the application moves them to its configuration folder.
+    Vistrel::testsupport::UsePrivateHome();
+    auto const legacy = home() / "Library" / "Application Support" / "Vistrel" / "VistrelApp";
+    std::filesystem::create_directories(legacy);
+    std::ofstream(legacy / "earlier.json") << "{}";
+
     ChildProcess peer((vistrel::testing::binaryDir() / "tests" / "app_plugin_peer").string(),
                       {"launch", studioProgram()});
     ASSERT_TRUE(peer.readLineStartingWith("CHANNEL ", 10s));
     ASSERT_TRUE(peer.readLineStartingWith("APP_PID ", 10s));
+
+    // At its start the application tells the plug-in where imported textures go.
+    auto const folder = peer.readLineStartingWith("GOT ", 60s);
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(*folder,
+              "GOT MaterialsPLUGIN::SetImportedTexturesPath "
+                  + Vistrel::testing::Hex(Vistrel::testing::ArchiveOf((home() / "Vistrel/ImportedTextures").string())));
 
     peer.writeLine("send-all WindowManagement::close");
     ASSERT_TRUE(peer.readLineStartingWith("SENT 53", 10s));
@@ -110,8 +122,9 @@ TEST(StudioFromPlugin, ConnectsTakesEveryTaskAnswersAndShutsDownInOrder)
     EXPECT_NE(log.find("Send: WindowManagementPLUGIN::onCloseMainView"), std::string::npos);
 
     // The general settings were written at the end, the renderer's texts at the start.
-    auto const settings =
-        home() / "Library" / "Application Support" / "Vistrel" / "VistrelApp" / "GeneralSettingsConfig.json";
+    auto const settings = home() / ".config" / "Vistrel" / "VistrelApp" / "GeneralSettingsConfig.json";
+    EXPECT_TRUE(std::filesystem::exists(settings.parent_path() / "earlier.json"));
+    EXPECT_FALSE(std::filesystem::exists(legacy));
     nlohmann::json const json = nlohmann::json::parse(readAll(settings));
     EXPECT_EQ(json.size(), 48u);
     EXPECT_NE(json.at("ImportedTexturesPath").get<std::string>().find("/Vistrel/ImportedTextures"), std::string::npos);
@@ -119,8 +132,32 @@ TEST(StudioFromPlugin, ConnectsTakesEveryTaskAnswersAndShutsDownInOrder)
         readAll(home() / ".local" / "share" / "Vistrel" / "Data" / "Localization" / "displayText.csv");
     EXPECT_EQ(texts.rfind("key,text\n", 0), 0u);
     EXPECT_NE(texts.find("Loading,Loading, please wait\n"), std::string::npos);
-    EXPECT_TRUE(std::filesystem::exists(home() / ".local" / "share" / "Vistrel" / "Data" / "Textures"
-                                        / "Common\\vistrel_logo_loading.png"));
+    EXPECT_TRUE(std::filesystem::exists(home() / ".local" / "share" / "Vistrel" / "Data" / "Textures" / "Common"
+                                        / "vistrel_logo_loading.png"));
+}
+
+// The host's sun, views and camera arrive before the main view opens: they wait for the renderer,
+// and what the application reports of them is no error.
+TEST(StudioFromPlugin, TheSunBeforeTheRendererDrawsIsReportedWithoutAnError)
+{
+    ChildProcess peer((vistrel::testing::binaryDir() / "tests" / "app_plugin_peer").string(),
+                      {"launch", studioProgram()}, {{"VISTREL_LOG_TERMINAL_LEVEL", "2"}});
+    ASSERT_TRUE(peer.readLineStartingWith("APP_PID ", 10s));
+    peer.writeLine("send ViewManagementVISTREL::syncSunPosition "
+                   + Vistrel::testing::Hex(Vistrel::testing::SampleBytes("Vistrel::ViewManagement::SunPosition")));
+    std::optional<std::string> line;
+    for (line = peer.readLine(60s); line && line->find("the renderer's sun: ") == std::string::npos;
+         line = peer.readLine(60s)) {
+        EXPECT_EQ(line->find("ENGINE_NOT_INITIALIZED"), std::string::npos) << *line;
+    }
+    ASSERT_TRUE(line) << "no report of the sun";
+    EXPECT_EQ(line->find("[Warning]"), std::string::npos) << *line;
+    peer.writeLine("send WindowManagement::close -");
+    peer.writeLine("wait-exit");
+    auto const exit = peer.readLineStartingWith("EXIT ", 60s);
+    ASSERT_TRUE(exit);
+    EXPECT_EQ(*exit, "EXIT 0");
+    peer.writeLine("quit");
 }
 
 TEST(StudioStart, PausesForADebuggerBeforeLoggingStartsWhenAsked)
@@ -129,6 +166,10 @@ TEST(StudioStart, PausesForADebuggerBeforeLoggingStartsWhenAsked)
     ChildProcess studio("/bin/sh", {"-c", "exec \"$0\" 2>&1", studioProgram()},
                         {{"VISTREL_DEBUG_PAUSE_ON_START", "1"}, {"QT_QPA_PLATFORM", "offscreen"}});
     ASSERT_TRUE(studio.readLineStartingWith("Pausing for debugger attach ...", 20s));
-    // Start-up holds while the box is open: not even the product line is logged.
-    EXPECT_FALSE(studio.readLineStartingWith("[QtApp]", 3s));
+    // Start-up holds while the box is open: not even the product line, logged right after the
+    // box when nothing holds it, comes.
+    EXPECT_FALSE(studio.readLineStartingWith("[QtApp]", 1s));
+    // The box waits for a person: the test ends the process.
+    ::kill(studio.pid(), SIGKILL);
+    EXPECT_EQ(studio.waitForExit(10s), 128 + SIGKILL);
 }

@@ -174,9 +174,9 @@ TEST_F(AssetWorld, AnUpdateShowsTheAssetsThatCouldNotBeLoadedInOneWarningOnceIts
     // logged, not shown. The two assets that could not be had are one warning of two lines.
     ASSERT_EQ(warnings().size(), 1u);
     EXPECT_EQ(warnings()[0], QStringLiteral("Failed to retrieve GLTF for Sofa\nAsset not found: lamp-guid"));
-    char error[256] = {};
+    char error[1024] = {};
     Vistrel_GetLastError(handle, error, sizeof error);
-    EXPECT_EQ(std::string(error), "the model file cannot be read: " + chair.string());
+    EXPECT_EQ(std::string(error), "Could not load model from file: " + chair.string() + " (JSON string too short.)");
 
     // The next update has nothing new to show.
     world->BeginUpdateWorld();

@@ -35,8 +35,13 @@ protected:
         std::filesystem::path const lib = ::vistrel::testing::binaryDir() / "lib";
         std::filesystem::create_directory_symlink(lib / "Shaders", installation / "Shaders");
         std::filesystem::copy_file(lib / "version.txt", installation / "version.txt");
-        wchar_t const* commands[] = {L"r_vkEnableValidationLayers 1"};
-        ASSERT_EQ(Vistrel_Initialize_WithRawInitParams(&handle, 0, installation.wstring().c_str(), commands, 1), OK);
+        // The renderer has the window's size from the first frame on, as after the application's
+        // first resize (the rendering height is raised to its least, 64), and the sun's shadow
+        // maps are sized for so small a view (no test here looks at shadows); without them the
+        // views are rendered at 1280 x 720 and scaled down to the window.
+        wchar_t const* commands[] = {L"r_vkEnableValidationLayers 1", L"r_windowResolution 64 48",
+                                     L"r_renderingResolution 64 48", L"r_sunShadowResolution 128"};
+        ASSERT_EQ(Vistrel_Initialize_WithRawInitParams(&handle, 0, installation.wstring().c_str(), commands, 4), OK);
         int const width = 64;
         int const height = 48;
         float const ratio = 1.0f;

@@ -5,8 +5,11 @@
 #include <QCoreApplication>
 #include <QtGlobal>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
+
+#include <unistd.h>
 
 #include "TestEnvironment.h"
 #include "logging/Console.h"
@@ -33,7 +36,7 @@ protected:
     {
         file = vistrel::testing::runRoot()
                / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".log");
-        Logging::instance().open(file, 2, 256);
+        Logging::instance().open(file, 2, 256, 3);
         Logging::instance().setConsole(nullptr);
         Logging::instance().takePending();
         previous = qInstallMessageHandler(&Logging::messageHandler);
@@ -82,6 +85,72 @@ TEST_F(MessageHandler, ConsoleTakesEarlierLinesAndFollowsItsCheckBox)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     qInfo("after the console");
     EXPECT_NE(Logging::instance().takePending().indexOf(QStringLiteral("after the console")), -1);
+}
+
+// What the handler writes to standard output while `body` runs.
+template <typename Body>
+std::string standardOutputOf(Body body)
+{
+    std::fflush(stdout);
+    std::filesystem::path const captured = vistrel::testing::runRoot() / "stdout.txt";
+    int const saved = ::dup(1);
+    std::FILE* const target = std::fopen(captured.c_str(), "w");
+    ::dup2(::fileno(target), 1);
+    body();
+    std::fflush(stdout);
+    ::dup2(saved, 1);
+    ::close(saved);
+    std::fclose(target);
+    return logText(captured);
+}
+
+TEST_F(MessageHandler, TheTerminalGetsWarningsAndAboveUnlessItsLevelIsLower)
+{
+    std::string const terminal = standardOutputOf([] {
+        qInfo("Send: World::update(record) with its JSON");
+        qWarning("a warning for the user");
+        qInfo("[Progress] Sending geometry - Started");
+    });
+    EXPECT_NE(terminal.find("[Information] [Progress] Sending geometry - Started"), std::string::npos) << terminal;
+    EXPECT_EQ(terminal.find("Send: World::update"), std::string::npos) << terminal;
+    EXPECT_NE(terminal.find("[QtApp] "), std::string::npos) << terminal;
+    EXPECT_NE(terminal.find("[Warning] a warning for the user"), std::string::npos) << terminal;
+    // The log file holds both.
+    std::string const text = logText(file);
+    EXPECT_NE(text.find("Send: World::update"), std::string::npos);
+    EXPECT_NE(text.find("a warning for the user"), std::string::npos);
+
+    Logging::instance().open(file, 2, 256, 2);
+    std::string const everything = standardOutputOf([] { qInfo("Received: Views::select(record)"); });
+    EXPECT_NE(everything.find("[Information] Received: Views::select(record)"), std::string::npos) << everything;
+}
+
+TEST(LogFiles, TheNewestStartsAreKeptAndOlderLogsRemoved)
+{
+    std::filesystem::path const folder = vistrel::testing::runRoot() / "company";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    auto const now = std::filesystem::file_time_type::clock::now();
+    for (int i = 0; i < 14; ++i) {
+        std::filesystem::path const old =
+            folder / ("VistrelStudio_2024-01-01_00-00-" + std::to_string(10 + i) + "_7.log");
+        std::ofstream(old) << i;
+        std::filesystem::last_write_time(old, now - std::chrono::hours(14 - i));
+    }
+    std::ofstream(folder / "VistrelRenderer.log") << "not ours";
+    std::filesystem::path const current = folder / "VistrelStudio_2024-01-02_00-00-00_8.log";
+    std::ofstream(current) << "current";
+
+    Logging::removeOldLogFiles(current, 3);
+
+    std::vector<std::string> left;
+    for (auto const& entry : std::filesystem::directory_iterator(folder)) {
+        left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"VistrelRenderer.log", "VistrelStudio_2024-01-01_00-00-22_7.log",
+                                              "VistrelStudio_2024-01-01_00-00-23_7.log",
+                                              "VistrelStudio_2024-01-02_00-00-00_8.log"}));
 }
 
 TEST(Console, LogoutDateTimeIsTheStartStamp)

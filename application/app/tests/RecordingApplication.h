@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Include/Shared/CerealSerialisable.h"
-#include "link/IVistrelApplication.h"
+#include "Include/Shared/Link/IVistrelApplication.h"
 
 namespace Vistrel::testing {
 

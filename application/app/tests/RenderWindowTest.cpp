@@ -6,55 +6,14 @@
 #include <cstdlib>
 #include <regex>
 
-#include <xcb/xcb.h>
-
 #include "ChildProcess.h"
 #include "TestEnvironment.h"
+#include "XWindow.h"
 
 using namespace std::chrono_literals;
 using Vistrel::testing::ChildProcess;
-
-namespace {
-
-struct Pixel {
-    int r = 0, g = 0, b = 0;
-    bool operator==(Pixel const&) const = default;
-};
-
-// The window's pixels as the X server holds them (24-bit true colour under Xvfb).
-std::vector<Pixel> windowPixels(std::uint32_t window, int& width, int& height)
-{
-    std::vector<Pixel> pixels;
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection) != 0) {
-        xcb_disconnect(connection);
-        return pixels;
-    }
-    xcb_get_geometry_reply_t* geometry =
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
-    if (geometry != nullptr) {
-        width = geometry->width;
-        height = geometry->height;
-        free(geometry);
-        xcb_get_image_reply_t* image = xcb_get_image_reply(connection,
-                                                           xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window,
-                                                                         0, 0, static_cast<std::uint16_t>(width),
-                                                                         static_cast<std::uint16_t>(height), ~0u),
-                                                           nullptr);
-        if (image != nullptr) {
-            std::uint8_t const* data = xcb_get_image_data(image);
-            int const length = xcb_get_image_data_length(image);
-            for (int i = 0; i + 3 < length; i += 4) {
-                pixels.push_back(Pixel{data[i + 2], data[i + 1], data[i]});
-            }
-            free(image);
-        }
-    }
-    xcb_disconnect(connection);
-    return pixels;
-}
-
-} // namespace
+using Vistrel::testing::XWindow;
+using Pixel = XWindow::Pixel;
 
 TEST(RenderWindow, TheRendererPresentsIntoTheMainViewsXWindow)
 {
@@ -65,7 +24,7 @@ TEST(RenderWindow, TheRendererPresentsIntoTheMainViewsXWindow)
         (vistrel::testing::binaryDir() / "tests" / "app_plugin_peer").string(),
         {"launch",
          (vistrel::testing::binaryDir() / "VistrelStudio.app" / "Contents" / "MacOS" / "VistrelStudio").string()},
-        {{"QT_QPA_PLATFORM", "xcb"}});
+        {{"QT_QPA_PLATFORM", "xcb"}, {"VISTREL_LOG_TERMINAL_LEVEL", "2"}});
     ASSERT_TRUE(peer.readLineStartingWith("APP_PID ", 10s));
     peer.writeLine("send WindowManagement::openMainView -");
     std::regex const presents(R"(Render window (\d+) presents)");
@@ -80,7 +39,7 @@ TEST(RenderWindow, TheRendererPresentsIntoTheMainViewsXWindow)
     ASSERT_NE(window, 0u) << "the main view never presented";
 
     int width = 0, height = 0;
-    std::vector<Pixel> const pixels = windowPixels(window, width, height);
+    std::vector<Pixel> const pixels = XWindow(window).pixels(width, height);
     ASSERT_EQ(pixels.size(), static_cast<std::size_t>(width * height));
     ASSERT_GT(width, 0);
     // The renderer's frame of an empty world: the sky at the top of the window, nothing of the

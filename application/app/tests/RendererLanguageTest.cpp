@@ -57,7 +57,7 @@ TEST_F(RendererLanguageFiles, TextTableBecomesCsvInKeyOrderFirstEntryWinning)
     EXPECT_EQ(read(root / "displayText.csv"), "key,text\na,first\nb,second, with comma\n");
 }
 
-TEST_F(RendererLanguageFiles, ImagesAreFoundIgnoringCaseAndBackedUp)
+TEST_F(RendererLanguageFiles, ImagesAreFoundIgnoringCaseBackedUpAndFiledInFolders)
 {
     write(root / "res" / "Resources" / "en" / "Common" / "Logo.PNG", "image-1");
     QString const resx = write(
@@ -66,11 +66,13 @@ TEST_F(RendererLanguageFiles, ImagesAreFoundIgnoringCaseAndBackedUp)
     QString const resourceRoot = QString::fromStdString((root / "res").string() + "/");
     QString const target = QString::fromStdString((root / "target").string() + "/");
     RL::copyImages(resx, resourceRoot, target);
-    EXPECT_EQ(read(root / "target" / "Common\\logo.png"), "image-1");
+    // The table's name of the target, folder and file joined by a backslash, is a folder on disk.
+    EXPECT_EQ(read(root / "target" / "Common" / "logo.png"), "image-1");
+    EXPECT_FALSE(std::filesystem::exists(root / "target" / "Common\\logo.png"));
     write(root / "res" / "Resources" / "en" / "Common" / "Logo.PNG", "image-2");
     RL::copyImages(resx, resourceRoot, target);
-    EXPECT_EQ(read(root / "target" / "Common\\logo.png"), "image-2");
-    EXPECT_EQ(read(root / "target" / "Common\\logo.png.bak"), "image-1");
+    EXPECT_EQ(read(root / "target" / "Common" / "logo.png"), "image-2");
+    EXPECT_EQ(read(root / "target" / "Common" / "logo.png.bak"), "image-1");
 }
 
 TEST_F(RendererLanguageFiles, FailuresNameWhatFailed)

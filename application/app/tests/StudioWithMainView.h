@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -25,14 +26,19 @@ protected:
         if (std::getenv("DISPLAY") == nullptr) {
             GTEST_SKIP() << "no display: run under xvfb-run";
         }
-        peer.emplace((vistrel::testing::binaryDir() / "tests" / "app_plugin_peer").string(),
-                     std::vector<std::string>{"launch", (vistrel::testing::binaryDir() / "VistrelStudio.app"
-                                                         / "Contents" / "MacOS" / "VistrelStudio")
-                                                            .string()},
-                     std::map<std::string, std::string>{{"QT_QPA_PLATFORM", "xcb"}});
+        peer.emplace(
+            (vistrel::testing::binaryDir() / "tests" / "app_plugin_peer").string(),
+            std::vector<std::string>{
+                "launch", (vistrel::testing::binaryDir() / "VistrelStudio.app" / "Contents" / "MacOS" / "VistrelStudio")
+                              .string()},
+            // The application's information lines on its terminal, which the peer passes on.
+            std::map<std::string, std::string>{{"QT_QPA_PLATFORM", "xcb"}, {"VISTREL_LOG_TERMINAL_LEVEL", "2"}});
         ASSERT_TRUE(peer->readLineStartingWith("APP_PID ", 10s));
         peer->writeLine("send WindowManagement::openMainView -");
-        ASSERT_TRUE(lineWith("Render window ")) << "the main view never presented";
+        std::optional<std::string> const presents = lineWith("Render window ");
+        ASSERT_TRUE(presents) << "the main view never presented";
+        std::size_t const at = presents->find("Render window ") + 14;
+        window = static_cast<std::uint32_t>(std::stoul(presents->substr(at)));
     }
 
     void TearDown() override
@@ -70,6 +76,8 @@ protected:
     }
 
     std::optional<ChildProcess> peer;
+    // The main view's X window.
+    std::uint32_t window = 0;
 };
 
 } // namespace Vistrel::testing

@@ -146,8 +146,12 @@ void RendererVisualHandler::projection(ViewModel::ProjectionState state)
 
 SunPosition RendererVisualHandler::getSunPosition()
 {
+    // Until the renderer draws, the sun given last waits in the bridge: that is the renderer's.
+    if (!Api::IsInitialized() && m_sun) {
+        return *m_sun;
+    }
     TimeData date;
-    if (Api::Instance() != nullptr) {
+    if (Api::IsInitialized()) {
         Api::CheckNoThrow("Vistrel_GetDate", Vistrel_GetDate, &date);
     }
     if (date.sunMode == SUN_FROM_VECTOR) {
@@ -162,6 +166,7 @@ SunPosition RendererVisualHandler::getSunPosition()
 
 void RendererVisualHandler::setSunPosition(SunPosition const& sun)
 {
+    m_sun = sun;
     TimeData date;
     if (auto const* explicitSun = std::get_if<ExplicitSunPosition>(&sun)) {
         float const altitude = explicitSun->Altitude, azimuth = explicitSun->Azimuth;

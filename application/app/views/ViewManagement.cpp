@@ -370,6 +370,14 @@ void ViewManagement::clear()
     if (m_visual != nullptr) {
         m_visual->clear();
     }
+    reportCurrentDocument();
+}
+
+void ViewManagement::reportCurrentDocument() const
+{
+    if (m_currentDocumentHandler) {
+        m_currentDocumentHandler(hasCurrentDocument() ? currentDocument().Name : std::string());
+    }
 }
 
 void ViewManagement::addDocument(Document const& document)
@@ -384,6 +392,7 @@ void ViewManagement::modifyDocument(Document const& document)
 {
     replaceRecord(m_documents, document, &documentId, m_currentDocument,
                   "ViewManagement::modifyDocument(): document not exist: ");
+    reportCurrentDocument();
 }
 
 void ViewManagement::deleteDocument(std::string const& id)
@@ -401,10 +410,14 @@ void ViewManagement::deleteDocument(std::string const& id)
     if (found == m_documents.end()) {
         missing("ViewManagement::removeDocument(): not found documentId: ", id);
     }
-    if (m_currentDocument && *m_currentDocument == found->Id) {
+    bool const wasCurrent = m_currentDocument && *m_currentDocument == found->Id;
+    if (wasCurrent) {
         m_currentDocument.reset();
     }
     m_documents.erase(found);
+    if (wasCurrent) {
+        reportCurrentDocument();
+    }
 }
 
 void ViewManagement::selectDocument(std::string const& id)
@@ -417,6 +430,7 @@ void ViewManagement::selectDocument(std::string const& id)
     m_currentDocument = selected.Id;
     Log::Information("Select Document: {} ({})", selected.Name, selected.Id);
     DependencyManager::RegisterShared(std::make_shared<Document>(selected));
+    reportCurrentDocument();
 }
 
 // ---- Presets ------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 // (or a duplicate) throw std::out_of_range. The panels that would also follow these changes are
 // not part of this application; calls that come from the plug-in are not sent back to it.
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,8 +18,8 @@
 #include "Include/Shared/ViewManagement/Document.h"
 #include "Include/Shared/ViewManagement/View.h"
 #include "Include/Shared/ViewManagement/VisualPreset.h"
-#include "link/IViewManagementPLUGIN.h"
-#include "link/IViewManagementVISTREL.h"
+#include "Include/Shared/Link/IViewManagementPLUGIN.h"
+#include "Include/Shared/Link/IViewManagementVISTREL.h"
 #include "views/IVisualHandler.h"
 
 namespace Vistrel {
@@ -99,12 +100,19 @@ public:
     IVisualHandler* handleVisual() const noexcept { return m_visual; }
     bool hostSyncRequested() const noexcept { return m_hostSync; }
     ViewportInformationProvider* viewportInformationProvider() const noexcept { return m_viewport; }
+    // Called with the current document's name whenever another document becomes current, or
+    // the current one is renamed or removed (then with an empty name).
+    void setCurrentDocumentHandler(std::function<void(std::string const& name)> handler)
+    {
+        m_currentDocumentHandler = std::move(handler);
+    }
 
 private:
     Vistrel::ViewManagement::View const* findView(std::string const& id) const;
     void checkViewLinks(Vistrel::ViewManagement::View const& view, char const* operation) const;
     // Logs what the renderer reports after a change.
     void logRendererCamera(char const* operation) const;
+    void reportCurrentDocument() const;
 
     Vistrel::ViewManagement::IViewManagementPLUGIN* m_plugin;
     IVisualHandler* m_visual;
@@ -121,6 +129,7 @@ private:
     std::optional<std::string> m_currentView;
     bool m_presetApplied = false;
     bool m_hostSync = false;
+    std::function<void(std::string const&)> m_currentDocumentHandler;
 };
 
 } // namespace Vistrel::ViewModel

@@ -2,6 +2,7 @@
 
 #include <QDebug>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "services/ServiceDefaults.h"
 #include "tasks/AfterAll.h"
 #include "tasks/Dispatch.h"
+#include "tasks/MainThread.h"
 #include "world/ModelAPIConvertions.h"
 
 using namespace Vistrel;
@@ -42,6 +44,32 @@ WorldSyncState& worldSyncState()
 {
     static WorldSyncState state;
     return state;
+}
+
+// Whether a model is loading into an empty world, and who is told; main thread only.
+struct LoadingState {
+    std::function<void(bool)> handler;
+    bool loading = false;
+    // A model has been shown since the start or the last clear.
+    bool shown = false;
+};
+
+LoadingState& loadingState()
+{
+    static LoadingState state;
+    return state;
+}
+
+void setLoading(bool loading)
+{
+    LoadingState& state = loadingState();
+    if (state.loading == loading) {
+        return;
+    }
+    state.loading = loading;
+    if (state.handler) {
+        state.handler(loading);
+    }
 }
 
 // Collects a failed load for the next warning and rejects with it.
@@ -103,15 +131,29 @@ void worldSwitchedIn(int result)
 {
     if (result == 0) {
         Log::Information("World update switched in");
+        InvokeOnMainThread(
+            [] {
+                loadingState().shown = true;
+                setLoading(false);
+            },
+            true);
     }
 }
 
 } // namespace
 
+void VistrelWorldApiCore::SetLoadingHandler(std::function<void(bool loading)> handler)
+{
+    loadingState().handler = std::move(handler);
+}
+
 void VistrelWorldApiCore::BeginUpdateWorld()
 {
     if (!Api::IsInitialized()) {
         Log::Error("BeginUpdateWorld called before main view is created");
+    }
+    if (!loadingState().shown) {
+        setLoading(true);
     }
     Api::FnNoThrow(Vistrel_BeginUpdateWorld, "Vistrel_BeginUpdateWorld")();
 }
@@ -128,6 +170,16 @@ void VistrelWorldApiCore::EndUpdateWorld()
     AfterAll(instances, true).onResolve(&showLoadErrors);
 }
 
+void VistrelWorldApiCore::WaitForNumFramesRendered(unsigned long long const& count)
+{
+    if (count > MaxFramesToWaitFor) {
+        Log::Warning("WaitForNumFramesRendered({}) refused: at most {} frames are waited for", count,
+                     MaxFramesToWaitFor);
+        return;
+    }
+    Api::FnNoThrow(Vistrel_WaitForNumFramesRendered, "Vistrel_WaitForNumFramesRendered")(std::size_t(count));
+}
+
 void VistrelWorldApiCore::UpdateWorld()
 {
     Api::FnNoThrow(Vistrel_UpdateWorld, "Vistrel_UpdateWorld")(&worldSwitchedIn);
@@ -136,6 +188,8 @@ void VistrelWorldApiCore::UpdateWorld()
 void VistrelWorldApiCore::ClearWorld()
 {
     worldSyncState() = WorldSyncState();
+    loadingState().shown = false;
+    setLoading(false);
     Api::FnNoThrow(Vistrel_ClearWorld, "Vistrel_ClearWorld")();
 }
 

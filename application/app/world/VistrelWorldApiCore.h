@@ -7,8 +7,10 @@
 // world's. The asset loads that fail are shown as one warning once the instances an update
 // waits for have settled. Main thread only; what the world interface remembers of the models
 // (which came from assets, the waiting instances, the failed loads) is the process's and is
-// forgotten only by ClearWorld.
+// forgotten only by ClearWorld. While a model loads into an empty world (the first update after
+// the start or after ClearWorld, until the renderer shows it), the loading handler is told.
 
+#include <functional>
 #include <memory>
 
 #include "world/VistrelWorldApiCoreBase.h"
@@ -24,6 +26,10 @@ public:
     {
     }
 
+    // Called on the main thread with true when a model starts to load into an empty world and
+    // with false once the renderer draws it (or the world is cleared).
+    static void SetLoadingHandler(std::function<void(bool loading)> handler);
+
     void BeginUpdateWorld() override;
     void EndUpdateWorld() override;
     void UpdateWorld() override;
@@ -37,7 +43,13 @@ public:
     void RemoveMaterial(RemoveMaterialData const& data) override;
     void AddLight(AddLightData const& data) override;
     void RemoveLight(RemoveLightData const& data) override;
-    void WaitForNumFramesRendered(unsigned long long const&) override {}
+    // Holds the application's main thread (and with it the plug-in's later tasks) until the
+    // renderer has drawn count whole frames after the call, so that what the plug-in sent before
+    // is on the screen. Without a running renderer the failure is logged and nothing waits; a
+    // count above MaxFramesToWaitFor is refused with a warning, so that no task can hold the
+    // application for long.
+    void WaitForNumFramesRendered(unsigned long long const& count) override;
+    static constexpr unsigned long long MaxFramesToWaitFor = 60;
 
     // An asset instance's rotation and scale from the asset's frame (metres, y up) into the
     // world's (inches, z up); the translation stays.

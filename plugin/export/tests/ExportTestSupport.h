@@ -16,8 +16,8 @@
 #include "Include/Shared/RendererApi/IVistrelSettingsApi.h"
 #include "api/IAttributeDictionary.h"
 #include "api/IComponentDefinition.h"
-#include "link/IPlugin.h"
-#include "link/IVistrelApplication.h"
+#include "Include/Shared/Link/IPlugin.h"
+#include "Include/Shared/Link/IVistrelApplication.h"
 #include "log/ILogger.h"
 
 #include <string>

@@ -28,6 +28,9 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Vistrel;
 using namespace Vistrel::ExportTesting;
 using namespace Vistrel::Sketchup::Plugin::Export;
@@ -244,6 +247,27 @@ TEST_F(Parsers, TextureFilesGetCleanUniqueNames)
     EXPECT_EQ("brick_0.png", System::IO::Path::GetFileName(second));
     EXPECT_EQ(first, pipeline.textureCache.WriteTexture(*materials[0]->Texture(), ExportId(std::int64_t(1)), true))
         << "cached";
+}
+
+// Texture files go into this user's private temporary folder, never a folder of the shared
+// temporary folder that another user could have made first or could read.
+TEST_F(Parsers, TexturesAreWrittenIntoAFolderOfThisUserAlone)
+{
+    const std::string privateFolder = System::IO::Path::GetPrivateTempFolder();
+    TextureDirectories directories;
+    EXPECT_EQ(System::IO::Path::Combine(privateFolder, "Vistrel/SketchupTextures"), directories.TextureDirectory);
+    struct stat status {};
+    ASSERT_EQ(0, lstat(privateFolder.c_str(), &status));
+    EXPECT_EQ(getuid(), status.st_uid);
+    EXPECT_EQ(0u, status.st_mode & 077u) << "no access for group or others";
+
+    SketchupTextureManager names;
+    SketchupTextureCache cache(pipeline.files, directories, names);
+    const auto model = build("m.materials.add('Slate').texture = ['/quarry/slate.png', 10.0, 10.0]");
+    const std::string written =
+        cache.WriteTexture(*model->Materials()->GetAllMaterials()[0]->Texture(), ExportId(std::int64_t(1)), true);
+    EXPECT_EQ(directories.TextureDirectory, System::IO::Path::GetDirectoryName(written));
+    EXPECT_TRUE(std::filesystem::exists(written));
 }
 
 TEST_F(Parsers, AnImageSlotWhoseFileIsMissingKeepsItsMatrixButNoFile)

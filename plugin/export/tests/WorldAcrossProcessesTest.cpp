@@ -4,7 +4,7 @@
 #include "ApplicationEndProcess.h"
 #include "RubyTestSupport.h"
 
-#include "link/IPlugin.h"
+#include "Include/Shared/Link/IPlugin.h"
 #include "link/HostVersionReader.h"
 #include "link/VistrelLink_CAD.h"
 #include "rubyimpl/Sketchup.h"

@@ -1,11 +1,12 @@
 #include "textures/TextureDirectories.h"
 
-#include <filesystem>
+#include "io/Path.h"
 
 namespace Vistrel::Sketchup::Plugin::Export {
 
 TextureDirectories::TextureDirectories()
-    : TextureDirectory((std::filesystem::temp_directory_path() / "Vistrel" / "SketchupTextures").string())
+    : TextureDirectory(System::IO::Path::Combine(
+        System::IO::Path::Combine(System::IO::Path::GetPrivateTempFolder(), "Vistrel"), "SketchupTextures"))
 {
 }
 

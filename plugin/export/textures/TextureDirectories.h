@@ -1,7 +1,8 @@
 #pragma once
 
-// Where texture files are written: <temporary directory>/Vistrel/SketchupTextures, shared by all
-// rendered models of the process.
+// Where texture files are written: <private temporary folder>/Vistrel/SketchupTextures, shared by
+// all rendered models of the process. The private folder belongs to this user alone (mode 0700,
+// System::IO::Path::GetPrivateTempFolder), so no other user can place or read texture files there.
 
 #include <string>
 
@@ -9,6 +10,7 @@ namespace Vistrel::Sketchup::Plugin::Export {
 
 class TextureDirectories {
 public:
+    // Throws when the private temporary folder cannot be made or is not private.
     TextureDirectories();
     explicit TextureDirectories(std::string directory)
         : TextureDirectory(std::move(directory))

@@ -1,7 +1,8 @@
 # The main job's host: the stand-in host opens the sample house, loads the Vistrel plug-in and
 # starts the renderer through it, as a designer would with the toolbar's start button.
 #
-#   ruby RunSampleHouse.rb                 stays open until the render window is closed
+#   ruby RunSampleHouse.rb                 stays open until the render window is closed, then ends
+#                                          the host, which closes the application
 #   ruby RunSampleHouse.rb --pictures DIR  (on an X display without a window manager, e.g. Xvfb)
 #       once the application has the model and its picture has settled, takes a picture of the
 #       render window, edits the house (moves the front door, recolours the brick), waits for the
@@ -12,9 +13,12 @@
 # Environment: VISTREL_PLUGIN_BINARY_DIR (folder of vistrel_sketchup_bridge.so),
 # VISTREL_APPLICATION_PATH (the VistrelStudio.app bundle), VISTREL_LOG_PATH (the application's log,
 # which the host reads to know when its updates have arrived; DIR/application.log when unset).
+# With a log path, the host's Ruby console (what the plug-in prints) is kept beside it in
+# host-console.log and shows only the plug-in's warnings and errors on the terminal.
 # Every wait is bounded and waits on what the application shows or logs, never on time alone.
 
 require_relative '../sketchup'
+require_relative '../console'
 require_relative 'SampleHouse'
 require 'fileutils'
 require 'tmpdir'
@@ -143,6 +147,32 @@ module RunSampleHouse
     last
   end
 
+  # Whether the application's process still runs (an ended one that is not yet reaped does not).
+  def application_running?
+    pid = application_pid or return false
+    File.read("/proc/#{pid}/stat")[/\) (\S)/, 1] != 'Z'
+  rescue SystemCallError
+    false
+  end
+
+  # The host's Ruby console beside the application's log, when there is one.
+  def install_console
+    log = ENV.fetch('VISTREL_LOG_PATH', '')
+    return if log.empty? || $stdout.is_a?(Sketchup::RubyConsole)
+
+    FileUtils.mkdir_p(File.dirname(log))
+    console = File.join(File.dirname(log), 'host-console.log')
+    Sketchup::RubyConsole.install(console)
+    puts "host: the plug-in's messages are in #{console}, VistrelStudio's in #{log}"
+  end
+
+  # Ends the host: the plug-in closes the application, which this waits for.
+  def quit_host
+    Sketchup.quit
+    UI.run_until(CLOSE_WAIT) { !application_running? }
+    fail!('the application did not close') if application_running?
+  end
+
   def picture(window, path)
     system('import', '-window', window, path) or fail!("could not take a picture of window #{window}")
     path
@@ -154,12 +184,23 @@ module RunSampleHouse
       FileUtils.mkdir_p(pictures)
       ENV['VISTREL_LOG_PATH'] ||= File.join(pictures, 'application.log')
     end
+    install_console
     started = Process.clock_gettime(Process::CLOCK_MONOTONIC)
     house = SampleHouse.build(Sketchup.active_model, textures)
     load_plugin
     command('Start').invoke
     if pictures.nil?
+      window = nil
+      if ENV['DISPLAY']
+        UI.run_until(WINDOW_WAIT) { window = render_window }
+        # The house is shown once the renderer has switched to the model (its log tells).
+        UI.run_until(UPDATE_WAIT) { world_switches.positive? } if window && ENV['VISTREL_LOG_PATH']
+      end
+      puts "host: VistrelStudio shows the sample house in its render window#{window && " (X window #{window})"}; " \
+           'close the window to end'
       UI.run_until(Float::INFINITY) { command('Live Updates').state == 1 || Sketchup.quit? }
+      puts 'host: the render window was closed; the host ends and closes VistrelStudio'
+      quit_host
       return
     end
 
@@ -196,6 +237,35 @@ module RunSampleHouse
 end
 
 if $PROGRAM_NAME == __FILE__
-  pictures = ARGV[0] == '--pictures' ? File.expand_path(ARGV.fetch(1)) : nil
+  usage = <<~TEXT
+    Usage: ruby RunSampleHouse.rb [--pictures DIR]
+    The stand-in host opens the sample house, loads the Vistrel plug-in and starts VistrelStudio
+    through it. Without --pictures it runs until the render window is closed. With --pictures
+    (on an X display without a window manager, e.g. Xvfb) it takes pictures of the render window
+    before and after an edit of the house into DIR and ends.
+
+    Options:
+      --pictures DIR  take the two pictures into DIR
+      -h, --help      show this text and end
+  TEXT
+  refuse = lambda do |what|
+    warn "RunSampleHouse.rb: #{what} (see RunSampleHouse.rb --help)"
+    exit 2
+  end
+  pictures = nil
+  arguments = ARGV.dup
+  until arguments.empty?
+    argument = arguments.shift
+    case argument
+    when '-h', '--help'
+      puts usage
+      exit 0
+    when '--pictures'
+      pictures = arguments.shift or refuse.call('--pictures needs a folder')
+      pictures = File.expand_path(pictures)
+    else
+      refuse.call("unknown argument '#{argument}'")
+    end
+  end
   RunSampleHouse.run(pictures)
 end

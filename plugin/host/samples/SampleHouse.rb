@@ -58,6 +58,10 @@ module SampleHouse
   end
 
   def build(model, texture_folder)
+    # The model as the host would name it had it been opened from a file (it is made by this
+    # script and never saved).
+    model.title = 'SampleHouse'
+    model.path = File.join(__dir__, 'SampleHouse.skp')
     brick = material(model, 'Brick', [178, 84, 58], brick_texture(File.join(texture_folder, 'brick.png')), 80.0)
     wood = material(model, 'Wood', [133, 94, 56], wood_texture(File.join(texture_folder, 'wood.png')), 60.0)
     roof_tiles = model.materials.add('Roof')

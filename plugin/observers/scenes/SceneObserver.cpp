@@ -78,7 +78,7 @@ ViewManagement::Document SceneObserver::documentRecord() const
 void SceneObserver::sendSun(const ViewManagement::SunPosition& sun)
 {
     if (auto* panel = sender()) {
-        std::visit([panel](const auto& position) { panel->syncSunPosition(position); }, sun);
+        panel->syncSunPosition(sun);
     }
 }
 

@@ -15,7 +15,7 @@
 
 #include "api/IModel.h"
 #include "api/IPages.h"
-#include "link/IPluginHandlers.h"
+#include "Include/Shared/Link/IPlugin.h"
 #include "views/VistrelViewData.h"
 
 #include <functional>

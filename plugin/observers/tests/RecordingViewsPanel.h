@@ -3,7 +3,7 @@
 // The application's views panel as the tests see it: every call the plug-in sends, as a short
 // text in order, with the records of views, documents and presets kept.
 
-#include "link/IViewManagementVISTREL.h"
+#include "Include/Shared/Link/IViewManagementVISTREL.h"
 
 #include <algorithm>
 #include <string>
@@ -40,10 +40,11 @@ public:
         calls.push_back("projection");
         projections.push_back(camera);
     }
-    void syncSunPosition(const ViewManagement::ExplicitSunPosition&) override { calls.push_back("sun explicit"); }
-    void syncSunPosition(const ViewManagement::PlaceAndTimeSunPosition& sun) override
+    void syncSunPosition(const ViewManagement::SunPosition& sun) override
     {
-        calls.push_back("sun " + std::to_string(static_cast<int>(sun.Latitude)));
+        const auto* placeAndTime = std::get_if<ViewManagement::PlaceAndTimeSunPosition>(&sun);
+        calls.push_back(placeAndTime == nullptr ? std::string("sun explicit")
+                                                : "sun " + std::to_string(static_cast<int>(placeAndTime->Latitude)));
     }
     void syncPreset(const std::string& id) override { calls.push_back("syncPreset " + id); }
     void clear() override { calls.push_back("clear"); }
@@ -60,7 +61,7 @@ public:
     void deleteDocument(const std::string& id) override { calls.push_back("deleteDocument " + id); }
     void deleteView(const std::string& id) override { calls.push_back("deleteView " + id); }
     void createDefaultPreset() override { calls.push_back("createDefaultPreset"); }
-    void setSyncHostAppToVistrelRequested(bool requested) override
+    void setSyncHostAppToVistrelRequested(const bool& requested) override
     {
         calls.push_back(requested ? "sync on" : "sync off");
     }

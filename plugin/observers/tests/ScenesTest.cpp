@@ -322,6 +322,22 @@ TEST_F(Scenes, APageTransitionAppliesItsHiddenLayersOnceAndSelectsItsViewAtTheEn
     EXPECT_EQ(viewId("Back"), scenes().ActiveScene()->Identifier().ToString()) << "another model's page is ignored";
 }
 
+// The host reports every frame of a transition; one it ends before the last frame (the user
+// picked another scene meanwhile) selects nothing.
+TEST_F(Scenes, ATransitionEndedBeforeItsLastFrameKeepsTheActiveView)
+{
+    render();
+    const auto back = host.ActiveModel()->Pages()->ToArray().at(1);
+    ActivePageObserver& pages = *entry().PageObserver();
+    pages.OnFrameChange(*back, 0.0);
+    pages.OnFrameChange(*back, 0.5);
+    EXPECT_EQ(viewId("Front"), scenes().ActiveScene()->Identifier().ToString());
+    EXPECT_TRUE(panel.starting("selectView").empty());
+    pages.OnFrameChange(*back, 1.0);
+    EXPECT_EQ(viewId("Back"), scenes().ActiveScene()->Identifier().ToString());
+    EXPECT_EQ((std::vector<std::string>{"selectView " + viewId("Back")}), panel.starting("selectView"));
+}
+
 TEST_F(Scenes, TheViewportsShapeIsSentWhenItChangesWhileRendered)
 {
     ViewportInformationProvider& viewport = *entry().Viewport();

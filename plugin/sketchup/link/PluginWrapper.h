@@ -4,7 +4,7 @@
 // sink of the link's messages: warnings and critical messages go to the plug-in's log (so a
 // failure inside the link is not lost), informational ones are dropped.
 
-#include "link/IPlugin.h"
+#include "Include/Shared/Link/IPlugin.h"
 #include "log/ILogger.h"
 
 #include <memory>

@@ -6,8 +6,8 @@
 // the plug-in end (the handshake carries the host's name and version). Main thread only, but for
 // the link's own threads.
 
-#include "link/IPlugin.h"
-#include "link/IVistrelApplication.h"
+#include "Include/Shared/Link/IPlugin.h"
+#include "Include/Shared/Link/IVistrelApplication.h"
 
 #include <memory>
 #include <string>

@@ -1,5 +1,7 @@
 #include "link/VistrelLink_CADProxy.h"
 
+#include "Include/Shared/Link/LinkTasks.h"
+
 namespace Vistrel::Sketchup::Plugin {
 
 namespace LinkProxyParts {
@@ -28,187 +30,74 @@ private:
     std::optional<std::runtime_error> m_error;
 };
 
+// The operations of a sub-proxy, one per task of an interface's list in LinkTasks.h: each one
+// forwards to the glue's interface while open and otherwise calls closed() of its class.
+#define VISTREL_FORWARD_TASK(interfaceName, method)                                                                    \
+    void method() override                                                                                             \
+    {                                                                                                                  \
+        if (auto* target = this->target(&IVistrelApplication::interfaceName)) {                                        \
+            target->method();                                                                                          \
+        } else {                                                                                                       \
+            closed();                                                                                                  \
+        }                                                                                                              \
+    }
+#define VISTREL_FORWARD_PAYLOAD_TASK(interfaceName, method, Type, typeText)                                            \
+    void method(Type const& value) override                                                                            \
+    {                                                                                                                  \
+        if (auto* target = this->target(&IVistrelApplication::interfaceName)) {                                        \
+            target->method(value);                                                                                     \
+        } else {                                                                                                       \
+            closed();                                                                                                  \
+        }                                                                                                              \
+    }
+
+// Window-management requests throw the latched error.
 class WindowManagementProxy final : public IWindowManagement, public Latch {
 public:
     using Latch::Latch;
-    template <class Call>
-    void forward(Call call)
+    VISTREL_TASKS_WindowManagement(VISTREL_FORWARD_TASK, VISTREL_FORWARD_PAYLOAD_TASK)
+
+        private : [[noreturn]] void closed() const
     {
-        IWindowManagement* target = this->target(&IVistrelApplication::WindowManagement);
-        if (target == nullptr) {
-            refuse();
-        }
-        call(*target);
-    }
-    void openMainView() override
-    {
-        forward([](IWindowManagement& t) { t.openMainView(); });
-    }
-    void closeMainView() override
-    {
-        forward([](IWindowManagement& t) { t.closeMainView(); });
-    }
-    void openGeneralSettings() override
-    {
-        forward([](IWindowManagement& t) { t.openGeneralSettings(); });
-    }
-    void openAssetLibrary() override
-    {
-        forward([](IWindowManagement& t) { t.openAssetLibrary(); });
-    }
-    void openMaterials() override
-    {
-        forward([](IWindowManagement& t) { t.openMaterials(); });
-    }
-    void openCustomObjects() override
-    {
-        forward([](IWindowManagement& t) { t.openCustomObjects(); });
-    }
-    void openUploadManagement() override
-    {
-        forward([](IWindowManagement& t) { t.openUploadManagement(); });
-    }
-    void openFeedback() override
-    {
-        forward([](IWindowManagement& t) { t.openFeedback(); });
-    }
-    void openAbout() override
-    {
-        forward([](IWindowManagement& t) { t.openAbout(); });
-    }
-    void showErrorMessage(const std::string& text) override
-    {
-        forward([&](IWindowManagement& t) { t.showErrorMessage(text); });
-    }
-    void close() override
-    {
-        forward([](IWindowManagement& t) { t.close(); });
+        refuse();
     }
 };
 
-// Forwards while open; drops the request while latched.
-#define VISTREL_DROP_WHILE_LATCHED(getter, call)                                                                       \
-    if (auto* target = this->target(&IVistrelApplication::getter)) {                                                   \
-        target->call;                                                                                                  \
-    }
-
-class ViewManagementProxy final : public ViewManagement::IViewManagementVISTREL, public Latch {
+// Every other request is dropped while latched.
+class DroppingLatch : public Latch {
 public:
     using Latch::Latch;
-    using V = ViewManagement::IViewManagementVISTREL;
-    void addPreset(const ViewManagement::VisualPreset& p) override
-    {
-        VISTREL_DROP_WHILE_LATCHED(ViewManagementVISTREL, addPreset(p))
-    }
-    void addView(const ViewManagement::View& v) override
-    {
-        VISTREL_DROP_WHILE_LATCHED(ViewManagementVISTREL, addView(v))
-    }
-    void modifyView(const ViewManagement::View& v) override
-    {
-        VISTREL_DROP_WHILE_LATCHED(ViewManagementVISTREL, modifyView(v))
-    }
-    void selectView(const std::string& id) override
-    {
-        VISTREL_DROP_WHILE_LATCHED(ViewManagementVISTREL, selectView(id))
-    }
-    void selectDocument(const std::string& id) override
-    {
-        VISTREL_DROP_WHILE_LATCHED(ViewManagementVISTREL, selectDocument(id))
-    }
-    void syncCameraPose(const ViewManagement::CameraPose& p) override
-    {
-        VISTREL_DROP_WHILE_LATCHED(ViewManagementVISTREL, syncCameraPose(p))
-    }
-    void syncCameraProjection(const ViewManagement::Camera& c) override
-    {
-        VISTREL_DROP_WHILE_LATCHED(ViewManagementVISTREL, syncCameraProjection(c))
-    }
-    void syncSunPosition(const ViewManagement::ExplicitSunPosition& p) override
-    {
-        VISTREL_DROP_WHILE_LATCHED(ViewManagementVISTREL, syncSunPosition(p))
-    }
-    void syncSunPosition(const ViewManagement::PlaceAndTimeSunPosition& p) override
-    {
-        VISTREL_DROP_WHILE_LATCHED(ViewManagementVISTREL, syncSunPosition(p))
-    }
-    void syncPreset(const std::string& id) override
-    {
-        VISTREL_DROP_WHILE_LATCHED(ViewManagementVISTREL, syncPreset(id))
-    }
-    void clear() override { VISTREL_DROP_WHILE_LATCHED(ViewManagementVISTREL, clear()) }
-    void addDocument(const ViewManagement::Document& d) override
-    {
-        VISTREL_DROP_WHILE_LATCHED(ViewManagementVISTREL, addDocument(d))
-    }
-    void modifyDocument(const ViewManagement::Document& d) override
-    {
-        VISTREL_DROP_WHILE_LATCHED(ViewManagementVISTREL, modifyDocument(d))
-    }
-    void deleteDocument(const std::string& id) override
-    {
-        VISTREL_DROP_WHILE_LATCHED(ViewManagementVISTREL, deleteDocument(id))
-    }
-    void deleteView(const std::string& id) override
-    {
-        VISTREL_DROP_WHILE_LATCHED(ViewManagementVISTREL, deleteView(id))
-    }
-    void createDefaultPreset() override { VISTREL_DROP_WHILE_LATCHED(ViewManagementVISTREL, createDefaultPreset()) }
-    void setSyncHostAppToVistrelRequested(bool r) override
-    {
-        VISTREL_DROP_WHILE_LATCHED(ViewManagementVISTREL, setSyncHostAppToVistrelRequested(r))
-    }
-    void setViewPortAspectRatio(const ViewManagement::ViewAspectRatio& r) override
-    {
-        VISTREL_DROP_WHILE_LATCHED(ViewManagementVISTREL, setViewPortAspectRatio(r))
-    }
+
+protected:
+    static void closed() noexcept {}
 };
 
-class CustomObjectsProxy final : public CustomObjects::ICustomObjectsVISTREL, public Latch {
+class ViewManagementProxy final : public ViewManagement::IViewManagementVISTREL, public DroppingLatch {
 public:
-    using Latch::Latch;
-    void clearSelection() override { VISTREL_DROP_WHILE_LATCHED(CustomObjectsVISTREL, clearSelection()) }
-    void select(const CustomObjects::CustomObject& o) override
-    {
-        VISTREL_DROP_WHILE_LATCHED(CustomObjectsVISTREL, select(o))
-    }
-    void moveSelected() override { VISTREL_DROP_WHILE_LATCHED(CustomObjectsVISTREL, moveSelected()) }
+    using DroppingLatch::DroppingLatch;
+    VISTREL_TASKS_ViewManagementVISTREL(VISTREL_FORWARD_TASK, VISTREL_FORWARD_PAYLOAD_TASK)
 };
 
-class MaterialsProxy final : public Materials::IMaterialsVISTREL, public Latch {
+class CustomObjectsProxy final : public CustomObjects::ICustomObjectsVISTREL, public DroppingLatch {
 public:
-    using Latch::Latch;
-    void RetrieveEntries(const std::vector<Materials::Listing::MaterialEntry>& e) override
-    {
-        VISTREL_DROP_WHILE_LATCHED(MaterialsVISTREL, RetrieveEntries(e))
-    }
-    void MaterialEntryCollectionChanged() override
-    {
-        VISTREL_DROP_WHILE_LATCHED(MaterialsVISTREL, MaterialEntryCollectionChanged())
-    }
-    void MaterialEntryChanged(const Materials::Listing::MaterialEntryChangeEventArgs& c) override
-    {
-        VISTREL_DROP_WHILE_LATCHED(MaterialsVISTREL, MaterialEntryChanged(c))
-    }
-    void UpdateSelected(const Materials::MaterialData& d) override
-    {
-        VISTREL_DROP_WHILE_LATCHED(MaterialsVISTREL, UpdateSelected(d))
-    }
-    void ImportFinished() override { VISTREL_DROP_WHILE_LATCHED(MaterialsVISTREL, ImportFinished()) }
-    void ImportRequestOverwrite(const std::string& n) override
-    {
-        VISTREL_DROP_WHILE_LATCHED(MaterialsVISTREL, ImportRequestOverwrite(n))
-    }
+    using DroppingLatch::DroppingLatch;
+    VISTREL_TASKS_CustomObjectsVISTREL(VISTREL_FORWARD_TASK, VISTREL_FORWARD_PAYLOAD_TASK)
 };
 
-class ProgressProxy final : public Gui::IProgressInfo, public Latch {
+class MaterialsProxy final : public Materials::IMaterialsVISTREL, public DroppingLatch {
 public:
-    using Latch::Latch;
-    void SetProgress(const SetProgressData& d) override { VISTREL_DROP_WHILE_LATCHED(ProgressInfo, SetProgress(d)) }
-    void Complete() override { VISTREL_DROP_WHILE_LATCHED(ProgressInfo, Complete()) }
+    using DroppingLatch::DroppingLatch;
+    VISTREL_TASKS_MaterialsVISTREL(VISTREL_FORWARD_TASK, VISTREL_FORWARD_PAYLOAD_TASK)
 };
 
-#undef VISTREL_DROP_WHILE_LATCHED
+class ProgressProxy final : public Gui::IProgressInfo, public DroppingLatch {
+public:
+    using DroppingLatch::DroppingLatch;
+    VISTREL_TASKS_ProgressInfo(VISTREL_FORWARD_TASK, VISTREL_FORWARD_PAYLOAD_TASK)
+};
+
+#undef VISTREL_FORWARD_TASK
+#undef VISTREL_FORWARD_PAYLOAD_TASK
 
 } // namespace LinkProxyParts
 

@@ -5,7 +5,7 @@
 // requests throw the stored error, every other request is dropped, and the settings and world
 // senders are absent. Nothing unlatches it. Main thread only.
 
-#include "link/IVistrelApplication.h"
+#include "Include/Shared/Link/IVistrelApplication.h"
 #include "link/VistrelLink_CAD.h"
 
 #include <memory>

@@ -5,7 +5,7 @@
 // VistrelSketchupPlugin::SetRenderModelsFactory; BasicRenderModels is the plug-in's own.
 
 #include "api/ObserverInterfaces.h"
-#include "link/IPluginHandlers.h"
+#include "Include/Shared/Link/IPlugin.h"
 
 #include "Include/Shared/Gui/IProgressInfo.h"
 

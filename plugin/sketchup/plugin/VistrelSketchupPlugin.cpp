@@ -135,7 +135,9 @@ VistrelSketchupPlugin::VistrelSketchupPlugin()
 
     const std::optional<std::string> hostFolder = hostBundleFolder();
     if (!hostFolder) {
-        m_logger->Log(LogLevel::Error, "Couldn't retrieve the cadPath");
+        // Normal for a host that is not an application bundle (the stand-in host): a detail,
+        // not an error; the start line below says "an unknown location".
+        m_logger->Log(LogLevel::Debug, "Couldn't retrieve the cadPath");
     }
     std::optional<std::string> startError;
     std::string applicationPath;

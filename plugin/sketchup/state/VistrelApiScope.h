@@ -2,7 +2,7 @@
 
 // The scope over the application's interfaces; active is fixed when the scope is made.
 
-#include "link/IVistrelApplication.h"
+#include "Include/Shared/Link/IVistrelApplication.h"
 #include "state/IVistrelApiScope.h"
 
 namespace Vistrel::RendererApi {

@@ -48,6 +48,12 @@ struct BadAnnotation {
     float value;
 };
 
+// The test's name in listings and in ctest (stable from run to run, unlike the record's bytes).
+void PrintTo(const BadAnnotation& fault, std::ostream* os)
+{
+    *os << fault.name;
+}
+
 class RefusedAnnotation : public AnnotationsAndGroups, public ::testing::WithParamInterface<BadAnnotation> {};
 
 TEST_P(RefusedAnnotation, IsAnsweredWithInvalidParameter)

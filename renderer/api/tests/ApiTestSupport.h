@@ -233,6 +233,13 @@ inline void writeFile(const std::filesystem::path& file, const std::string& text
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
+// Start commands for the small test window (64 x 48): the renderer has the window's size from the
+// first frame on, as after the application's first resize (the rendering height is raised to its
+// least, 64), and the sun's shadow maps are sized for so small a view (128 texels, not 1024; no
+// test here looks at shadows). Without them the views are rendered at 1280 x 720 and scaled down.
+inline const wchar_t* const SmallViewCommands[3] = {L"r_windowResolution 64 48", L"r_renderingResolution 64 48",
+                                                    L"r_sunShadowResolution 128"};
+
 // An engine started with the validation layer on, rendering without a display into a small
 // window; stopped after the test.
 class RunningEngine : public ::testing::Test {
@@ -242,8 +249,9 @@ protected:
         ASSERT_NE(api.module, nullptr) << api.error;
         ASSERT_TRUE(api.error.empty()) << api.error;
         installation = makeInstallation(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        const wchar_t* commands[] = {L"r_vkEnableValidationLayers 1"};
-        ASSERT_EQ(api.Vistrel_Initialize_WithRawInitParams(&handle, 0, installation.wstring().c_str(), commands, 1),
+        const wchar_t* commands[] = {L"r_vkEnableValidationLayers 1", SmallViewCommands[0], SmallViewCommands[1],
+                                     SmallViewCommands[2]};
+        ASSERT_EQ(api.Vistrel_Initialize_WithRawInitParams(&handle, 0, installation.wstring().c_str(), commands, 4),
                   OK);
         const int width = 64;
         const int height = 48;

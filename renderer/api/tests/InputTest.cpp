@@ -84,8 +84,9 @@ protected:
     {
         ASSERT_NE(api.module, nullptr) << api.error;
         installation = makeInstallation(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        const wchar_t* commands[] = {L"r_vkEnableValidationLayers 1"};
-        ASSERT_EQ(api.Vistrel_Initialize_WithRawInitParams(&handle, 0, installation.wstring().c_str(), commands, 1),
+        const wchar_t* commands[] = {L"r_vkEnableValidationLayers 1", SmallViewCommands[0], SmallViewCommands[1],
+                                     SmallViewCommands[2]};
+        ASSERT_EQ(api.Vistrel_Initialize_WithRawInitParams(&handle, 0, installation.wstring().c_str(), commands, 4),
                   OK);
         g_mouseLocked = false;
         const int width = 64;
@@ -123,6 +124,21 @@ protected:
         frames(2);
     }
     void frames(int count) { ASSERT_EQ(api.Vistrel_WaitForNumFramesRendered(handle, count), OK); }
+    // The viewer's z once it has come to rest: unchanged over five frames, within 500 frames.
+    float restingZ()
+    {
+        float last = camera().position[2];
+        for (int i = 0; i < 100; ++i) {
+            frames(5);
+            const float now = camera().position[2];
+            if (std::abs(now - last) < 1e-3f) {
+                return now;
+            }
+            last = now;
+        }
+        ADD_FAILURE() << "the viewer did not come to rest";
+        return last;
+    }
     CameraParams camera()
     {
         CameraParams read;
@@ -198,8 +214,8 @@ TEST_F(InputThroughTheInterface, AHeldKeyMovesTheFlyingViewerAndTheWheelDolliesI
     key(KeyW, true);
     frames(20);
     key(KeyW, false);
-    frames(10);
-    const float moved = camera().position[2];
+    // The flight slows down over time, not frames: it comes to rest within a bounded wait.
+    const float moved = restingZ();
     EXPECT_LT(moved, -0.1f) << "W moves forward, along -z";
     frames(10);
     EXPECT_NEAR(camera().position[2], moved, 0.05f) << "and stops once released";
@@ -401,8 +417,11 @@ TEST_F(InputThroughTheInterface, AClickInSingleAssetPlacementPlacesTheModelOnThe
         ASSERT_EQ(g_placements.size(), 1u);
         EXPECT_EQ(g_placements[0].model, 9u);
         EXPECT_NEAR(g_placements[0].z, -5.0f, 1e-3f) << "on the wall's face";
-        EXPECT_NEAR(g_placements[0].x, 0.0f, 0.5f);
-        EXPECT_NEAR(g_placements[0].y, 1.7f, 0.5f) << "at the viewer's eye height";
+        // Where the cursor's hot spot points, 3 view pixels right of and below the pointer: the
+        // view, 64 pixels square with a field of 90 degrees, fills the 64 x 48 window stretched
+        // to its width, so 5 m ahead the spot lies 0.625 m right and 0.469 m below the eye.
+        EXPECT_NEAR(g_placements[0].x, 0.625f, 0.05f);
+        EXPECT_NEAR(g_placements[0].y, 1.7f - 0.469f, 0.05f) << "below the viewer's eye height";
     }
     ASSERT_EQ(api.Vistrel_LeaveSingleAssetPlacementMode(handle), OK);
     frames(1);

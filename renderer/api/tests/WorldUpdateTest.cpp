@@ -175,11 +175,65 @@ TEST_F(WorldUpdates, MissingRecordsAndFilesAreRefused)
     EXPECT_EQ(api.Vistrel_CreateModelFromAssetFile(handle, 1, nullptr), INVALID_PARAMETER);
     EXPECT_EQ(lastError(), "filename is NULL");
     EXPECT_EQ(api.Vistrel_CreateModelFromAssetFile(handle, 1, L"/no/such/model.gltf"), IO_ERROR);
-    EXPECT_EQ(lastError(), "the model file cannot be read: /no/such/model.gltf");
+    EXPECT_EQ(lastError(), "Could not load model from file: /no/such/model.gltf (Cannot read /no/such/model.gltf)");
     EXPECT_EQ(api.Vistrel_RemoveModel(handle, 42), MODEL_DOES_NOT_EXIST);
     EXPECT_EQ(api.Vistrel_AddView(handle, 1, nullptr, nullptr), INVALID_PARAMETER);
     EXPECT_EQ(api.Vistrel_BeginUpdateWorld(nullptr), ENGINE_NOT_INITIALIZED);
     EXPECT_EQ(api.Vistrel_AddView(nullptr, 1, L"v", nullptr), ENGINE_NOT_INITIALIZED);
+}
+
+// A glTF document of one triangle (positions and 16-bit indices in a base64 buffer); `nodes` and
+// `views` are its "nodes" and "bufferViews" arrays, `mode` its primitive's mode.
+std::string triangleGltf(const std::string& nodes, const std::string& views, int mode = 4)
+{
+    return R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],"nodes":)" + nodes
+           + R"(,"meshes":[{"primitives":[{"attributes":{"POSITION":0},"indices":1,"mode":)" + std::to_string(mode)
+           + R"(}]}],)"
+             R"("accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3"},)"
+             R"({"bufferView":1,"componentType":5123,"count":3,"type":"SCALAR"}],"bufferViews":)"
+           + views
+           + R"(,"buffers":[{"byteLength":44,"uri":"data:application/octet-stream;base64,)"
+             R"(AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAAAAABAAIAAAA="}]})";
+}
+
+// The last error of a refused asset file is this file's reason, naming the file and the place,
+// whatever failed before it.
+TEST_F(WorldUpdates, ARefusedAssetFileLeavesItsOwnReasonAsTheLastError)
+{
+    const std::string views = R"([{"buffer":0,"byteLength":36},{"buffer":0,"byteOffset":36,"byteLength":6}])";
+    const struct {
+        const char* file;
+        std::string text;
+        VistrelResult result;
+        const char* reason;
+    } cases[] = {
+        {"graph.gltf", triangleGltf(R"([{"mesh":0,"children":[1,1]},{"mesh":0}])", views), IO_ERROR,
+         "nodes[1] is reached a second time"},
+        {"offset.gltf",
+         triangleGltf(R"([{"mesh":0}])", R"([{"buffer":0,"byteLength":36,"byteOffset":-36},)"
+                                         R"({"buffer":0,"byteOffset":36,"byteLength":6}])"),
+         IO_ERROR, "bufferViews[0].byteOffset is not an offset"},
+        {"index.gltf", triangleGltf(R"([{"mesh":3}])", views), IO_ERROR, "Index out of range: mesh 3 of nodes[0]"},
+        {"strips.gltf", triangleGltf(R"([{"mesh":0}])", views, 5), INVALID_PARAMETER, "no triangles to render"},
+        {"good.gltf", triangleGltf(R"([{"mesh":0}])", views), OK, ""},
+    };
+    uint32_t model = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::filesystem::path file = installation / "models" / c.file;
+        writeFile(file, c.text);
+        EXPECT_EQ(api.Vistrel_CreateModelFromAssetFile(handle, model, nullptr), INVALID_PARAMETER);
+        EXPECT_EQ(api.Vistrel_CreateModelFromAssetFile(handle, model++, file.wstring().c_str()), c.result);
+        if (c.result == OK) {
+            EXPECT_EQ(lastError(), "filename is NULL") << "success leaves the last error";
+            continue;
+        }
+        char text[1024] = {};
+        EXPECT_EQ(api.Vistrel_GetLastError(handle, text, sizeof text), OK);
+        const std::string error = text;
+        EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
 }
 
 TEST_F(WorldUpdates, MaterialsKeepTheirFoundTexturesAndNameTheMissingOne)

@@ -45,7 +45,9 @@ protected:
                                                  physics::CollisionType::BUILDING, physics::CollisionType::ALL));
     }
 
-    // One render-loop frame: barrier, input, spectator, simulation, camera.
+    // One render-loop frame: barrier, input, spectator, simulation, camera. The worker is let go
+    // as the render loop lets it go after the barrier (a flush would first wait out its 100 ms
+    // for the paused worker); the spectator's queued tasks run before the step, in queue order.
     void frames(int count)
     {
         for (int i = 0; i < count; ++i) {
@@ -53,7 +55,7 @@ protected:
             ASSERT_TRUE(physics.waitForAsyncSimulationToComplete(2000ms));
             input->update();
             spectator.update(scene, true);
-            physics.flushTasks();
+            physics.updateSimulationAsync();
             physics.advanceSimulation(static_cast<float>(FRAME)).wait();
             cameraControl.update();
         }

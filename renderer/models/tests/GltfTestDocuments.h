@@ -113,6 +113,46 @@ public:
         return path;
     }
 
+    // The document as a binary container: a JSON chunk (padded with blanks) and, when accessors
+    // were added, a BIN chunk that the first buffer (without URI) names.
+    std::string glb()
+    {
+        nlohmann::json out = doc;
+        std::vector<uint8_t> bin = m_buffer;
+        if (!bin.empty()) {
+            out["buffers"] = {{{"byteLength", bin.size()}}};
+            bin.resize((bin.size() + 3) / 4 * 4, 0);
+        }
+        std::string json = out.dump();
+        json.resize((json.size() + 3) / 4 * 4, ' ');
+        std::string bytes;
+        const auto word = [&](uint32_t value) { bytes.append(reinterpret_cast<const char*>(&value), 4); };
+        word(0x46546C67);
+        word(2);
+        word(static_cast<uint32_t>(12 + 8 + json.size() + (bin.empty() ? 0 : 8 + bin.size())));
+        word(static_cast<uint32_t>(json.size()));
+        word(0x4E4F534A);
+        bytes += json;
+        if (!bin.empty()) {
+            word(static_cast<uint32_t>(bin.size()));
+            word(0x004E4942);
+            bytes.append(reinterpret_cast<const char*>(bin.data()), bin.size());
+        }
+        return bytes;
+    }
+
+    // Adds raw bytes (an image's) as a buffer view of the packed buffer; answers the view index.
+    int addView(const std::vector<uint8_t>& data)
+    {
+        const size_t offset = m_buffer.size();
+        m_buffer.insert(m_buffer.end(), data.begin(), data.end());
+        while (m_buffer.size() % 4 != 0) {
+            m_buffer.push_back(0);
+        }
+        doc["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", offset}, {"byteLength", data.size()}});
+        return static_cast<int>(doc["bufferViews"].size() - 1);
+    }
+
     // The packed bytes of the accessors added so far.
     const std::vector<uint8_t>& bytes() const noexcept { return m_buffer; }
 

@@ -14,6 +14,10 @@
 
 #include <glm/geometric.hpp>
 
+#include <array>
+#include <cstring>
+#include <fstream>
+
 namespace vistrel::renderer::models {
 namespace {
 
@@ -29,7 +33,22 @@ protected:
         addGltfSeed(name + ".gltf", builder.text());
         return ModelLoaderGLTF::CreateFromGLTF(fileSystem, path, {});
     }
+    GltfModelData loadBinary(const std::string& bytes, const std::string& name)
+    {
+        const auto path = modelFolder(name) / (name + ".glb");
+        std::ofstream(path, std::ios::binary) << bytes;
+        addGltfSeed(name + ".glb", bytes);
+        return ModelLoaderGLTF::CreateFromGLTF(fileSystem, path, {});
+    }
 };
+
+// The bytes of a little-endian float, for accessors written by hand.
+std::vector<uint8_t> floatBytes(std::initializer_list<float> values)
+{
+    std::vector<uint8_t> bytes(values.size() * 4);
+    std::memcpy(bytes.data(), std::data(values), bytes.size());
+    return bytes;
+}
 
 TEST_F(GltfTest, NodesAndPrimitivesFlattenIntoOneMesh)
 {
@@ -61,11 +80,21 @@ TEST_F(GltfTest, NodesAndPrimitivesFlattenIntoOneMesh)
 
 TEST_F(GltfTest, LevelOfDetailRangesComeFromMeshNames)
 {
+    // A name of 100000 digits once overflowed the stack of the matcher.
     const struct {
-        const char* name;
+        std::string name;
         uint32_t low, high;
-    } cases[] = {{"Tree_LOD1", 1, 1}, {"bush_lod2-0", 0, 2}, {"lod7", 2, 2},
-                 {"Hedge", 0, 2},     {"Lod_1", 0, 2},       {"LOD0", 0, 0}};
+    } cases[] = {{"Tree_LOD1", 1, 1},
+                 {"bush_lod2-0", 0, 2},
+                 {"lod7", 2, 2},
+                 {"Hedge", 0, 2},
+                 {"Lod_1", 0, 2},
+                 {"LOD0", 0, 0},
+                 {"lod000", 0, 0},
+                 {"a_lod_lOd12_1-", 1, 2},
+                 {"lod1-", 1, 1},
+                 {"lod", 0, 2},
+                 {"lod" + std::string(100000, '1'), 2, 2}};
     GltfBuilder b;
     for (const auto& c : cases) {
         b.addNode({{"mesh", b.addQuadMesh(c.name)}});
@@ -74,8 +103,8 @@ TEST_F(GltfTest, LevelOfDetailRangesComeFromMeshNames)
     ASSERT_TRUE(model.valid) << model.error;
     ASSERT_EQ(model.mesh.groups.size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(model.mesh.groups[i].lodLow, cases[i].low) << cases[i].name;
-        EXPECT_EQ(model.mesh.groups[i].lodHigh, cases[i].high) << cases[i].name;
+        EXPECT_EQ(model.mesh.groups[i].lodLow, cases[i].low) << cases[i].name.substr(0, 20);
+        EXPECT_EQ(model.mesh.groups[i].lodHigh, cases[i].high) << cases[i].name.substr(0, 20);
     }
 }
 
@@ -104,7 +133,10 @@ TEST_F(GltfTest, MaterialsConvertTexturesFactorsAndExtensions)
     ASSERT_TRUE(model.valid) << model.error;
     ASSERT_EQ(model.materials.size(), 2u);
     const GltfMaterial& brick = model.materials[0];
-    EXPECT_EQ(brick.tintColor, glm::vec4(0.5f, 0.5f, 0.5f, 0.8f));
+    // The linear factor becomes the renderer's sRGB-encoded colour; the alpha stays.
+    EXPECT_NEAR(brick.tintColor.r, 0.7354f, 1e-4f);
+    EXPECT_EQ(brick.tintColor.r, brick.tintColor.g);
+    EXPECT_EQ(brick.tintColor.a, 0.8f);
     EXPECT_EQ(brick.albedoColor, glm::vec4(1.0f));
     EXPECT_FLOAT_EQ(brick.opacity, 0.8f);
     EXPECT_EQ(brick.imageFade, 1.0f);
@@ -133,11 +165,225 @@ TEST_F(GltfTest, PhysicsTwinBesideTheModelGivesTheMeshProxy)
     EXPECT_EQ(model.physicsMesh.positions.size(), 4u);
 }
 
+TEST_F(GltfTest, WithoutADefaultSceneTheFirstSceneOrEveryRootNodeIsShown)
+{
+    GltfBuilder first;
+    const int quad = first.addQuadMesh("quad");
+    first.addNode({{"mesh", quad}});
+    first.addNode({{"mesh", quad}, {"translation", {5, 0, 0}}}, false);
+    first.doc.erase("scene");
+    first.doc["scenes"].push_back({{"nodes", {1}}});
+    const GltfModelData firstScene = load(first, "firstScene");
+    ASSERT_TRUE(firstScene.valid) << firstScene.error;
+    ASSERT_EQ(firstScene.mesh.positions.size(), 4u);
+    EXPECT_EQ(firstScene.mesh.positions[0], glm::vec3(0, 0, 0)) << "the first scene, not the second";
+
+    GltfBuilder roots;
+    const int mesh = roots.addQuadMesh("quad");
+    const int child = roots.addNode({{"mesh", mesh}, {"translation", {0, 0, 2}}}, false);
+    roots.addNode({{"mesh", mesh}, {"children", {child}}}, false);
+    roots.addNode({{"mesh", mesh}, {"translation", {5, 0, 0}}}, false);
+    roots.doc.erase("scene");
+    roots.doc.erase("scenes");
+    const GltfModelData everyRoot = load(roots, "everyRoot");
+    ASSERT_TRUE(everyRoot.valid) << everyRoot.error;
+    ASSERT_EQ(everyRoot.mesh.positions.size(), 12u) << "both roots, and the child once";
+    EXPECT_EQ(everyRoot.mesh.positions[4], glm::vec3(0, 0, 2));
+    EXPECT_EQ(everyRoot.mesh.positions[8], glm::vec3(5, 0, 0));
+}
+
+TEST_F(GltfTest, PrimitivesWithoutIndicesTakeTheirVerticesInOrder)
+{
+    GltfBuilder b;
+    b.addNode({{"mesh", b.addQuadMesh("quad")}});
+    b.doc["meshes"][0]["primitives"][0].erase("indices");
+    b.doc["meshes"][0]["primitives"][0]["attributes"].erase("TEXCOORD_0");
+    b.doc["accessors"][0]["count"] = 3;
+    const GltfModelData model = load(b, "noIndices");
+    ASSERT_TRUE(model.valid) << model.error;
+    EXPECT_EQ(model.mesh.indices, (std::vector<uint32_t>{0, 1, 2}));
+    ASSERT_EQ(model.mesh.groups.size(), 1u);
+    EXPECT_EQ(model.mesh.groups[0].indexCount, 3u);
+}
+
+TEST_F(GltfTest, SparseAccessorsReplaceTheElementsTheyName)
+{
+    GltfBuilder b;
+    b.addNode({{"mesh", b.addQuadMesh("quad")}});
+    const int indices = b.addView({2, 0, 0, 0});
+    const int values = b.addView(floatBytes({5, 6, 7}));
+    b.doc["accessors"][0]["sparse"] = {{"count", 1},
+                                       {"indices", {{"bufferView", indices}, {"componentType", 5123}}},
+                                       {"values", {{"bufferView", values}}}};
+    // A sparse accessor without a view starts from zeros.
+    b.doc["accessors"][1].erase("bufferView");
+    b.doc["accessors"][1]["sparse"] = {{"count", 1},
+                                       {"indices", {{"bufferView", indices}, {"componentType", 5123}}},
+                                       {"values", {{"bufferView", values}, {"byteOffset", 4}}}};
+    const GltfModelData model = load(b, "sparse");
+    ASSERT_TRUE(model.valid) << model.error;
+    ASSERT_EQ(model.mesh.positions.size(), 4u);
+    EXPECT_EQ(model.mesh.positions[1], glm::vec3(1, 0, 0));
+    EXPECT_EQ(model.mesh.positions[2], glm::vec3(5, 6, 7));
+    EXPECT_EQ(model.mesh.uvs[0], glm::vec2(0, 1)) << "zeros, v flipped";
+    EXPECT_EQ(model.mesh.uvs[2], glm::vec2(6, 1 - 7));
+}
+
+TEST_F(GltfTest, VertexColoursAndTextureCoordinatesComeInEveryCoreForm)
+{
+    const struct {
+        const char* name;
+        int componentType;
+        bool normalized;
+        const char* type;
+        std::vector<uint8_t> firstElement;
+        std::array<uint16_t, 4> colour;
+    } cases[] = {
+        {"ubyteVec4", 5121, true, "VEC4", {255, 128, 0, 51}, {65535, 32896, 0, 13107}},
+        {"ushortVec3", 5123, true, "VEC3", {255, 255, 0, 0, 0, 128}, {65535, 0, 32768, 65535}},
+        {"floatVec3", 5126, false, "VEC3", floatBytes({1.0f, 0.5f, 0.0f}), {65535, 32767, 0, 65535}},
+        {"floatVec4", 5126, false, "VEC4", floatBytes({0.0f, 2.0f, -1.0f, 0.25f}), {0, 65535, 0, 16383}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GltfBuilder b;
+        b.addNode({{"mesh", b.addQuadMesh("quad")}});
+        std::vector<uint8_t> data;
+        for (int i = 0; i < 4; ++i) {
+            data.insert(data.end(), c.firstElement.begin(), c.firstElement.end());
+            while (data.size() % 4 != 0) {
+                data.push_back(0);
+            }
+        }
+        const size_t stride = data.size() / 4;
+        const int view = b.addView(data);
+        b.doc["bufferViews"][size_t(view)]["byteStride"] = stride;
+        b.doc["accessors"].push_back({{"bufferView", view},
+                                      {"componentType", c.componentType},
+                                      {"normalized", c.normalized},
+                                      {"count", 4},
+                                      {"type", c.type}});
+        b.doc["meshes"][0]["primitives"][0]["attributes"]["COLOR_0"] = b.doc["accessors"].size() - 1;
+        // Texture coordinates as normalised unsigned shorts.
+        const std::vector<uint16_t> uvs{0, 65535, 65535, 0, 0, 0, 32768, 32768};
+        b.doc["meshes"][0]["primitives"][0]["attributes"]["TEXCOORD_0"] =
+            b.addAccessor(uvs.data(), 16, 4, 5123, "VEC2");
+        b.doc["accessors"].back()["normalized"] = true;
+        const GltfModelData model = load(b, std::string("colours-") + c.name);
+        ASSERT_TRUE(model.valid) << model.error;
+        ASSERT_EQ(model.mesh.colors.size(), 4u);
+        EXPECT_EQ(model.mesh.colors[0], c.colour);
+        EXPECT_EQ(model.mesh.colors[3], c.colour);
+        EXPECT_EQ(model.mesh.uvs[0], glm::vec2(0, 0));
+        EXPECT_EQ(model.mesh.uvs[1], glm::vec2(1, 1));
+    }
+}
+
+// Images inside the file are written out once under a name made from their bytes; an image that
+// cannot be read costs its texture only, and the material falls back to its colour.
+TEST_F(GltfTest, ImagesInDataUrisAndBufferViewsBecomeTextureFiles)
+{
+    const std::vector<uint8_t> png{0x89, 'P', 'N', 'G', 13, 10, 26, 10, 1, 2, 3};
+    const std::vector<uint8_t> jpeg{0xFF, 0xD8, 0xFF, 0xE0, 4, 5, 6};
+    GltfBuilder b;
+    const int pngView = b.addView(png);
+    b.doc["images"] = {{{"uri", "data:image/png;base64," + base64(png)}},
+                       {{"bufferView", pngView + 1}, {"mimeType", "image/jpeg"}},
+                       {{"bufferView", pngView}, {"mimeType", "image/ktx2"}},
+                       {{"uri", "data:image/webp;base64,AAAA"}}};
+    const int jpegView = b.addView(jpeg);
+    (void)jpegView;
+    b.doc["textures"] = {{{"source", 0}}, {{"source", 1}}, {{"source", 2}}, {{"source", 3}}};
+    const auto material = [](int texture) {
+        return nlohmann::json{{"name", "m" + std::to_string(texture)},
+                              {"pbrMetallicRoughness",
+                               {{"baseColorFactor", {0.5, 0.25, 1, 1}}, {"baseColorTexture", {{"index", texture}}}}}};
+    };
+    b.doc["materials"] = {material(0), material(1), material(2), material(3)};
+    for (int m = 0; m < 4; ++m) {
+        b.addNode({{"mesh", b.addQuadMesh("quad" + std::to_string(m), m)}});
+    }
+    const GltfModelData model = load(b, "embeddedImages");
+    ASSERT_TRUE(model.valid) << model.error;
+    ASSERT_EQ(model.materials.size(), 4u);
+    const auto contentOf = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto textures = fileSystem.getDirectory(FileType::Texture, DirType::Writable);
+    const GltfTextureParameter& fromUri = model.materials[0].textures[0];
+    EXPECT_EQ(fromUri.path.parent_path(), textures);
+    EXPECT_EQ(fromUri.path.extension(), ".png");
+    EXPECT_EQ(contentOf(fromUri.path), png);
+    const GltfTextureParameter& fromView = model.materials[1].textures[0];
+    EXPECT_EQ(fromView.path.extension(), ".jpg");
+    EXPECT_EQ(contentOf(fromView.path), jpeg);
+    EXPECT_EQ(model.materials[1].tintColor, glm::vec4(0.5f, 0.25f, 1, 1));
+    for (size_t unread : {2u, 3u}) {
+        EXPECT_TRUE(model.materials[unread].textures[0].path.empty()) << unread;
+        EXPECT_EQ(model.materials[unread].albedoColor, glm::vec4(0.5f, 0.25f, 1, 1)) << "the colour without it";
+        EXPECT_EQ(model.materials[unread].imageFade, 0.0f);
+    }
+    const GltfModelData again = load(b, "embeddedImages");
+    EXPECT_EQ(again.materials[0].textures[0].path, fromUri.path) << "the same bytes, the same file";
+}
+
+TEST_F(GltfTest, BinaryContainersLoadLikeText)
+{
+    GltfBuilder b;
+    b.doc["materials"] = {{{"name", "red"}, {"pbrMetallicRoughness", {{"baseColorFactor", {1, 0, 0, 1}}}}}};
+    const int quad = b.addQuadMesh("quad", 0);
+    b.addNode({{"mesh", quad}, {"translation", {0, 3, 0}}});
+    const GltfModelData text = load(b, "container-text");
+    const GltfModelData binary = loadBinary(b.glb(), "container");
+    ASSERT_TRUE(binary.valid) << binary.error;
+    EXPECT_EQ(binary.mesh.positions, text.mesh.positions);
+    EXPECT_EQ(binary.mesh.indices, text.mesh.indices);
+    EXPECT_EQ(binary.mesh.uvs, text.mesh.uvs);
+    ASSERT_EQ(binary.materials.size(), 1u);
+    EXPECT_EQ(binary.materials[0].albedoColor, glm::vec4(1, 0, 0, 1));
+
+    // Damaged containers, each refused with the reason.
+    const std::string good = b.glb();
+    const auto with = [&](size_t offset, uint32_t value) {
+        std::string bytes = good;
+        std::memcpy(bytes.data() + offset, &value, 4);
+        return bytes;
+    };
+    uint32_t jsonLength;
+    std::memcpy(&jsonLength, good.data() + 12, 4);
+    const size_t binHeader = 20 + jsonLength;
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    } damaged[] = {
+        {"version1", with(4, 1), "version 1"},
+        {"longerThanFile", with(8, uint32_t(good.size() + 4)), "declares"},
+        {"jsonPastEnd", with(12, uint32_t(good.size())), "runs past"},
+        // The BIN chunk's data reaching its 8 header bytes past the declared length.
+        {"binPastEnd", with(binHeader, uint32_t(good.size() - binHeader)), "runs past"},
+        {"binNotBin", with(binHeader + 4, 0x12345678), "not a BIN chunk"},
+        {"headerOnly", good.substr(0, 16), "shorter than its headers"},
+    };
+    for (const auto& d : damaged) {
+        SCOPED_TRACE(d.name);
+        const GltfModelData model = loadBinary(d.bytes, std::string("container-") + d.name);
+        EXPECT_FALSE(model.valid);
+        EXPECT_NE(model.error.find(d.message), std::string::npos) << model.error;
+    }
+}
+
 struct Crafted {
     const char* name;
     std::function<void(GltfBuilder&)> edit;
     const char* message;
 };
+
+void PrintTo(const Crafted& crafted, std::ostream* os)
+{
+    *os << crafted.name;
+}
 
 class RefusedGltf : public GltfTest, public ::testing::WithParamInterface<Crafted> {};
 
@@ -192,7 +438,88 @@ INSTANTIATE_TEST_SUITE_P(
                     b.doc["scenes"] = "x";
                     b.doc["nodes"][0]["mesh"] = "y";
                 },
-                ""}),
+                ""},
+        Crafted{"negativeViewOffset", [](GltfBuilder& b) { b.doc["bufferViews"][0]["byteOffset"] = -4; },
+                "bufferViews[0].byteOffset is not an offset"},
+        Crafted{"negativeAccessorOffset", [](GltfBuilder& b) { b.doc["accessors"][1]["byteOffset"] = -8; },
+                "accessors[1].byteOffset is not an offset"},
+        Crafted{"fractionalViewOffset", [](GltfBuilder& b) { b.doc["bufferViews"][2]["byteOffset"] = 2.5; },
+                "bufferViews[2].byteOffset"},
+        Crafted{"negativeStride", [](GltfBuilder& b) { b.doc["bufferViews"][0]["byteStride"] = -12; },
+                "bufferViews[0].byteStride"},
+        Crafted{"negativeSparseOffset",
+                [](GltfBuilder& b) {
+                    b.doc["accessors"][0]["sparse"] = {
+                        {"count", 1},
+                        {"indices", {{"bufferView", 2}, {"componentType", 5123}, {"byteOffset", -2}}},
+                        {"values", {{"bufferView", 0}}}};
+                },
+                "sparse.indices.byteOffset"},
+        Crafted{"sparseIndexBeyond",
+                [](GltfBuilder& b) {
+                    const int beyond = b.addView({5, 0, 0, 0});
+                    b.doc["accessors"][0]["sparse"] = {{"count", 1},
+                                                       {"indices", {{"bufferView", beyond}, {"componentType", 5121}}},
+                                                       {"values", {{"bufferView", 0}}}};
+                },
+                "sparse index 5 beyond its 4 elements"},
+        Crafted{"sparseCountBeyond",
+                [](GltfBuilder& b) {
+                    b.doc["accessors"][0]["sparse"] = {{"count", 9},
+                                                       {"indices", {{"bufferView", 2}, {"componentType", 5123}}},
+                                                       {"values", {{"bufferView", 0}}}};
+                },
+                "sparse count 9"},
+        Crafted{"childListedTwice",
+                [](GltfBuilder& b) {
+                    b.doc["nodes"][0]["children"] = {b.addNode({{"mesh", 0}}, false), 1};
+                },
+                "nodes[1] is reached a second time"},
+        Crafted{"childOfTwoParents",
+                [](GltfBuilder& b) {
+                    const int shared = b.addNode({{"mesh", 0}}, false);
+                    b.doc["nodes"][0]["children"] = {shared};
+                    b.addNode({{"children", {shared}}});
+                },
+                "is reached a second time"},
+        // Each node lists the next one twice: 2^40 paths through 41 nodes.
+        Crafted{"exponentialNodeGraph",
+                [](GltfBuilder& b) {
+                    for (int i = 1; i <= 40; ++i) {
+                        b.addNode({{"mesh", 0}, {"children", {i + 1, i + 1}}}, false);
+                    }
+                    b.addNode({{"mesh", 0}}, false);
+                    b.doc["nodes"][0]["children"] = {1};
+                },
+                "is reached a second time"},
+        Crafted{"hugeCountWithoutView",
+                [](GltfBuilder& b) {
+                    b.doc["accessors"][0].erase("bufferView");
+                    b.doc["accessors"][0]["count"] = 2000000000;
+                },
+                "more accessor elements than its size allows"},
+        // Many nodes showing one mesh whose positions are a large count of zeros.
+        Crafted{"manyNodesLargeCount",
+                [](GltfBuilder& b) {
+                    b.doc["accessors"][0].erase("bufferView");
+                    b.doc["accessors"][0]["count"] = 30000;
+                    b.doc["meshes"][0]["primitives"][0].erase("indices");
+                    b.doc["meshes"][0]["primitives"][0]["attributes"].erase("TEXCOORD_0");
+                    for (int i = 0; i < 200; ++i) {
+                        b.addNode({{"mesh", 0}});
+                    }
+                },
+                "more accessor elements than its size allows"},
+        Crafted{"extrasNestedJustEnough",
+                [](GltfBuilder& b) {
+                    nlohmann::json deep = 1;
+                    for (int i = 0; i < 250; ++i) {
+                        deep = nlohmann::json::array({deep});
+                    }
+                    b.doc["nodes"][0]["extras"] = deep;
+                    b.doc["nodes"][0]["mesh"] = 9;
+                },
+                "Index out of range: mesh 9"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Enciphered buffers: the geometry's bytes padded and enciphered under the asset key with the
@@ -284,6 +611,20 @@ TEST_F(GltfTest, MalformedTextIsInvalidNotThrown)
         EXPECT_FALSE(model.valid) << text;
         EXPECT_FALSE(model.error.empty()) << text;
     }
+}
+
+// The parser converts extras and extensions recursively: a document nested 100000 levels deep
+// (200 KB) would overflow its stack.
+TEST_F(GltfTest, DeeplyNestedJsonIsRefusedBeforeTheParserRecursesIntoIt)
+{
+    const std::string text =
+        R"({"asset":{"version":"2.0"},"extras":)" + std::string(100000, '[') + "1" + std::string(100000, ']') + "}";
+    addGltfSeed("deeplyNested.gltf", text);
+    const GltfModelData model =
+        ModelLoaderGLTF::CreateFromGLTFText(fileSystem, text, modelFolder("deeplyNested") / "m.gltf");
+    EXPECT_FALSE(model.valid);
+    EXPECT_NE(model.error.find("extras[0][0]"), std::string::npos) << model.error.substr(0, 200);
+    EXPECT_NE(model.error.find("nests deeper than 256 levels"), std::string::npos) << model.error.substr(0, 200);
 }
 
 TEST_F(GltfTest, MissingFileIsInvalidNotThrown)

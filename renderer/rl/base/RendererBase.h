@@ -74,6 +74,13 @@ public:
     virtual size_t getRenderInstanceCount() const = 0;
 
     void initialize(RenderWindowParams params);
+    // A resting frame (the render window's choice: the view converged and its last image is on
+    // the screen, nothing it shows changes) takes no image of the window, draws no final image
+    // and presents nothing; the frame's other work (jobs, thumbnails, shadow requests) goes on.
+    void setResting(bool resting) noexcept { m_resting = resting; }
+    bool isResting() const noexcept { return m_resting; }
+    // Whether an overlay changes the window's picture from frame to frame (a shown console).
+    virtual bool hasChangingOverlays() const { return false; }
     rhi::RenderExecutor& getRenderExecutor() const noexcept { return m_executor; }
     // The consumer of finished frames while a capture runs; none by default.
     void setCaptureFrameSink(ICaptureFrameSink* sink) noexcept { m_captureSink = sink; }
@@ -91,6 +98,7 @@ protected:
     std::shared_ptr<rhi::GPUResourceAllocator> m_allocator;
     RenderWindowParams m_params;
     ICaptureFrameSink* m_captureSink = nullptr;
+    bool m_resting = false;
 };
 
 } // namespace vistrel::renderer::rl

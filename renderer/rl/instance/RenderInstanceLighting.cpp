@@ -101,12 +101,11 @@ void RenderInstance::overlayLighting(GBuffer& gBuffer)
                                                 m_sunDirection, m_sunColor, m_background.sunOcclusion,
                                                 *m_sunShadowGenerator, clouds);
     }
-    // The sky box's ambient light, unless global illumination supplies it.
-    if (settings::getGiMode(registry) == settings::GiMode::NONE) {
-        if (auto skybox = std::dynamic_pointer_cast<rhi::Cubemap>(m_background.skyboxShading)) {
-            skyboxLighting(registry, m_lightBuffer, skybox, cameraBuffer.buffer, gBuffer, m_brdfLookupTexture, nullptr,
-                           executor);
-        }
+    // The sky box's light (diffuse and reflected) on every surface: the renderer has no global
+    // illumination pass that would bring the sky's light in its place, whatever the mode.
+    if (auto skybox = std::dynamic_pointer_cast<rhi::Cubemap>(m_background.skyboxShading)) {
+        skyboxLighting(registry, m_lightBuffer, skybox, cameraBuffer.buffer, gBuffer, m_brdfLookupTexture, nullptr,
+                       executor);
     }
     if (registry.r_emissive.value) {
         if (auto* scene = dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager)) {

@@ -79,13 +79,10 @@ void bindLightModel(rhi::DrawCall& call, rhi::shader::UberParams& params, const 
 }
 
 int bindAreaLightShading(rhi::DrawCall& call, rhi::shader::UberParams& params, const world::LightDataManager& manager,
-                         const CVarRegistry& registry, world::TextureDataManager* textures, const GBuffer& gBuffer,
-                         int requestedMode)
+                         const CVarRegistry& registry, world::TextureDataManager* textures, int requestedMode)
 {
     constexpr int LinearlyTransformedCosines = 1;
-    constexpr int StochasticReference = 2;
     int mode = requestedMode >= 0 ? requestedMode : registry.r_areaLightShading.value;
-    const rhi::RenderTarget& normals = gBuffer[GBufferTarget::NORMAL];
     if (mode == LinearlyTransformedCosines) {
         std::shared_ptr<rhi::TextureBase> matrices;
         std::shared_ptr<rhi::TextureBase> amplitudes;
@@ -99,13 +96,6 @@ int bindAreaLightShading(rhi::DrawCall& call, rhi::shader::UberParams& params, c
         } else {
             call.uniformSampler("LtcMat", matrices, matrices->getSamplingParameters());
             call.uniformSampler("LtcAmp", amplitudes, amplitudes->getSamplingParameters());
-        }
-    }
-    if (mode == LinearlyTransformedCosines || mode == StochasticReference) {
-        if (normals.isTexture()) {
-            call.uniformSampler("NormalTex", normals, nearestClampSampler());
-        } else {
-            mode = 0;
         }
     }
     params.setConstant("AREA_LIGHT_MODE", mode);
@@ -139,7 +129,7 @@ void deferredLightsShading(rhi::RenderExecutor& executor, const rhi::RenderTarge
     rhi::DrawCall call;
     rhi::shader::UberParams params;
     bindLightModel(call, params, manager, registry, withoutShadows);
-    bindAreaLightShading(call, params, manager, registry, textures, gBuffer);
+    bindAreaLightShading(call, params, manager, registry, textures);
     call.setShader("Vistrel/Lighting/Light.glsl", params);
     call.setRenderTargets(rhi::RenderTargetWithFlags{target, rhi::AttachmentLoadStoreFlags{}});
     // Light adds up.

@@ -61,12 +61,11 @@ void bindLightModel(rhi::DrawCall& call, rhi::shader::UberParams& params, const 
                     const CVarRegistry& registry, bool withoutShadows);
 // After bindLightModel: the area light mode the pass shades with (AREA_LIGHT_MODE). In mode 1
 // binds the area lights' tables of linearly transformed cosines ("LtcMat", "LtcAmp", the
-// manager's ltcData); in modes 1 and 2 the G-buffer's normals, which carry the surface
-// roughness. Without `textures`, or when a table file is missing, mode 1 falls back to 0
-// (nearest point). A `requestedMode` of 0 or more replaces r_areaLightShading.
+// manager's ltcData); the surface roughness comes with the depth-normal cache's normal word.
+// Without `textures`, or when a table file is missing, mode 1 falls back to 0 (nearest point).
+// A `requestedMode` of 0 or more replaces r_areaLightShading.
 int bindAreaLightShading(rhi::DrawCall& call, rhi::shader::UberParams& params, const world::LightDataManager& manager,
-                         const CVarRegistry& registry, world::TextureDataManager* textures, const GBuffer& gBuffer,
-                         int requestedMode = -1);
+                         const CVarRegistry& registry, world::TextureDataManager* textures, int requestedMode = -1);
 
 } // namespace lighting
 } // namespace vistrel::renderer::rl

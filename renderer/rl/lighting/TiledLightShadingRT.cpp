@@ -174,7 +174,7 @@ void TiledLightShading::bindRayTracedLightPass(rhi::DrawCall& call, rhi::shader:
     const TiledShadingData& data = m_tileData[manager.getLightType()];
     // The light records without their shadow maps: the shadows are traced.
     bindLightModel(call, params, manager, m_registry, true);
-    bindAreaLightShading(call, params, manager, m_registry, m_textures, gBuffer, RayTracedAreaLightMode);
+    bindAreaLightShading(call, params, manager, m_registry, m_textures, RayTracedAreaLightMode);
     params.setEmptyMacro("CAST_SHADOWS", true);
     params.setEmptyMacro("USE_SCENETEXTURES", true);
     params.setConstant("TILE_SIZE", static_cast<int>(m_tileSize));

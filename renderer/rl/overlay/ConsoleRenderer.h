@@ -54,6 +54,8 @@ public:
     static std::string InputLineAt(const std::string& line, int32_t cursor, double time);
 
     const DrawBlock& getTextBlock() const noexcept { return m_textBlock; }
+    // Whether the console shows (its cursor blinks while it does).
+    bool isShown() const { return m_console.isActive(); }
 
 private:
     rhi::RenderExecutor& m_executor;

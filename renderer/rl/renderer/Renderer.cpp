@@ -3,6 +3,7 @@
 #include "rl/bvh/AccelerationStructureUpdaterBase.h"
 #include "rl/scene/SceneRenderingManager.h"
 #include "rl/sky/SkyScreenRenderer.h"
+#include "rl/sky/SunTransmittance.h"
 
 #include "control/automatic/SubsampleAutomatic.h"
 #include "control/environment/HorizonPlate.h"
@@ -31,10 +32,8 @@ namespace vistrel::renderer::rl {
 
 namespace {
 
-// The sun's colour at noon (the relative intensities of its three channels) and the height of
-// the sun (sine of its elevation) over which its light fades in at sunrise.
-const Color SunColorAtNoon(1.0f, 129443.6171875f / 144809.875f, 127098.90625f / 144809.875f);
-constexpr float SunFadeHeight = 0.05f;
+// The sun's colour above the air (the relative intensities of the time of day's three channels).
+const Color SunColourAboveTheAir(1.0f, 129443.6171875f / 144809.875f, 127098.90625f / 144809.875f);
 // Light values of the renderer are physical ones (lux, cd/m2) divided by this unit.
 constexpr float IntensityUnit = 30.6f;
 // The share of the wind's strength the scene's wind vector carries in w.
@@ -133,6 +132,14 @@ std::unique_ptr<RenderInstance> Renderer::makeRenderInstance()
 
 void Renderer::runRenderInstances()
 {
+    world::ExposureCaptureState capture;
+    if (m_captureSink != nullptr && m_captureSink->isCaptureActive()) {
+        capture.process = m_captureSink->isPanoramaActive() ? 4 : 2;
+    }
+    const world::ExposureUpdateMode exposure = m_exposureControl.getCurrentUpdateMode(capture);
+    for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {
+        instance->setExposureUpdateMode(exposure);
+    }
     m_stereoRecycler.setActive(m_renderInstances.size() == 2);
     if (m_renderInstances.size() != 2) {
         for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {
@@ -231,8 +238,10 @@ Color Renderer::SunColorFor(const glm::vec3& sunDirection)
     if (!(length > 0.0f)) {
         return Color(0.0f);
     }
-    const float height = glm::clamp(sunDirection.y / length / SunFadeHeight, 0.0f, 1.0f);
-    return Color(SunColorAtNoon.r * height, SunColorAtNoon.g * height, SunColorAtNoon.b * height);
+    // The light that crosses the atmosphere of the sky: warmer and weaker towards the horizon, none
+    // once the sun has set.
+    const glm::vec3 air = sky::sunTransmittance(sunDirection);
+    return Color(SunColourAboveTheAir.r * air.r, SunColourAboveTheAir.g * air.g, SunColourAboveTheAir.b * air.b);
 }
 
 void Renderer::updateSunAndSky(IWatchdog* watchdog)
@@ -319,7 +328,8 @@ void Renderer::prepareFrame(const ::vistrel::control::CameraControl& camera, boo
                             glm::uvec2 scaledWindowSize)
 {
     m_frameSize = scaledWindowSize;
-    m_executor.startFrame(scaledWindowSize);
+    // A resting frame takes no image of the window: it presents none.
+    m_executor.startFrame(m_resting ? glm::uvec2(0) : scaledWindowSize);
     m_executor.resetRendererState();
     if (m_vulkanInitializer) {
         m_vulkanInitializer->notifyFrameStart();
@@ -455,6 +465,10 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
         m_virtualCamera->startPipeline();
     }
     EyeResults results;
+    if (m_resting && skipping) {
+        // The window still shows the final images of an earlier frame of this converged view.
+        return results;
+    }
     for (size_t i = 0; i < m_renderInstances.size(); ++i) {
         results.targets[i] = m_renderInstances[i]->renderAndReturnLdrResult();
         if (!skipping) {
@@ -463,6 +477,11 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
     }
     deliverCaptureFrame(results, skipping);
     return results;
+}
+
+bool Renderer::hasChangingOverlays() const
+{
+    return m_console && m_console->isShown();
 }
 
 void Renderer::deliverCaptureFrame(const EyeResults& results, bool skipping)

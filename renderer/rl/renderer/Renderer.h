@@ -32,6 +32,7 @@
 #include "rl/sky/SkyBoxDrawer.h"
 
 #include "control/automatic/AutoFocus.h"
+#include "control/automatic/ExposureControl.h"
 #include "foundation/math/Aabb.h"
 #include "foundation/math/Color.h"
 #include "rhi/GPUJobRunner.h"
@@ -102,6 +103,7 @@ public:
     glm::uvec2 getWindowSize() const override { return m_windowSize; }
     void setWindowSize(const glm::uvec2& size) override { m_windowSize = size; }
     void drawLoadingScreen() const override {}
+    bool hasChangingOverlays() const override;
     void initializeSpec(RenderWindowParams params) override;
     // Throws std::out_of_range for an index at or beyond the count.
     RenderInstance& getRenderInstance(size_t index) const override;
@@ -129,6 +131,10 @@ public:
     void setPhysics(physics::IPhysics* physics);
     // Told of every frame's start (it outlives the renderer); null: none.
     void setVulkanInitializer(vulkan::VulkanInitializer* initializer) noexcept { m_vulkanInitializer = initializer; }
+    // The camera has arrived somewhere else at once (a view set without transition, the end of
+    // a fly-to): the next rendered frame takes its exposure at once instead of adapting from the
+    // old place over many frames, which on a slow device lasts seconds. Render thread.
+    void requestInstantExposure() noexcept { m_exposureControl.requestInstantAdjustment(); }
     // A capture has started: the next frame redraws the shadow maps that see moving objects and
     // finds the focus at once. Any thread.
     void notifyCaptureStarted() noexcept { m_captureStarted.store(true); }
@@ -139,8 +145,8 @@ public:
     const shadow::LocalShadowMapGenerator& getLocalShadows() const noexcept { return m_localShadows; }
     // The depth of field's focus finder (null without physics).
     world::AutoFocus* getAutoFocus() noexcept { return m_autoFocus.get(); }
-    // The sun's light as the lighting step takes it: the sun's colour, fading to black as the sun
-    // sinks to the horizon and below.
+    // The sun's light as the lighting step takes it: the sun's colour above the air times the
+    // share the atmosphere lets through (rl::sky::sunTransmittance), black once the sun has set.
     static Color SunColorFor(const glm::vec3& sunDirection);
     // The sun's illuminance at its physical strength (g_sunPower), in the renderer's light unit:
     // it lights the surfaces and the sky.
@@ -247,6 +253,10 @@ private:
     std::unique_ptr<ViewRenderer> m_viewRenderer;
     physics::IPhysics* m_physics = nullptr;
     std::unique_ptr<world::AutoFocus> m_autoFocus;
+    // How the views' exposure follows each rendered frame: at once after a change of the sky, the
+    // sun or the time of day (a view restored from the host), a render style or the quality, and
+    // during a still capture; frozen during a panorama; gradually otherwise.
+    world::ExposureControl m_exposureControl{m_registry, m_timeOfDay};
     vulkan::VulkanInitializer* m_vulkanInitializer = nullptr;
     // Set by the capture's start (on its thread), taken by the next prepareFrame.
     std::atomic<bool> m_captureStarted{false};

@@ -39,6 +39,8 @@ void skyboxLighting(const CVarRegistry& registry, const rhi::RenderTarget& targe
     rhi::shader::UberParams macros;
     macros.setEmptyMacro("WHITE_MODE", registry.r_paperModelMode.value);
     macros.setEmptyMacro("SKIP_AO", ssao == nullptr);
+    // Without the lookup table the reflectance comes from an analytic fit of it.
+    macros.setEmptyMacro("BRDF_APPROXIMATION", brdfLookup == nullptr);
     rhi::DrawCall call;
     call.setShader("Vistrel/Sky/SkyboxLighting.glsl", macros);
     call.setRenderTargets(rhi::RenderTargetWithFlags{target, rhi::AttachmentLoadStoreFlags{}},
@@ -55,7 +57,7 @@ void skyboxLighting(const CVarRegistry& registry, const rhi::RenderTarget& targe
     call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
 
     const rhi::BindingFlags optional(rhi::BindingFlagBits::OPTIONAL);
-    // The diffuse light needs no view: the camera stays bound for shading that does.
+    // The camera gives each pixel's view direction for the reflection.
     rhi::UniformBufferBindingDefinition camera;
     camera.buffer = std::static_pointer_cast<rhi::BufferObject>(cameraUbo);
     call.uniformResource("CameraDataUbo", camera, optional);

@@ -1,10 +1,12 @@
 #pragma once
 
 // The image-based light of the sky box: one full-screen draw that, for every pixel of scene
-// geometry (G-buffer stencil bit 7), adds albedo times the sky box's diffuse light in the
-// direction of the surface normal (scaled by the image-based light amount, plus the moon's
-// ambient light, times the ambient occlusion when given) into the light buffer. The ambient sky
-// light of the renderer when no global illumination supplies it. Render thread only.
+// geometry (G-buffer stencil bit 7), adds into the light buffer the diffuse albedo (what the
+// metalness leaves) times the sky box's diffuse light in the direction of the surface normal, and
+// the sky box's reflection pre-filtered for the surface's roughness times the GGX reflectance of
+// the BRDF lookup table (scaled by the image-based light amount, plus the moon's ambient light,
+// times the ambient occlusion when given). The sky light on every surface of the renderer.
+// Render thread only.
 
 #include <glm/vec3.hpp>
 

@@ -76,11 +76,11 @@ protected:
         FrameTest::TearDown();
     }
 
-    // An RGBA_16F target of `Size`: black with the pixels in [min, max) set to `colour`.
-    rhi::RenderTarget brightSquare(glm::vec2 min, glm::vec2 max, glm::vec4 colour)
+    // An RGBA_16F target of `size`: black with the pixels in [min, max) set to `colour`.
+    rhi::RenderTarget brightSquare(glm::vec2 min, glm::vec2 max, glm::vec4 colour, glm::uvec2 size = Size)
     {
         writeShader("BrightSquare.glsl", BrightSquareShader);
-        rhi::RenderTarget target = makeTarget(Size, rhi::TextureFormat::RGBA_16F);
+        rhi::RenderTarget target = makeTarget(size, rhi::TextureFormat::RGBA_16F);
         rhi::DrawCall call;
         call.setShader("BrightSquare.glsl", {});
         call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
@@ -164,6 +164,37 @@ TEST_F(BloomAndGlareTest, InfiniteValuesInTheSceneDoNotSpreadOverTheBloom)
     for (const glm::vec4& texel : texels) {
         ASSERT_TRUE(std::isfinite(texel.r) && std::isfinite(texel.g) && std::isfinite(texel.b));
     }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The lens flare's ghosts come only from light far brighter than the picture (the sun, a lamp):
+// a picture that is bright all over, as a sunlit house under a bright sky with the sun outside the
+// view, shows none; a small, far brighter square shows them.
+TEST_F(BloomAndGlareTest, TheLensFlareShowsOnlyLightFarBrighterThanThePicture)
+{
+    // Large enough for the smallest level of the bloom chain to have 16 x 16 texels.
+    constexpr glm::uvec2 Large{512, 512};
+    m_renderTargets->resizeRelativeFramebufferTextures(Large, nullptr);
+    post::Bloom bloom(executor(), context->registry, *textures, m_renderTargets);
+    const auto flareLight = [&](const rhi::RenderTarget& scene) {
+        const std::vector<glm::vec4> with =
+            readColours(bloom.renderIntoRT(frontCamera(Large), nullptr, scene, post::Bloom::BloomFlags::Default));
+        const std::vector<glm::vec4> without =
+            readColours(bloom.renderIntoRT(frontCamera(Large), nullptr, scene, post::Bloom::BloomFlags::NoLensFlare));
+        float added = 0.0f;
+        for (std::size_t i = 0; i < with.size(); ++i) {
+            added += glm::dot(glm::vec3(with[i] - without[i]), glm::vec3(1.0f));
+        }
+        return added;
+    };
+    // A bright sky over the upper half of a dimmer ground: no light stands out.
+    const float sky =
+        flareLight(brightSquare(glm::vec2(0.0f, 256.0f), glm::vec2(512.0f), glm::vec4(4.0f, 5.0f, 6.0f, 1.0f), Large));
+    EXPECT_NEAR(sky, 0.0f, 1e-3f) << "no ghosts of a bright sky";
+    // A small spot in the middle, a thousand times brighter than the rest.
+    const float sun = flareLight(
+        brightSquare(glm::vec2(248.0f), glm::vec2(264.0f), glm::vec4(2000.0f, 2000.0f, 2000.0f, 1.0f), Large));
+    EXPECT_GT(sun, 1.0f) << "ghosts of a light far brighter than the picture";
     EXPECT_EQ(validationErrors(), "");
 }
 

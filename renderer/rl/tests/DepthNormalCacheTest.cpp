@@ -10,7 +10,6 @@
 
 #include "rhi/RenderExecutor.h"
 #include "rhi/RenderTargetManager.h"
-#include "foundation/math/PackedUnitVec3.h"
 
 #include <glm/geometric.hpp>
 
@@ -146,9 +145,8 @@ TEST_F(DepthNormalCacheTest, TheCachePacksDepthAndTheNormalOfTheGBuffer)
     const std::vector<uint32_t> normals = readWords(gBuffer[GBufferTarget::NORMAL]);
     for (size_t i : {size_t(0), size_t(7 * 16 + 8)}) {
         EXPECT_EQ(packed[i].x, glm::floatBitsToUint(depth[i].x)) << i;
-        const glm::vec3 cached = PackedUnitVec3::Unpack(packed[i].y);
-        const glm::vec3 drawn = decodeNormalWord(normals[i]);
-        EXPECT_NEAR(glm::distance(cached, drawn), 0.0f, 1e-4f) << i;
+        // The shading-normal word as it is: the direction with the roughness above it.
+        EXPECT_EQ(packed[i].y, normals[i]) << i;
     }
     EXPECT_GT(glm::uintBitsToFloat(packed[7 * 16 + 8].x), 0.0f);
     EXPECT_EQ(validationErrors(), "");

@@ -6,6 +6,7 @@
 
 #include "foundation/filesystem/FilesystemBase.h"
 
+#include "rhi/Cubemap.h"
 #include "rhi/RenderExecutor.h"
 #include "vulkan/memory/BufferResource.h"
 #include "vulkan/tests/VulkanExecutorTestAccess.h"
@@ -143,6 +144,18 @@ void main() { color = inColor; }
     return target;
 }
 
+std::shared_ptr<rhi::Cubemap> FrameTest::oneColourSky(const glm::vec4& colour)
+{
+    const std::shared_ptr<rhi::Cubemap> sky = m_allocator->allocateCubemap(
+        "FrameTest", "one-colour sky", rhi::TextureFormat::RGBA_16F, 64,
+        rhi::SamplerSpecification(0x3c00000000f8a485ull), rhi::InitialClearState::NONE, allUsages(),
+        rhi::MipMapLevels(7), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, false);
+    for (unsigned level = 0; level < 7; ++level) {
+        executor().clearTextureGpuData(sky, colour, level);
+    }
+    return sky;
+}
+
 glm::vec3 decodeNormalWord(uint32_t word)
 {
     const auto coordinate = [](uint32_t bits) {
@@ -155,6 +168,36 @@ glm::vec3 decodeNormalWord(uint32_t word)
 float decodeNormalWordValue(uint32_t word)
 {
     return float(word >> 24) / 255.0f;
+}
+
+glm::vec3 srgbEncoded(const glm::vec3& linear)
+{
+    glm::vec3 encoded;
+    for (int i = 0; i < 3; ++i) {
+        const float c = linear[i];
+        encoded[i] = c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
+    }
+    return encoded;
+}
+
+glm::vec3 srgbDecoded(const glm::vec3& encoded)
+{
+    glm::vec3 linear;
+    for (int i = 0; i < 3; ++i) {
+        const float c = encoded[i];
+        linear[i] = c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+    }
+    return linear;
+}
+
+glm::vec3 decodeAlbedoWord(uint32_t word)
+{
+    return srgbDecoded(glm::vec3(word & 0xFFu, (word >> 8) & 0xFFu, (word >> 16) & 0xFFu) / 255.0f);
+}
+
+float decodeAlbedoWordMetalness(uint32_t word)
+{
+    return float(word >> 28) / 15.0f;
 }
 
 bool installLegendImages(FilesystemBase& filesystem)
@@ -205,9 +248,14 @@ QuadScene::QuadScene(rhi::RenderExecutor& executor, const rhi::GPUResourceAlloca
         const glm::mat4& transform = m_quads[i].transform;
         instances.push_back(ModelRenderManager::MakeInstanceRecord(transform, glm::transpose(glm::inverse(transform)),
                                                                    glm::vec4(0.0f), glm::vec4(0.0f)));
-        const glm::uvec3 bytes(glm::round(glm::clamp(m_quads[i].albedo, 0.0f, 1.0f) * 255.0f));
+        const Quad& quad = m_quads[i];
+        const glm::uvec3 bytes(glm::round(srgbEncoded(glm::clamp(quad.albedo, 0.0f, 1.0f)) * 255.0f));
+        const auto byte = [](float value) { return uint32_t(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); };
+        // Colour and opacity; roughness in the top byte of word 1; metalness in the low byte of word 2.
         materials.push_back(bytes.r | (bytes.g << 8) | (bytes.b << 16) | (255u << 24));
-        materials.insert(materials.end(), 5, 0u);
+        materials.push_back(byte(quad.roughness) << 24);
+        materials.push_back(byte(quad.metalness));
+        materials.insert(materials.end(), 3, 0u);
         drawInstances.push_back(uint32_t(i));
         drawInstances.push_back(uint32_t(i) | (uint32_t(i) << 16));
     }

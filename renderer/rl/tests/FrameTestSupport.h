@@ -22,6 +22,10 @@
 
 class FilesystemBase;
 
+namespace vistrel::renderer::rhi {
+class Cubemap;
+}
+
 namespace vistrel::renderer::rl::testing {
 
 class FrameTest : public vulkan::testing::DrawCallTest {
@@ -43,6 +47,10 @@ protected:
 
     // A perspective camera at (0, 0, 2) looking down -Z with a 90 degree horizontal field of view.
     static world::Camera frontCamera(glm::uvec2 resolution);
+
+    // A sky box of 64 pixels a side in one colour on all seven of its levels (the sharp image, the
+    // reflections' levels and the diffuse light).
+    std::shared_ptr<rhi::Cubemap> oneColourSky(const glm::vec4& colour);
 };
 
 // Copies the light view legend's images, as the build draws them, into the test's read-only
@@ -50,17 +58,27 @@ protected:
 bool installLegendImages(FilesystemBase& filesystem);
 
 // The G-buffer's normal words, as the shaders decode them: the direction, and the byte above it
-// (roughness in a shading-normal word, metalness in a geometric-normal word).
+// (the roughness in a shading-normal word and in the depth-normal cache's copy of it).
 glm::vec3 decodeNormalWord(uint32_t word);
 float decodeNormalWordValue(uint32_t word);
+// Material colours are sRGB-encoded; the lighting works on linear values.
+glm::vec3 srgbEncoded(const glm::vec3& linear);
+glm::vec3 srgbDecoded(const glm::vec3& encoded);
+// The G-buffer's albedo word: its colour as the lighting takes it (linear) and its metalness.
+glm::vec3 decodeAlbedoWord(uint32_t word);
+float decodeAlbedoWordMetalness(uint32_t word);
 
 // Quads in the z = 0 plane facing +Z, one entity and material each: the quad of entity i spans
 // its transform applied to [-0.5, 0.5]^2.
 class QuadScene : public ISceneRenderingManager {
 public:
+    // A quad's material: the albedo as the lighting sees it (linear; the material record holds it
+    // sRGB-encoded, as the host's colours are), fully rough unless said, not metallic.
     struct Quad {
         glm::mat4 transform{1.0f};
         glm::vec3 albedo{1.0f};
+        float roughness = 1.0f;
+        float metalness = 0.0f;
     };
 
     QuadScene(rhi::RenderExecutor& executor, const rhi::GPUResourceAllocatorPtr& allocator, std::vector<Quad> quads);

@@ -97,8 +97,10 @@ protected:
         }
         const std::filesystem::path maskFile =
             writeSceneImage("half_mask.png", mask, glm::uvec2(8, 8), TextureUtils::PixelFormat::PF_RGBA);
+        // Fully rough: the sun's reflection adds next to nothing to the light the shadows are judged by.
         world::MaterialParams white;
         white.albedoColor = Color(1.0f, 1.0f, 1.0f);
+        white.roughness = 1.0f;
         theWorld->addMaterial(world::Material::GenerateMaterialId("MaskGround"), white, {});
         theWorld->addMaterial(world::Material::GenerateMaterialId("MaskBoard"), white, {});
         theWorld->addMaterial(

@@ -107,10 +107,13 @@ protected:
 
     std::pair<std::vector<uint32_t>, std::vector<uint32_t>>
     wordsOf(const std::string& material, const world::MaterialParams& params,
-            const std::vector<world::MaterialTextureParameter>& slots)
+            const std::vector<world::MaterialTextureParameter>& slots, std::vector<uint32_t>* albedo = nullptr)
     {
         showQuad(material, params, slots);
         GBuffer gBuffer = instance->fillGBuffer();
+        if (albedo) {
+            *albedo = readWords(gBuffer[GBufferTarget::ALBEDO_MATERIAL]);
+        }
         return {readWords(gBuffer[GBufferTarget::NORMAL]), readWords(gBuffer[GBufferTarget::GEOMETRIC_NORMAL])};
     }
 
@@ -176,7 +179,7 @@ TEST_P(NormalMapGBufferTest, WithoutANormalMapTheNormalStaysTheSurfaces)
 // Roughness travels in the shading-normal word and metalness in the geometric-normal word: the
 // material's roughness, replaced by its roughness texture where it has one, or by
 // r_forceRoughness; the material's metalness.
-TEST_P(NormalMapGBufferTest, RoughnessAndMetalnessReachTheNormalWords)
+TEST_P(NormalMapGBufferTest, RoughnessAndMetalnessReachTheGBufferWords)
 {
     struct Case {
         const char* material;
@@ -203,10 +206,13 @@ TEST_P(NormalMapGBufferTest, RoughnessAndMetalnessReachTheNormalWords)
                                                             writeRoughnessTexture(uint8_t(c.texture)), glm::mat3(1.0f),
                                                             false, 1.0f, 0));
         }
-        const auto [normals, geometric] = wordsOf(c.material, params, slots);
+        std::vector<uint32_t> albedo;
+        const auto [normals, geometric] = wordsOf(c.material, params, slots, &albedo);
         ASSERT_EQ(normals.size(), size_t(Size.x * Size.y));
+        ASSERT_EQ(albedo.size(), normals.size());
         EXPECT_NEAR(decodeNormalWordValue(normals[Centre]), c.expectedRoughness, 2.5f / 255.0f);
-        EXPECT_NEAR(decodeNormalWordValue(geometric[Centre]), c.metallic, 1.0f / 255.0f);
+        // The metalness travels with the albedo, which every lighting pass reads, in 16 steps.
+        EXPECT_NEAR(decodeAlbedoWordMetalness(albedo[Centre]), c.metallic, 0.5f / 15.0f);
         EXPECT_NEAR(decodeNormalWord(normals[Centre]).z, 1.0f, 1e-3f) << "the direction keeps its bits";
         EXPECT_NEAR(decodeNormalWord(geometric[Centre]).z, 1.0f, 1e-3f);
     }
@@ -222,13 +228,12 @@ TEST_P(NormalMapGBufferTest, TheImageFadeBlendsTheTintedTextureOverTheColour)
         const char* material;
         float imageFade;
         glm::vec3 tint;
-        glm::vec3 expected;
     };
     const Case cases[] = {
-        {"FadeFull", 1.0f, glm::vec3(1.0f), glm::vec3(0.8f, 0.8f, 0.0f)},
-        {"FadeNone", 0.0f, glm::vec3(1.0f), glm::vec3(0.8f)},
-        {"FadeHalf", 0.5f, glm::vec3(1.0f), glm::vec3(0.8f, 0.8f, 0.4f)},
-        {"FadeTinted", 1.0f, glm::vec3(0.5f, 1.0f, 1.0f), glm::vec3(0.4f, 0.8f, 0.0f)},
+        {"FadeFull", 1.0f, glm::vec3(1.0f)},
+        {"FadeNone", 0.0f, glm::vec3(1.0f)},
+        {"FadeHalf", 0.5f, glm::vec3(1.0f)},
+        {"FadeTinted", 1.0f, glm::vec3(0.5f, 1.0f, 1.0f)},
     };
     const std::filesystem::path yellow =
         writeTexture("yellow.png", [](uint32_t, uint32_t) { return glm::u8vec4(255, 255, 0, 255); });
@@ -244,10 +249,14 @@ TEST_P(NormalMapGBufferTest, TheImageFadeBlendsTheTintedTextureOverTheColour)
         GBuffer gBuffer = instance->fillGBuffer();
         const std::vector<uint32_t> albedo = readWords(gBuffer[GBufferTarget::ALBEDO_MATERIAL]);
         ASSERT_EQ(albedo.size(), size_t(Size.x * Size.y));
-        const glm::vec3 written(float(albedo[Centre] & 0xFFu), float((albedo[Centre] >> 8) & 0xFFu),
-                                float((albedo[Centre] >> 16) & 0xFFu));
+        // Colours, tints and texels are sRGB-encoded: the blend works on their linear values.
+        const glm::vec3 expected =
+            srgbDecoded(glm::vec3(0.8f))
+            * glm::mix(glm::vec3(1.0f), srgbDecoded(c.tint) * srgbDecoded(glm::vec3(1.0f, 1.0f, 0.0f)), c.imageFade);
+        // Compared as stored, sRGB-encoded, within the texture compression's error.
+        const glm::vec3 written = srgbEncoded(decodeAlbedoWord(albedo[Centre]));
         for (int channel = 0; channel < 3; ++channel) {
-            EXPECT_NEAR(written[channel] / 255.0f, c.expected[channel], 4.0f / 255.0f) << "channel " << channel;
+            EXPECT_NEAR(written[channel], srgbEncoded(expected)[channel], 4.0f / 255.0f) << "channel " << channel;
         }
     }
     EXPECT_EQ(validationErrors(), "");

@@ -22,6 +22,8 @@ constexpr glm::uvec2 Size{16, 16};
 // view: the pixels 6 to 9 of each axis.
 constexpr uint32_t Inside = 7 * 16 + 8;
 constexpr uint32_t Outside = 0;
+// The quad's albedo word: its linear albedo (1, 0.5, 0.25) sRGB-encoded, material type 0.
+constexpr uint32_t QuadAlbedoWord = 0x0089BCFFu;
 
 class RenderInstanceTest : public FrameTest {
 protected:
@@ -54,7 +56,7 @@ protected:
     {
         const std::vector<uint32_t> albedo = readWords(gBuffer[GBufferTarget::ALBEDO_MATERIAL]);
         ASSERT_EQ(albedo.size(), 256u);
-        EXPECT_EQ(albedo[Inside], 0x004080FFu) << "albedo bytes 255, 128, 64 and material type 0";
+        EXPECT_EQ(albedo[Inside], QuadAlbedoWord) << "albedo bytes 255, 188, 137 and material type 0";
         EXPECT_EQ(albedo[Outside], 0u);
         const std::vector<uint32_t> normals = readWords(gBuffer[GBufferTarget::NORMAL]);
         const glm::vec3 normal = decodeNormalWord(normals[Inside]);
@@ -183,8 +185,8 @@ TEST_F(RenderInstanceTest, AFrameShadedAtHalfResolutionFillsTheViewsFinalImage)
         const std::vector<uint32_t> albedo = readWords(gBuffer[GBufferTarget::ALBEDO_MATERIAL]);
         const uint32_t w = c.gBufferWidth;
         ASSERT_EQ(albedo.size(), w * w);
-        EXPECT_EQ(albedo[3 * w + 3], 0x004080FFu) << "the quad";
-        EXPECT_EQ(albedo[4 * w + 4], 0x004080FFu);
+        EXPECT_EQ(albedo[3 * w + 3], QuadAlbedoWord) << "the quad";
+        EXPECT_EQ(albedo[4 * w + 4], QuadAlbedoWord);
         EXPECT_EQ(albedo[5 * w + 5], 0u) << "beyond the quad";
         EXPECT_EQ(albedo[7 * w + 7], 0u);
 
@@ -248,7 +250,7 @@ TEST_F(RenderInstanceTest, TheDebugViewDrawsTheNamedTargetOverTheFinalImage)
     const std::vector<uint32_t> pixels = readPixels(instance->renderAndReturnLdrResult());
     ASSERT_EQ(pixels.size(), 256u);
     // One tile over the whole image: the albedo where the quad is, black elsewhere.
-    EXPECT_EQ(pixels[Inside], vulkan::testing::rgba(255, 128, 64, 255));
+    EXPECT_EQ(pixels[Inside], vulkan::testing::rgba(255, 188, 137, 255)) << "the albedo as stored (sRGB-encoded)";
     EXPECT_EQ(pixels[Outside], vulkan::testing::rgba(0, 0, 0, 255));
     EXPECT_EQ(validationErrors(), "");
 }

@@ -17,6 +17,8 @@
 #include "world/textures/TextureDataManager.h"
 #include "world/time/TimeOfDay.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <filesystem>
 #include <fstream>
 
@@ -162,7 +164,8 @@ TEST_F(RendererTest, AMonoFrameGivesTheLeftEyesFinalImageAndPlacesItInTheWindow)
     EXPECT_FALSE(results[Renderer::EyeSelection::RIGHT].isValid());
     const std::vector<uint32_t> image = readPixels(results[Renderer::EyeSelection::LEFT]);
     EXPECT_NE(image[0], Black) << "the sky's ground around the quad";
-    EXPECT_EQ(image[Inside], Black) << "no bounds: the sun lights nothing";
+    EXPECT_NE(image[Inside], Black) << "no bounds: the sun lights nothing, but the sky lights the quad";
+    EXPECT_NE(image[Inside], image[0]) << "the quad, not the sky behind it";
     EXPECT_EQ(onScreen(results, Size), rowsReversed(image, Size.x)) << "the window counts rows from the top";
     EXPECT_EQ(validationErrors(), "");
 }
@@ -174,9 +177,10 @@ TEST_F(RendererTest, StereoAddsTheRightEyeAndTheWindowShowsBothSideBySide)
     const Renderer::EyeResults results = frame();
     ASSERT_TRUE(results[Renderer::EyeSelection::RIGHT].isValid());
     const std::vector<uint32_t> window = onScreen(results, {32, 16});
-    EXPECT_EQ(window[7 * 32 + 8], Black) << "the quad in the left half";
-    EXPECT_EQ(window[7 * 32 + 24], Black) << "the quad in the right half";
-    EXPECT_NE(window[7 * 32 + 16], Black);
+    // The quad, lit by the sky alone, in both halves; the sky between them.
+    EXPECT_EQ(window[7 * 32 + 8], window[7 * 32 + 24]) << "the quad in the left half as in the right half";
+    EXPECT_NE(window[7 * 32 + 8], Black);
+    EXPECT_NE(window[7 * 32 + 16], window[7 * 32 + 8]);
     context->registry.r_stereoMode.set(0, SignalingMode::Emit);
     EXPECT_EQ(renderer->getRenderInstanceCount(), 1u);
     EXPECT_EQ(validationErrors(), "");
@@ -186,12 +190,12 @@ TEST_F(RendererTest, ConvergedFramesSkipTheScenePassesButStillGiveTheFinalImage)
 {
     context->registry.r_rollingAverageConvergenceFrames.set(0, SignalingMode::Emit);
     frame();
-    frame();
+    const uint32_t drawn = readPixels(frame()[Renderer::EyeSelection::LEFT])[Inside];
     ASSERT_TRUE(mode->isSkipRenderPipelineFrame());
     const int passes = scene->geometryPasses;
     const Renderer::EyeResults results = frame();
     EXPECT_EQ(scene->geometryPasses, passes) << "no scene pass while converged";
-    EXPECT_EQ(readPixels(results[Renderer::EyeSelection::LEFT])[Inside], Black);
+    EXPECT_EQ(readPixels(results[Renderer::EyeSelection::LEFT])[Inside], drawn) << "the last drawn image";
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -287,7 +291,7 @@ TEST_F(RendererTest, TheHorizonPlateShowsBelowTheHorizon)
     timeOfDay->setSunVec(glm::vec3(0.0f, 0.5f, 1.0f));
     constexpr uint32_t BelowTheHorizon = 8;
     const glm::vec4 ground = channels(readPixels(frame()[Renderer::EyeSelection::LEFT])[BelowTheHorizon]);
-    EXPECT_GE(ground.b, ground.r) << "the atmosphere's ground without a plate";
+    EXPECT_LT(ground.r, 1.5f * ground.b) << "the atmosphere's ground without a plate: not the red plate";
 
     context->registry.r_horizonPlateTexture.set(plate.string(), SignalingMode::Emit);
     renderer->getAtmosphere().setHorizonPlate(std::make_unique<world::HorizonPlate>(context->registry, textures));
@@ -302,18 +306,26 @@ TEST_F(RendererTest, TheHorizonPlateShowsBelowTheHorizon)
     EXPECT_FALSE(renderer->getAtmosphere().isHorizonPlateLoaded());
     mode->interrupt(InterruptionRequest::MOVEMENT);
     const glm::vec4 off = channels(readPixels(frame()[Renderer::EyeSelection::LEFT])[BelowTheHorizon]);
-    EXPECT_GE(off.b, off.r) << "switched off";
+    EXPECT_LT(off.r, 1.5f * off.b) << "switched off";
     EXPECT_EQ(validationErrors(), "");
 }
 
-TEST(SunColor, FadesInAtSunriseAndIsBlackBelowTheHorizon)
+// The sun lights the surfaces through the sky's air: a little less at noon, far less and redder
+// towards the horizon, not at all once it has set.
+TEST(SunColor, CrossesTheAirAndIsBlackBelowTheHorizon)
 {
     EXPECT_EQ(Renderer::SunColorFor(glm::vec3(0.0f, -0.2f, 1.0f)).r, 0.0f);
     EXPECT_EQ(Renderer::SunColorFor(glm::vec3(0.0f)).g, 0.0f) << "no direction, no sun";
-    EXPECT_NEAR(Renderer::SunColorFor(glm::vec3(0.0f, 0.025f, 1.0f)).r, 0.5f, 0.01f);
     const Color noon = Renderer::SunColorFor(glm::vec3(0.0f, 1.0f, 0.0f));
-    EXPECT_FLOAT_EQ(noon.r, 1.0f);
+    EXPECT_NEAR(noon.r, 0.93f, 0.01f) << "the air keeps a few percent of the red";
     EXPECT_LT(noon.b, noon.g);
+    EXPECT_LT(noon.g, noon.r);
+    const Color low = Renderer::SunColorFor(glm::vec3(0.0f, 0.1f, 1.0f));
+    EXPECT_LT(low.r, noon.r);
+    EXPECT_GT(low.r / low.b, 2.0f * noon.r / noon.b) << "redder towards the horizon";
+    const Color rising = Renderer::SunColorFor(glm::vec3(0.0f, 0.025f, 1.0f));
+    EXPECT_GT(rising.r, 0.0f);
+    EXPECT_LT(rising.r, low.r);
 }
 
 // The light view's legend is drawn over the window's image while the light view is on and only
@@ -355,6 +367,73 @@ TEST_F(RendererTest, TheLightViewsLegendIsDrawnOverTheWindowWhileTheLightViewIsO
     }
     context->registry.r_lightView.value = false;
     renderer->setLightViewLegend(nullptr);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A change of the sun (a view restored from the host brings the host's time and place) sets the
+// views' exposure at once on the next frame, instead of letting it adapt from the old scene over
+// many frames; later frames adapt gradually again.
+TEST_F(RendererTest, AChangedSunSetsTheExposureAtOnce)
+{
+    sceneBounds = Aabb(glm::vec3(-0.5f, -0.5f, -0.1f), glm::vec3(0.5f, 0.5f, 0.1f));
+    const auto exposure = [this] { return renderer->getRenderInstance(0).getAutoExposure().downloadExposure().x; };
+    timeOfDay->setSunVec(glm::vec3(0.0f, 0.5f, 1.0f));
+    frame();
+    mode->interrupt(InterruptionRequest::MOVEMENT);
+    frame();
+    const float day = exposure();
+
+    timeOfDay->setSunVec(glm::vec3(0.0f, 0.05f, 1.0f));
+    mode->interrupt(InterruptionRequest::MOVEMENT);
+    frame();
+    const float dusk = exposure();
+    EXPECT_GT(dusk, day * 1.5f) << "a dimmer scene is exposed longer";
+    mode->interrupt(InterruptionRequest::MOVEMENT);
+    frame();
+    EXPECT_NEAR(exposure(), dusk, dusk * 0.02f) << "the first frame after the change took the whole step";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A cut to another view (a view set without transition, the end of a fly-to) is exposed at once
+// when asked for; without that the exposure adapts from the old view over many frames.
+TEST_F(RendererTest, ACutToADarkerViewIsExposedAtOnceWhenAskedFor)
+{
+    const auto facing = [](float x) {
+        world::Camera camera(1.5707964f, CameraParams::HORIZONTAL, Size, {0.05f, 100.0f});
+        camera.setupViewMatrix(glm::vec3(x, 0.0f, 0.6f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+        return camera;
+    };
+    renderer.reset();
+    scene = std::make_unique<QuadScene>(
+        executor(), m_allocator,
+        std::vector<QuadScene::Quad>{{glm::translate(glm::mat4(1.0f), glm::vec3(-3.0f, 0.0f, 0.0f)), glm::vec3(1.0f)},
+                                     {glm::translate(glm::mat4(1.0f), glm::vec3(3.0f, 0.0f, 0.0f)), glm::vec3(0.03f)}});
+    sceneBounds = Aabb(glm::vec3(-4.0f, -1.0f, -0.1f), glm::vec3(4.0f, 1.0f, 0.1f));
+    renderer = std::make_unique<Renderer>(context->registry, context->errorState, context->filesystem, *mode, *scene,
+                                          *timeOfDay, sceneBounds, m_allocator, executor(), NdcConverter::VULKAN);
+    renderer->initialize({Size});
+    timeOfDay->setSunVec(glm::vec3(0.0f, 0.5f, 1.0f));
+    const auto exposure = [this] { return renderer->getRenderInstance(0).getAutoExposure().downloadExposure().x; };
+    const auto show = [&](float x) {
+        camera->updateCurrentCameras(facing(x), facing(x));
+        mode->interrupt(InterruptionRequest::MOVEMENT);
+        frame();
+        return exposure();
+    };
+    // The first frame draws the sun's shadow map: the white quad is lit from the second on.
+    show(-3.0f);
+    renderer->requestInstantExposure();
+    const float white = show(-3.0f);
+    ASSERT_NEAR(show(-3.0f), white, white * 0.02f) << "settled on the white quad";
+
+    const float gradual = show(3.0f);
+    EXPECT_LT(gradual, white * 2.0f) << "without a request the dark quad's exposure is reached over many frames";
+    renderer->requestInstantExposure();
+    show(-3.0f);
+    renderer->requestInstantExposure();
+    const float cut = show(3.0f);
+    EXPECT_GT(cut, white * 5.0f) << "the dark quad is exposed at once";
+    EXPECT_NEAR(show(3.0f), cut, cut * 0.02f) << "and stays so";
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -198,7 +198,8 @@ TEST_F(SkyScreenTest, AResolutionChangeOrACaptureStartsAgain)
     EXPECT_EQ(validationErrors(), "");
 }
 
-// The sky box's light on a grey quad covering the middle of the view, from a sky box of one colour.
+// The sky box's light on a grey quad covering the middle of the view, from a sky box of one colour:
+// its diffuse light and its reflection.
 class SkyboxLightingTest : public FrameTest {};
 
 TEST_F(SkyboxLightingTest, AddsTheBoxsColourTimesTheAlbedoToGeometryOnly)
@@ -213,13 +214,7 @@ TEST_F(SkyboxLightingTest, AddsTheBoxsColourTimesTheAlbedoToGeometryOnly)
     GBuffer gBuffer = instance.fillGBuffer();
 
     const glm::vec4 colour(0.2f, 0.4f, 0.6f, 1.0f);
-    const std::shared_ptr<rhi::Cubemap> sky = m_allocator->allocateCubemap(
-        "SkyboxLightingTest", "one-colour sky", rhi::TextureFormat::RGBA_16F, 64,
-        rhi::SamplerSpecification(0x3c00000000f8a485ull), rhi::InitialClearState::NONE, allUsages(),
-        rhi::MipMapLevels(7), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, false);
-    for (unsigned level = 0; level < 7; ++level) {
-        executor().clearTextureGpuData(sky, colour, level);
-    }
+    const std::shared_ptr<rhi::Cubemap> sky = oneColourSky(colour);
     const std::shared_ptr<rhi::Texture2D> ssao = makeTexture(rhi::TextureFormat::RGBA_16F, Size);
     executor().clearTextureGpuData(ssao, glm::vec4(0.5f), 0);
 
@@ -233,12 +228,15 @@ TEST_F(SkyboxLightingTest, AddsTheBoxsColourTimesTheAlbedoToGeometryOnly)
     };
     const glm::vec3 c(colour);
     const glm::vec3 moon = glm::vec3(0.001f, 0.001f, 0.0008f) * 100.0f;
+    // The quad is fully rough: seen straight on it also reflects 1.57 % of the sky (the split-sum
+    // GGX reflectance of a dielectric, here from the analytic fit, as no lookup table is given).
+    const glm::vec3 reflected = c * 0.0157f;
     const Case cases[] = {
-        {"FullAmount", 1.0f, 0.0f, false, false, albedo * c},
-        {"LeastAmount", 0.0f, 0.0f, false, false, albedo * c * 0.02f},
-        {"WithTheMoon", 1.0f, 100.0f, false, false, albedo * (c + moon)},
-        {"WhiteSurfaces", 1.0f, 0.0f, true, false, c},
-        {"HalfOccluded", 1.0f, 0.0f, false, true, albedo * c * 0.5f},
+        {"FullAmount", 1.0f, 0.0f, false, false, albedo * c + reflected},
+        {"LeastAmount", 0.0f, 0.0f, false, false, (albedo * c + reflected) * 0.02f},
+        {"WithTheMoon", 1.0f, 100.0f, false, false, albedo * (c + moon) + reflected},
+        {"WhiteSurfaces", 1.0f, 0.0f, true, false, c + reflected},
+        {"HalfOccluded", 1.0f, 0.0f, false, true, (albedo * c + reflected) * 0.5f},
     };
     const glm::vec4 base(0.1f, 0.1f, 0.1f, 1.0f);
     for (const Case& test : cases) {

@@ -226,9 +226,16 @@ TEST_F(SkyTest, TheZenithIsBlueAndTheHorizonPaler)
     // horizon, row 0 the ground.
     const std::vector<glm::vec4> level = drawSky(frontCamera(Size), highSun);
     const glm::vec4 above = level[pixel(16, 16)];
+    const glm::vec4 below = level[pixel(16, 15)];
     const glm::vec4 ground = level[pixel(16, 0)];
-    EXPECT_GT(level[pixel(16, 31)].b, ground.b) << "the sky 45 degrees up is brighter blue than the ground";
+    const glm::vec4 high = level[pixel(16, 31)];
+    EXPECT_GT(ground.r / ground.b, high.r / high.b)
+        << "the ground below the horizon is grey, the sky 45 degrees up blue";
     EXPECT_GT(above.r / above.b, top.r / top.b) << "paler (whiter) towards the horizon";
+    // The ground meets the horizon in its haze: no dark band between them.
+    const auto luminance = [](const glm::vec4& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+    EXPECT_GT(luminance(below), 0.7f * luminance(above)) << "just below the horizon";
+    EXPECT_GT(luminance(ground), 0.5f * luminance(high)) << "the sunlit ground";
     EXPECT_EQ(validationErrors(), "");
 }
 

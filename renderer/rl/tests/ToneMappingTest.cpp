@@ -26,6 +26,8 @@ namespace tonemaptest {
 using world::ExposureUpdateMode;
 
 constexpr glm::uvec2 Size{32, 32};
+// The exposed value of the metered luminance at the exposure multiplier 1 (AutoExposure.glsl).
+constexpr float Key = 0.024f;
 
 bool defines(const rhi::shader::UberParams& macros, const std::string& name)
 {
@@ -345,8 +347,8 @@ TEST_F(ToneMappingTest, TheExposureIsTakenAtOnceThenAdaptsTowardsABrighterScene)
     const float first = exposure.downloadExposure().x;
     // The metered luminance lies in its half-stop bin: within a quarter stop.
     const float expected = first * 1000.0f / multiplier;
-    EXPECT_GT(expected, 0.0079f * 0.84f);
-    EXPECT_LT(expected, 0.0079f * 1.19f);
+    EXPECT_GT(expected, Key * 0.84f);
+    EXPECT_LT(expected, Key * 1.19f);
     EXPECT_GT(exposure.downloadExposure().y, 800.0f) << "the metered luminance";
 
     // Sixteen times brighter: each frame moves a part of the way, never past the target.
@@ -365,6 +367,21 @@ TEST_F(ToneMappingTest, TheExposureIsTakenAtOnceThenAdaptsTowardsABrighterScene)
     EXPECT_FLOAT_EQ(exposure.downloadExposure().x, last);
     exposure.calcExposure(ExposureUpdateMode::Instant, automatic, texture(dim), texture(depth), 0.05);
     EXPECT_NEAR(exposure.downloadExposure().x, first, first * 1e-3f);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A sunlit scene half in shade is exposed by its average, as a camera meters it: its bright half
+// does not push the shade into black.
+TEST_F(ToneMappingTest, AHalfShadedSceneIsExposedByItsAverage)
+{
+    post::AutoExposure exposure(executor(), context->registry, m_renderTargets, m_allocator);
+    const float multiplier = world::CameraSettings::GetAutoExposureMultiplier(0.5f);
+    const rhi::RenderTarget scene = rowsOf({glm::vec4(glm::vec3(100.0f), 1.0f), glm::vec4(glm::vec3(10000.0f), 1.0f)});
+    exposure.calcExposure(ExposureUpdateMode::Instant, camera(true), texture(scene), texture(depthOf(0.5f)), 0.05);
+    // The metered luminance is the geometric mean of the two halves, 1000, within a quarter stop.
+    const float metered = Key * multiplier / exposure.downloadExposure().x;
+    EXPECT_GT(metered, 1000.0f * 0.84f);
+    EXPECT_LT(metered, 1000.0f * 1.19f);
     EXPECT_EQ(validationErrors(), "");
 }
 

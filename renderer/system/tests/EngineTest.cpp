@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         folder = freshTestFolder();
-        build({L"r_vkEnableValidationLayers 1"});
+        build(startCommands(64, 48));
     }
     void TearDown() override
     {
@@ -173,8 +173,8 @@ TEST_F(Engine, WaitsEndWhenTheLoopEnds)
 TEST_F(Engine, TheExitCommandEndsTheLoopAndCallsTheCloseCallback)
 {
     static int closeReason = -1;
-    VistrelInitParams params =
-        VistrelInitParams::GetDefaultParams(1, vistrel::testing::binaryDir() / "lib", {}, folder / "user", L"");
+    VistrelInitParams params = VistrelInitParams::GetDefaultParams(1, vistrel::testing::binaryDir() / "lib",
+                                                                   smallViewCommands(64, 48), folder / "user", L"");
     params.onClose = [](int32_t reason) { closeReason = reason; };
     engine = std::make_unique<Vistrel>(params);
     start(nullptr);

@@ -28,8 +28,8 @@ protected:
         g_reportedMask = 0;
         g_dateReports = 0;
         folder = freshTestFolder();
-        VistrelInitParams params =
-            VistrelInitParams::GetDefaultParams(1, vistrel::testing::binaryDir() / "lib", {}, folder / "user", L"");
+        VistrelInitParams params = VistrelInitParams::GetDefaultParams(1, vistrel::testing::binaryDir() / "lib",
+                                                                       smallViewCommands(32, 32), folder / "user", L"");
         engine = std::make_unique<Vistrel>(params);
         const float ratio = 1.0f;
         engine->setWindowToBeRenderedIntoAsync(
@@ -147,7 +147,8 @@ TEST_F(Layers, AHungFrameFiresTheWatchdogWhichEndsTheLoop)
     frames(3);
     engine->getCVarRegistry().watchdogTimeout.set(3.0f, SignalingMode::Silent);
     frames(1);
-    engine->getCVarRegistry().g_delay.set(7000, SignalingMode::Silent);
+    // The hung frame outlasts the time-out by a second and a half: the watchdog fires within it.
+    engine->getCVarRegistry().g_delay.set(4500, SignalingMode::Silent);
     // The loop ends after the frame in which the watchdog fired.
     window->waitForNumFramesRendered(10);
     window.reset();

@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -51,7 +52,7 @@ protected:
         }
         folder = freshTestFolder();
         VistrelInitParams params = VistrelInitParams::GetDefaultParams(
-            1, vistrel::testing::binaryDir() / "lib", {L"r_vkEnableValidationLayers 1"}, folder / "user", L"");
+            1, vistrel::testing::binaryDir() / "lib", startCommands(Width, Height), folder / "user", L"");
         engine = std::make_unique<Vistrel>(params);
         const VistrelExternalWindow handle = x.handle();
         const float ratio = 1.0f;
@@ -212,6 +213,41 @@ TEST_F(RenderLoop, AWorldUpdateShowsAfterTheViewConverged)
     const glm::vec3 recoloured = at(picture(), Width / 2, Height - 4);
     EXPECT_GT(recoloured.r, 0.5f);
     EXPECT_LT(recoloured.g, 0.2f) << "the recoloured ground shows, not the converged picture before it";
+}
+
+TEST_F(RenderLoop, AConvergedViewRestsWithoutPresentingUntilTheCameraMoves)
+{
+    // Without exposure adaptation nothing moves once the view converged.
+    console("r_exposureAdaptionSpeed 0");
+    console("r_rollingAverageConvergenceFrames 2");
+    addWhiteGround(window->getWorld());
+    setDate(21, 6, 12.0f);
+    // Converged: the loop reports it rests on the converged image.
+    auto idle = std::make_shared<vistrel::Event>();
+    window->setOnLoopModeIdleCallback(idle);
+    idle->waitForN(1);
+    window->setOnLoopModeIdleCallback(nullptr);
+    const glm::vec3 ground = at(picture(), Width / 2, Height - 4);
+    ASSERT_GT(ground.g, 0.5f) << "the white ground in the noon sun";
+
+    const auto started = std::chrono::steady_clock::now();
+    const uint64_t presented = window->getPresentedFrameCount();
+    const uint64_t frames = window->getFrameCount();
+    ASSERT_TRUE(window->waitForNumFramesRendered(10));
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
+    EXPECT_GE(window->getFrameCount(), frames + 10) << "the loop goes on";
+    // At most the image again once a second, for a window uncovered meanwhile.
+    EXPECT_LE(window->getPresentedFrameCount(), presented + 1 + uint64_t(seconds.count()));
+    EXPECT_LT(glm::length(at(x.pixels(Width, Height), Width / 2, Height - 4) - ground), 0.02f)
+        << "the window keeps the converged picture";
+
+    // Looking down at the ground: the next frames are drawn and presented again.
+    CameraParams down;
+    down.setPitchYawRoll(-1.2f, 0.0f, 0.0f);
+    window->getCameraApiLayer().addParamsChange(down, CAMERA_TRANSITION_NONE);
+    ASSERT_TRUE(window->waitForNumFramesRendered(4));
+    EXPECT_GE(window->getPresentedFrameCount(), presented + 3);
+    EXPECT_GT(at(x.pixels(Width, Height), Width / 2, 4).g, 0.5f) << "the ground fills the top of the window";
 }
 
 // What the render thread shades the main view at: the camera's resolution and shading

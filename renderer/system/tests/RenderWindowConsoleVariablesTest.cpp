@@ -2,7 +2,7 @@
 // with their parameter checks, extra data folders, saving and loading the world file; and the
 // renderer's own X window.
 
-#include "SystemTestSupport.h"
+#include "RunningWindow.h"
 
 #include "cvars/CVarRegistry.h"
 
@@ -16,39 +16,7 @@
 namespace vistrel::renderer::system::testing {
 namespace {
 
-class WindowVariables : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        folder = freshTestFolder();
-        VistrelInitParams params =
-            VistrelInitParams::GetDefaultParams(1, vistrel::testing::binaryDir() / "lib", {}, folder / "user", L"");
-        engine = std::make_unique<Vistrel>(params);
-        const float ratio = 1.0f;
-        engine->setWindowToBeRenderedIntoAsync(nullptr, nullptr, vistrel::api::Vec<2, int>{{32, 32}}, ratio, nullptr,
-                                               nullptr, nullptr, nullptr, nullptr, nullptr);
-        window = engine->getRenderWindow();
-        ASSERT_NE(window, nullptr);
-    }
-    void TearDown() override
-    {
-        window.reset();
-        engine.reset();
-    }
-    // Runs the line on the render thread and waits for it.
-    void run(const std::string& line)
-    {
-        auto event = std::make_shared<vistrel::Event>();
-        window->enqueueConsoleCommand(line, event);
-        event->waitOne();
-        ASSERT_EQ(event->getCount(), 1u) << line;
-    }
-
-    LogLines log;
-    std::filesystem::path folder;
-    std::unique_ptr<Vistrel> engine;
-    std::shared_ptr<RenderWindow> window;
-};
+class WindowVariables : public RunningWindow {};
 
 struct LightTestCase {
     const char* name;

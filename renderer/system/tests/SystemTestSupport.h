@@ -78,6 +78,24 @@ private:
     bool m_created = false;
 };
 
+// Start commands for a small test window: the renderer has the window's size from the first frame
+// on, as after the application's first resize (a rendering side below 64 is raised to 64), and
+// the sun's shadow maps are sized for so small a view (128 texels, not 1024; no test here looks at
+// shadows). Without them the views are rendered at 1280 x 720 and scaled down to the window.
+inline std::vector<std::wstring> smallViewCommands(int width, int height)
+{
+    const std::wstring size = std::to_wstring(width) + L" " + std::to_wstring(height);
+    return {L"r_windowResolution " + size, L"r_renderingResolution " + size, L"r_sunShadowResolution 128"};
+}
+
+// The start commands of a test: the validation layer on, and the small window's.
+inline std::vector<std::wstring> startCommands(int width, int height)
+{
+    std::vector<std::wstring> commands = smallViewCommands(width, height);
+    commands.insert(commands.begin(), L"r_vkEnableValidationLayers 1");
+    return commands;
+}
+
 // A fresh folder below the test program's run folder, named after the running test.
 inline std::filesystem::path freshTestFolder()
 {

@@ -19,7 +19,8 @@ rhi::GpuMode determineGpuModeFromVendorId(uint32_t vendorId)
     case 0x106B:
         return rhi::GpuMode::APPLE;
     default:
-        PLOG_WARNING << "Unknown GPU vendor ID, defaulting to M1 mode";
+        PLOG_WARNING << "Unknown GPU vendor ID 0x" << std::hex << vendorId << std::dec
+                     << ", using the fallback GPU mode (the mode of Apple GPUs)";
         return rhi::GpuMode::APPLE;
     }
 }

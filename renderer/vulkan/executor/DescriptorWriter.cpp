@@ -444,10 +444,11 @@ void DescriptorWriter::writeInlineUniformData(const Binding& binding)
         m_errors.push_back(binding.messagePrefix + ": Type mismatch\n");
         return;
     }
-    if (m_executor.handleCpuSideBufferResource(binding.layout.binding, binding.name, {}, bytes.first, bytes.second,
-                                               &m_bufferInfos[binding.index], m_writes, binding.layout.stageFlags,
-                                               m_barriers, m_errors)) {
+    if (std::shared_ptr<BufferResource> buffer = m_executor.handleCpuSideBufferResource(
+            binding.layout.binding, binding.name, {}, bytes.first, bytes.second, &m_bufferInfos[binding.index],
+            m_writes, binding.layout.stageFlags, m_barriers, m_errors)) {
         addWrite(0);
+        m_boundResources.push_back(std::move(buffer));
     }
 }
 

@@ -454,6 +454,7 @@ void VulkanExecutor::startFrameApi(glm::uvec2 frameSize)
 {
     std::erase_if(m_knownStableSamplerArrays,
                   [](const KnownStableSamplerArray& entry) { return entry.array.expired(); });
+    evictUnusedCacheEntries();
     m_currentImageIndex = -1;
 
     const int64_t pendingFrames = m_pendingMaxFramesInQueue.exchange(NoPendingFramesInQueue);

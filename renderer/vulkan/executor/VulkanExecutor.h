@@ -243,6 +243,25 @@ private:
         std::vector<std::weak_ptr<Resource>> boundResources;
     };
 
+    // Sets written earlier, kept across draw calls and frames by layout and content: a draw whose
+    // descriptors equal one of them binds it again instead of allocating and writing a set (a
+    // new set of a large bindless layout costs the driver its whole size). Entries go when what
+    // they name is gone or after a run of frames unused.
+    struct CachedDescriptorSet {
+        DescriptorSetState state;
+        uint32_t variableDescriptorCount = 0;
+        uint64_t lastUsedFrame = 0;
+    };
+    // The uniform buffers of named data blocks, by their bytes: a block whose bytes a recent draw
+    // uploaded binds that buffer again (a buffer is never written after it was made), so that
+    // repeated parameters make no buffer and their sets stay reusable.
+    struct CachedDataBlockBuffer {
+        std::string label;
+        std::vector<uint8_t> bytes;
+        std::shared_ptr<BufferResource> buffer;
+        uint64_t lastUsedFrame = 0;
+    };
+
     // The descriptors of one bindless texture array, kept across draw calls and frames.
     struct KnownStableSamplerArray {
         std::weak_ptr<rhi::StableSamplerArray> array;
@@ -399,8 +418,14 @@ private:
     // was written with and everything it names still exists; null otherwise.
     std::shared_ptr<DescriptorSet> findReusableDescriptorSet(const DescriptorSetLayoutSpecification& layout,
                                                              const DescriptorWriter& writer) const;
+    // A set written earlier (the cache of sets) for the same layout and content whose named
+    // objects all still exist, made the set number's last; null otherwise.
+    std::shared_ptr<DescriptorSet> findCachedDescriptorSet(const DescriptorSetLayoutSpecification& layout,
+                                                           const DescriptorWriter& writer);
+    // Drops the cached sets and data-block buffers that name what is gone or went unused.
+    void evictUnusedCacheEntries();
     // Allocates a set, writes the writer's descriptors into it and records it as the set
-    // number's last.
+    // number's last (and in the cache of sets).
     std::shared_ptr<DescriptorSet> writeNewDescriptorSet(const DescriptorSetLayoutSpecification& layout,
                                                          std::string_view drawCallName, DescriptorWriter& writer);
     // Binds the sets (at most four) from set number 0 with the pipeline's bind point; nothing
@@ -420,10 +445,13 @@ private:
                               SmallVectorImpl<vk::WriteDescriptorSet>& writes, vk::DescriptorType type,
                               std::vector<std::string>& errors, vk::ShaderStageFlags stages, vk::AccessFlags access,
                               PipelineBarrierBuilder& barriers, std::optional<vk::Format> texelFormat);
-    bool handleCpuSideBufferResource(uint32_t binding, std::string_view name, vk::DescriptorSet set, const void* data,
-                                     size_t size, vk::DescriptorBufferInfo* info,
-                                     SmallVectorImpl<vk::WriteDescriptorSet>& writes, vk::ShaderStageFlags stages,
-                                     PipelineBarrierBuilder& barriers, std::vector<std::string>& errors);
+    // A named data block as a uniform buffer (one made earlier with the same bytes when there is
+    // one); appends its write and answers the buffer, or null when the block is empty.
+    std::shared_ptr<BufferResource>
+    handleCpuSideBufferResource(uint32_t binding, std::string_view name, vk::DescriptorSet set, const void* data,
+                                size_t size, vk::DescriptorBufferInfo* info,
+                                SmallVectorImpl<vk::WriteDescriptorSet>& writes, vk::ShaderStageFlags stages,
+                                PipelineBarrierBuilder& barriers, std::vector<std::string>& errors);
     std::shared_ptr<ResourceGroup> makeGroup(Device* device,
                                              const std::shared_ptr<rhi::StableSamplerArray>& array) const;
     std::shared_ptr<DescriptorSet> allocateDescriptorSetForLayout(const DescriptorSetLayoutSpecification& layout,
@@ -432,6 +460,8 @@ private:
     // A debugging aid: one debug line per write.
     void logWriteDescriptors(const SmallVectorImpl<vk::WriteDescriptorSet>& writes) const;
     const DescriptorSetState& descriptorSetState(uint32_t set) const { return m_descriptorSetStates.at(set); }
+    size_t cachedDescriptorSetCount() const noexcept { return m_descriptorSetCache.size(); }
+    size_t cachedDataBlockBufferCount() const noexcept { return m_dataBlockBuffers.size(); }
     const std::vector<KnownStableSamplerArray>& knownStableSamplerArrays() const noexcept
     {
         return m_knownStableSamplerArrays;
@@ -556,6 +586,10 @@ private:
     std::unique_ptr<RenderPassCache> m_renderPassCache;
     std::unique_ptr<GraphicsPipelineLookup> m_graphicsPipelineLookup;
     std::array<DescriptorSetState, 4> m_descriptorSetStates;
+    std::unordered_multimap<uint64_t, CachedDescriptorSet> m_descriptorSetCache;
+    std::unordered_multimap<uint64_t, CachedDataBlockBuffer> m_dataBlockBuffers;
+    // Counts the frames for the two caches above.
+    uint64_t m_cacheFrame = 0;
     std::shared_ptr<rhi::ImplicitlyTrackedMemory> m_swapchainMemory;
     std::shared_ptr<rhi::RenderTargetManager> m_renderTargetManager;
     // A queue-depth change requested by the console variable, applied at the next frame start.

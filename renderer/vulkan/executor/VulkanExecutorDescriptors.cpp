@@ -366,29 +366,47 @@ bool VulkanExecutor::handleBufferResource(uint32_t binding, const std::string& n
     return true;
 }
 
-bool VulkanExecutor::handleCpuSideBufferResource(uint32_t binding, std::string_view name, vk::DescriptorSet set,
-                                                 const void* data, size_t size, vk::DescriptorBufferInfo* info,
-                                                 SmallVectorImpl<vk::WriteDescriptorSet>& writes,
-                                                 vk::ShaderStageFlags stages, PipelineBarrierBuilder& barriers,
-                                                 std::vector<std::string>& errors)
+std::shared_ptr<BufferResource> VulkanExecutor::handleCpuSideBufferResource(
+    uint32_t binding, std::string_view name, vk::DescriptorSet set, const void* data, size_t size,
+    vk::DescriptorBufferInfo* info, SmallVectorImpl<vk::WriteDescriptorSet>& writes, vk::ShaderStageFlags stages,
+    PipelineBarrierBuilder& barriers, std::vector<std::string>& errors)
 {
     // A buffer of no bytes cannot exist, and one without its bytes would be read uninitialised.
     if (size == 0 || data == nullptr) {
         errors.push_back(std::string(name) + ": Empty data block attached\n");
-        return false;
+        return nullptr;
     }
     const std::string label(name);
-    auto buffer = std::make_shared<BufferResource>(m_device.createBufferWithMemory(
-        label.c_str(), size, vk::BufferUsageFlagBits::eTransferDst | vk::BufferUsageFlagBits::eUniformBuffer,
-        vk::MemoryPropertyFlagBits::eDeviceLocal, {}, nullptr));
-    trackResource(*buffer, label);
-    updateBufferData(buffer, data, MemoryAmount(size), MemoryOffset(0));
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    const uint64_t key =
+        rhi::hashCombine(std::hash<std::string_view>()(name),
+                         std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(bytes), size)));
+    std::shared_ptr<BufferResource> buffer;
+    for (auto [it, end] = m_dataBlockBuffers.equal_range(key); it != end; ++it) {
+        CachedDataBlockBuffer& cached = it->second;
+        if (cached.label == label && cached.bytes.size() == size
+            && std::equal(bytes, bytes + size, cached.bytes.begin())) {
+            cached.lastUsedFrame = m_cacheFrame;
+            buffer = cached.buffer;
+            break;
+        }
+    }
+    if (!buffer) {
+        buffer = std::make_shared<BufferResource>(m_device.createBufferWithMemory(
+            label.c_str(), size, vk::BufferUsageFlagBits::eTransferDst | vk::BufferUsageFlagBits::eUniformBuffer,
+            vk::MemoryPropertyFlagBits::eDeviceLocal, {}, nullptr));
+        trackResource(*buffer, label);
+        updateBufferData(buffer, data, MemoryAmount(size), MemoryOffset(0));
+        m_dataBlockBuffers.emplace(
+            key, CachedDataBlockBuffer{label, std::vector<uint8_t>(bytes, bytes + size), buffer, m_cacheFrame});
+    }
+    keepAliveForCurrentCommandBuffer(buffer);
     *info = vk::DescriptorBufferInfo(buffer->handle(), 0, buffer->size());
     vk::WriteDescriptorSet& write =
         writes.emplace_back(detail::makeDescriptorWrite(set, binding, 1, vk::DescriptorType::eUniformBuffer));
     write.pBufferInfo = info;
     resourceAccess(buffer, detail::toPipelineStageMask(stages), vk::AccessFlagBits::eShaderRead, barriers);
-    return true;
+    return buffer;
 }
 
 std::vector<std::shared_ptr<DescriptorSet>>
@@ -458,7 +476,11 @@ std::shared_ptr<DescriptorSet> VulkanExecutor::prepareDescriptorSet(const Descri
                             setCaching && registry.r_vkCacheStableArrays.value);
     writer.writeBindings(usedResources);
     if (setCaching) {
-        if (std::shared_ptr<DescriptorSet> reused = findReusableDescriptorSet(layout, writer)) {
+        std::shared_ptr<DescriptorSet> reused = findReusableDescriptorSet(layout, writer);
+        if (!reused) {
+            reused = findCachedDescriptorSet(layout, writer);
+        }
+        if (reused) {
             keepAliveForCurrentCommandBuffer(reused);
             return reused;
         }
@@ -481,6 +503,54 @@ std::shared_ptr<DescriptorSet> VulkanExecutor::findReusableDescriptorSet(const D
     return reusable ? state.descriptorSet : nullptr;
 }
 
+std::shared_ptr<DescriptorSet> VulkanExecutor::findCachedDescriptorSet(const DescriptorSetLayoutSpecification& layout,
+                                                                       const DescriptorWriter& writer)
+{
+    const void* allocator = findAllocatorOfLayout(m_descriptorAllocatorsByLayoutHash, layout);
+    if (allocator == nullptr) {
+        return nullptr;
+    }
+    const SmallVectorImpl<uint64_t>& contentKey = writer.contentKey();
+    const uint64_t key = rhi::hashCombine(layout.getHash(), writer.contentHash());
+    for (auto [it, end] = m_descriptorSetCache.equal_range(key); it != end; ++it) {
+        CachedDescriptorSet& cached = it->second;
+        const DescriptorSetState& state = cached.state;
+        const bool same =
+            state.layout == allocator && state.layoutHash == layout.getHash()
+            && state.contentHash == writer.contentHash()
+            && cached.variableDescriptorCount == writer.variableDescriptorCount()
+            && std::equal(contentKey.begin(), contentKey.end(), state.contentKey.begin(), state.contentKey.end())
+            && std::none_of(state.boundResources.begin(), state.boundResources.end(),
+                            [](const std::weak_ptr<Resource>& resource) { return resource.expired(); });
+        if (same) {
+            cached.lastUsedFrame = m_cacheFrame;
+            m_descriptorSetStates[layout.set()] = state;
+            return state.descriptorSet;
+        }
+    }
+    return nullptr;
+}
+
+void VulkanExecutor::evictUnusedCacheEntries()
+{
+    // A few frames cover what a frame draws now and then (staggered shadow cascades, thumbnails).
+    constexpr uint64_t KeptFrames = 16;
+    constexpr size_t MaxCachedSets = 4096;
+    ++m_cacheFrame;
+    const uint64_t frame = m_cacheFrame;
+    const bool crowded = m_descriptorSetCache.size() > MaxCachedSets;
+    std::erase_if(m_descriptorSetCache, [frame, crowded](const auto& entry) {
+        const CachedDescriptorSet& cached = entry.second;
+        return cached.lastUsedFrame + (crowded ? 1 : KeptFrames) < frame
+               || std::any_of(cached.state.boundResources.begin(), cached.state.boundResources.end(),
+                              [](const std::weak_ptr<Resource>& resource) { return resource.expired(); });
+    });
+    const bool manyBuffers = m_dataBlockBuffers.size() > MaxCachedSets;
+    std::erase_if(m_dataBlockBuffers, [frame, manyBuffers](const auto& entry) {
+        return entry.second.lastUsedFrame + (manyBuffers ? 1 : KeptFrames) < frame;
+    });
+}
+
 std::shared_ptr<DescriptorSet> VulkanExecutor::writeNewDescriptorSet(const DescriptorSetLayoutSpecification& layout,
                                                                      std::string_view drawCallName,
                                                                      DescriptorWriter& writer)
@@ -495,6 +565,10 @@ std::shared_ptr<DescriptorSet> VulkanExecutor::writeNewDescriptorSet(const Descr
     state.contentKey.assign(writer.contentKey().begin(), writer.contentKey().end());
     state.boundResources = writer.takeBoundResources();
     set->update(writer.writes().data(), writer.writes().size());
+    if (getRegistry().r_enableDescriptorSetCaching.value) {
+        m_descriptorSetCache.emplace(rhi::hashCombine(state.layoutHash, state.contentHash),
+                                     CachedDescriptorSet{state, writer.variableDescriptorCount(), m_cacheFrame});
+    }
     keepAliveForCurrentCommandBuffer(set);
     return set;
 }

@@ -416,7 +416,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 false}),
     [](const ::testing::TestParamInfo<ReuseCase>& info) { return std::string(info.param.name); });
 
-TEST_F(SetReuse, RemembersOnlyTheLastLayoutOfASetNumber)
+TEST_F(SetReuse, KeepsTheSetsOfEarlierDrawsForLaterOnesUntilTheyGoUnused)
 {
     DescriptorSetLayoutSpecification other(0);
     other.withBindingAt(vk::DescriptorType::eStorageBuffer, 0, Compute, "Data", 1);
@@ -425,15 +425,21 @@ TEST_F(SetReuse, RemembersOnlyTheLastLayoutOfASetNumber)
     const auto between = prepare({other});
     const auto third = prepare({layout});
     EXPECT_NE(between[0], first[0]);
-    EXPECT_NE(third[0], first[0]);
-    EXPECT_EQ(allocatorOf(layout).calculateNumAllocatedDescriptors(), 2u);
+    EXPECT_EQ(third[0], first[0]) << "the set of the draw before the other one is bound again";
+    EXPECT_EQ(allocatorOf(layout).calculateNumAllocatedDescriptors(), 1u);
     EXPECT_EQ(internals(executor()).descriptorAllocatorCount(), 2u);
     EXPECT_EQ(allocatorOf(layout).name(), "Descriptors.comp") << "allocators are named after their first draw call";
+    EXPECT_EQ(internals(executor()).cachedDescriptorSetCount(), 2u);
+    // Frames that do not use them let them go.
+    for (int frame = 0; frame < 17; ++frame) {
+        internals(executor()).evictUnusedCacheEntries();
+    }
+    EXPECT_EQ(internals(executor()).cachedDescriptorSetCount(), 0u);
     finishGpuWork();
     EXPECT_EQ(validationErrors(), "");
 }
 
-TEST_F(SetReuse, NeverReusesASetWithAnInlineDataBlock)
+TEST_F(SetReuse, AnInlineDataBlockOfTheSameBytesBindsTheSameBufferAndSet)
 {
     DescriptorSetLayoutSpecification inlineLayout(0);
     inlineLayout.withBindingAt(vk::DescriptorType::eUniformBuffer, 0, Compute, "Inline", 1);
@@ -442,9 +448,14 @@ TEST_F(SetReuse, NeverReusesASetWithAnInlineDataBlock)
     drawCall.attachResource("Inline", rhi::DataBlock<64>::fromValue(glm::vec4(1.0f)));
     const auto first = prepare({inlineLayout});
     const auto second = prepare({inlineLayout});
-    // Every use uploads the block into a new uniform buffer of its size.
-    EXPECT_NE(second[0], first[0]);
+    EXPECT_EQ(second[0], first[0]);
+    EXPECT_EQ(internals(executor()).cachedDataBlockBufferCount(), 1u);
+    // Other bytes: a buffer and a set of their own.
+    drawCall.attachResource("Inline", rhi::DataBlock<64>::fromValue(glm::vec4(2.0f)));
+    const auto third = prepare({inlineLayout});
+    EXPECT_NE(third[0], first[0]);
     EXPECT_EQ(allocatorOf(inlineLayout).calculateNumAllocatedDescriptors(), 2u);
+    EXPECT_EQ(internals(executor()).cachedDataBlockBufferCount(), 2u);
     EXPECT_EQ(uniformErrorReports(), 0u);
     finishGpuWork();
     EXPECT_EQ(validationErrors(), "");

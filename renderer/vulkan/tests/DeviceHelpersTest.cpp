@@ -10,6 +10,8 @@
 #include "vulkan/device/VulkanVersion.h"
 
 #include <cstdlib>
+#include <sstream>
+#include <string>
 
 namespace vistrel::renderer::vulkan::testing {
 namespace {
@@ -263,9 +265,13 @@ class VendorTable : public ::testing::TestWithParam<VendorCase> {};
 TEST_P(VendorTable, GivesModeAndName)
 {
     LogLines log;
+    std::ostringstream vendor;
+    vendor << std::hex << GetParam().vendor;
+    const std::string vendorHex = vendor.str();
     EXPECT_EQ(determineGpuModeFromVendorId(GetParam().vendor), GetParam().mode);
     EXPECT_EQ(getVulkanVendorString(GetParam().vendor), GetParam().name);
-    EXPECT_EQ(log.contains("Unknown GPU vendor ID, defaulting to M1 mode"), std::string(GetParam().name) == "Unknown");
+    EXPECT_EQ(log.contains("Unknown GPU vendor ID 0x" + vendorHex + ", using the fallback GPU mode"),
+              std::string(GetParam().name) == "Unknown");
 }
 
 INSTANTIATE_TEST_SUITE_P(Vendors, VendorTable,

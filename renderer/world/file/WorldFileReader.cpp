@@ -5,6 +5,7 @@
 #include "world/lights/PointLight.h"
 #include "world/lights/SpotLight.h"
 
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -382,8 +383,11 @@ void WorldFileReader::mesh(rl::meshes::IndexedMesh& m, std::vector<rl::IndexColl
     list(m.getColors(), "colours");
     auto& indices = m.getIndices();
     indices.resize(count(4, "indices"));
-    std::memcpy(indices.data(), m_bytes.data() + m_offset, indices.size() * 4);
-    m_offset += indices.size() * 4;
+    // An empty list has no storage to copy into (its data pointer may be null).
+    if (!indices.empty()) {
+        std::memcpy(indices.data(), m_bytes.data() + m_offset, indices.size() * 4);
+        m_offset += indices.size() * 4;
+    }
     const std::size_t collectorCount = count(8, "index collectors");
     std::vector<rl::IndexCollector> read;
     read.reserve(collectorCount);
@@ -485,16 +489,49 @@ void WorldFileReader::checkGeometry(const ModelData& model) const
     }
 }
 
+// The light's values are checked as the interface checks a light it is given: no value that is
+// not a finite number, no negative intensity or colour, no negative radius (the adjusted radius
+// may be -1, none). A light read here keeps its radii as saved.
 void WorldFileReader::lightPart(Light& l)
 {
     const std::uint32_t v = version(RecordType::Light);
     entity(l);
-    l.setColor(raw<Color>("light colour"));
-    l.setIntensity(raw<float>("light intensity"));
-    l.setRadius(raw<float>("light radius"));
-    l.setAdjustedRadius(raw<float>("light adjusted radius"));
+    const std::string name = "light " + l.getEntityId().toString();
+    const auto finite = [&](float value, const char* field) {
+        if (!std::isfinite(value)) {
+            throw WorldFileError(name + ": " + field + " is not a finite number");
+        }
+        return value;
+    };
+    const auto atLeastZero = [&](float value, const char* field) {
+        if (!(finite(value, field) >= 0.0f)) {
+            throw WorldFileError(name + ": " + field + " is negative");
+        }
+        return value;
+    };
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            finite(l.getXForm().getMatrix()[i][j], "rotation");
+        }
+        finite(l.getXForm().getTranslation()[i], "translation");
+    }
+    const auto colour = raw<Color>("light colour");
+    for (const float channel : {colour.r, colour.g, colour.b, colour.a}) {
+        atLeastZero(channel, "colour");
+    }
+    l.setColor(colour);
+    l.setIntensity(atLeastZero(raw<float>("light intensity"), "intensity"));
+    l.setRadius(atLeastZero(raw<float>("light radius"), "radius"));
+    const float adjusted = finite(raw<float>("light adjusted radius"), "adjusted radius");
+    if (adjusted != Light::NOT_SET) {
+        atLeastZero(adjusted, "adjusted radius");
+    }
+    l.setAdjustedRadius(adjusted);
+    l.setKeepsGivenRadius(true);
     l.setIesProfile(path("IES profile path"));
     const auto dimensions = raw<glm::vec2>("light dimensions");
+    finite(dimensions.x, "dimensions");
+    finite(dimensions.y, "dimensions");
     const auto shape = raw<std::uint32_t>("light shape");
     l.restoreEmitShape(static_cast<LightShape>(shape), dimensions);
     if (v >= 1) {
@@ -536,20 +573,24 @@ std::shared_ptr<Light> WorldFileReader::light()
     if (!hemispherical && name != "SpotLight") {
         throw WorldFileError("Trying to load an unregistered polymorphic type (" + name + ")");
     }
-    return sharedObject<Light>(hemispherical ? RecordType::HemisphericalLight : RecordType::SpotLight,
-                               [this, hemispherical] {
-                                   std::shared_ptr<SpotLight> l;
-                                   if (hemispherical) {
-                                       version(RecordType::HemisphericalLight);
-                                       l = std::make_shared<HemisphericalLight>();
-                                   } else {
-                                       l = std::make_shared<SpotLight>();
-                                   }
-                                   version(RecordType::SpotLight);
-                                   lightPart(*l);
-                                   l->setAngle(raw<float>("spot angle"));
-                                   return std::static_pointer_cast<Light>(l);
-                               });
+    return sharedObject<Light>(
+        hemispherical ? RecordType::HemisphericalLight : RecordType::SpotLight, [this, hemispherical] {
+            std::shared_ptr<SpotLight> l;
+            if (hemispherical) {
+                version(RecordType::HemisphericalLight);
+                l = std::make_shared<HemisphericalLight>();
+            } else {
+                l = std::make_shared<SpotLight>();
+            }
+            version(RecordType::SpotLight);
+            lightPart(*l);
+            const auto angle = raw<float>("spot angle");
+            if (!std::isfinite(angle)) {
+                throw WorldFileError("light " + l->getEntityId().toString() + ": spot angle is not a finite number");
+            }
+            l->setAngle(angle);
+            return std::static_pointer_cast<Light>(l);
+        });
 }
 
 TimeOfDayValues WorldFileReader::timeOfDay()

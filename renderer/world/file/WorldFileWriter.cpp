@@ -180,7 +180,7 @@ void WorldFileWriter::material(const Material& m)
 {
     tag(RecordType::Material);
     entityId(m.getMaterialId());
-    materialParams(m.getParams());
+    materialParams(m.getGivenParams());
     for (const MaterialTextureParameter& parameter : m.getTextureParams()) {
         textureParameter(parameter);
     }

@@ -31,7 +31,8 @@ public:
 
     Light() = default;
     // Copies the light's values and takes id and transform through the source's virtual
-    // accessors; the GPU state, the radii measured or decided, name and matrices start afresh.
+    // accessors; the GPU state, the radii measured or decided, name and matrices start afresh
+    // (a light that keeps its given radius keeps its adjusted radius as well).
     Light(const Light& other);
     Light& operator=(const Light&) = delete;
     ~Light() override;
@@ -91,6 +92,11 @@ public:
     void invalidateShadowMap() noexcept { m_shadowMapUpToDate = false; }
     bool getSeesDynamicObjects() const noexcept { return m_seesDynamicObjects; }
     void setSeesDynamicObjects(bool value) noexcept { m_seesDynamicObjects = value; }
+    // A light whose radii came with it (a world file's): the light manager keeps its radius and
+    // adjusted radius as they are instead of deriving the radius from the intensity, and does not
+    // measure it again in its first update (the world it came with changed the scene anyway).
+    bool keepsGivenRadius() const noexcept { return m_keepsGivenRadius; }
+    void setKeepsGivenRadius(bool value) noexcept { m_keepsGivenRadius = value; }
     bool isUploadedToGpu() const noexcept { return m_uploadedToGpu; }
     void setUploadedToGpu(bool value) noexcept { m_uploadedToGpu = value; }
 
@@ -131,6 +137,7 @@ private:
     bool m_shadowMapUpToDate = false;
     bool m_seesDynamicObjects = false;
     bool m_castsShadows = false;
+    bool m_keepsGivenRadius = false;
     float m_radius = 1.0f;
     float m_sampledRadius = NOT_SET;
     float m_adjustedRadius = NOT_SET;

@@ -283,7 +283,8 @@ std::vector<AdjustLightData> LightDataManager::collectRadiusAdjustements(bool fo
 {
     std::vector<AdjustLightData> records;
     for (const auto& light : m_lightSlots.items) {
-        if (!light || (light->hasAdjustedRadius() && !force)) {
+        // A light that keeps its given radii was measured against the world it came with.
+        if (!light || (light->hasAdjustedRadius() && (!force || light->keepsGivenRadius()))) {
             continue;
         }
         AdjustLightData record;

@@ -31,12 +31,14 @@ LightDataManager* LightManager::getLightDataManager(LightType type) const
 
 // ---- Collection callbacks ---------------------------------------------------------------------------
 
+// A light that keeps its given radius (a world file's) is taken with its radii as they are,
+// however small: it was part of the world that was saved.
 void LightManager::onEntityAdded(EntityId id, const std::shared_ptr<Light>& light)
 {
-    if (!light || light->getRadius() < 0.01f) {
+    if (!light || (!light->keepsGivenRadius() && light->getRadius() < 0.01f)) {
         return;
     }
-    if (m_cvars.r_initialLightRadiusAdjustment.value) {
+    if (m_cvars.r_initialLightRadiusAdjustment.value && !light->keepsGivenRadius()) {
         light->setRadiusFromIntensity();
     }
     light->setId(id);
@@ -98,6 +100,13 @@ void LightManager::updateData(bool force, bool adjustRadii)
     }
     if (adjustRadii) {
         this->adjustRadii(force);
+        // Lights that came with their radii were spared this update's measurement only: from now
+        // on a change of the scene measures them like every other light.
+        for (const auto& [id, light] : m_entities) {
+            if (light) {
+                light->setKeepsGivenRadius(false);
+            }
+        }
     }
     allocateAndUploadGpuResources();
     updateBoundingBox();

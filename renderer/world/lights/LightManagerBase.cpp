@@ -55,8 +55,13 @@ LightDataManagerBase* LightManagerBase::getLightDataManagerBase(LightType type) 
 
 // ---- Membership ------------------------------------------------------------------------------------
 
+// A light whose id the manager already holds replaces the one held: left in its data manager,
+// the earlier light would be drawn on in every later world.
 void LightManagerBase::addLight(const std::shared_ptr<Light>& light)
 {
+    if (const auto held = m_entities.find(light->getEntityId()); held != m_entities.end() && held->second) {
+        removeLight(held->second);
+    }
     const std::shared_ptr<Light> kept = initIesLight(light);
     if (LightDataManagerBase* manager = getLightDataManagerBase(kept->getLightType())) {
         manager->addLight(kept);
@@ -128,7 +133,10 @@ std::shared_ptr<Light> LightManagerBase::initIesLight(const std::shared_ptr<Ligh
         }
         cached = m_iesProfileCache.emplace(key, *loaded).first;
     }
-    light->setIesData(cached->second);
+    // The light keeps its profile's name as it was given (a world file saves that name).
+    IesProfileData data = cached->second;
+    data.path = light->getIesData().path;
+    light->setIesData(data);
     if (cached->second.type != LightType::Hemispherical) {
         return light;
     }

@@ -31,7 +31,7 @@ Material::Material(const EntityId& id)
 Material::Material(const MaterialPtr& other)
     : Material(other->getMaterialId())
 {
-    m_params = other->m_params;
+    setParams(other->m_givenParams);
     m_textureParams = other->m_textureParams;
 }
 

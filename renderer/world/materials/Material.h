@@ -29,7 +29,7 @@ class Material {
 public:
     Material();
     explicit Material(const EntityId& id);
-    // Copies id, parameters and texture slots; the table state starts afresh.
+    // Copies id, the parameters as given and texture slots; the table state starts afresh.
     explicit Material(const MaterialPtr& other);
 
     const EntityId& getMaterialId() const noexcept { return m_materialId; }
@@ -37,11 +37,18 @@ public:
     std::int32_t getIndex() const noexcept { return m_index; }
     void setIndex(std::int32_t index) noexcept { m_index = index; }
 
+    // The parameters in use: as given until the material table corrects them.
     const MaterialParams& getParams() const noexcept { return m_params; }
-    void setParams(const MaterialParams& params) { m_params = params; }
+    // The parameters as they were given, before any correction: what a world file stores.
+    const MaterialParams& getGivenParams() const noexcept { return m_givenParams; }
+    void setParams(const MaterialParams& params)
+    {
+        m_params = params;
+        m_givenParams = params;
+    }
     void checkAndCorrectParams() noexcept { m_params.checkAndCorrect(); }
     float getBumpAmount() const noexcept { return m_params.bumpAmount; }
-    void setBumpAmount(float amount) noexcept { m_params.bumpAmount = amount; }
+    void setBumpAmount(float amount) noexcept { m_params.bumpAmount = m_givenParams.bumpAmount = amount; }
     BumpMapType getBumpType() const noexcept { return m_params.bumpMapType; }
 
     const std::array<MaterialTextureParameter, TEXTURE_SLOT_COUNT>& getTextureParams() const noexcept
@@ -92,6 +99,7 @@ private:
     bool m_initialized = false;
     bool m_loadedBefore = false;
     MaterialParams m_params;
+    MaterialParams m_givenParams;
     std::array<MaterialTextureParameter, TEXTURE_SLOT_COUNT> m_textureParams;
     std::array<MaterialTextureId, TEXTURE_SLOT_COUNT> m_textureIds;
     float m_maxWorldSpaceAreaPerUv = 0.0f;

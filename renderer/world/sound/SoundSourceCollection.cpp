@@ -60,4 +60,15 @@ std::optional<sound::SoundSourceParams> SoundSourceCollection::find(EntityId id)
     return it == m_sources.end() ? std::nullopt : std::optional(it->second);
 }
 
+std::vector<sound::SoundSourceParams> SoundSourceCollection::all() const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<sound::SoundSourceParams> sources;
+    sources.reserve(m_sources.size());
+    for (const auto& [id, params] : m_sources) {
+        sources.push_back(params);
+    }
+    return sources;
+}
+
 } // namespace vistrel::renderer::world

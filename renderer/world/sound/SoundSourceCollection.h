@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace vistrel::renderer::world {
 
@@ -27,6 +28,8 @@ public:
     bool remove(EntityId id);
     void removeAll();
     std::optional<sound::SoundSourceParams> find(EntityId id) const;
+    // Every source, in the order of their ids.
+    std::vector<sound::SoundSourceParams> all() const;
 
 private:
     mutable std::mutex m_mutex;

@@ -70,6 +70,19 @@ TEST(Material, GeneratedIdsAreInternalAndStable)
     EXPECT_EQ(id.getInstanceId(), 0u);
 }
 
+TEST(MaterialParams, TheMaterialKeepsItsParametersAsGivenBesideTheCorrectedOnes)
+{
+    MaterialParams given;
+    given.emissiveColor = Color(1.0f, 0.5f, 0.25f, 2.0f);
+    auto material = std::make_shared<Material>(EntityId(EntityIDType::Api, 3, 0));
+    material->setParams(given);
+    material->checkAndCorrectParams();
+    EXPECT_EQ(material->getParams().emissiveColor, Color(2.0f, 1.0f, 0.5f, 1.0f)) << "the strength folded in";
+    EXPECT_EQ(material->getGivenParams(), given) << "what a world file stores";
+    const Material copy(material);
+    EXPECT_EQ(copy.getParams(), given) << "an export copy starts from the parameters as given";
+}
+
 TEST(MaterialParams, CorrectionFoldsEmissiveStrengthAndCleansValues)
 {
     MaterialParams weak;

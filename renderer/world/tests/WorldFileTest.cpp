@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <limits>
 
 namespace vistrel::renderer::world {
 namespace {
@@ -259,6 +261,23 @@ TEST_F(WorldFileTest, IndicesOutsideTheGeometryAreRefused)
     EXPECT_THROW(load(save(container), second), WorldFileError);
 }
 
+TEST_F(WorldFileTest, AModelWithoutIndicesReadsBack)
+{
+    WorldDataContainer container(time);
+    auto model = std::make_shared<ModelData>(api(1));
+    ModelLoaderRaw::LoadModelFromRawData(model, testing::triangleModel());
+    model->getIndices().clear();
+    model->getIndexCollectors().clear();
+    container.addModelDatas({model});
+    const Bytes bytes = save(container);
+    writeSeed("no-indices.vwf", bytes);
+    WorldDataContainer loaded(time);
+    load(bytes, loaded);
+    ASSERT_EQ(loaded.getModelDatas().size(), 1u);
+    EXPECT_TRUE(loaded.getModelDatas()[0]->getIndices().empty());
+    EXPECT_EQ(loaded.getModelDatas()[0]->getVertices().size(), 3u);
+}
+
 TEST_F(WorldFileTest, UnknownLightTypesAreRefused)
 {
     WorldDataContainer container(time);
@@ -277,6 +296,66 @@ TEST_F(WorldFileTest, UnknownLightTypesAreRefused)
     } catch (const WorldFileError& error) {
         EXPECT_NE(std::string(error.what()).find("unregistered polymorphic type (QointLight)"), std::string::npos);
     }
+}
+
+// A light's values as the interface would refuse them: the file is refused with the light and
+// the field named. The same record with sound values loads and keeps its radii as saved.
+TEST_F(WorldFileTest, LightValuesTheInterfaceRefusesRefuseTheFile)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* name;
+        std::function<void(SpotLight&)> edit;
+        const char* message;
+    } cases[] = {
+        {"nanIntensity", [&](SpotLight& l) { l.setIntensity(nan); }, "intensity is not a finite number"},
+        {"infiniteIntensity", [&](SpotLight& l) { l.setIntensity(inf); }, "intensity is not a finite number"},
+        {"negativeIntensity", [](SpotLight& l) { l.setIntensity(-1.0f); }, "intensity is negative"},
+        {"infiniteRadius", [&](SpotLight& l) { l.setRadius(inf); }, "radius is not a finite number"},
+        {"negativeRadius", [](SpotLight& l) { l.setRadius(-2.0f); }, "radius is negative"},
+        {"nanAdjustedRadius", [&](SpotLight& l) { l.setAdjustedRadius(nan); }, "adjusted radius is not a finite"},
+        {"nanColour", [&](SpotLight& l) { l.setColor(Color(1.0f, nan, 1.0f, 1.0f)); }, "colour is not a finite"},
+        {"nanAngle", [&](SpotLight& l) { l.setAngle(nan); }, "spot angle is not a finite number"},
+        {"nanTranslation", [&](SpotLight& l) { l.setTranslation(glm::vec3(0.0f, nan, 0.0f)); },
+         "translation is not a finite number"},
+        {"infiniteRotation", [&](SpotLight& l) { l.setXForm(XForm(glm::mat3(inf), glm::vec3(0.0f))); },
+         "rotation is not a finite number"},
+        {"nanDimensions", [&](SpotLight& l) { l.restoreEmitShape(LightShape::Rect, glm::vec2(nan, 1.0f)); },
+         "dimensions is not a finite number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorldDataContainer container(time);
+        auto light = std::make_shared<SpotLight>();
+        light->setId(api(7));
+        c.edit(*light);
+        container.addLights({light});
+        const Bytes bytes = save(container);
+        writeSeed(std::string("light-") + c.name + ".vwf", bytes);
+        WorldDataContainer loaded(time);
+        try {
+            load(bytes, loaded);
+            ADD_FAILURE() << "accepted";
+        } catch (const WorldFileError& error) {
+            EXPECT_NE(std::string(error.what()).find("light " + api(7).toString() + ": " + c.message),
+                      std::string::npos)
+                << error.what();
+        }
+        EXPECT_TRUE(loaded.getLights().empty());
+    }
+
+    WorldDataContainer container(time);
+    auto tiny = std::make_shared<PointLight>();
+    tiny->setRadius(0.005f);
+    tiny->setAdjustedRadius(0.004f);
+    container.addLights({tiny});
+    WorldDataContainer loaded(time);
+    load(save(container), loaded);
+    ASSERT_EQ(loaded.getLights().size(), 1u);
+    EXPECT_EQ(loaded.getLights()[0]->getRadius(), 0.005f);
+    EXPECT_EQ(loaded.getLights()[0]->getAdjustedRadius(), 0.004f);
+    EXPECT_TRUE(loaded.getLights()[0]->keepsGivenRadius());
 }
 
 TEST_F(WorldFileTest, FailedSaveLeavesTheGoodFileInPlace)

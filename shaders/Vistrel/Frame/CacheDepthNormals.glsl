@@ -1,6 +1,6 @@
-// "LastDepthNormal": the depth as float bits in the first word and the G-buffer's shading normal
-// in the second (as a 16-bit octahedral word, decodeDirection), for the lighting and the
-// screen-space passes of the next frame.
+// "LastDepthNormal": the depth as float bits in the first word and the G-buffer's shading-normal
+// word as it is in the second (direction and roughness, decodeNormalWord and
+// decodeNormalWordValue), for the lighting and the screen-space passes of the next frame.
 #include "FullScreen.glsl"
 #include "GBufferEncoding.glsl"
 
@@ -13,7 +13,6 @@ layout(set = 0, binding = 1) uniform usampler2D Normals;
 void main()
 {
     ivec2 pixel = ivec2(gl_FragCoord.xy);
-    vec3 normal = decodeNormalWord(texelFetch(Normals, pixel, 0).r);
-    outDepthNormal = uvec2(floatBitsToUint(texelFetch(Depth, pixel, 0).r), encodeDirection(normal));
+    outDepthNormal = uvec2(floatBitsToUint(texelFetch(Depth, pixel, 0).r), texelFetch(Normals, pixel, 0).r);
 }
 #endif

@@ -36,7 +36,7 @@ void main()
 #if defined(PACKED_WORD)
     uint word = texture(DebugTexture, inUv).r;
 #if defined(UINT_RGB)
-    outColor = vec4(decodeAlbedo(word), 1.0);
+    outColor = vec4(decodeAlbedoEncoded(word), 1.0);
 #elif defined(UINT_A1)
     outColor = vec4(vec3(float(word >> 24) / 255.0), 1.0);
 #elif defined(UINT_A2)

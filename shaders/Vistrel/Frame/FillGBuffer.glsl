@@ -158,13 +158,14 @@ vec4 sampleSlotAt(uint material, uint slot, SlotCoordinates c, vec4 fallback)
 
 // The albedo texture tinted, and over the albedo colour: the image fade blends from the plain
 // colour (0) to the colour times the tinted texture (1). Without a texture the colour stays.
+// Linear values in and out: the texture's sRGB texels are decoded first.
 vec3 texturedAlbedo(uint material, vec3 albedo, vec3 tint, float imageFade)
 {
     vec4 texel = sampleSlotAt(material, AlbedoSlot, slotCoordinates(material, AlbedoSlot), vec4(-1.0));
     if (texel.a < 0.0) {
         return albedo;
     }
-    return mix(albedo, albedo * texel.rgb * tint, imageFade);
+    return mix(albedo, albedo * srgbToLinear(texel.rgb) * tint, imageFade);
 }
 
 // Whether the material's mask hides this texel (materials without a mask hide nothing).
@@ -229,12 +230,13 @@ void main()
 #endif
 #if !defined(DEPTH_WRITE_ONLY)
     uint base = inMaterial * 6u;
+    // The material's colours are sRGB-encoded; the G-buffer takes linear albedo.
     vec4 surface = unpackUnorm4x8(materialWords[base]);
-    vec3 albedo = surface.rgb;
+    vec3 albedo = srgbToLinear(surface.rgb);
 #if SCENE_TEXTURES != 0 && !defined(EMISSIVE)
     vec4 tintRoughness = unpackUnorm4x8(materialWords[base + 1u]);
     float imageFade = unpackUnorm4x8(materialWords[base + 2u]).z;
-    albedo = texturedAlbedo(inMaterial, albedo, tintRoughness.rgb, imageFade);
+    albedo = texturedAlbedo(inMaterial, albedo, srgbToLinear(tintRoughness.rgb), imageFade);
 #endif
 #if defined(WHITEMODE)
     albedo = vec3(0.9);
@@ -263,9 +265,9 @@ void main()
     if (dot(geometric, normal) < 0.0) {
         geometric = -geometric;
     }
-    uint albedoWord = encodeAlbedoMaterial(albedo, materialType);
+    uint albedoWord = encodeAlbedoMaterial(albedo, materialType, metalness);
     uint normalWord = encodeNormalWord(normal, roughness);
-    uint geometricWord = encodeNormalWord(geometric, metalness);
+    uint geometricWord = encodeNormalWord(geometric, 0.0);
 #if defined(ALPHA_TEST)
     if (masked) {
         discard;

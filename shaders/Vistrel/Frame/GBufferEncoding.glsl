@@ -1,26 +1,49 @@
 // The three 32-bit G-buffer words, shared by every pass that writes or reads them:
-// - albedo and material: albedo r, g, b as bytes 0 to 2 and the material type in byte 3;
-// - shading normal with roughness, and geometric normal with metalness (encodeNormalWord): the
-//   world-space direction in the octahedral encoding as two 11-bit fixed-point coordinates (bits 0
-//   to 10 and 11 to 21), two bits kept at zero (22 and 23), and the surface value as a byte in
-//   bits 24 to 31.
+// - albedo and material: the linear albedo r, g, b sRGB-encoded as bytes 0 to 2 (so that dark
+//   albedos keep their steps), decoded back to linear by decodeAlbedo; byte 3 holds the material type in its
+//   low four bits (15 for solid glass, whose type is 255) and the metalness in 16 steps in its high
+//   four bits, so that every lighting pass that reads the albedo knows the surface's metalness;
+// - shading normal with roughness (encodeNormalWord): the world-space direction in the octahedral
+//   encoding as two 11-bit fixed-point coordinates (bits 0 to 10 and 11 to 21), two bits kept at
+//   zero (22 and 23), and the roughness as a byte in bits 24 to 31. The depth-normal cache keeps
+//   this word as it is, so that the lighting passes that read the cache find the roughness too;
+// - geometric normal: the same encoding, its byte zero.
 // encodeDirection/decodeDirection are the full 16-bit octahedral words of PackedUnitVec3 (vertex
-// normals, light axes and the depth-normal cache).
+// normals and light axes).
 
-uint encodeAlbedoMaterial(vec3 albedo, uint materialType)
+#include "ColourEncoding.glsl"
+
+const uint SolidGlassType = 255u;
+const uint SolidGlassTypeBits = 15u;
+
+uint encodeAlbedoMaterial(vec3 albedo, uint materialType, float metalness)
 {
-    uvec3 bytes = uvec3(clamp(albedo, 0.0, 1.0) * 255.0 + 0.5);
-    return bytes.r | (bytes.g << 8) | (bytes.b << 16) | ((materialType & 0xFFu) << 24);
+    uvec3 bytes = uvec3(linearToSrgb(albedo) * 255.0 + 0.5);
+    uint type = materialType == SolidGlassType ? SolidGlassTypeBits : min(materialType, SolidGlassTypeBits - 1u);
+    uint metal = uint(clamp(metalness, 0.0, 1.0) * 15.0 + 0.5);
+    return bytes.r | (bytes.g << 8) | (bytes.b << 16) | (type << 24) | (metal << 28);
 }
 
-vec3 decodeAlbedo(uint word)
+// The albedo word's colour as stored (sRGB-encoded), and as the lighting uses it (linear).
+vec3 decodeAlbedoEncoded(uint word)
 {
     return vec3(word & 0xFFu, (word >> 8) & 0xFFu, (word >> 16) & 0xFFu) / 255.0;
 }
 
+vec3 decodeAlbedo(uint word)
+{
+    return srgbToLinear(decodeAlbedoEncoded(word));
+}
+
 uint decodeMaterialType(uint word)
 {
-    return word >> 24;
+    uint type = (word >> 24) & 0xFu;
+    return type == SolidGlassTypeBits ? SolidGlassType : type;
+}
+
+float decodeMetalness(uint word)
+{
+    return float(word >> 28) / 15.0;
 }
 
 vec2 directionToOctahedral(vec3 v)
@@ -75,7 +98,7 @@ vec3 decodeNormalWord(uint word)
     return octahedralToDirection(vec2(decodeOctahedral11(word & 0x7FFu), decodeOctahedral11((word >> 11) & 0x7FFu)));
 }
 
-// The roughness of a shading-normal word, the metalness of a geometric-normal word.
+// The roughness of a shading-normal word (or of the depth-normal cache's normal word).
 float decodeNormalWordValue(uint word)
 {
     return float(word >> 24) / 255.0;

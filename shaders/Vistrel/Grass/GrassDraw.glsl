@@ -150,7 +150,8 @@ void main()
     }
 #if !defined(DEPTH_WRITE_ONLY)
     uint base = inMaterial * 6u;
-    vec3 albedo = unpackUnorm4x8(materialWords[base]).rgb * texel.rgb;
+    // sRGB-encoded colour and texture; the G-buffer takes linear albedo.
+    vec3 albedo = srgbToLinear(unpackUnorm4x8(materialWords[base]).rgb) * srgbToLinear(texel.rgb);
 #if defined(WHITE_MODE)
     albedo = vec3(0.9);
 #endif
@@ -159,9 +160,9 @@ void main()
     if (!gl_FrontFacing) {
         normal = -normal;
     }
-    outAlbedoMaterial = encodeAlbedoMaterial(albedo, materialType);
+    outAlbedoMaterial = encodeAlbedoMaterial(albedo, materialType, float(materialWords[base + 2u] & 0xFFu) / 255.0);
     outNormalWord = encodeNormalWord(normal, float(materialWords[base + 1u] >> 24) / 255.0);
-    outGeometricNormal = encodeNormalWord(normal, float(materialWords[base + 2u] & 0xFFu) / 255.0);
+    outGeometricNormal = encodeNormalWord(normal, 0.0);
 #endif
 #if defined(VELOCITY)
     outVelocity = (inCurrentClip.xy / inCurrentClip.w - inPreviousClip.xy / inPreviousClip.w) * 0.5;

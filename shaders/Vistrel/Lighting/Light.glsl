@@ -7,7 +7,7 @@
 //   step from the cone's edge to two thirds of the way to its axis;
 // - the diffuse factor of the emitting shape (point, line, rectangle or disc) at the surface;
 //   with AREA_LIGHT_MODE 1 line, rectangle and disc emitters by linearly transformed cosines,
-//   with their reflection on the surface (roughness from the G-buffer's normals), with mode 2
+//   with their reflection on the surface (roughness from the depth-normal cache), with mode 2
 //   by random points on the emitter.
 // With CAST_SHADOWS, lights whose shadow map is drawn are shadowed by it.
 #include "../Frame/FullScreen.glsl"
@@ -40,11 +40,11 @@ void main()
     vec2 ndc = inUv * 2.0 - 1.0;
     vec4 world = inverse(CameraDataUbo.viewProjection) * vec4(ndc, depth, 1.0);
     vec3 position = world.xyz / world.w;
-    vec3 normal = decodeDirection(depthNormal.y);
+    vec3 normal = decodeNormalWord(depthNormal.y);
     vec3 light = vec3(0.0);
     vec3 reflection = vec3(0.0);
 #if defined(AREA_LIGHT_SURFACE)
-    float roughness = decodeNormalWordValue(texelFetch(NormalTex, pixel, 0).r);
+    float roughness = decodeNormalWordValue(depthNormal.y);
     AreaSurface surface = areaSurface(normal, normalize(CameraDataUbo.eyePosition - position), roughness);
     for (uint i = 0u; i < LightParams.lightCount; ++i) {
         light += shadeLight(i, position, normal, surface, reflection);

@@ -3,8 +3,8 @@
 // shadeLight, the light of one light at a surface point. The includer chooses the light type
 // (POINTLIGHT, SPOTLIGHT or HEMILIGHT) and includes GBufferEncoding.glsl first.
 // AREA_LIGHT_MODE 1 shades line, rectangle and disc emitters by linearly transformed cosines
-// (tables LtcMat and LtcAmp, bindings 12 and 13, and the G-buffer's normals with the roughness,
-// binding 14): the diffuse light is the emitter's exact form factor, and a GGX reflection is
+// (tables LtcMat and LtcAmp, bindings 12 and 13, and the roughness of the depth-normal cache's
+// normal word): the diffuse light is the emitter's exact form factor, and a GGX reflection is
 // added. Mode 2 estimates the same from random points on the emitter, as a noisy reference.
 // Mode 0, and point emitters in every mode, keep the nearest-point model of shapeDiffuse.
 // With RAY_TRACED_SHADOWS the includer's rayTracedShadow (declared below, defined after the
@@ -111,7 +111,6 @@ float shapeDiffuse(uint shape, vec2 dimensions, vec3 toLight, vec3 normal, vec3 
 
 #if AREA_LIGHT_MODE == 1 || AREA_LIGHT_MODE == 2
 #define AREA_LIGHT_SURFACE
-layout(set = 0, binding = 14) uniform usampler2D NormalTex;
 // The reflectance of dielectric surfaces at normal incidence.
 const float SpecularF0 = 0.04;
 #endif

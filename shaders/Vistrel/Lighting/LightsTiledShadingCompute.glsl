@@ -62,11 +62,11 @@ void main()
     vec2 ndc = (vec2(pixel) + 0.5) / vec2(size) * 2.0 - 1.0;
     vec4 world = inverse(CameraDataUbo.viewProjection) * vec4(ndc, depth, 1.0);
     vec3 position = world.xyz / world.w;
-    vec3 normal = decodeDirection(depthNormal.y);
+    vec3 normal = decodeNormalWord(depthNormal.y);
     vec3 light = vec3(0.0);
     vec3 reflection = vec3(0.0);
 #if defined(AREA_LIGHT_SURFACE)
-    float roughness = decodeNormalWordValue(texelFetch(NormalTex, pixel, 0).r);
+    float roughness = decodeNormalWordValue(depthNormal.y);
     AreaSurface surface = areaSurface(normal, normalize(CameraDataUbo.eyePosition - position), roughness);
 #define SHADE(i) shadeLight(i, position, normal, surface, reflection)
 #else

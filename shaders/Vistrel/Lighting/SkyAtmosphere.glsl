@@ -1,6 +1,9 @@
 // The sky's colour for each pixel's view direction: single scattering of sunlight by air
 // molecules (Rayleigh) and haze (Mie) in a spherical atmosphere, integrated along the view ray
-// with the sun's transmittance to each sample. Below the horizon the ground's colour.
+// with the sun's transmittance to each sample. Below the horizon the ray ends on the ground, lit
+// by the sun and the sky and seen through the haze in front of it, so that the ground meets the
+// horizon without a dark band. The sun that lights the scene's surfaces crosses the same air
+// (rl::sky::sunTransmittance).
 //
 // The view comes with the parameters (a screen or a face of the sky box). SKY_SCREEN without
 // FULL_SKY_UPDATE writes only one pixel of every 4 x 4 block, the one of `updateCoordinate`
@@ -52,6 +55,15 @@ float hitsGround(vec3 origin, vec3 direction)
     return (b < 0.0 && b * b - c >= 0.0) ? 1.0 : 0.0;
 }
 
+// Distance along the ray to the ground; negative when the ray does not reach it.
+float groundDistance(vec3 origin, vec3 direction)
+{
+    float b = dot(origin, direction);
+    float c = dot(origin, origin) - PlanetRadius * PlanetRadius;
+    float discriminant = b * b - c;
+    return (b < 0.0 && discriminant >= 0.0) ? -b - sqrt(discriminant) : -1.0;
+}
+
 vec2 densities(vec3 position)
 {
     float height = max(length(position) - PlanetRadius, 0.0);
@@ -63,20 +75,32 @@ vec3 extinction(vec2 opticalDepth)
     return exp(-(RayleighScattering * opticalDepth.x + 1.1 * MieScattering * opticalDepth.y));
 }
 
-vec3 sky(vec3 direction)
+// Optical depth (Rayleigh, Mie) from a point to the top of the atmosphere towards the sun.
+vec2 sunOpticalDepth(vec3 position, vec3 sun)
 {
-    vec3 origin = vec3(0.0, PlanetRadius + SkyAtmosphereParams.viewerHeight, 0.0);
-    vec3 sun = normalize(SkyAtmosphereParams.sunDirection);
-    float length = sphereExit(origin, direction, AtmosphereRadius);
-    vec2 viewDepth = vec2(0.0);
+    float sunLength = sphereExit(position, sun, AtmosphereRadius);
+    float sunStep = sunLength / float(SunSteps);
+    vec2 sunDepth = vec2(0.0);
+    for (int j = 0; j < SunSteps; ++j) {
+        sunDepth += densities(position + sun * (sunStep * (float(j) + 0.5))) * sunStep;
+    }
+    return sunDepth;
+}
+
+// The sunlight the air scatters towards the viewer along the first `distance` metres of the ray
+// (per unit of the sun's intensity above the air); `viewDepth` receives the optical depth of
+// that stretch.
+vec3 inScattered(vec3 origin, vec3 direction, vec3 sun, float distance, out vec2 viewDepth)
+{
+    viewDepth = vec2(0.0);
     vec3 rayleigh = vec3(0.0);
     vec3 mie = vec3(0.0);
     for (int i = 0; i < ViewSteps; ++i) {
         // Steps grow with the square of the distance: near the viewer, where the air is densest
         // and a ray towards the horizon gathers most of its light, they are short (even steps
         // of a horizontal ray are tens of kilometres long and darken and yellow the horizon).
-        float start = length * pow(float(i) / float(ViewSteps), 2.0);
-        float end = length * pow(float(i + 1) / float(ViewSteps), 2.0);
+        float start = distance * pow(float(i) / float(ViewSteps), 2.0);
+        float end = distance * pow(float(i + 1) / float(ViewSteps), 2.0);
         float step = end - start;
         vec3 position = origin + direction * (0.5 * (start + end));
         vec2 density = densities(position) * step;
@@ -86,13 +110,7 @@ vec3 sky(vec3 direction)
         if (hitsGround(position, sun) > 0.0) {
             continue;
         }
-        float sunLength = sphereExit(position, sun, AtmosphereRadius);
-        float sunStep = sunLength / float(SunSteps);
-        vec2 sunDepth = vec2(0.0);
-        for (int j = 0; j < SunSteps; ++j) {
-            sunDepth += densities(position + sun * (sunStep * (float(j) + 0.5))) * sunStep;
-        }
-        vec3 transmittance = extinction(depthToSample + sunDepth);
+        vec3 transmittance = extinction(depthToSample + sunOpticalDepth(position, sun));
         rayleigh += transmittance * density.x;
         mie += transmittance * density.y;
     }
@@ -101,7 +119,33 @@ vec3 sky(vec3 direction)
     float g = MieAnisotropy;
     float miePhase = 3.0 / (8.0 * Pi) * ((1.0 - g * g) * (1.0 + mu * mu))
                      / ((2.0 + g * g) * pow(max(1.0 + g * g - 2.0 * g * mu, 1e-4), 1.5));
-    return SkyAtmosphereParams.sunIntensity * (rayleigh * RayleighScattering * rayleighPhase + mie * MieScattering * miePhase);
+    return rayleigh * RayleighScattering * rayleighPhase + mie * MieScattering * miePhase;
+}
+
+// The radiance seen in a direction: the air's scattered sunlight up to the top of the atmosphere
+// or, below the horizon, up to the ground, and there the ground (of `groundAlbedo`, diffuse) lit
+// by the sun through the air and by the sky, seen through the air in front of it. The distant
+// ground so fades into the haze of the horizon.
+vec3 sky(vec3 direction)
+{
+    vec3 origin = vec3(0.0, PlanetRadius + SkyAtmosphereParams.viewerHeight, 0.0);
+    vec3 sun = normalize(SkyAtmosphereParams.sunDirection);
+    float ground = groundDistance(origin, direction);
+    vec2 viewDepth;
+    vec3 radiance = inScattered(origin, direction, sun, ground > 0.0 ? ground : sphereExit(origin, direction, AtmosphereRadius),
+                                viewDepth);
+    if (ground > 0.0) {
+        vec3 position = origin + direction * ground;
+        float cosine = max(dot(normalize(position), sun), 0.0);
+        vec3 sunlight = cosine > 0.0 ? extinction(sunOpticalDepth(position, sun)) * cosine : vec3(0.0);
+        // The sky's light on the ground: pi times the radiance of the sky half way up, in the view's
+        // direction (the sky's mean radiance over the upper half of the sphere is close to it).
+        vec2 skyDepth;
+        vec3 up = normalize(vec3(direction.x, 0.5, direction.z));
+        vec3 skylight = Pi * inScattered(origin, up, sun, sphereExit(origin, up, AtmosphereRadius), skyDepth);
+        radiance += SkyAtmosphereParams.groundAlbedo / Pi * (sunlight + skylight) * extinction(viewDepth);
+    }
+    return SkyAtmosphereParams.sunIntensity * radiance;
 }
 
 void main()
@@ -114,13 +158,6 @@ void main()
     vec2 ndc = inUv * 2.0 - 1.0;
     vec4 near = SkyAtmosphereParams.inverseViewProjection * vec4(ndc, 1.0, 1.0);
     vec3 direction = normalize(near.xyz / near.w - SkyAtmosphereParams.eyePosition);
-    if (direction.y < 0.0) {
-        // Under the horizon: the ground lit by the sun and the sky above it.
-        float sunHeight = max(normalize(SkyAtmosphereParams.sunDirection).y, 0.0);
-        vec3 skyLight = sky(normalize(vec3(direction.x, 0.3, direction.z)));
-        outColor = vec4(SkyAtmosphereParams.groundAlbedo * (skyLight + vec3(sunHeight * SkyAtmosphereParams.sunIntensity / Pi) * 0.05), 1.0);
-        return;
-    }
     outColor = vec4(sky(direction), 1.0);
 }
 #endif

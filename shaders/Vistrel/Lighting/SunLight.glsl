@@ -1,6 +1,8 @@
 // Direct sunlight into the light buffer, shadowed by the sun's four cascades and, beyond them,
-// by the global map: albedo times the sun colour times the sun's cosine on the surface times the
-// share of the sun the maps see. A receiver takes the nearest cascade whose used part holds it;
+// by the global map: the diffuse albedo (what the metalness leaves) times the sun colour times the
+// sun's cosine on the surface, plus the surface's GGX reflection of the sun (SurfaceReflection.glsl,
+// roughness from the depth-normal cache, metalness from the albedo word), times the share of the
+// sun the maps see. A receiver takes the nearest cascade whose used part holds it;
 // it is read from the map 1.5 texels out along its normal and a texel nearer the sun, so that
 // surfaces at grazing angles do not shadow themselves. FILTERED_SHADOWS and PCSS widen the
 // comparison into a disc that grows with the distance to the blocker (r_sunShadowSharpness);
@@ -12,6 +14,7 @@
 #if defined(_FRAGMENT_)
 #include "../Frame/CameraData.glsl"
 #include "../Frame/GBufferEncoding.glsl"
+#include "SurfaceReflection.glsl"
 
 layout(location = 0) in vec2 inUv;
 layout(location = 0) out vec4 outColor;
@@ -104,9 +107,11 @@ void main()
     vec2 ndc = inUv * 2.0 - 1.0;
     vec4 world = inverse(CameraDataUbo.viewProjection) * vec4(ndc, depth, 1.0);
     vec3 viewPosition = (CameraDataUbo.view * vec4(world.xyz / world.w, 1.0)).xyz;
-    vec3 normal = normalize(mat3(CameraDataUbo.view) * decodeDirection(depthNormal.y));
+    vec3 normal = normalize(mat3(CameraDataUbo.view) * decodeNormalWord(depthNormal.y));
     float cosine = dot(normal, SunLightParams.sunDirectionView);
-    vec3 albedo = decodeAlbedo(texelFetch(AlbedoTex, pixel, 0).r);
+    uint albedoWord = texelFetch(AlbedoTex, pixel, 0).r;
+    vec3 albedo = decodeAlbedo(albedoWord);
+    SurfaceReflection surface = surfaceReflection(albedo, decodeMetalness(albedoWord), decodeNormalWordValue(depthNormal.y));
 
     float visible = 1.0;
     vec3 tint = vec3(1.0);
@@ -149,10 +154,13 @@ void main()
 #else
     float occlusion = 1.0;
 #endif
-    vec3 light = albedo * SunLightParams.sunColor * (max(cosine, 0.0) * visible * occlusion);
+    // The sun colour is the radiance of a white diffuse surface facing the sun: its irradiance / pi.
+    vec3 reflected = ggxReflectionTimesCosine(surface, normal, normalize(-viewPosition), SunLightParams.sunDirectionView)
+                     * 3.14159265;
+    vec3 light = (surface.diffuse * max(cosine, 0.0) + reflected) * SunLightParams.sunColor * (visible * occlusion);
 #if defined(SUBSURFACE)
     if (thickness >= 0.0 && cosine < 0.0) {
-        light += albedo * SunLightParams.sunColor
+        light += surface.diffuse * SunLightParams.sunColor
                  * (SunLightParams.transmissionStrength * -cosine * exp(-thickness * 20.0) * occlusion);
     }
 #endif

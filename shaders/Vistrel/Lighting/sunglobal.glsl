@@ -1,5 +1,7 @@
-// Direct sunlight into the light buffer, shadowed by one directional shadow map: albedo times
-// the sun colour times the cosine of the sun on the surface, where the map sees the surface.
+// Direct sunlight into the light buffer, shadowed by one directional shadow map: the diffuse
+// albedo (what the metalness leaves) times the sun colour times the cosine of the sun on the
+// surface, plus the surface's GGX reflection of the sun (SurfaceReflection.glsl, roughness from the
+// depth-normal cache, metalness from the albedo word), where the map sees the surface.
 // With CLOUD_SHADOWS the cloud shadow map gives the share of sunlight the clouds let through
 // above each point (it then stands for the sun occlusion, which is the same seen from the origin).
 #include "../Frame/FullScreen.glsl"
@@ -7,6 +9,7 @@
 #if defined(_FRAGMENT_)
 #include "../Frame/CameraData.glsl"
 #include "../Frame/GBufferEncoding.glsl"
+#include "SurfaceReflection.glsl"
 
 layout(location = 0) in vec2 inUv;
 layout(location = 0) out vec4 outColor;
@@ -45,7 +48,7 @@ void main()
     vec2 ndc = inUv * 2.0 - 1.0;
     vec4 world = inverse(CameraDataUbo.viewProjection) * vec4(ndc, depth, 1.0);
     vec4 viewPosition = CameraDataUbo.view * vec4(world.xyz / world.w, 1.0);
-    vec3 normal = normalize(mat3(CameraDataUbo.view) * decodeDirection(depthNormal.y));
+    vec3 normal = normalize(mat3(CameraDataUbo.view) * decodeNormalWord(depthNormal.y));
     float cosine = max(dot(normal, SunGlobalParams.sunDirectionView), 0.0);
 
     vec4 shadowPosition = SunGlobalParams.shadowFromView * vec4(viewPosition.xyz + normal * SunGlobalParams.normalOffset, 1.0);
@@ -62,7 +65,12 @@ void main()
 #else
     float occlusion = 1.0;
 #endif
-    vec3 albedo = decodeAlbedo(texelFetch(AlbedoTex, pixel, 0).r);
-    outColor = vec4(albedo * SunGlobalParams.sunColor * (cosine * visible * occlusion), 1.0);
+    uint albedoWord = texelFetch(AlbedoTex, pixel, 0).r;
+    SurfaceReflection surface =
+        surfaceReflection(decodeAlbedo(albedoWord), decodeMetalness(albedoWord), decodeNormalWordValue(depthNormal.y));
+    // The sun colour is the radiance of a white diffuse surface facing the sun: its irradiance / pi.
+    vec3 reflected = ggxReflectionTimesCosine(surface, normal, normalize(-viewPosition.xyz), SunGlobalParams.sunDirectionView)
+                     * 3.14159265;
+    outColor = vec4((surface.diffuse * cosine + reflected) * SunGlobalParams.sunColor * (visible * occlusion), 1.0);
 }
 #endif

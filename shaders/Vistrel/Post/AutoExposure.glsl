@@ -1,6 +1,8 @@
 // This frame's exposure from the luminance histogram and the last exposure. The metered
-// luminance is the mean of the histogram's log luminance between its 40th and 95th percentile (so
-// neither deep shadow nor the sun decide); with the camera's automatic exposure on, the measured
+// luminance is the mean of the histogram's log luminance between its 10th and 90th percentile: the
+// average of the picture, as a camera meters it, without its deepest shadows and its brightest
+// highlights (the sun, its glints), so that a sunlit scene with shaded faces and a bright sky shows
+// the sunlit surfaces in the middle of the range and the shade above black; with the camera's automatic exposure on, the measured
 // exposure shows it as a mid grey brightened by the camera's multiplier, else the exposure follows
 // the camera's aperture, shutter time and sensitivity. The exposure moves from the last one
 // towards the measured one in log space, keeping keepFactor of the last (keepFactorFast when the
@@ -27,10 +29,14 @@ layout(std140, set = 0, binding = 4) uniform AutoexposureParametersBlock
 const int Bins = 64;
 const float MinLog2 = -10.0;
 const float BinsPerStop = 2.0;
-const float LowPercentile = 0.4;
-const float HighPercentile = 0.95;
-// The exposed value of the metered luminance at the multiplier 1 (1 is white).
-const float Key = 0.0079;
+const float LowPercentile = 0.1;
+const float HighPercentile = 0.9;
+// The exposed value of the metered luminance at the multiplier 1 (1 is white): at the default
+// exposure setting (multiplier 2.29) the picture's average, its sky included, shows at half of
+// white before the sRGB curve (three quarters after it), a little below what photography's
+// sunny-16 rule gives a sunlit scene: sunlit surfaces sit high in the range, the sky's light keeps
+// the shade above black, and the sky near the horizon stays below white.
+const float Key = 0.024;
 // Exposures of EV100 20 (bright sun on snow) and -4 (a moonless night).
 const float MinExposure = 7.9473e-7;
 const float MaxExposure = 13.3333;

@@ -3,7 +3,9 @@
 // (passWeight = 1 / (pass + 1)), so the last step holds the mean of all five levels. The last step
 // (ADD_LENSFLARE) scales the bloom by bloomFactor and adds the lens flare: ghosts of the
 // smallest level mirrored through the middle of the image, masked by the lens star image turned
-// with the camera.
+// with the camera. Only light far brighter than the picture makes ghosts, as in a lens: what the
+// smallest level holds above FlareThreshold times its mean luminance (the sun, its glints, lamps),
+// so that a sunlit house under a bright sky shows no streaks when the sun is outside the view.
 #include "../Frame/FullScreen.glsl"
 
 #if defined(_FRAGMENT_)
@@ -40,16 +42,38 @@ vec3 tent(sampler2D source, vec2 uv)
 #if defined(ADD_LENSFLARE)
 const int GhostCount = 4;
 const float GhostSpacing = 0.35;
+const float FlareThreshold = 16.0;
+const vec3 LuminanceWeights = vec3(0.2126, 0.7152, 0.0722);
+
+// The mean luminance of the smallest level, from a 4 x 4 grid of its texels.
+float meanLuminance()
+{
+    float sum = 0.0;
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            sum += dot(textureLod(LensFlareSource, (vec2(x, y) + 0.5) / 4.0, 0.0).rgb, LuminanceWeights);
+        }
+    }
+    return sum / 16.0;
+}
+
+// The light of a texel above the threshold, in its colour.
+vec3 aboveThreshold(vec3 colour, float threshold)
+{
+    float luminance = dot(colour, LuminanceWeights);
+    return luminance > threshold ? colour * ((luminance - threshold) / luminance) : vec3(0.0);
+}
 
 vec3 lensFlare(vec2 uv)
 {
+    float threshold = FlareThreshold * meanLuminance();
     vec2 mirrored = vec2(1.0) - uv;
     vec2 towardsCentre = (vec2(0.5) - mirrored) * GhostSpacing;
     vec3 ghosts = vec3(0.0);
     for (int i = 0; i < GhostCount; ++i) {
         vec2 at = mirrored + towardsCentre * float(i);
         float edgeFade = 1.0 - smoothstep(0.0, 0.75, length(vec2(0.5) - at) / 0.7071);
-        ghosts += textureLod(LensFlareSource, at, 0.0).rgb * edgeFade;
+        ghosts += aboveThreshold(textureLod(LensFlareSource, at, 0.0).rgb, threshold) * edgeFade;
     }
     vec2 starUv = (vec3(uv, 1.0) * mat3(BlurUpsampleParams.lensStarMatrix)).xy;
     float star = textureLod(LensStar, starUv, 0.0).r;

@@ -71,7 +71,7 @@ Surface surfaceAt(ivec2 pixel, ivec2 size)
         s.distance = d.x / max(depth + d.y, 1e-30);
         s.position = vec3(xy * s.distance, -s.distance);
     }
-    s.normal = normalize(mat3(SunShadowFilterParams.view) * decodeDirection(word.y));
+    s.normal = normalize(mat3(SunShadowFilterParams.view) * decodeNormalWord(word.y));
     return s;
 }
 

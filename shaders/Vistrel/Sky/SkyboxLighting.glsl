@@ -1,11 +1,20 @@
-// The sky box's image-based light on the G-buffer: albedo (white with WHITE_MODE) times the sky
-// box's diffuse light around the surface normal, scaled by the image-based light amount, plus
-// the moon's ambient light, times the ambient occlusion unless SKIP_AO. Added into the light
-// buffer by the blend state; the stencil keeps it to geometry.
+// The sky box's image-based light on the G-buffer, added into the light buffer by the blend state
+// (the stencil keeps it to geometry):
+// - diffuse: the albedo that the metalness leaves (white with WHITE_MODE) times the sky box's
+//   diffuse light around the surface normal (its cosine-weighted mean radiance, the level that
+//   holds it), plus the moon's ambient light;
+// - reflection: the sky box's level pre-filtered for the surface's roughness around the mirrored
+//   view direction, times the split-sum GGX reflectance read from the BRDF lookup table (scale and
+//   bias of the reflectance at normal incidence, by the view's cosine and the roughness; without a
+//   table, BRDF_APPROXIMATION, an analytic fit of it);
+// both scaled by the image-based light amount and by the ambient occlusion unless SKIP_AO.
+// The view direction of a pixel is its camera ray: no depth is needed.
 #include "../Frame/FullScreen.glsl"
 
 #if defined(_FRAGMENT_)
+#include "../Frame/CameraData.glsl"
 #include "../Frame/GBufferEncoding.glsl"
+#include "../Lighting/SurfaceReflection.glsl"
 
 layout(location = 0) in vec2 inUv;
 layout(location = 0) out vec4 outColor;
@@ -21,25 +30,58 @@ layout(set = 0, binding = 4) uniform usampler2D NormalTex;
 #if !defined(SKIP_AO)
 layout(set = 0, binding = 5) uniform sampler2D SsaoTex;
 #endif
+#if !defined(BRDF_APPROXIMATION)
+layout(set = 0, binding = 6) uniform sampler2D BrdfLookupTex;
+#endif
 
-// The level of the sky box that holds its diffuse light.
+// The level of the sky box that holds its diffuse light, and the last of the levels pre-filtered
+// for a roughness of level / 5.
 const float DiffuseLevel = 6.0;
+const float RoughestLevel = 5.0;
+
+// Scale and bias of the reflectance at normal incidence in the split-sum GGX reflectance.
+vec2 reflectanceScaleBias(float nv, float roughness)
+{
+#if defined(BRDF_APPROXIMATION)
+    const vec4 c0 = vec4(-1.0, -0.0275, -0.572, 0.022);
+    const vec4 c1 = vec4(1.0, 0.0425, 1.04, -0.04);
+    vec4 r = roughness * c0 + c1;
+    float a004 = min(r.x * r.x, exp2(-9.28 * nv)) * r.x + r.y;
+    return vec2(-1.04, 1.04) * a004 + r.zw;
+#else
+    return textureLod(BrdfLookupTex, vec2(nv, roughness), 0.0).rg;
+#endif
+}
 
 void main()
 {
     ivec2 pixel = ivec2(gl_FragCoord.xy);
-    vec3 normal = decodeDirection(texelFetch(NormalTex, pixel, 0).r);
+    uint normalWord = texelFetch(NormalTex, pixel, 0).r;
+    vec3 normal = decodeNormalWord(normalWord);
+    uint albedoWord = texelFetch(AlbedoTex, pixel, 0).r;
 #if defined(WHITE_MODE)
-    vec3 albedo = vec3(1.0);
+    SurfaceReflection surface = surfaceReflection(vec3(1.0), 0.0, decodeNormalWordValue(normalWord));
 #else
-    vec3 albedo = decodeAlbedo(texelFetch(AlbedoTex, pixel, 0).r);
+    SurfaceReflection surface =
+        surfaceReflection(decodeAlbedo(albedoWord), decodeMetalness(albedoWord), decodeNormalWordValue(normalWord));
 #endif
+    // The pixel's camera ray (any depth lies on it).
+    vec4 onRay = inverse(CameraDataUbo.viewProjection) * vec4(inUv * 2.0 - 1.0, 0.5, 1.0);
+    vec3 view = normalize(CameraDataUbo.eyePosition - onRay.xyz / onRay.w);
+    // Where the normal faces away from the camera (a silhouette), the view grazes the surface.
+    float nv = clamp(dot(normal, view), 1e-3, 1.0);
+    vec3 mirrored = reflect(-view, normal);
+
     vec3 irradiance = textureLod(SkyboxShading, normal, DiffuseLevel).rgb;
-    vec3 light = irradiance * SkyboxLightingParams.iblAmount + SkyboxLightingParams.moonAmbient;
+    vec3 diffuse = surface.diffuse * (irradiance * SkyboxLightingParams.iblAmount + SkyboxLightingParams.moonAmbient);
+    vec3 prefiltered = textureLod(SkyboxShading, mirrored, surface.roughness * RoughestLevel).rgb;
+    vec2 scaleBias = reflectanceScaleBias(nv, surface.roughness);
+    vec3 reflected = prefiltered * (surface.f0 * scaleBias.x + scaleBias.y) * SkyboxLightingParams.iblAmount;
+    vec3 light = diffuse + reflected;
 #if !defined(SKIP_AO)
     // Where this pixel lies in the G-buffer's texture (a subsampled frame shades only part of it).
     light *= textureLod(SsaoTex, gl_FragCoord.xy / vec2(textureSize(NormalTex, 0)), 0.0).r;
 #endif
-    outColor = vec4(albedo * light, 0.0);
+    outColor = vec4(light, 0.0);
 }
 #endif

@@ -1,7 +1,8 @@
 // Normals of one quarter of a height map (heights in alpha), drawn at full resolution into a
 // quarter-sized target. Each normal comes from the central height differences of its texel,
 // tilted away from rising height: n = normalize(h(x-1) - h(x+1), h(y-1) - h(y+1), 1 / strength),
-// stored as n * 0.5 + 0.5. Neighbours outside the image follow the source's wrap mode.
+// stored as n * 0.5 + 0.5; with INVERT_RELIEF (a negative bump amount) towards it, so that bumps
+// become dents. Neighbours outside the image follow the source's wrap mode.
 #include "../Frame/FullScreen.glsl"
 
 #if defined(_FRAGMENT_)
@@ -32,6 +33,10 @@ void main()
     vec2 texel = origin + floor(gl_FragCoord.xy);
     float dx = heightAt(texel - vec2(1.0, 0.0)) - heightAt(texel + vec2(1.0, 0.0));
     float dy = heightAt(texel - vec2(0.0, 1.0)) - heightAt(texel + vec2(0.0, 1.0));
+#if defined(INVERT_RELIEF)
+    dx = -dx;
+    dy = -dy;
+#endif
     vec3 n = normalize(vec3(dx, dy, GenNormalmapParams.inverseStrength));
 #ifdef RGBA_OUTPUT
     outColor = vec4(n * 0.5 + 0.5, 0.0);

@@ -1,7 +1,11 @@
-// The lighting of one transparent fragment: its material colour lit by the ambient term and the
-// sun (shadowed by the global shadow map where one is bound), plus the sky's reflection where a
-// sky cube map is bound. The answer is premultiplied: `colour` is what the layer adds,
-// `transmittance` what it lets through of the colour behind it (one minus the opacity, tinted).
+// The lighting of one transparent fragment: its material colour (sRGB-encoded, taken to linear)
+// lit by the ambient term and the sun (shadowed by the global shadow map where one is bound), plus
+// the sky's reflection where a sky cube map is bound; with the sky cube map the ambient term is the
+// sky's diffuse light around the normal (its cosine-weighted level) times the ambient amount. The
+// answer is premultiplied: `colour` is what the layer adds, `transmittance` what it lets through of
+// the colour behind it (one minus the opacity, tinted).
+#include "../Frame/ColourEncoding.glsl"
+
 layout(std430, set = 0, binding = 2) readonly buffer MaterialsBuffer
 {
     uint materialWords[];
@@ -37,7 +41,7 @@ LayerShading shadeLayer(uint material, vec3 normal, vec3 worldPosition)
     uint base = material * 6u;
     vec4 surface = unpackUnorm4x8(materialWords[base]);
     vec4 tintRoughness = unpackUnorm4x8(materialWords[base + 1u]);
-    vec3 albedo = surface.rgb;
+    vec3 albedo = srgbToLinear(surface.rgb);
 #if defined(WHITE_MODE)
     albedo = vec3(0.9);
 #endif
@@ -48,10 +52,16 @@ LayerShading shadeLayer(uint material, vec3 normal, vec3 worldPosition)
         n = -n;
     }
     float sun = max(dot(n, AlphaPassCommonParams.sunDirection), 0.0) * sunShadow(worldPosition);
-    vec3 lit = albedo * (vec3(AlphaPassCommonParams.ambientAmount) + AlphaPassCommonParams.sunIntensity * sun);
+#if defined(SKY_CUBE)
+    // The sky box's level that holds its diffuse light.
+    vec3 ambient = textureLod(SkyCubeMap, n, 6.0).rgb * AlphaPassCommonParams.ambientAmount;
+#else
+    vec3 ambient = vec3(AlphaPassCommonParams.ambientAmount);
+#endif
+    vec3 lit = albedo * (ambient + AlphaPassCommonParams.sunIntensity * sun);
     LayerShading shading;
     shading.colour = lit * opacity;
-    shading.transmittance = (1.0 - opacity) * tintRoughness.rgb;
+    shading.transmittance = (1.0 - opacity) * srgbToLinear(tintRoughness.rgb);
 #if defined(SKY_CUBE)
     // Schlick's Fresnel term of glass; the sky is what a sky-only reflection sees.
     float cosine = clamp(dot(n, toEye), 0.0, 1.0);

@@ -218,7 +218,7 @@ void main()
     vec2 ndc = (gl_FragCoord.xy / vec2(textureSize(DepthNormals, 0))) * 2.0 - 1.0;
     vec4 world = inverse(CameraDataUbo.viewProjection) * vec4(ndc, depth, 1.0);
     vec3 position = world.xyz / world.w;
-    vec3 normal = decodeDirection(depthNormal.y);
+    vec3 normal = decodeNormalWord(depthNormal.y);
 
     vec3 toLight = inPositionRadius.xyz - position;
     float radius = inPositionRadius.w;

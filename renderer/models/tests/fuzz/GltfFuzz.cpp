@@ -1,5 +1,6 @@
-// Fuzz target of the glTF loader: any text, read as a model file in a private folder, either
-// loads or gives an invalid record with a reason; nothing else may happen.
+// Fuzz target of the glTF loader: any bytes (JSON text or a binary container), read as a model
+// file in a private folder, either load or give an invalid record with a reason; nothing else may
+// happen, and no input may hang it (the seeds hold node graphs with many paths and large counts).
 
 #include "models/ModelLoaderGLTF.h"
 

@@ -193,6 +193,23 @@ TEST_F(HeightmapProcessing, ARampTiltsTheNormalAgainstTheRise)
     EXPECT_EQ(validationErrors(), "");
 }
 
+// A negative bump amount turns the relief over, as the normal maps made on the CPU do: the same
+// ramp tilts the normal with the rise, by as much as the positive amount tilts it against it.
+TEST_F(HeightmapProcessing, ANegativeAmountTiltsTheNormalWithTheRise)
+{
+    const auto ramp = [](uint32_t x, auto) { return uint8_t(40 + 20 * x); };
+    const auto raised = add("rampup_h", heights({8, 8}, ramp), {8, 8}, BumpMapType::HEIGHT_MAP, 1.0f);
+    const auto sunk = add("rampdown_h", heights({8, 8}, ramp), {8, 8}, BumpMapType::HEIGHT_MAP, -1.0f);
+    update();
+    const auto up = texel(textureOf(raised), 0, 3, 4);
+    const auto down = texel(textureOf(sunk), 0, 3, 4);
+    EXPECT_LT(up[0], 120);
+    EXPECT_GT(down[0], 136) << "tilted with the rise";
+    EXPECT_NEAR(down[0] - 128, 128 - up[0], 2) << "by as much";
+    EXPECT_EQ(down[2], up[2]);
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(HeightmapProcessing, EachQuadTreeTexelKeepsTheHighestHeightBelowIt)
 {
     const auto id = add(

@@ -1,8 +1,0 @@
-#pragma once
-
-// What the application tells the plug-in about its windows ("WindowManagementPLUGIN" tasks).
-class IWindowManagementPLUGIN {
-public:
-    virtual void onCloseMainView() = 0;
-    virtual ~IWindowManagementPLUGIN() = default;
-};

@@ -1,0 +1,72 @@
+// The main view of VistrelStudio, started by the plug-in peer, as a person uses it under an X
+// server: its close button, its caption, and the key left of 1 that opens the console.
+#include <gtest/gtest.h>
+
+#include "Include/Shared/ViewManagement/Document.h"
+#include "StudioWithMainView.h"
+#include "XWindow.h"
+
+using namespace std::chrono_literals;
+using Vistrel::testing::XWindow;
+
+namespace {
+
+// Red over blue near the top left corner: the console's dark red panel over the sky.
+auto consoleShown(bool shown)
+{
+    return [shown](std::vector<XWindow::Pixel> const& pixels, int width) {
+        XWindow::Pixel const corner = pixels[static_cast<std::size_t>(5 * width + 5)];
+        return (corner.r > corner.b) == shown;
+    };
+}
+
+} // namespace
+
+class MainView : public Vistrel::testing::StudioWithMainView {};
+
+TEST_F(MainView, ItsCloseButtonHidesItTellsThePluginAndTheApplicationGoesOn)
+{
+    XWindow const view(window);
+    ASSERT_TRUE(view.viewable());
+    ASSERT_TRUE(view.requestClose());
+    auto const answer = peer->readLineStartingWith("GOT ", 60s);
+    ASSERT_TRUE(answer) << "the plug-in was not told";
+    EXPECT_EQ(*answer, "GOT WindowManagementPLUGIN::onCloseMainView -");
+    EXPECT_TRUE(view.waitForViewable(false, 10s));
+    // Hidden, not destroyed: the renderer keeps its surface, and the plug-in can open it again.
+    EXPECT_TRUE(view.exists());
+    send("WindowManagement::openMainView");
+    EXPECT_TRUE(view.waitForViewable(true, 10s));
+}
+
+TEST_F(MainView, ItsCaptionNamesTheDocumentAndShowsWhileItsModelLoads)
+{
+    XWindow const view(window);
+    EXPECT_EQ(view.caption(), "Vistrel");
+    send("ViewManagementVISTREL::addDocument", Vistrel::ViewManagement::Document{"doc-1", "House.skp", "", true});
+    send("ViewManagementVISTREL::selectDocument", std::string("doc-1"));
+    EXPECT_EQ(view.waitForCaption("House.skp - Vistrel", 20s), "House.skp - Vistrel");
+
+    send("VistrelWorldApi::BeginUpdateWorld");
+    EXPECT_EQ(view.waitForCaption("House.skp (loading ...) - Vistrel", 20s), "House.skp (loading ...) - Vistrel");
+    send("VistrelWorldApi::UpdateWorld");
+    send("VistrelWorldApi::EndUpdateWorld");
+    EXPECT_EQ(view.waitForCaption("House.skp - Vistrel", 60s), "House.skp - Vistrel");
+
+    // Later updates of a shown model are edits, not loads.
+    send("VistrelWorldApi::BeginUpdateWorld");
+    send("VistrelWorldApi::EndUpdateWorld");
+    ASSERT_TRUE(lineWith("World update ended"));
+    EXPECT_EQ(view.caption(), "House.skp - Vistrel");
+}
+
+TEST_F(MainView, TheKeyLeftOfOneOpensAndClosesTheConsole)
+{
+    XWindow const view(window);
+    ASSERT_TRUE(view.waitForPixels(consoleShown(false), 30s)) << "the sky should show in the corner first";
+    // X key code 49: the key left of 1, whatever a layout prints on it.
+    view.pressKey(49);
+    EXPECT_TRUE(view.waitForPixels(consoleShown(true), 30s)) << "the console did not open";
+    view.pressKey(49);
+    EXPECT_TRUE(view.waitForPixels(consoleShown(false), 30s)) << "the console did not close";
+}

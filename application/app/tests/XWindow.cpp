@@ -1,0 +1,172 @@
+#include "XWindow.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include <poll.h>
+#include <xcb/xcb.h>
+
+namespace Vistrel::testing {
+
+namespace {
+
+xcb_atom_t atom(xcb_connection_t* connection, char const* name)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    xcb_atom_t const found = reply != nullptr ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return found;
+}
+
+} // namespace
+
+XWindow::XWindow(std::uint32_t window)
+    : m_window(window)
+    , m_connection(xcb_connect(nullptr, nullptr))
+{
+    // Caption and mapping changes wake the waits.
+    std::uint32_t const mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(m_connection, m_window, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(m_connection);
+}
+
+XWindow::~XWindow()
+{
+    xcb_disconnect(m_connection);
+}
+
+std::vector<XWindow::Pixel> XWindow::pixels(int& width, int& height) const
+{
+    std::vector<Pixel> pixels;
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, m_window), nullptr);
+    if (geometry == nullptr) {
+        return pixels;
+    }
+    width = geometry->width;
+    height = geometry->height;
+    std::free(geometry);
+    xcb_get_image_reply_t* image =
+        xcb_get_image_reply(m_connection,
+                            xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_window, 0, 0,
+                                          static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), ~0u),
+                            nullptr);
+    if (image != nullptr) {
+        std::uint8_t const* data = xcb_get_image_data(image);
+        int const length = xcb_get_image_data_length(image);
+        for (int i = 0; i + 3 < length; i += 4) {
+            pixels.push_back(Pixel{data[i + 2], data[i + 1], data[i]});
+        }
+        std::free(image);
+    }
+    return pixels;
+}
+
+std::string XWindow::caption() const
+{
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(m_connection,
+                               xcb_get_property(m_connection, 0, m_window, atom(m_connection, "_NET_WM_NAME"),
+                                                XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+                               nullptr);
+    std::string text;
+    if (reply != nullptr) {
+        text.assign(static_cast<char const*>(xcb_get_property_value(reply)),
+                    static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+        std::free(reply);
+    }
+    return text;
+}
+
+bool XWindow::exists() const
+{
+    xcb_get_window_attributes_reply_t* reply =
+        xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, m_window), nullptr);
+    std::free(reply);
+    return reply != nullptr;
+}
+
+bool XWindow::viewable() const
+{
+    xcb_get_window_attributes_reply_t* reply =
+        xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, m_window), nullptr);
+    bool const shown = reply != nullptr && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return shown;
+}
+
+bool XWindow::waitForEvent(std::chrono::steady_clock::time_point until) const
+{
+    while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+        std::free(event);
+    }
+    auto const left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+        return false;
+    }
+    pollfd descriptor{xcb_get_file_descriptor(m_connection), POLLIN, 0};
+    ::poll(&descriptor, 1, static_cast<int>(left.count()));
+    return true;
+}
+
+std::string XWindow::waitForCaption(std::string const& expected, std::chrono::milliseconds timeout) const
+{
+    auto const until = std::chrono::steady_clock::now() + timeout;
+    std::string seen = caption();
+    while (seen != expected && waitForEvent(until)) {
+        seen = caption();
+    }
+    return seen;
+}
+
+bool XWindow::waitForViewable(bool shown, std::chrono::milliseconds timeout) const
+{
+    auto const until = std::chrono::steady_clock::now() + timeout;
+    bool seen = viewable();
+    while (seen != shown && waitForEvent(until)) {
+        seen = viewable();
+    }
+    return seen == shown;
+}
+
+bool XWindow::requestClose() const
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = m_window;
+    message.type = atom(m_connection, "WM_PROTOCOLS");
+    message.data.data32[0] = atom(m_connection, "WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_generic_error_t* error =
+        xcb_request_check(m_connection, xcb_send_event_checked(m_connection, 0, m_window, XCB_EVENT_MASK_NO_EVENT,
+                                                               reinterpret_cast<char const*>(&message)));
+    bool const sent = error == nullptr && xcb_connection_has_error(m_connection) == 0;
+    std::free(error);
+    return sent;
+}
+
+void XWindow::pressKey(std::uint8_t keyCode) const
+{
+    xcb_screen_t const* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    for (std::uint8_t type : {std::uint8_t(XCB_KEY_PRESS), std::uint8_t(XCB_KEY_RELEASE)}) {
+        xcb_key_press_event_t key{};
+        key.response_type = type;
+        key.detail = keyCode;
+        key.time = XCB_CURRENT_TIME;
+        key.root = screen->root;
+        key.event = m_window;
+        key.child = XCB_NONE;
+        key.event_x = 10;
+        key.event_y = 10;
+        key.same_screen = 1;
+        xcb_send_event(m_connection, 1, m_window,
+                       type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+                       reinterpret_cast<char const*>(&key));
+    }
+    // A round trip: the server has taken the keys before this returns.
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+}
+
+} // namespace Vistrel::testing

@@ -1,0 +1,69 @@
+#pragma once
+
+// Another program's X window as a person and a window manager meet it, for tests under Xvfb: its
+// pixels, caption and mapped state, the close request a window manager sends for its close
+// button, and key presses by X key code. Waits are bounded and wake on the window's events.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct xcb_connection_t;
+
+namespace Vistrel::testing {
+
+class XWindow {
+public:
+    struct Pixel {
+        int r = 0, g = 0, b = 0;
+    };
+
+    explicit XWindow(std::uint32_t window);
+    ~XWindow();
+    XWindow(XWindow const&) = delete;
+    XWindow& operator=(XWindow const&) = delete;
+
+    // The pixels row by row (24-bit true colour under Xvfb); empty when the window cannot be read.
+    std::vector<Pixel> pixels(int& width, int& height) const;
+    std::string caption() const;
+    bool exists() const;
+    bool viewable() const;
+    // Waits until the caption is `expected`; gives the last one seen.
+    std::string waitForCaption(std::string const& expected, std::chrono::milliseconds timeout) const;
+    // Waits until the window is viewable (shown) or not (hidden); gives whether it came to be.
+    bool waitForViewable(bool shown, std::chrono::milliseconds timeout) const;
+    // Waits until the pixels satisfy the test, looking every 50 ms (drawing sends no event).
+    template <typename Test>
+    bool waitForPixels(Test test, std::chrono::milliseconds timeout) const
+    {
+        auto const until = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            int width = 0, height = 0;
+            std::vector<Pixel> const seen = pixels(width, height);
+            if (!seen.empty() && test(seen, width)) {
+                return true;
+            }
+            if (std::chrono::steady_clock::now() >= until) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    // The window manager's request to close the window (WM_DELETE_WINDOW); whether the X server
+    // took it.
+    bool requestClose() const;
+    // A press and a release of the key with this X key code.
+    void pressKey(std::uint8_t keyCode) const;
+
+private:
+    // Waits up to the time left for an event of the window; false when the time is up.
+    bool waitForEvent(std::chrono::steady_clock::time_point until) const;
+
+    std::uint32_t m_window;
+    xcb_connection_t* m_connection;
+};
+
+} // namespace Vistrel::testing

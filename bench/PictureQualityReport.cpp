@@ -1,0 +1,339 @@
+// The picture quality report: the generated house (bench/quality/GeneratedHouse) rendered by our
+// renderer through its exported interface, and by Blender as measuring peers run as black boxes
+// (Cycles, path-traced, as the reference; EEVEE as the real-time peer), from the same glTF file,
+// camera and sun (the direction our renderer takes from a date, time and place: the main job's
+// Vienna on 20 June 2020, at 10:30 in the morning, so that the camera sees one wall in the sun and
+// one turned away from it), each under a physical sky. Prints the SSIM and PSNR of our picture
+// and of EEVEE's against the reference, over the house and the ground, after matching exposure,
+// and per region (sky, sunlit and shaded wall, sunlit and shaded ground) the ratio of the
+// brightness to the reference's; writes the pictures and their differences as PNG.
+//
+//   build/bench/bench_picture_quality [--out DIR] [--size WxH] [--samples N] [--hour H] [--fresh] [--no-eevee]
+//
+// Run by hand; needs Blender (scripts/setup-bench-peers.sh) and, for EEVEE, a display (under
+// xvfb-run when there is none). The references are kept in DIR and rendered again only with
+// --fresh or when missing. The build tree is found beside the program.
+
+#include "HeadlessRendering.h"
+#include "quality/FloatImage.h"
+#include "quality/GeneratedHouse.h"
+#include "quality/PictureComparison.h"
+#include "quality/RegionMap.h"
+
+#include "CameraParams.h"
+#include "TimeData.h"
+#include "Vistrel.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat3x3.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using namespace vistrel::bench::quality;
+namespace fs = std::filesystem;
+
+struct Options {
+    fs::path out;
+    int width = 480;
+    int height = 360;
+    int samples = 64;
+    bool fresh = false;
+    bool eevee = true;
+    float hour = 10.5f;
+};
+
+constexpr float HorizontalFovDegrees = 55.0f;
+
+fs::path buildFolder()
+{
+    return fs::canonical("/proc/self/exe").parent_path().parent_path();
+}
+
+std::atomic<int> g_screenshot{-1};
+std::atomic<bool> g_switched{false};
+
+// Renders our picture into `png`; answers the direction towards the sun the renderer took.
+bool renderOurs(const Options& options, const fs::path& gltf, const fs::path& png, glm::vec3& sun, std::string& error)
+{
+    const std::wstring root = (buildFolder() / "VistrelStudio.app" / "Contents").wstring() + L"/";
+    IVistrel* handle = nullptr;
+    if (Vistrel_Initialize_WithRawInitParams(&handle, 0, root.c_str(), nullptr, 0) != OK) {
+        error = "the renderer did not start";
+        return false;
+    }
+    const auto fail = [&](const std::string& why) {
+        error = why;
+        Vistrel_Uninitialize(&handle);
+        return false;
+    };
+    if (startHeadlessRendering(handle, options.width, options.height) != OK) {
+        return fail("the renderer did not start rendering");
+    }
+    ModelInstanceParams placement;
+    if (Vistrel_BeginUpdateWorld(handle) != OK
+        || Vistrel_CreateModelFromAssetFile(handle, 1, gltf.wstring().c_str()) != OK
+        || Vistrel_AddModelInstance(handle, 1, 1, &placement) != OK
+        || Vistrel_UpdateWorld(handle, [](int) { g_switched = true; }) != OK || Vistrel_EndUpdateWorld(handle) != OK) {
+        return fail("the renderer refused the house");
+    }
+    TimeData date;
+    date.sunMode = SUN_FROM_DATE;
+    date.day = 19;
+    date.month = 6;
+    date.year = 2020;
+    date.hour = options.hour;
+    date.timeZone = 2.0f;
+    date.latitude = 48.2f;
+    date.longitude = 16.37f;
+    if (Vistrel_SetFullDate(handle, &date) != OK) {
+        return fail("the renderer refused the date");
+    }
+    const glm::vec3 eye = GeneratedHouse::eye();
+    const glm::vec3 forward = glm::normalize(GeneratedHouse::target() - eye);
+    const glm::vec3 right = glm::normalize(glm::cross(forward, glm::vec3(0.0f, 1.0f, 0.0f)));
+    const glm::quat orientation = glm::quat_cast(glm::mat3(right, glm::cross(right, forward), -forward));
+    CameraParams camera;
+    camera.setPosition(eye.x, eye.y, eye.z);
+    camera.setOrientationQuat(orientation.w, orientation.x, orientation.y, orientation.z);
+    camera.setFieldOfView(CameraParams::HORIZONTAL, HorizontalFovDegrees * 3.14159265f / 180.0f);
+    camera.setTwoPoint(false);
+    camera.setAutoexposure(true);
+    if (Vistrel_SetCamera(handle, &camera, CAMERA_TRANSITION_NONE, nullptr) != OK) {
+        return fail("the renderer refused the camera");
+    }
+    const auto started = std::chrono::steady_clock::now();
+    while (!g_switched && std::chrono::steady_clock::now() - started < std::chrono::minutes(2)) {
+        Vistrel_WaitForNumFramesRendered(handle, 1);
+    }
+    if (!g_switched) {
+        return fail("the house did not reach the renderer within two minutes");
+    }
+    const std::wstring resolution =
+        L"r_captureResolution " + std::to_wstring(options.width) + L" " + std::to_wstring(options.height);
+    if (Vistrel_ExecuteConsoleCommand(handle, resolution.c_str(), true) != OK) {
+        return fail("the renderer refused the capture's resolution");
+    }
+    // Console commands of the comparison's own (VISTREL_QUALITY_COMMANDS, separated by ';').
+    if (const char* commands = std::getenv("VISTREL_QUALITY_COMMANDS")) {
+        std::string all = commands;
+        for (std::size_t start = 0; start <= all.size();) {
+            const std::size_t end = std::min(all.find(';', start), all.size());
+            const std::string command = all.substr(start, end - start);
+            if (!command.empty()) {
+                Vistrel_ExecuteConsoleCommand(handle, std::wstring(command.begin(), command.end()).c_str(), true);
+            }
+            start = end + 1;
+        }
+    }
+    // The model loads and the exposure settles before the screenshot.
+    Vistrel_WaitForNumFramesRendered(handle, 30);
+    fs::remove(png);
+    if (Vistrel_StartScreenshotCapturing(
+            handle, png.wstring().c_str(), [](int result) { g_screenshot = result; }, nullptr)
+        != OK) {
+        return fail("the renderer refused the screenshot");
+    }
+    while (g_screenshot < 0 && std::chrono::steady_clock::now() - started < std::chrono::minutes(20)) {
+        Vistrel_WaitForNumFramesRendered(handle, 1);
+    }
+    TimeData used;
+    Vistrel_GetDate(handle, &used);
+    sun = glm::vec3(used.sunDirection[0], used.sunDirection[1], used.sunDirection[2]);
+    Vistrel_Uninitialize(&handle);
+    if (g_screenshot != OK || !fs::exists(png)) {
+        error = "the screenshot was not written";
+        return false;
+    }
+    return true;
+}
+
+// Runs a program with its arguments (no shell); its exit status, or -1.
+int run(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        return -1;
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) {
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool renderPeer(const Options& options, const std::string& engine, const fs::path& gltf, const fs::path& exr,
+                const glm::vec3& sun)
+{
+    if (fs::exists(exr) && !options.fresh) {
+        return true;
+    }
+    const char* blender = std::getenv("VISTREL_BLENDER");
+    const fs::path script = fs::path(VISTREL_DEFAULT_SOURCE_DIR) / "bench" / "quality" / "render_reference.py";
+    const glm::vec3 eye = GeneratedHouse::eye(), target = GeneratedHouse::target();
+    std::vector<std::string> command;
+    // EEVEE draws with OpenGL: without a display it gets one of its own.
+    if (engine != "CYCLES" && std::getenv("DISPLAY") == nullptr) {
+        command = {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"};
+    }
+    const auto number = [](float value) { return std::to_string(value); };
+    const std::vector<std::string> arguments = {blender ? blender : "blender",
+                                                "-b",
+                                                "--python",
+                                                script.string(),
+                                                "--",
+                                                gltf.string(),
+                                                exr.string(),
+                                                engine,
+                                                std::to_string(options.samples),
+                                                std::to_string(options.width),
+                                                std::to_string(options.height),
+                                                number(eye.x),
+                                                number(eye.y),
+                                                number(eye.z),
+                                                number(target.x),
+                                                number(target.y),
+                                                number(target.z),
+                                                number(HorizontalFovDegrees),
+                                                number(sun.x),
+                                                number(sun.y),
+                                                number(sun.z)};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::printf("rendering the %s picture with Blender ...\n", engine.c_str());
+    std::fflush(stdout);
+    return run(command) == 0 && fs::exists(exr);
+}
+
+void printComparison(const char* name, const Comparison& c)
+{
+    std::printf("%-22s SSIM %.3f  PSNR %5.1f dB  exposure x%.3g\n", name, c.ssim, c.psnr, c.exposureScale);
+    for (int region = 0; region < RegionCount; ++region) {
+        const Region r = Region(region);
+        if (c.pixels[region] == 0) {
+            continue;
+        }
+        if (r == Region::Edge || r == Region::OtherHouse) {
+            std::printf("    %-14s                                   SSIM %.3f (%zu pixels)\n", regionName(r),
+                        c.regionSsim[region], c.pixels[region]);
+            continue;
+        }
+        std::printf("    %-14s brightness %.2f of the reference's, SSIM %.3f (%zu pixels)\n", regionName(r),
+                    c.brightnessRatio[region], c.regionSsim[region], c.pixels[region]);
+    }
+}
+
+bool parse(int argc, char** argv, Options& options)
+{
+    options.out = buildFolder() / "quality";
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--out" && i + 1 < argc) {
+            options.out = argv[++i];
+        } else if (argument == "--size" && i + 1 < argc
+                   && std::sscanf(argv[++i], "%dx%d", &options.width, &options.height) == 2 && options.width > 0
+                   && options.height > 0) {
+        } else if (argument == "--samples" && i + 1 < argc && (options.samples = std::atoi(argv[++i])) > 0) {
+        } else if (argument == "--hour" && i + 1 < argc) {
+            options.hour = float(std::atof(argv[++i]));
+        } else if (argument == "--fresh") {
+            options.fresh = true;
+        } else if (argument == "--no-eevee") {
+            options.eevee = false;
+        } else {
+            std::fprintf(stderr, "usage: bench_picture_quality [--out DIR] [--size WxH] [--samples N] [--hour H] "
+                                 "[--fresh] [--no-eevee]\n");
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!parse(argc, argv, options)) {
+        return 2;
+    }
+    fs::create_directories(options.out);
+    const fs::path gltf = fs::absolute(options.out / "house.gltf");
+    const GeneratedHouse house;
+    std::string error;
+    if (!house.writeGltf(gltf, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    glm::vec3 sun(0.0f);
+    const fs::path ourPicture = fs::absolute(options.out / "ours.png");
+    if (!renderOurs(options, gltf, ourPicture, sun, error)) {
+        std::fprintf(stderr, "our renderer: %s\n", error.c_str());
+        return 1;
+    }
+    sun = glm::normalize(sun);
+    std::printf("sun: elevation %.1f degrees, direction (%.3f, %.3f, %.3f)\n",
+                std::asin(double(sun.y)) * 180.0 / 3.14159265358979, sun.x, sun.y, sun.z);
+    const std::string suffix = "-" + std::to_string(options.width) + "x" + std::to_string(options.height) + "-"
+                               + std::to_string(options.samples);
+    const fs::path cycles = fs::absolute(options.out / ("cycles" + suffix + ".exr"));
+    const fs::path eevee = fs::absolute(options.out / ("eevee" + suffix + ".exr"));
+    if (!renderPeer(options, "CYCLES", gltf, cycles, sun)) {
+        std::fprintf(stderr,
+                     "Blender's Cycles wrote no picture (is Blender installed? scripts/setup-bench-peers.sh)\n");
+        return 1;
+    }
+    const bool withEevee = options.eevee && renderPeer(options, "BLENDER_EEVEE", gltf, eevee, sun);
+    if (options.eevee && !withEevee) {
+        std::fprintf(stderr, "Blender's EEVEE wrote no picture; compared without it\n");
+    }
+
+    const FloatImage reference = FloatImage::read(cycles, error);
+    const FloatImage ours = FloatImage::read(ourPicture, error);
+    if (reference.empty() || ours.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    const PinholeView view{GeneratedHouse::eye(), GeneratedHouse::target(), HorizontalFovDegrees * 3.14159265f / 180.0f,
+                           options.width, options.height};
+    const RegionMap regions(house, view, sun);
+    const PictureComparison comparison(reference, regions);
+    const Comparison ourResult = comparison.compare(PictureComparison::linearFromOurPicture(ours));
+    std::printf("against Cycles (%d samples), %dx%d, scored over the house and the ground:\n", options.samples,
+                options.width, options.height);
+    printComparison("Vistrel", ourResult);
+    comparison.shownReference().writePng(options.out / "reference.png");
+    ourResult.shown.writePng(options.out / "ours-matched.png");
+    ourResult.difference.writePng(options.out / "difference.png");
+    if (withEevee) {
+        const FloatImage peer = FloatImage::read(eevee, error);
+        if (!peer.empty()) {
+            const Comparison peerResult = comparison.compare(peer);
+            printComparison("Blender EEVEE", peerResult);
+            peerResult.shown.writePng(options.out / "eevee.png");
+            peerResult.difference.writePng(options.out / "eevee-difference.png");
+        }
+    }
+    std::printf("pictures in %s: ours.png, reference.png, difference.png (ours-matched.png: ours through the "
+                "report's display transform; eevee.png, eevee-difference.png)\n",
+                options.out.c_str());
+    return 0;
+}

@@ -1,0 +1,179 @@
+#include "GeneratedHouse.h"
+
+#include <nlohmann/json.hpp>
+
+#include <glm/geometric.hpp>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <map>
+
+namespace vistrel::bench::quality {
+
+namespace {
+
+// The host's inches (x east, y north, z up) in the renderer's metres (y up, north towards -z).
+glm::vec3 host(double x, double y, double z)
+{
+    return {float(x * 0.0254), float(z * 0.0254), float(-y * 0.0254)};
+}
+
+// The sample house's sizes in inches.
+constexpr double Width = 400, Depth = 300, Height = 250, Ridge = 380;
+
+struct PartMaterial {
+    const char* name;
+    // The colour as the host gives it (sRGB bytes) and the surface's roughness.
+    std::array<int, 3> srgb;
+    float roughness;
+};
+
+// Indexed by HousePart.
+const PartMaterial Materials[] = {
+    {"Ground", {96, 140, 70}, 0.9f}, {"Brick", {178, 84, 58}, 0.8f}, {"Roof", {90, 90, 96}, 0.6f},
+    {"Wood", {133, 94, 56}, 0.6f},   {"Floor", {133, 94, 56}, 0.6f},
+};
+
+double srgbToLinear(int byte)
+{
+    const double c = byte / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+} // namespace
+
+GeneratedHouse::GeneratedHouse()
+{
+    const double w = Width, d = Depth, h = Height, r = Ridge;
+    // The ground: four kilometres square around the house, so that it reaches the horizon.
+    const double g = 2e3 / 0.0254;
+    quad(host(-g, -g, 0), host(g, -g, 0), host(g, g, 0), host(-g, g, 0), HousePart::Ground);
+    quad(host(0, 0, 1), host(w, 0, 1), host(w, d, 1), host(0, d, 1), HousePart::Floor);
+    quad(host(0, 0, 0), host(w, 0, 0), host(w, 0, h), host(0, 0, h), HousePart::Wall);
+    quad(host(w, 0, 0), host(w, d, 0), host(w, d, h), host(w, 0, h), HousePart::Wall);
+    quad(host(w, d, 0), host(0, d, 0), host(0, d, h), host(w, d, h), HousePart::Wall);
+    quad(host(0, d, 0), host(0, 0, 0), host(0, 0, h), host(0, d, h), HousePart::Wall);
+    m_triangles.push_back({host(0, 0, h), host(w, 0, h), host(w / 2, 0, r), HousePart::Wall});
+    m_triangles.push_back({host(w, d, h), host(0, d, h), host(w / 2, d, r), HousePart::Wall});
+    quad(host(0, -20, h - 10), host(w / 2, -20, r), host(w / 2, d + 20, r), host(0, d + 20, h - 10), HousePart::Roof);
+    quad(host(w / 2, -20, r), host(w, -20, h - 10), host(w, d + 20, h - 10), host(w / 2, d + 20, r), HousePart::Roof);
+    // The doors just outside the front and the back wall, facing away from the house.
+    quad(host(150, -0.5, 0), host(240, -0.5, 0), host(240, -0.5, 210), host(150, -0.5, 210), HousePart::Door);
+    quad(host(240, d + 0.5, 0), host(150, d + 0.5, 0), host(150, d + 0.5, 210), host(240, d + 0.5, 210),
+         HousePart::Door);
+}
+
+void GeneratedHouse::quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, HousePart part)
+{
+    // Roof planes are given as the host draws them; every surface faces up or out of the house.
+    const glm::vec3 normal = glm::cross(b - a, d - a);
+    if (part == HousePart::Roof && normal.y < 0.0f) {
+        std::swap(b, d);
+    }
+    m_triangles.push_back({a, b, c, part});
+    m_triangles.push_back({a, c, d, part});
+}
+
+glm::vec3 GeneratedHouse::eye()
+{
+    return host(-500, -900, 420);
+}
+
+glm::vec3 GeneratedHouse::target()
+{
+    return host(Width / 2, Depth / 2, 120);
+}
+
+bool GeneratedHouse::writeGltf(const std::filesystem::path& file, std::string& error) const
+{
+    using nlohmann::json;
+    // One primitive per part: positions, flat normals, texture coordinates and indices.
+    std::vector<unsigned char> buffer;
+    const auto append = [&buffer](const void* data, std::size_t bytes) {
+        const std::size_t offset = buffer.size();
+        buffer.resize(offset + bytes);
+        std::memcpy(buffer.data() + offset, data, bytes);
+        return offset;
+    };
+    json views = json::array();
+    json accessors = json::array();
+    json primitives = json::array();
+    json materials = json::array();
+    std::map<HousePart, std::vector<HouseTriangle>> byPart;
+    for (const HouseTriangle& t : m_triangles) {
+        byPart[t.part].push_back(t);
+    }
+    for (const auto& [part, triangles] : byPart) {
+        std::vector<float> positions, normals, uvs;
+        std::vector<uint32_t> indices;
+        glm::vec3 low(1e30f), high(-1e30f);
+        for (const HouseTriangle& t : triangles) {
+            const glm::vec3 n = glm::normalize(glm::cross(t.b - t.a, t.c - t.a));
+            for (const glm::vec3& p : {t.a, t.b, t.c}) {
+                positions.insert(positions.end(), {p.x, p.y, p.z});
+                normals.insert(normals.end(), {n.x, n.y, n.z});
+                uvs.insert(uvs.end(), {p.x + p.z, p.y});
+                low = glm::min(low, p);
+                high = glm::max(high, p);
+                indices.push_back(uint32_t(indices.size()));
+            }
+        }
+        const auto view = [&](const void* data, std::size_t bytes) {
+            while (buffer.size() % 4 != 0) {
+                buffer.push_back(0);
+            }
+            const std::size_t offset = append(data, bytes);
+            views.push_back({{"buffer", 0}, {"byteOffset", offset}, {"byteLength", bytes}});
+            return int(views.size() - 1);
+        };
+        const std::size_t count = indices.size();
+        const int position = view(positions.data(), positions.size() * 4);
+        const int normal = view(normals.data(), normals.size() * 4);
+        const int uv = view(uvs.data(), uvs.size() * 4);
+        const int index = view(indices.data(), indices.size() * 4);
+        accessors.push_back({{"bufferView", position},
+                             {"componentType", 5126},
+                             {"count", count},
+                             {"type", "VEC3"},
+                             {"min", {low.x, low.y, low.z}},
+                             {"max", {high.x, high.y, high.z}}});
+        accessors.push_back({{"bufferView", normal}, {"componentType", 5126}, {"count", count}, {"type", "VEC3"}});
+        accessors.push_back({{"bufferView", uv}, {"componentType", 5126}, {"count", count}, {"type", "VEC2"}});
+        accessors.push_back({{"bufferView", index}, {"componentType", 5125}, {"count", count}, {"type", "SCALAR"}});
+        const int first = int(accessors.size()) - 4;
+        const PartMaterial& m = Materials[int(part)];
+        // glTF colour factors are linear.
+        materials.push_back(
+            {{"name", m.name},
+             {"pbrMetallicRoughness",
+              {{"baseColorFactor", {srgbToLinear(m.srgb[0]), srgbToLinear(m.srgb[1]), srgbToLinear(m.srgb[2]), 1.0}},
+               {"metallicFactor", 0.0},
+               {"roughnessFactor", m.roughness}}}});
+        primitives.push_back({{"attributes", {{"POSITION", first}, {"NORMAL", first + 1}, {"TEXCOORD_0", first + 2}}},
+                              {"indices", first + 3},
+                              {"material", int(materials.size() - 1)}});
+    }
+    const std::filesystem::path bin = std::filesystem::path(file).replace_extension(".bin");
+    json document = {{"asset", {{"version", "2.0"}, {"generator", "Vistrel picture quality report"}}},
+                     {"scene", 0},
+                     {"scenes", {{{"nodes", {0}}}}},
+                     {"nodes", {{{"mesh", 0}, {"name", "House"}}}},
+                     {"meshes", {{{"primitives", primitives}}}},
+                     {"materials", materials},
+                     {"buffers", {{{"uri", bin.filename().string()}, {"byteLength", buffer.size()}}}},
+                     {"bufferViews", views},
+                     {"accessors", accessors}};
+    std::ofstream binary(bin, std::ios::binary);
+    binary.write(reinterpret_cast<const char*>(buffer.data()), std::streamsize(buffer.size()));
+    std::ofstream text(file);
+    text << document.dump(1);
+    if (!binary || !text) {
+        error = "cannot write " + file.string() + " and its buffer";
+        return false;
+    }
+    return true;
+}
+
+} // namespace vistrel::bench::quality

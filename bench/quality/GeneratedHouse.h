@@ -1,0 +1,45 @@
+#pragma once
+
+// The generated house of the picture quality report: the main job's sample house (four walls
+// with their gables, a floor, the two roof planes and a door on the front and the back) standing
+// on a ground four kilometres wide, so that the ground reaches the horizon in every renderer. In
+// metres with y up, the host's north (+y) towards -z, as the main job's benchmark places it. Each
+// triangle knows the part of the scene it belongs to; the house is written as a glTF file (its
+// JSON and its binary buffer beside it) that our renderer and the reference renderers all load.
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vistrel::bench::quality {
+
+enum class HousePart : uint8_t { Ground, Wall, Roof, Door, Floor };
+
+struct HouseTriangle {
+    glm::vec3 a, b, c; // counter-clockwise seen from the side the surface faces
+    HousePart part;
+};
+
+class GeneratedHouse {
+public:
+    GeneratedHouse();
+
+    const std::vector<HouseTriangle>& triangles() const noexcept { return m_triangles; }
+
+    // Writes `file` (".gltf") and its buffer beside it (same name, ".bin"); false with a message.
+    bool writeGltf(const std::filesystem::path& file, std::string& error) const;
+
+    // The main job's view of the house: from the south-west, a little above the roof.
+    static glm::vec3 eye();
+    static glm::vec3 target();
+
+private:
+    void quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, HousePart part);
+
+    std::vector<HouseTriangle> m_triangles;
+};
+
+} // namespace vistrel::bench::quality

@@ -1,0 +1,53 @@
+#pragma once
+
+// How close a picture comes to the reference, over the pixels that show the house and the ground.
+// Pictures are compared as linear radiance: the reference and the real-time peer as their
+// renderers wrote them, our picture through the inverse of our own tone curve (the picture as the
+// user sees it, highlights clipped where it clips them). Exposure is matched first: the candidate
+// is scaled by the median ratio of the reference's luminance to its own over the scored pixels.
+// Both are then shown through one display transform (exposed so that the reference's mean log
+// luminance is a mid grey, a filmic curve, sRGB), where SSIM (of the luma, 11 x 11 Gaussian
+// window) and PSNR (of the colours) are taken; the regions' brightness ratios (candidate mean
+// luminance over reference mean luminance, after the matching) are taken in linear radiance.
+
+#include "FloatImage.h"
+#include "RegionMap.h"
+
+#include <array>
+
+namespace vistrel::bench::quality {
+
+struct Comparison {
+    double ssim = 0.0;
+    double psnr = 0.0;
+    // What the candidate was multiplied by to match the reference's exposure.
+    double exposureScale = 1.0;
+    // Per region: candidate over reference mean luminance, and the pixels counted (0: no ratio).
+    std::array<double, RegionCount> brightnessRatio{};
+    std::array<std::size_t, RegionCount> pixels{};
+    // Per region (edges and the rest of the house included): the mean SSIM of its pixels.
+    std::array<double, RegionCount> regionSsim{};
+    FloatImage shown; // the candidate through the display transform
+    FloatImage difference; // the absolute display difference, four times amplified
+};
+
+class PictureComparison {
+public:
+    PictureComparison(const FloatImage& reference, const RegionMap& regions);
+
+    Comparison compare(const FloatImage& candidate) const;
+    const FloatImage& shownReference() const noexcept { return m_shownReference; }
+
+    // Our picture (8-bit, sRGB, through our filmic curve) back to relative linear radiance.
+    static FloatImage linearFromOurPicture(const FloatImage& picture);
+
+private:
+    FloatImage shown(const FloatImage& linear, double scale) const;
+
+    const FloatImage& m_reference;
+    const RegionMap& m_regions;
+    double m_displayExposure = 1.0;
+    FloatImage m_shownReference;
+};
+
+} // namespace vistrel::bench::quality

@@ -1,0 +1,180 @@
+# The reference pictures of the picture quality report, rendered by Blender (a measuring peer, run
+# as a black box):
+#   blender -b --python render_reference.py -- SCENE.gltf OUT.exr ENGINE SAMPLES WIDTH HEIGHT
+#       EYE_X EYE_Y EYE_Z TARGET_X TARGET_Y TARGET_Z HORIZONTAL_FOV_DEGREES SUN_X SUN_Y SUN_Z
+# ENGINE is CYCLES (the path-traced reference) or BLENDER_EEVEE (the real-time peer). Positions
+# and the direction towards the sun are in the glTF file's frame (metres, y up). The sky is
+# Blender's physical sky (Nishita) for the sun's elevation and azimuth, without its sun disc; the
+# sun is a sun lamp in the same direction whose colour and strength are those of the physical
+# sky's own sun, measured first on a white plane facing it, so that sun and sky keep the balance
+# of the sky model in both engines. The picture is written as linear floating-point OpenEXR.
+import math
+import os
+import sys
+
+import bpy
+import numpy
+
+# The glTF importer still asks numpy for its removed alias.
+numpy.bool = bool
+
+SUN_ANGLE = math.radians(0.545)
+
+
+def arguments():
+    values = sys.argv[sys.argv.index("--") + 1:]
+    if len(values) != 16:
+        sys.exit("render_reference.py: expected 16 arguments after --, got %d" % len(values))
+    return {
+        "scene": values[0], "output": values[1], "engine": values[2], "samples": int(values[3]),
+        "width": int(values[4]), "height": int(values[5]),
+        "eye": [float(v) for v in values[6:9]], "target": [float(v) for v in values[9:12]],
+        "fov": math.radians(float(values[12])), "sun": [float(v) for v in values[13:16]],
+    }
+
+
+def blender_frame(v):
+    """A glTF direction or position (y up) in Blender's frame (z up), as the importer places it."""
+    return (v[0], -v[2], v[1])
+
+
+def clear(scene):
+    for obj in list(scene.objects):
+        bpy.data.objects.remove(obj, do_unlink=True)
+
+
+def physical_sky(scene, sun, disc):
+    world = bpy.data.worlds.new("Sky")
+    world.use_nodes = True
+    nodes = world.node_tree.nodes
+    sky = nodes.new("ShaderNodeTexSky")
+    sky.sky_type = "NISHITA"
+    sky.sun_disc = disc
+    sky.sun_size = SUN_ANGLE
+    # The sky's sun stands at rotation 0 towards +y and turns towards +x.
+    sky.sun_elevation = math.asin(max(-1.0, min(1.0, sun[2])))
+    sky.sun_rotation = math.atan2(sun[0], sun[1])
+    world.node_tree.links.new(sky.outputs["Color"], nodes["Background"].inputs["Color"])
+    scene.world = world
+
+
+def look_at(obj, eye, target):
+    obj.location = eye
+    direction = [t - e for t, e in zip(target, eye)]
+    obj.rotation_mode = "QUATERNION"
+    from mathutils import Vector
+    obj.rotation_quaternion = Vector(direction).to_track_quat("-Z", "Y")
+
+
+def cycles_settings(scene, samples, bounces):
+    scene.render.engine = "CYCLES"
+    scene.cycles.device = "CPU"
+    scene.cycles.samples = samples
+    scene.cycles.use_denoising = False
+    scene.cycles.use_adaptive_sampling = False
+    scene.cycles.max_bounces = bounces
+    scene.cycles.diffuse_bounces = bounces
+    scene.cycles.glossy_bounces = bounces
+
+
+def render_to(scene, path):
+    scene.render.image_settings.file_format = "OPEN_EXR"
+    scene.render.image_settings.color_depth = "32"
+    scene.render.filepath = path
+    scene.render.film_transparent = False
+    scene.view_settings.view_transform = "Standard"
+    scene.view_settings.look = "None"
+    scene.view_settings.exposure = 0.0
+    bpy.ops.render.render(write_still=True, scene=scene.name)
+
+
+def mean_colour(path):
+    image = bpy.data.images.load(path)
+    pixels = numpy.array(image.pixels[:]).reshape(-1, 4)
+    bpy.data.images.remove(image)
+    return pixels[:, :3].mean(axis=0)
+
+
+def sun_irradiance(sun, output):
+    """The physical sky's sun: the irradiance (per channel) of a plane facing it, from a white
+    plane lit with and without the sky's sun disc."""
+    scene = bpy.data.scenes.new("SunMeasure")
+    cycles_settings(scene, 1024, 0)
+    scene.render.resolution_x = 8
+    scene.render.resolution_y = 8
+    bpy.ops.mesh.primitive_plane_add(size=1.0)
+    plane = bpy.context.object
+    bpy.context.collection.objects.unlink(plane)
+    scene.collection.objects.link(plane)
+    look_at(plane, (0.0, 0.0, 0.0), [-c for c in sun])
+    white = bpy.data.materials.new("White")
+    white.use_nodes = True
+    white.node_tree.nodes["Principled BSDF"].inputs["Base Color"].default_value = (1, 1, 1, 1)
+    white.node_tree.nodes["Principled BSDF"].inputs["Specular"].default_value = 0.0
+    white.node_tree.nodes["Principled BSDF"].inputs["Roughness"].default_value = 1.0
+    plane.data.materials.append(white)
+    camera = bpy.data.objects.new("Measure", bpy.data.cameras.new("Measure"))
+    camera.data.type = "ORTHO"
+    camera.data.ortho_scale = 0.5
+    scene.collection.objects.link(camera)
+    look_at(camera, tuple(c * 2.0 for c in sun), (0.0, 0.0, 0.0))
+    scene.camera = camera
+    radiance = []
+    for disc in (True, False):
+        physical_sky(scene, sun, disc)
+        path = output + (".sun.exr" if disc else ".sky.exr")
+        render_to(scene, path)
+        radiance.append(mean_colour(path))
+        os.remove(path)
+    irradiance = numpy.maximum((radiance[0] - radiance[1]) * math.pi, 0.0)
+    bpy.data.scenes.remove(scene)
+    return irradiance
+
+
+def main():
+    a = arguments()
+    sun = blender_frame(a["sun"])
+    length = math.sqrt(sum(c * c for c in sun))
+    sun = tuple(c / length for c in sun)
+    scene = bpy.context.scene
+    clear(scene)
+    irradiance = sun_irradiance(sun, a["output"])
+    strength = float(max(irradiance.max(), 1e-6))
+    print("reference sun irradiance (sky units):", " ".join("%.4g" % c for c in irradiance))
+
+    bpy.ops.import_scene.gltf(filepath=a["scene"])
+    physical_sky(scene, sun, False)
+    lamp = bpy.data.objects.new("Sun", bpy.data.lights.new("Sun", "SUN"))
+    lamp.data.energy = strength
+    lamp.data.color = tuple(float(c) / strength for c in irradiance)
+    lamp.data.angle = SUN_ANGLE
+    scene.collection.objects.link(lamp)
+    look_at(lamp, (0.0, 0.0, 0.0), [-c for c in sun])
+
+    camera = bpy.data.objects.new("View", bpy.data.cameras.new("View"))
+    camera.data.sensor_fit = "HORIZONTAL"
+    camera.data.angle = a["fov"]
+    camera.data.clip_start = 0.1
+    camera.data.clip_end = 10000.0
+    scene.collection.objects.link(camera)
+    look_at(camera, blender_frame(a["eye"]), blender_frame(a["target"]))
+    scene.camera = camera
+    scene.render.resolution_x = a["width"]
+    scene.render.resolution_y = a["height"]
+    scene.render.resolution_percentage = 100
+
+    if a["engine"] == "CYCLES":
+        cycles_settings(scene, a["samples"], 8)
+    else:
+        scene.render.engine = "BLENDER_EEVEE"
+        eevee = scene.eevee
+        eevee.taa_render_samples = a["samples"]
+        eevee.use_gtao = True
+        eevee.use_soft_shadows = True
+        eevee.shadow_cascade_size = "4096"
+        eevee.shadow_cube_size = "1024"
+        lamp.data.shadow_cascade_max_distance = 200.0
+    render_to(scene, a["output"])
+
+
+main()

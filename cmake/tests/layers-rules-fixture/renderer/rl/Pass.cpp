@@ -1,0 +1,3 @@
+#include "rl/Pass.h"
+#include "vulkan/Device.h"
+#include <vulkan/vulkan.h>

@@ -1,0 +1,3 @@
+#pragma once
+#include "rhi/Rhi.h"
+#include "vulkan/Device.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include <vulkan/vulkan.h>
+#include "rhi/Rhi.h"

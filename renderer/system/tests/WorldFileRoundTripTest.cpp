@@ -1,0 +1,256 @@
+// Worlds written as files, loaded under the console ("map"), saved again ("mapSave") and read
+// back: every record comes back as the world loaded it, field by field, and a world loaded after
+// another keeps nothing of the first.
+
+#include "RunningWindow.h"
+
+#include "cvars/CVarRegistry.h"
+#include "foundation/filesystem/FilesystemBase.h"
+#include "world/file/WorldFile.h"
+#include "world/file/WorldFileWriter.h"
+#include "world/lights/HemisphericalLight.h"
+#include "world/lights/PointLight.h"
+#include "world/lights/SpotLight.h"
+#include "world/models/ModelLoaderRaw.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <functional>
+#include <map>
+
+namespace vistrel::renderer::system::testing {
+namespace {
+
+using namespace world;
+
+EntityId api(std::uint32_t id, std::uint32_t instance = 0)
+{
+    return EntityId(EntityIDType::Api, id, instance);
+}
+
+// A profile that lights the whole sphere (a point light stays a point light with it).
+const char* const LampProfile = "IESNA:LM-63-2002\n[TEST] lamp\nTILT=NONE\n1 1000 1 3 1 1 2 0.1 0.1 0.1\n1 1 50\n"
+                                "0 90 180\n0\n100 50 10\n";
+
+// A light of the kind with its id and radii as a world file gives them.
+template <typename Kind>
+std::shared_ptr<Kind> light(std::uint32_t id, float radius, float adjustedRadius)
+{
+    auto made = std::make_shared<Kind>();
+    made->setId(api(id));
+    made->setRadius(radius);
+    made->setAdjustedRadius(adjustedRadius);
+    return made;
+}
+
+void addLights(WorldDataContainer& world)
+{
+    auto point = light<PointLight>(1, 5.0f, 4.25f);
+    point->setName("lamp");
+    point->setTranslation(glm::vec3(1, 2, 3));
+    point->setColor(Color(255.0f, 128.0f, 0.0f, 255.0f));
+    point->setIntensity(800.0f);
+    point->setSeesDynamicObjects(true);
+    auto spot = light<SpotLight>(2, 3.0f, 2.5f);
+    spot->setRotation(glm::mat3(glm::rotate(glm::mat4(1.0f), 0.5f, glm::vec3(0, 0, 1))));
+    spot->setAngle(0.6f);
+    spot->setEmitShape(LightShape::Rect, glm::vec2(0.5f, 0.25f));
+    auto profiled = light<PointLight>(5, 6.0f, 6.0f);
+    profiled->setIesProfile("lamp.ies");
+    world.addLights(
+        {point, spot, light<HemisphericalLight>(3, 2.0f, 1.75f), light<PointLight>(4, 0.005f, 0.005f), profiled});
+}
+
+void addMaterials(WorldDataContainer& world)
+{
+    auto glowing = std::make_shared<Material>(api(1));
+    MaterialParams params;
+    params.emissiveColor = Color(1.0f, 0.5f, 0.25f, 2.0f);
+    params.albedoColor = Color(0.25f, 0.5f, 0.75f, 1.0f);
+    params.roughness = 0.7f;
+    glowing->setParams(params);
+    glowing->setTextureParams(
+        MaterialTextureParameter(TextureSlot::Albedo, "brick.png", glm::mat3(2.0f), false, 1.0f, 0));
+    auto plain = std::make_shared<Material>(api(2));
+    plain->setParams(MaterialParams());
+    world.addMaterials({glowing, plain});
+}
+
+void addSoundsAndViews(WorldDataContainer& world)
+{
+    auto birds = std::make_shared<sound::SoundSourceParams>();
+    birds->id = api(1);
+    birds->soundFile = L"birds.mp3";
+    birds->maxVolume = 80;
+    birds->minDistance = 2.0f;
+    birds->maxDistance = 20.0f;
+    birds->position = glm::vec3(4, 5, 6);
+    auto fountain = std::make_shared<sound::SoundSourceParams>();
+    fountain->id = api(2);
+    fountain->soundFile = L"fountain.mp3";
+    world.addSounds({birds, fountain});
+
+    auto entrance = std::make_shared<ViewEntity>(api(1));
+    entrance->setViewName(L"Entrance");
+    ViewParams params;
+    params.camera.setFieldsMask = 3;
+    params.camera.position = glm::vec3(1, 2, 3);
+    params.camera.width = 640;
+    params.camera.height = 360;
+    params.time.hour = 9.5f;
+    params.time.day = 3;
+    entrance->setParams(params);
+    auto garden = std::make_shared<ViewEntity>(api(2));
+    garden->setViewName(L"Garden");
+    world.addViews({entrance, garden});
+}
+
+void addModel(WorldDataContainer& world)
+{
+    auto model = std::make_shared<ModelData>(api(10));
+    ModelDataRaw raw;
+    raw.mesh.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    raw.mesh.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    raw.mesh.uvs = {{0, 0}, {1, 0}, {0, 1}};
+    raw.mesh.indices = {0, 1, 2};
+    raw.mesh.materialIndexGroups = {MaterialIndexGroup{0, 3, false, "", LevelOfDetail(0, 2)}};
+    ModelLoaderRaw::LoadModelFromRawData(model, raw);
+    model->prepareForUsage();
+    auto first = std::make_shared<ModelEntity>(api(10, 1));
+    first->setXForm(XForm(glm::mat3(2.0f), glm::vec3(1, 0, 0)));
+    first->setName("chair");
+    world.addModelDatas({model});
+    world.addModelEntites({first, std::make_shared<ModelEntity>(api(10, 2))});
+}
+
+class WorldRoundTrip : public RunningWindow {
+protected:
+    // Writes the world, loads it under the console, saves it again and reads the saved file.
+    void loadAndSave(const WorldDataContainer& world, WorldDataContainer& saved, const std::string& name)
+    {
+        const std::filesystem::path input = folder / (name + ".vwf");
+        const std::filesystem::path output = folder / (name + "-saved.vwf");
+        WorldFile::save(input, world);
+        run("map " + input.string());
+        // The next frame switches to the loaded world and hands it to the scene's managers.
+        ASSERT_TRUE(window->waitForNumFramesRendered(1));
+        run("mapSave " + output.string());
+        ASSERT_TRUE(std::filesystem::exists(output));
+        savedTime = WorldFile::load(output, saved);
+    }
+
+    // One record alone as a world file's bytes: two records are equal field by field when these
+    // are.
+    template <typename T>
+    std::vector<std::uint8_t> bytesOf(const std::shared_ptr<T>& record,
+                                      void (WorldDataContainer::*add)(const std::vector<std::shared_ptr<T>>&))
+    {
+        WorldDataContainer single(scratchTime);
+        (single.*add)({record});
+        return file::WorldFileWriter().write(single);
+    }
+
+    template <typename T, typename Id>
+    void expectSameRecords(const char* kind, const std::vector<std::shared_ptr<T>>& loaded,
+                           const std::vector<std::shared_ptr<T>>& saved, Id idOf,
+                           void (WorldDataContainer::*add)(const std::vector<std::shared_ptr<T>>&))
+    {
+        std::map<std::string, std::vector<std::uint8_t>> before, after;
+        for (const auto& record : loaded) {
+            before[idOf(*record).toString()] = bytesOf(record, add);
+        }
+        for (const auto& record : saved) {
+            after[idOf(*record).toString()] = bytesOf(record, add);
+        }
+        EXPECT_EQ(after.size(), saved.size()) << kind << ": one record per id";
+        for (const auto& [id, bytes] : before) {
+            const auto found = after.find(id);
+            if (found == after.end()) {
+                ADD_FAILURE() << kind << " " << id << " was not saved";
+                continue;
+            }
+            const auto [mismatch, ignored] =
+                std::mismatch(bytes.begin(), bytes.end(), found->second.begin(), found->second.end());
+            EXPECT_TRUE(bytes == found->second)
+                << kind << " " << id << " differs from byte " << (mismatch - bytes.begin()) << " of its record";
+        }
+        for (const auto& [id, bytes] : after) {
+            EXPECT_TRUE(before.count(id)) << kind << " " << id << " was saved but not loaded";
+        }
+    }
+
+    CVarRegistry scratchRegistry;
+    TimeOfDay scratchTime{scratchRegistry};
+    CVarRegistry registry;
+    TimeOfDay time{registry};
+    TimeOfDayValues savedTime;
+};
+
+// One engine loads and saves each world of the table in turn.
+TEST_F(WorldRoundTrip, ASavedWorldHoldsWhatWasLoadedFieldByField)
+{
+    writeText(engine->getFilesystem().getDirectory(FileType::IesProfile, DirType::Writable) / "lamp.ies", LampProfile);
+    const struct {
+        const char* name;
+        std::function<void(WorldDataContainer&)> fill;
+    } worlds[] = {
+        {"empty", [](WorldDataContainer&) {}}, {"lights", addLights}, {"materials", addMaterials},
+        {"soundsAndViews", addSoundsAndViews}, {"model", addModel},
+    };
+    float hour = 6.0f;
+    for (const auto& entry : worlds) {
+        SCOPED_TRACE(entry.name);
+        TimeOfDayValues values;
+        values.hour = hour += 1.5f;
+        values.day = 12;
+        values.month = 7;
+        values.latitude = 47.5;
+        time.setValues(values);
+        WorldDataContainer world(time);
+        entry.fill(world);
+        WorldDataContainer saved(scratchTime);
+        ASSERT_NO_FATAL_FAILURE(loadAndSave(world, saved, entry.name));
+
+        EXPECT_EQ(savedTime.hour, values.hour);
+        EXPECT_EQ(savedTime.day, values.day);
+        EXPECT_EQ(savedTime.latitude, values.latitude);
+        const auto entityId = [](const auto& e) { return e.getEntityId(); };
+        expectSameRecords(
+            "material", world.getMaterials(), saved.getMaterials(), [](const Material& m) { return m.getMaterialId(); },
+            &WorldDataContainer::addMaterials);
+        expectSameRecords("model", world.getModelDatas(), saved.getModelDatas(), entityId,
+                          &WorldDataContainer::addModelDatas);
+        expectSameRecords("instance", world.getModelEntities(), saved.getModelEntities(), entityId,
+                          &WorldDataContainer::addModelEntites);
+        expectSameRecords("light", world.getLights(), saved.getLights(), entityId, &WorldDataContainer::addLights);
+        expectSameRecords(
+            "sound source", world.getSounds(), saved.getSounds(),
+            [](const sound::SoundSourceParams& s) { return s.id; }, &WorldDataContainer::addSounds);
+        expectSameRecords("view", world.getViews(), saved.getViews(), entityId, &WorldDataContainer::addViews);
+    }
+}
+
+// Two lights of one id: the later one is the world's light, and no later world keeps either.
+TEST_F(WorldRoundTrip, LightsOfAnEarlierWorldDoNotStayInTheNext)
+{
+    WorldDataContainer twice(time);
+    auto second = light<PointLight>(9, 3.0f, 3.0f);
+    second->setTranslation(glm::vec3(0, 0, 4));
+    twice.addLights({light<PointLight>(9, 2.0f, 2.0f), second});
+    WorldDataContainer saved(scratchTime);
+    ASSERT_NO_FATAL_FAILURE(loadAndSave(twice, saved, "twice"));
+    ASSERT_EQ(saved.getLights().size(), 1u);
+    EXPECT_EQ(saved.getLights()[0]->getPosition(), glm::vec3(0, 0, 4)) << "the later light of the id";
+
+    WorldDataContainer again(scratchTime);
+    ASSERT_NO_FATAL_FAILURE(loadAndSave(twice, again, "twiceAgain"));
+    EXPECT_EQ(again.getLights().size(), 1u) << "a reload adds no copy";
+
+    WorldDataContainer empty(time);
+    WorldDataContainer afterEmpty(scratchTime);
+    ASSERT_NO_FATAL_FAILURE(loadAndSave(empty, afterEmpty, "empty"));
+    EXPECT_TRUE(afterEmpty.getLights().empty()) << "an empty world has no lights";
+}
+
+} // namespace
+} // namespace vistrel::renderer::system::testing
