@@ -91,8 +91,17 @@ endfunction()
 
 vistrel_add_pch_owner(vistrel_pch ${VISTREL_PCH_HEADERS})
 vistrel_add_pch_owner(vistrel_pch_vulkan ${VISTREL_PCH_HEADERS} ${VISTREL_VULKAN_PCH_HEADERS})
+# clang refuses a precompiled header made with another default symbol visibility (g++ takes it):
+# the plug-in's libraries, which hide their symbols, then share one of their own.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  vistrel_add_pch_owner(vistrel_pch_hidden ${VISTREL_PCH_HEADERS})
+  set_target_properties(vistrel_pch_hidden PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+endif()
 
-# The precompiled header of the target's kind: vistrel_use_pch(target [TEST] [VULKAN]).
+# The precompiled header of the target's kind: vistrel_use_pch(target [TEST] [VULKAN]), called
+# after the target's CXX_VISIBILITY_PRESET is set.
 # Executables outside the tests that take one are compiled as position-independent code like the
 # libraries.
 function(vistrel_use_pch target)
@@ -103,6 +112,13 @@ function(vistrel_use_pch target)
   endif()
   if(P_VULKAN)
     set(owner ${owner}_vulkan)
+  endif()
+  get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
+  if(visibility STREQUAL "hidden" AND TARGET vistrel_pch_hidden)
+    if(NOT owner STREQUAL "vistrel_pch")
+      message(FATAL_ERROR "${target}: no shared precompiled header for hidden symbols of this kind")
+    endif()
+    set(owner vistrel_pch_hidden)
   endif()
   target_precompile_headers(${target} REUSE_FROM ${owner})
   get_target_property(type ${target} TYPE)
