@@ -4,14 +4,10 @@
 
 #include <tiny_gltf.h>
 
-<<<<<<< HEAD
 #include <openssl/sha.h>
 
 #include <algorithm>
 #include <array>
-=======
-#include <algorithm>
->>>>>>> picture
 #include <cmath>
 #include <fstream>
 #include <span>
