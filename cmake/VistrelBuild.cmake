@@ -52,7 +52,9 @@ endif()
 # Unity builds: each target's sources are compiled as one translation unit, so that the headers
 # and the template code they share (Vulkan-Hpp, the standard library, GoogleTest) are parsed,
 # instantiated and compiled once per target instead of once per batch. A source that cannot share
-# a translation unit with the others sets SKIP_UNITY_BUILD_INCLUSION.
+# a translation unit with the others sets SKIP_UNITY_BUILD_INCLUSION; a target with several such
+# sources sets UNITY_BUILD_BATCH_SIZE. The largest translation unit (vulkan_tests) takes about
+# 1.7 GB and 100 s of one core.
 if(VISTREL_UNITY)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE 0)
