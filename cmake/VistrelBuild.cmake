@@ -58,6 +58,10 @@ function(vistrel_refuse_undefined_symbols target)
   endif()
 endfunction()
 
+# Unity builds: a target's sources are compiled in batches of twelve, so that the headers and the
+# template code they share (Vulkan-Hpp, the standard library, GoogleTest) are parsed, instantiated
+# and compiled once per batch. A source that cannot share a translation unit with the others sets
+# SKIP_UNITY_BUILD_INCLUSION.
 if(VISTREL_UNITY)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE 12)
@@ -67,13 +71,69 @@ set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 
-# The standard headers nearly every translation unit pulls in; compiled once per target.
+# Test code is compiled for a quick build (most of its cost is GoogleTest's templates); the code
+# under test, in the libraries, stays optimised.
+set(VISTREL_TEST_COMPILE_OPTIONS -fPIC "$<$<CONFIG:RelWithDebInfo>:-O0;-g0>")
+
+# Precompiled headers, each built once and shared by every target of its kind (GCC takes one only
+# into translation units compiled with the same options, which the targets of a kind share):
+#   (none)       the standard headers nearly every translation unit pulls in;
+#   VULKAN       those and Vulkan-Hpp, for the Vulkan back end and the programs that drive it;
+#   TEST         the standard headers, GoogleTest and GoogleMock, for test programs;
+#   TEST VULKAN  those and Vulkan-Hpp.
+# The targets that own them are OBJECT libraries with one empty source.
 set(VISTREL_PCH_HEADERS
   <algorithm> <array> <atomic> <chrono> <cstdint> <cstring> <filesystem> <functional>
   <map> <memory> <mutex> <optional> <string> <string_view> <unordered_map> <utility> <vector>)
+set(VISTREL_TEST_PCH_HEADERS <gtest/gtest.h> <gmock/gmock.h>)
+set(VISTREL_VULKAN_PCH_HEADERS <vulkan/vulkan.hpp>)
+# The portability-subset records are declared among Vulkan's provisional extensions; every target
+# sees them the same way, so that one precompiled Vulkan-Hpp serves all.
+add_compile_definitions(VK_ENABLE_BETA_EXTENSIONS)
 
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/pch/Empty.cpp CONTENT "")
+function(vistrel_add_pch_owner name)
+  add_library(${name} OBJECT ${PROJECT_BINARY_DIR}/pch/Empty.cpp)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+  target_precompile_headers(${name} PRIVATE ${ARGN})
+endfunction()
+
+vistrel_add_pch_owner(vistrel_pch ${VISTREL_PCH_HEADERS})
+vistrel_add_pch_owner(vistrel_pch_vulkan ${VISTREL_PCH_HEADERS} ${VISTREL_VULKAN_PCH_HEADERS})
+# clang refuses a precompiled header made with another default symbol visibility (g++ takes it):
+# the plug-in's libraries, which hide their symbols, then share one of their own.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  vistrel_add_pch_owner(vistrel_pch_hidden ${VISTREL_PCH_HEADERS})
+  set_target_properties(vistrel_pch_hidden PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+endif()
+
+# The precompiled header of the target's kind: vistrel_use_pch(target [TEST] [VULKAN]), called
+# after the target's CXX_VISIBILITY_PRESET is set.
+# Executables outside the tests that take one are compiled as position-independent code like the
+# libraries.
 function(vistrel_use_pch target)
-  target_precompile_headers(${target} PRIVATE ${VISTREL_PCH_HEADERS})
+  cmake_parse_arguments(P "TEST;VULKAN" "" "" ${ARGN})
+  set(owner vistrel_pch)
+  if(P_TEST)
+    set(owner ${owner}_test)
+  endif()
+  if(P_VULKAN)
+    set(owner ${owner}_vulkan)
+  endif()
+  get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
+  if(visibility STREQUAL "hidden" AND TARGET vistrel_pch_hidden)
+    if(NOT owner STREQUAL "vistrel_pch")
+      message(FATAL_ERROR "${target}: no shared precompiled header for hidden symbols of this kind")
+    endif()
+    set(owner vistrel_pch_hidden)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${owner})
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE" AND NOT P_TEST)
+    target_compile_options(${target} PRIVATE -fPIC)
+  endif()
 endfunction()
 
 # Adds a subsystem folder when it exists, so that folders can appear one by one.
@@ -92,23 +152,45 @@ endfunction()
 find_package(GTest QUIET)
 include(GoogleTest)
 
+if(VISTREL_BUILD_TESTS)
+  vistrel_add_pch_owner(vistrel_pch_test ${VISTREL_PCH_HEADERS} ${VISTREL_TEST_PCH_HEADERS})
+  vistrel_add_pch_owner(vistrel_pch_test_vulkan
+    ${VISTREL_PCH_HEADERS} ${VISTREL_TEST_PCH_HEADERS} ${VISTREL_VULKAN_PCH_HEADERS})
+  foreach(owner vistrel_pch_test vistrel_pch_test_vulkan)
+    target_compile_options(${owner} PRIVATE ${VISTREL_TEST_COMPILE_OPTIONS})
+    target_link_libraries(${owner} PRIVATE GTest::gtest GTest::gmock)
+  endforeach()
+endif()
+
 set(VISTREL_TEST_ROOT ${PROJECT_BINARY_DIR}/test-run)
+
+# No test may run longer than this (seconds): ctest ends it and fails it, and scripts/test.sh fails
+# the run when one took longer. The sanitizers make everything slower.
+if(VISTREL_SANITIZE)
+  set(VISTREL_TEST_TIMEOUT 300 CACHE STRING "Longest time a test may take (seconds)")
+else()
+  set(VISTREL_TEST_TIMEOUT 120 CACHE STRING "Longest time a test may take (seconds)")
+endif()
 
 # Adds a GoogleTest program whose cases run through ctest.
 # Every test runs in a private home, runtime and shader-cache folder, in UTC, with C.UTF-8;
 # testsupport/TestEnvironment.h tells it where its fixtures and the build tree are.
-#   vistrel_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT seconds] [NO_MAIN])
+# TIMEOUT may only lower VISTREL_TEST_TIMEOUT.
+# VULKAN: its sources use Vulkan-Hpp (precompiled with the rest).
+#   vistrel_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT seconds] [NO_MAIN] [VULKAN])
 function(vistrel_add_test)
   if(NOT VISTREL_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "NO_MAIN" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN;VULKAN" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT T_SOURCES)
     message(STATUS "${T_NAME}: no test sources yet")
     return()
   endif()
   if(NOT T_TIMEOUT)
-    set(T_TIMEOUT 300)
+    set(T_TIMEOUT ${VISTREL_TEST_TIMEOUT})
+  elseif(T_TIMEOUT GREATER VISTREL_TEST_TIMEOUT)
+    message(FATAL_ERROR "${T_NAME}: TIMEOUT ${T_TIMEOUT} is above the longest time a test may take (${VISTREL_TEST_TIMEOUT} s)")
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
@@ -122,7 +204,12 @@ function(vistrel_add_test)
     target_sources(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/testsupport/KeepVulkanLibrariesLoaded.cpp)
     target_link_libraries(${T_NAME} PRIVATE ${CMAKE_DL_LIBS})
   endif()
-  vistrel_use_pch(${T_NAME})
+  target_compile_options(${T_NAME} PRIVATE ${VISTREL_TEST_COMPILE_OPTIONS})
+  if(T_VULKAN)
+    vistrel_use_pch(${T_NAME} TEST VULKAN)
+  else()
+    vistrel_use_pch(${T_NAME} TEST)
+  endif()
   set(run_root ${VISTREL_TEST_ROOT}/${T_NAME})
   # The environment is set by running each test program through env(1), which also covers the
   # discovery run; ctest's ENVIRONMENT property does not survive gtest_discover_tests intact.
@@ -143,12 +230,19 @@ function(vistrel_add_test)
 endfunction()
 
 # Adds a Google Benchmark program to bench/; built by the build, never run by the tests.
+# VULKAN: its sources use Vulkan-Hpp (precompiled with the standard headers).
+#   vistrel_add_benchmark(NAME name SOURCES ... LIBS ... [VULKAN])
 function(vistrel_add_benchmark)
-  cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(B "VULKAN" "NAME" "SOURCES;LIBS" ${ARGN})
   find_package(benchmark REQUIRED)
   add_executable(${B_NAME} ${B_SOURCES})
   set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
   target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  if(B_VULKAN)
+    vistrel_use_pch(${B_NAME} VULKAN)
+  else()
+    vistrel_use_pch(${B_NAME})
+  endif()
 endfunction()
 
 # Adds a fuzz target for a reader of outside input: SOURCES define LLVMFuzzerTestOneInput.
@@ -173,6 +267,7 @@ function(vistrel_add_fuzzer)
   endif()
   add_executable(${F_NAME} ${F_SOURCES} ${PROJECT_SOURCE_DIR}/testsupport/FuzzReplayMain.cpp)
   target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
+  vistrel_use_pch(${F_NAME})
   target_include_directories(${F_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/testsupport)
   set_target_properties(${F_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
   set(run_root ${VISTREL_TEST_ROOT}/${F_NAME})
@@ -185,5 +280,6 @@ function(vistrel_add_fuzzer)
     COMMAND ${test_env} $<TARGET_FILE:${F_SEEDS_FROM}> --gtest_filter=${F_SEED_FILTER})
   set_tests_properties(FuzzSeeds.${F_NAME} PROPERTIES FIXTURES_SETUP fuzz_seeds_${F_NAME})
   add_test(NAME FuzzReplay.${F_NAME} COMMAND ${test_env} $<TARGET_FILE:${F_NAME}> ${corpus})
-  set_tests_properties(FuzzReplay.${F_NAME} PROPERTIES FIXTURES_REQUIRED fuzz_seeds_${F_NAME} TIMEOUT 300)
+  set_tests_properties(FuzzReplay.${F_NAME} PROPERTIES FIXTURES_REQUIRED fuzz_seeds_${F_NAME}
+    TIMEOUT ${VISTREL_TEST_TIMEOUT})
 endfunction()

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, checks the style, builds everything and runs every test; prints how
+# long each phase took and the slowest tests, and fails when a test took longer than the build's
+# VISTREL_TEST_TIMEOUT (120 s; 300 s under the sanitizers).
 # VISTREL_SANITIZE=1 builds and tests with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 
+run_start=$(date +%s)
 "$VISTREL_ROOT/scripts/setup-packages.sh"
+setup_end=$(date +%s)
 
 build_dir="$VISTREL_ROOT/build"
 cmake_args=()
@@ -16,23 +20,42 @@ if [ "${VISTREL_SANITIZE:-0}" = "1" ]; then
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 fi
 
-# The lines changed since the style was recorded follow .clang-format.
 format_status=0
 "$VISTREL_ROOT/scripts/check-format.sh" || format_status=$?
+style_end=$(date +%s)
 
-build_start=$(date +%s)
 vistrel_build "$build_dir" "${cmake_args[@]}"
 build_end=$(date +%s)
 
+limit=$(sed -n 's/^VISTREL_TEST_TIMEOUT:STRING=//p' "$build_dir/CMakeCache.txt")
+ctest_log="$build_dir/Testing/ctest-output.txt"
+mkdir -p "$(dirname "$ctest_log")"
 test_status=0
 # -noreset: the X server must not reset when its last client leaves, or a test connecting at that
-# moment is refused.
+# moment is refused. --timeout covers the tests that set no TIMEOUT of their own.
 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
-  ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" || test_status=$?
+  ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout "$limit" 2>&1 |
+  tee "$ctest_log" || test_status=$?
 test_end=$(date +%s)
 
-echo "build took $((build_end - build_start)) s, tests took $((test_end - build_end)) s"
+# ctest's result lines: "  12/345 Test  #67: Suite.Case ......   Passed    1.23 sec".
+times=$(sed -nE 's/^ *[0-9]+\/[0-9]+ +Test +#[0-9]+: ([^ ]+) .* ([0-9]+\.[0-9]+) sec$/\2 \1/p' "$ctest_log" |
+  sort -rn)
+echo
+echo "The 15 slowest tests (seconds):"
+echo "$times" | head -15 | awk '{ printf "  %7.2f  %s\n", $1, $2 }'
+too_slow=$(echo "$times" | awk -v limit="$limit" '$1 + 0 > limit + 0 { print "  " $2 " (" $1 " s)" }')
+
+echo
+echo "Package set-up $((setup_end - run_start)) s, style $((style_end - setup_end)) s," \
+  "build $((build_end - style_end)) s, tests $((test_end - build_end)) s; whole run $((test_end - run_start)) s"
 ccache --show-stats 2>/dev/null | grep -E "Hits|Misses" | head -3 || true
+
+if [ -n "$too_slow" ]; then
+  echo "these tests took longer than $limit s:" >&2
+  echo "$too_slow" >&2
+  [ "$test_status" -ne 0 ] || test_status=1
+fi
 if [ "$test_status" -eq 0 ] && [ "$format_status" -ne 0 ]; then
   echo "the style check failed (see above)" >&2
   exit "$format_status"
