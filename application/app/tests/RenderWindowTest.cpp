@@ -43,11 +43,13 @@ TEST(RenderWindow, TheRendererPresentsIntoTheMainViewsXWindow)
     ASSERT_EQ(pixels.size(), static_cast<std::size_t>(width * height));
     ASSERT_GT(width, 0);
     // The renderer's frame of an empty world: the sky at the top of the window, nothing of the
-    // light background an unpainted Qt window shows.
+    // flat light grey an unpainted Qt window shows (the haze at the horizon may be as light, but
+    // it is never a neutral grey).
     Pixel const first = pixels.front();
     EXPECT_LT(first.r, first.b) << "sky: " << first.r << "," << first.g << "," << first.b;
-    std::size_t const light = static_cast<std::size_t>(std::count_if(
-        pixels.begin(), pixels.end(), [](Pixel const& p) { return p.r > 200 && p.g > 200 && p.b > 200; }));
+    std::size_t const light = static_cast<std::size_t>(std::count_if(pixels.begin(), pixels.end(), [](Pixel const& p) {
+        return p.r > 200 && p.r == p.g && p.g == p.b;
+    }));
     EXPECT_EQ(light, 0u);
 
     peer.writeLine("send WindowManagement::close -");

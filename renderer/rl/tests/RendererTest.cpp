@@ -197,7 +197,9 @@ TEST_F(RendererTest, ConvergedFramesSkipTheScenePassesButStillGiveTheFinalImage)
     const int passes = scene->geometryPasses;
     const Renderer::EyeResults results = frame();
     EXPECT_EQ(scene->geometryPasses, passes) << "no scene pass while converged";
-    EXPECT_EQ(readPixels(results[Renderer::EyeSelection::LEFT])[Inside], drawn) << "the last drawn image";
+    // The last drawn image, exposed anew: within one step of each channel.
+    const glm::vec4 shown = channels(readPixels(results[Renderer::EyeSelection::LEFT])[Inside]);
+    EXPECT_LE(glm::distance(shown, channels(drawn)), 1.5f / 255.0f) << "the last drawn image";
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -223,6 +225,7 @@ TEST_F(RendererTest, TheSunAndTheSkyFollowTheTimeOfDay)
     sceneBounds = Aabb(glm::vec3(-0.5f, -0.5f, -0.1f), glm::vec3(0.5f, 0.5f, 0.1f));
     // The camera's own exposure: the automatic one would show the night as bright as it can.
     context->registry.r_autoExposure.set(false, SignalingMode::Emit);
+    camera->update();
     timeOfDay->setSunVec(glm::vec3(0.0f, 0.5f, 1.0f));
     const std::vector<uint32_t> day = readPixels(frame()[Renderer::EyeSelection::LEFT]);
     EXPECT_TRUE(renderer->hasSunShadowMap());

@@ -311,11 +311,12 @@ TEST_F(RenderLoop, AtHalfTheShadingResolutionTheWindowShowsTheSameSkyAndSunlitGr
     EXPECT_EQ(window->getInterruptionScale(), 1.0f);
 
     // The subsampled picture filled the window: sky above, the sunlit ground below, each where
-    // it is at full resolution.
+    // it is at full resolution (near the window's edges the half-size image is filtered over
+    // fewer pixels).
     for (const int row : {2, 10, 16, Height - 12, Height - 4}) {
         for (const int column : {2, Width / 2, Width - 3}) {
             SCOPED_TRACE("row " + std::to_string(row) + ", column " + std::to_string(column));
-            EXPECT_LT(glm::length(at(half, column, row) - at(full, column, row)), 0.1f);
+            EXPECT_LT(glm::length(at(half, column, row) - at(full, column, row)), 0.15f);
         }
     }
     EXPECT_GT(at(half, Width / 2, 2).b, at(half, Width / 2, 2).r) << "the sky";
