@@ -134,7 +134,7 @@ void SceneRenderingManager::addSceneDataToExport(world::WorldDataContainer& cont
     container.addMaterials(m_materialDataManager.getMaterialsToSave(mode));
     container.addModelDatas(m_modelDataManager.getModelDatas());
     container.addModelEntites(m_modelEntityManager.getModelEntities());
-    container.addLights(m_lightManager.getLightsToSave(filesystem, true));
+    container.addLights(m_lightManager.getLightsToSave(filesystem, false));
 }
 
 void SceneRenderingManager::copyTextures(const FilesystemBase& filesystem, const world::ImagePostprocess& copy,

@@ -75,8 +75,8 @@ public:
     bool onUpdateData(IProgressReport* progress);
     void unloadAllData();
     // The materials, models, model entities and lights as the world file stores them; the
-    // materials name their textures as copyTextures writes them for the mode, the lights their
-    // profiles as copied into the profiles folder of `filesystem`.
+    // materials name their textures as copyTextures writes them for the mode; the lights are
+    // saved as they are, naming their profiles as they were given.
     void addSceneDataToExport(world::WorldDataContainer& container, const FilesystemBase& filesystem,
                               world::StandaloneMode mode) const;
     // Writes the materials' texture files into the textures folder of `filesystem` through `copy`.

@@ -49,7 +49,7 @@ std::string copyLightsForExport(const std::vector<std::shared_ptr<Light>>& light
             if (util::filesystem::CopyFileToDirectory(from, to, true, error, false)) {
                 copy->setIesProfile(name);
             } else {
-                copy->setIesProfile(std::filesystem::path());
+                // The saved light keeps the profile it was given rather than losing it.
                 lastError = error;
             }
         }

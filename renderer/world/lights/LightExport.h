@@ -27,7 +27,7 @@ struct LightExportNames {
 
 // Appends a copy of each light (null entries skipped) to `out`, keeping its adjusted radius.
 // A profile is looked up with `source` and copied into the profiles folder of `target`; a copy
-// whose profile cannot be copied names none. Answers the error text of the last failed copy,
+// whose profile cannot be copied keeps the profile as the light names it. Answers the error text of the last failed copy,
 // empty when all were copied.
 std::string copyLightsForExport(const std::vector<std::shared_ptr<Light>>& lights,
                                 std::vector<std::shared_ptr<Light>>& out, const FilesystemBase& source,

@@ -86,8 +86,8 @@ TEST(LightExport, ProfilesAreCopiedUnderTheNameTheCopyCarries)
     lost->setIesProfile(root / "host" / "gone.ies");
     std::vector<std::shared_ptr<Light>> out;
     EXPECT_NE(copyLightsForExport({lost}, out, source, source, {}), "");
-    ASSERT_EQ(out.size(), 1u) << "the light is saved without its profile";
-    EXPECT_TRUE(out[0]->getIesData().path.empty());
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0]->getIesData().path, root / "host" / "gone.ies") << "the saved light keeps the profile it names";
 }
 
 TEST(LightExport, AHashIsCutOnlyWhereTheNameHasOne)
