@@ -63,10 +63,17 @@ public:
     // A ray in the mesh's own space against that mesh alone; answers a hit when it cannot tell.
     virtual MeshRayCastResult rayTest(const std::shared_ptr<MeshCollisionShape>& mesh, const glm::vec3& from,
                                       const glm::vec3& to) const = 0;
-    // The owners of the wrapped bodies a shape at the transform touches, one entry per contact
+    // The owners of the wrapped bodies a shape at the transform (with its scale) touches, one entry per contact
     // point; runs on the calling thread, so only while the worker is idle after a frame barrier.
     virtual std::vector<std::shared_ptr<IPhysicsWrappable>> testForOverlaps(std::shared_ptr<CollisionShape>& shape,
                                                                             const XForm& transform) = 0;
+    // As testForOverlaps, but only the contacts where the shape reaches deeper than `depth` into
+    // the body: touching and near bodies are left out. Without its own test, every overlap.
+    virtual std::vector<std::shared_ptr<IPhysicsWrappable>> testForPenetrations(std::shared_ptr<CollisionShape>& shape,
+                                                                                const XForm& transform, float /*depth*/)
+    {
+        return testForOverlaps(shape, transform);
+    }
 
     virtual void execute(const std::function<void()>& task) = 0;
     // After `task`, hands `graphicSyncTask` to the render thread (`runGraphicSyncTasks`).

@@ -75,6 +75,8 @@ public:
                               const glm::vec3& to) const override;
     std::vector<std::shared_ptr<IPhysicsWrappable>> testForOverlaps(std::shared_ptr<CollisionShape>& shape,
                                                                     const XForm& transform) override;
+    std::vector<std::shared_ptr<IPhysicsWrappable>> testForPenetrations(std::shared_ptr<CollisionShape>& shape,
+                                                                        const XForm& transform, float depth) override;
 
     using IPhysics::execute;
     void execute(const std::function<void()>& task) override;

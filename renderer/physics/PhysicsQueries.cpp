@@ -12,6 +12,8 @@
 
 #include <glm/geometric.hpp>
 
+#include <limits>
+
 namespace vistrel::physics {
 
 namespace {
@@ -95,16 +97,18 @@ struct ContactListResultCallback : btCollisionWorld::ContactResultCallback {
     struct Collision {
         const btCollisionObject* objectA;
         const btCollisionObject* objectB;
+        // Negative where the objects reach into each other.
+        btScalar distance;
     };
     ContactListResultCallback()
     {
         m_collisionFilterGroup = toBullet(CollisionType::ALL);
         m_collisionFilterMask = toBullet(CollisionType::ALL);
     }
-    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* a, int, int,
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override
     {
-        collisions.push_back({a->getCollisionObject(), b->getCollisionObject()});
+        collisions.push_back({a->getCollisionObject(), b->getCollisionObject(), point.getDistance()});
         return 0;
     }
     std::vector<Collision> collisions;
@@ -307,8 +311,14 @@ MeshRayCastResult Physics::rayTest(const std::shared_ptr<MeshCollisionShape>& me
 std::vector<std::shared_ptr<IPhysicsWrappable>> Physics::testForOverlaps(std::shared_ptr<CollisionShape>& shape,
                                                                          const XForm& transform)
 {
+    return testForPenetrations(shape, transform, -std::numeric_limits<float>::infinity());
+}
+
+std::vector<std::shared_ptr<IPhysicsWrappable>> Physics::testForPenetrations(std::shared_ptr<CollisionShape>& shape,
+                                                                             const XForm& transform, float depth)
+{
     std::vector<std::shared_ptr<IPhysicsWrappable>> owners;
-    const std::shared_ptr<btCollisionShape> bulletShape = shape ? shape->getBulletShape(glm::vec3(1.0f)) : nullptr;
+    const std::shared_ptr<btCollisionShape> bulletShape = shape ? shape->getBulletShape(transform.getScale()) : nullptr;
     if (!bulletShape || !m_world) {
         return owners;
     }
@@ -318,6 +328,9 @@ std::vector<std::shared_ptr<IPhysicsWrappable>> Physics::testForOverlaps(std::sh
     ContactListResultCallback callback;
     m_world->contactTest(&object, callback);
     for (const ContactListResultCallback::Collision& collision : callback.collisions) {
+        if (collision.distance >= -depth) {
+            continue;
+        }
         const btCollisionObject* other = collision.objectA == &object ? collision.objectB : collision.objectA;
         auto* body = static_cast<RigidBody*>(other->getUserPointer());
         if (const auto* wrapped = dynamic_cast<WrappedRigidBody*>(body)) {

@@ -186,11 +186,12 @@ void RenderWindow::initializeSceneRendering()
     m_world.registerPlaceholderInstanceObserver(&m_placeholderManager.getInstanceObserver());
     rl::SceneRenderingManager* scene = m_sceneRendering.get();
     const world::ViewDataManager* views = m_views.get();
-    m_world.setSceneExporter(
-        [scene, views](world::WorldDataContainer& container, FilesystemBase&, world::StandaloneMode) {
-            scene->addSceneDataToExport(container);
-            container.addViews(views->getViews());
-        });
+    m_world.setSceneExporter([scene, views](world::WorldDataContainer& container, FilesystemBase& filesystem,
+                                            world::StandaloneMode mode, const world::ImagePostprocess& copy) {
+        scene->addSceneDataToExport(container, filesystem, mode);
+        scene->copyTextures(filesystem, copy, mode);
+        container.addViews(views->getViews());
+    });
 }
 
 void RenderWindow::uninitializeSceneRendering()

@@ -23,6 +23,7 @@
 #include "system/EntityGroupManagerApiLayer.h"
 #include "system/PlaceholderManagerApiLayer.h"
 #include "editing/placeholder/PlaceholderManager.h"
+#include "editing/site/GroupIntersectionManager.h"
 #include "system/TimerLinux.h"
 
 #include "api/public/CameraParams.h"
@@ -187,6 +188,7 @@ public:
     // Render thread only.
     rl::auxrenderables::AnnotationManager& getAnnotationManager() { return m_annotationManager; }
     world::EntityGroupManager& getEntityGroupManager() { return m_entityGroupManager; }
+    editing::site::GroupIntersectionManager& getGroupIntersectionManager() { return m_groupIntersections; }
     std::mutex& getGuiMutex() { return m_guiMutex; }
     const TimerBase& getTimer() const { return m_timer; }
     WindowWrapper& getWindowWrapper() { return *m_window; }
@@ -300,6 +302,7 @@ private:
     rl::auxrenderables::AnnotationManager m_annotationManager;
     AnnotationAPILayer m_annotationLayer;
     world::EntityGroupManager m_entityGroupManager;
+    editing::site::GroupIntersectionManager m_groupIntersections;
     EntityGroupManagerApiLayer m_entityGroupLayer;
     editing::placeholder::PlaceholderManager m_placeholderManager{m_registry};
     PlaceholderManagerApiLayer m_placeholderLayer{m_placeholderManager};

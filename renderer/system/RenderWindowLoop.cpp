@@ -184,6 +184,7 @@ void RenderWindow::update()
     }
     m_annotationLayer.update(m_annotationManager);
     m_entityGroupLayer.update(m_entityGroupManager);
+    m_groupIntersections.update(*m_physics, m_entityGroupManager, m_sceneRendering->getModelEntityManager());
     m_placeholderLayer.update();
     setWindowCaption(m_window->createCaptionString(std::wstring()));
     // The window may not be closed while a capture runs.

@@ -1,8 +1,10 @@
 #include "world/WorldDataManager.h"
 
+#include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
 #include "foundation/filesystem/FilesystemBase.h"
 #include "foundation/text/StringUtils.h"
+#include "textures/TextureFiles.h"
 #include "world/file/WorldFile.h"
 
 #include <exception>
@@ -31,10 +33,18 @@ void WorldDataManager::saveWorldData(const std::filesystem::path& path, Filesyst
         fullPath = filesystem.getFullPath(FileType::Map, path, std::wstring(), DirType::Writable);
         WorldDataContainer container(m_timeOfDay);
         if (m_sceneExporter) {
+            ImagePostprocess copy = detail::plainCopy;
             if (mode == StandaloneMode::Web) {
                 PLOG_INFO << "Exporting web standalone...";
+                const glm::ivec2 resolution = getCVars().web_textureResolution.value;
+                copy = [resolution](const std::filesystem::path& source, const std::filesystem::path& destination) {
+                    // A failure is logged by the conversion; the save goes on.
+                    TextureUtils::TextureFiles::postprocessTextureForExport(
+                        source, destination, glm::uvec2(resolution),
+                        TextureUtils::TextureFiles::PostprocessMode::FitInside, true);
+                };
             }
-            m_sceneExporter(container, filesystem, mode);
+            m_sceneExporter(container, filesystem, mode, copy);
         }
         if (mode != StandaloneMode::Web) {
             std::vector<std::shared_ptr<sound::SoundSourceParams>> sounds;

@@ -2,11 +2,14 @@
 
 // The concrete world of the renderer: the world with its time of day and its world file service.
 // The rendering side hands in the function that exports the applied scene (materials, models,
-// instances, lights, favourite views) when it exists; without it a saved world holds only what
-// the world keeps itself (time of day and sound sources).
+// instances, lights, favourite views) and writes the materials' texture files through the copy
+// function it is given, when it exists; without it a saved world holds only what the world keeps
+// itself (time of day and sound sources).
 
 #include "world/World.h"
+#include "world/file/StandaloneMode.h"
 #include "world/file/WorldDataContainer.h"
+#include "world/materials/MaterialTextureExport.h"
 #include "world/time/TimeOfDay.h"
 
 #include <cstdint>
@@ -15,16 +18,10 @@
 
 namespace vistrel::renderer::world {
 
-// The kind of an export: 0 plain, 1 slim, 2 web (no sound sources).
-enum class StandaloneMode : std::uint32_t {
-    Plain = 0,
-    Slim = 1,
-    Web = 2,
-};
-
 class WorldDataManager : public World {
 public:
-    using SceneExporter = std::function<void(WorldDataContainer&, FilesystemBase&, StandaloneMode)>;
+    using SceneExporter =
+        std::function<void(WorldDataContainer&, FilesystemBase&, StandaloneMode, const ImagePostprocess&)>;
 
     WorldDataManager(FilesystemBase& filesystem, CVarRegistry& cvars);
     ~WorldDataManager() override;
@@ -38,8 +35,11 @@ public:
     // Between the application's begin and end of an update.
     bool isWorldUpdating() const noexcept { return isUpdating(); }
 
-    // Writes the world file (".vwf" added to a name without extension); throws a runtime error
-    // naming the path and the cause. A failed save leaves an existing file as it was.
+    // Writes the world file (".vwf" added to a name without extension) and the texture files of
+    // its materials into the textures folder of `filesystem`: copied as they are, or for the web
+    // mode scaled down to fit web_textureResolution in formats web viewers read. Throws a
+    // runtime error naming the path and the cause. A failed save leaves an existing file as it
+    // was; a texture that cannot be written is logged and the save goes on.
     void saveWorldData(const std::filesystem::path& path, FilesystemBase& filesystem, StandaloneMode mode);
     // Reads the world file into the world; never throws: a bad file is logged, ends the loading
     // screen and leaves the world and its time of day as they were.

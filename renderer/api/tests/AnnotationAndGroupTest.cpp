@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <limits>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace vistrel::api_testing {
@@ -111,6 +112,89 @@ TEST_F(AnnotationsAndGroups, AGroupIsBuiltAndItsBoxAnsweredInTheNextFrame)
     std::lock_guard lock(g_boxMutex);
     ASSERT_EQ(g_boxes.size(), 1u);
     EXPECT_EQ(g_boxes[0].group, 7);
+}
+
+struct IntersectionAnswer {
+    int query;
+    std::vector<std::pair<unsigned, unsigned>> inGroup;
+    std::vector<std::pair<unsigned, unsigned>> outside;
+};
+std::mutex g_intersectionMutex;
+std::condition_variable g_intersectionAnswered;
+std::vector<IntersectionAnswer> g_intersections;
+
+void onIntersections(int query, unsigned countA, const IdInstancePair* a, unsigned countB, const IdInstancePair* b)
+{
+    IntersectionAnswer answer{query, {}, {}};
+    for (unsigned i = 0; i < countA; ++i) {
+        answer.inGroup.emplace_back(a[i].id, a[i].instance);
+    }
+    for (unsigned i = 0; i < countB; ++i) {
+        answer.outside.emplace_back(b[i].id, b[i].instance);
+    }
+    std::lock_guard lock(g_intersectionMutex);
+    g_intersections.push_back(answer);
+    g_intersectionAnswered.notify_all();
+}
+
+TEST_F(AnnotationsAndGroups, AGroupIsAnsweredWithTheInstancesItIntersects)
+{
+    {
+        std::lock_guard lock(g_intersectionMutex);
+        g_intersections.clear();
+    }
+    // Boxes 1 and 2 overlap, box 3 stands apart, box 4 overlaps box 1 but is in its group.
+    struct Placed {
+        unsigned id;
+        float lo[3];
+        float hi[3];
+    };
+    const Placed boxes[] = {{1, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}},
+                            {2, {0.5f, 0.5f, 0.5f}, {1.5f, 1.5f, 1.5f}},
+                            {3, {5.0f, 0.0f, 0.0f}, {6.0f, 1.0f, 1.0f}},
+                            {4, {-0.5f, 0.0f, 0.0f}, {0.5f, 1.0f, 1.0f}}};
+    ASSERT_EQ(api.Vistrel_BeginUpdateWorld(handle), OK);
+    for (const Placed& box : boxes) {
+        const BoxGeometry shape(box.lo, box.hi);
+        const ModelGeometryParams params = shape.record();
+        ASSERT_EQ(api.Vistrel_CreateModelFromGeometry(handle, box.id, &params), OK) << lastError();
+        const ModelInstanceParams placement;
+        ASSERT_EQ(api.Vistrel_AddModelInstance(handle, box.id, 1, &placement), OK);
+    }
+    ASSERT_EQ(api.Vistrel_UpdateWorld(handle, nullptr), OK);
+    ASSERT_EQ(api.Vistrel_EndUpdateWorld(handle), OK);
+    ASSERT_EQ(api.Vistrel_WaitForNumFramesRendered(handle, 3), OK);
+
+    const IdInstancePair members[] = {{1, 1}, {4, 1}};
+    ASSERT_EQ(api.Vistrel_CreateEntityGroup(handle, 5), OK);
+    ASSERT_EQ(api.Vistrel_AddModelInstancesToEntityGroup(handle, 5, 2, members, nullptr), OK);
+    int first = 0;
+    int second = 0;
+    ASSERT_EQ(api.Vistrel_QueryIntersectionsOfGroup(handle, 5, &first, onIntersections), OK);
+    ASSERT_EQ(api.Vistrel_QueryIntersectionsOfGroup(handle, 99, &second, onIntersections), OK) << "no such group";
+    EXPECT_EQ(second, first + 1) << "query numbers count up";
+    {
+        std::unique_lock lock(g_intersectionMutex);
+        ASSERT_TRUE(g_intersectionAnswered.wait_for(lock, std::chrono::seconds(60),
+                                                    [] { return g_intersections.size() == 2; }));
+    }
+    std::lock_guard lock(g_intersectionMutex);
+    const auto answerOf = [](int query) {
+        for (const IntersectionAnswer& answer : g_intersections) {
+            if (answer.query == query) {
+                return answer;
+            }
+        }
+        return IntersectionAnswer{-1, {}, {}};
+    };
+    const IntersectionAnswer group = answerOf(first);
+    using Pairs = std::vector<std::pair<unsigned, unsigned>>;
+    EXPECT_EQ(group.inGroup, (Pairs{{1, 1}})) << "box 4 touches only box 1, which is in its group";
+    EXPECT_EQ(group.outside, (Pairs{{2, 1}})) << "box 3 stands apart";
+    const IntersectionAnswer unknown = answerOf(second);
+    EXPECT_EQ(unknown.query, second);
+    EXPECT_TRUE(unknown.inGroup.empty());
+    EXPECT_TRUE(unknown.outside.empty());
 }
 
 TEST_F(AnnotationsAndGroups, GroupArgumentsAreChecked)

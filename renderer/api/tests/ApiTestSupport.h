@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace vistrel::api_testing {
 
@@ -240,6 +241,51 @@ inline void writeFile(const std::filesystem::path& file, const std::string& text
 // test here looks at shadows). Without them the views are rendered at 1280 x 720 and scaled down.
 inline const wchar_t* const SmallViewCommands[3] = {L"r_windowResolution 64 48", L"r_renderingResolution 64 48",
                                                     L"r_sunShadowResolution 128"};
+
+// The streams of a model as the interface takes them, and the record that points at them.
+struct GeometryStreams {
+    ModelGeometryParams record() const
+    {
+        ModelGeometryParams p;
+        p.vertexBuffer = positions.data();
+        p.vertexBufferSize = positions.size();
+        p.uvBuffer = uvs.data();
+        p.uvBufferSize = uvs.size();
+        p.normalBuffer = normals.data();
+        p.normalBufferSize = normals.size();
+        p.indexBuffer = indices.data();
+        p.indexBufferSize = indices.size();
+        p.materialIndexBuffer = groups.data();
+        p.materialIndexBufferSize = groups.size();
+        return p;
+    }
+
+    std::vector<VertexBufferApi> positions;
+    std::vector<NormalBufferApi> normals;
+    std::vector<UvBufferApi> uvs;
+    std::vector<IndexBufferApi> indices;
+    std::vector<MaterialIndexGroupApi> groups;
+};
+
+// An axis-aligned box as model geometry: eight corners, twelve triangles, one material group.
+struct BoxGeometry : GeometryStreams {
+    BoxGeometry(const float lo[3], const float hi[3])
+    {
+        for (int i = 0; i < 8; ++i) {
+            positions.push_back({(i & 1) ? hi[0] : lo[0], (i & 2) ? hi[1] : lo[1], (i & 4) ? hi[2] : lo[2]});
+            normals.push_back({0.0f, 1.0f, 0.0f});
+            uvs.push_back({0.0f, 0.0f});
+        }
+        const unsigned faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
+                                      {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+        for (const auto& f : faces) {
+            for (const unsigned index : {f[0], f[1], f[2], f[0], f[2], f[3]}) {
+                indices.push_back(index);
+            }
+        }
+        groups.push_back(MaterialIndexGroupApi{0, static_cast<unsigned>(indices.size()), 1, 0xFFFFFFFF, 0, 0xFFFFFFFF});
+    }
+};
 
 // An engine started with the validation layer on, rendering without a display into a small
 // window; stopped after the test.

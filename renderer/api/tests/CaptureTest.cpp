@@ -140,7 +140,7 @@ TEST_F(Capture, StandaloneExportsCheckTheirNamesAndFolderThenAnswerNotImplemente
     EXPECT_EQ(api.Vistrel_StartCreateStandalone(nullptr, L"/tmp", L"model", 0, nullptr), ENGINE_NOT_INITIALIZED);
 }
 
-TEST_F(Capture, FootprintsAndGroupIntersectionsCheckTheirArgumentsThenAnswerNotImplemented)
+TEST_F(Capture, FootprintsAnswerNotImplementedAndGroupIntersectionsCheckTheirArguments)
 {
     const FootprintPathsCallback footprints = [](unsigned, const unsigned*, unsigned, vistrel::api::Vec<2, float>*,
                                                  void*) {};
@@ -153,7 +153,6 @@ TEST_F(Capture, FootprintsAndGroupIntersectionsCheckTheirArgumentsThenAnswerNotI
     EXPECT_EQ(api.Vistrel_QueryIntersectionsOfGroup(handle, 1, nullptr, intersections), INVALID_PARAMETER);
     EXPECT_EQ(api.Vistrel_QueryIntersectionsOfGroup(handle, 1, &query, nullptr), INVALID_PARAMETER);
     EXPECT_EQ(api.Vistrel_QueryIntersectionsOfGroup(nullptr, 1, &query, intersections), ENGINE_NOT_INITIALIZED);
-    EXPECT_EQ(api.Vistrel_QueryIntersectionsOfGroup(handle, 1, &query, intersections), NOT_IMPLEMENTED);
     EXPECT_EQ(query, -5) << "no query was made";
 }
 

@@ -2,6 +2,7 @@
 // the caller frees; bump maps are told by their names, then by their pixels.
 
 #include "ApiTestSupport.h"
+#include "TestImages.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,29 +15,7 @@ namespace {
 // An 8 x 8 24-bit BMP of one colour.
 std::vector<unsigned char> bmp(unsigned char r, unsigned char g, unsigned char b)
 {
-    const std::uint32_t side = 8, row = side * 3, pixels = row * side, size = 54 + pixels;
-    std::vector<unsigned char> bytes(size, 0);
-    auto put = [&](std::size_t at, std::uint32_t value, int count) {
-        for (int i = 0; i < count; ++i) {
-            bytes[at + std::size_t(i)] = static_cast<unsigned char>(value >> (8 * i));
-        }
-    };
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    put(2, size, 4);
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, side, 4);
-    put(22, side, 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
-    put(34, pixels, 4);
-    for (std::uint32_t i = 54; i < size; i += 3) {
-        bytes[i] = b;
-        bytes[i + 1] = g;
-        bytes[i + 2] = r;
-    }
-    return bytes;
+    return vistrel::testing::bmpImage(8, 8, r, g, b);
 }
 
 class Images : public ::testing::Test {

@@ -36,47 +36,6 @@ struct SelectionReport {
 std::mutex g_reportsMutex;
 std::vector<SelectionReport> g_reports;
 
-// An axis-aligned box as model geometry: eight corners, twelve triangles, one material group.
-struct BoxGeometry {
-    BoxGeometry(const float lo[3], const float hi[3])
-    {
-        for (int i = 0; i < 8; ++i) {
-            positions.push_back({(i & 1) ? hi[0] : lo[0], (i & 2) ? hi[1] : lo[1], (i & 4) ? hi[2] : lo[2]});
-            normals.push_back({0.0f, 1.0f, 0.0f});
-            uvs.push_back({0.0f, 0.0f});
-        }
-        const unsigned faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
-                                      {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
-        for (const auto& f : faces) {
-            for (const unsigned index : {f[0], f[1], f[2], f[0], f[2], f[3]}) {
-                indices.push_back(index);
-            }
-        }
-        groups.push_back(MaterialIndexGroupApi{0, static_cast<unsigned>(indices.size()), 1, 0xFFFFFFFF, 0, 0xFFFFFFFF});
-    }
-    ModelGeometryParams record() const
-    {
-        ModelGeometryParams p;
-        p.vertexBuffer = positions.data();
-        p.vertexBufferSize = positions.size();
-        p.uvBuffer = uvs.data();
-        p.uvBufferSize = uvs.size();
-        p.normalBuffer = normals.data();
-        p.normalBufferSize = normals.size();
-        p.indexBuffer = indices.data();
-        p.indexBufferSize = indices.size();
-        p.materialIndexBuffer = groups.data();
-        p.materialIndexBufferSize = groups.size();
-        return p;
-    }
-
-    std::vector<VertexBufferApi> positions;
-    std::vector<NormalBufferApi> normals;
-    std::vector<UvBufferApi> uvs;
-    std::vector<IndexBufferApi> indices;
-    std::vector<MaterialIndexGroupApi> groups;
-};
-
 // A running engine without a display whose window keeps the pointer lock it is asked for.
 class InputThroughTheInterface : public ::testing::Test {
 protected:

@@ -14,27 +14,14 @@ namespace {
 std::atomic<int> g_switches{0};
 
 // A unit quad in the plane z = 0: four vertices, two triangles, one material group.
-struct Quad {
-    std::vector<VertexBufferApi> positions{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
-    std::vector<NormalBufferApi> normals{{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
-    std::vector<UvBufferApi> uvs{{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-    std::vector<IndexBufferApi> indices{0, 1, 2, 2, 1, 3};
-    std::vector<MaterialIndexGroupApi> groups{MaterialIndexGroupApi{0, 6, 1, 0xFFFFFFFF, 0, 0xFFFFFFFF}};
-
-    ModelGeometryParams record() const
+struct Quad : GeometryStreams {
+    Quad()
     {
-        ModelGeometryParams p;
-        p.vertexBuffer = positions.data();
-        p.vertexBufferSize = positions.size();
-        p.uvBuffer = uvs.data();
-        p.uvBufferSize = uvs.size();
-        p.normalBuffer = normals.data();
-        p.normalBufferSize = normals.size();
-        p.indexBuffer = indices.data();
-        p.indexBufferSize = indices.size();
-        p.materialIndexBuffer = groups.data();
-        p.materialIndexBufferSize = groups.size();
-        return p;
+        positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+        normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+        uvs = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+        indices = {0, 1, 2, 2, 1, 3};
+        groups = {MaterialIndexGroupApi{0, 6, 1, 0xFFFFFFFF, 0, 0xFFFFFFFF}};
     }
 };
 

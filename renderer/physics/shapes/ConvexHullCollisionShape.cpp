@@ -43,6 +43,9 @@ void ConvexHullCollisionShape::createShape()
     if (hull->getNumPoints() == 0) {
         return;
     }
+    if (m_margin >= 0.0f) {
+        hull->setMargin(m_margin);
+    }
     hull->recalcLocalAabb();
     hull->optimizeConvexHull();
     m_hull = hull;
@@ -71,8 +74,17 @@ std::shared_ptr<btCollisionShape> ConvexHullCollisionShape::getBulletShape(const
     }
     auto copy = std::make_shared<btConvexHullShape>(reinterpret_cast<const btScalar*>(m_hull->getUnscaledPoints()),
                                                     m_hull->getNumPoints(), sizeof(btVector3));
+    copy->setMargin(m_hull->getMargin());
     copy->setLocalScaling(btVector3(scale.x, scale.y, scale.z));
     return copy;
+}
+
+void ConvexHullCollisionShape::setMargin(float margin)
+{
+    m_margin = margin;
+    if (m_hull) {
+        m_hull->setMargin(margin);
+    }
 }
 
 } // namespace vistrel::physics

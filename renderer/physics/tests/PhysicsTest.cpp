@@ -230,6 +230,15 @@ TEST_F(PhysicsFixture, OverlapsFindTheOwnersAndMeshRaysTheirPart)
     ASSERT_FALSE(touching.empty());
     EXPECT_EQ(touching.front(), floor);
     EXPECT_TRUE(physics.testForOverlaps(probe, XForm(glm::mat3(1.0f), glm::vec3(0.0f, 3.0f, 0.0f))).empty());
+    // A probe resting on the floor touches it without reaching into it.
+    struct Depth {
+        float height;
+        bool reachesIn;
+    };
+    for (const Depth d : {Depth{0.2f, true}, Depth{0.49f, true}, Depth{0.5f, false}}) {
+        const XForm at(glm::mat3(1.0f), glm::vec3(0.0f, d.height, 0.0f));
+        EXPECT_EQ(!physics.testForPenetrations(probe, at, 0.001f).empty(), d.reachesIn) << d.height;
+    }
     physics.updateSimulationAsync();
 
     auto mesh = std::make_shared<IndexedMesh>();

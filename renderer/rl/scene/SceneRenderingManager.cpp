@@ -128,12 +128,19 @@ void SceneRenderingManager::unloadAllData()
     m_lightManager.uninitialize();
 }
 
-void SceneRenderingManager::addSceneDataToExport(world::WorldDataContainer& container) const
+void SceneRenderingManager::addSceneDataToExport(world::WorldDataContainer& container, const FilesystemBase& filesystem,
+                                                 world::StandaloneMode mode) const
 {
-    container.addMaterials(m_materialDataManager.getMaterialsToSave());
+    container.addMaterials(m_materialDataManager.getMaterialsToSave(mode));
     container.addModelDatas(m_modelDataManager.getModelDatas());
     container.addModelEntites(m_modelEntityManager.getModelEntities());
-    container.addLights(m_lightManager.getLightsToSave());
+    container.addLights(m_lightManager.getLightsToSave(filesystem, false));
+}
+
+void SceneRenderingManager::copyTextures(const FilesystemBase& filesystem, const world::ImagePostprocess& copy,
+                                         world::StandaloneMode mode) const
+{
+    m_materialDataManager.copyTextures(filesystem, copy, mode);
 }
 
 bool SceneRenderingManager::didAnyCollectionChangeThisFrame() const noexcept

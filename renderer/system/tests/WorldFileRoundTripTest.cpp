@@ -134,6 +134,8 @@ protected:
         run("map " + input.string());
         // The next frame switches to the loaded world and hands it to the scene's managers.
         ASSERT_TRUE(window->waitForNumFramesRendered(1));
+        // Bare names: the copied textures and profiles keep the names the world gave them.
+        run("m_generateUniqueFileNames 0");
         run("mapSave " + output.string());
         ASSERT_TRUE(std::filesystem::exists(output));
         savedTime = WorldFile::load(output, saved);

@@ -1,7 +1,15 @@
 #include "world/materials/MaterialDataManager.h"
 
+#include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
+#include "foundation/filesystem/FilesystemBase.h"
+#include "foundation/protection/ProtectedFile.h"
+#include "foundation/text/StringUtils.h"
 #include "foundation/progress/ProgressMapper.h"
+#include "textures/FreeImageSupport.h"
+#include "textures/TextureFiles.h"
+
+#include <set>
 
 namespace vistrel::renderer::world {
 
@@ -169,8 +177,9 @@ void MaterialDataManager::unloadFromGpu()
     m_transformationBuffer.reset();
 }
 
-std::vector<MaterialPtr> MaterialDataManager::getMaterialsToSave() const
+std::vector<MaterialPtr> MaterialDataManager::getMaterialsToSave(StandaloneMode mode) const
 {
+    const bool unique = m_cvars.m_generateUniqueFileNames.value;
     std::vector<MaterialPtr> copies;
     for (const MaterialPtr& material : m_materials.items) {
         // The default material is made again by every table; saving it would add a material
@@ -180,15 +189,51 @@ std::vector<MaterialPtr> MaterialDataManager::getMaterialsToSave() const
         }
         auto copy = std::make_shared<Material>(material);
         for (const MaterialTextureParameter& parameter : material->getTextureParams()) {
-            if (!parameter.file.filename().empty()) {
-                MaterialTextureParameter renamed = parameter;
-                renamed.file = parameter.file.filename();
-                copy->setTextureParams(renamed);
+            if (parameter.file.filename().empty()) {
+                continue;
             }
+            const std::filesystem::path source = m_filesystem.getFullPath(FileType::Texture, parameter.file);
+            std::filesystem::path name = detail::generateOutputFilename(source, unique, mode);
+            if (mode == StandaloneMode::Web) {
+                name = TextureUtils::TextureFiles::makeWebImagePath(
+                    name, TextureUtils::deduceFIFFromFileName(encryption::file::undecorateFilename(name)));
+            }
+            MaterialTextureParameter renamed = parameter;
+            renamed.file = name;
+            copy->setTextureParams(renamed);
         }
         copies.push_back(copy);
     }
     return copies;
+}
+
+void MaterialDataManager::copyTextures(const FilesystemBase& filesystem, const ImagePostprocess& postprocess,
+                                       StandaloneMode mode) const
+{
+    const bool unique = m_cvars.m_generateUniqueFileNames.value;
+    std::set<std::filesystem::path> written;
+    for (const MaterialPtr& material : m_materials.items) {
+        if (!material) {
+            continue;
+        }
+        for (const MaterialTextureParameter& parameter : material->getTextureParams()) {
+            if (parameter.file.empty()) {
+                continue;
+            }
+            try {
+                const std::filesystem::path source = m_filesystem.getFullPath(FileType::Texture, parameter.file);
+                const std::filesystem::path destination = detail::generateOutputPath(filesystem, source, unique, mode);
+                if (written.count(destination) != 0) {
+                    continue;
+                }
+                postprocess(source, destination);
+                written.insert(destination);
+            } catch (const std::exception& error) {
+                PLOG_ERROR << "Copying the texture " << util::convertToUtf8String(parameter.file)
+                           << " for export failed: " << error.what();
+            }
+        }
+    }
 }
 
 } // namespace vistrel::renderer::world

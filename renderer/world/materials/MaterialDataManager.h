@@ -13,6 +13,7 @@
 #include "world/entities/ModificationInfo.h"
 #include "world/materials/MaterialDataManagerBase.h"
 #include "world/materials/MaterialGpuStruct.h"
+#include "world/materials/MaterialTextureExport.h"
 
 #include <memory>
 #include <unordered_map>
@@ -50,8 +51,12 @@ public:
     void generateChangesForAsyncLoadedTextures(const std::unordered_set<MaterialTextureId>& loaded);
     bool didExistingMaterialIndexOrDrawTypeChange() const noexcept { return m_slotOrDrawTypeChanged; }
     void unloadFromGpu();
-    // Copies of the materials, their textures named by bare file names.
-    std::vector<MaterialPtr> getMaterialsToSave() const;
+    // Copies of the materials, their textures named by the file names copyTextures writes
+    // (in the web mode with the extension web viewers read).
+    std::vector<MaterialPtr> getMaterialsToSave(StandaloneMode mode) const;
+    // Hands each texture file of the materials to `postprocess` once per destination in the
+    // writable textures folder of `filesystem`; a texture that fails is logged and skipped.
+    void copyTextures(const FilesystemBase& filesystem, const ImagePostprocess& postprocess, StandaloneMode mode) const;
 
     const std::vector<MaterialGpuStruct>& getMaterialGpuTable() const noexcept { return m_gpuTable; }
     const std::shared_ptr<rhi::SSBO>& getMaterialParametersBuffer() const noexcept { return m_parametersBuffer; }

@@ -1,4 +1,5 @@
 #include "LogCapture.h"
+#include "TestImages.h"
 #include "WorldFixture.h"
 
 #include "world/WorldDataManager.h"
@@ -6,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace vistrel::renderer::world {
 namespace {
@@ -18,14 +23,15 @@ protected:
 
 TEST_F(WorldDataManagerTest, SavedSceneLoadsBackWithItsTimeOfDay)
 {
-    manager.setSceneExporter([](WorldDataContainer& container, FilesystemBase&, StandaloneMode) {
-        CVarRegistry registry;
-        TimeOfDay scratch{registry};
-        const WorldDataContainer scene = generateMaterialTest(scratch, glm::vec3(0.0f), MaterialType::GENERIC);
-        container.addMaterials(scene.getMaterials());
-        container.addModelDatas(scene.getModelDatas());
-        container.addModelEntites(scene.getModelEntities());
-    });
+    manager.setSceneExporter(
+        [](WorldDataContainer& container, FilesystemBase&, StandaloneMode, const ImagePostprocess&) {
+            CVarRegistry registry;
+            TimeOfDay scratch{registry};
+            const WorldDataContainer scene = generateMaterialTest(scratch, glm::vec3(0.0f), MaterialType::GENERIC);
+            container.addMaterials(scene.getMaterials());
+            container.addModelDatas(scene.getModelDatas());
+            container.addModelEntites(scene.getModelEntities());
+        });
     TimeOfDayValues evening;
     evening.hour = 19.25f;
     manager.getTimeOfDay().setValues(evening);
@@ -42,6 +48,41 @@ TEST_F(WorldDataManagerTest, SavedSceneLoadsBackWithItsTimeOfDay)
     EXPECT_EQ(materials.entities.size(), 200u);
     EXPECT_EQ(instances.entities.size(), 200u);
     EXPECT_FALSE(cvars.g_displayLoadingScreen.value);
+}
+
+std::vector<unsigned char> readAll(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(WorldDataManagerTest, TexturesAreCopiedAsTheyAreOrScaledDownForTheWeb)
+{
+    const std::filesystem::path folder = vistrel::testing::runRoot() / "texture-modes";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "web");
+    const std::vector<unsigned char> image = vistrel::testing::bmpImage(8, 4, 100, 100, 100);
+    std::ofstream(folder / "wall.bmp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+    manager.setSceneExporter(
+        [&](WorldDataContainer&, FilesystemBase&, StandaloneMode mode, const ImagePostprocess& copy) {
+            copy(folder / "wall.bmp", folder / (mode == StandaloneMode::Web ? "web" : "plain") / "wall.bmp");
+        });
+    cvars.web_textureResolution.set(glm::ivec2(4, 4), SignalingMode::Silent);
+
+    manager.saveWorldData(folder / "plain.vwf", filesystem, StandaloneMode::Plain);
+    EXPECT_EQ(readAll(folder / "plain" / "wall.bmp"), image) << "copied as it is";
+
+    manager.saveWorldData(folder / "web.vwf", filesystem, StandaloneMode::Web);
+    EXPECT_FALSE(std::filesystem::exists(folder / "web" / "wall.bmp"));
+    const std::vector<unsigned char> png = readAll(folder / "web" / "wall.png");
+    ASSERT_GT(png.size(), 24u) << "written as PNG for browsers";
+    const auto bigEndian = [&](std::size_t at) {
+        return std::uint32_t(png[at]) << 24 | std::uint32_t(png[at + 1]) << 16 | std::uint32_t(png[at + 2]) << 8
+               | std::uint32_t(png[at + 3]);
+    };
+    EXPECT_EQ(bigEndian(16), 4u) << "scaled down to fit the web resolution";
+    EXPECT_EQ(bigEndian(20), 2u) << "with its aspect kept";
 }
 
 TEST_F(WorldDataManagerTest, DamagedFileIsLoggedAndLeavesTheWorldAsItWas)

@@ -6,7 +6,16 @@
 
 #include "world/materials/MaterialDataManager.h"
 
+#include "TestEnvironment.h"
+#include "cvars/CVarRegistry.h"
+#include "foundation/filesystem/FileUtils.h"
+#include "foundation/filesystem/FilesystemBase.h"
+
+#include <fstream>
+#include <set>
+
 #include <cstring>
+#include <string>
 
 namespace vistrel::renderer::world {
 namespace {
@@ -130,7 +139,7 @@ TEST_F(MaterialDataManagerGpuTest, RemovedMaterialsLeaveABlankSlotAndClearRestor
     applyBatch([&] { manager->onClearAll(); });
     EXPECT_EQ(manager->getNumberOfMaterials(), 1u);
     EXPECT_EQ(manager->getMaterialParametersBuffer()->getSize(), 48u);
-    EXPECT_EQ(manager->getMaterialsToSave().size(), 0u) << "the default material is not exported";
+    EXPECT_EQ(manager->getMaterialsToSave(StandaloneMode::Plain).size(), 0u) << "the default material is not exported";
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -144,6 +153,72 @@ TEST_F(MaterialDataManagerGpuTest, CompressionChangeReloadsEveryMaterial)
     EXPECT_EQ(textures.updates, updatesBefore + 1);
     EXPECT_EQ(textures.uses["rough.png"], 1) << "released and requested again";
     EXPECT_TRUE(textured->isInitialized());
+}
+
+TEST_F(MaterialDataManagerGpuTest, ASavedWorldCopiesEachTextureOnceUnderTheNameItsMaterialsUse)
+{
+    const std::filesystem::path root = vistrel::testing::runRoot() / "texture-export";
+    std::filesystem::remove_all(root);
+    const std::filesystem::path a = root / "a" / "brick.png";
+    const std::filesystem::path b = root / "b" / "brick.png";
+    for (const auto& [file, text] : {std::pair{a, "from a"}, std::pair{b, "from b"}}) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+    auto first = std::make_shared<Material>();
+    first->setTextureParams(MaterialTextureParameter(TextureSlot::Albedo, a));
+    first->setTextureParams(MaterialTextureParameter(TextureSlot::Roughness, b));
+    first->setTextureParams(MaterialTextureParameter(TextureSlot::Bump, root / "missing.png"));
+    auto second = std::make_shared<Material>();
+    second->setTextureParams(MaterialTextureParameter(TextureSlot::Albedo, a));
+    second->setTextureParams(MaterialTextureParameter(TextureSlot::Mask, root / "mask.tif"));
+    applyBatch([&] {
+        manager->onEntityAdded(EntityId(EntityIDType::Api, 1, 0), first);
+        manager->onEntityAdded(EntityId(EntityIDType::Api, 2, 0), second);
+    });
+
+    struct Case {
+        bool unique;
+        std::size_t written; // the missing file is not, a shared destination once
+    };
+    for (const Case c : {Case{true, 2}, Case{false, 1}}) {
+        SCOPED_TRACE(c.unique ? "unique names" : "bare names");
+        context->registry.m_generateUniqueFileNames.set(c.unique, SignalingMode::Silent);
+        const FilesystemBase target(root / "bundle-ro", root / (c.unique ? "bundle-unique" : "bundle-bare"), 0);
+        std::vector<std::filesystem::path> destinations;
+        manager->copyTextures(
+            target,
+            [&](const std::filesystem::path& source, const std::filesystem::path& destination) {
+                detail::plainCopy(source, destination);
+                destinations.push_back(destination);
+            },
+            StandaloneMode::Plain);
+        ASSERT_EQ(destinations.size(), c.written);
+        std::set<std::filesystem::path> names;
+        for (const std::filesystem::path& destination : destinations) {
+            EXPECT_EQ(destination.parent_path(), target.getDirectory(FileType::Texture, DirType::Writable));
+            EXPECT_TRUE(std::filesystem::exists(destination));
+            names.insert(destination.filename());
+        }
+        // The saved materials name exactly the files written for them.
+        const std::vector<MaterialPtr> saved = manager->getMaterialsToSave(StandaloneMode::Plain);
+        ASSERT_EQ(saved.size(), 2u);
+        for (const TextureSlot slot : {TextureSlot::Albedo, TextureSlot::Roughness}) {
+            const std::filesystem::path name = saved[0]->getTextureParams(slot).file;
+            EXPECT_EQ(name, name.filename());
+            EXPECT_EQ(names.count(name), 1u) << name;
+        }
+        EXPECT_EQ(saved[0]->getTextureParams(TextureSlot::Albedo).file
+                      == saved[0]->getTextureParams(TextureSlot::Roughness).file,
+                  !c.unique)
+            << "equal names from two folders stay apart only with unique names";
+    }
+    context->registry.m_generateUniqueFileNames.set(false, SignalingMode::Silent);
+    const std::vector<MaterialPtr> web = manager->getMaterialsToSave(StandaloneMode::Web);
+    EXPECT_EQ(web[1]->getTextureParams(TextureSlot::Mask).file, "mask.png")
+        << "a web bundle names a format browsers read";
+    EXPECT_EQ(web[1]->getTextureParams(TextureSlot::Albedo).file, "brick.png");
+    context->registry.m_generateUniqueFileNames.set(true, SignalingMode::Silent);
 }
 
 } // namespace

@@ -1,0 +1,134 @@
+#include "editing/site/GroupIntersectionManager.h"
+
+#include "physics/IPhysics.h"
+#include "physics/shapes/ConvexHullCollisionShape.h"
+#include "world/groups/EntityGroupManager.h"
+#include "world/models/ModelData.h"
+#include "world/models/ModelEntity.h"
+#include "world/models/ModelEntityManager.h"
+#include "world/models/ModelEntitySubPhysicsObject.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+
+namespace vistrel::renderer::editing::site {
+namespace {
+
+using world::EntityId;
+
+// Instances that only touch (a chair on the floor, walls meeting at a corner) do not intersect:
+// a member has to reach more than a millimetre into another instance.
+constexpr float PENETRATION_DEPTH = 0.001f;
+
+struct Member {
+    EntityId id;
+    std::shared_ptr<physics::CollisionShape> hull;
+    XForm transform;
+};
+
+// What the physics worker needs of one query, taken on the render thread. The physics objects
+// are held so that the owners the physics world hands back stay the objects named here.
+struct Snapshot {
+    std::vector<Member> members;
+    std::set<EntityId> memberIds;
+    std::map<const physics::IPhysicsWrappable*, EntityId> owners;
+    std::vector<std::shared_ptr<world::ModelEntitySubPhysicsObject>> held;
+};
+
+std::vector<IdInstancePair> toPairs(const std::set<EntityId>& ids)
+{
+    std::vector<IdInstancePair> pairs;
+    pairs.reserve(ids.size());
+    for (const EntityId& id : ids) {
+        pairs.push_back({id.getShortId(), id.getInstanceId()});
+    }
+    return pairs;
+}
+
+std::shared_ptr<Snapshot> takeSnapshot(int group, const world::EntityGroupManager& groups,
+                                       const world::ModelEntityManager& models)
+{
+    auto snapshot = std::make_shared<Snapshot>();
+    const world::EntityGroupManager::Group* found = groups.findGroup(group);
+    if (found == nullptr || found->models.empty()) {
+        return snapshot;
+    }
+    snapshot->memberIds = found->models;
+    for (const std::shared_ptr<world::ModelEntity>& entity : models.getModelEntities()) {
+        if (!entity) {
+            continue;
+        }
+        for (const std::shared_ptr<world::ModelEntitySubPhysicsObject>& object : entity->getEntityPhysicsObjects()) {
+            if (object && object->getRigidBody()) {
+                snapshot->owners.emplace(object.get(), entity->getEntityId());
+                snapshot->held.push_back(object);
+            }
+        }
+        const std::shared_ptr<world::ModelData> model = entity->getModelData();
+        if (model && found->models.count(entity->getEntityId()) != 0) {
+            auto hull = std::make_shared<physics::ConvexHullCollisionShape>(
+                std::weak_ptr<const rl::meshes::IndexedMesh>(model));
+            // The hull copies the points it needs here, on the thread that owns the model. Its
+            // surface is the model's own (no margin around it), so that touching is told
+            // from reaching into.
+            hull->setMargin(0.0f);
+            if (hull->getBulletShape()) {
+                snapshot->members.push_back({entity->getEntityId(), hull, entity->getXForm()});
+            }
+        }
+    }
+    return snapshot;
+}
+
+void answer(physics::IPhysics& engine, const Snapshot& snapshot, int queryId,
+            GroupIntersectionManager::Callback callback)
+{
+    std::set<EntityId> inGroup;
+    std::set<EntityId> outside;
+    for (const Member& member : snapshot.members) {
+        std::shared_ptr<physics::CollisionShape> hull = member.hull;
+        for (const std::shared_ptr<physics::IPhysicsWrappable>& owner :
+             engine.testForPenetrations(hull, member.transform, PENETRATION_DEPTH)) {
+            const auto it = snapshot.owners.find(owner.get());
+            if (it == snapshot.owners.end() || snapshot.memberIds.count(it->second) != 0) {
+                continue;
+            }
+            inGroup.insert(member.id);
+            outside.insert(it->second);
+        }
+    }
+    const std::vector<IdInstancePair> a = toPairs(inGroup);
+    const std::vector<IdInstancePair> b = toPairs(outside);
+    callback(queryId, unsigned(a.size()), a.data(), unsigned(b.size()), b.data());
+}
+
+} // namespace
+
+int GroupIntersectionManager::computeIntersectionsOfGroup(int group, int* queryId, Callback callback)
+{
+    const int id = ++m_counter;
+    *queryId = id;
+    std::lock_guard lock(m_mutex);
+    m_pending.push_back({id, group, callback});
+    return 0;
+}
+
+void GroupIntersectionManager::update(physics::IPhysics& engine, const world::EntityGroupManager& groups,
+                                      const world::ModelEntityManager& models)
+{
+    std::vector<Query> queries;
+    {
+        std::lock_guard lock(m_mutex);
+        queries.swap(m_pending);
+    }
+    for (const Query& query : queries) {
+        std::shared_ptr<const Snapshot> snapshot = takeSnapshot(query.group, groups, models);
+        physics::IPhysics* worker = &engine;
+        engine.execute([worker, snapshot, query]() { answer(*worker, *snapshot, query.id, query.callback); });
+    }
+}
+
+} // namespace vistrel::renderer::editing::site

@@ -1,0 +1,31 @@
+#pragma once
+
+// Where the texture files of a saved world or bundle go: each texture is written once into the
+// textures folder of the target's file system, under its bare file name or, with unique names,
+// under a name that tells equal names from different folders apart; a protected (decorated)
+// name stays protected. The copy itself is the caller's: a plain copy, or the web conversion.
+
+#include "world/file/StandaloneMode.h"
+
+#include <filesystem>
+#include <functional>
+
+class FilesystemBase;
+
+namespace vistrel::renderer::world {
+
+// Writes one texture file of an export from a source path to a destination path; throws a
+// std::exception when it fails.
+using ImagePostprocess = std::function<void(const std::filesystem::path&, const std::filesystem::path&)>;
+
+namespace detail {
+
+std::filesystem::path generateOutputFilename(const std::filesystem::path& source, bool unique, StandaloneMode mode);
+// The name above in the writable textures folder of `filesystem`.
+std::filesystem::path generateOutputPath(const FilesystemBase& filesystem, const std::filesystem::path& source,
+                                         bool unique, StandaloneMode mode);
+// Copies with overwrite, the destination's folder made first; throws std::runtime_error.
+void plainCopy(const std::filesystem::path& source, const std::filesystem::path& destination);
+
+} // namespace detail
+} // namespace vistrel::renderer::world

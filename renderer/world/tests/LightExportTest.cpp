@@ -1,0 +1,102 @@
+// The lights of a saved world: copies of each kind with their values, and their light profiles
+// copied into the profiles folder of the target under the names the copies then carry.
+
+#include "LogCapture.h"
+
+#include "TestEnvironment.h"
+#include "foundation/filesystem/FilesystemBase.h"
+#include "world/lights/HemisphericalLight.h"
+#include "world/lights/LightExport.h"
+#include "world/lights/PointLight.h"
+#include "world/lights/SpotLight.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace vistrel::renderer::world {
+namespace {
+
+TEST(LightExport, CopiesKeepTheirKindValuesAndAdjustedRadius)
+{
+    auto spot = std::make_shared<SpotLight>();
+    spot->setId(EntityId(EntityIDType::Api, 4, 0));
+    spot->setIntensity(250.0f);
+    spot->setAngle(0.5f);
+    spot->setAdjustedRadius(3.5f);
+    const std::vector<std::shared_ptr<Light>> lights{std::make_shared<PointLight>(), nullptr, spot,
+                                                     std::make_shared<HemisphericalLight>()};
+    std::vector<std::shared_ptr<Light>> out;
+    const FilesystemBase files(vistrel::testing::runRoot() / "light-export-ro",
+                               vistrel::testing::runRoot() / "light-export", 0);
+    EXPECT_EQ(copyLightsForExport(lights, out, files, files, {}), "");
+    ASSERT_EQ(out.size(), 3u) << "the empty slot is skipped";
+    EXPECT_EQ(out[0]->getLightType(), LightType::Point);
+    EXPECT_EQ(out[2]->getLightType(), LightType::Hemispherical);
+    ASSERT_EQ(out[1]->getLightType(), LightType::Spot);
+    EXPECT_NE(out[1], lights[2]) << "a copy, not the live light";
+    EXPECT_EQ(out[1]->getEntityId(), spot->getEntityId());
+    EXPECT_EQ(out[1]->getIntensity(), 250.0f);
+    EXPECT_EQ(std::static_pointer_cast<SpotLight>(out[1])->getAngle(), spot->getAngle());
+    EXPECT_EQ(out[1]->getAdjustedRadius(), 3.5f);
+}
+
+TEST(LightExport, ProfilesAreCopiedUnderTheNameTheCopyCarries)
+{
+    const std::filesystem::path root = vistrel::testing::runRoot() / "light-profiles";
+    std::filesystem::remove_all(root);
+    const std::filesystem::path profile = root / "host" / "downlight-9f3e2a.ies";
+    std::filesystem::create_directories(profile.parent_path());
+    std::ofstream(profile) << "IESNA:LM-63-2002";
+    const FilesystemBase source(root / "ro", root / "world", 0);
+
+    struct Case {
+        const char* what;
+        LightExportNames names;
+        std::string expected; // empty: the unique name
+    };
+    const Case cases[] = {
+        {"unique names", {true, false}, ""},
+        {"the host's hash cut off", {false, true}, "downlight.ies"},
+        {"the bare name", {false, false}, "downlight-9f3e2a.ies"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto light = std::make_shared<PointLight>();
+        light->setIesProfile(profile);
+        const FilesystemBase target(root / "ro", root / c.what, 0);
+        std::vector<std::shared_ptr<Light>> out;
+        EXPECT_EQ(copyLightsForExport({light}, out, source, target, c.names), "");
+        ASSERT_EQ(out.size(), 1u);
+        const std::filesystem::path name = out[0]->getIesData().path;
+        EXPECT_EQ(name, name.filename()) << "a bare name";
+        if (c.expected.empty()) {
+            EXPECT_NE(name, profile.filename());
+            EXPECT_NE(name.string().find("_downlight-9f3e2a.ies"), std::string::npos) << name;
+        } else {
+            EXPECT_EQ(name, c.expected);
+        }
+        EXPECT_TRUE(std::filesystem::exists(target.getDirectory(FileType::IesProfile, DirType::Writable) / name));
+        EXPECT_EQ(light->getIesData().path, profile) << "the live light keeps its profile";
+    }
+
+    auto lost = std::make_shared<PointLight>();
+    lost->setIesProfile(root / "host" / "gone.ies");
+    std::vector<std::shared_ptr<Light>> out;
+    EXPECT_NE(copyLightsForExport({lost}, out, source, source, {}), "");
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0]->getIesData().path, root / "host" / "gone.ies") << "the saved light keeps the profile it names";
+}
+
+TEST(LightExport, AHashIsCutOnlyWhereTheNameHasOne)
+{
+    testing::LogCapture log(plog::warning);
+    EXPECT_EQ(detail::removeHashFromIesFilename("spot-light-abc123.ies"), "spot-light.ies");
+    EXPECT_EQ(detail::removeHashFromIesFilename("plain.ies"), "plain.ies");
+    EXPECT_TRUE(log.contains("Unable to find hash in path plain.ies. Unable to remove hash."));
+}
+
+} // namespace
+} // namespace vistrel::renderer::world
