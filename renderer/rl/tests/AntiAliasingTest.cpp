@@ -198,8 +198,8 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        const glm::mat4 turned = glm::scale(glm::rotate(glm::mat4(1.0f), 0.35f, glm::vec3(0.0f, 0.0f, 1.0f)),
-                                            glm::vec3(2.0f, 2.0f, 1.0f));
+        const glm::mat4 turned =
+            glm::scale(glm::rotate(glm::mat4(1.0f), 0.35f, glm::vec3(0.0f, 0.0f, 1.0f)), glm::vec3(2.0f, 2.0f, 1.0f));
         scene = std::make_unique<QuadScene>(executor(), m_allocator, std::vector<QuadScene::Quad>{{turned}});
         mode = std::make_unique<RenderingMode>(context->registry);
         instance = std::make_unique<RenderInstance>(executor(), m_renderTargets, *scene, m_allocator, context->registry,
@@ -304,7 +304,8 @@ TEST_F(TemporalAntiAliasingTest, TheFinalImageIsSharpenedOnlyWhileTheViewIsInter
         bool sharpened;
     };
     // Restarted, interrupted (the view moving), then refining the still image.
-    for (const Case& c : {Case{State::RESTARTED, true}, Case{State::INTERRUPTED, true}, Case{State::CONVERGING, false}}) {
+    for (const Case& c :
+         {Case{State::RESTARTED, true}, Case{State::INTERRUPTED, true}, Case{State::CONVERGING, false}}) {
         beginFrame();
         instance->startPipeline();
         ASSERT_EQ(mode->getFrameAccumulationState(), c.state);

@@ -13,7 +13,8 @@
 //   from outside the screen is not used.
 // - With TONEMAP_SAMPLES the samples are blended after the exposure ("ExposureSampler") and a
 //   luminance roll-off c / (1 + luma(c)), and brought back afterwards, so that single bright
-//   samples do not dominate.
+//   samples do not dominate; with NO_HISTORY_CLAMP too the mean is of the exposed linear values,
+//   as light adds up in a supersampled pixel.
 // - With SHADING_RES the images cover the camera's shading resolution and are read texel by
 //   texel at the fragment's position; otherwise at the full-screen draw's coordinates.
 // - With NO_HISTORY_CLAMP (a still camera refining its image) the history is read at the pixel
@@ -75,7 +76,9 @@ vec4 toBlendSpace(vec4 c, float e)
     c = max(c, vec4(0.0));
 #if defined(TONEMAP_SAMPLES)
     c.rgb *= e;
+#if !defined(NO_HISTORY_CLAMP)
     c.rgb /= 1.0 + luma(c.rgb);
+#endif
 #endif
     return c;
 }
@@ -83,7 +86,9 @@ vec4 toBlendSpace(vec4 c, float e)
 vec4 fromBlendSpace(vec4 c, float e)
 {
 #if defined(TONEMAP_SAMPLES)
+#if !defined(NO_HISTORY_CLAMP)
     c.rgb /= max(1.0 - luma(c.rgb), 1e-4);
+#endif
     c.rgb /= e;
 #endif
     return c;
