@@ -39,6 +39,7 @@ RenderInstance::RenderInstance(rhi::RenderExecutor& executorToUse,
     , m_brdfLookupTexture(std::move(brdfLookupTexture))
     , m_depthNormalCache(registryToUse, executorToUse, manager, allocator)
     , m_sceneBuffer(executorToUse, manager)
+    , m_temporalAA(executorToUse, registryToUse, manager)
     , m_autoExposure(std::make_unique<post::AutoExposure>(executorToUse, registryToUse, manager, allocator))
 {
     m_autoExposure->clearExposureTextures(0.0f);
@@ -74,6 +75,12 @@ void RenderInstance::setCamera(const world::Camera& camera, IWatchdog* watchdog,
 {
     RenderInstanceBase::setCamera(camera, watchdog, subsampleFactor, upscaleFactor);
     const unsigned sampleIndex = m_renderingMode.currentFrameSampleIndex();
+    if (registry.r_tempAa.value) {
+        const bool accumulating =
+            m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::CONVERGING;
+        currentCamera.jitterFrustum(
+            m_temporalAA.getJitter(accumulating, currentCamera.getUpsampleFactor().x, sampleIndex));
+    }
     updateCameraBuffer(unsigned(RenderingMode::GeneratePerFrameRandomNumberGenerationSeed(sampleIndex)), sampleIndex);
 }
 
@@ -166,17 +173,25 @@ rhi::RenderTarget RenderInstance::alphaPass(GBuffer& gBuffer, const rhi::RenderT
     return m_alphaPass->drawAlpha(gBuffer, scene, lastCamera, parameters);
 }
 
-void RenderInstance::storeAntiAliasedScene(const rhi::RenderTarget& scene)
+void RenderInstance::storeAntiAliasedScene(const rhi::RenderTarget& scene, const GBuffer& gBuffer)
 {
-    // Temporal anti-aliasing resolves into the scene buffer's current target; until it exists
-    // the composed scene is copied there. The scene buffer has the view's full resolution: a
-    // scene shaded at a lower resolution (subsampled or upscaled) is stretched over it.
+    // Temporal anti-aliasing resolves into the scene buffer's current target, which is the next
+    // frame's history. The scene buffer has the view's full resolution: a scene shaded at a lower
+    // resolution (subsampled or upscaled) is stretched over it by a copy instead.
     rhi::RenderTarget& current = m_sceneBuffer[SceneBufferTarget::CURRENT];
     if (!current.isTexture()) {
         m_sceneBuffer.requestAllHdrFramebufferTextures(rhi::TextureFormat::RGBA_16F);
     }
     const bool stretched = currentCamera.isUpsamplingActive()
                            || current.getTargetTextureResolution() != scene.getTargetTextureResolution();
+    const rhi::RenderTarget& history = m_sceneBuffer[SceneBufferTarget::LAST];
+    const std::shared_ptr<rhi::Texture2D> exposure = exposureTexture();
+    if (registry.r_tempAa.value && !stretched && history.isTexture() && exposure && cameraBuffer.buffer) {
+        current = m_temporalAA.render(gBuffer[GBufferTarget::DEPTH], gBuffer[GBufferTarget::VELOCITY],
+                                      gBuffer[GBufferTarget::GEOMETRIC_NORMAL], scene, history, cameraBuffer,
+                                      lastCamera, exposure, m_renderingMode);
+        return;
+    }
     rhi::DrawCall copy;
     copy.setShader("Vistrel/Frame/Copy.glsl", rhi::shader::UberParams(stretched ? "UPSAMPLE" : ""));
     rhi::AttachmentLoadStoreFlags discard;
@@ -235,7 +250,7 @@ RenderInstance::Result RenderInstance::startPipeline()
         std::dynamic_pointer_cast<rhi::Texture2D>(m_lightBuffer.getTexture()), exposureTexture(), m_sunDirection,
         executor, sky, m_atmosphere && m_atmosphere->isHorizonPlateLoaded(), rhi::shader::UberParams());
     composed = alphaPass(gBuffer, composed);
-    storeAntiAliasedScene(composed);
+    storeAntiAliasedScene(composed, gBuffer);
     addBloomAndGlare(gBuffer);
 
     m_viewDepthTarget = gBuffer[GBufferTarget::DEPTH];

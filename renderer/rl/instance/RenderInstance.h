@@ -7,12 +7,13 @@
 //
 // Passes of subsystems still to come keep their place in the order and are skipped: sun shadows
 // and lighting (the light buffer stays black until the lighting overlay draws into it), GI and
-// ambient occlusion, screen sky, outlines, depth of field, temporal
-// anti-aliasing (the composed scene is copied into the scene buffer instead, stretched from the
-// shaded part of its target when the view is shaded at a lower resolution), tiled light
+// ambient occlusion, screen sky, outlines, depth of field, tiled light
 // shading and ray-traced shadows (no acceleration structures yet: the sun and the lights are
-// shaded from shadow maps and deferred), sharpening, motion blur, overlays. The final image is
-// the scene exposed by the view's automatic exposure and tone mapped. Render thread only.
+// shaded from shadow maps and deferred), motion blur, overlays. Temporal anti-aliasing jitters the
+// camera and resolves the composed scene into the scene buffer (a view shaded at a lower
+// resolution is copied there instead, stretched from the shaded part of its target). The final
+// image is the scene exposed by the view's automatic exposure, tone mapped and, while the view is
+// interactive, sharpened. Render thread only.
 //
 // In stereo the eye that is not dominant this frame reprojects the dominant eye's light through
 // the shared stereo recycler instead of lighting its G-buffer; grass (the renderer's, shared by
@@ -32,6 +33,7 @@
 #include "rl/post/AutoExposure.h"
 #include "rl/post/Bloom.h"
 #include "rl/post/SunGlare.h"
+#include "rl/post/TemporalAA.h"
 #include "rl/sky/AtmosphereRenderer.h"
 #include "rl/targets/GBuffer.h"
 #include "rl/targets/SceneBuffer.h"
@@ -230,7 +232,11 @@ private:
     // The height fog of the view (r_fog above 0, a perspective camera and a sky to light it);
     // empty otherwise.
     FogResult drawFog(GBuffer& gBuffer);
-    void storeAntiAliasedScene(const rhi::RenderTarget& scene);
+    // The composed scene resolved by temporal anti-aliasing into the scene buffer's current
+    // target, or copied there (r_tempAa off, or shaded at a lower resolution).
+    void storeAntiAliasedScene(const rhi::RenderTarget& scene, const GBuffer& gBuffer);
+    // The tone-mapped image sharpened ("AfterSharpening") while the view is interactive.
+    rhi::RenderTarget sharpenInteractive(const rhi::RenderTarget& toneMapped);
     void renderDebugRts(const rhi::RenderTarget& depth, rhi::RenderTarget& debugTarget);
     // Debug views (RenderInstanceDebugViews.cpp), each drawn into the debug target when its
     // console variable asks for it; the target is made (and cleared) by the first view that draws.
@@ -281,6 +287,7 @@ private:
     // Only where the world's textures are reachable (through the scene rendering manager).
     std::unique_ptr<post::Bloom> m_bloom;
     std::unique_ptr<post::SunGlare> m_sunGlare;
+    post::TemporalAA m_temporalAA;
     int m_captureProcess = 0;
     // Final image (RenderInstanceFinalImage.cpp).
     std::unique_ptr<post::AutoExposure> m_autoExposure;

@@ -5,6 +5,7 @@
 
 #include "rl/frame/RenderingMode.h"
 #include "rl/passes/OverlayPipelineState.h"
+#include "rl/post/Sharpening.h"
 #include "rl/post/TonemapParameters.h"
 #include "rl/targets/AttachStencilOnly.h"
 
@@ -81,6 +82,7 @@ rhi::RenderTarget RenderInstance::renderAndReturnLdrResult()
         registry, m_autoExposure->getCurrentExposureTexture(), m_bloomGlareTarget, m_captureProcess,
         m_autoExposure->getHistogram());
     post::tonemap(executor, result, scene, m_renderingMode.currentFrameSampleIndex(), parameters);
+    result = sharpenInteractive(result);
 
     const State state = m_renderingMode.getFrameAccumulationState();
     const bool completing = m_renderingMode.isConvergenceCompleteThisFrame();
@@ -108,6 +110,21 @@ rhi::RenderTarget RenderInstance::renderAndReturnLdrResult()
         drawOver(result, debugTarget, scaled, 1.0f, currentCamera.getSubsampleRatio(0));
     }
     return result;
+}
+
+rhi::RenderTarget RenderInstance::sharpenInteractive(const rhi::RenderTarget& toneMapped)
+{
+    using State = RenderingMode::FrameAccumulationState;
+    const State state = m_renderingMode.getFrameAccumulationState();
+    const float strength = registry.r_sharpening.value;
+    if (strength <= 0.0f || registry.vr_hmd.value || (state != State::RESTARTED && state != State::INTERRUPTED)) {
+        return toneMapped;
+    }
+    const rhi::RenderTarget sharpened = fboManager->getTextureForRenderTarget(
+        rhi::SameAs(toneMapped, "AfterSharpening",
+                    toneMapped.getTexture()->getUsageFlags() | rhi::TextureUsageFlagBits::TRANSFER_DEST));
+    post::sharpening(sharpened, toneMapped, executor, strength);
+    return sharpened;
 }
 
 std::shared_ptr<rhi::Texture2D> RenderInstance::getSubsampledScene(const std::shared_ptr<rhi::Texture2D>& source) const

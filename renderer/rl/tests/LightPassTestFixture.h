@@ -61,6 +61,8 @@ protected:
                                                     *mode, nullptr);
         instance->initialize(Size);
         mode->processInterruptions(0.0f, false, false, true, 1.0f);
+        // Unjittered: the expected light is computed at the pixel centres of the unjittered camera.
+        context->registry.r_tempAa.value = false;
         instance->setCamera(frontCamera(Size), nullptr, 1.0f, 1.0f);
         for (const world::LightType type :
              {world::LightType::Point, world::LightType::Spot, world::LightType::Hemispherical}) {

@@ -214,6 +214,9 @@ TEST_F(RenderInstanceTest, AFrameShadedAtHalfResolutionFillsTheViewsFinalImage)
 TEST_F(RenderInstanceTest, TheSceneCopiedAtTheShadingResolutionKeepsItsPicture)
 {
     context->registry.r_dithering.value = false;
+    // The quad's edges lie on pixel borders: an unjittered picture.
+    context->registry.r_tempAa.value = false;
+    instance->setCamera(frontCamera(Size), nullptr, 1.0f, 1.0f);
     rhi::RenderTarget image;
     for (int frame = 0; frame < 2; ++frame) {
         instance->startPipeline();

@@ -382,6 +382,8 @@ TEST_F(RendererTest, TheLightViewsLegendIsDrawnOverTheWindowWhileTheLightViewIsO
 // many frames; later frames adapt gradually again.
 TEST_F(RendererTest, AChangedSunSetsTheExposureAtOnce)
 {
+    // The exposure is measured on this frame's picture alone, without the temporal history.
+    context->registry.r_tempAa.value = false;
     sceneBounds = Aabb(glm::vec3(-0.5f, -0.5f, -0.1f), glm::vec3(0.5f, 0.5f, 0.1f));
     const auto exposure = [this] { return renderer->getRenderInstance(0).getAutoExposure().downloadExposure().x; };
     timeOfDay->setSunVec(glm::vec3(0.0f, 0.5f, 1.0f));

@@ -120,6 +120,8 @@ protected:
                                                     *mode, nullptr);
         instance->initialize(size);
         mode->processInterruptions(0.0f, false, false, true, 1.0f);
+        // Unjittered: the tests expect their pictures at the pixel centres of the camera.
+        context->registry.r_tempAa.value = false;
     }
     void TearDown() override
     {

@@ -326,6 +326,8 @@ TEST_P(CloudShadowedSunlight, DarkensTheGroundUnderACloud)
         instance.setSunShadowGenerator(&cascades->getGlobalShadowMapConst(), Color(1.0f));
         instance.setSunShadows(cascades.get());
     }
+    // Unjittered: the expected light is computed at the pixel centres.
+    context->registry.r_tempAa.value = false;
     instance.setCamera(camera, nullptr, 1.0f, 1.0f);
     instance.startPipeline();
     const std::vector<glm::vec4> light = readColours(instance.getLightBuffer());

@@ -1,8 +1,9 @@
 #include "rl/thumbnail/ViewRenderer.h"
 
+#include "rl/post/FXAA.h"
+
 #include "rl/lighting/DeferredLights.h"
 #include "rl/passes/Composite.h"
-#include "rl/passes/OverlayPipelineState.h"
 #include "rl/renderer/Renderer.h"
 #include "rl/scene/SceneRendering.h"
 #include "rl/scene/SceneRenderingManager.h"
@@ -222,15 +223,9 @@ void ViewRenderer::startPipeline()
     if (!m_result.isValid()) {
         return;
     }
-    // Until the shared tone mapper takes the thumbnails, the image is clamped into them.
-    rhi::DrawCall toThumbnail;
-    toThumbnail.setShader("Vistrel/Frame/Simple2D.glsl", {});
-    rhi::AttachmentLoadStoreFlags discard;
-    discard.loadOp = rhi::AttachmentLoadOp::DONT_CARE;
-    toThumbnail.setRenderTargets(rhi::RenderTargetWithFlags{m_result, discard});
-    toThumbnail.pipelineState = overlayPipelineState(false);
-    toThumbnail.uniformSampler("Sampler", lit, rhi::SamplerSpecification());
-    executor.executeDrawCall(toThumbnail);
+    // Until the shared tone mapper takes the thumbnails, the image is clamped into them, with
+    // its edges anti-aliased on the way (thumbnails have no temporal anti-aliasing).
+    post::FXAA::render(m_result, lit, executor);
 }
 
 GBuffer ViewRenderer::fillGBuffer()

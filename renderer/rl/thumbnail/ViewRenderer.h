@@ -8,7 +8,7 @@
 //
 // Pass order: G-buffer (frustum culling once, no pre-Z), depth-normal cache, sunlight, emissive
 // surfaces and the world's lights, composition over the sky (or white), two transparency layers,
-// then the clamped image straight into the thumbnail. Section planes, GI, temporal accumulation
+// then the clamped image anti-aliased (FXAA) into the thumbnail. Section planes, GI, temporal accumulation
 // and the main view's post-processing are left out. The thumbnail's rows run from the bottom of
 // the picture up, as in every target of the renderer. Render thread only.
 

@@ -13,9 +13,16 @@
 //   from outside the screen is not used.
 // - With TONEMAP_SAMPLES the samples are blended after the exposure ("ExposureSampler") and a
 //   luminance roll-off c / (1 + luma(c)), and brought back afterwards, so that single bright
-//   samples do not dominate.
+//   samples do not dominate; with NO_HISTORY_CLAMP too the mean is of the exposed linear values,
+//   as light adds up in a supersampled pixel.
 // - With SHADING_RES the images cover the camera's shading resolution and are read texel by
 //   texel at the fragment's position; otherwise at the full-screen draw's coordinates.
+// - With NO_HISTORY_CLAMP (a still camera refining its image) the history is read at the pixel
+//   itself, neither clipped nor weighted by luminance: with feedback 1 / n the result is the mean
+//   of the n frames so far.
+// - With MASK_VIDEOTEXTURES a pixel whose geometric-normal word carries a value byte (bits 24 to
+//   31, zero on ordinary surfaces) takes the current frame alone.
+// - With DEBUG_HISTORY the output is the (reprojected, clipped) history alone.
 #include "../Frame/CameraData.glsl"
 #include "../Frame/FullScreen.glsl"
 
@@ -25,12 +32,17 @@ layout(location = 0) out vec4 outColor;
 
 layout(set = 0, binding = 1) uniform sampler2D Output_Current;
 layout(set = 0, binding = 2) uniform sampler2D Output_Old;
+#if !defined(NO_HISTORY_CLAMP)
 layout(set = 0, binding = 3) uniform sampler2D DepthTex;
+#endif
 #if defined(TONEMAP_SAMPLES)
 layout(set = 0, binding = 4) uniform sampler2D ExposureSampler;
 #endif
 #if defined(USE_VELOCITY)
 layout(set = 0, binding = 5) uniform sampler2D VelocityTex;
+#endif
+#if defined(MASK_VIDEOTEXTURES)
+layout(set = 0, binding = 7) uniform usampler2D GeometricNormalsIsVideoTexture;
 #endif
 layout(std140, set = 0, binding = 6) uniform TemporalAAParamsBlock
 {
@@ -64,7 +76,9 @@ vec4 toBlendSpace(vec4 c, float e)
     c = max(c, vec4(0.0));
 #if defined(TONEMAP_SAMPLES)
     c.rgb *= e;
+#if !defined(NO_HISTORY_CLAMP)
     c.rgb /= 1.0 + luma(c.rgb);
+#endif
 #endif
     return c;
 }
@@ -72,7 +86,9 @@ vec4 toBlendSpace(vec4 c, float e)
 vec4 fromBlendSpace(vec4 c, float e)
 {
 #if defined(TONEMAP_SAMPLES)
+#if !defined(NO_HISTORY_CLAMP)
     c.rgb /= max(1.0 - luma(c.rgb), 1e-4);
+#endif
     c.rgb /= e;
 #endif
     return c;
@@ -120,35 +136,55 @@ void main()
             }
             sum += c;
             sumSquares += c * c;
+#if !defined(NO_HISTORY_CLAMP)
             float depth = texelFetch(DepthTex, min(p, textureSize(DepthTex, 0) - 1), 0).r;
             if (depth > nearest) {
                 nearest = depth;
                 nearestPixel = p;
             }
+#endif
         }
     }
     vec4 mean = sum / 9.0;
     vec4 deviation = sqrt(max(sumSquares / 9.0 - mean * mean, vec4(0.0)));
 
-#if defined(USE_VELOCITY)
+#if defined(NO_HISTORY_CLAMP)
+    vec2 previousUv = uv;
+#elif defined(USE_VELOCITY)
     vec2 velocity = texelFetch(VelocityTex, min(nearestPixel, textureSize(VelocityTex, 0) - 1), 0).rg;
     vec2 previousUv = uv - velocity * TemporalAAParams.velocityScale;
 #else
+    // `reprojection` takes the view-space position (from the unjittered projection) to the
+    // previous frame's texture coordinates.
     float depth = texelFetch(DepthTex, min(pixel, textureSize(DepthTex, 0) - 1), 0).r;
-    vec4 previous = TemporalAAParams.reprojection * vec4(uv * 2.0 - 1.0, depth, 1.0);
-    vec2 previousUv = previous.xy / max(abs(previous.w), 1e-8) * sign(previous.w) * 0.5 + 0.5;
+    vec4 viewPosition = inverse(CameraDataUbo.unjitteredProjection) * vec4(uv * 2.0 - 1.0, depth, 1.0);
+    viewPosition /= viewPosition.w;
+    vec4 previous = TemporalAAParams.reprojection * vec4(viewPosition.xyz, 1.0);
+    vec2 previousUv = previous.xy / max(abs(previous.w), 1e-8) * sign(previous.w);
 #endif
 
     float weight = TemporalAAParams.feedback;
     vec4 result = current;
     if (all(greaterThanEqual(previousUv, vec2(0.0))) && all(lessThanEqual(previousUv, vec2(1.0)))) {
         vec4 history = toBlendSpace(textureLod(Output_Old, previousUv, 0.0), e);
+#if !defined(NO_HISTORY_CLAMP)
         history = clipToBox(history, mean, BB_SIGMA * deviation);
-#if defined(LUMABASED_FEEDBACK)
+#endif
+#if defined(LUMABASED_FEEDBACK) && !defined(NO_HISTORY_CLAMP)
         float a = luma(current.rgb);
         float b = luma(history.rgb);
         float difference = abs(a - b) / max(max(a, b), 0.2);
         weight = mix(weight, min(4.0 * weight, 1.0), clamp(difference * difference, 0.0, 1.0));
+#endif
+#if defined(MASK_VIDEOTEXTURES)
+        ivec2 flagPixel = min(pixel, textureSize(GeometricNormalsIsVideoTexture, 0) - 1);
+        uint word = texelFetch(GeometricNormalsIsVideoTexture, flagPixel, 0).r;
+        if ((word >> 24) != 0u) {
+            weight = 1.0;
+        }
+#endif
+#if defined(DEBUG_HISTORY)
+        weight = 0.0;
 #endif
         result = mix(history, current, clamp(weight, 0.0, 1.0));
     }

@@ -1,0 +1,327 @@
+// Anti-aliasing and sharpening on this machine's device, pixels read back with the validation
+// layer on: FXAA puts intermediate values on the hard edges of a tilted square; sharpening raises
+// the contrast across a soft edge (and leaves the image alone at strength 0); the temporal
+// jitter follows its Halton sequence; a render instance's still image of a tilted quad gets
+// intermediate values along its edges from the jittered frames it averages, and none with r_tempAa
+// off; the final image goes through sharpening only while the view is interactive.
+
+#include "FrameTestSupport.h"
+
+#include "rl/frame/RenderingMode.h"
+#include "rl/instance/RenderInstance.h"
+#include "rl/post/FXAA.h"
+#include "rl/post/Sharpening.h"
+#include "rl/post/TemporalAA.h"
+
+#include "cvars/CVarRegistry.h"
+#include "rhi/RenderExecutor.h"
+#include "rhi/RenderTargetManager.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
+
+namespace vistrel::renderer::rl::testing {
+namespace antialiasingtest {
+
+constexpr glm::uvec2 Size{32, 32};
+
+glm::vec4 unpack(uint32_t pixel)
+{
+    return glm::vec4(pixel & 0xFFu, (pixel >> 8) & 0xFFu, (pixel >> 16) & 0xFFu, pixel >> 24);
+}
+
+// Pixels whose red channel lies strictly between the two levels, by a margin of a tenth.
+int countBetween(const std::vector<float>& values, float low, float high)
+{
+    int count = 0;
+    for (float value : values) {
+        const float t = (value - low) / (high - low);
+        count += t > 0.1f && t < 0.9f ? 1 : 0;
+    }
+    return count;
+}
+
+// The sum of absolute differences between horizontal neighbours.
+float horizontalContrast(const std::vector<float>& values, uint32_t width)
+{
+    float sum = 0.0f;
+    for (size_t i = 0; i + 1 < values.size(); ++i) {
+        if ((i + 1) % width != 0) {
+            sum += std::abs(values[i + 1] - values[i]);
+        }
+    }
+    return sum;
+}
+
+std::vector<float> reds(const std::vector<uint32_t>& pixels)
+{
+    std::vector<float> values;
+    for (uint32_t pixel : pixels) {
+        values.push_back(unpack(pixel).r);
+    }
+    return values;
+}
+
+class AntiAliasingPassTest : public FrameTest {
+protected:
+    // An RGBA_8 image of `Size`: a bright square turned by 0.35 radians on a dark ground, each
+    // pixel decided at its centre (hard edges, no intermediate values).
+    rhi::RenderTarget tiltedSquare()
+    {
+        writeShader("TiltedSquare.glsl", R"(
+#include "Vistrel/Frame/FullScreen.glsl"
+#ifdef _FRAGMENT_
+layout(location = 0) out vec4 outColor;
+void main()
+{
+    vec2 p = gl_FragCoord.xy / 32.0 - 0.5;
+    vec2 q = mat2(cos(0.35), sin(0.35), -sin(0.35), cos(0.35)) * p;
+    outColor = max(abs(q.x), abs(q.y)) < 0.25 ? vec4(0.9, 0.9, 0.9, 1.0) : vec4(0.05, 0.05, 0.05, 1.0);
+}
+#endif
+)");
+        return drawScreen("TiltedSquare.glsl");
+    }
+    // A vertical soft edge: 0.3 left of column 15, 0.5 in it, 0.7 right of it.
+    rhi::RenderTarget softEdge()
+    {
+        writeShader("SoftEdge.glsl", R"(
+#include "Vistrel/Frame/FullScreen.glsl"
+#ifdef _FRAGMENT_
+layout(location = 0) out vec4 outColor;
+void main()
+{
+    int x = int(gl_FragCoord.x);
+    float v = x < 15 ? 0.3 : (x == 15 ? 0.5 : 0.7);
+    outColor = vec4(v, v, v, 1.0);
+}
+#endif
+)");
+        return drawScreen("SoftEdge.glsl");
+    }
+    rhi::RenderTarget drawScreen(const char* shader)
+    {
+        rhi::RenderTarget target = makeTarget(Size);
+        rhi::DrawCall call;
+        call.setShader(shader, {});
+        call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
+        call.pipelineState.depthStencil.depth.depthTestEnable = false;
+        call.setRenderTargets(target);
+        executor().executeDrawCall(call);
+        return target;
+    }
+};
+
+TEST_F(AntiAliasingPassTest, FxaaBlendsAcrossTheHardEdgesOfATiltedSquare)
+{
+    const rhi::RenderTarget input = tiltedSquare();
+    const rhi::RenderTarget output = makeTarget(Size);
+    post::FXAA::render(output, input, executor());
+    const std::vector<float> before = reds(readPixels(input));
+    const std::vector<float> after = reds(readPixels(output));
+    ASSERT_EQ(after.size(), size_t(Size.x * Size.y));
+    const float dark = before[0];
+    const float bright = before[16 * 32 + 16];
+    EXPECT_EQ(countBetween(before, dark, bright), 0) << "the input has hard edges only";
+    EXPECT_GT(countBetween(after, dark, bright), 12) << "the edges get intermediate values";
+    EXPECT_EQ(after[0], dark) << "flat areas stay as they are";
+    EXPECT_EQ(after[16 * 32 + 16], bright);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(AntiAliasingPassTest, SharpeningRaisesTheContrastAcrossASoftEdgeInProportionToItsStrength)
+{
+    const rhi::RenderTarget input = softEdge();
+    const std::vector<float> original = reds(readPixels(input));
+    const float originalContrast = horizontalContrast(original, Size.x);
+    float lastContrast = originalContrast;
+    for (float strength : {0.0f, 0.6f, 2.0f}) {
+        SCOPED_TRACE(strength);
+        const rhi::RenderTarget output = makeTarget(Size);
+        post::sharpening(output, input, executor(), strength);
+        const std::vector<float> sharpened = reds(readPixels(output));
+        const float contrast = horizontalContrast(sharpened, Size.x);
+        if (strength == 0.0f) {
+            EXPECT_EQ(sharpened, original) << "strength 0 leaves the image unchanged";
+            continue;
+        }
+        EXPECT_GT(contrast, lastContrast);
+        const size_t row = 8 * Size.x;
+        EXPECT_LT(sharpened[row + 14], original[row + 14]) << "the dark side darkens next to the edge";
+        EXPECT_GT(sharpened[row + 16], original[row + 16]) << "the bright side brightens";
+        EXPECT_EQ(sharpened[row + 4], original[row + 4]) << "away from the edge nothing changes";
+        lastContrast = contrast;
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(AntiAliasingPassTest, TheJitterFollowsTheHaltonSequenceOverItsPeriod)
+{
+    struct Case {
+        const char* name;
+        bool accumulating;
+        float upsample;
+        unsigned long index;
+        glm::vec2 jitter;
+    };
+    // Point k of the sequence: x from base 3, y from base 2, centred; k = index modulo period + 1.
+    const glm::vec2 first{-1.0f / 6.0f, 0.0f};
+    const glm::vec2 ninth{1.0f / 27.0f - 0.5f, 0.0625f};
+    const Case cases[] = {
+        {"first sample", false, 1.0f, 0, first},
+        {"second sample", false, 1.0f, 1, {1.0f / 6.0f, -0.25f}},
+        {"a period of 8", false, 1.0f, 8, first},
+        {"upsampled by 2: a period of 32", false, 2.0f, 32, first},
+        {"upsampled by 2: index 8 is new", false, 2.0f, 8, ninth},
+        {"accumulating: a period of 16", true, 1.0f, 16, first},
+        {"accumulating: index 8 is new", true, 1.0f, 8, ninth},
+    };
+    CVarRegistry registry;
+    const post::TemporalAA taa(executor(), registry, m_renderTargets);
+    for (const Case& c : cases) {
+        const glm::vec2 jitter = taa.getJitter(c.accumulating, c.upsample, c.index);
+        EXPECT_NEAR(jitter.x, c.jitter.x, 1e-5f) << c.name;
+        EXPECT_NEAR(jitter.y, c.jitter.y, 1e-5f) << c.name;
+    }
+    registry.r_tempAaRadius.value = 2.0f;
+    EXPECT_NEAR(taa.getJitter(false, 1.0f, 1).y, -0.5f, 1e-5f) << "the radius scales the pattern";
+}
+
+// A render instance over a quad turned about the view axis, black (unlit) on the white
+// background, at a fixed exposure.
+class TemporalAntiAliasingTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        const glm::mat4 turned =
+            glm::scale(glm::rotate(glm::mat4(1.0f), 0.35f, glm::vec3(0.0f, 0.0f, 1.0f)), glm::vec3(2.0f, 2.0f, 1.0f));
+        scene = std::make_unique<QuadScene>(executor(), m_allocator, std::vector<QuadScene::Quad>{{turned}});
+        mode = std::make_unique<RenderingMode>(context->registry);
+        instance = std::make_unique<RenderInstance>(executor(), m_renderTargets, *scene, m_allocator, context->registry,
+                                                    *mode, nullptr);
+        instance->initialize(Size);
+        camera = std::make_unique<world::Camera>(frontCamera(Size));
+        CameraParams manual;
+        manual.setAutoexposure(false);
+        manual.setExposure(0.5f);
+        camera->updateFromParams(manual);
+        context->registry.r_dithering.value = false;
+    }
+    void TearDown() override
+    {
+        instance.reset();
+        mode.reset();
+        scene.reset();
+        FrameTest::TearDown();
+    }
+
+    // Starts the next frame: the rendering mode's evaluation and the camera.
+    void beginFrame()
+    {
+        mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
+        instance->setCamera(*camera, nullptr, 1.0f, 1.0f);
+    }
+    // Ends the frame as the renderer does: its work submitted and finished (the camera's uniform
+    // buffer is host memory, written again by the next frame).
+    void endFrame()
+    {
+        instance->setCurrentCameraAsLastCamera();
+        mode->invalidateInternalState();
+        finishGpuWork();
+    }
+    // The red channel of the high-dynamic-range scene after `frames` frames.
+    std::vector<float> sceneAfter(int frames)
+    {
+        std::vector<float> values;
+        for (int frame = 0; frame < frames; ++frame) {
+            beginFrame();
+            const RenderInstance::Result result = instance->startPipeline();
+            instance->renderAndReturnLdrResult();
+            if (frame == frames - 1) {
+                for (const glm::vec4& colour : readColours(result[rhi::ColorAndDepthEnum::Color])) {
+                    values.push_back(colour.r);
+                }
+            }
+            endFrame();
+        }
+        return values;
+    }
+
+    std::unique_ptr<QuadScene> scene;
+    std::unique_ptr<RenderingMode> mode;
+    std::unique_ptr<RenderInstance> instance;
+    std::unique_ptr<world::Camera> camera;
+};
+
+TEST_F(TemporalAntiAliasingTest, TheStillImageAveragesJitteredFramesIntoSoftEdges)
+{
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "r_tempAa on" : "r_tempAa off");
+        context->registry.r_tempAa.value = on;
+        mode->interrupt(RenderingMode::InterruptionRequest::SCENE_CHANGE);
+        // Restarted, interrupted, then eight samples of the still image.
+        const std::vector<float> scene = sceneAfter(10);
+        ASSERT_EQ(scene.size(), size_t(Size.x * Size.y));
+        EXPECT_EQ(mode->getFrameAccumulationState(), RenderingMode::FrameAccumulationState::CONVERGING);
+        const float background = scene[0];
+        const float quad = scene[16 * Size.x + 16];
+        ASSERT_GT(background, 0.5f);
+        EXPECT_NEAR(quad, 0.0f, 1e-3f) << "inside the quad";
+        const int soft = countBetween(scene, quad, background);
+        if (on) {
+            EXPECT_GT(soft, 20) << "the edges are averaged over the jittered frames";
+        } else {
+            EXPECT_EQ(soft, 0) << "no jitter, hard edges";
+        }
+        EXPECT_NEAR(scene[Size.x - 1], background, 1e-3f * background) << "the background stays as it is";
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(TemporalAntiAliasingTest, TheFinalImageIsSharpenedOnlyWhileTheViewIsInteractive)
+{
+    // Whether the final image is the pooled "AfterSharpening" target, with r_sharpening at `strength`.
+    const auto sharpened = [&](float strength) {
+        context->registry.r_sharpening.value = strength;
+        const rhi::RenderTarget image = instance->renderAndReturnLdrResult();
+        EXPECT_EQ(image.getTargetTextureResolution(), Size);
+        for (const auto& [name, target] : m_renderTargets->getRenderTargets({"AfterSharpening"})) {
+            if (target.getTexture() == image.getTexture()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    using State = RenderingMode::FrameAccumulationState;
+    mode->interrupt(RenderingMode::InterruptionRequest::SCENE_CHANGE);
+    struct Case {
+        State state;
+        bool sharpened;
+    };
+    // Restarted, interrupted (the view moving), then refining the still image.
+    for (const Case& c :
+         {Case{State::RESTARTED, true}, Case{State::INTERRUPTED, true}, Case{State::CONVERGING, false}}) {
+        beginFrame();
+        instance->startPipeline();
+        ASSERT_EQ(mode->getFrameAccumulationState(), c.state);
+        EXPECT_FALSE(sharpened(0.0f)) << "r_sharpening 0, state " << int(c.state);
+        EXPECT_EQ(sharpened(0.6f), c.sharpened) << "state " << int(c.state);
+        endFrame();
+    }
+    context->registry.vr_hmd.value = true;
+    mode->interrupt(RenderingMode::InterruptionRequest::MOVEMENT);
+    beginFrame();
+    instance->startPipeline();
+    EXPECT_FALSE(sharpened(0.6f)) << "not with a head-mounted display";
+    endFrame();
+    context->registry.vr_hmd.value = false;
+    EXPECT_EQ(validationErrors(), "");
+}
+
+} // namespace antialiasingtest
+} // namespace vistrel::renderer::rl::testing
