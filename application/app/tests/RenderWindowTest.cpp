@@ -47,9 +47,8 @@ TEST(RenderWindow, TheRendererPresentsIntoTheMainViewsXWindow)
     // it is never a neutral grey).
     Pixel const first = pixels.front();
     EXPECT_LT(first.r, first.b) << "sky: " << first.r << "," << first.g << "," << first.b;
-    std::size_t const light = static_cast<std::size_t>(std::count_if(pixels.begin(), pixels.end(), [](Pixel const& p) {
-        return p.r > 200 && p.r == p.g && p.g == p.b;
-    }));
+    std::size_t const light = static_cast<std::size_t>(std::count_if(
+        pixels.begin(), pixels.end(), [](Pixel const& p) { return p.r > 200 && p.r == p.g && p.g == p.b; }));
     EXPECT_EQ(light, 0u);
 
     peer.writeLine("send WindowManagement::close -");

@@ -33,17 +33,16 @@ TEST_P(Translations, TheLanguagesFileTranslatesTheApplicationsTexts)
     EXPECT_TRUE(translator.translate("QObject", "A text of nobody").isEmpty()) << "untranslated texts stay English";
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, Translations,
-                         ::testing::Values(Language{"de", "Unbenannt", "Leeren"}, Language{"es", "Sin título", "Borrar"},
-                                           Language{"fr", "Sans titre", "Effacer"},
-                                           Language{"it", "Senza titolo", "Cancella"},
-                                           Language{"nl", "Naamloos", "Wissen"},
-                                           Language{"pl", "Bez tytułu", "Wyczyść"},
-                                           Language{"pt-BR", "Sem título", "Limpar"}),
-                         [](auto const& info) {
-                             std::string name = info.param.code;
-                             return name == "pt-BR" ? std::string("ptBR") : name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Languages, Translations,
+    ::testing::Values(Language{"de", "Unbenannt", "Leeren"}, Language{"es", "Sin título", "Borrar"},
+                      Language{"fr", "Sans titre", "Effacer"}, Language{"it", "Senza titolo", "Cancella"},
+                      Language{"nl", "Naamloos", "Wissen"}, Language{"pl", "Bez tytułu", "Wyczyść"},
+                      Language{"pt-BR", "Sem título", "Limpar"}),
+    [](auto const& info) {
+        std::string name = info.param.code;
+        return name == "pt-BR" ? std::string("ptBR") : name;
+    });
 
 TEST(TranslationFiles, EnglishAndUnknownLanguagesHaveNone)
 {

@@ -33,7 +33,8 @@ public:
 
     // plugin: none without a link. With one, the imported textures' folder is sent at once and
     // again at every change of the setting (which must outlive this object).
-    Materials(Vistrel::Materials::IMaterialsPLUGIN* plugin, Settings::SingleValueObject<std::string>& importedTexturesPath);
+    Materials(Vistrel::Materials::IMaterialsPLUGIN* plugin,
+              Settings::SingleValueObject<std::string>& importedTexturesPath);
 
     // The panel, when it is made: it is shown the list, the selection and (with one) the data.
     void bind(Gui::IMaterialsView* view);

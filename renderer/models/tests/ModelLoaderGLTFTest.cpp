@@ -357,9 +357,7 @@ TEST_F(GltfTest, ImagesInDataUrisAndBufferViewsBecomeTextureFiles)
     EXPECT_EQ(contentOf(fromView.path), jpeg);
     // The factor (0.5, 0.25, 1, 1) sRGB-encoded.
     const glm::vec4 factor(0.7354f, 0.5371f, 1, 1);
-    const auto near = [](const glm::vec4& a, const glm::vec4& b) {
-        return glm::distance(a, b) < 1e-4f;
-    };
+    const auto near = [](const glm::vec4& a, const glm::vec4& b) { return glm::distance(a, b) < 1e-4f; };
     EXPECT_TRUE(near(model.materials[1].tintColor, factor));
     for (size_t unread : {2u, 3u}) {
         EXPECT_TRUE(model.materials[unread].textures[0].path.empty()) << unread;

@@ -20,9 +20,8 @@ protected:
     void SetUp() override
     {
         folder = freshTestFolder();
-        VistrelInitParams params =
-            VistrelInitParams::GetDefaultParams(1, vistrel::testing::binaryDir() / "lib",
-                                                smallViewCommands(32, 32), folder / "user", L"");
+        VistrelInitParams params = VistrelInitParams::GetDefaultParams(1, vistrel::testing::binaryDir() / "lib",
+                                                                       smallViewCommands(32, 32), folder / "user", L"");
         engine = std::make_unique<Vistrel>(params);
         const float ratio = 1.0f;
         engine->setWindowToBeRenderedIntoAsync(nullptr, nullptr, vistrel::api::Vec<2, int>{{32, 32}}, ratio, nullptr,
