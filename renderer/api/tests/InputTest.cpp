@@ -156,7 +156,7 @@ TEST_F(InputThroughTheInterface, ADragWithTheLeftButtonTurnsTheViewer)
     const CameraParams before = camera();
     ASSERT_EQ(api.Vistrel_HandleMouseDown(handle, MouseLeft, true, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
     // The first movement asks the window for the pointer lock; the following ones turn.
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 10; ++i) {
         ASSERT_EQ(api.Vistrel_AddMouseDelta(handle, 20, 0, true, false, false, 0.5f, 0.5f, 32.0f, 24.0f, true), OK);
     }
     EXPECT_TRUE(g_mouseLocked.load()) << "the drag locked the pointer";
