@@ -43,7 +43,8 @@ times=$(sed -nE 's/^ *[0-9]+\/[0-9]+ +Test +#[0-9]+: ([^ ]+) .* ([0-9]+\.[0-9]+)
   sort -rn)
 echo
 echo "The 15 slowest tests (seconds):"
-echo "$times" | head -15 | awk '{ printf "  %7.2f  %s\n", $1, $2 }'
+# awk reads all its input: head would close the pipe early, and pipefail would end the run.
+awk 'NR <= 15 { printf "  %7.2f  %s\n", $1, $2 }' <<<"$times"
 too_slow=$(echo "$times" | awk -v limit="$limit" '$1 + 0 > limit + 0 { print "  " $2 " (" $1 " s)" }')
 
 echo
