@@ -1,6 +1,7 @@
 #include "models/ModelLoaderGLTFImplementation.h"
 
 #include "foundation/Log.h"
+#include "foundation/filesystem/FileUtils.h"
 
 #include <tiny_gltf.h>
 
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <span>
 
 namespace vistrel::renderer::models {
@@ -191,21 +191,8 @@ std::optional<std::filesystem::path> ModelLoaderGLTFImplementation::embeddedImag
     }
     // Written beside its final name and renamed, so a reader never sees half an image.
     std::filesystem::create_directories(folder, code);
-    const std::filesystem::path partial = path.string() + ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) {
-            LOGW << where << ": cannot write '" << partial.string() << "'; its texture is left out.";
-            std::filesystem::remove(partial, code);
-            return std::nullopt;
-        }
-    }
-    std::filesystem::rename(partial, path, code);
-    if (code) {
-        LOGW << where << ": cannot write '" << path.string() << "' (" << code.message()
-             << "); its texture is left out.";
-        std::filesystem::remove(partial, code);
+    if (!util::filesystem::WriteToFile(path, bytes.size(), bytes.data())) {
+        LOGW << where << ": cannot write '" << path.string() << "'; its texture is left out.";
         return std::nullopt;
     }
     return path;

@@ -95,7 +95,6 @@ public:
     Vistrel::Hmd::HmdState& headsetState() noexcept { return *m_headset; }
     Vistrel::ViewportInformationProvider& viewportInformation() noexcept { return m_viewport; }
     Vistrel::ViewModel::ViewManagement* viewManagement() const noexcept { return m_views.get(); }
-    Vistrel::ViewModel::Materials* materials() const noexcept { return m_materials.get(); }
 
     // "(" HH:mm:ss.zzz ") [CommLayer]".
     static QString logPrefix();

@@ -1,7 +1,5 @@
 #include "views/Materials.h"
 
-#include <QDebug>
-
 #include <algorithm>
 
 #include "logging/Log.h"
@@ -29,8 +27,7 @@ void Materials::bind(Gui::IMaterialsView* view)
     if (m_view == nullptr) {
         return;
     }
-    m_view->setList(m_entries);
-    m_view->select(m_selectedId);
+    showList();
     if (!m_selectedId.isNull()) {
         m_view->bind(this);
     }
@@ -64,11 +61,7 @@ void Materials::onSave(EntryId const&)
 
 void Materials::onEntryTypeUpdated(Vistrel::Materials::VistrelMaterialType type)
 {
-    updateEntry([type](Entry& entry) {
-        qDebug() << "Materials::updateEntry() - type updated from " << static_cast<int>(entry.type) << " to "
-                 << static_cast<int>(type);
-        entry.type = type;
-    });
+    updateEntry([type](Entry& entry) { entry.type = type; });
 }
 
 void Materials::onEntryColorUpdated(RGBA const& color)
@@ -111,9 +104,6 @@ void Materials::startExport(std::string const& packageFile)
 
 void Materials::RetrieveEntries(std::vector<Entry> const& entries)
 {
-    if (m_view != nullptr) {
-        m_view->clear();
-    }
     clearImport();
     m_entries = entries;
     m_selectedId = EntryId();
@@ -175,7 +165,6 @@ void Materials::MaterialEntryChanged(MaterialEntryChangeEventArgs const& change)
 void Materials::UpdateSelected(Vistrel::Materials::MaterialData const& data)
 {
     m_selectedData = data;
-    qDebug() << "Materials::UpdateSelected() - bind";
     if (m_view != nullptr) {
         m_view->bind(this);
     }

@@ -53,14 +53,11 @@ private:
 
 // Window-management requests throw the latched error.
 class WindowManagementProxy final : public IWindowManagement, public Latch {
+    [[noreturn]] void closed() const { refuse(); }
+
 public:
     using Latch::Latch;
     VISTREL_TASKS_WindowManagement(VISTREL_FORWARD_TASK, VISTREL_FORWARD_PAYLOAD_TASK)
-
-        private : [[noreturn]] void closed() const
-    {
-        refuse();
-    }
 };
 
 // Every other request is dropped while latched.

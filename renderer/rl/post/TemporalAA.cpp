@@ -81,15 +81,15 @@ rhi::RenderTarget TemporalAA::render(const rhi::RenderTarget& depth, const rhi::
     if (state == State::RESTARTED) {
         feedback = 1.0f;
     }
-    return render(depth, velocity, geometricNormals, current, history, camera, lastCamera, exposure, sampleIndex,
-                  feedback, clampHistory, maskVideoTextures);
+    return render(depth, velocity, geometricNormals, current, history, camera, lastCamera, exposure, feedback,
+                  clampHistory, maskVideoTextures);
 }
 
 rhi::RenderTarget TemporalAA::render(const rhi::RenderTarget& depth, const rhi::RenderTarget& velocity,
                                      const rhi::RenderTarget& geometricNormals, const rhi::RenderTarget& current,
                                      const rhi::RenderTarget& history, const world::CameraUbo::CameraBuffer& camera,
                                      const world::Camera& lastCamera, const std::shared_ptr<rhi::Texture2D>& exposure,
-                                     unsigned long, float feedback, bool clampHistory, bool maskVideoTextures)
+                                     float feedback, bool clampHistory, bool maskVideoTextures)
 {
     const rhi::RenderTarget output = m_manager->get(rhi::SameAs(
         history, "TempAABuffer", history.getTexture()->getUsageFlags() | rhi::TextureUsageFlagBits::TRANSFER_SOURCE));

@@ -66,14 +66,15 @@ public:
                              const rhi::RenderTarget& history, const world::CameraUbo::CameraBuffer& camera,
                              const world::Camera& lastCamera, const std::shared_ptr<rhi::Texture2D>& exposure,
                              const RenderingMode& mode);
+
+private:
     // Records the pass into a pooled "TempAABuffer" like the history.
     rhi::RenderTarget render(const rhi::RenderTarget& depth, const rhi::RenderTarget& velocity,
                              const rhi::RenderTarget& geometricNormals, const rhi::RenderTarget& current,
                              const rhi::RenderTarget& history, const world::CameraUbo::CameraBuffer& camera,
                              const world::Camera& lastCamera, const std::shared_ptr<rhi::Texture2D>& exposure,
-                             unsigned long sampleIndex, float feedback, bool clampHistory, bool maskVideoTextures);
+                             float feedback, bool clampHistory, bool maskVideoTextures);
 
-private:
     rhi::RenderExecutor& m_executor;
     const CVarRegistry& m_registry;
     std::shared_ptr<rhi::RenderTargetManager> m_manager;

@@ -60,8 +60,8 @@ ShadowCasterDraws::ShadowCasterDraws(const rhi::DrawCall& call, const ISceneRend
     }
     const ISceneRenderingManager::VegetationWind wind = scene.getVegetationWind();
     m_windBlows = scene.getWindVector().w > WindEpsilon && wind.noise;
-    m_swaying = m_masks ? m_masked : m_plain;
     if (m_windBlows) {
+        m_swaying = m_masks ? m_masked : m_plain;
         m_swaying.uberParams.setEmptyMacro("ANIMATE_VEGETATION", true);
         m_swaying.uniformSampler("NoiseTexture", std::static_pointer_cast<rhi::TextureBase>(wind.noise),
                                  rhi::SamplerSpecification(rhi::TextureFilter::LINEAR_MIPMAP_LINEAR,

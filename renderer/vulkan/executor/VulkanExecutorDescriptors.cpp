@@ -400,7 +400,6 @@ std::shared_ptr<BufferResource> VulkanExecutor::handleCpuSideBufferResource(
         m_dataBlockBuffers.emplace(
             key, CachedDataBlockBuffer{label, std::vector<uint8_t>(bytes, bytes + size), buffer, m_cacheFrame});
     }
-    keepAliveForCurrentCommandBuffer(buffer);
     *info = vk::DescriptorBufferInfo(buffer->handle(), 0, buffer->size());
     vk::WriteDescriptorSet& write =
         writes.emplace_back(detail::makeDescriptorWrite(set, binding, 1, vk::DescriptorType::eUniformBuffer));

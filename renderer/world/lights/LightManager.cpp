@@ -1,9 +1,7 @@
 #include "world/lights/LightManager.h"
 
 #include "cvars/CVarRegistry.h"
-#include "foundation/Log.h"
 #include "world/lights/LightCollisionTest.h"
-#include "world/lights/LightExport.h"
 
 namespace vistrel::renderer::world {
 
@@ -203,25 +201,13 @@ void LightManager::updateBoundingBox()
     }
 }
 
-std::vector<std::shared_ptr<Light>> LightManager::getLightsToSave(const FilesystemBase& target, bool copy) const
+std::vector<std::shared_ptr<Light>> LightManager::getLightsToSave() const
 {
     std::vector<std::shared_ptr<Light>> lights;
-    const LightExportNames names{m_cvars.m_generateUniqueFileNames.value, m_cvars.m_removeIesHashFromFileNames.value};
-    std::string lastError;
     for (LightType type : LIGHT_TYPES) {
-        if (!m_dataManagers[type]) {
-            continue;
-        }
-        if (!copy) {
+        if (m_dataManagers[type]) {
             m_dataManagers[type]->gatherLights(lights);
-        } else if (std::string error =
-                       copyLightsForExport(m_dataManagers[type]->getLightList(), lights, m_filesystem, target, names);
-                   !error.empty()) {
-            lastError = std::move(error);
         }
-    }
-    if (!lastError.empty()) {
-        PLOG_ERROR << "Copying Lightprofiles failed: " << lastError;
     }
     return lights;
 }

@@ -42,10 +42,8 @@ public:
     void updateBoundingBox() override;
 
     LightDataManager* getLightDataManager(LightType type) const;
-    // The lights of every type for a saved world: the lights themselves, or with `copy` copies
-    // whose light profiles are copied into the profiles folder of `target` (a failure is logged
-    // and leaves that copy without a profile).
-    std::vector<std::shared_ptr<Light>> getLightsToSave(const FilesystemBase& target, bool copy) const;
+    // The lights of every type for a saved world, as they are.
+    std::vector<std::shared_ptr<Light>> getLightsToSave() const;
 
 private:
     void adjustRadii(bool force);

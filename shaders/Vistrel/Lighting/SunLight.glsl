@@ -154,10 +154,9 @@ void main()
 #else
     float occlusion = 1.0;
 #endif
-    // The sun colour is the radiance of a white diffuse surface facing the sun: its irradiance / pi.
-    vec3 reflected = ggxReflectionTimesCosine(surface, normal, normalize(-viewPosition), SunLightParams.sunDirectionView)
-                     * 3.14159265;
-    vec3 light = (surface.diffuse * max(cosine, 0.0) + reflected) * SunLightParams.sunColor * (visible * occlusion);
+    vec3 light = sunOnSurface(surface, normal, normalize(-viewPosition), SunLightParams.sunDirectionView,
+                              max(cosine, 0.0))
+                 * SunLightParams.sunColor * (visible * occlusion);
 #if defined(SUBSURFACE)
     if (thickness >= 0.0 && cosine < 0.0) {
         light += surface.diffuse * SunLightParams.sunColor

@@ -3,6 +3,7 @@
 // visibility, Schlick's Fresnel) whose reflectance at normal incidence is 0.04 for dielectrics and
 // the albedo for metals. The same GGX reflection as the artificial lights' area emitters.
 
+const float Pi = 3.14159265;
 // The reflectance of dielectric surfaces at normal incidence.
 const float DielectricF0 = 0.04;
 // The sun is a disc of half a degree: no reflection is sharper than its image.
@@ -38,9 +39,17 @@ vec3 ggxReflectionTimesCosine(SurfaceReflection s, vec3 n, vec3 v, vec3 l)
     float alpha = max(s.roughness * s.roughness, SmallestSunAlpha);
     float a2 = alpha * alpha;
     float d = nh * nh * (a2 - 1.0) + 1.0;
-    float distribution = a2 / (3.14159265 * d * d);
+    float distribution = a2 / (Pi * d * d);
     float visibility = 0.5 / (nl * sqrt(nv * nv * (1.0 - a2) + a2) + nv * sqrt(nl * nl * (1.0 - a2) + a2));
     float schlick = pow(1.0 - clamp(dot(v, h), 0.0, 1.0), 5.0);
     vec3 fresnel = s.f0 + (vec3(1.0) - s.f0) * schlick;
     return fresnel * (distribution * visibility * nl);
+}
+
+// The radiance the sun reflects towards `v`, per unit of the sun colour (the radiance of a white
+// diffuse surface facing the sun: its irradiance / pi), `cosine` being the sun's cosine on the
+// surface as the caller clamps it.
+vec3 sunOnSurface(SurfaceReflection s, vec3 n, vec3 v, vec3 l, float cosine)
+{
+    return s.diffuse * cosine + ggxReflectionTimesCosine(s, n, v, l) * Pi;
 }

@@ -68,9 +68,8 @@ void main()
     uint albedoWord = texelFetch(AlbedoTex, pixel, 0).r;
     SurfaceReflection surface =
         surfaceReflection(decodeAlbedo(albedoWord), decodeMetalness(albedoWord), decodeNormalWordValue(depthNormal.y));
-    // The sun colour is the radiance of a white diffuse surface facing the sun: its irradiance / pi.
-    vec3 reflected = ggxReflectionTimesCosine(surface, normal, normalize(-viewPosition.xyz), SunGlobalParams.sunDirectionView)
-                     * 3.14159265;
-    outColor = vec4((surface.diffuse * cosine + reflected) * SunGlobalParams.sunColor * (visible * occlusion), 1.0);
+    outColor = vec4(sunOnSurface(surface, normal, normalize(-viewPosition.xyz), SunGlobalParams.sunDirectionView, cosine)
+                        * SunGlobalParams.sunColor * (visible * occlusion),
+                    1.0);
 }
 #endif

@@ -122,6 +122,10 @@ void main()
 #endif
     vec2 uv = (vec2(pixel) + 0.5) / vec2(size);
 
+#if defined(NO_HISTORY_CLAMP)
+    // A running mean: the history is taken as it is, so only the pixel itself is read.
+    vec4 current = toBlendSpace(texelFetch(Output_Current, clamp(pixel, ivec2(0), size - 1), 0), e);
+#else
     vec4 current = vec4(0.0);
     vec4 sum = vec4(0.0);
     vec4 sumSquares = vec4(0.0);
@@ -136,17 +140,16 @@ void main()
             }
             sum += c;
             sumSquares += c * c;
-#if !defined(NO_HISTORY_CLAMP)
             float depth = texelFetch(DepthTex, min(p, textureSize(DepthTex, 0) - 1), 0).r;
             if (depth > nearest) {
                 nearest = depth;
                 nearestPixel = p;
             }
-#endif
         }
     }
     vec4 mean = sum / 9.0;
     vec4 deviation = sqrt(max(sumSquares / 9.0 - mean * mean, vec4(0.0)));
+#endif
 
 #if defined(NO_HISTORY_CLAMP)
     vec2 previousUv = uv;
