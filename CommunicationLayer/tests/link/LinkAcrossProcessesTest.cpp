@@ -81,7 +81,7 @@ protected:
     void start()
     {
         if (GetParam() == TestEnd::Plugin) {
-            m_channel = AppExecutionHelpers::GetProcessIdString();
+            m_channel = ChannelOfThisProcess();
             m_link->startAsPlugin(m_channel, FixedHostVersionReader("TestHost", "23.1.315"));
             const std::filesystem::path bundle = MakePeerBundle(m_folder.path());
             setenv("VISTREL_LINK_TEST_PEER_MODE", "echo", 1);
@@ -358,7 +358,7 @@ class LinkPluginEndTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_channel = AppExecutionHelpers::GetProcessIdString();
+        m_channel = ChannelOfThisProcess();
         m_link = IVistrelLink::create(&m_messages);
     }
     void startWithPeer(const std::string& mode)

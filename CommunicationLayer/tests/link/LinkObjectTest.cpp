@@ -6,7 +6,6 @@
 #include "Include/Shared/CerealSerialisable.h"
 #include "LinkRawProtocol.h"
 #include "LinkTestSupport.h"
-#include "Utilities/AppExecutionHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +42,7 @@ TEST(LinkLogTest, LogLinesNameTheTaskAndCompleteTheJson)
 
 class LinkSingleEndTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_channel = AppExecutionHelpers::GetProcessIdString(); }
+    void SetUp() override { m_channel = ChannelOfThisProcess(); }
     void TearDown() override
     {
         m_link.reset();

@@ -8,7 +8,6 @@
 #include "SharedMemoryHandlers/SharedMemory.h"
 #include "SharedMemoryHandlers/SharedMemoryHandler_IPC_TaskBlock.h"
 #include "SharedMemoryHandlers/SharedMemoryHandler_Payload.h"
-#include "Utilities/AppExecutionHelpers.h"
 #include "Utilities/Semaphore.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +33,7 @@ class LinkSharedMemoryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_channel = AppExecutionHelpers::GetProcessIdString();
+        m_channel = ChannelOfThisProcess();
         VistrelObjectIdHandler::GetInstance().setCADChannelId(m_channel, true);
     }
     void TearDown() override

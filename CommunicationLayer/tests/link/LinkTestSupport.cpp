@@ -1,6 +1,7 @@
 #include "LinkTestSupport.h"
 
 #include "TestEnvironment.h"
+#include "Utilities/AppExecutionHelpers.h"
 
 #include <cerrno>
 #include <csignal>
@@ -78,6 +79,13 @@ void RemoveSharedObjectsOf(const std::string& channelId)
         std::error_code error;
         std::filesystem::remove(std::filesystem::path("/dev/shm") / name, error);
     }
+}
+
+std::string ChannelOfThisProcess()
+{
+    const std::string channel = AppExecutionHelpers::GetProcessIdString();
+    RemoveSharedObjectsOf(channel);
+    return channel;
 }
 
 PeerProcess::PeerProcess(const std::vector<std::string>& arguments,

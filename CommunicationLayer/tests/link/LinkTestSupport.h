@@ -73,6 +73,10 @@ private:
 std::vector<std::string> SharedObjectsOf(const std::string& channelId);
 // Removes them (what an ended peer left behind).
 void RemoveSharedObjectsOf(const std::string& channelId);
+// This process's own channel, as the plug-in takes it (the application end checks that the
+// process of that id lives), cleared of what an ended process of the same id left behind: process
+// ids are reused within a test run, and a killed peer's objects outlive it.
+std::string ChannelOfThisProcess();
 
 // A child process running the peer program, with its standard input and output on pipes.
 class PeerProcess {
