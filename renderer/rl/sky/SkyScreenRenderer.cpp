@@ -17,6 +17,8 @@
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace vistrel::renderer::rl {
@@ -79,6 +81,18 @@ SkyScreenRenderer::~SkyScreenRenderer()
     m_renderingMode.unregisterFrameAccumulationDependency(this);
 }
 
+namespace {
+
+// Whether the camera turned by more than a quarter of its field of view since `last`.
+bool TurnedBeyondTheCache(const world::Camera& last, const world::Camera& camera)
+{
+    const glm::mat3 turn = glm::mat3(last.getViewMatrix()) * glm::transpose(glm::mat3(camera.getViewMatrix()));
+    const float cosine = glm::clamp((turn[0][0] + turn[1][1] + turn[2][2] - 1.0f) * 0.5f, -1.0f, 1.0f);
+    return std::acos(cosine) > 0.25f * std::min(camera.getHorizontalFov(), camera.getVerticalFov());
+}
+
+} // namespace
+
 bool SkyScreenRenderer::useScreenSky() const
 {
     return !m_cubemaps.isLoadedSkyboxUsed() && !m_registry.vr_hmd.value;
@@ -140,11 +154,19 @@ void SkyScreenRenderer::updateScreenSky(const world::CameraUbo::CameraBuffer& ca
     }
     const RenderingMode::FrameAccumulationState state = m_renderingMode.getFrameAccumulationState();
     const world::Camera& camera = *cameraBuffer.camera;
+    // The screen sky lies in the part of its target that the frame's subsample factor gives: when
+    // the factor changes (slow frames while the camera moves), its old pixels lie elsewhere.
     if (lastCamera.getResolution() != camera.getResolution()
-        || lastCamera.getHorizontalFov() != camera.getHorizontalFov()) {
+        || lastCamera.getHorizontalFov() != camera.getHorizontalFov()
+        || lastCamera.getSubsampleFactor() != camera.getSubsampleFactor()) {
         if (const auto sky = getScreenSky()) {
             executor.clearTextureGpuData(sky, glm::vec4(0.0f), 0);
         }
+        m_flush = true;
+        m_localUpdateCount = 0;
+    } else if (TurnedBeyondTheCache(lastCamera, camera)) {
+        // A cut or a fast turn: the previous cache saw little of this view, and the screen sky's
+        // pixels not redrawn this frame still hold the old one; all of them are drawn now.
         m_flush = true;
         m_localUpdateCount = 0;
     }

@@ -174,7 +174,32 @@ TEST_F(SkyScreenTest, ATurnedCameraSeesTheCacheTurnedWithIt)
     EXPECT_EQ(validationErrors(), "");
 }
 
-TEST_F(SkyScreenTest, AResolutionChangeOrACaptureStartsAgain)
+// A cut (a view restored from the host, a teleport) or a turn faster than a quarter of the view a
+// frame: the previous cache saw little of the new view, and the screen sky's pixels not redrawn
+// this frame still hold the old one, so the whole screen sky is drawn at once. A slow turn keeps
+// its walk.
+TEST_F(SkyScreenTest, ACutDrawsTheWholeScreenSkyForTheNewView)
+{
+    const world::Camera camera = levelCamera(0.0f, Size, 1.5f);
+    frame(camera, camera);
+    for (uint32_t step = 1; step < 16; ++step) {
+        frame(camera, camera);
+    }
+    ASSERT_EQ(screen->processInterruptions(InterruptionRequest::NONE), InterruptionRequest::NONE);
+
+    const world::Camera slow = levelCamera(0.05f, Size, 1.5f);
+    frame(slow, camera);
+    EXPECT_NE(screen->getSkyScreenUpdateCoord(), glm::uvec2(SkyScreenRenderer::AllPixels)) << "a slow turn";
+
+    const world::Camera cut = levelCamera(3.0f, Size, 1.5f);
+    const std::vector<glm::vec4> cache = frame(cut, slow);
+    EXPECT_EQ(screen->getSkyScreenUpdateCoord(), glm::uvec2(SkyScreenRenderer::AllPixels));
+    EXPECT_GT(agreement(cache, fresh(cut), 0.15f), 0.95f) << "the new view's sky, not a pattern of the old";
+    EXPECT_EQ(screen->processInterruptions(InterruptionRequest::NONE), InterruptionRequest::MOVEMENT);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(SkyScreenTest, AResolutionOrSubsampleChangeOrACaptureStartsAgain)
 {
     const world::Camera camera = levelCamera();
     frame(camera, camera);
@@ -183,6 +208,18 @@ TEST_F(SkyScreenTest, AResolutionChangeOrACaptureStartsAgain)
     EXPECT_EQ(screen->getSkyScreenUpdateCoord(), glm::uvec2(SkyScreenRenderer::AllPixels));
     EXPECT_EQ(screen->getLocalUpdateCount(), 1u);
     EXPECT_EQ(screen->processInterruptions(InterruptionRequest::NONE), InterruptionRequest::MOVEMENT);
+
+    // Slow frames shade the moving camera at a lower resolution: the screen sky's pixels of the
+    // full-resolution layout lie elsewhere in the smaller one, and all of it is drawn again.
+    for (uint32_t step = 1; step < 16; ++step) {
+        frame(camera, camera);
+    }
+    world::Camera subsampled = camera;
+    subsampled.setSubsampleOrUpscaleFactor(0.5f, 1.0f);
+    frame(subsampled, camera);
+    EXPECT_EQ(screen->getSkyScreenUpdateCoord(), glm::uvec2(SkyScreenRenderer::AllPixels));
+    frame(subsampled, subsampled);
+    EXPECT_NE(screen->getSkyScreenUpdateCoord(), glm::uvec2(SkyScreenRenderer::AllPixels)) << "then it walks";
 
     // A capture starts: the next frame draws the whole sky at once.
     EXPECT_EQ(screen->processInterruptions(InterruptionRequest::FLUSH_TEMPORAL_BUFFERS), InterruptionRequest::MOVEMENT);
