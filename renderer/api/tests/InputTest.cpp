@@ -155,11 +155,16 @@ TEST_F(InputThroughTheInterface, ADragWithTheLeftButtonTurnsTheViewer)
 {
     const CameraParams before = camera();
     ASSERT_EQ(api.Vistrel_HandleMouseDown(handle, MouseLeft, true, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
-    // The first movement asks the window for the pointer lock; the following ones turn.
-    for (int i = 0; i < 10; ++i) {
+    // The first movements ask the window for the pointer lock (how many depends on when the render
+    // thread takes them); those after the lock turn.
+    for (int i = 0; i < 50 && !g_mouseLocked.load(); ++i) {
+        ASSERT_EQ(api.Vistrel_AddMouseDelta(handle, 20, 0, true, false, false, 0.5f, 0.5f, 32.0f, 24.0f, true), OK);
+        frames(1);
+    }
+    ASSERT_TRUE(g_mouseLocked.load()) << "the drag locked the pointer";
+    for (int i = 0; i < 20; ++i) {
         ASSERT_EQ(api.Vistrel_AddMouseDelta(handle, 20, 0, true, false, false, 0.5f, 0.5f, 32.0f, 24.0f, true), OK);
     }
-    EXPECT_TRUE(g_mouseLocked.load()) << "the drag locked the pointer";
     frames(20);
     const CameraParams after = camera();
     EXPECT_GT(std::abs(after.orientation[1] - before.orientation[1]), 0.01f) << "turned about the vertical";
