@@ -115,6 +115,8 @@ RenderWindow::~RenderWindow()
     if (m_renderer) {
         m_renderer->setCaptureFrameSink(nullptr);
     }
+    // The sound thread stops before the camera it listens from goes.
+    m_world.getAuralization().uninitialize();
     // The input goes before the capture its blocking rule asks.
     releaseViewer();
     m_capture.reset();
@@ -364,6 +366,8 @@ void RenderWindow::initialize()
     m_window->registerOnWindowClosedHandler([this] { requestQuit(); });
     m_window->registerOnWindowResizedHandler([this](int width, int height) { triggerWindowResize({width, height}); });
     initConsoleVariables();
+    // The sound sources play around the spectator's camera while s_auralization is set.
+    m_world.getAuralization().initialize(&m_spectator->getCamera());
 }
 
 void RenderWindow::assignThread(std::shared_ptr<std::thread> thread)
