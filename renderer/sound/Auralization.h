@@ -41,7 +41,7 @@ class IndicatorGeometry;
 namespace vistrel::renderer {
 class CVarBase;
 class CVarRegistry;
-}
+} // namespace vistrel::renderer
 
 namespace vistrel::renderer::sound {
 
@@ -101,8 +101,7 @@ public:
     // ---- Files -------------------------------------------------------------------------------
     // The applied sources with their files copied into the target's sound folder, each record
     // naming its copy; sources whose file is missing or cannot be copied are left out (logged).
-    std::vector<std::shared_ptr<SoundSourceParams>> getSoundSourceParamVectorAndCopySoundFiles(
-        FilesystemBase& target);
+    std::vector<std::shared_ptr<SoundSourceParams>> getSoundSourceParamVectorAndCopySoundFiles(FilesystemBase& target);
 
 private:
     struct LoadedFile;

@@ -29,7 +29,8 @@ void Auralization::handleSoundSourceFileError(const std::string& text)
 
 bool Auralization::isFileNameOK(const std::wstring& path, std::string& utf8Path) const
 {
-    const std::filesystem::path full = m_filesystem.getFullPath(FileType::Sound, pathOf(path), std::wstring(), DirType::Any);
+    const std::filesystem::path full =
+        m_filesystem.getFullPath(FileType::Sound, pathOf(path), std::wstring(), DirType::Any);
     utf8Path = util::convertToShortPath(full);
     const bool exists = util::filesystem::FileExists(utf8Path);
     if (!exists) {
@@ -49,8 +50,8 @@ void Auralization::loadFromFile(SoundPackage& package, const std::wstring& path)
     package.setValid(false);
 }
 
-std::vector<std::shared_ptr<SoundSourceParams>> Auralization::getSoundSourceParamVectorAndCopySoundFiles(
-    FilesystemBase& target)
+std::vector<std::shared_ptr<SoundSourceParams>>
+Auralization::getSoundSourceParamVectorAndCopySoundFiles(FilesystemBase& target)
 {
     std::lock_guard lock(m_lock);
     std::vector<std::shared_ptr<SoundSourceParams>> saved;
@@ -70,9 +71,8 @@ std::vector<std::shared_ptr<SoundSourceParams>> Auralization::getSoundSourcePara
             PLOG_WARNING << "Sound file " << util::WidestringToString(record->filepath) << " does not exist.";
             continue;
         }
-        const std::filesystem::path name = uniqueNames
-                                               ? util::filesystem::GetUniqueFileName(pathOf(record->filepath))
-                                               : source.filename();
+        const std::filesystem::path name =
+            uniqueNames ? util::filesystem::GetUniqueFileName(pathOf(record->filepath)) : source.filename();
         const std::filesystem::path destination =
             target.getFullPath(FileType::Sound, name, std::wstring(), DirType::Writable);
         std::string errorText;

@@ -259,9 +259,7 @@ bool SfmlSoundFileReaderMp3::open(sf::InputStream& in, Info& info)
     return true;
 }
 
-void SfmlSoundFileReaderMp3::seek(sf::Uint64 /*sampleOffset*/)
-{
-}
+void SfmlSoundFileReaderMp3::seek(sf::Uint64 /*sampleOffset*/) {}
 
 sf::Uint64 SfmlSoundFileReaderMp3::read(sf::Int16* samples, sf::Uint64 maxCount)
 {

@@ -23,9 +23,9 @@
 namespace vistrel::renderer::sound {
 namespace {
 
+using testing::api;
 using world::EntityId;
 using world::EntityIDType;
-using testing::api;
 
 EntityId console(std::uint32_t id)
 {
@@ -54,10 +54,7 @@ protected:
         auralization->switchBuffer();
     }
 
-    std::shared_ptr<SoundPackage> applied(EntityId id)
-    {
-        return auralization->getSoundRenderer().getSoundSource(id);
-    }
+    std::shared_ptr<SoundPackage> applied(EntityId id) { return auralization->getSoundRenderer().getSoundSource(id); }
 
     void command(CVarBase& variable, const std::vector<std::string>& words)
     {
@@ -119,7 +116,8 @@ TEST_F(AuralizationTest, UpdatesShareAnUnchangedFileAndNeedAnAppliedSource)
     foundation_test::LogCapture log;
     auralization->addSoundSource(SoundSourceParams(api(3), L"tone.wav", glm::vec3(0.0f)));
     auralization->updateSoundSource(SoundSourceParams(api(3), L"tone.wav", glm::vec3(1.0f)), true);
-    EXPECT_TRUE(log.contains("Unable to find SoundPackage " + std::to_string(api(3).getFullId()) + ". Invalid identifier?"));
+    EXPECT_TRUE(
+        log.contains("Unable to find SoundPackage " + std::to_string(api(3).getFullId()) + ". Invalid identifier?"));
     apply();
     const auto before = applied(api(3));
     std::remove((sounds / "tone.wav").c_str());

@@ -116,8 +116,9 @@ TEST_F(Mp3ReaderTest, LayerOneDamagedAndEmptyStreamsAreRefused)
         testing::writeBytes(testing::fuzzCorpus() / (std::string(c.name) + ".seed"), c.bytes);
     }
     // Damaged in the middle or cut short: decoded as far as it goes, never beyond what it holds.
-    for (const auto& [name, bytes] : {std::pair{"flipped", flipped},
-                                      std::pair{"cut", std::vector<char>(valid.begin(), valid.begin() + valid.size() / 2)}}) {
+    for (const auto& [name, bytes] :
+         {std::pair{"flipped", flipped},
+          std::pair{"cut", std::vector<char>(valid.begin(), valid.begin() + valid.size() / 2)}}) {
         SCOPED_TRACE(name);
         const auto path = folder / (std::string(name) + ".mp3");
         testing::writeBytes(path, bytes);

@@ -18,9 +18,9 @@
 namespace vistrel::renderer::sound {
 namespace {
 
+using testing::api;
 using world::EntityId;
 using world::EntityIDType;
-using testing::api;
 using Operation = world::ModificationInfo::Operation;
 
 class SoundRendererTest : public ::testing::Test {
@@ -118,8 +118,8 @@ TEST_F(SoundRendererTest, ObserverAddsReplacesRemovesAndRecordsEveryChange)
     EXPECT_TRUE(renderer.getSoundSourceMap().empty());
 
     const std::vector<std::pair<Operation, EntityId>> expected = {
-        {Operation::Added, api(5)},   {Operation::Modified, api(5)}, {Operation::Modified, api(5)},
-        {Operation::Added, api(6)},   {Operation::Removed, api(6)},  {Operation::Removed, api(77)},
+        {Operation::Added, api(5)},          {Operation::Modified, api(5)}, {Operation::Modified, api(5)},
+        {Operation::Added, api(6)},          {Operation::Removed, api(6)},  {Operation::Removed, api(77)},
         {Operation::ClearedAll, EntityId()},
     };
     ASSERT_EQ(observer.getChanges().size(), expected.size());

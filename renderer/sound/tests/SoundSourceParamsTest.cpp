@@ -64,8 +64,8 @@ TEST_F(SoundPackageTest, VolumeFallsLinearlyFromTheMinimalToTheMaximalDistance)
         float distance;
         float volume;
     } cases[] = {
-        {1.0f, 20.0f, 0.5f, 90.0f},  {1.0f, 20.0f, 10.5f, 45.0f}, {1.0f, 20.0f, 20.0f, 0.0f},
-        {1.0f, 20.0f, 25.0f, 0.0f},  {5.0f, 5.0f, 5.0f, 90.0f},   {5.0f, 5.0f, 5.001f, 0.0f},
+        {1.0f, 20.0f, 0.5f, 90.0f},  {1.0f, 20.0f, 10.5f, 45.0f},  {1.0f, 20.0f, 20.0f, 0.0f},
+        {1.0f, 20.0f, 25.0f, 0.0f},  {5.0f, 5.0f, 5.0f, 90.0f},    {5.0f, 5.0f, 5.001f, 0.0f},
         {30.0f, 10.0f, 0.0f, 90.0f}, {30.0f, 10.0f, 99.0f, 90.0f},
     };
     for (const auto& c : cases) {
