@@ -196,8 +196,12 @@ void RenderWindow::initializeSceneRendering()
     sound::Auralization& auralization = m_world.getAuralization();
     rl::auxrenderables::AuralizationToAuxRenderablesUpdateHelper* icons = m_soundIcons.get();
     auralization.getSoundSourcesUpdatedSignal().create_connection(
-        [icons](const std::vector<sound::SoundSourcePosAndValidityData>& positions) {
+        [this, icons](const std::vector<sound::SoundSourcePosAndValidityData>& positions) {
             icons->updateAuxRenderables(positions);
+            // A resting view shows the icons' new places too.
+            if (m_renderingMode) {
+                m_renderingMode->interrupt(rl::InterruptionRequest::MOVEMENT);
+            }
         },
         icons->obtainSlot());
     auralization.getUninitializedSignal().create_connection([icons] { icons->uninitialize(); }, icons->obtainSlot());
