@@ -45,8 +45,8 @@ protected:
         }
         textures = std::make_unique<world::TextureDataManager>(context->filesystem, context->registry, m_allocator,
                                                                executor(), nullptr, rhi::GpuMode::APPLE);
-        icons = std::make_unique<AuralizationToAuxRenderablesUpdateHelper>(m_allocator, context->registry,
-                                                                           renderables, *textures);
+        icons = std::make_unique<AuralizationToAuxRenderablesUpdateHelper>(m_allocator, context->registry, renderables,
+                                                                           *textures);
         icons->initialize();
         context->registry.s_auralization.value = true;
     }
