@@ -15,6 +15,7 @@
 #include <SFML/Audio/SoundFileFactory.hpp>
 
 #include <limits>
+#include <optional>
 
 namespace vistrel::renderer::sound {
 
@@ -166,23 +167,25 @@ void Auralization::addSoundSource(const SoundSourceParams& params)
 
 void Auralization::updateSoundSource(const SoundSourceParams& params, bool fileValid)
 {
-    std::wstring appliedPath;
+    std::optional<std::wstring> appliedPath;
     std::shared_ptr<sf::SoundBuffer> appliedBuffer;
     bool appliedValid = false;
     {
         std::lock_guard lock(m_lock);
         const auto applied = m_soundRenderer.getSoundSource(params.id);
-        if (!applied) {
+        if (applied) {
+            appliedPath = applied->getSoundSourceParams()->filepath;
+            appliedBuffer = applied->getSoundBuffer();
+            appliedValid = applied->isValid();
+        } else if (!m_soundSources.existsInFutureWorld(params.id)) {
             PLOG_ERROR << "Unable to find SoundPackage " << params.id.getFullId() << ". Invalid identifier?";
             return;
         }
-        appliedPath = applied->getSoundSourceParams()->filepath;
-        appliedBuffer = applied->getSoundBuffer();
-        appliedValid = applied->isValid();
+        // A source added but not yet switched takes the update after its addition.
     }
     auto package = newSoundPackageFromParams(params);
     package->setValid(package->isValid() || fileValid);
-    if (params.filepath == appliedPath) {
+    if (appliedPath && params.filepath == *appliedPath) {
         // The same file: its decoded samples are shared, and so is whether it loaded.
         if (appliedBuffer && appliedBuffer->getSampleCount() > 0) {
             package->setSoundBuffer(appliedBuffer);

@@ -68,7 +68,8 @@ public:
     // ---- Sources -------------------------------------------------------------------------------
     // Plays after the next finishUpdate and switchBuffer. Throws SoundError for short id 0.
     virtual void addSoundSource(const SoundSourceParams& params);
-    // Replaces an applied source (logged and ignored for any other id).
+    // Replaces a source after the next switch: an applied one, or one added but not switched yet
+    // (logged and ignored for any other id).
     virtual void updateSoundSource(const SoundSourceParams& params, bool fileValid);
     virtual void removeSoundSource(world::EntityId id);
     virtual void removeAllSoundSources();

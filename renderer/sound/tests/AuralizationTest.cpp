@@ -111,15 +111,19 @@ TEST_F(AuralizationTest, AMissingFileLeavesASilentInvalidSource)
     EXPECT_TRUE(log.contains("SoundSource: Error accessing sound file " + path));
 }
 
-TEST_F(AuralizationTest, UpdatesShareAnUnchangedFileAndNeedAnAppliedSource)
+TEST_F(AuralizationTest, UpdatesShareAnUnchangedFileAndNeedAKnownSource)
 {
     foundation_test::LogCapture log;
-    auralization->addSoundSource(SoundSourceParams(api(3), L"tone.wav", glm::vec3(0.0f)));
     auralization->updateSoundSource(SoundSourceParams(api(3), L"tone.wav", glm::vec3(1.0f)), true);
     EXPECT_TRUE(
         log.contains("Unable to find SoundPackage " + std::to_string(api(3).getFullId()) + ". Invalid identifier?"));
+    auralization->addSoundSource(SoundSourceParams(api(3), L"tone.wav", glm::vec3(0.0f)));
+    auralization->updateSoundSource(SoundSourceParams(api(3), L"tone.wav", glm::vec3(1.0f)), true);
     apply();
     const auto before = applied(api(3));
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(before->getSoundSourceParams()->position, glm::vec3(1.0f)) << "an update before the switch is kept";
+    EXPECT_EQ(before->getSoundSource().getStatus(), sf::SoundSource::Playing);
     std::remove((sounds / "tone.wav").c_str());
     SoundSourceParams moved(api(3), L"tone.wav", glm::vec3(5.0f, 0.0f, 0.0f));
     moved.setMaxVolume(30);
