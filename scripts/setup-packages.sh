@@ -13,6 +13,8 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev
   # the style check of changed lines
   clang-format-14
+  # the sound tests encode their MP3 files (layer III and layer II)
+  lame twolame
   # graphics
   libvulkan-dev vulkan-tools mesa-vulkan-drivers libshaderc-dev glslc libspirv-cross-c-shared-dev
   spirv-tools glslang-dev libx11-dev libx11-xcb-dev libxcb1-dev

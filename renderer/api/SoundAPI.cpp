@@ -44,13 +44,11 @@ VistrelResult check(IVistrel* handle, const SoundSourceParamsAPI& source, Change
 
 sound::SoundSourceParams toRecord(const SoundSourceParamsAPI& source)
 {
-    sound::SoundSourceParams record;
-    record.id = EntityId(EntityIDType::Api, source.id, 0);
-    record.soundFile = source.filePath;
-    record.position = glm::vec3(source.position[0], source.position[1], source.position[2]);
-    record.maxDistance = source.maxDist;
-    record.minDistance = source.minDist;
-    record.maxVolume = source.maxVolume;
+    sound::SoundSourceParams record(EntityId(EntityIDType::Api, source.id, 0), source.filePath,
+                                    glm::vec3(source.position[0], source.position[1], source.position[2]));
+    record.setMaxDist(source.maxDist);
+    record.setMinDist(source.minDist);
+    record.setMaxVolume(source.maxVolume);
     return record;
 }
 

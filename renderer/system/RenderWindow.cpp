@@ -28,6 +28,8 @@
 #include "world/textures/TextureDataManager.h"
 
 #include "cvars/CVarRegistry.h"
+#include "rl/auxrenderables/AuralizationToAuxRenderablesUpdateHelper.h"
+#include "rl/auxrenderables/AuxRenderablesManager.h"
 #include "foundation/Log.h"
 #include "foundation/crash/Crasher.h"
 #include "foundation/filesystem/Filesystem.h"
@@ -115,6 +117,8 @@ RenderWindow::~RenderWindow()
     if (m_renderer) {
         m_renderer->setCaptureFrameSink(nullptr);
     }
+    // The sound thread stops before the camera it listens from goes.
+    m_world.getAuralization().uninitialize();
     // The input goes before the capture its blocking rule asks.
     releaseViewer();
     m_capture.reset();
@@ -184,6 +188,25 @@ void RenderWindow::initializeSceneRendering()
     m_world.registerViewDataObserver(m_views.get());
     m_world.registerPlaceholderModelObserver(&m_placeholderManager.getModelObserver());
     m_world.registerPlaceholderInstanceObserver(&m_placeholderManager.getInstanceObserver());
+    // The sound sources' icons follow the auralization's sources.
+    m_auxRenderables = std::make_unique<rl::auxrenderables::AuxRenderablesManager>();
+    m_soundIcons = std::make_unique<rl::auxrenderables::AuralizationToAuxRenderablesUpdateHelper>(
+        m_allocator, m_registry, *m_auxRenderables, *m_textures);
+    m_soundIcons->initialize();
+    sound::Auralization& auralization = m_world.getAuralization();
+    rl::auxrenderables::AuralizationToAuxRenderablesUpdateHelper* icons = m_soundIcons.get();
+    auralization.getSoundSourcesUpdatedSignal().create_connection(
+        [this, icons](const std::vector<sound::SoundSourcePosAndValidityData>& positions) {
+            icons->updateAuxRenderables(positions);
+            // A resting view shows the icons' new places too.
+            if (m_renderingMode) {
+                m_renderingMode->interrupt(rl::InterruptionRequest::MOVEMENT);
+            }
+        },
+        icons->obtainSlot());
+    auralization.getUninitializedSignal().create_connection([icons] { icons->uninitialize(); }, icons->obtainSlot());
+    auralization.getInitializedSignal().create_connection(
+        [icons, &auralization] { icons->reset(auralization.getSoundSourcePositions()); }, icons->obtainSlot());
     rl::SceneRenderingManager* scene = m_sceneRendering.get();
     const world::ViewDataManager* views = m_views.get();
     m_world.setSceneExporter([scene, views](world::WorldDataContainer& container, FilesystemBase& filesystem,
@@ -204,6 +227,8 @@ void RenderWindow::uninitializeSceneRendering()
     m_world.registerViewDataObserver(nullptr);
     m_world.registerPlaceholderModelObserver(nullptr);
     m_world.registerPlaceholderInstanceObserver(nullptr);
+    m_soundIcons.reset();
+    m_auxRenderables.reset();
     m_views.reset();
     if (m_sceneRendering) {
         m_sceneRendering->unloadAllData();
@@ -245,6 +270,7 @@ void RenderWindow::setupViewerAndRenderer()
     m_consoleOverlay = std::make_unique<ConsoleOverlay>(m_console);
     m_renderer->setConsole(m_consoleOverlay.get(), nullptr);
     m_renderer->setViewDataManager(m_views.get());
+    m_renderer->setAuxRenderablesManager(m_auxRenderables.get());
     // A new sun invalidates what the views accumulated.
     m_world.getTimeOfDay().sunChangedSignal.create_connection(
         [this] { m_renderingMode->interrupt(rl::InterruptionRequest::MOVEMENT); }, obtainSlot());
@@ -364,6 +390,8 @@ void RenderWindow::initialize()
     m_window->registerOnWindowClosedHandler([this] { requestQuit(); });
     m_window->registerOnWindowResizedHandler([this](int width, int height) { triggerWindowResize({width, height}); });
     initConsoleVariables();
+    // The sound sources play around the spectator's camera while s_auralization is set.
+    m_world.getAuralization().initialize(&m_spectator->getCamera());
 }
 
 void RenderWindow::assignThread(std::shared_ptr<std::thread> thread)

@@ -80,6 +80,10 @@ class WorldDataManager;
 enum class StandaloneMode : std::uint32_t;
 } // namespace world
 namespace rl {
+namespace auxrenderables {
+class AuralizationToAuxRenderablesUpdateHelper;
+class AuxRenderablesManager;
+} // namespace auxrenderables
 class SceneRenderingManager;
 class Renderer;
 class RenderingMode;
@@ -293,6 +297,9 @@ private:
     std::unique_ptr<rl::SceneRenderingManager> m_sceneRendering;
     // The saved views and their thumbnails.
     std::unique_ptr<world::ViewDataManager> m_views;
+    // Drawn over the finished frame: the sound sources' icons.
+    std::unique_ptr<rl::auxrenderables::AuxRenderablesManager> m_auxRenderables;
+    std::unique_ptr<rl::auxrenderables::AuralizationToAuxRenderablesUpdateHelper> m_soundIcons;
     // Read by the renderer's console overlay: made before the renderer, gone after it.
     std::unique_ptr<ConsoleOverlay> m_consoleOverlay;
     std::unique_ptr<rl::Renderer> m_renderer;

@@ -4,6 +4,7 @@
 #include "system/RenderWindow.h"
 
 #include "cvars/CVarRegistry.h"
+#include "control/spectator/Spectator.h"
 #include "foundation/Log.h"
 #include "foundation/crash/Crasher.h"
 #include "foundation/filesystem/Filesystem.h"
@@ -115,6 +116,15 @@ void RenderWindow::initConsoleVariables()
         obtainSlot());
     m_registry.d_lightTest.getTriggeredSignal().create_connection(
         [this](const CVarBase& variable) { buildLightTest(variable.getConsoleParams()); }, obtainSlot());
+    m_registry.s_auralization.valueChangedSignal.create_connection(
+        [this](bool, bool on) {
+            if (on) {
+                m_world.getAuralization().initialize(&m_spectator->getCamera());
+            } else {
+                m_world.getAuralization().uninitialize();
+            }
+        },
+        obtainSlot());
     m_registry.exit.getTriggeredSignal().create_connection([this](const CVarBase&) { requestQuit(); }, obtainSlot());
     m_registry.crash.getTriggeredSignal().create_connection([](const CVarBase&) { Crasher::Crash(); }, obtainSlot());
     m_registry.r_windowResolution.valueChangedSignal.create_connection(

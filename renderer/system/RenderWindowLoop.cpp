@@ -171,6 +171,9 @@ void RenderWindow::update()
     // holds the camera while it runs.
     m_capture->update(*m_executor, !isAsyncUpdateInProgress());
     updateCamera(boundsChanged, physicsReady, hq);
+    if (m_registry.s_auralization.value) {
+        m_world.getAuralization().updateListenerPosition();
+    }
     renderFrame(hq);
     m_world.postFrameUpdate();
     if (m_registry.processCommands.value) {
@@ -252,6 +255,7 @@ bool RenderWindow::switchWorldBuffers(bool hq)
         ProgressMapper stages(&progress, 2);
         std::lock_guard lock(m_switchBufferMutex);
         m_world.switchBuffer();
+        m_world.getAuralization().setWorldSwitchBufferComplete(true);
         stages[0]->reportProgress(1.0f);
         queueViewThumbnails(m_sceneRendering->onUpdateData(stages[1]));
         m_initialSwitchPending = false;
@@ -261,6 +265,7 @@ bool RenderWindow::switchWorldBuffers(bool hq)
         std::lock_guard lock(m_switchBufferMutex);
         PLOG_INFO << "----- Start switching buffer -----";
         m_world.switchBuffer();
+        m_world.getAuralization().setWorldSwitchBufferComplete(true);
         stages[0]->reportProgress(1.0f);
         queueViewThumbnails(m_sceneRendering->onUpdateData(stages[1]));
         m_renderer->postSwitchBuffer(&m_watchdog);

@@ -16,6 +16,7 @@ namespace vistrel::renderer::world {
 World::World(FilesystemBase& filesystem, CVarRegistry& cvars)
     : m_cvars(cvars)
     , m_filesystem(filesystem)
+    , m_auralization(cvars, filesystem)
 {
     initCVars();
 }

@@ -13,6 +13,7 @@
 
 #include "foundation/signals/Signal.h"
 #include "foundation/signals/SignalContainer.h"
+#include "sound/Auralization.h"
 #include "world/WorldResult.h"
 #include "api/public/VistrelModelTypes.h"
 #include "api/public/VistrelPlaceholderTypes.h"
@@ -28,7 +29,6 @@
 #include "world/models/ModelEntity.h"
 #include "world/placeholders/PlaceholderGeometry.h"
 #include "world/placeholders/PlaceholderInstance.h"
-#include "world/sound/SoundSourceCollection.h"
 #include "world/views/ViewEntity.h"
 
 #include <atomic>
@@ -137,18 +137,21 @@ public:
     WorldResult removePlaceholderInstance(const EntityId& id);
     void removeAllPlaceholders();
 
-    // ---- Sound sources (any thread) -----------------------------------------------------------
-    bool existsSoundSourceInFutureWorld(const EntityId& id) const { return m_soundSources.exists(id); }
-    // False when the id exists already.
-    bool addSoundSource(const sound::SoundSourceParams& params) { return m_soundSources.add(params); }
-    // False when the id does not exist.
-    bool updateSoundSource(const sound::SoundSourceParams& params, bool fileFound)
+    // ---- Sound sources (any thread; the auralization plays them) -------------------------------
+    bool existsSoundSourceInFutureWorld(const EntityId& id) const
     {
-        return m_soundSources.update(params, fileFound);
+        return m_auralization.existsSoundSourceInFuturWorld(id);
     }
-    bool removeSoundSource(const EntityId& id) { return m_soundSources.remove(id); }
-    void removeAllSoundSources() { m_soundSources.removeAll(); }
-    const SoundSourceCollection& getSoundSources() const noexcept { return m_soundSources; }
+    // Throws sound::SoundError for a source without short id.
+    void addSoundSource(const sound::SoundSourceParams& params) { m_auralization.addSoundSource(params); }
+    void updateSoundSource(const sound::SoundSourceParams& params, bool fileValid)
+    {
+        m_auralization.updateSoundSource(params, fileValid);
+    }
+    void removeSoundSource(const EntityId& id) { m_auralization.removeSoundSource(id); }
+    void removeAllSoundSources() { m_auralization.removeAllSoundSources(); }
+    sound::Auralization& getAuralization() noexcept { return m_auralization; }
+    const sound::Auralization& getAuralization() const noexcept { return m_auralization; }
 
     // ---- Queries and the buffer-switch protocol ---------------------------------------------
     bool existsEntityInFutureWorld(const EntityId& id, EntityType kind) const;
@@ -222,7 +225,7 @@ private:
     UpdateCollection<EntityId, ViewEntity> m_favoriteViews{"FavoriteViews"};
     UsageCountCollection<EntityId, PlaceholderGeometry> m_placeholderGeometry{"PlaceholderGeometry"};
     UpdateCollection<EntityId, PlaceholderInstance> m_placeholderInstances{"PlaceholderInstances"};
-    SoundSourceCollection m_soundSources;
+    sound::Auralization m_auralization;
     EntityIdGenerator m_entityIdGenerator;
     ConnectivityInformation m_connectivity;
     lsignal::signal<void()> m_worldClearedSignal;

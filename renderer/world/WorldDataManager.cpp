@@ -47,11 +47,8 @@ void WorldDataManager::saveWorldData(const std::filesystem::path& path, Filesyst
             m_sceneExporter(container, filesystem, mode, copy);
         }
         if (mode != StandaloneMode::Web) {
-            std::vector<std::shared_ptr<sound::SoundSourceParams>> sounds;
-            for (const sound::SoundSourceParams& source : getSoundSources().all()) {
-                sounds.push_back(std::make_shared<sound::SoundSourceParams>(source));
-            }
-            container.addSounds(sounds);
+            // The sound files are copied into the target's sound folder; the records name the copies.
+            container.addSounds(getAuralization().getSoundSourceParamVectorAndCopySoundFiles(filesystem));
         }
         WorldFile::save(fullPath, container);
     } catch (const std::exception& error) {

@@ -21,6 +21,7 @@ void World::commitCollections()
     m_favoriteViews.commit();
     m_placeholderGeometry.commit();
     m_placeholderInstances.commit();
+    m_auralization.finishUpdate();
 }
 
 void World::switchBufferInNextFrame(const SwitchCallback& callback)
@@ -79,6 +80,7 @@ void World::switchBuffer()
         callbacks.swap(m_switchCallbacks);
     }
     applyCollections();
+    m_auralization.switchBuffer();
     m_bufferSwitchedSignal();
     for (const SwitchCallback& callback : callbacks) {
         if (callback) {
@@ -89,7 +91,7 @@ void World::switchBuffer()
 
 void World::clearWorld()
 {
-    m_soundSources.removeAll();
+    m_auralization.removeAllSoundSources();
     m_modelEntities.clearCollection();
     m_modelDatas.clearCollection();
     m_materials.clearCollection();
@@ -115,6 +117,7 @@ void World::unloadWorldData()
         m_placeholderInstances.setApplyLimitToCommitted();
     }
     applyCollections();
+    m_auralization.switchBuffer();
     unregisterCollectionObservers();
 }
 
@@ -143,7 +146,11 @@ void World::loadWorld(const WorldDataContainer& container)
         m_lights.addEntity(light->getEntityId(), light);
     }
     for (const auto& sound : container.getSounds()) {
-        m_soundSources.add(*sound);
+        try {
+            m_auralization.addSoundSource(*sound);
+        } catch (const std::exception& e) {
+            PLOG_WARNING << "The world file's sound source " << sound->id.toString() << " is left out: " << e.what();
+        }
     }
     for (const auto& view : container.getViews()) {
         m_favoriteViews.addEntity(view->getEntityId(), view);

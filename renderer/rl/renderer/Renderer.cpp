@@ -1,5 +1,6 @@
 #include "rl/renderer/Renderer.h"
 
+#include "rl/auxrenderables/AuxRenderablesManager.h"
 #include "rl/bvh/AccelerationStructureUpdaterBase.h"
 #include "rl/scene/SceneRenderingManager.h"
 #include "rl/sky/SkyScreenRenderer.h"
@@ -569,6 +570,9 @@ void Renderer::renderOnScreen(EyeResults& results)
 
 void Renderer::drawOverlays(const rhi::RenderTarget& target, glm::uvec2 targetSize) const
 {
+    if (m_auxRenderables && !m_renderInstances.empty()) {
+        m_auxRenderables->draw(m_executor, target, getMainCamera());
+    }
     if (m_lightViewLegend && !m_renderInstances.empty() && m_lightViewLegend->isShown(targetSize)) {
         m_lightViewLegend->draw(target, targetSize,
                                 m_renderInstances.front()->getAutoExposure().getCurrentExposureTexture());

@@ -66,6 +66,9 @@ class TimeOfDay;
 } // namespace vistrel::renderer::world
 
 namespace vistrel::renderer::rl {
+namespace auxrenderables {
+class AuxRenderablesManager;
+}
 
 class ISceneRenderingManager;
 namespace bvh {
@@ -166,6 +169,11 @@ public:
     // The saved views whose thumbnails are drawn, one per frame (the manager outlives the
     // renderer; the scene must be the desktop scene rendering manager). Null: no thumbnails.
     void setViewDataManager(world::ViewDataManager* views);
+    // Drawn over the window's image with the main camera; null draws none.
+    void setAuxRenderablesManager(const auxrenderables::AuxRenderablesManager* renderables) noexcept
+    {
+        m_auxRenderables = renderables;
+    }
     // The sun's global shadow map, drawn while the sun is up over a scene with bounds.
     bool hasSunShadowMap() const noexcept { return m_sunShadowMapDrawn; }
     // The sky box (procedural or from a file) and the sky that the views share.
@@ -249,6 +257,7 @@ private:
     std::vector<std::unique_ptr<RenderInstance>> m_renderInstances;
     std::unique_ptr<VirtualCameraRenderer> m_virtualCamera;
     std::unique_ptr<ConsoleRenderer> m_console;
+    const auxrenderables::AuxRenderablesManager* m_auxRenderables = nullptr;
     std::unique_ptr<lighting::LightViewLegend> m_lightViewLegend;
     std::unique_ptr<ViewRenderer> m_viewRenderer;
     physics::IPhysics* m_physics = nullptr;

@@ -80,14 +80,14 @@ void addSoundsAndViews(WorldDataContainer& world)
 {
     auto birds = std::make_shared<sound::SoundSourceParams>();
     birds->id = api(1);
-    birds->soundFile = L"birds.mp3";
+    birds->filepath = L"birds.mp3";
     birds->maxVolume = 80;
-    birds->minDistance = 2.0f;
-    birds->maxDistance = 20.0f;
+    birds->minDist = 2.0f;
+    birds->maxDist = 20.0f;
     birds->position = glm::vec3(4, 5, 6);
     auto fountain = std::make_shared<sound::SoundSourceParams>();
     fountain->id = api(2);
-    fountain->soundFile = L"fountain.mp3";
+    fountain->filepath = L"fountain.mp3";
     world.addSounds({birds, fountain});
 
     auto entrance = std::make_shared<ViewEntity>(api(1));
@@ -192,6 +192,10 @@ protected:
 TEST_F(WorldRoundTrip, ASavedWorldHoldsWhatWasLoadedFieldByField)
 {
     writeText(engine->getFilesystem().getDirectory(FileType::IesProfile, DirType::Writable) / "lamp.ies", LampProfile);
+    // Sound sources are saved with their files (copied in place here: the same folder and name).
+    for (const char* file : {"birds.mp3", "fountain.mp3"}) {
+        writeText(engine->getFilesystem().getDirectory(FileType::Sound, DirType::Writable, true) / file, "not a sound");
+    }
     const struct {
         const char* name;
         std::function<void(WorldDataContainer&)> fill;

@@ -83,6 +83,20 @@ public:
         ++m_currentGeneration;
     }
 
+    // Forgets every recorded change that was not applied yet, clears included; the future ids
+    // become `appliedIds` (what the observer holds now).
+    template <typename Ids>
+    void discardPendingChanges(const Ids& appliedIds)
+    {
+        std::scoped_lock lock(m_changeLock, m_idLock);
+        m_pendingChanges.clear();
+        m_clearGenerations.clear();
+        m_futureIds.clear();
+        for (const auto& id : appliedIds) {
+            m_futureIds.insert(id);
+        }
+    }
+
     bool existsInFutureWorld(const Id& id) const
     {
         std::lock_guard lock(m_idLock);

@@ -4,7 +4,7 @@
 // lists of shared pointers, bound to the world's time of day: what a world file is written from
 // and read into, and what `World::loadWorld` takes. Lives for one save or one load.
 
-#include "world/file/SoundSourceParams.h"
+#include "sound/SoundSourceParams.h"
 #include "world/lights/Light.h"
 #include "world/materials/Material.h"
 #include "world/models/ModelData.h"

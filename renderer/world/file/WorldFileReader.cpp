@@ -614,10 +614,10 @@ std::shared_ptr<sound::SoundSourceParams> WorldFileReader::sound()
     version(RecordType::SoundSourceParams);
     auto s = std::make_shared<sound::SoundSourceParams>();
     s->id = entityId();
-    s->soundFile = wideText("sound file");
+    s->filepath = wideText("sound file");
     s->maxVolume = raw<std::uint32_t>("maximum volume");
-    s->minDistance = raw<float>("minimum distance");
-    s->maxDistance = raw<float>("maximum distance");
+    s->minDist = raw<float>("minimum distance");
+    s->maxDist = raw<float>("maximum distance");
     s->position = raw<glm::vec3>("sound position");
     return s;
 }

@@ -377,10 +377,10 @@ void WorldFileWriter::sound(const sound::SoundSourceParams& s)
 {
     tag(RecordType::SoundSourceParams);
     entityId(s.id);
-    wideText(s.soundFile);
+    wideText(s.filepath);
     raw(s.maxVolume);
-    raw(s.minDistance);
-    raw(s.maxDistance);
+    raw(s.minDist);
+    raw(s.maxDist);
     raw(s.position);
 }
 

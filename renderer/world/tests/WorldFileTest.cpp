@@ -92,7 +92,7 @@ public:
 
         auto sound = std::make_shared<sound::SoundSourceParams>();
         sound->id = api(30);
-        sound->soundFile = L"Sounds/birds \U0001F426.wav";
+        sound->filepath = L"Sounds/birds \U0001F426.wav";
         container.addSounds({sound});
 
         auto view = std::make_shared<ViewEntity>(api(40));
