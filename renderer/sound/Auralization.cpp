@@ -2,6 +2,7 @@
 
 #include "sound/Auralization.h"
 
+#include "sound/QuietAudioBackend.h"
 #include "sound/SfmlSoundFileReaderMp3.h"
 #include "sound/SoundError.h"
 
@@ -74,6 +75,7 @@ Auralization::~Auralization()
 
 bool Auralization::hasActiveSoundDevice()
 {
+    QuietAudioBackend();
     ALCdevice* device = alcOpenDevice(nullptr);
     if (device == nullptr) {
         return false;

@@ -4,6 +4,8 @@
 // copy is kept alone and the overwrite question of an import is answered no.
 #include <gtest/gtest.h>
 
+#include <QtGlobal>
+
 #include <string>
 #include <vector>
 
@@ -115,6 +117,34 @@ TEST_F(MaterialsEnd, TheListAndItsChangesAreKeptWithoutAPanelAndShownOnceOneIsBo
     panel.calls.clear();
     materials.MaterialEntryChanged(change(3, MaterialEntryChangeAction::Selected, false));
     EXPECT_EQ(panel.calls, (std::vector<std::string>{"select 3"})) << "a selection shows no new list";
+}
+
+std::vector<std::string> g_qtWarnings;
+
+void RecordQtWarning(QtMsgType type, QMessageLogContext const&, QString const& text)
+{
+    if (type == QtWarningMsg) {
+        g_qtWarnings.push_back(text.toStdString());
+    }
+}
+
+// Before the plug-in has sent the list (no panel asked for it) a change of an entry has nothing
+// to change and is no fault; once the list is here, a change of an id it lacks is warned about.
+TEST_F(MaterialsEnd, ChangesBeforeTheListAreQuietAndAnUnknownIdAfterItIsWarned)
+{
+    g_qtWarnings.clear();
+    QtMessageHandler const previous = qInstallMessageHandler(&RecordQtWarning);
+    materials.MaterialEntryChanged(change(5, MaterialEntryChangeAction::Changed, true));
+    materials.MaterialEntryChanged(change(6, MaterialEntryChangeAction::Added, true));
+    EXPECT_TRUE(materials.entries().empty());
+    EXPECT_EQ(g_qtWarnings, std::vector<std::string>());
+
+    materials.RetrieveEntries({entry(1)});
+    materials.MaterialEntryChanged(change(5, MaterialEntryChangeAction::Changed, true));
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(g_qtWarnings.size(), 1u);
+    EXPECT_NE(g_qtWarnings[0].find("id not found for command"), std::string::npos) << g_qtWarnings[0];
+    EXPECT_EQ(materials.entries().size(), 1u);
 }
 
 TEST_F(MaterialsEnd, PanelEditsWaitForTheSelectionTheyMadeToBeConfirmed)

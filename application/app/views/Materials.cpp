@@ -106,6 +106,7 @@ void Materials::RetrieveEntries(std::vector<Entry> const& entries)
 {
     clearImport();
     m_entries = entries;
+    m_listed = true;
     m_selectedId = EntryId();
     for (Entry const& entry : m_entries) {
         if (entry.isSelected) {
@@ -126,6 +127,9 @@ void Materials::MaterialEntryChanged(MaterialEntryChangeEventArgs const& change)
     if (carriesEntry && !change.entry) {
         qWarning() << "Materials::MaterialEntryChanged(" << change.id.GetNativeId()
                    << "): argument entry is NULL for command " << static_cast<int>(change.action);
+        return;
+    }
+    if (!m_listed) {
         return;
     }
     auto found = m_entries.end();

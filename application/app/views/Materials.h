@@ -77,6 +77,9 @@ private:
     EntryId m_selectedId;
     Vistrel::Materials::ImportData m_import;
     bool m_selectionPending = false;
+    // Whether the plug-in has sent the list: before it, changes of entries are not this side's to
+    // keep (the plug-in sends the whole list when it is asked for).
+    bool m_listed = false;
 };
 
 } // namespace Vistrel::ViewModel
