@@ -171,10 +171,16 @@ TEST_F(PostPassTest, AmbientOcclusionDarkensTheSkyLightInACornerWhateverItsFilte
     registry.vr_hmd.value = false;
     registry.sys_spec.value = 2;
     ASSERT_GT(without[Size.y / 2], 0.05f) << "the sky lights the wall";
-    for (int filterMode : {0, 1, 2}) {
-        SCOPED_TRACE(filterMode);
-        registry.r_ssaoFilterMode.value = filterMode;
+    struct Case {
+        int filterMode;
+        int qualityMode; // r_forceQualityMode: 2 is a high-quality capture, at full resolution
+    };
+    for (const Case& c : {Case{0, -1}, Case{1, -1}, Case{2, -1}, Case{2, 2}}) {
+        SCOPED_TRACE(::testing::Message() << "filter " << c.filterMode << ", quality " << c.qualityMode);
+        registry.r_ssaoFilterMode.value = c.filterMode;
+        registry.r_forceQualityMode.value = c.qualityMode;
         const std::vector<float> with = column();
+        EXPECT_EQ(m_renderTargets->getRenderTargets({"SsaoMainPassResultFullRes"}).empty(), c.qualityMode != 2);
         float darkest = 1.0f;
         for (uint32_t y = 0; y < Size.y; ++y) {
             darkest = std::min(darkest, with[y] / without[y]);
@@ -183,6 +189,7 @@ TEST_F(PostPassTest, AmbientOcclusionDarkensTheSkyLightInACornerWhateverItsFilte
         EXPECT_GT(with[2] / without[2], 0.95f) << "far from the corner nothing changes";
         EXPECT_GT(with[Size.y - 3] / without[Size.y - 3], 0.95f);
     }
+    registry.r_forceQualityMode.value = -1;
     EXPECT_EQ(validationErrors(), "");
 }
 
