@@ -4,6 +4,7 @@
 // the last 0.3 of the second the marking shows. Blended by its alpha over the image.
 #include "../Frame/CameraData.glsl"
 #include "../Frame/FullScreen.glsl"
+#include "ViewDepth.glsl"
 
 #if defined(_FRAGMENT_)
 layout(location = 0) in vec2 inUv;
@@ -28,8 +29,7 @@ void main()
         outColor = vec4(0.0);
         return;
     }
-    vec4 p = inverse(CameraDataUbo.projection) * vec4(inUv * 2.0 - 1.0, depth, 1.0);
-    float distance = abs(p.z / p.w);
+    float distance = viewAxisDistance(depth);
     float focus = DofIndicatorParams.focalDistance;
     float band = 0.03 * focus + 0.02;
     float inBand = 1.0 - smoothstep(0.5 * band, band, abs(distance - focus));

@@ -27,34 +27,30 @@ layout(std140, set = 0, binding = 4) uniform OutlinesParamsBlock
 #endif
 
 const vec3 LineColour = vec3(0.0);
+// The neighbourhood searched for edges, and the window of depths and normals the search reads
+// (one texel more on every side, for the edge test of the outermost pixels).
+const int Reach = DIAMETER / 2;
+const int Window = 2 * Reach + 3;
 
-ivec2 depthSize;
+float distances[Window * Window];
+vec3 normals[Window * Window];
 
-float linearDepth(ivec2 p)
+// Window cell (x, y), 0 to Window - 1 on each axis; the pixel sits at (Reach + 1, Reach + 1).
+int cell(int x, int y)
 {
-    float depth = texelFetch(DepthTex, clamp(p, ivec2(0), depthSize - 1), 0).r;
-    if (depth <= 0.0) {
-        return 0.0;
-    }
-    return viewAxisDistance(depth);
+    return y * Window + x;
 }
 
-vec3 normalAt(ivec2 p)
+bool isEdge(int x, int y)
 {
-    return decodeNormalWord(texelFetch(GeomNormalTex, clamp(p, ivec2(0), depthSize - 1), 0).r);
-}
-
-bool isEdge(ivec2 p)
-{
-    float z = linearDepth(p);
-    float zl = linearDepth(p - ivec2(1, 0));
-    float zr = linearDepth(p + ivec2(1, 0));
-    float zd = linearDepth(p - ivec2(0, 1));
-    float zu = linearDepth(p + ivec2(0, 1));
-    bool background = z == 0.0;
-    if (background) {
+    float z = distances[cell(x, y)];
+    if (z == 0.0) {
         return false;
     }
+    float zl = distances[cell(x - 1, y)];
+    float zr = distances[cell(x + 1, y)];
+    float zd = distances[cell(x, y - 1)];
+    float zu = distances[cell(x, y + 1)];
     if (zl == 0.0 || zr == 0.0 || zd == 0.0 || zu == 0.0) {
         return true;
     }
@@ -62,29 +58,37 @@ bool isEdge(ivec2 p)
     if (bend > 0.02 * z) {
         return true;
     }
-    vec3 n = normalAt(p);
-    float turn = min(min(dot(n, normalAt(p + ivec2(1, 0))), dot(n, normalAt(p - ivec2(1, 0)))),
-                     min(dot(n, normalAt(p + ivec2(0, 1))), dot(n, normalAt(p - ivec2(0, 1)))));
+    vec3 n = normals[cell(x, y)];
+    float turn = min(min(dot(n, normals[cell(x + 1, y)]), dot(n, normals[cell(x - 1, y)])),
+                     min(dot(n, normals[cell(x, y + 1)]), dot(n, normals[cell(x, y - 1)])));
     return turn < 0.8;
 }
 
 void main()
 {
-    depthSize = textureSize(DepthTex, 0);
+    ivec2 depthSize = textureSize(DepthTex, 0);
     ivec2 sceneSize = textureSize(CurrScene, 0);
     ivec2 pixel = ivec2(gl_FragCoord.xy);
     vec4 scene = texelFetch(CurrScene, min(pixel, sceneSize - 1), 0);
     float width = max(OutlinesParams.width, 0.0);
-    const int reach = DIAMETER / 2;
+    for (int y = 0; y < Window; ++y) {
+        for (int x = 0; x < Window; ++x) {
+            ivec2 p = clamp(pixel + ivec2(x, y) - (Reach + 1), ivec2(0), depthSize - 1);
+            float depth = texelFetch(DepthTex, p, 0).r;
+            // 0 marks the background.
+            distances[cell(x, y)] = depth <= 0.0 ? 0.0 : max(viewAxisDistance(depth), 1e-6);
+            normals[cell(x, y)] = decodeNormalWord(texelFetch(GeomNormalTex, p, 0).r);
+        }
+    }
     float nearest = 1e6;
-    for (int y = -reach; y <= reach; ++y) {
-        for (int x = -reach; x <= reach; ++x) {
+    for (int y = -Reach; y <= Reach; ++y) {
+        for (int x = -Reach; x <= Reach; ++x) {
             ivec2 q = pixel + ivec2(x, y);
             if (any(lessThan(q, ivec2(0))) || any(greaterThanEqual(q, depthSize))) {
                 continue;
             }
             float d = length(vec2(x, y));
-            if (d < nearest && isEdge(q)) {
+            if (d < nearest && isEdge(x + Reach + 1, y + Reach + 1)) {
                 nearest = d;
             }
         }

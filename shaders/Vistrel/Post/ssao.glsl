@@ -10,6 +10,7 @@
 #include "../Frame/CameraData.glsl"
 #include "../Frame/FullScreen.glsl"
 #include "../Frame/GBufferEncoding.glsl"
+#include "ViewDepth.glsl"
 
 #if defined(_FRAGMENT_)
 layout(location = 0) in vec2 inUv;
@@ -35,12 +36,6 @@ const int SampleCount = 12;
 #endif
 const float Strength = 1.6;
 
-vec3 viewPosition(vec2 uv, float depth)
-{
-    vec4 p = inverse(CameraDataUbo.projection) * vec4(uv * 2.0 - 1.0, depth, 1.0);
-    return p.xyz / p.w;
-}
-
 void main()
 {
     ivec2 depthSize = textureSize(DepthTex, 0);
@@ -54,12 +49,12 @@ void main()
         return;
     }
     vec2 fullUv = (vec2(pixel) + 0.5) / shaded;
-    vec3 p = viewPosition(fullUv, depth);
+    vec3 p = viewPositionAt(fullUv, depth);
     vec3 n = normalize(mat3(CameraDataUbo.view) * decodeNormalWord(texelFetch(NormalTex, pixel, 0).r));
     float distance = max(length(p), 1e-4);
     // The disc's radius in texture coordinates: the world radius over the width seen at this
     // distance (orthographic views see a fixed width).
-    float seenWidth = CameraDataUbo.projectionType == 1 ? 2.0 / max(CameraDataUbo.projection[0][0], 1e-6)
+    float seenWidth = CameraDataUbo.projectionType == 1 ? abs(CameraDataUbo.xyToPos.x)
                                                         : distance * max(SsaoParams.fovFactor, 1e-4);
     float radiusUv = Radius / seenWidth;
     ivec2 cell = ivec2(gl_FragCoord.xy) & 3;
@@ -80,7 +75,7 @@ void main()
         if (sampleDepth <= 0.0) {
             continue;
         }
-        vec3 v = viewPosition(sampleUv, sampleDepth) - p;
+        vec3 v = viewPositionAt(sampleUv, sampleDepth) - p;
         float lengthSquared = dot(v, v);
         float height = dot(v, n) - 0.01 * distance;
         float falloff = max(1.0 - lengthSquared / (Radius * Radius * 4.0), 0.0);
