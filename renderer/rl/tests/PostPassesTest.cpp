@@ -482,8 +482,11 @@ TEST_F(MotionBlurTest, TheFinalImageIsBlurredOnlyWhileTheCameraMoves)
     finalImageBlurred(glm::vec3(0.0f, 0.0f, 2.0f));
     EXPECT_FALSE(finalImageBlurred(glm::vec3(0.0f, 0.0f, 2.0f))) << "still";
     EXPECT_TRUE(finalImageBlurred(glm::vec3(0.3f, 0.0f, 2.0f))) << "moving";
+    context->registry.vr_hmd.value = true;
+    EXPECT_FALSE(finalImageBlurred(glm::vec3(0.6f, 0.0f, 2.0f))) << "not with a head-mounted display";
+    context->registry.vr_hmd.value = false;
     context->registry.r_motionblur.value = 0.0f;
-    EXPECT_FALSE(finalImageBlurred(glm::vec3(0.6f, 0.0f, 2.0f))) << "r_motionblur 0";
+    EXPECT_FALSE(finalImageBlurred(glm::vec3(0.9f, 0.0f, 2.0f))) << "r_motionblur 0";
     EXPECT_EQ(validationErrors(), "");
 }
 
