@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace vistrel::renderer::rhi {
 class RenderExecutor;
@@ -46,6 +47,8 @@ public:
 
     // The steady clock's seconds.
     static Clock SteadyClock();
+    // Another source of time (a frame timer's); the last focus change keeps its stamp.
+    void setClock(Clock clock) { m_clock = std::move(clock); }
 
     void notifyFocusChanged();
     void notifyAmountChanged(float amount) noexcept { m_amount = amount; }

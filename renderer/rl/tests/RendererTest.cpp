@@ -456,6 +456,8 @@ TEST_F(RendererTest, RenderInstancesBeyondTheCountAreRefused)
 TEST_F(RendererTest, AChangedFocusShowsTheFocalPlaneWhileDepthOfFieldIsOn)
 {
     CVarRegistry& registry = context->registry;
+    // Frames here may take longer than the second the marking shows: the time stands still.
+    renderer->getRenderInstance(0).getDofIndicator().setClock([] { return 50.0; });
     const auto changeCamera = [&](CVarFloat& variable, float value) {
         variable.set(value, SignalingMode::Emit);
         camera->update();
