@@ -1,6 +1,7 @@
 #include "rl/instance/RenderInstance.h"
 
 #include "rl/lighting/TiledLightShading.h"
+#include "rl/outlines/Outlines.h"
 
 #include "rl/frame/RenderingMode.h"
 #include "rl/passes/Composite.h"
@@ -40,6 +41,10 @@ RenderInstance::RenderInstance(rhi::RenderExecutor& executorToUse,
     , m_depthNormalCache(registryToUse, executorToUse, manager, allocator)
     , m_sceneBuffer(executorToUse, manager)
     , m_temporalAA(executorToUse, registryToUse, manager)
+    , m_ssao(executorToUse, registryToUse, manager, renderingMode)
+    , m_dof(executorToUse, registryToUse, manager, allocator, nullptr)
+    , m_dofIndicator(executorToUse, renderingMode, post::DofIndicator::SteadyClock())
+    , m_motionBlur(executorToUse, registryToUse, manager, scene)
     , m_autoExposure(std::make_unique<post::AutoExposure>(executorToUse, registryToUse, manager, allocator))
 {
     m_autoExposure->clearExposureTextures(0.0f);
@@ -160,6 +165,21 @@ FogResult RenderInstance::drawFog(GBuffer& gBuffer)
                           m_background.skyboxComposite != nullptr);
 }
 
+rhi::RenderTarget RenderInstance::drawOutlines(const GBuffer& gBuffer, const rhi::RenderTarget& scene)
+{
+    const float thickness = registry.r_outlines.value;
+    if (thickness == 0.0f || !cameraBuffer.buffer) {
+        return scene;
+    }
+    rhi::RenderTarget outlined = fboManager->get(rhi::SameAs(scene, "OutlineTarget"));
+    const auto texture = [](const rhi::RenderTarget& target) {
+        return std::dynamic_pointer_cast<rhi::Texture2D>(target.getTexture());
+    };
+    outlines::renderOutlines(outlined, executor, thickness, cameraBuffer, texture(gBuffer[GBufferTarget::DEPTH]),
+                             texture(gBuffer[GBufferTarget::GEOMETRIC_NORMAL]), texture(scene));
+    return outlined;
+}
+
 rhi::RenderTarget RenderInstance::alphaPass(GBuffer& gBuffer, const rhi::RenderTarget& scene)
 {
     if (!m_alphaPass || registry.r_lightView.value || registry.r_skipAlpha.value) {
@@ -249,11 +269,17 @@ RenderInstance::Result RenderInstance::startPipeline()
         fboManager, registry, m_background, cameraBuffer, gBuffer,
         std::dynamic_pointer_cast<rhi::Texture2D>(m_lightBuffer.getTexture()), exposureTexture(), m_sunDirection,
         executor, sky, m_atmosphere && m_atmosphere->isHorizonPlateLoaded(), rhi::shader::UberParams());
+    composed = drawOutlines(gBuffer, composed);
     composed = alphaPass(gBuffer, composed);
+    if (cameraBuffer.buffer) {
+        composed = m_dof.render(composed, gBuffer[GBufferTarget::DEPTH], gBuffer[GBufferTarget::VELOCITY],
+                                gBuffer.getResolution(), cameraBuffer, lastCamera, exposureTexture(), m_renderingMode);
+    }
     storeAntiAliasedScene(composed, gBuffer);
     addBloomAndGlare(gBuffer);
 
     m_viewDepthTarget = gBuffer[GBufferTarget::DEPTH];
+    m_motionBlurVelocityTarget = gBuffer[GBufferTarget::VELOCITY];
     m_sceneDrawnThisFrame = true;
     Result result;
     result[rhi::ColorAndDepthEnum::Color] = m_sceneBuffer[SceneBufferTarget::CURRENT];

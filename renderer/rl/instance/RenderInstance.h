@@ -6,14 +6,16 @@
 // and then for the final image (renderAndReturnLdrResult).
 //
 // Passes of subsystems still to come keep their place in the order and are skipped: sun shadows
-// and lighting (the light buffer stays black until the lighting overlay draws into it), GI and
-// ambient occlusion, screen sky, outlines, depth of field, tiled light
+// and lighting (the light buffer stays black until the lighting overlay draws into it), GI,
+// screen sky, tiled light
 // shading and ray-traced shadows (no acceleration structures yet: the sun and the lights are
-// shaded from shadow maps and deferred), motion blur, overlays. Temporal anti-aliasing jitters the
-// camera and resolves the composed scene into the scene buffer (a view shaded at a lower
-// resolution is copied there instead, stretched from the shaded part of its target). The final
-// image is the scene exposed by the view's automatic exposure, tone mapped and, while the view is
-// interactive, sharpened. Render thread only.
+// shaded from shadow maps and deferred), overlays. Ambient occlusion darkens the sky box's light;
+// outlines follow the opaque composition and depth of field the transparency pass. Temporal
+// anti-aliasing jitters the camera and resolves the composed scene into the scene buffer (a view
+// shaded at a lower resolution is copied there instead, stretched from the shaded part of its
+// target). The final image is the scene exposed by the view's automatic exposure, tone mapped,
+// while the view is interactive sharpened, then blurred by the camera's motion and, while the
+// focus is adjusted, marked at the focal plane. Render thread only.
 //
 // In stereo the eye that is not dominant this frame reprojects the dominant eye's light through
 // the shared stereo recycler instead of lighting its G-buffer; grass (the renderer's, shared by
@@ -32,6 +34,10 @@
 #include "rl/passes/CompositeBackground.h"
 #include "rl/post/AutoExposure.h"
 #include "rl/post/Bloom.h"
+#include "rl/post/Dof.h"
+#include "rl/post/DofIndicator.h"
+#include "rl/post/MotionBlurPost.h"
+#include "rl/post/SSAO.h"
 #include "rl/post/SunGlare.h"
 #include "rl/post/TemporalAA.h"
 #include "rl/sky/AtmosphereRenderer.h"
@@ -110,6 +116,12 @@ public:
     // How the next final image's exposure follows the last one (once; then gradual again).
     void setExposureUpdateMode(world::ExposureUpdateMode mode) noexcept { m_exposureUpdateMode = mode; }
     const post::AutoExposure& getAutoExposure() const noexcept { return *m_autoExposure; }
+    // The automatic focus depth of field follows when the camera asks for it (the renderer's;
+    // null: the camera's focal distance).
+    void setAutoFocus(const world::AutoFocus* autoFocus) noexcept { m_dof.setAutoFocus(autoFocus); }
+    const post::Dof& getDof() const noexcept { return m_dof; }
+    // The marking of the focal plane, told of focus changes by the renderer.
+    post::DofIndicator& getDofIndicator() noexcept { return m_dofIndicator; }
 
     // The sky services the composition uses and the sun direction of the frame.
     void setBackground(const CompositeBackground& background) { m_background = background; }
@@ -225,10 +237,15 @@ private:
     // Sun, emissive surfaces and artificial lights into the light buffer (skipped, leaving the
     // light buffer as it is, with r_skipLighting).
     void overlayLighting(GBuffer& gBuffer);
+    // The ambient occlusion that darkens the sky's light; null where the detail level turns
+    // global illumination off.
+    std::shared_ptr<rhi::Texture2D> ambientOcclusion(const GBuffer& gBuffer);
     // The bloom of the anti-aliased scene with the sun glare added: bloomGlareTarget.
     void addBloomAndGlare(const GBuffer& gBuffer);
     RaytracedShadowsInputs raytracedShadowsInputs(int mode) const;
     rhi::RenderTarget alphaPass(GBuffer& gBuffer, const rhi::RenderTarget& scene);
+    // The composed scene with outlines along its edges ("OutlineTarget", r_outlines above 0).
+    rhi::RenderTarget drawOutlines(const GBuffer& gBuffer, const rhi::RenderTarget& scene);
     // The height fog of the view (r_fog above 0, a perspective camera and a sky to light it);
     // empty otherwise.
     FogResult drawFog(GBuffer& gBuffer);
@@ -237,6 +254,9 @@ private:
     void storeAntiAliasedScene(const rhi::RenderTarget& scene, const GBuffer& gBuffer);
     // The tone-mapped image sharpened ("AfterSharpening") while the view is interactive.
     rhi::RenderTarget sharpenInteractive(const rhi::RenderTarget& toneMapped);
+    // The final image blurred by the motion of this frame (r_motionblur above 0, a perspective
+    // camera, no head-mounted display or panorama capture).
+    rhi::RenderTarget motionBlur(const rhi::RenderTarget& image, double seconds);
     void renderDebugRts(const rhi::RenderTarget& depth, rhi::RenderTarget& debugTarget);
     // Debug views (RenderInstanceDebugViews.cpp), each drawn into the debug target when its
     // console variable asks for it; the target is made (and cleared) by the first view that draws.
@@ -288,6 +308,10 @@ private:
     std::unique_ptr<post::Bloom> m_bloom;
     std::unique_ptr<post::SunGlare> m_sunGlare;
     post::TemporalAA m_temporalAA;
+    post::SSAO m_ssao;
+    post::Dof m_dof;
+    post::DofIndicator m_dofIndicator;
+    post::MotionBlurPost m_motionBlur;
     int m_captureProcess = 0;
     // Final image (RenderInstanceFinalImage.cpp).
     std::unique_ptr<post::AutoExposure> m_autoExposure;

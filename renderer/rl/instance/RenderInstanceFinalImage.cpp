@@ -76,13 +76,19 @@ rhi::RenderTarget RenderInstance::renderAndReturnLdrResult()
     const std::shared_ptr<rhi::Texture2D> depthTexture =
         drawn ? std::dynamic_pointer_cast<rhi::Texture2D>(m_viewDepthTarget.getTexture()) : nullptr;
     m_autoExposure->setWhiteBackgroundShown(!m_atmosphere && !m_background.skyboxComposite);
+    const double seconds = frameDuration();
     m_autoExposure->calcExposure(std::exchange(m_exposureUpdateMode, world::ExposureUpdateMode::Gradual), currentCamera,
-                                 sceneTexture, depthTexture, frameDuration());
+                                 sceneTexture, depthTexture, seconds);
     const post::TonemapParameters parameters = post::TonemapParameters::createTonemapParameters(
         registry, m_autoExposure->getCurrentExposureTexture(), m_bloomGlareTarget, m_captureProcess,
         m_autoExposure->getHistogram());
     post::tonemap(executor, result, scene, m_renderingMode.currentFrameSampleIndex(), parameters);
     result = sharpenInteractive(result);
+    result = motionBlur(result, seconds);
+    constexpr int NoCapture = 0;
+    if (m_dofIndicator.isVisible() && m_captureProcess == NoCapture && m_viewDepthTarget.isTexture()) {
+        m_dofIndicator.render(result, currentCamera, cameraBuffer.buffer, m_viewDepthTarget);
+    }
 
     const State state = m_renderingMode.getFrameAccumulationState();
     const bool completing = m_renderingMode.isConvergenceCompleteThisFrame();
@@ -125,6 +131,18 @@ rhi::RenderTarget RenderInstance::sharpenInteractive(const rhi::RenderTarget& to
                     toneMapped.getTexture()->getUsageFlags() | rhi::TextureUsageFlagBits::TRANSFER_DEST));
     post::sharpening(sharpened, toneMapped, executor, strength);
     return sharpened;
+}
+
+rhi::RenderTarget RenderInstance::motionBlur(const rhi::RenderTarget& image, double seconds)
+{
+    constexpr int PanoramaCapture = 4;
+    if (registry.r_motionblur.value <= 0.0f || registry.vr_hmd.value || m_captureProcess == PanoramaCapture
+        || currentCamera.getProjectionType() == ProjectionType::Orthographic || !m_motionBlurVelocityTarget.isValid()
+        || !cameraBuffer.buffer) {
+        return image;
+    }
+    return m_motionBlur.render(image, m_viewDepthTarget, m_motionBlurVelocityTarget, cameraBuffer,
+                               double(float(seconds)), lastCamera);
 }
 
 std::shared_ptr<rhi::Texture2D> RenderInstance::getSubsampledScene(const std::shared_ptr<rhi::Texture2D>& source) const

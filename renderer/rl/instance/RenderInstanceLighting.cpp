@@ -13,6 +13,7 @@
 #include "rl/shadows/SunShadowsBase.h"
 #include "rl/shadows/SunlightFromGlobalShadowMap.h"
 #include "rl/sky/SkyboxLighting.h"
+#include "rl/stereo/StereoRecycler.h"
 
 #include "rhi/Cubemap.h"
 #include "rhi/RenderExecutor.h"
@@ -73,6 +74,20 @@ bool RenderInstance::useRaytracedArtificialLightsShadows() const
     return RaytracedShadowsWanted(raytracedShadowsInputs(registry.r_rtxArtificialLights.value));
 }
 
+std::shared_ptr<rhi::Texture2D> RenderInstance::ambientOcclusion(const GBuffer& gBuffer)
+{
+    if (settings::getGiMode(registry) == settings::GiMode::NONE || !cameraBuffer.buffer) {
+        return nullptr;
+    }
+    // The path-traced variant leaves the distant occlusion to a path tracer of the indirect
+    // light, which this renderer has not: the sky's light takes the full-range occlusion.
+    const bool pathtrace = false;
+    const bool useVelocity = !(m_stereoRecycler && m_stereoRecycler->isActiveAndEnabled());
+    const rhi::RenderTarget occlusion =
+        m_ssao.draw(gBuffer, cameraBuffer, m_depthNormalCache.getLastCamera(), pathtrace, useVelocity);
+    return std::dynamic_pointer_cast<rhi::Texture2D>(occlusion.getTexture());
+}
+
 void RenderInstance::overlayLighting(GBuffer& gBuffer)
 {
     if (registry.r_skipLighting.value) {
@@ -104,8 +119,8 @@ void RenderInstance::overlayLighting(GBuffer& gBuffer)
     // The sky box's light (diffuse and reflected) on every surface: the renderer has no global
     // illumination pass that would bring the sky's light in its place, whatever the mode.
     if (auto skybox = std::dynamic_pointer_cast<rhi::Cubemap>(m_background.skyboxShading)) {
-        skyboxLighting(registry, m_lightBuffer, skybox, cameraBuffer.buffer, gBuffer, m_brdfLookupTexture, nullptr,
-                       executor);
+        skyboxLighting(registry, m_lightBuffer, skybox, cameraBuffer.buffer, gBuffer, m_brdfLookupTexture,
+                       ambientOcclusion(gBuffer), executor);
     }
     if (registry.r_emissive.value) {
         if (auto* scene = dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager)) {

@@ -140,6 +140,7 @@ void Renderer::runRenderInstances()
     const world::ExposureUpdateMode exposure = m_exposureControl.getCurrentUpdateMode(capture);
     for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {
         instance->setExposureUpdateMode(exposure);
+        instance->setAutoFocus(m_autoFocus.get());
     }
     m_stereoRecycler.setActive(m_renderInstances.size() == 2);
     if (m_renderInstances.size() != 2) {
@@ -348,9 +349,22 @@ void Renderer::prepareFrame(const ::vistrel::control::CameraControl& camera, boo
 
 void Renderer::reactOnCameraChanges(const ::vistrel::control::CameraControl& camera)
 {
-    // The depth of field's indicator belongs to the post-processing, which this renderer has not.
-    if (m_autoFocus && (camera.getChangedFields() & CameraParams::DOF_AMOUNT) != 0) {
+    const auto changed = camera.getChangedFields();
+    if (m_autoFocus && (changed & CameraParams::DOF_AMOUNT) != 0) {
         m_autoFocus->requestInstantUpdate();
+    }
+    // The focal plane's marking shows while the focus is adjusted, not in captures.
+    if (m_renderInstances.empty() || (m_captureSink != nullptr && m_captureSink->isCaptureActive())) {
+        return;
+    }
+    const float amount = camera.getCurrentEyeCamera(::vistrel::control::EyeIndex(0)).getDofAmount();
+    for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {
+        if ((changed & CameraParams::DOF_FOCUS_DISTANCE) != 0) {
+            instance->getDofIndicator().notifyFocusChanged();
+        }
+        if ((changed & CameraParams::DOF_AMOUNT) != 0) {
+            instance->getDofIndicator().notifyAmountChanged(amount);
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "rl/secondary/VirtualCameraRenderer.h"
 
+#include "rl/outlines/Outlines.h"
+#include "rl/post/FXAA.h"
 #include "rl/scene/ISceneRenderingManager.h"
 
 #include "rhi/RenderExecutor.h"
@@ -109,6 +111,7 @@ RenderInstance::Result VirtualCameraRenderer::startPipeline()
         gBufferPass();
     } else {
         drawColorFromGBuffer();
+        outlineAndAntiAlias();
         renderAlphaToOne();
     }
     ++m_frameCounter;
@@ -164,6 +167,21 @@ void VirtualCameraRenderer::drawColorFromGBuffer()
     const float radius = ShutterRadius(m_back.getTargetTextureResolution(), since, duration);
     call.attachResource("VirtualCameraParams", rhi::DataBlock<64>::fromValue(radius));
     executor.executeDrawCall(call);
+}
+
+void VirtualCameraRenderer::outlineAndAntiAlias()
+{
+    const auto texture = [](const rhi::RenderTarget& target) {
+        return std::dynamic_pointer_cast<rhi::Texture2D>(target.getTexture());
+    };
+    if (cameraBuffer.buffer) {
+        outlines::renderOutlines(m_back, executor, OutlineThickness, cameraBuffer,
+                                 texture(m_gBuffer[GBufferTarget::DEPTH]),
+                                 texture(m_gBuffer[GBufferTarget::GEOMETRIC_NORMAL]), texture(m_front));
+        std::swap(m_front, m_back);
+    }
+    post::FXAA::render(m_back, m_front, executor);
+    std::swap(m_front, m_back);
 }
 
 void VirtualCameraRenderer::renderAlphaToOne()

@@ -3,10 +3,9 @@
 // The virtual view finder shown while VR capturing: a small second view of the main camera at the
 // aspect of the capture resolution (longer side vr_virtualCamMaxDim), spread over two frames: one
 // fills its G-buffer, the next shades the colour straight from depth and normals and forces the
-// alpha to one. It also draws the shutter circle that opens after each vr_capture. It owns a
-// render-target manager of its own. Render thread only.
-//
-// Outlines and anti-aliasing of the colour frame join once the post-processing passes exist.
+// alpha to one, with outlines of a fixed thickness (whatever r_outlines says) and FXAA. It also
+// draws the shutter circle that opens after each vr_capture. It owns a render-target manager of
+// its own. Render thread only.
 
 #include "rl/instance/RenderInstance.h"
 #include "rl/instance/RenderInstanceBase.h"
@@ -43,10 +42,13 @@ public:
     // Half the diagonal times smoothstep(t), t the time since the last capture over the effect's
     // duration, clamped to [0, 1].
     static float ShutterRadius(glm::uvec2 size, double secondsSinceCapture, float duration);
+    static constexpr float OutlineThickness = 0.2f;
 
 private:
     void gBufferPass();
     void drawColorFromGBuffer();
+    // The colour frame outlined and anti-aliased (through the back target).
+    void outlineAndAntiAlias();
     void renderAlphaToOne();
 
     GBuffer m_gBuffer;

@@ -142,6 +142,8 @@ protected:
         RenderingMode loading(context->registry);
         scene->updateAsyncTextureLoading(executor(), loading, 100);
         switchWorld();
+        // The previous call's instance leaves before the rendering mode it uses.
+        instance.reset();
         mode = std::make_unique<RenderingMode>(context->registry);
         instance = std::make_unique<RenderInstance>(executor(), m_renderTargets, *scene, m_allocator, context->registry,
                                                     *mode, nullptr);

@@ -452,5 +452,22 @@ TEST_F(RendererTest, RenderInstancesBeyondTheCountAreRefused)
     EXPECT_THROW(renderer->getRenderInstance(1), std::out_of_range);
 }
 
+// The views' focal plane marking learns of the focus and the amount the camera was given.
+TEST_F(RendererTest, AChangedFocusShowsTheFocalPlaneWhileDepthOfFieldIsOn)
+{
+    CVarRegistry& registry = context->registry;
+    // Frames here may take longer than the second the marking shows: the time stands still.
+    renderer->getRenderInstance(0).getDofIndicator().setClock([] { return 50.0; });
+    const auto changeCamera = [&](CVarFloat& variable, float value) {
+        variable.set(value, SignalingMode::Emit);
+        camera->update();
+        frame();
+        return renderer->getRenderInstance(0).getDofIndicator().isVisible();
+    };
+    EXPECT_FALSE(changeCamera(registry.r_dofFocal, 3.0f)) << "depth of field off";
+    EXPECT_TRUE(changeCamera(registry.r_dof, 0.5f)) << "on, and the focus changed a frame ago";
+    EXPECT_FALSE(changeCamera(registry.r_dof, 0.0f)) << "off again";
+}
+
 } // namespace renderertest
 } // namespace vistrel::renderer::rl::testing

@@ -23,6 +23,8 @@
 // - With MASK_VIDEOTEXTURES a pixel whose geometric-normal word carries a value byte (bits 24 to
 //   31, zero on ordinary surfaces) takes the current frame alone.
 // - With DEBUG_HISTORY the output is the (reprojected, clipped) history alone.
+// - "DepthTex" and "VelocityTex" may be larger than the images (a half-resolution image over the
+//   full-resolution G-buffer): they are read at the same place of the screen.
 #include "../Frame/CameraData.glsl"
 #include "../Frame/FullScreen.glsl"
 
@@ -107,6 +109,13 @@ vec4 clipToBox(vec4 history, vec4 centre, vec4 extent)
     return vec4(colour, alpha);
 }
 
+// The texel of a texture of `auxSize` at the place of image pixel `p`.
+ivec2 atImagePixel(ivec2 p, ivec2 auxSize)
+{
+    vec2 scale = vec2(auxSize) / vec2(textureSize(Output_Current, 0));
+    return min(ivec2((vec2(p) + 0.5) * scale), auxSize - 1);
+}
+
 void main()
 {
     float e = exposure();
@@ -140,7 +149,7 @@ void main()
             }
             sum += c;
             sumSquares += c * c;
-            float depth = texelFetch(DepthTex, min(p, textureSize(DepthTex, 0) - 1), 0).r;
+            float depth = texelFetch(DepthTex, atImagePixel(p, textureSize(DepthTex, 0)), 0).r;
             if (depth > nearest) {
                 nearest = depth;
                 nearestPixel = p;
@@ -154,12 +163,12 @@ void main()
 #if defined(NO_HISTORY_CLAMP)
     vec2 previousUv = uv;
 #elif defined(USE_VELOCITY)
-    vec2 velocity = texelFetch(VelocityTex, min(nearestPixel, textureSize(VelocityTex, 0) - 1), 0).rg;
+    vec2 velocity = texelFetch(VelocityTex, atImagePixel(nearestPixel, textureSize(VelocityTex, 0)), 0).rg;
     vec2 previousUv = uv - velocity * TemporalAAParams.velocityScale;
 #else
     // `reprojection` takes the view-space position (from the unjittered projection) to the
     // previous frame's texture coordinates.
-    float depth = texelFetch(DepthTex, min(pixel, textureSize(DepthTex, 0) - 1), 0).r;
+    float depth = texelFetch(DepthTex, atImagePixel(pixel, textureSize(DepthTex, 0)), 0).r;
     vec4 viewPosition = inverse(CameraDataUbo.unjitteredProjection) * vec4(uv * 2.0 - 1.0, depth, 1.0);
     viewPosition /= viewPosition.w;
     vec4 previous = TemporalAAParams.reprojection * vec4(viewPosition.xyz, 1.0);

@@ -1,0 +1,286 @@
+// The post passes of one 1280 x 720 view on this machine's Vulkan device, each against the floor
+// of one full-screen copy of the scene colour (the least a pass over the whole view costs):
+// ambient occlusion (half resolution with its spatial and temporal filters and upsample, and the
+// full-resolution capture variant), edge outlines, depth of field (still image and interactive
+// with its stabilisation), motion blur (with and without depth weighting) and the focal plane's
+// marking. The scene is a wall and a floor meeting in a corner, its G-buffer filled once by a
+// render instance. Each iteration records the pass in a frame of the executor, submits it and
+// waits for the device.
+//
+//     xvfb-run -a build/bench/bench_post_passes [--benchmark_min_time=2]
+// The installation folder (shaders) is the "lib" folder beside this program's folder.
+
+#include "rl/frame/RenderingMode.h"
+#include "rl/instance/RenderInstance.h"
+#include "rl/outlines/Outlines.h"
+#include "rl/post/Dof.h"
+#include "rl/post/DofIndicator.h"
+#include "rl/post/MotionBlurPost.h"
+#include "rl/post/SSAO.h"
+#include "rl/scene/SceneRenderingManager.h"
+
+#include "control/camera/Camera.h"
+#include "rhi/ClearInfo.h"
+#include "rhi/DrawCall.h"
+#include "rhi/Texture2D.h"
+#include "world/World.h"
+#include "world/materials/Material.h"
+#include "world/models/ModelLoaderProcedural.h"
+
+#include "BenchSceneWorld.h"
+#include "FullScreenCopy.h"
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+using namespace vistrel::renderer;
+
+constexpr glm::uvec2 Size{1280, 720};
+
+// A corner of a wall and a floor seen by one render instance with depth of field on, its G-buffer
+// filled; the camera of the frame before stood a little to the left.
+class View {
+public:
+    explicit View(vistrel::bench::BenchDevice& device)
+        : m_device(device)
+    {
+        CVarRegistry& registry = device.registry;
+        m_sceneWorld = std::make_unique<vistrel::bench::BenchSceneWorld>(device);
+        build();
+        m_mode = std::make_unique<rl::RenderingMode>(registry);
+        m_instance = std::make_unique<rl::RenderInstance>(*device.executor, device.targets, *m_sceneWorld->scene,
+                                                          device.allocator, registry, *m_mode, nullptr);
+        m_instance->initialize(Size);
+        m_mode->processInterruptions(0.0f, false, false, true, 1.0f);
+        world::Camera camera(1.5707964f, CameraParams::HORIZONTAL, Size, {0.1f, 100.0f});
+        CameraParams lens;
+        lens.setDepthOfFieldAmount(1.0f);
+        lens.setDepthOfFieldAutofocus(false);
+        lens.setDepthOfFieldFocusDist(2.0f);
+        camera.updateFromParams(lens);
+        camera.setupViewMatrix(glm::vec3(0.0f, 0.0f, 2.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+        m_lastCamera = camera;
+        m_lastCamera.setupViewMatrix(glm::vec3(-0.05f, 0.0f, 2.0f), glm::vec3(0.0f, 0.0f, -1.0f),
+                                     glm::vec3(0.0f, 1.0f, 0.0f));
+        inFrame([&] {
+            m_instance->setCamera(camera, nullptr, 1.0f, 1.0f);
+            m_instance->fillGBuffer();
+            m_gBuffer.emplace(m_instance->fillGBuffer());
+        });
+        const auto target = [&](const char* name, rhi::TextureFormat format) {
+            rhi::TextureDefinitionParameters texture;
+            texture.texFormat = format;
+            return device.targets->getTextureForRenderTarget(
+                rhi::RenderTargetParameters(name, texture, rhi::ResolutionType::RelativeToShading, glm::vec2(1.0f)));
+        };
+        m_scene = target("PostBenchScene", rhi::TextureFormat::RGBA_16F);
+        m_copy = target("PostBenchCopy", rhi::TextureFormat::RGBA_16F);
+        m_ldr = target("PostBenchLdr", rhi::TextureFormat::RGBA_8);
+        m_outlined = target("PostBenchOutlined", rhi::TextureFormat::RGBA_16F);
+        rhi::ClearInfo clear;
+        clear.aspectMask = rhi::ClearInfo::COLOR;
+        clear.color = glm::vec4(0.2f, 0.4f, 0.6f, 1.0f);
+        inFrame([&] {
+            device.executor->clearRenderTargets(clear, &m_scene, 1);
+            device.executor->clearRenderTargets(clear, &m_ldr, 1);
+        });
+        m_exposure = m_instance->getAutoExposure().getCurrentExposureTexture();
+    }
+    ~View()
+    {
+        m_device.executor->executePendingDrawCommands();
+        m_device.initializer.getDevice()->waitIdle();
+        m_gBuffer.reset();
+        m_scene = m_copy = m_ldr = m_outlined = rhi::RenderTarget();
+        m_instance.reset();
+        m_mode.reset();
+    }
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
+
+    template <typename Record>
+    void inFrame(const Record& record)
+    {
+        m_sceneWorld->inFrame(record);
+    }
+
+    vistrel::bench::BenchDevice& device() { return m_device; }
+    rl::RenderingMode& mode() { return *m_mode; }
+    rl::GBuffer& gBuffer() { return *m_gBuffer; }
+    const world::CameraUbo::CameraBuffer& camera() const { return m_instance->getCameraBuffer(); }
+    const world::Camera& lastCamera() const { return m_lastCamera; }
+    const rhi::RenderTarget& scene() const { return m_scene; }
+    const rhi::RenderTarget& ldr() const { return m_ldr; }
+    rhi::RenderTarget& outlined() { return m_outlined; }
+    const std::shared_ptr<rhi::Texture2D>& exposure() const { return m_exposure; }
+    rl::ISceneRenderingManager& sceneManager() { return *m_sceneWorld->scene; }
+    std::shared_ptr<rhi::Texture2D> texture(const rhi::RenderTarget& target) const
+    {
+        return std::dynamic_pointer_cast<rhi::Texture2D>(target.getTexture());
+    }
+
+    void copyScene()
+    {
+        inFrame([&] { m_device.executor->executeDrawCall(vistrel::bench::fullScreenCopy(m_copy, m_scene)); });
+    }
+
+private:
+    void addQuad(uint32_t id, glm::vec3 origin, glm::vec3 u, glm::vec3 v)
+    {
+        world::ModelDataRaw raw = world::ModelLoaderProcedural::CreateParallelogram(origin, u, v, 1);
+        raw.mesh.materialIndexGroups.clear();
+        raw.mesh.materialIndexGroups.push_back(
+            {0, uint32_t(raw.mesh.indices.size()), false, "BenchGrey", LevelOfDetail(0, 2)});
+        m_sceneWorld->theWorld->createModelFromRawData(world::EntityId(world::EntityIDType::Api, id, 0), raw);
+        m_sceneWorld->theWorld->addModelInstance(world::EntityId(world::EntityIDType::Api, id, 1), glm::mat3(1.0f),
+                                                 glm::vec3(0.0f));
+    }
+
+    void build()
+    {
+        world::MaterialParams grey;
+        grey.albedoColor = Color(0.6f, 0.6f, 0.6f);
+        m_sceneWorld->theWorld->addMaterial(world::Material::GenerateMaterialId("BenchGrey"), grey, {});
+        addQuad(1, glm::vec3(-8.0f, -0.6f, -2.0f), glm::vec3(16.0f, 0.0f, 0.0f), glm::vec3(0.0f, 8.0f, 0.0f));
+        addQuad(2, glm::vec3(-8.0f, -0.6f, 4.0f), glm::vec3(16.0f, 0.0f, 0.0f), glm::vec3(0.0f, 0.0f, -6.0f));
+        m_sceneWorld->switchWorld();
+    }
+
+    vistrel::bench::BenchDevice& m_device;
+    std::unique_ptr<vistrel::bench::BenchSceneWorld> m_sceneWorld;
+    std::unique_ptr<rl::RenderingMode> m_mode;
+    std::unique_ptr<rl::RenderInstance> m_instance;
+    std::optional<rl::GBuffer> m_gBuffer;
+    world::Camera m_lastCamera{1.5707964f, CameraParams::HORIZONTAL, Size, {0.1f, 100.0f}};
+    rhi::RenderTarget m_scene;
+    rhi::RenderTarget m_copy;
+    rhi::RenderTarget m_ldr;
+    rhi::RenderTarget m_outlined;
+    std::shared_ptr<rhi::Texture2D> m_exposure;
+};
+
+// Makes the pass (its objects live in the returned function, released before the view), runs it
+// once outside the measurement (shader compilation, pipelines, new pool targets), then once per
+// iteration, each in a frame of its own.
+using Pass = std::function<void(View&)>;
+void measure(benchmark::State& state, const std::function<Pass(View&)>& makePass)
+{
+    vistrel::bench::BenchDevice device("vistrel-bench-post-passes", Size);
+    if (!device.ready()) {
+        state.SkipWithError("no Vulkan device");
+        return;
+    }
+    {
+        View view(device);
+        const Pass pass = makePass(view);
+        view.inFrame([&] { pass(view); });
+        for (auto _ : state) {
+            view.inFrame([&] { pass(view); });
+        }
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(Size.x) * int64_t(Size.y));
+}
+
+void FullScreenCopy(benchmark::State& state)
+{
+    vistrel::bench::BenchDevice device("vistrel-bench-post-passes", Size);
+    if (!device.ready()) {
+        state.SkipWithError("no Vulkan device");
+        return;
+    }
+    {
+        View view(device);
+        view.copyScene();
+        for (auto _ : state) {
+            view.copyScene();
+        }
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(Size.x) * int64_t(Size.y));
+}
+
+void AmbientOcclusion(benchmark::State& state, int qualityMode)
+{
+    measure(state, [qualityMode](View& view) -> Pass {
+        view.device().registry.r_forceQualityMode.value = qualityMode;
+        // Interactive: the temporal filter runs too.
+        view.mode().interrupt(rl::InterruptionRequest::MOVEMENT);
+        view.mode().processInterruptions(0.0f, false, false, true, 1.0f);
+        auto ssao = std::make_shared<rl::post::SSAO>(*view.device().executor, view.device().registry,
+                                                     view.device().targets, view.mode());
+        return [ssao](View& v) { ssao->draw(v.gBuffer(), v.camera(), v.lastCamera(), false, true); };
+    });
+}
+
+void Outlines(benchmark::State& state, float thickness)
+{
+    measure(state, [thickness](View&) -> Pass {
+        return [thickness](View& v) {
+            rl::outlines::renderOutlines(v.outlined(), *v.device().executor, thickness, v.camera(),
+                                         v.texture(v.gBuffer()[rl::GBufferTarget::DEPTH]),
+                                         v.texture(v.gBuffer()[rl::GBufferTarget::GEOMETRIC_NORMAL]),
+                                         v.texture(v.scene()));
+        };
+    });
+}
+
+void DepthOfField(benchmark::State& state, bool interactive)
+{
+    measure(state, [interactive](View& view) -> Pass {
+        if (interactive) {
+            view.mode().interrupt(rl::InterruptionRequest::MOVEMENT);
+            view.mode().processInterruptions(0.0f, false, false, true, 1.0f);
+        }
+        auto dof = std::make_shared<rl::post::Dof>(*view.device().executor, view.device().registry,
+                                                   view.device().targets, view.device().allocator, nullptr);
+        return [dof](View& v) {
+            dof->render(v.scene(), v.gBuffer()[rl::GBufferTarget::DEPTH], v.gBuffer()[rl::GBufferTarget::VELOCITY],
+                        v.gBuffer().getResolution(), v.camera(), v.lastCamera(), v.exposure(), v.mode());
+        };
+    });
+}
+
+void MotionBlur(benchmark::State& state, int sysSpec)
+{
+    measure(state, [sysSpec](View& view) -> Pass {
+        view.device().registry.sys_spec.value = sysSpec;
+        auto blur = std::make_shared<rl::post::MotionBlurPost>(*view.device().executor, view.device().registry,
+                                                               view.device().targets, view.sceneManager());
+        return [blur](View& v) {
+            blur->render(v.ldr(), v.gBuffer()[rl::GBufferTarget::DEPTH], v.gBuffer()[rl::GBufferTarget::VELOCITY],
+                         v.camera(), 1.0 / 60.0, v.lastCamera());
+        };
+    });
+}
+
+void FocalPlaneMarking(benchmark::State& state)
+{
+    measure(state, [](View& view) -> Pass {
+        auto indicator =
+            std::make_shared<rl::post::DofIndicator>(*view.device().executor, view.mode(), [] { return 10.0; });
+        indicator->notifyAmountChanged(1.0f);
+        indicator->notifyFocusChanged();
+        return [indicator](View& v) {
+            indicator->render(v.ldr(), *v.camera().camera, v.camera().buffer, v.gBuffer()[rl::GBufferTarget::DEPTH]);
+        };
+    });
+}
+
+BENCHMARK(FullScreenCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(AmbientOcclusion, Interactive, -1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(AmbientOcclusion, CaptureFullRes, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Lines of 1.27 pixels (a neighbourhood of 2) and of 2.5 pixels (4).
+BENCHMARK_CAPTURE(Outlines, Half, 0.5f)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Outlines, Full, 1.0f)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(DepthOfField, Still, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(DepthOfField, Interactive, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(MotionBlur, DepthWeighted, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(MotionBlur, Plain, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FocalPlaneMarking)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

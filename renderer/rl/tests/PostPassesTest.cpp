@@ -1,0 +1,494 @@
+// The post passes of a view on this machine's device, pixels read back with the validation layer
+// on: ambient occlusion darkens the sky's light in the corner of a floor and a wall (whatever its
+// filtering) and nowhere else; outlines draw dark lines along a depth edge only while r_outlines
+// is on; depth of field blurs the edges of a plane far behind the focus and keeps those of the
+// focused plane sharp; the focal plane's marking shows for a second after the focus changed and
+// holds back the still image meanwhile; motion blur smears an edge along its velocity, and the
+// final image of a still camera is not blurred.
+
+#include "FrameTestSupport.h"
+
+#include "rl/frame/RenderingMode.h"
+#include "rl/instance/RenderInstance.h"
+#include "rl/outlines/Outlines.h"
+#include "rl/post/Dof.h"
+#include "rl/post/DofIndicator.h"
+#include "rl/post/MotionBlurPost.h"
+#include "rl/post/SSAO.h"
+
+#include "rhi/Cubemap.h"
+#include "rhi/RenderExecutor.h"
+#include "rhi/RenderTargetManager.h"
+
+#include "cvars/CVarRegistry.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vistrel::renderer::rl::testing {
+namespace postpassestest {
+
+constexpr glm::uvec2 Size{128, 72};
+
+// Pixels of a row whose value lies strictly between the two levels, by a margin of a tenth.
+int countBetween(const std::vector<float>& row, float low, float high)
+{
+    int count = 0;
+    for (float value : row) {
+        const float t = (value - low) / (high - low);
+        count += t > 0.1f && t < 0.9f ? 1 : 0;
+    }
+    return count;
+}
+
+glm::mat4 placed(glm::vec3 position, glm::vec2 size)
+{
+    return glm::scale(glm::translate(glm::mat4(1.0f), position), glm::vec3(size, 1.0f));
+}
+
+// A render instance over quads lit only by a white sky box (no sun, no lights), at a fixed
+// exposure, without temporal anti-aliasing (no jitter) and sharpening.
+class PostPassTest : public FrameTest {
+protected:
+    void start(std::vector<QuadScene::Quad> quads)
+    {
+        scene = std::make_unique<QuadScene>(executor(), m_allocator, std::move(quads));
+        mode = std::make_unique<RenderingMode>(context->registry);
+        instance = std::make_unique<RenderInstance>(executor(), m_renderTargets, *scene, m_allocator, context->registry,
+                                                    *mode, nullptr);
+        instance->initialize(Size);
+        sky = oneColourSky(glm::vec4(1.0f));
+        CompositeBackground background;
+        background.skyboxShading = sky;
+        background.skyboxComposite = sky;
+        instance->setBackground(background);
+        camera = std::make_unique<world::Camera>(frontCamera(Size));
+        params.setAutoexposure(false);
+        params.setExposure(0.5f);
+        camera->updateFromParams(params);
+        CVarRegistry& registry = context->registry;
+        registry.r_dithering.value = false;
+        registry.r_tempAa.value = false;
+        registry.r_sharpening.value = 0.0f;
+    }
+    void TearDown() override
+    {
+        instance.reset();
+        mode.reset();
+        scene.reset();
+        sky.reset();
+        FrameTest::TearDown();
+    }
+
+    // One frame; `moving` keeps the view interactive.
+    RenderInstance::Result frame(bool moving = false)
+    {
+        if (moving) {
+            mode->interrupt(RenderingMode::InterruptionRequest::MOVEMENT);
+        }
+        mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
+        instance->setCamera(*camera, nullptr, 1.0f, 1.0f);
+        return instance->startPipeline();
+    }
+    void endFrame()
+    {
+        instance->setCurrentCameraAsLastCamera();
+        mode->invalidateInternalState();
+        finishGpuWork();
+    }
+    // The red channel of a target's row.
+    std::vector<float> row(const rhi::RenderTarget& target, uint32_t y)
+    {
+        const std::vector<glm::vec4> colours = readColours(target);
+        std::vector<float> values;
+        for (uint32_t x = 0; x < Size.x; ++x) {
+            values.push_back(colours[y * Size.x + x].r);
+        }
+        return values;
+    }
+    std::vector<float> reds(const std::vector<glm::vec4>& colours)
+    {
+        std::vector<float> values;
+        for (const glm::vec4& colour : colours) {
+            values.push_back(colour.r);
+        }
+        return values;
+    }
+    bool isPooled(const rhi::RenderTarget& image, const std::string& name)
+    {
+        for (const auto& [targetName, target] : m_renderTargets->getRenderTargets({name})) {
+            if (target.getTexture() == image.getTexture()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::unique_ptr<QuadScene> scene;
+    std::unique_ptr<RenderingMode> mode;
+    std::unique_ptr<RenderInstance> instance;
+    std::unique_ptr<world::Camera> camera;
+    std::shared_ptr<rhi::Cubemap> sky;
+    CameraParams params;
+};
+
+// A wall one metre behind the origin and a floor 0.6 below the eye meeting it.
+std::vector<QuadScene::Quad> corner()
+{
+    const glm::mat4 wall = placed({0.0f, 0.0f, -1.0f}, {8.0f, 6.0f});
+    const glm::mat4 floor = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, -0.6f, 1.0f))
+                            * glm::rotate(glm::mat4(1.0f), -1.5707964f, glm::vec3(1.0f, 0.0f, 0.0f))
+                            * glm::scale(glm::mat4(1.0f), glm::vec3(8.0f, 4.0f, 1.0f));
+    return {{wall}, {floor}};
+}
+
+TEST_F(PostPassTest, AmbientOcclusionDarkensTheSkyLightInACornerWhateverItsFiltering)
+{
+    start(corner());
+    CVarRegistry& registry = context->registry;
+    // The light buffer's red channel down the middle column after three interactive frames.
+    const auto column = [&] {
+        std::vector<float> values;
+        for (int i = 0; i < 3; ++i) {
+            frame(true);
+            if (i == 2) {
+                const std::vector<glm::vec4> light = readColours(instance->getLightBuffer());
+                for (uint32_t y = 0; y < Size.y; ++y) {
+                    values.push_back(light[y * Size.x + Size.x / 2].r);
+                }
+            }
+            instance->renderAndReturnLdrResult();
+            endFrame();
+        }
+        return values;
+    };
+    // Off: the detail level that turns global illumination off (with a headset).
+    registry.vr_hmd.value = true;
+    registry.sys_spec.value = 0;
+    const std::vector<float> without = column();
+    registry.vr_hmd.value = false;
+    registry.sys_spec.value = 2;
+    ASSERT_GT(without[Size.y / 2], 0.05f) << "the sky lights the wall";
+    struct Case {
+        int filterMode;
+        int qualityMode; // r_forceQualityMode: 2 is a high-quality capture, at full resolution
+    };
+    for (const Case& c : {Case{0, -1}, Case{1, -1}, Case{2, -1}, Case{2, 2}}) {
+        SCOPED_TRACE(::testing::Message() << "filter " << c.filterMode << ", quality " << c.qualityMode);
+        registry.r_ssaoFilterMode.value = c.filterMode;
+        registry.r_forceQualityMode.value = c.qualityMode;
+        const std::vector<float> with = column();
+        EXPECT_EQ(m_renderTargets->getRenderTargets({"SsaoMainPassResultFullRes"}).empty(), c.qualityMode != 2);
+        float darkest = 1.0f;
+        for (uint32_t y = 0; y < Size.y; ++y) {
+            darkest = std::min(darkest, with[y] / without[y]);
+        }
+        EXPECT_LT(darkest, 0.85f) << "the corner is darker";
+        EXPECT_GT(with[2] / without[2], 0.95f) << "far from the corner nothing changes";
+        EXPECT_GT(with[Size.y - 3] / without[Size.y - 3], 0.95f);
+    }
+    registry.r_forceQualityMode.value = -1;
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(PostPassTest, AmbientOcclusionBlocksFollowTheFrame)
+{
+    const world::Camera front = frontCamera(Size);
+    const post::SSAO::Params first = post::SSAO::MakeParams(front, 1);
+    EXPECT_NEAR(first.rotation.x, 0.5f, 1e-6f);
+    EXPECT_NEAR(first.rotation.y, 1.0f / 3.0f, 1e-6f);
+    EXPECT_NEAR(first.fovFactor, 2.0f, 1e-5f) << "2 tan(45 degrees)";
+    EXPECT_EQ(post::SSAO::HistoryScale(front, front, {64, 36}), glm::vec2(1.0f));
+}
+
+TEST_F(PostPassTest, OutlineWidthAndDiameterFollowThicknessAndResolution)
+{
+    struct Case {
+        float thickness;
+        float height;
+        float width;
+        int diameter;
+    };
+    for (const Case& c : {Case{0.2f, 720.0f, 0.532f, 2}, Case{1.0f, 1080.0f, 3.75f, 4}, Case{0.5f, 480.0f, 1.016f, 2},
+                          Case{0.1f, 720.0f, 0.286f, 2}}) {
+        const float width = outlines::OutlineWidth(c.thickness, c.height);
+        EXPECT_NEAR(width, c.width, 1e-4f) << c.thickness << " at " << c.height;
+        EXPECT_EQ(outlines::OutlineDiameter(width), c.diameter) << c.thickness << " at " << c.height;
+    }
+}
+
+TEST_F(PostPassTest, OutlinesDrawDarkLinesAlongADepthEdgeOnlyWhenOn)
+{
+    // A quad two metres ahead over a wall two metres behind it: depth edges at columns 32 and 96.
+    start({{placed({0.0f, 0.0f, -2.0f}, {20.0f, 20.0f})}, {placed({0.0f, 0.0f, 0.0f}, {2.0f, 2.0f})}});
+    const auto middleRow = [&](float thickness) {
+        context->registry.r_outlines.value = thickness;
+        const RenderInstance::Result result = frame();
+        std::vector<float> values = row(result[rhi::ColorAndDepthEnum::Color], Size.y / 2);
+        instance->renderAndReturnLdrResult();
+        endFrame();
+        return values;
+    };
+    const std::vector<float> off = middleRow(0.0f);
+    const std::vector<float> on = middleRow(1.0f);
+    ASSERT_GT(off[64], 0.05f);
+    const auto darkestNear = [](const std::vector<float>& values, int column) {
+        return std::min(
+            {values[column - 2], values[column - 1], values[column], values[column + 1], values[column + 2]});
+    };
+    for (int edge : {32, 96}) {
+        SCOPED_TRACE(edge);
+        EXPECT_LT(darkestNear(on, edge), 0.3f * off[64]) << "a line along the edge";
+        EXPECT_GT(darkestNear(off, edge), 0.6f * std::min(off[64], off[10])) << "no line while off";
+    }
+    EXPECT_NEAR(on[64], off[64], 1e-3f) << "inside the quad nothing changes";
+    EXPECT_NEAR(on[10], off[10], 1e-3f) << "nor on the wall";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// Black quads in front of the white sky: one at the focal distance of two metres (columns 13 to
+// 51), one eight metres away (columns 77 to 115).
+class DepthOfFieldTest : public PostPassTest {
+protected:
+    void SetUp() override
+    {
+        PostPassTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        QuadScene::Quad focused{placed({-1.0f, 0.0f, 0.0f}, {1.2f, 1.0f}), glm::vec3(0.0f)};
+        QuadScene::Quad far{placed({4.0f, 0.0f, -6.0f}, {4.8f, 4.0f}), glm::vec3(0.0f)};
+        start({focused, far});
+        params.setDepthOfFieldAutofocus(false);
+        params.setDepthOfFieldFocusDist(2.0f);
+        context->registry.r_dofMaxScreenFraction.value = 0.1f;
+    }
+};
+
+TEST_F(DepthOfFieldTest, ThePlaneOutOfFocusIsBlurredAndTheFocusedOneIsNot)
+{
+    struct Case {
+        const char* name;
+        float amount;
+        int sysSpec;
+        bool moving;
+    };
+    for (const Case& c : {Case{"off", 0.0f, 2, false}, Case{"still", 1.0f, 2, false}, Case{"no median", 1.0f, 0, false},
+                          Case{"interactive, stabilised", 1.0f, 2, true}}) {
+        SCOPED_TRACE(c.name);
+        params.setDepthOfFieldAmount(c.amount);
+        camera->updateFromParams(params);
+        context->registry.sys_spec.value = c.sysSpec;
+        std::vector<float> middle;
+        for (int i = 0; i < 3; ++i) {
+            const RenderInstance::Result result = frame(c.moving);
+            if (i == 2) {
+                middle = row(result[rhi::ColorAndDepthEnum::Color], Size.y / 2);
+            }
+            instance->renderAndReturnLdrResult();
+            endFrame();
+        }
+        const float white = middle[64];
+        ASSERT_GT(white, 0.1f);
+
+        const std::vector<float> nearHalf(middle.begin(), middle.begin() + 64);
+        const std::vector<float> farHalf(middle.begin() + 64, middle.end());
+        EXPECT_LE(countBetween(nearHalf, 0.0f, white), 2) << "the focused plane keeps its edges";
+        if (c.amount > 0.0f) {
+            EXPECT_GE(countBetween(farHalf, 0.0f, white), 6) << "the far plane's edges are soft";
+        } else {
+            EXPECT_LE(countBetween(farHalf, 0.0f, white), 2) << "no depth of field";
+        }
+        EXPECT_EQ(instance->getDof().getHistory().isValid(), c.moving && c.amount > 0.0f)
+            << "the stabilisation keeps its history while interactive";
+    }
+    context->registry.sys_spec.value = 2;
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(DepthOfFieldTest, TheLensFollowsTheCameraSettings)
+{
+    params.setDepthOfFieldAmount(1.0f);
+    camera->updateFromParams(params);
+    frame();
+    instance->renderAndReturnLdrResult();
+    endFrame();
+    const post::Dof& dof = instance->getDof();
+    // 90 degrees and amount 1: sensor 0.5, focal length 0.5, aperture 0.5 / 2.8.
+    const glm::vec4 focal = dof.getFocalParameters(glm::vec2(1920.0f, 1080.0f));
+    EXPECT_NEAR(focal.x, -2.0f, 1e-6f);
+    EXPECT_NEAR(focal.y, 0.5f / 2.8f * 0.5f * 960.0f / 0.5f, 1e-2f);
+    EXPECT_NEAR(focal.z, 0.5f, 1e-6f);
+    EXPECT_NEAR(focal.w, 0.5f * 0.1f * Size.x, 1e-4f) << "half the largest radius of the last frame";
+    const post::Dof::Params block = dof.makeParams(glm::vec2(Size), 0, false);
+    for (int k = 0; k < 4; ++k) {
+        const float angle = float(k) * 1.5707964f;
+        EXPECT_NEAR(block.rotations[k][0].x, std::cos(angle), 1e-5f) << k;
+        EXPECT_NEAR(block.rotations[k][0].y, std::sin(angle), 1e-5f) << k;
+    }
+    EXPECT_EQ(block.rotations[4][0], glm::vec4(1.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(block.rotations[5][1], glm::vec4(0.0f, 1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(post::Dof::MaximumRadius(0.01f, 1920.0f).second, 2);
+    EXPECT_NEAR(post::Dof::MaximumRadius(0.01f, 1920.0f).first, 19.2f, 1e-4f);
+    EXPECT_EQ(post::Dof::MaximumRadius(0.5f, 3840.0f).second, 120);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(DepthOfFieldTest, TheFocalPlaneIsMarkedForASecondAfterTheFocusChanged)
+{
+    // The left quad lies at the focal distance, the right one far behind it.
+    params.setDepthOfFieldAmount(1.0f);
+    camera->updateFromParams(params);
+    const RenderInstance::Result result = frame();
+    const rhi::RenderTarget depth = result[rhi::ColorAndDepthEnum::Depth];
+    double now = 100.0;
+    post::DofIndicator indicator(executor(), *mode, [&] { return now; });
+    const rhi::RenderTarget target = makeTarget(Size);
+    // The red channel of the target's middle row after drawing the marking over black.
+    const auto marking = [&] {
+        executor().clearRenderTargets(target);
+        indicator.render(target, *camera, instance->getCameraBuffer().buffer, depth);
+        std::vector<float> values;
+        const std::vector<uint32_t> pixels = readPixels(target);
+        for (uint32_t x = 0; x < Size.x; ++x) {
+            values.push_back(float(pixels[Size.y / 2 * Size.x + x] & 0xFFu));
+        }
+        return values;
+    };
+    EXPECT_FALSE(indicator.isVisible()) << "no focus change yet";
+    indicator.notifyFocusChanged();
+    EXPECT_FALSE(indicator.isVisible()) << "depth of field off";
+    EXPECT_EQ(marking()[30], 0.0f);
+    indicator.notifyAmountChanged(1.0f);
+    EXPECT_TRUE(indicator.isVisible());
+    const std::vector<float> shown = marking();
+    EXPECT_GT(shown[30], 60.0f) << "the focused plane is tinted";
+    EXPECT_EQ(shown[96], 0.0f) << "the far plane is not";
+    EXPECT_EQ(shown[64], 0.0f) << "nor the sky";
+    // While it shows the still image does not converge; a second later it does.
+    for (int i = 0; i < 4; ++i) {
+        mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
+        mode->invalidateInternalState();
+    }
+    EXPECT_EQ(mode->getFrameAccumulationState(), RenderingMode::FrameAccumulationState::INTERRUPTED);
+    now += 1.0;
+    EXPECT_FALSE(indicator.isVisible()) << "exactly one second later";
+    EXPECT_EQ(marking()[30], 0.0f);
+    for (int i = 0; i < 4; ++i) {
+        mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
+        mode->invalidateInternalState();
+    }
+    EXPECT_EQ(mode->getFrameAccumulationState(), RenderingMode::FrameAccumulationState::CONVERGING);
+    endFrame();
+    EXPECT_EQ(validationErrors(), "");
+}
+
+class MotionBlurTest : public PostPassTest {};
+
+TEST_F(MotionBlurTest, TheShutterIsOpenForItsShareOfASixtiethOfASecond)
+{
+    start({{placed({0.0f, 0.0f, -10.0f}, {1.0f, 1.0f})}});
+    post::MotionBlurPost blur(executor(), context->registry, m_renderTargets, *scene);
+    EXPECT_NEAR(blur.getExposureTime(1.0 / 60.0), 0.5f, 1e-6f);
+    EXPECT_NEAR(blur.getExposureTime(0.01), 0.6666667f, 1e-5f) << "floored at 80 frames per second";
+    context->registry.r_motionblur.value = 0.5f;
+    EXPECT_NEAR(blur.getExposureTime(1.0 / 60.0), 0.25f, 1e-6f);
+}
+
+TEST_F(MotionBlurTest, AnEdgeIsSmearedAlongItsVelocityAndAStillCameraIsNot)
+{
+    start({{placed({0.0f, 0.0f, -10.0f}, {1.0f, 1.0f})}});
+    CVarRegistry& registry = context->registry;
+    registry.r_motionBlurScreenFraction.value = 0.1f;
+    // A vertical edge (black left of column 64, white right), moving right by a fifth of the
+    // screen per frame, all at one depth.
+    writeShader("MotionEdge.glsl", R"(
+#include "Vistrel/Frame/FullScreen.glsl"
+#ifdef _FRAGMENT_
+layout(location = 0) out vec4 outColor;
+void main()
+{
+    outColor = gl_FragCoord.x < 64.0 ? vec4(0.0, 0.0, 0.0, 1.0) : vec4(1.0);
+}
+#endif
+)");
+    writeShader("MotionFill.glsl", R"(
+#include "Vistrel/Frame/FullScreen.glsl"
+#ifdef _FRAGMENT_
+layout(location = 0) out vec4 outColor;
+layout(std140, set = 0, binding = 0) uniform FillBlock { vec4 value; } Fill;
+void main()
+{
+    outColor = Fill.value;
+}
+#endif
+)");
+    const auto draw = [&](const char* shader, const rhi::RenderTarget& target, glm::vec4 value) {
+        rhi::DrawCall call;
+        call.setShader(shader, {});
+        call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
+        call.pipelineState.depthStencil.depth.depthTestEnable = false;
+        call.setRenderTargets(target);
+        call.attachResource("Fill", rhi::DataBlock<64>::fromValue(value), rhi::BindingFlagBits::OPTIONAL);
+        executor().executeDrawCall(call);
+    };
+    const rhi::RenderTarget colour = makeTarget(Size);
+    const rhi::RenderTarget velocity = makeTarget(Size, rhi::TextureFormat::RGBA_16F);
+    const rhi::RenderTarget depth = makeTarget(Size, rhi::TextureFormat::RGBA_16F);
+    draw("MotionEdge.glsl", colour, glm::vec4(0.0f));
+    draw("MotionFill.glsl", velocity, glm::vec4(0.2f, 0.0f, 0.0f, 0.0f));
+    draw("MotionFill.glsl", depth, glm::vec4(0.5f));
+    world::Camera current = frontCamera(Size);
+    world::CameraUbo::CameraBuffer buffer = world::CameraUbo::makeCameraBuffer(current, m_allocator, "MotionBlurTest");
+    world::Camera moved = current;
+    moved.setupViewMatrix(glm::vec3(0.5f, 0.0f, 2.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    post::MotionBlurPost blur(executor(), registry, m_renderTargets, *scene);
+    const std::vector<float> sharp = reds(readColours(colour));
+    for (int sysSpec : {2, 0}) {
+        SCOPED_TRACE(sysSpec);
+        registry.sys_spec.value = sysSpec;
+        const rhi::RenderTarget blurred = blur.render(colour, depth, velocity, buffer, 1.0 / 60.0, moved);
+        ASSERT_NE(blurred.getTexture(), colour.getTexture());
+        EXPECT_EQ(blur.sampleDepthWeighting(), sysSpec != 0);
+        const std::vector<float> values = reds(readColours(blurred));
+        const std::vector<float> middle(values.begin() + Size.y / 2 * Size.x,
+                                        values.begin() + (Size.y / 2 + 1) * Size.x);
+        // 0.2 x 128 pixels x 0.5 of the frame: 12.8 pixels, the largest radius.
+        EXPECT_GE(countBetween(middle, 0.0f, 1.0f), 8) << "the edge is smeared";
+        EXPECT_NEAR(middle[10], 0.0f, 0.02f) << "far from the edge nothing changes";
+        EXPECT_NEAR(middle[120], 1.0f, 0.02f);
+        EXPECT_NEAR(blur.getMaximumRadius(), 12.8f, 1e-4f);
+    }
+    EXPECT_EQ(blur.render(colour, depth, velocity, buffer, 1.0 / 60.0, current).getTexture(), colour.getTexture())
+        << "a still camera in a still scene";
+    EXPECT_EQ(blur.render(colour, depth, velocity, buffer, 0.0, moved).getTexture(), colour.getTexture())
+        << "a frame without duration";
+    registry.sys_spec.value = 2;
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(MotionBlurTest, TheFinalImageIsBlurredOnlyWhileTheCameraMoves)
+{
+    start({{placed({0.0f, 0.0f, 0.0f}, {2.0f, 2.0f}), glm::vec3(0.0f)}});
+    const auto finalImageBlurred = [&](glm::vec3 position) {
+        camera->setupViewMatrix(position, glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+        frame(true);
+        const rhi::RenderTarget image = instance->renderAndReturnLdrResult();
+        endFrame();
+        return isPooled(image, "MotionBlurred");
+    };
+    finalImageBlurred(glm::vec3(0.0f, 0.0f, 2.0f));
+    EXPECT_FALSE(finalImageBlurred(glm::vec3(0.0f, 0.0f, 2.0f))) << "still";
+    EXPECT_TRUE(finalImageBlurred(glm::vec3(0.3f, 0.0f, 2.0f))) << "moving";
+    context->registry.vr_hmd.value = true;
+    EXPECT_FALSE(finalImageBlurred(glm::vec3(0.6f, 0.0f, 2.0f))) << "not with a head-mounted display";
+    context->registry.vr_hmd.value = false;
+    context->registry.r_motionblur.value = 0.0f;
+    EXPECT_FALSE(finalImageBlurred(glm::vec3(0.9f, 0.0f, 2.0f))) << "r_motionblur 0";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+} // namespace postpassestest
+} // namespace vistrel::renderer::rl::testing

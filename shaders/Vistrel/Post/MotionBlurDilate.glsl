@@ -1,0 +1,29 @@
+// One step of spreading the tiles' velocities ("velocity") to their neighbours: the longest of
+// the 3 x 3 tiles around. The stored values are compared as stored (the same scale for all).
+#include "../Frame/FullScreen.glsl"
+
+#if defined(_FRAGMENT_)
+layout(location = 0) in vec2 inUv;
+layout(location = 0) out vec4 outColor;
+
+layout(set = 0, binding = 1) uniform sampler2D velocity;
+
+void main()
+{
+    ivec2 size = textureSize(velocity, 0);
+    ivec2 tile = ivec2(gl_FragCoord.xy);
+    vec4 best = texelFetch(velocity, min(tile, size - 1), 0);
+    float bestLength = length(best.rg * 2.0 - 1.0);
+    for (int y = -1; y <= 1; ++y) {
+        for (int x = -1; x <= 1; ++x) {
+            vec4 t = texelFetch(velocity, clamp(tile + ivec2(x, y), ivec2(0), size - 1), 0);
+            float l = length(t.rg * 2.0 - 1.0);
+            if (l > bestLength) {
+                best = t;
+                bestLength = l;
+            }
+        }
+    }
+    outColor = best;
+}
+#endif
