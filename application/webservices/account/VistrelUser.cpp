@@ -12,8 +12,7 @@ VistrelUser::VistrelUser(Client::IUserAccountClient& client, IAccessTokenStorage
     : m_client(client)
     , m_storage(storage)
 {
-    SetAuthenticationStatus(m_storage.Load() ? Status::Authenticated
-                                             : Status::NotAuthenticated);
+    SetAuthenticationStatus(m_storage.Load() ? Status::Authenticated : Status::NotAuthenticated);
 }
 
 Status VistrelUser::AuthenticateAsync(std::string const& email, std::string const& password)

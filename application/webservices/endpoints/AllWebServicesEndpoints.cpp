@@ -6,10 +6,10 @@ namespace Vistrel::Endpoints {
 
 namespace Options = AllWebServicesEndpointOptions;
 
-#define VISTREL_ENDPOINT_ACCESSOR(accessor, table) \
-    std::shared_ptr<IWebServiceEndpoint> AllWebServicesEndpoints::accessor() const \
-    { \
-        return CreateEndpoint(Options::table); \
+#define VISTREL_ENDPOINT_ACCESSOR(accessor, table)                                                                     \
+    std::shared_ptr<IWebServiceEndpoint> AllWebServicesEndpoints::accessor() const                                     \
+    {                                                                                                                  \
+        return CreateEndpoint(Options::table);                                                                         \
     }
 
 VISTREL_ENDPOINT_ACCESSOR(WebStandalone, WebStandalone)

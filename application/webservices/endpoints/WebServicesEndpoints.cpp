@@ -9,7 +9,8 @@ EndpointType WebServicesEndpoints::CurrentEndpointType() const
     return DefaultType();
 }
 
-std::shared_ptr<IWebServiceEndpoint> WebServicesEndpoints::CreateEndpoint(WebServiceEndpointOptions const& options) const
+std::shared_ptr<IWebServiceEndpoint>
+WebServicesEndpoints::CreateEndpoint(WebServiceEndpointOptions const& options) const
 {
     return std::make_shared<WebServiceEndpoint>(options, *this);
 }

@@ -31,9 +31,8 @@ QNetworkRequest RestAPIImpl::makeRequest(String const& path) const
 {
     std::string const& text = path;
     std::size_t const scheme = text.find("://");
-    std::string const url = scheme != std::string::npos && scheme <= 5
-                                ? text
-                                : static_cast<std::string const&>(m_state.baseUrl) + text;
+    std::string const url =
+        scheme != std::string::npos && scheme <= 5 ? text : static_cast<std::string const&>(m_state.baseUrl) + text;
     QNetworkRequest request = BuildRequest(url);
     for (auto const& [name, value] : m_state.headers) {
         request.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
@@ -74,7 +73,8 @@ Task<nlohmann::json> RestAPIImpl::get(String const& path, std::filesystem::path 
     }
 }
 
-Task<nlohmann::json> RestAPIImpl::post(String const& path, nlohmann::json const& body, std::filesystem::path const& file)
+Task<nlohmann::json> RestAPIImpl::post(String const& path, nlohmann::json const& body,
+                                       std::filesystem::path const& file)
 {
     QByteArray const bytes = body.is_null() ? QByteArray() : QByteArray::fromStdString(body.dump());
     try {

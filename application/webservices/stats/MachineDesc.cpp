@@ -30,12 +30,9 @@ void to_json(nlohmann::json& json, GpuFeatures const& features)
 
 void to_json(nlohmann::json& json, MachineDesc const& machine)
 {
-    json = {{"OsName", machine.OsName},
-            {"OsVersion", machine.OsVersion},
-            {"UserName", machine.UserName},
-            {"MachineName", machine.MachineName},
-            {"GpuFeatures", machine.GpuFeatures},
-            {"TotalVisibleMemorySizeMb", machine.TotalVisibleMemorySizeMb}};
+    json = {{"OsName", machine.OsName},           {"OsVersion", machine.OsVersion},
+            {"UserName", machine.UserName},       {"MachineName", machine.MachineName},
+            {"GpuFeatures", machine.GpuFeatures}, {"TotalVisibleMemorySizeMb", machine.TotalVisibleMemorySizeMb}};
 }
 
 } // namespace Vistrel::ComputerStats

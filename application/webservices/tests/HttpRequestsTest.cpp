@@ -112,8 +112,8 @@ TEST_F(HttpRequestsTest, ProgressReportsOnlyFractionsBelowOne)
 TEST_F(HttpRequestsTest, WaitingRequestsReturnFinishedAfterTheirHandlerAndTimeOutOnASilentService)
 {
     bool handled = false;
-    QNetworkReply* reply =
-        HttpRequests::instance().getSync(BuildRequest(url("/sync")), [&](QNetworkReply* r) { handled = r->isFinished(); });
+    QNetworkReply* reply = HttpRequests::instance().getSync(BuildRequest(url("/sync")),
+                                                            [&](QNetworkReply* r) { handled = r->isFinished(); });
     EXPECT_TRUE(handled);
     EXPECT_TRUE(reply->isFinished());
     EXPECT_EQ(reply->readAll().toStdString(), R"({"ok":true})");

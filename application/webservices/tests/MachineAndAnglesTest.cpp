@@ -36,9 +36,13 @@ TEST_F(MachineStatsTest, DescribesProcessorDevicesAndMachine)
     device.name = "llvmpipe";
     device.recommendedMaxWorkingSetSize = 3ull << 30;
     device.supportsRaytracing = true;
-    use({{"machdep.cpu.brand_string", "Test CPU"}, {"machdep.cpu.vendor", "GenuineTest"},
-         {"machdep.cpu.core_count", "8"}, {"hw.cpufrequency", "3200000000"}, {"kern.hostname", "box"},
-         {"kern.osproductversion", "12"}, {"hw.memsize", "17179869184"}},
+    use({{"machdep.cpu.brand_string", "Test CPU"},
+         {"machdep.cpu.vendor", "GenuineTest"},
+         {"machdep.cpu.core_count", "8"},
+         {"hw.cpufrequency", "3200000000"},
+         {"kern.hostname", "box"},
+         {"kern.osproductversion", "12"},
+         {"hw.memsize", "17179869184"}},
         {device, MacOS::MetalDevice{}});
     ComputerStatsInquirer inquirer;
     std::list<CpuDesc> const cpus = inquirer.GetCpuInfo();

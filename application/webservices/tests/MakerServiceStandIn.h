@@ -64,7 +64,7 @@ public:
     {
         auto encode = [](std::string const& text) {
             QByteArray bytes = QByteArray::fromStdString(text).toBase64(QByteArray::Base64UrlEncoding
-                                                                          | QByteArray::OmitTrailingEquals);
+                                                                        | QByteArray::OmitTrailingEquals);
             return bytes.toStdString();
         };
         return encode(R"({"alg":"HS256","typ":"JWT"})") + "." + encode(payload.dump()) + ".c2lnbmF0dXJl";
@@ -104,8 +104,8 @@ public:
 private:
     static HttpTestResponse Json(int status, std::string reason, nlohmann::json const& body)
     {
-        return HttpTestResponse{status, std::move(reason), {{"Content-Type", "application/json; charset=utf-8"}},
-                                body.dump()};
+        return HttpTestResponse{
+            status, std::move(reason), {{"Content-Type", "application/json; charset=utf-8"}}, body.dump()};
     }
 
     std::optional<std::string> bearer(HttpTestRequest const& request) const

@@ -52,7 +52,8 @@ TEST_F(UpdateDataTest, TheQueryNamesVersionHostAndPreviewWish)
         auto const sent = m_service.requestsTo("/update_data");
         ASSERT_FALSE(sent.empty());
         std::string const path = sent.back().http.path;
-        EXPECT_EQ(path, std::string("/update_data?CurrentVersion=2.0.0&HostProgramName=Sketch%20Up%2B&HostProgramVersion=23.1")
+        EXPECT_EQ(path, std::string(
+                            "/update_data?CurrentVersion=2.0.0&HostProgramName=Sketch%20Up%2B&HostProgramVersion=23.1")
                             + "&IsAlphaUser=" + (previews ? "False" : "True") + "&Platform=1");
         EXPECT_EQ(sent.back().http.method, "GET");
     }
@@ -119,8 +120,9 @@ TEST(UpdateDataReplyTest, KindsAndMissingFields)
         VersioningClient::ReadReply(R"({"version":"1","kind":"x"})");
         FAIL();
     } catch (std::exception const& error) {
-        EXPECT_STREQ(error.what(),
-                     "Some required fields are missing from the json response:\nisImportant, notifications, downloadUrl");
+        EXPECT_STREQ(
+            error.what(),
+            "Some required fields are missing from the json response:\nisImportant, notifications, downloadUrl");
     }
 }
 

@@ -87,7 +87,8 @@ protected:
     }
 
     MakerServiceStandIn m_service;
-    std::filesystem::path m_package = std::filesystem::temp_directory_path() / ("package-" + std::to_string(::getpid()) + ".zip");
+    std::filesystem::path m_package =
+        std::filesystem::temp_directory_path() / ("package-" + std::to_string(::getpid()) + ".zip");
     std::string m_bytes = std::string(256 * 1024, 'z') + "END";
 };
 
@@ -102,7 +103,8 @@ TEST_F(WebExportUploadTest, AnAccountUploadSendsThePackageAndGivesTheViewLink)
     EXPECT_EQ(outcome.result->uploadId, id);
     EXPECT_EQ(outcome.result->viewLink, m_service.origin(MakerServiceStandIn::WebStandalone) + "/view/" + id);
     ASSERT_FALSE(outcome.progress.empty());
-    EXPECT_EQ(outcome.progress.back(), std::pair(static_cast<long long>(m_bytes.size()), static_cast<long long>(m_bytes.size())));
+    EXPECT_EQ(outcome.progress.back(),
+              std::pair(static_cast<long long>(m_bytes.size()), static_cast<long long>(m_bytes.size())));
 
     auto const puts = m_service.requestsTo("/upload/" + id);
     ASSERT_EQ(puts.size(), 1u);
@@ -142,18 +144,29 @@ TEST_F(WebExportUploadTest, FailuresOfEachStepReachTheErrorCallbackOnce)
         std::string error; // empty: any text
     };
     std::vector<Case> const cases = {
-        {"slot not an object", "/api/account-webstandalone/request-upload", {200, "OK", {}, "[1,2]"},
+        {"slot not an object",
+         "/api/account-webstandalone/request-upload",
+         {200, "OK", {}, "[1,2]"},
          "Failed to request a new upload url"},
-        {"slot without url", "/api/account-webstandalone/request-upload", {200, "OK", {}, R"({"id":"a"})"},
+        {"slot without url",
+         "/api/account-webstandalone/request-upload",
+         {200, "OK", {}, R"({"id":"a"})"},
          "Failed to request a new upload url"},
         {"slot not json", "/api/account-webstandalone/request-upload", {200, "OK", {}, "<html>"}, ""},
-        {"slot url not a string", "/api/account-webstandalone/request-upload", {200, "OK", {}, R"({"id":"a","uploadUrl":3})"}, ""},
+        {"slot url not a string",
+         "/api/account-webstandalone/request-upload",
+         {200, "OK", {}, R"({"id":"a","uploadUrl":3})"},
+         ""},
         {"slot refused", "/api/account-webstandalone/request-upload", HttpTestResponse::Refused(), ""},
         {"put status", "/upload/", {202, "Accepted", {}, ""}, "Failed to upload archive, status code 202"},
         {"put truncated reply", "/upload/", HttpTestResponse::Truncated("abcdef"), ""},
-        {"finish 200", "/api/account-webstandalone/finish-upload/", {200, "OK", {}, R"({"viewLink":"v"})"},
+        {"finish 200",
+         "/api/account-webstandalone/finish-upload/",
+         {200, "OK", {}, R"({"viewLink":"v"})"},
          "Failed to finish upload"},
-        {"finish without link", "/api/account-webstandalone/finish-upload/", {201, "Created", {}, R"({"x":1})"},
+        {"finish without link",
+         "/api/account-webstandalone/finish-upload/",
+         {201, "Created", {}, R"({"x":1})"},
          "User account - Failed to finish web standalone upload\n{\"x\":1}\nstatus code 201\n{\"x\":1}"},
         {"finish not json", "/api/account-webstandalone/finish-upload/", {201, "Created", {}, "{"}, ""},
     };

@@ -90,8 +90,8 @@ int PortOf(int fd)
         ::setenv(name, sharedOrigin.c_str(), 1);
     }
     ::setenv("VISTREL_HOST_LEGACY_API", ("http://127.0.0.1:" + std::to_string(PortOf(shared))).c_str(), 1);
-    for (char const* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
-                             "no_proxy", "NO_PROXY"}) {
+    for (char const* name :
+         {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"}) {
         ::unsetenv(name);
     }
     ::execv("/proc/self/exe", argv);

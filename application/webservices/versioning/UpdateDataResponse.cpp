@@ -36,6 +36,12 @@ void from_json(nlohmann::json const& json, UpdateDataResponse& response)
     response.downloadUrl = json.at("downloadUrl").get<std::string>();
     response.kind = ReleaseKindFromString(json.at("kind").get<std::string>()).value_or(ReleaseKind::Release);
     response.noData = false;
+    if (json.contains("size")) {
+        response.size = json.at("size").get<std::int64_t>();
+    }
+    if (json.contains("sha256")) {
+        response.sha256 = json.at("sha256").get<std::string>();
+    }
 }
 
 std::vector<std::string> MissingUpdateDataFields(nlohmann::json const& json)

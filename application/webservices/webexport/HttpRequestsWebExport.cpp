@@ -144,9 +144,8 @@ void Send(Start const& start, ErrorCallback const& onError, Handler const& handl
 
 void HttpRequests::uploadAccountStandaloneWebExport(std::optional<std::string> const& accessToken,
                                                     AccountUploadPackageData const& data,
-                                                    std::string const& packagePath,
-                                                    ProgressCallback const& onProgress, ResultCallback const& onResult,
-                                                    ErrorCallback const& onError)
+                                                    std::string const& packagePath, ProgressCallback const& onProgress,
+                                                    ResultCallback const& onResult, ErrorCallback const& onError)
 {
     std::optional<std::string> const base = WebStandaloneBase(onError);
     if (!base) {
@@ -178,7 +177,7 @@ void HttpRequests::uploadOnlineStandaloneWebExport(UploadPackageData const& data
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
     Send([&](QNetworkAccessManager& manager) { return manager.post(request, QByteArray()); }, onError,
          OnUploadSlot(onError, [this, data, identity, onProgress, onResult, onError](std::string const& id,
-                                                                                      std::string const& url) {
+                                                                                     std::string const& url) {
              standaloneWebExportBeginUploadFile(data, identity, id, url, onProgress, onResult, onError);
          }));
 }
@@ -200,9 +199,10 @@ void HttpRequests::standaloneWebExportBeginUploadFile(UploadPackageData const& d
                                                       ProgressCallback const& onProgress,
                                                       ResultCallback const& onResult, ErrorCallback const& onError)
 {
-    PutPackage(data.path, uploadUrl, onProgress, onError, [this, data, identity, uploadId, onProgress, onResult, onError] {
-        standaloneWebExportFinishUpload(data, identity, uploadId, onProgress, onResult, onError);
-    });
+    PutPackage(data.path, uploadUrl, onProgress, onError,
+               [this, data, identity, uploadId, onProgress, onResult, onError] {
+                   standaloneWebExportFinishUpload(data, identity, uploadId, onProgress, onResult, onError);
+               });
 }
 
 void HttpRequests::standaloneWebExportFinishUpload(std::optional<std::string> const& accessToken,

@@ -6,7 +6,6 @@
 #include <functional>
 #include <string>
 
-
 namespace Vistrel::WebStandalone::Client {
 
 // The online flavour's package.
