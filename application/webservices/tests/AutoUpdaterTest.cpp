@@ -61,9 +61,8 @@ protected:
         testsupport::UseLocalEndpoints();
         DependencyManager::RegisterShared<Versioning::Client::IVersioningClient>(
             std::make_shared<Versioning::Client::VersioningClient>());
-        AutoUpdater::SetNotifier([this](NotificationCenter::NotificationCreateInfo info) {
-            m_shown.push_back(std::move(info));
-        });
+        AutoUpdater::SetNotifier(
+            [this](NotificationCenter::NotificationCreateInfo info) { m_shown.push_back(std::move(info)); });
         AutoUpdater::SetInstaller([this](std::filesystem::path const& file) { m_installed.push_back(file); });
         m_settings->SuppressUpdateCheck = false;
     }
@@ -146,7 +145,10 @@ TEST_F(AutoUpdaterTest, TheUpdateNotificationListsTheNotesAndOpensTheDownloadAdd
 
     m_shown.clear();
     m_service.setUpdateReply(HttpTestResponse{
-        200, "OK", {}, R"({"isImportant":true,"version":"3","notifications":[],"downloadUrl":"file:///bin/sh","kind":"x"})"});
+        200,
+        "OK",
+        {},
+        R"({"isImportant":true,"version":"3","notifications":[],"downloadUrl":"file:///bin/sh","kind":"x"})"});
     m_updater.runExplicitAsync();
     ASSERT_EQ(m_shown.size(), 1u);
     EXPECT_EQ(m_shown[0].body, "");
@@ -189,12 +191,17 @@ protected:
 TEST_F(UpdateDownloadTest, TheUpdateActionHandsTheCheckedDownloadToTheInstaller)
 {
     // The offer names the stand-in's package with its size and digest.
-    m_service.setUpdateReply(HttpTestResponse{
-        200, "OK", {{"Content-Type", "application/json"}},
-        nlohmann::json{{"isImportant", true}, {"version", "3.0"}, {"notifications", {"One"}},
-                       {"downloadUrl", m_service.downloadUrl("Vistrel-3.0.pkg")}, {"kind", "release"},
-                       {"size", m_package.size()}, {"sha256", digest()}}
-            .dump()});
+    m_service.setUpdateReply(HttpTestResponse{200,
+                                              "OK",
+                                              {{"Content-Type", "application/json"}},
+                                              nlohmann::json{{"isImportant", true},
+                                                             {"version", "3.0"},
+                                                             {"notifications", {"One"}},
+                                                             {"downloadUrl", m_service.downloadUrl("Vistrel-3.0.pkg")},
+                                                             {"kind", "release"},
+                                                             {"size", m_package.size()},
+                                                             {"sha256", digest()}}
+                                                  .dump()});
     m_updater.run(false);
     ASSERT_EQ(m_shown.size(), 1u);
     m_shown[0].actions[0].callback();
@@ -226,8 +233,9 @@ TEST_F(UpdateDownloadTest, ADownloadThatIsNotTheAnnouncedOneIsRemoved)
     }
 
     m_service.failPath("/downloads/", HttpTestResponse::Truncated(m_package));
-    EXPECT_NE(rejection(AutoUpdater::downloadUpdate(announced(good, static_cast<std::int64_t>(m_package.size())), m_folder)),
-              "");
+    EXPECT_NE(
+        rejection(AutoUpdater::downloadUpdate(announced(good, static_cast<std::int64_t>(m_package.size())), m_folder)),
+        "");
     EXPECT_FALSE(std::filesystem::exists(m_folder / "Vistrel-3.0.pkg"));
 
     UpdateNotifications::UpdateDataResponse plain = announced(good, 4);

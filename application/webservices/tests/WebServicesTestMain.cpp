@@ -111,9 +111,8 @@ int main(int argc, char** argv)
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home);
     ::setenv("HOME", home.c_str(), 1);
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") == nullptr) {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
+    // Windows are used on a real X display when there is one (the suite runs under Xvfb).
+    ::setenv("QT_QPA_PLATFORM", std::getenv("DISPLAY") != nullptr ? "xcb" : "offscreen", 1);
     QApplication application(argc, argv);
     int const result = RUN_ALL_TESTS();
     std::filesystem::remove_all(home);
