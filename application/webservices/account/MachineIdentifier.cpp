@@ -26,3 +26,14 @@ std::vector<std::uint8_t> MachineIdentifier::MachineId() const
 }
 
 } // namespace Vistrel::UserAccounts
+
+namespace Vistrel {
+
+template <>
+Dependency<UserAccounts::IMachineIdentifier> Instantiate<UserAccounts::IMachineIdentifier>()
+{
+    return Dependency<UserAccounts::IMachineIdentifier>(
+        std::shared_ptr<UserAccounts::IMachineIdentifier>(std::make_shared<UserAccounts::MachineIdentifier>()));
+}
+
+} // namespace Vistrel

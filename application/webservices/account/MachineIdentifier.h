@@ -4,6 +4,7 @@
 // D-Bus one), else the host name.
 
 #include "account/IMachineIdentifier.h"
+#include "services/Dependency.h"
 
 namespace Vistrel::UserAccounts {
 
@@ -13,3 +14,11 @@ public:
 };
 
 } // namespace Vistrel::UserAccounts
+
+namespace Vistrel {
+
+// This system's identifier, kept by the registry.
+template <>
+Dependency<UserAccounts::IMachineIdentifier> Instantiate<UserAccounts::IMachineIdentifier>();
+
+} // namespace Vistrel

@@ -179,3 +179,13 @@ MachineDesc ComputerStatsInquirer::GetMachineInfo() const
 }
 
 } // namespace Vistrel::ComputerStats
+
+namespace Vistrel {
+
+template <>
+Dependency<ComputerStats::ComputerStatsInquirer> Instantiate<ComputerStats::ComputerStatsInquirer>()
+{
+    return Dependency<ComputerStats::ComputerStatsInquirer>(std::make_shared<ComputerStats::ComputerStatsInquirer>());
+}
+
+} // namespace Vistrel

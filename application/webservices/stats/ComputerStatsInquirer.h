@@ -35,3 +35,11 @@ using DeviceSource = std::function<std::list<MacOS::MetalDevice>()>;
 void SetSourcesForTests(SystemValueSource values, DeviceSource devices);
 
 } // namespace Vistrel::ComputerStats
+
+namespace Vistrel {
+
+// A new inquirer, kept by the registry.
+template <>
+Dependency<ComputerStats::ComputerStatsInquirer> Instantiate<ComputerStats::ComputerStatsInquirer>();
+
+} // namespace Vistrel

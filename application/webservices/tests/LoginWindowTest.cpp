@@ -57,7 +57,8 @@ protected:
 
     std::unique_ptr<UserAccountsLoginWindow> openWindow()
     {
-        auto window = std::make_unique<UserAccountsLoginWindow>(std::make_shared<ExtendedLoginDialogViewModel>(), nullptr);
+        auto window =
+            std::make_unique<UserAccountsLoginWindow>(std::make_shared<ExtendedLoginDialogViewModel>(), nullptr);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         return window;
@@ -93,7 +94,8 @@ protected:
                                                      Dependency<Endpoints::IAllWebServicesEndpoints>()->UserAccount()};
     UserAccounts::MachineIdentifier m_machine;
     UserAccounts::AccessTokenStorage m_storage{m_machine, m_appData};
-    std::shared_ptr<UserAccounts::VistrelUser> m_user = std::make_shared<UserAccounts::VistrelUser>(m_client, m_storage);
+    std::shared_ptr<UserAccounts::VistrelUser> m_user =
+        std::make_shared<UserAccounts::VistrelUser>(m_client, m_storage);
 };
 
 TEST_F(LoginWindowTest, TheLoginButtonWaitsForBothFields)

@@ -149,6 +149,9 @@ private:
         if (service == WebStandalone) {
             return webStandalone(request, path);
         }
+        if (service == Shared && path == "/clicktracking/" && request.method == "POST") {
+            return Json(200, "OK", {{"received", true}});
+        }
         return HttpTestResponse{404, "Not Found", {}, ""};
     }
 
