@@ -7,13 +7,6 @@
 
 namespace Vistrel {
 
-namespace {
-
-Dependency<Authentication::IAuthenticationManager> s_authenticationManager;
-Dependency<FileSystem::IFileSystemProvider> s_fileSystem;
-
-} // namespace
-
 ExtendedLoginDialogViewModel::ExtendedLoginDialogViewModel()
     : m_cachedUserName(TryGetCachedUserName().value_or(""))
 {
@@ -23,19 +16,20 @@ std::optional<std::string> ExtendedLoginDialogViewModel::TryGetCachedUserName()
 {
     try {
         std::filesystem::path const file = ComputeCacheFileName();
-        if (!s_fileSystem->Exists(file.string())) {
+        if (!Dependency<FileSystem::IFileSystemProvider>()->Exists(file.string())) {
             return std::nullopt;
         }
-        return static_cast<std::string>(s_fileSystem->ReadAllText(file.string()));
+        return static_cast<std::string>(Dependency<FileSystem::IFileSystemProvider>()->ReadAllText(file.string()));
     } catch (std::exception const&) {
         return std::nullopt;
     }
 }
 
+// The services are resolved at every call: the registry may hold other ones by then.
 bool ExtendedLoginDialogViewModel::Authenticate_Async(std::string const& userName, std::string const& password)
 {
     try {
-        if (s_authenticationManager->AuthenticateAsync(userName, password)
+        if (Dependency<Authentication::IAuthenticationManager>()->AuthenticateAsync(userName, password)
             != Authentication::AuthenticationStatus::Authenticated) {
             return false;
         }
@@ -49,7 +43,7 @@ bool ExtendedLoginDialogViewModel::Authenticate_Async(std::string const& userNam
 
 void ExtendedLoginDialogViewModel::CacheUserNameAsync(std::string userName)
 {
-    s_fileSystem->WriteAllText(ComputeCacheFileName().string(), userName);
+    Dependency<FileSystem::IFileSystemProvider>()->WriteAllText(ComputeCacheFileName().string(), userName);
 }
 
 std::filesystem::path ExtendedLoginDialogViewModel::ComputeCacheFileName()

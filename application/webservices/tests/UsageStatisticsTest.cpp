@@ -102,9 +102,9 @@ TEST_F(UsageStatisticsTest, TheStartUpRecordGoesOutWithTheFirstTick)
     nlohmann::json const second = bodies()[1];
     EXPECT_EQ(second["SessionId"], body["SessionId"]);
     ASSERT_EQ(second["Actions"].size(), 1u);
-    EXPECT_EQ(second["Actions"][0], nlohmann::json({{"ActionType", "Export"},
-                                                     {"Timestamp", second["Actions"][0]["Timestamp"]},
-                                                     {"Kind", 6}}));
+    EXPECT_EQ(
+        second["Actions"][0],
+        nlohmann::json({{"ActionType", "Export"}, {"Timestamp", second["Actions"][0]["Timestamp"]}, {"Kind", 6}}));
 }
 
 TEST_F(UsageStatisticsTest, RecordsCollectWhileAnUploadRunsAndFailedBatchesAreDropped)

@@ -204,3 +204,29 @@ TEST(AccountClientTest, GetTokenIsNotOffered)
 
 } // namespace
 } // namespace Vistrel::UserAccounts
+
+#include "WebServicesSetup.h"
+#include "stats/ComputerStatsInquirer.h"
+#include "updater/AutoUpdater.h"
+#include "versioning/IVersioningClient.h"
+
+namespace Vistrel {
+namespace {
+
+TEST(WebServicesSetupTest, RegistersTheServicesForItsLifetime)
+{
+    {
+        WebServicesSetup const setup;
+        EXPECT_EQ(Dependency<Authentication::IAuthenticationManager>()->AuthenticationStatus(),
+                  Authentication::AuthenticationStatus::NotAuthenticated);
+        EXPECT_EQ(Dependency<UserAccounts::VistrelUser>()->AccountId(), std::nullopt);
+        EXPECT_NE(Dependency<UserAccounts::IAccessTokenStorage>().tryLock(true), nullptr);
+        EXPECT_NE(Dependency<Versioning::Client::IVersioningClient>().tryLock(true), nullptr);
+        EXPECT_NE(Dependency<Gui::AutoUpdater>().tryLock(true), nullptr);
+        EXPECT_NE(setup.loginViewModel(), nullptr);
+    }
+    EXPECT_EQ(Dependency<Authentication::IAuthenticationManager>().tryLock(false), nullptr);
+}
+
+} // namespace
+} // namespace Vistrel

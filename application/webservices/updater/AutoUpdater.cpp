@@ -25,7 +25,6 @@ using UpdateNotifications::UpdateDataResponse;
 namespace {
 
 Dependency<Settings::Settings> s_settings;
-Dependency<Versioning::Client::IVersioningClient> s_versioningClient;
 
 AutoUpdater::Notifier g_notifier;
 AutoUpdater::Installer g_installer;
@@ -100,7 +99,8 @@ void AutoUpdater::getUpdateDataAsync(std::function<void(UpdateDataResponse)> onR
     request.hostProgramName = host->HostName();
     request.hostProgramVersion = host->ReadHostVersion();
     request.isNotifiedOnPreviewReleases = s_settings->IsNotifiedOnPreviewReleases.get();
-    std::optional<UpdateDataResponse> const response = s_versioningClient->GetUpdateDataAsync(request);
+    std::optional<UpdateDataResponse> const response =
+        Dependency<Versioning::Client::IVersioningClient>()->GetUpdateDataAsync(request);
     if (!response) {
         return;
     }

@@ -28,8 +28,8 @@ constexpr char const* TypeNames[] = {"Click",
 } // namespace
 
 UserAction::UserAction()
-    : timestamp(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-                    .count())
+    : timestamp(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count())
 {
 }
 

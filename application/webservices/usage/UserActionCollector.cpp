@@ -29,7 +29,6 @@ namespace {
 
 Dependency<Settings::Settings> s_trackingSettings;
 Dependency<FileSystem::IFileSystemProvider> s_trackingFileSystem;
-Dependency<UserAccounts::IMachineIdentifier> s_machineIdentifier;
 
 bool Allowed()
 {
@@ -66,7 +65,7 @@ UserActionCollectorImpl::UserActionCollectorImpl()
     m_state.sessionId =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
             .count();
-    m_state.fingerprint = System::Convert::ToBase64String(s_machineIdentifier->MachineId());
+    m_state.fingerprint = System::Convert::ToBase64String(Dependency<UserAccounts::IMachineIdentifier>()->MachineId());
     Endpoints::EndpointType const type = Endpoints::DefaultType();
     m_state.restApi =
         Network::RestAPI::Create(Endpoints::AllWebServicesEndpointOptions::ClickTracking.GetUri(type).value_or(""));
@@ -167,7 +166,8 @@ namespace Vistrel {
 template <>
 Dependency<ClickTracking::UserActionCollector> Instantiate<ClickTracking::UserActionCollector>()
 {
-    static std::shared_ptr<ClickTracking::UserActionCollector> const collector = ClickTracking::UserActionCollector::Create();
+    static std::shared_ptr<ClickTracking::UserActionCollector> const collector =
+        ClickTracking::UserActionCollector::Create();
     Dependency<ClickTracking::UserActionCollector> handle;
     handle.assign(*collector);
     return handle;
