@@ -78,6 +78,12 @@ QNetworkRequest BuildRequest(std::string url)
     return request;
 }
 
+int HttpStatusOf(QNetworkReply const& reply)
+{
+    QVariant const status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    return status.isValid() ? status.toInt() : 0;
+}
+
 QNetworkAccessManager& NetworkManager()
 {
     return detail::SharedNetworkManager();

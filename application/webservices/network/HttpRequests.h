@@ -8,13 +8,16 @@
 // (HttpRequestsWebExport.cpp).
 
 #include <functional>
+#include <list>
 #include <optional>
+#include <vector>
 #include <string>
 
 #include <QNetworkRequest>
 #include <QObject>
 
 #include "services/Dependency.h"
+#include "panorama/PanoramaData.h"
 #include "tasks/Task.h"
 #include "webexport/UploadData.h"
 
@@ -28,6 +31,9 @@ namespace Vistrel::Network {
 // content type "application/json". Logs "Request:" with the address without its query, which
 // may carry user ids and upload keys.
 QNetworkRequest BuildRequest(std::string url);
+
+// The reply's HTTP status, 0 when it has none.
+int HttpStatusOf(QNetworkReply const& reply);
 
 // The shared manager (created on first use); throws off the main thread.
 QNetworkAccessManager& NetworkManager();
@@ -113,6 +119,27 @@ public:
                                          WebStandalone::Client::ProgressCallback const& onProgress,
                                          WebStandalone::Client::ResultCallback const& onResult,
                                          WebStandalone::Client::ErrorCallback const& onError);
+
+    // Panoramas in the cloud (HttpRequestsPanorama.cpp): the account's list, uploads to the
+    // account (image, thumbnail, finish with the camera) and online, deletion, and image
+    // downloads. Every task settles once; an aborted transfer rejects with "Cancelled".
+    Task<std::list<Panorama::PanoramaData>> GetAllAccountPanoramasAsync(std::optional<std::string> const& accessToken);
+    Task<Panorama::PanoramaData> uploadAccountPanorama(std::optional<std::string> const& accessToken,
+                                                       Panorama::PanoramaData const& panorama,
+                                                       WebStandalone::Client::UserIdentity const& identity);
+    void finishAccountPanoramaUpload(std::optional<std::string> const& accessToken,
+                                     Panorama::PanoramaData const& panorama, std::string const& panoramaGuid,
+                                     WebStandalone::Client::UserIdentity const& identity,
+                                     Task<Panorama::PanoramaData> task);
+    Task<Panorama::PanoramaData> uploadOnlinePanorama(Panorama::PanoramaData const& panorama,
+                                                      WebStandalone::Client::UserIdentity const& identity);
+    // Streams the image file with a PUT; a file that cannot be opened rejects with
+    // "Failed to open: <path>" before anything is sent.
+    void panoramaBeginUploadFile(Panorama::PanoramaData const& panorama, std::string const& uploadUrl,
+                                 Task<Panorama::PanoramaData> task);
+    Task<bool> deleteAccountPanorama(std::optional<std::string> const& accessToken, std::string const& panoramaGuid);
+    Task<void> deleteOnlinePanorama(std::string const& deleteLink);
+    Task<std::vector<unsigned char>> DownloadImageAsync(std::string const& url);
 
 private:
     HttpRequests() = default;

@@ -76,6 +76,11 @@ public:
     void addDownload(std::string const& name, std::string bytes) { m_downloads[name] = std::move(bytes); }
     std::string downloadUrl(std::string const& name) const { return origin(Versioning) + "/downloads/" + name; }
 
+    // The account's panorama list as the service answers it.
+    void setPanoramaList(std::string body) { m_panoramaList = std::move(body); }
+    // Served at <panorama origin>/images/<name> (the same files as the downloads).
+    std::string imageUrl(std::string const& name) const { return origin(Panorama) + "/images/" + name; }
+
     // Every request whose path begins with the prefix gets this reply instead.
     void failPath(std::string const& prefix, HttpTestResponse reply) { m_failures[prefix] = std::move(reply); }
     void clearFailures() { m_failures.clear(); }
@@ -149,6 +154,9 @@ private:
         if (service == WebStandalone) {
             return webStandalone(request, path);
         }
+        if (service == Panorama) {
+            return panorama(request, path);
+        }
         if (service == Shared && path == "/clicktracking/" && request.method == "POST") {
             return Json(200, "OK", {{"received", true}});
         }
@@ -199,7 +207,55 @@ private:
         return HttpTestResponse{404, "Not Found", {}, ""};
     }
 
+    HttpTestResponse panorama(HttpTestRequest const& request, std::string const& path)
+    {
+        std::string const n = std::to_string(m_slots++);
+        bool const account = path.rfind("/account-panorama", 0) == 0;
+        if (account && !validToken(request)) {
+            return Json(401, "Unauthorized", {{"message", "token expired or unknown"}});
+        }
+        if (path == "/account-panorama" && request.method == "GET") {
+            return HttpTestResponse{200, "OK", {{"Content-Type", "application/json"}}, m_panoramaList};
+        }
+        if (path == "/account-panorama/request-upload" && request.method == "GET") {
+            return Json(200, "OK",
+                        {{"guid", "pano-" + n},
+                         {"imageUploadUrl", origin(Panorama) + "/pano-upload/image-" + n},
+                         {"thumbnailUploadUrl", origin(Panorama) + "/pano-upload/thumb-" + n}});
+        }
+        if (path == "/account-panorama/finish-upload" && request.method == "POST") {
+            nlohmann::json const body = nlohmann::json::parse(request.body, nullptr, false);
+            std::string const guid = body.is_object() ? body.value("PanoramaGuid", "") : "";
+            return Json(200, "OK", {{"panoramaGuid", guid}, {"viewLink", origin(Panorama) + "/view/" + guid}});
+        }
+        if (path.rfind("/account-panorama/", 0) == 0 && request.method == "DELETE") {
+            return HttpTestResponse{204, "No Content", {}, ""};
+        }
+        if (path == "/request_upload" && request.method == "POST") {
+            return Json(200, "OK",
+                        {{"viewKey", "key-" + n},
+                         {"viewLink", origin(Panorama) + "/view/key-" + n},
+                         {"deleteLink", origin(Panorama) + "/delete/key-" + n},
+                         {"uploadUrl", origin(Panorama) + "/pano-upload/online-" + n}});
+        }
+        if (path.rfind("/pano-upload/", 0) == 0 && request.method == "PUT") {
+            m_uploads[path.substr(13)] = request.body;
+            return HttpTestResponse{200, "OK", {}, ""};
+        }
+        if (path.rfind("/delete/", 0) == 0 && request.method == "GET") {
+            return HttpTestResponse{200, "OK", {}, "deleted"};
+        }
+        if (path.rfind("/images/", 0) == 0) {
+            auto const file = m_downloads.find(path.substr(8));
+            if (file != m_downloads.end()) {
+                return HttpTestResponse{200, "OK", {{"Content-Type", "image/jpeg"}}, file->second};
+            }
+        }
+        return HttpTestResponse{404, "Not Found", {}, ""};
+    }
+
     std::vector<std::unique_ptr<LocalHttpsServer>> m_servers;
+    std::string m_panoramaList = "[]";
     std::vector<Request> m_requests;
     std::map<std::string, std::pair<std::string, std::string>> m_accounts;
     std::optional<std::string> m_loginBody;

@@ -46,8 +46,7 @@ void confirmResponseHasNoErrors(QNetworkReply const& reply)
     if (reply.error() != QNetworkReply::NoError) {
         throw std::runtime_error(reply.errorString().toStdString());
     }
-    QVariant const status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    int const code = status.isValid() ? status.toInt() : 0;
+    int const code = Network::HttpStatusOf(reply);
     if (code != 200) {
         throw std::runtime_error(Format("Failed to get update data, status code {0}", code));
     }

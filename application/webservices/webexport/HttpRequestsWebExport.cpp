@@ -36,12 +36,6 @@ std::optional<std::string> WebStandaloneBase(ErrorCallback const& onError)
     return base;
 }
 
-int StatusOf(QNetworkReply const& reply)
-{
-    QVariant const status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    return status.isValid() ? status.toInt() : 0;
-}
-
 // The common start of every reply handler: the reply goes, a network error ends the upload.
 // Answers the body, or none after calling onError.
 std::optional<std::string> ReadReply(QNetworkReply& reply, ErrorCallback const& onError)
@@ -113,7 +107,7 @@ void PutPackage(std::filesystem::path const& path, std::string const& uploadUrl,
         if (!ReadReply(*reply, onError)) {
             return;
         }
-        int const status = StatusOf(*reply);
+        int const status = HttpStatusOf(*reply);
         if (status == 200) {
             onSent();
         } else {
@@ -229,7 +223,7 @@ void HttpRequests::standaloneWebExportFinishUpload(std::optional<std::string> co
     QByteArray const bytes = QJsonDocument(body).toJson(QJsonDocument::Indented);
     Send([&](QNetworkAccessManager& manager) { return manager.post(request, bytes); }, onError,
          [uploadId, onResult, onError](QNetworkReply& reply, std::string const& text) {
-             int const status = StatusOf(reply);
+             int const status = HttpStatusOf(reply);
              nlohmann::json const json = nlohmann::json::parse(text);
              if (!json.is_object() || !json.contains("viewLink")) {
                  onError(Format("User account - Failed to finish web standalone upload\n{}\nstatus code {}\n{}", text,
@@ -264,7 +258,7 @@ void HttpRequests::standaloneWebExportFinishUpload(UploadPackageData const& data
     std::string const viewBase = std::filesystem::path(*base).parent_path().parent_path().string();
     Send([&](QNetworkAccessManager& manager) { return manager.post(request, QByteArray()); }, onError,
          [uploadId, viewBase, onResult, onError](QNetworkReply& reply, std::string const&) {
-             if (StatusOf(reply) == 200) {
+             if (HttpStatusOf(reply) == 200) {
                  onResult(UploadResult(uploadId, Format("{}/view/{}", viewBase, uploadId)));
              } else {
                  onError("Failed to finish upload");
