@@ -118,39 +118,38 @@ Task<std::list<PanoramaData>> HttpRequests::GetAllAccountPanoramasAsync(std::opt
         return Refused<Result>("panorama url not found");
     }
     QNetworkRequest const request = WithToken(BuildRequest(Format("{}{}", *base, "account-panorama")), *accessToken);
-    return Send(
-        [&](QNetworkAccessManager& manager) { return manager.get(request); }, Task<Result>(),
-        [](QNetworkReply& reply, Task<Result> const& task) {
-            reply.deleteLater();
-            if (reply.error() != QNetworkReply::NoError) {
-                task.reject(String(reply.errorString()));
-                return;
-            }
-            QJsonDocument const document = QJsonDocument::fromJson(reply.readAll());
-            if (!document.isArray()) {
-                task.reject(String("Expected array type"));
-                return;
-            }
-            Result panoramas;
-            for (QJsonValue const& element : document.array()) {
-                QJsonObject const object = element.toObject();
-                Log::Debug("{}\n", QJsonDocument(object).toJson(QJsonDocument::Indented).toStdString());
-                for (char const* name :
-                     {"projectName", "accountViewGuid", "viewLink", "thumbnailDownloadUrl", "imageDownloadUrl"}) {
-                    if (!object.value(name).isString()) {
-                        throw Exception("\"{}\" of a listed panorama is not a text", name);
+    return Send([&](QNetworkAccessManager& manager) { return manager.get(request); }, Task<Result>(),
+                [](QNetworkReply& reply, Task<Result> const& task) {
+                    reply.deleteLater();
+                    if (reply.error() != QNetworkReply::NoError) {
+                        task.reject(String(reply.errorString()));
+                        return;
                     }
-                }
-                PanoramaData panorama;
-                panorama.projectName = object.value("projectName").toString().toStdString();
-                panorama.accountPanoramaGuid = object.value("accountViewGuid").toString().toStdString();
-                panorama.accountViewLink = object.value("viewLink").toString().toStdString();
-                panorama.thumbnailDownloadUrl = object.value("thumbnailDownloadUrl").toString().toStdString();
-                panorama.imageDownloadUrl = object.value("imageDownloadUrl").toString().toStdString();
-                panoramas.push_back(std::move(panorama));
-            }
-            task.resolve(panoramas);
-        });
+                    QJsonDocument const document = QJsonDocument::fromJson(reply.readAll());
+                    if (!document.isArray()) {
+                        task.reject(String("Expected array type"));
+                        return;
+                    }
+                    Result panoramas;
+                    for (QJsonValue const& element : document.array()) {
+                        QJsonObject const object = element.toObject();
+                        Log::Debug("{}\n", QJsonDocument(object).toJson(QJsonDocument::Indented).toStdString());
+                        for (char const* name : {"projectName", "accountViewGuid", "viewLink", "thumbnailDownloadUrl",
+                                                 "imageDownloadUrl"}) {
+                            if (!object.value(name).isString()) {
+                                throw Exception("\"{}\" of a listed panorama is not a text", name);
+                            }
+                        }
+                        PanoramaData panorama;
+                        panorama.projectName = object.value("projectName").toString().toStdString();
+                        panorama.accountPanoramaGuid = object.value("accountViewGuid").toString().toStdString();
+                        panorama.accountViewLink = object.value("viewLink").toString().toStdString();
+                        panorama.thumbnailDownloadUrl = object.value("thumbnailDownloadUrl").toString().toStdString();
+                        panorama.imageDownloadUrl = object.value("imageDownloadUrl").toString().toStdString();
+                        panoramas.push_back(std::move(panorama));
+                    }
+                    task.resolve(panoramas);
+                });
 }
 
 Task<PanoramaData> HttpRequests::uploadAccountPanorama(std::optional<std::string> const& accessToken,
@@ -241,8 +240,9 @@ void HttpRequests::finishAccountPanoramaUpload(std::optional<std::string> const&
              std::string const text = QString::fromUtf8(reply.readAll()).toStdString();
              nlohmann::json const json = nlohmann::json::parse(text);
              if (!HasAll(json, {"panoramaGuid", "viewLink"})) {
-                 finished.reject(Exception::FromText(Format("User account - Failed to finish upload\n{}\nstatus code {}\n{}",
-                                                            text, HttpStatusOf(reply), Compact(json))));
+                 finished.reject(
+                     Exception::FromText(Format("User account - Failed to finish upload\n{}\nstatus code {}\n{}", text,
+                                                HttpStatusOf(reply), Compact(json))));
                  return;
              }
              PanoramaData result = panorama;
@@ -271,8 +271,9 @@ Task<PanoramaData> HttpRequests::uploadOnlinePanorama(PanoramaData const& panora
                     std::string const text = QString::fromUtf8(reply.readAll()).toStdString();
                     nlohmann::json const json = nlohmann::json::parse(text);
                     if (!HasAll(json, {"viewKey", "viewLink", "deleteLink", "uploadUrl"})) {
-                        task.reject(Exception::FromText(Format("Failed to request a new upload url\n{}\nstatus code {}\n{}",
-                                                               text, HttpStatusOf(reply), Compact(json))));
+                        task.reject(
+                            Exception::FromText(Format("Failed to request a new upload url\n{}\nstatus code {}\n{}",
+                                                       text, HttpStatusOf(reply), Compact(json))));
                         return;
                     }
                     PanoramaData changed = panorama;

@@ -39,9 +39,9 @@ protected:
 
     std::string token()
     {
-        QNetworkReply* reply =
-            HttpRequests::instance().postSync(BuildRequest(m_service.origin(MakerServiceStandIn::Shared) + "/api/login/app"),
-                                              QByteArray(R"({"email":"ann@example.org","password":"pw"})"), {});
+        QNetworkReply* reply = HttpRequests::instance().postSync(
+            BuildRequest(m_service.origin(MakerServiceStandIn::Shared) + "/api/login/app"),
+            QByteArray(R"({"email":"ann@example.org","password":"pw"})"), {});
         reply->deleteLater();
         return nlohmann::json::parse(reply->readAll().toStdString()).at("token").get<std::string>();
     }
@@ -130,14 +130,18 @@ TEST_F(PanoramaRequestsTest, FailuresOfTheAccountUpload)
         std::string error; // the start of the rejection
     };
     std::vector<Case> const cases = {
-        {"no upload urls", "/account-panorama/request-upload", {200, "OK", {}, R"({"guid":"g"})"},
+        {"no upload urls",
+         "/account-panorama/request-upload",
+         {200, "OK", {}, R"({"guid":"g"})"},
          "Account upload - Failed to request a new upload url\n{\"guid\":\"g\"}\nstatus code 200\n"},
         {"not json", "/account-panorama/request-upload", {200, "OK", {}, "<html>"}, "The panorama service's reply"},
         {"image refused", "/pano-upload/image", {403, "Forbidden", {}, ""}, "Upload Failed\n"},
         {"thumbnail status", "/pano-upload/thumb", {201, "Created", {}, ""}, "Upload Failed\nHTTP status code: 201"},
         {"finish refused", "/account-panorama/finish-upload", {500, "Oops", {}, "{}"}, "Error transferring"},
-        {"finish unreadable", "/account-panorama/finish-upload",
-         {200, "OK", {}, R"({"panoramaGuid":1,"viewLink":"v"})"}, "The panorama service's reply"},
+        {"finish unreadable",
+         "/account-panorama/finish-upload",
+         {200, "OK", {}, R"({"panoramaGuid":1,"viewLink":"v"})"},
+         "The panorama service's reply"},
     };
     for (Case const& c : cases) {
         m_service.clearFailures();
@@ -175,9 +179,8 @@ TEST_F(PanoramaRequestsTest, AnOnlineUploadReportsProgressAndCanBeCancelledWhile
     m_service.failPath("/pano-upload/", HttpTestResponse::Stalled());
     Task<PanoramaData> stalled = HttpRequests::instance().uploadOnlinePanorama(m_panorama, UserIdentity("u"));
     auto puts = [&] {
-        return std::count_if(m_service.requests().begin(), m_service.requests().end(), [](auto const& request) {
-            return request.http.method == "PUT";
-        });
+        return std::count_if(m_service.requests().begin(), m_service.requests().end(),
+                             [](auto const& request) { return request.http.method == "PUT"; });
     };
     ASSERT_TRUE(ProcessUntil([&] { return puts() == 2; }));
     stalled.cancel();
@@ -221,7 +224,8 @@ TEST_F(PanoramaRequestsTest, DeletionAndDownloads)
     std::vector<unsigned char> const bytes =
         resultOf(HttpRequests::instance().DownloadImageAsync(m_service.imageUrl("thumb.jpg")));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "JPEGBYTES");
-    EXPECT_NE(rejectionOf(HttpRequests::instance().DownloadImageAsync(m_service.imageUrl("missing.jpg"))), "(resolved)");
+    EXPECT_NE(rejectionOf(HttpRequests::instance().DownloadImageAsync(m_service.imageUrl("missing.jpg"))),
+              "(resolved)");
 }
 
 } // namespace
