@@ -156,6 +156,9 @@ public:
     std::string origin() const { return "https://127.0.0.1:" + std::to_string(serverPort()); }
 
     std::vector<HttpTestRequest> const& requests() const { return m_requests; }
+    void clearRequests() { m_requests.clear(); }
+    // The certificate a client must trust (PEM).
+    QByteArray certificatePem() const { return m_certificate.toPem(); }
     void setHandler(Handler handler) { m_handler = std::move(handler); }
 
 protected:
