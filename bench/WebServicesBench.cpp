@@ -57,8 +57,13 @@ struct Fixture {
     bool curl(QStringList arguments)
     {
         QProcess process;
-        arguments << "--silent" << "--show-error" << "--fail" << "--noproxy" << "*" << "--cacert"
-                  << QString::fromStdString(certificate.string()) << "--output" << "/dev/null";
+        arguments << "--silent"
+                  << "--show-error"
+                  << "--fail"
+                  << "--noproxy"
+                  << "*"
+                  << "--cacert" << QString::fromStdString(certificate.string()) << "--output"
+                  << "/dev/null";
         process.start("curl", arguments);
         bool const finished = Vistrel::testsupport::ProcessUntil(
             [&] { return process.state() == QProcess::NotRunning; }, std::chrono::seconds(60));

@@ -166,10 +166,11 @@ namespace Vistrel {
 template <>
 Dependency<ClickTracking::UserActionCollector> Instantiate<ClickTracking::UserActionCollector>()
 {
-    static std::shared_ptr<ClickTracking::UserActionCollector> const collector =
-        ClickTracking::UserActionCollector::Create();
+    // Never destroyed: its timer must not outlive the event loop's objects at exit.
+    static auto* const collector =
+        new std::shared_ptr<ClickTracking::UserActionCollector>(ClickTracking::UserActionCollector::Create());
     Dependency<ClickTracking::UserActionCollector> handle;
-    handle.assign(*collector);
+    handle.assign(**collector);
     return handle;
 }
 
