@@ -9,15 +9,20 @@
 #include <QSslConfiguration>
 
 #include "base/Exception.h"
+#include "logging/Log.h"
+#include "tasks/MainThread.h"
 
 namespace Vistrel::Network::detail {
-
-namespace {
 
 // Created on first use and owned by the application object, so that it never outlives the
 // event loop machinery it runs on.
 QNetworkAccessManager& SharedNetworkManager()
 {
+    if (!InMainThread()) {
+        static constexpr char const* wrongThread = "Network access manager being used on wrong thread.";
+        Log::Warning(wrongThread);
+        throw Exception::FromText(wrongThread);
+    }
     static QPointer<QNetworkAccessManager> manager;
     if (manager.isNull()) {
         if (QCoreApplication::instance() == nullptr) {
@@ -44,8 +49,6 @@ QNetworkReply* WaitFor(QNetworkReply* reply)
     }
     return reply;
 }
-
-} // namespace
 
 QNetworkReply* GetSync(QNetworkRequest request)
 {

@@ -141,7 +141,7 @@ void FilterJson(Json& value, std::function<bool(Json&)> const& keep, int depth)
             it = value.erase(it);
             continue;
         }
-        if (depth > 0 && (it->is_object() || it->is_array())) {
+        if (depth != 0 && (it->is_object() || it->is_array())) {
             FilterJson(*it, keep, depth - 1);
         }
         ++it;

@@ -35,7 +35,8 @@ Task<Json> LoadJsonAsync(std::filesystem::path const& path);
 Task<void> SaveJsonAsync(Json const& value, std::filesystem::path const& path);
 
 // Removes the members or elements for which keep answers false (keep may change them), and
-// filters kept objects and arrays again down to the given depth (0: the top level only).
+// filters kept objects and arrays again down to the given depth (0: the top level only, -1:
+// every level).
 void FilterJson(Json& value, std::function<bool(Json&)> const& keep, int depth);
 
 void to_json(Json& json, Vector3 const& value);

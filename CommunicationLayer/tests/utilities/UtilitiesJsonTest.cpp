@@ -117,6 +117,9 @@ TEST(FilterJson, DropsByPredicateDownToTheDepth)
     Json deep = Json::parse(R"({"a": 1, "b": {"c": 2}, "d": [3, "x"]})");
     FilterJson(deep, dropNumbers, 1);
     EXPECT_EQ(deep, Json::parse(R"({"b": {}, "d": ["x"]})"));
+    Json everywhere = Json::parse(R"({"a": 1, "b": {"c": [2, {"e": 3, "f": "y"}]}})");
+    FilterJson(everywhere, dropNumbers, -1);
+    EXPECT_EQ(everywhere, Json::parse(R"({"b": {"c": [{"f": "y"}]}})"));
 }
 
 TEST(JsonForms, VectorsAndViewData)

@@ -27,7 +27,7 @@
 #include "macos/OSVersionCheck.h"
 #include "macos/WindowManager.h"
 #include "qt/OpenUrl.h"
-#include "services/VersionReader.h"
+#include "versioning/VersionReader.h"
 #include "tasks/DispatchHandler.h"
 #include "tasks/EventLoop.h"
 #include "tasks/MainThread.h"

@@ -7,6 +7,7 @@
 #include <QTime>
 
 #include "Communication/PeerProcessWatch.h"
+#include "WebServicesSetup.h"
 #include "Utilities/Environment.h"
 #include "Vistrel.h"
 #include "api/Api.h"
@@ -107,6 +108,7 @@ VistrelCore::VistrelCore(std::optional<std::string> const& channelId, bool enabl
         showCaption();
     });
     DependencyManager::RegisterWeak<ViewModel::ViewManagement>(m_views);
+    m_webServices = std::make_unique<WebServicesSetup>();
     startup->setText(String("Initializing Materials..."));
     m_materials = std::make_shared<ViewModel::Materials>(m_link != nullptr ? m_link->MaterialsPLUGIN() : nullptr,
                                                          Dependency<Settings::Settings>()->ImportedTexturesPath);

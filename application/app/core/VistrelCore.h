@@ -35,6 +35,9 @@ namespace Storage {
 class GeneralSettingsStorage;
 }
 } // namespace Vistrel::Settings
+namespace Vistrel {
+class WebServicesSetup;
+}
 namespace Vistrel::View {
 class IRendererVisualHandler;
 }
@@ -131,6 +134,7 @@ private:
     std::shared_ptr<Vistrel::ViewModel::ViewManagement> m_views;
     std::shared_ptr<Vistrel::ViewModel::Materials> m_materials;
     std::shared_ptr<Vistrel::ViewModel::Objects> m_objects;
+    std::unique_ptr<Vistrel::WebServicesSetup> m_webServices;
     QTimer m_linkTimer;
     QTimer m_pluginWatchTimer;
     Vistrel::ViewportInformationProvider m_viewport;

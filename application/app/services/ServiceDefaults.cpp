@@ -15,18 +15,6 @@ Dependency<ViewManagement::Document> Instantiate<ViewManagement::Document>()
     return Dependency<ViewManagement::Document>(document);
 }
 
-// Without a plug-in: no host, no version.
-template <>
-Dependency<IHostVersionReader> Instantiate<IHostVersionReader>()
-{
-    class NoHost final : public IHostVersionReader {
-    public:
-        std::string HostName() const override { return {}; }
-        std::string ReadHostVersion() const override { return {}; }
-    };
-    return Dependency<IHostVersionReader>(std::make_shared<NoHost>());
-}
-
 // The asset library is not part of this build: a catalogue without assets.
 template <>
 Dependency<Assets::AssetProvider> Instantiate<Assets::AssetProvider>()

@@ -2,17 +2,15 @@
 
 // Defaults of services that the application's own types bring: include before resolving them.
 
-#include "Communication/IHostVersionReader.h"
 #include "assets/AssetProvider.h"
 #include "Include/Shared/ViewManagement/Document.h"
 #include "services/Dependency.h"
+#include "versioning/HostVersionReader.h"
 
 namespace Vistrel {
 
 template <>
 Dependency<ViewManagement::Document> Instantiate<ViewManagement::Document>();
-template <>
-Dependency<IHostVersionReader> Instantiate<IHostVersionReader>();
 template <>
 Dependency<Assets::AssetProvider> Instantiate<Assets::AssetProvider>();
 

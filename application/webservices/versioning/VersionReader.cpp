@@ -1,4 +1,4 @@
-#include "services/VersionReader.h"
+#include "versioning/VersionReader.h"
 
 #include <fstream>
 

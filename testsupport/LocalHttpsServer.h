@@ -1,9 +1,10 @@
 #pragma once
 
-// A small HTTPS server on 127.0.0.1 for tests of the HTTP client. It runs on the calling
+// A small HTTPS server on 127.0.0.1 for tests of the HTTP clients. It runs on the calling
 // thread's event loop (the client's nested loop serves it), uses a certificate made for the
 // test that the default TLS configuration is told to trust, records every request and answers
-// each with what the test's handler returns.
+// each with what the test's handler returns, or fails on purpose: stalls, answers late, closes
+// the connection without an answer, or cuts the body short.
 
 #include <functional>
 #include <map>
@@ -17,11 +18,17 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <optional>
+
+#include <unistd.h>
+
+#include <QPointer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslSocket>
 #include <QTcpServer>
+#include <QTimer>
 
 namespace Vistrel::testsupport {
 
@@ -42,6 +49,32 @@ struct HttpTestResponse {
     std::string body;
     // Keeps the connection open without answering.
     bool stall = false;
+    // Closes the connection without answering (a refused request).
+    bool refuse = false;
+    // Announces the whole body but sends only its first half, then closes.
+    bool truncate = false;
+    // Answers this late (ms), from the event loop.
+    int delayMs = 0;
+
+    static HttpTestResponse Refused()
+    {
+        HttpTestResponse response;
+        response.refuse = true;
+        return response;
+    }
+    static HttpTestResponse Stalled()
+    {
+        HttpTestResponse response;
+        response.stall = true;
+        return response;
+    }
+    static HttpTestResponse Truncated(std::string body)
+    {
+        HttpTestResponse response;
+        response.body = std::move(body);
+        response.truncate = true;
+        return response;
+    }
 };
 
 namespace detail {
@@ -98,7 +131,9 @@ class LocalHttpsServer : public QTcpServer {
 public:
     using Handler = std::function<HttpTestResponse(HttpTestRequest const&)>;
 
-    explicit LocalHttpsServer(Handler handler)
+    // On a port of its own; with a listening socket's descriptor, on that socket (the server
+    // takes a duplicate, so the descriptor can serve several servers in turn).
+    explicit LocalHttpsServer(Handler handler, int listeningDescriptor = -1)
         : m_handler(std::move(handler))
     {
         // One certificate per process: several trusted certificates of the same name would
@@ -110,7 +145,9 @@ public:
         QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
         trusting.addCaCertificate(m_certificate);
         QSslConfiguration::setDefaultConfiguration(trusting);
-        if (!listen(QHostAddress::LocalHost, 0)) {
+        bool const listening = listeningDescriptor >= 0 ? setSocketDescriptor(::dup(listeningDescriptor))
+                                                        : listen(QHostAddress::LocalHost, 0);
+        if (!listening) {
             throw std::runtime_error("test server: cannot listen");
         }
     }
@@ -119,6 +156,10 @@ public:
     std::string origin() const { return "https://127.0.0.1:" + std::to_string(serverPort()); }
 
     std::vector<HttpTestRequest> const& requests() const { return m_requests; }
+    void clearRequests() { m_requests.clear(); }
+    // The certificate a client must trust (PEM).
+    QByteArray certificatePem() const { return m_certificate.toPem(); }
+    void setHandler(Handler handler) { m_handler = std::move(handler); }
 
 protected:
     void incomingConnection(qintptr descriptor) override
@@ -128,23 +169,45 @@ protected:
         socket->setLocalCertificate(m_certificate);
         socket->setPrivateKey(m_key);
         socket->setProtocol(QSsl::TlsV1_2OrLater);
-        auto buffer = std::make_shared<QByteArray>();
-        connect(socket, &QSslSocket::readyRead, socket, [this, socket, buffer] {
-            buffer->append(socket->readAll());
-            int const headerEnd = buffer->indexOf("\r\n\r\n");
-            if (headerEnd < 0) {
+        struct Pending {
+            QByteArray buffer;
+            std::optional<HttpTestRequest> head;
+            std::size_t bodyStart = 0;
+            std::size_t length = 0;
+        };
+        auto pending = std::make_shared<Pending>();
+        connect(socket, &QSslSocket::readyRead, socket, [this, socket, pending] {
+            pending->buffer.append(socket->readAll());
+            if (!pending->head) {
+                int const headerEnd = pending->buffer.indexOf("\r\n\r\n");
+                if (headerEnd < 0) {
+                    return;
+                }
+                pending->head = parseHead(pending->buffer.left(headerEnd));
+                pending->bodyStart = static_cast<std::size_t>(headerEnd) + 4;
+                pending->length = pending->head->hasHeader("content-length")
+                                      ? std::stoul(pending->head->headers["content-length"])
+                                      : 0;
+            }
+            if (static_cast<std::size_t>(pending->buffer.size()) < pending->bodyStart + pending->length) {
                 return;
             }
-            HttpTestRequest request = parseHead(buffer->left(headerEnd));
-            std::size_t const length =
-                request.hasHeader("content-length") ? std::stoul(request.headers["content-length"]) : 0;
-            if (static_cast<std::size_t>(buffer->size() - headerEnd - 4) < length) {
-                return;
-            }
-            request.body = buffer->mid(headerEnd + 4, static_cast<int>(length)).toStdString();
-            buffer->clear();
+            HttpTestRequest request = std::move(*pending->head);
+            request.body = pending->buffer.mid(static_cast<int>(pending->bodyStart), static_cast<int>(pending->length))
+                               .toStdString();
+            *pending = Pending{};
             m_requests.push_back(request);
-            answer(*socket, m_handler(request));
+            HttpTestResponse const response = m_handler(m_requests.back());
+            if (response.delayMs > 0) {
+                QPointer<QSslSocket> later(socket);
+                QTimer::singleShot(response.delayMs, socket, [later, response] {
+                    if (later) {
+                        answer(*later, response);
+                    }
+                });
+            } else {
+                answer(*socket, response);
+            }
         });
         connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
         socket->startServerEncryption();
@@ -173,12 +236,16 @@ private:
         if (response.stall) {
             return;
         }
+        if (response.refuse) {
+            socket.abort();
+            return;
+        }
         std::string text = "HTTP/1.1 " + std::to_string(response.status) + " " + response.reason + "\r\n";
         for (auto const& [name, value] : response.headers) {
             text += name + ": " + value + "\r\n";
         }
-        text +=
-            "Content-Length: " + std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n" + response.body;
+        std::string const body = response.truncate ? response.body.substr(0, response.body.size() / 2) : response.body;
+        text += "Content-Length: " + std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n" + body;
         socket.write(text.data(), static_cast<qint64>(text.size()));
         socket.disconnectFromHost();
     }
