@@ -141,8 +141,6 @@ public:
     }
     const std::shared_ptr<rhi::DrawIndirectBo>& getOutsideCommandBuffer() const noexcept { return m_outsideCommands; }
     const std::shared_ptr<rhi::LinearTextureMemory>& getLightShapesTexture() const noexcept { return m_shapesTexture; }
-    const rhi::DrawCall::VertexInputInfo& getStencilVertexInput() const noexcept { return m_stencilVertexInput; }
-    const rhi::DrawCall::VertexInputInfo& getRenderingVertexInput() const noexcept { return m_renderingVertexInput; }
 
 private:
     void clearSlot(std::size_t slot);
@@ -162,8 +160,6 @@ private:
     std::shared_ptr<rhi::SSBO> m_packedBuffer;
     std::shared_ptr<rhi::UniformBuffer> m_shadowMatricesBuffer;
     std::set<std::size_t> m_slotsToClear;
-    rhi::DrawCall::VertexInputInfo m_stencilVertexInput;
-    rhi::DrawCall::VertexInputInfo m_renderingVertexInput;
 };
 
 namespace detail {

@@ -93,6 +93,10 @@ public:
         return m_volumeTransformationsBuffer;
     }
     const std::shared_ptr<rhi::VBO>& getLightVolumeVertexBuffer() const noexcept { return m_volumeVertexBuffer; }
+    // The volumes' vertex inputs of the stencil (culling) pass and of the shading pass, built by
+    // each light path's setupVertexInputInfos.
+    const rhi::DrawCall::VertexInputInfo& getStencilVertexInput() const noexcept { return m_stencilVertexInput; }
+    const rhi::DrawCall::VertexInputInfo& getRenderingVertexInput() const noexcept { return m_renderingVertexInput; }
     const std::shared_ptr<rhi::IBO>& getLightVolumeIndexBuffer() const noexcept { return m_volumeIndexBuffer; }
 
     std::uint32_t getStencilBitForLightType() const noexcept
@@ -152,6 +156,8 @@ protected:
     std::atomic<bool> m_gpuDataDirty{true};
     std::set<std::uint16_t> m_freeShadowmapSlots;
     std::shared_ptr<rhi::TextureBase> m_shadowmapTexture;
+    rhi::DrawCall::VertexInputInfo m_stencilVertexInput;
+    rhi::DrawCall::VertexInputInfo m_renderingVertexInput;
     std::uint32_t m_allocatedShadowmapCount = 0;
     std::uint32_t m_occupiedShadowmapCount = 0;
     std::uint32_t m_pendingShadowmapUpdates = 0;
