@@ -153,13 +153,14 @@ TEST_F(LightVolumeCullingTest, RemovedLightsAndEmptyManagersDrawNothing)
 TEST_F(LightVolumeCullingTest, CulledVolumesGiveThePictureOfEveryVolumeAndOfTheScreenAtOnce)
 {
     // In view, partly beside the view (it lights the edge), far beside it, below the ground,
-    // around the camera; and a spot light in view.
+    // around the camera; and a spot and a hemispherical light in view.
     addLight(glm::vec3(0.5f, -0.3f, 0.5f), 1.2f, 20.0f);
     addLight(glm::vec3(2.6f, 0.0f, 0.3f), 1.0f, 30.0f);
     addLight(glm::vec3(8.0f, 0.0f, 0.5f), 1.0f, 20.0f);
     addLight(glm::vec3(0.0f, 0.0f, -1.5f), 1.0f, 20.0f);
     addLight(glm::vec3(-0.3f, 0.4f, 1.9f), 2.5f, 20.0f);
     addLight<world::SpotLight>(glm::vec3(-0.8f, 0.5f, 0.8f), 1.5f, 25.0f, glm::vec3(0.2f, -0.1f, -1.0f));
+    addLight<world::HemisphericalLight>(glm::vec3(0.9f, 0.9f, 0.7f), 1.3f, 25.0f, glm::vec3(-0.3f, 0.2f, -1.0f));
 
     const std::vector<glm::vec4> culled = shadeVolumes(true);
     const std::vector<glm::vec4> every = shadeVolumes(false);

@@ -11,6 +11,7 @@
 #include "world/lights/PointLight.h"
 #include "world/lights/SpotLight.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -231,6 +232,41 @@ TEST_F(LightDataManagerGpuTest, CulledCommandCopiesStartFromTheTemplateAndTheInp
     EXPECT_EQ(rendering.bindings[6].buffer, manager->getLightDataBuffer());
     EXPECT_EQ(rendering.bindings[6].format, rhi::VertexFormat::RGB32_UINT);
     EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(LightDataManagerGpuTest, EachPassGetsItsShaderAndMacros)
+{
+    using LightPass = LightDataManagerBase::LightPass;
+    const struct {
+        LightType type;
+        LightPass pass;
+        const char* shader;
+        std::vector<std::string> macros;
+    } cases[] = {
+        {LightType::Point, LightPass::Shading, "Vistrel/Lighting/Light.glsl", {"LIGHT_VOLUMES", "POINTLIGHT"}},
+        {LightType::Hemispherical, LightPass::Shading, "Vistrel/Lighting/Light.glsl", {"HEMILIGHT", "LIGHT_VOLUMES"}},
+        {LightType::Spot, LightPass::ShadingWithoutShadows, nullptr, {}},
+        {LightType::Spot, LightPass::DebugDraw, "Vistrel/Lighting/LightsWriteDrawCommands.glsl", {"DEBUG_DRAW"}},
+        {LightType::Point, LightPass::DebugDrawVisible, "Vistrel/Lighting/LightsWriteDrawCommands.glsl",
+         {"DEBUG_DRAW"}},
+    };
+    for (const auto& c : cases) {
+        makeManager(c.type);
+        rhi::shader::UberParams params;
+        const rhi::DrawCall call = manager->getDrawCall(c.pass, params);
+        std::vector<std::string> macros;
+        for (const auto& macro : params.getMacros()) {
+            macros.push_back(macro.first);
+        }
+        std::sort(macros.begin(), macros.end());
+        EXPECT_EQ(macros, c.macros) << int(c.pass);
+        if (c.shader == nullptr) {
+            EXPECT_TRUE(call.shaderPrograms.empty());
+        } else {
+            ASSERT_EQ(call.shaderPrograms.size(), 1u);
+            EXPECT_EQ(call.shaderPrograms[0].file, c.shader);
+        }
+    }
 }
 
 TEST_F(LightDataManagerGpuTest, SmallWorldsDoNotReallocateOnEveryChange)
