@@ -3,6 +3,7 @@
 // blanked.
 
 #include "ExecutorTestSupport.h"
+#include "gpu/PassShaderCases.h"
 #include "gpu/ReadBackValue.h"
 
 #include "rhi/SamplerSpecification.h"
@@ -11,7 +12,6 @@
 #include "world/lights/PointLight.h"
 #include "world/lights/SpotLight.h"
 
-#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -237,36 +237,24 @@ TEST_F(LightDataManagerGpuTest, CulledCommandCopiesStartFromTheTemplateAndTheInp
 TEST_F(LightDataManagerGpuTest, EachPassGetsItsShaderAndMacros)
 {
     using LightPass = LightDataManagerBase::LightPass;
-    const struct {
-        LightType type;
-        LightPass pass;
-        const char* shader;
-        std::vector<std::string> macros;
-    } cases[] = {
-        {LightType::Point, LightPass::Shading, "Vistrel/Lighting/Light.glsl", {"LIGHT_VOLUMES", "POINTLIGHT"}},
-        {LightType::Hemispherical, LightPass::Shading, "Vistrel/Lighting/Light.glsl", {"HEMILIGHT", "LIGHT_VOLUMES"}},
-        {LightType::Spot, LightPass::ShadingWithoutShadows, nullptr, {}},
-        {LightType::Spot, LightPass::DebugDraw, "Vistrel/Lighting/LightsWriteDrawCommands.glsl", {"DEBUG_DRAW"}},
-        {LightType::Point, LightPass::DebugDrawVisible, "Vistrel/Lighting/LightsWriteDrawCommands.glsl",
-         {"DEBUG_DRAW"}},
-    };
-    for (const auto& c : cases) {
-        makeManager(c.type);
-        rhi::shader::UberParams params;
-        const rhi::DrawCall call = manager->getDrawCall(c.pass, params);
-        std::vector<std::string> macros;
-        for (const auto& macro : params.getMacros()) {
-            macros.push_back(macro.first);
-        }
-        std::sort(macros.begin(), macros.end());
-        EXPECT_EQ(macros, c.macros) << int(c.pass);
-        if (c.shader == nullptr) {
-            EXPECT_TRUE(call.shaderPrograms.empty());
-        } else {
-            ASSERT_EQ(call.shaderPrograms.size(), 1u);
-            EXPECT_EQ(call.shaderPrograms[0].file, c.shader);
-        }
-    }
+    testing::expectPassShaders(
+        {
+            {LightType::Point, LightPass::Shading, "Vistrel/Lighting/Light.glsl", {"LIGHT_VOLUMES", "POINTLIGHT"}},
+            {LightType::Hemispherical,
+             LightPass::Shading,
+             "Vistrel/Lighting/Light.glsl",
+             {"HEMILIGHT", "LIGHT_VOLUMES"}},
+            {LightType::Spot, LightPass::ShadingWithoutShadows, nullptr, {}},
+            {LightType::Spot, LightPass::DebugDraw, "Vistrel/Lighting/LightsWriteDrawCommands.glsl", {"DEBUG_DRAW"}},
+            {LightType::Point,
+             LightPass::DebugDrawVisible,
+             "Vistrel/Lighting/LightsWriteDrawCommands.glsl",
+             {"DEBUG_DRAW"}},
+        },
+        [&](LightType type) -> auto& {
+            makeManager(type);
+            return *manager;
+        });
 }
 
 TEST_F(LightDataManagerGpuTest, SmallWorldsDoNotReallocateOnEveryChange)
