@@ -94,22 +94,93 @@ void LightDataManager::updateLightGpuData()
     // lights from reallocating every buffer on every change.
     if (n >= m_gpuCapacity || n + CAPACITY_MARGIN < m_gpuCapacity / 4) {
         reallocateGpuDataBuffers(n + CAPACITY_MARGIN);
-        initializeLightVolumeBuffers();
-        for (const auto& light : m_lightSlots.items) {
-            if (light) {
-                light->setUploadedToGpu(false);
-            }
-        }
+        setupVertexInputInfos();
+        flagAllLightsAsNotUploaded();
         m_slotsToClear.clear();
     }
     const bool force = m_cvars.r_debugDynamicLights.value;
     for (std::size_t slot = 0; slot < m_lightSlots.items.size(); ++slot) {
         uploadLightData(m_lightSlots.items[slot], slot, force);
     }
+    resetVisibleDrawCommands();
     updateAllShadowMapIndices();
     updateShadowMatricesGpuData();
+    updateAllLightShapes();
     m_gpuDataDirty.exchange(false);
     m_slotsToClear.clear();
+}
+
+void LightDataManager::flagAllLightsAsNotUploaded()
+{
+    for (const auto& light : m_lightSlots.items) {
+        if (light) {
+            light->setUploadedToGpu(false);
+        }
+    }
+}
+
+void LightDataManager::resetVisibleDrawCommands()
+{
+    if (!m_templateCommands) {
+        return;
+    }
+    for (const auto& commands : {m_visibleCommands, m_camIntersectingCommands, m_outsideCommands}) {
+        if (commands) {
+            m_executor.copyBuffer(*m_templateCommands, *commands, MemoryAmount(0));
+        }
+    }
+}
+
+void LightDataManager::clearLightGpuDataIfRequired(std::size_t slot)
+{
+    if (m_slotsToClear.count(slot) != 0) {
+        clearSlot(slot);
+    }
+}
+
+void LightDataManager::setupVertexInputInfos()
+{
+    initializeLightVolumeBuffers();
+    // Light record bytes 4 to 11 (intensity, squared radius, shape dimensions and shape) for
+    // the stencil input; the shadow-map index and the whole record for the rendering input.
+    m_stencilVertexInput = getVertexInputInfoForTransformedLightVolume("LightDataManager::LightStencilVAO");
+    m_stencilVertexInput.bindings[5] = {m_lightDataBuffer, 6, rhi::VertexFormat::RG32_UINT, LIGHT_RECORD_SIZE, 4, 1, 0};
+    m_stencilVertexInput.numBindings = 6;
+    m_renderingVertexInput = getVertexInputInfoForTransformedLightVolume("LightDataManager::LightRenderingVAO");
+    m_renderingVertexInput.bindings[5] = {m_shadowMapIndexBuffer, 5, rhi::VertexFormat::R32_UINT, 4, 0, 1, 0};
+    m_renderingVertexInput.bindings[6] = {
+        m_lightDataBuffer, 6, rhi::VertexFormat::RGB32_UINT, LIGHT_RECORD_SIZE, 0, 1, 0};
+    m_renderingVertexInput.numBindings = 7;
+}
+
+void LightDataManager::updateAllLightShapes()
+{
+    std::vector<std::uint8_t> shapes(m_gpuCapacity, 0);
+    for (const auto& light : m_lightSlots.items) {
+        if (light && light->getLightIndex() < shapes.size()) {
+            shapes[light->getLightIndex()] = static_cast<std::uint8_t>(
+                std::min<std::uint32_t>(static_cast<std::uint32_t>(light->getLightShape()), 255));
+        }
+    }
+    // The texture holds whole rows: the bytes past the last slot are zero.
+    const glm::uvec2 size = rhi::LinearTextureMemory::GetRequiredResolution(shapes.size());
+    std::vector<std::uint8_t> texels(std::size_t(size.x) * size.y, 0);
+    std::copy_n(shapes.begin(), std::min(shapes.size(), texels.size()), texels.begin());
+    if (m_shapesTexture && m_shapesTexture->getTexelCount() == shapes.size()) {
+        if (!texels.empty()) {
+            m_shapesTexture->updateData(m_executor, texels);
+        }
+        return;
+    }
+    m_shapesTexture.reset();
+    if (shapes.empty()) {
+        return;
+    }
+    const auto usage = rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED) | rhi::TextureUsageFlagBits::STORAGE
+                       | rhi::TextureUsageFlagBits::TRANSFER_DEST;
+    m_shapesTexture = allocateLinearTextureMemory("EmitShapesTypePerLight", rhi::TextureFormat::R_8,
+                                                  rhi::TextureFormat::R_8, shapes.size(), usage,
+                                                  static_cast<const void*>(texels.data()), MemoryAmount(texels.size()));
 }
 
 void LightDataManager::reallocateGpuDataBuffers(unsigned capacity)
@@ -117,7 +188,10 @@ void LightDataManager::reallocateGpuDataBuffers(unsigned capacity)
     LightDataManagerBase::reallocateGpuDataBuffers(capacity);
     m_shadowMapIndexBuffer.reset();
     m_drawAllCommands.reset();
+    m_visibleCommands.reset();
+    m_camIntersectingCommands.reset();
     m_templateCommands.reset();
+    m_outsideCommands.reset();
     m_positionRadiusBuffer.reset();
     m_packedBuffer.reset();
     if (capacity == 0) {
@@ -130,14 +204,19 @@ void LightDataManager::reallocateGpuDataBuffers(unsigned capacity)
     m_shadowMapIndexBuffer =
         allocateBufferPtr<rhi::VBO>("LightDataManager::ShadowMapIndicesBuffer", 4 * capacity, nullptr,
                                     transfer | BufferUsageFlagBits::VERTEX | BufferUsageFlagBits::STORAGE, local);
-    m_drawAllCommands =
-        allocateBufferPtr<rhi::DrawIndirectBo>("LightDataManager::DrawAllCommandBuffer", DRAW_COMMAND_SIZE * capacity,
-                                               nullptr, transfer | BufferUsageFlagBits::INDIRECT_DRAW, local);
-    m_executor.clearBuffer(*m_drawAllCommands);
-    m_templateCommands = allocateBufferPtr<rhi::DrawIndirectBo>("LightDataManager::DrawTemplateCommandBuffer",
-                                                                DRAW_COMMAND_SIZE * capacity, nullptr,
-                                                                transfer | BufferUsageFlagBits::INDIRECT_DRAW, local);
-    m_executor.clearBuffer(*m_templateCommands);
+    const auto commands = [&](const char* name, BufferUsageFlags usage) {
+        auto buffer = allocateBufferPtr<rhi::DrawIndirectBo>(name, DRAW_COMMAND_SIZE * capacity, nullptr, usage, local);
+        m_executor.clearBuffer(*buffer);
+        return buffer;
+    };
+    // The culling passes write the instance counts of the three copies.
+    const auto indirect = transfer | BufferUsageFlagBits::INDIRECT_DRAW;
+    const auto culled = indirect | BufferUsageFlagBits::STORAGE;
+    m_drawAllCommands = commands("LightDataManager::DrawAllCommandBuffer", indirect);
+    m_visibleCommands = commands("LightDataManager::DrawVisibleCommandBuffer", culled);
+    m_camIntersectingCommands = commands("LightDataManager::DrawCamIntersectingCommandBuffer", culled);
+    m_templateCommands = commands("LightDataManager::DrawTemplateCommandBuffer", indirect);
+    m_outsideCommands = commands("LightDataManager::DrawNonCamIntersectingNonCulled", culled);
     m_positionRadiusBuffer = allocateBufferPtr<rhi::SSBO>(
         "LightDataManager::LightPosRadius", POSITION_RADIUS_SIZE * capacity, nullptr,
         BufferUsageFlags(BufferUsageFlagBits::STORAGE) | BufferUsageFlagBits::TRANSFER_DST, local);
@@ -165,9 +244,7 @@ void LightDataManager::clearSlot(std::size_t slot)
 void LightDataManager::uploadLightData(const std::shared_ptr<Light>& light, std::size_t slot, bool force)
 {
     if (!light || (light->isUploadedToGpu() && !force)) {
-        if (m_slotsToClear.count(slot) != 0) {
-            clearSlot(slot);
-        }
+        clearLightGpuDataIfRequired(slot);
         return;
     }
     light->invalidateShadowMap();

@@ -5,6 +5,7 @@
 #include "foundation/meshes/IcoSphere.h"
 #include "foundation/meshes/IndexedMesh.h"
 #include "foundation/meshes/SimpleMesh.h"
+#include "rhi/DepthStencilState.h"
 #include "rhi/Texture2D.h"
 #include "world/textures/TextureDataManager.h"
 
@@ -266,6 +267,19 @@ float LightDataManagerBase::GetNearClipForLightType(LightType type) noexcept
         return 0.1f;
     }
     return 0.0f;
+}
+
+void LightDataManagerBase::setStencilPassState(rhi::DrawCall& call) const
+{
+    call.pipelineState.blend.setColorMask(rhi::ColorChannel::NONE);
+    const std::uint32_t bit = getStencilBitForLightType();
+    call.pipelineState.depthStencil = rhi::DepthStencilState(
+        rhi::GetGeometryWriteDepthState(false),
+        rhi::StencilState(true, rhi::StencilOperationState(rhi::StencilOperation::KEEP, rhi::StencilOperation::REPLACE,
+                                                           rhi::StencilOperation::KEEP, rhi::CompareOperator::ALWAYS,
+                                                           bit, bit, bit)));
+    call.pipelineState.rasterizer = rhi::RasterizerState(rhi::CullFaceMode::BACK, rhi::PolygonOffsetState(),
+                                                         rhi::DiscardState::RASTERIZE, rhi::PolygonMode::FILL);
 }
 
 bool LightDataManagerBase::LightVolumeIntersectsNearFrustum(const std::array<glm::vec3, 4>& corners, LightType type,

@@ -44,8 +44,15 @@ public:
     };
 
     // What a light path's draw call of the volumes prepares: 0 the shading with shadows, 1 the
-    // shading without, 2 the debug draw of the volumes. 0 and 1 are stencil-tested.
-    enum class LightPass : int { Shading = 0, ShadingWithoutShadows = 1, DebugDraw = 2 };
+    // shading without, 2 the debug draw of the volumes (the desktop path: of every volume; 3 of
+    // the volumes that hold the camera, 4 of the visible ones). The web path stencil-tests 0 and 1.
+    enum class LightPass : int {
+        Shading = 0,
+        ShadingWithoutShadows = 1,
+        DebugDraw = 2,
+        DebugDrawCameraIntersecting = 3,
+        DebugDrawVisible = 4
+    };
 
     static constexpr std::uint32_t LIGHT_RECORD_SIZE = 12;
     static constexpr std::uint32_t VOLUME_TRANSFORMATION_SIZE = 64;
@@ -86,12 +93,19 @@ public:
         return m_volumeTransformationsBuffer;
     }
     const std::shared_ptr<rhi::VBO>& getLightVolumeVertexBuffer() const noexcept { return m_volumeVertexBuffer; }
+    // The volumes' vertex inputs of the stencil (culling) pass and of the shading pass, built by
+    // each light path's setupVertexInputInfos.
+    const rhi::DrawCall::VertexInputInfo& getStencilVertexInput() const noexcept { return m_stencilVertexInput; }
+    const rhi::DrawCall::VertexInputInfo& getRenderingVertexInput() const noexcept { return m_renderingVertexInput; }
     const std::shared_ptr<rhi::IBO>& getLightVolumeIndexBuffer() const noexcept { return m_volumeIndexBuffer; }
 
     std::uint32_t getStencilBitForLightType() const noexcept
     {
         return 1u << (static_cast<std::uint32_t>(m_lightType) + 1);
     }
+    // The pipeline of the volumes' stencil pass: no colour, the scene's depth tested (reversed)
+    // but not written, this type's stencil bit written where a front face passes.
+    void setStencilPassState(rhi::DrawCall& call) const;
     static std::string GetShaderMacroNameForLightType(LightType type);
     std::string getShaderMacroNameForLightType() const { return GetShaderMacroNameForLightType(m_lightType); }
     static float GetNearClipForLightType(LightType type) noexcept;
@@ -142,6 +156,8 @@ protected:
     std::atomic<bool> m_gpuDataDirty{true};
     std::set<std::uint16_t> m_freeShadowmapSlots;
     std::shared_ptr<rhi::TextureBase> m_shadowmapTexture;
+    rhi::DrawCall::VertexInputInfo m_stencilVertexInput;
+    rhi::DrawCall::VertexInputInfo m_renderingVertexInput;
     std::uint32_t m_allocatedShadowmapCount = 0;
     std::uint32_t m_occupiedShadowmapCount = 0;
     std::uint32_t m_pendingShadowmapUpdates = 0;

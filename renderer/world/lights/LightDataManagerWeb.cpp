@@ -127,15 +127,7 @@ void LightDataManagerWeb::cullLightVolumes(const std::shared_ptr<rhi::UniformBuf
     rhi::DrawCall call;
     call.setShader(CullingShader, rhi::shader::UberParams());
     call.uniformBuffer("CameraDataUbo", cameraBuffer);
-    call.pipelineState.blend.setColorMask(rhi::ColorChannel::NONE);
-    const std::uint32_t bit = getStencilBitForLightType();
-    call.pipelineState.depthStencil = rhi::DepthStencilState(
-        rhi::GetGeometryWriteDepthState(false),
-        rhi::StencilState(true, rhi::StencilOperationState(rhi::StencilOperation::KEEP, rhi::StencilOperation::REPLACE,
-                                                           rhi::StencilOperation::KEEP, rhi::CompareOperator::ALWAYS,
-                                                           bit, bit, bit)));
-    call.pipelineState.rasterizer = rhi::RasterizerState(rhi::CullFaceMode::BACK, rhi::PolygonOffsetState(),
-                                                         rhi::DiscardState::RASTERIZE, rhi::PolygonMode::FILL);
+    setStencilPassState(call);
     call.setRenderTargets(target);
     setupInstancedDraw(call);
     call.setVertexInputInfo(m_stencilVertexInput);

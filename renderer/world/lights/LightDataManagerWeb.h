@@ -78,8 +78,6 @@ public:
     {
         return m_shadowMapIndicesTexture;
     }
-    const rhi::DrawCall::VertexInputInfo& getStencilVertexInput() const noexcept { return m_stencilVertexInput; }
-    const rhi::DrawCall::VertexInputInfo& getRenderingVertexInput() const noexcept { return m_renderingVertexInput; }
 
 private:
     void setupInstancedDraw(rhi::DrawCall& drawCall) const;
@@ -89,8 +87,6 @@ private:
     std::shared_ptr<rhi::VBO> m_cameraIntersectionFlagsBuffer;
     std::shared_ptr<rhi::LinearTextureMemory> m_shadowMatricesTexture;
     std::shared_ptr<rhi::LinearTextureMemory> m_shadowMapIndicesTexture;
-    rhi::DrawCall::VertexInputInfo m_stencilVertexInput;
-    rhi::DrawCall::VertexInputInfo m_renderingVertexInput;
 };
 
 } // namespace vistrel::renderer::world

@@ -10,17 +10,33 @@
 //   with their reflection on the surface (roughness from the depth-normal cache), with mode 2
 //   by random points on the emitter.
 // With CAST_SHADOWS, lights whose shadow map is drawn are shadowed by it.
+//
+// The screen at once (every light for every pixel), or with LIGHT_VOLUMES over the lights'
+// volumes drawn from their indirect commands: each volume's fragments receive the light of its
+// slot only (the slot rides in the first column's fourth value of the volume transformation).
+#if defined(LIGHT_VOLUMES)
+#if defined(_VERTEX_)
+#include "../Frame/CameraData.glsl"
+#include "LightVolumeVertex.glsl"
+#endif
+#else
 #include "../Frame/FullScreen.glsl"
+#endif
 
 #if defined(_FRAGMENT_)
 #include "../Frame/CameraData.glsl"
 #include "../Frame/GBufferEncoding.glsl"
 
+#if defined(LIGHT_VOLUMES)
+layout(location = 0) flat in uint inSlot;
+#else
 layout(location = 0) in vec2 inUv;
+#endif
 layout(location = 0) out vec4 outColor;
 
 layout(set = 0, binding = 1) uniform usampler2D DepthNormals;
 layout(set = 0, binding = 2) uniform usampler2D AlbedoTex;
+// For the volumes: 0, the brightness and the light type's near clip distance.
 layout(std140, set = 0, binding = 5) uniform LightParamsBlock
 {
     uint lightCount;
@@ -37,20 +53,31 @@ void main()
     if (depth <= 0.0) {
         discard;
     }
+#if defined(LIGHT_VOLUMES)
+    vec2 ndc = gl_FragCoord.xy * CameraDataUbo.inverseShadingResolution * 2.0 - 1.0;
+#else
     vec2 ndc = inUv * 2.0 - 1.0;
+#endif
     vec4 world = inverse(CameraDataUbo.viewProjection) * vec4(ndc, depth, 1.0);
     vec3 position = world.xyz / world.w;
     vec3 normal = decodeNormalWord(depthNormal.y);
     vec3 light = vec3(0.0);
     vec3 reflection = vec3(0.0);
+#if defined(LIGHT_VOLUMES)
+    uint first = inSlot;
+    uint end = inSlot + 1u;
+#else
+    uint first = 0u;
+    uint end = LightParams.lightCount;
+#endif
 #if defined(AREA_LIGHT_SURFACE)
     float roughness = decodeNormalWordValue(depthNormal.y);
     AreaSurface surface = areaSurface(normal, normalize(CameraDataUbo.eyePosition - position), roughness);
-    for (uint i = 0u; i < LightParams.lightCount; ++i) {
+    for (uint i = first; i < end; ++i) {
         light += shadeLight(i, position, normal, surface, reflection);
     }
 #else
-    for (uint i = 0u; i < LightParams.lightCount; ++i) {
+    for (uint i = first; i < end; ++i) {
         light += shadeLight(i, position, normal);
     }
 #endif

@@ -1,13 +1,40 @@
-// The lights' volume meshes for the debug views (DEBUG_DRAW): one instance per light slot, its
-// transformation from the volume transformations (the slot rides in the first column's fourth
-// value and is dropped here), drawn in the block's colour. DEBUG_TILED enlarges each proxy on
+// The lights' volume meshes, one instance per light slot, its transformation from the volume
+// transformations (the slot rides in the first column's fourth value and is dropped from the
+// matrix).
+//
+// DRAWCOMMANDS, the occlusion step of the light culling: every fragment of a volume that passes
+// the pipeline's depth test against the scene (tested before the fragment runs) sets the
+// instance count of its slot's command in "DrawCommands" to 1. Nothing else is written.
+//
+// DEBUG_DRAW, the debug views: drawn in the block's colour. DEBUG_TILED enlarges each proxy on
 // screen by one tile, up to `maxScale` times its size, as the tile binning sees it. Mode 2 (the
 // second pass of the filled volumes) adds the colour weighted by its alpha.
-#if !defined(DEBUG_DRAW)
-#error "Only the debug drawing of the light volumes is built from this file"
+#if !defined(DEBUG_DRAW) && !defined(DRAWCOMMANDS)
+#error "The light volumes are drawn from this file for the culling (DRAWCOMMANDS) or the debug views (DEBUG_DRAW)"
 #endif
 #include "../Frame/CameraData.glsl"
 
+#if defined(DRAWCOMMANDS)
+#if defined(_VERTEX_)
+#include "LightVolumeVertex.glsl"
+#endif
+
+#if defined(_FRAGMENT_)
+layout(early_fragment_tests) in;
+layout(location = 0) flat in uint inSlot;
+
+layout(std430, set = 0, binding = 1) buffer DrawCommands
+{
+    uint drawCommands[];
+};
+
+void main()
+{
+    // Word 1 of the slot's 20-byte command: its instance count.
+    drawCommands[inSlot * 5u + 1u] = 1u;
+}
+#endif
+#else
 layout(std140, set = 0, binding = 1) uniform LightsWriteDrawCommandsParamsBlock
 {
     vec4 colour;
@@ -54,4 +81,5 @@ void main()
     vec4 colour = LightsWriteDrawCommandsParams.colour;
     outColor = LightsWriteDrawCommandsParams.mode == 2 ? vec4(colour.rgb * colour.a, colour.a) : colour;
 }
+#endif
 #endif

@@ -3,6 +3,7 @@
 // tables as linear textures, the shadow-map arrays and the draw calls of each pass.
 
 #include "ExecutorTestSupport.h"
+#include "gpu/PassShaderCases.h"
 #include "gpu/ReadBackValue.h"
 
 #include "TestEnvironment.h"
@@ -242,34 +243,18 @@ TEST_F(LightDataManagerWebGpuTest, ShadowMapArraysHoldSixFacesPerPointOrHemisphe
 
 TEST_F(LightDataManagerWebGpuTest, EachPassGetsItsShaderAndTheTypesMacro)
 {
-    const struct {
-        LightType type;
-        LightPass pass;
-        const char* shader;
-        std::vector<std::string> macros;
-    } cases[] = {
-        {LightType::Point, LightPass::Shading, "Vistrel/Web/Light.glsl", {"POINTLIGHT"}},
-        {LightType::Spot, LightPass::Shading, "Vistrel/Web/Light.glsl", {"SPOTLIGHT"}},
-        {LightType::Hemispherical, LightPass::ShadingWithoutShadows, nullptr, {"HEMILIGHT"}},
-        {LightType::Point, LightPass::DebugDraw, "Vistrel/Web/LightCulling.web.glsl", {"DEBUG_DRAW", "POINTLIGHT"}},
-    };
-    for (const auto& c : cases) {
-        makeManager(c.type);
-        rhi::shader::UberParams params;
-        const rhi::DrawCall call = manager->getDrawCall(c.pass, params);
-        std::vector<std::string> macros;
-        for (const auto& macro : call.uberParams.getMacros()) {
-            macros.push_back(macro.first);
-        }
-        std::sort(macros.begin(), macros.end());
-        EXPECT_EQ(macros, c.macros);
-        if (c.shader == nullptr) {
-            EXPECT_TRUE(call.shaderPrograms.empty());
-        } else {
-            ASSERT_EQ(call.shaderPrograms.size(), 1u);
-            EXPECT_EQ(call.shaderPrograms[0].file, c.shader);
-        }
-    }
+    using LightPass = LightDataManagerBase::LightPass;
+    testing::expectPassShaders(
+        {
+            {LightType::Point, LightPass::Shading, "Vistrel/Web/Light.glsl", {"POINTLIGHT"}},
+            {LightType::Spot, LightPass::Shading, "Vistrel/Web/Light.glsl", {"SPOTLIGHT"}},
+            {LightType::Hemispherical, LightPass::ShadingWithoutShadows, nullptr, {"HEMILIGHT"}},
+            {LightType::Point, LightPass::DebugDraw, "Vistrel/Web/LightCulling.web.glsl", {"DEBUG_DRAW", "POINTLIGHT"}},
+        },
+        [&](LightType type) -> auto& {
+            makeManager(type);
+            return *manager;
+        });
 }
 
 // The volume shader of the stencil pass and of the debug draw compiles for every light type, both
