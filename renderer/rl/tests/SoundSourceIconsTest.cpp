@@ -20,7 +20,7 @@
 #include <filesystem>
 
 namespace vistrel::renderer::rl::testing {
-namespace {
+namespace soundsourceiconstest {
 
 using auxrenderables::AuralizationToAuxRenderablesUpdateHelper;
 using sound::SoundSourcePosAndValidityData;
@@ -124,5 +124,5 @@ TEST_F(SoundSourceIconsTest, IconsShowOnlyWhileSoundAndTheirVariableAreOn)
     EXPECT_TRUE(renderables.getRenderables().empty()) << "an empty list removes every icon";
 }
 
-} // namespace
+} // namespace soundsourceiconstest
 } // namespace vistrel::renderer::rl::testing
