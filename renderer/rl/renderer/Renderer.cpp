@@ -98,6 +98,7 @@ Renderer::Renderer(const CVarRegistry& registry, rhi::RendererErrorState& errorS
             }
         },
         obtainSlot());
+    initializeOverlays();
 }
 
 Renderer::~Renderer()
@@ -179,6 +180,11 @@ void Renderer::initializeSpec(RenderWindowParams params)
             obtainSlot());
     }
     setWindowSize(params.windowSize);
+    m_font->initialize(static_cast<uint32_t>(m_registry.r_defaultFontSize.value),
+                       m_filesystem.getFullPath(FileType::Font, "default", L"ttf"));
+    if (m_screenOverlay) {
+        m_screenOverlay->initialize();
+    }
 }
 
 void Renderer::updateStereoRenderInstances()
@@ -328,6 +334,7 @@ void Renderer::prepareFrame(const ::vistrel::control::CameraControl& camera, boo
                             glm::uvec2 scaledWindowSize)
 {
     m_frameSize = scaledWindowSize;
+    updateLoadingScreenState();
     // A resting frame takes no image of the window: it presents none.
     m_executor.startFrame(m_resting ? glm::uvec2(0) : scaledWindowSize);
     m_executor.resetRendererState();
@@ -475,13 +482,15 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
             m_renderInstances[i]->setCurrentCameraAsLastCamera();
         }
     }
+    drawPreCaptureOverlays(results);
     deliverCaptureFrame(results, skipping);
     return results;
 }
 
 bool Renderer::hasChangingOverlays() const
 {
-    return m_console && m_console->isShown();
+    return (m_console && m_console->isShown()) || (m_screenText && m_screenText->hasTextToRender())
+           || (m_worldUpdating && m_worldUpdating()) || (m_loadingScreen && m_loadingScreen->isShown());
 }
 
 void Renderer::deliverCaptureFrame(const EyeResults& results, bool skipping)
@@ -565,6 +574,8 @@ void Renderer::renderOnScreen(EyeResults& results)
     const rhi::RenderTarget screen(rhi::ScreenRenderTarget{});
     m_executor.executeDrawCall(makeOnScreenDrawCall(results, screen, m_frameSize));
     drawOverlays(screen, m_frameSize);
+    drawPostCaptureOverlays(screen);
+    drawText(screen);
 }
 
 void Renderer::drawOverlays(const rhi::RenderTarget& target, glm::uvec2 targetSize) const
