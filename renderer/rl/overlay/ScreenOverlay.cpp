@@ -140,12 +140,14 @@ void ScreenOverlay::drawCustomOverlay(const rhi::RenderTarget& target, const glm
         return;
     }
     const glm::vec2 screen(screenSize);
+    // Through the converter like every other picture: a view's image has the window's convention,
+    // and without it the overlay would land mirrored top to bottom.
     if (m_customOverlayAnchor == AnchorPoint::Center) {
         m_drawer.drawTextureAnchoredCentered(target, m_customOverlayTexture, AnchorPoint::Center,
-                                             ScreenTextureDrawer::AlphaBlend(), screen, exposure, White, false);
+                                             ScreenTextureDrawer::AlphaBlend(), screen, exposure, White, true);
     } else {
         m_drawer.drawTextureAnchored(target, m_customOverlayTexture, m_customOverlayMargin, m_customOverlayAnchor,
-                                     screen, exposure, ScreenTextureDrawer::AlphaBlend(), White, 0.0f, false);
+                                     screen, exposure, ScreenTextureDrawer::AlphaBlend(), White, 0.0f, true);
     }
 }
 
