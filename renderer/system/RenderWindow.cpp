@@ -252,6 +252,10 @@ void RenderWindow::setupViewerAndRenderer()
                                                               return m_timer.getLastFrameDuration();
                                                           }});
     m_renderer->setWorldUpdatingQuery([this] { return m_world.isWorldUpdating(); });
+    if (rl::overlay::MiniMap* miniMap = m_renderer->getMiniMap()) {
+        miniMap->setViewer({[this] { return m_spectator->getCamera().getPosition(); },
+                            [this] { return m_spectator->getMovementSpeed(); }});
+    }
     m_renderer->setViewDataManager(m_views.get());
     // A new sun invalidates what the views accumulated.
     m_world.getTimeOfDay().sunChangedSignal.create_connection(

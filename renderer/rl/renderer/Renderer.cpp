@@ -104,6 +104,7 @@ Renderer::Renderer(const CVarRegistry& registry, rhi::RendererErrorState& errorS
 Renderer::~Renderer()
 {
     stopShadowBVHUpdater();
+    m_miniMap.reset();
     m_jobRunner.reset();
     m_viewRenderer.reset();
     m_virtualCamera.reset();
@@ -184,6 +185,9 @@ void Renderer::initializeSpec(RenderWindowParams params)
                        m_filesystem.getFullPath(FileType::Font, "default", L"ttf"));
     if (m_screenOverlay) {
         m_screenOverlay->initialize();
+    }
+    if (m_miniMap) {
+        m_miniMap->initialize();
     }
 }
 
@@ -452,6 +456,9 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
     }
     m_jobRunner->executeJobs();
     updateLocalShadowMaps();
+    if (m_miniMap) {
+        m_miniMap->update(m_overlayClock);
+    }
     updateSunAndSky(watchdog);
     updateShadowBVH();
     // Thumbnails are drawn on resting frames too: a view saved while the image rests gets one.

@@ -24,6 +24,7 @@
 #include "rl/overlay/ConsoleRenderer.h"
 #include "rl/overlay/Font.h"
 #include "rl/overlay/LoadingScreen.h"
+#include "rl/overlay/MiniMap.h"
 #include "rl/overlay/ScreenOverlay.h"
 #include "rl/overlay/ScreenText.h"
 #include "rl/overlay/ScreenTextureDrawer.h"
@@ -199,6 +200,9 @@ public:
     // Null unless the scene is the desktop scene rendering manager.
     overlay::ScreenOverlay* getScreenOverlay() noexcept { return m_screenOverlay.get(); }
     const overlay::LoadingScreen* getLoadingScreen() const noexcept { return m_loadingScreen.get(); }
+    // The mini map the in-viewport user interface shows (null unless the scene is the desktop
+    // scene rendering manager); it follows the main camera until given the viewer.
+    overlay::MiniMap* getMiniMap() noexcept { return m_miniMap.get(); }
     // The stacked screen text onto the target.
     void drawText(const rhi::RenderTarget& target) const;
 
@@ -290,6 +294,7 @@ private:
     overlay::ScreenTextureDrawer m_screenTextureDrawer{m_executor, m_ndcConverter};
     std::unique_ptr<overlay::LoadingScreen> m_loadingScreen;
     std::unique_ptr<overlay::ScreenOverlay> m_screenOverlay;
+    std::unique_ptr<overlay::MiniMap> m_miniMap;
     std::function<bool()> m_worldUpdating;
     std::chrono::steady_clock::time_point m_lastFrameEnd{};
     std::optional<double> m_lastFrameSeconds;
