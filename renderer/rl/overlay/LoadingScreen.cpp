@@ -50,7 +50,10 @@ LoadingScreen::LoadingScreen(world::TextureDataManager& textures, FilesystemBase
 
 void LoadingScreen::updateVisibility(bool texturesLoading)
 {
-    m_staysForTextures = texturesLoading && (m_registry.g_displayLoadingScreen.value || m_staysForTextures);
+    // Shown at the last frame (the variable may have gone off in this frame's world switch, which
+    // also starts the model's texture loads).
+    m_staysForTextures = texturesLoading && m_shownLastFrame;
+    m_shownLastFrame = isShown();
 }
 
 bool LoadingScreen::isShown() const

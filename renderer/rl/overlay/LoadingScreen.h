@@ -26,7 +26,7 @@ public:
     LoadingScreen(world::TextureDataManager& textures, FilesystemBase& filesystem, const CVarRegistry& registry,
                   const ScreenTextureDrawer& drawer);
 
-    // Once a frame: whether the scene's textures are loading.
+    // Once a frame, before drawing: whether the scene's textures are loading.
     void updateVisibility(bool texturesLoading);
     // Shown by g_displayLoadingScreen or staying for the textures that were loading.
     bool isShown() const;
@@ -53,6 +53,7 @@ private:
     std::shared_ptr<rhi::Texture2D> m_signetTexture;
     bool m_customBackground = false;
     bool m_staysForTextures = false;
+    bool m_shownLastFrame = false;
 };
 
 } // namespace vistrel::renderer::rl::overlay

@@ -146,8 +146,7 @@ TEST_F(LoadingScreenTest, ItShowsWhileTheVariableIsOnOrWhileTexturesThatWereLoad
     screen->updateVisibility(false);
     EXPECT_TRUE(screen->isShown());
     EXPECT_TRUE(shows());
-    // The model is in: the variable goes off while its textures load.
-    screen->updateVisibility(true);
+    // The model is in: the variable goes off in the frame its textures start to load.
     registry.g_displayLoadingScreen.set(false, SignalingMode::Emit);
     screen->updateVisibility(true);
     EXPECT_TRUE(shows()) << "the textures still load";
