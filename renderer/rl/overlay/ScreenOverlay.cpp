@@ -61,7 +61,16 @@ void ScreenOverlay::initialize()
     r.r_stereoMode.valueChangedSignal.create_connection(
         [this](int, int now) { m_viewfinderShown = now == 0 && m_registry.rec_drawViewfinderOverlay.value; },
         obtainSlot());
+    // Values set before the window was set up (a configuration file's) count from the start.
+    m_customOverlayEnabled = r.g_customOverlay.value;
+    m_headsetSearchShown = r.vr_hmd.value;
+    m_viewfinderShown = r.rec_drawViewfinderOverlay.value && r.r_stereoMode.value == 0;
     updateCustomOverlay(r.g_customOverlayTexture.value);
+}
+
+bool ScreenOverlay::isAnimating(const OverlayClock& timer) const
+{
+    return m_worldUpdating || timer.getTotalElapsed() - m_lastTimeChange <= 1.0;
 }
 
 void ScreenOverlay::updateCustomOverlay(const std::string& path)

@@ -98,6 +98,9 @@ public:
     void drawViewfinderOverlay(const rhi::RenderTarget& target, const glm::uvec2& cameraResolution) const;
 
     bool textureFitsIntoWindow(const std::shared_ptr<rhi::Texture2D>& texture, float margin) const;
+    // Whether what it draws changes from frame to frame: the update icon spins, or the time of
+    // day's label fades.
+    bool isAnimating(const OverlayClock& timer) const;
     // The time of day's label: hours and minutes of `hour` (in [0, 24)), two digits each.
     static std::string TimeLabel(float hour);
 

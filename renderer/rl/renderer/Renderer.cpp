@@ -497,7 +497,8 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
 bool Renderer::hasChangingOverlays() const
 {
     return (m_console && m_console->isShown()) || (m_screenText && m_screenText->hasTextToRender())
-           || (m_worldUpdating && m_worldUpdating()) || (m_loadingScreen && m_loadingScreen->isShown());
+           || (m_worldUpdating && m_worldUpdating()) || (m_loadingScreen && m_loadingScreen->isShown())
+           || (m_screenOverlay && m_screenOverlay->isAnimating(m_overlayClock));
 }
 
 void Renderer::deliverCaptureFrame(const EyeResults& results, bool skipping)

@@ -72,7 +72,7 @@ protected:
         return covered;
     }
 
-    double seconds = 1.0;
+    double seconds = 10.0;
     double frameSeconds = 0.25;
     std::unique_ptr<world::TimeOfDay> timeOfDay;
     Aabb sceneBounds;
@@ -123,8 +123,15 @@ TEST_F(RendererOverlaysTest, TheLoadingScreenStaysWhileTheModelsTexturesLoadAndG
     context->registry.g_displayLoadingScreen.set(true, SignalingMode::Emit);
     EXPECT_TRUE(loadingScreenShows()) << "at start";
     // A model arrives with a texture; the world's switch ends the loading screen's variable.
-    const std::filesystem::path file = writeSceneImage("loading.png", std::vector<uint8_t>(8 * 8 * 4, 200),
-                                                       glm::uvec2(8, 8), TextureUtils::PixelFormat::PF_RGBA);
+    // Large and noisy enough that its load is still under way when the switch has returned.
+    std::vector<uint8_t> noise(1024 * 1024 * 4);
+    uint32_t state = 12345u;
+    for (uint8_t& byte : noise) {
+        state = state * 1664525u + 1013904223u;
+        byte = uint8_t(state >> 24);
+    }
+    const std::filesystem::path file =
+        writeSceneImage("loading.png", noise, glm::uvec2(1024, 1024), TextureUtils::PixelFormat::PF_RGBA);
     theWorld->addMaterial(world::Material::GenerateMaterialId("LoadingTextured"), world::MaterialParams(),
                           {world::MaterialTextureParameter(world::TextureSlot::Albedo, file)});
     ASSERT_TRUE(switchWorld());

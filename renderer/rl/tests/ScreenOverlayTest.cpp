@@ -232,9 +232,13 @@ TEST_F(ScreenOverlayTest, TheViewfinderShowsOutsideStereoOnly)
     for (uint32_t y = 0; y < 200; ++y) {
         ASSERT_FALSE(lit(image[y * 800 + 400])) << "no viewfinder cross in the middle, row " << y;
     }
-    registry.rec_drawViewfinderOverlay.set(false, SignalingMode::Emit);
     capture.process = 0;
     timeOfDay->postUpdate();
+    // Set before the overlay was set up (by a configuration file): shown from the start.
+    ScreenOverlay later(registry, *textures, *drawer, nullptr, &capture, NdcConverter::VULKAN);
+    later.initialize();
+    EXPECT_TRUE(later.isViewfinderShown());
+    registry.rec_drawViewfinderOverlay.set(false, SignalingMode::Emit);
     EXPECT_EQ(validationErrors(), "");
 }
 
