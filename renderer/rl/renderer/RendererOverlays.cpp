@@ -51,7 +51,8 @@ void Renderer::drawLoadingScreen() const
     if (!m_loadingScreen) {
         return;
     }
-    const bool busy = !m_renderInstances.empty() && isUpdatingAnyBvh(&getMainCamera());
+    // The shadow structure not yet ready for use at all (not merely for this camera).
+    const bool busy = isUpdatingAnyBvh(nullptr);
     m_loadingScreen->draw(rhi::RenderTarget(rhi::ScreenRenderTarget{}), busy);
 }
 
