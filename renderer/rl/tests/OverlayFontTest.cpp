@@ -160,6 +160,31 @@ TEST_F(OverlayFontTest, GlyphsShowWhereTheLineIsPlacedAndNowhereElse)
     EXPECT_EQ(validationErrors(), "");
 }
 
+TEST_F(OverlayFontTest, EveryMessageOfAFrameShowsThoughTheyShareOneDrawBlock)
+{
+    font->initialize(16, builtOverlayFont());
+    ScreenText text(context->registry, OverlayClock{}, *font, NdcConverter::VULKAN);
+    text.printMessage(ScreenTextType::Plain, 1.0f, glm::vec2(0.05f, 0.8f), "II");
+    text.printMessage(ScreenTextType::Plain, 1.0f, glm::vec2(0.6f, 0.8f), "II");
+    const rhi::RenderTarget target = makeTarget(Window);
+    executor().clearRenderTargets(target);
+    text.renderStackedText(target);
+    const std::vector<uint32_t> pixels = readPixels(target);
+    int left = 0;
+    int right = 0;
+    for (uint32_t y = 0; y < Window.y; ++y) {
+        for (uint32_t x = 0; x < Window.x; ++x) {
+            if ((pixels[y * Window.x + x] & 0xFFu) > 64u) {
+                (x < Window.x / 2 ? left : right) += 1;
+            }
+        }
+    }
+    EXPECT_GT(left, 8) << "the first message";
+    EXPECT_GT(right, 8) << "the second message";
+    EXPECT_EQ(left, right) << "the same text, drawn alike";
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(OverlayFontTest, ANewDefaultFontSizeRebuildsTheGlyphs)
 {
     font->initialize(13, builtOverlayFont());
