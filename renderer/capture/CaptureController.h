@@ -84,8 +84,9 @@ public:
     bool isPanoramaActive() const override { return getActiveProcess() == Process::Panorama; }
     bool isPreparingCapture() const override { return getActiveProcess() == Process::Preparing; }
     // The running capture's progress in [0, 1]; 0 while idle or preparing.
-    float getProgress() const;
-    bool showRendererProgressBar() const;
+    float getProgress() const override;
+    bool showRendererProgressBar() const override;
+    uint32_t getActiveProcessKind() const override { return static_cast<uint32_t>(getActiveProcess()); }
 
     // Keeps the old callback and answers false while one is still registered.
     bool setApiFinishCallback(void (*callback)(int));

@@ -266,9 +266,21 @@ void RenderWindow::setupViewerAndRenderer()
         [renderer = m_renderer.get()](capture::Process) { renderer->notifyCaptureStarted(); }, obtainSlot());
     m_renderer->setPhysics(m_physics.get());
     m_renderer->setVulkanInitializer(m_vulkan.get());
-    // No overlay font yet: the console shows its panel and rules.
     m_consoleOverlay = std::make_unique<ConsoleOverlay>(m_console);
-    m_renderer->setConsole(m_consoleOverlay.get(), nullptr);
+    m_renderer->setConsole(m_consoleOverlay.get(), &m_renderer->getFont());
+    // The overlays follow the frame timer and show when the world is being updated.
+    m_renderer->setOverlayClock(rl::overlay::OverlayClock{[this] { return m_timer.getTotalElapsed().second; },
+                                                          [this]() -> std::optional<double> {
+                                                              if (!m_timer.hasValidLastFrameDuration()) {
+                                                                  return std::nullopt;
+                                                              }
+                                                              return m_timer.getLastFrameDuration();
+                                                          }});
+    m_renderer->setWorldUpdatingQuery([this] { return m_world.isWorldUpdating(); });
+    if (rl::overlay::MiniMap* miniMap = m_renderer->getMiniMap()) {
+        miniMap->setViewer({[this] { return m_spectator->getCamera().getPosition(); },
+                            [this] { return m_spectator->getMovementSpeed(); }});
+    }
     m_renderer->setViewDataManager(m_views.get());
     m_renderer->setAuxRenderablesManager(m_auxRenderables.get());
     // A new sun invalidates what the views accumulated.

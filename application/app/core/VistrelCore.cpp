@@ -103,9 +103,12 @@ VistrelCore::VistrelCore(std::optional<std::string> const& channelId, bool enabl
         m_caption.setDocument(name);
         showCaption();
     });
+    // While a model loads into an empty world the render window shows the loading screen; once
+    // the model is switched in, the renderer keeps it up until the model's textures have arrived.
     VistrelWorldApiCore::SetLoadingHandler([this](bool loading) {
         m_caption.setLoading(loading);
         showCaption();
+        Api::ConsoleCommand(loading ? "g_displayLoadingScreen 1" : "g_displayLoadingScreen 0", false);
     });
     DependencyManager::RegisterWeak<ViewModel::ViewManagement>(m_views);
     m_webServices = std::make_unique<WebServicesSetup>();

@@ -17,6 +17,7 @@
 
 #include "Vistrel.h"
 #include "render/KeyCodes.h"
+#include "world/VistrelWorldApiCore.h"
 
 namespace {
 
@@ -195,7 +196,10 @@ void VistrelRenderWindow::start(float pixelRatio)
         setTitle(m_caption);
     }
     Vistrel_WaitForNumFramesRendered(m_renderer.get(), 1);
-    Vistrel_ExecuteConsoleCommand(m_renderer.get(), L"g_displayLoadingScreen 0", false);
+    // A model already loading keeps the loading screen until it shows.
+    if (!VistrelWorldApiCore::IsLoading()) {
+        Vistrel_ExecuteConsoleCommand(m_renderer.get(), L"g_displayLoadingScreen 0", false);
+    }
     // The key left of 1 opens the in-window console (render/KeyCodes.h).
     Vistrel_SetConsoleEnabled(m_renderer.get(), true);
 }

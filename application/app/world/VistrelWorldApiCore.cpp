@@ -147,6 +147,11 @@ void VistrelWorldApiCore::SetLoadingHandler(std::function<void(bool loading)> ha
     loadingState().handler = std::move(handler);
 }
 
+bool VistrelWorldApiCore::IsLoading()
+{
+    return loadingState().loading;
+}
+
 void VistrelWorldApiCore::BeginUpdateWorld()
 {
     if (!Api::IsInitialized()) {

@@ -29,6 +29,8 @@ public:
     // Called on the main thread with true when a model starts to load into an empty world and
     // with false once the renderer draws it (or the world is cleared).
     static void SetLoadingHandler(std::function<void(bool loading)> handler);
+    // Whether a model is loading into an empty world now (main thread).
+    static bool IsLoading();
 
     void BeginUpdateWorld() override;
     void EndUpdateWorld() override;

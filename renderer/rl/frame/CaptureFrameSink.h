@@ -6,10 +6,12 @@
 // it. Render thread only.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 namespace vistrel::renderer::rhi {
 class RenderExecutor;
+class Texture2D;
 class TextureBase;
 } // namespace vistrel::renderer::rhi
 
@@ -49,6 +51,14 @@ public:
     virtual bool isPanoramaActive() const { return false; }
     // A capture is being prepared (it waits for the scene before its first frame).
     virtual bool isPreparingCapture() const { return false; }
+
+    // What the screen overlays show of it: the running process's kind (the capture::Process
+    // value: 0 none, 1 preparing, 2 screenshot, 3 batch, 4 panorama, 5 video), its progress in
+    // [0, 1], whether the renderer draws its progress bar, and a panorama's picture so far.
+    virtual uint32_t getActiveProcessKind() const { return 0; }
+    virtual float getProgress() const { return 0.0f; }
+    virtual bool showRendererProgressBar() const { return false; }
+    virtual std::shared_ptr<rhi::Texture2D> getPanoramaWipTexture() const { return {}; }
 };
 
 } // namespace vistrel::renderer::rl

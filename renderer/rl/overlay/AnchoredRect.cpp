@@ -1,6 +1,7 @@
 #include "rl/overlay/AnchoredRect.h"
 
 #include <glm/common.hpp>
+#include <glm/vec2.hpp>
 
 namespace vistrel::renderer::rl::overlay {
 namespace {
@@ -71,6 +72,44 @@ std::pair<glm::vec2, glm::vec2> getAnchoredRect(AnchorPoint anchor, const glm::v
         second.y = size.y / screenSize.y;
     }
     return {glm::min(first, second), glm::max(first, second)};
+}
+
+std::pair<glm::vec2, glm::vec2> getWeightedAnchoredRect(const std::vector<WeightedAnchorPoint>& anchors,
+                                                        const glm::vec2& offset, const glm::vec2& size,
+                                                        const glm::vec2& screenSize)
+{
+    if (anchors.empty()) {
+        return getAnchoredRect(AnchorPoint::Center, offset, size, screenSize);
+    }
+    glm::dvec2 low(0.0);
+    glm::dvec2 high(0.0);
+    double weights = 0.0;
+    for (const WeightedAnchorPoint& entry : anchors) {
+        const auto [min, max] = getAnchoredRect(entry.anchor, offset, size, screenSize);
+        low += entry.weight * glm::dvec2(min);
+        high += entry.weight * glm::dvec2(max);
+        weights += entry.weight;
+    }
+    if (weights == 0.0) {
+        return getAnchoredRect(AnchorPoint::Center, offset, size, screenSize);
+    }
+    return {glm::vec2(low / weights), glm::vec2(high / weights)};
+}
+
+std::pair<glm::vec2, glm::vec2> getCenteredRect(AnchorPoint anchor, const glm::vec2& size, const glm::vec2& screenSize)
+{
+    const glm::vec2 h = size / screenSize;
+    if (anchor == AnchorPoint::Center) {
+        return {-h, h};
+    }
+    const glm::vec2 a = anchorVector(anchor);
+    glm::vec2 e = glm::abs(a * (1.0f - h));
+    if (anchor == AnchorPoint::Top || anchor == AnchorPoint::Bottom) {
+        e.x = h.x;
+    } else if (anchor == AnchorPoint::Left || anchor == AnchorPoint::Right) {
+        e.y = h.y;
+    }
+    return {-e, e};
 }
 
 } // namespace vistrel::renderer::rl::overlay

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace vistrel::renderer::rl::overlay {
 
@@ -32,5 +33,21 @@ glm::vec2 GetAnchoredPoint(AnchorPoint anchor, const glm::vec2& offset, const gl
 // rectangle at the centre.
 std::pair<glm::vec2, glm::vec2> getAnchoredRect(AnchorPoint anchor, const glm::vec2& offset, const glm::vec2& size,
                                                 const glm::vec2& screenSize);
+
+struct WeightedAnchorPoint {
+    AnchorPoint anchor = AnchorPoint::Center;
+    double weight = 1.0;
+};
+
+// The weighted mean of the anchored rectangles of `size` at each anchor; with no anchors the
+// Center rectangle of `offset`.
+std::pair<glm::vec2, glm::vec2> getWeightedAnchoredRect(const std::vector<WeightedAnchorPoint>& anchors,
+                                                        const glm::vec2& offset, const glm::vec2& size,
+                                                        const glm::vec2& screenSize);
+
+// A rectangle of `size` pixels symmetric about the screen's centre: at its own size for Center,
+// reaching out towards the anchor's edges otherwise (Top and Bottom keep the picture's width,
+// Left and Right its height).
+std::pair<glm::vec2, glm::vec2> getCenteredRect(AnchorPoint anchor, const glm::vec2& size, const glm::vec2& screenSize);
 
 } // namespace vistrel::renderer::rl::overlay

@@ -9,6 +9,7 @@
 #include "rl/overlay/ConsoleState.h"
 #include "rl/overlay/DrawBlock.h"
 #include "rl/overlay/OverlayFont.h"
+#include "rl/overlay/UiParams.h"
 
 #include "foundation/math/NdcConverter.h"
 
@@ -26,14 +27,6 @@ class RenderTarget;
 } // namespace vistrel::renderer::rhi
 
 namespace vistrel::renderer::rl {
-
-// "UiParams", 144 bytes: the colour, four corners (x, y, 0, 0) and four texture coordinates.
-struct UiParams {
-    glm::vec4 colour{0.0f};
-    std::array<glm::vec4, 4> positions{};
-    std::array<glm::vec4, 4> texCoords{};
-};
-static_assert(sizeof(UiParams) == 144);
 
 class ConsoleRenderer {
 public:

@@ -99,11 +99,13 @@ Renderer::Renderer(const CVarRegistry& registry, rhi::RendererErrorState& errorS
             }
         },
         obtainSlot());
+    initializeOverlays();
 }
 
 Renderer::~Renderer()
 {
     stopShadowBVHUpdater();
+    m_miniMap.reset();
     m_jobRunner.reset();
     m_viewRenderer.reset();
     m_virtualCamera.reset();
@@ -181,6 +183,14 @@ void Renderer::initializeSpec(RenderWindowParams params)
             obtainSlot());
     }
     setWindowSize(params.windowSize);
+    m_font->initialize(static_cast<uint32_t>(m_registry.r_defaultFontSize.value),
+                       m_filesystem.getFullPath(FileType::Font, "default", L"ttf"));
+    if (m_screenOverlay) {
+        m_screenOverlay->initialize();
+    }
+    if (m_miniMap) {
+        m_miniMap->initialize();
+    }
 }
 
 void Renderer::updateStereoRenderInstances()
@@ -330,6 +340,7 @@ void Renderer::prepareFrame(const ::vistrel::control::CameraControl& camera, boo
                             glm::uvec2 scaledWindowSize)
 {
     m_frameSize = scaledWindowSize;
+    updateLoadingScreenState();
     // A resting frame takes no image of the window: it presents none.
     m_executor.startFrame(m_resting ? glm::uvec2(0) : scaledWindowSize);
     m_executor.resetRendererState();
@@ -460,6 +471,9 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
     }
     m_jobRunner->executeJobs();
     updateLocalShadowMaps();
+    if (m_miniMap) {
+        m_miniMap->update(m_overlayClock);
+    }
     updateSunAndSky(watchdog);
     updateShadowBVH();
     // Thumbnails are drawn on resting frames too: a view saved while the image rests gets one.
@@ -490,13 +504,16 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
             m_renderInstances[i]->setCurrentCameraAsLastCamera();
         }
     }
+    drawPreCaptureOverlays(results);
     deliverCaptureFrame(results, skipping);
     return results;
 }
 
 bool Renderer::hasChangingOverlays() const
 {
-    return m_console && m_console->isShown();
+    return (m_console && m_console->isShown()) || (m_screenText && m_screenText->hasTextToRender())
+           || (m_worldUpdating && m_worldUpdating()) || (m_loadingScreen && m_loadingScreen->isShown())
+           || (m_screenOverlay && m_screenOverlay->isAnimating(m_overlayClock));
 }
 
 void Renderer::deliverCaptureFrame(const EyeResults& results, bool skipping)
@@ -580,6 +597,8 @@ void Renderer::renderOnScreen(EyeResults& results)
     const rhi::RenderTarget screen(rhi::ScreenRenderTarget{});
     m_executor.executeDrawCall(makeOnScreenDrawCall(results, screen, m_frameSize));
     drawOverlays(screen, m_frameSize);
+    drawPostCaptureOverlays(screen);
+    drawText(screen);
 }
 
 void Renderer::drawOverlays(const rhi::RenderTarget& target, glm::uvec2 targetSize) const

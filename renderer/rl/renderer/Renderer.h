@@ -22,6 +22,12 @@
 #include "rl/instance/RenderInstance.h"
 #include "rl/lighting/LightViewLegend.h"
 #include "rl/overlay/ConsoleRenderer.h"
+#include "rl/overlay/Font.h"
+#include "rl/overlay/LoadingScreen.h"
+#include "rl/overlay/MiniMap.h"
+#include "rl/overlay/ScreenOverlay.h"
+#include "rl/overlay/ScreenText.h"
+#include "rl/overlay/ScreenTextureDrawer.h"
 #include "rl/passes/BrdfLookupTable.h"
 #include "rl/secondary/VirtualCameraRenderer.h"
 #include "rl/shadows/LocalShadowMapGenerator.h"
@@ -39,8 +45,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace vistrel::physics {
@@ -102,10 +110,13 @@ public:
     void postSwitchBuffer(IWatchdog*) override {}
     // Draws the eyes' results side by side (or the one result) onto the window's image.
     void renderOnScreen(EyeResults& results) override;
-    void postFrameUpdate() override {}
+    // Ages the screen text.
+    void postFrameUpdate() override;
     glm::uvec2 getWindowSize() const override { return m_windowSize; }
     void setWindowSize(const glm::uvec2& size) override { m_windowSize = size; }
-    void drawLoadingScreen() const override {}
+    // The loading screen over the window while it is shown (overlay::LoadingScreen) or the
+    // shadow structure is not ready for the view.
+    void drawLoadingScreen() const override;
     bool hasChangingOverlays() const override;
     void initializeSpec(RenderWindowParams params) override;
     // Throws std::out_of_range for an index at or beyond the count.
@@ -185,6 +196,24 @@ public:
     // The grass of the views (null unless the scene is the desktop scene rendering manager).
     GrassRenderer* getGrassRenderer() noexcept { return m_grass.get(); }
 
+    // ---- Overlays (RendererOverlays.cpp) -------------------------------------------------------
+    // The frame clock the screen text and overlays follow (the render window's timer); by default
+    // the renderer's own, from its construction and its frames' ends.
+    void setOverlayClock(overlay::OverlayClock clock) { m_overlayClock = std::move(clock); }
+    // Whether the world is being updated (the overlays' spinning icon); none: never.
+    void setWorldUpdatingQuery(std::function<bool()> query) { m_worldUpdating = std::move(query); }
+    overlay::Font& getFont() noexcept { return *m_font; }
+    const std::shared_ptr<overlay::ScreenText>& getScreenText() const noexcept { return m_screenText; }
+    const overlay::ScreenTextureDrawer& getScreenTextureDrawer() const noexcept { return m_screenTextureDrawer; }
+    // Null unless the scene is the desktop scene rendering manager.
+    overlay::ScreenOverlay* getScreenOverlay() noexcept { return m_screenOverlay.get(); }
+    const overlay::LoadingScreen* getLoadingScreen() const noexcept { return m_loadingScreen.get(); }
+    // The mini map the in-viewport user interface shows (null unless the scene is the desktop
+    // scene rendering manager); it follows the main camera until given the viewer.
+    overlay::MiniMap* getMiniMap() noexcept { return m_miniMap.get(); }
+    // The stacked screen text onto the target.
+    void drawText(const rhi::RenderTarget& target) const;
+
     // ---- Acceleration structures of ray-traced shadows ---------------------------------------
     // The shadow updater ("Sun BVH updater") lives while r_rtxSunLight or r_rtxArtificialLights
     // is on, the device ray-traces in hardware and the shadows have not been stopped for lack
@@ -215,6 +244,14 @@ private:
     void updateShadowBVH();
     // Aborts the shadow updater's build, joins its thread and drops its bottom levels.
     void abortAndJoinShadowBVHUpdater();
+
+    // Builds the font, screen text, loading screen and screen overlays (RendererOverlays.cpp).
+    void initializeOverlays();
+    void updateLoadingScreenState();
+    // The overlays that belong in captured images, drawn into every view's result.
+    void drawPreCaptureOverlays(const EyeResults& results) const;
+    // The window's own overlays after the views' images are on it.
+    void drawPostCaptureOverlays(const rhi::RenderTarget& screen);
 
     // Hands every view's finished frame to the capture sink when a capture waits for it.
     void deliverCaptureFrame(const EyeResults& results, bool skipping);
@@ -258,6 +295,18 @@ private:
     std::unique_ptr<VirtualCameraRenderer> m_virtualCamera;
     std::unique_ptr<ConsoleRenderer> m_console;
     const auxrenderables::AuxRenderablesManager* m_auxRenderables = nullptr;
+    // The overlays: the window's font, its screen text, the picture drawer, the loading screen and
+    // the screen overlays (the last two over the desktop scene's textures only).
+    std::unique_ptr<overlay::Font> m_font;
+    overlay::OverlayClock m_overlayClock;
+    std::shared_ptr<overlay::ScreenText> m_screenText;
+    overlay::ScreenTextureDrawer m_screenTextureDrawer{m_executor, m_ndcConverter};
+    std::unique_ptr<overlay::LoadingScreen> m_loadingScreen;
+    std::unique_ptr<overlay::ScreenOverlay> m_screenOverlay;
+    std::unique_ptr<overlay::MiniMap> m_miniMap;
+    std::function<bool()> m_worldUpdating;
+    std::chrono::steady_clock::time_point m_lastFrameEnd{};
+    std::optional<double> m_lastFrameSeconds;
     std::unique_ptr<lighting::LightViewLegend> m_lightViewLegend;
     std::unique_ptr<ViewRenderer> m_viewRenderer;
     physics::IPhysics* m_physics = nullptr;

@@ -9,6 +9,7 @@
 
 #include "capture/CaptureController.h"
 #include "rl/renderer/Renderer.h"
+#include "textures/ImageLoader.h"
 #include "system/ClearScreen.h"
 #include "system/Console.h"
 #include "system/RenderWindow.h"
@@ -577,6 +578,64 @@ TEST_F(RenderLoop, ACriticalErrorStopsTheFramesButNotTheLoop)
     EXPECT_FALSE(window->waitForNumFramesRendered(1)) << "released by the end of the loop, no frame";
     EXPECT_LE(window->getFrameCount(), frames + 1);
     EXPECT_FALSE(window->isRunning());
+}
+
+// The window shows the loading screen, not the scene, until the model has been switched in and
+// its textures have arrived; while they load the loading screen stays.
+TEST_F(RenderLoop, TheLoadingScreenCoversTheWindowUntilTheModelAndItsTexturesAreIn)
+{
+    console("g_displayLoadingScreen 1");
+    setDate(21, 6, 12.0f);
+    const glm::vec3 loading = at(picture(), Width / 2, 2);
+    EXPECT_LT(loading.r + loading.g + loading.b, 0.9f) << "the loading screen's dark background, not the sky";
+
+    // A ground with a large texture, switched in by the world, which ends the loading screen's
+    // variable.
+    std::vector<uint8_t> noise(512 * 512 * 4);
+    uint32_t state = 777u;
+    for (uint8_t& byte : noise) {
+        state = state * 1664525u + 1013904223u;
+        byte = uint8_t(state >> 24);
+    }
+    const std::filesystem::path texture = folder / "loadingGround.png";
+    TextureUtils::ImageLoader image;
+    ASSERT_TRUE(image.loadFromRawData(noise, {512, 512}, TextureUtils::PixelFormat::PF_RGBA)
+                && image.saveImage(texture));
+    world::WorldDataManager& world = window->getWorld();
+    world.addMaterial(world::Material::GenerateMaterialId("LoopTestTextured"), world::MaterialParams(),
+                      {world::MaterialTextureParameter(world::TextureSlot::Albedo, texture)});
+    world::ModelDataRaw box = world::ModelLoaderProcedural::CreateBox(
+        glm::vec3(-50.0f, -1.0f, -50.0f), glm::vec3(100, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 100), 1);
+    box.mesh.materialIndexGroups.clear();
+    box.mesh.materialIndexGroups.push_back(
+        {0, uint32_t(box.mesh.indices.size()), false, "LoopTestTextured", LevelOfDetail(0, 2)});
+    ASSERT_EQ(world.createModelFromRawData(world::EntityId(world::EntityIDType::Api, 71, 0), box),
+              world::WorldResult::OK);
+    ASSERT_EQ(
+        world.addModelInstance(world::EntityId(world::EntityIDType::Api, 71, 1), glm::mat3(1.0f), glm::vec3(0.0f)),
+        world::WorldResult::OK);
+    world.switchBufferAndStopLoadingScreen();
+
+    // Frame by frame until nothing loads: whenever a texture still loads, the screen shows.
+    bool loaded = false;
+    for (int frame = 0; frame < 600 && !loaded; ++frame) {
+        bool loadingTextures = false;
+        bool shown = false;
+        auto done = std::make_shared<vistrel::Event>();
+        window->enqueueLambdaCommand(
+            [&] {
+                loadingTextures = window->isAsyncUpdateInProgress();
+                shown = window->getRenderer().getLoadingScreen()->isShown();
+            },
+            done);
+        done->waitForN(1);
+        EXPECT_TRUE(shown || !loadingTextures) << "frame " << frame;
+        loaded = !loadingTextures && !shown;
+    }
+    ASSERT_TRUE(loaded) << "the texture arrived and the loading screen went";
+    const std::vector<glm::vec3> scene = picture();
+    EXPECT_GT(at(scene, Width / 2, 2).b, at(scene, Width / 2, 2).r) << "the sky";
+    EXPECT_GT(at(scene, Width / 2, 2).b, loading.b + 0.1f);
 }
 
 } // namespace

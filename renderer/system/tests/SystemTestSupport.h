@@ -88,11 +88,13 @@ inline std::vector<std::wstring> smallViewCommands(int width, int height)
     return {L"r_windowResolution " + size, L"r_renderingResolution " + size, L"r_sunShadowResolution 128"};
 }
 
-// The start commands of a test: the validation layer on, and the small window's.
+// The start commands of a test: the validation layer on, the small window's, and no loading
+// screen over the view (the application takes it away after the first frame).
 inline std::vector<std::wstring> startCommands(int width, int height)
 {
     std::vector<std::wstring> commands = smallViewCommands(width, height);
     commands.insert(commands.begin(), L"r_vkEnableValidationLayers 1");
+    commands.push_back(L"g_displayLoadingScreen 0");
     return commands;
 }
 

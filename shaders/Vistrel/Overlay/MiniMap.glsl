@@ -1,0 +1,50 @@
+// The mini map's top-down picture: the culled geometry (pass 0) in its materials' albedo, faces
+// turned up brighter than walls (the oblique camera shows walls as slanted faces), and water
+// (pass 1) in a flat blue. Opaque, reversed depth as the geometry passes.
+#include "../Frame/SceneData.glsl"
+
+layout(std140, set = 0, binding = 0) uniform MiniMapParamsBlock
+{
+    mat4 viewProjection;
+    uint pass;
+    uint faceOrientation;
+} MiniMapParams;
+
+layout(std430, set = 0, binding = 2) readonly buffer MaterialsBuffer
+{
+    uint materialWords[];
+};
+
+#if defined(_VERTEX_)
+layout(location = 2) in vec3 inPosition;
+layout(location = 0) in uint inInstance;
+layout(location = 1) in uvec2 inMaterials;
+layout(location = 0) out vec3 outWorld;
+layout(location = 1) flat out uint outMaterial;
+
+void main()
+{
+    vec4 world = instanceTransform(instanceIndex(inInstance)) * vec4(inPosition, 1.0);
+    outWorld = world.xyz;
+    outMaterial = MiniMapParams.faceOrientation != 0u ? inMaterials.y : inMaterials.x;
+    gl_Position = MiniMapParams.viewProjection * world;
+}
+#endif
+
+#if defined(_FRAGMENT_)
+layout(location = 0) in vec3 inWorld;
+layout(location = 1) flat in uint inMaterial;
+layout(location = 0) out vec4 outColor;
+
+void main()
+{
+    if (MiniMapParams.pass == 1u) {
+        outColor = vec4(0.2, 0.4, 0.7, 1.0);
+        return;
+    }
+    vec3 albedo = unpackUnorm4x8(materialWords[inMaterial * 6u]).rgb;
+    vec3 facet = cross(dFdx(inWorld), dFdy(inWorld));
+    float up = dot(facet, facet) > 0.0 ? abs(normalize(facet).y) : 1.0;
+    outColor = vec4(albedo * (0.55 + 0.45 * up), 1.0);
+}
+#endif
