@@ -84,7 +84,7 @@ void RenderInstance::overlayLighting(GBuffer& gBuffer)
     const std::shared_ptr<rhi::Texture2D> lastDepthNormal =
         m_depthNormalCache.getTexture(DepthNormal::LAST_DEPTH_NORMAL);
     // The sun: traced against the scene's acceleration structure, from this view's cascades, or
-    // from its global shadow map alone; the clouds' shadows darken the two shadow-map kinds.
+    // from its global shadow map alone; the clouds' shadows darken all three.
     shadow::CloudShadows clouds;
     if (m_atmosphere) {
         clouds.map = m_atmosphere->getCloudShadowMap();
@@ -95,6 +95,7 @@ void RenderInstance::overlayLighting(GBuffer& gBuffer)
     if (m_raytracedSunlight && rayTracing && !registry.r_useGlobalShadowMap.value && useRaytracedSunShadows()) {
         // The light buffer was cleared above: without a built structure the view has no sunlight.
         m_raytracedSunlight->setSunIntensity(m_sunColor);
+        m_raytracedSunlight->setCloudShadows(clouds);
         m_raytracedSunlight->drawSunlight(
             *rayTracing, gBuffer, rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(lastDepthNormal)),
             m_depthNormalCache[DepthNormal::FULL_RES_DEPTH], m_lightBufferChain, currentCamera,

@@ -331,7 +331,9 @@ void VulkanRaytracingSunlight::traceSunShadowRays(
     params.setEmptyMacro("SUBSURFACE", polystyrol);
     params.setEmptyMacro("BLUE_NOISE_SAMPLER", true);
     params.setEmptyMacro("USE_SCENETEXTURES", true);
-    params.setEmptyMacro("SUN_OCCLUSION", sunOcclusion != nullptr);
+    const bool cloudShadows = m_clouds.map != nullptr;
+    params.setEmptyMacro("CLOUD_SHADOWS", cloudShadows);
+    params.setEmptyMacro("SUN_OCCLUSION", sunOcclusion != nullptr && !cloudShadows);
 
     rhi::DrawCall call;
     call.setupRaytracingDispatch(glm::uvec3(dispatchSize(traceResolution), 1), 1);
@@ -351,7 +353,12 @@ void VulkanRaytracingSunlight::traceSunShadowRays(
     call.uniformSampler("GbufferDepthNormals", depthNormals, nearest);
     call.uniformSampler("GeometricNormals", gBuffer[rl::GBufferTarget::GEOMETRIC_NORMAL], nearest);
     call.uniformSampler("AlbedoTex", gBuffer[rl::GBufferTarget::ALBEDO_MATERIAL], nearest);
-    if (sunOcclusion) {
+    if (cloudShadows) {
+        call.uniformSampler("CloudShadowMap", std::static_pointer_cast<rhi::TextureBase>(m_clouds.map),
+                            m_clouds.map->getSamplingParameters());
+        call.attachResource("SunCloudShadowParams",
+                            rhi::DataBlock<128>::fromValue(m_clouds.worldToMap * camera.getInverseViewMatrix()));
+    } else if (sunOcclusion) {
         call.uniformSampler("SunOcclusionTex", std::static_pointer_cast<rhi::TextureBase>(sunOcclusion), nearest);
     }
     call.attachResource("CameraData", rhi::DataBlock<128>(&data, sizeof(data)));

@@ -17,6 +17,7 @@
 // throws them.
 
 #include "rl/settings/RenderSettingsTypes.h"
+#include "rl/shadows/SunlightFromGlobalShadowMap.h"
 
 #include "control/camera/CameraUbo.h"
 #include "foundation/math/Aabb.h"
@@ -112,6 +113,10 @@ public:
     // colour through the air at its physical strength); the renderer sets it every frame so that
     // both kinds of sunlight agree. Black until set: no sunlight.
     void setSunIntensity(const Color& intensity) noexcept { m_sunIntensity = intensity; }
+    // The clouds' shadows, which darken the sunlight as they darken the shadow-map sunlight (in
+    // place of the sun occlusion texel); without a map the sun occlusion texel does. Set by the
+    // render instance every frame.
+    void setCloudShadows(const rl::shadow::CloudShadows& clouds) { m_clouds = clouds; }
 
     // The whole pass of one view into the light buffer of `lightBuffers`, which the caller has
     // cleared. Nothing is drawn while the manager has no valid Primary top level. `sunShadows`
@@ -190,6 +195,7 @@ private:
     rhi::RenderExecutor& m_executor;
     const world::TimeOfDay* m_timeOfDay = nullptr;
     Color m_sunIntensity{0.0f, 0.0f, 0.0f, 0.0f};
+    rl::shadow::CloudShadows m_clouds;
     // Keeps the blue-noise tables on the device while the sunlight lives.
     std::unique_ptr<rl::BlueNoiseSampler> m_blueNoise;
     rhi::RenderTarget m_unshadowedIllumination;
