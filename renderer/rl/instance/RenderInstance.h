@@ -80,6 +80,13 @@ namespace bvh {
 class AccelerationStructureUpdaterBase;
 }
 class SkyScreenRenderer;
+} // namespace vistrel::renderer::rl
+
+namespace vistrel::renderer::vulkan {
+class VulkanRaytracingSunlight;
+}
+
+namespace vistrel::renderer::rl {
 
 // What decides whether a kind of shadow is ray traced this frame.
 struct RaytracedShadowsInputs {
@@ -155,6 +162,10 @@ public:
     {
         return m_shadowBVHUpdater;
     }
+    // The ray-traced sunlight (owned by the renderer, shared by the views): the lighting step
+    // lights the view's G-buffer with it in place of the sun's shadow maps while
+    // useRaytracedSunShadows answers true and r_useGlobalShadowMap is off. Null: shadow maps.
+    void setRaytracedSunlight(vulkan::VulkanRaytracingSunlight* sunlight) noexcept { m_raytracedSunlight = sunlight; }
     // The sky drawn behind the scene (owned by the renderer); null keeps the sky-box or white
     // background of the composition.
     void setAtmosphere(AtmosphereRenderer* atmosphere, const AtmosphereRenderer::Parameters& parameters)
@@ -298,6 +309,7 @@ private:
     // Made on the first frame that shades lights tiled, dropped on one that shades them deferred.
     std::unique_ptr<lighting::TiledLightShading> m_tiledLightShading;
     std::shared_ptr<bvh::AccelerationStructureUpdaterBase> m_shadowBVHUpdater;
+    vulkan::VulkanRaytracingSunlight* m_raytracedSunlight = nullptr;
     AtmosphereRenderer::Parameters m_atmosphereParameters;
     std::unique_ptr<SkyScreenRenderer> m_skyScreen;
     // Only over a scene rendering manager (a scene without one has no transparent draws).

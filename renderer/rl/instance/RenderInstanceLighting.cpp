@@ -12,6 +12,7 @@
 #include "rl/settings/RenderSettings.h"
 #include "rl/shadows/SunShadowsBase.h"
 #include "rl/shadows/SunlightFromGlobalShadowMap.h"
+#include "rl/shadows/VulkanRaytracingSunlight.h"
 #include "rl/sky/SkyboxLighting.h"
 #include "rl/stereo/StereoRecycler.h"
 
@@ -97,14 +98,25 @@ void RenderInstance::overlayLighting(GBuffer& gBuffer)
     executor.clearRenderTargets(m_lightBuffer);
     const std::shared_ptr<rhi::Texture2D> lastDepthNormal =
         m_depthNormalCache.getTexture(DepthNormal::LAST_DEPTH_NORMAL);
-    // The sun: from this view's cascades, or from its global shadow map alone; the clouds'
-    // shadows darken both.
+    // The sun: traced against the scene's acceleration structure, from this view's cascades, or
+    // from its global shadow map alone; the clouds' shadows darken all three.
     shadow::CloudShadows clouds;
     if (m_atmosphere) {
         clouds.map = m_atmosphere->getCloudShadowMap();
         clouds.worldToMap = m_atmosphere->getCloudShadowMapMatrix();
     }
-    if (m_sunShadows && !registry.r_useGlobalShadowMap.value) {
+    auto* rayTracing =
+        dynamic_cast<vulkan::VulkanRaytracingAccelerationStructureUpdateManager*>(m_shadowBVHUpdater.get());
+    if (m_raytracedSunlight && rayTracing && !registry.r_useGlobalShadowMap.value && useRaytracedSunShadows()) {
+        // The light buffer was cleared above: without a built structure the view has no sunlight.
+        m_raytracedSunlight->setSunIntensity(m_sunColor);
+        m_raytracedSunlight->setCloudShadows(clouds);
+        m_raytracedSunlight->drawSunlight(
+            *rayTracing, gBuffer, rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(lastDepthNormal)),
+            m_depthNormalCache[DepthNormal::FULL_RES_DEPTH], m_lightBufferChain, currentCamera,
+            m_depthNormalCache.getLastCamera(), cameraBuffer, m_sunShadows, registry.r_polystyrolMode.value,
+            m_background.sunOcclusion, m_renderingMode, m_captureProcess);
+    } else if (m_sunShadows && !registry.r_useGlobalShadowMap.value) {
         m_sunShadows->drawSunShadowMap(gBuffer, currentCamera, false, m_renderingMode.getQualityState(),
                                        m_renderingMode.getFrameAccumulationState());
         m_sunShadows->drawSunlight(m_lightBuffer, gBuffer,

@@ -46,19 +46,6 @@ struct BoxFilterParams {
 };
 static_assert(offsetof(BoxFilterParams, filterSize) == 8);
 
-struct SunShadowFilterParams {
-    glm::mat4 view{1.0f};
-    glm::vec4 xyToPos{0.0f};
-    glm::vec2 depthToPos{0.0f};
-    glm::ivec2 resolution{1, 1};
-    int32_t maxRadius = 10;
-    int32_t projectionType = 0;
-    int32_t padding[2] = {0, 0};
-};
-static_assert(offsetof(SunShadowFilterParams, xyToPos) == 64 && offsetof(SunShadowFilterParams, depthToPos) == 80
-              && offsetof(SunShadowFilterParams, resolution) == 88 && offsetof(SunShadowFilterParams, maxRadius) == 96
-              && offsetof(SunShadowFilterParams, projectionType) == 100);
-
 rhi::SamplerSpecification linearClampSampler()
 {
     return rhi::SamplerSpecification(rhi::TextureFilter::LINEAR, rhi::TextureFilter::LINEAR,
@@ -84,17 +71,6 @@ rhi::RenderTarget pooledColourTarget(rhi::RenderTargetManager& pool, const GBuff
                                      const rhi::SamplerSpecification& sampler)
 {
     return pooledScreenTarget(pool, gBuffer, name, rhi::TextureFormat::RGBA_16F, sampler);
-}
-
-void bindImage(rhi::DrawCall& call, std::string_view name, const rhi::RenderTarget& target, rhi::ImageAccessType access,
-               rhi::ImageUnitFormat format = rhi::ImageUnitFormat::RGBA16F)
-{
-    rhi::TextureImageBinding binding;
-    binding.texture = rhi::WeakRenderTarget(target);
-    binding.access = access;
-    binding.format = format;
-    binding.mipLevelCount = 1;
-    call.uniformImageTexture(name, binding, true);
 }
 
 void dispatchOver(rhi::DrawCall& call, glm::uvec2 shading)
@@ -213,10 +189,10 @@ void TiledLightShading::resolveStochasticImages(StochasticImages& images, const 
         {
             rhi::DrawCall call;
             call.setShader("Vistrel/Lighting/ArtLightsEstimateNoise.glsl", rhi::shader::UberParams());
-            bindImage(call, "StochasticShadowedImg", images.stochasticShadowed, rhi::ImageAccessType::READ);
+            bindStorageImage(call, "StochasticShadowedImg", images.stochasticShadowed, rhi::ImageAccessType::READ);
             // The analytic image stands for the unshadowed light.
-            bindImage(call, "StochasticUnshadowedImg", images.analyticUnshadowed, rhi::ImageAccessType::READ);
-            bindImage(call, "OutputImg", noise, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::R8);
+            bindStorageImage(call, "StochasticUnshadowedImg", images.analyticUnshadowed, rhi::ImageAccessType::READ);
+            bindStorageImage(call, "OutputImg", noise, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::R8);
             NoiseEstimationParams block;
             block.resolution = glm::ivec2(shading);
             call.attachResource("NoiseEstimationParams", rhi::DataBlock<64>::fromValue(block));
@@ -226,8 +202,8 @@ void TiledLightShading::resolveStochasticImages(StochasticImages& images, const 
         {
             rhi::DrawCall call;
             call.setShader("Vistrel/Post/BoxFilter.glsl", rhi::shader::UberParams());
-            bindImage(call, "InputImage", noise, rhi::ImageAccessType::READ, rhi::ImageUnitFormat::R8);
-            bindImage(call, "OutputImage", filteredNoise, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::R8);
+            bindStorageImage(call, "InputImage", noise, rhi::ImageAccessType::READ, rhi::ImageUnitFormat::R8);
+            bindStorageImage(call, "OutputImage", filteredNoise, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::R8);
             BoxFilterParams block;
             block.resolution = glm::ivec2(shading);
             call.attachResource("BoxFilterParams", rhi::DataBlock<64>::fromValue(block));
@@ -240,11 +216,11 @@ void TiledLightShading::resolveStochasticImages(StochasticImages& images, const 
     } else {
         rhi::DrawCall call;
         call.setShader("Vistrel/Lighting/ArtLightsCombine.glsl", rhi::shader::UberParams());
-        bindImage(call, "AnalyticUnshadowedImg", images.analyticUnshadowed, rhi::ImageAccessType::READ);
-        bindImage(call, "StochasticShadowedImg", images.stochasticShadowed, rhi::ImageAccessType::READ);
+        bindStorageImage(call, "AnalyticUnshadowedImg", images.analyticUnshadowed, rhi::ImageAccessType::READ);
+        bindStorageImage(call, "StochasticShadowedImg", images.stochasticShadowed, rhi::ImageAccessType::READ);
         // The analytic image stands for the unshadowed light.
-        bindImage(call, "StochasticUnshadowedImg", images.analyticUnshadowed, rhi::ImageAccessType::READ);
-        bindImage(call, "OutputImg", lightBuffer, rhi::ImageAccessType::READ_WRITE);
+        bindStorageImage(call, "StochasticUnshadowedImg", images.analyticUnshadowed, rhi::ImageAccessType::READ);
+        bindStorageImage(call, "OutputImg", lightBuffer, rhi::ImageAccessType::READ_WRITE);
         dispatchOver(call, shading);
         m_executor.executeDrawCall(call);
     }
@@ -281,17 +257,17 @@ void TiledLightShading::filterAndCombineShadow(const GBuffer& gBuffer, glm::vec2
         call.setShader("Vistrel/Post/SunShadowFilter.glsl", params);
         call.uniformSampler("DepthNormals", std::static_pointer_cast<rhi::TextureBase>(depthNormals),
                             nearestClampSampler());
-        bindImage(call, "NoiseEstimate", noiseEstimate, rhi::ImageAccessType::READ, rhi::ImageUnitFormat::R8);
+        bindStorageImage(call, "NoiseEstimate", noiseEstimate, rhi::ImageAccessType::READ, rhi::ImageUnitFormat::R8);
         if (firstPass) {
-            bindImage(call, "Shadowed", stochasticShadowed, rhi::ImageAccessType::READ);
-            bindImage(call, "Unshadowed", analyticUnshadowed, rhi::ImageAccessType::READ);
-            bindImage(call, "FilteredShadowed", shadowedTemp, rhi::ImageAccessType::WRITE);
-            bindImage(call, "FilteredUnshadowed", unshadowedTemp, rhi::ImageAccessType::WRITE);
+            bindStorageImage(call, "Shadowed", stochasticShadowed, rhi::ImageAccessType::READ);
+            bindStorageImage(call, "Unshadowed", analyticUnshadowed, rhi::ImageAccessType::READ);
+            bindStorageImage(call, "FilteredShadowed", shadowedTemp, rhi::ImageAccessType::WRITE);
+            bindStorageImage(call, "FilteredUnshadowed", unshadowedTemp, rhi::ImageAccessType::WRITE);
         } else {
-            bindImage(call, "Shadowed", shadowedTemp, rhi::ImageAccessType::READ);
-            bindImage(call, "Unshadowed", unshadowedTemp, rhi::ImageAccessType::READ);
-            bindImage(call, "UnfilteredUnshadowed", analyticUnshadowed, rhi::ImageAccessType::READ);
-            bindImage(call, "FilteredImage", lightBuffer, rhi::ImageAccessType::READ_WRITE);
+            bindStorageImage(call, "Shadowed", shadowedTemp, rhi::ImageAccessType::READ);
+            bindStorageImage(call, "Unshadowed", unshadowedTemp, rhi::ImageAccessType::READ);
+            bindStorageImage(call, "UnfilteredUnshadowed", analyticUnshadowed, rhi::ImageAccessType::READ);
+            bindStorageImage(call, "FilteredImage", lightBuffer, rhi::ImageAccessType::READ_WRITE);
         }
         call.attachResource("SunShadowFilterParams", rhi::DataBlock<128>::fromValue(block));
         dispatchOver(call, shading);

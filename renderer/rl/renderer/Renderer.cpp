@@ -75,6 +75,10 @@ Renderer::Renderer(const CVarRegistry& registry, rhi::RendererErrorState& errorS
         m_grass = std::make_unique<GrassRenderer>(m_allocator, executor, *scene, registry, filesystem, m_targetManager);
         m_lightViewLegend = std::make_unique<lighting::LightViewLegend>(registry, scene->getTextureDataManager(),
                                                                         executor, m_ndcConverter);
+        // The views' ray-traced sunlight, used while ray-traced sun shadows are on.
+        m_raytracedSunlight =
+            std::make_unique<vulkan::VulkanRaytracingSunlight>(registry, m_targetManager, *scene, executor);
+        m_raytracedSunlight->initialize(&m_timeOfDay);
     }
     // Budgets in milliseconds, taken in whole microseconds.
     m_jobRunner = std::make_unique<rhi::GPUJobRunner>(
@@ -110,6 +114,7 @@ Renderer::~Renderer()
     m_viewRenderer.reset();
     m_virtualCamera.reset();
     m_renderInstances.clear();
+    m_raytracedSunlight.reset();
     m_skyBoxDrawer.reset();
     m_grass.reset();
 }
@@ -127,6 +132,7 @@ std::unique_ptr<RenderInstance> Renderer::makeRenderInstance()
                                                                m_registry, m_renderingMode, m_timeOfDay));
     instance->setStereoRecycler(&m_stereoRecycler);
     instance->setGrassRenderer(m_grass.get());
+    instance->setRaytracedSunlight(m_raytracedSunlight.get());
     if (m_shadowBVHUpdater && !m_shadowBVHUpdater->isLastBuildOutOfMemory()) {
         instance->setShadowBVHUpdater(m_shadowBVHUpdater);
     }

@@ -32,6 +32,7 @@
 #include "rl/secondary/VirtualCameraRenderer.h"
 #include "rl/shadows/LocalShadowMapGenerator.h"
 #include "rl/shadows/SunShadows.h"
+#include "rl/shadows/VulkanRaytracingSunlight.h"
 #include "rl/sky/AtmosphereRenderer.h"
 #include "rl/stereo/StereoRecycler.h"
 #include "rl/thumbnail/ViewRenderer.h"
@@ -232,6 +233,7 @@ public:
     {
         return m_shadowBVHUpdater;
     }
+    const vulkan::VulkanRaytracingSunlight* getRaytracedSunlight() const noexcept { return m_raytracedSunlight.get(); }
     // True while the shadow updater (not out of memory) has no structure ready: for `camera`
     // when given, else at all.
     bool isUpdatingAnyBvh(const world::Camera* camera) const;
@@ -325,6 +327,9 @@ private:
     // Shared by the updaters: their builds never overlap.
     std::mutex m_bvhBuildMutex;
     std::shared_ptr<bvh::AccelerationStructureUpdaterBase> m_shadowBVHUpdater;
+    // The views' sunlight while ray-traced sun shadows are in use (null unless the scene is the
+    // desktop scene rendering manager).
+    std::unique_ptr<vulkan::VulkanRaytracingSunlight> m_raytracedSunlight;
     bool m_rayTracedSunShadowsStopped = false;
     // The sun's global shadow map was redrawn since the shadow updater last asked for a build.
     bool m_globalShadowMapChanged = true;

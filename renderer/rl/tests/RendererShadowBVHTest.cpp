@@ -3,86 +3,31 @@
 // dropped when they are switched off, and kept away after a build ran out of memory until the
 // shadows are started again.
 
-#include "SceneWorldTest.h"
-
-#include "../../vulkan/tests/RayTracingTestSupport.h"
+#include "RayTracingRendererTest.h"
 
 #include "rl/bvh/VulkanRaytracingAccelerationStructureUpdateManager.h"
-#include "rl/renderer/Renderer.h"
-
-#include "control/camera/CameraControl.h"
-#include "world/time/TimeOfDay.h"
 
 namespace vistrel::renderer::rl::testing {
 namespace {
 
 constexpr glm::uvec2 FrameSize{32, 32};
 
-class RendererShadowBVHTest : public SceneWorldTest {
+class RendererShadowBVHTest : public RayTracingRendererTest {
 protected:
     void SetUp() override
     {
-        deviceSetup = [](vulkan::Device& made) {
-            made.addRequiredDeviceExtension(vulkan::ExtensionSupportFlags(vulkan::testing::RayTracingExtensionGroup));
-        };
-        CullingTest::SetUp();
-        if (HasFatalFailure()) {
+        if (!setUpRayTracingWorld(FrameSize)) {
             return;
         }
-        ASSERT_TRUE(device().isUsingHardwareAcceleratedRaytracing());
-        context->errorState.setGraphicsApiMode(rhi::GraphicsApiMode::VULKAN);
-        context->registry.r_renderingResolution.set(glm::ivec2(FrameSize), SignalingMode::Emit);
-        makeSceneWorld();
         world::MaterialParams params;
         addUnitCubeWorld("ShadowBvhCube", params, world::EntityId(world::EntityIDType::Api, 43, 0),
                          world::EntityId(world::EntityIDType::Api, 43, 1));
-        mode = std::make_unique<RenderingMode>(context->registry);
-        timeOfDay = std::make_unique<world::TimeOfDay>(context->registry);
-        renderer =
-            std::make_unique<Renderer>(context->registry, context->errorState, context->filesystem, *mode, *scene,
-                                       *timeOfDay, sceneBounds, m_allocator, executor(), NdcConverter::VULKAN);
-        renderer->initialize({FrameSize});
-        camera = std::make_unique<::vistrel::control::CameraControl>(
-            context->registry, [this] { return frameIndex; }, bounds);
-        camera->updateCurrentCameras(frontCamera(FrameSize), frontCamera(FrameSize));
-    }
-    void TearDown() override
-    {
-        renderer.reset();
-        timeOfDay.reset();
-        SceneWorldTest::TearDown();
-    }
-
-    void frame()
-    {
-        ++frameIndex;
-        renderer->prepareFrame(*camera, true, FrameSize);
-        mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
-        renderer->startPipeline(*camera, nullptr);
-    }
-    // Frames until the shadow updater holds a structure of the scene; false after many.
-    bool framesUntilBuilt()
-    {
-        for (int i = 0; i < 300; ++i) {
-            frame();
-            const auto& updater = renderer->getShadowBVHUpdater();
-            if (updater && updater->hasValidAccelerationStructure(1) && updater->isReadyForUse()) {
-                return true;
-            }
-        }
-        return false;
+        makeRenderer();
     }
     const std::shared_ptr<bvh::AccelerationStructureUpdaterBase>& instanceUpdater() const
     {
         return renderer->getRenderInstance(0).getShadowBVHUpdater();
     }
-
-    std::unique_ptr<world::TimeOfDay> timeOfDay;
-    Aabb sceneBounds;
-    std::unique_ptr<Renderer> renderer;
-    uint64_t frameIndex = 0;
-    Aabb bounds;
-    std::unique_ptr<::vistrel::control::CameraControl> camera;
 };
 
 TEST_F(RendererShadowBVHTest, TheShadowUpdaterLivesWhileRayTracedShadowsAreAskedFor)

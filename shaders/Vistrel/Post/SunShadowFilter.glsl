@@ -60,7 +60,9 @@ Surface surfaceAt(ivec2 pixel, ivec2 size)
     uvec2 word = texelFetch(DepthNormals, pixel, 0).rg;
     float depth = uintBitsToFloat(word.x);
     s.valid = depth > 0.0;
+    // The reconstruction constants' v runs down from the top, the image's rows up from the bottom.
     vec2 uv = (vec2(pixel) + 0.5) / vec2(size);
+    uv.y = 1.0 - uv.y;
     vec4 f = SunShadowFilterParams.xyToPos;
     vec2 d = SunShadowFilterParams.depthToPos;
     vec2 xy = uv * f.xy + f.zw;

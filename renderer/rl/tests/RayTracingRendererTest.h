@@ -1,0 +1,105 @@
+#pragma once
+
+// The frame renderer over a scene world on this machine's ray-tracing device: the fixture of
+// tests of the renderer's ray-traced shadows. Its frames run as the render window runs them (the
+// scene forgets the last frame's changes first); the camera looks at the origin from (0, 0, 2).
+
+#include "SceneWorldTest.h"
+
+#include "../../vulkan/tests/RayTracingTestSupport.h"
+
+#include "rl/bvh/AccelerationStructureUpdaterBase.h"
+#include "rl/renderer/Renderer.h"
+
+#include "control/camera/CameraControl.h"
+#include "world/time/TimeOfDay.h"
+
+#include <memory>
+
+namespace vistrel::renderer::rl::testing {
+
+class RayTracingRendererTest : public SceneWorldTest {
+protected:
+    // The device with the ray-tracing extensions, the Vulkan shader texts, the frame size and
+    // the scene world; false after a fatal failure.
+    bool setUpRayTracingWorld(glm::uvec2 frameSize)
+    {
+        deviceSetup = [](vulkan::Device& made) {
+            made.addRequiredDeviceExtension(vulkan::ExtensionSupportFlags(vulkan::testing::RayTracingExtensionGroup));
+        };
+        CullingTest::SetUp();
+        if (HasFatalFailure()) {
+            return false;
+        }
+        EXPECT_TRUE(device().isUsingHardwareAcceleratedRaytracing());
+        if (!device().isUsingHardwareAcceleratedRaytracing()) {
+            return false;
+        }
+        m_frameSize = frameSize;
+        context->errorState.setGraphicsApiMode(rhi::GraphicsApiMode::VULKAN);
+        context->registry.r_renderingResolution.set(glm::ivec2(frameSize), SignalingMode::Emit);
+        makeSceneWorld();
+        return true;
+    }
+    // The renderer over the world, with its time of day, and the camera.
+    void makeRenderer()
+    {
+        mode = std::make_unique<RenderingMode>(context->registry);
+        if (!timeOfDay) {
+            timeOfDay = std::make_unique<world::TimeOfDay>(context->registry);
+        }
+        renderer =
+            std::make_unique<Renderer>(context->registry, context->errorState, context->filesystem, *mode, *scene,
+                                       *timeOfDay, sceneBounds, m_allocator, executor(), NdcConverter::VULKAN);
+        renderer->initialize({m_frameSize});
+        camera = std::make_unique<::vistrel::control::CameraControl>(
+            context->registry, [this] { return frameIndex; }, bounds);
+        camera->updateCurrentCameras(frontCamera(m_frameSize), frontCamera(m_frameSize));
+    }
+    void TearDown() override
+    {
+        renderer.reset();
+        timeOfDay.reset();
+        SceneWorldTest::TearDown();
+    }
+
+    // One frame, after `interruption` when one is given.
+    void frame(InterruptionRequest interruption = InterruptionRequest::NONE)
+    {
+        ++frameIndex;
+        scene->preFrameUpdate(true);
+        renderer->prepareFrame(*camera, true, m_frameSize);
+        if (interruption != InterruptionRequest::NONE) {
+            mode->interrupt(interruption);
+        }
+        mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
+        renderer->startPipeline(*camera, nullptr);
+    }
+    // Frames until the shadow updater holds a structure of the scene and asks for no further
+    // build; false after many.
+    bool framesUntilBuilt()
+    {
+        for (int i = 0; i < 300; ++i) {
+            frame();
+            const auto& updater = renderer->getShadowBVHUpdater();
+            if (updater && updater->hasValidAccelerationStructure(1) && updater->isReadyForUse()
+                && !renderer->isUpdatingAnyBvh(&renderer->getMainCamera())) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::unique_ptr<world::TimeOfDay> timeOfDay;
+    // The box the sun's shadow map covers.
+    Aabb sceneBounds;
+    std::unique_ptr<Renderer> renderer;
+    uint64_t frameIndex = 0;
+    Aabb bounds;
+    std::unique_ptr<::vistrel::control::CameraControl> camera;
+
+private:
+    glm::uvec2 m_frameSize{1, 1};
+};
+
+} // namespace vistrel::renderer::rl::testing
