@@ -87,13 +87,18 @@ endfunction()
 # Splits the unity sources of every target into the fewest batches of at most its
 # UNITY_BUILD_BATCH_SIZE sources, equal in size to one source, in the order of its sources
 # (CMake's own batching fills each batch and leaves the rest to the last). Runs once every folder
-# has added its targets and sources.
+# has added its targets and sources; a target that groups its sources itself (UNITY_BUILD_MODE
+# GROUP) keeps its groups.
 function(vistrel_balance_unity_batches)
   vistrel_targets_below(${PROJECT_SOURCE_DIR} targets)
   foreach(target IN LISTS targets)
     get_target_property(unity ${target} UNITY_BUILD)
     get_target_property(type ${target} TYPE)
     if(NOT unity OR type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(mode ${target} UNITY_BUILD_MODE)
+    if(mode STREQUAL "GROUP")
       continue()
     endif()
     get_target_property(size ${target} UNITY_BUILD_BATCH_SIZE)
