@@ -58,13 +58,82 @@ function(vistrel_refuse_undefined_symbols target)
   endif()
 endfunction()
 
-# Unity builds: a target's sources are compiled in batches of twelve, so that the headers and the
-# template code they share (Vulkan-Hpp, the standard library, GoogleTest) are parsed, instantiated
-# and compiled once per batch. A source that cannot share a translation unit with the others sets
-# SKIP_UNITY_BUILD_INCLUSION.
+# Unity builds: a target's sources are compiled in batches, so that the headers and the template
+# code they share (Vulkan-Hpp, the standard library, GoogleTest) are parsed, instantiated and
+# compiled once per batch. A target's UNITY_BUILD_BATCH_SIZE is the most sources of one batch: 16,
+# and 24 for test programs, whose code is compiled without optimisation and whose cost is mostly
+# the templates every batch instantiates again. The batches of a target are made equal in size
+# (vistrel_balance_unity_batches, at the end of the configuration), so that no batch of one or two
+# sources pays the shared headers for little. A source that cannot share a translation unit with
+# the others sets SKIP_UNITY_BUILD_INCLUSION.
+set(VISTREL_UNITY_BATCH_SIZE 16)
+set(VISTREL_TEST_UNITY_BATCH_SIZE 24)
 if(VISTREL_UNITY)
   set(CMAKE_UNITY_BUILD ON)
-  set(CMAKE_UNITY_BUILD_BATCH_SIZE 12)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${VISTREL_UNITY_BATCH_SIZE})
+endif()
+
+# Every build-system target of the folder and the folders below it, into the variable `out`.
+function(vistrel_targets_below dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    vistrel_targets_below(${subdir} below)
+    list(APPEND targets ${below})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# Splits the unity sources of every target into the fewest batches of at most its
+# UNITY_BUILD_BATCH_SIZE sources, equal in size to one source, in the order of its sources
+# (CMake's own batching fills each batch and leaves the rest to the last). Runs once every folder
+# has added its targets and sources; a target that groups its sources itself (UNITY_BUILD_MODE
+# GROUP) keeps its groups.
+function(vistrel_balance_unity_batches)
+  vistrel_targets_below(${PROJECT_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(unity ${target} UNITY_BUILD)
+    get_target_property(type ${target} TYPE)
+    if(NOT unity OR type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(mode ${target} UNITY_BUILD_MODE)
+    if(mode STREQUAL "GROUP")
+      continue()
+    endif()
+    get_target_property(size ${target} UNITY_BUILD_BATCH_SIZE)
+    if(NOT size OR size LESS 1)
+      continue()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    set(unity_sources)
+    foreach(source IN LISTS sources)
+      if(source MATCHES "^\\$<" OR NOT source MATCHES "\\.(cpp|cxx|cc)$")
+        continue()
+      endif()
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir})
+      get_source_file_property(skip ${source} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+      if(NOT skip)
+        list(APPEND unity_sources ${source})
+      endif()
+    endforeach()
+    list(LENGTH unity_sources count)
+    if(count EQUAL 0)
+      continue()
+    endif()
+    math(EXPR batches "(${count} + ${size} - 1) / ${size}")
+    set(index 0)
+    foreach(source IN LISTS unity_sources)
+      math(EXPR batch "${index} * ${batches} / ${count}")
+      set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${batch})
+      math(EXPR index "${index} + 1")
+    endforeach()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
+  endforeach()
+endfunction()
+if(VISTREL_UNITY)
+  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL vistrel_balance_unity_batches)
 endif()
 
 set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
@@ -163,6 +232,11 @@ if(VISTREL_BUILD_TESTS)
 endif()
 
 set(VISTREL_TEST_ROOT ${PROJECT_BINARY_DIR}/test-run)
+# lavapipe's compiled shaders, shared by every test program: the renderer's pipelines are the
+# same in each, so that only the first programs to start a renderer compile them (Mesa's cache
+# takes processes that use it at once).
+set(VISTREL_TEST_SHADER_CACHE ${VISTREL_TEST_ROOT}/mesa-cache)
+file(MAKE_DIRECTORY ${VISTREL_TEST_SHADER_CACHE})
 
 # No test may run longer than this (seconds): ctest ends it and fails it, and scripts/test.sh fails
 # the run when one took longer. The sanitizers make everything slower.
@@ -193,7 +267,8 @@ function(vistrel_add_test)
     message(FATAL_ERROR "${T_NAME}: TIMEOUT ${T_TIMEOUT} is above the longest time a test may take (${VISTREL_TEST_TIMEOUT} s)")
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
-  set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+  set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests
+    UNITY_BUILD_BATCH_SIZE ${VISTREL_TEST_UNITY_BATCH_SIZE})
   if(T_NO_MAIN)
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   else()
@@ -213,7 +288,7 @@ function(vistrel_add_test)
   set(run_root ${VISTREL_TEST_ROOT}/${T_NAME})
   # The environment is set by running each test program through env(1), which also covers the
   # discovery run; ctest's ENVIRONMENT property does not survive gtest_discover_tests intact.
-  set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "env;TZ=UTC;LANG=C.UTF-8;LC_ALL=C.UTF-8;HOME=${run_root}/home;XDG_RUNTIME_DIR=${run_root}/xdg;MESA_SHADER_CACHE_DIR=${run_root}/mesa-cache;QT_QPA_PLATFORM=offscreen;VISTREL_TEST_RUN_ROOT=${run_root};VISTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR};VISTREL_BINARY_DIR=${PROJECT_BINARY_DIR};VISTREL_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}")
+  set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "env;TZ=UTC;LANG=C.UTF-8;LC_ALL=C.UTF-8;HOME=${run_root}/home;XDG_RUNTIME_DIR=${run_root}/xdg;MESA_SHADER_CACHE_DIR=${VISTREL_TEST_SHADER_CACHE};QT_QPA_PLATFORM=offscreen;VISTREL_TEST_RUN_ROOT=${run_root};VISTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR};VISTREL_BINARY_DIR=${PROJECT_BINARY_DIR};VISTREL_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}")
   set(label_property)
   if(T_LABELS)
     set(label_property LABELS "${T_LABELS}")
@@ -225,7 +300,7 @@ function(vistrel_add_test)
       TIMEOUT ${T_TIMEOUT}
       ${label_property}
   )
-  file(MAKE_DIRECTORY ${run_root}/home ${run_root}/xdg ${run_root}/mesa-cache)
+  file(MAKE_DIRECTORY ${run_root}/home ${run_root}/xdg)
   file(CHMOD ${run_root}/xdg DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 endfunction()
 
