@@ -67,6 +67,8 @@ void MovementControl::zeroRemainingVelocities() noexcept
     m_movementVelocity = glm::vec3(0.0f);
     m_rotationVelocity = glm::vec2(0.0f);
     m_orbitVelocity = glm::vec2(0.0f);
+    m_rotationPending = glm::vec2(0.0f);
+    m_orbitPending = glm::vec2(0.0f);
 }
 
 void MovementControl::applyOrthoWindowScale(float factor)
@@ -114,6 +116,7 @@ void MovementControl::consumeQueue(FrameInput& in)
         case MovementUpdate::Rotation:
             m_rotation = u.asQuat();
             m_rotationVelocity = glm::vec2(0.0f);
+            m_rotationPending = glm::vec2(0.0f);
             in.localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
             break;
         case MovementUpdate::MouseRotation:
@@ -150,10 +153,16 @@ void MovementControl::updateTransformation(double frameSeconds, MovementMode mod
 
     const auto mouseKeep =
         static_cast<float>(std::pow(static_cast<double>(m_registry.sp_mouseSmoothing.value), 3.0 * frameSeconds));
-    m_orbitVelocity = m_orbitVelocity * mouseKeep + in.orbit * (1.0f - mouseKeep);
+    // At a steady frame time each frame turns what the smoothed velocity v' = v A + M (1 - A)
+    // gives; handing out shares of the input left keeps that, and also when frame times vary.
+    m_orbitPending += in.orbit;
+    m_orbitVelocity = m_orbitPending * (1.0f - mouseKeep);
+    m_orbitPending -= m_orbitVelocity;
     applyInputOrbit();
     m_rotation = m_rotation * in.localRotation;
-    m_rotationVelocity = m_rotationVelocity * mouseKeep + in.mouse * (1.0f - mouseKeep);
+    m_rotationPending += in.mouse;
+    m_rotationVelocity = m_rotationPending * (1.0f - mouseKeep);
+    m_rotationPending -= m_rotationVelocity;
     applyInputRotation();
     m_orthoWindow = renderer::world::Camera::ApplyOrthoWindowMinimumSize(in.windowScale * m_orthoWindow, m_registry);
 
@@ -209,6 +218,7 @@ void MovementControl::applyInputOrbit()
     const float f = (1.0f - std::exp(-1.5f * m_orbitAngle)) * step;
     rotateByPitchAndYaw(correction.x * f, correction.y * f, m_orbitLockedAxes);
     m_rotationVelocity = glm::vec2(0.0f);
+    m_rotationPending = glm::vec2(0.0f);
 }
 
 void MovementControl::applyInputRotation()

@@ -44,7 +44,11 @@ public:
     void interruptOrbit() noexcept { m_orbiting = false; }
     bool isOrbiting() const noexcept { return m_orbiting; }
     void zeroRemainingVelocities() noexcept;
-    void zeroRemainingOrbitVelocity() noexcept { m_orbitVelocity = glm::vec2(0.0f); }
+    void zeroRemainingOrbitVelocity() noexcept
+    {
+        m_orbitVelocity = glm::vec2(0.0f);
+        m_orbitPending = glm::vec2(0.0f);
+    }
     void applyOrthoWindowScale(float factor);
 
     void rotateByPitchAndYaw(float pitch, float yaw, const glm::ivec2& lockedAxes);
@@ -62,8 +66,13 @@ private:
     const CameraControl& m_cameraControl;
     std::deque<MovementUpdate> m_pendingUpdates;
     glm::vec3 m_movementVelocity{0.0f};
+    // This frame's turn and orbit steps, and the mouse input not yet turned: the smoothing hands
+    // each frame its share of what is left, so that a movement turns by its whole amount however
+    // long the frames that carry it out last.
     glm::vec2 m_rotationVelocity{0.0f};
     glm::vec2 m_orbitVelocity{0.0f};
+    glm::vec2 m_rotationPending{0.0f};
+    glm::vec2 m_orbitPending{0.0f};
     glm::vec3 m_translation{0.0f};
     glm::quat m_rotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool m_orbiting = false;

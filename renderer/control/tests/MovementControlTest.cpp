@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -118,4 +119,38 @@ TEST_F(MovementControlFixture, LeavingTheHeadsetDiscardsQueuedUpdates)
     EXPECT_EQ(movement.getPendingUpdateCount(), 1u);
     registry.vr_hmd.set(false, SignalingMode::Emit);
     EXPECT_EQ(movement.getPendingUpdateCount(), 0u);
+}
+
+// A mouse movement turns the view by the same angle however long the frames that carry it out
+// last: the smoothing spreads it over the frames (the first frame of 16 ms turns 1 - 0.2^0.048 of
+// it at the default smoothing), and a slow frame among fast ones neither adds nor loses turn.
+TEST_F(MovementControlFixture, AMouseMovementTurnsByTheSameAngleWhateverTheFrameTimes)
+{
+    const auto yawAfter = [this](const std::vector<double>& frames) {
+        control::MovementControl turned{registry, cameraControl};
+        turned.addMovementUpdate(MovementUpdate::AddMouseRotation({200.0f, 0.0f}));
+        for (double seconds : frames) {
+            turned.updateTransformation(seconds, MOVEMENT_FLY);
+        }
+        const glm::vec3 ahead = turned.getCurrentRotation() * glm::vec3(0.0f, 0.0f, -1.0f);
+        return std::atan2(-ahead.x, -ahead.z);
+    };
+    const std::vector<double> even(200, 0.016);
+    std::vector<double> slowFirst(200, 0.016);
+    slowFirst[0] = 0.5;
+    std::vector<double> slowLater(200, 0.016);
+    slowLater[1] = 0.5;
+    std::vector<double> alternating;
+    for (int i = 0; i < 100; ++i) {
+        alternating.push_back(0.005);
+        alternating.push_back(0.2);
+    }
+    const float full = yawAfter(even);
+    EXPECT_GT(std::fabs(full), 0.1f);
+    for (const auto& frames : {slowFirst, slowLater, alternating}) {
+        EXPECT_NEAR(yawAfter(frames), full, 1e-3f * std::fabs(full));
+    }
+    const float first = yawAfter({0.016});
+    const float share = 1.0f - static_cast<float>(std::pow(0.2, 3.0 * 0.016));
+    EXPECT_NEAR(first, full * share, 1e-3f * std::fabs(full)) << "the first frame's share";
 }
