@@ -9,10 +9,16 @@
 #include "files/FileSystemStorage.h"
 #include "files/NativeFileSystemProvider.h"
 #include "login/ExtendedLoginDialogViewModel.h"
+#include "logging/Log.h"
+#include "network/HttpRequests.h"
 #include "stats/ComputerStatsInquirer.h"
 #include "updater/AutoUpdater.h"
+#include "usage/UserActionCollector.h"
 #include "versioning/VersioningClient.h"
+#include "web/AllWebServicesEndpointOptions.h"
 #include "web/HttpProvider.h"
+
+#include <QUrl>
 
 namespace Vistrel {
 
@@ -34,6 +40,7 @@ struct WebServicesSetup::Services {
         std::make_shared<Versioning::Client::VersioningClient>();
     std::shared_ptr<Gui::AutoUpdater> updater = std::make_shared<Gui::AutoUpdater>();
     std::shared_ptr<ExtendedLoginDialogViewModel> loginViewModel;
+    std::shared_ptr<ClickTracking::UserActionCollector> usage;
 };
 
 WebServicesSetup::WebServicesSetup()
@@ -52,6 +59,9 @@ WebServicesSetup::WebServicesSetup()
 
 WebServicesSetup::~WebServicesSetup()
 {
+    if (m_services->usage != nullptr) {
+        DependencyManager::Deregister<ClickTracking::UserActionCollector>();
+    }
     DependencyManager::Deregister<Gui::AutoUpdater>();
     DependencyManager::Deregister<Versioning::Client::IVersioningClient>();
     DependencyManager::Deregister<ComputerStats::ComputerStatsInquirer>();
@@ -59,6 +69,51 @@ WebServicesSetup::~WebServicesSetup()
     DependencyManager::Deregister<Authentication::IAuthenticationManager>();
     DependencyManager::Deregister<UserAccounts::IAccessTokenStorage>();
     DependencyManager::Deregister<UserAccounts::IMachineIdentifier>();
+}
+
+bool WebServicesSetup::IsConfiguredAddress(std::optional<std::string> const& address)
+{
+    if (!address || address->empty()) {
+        return false;
+    }
+    QString host = QUrl(QString::fromStdString(*address), QUrl::StrictMode).host().toLower();
+    if (host.endsWith('.')) {
+        host.chop(1);
+    }
+    return !host.isEmpty() && host != QStringLiteral("invalid") && !host.endsWith(QStringLiteral(".invalid"));
+}
+
+bool WebServicesSetup::start()
+{
+    if (!IsConfiguredAddress(Endpoints::AllWebServicesEndpointOptions::Versioning.Default())
+        || !IsConfiguredAddress(Endpoints::AllWebServicesEndpointOptions::ClickTracking.Default())) {
+        Log::Information("The web services are not configured (their hosts are the build's placeholders): no update "
+                         "check and no usage statistics");
+        return false;
+    }
+    Services& s = *m_services;
+    // The check waits on the main thread before the application takes the plug-in's tasks: a
+    // silent service may hold the start for a few seconds at most, not the usual 30 s.
+    struct ShortWait {
+        int const usual = Network::HttpRequests::waitingTimeoutMs();
+        ShortWait() { Network::HttpRequests::setWaitingTimeoutMs(StartupCheckTimeoutMs); }
+        ~ShortWait() { Network::HttpRequests::setWaitingTimeoutMs(usual); }
+    };
+    try {
+        ShortWait const wait;
+        s.updater->run(false);
+    } catch (std::exception const& error) {
+        Log::Warning("The start-up update check failed: {}", error.what());
+    }
+    // The collector sends only while the user allows usage data ("SendPersonalizedUsageData").
+    try {
+        s.usage = ClickTracking::UserActionCollector::Create();
+        DependencyManager::RegisterShared<ClickTracking::UserActionCollector>(s.usage);
+    } catch (std::exception const& error) {
+        s.usage = nullptr;
+        Log::Warning("The usage statistics could not start: {}", error.what());
+    }
+    return true;
 }
 
 std::shared_ptr<ExtendedLoginDialogViewModel> WebServicesSetup::loginViewModel() const

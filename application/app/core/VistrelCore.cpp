@@ -115,6 +115,8 @@ VistrelCore::VistrelCore(std::optional<std::string> const& channelId, bool enabl
     startup->setText(String("Initializing Materials..."));
     m_materials = std::make_shared<ViewModel::Materials>(m_link != nullptr ? m_link->MaterialsPLUGIN() : nullptr,
                                                          Dependency<Settings::Settings>()->ImportedTexturesPath);
+    // The start-up update check and the usage statistics, before the plug-in's tasks are taken.
+    m_webServices->start();
     if (channelId) {
         startVistrelLink();
     }

@@ -11,6 +11,7 @@
 
 #include "CapturingLogger.h"
 #include "ChildProcess.h"
+#include "StudioProcess.h"
 #include "TaskSamples.h"
 #include "TaskTables.h"
 #include "TestEnvironment.h"
@@ -19,11 +20,6 @@ using namespace std::chrono_literals;
 using Vistrel::testing::ChildProcess;
 
 namespace {
-
-std::string studioProgram()
-{
-    return (vistrel::testing::binaryDir() / "VistrelStudio.app" / "Contents" / "MacOS" / "VistrelStudio").string();
-}
 
 std::filesystem::path home()
 {
@@ -41,14 +37,7 @@ std::string readAll(std::filesystem::path const& path)
 // The application's log files in the log folder.
 std::string applicationLog()
 {
-    std::string text;
-    auto const folder = home() / ".local" / "state" / "Vistrel";
-    for (auto const& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().extension() == ".log") {
-            text += readAll(entry.path());
-        }
-    }
-    return text;
+    return Vistrel::testing::ApplicationLog(home());
 }
 
 std::size_t count(std::string const& text, std::string const& part)
@@ -64,7 +53,7 @@ std::size_t count(std::string const& text, std::string const& part)
 
 TEST(StudioWithoutChannel, EndsWithTheMessageAndMinusOne)
 {
-    ChildProcess studio(studioProgram(), {}, {{"VISTREL_DEBUG_ENABLE_TOOLS", "0"}});
+    ChildProcess studio(Vistrel::testing::StudioProgram(), {}, {{"VISTREL_DEBUG_ENABLE_TOOLS", "0"}});
     std::optional<std::string> const line = studio.readLineStartingWith("[QtApp]", 20s);
     ASSERT_TRUE(line);
     auto const message = studio.readLineStartingWith("[QtApp] ", 20s);
@@ -86,7 +75,7 @@ TEST(StudioFromPlugin, ConnectsTakesEveryTaskAnswersAndShutsDownInOrder)
     std::ofstream(legacy / "earlier.json") << "{}";
 
     ChildProcess peer((vistrel::testing::binaryDir() / "tests" / "app_plugin_peer").string(),
-                      {"launch", studioProgram()});
+                      {"launch", Vistrel::testing::StudioProgram()});
     ASSERT_TRUE(peer.readLineStartingWith("CHANNEL ", 10s));
     ASSERT_TRUE(peer.readLineStartingWith("APP_PID ", 10s));
 
@@ -104,12 +93,7 @@ TEST(StudioFromPlugin, ConnectsTakesEveryTaskAnswersAndShutsDownInOrder)
     ASSERT_TRUE(answer);
     EXPECT_EQ(*answer, "GOT WindowManagementPLUGIN::onCloseMainView -");
 
-    peer.writeLine("send WindowManagement::close -");
-    peer.writeLine("wait-exit");
-    auto const exit = peer.readLineStartingWith("EXIT ", 60s);
-    ASSERT_TRUE(exit);
-    EXPECT_EQ(*exit, "EXIT 0");
-    peer.writeLine("quit");
+    Vistrel::testing::CloseStudio(peer);
     EXPECT_EQ(peer.waitForExit(10s), 0);
 
     std::string const log = applicationLog();
@@ -141,7 +125,7 @@ TEST(StudioFromPlugin, ConnectsTakesEveryTaskAnswersAndShutsDownInOrder)
 TEST(StudioFromPlugin, TheSunBeforeTheRendererDrawsIsReportedWithoutAnError)
 {
     ChildProcess peer((vistrel::testing::binaryDir() / "tests" / "app_plugin_peer").string(),
-                      {"launch", studioProgram()}, {{"VISTREL_LOG_TERMINAL_LEVEL", "2"}});
+                      {"launch", Vistrel::testing::StudioProgram()}, {{"VISTREL_LOG_TERMINAL_LEVEL", "2"}});
     ASSERT_TRUE(peer.readLineStartingWith("APP_PID ", 10s));
     peer.writeLine("send ViewManagementVISTREL::syncSunPosition "
                    + Vistrel::testing::Hex(Vistrel::testing::SampleBytes("Vistrel::ViewManagement::SunPosition")));
@@ -152,18 +136,13 @@ TEST(StudioFromPlugin, TheSunBeforeTheRendererDrawsIsReportedWithoutAnError)
     }
     ASSERT_TRUE(line) << "no report of the sun";
     EXPECT_EQ(line->find("[Warning]"), std::string::npos) << *line;
-    peer.writeLine("send WindowManagement::close -");
-    peer.writeLine("wait-exit");
-    auto const exit = peer.readLineStartingWith("EXIT ", 60s);
-    ASSERT_TRUE(exit);
-    EXPECT_EQ(*exit, "EXIT 0");
-    peer.writeLine("quit");
+    Vistrel::testing::CloseStudio(peer);
 }
 
 TEST(StudioStart, PausesForADebuggerBeforeLoggingStartsWhenAsked)
 {
     // The pause comes before the log is set up, so its line goes to the error output.
-    ChildProcess studio("/bin/sh", {"-c", "exec \"$0\" 2>&1", studioProgram()},
+    ChildProcess studio("/bin/sh", {"-c", "exec \"$0\" 2>&1", Vistrel::testing::StudioProgram()},
                         {{"VISTREL_DEBUG_PAUSE_ON_START", "1"}, {"QT_QPA_PLATFORM", "offscreen"}});
     ASSERT_TRUE(studio.readLineStartingWith("Pausing for debugger attach ...", 20s));
     // Start-up holds while the box is open: not even the product line, logged right after the

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "ChildProcess.h"
+#include "StudioProcess.h"
 #include "TestEnvironment.h"
 #include "XWindow.h"
 
@@ -51,10 +52,5 @@ TEST(RenderWindow, TheRendererPresentsIntoTheMainViewsXWindow)
         pixels.begin(), pixels.end(), [](Pixel const& p) { return p.r > 200 && p.r == p.g && p.g == p.b; }));
     EXPECT_EQ(light, 0u);
 
-    peer.writeLine("send WindowManagement::close -");
-    peer.writeLine("wait-exit");
-    auto const exit = peer.readLineStartingWith("EXIT ", 60s);
-    ASSERT_TRUE(exit);
-    EXPECT_EQ(*exit, "EXIT 0");
-    peer.writeLine("quit");
+    Vistrel::testing::CloseStudio(peer);
 }

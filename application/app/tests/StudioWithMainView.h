@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "StudioProcess.h"
 #include "TaskSamples.h"
 #include "TestEnvironment.h"
 
@@ -36,9 +37,7 @@ protected:
         std::ofstream(data / "userPost.cfg") << "r_renderingResolution 64 48\nr_sunShadowResolution 128\n";
         peer.emplace(
             (vistrel::testing::binaryDir() / "tests" / "app_plugin_peer").string(),
-            std::vector<std::string>{
-                "launch", (vistrel::testing::binaryDir() / "VistrelStudio.app" / "Contents" / "MacOS" / "VistrelStudio")
-                              .string()},
+            std::vector<std::string>{"launch", StudioProgram()},
             // The application's information lines on its terminal, which the peer passes on.
             std::map<std::string, std::string>{{"QT_QPA_PLATFORM", "xcb"}, {"VISTREL_LOG_TERMINAL_LEVEL", "2"}});
         ASSERT_TRUE(peer->readLineStartingWith("APP_PID ", 10s));
@@ -55,12 +54,7 @@ protected:
         if (!peer) {
             return;
         }
-        peer->writeLine("send WindowManagement::close -");
-        peer->writeLine("wait-exit");
-        auto const exit = peer->readLineStartingWith("EXIT ", 60s);
-        ASSERT_TRUE(exit);
-        EXPECT_EQ(*exit, "EXIT 0");
-        peer->writeLine("quit");
+        CloseStudio(*peer);
     }
 
     // Sends the task `type` ("Interface::method") with the value as its payload.
