@@ -104,7 +104,8 @@ Renderer::Renderer(const CVarRegistry& registry, rhi::RendererErrorState& errorS
         },
         obtainSlot());
     m_footprint = std::make_unique<site::FootprintImageRenderer>(
-        executor, m_targetManager, m_allocator, registry, dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager));
+        executor, m_targetManager, m_allocator, registry, dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager),
+        &filesystem);
     initializeOverlays();
 }
 

@@ -5,6 +5,7 @@
 
 #include "control/camera/Camera.h"
 #include "cvars/CVarRegistry.h"
+#include "foundation/filesystem/FilesystemBase.h"
 #include "foundation/log/Logging.h"
 #include "foundation/math/MathUtils.h"
 #include "rhi/ResourceBindings.h"
@@ -12,6 +13,7 @@
 #include "rhi/RenderExecutor.h"
 #include "rhi/TextureBase.h"
 #include "rhi/TransferOperation.h"
+#include "textures/ImageLoader.h"
 #include "world/models/ModelData.h"
 #include "world/models/ModelEntity.h"
 
@@ -54,12 +56,19 @@ bool isRelevant(const world::ModelEntity* entity)
 FootprintImageRenderer::FootprintImageRenderer(rhi::RenderExecutor& executor,
                                                const std::shared_ptr<rhi::RenderTargetManager>& fboManager,
                                                std::shared_ptr<rhi::GPUResourceAllocator> allocator,
-                                               const CVarRegistry& registry, SceneRenderingManager* scene)
+                                               const CVarRegistry& registry, SceneRenderingManager* scene,
+                                               const FilesystemBase* filesystem)
     : RendererSubclass(executor, fboManager)
     , rhi::GPUResourceAllocatorUser("FootprintImageRenderer", std::move(allocator))
     , m_scene(scene)
     , m_registry(registry)
+    , m_debugDestination{&registry, filesystem}
 {
+    registry.r_requestFootprintImageAndPaths.getTriggeredSignal().create_connection(
+        [this](const CVarBase&) {
+            requestFootprintImageAndPaths(DebugCallbackFootprintImage, nullptr, &m_debugDestination);
+        },
+        obtainSlot());
 }
 
 FootprintImageRenderer::~FootprintImageRenderer() = default;
@@ -128,6 +137,53 @@ std::optional<FootprintImageRenderer::ImageSize> FootprintImageRenderer::Compute
     size.width = std::max(1u, static_cast<uint32_t>(width));
     size.height = std::max(1u, static_cast<uint32_t>(height));
     return size;
+}
+
+std::optional<std::filesystem::path> FootprintImageRenderer::DebugImageFileName(const std::string& requested)
+{
+    std::filesystem::path name =
+        requested.empty() ? std::filesystem::path("footprint.png") : std::filesystem::path(requested);
+    if (name.has_root_path() || name.has_root_directory() || name.filename().empty()) {
+        return std::nullopt;
+    }
+    for (const std::filesystem::path& part : name) {
+        if (part == "..") {
+            return std::nullopt;
+        }
+    }
+    if (!name.has_extension()) {
+        name.replace_extension(".png");
+    }
+    return name;
+}
+
+void FootprintImageRenderer::DebugCallbackFootprintImage(unsigned char* pixels, uint32_t width, uint32_t height, float,
+                                                         void* userData)
+{
+    if (pixels == nullptr || uint64_t(width) * height == 0) {
+        PLOG_ERROR << "Footprint image is empty and could not be saved";
+        return;
+    }
+    const auto* destination = static_cast<const DebugImageDestination*>(userData);
+    if (destination == nullptr || destination->filesystem == nullptr) {
+        PLOG_ERROR << "Footprint image could not be saved: no user data folder";
+        return;
+    }
+    const std::string requested =
+        destination->registry ? destination->registry->r_requestFootprintImageAndPaths.value : std::string();
+    const std::optional<std::filesystem::path> name = DebugImageFileName(requested);
+    if (!name) {
+        PLOG_ERROR << "Footprint image not saved: \"" << requested << "\" is not a name inside the user data folder";
+        return;
+    }
+    const std::filesystem::path path = destination->filesystem->getDirectory(FileType::Data, DirType::Writable) / *name;
+    TextureUtils::ImageLoader image;
+    const std::span<const uint8_t> bytes(pixels, size_t(width) * height);
+    if (!image.loadFromRawData(bytes, glm::uvec2(width, height), TextureUtils::PixelFormat::PF_GREYSCALE)
+        || !image.saveImage(path)) {
+        PLOG_ERROR << "Footprint image could not be saved to " << path.string() << ": "
+                   << image.getAndFlushErrorMessages();
+    }
 }
 
 FootprintImageRenderer::Paths FootprintImageRenderer::TracePaths(const unsigned char* pixels, uint32_t width,

@@ -15,10 +15,13 @@
 #include <glm/vec2.hpp>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
+
+class FilesystemBase;
 
 namespace vistrel::renderer {
 class CVarRegistry;
@@ -54,11 +57,19 @@ public:
         std::vector<vistrel::api::Vec<2, float>> points;
     };
 
+    // Where the debug image writer saves: the name in r_requestFootprintImageAndPaths (without
+    // a registry "footprint.png") in the user data folder of `filesystem`.
+    struct DebugImageDestination {
+        const CVarRegistry* registry = nullptr;
+        const FilesystemBase* filesystem = nullptr;
+    };
+
     // `scene` may be null (a scene side without models): every request then gets the empty
-    // scene's answer.
+    // scene's answer. Setting r_requestFootprintImageAndPaths asks for the image and the paths,
+    // the image saved by DebugCallbackFootprintImage into the user data folder of `filesystem`.
     FootprintImageRenderer(rhi::RenderExecutor& executor, const std::shared_ptr<rhi::RenderTargetManager>& fboManager,
                            std::shared_ptr<rhi::GPUResourceAllocator> allocator, const CVarRegistry& registry,
-                           SceneRenderingManager* scene);
+                           SceneRenderingManager* scene, const FilesystemBase* filesystem);
     ~FootprintImageRenderer() override;
 
     // Any thread. A later request before the next serve replaces the earlier one's callbacks and
@@ -77,6 +88,15 @@ public:
     static std::optional<ImageSize> ComputeImageSize(glm::vec2 extent, float suggestedPixelsPerMeter) noexcept;
     // The outer outlines of the non-zero pixels of a width x height image (rows of `width`
     // bytes, row 0 first); a pixel (c, r) becomes (c / p, (height - 1 - r) / p).
+    // The image callback of the console variable: saves the 8-bit grey image; `userData` is a
+    // DebugImageDestination. Logs an error and saves nothing for an empty image or a name that
+    // leaves the user data folder.
+    static void DebugCallbackFootprintImage(unsigned char* pixels, uint32_t width, uint32_t height,
+                                            float pixelsPerMeter, void* userData);
+    // The file for a requested name, relative to the user data folder: "footprint.png" for an
+    // empty name, ".png" added to a name without extension; none for a name with a root or a
+    // ".." part (it would be written outside the folder).
+    static std::optional<std::filesystem::path> DebugImageFileName(const std::string& requested);
     static Paths TracePaths(const unsigned char* pixels, uint32_t width, uint32_t height, float pixelsPerMeter);
 
 private:
@@ -96,6 +116,7 @@ private:
 
     SceneRenderingManager* m_scene;
     const CVarRegistry& m_registry;
+    DebugImageDestination m_debugDestination;
     std::mutex m_requestMutex;
     bool m_imageRequested = false;
     bool m_pathsRequested = false;

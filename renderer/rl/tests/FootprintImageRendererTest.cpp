@@ -72,6 +72,28 @@ TEST(FootprintImageSize, OnlyTheLandscapeAndSiteUsageTypesAreLeftOut)
     }
 }
 
+TEST(FootprintDebugImage, NamesStayInTheUserDataFolder)
+{
+    struct Case {
+        const char* requested;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"", "footprint.png"},    {"footprint", "footprint.png"},   {"site", "site.png"},
+        {"site.jpg", "site.jpg"}, {"plans/site", "plans/site.png"}, {"/tmp/site.png", nullptr},
+        {"../site.png", nullptr}, {"plans/../../site", nullptr},    {"plans/", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto file = FootprintImageRenderer::DebugImageFileName(c.requested);
+        if (c.file == nullptr) {
+            EXPECT_FALSE(file.has_value()) << c.requested;
+        } else {
+            ASSERT_TRUE(file.has_value()) << c.requested;
+            EXPECT_EQ(file->generic_string(), c.file);
+        }
+    }
+}
+
 // A rectangle of covered pixels, columns [c0, c1) and rows [r0, r1).
 void fill(std::vector<unsigned char>& image, uint32_t width, int c0, int r0, int c1, int r1, unsigned char value)
 {
@@ -180,7 +202,7 @@ protected:
             return;
         }
         footprint = std::make_unique<FootprintImageRenderer>(executor(), m_renderTargets, m_allocator,
-                                                             context->registry, scene.get());
+                                                             context->registry, scene.get(), &context->filesystem);
     }
     void TearDown() override
     {
@@ -295,6 +317,26 @@ TEST_F(FootprintImageRendererTest, AnEmptySceneAnswersNothingAndACallbackMayAskA
     EXPECT_EQ(answers.images, 1);
     footprint->renderFootprintImageAndGeneratePathsIfRequested();
     EXPECT_EQ(answers.pathCalls, 2) << "nothing pending";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(FootprintImageRendererTest, SettingTheConsoleVariableSavesTheImageInTheUserDataFolder)
+{
+    addBox(glm::vec3(0.0f), glm::vec3(6.0f, 1.0f, 6.0f), 1, 22);
+    switchWorld();
+    const std::filesystem::path folder = context->filesystem.getDirectory(FileType::Data, DirType::Writable, true);
+    std::filesystem::remove(folder / "site.png");
+    context->registry.r_requestFootprintImageAndPaths.set("site", SignalingMode::Emit);
+    footprint->renderFootprintImageAndGeneratePathsIfRequested();
+    TextureUtils::ImageLoader saved;
+    ASSERT_TRUE(saved.loadImage(folder / "site.png")) << saved.getAndFlushErrorMessages();
+    EXPECT_EQ(saved.getResolution(), glm::uvec2(128, 128));
+
+    // A name that leaves the folder is refused; nothing is written above it.
+    std::filesystem::remove(folder.parent_path() / "escaped.png");
+    context->registry.r_requestFootprintImageAndPaths.set("../escaped", SignalingMode::Emit);
+    footprint->renderFootprintImageAndGeneratePathsIfRequested();
+    EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "escaped.png"));
     EXPECT_EQ(validationErrors(), "");
 }
 
