@@ -203,6 +203,8 @@ public:
     rhi::RendererErrorState& getRendererErrorState() { return m_errorState; }
     // Render thread only.
     rl::Renderer& getRenderer() { return *m_renderer; }
+    // None before the window's renderer is made.
+    rl::Renderer* findRenderer() noexcept { return m_renderer.get(); }
     capture::CaptureController& getCaptureController() { return *m_capture; }
     rl::RenderingMode& getRenderingMode() { return *m_renderingMode; }
     const world::SubsampleAutomatic& getSubsampling() const { return *m_subsampling; }

@@ -320,9 +320,10 @@ VistrelResult Vistrel_ComposeTransformationMatrix(const vistrel::api::Vec<3, flo
                                                   const vistrel::api::Vec<3, float>* scale,
                                                   vistrel::api::Mat<4, 4, float>* transform);
 
-// Footprint paths of the scene and the intersections of an entity group with the rest. Their
-// renderers are not part of this renderer: after the standard checks and the argument checks
-// both answer NOT_IMPLEMENTED and write nothing.
+// Footprint paths of the scene: the outer outlines of the scene's relevant models seen from above,
+// closed paths in metres from the footprint image's corner; `a` paths of b[i] points each, the
+// points back to back. Answered once on the render thread at its next frame; the callback must
+// copy what it keeps. A NULL callback answers INVALID_PARAMETER.
 using FootprintPathsCallback = void (*)(unsigned a, const unsigned* b, unsigned pointCount,
                                         vistrel::api::Vec<2, float>* points, void* userData);
 using GroupIntersectionsCallback = void (*)(int queryId, unsigned countA, const IdInstancePair* a, unsigned countB,

@@ -140,7 +140,7 @@ TEST_F(Capture, StandaloneExportsCheckTheirNamesAndFolderThenAnswerNotImplemente
     EXPECT_EQ(api.Vistrel_StartCreateStandalone(nullptr, L"/tmp", L"model", 0, nullptr), ENGINE_NOT_INITIALIZED);
 }
 
-TEST_F(Capture, FootprintsAnswerNotImplementedAndGroupIntersectionsCheckTheirArguments)
+TEST_F(Capture, FootprintsAndGroupIntersectionsCheckTheirArguments)
 {
     const FootprintPathsCallback footprints = [](unsigned, const unsigned*, unsigned, vistrel::api::Vec<2, float>*,
                                                  void*) {};
@@ -149,7 +149,7 @@ TEST_F(Capture, FootprintsAnswerNotImplementedAndGroupIntersectionsCheckTheirArg
     int query = -5;
     EXPECT_EQ(api.Vistrel_RequestFootprintPaths(handle, nullptr, nullptr), INVALID_PARAMETER);
     EXPECT_EQ(api.Vistrel_RequestFootprintPaths(nullptr, footprints, nullptr), ENGINE_NOT_INITIALIZED);
-    EXPECT_EQ(api.Vistrel_RequestFootprintPaths(handle, footprints, nullptr), NOT_IMPLEMENTED);
+    EXPECT_EQ(api.Vistrel_RequestFootprintPaths(handle, footprints, nullptr), OK) << "stored for the next frame";
     EXPECT_EQ(api.Vistrel_QueryIntersectionsOfGroup(handle, 1, nullptr, intersections), INVALID_PARAMETER);
     EXPECT_EQ(api.Vistrel_QueryIntersectionsOfGroup(handle, 1, &query, nullptr), INVALID_PARAMETER);
     EXPECT_EQ(api.Vistrel_QueryIntersectionsOfGroup(nullptr, 1, &query, intersections), ENGINE_NOT_INITIALIZED);

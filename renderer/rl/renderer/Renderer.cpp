@@ -103,6 +103,9 @@ Renderer::Renderer(const CVarRegistry& registry, rhi::RendererErrorState& errorS
             }
         },
         obtainSlot());
+    m_footprint = std::make_unique<site::FootprintImageRenderer>(
+        executor, m_targetManager, m_allocator, registry, dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager),
+        &filesystem);
     initializeOverlays();
 }
 
@@ -110,6 +113,7 @@ Renderer::~Renderer()
 {
     stopShadowBVHUpdater();
     m_miniMap.reset();
+    m_footprint.reset();
     m_jobRunner.reset();
     m_viewRenderer.reset();
     m_virtualCamera.reset();
@@ -499,6 +503,7 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
         m_virtualCamera->setCamera(getMainCamera(), watchdog, 1.0f, 1.0f);
         m_virtualCamera->startPipeline();
     }
+    m_footprint->renderFootprintImageAndGeneratePathsIfRequested();
     EyeResults results;
     if (m_resting && skipping) {
         // The window still shows the final images of an earlier frame of this converged view.

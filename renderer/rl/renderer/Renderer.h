@@ -25,6 +25,7 @@
 #include "rl/overlay/Font.h"
 #include "rl/overlay/LoadingScreen.h"
 #include "rl/overlay/MiniMap.h"
+#include "rl/site/FootprintImageRenderer.h"
 #include "rl/overlay/ScreenOverlay.h"
 #include "rl/overlay/ScreenText.h"
 #include "rl/overlay/ScreenTextureDrawer.h"
@@ -212,6 +213,8 @@ public:
     // The mini map the in-viewport user interface shows (null unless the scene is the desktop
     // scene rendering manager); it follows the main camera until given the viewer.
     overlay::MiniMap* getMiniMap() noexcept { return m_miniMap.get(); }
+    // Answers footprint requests of any thread; served once per frame at the end of the pipeline start.
+    site::FootprintImageRenderer& getFootprintImageRenderer() noexcept { return *m_footprint; }
     // The stacked screen text onto the target.
     void drawText(const rhi::RenderTarget& target) const;
 
@@ -306,6 +309,7 @@ private:
     std::unique_ptr<overlay::LoadingScreen> m_loadingScreen;
     std::unique_ptr<overlay::ScreenOverlay> m_screenOverlay;
     std::unique_ptr<overlay::MiniMap> m_miniMap;
+    std::unique_ptr<site::FootprintImageRenderer> m_footprint;
     std::function<bool()> m_worldUpdating;
     std::chrono::steady_clock::time_point m_lastFrameEnd{};
     std::optional<double> m_lastFrameSeconds;
