@@ -44,8 +44,11 @@ if(VISTREL_SANITIZE)
   add_compile_options(-Wno-maybe-uninitialized -Wno-array-bounds -Wno-stringop-overflow)
 endif()
 
+# Undefined behaviour ends the fuzz target like a crash, so that libFuzzer keeps the input and the
+# run counts it as a finding (recovered, it would only be printed).
 if(VISTREL_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
