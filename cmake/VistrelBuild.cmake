@@ -44,8 +44,11 @@ if(VISTREL_SANITIZE)
   add_compile_options(-Wno-maybe-uninitialized -Wno-array-bounds -Wno-stringop-overflow)
 endif()
 
+# Undefined behaviour ends the fuzz target like a crash, so that libFuzzer keeps the input and the
+# run counts it as a finding (recovered, it would only be printed).
 if(VISTREL_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
@@ -248,6 +251,9 @@ endif()
 
 # Adds a GoogleTest program whose cases run through ctest.
 # Every test runs in a private home, runtime and shader-cache folder, in UTC, with C.UTF-8;
+# its session bus address names a socket where no bus answers (a test that needs a bus starts its
+# own): without one, libdbus forks to launch a bus, and under AddressSanitizer the forked child of
+# a busy process can hang on the allocator's lock.
 # testsupport/TestEnvironment.h tells it where its fixtures and the build tree are.
 # TIMEOUT may only lower VISTREL_TEST_TIMEOUT.
 # VULKAN: its sources use Vulkan-Hpp (precompiled with the rest).
@@ -288,7 +294,7 @@ function(vistrel_add_test)
   set(run_root ${VISTREL_TEST_ROOT}/${T_NAME})
   # The environment is set by running each test program through env(1), which also covers the
   # discovery run; ctest's ENVIRONMENT property does not survive gtest_discover_tests intact.
-  set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "env;TZ=UTC;LANG=C.UTF-8;LC_ALL=C.UTF-8;HOME=${run_root}/home;XDG_RUNTIME_DIR=${run_root}/xdg;MESA_SHADER_CACHE_DIR=${VISTREL_TEST_SHADER_CACHE};QT_QPA_PLATFORM=offscreen;VISTREL_TEST_RUN_ROOT=${run_root};VISTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR};VISTREL_BINARY_DIR=${PROJECT_BINARY_DIR};VISTREL_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}")
+  set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "env;TZ=UTC;LANG=C.UTF-8;LC_ALL=C.UTF-8;HOME=${run_root}/home;XDG_RUNTIME_DIR=${run_root}/xdg;MESA_SHADER_CACHE_DIR=${VISTREL_TEST_SHADER_CACHE};DBUS_SESSION_BUS_ADDRESS=unix:path=${run_root}/no-session-bus;QT_QPA_PLATFORM=offscreen;VISTREL_TEST_RUN_ROOT=${run_root};VISTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR};VISTREL_BINARY_DIR=${PROJECT_BINARY_DIR};VISTREL_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}")
   set(label_property)
   if(T_LABELS)
     set(label_property LABELS "${T_LABELS}")

@@ -16,7 +16,9 @@ if [ "${VISTREL_SANITIZE:-0}" = "1" ]; then
   build_dir="$VISTREL_ROOT/build-sanitize"
   cmake_args+=(-DVISTREL_SANITIZE=ON)
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
-  export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$VISTREL_ROOT/testsupport/lsan.supp}"
+  # print_suppressions=0: the programs the tests start would end their standard error with the list
+  # of suppressions used, which the tests read as the program's own output.
+  export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$VISTREL_ROOT/testsupport/lsan.supp:print_suppressions=0}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 fi
 

@@ -157,6 +157,9 @@ VisualSettings LegacySettingsImporter::Import(std::string const& path) const
         throw wrongFormat();
     }
     TiXmlDocument document;
+    // TinyXML steps over a UTF-8 character by the length its first byte announces (up to four
+    // bytes), also over the end of the text: the zero bytes after it catch such a step.
+    text.append(4, '\0');
     document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (document.Error() || document.RootElement() == nullptr) {
         throw wrongFormat();

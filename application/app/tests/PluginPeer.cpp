@@ -3,7 +3,9 @@
 //   app_plugin_peer serve              makes the plug-in end on its own process identifier and
 //                                      prints "CHANNEL <id>"
 //   app_plugin_peer launch <program>   the same, then starts the program with the channel
-//                                      identifier as its only argument, as the plug-in does
+//                                      identifier as its only argument, as the plug-in does;
+//                                      the program is killed when the peer ends, so that a
+//                                      failed test leaves no program holding its output open
 //
 // Then it takes commands on standard input, one a line, while pumping the link every
 // millisecond; every task it receives is printed as "GOT <type> <payload as hex or ->":
@@ -20,8 +22,10 @@
 #include <sstream>
 #include <string>
 
+#include <csignal>
+
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,9 +69,16 @@ pid_t launch(std::string const& program, std::string const& channel)
     std::string programText = program;
     std::string channelText = channel;
     char* argv[] = {programText.data(), channelText.data(), nullptr};
-    pid_t pid = -1;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
-        return -1;
+    pid_t const parent = getpid();
+    pid_t const pid = fork();
+    if (pid == 0) {
+        // Only calls that are safe between fork and exec in a process with threads.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) {
+            _exit(127);
+        }
+        execve(programText.c_str(), argv, environ);
+        _exit(127);
     }
     return pid;
 }

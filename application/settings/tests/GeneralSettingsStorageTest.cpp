@@ -91,19 +91,29 @@ INSTANTIATE_TEST_SUITE_P(
         WrongValueCase{"BoolForEnumeration",
                        R"({"StereoMode": true, "CustomWindowCaption": "Studio", "ShowFirstTips": false})"},
         WrongValueCase{"NullForFloat",
-                       R"({"SpectatorHeight": null, "CustomWindowCaption": "Studio", "ShowFirstTips": false})"}),
+                       R"({"SpectatorHeight": null, "CustomWindowCaption": "Studio", "ShowFirstTips": false})"},
+        // Numbers the setting's type cannot hold.
+        WrongValueCase{"HugeFractionForEnumeration",
+                       R"({"StereoMode": 5.8e116, "CustomWindowCaption": "Studio", "ShowFirstTips": false})"},
+        WrongValueCase{"HugeFractionForInteger",
+                       R"({"CustomUiOverlayAnchor": 1e20, "CustomWindowCaption": "Studio", "ShowFirstTips": false})"},
+        WrongValueCase{
+            "IntegerAboveTheInteger",
+            R"({"CustomUiOverlayAnchor": 2147483648, "CustomWindowCaption": "Studio", "ShowFirstTips": false})"},
+        WrongValueCase{"NegativeForUnsigned",
+                       R"({"ScreenshotHotKeyPureKey": -1, "CustomWindowCaption": "Studio", "ShowFirstTips": false})"}),
     [](auto const& info) { return info.param.name; });
 
 TEST_F(GeneralSettingsFile, NumbersTakeBooleansAndCutFractions)
 {
     Vistrel::testing::WriteText(
         file,
-        R"({"CustomUiOverlayAnchor": 3.9, "MouseSmoothing": true, "StereoMode": 2.7, "ScreenshotHotKeyPureKey": 65})");
+        R"({"CustomUiOverlayAnchor": -2147483648.9, "MouseSmoothing": true, "StereoMode": 2.7, "ScreenshotHotKeyPureKey": 4294967295.5})");
     EXPECT_TRUE(read());
-    EXPECT_EQ(live->CustomUiOverlayAnchor.get(), 3);
+    EXPECT_EQ(live->CustomUiOverlayAnchor.get(), -2147483648);
     EXPECT_FLOAT_EQ(live->MouseSmoothing.get(), 1.0f);
     EXPECT_EQ(static_cast<int>(live->StereoMode.get()), 2);
-    EXPECT_EQ(live->ScreenshotHotKeyPureKey.get(), 65u);
+    EXPECT_EQ(live->ScreenshotHotKeyPureKey.get(), 4294967295u);
 }
 
 TEST_F(GeneralSettingsFile, UnreadableFilesAreKeptAsideAndChangeNothing)
@@ -210,4 +220,7 @@ TEST(FuzzSeeds, GeneralSettings)
                                 R"({"AutoResolution": 1, "Language": 3, "StereoMode": true, "MouseSmoothing": null})");
     Vistrel::testing::WriteText(corpus / "array.json", "[1, 2]");
     Vistrel::testing::WriteText(corpus / "cut.json", "{\"ShowFirstTips\": fal");
+    Vistrel::testing::WriteText(
+        corpus / "huge_numbers.json",
+        R"({"StereoMode": 5.8e116, "CustomUiOverlayAnchor": 1e20, "ScreenshotHotKeyPureKey": -1})");
 }

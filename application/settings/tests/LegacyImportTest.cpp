@@ -94,6 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "[Skybox]", 90.0f}),
     [](auto const& info) { return info.param.name; });
 
+// A preset whose last character is cut after its first byte: the reader never steps past the end.
+char const* const CutCharacterPreset = "<VisualSettings><HorizonPlate>city\xc4";
+
 TEST_F(LegacyImport, FilesThatAreNoPresetsAreRefused)
 {
     auto const folder = vistrel::testing::runRoot();
@@ -103,6 +106,7 @@ TEST_F(LegacyImport, FilesThatAreNoPresetsAreRefused)
         {"empty.xml", ""},
         {"no_known_key.xml", "<VisualSettings><Other>1</Other></VisualSettings>"},
         {"deep.xml", ""},
+        {"cut_character.xml", CutCharacterPreset},
     };
     std::string deep;
     for (int i = 0; i < 10000; ++i) {
@@ -132,6 +136,7 @@ TEST(FuzzSeeds, LegacyPresets)
         "<RenderQuality>3</RenderQuality><TwoPointPrespectiveEnabled>true</TwoPointPrespectiveEnabled></"
         "VisualSettings>");
     Vistrel::testing::WriteText(corpus / "cut.xml", "<VisualSettings><Saturation>5</Satu");
+    Vistrel::testing::WriteText(corpus / "cut_character.xml", CutCharacterPreset);
     Vistrel::testing::WriteText(corpus / "comment.xml",
                                 "<!-- old --><VisualSettings><Saturation>5</Saturation></VisualSettings>");
 }

@@ -94,6 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadPresetCase{"NoValue", R"({"Settings": {"Saturation": {}}})", "key 'Value' not found"},
         BadPresetCase{"StringForBool", R"({"Settings": {"AutoContrast": {"Value": "yes"}}})", "type_error"},
         BadPresetCase{"BoolForEnumeration", R"({"Settings": {"RenderQuality": {"Value": true}}})", "type_error"},
+        BadPresetCase{"HugeFractionForEnumeration", R"({"Settings": {"RenderingStyle": {"Value": 5.5e22}}})",
+                      "out_of_range"},
         BadPresetCase{"Malformed", R"({"Settings": )", "parse_error"}),
     [](auto const& info) { return info.param.name; });
 
@@ -115,4 +117,5 @@ TEST(FuzzSeeds, VisualPresets)
     Vistrel::testing::WriteText(corpus / "version1.json", R"({"Version": 1, "Settings": {"MoonSize": {"Value": 7}}})");
     Vistrel::testing::WriteText(corpus / "no_value.json", R"({"Settings": {"Saturation": {}}})");
     Vistrel::testing::WriteText(corpus / "cut.json", R"({"Settings": )");
+    Vistrel::testing::WriteText(corpus / "huge_number.json", R"({"Settings": {"RenderingStyle": {"Value": 5.5e22}}})");
 }

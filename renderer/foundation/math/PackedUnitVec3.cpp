@@ -30,7 +30,9 @@ float fromFixed(std::uint32_t bits) noexcept
 
 std::uint32_t PackedUnitVec3::Pack(const glm::vec3& v) noexcept
 {
-    if (glm::length(v) == 0.0f) {
+    // A coordinate that is not a number or infinite leaves no direction to keep (and no number
+    // that converts to a fixed-point coordinate).
+    if (glm::length(v) == 0.0f || !std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
         return 0;
     }
     const float s = 1.0f / (std::abs(v.x) + std::abs(v.y) + std::abs(v.z));

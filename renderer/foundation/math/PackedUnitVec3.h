@@ -13,8 +13,8 @@
 class PackedUnitVec3 {
 public:
     PackedUnitVec3() noexcept = default;
-    // Packs the direction; the input need not be normalised. A vector of length exactly 0 packs
-    // to 0 (a NaN length does not count as 0).
+    // Packs the direction; the input need not be normalised. A vector of length exactly 0, or
+    // with a coordinate that is NaN or infinite, packs to 0.
     explicit PackedUnitVec3(const glm::vec3& direction) noexcept
         : m_packed(Pack(direction))
     {

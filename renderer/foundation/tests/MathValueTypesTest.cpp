@@ -101,10 +101,17 @@ TEST_P(PackedUnitVec3KnownValuesTest, PacksToTheKnownWord)
     EXPECT_EQ(PackedUnitVec3(GetParam().direction).getPacked(), GetParam().packed);
 }
 
+constexpr float NotANumber = std::numeric_limits<float>::quiet_NaN();
+constexpr float Infinite = std::numeric_limits<float>::infinity();
+
+// A coordinate that is NaN or infinite (a model file's normal) packs like the zero vector.
 INSTANTIATE_TEST_SUITE_P(Table, PackedUnitVec3KnownValuesTest,
                          ::testing::Values(PackCase{{0, 0, 1}, 0u}, PackCase{{0, 0, -1}, 0x7FFF7FFFu},
                                            PackCase{{1, 0, 0}, 0x00007FFFu}, PackCase{{-1, 0, 0}, 0x00008001u},
-                                           PackCase{{0, 0, 0}, 0u}, PackCase{{0, 3, 0}, 0x7FFF0000u}));
+                                           PackCase{{0, 0, 0}, 0u}, PackCase{{0, 3, 0}, 0x7FFF0000u},
+                                           PackCase{{NotANumber, 0, 1}, 0u}, PackCase{{0, 0, -NotANumber}, 0u},
+                                           PackCase{{Infinite, 0, 0}, 0u}, PackCase{{1, 0, -Infinite}, 0u},
+                                           PackCase{{NotANumber, NotANumber, NotANumber}, 0u}));
 
 TEST(PackedUnitVec3Test, RoundTripsWithinTolerance)
 {

@@ -39,7 +39,10 @@ void readTexture(const TiXmlElement& element, const char* name, int& value)
 std::optional<std::vector<SunGlareGhostDefinition>> SunGlareDefinition::Parse(std::string_view text, std::string* error)
 {
     TiXmlDocument document;
-    const std::string copy(text);
+    // TinyXML steps over a UTF-8 character by the length its first byte announces (up to four
+    // bytes), also over the end of the text: the zero bytes after it catch such a step.
+    std::string copy(text);
+    copy.append(4, '\0');
     document.Parse(copy.c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (document.Error()) {
         if (error) {

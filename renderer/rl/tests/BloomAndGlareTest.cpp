@@ -285,6 +285,11 @@ const DefinitionCase DefinitionCases[] = {
     {"an empty document", "", false, {}},
     {"unclosed element", "<g><a scale=\"0.2\">", false, {}},
     {"mismatched end tag", "<g><a scale=\"0.2\"></b></g>", false, {}},
+    // The reader's steps over a character never leave the text (a fuzz finding).
+    {"a character cut by the end of the text, in an attribute that is never closed",
+     "<g><a colorR=\"GGGGGG\xa1GGGGGGGGGGGGGGGGGGGGGGCGGGGGGGGGGGGGGG&>&---GGGGGGGGGGGGCGGGGG\xc4",
+     false,
+     {}},
 };
 
 TEST(SunGlareDefinition, ReadsTheGhostsOfTheDefinitionFile)

@@ -9,8 +9,10 @@
 #include <TestEnvironment.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 
 namespace vistrel::renderer::world {
 namespace {
@@ -149,6 +151,24 @@ TEST_F(RawModelArchiveTest, NewerVersionsAndBadLevelsAreRefused)
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << c.name << ": " << error.what();
         }
     }
+}
+
+TEST_F(RawModelArchiveTest, NumbersThatAreNotFiniteReadBackAsWritten)
+{
+    // A model file may carry any float: the archive keeps it, and the model made from it packs
+    // such normals without fault (its seed runs through the whole loading).
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    ModelDataRaw written = sampleModel();
+    written.mesh.positions[1] = {inf, 0, 0};
+    written.mesh.normals = {{nan, 0, 1}, {0, 0, -inf}, {nan, nan, nan}};
+    const Bytes bytes = file::WorldFileWriter().write(written);
+    writeSeed("not-finite.vrm", bytes);
+    ModelDataRaw read;
+    RawModelArchiveTest::read(bytes, read);
+    EXPECT_TRUE(std::isnan(read.mesh.normals[0].x));
+    EXPECT_EQ(read.mesh.normals[1].z, -inf);
+    EXPECT_EQ(file::WorldFileWriter().write(read), bytes);
 }
 
 } // namespace
