@@ -297,6 +297,8 @@ TEST_F(LightVolumeCullingTest, TheLightsLeaveTheGBufferStencilAsTheSurfacesWrote
     rhi::RenderTarget target = clearedLightTarget();
     const auto depthNormals = instance->getDepthNormalCache().getTexture(DepthNormal::LAST_DEPTH_NORMAL);
     lighting::cullLightVolumes(executor(), managerList(), buffer, instance->getCameraBuffer());
+    EXPECT_EQ(instanceCounts(points().getDrawVisibleCommandBuffer()), (std::vector<uint32_t>{1}))
+        << "the point light's volume lies before the ground: the culling marked its stencil bit";
     for (auto& manager : managers.values) {
         lighting::deferredLightsShading(executor(), target, *manager, context->registry, buffer, depthNormals,
                                         instance->getCameraBuffer(), true, textures);
