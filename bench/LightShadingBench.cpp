@@ -31,6 +31,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -78,6 +79,13 @@ void LightShading(benchmark::State& state, Path path)
             device.targets->getTextureForRenderTarget(rhi::RenderTargetParameters(
                 "BenchDepthNormals", wordTexture, rhi::ResolutionType::RelativeToShading, glm::vec2(1.0f)));
         executor.clearRenderTargets(wallDepthNormal(camera), depthNormalTarget);
+        // The wall in the G-buffer's depth too, marked as a surface, for the volumes' tests.
+        rhi::RenderTarget wallDepth = gBuffer[rl::GBufferTarget::DEPTH];
+        rhi::ClearInfo wall;
+        wall.aspectMask = rhi::ClearInfo::DEPTH | rhi::ClearInfo::STENCIL;
+        wall.depth = std::bit_cast<float>(wallDepthNormal(camera).x);
+        wall.stencil = 0x80;
+        executor.clearRenderTargets(wall, &wallDepth, 1);
         const auto depthNormals = std::dynamic_pointer_cast<rhi::Texture2D>(depthNormalTarget.getTexture());
         rhi::TextureDefinitionParameters lightTexture;
         lightTexture.texFormat = rhi::TextureFormat::RGBA_16F;
@@ -119,6 +127,8 @@ void LightShading(benchmark::State& state, Path path)
             if (path == Path::FullScreenPass) {
                 executor.executeDrawCall(copy);
             } else if (path == Path::Deferred) {
+                const world::LightDataManager* culled[] = {&points};
+                rl::lighting::cullLightVolumes(executor, culled, gBuffer, cameraBuffer);
                 rl::lighting::deferredLightsShading(executor, lightBuffer, points, device.registry, gBuffer,
                                                     depthNormals, cameraBuffer);
             } else if (path == Path::Tiled) {

@@ -4,7 +4,9 @@
 #include "rl/targets/GBuffer.h"
 
 #include "cvars/CVarRegistry.h"
+#include "rhi/DepthStencilState.h"
 #include "rhi/DrawCall.h"
+#include "rhi/RenderTargetManager.h"
 #include "rhi/RenderExecutor.h"
 #include "rhi/Texture2D.h"
 // The light manager's header returns its IES texture array as a texture base.
@@ -14,16 +16,12 @@
 #include "world/lights/LightManager.h"
 #include "world/textures/TextureDataManager.h"
 
+#include <algorithm>
+#include <array>
 #include <tuple>
 
 namespace vistrel::renderer::rl::lighting {
 namespace {
-
-struct LightParams {
-    uint32_t lightCount = 0;
-    float brightness = 1.0f;
-    float padding[2] = {0.0f, 0.0f};
-};
 
 // Shadow maps hold 1 - distance / radius: a receiver is lit where it is at least as near as the map.
 rhi::SamplerSpecification shadowCompareSampler()
@@ -102,50 +100,113 @@ int bindAreaLightShading(rhi::DrawCall& call, rhi::shader::UberParams& params, c
     return mode;
 }
 
+rhi::RenderTarget copyDepthStencilForCulling(rhi::RenderExecutor& executor, const GBuffer& gBuffer)
+{
+    const rhi::RenderTarget& depth = gBuffer[GBufferTarget::DEPTH];
+    const auto& pool = executor.getRenderTargetManager();
+    if (!depth.isTexture() || !depth.getTexture() || !pool) {
+        return {};
+    }
+    rhi::TextureDefinitionParameters texture;
+    texture.texFormat = rhi::TextureFormat::DEPTH_32_STENCIL_8;
+    texture.resolution = glm::uvec3(depth.getTextureResolution(0), 1);
+    rhi::RenderTargetParameters parameters("LightCullingDepthStencil", texture, rhi::ResolutionType::Absolute,
+                                           glm::vec2(1.0f));
+    parameters.usage =
+        rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::ATTACHMENT) | rhi::TextureUsageFlagBits::TRANSFER_DEST;
+    rhi::RenderTarget copy = pool->getTextureForRenderTarget(parameters);
+    if (!copy.isTexture() || !copy.getTexture()) {
+        return {};
+    }
+    executor.blit(depth, copy, false);
+    // The copy is whole: a new texture from the pool must not be cleared at its first draw.
+    copy.setNeedsClear(false);
+    copy.setNeedsStencilClear(false);
+    return copy;
+}
+
+void cullLightVolumes(rhi::RenderExecutor& executor, std::span<const world::LightDataManager* const> managers,
+                      const GBuffer& gBuffer, const world::CameraUbo::CameraBuffer& camera)
+{
+    const bool anyLights = std::any_of(managers.begin(), managers.end(), [](const world::LightDataManager* manager) {
+        return manager && lightRecordsReady(*manager);
+    });
+    if (!anyLights || !camera.buffer || !camera.camera) {
+        return;
+    }
+    // The occlusion draw marks the light type's stencil bit; the transparency pass reads the
+    // G-buffer's stencil as its layer counts, so the marks go into a copy.
+    const rhi::RenderTarget depthStencil = copyDepthStencilForCulling(executor, gBuffer);
+    if (!depthStencil.isTexture()) {
+        return;
+    }
+    for (const world::LightDataManager* manager : managers) {
+        if (manager) {
+            manager->cullLightVolumes(camera.buffer, camera.camera->getProjectionType(), depthStencil);
+        }
+    }
+}
+
 void renderDeferredLights(rhi::RenderExecutor& executor, const rhi::RenderTarget& target,
                           const world::LightManager& lights, const CVarRegistry& registry, const GBuffer& gBuffer,
                           const std::shared_ptr<rhi::Texture2D>& depthNormals,
                           const world::CameraUbo::CameraBuffer& camera, bool withoutShadows,
                           world::TextureDataManager* textures)
 {
-    for (const world::LightType type :
-         {world::LightType::Point, world::LightType::Spot, world::LightType::Hemispherical}) {
-        if (const world::LightDataManager* manager = lights.getLightDataManager(type)) {
+    const std::array<const world::LightDataManager*, 3> managers{
+        lights.getLightDataManager(world::LightType::Point), lights.getLightDataManager(world::LightType::Spot),
+        lights.getLightDataManager(world::LightType::Hemispherical)};
+    // Every type is culled before any is shaded.
+    cullLightVolumes(executor, managers, gBuffer, camera);
+    for (const world::LightDataManager* manager : managers) {
+        if (manager) {
             deferredLightsShading(executor, target, *manager, registry, gBuffer, depthNormals, camera, withoutShadows,
                                   textures);
         }
     }
 }
 
-void deferredLightsShading(rhi::RenderExecutor& executor, const rhi::RenderTarget& target,
+void deferredLightsShading([[maybe_unused]] rhi::RenderExecutor& executor, const rhi::RenderTarget& target,
                            const world::LightDataManager& manager, const CVarRegistry& registry, const GBuffer& gBuffer,
                            const std::shared_ptr<rhi::Texture2D>& depthNormals,
                            const world::CameraUbo::CameraBuffer& camera, bool withoutShadows,
                            world::TextureDataManager* textures)
 {
-    if (!lightRecordsReady(manager) || !depthNormals || !camera.buffer) {
+    // The manager draws with its own executor.
+    const rhi::RenderTarget& depth = gBuffer[GBufferTarget::DEPTH];
+    if (!lightRecordsReady(manager) || !depthNormals || !camera.buffer || !depth.isTexture()) {
         return;
     }
+    using LightPass = world::LightDataManagerBase::LightPass;
     rhi::DrawCall call;
     rhi::shader::UberParams params;
     bindLightModel(call, params, manager, registry, withoutShadows);
     bindAreaLightShading(call, params, manager, registry, textures);
-    call.setShader("Vistrel/Lighting/Light.glsl", params);
-    call.setRenderTargets(rhi::RenderTargetWithFlags{target, rhi::AttachmentLoadStoreFlags{}});
+    const rhi::DrawCall shading = manager.getDrawCall(LightPass::Shading, params);
+    call.shaderPrograms = shading.shaderPrograms;
+    call.uberParams = shading.uberParams;
+    setColourAndDepthTargets(call, target, depth);
     // Light adds up.
-    setScreenPassState(call, rhi::BlendState(rhi::ColorBlendAttachment(rhi::BlendOperation::ADD, rhi::BlendFactor::ONE,
-                                                                       rhi::BlendFactor::ONE, rhi::ColorChannel::ALL),
-                                             glm::vec4(0.0f)));
+    call.pipelineState.blend =
+        rhi::BlendState(rhi::ColorBlendAttachment(rhi::BlendOperation::ADD, rhi::BlendFactor::ONE,
+                                                  rhi::BlendFactor::ONE, rhi::ColorChannel::ALL),
+                        glm::vec4(0.0f));
+    // Depth is reversed: the volume's far side at or behind the surface; only pixels holding a
+    // surface; neither depth nor stencil written.
+    call.pipelineState.depthStencil =
+        rhi::DepthStencilState(rhi::DepthState(true, rhi::CompareOperator::LESS_OR_EQUAL, false),
+                               GBuffer::MaskStencilBit(GBuffer::StencilBits::GEOMETRY));
+    // The far side of each volume, so that a camera inside it still lights its pixels.
+    call.pipelineState.rasterizer = rhi::RasterizerState(rhi::CullFaceMode::FRONT, rhi::PolygonOffsetState(),
+                                                         rhi::DiscardState::RASTERIZE, rhi::PolygonMode::FILL);
 
     const rhi::SamplerSpecification nearest = nearestClampSampler();
     call.uniformSampler("DepthNormals", std::static_pointer_cast<rhi::TextureBase>(depthNormals), nearest);
     call.uniformSampler("AlbedoTex", gBuffer[GBufferTarget::ALBEDO_MATERIAL], nearest);
     call.uniformBuffer("CameraDataUbo", camera.buffer);
-    LightParams block;
-    block.lightCount = manager.getLightCountToDraw();
-    block.brightness = registry.r_lightBrightness.value;
-    call.attachResource("LightParams", rhi::DataBlock<64>::fromValue(block));
-    executor.executeDrawCall(call);
+    manager.drawLightVolumes(withoutShadows ? LightPass::ShadingWithoutShadows : LightPass::Shading, call,
+                             registry.r_lightBrightness.value,
+                             world::LightDataManagerBase::GetNearClipForLightType(manager.getLightType()));
 }
 
 } // namespace vistrel::renderer::rl::lighting

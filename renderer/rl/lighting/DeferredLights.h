@@ -1,7 +1,7 @@
 #pragma once
 
 // Deferred shading of artificial lights: the light of a type's lights over the G-buffer, added
-// into the light buffer ("Light.glsl"). Lights are read from the world's light data managers,
+// into the light buffer ("Light.glsl" over the lights' volumes culled on the GPU). Lights are read from the world's light data managers,
 // which upload their records (position and radius, orientation, colour, intensity, cone and
 // emitting shape) each frame. Point, spot and hemispherical lights are shaded with the world's
 // light model; lights whose shadow maps are drawn (LocalShadowMapGenerator) are shadowed unless
@@ -10,6 +10,7 @@
 #include "control/camera/CameraUbo.h"
 
 #include <memory>
+#include <span>
 
 namespace vistrel::renderer {
 class CVarRegistry;
@@ -37,14 +38,24 @@ class GBuffer;
 
 namespace lighting {
 
-// Every light type the deferred path shades, in the order of the light types.
+// Every light type the deferred path shades, in the order of the light types: all types' volumes
+// are culled first (cullLightVolumes), then each type is shaded over its visible volumes.
 void renderDeferredLights(rhi::RenderExecutor& executor, const rhi::RenderTarget& target,
                           const world::LightManager& lights, const CVarRegistry& registry, const GBuffer& gBuffer,
                           const std::shared_ptr<rhi::Texture2D>& depthNormals,
                           const world::CameraUbo::CameraBuffer& camera, bool withoutShadows = false,
                           world::TextureDataManager* textures = nullptr);
 
-// One light type; nothing is drawn when the manager has no lights or no uploaded records.
+// Culls the managers' light volumes against the camera and the scene's depth (each manager's
+// visible commands then hold the volumes that hold the camera and those in view before the
+// scene). The culling's stencil marks go into a copy of the G-buffer's depth and stencil; the
+// G-buffer is left as it is. Nothing happens when no manager has lights to draw.
+void cullLightVolumes(rhi::RenderExecutor& executor, std::span<const world::LightDataManager* const> managers,
+                      const GBuffer& gBuffer, const world::CameraUbo::CameraBuffer& camera);
+
+// One light type over the far sides of its visible volumes (as the last cullLightVolumes left
+// them), depth-tested against the G-buffer and only where it holds a surface; nothing is drawn
+// when the manager has no lights or no uploaded records.
 void deferredLightsShading(rhi::RenderExecutor& executor, const rhi::RenderTarget& target,
                            const world::LightDataManager& manager, const CVarRegistry& registry, const GBuffer& gBuffer,
                            const std::shared_ptr<rhi::Texture2D>& depthNormals,

@@ -32,6 +32,10 @@ rhi::RenderTargetParameters parametersOf(const TargetDefinition& definition, boo
     if (definition.colourWord && imageStore) {
         parameters.usage |= rhi::TextureUsageFlagBits::STORAGE;
     }
+    // The light culling works on a copy of the depth and stencil.
+    if (definition.slot == GBufferTarget::DEPTH) {
+        parameters.usage |= rhi::TextureUsageFlagBits::TRANSFER_SOURCE;
+    }
     if (definition.slot == GBufferTarget::VELOCITY) {
         parameters.usage |= rhi::TextureUsageFlagBits::MUTABLE_FORMAT;
     }

@@ -9,9 +9,12 @@
 #include "rl/frame/RenderingMode.h"
 #include "rl/instance/RenderInstance.h"
 #include "rl/lighting/DeferredLights.h"
+#include "rl/lighting/ScreenPassState.h"
 #include "rl/lighting/TiledLightShading.h"
 #include "rl/shadows/LocalShadowMapGenerator.h"
 
+#include "rhi/BlendState.h"
+#include "rhi/DrawCall.h"
 #include "rhi/RenderExecutor.h"
 #include "rhi/RenderTargetManager.h"
 #include "rhi/TextureBase.h"
@@ -22,6 +25,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <array>
 #include <cmath>
 #include <ostream>
 
@@ -100,7 +104,9 @@ protected:
         return addLight<world::PointLight>(position, radius, intensity);
     }
 
-    enum class Path { Deferred, Tiled };
+    // Deferred: over the culled volumes; Screen: every light for every pixel, the reference the
+    // volumes must match.
+    enum class Path { Deferred, Tiled, Screen };
 
     // The light buffer of a pass: storage-capable RGBA_16F at the shading resolution, cleared.
     rhi::RenderTarget clearedLightTarget()
@@ -145,13 +151,50 @@ protected:
         const auto depthNormals = instance->getDepthNormalCache().getTexture(DepthNormal::LAST_DEPTH_NORMAL);
         if (path == Path::Tiled) {
             tiledShading().tiledShading(target, gBuffer, depthNormals, managerSet(), withoutShadows, textures);
+        } else if (path == Path::Screen) {
+            for (auto& manager : managers.values) {
+                shadeScreenAtOnce(target, *manager, gBuffer, depthNormals, withoutShadows);
+            }
         } else {
+            lighting::cullLightVolumes(executor(), managerList(), gBuffer, instance->getCameraBuffer());
             for (auto& manager : managers.values) {
                 lighting::deferredLightsShading(executor(), target, *manager, context->registry, gBuffer, depthNormals,
                                                 instance->getCameraBuffer(), withoutShadows, textures);
             }
         }
         return readColours(target);
+    }
+    std::array<const world::LightDataManager*, 3> managerList() const
+    {
+        return {managers[world::LightType::Point].get(), managers[world::LightType::Spot].get(),
+                managers[world::LightType::Hemispherical].get()};
+    }
+    // "Light.glsl" over the whole screen, every light of the manager for every pixel.
+    void shadeScreenAtOnce(const rhi::RenderTarget& target, const world::LightDataManager& manager,
+                           const GBuffer& gBuffer, const std::shared_ptr<rhi::Texture2D>& depthNormals,
+                           bool withoutShadows)
+    {
+        if (!lighting::lightRecordsReady(manager)) {
+            return;
+        }
+        rhi::DrawCall call;
+        rhi::shader::UberParams params;
+        lighting::bindLightModel(call, params, manager, context->registry, withoutShadows);
+        lighting::bindAreaLightShading(call, params, manager, context->registry, textures);
+        call.setShader("Vistrel/Lighting/Light.glsl", params);
+        call.setRenderTargets(rhi::RenderTargetWithFlags{target, rhi::AttachmentLoadStoreFlags{}});
+        lighting::setScreenPassState(
+            call, rhi::BlendState(rhi::ColorBlendAttachment(rhi::BlendOperation::ADD, rhi::BlendFactor::ONE,
+                                                            rhi::BlendFactor::ONE, rhi::ColorChannel::ALL),
+                                  glm::vec4(0.0f)));
+        call.uniformSampler("DepthNormals", std::static_pointer_cast<rhi::TextureBase>(depthNormals),
+                            lighting::nearestClampSampler());
+        call.uniformSampler("AlbedoTex", gBuffer[GBufferTarget::ALBEDO_MATERIAL], lighting::nearestClampSampler());
+        call.uniformBuffer("CameraDataUbo", instance->getCameraBuffer().buffer);
+        call.attachResource("LightParams",
+                            rhi::DataBlock<64>::fromValue(world::LightDataManager::LightParams{
+                                manager.getLightCountToDraw(), context->registry.r_lightBrightness.value, 0.0f}));
+        executor().executeDrawCall(call);
     }
 
     // The ground point seen through pixel (column, row): the camera at (0, 0, 2) sees x and y

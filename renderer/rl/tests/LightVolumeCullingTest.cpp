@@ -2,15 +2,21 @@
 // volume outside the view, or in it but below the ground, gets an indirect draw count of 0; one
 // in view, or one holding the camera, gets 1; the counts follow the camera without any change of
 // the lights; and shading the culled volumes gives the picture of shading every volume and of
-// shading the screen at once. Validation layer on.
+// shading the screen at once; the deferred shading over them gives the picture of the screen at
+// once, also from inside a volume, and leaves the G-buffer's stencil untouched. Validation layer
+// on.
 
 #include "LightPassTestFixture.h"
 
 #include "rhi/BlendState.h"
+#include "rhi/ClearInfo.h"
 #include "rhi/DepthStencilState.h"
 #include "rl/lighting/ScreenPassState.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <string>
 
 namespace vistrel::renderer::rl::testing {
 namespace lighttest {
@@ -96,6 +102,31 @@ protected:
         return readColours(target);
     }
 
+    // Point lights in view, partly beside the view (it lights the edge), far beside it, below the
+    // ground and around the camera; a spot and a hemispherical light in view.
+    void addLightsInAndAroundTheView()
+    {
+        addLight(glm::vec3(0.5f, -0.3f, 0.5f), 1.2f, 20.0f);
+        addLight(glm::vec3(2.6f, 0.0f, 0.3f), 1.0f, 30.0f);
+        addLight(glm::vec3(8.0f, 0.0f, 0.5f), 1.0f, 20.0f);
+        addLight(glm::vec3(0.0f, 0.0f, -1.5f), 1.0f, 20.0f);
+        addLight(glm::vec3(-0.3f, 0.4f, 1.9f), 2.5f, 20.0f);
+        addLight<world::SpotLight>(glm::vec3(-0.8f, 0.5f, 0.8f), 1.5f, 25.0f, glm::vec3(0.2f, -0.1f, -1.0f));
+        addLight<world::HemisphericalLight>(glm::vec3(0.9f, 0.9f, 0.7f), 1.3f, 25.0f, glm::vec3(-0.3f, 0.2f, -1.0f));
+    }
+    // Every pixel of `image` as in `reference` (within float rounding); answers the lit pixels.
+    static int expectSamePicture(const std::vector<glm::vec4>& image, const std::vector<glm::vec4>& reference)
+    {
+        EXPECT_EQ(image.size(), reference.size());
+        int lit = 0;
+        for (size_t i = 0; i < std::min(image.size(), reference.size()); ++i) {
+            EXPECT_NEAR(image[i].r, reference[i].r, 1e-3f * reference[i].r + 1e-4f)
+                << "pixel " << i % Size.x << ", " << i / Size.x;
+            lit += image[i].r > 0.01f ? 1 : 0;
+        }
+        return lit;
+    }
+
     void lookFrom(const glm::vec3& eye)
     {
         world::Camera camera = frontCamera(Size);
@@ -152,19 +183,11 @@ TEST_F(LightVolumeCullingTest, RemovedLightsAndEmptyManagersDrawNothing)
 
 TEST_F(LightVolumeCullingTest, CulledVolumesGiveThePictureOfEveryVolumeAndOfTheScreenAtOnce)
 {
-    // In view, partly beside the view (it lights the edge), far beside it, below the ground,
-    // around the camera; and a spot and a hemispherical light in view.
-    addLight(glm::vec3(0.5f, -0.3f, 0.5f), 1.2f, 20.0f);
-    addLight(glm::vec3(2.6f, 0.0f, 0.3f), 1.0f, 30.0f);
-    addLight(glm::vec3(8.0f, 0.0f, 0.5f), 1.0f, 20.0f);
-    addLight(glm::vec3(0.0f, 0.0f, -1.5f), 1.0f, 20.0f);
-    addLight(glm::vec3(-0.3f, 0.4f, 1.9f), 2.5f, 20.0f);
-    addLight<world::SpotLight>(glm::vec3(-0.8f, 0.5f, 0.8f), 1.5f, 25.0f, glm::vec3(0.2f, -0.1f, -1.0f));
-    addLight<world::HemisphericalLight>(glm::vec3(0.9f, 0.9f, 0.7f), 1.3f, 25.0f, glm::vec3(-0.3f, 0.2f, -1.0f));
+    addLightsInAndAroundTheView();
 
     const std::vector<glm::vec4> culled = shadeVolumes(true);
     const std::vector<glm::vec4> every = shadeVolumes(false);
-    const std::vector<glm::vec4> screen = shade(true);
+    const std::vector<glm::vec4> screen = shade(true, Path::Screen);
     ASSERT_EQ(culled.size(), size_t(Size.x * Size.y));
     int lit = 0;
     for (size_t i = 0; i < culled.size(); ++i) {
@@ -176,6 +199,118 @@ TEST_F(LightVolumeCullingTest, CulledVolumesGiveThePictureOfEveryVolumeAndOfTheS
     EXPECT_GT(lit, int(culled.size() / 2));
     EXPECT_GT(culled[16 * Size.x + 31].r, 0.01f) << "the light beside the view reaches its edge";
     EXPECT_EQ(instanceCounts(points().getDrawVisibleCommandBuffer()), (std::vector<uint32_t>{1, 1, 0, 0, 1}));
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The deferred path (every type culled, then each shaded over its visible volumes' far sides,
+// depth- and stencil-tested against the G-buffer) against every light for every pixel: lights in
+// view, partly beside it, far beside it, below the ground and around the camera, of all three
+// types, with and without the shadow pass.
+TEST_F(LightVolumeCullingTest, DeferredShadingOverCulledVolumesMatchesTheScreenAtOnce)
+{
+    addLightsInAndAroundTheView();
+    addLight<world::SpotLight>(glm::vec3(-7.0f, 0.0f, 0.8f), 1.5f, 25.0f, glm::vec3(0.0f, 0.0f, -1.0f));
+    addLight<world::HemisphericalLight>(glm::vec3(0.0f, -9.0f, 0.7f), 1.3f, 25.0f, glm::vec3(0.0f, 0.0f, -1.0f));
+
+    for (const bool withoutShadows : {false, true}) {
+        SCOPED_TRACE(withoutShadows ? "without shadows" : "with shadows");
+        const std::vector<glm::vec4> volumes = shade(withoutShadows, Path::Deferred);
+        EXPECT_GT(expectSamePicture(volumes, shade(withoutShadows, Path::Screen)), int(volumes.size() / 2));
+    }
+    EXPECT_EQ(instanceCounts(points().getDrawVisibleCommandBuffer()), (std::vector<uint32_t>{1, 1, 0, 0, 1}));
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A volume around the camera (its near side clipped away) still lights what the camera sees
+// through its far side, for each light type.
+TEST_F(LightVolumeCullingTest, ALightWhoseVolumeHoldsTheCameraLightsTheView)
+{
+    const glm::vec3 down(0.0f, 0.0f, -1.0f);
+    const glm::vec3 nearCamera(0.1f, 0.1f, 1.95f);
+    const std::vector<std::function<void()>> cases = {
+        [&] { addLight(nearCamera, 2.5f, 20.0f); },
+        [&] { addLight<world::SpotLight>(nearCamera, 3.0f, 25.0f, down); },
+        [&] { addLight<world::HemisphericalLight>(nearCamera, 3.0f, 25.0f, down); },
+    };
+    for (size_t c = 0; c < cases.size(); ++c) {
+        SCOPED_TRACE("light type " + std::to_string(c));
+        for (auto& manager : managers.values) {
+            const auto lights = manager->getLightList();
+            for (const auto& light : lights) {
+                if (light) {
+                    manager->removeLight(light);
+                }
+            }
+        }
+        cases[c]();
+        const std::vector<glm::vec4> volumes = shade(true, Path::Deferred);
+        expectSamePicture(volumes, shade(true, Path::Screen));
+        EXPECT_GT(volumes[16 * Size.x + 16].r, 0.01f) << "the ground under the camera is lit";
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The culling's occlusion draw marks each light type's stencil bit where a volume lies before the
+// ground; the transparency pass after the lights reads the G-buffer's stencil as its layer
+// counts, so the G-buffer must keep the stencil the surfaces wrote: a probe that passes only
+// where the stencil holds exactly the surface mark sees the same pixels before and after.
+TEST_F(LightVolumeCullingTest, TheLightsLeaveTheGBufferStencilAsTheSurfacesWroteIt)
+{
+    addLight(glm::vec3(0.5f, -0.3f, 0.5f), 1.2f, 20.0f);
+    addLight<world::SpotLight>(glm::vec3(-0.8f, 0.5f, 0.8f), 1.5f, 25.0f, glm::vec3(0.2f, -0.1f, -1.0f));
+    addLight<world::HemisphericalLight>(glm::vec3(0.9f, 0.9f, 0.7f), 1.3f, 25.0f, glm::vec3(-0.3f, 0.2f, -1.0f));
+    for (auto& manager : managers.values) {
+        manager->updateLightGpuData();
+    }
+    const GBuffer buffer = gBuffer();
+    rhi::TextureDefinitionParameters texture;
+    texture.texFormat = rhi::TextureFormat::RGBA_16F;
+    rhi::RenderTarget white = m_renderTargets->getTextureForRenderTarget(rhi::RenderTargetParameters(
+        "StencilProbeSource", texture, rhi::ResolutionType::RelativeToShading, glm::vec2(1.0f)));
+    rhi::ClearInfo clear;
+    clear.aspectMask = rhi::ClearInfo::COLOR;
+    clear.color = glm::vec4(1.0f);
+    executor().clearRenderTargets(clear, &white, 1);
+    const auto probe = [&] {
+        rhi::RenderTarget probed = m_renderTargets->getTextureForRenderTarget(rhi::RenderTargetParameters(
+            "StencilProbe", texture, rhi::ResolutionType::RelativeToShading, glm::vec2(1.0f)));
+        executor().clearRenderTargets(probed);
+        rhi::DrawCall call;
+        call.setShader("Vistrel/Frame/Copy.glsl", {});
+        lighting::setColourAndDepthTargets(call, probed, buffer[GBufferTarget::DEPTH]);
+        call.pipelineState.blend = rhi::BlendState();
+        const uint32_t surface = 1u << static_cast<uint32_t>(GBuffer::StencilBits::GEOMETRY);
+        call.pipelineState.depthStencil = rhi::DepthStencilState(
+            rhi::DepthState(false, rhi::CompareOperator::ALWAYS, false),
+            rhi::StencilState(true, rhi::StencilOperationState(rhi::StencilOperation::KEEP, rhi::StencilOperation::KEEP,
+                                                               rhi::StencilOperation::KEEP, rhi::CompareOperator::EQUAL,
+                                                               0xFF, 0, surface)));
+        call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
+        call.uniformSampler("Source", white, lighting::nearestClampSampler());
+        executor().executeDrawCall(call);
+        return readColours(probed);
+    };
+    const std::vector<glm::vec4> before = probe();
+    ASSERT_EQ(before.size(), size_t(Size.x * Size.y));
+    EXPECT_EQ(before[16 * Size.x + 16].r, 1.0f) << "the ground carries the surface mark alone";
+
+    rhi::RenderTarget target = clearedLightTarget();
+    const auto depthNormals = instance->getDepthNormalCache().getTexture(DepthNormal::LAST_DEPTH_NORMAL);
+    lighting::cullLightVolumes(executor(), managerList(), buffer, instance->getCameraBuffer());
+    EXPECT_EQ(instanceCounts(points().getDrawVisibleCommandBuffer()), (std::vector<uint32_t>{1}))
+        << "the point light's volume lies before the ground: the culling marked its stencil bit";
+    for (auto& manager : managers.values) {
+        lighting::deferredLightsShading(executor(), target, *manager, context->registry, buffer, depthNormals,
+                                        instance->getCameraBuffer(), true, textures);
+    }
+    const std::vector<glm::vec4> lit = readColours(target);
+    EXPECT_GT(std::count_if(lit.begin(), lit.end(), [](const glm::vec4& light) { return light.r > 0.01f; }),
+              int(lit.size() / 4))
+        << "the volumes in view were culled and shaded, so their stencil bits were written somewhere";
+    const std::vector<glm::vec4> after = probe();
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].r, before[i].r) << "pixel " << i % Size.x << ", " << i / Size.x;
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -174,6 +174,8 @@ protected:
         parameters.usage = rhi::DefaultRenderTargetUsage | rhi::TextureUsageFlagBits::STORAGE;
         rhi::RenderTarget target = m_renderTargets->getTextureForRenderTarget(parameters);
         executor().clearRenderTargets(target);
+        const world::LightDataManager* culled[] = {spots.get()};
+        lighting::cullLightVolumes(executor(), culled, gBuffer, instance->getCameraBuffer());
         lighting::deferredLightsShading(executor(), target, *spots, context->registry, gBuffer,
                                         instance->getDepthNormalCache().getTexture(DepthNormal::LAST_DEPTH_NORMAL),
                                         instance->getCameraBuffer());

@@ -1,5 +1,6 @@
-// Tiled shading of artificial lights: the tile grid's size, and per pixel the same light as the
-// deferred path for lights of each kind, with shadow maps, at tile sizes that do and do not
+// Tiled shading of artificial lights: the tile grid's size, and per pixel the same light as every
+// light shaded over the screen at once (which sums in full precision, where the deferred path
+// adds each volume into the half-float light buffer) for lights of each kind, with shadow maps, at tile sizes that do and do not
 // divide the view, for a light that reaches only some tiles, and for more lights than a tile's
 // list holds (the overflow pass). Validation layer on.
 
@@ -51,9 +52,9 @@ TEST(TiledLightShadingGridTest, TheGridCoversTheViewInWholeTiles)
 
 class TiledLightShadingTest : public DeferredLightsTest {
 protected:
-    void expectSameAsDeferred(const std::string& what, bool withoutShadows = false)
+    void expectSameAsScreenAtOnce(const std::string& what, bool withoutShadows = false)
     {
-        const std::vector<glm::vec4> deferred = shade(withoutShadows, Path::Deferred);
+        const std::vector<glm::vec4> deferred = shade(withoutShadows, Path::Screen);
         const std::vector<glm::vec4> tiledLight = shade(withoutShadows, Path::Tiled);
         ASSERT_EQ(deferred.size(), tiledLight.size());
         int lit = 0;
@@ -77,7 +78,7 @@ protected:
     }
 };
 
-TEST_F(TiledLightShadingTest, EveryPixelMatchesTheDeferredPathForEachKindOfLight)
+TEST_F(TiledLightShadingTest, EveryPixelMatchesTheScreenAtOnceForEachKindOfLight)
 {
     addLight(glm::vec3(0.3f, 0.0f, 0.5f), 1.5f, 40.0f);
     addLight<world::PointLight>(glm::vec3(-1.0f, 1.0f, 0.4f), 1.2f, 20.0f)
@@ -89,7 +90,7 @@ TEST_F(TiledLightShadingTest, EveryPixelMatchesTheDeferredPathForEachKindOfLight
         ->setEmitShape(world::LightShape::Disc, glm::vec2(0.48f));
     for (const int tileSize : {8, 5, 64, 1}) {
         context->registry.r_tiledShadingTileSize.value = tileSize;
-        expectSameAsDeferred("tile size " + std::to_string(tileSize));
+        expectSameAsScreenAtOnce("tile size " + std::to_string(tileSize));
         EXPECT_EQ(tiled->getTileSize(), uint32_t(tileSize));
         EXPECT_EQ(tiled->getTileGrid(), TiledLightShading::TileGrid(Size, uint32_t(tileSize)));
         for (const world::LightType type :
@@ -106,7 +107,7 @@ TEST_F(TiledLightShadingTest, ASmallLightReachesOnlyItsTiles)
 {
     context->registry.r_tiledShadingTileSize.value = 8;
     addLight(glm::vec3(-1.5f, -1.5f, 0.2f), 0.6f, 10.0f);
-    expectSameAsDeferred("corner light");
+    expectSameAsScreenAtOnce("corner light");
     const std::vector<uint32_t> counts = tileCounts(world::LightType::Point);
     ASSERT_EQ(counts.size(), 16u);
     EXPECT_EQ(counts[0], 1u) << "the tile under the light";
@@ -130,14 +131,14 @@ TEST_F(TiledLightShadingTest, LightsBeyondATilesListAreShadedByTheOverflowPass)
         lights.push_back(
             addLight(glm::vec3(0.3f * std::cos(angle), 0.3f * std::sin(angle), 0.8f + 0.001f * float(i)), 4.0f, 0.2f));
     }
-    expectSameAsDeferred("300 lights");
+    expectSameAsScreenAtOnce("300 lights");
     EXPECT_EQ(tiled->getShadingPassesRun(world::LightType::Point), 2);
     EXPECT_EQ(tileCounts(world::LightType::Point)[0], 300u);
     const size_t visibility = tiled->getTileData(world::LightType::Point).visibilityBytes;
 
     context->registry.r_tiledOverflowpass.value = false;
     const std::vector<glm::vec4> listed = shade(false, Path::Tiled);
-    const std::vector<glm::vec4> all = shade(false, Path::Deferred);
+    const std::vector<glm::vec4> all = shade(false, Path::Screen);
     EXPECT_EQ(tiled->getShadingPassesRun(world::LightType::Point), 1);
     const size_t middle = 16 * Size.x + 16;
     float first256 = 0.0f;
@@ -154,7 +155,7 @@ TEST_F(TiledLightShadingTest, LightsBeyondATilesListAreShadedByTheOverflowPass)
         points().removeLight(lights[static_cast<size_t>(i)]);
     }
     context->registry.r_tiledOverflowpass.value = true;
-    expectSameAsDeferred("50 lights");
+    expectSameAsScreenAtOnce("50 lights");
     EXPECT_EQ(tiled->getTileData(world::LightType::Point).visibilityBytes, visibility);
     EXPECT_EQ(validationErrors(), "");
 }
@@ -172,11 +173,11 @@ TEST_F(TiledLightShadingTest, ShadowMapsShadowLikeTheDeferredPath)
     spots().updateShadowMapIndicesAndMatrices();
     ASSERT_TRUE(generator.renderShadowMapsForEnqueuedLights(spots().getShadowmapTexture(), nullptr, nullptr, true));
     context->registry.r_tiledShadingTileSize.value = 8;
-    expectSameAsDeferred("shadowed");
+    expectSameAsScreenAtOnce("shadowed");
     const std::vector<glm::vec4> lit = shade(false, Path::Tiled);
     const glm::uvec2 behind = pixelOf(glm::vec2(1.0f, 0.0f));
     EXPECT_LT(lit[behind.y * Size.x + behind.x].r, 0.05f * expectedAt(*spot, groundPoint(behind.x, behind.y)));
-    expectSameAsDeferred("without shadows", true);
+    expectSameAsScreenAtOnce("without shadows", true);
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -125,7 +125,9 @@ void LightDataManager::drawLightVolumes(LightPass pass, rhi::DrawCall& drawCall,
             return;
         }
         if (pass == LightPass::Shading && m_shadowMatricesBuffer) {
-            drawCall.storageBuffer("ShadowMatricesBlock", m_shadowMatricesBuffer, VolumeRead, false, {});
+            // Optional: the light model reads the matrices through its own binding when it shadows.
+            drawCall.storageBuffer("ShadowMatricesBlock", m_shadowMatricesBuffer, VolumeRead, false,
+                                   rhi::BindingFlagBits::OPTIONAL);
         }
         drawCall.setVertexInputInfo(m_renderingVertexInput);
         drawCommands(m_visibleCommands, drawCall);
