@@ -125,8 +125,9 @@ void SelectionHighlight::renderAuxRenderables(rhi::RenderTargetManager& targets,
     if (!m_provider || !m_auxDrawer) {
         return;
     }
-    renderStencilTexture(targets, camera, m_provider->getAuxRenderablesWithEffects(), true,
-                         [&](rhi::DrawCall& call, const EntityVisualEffect& effect) { m_auxDrawer(call, camera, effect); });
+    renderStencilTexture(
+        targets, camera, m_provider->getAuxRenderablesWithEffects(), true,
+        [&](rhi::DrawCall& call, const EntityVisualEffect& effect) { m_auxDrawer(call, camera, effect); });
 }
 
 void SelectionHighlight::updateHighlightBuffers()

@@ -61,13 +61,13 @@ public:
         {
             const std::size_t h = std::hash<std::uint64_t>()(e.entityId.getFullId());
             return h
-                   ^ (std::hash<std::int64_t>()((std::int64_t(e.indexCollectorIndex) << 32) ^ std::uint32_t(e.faceIndex))
+                   ^ (std::hash<std::int64_t>()((std::int64_t(e.indexCollectorIndex) << 32)
+                                                ^ std::uint32_t(e.faceIndex))
                       << 1);
         }
     };
     using ModelEffects = std::unordered_map<ModelInstanceElement, EntityVisualEffect, ModelInstanceElementHash>;
-    using AuxRenderableEffects =
-        std::unordered_map<std::shared_ptr<auxrenderables::AuxRenderable>, EntityVisualEffect>;
+    using AuxRenderableEffects = std::unordered_map<std::shared_ptr<auxrenderables::AuxRenderable>, EntityVisualEffect>;
 
     // What is highlighted; implemented by the editing layers, read on the render thread.
     class IDataProvider {

@@ -174,13 +174,13 @@ TEST_F(SelectionHighlightTest, ASelectedOrHoveredModelIsTintedAndOutlinedInItsCo
         }
         tinted[index++] = image;
     }
-    EXPECT_GT(difference(at(tinted[0], leftCentre.x, leftCentre.y), at(tinted[1], leftCentre.x, leftCentre.y)),
-              0.05f)
+    EXPECT_GT(difference(at(tinted[0], leftCentre.x, leftCentre.y), at(tinted[1], leftCentre.x, leftCentre.y)), 0.05f)
         << "hover and selection differ";
 
     // An outline-only effect outlines without tinting the area.
     provider->models.clear();
-    provider->add(1, EntityVisualEffect{EntityVisualEffects::OutlineOnly, HighlightColorParams{{1.0f, 0.47f, 0.0f, 0.4f}, 2}});
+    provider->add(
+        1, EntityVisualEffect{EntityVisualEffects::OutlineOnly, HighlightColorParams{{1.0f, 0.47f, 0.0f, 0.4f}, 2}});
     const std::vector<glm::vec4> outlined = frame();
     EXPECT_LE(difference(at(outlined, leftCentre.x, leftCentre.y), at(plain, leftCentre.x, leftCentre.y)), Tolerance);
     EXPECT_LE(difference(at(outlined, 14, 36), glm::vec4(Orange, 1.0f)), 0.1f);
@@ -192,9 +192,10 @@ TEST_F(SelectionHighlightTest, EachDistinctEffectTakesOneSlotAndTheWidestOutline
     auto provider = std::make_shared<Provider>();
     SelectionHighlight& highlight = instance->getSelectionHighlight();
     highlight.setDataProvider(provider);
-    const auto wide = EntityVisualEffect{EntityVisualEffects::Highlight, HighlightColorParams{{0.0f, 1.0f, 0.0f, 0.5f}, 5}};
-    const auto saturation =
-        EntityVisualEffect{EntityVisualEffects::HighlightAndSaturation, HighlightAndSaturationParams{{0.2f, 0.2f, 0.2f, 0.3f}, 0.5f}};
+    const auto wide =
+        EntityVisualEffect{EntityVisualEffects::Highlight, HighlightColorParams{{0.0f, 1.0f, 0.0f, 0.5f}, 5}};
+    const auto saturation = EntityVisualEffect{EntityVisualEffects::HighlightAndSaturation,
+                                               HighlightAndSaturationParams{{0.2f, 0.2f, 0.2f, 0.3f}, 0.5f}};
     struct Case {
         const char* name;
         std::vector<std::pair<uint32_t, EntityVisualEffect>> entries;
@@ -219,7 +220,8 @@ TEST_F(SelectionHighlightTest, EachDistinctEffectTakesOneSlotAndTheWidestOutline
         int auxDraws = 0;
         highlight.setAuxRenderableDrawer(nullptr);
         if (c.withAux) {
-            provider->aux[std::static_pointer_cast<auxrenderables::AuxRenderable>(std::make_shared<NoDraw>())] = Selected;
+            provider->aux[std::static_pointer_cast<auxrenderables::AuxRenderable>(std::make_shared<NoDraw>())] =
+                Selected;
             highlight.setAuxRenderableDrawer(
                 [&](rhi::DrawCall&, const world::CameraUbo::CameraBuffer&, const EntityVisualEffect&) { ++auxDraws; });
         }
@@ -257,12 +259,13 @@ TEST_F(SelectionHighlightTest, EffectRecordsCarryWhatEachKindSets)
     };
     const Case cases[] = {
         {Selected, 0.0f, 0, 2, 0.4f},
-        {EntityVisualEffect{EntityVisualEffects::OutlineOnly, HighlightColorParams{{1.0f, 0.0f, 0.0f, 1.0f}, 3}}, 0.0f, 1,
-         3, 1.0f},
+        {EntityVisualEffect{EntityVisualEffects::OutlineOnly, HighlightColorParams{{1.0f, 0.0f, 0.0f, 1.0f}, 3}}, 0.0f,
+         1, 3, 1.0f},
         {EntityVisualEffect{EntityVisualEffects::HighlightAndSaturation,
                             HighlightAndSaturationParams{{0.0f, 0.0f, 1.0f, 0.5f}, 0.25f}},
          0.25f, 0, 0, 0.5f},
-        {EntityVisualEffect{EntityVisualEffects(7), HighlightColorParams{{1.0f, 1.0f, 1.0f, 1.0f}, 9}}, 0.0f, 0, 0, 0.0f},
+        {EntityVisualEffect{EntityVisualEffects(7), HighlightColorParams{{1.0f, 1.0f, 1.0f, 1.0f}, 9}}, 0.0f, 0, 0,
+         0.0f},
     };
     SelectionHighlight& highlight = instance->getSelectionHighlight();
     for (const Case& c : cases) {
@@ -277,10 +280,13 @@ TEST_F(SelectionHighlightTest, EffectRecordsCarryWhatEachKindSets)
         EXPECT_EQ(record.color[3], c.alpha);
     }
     // Effects compare by kind and every field of their parameters.
-    EXPECT_EQ(Selected, (EntityVisualEffect{EntityVisualEffects::Highlight, HighlightColorParams{{1.0f, 0.47f, 0.0f, 0.4f}, 2}}));
+    EXPECT_EQ(Selected,
+              (EntityVisualEffect{EntityVisualEffects::Highlight, HighlightColorParams{{1.0f, 0.47f, 0.0f, 0.4f}, 2}}));
     EXPECT_NE(Selected, Hover);
-    EXPECT_NE(Selected, (EntityVisualEffect{EntityVisualEffects::OutlineOnly, HighlightColorParams{{1.0f, 0.47f, 0.0f, 0.4f}, 2}}));
-    EXPECT_NE(Selected, (EntityVisualEffect{EntityVisualEffects::Highlight, HighlightColorParams{{1.0f, 0.47f, 0.0f, 0.4f}, 3}}));
+    EXPECT_NE(Selected, (EntityVisualEffect{EntityVisualEffects::OutlineOnly,
+                                            HighlightColorParams{{1.0f, 0.47f, 0.0f, 0.4f}, 2}}));
+    EXPECT_NE(Selected,
+              (EntityVisualEffect{EntityVisualEffects::Highlight, HighlightColorParams{{1.0f, 0.47f, 0.0f, 0.4f}, 3}}));
 }
 
 } // namespace selectionhighlighttest
