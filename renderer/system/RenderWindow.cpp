@@ -6,6 +6,7 @@
 #include "system/Console.h"
 #include "system/ConsoleCommand.h"
 #include "system/ConsoleOverlay.h"
+#include "system/SelectionHighlightProvider.h"
 
 #include "capture/CaptureController.h"
 #include "control/automatic/SubsampleAutomatic.h"
@@ -316,6 +317,10 @@ void RenderWindow::setupInput(const ExternalWindowArguments* externalWindow)
     // The placeholders place on what the physics world holds, seen through the main camera, and
     // hear of the selection's area.
     m_placeholderManager.initialize(m_input, *m_physics, *m_cameraControl, m_selection);
+    // The views highlight what the selection hovers and selects.
+    if (m_renderer) {
+        m_renderer->setSelectionHighlightProvider(std::make_shared<SelectionHighlightProvider>(m_selection));
+    }
     const std::shared_ptr<editing::selection::SelectionHandler> selection = m_selection;
     m_inputHandler->registerSelectionModeInput(
         {[selection](const input::InputEvent& e) { selection->handleMouseMove(e); },
@@ -345,6 +350,9 @@ void RenderWindow::releaseViewer()
     }
     if (m_selection) {
         m_selection->stopSelection();
+    }
+    if (m_renderer) {
+        m_renderer->setSelectionHighlightProvider(nullptr);
     }
     m_selection.reset();
     m_mouseInteraction.reset();

@@ -173,9 +173,9 @@ void RenderWindow::initConsoleVariables()
 
 void RenderWindow::updateSelectionHandlerDataProvider(bool /*sceneInteraction*/, int mode)
 {
-    // BIM selection ends scene interaction and placeholder editing. Which objects the
-    // highlights are taken from follows here once highlights and the asset interaction layer
-    // are drawn.
+    // BIM selection ends scene interaction and placeholder editing. The views highlight the
+    // selection handler's effects in every mode (installed with the handler); the area selection
+    // and the asset interaction layer have no highlight of their own yet.
     if (mode == BimSelectionMode) {
         m_registry.sel_sceneInteractionMode.set(false, SignalingMode::Emit);
         m_registry.sel_singleAssetEditMode.set(0, SignalingMode::Emit);

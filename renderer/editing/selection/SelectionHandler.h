@@ -68,7 +68,7 @@ public:
     static const SelectionEffect HoverEffect;
     static const SelectionEffect SelectedEffect;
 
-    SelectionHandler(const control::CameraControl& cameraControl, const physics::IPhysics& physics,
+    SelectionHandler(const ::vistrel::control::CameraControl& cameraControl, const physics::IPhysics& physics,
                      CVarRegistry& registry, const std::shared_ptr<input::InputMapping>& input);
     ~SelectionHandler() override;
     SelectionHandler(const SelectionHandler&) = delete;
@@ -126,7 +126,7 @@ private:
     bool isFloodFill() const;
     void requestBucketCursor(bool on);
 
-    const control::CameraControl& m_cameraControl;
+    const ::vistrel::control::CameraControl& m_cameraControl;
     const physics::IPhysics& m_physics;
     CVarRegistry& m_registry;
     std::weak_ptr<input::InputMapping> m_input;

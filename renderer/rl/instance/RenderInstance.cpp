@@ -45,6 +45,7 @@ RenderInstance::RenderInstance(rhi::RenderExecutor& executorToUse,
     , m_dof(executorToUse, registryToUse, manager, allocator, nullptr)
     , m_dofIndicator(executorToUse, renderingMode, post::DofIndicator::SteadyClock())
     , m_motionBlur(executorToUse, registryToUse, manager, scene)
+    , m_selectionHighlight(executorToUse, scene)
     , m_autoExposure(std::make_unique<post::AutoExposure>(executorToUse, registryToUse, manager, allocator))
 {
     m_autoExposure->clearExposureTextures(0.0f);

@@ -37,6 +37,7 @@
 #include "rl/post/Dof.h"
 #include "rl/post/DofIndicator.h"
 #include "rl/post/MotionBlurPost.h"
+#include "rl/selection/SelectionHighlight.h"
 #include "rl/post/SSAO.h"
 #include "rl/post/SunGlare.h"
 #include "rl/post/TemporalAA.h"
@@ -129,6 +130,9 @@ public:
     const post::Dof& getDof() const noexcept { return m_dof; }
     // The marking of the focal plane, told of focus changes by the renderer.
     post::DofIndicator& getDofIndicator() noexcept { return m_dofIndicator; }
+    // The highlight of hovered and selected entities over the final image (its provider set by
+    // the render window).
+    selection::SelectionHighlight& getSelectionHighlight() noexcept { return m_selectionHighlight; }
 
     // The sky services the composition uses and the sun direction of the frame.
     void setBackground(const CompositeBackground& background) { m_background = background; }
@@ -324,6 +328,7 @@ private:
     post::Dof m_dof;
     post::DofIndicator m_dofIndicator;
     post::MotionBlurPost m_motionBlur;
+    selection::SelectionHighlight m_selectionHighlight;
     int m_captureProcess = 0;
     // Final image (RenderInstanceFinalImage.cpp).
     std::unique_ptr<post::AutoExposure> m_autoExposure;

@@ -89,6 +89,9 @@ rhi::RenderTarget RenderInstance::renderAndReturnLdrResult()
     if (m_dofIndicator.isVisible() && m_captureProcess == NoCapture && m_viewDepthTarget.isTexture()) {
         m_dofIndicator.render(result, currentCamera, cameraBuffer.buffer, m_viewDepthTarget);
     }
+    if (m_captureProcess == NoCapture || registry.sel_allowHighlightInCapture.value) {
+        result = m_selectionHighlight.render(registry, *fboManager, cameraBuffer, result);
+    }
 
     const State state = m_renderingMode.getFrameAccumulationState();
     const bool completing = m_renderingMode.isConvergenceCompleteThisFrame();

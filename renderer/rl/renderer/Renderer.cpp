@@ -128,6 +128,14 @@ std::shared_ptr<rhi::Texture2D> Renderer::getVirtualViewFinderTexture() const
     return m_virtualCamera ? m_virtualCamera->getResultTexture() : nullptr;
 }
 
+void Renderer::setSelectionHighlightProvider(std::shared_ptr<selection::SelectionHighlight::IDataProvider> provider)
+{
+    m_highlightProvider = std::move(provider);
+    for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {
+        instance->getSelectionHighlight().setDataProvider(m_highlightProvider);
+    }
+}
+
 std::unique_ptr<RenderInstance> Renderer::makeRenderInstance()
 {
     auto instance = std::make_unique<RenderInstance>(m_executor, m_targetManager, m_sceneRenderingManager, m_allocator,
@@ -137,6 +145,7 @@ std::unique_ptr<RenderInstance> Renderer::makeRenderInstance()
     instance->setStereoRecycler(&m_stereoRecycler);
     instance->setGrassRenderer(m_grass.get());
     instance->setRaytracedSunlight(m_raytracedSunlight.get());
+    instance->getSelectionHighlight().setDataProvider(m_highlightProvider);
     if (m_shadowBVHUpdater && !m_shadowBVHUpdater->isLastBuildOutOfMemory()) {
         instance->setShadowBVHUpdater(m_shadowBVHUpdater);
     }

@@ -123,6 +123,8 @@ public:
     void initializeSpec(RenderWindowParams params) override;
     // Throws std::out_of_range for an index at or beyond the count.
     RenderInstance& getRenderInstance(size_t index) const override;
+    // What every view highlights (none: nothing); render thread.
+    void setSelectionHighlightProvider(std::shared_ptr<selection::SelectionHighlight::IDataProvider> provider);
     size_t getRenderInstanceCount() const override { return m_renderInstances.size(); }
 
     // Adds or drops the second eye's render instance to follow r_stereoMode.
@@ -297,6 +299,7 @@ private:
     StereoRecycler m_stereoRecycler;
     std::unique_ptr<GrassRenderer> m_grass;
     std::vector<std::unique_ptr<RenderInstance>> m_renderInstances;
+    std::shared_ptr<selection::SelectionHighlight::IDataProvider> m_highlightProvider;
     std::unique_ptr<VirtualCameraRenderer> m_virtualCamera;
     std::unique_ptr<ConsoleRenderer> m_console;
     const auxrenderables::AuxRenderablesManager* m_auxRenderables = nullptr;

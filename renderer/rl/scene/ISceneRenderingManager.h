@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vistrel::renderer::rhi {
@@ -30,7 +31,9 @@ struct StableSamplerArray;
 
 namespace vistrel::renderer::world {
 class Camera;
-}
+class EntityId;
+class ModelData;
+} // namespace vistrel::renderer::world
 
 namespace vistrel::renderer::rl {
 
@@ -65,6 +68,24 @@ public:
 
     // "InstanceDataBuffer": one record per model entity.
     virtual std::shared_ptr<rhi::BufferObject> getModelInstanceBuffer() const = 0;
+    // A model entity of the world as the highlight draws it: its model and its record in
+    // "InstanceDataBuffer"; none when the entity is not (or no longer) in the world.
+    struct LiveModelEntity {
+        std::shared_ptr<world::ModelData> model;
+        uint64_t entityIndex = 0;
+    };
+    virtual std::optional<LiveModelEntity> findLiveModelEntity(const world::EntityId& /*id*/) const
+    {
+        return std::nullopt;
+    }
+    // Parallel lists (model j, entity j, index collector j, -1 for all of them) drawn with
+    // positions only in one go through the prepared call.
+    virtual void drawModelEntities(const std::vector<const world::ModelData*>& /*models*/,
+                                   const std::vector<uint32_t>& /*entityIndices*/,
+                                   const std::vector<int64_t>& /*collectorIndices*/, rhi::DrawCall& /*drawCall*/)
+    {
+    }
+
     // Binds the material tables ("MaterialsBuffer" and the texture bindings) to a draw call.
     virtual void updateMaterialUniforms(rhi::DrawCall& drawCall) const = 0;
 

@@ -372,4 +372,23 @@ void SceneRenderingManager::fillGBuffer(const world::Camera& camera, const Geome
     }
 }
 
+std::optional<ISceneRenderingManager::LiveModelEntity>
+SceneRenderingManager::findLiveModelEntity(const world::EntityId& id) const
+{
+    const auto& entities = m_modelEntityManager.getEntities();
+    const auto found = entities.find(id);
+    if (found == entities.end() || !found->second || !found->second->getModelData()) {
+        return std::nullopt;
+    }
+    return LiveModelEntity{found->second->getModelData(), found->second->getModelEntityIndex()};
+}
+
+void SceneRenderingManager::drawModelEntities(const std::vector<const world::ModelData*>& models,
+                                              const std::vector<uint32_t>& entityIndices,
+                                              const std::vector<int64_t>& collectorIndices, rhi::DrawCall& drawCall)
+{
+    m_modelRenderManager.drawModelEntitiesIndirect(models, entityIndices, rhi::VertexAttributeBits::Position, drawCall,
+                                                   collectorIndices, std::nullopt);
+}
+
 } // namespace vistrel::renderer::rl

@@ -114,6 +114,10 @@ public:
 
     // ---- ISceneRenderingManager -----------------------------------------------------------
     std::shared_ptr<rhi::BufferObject> getModelInstanceBuffer() const override;
+    std::optional<LiveModelEntity> findLiveModelEntity(const world::EntityId& id) const override;
+    void drawModelEntities(const std::vector<const world::ModelData*>& models,
+                           const std::vector<uint32_t>& entityIndices, const std::vector<int64_t>& collectorIndices,
+                           rhi::DrawCall& drawCall) override;
     void updateMaterialUniforms(rhi::DrawCall& drawCall) const override;
     glm::vec4 getWindVector() const override { return m_wind; }
     VegetationWind getVegetationWind() const override;

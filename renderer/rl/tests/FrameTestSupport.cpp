@@ -2,11 +2,14 @@
 
 #include "TestEnvironment.h"
 
+#include "rl/frame/RenderingMode.h"
 #include "rl/instance/RenderInstance.h"
 #include "rl/scene/ModelRenderManager.h"
 #include "rl/shadows/ShadowGeneratorDirectional.h"
 
+#include "cvars/CVarRegistry.h"
 #include "foundation/filesystem/FilesystemBase.h"
+#include "world/entities/EntityId.h"
 
 #include "rhi/Cubemap.h"
 #include "rhi/RenderExecutor.h"
@@ -322,6 +325,60 @@ void QuadScene::fillGBuffer(const world::Camera&, const GeometryDrawCalls& calls
     lastProperties = properties;
     draw(*calls.standard, rhi::VertexAttribute(rhi::VertexAttributeBits::Position) | rhi::VertexAttributeBits::Normal
                               | rhi::VertexAttributeBits::Uv);
+}
+
+std::optional<ISceneRenderingManager::LiveModelEntity> QuadScene::findLiveModelEntity(const world::EntityId& id) const
+{
+    const uint32_t quad = id.getShortId() - 1;
+    if (id.getShortId() == 0 || quad >= m_quads.size() || removed.count(quad) != 0) {
+        return std::nullopt;
+    }
+    return LiveModelEntity{nullptr, quad};
+}
+
+void QuadScene::drawModelEntities(const std::vector<const world::ModelData*>&,
+                                  const std::vector<uint32_t>& entityIndices, const std::vector<int64_t>&,
+                                  rhi::DrawCall& drawCall)
+{
+    rhi::DrawCall call = drawCall;
+    call.setVertexInputInfo(getVertexInputInfoForAttributeFlagsInstanced(*m_vertexData, m_drawInstances,
+                                                                         rhi::VertexAttributeBits::Position));
+    for (const uint32_t quad : entityIndices) {
+        call.setupDrawElementsInstancedBaseVertexBaseInstance(rhi::PrimitiveType::TRIANGLES,
+                                                              rhi::IndexBufferType::UINT32, 6, 0, 1, 0, int(quad));
+        m_executor.executeDrawCall(call);
+    }
+}
+
+void SkyLitQuadsTest::startSkyLit(std::vector<QuadScene::Quad> quads, glm::uvec2 size, float exposure)
+{
+    scene = std::make_unique<QuadScene>(executor(), m_allocator, std::move(quads));
+    mode = std::make_unique<RenderingMode>(context->registry);
+    instance = std::make_unique<RenderInstance>(executor(), m_renderTargets, *scene, m_allocator, context->registry,
+                                                *mode, nullptr);
+    instance->initialize(size);
+    sky = oneColourSky(glm::vec4(1.0f));
+    CompositeBackground background;
+    background.skyboxShading = sky;
+    background.skyboxComposite = sky;
+    instance->setBackground(background);
+    camera = std::make_unique<world::Camera>(frontCamera(size));
+    params.setAutoexposure(false);
+    params.setExposure(exposure);
+    camera->updateFromParams(params);
+    CVarRegistry& registry = context->registry;
+    registry.r_dithering.value = false;
+    registry.r_tempAa.value = false;
+    registry.r_sharpening.value = 0.0f;
+}
+
+void SkyLitQuadsTest::TearDown()
+{
+    instance.reset();
+    mode.reset();
+    scene.reset();
+    sky.reset();
+    FrameTest::TearDown();
 }
 
 } // namespace vistrel::renderer::rl::testing

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 class FilesystemBase;
@@ -30,7 +31,8 @@ class Cubemap;
 
 namespace vistrel::renderer::rl {
 class RenderInstance;
-}
+class RenderingMode;
+} // namespace vistrel::renderer::rl
 
 namespace vistrel::renderer::rl::testing {
 
@@ -103,6 +105,14 @@ public:
     void fillGBuffer(const world::Camera& camera, const GeometryDrawCalls& calls, const rhi::RenderTarget& depth,
                      const GBufferPassProperties& properties, CullingId id) override;
 
+    // Quad k (from 0) is the model entity of short id k + 1 while it is not in `removed`; it has
+    // no model data.
+    std::optional<LiveModelEntity> findLiveModelEntity(const world::EntityId& id) const override;
+    void drawModelEntities(const std::vector<const world::ModelData*>& models,
+                           const std::vector<uint32_t>& entityIndices, const std::vector<int64_t>& collectorIndices,
+                           rhi::DrawCall& drawCall) override;
+    std::set<uint32_t> removed;
+
     int zFillPasses = 0;
     int geometryPasses = 0;
     GBufferPassProperties lastProperties;
@@ -116,6 +126,22 @@ private:
     std::shared_ptr<rhi::BufferObject> m_instances;
     std::shared_ptr<rhi::BufferObject> m_materials;
     std::shared_ptr<rhi::VBO> m_drawInstances;
+};
+
+// A render instance over quads lit only by a white sky box (no sun, no lights), seen by
+// `frontCamera` at a fixed exposure, without temporal anti-aliasing (no jitter), dithering and
+// sharpening.
+class SkyLitQuadsTest : public FrameTest {
+protected:
+    void startSkyLit(std::vector<QuadScene::Quad> quads, glm::uvec2 size, float exposure);
+    void TearDown() override;
+
+    std::unique_ptr<QuadScene> scene;
+    std::unique_ptr<RenderingMode> mode;
+    std::unique_ptr<RenderInstance> instance;
+    std::unique_ptr<world::Camera> camera;
+    std::shared_ptr<rhi::Cubemap> sky;
+    CameraParams params;
 };
 
 } // namespace vistrel::renderer::rl::testing

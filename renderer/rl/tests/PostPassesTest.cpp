@@ -48,39 +48,9 @@ glm::mat4 placed(glm::vec3 position, glm::vec2 size)
     return glm::scale(glm::translate(glm::mat4(1.0f), position), glm::vec3(size, 1.0f));
 }
 
-// A render instance over quads lit only by a white sky box (no sun, no lights), at a fixed
-// exposure, without temporal anti-aliasing (no jitter) and sharpening.
-class PostPassTest : public FrameTest {
+class PostPassTest : public SkyLitQuadsTest {
 protected:
-    void start(std::vector<QuadScene::Quad> quads)
-    {
-        scene = std::make_unique<QuadScene>(executor(), m_allocator, std::move(quads));
-        mode = std::make_unique<RenderingMode>(context->registry);
-        instance = std::make_unique<RenderInstance>(executor(), m_renderTargets, *scene, m_allocator, context->registry,
-                                                    *mode, nullptr);
-        instance->initialize(Size);
-        sky = oneColourSky(glm::vec4(1.0f));
-        CompositeBackground background;
-        background.skyboxShading = sky;
-        background.skyboxComposite = sky;
-        instance->setBackground(background);
-        camera = std::make_unique<world::Camera>(frontCamera(Size));
-        params.setAutoexposure(false);
-        params.setExposure(0.5f);
-        camera->updateFromParams(params);
-        CVarRegistry& registry = context->registry;
-        registry.r_dithering.value = false;
-        registry.r_tempAa.value = false;
-        registry.r_sharpening.value = 0.0f;
-    }
-    void TearDown() override
-    {
-        instance.reset();
-        mode.reset();
-        scene.reset();
-        sky.reset();
-        FrameTest::TearDown();
-    }
+    void start(std::vector<QuadScene::Quad> quads) { startSkyLit(std::move(quads), Size, 0.5f); }
 
     // One frame; `moving` keeps the view interactive.
     RenderInstance::Result frame(bool moving = false)
@@ -125,13 +95,6 @@ protected:
         }
         return false;
     }
-
-    std::unique_ptr<QuadScene> scene;
-    std::unique_ptr<RenderingMode> mode;
-    std::unique_ptr<RenderInstance> instance;
-    std::unique_ptr<world::Camera> camera;
-    std::shared_ptr<rhi::Cubemap> sky;
-    CameraParams params;
 };
 
 // A wall one metre behind the origin and a floor 0.6 below the eye meeting it.
