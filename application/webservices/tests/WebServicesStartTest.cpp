@@ -50,9 +50,8 @@ protected:
     WebServicesStartFixture()
     {
         testsupport::UseLocalEndpoints();
-        Gui::AutoUpdater::SetNotifier([this](NotificationCenter::NotificationCreateInfo info) {
-            m_shown.push_back(std::move(info));
-        });
+        Gui::AutoUpdater::SetNotifier(
+            [this](NotificationCenter::NotificationCreateInfo info) { m_shown.push_back(std::move(info)); });
         m_settings->SuppressUpdateCheck = false;
         m_settings->SendPersonalizedUsageData = true;
     }
@@ -65,8 +64,7 @@ protected:
     std::size_t checks() const { return m_service.requestsTo("/update_data").size(); }
     bool usageArrives()
     {
-        return ProcessUntil([&] { return !m_service.requestsTo("/clicktracking/").empty(); },
-                            std::chrono::seconds(5));
+        return ProcessUntil([&] { return !m_service.requestsTo("/clicktracking/").empty(); }, std::chrono::seconds(5));
     }
 
     MakerServiceStandIn m_service;
