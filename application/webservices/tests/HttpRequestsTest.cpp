@@ -117,7 +117,9 @@ TEST_F(HttpRequestsTest, WaitingRequestsReturnFinishedAfterTheirHandlerAndTimeOu
     EXPECT_TRUE(handled);
     EXPECT_TRUE(reply->isFinished());
     EXPECT_EQ(reply->readAll().toStdString(), R"({"ok":true})");
-    reply->deleteLater();
+    // Finished replies are the caller's: deleted here, since no event loop runs after the test to
+    // carry out a later deletion.
+    delete reply;
 
     m_answer.stall = true;
     int const previous = HttpRequests::waitingTimeoutMs();
@@ -126,7 +128,7 @@ TEST_F(HttpRequestsTest, WaitingRequestsReturnFinishedAfterTheirHandlerAndTimeOu
     HttpRequests::setWaitingTimeoutMs(previous);
     EXPECT_TRUE(silent->isFinished());
     EXPECT_NE(silent->error(), QNetworkReply::NoError);
-    silent->deleteLater();
+    delete silent;
 }
 
 TEST_F(HttpRequestsTest, NotWaitingPutsReportUploadProgressAndFinish)
