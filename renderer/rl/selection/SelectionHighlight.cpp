@@ -137,7 +137,9 @@ void SelectionHighlight::updateHighlightBuffers()
         return;
     }
     const ModelEffects effects = m_provider->getModelsWithEffects();
-    for (const auto& [element, effect] : effects) {
+    for (const auto& entry : effects) {
+        const auto& element = entry.first;
+        const auto& effect = entry.second;
         auto batch = std::find_if(m_batches.begin(), m_batches.end(),
                                   [&](const ModelHighlightBatch& b) { return b.effect == effect; });
         if (batch == m_batches.end()) {
