@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the style, builds everything and runs every test; prints how
-# long each phase took and the slowest tests, and fails when a test took longer than the build's
-# VISTREL_TEST_TIMEOUT (120 s; 300 s under the sanitizers).
+# long each phase took and the slowest tests, and fails when a test took longer than 30 s (150 s
+# under the sanitizers). A test that hangs is ended at the build's VISTREL_TEST_TIMEOUT (120 s;
+# 300 s under the sanitizers).
 # VISTREL_SANITIZE=1 builds and tests with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
@@ -12,8 +13,10 @@ setup_end=$(date +%s)
 
 build_dir="$VISTREL_ROOT/build"
 cmake_args=()
+slow_limit=30
 if [ "${VISTREL_SANITIZE:-0}" = "1" ]; then
   build_dir="$VISTREL_ROOT/build-sanitize"
+  slow_limit=150
   cmake_args+=(-DVISTREL_SANITIZE=ON)
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
   # print_suppressions=0: the programs the tests start would end their standard error with the list
@@ -47,7 +50,7 @@ echo
 echo "The 15 slowest tests (seconds):"
 # awk reads all its input: head would close the pipe early, and pipefail would end the run.
 awk 'NR <= 15 { printf "  %7.2f  %s\n", $1, $2 }' <<<"$times"
-too_slow=$(echo "$times" | awk -v limit="$limit" '$1 + 0 > limit + 0 { print "  " $2 " (" $1 " s)" }')
+too_slow=$(echo "$times" | awk -v limit="$slow_limit" '$1 + 0 > limit + 0 { print "  " $2 " (" $1 " s)" }')
 
 echo
 echo "Package set-up $((setup_end - run_start)) s, style $((style_end - setup_end)) s," \
@@ -55,7 +58,7 @@ echo "Package set-up $((setup_end - run_start)) s, style $((style_end - setup_en
 ccache --show-stats 2>/dev/null | grep -E "Hits|Misses" | head -3 || true
 
 if [ -n "$too_slow" ]; then
-  echo "these tests took longer than $limit s:" >&2
+  echo "these tests took longer than $slow_limit s:" >&2
   echo "$too_slow" >&2
   [ "$test_status" -ne 0 ] || test_status=1
 fi
