@@ -14,6 +14,31 @@
 
 namespace Vistrel::Network::detail {
 
+namespace {
+
+QPointer<QNetworkAccessManager>& SharedManagerSlot()
+{
+    static QPointer<QNetworkAccessManager> manager;
+    return manager;
+}
+
+// Runs first thing as the application object goes, while its event loop machinery still works:
+// the manager's network thread ends with its connections closed and deleted. Left to the deletion
+// of the application's children, the thread could end after the last event had been served and
+// leave its last TLS connection's objects behind.
+void CloseSharedNetworkManager()
+{
+    QPointer<QNetworkAccessManager>& manager = SharedManagerSlot();
+    if (manager.isNull()) {
+        return;
+    }
+    delete manager.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
 // Created on first use and owned by the application object, so that it never outlives the
 // event loop machinery it runs on.
 QNetworkAccessManager& SharedNetworkManager()
@@ -23,12 +48,13 @@ QNetworkAccessManager& SharedNetworkManager()
         Log::Warning(wrongThread);
         throw Exception::FromText(wrongThread);
     }
-    static QPointer<QNetworkAccessManager> manager;
+    QPointer<QNetworkAccessManager>& manager = SharedManagerSlot();
     if (manager.isNull()) {
         if (QCoreApplication::instance() == nullptr) {
             throw Exception("QCoreApplication instance not found");
         }
         manager = new QNetworkAccessManager(QCoreApplication::instance());
+        qAddPostRoutine(&CloseSharedNetworkManager);
     }
     return *manager;
 }
