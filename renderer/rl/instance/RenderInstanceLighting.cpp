@@ -152,7 +152,8 @@ void RenderInstance::overlayLighting(GBuffer& gBuffer)
             m_tiledLightShading = std::make_unique<lighting::TiledLightShading>(getGPUResourceAllocator(), cameraBuffer,
                                                                                 registry, executor);
         }
-        m_tiledLightShading->setLightSources(lighting::TiledLightShading::ManagersOf(*m_lights), textures);
+        m_tiledLightShading->setLightSources(lighting::TiledLightShading::ManagersOf(*m_lights), textures,
+                                             m_lights->getIesLookupTexture());
         // The shadow updater's structures shadow the lights when ray-traced shadows are wanted.
         const auto structures = useRaytracedArtificialLightsShadows() ? m_shadowBVHUpdater : nullptr;
         m_tiledLightShading->tiledShading(

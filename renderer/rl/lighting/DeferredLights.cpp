@@ -76,6 +76,16 @@ void bindLightModel(rhi::DrawCall& call, rhi::shader::UberParams& params, const 
     call.storageBuffer("LightDataPackedBuffer", manager.getLightDataPackedBuffer(), read, false, {});
 }
 
+void bindIesLookup(rhi::DrawCall& call, rhi::shader::UberParams& params, const world::LightDataManager& manager,
+                   const std::shared_ptr<rhi::TextureBase>& iesLookup)
+{
+    if (!iesLookup || manager.getLightType() == world::LightType::Spot) {
+        return;
+    }
+    call.uniformSampler("IesLookupTex", iesLookup, iesLookup->getSamplingParameters());
+    params.setEmptyMacro("IES_LOOKUP", true);
+}
+
 int bindAreaLightShading(rhi::DrawCall& call, rhi::shader::UberParams& params, const world::LightDataManager& manager,
                          const CVarRegistry& registry, world::TextureDataManager* textures, int requestedMode)
 {
@@ -161,7 +171,7 @@ void renderDeferredLights(rhi::RenderExecutor& executor, const rhi::RenderTarget
     for (const world::LightDataManager* manager : managers) {
         if (manager) {
             deferredLightsShading(executor, target, *manager, registry, gBuffer, depthNormals, camera, withoutShadows,
-                                  textures);
+                                  textures, lights.getIesLookupTexture());
         }
     }
 }
@@ -170,7 +180,7 @@ void deferredLightsShading([[maybe_unused]] rhi::RenderExecutor& executor, const
                            const world::LightDataManager& manager, const CVarRegistry& registry, const GBuffer& gBuffer,
                            const std::shared_ptr<rhi::Texture2D>& depthNormals,
                            const world::CameraUbo::CameraBuffer& camera, bool withoutShadows,
-                           world::TextureDataManager* textures)
+                           world::TextureDataManager* textures, const std::shared_ptr<rhi::TextureBase>& iesLookup)
 {
     // The manager draws with its own executor.
     const rhi::RenderTarget& depth = gBuffer[GBufferTarget::DEPTH];
@@ -182,6 +192,7 @@ void deferredLightsShading([[maybe_unused]] rhi::RenderExecutor& executor, const
     rhi::shader::UberParams params;
     bindLightModel(call, params, manager, registry, withoutShadows);
     bindAreaLightShading(call, params, manager, registry, textures);
+    bindIesLookup(call, params, manager, iesLookup);
     const rhi::DrawCall shading = manager.getDrawCall(LightPass::Shading, params);
     call.shaderPrograms = shading.shaderPrograms;
     call.uberParams = shading.uberParams;

@@ -21,6 +21,7 @@ class DrawCall;
 class RenderExecutor;
 class RenderTarget;
 class Texture2D;
+class TextureBase;
 namespace shader {
 class UberParams;
 }
@@ -56,11 +57,13 @@ void cullLightVolumes(rhi::RenderExecutor& executor, std::span<const world::Ligh
 // One light type over the far sides of its visible volumes (as the last cullLightVolumes left
 // them), depth-tested against the G-buffer and only where it holds a surface; nothing is drawn
 // when the manager has no lights or no uploaded records.
+// `iesLookup` is the light manager's table of IES profiles (see bindIesLookup).
 void deferredLightsShading(rhi::RenderExecutor& executor, const rhi::RenderTarget& target,
                            const world::LightDataManager& manager, const CVarRegistry& registry, const GBuffer& gBuffer,
                            const std::shared_ptr<rhi::Texture2D>& depthNormals,
                            const world::CameraUbo::CameraBuffer& camera, bool withoutShadows = false,
-                           world::TextureDataManager* textures = nullptr);
+                           world::TextureDataManager* textures = nullptr,
+                           const std::shared_ptr<rhi::TextureBase>& iesLookup = {});
 
 // Shared by the deferred and the tiled light passes.
 // Whether the manager has lights to draw and records for all of them on the GPU.
@@ -70,6 +73,12 @@ bool lightRecordsReady(const world::LightDataManager& manager);
 // when they exist and defines CAST_SHADOWS.
 void bindLightModel(rhi::DrawCall& call, rhi::shader::UberParams& params, const world::LightDataManager& manager,
                     const CVarRegistry& registry, bool withoutShadows);
+// For point and hemispherical lights, binds the light manager's IES lookup table ("IesLookupTex",
+// one layer per profile) and defines IES_LOOKUP: a light whose record names a layer sends its
+// light by that profile around its direction axis. Spot lights keep their cone alone; nothing is
+// bound without a table.
+void bindIesLookup(rhi::DrawCall& call, rhi::shader::UberParams& params, const world::LightDataManager& manager,
+                   const std::shared_ptr<rhi::TextureBase>& iesLookup);
 // After bindLightModel: the area light mode the pass shades with (AREA_LIGHT_MODE). In mode 1
 // binds the area lights' tables of linearly transformed cosines ("LtcMat", "LtcAmp", the
 // manager's ltcData); the surface roughness comes with the depth-normal cache's normal word.

@@ -249,6 +249,7 @@ void TiledLightShading::tiledShading(const world::LightDataManager& manager, con
         rhi::shader::UberParams params;
         bindLightModel(call, params, manager, m_registry, withoutShadows);
         bindAreaLightShading(call, params, manager, m_registry, textures);
+        bindIesLookup(call, params, manager, m_iesLookup);
         params.setConstant("TILE_SIZE", static_cast<int>(m_tileSize));
         if (pass == 1) {
             params.setEmptyMacro("OVERFLOW_PASS", true);

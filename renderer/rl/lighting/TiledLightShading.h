@@ -33,6 +33,7 @@ class RenderExecutor;
 class RenderTargetManager;
 class SSBO;
 class Texture2D;
+class TextureBase;
 } // namespace vistrel::renderer::rhi
 
 namespace vistrel::renderer::world {
@@ -117,12 +118,15 @@ public:
     // into the light buffer; 1 writes the analytic unshadowed, stochastically shadowed and
     // stochastically unshadowed images that the stochastic tail combines.
     enum class RtMode : int { SeparateShadowAndShading = 0, StochasticShadows = 1 };
-    // The light sources of the next frame steps: each type's light data manager and the
-    // scene's textures (the area lights' tables; may be null).
-    void setLightSources(const LightDataManagers& lights, world::TextureDataManager* textures)
+    // The light sources of the next frame steps: each type's light data manager, the
+    // scene's textures (the area lights' tables; may be null) and the light manager's IES
+    // lookup table (may be null).
+    void setLightSources(const LightDataManagers& lights, world::TextureDataManager* textures,
+                         std::shared_ptr<rhi::TextureBase> iesLookup = {})
     {
         m_lightSources = lights;
         m_textures = textures;
+        m_iesLookup = std::move(iesLookup);
     }
     // The frame step with every input of a frame. The lights' shadows are ray traced through
     // `accelerationStructures` once it holds a valid structure of the artificial lights
@@ -157,6 +161,7 @@ private:
                                 const std::shared_ptr<rhi::Texture2D>& depthNormals, int pass);
     LightDataManagers m_lightSources{};
     world::TextureDataManager* m_textures = nullptr;
+    std::shared_ptr<rhi::TextureBase> m_iesLookup;
     world::LightTypeArray<int> m_rtPassesRun{};
     std::array<rhi::RenderTarget, 3> m_rayTracedImages;
 

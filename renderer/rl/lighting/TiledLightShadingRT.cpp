@@ -175,6 +175,7 @@ void TiledLightShading::bindRayTracedLightPass(rhi::DrawCall& call, rhi::shader:
     // The light records without their shadow maps: the shadows are traced.
     bindLightModel(call, params, manager, m_registry, true);
     bindAreaLightShading(call, params, manager, m_registry, m_textures, RayTracedAreaLightMode);
+    bindIesLookup(call, params, manager, m_iesLookup);
     params.setEmptyMacro("CAST_SHADOWS", true);
     params.setEmptyMacro("USE_SCENETEXTURES", true);
     params.setConstant("TILE_SIZE", static_cast<int>(m_tileSize));

@@ -3,13 +3,18 @@
 // spot and hemispherical lights, the diffuse factor of point, line, rectangle and disc emitters),
 // lights add up, points beyond the radius stay dark, and the shadow map of a spot, point or
 // hemispherical light darkens the ground behind a caster (hemispherical lights also on the tiled
-// path, by pairs sharing a cube). Validation layer on.
+// path, by pairs sharing a cube); an IES profile shapes a point light's light, not a spot
+// light's. Validation layer on.
 
 #include "LightPassTestFixture.h"
 
+#include "rhi/ManagedTexture2DArray.h"
 #include "rl/shadows/LocalShadowMapGenerator.h"
 
+#include <glm/gtc/packing.hpp>
+
 #include <cmath>
+#include <cstring>
 #include <ostream>
 
 namespace vistrel::renderer::rl::testing {
@@ -399,6 +404,104 @@ TEST_F(DeferredLightsTest, LightsWithoutMapsOrArraysAreSkipped)
     EXPECT_TRUE(generator.setupRenderTarget(spots().getShadowmapTexture(), 0));
     EXPECT_EQ(validationErrors(), "");
 }
+
+// The light manager's IES table with one layer: relative intensity 1 up to `coneDegrees` from the
+// light's direction, 0 beyond (rows 0 to 180 degrees, columns around the axis).
+std::shared_ptr<rhi::TextureBase> iesTable(const rhi::GPUResourceAllocatorPtr& allocator, rhi::RenderExecutor& executor,
+                                           float coneDegrees)
+{
+    const glm::uvec2 size(512, 256);
+    std::vector<uint8_t> halves(size_t(size.x) * size.y * 2);
+    for (uint32_t row = 0; row < size.y; ++row) {
+        const uint16_t half = glm::packHalf1x16(float(row) / float(size.y) * 180.0f < coneDegrees ? 1.0f : 0.0f);
+        for (uint32_t column = 0; column < size.x; ++column) {
+            std::memcpy(halves.data() + 2 * (size_t(row) * size.x + column), &half, 2);
+        }
+    }
+    rhi::ManagedTexture2DArray table(1, size, rhi::TextureFormat::R_16F, "IESProfiles");
+    table.addLayer(halves, rhi::TextureFormat::R_16F);
+    const rhi::SamplerSpecification sampler(rhi::TextureFilter::LINEAR, rhi::TextureFilter::LINEAR,
+                                            rhi::TextureWrapMode::CLAMP_TO_EDGE, rhi::TextureWrapMode::CLAMP_TO_EDGE,
+                                            rhi::TextureWrapMode::CLAMP_TO_EDGE);
+    std::shared_ptr<rhi::Texture2DArray> texture = allocator->allocate2DArray(
+        "DeferredLightsTest", "IesLookup", rhi::TextureFormat::R_16F, size, 1, sampler, rhi::InitialClearState::NONE,
+        rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED) | rhi::TextureUsageFlagBits::TRANSFER_DEST,
+        static_cast<rhi::MipMapLevels>(1), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
+        rhi::Multisample::SAMPLES_1, false);
+    table.setTexture(texture);
+    table.updateGpuTexture(executor);
+    return texture;
+}
+
+// The parameter: the tiled path, else the deferred one.
+class IesProfileTest : public DeferredLightsTest, public ::testing::WithParamInterface<bool> {
+protected:
+    Path path() const { return GetParam() ? Path::Tiled : Path::Deferred; }
+};
+
+// A light 0.8 m above the ground shining straight down, its profile lit within 20 degrees of its
+// direction: a point light lights the ground under it as without a profile and leaves the ground
+// beyond 25 degrees dark; a spot light's record may name the layer too, but its cone alone shapes it.
+TEST_P(IesProfileTest, AProfileShapesAPointLightButNotASpotLight)
+{
+    iesLookup = iesTable(m_allocator, executor(), 20.0f);
+    const glm::vec3 position(0.0f, 0.0f, 0.8f);
+    const auto angleAt = [&](uint32_t column, uint32_t row) {
+        const glm::vec3 toPoint = groundPoint(column, row) - position;
+        return glm::degrees(std::acos(-toPoint.z / glm::length(toPoint)));
+    };
+    // As the light manager brings in a changed light: out of its data manager and in again.
+    const auto withLayer = [&](const std::shared_ptr<world::Light>& light, uint8_t layer) {
+        world::LightDataManager& manager = *managers[light->getLightType()];
+        manager.removeLight(light);
+        world::IesProfileData data;
+        data.layer = layer;
+        light->setIesData(data);
+        manager.addLight(light);
+    };
+    for (const world::LightType type : {world::LightType::Point, world::LightType::Spot}) {
+        SCOPED_TRACE(world::toString(type));
+        std::shared_ptr<world::Light> light;
+        if (type == world::LightType::Point) {
+            light = addLight(position, 3.0f, 40.0f);
+        } else {
+            // A wide cone: 2 x 60 degrees.
+            auto spot = addLight<world::SpotLight>(position, 3.0f, 40.0f);
+            spot->setAngle(glm::radians(120.0f));
+            light = spot;
+        }
+        const std::vector<glm::vec4> plain = shade(false, path());
+        withLayer(light, 0);
+        const std::vector<glm::vec4> profiled = shade(false, path());
+        int inside = 0;
+        int outside = 0;
+        for (uint32_t row = 0; row < Size.y; row += 2) {
+            for (uint32_t column = 0; column < Size.x; column += 2) {
+                const size_t i = size_t(row) * Size.x + column;
+                const float angle = angleAt(column, row);
+                if (plain[i].r < 0.01f || (angle > 15.0f && angle < 25.0f)) {
+                    continue;
+                }
+                if (type == world::LightType::Spot || angle <= 15.0f) {
+                    EXPECT_NEAR(profiled[i].r, plain[i].r, 0.02f * plain[i].r) << column << ", " << row;
+                    ++inside;
+                } else {
+                    EXPECT_LT(profiled[i].r, 0.02f * plain[i].r) << column << ", " << row;
+                    ++outside;
+                }
+            }
+        }
+        EXPECT_GT(inside, 0);
+        EXPECT_EQ(outside > 0, type == world::LightType::Point);
+        managers[type]->removeLight(light);
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, IesProfileTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Tiled" : "Deferred");
+                         });
 
 } // namespace lighttest
 } // namespace vistrel::renderer::rl::testing

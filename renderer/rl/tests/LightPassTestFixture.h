@@ -77,6 +77,7 @@ protected:
     void TearDown() override
     {
         tiled.reset();
+        iesLookup.reset();
         managers = {};
         instance.reset();
         mode.reset();
@@ -150,6 +151,7 @@ protected:
         rhi::RenderTarget target = clearedLightTarget();
         const auto depthNormals = instance->getDepthNormalCache().getTexture(DepthNormal::LAST_DEPTH_NORMAL);
         if (path == Path::Tiled) {
+            tiledShading().setLightSources(managerSet(), textures, iesLookup);
             tiledShading().tiledShading(target, gBuffer, depthNormals, managerSet(), withoutShadows, textures);
         } else if (path == Path::Screen) {
             for (auto& manager : managers.values) {
@@ -159,7 +161,7 @@ protected:
             lighting::cullLightVolumes(executor(), managerList(), gBuffer, instance->getCameraBuffer());
             for (auto& manager : managers.values) {
                 lighting::deferredLightsShading(executor(), target, *manager, context->registry, gBuffer, depthNormals,
-                                                instance->getCameraBuffer(), withoutShadows, textures);
+                                                instance->getCameraBuffer(), withoutShadows, textures, iesLookup);
             }
         }
         return readColours(target);
@@ -235,6 +237,8 @@ protected:
     std::unique_ptr<lighting::TiledLightShading> tiled;
     // Serves the area lights' tables when set; without it area lights shade by their nearest point.
     world::TextureDataManager* textures = nullptr;
+    // The light manager's IES lookup table, when a test gives one.
+    std::shared_ptr<rhi::TextureBase> iesLookup;
 };
 
 } // namespace lighttest

@@ -7,6 +7,8 @@
 // normal word): the diffuse light is the emitter's exact form factor, and a GGX reflection is
 // added. Mode 2 estimates the same from random points on the emitter, as a noisy reference.
 // Mode 0, and point emitters in every mode, keep the nearest-point model of shapeDiffuse.
+// With IES_LOOKUP (point and hemispherical lights) a light whose colour word's top byte names a
+// profile layer (255: none) of IesLookupTex (binding 14) sends its light by that profile.
 // With RAY_TRACED_SHADOWS the includer's rayTracedShadow (declared below, defined after the
 // include) gives each light's shadow instead of the shadow maps.
 layout(std430, set = 0, binding = 3) readonly buffer LightPosRadiusBuffer
@@ -371,6 +373,22 @@ float lightShadow(uint light, vec3 position, vec3 normal, vec4 sphere, float con
 }
 #endif
 
+#if defined(IES_LOOKUP)
+// The lamp makers' photometric profiles, one layer each: row j holds the angle j / 256 x 180
+// degrees from the light's direction axis, column k the angle k / 512 x 360 degrees around it from
+// its second axis; values relative to the profile's peak (the light's intensity is its peak).
+layout(set = 0, binding = 14) uniform sampler2DArray IesLookupTex;
+
+float iesFactor(uint layer, vec3 fromLight, vec3 axis, vec3 u, vec3 v)
+{
+    vec3 d = normalize(fromLight);
+    vec2 angles = vec2(fract(atan(dot(d, v), dot(d, u)) / (2.0 * Pi) + 1.0),
+                       acos(clamp(dot(d, axis), -1.0, 1.0)) / Pi);
+    vec2 size = vec2(textureSize(IesLookupTex, 0).xy);
+    return texture(IesLookupTex, vec3((angles * size + 0.5) / size, float(layer))).r;
+}
+#endif
+
 #if defined(AREA_LIGHT_SURFACE)
 // With the surface's view and roughness: line, rectangle and disc emitters by linearly transformed
 // cosines (mode 1) or their stochastic reference (mode 2), their reflection added to `reflection`.
@@ -396,6 +414,12 @@ vec3 shadeLight(uint i, vec3 position, vec3 normal)
     vec2 dimensions = vec2(shapeWord & 0xFFu, (shapeWord >> 8) & 0xFFu) / 255.0 * 3.0;
     vec3 u = decodeDirection(packedLights[base + 1u]);
     vec3 v = decodeDirection(packedLights[base + 2u]);
+#if defined(IES_LOOKUP)
+    uint iesLayer = colourWord >> 24;
+    if (iesLayer != 255u) {
+        a *= iesFactor(iesLayer, -toLight, decodeDirection(packedLights[base]), u, v);
+    }
+#endif
 #if defined(SPOTLIGHT) || defined(HEMILIGHT)
     bool cone = shape == ShapePoint;
 #if defined(SPOTLIGHT)
