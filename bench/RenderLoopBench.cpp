@@ -11,7 +11,8 @@
 // Floors: RenderLoop/* at a size against ClearAndPresent at that size (the loop adds the frame
 // renderer's passes, its timer, command queues, interface layers and buffer-switch check to the
 // floor's frame). Once a view has converged and its exposure settled, its loop turns draw and
-// present nothing: the still cases then measure resting turns.
+// present nothing: SmallWorldResting measures such turns, "cpu_ms" the process's CPU time per
+// turn (the software GPU's threads included) and "presented" the share of turns that presented.
 //
 //     build/bench/bench_render_loop [--benchmark_min_time=2]
 // VISTREL_BENCH_COMMANDS="r_fog 0;r_bloom 0" runs console lines in each renderer before it measures.
@@ -33,17 +34,21 @@
 #include "vulkan/shader/ShaderManager.h"
 #include "world/WorldDataManager.h"
 #include "world/models/ModelData.h"
+#include "foundation/threading/Event.h"
 
 #include "BenchDevice.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 namespace {
 
@@ -85,11 +90,20 @@ void feedSmallWorld(world::World& world)
         world.addModelInstance(world::EntityId(world::EntityIDType::Api, 1, i), glm::mat3(1.0f),
                                glm::vec3(static_cast<float>(i), 0.0f, 0.0f));
     }
-    world.switchBufferInNextFrame(nullptr);
+    world.switchBufferAndStopLoadingScreen();
 }
 
 enum class World { Empty, Small };
-enum class Camera { Turning, Still };
+// Resting: the camera still, measured once the view has converged and rests (its exposure
+// fixed, so that it settles at once).
+enum class Camera { Turning, Still, Resting };
+
+double processCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
 
 // One frame of the render loop per iteration: the time between two frame ends.
 void RenderLoop(benchmark::State& state, World world, Camera camera)
@@ -97,7 +111,9 @@ void RenderLoop(benchmark::State& state, World world, Camera camera)
     const int width = int(state.range(0));
     const int height = int(state.range(1));
     const std::wstring resolution = std::to_wstring(width) + L" " + std::to_wstring(height);
-    std::vector<std::wstring> commands = {L"r_windowResolution " + resolution, L"r_renderingResolution " + resolution};
+    // The view of a world that was switched to: no loading screen over it.
+    std::vector<std::wstring> commands = {L"r_windowResolution " + resolution, L"r_renderingResolution " + resolution,
+                                          L"g_displayLoadingScreen 0"};
     if (const char* extra = std::getenv("VISTREL_BENCH_COMMANDS")) {
         std::string line;
         for (const char* c = extra;; ++c) {
@@ -111,6 +127,9 @@ void RenderLoop(benchmark::State& state, World world, Camera camera)
                 line += *c;
             }
         }
+    }
+    if (camera == Camera::Resting) {
+        commands.emplace_back(L"r_exposureAdaptionSpeed 0");
     }
     const VistrelInitParams params = VistrelInitParams::GetDefaultParams(
         1, vistrel::bench::installation(), commands, vistrel::bench::userFolder("vistrel-bench-render-loop"), L"");
@@ -140,10 +159,24 @@ void RenderLoop(benchmark::State& state, World world, Camera camera)
     for (int warmUp = 0; warmUp < 10; ++warmUp) {
         frame();
     }
+    if (camera == Camera::Resting) {
+        auto idle = std::make_shared<vistrel::Event>();
+        window->setOnLoopModeIdleCallback(idle);
+        idle->waitForN(1);
+        window->setOnLoopModeIdleCallback(nullptr);
+        frame();
+    }
+    const uint64_t presented = window->getPresentedFrameCount();
+    const double cpuAtStart = processCpuSeconds();
     for (auto _ : state) {
         frame();
     }
     state.SetItemsProcessed(state.iterations());
+    // The CPU time of the whole process per loop turn (the software GPU's threads included, so
+    // that GPU work shows here too) and the share of turns that presented an image.
+    state.counters["cpu_ms"] = (processCpuSeconds() - cpuAtStart) * 1000.0 / double(state.iterations());
+    state.counters["presented"] =
+        double(window->getPresentedFrameCount() - presented) / double(std::max<int64_t>(1, state.iterations()));
     window.reset();
 }
 
@@ -158,5 +191,6 @@ BENCHMARK_CAPTURE(RenderLoop, EmptyTurning, World::Empty, Camera::Turning)->Appl
 BENCHMARK_CAPTURE(RenderLoop, EmptyStill, World::Empty, Camera::Still)->Apply(sizes);
 BENCHMARK_CAPTURE(RenderLoop, SmallWorldTurning, World::Small, Camera::Turning)->Apply(sizes);
 BENCHMARK_CAPTURE(RenderLoop, SmallWorldStill, World::Small, Camera::Still)->Apply(sizes);
+BENCHMARK_CAPTURE(RenderLoop, SmallWorldResting, World::Small, Camera::Resting)->Apply(sizes);
 
 } // namespace
