@@ -147,6 +147,11 @@ public:
             m_error = "the renderer did not start rendering";
             return;
         }
+        // As the application's render window does after its first frame when no model is loading:
+        // the loading screen goes, which would otherwise cover every frame and keep a converged
+        // view from resting.
+        Vistrel_WaitForNumFramesRendered(m_handle, 1);
+        Vistrel_ExecuteConsoleCommand(m_handle, L"g_displayLoadingScreen 0", true);
         // Console lines to try a setting (separated by ';'), run before the scene is added.
         if (char const* commands = std::getenv("VISTREL_BENCH_COMMANDS")) {
             std::string const all = commands;

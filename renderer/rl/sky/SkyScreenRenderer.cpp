@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace vistrel::renderer::rl {
@@ -100,6 +101,7 @@ bool SkyScreenRenderer::useScreenSky() const
 
 void SkyScreenRenderer::onFlushRequest(bool checkQuality)
 {
+    m_fullSky = FullSkyRecord();
     m_flush = true;
     m_localUpdateCount = 0;
     m_qualityCheckPending = m_qualityCheckPending || checkQuality;
@@ -201,8 +203,15 @@ void SkyScreenRenderer::updateScreenSkyFullUpdate(const world::CameraUbo::Camera
         m_skyCache =
             fboManager->getTextureForRenderTarget(skyTarget("InitialSkyScreenCache", 1.0f, rhi::TextureFilter::LINEAR));
     }
-    call.setRenderTargets(rhi::RenderTargetWithFlags{m_skyCache, sky::discardPreviousContents()});
-    updateScreenSkyInternal(cameraBuffer, parameters, animationTime, hour, call);
+    completeParameters(*cameraBuffer.camera, animationTime, hour, parameters);
+    // The whole sky is a function of its parameters: a cache that holds the whole sky of the same
+    // parameters at the same size already shows it (a still camera's converging frames).
+    const FullSkyRecord drawn{m_skyCache.getTexture().get(), m_skyCache.getTargetTextureResolution(), parameters};
+    if (!m_fullSky.matches(drawn)) {
+        call.setRenderTargets(rhi::RenderTargetWithFlags{m_skyCache, sky::discardPreviousContents()});
+        executeSkyDraw(parameters, call);
+        m_fullSky = drawn;
+    }
     m_fullUpdateRequested = false;
     m_localUpdateCount = UpdatePositions.size();
     // The screen sky itself was not drawn: its next draw covers every pixel, so that the cache
@@ -218,23 +227,33 @@ void SkyScreenRenderer::updateScreenSkyLocal(const world::CameraUbo::CameraBuffe
     rhi::DrawCall call = skyDrawCall(cameraBuffer, parameters, false);
     // Only the chosen pixels are written: the others keep what earlier frames drew.
     call.setRenderTargets(rhi::RenderTargetWithFlags{m_screenSky, rhi::AttachmentLoadStoreFlags{}});
-    updateScreenSkyInternal(cameraBuffer, parameters, animationTime, hour, call);
+    completeParameters(*cameraBuffer.camera, animationTime, hour, parameters);
+    executeSkyDraw(parameters, call);
     ++m_localUpdateCount;
 }
 
-void SkyScreenRenderer::updateScreenSkyInternal(const world::CameraUbo::CameraBuffer& cameraBuffer,
-                                                AtmosphereRenderer::SkyAtmosphereParams& parameters,
-                                                double animationTime, float hour, rhi::DrawCall& drawCall)
+void SkyScreenRenderer::completeParameters(const world::Camera& camera, double animationTime, float hour,
+                                           AtmosphereRenderer::SkyAtmosphereParams& parameters) const
 {
-    AtmosphereRenderer::SetSkyPipelineState(drawCall);
-    const world::Camera& camera = *cameraBuffer.camera;
     parameters.upsampleStep = camera.getUpsampleFactor() / glm::max(glm::vec2(camera.getResolution()), glm::vec2(1.0f));
     if (m_registry.r_cloudContrails.value != 0) {
         parameters.contrailTime = float((float(animationTime / 3600.0) + hour) * ContrailSpeed);
     }
+}
+
+void SkyScreenRenderer::executeSkyDraw(const AtmosphereRenderer::SkyAtmosphereParams& parameters,
+                                       rhi::DrawCall& drawCall)
+{
+    AtmosphereRenderer::SetSkyPipelineState(drawCall);
     drawCall.attachResource("SkyAtmosphereParams", rhi::DataBlock<128>::fromValue(parameters));
     executor.executeDrawCall(drawCall);
     m_flush = false;
+}
+
+bool SkyScreenRenderer::FullSkyRecord::matches(const FullSkyRecord& other) const
+{
+    return texture != nullptr && texture == other.texture && resolution == other.resolution
+           && std::memcmp(&parameters, &other.parameters, sizeof(parameters)) == 0;
 }
 
 void SkyScreenRenderer::updateSkyCache(const std::shared_ptr<rhi::Texture2D>&,
@@ -271,6 +290,7 @@ void SkyScreenRenderer::updateSkyCache(const std::shared_ptr<rhi::Texture2D>&,
     call.attachResource("SkyCacheParams", rhi::DataBlock<128>::fromValue(params));
     executor.executeDrawCall(call);
     m_skyCache = next;
+    m_fullSky = FullSkyRecord();
 }
 
 } // namespace vistrel::renderer::rl

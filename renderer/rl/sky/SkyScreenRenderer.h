@@ -8,7 +8,8 @@
 //   previous cache turned with the camera, the pixels of the screen sky drawn this frame, and the
 //   sky box where the previous cache saw nothing.
 // When the picture must be exact at once (start, a capture, quality rendering after a sky change)
-// the whole sky is drawn at full resolution straight into the cache. While the screen sky has not
+// the whole sky is drawn at full resolution straight into the cache, and drawn again only when its
+// parameters (camera, sun, upsampling) or the cache change. While the screen sky has not
 // walked all 16 positions since its last flush it keeps the frame accumulation from settling.
 //
 // Flushes come from the sky's console variables and the time of day (looked at on every call),
@@ -36,6 +37,7 @@ class CubemapManager;
 namespace vistrel::renderer::rhi {
 class Cubemap;
 class Texture2D;
+class TextureBase;
 } // namespace vistrel::renderer::rhi
 
 namespace vistrel::renderer::world {
@@ -93,9 +95,10 @@ private:
                                    float hour);
     void updateScreenSkyLocal(const world::CameraUbo::CameraBuffer& cameraBuffer,
                               const std::shared_ptr<rhi::Texture2D>& screenDepth, double animationTime, float hour);
-    void updateScreenSkyInternal(const world::CameraUbo::CameraBuffer& cameraBuffer,
-                                 AtmosphereRenderer::SkyAtmosphereParams& parameters, double animationTime, float hour,
-                                 rhi::DrawCall& drawCall);
+    // The parameters that follow the camera's upsampling and the contrails' drift.
+    void completeParameters(const world::Camera& camera, double animationTime, float hour,
+                            AtmosphereRenderer::SkyAtmosphereParams& parameters) const;
+    void executeSkyDraw(const AtmosphereRenderer::SkyAtmosphereParams& parameters, rhi::DrawCall& drawCall);
     void updateSkyCache(const std::shared_ptr<rhi::Texture2D>& screenDepth,
                         const world::CameraUbo::CameraBuffer& cameraBuffer, const world::Camera& lastCamera,
                         const std::shared_ptr<rhi::Cubemap>& skybox, bool dominant, bool horizonPlateLoaded);
@@ -103,9 +106,19 @@ private:
     rhi::DrawCall skyDrawCall(const world::CameraUbo::CameraBuffer& cameraBuffer,
                               AtmosphereRenderer::SkyAtmosphereParams& parameters, bool fullUpdate) const;
 
+    // What the sky cache holds after a whole-sky draw: its texture, size and the draw's
+    // parameters. Empty once anything else is drawn into the cache or a flush is requested.
+    struct FullSkyRecord {
+        const rhi::TextureBase* texture = nullptr;
+        glm::uvec2 resolution{0u};
+        AtmosphereRenderer::SkyAtmosphereParams parameters;
+        bool matches(const FullSkyRecord& other) const;
+    };
+
     const RenderingMode& m_renderingMode;
     rhi::RenderTarget m_screenSky;
     rhi::RenderTarget m_skyCache;
+    FullSkyRecord m_fullSky;
     glm::uvec2 m_updateCoordinate{AllPixels};
     const AtmosphereRenderer& m_atmosphere;
     CubemapManager& m_cubemaps;

@@ -1,7 +1,8 @@
 // The screen sky cache and the sky box's ambient light on this machine's device (validation layer
 // on): the cache shows the same sky as a fresh draw, walks its 16 positions after a flush and then
-// stays put while the camera rests, follows a turned camera, and restarts on a resolution change
-// or a capture; the sky box lighting adds the box's colour times the albedo to geometry only.
+// stays put while the camera rests, follows a turned camera, restarts on a resolution change or a
+// capture, and keeps a whole sky it drew while nothing changed; the sky box lighting adds the
+// box's colour times the albedo to geometry only.
 
 #include "FrameTestSupport.h"
 
@@ -17,6 +18,8 @@
 #include "cvars/CVarRegistry.h"
 #include "foundation/filesystem/FilesystemBase.h"
 #include "rhi/ClearInfo.h"
+#include "rhi/IRenderExecutorListener.h"
+#include "rhi/RenderExecutor.h"
 #include "rhi/Cubemap.h"
 #include "rhi/RenderTargetManager.h"
 #include "rhi/Texture2D.h"
@@ -232,6 +235,58 @@ TEST_F(SkyScreenTest, AResolutionOrSubsampleChangeOrACaptureStartsAgain)
     EXPECT_FALSE(screen->useScreenSky());
     EXPECT_EQ(screen->processInterruptions(InterruptionRequest::FLUSH_TEMPORAL_BUFFERS), InterruptionRequest::NONE);
     context->registry.vr_hmd.set(false, SignalingMode::Emit);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// Counts the whole-sky draws the executor is handed.
+class SkyDrawCount : public rhi::IRenderExecutorListener {
+public:
+    void beforeDrawCall(const rhi::DrawCall& call, rhi::GraphicsApiMode) override
+    {
+        if (!call.shaderPrograms.empty() && call.shaderPrograms[0].file == "Vistrel/Lighting/SkyAtmosphere.glsl") {
+            ++draws;
+        }
+    }
+    void afterDrawCall(const rhi::DrawCall&, rhi::GraphicsApiMode) override {}
+    void onStartFrame(unsigned int) override {}
+    void onEndFrame() override {}
+    int draws = 0;
+};
+
+TEST_F(SkyScreenTest, AWholeSkyUpdateOfAnUnchangedViewKeepsTheSkyItDrew)
+{
+    const world::Camera camera = levelCamera();
+    frame(camera, camera);
+    auto count = std::make_shared<SkyDrawCount>();
+    executor().addListener(count);
+    const auto wholeSkyFrame = [&](const world::Camera& view, const world::Camera& last) {
+        EXPECT_EQ(screen->processInterruptions(InterruptionRequest::FLUSH_TEMPORAL_BUFFERS),
+                  InterruptionRequest::MOVEMENT);
+        count->draws = 0;
+        std::vector<glm::vec4> cache = frame(view, last);
+        EXPECT_EQ(screen->getLocalUpdateCount(), 16u) << "a whole-sky update";
+        return cache;
+    };
+
+    // The same camera and sun: no draw, the cache still holds that sky.
+    std::vector<glm::vec4> cache = wholeSkyFrame(camera, camera);
+    EXPECT_EQ(count->draws, 0);
+    EXPECT_EQ(agreement(cache, fresh(camera), 1e-3f), 1.0f);
+
+    // A turned camera, a moved sun, or a cache the walk has rebuilt since: drawn again.
+    const world::Camera turned = levelCamera(0.5f);
+    cache = wholeSkyFrame(turned, camera);
+    EXPECT_EQ(count->draws, 1);
+    EXPECT_EQ(agreement(cache, fresh(turned), 1e-3f), 1.0f);
+    atmosphere->setHourSunDirection(16.0f, glm::normalize(glm::vec3(-0.6f, 0.3f, -0.5f)));
+    cache = wholeSkyFrame(turned, turned);
+    EXPECT_EQ(count->draws, 1);
+    EXPECT_EQ(agreement(cache, fresh(turned), 1e-3f), 1.0f);
+    frame(turned, turned);
+    cache = wholeSkyFrame(turned, turned);
+    EXPECT_EQ(count->draws, 1);
+    EXPECT_EQ(agreement(cache, fresh(turned), 1e-3f), 1.0f);
+    executor().removeListener(count);
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -142,12 +142,20 @@ rhi::RenderTarget AlphaPass::drawAlpha(GBuffer& gbuffer, const rhi::RenderTarget
                                        const AlphaPassParameters& parameters)
 {
     const bool fog = parameters.fogResult.hasFog();
-    if ((!hasTransparentCommands() && !drawsWater() && !fog) || !parameters.cameraBuffer
-        || !parameters.cameraBuffer->buffer) {
+    const bool layers = hasTransparentCommands() || drawsWater();
+    if ((!layers && !fog) || !parameters.cameraBuffer || !parameters.cameraBuffer->buffer) {
         return scene;
     }
-    updateCommonAlphaPassParams(scene.getTargetTextureResolution(), parameters);
     rhi::RenderTarget& depth = gbuffer[GBufferTarget::DEPTH];
+    if (!layers) {
+        // Nothing transparent to split the fog at: all of it over the scene in one pass, the
+        // picture the layered path makes of a frame without layers.
+        rhi::RenderTarget overlay = fboManager->getTextureForRenderTarget(rhi::SameAs(scene, "FogOverlayTarget"));
+        overlayFog(overlay, parameters.fogResult, *parameters.cameraBuffer, FogOverlayType::WITHOUT_LAYERS,
+                   parameters.frameSampleIndex, std::dynamic_pointer_cast<rhi::Texture2D>(scene.getTexture()), depth);
+        return overlay;
+    }
+    updateCommonAlphaPassParams(scene.getTargetTextureResolution(), parameters);
     alphaCullAndStencilPrepass(depth, parameters);
     if (fog) {
         overlayFog(scene, parameters.fogResult, *parameters.cameraBuffer, FogOverlayType::BEHIND_FIRST_LAYER,

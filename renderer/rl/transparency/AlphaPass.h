@@ -67,7 +67,7 @@ public:
     using AlphaPassParameters = rl::AlphaPassParameters;
 
     // Where the fog overlay goes: behind the first transparent layer, or over everything.
-    enum class FogOverlayType : uint32_t { BEHIND_FIRST_LAYER = 0, ON_TOP_OF_ALL = 1 };
+    enum class FogOverlayType : uint32_t { BEHIND_FIRST_LAYER = 0, ON_TOP_OF_ALL = 1, WITHOUT_LAYERS = 2 };
 
     static constexpr unsigned MaxLayers = 6;
     static constexpr uint32_t CommonParametersSize = 304;
@@ -126,7 +126,8 @@ public:
     // One fog overlay into `target`: BEHIND_FIRST_LAYER blends the fog between the nearest
     // transparent layer and the opaque surface into the pixels with a counted transparent
     // fragment; ON_TOP_OF_ALL writes every pixel of `target` as `background` under the fog in
-    // front of the nearest layer (all the fog where no layer is).
+    // front of the nearest layer (all the fog where no layer is); WITHOUT_LAYERS, for a frame
+    // with nothing transparent, all the fog everywhere (no layer depths or stencil read).
     void overlayFog(const rhi::RenderTarget& target, const FogResult& fog, const world::CameraUbo::CameraBuffer& camera,
                     FogOverlayType type, uint64_t frameSampleIndex, const std::shared_ptr<rhi::Texture2D>& background,
                     const rhi::RenderTarget& depthStencil);

@@ -34,13 +34,15 @@ void AlphaPass::overlayFog(const rhi::RenderTarget& target, const FogResult& fog
                            const world::CameraUbo::CameraBuffer& camera, FogOverlayType type, uint64_t frameSampleIndex,
                            const std::shared_ptr<rhi::Texture2D>& background, const rhi::RenderTarget& depthStencil)
 {
-    const bool onTop = type == FogOverlayType::ON_TOP_OF_ALL;
-    if (!fog.hasFog() || !m_layerTilesTexture || !camera.buffer || (onTop && !background)) {
+    const bool withoutLayers = type == FogOverlayType::WITHOUT_LAYERS;
+    const bool onTop = type == FogOverlayType::ON_TOP_OF_ALL || withoutLayers;
+    if (!fog.hasFog() || (!m_layerTilesTexture && !withoutLayers) || !camera.buffer || (onTop && !background)) {
         return;
     }
     rhi::shader::UberParams params;
     params.setEmptyMacro("ON_TOP_OF_ALL", onTop);
     params.setEmptyMacro("BEHIND_FIRST_LAYER", !onTop);
+    params.setEmptyMacro("WITHOUT_LAYERS", withoutLayers);
     rhi::DrawCall call;
     call.setShader("Vistrel/Transparency/FogAlphaBlend.glsl", params);
     lighting::setScreenPassState(call, rhi::BlendState());
@@ -58,8 +60,12 @@ void AlphaPass::overlayFog(const rhi::RenderTarget& target, const FogResult& fog
                                                                rhi::StencilOperation::KEEP,
                                                                rhi::CompareOperator::NOT_EQUAL, 0xFF, 0xFF, 0));
     }
-    call.setRenderTargets(rhi::RenderTargetWithFlags{target, targetFlags},
-                          rhi::RenderTargetWithFlags{rhi::attachStencilOnly(depthStencil), {}});
+    if (withoutLayers) {
+        call.setRenderTargets(rhi::RenderTargetWithFlags{target, targetFlags});
+    } else {
+        call.setRenderTargets(rhi::RenderTargetWithFlags{target, targetFlags},
+                              rhi::RenderTargetWithFlags{rhi::attachStencilOnly(depthStencil), {}});
+    }
 
     FogAlphaBlendParams block;
     if (camera.camera) {
@@ -75,10 +81,12 @@ void AlphaPass::overlayFog(const rhi::RenderTarget& target, const FogResult& fog
             "Background",
             rhi::TextureImageBinding{background, rhi::ImageAccessType::READ, rhi::ImageUnitFormat::RGBA16F}, false);
     }
-    call.uniformImageTexture("FragmentDepths", tilesForReading(m_layerTilesTexture), false);
-    call.uniformSampler("DepthBuffer", depthStencil, depthStencil.getTextureSamplingParameters());
-    call.uniformBuffer("CameraDataUbo", camera.buffer);
-    call.uniformBuffer("AlphaPassCommonParams", m_commonParametersBuffer);
+    if (!withoutLayers) {
+        call.uniformImageTexture("FragmentDepths", tilesForReading(m_layerTilesTexture), false);
+        call.uniformSampler("DepthBuffer", depthStencil, depthStencil.getTextureSamplingParameters());
+        call.uniformBuffer("CameraDataUbo", camera.buffer);
+        call.uniformBuffer("AlphaPassCommonParams", m_commonParametersBuffer);
+    }
     executor.executeDrawCall(call);
 }
 

@@ -4,12 +4,15 @@
 // T = T_front x T_back with T_front = T^f, f = layer distance / opaque distance.
 // BEHIND_FIRST_LAYER (blended ONE, SRC_ALPHA over the scene, stencil-selected pixels): the part
 // behind the layer. ON_TOP_OF_ALL (every pixel): the part in front of the layer over
-// "Background", or all of the fog where no layer is stored.
+// "Background", or all of the fog where no layer is stored; with WITHOUT_LAYERS (a frame with
+// nothing transparent) all of the fog everywhere, no layer depths read.
 #include "../Frame/FullScreen.glsl"
 
 #if defined(_FRAGMENT_)
+#if !defined(WITHOUT_LAYERS)
 #include "../Frame/CameraData.glsl"
 #include "AlphaCommon.glsl"
+#endif
 
 layout(set = 0, binding = 1) uniform sampler2D FogTex;
 layout(std140, set = 0, binding = 2) uniform FogAlphaBlendParamsBlock
@@ -21,9 +24,16 @@ layout(std140, set = 0, binding = 2) uniform FogAlphaBlendParamsBlock
 #if defined(ON_TOP_OF_ALL)
 layout(set = 0, binding = 3, rgba16f) uniform readonly image2D Background;
 #endif
+layout(location = 0) out vec4 outColor;
+
+#if defined(WITHOUT_LAYERS)
+float frontShare(ivec2 pixel)
+{
+    return -1.0;
+}
+#else
 layout(set = 0, binding = 4, r32ui) uniform readonly uimage2D FragmentDepths;
 layout(set = 0, binding = 5) uniform sampler2D DepthBuffer;
-layout(location = 0) out vec4 outColor;
 
 float linearDepth(float depth)
 {
@@ -43,6 +53,7 @@ float frontShare(ivec2 pixel)
     }
     return clamp(linearDepth(uintBitsToFloat(layer)) / linearDepth(opaque), 0.0, 1.0);
 }
+#endif
 
 void main()
 {
