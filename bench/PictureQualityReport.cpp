@@ -9,14 +9,19 @@
 // brightness to the reference's; writes the pictures and their differences as PNG.
 //
 //   build/bench/bench_picture_quality [--out DIR] [--size WxH] [--samples N] [--hour H] [--fresh] [--no-eevee]
+//                                     [--own-reference]
 //
-// Run by hand; needs Blender (scripts/setup-bench-peers.sh) and, for EEVEE, a display (under
-// xvfb-run when there is none). The references are kept in DIR and rendered again only with
-// --fresh or when missing. The build tree is found beside the program.
+// Run by hand; Blender comes from scripts/setup-bench-peers.sh and, for EEVEE, needs a display
+// (under xvfb-run when there is none). The references are kept in DIR and rendered again only
+// with --fresh or when missing. Without Blender, or with --own-reference, the reference is our own
+// path tracer's (PathTracedReference: our sky and sun, the house's light transport), which
+// measures the light on the surfaces but not the sky model. The build tree is found beside the
+// program.
 
 #include "HeadlessRendering.h"
 #include "quality/FloatImage.h"
 #include "quality/GeneratedHouse.h"
+#include "quality/PathTracedReference.h"
 #include "quality/PictureComparison.h"
 #include "quality/RegionMap.h"
 
@@ -54,6 +59,7 @@ struct Options {
     int samples = 64;
     bool fresh = false;
     bool eevee = true;
+    bool ownReference = false;
     float hour = 10.5f;
 };
 
@@ -258,9 +264,11 @@ bool parse(int argc, char** argv, Options& options)
             options.fresh = true;
         } else if (argument == "--no-eevee") {
             options.eevee = false;
+        } else if (argument == "--own-reference") {
+            options.ownReference = true;
         } else {
             std::fprintf(stderr, "usage: bench_picture_quality [--out DIR] [--size WxH] [--samples N] [--hour H] "
-                                 "[--fresh] [--no-eevee]\n");
+                                 "[--fresh] [--no-eevee] [--own-reference]\n");
             return false;
         }
     }
@@ -296,29 +304,37 @@ int main(int argc, char** argv)
                                + std::to_string(options.samples);
     const fs::path cycles = fs::absolute(options.out / ("cycles" + suffix + ".exr"));
     const fs::path eevee = fs::absolute(options.out / ("eevee" + suffix + ".exr"));
-    if (!renderPeer(options, "CYCLES", gltf, cycles, sun)) {
-        std::fprintf(stderr,
-                     "Blender's Cycles wrote no picture (is Blender installed? scripts/setup-bench-peers.sh)\n");
-        return 1;
+    bool ownReference = options.ownReference;
+    if (!ownReference && !renderPeer(options, "CYCLES", gltf, cycles, sun)) {
+        std::fprintf(stderr, "Blender's Cycles wrote no picture (is Blender installed? scripts/setup-bench-peers.sh); "
+                             "the reference is our own path tracer's\n");
+        ownReference = true;
     }
-    const bool withEevee = options.eevee && renderPeer(options, "BLENDER_EEVEE", gltf, eevee, sun);
-    if (options.eevee && !withEevee) {
+    const bool withEevee = options.eevee && !ownReference && renderPeer(options, "BLENDER_EEVEE", gltf, eevee, sun);
+    if (options.eevee && !ownReference && !withEevee) {
         std::fprintf(stderr, "Blender's EEVEE wrote no picture; compared without it\n");
     }
 
-    const FloatImage reference = FloatImage::read(cycles, error);
+    const PinholeView view{GeneratedHouse::eye(), GeneratedHouse::target(), HorizontalFovDegrees * 3.14159265f / 180.0f,
+                           options.width, options.height};
+    FloatImage reference;
+    if (ownReference) {
+        std::printf("path tracing the reference (%d samples a pixel) ...\n", options.samples);
+        std::fflush(stdout);
+        reference = pathTraceReference(house, view, SkyModel(sun), PathTracing{options.samples, 4});
+    } else {
+        reference = FloatImage::read(cycles, error);
+    }
     const FloatImage ours = FloatImage::read(ourPicture, error);
     if (reference.empty() || ours.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    const PinholeView view{GeneratedHouse::eye(), GeneratedHouse::target(), HorizontalFovDegrees * 3.14159265f / 180.0f,
-                           options.width, options.height};
     const RegionMap regions(house, view, sun);
     const PictureComparison comparison(reference, regions);
     const Comparison ourResult = comparison.compare(PictureComparison::linearFromOurPicture(ours));
-    std::printf("against Cycles (%d samples), %dx%d, scored over the house and the ground:\n", options.samples,
-                options.width, options.height);
+    std::printf("against %s (%d samples), %dx%d, scored over the house and the ground:\n",
+                ownReference ? "our path tracer" : "Cycles", options.samples, options.width, options.height);
     printComparison("Vistrel", ourResult);
     comparison.shownReference().writePng(options.out / "reference.png");
     ourResult.shown.writePng(options.out / "ours-matched.png");

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
 
 namespace vistrel::bench::quality {
 
@@ -74,6 +75,47 @@ void GeneratedHouse::quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, Ho
     }
     m_triangles.push_back({a, b, c, part});
     m_triangles.push_back({a, c, d, part});
+}
+
+std::optional<HouseHit> GeneratedHouse::nearestHit(const glm::vec3& origin, const glm::vec3& direction) const
+{
+    std::optional<HouseHit> best;
+    for (const HouseTriangle& t : m_triangles) {
+        // Möller-Trumbore.
+        const glm::vec3 e1 = t.b - t.a, e2 = t.c - t.a;
+        const glm::vec3 p = glm::cross(direction, e2);
+        const float determinant = glm::dot(e1, p);
+        if (std::abs(determinant) < 1e-12f) {
+            continue;
+        }
+        const float inverse = 1.0f / determinant;
+        const glm::vec3 s = origin - t.a;
+        const float u = glm::dot(s, p) * inverse;
+        if (u < 0.0f || u > 1.0f) {
+            continue;
+        }
+        const glm::vec3 q = glm::cross(s, e1);
+        const float v = glm::dot(direction, q) * inverse;
+        if (v < 0.0f || u + v > 1.0f) {
+            continue;
+        }
+        const float distance = glm::dot(e2, q) * inverse;
+        if (distance > 1e-4f && (!best || distance < best->distance)) {
+            best = HouseHit{distance, &t};
+        }
+    }
+    return best;
+}
+
+glm::vec3 GeneratedHouse::linearAlbedo(HousePart part)
+{
+    const PartMaterial& m = Materials[int(part)];
+    return {float(srgbToLinear(m.srgb[0])), float(srgbToLinear(m.srgb[1])), float(srgbToLinear(m.srgb[2]))};
+}
+
+float GeneratedHouse::roughness(HousePart part)
+{
+    return Materials[int(part)].roughness;
 }
 
 glm::vec3 GeneratedHouse::eye()

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,22 @@ struct HouseTriangle {
     HousePart part;
 };
 
+struct HouseHit {
+    float distance;
+    const HouseTriangle* triangle;
+};
+
 class GeneratedHouse {
 public:
     GeneratedHouse();
 
     const std::vector<HouseTriangle>& triangles() const noexcept { return m_triangles; }
+    // The nearest triangle a ray meets (either side), beyond a tenth of a millimetre.
+    std::optional<HouseHit> nearestHit(const glm::vec3& origin, const glm::vec3& direction) const;
+
+    // A part's material as the glTF file gives it: linear base colour (no metal) and roughness.
+    static glm::vec3 linearAlbedo(HousePart part);
+    static float roughness(HousePart part);
 
     // Writes `file` (".gltf") and its buffer beside it (same name, ".bin"); false with a message.
     bool writeGltf(const std::filesystem::path& file, std::string& error) const;

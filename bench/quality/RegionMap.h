@@ -27,6 +27,10 @@ struct PinholeView {
     float horizontalFov = 0.0f; // radians
     int width = 0;
     int height = 0;
+
+    // The unit direction of the ray through a point of the picture, in pixels from its top left
+    // corner (a pixel's centre is at its index plus a half).
+    glm::vec3 direction(float x, float y) const;
 };
 
 class RegionMap {

@@ -3,6 +3,7 @@
 #include "rl/auxrenderables/AuxRenderablesManager.h"
 #include "rl/bvh/AccelerationStructureUpdaterBase.h"
 #include "rl/scene/SceneRenderingManager.h"
+#include "rl/sky/AtmosphereConstants.h"
 #include "rl/sky/SkyScreenRenderer.h"
 #include "rl/sky/SunTransmittance.h"
 
@@ -34,7 +35,9 @@ namespace vistrel::renderer::rl {
 namespace {
 
 // The sun's colour above the air (the relative intensities of the time of day's three channels).
-const Color SunColourAboveTheAir(1.0f, 129443.6171875f / 144809.875f, 127098.90625f / 144809.875f);
+const Color SunColourAboveTheAir(float(sky::atmosphere::SunColourAboveTheAir[0]),
+                                 float(sky::atmosphere::SunColourAboveTheAir[1]),
+                                 float(sky::atmosphere::SunColourAboveTheAir[2]));
 // Light values of the renderer are physical ones (lux, cd/m2) divided by this unit.
 constexpr float IntensityUnit = 30.6f;
 // The share of the wind's strength the scene's wind vector carries in w.

@@ -14,6 +14,8 @@
 // drawer asks. Without an allocator neither exists (getSunOcclusion and getCloudShadowMap answer
 // empty textures). Render thread only.
 
+#include "rl/sky/AtmosphereConstants.h"
+
 #include "control/camera/CameraUbo.h"
 
 #include "rhi/DrawCall.h"
@@ -51,7 +53,8 @@ public:
         // Towards the sun, world space (+Y up); need not be normalised.
         glm::vec3 sunDirection{0.0f, 1.0f, 0.0f};
         float sunIntensity = 20.0f;
-        glm::vec3 groundAlbedo{0.3f};
+        glm::vec3 groundAlbedo{float(sky::atmosphere::LandAlbedo[0]), float(sky::atmosphere::LandAlbedo[1]),
+                               float(sky::atmosphere::LandAlbedo[2])};
         // Metres above the ground.
         float viewerHeight = 2.0f;
     };

@@ -1,5 +1,7 @@
 #include "rl/sky/SunTransmittance.h"
 
+#include "rl/sky/AtmosphereConstants.h"
+
 #include <glm/exponential.hpp>
 #include <glm/geometric.hpp>
 
@@ -10,15 +12,8 @@ namespace vistrel::renderer::rl::sky {
 
 namespace {
 
-// The atmosphere of "SkyAtmosphere.glsl": radii and scale heights in metres, scattering per metre.
-constexpr double PlanetRadius = 6360e3;
-constexpr double AtmosphereRadius = 6420e3;
-constexpr double RayleighScaleHeight = 8000.0;
-constexpr double MieScaleHeight = 1200.0;
-const glm::dvec3 RayleighScattering(5.8e-6, 13.5e-6, 33.1e-6);
-constexpr double MieExtinction = 1.1 * 21e-6;
-// The shader's viewer stands this high above the ground.
-constexpr double ViewerHeight = 2.0;
+using namespace atmosphere;
+const glm::dvec3 Rayleigh(RayleighScattering[0], RayleighScattering[1], RayleighScattering[2]);
 constexpr int Steps = 64;
 
 } // namespace
@@ -47,7 +42,7 @@ glm::vec3 sunTransmittance(const glm::vec3& sunDirection)
         rayleigh += std::exp(-height / RayleighScaleHeight) * (end - start);
         mie += std::exp(-height / MieScaleHeight) * (end - start);
     }
-    return glm::vec3(glm::exp(-(RayleighScattering * rayleigh + MieExtinction * mie)));
+    return glm::vec3(glm::exp(-(Rayleigh * rayleigh + MieExtinction * mie)));
 }
 
 } // namespace vistrel::renderer::rl::sky

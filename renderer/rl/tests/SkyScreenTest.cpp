@@ -323,12 +323,14 @@ TEST_F(SkyboxLightingTest, AddsTheBoxsColourTimesTheAlbedoToGeometryOnly)
     // The quad is fully rough: seen straight on it also reflects 1.57 % of the sky (the split-sum
     // GGX reflectance of a dielectric, here from the analytic fit, as no lookup table is given).
     const glm::vec3 reflected = c * 0.0157f;
+    // At the default amount (0.51) a surface gets the sky's whole light; other amounts scale it.
     const Case cases[] = {
-        {"FullAmount", 1.0f, 0.0f, false, false, albedo * c + reflected},
-        {"LeastAmount", 0.0f, 0.0f, false, false, (albedo * c + reflected) * 0.02f},
-        {"WithTheMoon", 1.0f, 100.0f, false, false, albedo * (c + moon) + reflected},
-        {"WhiteSurfaces", 1.0f, 0.0f, true, false, c + reflected},
-        {"HalfOccluded", 1.0f, 0.0f, false, true, (albedo * c + reflected) * 0.5f},
+        {"DefaultAmount", 0.5f, 0.0f, false, false, albedo * c + reflected},
+        {"LeastAmount", 0.0f, 0.0f, false, false, (albedo * c + reflected) * (0.02f / 0.51f)},
+        {"FullAmount", 1.0f, 0.0f, false, false, (albedo * c + reflected) / 0.51f},
+        {"WithTheMoon", 0.5f, 100.0f, false, false, albedo * (c + moon) + reflected},
+        {"WhiteSurfaces", 0.5f, 0.0f, true, false, c + reflected},
+        {"HalfOccluded", 0.5f, 0.0f, false, true, (albedo * c + reflected) * 0.5f},
     };
     const glm::vec4 base(0.1f, 0.1f, 0.1f, 1.0f);
     for (const Case& test : cases) {

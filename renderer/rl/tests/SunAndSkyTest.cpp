@@ -239,6 +239,21 @@ TEST_F(SkyTest, TheZenithIsBlueAndTheHorizonPaler)
     EXPECT_EQ(validationErrors(), "");
 }
 
+// Below the horizon the sky shows the land beyond the model: green fields, not a pale fog, seen
+// from far enough that they turn bluer in the haze towards the horizon.
+TEST_F(SkyTest, TheLandBelowTheHorizonFadesIntoItsHaze)
+{
+    const std::vector<glm::vec4> level = drawSky(frontCamera(Size), glm::normalize(glm::vec3(0.3f, 1.0f, 0.2f)));
+    ASSERT_EQ(level.size(), size_t(Size.x * Size.y));
+    // Rows from the bottom: row 0 lies about 43 degrees below the horizon, row 15 about 1.4.
+    const glm::vec4 steep = level[pixel(16, 0)];
+    const glm::vec4 distant = level[pixel(16, 15)];
+    EXPECT_GT(steep.g, steep.r) << "green land";
+    EXPECT_GT(steep.g, 1.5f * steep.b) << "green land";
+    EXPECT_GT(distant.b / distant.g, 1.05f * steep.b / steep.g) << "bluer in the haze towards the horizon";
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(SkyTest, ALowSunReddensTheSkyTowardsIt)
 {
     const std::vector<glm::vec4> high = drawSky(frontCamera(Size), glm::vec3(0.0f, 1.0f, -0.2f));

@@ -11,7 +11,6 @@
 #include "rl/instance/RenderInstance.h"
 #include "rl/passes/BrdfLookupTable.h"
 #include "rl/passes/CompositeBackground.h"
-#include "rl/settings/RenderSettings.h"
 #include "foundation/math/Aabb.h"
 #include "rl/sky/SkyboxLighting.h"
 
@@ -79,7 +78,8 @@ protected:
 
 TEST_F(SurfaceReflectionTest, TheSkyBoxIsMirroredWithTheLookupTablesReflectanceAndTintedByMetals)
 {
-    context->registry.r_giAmbientAmount.set(1.0f, SignalingMode::Emit);
+    // The default amount: the sky's whole light.
+    context->registry.r_giAmbientAmount.set(0.5f, SignalingMode::Emit);
     context->registry.g_moonPower.set(0.0f, SignalingMode::Emit);
     const glm::vec4 colour(0.2f, 0.4f, 0.6f, 1.0f);
     const glm::vec3 c(colour);
@@ -154,8 +154,8 @@ TEST_F(SurfaceReflectionTest, FacesTurnedFromTheSunAreLitByTheSky)
     instance->setSunDirection(glm::vec3(0.0f, 0.0f, -1.0f));
     instance->startPipeline();
     const glm::vec4 shaded = readColours(instance->getLightBuffer())[Centre];
-    const float amount = settings::getIblAmbientAmount(context->registry);
-    EXPECT_NEAR(shaded.b, 0.5f * colour.b * amount, 0.02f) << "the sky's blue times the albedo";
+    // At the default ambient amount the sky's whole light.
+    EXPECT_NEAR(shaded.b, 0.5f * colour.b, 0.02f) << "the sky's blue times the albedo";
     EXPECT_GT(shaded.b, 1.5f * shaded.g);
     EXPECT_EQ(validationErrors(), "");
 }

@@ -2,8 +2,11 @@
 // molecules (Rayleigh) and haze (Mie) in a spherical atmosphere, integrated along the view ray
 // with the sun's transmittance to each sample. Below the horizon the ray ends on the ground, lit
 // by the sun and the sky and seen through the haze in front of it, so that the ground meets the
-// horizon without a dark band. The sun that lights the scene's surfaces crosses the same air
-// (rl::sky::sunTransmittance).
+// horizon without a dark band. That ground is the land beyond the model, whose own ground covers
+// what lies near the viewer: it is seen as from LandViewHeight above it, so that the land a
+// degree below the horizon lies kilometres away and fades into the horizon's haze (seen from the
+// viewer's two metres it would lie a hundred metres away, an unhazed band up to the horizon).
+// The sun that lights the scene's surfaces crosses the same air (rl::sky::sunTransmittance).
 //
 // The view comes with the parameters (a screen or a face of the sky box). SKY_SCREEN without
 // FULL_SKY_UPDATE writes only one pixel of every 4 x 4 block, the one of `updateCoordinate`
@@ -37,6 +40,8 @@ const float MieAnisotropy = 0.76;
 const int ViewSteps = 16;
 const int SunSteps = 6;
 const float Pi = 3.14159265;
+// Metres above the land from which the sky's ground is seen (at least the viewer's height).
+const float LandViewHeight = 50.0;
 
 // Distance along the ray from origin to the far side of the sphere of this radius; negative when
 // the ray misses it.
@@ -128,7 +133,11 @@ vec3 inScattered(vec3 origin, vec3 direction, vec3 sun, float distance, out vec2
 // ground so fades into the haze of the horizon.
 vec3 sky(vec3 direction)
 {
-    vec3 origin = vec3(0.0, PlanetRadius + SkyAtmosphereParams.viewerHeight, 0.0);
+    float height = SkyAtmosphereParams.viewerHeight;
+    if (direction.y < 0.0) {
+        height = max(height, LandViewHeight);
+    }
+    vec3 origin = vec3(0.0, PlanetRadius + height, 0.0);
     vec3 sun = normalize(SkyAtmosphereParams.sunDirection);
     float ground = groundDistance(origin, direction);
     vec2 viewDepth;

@@ -7,7 +7,10 @@
 //   view direction, times the split-sum GGX reflectance read from the BRDF lookup table (scale and
 //   bias of the reflectance at normal incidence, by the view's cosine and the roughness; without a
 //   table, BRDF_APPROXIMATION, an analytic fit of it);
-// both scaled by the image-based light amount and by the ambient occlusion unless SKIP_AO.
+// both scaled by the image-based light amount and by the ambient occlusion unless SKIP_AO. The
+// amount is taken relative to its default (r_giAmbientAmount 0.5 gives 0.51): at the default a
+// surface gets the whole of the sky's light, as a surface under an open sky does; other settings
+// scale it from there (0 leaves 4 %, 1 doubles it).
 // The view direction of a pixel is its camera ray: no depth is needed.
 #include "../Frame/FullScreen.glsl"
 
@@ -38,6 +41,8 @@ layout(set = 0, binding = 6) uniform sampler2D BrdfLookupTex;
 // for a roughness of level / 5.
 const float DiffuseLevel = 6.0;
 const float RoughestLevel = 5.0;
+// The image-based light amount at its default setting.
+const float DefaultAmount = 0.51;
 
 // Scale and bias of the reflectance at normal incidence in the split-sum GGX reflectance.
 vec2 reflectanceScaleBias(float nv, float roughness)
@@ -72,11 +77,12 @@ void main()
     float nv = clamp(dot(normal, view), 1e-3, 1.0);
     vec3 mirrored = reflect(-view, normal);
 
+    float amount = SkyboxLightingParams.iblAmount / DefaultAmount;
     vec3 irradiance = textureLod(SkyboxShading, normal, DiffuseLevel).rgb;
-    vec3 diffuse = surface.diffuse * (irradiance * SkyboxLightingParams.iblAmount + SkyboxLightingParams.moonAmbient);
+    vec3 diffuse = surface.diffuse * (irradiance * amount + SkyboxLightingParams.moonAmbient);
     vec3 prefiltered = textureLod(SkyboxShading, mirrored, surface.roughness * RoughestLevel).rgb;
     vec2 scaleBias = reflectanceScaleBias(nv, surface.roughness);
-    vec3 reflected = prefiltered * (surface.f0 * scaleBias.x + scaleBias.y) * SkyboxLightingParams.iblAmount;
+    vec3 reflected = prefiltered * (surface.f0 * scaleBias.x + scaleBias.y) * amount;
     vec3 light = diffuse + reflected;
 #if !defined(SKIP_AO)
     // Where this pixel lies in the G-buffer's texture (a subsampled frame shades only part of it).
