@@ -1,0 +1,48 @@
+#pragma once
+
+// Controls: `Control` draws a background and a frame inside which its content sits;
+// `ContentControl` shows one piece of content (an element, or a text shown through a text
+// block), `UserControl` is the base of the program's own composite controls.
+
+#include "rl/gui/kit/FrameworkElement.h"
+#include "rl/gui/kit/TextElement.h"
+
+namespace Noesis {
+
+class Control : public FrameworkElement {
+    NS_DECLARE_REFLECTION(Control)
+public:
+    static const DependencyProperty* BackgroundProperty;
+    static const DependencyProperty* BorderBrushProperty;
+    static const DependencyProperty* BorderThicknessProperty;
+    static const DependencyProperty* PaddingProperty;
+
+    bool HitTestCore(const Point& point) const override;
+    void OnRender(DrawingContext& context) const override;
+
+protected:
+    Size MeasureOverride(const Size& available) override;
+    Size ArrangeOverride(const Rect& rect) override;
+    // The room the control keeps around its content (frame and padding), and extra room on the
+    // left for a glyph of its own (check boxes).
+    virtual Thickness contentInset() const;
+};
+
+class ContentControl : public Control {
+    NS_DECLARE_REFLECTION(ContentControl)
+public:
+    static const DependencyProperty* ContentProperty;
+
+    BaseComponent* GetContent() const { return GetValueObject(ContentProperty).GetPtr(); }
+    void SetContent(BaseComponent* content) { SetValue(ContentProperty, content); }
+
+protected:
+    void OnPropertyChanged(const DependencyPropertyChangedEventArgs& args) override;
+    virtual TextAlignment textAlignment() const { return TextAlignment::Left; }
+};
+
+class UserControl : public ContentControl {
+    NS_DECLARE_REFLECTION(UserControl)
+};
+
+} // namespace Noesis

@@ -1,0 +1,154 @@
+#include "rl/gui/kit/DrawingContext.h"
+
+#include "rl/gui/kit/FontCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Noesis {
+
+void DrawingContext::Clear()
+{
+    m_opacity.clear();
+    m_vertices.clear();
+    m_indices.clear();
+    m_batches.clear();
+}
+
+void DrawingContext::PushOpacity(float opacity)
+{
+    m_opacity.push_back((m_opacity.empty() ? 1.0f : m_opacity.back()) * std::clamp(opacity, 0.0f, 1.0f));
+}
+
+void DrawingContext::PopOpacity()
+{
+    if (!m_opacity.empty()) {
+        m_opacity.pop_back();
+    }
+}
+
+Color DrawingContext::premultiplied(const Color& color) const noexcept
+{
+    const float alpha = std::clamp(color.a, 0.0f, 1.0f) * (m_opacity.empty() ? 1.0f : m_opacity.back());
+    return Color{color.r * alpha, color.g * alpha, color.b * alpha, alpha};
+}
+
+void DrawingContext::beginQuad(uint8_t shader, Texture* texture, uint32_t stride)
+{
+    const bool continues = !m_batches.empty() && m_batches.back().shader == shader
+                           && m_batches.back().texture == texture && m_batches.back().numVertices + 4 <= 0xFFFF;
+    if (!continues) {
+        BatchRange batch;
+        batch.shader = shader;
+        batch.texture = texture;
+        batch.vertexOffset = static_cast<uint32_t>(m_vertices.size());
+        batch.startIndex = static_cast<uint32_t>(m_indices.size());
+        m_batches.push_back(batch);
+    }
+    BatchRange& batch = m_batches.back();
+    const auto first = static_cast<uint16_t>(batch.numVertices);
+    for (uint16_t index : {0, 1, 2, 2, 1, 3}) {
+        m_indices.push_back(static_cast<uint16_t>(first + index));
+    }
+    batch.numVertices += 4;
+    batch.numIndices += 6;
+    m_vertices.reserve(m_vertices.size() + 4 * stride);
+}
+
+void DrawingContext::vertex(float x, float y, const Color& colour, float u, float v, bool withUv)
+{
+    const auto byte = [](float c) { return static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
+    const size_t at = m_vertices.size();
+    m_vertices.resize(at + (withUv ? 20 : 12));
+    std::memcpy(&m_vertices[at], &x, 4);
+    std::memcpy(&m_vertices[at + 4], &y, 4);
+    const uint8_t rgba[4] = {byte(colour.r), byte(colour.g), byte(colour.b), byte(colour.a)};
+    std::memcpy(&m_vertices[at + 8], rgba, 4);
+    if (withUv) {
+        std::memcpy(&m_vertices[at + 12], &u, 4);
+        std::memcpy(&m_vertices[at + 16], &v, 4);
+    }
+}
+
+void DrawingContext::DrawRectangle(const Rect& rect, const Color& color)
+{
+    const Color c = premultiplied(color);
+    if (c.a <= 0.0f || rect.width <= 0.0f || rect.height <= 0.0f) {
+        return;
+    }
+    beginQuad(Shader::Number(Shader::Path, Shader::Solid), nullptr, 12);
+    const float x1 = rect.x + rect.width;
+    const float y1 = rect.y + rect.height;
+    vertex(rect.x, rect.y, c, 0, 0, false);
+    vertex(x1, rect.y, c, 0, 0, false);
+    vertex(rect.x, y1, c, 0, 0, false);
+    vertex(x1, y1, c, 0, 0, false);
+}
+
+void DrawingContext::DrawFrame(const Rect& rect, const Thickness& widths, const Color& color)
+{
+    const float inner = std::max(0.0f, rect.height - widths.top - widths.bottom);
+    DrawRectangle(Rect{rect.x, rect.y, rect.width, widths.top}, color);
+    DrawRectangle(Rect{rect.x, rect.y + rect.height - widths.bottom, rect.width, widths.bottom}, color);
+    DrawRectangle(Rect{rect.x, rect.y + widths.top, widths.left, inner}, color);
+    DrawRectangle(Rect{rect.x + rect.width - widths.right, rect.y + widths.top, widths.right, inner}, color);
+}
+
+void DrawingContext::DrawText(const Rect& box, const std::string& text, const TextStyle& style)
+{
+    if (text.empty() || m_device == nullptr) {
+        return;
+    }
+    const Color c = premultiplied(style.color);
+    if (c.a <= 0.0f) {
+        return;
+    }
+    FontCache& fonts = GetFontCache();
+    const TextLine line = fonts.Layout(style.fontFamily, style.fontSize, text);
+    Texture* atlas = fonts.GetAtlas(*m_device);
+    if (atlas == nullptr || line.glyphs.empty()) {
+        return;
+    }
+    float x = box.x;
+    if (style.alignment == TextAlignment::Center) {
+        x += (box.width - line.width) * 0.5f;
+    } else if (style.alignment == TextAlignment::Right) {
+        x += box.width - line.width;
+    }
+    const float y = box.y + std::floor((box.height - line.height) * 0.5f);
+    for (const PlacedGlyph& glyph : line.glyphs) {
+        beginQuad(Shader::Number(Shader::Text, Shader::Solid), atlas, 20);
+        const float gx = std::round(x) + glyph.quad.x;
+        const float gy = std::round(y) + glyph.quad.y;
+        const float u0 = glyph.uv.x;
+        const float v0 = glyph.uv.y;
+        const float u1 = glyph.uv.x + glyph.uv.width;
+        const float v1 = glyph.uv.y + glyph.uv.height;
+        vertex(gx, gy, c, u0, v0, true);
+        vertex(gx + glyph.quad.width, gy, c, u1, v0, true);
+        vertex(gx, gy + glyph.quad.height, c, u0, v1, true);
+        vertex(gx + glyph.quad.width, gy + glyph.quad.height, c, u1, v1, true);
+    }
+}
+
+void DrawingContext::DrawImage(const Rect& rect, Texture* texture)
+{
+    const Color c = premultiplied(Color{1, 1, 1, 1});
+    if (texture == nullptr || c.a <= 0.0f) {
+        return;
+    }
+    beginQuad(Shader::Number(Shader::Image, Shader::Solid), texture, 20);
+    // An inverted texture stores its rows bottom first.
+    const bool inverted = texture->IsInverted();
+    const float top = inverted ? 1.0f : 0.0f;
+    const float bottom = inverted ? 0.0f : 1.0f;
+    const float x1 = rect.x + rect.width;
+    const float y1 = rect.y + rect.height;
+    vertex(rect.x, rect.y, c, 0, top, true);
+    vertex(x1, rect.y, c, 1, top, true);
+    vertex(rect.x, y1, c, 0, bottom, true);
+    vertex(x1, y1, c, 1, bottom, true);
+}
+
+} // namespace Noesis

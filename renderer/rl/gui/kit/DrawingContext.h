@@ -1,0 +1,67 @@
+#pragma once
+
+// The tessellator: elements draw rectangles, text and images into a drawing context, which
+// turns them into triangles with premultiplied vertex colours and groups consecutive primitives
+// of the same shader and texture into batches. The view's renderer maps the vertices and indices
+// of all batches once and hands each batch to the render device.
+
+#include "rl/gui/kit/RenderDevice.h"
+#include "rl/gui/kit/Types.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Noesis {
+
+struct TextStyle {
+    std::string fontFamily;
+    float fontSize = 12.0f;
+    Color color{0, 0, 0, 1};
+    TextAlignment alignment = TextAlignment::Left;
+};
+
+class DrawingContext {
+public:
+    struct BatchRange {
+        uint8_t shader = 0;
+        Texture* texture = nullptr;
+        uint32_t vertexOffset = 0;
+        uint32_t numVertices = 0;
+        uint32_t startIndex = 0;
+        uint32_t numIndices = 0;
+    };
+
+    explicit DrawingContext(RenderDevice* device)
+        : m_device(device)
+    {
+    }
+
+    void Clear();
+    void PushOpacity(float opacity);
+    void PopOpacity();
+    void DrawRectangle(const Rect& rect, const Color& color);
+    // A frame of the given widths inside the rectangle.
+    void DrawFrame(const Rect& rect, const Thickness& widths, const Color& color);
+    // One line of text placed in the box by the style's alignment, vertically centred.
+    void DrawText(const Rect& box, const std::string& text, const TextStyle& style);
+    void DrawImage(const Rect& rect, Texture* texture);
+
+    const std::vector<uint8_t>& GetVertices() const noexcept { return m_vertices; }
+    const std::vector<uint16_t>& GetIndices() const noexcept { return m_indices; }
+    const std::vector<BatchRange>& GetBatches() const noexcept { return m_batches; }
+    RenderDevice* GetDevice() const noexcept { return m_device; }
+
+private:
+    void beginQuad(uint8_t shader, Texture* texture, uint32_t stride);
+    void vertex(float x, float y, const Color& premultiplied, float u, float v, bool withUv);
+    Color premultiplied(const Color& color) const noexcept;
+
+    RenderDevice* m_device;
+    std::vector<float> m_opacity;
+    std::vector<uint8_t> m_vertices;
+    std::vector<uint16_t> m_indices;
+    std::vector<BatchRange> m_batches;
+};
+
+} // namespace Noesis

@@ -1,0 +1,65 @@
+#pragma once
+
+// An element with layout and data: its size requests (width, height and their bounds, NaN for
+// automatic), margin and alignments, its data context (inherited by the elements below it), its
+// name and resources. Layout runs in two passes from the view's root: `Measure` asks each
+// element for the size it wants within the space offered, `Arrange` gives it its rectangle;
+// derived types lay out their children in `MeasureOverride` and `ArrangeOverride`.
+
+#include "rl/gui/kit/ResourceDictionary.h"
+#include "rl/gui/kit/UIElement.h"
+
+namespace Noesis {
+
+class FrameworkElement : public UIElement {
+    NS_DECLARE_REFLECTION(FrameworkElement)
+public:
+    static const DependencyProperty* WidthProperty;
+    static const DependencyProperty* HeightProperty;
+    static const DependencyProperty* MinWidthProperty;
+    static const DependencyProperty* MinHeightProperty;
+    static const DependencyProperty* MaxWidthProperty;
+    static const DependencyProperty* MaxHeightProperty;
+    static const DependencyProperty* MarginProperty;
+    static const DependencyProperty* HorizontalAlignmentProperty;
+    static const DependencyProperty* VerticalAlignmentProperty;
+    static const DependencyProperty* DataContextProperty;
+    static const DependencyProperty* NameProperty;
+    static const DependencyProperty* TagProperty;
+
+    void SetDataContext(BaseComponent* context) { SetValue(DataContextProperty, context); }
+    BaseComponent* GetDataContext() const { return GetValueObject(DataContextProperty).GetPtr(); }
+    String GetName() const { return GetValue<String>(NameProperty); }
+    void SetName(const char* name) { SetValue(NameProperty, String(name)); }
+    float GetWidth() const { return GetValue<float>(WidthProperty); }
+    void SetWidth(float width) { SetValue(WidthProperty, width); }
+    float GetHeight() const { return GetValue<float>(HeightProperty); }
+    void SetHeight(float height) { SetValue(HeightProperty, height); }
+    float GetActualWidth() const noexcept { return m_layoutRect.width; }
+    float GetActualHeight() const noexcept { return m_layoutRect.height; }
+
+    // The element of that name in this element's tree (searched from its root), else null.
+    FrameworkElement* FindName(const char* name) const;
+    // The resource of that key here or in an element above, else null.
+    BaseComponent* FindResource(const std::string& key) const;
+    ResourceDictionary* GetResources();
+    FrameworkElement* GetParent() const noexcept { return dynamic_cast<FrameworkElement*>(GetVisualParent()); }
+
+    void Measure(const Size& available);
+    void Arrange(const Rect& finalRect);
+    const Size& GetDesiredSize() const noexcept { return m_desiredSize; }
+
+protected:
+    // The size the content wants within `available` (margin and explicit size already applied).
+    virtual Size MeasureOverride(const Size& available);
+    // Places the content inside `rect` (window pixels, margin removed); answers the size used.
+    virtual Size ArrangeOverride(const Rect& rect);
+    void OnPropertyChanged(const DependencyPropertyChangedEventArgs& args) override;
+    void OnInheritedValueChanged(const DependencyPropertyChangedEventArgs& args) override;
+
+private:
+    Size m_desiredSize;
+    Ptr<ResourceDictionary> m_resources;
+};
+
+} // namespace Noesis

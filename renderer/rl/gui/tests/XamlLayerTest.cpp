@@ -1,0 +1,289 @@
+// The XAML layer on the CPU: documents read from a table of small cases (elements, attributes,
+// bindings, resources, content) and bad documents refused with their line and column; nested
+// panels laid out to exact rectangles; a binding that carries a view model's value to a control
+// and the control's changes back, through a converter; routed clicks and capture.
+
+#include "rl/gui/kit/BaseCommand.h"
+#include "rl/gui/kit/ButtonBase.h"
+#include "rl/gui/kit/Grid.h"
+#include "rl/gui/kit/INotifyPropertyChanged.h"
+#include "rl/gui/kit/Panel.h"
+#include "rl/gui/kit/Slider.h"
+#include "rl/gui/kit/TextBlock.h"
+#include "rl/gui/kit/View.h"
+#include "rl/gui/kit/XamlReader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vistrel::renderer::rl::gui::testing {
+namespace xamltest {
+
+using namespace Noesis;
+
+// A view model with one notifying float property and one read-only text.
+class SampleModel : public BaseComponent, public INotifyPropertyChanged {
+    NS_DECLARE_REFLECTION(SampleModel)
+public:
+    float getLevel() const { return m_level; }
+    void setLevel(float level)
+    {
+        ++writes;
+        if (level != m_level) {
+            m_level = level;
+            m_changed(this, PropertyChangedEventArgs{Symbol::IdOfStaticString("Level")});
+        }
+    }
+    String getTitle() const { return "Menu"; }
+    PropertyChangedEventHandler& PropertyChanged() override { return m_changed; }
+
+    int writes = 0;
+
+private:
+    float m_level = 0.25f;
+    PropertyChangedEventHandler m_changed;
+};
+
+const TypeClass* SampleModel::StaticGetClassType()
+{
+    static const TypeClass* type = TypeBuilder<SampleModel>("SampleModel", BaseComponent::StaticGetClassType())
+                                       .Prop("Level", &SampleModel::getLevel, &SampleModel::setLevel)
+                                       .Prop("Title", &SampleModel::getTitle)
+                                       .Build();
+    return type;
+}
+
+// Multiplies by the parameter on the way to the target and divides on the way back.
+class ScaleConverter : public BaseValueConverter {
+    NS_DECLARE_REFLECTION(ScaleConverter)
+public:
+    bool TryConvert(BaseComponent* value, const TypeClass*, BaseComponent* parameter,
+                    Ptr<BaseComponent>& result) override
+    {
+        result = Boxing::Box(Boxing::Unbox<double>(value) * factor(parameter));
+        return true;
+    }
+    bool TryConvertBack(BaseComponent* value, const TypeClass*, BaseComponent* parameter,
+                        Ptr<BaseComponent>& result) override
+    {
+        result = Boxing::Box(float(Boxing::Unbox<double>(value) / factor(parameter)));
+        return true;
+    }
+
+private:
+    static double factor(BaseComponent* parameter)
+    {
+        const Ptr<BaseComponent> number = CoerceToKind(Ptr<BaseComponent>(parameter), ValueKind::Double);
+        return Boxing::Unbox<double>(number, 1.0);
+    }
+};
+
+const TypeClass* ScaleConverter::StaticGetClassType()
+{
+    static const TypeClass* type =
+        TypeBuilder<ScaleConverter>("Test.ScaleConverter", BaseValueConverter::StaticGetClassType()).Build();
+    return type;
+}
+
+TEST(XamlReader, ReadsTheDocumentsOfTheTable)
+{
+    struct Case {
+        const char* name;
+        const char* xaml;
+        std::function<void(BaseComponent&)> check;
+    };
+    const Case cases[] = {
+        {"nested elements and attributes",
+         R"(<Grid Width="100" Height="50"><StackPanel Orientation="Horizontal" Margin="1,2,3,4"><TextBlock Text="Hi"/></StackPanel></Grid>)",
+         [](BaseComponent& root) {
+             auto& grid = dynamic_cast<Grid&>(root);
+             EXPECT_EQ(grid.GetWidth(), 100.0f);
+             ASSERT_EQ(grid.GetChildrenCount(), 1u);
+             auto* stack = dynamic_cast<StackPanel*>(grid.GetChild(0));
+             ASSERT_NE(stack, nullptr);
+             EXPECT_EQ(stack->GetValue<Orientation>(StackPanel::OrientationProperty), Orientation::Horizontal);
+             EXPECT_EQ(stack->GetValue<Thickness>(FrameworkElement::MarginProperty), (Thickness{1, 2, 3, 4}));
+             EXPECT_EQ(dynamic_cast<TextBlock*>(stack->GetChild(0))->GetText(), "Hi");
+         }},
+        {"names, attached properties and text content",
+         R"(<Grid xmlns:x="x"><TextBlock x:Name="label" Grid.Row="2" Grid.Column="1">Hello</TextBlock></Grid>)",
+         [](BaseComponent& root) {
+             auto& grid = dynamic_cast<Grid&>(root);
+             FrameworkElement* label = grid.FindName("label");
+             ASSERT_NE(label, nullptr);
+             EXPECT_EQ(label->GetValue<int>(Grid::RowProperty), 2);
+             EXPECT_EQ(label->GetValue<int>(Grid::ColumnProperty), 1);
+             EXPECT_EQ(dynamic_cast<TextBlock*>(label)->GetText(), "Hello");
+         }},
+        {"resources and a converter in a binding",
+         R"(<StackPanel xmlns:t="clr-namespace:Test" xmlns:x="x"><StackPanel.Resources><t:ScaleConverter x:Key="scale"/><SolidColorBrush x:Key="orange" Color="#FF8000"/></StackPanel.Resources><Slider Background="{StaticResource orange}" Value="{Binding Level, Converter={StaticResource scale}, ConverterParameter=4}"/></StackPanel>)",
+         [](BaseComponent& root) {
+             auto& panel = dynamic_cast<StackPanel&>(root);
+             auto* slider = dynamic_cast<Slider*>(panel.GetChild(0));
+             ASSERT_NE(slider, nullptr);
+             const BindingExpression* expression = slider->GetBindingExpression(Slider::ValueProperty);
+             ASSERT_NE(expression, nullptr);
+             EXPECT_EQ(expression->GetBinding().path, "Level");
+             EXPECT_NE(dynamic_cast<ScaleConverter*>(expression->GetBinding().converter.GetPtr()), nullptr);
+             EXPECT_NE(slider->GetValue<SolidColorBrush*>(Control::BackgroundProperty), nullptr);
+         }},
+        {"grid definitions and button content",
+         R"(<Grid><Grid.RowDefinitions><RowDefinition Height="Auto"/><RowDefinition Height="2*"/></Grid.RowDefinitions><Button Content="OK" Visibility="Hidden"/></Grid>)",
+         [](BaseComponent& root) {
+             auto& grid = dynamic_cast<Grid&>(root);
+             ASSERT_EQ(grid.GetRowDefinitions().size(), 2u);
+             EXPECT_EQ(grid.GetRowDefinitions()[0].unit, GridLength::Unit::Auto);
+             EXPECT_EQ(grid.GetRowDefinitions()[1].value, 2.0f);
+             auto* button = dynamic_cast<Button*>(grid.GetChild(0));
+             ASSERT_NE(button, nullptr);
+             EXPECT_EQ(button->GetVisibility(), Visibility::Hidden);
+             EXPECT_NE(dynamic_cast<TextBlock*>(button->GetVisualChild(0)), nullptr);
+         }},
+    };
+    RegisterComponent<ScaleConverter>();
+    for (const Case& c : cases) {
+        const XamlResult result = ParseXaml(c.xaml);
+        ASSERT_TRUE(result.error.empty())
+            << c.name << ": " << result.error << " at " << result.line << ":" << result.column;
+        ASSERT_TRUE(result.root) << c.name;
+        c.check(*result.root);
+    }
+    UnregisterComponent(ScaleConverter::StaticGetClassType());
+}
+
+TEST(XamlReader, RefusesBadDocumentsWithTheirLineAndColumn)
+{
+    struct Case {
+        const char* xaml;
+        const char* error;
+        uint32_t line;
+        uint32_t column;
+    };
+    const Case cases[] = {
+        {"<Grid>\n  <StackPanel>\n</Grid>", "", 3, 3},
+        {"<Grid>\n  <Frobnicator/>\n</Grid>", "Unknown type 'Frobnicator'", 2, 3},
+        {"<Grid>\n  <TextBlock Colour=\"Red\"/>\n</Grid>", "Unknown property 'Colour' on 'TextBlock'", 2, 14},
+        {"<Grid Width=\"wide\"/>", "Invalid value 'wide' for 'Width'", 1, 7},
+        {"<Grid>\n <Button Visibility=\"Sometimes\"/></Grid>", "Invalid value 'Sometimes' for 'Visibility'", 2, 10},
+        {"<Grid Background=\"{StaticResource missing}\"/>", "Resource 'missing' not found", 1, 1},
+        {"<Border><TextBlock/><TextBlock/></Border>", "'Border' holds one element", 1, 21},
+        {"<Grid><TextBlock Text=\"{Binding A, Mode=Sideways}\"/></Grid>", "Unknown binding mode 'Sideways'", 1, 18},
+        {"", "", 1, 1},
+    };
+    for (const Case& c : cases) {
+        const XamlResult result = ParseXaml(c.xaml);
+        EXPECT_FALSE(result.root) << c.xaml;
+        EXPECT_FALSE(result.error.empty()) << c.xaml;
+        if (*c.error != '\0') {
+            EXPECT_EQ(result.error, c.error) << c.xaml;
+        }
+        EXPECT_EQ(result.line, c.line) << c.xaml << ": " << result.error;
+        EXPECT_EQ(result.column, c.column) << c.xaml << ": " << result.error;
+    }
+}
+
+TEST(XamlLayout, NestedPanelsGetExactRectangles)
+{
+    const XamlResult result = ParseXaml(R"(
+<Grid xmlns:x="x">
+  <Grid.ColumnDefinitions><ColumnDefinition Width="40"/><ColumnDefinition Width="*"/><ColumnDefinition Width="3*"/></Grid.ColumnDefinitions>
+  <Grid.RowDefinitions><RowDefinition Height="Auto"/><RowDefinition Height="*"/></Grid.RowDefinitions>
+  <Border x:Name="corner" Height="10"/>
+  <StackPanel x:Name="stack" Grid.Column="1" Grid.Row="1" Margin="2">
+    <Border x:Name="first" Height="8"/>
+    <Border x:Name="second" Height="5" Width="6" HorizontalAlignment="Right"/>
+  </StackPanel>
+  <Border x:Name="wide" Grid.Column="2" Grid.RowSpan="2" Width="20" Height="20" HorizontalAlignment="Center" VerticalAlignment="Bottom"/>
+</Grid>)");
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    auto* root = dynamic_cast<FrameworkElement*>(result.root.GetPtr());
+    const Ptr<View> view(new View(root));
+    view->SetSize(200, 100);
+    view->Update(0.0);
+    const auto rect = [root](const char* name) { return root->FindName(name)->GetLayoutRect(); };
+    EXPECT_EQ(rect("corner"), (Rect{0, 0, 40, 10}));
+    EXPECT_EQ(rect("stack"), (Rect{42, 12, 36, 86}));
+    EXPECT_EQ(rect("first"), (Rect{42, 12, 36, 8}));
+    EXPECT_EQ(rect("second"), (Rect{72, 20, 6, 5}));
+    EXPECT_EQ(rect("wide"), (Rect{80 + 60 - 10, 80, 20, 20}));
+}
+
+TEST(XamlBinding, AValueTravelsBothWaysThroughAConverter)
+{
+    RegisterComponent<ScaleConverter>();
+    const XamlResult result = ParseXaml(R"(
+<StackPanel xmlns:t="clr-namespace:Test" xmlns:x="x">
+  <StackPanel.Resources><t:ScaleConverter x:Key="scale"/></StackPanel.Resources>
+  <Slider x:Name="slider" Maximum="4" Value="{Binding Level, Mode=TwoWay, Converter={StaticResource scale}, ConverterParameter=4}"/>
+  <TextBlock x:Name="title" Text="{Binding Title}"/>
+</StackPanel>)");
+    UnregisterComponent(ScaleConverter::StaticGetClassType());
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    auto* root = dynamic_cast<FrameworkElement*>(result.root.GetPtr());
+    auto* slider = dynamic_cast<Slider*>(root->FindName("slider"));
+    const Ptr<SampleModel> model = MakePtr<SampleModel>();
+    // Before the data context arrives the slider keeps its default.
+    EXPECT_EQ(slider->GetValue(), 0.0);
+    root->SetDataContext(model);
+    EXPECT_DOUBLE_EQ(slider->GetValue(), 1.0) << "0.25 times 4";
+    EXPECT_EQ(dynamic_cast<TextBlock*>(root->FindName("title"))->GetText(), "Menu");
+    EXPECT_EQ(model->writes, 0) << "updating the target writes nothing back";
+
+    model->setLevel(0.5f);
+    EXPECT_DOUBLE_EQ(slider->GetValue(), 2.0);
+    slider->SetValue(3.0);
+    EXPECT_FLOAT_EQ(model->getLevel(), 0.75f) << "3 divided by 4";
+
+    // A new data context takes over; the old one is no longer followed.
+    const Ptr<SampleModel> other = MakePtr<SampleModel>();
+    root->SetDataContext(other);
+    EXPECT_DOUBLE_EQ(slider->GetValue(), 1.0);
+    model->setLevel(0.1f);
+    EXPECT_DOUBLE_EQ(slider->GetValue(), 1.0);
+}
+
+TEST(XamlInput, AClickBubblesToTheButtonAndRunsItsCommand)
+{
+    class CountingCommand : public BaseCommand {
+    public:
+        void Execute(BaseComponent* parameter) const override { last = Boxing::Unbox<String>(parameter), ++runs; }
+        mutable int runs = 0;
+        mutable String last;
+    };
+    const XamlResult result = ParseXaml(R"(
+<Grid xmlns:x="x" Background="#202020">
+  <Button x:Name="ok" Width="40" Height="20" HorizontalAlignment="Left" VerticalAlignment="Top" CommandParameter="go">
+    <Border Background="Red" Margin="4"/>
+  </Button>
+</Grid>)");
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    auto* root = dynamic_cast<FrameworkElement*>(result.root.GetPtr());
+    auto* button = dynamic_cast<Button*>(root->FindName("ok"));
+    const Ptr<CountingCommand> command = MakePtr<CountingCommand>();
+    button->SetValue(ButtonBase::CommandProperty, command.GetPtr());
+    int clicks = 0;
+    button->Click() += [&clicks](BaseComponent*, const RoutedEventArgs&) { ++clicks; };
+    const Ptr<View> view(new View(root));
+    view->SetSize(100, 50);
+    view->Update(0.0);
+
+    // Pressed on the inner border, released over the button: one click.
+    EXPECT_TRUE(view->MouseButtonDown(10, 10, MouseButton::Left));
+    EXPECT_EQ(view->GetMouseCaptured(), button);
+    EXPECT_TRUE(view->MouseButtonUp(12, 10, MouseButton::Left));
+    EXPECT_EQ(view->GetMouseCaptured(), nullptr);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(command->runs, 1);
+    EXPECT_EQ(command->last, "go");
+    // Released outside: no click.
+    view->MouseButtonDown(10, 10, MouseButton::Left);
+    view->MouseButtonUp(90, 40, MouseButton::Left);
+    EXPECT_EQ(clicks, 1);
+    // The grid's background takes the press without a click; with no background nothing would.
+    EXPECT_FALSE(view->MouseButtonDown(90, 40, MouseButton::Left));
+    EXPECT_EQ(view->HitTest(Point(90, 40)), root);
+}
+
+} // namespace xamltest
+} // namespace vistrel::renderer::rl::gui::testing
