@@ -61,11 +61,10 @@ std::filesystem::path BatchScreenshot::fileNameFor(const std::wstring& prefix, c
                                                    const std::wstring& suffix)
 {
     // Names are UTF-8 bytes here, whatever the process's locale.
-    const std::string name =
-        util::WidestringToString(prefix)
-        + util::convertToUtf8String(util::filesystem::ReplaceInvalidCharsInFilename(
-            std::filesystem::path(util::WidestringToString(viewName)), L'_'))
-        + util::WidestringToString(suffix);
+    const std::string name = util::WidestringToString(prefix)
+                             + util::convertToUtf8String(util::filesystem::ReplaceInvalidCharsInFilename(
+                                 std::filesystem::path(util::WidestringToString(viewName)), L'_'))
+                             + util::WidestringToString(suffix);
     return truncateToBytes(std::filesystem::path(name), MaxFileNameBytes);
 }
 
@@ -104,7 +103,8 @@ void BatchScreenshot::queryNextScreenshot(const world::ViewEntity& view)
     std::filesystem::path path = m_directory / name;
     std::error_code ignored;
     if (std::filesystem::exists(path, ignored)) {
-        path = util::filesystem::GenerateUniqueFilename(m_directory / truncateToBytes(name, MaxFileNameBytes - UniqueNameRoom));
+        path = util::filesystem::GenerateUniqueFilename(m_directory
+                                                        / truncateToBytes(name, MaxFileNameBytes - UniqueNameRoom));
     }
     if (const std::optional<glm::uvec2>& resolution = getCaptureResolution()) {
         m_screenshot.setCaptureResolution(resolution);

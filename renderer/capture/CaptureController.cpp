@@ -29,10 +29,12 @@ CaptureController::CaptureController(CVarRegistry& registry, ::vistrel::control:
     : m_registry(registry)
     , m_timeOfDay(timeOfDay)
     , m_views(views)
+    , m_filesystem(filesystem)
     , m_renderingMode(renderingMode)
     , m_camera(camera)
     , m_screenshot(filesystem, registry, camera, renderingMode)
     , m_panorama(registry, std::move(fixAnimationFrameTime), camera, filesystem)
+    , m_vrCapture(registry, timeOfDay, m_onCaptureFinished)
     , m_batchScreenshot(registry, m_screenshot)
 {
     connectConsole();
@@ -172,7 +174,31 @@ void CaptureController::update(rhi::RenderExecutor& executor, bool sceneReady)
         }
         finishCapturing(result, executor);
     }
+    if (!m_registry.vr_hmd.value && !m_vrCapture.getViewsToCapture().empty() && m_activeType.load() == Process::None) {
+        startVrBatchCapture();
+    }
     reportProgress();
+}
+
+void CaptureController::startVrBatchCapture()
+{
+    {
+        std::lock_guard lock(m_requestMutex);
+        m_active.type = Process::BatchScreenshot;
+        m_active.drawProgressBar = true;
+    }
+    m_activeType = Process::BatchScreenshot;
+    // Given back when the batch ends, like any other capture's.
+    m_preCaptureState = savePreCaptureState();
+    m_batchScreenshot.setCaptureResolution(captureResolution());
+    m_batchScreenshot.setViewsToRender(m_vrCapture.getViewsToCapture());
+    const std::filesystem::path pattern =
+        m_registry.vr_capturePath.value.empty()
+            ? getDefaultVRCapturePath(m_filesystem.getFullPath(FileType::Data, "", L"", DirType::Writable))
+            : std::filesystem::u8path(m_registry.vr_capturePath.value);
+    m_batchScreenshot.startBatchProcess(pattern);
+    m_vrCapture.clearQueue();
+    m_onCaptureStarted(Process::BatchScreenshot);
 }
 
 bool CaptureController::isActiveProcessDone(VistrelResult& result) const

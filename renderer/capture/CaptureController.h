@@ -18,6 +18,7 @@
 #include "capture/BatchScreenshot.h"
 #include "capture/Panorama.h"
 #include "capture/Screenshot.h"
+#include "capture/VRCaptureController.h"
 
 #include "rl/frame/CaptureFrameSink.h"
 
@@ -110,6 +111,7 @@ public:
     const Screenshot& getScreenshot() const { return m_screenshot; }
     BatchScreenshot& getBatchScreenshot() { return m_batchScreenshot; }
     Panorama& getPanorama() { return m_panorama; }
+    VRCaptureController& getVRCaptureController() { return m_vrCapture; }
     const Panorama& getPanorama() const { return m_panorama; }
     std::shared_ptr<rhi::Texture2D> getPanoramaWipTexture() const override;
 
@@ -118,6 +120,8 @@ private:
     void startCapturing(const CaptureRequest& request);
     void finishCapturing(VistrelResult result, rhi::RenderExecutor& executor);
     void reportProgress();
+    // The views queued in the headset, rendered as a batch without preparation.
+    void startVrBatchCapture();
     std::optional<glm::uvec2> captureResolution() const;
     PreCaptureState savePreCaptureState() const;
     // Whether the running process is done, and the result it ends with.
@@ -127,13 +131,15 @@ private:
     CVarRegistry& m_registry;
     world::TimeOfDay& m_timeOfDay;
     const world::ViewDataManager& m_views;
+    FilesystemBase& m_filesystem;
     rl::RenderingMode& m_renderingMode;
     ::vistrel::control::CameraControl& m_camera;
     Screenshot m_screenshot;
     Panorama m_panorama;
-    BatchScreenshot m_batchScreenshot;
     lsignal::signal<void(Process)> m_onCaptureStarted;
     lsignal::signal<void(VistrelResult)> m_onCaptureFinished;
+    VRCaptureController m_vrCapture;
+    BatchScreenshot m_batchScreenshot;
 
     // The two requests; their kinds are also kept apart for the other threads' queries.
     mutable std::mutex m_requestMutex;

@@ -47,8 +47,8 @@ rhi::SamplerSpecification linearClamp()
 rhi::TextureUsageFlags targetUsage()
 {
     rhi::TextureUsageFlags flags;
-    for (const Usage bit : {Usage::STORAGE, Usage::SAMPLED, Usage::ATTACHMENT, Usage::TRANSFER_SOURCE,
-                            Usage::TRANSFER_DEST}) {
+    for (const Usage bit :
+         {Usage::STORAGE, Usage::SAMPLED, Usage::ATTACHMENT, Usage::TRANSFER_SOURCE, Usage::TRANSFER_DEST}) {
         flags |= bit;
     }
     return flags;
@@ -120,10 +120,9 @@ bool Panorama::start(const world::Camera& camera, const std::filesystem::path& p
     const glm::uvec2 size(static_cast<unsigned>(m_layout.panoramaWidth),
                           static_cast<unsigned>(m_stereo ? m_layout.panoramaWidth : m_layout.resolution));
     const auto allocate = [this, size](const char* name, rhi::TextureFormat format) {
-        return allocatePrivateRenderTarget(name, format, size, linearClamp(), rhi::InitialClearState::NONE,
-                                           targetUsage(), rhi::MipMapLevels(1),
-                                           rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
-                                           rhi::Multisample::SAMPLES_1);
+        return allocatePrivateRenderTarget(
+            name, format, size, linearClamp(), rhi::InitialClearState::NONE, targetUsage(), rhi::MipMapLevels(1),
+            rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1);
     };
     m_ldrTarget = allocate("Panorama::LDRRenderTarget", rhi::TextureFormat::RGBA_8);
     m_hdrTarget = allocate("Panorama::HDRRenderTarget", rhi::TextureFormat::RGBA_16F);
@@ -149,8 +148,9 @@ void Panorama::update()
         return;
     }
     m_sliceIndex = m_finishedFrames % m_layout.slicesPerRow;
-    const float yaw = m_startYaw - glm::two_pi<float>() * static_cast<float>(m_sliceIndex * m_layout.columnsPerPass)
-                                       / static_cast<float>(m_layout.panoramaWidth);
+    const float yaw = m_startYaw
+                      - glm::two_pi<float>() * static_cast<float>(m_sliceIndex * m_layout.columnsPerPass)
+                            / static_cast<float>(m_layout.panoramaWidth);
     m_firstEye = m_finishedFrames < m_layout.framesPerEye;
     m_lowerRow = (m_finishedFrames % m_layout.framesPerEye) >= m_layout.slicesPerRow;
     m_sliceAngles = glm::vec3(m_lowerRow ? RowPitch : -RowPitch, yaw, 0.0f);

@@ -9,6 +9,7 @@
 
 #include "control/camera/CameraControl.h"
 #include "control/views/ViewDataManager.h"
+#include "foundation/math/XForm.h"
 #include "cvars/CVarRegistry.h"
 #include "foundation/filesystem/FilesystemBase.h"
 #include "foundation/math/Aabb.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -256,6 +258,45 @@ TEST_F(BatchFlow, APanoramaWithoutGpuMemoryOrPathDoesNotStartAndEndsCancelled)
     controller.update(executor, true);
     EXPECT_FALSE(controller.isCaptureActive());
     EXPECT_EQ(finished(), std::vector<int>{CANCELLED});
+}
+
+} // namespace capture_controller_test
+} // namespace vistrel::renderer::capture
+
+namespace vistrel::renderer::capture {
+namespace capture_controller_test {
+
+// A stand-in for the headset layer: it moves the virtual camera and queues views, as a headset's
+// controller buttons would.
+TEST_F(BatchFlow, ViewsQueuedInTheHeadsetAreShotAsOneBatchOnceItIsOff)
+{
+    command("vr_hmd", "1");
+    command("vr_capturePath", (folder / "vr" / "shot_*.png").string());
+    VRCaptureController& headset = controller.getVRCaptureController();
+    const char* names[] = {"Kitchen", "Stairs", "Deck"};
+    for (int i = 0; i < 3; ++i) {
+        headset.updateVirtualCameraTransform(XForm(glm::mat3(1.0f), glm::vec3(float(i), 1.5f, 0.0f)));
+        headset.onEnqueueScreenshot(std::wstring(names[i], names[i] + std::strlen(names[i])));
+    }
+    for (int i = 0; i < 3; ++i) {
+        controller.update(executor, true);
+    }
+    EXPECT_TRUE(started.empty()) << "nothing while the headset is on";
+
+    command("vr_hmd", "0");
+    std::vector<std::string> files;
+    for (int i = 0; i < 8 && (files.empty() || controller.isCaptureActive()); ++i) {
+        controller.update(executor, true);
+        if (controller.getScreenshot().isActive()) {
+            files.push_back(controller.getScreenshot().getOutputPath().filename().string());
+            EXPECT_EQ(controller.getScreenshot().getOutputPath().parent_path(), folder / "vr");
+        }
+        controller.onCaptureFrameFinished(CaptureTextures{}, 0, executor);
+    }
+    EXPECT_EQ(started, std::vector<Process>{Process::BatchScreenshot});
+    EXPECT_EQ(files, (std::vector<std::string>{"shot_Kitchen.png", "shot_Stairs.png", "shot_Deck.png"}));
+    EXPECT_TRUE(headset.getViewsToCapture().empty());
+    EXPECT_FALSE(controller.isCaptureActive());
 }
 
 } // namespace capture_controller_test
