@@ -28,8 +28,8 @@ VRCaptureController::VRCaptureController(CVarRegistry& registry, const world::Ti
 
 void VRCaptureController::updateVirtualCameraTransform(const XForm& transform)
 {
-    m_virtualCamera = world::Camera(m_registry.r_fov.value * DegreesToRadians, CameraParams::HORIZONTAL,
-                                    glm::uvec2(1), ClipPlanes);
+    m_virtualCamera =
+        world::Camera(m_registry.r_fov.value * DegreesToRadians, CameraParams::HORIZONTAL, glm::uvec2(1), ClipPlanes);
     m_virtualCamera.setupViewMatrix(transform.getTranslation(), transform.getRotation());
 }
 
