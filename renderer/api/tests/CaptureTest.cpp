@@ -243,3 +243,26 @@ TEST_F(Capture, FootprintsAndGroupIntersectionsCheckTheirArguments)
 
 } // namespace
 } // namespace vistrel::api_testing
+
+namespace vistrel::api_testing {
+namespace video_checks {
+
+TEST(VideoChecks, FilesThatAreNoPlayableVideosAreAnsweredWithoutAnEngine)
+{
+    Library& api = Library::get();
+    ASSERT_NE(api.module, nullptr) << api.error;
+    const std::filesystem::path folder = vistrel::testing::runRoot() / "video-checks";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "text.mp4") << "not a video";
+    EXPECT_EQ(api.Vistrel_CheckVideoTextureSupport((folder / "text.mp4").wstring().c_str()), 2);
+    EXPECT_EQ(api.Vistrel_CheckVideoTextureSupport((folder / "text.MP4").wstring().c_str()), 0);
+    EXPECT_EQ(api.Vistrel_CheckVideoTextureSupport(L"picture.png"), 0);
+    EXPECT_EQ(api.Vistrel_GenerateVideoThumbnail((folder / "text.mp4").wstring().c_str(),
+                                                 (folder / "text.png").wstring().c_str()),
+              INVALID_FILE);
+    EXPECT_EQ(api.Vistrel_GenerateVideoThumbnail(nullptr, L"a.png"), INVALID_PARAMETER);
+    EXPECT_FALSE(std::filesystem::exists(folder / "text.png"));
+}
+
+} // namespace video_checks
+} // namespace vistrel::api_testing

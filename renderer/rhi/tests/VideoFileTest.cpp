@@ -20,9 +20,9 @@
 
 namespace vistrel::renderer::rhi::video_file_test {
 
+using video::FFmpegDLLHelper;
 using videotextures::FFmpegDemuxer;
 using videotextures::VideoCheckResult;
-using video::FFmpegDLLHelper;
 
 void logThroughFFmpeg(int level, const char* format, ...)
 {
@@ -201,8 +201,7 @@ TEST_F(VideoFiles, FilesThatAreNoVideosAreRefusedWithAClearError)
         std::ofstream(damaged, std::ios::binary) << flipped;
         FFmpegDemuxer demuxer(damaged);
         if (demuxer.initializeAndReturnIfSuccessful(false, 1000)) {
-            for (int i = 0; i < 30 && demuxer.demuxNextFrameAndReturnOptionalTimeStamp(nullptr, nullptr); ++i) {
-            }
+            for (int i = 0; i < 30 && demuxer.demuxNextFrameAndReturnOptionalTimeStamp(nullptr, nullptr); ++i) {}
         }
     }
 }

@@ -2,7 +2,7 @@
 
 // Small video files for the tests of the video side, written through the bound FFmpeg functions:
 // `frames` pictures of `size` at `fps`, MPEG-4 Part 2 in the container of the file's extension;
-// picture i is one grey level, 16 + 8 i (up to 235), so that a decoder's order can be checked.
+// picture i is one grey level, 64 + 8 i (up to 235), so that a decoder's order can be checked.
 
 #include "rhi/videotextures/FFmpegFunctions.h"
 
@@ -16,7 +16,7 @@ namespace vistrel::renderer::rhi::video_test_files {
 
 inline int greyOfFrame(int index)
 {
-    return std::min(16 + 8 * index, 235);
+    return std::min(64 + 8 * index, 235);
 }
 
 // False when a step failed (the file may then be partial).

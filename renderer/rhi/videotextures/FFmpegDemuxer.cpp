@@ -41,13 +41,16 @@ std::string name(const char* text)
 void logVerboseVideoInformation(const std::filesystem::path& file, const AVCodecParameters* p)
 {
     PLOG_DEBUG << "[FFmpegDemuxer] Debug information for " << file.string();
-    const auto line = [](const char* key, long long value) { PLOG_DEBUG << "[FFmpegDemuxer] " << key << ": " << value; };
+    const auto line = [](const char* key, long long value) {
+        PLOG_DEBUG << "[FFmpegDemuxer] " << key << ": " << value;
+    };
     line("bits_per_coded_sample", p->bits_per_coded_sample);
     line("bits_per_raw_sample", p->bits_per_raw_sample);
     line("bit_rate", p->bit_rate);
     line("block_align", p->block_align);
     line("channels", p->ch_layout.nb_channels);
-    line("channel_layout", static_cast<long long>(p->ch_layout.order == AV_CHANNEL_ORDER_NATIVE ? p->ch_layout.u.mask : 0));
+    line("channel_layout",
+         static_cast<long long>(p->ch_layout.order == AV_CHANNEL_ORDER_NATIVE ? p->ch_layout.u.mask : 0));
     line("chroma_location", p->chroma_location);
     line("codec_id", p->codec_id);
     std::string tag(4, '\0');
@@ -211,8 +214,8 @@ bool FFmpegDemuxer::initializeAndReturnIfSuccessful(bool verbose, int64_t timeSc
     }
     PLOG_DEBUG << "[FFmpegDemuxer] Codec used is " << m_videoCodecId << "; chroma format is " << m_chromaFormat;
     const std::string longName = name(input ? input->long_name : nullptr);
-    const bool mp4Like = longName == "QuickTime / MOV" || longName == "FLV (Flash Video)"
-                         || longName == "Matroska / WebM";
+    const bool mp4Like =
+        longName == "QuickTime / MOV" || longName == "FLV (Flash Video)" || longName == "Matroska / WebM";
     m_filterH264 = m_videoCodecId == AV_CODEC_ID_H264 && mp4Like;
     m_filterHevc = m_videoCodecId == AV_CODEC_ID_HEVC && mp4Like;
     m_prependMpeg4ExtraData = m_videoCodecId == AV_CODEC_ID_MPEG4 && mp4Like;
@@ -300,8 +303,7 @@ bool FFmpegDemuxer::demuxNextFrameAndReturnOptionalTimeStamp(long long* decodeTi
     const int64_t dts = toUnit(chosen->dts);
     const int64_t pts = toUnit(chosen->pts);
     AVStream* stream = m_formatContext->streams[m_videoStreamIndex];
-    const bool prepend =
-        m_prependMpeg4ExtraData && m_demuxedFrameCount == 0 && stream->codecpar->extradata_size > 0;
+    const bool prepend = m_prependMpeg4ExtraData && m_demuxedFrameCount == 0 && stream->codecpar->extradata_size > 0;
     m_packetQueue.emplace_back(chosen, dts, pts, static_cast<int64_t>(loopOffset), prepend ? stream : nullptr);
     if (decodeTimeStamp != nullptr) {
         *decodeTimeStamp = dts;
@@ -319,7 +321,8 @@ bool FFmpegDemuxer::resetAndReturnWhetherSuccessful(bool clearQueue)
         return false;
     }
     if (!clearQueue && m_formatContext->duration <= 0 && m_timeScale > 0) {
-        m_formatContext->duration = static_cast<int64_t>(m_nextTimeStamp / static_cast<uint64_t>(m_timeScale)) * 1000000;
+        m_formatContext->duration =
+            static_cast<int64_t>(m_nextTimeStamp / static_cast<uint64_t>(m_timeScale)) * 1000000;
     }
     if (m_formatContext->pb == nullptr || vt_avio_seek(m_formatContext->pb, 0, SEEK_SET) < 0) {
         PLOG_ERROR << "[FFmpegDemuxer] Unable to reset video io context " << m_filePath.string();

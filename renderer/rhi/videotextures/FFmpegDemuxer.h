@@ -97,10 +97,7 @@ public:
     const void* getNextFrame(MemoryAmount& size, size_t index) const;
     std::pair<AVPacket*, int64_t> getNextPacketAndLoopOffset();
     int64_t getNextFrameDecodeTimeStampMs(size_t index) const { return m_packetQueue.at(index).decodeTimeStampMs; }
-    int64_t getNextFramePresentTimeStampMs(size_t index) const
-    {
-        return m_packetQueue.at(index).presentTimeStampMs;
-    }
+    int64_t getNextFramePresentTimeStampMs(size_t index) const { return m_packetQueue.at(index).presentTimeStampMs; }
     bool isNextFrameOutOfOrderPacket() const;
     void popFrame();
 
