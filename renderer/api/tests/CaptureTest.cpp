@@ -104,6 +104,23 @@ TEST_F(Capture, ClosingTheRendererLetsARunningCaptureFinishWhenAskedTo)
     EXPECT_EQ(readPng(file).width, 40u);
 }
 
+TEST_F(Capture, AnExrScreenshotKeepsTheHighDynamicRangeImage)
+{
+    const std::filesystem::path file = vistrel::testing::runRoot() / "capture" / "noon.exr";
+    std::filesystem::remove(file);
+    command(L"g_hour 12");
+    ASSERT_EQ(screenshot(file), OK);
+    ASSERT_EQ(waitForResults(1), std::vector<int>{OK});
+    std::ifstream in(file, std::ios::binary);
+    unsigned char magic[4] = {};
+    in.read(reinterpret_cast<char*>(magic), 4);
+    EXPECT_EQ(magic[0], 0x76);
+    EXPECT_EQ(magic[1], 0x2f);
+    EXPECT_EQ(magic[2], 0x31);
+    EXPECT_EQ(magic[3], 0x01);
+    EXPECT_GT(std::filesystem::file_size(file), 40u * 30u) << "an OpenEXR image of the view";
+}
+
 TEST_F(Capture, ABatchWritesOnePictureOfEachSavedView)
 {
     const std::filesystem::path folder = vistrel::testing::runRoot() / "capture" / "batch";

@@ -148,8 +148,8 @@ VistrelResult VideoDecoderSoftware::GenerateVideoThumbnail(const std::filesystem
             PLOG_ERROR << "[VideoDecoderSoftware] Unable to demultiplex frame for thumbnail generation.";
             return INVALID_FILE;
         }
-        const int sent =
-            logged(vt_avcodec_send_packet(state.context, demuxer.getNextPacketAndLoopOffset().first), function, __LINE__);
+        const int sent = logged(vt_avcodec_send_packet(state.context, demuxer.getNextPacketAndLoopOffset().first),
+                                function, __LINE__);
         demuxer.popFrame();
         if (sent < 0) {
             PLOG_ERROR << "[VideoDecoderSoftware] Error when sending FFmpeg package for thumbnail generation." << sent;
@@ -181,8 +181,8 @@ VistrelResult VideoDecoderSoftware::GenerateVideoThumbnail(const std::filesystem
         PLOG_ERROR << "[VideoDecoderSoftware] Unable to create thumbnail for empty video";
         return INVALID_FILE;
     }
-    SwsContext* scaler = vt_sws_getContext(sourceWidth, sourceHeight, static_cast<AVPixelFormat>(frame->format),
-                                           width, height, AV_PIX_FMT_RGB24, SWS_BICUBIC, nullptr, nullptr, nullptr);
+    SwsContext* scaler = vt_sws_getContext(sourceWidth, sourceHeight, static_cast<AVPixelFormat>(frame->format), width,
+                                           height, AV_PIX_FMT_RGB24, SWS_BICUBIC, nullptr, nullptr, nullptr);
     if (scaler == nullptr) {
         PLOG_ERROR << "[VideoDecoderSoftware] Unable to create color conversion context during thumbnail creation.";
         return GENERIC_ERROR;
@@ -192,9 +192,9 @@ VistrelResult VideoDecoderSoftware::GenerateVideoThumbnail(const std::filesystem
     std::vector<uint8_t> pixels(size_t(pitch) * size_t(height), 0);
     uint8_t* destination[1] = {pixels.data() + size_t(pitch) * size_t(height - 1)};
     const int destinationPitch[1] = {-pitch};
-    const int scaled = logged(vt_sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, destination,
-                                           destinationPitch),
-                              function, __LINE__);
+    const int scaled =
+        logged(vt_sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, destination, destinationPitch),
+               function, __LINE__);
     vt_sws_freeContext(scaler);
     if (scaled < 0) {
         PLOG_ERROR << "[VideoDecoderSoftware] Error during video thumbnail scaling: " << scaled;
