@@ -23,6 +23,8 @@ PACKAGES=(
   libcereal-dev libpugixml-dev libfreeimage-dev libsquish-dev libtinygltf-dev libbullet-dev
   libopencv-dev libfreetype-dev libtinyxml-dev libsfml-dev libmpg123-dev libopenal-dev
   libavcodec59 libavformat59 libavutil57 libswscale6 libswresample4 uuid-dev libminizip-dev
+  # the video side loads all seven FFmpeg libraries at run time and is compiled against their headers
+  libavdevice59 libavfilter8 libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
   zlib1g-dev libqrcodegencpp-dev libcpp-jwt-dev
   # application
   qtbase5-dev libqt5svg5-dev qt5-image-formats-plugins fonts-open-sans fonts-roboto xdg-utils

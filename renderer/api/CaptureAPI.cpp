@@ -1,7 +1,8 @@
-// Captures: screenshots of the render window's view. The exports check the capture controller's
-// state and register the application's callbacks, then start the capture with a console command
-// that the render thread runs. Panoramas, video captures and previews are not part of this
-// renderer; their exports make the standard checks and answer NOT_IMPLEMENTED.
+// Captures: screenshots of the render window's view, batches of the saved views and panoramas.
+// The exports check the capture controller's state and register the application's callbacks,
+// then start the capture with a console command that the render thread runs. Video captures and
+// previews are not part of this renderer; their exports make the standard checks and answer
+// NOT_IMPLEMENTED.
 
 #include "api/ApiBoundary.h"
 #include "api/public/Vistrel.h"
@@ -66,22 +67,20 @@ extern "C" VistrelResult Vistrel_StartScreenshotCapturing(IVistrel* handle, cons
     return startCapture("Vistrel_StartScreenshotCapturing", handle, path, onFinished, onProgress, L"r_screenshot");
 }
 
-extern "C" VistrelResult Vistrel_StartBatchScreenshotCapturing(IVistrel* handle, const wchar_t* pattern, void (*)(int),
-                                                               void (*)(float))
+extern "C" VistrelResult Vistrel_StartBatchScreenshotCapturing(IVistrel* handle, const wchar_t* pattern,
+                                                               void (*onFinished)(int), void (*onProgress)(float))
 {
-    if (api::running(handle) && pattern == nullptr) {
-        return api::fail(handle, INVALID_PARAMETER, "Vistrel_StartBatchScreenshotCapturing: pattern is NULL");
-    }
-    return notAvailable("Vistrel_StartBatchScreenshotCapturing", handle, "batch screenshots");
+    return startCapture("Vistrel_StartBatchScreenshotCapturing", handle, pattern, onFinished, onProgress,
+                        L"r_screenshotBatch");
 }
 
-extern "C" VistrelResult Vistrel_StartPanoramaCapturing(IVistrel* handle, const wchar_t* path, void (*)(int),
-                                                        void (*)(float))
+extern "C" VistrelResult Vistrel_StartPanoramaCapturing(IVistrel* handle, const wchar_t* path, void (*onFinished)(int),
+                                                        void (*onProgress)(float))
 {
-    if (api::running(handle) && path == nullptr) {
-        return api::fail(handle, INVALID_PARAMETER, "Vistrel_StartPanoramaCapturing: path is NULL");
+    if (api::running(handle) && handle->getCVarRegistry().vr_hmd.value) {
+        return api::fail(handle, INVALID_OPERATION, "Vistrel_StartPanoramaCapturing: a headset is active");
     }
-    return notAvailable("Vistrel_StartPanoramaCapturing", handle, "panoramas");
+    return startCapture("Vistrel_StartPanoramaCapturing", handle, path, onFinished, onProgress, L"pa_start");
 }
 
 extern "C" VistrelResult Vistrel_StartVideoCapturing(IVistrel* handle, const wchar_t* path, void (*)(int),

@@ -3,7 +3,9 @@
 #include "rl/frame/RenderingMode.h"
 
 #include "control/camera/CameraControl.h"
+#include "control/views/ViewDataManager.h"
 #include "cvars/CVarRegistry.h"
+#include "rhi/RenderExecutor.h"
 #include "foundation/Log.h"
 #include "world/time/TimeOfDay.h"
 
@@ -21,15 +23,31 @@ glm::uvec2 resolutionOf(const glm::ivec2& value)
 } // namespace
 
 CaptureController::CaptureController(CVarRegistry& registry, ::vistrel::control::CameraControl& camera,
-                                     world::TimeOfDay& timeOfDay, FilesystemBase& filesystem,
+                                     std::function<void(double)> fixAnimationFrameTime, world::TimeOfDay& timeOfDay,
+                                     const world::ViewDataManager& views, FilesystemBase& filesystem,
                                      rl::RenderingMode& renderingMode)
     : m_registry(registry)
     , m_timeOfDay(timeOfDay)
+    , m_views(views)
+    , m_filesystem(filesystem)
     , m_renderingMode(renderingMode)
     , m_camera(camera)
     , m_screenshot(filesystem, registry, camera, renderingMode)
+    , m_panorama(registry, std::move(fixAnimationFrameTime), camera, filesystem)
+    , m_vrCapture(registry, timeOfDay, m_onCaptureFinished)
+    , m_batchScreenshot(registry, m_screenshot)
 {
     connectConsole();
+}
+
+void CaptureController::initialize(std::shared_ptr<rhi::GPUResourceAllocator> allocator)
+{
+    m_panorama.setGPUResourceAllocator(std::move(allocator));
+}
+
+std::shared_ptr<rhi::Texture2D> CaptureController::getPanoramaWipTexture() const
+{
+    return m_panorama.getWipTexture();
 }
 
 CaptureController::~CaptureController() = default;
@@ -44,6 +62,14 @@ void CaptureController::connectConsole()
             m_screenshot.setUnscaled();
             requestCapturing(Process::Screenshot, m_registry.r_unscaledscreenshot.value, true);
         },
+        obtainSlot());
+    m_registry.r_screenshotBatch.getTriggeredSignal().create_connection(
+        [this](const CVarBase&) {
+            requestCapturing(Process::BatchScreenshot, m_registry.r_screenshotBatch.value, true);
+        },
+        obtainSlot());
+    m_registry.pa_start.getTriggeredSignal().create_connection(
+        [this](const CVarBase&) { requestCapturing(Process::Panorama, m_registry.pa_start.value, true); },
         obtainSlot());
     const auto stop = [this](const CVarBase&) { cancelCapturing(CANCELLED); };
     m_registry.pa_stop.getTriggeredSignal().create_connection(stop, obtainSlot());
@@ -126,6 +152,8 @@ void CaptureController::update(rhi::RenderExecutor& executor, bool sceneReady)
         }
         startCapturing(request);
     }
+    m_batchScreenshot.update(executor);
+    m_panorama.update();
     m_screenshot.update();
 
     VistrelResult result = OK;
@@ -138,7 +166,7 @@ void CaptureController::update(rhi::RenderExecutor& executor, bool sceneReady)
         }
     }
     const Process running = m_activeType.load();
-    const bool done = running == Process::Screenshot ? m_screenshot.isDone() : cancelled && running != Process::None;
+    const bool done = cancelled ? running != Process::None : isActiveProcessDone(result);
     if (done) {
         if (cancelled) {
             std::lock_guard lock(m_cancelMutex);
@@ -146,7 +174,57 @@ void CaptureController::update(rhi::RenderExecutor& executor, bool sceneReady)
         }
         finishCapturing(result, executor);
     }
+    if (!m_registry.vr_hmd.value && !m_vrCapture.getViewsToCapture().empty() && m_activeType.load() == Process::None) {
+        startVrBatchCapture();
+    }
     reportProgress();
+}
+
+void CaptureController::startVrBatchCapture()
+{
+    {
+        std::lock_guard lock(m_requestMutex);
+        m_active.type = Process::BatchScreenshot;
+        m_active.drawProgressBar = true;
+    }
+    m_activeType = Process::BatchScreenshot;
+    // Given back when the batch ends, like any other capture's.
+    m_preCaptureState = savePreCaptureState();
+    m_batchScreenshot.setCaptureResolution(captureResolution());
+    m_batchScreenshot.setViewsToRender(m_vrCapture.getViewsToCapture());
+    const std::filesystem::path pattern =
+        m_registry.vr_capturePath.value.empty()
+            ? getDefaultVRCapturePath(m_filesystem.getFullPath(FileType::Data, "", L"", DirType::Writable))
+            : std::filesystem::u8path(m_registry.vr_capturePath.value);
+    m_batchScreenshot.startBatchProcess(pattern);
+    m_vrCapture.clearQueue();
+    m_onCaptureStarted(Process::BatchScreenshot);
+}
+
+bool CaptureController::isActiveProcessDone(VistrelResult& result) const
+{
+    switch (m_activeType.load()) {
+    case Process::Screenshot:
+        if (!m_screenshot.isDone()) {
+            return false;
+        }
+        result = m_screenshot.wasLastFrameSaved() ? OK : IO_ERROR;
+        return true;
+    case Process::BatchScreenshot:
+        if (!m_batchScreenshot.isDone()) {
+            return false;
+        }
+        result = m_batchScreenshot.getFailedCount() == 0 ? OK : IO_ERROR;
+        return true;
+    case Process::Panorama:
+        if (!m_panorama.isDone()) {
+            return false;
+        }
+        result = m_panorama.wasWritten() ? OK : IO_ERROR;
+        return true;
+    default:
+        return false;
+    }
 }
 
 void CaptureController::startCapturing(const CaptureRequest& request)
@@ -177,7 +255,17 @@ void CaptureController::startCapturing(const CaptureRequest& request)
                                      FileType::Data);
         break;
     case Process::BatchScreenshot:
+        m_batchScreenshot.setCaptureResolution(captureResolution());
+        m_batchScreenshot.setViewsToRender(m_views.getViews());
+        m_batchScreenshot.startBatchProcess(std::filesystem::u8path(request.path));
+        break;
     case Process::Panorama:
+        m_registry.r_twoPointProj.set(false, SignalingMode::Emit);
+        if (!m_panorama.start(m_camera.getCurrentMainCamera(), std::filesystem::u8path(request.path))) {
+            PLOG_ERROR << "Panorama could not be started.";
+            cancelCapturing(CANCELLED);
+        }
+        break;
     case Process::Video:
         PLOG_ERROR << "[Capture] captures of kind " << static_cast<uint32_t>(request.type)
                    << " are not available in this renderer";
@@ -197,6 +285,8 @@ void CaptureController::finishCapturing(VistrelResult result, rhi::RenderExecuto
         return;
     }
     const bool started = m_activeType != Process::Preparing;
+    m_batchScreenshot.stop(executor);
+    m_panorama.stop(executor);
     m_screenshot.stop(executor);
     m_activeType = Process::None;
     {
@@ -251,7 +341,9 @@ void CaptureController::onCaptureFrameFinished(const CaptureTextures& textures, 
     if (m_activeType == Process::None) {
         return;
     }
+    executor.executePendingDrawCommands();
     m_screenshot.onCaptureFrameFinished(textures, renderInstanceIndex, executor);
+    m_panorama.onCaptureFrameFinished(textures, executor);
 }
 
 bool CaptureController::isCaptureActive() const
@@ -278,7 +370,16 @@ bool CaptureController::isPendingRequestHQCapture() const
 
 float CaptureController::getProgress() const
 {
-    return m_activeType.load() == Process::Screenshot ? m_screenshot.getProgress() : 0.0f;
+    switch (m_activeType.load()) {
+    case Process::Screenshot:
+        return m_screenshot.getProgress();
+    case Process::BatchScreenshot:
+        return m_batchScreenshot.getProgress();
+    case Process::Panorama:
+        return m_panorama.getProgress();
+    default:
+        return 0.0f;
+    }
 }
 
 bool CaptureController::showRendererProgressBar() const
@@ -362,6 +463,7 @@ PreCaptureState CaptureController::savePreCaptureState() const
         state.sunVector = m_registry.g_sunVec.value;
     }
     state.camera = m_camera.getCurrentMainCamera().getCameraParams();
+    state.twoPointProjection = m_registry.r_twoPointProj.value;
     return state;
 }
 
@@ -370,6 +472,9 @@ void CaptureController::restorePreCaptureState(const PreCaptureState& state)
     m_camera.updateCameraParams(state.camera);
     m_registry.r_stereoMode.set(state.stereoMode, SignalingMode::Emit);
     m_registry.g_hour.set(state.hour, SignalingMode::Emit);
+    if (m_registry.r_twoPointProj.value != state.twoPointProjection) {
+        m_registry.r_twoPointProj.set(state.twoPointProjection, SignalingMode::Emit);
+    }
     if (state.sunVector) {
         m_registry.g_sunVec.set(*state.sunVector, SignalingMode::Emit);
     }

@@ -8,13 +8,17 @@
 // runs at a time; a request that arrives meanwhile waits and starts after it.
 //
 // What a capture changes (camera, stereo mode, hour, explicit sun) is saved when it starts and
-// given back when it ends. Single screenshots are the kind this renderer takes; batch, panorama
-// and video requests finish at once with NOT_IMPLEMENTED.
+// given back when it ends. Single screenshots, batches of the saved views and panoramas are the
+// kinds this renderer takes; video requests finish at once with NOT_IMPLEMENTED. A capture whose
+// file could not be written ends with IO_ERROR.
 //
 // update, the console handlers and the frame calls run on the render thread; the queries, the
 // callback registration and cancelCapturing may come from any thread.
 
+#include "capture/BatchScreenshot.h"
+#include "capture/Panorama.h"
 #include "capture/Screenshot.h"
+#include "capture/VRCaptureController.h"
 
 #include "rl/frame/CaptureFrameSink.h"
 
@@ -35,7 +39,8 @@
 
 namespace vistrel::renderer::world {
 class TimeOfDay;
-}
+class ViewDataManager;
+} // namespace vistrel::renderer::world
 
 namespace vistrel::renderer::capture {
 
@@ -47,6 +52,8 @@ struct PreCaptureState {
     float hour = 12.0f;
     int32_t stereoMode = 0;
     CameraParams camera;
+    // A panorama switches the two-point perspective off; it comes back with the rest.
+    bool twoPointProjection = false;
 };
 
 class CaptureController : public rl::ICaptureFrameSink, protected SignalContainer {
@@ -61,8 +68,14 @@ public:
         int32_t startKeyframeIdx = 0;
     };
 
-    CaptureController(CVarRegistry& registry, ::vistrel::control::CameraControl& camera, world::TimeOfDay& timeOfDay,
-                      FilesystemBase& filesystem, rl::RenderingMode& renderingMode);
+    // `fixAnimationFrameTime` holds animated scene content at a fixed step (0: still) while a
+    // panorama is taken.
+    CaptureController(CVarRegistry& registry, ::vistrel::control::CameraControl& camera,
+                      std::function<void(double)> fixAnimationFrameTime, world::TimeOfDay& timeOfDay,
+                      const world::ViewDataManager& views, FilesystemBase& filesystem,
+                      rl::RenderingMode& renderingMode);
+    // The panorama's render targets come from the allocator.
+    void initialize(std::shared_ptr<rhi::GPUResourceAllocator> allocator);
     ~CaptureController() override;
 
     // Replaces the pending request's kind, path and output flag; checks nothing.
@@ -96,23 +109,37 @@ public:
     lsignal::signal<void(Process)>& getOnCaptureStarted() { return m_onCaptureStarted; }
     lsignal::signal<void(VistrelResult)>& getOnCaptureFinished() { return m_onCaptureFinished; }
     const Screenshot& getScreenshot() const { return m_screenshot; }
+    BatchScreenshot& getBatchScreenshot() { return m_batchScreenshot; }
+    Panorama& getPanorama() { return m_panorama; }
+    VRCaptureController& getVRCaptureController() { return m_vrCapture; }
+    const Panorama& getPanorama() const { return m_panorama; }
+    std::shared_ptr<rhi::Texture2D> getPanoramaWipTexture() const override;
 
 private:
     void connectConsole();
     void startCapturing(const CaptureRequest& request);
     void finishCapturing(VistrelResult result, rhi::RenderExecutor& executor);
     void reportProgress();
+    // The views queued in the headset, rendered as a batch without preparation.
+    void startVrBatchCapture();
     std::optional<glm::uvec2> captureResolution() const;
     PreCaptureState savePreCaptureState() const;
+    // Whether the running process is done, and the result it ends with.
+    bool isActiveProcessDone(VistrelResult& result) const;
     void restorePreCaptureState(const PreCaptureState& state);
 
     CVarRegistry& m_registry;
     world::TimeOfDay& m_timeOfDay;
+    const world::ViewDataManager& m_views;
+    FilesystemBase& m_filesystem;
     rl::RenderingMode& m_renderingMode;
     ::vistrel::control::CameraControl& m_camera;
     Screenshot m_screenshot;
+    Panorama m_panorama;
     lsignal::signal<void(Process)> m_onCaptureStarted;
     lsignal::signal<void(VistrelResult)> m_onCaptureFinished;
+    VRCaptureController m_vrCapture;
+    BatchScreenshot m_batchScreenshot;
 
     // The two requests; their kinds are also kept apart for the other threads' queries.
     mutable std::mutex m_requestMutex;

@@ -2,8 +2,10 @@
 
 // One still image: the camera and output file of a screenshot job. While the job waits for its
 // frame the main camera is held on the job's parameters (at the capture resolution when one is
-// set); the frame of the selected view is written by the file name's extension. A relative path
-// goes into the writable data folder, a path without an extension gets ".png".
+// set); the frame of the selected view is written by the file name's extension, with the layers
+// of the layered accumulator beside it when asked. A relative path goes into the writable data
+// folder, a path without an extension gets ".png"; an existing file is overwritten. Also the
+// names of the headset's capture files.
 //
 // Render thread only.
 
@@ -15,7 +17,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace vistrel::control {
 class CameraControl;
@@ -29,12 +34,50 @@ namespace vistrel::renderer::rl {
 class RenderingMode;
 }
 
+namespace vistrel::renderer::rhi {
+class TextureBase;
+enum class TextureFormat : uint32_t;
+} // namespace vistrel::renderer::rhi
+
 namespace vistrel::renderer::capture {
 
 struct CaptureTextures;
 
+// The scale of floating-point values written to image files, and that of an unscaled screenshot.
+inline constexpr float ImageValueFactor = 0.00306f;
+inline constexpr float UnscaledImageValueFactor = 30.6f;
+
+// The current time as "%Y-%m-%d-%H-%M-%S".
+std::wstring getTimeStamp();
+// The user's pictures folder (the writable data folder of `fallback` when there is none) with
+// the name pattern "VistrelVR_*.png".
+std::filesystem::path getDefaultVRCapturePath(const std::filesystem::path& fallback);
+// The file of the next headset capture: `vr_capturePath`, or the default pattern when it is
+// empty, its first "*" replaced by the time stamp; empty (logged) when the path names no folder.
+std::filesystem::path getVRCapturingFilePath(const CVarRegistry& registry, const std::filesystem::path& fallback);
+
+namespace detail {
+
 // Whether the extension asks for a high-dynamic-range image (".exr", any case).
 bool isHdrRequested(const std::filesystem::path& path);
+// Whether the format of the extension keeps an alpha channel (".exr", ".png", ".tga").
+bool isAppliedAlphaMaskSupported(const std::filesystem::path& path);
+// The file of a layer beside the screenshot: stem + suffix + extension, PNG for an HDR image.
+std::filesystem::path layerPath(const std::filesystem::path& path, const std::string& suffix);
+
+struct MergedImage {
+    std::vector<uint8_t> texels;
+    rhi::TextureFormat format;
+};
+// The colour texels with the mask's bytes (one per pixel) in their alpha: the byte for 8-bit
+// colours, the byte / 255 for float ones. None when the colour format has no alpha to take it or
+// the mask does not cover the image pixel by pixel.
+std::optional<MergedImage> mergeAlphaMask(const std::vector<uint8_t>& color, rhi::TextureFormat colorFormat,
+                                          glm::uvec2 colorSize, const std::vector<uint8_t>& mask, glm::uvec2 maskSize);
+
+} // namespace detail
+
+using detail::isHdrRequested;
 
 class Screenshot : public CaptureBaseclass {
 public:
@@ -53,6 +96,8 @@ public:
 
     // Once per frame: keeps the main camera on the job's parameters while it waits.
     void update() const;
+    // A headset eye view: the current image of the first eye, written at once when it arrives.
+    void onEyeViewCaptureTriggered();
     void onCaptureFrameFinished(const CaptureTextures& textures, size_t renderInstanceIndex,
                                 rhi::RenderExecutor& executor);
     // The next frame is written with the unscaled factor.
@@ -62,9 +107,17 @@ public:
     void stop(rhi::RenderExecutor& executor) override;
     bool isActive() const override { return m_active; }
     bool isDone() const override { return m_done; }
+    // Whether the last frame taken was written (colour image and every layer asked for).
+    bool wasLastFrameSaved() const noexcept { return m_lastFrameSaved; }
     JobType getScreenshotType() const noexcept { return m_job ? m_job->jobType : JobType::None; }
     // The resolved file of the current job; empty without one.
     std::filesystem::path getOutputPath() const { return m_job ? m_job->outputPath : std::filesystem::path(); }
+
+    bool saveColorAndAlpha(const std::shared_ptr<rhi::TextureBase>& color,
+                           const std::shared_ptr<rhi::TextureBase>& alphaMask, float factor,
+                           const std::filesystem::path& path, rhi::RenderExecutor& executor) const;
+    bool saveLayer(const std::shared_ptr<rhi::TextureBase>& texture, const std::filesystem::path& path,
+                   const std::string& suffix, rhi::RenderExecutor& executor) const;
 
 private:
     struct ScreenshotRequest {
@@ -82,6 +135,7 @@ private:
     bool m_done = false;
     mutable bool m_awaitingRestart = false;
     bool m_unscaled = false;
+    bool m_lastFrameSaved = true;
 };
 
 } // namespace vistrel::renderer::capture

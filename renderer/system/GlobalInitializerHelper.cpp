@@ -1,6 +1,8 @@
 #include "system/GlobalInitializerHelper.h"
 
+#include "foundation/filesystem/FileUtils.h"
 #include "foundation/log/Logging.h"
+#include "rhi/videotextures/FFmpegHelper.h"
 
 #include <mutex>
 
@@ -17,8 +19,8 @@ GlobalInitializerHelper::GlobalInitializerHelper(bool interceptLog)
     std::lock_guard lock(g_countMutex);
     if (g_count == 0) {
         Log::InitializeLogging(interceptLog);
-        // The image library and the video decoding libraries are set up here once their
-        // subsystems (textures, capture and video) are part of the renderer.
+        // The image library is set up where it is first used.
+        rhi::video::FFmpegDLLHelper::Init(util::filesystem::GetModuleDirectory());
     }
     ++g_count;
 }
@@ -27,7 +29,9 @@ GlobalInitializerHelper::~GlobalInitializerHelper()
 {
     std::lock_guard lock(g_countMutex);
     --g_count;
-    // The last engine releases the image and video libraries here once they are loaded.
+    if (g_count == 0) {
+        rhi::video::FFmpegDLLHelper::Unload();
+    }
 }
 
 int GlobalInitializerHelper::GetCount()
@@ -43,11 +47,19 @@ TemporaryGlobalInitializerHelper::TemporaryGlobalInitializerHelper(const uint32_
     if (g_count == 0) {
         Log::InitializeLogging(false);
         m_initialized = true;
+        if ((m_parts & FFmpeg) != 0 && !rhi::video::FFmpegDLLHelper::WasInitializedSuccessfully()) {
+            rhi::video::FFmpegDLLHelper::Init(util::filesystem::GetModuleDirectory());
+            m_loadedFFmpeg = true;
+        }
     }
 }
 
 TemporaryGlobalInitializerHelper::~TemporaryGlobalInitializerHelper()
 {
+    std::lock_guard lock(g_countMutex);
+    if (m_loadedFFmpeg && g_count == 0) {
+        rhi::video::FFmpegDLLHelper::Unload();
+    }
     m_initialized = false;
 }
 

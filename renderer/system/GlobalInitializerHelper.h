@@ -4,8 +4,8 @@
 // the process's translation of unhandled exceptions; `TemporaryGlobalInitializerHelper` does the
 // same for the few exports that work without an engine, only while no engine is alive.
 //
-// The image library and the video libraries that the first engine would also load belong to
-// subsystems that are not part of the renderer yet; their place is marked in the sources.
+// The first engine also loads the FFmpeg libraries and the last one unloads them; a temporary
+// helper asked for FFmpeg loads them for its scope while no engine is alive.
 //
 // The count is guarded by a mutex: exports without a handle may run on any thread.
 
@@ -46,6 +46,7 @@ public:
 private:
     uint32_t m_parts;
     bool m_initialized = false;
+    bool m_loadedFFmpeg = false;
 };
 
 } // namespace vistrel::renderer::system

@@ -260,8 +260,10 @@ void RenderWindow::setupViewerAndRenderer()
                                                 m_allocator, *m_executor, NdcConverter::VULKAN);
     m_renderer->setLightManager(&m_sceneRendering->getLightManager());
     m_renderer->setSubsampling(m_subsampling.get());
-    m_capture = std::make_unique<capture::CaptureController>(m_registry, *m_cameraControl, m_world.getTimeOfDay(),
-                                                             m_filesystem, *m_renderingMode);
+    m_capture = std::make_unique<capture::CaptureController>(
+        m_registry, *m_cameraControl, [this](double step) { m_timer.setFixedAnimationFrameTime(step); },
+        m_world.getTimeOfDay(), *m_views, m_filesystem, *m_renderingMode);
+    m_capture->initialize(m_allocator);
     m_renderer->setCaptureFrameSink(m_capture.get());
     m_capture->getOnCaptureStarted().create_connection(
         [renderer = m_renderer.get()](capture::Process) { renderer->notifyCaptureStarted(); }, obtainSlot());

@@ -340,6 +340,12 @@ VistrelResult Vistrel_ConvertToPng(const unsigned char* data, int size, void** p
 typedef int32_t BumpMapType; // 0 unknown, 1 height map, 2 normal map, 3 displacement map
 BumpMapType Vistrel_DetectBumpMapType(const wchar_t* file);
 BumpMapType Vistrel_DetectBumpMapTypeFromBuffer(const unsigned char* data, int32_t size, const char* fileName);
+// Whether a video file can be played as a video texture: 0 not a video extension, 1 the video
+// libraries are missing, 2 no video stream, 3 codec or pixel format not supported, 4 supported.
+int32_t Vistrel_CheckVideoTextureSupport(const wchar_t* videoFile);
+// The video's first frame written as an image (by the file name's extension): OK, GENERIC_ERROR
+// (libraries missing, decoding failed, image not written) or INVALID_FILE (no frame to read).
+VistrelResult Vistrel_GenerateVideoThumbnail(const wchar_t* videoFile, const wchar_t* thumbnailFile);
 
 // Saved views.
 VistrelResult Vistrel_AddView(IVistrel* handle, uint32_t viewId, const wchar_t* name, const ViewParamsAPI* params);

@@ -66,6 +66,8 @@ namespace vistrel::api_testing {
     X(Vistrel_QueryIntersectionsOfGroup)                                                                               \
     X(Vistrel_ConvertToPng)                                                                                            \
     X(Vistrel_DetectBumpMapType)                                                                                       \
+    X(Vistrel_CheckVideoTextureSupport)                                                                                \
+    X(Vistrel_GenerateVideoThumbnail)                                                                                  \
     X(Vistrel_DetectBumpMapTypeFromBuffer)                                                                             \
     X(Vistrel_StartCreateStandalone)                                                                                   \
     X(Vistrel_ExecuteConsoleCommand)                                                                                   \

@@ -1,11 +1,15 @@
-// Screenshots through the exported interface: the converged view written by the path's extension,
-// progress reported growing, the finish callback once per capture; a running capture refused,
-// cancelled with CANCELLED, and the kinds this renderer does not take refused.
+// Screenshots, batches of the saved views and panoramas through the exported interface: the
+// converged view written by the path's extension, progress reported growing, the finish callback
+// once per capture; a batch writes one picture per saved view, a panorama's slices join without
+// seams; a running capture refused, cancelled with CANCELLED, and the kinds this renderer does
+// not take refused.
 
 #include "ApiTestSupport.h"
 #include "ScreenshotSupport.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -100,15 +104,113 @@ TEST_F(Capture, ClosingTheRendererLetsARunningCaptureFinishWhenAskedTo)
     EXPECT_EQ(readPng(file).width, 40u);
 }
 
+TEST_F(Capture, AnExrScreenshotKeepsTheHighDynamicRangeImage)
+{
+    const std::filesystem::path file = vistrel::testing::runRoot() / "capture" / "noon.exr";
+    std::filesystem::remove(file);
+    command(L"g_hour 12");
+    ASSERT_EQ(screenshot(file), OK);
+    ASSERT_EQ(waitForResults(1), std::vector<int>{OK});
+    std::ifstream in(file, std::ios::binary);
+    unsigned char magic[4] = {};
+    in.read(reinterpret_cast<char*>(magic), 4);
+    EXPECT_EQ(magic[0], 0x76);
+    EXPECT_EQ(magic[1], 0x2f);
+    EXPECT_EQ(magic[2], 0x31);
+    EXPECT_EQ(magic[3], 0x01);
+    EXPECT_GT(std::filesystem::file_size(file), 40u * 30u) << "an OpenEXR image of the view";
+}
+
+TEST_F(Capture, ABatchWritesOnePictureOfEachSavedView)
+{
+    const std::filesystem::path folder = vistrel::testing::runRoot() / "capture" / "batch";
+    std::filesystem::remove_all(folder);
+    struct View {
+        uint32_t id;
+        const wchar_t* name;
+        float hour;
+    };
+    const View views[] = {{1, L"Noon", 12.0f}, {2, L"Night", 0.0f}, {3, L"Morning:East", 9.0f}};
+    for (const View& view : views) {
+        ViewParamsAPI params;
+        params.time.sunMode = SUN_FROM_DATE;
+        params.time.day = 20;
+        params.time.month = 5;
+        params.time.hour = view.hour;
+        ASSERT_EQ(api.Vistrel_AddView(handle, view.id, view.name, &params), OK);
+    }
+    ASSERT_EQ(api.Vistrel_WaitForNumFramesRendered(handle, 2), OK);
+    const std::wstring pattern = (folder / "view_*.png").wstring();
+    ASSERT_EQ(api.Vistrel_StartBatchScreenshotCapturing(handle, pattern.c_str(), &onFinished, &onProgress), OK);
+    ASSERT_EQ(waitForResults(1), std::vector<int>{OK});
+
+    const Image noon = readPng(folder / "view_Noon.png");
+    const Image night = readPng(folder / "view_Night.png");
+    const Image morning = readPng(folder / "view_Morning_East.png");
+    EXPECT_EQ(noon.width, 40u);
+    EXPECT_EQ(noon.height, 30u);
+    EXPECT_EQ(night.width, 40u);
+    EXPECT_EQ(morning.width, 40u);
+    EXPECT_GT(noon.meanBrightness(), night.meanBrightness() + 10.0) << "each view at its own hour";
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) {
+        ++files;
+    }
+    EXPECT_EQ(files, 3u);
+    std::lock_guard lock(reports().mutex);
+    ASSERT_FALSE(reports().progress.empty());
+    EXPECT_LE(reports().progress.back(), 1.0f);
+}
+
+TEST_F(Capture, APanoramasSlicesJoinWithoutSeams)
+{
+    const std::filesystem::path file = vistrel::testing::runRoot() / "capture" / "panorama.png";
+    std::filesystem::remove(file);
+    // Sixteen slices of 32 x 32 pixels, each converged over two frames.
+    command(L"pa_resolution 64");
+    command(L"r_rollingAverageConvergenceFrames 2");
+    command(L"g_hour 10");
+    ASSERT_EQ(api.Vistrel_StartPanoramaCapturing(handle, file.wstring().c_str(), &onFinished, &onProgress), OK);
+    ASSERT_EQ(waitForResults(1), std::vector<int>{OK});
+    const Image image = readPng(file);
+    ASSERT_EQ(image.width, 128u);
+    ASSERT_EQ(image.height, 64u);
+    const auto at = [&](unsigned x, unsigned y, int channel) {
+        return int(image.rgba[(size_t(y) * image.width + x) * 4 + channel]);
+    };
+    // Along every row, the wrap from the last column to the first included, neighbouring pixels
+    // differ little: no slice left a gap, a step or a hole.
+    int largestStep = 0;
+    for (unsigned y = 0; y < image.height; ++y) {
+        for (unsigned x = 0; x < image.width; ++x) {
+            const unsigned next = (x + 1) % image.width;
+            for (int channel = 0; channel < 3; ++channel) {
+                largestStep = std::max(largestStep, std::abs(at(x, y, channel) - at(next, y, channel)));
+            }
+        }
+    }
+    EXPECT_LT(largestStep, 24) << "a seam between slices";
+    for (unsigned y = 1; y + 1 < image.height; ++y) {
+        for (unsigned x = 0; x < image.width; x += 7) {
+            ASSERT_GT(at(x, y, 0) + at(x, y, 1) + at(x, y, 2), 0) << "nothing stitched at " << x << ", " << y;
+        }
+    }
+    // The sky above the horizon: the upper rows are blue.
+    EXPECT_GT(at(64, 8, 2), at(64, 8, 0)) << "sky in the upper half";
+}
+
 TEST_F(Capture, RefusedArgumentsAndKindsThisRendererDoesNotTake)
 {
     EXPECT_EQ(api.Vistrel_StartScreenshotCapturing(handle, nullptr, nullptr, nullptr), INVALID_PARAMETER);
     EXPECT_EQ(api.Vistrel_StartScreenshotCapturing(nullptr, L"a.png", nullptr, nullptr), ENGINE_NOT_INITIALIZED);
-    EXPECT_EQ(api.Vistrel_StartPanoramaCapturing(handle, L"a.jpg", nullptr, nullptr), NOT_IMPLEMENTED);
     EXPECT_EQ(api.Vistrel_StartPanoramaCapturing(handle, nullptr, nullptr, nullptr), INVALID_PARAMETER);
     EXPECT_EQ(api.Vistrel_StartVideoCapturing(handle, L"a.mp4", nullptr, nullptr), NOT_IMPLEMENTED);
     EXPECT_EQ(api.Vistrel_StartVideoPreview(handle, 2, 5, nullptr), NOT_IMPLEMENTED);
-    EXPECT_EQ(api.Vistrel_StartBatchScreenshotCapturing(handle, L"dir/*.png", nullptr, nullptr), NOT_IMPLEMENTED);
+    EXPECT_EQ(api.Vistrel_StartBatchScreenshotCapturing(handle, nullptr, nullptr, nullptr), INVALID_PARAMETER);
+    command(L"vr_hmd 1");
+    EXPECT_EQ(api.Vistrel_StartPanoramaCapturing(handle, L"a.png", nullptr, nullptr), INVALID_OPERATION)
+        << "no panorama while a headset is on";
+    command(L"vr_hmd 0");
     EXPECT_EQ(api.Vistrel_CancelCapturing(handle), INVALID_OPERATION);
     EXPECT_EQ(api.Vistrel_CancelCapturing(nullptr), ENGINE_NOT_INITIALIZED);
     EXPECT_EQ(api.Vistrel_ShowCaptureSafeFrame(handle, false, nullptr), OK);
@@ -157,4 +259,27 @@ TEST_F(Capture, FootprintsAndGroupIntersectionsCheckTheirArguments)
 }
 
 } // namespace
+} // namespace vistrel::api_testing
+
+namespace vistrel::api_testing {
+namespace video_checks {
+
+TEST(VideoChecks, FilesThatAreNoPlayableVideosAreAnsweredWithoutAnEngine)
+{
+    Library& api = Library::get();
+    ASSERT_NE(api.module, nullptr) << api.error;
+    const std::filesystem::path folder = vistrel::testing::runRoot() / "video-checks";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "text.mp4") << "not a video";
+    EXPECT_EQ(api.Vistrel_CheckVideoTextureSupport((folder / "text.mp4").wstring().c_str()), 2);
+    EXPECT_EQ(api.Vistrel_CheckVideoTextureSupport((folder / "text.MP4").wstring().c_str()), 0);
+    EXPECT_EQ(api.Vistrel_CheckVideoTextureSupport(L"picture.png"), 0);
+    EXPECT_EQ(api.Vistrel_GenerateVideoThumbnail((folder / "text.mp4").wstring().c_str(),
+                                                 (folder / "text.png").wstring().c_str()),
+              INVALID_FILE);
+    EXPECT_EQ(api.Vistrel_GenerateVideoThumbnail(nullptr, L"a.png"), INVALID_PARAMETER);
+    EXPECT_FALSE(std::filesystem::exists(folder / "text.png"));
+}
+
+} // namespace video_checks
 } // namespace vistrel::api_testing

@@ -8,20 +8,26 @@
 #include "rl/frame/RenderingMode.h"
 
 #include "control/camera/CameraControl.h"
+#include "control/views/ViewDataManager.h"
+#include "foundation/math/XForm.h"
 #include "cvars/CVarRegistry.h"
 #include "foundation/filesystem/FilesystemBase.h"
 #include "foundation/math/Aabb.h"
 #include "rhi/tests/RhiTestSupport.h"
 #include "world/time/TimeOfDay.h"
+#include "world/views/ViewEntity.h"
 
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace vistrel::renderer::capture {
-namespace {
+namespace capture_controller_test {
 
 std::vector<int>& finished()
 {
@@ -44,7 +50,8 @@ protected:
         , camera(
               registry, [] { return uint64_t(0); }, bounds)
         , timeOfDay(registry)
-        , controller(registry, camera, timeOfDay, filesystem, renderingMode)
+        , views(registry, std::nullopt)
+        , controller(registry, camera, nullptr, timeOfDay, views, filesystem, renderingMode)
     {
         finished().clear();
         controller.getOnCaptureStarted().create_connection([this](Process type) { started.push_back(type); },
@@ -61,6 +68,7 @@ protected:
     Aabb bounds;
     ::vistrel::control::CameraControl camera;
     world::TimeOfDay timeOfDay;
+    world::ViewDataManager views;
     CaptureController controller;
     SignalContainer slots;
     std::vector<Process> started;
@@ -148,5 +156,148 @@ TEST_F(CaptureControllerTest, ProgressIsReportedOnlyWhenItGrows)
     EXPECT_EQ(reports, std::vector<float>{0.0f}) << "preparing and a fresh job both report 0 once";
 }
 
-} // namespace
+} // namespace capture_controller_test
+} // namespace vistrel::renderer::capture
+
+namespace vistrel::renderer::capture {
+namespace capture_controller_test {
+
+class BatchFlow : public CaptureControllerTest {
+protected:
+    void addView(uint32_t id, const std::wstring& name, float hour)
+    {
+        auto view = std::make_shared<world::ViewEntity>(world::EntityId(world::EntityIDType::Api, id, 0));
+        view->setViewName(name);
+        world::ViewParams params;
+        params.time.sunMode = 0;
+        params.time.hour = hour;
+        view->setParams(params);
+        views.addEntity(view->getEntityId(), view);
+    }
+    // The frame of the running screenshot arrives (without an image: nothing can be written).
+    void frame()
+    {
+        controller.update(executor, true);
+        controller.onCaptureFrameFinished(CaptureTextures{}, 0, executor);
+    }
+};
+
+TEST_F(BatchFlow, EveryViewIsShotInTurnUnderItsNameAtItsHour)
+{
+    addView(1, L"Hall", 9.0f);
+    addView(2, L"Roof:Top", 15.0f);
+    ASSERT_TRUE(controller.setApiFinishCallback(&onFinished));
+    command("r_screenshotBatch", (folder / "shots" / "view_*.png").string());
+    controller.update(executor, true);
+    controller.update(executor, true);
+    ASSERT_EQ(controller.getActiveProcess(), Process::BatchScreenshot);
+    EXPECT_EQ(started, std::vector<Process>{Process::BatchScreenshot});
+
+    std::vector<std::string> names;
+    std::vector<float> hours;
+    for (int i = 0; i < 6 && controller.isCaptureActive(); ++i) {
+        controller.update(executor, true);
+        if (controller.getScreenshot().isActive()) {
+            names.push_back(controller.getScreenshot().getOutputPath().filename().string());
+            hours.push_back(registry.g_hour.value);
+            EXPECT_EQ(controller.getScreenshot().getOutputPath().parent_path(), folder / "shots");
+        }
+        controller.onCaptureFrameFinished(CaptureTextures{}, 0, executor);
+    }
+    // In the order the saved views are kept.
+    std::vector<std::string> expectedNames;
+    std::vector<float> expectedHours;
+    for (const auto& view : views.getViews()) {
+        expectedNames.push_back(view->getViewName() == L"Hall" ? "view_Hall.png" : "view_Roof_Top.png");
+        expectedHours.push_back(view->getParams().time.hour);
+    }
+    EXPECT_EQ(names, expectedNames);
+    EXPECT_EQ(hours, expectedHours);
+    EXPECT_FALSE(controller.isCaptureActive());
+    EXPECT_EQ(finished(), std::vector<int>{IO_ERROR}) << "no image could be written: the batch says so";
+}
+
+TEST_F(BatchFlow, APatternWithoutAStarOrABatchWithoutViewsEndsAtOnce)
+{
+    for (const bool withView : {false, true}) {
+        SCOPED_TRACE(withView ? "pattern without *" : "no views");
+        finished().clear();
+        if (withView) {
+            addView(1, L"Hall", 9.0f);
+        }
+        ASSERT_TRUE(controller.setApiFinishCallback(&onFinished));
+        command("r_screenshotBatch", withView ? "shots/plain.png" : "shots/view_*.png");
+        controller.update(executor, true);
+        controller.update(executor, true);
+        EXPECT_FALSE(controller.isCaptureActive());
+        EXPECT_EQ(finished(), std::vector<int>{OK});
+        EXPECT_FALSE(controller.getScreenshot().isActive()) << "nothing was queried";
+    }
+}
+
+TEST_F(BatchFlow, AScreenshotThatCannotBeWrittenEndsWithAnInputOutputError)
+{
+    ASSERT_TRUE(controller.setApiFinishCallback(&onFinished));
+    command("r_screenshot", "shot.png");
+    controller.update(executor, true);
+    frame();
+    frame();
+    EXPECT_EQ(finished(), std::vector<int>{IO_ERROR});
+}
+
+TEST_F(BatchFlow, APanoramaWithoutGpuMemoryOrPathDoesNotStartAndEndsCancelled)
+{
+    ASSERT_TRUE(controller.setApiFinishCallback(&onFinished));
+    command("r_twoPointProj", "1");
+    command("pa_start", "pano.png");
+    controller.update(executor, true);
+    controller.update(executor, true);
+    EXPECT_EQ(started, std::vector<Process>{Process::Panorama});
+    EXPECT_EQ(finished(), std::vector<int>{CANCELLED}) << "within the same frame";
+    EXPECT_TRUE(registry.r_twoPointProj.value) << "the two-point perspective is given back";
+    controller.update(executor, true);
+    EXPECT_FALSE(controller.isCaptureActive());
+    EXPECT_EQ(finished(), std::vector<int>{CANCELLED});
+}
+
+} // namespace capture_controller_test
+} // namespace vistrel::renderer::capture
+
+namespace vistrel::renderer::capture {
+namespace capture_controller_test {
+
+// A stand-in for the headset layer: it moves the virtual camera and queues views, as a headset's
+// controller buttons would.
+TEST_F(BatchFlow, ViewsQueuedInTheHeadsetAreShotAsOneBatchOnceItIsOff)
+{
+    command("vr_hmd", "1");
+    command("vr_capturePath", (folder / "vr" / "shot_*.png").string());
+    VRCaptureController& headset = controller.getVRCaptureController();
+    const char* names[] = {"Kitchen", "Stairs", "Deck"};
+    for (int i = 0; i < 3; ++i) {
+        headset.updateVirtualCameraTransform(XForm(glm::mat3(1.0f), glm::vec3(float(i), 1.5f, 0.0f)));
+        headset.onEnqueueScreenshot(std::wstring(names[i], names[i] + std::strlen(names[i])));
+    }
+    for (int i = 0; i < 3; ++i) {
+        controller.update(executor, true);
+    }
+    EXPECT_TRUE(started.empty()) << "nothing while the headset is on";
+
+    command("vr_hmd", "0");
+    std::vector<std::string> files;
+    for (int i = 0; i < 8 && (files.empty() || controller.isCaptureActive()); ++i) {
+        controller.update(executor, true);
+        if (controller.getScreenshot().isActive()) {
+            files.push_back(controller.getScreenshot().getOutputPath().filename().string());
+            EXPECT_EQ(controller.getScreenshot().getOutputPath().parent_path(), folder / "vr");
+        }
+        controller.onCaptureFrameFinished(CaptureTextures{}, 0, executor);
+    }
+    EXPECT_EQ(started, std::vector<Process>{Process::BatchScreenshot});
+    EXPECT_EQ(files, (std::vector<std::string>{"shot_Kitchen.png", "shot_Stairs.png", "shot_Deck.png"}));
+    EXPECT_TRUE(headset.getViewsToCapture().empty());
+    EXPECT_FALSE(controller.isCaptureActive());
+}
+
+} // namespace capture_controller_test
 } // namespace vistrel::renderer::capture

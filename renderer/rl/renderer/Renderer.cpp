@@ -549,6 +549,11 @@ void Renderer::deliverCaptureFrame(const EyeResults& results, bool skipping)
         if (results.targets[i].isTexture()) {
             textures.color = results.targets[i].getTexture();
         }
+        // The composed scene before exposure and tone mapping.
+        const rhi::RenderTarget& scene = m_renderInstances[i]->getSceneBuffer()[SceneBufferTarget::CURRENT];
+        if (scene.isTexture()) {
+            textures.hdrColor = scene.getTexture();
+        }
         m_captureSink->onCaptureFrameFinished(textures, i, m_executor);
     }
 }

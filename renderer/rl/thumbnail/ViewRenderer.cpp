@@ -9,6 +9,7 @@
 #include "rl/scene/SceneRenderingManager.h"
 #include "rl/shadows/SunlightFromGlobalShadowMap.h"
 
+#include "control/views/ViewCameraParams.h"
 #include "control/views/ViewDataManager.h"
 #include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
@@ -46,35 +47,6 @@ SceneRenderingManager& desktopScene(ISceneRenderingManager& scene)
 world::Camera thumbnailCamera()
 {
     return world::Camera(1.5707964f, CameraParams::HORIZONTAL, {1, 1}, {0.05f, 2000.0f});
-}
-
-// The interface's camera record of the values a view stores.
-CameraParams cameraParamsOf(const world::CameraRecord& record, glm::uvec2 resolution)
-{
-    CameraParams params;
-    params.setFields = record.setFieldsMask;
-    params.position[0] = record.position.x;
-    params.position[1] = record.position.y;
-    params.position[2] = record.position.z;
-    params.orientation[0] = record.orientation.x;
-    params.orientation[1] = record.orientation.y;
-    params.orientation[2] = record.orientation.z;
-    params.orientation[3] = record.orientation.w;
-    params.fieldOfView = record.fieldOfView;
-    params.fieldOfViewType = static_cast<CameraParams::FovType>(record.fieldOfViewType);
-    params.depthOfFieldAmount = record.depthOfFieldAmount;
-    params.depthOfFieldFocusDistance = record.depthOfFieldFocusDistance;
-    params.depthOfFieldAutofocus = record.depthOfFieldAutofocus;
-    params.exposure = record.exposure;
-    params.autoExposure = record.autoExposure;
-    params.twoPoint = record.twoPointPerspective;
-    params.projectionType = static_cast<CameraParams::ProjectionType>(record.projectionType);
-    params.orthoWindow[0] = record.orthographicWindow.x;
-    params.orthoWindow[1] = record.orthographicWindow.y;
-    params.orthoWindow[2] = record.orthographicWindow.z;
-    params.orthoWindow[3] = record.orthographicWindow.w;
-    params.setResolution(resolution.x, resolution.y);
-    return params;
 }
 
 } // namespace
@@ -172,7 +144,7 @@ bool ViewRenderer::update()
 void ViewRenderer::setRenderParameter(const world::ViewParams& params)
 {
     currentCamera = thumbnailCamera();
-    currentCamera.updateFromParams(cameraParamsOf(
+    currentCamera.updateFromParams(world::cameraParamsOf(
         params.camera, glm::uvec2(std::max(params.camera.width, 1u), std::max(params.camera.height, 1u))));
     const Aabb& box = m_scene.getGlobalBoundingBox();
     if (box.isValid()) {

@@ -1,0 +1,209 @@
+// The video side without a device: the FFmpeg libraries loaded at run time (a missing one refuses
+// the whole load, loading again works), FFmpeg's messages and failed calls in the renderer's
+// log; and video files read packet by packet with rising time stamps that go on across the
+// wraps at the end of the file, refused with a clear error when they are not video files.
+
+#include "RhiTestSupport.h"
+#include "VideoTestFiles.h"
+
+#include "rhi/videotextures/FFmpegDemuxer.h"
+#include "rhi/videotextures/FFmpegFunctions.h"
+#include "rhi/videotextures/FFmpegHelper.h"
+
+#include "TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <fstream>
+#include <vector>
+
+namespace vistrel::renderer::rhi::video_file_test {
+
+using video::FFmpegDLLHelper;
+using videotextures::FFmpegDemuxer;
+using videotextures::VideoCheckResult;
+
+void logThroughFFmpeg(int level, const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    video::detail::logFFmpegError(nullptr, level, format, arguments);
+    va_end(arguments);
+}
+
+class VideoFiles : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        FFmpegDLLHelper::Init({});
+        ASSERT_TRUE(FFmpegDLLHelper::WasInitializedSuccessfully());
+        folder = vistrel::testing::runRoot() / "video-files";
+        std::filesystem::create_directories(folder);
+        // Two seconds at ten frames a second.
+        ASSERT_TRUE(video_test_files::writeTestVideo(folder / "grey.mp4", {32, 24}, 10, 20));
+        ASSERT_TRUE(video_test_files::writeTestVideo(folder / "grey.avi", {32, 24}, 10, 20));
+    }
+
+    static std::filesystem::path folder;
+};
+
+std::filesystem::path VideoFiles::folder;
+
+TEST_F(VideoFiles, AMissingLibraryRefusesTheWholeLoadAndALaterLoadWorks)
+{
+    LogCapture log;
+    const std::filesystem::path broken = folder / "broken-libraries";
+    std::filesystem::create_directories(broken);
+    std::ofstream(broken / FFmpegDLLHelper::DeviceFile) << "not a library";
+    FFmpegDLLHelper::Unload();
+    EXPECT_FALSE(FFmpegDLLHelper::WasInitializedSuccessfully());
+    FFmpegDLLHelper::Init(broken);
+    EXPECT_FALSE(FFmpegDLLHelper::WasInitializedSuccessfully());
+    EXPECT_TRUE(log.contains("[FFmpegHelper] s_deviceDll could not be loaded. ")) << "named although nothing is bound";
+    FFmpegDLLHelper::Unload();
+    FFmpegDLLHelper::Init({});
+    EXPECT_TRUE(FFmpegDLLHelper::WasInitializedSuccessfully());
+}
+
+TEST_F(VideoFiles, FFmpegsMessagesEnterTheLogOnceEachOnOneLine)
+{
+    LogCapture log;
+    logThroughFFmpeg(AV_LOG_ERROR, "broken %s\n", "stream");
+    logThroughFFmpeg(AV_LOG_ERROR, "broken %s\n", "stream");
+    logThroughFFmpeg(AV_LOG_ERROR, "other\r\nline\n");
+    logThroughFFmpeg(AV_LOG_ERROR, "broken %s\n", "stream");
+    logThroughFFmpeg(AV_LOG_WARNING, "a warning below the level\n");
+    EXPECT_EQ(log.count("[FFmpeg] broken stream"), 2u) << "A, A, B, A: the repetition in a row is dropped";
+    EXPECT_TRUE(log.containsExactly("[FFmpeg] other  line"));
+    EXPECT_FALSE(log.contains("a warning below the level"));
+}
+
+TEST_F(VideoFiles, AFailedCallIsLoggedWithFFmpegsTextAndItsResultKept)
+{
+    LogCapture log;
+    EXPECT_EQ(FFmpegDLLHelper::LogFFmpegCallError(0, "dir/VideoEncoder.cpp", "encode", 12), 0);
+    EXPECT_EQ(FFmpegDLLHelper::LogFFmpegCallError(7, "dir/VideoEncoder.cpp", "encode", 12), 7);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(FFmpegDLLHelper::LogFFmpegCallError(AVERROR_EOF, "dir/VideoEncoder.cpp", "encode", 12), AVERROR_EOF);
+    EXPECT_TRUE(log.containsExactly("VideoEncoder: encode at 12. libav message: End of file"));
+}
+
+TEST_F(VideoFiles, OnlyTheVideoContainersExtensionsAreVideoFiles)
+{
+    for (const char* yes : {".mp4", ".mkv", ".mov", ".avi", ".mpg", ".m2v", ".3gp"}) {
+        EXPECT_TRUE(FFmpegDemuxer::IsSupportedVideoFileExtension(yes)) << yes;
+    }
+    for (const char* no : {".MP4", "mp4", ".webm", ".m4v", ".png", ""}) {
+        EXPECT_FALSE(FFmpegDemuxer::IsSupportedVideoFileExtension(no)) << no;
+    }
+}
+
+TEST_F(VideoFiles, APeekDescribesTheVideoStreamOrFindsNone)
+{
+    FFmpegDemuxer::VideoStreamInfo info;
+    ASSERT_EQ(FFmpegDemuxer::PeekVideoStreamInfo(folder / "grey.mp4", info), VideoCheckResult::Supported);
+    EXPECT_EQ(info.codecId, AV_CODEC_ID_MPEG4);
+    EXPECT_EQ(info.width, 32);
+    EXPECT_EQ(info.height, 24);
+    EXPECT_EQ(info.format, AV_PIX_FMT_YUV420P);
+    EXPECT_EQ(info.codecTag.size(), 4u);
+    ASSERT_GT(info.frameDuration[0], 0);
+    EXPECT_NEAR(double(info.frameDuration[1]) / info.frameDuration[0], 10.0, 1.0) << "about ten frames a second";
+
+    std::ofstream(folder / "text.mp4") << "this is no video at all";
+    FFmpegDemuxer::VideoStreamInfo none;
+    EXPECT_EQ(FFmpegDemuxer::PeekVideoStreamInfo(folder / "text.mp4", none), VideoCheckResult::NoVideoStream);
+    EXPECT_EQ(FFmpegDemuxer::PeekVideoStreamInfo(folder / "missing.mp4", none), VideoCheckResult::NoVideoStream);
+    EXPECT_EQ(none.width, 0) << "left as it was";
+}
+
+TEST_F(VideoFiles, PacketsComeWithRisingTimeStampsAcrossTheWrapsAtTheEnd)
+{
+    for (const char* name : {"grey.mp4", "grey.avi"}) {
+        SCOPED_TRACE(name);
+        FFmpegDemuxer demuxer(folder / name);
+        ASSERT_TRUE(demuxer.initializeAndReturnIfSuccessful(true, 1000));
+        EXPECT_EQ(demuxer.getWidth(), 32);
+        EXPECT_EQ(demuxer.getBitDepth(), 8);
+        EXPECT_EQ(demuxer.getChromaFormat(), AV_PIX_FMT_YUV420P);
+        std::vector<long long> times;
+        for (int i = 0; i < 45; ++i) {
+            long long decode = 0;
+            long long present = 0;
+            ASSERT_TRUE(demuxer.demuxNextFrameAndReturnOptionalTimeStamp(&decode, &present)) << i;
+            times.push_back(present);
+        }
+        EXPECT_TRUE(demuxer.hasPreparedFrame(44));
+        EXPECT_FALSE(demuxer.hasPreparedFrame(45));
+        EXPECT_EQ(demuxer.getLoopCount(), 2u);
+        for (size_t i = 0; i < times.size(); ++i) {
+            EXPECT_NEAR(double(times[i]), 100.0 * double(i), 1.0) << "packet " << i << " in presentation order";
+        }
+        MemoryAmount bytes;
+        EXPECT_NE(demuxer.getNextFrame(bytes, 0), nullptr);
+        EXPECT_GT(bytes.getBytes(), 0u);
+
+        ASSERT_TRUE(demuxer.resetAndReturnWhetherSuccessful(true));
+        EXPECT_FALSE(demuxer.hasPreparedFrame(0)) << "a clearing reset empties the queue";
+        long long present = -1;
+        ASSERT_TRUE(demuxer.demuxNextFrameAndReturnOptionalTimeStamp(nullptr, &present));
+        EXPECT_NEAR(double(present), 0.0, 1.0) << "and starts the time stamps again";
+        demuxer.popFrame();
+        EXPECT_FALSE(demuxer.hasPreparedFrame(0));
+    }
+}
+
+TEST_F(VideoFiles, TheFirstMpeg4PacketOfAnMp4CanBeHandedOutBehindTheExtraData)
+{
+    FFmpegDemuxer demuxer(folder / "grey.mp4");
+    ASSERT_TRUE(demuxer.initializeAndReturnIfSuccessful(false, 1000));
+    ASSERT_TRUE(demuxer.demuxNextFrameAndReturnOptionalTimeStamp(nullptr, nullptr));
+    ASSERT_TRUE(demuxer.demuxNextFrameAndReturnOptionalTimeStamp(nullptr, nullptr));
+    const auto [packet, loopOffset] = demuxer.getNextPacketAndLoopOffset();
+    EXPECT_EQ(loopOffset, 0);
+    AVFormatContext* context = nullptr;
+    ASSERT_GE(vt_avformat_open_input(&context, (folder / "grey.mp4").string().c_str(), nullptr, nullptr), 0);
+    vt_avformat_find_stream_info(context, nullptr);
+    const int extra = context->streams[0]->codecpar->extradata_size;
+    vt_avformat_close_input(&context);
+    ASSERT_GT(extra, 0);
+    MemoryAmount first;
+    ASSERT_NE(demuxer.getNextFrame(first, 0), nullptr);
+    EXPECT_EQ(first.getBytes(), uint64_t(extra + packet->size - 3));
+}
+
+TEST_F(VideoFiles, FilesThatAreNoVideosAreRefusedWithAClearError)
+{
+    LogCapture log;
+    std::ofstream(folder / "text.mkv") << "no video";
+    FFmpegDemuxer text(folder / "text.mkv");
+    EXPECT_FALSE(text.initializeAndReturnIfSuccessful(false, 1000));
+    EXPECT_TRUE(log.contains("[FFmpegDemuxer] Invalid AVFormatContext."));
+    EXPECT_FALSE(text.demuxNextFrameAndReturnOptionalTimeStamp(nullptr, nullptr));
+
+    // Seeds of the fuzz target: the videos and damaged copies of them.
+    const std::filesystem::path corpus = vistrel::testing::fuzzCorpusDir("video_file_fuzz");
+    for (const char* name : {"grey.mp4", "grey.avi"}) {
+        std::ifstream in(folder / name, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 100u);
+        const std::string stem = std::filesystem::path(name).extension().string().substr(1);
+        std::ofstream(corpus / (stem + "-whole"), std::ios::binary) << bytes;
+        std::ofstream(corpus / (stem + "-half"), std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+        std::string flipped = bytes;
+        for (size_t i = 40; i < flipped.size(); i += 97) {
+            flipped[i] = static_cast<char>(~flipped[i]);
+        }
+        std::ofstream(corpus / (stem + "-flipped"), std::ios::binary) << flipped;
+        // A damaged copy is refused or read without a crash.
+        const std::filesystem::path damaged = folder / ("damaged-" + std::string(name));
+        std::ofstream(damaged, std::ios::binary) << flipped;
+        FFmpegDemuxer demuxer(damaged);
+        if (demuxer.initializeAndReturnIfSuccessful(false, 1000)) {
+            for (int i = 0; i < 30 && demuxer.demuxNextFrameAndReturnOptionalTimeStamp(nullptr, nullptr); ++i) {}
+        }
+    }
+}
+
+} // namespace vistrel::renderer::rhi::video_file_test

@@ -1,0 +1,62 @@
+#pragma once
+
+// FFmpeg at run time: the renderer does not link it. Init opens the seven FFmpeg libraries by
+// their versioned file names (from the given folder when they lie there, else from the system's
+// library path), binds the functions of FFmpegFunctions.h and routes FFmpeg's own messages into
+// the renderer's log with the prefix "[FFmpeg] ". Every user asks WasInitializedSuccessfully
+// before its first call and refuses its work when FFmpeg is not there.
+//
+// Init and Unload run while no FFmpeg user runs; afterwards the pointers and the flag are read
+// from any thread without a lock. The log callback may run on any thread.
+
+#include <cstdarg>
+#include <filesystem>
+#include <string>
+
+namespace vistrel::renderer::rhi::video {
+
+class FFmpegDLLHelper {
+public:
+    static void Init(const std::filesystem::path& folder);
+    static void Unload();
+    static bool WasInitializedSuccessfully() noexcept { return s_areFFmpegFunctionsLoaded; }
+    // Logs a negative result with FFmpeg's text for it (the caller's file stem, function and
+    // line first); returns the result unchanged.
+    static int LogFFmpegCallError(int result, const std::filesystem::path& sourceFile, const char* functionName,
+                                  int line);
+
+    // The file names of the libraries, in the order of loading.
+    static constexpr const char* CodecFile = "libavcodec.so.59";
+    static constexpr const char* DeviceFile = "libavdevice.so.59";
+    static constexpr const char* FilterFile = "libavfilter.so.8";
+    static constexpr const char* FormatFile = "libavformat.so.59";
+    static constexpr const char* UtilFile = "libavutil.so.57";
+    static constexpr const char* ResampleFile = "libswresample.so.4";
+    static constexpr const char* ScaleFile = "libswscale.so.6";
+
+private:
+    friend struct FFmpegLibraries;
+
+    static void* s_codecDll;
+    static void* s_deviceDll;
+    static void* s_filterDll;
+    static void* s_formatDll;
+    static void* s_utilDll;
+    static void* s_resampleDll;
+    static void* s_scaleDll;
+    static bool s_areFFmpegFunctionsLoaded;
+};
+
+namespace detail {
+
+// FFmpeg's log callback: messages at or above FFmpeg's log level, line breaks made blanks, a
+// repetition of the previous message dropped.
+void logFFmpegError(void* avClass, int level, const char* format, va_list arguments);
+
+} // namespace detail
+
+} // namespace vistrel::renderer::rhi::video
+
+// Wraps an FFmpeg call whose result matters: VISTREL_FFMPEG_CHECK(vt_avcodec_open2(...)).
+#define VISTREL_FFMPEG_CHECK(call)                                                                                     \
+    ::vistrel::renderer::rhi::video::FFmpegDLLHelper::LogFFmpegCallError((call), __FILE__, __func__, __LINE__)
