@@ -344,14 +344,67 @@ TEST_F(MaterialEditor, TheModelThatBecomesActiveShowsItsOwnList)
         << "once per change of the active model";
 }
 
-TEST_F(MaterialEditor, PackagesAreRefusedWithAMessageToTheDesigner)
+TEST_F(MaterialEditor, AMaterialExportedAsAPackageImportsIntoAnotherModel)
 {
-    Materials::ImportData import;
-    import.packageFile = "/packages/slate.vmat";
+    namespace fs = std::filesystem;
+    const auto folder = vistrel::testing::runRoot() / "editor-packages";
+    fs::remove_all(folder);
+    fs::create_directories(folder / "pictures");
+    const auto picture = pngHeader(8, 4, 0);
+    std::ofstream((folder / "pictures/wall.png").string(), std::ios::binary)
+        .write(picture.data(), static_cast<std::streamsize>(picture.size()));
+    Eval("$image.texture = '" + (folder / "pictures/wall.png").string() + "'");
+    Eval("$image.color = Sketchup::Color.new(20, 120, 220)");
+    const auto package = (folder / "image.vmat").string();
+
+    editor().UpdateSelection({id("$image")});
+    editor().ExportMaterialAsync(package);
+    ASSERT_TRUE(fs::exists(package)) << testing::PrintToString(windows.errors);
+    EXPECT_TRUE(windows.errors.empty()) << testing::PrintToString(windows.errors);
+
+    // Into a second model, under a new name: one undoable step, the texture below the editor's folder.
+    Eval(R"(
+      $shed = Sketchup.new_model('Shed', '')
+      $shed_operations = []
+      def $shed.start_operation(name, *rest)
+        $shed_operations << name
+        super
+      end
+      Sketchup.activate_model($shed)
+    )");
+    models.setActiveModel(host.ActiveModel());
+    editor().SetImportedTexturesPath((folder / "imported").string());
+    panel.calls.clear();
+    Materials::ImportData import{package, "Copied wall", {}};
     editor().ImportMaterialAsync(import);
-    editor().ExportMaterialAsync("/packages/out.vmat");
-    EXPECT_EQ(1u, panel.count("ImportFinished"));
-    EXPECT_EQ(2u, windows.errors.size()) << testing::PrintToString(windows.errors);
+    EXPECT_TRUE(windows.errors.empty()) << testing::PrintToString(windows.errors);
+    EXPECT_EQ(1u, panel.count("ImportFinished")) << testing::PrintToString(panel.calls);
+    EXPECT_EQ("Copied wall", EvalString("$shed.materials.current.name"));
+    EXPECT_EQ("Import material", EvalString("$shed_operations.join(',')"));
+    const auto imported = EvalString("$shed.materials.current.texture.filename");
+    EXPECT_EQ(0u, imported.rfind((folder / "imported").string() + "/", 0)) << imported;
+    EXPECT_EQ(0u, fs::path(imported).filename().string().rfind("wall", 0)) << "named after the host's picture";
+    EXPECT_EQ(picture.size(), fs::file_size(imported));
+    EXPECT_NE("", EvalString("$shed.materials.current.get_attribute('Vistrel.Material', 'MaterialData').to_s"));
+    EXPECT_EQ(rgb(panel.selected.albedoProperties.DiffuseColor), "20,120,220") << testing::PrintToString(panel.calls);
+
+    // The imported picture changed since: the application is asked before it is overwritten.
+    std::ofstream(imported, std::ios::binary) << "changed";
+    panel.calls.clear();
+    editor().ImportMaterialAsync(import);
+    EXPECT_EQ((std::vector<std::string>{"ImportRequestOverwrite " + imported}), panel.calls);
+    EXPECT_EQ(1, EvalLong("$shed_operations.length")) << "the host is left alone";
+    import.overwriteFiles = {imported};
+    editor().ImportMaterialAsync(import);
+    EXPECT_EQ(picture.size(), fs::file_size(imported));
+    EXPECT_EQ(1, EvalLong("$shed.materials.length")) << "the material of that name is updated";
+
+    // A file that is no package: the import ends and the designer is told why.
+    panel.calls.clear();
+    import.packageFile = (folder / "pictures/wall.png").string();
+    editor().ImportMaterialAsync(import);
+    EXPECT_EQ((std::vector<std::string>{"ImportFinished"}), panel.calls);
+    EXPECT_EQ((std::vector<std::string>{"Can't unpack Material Package file"}), windows.errors);
 }
 
 TEST(BitmapTools, PhysicalSizeFromThePicturesResolution)
