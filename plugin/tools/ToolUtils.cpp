@@ -89,8 +89,14 @@ std::vector<glm::dvec3> CreateFrustumVertices(double sizeX, double sizeY, double
     const double t = height * std::tan(angle);
     const double x = sizeX / 2.0;
     const double y = sizeY / 2.0;
-    return {{-x, -y, 0.0},         {x, -y, 0.0},         {-x, y, 0.0},         {x, y, 0.0},
-            {-x - t, -y - t, height}, {x + t, -y - t, height}, {-x - t, y + t, height}, {x + t, y + t, height}};
+    return {{-x, -y, 0.0},
+            {x, -y, 0.0},
+            {-x, y, 0.0},
+            {x, y, 0.0},
+            {-x - t, -y - t, height},
+            {x + t, -y - t, height},
+            {-x - t, y + t, height},
+            {x + t, y + t, height}};
 }
 
 namespace {

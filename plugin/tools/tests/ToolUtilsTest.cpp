@@ -5,7 +5,7 @@
 
 #include "RubyTestSupport.h"
 
-#include "api/IView.h"
+#include "TopView.h"
 #include "rubyimpl/Sketchup.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -19,33 +19,7 @@ using namespace Vistrel::Sketchup;
 using namespace Vistrel::Sketchup::Plugin;
 using namespace Vistrel::Sketchup::Plugin::Tools;
 
-// A view whose screen is the model's x-y plane, one pixel per unit; it draws nothing.
-class FlatView final : public SketchupApi::IView {
-public:
-    bool Equals(const SketchupApi::IComparable& other) const override { return &other == this; }
-    std::int64_t GetHashCode() const override { return 0; }
-    std::string ToString() const override { return "flat"; }
-    std::shared_ptr<SketchupApi::ICamera> Camera() const override { return nullptr; }
-    int ViewportWidth() const override { return 100; }
-    int ViewportHeight() const override { return 100; }
-    void AddObserver(SketchupApi::IViewObserver&) override {}
-    void Invalidate() override {}
-    void SetToolTip(const std::string&) override {}
-    void SetDrawingColor(std::shared_ptr<SketchupApi::IColor>) override {}
-    void SetLineStipple(SketchupApi::LineStipplePattern) override {}
-    void SetLineWidth(int) override {}
-    void DrawPoints(const glm::dvec3&, int, SketchupApi::PointStyle, std::shared_ptr<SketchupApi::IColor>) override {}
-    void DrawLine(const glm::dvec3&, const glm::dvec3&) override {}
-    void DrawTriangleFan(const std::vector<glm::dvec3>&) override {}
-    void DrawTriangles(const std::vector<glm::dvec3>&) override {}
-    void DrawPolyline(const std::vector<glm::dvec3>&) override {}
-    void DrawTriangles2D(const std::vector<glm::dvec2>&) override {}
-    glm::dvec2 ScreenCoords(const glm::dvec3& point) const override { return {point.x, point.y}; }
-    std::pair<glm::dvec3, glm::dvec3> PickRay(int x, int y) const override { return {{x, y, 10}, {0, 0, -1}}; }
-    std::shared_ptr<SketchupApi::IComponentInstance> PickInstance(int, int) const override { return nullptr; }
-    void LockInference(std::shared_ptr<SketchupApi::IInputPoint>, std::shared_ptr<SketchupApi::IInputPoint>) override {}
-    void SetColorFromLine(const glm::dvec3&, const glm::dvec3&) override {}
-};
+using FlatView = ToolTesting::TopView;
 
 void expectNear(const glm::dvec3& expected, const glm::dvec3& actual)
 {
@@ -61,7 +35,7 @@ TEST(ToolUtils, AHandleIsHitWithinFivePixelsOnEachAxis)
         glm::dvec3 handle;
         bool near;
     } cases[] = {
-        {{55, 55, 0}, true},   {{45, 45, 7}, true},    {{55.5, 50, 0}, false},
+        {{55, 55, 0}, true},    {{45, 45, 7}, true},     {{55.5, 50, 0}, false},
         {{50, 44.5, 0}, false}, {{54.9, 54.9, 0}, true}, // a square, not a circle
     };
     for (const auto& c : cases) {
