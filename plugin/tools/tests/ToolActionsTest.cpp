@@ -61,8 +61,9 @@ TEST(RotationAction, HorizontalMotionTurnsTheLightAndTheIconShowsWhileActive)
 
     rotation.DrawBeforeGeometry(view);
     rotation.Draw(view);
-    EXPECT_EQ((std::vector<std::string>{"stipple 3", "color edge", "polyline 2", "stipple 4", "points 60,50 10 2 rotation"}),
-              view.drawn)
+    EXPECT_EQ(
+        (std::vector<std::string>{"stipple 3", "color edge", "polyline 2", "stipple 4", "points 60,50 10 2 rotation"}),
+        view.drawn)
         << "the guide line also while inactive, no icon";
     view.drawn.clear();
     rotation.isActive = true;
@@ -113,8 +114,9 @@ TEST(ResizeAction, OneEndStaysWhileTheOtherFollowsAndTheLimitsSlideTheLight)
     };
     const auto makeAction = [&view](Light& light, double minSize, double maxSize) {
         (void)view;
-        return ResizeAction([&light] { return light.placement; }, [&light] { return light.size; },
-                            glm::dvec3(1, 0, 0), minSize, maxSize, [&light](const glm::dmat4& m, double s) {
+        return ResizeAction([&light] { return light.placement; }, [&light] { return light.size; }, glm::dvec3(1, 0, 0),
+                            minSize, maxSize,
+                            [&light](const glm::dmat4& m, double s) {
                                 light.placement = m;
                                 light.size = s;
                             });
@@ -125,10 +127,8 @@ TEST(ResizeAction, OneEndStaysWhileTheOtherFollowsAndTheLimitsSlideTheLight)
         int grabX, dragX;
         double size, origin; // after the drag
     } cases[] = {
-        {"grow the right end", 2, 20, 5, 9, 14, 2},
-        {"shrink the left end", 2, 20, -5, -1, 6, 2},
-        {"past the largest size", 2, 20, 5, 25, 20, 15},
-        {"past the smallest size", 2, 20, 5, -10, 2, -11},
+        {"grow the right end", 2, 20, 5, 9, 14, 2},      {"shrink the left end", 2, 20, -5, -1, 6, 2},
+        {"past the largest size", 2, 20, 5, 25, 20, 15}, {"past the smallest size", 2, 20, 5, -10, 2, -11},
         {"fixed size slides", 10, 10, -5, -8, 10, -3},
     };
     for (const auto& c : cases) {

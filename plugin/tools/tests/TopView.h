@@ -41,7 +41,8 @@ public:
                     std::shared_ptr<SketchupApi::IColor> color) override
     {
         drawn.push_back("points " + std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y))
-                        + " " + std::to_string(size) + " " + std::to_string(static_cast<int>(style)) + " " + name(color));
+                        + " " + std::to_string(size) + " " + std::to_string(static_cast<int>(style)) + " "
+                        + name(color));
     }
     void DrawLine(const glm::dvec3&, const glm::dvec3&) override {}
     void DrawTriangleFan(const std::vector<glm::dvec3>&) override {}
