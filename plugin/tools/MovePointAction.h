@@ -13,7 +13,8 @@ namespace Vistrel::Sketchup::Plugin::Tools::ToolActions {
 class MovePointAction final : public TwoPointInputAction {
 public:
     MovePointAction(SketchupApi::ISketchup& sketchup, SketchupApi::ISketchupFactory& factory,
-                    std::function<std::optional<glm::dvec3>()> getPoint, std::function<void(const glm::dvec3&)> setPoint);
+                    std::function<std::optional<glm::dvec3>()> getPoint,
+                    std::function<void(const glm::dvec3&)> setPoint);
 
     bool IsActionApplicable(const ViewMouseInteraction& interaction) override;
     void Draw(SketchupApi::IView& view) override;

@@ -48,8 +48,8 @@ glm::dmat4 TargetedToolModel::GetCurrentTransformation()
     return glm::translate(glm::dmat4(1.0), *position) * r2 * r1 * glm::translate(glm::dmat4(1.0), -p0) * m0;
 }
 
-std::vector<std::shared_ptr<ToolActions::ToolAction>> TargetedToolModel::GetActions(SketchupApi::ISketchup& sketchup,
-                                                                                     SketchupApi::ISketchupFactory& factory)
+std::vector<std::shared_ptr<ToolActions::ToolAction>>
+TargetedToolModel::GetActions(SketchupApi::ISketchup& sketchup, SketchupApi::ISketchupFactory& factory)
 {
     return {std::make_shared<ToolActions::MovePointAction>(
                 sketchup, factory, [this] { return position; }, [this](const glm::dvec3& p) { position = p; }),

@@ -40,17 +40,20 @@ glm::dvec3 TwoPointInput::ConstrainedPoint()
     const glm::dvec3 p0 = firstPoint->Position();
     const glm::dvec3 p1 = secondPoint->Position();
     switch (axisLock) {
-    case X: return {p1.x, p0.y, p0.z};
-    case Y: return {p0.x, p1.y, p0.z};
-    case Z: return {p0.x, p0.y, p1.z};
-    default: return p1;
+    case X:
+        return {p1.x, p0.y, p0.z};
+    case Y:
+        return {p0.x, p1.y, p0.z};
+    case Z:
+        return {p0.x, p0.y, p1.z};
+    default:
+        return p1;
     }
 }
 
 void TwoPointInput::pickSecond(const ToolActions::ViewMouseInteraction& interaction)
 {
-    secondPoint->Pick(interaction.view, interaction.x, interaction.y,
-                      axisLock == None ? firstPoint.get() : nullptr);
+    secondPoint->Pick(interaction.view, interaction.x, interaction.y, axisLock == None ? firstPoint.get() : nullptr);
 }
 
 void TwoPointInput::OnMouseMove(const ToolActions::ViewMouseInteraction& interaction)
@@ -88,10 +91,17 @@ void TwoPointInput::OnKeyDown(const ToolActions::ViewKeyInteraction& interaction
     }
     AxisLock axis = None;
     switch (interaction.key) {
-    case RightArrow: axis = X; break;
-    case LeftArrow: axis = Y; break;
-    case UpArrow: axis = Z; break;
-    default: return;
+    case RightArrow:
+        axis = X;
+        break;
+    case LeftArrow:
+        axis = Y;
+        break;
+    case UpArrow:
+        axis = Z;
+        break;
+    default:
+        return;
     }
     axisLock = axisLock == axis ? None : axis;
     onPositionSet(ConstrainedPoint(), false);

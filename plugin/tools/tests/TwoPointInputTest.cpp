@@ -55,9 +55,9 @@ protected:
     // Where the host's own input point lands for this pixel.
     glm::dvec3 groundAt(int x, int y)
     {
-        const std::string xyz = EvalString("ip = Sketchup::InputPoint.new; ip.pick($site.active_view, " +
-                                           std::to_string(x) + ", " + std::to_string(y) +
-                                           "); ip.position.to_a.map { |v| v.round(9) }.join(' ')");
+        const std::string xyz =
+            EvalString("ip = Sketchup::InputPoint.new; ip.pick($site.active_view, " + std::to_string(x) + ", "
+                       + std::to_string(y) + "); ip.position.to_a.map { |v| v.round(9) }.join(' ')");
         glm::dvec3 p;
         std::sscanf(xyz.c_str(), "%lf %lf %lf", &p.x, &p.y, &p.z);
         return p;
@@ -70,7 +70,8 @@ protected:
     std::shared_ptr<SketchupApi::IModel> model;
     std::shared_ptr<SketchupApi::IView> view;
     std::vector<std::pair<glm::dvec3, bool>> reported;
-    TwoPointInput input{host, factory, [this](const glm::dvec3& p, bool isFinal) { reported.emplace_back(p, isFinal); }};
+    TwoPointInput input{host, factory,
+                        [this](const glm::dvec3& p, bool isFinal) { reported.emplace_back(p, isFinal); }};
 };
 
 TEST_F(TwoPointInputInHost, ArrowKeysLockTheSecondPointToOneModelAxis)
@@ -93,9 +94,12 @@ TEST_F(TwoPointInputInHost, ArrowKeysLockTheSecondPointToOneModelAxis)
         TwoPointInput::AxisLock lock;
         glm::dvec3 constrained;
     } presses[] = {
-        {0xF703, TwoPointInput::X, {p1.x, p0.y, p0.z}}, {0xF703, TwoPointInput::None, p1},
-        {0xF703, TwoPointInput::X, {p1.x, p0.y, p0.z}}, {0xF702, TwoPointInput::Y, {p0.x, p1.y, p0.z}},
-        {0xF701, TwoPointInput::Y, {p0.x, p1.y, p0.z}}, {0xF700, TwoPointInput::Z, {p0.x, p0.y, p1.z}},
+        {0xF703, TwoPointInput::X, {p1.x, p0.y, p0.z}},
+        {0xF703, TwoPointInput::None, p1},
+        {0xF703, TwoPointInput::X, {p1.x, p0.y, p0.z}},
+        {0xF702, TwoPointInput::Y, {p0.x, p1.y, p0.z}},
+        {0xF701, TwoPointInput::Y, {p0.x, p1.y, p0.z}},
+        {0xF700, TwoPointInput::Z, {p0.x, p0.y, p1.z}},
         {0xF700, TwoPointInput::None, p1},
     };
     for (const auto& press : presses) {
