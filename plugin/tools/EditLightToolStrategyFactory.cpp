@@ -16,8 +16,8 @@
 
 namespace Vistrel::Sketchup::Plugin::Tools {
 
-std::shared_ptr<ILightToolStrategy> EditLightToolStrategyFactory::GetStrategy(
-    SketchupApi::IComponentInstance& instance) const
+std::shared_ptr<ILightToolStrategy>
+EditLightToolStrategyFactory::GetStrategy(SketchupApi::IComponentInstance& instance) const
 {
     const auto definition = instance.Definition();
     const auto light = definition ? m_attributes.ReadFrom(*definition) : nullptr;

@@ -30,6 +30,37 @@ void GenericLightToolStrategy::DrawProxy(SketchupApi::IView& view)
     view.DrawTriangles(points);
 }
 
+ToolActionList GenericLightToolStrategy::CreatePlacementTools()
+{
+    return Model()->GetActions(m_sketchup, m_factory);
+}
+
+std::unique_ptr<BoundingBox> GenericLightToolStrategy::GetExtents()
+{
+    const auto model = Model();
+    if (!model->position) {
+        return nullptr;
+    }
+    if (!model->target || !LightData()) {
+        return GetProxyExtents();
+    }
+    return boundsOf(shapeBounds());
+}
+
+void GenericLightToolStrategy::Draw(SketchupApi::IView& view)
+{
+    const auto model = Model();
+    if (!model->position) {
+        return;
+    }
+    if (!model->target || !LightData()) {
+        DrawProxy(view);
+        return;
+    }
+    drawTargetLine(view);
+    drawShape(view);
+}
+
 double GenericLightToolStrategy::targetDistance()
 {
     const auto model = Model();

@@ -24,12 +24,23 @@ public:
     }
 
     std::shared_ptr<TargetedToolModel> Model() override { return BaseModel(); }
+    // The model's point-moving actions.
+    ToolActionList CreatePlacementTools() override;
+    // None without a position; the proxy's box while there is no target (or no light of this
+    // strategy's kind); else the box of the light's shape.
+    std::unique_ptr<BoundingBox> GetExtents() override;
+    // Nothing without a position; the proxy while there is no target; else the target line and
+    // the light's shape.
+    void Draw(SketchupApi::IView& view) override;
     // The proxy's box moved by the model's transformation; none without light data.
     std::unique_ptr<BoundingBox> GetProxyExtents();
     void DrawProxy(SketchupApi::IView& view);
 
 protected:
     ~GenericLightToolStrategy() = default;
+    // The light's shape in its own frame, and its drawing, once position, target and light are there.
+    virtual std::vector<glm::dvec3> shapeBounds() { return {}; }
+    virtual void drawShape(SketchupApi::IView&) {}
     // The distance from the model's position to its target.
     double targetDistance();
     void drawTargetLine(SketchupApi::IView& view);

@@ -14,7 +14,7 @@ namespace Vistrel::Sketchup::Plugin::Tools {
 namespace {
 
 constexpr double SmallestSide = 0.3937007874015748; // 1 cm in inches
-constexpr double LargestSide = 118.11023622047244;  // 3 m in inches
+constexpr double LargestSide = 118.11023622047244; // 3 m in inches
 
 } // namespace
 
@@ -39,11 +39,6 @@ void RectangularLightToolStrategy::SetLightData(std::shared_ptr<Export::Sketchup
     m_light = std::dynamic_pointer_cast<Export::SketchupRectangularLight>(light);
 }
 
-ToolActionList RectangularLightToolStrategy::CreatePlacementTools()
-{
-    return m_model->GetActions(m_sketchup, m_factory);
-}
-
 ToolActionList RectangularLightToolStrategy::CreateEditTools()
 {
     auto actions = m_model->GetActions(m_sketchup, m_factory);
@@ -66,33 +61,18 @@ ToolActionList RectangularLightToolStrategy::CreateEditTools()
             placeAgain(m);
         }));
     actions.push_back(std::make_shared<ToolActions::RotationAction>(
-        transformation,
-        [this] { return glm::dvec3(0, m_light->Length < 15.0 ? 15.0 : m_light->Length / 4.0, 0); },
+        transformation, [this] { return glm::dvec3(0, m_light->Length < 15.0 ? 15.0 : m_light->Length / 4.0, 0); },
         [this] { return m_model->rollAngle; }, [this](double angle) { m_model->rollAngle = angle; }));
     return actions;
 }
 
-std::unique_ptr<BoundingBox> RectangularLightToolStrategy::GetExtents()
+std::vector<glm::dvec3> RectangularLightToolStrategy::shapeBounds()
 {
-    if (!m_model->position) {
-        return nullptr;
-    }
-    if (!m_model->target || !m_light) {
-        return GetProxyExtents();
-    }
-    return boundsOf(ToolUtils::CreateFrustumTriangles(m_light->Width, m_light->Length, targetDistance()));
+    return ToolUtils::CreateFrustumTriangles(m_light->Width, m_light->Length, targetDistance());
 }
 
-void RectangularLightToolStrategy::Draw(SketchupApi::IView& view)
+void RectangularLightToolStrategy::drawShape(SketchupApi::IView& view)
 {
-    if (!m_model->position) {
-        return;
-    }
-    if (!m_model->target || !m_light) {
-        DrawProxy(view);
-        return;
-    }
-    drawTargetLine(view);
     const double d = targetDistance();
     const auto outline = transformed(ToolUtils::CreateFrustumPolyLine(m_light->Width, m_light->Length, d));
     view.SetLineStipple(SketchupApi::LineStipplePattern::DashDot);

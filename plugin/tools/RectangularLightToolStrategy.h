@@ -20,13 +20,12 @@ public:
     std::shared_ptr<Export::SketchupLight> LightData() const override;
     // Holds the light when it is a rectangular light, else none.
     void SetLightData(std::shared_ptr<Export::SketchupLight> light) override;
-    ToolActionList CreatePlacementTools() override;
     ToolActionList CreateEditTools() override;
-    std::unique_ptr<BoundingBox> GetExtents() override;
-    void Draw(SketchupApi::IView& view) override;
     std::shared_ptr<TargetedToolModel> BaseModel() override { return m_model; }
 
 private:
+    std::vector<glm::dvec3> shapeBounds() override;
+    void drawShape(SketchupApi::IView& view) override;
     std::shared_ptr<TargetedToolModel> m_model;
     std::shared_ptr<Export::SketchupRectangularLight> m_light;
 };

@@ -15,7 +15,7 @@ namespace {
 
 constexpr double MetresPerInch = 0.0254;
 constexpr double NarrowestBeam = 0.2792526803190927; // 16 degrees
-constexpr double WidestBeam = 1.5707963267948966;    // 90 degrees
+constexpr double WidestBeam = 1.5707963267948966; // 90 degrees
 
 } // namespace
 
@@ -39,11 +39,6 @@ void SpotLightToolStrategy::SetLightData(std::shared_ptr<Export::SketchupLight> 
     m_light = std::dynamic_pointer_cast<Export::SketchupSpotLight>(light);
 }
 
-ToolActionList SpotLightToolStrategy::CreatePlacementTools()
-{
-    return m_model->GetActions(m_sketchup, m_factory);
-}
-
 ToolActionList SpotLightToolStrategy::CreateEditTools()
 {
     auto actions = m_model->GetActions(m_sketchup, m_factory);
@@ -63,27 +58,13 @@ std::vector<glm::dvec3> SpotLightToolStrategy::beamFan()
     return ToolUtils::CreateConeTriangleFan(d, std::tan(m_light->BeamAngle * 0.5) * d, 64);
 }
 
-std::unique_ptr<BoundingBox> SpotLightToolStrategy::GetExtents()
+std::vector<glm::dvec3> SpotLightToolStrategy::shapeBounds()
 {
-    if (!m_model->position) {
-        return nullptr;
-    }
-    if (!m_model->target || !m_light) {
-        return GetProxyExtents();
-    }
-    return boundsOf(beamFan());
+    return beamFan();
 }
 
-void SpotLightToolStrategy::Draw(SketchupApi::IView& view)
+void SpotLightToolStrategy::drawShape(SketchupApi::IView& view)
 {
-    if (!m_model->position) {
-        return;
-    }
-    if (!m_model->target || !m_light) {
-        DrawProxy(view);
-        return;
-    }
-    drawTargetLine(view);
     const auto fan = transformed(beamFan());
     view.SetDrawingColor(HighlightColor());
     view.DrawTriangleFan(fan);

@@ -99,7 +99,8 @@ TEST_F(LightToolStrategies, TheRectangularLightsHandlesFollowItsSize)
     auto& length = dynamic_cast<ToolActions::ResizeAction&>(*actions[2]);
     const glm::dvec3 end = length.GetHandleLocation(1.0);
     length.Reset({view, static_cast<int>(std::lround(end.x)), static_cast<int>(std::lround(end.y)), 0});
-    length.OnMouseMove({view, static_cast<int>(std::lround(end.x * 100)), static_cast<int>(std::lround(end.y * 100)), 0});
+    length.OnMouseMove(
+        {view, static_cast<int>(std::lround(end.x * 100)), static_cast<int>(std::lround(end.y * 100)), 0});
     EXPECT_NEAR(118.11023622047244, light.Length, 1e-9) << "held at 3 m";
     EXPECT_TRUE(rectangle.GetExtents()->isValid);
     EXPECT_EQ("Vistrel.RectangularLight", rectangle.NameForDefinition());
