@@ -18,8 +18,8 @@ ExchangeableMaterialTexture toExchangeable(const RendererApi::TextureSlotParams&
 
 } // namespace
 
-RendererApi::TextureSlotParams ExchangeableMaterialConverter::MapImportedTextureToTextureSlot(
-    const ExchangeableMaterialTexture& texture)
+RendererApi::TextureSlotParams
+ExchangeableMaterialConverter::MapImportedTextureToTextureSlot(const ExchangeableMaterialTexture& texture)
 {
     auto slot = RendererApi::TextureSlotParams::Default();
     slot.File = texture.File;

@@ -29,7 +29,8 @@ ExchangeableMaterialExporter::ExchangeableMaterialExporter(FileSystem::IFileSyst
 
 void ExchangeableMaterialExporter::ExportMaterial(const ExchangeableMaterial& material, std::string path)
 {
-    const auto bytes = ExchangeableMaterialPacker::PackMaterialPackage(material, m_textures.GetMaterialTextures(material));
+    const auto bytes =
+        ExchangeableMaterialPacker::PackMaterialPackage(material, m_textures.GetMaterialTextures(material));
     if (!bytes.empty()) {
         m_files.WriteAllBytes(path, bytes);
     }

@@ -26,7 +26,10 @@ struct MemoryArchive {
     ZPOS64_T position = 0;
 };
 
-voidpf ZCALLBACK openMemory(voidpf opaque, const void*, int) { return opaque; }
+voidpf ZCALLBACK openMemory(voidpf opaque, const void*, int)
+{
+    return opaque;
+}
 
 uLong ZCALLBACK readMemory(voidpf, voidpf stream, void* buffer, uLong size)
 {
@@ -52,17 +55,27 @@ uLong ZCALLBACK writeMemory(voidpf, voidpf stream, const void* buffer, uLong siz
     return size;
 }
 
-ZPOS64_T ZCALLBACK tellMemory(voidpf, voidpf stream) { return static_cast<MemoryArchive*>(stream)->position; }
+ZPOS64_T ZCALLBACK tellMemory(voidpf, voidpf stream)
+{
+    return static_cast<MemoryArchive*>(stream)->position;
+}
 
 long ZCALLBACK seekMemory(voidpf, voidpf stream, ZPOS64_T offset, int origin)
 {
     auto& archive = *static_cast<MemoryArchive*>(stream);
     ZPOS64_T base = 0;
     switch (origin) {
-    case ZLIB_FILEFUNC_SEEK_SET: base = 0; break;
-    case ZLIB_FILEFUNC_SEEK_CUR: base = archive.position; break;
-    case ZLIB_FILEFUNC_SEEK_END: base = archive.bytes.size(); break;
-    default: return -1;
+    case ZLIB_FILEFUNC_SEEK_SET:
+        base = 0;
+        break;
+    case ZLIB_FILEFUNC_SEEK_CUR:
+        base = archive.position;
+        break;
+    case ZLIB_FILEFUNC_SEEK_END:
+        base = archive.bytes.size();
+        break;
+    default:
+        return -1;
     }
     if (offset > archive.bytes.size() || base > archive.bytes.size() - offset) {
         return -1;
@@ -71,26 +84,32 @@ long ZCALLBACK seekMemory(voidpf, voidpf stream, ZPOS64_T offset, int origin)
     return 0;
 }
 
-int ZCALLBACK closeMemory(voidpf, voidpf) { return 0; }
-int ZCALLBACK errorMemory(voidpf, voidpf) { return 0; }
+int ZCALLBACK closeMemory(voidpf, voidpf)
+{
+    return 0;
+}
+int ZCALLBACK errorMemory(voidpf, voidpf)
+{
+    return 0;
+}
 
 zlib_filefunc64_def memoryFunctions(MemoryArchive& archive)
 {
-    return zlib_filefunc64_def{openMemory, readMemory, writeMemory, tellMemory,
+    return zlib_filefunc64_def{openMemory, readMemory,  writeMemory, tellMemory,
                                seekMemory, closeMemory, errorMemory, &archive};
 }
 
 // The characters a package's material entry name leaves out of the material's name.
 bool RemoveInvalidFilenameChars(char c)
 {
-    return c == '\\' || c == '/' || c == '<' || c == '|' || c == '>' || c == '\b' || c == '\t' || c == '\n' ||
-           c == '"' || c == '\'';
+    return c == '\\' || c == '/' || c == '<' || c == '|' || c == '>' || c == '\b' || c == '\t' || c == '\n' || c == '"'
+           || c == '\'';
 }
 
 bool canStoreEntryName(const std::string& name)
 {
-    return !(name.empty() || name.front() == '/' || name.find(':') != std::string::npos ||
-             name.find('\\') != std::string::npos);
+    return !(name.empty() || name.front() == '/' || name.find(':') != std::string::npos
+             || name.find('\\') != std::string::npos);
 }
 
 // A name that stays below the folder it is written into: relative, no "", "." or ".." component,
@@ -158,8 +177,9 @@ bool addEntry(zipFile zip, const std::string& name, const char* data, std::size_
     info.tmz_date.tm_mday = static_cast<uInt>(local.tm_mday);
     info.tmz_date.tm_mon = static_cast<uInt>(local.tm_mon);
     info.tmz_date.tm_year = static_cast<uInt>(local.tm_year + 1900);
-    if (zipOpenNewFileInZip3_64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0,
-                                -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, 0) != ZIP_OK) {
+    if (zipOpenNewFileInZip3_64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0, -MAX_WBITS,
+                                8, Z_DEFAULT_STRATEGY, nullptr, 0, 0)
+        != ZIP_OK) {
         return false;
     }
     const bool written = size == 0 || zipWriteInFileInZip(zip, data, static_cast<unsigned>(size)) == ZIP_OK;
@@ -272,8 +292,8 @@ std::pair<ExchangeableMaterial, TextureFiles> ExchangeableMaterialPacker::Unpack
     return UnpackMaterialPackageBytes(bytes);
 }
 
-std::pair<ExchangeableMaterial, TextureFiles> ExchangeableMaterialPacker::UnpackMaterialPackageBytes(
-    const std::vector<char>& bytes)
+std::pair<ExchangeableMaterial, TextureFiles>
+ExchangeableMaterialPacker::UnpackMaterialPackageBytes(const std::vector<char>& bytes)
 {
     if (bytes.empty()) {
         throw std::runtime_error("Can't open Material Package file");
@@ -307,9 +327,9 @@ std::pair<ExchangeableMaterial, TextureFiles> ExchangeableMaterialPacker::Unpack
         }
         std::string name(info.size_filename, '\0');
         unz64_file_pos position{};
-        if (unzGetCurrentFileInfo64(zip, &info, name.data(), static_cast<uLong>(name.size()), nullptr, 0, nullptr,
-                                    0) != UNZ_OK ||
-            unzGetFilePos64(zip, &position) != UNZ_OK) {
+        if (unzGetCurrentFileInfo64(zip, &info, name.data(), static_cast<uLong>(name.size()), nullptr, 0, nullptr, 0)
+                != UNZ_OK
+            || unzGetFilePos64(zip, &position) != UNZ_OK) {
             throw std::runtime_error("Wrong file entry in Material Package file");
         }
         entries.push_back({std::move(name), info, position});
@@ -323,8 +343,8 @@ std::pair<ExchangeableMaterial, TextureFiles> ExchangeableMaterialPacker::Unpack
         throw std::runtime_error("No material file found in the given package.");
     }
     std::vector<char> text;
-    if (unzGoToFilePos64(zip, &material->position) != UNZ_OK || !extractCurrent(zip, material->info, text) ||
-        text.empty()) {
+    if (unzGoToFilePos64(zip, &material->position) != UNZ_OK || !extractCurrent(zip, material->info, text)
+        || text.empty()) {
         throw std::runtime_error("Can't decompress material file from the given package.");
     }
     std::pair<ExchangeableMaterial, TextureFiles> result;
@@ -335,8 +355,8 @@ std::pair<ExchangeableMaterial, TextureFiles> ExchangeableMaterialPacker::Unpack
             continue;
         }
         std::vector<char> texture;
-        if (!isContainedEntryName(entry->name) || unzGoToFilePos64(zip, &entry->position) != UNZ_OK ||
-            !extractCurrent(zip, entry->info, texture) || texture.empty()) {
+        if (!isContainedEntryName(entry->name) || unzGoToFilePos64(zip, &entry->position) != UNZ_OK
+            || !extractCurrent(zip, entry->info, texture) || texture.empty()) {
             throw std::runtime_error("Can't decompress texture from the given package.");
         }
         result.second[entry->name] = std::move(texture);

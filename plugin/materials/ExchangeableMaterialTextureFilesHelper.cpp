@@ -9,8 +9,8 @@
 
 namespace Vistrel::FileFormats::ExchangeableMaterials {
 
-std::vector<std::string> ExchangeableMaterialTextureFilesHelper::CollectTexturesFiles(
-    const ExchangeableMaterial& material)
+std::vector<std::string>
+ExchangeableMaterialTextureFilesHelper::CollectTexturesFiles(const ExchangeableMaterial& material)
 {
     std::vector<std::string> files;
     for (const auto* slot :
@@ -49,8 +49,9 @@ std::string ExchangeableMaterialTextureFilesHelper::HashTexture(const std::vecto
     return text;
 }
 
-std::pair<std::string, std::string> ExchangeableMaterialTextureFilesHelper::GetTexturePathAndHash(
-    std::string folder, std::string name, const std::vector<char>& bytes)
+std::pair<std::string, std::string>
+ExchangeableMaterialTextureFilesHelper::GetTexturePathAndHash(std::string folder, std::string name,
+                                                              const std::vector<char>& bytes)
 {
     auto hash = HashTexture(bytes);
     auto path = System::IO::Path::Combine(folder, hash, name);

@@ -11,7 +11,8 @@ namespace Vistrel::Sketchup::Plugin::CustomMaterials {
 std::int64_t SketchupMaterialImporter::ImportMaterialAsync(const std::string& name,
                                                            const ExchangeableMaterial& material)
 {
-    const auto exported = FileFormats::ExchangeableMaterials::ExchangeableMaterialConverter::ConvertToExportedMaterial(material);
+    const auto exported =
+        FileFormats::ExchangeableMaterials::ExchangeableMaterialConverter::ConvertToExportedMaterial(material);
     std::shared_ptr<SketchupApi::IMaterial> target;
     if (auto existing = GetNativeMaterial(name)) {
         target = m_worker.UpdateAndImport(existing, exported);

@@ -29,7 +29,10 @@ using namespace Vistrel;
 using namespace Vistrel::FileFormats::ExchangeableMaterials;
 namespace fs = std::filesystem;
 
-std::vector<char> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<char> bytesOf(const std::string& text)
+{
+    return {text.begin(), text.end()};
+}
 
 std::vector<char> readFile(const fs::path& path)
 {
@@ -75,8 +78,8 @@ std::vector<char> buildArchive(const std::vector<RawEntry>& entries, const fs::p
             }
             EXPECT_EQ(ZIP_OK, zipCloseFileInZip(zip));
         } else {
-            EXPECT_EQ(ZIP_OK, zipOpenNewFileInZip2_64(zip, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                                      0, 0, 1, 0));
+            EXPECT_EQ(ZIP_OK,
+                      zipOpenNewFileInZip2_64(zip, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 1, 0));
             EXPECT_EQ(ZIP_OK, zipWriteInFileInZip(zip, e.data.data(), static_cast<unsigned>(e.data.size())));
             EXPECT_EQ(ZIP_OK, zipCloseFileInZipRaw64(zip, static_cast<ZPOS64_T>(e.claimedSize),
                                                      crc32(0, reinterpret_cast<const Bytef*>(e.data.data()),
@@ -98,10 +101,11 @@ TEST(ExchangeableMaterialText, ADefaultRecordWritesEveryKeyInRecordOrder)
                              "    \"File\": \"\",\n    \"Transformation\": [\n      1.0,\n",
                              0));
     EXPECT_EQ('}', text.back());
-    const char* keys[] = {"Version", "Name", "Type", "DoubleSided", "DiffuseColor", "DiffuseTexture", "ImageFade",
-                          "Opacity", "MaskTexture", "TintColor", "IsSolidGlass", "EmissiveColor", "EmissiveStrength",
-                          "BumpTexture", "BumpAmount", "BumpMapType", "Roughness", "RoughnessTexture", "Metallic",
-                          "Specular", "Refraction", "GrassParameters", "WaterParameters"};
+    const char* keys[] = {
+        "Version",          "Name",        "Type",        "DoubleSided",     "DiffuseColor",   "DiffuseTexture",
+        "ImageFade",        "Opacity",     "MaskTexture", "TintColor",       "IsSolidGlass",   "EmissiveColor",
+        "EmissiveStrength", "BumpTexture", "BumpAmount",  "BumpMapType",     "Roughness",      "RoughnessTexture",
+        "Metallic",         "Specular",    "Refraction",  "GrassParameters", "WaterParameters"};
     std::size_t at = 0;
     for (const char* key : keys) {
         const auto found = text.find(std::string("\n  \"") + key + "\": ", at);
@@ -170,7 +174,9 @@ TEST(ExchangeableMaterialText, ReadsAndRepairsTextsAsTheTableSays)
         {"other version", R"({"Version":7})", true, [](auto&) {}},
         {"short colour", R"({"DiffuseColor":[0.5,0.5]})", true, nullptr},
         {"long colour", R"({"DiffuseColor":[0.5,0.5,0.5,9]})", true,
-         [](auto& m) { m.DiffuseColor = {0.5f, 0.5f, 0.5f}; }},
+         [](auto& m) {
+             m.DiffuseColor = {0.5f, 0.5f, 0.5f};
+         }},
         {"texture not an object", R"({"DiffuseTexture":"x"})", true, [](auto&) {}},
         {"number as boolean", R"({"DoubleSided":1})", true, nullptr},
         {"boolean as number", R"({"Opacity":true})", true, [](auto& m) { m.Opacity = 1; }},
@@ -251,9 +257,11 @@ TEST(MaterialPackage, NumbersTexturesThatShareAFileName)
     };
     const std::vector<Case> cases = {
         {{{"/p/a.png", bytesOf("1")}, {"/q/a.png", bytesOf("2")}, {"/r/b.png", bytesOf("3")}},
-         {"a1.png", "a2.png", "b.png"}, "a2.png"},
+         {"a1.png", "a2.png", "b.png"},
+         "a2.png"},
         {{{"/p/a.png", bytesOf("1")}, {"/q/a.png", bytesOf("2")}, {"/s/a1.png", bytesOf("4")}},
-         {"a1.png", "a2.png", "a3.png"}, "a3.png"},
+         {"a1.png", "a2.png", "a3.png"},
+         "a3.png"},
     };
     for (const auto& c : cases) {
         ExchangeableMaterial m;
@@ -272,8 +280,8 @@ TEST(MaterialPackage, NumbersTexturesThatShareAFileName)
     // The fourth file keeps its own name when it does not clash.
     ExchangeableMaterial m;
     m.Name = "m";
-    const auto [read, textures] = ExchangeableMaterialPacker::UnpackMaterialPackageBytes(
-        ExchangeableMaterialPacker::PackMaterialPackage(
+    const auto [read, textures] =
+        ExchangeableMaterialPacker::UnpackMaterialPackageBytes(ExchangeableMaterialPacker::PackMaterialPackage(
             m, {{"/p/a.png", bytesOf("1")}, {"/q/a.png", bytesOf("2")}, {"/s/a1.png", bytesOf("4")}}));
     EXPECT_EQ(bytesOf("1"), textures.at("a2.png"));
     EXPECT_EQ(bytesOf("2"), textures.at("a3.png"));
@@ -406,11 +414,11 @@ TEST(MaterialPackageTextures, ImportWritesEachTextureOnceAndReportsChangedFiles)
     f.exporter->ExportMaterial(m, package);
     ASSERT_TRUE(fs::exists(package));
 
-    const auto target = f.home / "Vistrel/ImportedTextures" /
-                        ExchangeableMaterialTextureFilesHelper::HashTexture(bytesOf("grain")) / "wood.jpg";
-    EXPECT_EQ(target.string(), f.exporter->DefaultImportedTexturesPath() + "/" +
-                                   ExchangeableMaterialTextureFilesHelper::HashTexture(bytesOf("grain")) +
-                                   "/wood.jpg");
+    const auto target = f.home / "Vistrel/ImportedTextures"
+                        / ExchangeableMaterialTextureFilesHelper::HashTexture(bytesOf("grain")) / "wood.jpg";
+    EXPECT_EQ(target.string(), f.exporter->DefaultImportedTexturesPath() + "/"
+                                   + ExchangeableMaterialTextureFilesHelper::HashTexture(bytesOf("grain"))
+                                   + "/wood.jpg");
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         ExchangeableMaterial imported;
@@ -513,8 +521,8 @@ TEST(ExchangeableMaterialConversion, TypeNumbersOutsideTheirRangeAreRefused)
     } catch (const std::invalid_argument& e) {
         EXPECT_STREQ("VistrelMaterialType -1 not mapped.", e.what());
     }
-    EXPECT_EQ(4, static_cast<int>(VistrelMaterialTypeConverter::ConvertFromRenderingApiMaterialType(
-                     RendererApi::MaterialType{4})));
+    EXPECT_EQ(4, static_cast<int>(
+                     VistrelMaterialTypeConverter::ConvertFromRenderingApiMaterialType(RendererApi::MaterialType{4})));
     try {
         VistrelMaterialTypeConverter::ConvertFromRenderingApiMaterialType(RendererApi::MaterialType{5});
         ADD_FAILURE();
