@@ -130,6 +130,21 @@ protected:
         object.object = CustomObjects::Light::Spot{luminosity, degrees, std::move(ies)};
         return object;
     }
+    // The running placement tool given its points: where the light sits, then where it shines,
+    // along +x on the ground. Each follows the mouse, a click starts its rubber band and a second
+    // click puts it down.
+    static void placeOnTheGround()
+    {
+        Eval(R"(
+          v = $lit.active_view
+          [[30, 40, 0], [80, 40, 0]].each do |p|
+            s = v.screen_coords(Geom::Point3d.new(*p))
+            tool = $lit.tools.active_tool
+            tool.onMouseMove(0, s.x.round, s.y.round, v)
+            2.times { tool.onLButtonDown(0, s.x.round, s.y.round, v) }
+          end
+        )");
+    }
     std::string storedLight() { return EvalString("$lamp.get_attribute('Vistrel.Light', 'LightData').to_s"); }
 
     Sketchup::SketchupApi::RubyImpl::Sketchup host;
@@ -234,17 +249,7 @@ TEST_F(LightEditing, APlacedLightIsWrittenInOneStepAndBecomesTheEditedOne)
         panel.calls.clear();
         handler().create(c.type);
         ASSERT_NE("nil", EvalString("$lit.tools.active_tool.inspect"));
-        // Where the light sits, then where it shines: along +x on the ground. Each point follows
-        // the mouse, a click starts its rubber band and a second click puts it down.
-        Eval(R"(
-          v = $lit.active_view
-          [[30, 40, 0], [80, 40, 0]].each do |p|
-            s = v.screen_coords(Geom::Point3d.new(*p))
-            tool = $lit.tools.active_tool
-            tool.onMouseMove(0, s.x.round, s.y.round, v)
-            2.times { tool.onLButtonDown(0, s.x.round, s.y.round, v) }
-          end
-        )");
+        placeOnTheGround();
         EXPECT_TRUE(entryHandler().EditTool().OnStack()) << "the placement tool hands over to the move tool";
         EXPECT_EQ(1, EvalLong("$lit.tools.stack.length"));
         Eval("$lit.tools.active_tool.onCancel(0, $lit.active_view)");
@@ -377,15 +382,7 @@ TEST_F(LightEditing, APlacementTheHostRefusesToRecordCreatesNothing)
     Eval("def $lit.start_operation(*) = false");
     handler().create(CustomObjects::CustomObject::Type::Rectangular);
     // The host's click callback reports the tool's error ("Could not start operation") and goes on.
-    Eval(R"(
-      v = $lit.active_view
-      [[30, 40, 0], [80, 40, 0]].each do |p|
-        s = v.screen_coords(Geom::Point3d.new(*p))
-        tool = $lit.tools.active_tool
-        tool.onMouseMove(0, s.x.round, s.y.round, v)
-        2.times { tool.onLButtonDown(0, s.x.round, s.y.round, v) }
-      end
-    )");
+    placeOnTheGround();
     EXPECT_EQ(0, EvalLong("$lit.tools.stack.length")) << "the placement tool has left";
     EXPECT_FALSE(entryHandler().Provider().EditedLight());
     EXPECT_EQ(0, EvalLong("$lit.definitions.to_a.count { |d| d.name == 'Vistrel.RectangularLight' }"));
