@@ -29,7 +29,7 @@ CustomMaterialsViewModel::CustomMaterialsViewModel(
     SketchupMaterialEntryProvider& provider, SketchupMaterialEntrySelectionHandler& selection,
     SketchupTextureSlotLoader& slots, FileFormats::ExchangeableMaterials::ExchangeableMaterialExporter& exporter,
     SketchupMaterialImporter& importer, Export::ISketchupMaterialParser& packageParser,
-    std::shared_ptr<SketchupApi::IModel> model, ILogger& logger)
+    FileSystem::IFileSystemProvider& files, std::shared_ptr<SketchupApi::IModel> model, ILogger& logger)
     : m_panel(std::move(panel))
     , m_windows(std::move(windows))
     , m_worker(worker)
@@ -39,6 +39,7 @@ CustomMaterialsViewModel::CustomMaterialsViewModel(
     , m_exporter(exporter)
     , m_importer(importer)
     , m_packageParser(packageParser)
+    , m_legacyMasks(files)
     , m_model(std::move(model))
     , m_logger(logger)
     , m_albedo(slots)
@@ -342,6 +343,7 @@ std::shared_ptr<ExportedMaterial> CustomMaterialsViewModel::CreateExportedMateri
     }
     auto exported = m_packageParser.ParseCustomMaterial(*m_current, *CreateCustomMaterial(), true);
     if (exported) {
+        m_legacyMasks.ExtractMask(*exported);
         StripImplicitTransformation(*exported);
     }
     return exported;

@@ -10,6 +10,7 @@
 
 #include "CustomMaterialsViewModelWorker.h"
 #include "ExchangeableMaterialExporter.h"
+#include "LegacyTextureMaskExtraction.h"
 #include "SketchupMaterialImporter.h"
 #include "SketchupMaterialEntryProvider.h"
 #include "SketchupMaterialEntrySelectionHandler.h"
@@ -39,7 +40,8 @@ public:
                              SketchupMaterialEntrySelectionHandler& selection, SketchupTextureSlotLoader& slots,
                              FileFormats::ExchangeableMaterials::ExchangeableMaterialExporter& exporter,
                              SketchupMaterialImporter& importer, Export::ISketchupMaterialParser& packageParser,
-                             std::shared_ptr<SketchupApi::IModel> model, ILogger& logger);
+                             FileSystem::IFileSystemProvider& files, std::shared_ptr<SketchupApi::IModel> model,
+                             ILogger& logger);
     ~CustomMaterialsViewModel();
     CustomMaterialsViewModel(const CustomMaterialsViewModel&) = delete;
     CustomMaterialsViewModel& operator=(const CustomMaterialsViewModel&) = delete;
@@ -94,6 +96,7 @@ private:
     SketchupMaterialImporter& m_importer;
     // Takes texture files as they are, for packages.
     Export::ISketchupMaterialParser& m_packageParser;
+    Materials::Textures::LegacyTextureMaskExtraction m_legacyMasks;
     std::shared_ptr<SketchupApi::IModel> m_model;
     ILogger& m_logger;
 

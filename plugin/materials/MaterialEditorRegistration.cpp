@@ -26,7 +26,7 @@ struct ModelMaterialEditor {
         , exporter(files, company)
         , importer(worker, entry.Model())
         , editor(entry.Follow().materialsPanel, entry.Follow().windowManagement, worker, source, provider, selection,
-                 slots, exporter, importer, entry.PackageMaterialParser(), entry.Model(), entry.Logger())
+                 slots, exporter, importer, entry.PackageMaterialParser(), files, entry.Model(), entry.Logger())
     {
     }
 

@@ -9,11 +9,13 @@
 #include "MaterialTypeConverterExtensions.h"
 #include "VistrelMaterialTypeConverter.h"
 #include "CompanyDirectoryProvider.h"
+#include "LegacyTextureMaskExtraction.h"
 
 #include "io/NativeFileSystemProvider.h"
 
 #include <TestEnvironment.h>
 #include <gtest/gtest.h>
+#include <FreeImage.h>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
@@ -466,6 +468,58 @@ TEST(MaterialPackageTextures, ImportFollowsTheEditorsFolderAndLeavesItAloneWitho
     plain.Name = "a:b";
     f.exporter->ExportMaterial(plain, (f.folder / "colon.vmp").string());
     EXPECT_FALSE(fs::exists(f.folder / "colon.vmp"));
+}
+
+TEST(LegacyTextureMask, TheDiffuseAlphaBecomesAMaskPictureOfItsOwn)
+{
+    const auto folder = freshFolder("legacy-mask");
+    // A 2 by 1 picture whose alpha is 0 and 255, and one without alpha.
+    FIBITMAP* rgba = FreeImage_Allocate(2, 1, 32);
+    BYTE* row = FreeImage_GetScanLine(rgba, 0);
+    row[FI_RGBA_ALPHA] = 0;
+    row[4 + FI_RGBA_ALPHA] = 255;
+    const auto leaf = (folder / "leaf.png").string();
+    ASSERT_TRUE(FreeImage_Save(FIF_PNG, rgba, leaf.c_str(), 0));
+    FreeImage_Unload(rgba);
+    FIBITMAP* rgb = FreeImage_Allocate(2, 1, 24);
+    const auto opaque = (folder / "opaque.png").string();
+    ASSERT_TRUE(FreeImage_Save(FIF_PNG, rgb, opaque.c_str(), 0));
+    FreeImage_Unload(rgb);
+    writeFile(folder / "notes.png", bytesOf("not a picture"));
+
+    FileSystem::NativeFileSystemProvider files;
+    Materials::Textures::LegacyTextureMaskExtraction masks(files);
+    const auto material = [](const std::string& diffuse, const std::string& mask) {
+        ExportedMaterial m;
+        m.Textures.DiffuseTexture.File = diffuse;
+        m.Textures.DiffuseTexture.Transformation[0] = 3;
+        m.Textures.MaskTexture.File = mask;
+        m.Textures.MaskTexture.IsInverted = true;
+        return m;
+    };
+    auto legacy = material(leaf, leaf);
+    masks.ExtractMask(legacy);
+    const auto& mask = legacy.Textures.MaskTexture;
+    ASSERT_NE(leaf, mask.File);
+    EXPECT_EQ(".png", fs::path(mask.File).extension());
+    EXPECT_FALSE(mask.IsInverted);
+    EXPECT_EQ(3.0f, mask.Transformation[0]) << "placed like the diffuse picture";
+    FIBITMAP* written = FreeImage_Load(FIF_PNG, mask.File.c_str(), 0);
+    ASSERT_NE(nullptr, written);
+    EXPECT_EQ(8u, FreeImage_GetBPP(written));
+    EXPECT_EQ(0, FreeImage_GetScanLine(written, 0)[0]);
+    EXPECT_EQ(255, FreeImage_GetScanLine(written, 0)[1]);
+    FreeImage_Unload(written);
+
+    for (const auto& [diffuse, maskFile] : std::vector<std::pair<std::string, std::string>>{
+             {leaf, opaque}, {opaque, opaque}, {(folder / "notes.png").string(), (folder / "notes.png").string()}}) {
+        auto unchanged = material(diffuse, maskFile);
+        masks.ExtractMask(unchanged);
+        EXPECT_EQ(maskFile, unchanged.Textures.MaskTexture.File) << diffuse;
+        EXPECT_TRUE(unchanged.Textures.MaskTexture.IsInverted);
+    }
+    auto missing = material((folder / "gone.png").string(), (folder / "gone.png").string());
+    EXPECT_ANY_THROW(masks.ExtractMask(missing)) << "the provider's read error passes";
 }
 
 // ---------------------------------------------------------------------------------------------
