@@ -446,6 +446,29 @@ TEST(BitmapTools, FuzzSeeds)
     }
 }
 
+// The open models' editors with the plug-in's end of a real link, for a peer process to drive.
+struct EditorOverTheLink {
+    EditorOverTheLink() { end.plugin.materials = models.MaterialsHandler(); }
+
+    PluginEndOverTheLink end;
+    Observers::RenderModels models{
+        end.logger,
+        end.host,
+        end.instance,
+        end.liveUpdates,
+        {},
+        [] {},
+        [] {},
+        Observers::CameraFollow{&end.host,
+                                &end.cameraSync,
+                                [] { return static_cast<ViewManagement::IViewManagementVISTREL*>(nullptr); },
+                                {},
+                                nullptr,
+                                [this] { return end.glue.WindowManagement(); },
+                                [this] { return end.glue.MaterialsVISTREL(); }},
+        Observers::RegisteredModelEditors()};
+};
+
 TEST(MaterialEditorAcrossProcesses, TheApplicationsEditorRecoloursAndSavesAHostMaterial)
 {
     Localization::ResourceManager::InitializeWithLanguage(
@@ -458,19 +481,9 @@ TEST(MaterialEditorAcrossProcesses, TheApplicationsEditorRecoloursAndSavesAHostM
       $slate.color = Sketchup::Color.new(90, 90, 100)
       $roof.material = $slate
     )");
-    PluginEndOverTheLink end;
-    auto& [host, channel, logger, cameraSync, liveUpdates, plugin, version, glue, instance] = end;
-    Observers::RenderModels models(
-        logger, host, instance, liveUpdates, {}, [] {}, [] {},
-        Observers::CameraFollow{&host,
-                                &cameraSync,
-                                [] { return static_cast<ViewManagement::IViewManagementVISTREL*>(nullptr); },
-                                {},
-                                nullptr,
-                                [&glue] { return glue.WindowManagement(); },
-                                [&glue] { return glue.MaterialsVISTREL(); }},
-        Observers::RegisteredModelEditors());
-    plugin.materials = models.MaterialsHandler();
+    EditorOverTheLink over;
+    auto& [host, channel, logger, cameraSync, liveUpdates, plugin, version, glue, instance] = over.end;
+    auto& models = over.models;
 
     ApplicationEndProcess application(channel, "materials-across-report.txt", "materials");
     ASSERT_TRUE(application.started());
@@ -495,4 +508,39 @@ TEST(MaterialEditorAcrossProcesses, TheApplicationsEditorRecoloursAndSavesAHostM
         return line.rfind("AddMaterial ", 0) == 0 && line.find(",0.0392,0.0784,0.1176,") != std::string::npos;
     })) << "the preview's colour reached the renderer's world";
     Eval("$roofed.close");
+}
+
+TEST(MaterialEditorAcrossProcesses, TheApplicationExportsAMaterialAsAPackageAndImportsItAgain)
+{
+    Localization::ResourceManager::InitializeWithLanguage(
+        (vistrel::testing::sourceDir() / "plugin/data/vistrel_plugin/Localization").string(), "en-US");
+    Eval(R"(
+      $quarry = Sketchup.new_model('Quarry', '')
+      $wall = $quarry.entities.add_face([0, 0, 0], [100, 0, 0], [100, 100, 0])
+      $slate = $quarry.materials.add('Slate')
+      $slate.color = Sketchup::Color.new(90, 90, 100)
+      $wall.material = $slate
+    )");
+    EditorOverTheLink over;
+    auto& [host, channel, logger, cameraSync, liveUpdates, plugin, version, glue, instance] = over.end;
+    ApplicationEndProcess application(channel, "packages-across-report.txt", "packages");
+    ASSERT_TRUE(application.started());
+    instance.Start();
+    ASSERT_TRUE(over.models.EnsureActiveModelIsRendered());
+    consumeUntil(glue.link(), [] { return EvalLong("$quarry.materials.length") == 2; });
+    EXPECT_EQ("Slate copy", EvalString("$quarry.materials.current.name"));
+    EXPECT_EQ("Color(90, 90, 100, 255)", EvalString("$quarry.materials['Slate copy'].color.inspect"))
+        << "the package carried the colour";
+
+    glue.WindowManagement()->close();
+    const std::optional<int> ended = application.waitForEnd();
+    ASSERT_TRUE(ended.has_value()) << "the application end did not finish";
+    const auto lines = application.reportLines();
+    const auto count = [&lines](const std::string& line) { return std::count(lines.begin(), lines.end(), line); };
+    EXPECT_EQ(1, count("ImportFinished")) << testing::PrintToString(lines);
+    EXPECT_LE(2, count("UpdateSelected 90,90,100")) << "the original, then its copy";
+    EXPECT_EQ(0, std::count_if(lines.begin(), lines.end(),
+                               [](const std::string& line) { return line.rfind("showErrorMessage", 0) == 0; }));
+    EXPECT_TRUE(std::filesystem::exists(vistrel::testing::runRoot() / "packages-across-report.txt.vmat"));
+    Eval("$quarry.close");
 }
