@@ -1,10 +1,14 @@
 #include "CustomMaterialsViewModel.h"
 
+#include "ExchangeableMaterialConverter.h"
+
 #include "api/IMaterial.h"
 #include "api/IMaterials.h"
 #include "api/IModel.h"
 #include "localization/Localization.h"
 #include "log/ILogger.h"
+#include "materials/ISketchupMaterialParser.h"
+#include "records/ExportedMaterial.h"
 
 #include <algorithm>
 
@@ -20,18 +24,22 @@ enum Aspect { Albedo, Illumination, Transparency, Bump, Reflective, Water, Grass
 
 } // namespace
 
-CustomMaterialsViewModel::CustomMaterialsViewModel(PanelSender panel, WindowSender windows,
-                                                   CustomMaterialsViewModelWorker& worker, IMaterialSource& source,
-                                                   SketchupMaterialEntryProvider& provider,
-                                                   SketchupMaterialEntrySelectionHandler& selection,
-                                                   SketchupTextureSlotLoader& slots,
-                                                   std::shared_ptr<SketchupApi::IModel> model, ILogger& logger)
+CustomMaterialsViewModel::CustomMaterialsViewModel(
+    PanelSender panel, WindowSender windows, CustomMaterialsViewModelWorker& worker, IMaterialSource& source,
+    SketchupMaterialEntryProvider& provider, SketchupMaterialEntrySelectionHandler& selection,
+    SketchupTextureSlotLoader& slots, FileFormats::ExchangeableMaterials::ExchangeableMaterialExporter& exporter,
+    SketchupMaterialImporter& importer, Export::ISketchupMaterialParser& packageParser,
+    FileSystem::IFileSystemProvider& files, std::shared_ptr<SketchupApi::IModel> model, ILogger& logger)
     : m_panel(std::move(panel))
     , m_windows(std::move(windows))
     , m_worker(worker)
     , m_source(source)
     , m_provider(provider)
     , m_selection(selection)
+    , m_exporter(exporter)
+    , m_importer(importer)
+    , m_packageParser(packageParser)
+    , m_legacyMasks(files)
     , m_model(std::move(model))
     , m_logger(logger)
     , m_albedo(slots)
@@ -286,17 +294,76 @@ void CustomMaterialsViewModel::UpdateEntry(const Materials::Listing::MaterialEnt
 
 void CustomMaterialsViewModel::ImportMaterialAsync(const Materials::ImportData& data)
 {
-    m_logger.Log(LogLevel::Warning, "Material packages cannot be imported in this build: " + data.packageFile);
-    if (auto* panel = m_panel ? m_panel() : nullptr) {
-        panel->ImportFinished();
+    auto* panel = m_panel ? m_panel() : nullptr;
+    try {
+        ExchangeableMaterial material;
+        const auto conflict = m_exporter.TryImportMaterial(data.packageFile, data.overwriteFiles, material);
+        if (!conflict.empty()) {
+            if (panel) {
+                panel->ImportRequestOverwrite(conflict);
+            }
+            return;
+        }
+        const auto id = m_importer.ImportMaterialAsync(data.materialName, material);
+        RefreshMaterial(MaterialEntryId{id});
+        if (panel) {
+            panel->ImportFinished();
+        }
+        UpdateSelectedMaterial(m_selected, false);
+    } catch (const std::exception& error) {
+        m_logger.Log(LogLevel::Error, std::string("Unable to import material package: ") + error.what());
+        if (panel) {
+            panel->ImportFinished();
+        }
+        showError(error.what());
     }
-    showError("Material packages cannot be imported in this build.");
 }
 
 void CustomMaterialsViewModel::ExportMaterialAsync(const std::string& path)
 {
-    m_logger.Log(LogLevel::Warning, "Material packages cannot be exported in this build: " + path);
-    showError("Material packages cannot be exported in this build.");
+    try {
+        const auto exported = CreateExportedMaterial();
+        if (!exported) {
+            return;
+        }
+        m_exporter.ExportMaterial(
+            FileFormats::ExchangeableMaterials::ExchangeableMaterialConverter::ConvertToExchangeableMaterial(*exported,
+                                                                                                             m_name),
+            path);
+    } catch (const std::exception& error) {
+        m_logger.Log(LogLevel::Error, std::string("Unable to export material package: ") + error.what());
+        showError(error.what());
+    }
+}
+
+std::shared_ptr<ExportedMaterial> CustomMaterialsViewModel::CreateExportedMaterial()
+{
+    if (!m_current || m_current->IsDeleted()) {
+        return nullptr;
+    }
+    auto exported = m_packageParser.ParseCustomMaterial(*m_current, *CreateCustomMaterial(), true);
+    if (exported) {
+        m_legacyMasks.ExtractMask(*exported);
+        StripImplicitTransformation(*exported);
+    }
+    return exported;
+}
+
+void CustomMaterialsViewModel::StripImplicitTransformation(ExportedMaterial& exported) const
+{
+    const std::pair<const MaterialViewModelBase*,
+                    std::pair<const Materials::Textures::TextureSlotData*, RendererApi::TextureSlotParams*>>
+        pairs[] = {
+            {&m_albedo, {&m_albedo.Record.DiffuseTexture, &exported.Textures.DiffuseTexture}},
+            {&m_transparency, {&m_transparency.Record.MaskTexture, &exported.Textures.MaskTexture}},
+            {&m_bump, {&m_bump.Record.BumpTexture, &exported.Textures.BumpTexture}},
+            {&m_reflective, {&m_reflective.Record.RoughnessTexture, &exported.Textures.RoughnessTexture}},
+        };
+    for (const auto& [aspect, slots] : pairs) {
+        if (aspect->Available && !slots.first->FilePath.empty() && !slots.first->UseExplicitTransformation) {
+            slots.second->Transformation.fill(0.0f);
+        }
+    }
 }
 
 Values CustomMaterialsViewModel::CreateCustomMaterial()

@@ -4,10 +4,14 @@
 // change, save) with the host's materials. The loaded material is the host's current one; values
 // from the application only preview in the renderer until they are saved (an explicit save, a
 // change of the current material, a selection from the application). Answers go back through the
-// materials sender, which may be none while the application is not running. Packages cannot be
-// imported or exported yet: the designer is told so. Main thread only.
+// materials sender, which may be none while the application is not running. Exports write a
+// material package of the loaded values; imports write a package's material into the host.
+// Main thread only.
 
 #include "CustomMaterialsViewModelWorker.h"
+#include "ExchangeableMaterialExporter.h"
+#include "LegacyTextureMaskExtraction.h"
+#include "SketchupMaterialImporter.h"
 #include "SketchupMaterialEntryProvider.h"
 #include "SketchupMaterialEntrySelectionHandler.h"
 #include "SketchupMaterialViewModels.h"
@@ -34,7 +38,10 @@ public:
     CustomMaterialsViewModel(PanelSender panel, WindowSender windows, CustomMaterialsViewModelWorker& worker,
                              IMaterialSource& source, SketchupMaterialEntryProvider& provider,
                              SketchupMaterialEntrySelectionHandler& selection, SketchupTextureSlotLoader& slots,
-                             std::shared_ptr<SketchupApi::IModel> model, ILogger& logger);
+                             FileFormats::ExchangeableMaterials::ExchangeableMaterialExporter& exporter,
+                             SketchupMaterialImporter& importer, Export::ISketchupMaterialParser& packageParser,
+                             FileSystem::IFileSystemProvider& files, std::shared_ptr<SketchupApi::IModel> model,
+                             ILogger& logger);
     ~CustomMaterialsViewModel();
     CustomMaterialsViewModel(const CustomMaterialsViewModel&) = delete;
     CustomMaterialsViewModel& operator=(const CustomMaterialsViewModel&) = delete;
@@ -46,7 +53,7 @@ public:
     void UpdateEntry(const Materials::Listing::MaterialEntry& entry) override;
     void ImportMaterialAsync(const Materials::ImportData& data) override;
     void ExportMaterialAsync(const std::string& path) override;
-    void SetImportedTexturesPath(const std::string& path) override { m_importedTexturesPath = path; }
+    void SetImportedTexturesPath(const std::string& path) override { m_exporter.importedTexturesPath = path; }
 
     // Loads a material (none clears); with saveFirst, unsaved values of the loaded one are saved.
     void Load(std::shared_ptr<SketchupApi::IMaterial> material, bool saveFirst);
@@ -60,7 +67,7 @@ public:
     Materials::VistrelMaterialType Type() const { return m_type; }
     bool HasUnsavedChanges() const { return m_unsaved; }
     Materials::Listing::MaterialEntryId SelectedId() const { return m_selected; }
-    const std::string& ImportedTexturesPath() const { return m_importedTexturesPath; }
+    const std::string& ImportedTexturesPath() const { return m_exporter.importedTexturesPath; }
     // Whether the material type shows the aspect (0 albedo ... 7 carpet).
     bool Available(int aspect) const { return m_bases[aspect]->Available; }
 
@@ -73,6 +80,9 @@ private:
     void RefreshMaterial(Materials::Listing::MaterialEntryId id);
     void SendToVistrel();
     void SaveMaterial();
+    // The loaded values as an exported material, with implicit texture sizes cleared.
+    std::shared_ptr<ExportedMaterial> CreateExportedMaterial();
+    void StripImplicitTransformation(ExportedMaterial& exported) const;
     void showError(const std::string& text);
     static std::string noSelectionName();
 
@@ -82,6 +92,11 @@ private:
     IMaterialSource& m_source;
     SketchupMaterialEntryProvider& m_provider;
     SketchupMaterialEntrySelectionHandler& m_selection;
+    FileFormats::ExchangeableMaterials::ExchangeableMaterialExporter& m_exporter;
+    SketchupMaterialImporter& m_importer;
+    // Takes texture files as they are, for packages.
+    Export::ISketchupMaterialParser& m_packageParser;
+    Materials::Textures::LegacyTextureMaskExtraction m_legacyMasks;
     std::shared_ptr<SketchupApi::IModel> m_model;
     ILogger& m_logger;
 
@@ -104,7 +119,6 @@ private:
     bool m_doubleSided = false;
     std::shared_ptr<SketchupApi::IMaterial> m_current;
     LoadState m_state = LoadState::NoMaterial;
-    std::string m_importedTexturesPath;
 
     XSystem::EventHandler<Materials::Listing::MaterialEntryChangeEventArgs>::Listener m_entryListener;
     XSystem::EventHandler<XSystem::EventArgs>::Listener m_collectionListener;

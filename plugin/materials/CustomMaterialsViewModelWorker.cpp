@@ -3,6 +3,7 @@
 #include "BitmapTools.h"
 
 #include "api/IMaterial.h"
+#include "api/IMaterials.h"
 #include "api/IModel.h"
 #include "api/ITexture.h"
 #include "attributes/SketchupMaterialAttributeSerializer.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cctype>
 #include <set>
+#include <stdexcept>
 
 namespace Vistrel::Sketchup::Plugin::CustomMaterials {
 
@@ -224,6 +226,49 @@ void CustomMaterialsViewModelWorker::SendToVistrel(const Values& values, const M
     if (root) {
         (void)m_view.SendDiffUpdate(std::make_shared<ExportedModelInstance>(*root), m_materials.AllMaterials());
     }
+}
+
+void CustomMaterialsViewModelWorker::ImportMaterial(const ExportedMaterial& exported, const MaterialPtr& material)
+{
+    auto values =
+        std::make_shared<Export::SketchupMaterial>(m_parser.CreateCustomMaterialFromExportedMaterial(exported));
+    UpdateNativeMaterial(nullptr, *values, *material, true);
+    m_attributes.WriteTo(values, material);
+}
+
+CustomMaterialsViewModelWorker::MaterialPtr CustomMaterialsViewModelWorker::importTransaction(
+    SketchupApi::IModel& model, const std::function<MaterialPtr()>& target, const ExportedMaterial& exported)
+{
+    model.StartOperation(Localization::SketchUp::MaterialEdit_Import_UndoStep_Name(), false);
+    try {
+        MaterialPtr material = target();
+        if (!material) {
+            throw std::runtime_error("The imported material could not be added to the model");
+        }
+        ImportMaterial(exported, material);
+        model.CommitOperation();
+        model.Materials()->SetCurrent(material);
+        return material;
+    } catch (...) {
+        model.AbortOperation();
+        throw;
+    }
+}
+
+CustomMaterialsViewModelWorker::MaterialPtr
+CustomMaterialsViewModelWorker::UpdateAndImport(const MaterialPtr& material, const ExportedMaterial& exported)
+{
+    return importTransaction(
+        *material->Model(), [&material] { return material; }, exported);
+}
+
+CustomMaterialsViewModelWorker::MaterialPtr
+CustomMaterialsViewModelWorker::CreateAndImport(SketchupApi::IModel& model, const std::string& name,
+                                                const ExportedMaterial& exported,
+                                                const std::function<MaterialPtr(const std::string&)>& create)
+{
+    return importTransaction(
+        model, [&] { return create(name); }, exported);
 }
 
 } // namespace Vistrel::Sketchup::Plugin::CustomMaterials

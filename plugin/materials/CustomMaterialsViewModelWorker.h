@@ -7,12 +7,15 @@
 
 #include "materials/SketchupMaterial.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace Vistrel {
+class ExportedMaterial;
 class ILogger;
-}
+} // namespace Vistrel
 namespace Vistrel::RendererApi {
 class IVistrelInstance;
 }
@@ -25,6 +28,7 @@ class IModifyableMaterialsCollection;
 } // namespace Vistrel::WorldExport
 namespace Vistrel::Sketchup::SketchupApi {
 class IMaterial;
+class IModel;
 class ITexture;
 } // namespace Vistrel::Sketchup::SketchupApi
 namespace Vistrel::Sketchup::Plugin::Export {
@@ -66,11 +70,22 @@ public:
     Values GetCustomMaterial(SketchupApi::IMaterial& material);
     // One undoable operation; a deleted material is left alone; failures are logged and undone.
     void SaveMaterial(const Values& values, const MaterialPtr& material);
+    // The import transactions: one undoable host operation that writes the imported material into
+    // an existing host material or a new one of that name (made by create), after which it is the
+    // current material. A failure aborts the operation and passes on.
+    MaterialPtr UpdateAndImport(const MaterialPtr& material, const ExportedMaterial& exported);
+    MaterialPtr CreateAndImport(SketchupApi::IModel& model, const std::string& name, const ExportedMaterial& exported,
+                                const std::function<MaterialPtr(const std::string&)>& create);
+    // The imported material's values written into the host material and stored with it.
+    void ImportMaterial(const ExportedMaterial& exported, const MaterialPtr& material);
+
     // Shows the values in the renderer while the application runs; switching the explicit texture
     // size saves first.
     void SendToVistrel(const Values& values, const MaterialPtr& material);
 
 private:
+    MaterialPtr importTransaction(SketchupApi::IModel& model, const std::function<MaterialPtr()>& target,
+                                  const ExportedMaterial& exported);
     std::pair<double, double> textureSize(const std::shared_ptr<SketchupApi::ITexture>& texture,
                                           const std::shared_ptr<Export::SketchupTexture>& slot, bool scaled);
 

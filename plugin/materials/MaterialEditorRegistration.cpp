@@ -2,7 +2,10 @@
 // selection over the model's materials, the host writes, the eight aspects and the editor that
 // answers the application; a model that becomes the active one sends its list again. Models that
 // do not follow the host get none.
+#include "CompanyDirectoryProvider.h"
 #include "CustomMaterialsViewModel.h"
+
+#include "io/NativeFileSystemProvider.h"
 
 #include "RenderModel.h"
 
@@ -20,8 +23,10 @@ struct ModelMaterialEditor {
         , worker(entry.Instance(), entry.View(), entry.Tree(), entry.ExportedMaterials(), entry.MaterialParser(),
                  entry.MaterialAttributes(), entry.TextureParser(), entry.Logger())
         , slots(entry.TextureCache())
+        , exporter(files, company)
+        , importer(worker, entry.Model())
         , editor(entry.Follow().materialsPanel, entry.Follow().windowManagement, worker, source, provider, selection,
-                 slots, entry.Model(), entry.Logger())
+                 slots, exporter, importer, entry.PackageMaterialParser(), files, entry.Model(), entry.Logger())
     {
     }
 
@@ -29,6 +34,10 @@ struct ModelMaterialEditor {
     SketchupMaterialEntrySelectionHandler selection;
     CustomMaterialsViewModelWorker worker;
     SketchupTextureSlotLoader slots;
+    FileSystem::NativeFileSystemProvider files;
+    CompanyDirectoryProvider company;
+    FileFormats::ExchangeableMaterials::ExchangeableMaterialExporter exporter;
+    SketchupMaterialImporter importer;
     CustomMaterialsViewModel editor;
 };
 

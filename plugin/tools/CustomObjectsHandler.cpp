@@ -1,5 +1,8 @@
 #include "CustomObjectsHandler.h"
 
+#include "RectangularLightToolStrategy.h"
+#include "SpotLightToolStrategy.h"
+
 #include "api/IComponentInstance.h"
 #include "api/IView.h"
 #include "io/IFileSystemProvider.h"
@@ -19,16 +22,19 @@ CustomObjectsHandler::CustomObjectsHandler(std::shared_ptr<SketchupApi::IModel> 
                                            const WorldExport::IModifyableMaterialsCollection& materials,
                                            const Export::SketchupLightAttributesSerializer& lights,
                                            FileSystem::IFileSystemProvider& files, HostActivation activateHost,
-                                           std::shared_ptr<SketchupApi::ISketchupFactory> factory)
+                                           std::shared_ptr<SketchupApi::ISketchupFactory> factory,
+                                           SketchupApi::ISketchup& host)
     : m_model(model)
     , m_logger(logger)
     , m_files(files)
     , m_activateHost(std::move(activateHost))
     , m_factory(std::move(factory))
+    , m_host(host)
     , m_lights(lights)
     , m_provider(lights, m_proxies, materials, view, tree)
     , m_viewModel(m_provider, std::move(sender))
-    , m_editTool(model, m_factory->CreateInputPoint(), m_provider)
+    , m_strategies(host, *m_factory, m_proxies, lights)
+    , m_editTool(host, lights, m_provider, logger, m_strategies)
     , m_selection(std::move(model), lights, logger, m_provider)
 {
 }
@@ -45,8 +51,13 @@ void CustomObjectsHandler::create(const Vistrel::CustomObjects::CustomObject::Ty
                      "create(" + std::to_string(static_cast<unsigned long long>(type)) + "): no such light; refused");
         return;
     }
-    auto tool = std::make_shared<PlaceLightTool>(m_model, m_factory->CreateInputPoint(), m_logger, m_lights, m_provider,
-                                                 m_proxies, type);
+    std::shared_ptr<Tools::ILightToolStrategy> strategy;
+    if (type == Vistrel::CustomObjects::CustomObject::Type::Spot) {
+        strategy = std::make_shared<Tools::SpotLightToolStrategy>(m_host, *m_factory, m_proxies);
+    } else {
+        strategy = std::make_shared<Tools::RectangularLightToolStrategy>(m_host, *m_factory, m_proxies);
+    }
+    auto tool = std::make_shared<Tools::PlaceLightTool>(m_host, m_logger, m_lights, m_provider, m_proxies, strategy);
     m_placeLightTools.push_back(tool);
     m_model->PushTool(*tool);
 }

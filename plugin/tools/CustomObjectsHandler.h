@@ -2,12 +2,13 @@
 
 // The objects panel's counterpart in one open host model: the light being edited (chosen by the
 // host selection), the application's changes to it (live in the render window, written into the
-// host model as one undoable step when a run of changes ends or the light's kind changes), and
-// the request to move it. Lights cannot be placed from the panel yet: such requests are logged
-// and refused. Main thread only.
+// host model as one undoable step when a run of changes ends or the light's kind changes), the
+// placement of new spot and rectangular lights with the host's tools, and the request to edit
+// the light with its handles. Main thread only.
 
 #include "CustomObjectSelectionObserver.h"
 #include "EditLightTool.h"
+#include "EditLightToolStrategyFactory.h"
 #include "EditedLightProvider.h"
 #include "LightEditViewModel.h"
 #include "PlaceLightTool.h"
@@ -36,7 +37,7 @@ public:
                          const WorldExport::IModifyableMaterialsCollection& materials,
                          const Export::SketchupLightAttributesSerializer& lights,
                          FileSystem::IFileSystemProvider& files, HostActivation activateHost,
-                         std::shared_ptr<SketchupApi::ISketchupFactory> factory);
+                         std::shared_ptr<SketchupApi::ISketchupFactory> factory, SketchupApi::ISketchup& host);
 
     // Pushes a placement tool of the kind onto the host's tool stack; unknown kinds are refused.
     void create(const Vistrel::CustomObjects::CustomObject::Type& type) override;
@@ -49,8 +50,8 @@ public:
     EditedLightProvider& Provider() { return m_provider; }
     LightEditViewModel& ViewModel() { return m_viewModel; }
     CustomObjectSelectionObserver& Selection() { return m_selection; }
-    EditLightTool& EditTool() { return m_editTool; }
-    const std::vector<std::shared_ptr<PlaceLightTool>>& PlaceLightTools() const { return m_placeLightTools; }
+    Tools::EditLightTool& EditTool() { return m_editTool; }
+    const std::vector<std::shared_ptr<Tools::PlaceLightTool>>& PlaceLightTools() const { return m_placeLightTools; }
 
 private:
     std::shared_ptr<SketchupApi::IModel> m_model;
@@ -58,14 +59,16 @@ private:
     FileSystem::IFileSystemProvider& m_files;
     HostActivation m_activateHost;
     std::shared_ptr<SketchupApi::ISketchupFactory> m_factory;
+    SketchupApi::ISketchup& m_host;
     const Export::SketchupLightAttributesSerializer& m_lights;
     LightProxyGenerator m_proxies;
     EditedLightProvider m_provider;
     LightEditViewModel m_viewModel;
-    EditLightTool m_editTool;
+    Tools::EditLightToolStrategyFactory m_strategies;
+    Tools::EditLightTool m_editTool;
     CustomObjectSelectionObserver m_selection;
     // Every placement tool started; they live as long as the handler.
-    std::vector<std::shared_ptr<PlaceLightTool>> m_placeLightTools;
+    std::vector<std::shared_ptr<Tools::PlaceLightTool>> m_placeLightTools;
 };
 
 } // namespace Vistrel::Sketchup::Plugin::CustomLights

@@ -20,7 +20,7 @@ const bool registered = [] {
         auto handler = std::make_shared<CustomObjectsHandler>(
             entry.Model(), entry.Logger(), entry.View(), follow.customObjectsPanel, entry.Tree(),
             entry.ExportedMaterials(), entry.LightAttributes(), entry.Files(), follow.hostTasks,
-            std::make_shared<SketchupApi::RubyImpl::SketchupFactory>());
+            std::make_shared<SketchupApi::RubyImpl::SketchupFactory>(), *follow.host);
         editors.customObjects = handler;
         editors.setActive = [raw = handler.get()](bool active) { raw->ViewModel().SetIsActive(active); };
         return editors;

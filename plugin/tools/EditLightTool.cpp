@@ -1,84 +1,155 @@
 #include "EditLightTool.h"
 
-namespace Vistrel::Sketchup::Plugin::CustomLights {
+#include "api/IComponentDefinition.h"
+#include "api/IComponentInstance.h"
+#include "api/IModel.h"
+#include "api/ISelection.h"
+#include "api/ISketchup.h"
+#include "api/IView.h"
+#include "lights/SketchupLightAttributesSerializer.h"
 
-EditLightTool::EditLightTool(std::shared_ptr<SketchupApi::IModel> model,
-                             std::shared_ptr<SketchupApi::IInputPoint> input, EditedLightProvider& provider)
-    : m_model(std::move(model))
-    , m_input(std::move(input))
-    , m_provider(provider)
+#include <typeinfo>
+
+namespace Vistrel::Sketchup::Plugin::Tools {
+
+using CustomLights::EditedLightProviderProperties;
+
+EditLightTool::EditLightTool(SketchupApi::ISketchup& host, const Export::SketchupLightAttributesSerializer& lights,
+                             CustomLights::EditedLightProvider& edited, ILogger& log,
+                             const EditLightToolStrategyFactory& strategies)
+    : ToolBase(host, log)
+    , serializer(lights)
+    , provider(edited)
+    , strategyFactory(strategies)
 {
-    m_listener = [this](const XSystem::PropertyChangedEventArgs<EditedLightProviderProperties>& args) {
-        if (args.Property == EditedLightProviderProperties::IsToolActive && m_provider.IsToolActive() && !m_onStack
-            && m_provider.EditedLight() && m_model && m_model->Valid()) {
-            m_onStack = true;
-            m_model->PushTool(*this);
-        }
+    onProviderPropertyChanged = [this](const XSystem::PropertyChangedEventArgs<EditedLightProviderProperties>& args) {
+        EditedLightProviderOnPropertyChanged(args.Property);
     };
-    m_provider.PropertyChanged.AddListener(&m_listener);
+    onEditActionFinished = [this](XSystem::EventArgs&) { provider.Save(); };
+    provider.PropertyChanged.AddListener(&onProviderPropertyChanged);
 }
 
 EditLightTool::~EditLightTool()
 {
-    m_provider.PropertyChanged.RemoveListener(&m_listener);
+    provider.PropertyChanged.RemoveListener(&onProviderPropertyChanged);
+    for (const auto& action : actions) {
+        action->Finished.RemoveListener(&onEditActionFinished);
+    }
 }
 
-void EditLightTool::Deactivate(SketchupApi::IView&)
+void EditLightTool::InitializeFromInstance(const std::shared_ptr<SketchupApi::IComponentInstance>& instance)
+{
+    for (const auto& action : actions) {
+        action->Finished.RemoveListener(&onEditActionFinished);
+    }
+    if (!instance) {
+        strategy.reset();
+        actions.clear();
+        ActivateAction(nullptr);
+        return;
+    }
+    strategy = strategyFactory.GetStrategy(*instance);
+    actions = strategy->CreateEditTools();
+    for (const auto& action : actions) {
+        action->Finished.AddListener(&onEditActionFinished);
+    }
+}
+
+void EditLightTool::ActivateCore()
+{
+    InitializeFromInstance(provider.EditedLight());
+}
+
+void EditLightTool::DeactivateCore(SketchupApi::IView&)
 {
     m_onStack = false;
-    if (m_from) {
-        m_from.reset();
-        m_provider.SetTransformation(m_start);
-    }
-    m_provider.SetIsToolActive(false);
+    provider.SetIsToolActive(false);
 }
 
-void EditLightTool::OnCancel(SketchupApi::CancelReason, SketchupApi::IView&)
+std::unique_ptr<BoundingBox> EditLightTool::GetExtentsCore()
 {
-    if (m_from) {
-        m_from.reset();
-        m_provider.SetTransformation(m_start);
+    return strategy ? strategy->GetExtents() : nullptr;
+}
+
+void EditLightTool::DrawCore(SketchupApi::IView& view)
+{
+    if (strategy) {
+        strategy->Draw(view);
+    }
+}
+
+void EditLightTool::SetInProgress(bool inProgress)
+{
+    provider.SetChangeInProgress(inProgress);
+    if (!inProgress && provider.HasUnsavedChanges()) {
+        provider.Save();
+    }
+}
+
+void EditLightTool::RestoreAfterUndo()
+{
+    provider.SetIsToolActive(true);
+}
+
+void EditLightTool::RestoreSnapshot()
+{
+    provider.Reload();
+}
+
+void EditLightTool::SendModelChanges()
+{
+    if (strategy) {
+        provider.Change(strategy->LightData(), strategy->Model()->GetCurrentTransformation());
+    }
+}
+
+void EditLightTool::OnLeftButtonDownFallback(int, int x, int y, SketchupApi::IView& view)
+{
+    const auto instance = view.PickInstance(x, y);
+    if (!instance) {
         return;
     }
-    if (m_onStack) {
-        m_model->PopTool();
-    }
-}
-
-std::optional<glm::dmat4> EditLightTool::moved(int x, int y, SketchupApi::IView& view)
-{
-    if (!m_from || !m_input->Pick(view, x, y, nullptr) || !m_input->IsValid()) {
-        return std::nullopt;
-    }
-    glm::dmat4 placement = m_start;
-    placement[3] += glm::dvec4(m_input->Position() - *m_from, 0.0);
-    return placement;
-}
-
-void EditLightTool::OnLeftButtonDown(int, int x, int y, SketchupApi::IView& view)
-{
-    if (!m_provider.EditedLight()) {
+    const auto definition = instance->Definition();
+    if (!definition || !serializer.ReadFrom(*definition)) {
         return;
     }
-    if (!m_from) {
-        if (m_input->Pick(view, x, y, nullptr) && m_input->IsValid()) {
-            m_from = m_input->Position();
-            m_start = m_provider.Transformation();
+    if (const auto model = sketchup.ActiveModel()) {
+        model->Selection()->Set(instance);
+    }
+    view.Invalidate();
+}
+
+void EditLightTool::EditedLightProviderOnPropertyChanged(EditedLightProviderProperties property)
+{
+    switch (property) {
+    case EditedLightProviderProperties::EditedLight:
+        InitializeFromInstance(provider.EditedLight());
+        break;
+    case EditedLightProviderProperties::IsToolActive:
+        if (provider.IsToolActive() && !m_onStack) {
+            if (const auto model = sketchup.ActiveModel(); model && provider.EditedLight()) {
+                m_onStack = true;
+                model->PushTool(*this);
+            }
         }
-        return;
+        break;
+    case EditedLightProviderProperties::LightData: {
+        const auto light = provider.LightData();
+        if (!provider.IsToolActive() || !light) {
+            break;
+        }
+        const auto held = strategy ? strategy->LightData() : nullptr;
+        if (!held || typeid(*held) != typeid(*light)) {
+            InitializeFromInstance(provider.EditedLight());
+            break;
+        }
+        strategy->SetLightData(light->CreateShallowCopy());
+        invalidateActiveView();
+        break;
     }
-    if (const auto placement = moved(x, y, view)) {
-        m_from.reset();
-        m_provider.SetTransformation(*placement);
-        m_provider.Save();
+    default:
+        break;
     }
 }
 
-void EditLightTool::OnMouseMove(int, int x, int y, SketchupApi::IView& view)
-{
-    if (const auto placement = moved(x, y, view)) {
-        m_provider.SetTransformation(*placement);
-    }
-}
-
-} // namespace Vistrel::Sketchup::Plugin::CustomLights
+} // namespace Vistrel::Sketchup::Plugin::Tools

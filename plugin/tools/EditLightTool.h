@@ -1,57 +1,60 @@
 #pragma once
 
-// Moves the edited light in the host's view: it joins the host's tool stack when the edited light
-// provider's tool flag turns on (with a light to edit). A click picks the point to move from, the
-// mouse drags the light along live in the render window, a second click puts it down and saves it
-// as one undoable step. Escape drops a move in progress, or else leaves the tool; leaving the
-// tool clears the provider's flag (which saves what is pending). Main thread only.
+// Edits the light that the edited light provider holds with the handles of its kind: it joins
+// the host's tool stack when the provider's tool flag turns on, every drag shows live through the
+// provider, and a finished drag saves the light as one undoable step. Escape during a drag
+// restores the light from the host, else leaves the tool; leaving clears the provider's flag. A
+// click beside the handles on another light selects it. Main thread only.
 
+#include "EditLightToolStrategyFactory.h"
 #include "EditedLightProvider.h"
+#include "ToolBase.h"
 
-#include "api/IInputPoint.h"
-#include "api/IModel.h"
-#include "api/ITool.h"
-#include "callbacks/RubyProxy.h"
-
-#include <glm/mat4x4.hpp>
+#include "events/PropertyChangedEventHandler.h"
 
 #include <memory>
-#include <optional>
 
-namespace Vistrel::Sketchup::Plugin::CustomLights {
+namespace Vistrel::Sketchup::SketchupApi {
+class IComponentInstance;
+}
 
-class EditLightTool final : public SketchupApi::RubyImpl::RubyProxy<SketchupApi::ITool> {
+namespace Vistrel::Sketchup::Plugin::Tools {
+
+class EditLightTool final : public ToolBase {
 public:
-    EditLightTool(std::shared_ptr<SketchupApi::IModel> model, std::shared_ptr<SketchupApi::IInputPoint> input,
-                  EditedLightProvider& provider);
+    EditLightTool(SketchupApi::ISketchup& sketchup, const Export::SketchupLightAttributesSerializer& serializer,
+                  CustomLights::EditedLightProvider& provider, ILogger& logger,
+                  const EditLightToolStrategyFactory& strategyFactory);
     ~EditLightTool();
-    EditLightTool(const EditLightTool&) = delete;
-    EditLightTool& operator=(const EditLightTool&) = delete;
 
+    // Whether the tool is on the host's tool stack.
     bool OnStack() const { return m_onStack; }
+    const std::shared_ptr<ILightToolStrategy>& Strategy() const { return strategy; }
 
-    void Activate() override {}
-    void Deactivate(SketchupApi::IView& view) override;
-    std::unique_ptr<SketchupApi::Bounds> GetExtents() override { return nullptr; }
-    void Draw(SketchupApi::IView&) override {}
-    void OnCancel(SketchupApi::CancelReason reason, SketchupApi::IView& view) override;
-    void OnKeyDown(SketchupApi::Forms::Keys, int, int, SketchupApi::IView&) override {}
-    void OnKeyUp(SketchupApi::Forms::Keys, int, int, SketchupApi::IView&) override {}
-    void OnLeftButtonDown(int flags, int x, int y, SketchupApi::IView& view) override;
-    void OnLeftButtonUp(int, int, int, SketchupApi::IView&) override {}
-    void OnMouseMove(int flags, int x, int y, SketchupApi::IView& view) override;
+    void InitializeFromInstance(const std::shared_ptr<SketchupApi::IComponentInstance>& instance);
+
+protected:
+    void ActivateCore() override;
+    void DeactivateCore(SketchupApi::IView& view) override;
+    std::unique_ptr<BoundingBox> GetExtentsCore() override;
+    void DrawCore(SketchupApi::IView& view) override;
+    void SetInProgress(bool inProgress) override;
+    void RestoreAfterUndo() override;
+    void RestoreSnapshot() override;
+    void SendModelChanges() override;
+    void OnLeftButtonDownFallback(int flags, int x, int y, SketchupApi::IView& view) override;
 
 private:
-    // The placement moved by what the mouse has travelled since the first click; none without a pick.
-    std::optional<glm::dmat4> moved(int x, int y, SketchupApi::IView& view);
+    void EditedLightProviderOnPropertyChanged(CustomLights::EditedLightProviderProperties property);
 
-    std::shared_ptr<SketchupApi::IModel> m_model;
-    std::shared_ptr<SketchupApi::IInputPoint> m_input;
-    EditedLightProvider& m_provider;
+    const Export::SketchupLightAttributesSerializer& serializer;
+    CustomLights::EditedLightProvider& provider;
+    const EditLightToolStrategyFactory& strategyFactory;
+    std::shared_ptr<ILightToolStrategy> strategy;
+    XSystem::PropertyChangedEventHandler<CustomLights::EditedLightProviderProperties>::Listener
+        onProviderPropertyChanged;
+    XSystem::EventHandler<XSystem::EventArgs>::Listener onEditActionFinished;
     bool m_onStack = false;
-    std::optional<glm::dvec3> m_from;
-    glm::dmat4 m_start{1.0};
-    XSystem::PropertyChangedEventHandler<EditedLightProviderProperties>::Listener m_listener;
 };
 
-} // namespace Vistrel::Sketchup::Plugin::CustomLights
+} // namespace Vistrel::Sketchup::Plugin::Tools

@@ -38,6 +38,22 @@ ProxyMesh LightProxyGenerator::CreateProxy(const Export::SketchupLight& light) c
     return CreateSphere(atLeast(1.0, size));
 }
 
+std::unique_ptr<BoundingBox> LightProxyGenerator::GetProxyExtents(const Export::SketchupLight& light) const
+{
+    const double size = 2.0 * std::log10(light.Luminosity);
+    auto box = std::make_unique<BoundingBox>();
+    if (const auto* spot = dynamic_cast<const Export::SketchupSpotLight*>(&light)) {
+        const double r = std::tan(spot->BeamAngle / 2.0) * size;
+        box->Add(std::vector<glm::dvec3>{{-r, -r, 0.0}, {r, r, size}});
+    } else if (dynamic_cast<const Export::SketchupIesLight*>(&light)) {
+        const double r = 0.5773502691896256 * size;
+        box->Add(std::vector<glm::dvec3>{{-r, -r, 0.0}, {r, r, size}});
+    } else {
+        box->Add(std::vector<glm::dvec3>{{-size, -size, -size}, {size, size, size}});
+    }
+    return box;
+}
+
 ProxyMesh LightProxyGenerator::CreateCone(double height, double radius, int segments)
 {
     ProxyMesh mesh;

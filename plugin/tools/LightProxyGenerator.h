@@ -5,10 +5,13 @@
 // light, a flat rectangle for a rectangular light and a twenty-sided ball for any other light.
 // Its size grows with the luminosity (twice the base-10 logarithm), never below a small minimum.
 
+#include "BoundingBox.h"
+
 #include "lights/SketchupLight.h"
 
 #include <glm/vec3.hpp>
 
+#include <memory>
 #include <vector>
 
 namespace Vistrel::Sketchup::Plugin::CustomLights {
@@ -28,6 +31,8 @@ public:
     static ProxyMesh CreateConeSegments(double height, double radius, int segments);
     // An icosahedron with its corners on the sphere of the radius.
     static ProxyMesh CreateSphere(double radius);
+    // The box around the proxy in the light's frame (sizes without the proxy's minimums).
+    std::unique_ptr<BoundingBox> GetProxyExtents(const Export::SketchupLight& light) const;
     // The corners of every triangle in order, three per triangle.
     std::vector<glm::dvec3> ToTriangles(const ProxyMesh& mesh) const;
 };

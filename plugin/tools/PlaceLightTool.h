@@ -1,67 +1,51 @@
 #pragma once
 
-// Places a new light with two clicks in the host's view: the first picks where the light sits, the
-// second where it shines (a second click on the same spot points it straight down). The light's
-// definition ("Vistrel.SpotLight" or "Vistrel.RectangularLight") gets its proxy mesh and light
-// data, its instance the placement, all in one undoable host operation; the tool leaves the
-// host's tool stack and the new light is selected, edited and handed to the move tool. Escape
-// leaves it without a light.
-// Main thread only.
+// Places a new light of one kind: the strategy's placement actions run one after the other (for
+// a spot light the position, then the target, each picked with two clicks), and when the last
+// one finishes the light is created in the host as one undoable step (definition with its light
+// data and proxy mesh, instance at the placement), selected and handed to the edit tool. Escape
+// abandons the placement without a trace. Main thread only.
 
 #include "EditedLightProvider.h"
+#include "ILightToolStrategy.h"
 #include "LightProxyGenerator.h"
+#include "ToolBase.h"
 
-#include "api/IInputPoint.h"
-#include "api/IModel.h"
-#include "api/ITool.h"
-#include "callbacks/RubyProxy.h"
-
-#include "Include/Shared/CustomObjects/CustomObject.h"
-
-#include <glm/mat4x4.hpp>
-
+#include <list>
 #include <memory>
-#include <optional>
 
-namespace Vistrel {
-class ILogger;
+namespace Vistrel::Sketchup::Plugin::Export {
+class SketchupLightAttributesSerializer;
 }
 
-namespace Vistrel::Sketchup::Plugin::CustomLights {
+namespace Vistrel::Sketchup::Plugin::Tools {
 
-class PlaceLightTool final : public SketchupApi::RubyImpl::RubyProxy<SketchupApi::ITool> {
+class PlaceLightTool final : public ToolBase {
 public:
-    PlaceLightTool(std::shared_ptr<SketchupApi::IModel> model, std::shared_ptr<SketchupApi::IInputPoint> input,
-                   ILogger& logger, const Export::SketchupLightAttributesSerializer& lights,
-                   EditedLightProvider& provider, const LightProxyGenerator& proxies,
-                   Vistrel::CustomObjects::CustomObject::Type kind);
+    PlaceLightTool(SketchupApi::ISketchup& sketchup, ILogger& logger,
+                   const Export::SketchupLightAttributesSerializer& serializer,
+                   CustomLights::EditedLightProvider& provider, const CustomLights::LightProxyGenerator& proxyGenerator,
+                   std::shared_ptr<ILightToolStrategy> strategy);
+    ~PlaceLightTool();
 
-    // The placement of a light at the position shining toward the target (along its +z).
-    static glm::dmat4 Placement(const glm::dvec3& position, const glm::dvec3& target);
+    const std::shared_ptr<ILightToolStrategy>& Strategy() const { return strategy; }
 
-    void Activate() override {}
-    void Deactivate(SketchupApi::IView&) override {}
-    std::unique_ptr<SketchupApi::Bounds> GetExtents() override { return nullptr; }
-    void Draw(SketchupApi::IView&) override {}
-    void OnCancel(SketchupApi::CancelReason, SketchupApi::IView&) override;
-    void OnKeyDown(SketchupApi::Forms::Keys, int, int, SketchupApi::IView&) override {}
-    void OnKeyUp(SketchupApi::Forms::Keys, int, int, SketchupApi::IView&) override {}
-    void OnLeftButtonDown(int flags, int x, int y, SketchupApi::IView& view) override;
-    void OnLeftButtonUp(int, int, int, SketchupApi::IView&) override {}
-    void OnMouseMove(int, int, int, SketchupApi::IView&) override {}
+protected:
+    std::unique_ptr<BoundingBox> GetExtentsCore() override;
+    void DrawCore(SketchupApi::IView& view) override;
+    void CancelDuringActiveAction() override;
 
 private:
-    void place(const glm::dvec3& target);
+    // Creates the light in the host; throws std::runtime_error "Could not start operation" when
+    // the host refuses the undo step.
+    void OnFinished();
 
-    std::shared_ptr<SketchupApi::IModel> m_model;
-    std::shared_ptr<SketchupApi::IInputPoint> m_input;
-    ILogger& m_logger;
-    const Export::SketchupLightAttributesSerializer& m_lights;
-    EditedLightProvider& m_provider;
-    const LightProxyGenerator& m_proxies;
-    Vistrel::CustomObjects::CustomObject::Type m_kind;
-    std::optional<glm::dvec3> m_position;
-    bool m_done = false;
+    CustomLights::EditedLightProvider& provider;
+    const Export::SketchupLightAttributesSerializer& serializer;
+    const CustomLights::LightProxyGenerator& proxyGenerator;
+    std::shared_ptr<ILightToolStrategy> strategy;
+    // Link each placement action to the next; the last one to the commit.
+    std::list<XSystem::EventHandler<XSystem::EventArgs>::Listener> chainHandlers;
 };
 
-} // namespace Vistrel::Sketchup::Plugin::CustomLights
+} // namespace Vistrel::Sketchup::Plugin::Tools

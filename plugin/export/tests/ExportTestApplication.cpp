@@ -10,7 +10,9 @@
 // "materials" it plays the material editor: it asks for the list, selects the entry "Slate",
 // recolours it to 10, 20, 30 and saves it, reporting what the plug-in answers. Started with
 // "lights" it plays the objects panel: it reports each selected light and answers the first with
-// a run of one change to luminosity 2500.
+// a run of one change to luminosity 2500. Started with "packages" it plays the material editor's
+// package buttons: it selects "Slate", exports it as the package "<report>.vmat" and imports that
+// package again as "Slate copy", reporting what the plug-in answers.
 
 #include "WorldCallText.h"
 
@@ -121,11 +123,15 @@ void sendEditorRequests(IVistrelLink& link)
     request(link, materials, "SetImportedTexturesPath", std::string("/textures/imported"));
 }
 
-// The material editor's part: list, select "Slate", recolour and save it.
-void playMaterialEditor(IVistrelLink& link, std::ofstream& report)
+std::string materialsTask(const char* method)
 {
-    const auto task = [](const char* method) { return IVistrelLink::createTaskBlockType("MaterialsVISTREL", method); };
-    link.registerConsumerMethod(task("RetrieveEntries"), [&link, &report](std::unique_ptr<IPayload>& payload) {
+    return IVistrelLink::createTaskBlockType("MaterialsVISTREL", method);
+}
+
+// The editor's list: reported, and its entry "Slate" selected.
+void selectSlateWhenListed(IVistrelLink& link, std::ofstream& report)
+{
+    link.registerConsumerMethod(materialsTask("RetrieveEntries"), [&link, &report](std::unique_ptr<IPayload>& payload) {
         const auto entries = decode<std::vector<Materials::Listing::MaterialEntry>>(payload);
         report << "RetrieveEntries " << entries.size() << '\n';
         for (const auto& entry : entries) {
@@ -134,6 +140,13 @@ void playMaterialEditor(IVistrelLink& link, std::ofstream& report)
             }
         }
     });
+}
+
+// The material editor's part: list, select "Slate", recolour and save it.
+void playMaterialEditor(IVistrelLink& link, std::ofstream& report)
+{
+    const auto task = materialsTask;
+    selectSlateWhenListed(link, report);
     link.registerConsumerMethod(task("UpdateSelected"), [&link, &report](std::unique_ptr<IPayload>& payload) {
         Materials::MaterialData data = decode<Materials::MaterialData>(payload);
         const RGBA colour = data.albedoProperties.DiffuseColor;
@@ -148,6 +161,36 @@ void playMaterialEditor(IVistrelLink& link, std::ofstream& report)
         const auto change = decode<Materials::Listing::MaterialEntryChangeEventArgs>(payload);
         report << "MaterialEntryChanged " << static_cast<int>(change.action) << '\n';
     });
+}
+
+// The package buttons: the selected "Slate" exported, the package imported again under a new name.
+void playMaterialPackages(IVistrelLink& link, std::ofstream& report, const std::string& package)
+{
+    selectSlateWhenListed(link, report);
+    link.registerConsumerMethod(materialsTask("UpdateSelected"),
+                                [&link, &report, package, sent = false](std::unique_ptr<IPayload>& payload) mutable {
+                                    const auto data = decode<Materials::MaterialData>(payload);
+                                    const RGBA colour = data.albedoProperties.DiffuseColor;
+                                    report << "UpdateSelected " << int(colour.r) << ',' << int(colour.g) << ','
+                                           << int(colour.b) << '\n';
+                                    if (!sent) {
+                                        sent = true;
+                                        request(link, "MaterialsPLUGIN", "ExportMaterialAsync", package);
+                                        Materials::ImportData import;
+                                        import.packageFile = package;
+                                        import.materialName = "Slate copy";
+                                        request(link, "MaterialsPLUGIN", "ImportMaterialAsync", import);
+                                    }
+                                });
+    link.registerConsumerMethod(materialsTask("ImportFinished"),
+                                [&report](std::unique_ptr<IPayload>&) { report << "ImportFinished\n"; });
+    link.registerConsumerMethod(materialsTask("ImportRequestOverwrite"), [&report](std::unique_ptr<IPayload>& payload) {
+        report << "ImportRequestOverwrite " << decode<std::string>(payload) << '\n';
+    });
+    link.registerConsumerMethod(IVistrelLink::createTaskBlockType("WindowManagement", "showErrorMessage"),
+                                [&report](std::unique_ptr<IPayload>& payload) {
+                                    report << "showErrorMessage " << decode<std::string>(payload) << '\n';
+                                });
 }
 
 // The objects panel's part: the first selected light gets a run of one change.
@@ -179,7 +222,7 @@ int main(int argc, char** argv)
 {
     using namespace std::chrono_literals;
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: %s <channel> <report> [views|requests|materials|lights]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <channel> <report> [views|requests|materials|lights|packages]\n", argv[0]);
         return 1;
     }
     std::ofstream report(argv[2]);
@@ -203,6 +246,8 @@ int main(int argc, char** argv)
         playViewsPanel(*link, report);
     } else if (role == "materials") {
         playMaterialEditor(*link, report);
+    } else if (role == "packages") {
+        playMaterialPackages(*link, report, std::string(argv[2]) + ".vmat");
     } else if (role == "lights") {
         playObjectsPanel(*link, report);
     }
@@ -216,7 +261,7 @@ int main(int argc, char** argv)
     }
     if (role == "requests") {
         sendEditorRequests(*link);
-    } else if (role == "materials") {
+    } else if (role == "materials" || role == "packages") {
         link->addTask(IVistrelLink::createTaskBlockType("MaterialsPLUGIN", "GetEntriesAsync"));
     }
     const auto deadline = std::chrono::steady_clock::now() + 120s;

@@ -344,14 +344,67 @@ TEST_F(MaterialEditor, TheModelThatBecomesActiveShowsItsOwnList)
         << "once per change of the active model";
 }
 
-TEST_F(MaterialEditor, PackagesAreRefusedWithAMessageToTheDesigner)
+TEST_F(MaterialEditor, AMaterialExportedAsAPackageImportsIntoAnotherModel)
 {
-    Materials::ImportData import;
-    import.packageFile = "/packages/slate.vmat";
+    namespace fs = std::filesystem;
+    const auto folder = vistrel::testing::runRoot() / "editor-packages";
+    fs::remove_all(folder);
+    fs::create_directories(folder / "pictures");
+    const auto picture = pngHeader(8, 4, 0);
+    std::ofstream((folder / "pictures/wall.png").string(), std::ios::binary)
+        .write(picture.data(), static_cast<std::streamsize>(picture.size()));
+    Eval("$image.texture = '" + (folder / "pictures/wall.png").string() + "'");
+    Eval("$image.color = Sketchup::Color.new(20, 120, 220)");
+    const auto package = (folder / "image.vmat").string();
+
+    editor().UpdateSelection({id("$image")});
+    editor().ExportMaterialAsync(package);
+    ASSERT_TRUE(fs::exists(package)) << testing::PrintToString(windows.errors);
+    EXPECT_TRUE(windows.errors.empty()) << testing::PrintToString(windows.errors);
+
+    // Into a second model, under a new name: one undoable step, the texture below the editor's folder.
+    Eval(R"(
+      $shed = Sketchup.new_model('Shed', '')
+      $shed_operations = []
+      def $shed.start_operation(name, *rest)
+        $shed_operations << name
+        super
+      end
+      Sketchup.activate_model($shed)
+    )");
+    models.setActiveModel(host.ActiveModel());
+    editor().SetImportedTexturesPath((folder / "imported").string());
+    panel.calls.clear();
+    Materials::ImportData import{package, "Copied wall", {}};
     editor().ImportMaterialAsync(import);
-    editor().ExportMaterialAsync("/packages/out.vmat");
-    EXPECT_EQ(1u, panel.count("ImportFinished"));
-    EXPECT_EQ(2u, windows.errors.size()) << testing::PrintToString(windows.errors);
+    EXPECT_TRUE(windows.errors.empty()) << testing::PrintToString(windows.errors);
+    EXPECT_EQ(1u, panel.count("ImportFinished")) << testing::PrintToString(panel.calls);
+    EXPECT_EQ("Copied wall", EvalString("$shed.materials.current.name"));
+    EXPECT_EQ("Import material", EvalString("$shed_operations.join(',')"));
+    const auto imported = EvalString("$shed.materials.current.texture.filename");
+    EXPECT_EQ(0u, imported.rfind((folder / "imported").string() + "/", 0)) << imported;
+    EXPECT_EQ(0u, fs::path(imported).filename().string().rfind("wall", 0)) << "named after the host's picture";
+    EXPECT_EQ(picture.size(), fs::file_size(imported));
+    EXPECT_NE("", EvalString("$shed.materials.current.get_attribute('Vistrel.Material', 'MaterialData').to_s"));
+    EXPECT_EQ(rgb(panel.selected.albedoProperties.DiffuseColor), "20,120,220") << testing::PrintToString(panel.calls);
+
+    // The imported picture changed since: the application is asked before it is overwritten.
+    std::ofstream(imported, std::ios::binary) << "changed";
+    panel.calls.clear();
+    editor().ImportMaterialAsync(import);
+    EXPECT_EQ((std::vector<std::string>{"ImportRequestOverwrite " + imported}), panel.calls);
+    EXPECT_EQ(1, EvalLong("$shed_operations.length")) << "the host is left alone";
+    import.overwriteFiles = {imported};
+    editor().ImportMaterialAsync(import);
+    EXPECT_EQ(picture.size(), fs::file_size(imported));
+    EXPECT_EQ(1, EvalLong("$shed.materials.length")) << "the material of that name is updated";
+
+    // A file that is no package: the import ends and the designer is told why.
+    panel.calls.clear();
+    import.packageFile = (folder / "pictures/wall.png").string();
+    editor().ImportMaterialAsync(import);
+    EXPECT_EQ((std::vector<std::string>{"ImportFinished"}), panel.calls);
+    EXPECT_EQ((std::vector<std::string>{"Can't unpack Material Package file"}), windows.errors);
 }
 
 TEST(BitmapTools, PhysicalSizeFromThePicturesResolution)
@@ -393,6 +446,29 @@ TEST(BitmapTools, FuzzSeeds)
     }
 }
 
+// The open models' editors with the plug-in's end of a real link, for a peer process to drive.
+struct EditorOverTheLink {
+    EditorOverTheLink() { end.plugin.materials = models.MaterialsHandler(); }
+
+    PluginEndOverTheLink end;
+    Observers::RenderModels models{
+        end.logger,
+        end.host,
+        end.instance,
+        end.liveUpdates,
+        {},
+        [] {},
+        [] {},
+        Observers::CameraFollow{&end.host,
+                                &end.cameraSync,
+                                [] { return static_cast<ViewManagement::IViewManagementVISTREL*>(nullptr); },
+                                {},
+                                nullptr,
+                                [this] { return end.glue.WindowManagement(); },
+                                [this] { return end.glue.MaterialsVISTREL(); }},
+        Observers::RegisteredModelEditors()};
+};
+
 TEST(MaterialEditorAcrossProcesses, TheApplicationsEditorRecoloursAndSavesAHostMaterial)
 {
     Localization::ResourceManager::InitializeWithLanguage(
@@ -405,19 +481,9 @@ TEST(MaterialEditorAcrossProcesses, TheApplicationsEditorRecoloursAndSavesAHostM
       $slate.color = Sketchup::Color.new(90, 90, 100)
       $roof.material = $slate
     )");
-    PluginEndOverTheLink end;
-    auto& [host, channel, logger, cameraSync, liveUpdates, plugin, version, glue, instance] = end;
-    Observers::RenderModels models(
-        logger, host, instance, liveUpdates, {}, [] {}, [] {},
-        Observers::CameraFollow{&host,
-                                &cameraSync,
-                                [] { return static_cast<ViewManagement::IViewManagementVISTREL*>(nullptr); },
-                                {},
-                                nullptr,
-                                [&glue] { return glue.WindowManagement(); },
-                                [&glue] { return glue.MaterialsVISTREL(); }},
-        Observers::RegisteredModelEditors());
-    plugin.materials = models.MaterialsHandler();
+    EditorOverTheLink over;
+    auto& [host, channel, logger, cameraSync, liveUpdates, plugin, version, glue, instance] = over.end;
+    auto& models = over.models;
 
     ApplicationEndProcess application(channel, "materials-across-report.txt", "materials");
     ASSERT_TRUE(application.started());
@@ -442,4 +508,39 @@ TEST(MaterialEditorAcrossProcesses, TheApplicationsEditorRecoloursAndSavesAHostM
         return line.rfind("AddMaterial ", 0) == 0 && line.find(",0.0392,0.0784,0.1176,") != std::string::npos;
     })) << "the preview's colour reached the renderer's world";
     Eval("$roofed.close");
+}
+
+TEST(MaterialEditorAcrossProcesses, TheApplicationExportsAMaterialAsAPackageAndImportsItAgain)
+{
+    Localization::ResourceManager::InitializeWithLanguage(
+        (vistrel::testing::sourceDir() / "plugin/data/vistrel_plugin/Localization").string(), "en-US");
+    Eval(R"(
+      $quarry = Sketchup.new_model('Quarry', '')
+      $wall = $quarry.entities.add_face([0, 0, 0], [100, 0, 0], [100, 100, 0])
+      $slate = $quarry.materials.add('Slate')
+      $slate.color = Sketchup::Color.new(90, 90, 100)
+      $wall.material = $slate
+    )");
+    EditorOverTheLink over;
+    auto& [host, channel, logger, cameraSync, liveUpdates, plugin, version, glue, instance] = over.end;
+    ApplicationEndProcess application(channel, "packages-across-report.txt", "packages");
+    ASSERT_TRUE(application.started());
+    instance.Start();
+    ASSERT_TRUE(over.models.EnsureActiveModelIsRendered());
+    consumeUntil(glue.link(), [] { return EvalLong("$quarry.materials.length") == 2; });
+    EXPECT_EQ("Slate copy", EvalString("$quarry.materials.current.name"));
+    EXPECT_EQ("Color(90, 90, 100, 255)", EvalString("$quarry.materials['Slate copy'].color.inspect"))
+        << "the package carried the colour";
+
+    glue.WindowManagement()->close();
+    const std::optional<int> ended = application.waitForEnd();
+    ASSERT_TRUE(ended.has_value()) << "the application end did not finish";
+    const auto lines = application.reportLines();
+    const auto count = [&lines](const std::string& line) { return std::count(lines.begin(), lines.end(), line); };
+    EXPECT_EQ(1, count("ImportFinished")) << testing::PrintToString(lines);
+    EXPECT_LE(2, count("UpdateSelected 90,90,100")) << "the original, then its copy";
+    EXPECT_EQ(0, std::count_if(lines.begin(), lines.end(),
+                               [](const std::string& line) { return line.rfind("showErrorMessage", 0) == 0; }));
+    EXPECT_TRUE(std::filesystem::exists(vistrel::testing::runRoot() / "packages-across-report.txt.vmat"));
+    Eval("$quarry.close");
 }

@@ -130,6 +130,21 @@ protected:
         object.object = CustomObjects::Light::Spot{luminosity, degrees, std::move(ies)};
         return object;
     }
+    // The running placement tool given its points: where the light sits, then where it shines,
+    // along +x on the ground. Each follows the mouse, a click starts its rubber band and a second
+    // click puts it down.
+    static void placeOnTheGround()
+    {
+        Eval(R"(
+          v = $lit.active_view
+          [[30, 40, 0], [80, 40, 0]].each do |p|
+            s = v.screen_coords(Geom::Point3d.new(*p))
+            tool = $lit.tools.active_tool
+            tool.onMouseMove(0, s.x.round, s.y.round, v)
+            2.times { tool.onLButtonDown(0, s.x.round, s.y.round, v) }
+          end
+        )");
+    }
     std::string storedLight() { return EvalString("$lamp.get_attribute('Vistrel.Light', 'LightData').to_s"); }
 
     Sketchup::SketchupApi::RubyImpl::Sketchup host;
@@ -234,14 +249,7 @@ TEST_F(LightEditing, APlacedLightIsWrittenInOneStepAndBecomesTheEditedOne)
         panel.calls.clear();
         handler().create(c.type);
         ASSERT_NE("nil", EvalString("$lit.tools.active_tool.inspect"));
-        // Where the light sits, then where it shines: along +x on the ground.
-        Eval(R"(
-          v = $lit.active_view
-          [[30, 40, 0], [80, 40, 0]].each do |p|
-            s = v.screen_coords(Geom::Point3d.new(*p))
-            $lit.tools.active_tool.onLButtonDown(0, s.x.round, s.y.round, v)
-          end
-        )");
+        placeOnTheGround();
         EXPECT_TRUE(entryHandler().EditTool().OnStack()) << "the placement tool hands over to the move tool";
         EXPECT_EQ(1, EvalLong("$lit.tools.stack.length"));
         Eval("$lit.tools.active_tool.onCancel(0, $lit.active_view)");
@@ -298,21 +306,23 @@ TEST_F(LightEditing, MovingTheLightFollowsTheMouseAndSavesWhereItIsPutDown)
     EXPECT_EQ((std::vector<std::string>{"select " + lamp + " spot 1500 30", "moveSelected"}), panel.calls);
 
     application.world.clear();
-    // Picked on the ground below the lamp, dragged 30 inches along x, put down there.
+    // The lamp's handle grabbed, moved to the ground 30 inches along x, put down there with the
+    // two clicks of its rubber band.
     Eval(R"(
       v = $lit.active_view
       tool = $lit.tools.active_tool
-      from = v.screen_coords(Geom::Point3d.new(10, 10, 0))
+      handle = v.screen_coords($lamp1.transformation.origin)
       to = v.screen_coords(Geom::Point3d.new(40, 10, 0))
-      tool.onLButtonDown(0, from.x.round, from.y.round, v)
+      tool.onLButtonDown(0, handle.x.round, handle.y.round, v)
       tool.onMouseMove(0, to.x.round, to.y.round, v)
       $between = $lamp1.transformation.origin.x
-      tool.onLButtonDown(0, to.x.round, to.y.round, v)
+      2.times { tool.onLButtonDown(0, to.x.round, to.y.round, v) }
     )");
     EXPECT_EQ(10.0, std::stod(EvalString("$between.to_f.to_s"))) << "the host keeps the light while it moves";
     EXPECT_GE(application.world.named("BeginUpdateWorld").size(), 1u) << "the move shows live";
     EXPECT_NEAR(40.0, std::stod(EvalString("$lamp1.transformation.origin.x.to_f.to_s")), 3.0);
-    EXPECT_EQ(50.0, std::stod(EvalString("$lamp1.transformation.origin.z.to_f.to_s"))) << "it keeps its height";
+    EXPECT_NEAR(0.0, std::stod(EvalString("$lamp1.transformation.origin.z.to_f.to_s")), 1e-6)
+        << "the host's inference put it on the ground";
     EXPECT_EQ("Edit light", EvalString("$operations.join(',')"));
 
     panel.calls.clear();
@@ -320,6 +330,62 @@ TEST_F(LightEditing, MovingTheLightFollowsTheMouseAndSavesWhereItIsPutDown)
     EXPECT_FALSE(entryHandler().EditTool().OnStack()) << "Escape without a move leaves the tool";
     EXPECT_FALSE(entryHandler().Provider().IsToolActive());
     EXPECT_EQ((std::vector<std::string>{"select " + lamp + " spot 1500 30"}), panel.calls);
+}
+
+TEST_F(LightEditing, EscapeAndUndoLeaveNoTraceOfAnUnfinishedChange)
+{
+    // A placement abandoned while its target is picked: no undo step, no component.
+    const long before = EvalLong("$lit.entities.length");
+    handler().create(CustomObjects::CustomObject::Type::Spot);
+    Eval(R"(
+      v = $lit.active_view
+      s = v.screen_coords(Geom::Point3d.new(30, 40, 0))
+      tool = $lit.tools.active_tool
+      tool.onMouseMove(0, s.x.round, s.y.round, v)
+      2.times { tool.onLButtonDown(0, s.x.round, s.y.round, v) }
+      tool.onMouseMove(0, s.x.round + 40, s.y.round, v)
+      tool.onCancel(0, v)
+    )");
+    EXPECT_EQ("nil", EvalString("$lit.tools.active_tool.inspect"));
+    EXPECT_EQ(before, EvalLong("$lit.entities.length"));
+    EXPECT_EQ("", EvalString("$operations.join(',')"));
+
+    // A drag of the lamp's handle cancelled by Escape, then by an undo: the light stays where the
+    // host has it and the tool stays.
+    Eval("$lit.selection.add($lamp1)");
+    handler().move();
+    ASSERT_TRUE(entryHandler().EditTool().OnStack());
+    for (const int reason : {0, 2}) {
+        SCOPED_TRACE(reason);
+        Eval(R"(
+          v = $lit.active_view
+          tool = $lit.tools.active_tool
+          handle = v.screen_coords($lamp1.transformation.origin)
+          tool.onLButtonDown(0, handle.x.round, handle.y.round, v)
+          tool.onMouseMove(0, handle.x.round + 50, handle.y.round + 50, v)
+          tool.onCancel()"
+             + std::to_string(reason) + R"(, v)
+        )");
+        EXPECT_FALSE(entryHandler().EditTool().ActiveAction());
+        EXPECT_TRUE(entryHandler().EditTool().OnStack());
+        EXPECT_EQ(glm::dvec3(10, 10, 50), glm::dvec3(entryHandler().Provider().Transformation()[3]));
+        EXPECT_EQ("", EvalString("$operations.join(',')"));
+    }
+    Eval("$lit.tools.active_tool.onCancel(2, $lit.active_view)");
+    EXPECT_TRUE(entryHandler().EditTool().OnStack()) << "an undo without a drag only redraws";
+    Eval("$lit.tools.active_tool.onCancel(0, $lit.active_view)");
+    EXPECT_FALSE(entryHandler().EditTool().OnStack());
+}
+
+TEST_F(LightEditing, APlacementTheHostRefusesToRecordCreatesNothing)
+{
+    Eval("def $lit.start_operation(*) = false");
+    handler().create(CustomObjects::CustomObject::Type::Rectangular);
+    // The host's click callback reports the tool's error ("Could not start operation") and goes on.
+    placeOnTheGround();
+    EXPECT_EQ(0, EvalLong("$lit.tools.stack.length")) << "the placement tool has left";
+    EXPECT_FALSE(entryHandler().Provider().EditedLight());
+    EXPECT_EQ(0, EvalLong("$lit.definitions.to_a.count { |d| d.name == 'Vistrel.RectangularLight' }"));
 }
 
 TEST_F(LightEditing, TheHostsOwnEditOfTheLightIsReadAgain)
