@@ -1,5 +1,6 @@
 #include "rl/scene/SceneRenderingManager.h"
 
+#include "rl/bvh/BvhMeshletSplit.h"
 #include "rl/frame/RenderingMode.h"
 #include "rl/scene/SceneRendering.h"
 #include "rl/scene/ShadowCasterDraws.h"
@@ -102,7 +103,8 @@ void SceneRenderingManager::updateMeshlets(const std::vector<world::Modification
         return;
     }
     ProgressMapper steps(progress, 2);
-    m_modelDataManager.splitModelsIntoMeshlets(steps[0]);
+    bvh::BvhMeshletSplit(m_registry)
+        .addMeshletsToModelsAndPrepareForUnwrapping(m_modelDataManager.getModelDatas(), steps[0]);
     ++m_meshletUpdates;
     if (progress) {
         progress->reportProgress(1.0f);

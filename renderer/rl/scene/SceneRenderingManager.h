@@ -8,8 +8,8 @@
 // textures that finish loading in the background into scene-change interruptions. Passes reach
 // the managers through its getters and draw the scene geometry through it.
 //
-// Meshlets (their unwrapping and the projected surface areas) and spatial sound are not part of
-// this renderer; their steps are left out of the updates. Render thread only.
+// The meshlet step cuts new models into meshlets (rl/bvh); their unwrapping, the projected surface
+// areas and spatial sound are left out of the updates. Render thread only.
 
 #include "rl/culling/CullingManager.h"
 #include "rl/scene/MaterialHeightmaps.h"
@@ -168,7 +168,7 @@ public:
     lsignal::signal<void()>& getOnIsUpdatingChangedSignal() noexcept { return m_onIsUpdatingChanged; }
     const SceneChangeInterruptGate& getSceneChangeInterruptGate() const noexcept { return m_interruptGate; }
 
-    // How often meshlets were brought up to date (the meshlet steps themselves are not built).
+    // How often meshlets were brought up to date.
     uint64_t getMeshletUpdateCount() const noexcept { return m_meshletUpdates; }
 
 private:
