@@ -33,10 +33,8 @@ struct BvhCullingParameters {
 
     static BvhCullingParameters GetGiBvhParametersForSWRT(const CVarRegistry& registry, bool highQualityCapture);
     static BvhCullingParameters GetGiBvhParametersForHWRT(const CVarRegistry& registry, bool highQualityCapture);
-    static BvhCullingParameters GetSunShadowBvhParametersForHWRT(const CVarRegistry& registry,
-                                                                 bool highQualityCapture);
-    static BvhCullingParameters GetSunShadowBvhParametersForSWRT(const CVarRegistry& registry,
-                                                                 bool highQualityCapture);
+    static BvhCullingParameters GetSunShadowBvhParametersForHWRT(const CVarRegistry& registry, bool highQualityCapture);
+    static BvhCullingParameters GetSunShadowBvhParametersForSWRT(const CVarRegistry& registry, bool highQualityCapture);
 
     // Fields 1 to 7 from the (non-RTX) console variables, the capture flag and the budget from
     // `base`; the alpha, view-turn and hit-count fields keep their values.

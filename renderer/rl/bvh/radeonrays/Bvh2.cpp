@@ -254,18 +254,16 @@ bool Bvh2::HandleRequest(const SplitRequest& request, const __m128* aabbMinArray
     node.materialIndex = INVALID;
 
     const SplitRequest parent = request;
-    leftRequest = SplitRequest{leftMin,   leftMax,   leftCentroidMin,    leftCentroidMax,
-                               begin,     leftCount, parent.depth + 1,   parent.nodeIndex + 1};
-    rightRequest = SplitRequest{rightMin,           rightMax,
-                                rightCentroidMin,   rightCentroidMax,
-                                begin + leftCount,  parent.primitiveCount - leftCount,
-                                parent.depth + 1,   rightIndex};
+    leftRequest = SplitRequest{leftMin, leftMax,   leftCentroidMin,  leftCentroidMax,
+                               begin,   leftCount, parent.depth + 1, parent.nodeIndex + 1};
+    rightRequest = SplitRequest{rightMin,         rightMax,          rightCentroidMin,
+                                rightCentroidMax, begin + leftCount, parent.primitiveCount - leftCount,
+                                parent.depth + 1, rightIndex};
     return true;
 }
 
-float Bvh2::FindSahSplit(int axis, const SplitRequest& request, const __m128* aabbMinArray,
-                         const __m128* aabbMaxArray, const __m128* centroidArray,
-                         const std::vector<std::uint32_t>& primitiveIndices) const
+float Bvh2::FindSahSplit(int axis, const SplitRequest& request, const __m128* aabbMinArray, const __m128* aabbMaxArray,
+                         const __m128* centroidArray, const std::vector<std::uint32_t>& primitiveIndices) const
 {
     struct Bin {
         __m128 min;
@@ -305,9 +303,10 @@ float Bvh2::FindSahSplit(int axis, const SplitRequest& request, const __m128* aa
         leftMax = _mm_max_ps(leftMax, bins[i].max);
         leftCount += bins[i].count;
         const std::size_t rightCount = request.primitiveCount - leftCount;
-        const float cost = traversalCost + (float(leftCount) * aabb_surface_area(leftMin, leftMax) +
-                                            float(rightCount) * aabb_surface_area(rightUnion[i].min, rightUnion[i].max)) *
-                                               inverseArea;
+        const float cost = traversalCost
+                           + (float(leftCount) * aabb_surface_area(leftMin, leftMax)
+                              + float(rightCount) * aabb_surface_area(rightUnion[i].min, rightUnion[i].max))
+                                 * inverseArea;
         if (cost < bestCost) {
             bestCost = cost;
             best = int(i);
@@ -333,8 +332,8 @@ void Bvh2::PropagateBounds(Bvh2& bvh)
             continue;
         }
         if (node.leftChild >= bvh.m_nodeCount || node.rightChild >= bvh.m_nodeCount) {
-            PLOG_ERROR << "Child node index out of bounds " << index << "," << node.leftChild << ","
-                       << node.rightChild << " " << bvh.m_nodeCount << "Truncating tree";
+            PLOG_ERROR << "Child node index out of bounds " << index << "," << node.leftChild << "," << node.rightChild
+                       << " " << bvh.m_nodeCount << "Truncating tree";
             node.leftChild = INVALID;
             node.rightChild = INVALID;
             node.materialIndex = INVALID;

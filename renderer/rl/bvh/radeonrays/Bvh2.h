@@ -99,9 +99,9 @@ public:
 
 private:
     bool buildInstances(const std::vector<BvhMeshletInstance*>& instances);
-    bool BuildImpl(__m128 sceneMin, __m128 sceneMax, __m128 centroidMin, __m128 centroidMax,
-                   const __m128* aabbMinArray, const __m128* aabbMaxArray, const __m128* centroidArray,
-                   const MetaDataArray& metaData, std::size_t faceCount);
+    bool BuildImpl(__m128 sceneMin, __m128 sceneMax, __m128 centroidMin, __m128 centroidMax, const __m128* aabbMinArray,
+                   const __m128* aabbMaxArray, const __m128* centroidArray, const MetaDataArray& metaData,
+                   std::size_t faceCount);
     bool HandleRequest(const SplitRequest& request, const __m128* aabbMinArray, const __m128* aabbMaxArray,
                        const __m128* centroidArray, const MetaDataArray& metaData,
                        std::vector<std::uint32_t>& primitiveIndices, SplitRequest& leftRequest,
