@@ -103,8 +103,8 @@ TEST(BvhCache, TreeBuiltFromAModelEqualsItsCachedCopy)
         model->getVertices().insert(model->getVertices().end(), {{x, y, 0}, {x + 1, y, 0.5f}, {x, y + 1, 0.25f}});
         model->getUVs().insert(model->getUVs().end(), 3, glm::vec2(0.0f));
         model->getNormals().insert(model->getNormals().end(), 3, PackedUnitVec3(glm::vec3(0, 0, 1)));
-        model->getIndices().insert(model->getIndices().end(), {std::uint32_t(3 * i), std::uint32_t(3 * i + 1),
-                                                               std::uint32_t(3 * i + 2)});
+        model->getIndices().insert(model->getIndices().end(),
+                                   {std::uint32_t(3 * i), std::uint32_t(3 * i + 1), std::uint32_t(3 * i + 2)});
     }
     IndexCollector collector;
     collector.indexCount = static_cast<std::uint32_t>(model->getIndices().size());
