@@ -60,7 +60,8 @@ Soup makeSoup(std::uint32_t n)
     for (std::uint32_t i = 0; i < n * n / 4; ++i) {
         const glm::vec3 p(coordinate(random), coordinate(random), 6.0f + coordinate(random) * 0.05f);
         const auto base = static_cast<std::uint32_t>(soup.positions.size());
-        soup.positions.insert(soup.positions.end(), {p, p + glm::vec3(size(random), 0, 0.1f), p + glm::vec3(0, size(random), 0.2f)});
+        soup.positions.insert(soup.positions.end(),
+                              {p, p + glm::vec3(size(random), 0, 0.1f), p + glm::vec3(0, size(random), 0.2f)});
         soup.indices.insert(soup.indices.end(), {base, base + 1, base + 2});
     }
     return soup;
@@ -110,8 +111,7 @@ double sahCost(const radeonrays::Bvh2& bvh)
             continue;
         }
         for (int side = 0; side < 2; ++side) {
-            const auto [min, max] =
-                side == 0 ? boxOf(node.leftMin, node.leftMax) : boxOf(node.rightMin, node.rightMax);
+            const auto [min, max] = side == 0 ? boxOf(node.leftMin, node.leftMax) : boxOf(node.rightMin, node.rightMax);
             const std::uint32_t child = side == 0 ? node.leftChild : node.rightChild;
             const bool leaf = nodes[child].isLeaf();
             cost += area(min, max) / rootArea * (leaf ? INTERSECTION_COST : TRAVERSAL_COST);
@@ -189,9 +189,8 @@ double sahCost(const EmbreeNode* root)
 void perMillion(benchmark::State& state, std::size_t triangles)
 {
     state.counters["triangles"] = double(triangles);
-    state.counters["s_per_Mtri"] = benchmark::Counter(double(triangles) / 1e6,
-                                                      benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+    state.counters["s_per_Mtri"] = benchmark::Counter(
+        double(triangles) / 1e6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_SahBuilder(benchmark::State& state)

@@ -34,6 +34,9 @@ protected:
     rhi::IJobScheduler::Microseconds runOnGpuThread(std::function<bool(rhi::RenderExecutor&)> const& job,
                                                     std::string_view name);
 
+    // The flag itself, for waits that watch it.
+    const std::atomic<bool>& abortStatus() const noexcept { return m_abortStatus; }
+
     std::function<bool(CVarRegistry const&)> m_isEnabled;
 
 private:
