@@ -98,8 +98,8 @@ bool MeshletAtlas::trianglesOverlap(const glm::vec2 a[3], const glm::vec2 b[3], 
         return false;
     };
     // A triangle without area covers nothing.
-    if (std::abs(cross2(a[1] - a[0], a[2] - a[0])) <= epsilon * epsilon ||
-        std::abs(cross2(b[1] - b[0], b[2] - b[0])) <= epsilon * epsilon) {
+    if (std::abs(cross2(a[1] - a[0], a[2] - a[0])) <= epsilon * epsilon
+        || std::abs(cross2(b[1] - b[0], b[2] - b[0])) <= epsilon * epsilon) {
         return false;
     }
     return !separated(a, b) && !separated(b, a);
@@ -108,8 +108,8 @@ bool MeshletAtlas::trianglesOverlap(const glm::vec2 a[3], const glm::vec2 b[3], 
 bool MeshletAtlas::generate(const std::vector<glm::vec3>& positions, const std::vector<std::uint32_t>& indices,
                             const Options& options, Result& result)
 {
-    if (indices.size() % 3 != 0 ||
-        std::any_of(indices.begin(), indices.end(), [&](std::uint32_t i) { return i >= positions.size(); })) {
+    if (indices.size() % 3 != 0
+        || std::any_of(indices.begin(), indices.end(), [&](std::uint32_t i) { return i >= positions.size(); })) {
         return false;
     }
     const std::size_t faceCount = indices.size() / 3;
@@ -158,8 +158,8 @@ bool MeshletAtlas::generate(const std::vector<glm::vec3>& positions, const std::
         const auto accept = [&](std::uint32_t f) {
             const auto corners = project(f);
             if (!chart.faces.empty()) {
-                if (glm::dot(normals[f], normal) < CHART_NORMAL_COS ||
-                    cross2(corners[1] - corners[0], corners[2] - corners[0]) <= 0.0f) {
+                if (glm::dot(normals[f], normal) < CHART_NORMAL_COS
+                    || cross2(corners[1] - corners[0], corners[2] - corners[0]) <= 0.0f) {
                     return false;
                 }
                 for (const auto& other : chart.projected) {
@@ -238,7 +238,8 @@ bool MeshletAtlas::generate(const std::vector<glm::vec3>& positions, const std::
                 if (added) {
                     out.xref.push_back(source);
                     const glm::vec2 texel = chart.origin + (chart.projected[i][k] - chart.min) * scale;
-                    out.texels.push_back(glm::clamp(texel, glm::vec2(0.0f), glm::vec2(float(out.width), float(out.height))));
+                    out.texels.push_back(
+                        glm::clamp(texel, glm::vec2(0.0f), glm::vec2(float(out.width), float(out.height))));
                 }
                 out.indices[3 * f + k] = entry->second;
             }

@@ -168,7 +168,8 @@ void MeshletUnwrapper::addMeshletInstancePosition(const MeshletPtr& meshlet,
 {
     std::lock_guard queueLock(m_queueMutex);
     if (m_pendingMeshlets.count(meshlet->id)) {
-        m_instancePositions.emplace(meshlet->id, std::make_pair(entity->getEntityId(), positionUnder(*meshlet, *entity)));
+        m_instancePositions.emplace(meshlet->id,
+                                    std::make_pair(entity->getEntityId(), positionUnder(*meshlet, *entity)));
     }
 }
 
@@ -240,18 +241,19 @@ void MeshletUnwrapper::reorderPendingMeshlets(const glm::vec3& cameraPosition)
         addMeshletLowPriority(getNextOrderedMeshletUnwrapperIdForEntity(meshlet->id), meshlet);
     }
     m_threadPool.resumeLowPriority();
-    PLOG_DEBUG << "PERFORMANCE: "
-               << "Reorder unwrapper meshlets finished after: "
-               << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count()
-               << "ms";
+    PLOG_DEBUG
+        << "PERFORMANCE: "
+        << "Reorder unwrapper meshlets finished after: "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count()
+        << "ms";
 }
 
 void MeshletUnwrapper::addMeshletsToUnwrapper(const Changes& changes, const ModelDatas& modelDataManager)
 {
     std::set<world::EntityId> models;
     for (const auto& change : changes) {
-        if (change.operation == world::ModificationInfo::Operation::Added ||
-            change.operation == world::ModificationInfo::Operation::Modified) {
+        if (change.operation == world::ModificationInfo::Operation::Added
+            || change.operation == world::ModificationInfo::Operation::Modified) {
             models.insert(change.id.toBaseId());
         }
     }
@@ -324,8 +326,8 @@ void MeshletUnwrapper::updateMeshletInstancePositionsForUnwrap(
                 break;
             }
         }
-        if (change.operation != Operation::Added && change.operation != Operation::Removed &&
-            change.operation != Operation::Modified) {
+        if (change.operation != Operation::Added && change.operation != Operation::Removed
+            && change.operation != Operation::Modified) {
             PLOG_WARNING << "Unrecognized changelist operation " << std::uint32_t(change.operation);
         }
     }

@@ -28,10 +28,11 @@ int MeshletUnwrapperBVHProcessor::process(world::Camera const& camera,
     if (getAbortStatus()) {
         return 1;
     }
-    PLOG_DEBUG << "PERFORMANCE: "
-               << "AS Timings (cpu): Unwrap: "
-               << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count()
-               << "ms";
+    PLOG_DEBUG
+        << "PERFORMANCE: "
+        << "AS Timings (cpu): Unwrap: "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count()
+        << "ms";
     if (m_registry.r_meshletUnwrapReordering.value && !getAbortStatus()) {
         m_unwrapper.reorderMeshletsBasedOnPosition(camera.getPosition());
     }
