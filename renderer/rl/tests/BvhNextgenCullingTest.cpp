@@ -1,6 +1,7 @@
 // The second family of cullers: pass-through and artificial lights, over a known scene.
 #include "rl/bvh/BvhMeshletSplit.h"
 #include "rl/bvh/nextgen/BVHCullingArtificialLights.h"
+#include "rl/bvh/nextgen/BVHCullingGI.h"
 #include "rl/bvh/nextgen/BVHCullingNone.h"
 
 #include "cvars/CVarRegistry.h"
@@ -106,6 +107,61 @@ TEST(BvhNextgenCulling, ArtificialLightsKeepExactlyTheMeshletsInTheirRange)
     const auto result = culler.cullModels(models);
     EXPECT_EQ(chosen(result), (std::set<std::pair<std::uint32_t, std::uint32_t>>{{1, 1}, {2, 0}}));
     EXPECT_EQ(result.meshletInstances.size(), 2u) << "each instance once";
+}
+
+struct GICullingFixture : ::testing::Test {
+    // Six meshlets of two faces at x 0, 2, .. 10, all with a projected area of 1.
+    std::shared_ptr<world::ModelData> row = rowModel(1, 6, rhi::DrawType::OPAQUE_DRAW_STD);
+    BvhCullingParameters parameters;
+
+    void SetUp() override
+    {
+        for (const auto& meshlet : row->getMeshlets()) {
+            meshlet->projectedArea = 1.0f;
+        }
+        parameters.maxTriangleCount = -1;
+    }
+
+    std::vector<std::uint32_t> cull(const glm::vec3& viewer = glm::vec3(0, 0.5f, 0))
+    {
+        BVHCullingGI culler(parameters, viewer);
+        std::vector<std::uint32_t> indices;
+        for (const BvhMeshletInstance& instance : culler.cullModels({place(row, 1, {0, 0, 0})}).meshletInstances) {
+            indices.push_back(instance.id.meshletIndex);
+        }
+        return indices;
+    }
+};
+
+TEST_F(GICullingFixture, WithinTheBudgetTheNearestMeshletsStayHighestFirst)
+{
+    EXPECT_EQ(cull(), (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5})) << "all fit: selection order";
+    parameters.maxTriangleCount = 4;
+    EXPECT_EQ(cull(), (std::vector<std::uint32_t>{0, 1}));
+    EXPECT_EQ(cull({10.5f, 0.5f, 0}), (std::vector<std::uint32_t>{5, 4}));
+    parameters.maxTriangleCount = 0;
+    EXPECT_EQ(cull(), (std::vector<std::uint32_t>{0})) << "the last meshlet always stays";
+}
+
+TEST_F(GICullingFixture, OrdinaryMeshletsNextToEmissiveOnesShareTheirFavour)
+{
+    row->getMeshlets()[5]->drawType = rhi::DrawType::EMISSIVE_DRAW;
+    parameters.maxTriangleCount = 4;
+    parameters.emissiveProximityDistance = 0.6f;
+    EXPECT_EQ(cull(), (std::vector<std::uint32_t>{4, 5}));
+    parameters.emissiveProximityDistance = -1.0f;
+    const auto alone = cull();
+    ASSERT_EQ(alone.size(), 2u);
+    EXPECT_EQ(alone[0], 5u);
+    EXPECT_EQ(alone[1], 0u) << "no favour without proximity bounds";
+}
+
+TEST_F(GICullingFixture, AModelStopsAtItsFirstMeshletOfAnotherDetailLevel)
+{
+    row->getMeshlets()[2]->lod = LevelOfDetail(0, 1);
+    EXPECT_EQ(cull(), (std::vector<std::uint32_t>{0, 1}));
+    row->setBillboardTypeFlags(world::BillboardTypeFlags(world::BillboardTypeFlagBits::Billboard));
+    EXPECT_TRUE(cull().empty());
 }
 
 } // namespace vistrel::renderer::rl::bvh::nextgen_culling_test
