@@ -1,5 +1,7 @@
 #include "rl/scene/SceneRenderingManager.h"
 
+#include "rl/bvh/BvhMeshletSplit.h"
+#include "rl/bvh/MeshletUnwrapper.h"
 #include "rl/frame/RenderingMode.h"
 #include "rl/scene/SceneRendering.h"
 #include "rl/scene/ShadowCasterDraws.h"
@@ -95,14 +97,26 @@ bool SceneRenderingManager::onUpdateData(IProgressReport* progress)
     return changed;
 }
 
-void SceneRenderingManager::updateMeshlets(const std::vector<world::ModificationInfo::ChangeInfo>&,
+void SceneRenderingManager::updateMeshlets(const std::vector<world::ModificationInfo::ChangeInfo>& changes,
                                            IProgressReport* progress)
 {
     if (m_registry.sys_spec.value == 0) {
         return;
     }
     ProgressMapper steps(progress, 2);
-    m_modelDataManager.splitModelsIntoMeshlets(steps[0]);
+    bvh::BvhMeshletSplit(m_registry)
+        .addMeshletsToModelsAndPrepareForUnwrapping(m_modelDataManager.getModelDatas(), steps[0]);
+    if (!m_meshletUnwrapper) {
+        m_meshletUnwrapper = std::make_unique<bvh::MeshletUnwrapper>(m_registry);
+    }
+    std::vector<bvh::MeshletId> removed;
+    for (const world::MeshletId& id : m_modelDataManager.getMeshletsToRemove()) {
+        removed.push_back(bvh::MeshletId{id.groupId, static_cast<std::uint32_t>(id.index)});
+    }
+    m_meshletUnwrapper->removeMeshletsFromUnwrapper(removed);
+    m_meshletUnwrapper->addMeshletsToUnwrapper(changes, m_modelDataManager);
+    m_meshletUnwrapper->updateMeshletInstancePositionsForUnwrap(changes, m_modelDataManager.getModelDatas(),
+                                                                m_modelDataManager, m_modelEntityManager);
     ++m_meshletUpdates;
     if (progress) {
         progress->reportProgress(1.0f);

@@ -8,8 +8,8 @@
 // textures that finish loading in the background into scene-change interruptions. Passes reach
 // the managers through its getters and draw the scene geometry through it.
 //
-// Meshlets (their unwrapping and the projected surface areas) and spatial sound are not part of
-// this renderer; their steps are left out of the updates. Render thread only.
+// The meshlet step cuts new models into meshlets and queues them for unwrapping (rl/bvh); the
+// projected surface areas and spatial sound are left out of the updates. Render thread only.
 
 #include "rl/culling/CullingManager.h"
 #include "rl/scene/MaterialHeightmaps.h"
@@ -59,6 +59,10 @@ class WorldDataContainer;
 namespace vistrel::renderer::rl {
 
 class RenderingMode;
+
+namespace bvh {
+class MeshletUnwrapper;
+}
 
 class SceneRenderingManager : public ISceneRenderingManager, public SignalContainer {
 public:
@@ -168,8 +172,10 @@ public:
     lsignal::signal<void()>& getOnIsUpdatingChangedSignal() noexcept { return m_onIsUpdatingChanged; }
     const SceneChangeInterruptGate& getSceneChangeInterruptGate() const noexcept { return m_interruptGate; }
 
-    // How often meshlets were brought up to date (the meshlet steps themselves are not built).
+    // How often meshlets were brought up to date.
     uint64_t getMeshletUpdateCount() const noexcept { return m_meshletUpdates; }
+    // Unwraps the meshlets for the lightmaps; made at the first meshlet update (null before).
+    bvh::MeshletUnwrapper* getMeshletUnwrapper() noexcept { return m_meshletUnwrapper.get(); }
 
 private:
     const SceneTextureManagementBase* sceneTextures() const;
@@ -199,6 +205,7 @@ private:
     world::ConnectivityInformation m_connectivity;
     SceneChangeInterruptGate m_interruptGate;
     uint64_t m_meshletUpdates = 0;
+    std::unique_ptr<bvh::MeshletUnwrapper> m_meshletUnwrapper;
 };
 
 } // namespace vistrel::renderer::rl

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -27,6 +28,10 @@ class AccelerationStructureResource;
 
 namespace vistrel::physics {
 class CollisionShape;
+}
+
+namespace vistrel::renderer::rl::bvh {
+struct BvhMeshlet;
 }
 
 namespace vistrel::renderer::world {
@@ -131,6 +136,11 @@ public:
     // Joins touching index collectors of equal materials into one (see the source for the rules).
     void mergeIndexCollectors(const ConnectivityInformation& connectivity);
 
+    // The model's meshlets (made by the render layer's splitter, which also numbers them).
+    using MeshletList = std::vector<std::shared_ptr<rl::bvh::BvhMeshlet>>;
+    const MeshletList& getMeshlets() const noexcept { return m_meshlets; }
+    void setMeshlets(MeshletList meshlets) noexcept { m_meshlets = std::move(meshlets); }
+
     void setBLASCache(std::shared_ptr<vulkan::AccelerationStructureResource> structure, std::uint32_t stamp) noexcept;
     void checkAndClearBLASCache(std::uint32_t stamp) noexcept;
     void forceClearBLASCache() noexcept;
@@ -155,6 +165,7 @@ private:
     BillboardTypeFlags m_billboardFlags;
     std::shared_ptr<vulkan::AccelerationStructureResource> m_blasCache;
     std::uint32_t m_blasCacheStamp = 0;
+    MeshletList m_meshlets;
 };
 
 } // namespace vistrel::renderer::world

@@ -84,7 +84,11 @@ void ModelDataManager::onEntityRemoved(EntityId id)
         AddFreeRegion(m_vertexRegions, model->getVertexOffset(), model->getNumVertices());
         AddFreeRegion(m_indexRegions, model->getIndexOffset(), model->getNumIndices());
     }
-    // Meshlets are not built here, so a removed model has none to hand on.
+    // The removed model's meshlets, for the hierarchies that still hold them.
+    for (std::size_t i = 0; i < model->getMeshlets().size(); ++i) {
+        m_meshletsToRemove.push_back(
+            MeshletId{EntityId(EntityIDType::Meshlet, model->getEntityId().getShortId(), 0), std::uint64_t(i)});
+    }
     const std::int32_t slot = model->getModelDataIndex();
     model->setModelDataIndex(-1);
     updateFutureDataRequirements(model, DataOperation::Remove);
@@ -332,8 +336,6 @@ void ModelDataManager::updateMaxWorldSpaceAreaPerUv(const std::vector<Modificati
         }
     }
 }
-
-void ModelDataManager::splitModelsIntoMeshlets(IProgressReport*) {}
 
 void ModelDataManager::clearShadowBLAS()
 {

@@ -84,8 +84,6 @@ public:
     // Feeds the largest world-space areas per UV of the models of added or modified instances
     // into the material table.
     void updateMaxWorldSpaceAreaPerUv(const std::vector<ModificationInfo::ChangeInfo>& changes);
-    // Meshlets are not built by this renderer: nothing is split.
-    void splitModelsIntoMeshlets(IProgressReport* progress);
     void clearShadowBLAS();
     void clearAllEntityUsages();
 

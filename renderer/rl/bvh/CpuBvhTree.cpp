@@ -1,0 +1,153 @@
+#include "rl/bvh/CpuBvhTree.h"
+
+#include <array>
+#include <cstring>
+
+namespace vistrel::renderer::rl::bvh {
+
+std::uint32_t part1By2(std::uint32_t v) noexcept
+{
+    v &= 0x3FFu;
+    v = (v ^ (v << 16)) & 0xFF0000FFu;
+    v = (v ^ (v << 8)) & 0x0300F00Fu;
+    v = (v ^ (v << 4)) & 0x030C30C3u;
+    v = (v ^ (v << 2)) & 0x09249249u;
+    return v;
+}
+
+namespace {
+BVHNode nodeOf(const Aabb& box, std::uint32_t first, std::uint32_t second) noexcept
+{
+    BVHNode node{};
+    std::memcpy(node.min, &box.getMin(), sizeof(node.min));
+    std::memcpy(node.max, &box.getMax(), sizeof(node.max));
+    node.first = first;
+    node.second = second;
+    return node;
+}
+} // namespace
+
+int BVHBuilder::buildLBVH(const Prim* prims, std::size_t count, std::vector<BVHNode>& nodes,
+                          std::vector<std::uint32_t>& indices, std::size_t stride)
+{
+    if (!prims || count == 0) {
+        return -1;
+    }
+    m_prims = prims;
+    m_stride = stride;
+    const auto base = static_cast<std::uint32_t>(indices.size());
+    indices.resize(indices.size() + count);
+    Aabb scene;
+    for (std::size_t i = 0; i < count; ++i) {
+        scene.addBox(primBox(std::uint32_t(i)));
+    }
+    const glm::vec3 sceneMin = scene.getMin();
+    const glm::vec3 extent = scene.getMax() - scene.getMin();
+    m_mortonCodes.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const glm::vec3 centre = primBox(std::uint32_t(i)).getCenter();
+        std::array<std::uint32_t, 3> q{};
+        for (int axis = 0; axis < 3; ++axis) {
+            const float scaled = (centre[axis] - sceneMin[axis]) * (1024.0f / extent[axis]);
+            // An axis without extent (or a centre outside a valid box) quantises to 0.
+            q[axis] = scaled >= 0.0f && scaled < 4294967296.0f ? std::uint32_t(scaled) & 0x3FFu : 0u;
+        }
+        m_mortonCodes[i] = part1By2(q[2]) << 2 | part1By2(q[1]) << 1 | part1By2(q[0]);
+    }
+    sortMortCodes(m_mortonCodes.data(), count, indices.data() + base);
+    const std::uint32_t root = emit(indices.data() + base, 0, static_cast<std::uint32_t>(count), base, 29, nodes);
+    m_prims = nullptr;
+    return static_cast<int>(root);
+}
+
+void BVHBuilder::sortMortCodes(std::uint32_t* codes, std::size_t count, std::uint32_t* outIndices)
+{
+    m_codeSpans.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!m_codeSpans.empty() && m_codeSpans.back().code == codes[i]) {
+            ++m_codeSpans.back().count;
+        } else {
+            m_codeSpans.push_back({codes[i], std::uint32_t(i), 1});
+        }
+    }
+    radixSortCodeSpans();
+    std::size_t out = 0;
+    for (const CodeSpan& span : m_sortedCodeSpans) {
+        for (std::uint32_t k = 0; k < span.count; ++k) {
+            codes[out] = span.code;
+            outIndices[out] = span.start + k;
+            ++out;
+        }
+    }
+}
+
+void BVHBuilder::radixSortCodeSpans()
+{
+    m_sortedCodeSpans.resize(m_codeSpans.size());
+    std::vector<CodeSpan>* from = &m_codeSpans;
+    std::vector<CodeSpan>* to = &m_sortedCodeSpans;
+    for (int shift = 0; shift < 30; shift += 6) {
+        std::array<std::size_t, 64> offsets{};
+        for (const CodeSpan& span : *from) {
+            ++offsets[(span.code >> shift) & 63u];
+        }
+        std::size_t running = 0;
+        for (std::size_t& offset : offsets) {
+            const std::size_t bucket = offset;
+            offset = running;
+            running += bucket;
+        }
+        for (const CodeSpan& span : *from) {
+            (*to)[offsets[(span.code >> shift) & 63u]++] = span;
+        }
+        std::swap(from, to);
+    }
+    // An odd number of passes leaves the sorted runs in m_sortedCodeSpans.
+}
+
+std::uint32_t BVHBuilder::emit(const std::uint32_t* sortedIndices, std::uint32_t start, std::uint32_t count,
+                               std::uint32_t indexBase, int bit, std::vector<BVHNode>& nodes) const
+{
+    const std::uint32_t* codes = m_mortonCodes.data();
+    if (bit != -1 && count > 7) {
+        const std::uint32_t first = codes[start];
+        const std::uint32_t last = codes[start + count - 1];
+        while (bit >= 0) {
+            if (((first ^ last) >> bit) & 1u) {
+                std::uint32_t lo = start;
+                std::uint32_t hi = start + count - 1;
+                while (lo + 1 != hi) {
+                    const std::uint32_t mid = (lo + hi) / 2;
+                    if (((codes[mid] ^ codes[lo]) >> bit) & 1u) {
+                        hi = mid;
+                    } else {
+                        lo = mid;
+                    }
+                }
+                const auto n = static_cast<std::uint32_t>(nodes.size());
+                nodes.push_back(BVHNode{});
+                const std::uint32_t left = emit(sortedIndices, start, hi - start, indexBase, bit - 1, nodes);
+                const std::uint32_t right = emit(sortedIndices, hi, start + count - hi, indexBase, bit - 1, nodes);
+                const auto axis = static_cast<std::uint32_t>(bit % 3);
+                const bool rightFirst = nodes[right].min[axis] < nodes[left].min[axis];
+                const std::uint32_t firstChild = rightFirst ? right : left;
+                const std::uint32_t secondChild = rightFirst ? left : right;
+                const Aabb bounds(nodes[left].getAabb(), nodes[right].getAabb());
+                nodes[n] = nodeOf(bounds, firstChild, secondChild + axis * BVHNode::AXIS_UNIT);
+                return n;
+            }
+            if (bit == 0) {
+                break;
+            }
+            --bit;
+        }
+    }
+    Aabb bounds;
+    for (std::uint32_t i = start; i < start + count; ++i) {
+        bounds.addBox(primBox(sortedIndices[i]));
+    }
+    nodes.push_back(nodeOf(bounds, (start + indexBase) ^ BVHNode::LEAF_BIT, count));
+    return static_cast<std::uint32_t>(nodes.size() - 1);
+}
+
+} // namespace vistrel::renderer::rl::bvh

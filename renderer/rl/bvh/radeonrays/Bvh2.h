@@ -1,0 +1,120 @@
+#pragma once
+
+// The software ray-tracing hierarchy: a binary tree built by binned surface-area-heuristic splits
+// over every face of a list of meshlet instances, one world-space triangle per leaf, stored as
+// one flat array of 112-byte nodes that the GPU traverses. The left child of node i is i + 1, its
+// right child i + 2 x (faces in the left subtree); n faces give 2n - 1 nodes. The build leaves
+// the leaf attributes (material word, emission, maplet index, packed coordinates, material index)
+// for the strategy to fill before the upload, and links every face back to its leaf through the
+// instance's `leafNodeIndices`.
+//
+// One thread (the hierarchy's build thread) uses a Bvh2 and its instances during a build. A
+// failed allocation logs and answers false; more than 1022 pending split requests throw
+// std::runtime_error("Build stack overflow").
+
+#include "rl/bvh/BvhMeshletInstance.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include <xmmintrin.h>
+
+namespace vistrel::renderer::rl::bvh::radeonrays {
+
+class Bvh2 {
+public:
+    static constexpr std::uint32_t INVALID = 0xFFFFFFFFu;
+
+    // The GPU layout. Internal node: both children's bounds (after PropagateBounds) and their
+    // indices. Leaf: word 12 INVALID, the triangle's three vertices and the face attributes.
+    struct Node {
+        float leftMin[3];
+        std::uint32_t leftChild;
+        float leftMax[3];
+        std::uint32_t materialWord;
+        float rightMin[3];
+        std::uint32_t rightChild;
+        float rightMax[3];
+        std::uint32_t mapletIndex;
+        std::uint32_t mapletUv[3];
+        std::uint32_t unused76;
+        std::uint32_t albedoUv[3];
+        std::uint32_t unused92;
+        std::uint32_t maskUv[3];
+        std::uint32_t materialIndex;
+
+        bool isLeaf() const noexcept { return leftChild == INVALID; }
+    };
+    static_assert(sizeof(Node) == 112, "a hierarchy node is 112 bytes");
+
+    // Three words of 0xFFFFFFFF in place of the emission of a vegetation material.
+    struct VegetationFlag {
+        std::uint32_t words[3];
+    };
+    static constexpr VegetationFlag VEGETATION_FLAG{{INVALID, INVALID, INVALID}};
+
+    using MetaDataArray = std::vector<std::pair<BvhMeshletInstance*, std::size_t>>;
+
+    struct SplitRequest {
+        __m128 aabbMin;
+        __m128 aabbMax;
+        __m128 centroidMin;
+        __m128 centroidMax;
+        std::size_t startIndex;
+        std::size_t primitiveCount;
+        std::uint32_t depth;
+        std::uint32_t nodeIndex;
+    };
+
+    Bvh2() = default;
+    Bvh2(const Bvh2&) = delete;
+    Bvh2& operator=(const Bvh2&) = delete;
+    ~Bvh2() { Clear(); }
+
+    void Clear() noexcept;
+
+    // True when a hierarchy was built (false without faces or memory).
+    template <class Iterator>
+    bool Build(Iterator first, Iterator last)
+    {
+        std::vector<BvhMeshletInstance*> instances;
+        for (; first != last; ++first) {
+            instances.push_back(&*first);
+        }
+        return buildInstances(instances);
+    }
+
+    const Node* getNodes() const noexcept { return m_nodes; }
+    Node* getNodes() noexcept { return m_nodes; }
+    std::size_t getNodeCount() const noexcept { return m_nodeCount; }
+
+    // Turns the node-own bounds the build leaves into per-child bounds, parents before children.
+    static void PropagateBounds(Bvh2& bvh);
+
+    bool useSah = true;
+    float traversalCost = 10.0f;
+    std::uint32_t numBins = 64;
+
+private:
+    bool buildInstances(const std::vector<BvhMeshletInstance*>& instances);
+    bool BuildImpl(__m128 sceneMin, __m128 sceneMax, __m128 centroidMin, __m128 centroidMax, const __m128* aabbMinArray,
+                   const __m128* aabbMaxArray, const __m128* centroidArray, const MetaDataArray& metaData,
+                   std::size_t faceCount);
+    bool HandleRequest(const SplitRequest& request, const __m128* aabbMinArray, const __m128* aabbMaxArray,
+                       const __m128* centroidArray, const MetaDataArray& metaData,
+                       std::vector<std::uint32_t>& primitiveIndices, SplitRequest& leftRequest,
+                       SplitRequest& rightRequest);
+    float FindSahSplit(int axis, const SplitRequest& request, const __m128* aabbMinArray, const __m128* aabbMaxArray,
+                       const __m128* centroidArray, const std::vector<std::uint32_t>& primitiveIndices) const;
+
+    Node* m_nodes = nullptr;
+    std::size_t m_nodeCount = 0;
+};
+
+// 2 (dx dy + dx dz + dy dz) over the first three lanes.
+float aabb_surface_area(__m128 min, __m128 max) noexcept;
+float mm_select(__m128 v, int lane) noexcept;
+
+} // namespace vistrel::renderer::rl::bvh::radeonrays

@@ -1,0 +1,167 @@
+// The second family of cullers: pass-through and artificial lights, over a known scene.
+#include "rl/bvh/BvhMeshletSplit.h"
+#include "rl/bvh/nextgen/BVHCullingArtificialLights.h"
+#include "rl/bvh/nextgen/BVHCullingGI.h"
+#include "rl/bvh/nextgen/BVHCullingNone.h"
+
+#include "cvars/CVarRegistry.h"
+#include "world/lights/PointLight.h"
+#include "world/models/ModelData.h"
+#include "world/models/ModelEntity.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace vistrel::renderer::rl::bvh::nextgen_culling_test {
+
+using namespace nextgen;
+
+// A row of `cells` unit quads along x, each its own index collector of the draw type, cut into
+// one meshlet per quad (the face limit is 2).
+std::shared_ptr<world::ModelData> rowModel(std::uint32_t shortId, std::uint32_t cells, rhi::DrawType drawType)
+{
+    auto model = std::make_shared<world::ModelData>(world::EntityId(world::EntityIDType::Api, shortId, 0));
+    for (std::uint32_t c = 0; c < cells; ++c) {
+        const auto base = static_cast<std::uint32_t>(model->getVertices().size());
+        const float x = float(c) * 2.0f;
+        model->getVertices().insert(model->getVertices().end(), {{x, 0, 0}, {x + 1, 0, 0}, {x + 1, 1, 0}, {x, 1, 0}});
+        model->getUVs().insert(model->getUVs().end(), 4, glm::vec2(0.0f));
+        model->getNormals().insert(model->getNormals().end(), 4, PackedUnitVec3(glm::vec3(0, 0, 1)));
+        IndexCollector collector;
+        collector.firstIndex = static_cast<std::uint32_t>(model->getIndices().size());
+        collector.indexCount = 6;
+        collector.front.materialId = world::EntityId(world::EntityIDType::Api, 100 + c, 0);
+        collector.front.drawType = drawType;
+        model->getIndices().insert(model->getIndices().end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        collector.bounds = Aabb(model->getVertices(), model->getIndices(), collector.firstIndex, 6);
+        model->getIndexCollectors().push_back(collector);
+    }
+    model->updateBounds();
+    CVarRegistry registry;
+    registry.r_bvhMeshletFaceAmount.value = 2;
+    BvhMeshletSplit(registry).addMeshletsToModelsAndPrepareForUnwrapping({model}, nullptr);
+    return model;
+}
+
+std::shared_ptr<world::ModelEntity> place(const std::shared_ptr<world::ModelData>& model, std::uint32_t instance,
+                                          const glm::vec3& at)
+{
+    auto entity = std::make_shared<world::ModelEntity>(
+        world::EntityId(world::EntityIDType::Api, model->getEntityId().getShortId(), instance));
+    entity->setModelData(model);
+    entity->setTranslation(at);
+    entity->setModelEntityIndex(instance);
+    return entity;
+}
+
+std::set<std::pair<std::uint32_t, std::uint32_t>> chosen(const BVHCullingResult& result)
+{
+    std::set<std::pair<std::uint32_t, std::uint32_t>> ids;
+    for (const BvhMeshletInstance& instance : result.meshletInstances) {
+        ids.emplace(instance.id.entityId.getInstanceId(), instance.id.meshletIndex);
+    }
+    return ids;
+}
+
+TEST(BvhNextgenCulling, PassThroughTakesUsableMeshletsAndBillboardsWhole)
+{
+    const auto opaque = rowModel(1, 3, rhi::DrawType::OPAQUE_DRAW_STD);
+    const auto glass = rowModel(2, 2, rhi::DrawType::TRANSPARENT_DRAW);
+    const auto tree = rowModel(3, 1, rhi::DrawType::OPAQUE_DRAW_STD);
+    tree->setBillboardTypeFlags(world::BillboardTypeFlags(world::BillboardTypeFlagBits::Billboard));
+    const auto entity = place(opaque, 4, {0, 0, 0});
+    const auto treeEntity = place(tree, 1, {0, 0, 0});
+    BVHCullingNone none;
+    EXPECT_TRUE(none.cullModels({}).meshletInstances.empty());
+    const auto result = none.cullModels({entity, place(glass, 1, {0, 0, 0}), treeEntity, nullptr});
+    EXPECT_EQ(chosen(result), (std::set<std::pair<std::uint32_t, std::uint32_t>>{{4, 0}, {4, 1}, {4, 2}}));
+    ASSERT_EQ(result.wholeModels.size(), 1u);
+    EXPECT_EQ(result.wholeModels[0], treeEntity);
+    const BvhMeshletInstance& first = result.meshletInstances[0];
+    EXPECT_EQ(first.id.entityId.getIdType(), world::EntityIDType::Meshlet);
+    EXPECT_EQ(first.id.entityId.getShortId(), 1u);
+    EXPECT_EQ(first.modelEntityIndex, 4u);
+}
+
+TEST(BvhNextgenCulling, ArtificialLightsKeepExactlyTheMeshletsInTheirRange)
+{
+    // Meshlets at x 0..1, 2..3, 4..5 under entity 1 (at the origin) and the same under entity 2
+    // moved by 100 along y. One light at (2.5, 0.5, 0) of radius 1 touches meshlet 1 of entity
+    // 1 only; a second light at (0, 100.5, 0) of radius 0.5 touches meshlet 0 of entity 2; a
+    // third light overlapping the first adds nothing twice.
+    const auto row = rowModel(1, 3, rhi::DrawType::OPAQUE_DRAW_STD);
+    const std::vector<std::shared_ptr<world::ModelEntity>> models{place(row, 1, {0, 0, 0}), place(row, 2, {0, 100, 0})};
+    const auto light = [](const glm::vec3& at, float radius) {
+        auto point = std::make_shared<world::PointLight>();
+        point->setTranslation(at);
+        point->setRadius(radius);
+        return std::shared_ptr<world::Light>(point);
+    };
+    BVHCullingArtificialLights::Lights lights;
+    BVHCullingArtificialLights culler([&lights] { return lights; });
+    const auto dark = culler.cullModels(models);
+    EXPECT_TRUE(dark.meshletInstances.empty());
+    EXPECT_TRUE(dark.wholeModels.empty());
+    lights = {light({2.5f, 0.5f, 0}, 0.9f), light({-0.5f, 100.5f, 0}, 0.6f), light({2.5f, 0.5f, 0}, 0.6f)};
+    const auto result = culler.cullModels(models);
+    EXPECT_EQ(chosen(result), (std::set<std::pair<std::uint32_t, std::uint32_t>>{{1, 1}, {2, 0}}));
+    EXPECT_EQ(result.meshletInstances.size(), 2u) << "each instance once";
+}
+
+struct GICullingFixture : ::testing::Test {
+    // Six meshlets of two faces at x 0, 2, .. 10, all with a projected area of 1.
+    std::shared_ptr<world::ModelData> row = rowModel(1, 6, rhi::DrawType::OPAQUE_DRAW_STD);
+    BvhCullingParameters parameters;
+
+    void SetUp() override
+    {
+        for (const auto& meshlet : row->getMeshlets()) {
+            meshlet->projectedArea = 1.0f;
+        }
+        parameters.maxTriangleCount = -1;
+    }
+
+    std::vector<std::uint32_t> cull(const glm::vec3& viewer = glm::vec3(0, 0.5f, 0))
+    {
+        BVHCullingGI culler(parameters, viewer);
+        std::vector<std::uint32_t> indices;
+        for (const BvhMeshletInstance& instance : culler.cullModels({place(row, 1, {0, 0, 0})}).meshletInstances) {
+            indices.push_back(instance.id.meshletIndex);
+        }
+        return indices;
+    }
+};
+
+TEST_F(GICullingFixture, WithinTheBudgetTheNearestMeshletsStayHighestFirst)
+{
+    EXPECT_EQ(cull(), (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5})) << "all fit: selection order";
+    parameters.maxTriangleCount = 4;
+    EXPECT_EQ(cull(), (std::vector<std::uint32_t>{0, 1}));
+    EXPECT_EQ(cull({10.5f, 0.5f, 0}), (std::vector<std::uint32_t>{5, 4}));
+    parameters.maxTriangleCount = 0;
+    EXPECT_EQ(cull(), (std::vector<std::uint32_t>{0})) << "the last meshlet always stays";
+}
+
+TEST_F(GICullingFixture, OrdinaryMeshletsNextToEmissiveOnesShareTheirFavour)
+{
+    row->getMeshlets()[5]->drawType = rhi::DrawType::EMISSIVE_DRAW;
+    parameters.maxTriangleCount = 4;
+    parameters.emissiveProximityDistance = 0.6f;
+    EXPECT_EQ(cull(), (std::vector<std::uint32_t>{4, 5}));
+    parameters.emissiveProximityDistance = -1.0f;
+    const auto alone = cull();
+    ASSERT_EQ(alone.size(), 2u);
+    EXPECT_EQ(alone[0], 5u);
+    EXPECT_EQ(alone[1], 0u) << "no favour without proximity bounds";
+}
+
+TEST_F(GICullingFixture, AModelStopsAtItsFirstMeshletOfAnotherDetailLevel)
+{
+    row->getMeshlets()[2]->lod = LevelOfDetail(0, 1);
+    EXPECT_EQ(cull(), (std::vector<std::uint32_t>{0, 1}));
+    row->setBillboardTypeFlags(world::BillboardTypeFlags(world::BillboardTypeFlagBits::Billboard));
+    EXPECT_TRUE(cull().empty());
+}
+
+} // namespace vistrel::renderer::rl::bvh::nextgen_culling_test
