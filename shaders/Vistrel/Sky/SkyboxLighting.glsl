@@ -8,6 +8,7 @@
 //   bias of the reflectance at normal incidence, by the view's cosine and the roughness; without a
 //   table, BRDF_APPROXIMATION, an analytic fit of it);
 // both scaled by the image-based light amount and by the ambient occlusion unless SKIP_AO.
+// SKIP_DIFFUSE leaves the sky box's diffuse light out (the traced indirect light brings it).
 // The view direction of a pixel is its camera ray: no depth is needed.
 #include "../Frame/FullScreen.glsl"
 
@@ -72,7 +73,11 @@ void main()
     float nv = clamp(dot(normal, view), 1e-3, 1.0);
     vec3 mirrored = reflect(-view, normal);
 
+#if defined(SKIP_DIFFUSE)
+    vec3 irradiance = vec3(0.0);
+#else
     vec3 irradiance = textureLod(SkyboxShading, normal, DiffuseLevel).rgb;
+#endif
     vec3 diffuse = surface.diffuse * (irradiance * SkyboxLightingParams.iblAmount + SkyboxLightingParams.moonAmbient);
     vec3 prefiltered = textureLod(SkyboxShading, mirrored, surface.roughness * RoughestLevel).rgb;
     vec2 scaleBias = reflectanceScaleBias(nv, surface.roughness);
