@@ -144,8 +144,8 @@ float GIBase::SunChangeFactor(glm::vec3& previous, const glm::vec3& current, flo
     if (direction == previous) {
         return 1.0f;
     }
-    const double cosine = double(direction.x) * previous.x + double(direction.y) * previous.y
-                          + double(direction.z) * previous.z;
+    const double cosine =
+        double(direction.x) * previous.x + double(direction.y) * previous.y + double(direction.z) * previous.z;
     const double angle = std::acos(std::clamp(cosine, -1.0, 1.0));
     previous = direction;
     return float(std::exp(-angle * double(speed)));
@@ -217,9 +217,9 @@ bool GIBase::diffusePass(const GiFrameInputs& inputs)
 
     const bool reset = registry.r_giRecalculateDiffuse.value || m_renderState > GiSteady
                        || m_renderingMode.isFirstCapturingConvergenceFrame();
-    const bool converging = m_renderingMode.getFrameAccumulationState()
-                                == RenderingMode::FrameAccumulationState::CONVERGING
-                            || m_renderingMode.getQualityState() != settings::QualityState::DEFAULT;
+    const bool converging =
+        m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::CONVERGING
+        || m_renderingMode.getQualityState() != settings::QualityState::DEFAULT;
     GiTraceParams params;
     params.inverseView = camera.getInverseViewMatrix();
     params.lastView = last.getViewMatrix();
@@ -230,9 +230,9 @@ bool GIBase::diffusePass(const GiFrameInputs& inputs)
     params.depthToPos = camera.getDepthToPos();
     params.historyWeight = reset ? 0.0f : m_sunlightChangeFactor;
     params.maxHistory = converging ? ConvergingHistory : InteractiveHistory;
-    params.randomSeed = uint32_t(RenderingMode::GeneratePerFrameRandomNumberGenerationSeed(
-                            m_renderingMode.currentFrameSampleIndex()))
-                        + uint32_t(m_diffuseDispatches * 7919u);
+    params.randomSeed =
+        uint32_t(RenderingMode::GeneratePerFrameRandomNumberGenerationSeed(m_renderingMode.currentFrameSampleIndex()))
+        + uint32_t(m_diffuseDispatches * 7919u);
     params.projectionType = int32_t(camera.getProjectionType());
     params.lastProjectionType = int32_t(last.getProjectionType());
     params.hasHistory = m_hasHistory ? 1 : 0;

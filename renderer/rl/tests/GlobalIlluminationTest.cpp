@@ -35,10 +35,7 @@ protected:
     {
         gi.initialize(glm::vec3(0.0f, 1.0f, 0.0f));
     }
-    int step(InterruptionRequest request = InterruptionRequest::NONE)
-    {
-        return int(gi.processInterruptions(request));
-    }
+    int step(InterruptionRequest request = InterruptionRequest::NONE) { return int(gi.processInterruptions(request)); }
 
     CVarRegistry registry;
     rhi_test::FakeRenderExecutor executor;

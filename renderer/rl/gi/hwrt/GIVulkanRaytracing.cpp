@@ -28,8 +28,7 @@ bool GIVulkanRaytracing::isAccelerationStructureReady()
            && m_accelerationStructureManager->hasValidAccelerationStructure(int(BvhInstance::Primary));
 }
 
-bool GIVulkanRaytracing::traceRays(rhi::DrawCall& call, std::string_view shader,
-                                   const rhi::shader::UberParams& params)
+bool GIVulkanRaytracing::traceRays(rhi::DrawCall& call, std::string_view shader, const rhi::shader::UberParams& params)
 {
     if (!isAccelerationStructureReady()) {
         return false;
