@@ -69,7 +69,8 @@ public:
         while (int(block.level()) < level) {
             const MapletIndex child(block.layer(), block.level() + 1, block.position() * 4);
             for (uint32_t sibling = 1; sibling < 4; ++sibling) {
-                m_free[child.level()].insert(MapletIndex(child.layer(), child.level(), child.position() + sibling).value);
+                m_free[child.level()].insert(
+                    MapletIndex(child.layer(), child.level(), child.position() + sibling).value);
             }
             block = child;
         }

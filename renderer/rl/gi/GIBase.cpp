@@ -207,16 +207,50 @@ RenderGiResult GIBase::renderGI(const GiFrameInputs& inputs)
     return result;
 }
 
+int GIBase::DiffuseSampleCount(const CVarRegistry& registry, settings::QualityState quality,
+                               settings::DenoiserConfig denoiser, std::optional<float> exposure, GiRenderState state)
+{
+    if (quality != settings::QualityState::HQ_CAPTURING || denoiser != settings::DenoiserConfig::OFF) {
+        return 1;
+    }
+    int samples = settings::getNumDiffSpp(registry, quality);
+    if (exposure) {
+        const float most = registry.r_giSppExposureMax.value;
+        const float share = most > 0.0f ? std::clamp(*exposure / most, 0.0f, 1.0f) : 1.0f;
+        samples = std::min(samples, int(std::pow(share, registry.r_giSppExposurePow.value) * float(samples)));
+    }
+    if (state >= GiSceneChanged) {
+        samples = std::min(samples, 4);
+    }
+    return std::max(samples, 1);
+}
+
 bool GIBase::diffusePass(const GiFrameInputs& inputs)
+{
+    const bool reset = registry.r_giRecalculateDiffuse.value || m_renderState > GiSteady
+                       || m_renderingMode.isFirstCapturingConvergenceFrame();
+    const int samples = DiffuseSampleCount(registry, m_renderingMode.getQualityState(), m_denoiserConfig,
+                                           inputs.exposure, m_renderState);
+    if (!traceDiffuseSample(inputs, *inputs.lastCamera, reset ? 0.0f : m_sunlightChangeFactor, 0)) {
+        return false;
+    }
+    // Further samples of the frame take the frame's own cache as their history.
+    for (int sample = 1; sample < samples; ++sample) {
+        if (!traceDiffuseSample(inputs, *inputs.camera, 1.0f, uint32_t(sample))) {
+            break;
+        }
+    }
+    return true;
+}
+
+bool GIBase::traceDiffuseSample(const GiFrameInputs& inputs, const world::Camera& last, float historyWeight,
+                                uint32_t sample)
 {
     const GBuffer& gBuffer = *inputs.gBuffer;
     const world::Camera& camera = *inputs.camera;
-    const world::Camera& last = *inputs.lastCamera;
     const rhi::RenderTarget cache = requestTarget(gBuffer, "GiDiffuseRayCache", rhi::TextureFormat::RGBA_32F);
     const rhi::RenderTarget distances = requestTarget(gBuffer, "GiSurfaceDistance", rhi::TextureFormat::R_32F);
 
-    const bool reset = registry.r_giRecalculateDiffuse.value || m_renderState > GiSteady
-                       || m_renderingMode.isFirstCapturingConvergenceFrame();
     const bool converging =
         m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::CONVERGING
         || m_renderingMode.getQualityState() != settings::QualityState::DEFAULT;
@@ -228,11 +262,11 @@ bool GIBase::diffusePass(const GiFrameInputs& inputs)
     params.lastEye = glm::vec4(last.getPosition(), 1.0f);
     params.shadingResolution = glm::vec4(gBuffer.getResolution(), 0.0f, 0.0f);
     params.depthToPos = camera.getDepthToPos();
-    params.historyWeight = reset ? 0.0f : m_sunlightChangeFactor;
+    params.historyWeight = historyWeight;
     params.maxHistory = converging ? ConvergingHistory : InteractiveHistory;
     params.randomSeed =
         uint32_t(RenderingMode::GeneratePerFrameRandomNumberGenerationSeed(m_renderingMode.currentFrameSampleIndex()))
-        + uint32_t(m_diffuseDispatches * 7919u);
+        + uint32_t(m_diffuseDispatches * 7919u) + sample;
     params.projectionType = int32_t(camera.getProjectionType());
     params.lastProjectionType = int32_t(last.getProjectionType());
     params.hasHistory = m_hasHistory ? 1 : 0;

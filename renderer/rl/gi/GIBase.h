@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -86,6 +87,8 @@ struct GiFrameInputs {
     // The camera of the previous frame (its history and last scene).
     const world::Camera* lastCamera = nullptr;
     glm::vec3 sunDirection{0.0f, 1.0f, 0.0f};
+    // The view's exposure, read back only while a capture is made (it steers the samples).
+    std::optional<float> exposure;
 };
 
 // An entry of the filter's sample positions: offset in pixels (x, y) and weight (z).
@@ -146,6 +149,13 @@ public:
     // Diffuse rays traced so far (one dispatch a frame).
     uint64_t getDiffuseDispatchCount() const noexcept { return m_diffuseDispatches; }
 
+    // Samples a pixel of the frame's diffuse pass: 1, but while capturing without a denoiser the
+    // capture's count (r_giSppDiffuseQuality by the detail level), fewer at a low exposure (the
+    // share (exposure / r_giSppExposureMax)^r_giSppExposurePow) and at most 4 after a scene change
+    // or flush. Never 0: a dark capture still traces one sample.
+    static int DiffuseSampleCount(const CVarRegistry& registry, settings::QualityState quality,
+                                  settings::DenoiserConfig denoiser, std::optional<float> exposure,
+                                  GiRenderState state);
     // The filter's taps: the 5 x 5 Gaussian (binomial) kernel and the equally weighted one.
     static std::vector<SamplePosition> SvgfSamplePositions();
     static std::vector<SamplePosition> UniformSamplePositions();
@@ -161,8 +171,12 @@ protected:
 private:
     void requestTextures(const GBuffer& gBuffer);
     rhi::RenderTarget requestTarget(const GBuffer& gBuffer, std::string_view name, rhi::TextureFormat format) const;
-    // Traces the frame's sample into a fresh ray cache from the previous one; false when no ray ran.
+    // Traces the frame's samples into a fresh ray cache from the previous one; false when no ray
+    // ran.
     bool diffusePass(const GiFrameInputs& inputs);
+    // One sample: `last` is the camera whose cache and distances are the history.
+    bool traceDiffuseSample(const GiFrameInputs& inputs, const world::Camera& last, float historyWeight,
+                            uint32_t sample);
     rhi::RenderTarget filterDiffuse(const GiFrameInputs& inputs);
 
     const RenderingMode& m_renderingMode;

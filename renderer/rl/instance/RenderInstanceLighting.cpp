@@ -124,6 +124,9 @@ void RenderInstance::overlayGlobalIllumination(GBuffer& gBuffer)
     inputs.camera = &currentCamera;
     inputs.lastCamera = &m_depthNormalCache.getLastCamera();
     inputs.sunDirection = m_sunDirection;
+    if (m_renderingMode.getQualityState() == settings::QualityState::HQ_CAPTURING && m_autoExposure) {
+        inputs.exposure = m_autoExposure->downloadExposure().x;
+    }
     gi::RenderGiResult result = m_gi->renderGI(inputs);
     m_denoiser->filterGi(result);
     m_gi->overlayToLightBuffer(m_lightBuffer, result, gBuffer);

@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 namespace vistrel::renderer::rl::testing {
 namespace globalilluminationtest {
@@ -138,6 +139,42 @@ TEST_F(GiStateTest, TheSunsChangeFactorFollowsItsAngleAndAJumpFlushesEverything)
     glm::vec3 previous(0.0f, 1.0f, 0.0f);
     EXPECT_EQ(GIBase::SunChangeFactor(previous, glm::vec3(0.0f), 200.0f), 1.0f) << "no sun: nothing changes";
     EXPECT_EQ(previous, glm::vec3(0.0f, 1.0f, 0.0f));
+}
+
+struct SampleCountCase {
+    const char* name;
+    settings::QualityState quality;
+    settings::DenoiserConfig denoiser;
+    std::optional<float> exposure;
+    gi::GiRenderState state;
+    int sysSpec;
+    int samples;
+};
+
+using Quality = settings::QualityState;
+using Denoiser = settings::DenoiserConfig;
+
+const SampleCountCase SampleCountCases[] = {
+    {"InteractiveFramesTraceOne", Quality::DEFAULT, Denoiser::OFF, 1.0f, 0, 3, 1},
+    {"ConvergingFramesTraceOne", Quality::HQ, Denoiser::OFF, 1.0f, 0, 3, 1},
+    {"ACaptureAtUltraTracesTwiceThirtyTwo", Quality::HQ_CAPTURING, Denoiser::OFF, 0.15f, 0, 3, 64},
+    {"ACaptureAtHighTracesTwiceThirty", Quality::HQ_CAPTURING, Denoiser::OFF, 1.0f, 0, 2, 60},
+    {"AfterASceneChangeAtMostFour", Quality::HQ_CAPTURING, Denoiser::OFF, 1.0f, 2, 3, 4},
+    {"WithADenoiserOne", Quality::HQ_CAPTURING, Denoiser::FULL_RES, 1.0f, 0, 3, 1},
+    // 0.1^0.1 = 0.794 of 64.
+    {"ALowExposureTracesFewer", Quality::HQ_CAPTURING, Denoiser::OFF, 0.015f, 0, 3, 50},
+    {"ABlackExposureStillTracesOne", Quality::HQ_CAPTURING, Denoiser::OFF, 0.0f, 0, 3, 1},
+    {"WithoutAnExposureAllSamples", Quality::HQ_CAPTURING, Denoiser::OFF, std::nullopt, 0, 3, 64},
+};
+
+TEST(GiDiffuseSamples, TheCountFollowsCaptureDetailExposureAndState)
+{
+    CVarRegistry registry;
+    for (const SampleCountCase& c : SampleCountCases) {
+        SCOPED_TRACE(c.name);
+        registry.sys_spec.set(c.sysSpec, SignalingMode::Emit);
+        EXPECT_EQ(GIBase::DiffuseSampleCount(registry, c.quality, c.denoiser, c.exposure, c.state), c.samples);
+    }
 }
 
 TEST(GiSamplePositions, TheGaussianTapsSumToOneAndTheUniformOnesWeighAlike)
@@ -304,6 +341,24 @@ TEST_F(GlobalIlluminationTest, TheAccumulatedLightSettlesFromFrameToFrame)
     const double late = change();
     EXPECT_LT(late, 0.01) << "early change " << early;
     EXPECT_LT(late, early) << "the change shrinks as samples accumulate";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(GlobalIlluminationTest, ACaptureFrameTracesAllItsSamplesAtOnce)
+{
+    ASSERT_TRUE(framesUntilTraced());
+    const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
+    uint64_t before = gi->getDiffuseDispatchCount();
+    frame();
+    EXPECT_EQ(gi->getDiffuseDispatchCount(), before + 1) << "one sample an interactive frame";
+    // 30 x 0.1 samples at the default detail level, the exposure left out.
+    context->registry.r_giSppDiffuseQuality.set(0.1f, SignalingMode::Emit);
+    context->registry.r_giSppExposureMax.set(0.0f, SignalingMode::Emit);
+    context->registry.r_forceQualityMode.set(2, SignalingMode::Emit);
+    frame();
+    before = gi->getDiffuseDispatchCount();
+    frame();
+    EXPECT_EQ(gi->getDiffuseDispatchCount(), before + 3);
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -164,8 +164,7 @@ MapletIndex MapletArrayState::acquireIndex(MapletSizeLevel level)
             chosen = std::ptrdiff_t(k);
             break;
         }
-        if (entryLevel < wanted
-            && (candidate < 0 || entryLevel > m_freeList[size_t(candidate)].first.level())) {
+        if (entryLevel < wanted && (candidate < 0 || entryLevel > m_freeList[size_t(candidate)].first.level())) {
             candidate = std::ptrdiff_t(k);
         }
     }

@@ -46,8 +46,7 @@ MapletIndex MapletIndex::Collapse(MapletIndex first, MapletIndex last) noexcept
 
 std::string toString(const MapletIndex& index)
 {
-    return std::to_string(index.layer()) + "/" + std::to_string(index.level()) + "."
-           + std::to_string(index.position());
+    return std::to_string(index.layer()) + "/" + std::to_string(index.level()) + "." + std::to_string(index.position());
 }
 
 std::ostream& operator<<(std::ostream& stream, MapletIndex index)
