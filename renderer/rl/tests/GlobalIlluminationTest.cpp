@@ -3,7 +3,8 @@
 // this machine's ray-tracing device, through the frame renderer, a white floor beside a red wall
 // in the sun: with global illumination on, the wall's bounced light reddens the floor beside it
 // and not the floor far from it, the accumulated light settles from frame to frame, and switching
-// it off again gives back the picture the renderer drew before. The validation layer stays silent.
+// it off again gives back the picture the renderer drew before; with the sun behind the floor's
+// plane, the sunlit wall lights the floor beside it by its bounced light. The validation layer stays silent.
 
 #include "RayTracingRendererTest.h"
 
@@ -314,6 +315,33 @@ TEST_F(GlobalIlluminationTest, TheRedWallBleedsOntoTheWhiteFloorBesideIt)
     EXPECT_GT(redness(nearAfter), redness(farAfter) + 0.1f)
         << "near " << nearAfter.r << " " << nearAfter.g << " far " << farAfter.r << " " << farAfter.g;
     EXPECT_GT(nearAfter.g, 0.0f) << "the floor beside the wall is still lit";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(GlobalIlluminationTest, AFloorTurnedAwayFromTheSunIsLitByTheSunlitWallBesideIt)
+{
+    // The sun from behind the floor's plane: only the wall's face takes its light.
+    timeOfDay->setSunVec(glm::vec3(-1.0f, 0.3f, -0.3f));
+    for (int i = 0; i < 4; ++i) {
+        frame();
+    }
+    const std::vector<glm::vec4> without = lightBuffer();
+    ASSERT_TRUE(framesUntilTraced());
+    for (int i = 0; i < 40; ++i) {
+        frame();
+    }
+    const std::vector<glm::vec4> with = lightBuffer();
+    const auto level = [](const glm::vec3& c) { return c.r + c.g + c.b; };
+    const float nearBefore = level(floorMean(without, 0.1f, 0.45f));
+    const float farBefore = level(floorMean(without, -1.8f, -1.2f));
+    const float nearAfter = level(floorMean(with, 0.1f, 0.45f));
+    const float farAfter = level(floorMean(with, -1.8f, -1.2f));
+    // Without GI only the sky box lights the floor (less near the wall, by its ambient occlusion).
+    ASSERT_GT(nearBefore, 0.0f);
+    ASSERT_GT(farBefore, 0.0f);
+    EXPECT_GT(nearAfter / nearBefore, farAfter / farBefore + 0.1f)
+        << "near " << nearBefore << " -> " << nearAfter << ", far " << farBefore << " -> " << farAfter;
+    EXPECT_GT(farAfter, 0.5f * farBefore) << "the sky still lights the floor far from the wall";
     EXPECT_EQ(validationErrors(), "");
 }
 
