@@ -260,7 +260,9 @@ bool GIBase::traceDiffuseSample(const GiFrameInputs& inputs, const world::Camera
     params.xyToPos = camera.getXYToPos();
     params.lastXyToPos = last.getXYToPos();
     params.lastEye = glm::vec4(last.getPosition(), 1.0f);
-    params.shadingResolution = glm::vec4(gBuffer.getResolution(), 0.0f, 0.0f);
+    const glm::uvec2 resolution = glm::uvec2(gBuffer.getResolution());
+    const glm::vec2 traced = glm::max(camera.getSubsampleResolution(resolution, 0), glm::vec2(1.0f));
+    params.shadingResolution = glm::vec4(traced, last.getSubsampleResolution(resolution, 0));
     params.depthToPos = camera.getDepthToPos();
     params.historyWeight = historyWeight;
     params.maxHistory = converging ? ConvergingHistory : InteractiveHistory;
@@ -275,7 +277,7 @@ bool GIBase::traceDiffuseSample(const GiFrameInputs& inputs, const world::Camera
     params.ambientAmount = registry.r_giAmbientAmount.value;
 
     rhi::DrawCall call;
-    call.setupRaytracingDispatch(glm::uvec3(glm::max(glm::uvec2(gBuffer.getResolution()), glm::uvec2(1)), 1), 1);
+    call.setupRaytracingDispatch(glm::uvec3(glm::uvec2(traced), 1), 1);
     lighting::bindStorageImage(call, "RayCache", cache, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RGBA32F);
     lighting::bindStorageImage(call, "Distance", distances, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::R32F);
     const rhi::SamplerSpecification nearest = lighting::nearestClampSampler();
@@ -303,7 +305,8 @@ bool GIBase::traceDiffuseSample(const GiFrameInputs& inputs, const world::Camera
 rhi::RenderTarget GIBase::filterDiffuse(const GiFrameInputs& inputs)
 {
     const GBuffer& gBuffer = *inputs.gBuffer;
-    const glm::uvec2 size = glm::max(glm::uvec2(gBuffer.getResolution()), glm::uvec2(1));
+    const glm::uvec2 size = glm::max(
+        glm::uvec2(inputs.camera->getSubsampleResolution(glm::uvec2(gBuffer.getResolution()), 0)), glm::uvec2(1));
     GiFilterParams params;
     params.resolution = glm::ivec2(size);
     params.sampleCount = int32_t(std::min(m_svgfSamplePositions.size(), MaxFilterTaps));
