@@ -1,4 +1,6 @@
 #include "rl/instance/RenderInstance.h"
+#include "rl/denoiser/NvDenoiser.h"
+#include "rl/gi/GIBase.h"
 
 #include "rl/lighting/TiledLightShading.h"
 #include "rl/outlines/Outlines.h"

@@ -80,6 +80,12 @@ class TiledLightShading;
 namespace bvh {
 class AccelerationStructureUpdaterBase;
 }
+namespace gi {
+class GIBase;
+}
+namespace denoiser {
+class NvDenoiser;
+}
 class SkyScreenRenderer;
 } // namespace vistrel::renderer::rl
 
@@ -156,6 +162,12 @@ public:
         m_lights = lights;
         m_gpuMode = gpuMode;
     }
+    // The scene's acceleration structures for global illumination: a new updater makes the GI
+    // pipeline of its kind (a Vulkan updater the hardware back end; other kinds none yet), null
+    // drops it. While the pipeline exists, its structure is built and the GI mode is 2 or more,
+    // the lighting step adds the traced indirect light in place of the sky box's diffuse light.
+    void setGiBVHUpdater(std::shared_ptr<bvh::AccelerationStructureUpdaterBase> updater);
+    gi::GIBase* getGI() noexcept { return m_gi.get(); }
     // The scene's acceleration structures for ray-traced shadows (the renderer's shadow updater,
     // shared by the views); null: none, shadows come from shadow maps.
     void setShadowBVHUpdater(std::shared_ptr<bvh::AccelerationStructureUpdaterBase> updater)
@@ -252,6 +264,10 @@ private:
     // Sun, emissive surfaces and artificial lights into the light buffer (skipped, leaving the
     // light buffer as it is, with r_skipLighting).
     void overlayLighting(GBuffer& gBuffer);
+    // The view's traced indirect light into the light buffer; false (nothing drawn) while the GI
+    // pipeline cannot trace this frame.
+    void overlayGlobalIllumination(GBuffer& gBuffer);
+    bool globalIlluminationWanted();
     // The ambient occlusion that darkens the sky's light; null where the detail level turns
     // global illumination off.
     std::shared_ptr<rhi::Texture2D> ambientOcclusion(const GBuffer& gBuffer);
@@ -313,6 +329,9 @@ private:
     // Made on the first frame that shades lights tiled, dropped on one that shades them deferred.
     std::unique_ptr<lighting::TiledLightShading> m_tiledLightShading;
     std::shared_ptr<bvh::AccelerationStructureUpdaterBase> m_shadowBVHUpdater;
+    std::shared_ptr<bvh::AccelerationStructureUpdaterBase> m_giBVHUpdater;
+    std::unique_ptr<gi::GIBase> m_gi;
+    std::unique_ptr<denoiser::NvDenoiser> m_denoiser;
     vulkan::VulkanRaytracingSunlight* m_raytracedSunlight = nullptr;
     AtmosphereRenderer::Parameters m_atmosphereParameters;
     std::unique_ptr<SkyScreenRenderer> m_skyScreen;

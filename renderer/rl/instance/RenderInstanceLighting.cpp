@@ -4,6 +4,8 @@
 #include "rl/instance/RenderInstance.h"
 
 #include "rl/bvh/VulkanRaytracingAccelerationStructureUpdateManager.h"
+#include "rl/denoiser/NvDenoiser.h"
+#include "rl/gi/hwrt/GIVulkanRaytracing.h"
 #include "rl/frame/RenderingMode.h"
 #include "rl/lighting/DeferredLights.h"
 #include "rl/lighting/TiledLightShading.h"
@@ -89,6 +91,47 @@ std::shared_ptr<rhi::Texture2D> RenderInstance::ambientOcclusion(const GBuffer& 
     return std::dynamic_pointer_cast<rhi::Texture2D>(occlusion.getTexture());
 }
 
+void RenderInstance::setGiBVHUpdater(std::shared_ptr<bvh::AccelerationStructureUpdaterBase> updater)
+{
+    if (updater == m_giBVHUpdater) {
+        return;
+    }
+    m_giBVHUpdater = std::move(updater);
+    m_gi.reset();
+    if (std::dynamic_pointer_cast<vulkan::VulkanRaytracingAccelerationStructureUpdateManager>(m_giBVHUpdater)) {
+        m_gi = std::make_unique<gi::hwrt::GIVulkanRaytracing>(executor, registry, fboManager, m_renderingMode);
+        m_gi->initialize(m_sunDirection);
+        m_gi->setBvhUpdater(m_giBVHUpdater);
+    }
+    if (m_gi && !m_denoiser) {
+        m_denoiser = std::make_unique<denoiser::NvDenoiser>();
+    }
+}
+
+bool RenderInstance::globalIlluminationWanted()
+{
+    return m_gi && uint8_t(settings::getGiMode(registry)) >= 2 && m_gi->isAccelerationStructureReady()
+           && std::dynamic_pointer_cast<rhi::Cubemap>(m_background.skyboxShading) && cameraBuffer.buffer;
+}
+
+void RenderInstance::overlayGlobalIllumination(GBuffer& gBuffer)
+{
+    gi::GiFrameInputs inputs;
+    inputs.gBuffer = &gBuffer;
+    inputs.depthNormals = m_depthNormalCache[DepthNormal::LAST_DEPTH_NORMAL];
+    inputs.lastScene = m_sceneBuffer[SceneBufferTarget::LAST];
+    inputs.skybox = std::dynamic_pointer_cast<rhi::Cubemap>(m_background.skyboxShading);
+    inputs.camera = &currentCamera;
+    inputs.lastCamera = &m_depthNormalCache.getLastCamera();
+    inputs.sunDirection = m_sunDirection;
+    if (m_renderingMode.getQualityState() == settings::QualityState::HQ_CAPTURING && m_autoExposure) {
+        inputs.exposure = m_autoExposure->downloadExposure().x;
+    }
+    gi::RenderGiResult result = m_gi->renderGI(inputs);
+    m_denoiser->filterGi(result);
+    m_gi->overlayToLightBuffer(m_lightBuffer, result, gBuffer);
+}
+
 void RenderInstance::overlayLighting(GBuffer& gBuffer)
 {
     if (registry.r_skipLighting.value) {
@@ -128,11 +171,15 @@ void RenderInstance::overlayLighting(GBuffer& gBuffer)
                                                 m_sunDirection, m_sunColor, m_background.sunOcclusion,
                                                 *m_sunShadowGenerator, clouds);
     }
-    // The sky box's light (diffuse and reflected) on every surface: the renderer has no global
-    // illumination pass that would bring the sky's light in its place, whatever the mode.
+    // The sky box's light on every surface: its reflection always, its diffuse light unless the
+    // traced indirect light brings the sky's light (and the bounced light) in its place.
+    const bool gi = globalIlluminationWanted();
     if (auto skybox = std::dynamic_pointer_cast<rhi::Cubemap>(m_background.skyboxShading)) {
         skyboxLighting(registry, m_lightBuffer, skybox, cameraBuffer.buffer, gBuffer, m_brdfLookupTexture,
-                       ambientOcclusion(gBuffer), executor);
+                       ambientOcclusion(gBuffer), executor, gi);
+    }
+    if (gi) {
+        overlayGlobalIllumination(gBuffer);
     }
     if (registry.r_emissive.value) {
         if (auto* scene = dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager)) {

@@ -151,6 +151,7 @@ std::unique_ptr<RenderInstance> Renderer::makeRenderInstance()
     instance->getSelectionHighlight().setDataProvider(m_highlightProvider);
     if (m_shadowBVHUpdater && !m_shadowBVHUpdater->isLastBuildOutOfMemory()) {
         instance->setShadowBVHUpdater(m_shadowBVHUpdater);
+        instance->setGiBVHUpdater(m_globalIllumination ? m_shadowBVHUpdater : nullptr);
     }
     return instance;
 }

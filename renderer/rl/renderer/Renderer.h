@@ -233,6 +233,10 @@ public:
     // status callback gets 0, or, without one, the error state gets a non-fatal allocation error.
     void stopRayTracedSunShadows();
     void startRayTracedSunShadows();
+    // Global illumination (off until switched on): the views trace their indirect light against
+    // the shadow updater's structure, which then lives whatever the ray-traced shadows ask.
+    void setGlobalIllumination(bool on);
+    bool isGlobalIlluminationOn() const noexcept { return m_globalIllumination; }
     void setSunShadowStatusCallback(void (*callback)(int status)) noexcept { m_sunShadowStatusCallback = callback; }
     const std::shared_ptr<bvh::AccelerationStructureUpdaterBase>& getShadowBVHUpdater() const noexcept
     {
@@ -334,6 +338,7 @@ private:
     // Shared by the updaters: their builds never overlap.
     std::mutex m_bvhBuildMutex;
     std::shared_ptr<bvh::AccelerationStructureUpdaterBase> m_shadowBVHUpdater;
+    bool m_globalIllumination = false;
     // The views' sunlight while ray-traced sun shadows are in use (null unless the scene is the
     // desktop scene rendering manager).
     std::unique_ptr<vulkan::VulkanRaytracingSunlight> m_raytracedSunlight;

@@ -46,9 +46,11 @@ void Renderer::setupShadowBVHUpdater()
     // The device the structures are made on is the allocator's.
     auto* allocator = dynamic_cast<vulkan::VulkanOnlyGPUResourceAllocator*>(m_allocator.get());
     // Without the scene rendering manager there is no geometry to build from.
-    const bool enabled = (m_registry.r_rtxSunLight.value != 0 || m_registry.r_rtxArtificialLights.value != 0)
-                         && vulkanExecutor && vulkanExecutor->isUsingHardwareAcceleratedRaytracing() && scene
-                         && allocator && allocator->getDevice();
+    // Global illumination traces against the same structure.
+    const bool enabled =
+        (m_registry.r_rtxSunLight.value != 0 || m_registry.r_rtxArtificialLights.value != 0 || m_globalIllumination)
+        && vulkanExecutor && vulkanExecutor->isUsingHardwareAcceleratedRaytracing() && scene && allocator
+        && allocator->getDevice();
     if (enabled && !m_shadowBVHUpdater && !m_rayTracedSunShadowsStopped) {
         auto updater = std::make_shared<vulkan::VulkanRaytracingAccelerationStructureUpdateManager>(
             "Sun BVH updater", m_allocator, bvh::SceneModelGeometry(*scene), m_executor, m_registry,
@@ -63,6 +65,15 @@ void Renderer::setupShadowBVHUpdater()
         m_shadowBVHUpdater.reset();
     }
     updateRenderInstanceShadowBVHUpdater(m_shadowBVHUpdater);
+}
+
+void Renderer::setGlobalIllumination(bool on)
+{
+    if (on == m_globalIllumination) {
+        return;
+    }
+    m_globalIllumination = on;
+    setupShadowBVHUpdater();
 }
 
 void Renderer::stopShadowBVHUpdater()
@@ -80,6 +91,7 @@ void Renderer::updateRenderInstanceShadowBVHUpdater(
     for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {
         if (instance) {
             instance->setShadowBVHUpdater(updater);
+            instance->setGiBVHUpdater(m_globalIllumination ? updater : nullptr);
         }
     }
 }

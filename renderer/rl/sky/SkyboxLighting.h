@@ -39,11 +39,12 @@ static_assert(sizeof(SkyboxLightingParams) == 16);
 SkyboxLightingParams makeSkyboxLightingParams(const CVarRegistry& registry);
 
 // `ssao` may be empty (no ambient occlusion); a missing sky box, G-buffer target or camera
-// leaves the target unchanged.
+// leaves the target unchanged. `skipDiffuse` leaves out the sky's diffuse light (the traced
+// indirect light brings it), keeping the reflection and the moon's ambient light.
 void skyboxLighting(const CVarRegistry& registry, const rhi::RenderTarget& target,
                     const std::shared_ptr<rhi::Cubemap>& skyboxShading,
                     const std::shared_ptr<rhi::UniformBuffer>& cameraUbo, const GBuffer& gbuffer,
                     const std::shared_ptr<rhi::Texture2D>& brdfLookup, const std::shared_ptr<rhi::Texture2D>& ssao,
-                    rhi::RenderExecutor& executor);
+                    rhi::RenderExecutor& executor, bool skipDiffuse = false);
 
 } // namespace vistrel::renderer::rl

@@ -11,6 +11,7 @@
 // amount is taken relative to its default (r_giAmbientAmount 0.5 gives 0.51): at the default a
 // surface gets the whole of the sky's light, as a surface under an open sky does; other settings
 // scale it from there (0 leaves 4 %, 1 doubles it).
+// SKIP_DIFFUSE leaves the sky box's diffuse light out (the traced indirect light brings it).
 // The view direction of a pixel is its camera ray: no depth is needed.
 #include "../Frame/FullScreen.glsl"
 
@@ -78,7 +79,11 @@ void main()
     vec3 mirrored = reflect(-view, normal);
 
     float amount = SkyboxLightingParams.iblAmount / DefaultAmount;
+#if defined(SKIP_DIFFUSE)
+    vec3 irradiance = vec3(0.0);
+#else
     vec3 irradiance = textureLod(SkyboxShading, normal, DiffuseLevel).rgb;
+#endif
     vec3 diffuse = surface.diffuse * (irradiance * amount + SkyboxLightingParams.moonAmbient);
     vec3 prefiltered = textureLod(SkyboxShading, mirrored, surface.roughness * RoughestLevel).rgb;
     vec2 scaleBias = reflectanceScaleBias(nv, surface.roughness);

@@ -1,0 +1,362 @@
+#include "rl/gi/GIBase.h"
+
+#include "rl/frame/RenderingMode.h"
+#include "rl/lighting/ScreenPassState.h"
+#include "rl/settings/RenderSettings.h"
+#include "rl/targets/AttachStencilOnly.h"
+#include "rl/targets/GBuffer.h"
+
+#include "control/camera/Camera.h"
+#include "cvars/CVarRegistry.h"
+#include "rhi/Cubemap.h"
+#include "rhi/DrawCall.h"
+#include "rhi/RenderExecutor.h"
+#include "rhi/RenderTargetManager.h"
+#include "rhi/shader/UberParams.h"
+
+#include <glm/geometric.hpp>
+#include <glm/mat4x4.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace vistrel::renderer::rl::gi {
+
+namespace {
+
+constexpr const char* TraceShader = "Vistrel/GI/GiDiffuseTrace.rgen";
+constexpr const char* FilterShader = "Vistrel/GI/GiBlurAssemble.glsl";
+constexpr const char* OverlayShader = "Vistrel/GI/GiOverlay.glsl";
+// The sky box level the rays that leave the scene see (slightly smoothed against noise).
+constexpr float SkyLevel = 1.0f;
+constexpr size_t MaxFilterTaps = 32;
+
+// "GiTraceParams" of the diffuse trace (std140).
+struct GiTraceParams {
+    glm::mat4 inverseView{1.0f};
+    glm::mat4 lastView{1.0f};
+    glm::vec4 xyToPos{0.0f};
+    glm::vec4 lastXyToPos{0.0f};
+    glm::vec4 lastEye{0.0f};
+    glm::vec4 shadingResolution{0.0f};
+    glm::vec2 depthToPos{0.0f};
+    float historyWeight = 0.0f;
+    float maxHistory = 0.0f;
+    uint32_t randomSeed = 0;
+    int32_t projectionType = 0;
+    int32_t lastProjectionType = 0;
+    int32_t hasHistory = 0;
+    int32_t hasLastScene = 0;
+    float iblAmount = 1.0f;
+    float ambientAmount = 0.5f;
+    float skyLevel = SkyLevel;
+};
+static_assert(sizeof(GiTraceParams) == 240);
+
+// "GiFilterParams" of one filter pass (std140).
+struct GiFilterParams {
+    glm::ivec2 resolution{1, 1};
+    int32_t step = 1;
+    int32_t sampleCount = 0;
+    std::array<glm::vec4, MaxFilterTaps> samplePositions{};
+};
+static_assert(sizeof(GiFilterParams) == 16 + 16 * MaxFilterTaps);
+
+constexpr std::array<float, 5> Binomial = {1.0f, 4.0f, 6.0f, 4.0f, 1.0f};
+
+} // namespace
+
+GIBase::GIBase(rhi::RenderExecutor& executorToUse, const CVarRegistry& registryToUse,
+               const std::shared_ptr<rhi::RenderTargetManager>& targets, const RenderingMode& renderingMode)
+    : RendererSubclass(executorToUse, targets)
+    , registry(registryToUse)
+    , m_renderingMode(renderingMode)
+    , m_svgfSamplePositions(SvgfSamplePositions())
+{
+    m_renderingMode.registerFrameAccumulationDependency(this);
+}
+
+GIBase::~GIBase()
+{
+    m_renderingMode.unregisterFrameAccumulationDependency(this);
+}
+
+void GIBase::initialize(const glm::vec3& sunDirection)
+{
+    if (glm::length(sunDirection) > 0.0f) {
+        m_sunVector = glm::normalize(sunDirection);
+    }
+    registry.r_giAmbientAmount.getChangedSignal().create_connection([this] { onFlushGIRequest(GiHistoryReset); },
+                                                                    obtainSlot());
+}
+
+std::vector<SamplePosition> GIBase::SvgfSamplePositions()
+{
+    std::vector<SamplePosition> taps;
+    for (int y = -2; y <= 2; ++y) {
+        for (int x = -2; x <= 2; ++x) {
+            taps.emplace_back(float(x), float(y), Binomial[size_t(x + 2)] * Binomial[size_t(y + 2)] / 256.0f, 0.0f);
+        }
+    }
+    return taps;
+}
+
+std::vector<SamplePosition> GIBase::UniformSamplePositions()
+{
+    std::vector<SamplePosition> taps = SvgfSamplePositions();
+    for (SamplePosition& tap : taps) {
+        tap.z = 1.0f / 25.0f;
+    }
+    return taps;
+}
+
+// ---- Render state ----------------------------------------------------------------------------
+
+InterruptionRequest GIBase::processInterruptions(InterruptionRequest request)
+{
+    if (uint8_t(settings::getGiMode(registry)) < 2) {
+        return InterruptionRequest::NONE;
+    }
+    GiRenderState level = m_flushRequest;
+    if (request == InterruptionRequest::RESOLUTION_CHANGE || request == InterruptionRequest::FLUSH_TEMPORAL_BUFFERS) {
+        level = std::max(level, GiFullFlush);
+    } else if (request == InterruptionRequest::SCENE_CHANGE) {
+        level = std::max(level, GiSceneChanged);
+    }
+    m_renderState = std::max(level, std::min(m_renderState - 1, GiHistoryReset));
+    m_flushRequest = GiSteady;
+    return m_renderState != GiSteady ? InterruptionRequest::SCENE_CHANGE : InterruptionRequest::NONE;
+}
+
+GiRenderState GIBase::onFlushGIRequest(GiRenderState level) noexcept
+{
+    m_flushRequest = std::max(m_flushRequest, level);
+    return m_flushRequest;
+}
+
+float GIBase::SunChangeFactor(glm::vec3& previous, const glm::vec3& current, float speed) noexcept
+{
+    if (glm::length(current) <= 0.0f) {
+        return 1.0f;
+    }
+    const glm::vec3 direction = glm::normalize(current);
+    if (direction == previous) {
+        return 1.0f;
+    }
+    const double cosine =
+        double(direction.x) * previous.x + double(direction.y) * previous.y + double(direction.z) * previous.z;
+    const double angle = std::acos(std::clamp(cosine, -1.0, 1.0));
+    previous = direction;
+    return float(std::exp(-angle * double(speed)));
+}
+
+float GIBase::updateSunlightChangeFactor(const glm::vec3& sunDirection)
+{
+    const glm::vec3 before = m_sunVector;
+    m_sunlightChangeFactor = SunChangeFactor(m_sunVector, sunDirection, registry.r_giSunChangeSpeed.value);
+    if (glm::dot(before, m_sunVector) < SunJumpCosine) {
+        onFlushGIRequest(GiFullFlush);
+    }
+    return m_sunlightChangeFactor;
+}
+
+// ---- Targets ---------------------------------------------------------------------------------
+
+rhi::RenderTarget GIBase::requestTarget(const GBuffer& gBuffer, std::string_view name, rhi::TextureFormat format) const
+{
+    rhi::TextureDefinitionParameters texture;
+    texture.texFormat = format;
+    texture.samplerSpec = lighting::nearestClampSampler();
+    texture.resolution = glm::uvec3(glm::max(glm::uvec2(gBuffer.getResolution()), glm::uvec2(1)), 0);
+    rhi::RenderTargetParameters parameters(name, texture, rhi::ResolutionType::RelativeToShading, glm::vec2(1.0f));
+    parameters.usage = rhi::DefaultRenderTargetUsage | rhi::TextureUsageFlagBits::STORAGE;
+    return fboManager->get(parameters);
+}
+
+void GIBase::requestTextures(const GBuffer& gBuffer)
+{
+    if (m_diffuseRayCache.isTexture()
+        && m_diffuseRayCache.getTargetTextureResolution() == glm::uvec2(gBuffer.getResolution())) {
+        return;
+    }
+    m_diffuseRayCache = requestTarget(gBuffer, "GiDiffuseRayCache", rhi::TextureFormat::RGBA_32F);
+    m_distances = requestTarget(gBuffer, "GiSurfaceDistance", rhi::TextureFormat::R_32F);
+    executor.clearRenderTargets(m_diffuseRayCache);
+    executor.clearRenderTargets(m_distances);
+    m_hasHistory = false;
+}
+
+// ---- The frame -------------------------------------------------------------------------------
+
+RenderGiResult GIBase::renderGI(const GiFrameInputs& inputs)
+{
+    if (!inputs.gBuffer || !inputs.camera || !inputs.lastCamera || !inputs.skybox || !fboManager) {
+        return {};
+    }
+    requestTextures(*inputs.gBuffer);
+    updateSunlightChangeFactor(inputs.sunDirection);
+    m_previousDenoiserConfig = m_denoiserConfig;
+    // No external denoiser exists on this platform: the passes filter themselves.
+    m_denoiserConfig = settings::DenoiserConfig::OFF;
+    if (!diffusePass(inputs)) {
+        return {};
+    }
+    RenderGiResult result;
+    result.diffuse = filterDiffuse(inputs);
+    return result;
+}
+
+int GIBase::DiffuseSampleCount(const CVarRegistry& registry, settings::QualityState quality,
+                               settings::DenoiserConfig denoiser, std::optional<float> exposure, GiRenderState state)
+{
+    if (quality != settings::QualityState::HQ_CAPTURING || denoiser != settings::DenoiserConfig::OFF) {
+        return 1;
+    }
+    int samples = settings::getNumDiffSpp(registry, quality);
+    if (exposure) {
+        const float most = registry.r_giSppExposureMax.value;
+        const float share = most > 0.0f ? std::clamp(*exposure / most, 0.0f, 1.0f) : 1.0f;
+        samples = std::min(samples, int(std::pow(share, registry.r_giSppExposurePow.value) * float(samples)));
+    }
+    if (state >= GiSceneChanged) {
+        samples = std::min(samples, 4);
+    }
+    return std::max(samples, 1);
+}
+
+bool GIBase::diffusePass(const GiFrameInputs& inputs)
+{
+    const bool reset = registry.r_giRecalculateDiffuse.value || m_renderState > GiSteady
+                       || m_renderingMode.isFirstCapturingConvergenceFrame();
+    const int samples = DiffuseSampleCount(registry, m_renderingMode.getQualityState(), m_denoiserConfig,
+                                           inputs.exposure, m_renderState);
+    if (!traceDiffuseSample(inputs, *inputs.lastCamera, reset ? 0.0f : m_sunlightChangeFactor, 0)) {
+        return false;
+    }
+    // Further samples of the frame take the frame's own cache as their history.
+    for (int sample = 1; sample < samples; ++sample) {
+        if (!traceDiffuseSample(inputs, *inputs.camera, 1.0f, uint32_t(sample))) {
+            break;
+        }
+    }
+    return true;
+}
+
+bool GIBase::traceDiffuseSample(const GiFrameInputs& inputs, const world::Camera& last, float historyWeight,
+                                uint32_t sample)
+{
+    const GBuffer& gBuffer = *inputs.gBuffer;
+    const world::Camera& camera = *inputs.camera;
+    const rhi::RenderTarget cache = requestTarget(gBuffer, "GiDiffuseRayCache", rhi::TextureFormat::RGBA_32F);
+    const rhi::RenderTarget distances = requestTarget(gBuffer, "GiSurfaceDistance", rhi::TextureFormat::R_32F);
+
+    const bool converging =
+        m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::CONVERGING
+        || m_renderingMode.getQualityState() != settings::QualityState::DEFAULT;
+    GiTraceParams params;
+    params.inverseView = camera.getInverseViewMatrix();
+    params.lastView = last.getViewMatrix();
+    params.xyToPos = camera.getXYToPos();
+    params.lastXyToPos = last.getXYToPos();
+    params.lastEye = glm::vec4(last.getPosition(), 1.0f);
+    const glm::uvec2 resolution = glm::uvec2(gBuffer.getResolution());
+    const glm::vec2 traced = glm::max(camera.getSubsampleResolution(resolution, 0), glm::vec2(1.0f));
+    params.shadingResolution = glm::vec4(traced, last.getSubsampleResolution(resolution, 0));
+    params.depthToPos = camera.getDepthToPos();
+    params.historyWeight = historyWeight;
+    params.maxHistory = converging ? ConvergingHistory : InteractiveHistory;
+    params.randomSeed =
+        uint32_t(RenderingMode::GeneratePerFrameRandomNumberGenerationSeed(m_renderingMode.currentFrameSampleIndex()))
+        + uint32_t(m_diffuseDispatches * 7919u) + sample;
+    params.projectionType = int32_t(camera.getProjectionType());
+    params.lastProjectionType = int32_t(last.getProjectionType());
+    params.hasHistory = m_hasHistory ? 1 : 0;
+    params.hasLastScene = inputs.lastScene.isTexture() ? 1 : 0;
+    params.iblAmount = settings::getIblAmbientAmount(registry);
+    params.ambientAmount = registry.r_giAmbientAmount.value;
+
+    rhi::DrawCall call;
+    call.setupRaytracingDispatch(glm::uvec3(glm::uvec2(traced), 1), 1);
+    lighting::bindStorageImage(call, "RayCache", cache, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RGBA32F);
+    lighting::bindStorageImage(call, "Distance", distances, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::R32F);
+    const rhi::SamplerSpecification nearest = lighting::nearestClampSampler();
+    call.uniformSampler("GbufferDepthNormals", inputs.depthNormals, nearest);
+    call.uniformSampler("GeometricNormals", gBuffer[GBufferTarget::GEOMETRIC_NORMAL], nearest);
+    call.uniformSampler("HistoryBuffer", m_diffuseRayCache, nearest);
+    call.uniformSampler("HistoryDistance", m_distances, nearest);
+    // Without a last scene the history cache stands in (it is not read: hasLastScene is 0).
+    call.uniformSampler("LastScene", inputs.lastScene.isTexture() ? inputs.lastScene : m_diffuseRayCache,
+                        rhi::SamplerSpecification::LinearClampToEdge);
+    call.uniformSampler("SkyboxShading", std::static_pointer_cast<rhi::TextureBase>(inputs.skybox),
+                        inputs.skybox->getSamplingParameters());
+    call.attachResource("GiTraceParams", rhi::DataBlock<128>::fromValue(params));
+    rhi::shader::UberParams macros;
+    if (!traceRays(call, TraceShader, macros)) {
+        return false;
+    }
+    ++m_diffuseDispatches;
+    m_diffuseRayCache = cache;
+    m_distances = distances;
+    m_hasHistory = true;
+    return true;
+}
+
+rhi::RenderTarget GIBase::filterDiffuse(const GiFrameInputs& inputs)
+{
+    const GBuffer& gBuffer = *inputs.gBuffer;
+    const glm::uvec2 size = glm::max(
+        glm::uvec2(inputs.camera->getSubsampleResolution(glm::uvec2(gBuffer.getResolution()), 0)), glm::uvec2(1));
+    GiFilterParams params;
+    params.resolution = glm::ivec2(size);
+    params.sampleCount = int32_t(std::min(m_svgfSamplePositions.size(), MaxFilterTaps));
+    std::copy_n(m_svgfSamplePositions.begin(), params.sampleCount, params.samplePositions.begin());
+    rhi::RenderTarget input = m_diffuseRayCache;
+    for (int pass = 0; pass < FilterPasses; ++pass) {
+        rhi::RenderTarget output = requestTarget(gBuffer, "GiDiffuseFiltered", rhi::TextureFormat::RGBA_32F);
+        params.step = 1 << pass;
+        rhi::DrawCall call;
+        call.setShader(FilterShader, rhi::shader::UberParams());
+        call.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(size, 1), glm::uvec3(8, 8, 1));
+        lighting::bindStorageImage(call, "InputImage", input, rhi::ImageAccessType::READ,
+                                   rhi::ImageUnitFormat::RGBA32F);
+        lighting::bindStorageImage(call, "OutputImage", output, rhi::ImageAccessType::WRITE,
+                                   rhi::ImageUnitFormat::RGBA32F);
+        lighting::bindStorageImage(call, "DistanceImage", m_distances, rhi::ImageAccessType::READ,
+                                   rhi::ImageUnitFormat::R32F);
+        call.uniformSampler("GbufferDepthNormals", inputs.depthNormals, lighting::nearestClampSampler());
+        call.attachResource("GiFilterParams", rhi::DataBlock<128>::fromValue(params));
+        executor.executeDrawCall(call);
+        input = output;
+    }
+    return input;
+}
+
+void GIBase::overlayToLightBuffer(const rhi::RenderTarget& lightBuffer, const RenderGiResult& result,
+                                  const GBuffer& gBuffer) const
+{
+    const rhi::RenderTarget& depth = gBuffer[GBufferTarget::DEPTH];
+    if (!result.diffuse.isTexture() || !lightBuffer.isTexture() || !depth.isTexture()) {
+        return;
+    }
+    rhi::shader::UberParams macros;
+    macros.setEmptyMacro("WHITE_MODE", registry.r_paperModelMode.value);
+    rhi::DrawCall call;
+    call.setShader(OverlayShader, macros);
+    call.setRenderTargets(rhi::RenderTargetWithFlags{lightBuffer, rhi::AttachmentLoadStoreFlags{}},
+                          rhi::RenderTargetWithFlags{attachStencilOnly(depth), rhi::AttachmentLoadStoreFlags{}});
+    call.pipelineState.blend =
+        rhi::BlendState(rhi::ColorBlendAttachment(rhi::BlendOperation::ADD, rhi::BlendFactor::ONE,
+                                                  rhi::BlendFactor::ONE, rhi::ColorChannel::ALL),
+                        glm::vec4(0.0f));
+    call.pipelineState.depthStencil = rhi::DepthStencilState(rhi::DepthState(false, rhi::CompareOperator::LESS, false),
+                                                             GBuffer::MaskStencilBit(GBuffer::StencilBits::GEOMETRY));
+    call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
+    const rhi::SamplerSpecification nearest = lighting::nearestClampSampler();
+    call.uniformSampler("DiffuseGi", result.diffuse, nearest);
+    call.uniformSampler("AlbedoTex", gBuffer[GBufferTarget::ALBEDO_MATERIAL], nearest);
+    call.uniformSampler("NormalTex", gBuffer[GBufferTarget::NORMAL], nearest);
+    executor.executeDrawCall(call);
+}
+
+} // namespace vistrel::renderer::rl::gi

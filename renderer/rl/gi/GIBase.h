@@ -1,0 +1,199 @@
+#pragma once
+
+// The per-view global illumination pipeline: what every ray-tracing back end shares. Once per
+// frame the render instance asks it for the view's indirect light (`renderGI`) and has it added to
+// the light buffer (`overlayToLightBuffer`):
+// - the diffuse pass traces one cosine-weighted ray per pixel with the back end, carrying the
+//   ray cache of the previous frame over to the current camera (history survives where the
+//   surface is the same one) and blending the new samples into it; then it filters the cache in
+//   space (`filterDiffuse`, à-trous passes over the Gaussian 5 x 5 sample positions);
+// - the overlay adds the diffuse albedo times the filtered indirect light.
+//
+// The GI render state decides when the accumulated history is thrown away (levels of
+// `GiRenderState`): flush requests raise it, and the rendering mode's per-frame evaluation
+// (`processInterruptions`, as a frame-accumulation dependency) turns the highest request into
+// the state of the frame: a raised level lasts one frame, is followed by one frame of level 1
+// and falls to 0 unless raised again. While the state is not 0 frame accumulation restarts.
+//
+// Render thread only.
+
+#include "rl/base/RendererSubclass.h"
+#include "rl/frame/FrameAccumulationDependency.h"
+#include "rl/settings/RenderSettingsTypes.h"
+
+#include "rhi/RenderTarget.h"
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace vistrel::renderer {
+class CVarRegistry;
+}
+namespace vistrel::renderer::rhi {
+class Cubemap;
+class DrawCall;
+class RenderExecutor;
+class RenderTargetManager;
+namespace shader {
+class UberParams;
+}
+} // namespace vistrel::renderer::rhi
+namespace vistrel::renderer::world {
+class Camera;
+}
+
+namespace vistrel::renderer::rl {
+class GBuffer;
+class RenderingMode;
+namespace bvh {
+class AccelerationStructureUpdaterBase;
+}
+} // namespace vistrel::renderer::rl
+
+namespace vistrel::renderer::rl::gi {
+
+// Levels of the GI render state (and of flush requests).
+using GiRenderState = int32_t;
+inline constexpr GiRenderState GiSteady = 0;
+// The diffuse history is discarded.
+inline constexpr GiRenderState GiHistoryReset = 1;
+// The world changed (or the scene was interrupted): a history reset with limited samples.
+inline constexpr GiRenderState GiSceneChanged = 2;
+// The sun jumped, the resolution changed or temporal buffers were flushed: every ray traced.
+inline constexpr GiRenderState GiFullFlush = 3;
+
+// The diffuse result first, then the specular one (invalid while no specular pass runs).
+struct RenderGiResult {
+    rhi::RenderTarget diffuse;
+    rhi::RenderTarget specular;
+};
+
+// What one frame of a view hands the pipeline.
+struct GiFrameInputs {
+    const GBuffer* gBuffer = nullptr;
+    // This frame's packed depth and normal words ("LastDepthNormal" once cached).
+    rhi::RenderTarget depthNormals;
+    // The previous frame's lit scene (invalid on the first frame).
+    rhi::RenderTarget lastScene;
+    // The sky box the rays that leave the scene see (its diffuse level at 6).
+    std::shared_ptr<rhi::Cubemap> skybox;
+    const world::Camera* camera = nullptr;
+    // The camera of the previous frame (its history and last scene).
+    const world::Camera* lastCamera = nullptr;
+    glm::vec3 sunDirection{0.0f, 1.0f, 0.0f};
+    // The view's exposure, read back only while a capture is made (it steers the samples).
+    std::optional<float> exposure;
+};
+
+// An entry of the filter's sample positions: offset in pixels (x, y) and weight (z).
+using SamplePosition = glm::vec4;
+
+class GIBase : public RendererSubclass, private FrameAccumulationDependency {
+public:
+    // The ray-tracing modes of the back ends.
+    static constexpr int SoftwareRayTracing = 1;
+    static constexpr int HardwareRayTracing = 2;
+    // A sun that turns by more than about ten degrees in one step has jumped.
+    static constexpr float SunJumpCosine = 0.9848f;
+    // Samples the diffuse history keeps at most while the view is interactive and while it
+    // converges to a still image.
+    static constexpr float InteractiveHistory = 24.0f;
+    static constexpr float ConvergingHistory = 4096.0f;
+
+    GIBase(rhi::RenderExecutor& executor, const CVarRegistry& registry,
+           const std::shared_ptr<rhi::RenderTargetManager>& targets, const RenderingMode& renderingMode);
+    ~GIBase() override;
+    GIBase(const GIBase&) = delete;
+    GIBase& operator=(const GIBase&) = delete;
+
+    virtual void setBvhUpdater(const std::shared_ptr<bvh::AccelerationStructureUpdaterBase>& updater) = 0;
+    virtual bool isAccelerationStructureReady() = 0;
+    virtual int rayTracingMode() const = 0;
+
+    // Once after construction: the sun's direction as first seen, and the flush sources.
+    void initialize(const glm::vec3& sunDirection);
+
+    // The frame's indirect light of the view; invalid targets when nothing could be traced.
+    RenderGiResult renderGI(const GiFrameInputs& inputs);
+    // Adds the result's diffuse light into the light buffer over the G-buffer's geometry.
+    void overlayToLightBuffer(const rhi::RenderTarget& lightBuffer, const RenderGiResult& result,
+                              const GBuffer& gBuffer) const;
+
+    // The rendering mode's per-frame question (also callable directly): 0 or 2.
+    InterruptionRequest processInterruptions(InterruptionRequest request) override;
+    // Raises the flush request to at least `level`; answers the new request.
+    GiRenderState onFlushGIRequest(GiRenderState level) noexcept;
+    // The sun step of `renderGI`: the share of diffuse history a sun move leaves; a jump also
+    // requests a full flush.
+    float updateSunlightChangeFactor(const glm::vec3& sunDirection);
+    // e^(-angle x speed) between the normalised directions (exactly 1 when unchanged); the current
+    // direction is stored into `previous`.
+    static float SunChangeFactor(glm::vec3& previous, const glm::vec3& current, float speed) noexcept;
+
+    GiRenderState getRenderState() const noexcept { return m_renderState; }
+    GiRenderState getFlushRequest() const noexcept { return m_flushRequest; }
+    float getSunlightChangeFactor() const noexcept { return m_sunlightChangeFactor; }
+    settings::DenoiserConfig getDenoiserConfig() const noexcept { return m_denoiserConfig; }
+    // Every ray path traced (no screen-space shortcut) this frame.
+    bool bvhTracingOnlyFrame() const noexcept { return m_renderState >= GiFullFlush; }
+    // The ray cache after the frame's tracing (rgb mean radiance, a samples).
+    const rhi::RenderTarget& getDiffuseRayCache() const noexcept { return m_diffuseRayCache; }
+    // The undenoised specular result kept for the next frame (invalid: none yet).
+    rhi::RenderTarget getSpecularHistoryBuffer() const { return m_specularHistory; }
+    // Diffuse rays traced so far (one dispatch a frame).
+    uint64_t getDiffuseDispatchCount() const noexcept { return m_diffuseDispatches; }
+
+    // Samples a pixel of the frame's diffuse pass: 1, but while capturing without a denoiser the
+    // capture's count (r_giSppDiffuseQuality by the detail level), fewer at a low exposure (the
+    // share (exposure / r_giSppExposureMax)^r_giSppExposurePow) and at most 4 after a scene change
+    // or flush. Never 0: a dark capture still traces one sample.
+    static int DiffuseSampleCount(const CVarRegistry& registry, settings::QualityState quality,
+                                  settings::DenoiserConfig denoiser, std::optional<float> exposure,
+                                  GiRenderState state);
+    // The filter's taps: the 5 x 5 Gaussian (binomial) kernel and the equally weighted one.
+    static std::vector<SamplePosition> SvgfSamplePositions();
+    static std::vector<SamplePosition> UniformSamplePositions();
+    // The à-trous steps of the interactive spatial filter.
+    static constexpr int FilterPasses = 2;
+
+protected:
+    // Runs the ray-generation shader over the draw call's dispatch against the back end's
+    // structure; false when nothing ran.
+    virtual bool traceRays(rhi::DrawCall& call, std::string_view shader, const rhi::shader::UberParams& params) = 0;
+    const CVarRegistry& registry;
+
+private:
+    void requestTextures(const GBuffer& gBuffer);
+    rhi::RenderTarget requestTarget(const GBuffer& gBuffer, std::string_view name, rhi::TextureFormat format) const;
+    // Traces the frame's samples into a fresh ray cache from the previous one; false when no ray
+    // ran.
+    bool diffusePass(const GiFrameInputs& inputs);
+    // One sample: `last` is the camera whose cache and distances are the history.
+    bool traceDiffuseSample(const GiFrameInputs& inputs, const world::Camera& last, float historyWeight,
+                            uint32_t sample);
+    rhi::RenderTarget filterDiffuse(const GiFrameInputs& inputs);
+
+    const RenderingMode& m_renderingMode;
+    GiRenderState m_flushRequest = GiSceneChanged;
+    GiRenderState m_renderState = GiSceneChanged;
+    glm::vec3 m_sunVector{0.0f, 1.0f, 0.0f};
+    float m_sunlightChangeFactor = 1.0f;
+    settings::DenoiserConfig m_denoiserConfig = settings::DenoiserConfig::OFF;
+    settings::DenoiserConfig m_previousDenoiserConfig = settings::DenoiserConfig::OFF;
+    rhi::RenderTarget m_diffuseRayCache;
+    // This frame's distances from the eye to each pixel's surface (0: none); the next frame's
+    // history test.
+    rhi::RenderTarget m_distances;
+    rhi::RenderTarget m_specularHistory;
+    bool m_hasHistory = false;
+    std::vector<SamplePosition> m_svgfSamplePositions;
+    uint64_t m_diffuseDispatches = 0;
+};
+
+} // namespace vistrel::renderer::rl::gi

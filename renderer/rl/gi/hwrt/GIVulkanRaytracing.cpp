@@ -1,0 +1,39 @@
+#include "rl/gi/hwrt/GIVulkanRaytracing.h"
+
+#include "rl/bvh/VulkanRaytracingAccelerationStructureUpdateManager.h"
+
+namespace vistrel::renderer::rl::gi::hwrt {
+
+namespace {
+
+using BvhInstance = bvh::AccelerationStructureUpdaterBase::BvhInstance;
+
+} // namespace
+
+GIVulkanRaytracing::~GIVulkanRaytracing() = default;
+
+void GIVulkanRaytracing::setBvhUpdater(const std::shared_ptr<bvh::AccelerationStructureUpdaterBase>& updater)
+{
+    auto hardware = std::dynamic_pointer_cast<vulkan::VulkanRaytracingAccelerationStructureUpdateManager>(updater);
+    if (hardware == m_accelerationStructureManager) {
+        return;
+    }
+    m_accelerationStructureManager = std::move(hardware);
+    onFlushGIRequest(GiSceneChanged);
+}
+
+bool GIVulkanRaytracing::isAccelerationStructureReady()
+{
+    return m_accelerationStructureManager
+           && m_accelerationStructureManager->hasValidAccelerationStructure(int(BvhInstance::Primary));
+}
+
+bool GIVulkanRaytracing::traceRays(rhi::DrawCall& call, std::string_view shader, const rhi::shader::UberParams& params)
+{
+    if (!isAccelerationStructureReady()) {
+        return false;
+    }
+    return m_accelerationStructureManager->executeRaytracingCall(call, shader, params, 0, BvhInstance::Primary);
+}
+
+} // namespace vistrel::renderer::rl::gi::hwrt

@@ -1,0 +1,42 @@
+#pragma once
+
+// The hardware ray-tracing back end of the GI pipeline: its rays run as one ray-tracing dispatch
+// against the top level of a Vulkan acceleration-structure updater (the scene's structure, with
+// its shared hit and miss shaders). Other updaters are refused (the back end then has none and
+// traces nothing). A new updater resets the history as a scene change does; the updater's own
+// rebuilds do not (they follow the sun's shadow map too, which is redrawn whenever frame
+// accumulation restarts, as every reset makes it): the history's distance test drops what moved.
+// Render thread only.
+
+#include "rl/gi/GIBase.h"
+
+#include <memory>
+
+namespace vistrel::renderer::vulkan {
+class VulkanRaytracingAccelerationStructureUpdateManager;
+}
+
+namespace vistrel::renderer::rl::gi::hwrt {
+
+class GIVulkanRaytracing : public GIBase {
+public:
+    using GIBase::GIBase;
+    ~GIVulkanRaytracing() override;
+
+    void setBvhUpdater(const std::shared_ptr<bvh::AccelerationStructureUpdaterBase>& updater) override;
+    bool isAccelerationStructureReady() override;
+    int rayTracingMode() const override { return HardwareRayTracing; }
+    const std::shared_ptr<vulkan::VulkanRaytracingAccelerationStructureUpdateManager>&
+    getAccelerationStructureManager() const noexcept
+    {
+        return m_accelerationStructureManager;
+    }
+
+protected:
+    bool traceRays(rhi::DrawCall& call, std::string_view shader, const rhi::shader::UberParams& params) override;
+
+private:
+    std::shared_ptr<vulkan::VulkanRaytracingAccelerationStructureUpdateManager> m_accelerationStructureManager;
+};
+
+} // namespace vistrel::renderer::rl::gi::hwrt

@@ -1,0 +1,417 @@
+// Global illumination: the GI render state (flush requests, their one-frame life, the GI mode's
+// say), the sun's change factor and the filter's sample positions as plain calculations; and on
+// this machine's ray-tracing device, through the frame renderer, a white floor beside a red wall
+// in the sun: with global illumination on, the wall's bounced light reddens the floor beside it
+// and not the floor far from it, the accumulated light settles from frame to frame, and switching
+// it off again gives back the picture the renderer drew before; with the sun behind the floor's
+// plane, the sunlit wall lights the floor beside it by its bounced light. The validation layer stays silent.
+
+#include "RayTracingRendererTest.h"
+
+#include "../../rhi/tests/RhiTestSupport.h"
+
+#include "rl/gi/GIBase.h"
+#include "rl/gi/hwrt/GIVulkanRaytracing.h"
+#include "rl/settings/RenderSettings.h"
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+#include <numeric>
+#include <optional>
+
+namespace vistrel::renderer::rl::testing {
+namespace globalilluminationtest {
+
+using gi::GIBase;
+
+// ---- Calculations -------------------------------------------------------------------------
+
+// The GI object over no device: its state machine needs none.
+class GiStateTest : public ::testing::Test {
+protected:
+    GiStateTest()
+        : executor(registry)
+        , mode(registry)
+        , gi(executor, registry, nullptr, mode)
+    {
+        gi.initialize(glm::vec3(0.0f, 1.0f, 0.0f));
+    }
+    int step(InterruptionRequest request = InterruptionRequest::NONE) { return int(gi.processInterruptions(request)); }
+
+    CVarRegistry registry;
+    rhi_test::FakeRenderExecutor executor;
+    RenderingMode mode;
+    gi::hwrt::GIVulkanRaytracing gi;
+};
+
+TEST_F(GiStateTest, AFreshObjectResetsItsHistoryForTwoFramesThenSettles)
+{
+    EXPECT_EQ(step(), 2);
+    EXPECT_EQ(gi.getRenderState(), gi::GiSceneChanged);
+    EXPECT_EQ(step(), 2);
+    EXPECT_EQ(gi.getRenderState(), gi::GiHistoryReset);
+    EXPECT_EQ(step(), 0);
+    EXPECT_EQ(gi.getRenderState(), gi::GiSteady);
+}
+
+struct FlushCase {
+    const char* name;
+    InterruptionRequest request;
+    gi::GiRenderState flush;
+    // The states of the three frames that follow.
+    gi::GiRenderState states[3];
+};
+
+const FlushCase FlushCases[] = {
+    {"MovementChangesNothing", InterruptionRequest::MOVEMENT, 0, {0, 0, 0}},
+    {"SceneChangeLastsOneFrameThenOneOfLevelOne", InterruptionRequest::SCENE_CHANGE, 0, {2, 1, 0}},
+    {"ResolutionChangeFlushesEverything", InterruptionRequest::RESOLUTION_CHANGE, 0, {3, 1, 0}},
+    {"FlushOfTemporalBuffers", InterruptionRequest::FLUSH_TEMPORAL_BUFFERS, 0, {3, 1, 0}},
+    {"ARequestedResetOfLevelOne", InterruptionRequest::NONE, 1, {1, 0, 0}},
+    {"ARequestedFullFlush", InterruptionRequest::NONE, 3, {3, 1, 0}},
+};
+
+TEST_F(GiStateTest, EachFlushSourceRaisesTheStateForOneFrame)
+{
+    for (const FlushCase& c : FlushCases) {
+        SCOPED_TRACE(c.name);
+        while (gi.getRenderState() != gi::GiSteady || gi.getFlushRequest() != 0) {
+            step();
+        }
+        if (c.flush != 0) {
+            gi.onFlushGIRequest(c.flush);
+        }
+        EXPECT_EQ(step(c.request), c.states[0] != 0 ? 2 : 0);
+        EXPECT_EQ(gi.getRenderState(), c.states[0]);
+        EXPECT_EQ(step(), c.states[1] != 0 ? 2 : 0);
+        EXPECT_EQ(gi.getRenderState(), c.states[1]);
+        step();
+        EXPECT_EQ(gi.getRenderState(), c.states[2]);
+    }
+}
+
+TEST_F(GiStateTest, ALowRequestLowersAFullFlushToLevelOneAndRequestsNeverLowerEachOther)
+{
+    gi.onFlushGIRequest(gi::GiFullFlush);
+    step();
+    EXPECT_EQ(gi.getRenderState(), gi::GiFullFlush);
+    EXPECT_TRUE(gi.bvhTracingOnlyFrame());
+    gi.onFlushGIRequest(gi::GiHistoryReset);
+    step();
+    EXPECT_EQ(gi.getRenderState(), gi::GiHistoryReset);
+    EXPECT_EQ(gi.onFlushGIRequest(gi::GiSceneChanged), gi::GiSceneChanged);
+    EXPECT_EQ(gi.onFlushGIRequest(gi::GiHistoryReset), gi::GiSceneChanged);
+}
+
+TEST_F(GiStateTest, BelowGiModeTwoRequestsWaitUntilTheModeRises)
+{
+    registry.sys_spec.set(0, SignalingMode::Emit);
+    ASSERT_LT(uint8_t(settings::getGiMode(registry)), 2);
+    const gi::GiRenderState before = gi.getRenderState();
+    gi.onFlushGIRequest(gi::GiFullFlush);
+    EXPECT_EQ(step(InterruptionRequest::SCENE_CHANGE), 0);
+    EXPECT_EQ(gi.getRenderState(), before);
+    EXPECT_EQ(gi.getFlushRequest(), gi::GiFullFlush);
+    registry.sys_spec.set(2, SignalingMode::Emit);
+    EXPECT_EQ(step(), 2);
+    EXPECT_EQ(gi.getRenderState(), gi::GiFullFlush);
+}
+
+TEST_F(GiStateTest, ChangingTheAmbientAmountResetsTheHistory)
+{
+    while (gi.getRenderState() != gi::GiSteady) {
+        step();
+    }
+    registry.r_giAmbientAmount.set(0.25f, SignalingMode::Emit);
+    EXPECT_EQ(gi.getFlushRequest(), gi::GiHistoryReset);
+}
+
+TEST_F(GiStateTest, TheSunsChangeFactorFollowsItsAngleAndAJumpFlushesEverything)
+{
+    EXPECT_EQ(gi.updateSunlightChangeFactor(glm::vec3(0.0f, 2.0f, 0.0f)), 1.0f) << "unchanged: exactly 1";
+    const float angle = 0.01f;
+    const float factor = gi.updateSunlightChangeFactor(glm::vec3(std::sin(angle), std::cos(angle), 0.0f));
+    const float expected = std::exp(-angle * registry.r_giSunChangeSpeed.value);
+    EXPECT_NEAR(factor, expected, 0.02f * expected);
+    EXPECT_LT(gi.getFlushRequest(), gi::GiFullFlush) << "a small step is no jump";
+    gi.updateSunlightChangeFactor(glm::vec3(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(gi.getFlushRequest(), gi::GiFullFlush);
+    glm::vec3 previous(0.0f, 1.0f, 0.0f);
+    EXPECT_EQ(GIBase::SunChangeFactor(previous, glm::vec3(0.0f), 200.0f), 1.0f) << "no sun: nothing changes";
+    EXPECT_EQ(previous, glm::vec3(0.0f, 1.0f, 0.0f));
+}
+
+struct SampleCountCase {
+    const char* name;
+    settings::QualityState quality;
+    settings::DenoiserConfig denoiser;
+    std::optional<float> exposure;
+    gi::GiRenderState state;
+    int sysSpec;
+    int samples;
+};
+
+using Quality = settings::QualityState;
+using Denoiser = settings::DenoiserConfig;
+
+const SampleCountCase SampleCountCases[] = {
+    {"InteractiveFramesTraceOne", Quality::DEFAULT, Denoiser::OFF, 1.0f, 0, 3, 1},
+    {"ConvergingFramesTraceOne", Quality::HQ, Denoiser::OFF, 1.0f, 0, 3, 1},
+    {"ACaptureAtUltraTracesTwiceThirtyTwo", Quality::HQ_CAPTURING, Denoiser::OFF, 0.15f, 0, 3, 64},
+    {"ACaptureAtHighTracesTwiceThirty", Quality::HQ_CAPTURING, Denoiser::OFF, 1.0f, 0, 2, 60},
+    {"AfterASceneChangeAtMostFour", Quality::HQ_CAPTURING, Denoiser::OFF, 1.0f, 2, 3, 4},
+    {"WithADenoiserOne", Quality::HQ_CAPTURING, Denoiser::FULL_RES, 1.0f, 0, 3, 1},
+    // 0.1^0.1 = 0.794 of 64.
+    {"ALowExposureTracesFewer", Quality::HQ_CAPTURING, Denoiser::OFF, 0.015f, 0, 3, 50},
+    {"ABlackExposureStillTracesOne", Quality::HQ_CAPTURING, Denoiser::OFF, 0.0f, 0, 3, 1},
+    {"WithoutAnExposureAllSamples", Quality::HQ_CAPTURING, Denoiser::OFF, std::nullopt, 0, 3, 64},
+};
+
+TEST(GiDiffuseSamples, TheCountFollowsCaptureDetailExposureAndState)
+{
+    CVarRegistry registry;
+    for (const SampleCountCase& c : SampleCountCases) {
+        SCOPED_TRACE(c.name);
+        registry.sys_spec.set(c.sysSpec, SignalingMode::Emit);
+        EXPECT_EQ(GIBase::DiffuseSampleCount(registry, c.quality, c.denoiser, c.exposure, c.state), c.samples);
+    }
+}
+
+TEST(GiSamplePositions, TheGaussianTapsSumToOneAndTheUniformOnesWeighAlike)
+{
+    const std::vector<gi::SamplePosition> svgf = GIBase::SvgfSamplePositions();
+    const std::vector<gi::SamplePosition> uniform = GIBase::UniformSamplePositions();
+    ASSERT_EQ(svgf.size(), 25u);
+    ASSERT_EQ(uniform.size(), 25u);
+    float sum = 0.0f;
+    for (const gi::SamplePosition& tap : svgf) {
+        sum += tap.z;
+        EXPECT_LE(std::abs(tap.x), 2.0f);
+        EXPECT_LE(std::abs(tap.y), 2.0f);
+    }
+    EXPECT_NEAR(sum, 1.0f, 1e-6f);
+    EXPECT_EQ(svgf[12], gi::SamplePosition(0.0f, 0.0f, 36.0f / 256.0f, 0.0f)) << "the centre weighs most";
+    for (const gi::SamplePosition& tap : uniform) {
+        EXPECT_FLOAT_EQ(tap.z, 1.0f / 25.0f);
+    }
+}
+
+// ---- On the device ------------------------------------------------------------------------
+
+constexpr glm::uvec2 FrameSize{32, 32};
+// The sun high over the floor, from the wall's open side (the world's z is the floor's normal here).
+const glm::vec3 SunVector(-0.8f, 0.2f, 1.0f);
+
+// The floor point seen through a pixel: the camera at (0, 0, 2) sees x and y in [-2, 2].
+glm::vec2 floorPoint(uint32_t column, uint32_t row)
+{
+    return (glm::vec2(column, row) + 0.5f) / glm::vec2(FrameSize) * 4.0f - 2.0f;
+}
+
+// The mean colour of the floor's pixels whose x lies in [low, high] and |y| below 0.5.
+glm::vec3 floorMean(const std::vector<glm::vec4>& light, float low, float high)
+{
+    glm::vec3 sum(0.0f);
+    int count = 0;
+    for (uint32_t row = 0; row < FrameSize.y; ++row) {
+        for (uint32_t column = 0; column < FrameSize.x; ++column) {
+            const glm::vec2 p = floorPoint(column, row);
+            if (p.x >= low && p.x <= high && std::abs(p.y) < 0.5f) {
+                sum += glm::vec3(light[row * FrameSize.x + column]);
+                ++count;
+            }
+        }
+    }
+    return count ? sum / float(count) : glm::vec3(0.0f);
+}
+
+float redness(const glm::vec3& c)
+{
+    return c.r / std::max(c.g, 1e-6f);
+}
+
+class GlobalIlluminationTest : public RayTracingRendererTest {
+protected:
+    void SetUp() override
+    {
+        if (!setUpRayTracingWorld(FrameSize)) {
+            return;
+        }
+        context->registry.r_autoExposure.set(false, SignalingMode::Emit);
+        context->registry.r_tempAa.value = false;
+        world::MaterialParams white;
+        white.roughness = 1.0f;
+        world::MaterialParams red = white;
+        red.albedoColor = Color(1.0f, 0.05f, 0.05f);
+        theWorld->addMaterial(world::Material::GenerateMaterialId("GiWhite"), white, {});
+        theWorld->addMaterial(world::Material::GenerateMaterialId("GiRed"), red, {});
+        // A 4 x 4 floor at z = 0 and a red wall at x = 0.5 facing the floor's left part: 1 high,
+        // 3 wide.
+        ASSERT_EQ(theWorld->createModelFromRawData(FloorModel, quadRaw("GiWhite")), world::WorldResult::OK);
+        ASSERT_EQ(theWorld->addModelInstance(Floor, glm::mat3(2.0f), glm::vec3(0.0f)), world::WorldResult::OK);
+        ASSERT_EQ(theWorld->createModelFromRawData(WallModel, quadRaw("GiRed")), world::WorldResult::OK);
+        const glm::mat3 wall(glm::vec3(0.0f, 0.0f, 0.5f), glm::vec3(0.0f, 1.5f, 0.0f), glm::vec3(-1.0f, 0.0f, 0.0f));
+        ASSERT_EQ(theWorld->addModelInstance(Wall, wall, glm::vec3(0.5f, 0.0f, 0.5f)), world::WorldResult::OK);
+        ASSERT_TRUE(switchWorld());
+
+        timeOfDay = std::make_unique<world::TimeOfDay>(context->registry);
+        timeOfDay->setSunVec(SunVector);
+        sceneBounds = Aabb(glm::vec3(-2.0f, -2.0f, 0.0f), glm::vec3(2.0f, 2.0f, 1.0f));
+        makeRenderer();
+    }
+    void TearDown() override
+    {
+        if (renderer) {
+            renderer->onShutdown();
+        }
+        RayTracingRendererTest::TearDown();
+    }
+
+    std::vector<glm::vec4> lightBuffer() { return readColours(renderer->getRenderInstance(0).getLightBuffer()); }
+    // Frames with global illumination on until its structure is built and it traced once.
+    bool framesUntilTraced()
+    {
+        frame();
+        renderer->setGlobalIllumination(true);
+        if (!framesUntilBuilt()) {
+            return false;
+        }
+        for (int i = 0; i < 50; ++i) {
+            frame();
+            const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
+            if (gi && gi->getDiffuseDispatchCount() > 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    const world::EntityId FloorModel{world::EntityIDType::Api, 61, 0};
+    const world::EntityId Floor{world::EntityIDType::Api, 61, 1};
+    const world::EntityId WallModel{world::EntityIDType::Api, 62, 0};
+    const world::EntityId Wall{world::EntityIDType::Api, 62, 1};
+};
+
+TEST_F(GlobalIlluminationTest, TheRedWallBleedsOntoTheWhiteFloorBesideIt)
+{
+    for (int i = 0; i < 4; ++i) {
+        frame();
+    }
+    const std::vector<glm::vec4> without = lightBuffer();
+    ASSERT_EQ(without.size(), size_t(FrameSize.x * FrameSize.y));
+    EXPECT_EQ(renderer->getRenderInstance(0).getGI(), nullptr) << "off by default";
+
+    ASSERT_TRUE(framesUntilTraced());
+    for (int i = 0; i < 40; ++i) {
+        frame();
+    }
+    const std::vector<glm::vec4> with = lightBuffer();
+    const glm::vec3 nearBefore = floorMean(without, 0.1f, 0.45f);
+    const glm::vec3 farBefore = floorMean(without, -1.8f, -1.2f);
+    const glm::vec3 nearAfter = floorMean(with, 0.1f, 0.45f);
+    const glm::vec3 farAfter = floorMean(with, -1.8f, -1.2f);
+    EXPECT_NEAR(redness(nearBefore), redness(farBefore), 0.05f) << "without GI the floor is white throughout";
+    EXPECT_GT(redness(nearAfter), redness(farAfter) + 0.1f)
+        << "near " << nearAfter.r << " " << nearAfter.g << " far " << farAfter.r << " " << farAfter.g;
+    EXPECT_GT(nearAfter.g, 0.0f) << "the floor beside the wall is still lit";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(GlobalIlluminationTest, AFloorTurnedAwayFromTheSunIsLitByTheSunlitWallBesideIt)
+{
+    // The sun from behind the floor's plane: only the wall's face takes its light.
+    timeOfDay->setSunVec(glm::vec3(-1.0f, 0.3f, -0.3f));
+    for (int i = 0; i < 4; ++i) {
+        frame();
+    }
+    const std::vector<glm::vec4> without = lightBuffer();
+    ASSERT_TRUE(framesUntilTraced());
+    for (int i = 0; i < 40; ++i) {
+        frame();
+    }
+    const std::vector<glm::vec4> with = lightBuffer();
+    const auto level = [](const glm::vec3& c) { return c.r + c.g + c.b; };
+    const float nearBefore = level(floorMean(without, 0.1f, 0.45f));
+    const float farBefore = level(floorMean(without, -1.8f, -1.2f));
+    const float nearAfter = level(floorMean(with, 0.1f, 0.45f));
+    const float farAfter = level(floorMean(with, -1.8f, -1.2f));
+    // Without GI only the sky box lights the floor (less near the wall, by its ambient occlusion).
+    ASSERT_GT(nearBefore, 0.0f);
+    ASSERT_GT(farBefore, 0.0f);
+    EXPECT_GT(nearAfter / nearBefore, farAfter / farBefore + 0.1f)
+        << "near " << nearBefore << " -> " << nearAfter << ", far " << farBefore << " -> " << farAfter;
+    EXPECT_GT(farAfter, 0.5f * farBefore) << "the sky still lights the floor far from the wall";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(GlobalIlluminationTest, TheAccumulatedLightSettlesFromFrameToFrame)
+{
+    ASSERT_TRUE(framesUntilTraced());
+    const auto cache = [this] { return readColours(renderer->getRenderInstance(0).getGI()->getDiffuseRayCache()); };
+    const auto change = [this, &cache] {
+        const std::vector<glm::vec4> a = cache();
+        frame();
+        const std::vector<glm::vec4> b = cache();
+        double difference = 0.0;
+        double level = 0.0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            difference += glm::length(glm::vec3(b[i] - a[i]));
+            level += glm::length(glm::vec3(b[i]));
+        }
+        return difference / std::max(level, 1e-9);
+    };
+    frame();
+    const double early = change();
+    for (int i = 0; i < 40; ++i) {
+        frame();
+    }
+    const double late = change();
+    EXPECT_LT(late, 0.01) << "early change " << early;
+    EXPECT_LT(late, early) << "the change shrinks as samples accumulate";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(GlobalIlluminationTest, ACaptureFrameTracesAllItsSamplesAtOnce)
+{
+    ASSERT_TRUE(framesUntilTraced());
+    const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
+    uint64_t before = gi->getDiffuseDispatchCount();
+    frame();
+    EXPECT_EQ(gi->getDiffuseDispatchCount(), before + 1) << "one sample an interactive frame";
+    // 30 x 0.1 samples at the default detail level, the exposure left out.
+    context->registry.r_giSppDiffuseQuality.set(0.1f, SignalingMode::Emit);
+    context->registry.r_giSppExposureMax.set(0.0f, SignalingMode::Emit);
+    context->registry.r_forceQualityMode.set(2, SignalingMode::Emit);
+    frame();
+    before = gi->getDiffuseDispatchCount();
+    frame();
+    EXPECT_EQ(gi->getDiffuseDispatchCount(), before + 3);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(GlobalIlluminationTest, SwitchedOffAgainThePictureIsTheOneBefore)
+{
+    for (int i = 0; i < 4; ++i) {
+        frame();
+    }
+    const glm::vec3 before = floorMean(lightBuffer(), -2.0f, 2.0f);
+    ASSERT_TRUE(framesUntilTraced());
+    for (int i = 0; i < 10; ++i) {
+        frame();
+    }
+    const glm::vec3 traced = floorMean(lightBuffer(), -2.0f, 2.0f);
+    renderer->setGlobalIllumination(false);
+    EXPECT_EQ(renderer->getRenderInstance(0).getGI(), nullptr);
+    frame();
+    frame();
+    const glm::vec3 after = floorMean(lightBuffer(), -2.0f, 2.0f);
+    // The shadows' and the ambient occlusion's sampling vary a little from frame to frame.
+    EXPECT_LT(glm::length(after - before), 0.01f * glm::length(before))
+        << before.r << " " << before.g << " " << after.r << " " << after.g;
+    EXPECT_GT(glm::length(traced - before), 0.05f * glm::length(before)) << "the traced picture differed";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+} // namespace globalilluminationtest
+} // namespace vistrel::renderer::rl::testing
