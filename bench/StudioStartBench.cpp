@@ -1,5 +1,5 @@
-// Time from VistrelStudio's start, as the plug-in starts it, to the first frame presented in its
-// render window; beside it the floor: the renderer's own start to its first frame in a bare
+// Time from VistrelStudio's start, as the plug-in starts it, to its main window shown with the
+// first frame presented in the render view inside; beside it the floor: the renderer's own start to its first frame in a bare
 // program (this one), without the application around it.
 //
 // Run from the build folder: bench/bench_studio_start (the plug-in peer and the application
@@ -33,9 +33,12 @@ void StudioStartToFirstPresentedFrame(benchmark::State& state)
         auto const started = std::chrono::steady_clock::now();
         Vistrel::testing::ChildProcess peer(
             (build / "tests" / "app_plugin_peer").string(),
-            {"launch", (build / "VistrelStudio.app" / "Contents" / "MacOS" / "VistrelStudio").string()});
+            {"launch", (build / "VistrelStudio.app" / "Contents" / "MacOS" / "VistrelStudio").string()},
+            // Its information lines on the terminal, which the peer passes on.
+            {{"VISTREL_LOG_TERMINAL_LEVEL", "2"}});
         peer.writeLine("send WindowManagement::openMainView -");
-        std::regex const presents("Render window [0-9]+ presents");
+        // Logged once the main window is shown, its render view having presented its first frame.
+        std::regex const presents("Main window [0-9]+ presents");
         bool presented = false;
         while (!presented) {
             auto const line = peer.readLine(120s);
@@ -46,7 +49,7 @@ void StudioStartToFirstPresentedFrame(benchmark::State& state)
         }
         auto const elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         if (!presented) {
-            state.SkipWithError("the render window never presented");
+            state.SkipWithError("the main window never presented");
             break;
         }
         state.SetIterationTime(elapsed);

@@ -1,5 +1,6 @@
-// vistrel-check-pictures BEFORE.png AFTER.png
-// Checks the main job's pictures of the sample house before and after its edit; prints each
+// vistrel-check-pictures BEFORE.png AFTER.png [AREA]
+// Checks the main job's pictures of the sample house before and after its edit (within AREA,
+// "WxH+X+Y", the render view's place in pictures of the whole main window); prints each
 // failed check and ends with 1, or prints "pictures: the house, its sky, shadow and edit show"
 // and ends with 0. Ends with 2 on wrong arguments or a picture that cannot be read.
 
@@ -13,20 +14,34 @@ int main(int argc, char** argv)
 {
     using namespace vistrel::mainjob;
     vistrel::commandline::CommandLine commandLine(
-        "vistrel-check-pictures", "BEFORE.png AFTER.png",
+        "vistrel-check-pictures", "BEFORE.png AFTER.png [AREA]",
         "Checks the main job's pictures of the sample house before and after its edit (the walls,\n"
-        "the sky, the house's shadow, the door's move and the walls' new colour). Prints each failed\n"
-        "check and ends with 1, or ends with 0 when everything shows.",
-        2, 2);
+        "the sky, the house's shadow, the door's move and the walls' new colour). AREA, as WxH+X+Y,\n"
+        "is where the render view lies in the pictures (the job writes it to render-area.txt beside\n"
+        "them); without it the whole picture is the view. Prints each failed check and ends with 1,\n"
+        "or ends with 0 when everything shows.",
+        2, 3);
     if (std::optional<int> const exit = commandLine.parse(argc, argv)) {
         return *exit;
     }
+    std::vector<std::string> const& operands = commandLine.operands();
+    int x = 0, y = 0, width = 0, height = 0;
+    bool const cropped = operands.size() == 3;
+    if (cropped && !Picture::parseArea(operands[2], x, y, width, height)) {
+        return commandLine.refuse("'" + operands[2] + "' is no area (WxH+X+Y)");
+    }
     std::vector<Picture> pictures;
-    for (std::string const& path : commandLine.operands()) {
+    for (std::size_t i = 0; i < 2; ++i) {
         std::string error;
-        pictures.push_back(Picture::readPng(path, error));
+        pictures.push_back(Picture::readPng(operands[i], error));
         if (pictures.back().empty()) {
             return commandLine.refuse(error);
+        }
+        if (cropped) {
+            pictures.back() = pictures.back().crop(x, y, width, height);
+            if (pictures.back().empty()) {
+                return commandLine.refuse("the area " + operands[2] + " lies outside " + operands[i]);
+            }
         }
     }
     PictureChecker const checker(SampleHouseScene::sample(), PictureChecker::RendererClearColour);

@@ -1,5 +1,7 @@
 #include "Picture.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -50,6 +52,33 @@ Picture::Picture(int width, int height, Rgb fill)
     , m_height(height)
     , m_pixels(static_cast<std::size_t>(width) * height, fill)
 {
+}
+
+Picture Picture::crop(int x, int y, int width, int height) const
+{
+    int const left = std::max(x, 0);
+    int const top = std::max(y, 0);
+    int const right = std::min(x + width, m_width);
+    int const bottom = std::min(y + height, m_height);
+    if (right <= left || bottom <= top) {
+        return Picture();
+    }
+    Picture part(right - left, bottom - top);
+    for (int row = top; row < bottom; ++row) {
+        for (int column = left; column < right; ++column) {
+            part.set(column - left, row - top, at(column, row));
+        }
+    }
+    return part;
+}
+
+bool Picture::parseArea(std::string const& text, int& x, int& y, int& width, int& height)
+{
+    char separator[3] = {};
+    int used = 0;
+    int const read = std::sscanf(text.c_str(), "%dx%d%1[+]%d%1[+]%d%n", &width, &height, &separator[0], &x,
+                                 &separator[1], &y, &used);
+    return read == 6 && used == static_cast<int>(text.size()) && width > 0 && height > 0 && x >= 0 && y >= 0;
 }
 
 Picture Picture::readPng(std::filesystem::path const& file, std::string& error)

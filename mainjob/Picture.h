@@ -29,6 +29,11 @@ public:
     int width() const noexcept { return m_width; }
     int height() const noexcept { return m_height; }
     bool empty() const noexcept { return m_pixels.empty(); }
+    // The part of width x height at (x, y), clipped to the picture; empty when nothing is left.
+    Picture crop(int x, int y, int width, int height) const;
+    // "WxH+X+Y" (as X11 writes a geometry) as x, y, width and height; false for other text.
+    static bool parseArea(std::string const& text, int& x, int& y, int& width, int& height);
+
     bool inside(int x, int y) const noexcept { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
     Rgb at(int x, int y) const { return m_pixels[static_cast<std::size_t>(y) * m_width + x]; }
     void set(int x, int y, Rgb colour) { m_pixels[static_cast<std::size_t>(y) * m_width + x] = colour; }

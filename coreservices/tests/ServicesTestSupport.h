@@ -45,28 +45,10 @@ private:
 #include <QMessageBox>
 #include <QTimer>
 
+#include "MessageBoxPress.h"
 #include "Utilities/Environment.h"
 
 namespace Vistrel::testsupport {
-
-// Waits for a modal message box to be shown and presses the button that choose picks in it
-// (none: the box is left alone). Lives as long as the returned handle.
-inline std::shared_ptr<QTimer> PressInNextMessageBox(std::function<QAbstractButton*(QMessageBox&)> choose)
-{
-    auto timer = std::make_shared<QTimer>();
-    QObject::connect(timer.get(), &QTimer::timeout, timer.get(), [choose, raw = timer.get()] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr) {
-            return;
-        }
-        raw->stop();
-        if (QAbstractButton* button = choose(*box)) {
-            button->click();
-        }
-    });
-    timer->start(10);
-    return timer;
-}
 
 // Bounds every modal box of the test: one left open is accepted after the time-out, so a test
 // whose press went astray fails instead of waiting.

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace vistrel::mainjob {
 namespace {
 
@@ -89,6 +91,8 @@ TEST(MainJob, ClosingTheRenderWindowEndsTheHostAndTheApplication)
     EXPECT_FALSE(run.saw("[Critical]") || run.saw("ERROR") || run.saw("[MODULE_TAG.INFO]")) << run.logs();
 }
 
+// The pictures show the whole main window; the checks look at its render view, whose place the
+// host wrote beside them.
 TEST(MainJobPictures, ShowTheHouseItsSkyShadowAndEdit)
 {
     std::string error;
@@ -96,7 +100,14 @@ TEST(MainJobPictures, ShowTheHouseItsSkyShadowAndEdit)
     ASSERT_FALSE(before.empty()) << error << " (the pictures are written by MainJob.RunsEndToEnd...)";
     Picture const after = Picture::readPng(pictureFolder() / "house-after-edit.png", error);
     ASSERT_FALSE(after.empty()) << error;
-    for (std::string const& failure : PictureChecker(SampleHouseScene::sample()).check(before, after)) {
+    std::string area;
+    std::getline(std::ifstream(pictureFolder() / "render-area.txt"), area);
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(Picture::parseArea(area, x, y, width, height)) << "render-area.txt: '" << area << "'";
+    EXPECT_GT(y, 0) << "the toolbar lies above the render view";
+    EXPECT_GE(before.width(), width) << "the picture shows the whole window";
+    for (std::string const& failure : PictureChecker(SampleHouseScene::sample())
+                                          .check(before.crop(x, y, width, height), after.crop(x, y, width, height))) {
         ADD_FAILURE() << failure;
     }
 }

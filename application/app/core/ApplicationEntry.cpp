@@ -17,7 +17,8 @@
 #include "base/Defer.h"
 #include "base/Exception.h"
 #include "core/ApplicationStyle.h"
-#include "core/MessageBoxes.h"
+#include "gui/Dialogs.h"
+#include "gui/StyleSheets.h"
 #include "core/VistrelCore.h"
 #include "language/RendererLanguage.h"
 #include "logging/Console.h"
@@ -219,6 +220,7 @@ int RunApplication(int argc, char** argv)
         Log::Error("{}", error.what());
     }
     setNetworkProxy();
+    Gui::ApplyStyles(&application, ":/Resources/application.css");
     auto style = std::make_unique<ApplicationStyle>();
     application.setStyle(style.release());
     addFonts();

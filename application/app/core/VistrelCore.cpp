@@ -13,7 +13,10 @@
 #include "api/Api.h"
 #include "macos/SleepAwake.h"
 #include "render/VistrelApiInitializer.h"
+#include "render/ScreenshotCommands.h"
 #include "render/VistrelRenderWindow.h"
+#include "gui/MainView.h"
+#include "gui/PlaceholderPanel.h"
 #include "views/Materials.h"
 #include "views/Objects.h"
 #include "views/RendererVisualHandler.h"
@@ -21,7 +24,7 @@
 #include "world/VistrelWorldApiCore.h"
 #include "link/VistrelLink_VISTREL.h"
 #include "base/Exception.h"
-#include "core/MessageBoxes.h"
+#include "gui/Dialogs.h"
 #include "core/ToolTips.h"
 #include "logging/Log.h"
 #include "services/ServiceDefaults.h"
@@ -153,17 +156,106 @@ void VistrelCore::startRenderer()
     });
 }
 
-VistrelRenderWindow* VistrelCore::mainView()
+MainView* VistrelCore::mainView()
 {
     if (m_mainView == nullptr && m_renderer != nullptr) {
-        m_mainView = std::make_unique<VistrelRenderWindow>(
-            m_renderer, -1.0f, [this] { openFeedback(); }, nullptr, QSize(800, 600));
-        connect(m_mainView.get(), &VistrelRenderWindow::onClosed, this, &VistrelCore::onMainViewClosedByUser);
+        m_mainView = std::make_unique<MainView>(m_renderer, this);
+        connect(m_mainView.get(), &MainView::onClosed, this, &VistrelCore::onMainViewClosedByUser);
+        connect(m_mainView.get(), &MainView::openVisualSettings, this, &VistrelCore::openVisualSettings);
+        connect(m_mainView.get(), &MainView::openRendererSettings, this, &VistrelCore::openRendererSettings);
+        connect(m_mainView.get(), &MainView::batchRendering, this,
+                [this] { commandNotInThisBuild("batch rendering window"); });
+        m_mainView->enableBatchRendering(m_views != nullptr && m_views->hasViews());
         showCaption();
-        Log::Information("Render window {} presents", static_cast<unsigned long long>(m_mainView->winId()));
-        Api::SetInitialized(true);
     }
     return m_mainView.get();
+}
+
+QWindow* VistrelCore::createRenderWindow(float const& pixelRatio, std::function<void(QKeyEvent*)> keyRelease,
+                                         QSize size)
+{
+    if (m_renderer == nullptr) {
+        return nullptr;
+    }
+    m_renderWindow = new VistrelRenderWindow(
+        m_renderer, pixelRatio, [this] { rendererFailed(); }, std::move(keyRelease), size);
+    Api::SetInitialized(true);
+    return m_renderWindow;
+}
+
+void VistrelCore::resizeRenderWindow(QSize size)
+{
+    if (m_renderWindow != nullptr) {
+        m_renderWindow->updateRenderWindowSize(size);
+    }
+}
+
+void VistrelCore::renderWindowFocusLost()
+{
+    if (m_renderWindow != nullptr) {
+        m_renderWindow->setFocusLost();
+    }
+}
+
+void VistrelCore::setRendererProperty(String const& name, String const& value)
+{
+    Api::SetProperty(name, value);
+}
+
+void VistrelCore::changeProjection(int state)
+{
+    m_views->changeProjection(state);
+}
+
+void VistrelCore::setProjectionNavigationHandler(ViewModel::IProjectionNavigationHandler* handler)
+{
+    m_views->setProjectionNavigationHandler(handler);
+}
+
+void VistrelCore::takeScreenshot(QWidget* parent)
+{
+    Commands::singleScreenshot(parent);
+}
+
+void VistrelCore::capturePanoramaMono()
+{
+    commandNotInThisBuild("mono panorama");
+}
+
+void VistrelCore::exportWebStandalone()
+{
+    commandNotInThisBuild("web standalone export");
+}
+
+void VistrelCore::rendererFailed()
+{
+    openFeedback();
+}
+
+QWidget* VistrelCore::createViewManagementPanel(QWidget* parent)
+{
+    return new PlaceholderPanel(QObject::tr("View Management"), parent);
+}
+
+QWidget* VistrelCore::createHelpPanel(QWidget* parent)
+{
+    return new PlaceholderPanel(QObject::tr("Help"), parent);
+}
+
+void VistrelCore::openVisualSettings()
+{
+    commandNotInThisBuild("visual settings window");
+}
+
+void VistrelCore::openRendererSettings()
+{
+    commandNotInThisBuild("window settings");
+}
+
+void VistrelCore::commandNotInThisBuild(char const* command)
+{
+    windowNotInThisBuild(command);
+    Gui::ShowInformation(Format("The {} is not part of this version of Vistrel yet.", command));
 }
 
 QString VistrelCore::logPrefix()
@@ -261,9 +353,15 @@ void VistrelCore::openMainView()
 {
     InvokeOnMainThread(
         [this] {
-            if (VistrelRenderWindow* view = mainView()) {
+            if (MainView* view = mainView()) {
                 view->show();
-                view->requestActivate();
+                view->activateWindow();
+                view->raise();
+                if (m_renderWindow != nullptr) {
+                    Log::Information("Render window {} presents",
+                                     static_cast<unsigned long long>(m_renderWindow->winId()));
+                }
+                Log::Information("Main window {} presents", static_cast<unsigned long long>(view->winId()));
             } else {
                 windowNotInThisBuild("main view without a renderer");
             }
@@ -289,7 +387,7 @@ void VistrelCore::onMainViewClosed()
 void VistrelCore::showCaption()
 {
     if (m_mainView != nullptr) {
-        m_mainView->setTitle(m_caption.text());
+        m_mainView->setWindowTitle(m_caption.text());
     }
 }
 
@@ -339,7 +437,7 @@ void VistrelCore::openAbout()
 
 void VistrelCore::showErrorMessage(std::string const& text)
 {
-    Gui::ShowErrorBox(text);
+    Gui::ShowError(text);
 }
 
 void VistrelCore::close()

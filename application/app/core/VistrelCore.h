@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Include/Shared/Link/IVistrelApplication.h"
+#include "gui/IMainViewHost.h"
 #include "settings/IVistrelInstance.h"
 #include "link/ProgressInfoImpl.h"
 #include "state/HmdState.h"
@@ -20,6 +21,7 @@
 #include "system/System.EventHandler.h"
 #include "tasks/ProgressMonitor.h"
 
+class MainView;
 class VistrelLink_VISTREL;
 class VistrelRenderWindow;
 class VistrelSettingsApiCore;
@@ -51,7 +53,8 @@ class VistrelCore : public QObject,
                     public Vistrel::IVistrelApplication,
                     public Vistrel::IWindowManagement,
                     public Vistrel::RendererApi::IVistrelInstance,
-                    public Vistrel::RendererApi::IVistrelSettingsApi {
+                    public Vistrel::RendererApi::IVistrelSettingsApi,
+                    public Vistrel::Gui::IMainViewHost {
     Q_OBJECT
 public:
     // channelId: none when the program runs without the plug-in. Throws the link's exception
@@ -92,9 +95,25 @@ public:
     // IVistrelSettingsApi: the plug-in's renderer properties.
     void SetSettingsValue(SetSettingsValueData const& data) override;
 
+    // IMainViewHost: what the main window reaches of the core.
+    QWindow* createRenderWindow(float const& pixelRatio, std::function<void(QKeyEvent*)> keyRelease,
+                                QSize size) override;
+    void resizeRenderWindow(QSize size) override;
+    void renderWindowFocusLost() override;
+    void setRendererProperty(Vistrel::String const& name, Vistrel::String const& value) override;
+    void changeProjection(int state) override;
+    void setProjectionNavigationHandler(Vistrel::ViewModel::IProjectionNavigationHandler* handler) override;
+    void takeScreenshot(QWidget* parent) override;
+    void capturePanoramaMono() override;
+    void exportWebStandalone() override;
+    void rendererFailed() override;
+    QWidget* createViewManagementPanel(QWidget* parent) override;
+    QWidget* createHelpPanel(QWidget* parent) override;
+
     VistrelLink_VISTREL* commAPI() const noexcept { return m_link.get(); }
-    // The render window, made on first use (none without a renderer).
-    VistrelRenderWindow* mainView();
+    // The main window with the render window inside, made on first use (none without a
+    // renderer).
+    MainView* mainView();
     Vistrel::Hmd::HmdState& headsetState() noexcept { return *m_headset; }
     Vistrel::ViewportInformationProvider& viewportInformation() noexcept { return m_viewport; }
     Vistrel::ViewModel::ViewManagement* viewManagement() const noexcept { return m_views.get(); }
@@ -116,9 +135,15 @@ private:
     // Shows the caption on the main view, when there is one.
     void showCaption();
     void windowNotInThisBuild(char const* window);
+    // A toolbar command whose window or work is not part of this build: logged and said.
+    void commandNotInThisBuild(char const* command);
+    void openVisualSettings();
+    void openRendererSettings();
 
     // Declared first, released last: the main view holds the renderer to the end.
-    std::unique_ptr<VistrelRenderWindow> m_mainView;
+    std::unique_ptr<MainView> m_mainView;
+    // Inside the main view's render area, which owns it.
+    VistrelRenderWindow* m_renderWindow = nullptr;
     WindowCaption m_caption;
     std::shared_ptr<IVistrel> m_renderer;
     std::shared_ptr<Vistrel::Settings::Storage::GeneralSettingsStorage> m_generalSettings;

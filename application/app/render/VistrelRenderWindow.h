@@ -30,6 +30,8 @@ public:
     ~VistrelRenderWindow() override;
 
     void updateRenderWindowSize(QSize size);
+    // The window lost the activation: the next mouse move only records the position.
+    void setFocusLost() { m_hasLast = false; }
     void windowScreenChanged(QScreen* screen);
     // The position divided by (width - 1, height - 1), and the position itself.
     std::pair<QPointF, QPointF> convertPosition(QPointF const& position) const;

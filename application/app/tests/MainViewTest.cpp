@@ -22,12 +22,14 @@ auto consoleShown(bool shown)
 
 } // namespace
 
+namespace Vistrel::apptests {
+
 class MainView : public Vistrel::testing::StudioWithMainView {};
 
 TEST_F(MainView, ItsCloseButtonHidesItTellsThePluginAndTheApplicationGoesOn)
 {
     XWindow const view(window);
-    ASSERT_TRUE(view.viewable());
+    ASSERT_TRUE(view.waitForViewable(true, 30s));
     ASSERT_TRUE(view.requestClose());
     auto const answer = peer->readLineStartingWith("GOT ", 60s);
     ASSERT_TRUE(answer) << "the plug-in was not told";
@@ -62,7 +64,8 @@ TEST_F(MainView, ItsCaptionNamesTheDocumentAndShowsWhileItsModelLoads)
 
 TEST_F(MainView, TheKeyLeftOfOneOpensAndClosesTheConsole)
 {
-    XWindow const view(window);
+    XWindow const view(renderWindow);
+    ASSERT_TRUE(view.waitForViewable(true, 30s));
     ASSERT_TRUE(view.waitForPixels(consoleShown(false), 30s)) << "the sky should show in the corner first";
     // X key code 49: the key left of 1, whatever a layout prints on it.
     view.pressKey(49);
@@ -70,3 +73,5 @@ TEST_F(MainView, TheKeyLeftOfOneOpensAndClosesTheConsole)
     view.pressKey(49);
     EXPECT_TRUE(view.waitForPixels(consoleShown(false), 30s)) << "the console did not close";
 }
+
+} // namespace Vistrel::apptests

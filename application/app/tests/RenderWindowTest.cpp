@@ -39,6 +39,10 @@ TEST(RenderWindow, TheRendererPresentsIntoTheMainViewsXWindow)
     }
     ASSERT_NE(window, 0u) << "the main view never presented";
 
+    // Inside the main window, which maps it; the renderer's next frame fills it again.
+    ASSERT_TRUE(XWindow(window).waitForViewable(true, 30s));
+    EXPECT_TRUE(XWindow(window).waitForPixels(
+        [](std::vector<Pixel> const& seen, int) { return seen.front().r < seen.front().b; }, 30s));
     int width = 0, height = 0;
     std::vector<Pixel> const pixels = XWindow(window).pixels(width, height);
     ASSERT_EQ(pixels.size(), static_cast<std::size_t>(width * height));

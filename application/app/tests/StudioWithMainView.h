@@ -44,8 +44,10 @@ protected:
         peer->writeLine("send WindowManagement::openMainView -");
         std::optional<std::string> const presents = lineWith("Render window ");
         ASSERT_TRUE(presents) << "the main view never presented";
-        std::size_t const at = presents->find("Render window ") + 14;
-        window = static_cast<std::uint32_t>(std::stoul(presents->substr(at)));
+        renderWindow = static_cast<std::uint32_t>(std::stoul(presents->substr(presents->find("Render window ") + 14)));
+        std::optional<std::string> const main = lineWith("Main window ");
+        ASSERT_TRUE(main) << "the main window never showed";
+        window = static_cast<std::uint32_t>(std::stoul(main->substr(main->find("Main window ") + 12)));
     }
 
     void TearDown() override
@@ -78,8 +80,9 @@ protected:
     }
 
     std::optional<ChildProcess> peer;
-    // The main view's X window.
+    // The main window's X window, and the render window's inside it.
     std::uint32_t window = 0;
+    std::uint32_t renderWindow = 0;
 };
 
 } // namespace Vistrel::testing

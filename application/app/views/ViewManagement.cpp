@@ -156,8 +156,11 @@ void ViewManagement::syncSunPosition(SunPosition const& sun)
 
 void ViewManagement::setSyncHostAppToVistrelRequested(bool const& requested)
 {
-    // The panels whose projection controls this flag disables are not in this build.
+    // While the renderer follows the host's camera the main window's projection is locked.
     m_hostSync = requested;
+    if (m_projectionHandler != nullptr) {
+        m_projectionHandler->enableProjectionNavigation(!m_hostSync);
+    }
 }
 
 void ViewManagement::setViewPortAspectRatio(Vistrel::ViewManagement::ViewAspectRatio const& ratio)
@@ -175,6 +178,22 @@ void ViewManagement::setViewPortAspectRatio(Vistrel::ViewManagement::ViewAspectR
 CameraPose ViewManagement::currentCameraPose() const
 {
     return m_visual != nullptr ? m_visual->getCameraPose() : CameraPose();
+}
+
+void ViewManagement::changeProjection(int state)
+{
+    using BasicTypes::ProjectionModes;
+    m_settings->ProjectionMode.set(state == 0   ? ProjectionModes::Perspective
+                                   : state == 1 ? ProjectionModes::TwoPointPerspective
+                                                : ProjectionModes::Orthographic);
+}
+
+void ViewManagement::setProjectionNavigationHandler(IProjectionNavigationHandler* handler)
+{
+    m_projectionHandler = handler;
+    if (handler != nullptr) {
+        handler->enableProjectionNavigation(!isCameraSyncOn());
+    }
 }
 
 Camera ViewManagement::currentCameraProjection() const

@@ -20,6 +20,7 @@
 #include "Include/Shared/ViewManagement/VisualPreset.h"
 #include "Include/Shared/Link/IViewManagementPLUGIN.h"
 #include "Include/Shared/Link/IViewManagementVISTREL.h"
+#include "gui/IProjectionNavigationHandler.h"
 #include "views/IVisualHandler.h"
 
 namespace Vistrel {
@@ -64,6 +65,13 @@ public:
     // again) and removed, dropping the link of every view that named it.
     void modifyPreset(Vistrel::ViewManagement::VisualPreset const& preset);
     void deletePreset(std::string const& id);
+
+    // The projection chosen in the main window: the setting ProjectionMode becomes 0 for state
+    // 0, 1 for 1 and 2 for any other; the renderer follows the setting.
+    void changeProjection(int state);
+    // The one handler (the main window); it is told at once, and whenever the host's camera
+    // sync changes, whether the projection and navigation may be changed. Null withdraws it.
+    void setProjectionNavigationHandler(IProjectionNavigationHandler* handler);
 
     // Queries.
     bool hasCurrentDocument() const noexcept { return m_currentDocument.has_value(); }
@@ -128,6 +136,7 @@ private:
     std::optional<std::string> m_currentPreset;
     std::optional<std::string> m_currentView;
     bool m_presetApplied = false;
+    IProjectionNavigationHandler* m_projectionHandler = nullptr;
     bool m_hostSync = false;
     std::function<void(std::string const&)> m_currentDocumentHandler;
 };

@@ -12,7 +12,7 @@
 #include "api/Api.h"
 #include "assets/AssetProvider.h"
 #include "base/Exception.h"
-#include "core/MessageBoxes.h"
+#include "gui/Dialogs.h"
 #include "logging/Log.h"
 #include "services/ServiceDefaults.h"
 #include "tasks/AfterAll.h"
@@ -117,7 +117,7 @@ void showLoadErrors()
         text += (text.empty() ? "" : "\n") + error.message();
     }
     errors.clear();
-    DispatchTask([text] { Gui::ShowWarning(text); });
+    DispatchTask([text] { Gui::ShowWarningWithoutWaiting(text); });
 }
 
 void logResult(char const* what, VistrelResult result)

@@ -5,9 +5,10 @@
 #                                          the host, which closes the application
 #   ruby RunSampleHouse.rb --pictures DIR  (on an X display without a window manager, e.g. Xvfb)
 #       once the application has the model and its picture has settled, takes a picture of the
-#       render window, edits the house (moves the front door, recolours the brick), waits for the
-#       edit to reach the application and its picture to settle again, takes a second picture,
-#       prints where both are and ends the host, which closes the application (the renderer
+#       main window (its toolbar and render view), edits the house (moves the front door,
+#       recolours the brick), waits for the edit to reach the application and its picture to
+#       settle again, takes a second picture, writes the render view's place in them (WxH+X+Y)
+#       to DIR/render-area.txt, prints where all are and ends the host, which closes the application (the renderer
 #       prints its frame times as it ends).
 #
 # Environment: VISTREL_PLUGIN_BINARY_DIR (folder of vistrel_sketchup_bridge.so),
@@ -173,6 +174,14 @@ module RunSampleHouse
     fail!('the application did not close') if application_running?
   end
 
+  # Where the render view lies in the main window, as "WxH+X+Y": the window's largest child.
+  def render_area(window)
+    tree = IO.popen(['xwininfo', '-children', '-id', window], err: File::NULL, &:read)
+    children = tree.scan(/^\s+0x\h+ .*?\s(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s/).map { |values| values.map(&:to_i) }
+    width, height, x, y = children.max_by { |w, h, _, _| w * h }
+    width && "#{width}x#{height}+#{x}+#{y}"
+  end
+
   def picture(window, path)
     system('import', '-window', window, path) or fail!("could not take a picture of window #{window}")
     path
@@ -222,6 +231,9 @@ module RunSampleHouse
     wait_for_world_switch(switches)
     wait_for_settled_picture(window, unlike: shown_before)
     after = picture(window, File.join(pictures, 'house-after-edit.png'))
+    area = render_area(window) or fail!("the main window #{window} holds no render view")
+    File.write(File.join(pictures, 'render-area.txt'), "#{area}\n")
+    puts "render view in the pictures: #{area}"
     puts "render window shown #{format('%.1f', shown - started)} s after the host started"
     puts "picture before the edit: #{before}"
     puts "picture after the edit:  #{after}"
