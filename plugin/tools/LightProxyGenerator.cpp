@@ -40,7 +40,12 @@ ProxyMesh LightProxyGenerator::CreateProxy(const Export::SketchupLight& light) c
 
 std::unique_ptr<BoundingBox> LightProxyGenerator::GetProxyExtents(const Export::SketchupLight& light) const
 {
-    const double size = 2.0 * std::log10(light.Luminosity);
+    // A dark light (luminosity 0 or less) has no finite size: its box is its origin, so that the
+    // host is never handed infinite extents.
+    double size = 2.0 * std::log10(light.Luminosity);
+    if (!std::isfinite(size)) {
+        size = 0.0;
+    }
     auto box = std::make_unique<BoundingBox>();
     if (const auto* spot = dynamic_cast<const Export::SketchupSpotLight*>(&light)) {
         const double r = std::tan(spot->BeamAngle / 2.0) * size;

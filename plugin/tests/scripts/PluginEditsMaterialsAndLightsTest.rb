@@ -17,9 +17,13 @@ check(!slate.get_attribute('Vistrel.Material', 'MaterialData').to_s.empty?, 'the
 command('Vistrel Objects').invoke
 check(UI.run_until(10) { model.tools.active_tool }, 'a light placement tool runs in the host')
 view = model.active_view
+# Where the light sits, then where it shines: each point follows the mouse, one click starts its
+# rubber band and a second puts it down.
 [[30, 40, 0], [80, 40, 0]].each do |point|
   s = view.screen_coords(Geom::Point3d.new(*point))
-  model.tools.active_tool.onLButtonDown(0, s.x.round, s.y.round, view)
+  tool = model.tools.active_tool
+  tool.onMouseMove(0, s.x.round, s.y.round, view)
+  2.times { tool.onLButtonDown(0, s.x.round, s.y.round, view) }
 end
 light = model.entities.to_a.last
 check_equal('Vistrel.SpotLight', light.definition.name, 'placed light')

@@ -103,3 +103,31 @@ TEST(LightProxyGenerator, ConesCloseTheirFanAndWedgesAlternateInSize)
     EXPECT_EQ(glm::dvec3(2, 2, 0), corners[2]);
     EXPECT_EQ(glm::dvec3(-2, 2, 0), corners[5]);
 }
+
+TEST(LightProxyGenerator, ExtentsFollowTheLuminosityWithoutTheMinimums)
+{
+    const LightProxyGenerator proxies;
+    const struct {
+        const char* name;
+        std::shared_ptr<Export::SketchupLight> light;
+        glm::dvec3 min, max;
+    } cases[] = {
+        {"spot 1000 lm, 90 degrees", spot(1000, 90), {-6, -6, 0}, {6, 6, 6}},
+        {"IES 100 lm",
+         ies(100),
+         {-0.5773502691896256 * 4, -0.5773502691896256 * 4, 0},
+         {0.5773502691896256 * 4, 0.5773502691896256 * 4, 4}},
+        {"rectangle 1000 lm", rectangle(1, 1), {-6, -6, -6}, {6, 6, 6}},
+        {"point 0.1 lm: corners swapped, still spanned", point(0.1), {-2, -2, -2}, {2, 2, 2}},
+        {"dark point: no infinite box", point(0), {0, 0, 0}, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto box = proxies.GetProxyExtents(*c.light);
+        ASSERT_TRUE(box->isValid);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(c.min[axis], box->min[axis], 1e-9);
+            EXPECT_NEAR(c.max[axis], box->max[axis], 1e-9);
+        }
+    }
+}
