@@ -150,9 +150,13 @@ rhi::RenderTarget AlphaPass::drawAlpha(GBuffer& gbuffer, const rhi::RenderTarget
     if (!layers) {
         // Nothing transparent to split the fog at: all of it over the scene in one pass, the
         // picture the layered path makes of a frame without layers.
+        const auto background = std::dynamic_pointer_cast<rhi::Texture2D>(scene.getTexture());
+        if (!background) {
+            return scene;
+        }
         rhi::RenderTarget overlay = fboManager->getTextureForRenderTarget(rhi::SameAs(scene, "FogOverlayTarget"));
         overlayFog(overlay, parameters.fogResult, *parameters.cameraBuffer, FogOverlayType::WITHOUT_LAYERS,
-                   parameters.frameSampleIndex, std::dynamic_pointer_cast<rhi::Texture2D>(scene.getTexture()), depth);
+                   parameters.frameSampleIndex, background, depth);
         return overlay;
     }
     updateCommonAlphaPassParams(scene.getTargetTextureResolution(), parameters);
