@@ -349,7 +349,7 @@ int main(int argc, char** argv)
         }
     }
     std::printf("pictures in %s: ours.png, reference.png, difference.png (ours-matched.png: ours through the "
-                "report's display transform; eevee.png, eevee-difference.png)\n",
-                options.out.c_str());
+                "report's display transform%s)\n",
+                options.out.c_str(), withEevee ? "; eevee.png, eevee-difference.png" : "");
     return 0;
 }

@@ -228,8 +228,8 @@ void PictureChecker::checkWalls(Picture const& picture, SampleSets const& sets, 
 void PictureChecker::checkRecoloured(Picture const& before, Picture const& after,
                                      std::vector<std::string>& failures) const
 {
-    // The walls' colour is the material's colour times the brick texture: after the edit their
-    // chromaticity must move a good part of the way from the old product's toward the new one's.
+    // The walls show the brick texture, after the edit colourised with the new colour: their
+    // chromaticity must move a good part of the way from the texture's toward the new colour's.
     Rgb const was = meanOf(before, m_scene.samples(before.width(), before.height()).wall);
     Rgb const is = meanOf(after, m_scene.samples(after.width(), after.height()).wall);
     double const moved = shareMoved(chromaticity(was), chromaticity(is), chromaticity(m_scene.wallAppearance(false)),

@@ -4,8 +4,8 @@
 // house's walls show their material where the camera must see them, the sky shows above the
 // horizon (blue, not the renderer's clear colour), the ground the house shades from the sun is
 // darker than the sunny ground, and after the edit the front door shows at its new place and the
-// walls' colour has moved toward their new colour (the walls show the material's colour times its
-// brick texture, so the new colour shows as a shift of hue, not as itself). The picture before the
+// walls' colour has moved toward their new colour (the walls show the brick texture, which the host
+// colourises with the new colour, so the new colour shows with the texture's pattern). The picture before the
 // edit also looks like daylight: under 1 % of it is near black (the faces turned from the sun are lit by the
 // sky), the sky is at least 0.8 times as bright as the sunny ground, and where the renderer shows
 // its sky (above the horizon and beyond the ground's far edge) there is no dark band (brightness

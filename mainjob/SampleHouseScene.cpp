@@ -44,10 +44,7 @@ SampleHouseScene::SampleHouseScene()
 
 Rgb SampleHouseScene::wallAppearance(bool afterEdit) const noexcept
 {
-    Rgb const colour = wallColour(afterEdit);
-    auto const times = [](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(a * b / 255); };
-    return Rgb{times(colour.r, BrickTextureMean.r), times(colour.g, BrickTextureMean.g),
-               times(colour.b, BrickTextureMean.b)};
+    return afterEdit ? wallColour(true) : BrickTextureMean;
 }
 
 Box SampleHouseScene::door(bool afterEdit) const

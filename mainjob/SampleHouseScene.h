@@ -41,8 +41,9 @@ public:
     // The front door's panel (on the front wall's outside) before and after the edit.
     Box door(bool afterEdit) const;
     Rgb wallColour(bool afterEdit) const noexcept { return afterEdit ? m_editedBrick : m_brick; }
-    // The mean colour of the brick texture, and the walls' colour as drawn: the material's colour
-    // times its texture (before the edit brick on brick, after it grey-blue on brick).
+    // The mean colour of the brick texture, and the walls' mean colour as drawn: the texture's
+    // (before the edit), then the texture colourised by the host with the new colour, whose mean
+    // is that colour (after it).
     static constexpr Rgb BrickTextureMean{180, 107, 83};
     Rgb wallAppearance(bool afterEdit) const noexcept;
     Rgb doorColour() const noexcept { return m_wood; }

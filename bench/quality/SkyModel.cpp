@@ -139,13 +139,13 @@ glm::vec3 SkyModel::computeRadiance(const glm::vec3& given) const
     const glm::dvec3 origin(0.0, PlanetRadius + height, 0.0);
     const double ground = groundDistance(origin, direction);
     glm::dvec2 viewDepth;
-    glm::dvec3 radiance =
-        inScattered(origin, direction, sun, ground > 0.0 ? ground : sphereExit(origin, direction, AtmosphereRadius),
-                    viewDepth);
+    glm::dvec3 radiance = inScattered(
+        origin, direction, sun, ground > 0.0 ? ground : sphereExit(origin, direction, AtmosphereRadius), viewDepth);
     if (ground > 0.0) {
         const glm::dvec3 position = origin + direction * ground;
         const double cosine = std::max(glm::dot(glm::normalize(position), sun), 0.0);
-        const glm::dvec3 sunlight = cosine > 0.0 ? extinction(sunOpticalDepth(position, sun)) * cosine : glm::dvec3(0.0);
+        const glm::dvec3 sunlight =
+            cosine > 0.0 ? extinction(sunOpticalDepth(position, sun)) * cosine : glm::dvec3(0.0);
         glm::dvec2 skyDepth;
         const glm::dvec3 skyUp = glm::normalize(glm::dvec3(direction.x, 0.5, direction.z));
         const glm::dvec3 skylight =

@@ -211,10 +211,17 @@ module Sketchup
     def image_width = 1
     def image_height = 1
 
-    # Writes the texture's image: a copy of its file, or a 1x1 PNG of its average colour.
-    def write(path, _colorize = false)
+    # Writes the texture's image: a copy of its file, or a 1x1 PNG of its average colour. With
+    # `colorize` and a colourised material the copy takes the material's colour as the host does:
+    # each pixel scaled so that the image's average becomes the colour (8-bit RGB and RGBA PNGs;
+    # other files are copied as they are).
+    def write(path, colorize = false)
       if File.file?(@filename)
-        File.binwrite(path, File.binread(@filename))
+        data = File.binread(@filename)
+        if colorize && parent.respond_to?(:materialType) && parent.materialType == 2 && parent.color
+          data = TexturePng.colorize(data, parent.color.to_a.first(3)) || data
+        end
+        File.binwrite(path, data)
       else
         File.binwrite(path, Texture.png1x1(*average_color.to_a.first(3)))
       end
@@ -251,8 +258,10 @@ module Sketchup
     def colorize_deltas = [0.0, 0.0, 0.0]
     def materialType = @texture.nil? ? 0 : (@colorize ? 2 : 1)
 
+    # A new colour on a textured material colourises its texture, as in the host.
     def color=(color)
       @color = color.nil? ? nil : Color.new(color)
+      @colorize = true if @texture && @color
       changed_material
     end
 
@@ -264,6 +273,7 @@ module Sketchup
     def texture=(path)
       @texture = path.nil? || path == '' ? nil : Texture.new(@model, self, path.is_a?(Array) ? path[0] : path)
       @texture.size = path[1..2] if path.is_a?(Array) && path.length == 3
+      @colorize = false
       changed_material
     end
 

@@ -13,6 +13,7 @@
 require_relative 'geom'
 require_relative 'ui'
 require_relative 'entities'
+require_relative 'texture_png'
 require_relative 'collections'
 require_relative 'scenes'
 require_relative 'model'

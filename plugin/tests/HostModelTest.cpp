@@ -263,6 +263,39 @@ TEST_F(HostModel, MaterialsGiveColourOpacityAndTextureInMetres)
     EXPECT_THROW(removed->Id(), RubyImpl::ObjectDisposedException);
 }
 
+// A new colour on a textured material colourises it, as in the host: the texture it then writes
+// keeps the image's pattern, scaled so that its mean is the colour; written without colourising, or
+// before the colour changed, or from a file that is no PNG it reads, the texture is copied as it is.
+TEST_F(HostModel, ANewColourOnATexturedMaterialColourisesTheTextureItWrites)
+{
+    const std::string folder = testing::TempDir();
+    const std::string source = R"(
+      folder = ')" + folder + R"('
+      image = TexturePng.encode(2, 1, 3, [100, 50, 20, 200, 150, 60])
+      File.binwrite(File.join(folder, 'colourise-in.png'), image)
+      File.binwrite(File.join(folder, 'colourise-broken.png'), image[0, 30])
+      brick = $house.materials[0]
+      brick.texture = [File.join(folder, 'colourise-in.png'), 100.0, 50.0]
+      kinds = [brick.materialType]
+      brick.texture.write(File.join(folder, 'colourise-plain.png'), true)
+      brick.color = Sketchup::Color.new(90, 120, 200)
+      kinds << brick.materialType
+      brick.texture.write(File.join(folder, 'colourise-new.png'), true)
+      brick.texture.write(File.join(folder, 'colourise-uncoloured.png'), false)
+      read = ->(name) { TexturePng.decode(File.binread(File.join(folder, name)))&.last }
+      broken = File.join(folder, 'colourise-broken.png')
+      brick.texture = [broken, 100.0, 50.0]
+      brick.color = Sketchup::Color.new(90, 120, 200)
+      brick.texture.write(File.join(folder, 'colourise-broken-out.png'), true)
+      same = File.binread(File.join(folder, 'colourise-broken-out.png')) == File.binread(broken)
+      [kinds, read.call('colourise-plain.png'), read.call('colourise-new.png'),
+       read.call('colourise-uncoloured.png'), same].inspect
+    )";
+    // The image's mean (150, 100, 40) becomes (90, 120, 200); the blue of the second pixel stops at 255.
+    EXPECT_EQ("[[1, 2], [100, 50, 20, 200, 150, 60], [60, 60, 100, 120, 180, 255], [100, 50, 20, 200, 150, 60], true]",
+              EvalString(source));
+}
+
 TEST_F(HostModel, LayersAndFoldersGiveVisibility)
 {
     const auto layers = model->Layers()->GetAllLayers();

@@ -252,7 +252,7 @@ TEST_P(NormalMapGBufferTest, ARoughnessTextureDecidesTheSunsHighlight)
 }
 
 // The albedo texture, tinted, blends over the material's colour by the image fade: the plain
-// colour at 0, the colour times the tinted texture at 1.
+// colour at 0, the tinted texture alone at 1 (the colour does not darken it again).
 TEST_P(NormalMapGBufferTest, TheImageFadeBlendsTheTintedTextureOverTheColour)
 {
     struct Case {
@@ -281,9 +281,8 @@ TEST_P(NormalMapGBufferTest, TheImageFadeBlendsTheTintedTextureOverTheColour)
         const std::vector<uint32_t> albedo = readWords(gBuffer[GBufferTarget::ALBEDO_MATERIAL]);
         ASSERT_EQ(albedo.size(), size_t(Size.x * Size.y));
         // Colours, tints and texels are sRGB-encoded: the blend works on their linear values.
-        const glm::vec3 expected =
-            srgbDecoded(glm::vec3(0.8f))
-            * glm::mix(glm::vec3(1.0f), srgbDecoded(c.tint) * srgbDecoded(glm::vec3(1.0f, 1.0f, 0.0f)), c.imageFade);
+        const glm::vec3 expected = glm::mix(
+            srgbDecoded(glm::vec3(0.8f)), srgbDecoded(c.tint) * srgbDecoded(glm::vec3(1.0f, 1.0f, 0.0f)), c.imageFade);
         // Compared as stored, sRGB-encoded, within the texture compression's error.
         const glm::vec3 written = srgbEncoded(decodeAlbedoWord(albedo[Centre]));
         for (int channel = 0; channel < 3; ++channel) {

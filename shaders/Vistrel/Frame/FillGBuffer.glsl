@@ -180,15 +180,17 @@ vec4 sampleSlotAt(uint material, uint slot, SlotCoordinates c, vec4 fallback)
 }
 
 // The albedo texture tinted, and over the albedo colour: the image fade blends from the plain
-// colour (0) to the colour times the tinted texture (1). Without a texture the colour stays.
-// Linear values in and out: the texture's sRGB texels are decoded first.
+// colour (0) to the tinted texture (1). The texture holds the surface's colours itself (a host's
+// colour of a textured material is the texture's average, and a recoloured texture comes
+// colourised), so the colour does not darken it a second time. Without a texture the colour
+// stays. Linear values in and out: the texture's sRGB texels are decoded first.
 vec3 texturedAlbedo(uint material, vec3 albedo, vec3 tint, float imageFade)
 {
     vec4 texel = sampleSlotAt(material, AlbedoSlot, slotCoordinates(material, AlbedoSlot), vec4(-1.0));
     if (texel.a < 0.0) {
         return albedo;
     }
-    return mix(albedo, albedo * srgbToLinear(texel.rgb) * tint, imageFade);
+    return mix(albedo, srgbToLinear(texel.rgb) * tint, imageFade);
 }
 
 // Whether the material's mask hides this texel (materials without a mask hide nothing).
