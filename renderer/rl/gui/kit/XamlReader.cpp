@@ -277,6 +277,14 @@ private:
         if (body == "x:Null") {
             return Ptr<BaseComponent>();
         }
+        // Typed constants: {x:Int32 2}, {x:Single 0.5}, {x:Boolean True}.
+        static const std::pair<std::string_view, ValueKind> constants[] = {
+            {"x:Int32 ", ValueKind::Int}, {"x:Single ", ValueKind::Float}, {"x:Boolean ", ValueKind::Bool}};
+        for (const auto& [prefix, kind] : constants) {
+            if (body.starts_with(prefix)) {
+                return parseValue(node, attribute, kind, {}, trim(std::string_view(body).substr(prefix.size())));
+            }
+        }
         constexpr std::string_view resource = "StaticResource";
         if (body.starts_with(resource)) {
             return Ptr<BaseComponent>(findResource(node, trim(std::string_view(body).substr(resource.size()))));

@@ -232,7 +232,7 @@ TEST(XamlBinding, AValueTravelsBothWaysThroughAConverter)
 
     model->setLevel(0.5f);
     EXPECT_DOUBLE_EQ(slider->GetValue(), 2.0);
-    slider->SetValue(3.0);
+    slider->SetValue(3.0f);
     EXPECT_FLOAT_EQ(model->getLevel(), 0.75f) << "3 divided by 4";
 
     // A new data context takes over; the old one is no longer followed.
