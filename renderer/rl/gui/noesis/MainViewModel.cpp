@@ -236,8 +236,8 @@ const Noesis::String& MainViewModel::getNavigationModeSwitchText() const
 
 void MainViewModel::configureNavigationModeTooltip()
 {
-    m_navigationModeTooltip = m_localization.getValue(m_flyModeEnabled ? "renderer.navigation.flymode"
-                                                                       : "renderer.navigation.walkmode");
+    m_navigationModeTooltip =
+        m_localization.getValue(m_flyModeEnabled ? "renderer.navigation.flymode" : "renderer.navigation.walkmode");
     raise("NavigationModeTooltip");
 }
 

@@ -111,7 +111,7 @@ private:
 
 namespace detail {
 MainViewModel::ControlsHelpVariant decideOnControlsHelpVariant(const input::InputBase* input,
-                                                              const CVarRegistry& registry);
+                                                               const CVarRegistry& registry);
 std::filesystem::path getPathForControlsVariant(const std::filesystem::path& base,
                                                 MainViewModel::ControlsHelpVariant variant);
 Noesis::String getControlsHelpImageFromControlsHelpVariant(const FilesystemBase& filesystem,

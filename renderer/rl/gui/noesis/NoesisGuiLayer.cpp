@@ -29,8 +29,10 @@ template <typename Each>
 void forEachComponent(Each each)
 {
     using namespace vistrel::renderer::rl::gui::noesis;
-    each(SettingsMenuControl::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new SettingsMenuControl()); });
-    each(MultiplyConverter::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new MultiplyConverter()); });
+    each(SettingsMenuControl::StaticGetClassType(),
+         [] { return Noesis::Ptr<Noesis::BaseComponent>(new SettingsMenuControl()); });
+    each(MultiplyConverter::StaticGetClassType(),
+         [] { return Noesis::Ptr<Noesis::BaseComponent>(new MultiplyConverter()); });
     each(RadToDegreeConverter::StaticGetClassType(),
          [] { return Noesis::Ptr<Noesis::BaseComponent>(new RadToDegreeConverter()); });
     each(TimeToStringConverter::StaticGetClassType(),

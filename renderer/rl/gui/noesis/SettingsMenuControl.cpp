@@ -6,9 +6,10 @@ namespace vistrel::renderer::rl::gui::noesis {
 
 const Noesis::TypeClass* SettingsMenuControl::StaticGetClassType()
 {
-    static const Noesis::TypeClass* type = Noesis::TypeBuilder<SettingsMenuControl>(
-                                               "Vistrel.Ui.SettingsMenuControl", Noesis::UserControl::StaticGetClassType())
-                                               .Build();
+    static const Noesis::TypeClass* type =
+        Noesis::TypeBuilder<SettingsMenuControl>("Vistrel.Ui.SettingsMenuControl",
+                                                 Noesis::UserControl::StaticGetClassType())
+            .Build();
     return type;
 }
 

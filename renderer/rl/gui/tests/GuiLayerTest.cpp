@@ -118,7 +118,8 @@ TEST(SettingsMenuViewModel, WritesAreQueuedAndComeBackAsNotifications)
          }},
         {[&] { model->setViewMode(4); },
          [&] {
-             EXPECT_FALSE(registry.r_paperModelMode.value || registry.r_lightView.value || registry.r_polystyrolMode.value);
+             EXPECT_FALSE(registry.r_paperModelMode.value || registry.r_lightView.value
+                          || registry.r_polystyrolMode.value);
          }},
     };
     for (const Case& c : cases) {
@@ -227,7 +228,7 @@ TEST(VistrelFontProvider, RedirectsTheLocaleFontByLanguage)
     CVarRegistry registry;
     VistrelFontProvider provider(&registry, nullptr);
     const std::pair<const char*, const char*> cases[] = {
-        {"ja", "Kosugi"}, {"zh-Hans", "Noto Sans SC"}, {"en-US", "Oswald"}, {"", "Oswald"},
+        {"ja", "Kosugi"}, {"zh-Hans", "Noto Sans SC"}, {"en-US", "Oswald"},      {"", "Oswald"},
         {"de", "Oswald"}, {"ja-JP", "Oswald"},         {"zh-Hans-CN", "Oswald"},
     };
     for (const auto& [locale, font] : cases) {
@@ -257,8 +258,8 @@ protected:
         GuiTest::SetUp();
         filesystem = std::make_unique<FilesystemBase>(vistrel::testing::binaryDir() / "lib",
                                                       vistrel::testing::runRoot() / "rw", 0);
-        ASSERT_TRUE(localization.loadFile(filesystem->getDirectory(FileType::UI, DirType::ReadOnly)
-                                          / "displayText.csv"));
+        ASSERT_TRUE(
+            localization.loadFile(filesystem->getDirectory(FileType::UI, DirType::ReadOnly) / "displayText.csv"));
     }
     void TearDown() override
     {
@@ -296,10 +297,12 @@ protected:
         data.pixelPosition = glm::vec2(at);
         layer->movePointer(at);
         const bool pressed = layer->offerEvent(
-            input::InputEvent(input::InputDevice::Mouse, input::MouseCode::Left, input::InputAction::Pressed, data), at);
+            input::InputEvent(input::InputDevice::Mouse, input::MouseCode::Left, input::InputAction::Pressed, data),
+            at);
         data.leftButton = false;
         const bool released = layer->offerEvent(
-            input::InputEvent(input::InputDevice::Mouse, input::MouseCode::Left, input::InputAction::Released, data), at);
+            input::InputEvent(input::InputDevice::Mouse, input::MouseCode::Left, input::InputAction::Released, data),
+            at);
         return pressed && released;
     }
 
@@ -325,7 +328,9 @@ TEST_F(GuiLayerTest, AClickOnTheSettingsMenuChangesItsVariableAndItsPixels)
     EXPECT_TRUE(dynamic_cast<Noesis::CheckBox*>(box)->GetIsChecked()) << "r_autoExposure is on";
     // The check mark's pixels: the box at the control's left edge.
     const glm::ivec2 mark(int(rect.x + 1 + 7), int(rect.y + rect.height * 0.5f));
-    const auto pixel = [](const std::vector<uint32_t>& pixels, glm::ivec2 at) { return pixels[size_t(at.y) * 256 + size_t(at.x)]; };
+    const auto pixel = [](const std::vector<uint32_t>& pixels, glm::ivec2 at) {
+        return pixels[size_t(at.y) * 256 + size_t(at.x)];
+    };
 
     EXPECT_TRUE(layer->isPositionOverUi(mark));
     EXPECT_TRUE(click(mark));
@@ -348,7 +353,8 @@ TEST_F(GuiLayerTest, AClickOnTheSettingsMenuChangesItsVariableAndItsPixels)
 
 TEST_F(GuiLayerTest, AMissingMainDocumentFailsTheStart)
 {
-    filesystem = std::make_unique<FilesystemBase>(vistrel::testing::runRoot() / "empty", vistrel::testing::runRoot() / "rw", 0);
+    filesystem =
+        std::make_unique<FilesystemBase>(vistrel::testing::runRoot() / "empty", vistrel::testing::runRoot() / "rw", 0);
     NoesisGuiLayer missing;
     try {
         missing.init(registry, sharedAllocator(), executor(), localization, nullptr, nullptr, nullptr, *filesystem,
