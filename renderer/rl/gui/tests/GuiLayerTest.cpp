@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -240,8 +242,12 @@ TEST(VistrelFontProvider, RedirectsTheLocaleFontByLanguage)
 
 TEST(Localization, ReadsTheTextTableAndMarksMissingKeys)
 {
+    const std::string good = "# comment\na,Alpha\nb,\"Beta, with \"\"quotes\"\"\"\r\n\nc,\n";
+    const std::filesystem::path corpus = ::vistrel::testing::fuzzCorpusDir("ui_text_table_fuzz");
+    std::ofstream(corpus / "good", std::ios::binary) << good;
+    std::ofstream(corpus / "unclosed", std::ios::binary) << "a,Alpha\nx,\"open";
     ui::Localization table;
-    EXPECT_EQ(table.load("# comment\na,Alpha\nb,\"Beta, with \"\"quotes\"\"\"\r\n\nc,\n"), std::nullopt);
+    EXPECT_EQ(table.load(good), std::nullopt);
     EXPECT_EQ(table.getValue("a"), "Alpha");
     EXPECT_EQ(table.getValue("b"), "Beta, with \"quotes\"");
     EXPECT_EQ(table.getValue("c"), "");
