@@ -52,10 +52,10 @@ struct MenuOnDevice {
         layer.setSize(glm::ivec2(Size));
         rhi::TextureDefinitionParameters texture;
         texture.texFormat = rhi::TextureFormat::RGBA_8;
-        target = device.targets->getTextureForRenderTarget(
-            rhi::RenderTargetParameters("UiBenchWindow", texture, rhi::ResolutionType::RelativeToShading, glm::vec2(1.0f)));
-        copy = device.targets->getTextureForRenderTarget(
-            rhi::RenderTargetParameters("UiBenchCopy", texture, rhi::ResolutionType::RelativeToShading, glm::vec2(1.0f)));
+        target = device.targets->getTextureForRenderTarget(rhi::RenderTargetParameters(
+            "UiBenchWindow", texture, rhi::ResolutionType::RelativeToShading, glm::vec2(1.0f)));
+        copy = device.targets->getTextureForRenderTarget(rhi::RenderTargetParameters(
+            "UiBenchCopy", texture, rhi::ResolutionType::RelativeToShading, glm::vec2(1.0f)));
         layer.setScreenRenderTarget(target);
     }
     ~MenuOnDevice()

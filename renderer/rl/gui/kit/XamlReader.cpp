@@ -6,6 +6,7 @@
 #include "rl/gui/kit/Control.h"
 #include "rl/gui/kit/Grid.h"
 #include "rl/gui/kit/Image.h"
+#include "rl/gui/kit/Line.h"
 #include "rl/gui/kit/Panel.h"
 #include "rl/gui/kit/ResourceDictionary.h"
 #include "rl/gui/kit/Slider.h"
@@ -50,6 +51,7 @@ const std::map<std::string, Creator>& builtinTypes()
         {"TextBlock", creatorOf<TextBlock>()},
         {"Image", creatorOf<Image>()},
         {"Rectangle", creatorOf<Rectangle>()},
+        {"Line", creatorOf<Line>()},
         {"ContentControl", creatorOf<ContentControl>()},
         {"UserControl", creatorOf<UserControl>()},
         {"Button", creatorOf<Button>()},

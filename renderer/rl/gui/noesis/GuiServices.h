@@ -8,6 +8,7 @@
 #include "foundation/signals/Signal.h"
 
 #include <functional>
+#include <memory>
 
 namespace vistrel::renderer::rl::gui::noesis {
 
@@ -16,6 +17,32 @@ public:
     virtual ~GuiCommandQueue() = default;
     // Appends the function to command queue 0; it runs in the render window's next queue run.
     virtual void enqueueLambda(const std::function<void()>& function) = 0;
+};
+
+// Commands of an owner that may go before its commands run (the settings menu closes with the
+// UI while its writes wait in the queue): a command whose queue is gone is dropped unrun.
+class GuardedCommandQueue final : public GuiCommandQueue {
+public:
+    explicit GuardedCommandQueue(GuiCommandQueue& inner)
+        : m_inner(inner)
+        , m_alive(std::make_shared<char>())
+    {
+    }
+    GuardedCommandQueue(const GuardedCommandQueue&) = delete;
+    GuardedCommandQueue& operator=(const GuardedCommandQueue&) = delete;
+    void enqueueLambda(const std::function<void()>& function) override
+    {
+        std::weak_ptr<char> alive = m_alive;
+        m_inner.enqueueLambda([alive, function] {
+            if (!alive.expired()) {
+                function();
+            }
+        });
+    }
+
+private:
+    GuiCommandQueue& m_inner;
+    std::shared_ptr<char> m_alive;
 };
 
 class GuiCaptureState {

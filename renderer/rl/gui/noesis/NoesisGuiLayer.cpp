@@ -7,6 +7,7 @@
 #include "rl/gui/noesis/MainViewModel.h"
 #include "rl/gui/noesis/SettingsMenuControl.h"
 #include "rl/gui/noesis/SettingsMenuViewModel.h"
+#include "rl/gui/noesis/TimeTape.h"
 #include "rl/gui/noesis/ValueConverters.h"
 #include "rl/gui/noesis/VistrelNoesisRenderDevice.h"
 #include "rl/gui/noesis/VistrelNoesisRenderTarget.h"
@@ -45,6 +46,7 @@ void forEachComponent(Each each)
          [] { return Noesis::Ptr<Noesis::BaseComponent>(new LogarithmicConverter()); });
     each(RadioButtonCheckedConverter::StaticGetClassType(),
          [] { return Noesis::Ptr<Noesis::BaseComponent>(new RadioButtonCheckedConverter()); });
+    each(TimeTape::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new TimeTape()); });
     each(BooleanToFloatConverter::StaticGetClassType(),
          [] { return Noesis::Ptr<Noesis::BaseComponent>(new BooleanToFloatConverter()); });
 }

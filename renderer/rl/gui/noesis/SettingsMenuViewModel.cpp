@@ -62,8 +62,7 @@ SettingsMenuViewModel::SettingsMenuViewModel(CVarRegistry& registry, const ui::L
     connectSignals();
     m_resetTabCommand = Noesis::MakePtr<ResetTabCommand>(m_registry, m_initialCvars, m_commands);
     // The snapshot takes the values of the moment the queue runs, before any later write.
-    Noesis::Ptr<ResetTabCommand> reset = m_resetTabCommand;
-    m_commands.enqueueLambda([reset] { reset->updateInitialCvarValues(); });
+    m_commands.enqueueLambda([this] { m_resetTabCommand->updateInitialCvarValues(); });
 }
 
 SettingsMenuViewModel::~SettingsMenuViewModel()

@@ -9,6 +9,7 @@
 #include "rl/gui/kit/INotifyPropertyChanged.h"
 #include "rl/gui/kit/TypeClass.h"
 #include "rl/gui/kit/Types.h"
+#include "rl/gui/noesis/GuiServices.h"
 
 #include "cvars/CVarRegistry.h"
 
@@ -20,7 +21,6 @@ class Localization;
 
 namespace vistrel::renderer::rl::gui::noesis {
 
-class GuiCommandQueue;
 class ResetTabCommand;
 
 class SettingsMenuViewModel final : public Noesis::BaseComponent, public Noesis::INotifyPropertyChanged {
@@ -64,7 +64,9 @@ private:
     CVarRegistry& m_registry;
     CVarRegistry m_initialCvars;
     const ui::Localization& m_localization;
-    GuiCommandQueue& m_commands;
+    // The renderer's queue through a guard: writes and resets queued by a menu that is gone are
+    // dropped (they would reach the menu's snapshot registry).
+    GuardedCommandQueue m_commands;
     Noesis::PropertyChangedEventHandler m_propertyChanged;
     Noesis::Ptr<ResetTabCommand> m_resetTabCommand;
 };

@@ -325,7 +325,18 @@ TEST_F(GuiLayerTest, AClickOnTheSettingsMenuChangesItsVariableAndItsPixels)
 {
     initLayer(glm::uvec2(256, 160));
     commands.run();
+    const std::vector<uint32_t> closed = frame();
+    // The menu opens with the button in the lower right corner.
+    Noesis::FrameworkElement* opener = element("SettingsButton");
+    ASSERT_NE(opener, nullptr);
+    const Noesis::Rect button = opener->GetLayoutRect();
+    EXPECT_EQ(button.x + button.width, 254.0f);
+    EXPECT_EQ(button.y + button.height, 158.0f);
+    EXPECT_EQ(element("SettingsMenu")->GetVisibility(), Noesis::Visibility::Collapsed);
+    EXPECT_TRUE(click(glm::ivec2(int(button.x + 5), int(button.y + 5))));
+    EXPECT_EQ(element("SettingsMenu")->GetVisibility(), Noesis::Visibility::Visible);
     const std::vector<uint32_t> before = frame();
+    EXPECT_NE(before, closed) << "the menu shows";
     Noesis::FrameworkElement* box = element("AutoExposureCheckBox");
     ASSERT_NE(box, nullptr);
     const Noesis::Rect rect = box->GetLayoutRect();
