@@ -1,6 +1,7 @@
 // Construction, the Vulkan set-up, window events and the camera of the render window.
 
 #include "system/RenderWindow.h"
+#include "system/RenderWindowGui.h"
 
 #include "system/CommandHandler.h"
 #include "system/Console.h"
@@ -95,6 +96,10 @@ RenderWindow::RenderWindow(IVistrel* /*engine*/, VistrelInitParams& params, File
 RenderWindow::~RenderWindow()
 {
     m_running.store(false);
+    if (m_gui) {
+        std::lock_guard gui(m_guiMutex);
+        m_gui.reset();
+    }
     if (m_capture && m_executor) {
         // A capture still running ends as cancelled, so its caller hears of it.
         try {
@@ -414,6 +419,20 @@ void RenderWindow::initialize()
     initConsoleVariables();
     // The sound sources play around the spectator's camera while s_auralization is set.
     m_world.getAuralization().initialize(&m_spectator->getCamera());
+    m_gui = std::make_unique<RenderWindowGui>(m_registry, m_commands, *m_capture);
+    initGui();
+    m_registry.showGui.getChangedSignal().create_connection([this] { initGui(); }, obtainSlot());
+}
+
+void RenderWindow::initGui()
+{
+    std::lock_guard gui(m_guiMutex);
+    if (!m_registry.showGui.value) {
+        m_gui->uninitialize();
+        return;
+    }
+    m_gui->initialize(m_allocator, *m_executor, m_filesystem, m_views.get(), m_spectator.get(), m_input);
+    m_gui->setSize(m_registry.r_renderingResolution.value);
 }
 
 void RenderWindow::assignThread(std::shared_ptr<std::thread> thread)
@@ -440,6 +459,10 @@ void RenderWindow::triggerWindowResize(glm::ivec2 size)
     }
     m_window->updateWindowSizeForRenderResolution(size);
     m_renderer->setWindowSize(glm::uvec2(size));
+    if (m_gui) {
+        std::lock_guard gui(m_guiMutex);
+        m_gui->setSize(size);
+    }
 }
 
 void RenderWindow::triggerWindowFocusChanged(bool focused)

@@ -341,6 +341,9 @@ private:
     double m_settlingSeconds = 0.0;
     glm::uvec2 m_shownSize{0, 0};
     std::chrono::steady_clock::time_point m_shownAt;
+    // The in-viewport UI (a layer while showGui is on), made in initialize(), gone first.
+    std::unique_ptr<class RenderWindowGui> m_gui;
+    void initGui();
 };
 
 } // namespace vistrel::renderer::system

@@ -2,6 +2,7 @@
 // waits of other threads for rendered frames.
 
 #include "system/RenderWindow.h"
+#include "system/RenderWindowGui.h"
 
 #include "control/views/ViewDataManager.h"
 
@@ -387,7 +388,10 @@ void RenderWindow::renderFrame(bool hq)
             ClearScreen::record(*m_executor);
         }
         m_renderer->renderOnScreen(results);
-        // The in-viewport user interface is drawn here once it exists.
+        if (m_registry.showGui.value && m_gui && m_gui->exists()) {
+            std::lock_guard gui(m_guiMutex);
+            m_gui->update(m_timer.getTotalElapsed().second * double(m_registry.r_noesisSpeedup.value), *m_executor);
+        }
         m_renderer->drawLoadingScreen();
         m_renderer->drawConsole();
     }
@@ -414,7 +418,7 @@ bool RenderWindow::restsNextFrame(glm::uvec2 size) const
     return !m_pipelineRan && m_settlingSeconds >= settling && size == m_shownSize && size.x > 0 && size.y > 0
            && std::chrono::steady_clock::now() - m_shownAt < RestingRepresentInterval && !m_capture->isCaptureActive()
            && !m_capture->hasCaptureRequest() && !m_renderer->hasChangingOverlays() && !m_registry.vr_hmd.value
-           && m_vulkan->getDevice()->getSwapchain() != nullptr;
+           && !(m_gui && m_gui->needsRedraw()) && m_vulkan->getDevice()->getSwapchain() != nullptr;
 }
 
 void RenderWindow::noteFrameShown(bool pipelineRuns, bool resting, bool presented, glm::uvec2 size)

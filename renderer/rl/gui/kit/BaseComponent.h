@@ -30,6 +30,9 @@ public:
     // Destroys the object when the last reference goes.
     int32_t Release() const noexcept;
     int32_t GetNumReferences() const noexcept { return m_references; }
+    // Drops a reference without destroying the object at zero: a component that holds itself
+    // while its constructor loads its content gives that reference back this way.
+    int32_t ReleaseKeepAlive() const noexcept { return --m_references; }
 
 private:
     mutable int32_t m_references = 0;

@@ -54,8 +54,12 @@ void BindingExpression::unsubscribe() noexcept
         if (auto* notifier = dynamic_cast<INotifyPropertyChanged*>(m_chain[i].GetPtr())) {
             notifier->PropertyChanged().Remove(m_tokens[i]);
         }
+        if (auto* object = dynamic_cast<DependencyObject*>(m_chain[i].GetPtr())) {
+            object->DependencyPropertyChanged().Remove(m_dependencyTokens[i]);
+        }
     }
     m_tokens.clear();
+    m_dependencyTokens.clear();
     m_chain.clear();
 }
 
@@ -108,6 +112,18 @@ void BindingExpression::Refresh()
             };
         }
         m_tokens.push_back(token);
+        uint64_t dependencyToken = 0;
+        if (auto* object = dynamic_cast<DependencyObject*>(current.GetPtr());
+            object != nullptr && object != &m_target) {
+            const std::string name = segments[i];
+            dependencyToken = object->DependencyPropertyChanged() +=
+                [this, name](DependencyObject*, const DependencyPropertyChangedEventArgs& args) {
+                    if (args.prop->GetName() == name) {
+                        Refresh();
+                    }
+                };
+        }
+        m_dependencyTokens.push_back(dependencyToken);
         const PropertyInfo* info = current->GetClassType()->FindProperty(segments[i]);
         if (info == nullptr) {
             if (auto* object = dynamic_cast<DependencyObject*>(current.GetPtr())) {

@@ -64,6 +64,9 @@ private:
     // The objects along the path (the last one holds the bound property) and their subscriptions.
     std::vector<Ptr<BaseComponent>> m_chain;
     std::vector<uint64_t> m_tokens;
+    // Path objects that are dependency objects (a named element) are followed through their
+    // property changes.
+    std::vector<uint64_t> m_dependencyTokens;
     bool m_updatingTarget = false;
 };
 

@@ -56,7 +56,8 @@ FontCache::Face* FontCache::findFace(const std::string& family)
 {
     const auto it = m_faces.find(family);
     if (it != m_faces.end()) {
-        return it->second.get();
+        // A family that found no font stays without one.
+        return it->second->face != nullptr ? it->second.get() : nullptr;
     }
     auto face = std::make_unique<Face>();
     FontProvider* provider = GUI::GetFontProvider();

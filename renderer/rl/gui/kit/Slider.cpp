@@ -13,9 +13,9 @@ const TypeClass* Slider::StaticGetClassType()
 }
 
 const DependencyProperty* Slider::MinimumProperty =
-    DependencyProperty::Register("Minimum", Slider::StaticGetClassType(), 0.0, PropertyFlags::AffectsRender);
+    DependencyProperty::Register("Minimum", Slider::StaticGetClassType(), 0.0f, PropertyFlags::AffectsRender);
 const DependencyProperty* Slider::MaximumProperty =
-    DependencyProperty::Register("Maximum", Slider::StaticGetClassType(), 1.0, PropertyFlags::AffectsRender);
+    DependencyProperty::Register("Maximum", Slider::StaticGetClassType(), 1.0f, PropertyFlags::AffectsRender);
 const DependencyProperty* Slider::ValueProperty = DependencyProperty::Register(
     "Value", Slider::StaticGetClassType(), 0.0, PropertyFlags::BindsTwoWayByDefault | PropertyFlags::AffectsRender);
 
@@ -54,7 +54,7 @@ void Slider::setFromPointer(float x)
     const double maximum = DependencyObject::GetValue<double>(MaximumProperty);
     const float track = std::max(1.0f, m_layoutRect.width - SliderThumbWidth);
     const double share = std::clamp(double(x - m_layoutRect.x - SliderThumbWidth * 0.5f) / double(track), 0.0, 1.0);
-    SetValue(minimum + (maximum - minimum) * share);
+    SetValue(float(minimum + (maximum - minimum) * share));
 }
 
 void Slider::OnMouseLeftButtonDown(MouseButtonEventArgs& args)

@@ -16,8 +16,8 @@ public:
 
     using DependencyObject::GetValue;
     using DependencyObject::SetValue;
-    double GetValue() const { return DependencyObject::GetValue<double>(ValueProperty); }
-    void SetValue(double value) { DependencyObject::SetValue(ValueProperty, value); }
+    float GetValue() const { return DependencyObject::GetValue<float>(ValueProperty); }
+    void SetValue(float value) { DependencyObject::SetValue(ValueProperty, value); }
 
     bool HitTestCore(const Point& point) const override;
     void OnRender(DrawingContext& context) const override;

@@ -6,6 +6,7 @@
 #include "rl/gui/kit/Control.h"
 #include "rl/gui/kit/Grid.h"
 #include "rl/gui/kit/Image.h"
+#include "rl/gui/kit/Line.h"
 #include "rl/gui/kit/Panel.h"
 #include "rl/gui/kit/ResourceDictionary.h"
 #include "rl/gui/kit/Slider.h"
@@ -50,6 +51,7 @@ const std::map<std::string, Creator>& builtinTypes()
         {"TextBlock", creatorOf<TextBlock>()},
         {"Image", creatorOf<Image>()},
         {"Rectangle", creatorOf<Rectangle>()},
+        {"Line", creatorOf<Line>()},
         {"ContentControl", creatorOf<ContentControl>()},
         {"UserControl", creatorOf<UserControl>()},
         {"Button", creatorOf<Button>()},
@@ -276,6 +278,14 @@ private:
         const std::string body = trim(std::string_view(text).substr(1, text.size() - 2));
         if (body == "x:Null") {
             return Ptr<BaseComponent>();
+        }
+        // Typed constants: {x:Int32 2}, {x:Single 0.5}, {x:Boolean True}.
+        static const std::pair<std::string_view, ValueKind> constants[] = {
+            {"x:Int32 ", ValueKind::Int}, {"x:Single ", ValueKind::Float}, {"x:Boolean ", ValueKind::Bool}};
+        for (const auto& [prefix, kind] : constants) {
+            if (body.starts_with(prefix)) {
+                return parseValue(node, attribute, kind, {}, trim(std::string_view(body).substr(prefix.size())));
+            }
         }
         constexpr std::string_view resource = "StaticResource";
         if (body.starts_with(resource)) {

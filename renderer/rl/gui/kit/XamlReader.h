@@ -4,7 +4,8 @@
 // components (a prefix whose namespace is "clr-namespace:N" names types "N.Type"), attributes as
 // dependency or reflected properties, attached properties ("Grid.Row"), property elements
 // ("Grid.RowDefinitions", "X.Resources"), content, x:Name and x:Key, and the markup extensions
-// {Binding ...}, {StaticResource key} and {x:Null}. A document that is not well-formed or names
+// {Binding ...}, {StaticResource key}, {x:Null} and the typed constants {x:Int32 n}, {x:Single f}
+// and {x:Boolean b}. A document that is not well-formed or names
 // an unknown type, property or resource, or gives a value that its property cannot take, is
 // refused with the line and column of the fault.
 

@@ -21,8 +21,9 @@ namespace {
 
 constexpr const char* NoesisShaderFile = "Vistrel/UI/Noesis.glsl";
 
-constexpr const char* VertexMacros[] = {"Pos_VS",           "PosColor_VS",     "PosTex0_VS",    "PosColorCoverage_VS",
-                                        "PosTex0Coverage_VS", "PosColorTex1_VS", "PosTex0Tex1_VS"};
+constexpr const char* VertexMacros[] = {
+    "Pos_VS",          "PosColor_VS",   "PosTex0_VS", "PosColorCoverage_VS", "PosTex0Coverage_VS",
+    "PosColorTex1_VS", "PosTex0Tex1_VS"};
 constexpr const char* FragmentMacros[] = {"RGBA_FS",
                                           "Mask_FS",
                                           "PathSolid_FS",
@@ -51,9 +52,9 @@ struct ProgramRow {
 
 // The shader numbers (effect x 16 + paint) that have a program; all others stay empty.
 constexpr ProgramRow ProgramRows[] = {
-    {0, 0, 0, 0},   {16, 0, 0, 1},   {32, 1, 1, 2},   {33, 2, 2, 3},   {34, 2, 2, 4},   {35, 2, 2, 5},
-    {48, 9, 3, 6},  {49, 10, 4, 7},  {50, 10, 4, 8},  {51, 10, 4, 9},  {64, 5, 5, 10},  {65, 6, 6, 11},
-    {66, 6, 6, 12}, {67, 6, 6, 13},  {80, 5, 5, 14},  {81, 6, 6, 15},  {82, 6, 6, 16},  {83, 6, 6, 17},
+    {0, 0, 0, 0},   {16, 0, 0, 1},  {32, 1, 1, 2},  {33, 2, 2, 3},  {34, 2, 2, 4},  {35, 2, 2, 5},
+    {48, 9, 3, 6},  {49, 10, 4, 7}, {50, 10, 4, 8}, {51, 10, 4, 9}, {64, 5, 5, 10}, {65, 6, 6, 11},
+    {66, 6, 6, 12}, {67, 6, 6, 13}, {80, 5, 5, 14}, {81, 6, 6, 15}, {82, 6, 6, 16}, {83, 6, 6, 17},
 };
 
 constexpr uint32_t VertexStrides[16] = {8, 12, 16, 20, 16, 20, 24, 28, 12, 16, 20, 24, 20, 24, 28, 32};
@@ -86,8 +87,8 @@ VistrelNoesisRenderDevice::VistrelNoesisRenderDevice(const rhi::GPUResourceAlloc
         program.params.setEmptyMacro(FragmentMacros[row.fragmentMacro], true);
     }
     std::copy(std::begin(VertexStrides), std::end(VertexStrides), m_vertexStrides.begin());
-    for (const rhi::TextureFormat format :
-         {rhi::TextureFormat::STENCIL_8, rhi::TextureFormat::DEPTH_24_STENCIL_8, rhi::TextureFormat::DEPTH_32_STENCIL_8}) {
+    for (const rhi::TextureFormat format : {rhi::TextureFormat::STENCIL_8, rhi::TextureFormat::DEPTH_24_STENCIL_8,
+                                            rhi::TextureFormat::DEPTH_32_STENCIL_8}) {
         if (allocator && allocator->canAllocateTexture(format, usageFlags(AttachmentUsage))) {
             m_stencilFormat = format;
             break;
@@ -114,8 +115,8 @@ rhi::SamplerSpecification VistrelNoesisRenderDevice::SamplerSpec(uint8_t sampler
         minFilter = linear ? F::LINEAR_MIPMAP_LINEAR : F::NEAREST_MIPMAP_LINEAR;
     }
     using W = rhi::TextureWrapMode;
-    static constexpr W wraps[] = {W::CLAMP_TO_EDGE, W::CLAMP_TO_BORDER, W::REPEAT, W::MIRRORED_REPEAT, W::REPEAT,
-                                  W::MIRRORED_REPEAT, W::CLAMP_TO_EDGE, W::CLAMP_TO_EDGE};
+    static constexpr W wraps[] = {W::CLAMP_TO_EDGE, W::CLAMP_TO_BORDER, W::REPEAT,        W::MIRRORED_REPEAT,
+                                  W::REPEAT,        W::MIRRORED_REPEAT, W::CLAMP_TO_EDGE, W::CLAMP_TO_EDGE};
     const W mode = wraps[wrap];
     return rhi::SamplerSpecification(minFilter, linear ? F::LINEAR : F::NEAREST, mode, mode, W::CLAMP_TO_EDGE);
 }
@@ -142,17 +143,15 @@ uint32_t VistrelNoesisRenderDevice::RenderState(uint8_t renderState, uint8_t ste
 }
 
 void VistrelNoesisRenderDevice::initTexture(VistrelNoesisTexture& texture, const char* name, uint32_t width,
-                                            uint32_t height, uint32_t levels, rhi::TextureFormat format,
-                                            uint32_t usage)
+                                            uint32_t height, uint32_t levels, rhi::TextureFormat format, uint32_t usage)
 {
     if (levels < 2) {
         texture.m_samplerState &= static_cast<uint8_t>(~0x30);
     }
-    texture.m_texture = allocate2DTexture(name, format, glm::uvec2(width, height), SamplerSpec(texture.m_samplerState),
-                                          rhi::InitialClearState::NONE, usageFlags(usage),
-                                          static_cast<rhi::MipMapLevels>(std::max(1u, levels)),
-                                          rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
-                                          rhi::Multisample::SAMPLES_1, true);
+    texture.m_texture = allocate2DTexture(
+        name, format, glm::uvec2(width, height), SamplerSpec(texture.m_samplerState), rhi::InitialClearState::NONE,
+        usageFlags(usage), static_cast<rhi::MipMapLevels>(std::max(1u, levels)),
+        rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1, true);
 }
 
 void VistrelNoesisRenderDevice::attach(VistrelNoesisRenderTarget& target, std::shared_ptr<rhi::Texture2D> multisampled,
@@ -171,7 +170,7 @@ void VistrelNoesisRenderDevice::attach(VistrelNoesisRenderTarget& target, std::s
 }
 
 Noesis::Ptr<Noesis::RenderTarget> VistrelNoesisRenderDevice::CreateRenderTarget(const char* label, uint32_t width,
-                                                                               uint32_t height, uint32_t sampleCount)
+                                                                                uint32_t height, uint32_t sampleCount)
 {
     Noesis::Ptr<VistrelNoesisRenderTarget> target =
         Noesis::MakePtr<VistrelNoesisRenderTarget>(width, height, sampleCount);
@@ -196,7 +195,7 @@ Noesis::Ptr<Noesis::RenderTarget> VistrelNoesisRenderDevice::CreateRenderTarget(
 }
 
 Noesis::Ptr<Noesis::RenderTarget> VistrelNoesisRenderDevice::CloneRenderTarget(const char* label,
-                                                                              Noesis::RenderTarget* shared)
+                                                                               Noesis::RenderTarget* shared)
 {
     auto* source = dynamic_cast<VistrelNoesisRenderTarget*>(shared);
     if (source == nullptr || !source->m_texture) {
@@ -212,8 +211,8 @@ Noesis::Ptr<Noesis::RenderTarget> VistrelNoesisRenderDevice::CloneRenderTarget(c
 }
 
 Noesis::Ptr<Noesis::Texture> VistrelNoesisRenderDevice::CreateTexture(const char* label, uint32_t width,
-                                                                     uint32_t height, uint32_t numLevels,
-                                                                     Noesis::TextureFormat format)
+                                                                      uint32_t height, uint32_t numLevels,
+                                                                      Noesis::TextureFormat format)
 {
     Noesis::Ptr<VistrelNoesisTexture> texture = Noesis::MakePtr<VistrelNoesisTexture>(false);
     initTexture(*texture, label, width, height, numLevels,
@@ -387,10 +386,10 @@ rhi::DrawCall VistrelNoesisRenderDevice::buildDrawCall(const Noesis::Batch& batc
     }
     const rhi::ColorChannel mask = (state & (0xFu << 2)) != 0 ? rhi::ColorChannel::ALL : rhi::ColorChannel::NONE;
     if ((state & (1u << 6)) != 0) {
-        call.pipelineState.blend = rhi::BlendState(
-            rhi::ColorBlendAttachment(rhi::BlendOperation::ADD, rhi::BlendFactor::ONE,
-                                      rhi::BlendFactor::ONE_MINUS_SRC_ALPHA, mask),
-            glm::vec4(0.0f));
+        call.pipelineState.blend =
+            rhi::BlendState(rhi::ColorBlendAttachment(rhi::BlendOperation::ADD, rhi::BlendFactor::ONE,
+                                                      rhi::BlendFactor::ONE_MINUS_SRC_ALPHA, mask),
+                            glm::vec4(0.0f));
     } else {
         call.pipelineState.blend = rhi::BlendState(rhi::ColorBlendAttachment(mask), glm::vec4(0.0f));
     }
@@ -401,10 +400,10 @@ rhi::DrawCall VistrelNoesisRenderDevice::buildDrawCall(const Noesis::Batch& batc
         static constexpr rhi::StencilOperation passOps[] = {rhi::StencilOperation::KEEP, rhi::StencilOperation::KEEP,
                                                             rhi::StencilOperation::INCREMENT_AND_WRAP,
                                                             rhi::StencilOperation::DECREMENT_AND_WRAP};
-        depth.stencil = rhi::StencilState(
-            true, rhi::StencilOperationState(rhi::StencilOperation::KEEP, passOps[stencilMode],
-                                             rhi::StencilOperation::KEEP, rhi::CompareOperator::EQUAL, 0xFF,
-                                             0xFFFFFFFFu, (state >> 10) & 0xFF));
+        depth.stencil =
+            rhi::StencilState(true, rhi::StencilOperationState(rhi::StencilOperation::KEEP, passOps[stencilMode],
+                                                               rhi::StencilOperation::KEEP, rhi::CompareOperator::EQUAL,
+                                                               0xFF, 0xFFFFFFFFu, (state >> 10) & 0xFF));
     } else {
         depth.stencil = rhi::StencilState(
             false, rhi::StencilOperationState(rhi::StencilOperation::KEEP, rhi::StencilOperation::KEEP,

@@ -97,8 +97,8 @@ public:
     rhi::DrawCall buildDrawCall(const Noesis::Batch& batch);
 
 private:
-    void initTexture(VistrelNoesisTexture& texture, const char* name, uint32_t width, uint32_t height,
-                     uint32_t levels, rhi::TextureFormat format, uint32_t usage);
+    void initTexture(VistrelNoesisTexture& texture, const char* name, uint32_t width, uint32_t height, uint32_t levels,
+                     rhi::TextureFormat format, uint32_t usage);
     void attach(VistrelNoesisRenderTarget& target, std::shared_ptr<rhi::Texture2D> multisampled,
                 std::shared_ptr<rhi::Texture2D> stencil);
 

@@ -121,7 +121,8 @@ TEST_F(RenderDeviceTest, KitTexturesGetTheirFormatsAndRendererTexturesAreWrapped
 
 TEST_F(RenderDeviceTest, DrawsRectanglesTextAndPicturesOverTheTarget)
 {
-    const Noesis::Ptr<VistrelNoesisRenderDevice> device = Noesis::MakePtr<VistrelNoesisRenderDevice>(sharedAllocator(), executor());
+    const Noesis::Ptr<VistrelNoesisRenderDevice> device =
+        Noesis::MakePtr<VistrelNoesisRenderDevice>(sharedAllocator(), executor());
     const Noesis::Ptr<Noesis::View> view = viewOf(R"(
 <Grid xmlns:x="x">
   <Border x:Name="panel" Background="#FF0000" Width="8" Height="8" HorizontalAlignment="Left" VerticalAlignment="Top"/>
@@ -133,10 +134,11 @@ TEST_F(RenderDeviceTest, DrawsRectanglesTextAndPicturesOverTheTarget)
     // A green 2 x 2 picture of the renderer shown through a wrapped texture.
     const std::shared_ptr<rhi::Texture2D> green = makeTexture(rhi::TextureFormat::RGBA_8, glm::uvec2(2, 2));
     const uint32_t texels[4] = {rgba(0, 255, 0, 255), rgba(0, 255, 0, 255), rgba(0, 255, 0, 255), rgba(0, 255, 0, 255)};
-    rhi::TransferOperation upload(texels, std::static_pointer_cast<rhi::TextureBase>(green), 16, rhi::TextureFormat::RGBA_8);
+    rhi::TransferOperation upload(texels, std::static_pointer_cast<rhi::TextureBase>(green), 16,
+                                  rhi::TextureFormat::RGBA_8);
     executor().executeTransferOperation(upload);
     view->GetContent()->FindName("picture")->SetValue(Noesis::Image::SourceProperty,
-                                                       VistrelNoesisRenderDevice::WrapTexture(green).GetPtr());
+                                                      VistrelNoesisRenderDevice::WrapTexture(green).GetPtr());
     view->GetRenderer()->Init(device);
     const rhi::RenderTarget target = makeTarget(glm::uvec2(32, 32));
     executor().clearRenderTargets(target);

@@ -13,7 +13,11 @@
 #include "rl/gui/kit/View.h"
 #include "rl/gui/kit/XamlReader.h"
 
+#include "TestEnvironment.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include <string>
 
@@ -21,6 +25,12 @@ namespace vistrel::renderer::rl::gui::testing {
 namespace xamltest {
 
 using namespace Noesis;
+
+// Writes a document into the XAML reader's fuzz seed corpus.
+void writeXamlSeed(const std::string& name, std::string_view xaml)
+{
+    std::ofstream(::vistrel::testing::fuzzCorpusDir("xaml_document_fuzz") / name, std::ios::binary) << xaml;
+}
 
 // A view model with one notifying float property and one read-only text.
 class SampleModel : public BaseComponent, public INotifyPropertyChanged {
@@ -142,7 +152,9 @@ TEST(XamlReader, ReadsTheDocumentsOfTheTable)
          }},
     };
     RegisterComponent<ScaleConverter>();
+    int seed = 0;
     for (const Case& c : cases) {
+        writeXamlSeed("good" + std::to_string(seed++), c.xaml);
         const XamlResult result = ParseXaml(c.xaml);
         ASSERT_TRUE(result.error.empty())
             << c.name << ": " << result.error << " at " << result.line << ":" << result.column;
@@ -171,7 +183,9 @@ TEST(XamlReader, RefusesBadDocumentsWithTheirLineAndColumn)
         {"<Grid><TextBlock Text=\"{Binding A, Mode=Sideways}\"/></Grid>", "Unknown binding mode 'Sideways'", 1, 18},
         {"", "", 1, 1},
     };
+    int seed = 0;
     for (const Case& c : cases) {
+        writeXamlSeed("bad" + std::to_string(seed++), c.xaml);
         const XamlResult result = ParseXaml(c.xaml);
         EXPECT_FALSE(result.root) << c.xaml;
         EXPECT_FALSE(result.error.empty()) << c.xaml;
@@ -232,7 +246,7 @@ TEST(XamlBinding, AValueTravelsBothWaysThroughAConverter)
 
     model->setLevel(0.5f);
     EXPECT_DOUBLE_EQ(slider->GetValue(), 2.0);
-    slider->SetValue(3.0);
+    slider->SetValue(3.0f);
     EXPECT_FLOAT_EQ(model->getLevel(), 0.75f) << "3 divided by 4";
 
     // A new data context takes over; the old one is no longer followed.
