@@ -64,7 +64,9 @@ TEST(KeyframeTiming, EachSegmentLastsAsLongAsItsFirstNoticeableChange)
         {"23 to 1 o'clock", {late, early}, {11.0f}},
         {"a decade of focus", {near, far}, {3.3333333f}},
         {"nothing changes", {at(glm::vec3(0)), at(glm::vec3(0))}, {0.0f}},
-        {"distance wins by order", {at(glm::vec3(0), direction(0)), at(glm::vec3(0.7f, 0, 0), direction(Pi * 0.999f))}, {0.5f}},
+        {"distance wins by order",
+         {at(glm::vec3(0), direction(0)), at(glm::vec3(0.7f, 0, 0), direction(Pi * 0.999f))},
+         {0.5f}},
         {"too small a move", {at(glm::vec3(0), direction(0)), at(glm::vec3(0.01f, 0, 0), direction(Pi / 2))}, {4.0f}},
     };
     for (const Case& c : cases) {

@@ -75,10 +75,9 @@ AngleCalculator::AngleCalculator(std::vector<std::pair<float, float>> pitchYaw)
         glm::quat r = glm::inverse(q0) * q1;
         const float length = glm::length(r);
         r = length > 0.0f ? r / length : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-        const float angle =
-            std::fabs(r.w) > CosHalf
-                ? 2.0f * std::asin(std::min(1.0f, std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z)))
-                : 2.0f * std::acos(std::clamp(r.w, -1.0f, 1.0f));
+        const float angle = std::fabs(r.w) > CosHalf
+                                ? 2.0f * std::asin(std::min(1.0f, std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z)))
+                                : 2.0f * std::acos(std::clamp(r.w, -1.0f, 1.0f));
         m_angularDistances.push_back(angle);
     }
 }

@@ -11,7 +11,14 @@ namespace vistrel::renderer::capture::detail {
 
 namespace {
 
-enum class DurationKind : int32_t { None = 0, Distance = 1, Rotation = 2, FieldOfView = 3, TimeOfDay = 4, FocalDistance = 5 };
+enum class DurationKind : int32_t {
+    None = 0,
+    Distance = 1,
+    Rotation = 2,
+    FieldOfView = 3,
+    TimeOfDay = 4,
+    FocalDistance = 5
+};
 
 constexpr float EighthTurnPerSecond = 0.3926991f;
 constexpr float MinimumDuration = 0.01f;

@@ -72,8 +72,8 @@ void VideoPath::updatePathFromKeyframes()
     const std::vector<double> knots(m_timestamps.begin(), m_timestamps.end());
     m_distanceSpline = math::MonotoneHermiteSpline<double>(
         knots, detail::getDistanceValues(m_timestamps, m_spline.getSegmentLengths()), m_easingInOut, KnotTolerance);
-    m_pitchSpline = math::MonotoneHermiteSpline<double>(knots, m_angleCalculator.getPitchControlPoints(),
-                                                        m_easingInOut, KnotTolerance);
+    m_pitchSpline = math::MonotoneHermiteSpline<double>(knots, m_angleCalculator.getPitchControlPoints(), m_easingInOut,
+                                                        KnotTolerance);
     m_yawSpline = math::MonotoneHermiteSpline<double>(knots, m_angleCalculator.getYawControlPoints(), m_easingInOut,
                                                       KnotTolerance);
 }
