@@ -35,8 +35,8 @@ const char* const TwoKeyframes =
 
 TEST(VideoPathFile, APathIsWrittenWithItsAttributesAndReadBackEqual)
 {
-    VideoPath path({keyframe({0, 1, 2}, {0, 0, -1}), keyframe({14, 1, 2}, {1, 0, 0})}, std::nullopt,
-                   math::Easing::None, CameraMode::Steady);
+    VideoPath path({keyframe({0, 1, 2}, {0, 0, -1}), keyframe({14, 1, 2}, {1, 0, 0})}, std::nullopt, math::Easing::None,
+                   CameraMode::Steady);
     const std::string text = getSerialized(path);
     EXPECT_NE(text.find("<?xml version=\"1.0\" ?>"), std::string::npos) << text;
     EXPECT_NE(text.find("<VideoPath version=\"1\" easingInOut=\"0\" shakyCam=\"0\">"), std::string::npos) << text;
@@ -67,30 +67,34 @@ TEST(VideoPathFile, APathIsWrittenWithItsAttributesAndReadBackEqual)
 TEST(VideoPathFile, OlderAndPartialDocumentsReadWithTheirDefaults)
 {
     VideoPath path;
-    ASSERT_EQ(deserializeVideopath(document("version=\"1\" smoothStartStop=\"true\" shakyCam=\"0\"", TwoKeyframes), path),
-              OK);
+    ASSERT_EQ(
+        deserializeVideopath(document("version=\"1\" smoothStartStop=\"true\" shakyCam=\"0\"", TwoKeyframes), path),
+        OK);
     EXPECT_EQ(path.getEasingInOut(), math::Easing::InOut);
-    ASSERT_EQ(deserializeVideopath(document("version=\"1\" easingInOut=\"1\" durationSeconds=\"-1\"", TwoKeyframes), path),
-              OK);
+    ASSERT_EQ(
+        deserializeVideopath(document("version=\"1\" easingInOut=\"1\" durationSeconds=\"-1\"", TwoKeyframes), path),
+        OK);
     EXPECT_EQ(path.getShakyCam(), CameraMode::Steady);
     EXPECT_FALSE(path.getExplicitDuration());
 
     // The second key frame lacks its order: the list ends before it. Its count is not checked.
-    ASSERT_EQ(deserializeVideopath(document("version=\"1\"", "<Keyframe order=\"0\"><Position x=\"1\" y=\"2\" z=\"3\" /></Keyframe>"
-                                                             "<Keyframe><Position x=\"5\" y=\"2\" z=\"3\" /></Keyframe>"
-                                                             "<Keyframe order=\"2\" />"),
+    ASSERT_EQ(deserializeVideopath(document("version=\"1\"",
+                                            "<Keyframe order=\"0\"><Position x=\"1\" y=\"2\" z=\"3\" /></Keyframe>"
+                                            "<Keyframe><Position x=\"5\" y=\"2\" z=\"3\" /></Keyframe>"
+                                            "<Keyframe order=\"2\" />"),
                                    path),
               OK);
     ASSERT_EQ(path.getConstKeyframes().size(), 1u);
     EXPECT_EQ(path.getConstKeyframes()[0].lookAt, glm::vec3(0, 0, -1)) << "no look-at: straight ahead";
 
     // A look-at before its position is not found; one of no length faces ahead as well.
-    ASSERT_EQ(deserializeVideopath(document("version=\"1\"",
-                                            "<Keyframe order=\"0\"><LookAt x=\"1\" y=\"0\" z=\"0\" /><Position x=\"0\" "
-                                            "y=\"0\" z=\"0\" /></Keyframe><Keyframe order=\"1\"><Position x=\"0\" y=\"0\" "
-                                            "z=\"0\" /><LookAt x=\"0\" y=\"0\" z=\"0\" /></Keyframe>"),
-                                   path),
-              OK);
+    ASSERT_EQ(
+        deserializeVideopath(document("version=\"1\"",
+                                      "<Keyframe order=\"0\"><LookAt x=\"1\" y=\"0\" z=\"0\" /><Position x=\"0\" "
+                                      "y=\"0\" z=\"0\" /></Keyframe><Keyframe order=\"1\"><Position x=\"0\" y=\"0\" "
+                                      "z=\"0\" /><LookAt x=\"0\" y=\"0\" z=\"0\" /></Keyframe>"),
+                             path),
+        OK);
     EXPECT_EQ(path.getConstKeyframes()[0].lookAt, glm::vec3(0, 0, -1));
     EXPECT_EQ(path.getConstKeyframes()[1].lookAt, glm::vec3(0, 0, -1));
 }
@@ -116,19 +120,21 @@ TEST(VideoPathFile, TextThatIsNoVideoPathIsRefusedAndTheTargetKept)
     }
     // Read, but the times do not rise: the path is taken and says it is not valid.
     VideoPath path = original;
-    EXPECT_EQ(deserializeVideopath(document("version=\"1\"",
-                                            "<Keyframe order=\"0\" timestampSeconds=\"5\"><Position x=\"0\" y=\"0\" z=\"0\" />"
-                                            "</Keyframe><Keyframe order=\"1\" timestampSeconds=\"3\"><Position x=\"1\" "
-                                            "y=\"0\" z=\"0\" /></Keyframe>"),
-                                   path),
+    EXPECT_EQ(deserializeVideopath(
+                  document("version=\"1\"",
+                           "<Keyframe order=\"0\" timestampSeconds=\"5\"><Position x=\"0\" y=\"0\" z=\"0\" />"
+                           "</Keyframe><Keyframe order=\"1\" timestampSeconds=\"3\"><Position x=\"1\" "
+                           "y=\"0\" z=\"0\" /></Keyframe>"),
+                  path),
               GENERIC_ERROR);
     EXPECT_FALSE(path.isValidForSaving());
     EXPECT_EQ(path.getConstKeyframes().size(), 2u);
     // Numbers that are none count as missing.
-    EXPECT_EQ(deserializeVideopath(document("version=\"1\"", "<Keyframe order=\"0\" hour=\"nan\"><Position x=\"inf\" y=\"0\" "
-                                                             "z=\"0\" /></Keyframe>"),
-                                   path),
-              OK);
+    EXPECT_EQ(
+        deserializeVideopath(document("version=\"1\"", "<Keyframe order=\"0\" hour=\"nan\"><Position x=\"inf\" y=\"0\" "
+                                                       "z=\"0\" /></Keyframe>"),
+                             path),
+        OK);
     EXPECT_FALSE(path.getConstKeyframes()[0].hour);
     EXPECT_EQ(path.getConstKeyframes()[0].position, glm::vec3(0.0f));
 }

@@ -226,3 +226,83 @@ TEST(VideoPathBuild, EmptyOneAndInvalidPathsKeepTheirLastBuild)
 }
 
 } // namespace vistrel::renderer::capture::video_path_test
+
+namespace vistrel::renderer::capture::video_path_test {
+
+TEST(VideoPathSampling, TheCameraPassesItsKeyFramesAtTheirTimesWithContinuousVelocity)
+{
+    KeyFrame a = at(glm::vec3(0, 1, 0), direction(0.0f));
+    KeyFrame b = at(glm::vec3(10, 1, 0), direction(Pi / 2));
+    KeyFrame c = at(glm::vec3(10, 1, 10), direction(Pi));
+    a.timestamp = 0.0f;
+    b.timestamp = 4.0f;
+    c.timestamp = 10.0f;
+    const VideoPath path({a, b, c}, std::nullopt, math::Easing::InOut, CameraMode::Steady);
+    ASSERT_TRUE(path.isValidForRendering());
+    ASSERT_NEAR(path.getDuration(), 10.0f, 1e-4f);
+    const auto positionAt = [&](float seconds) {
+        const CameraParams params = path.getCameraParams(seconds / path.getDuration());
+        return glm::vec3(params.position[0], params.position[1], params.position[2]);
+    };
+    for (const KeyFrame& k : {a, b, c}) {
+        EXPECT_LT(glm::length(positionAt(*k.timestamp) - k.position), 2e-2f) << "at " << *k.timestamp << " s";
+        const glm::quat q = path.getCamOrientation(*k.timestamp / path.getDuration());
+        EXPECT_GT(glm::dot(q * glm::vec3(0, 0, -1), k.lookAt), 0.999f);
+    }
+    // The velocity has no jumps: neighbouring steps of 0.05 s differ little, also across the
+    // key frame at 4 s.
+    const float step = 0.05f;
+    float largestChange = 0.0f;
+    for (float s = step; s + 2 * step <= 10.0f; s += step) {
+        const glm::vec3 v0 = (positionAt(s + step) - positionAt(s)) / step;
+        const glm::vec3 v1 = (positionAt(s + 2 * step) - positionAt(s + step)) / step;
+        largestChange = std::max(largestChange, glm::length(v1 - v0));
+    }
+    EXPECT_LT(largestChange, 0.5f) << "a jump in the camera's velocity";
+    EXPECT_LT(glm::length(positionAt(0.0f) - positionAt(0.02f)), 0.01f) << "eased: starts at rest";
+    // Past the end the camera stays at the end.
+    EXPECT_LT(glm::length(positionAt(13.0f) - c.position), 2e-2f);
+}
+
+TEST(VideoPathSampling, OptionalValuesBlendBetweenTheKeyFramesThatCarryThem)
+{
+    KeyFrame a = at(glm::vec3(0, 0, 0));
+    KeyFrame b = at(glm::vec3(7, 0, 0));
+    KeyFrame c = at(glm::vec3(14, 0, 0));
+    a.hour = 22.0f;
+    c.hour = 2.0f;
+    a.focalPoint = 1.0f;
+    c.focalPoint = 100.0f;
+    b.fieldOfView = 1.0f;
+    const VideoPath path({a, b, c}, std::nullopt, math::Easing::None, CameraMode::Steady);
+    const float middle = path.getTimestamp(1) / path.getDuration();
+    EXPECT_NEAR(*path.getTimeOfDay(middle), 0.0f, 1e-3f) << "forward through midnight";
+    EXPECT_NEAR(*path.getFocalDistance(middle), 10.0f, 1e-2f);
+    EXPECT_FLOAT_EQ(*path.getFieldOfView(0.0f), 1.0f) << "held before the only key frame with one";
+    EXPECT_FLOAT_EQ(*path.getFieldOfView(1.0f), 1.0f);
+    EXPECT_FALSE(VideoPath().getTimeOfDay(0.5f));
+    const auto [segment, fraction] = path.getSegmentNumberAndProgress(path.getTimestamp(1));
+    EXPECT_EQ(segment, 1u);
+    EXPECT_EQ(fraction, 0.0f);
+}
+
+TEST(VideoPathSampling, TheShakyCameraMovesByTheTimeAloneAndMostInTheMiddle)
+{
+    const std::vector<KeyFrame> keyframes = {at(glm::vec3(0)), at(glm::vec3(14, 0, 0))};
+    const VideoPath steady(keyframes, std::nullopt, math::Easing::InOut, CameraMode::Steady);
+    const VideoPath shaky(keyframes, std::nullopt, math::Easing::InOut, CameraMode::Shaky);
+    const CameraParams a = shaky.getCameraParams(0.5f);
+    const CameraParams b = shaky.getCameraParams(0.5f);
+    EXPECT_EQ(a.position[0], b.position[0]) << "the same moment, the same shake";
+    const CameraParams still = steady.getCameraParams(0.5f);
+    EXPECT_NE(a.position[1], still.position[1]);
+    EXPECT_NEAR(glm::length(detail::getPositionNoise(0.0f, 3.0f, CameraMode::Shaky)),
+                0.3f * glm::length(detail::getShakyPosition(3.0f, 1.0f)), 1e-6f);
+    EXPECT_NEAR(glm::length(detail::getPositionNoise(0.5f, 3.0f, CameraMode::Shaky)),
+                glm::length(detail::getShakyPosition(3.0f, 1.0f)), 1e-6f);
+    EXPECT_EQ(detail::getPositionNoise(0.5f, 3.0f, CameraMode::Steady), glm::vec3(0.0f));
+    const CameraParams nan = shaky.getCameraParams(std::nanf(""));
+    EXPECT_FALSE(std::isnan(nan.position[0]));
+}
+
+} // namespace vistrel::renderer::capture::video_path_test

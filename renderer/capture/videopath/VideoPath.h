@@ -11,9 +11,13 @@
 #include "capture/videopath/KeyFrame.h"
 #include "capture/videopath/Spline.h"
 
+#include "api/public/CameraParams.h"
+
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace vistrel::renderer::capture {
@@ -57,6 +61,19 @@ public:
         return m_spline.generateSegmentPoints(segment, count);
     }
 
+    // Sampling at progress t, a fraction of the duration (VideoPathSampling.cpp): the camera
+    // (position, orientation, and the field of view and focus where key frames give them; with
+    // the shaky camera its noise), the orientation, and the interpolated optional values.
+    CameraParams getCameraParams(float t) const;
+    glm::quat getCamOrientation(float t) const;
+    std::optional<float> getFieldOfView(float t) const;
+    std::optional<float> getFocalDistance(float t) const;
+    std::optional<float> getTimeOfDay(float t) const;
+    // The key frame whose segment holds the time (seconds), and the fraction of that segment.
+    std::pair<size_t, float> getSegmentNumberAndProgress(float time) const;
+    // The world point at an arc length from the start.
+    glm::vec3 getPointAtDistance(double distance) const;
+
     const math::Spline<glm::vec3>& getSpline() const noexcept { return m_spline; }
     const AngleCalculator& getAngleCalculator() const noexcept { return m_angleCalculator; }
     const std::vector<float>& getDurations() const noexcept { return m_durations; }
@@ -88,6 +105,13 @@ namespace detail {
 
 // The positions with a mirrored extra point at each end (p0 twice for one or two key frames).
 std::vector<glm::vec3> getSplineControlPoints(const std::vector<KeyFrame>& keyframes);
+
+// The hand-held camera's motion at time T (seconds) with amplitude A.
+glm::vec3 getShakyPosition(float time, float amplitude);
+glm::quat getShakyRotation(float time, float amplitude);
+// With the shaky camera the motion at progress t, else none.
+glm::vec3 getPositionNoise(float t, float time, CameraMode mode);
+glm::quat getRotationNoise(float t, float time, CameraMode mode);
 
 } // namespace detail
 

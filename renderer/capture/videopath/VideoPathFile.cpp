@@ -58,7 +58,8 @@ glm::vec3 toGlmVector(const TiXmlElement* element, const char* what)
     double x = 0.0;
     double y = 0.0;
     double z = 0.0;
-    if (element->QueryDoubleAttribute("x", &x) != TIXML_SUCCESS || element->QueryDoubleAttribute("y", &y) != TIXML_SUCCESS
+    if (element->QueryDoubleAttribute("x", &x) != TIXML_SUCCESS
+        || element->QueryDoubleAttribute("y", &y) != TIXML_SUCCESS
         || element->QueryDoubleAttribute("z", &z) != TIXML_SUCCESS || !std::isfinite(x) || !std::isfinite(y)
         || !std::isfinite(z)) {
         PLOG_DEBUG << "Failed to read " << what << " from the serialized KeyFrame.";
