@@ -9,6 +9,7 @@
 #include "system/SelectionHighlightProvider.h"
 
 #include "capture/CaptureController.h"
+#include "capture/VideoEncoder.h"
 #include "control/automatic/SubsampleAutomatic.h"
 #include "control/camera/CameraControl.h"
 #include "control/views/ViewDataManager.h"
@@ -263,7 +264,8 @@ void RenderWindow::setupViewerAndRenderer()
     m_capture = std::make_unique<capture::CaptureController>(
         m_registry, *m_cameraControl, [this](double step) { m_timer.setFixedAnimationFrameTime(step); },
         m_world.getTimeOfDay(), *m_views, m_filesystem, *m_renderingMode);
-    m_capture->initialize(m_allocator);
+    m_capture->initialize(m_allocator, std::make_unique<capture::VideoEncoder>(m_filesystem),
+                          [this] { return m_timer.getTotalElapsed().second; });
     m_renderer->setCaptureFrameSink(m_capture.get());
     m_capture->getOnCaptureStarted().create_connection(
         [renderer = m_renderer.get()](capture::Process) { renderer->notifyCaptureStarted(); }, obtainSlot());
