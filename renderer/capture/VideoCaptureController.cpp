@@ -16,8 +16,7 @@ namespace vistrel::renderer::capture {
 VideoCaptureController::VideoCaptureController(std::function<void(double)> fixAnimationFrameTime,
                                                std::function<double()> elapsedSeconds,
                                                ::vistrel::control::CameraControl& camera, CVarRegistry& registry,
-                                               rl::RenderingMode& renderingMode,
-                                               std::unique_ptr<IVideoEncoder> encoder)
+                                               rl::RenderingMode& renderingMode, std::unique_ptr<IVideoEncoder> encoder)
     : m_encoder(std::move(encoder))
     , m_fixAnimationFrameTime(std::move(fixAnimationFrameTime))
     , m_elapsedSeconds(std::move(elapsedSeconds))

@@ -102,9 +102,9 @@ VistrelResult VideoEncoder::initializeCompressed(const std::filesystem::path& pa
         PLOG_ERROR << "VideoEncoder: Failed to allocate SWS context!";
         return INVALID_OPERATION;
     }
-    m_scaler = vt_sws_getContext(static_cast<int>(m_config.resolution.x), static_cast<int>(m_config.resolution.y),
-                                 AV_PIX_FMT_RGBA, width, height, AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr,
-                                 nullptr);
+    m_scaler =
+        vt_sws_getContext(static_cast<int>(m_config.resolution.x), static_cast<int>(m_config.resolution.y),
+                          AV_PIX_FMT_RGBA, width, height, AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
     if (m_scaler == nullptr) {
         PLOG_ERROR << "VideoEncoder: Failed to allocate SWS context!";
         return INVALID_OPERATION;

@@ -15,9 +15,9 @@ void defineCompressionParams(IVideoEncoder::OutputConfig& config, BitrateMode mo
         return;
     }
     const float fullHd = 2073600.0f;
-    const float perPixel = mode == BitrateMode::Email    ? 4.8f / fullHd
-                           : mode == BitrateMode::Mobile ? 12.0f / fullHd
-                           : mode == BitrateMode::Web    ? 40.0f / fullHd
+    const float perPixel = mode == BitrateMode::Email     ? 4.8f / fullHd
+                           : mode == BitrateMode::Mobile  ? 12.0f / fullHd
+                           : mode == BitrateMode::Web     ? 40.0f / fullHd
                            : mode == BitrateMode::Maximum ? 80.0f / fullHd
                                                           : 0.0f;
     const auto pixels = static_cast<float>(config.resolution.x * config.resolution.y);

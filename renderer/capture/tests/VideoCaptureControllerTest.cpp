@@ -134,12 +134,9 @@ TEST_F(VideoCaptureControllerTest, TheBitRateFollowsTheModeTheSizeAndTheFrameRat
         uint32_t fps;
         float megabits;
     };
-    const Case cases[] = {{BitrateMode::Email, 30, 4.8f},
-                          {BitrateMode::Mobile, 30, 12.0f},
-                          {BitrateMode::Web, 30, 40.0f},
-                          {BitrateMode::Maximum, 30, 80.0f},
-                          {BitrateMode::Maximum, 60, 120.0f},
-                          {BitrateMode::Email, 24, 4.32f}};
+    const Case cases[] = {{BitrateMode::Email, 30, 4.8f},     {BitrateMode::Mobile, 30, 12.0f},
+                          {BitrateMode::Web, 30, 40.0f},      {BitrateMode::Maximum, 30, 80.0f},
+                          {BitrateMode::Maximum, 60, 120.0f}, {BitrateMode::Email, 24, 4.32f}};
     for (const Case& c : cases) {
         IVideoEncoder::OutputConfig config;
         config.resolution = glm::uvec2(1920, 1080);
