@@ -4,6 +4,8 @@
 // frame every 12 frames; its start included). Goal: within 1.2 times the peer.
 // Peer: scripts/setup-bench-peers.sh installs ffmpeg.
 
+#include "BenchProgram.h"
+
 #include "capture/VideoEncoder.h"
 #include "capture/VideoRecorder.h"
 
@@ -18,11 +20,7 @@
 #include <string>
 #include <vector>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -33,21 +31,7 @@ constexpr unsigned Height = 360;
 constexpr unsigned Frames = 60;
 constexpr unsigned Fps = 30;
 
-int runProgram(const std::vector<std::string>& words)
-{
-    std::vector<char*> argv;
-    for (const std::string& w : words) {
-        argv.push_back(const_cast<char*>(w.c_str()));
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-        return -1;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using vistrel::bench::runProgram;
 
 const std::filesystem::path& folder()
 {
@@ -128,10 +112,28 @@ void BM_FfmpegProgram(benchmark::State& state)
         }
     }
     const std::string rate = std::to_string(int64_t(bitrate() * 1000000.0f));
-    const std::vector<std::string> command = {"ffmpeg", "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt",
-                                              "rgba", "-s", std::to_string(Width) + "x" + std::to_string(Height),
-                                              "-r", std::to_string(Fps), "-i", raw.string(), "-c:v", "libx264", "-b:v",
-                                              rate, "-g", "12", "-pix_fmt", "yuv420p",
+    const std::vector<std::string> command = {"ffmpeg",
+                                              "-loglevel",
+                                              "error",
+                                              "-y",
+                                              "-f",
+                                              "rawvideo",
+                                              "-pix_fmt",
+                                              "rgba",
+                                              "-s",
+                                              std::to_string(Width) + "x" + std::to_string(Height),
+                                              "-r",
+                                              std::to_string(Fps),
+                                              "-i",
+                                              raw.string(),
+                                              "-c:v",
+                                              "libx264",
+                                              "-b:v",
+                                              rate,
+                                              "-g",
+                                              "12",
+                                              "-pix_fmt",
+                                              "yuv420p",
                                               (folder() / "peer.mp4").string()};
     for (auto _ : state) {
         if (runProgram(command) != 0) {
