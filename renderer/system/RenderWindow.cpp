@@ -8,6 +8,8 @@
 #include "system/ConsoleOverlay.h"
 #include "system/SelectionHighlightProvider.h"
 
+#include "capture/BenchmarkRecorder.h"
+#include "foundation/filesystem/VistrelVersionFileReader.h"
 #include "capture/CaptureController.h"
 #include "capture/VideoEncoder.h"
 #include "control/automatic/SubsampleAutomatic.h"
@@ -123,6 +125,7 @@ RenderWindow::~RenderWindow()
     m_world.getAuralization().uninitialize();
     // The input goes before the capture its blocking rule asks.
     releaseViewer();
+    m_benchmark.reset();
     m_capture.reset();
     m_renderer.reset();
     uninitializeSceneRendering();
@@ -266,6 +269,15 @@ void RenderWindow::setupViewerAndRenderer()
         m_world.getTimeOfDay(), *m_views, m_filesystem, *m_renderingMode);
     m_capture->initialize(m_allocator, std::make_unique<capture::VideoEncoder>(m_filesystem),
                           [this] { return m_timer.getTotalElapsed().second; });
+    m_benchmark = std::make_unique<capture::BenchmarkRecorder>(
+        m_registry, m_executor->getDriverDescription(), *m_capture,
+        [this]() -> std::optional<double> {
+            if (!m_timer.hasValidLastFrameDuration()) {
+                return std::nullopt;
+            }
+            return m_timer.getLastFrameDuration();
+        },
+        VistrelVersionFileReader::ReadVersion(m_filesystem));
     m_renderer->setCaptureFrameSink(m_capture.get());
     m_capture->getOnCaptureStarted().create_connection(
         [renderer = m_renderer.get()](capture::Process) { renderer->notifyCaptureStarted(); }, obtainSlot());

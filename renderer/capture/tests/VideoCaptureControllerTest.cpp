@@ -151,3 +151,72 @@ TEST_F(VideoCaptureControllerTest, TheBitRateFollowsTheModeTheSizeAndTheFrameRat
 }
 
 } // namespace vistrel::renderer::capture::video_capture_controller_test
+
+#include "capture/BenchmarkRecorder.h"
+#include "capture/CaptureController.h"
+#include "control/views/ViewDataManager.h"
+#include "foundation/filesystem/FilesystemBase.h"
+#include "world/time/TimeOfDay.h"
+
+#include "TestEnvironment.h"
+
+#include <fstream>
+
+namespace vistrel::renderer::capture::video_capture_controller_test {
+
+// Runs along a path: each finished run becomes a record of its frames' durations, a cancelled
+// one none; the summary lists the runs in order and then forgets them.
+TEST(BenchmarkRuns, FinishedRunsAreSummarisedInOrderAndCancelledOnesLeftOut)
+{
+    const std::filesystem::path folder = vistrel::testing::runRoot() / "benchmark-runs";
+    CVarRegistry registry;
+    FilesystemBase filesystem(folder / "install", folder / "user", 1);
+    rhi_test::FakeRenderExecutor executor(registry);
+    rl::RenderingMode renderingMode(registry);
+    Aabb bounds;
+    ::vistrel::control::CameraControl camera(
+        registry, [] { return uint64_t(0); }, bounds);
+    world::TimeOfDay timeOfDay(registry);
+    world::ViewDataManager views(registry, std::nullopt);
+    CaptureController controller(registry, camera, nullptr, timeOfDay, views, filesystem, renderingMode);
+    controller.initialize(nullptr, std::make_unique<StandInEncoder>(), nullptr);
+    controller.setVideoPath(
+        VideoPath({at(0, 0.0f), at(1, 0.2f)}, std::nullopt, math::Easing::InOut, CameraMode::Steady));
+    registry.rec_fps.set(10, SignalingMode::Silent);
+    registry.bm_fixedFPS.set(true, SignalingMode::Silent);
+    BenchmarkRecorder recorder(
+        registry, "stand-in driver", controller, [] { return std::optional<double>(0.016); }, "1.2.3");
+    const auto run = [&](const std::string& name, bool cancel) {
+        registry.getCVarByName("bm_start")->parseAndSet(name);
+        EXPECT_FALSE(registry.processCommands.value) << "commands wait while a run is under way";
+        for (int frame = 0; frame < 20 && (recorder.isActive() || frame == 0); ++frame) {
+            controller.update(executor, true);
+            recorder.update();
+            if (cancel && controller.getActiveProcess() == Process::Video) {
+                controller.cancelCapturing(CANCELLED);
+            }
+            controller.onCaptureFrameFinished(CaptureTextures{}, 0, executor);
+        }
+        EXPECT_TRUE(registry.processCommands.value);
+    };
+    run("A", false);
+    run("cancelled", true);
+    run("B", false);
+    ASSERT_EQ(recorder.getRecords().size(), 2u);
+    EXPECT_EQ(recorder.getRecords()[0].first, "A");
+    EXPECT_EQ(recorder.getRecords()[1].first, "B");
+
+    const std::filesystem::path summary = folder / "summary.xml";
+    std::filesystem::create_directories(folder);
+    std::filesystem::remove(summary);
+    registry.getCVarByName("bm_writeSummary")->parseAndSet(summary.string());
+    std::ifstream in(summary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_LT(text.find("name=\"A\""), text.find("name=\"B\"")) << text;
+    EXPECT_TRUE(recorder.getRecords().empty());
+    std::filesystem::remove(summary);
+    registry.getCVarByName("bm_writeSummary")->parseAndSet(summary.string());
+    EXPECT_FALSE(std::filesystem::exists(summary)) << "nothing to write";
+}
+
+} // namespace vistrel::renderer::capture::video_capture_controller_test
