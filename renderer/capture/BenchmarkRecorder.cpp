@@ -16,8 +16,7 @@ BenchmarkRecorder::BenchmarkRecorder(CVarRegistry& registry, std::string driverD
     , m_lastFrameDuration(std::move(lastFrameDuration))
     , m_version(std::move(version))
 {
-    m_captureController.getOnCaptureStarted().create_connection([this](Process) { onCaptureStarted(); },
-                                                                obtainSlot());
+    m_captureController.getOnCaptureStarted().create_connection([this](Process) { onCaptureStarted(); }, obtainSlot());
     m_captureController.getOnCaptureFinished().create_connection(
         [this](VistrelResult result) { onCaptureFinished(result); }, obtainSlot());
     m_registry.bm_start.getTriggeredSignal().create_connection(
@@ -85,7 +84,8 @@ void BenchmarkRecorder::saveSummary() const
     ::vistrel::system::writePerformanceSummary(
         m_records, m_version, {{"Driver", m_driverDescription}}, m_registry.r_captureResolution.value,
         std::filesystem::u8path(m_registry.bm_writeSummary.value),
-        static_cast<::vistrel::system::PerformanceMetricSet>(m_registry.bm_metricSet.value), m_registry.bm_useFps.value);
+        static_cast<::vistrel::system::PerformanceMetricSet>(m_registry.bm_metricSet.value),
+        m_registry.bm_useFps.value);
 }
 
 } // namespace vistrel::renderer::capture
