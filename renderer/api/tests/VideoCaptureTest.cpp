@@ -11,6 +11,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <chrono>
 #include <fstream>
 #include <vector>
 
@@ -132,6 +133,20 @@ TEST_F(VideoCapture, ARecordedVideoDecodesToTheCaptureSizeFrameCountAndDuration)
     }
     luma /= double(image.rgba.size() / 4);
     EXPECT_NEAR(video.meanLuma.front(), luma, 20.0) << "the video shows the rendered view";
+}
+
+TEST_F(VideoCapture, APreviewPlaysThePathInRealTimeAndWritesNothing)
+{
+    loadPath("<Keyframe order=\"0\" timestampSeconds=\"0\"><Position x=\"0\" y=\"1.7\" z=\"0\" />"
+             "<LookAt x=\"0\" y=\"0\" z=\"-1\" /></Keyframe>"
+             "<Keyframe order=\"1\" timestampSeconds=\"1\"><Position x=\"1\" y=\"1.7\" z=\"0\" />"
+             "<LookAt x=\"0\" y=\"0\" z=\"-1\" /></Keyframe>");
+    const auto before = std::chrono::steady_clock::now();
+    ASSERT_EQ(api.Vistrel_StartVideoPreview(handle, 0, -1, &onFinished), OK);
+    ASSERT_EQ(waitForResults(1), std::vector<int>{OK});
+    EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(900)) << "one second of path";
+    EXPECT_EQ(api.Vistrel_StartVideoPreview(handle, 5, -1, &onFinished), OK);
+    EXPECT_EQ(waitForResults(2), (std::vector<int>{OK, INVALID_PARAMETER})) << "no sixth key frame to start at";
 }
 
 TEST_F(VideoCapture, APathThatCannotBeRenderedEndsTheCaptureWithInvalidParameter)
