@@ -5,6 +5,8 @@
 
 #include "sound/SfmlSoundFileReaderMp3.h"
 
+#include "BenchProgram.h"
+
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Audio/SoundFileFactory.hpp>
 
@@ -17,29 +19,11 @@
 #include <fstream>
 #include <string>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
-int runProgram(const std::vector<std::string>& words)
-{
-    std::vector<char*> argv;
-    for (const std::string& w : words) {
-        argv.push_back(const_cast<char*>(w.c_str()));
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-        return -1;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using vistrel::bench::runProgram;
 
 const std::filesystem::path& sampleFile()
 {

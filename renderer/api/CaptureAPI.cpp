@@ -1,8 +1,7 @@
-// Captures: screenshots of the render window's view, batches of the saved views and panoramas.
-// The exports check the capture controller's state and register the application's callbacks,
-// then start the capture with a console command that the render thread runs. Video captures and
-// previews are not part of this renderer; their exports make the standard checks and answer
-// NOT_IMPLEMENTED.
+// Captures: screenshots of the render window's view, batches of the saved views, panoramas,
+// and videos and previews along the video path. The exports check the capture controller's
+// state and register the application's callbacks, then start the capture with a console
+// command that the render thread runs.
 
 #include "api/ApiBoundary.h"
 #include "api/public/Vistrel.h"
@@ -52,13 +51,6 @@ VistrelResult startCapture(const char* exportName, IVistrel* handle, const wchar
     });
 }
 
-VistrelResult notAvailable(const char* exportName, IVistrel* handle, const char* what)
-{
-    return api::withWindow(exportName, handle, [&](system::RenderWindow&) -> VistrelResult {
-        return api::fail(handle, NOT_IMPLEMENTED, std::string(what) + " are not available in this renderer");
-    });
-}
-
 } // namespace
 
 extern "C" VistrelResult Vistrel_StartScreenshotCapturing(IVistrel* handle, const wchar_t* path,
@@ -83,18 +75,44 @@ extern "C" VistrelResult Vistrel_StartPanoramaCapturing(IVistrel* handle, const 
     return startCapture("Vistrel_StartPanoramaCapturing", handle, path, onFinished, onProgress, L"pa_start");
 }
 
-extern "C" VistrelResult Vistrel_StartVideoCapturing(IVistrel* handle, const wchar_t* path, void (*)(int),
-                                                     void (*)(float))
+extern "C" VistrelResult Vistrel_StartVideoCapturing(IVistrel* handle, const wchar_t* path, void (*onFinished)(int),
+                                                     void (*onProgress)(float))
 {
     if (api::running(handle) && path == nullptr) {
         return api::fail(handle, INVALID_PARAMETER, "Vistrel_StartVideoCapturing: path is NULL");
     }
-    return notAvailable("Vistrel_StartVideoCapturing", handle, "video captures");
+    return api::withWindow("Vistrel_StartVideoCapturing", handle, [&](system::RenderWindow& window) -> VistrelResult {
+        capture::CaptureController& controller = window.getCaptureController();
+        if (controller.isCaptureActive() || controller.hasCaptureRequest() || handle->getCVarRegistry().vr_hmd.value) {
+            return api::fail(handle, INVALID_OPERATION, "Vistrel_StartVideoCapturing: a capture is running");
+        }
+        if (!controller.setApiFinishCallback(onFinished)) {
+            return api::fail(handle, INVALID_OPERATION, "Vistrel_StartVideoCapturing: a capture is still reporting");
+        }
+        if (onProgress != nullptr) {
+            controller.setProgressCallback([onProgress](float progress) { onProgress(progress); });
+        }
+        return runCommand(handle, L"rec_start", path);
+    });
 }
 
-extern "C" VistrelResult Vistrel_StartVideoPreview(IVistrel* handle, int, int, void (*)(int))
+extern "C" VistrelResult Vistrel_StartVideoPreview(IVistrel* handle, int fromKeyframe, int toKeyframe,
+                                                   void (*onFinished)(int))
 {
-    return notAvailable("Vistrel_StartVideoPreview", handle, "video previews");
+    return api::withWindow("Vistrel_StartVideoPreview", handle, [&](system::RenderWindow& window) -> VistrelResult {
+        capture::CaptureController& controller = window.getCaptureController();
+        if (controller.isCaptureActive() || controller.hasCaptureRequest() || handle->getCVarRegistry().vr_hmd.value) {
+            return api::fail(handle, INVALID_OPERATION, "Vistrel_StartVideoPreview: a capture is running");
+        }
+        if (!controller.setApiFinishCallback(onFinished)) {
+            return api::fail(handle, INVALID_OPERATION, "Vistrel_StartVideoPreview: a capture is still reporting");
+        }
+        const std::wstring from = std::to_wstring(fromKeyframe);
+        const std::wstring to = std::to_wstring(toKeyframe);
+        runCommand(handle, L"rec_previewFromKeyframe", from.c_str());
+        runCommand(handle, L"rec_previewToKeyframe", to.c_str());
+        return Vistrel_ExecuteConsoleCommand(handle, L"rec_preview", false);
+    });
 }
 
 extern "C" VistrelResult Vistrel_CancelCapturing(IVistrel* handle)

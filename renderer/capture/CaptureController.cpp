@@ -5,10 +5,13 @@
 #include "control/camera/CameraControl.h"
 #include "control/views/ViewDataManager.h"
 #include "cvars/CVarRegistry.h"
+#include "capture/videopath/VideoPathFile.h"
 #include "rhi/RenderExecutor.h"
 #include "foundation/Log.h"
 #include "world/time/TimeOfDay.h"
 
+#include <fstream>
+#include <iterator>
 #include <utility>
 
 namespace vistrel::renderer::capture {
@@ -33,16 +36,32 @@ CaptureController::CaptureController(CVarRegistry& registry, ::vistrel::control:
     , m_renderingMode(renderingMode)
     , m_camera(camera)
     , m_screenshot(filesystem, registry, camera, renderingMode)
-    , m_panorama(registry, std::move(fixAnimationFrameTime), camera, filesystem)
+    , m_panorama(registry, fixAnimationFrameTime, camera, filesystem)
     , m_vrCapture(registry, timeOfDay, m_onCaptureFinished)
     , m_batchScreenshot(registry, m_screenshot)
+    , m_fixAnimationFrameTime(std::move(fixAnimationFrameTime))
 {
     connectConsole();
 }
 
-void CaptureController::initialize(std::shared_ptr<rhi::GPUResourceAllocator> allocator)
+void CaptureController::initialize(std::shared_ptr<rhi::GPUResourceAllocator> allocator,
+                                   std::unique_ptr<IVideoEncoder> encoder, std::function<double()> elapsedSeconds)
 {
     m_panorama.setGPUResourceAllocator(std::move(allocator));
+    if (encoder) {
+        m_video = std::make_unique<VideoCaptureController>(m_fixAnimationFrameTime, std::move(elapsedSeconds), m_camera,
+                                                           m_registry, m_renderingMode, std::move(encoder));
+    }
+}
+
+void CaptureController::requestVideoCapturing(const std::string& path, bool hq, bool fixedFPS, int startKeyframeIdx,
+                                              bool saveOutput)
+{
+    requestCapturing(Process::Video, path, saveOutput);
+    std::lock_guard lock(m_requestMutex);
+    m_pending.hq = hq;
+    m_pending.fixedFPS = fixedFPS;
+    m_pending.startKeyframeIdx = startKeyframeIdx;
 }
 
 std::shared_ptr<rhi::Texture2D> CaptureController::getPanoramaWipTexture() const
@@ -70,6 +89,28 @@ void CaptureController::connectConsole()
         obtainSlot());
     m_registry.pa_start.getTriggeredSignal().create_connection(
         [this](const CVarBase&) { requestCapturing(Process::Panorama, m_registry.pa_start.value, true); },
+        obtainSlot());
+    m_registry.rec_start.getTriggeredSignal().create_connection(
+        [this](const CVarBase&) {
+            if (m_registry.rec_start.value.empty() || m_registry.vr_hmd.value) {
+                return;
+            }
+            requestVideoCapturing(m_registry.rec_start.value, true, true, 0, true);
+        },
+        obtainSlot());
+    m_registry.rec_preview.getTriggeredSignal().create_connection(
+        [this](const CVarBase&) {
+            if (m_registry.vr_hmd.value) {
+                return;
+            }
+            requestVideoCapturing("", false, false, m_registry.rec_previewFromKeyframe.value, false);
+        },
+        obtainSlot());
+    m_registry.rec_loadPath.getTriggeredSignal().create_connection(
+        [this](const CVarBase&) { loadVideoPath(std::filesystem::u8path(m_registry.rec_loadPath.value)); },
+        obtainSlot());
+    m_registry.rec_savePath.getTriggeredSignal().create_connection(
+        [this](const CVarBase&) { saveVideoPath(std::filesystem::u8path(m_registry.rec_savePath.value)); },
         obtainSlot());
     const auto stop = [this](const CVarBase&) { cancelCapturing(CANCELLED); };
     m_registry.pa_stop.getTriggeredSignal().create_connection(stop, obtainSlot());
@@ -154,6 +195,9 @@ void CaptureController::update(rhi::RenderExecutor& executor, bool sceneReady)
     }
     m_batchScreenshot.update(executor);
     m_panorama.update();
+    if (m_video) {
+        m_video->update();
+    }
     m_screenshot.update();
 
     VistrelResult result = OK;
@@ -222,6 +266,20 @@ bool CaptureController::isActiveProcessDone(VistrelResult& result) const
         }
         result = m_panorama.wasWritten() ? OK : IO_ERROR;
         return true;
+    case Process::Video:
+        if (!m_video) {
+            return false;
+        }
+        // A frame the encoder refused ends the video with its result.
+        if (m_video->getFailure() != OK) {
+            result = m_video->getFailure();
+            return true;
+        }
+        if (!m_video->isDone()) {
+            return false;
+        }
+        result = OK;
+        return true;
     default:
         return false;
     }
@@ -266,11 +324,28 @@ void CaptureController::startCapturing(const CaptureRequest& request)
             cancelCapturing(CANCELLED);
         }
         break;
-    case Process::Video:
-        PLOG_ERROR << "[Capture] captures of kind " << static_cast<uint32_t>(request.type)
-                   << " are not available in this renderer";
-        cancelCapturing(NOT_IMPLEMENTED);
+    case Process::Video: {
+        if (!m_video) {
+            PLOG_ERROR << "[Capture] videos cannot be written: there is no video encoder";
+            cancelCapturing(NOT_IMPLEMENTED);
+            break;
+        }
+        VideoCaptureParams params;
+        params.videoPath = m_videoPath;
+        params.fixedFPS = request.fixedFPS;
+        params.saveOutput = request.saveOutput;
+        params.startKeyframeIdx = request.startKeyframeIdx;
+        params.path = request.path;
+        params.resolution = captureResolution().value_or(glm::uvec2(1920, 1080));
+        const VistrelResult started = m_video->start(params);
+        if (started != OK) {
+            cancelCapturing(started);
+            break;
+        }
+        // Video textures start again with the recording.
+        m_registry.r_resetAllVideoTextures.trigger();
         break;
+    }
     default:
         PLOG_WARNING << "Tried to start capture of invalid kind " << static_cast<uint32_t>(request.type);
         cancelCapturing(INVALID_PARAMETER);
@@ -287,6 +362,9 @@ void CaptureController::finishCapturing(VistrelResult result, rhi::RenderExecuto
     const bool started = m_activeType != Process::Preparing;
     m_batchScreenshot.stop(executor);
     m_panorama.stop(executor);
+    if (m_video) {
+        m_video->stop(executor);
+    }
     m_screenshot.stop(executor);
     m_activeType = Process::None;
     {
@@ -328,6 +406,9 @@ bool CaptureController::isCaptureFrameComplete(bool skipFrame) const
         || m_renderingMode.isSkipRenderPipelineFrame()) {
         return false;
     }
+    if (active == Process::Video) {
+        return m_renderingMode.isTemporalBufferRecacheComplete();
+    }
     if (m_registry.r_rollingAverageConvergenceFrames.value <= 0) {
         // Without accumulation the first frame after the restart is the finished one.
         return m_renderingMode.getFrameAccumulationState() == rl::RenderingMode::FrameAccumulationState::CONVERGED;
@@ -342,8 +423,50 @@ void CaptureController::onCaptureFrameFinished(const CaptureTextures& textures, 
         return;
     }
     executor.executePendingDrawCommands();
+    if (m_video && m_video->isActive() && renderInstanceIndex == 0) {
+        m_video->onCaptureFrameFinished(textures, executor);
+    }
     m_screenshot.onCaptureFrameFinished(textures, renderInstanceIndex, executor);
     m_panorama.onCaptureFrameFinished(textures, executor);
+}
+
+bool CaptureController::isCapturingFixedFPSVideo() const
+{
+    return m_activeType.load() == Process::Video && m_video && m_video->getParams().fixedFPS;
+}
+
+bool CaptureController::isRealtimeVideoCapture() const
+{
+    return m_activeType.load() == Process::Video && m_video && !m_video->getParams().fixedFPS;
+}
+
+void CaptureController::loadVideoPath(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        PLOG_ERROR << "rec_loadPath: the video path file " << file.string() << " cannot be read";
+        return;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    VideoPath path = m_videoPath;
+    const VistrelResult result = deserializeVideopath(text, path);
+    if (result == INVALID_PARAMETER) {
+        PLOG_ERROR << "rec_loadPath: " << file.string() << " is no video path";
+        return;
+    }
+    if (result != OK) {
+        PLOG_WARNING << "rec_loadPath: the video path of " << file.string() << " is not valid";
+    }
+    m_videoPath = path;
+}
+
+void CaptureController::saveVideoPath(const std::filesystem::path& file) const
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << getSerialized(m_videoPath);
+    if (!out) {
+        PLOG_ERROR << "rec_savePath: the video path could not be written to " << file.string();
+    }
 }
 
 bool CaptureController::isCaptureActive() const
@@ -375,6 +498,8 @@ float CaptureController::getProgress() const
         return m_screenshot.getProgress();
     case Process::BatchScreenshot:
         return m_batchScreenshot.getProgress();
+    case Process::Video:
+        return m_video ? m_video->getProgress() : 0.0f;
     case Process::Panorama:
         return m_panorama.getProgress();
     default:

@@ -8,9 +8,9 @@
 // runs at a time; a request that arrives meanwhile waits and starts after it.
 //
 // What a capture changes (camera, stereo mode, hour, explicit sun) is saved when it starts and
-// given back when it ends. Single screenshots, batches of the saved views and panoramas are the
-// kinds this renderer takes; video requests finish at once with NOT_IMPLEMENTED. A capture whose
-// file could not be written ends with IO_ERROR.
+// given back when it ends. Single screenshots, batches of the saved views, panoramas and videos
+// along the video path are the kinds this renderer takes. A capture whose file could not be
+// written ends with IO_ERROR.
 //
 // update, the console handlers and the frame calls run on the render thread; the queries, the
 // callback registration and cancelCapturing may come from any thread.
@@ -19,6 +19,8 @@
 #include "capture/Panorama.h"
 #include "capture/Screenshot.h"
 #include "capture/VRCaptureController.h"
+#include "capture/VideoCaptureController.h"
+#include "capture/videopath/VideoPath.h"
 
 #include "rl/frame/CaptureFrameSink.h"
 
@@ -74,12 +76,19 @@ public:
                       std::function<void(double)> fixAnimationFrameTime, world::TimeOfDay& timeOfDay,
                       const world::ViewDataManager& views, FilesystemBase& filesystem,
                       rl::RenderingMode& renderingMode);
-    // The panorama's render targets come from the allocator.
-    void initialize(std::shared_ptr<rhi::GPUResourceAllocator> allocator);
+    // The panorama's render targets come from the allocator; videos are written by the encoder,
+    // a preview follows the frame clock's total seconds.
+    void initialize(std::shared_ptr<rhi::GPUResourceAllocator> allocator, std::unique_ptr<IVideoEncoder> encoder,
+                    std::function<double()> elapsedSeconds);
     ~CaptureController() override;
 
     // Replaces the pending request's kind, path and output flag; checks nothing.
     void requestCapturing(Process type, const std::string& path, bool saveOutput);
+    void requestVideoCapturing(const std::string& path, bool hq, bool fixedFPS, int startKeyframeIdx, bool saveOutput);
+    // The path videos follow (read from a file with `rec_loadPath`, written with `rec_savePath`).
+    void setVideoPath(const VideoPath& path) { m_videoPath = path; }
+    const VideoPath& getVideoPath() const noexcept { return m_videoPath; }
+    VideoCaptureController* getVideoCaptureController() const noexcept { return m_video.get(); }
     // The next update finishes the running capture with `reason`.
     void cancelCapturing(VistrelResult reason);
     // Once per frame; `sceneReady` is false while the world updates or scene textures load.
@@ -93,6 +102,8 @@ public:
     bool hasCaptureRequest() const;
     bool isHQCapture() const override;
     bool isPendingRequestHQCapture() const override;
+    bool isCapturingFixedFPSVideo() const;
+    bool isRealtimeVideoCapture() const;
     Process getActiveProcess() const { return m_activeType.load(); }
     bool isPanoramaActive() const override { return getActiveProcess() == Process::Panorama; }
     bool isPreparingCapture() const override { return getActiveProcess() == Process::Preparing; }
@@ -122,6 +133,8 @@ private:
     void reportProgress();
     // The views queued in the headset, rendered as a batch without preparation.
     void startVrBatchCapture();
+    void loadVideoPath(const std::filesystem::path& file);
+    void saveVideoPath(const std::filesystem::path& file) const;
     std::optional<glm::uvec2> captureResolution() const;
     PreCaptureState savePreCaptureState() const;
     // Whether the running process is done, and the result it ends with.
@@ -140,6 +153,9 @@ private:
     lsignal::signal<void(VistrelResult)> m_onCaptureFinished;
     VRCaptureController m_vrCapture;
     BatchScreenshot m_batchScreenshot;
+    std::function<void(double)> m_fixAnimationFrameTime;
+    std::unique_ptr<VideoCaptureController> m_video;
+    VideoPath m_videoPath;
 
     // The two requests; their kinds are also kept apart for the other threads' queries.
     mutable std::mutex m_requestMutex;

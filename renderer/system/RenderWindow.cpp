@@ -9,7 +9,10 @@
 #include "system/ConsoleOverlay.h"
 #include "system/SelectionHighlightProvider.h"
 
+#include "capture/BenchmarkRecorder.h"
+#include "foundation/filesystem/VistrelVersionFileReader.h"
 #include "capture/CaptureController.h"
+#include "capture/VideoEncoder.h"
 #include "control/automatic/SubsampleAutomatic.h"
 #include "control/camera/CameraControl.h"
 #include "control/views/ViewDataManager.h"
@@ -127,6 +130,7 @@ RenderWindow::~RenderWindow()
     m_world.getAuralization().uninitialize();
     // The input goes before the capture its blocking rule asks.
     releaseViewer();
+    m_benchmark.reset();
     m_capture.reset();
     m_renderer.reset();
     uninitializeSceneRendering();
@@ -268,7 +272,17 @@ void RenderWindow::setupViewerAndRenderer()
     m_capture = std::make_unique<capture::CaptureController>(
         m_registry, *m_cameraControl, [this](double step) { m_timer.setFixedAnimationFrameTime(step); },
         m_world.getTimeOfDay(), *m_views, m_filesystem, *m_renderingMode);
-    m_capture->initialize(m_allocator);
+    m_capture->initialize(m_allocator, std::make_unique<capture::VideoEncoder>(m_filesystem),
+                          [this] { return m_timer.getTotalElapsed().second; });
+    m_benchmark = std::make_unique<capture::BenchmarkRecorder>(
+        m_registry, m_executor->getDriverDescription(), *m_capture,
+        [this]() -> std::optional<double> {
+            if (!m_timer.hasValidLastFrameDuration()) {
+                return std::nullopt;
+            }
+            return m_timer.getLastFrameDuration();
+        },
+        VistrelVersionFileReader::ReadVersion(m_filesystem));
     m_renderer->setCaptureFrameSink(m_capture.get());
     m_capture->getOnCaptureStarted().create_connection(
         [renderer = m_renderer.get()](capture::Process) { renderer->notifyCaptureStarted(); }, obtainSlot());

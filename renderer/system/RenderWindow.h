@@ -95,8 +95,9 @@ class VulkanExecutor;
 } // namespace vistrel::renderer
 
 namespace vistrel::renderer::capture {
+class BenchmarkRecorder;
 class CaptureController;
-}
+} // namespace vistrel::renderer::capture
 
 namespace vistrel::renderer::system {
 
@@ -306,6 +307,7 @@ private:
     std::unique_ptr<ConsoleOverlay> m_consoleOverlay;
     std::unique_ptr<rl::Renderer> m_renderer;
     std::unique_ptr<capture::CaptureController> m_capture;
+    std::unique_ptr<capture::BenchmarkRecorder> m_benchmark;
     CameraAPILayer m_cameraLayer;
     DateParamsAPILayer m_dateLayer;
     rl::auxrenderables::AnnotationManager m_annotationManager;

@@ -9,6 +9,7 @@
 #include "system/ClearScreen.h"
 #include "system/CommandHandler.h"
 
+#include "capture/BenchmarkRecorder.h"
 #include "capture/CaptureController.h"
 #include "control/automatic/SubsampleAutomatic.h"
 #include "control/camera/CameraControl.h"
@@ -171,6 +172,7 @@ void RenderWindow::update()
     // A capture starts once the world is not being updated and no scene texture is loading; it
     // holds the camera while it runs.
     m_capture->update(*m_executor, !isAsyncUpdateInProgress());
+    m_benchmark->update();
     updateCamera(boundsChanged, physicsReady, hq);
     if (m_registry.s_auralization.value) {
         m_world.getAuralization().updateListenerPosition();

@@ -38,8 +38,6 @@ TEST_F(RendererTasks, RefusedCapturesEndTheirTaskAndGiveBackTheirOverrides)
         char const* error;
     };
     Case const cases[] = {
-        {"panorama", [] { return Api::CapturePanorama(String(), false); },
-         "NOT_IMPLEMENTED returned by Vistrel_StartPanoramaCapturing"},
         {"stereo panorama", [] { return Api::CapturePanorama(String(), true); },
          "Stereo panoramas not currently supported"},
         {"standalone", [] { return Api::CaptureStandalone(String(), 0); },

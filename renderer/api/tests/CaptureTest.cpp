@@ -204,8 +204,6 @@ TEST_F(Capture, RefusedArgumentsAndKindsThisRendererDoesNotTake)
     EXPECT_EQ(api.Vistrel_StartScreenshotCapturing(handle, nullptr, nullptr, nullptr), INVALID_PARAMETER);
     EXPECT_EQ(api.Vistrel_StartScreenshotCapturing(nullptr, L"a.png", nullptr, nullptr), ENGINE_NOT_INITIALIZED);
     EXPECT_EQ(api.Vistrel_StartPanoramaCapturing(handle, nullptr, nullptr, nullptr), INVALID_PARAMETER);
-    EXPECT_EQ(api.Vistrel_StartVideoCapturing(handle, L"a.mp4", nullptr, nullptr), NOT_IMPLEMENTED);
-    EXPECT_EQ(api.Vistrel_StartVideoPreview(handle, 2, 5, nullptr), NOT_IMPLEMENTED);
     EXPECT_EQ(api.Vistrel_StartBatchScreenshotCapturing(handle, nullptr, nullptr, nullptr), INVALID_PARAMETER);
     command(L"vr_hmd 1");
     EXPECT_EQ(api.Vistrel_StartPanoramaCapturing(handle, L"a.png", nullptr, nullptr), INVALID_OPERATION)

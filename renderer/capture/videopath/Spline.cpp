@@ -22,8 +22,7 @@ constexpr long MaxWalkSteps = 10000000;
 
 std::atomic<bool> tooManyStepsReported{false};
 
-glm::vec3 uniformCatmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3,
-                            float t)
+glm::vec3 uniformCatmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3, float t)
 {
     return glm::catmullRom(p0, p1, p2, p3, t);
 }
@@ -114,7 +113,7 @@ void Spline<glm::vec3>::addControlPoints(const std::vector<glm::vec3>& points)
 void Spline<glm::vec3>::setInterpolationFunction(SplineInterpolation kind)
 {
     m_interpolationFunction = kind == SplineInterpolation::NonUniformCatmullRom ? Function(nonuniformCatmullRom)
-                                                                                  : Function(uniformCatmullRom);
+                                                                                : Function(uniformCatmullRom);
 }
 
 void Spline<glm::vec3>::calculateSegmentLengths()
@@ -301,8 +300,7 @@ std::vector<glm::vec3> Spline<glm::vec3>::generateSegmentPoints(int segment, int
 }
 
 MonotoneHermiteSpline<double>::MonotoneHermiteSpline(const std::vector<double>& knots,
-                                                     const std::vector<double>& values, Easing easing,
-                                                     double tolerance)
+                                                     const std::vector<double>& values, Easing easing, double tolerance)
     : m_knots(collapseKnots(knots, tolerance))
     , m_values(collapseValues(knots, values, tolerance))
     , m_tangents(computeTangents(m_knots, m_values, easing))
@@ -324,8 +322,7 @@ std::vector<double> MonotoneHermiteSpline<double>::collapseKnots(const std::vect
 }
 
 std::vector<double> MonotoneHermiteSpline<double>::collapseValues(const std::vector<double>& knots,
-                                                                  const std::vector<double>& values,
-                                                                  double tolerance)
+                                                                  const std::vector<double>& values, double tolerance)
 {
     if (knots.size() < 2 || values.size() < 2) {
         return values;

@@ -30,8 +30,8 @@ class Spline;
 template <>
 class Spline<glm::vec3> {
 public:
-    using Function = std::function<glm::vec3(const glm::vec3&, const glm::vec3&, const glm::vec3&, const glm::vec3&,
-                                             float)>;
+    using Function =
+        std::function<glm::vec3(const glm::vec3&, const glm::vec3&, const glm::vec3&, const glm::vec3&, float)>;
 
     Spline() = default;
     Spline(const std::vector<glm::vec3>& points, float minSegmentLength);
@@ -57,7 +57,10 @@ public:
     float getTotalLength() const noexcept { return m_totalLength; }
     const glm::vec3& getOffset() const noexcept { return m_offset; }
     // The world point at a coordinate.
-    glm::vec3 getValue(float coordinate) const { return getValueFromSplineCoordinateOffsetSpace(coordinate) + m_offset; }
+    glm::vec3 getValue(float coordinate) const
+    {
+        return getValueFromSplineCoordinateOffsetSpace(coordinate) + m_offset;
+    }
 
 private:
     float m_minSegmentLength = 0.0f;

@@ -52,7 +52,7 @@ std::filesystem::path VideoFiles::folder;
 
 TEST_F(VideoFiles, AMissingLibraryRefusesTheWholeLoadAndALaterLoadWorks)
 {
-    LogCapture log;
+    rhi_test::LogCapture log;
     const std::filesystem::path broken = folder / "broken-libraries";
     std::filesystem::create_directories(broken);
     std::ofstream(broken / FFmpegDLLHelper::DeviceFile) << "not a library";
@@ -68,7 +68,7 @@ TEST_F(VideoFiles, AMissingLibraryRefusesTheWholeLoadAndALaterLoadWorks)
 
 TEST_F(VideoFiles, FFmpegsMessagesEnterTheLogOnceEachOnOneLine)
 {
-    LogCapture log;
+    rhi_test::LogCapture log;
     logThroughFFmpeg(AV_LOG_ERROR, "broken %s\n", "stream");
     logThroughFFmpeg(AV_LOG_ERROR, "broken %s\n", "stream");
     logThroughFFmpeg(AV_LOG_ERROR, "other\r\nline\n");
@@ -81,7 +81,7 @@ TEST_F(VideoFiles, FFmpegsMessagesEnterTheLogOnceEachOnOneLine)
 
 TEST_F(VideoFiles, AFailedCallIsLoggedWithFFmpegsTextAndItsResultKept)
 {
-    LogCapture log;
+    rhi_test::LogCapture log;
     EXPECT_EQ(FFmpegDLLHelper::LogFFmpegCallError(0, "dir/VideoEncoder.cpp", "encode", 12), 0);
     EXPECT_EQ(FFmpegDLLHelper::LogFFmpegCallError(7, "dir/VideoEncoder.cpp", "encode", 12), 7);
     EXPECT_TRUE(log.lines().empty());
@@ -175,7 +175,7 @@ TEST_F(VideoFiles, TheFirstMpeg4PacketOfAnMp4CanBeHandedOutBehindTheExtraData)
 
 TEST_F(VideoFiles, FilesThatAreNoVideosAreRefusedWithAClearError)
 {
-    LogCapture log;
+    rhi_test::LogCapture log;
     std::ofstream(folder / "text.mkv") << "no video";
     FFmpegDemuxer text(folder / "text.mkv");
     EXPECT_FALSE(text.initializeAndReturnIfSuccessful(false, 1000));

@@ -1,0 +1,151 @@
+// Video encoding: N rendered-size frames (640 x 360 RGBA, a moving gradient) written as an MP4
+// through our encoder, beside the packaged ffmpeg program encoding the same raw frames with the
+// same codec settings (the MP4 format's H.264 encoder, the bit rate of rec_bitrateMode 3, a key
+// frame every 12 frames; its start included). Goal: within 1.2 times the peer.
+// Peer: scripts/setup-bench-peers.sh installs ffmpeg.
+
+#include "BenchProgram.h"
+
+#include "capture/VideoEncoder.h"
+#include "capture/VideoRecorder.h"
+
+#include "foundation/filesystem/FilesystemBase.h"
+#include "rhi/videotextures/FFmpegHelper.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace vistrel::renderer;
+
+constexpr unsigned Width = 640;
+constexpr unsigned Height = 360;
+constexpr unsigned Frames = 60;
+constexpr unsigned Fps = 30;
+
+using vistrel::bench::runProgram;
+
+const std::filesystem::path& folder()
+{
+    static const std::filesystem::path path = [] {
+        const auto f = std::filesystem::temp_directory_path() / ("vistrel-video-bench-" + std::to_string(getpid()));
+        std::filesystem::create_directories(f);
+        return f;
+    }();
+    return path;
+}
+
+std::vector<uint8_t> frame(unsigned index)
+{
+    std::vector<uint8_t> rgba(size_t(Width) * Height * 4);
+    for (unsigned y = 0; y < Height; ++y) {
+        for (unsigned x = 0; x < Width; ++x) {
+            uint8_t* p = rgba.data() + (size_t(y) * Width + x) * 4;
+            p[0] = static_cast<uint8_t>(x + index * 4);
+            p[1] = static_cast<uint8_t>(y + index * 2);
+            p[2] = static_cast<uint8_t>((x + y) / 4);
+            p[3] = 255;
+        }
+    }
+    return rgba;
+}
+
+float bitrate()
+{
+    capture::IVideoEncoder::OutputConfig config;
+    config.resolution = glm::uvec2(Width, Height);
+    config.fps = Fps;
+    capture::detail::defineCompressionParams(config, capture::BitrateMode::Maximum);
+    return *config.bitrate;
+}
+
+void BM_OurEncoder(benchmark::State& state)
+{
+    rhi::video::FFmpegDLLHelper::Init({});
+    if (!rhi::video::FFmpegDLLHelper::WasInitializedSuccessfully()) {
+        state.SkipWithError("the FFmpeg libraries are missing");
+        return;
+    }
+    std::vector<std::vector<uint8_t>> frames;
+    for (unsigned i = 0; i < Frames; ++i) {
+        frames.push_back(frame(i));
+    }
+    FilesystemBase filesystem(folder() / "install", folder() / "user", 1);
+    capture::VideoEncoder encoder(filesystem);
+    for (auto _ : state) {
+        capture::IVideoEncoder::OutputConfig config;
+        config.resolution = glm::uvec2(Width, Height);
+        config.fps = Fps;
+        config.bitrate = bitrate();
+        config.path = (folder() / "ours.mp4").string();
+        if (encoder.initialize(config, FileType::Data) != OK) {
+            state.SkipWithError("the encoder did not start");
+            return;
+        }
+        for (const std::vector<uint8_t>& f : frames) {
+            encoder.appendFrame(f);
+        }
+        encoder.endCapture();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * Frames);
+}
+
+void BM_FfmpegProgram(benchmark::State& state)
+{
+    const std::filesystem::path raw = folder() / "frames.rgba";
+    {
+        std::ofstream out(raw, std::ios::binary);
+        for (unsigned i = 0; i < Frames; ++i) {
+            // Top row first, as ffmpeg reads raw frames.
+            const std::vector<uint8_t> f = frame(i);
+            for (unsigned y = Height; y-- > 0;) {
+                out.write(reinterpret_cast<const char*>(f.data() + size_t(y) * Width * 4), Width * 4);
+            }
+        }
+    }
+    const std::string rate = std::to_string(int64_t(bitrate() * 1000000.0f));
+    const std::vector<std::string> command = {"ffmpeg",
+                                              "-loglevel",
+                                              "error",
+                                              "-y",
+                                              "-f",
+                                              "rawvideo",
+                                              "-pix_fmt",
+                                              "rgba",
+                                              "-s",
+                                              std::to_string(Width) + "x" + std::to_string(Height),
+                                              "-r",
+                                              std::to_string(Fps),
+                                              "-i",
+                                              raw.string(),
+                                              "-c:v",
+                                              "libx264",
+                                              "-b:v",
+                                              rate,
+                                              "-g",
+                                              "12",
+                                              "-pix_fmt",
+                                              "yuv420p",
+                                              (folder() / "peer.mp4").string()};
+    for (auto _ : state) {
+        if (runProgram(command) != 0) {
+            state.SkipWithError("ffmpeg is not installed (scripts/setup-bench-peers.sh)");
+            return;
+        }
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * Frames);
+}
+
+} // namespace
+
+BENCHMARK(BM_OurEncoder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FfmpegProgram)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,168 @@
+#include "capture/VideoCaptureController.h"
+
+#include "rl/frame/CaptureFrameSink.h"
+#include "rl/frame/RenderingMode.h"
+
+#include "control/camera/CameraControl.h"
+#include "cvars/CVarRegistry.h"
+#include "foundation/Log.h"
+#include "foundation/math/MathUtils.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vistrel::renderer::capture {
+
+VideoCaptureController::VideoCaptureController(std::function<void(double)> fixAnimationFrameTime,
+                                               std::function<double()> elapsedSeconds,
+                                               ::vistrel::control::CameraControl& camera, CVarRegistry& registry,
+                                               rl::RenderingMode& renderingMode, std::unique_ptr<IVideoEncoder> encoder)
+    : m_encoder(std::move(encoder))
+    , m_fixAnimationFrameTime(std::move(fixAnimationFrameTime))
+    , m_elapsedSeconds(std::move(elapsedSeconds))
+    , m_camera(camera)
+    , m_registry(registry)
+    , m_renderingMode(renderingMode)
+{
+}
+
+VideoCaptureController::~VideoCaptureController() = default;
+
+VistrelResult VideoCaptureController::start(const VideoCaptureParams& params)
+{
+    if (!params.videoPath.isValidForRendering()) {
+        PLOG_ERROR << "Video path is not complete or invalid.";
+        return INVALID_PARAMETER;
+    }
+    if (params.startKeyframeIdx < 0
+        || static_cast<size_t>(params.startKeyframeIdx) >= params.videoPath.getConstKeyframes().size()) {
+        PLOG_ERROR << "Invalid start keyframe index.";
+        return INVALID_PARAMETER;
+    }
+    m_params = params;
+    const float duration = m_params.videoPath.getDuration();
+    m_startProgress = m_params.videoPath.getTimestamp(static_cast<size_t>(params.startKeyframeIdx)) / duration;
+    m_numFinishedFrames = 0;
+    m_frameFinished = false;
+    m_failure = OK;
+    // Whole frames of the path; a duration a rounding step short of a whole frame (1.9999999 s
+    // at 10 frames a second) counts the frame it nearly reaches.
+    m_numExpectedFrames =
+        std::max(1, static_cast<int32_t>(std::floor(double(m_registry.rec_fps.value) * double(duration) + 1e-3)));
+    m_savedRenderSoundSources = m_registry.s_renderSoundSources.value;
+    m_registry.s_renderSoundSources.set(false, SignalingMode::Emit);
+    applyPathToWorldAt(m_startProgress);
+    if (m_params.saveOutput) {
+        VideoRecorderParams recording;
+        recording.path = m_params.path;
+        recording.fps = static_cast<uint32_t>(m_registry.rec_fps.value);
+        recording.bitrateMode = static_cast<BitrateMode>(m_registry.rec_bitrateMode.value);
+        recording.resolution = m_params.resolution;
+        m_recorder = std::make_unique<VideoRecorder>(recording, *m_encoder);
+        const VistrelResult result = m_recorder->start();
+        if (result != OK) {
+            m_recorder.reset();
+            m_registry.s_renderSoundSources.set(m_savedRenderSoundSources, SignalingMode::Emit);
+            return result;
+        }
+    }
+    m_active = true;
+    return OK;
+}
+
+float VideoCaptureController::getProgress() const
+{
+    float progress = m_startProgress;
+    if (m_params.fixedFPS) {
+        progress = float(m_numFinishedFrames) / float(std::max(1, m_numExpectedFrames)) + m_startProgress;
+    } else if (m_numFinishedFrames > 0 && m_elapsedSeconds) {
+        const float duration = m_params.videoPath.getDuration();
+        progress = duration > 0.0f ? float(m_elapsedSeconds() - m_startTime) / duration + m_startProgress : 1.0f;
+    }
+    return std::clamp(progress, 0.0f, 1.0f);
+}
+
+bool VideoCaptureController::isDone() const
+{
+    if (m_params.fixedFPS) {
+        return m_numFinishedFrames >= static_cast<int32_t>((1.0f - m_startProgress) * float(m_numExpectedFrames));
+    }
+    const double elapsed = m_elapsedSeconds ? m_elapsedSeconds() : 0.0;
+    return m_numFinishedFrames > 0
+           && elapsed - m_startTime >= double((1.0f - m_startProgress) * m_params.videoPath.getDuration());
+}
+
+void VideoCaptureController::update()
+{
+    if (!m_active || isDone()) {
+        return;
+    }
+    m_renderingMode.interrupt(rl::InterruptionRequest::MOVEMENT);
+    if (m_params.fixedFPS) {
+        if (m_fixAnimationFrameTime) {
+            m_fixAnimationFrameTime(1.0 / double(std::max(1, m_registry.rec_fps.value)));
+        }
+    } else if (m_numFinishedFrames == 0 && m_elapsedSeconds) {
+        m_startTime = m_elapsedSeconds();
+    }
+    applyPathToWorldAt(getProgress());
+}
+
+void VideoCaptureController::applyPathToWorldAt(float position)
+{
+    m_frameFinished = false;
+    CameraParams camera = m_params.videoPath.getCameraParams(position);
+    glm::uvec2 resolution = m_params.resolution;
+    if (!m_params.fixedFPS && !m_registry.r_captureOriginalRes.value) {
+        resolution = util::math::FitPreservingAspectRatio(glm::vec2(m_registry.r_captureResolution.value),
+                                                          glm::vec2(m_registry.r_windowResolution.value));
+    }
+    camera.setResolution(std::max(resolution.x, 1u), std::max(resolution.y, 1u));
+    m_camera.updateCameraParams(camera);
+    const std::optional<float> hour = m_params.videoPath.getTimeOfDay(position);
+    const bool skyBoxPlacesSun = m_registry.r_skyBoxUseSunSpot.value && m_registry.r_skyBoxFromFile.value
+                                 && !m_registry.r_skyBoxFile.value.empty();
+    if (hour && !skyBoxPlacesSun) {
+        m_registry.g_hour.set(*hour, SignalingMode::Emit);
+    }
+}
+
+void VideoCaptureController::onCaptureFrameFinished(const CaptureTextures& textures, rhi::RenderExecutor& executor)
+{
+    if (m_recorder) {
+        if (!m_recorder->processFinishedFrames(executor) || !m_recorder->enqueueFrame(textures.color, executor)) {
+            m_failure = m_recorder->getLastResult() != OK ? m_recorder->getLastResult() : GENERIC_ERROR;
+            stop(executor);
+            return;
+        }
+    }
+    m_frameFinished = true;
+    ++m_numFinishedFrames;
+}
+
+void VideoCaptureController::stop(rhi::RenderExecutor& executor)
+{
+    if (!m_active) {
+        return;
+    }
+    if (m_recorder) {
+        PLOG_INFO << "[Capture] Video: " << m_recorder->getNumSavedFrames() << " of " << m_numExpectedFrames
+                  << " frames written to " << m_encoder->getOutputPath().string();
+        m_recorder->stop(executor, isDone());
+        m_recorder.reset();
+    }
+    m_registry.s_renderSoundSources.set(m_savedRenderSoundSources, SignalingMode::Emit);
+    m_active = false;
+}
+
+uint32_t VideoCaptureController::getNumSavedFrames() const
+{
+    return m_recorder ? m_recorder->getNumSavedFrames() : static_cast<uint32_t>(m_numFinishedFrames);
+}
+
+float VideoCaptureController::getProgressFromFrameId(size_t frameId) const
+{
+    return float(frameId) / float(std::max(1, m_numExpectedFrames));
+}
+
+} // namespace vistrel::renderer::capture

@@ -1,0 +1,222 @@
+// A video capture without a device: the path's frame count at the frame rate, the end after the
+// frames from the start key frame on, the camera placed on the path before every frame, the
+// sound-source icons hidden while it runs, the bit rate of each mode, and an encoder that refuses
+// its file or a frame.
+
+#include "capture/VideoCaptureController.h"
+#include "capture/VideoRecorder.h"
+
+#include "rl/frame/CaptureFrameSink.h"
+#include "rl/frame/RenderingMode.h"
+
+#include "control/camera/CameraControl.h"
+#include "cvars/CVarRegistry.h"
+#include "foundation/math/Aabb.h"
+#include "rhi/tests/RhiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace vistrel::renderer::capture::video_capture_controller_test {
+
+struct StandInEncoder : IVideoEncoder {
+    VistrelResult initializeResult = OK;
+    int initialized = 0;
+    int ended = 0;
+    VistrelResult appendFrame(const std::vector<uint8_t>&) override { return OK; }
+    VistrelResult appendAudioFrame() override { return OK; }
+    void endCapture() override { ++ended; }
+    VistrelResult initialize(const OutputConfig&, FileType) override
+    {
+        ++initialized;
+        return initializeResult;
+    }
+    void setIsCaptureActive(bool) override {}
+    void closeStream() override {}
+    void closeOutputContext() override {}
+    bool supportsAudio() const override { return false; }
+    std::filesystem::path getOutputPath() const override { return {}; }
+};
+
+KeyFrame at(float x, std::optional<float> time)
+{
+    KeyFrame k;
+    k.position = glm::vec3(x, 1.0f, 0.0f);
+    k.timestamp = time;
+    return k;
+}
+
+class VideoCaptureControllerTest : public ::testing::Test {
+protected:
+    VideoCaptureControllerTest()
+        : executor(registry)
+        , renderingMode(registry)
+        , camera(
+              registry, [] { return uint64_t(0); }, bounds)
+    {
+        auto stand = std::make_unique<StandInEncoder>();
+        encoder = stand.get();
+        controller = std::make_unique<VideoCaptureController>([this](double step) { animationStep = step; }, nullptr,
+                                                              camera, registry, renderingMode, std::move(stand));
+    }
+
+    VideoCaptureParams params(bool save, int startKeyframe = 0)
+    {
+        VideoCaptureParams p;
+        p.videoPath = VideoPath({at(0, 0.0f), at(10, 5.0f), at(20, 10.0f)}, std::nullopt, math::Easing::InOut,
+                                CameraMode::Steady);
+        p.fixedFPS = true;
+        p.saveOutput = save;
+        p.startKeyframeIdx = startKeyframe;
+        p.path = "video.mp4";
+        p.resolution = glm::uvec2(64, 48);
+        return p;
+    }
+
+    CVarRegistry registry;
+    rhi_test::FakeRenderExecutor executor;
+    rl::RenderingMode renderingMode;
+    Aabb bounds;
+    ::vistrel::control::CameraControl camera;
+    StandInEncoder* encoder = nullptr;
+    std::unique_ptr<VideoCaptureController> controller;
+    double animationStep = 0.0;
+};
+
+TEST_F(VideoCaptureControllerTest, AFixedRateVideoEndsAfterThePathsFramesFromItsStartKeyFrame)
+{
+    for (const int start : {0, 1}) {
+        SCOPED_TRACE(start);
+        ASSERT_EQ(controller->start(params(false, start)), OK);
+        EXPECT_EQ(controller->getNumExpectedFrames(), 300u) << "10 s at 30 frames a second";
+        EXPECT_FALSE(registry.s_renderSoundSources.value) << "no sound-source icons in the video";
+        int frames = 0;
+        while (!controller->isDone() && frames < 400) {
+            controller->update();
+            controller->onCaptureFrameFinished(CaptureTextures{}, executor);
+            ++frames;
+        }
+        EXPECT_EQ(frames, start == 0 ? 300 : 150);
+        EXPECT_FLOAT_EQ(controller->getProgress(), 1.0f);
+        EXPECT_NEAR(animationStep, 1.0 / 30.0, 1e-9);
+        controller->stop(executor);
+        EXPECT_TRUE(registry.s_renderSoundSources.value);
+    }
+}
+
+TEST_F(VideoCaptureControllerTest, PathsThatCannotBeRenderedAndRefusedFilesDoNotStart)
+{
+    VideoCaptureParams one = params(false);
+    one.videoPath = VideoPath({at(0, std::nullopt)}, std::nullopt, math::Easing::InOut, CameraMode::Steady);
+    EXPECT_EQ(controller->start(one), INVALID_PARAMETER);
+    EXPECT_EQ(controller->start(params(false, 3)), INVALID_PARAMETER) << "no fourth key frame";
+    EXPECT_EQ(controller->start(params(false, -1)), INVALID_PARAMETER);
+    EXPECT_FALSE(controller->isActive());
+
+    encoder->initializeResult = IO_ERROR;
+    EXPECT_EQ(controller->start(params(true)), IO_ERROR);
+    EXPECT_FALSE(controller->isActive());
+    EXPECT_TRUE(registry.s_renderSoundSources.value) << "given back after the refused start";
+
+    // A frame without an image cannot be written: the capture ends with that failure.
+    encoder->initializeResult = OK;
+    ASSERT_EQ(controller->start(params(true)), OK);
+    controller->update();
+    controller->onCaptureFrameFinished(CaptureTextures{}, executor);
+    EXPECT_NE(controller->getFailure(), OK);
+    EXPECT_FALSE(controller->isActive());
+    EXPECT_GE(encoder->ended, 1);
+}
+
+TEST_F(VideoCaptureControllerTest, TheBitRateFollowsTheModeTheSizeAndTheFrameRate)
+{
+    struct Case {
+        BitrateMode mode;
+        uint32_t fps;
+        float megabits;
+    };
+    const Case cases[] = {{BitrateMode::Email, 30, 4.8f},     {BitrateMode::Mobile, 30, 12.0f},
+                          {BitrateMode::Web, 30, 40.0f},      {BitrateMode::Maximum, 30, 80.0f},
+                          {BitrateMode::Maximum, 60, 120.0f}, {BitrateMode::Email, 24, 4.32f}};
+    for (const Case& c : cases) {
+        IVideoEncoder::OutputConfig config;
+        config.resolution = glm::uvec2(1920, 1080);
+        config.fps = c.fps;
+        detail::defineCompressionParams(config, c.mode);
+        ASSERT_TRUE(config.bitrate);
+        EXPECT_NEAR(*config.bitrate, c.megabits, 1e-3f);
+    }
+    IVideoEncoder::OutputConfig lossless;
+    detail::defineCompressionParams(lossless, BitrateMode::Lossless);
+    EXPECT_FALSE(lossless.bitrate);
+}
+
+} // namespace vistrel::renderer::capture::video_capture_controller_test
+
+#include "capture/BenchmarkRecorder.h"
+#include "capture/CaptureController.h"
+#include "control/views/ViewDataManager.h"
+#include "foundation/filesystem/FilesystemBase.h"
+#include "world/time/TimeOfDay.h"
+
+#include "TestEnvironment.h"
+
+#include <fstream>
+
+namespace vistrel::renderer::capture::video_capture_controller_test {
+
+// Runs along a path: each finished run becomes a record of its frames' durations, a cancelled
+// one none; the summary lists the runs in order and then forgets them.
+TEST(BenchmarkRuns, FinishedRunsAreSummarisedInOrderAndCancelledOnesLeftOut)
+{
+    const std::filesystem::path folder = vistrel::testing::runRoot() / "benchmark-runs";
+    CVarRegistry registry;
+    FilesystemBase filesystem(folder / "install", folder / "user", 1);
+    rhi_test::FakeRenderExecutor executor(registry);
+    rl::RenderingMode renderingMode(registry);
+    Aabb bounds;
+    ::vistrel::control::CameraControl camera(
+        registry, [] { return uint64_t(0); }, bounds);
+    world::TimeOfDay timeOfDay(registry);
+    world::ViewDataManager views(registry, std::nullopt);
+    CaptureController controller(registry, camera, nullptr, timeOfDay, views, filesystem, renderingMode);
+    controller.initialize(nullptr, std::make_unique<StandInEncoder>(), nullptr);
+    controller.setVideoPath(
+        VideoPath({at(0, 0.0f), at(1, 0.2f)}, std::nullopt, math::Easing::InOut, CameraMode::Steady));
+    registry.rec_fps.set(10, SignalingMode::Silent);
+    registry.bm_fixedFPS.set(true, SignalingMode::Silent);
+    BenchmarkRecorder recorder(
+        registry, "stand-in driver", controller, [] { return std::optional<double>(0.016); }, "1.2.3");
+    const auto run = [&](const std::string& name, bool cancel) {
+        registry.getCVarByName("bm_start")->parseAndSet(name);
+        EXPECT_FALSE(registry.processCommands.value) << "commands wait while a run is under way";
+        for (int frame = 0; frame < 20 && (recorder.isActive() || frame == 0); ++frame) {
+            controller.update(executor, true);
+            recorder.update();
+            if (cancel && controller.getActiveProcess() == Process::Video) {
+                controller.cancelCapturing(CANCELLED);
+            }
+            controller.onCaptureFrameFinished(CaptureTextures{}, 0, executor);
+        }
+        EXPECT_TRUE(registry.processCommands.value);
+    };
+    run("A", false);
+    run("cancelled", true);
+    run("B", false);
+    ASSERT_EQ(recorder.getRecords().size(), 2u);
+    EXPECT_EQ(recorder.getRecords()[0].first, "A");
+    EXPECT_EQ(recorder.getRecords()[1].first, "B");
+
+    const std::filesystem::path summary = folder / "summary.xml";
+    std::filesystem::create_directories(folder);
+    std::filesystem::remove(summary);
+    registry.getCVarByName("bm_writeSummary")->parseAndSet(summary.string());
+    std::ifstream in(summary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_LT(text.find("name=\"A\""), text.find("name=\"B\"")) << text;
+    EXPECT_TRUE(recorder.getRecords().empty());
+    std::filesystem::remove(summary);
+    registry.getCVarByName("bm_writeSummary")->parseAndSet(summary.string());
+    EXPECT_FALSE(std::filesystem::exists(summary)) << "nothing to write";
+}
+
+} // namespace vistrel::renderer::capture::video_capture_controller_test
