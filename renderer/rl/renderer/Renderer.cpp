@@ -35,9 +35,9 @@ namespace vistrel::renderer::rl {
 namespace {
 
 // The sun's colour above the air (the relative intensities of the time of day's three channels).
-const Color SunColourAboveTheAir(float(sky::atmosphere::SunColourAboveTheAir[0]),
-                                 float(sky::atmosphere::SunColourAboveTheAir[1]),
-                                 float(sky::atmosphere::SunColourAboveTheAir[2]));
+const Color SunColourAboveTheAir(static_cast<float>(sky::atmosphere::SunColourAboveTheAir[0]),
+                                 static_cast<float>(sky::atmosphere::SunColourAboveTheAir[1]),
+                                 static_cast<float>(sky::atmosphere::SunColourAboveTheAir[2]));
 // Light values of the renderer are physical ones (lux, cd/m2) divided by this unit.
 constexpr float IntensityUnit = 30.6f;
 // The share of the wind's strength the scene's wind vector carries in w.

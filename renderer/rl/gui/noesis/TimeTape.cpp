@@ -27,9 +27,9 @@ const Noesis::DependencyProperty* TimeTape::MaxValueProperty =
     Noesis::DependencyProperty::Register("MaxValue", TimeTape::StaticGetClassType(), 1.0f);
 const Noesis::DependencyProperty* TimeTape::VisibleWidthProperty =
     Noesis::DependencyProperty::Register("VisibleWidth", TimeTape::StaticGetClassType(), 100.0f);
-const Noesis::DependencyProperty* TimeTape::TapeModeProperty = Noesis::DependencyProperty::Register(
-    "TapeMode", TimeTape::StaticGetClassType(), TimeTape::Mode::HOURS, Noesis::PropertyFlags::None, {},
-    {"HOURS", "MINUTES_AND_SECONDS"});
+const Noesis::DependencyProperty* TimeTape::TapeModeProperty =
+    Noesis::DependencyProperty::Register("TapeMode", TimeTape::StaticGetClassType(), TimeTape::Mode::HOURS,
+                                         Noesis::PropertyFlags::None, {}, {"HOURS", "MINUTES_AND_SECONDS"});
 const Noesis::DependencyProperty* TimeTape::TickSpacingProperty =
     Noesis::DependencyProperty::Register("TickSpacing", TimeTape::StaticGetClassType(), 20.0f);
 
