@@ -9,14 +9,38 @@
 #include "vulkan/memory/BufferResource.h"
 #include "vulkan/raytracing/AccelerationStructureHierarchy.h"
 #include "vulkan/raytracing/AccelerationStructureResource.h"
+#include "world/models/ModelData.h"
 
 #include <glm/mat4x4.hpp>
 
+#include <algorithm>
 #include <cstring>
 
 namespace vistrel::renderer::vulkan {
 
 namespace {
+
+// The triangles that cast shadows: a model's index runs drawn neither transparent nor as water
+// (those let the light through); any other mesh whole.
+std::vector<uint32_t> shadowCastingIndices(const rl::meshes::IndexedMesh& mesh)
+{
+    const auto* model = dynamic_cast<const world::ModelData*>(&mesh);
+    const std::vector<uint32_t>& all = mesh.getIndices();
+    if (!model || model->getIndexCollectors().empty()) {
+        return std::vector<uint32_t>(all.begin(), all.begin() + all.size() / 3 * 3);
+    }
+    std::vector<uint32_t> indices;
+    for (const rl::IndexCollector& collector : model->getIndexCollectors()) {
+        if (collector.hasDrawType(rhi::DrawType::TRANSPARENT_DRAW)
+            || collector.hasDrawType(rhi::DrawType::WATER_DRAW)) {
+            continue;
+        }
+        const size_t first = std::min<size_t>(collector.firstIndex, all.size());
+        const size_t last = std::min<size_t>(first + collector.indexCount / 3 * 3, all.size() / 3 * 3);
+        indices.insert(indices.end(), all.begin() + first, all.begin() + std::max(first, last));
+    }
+    return indices;
+}
 
 // The hit and miss shaders of every ray-tracing call: a hit reports its distance, a miss -1.
 constexpr std::string_view HitAndMissShaders = "Vistrel/Lighting/BvhRTX.glsl";
@@ -177,18 +201,21 @@ void VulkanRaytracingAccelerationStructureUpdateManager::buildAndSwitch(
         if (!mesh || mesh->getNumPolygons() == 0 || mesh->getVertices().empty()) {
             continue;
         }
+        const std::vector<uint32_t> casting = shadowCastingIndices(*mesh);
+        if (casting.empty()) {
+            continue;
+        }
         BottomLevel& level = m_bottomLevels[mesh];
         if (!level.structure || level.mesh.lock() != model.mesh || level.vertexCount != mesh->getVertices().size()
-            || level.indexCount != mesh->getIndices().size()) {
+            || level.indexCount != casting.size()) {
             level = BottomLevel{};
             level.mesh = model.mesh;
             level.vertexCount = mesh->getVertices().size();
-            level.indexCount = mesh->getIndices().size();
-            const size_t indexCount = level.indexCount / 3 * 3;
+            level.indexCount = casting.size();
+            const size_t indexCount = level.indexCount;
             auto vertices = hostBuffer(device, "BvhModelVertices", level.vertexCount * sizeof(glm::vec3),
                                        mesh->getVertices().data());
-            auto indices =
-                hostBuffer(device, "BvhModelIndices", indexCount * sizeof(uint32_t), mesh->getIndices().data());
+            auto indices = hostBuffer(device, "BvhModelIndices", indexCount * sizeof(uint32_t), casting.data());
             level.structure = device.createBottomLevelAccelerationStructure(
                 "BvhModel", vertices, indices, false, false, device.getDefaultMemoryPool(), 0,
                 uint32_t(level.vertexCount), 0, uint32_t(indexCount));

@@ -133,13 +133,13 @@ BVHCullingResult BVHCullingGI::cullModels(const std::vector<std::shared_ptr<worl
     std::int64_t total = data.totalIndices;
     const std::int64_t budget = m_maxTriangleCount < 0 ? -1 : 3 * std::int64_t(m_maxTriangleCount);
     if (budget >= 0 && total > budget) {
-        std::sort(data.estimators.begin(), data.estimators.end(),
-                  [](const auto& a, const auto& b) { return b < a; });
+        std::sort(data.estimators.begin(), data.estimators.end(), [](const auto& a, const auto& b) { return b < a; });
         while (!data.estimators.empty()) {
             const auto& lowest = data.estimators.back();
-            const auto u = std::int64_t(
-                models[std::size_t(lowest.modelIndex)]->getModelData()->getMeshlets()[std::size_t(lowest.meshletIndex)]
-                    ->indices.size());
+            const auto u = std::int64_t(models[std::size_t(lowest.modelIndex)]
+                                            ->getModelData()
+                                            ->getMeshlets()[std::size_t(lowest.meshletIndex)]
+                                            ->indices.size());
             if (total - u <= 0) {
                 break;
             }
