@@ -54,7 +54,7 @@ MeshletBVHAttributeEncoder::PackedUvs MeshletBVHAttributeEncoder::getPackedMaskU
 }
 
 MeshletBVHAttributeEncoder::PackedUvs MeshletBVHAttributeEncoder::packTransformed(std::size_t face,
-                                                                                 const glm::mat3& transform) const
+                                                                                  const glm::mat3& transform) const
 {
     const std::size_t first = m_range.firstIndex + 3 * face;
     glm::vec2 c[3];
@@ -93,8 +93,9 @@ void MeshletBVHAttributeEncoder::computeTransforms() const
 
 std::uint32_t MeshletBVHAttributeEncoder::getMaterialIndexOr(std::uint32_t fallback) const
 {
-    if (!m_material || (m_material->getTextureId(world::TextureSlot::Albedo) == world::INVALID_MATERIAL_TEXTURE_ID &&
-                        m_material->getTextureId(world::TextureSlot::Mask) == world::INVALID_MATERIAL_TEXTURE_ID)) {
+    if (!m_material
+        || (m_material->getTextureId(world::TextureSlot::Albedo) == world::INVALID_MATERIAL_TEXTURE_ID
+            && m_material->getTextureId(world::TextureSlot::Mask) == world::INVALID_MATERIAL_TEXTURE_ID)) {
         return fallback;
     }
     return static_cast<std::uint32_t>(m_material->getIndex());
