@@ -80,8 +80,7 @@ void MeshletBatching::sortMeshletsPerGeometryType(std::vector<BvhMeshletInstance
     meshlets = std::move(sorted);
 }
 
-void MeshletBatching::splitMeshletsIntoBatches(std::vector<BvhMeshletInstance>& meshlets, int blasCount,
-                                               Layout& layout)
+void MeshletBatching::splitMeshletsIntoBatches(std::vector<BvhMeshletInstance>& meshlets, int blasCount, Layout& layout)
 {
     const auto depth = static_cast<std::uint32_t>(std::floor(std::log2(double(std::max(blasCount, 1)))));
     layout.batchFaceCounts.clear();

@@ -39,7 +39,7 @@ TEST(MeshletBatching, ClassesAreAStablePartitionWithTheirCounts)
 {
     using D = rhi::DrawType;
     std::vector<BvhMeshletInstance> meshlets{
-        meshletAt({0, 0, 0}, D::WATER_DRAW, 1, 0),     meshletAt({1, 0, 0}, D::OPAQUE_DRAW_STD, 2, 1),
+        meshletAt({0, 0, 0}, D::WATER_DRAW, 1, 0),       meshletAt({1, 0, 0}, D::OPAQUE_DRAW_STD, 2, 1),
         meshletAt({2, 0, 0}, D::TRANSPARENT_DRAW, 3, 2), meshletAt({3, 0, 0}, D::GRASS_DRAW, 4, 3),
         meshletAt({4, 0, 0}, D::EMISSIVE_DRAW, 5, 4),
     };
@@ -119,7 +119,8 @@ TEST(MeshletBatching, AutomaticBatchesFollowTheTimeBudget)
 
     Batching::Layout layout;
     layout.faceCountPerType = {6000, 100, 2500};
-    EXPECT_EQ(Batching::automaticBatches(layout, 2500, true), (std::vector<std::uint32_t>{2500, 2500, 1000, 100, 2500}));
+    EXPECT_EQ(Batching::automaticBatches(layout, 2500, true),
+              (std::vector<std::uint32_t>{2500, 2500, 1000, 100, 2500}));
     EXPECT_EQ(Batching::automaticBatches(Batching::Layout{}, 2500, false), (std::vector<std::uint32_t>{0}));
     EXPECT_TRUE(Batching::automaticBatches(Batching::Layout{}, 2500, true).empty());
 }
