@@ -113,6 +113,11 @@ void MeshletUnwrapper::unwrapSingleMeshlet(const MeshletPtr& meshlet)
     MeshletAtlas::Result atlas;
     if (!MeshletAtlas::generate(positions, meshlet->indices, options, atlas)) {
         PLOG_ERROR << "Failed to add mesh during unwrapping. Skipping unwrapping for mesh.";
+        {
+            std::lock_guard stateLock(m_stateMutex);
+            m_refusedMeshlets.insert(meshlet);
+        }
+        m_meshletFinished.notify_all();
         return;
     }
     std::vector<Vertex> vertices;
@@ -147,8 +152,9 @@ void MeshletUnwrapper::addMeshletInstancesHighPriorityAndWaitWithTimeout(std::ve
                 unwrapSingleMeshlet(meshlet);
             }
             std::unique_lock stateLock(m_stateMutex);
-            m_meshletFinished.wait_for(stateLock, HIGH_PRIORITY_TIMEOUT, [&meshlet, &abort] {
-                return meshlet->unwrapState == MESHLET_UNWRAPPED || abort.load();
+            m_meshletFinished.wait_for(stateLock, HIGH_PRIORITY_TIMEOUT, [this, &meshlet, &abort] {
+                return meshlet->unwrapState == MESHLET_UNWRAPPED || abort.load()
+                       || m_refusedMeshlets.count(meshlet) > 0;
             });
         });
     }

@@ -9,7 +9,8 @@
 // for them, at most 120 s.
 //
 // A meshlet's `unwrapState` goes 0 -> 1 (started) -> 2 (done) under `m_stateMutex` and never
-// back; a meshlet whose mesh is refused stays at 1. Lock order: `m_queueMutex`, then
+// back; a meshlet whose mesh is refused stays at 1, and high-priority waits do not wait for it.
+// Lock order: `m_queueMutex`, then
 // `m_stateMutex`, then the pool's own. No lock is held while a meshlet is unwrapped. Owned by the
 // scene-rendering manager; the render thread feeds it, the build thread and the workers run it.
 
@@ -23,6 +24,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -101,6 +103,9 @@ private:
     std::unordered_map<MeshletId, MeshletPtr> m_pendingMeshlets;
     std::unordered_multimap<MeshletId, std::pair<world::EntityId, glm::vec3>> m_instancePositions;
     std::unordered_map<MeshletId, std::uint64_t> m_orderedMeshletIds;
+    // Meshlets whose mesh was refused (they stay at state 1): nobody waits for them. Guarded by
+    // m_stateMutex.
+    std::set<std::weak_ptr<BvhMeshlet>, std::owner_less<>> m_refusedMeshlets;
     std::atomic<std::uint64_t> m_nextOrderedId{0};
 };
 

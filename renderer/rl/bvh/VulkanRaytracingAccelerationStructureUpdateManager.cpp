@@ -6,17 +6,42 @@
 #include "rhi/shader/UberParams.h"
 #include "vulkan/device/Device.h"
 #include "vulkan/executor/CommandTarget.h"
+#include "vulkan/executor/QueryPool.h"
 #include "vulkan/memory/BufferResource.h"
 #include "vulkan/raytracing/AccelerationStructureHierarchy.h"
 #include "vulkan/raytracing/AccelerationStructureResource.h"
+#include "world/models/ModelData.h"
 
 #include <glm/mat4x4.hpp>
 
+#include <algorithm>
 #include <cstring>
 
 namespace vistrel::renderer::vulkan {
 
 namespace {
+
+// The triangles that cast shadows: a model's index runs drawn neither transparent nor as water
+// (those let the light through); any other mesh whole.
+std::vector<uint32_t> shadowCastingIndices(const rl::meshes::IndexedMesh& mesh)
+{
+    const auto* model = dynamic_cast<const world::ModelData*>(&mesh);
+    const std::vector<uint32_t>& all = mesh.getIndices();
+    if (!model || model->getIndexCollectors().empty()) {
+        return std::vector<uint32_t>(all.begin(), all.begin() + all.size() / 3 * 3);
+    }
+    std::vector<uint32_t> indices;
+    for (const rl::IndexCollector& collector : model->getIndexCollectors()) {
+        if (collector.hasDrawType(rhi::DrawType::TRANSPARENT_DRAW)
+            || collector.hasDrawType(rhi::DrawType::WATER_DRAW)) {
+            continue;
+        }
+        const size_t first = std::min<size_t>(collector.firstIndex, all.size());
+        const size_t last = std::min<size_t>(first + collector.indexCount / 3 * 3, all.size() / 3 * 3);
+        indices.insert(indices.end(), all.begin() + first, all.begin() + std::max(first, last));
+    }
+    return indices;
+}
 
 // The hit and miss shaders of every ray-tracing call: a hit reports its distance, a miss -1.
 constexpr std::string_view HitAndMissShaders = "Vistrel/Lighting/BvhRTX.glsl";
@@ -167,6 +192,9 @@ void VulkanRaytracingAccelerationStructureUpdateManager::buildAndSwitch(
     // The build inputs, needed until the builds have run.
     std::vector<std::shared_ptr<BufferResource>> inputs;
     std::map<const rl::meshes::IndexedMesh*, bool> inSet;
+    // The placed meshes in order, and the new bottom levels to compact once built.
+    std::vector<std::pair<const rl::meshes::IndexedMesh*, glm::mat4>> placed;
+    std::vector<const rl::meshes::IndexedMesh*> toCompact;
 
     // Meshes that went away free their bottom levels.
     for (auto it = m_bottomLevels.begin(); it != m_bottomLevels.end();) {
@@ -177,34 +205,32 @@ void VulkanRaytracingAccelerationStructureUpdateManager::buildAndSwitch(
         if (!mesh || mesh->getNumPolygons() == 0 || mesh->getVertices().empty()) {
             continue;
         }
+        const std::vector<uint32_t> casting = shadowCastingIndices(*mesh);
+        if (casting.empty()) {
+            continue;
+        }
         BottomLevel& level = m_bottomLevels[mesh];
         if (!level.structure || level.mesh.lock() != model.mesh || level.vertexCount != mesh->getVertices().size()
-            || level.indexCount != mesh->getIndices().size()) {
+            || level.indexCount != casting.size()) {
             level = BottomLevel{};
             level.mesh = model.mesh;
             level.vertexCount = mesh->getVertices().size();
-            level.indexCount = mesh->getIndices().size();
-            const size_t indexCount = level.indexCount / 3 * 3;
+            level.indexCount = casting.size();
+            const size_t indexCount = level.indexCount;
             auto vertices = hostBuffer(device, "BvhModelVertices", level.vertexCount * sizeof(glm::vec3),
                                        mesh->getVertices().data());
-            auto indices =
-                hostBuffer(device, "BvhModelIndices", indexCount * sizeof(uint32_t), mesh->getIndices().data());
+            auto indices = hostBuffer(device, "BvhModelIndices", indexCount * sizeof(uint32_t), casting.data());
             level.structure = device.createBottomLevelAccelerationStructure(
-                "BvhModel", vertices, indices, false, false, device.getDefaultMemoryPool(), 0,
+                "BvhModel", vertices, indices, false, true, device.getDefaultMemoryPool(), 0,
                 uint32_t(level.vertexCount), 0, uint32_t(indexCount));
             inputs.push_back(std::move(vertices));
             inputs.push_back(std::move(indices));
             toBuild.push_back(level.structure);
+            toCompact.push_back(mesh);
         }
-        if (!inSet[mesh]) {
-            inSet[mesh] = true;
-            built.hierarchy->addBottomLevelStructure(level.structure);
-        }
-        vk::AccelerationStructureInstanceKHR record = level.structure->getDefaultInstanceDescription();
-        record.transform = transformOf(model.transform);
-        records.push_back(record);
+        placed.emplace_back(mesh, model.transform);
     }
-    if (records.empty()) {
+    if (placed.empty()) {
         // An empty scene still gets a structure: one quad that no ray sees (mask 0).
         static const std::vector<glm::vec3> QuadVertices = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
         static const std::vector<uint32_t> QuadIndices = {0, 1, 2, 0, 2, 3};
@@ -220,12 +246,13 @@ void VulkanRaytracingAccelerationStructureUpdateManager::buildAndSwitch(
         record.mask = 0;
         records.push_back(record);
     }
-    built.instanceCount = uint32_t(records.size());
-    built.instanceBuffer = hostBuffer(device, "BvhInstances", records.size() * sizeof(records[0]), records.data());
+
+    built.instanceCount = uint32_t(placed.empty() ? records.size() : placed.size());
     auto topLevel = device.createTopLevelAccelerationStructure("BvhScene", built.instanceCount, false,
                                                                device.getDefaultMemoryPool());
     built.hierarchy->addTopLevelStructure(topLevel);
 
+    // The new bottom levels first, with their compacted sizes queried behind the builds.
     uint64_t scratchSize = topLevel->getBuildScratchBufferSize();
     for (const auto& structure : toBuild) {
         scratchSize = std::max(scratchSize, structure->getBuildScratchBufferSize());
@@ -235,11 +262,68 @@ void VulkanRaytracingAccelerationStructureUpdateManager::buildAndSwitch(
         "BuildScratchBuffer", std::max<uint64_t>(scratchSize, 1),
         vk::BufferUsageFlagBits::eStorageBuffer | vk::BufferUsageFlagBits::eShaderDeviceAddress, ScratchAlignment,
         vk::MemoryPropertyFlagBits::eDeviceLocal, {}, nullptr);
+    std::vector<uint64_t> compactedSizes(toCompact.size(), 0);
+    if (!toBuild.empty()) {
+        QueryPool sizes;
+        if (!toCompact.empty()) {
+            sizes = device.createQueryPool("BvhCompactedSizes", vk::QueryType::eAccelerationStructureCompactedSizeKHR,
+                                           uint32_t(toCompact.size()));
+        }
+        CommandTarget::AutoSubmitCommand bottom =
+            device.defaultComputeCommandTarget().allocateAndExecuteOneTimeBuffer();
+        if (!toCompact.empty()) {
+            bottom.resetQueryPool(sizes);
+        }
+        for (const auto& structure : toBuild) {
+            structure->recordBuildCommands(bottom, scratch, 0);
+            bottom.accelerationStructureBuildBarrier();
+        }
+        for (size_t i = 0; i < toCompact.size(); ++i) {
+            bottom.writeAccelerationStructuresPropertiesKHR(m_bottomLevels[toCompact[i]].structure->handle(),
+                                                            vk::QueryType::eAccelerationStructureCompactedSizeKHR,
+                                                            sizes.handle(), uint32_t(i));
+        }
+        if (!bottom.submitAndWait()) {
+            throw std::runtime_error("The acceleration structure build could not be executed");
+        }
+        if (!toCompact.empty()
+            && !sizes.getResults(0, uint32_t(toCompact.size()), compactedSizes.size() * sizeof(uint64_t),
+                                 compactedSizes.data(), sizeof(uint64_t),
+                                 vk::QueryResultFlagBits::e64 | vk::QueryResultFlagBits::eWait)) {
+            std::fill(compactedSizes.begin(), compactedSizes.end(), 0);
+        }
+    }
+
     CommandTarget::AutoSubmitCommand command = device.defaultComputeCommandTarget().allocateAndExecuteOneTimeBuffer();
-    for (const auto& structure : toBuild) {
-        structure->recordBuildCommands(command, scratch, 0);
+    // Each new bottom level moves into a copy of its compacted size (kept as built when the size
+    // is unknown); the sources are released once the copies have run.
+    std::vector<std::shared_ptr<AccelerationStructureResource>> sources;
+    for (size_t i = 0; i < toCompact.size(); ++i) {
+        BottomLevel& level = m_bottomLevels[toCompact[i]];
+        if (compactedSizes[i] == 0) {
+            continue;
+        }
+        auto compacted = device.createBottomLevelCompactionTargetAccelerationStructure(
+            "BvhModelCompacted", *level.structure, device.getDefaultMemoryPool(), compactedSizes[i]);
+        compacted->recordCompactionCommands(command, *level.structure);
+        sources.push_back(std::move(level.structure));
+        level.structure = std::move(compacted);
+        ++m_compactions;
+    }
+    if (!sources.empty()) {
         command.accelerationStructureBuildBarrier();
     }
+    for (const auto& [mesh, transform] : placed) {
+        const BottomLevel& level = m_bottomLevels[mesh];
+        if (!inSet[mesh]) {
+            inSet[mesh] = true;
+            built.hierarchy->addBottomLevelStructure(level.structure);
+        }
+        vk::AccelerationStructureInstanceKHR record = level.structure->getDefaultInstanceDescription();
+        record.transform = transformOf(transform);
+        records.push_back(record);
+    }
+    built.instanceBuffer = hostBuffer(device, "BvhInstances", records.size() * sizeof(records[0]), records.data());
     topLevel->recordBuildCommands(command, 0, built.instanceCount, built.instanceBuffer, scratch, 0);
     command.accelerationStructureUseBarrier();
     if (!command.submitAndWait()) {

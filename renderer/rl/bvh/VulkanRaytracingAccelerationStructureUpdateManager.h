@@ -70,6 +70,8 @@ public:
     const AccelerationStructureData& getASData(BvhInstance instance) const;
     // Bottom levels kept for meshes.
     size_t getCachedBottomLevelCount() const noexcept { return m_bottomLevels.size(); }
+    // Bottom levels moved into copies of their compacted size since the start.
+    size_t getCompactionCount() const noexcept { return m_compactions; }
     // Drops the kept bottom levels (the sets in use keep theirs alive).
     void clearBottomLevelCache() noexcept { m_bottomLevels.clear(); }
 
@@ -89,6 +91,7 @@ private:
     Device* m_device = nullptr;
     AccelerationStructureData m_sets[2];
     uint32_t m_versionCounter = 1;
+    size_t m_compactions = 0;
     std::map<const rl::meshes::IndexedMesh*, BottomLevel> m_bottomLevels;
 };
 

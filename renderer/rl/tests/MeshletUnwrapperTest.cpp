@@ -179,6 +179,23 @@ TEST_F(UnwrapperFixture, QueuedMeshletsAreUnwrappedOnceAndDoneOnesAreNotQueued)
     expectValidLayout(*first);
 }
 
+TEST_F(UnwrapperFixture, ARefusedMeshletStaysStartedAndIsNotWaitedFor)
+{
+    const auto broken = boxMeshlet();
+    broken->indices.push_back(0); // no longer a triangle list
+    ASSERT_TRUE(unwrapper.pauseAndWaitUntilPausedBlocking());
+    unwrapper.addMeshletsLowPriority({broken});
+    unwrapper.getThreadPool().clearTasks(ThreadPool::TaskPriority::Low);
+    unwrapper.resume();
+    std::vector<BvhMeshletInstance> instances{BvhMeshletInstance(broken)};
+    std::atomic<bool> abort{false};
+    const auto start = std::chrono::steady_clock::now();
+    unwrapper.addMeshletInstancesHighPriorityAndWaitWithTimeout(instances, abort);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60)) << "no wait for the time-out";
+    EXPECT_EQ(broken->unwrapState, MESHLET_BEING_UNWRAPPED);
+    EXPECT_EQ(broken->vertices.size(), 8u) << "the lists stay as they were";
+}
+
 TEST_F(UnwrapperFixture, AbortedHighPriorityTasksReturnWithoutUnwrapping)
 {
     const auto meshlet = boxMeshlet();

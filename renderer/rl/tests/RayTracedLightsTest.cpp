@@ -279,6 +279,7 @@ TEST_F(RayTracedLightsTest, MovingTheBlockerRebuildsTheStructureAndMovesTheShado
     EXPECT_GT(at(second, before), 0.05f) << "the old shadow is gone";
     EXPECT_LT(at(second, after), 0.01f) << "the shadow follows the blocker";
     EXPECT_EQ(updater->getCachedBottomLevelCount(), 1u) << "both quads share one bottom level";
+    EXPECT_EQ(updater->getCompactionCount(), 1u) << "the shared bottom level was compacted once, then reused";
 }
 
 TEST_F(RayTracedLightsTest, AbortingARequestedBuildKeepsItsChangesForTheNextTrigger)

@@ -153,13 +153,16 @@ protected:
         context->registry.r_tempAa.value = false;
         // A 4 x 4 ground at z = 0 and a 0.6 box standing on it right of the centre.
         theWorld->addMaterial(world::Material::GenerateMaterialId("SunGround"), world::MaterialParams(), {});
+        world::MaterialParams glass;
+        glass.opacity = 0.3f;
+        theWorld->addMaterial(world::Material::GenerateMaterialId("SunGlass"), glass, {});
         ASSERT_EQ(theWorld->createModelFromRawData(GroundModel, quadRaw("SunGround")), world::WorldResult::OK);
         ASSERT_EQ(theWorld->addModelInstance(Ground, glm::mat3(2.0f), glm::vec3(0.0f)), world::WorldResult::OK);
         world::ModelDataRaw box = world::ModelLoaderProcedural::CreateBox(glm::vec3(-0.5f), glm::vec3(1, 0, 0),
                                                                           glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), 1);
         box.mesh.materialIndexGroups.clear();
         box.mesh.materialIndexGroups.push_back(
-            {0, uint32_t(box.mesh.indices.size()), false, "SunGround", LevelOfDetail(0, 2)});
+            {0, uint32_t(box.mesh.indices.size()), false, boxMaterial(), LevelOfDetail(0, 2)});
         ASSERT_EQ(theWorld->createModelFromRawData(BoxModel, box), world::WorldResult::OK);
         ASSERT_EQ(theWorld->addModelInstance(Box, glm::mat3(0.6f), glm::vec3(0.5f, 0.0f, 0.3f)),
                   world::WorldResult::OK);
@@ -178,6 +181,7 @@ protected:
         RayTracingRendererTest::TearDown();
     }
 
+    virtual const char* boxMaterial() const { return "SunGround"; }
     uint64_t traces() const { return renderer->getRaytracedSunlight()->getTraceCount(); }
     // One walkthrough frame (the camera moved); its light buffer.
     std::vector<glm::vec4> movingFrame()
@@ -210,6 +214,22 @@ protected:
     const world::EntityId BoxModel{world::EntityIDType::Api, 52, 0};
     const world::EntityId Box{world::EntityIDType::Api, 52, 1};
 };
+
+// The same scene with a box of glass.
+class GlassBoxSunlightTest : public RaytracedSunlightTest {
+protected:
+    const char* boxMaterial() const override { return "SunGlass"; }
+};
+
+TEST_F(GlassBoxSunlightTest, TransparentSurfacesLetTheTracedSunThrough)
+{
+    context->registry.r_rtxSunLight.set(1, SignalingMode::Emit);
+    ASSERT_TRUE(framesUntilBuilt());
+    const std::vector<glm::vec4> traced = movingFrame();
+    EXPECT_GT(luminance(traced[LitPixel]), 0.1f);
+    EXPECT_GT(luminance(traced[ShadowPixel]), 0.8f * luminance(traced[LitPixel])) << "no traced shadow of glass";
+    EXPECT_EQ(validationErrors(), "");
+}
 
 TEST_F(RaytracedSunlightTest, TheTracedShadowFallsWhereTheShadowMapsPutIt)
 {
