@@ -51,7 +51,7 @@ TEST(MapletSizeLevel, TheLevelOfATargetEdgeOnAThousandTexelLayer)
 {
     const float infinity = std::numeric_limits<float>::infinity();
     const LevelCase cases[] = {
-        {1024.0f, 0.0f, 0}, {4096.0f, 0.0f, 0}, {512.0f, 0.0f, 1}, {100.0f, 0.0f, 3},  {10.0f, 0.0f, 4},
+        {1024.0f, 0.0f, 0}, {4096.0f, 0.0f, 0}, {512.0f, 0.0f, 1}, {100.0f, 0.0f, 3},   {10.0f, 0.0f, 4},
         {512.0f, 0.5f, 1},  {4096.0f, 1.5f, 1}, {0.0f, 0.0f, 4},   {infinity, 0.0f, 0}, {std::nanf(""), 0.0f, 4},
     };
     for (const LevelCase& c : cases) {
@@ -107,9 +107,8 @@ TEST(MapletSizeMetrics, TheScreenMetricIsTheWorldMetricTimesTheAreaOfAPixelAtThe
     EXPECT_NEAR(screen.y, 0.25f * pixel * pixel, 1e-3f * 0.25f * pixel * pixel);
 
     // A 3840-pixel-wide camera is estimated at 2560 pixels: its pixels count as larger.
-    const auto [wide, unused] =
-        MapletSizeCalculatorBase::CalculateMapletInstanceMetrics(quad.geometry(0.5f, 0.25f), cameraOf({3840, 2160}),
-                                                                 {2560, 1440});
+    const auto [wide, unused] = MapletSizeCalculatorBase::CalculateMapletInstanceMetrics(
+        quad.geometry(0.5f, 0.25f), cameraOf({3840, 2160}), {2560, 1440});
     const float widePixel = 2.0f * 2.0f / 2560.0f;
     EXPECT_NEAR(wide.x, 0.5f * widePixel * widePixel, 1e-3f * 0.5f * widePixel * widePixel);
 }

@@ -7,9 +7,8 @@
 
 namespace vistrel::renderer::rl::gi::maplets {
 
-MapletSizeLevel LightmapSizeCalculator::calculateMapletSize(const MapletInstanceGeometry& instance,
-                                                            uint64_t layerEdge, float bias,
-                                                            const world::Camera& camera)
+MapletSizeLevel LightmapSizeCalculator::calculateMapletSize(const MapletInstanceGeometry& instance, uint64_t layerEdge,
+                                                            float bias, const world::Camera& camera)
 {
     const auto [screen, world] =
         CalculateMapletInstanceMetrics(instance, camera, registry.r_giMapletScreenPixelMaxResolution.value);

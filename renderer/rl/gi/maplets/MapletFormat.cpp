@@ -66,8 +66,8 @@ rhi::ImageAccessType getAccessType(MapletAccessType access) noexcept
 
 } // namespace detail
 
-void bindMapletArray(const std::shared_ptr<rhi::Texture2DArray>& array, std::string_view name,
-                     MapletAccessType access, rhi::DrawCall& call)
+void bindMapletArray(const std::shared_ptr<rhi::Texture2DArray>& array, std::string_view name, MapletAccessType access,
+                     rhi::DrawCall& call)
 {
     if (!array) {
         return;

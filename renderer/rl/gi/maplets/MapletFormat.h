@@ -34,8 +34,8 @@ rhi::ImageAccessType getAccessType(MapletAccessType access) noexcept;
 } // namespace detail
 
 // The whole array: sampled, or every layer as one layered storage image.
-void bindMapletArray(const std::shared_ptr<rhi::Texture2DArray>& array, std::string_view name,
-                     MapletAccessType access, rhi::DrawCall& call);
+void bindMapletArray(const std::shared_ptr<rhi::Texture2DArray>& array, std::string_view name, MapletAccessType access,
+                     rhi::DrawCall& call);
 // One layer as a storage image (nothing for Sampled: no pass samples a single layer).
 void bindSingleLayerOfMapletArray(const std::shared_ptr<rhi::Texture2DArray>& array, std::string_view name,
                                   MapletAccessType access, uint32_t layer, rhi::DrawCall& call);

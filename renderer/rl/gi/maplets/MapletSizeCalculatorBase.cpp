@@ -18,8 +18,7 @@ float dotSquared(const glm::vec3& v) noexcept
     return glm::dot(v, v);
 }
 
-float distanceToTriangleSquared(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
-                                const glm::vec3& p) noexcept
+float distanceToTriangleSquared(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& p) noexcept
 {
     const glm::vec3 ba = b - a;
     const glm::vec3 cb = c - b;
