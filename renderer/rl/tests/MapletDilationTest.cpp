@@ -39,20 +39,17 @@ protected:
         const rhi::TextureUsageFlags usage = rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED)
                                              | rhi::TextureUsageFlagBits::STORAGE
                                              | rhi::TextureUsageFlagBits::TRANSFER_DEST;
-        const rhi::SamplerSpecification nearest(rhi::TextureFilter::NEAREST, rhi::TextureFilter::NEAREST,
-                                                rhi::TextureWrapMode::CLAMP_TO_EDGE,
-                                                rhi::TextureWrapMode::CLAMP_TO_EDGE,
-                                                rhi::TextureWrapMode::CLAMP_TO_EDGE);
-        array = allocator().allocate2DArray("MapletDilationTest", "maplets", rhi::TextureFormat::R_32UI, LayerSize, 2,
-                                            nearest, rhi::InitialClearState::CLEAR, usage,
-                                            static_cast<rhi::MipMapLevels>(1),
-                                            rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
-                                            rhi::Multisample::SAMPLES_1, false);
-        temporary = allocator().allocate2DTexture("MapletDilationTest", "DilateTemporary", rhi::TextureFormat::R_32UI,
-                                                  LayerSize, nearest, rhi::InitialClearState::NONE, usage,
-                                                  rhi::MipMapLevels::FULL_CHAIN,
-                                                  rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
-                                                  rhi::Multisample::SAMPLES_1, false);
+        const rhi::SamplerSpecification nearest(
+            rhi::TextureFilter::NEAREST, rhi::TextureFilter::NEAREST, rhi::TextureWrapMode::CLAMP_TO_EDGE,
+            rhi::TextureWrapMode::CLAMP_TO_EDGE, rhi::TextureWrapMode::CLAMP_TO_EDGE);
+        array = allocator().allocate2DArray(
+            "MapletDilationTest", "maplets", rhi::TextureFormat::R_32UI, LayerSize, 2, nearest,
+            rhi::InitialClearState::CLEAR, usage, static_cast<rhi::MipMapLevels>(1),
+            rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1, false);
+        temporary = allocator().allocate2DTexture(
+            "MapletDilationTest", "DilateTemporary", rhi::TextureFormat::R_32UI, LayerSize, nearest,
+            rhi::InitialClearState::NONE, usage, rhi::MipMapLevels::FULL_CHAIN,
+            rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1, false);
         ASSERT_TRUE(array);
         ASSERT_TRUE(temporary);
         writeShader("MapletFill.glsl", R"(
@@ -112,8 +109,8 @@ void main()
         rhi::DrawCall call;
         call.setShader("MapletRead.glsl", rhi::shader::UberParams());
         bindSingleLayerOfMapletArray(array, "Layer", MapletAccessType::ReadOnly, layer, call);
-        call.storageBuffer("Output", output,
-                           rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::WRITE), true, {});
+        call.storageBuffer("Output", output, rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::WRITE),
+                           true, {});
         call.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(LayerSize, 1), glm::uvec3(8, 8, 1));
         executor().executeDrawCall(call);
         finishGpuWork();

@@ -6,7 +6,6 @@
 #include "rhi/Texture2DArray.h"
 #include "rhi/shader/UberParams.h"
 
-
 namespace vistrel::renderer::rl::gi::maplets {
 
 namespace {
