@@ -325,31 +325,36 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last,
     return true;
 }
 
+void GIBase::FilterPass(rhi::RenderExecutor& executor, const rhi::RenderTarget& input, const rhi::RenderTarget& output,
+                        const rhi::RenderTarget& distances, const rhi::RenderTarget& depthNormals, glm::uvec2 size,
+                        int step, const std::vector<SamplePosition>& taps)
+{
+    GiFilterParams params;
+    params.resolution = glm::ivec2(glm::max(size, glm::uvec2(1)));
+    params.step = step;
+    params.sampleCount = int32_t(std::min(taps.size(), MaxFilterTaps));
+    std::copy_n(taps.begin(), params.sampleCount, params.samplePositions.begin());
+    rhi::DrawCall call;
+    call.setShader(FilterShader, rhi::shader::UberParams());
+    call.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(glm::uvec2(params.resolution), 1), glm::uvec3(8, 8, 1));
+    lighting::bindStorageImage(call, "InputImage", input, rhi::ImageAccessType::READ, rhi::ImageUnitFormat::RGBA32F);
+    lighting::bindStorageImage(call, "OutputImage", output, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RGBA32F);
+    lighting::bindStorageImage(call, "DistanceImage", distances, rhi::ImageAccessType::READ,
+                               rhi::ImageUnitFormat::R32F);
+    call.uniformSampler("GbufferDepthNormals", depthNormals, lighting::nearestClampSampler());
+    call.attachResource("GiFilterParams", rhi::DataBlock<128>::fromValue(params));
+    executor.executeDrawCall(call);
+}
+
 rhi::RenderTarget GIBase::filterDiffuse(const GiFrameInputs& inputs)
 {
     const GBuffer& gBuffer = *inputs.gBuffer;
     const glm::uvec2 size = glm::max(
         glm::uvec2(inputs.camera->getSubsampleResolution(glm::uvec2(gBuffer.getResolution()), 0)), glm::uvec2(1));
-    GiFilterParams params;
-    params.resolution = glm::ivec2(size);
-    params.sampleCount = int32_t(std::min(m_svgfSamplePositions.size(), MaxFilterTaps));
-    std::copy_n(m_svgfSamplePositions.begin(), params.sampleCount, params.samplePositions.begin());
     rhi::RenderTarget input = m_diffuseRayCache;
     for (int pass = 0; pass < FilterPasses; ++pass) {
         rhi::RenderTarget output = requestTarget(gBuffer, "GiDiffuseFiltered", rhi::TextureFormat::RGBA_32F);
-        params.step = 1 << pass;
-        rhi::DrawCall call;
-        call.setShader(FilterShader, rhi::shader::UberParams());
-        call.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(size, 1), glm::uvec3(8, 8, 1));
-        lighting::bindStorageImage(call, "InputImage", input, rhi::ImageAccessType::READ,
-                                   rhi::ImageUnitFormat::RGBA32F);
-        lighting::bindStorageImage(call, "OutputImage", output, rhi::ImageAccessType::WRITE,
-                                   rhi::ImageUnitFormat::RGBA32F);
-        lighting::bindStorageImage(call, "DistanceImage", m_distances, rhi::ImageAccessType::READ,
-                                   rhi::ImageUnitFormat::R32F);
-        call.uniformSampler("GbufferDepthNormals", inputs.depthNormals, lighting::nearestClampSampler());
-        call.attachResource("GiFilterParams", rhi::DataBlock<128>::fromValue(params));
-        executor.executeDrawCall(call);
+        FilterPass(executor, input, output, m_distances, inputs.depthNormals, size, 1 << pass, m_svgfSamplePositions);
         input = output;
     }
     return input;

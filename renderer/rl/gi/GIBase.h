@@ -26,6 +26,7 @@
 
 #include "rhi/RenderTarget.h"
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -170,6 +171,13 @@ public:
     static std::vector<SamplePosition> UniformSamplePositions();
     // The à-trous steps of the interactive spatial filter.
     static constexpr int FilterPasses = 2;
+    // One pass of the spatial filter over `size` pixels: `output` (RGBA_32F, storage) becomes the
+    // weighted mean of `input` at `taps` times `step`, by the surfaces' normals (`depthNormals`)
+    // and distances (`distances`, R_32F).
+    static void FilterPass(rhi::RenderExecutor& executor, const rhi::RenderTarget& input,
+                           const rhi::RenderTarget& output, const rhi::RenderTarget& distances,
+                           const rhi::RenderTarget& depthNormals, glm::uvec2 size, int step,
+                           const std::vector<SamplePosition>& taps);
 
 protected:
     // Runs the ray-generation shader over the draw call's dispatch against the back end's
