@@ -378,6 +378,44 @@ TEST_F(GlobalIlluminationTest, TheAccumulatedLightSettlesFromFrameToFrame)
     EXPECT_EQ(validationErrors(), "");
 }
 
+TEST_F(GlobalIlluminationTest, AMovingCameraKeepsTheHistoryOfTheSurfacesItStillSees)
+{
+    // A camera looking down at the floor at a slant (so that no two rows of the view see the
+    // floor at the same distance), then the same camera a step further along.
+    const auto slanted = [](float y) {
+        world::Camera made(1.5707964f, CameraParams::HORIZONTAL, FrameSize, {0.05f, 100.0f});
+        made.setupViewMatrix(glm::vec3(0.0f, y, 1.5f), glm::normalize(glm::vec3(0.0f, 0.6f, -1.0f)),
+                             glm::vec3(0.0f, 1.0f, 0.0f));
+        return made;
+    };
+    camera->updateCurrentCameras(slanted(-1.2f), slanted(-1.2f));
+    ASSERT_TRUE(framesUntilTraced());
+    for (int i = 0; i < 12; ++i) {
+        frame();
+    }
+    const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
+    // The pixels whose mean holds at least `least` samples.
+    const auto kept = [this, gi](float least) {
+        int count = 0;
+        for (const glm::vec4& texel : readColours(gi->getDiffuseRayCache())) {
+            count += texel.a >= least;
+        }
+        return count;
+    };
+    const int floorPixels = kept(0.5f);
+    ASSERT_GT(floorPixels, int(FrameSize.x * FrameSize.y / 2));
+    ASSERT_EQ(kept(8.0f), floorPixels) << "every floor pixel accumulated while the camera rested";
+    camera->updateCurrentCameras(slanted(-1.05f), slanted(-1.05f));
+    const uint64_t dispatches = gi->getDiffuseDispatchCount();
+    frame(InterruptionRequest::MOVEMENT);
+    ASSERT_EQ(gi->getDiffuseDispatchCount(), dispatches + 1);
+    ASSERT_NEAR(renderer->getRenderInstance(0).getCurrentCamera().getPosition().y, -1.05f, 1e-4f);
+    const int seen = kept(0.5f);
+    EXPECT_GT(kept(2.0f), seen * 3 / 4) << "the history followed the surfaces: " << kept(2.0f) << " of " << seen;
+    EXPECT_LT(kept(2.0f), seen) << "the pixels that came into view start anew";
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(GlobalIlluminationTest, ACaptureFrameTracesAllItsSamplesAtOnce)
 {
     ASSERT_TRUE(framesUntilTraced());
