@@ -3,14 +3,15 @@
 // ambient occlusion (half resolution with its spatial and temporal filters and upsample, and the
 // full-resolution capture variant), edge outlines, depth of field (still image and interactive
 // with its stabilisation), motion blur (with and without depth weighting) and the focal plane's
-// marking. The scene is a wall and a floor meeting in a corner, its G-buffer filled once by a
-// render instance. Each iteration records the pass in a frame of the executor, submits it and
+// marking; and one pass of the diffuse GI's spatial filter at its first two steps. The scene is a
+// wall and a floor meeting in a corner, its G-buffer filled once by a render instance. Each iteration records the pass in a frame of the executor, submits it and
 // waits for the device.
 //
 //     xvfb-run -a build/bench/bench_post_passes [--benchmark_min_time=2]
 // The installation folder (shaders) is the "lib" folder beside this program's folder.
 
 #include "rl/frame/RenderingMode.h"
+#include "rl/gi/GIBase.h"
 #include "rl/instance/RenderInstance.h"
 #include "rl/outlines/Outlines.h"
 #include "rl/post/Dof.h"
@@ -32,6 +33,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -271,7 +273,38 @@ void FocalPlaneMarking(benchmark::State& state)
     });
 }
 
+// One pass of the diffuse GI's spatial filter (its 25 Gaussian taps at one step) over the view.
+void GiDiffuseFilter(benchmark::State& state, int step)
+{
+    measure(state, [step](View& view) -> Pass {
+        const auto target = [&view](const char* name, rhi::TextureFormat format, float value) {
+            rhi::TextureDefinitionParameters texture;
+            texture.texFormat = format;
+            rhi::RenderTargetParameters parameters(name, texture, rhi::ResolutionType::RelativeToShading,
+                                                   glm::vec2(1.0f));
+            parameters.usage = rhi::DefaultRenderTargetUsage | rhi::TextureUsageFlagBits::STORAGE;
+            rhi::RenderTarget made = view.device().targets->getTextureForRenderTarget(parameters);
+            rhi::ClearInfo clear;
+            clear.aspectMask = rhi::ClearInfo::COLOR;
+            clear.color = glm::vec4(value);
+            view.inFrame([&] { view.device().executor->clearRenderTargets(clear, &made, 1); });
+            return made;
+        };
+        auto targets = std::make_shared<std::array<rhi::RenderTarget, 3>>(
+            std::array<rhi::RenderTarget, 3>{target("GiBenchCache", rhi::TextureFormat::RGBA_32F, 0.5f),
+                                             target("GiBenchFiltered", rhi::TextureFormat::RGBA_32F, 0.0f),
+                                             target("GiBenchDistance", rhi::TextureFormat::R_32F, 2.0f)});
+        auto taps = std::make_shared<std::vector<rl::gi::SamplePosition>>(rl::gi::GIBase::SvgfSamplePositions());
+        return [targets, taps, step](View& v) {
+            rl::gi::GIBase::FilterPass(*v.device().executor, (*targets)[0], (*targets)[1], (*targets)[2],
+                                       v.gBuffer()[rl::GBufferTarget::NORMAL], Size, step, *taps);
+        };
+    });
+}
+
 BENCHMARK(FullScreenCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(GiDiffuseFilter, StepOne, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(GiDiffuseFilter, StepTwo, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(AmbientOcclusion, Interactive, -1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(AmbientOcclusion, CaptureFullRes, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Lines of 1.27 pixels (a neighbourhood of 2) and of 2.5 pixels (4).

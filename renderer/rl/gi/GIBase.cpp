@@ -13,6 +13,8 @@
 #include "rhi/RenderExecutor.h"
 #include "rhi/RenderTargetManager.h"
 #include "rhi/shader/UberParams.h"
+#include "rhi/Texture2D.h"
+#include "rhi/TypedBuffers.h"
 
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
@@ -25,7 +27,7 @@ namespace vistrel::renderer::rl::gi {
 
 namespace {
 
-constexpr const char* TraceShader = "Vistrel/GI/GiDiffuseTrace.rgen";
+constexpr const char* TraceShader = "Vistrel/GI/GiTrace.rgen";
 constexpr const char* FilterShader = "Vistrel/GI/GiBlurAssemble.glsl";
 constexpr const char* OverlayShader = "Vistrel/GI/GiOverlay.glsl";
 // The sky box level the rays that leave the scene see (slightly smoothed against noise).
@@ -184,6 +186,7 @@ void GIBase::requestTextures(const GBuffer& gBuffer)
     m_distances = requestTarget(gBuffer, "GiSurfaceDistance", rhi::TextureFormat::R_32F);
     executor.clearRenderTargets(m_diffuseRayCache);
     executor.clearRenderTargets(m_distances);
+    m_specularCache = rhi::RenderTarget();
     m_hasHistory = false;
 }
 
@@ -204,6 +207,10 @@ RenderGiResult GIBase::renderGI(const GiFrameInputs& inputs)
     }
     RenderGiResult result;
     result.diffuse = filterDiffuse(inputs);
+    if (m_specularTraced) {
+        result.specular = m_specularCache;
+        m_specularHistory = m_specularCache;
+    }
     return result;
 }
 
@@ -227,29 +234,46 @@ int GIBase::DiffuseSampleCount(const CVarRegistry& registry, settings::QualitySt
 
 bool GIBase::diffusePass(const GiFrameInputs& inputs)
 {
+    const GBuffer& gBuffer = *inputs.gBuffer;
     const bool reset = registry.r_giRecalculateDiffuse.value || m_renderState > GiSteady
                        || m_renderingMode.isFirstCapturingConvergenceFrame();
     const int samples = DiffuseSampleCount(registry, m_renderingMode.getQualityState(), m_denoiserConfig,
                                            inputs.exposure, m_renderState);
-    if (!traceDiffuseSample(inputs, *inputs.lastCamera, reset ? 0.0f : m_sunlightChangeFactor, 0)) {
+    const float weight = reset ? 0.0f : m_sunlightChangeFactor;
+    rhi::RenderTarget fresh = requestTarget(gBuffer, "GiSurfaceDistance", rhi::TextureFormat::R_32F);
+    if (!traceSample(inputs, *inputs.lastCamera, weight, 0, fresh, TracedPass::Diffuse)) {
         return false;
     }
+    // The reflections' history does not depend on the sun's direction alone: a reset drops it.
+    m_specularTraced = traceSample(inputs, *inputs.lastCamera, reset ? 0.0f : 1.0f, 0, fresh, TracedPass::Specular);
+    m_distances = fresh;
+    m_hasHistory = true;
     // Further samples of the frame take the frame's own cache as their history.
     for (int sample = 1; sample < samples; ++sample) {
-        if (!traceDiffuseSample(inputs, *inputs.camera, 1.0f, uint32_t(sample))) {
+        fresh = requestTarget(gBuffer, "GiSurfaceDistance", rhi::TextureFormat::R_32F);
+        if (!traceSample(inputs, *inputs.camera, 1.0f, uint32_t(sample), fresh, TracedPass::Diffuse)) {
             break;
         }
+        m_distances = fresh;
     }
     return true;
 }
 
-bool GIBase::traceDiffuseSample(const GiFrameInputs& inputs, const world::Camera& last, float historyWeight,
-                                uint32_t sample)
+bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last, float historyWeight, uint32_t sample,
+                         const rhi::RenderTarget& distances, TracedPass pass)
 {
     const GBuffer& gBuffer = *inputs.gBuffer;
     const world::Camera& camera = *inputs.camera;
-    const rhi::RenderTarget cache = requestTarget(gBuffer, "GiDiffuseRayCache", rhi::TextureFormat::RGBA_32F);
-    const rhi::RenderTarget distances = requestTarget(gBuffer, "GiSurfaceDistance", rhi::TextureFormat::R_32F);
+    const bool specular = pass == TracedPass::Specular;
+    rhi::RenderTarget& history = specular ? m_specularCache : m_diffuseRayCache;
+    const rhi::RenderTarget cache =
+        requestTarget(gBuffer, specular ? "GiSpecularCache" : "GiDiffuseRayCache", rhi::TextureFormat::RGBA_32F);
+    if (!history.isTexture()) {
+        // The first frame of a pass: an empty history of the cache's size.
+        history =
+            requestTarget(gBuffer, specular ? "GiSpecularCache" : "GiDiffuseRayCache", rhi::TextureFormat::RGBA_32F);
+        executor.clearRenderTargets(history);
+    }
 
     const bool converging =
         m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::CONVERGING
@@ -265,10 +289,10 @@ bool GIBase::traceDiffuseSample(const GiFrameInputs& inputs, const world::Camera
     params.shadingResolution = glm::vec4(traced, last.getSubsampleResolution(resolution, 0));
     params.depthToPos = camera.getDepthToPos();
     params.historyWeight = historyWeight;
-    params.maxHistory = converging ? ConvergingHistory : InteractiveHistory;
+    params.maxHistory = converging ? ConvergingHistory : specular ? InteractiveSpecularHistory : InteractiveHistory;
     params.randomSeed =
         uint32_t(RenderingMode::GeneratePerFrameRandomNumberGenerationSeed(m_renderingMode.currentFrameSampleIndex()))
-        + uint32_t(m_diffuseDispatches * 7919u) + sample;
+        + uint32_t(m_diffuseDispatches * 7919u) + sample + (specular ? 0x5bd1e995u : 0u);
     params.projectionType = int32_t(camera.getProjectionType());
     params.lastProjectionType = int32_t(last.getProjectionType());
     params.hasHistory = m_hasHistory ? 1 : 0;
@@ -283,23 +307,43 @@ bool GIBase::traceDiffuseSample(const GiFrameInputs& inputs, const world::Camera
     const rhi::SamplerSpecification nearest = lighting::nearestClampSampler();
     call.uniformSampler("GbufferDepthNormals", inputs.depthNormals, nearest);
     call.uniformSampler("GeometricNormals", gBuffer[GBufferTarget::GEOMETRIC_NORMAL], nearest);
-    call.uniformSampler("HistoryBuffer", m_diffuseRayCache, nearest);
+    call.uniformSampler("HistoryBuffer", history, nearest);
     call.uniformSampler("HistoryDistance", m_distances, nearest);
     // Without a last scene the history cache stands in (it is not read: hasLastScene is 0).
-    call.uniformSampler("LastScene", inputs.lastScene.isTexture() ? inputs.lastScene : m_diffuseRayCache,
+    call.uniformSampler("LastScene", inputs.lastScene.isTexture() ? inputs.lastScene : history,
                         rhi::SamplerSpecification::LinearClampToEdge);
     call.uniformSampler("SkyboxShading", std::static_pointer_cast<rhi::TextureBase>(inputs.skybox),
                         inputs.skybox->getSamplingParameters());
     call.attachResource("GiTraceParams", rhi::DataBlock<128>::fromValue(params));
     rhi::shader::UberParams macros;
+    macros.setEmptyMacro("SPECULAR", specular);
     if (!traceRays(call, TraceShader, macros)) {
         return false;
     }
-    ++m_diffuseDispatches;
-    m_diffuseRayCache = cache;
-    m_distances = distances;
-    m_hasHistory = true;
+    m_diffuseDispatches += specular ? 0 : 1;
+    history = cache;
     return true;
+}
+
+void GIBase::FilterPass(rhi::RenderExecutor& executor, const rhi::RenderTarget& input, const rhi::RenderTarget& output,
+                        const rhi::RenderTarget& distances, const rhi::RenderTarget& depthNormals, glm::uvec2 size,
+                        int step, const std::vector<SamplePosition>& taps)
+{
+    GiFilterParams params;
+    params.resolution = glm::ivec2(glm::max(size, glm::uvec2(1)));
+    params.step = step;
+    params.sampleCount = int32_t(std::min(taps.size(), MaxFilterTaps));
+    std::copy_n(taps.begin(), params.sampleCount, params.samplePositions.begin());
+    rhi::DrawCall call;
+    call.setShader(FilterShader, rhi::shader::UberParams());
+    call.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(glm::uvec2(params.resolution), 1), glm::uvec3(8, 8, 1));
+    lighting::bindStorageImage(call, "InputImage", input, rhi::ImageAccessType::READ, rhi::ImageUnitFormat::RGBA32F);
+    lighting::bindStorageImage(call, "OutputImage", output, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RGBA32F);
+    lighting::bindStorageImage(call, "DistanceImage", distances, rhi::ImageAccessType::READ,
+                               rhi::ImageUnitFormat::R32F);
+    call.uniformSampler("GbufferDepthNormals", depthNormals, lighting::nearestClampSampler());
+    call.attachResource("GiFilterParams", rhi::DataBlock<128>::fromValue(params));
+    executor.executeDrawCall(call);
 }
 
 rhi::RenderTarget GIBase::filterDiffuse(const GiFrameInputs& inputs)
@@ -307,33 +351,18 @@ rhi::RenderTarget GIBase::filterDiffuse(const GiFrameInputs& inputs)
     const GBuffer& gBuffer = *inputs.gBuffer;
     const glm::uvec2 size = glm::max(
         glm::uvec2(inputs.camera->getSubsampleResolution(glm::uvec2(gBuffer.getResolution()), 0)), glm::uvec2(1));
-    GiFilterParams params;
-    params.resolution = glm::ivec2(size);
-    params.sampleCount = int32_t(std::min(m_svgfSamplePositions.size(), MaxFilterTaps));
-    std::copy_n(m_svgfSamplePositions.begin(), params.sampleCount, params.samplePositions.begin());
     rhi::RenderTarget input = m_diffuseRayCache;
     for (int pass = 0; pass < FilterPasses; ++pass) {
         rhi::RenderTarget output = requestTarget(gBuffer, "GiDiffuseFiltered", rhi::TextureFormat::RGBA_32F);
-        params.step = 1 << pass;
-        rhi::DrawCall call;
-        call.setShader(FilterShader, rhi::shader::UberParams());
-        call.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(size, 1), glm::uvec3(8, 8, 1));
-        lighting::bindStorageImage(call, "InputImage", input, rhi::ImageAccessType::READ,
-                                   rhi::ImageUnitFormat::RGBA32F);
-        lighting::bindStorageImage(call, "OutputImage", output, rhi::ImageAccessType::WRITE,
-                                   rhi::ImageUnitFormat::RGBA32F);
-        lighting::bindStorageImage(call, "DistanceImage", m_distances, rhi::ImageAccessType::READ,
-                                   rhi::ImageUnitFormat::R32F);
-        call.uniformSampler("GbufferDepthNormals", inputs.depthNormals, lighting::nearestClampSampler());
-        call.attachResource("GiFilterParams", rhi::DataBlock<128>::fromValue(params));
-        executor.executeDrawCall(call);
+        FilterPass(executor, input, output, m_distances, inputs.depthNormals, size, 1 << pass, m_svgfSamplePositions);
         input = output;
     }
     return input;
 }
 
 void GIBase::overlayToLightBuffer(const rhi::RenderTarget& lightBuffer, const RenderGiResult& result,
-                                  const GBuffer& gBuffer) const
+                                  const GBuffer& gBuffer, const std::shared_ptr<rhi::UniformBuffer>& cameraUbo,
+                                  const std::shared_ptr<rhi::Texture2D>& brdfLookup) const
 {
     const rhi::RenderTarget& depth = gBuffer[GBufferTarget::DEPTH];
     if (!result.diffuse.isTexture() || !lightBuffer.isTexture() || !depth.isTexture()) {
@@ -341,6 +370,9 @@ void GIBase::overlayToLightBuffer(const rhi::RenderTarget& lightBuffer, const Re
     }
     rhi::shader::UberParams macros;
     macros.setEmptyMacro("WHITE_MODE", registry.r_paperModelMode.value);
+    const bool specular = result.specular.isTexture() && cameraUbo;
+    macros.setEmptyMacro("SPECULAR", specular);
+    macros.setEmptyMacro("BRDF_APPROXIMATION", specular && !brdfLookup);
     rhi::DrawCall call;
     call.setShader(OverlayShader, macros);
     call.setRenderTargets(rhi::RenderTargetWithFlags{lightBuffer, rhi::AttachmentLoadStoreFlags{}},
@@ -356,6 +388,16 @@ void GIBase::overlayToLightBuffer(const rhi::RenderTarget& lightBuffer, const Re
     call.uniformSampler("DiffuseGi", result.diffuse, nearest);
     call.uniformSampler("AlbedoTex", gBuffer[GBufferTarget::ALBEDO_MATERIAL], nearest);
     call.uniformSampler("NormalTex", gBuffer[GBufferTarget::NORMAL], nearest);
+    if (specular) {
+        rhi::UniformBufferBindingDefinition camera;
+        camera.buffer = std::static_pointer_cast<rhi::BufferObject>(cameraUbo);
+        call.uniformResource("CameraDataUbo", camera);
+        call.uniformSampler("SpecularGi", result.specular, nearest);
+        if (brdfLookup) {
+            call.uniformSampler("BrdfLookupTex", std::static_pointer_cast<rhi::TextureBase>(brdfLookup),
+                                brdfLookup->getSamplingParameters());
+        }
+    }
     executor.executeDrawCall(call);
 }
 

@@ -7,7 +7,10 @@
 //   ray cache of the previous frame over to the current camera (history survives where the
 //   surface is the same one) and blending the new samples into it; then it filters the cache in
 //   space (`filterDiffuse`, à-trous passes over the Gaussian 5 x 5 sample positions);
-// - the overlay adds the diffuse albedo times the filtered indirect light.
+// - the specular pass traces one reflection ray per pixel (a GGX-distributed direction around the
+//   mirror direction, by the surface's roughness) and accumulates it the same way, unfiltered;
+// - the overlay adds the diffuse albedo times the filtered indirect light and the reflectance
+//   (split-sum, through the BRDF lookup table) times the traced reflection.
 //
 // The GI render state decides when the accumulated history is thrown away (levels of
 // `GiRenderState`): flush requests raise it, and the rendering mode's per-frame evaluation
@@ -23,6 +26,7 @@
 
 #include "rhi/RenderTarget.h"
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -38,6 +42,8 @@ class CVarRegistry;
 namespace vistrel::renderer::rhi {
 class Cubemap;
 class DrawCall;
+class Texture2D;
+class UniformBuffer;
 class RenderExecutor;
 class RenderTargetManager;
 namespace shader {
@@ -104,6 +110,7 @@ public:
     // Samples the diffuse history keeps at most while the view is interactive and while it
     // converges to a still image.
     static constexpr float InteractiveHistory = 24.0f;
+    static constexpr float InteractiveSpecularHistory = 8.0f;
     static constexpr float ConvergingHistory = 4096.0f;
 
     GIBase(rhi::RenderExecutor& executor, const CVarRegistry& registry,
@@ -121,9 +128,12 @@ public:
 
     // The frame's indirect light of the view; invalid targets when nothing could be traced.
     RenderGiResult renderGI(const GiFrameInputs& inputs);
-    // Adds the result's diffuse light into the light buffer over the G-buffer's geometry.
+    // Adds the result's diffuse light and reflection into the light buffer over the G-buffer's
+    // geometry (the reflection only with the camera's uniform buffer; without a lookup table the
+    // reflectance comes from an analytic fit).
     void overlayToLightBuffer(const rhi::RenderTarget& lightBuffer, const RenderGiResult& result,
-                              const GBuffer& gBuffer) const;
+                              const GBuffer& gBuffer, const std::shared_ptr<rhi::UniformBuffer>& cameraUbo,
+                              const std::shared_ptr<rhi::Texture2D>& brdfLookup) const;
 
     // The rendering mode's per-frame question (also callable directly): 0 or 2.
     InterruptionRequest processInterruptions(InterruptionRequest request) override;
@@ -161,6 +171,13 @@ public:
     static std::vector<SamplePosition> UniformSamplePositions();
     // The à-trous steps of the interactive spatial filter.
     static constexpr int FilterPasses = 2;
+    // One pass of the spatial filter over `size` pixels: `output` (RGBA_32F, storage) becomes the
+    // weighted mean of `input` at `taps` times `step`, by the surfaces' normals (`depthNormals`)
+    // and distances (`distances`, R_32F).
+    static void FilterPass(rhi::RenderExecutor& executor, const rhi::RenderTarget& input,
+                           const rhi::RenderTarget& output, const rhi::RenderTarget& distances,
+                           const rhi::RenderTarget& depthNormals, glm::uvec2 size, int step,
+                           const std::vector<SamplePosition>& taps);
 
 protected:
     // Runs the ray-generation shader over the draw call's dispatch against the back end's
@@ -174,9 +191,11 @@ private:
     // Traces the frame's samples into a fresh ray cache from the previous one; false when no ray
     // ran.
     bool diffusePass(const GiFrameInputs& inputs);
-    // One sample: `last` is the camera whose cache and distances are the history.
-    bool traceDiffuseSample(const GiFrameInputs& inputs, const world::Camera& last, float historyWeight,
-                            uint32_t sample);
+    enum class TracedPass { Diffuse, Specular };
+    // One sample of a pass: `last` is the camera whose cache and distances (m_distances) are the
+    // history; the frame's distances go to `distances`.
+    bool traceSample(const GiFrameInputs& inputs, const world::Camera& last, float historyWeight, uint32_t sample,
+                     const rhi::RenderTarget& distances, TracedPass pass);
     rhi::RenderTarget filterDiffuse(const GiFrameInputs& inputs);
 
     const RenderingMode& m_renderingMode;
@@ -191,6 +210,9 @@ private:
     // history test.
     rhi::RenderTarget m_distances;
     rhi::RenderTarget m_specularHistory;
+    // The reflections traced and accumulated like the diffuse light (rgb mean radiance, a samples).
+    rhi::RenderTarget m_specularCache;
+    bool m_specularTraced = false;
     bool m_hasHistory = false;
     std::vector<SamplePosition> m_svgfSamplePositions;
     uint64_t m_diffuseDispatches = 0;

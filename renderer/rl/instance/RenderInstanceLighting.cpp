@@ -129,7 +129,7 @@ void RenderInstance::overlayGlobalIllumination(GBuffer& gBuffer)
     }
     gi::RenderGiResult result = m_gi->renderGI(inputs);
     m_denoiser->filterGi(result);
-    m_gi->overlayToLightBuffer(m_lightBuffer, result, gBuffer);
+    m_gi->overlayToLightBuffer(m_lightBuffer, result, gBuffer, cameraBuffer.buffer, m_brdfLookupTexture);
 }
 
 void RenderInstance::overlayLighting(GBuffer& gBuffer)
@@ -171,12 +171,12 @@ void RenderInstance::overlayLighting(GBuffer& gBuffer)
                                                 m_sunDirection, m_sunColor, m_background.sunOcclusion,
                                                 *m_sunShadowGenerator, clouds);
     }
-    // The sky box's light on every surface: its reflection always, its diffuse light unless the
-    // traced indirect light brings the sky's light (and the bounced light) in its place.
+    // The sky box's light on every surface, its diffuse light and its reflection, unless the traced
+    // indirect light and reflections bring the sky's light (and the scene's) in their place.
     const bool gi = globalIlluminationWanted();
     if (auto skybox = std::dynamic_pointer_cast<rhi::Cubemap>(m_background.skyboxShading)) {
         skyboxLighting(registry, m_lightBuffer, skybox, cameraBuffer.buffer, gBuffer, m_brdfLookupTexture,
-                       ambientOcclusion(gBuffer), executor, gi);
+                       ambientOcclusion(gBuffer), executor, gi, gi);
     }
     if (gi) {
         overlayGlobalIllumination(gBuffer);

@@ -233,8 +233,9 @@ public:
     // status callback gets 0, or, without one, the error state gets a non-fatal allocation error.
     void stopRayTracedSunShadows();
     void startRayTracedSunShadows();
-    // Global illumination (off until switched on): the views trace their indirect light against
-    // the shadow updater's structure, which then lives whatever the ray-traced shadows ask.
+    // Global illumination (off until switched on; render thread): the views trace their indirect
+    // light against the shadow updater's structure, which then lives whatever the ray-traced
+    // shadows ask.
     void setGlobalIllumination(bool on);
     bool isGlobalIlluminationOn() const noexcept { return m_globalIllumination; }
     void setSunShadowStatusCallback(void (*callback)(int status)) noexcept { m_sunShadowStatusCallback = callback; }

@@ -27,7 +27,7 @@ void skyboxLighting(const CVarRegistry& registry, const rhi::RenderTarget& targe
                     const std::shared_ptr<rhi::Cubemap>& skyboxShading,
                     const std::shared_ptr<rhi::UniformBuffer>& cameraUbo, const GBuffer& gbuffer,
                     const std::shared_ptr<rhi::Texture2D>& brdfLookup, const std::shared_ptr<rhi::Texture2D>& ssao,
-                    rhi::RenderExecutor& executor, bool skipDiffuse)
+                    rhi::RenderExecutor& executor, bool skipDiffuse, bool skipReflection)
 {
     const rhi::RenderTarget& depth = gbuffer[GBufferTarget::DEPTH];
     const rhi::RenderTarget& albedo = gbuffer[GBufferTarget::ALBEDO_MATERIAL];
@@ -40,6 +40,7 @@ void skyboxLighting(const CVarRegistry& registry, const rhi::RenderTarget& targe
     macros.setEmptyMacro("WHITE_MODE", registry.r_paperModelMode.value);
     macros.setEmptyMacro("SKIP_AO", ssao == nullptr);
     macros.setEmptyMacro("SKIP_DIFFUSE", skipDiffuse);
+    macros.setEmptyMacro("SKIP_REFLECTION", skipReflection);
     // Without the lookup table the reflectance comes from an analytic fit of it.
     macros.setEmptyMacro("BRDF_APPROXIMATION", brdfLookup == nullptr);
     rhi::DrawCall call;

@@ -39,12 +39,13 @@ static_assert(sizeof(SkyboxLightingParams) == 16);
 SkyboxLightingParams makeSkyboxLightingParams(const CVarRegistry& registry);
 
 // `ssao` may be empty (no ambient occlusion); a missing sky box, G-buffer target or camera
-// leaves the target unchanged. `skipDiffuse` leaves out the sky's diffuse light (the traced
-// indirect light brings it), keeping the reflection and the moon's ambient light.
+// leaves the target unchanged. `skipDiffuse` leaves out the sky's diffuse light and `skipReflection`
+// its reflection (the traced indirect light and reflections bring them); the moon's ambient light
+// stays.
 void skyboxLighting(const CVarRegistry& registry, const rhi::RenderTarget& target,
                     const std::shared_ptr<rhi::Cubemap>& skyboxShading,
                     const std::shared_ptr<rhi::UniformBuffer>& cameraUbo, const GBuffer& gbuffer,
                     const std::shared_ptr<rhi::Texture2D>& brdfLookup, const std::shared_ptr<rhi::Texture2D>& ssao,
-                    rhi::RenderExecutor& executor, bool skipDiffuse = false);
+                    rhi::RenderExecutor& executor, bool skipDiffuse = false, bool skipReflection = false);
 
 } // namespace vistrel::renderer::rl

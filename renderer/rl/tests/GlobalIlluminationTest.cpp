@@ -4,7 +4,8 @@
 // in the sun: with global illumination on, the wall's bounced light reddens the floor beside it
 // and not the floor far from it, the accumulated light settles from frame to frame, and switching
 // it off again gives back the picture the renderer drew before; with the sun behind the floor's
-// plane, the sunlit wall lights the floor beside it by its bounced light. The validation layer stays silent.
+// plane, the sunlit wall lights the floor beside it by its bounced light; a polished floor
+// reflects the red wall where its mirror image lies. The validation layer stays silent.
 
 #include "RayTracingRendererTest.h"
 
@@ -244,11 +245,15 @@ protected:
         white.roughness = 1.0f;
         world::MaterialParams red = white;
         red.albedoColor = Color(1.0f, 0.05f, 0.05f);
+        world::MaterialParams mirror = white;
+        mirror.metallic = 1.0f;
+        mirror.roughness = 0.05f;
         theWorld->addMaterial(world::Material::GenerateMaterialId("GiWhite"), white, {});
         theWorld->addMaterial(world::Material::GenerateMaterialId("GiRed"), red, {});
+        theWorld->addMaterial(world::Material::GenerateMaterialId("GiMirror"), mirror, {});
         // A 4 x 4 floor at z = 0 and a red wall at x = 0.5 facing the floor's left part: 1 high,
         // 3 wide.
-        ASSERT_EQ(theWorld->createModelFromRawData(FloorModel, quadRaw("GiWhite")), world::WorldResult::OK);
+        ASSERT_EQ(theWorld->createModelFromRawData(FloorModel, quadRaw(floorMaterial())), world::WorldResult::OK);
         ASSERT_EQ(theWorld->addModelInstance(Floor, glm::mat3(2.0f), glm::vec3(0.0f)), world::WorldResult::OK);
         ASSERT_EQ(theWorld->createModelFromRawData(WallModel, quadRaw("GiRed")), world::WorldResult::OK);
         const glm::mat3 wall(glm::vec3(0.0f, 0.0f, 0.5f), glm::vec3(0.0f, 1.5f, 0.0f), glm::vec3(-1.0f, 0.0f, 0.0f));
@@ -268,6 +273,7 @@ protected:
         RayTracingRendererTest::TearDown();
     }
 
+    virtual const char* floorMaterial() const { return "GiWhite"; }
     std::vector<glm::vec4> lightBuffer() { return readColours(renderer->getRenderInstance(0).getLightBuffer()); }
     // Frames with global illumination on until its structure is built and it traced once.
     bool framesUntilTraced()
@@ -372,6 +378,44 @@ TEST_F(GlobalIlluminationTest, TheAccumulatedLightSettlesFromFrameToFrame)
     EXPECT_EQ(validationErrors(), "");
 }
 
+TEST_F(GlobalIlluminationTest, AMovingCameraKeepsTheHistoryOfTheSurfacesItStillSees)
+{
+    // A camera looking down at the floor at a slant (so that no two rows of the view see the
+    // floor at the same distance), then the same camera a step further along.
+    const auto slanted = [](float y) {
+        world::Camera made(1.5707964f, CameraParams::HORIZONTAL, FrameSize, {0.05f, 100.0f});
+        made.setupViewMatrix(glm::vec3(0.0f, y, 1.5f), glm::normalize(glm::vec3(0.0f, 0.6f, -1.0f)),
+                             glm::vec3(0.0f, 1.0f, 0.0f));
+        return made;
+    };
+    camera->updateCurrentCameras(slanted(-1.2f), slanted(-1.2f));
+    ASSERT_TRUE(framesUntilTraced());
+    for (int i = 0; i < 12; ++i) {
+        frame();
+    }
+    const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
+    // The pixels whose mean holds at least `least` samples.
+    const auto kept = [this, gi](float least) {
+        int count = 0;
+        for (const glm::vec4& texel : readColours(gi->getDiffuseRayCache())) {
+            count += texel.a >= least;
+        }
+        return count;
+    };
+    const int floorPixels = kept(0.5f);
+    ASSERT_GT(floorPixels, int(FrameSize.x * FrameSize.y / 2));
+    ASSERT_EQ(kept(8.0f), floorPixels) << "every floor pixel accumulated while the camera rested";
+    camera->updateCurrentCameras(slanted(-1.05f), slanted(-1.05f));
+    const uint64_t dispatches = gi->getDiffuseDispatchCount();
+    frame(InterruptionRequest::MOVEMENT);
+    ASSERT_EQ(gi->getDiffuseDispatchCount(), dispatches + 1);
+    ASSERT_NEAR(renderer->getRenderInstance(0).getCurrentCamera().getPosition().y, -1.05f, 1e-4f);
+    const int seen = kept(0.5f);
+    EXPECT_GT(kept(2.0f), seen * 3 / 4) << "the history followed the surfaces: " << kept(2.0f) << " of " << seen;
+    EXPECT_LT(kept(2.0f), seen) << "the pixels that came into view start anew";
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(GlobalIlluminationTest, ACaptureFrameTracesAllItsSamplesAtOnce)
 {
     ASSERT_TRUE(framesUntilTraced());
@@ -410,6 +454,34 @@ TEST_F(GlobalIlluminationTest, SwitchedOffAgainThePictureIsTheOneBefore)
     EXPECT_LT(glm::length(after - before), 0.01f * glm::length(before))
         << before.r << " " << before.g << " " << after.r << " " << after.g;
     EXPECT_GT(glm::length(traced - before), 0.05f * glm::length(before)) << "the traced picture differed";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The floor a polished metal: it shows only what it reflects.
+class GlobalIlluminationMirrorTest : public GlobalIlluminationTest {
+protected:
+    const char* floorMaterial() const override { return "GiMirror"; }
+};
+
+TEST_F(GlobalIlluminationMirrorTest, APolishedFloorReflectsTheRedWallWhereItsMirrorImageLies)
+{
+    for (int i = 0; i < 4; ++i) {
+        frame();
+    }
+    const std::vector<glm::vec4> without = lightBuffer();
+    ASSERT_TRUE(framesUntilTraced());
+    for (int i = 0; i < 20; ++i) {
+        frame();
+    }
+    const std::vector<glm::vec4> with = lightBuffer();
+    // Seen from (0, 0, 2), the floor mirrors the wall (x = 0.5, 1 high) for x between 1/3 and 1/2.
+    const glm::vec3 mirroredBefore = floorMean(without, 0.36f, 0.48f);
+    const glm::vec3 mirrored = floorMean(with, 0.36f, 0.48f);
+    const glm::vec3 sky = floorMean(with, -1.8f, -1.2f);
+    EXPECT_GT(redness(mirrored), redness(mirroredBefore) + 0.5f) << "the sky box's reflection knows no wall";
+    EXPECT_GT(redness(mirrored), redness(sky) + 0.5f)
+        << "mirrored " << mirrored.r << " " << mirrored.g << " sky " << sky.r << " " << sky.g;
+    EXPECT_GT(sky.b, 0.0f) << "the floor far from the wall reflects the sky";
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -47,7 +47,14 @@ void main()
             continue;
         }
         vec3 n = decodeNormalWord(texelFetch(GbufferDepthNormals, at, 0).g);
-        float w = tap.z * pow(max(dot(n, normal), 0.0), 32.0) * exp(-abs(d - distance) / (0.02 * distance + 1e-4));
+        // The cosine to the power 32 by five squarings.
+        float c = max(dot(n, normal), 0.0);
+        c *= c;
+        c *= c;
+        c *= c;
+        c *= c;
+        c *= c;
+        float w = tap.z * c * exp(-abs(d - distance) / (0.02 * distance + 1e-4));
         sum += imageLoad(InputImage, at).rgb * w;
         weights += w;
     }

@@ -1,6 +1,8 @@
-// The diffuse indirect light onto the light buffer, added by the blend state where geometry was
-// drawn (the stencil): the albedo that the metalness leaves (white with WHITE_MODE) times the
-// filtered diffuse GI ("DiffuseGi", the mean incoming radiance around the normal).
+// The indirect light onto the light buffer, added by the blend state where geometry was drawn
+// (the stencil): the albedo that the metalness leaves (white with WHITE_MODE) times the filtered
+// diffuse GI ("DiffuseGi", the mean incoming radiance around the normal); with SPECULAR also the
+// traced reflection ("SpecularGi") times the split-sum GGX reflectance of the surface (the BRDF
+// lookup table by the view's cosine and the roughness; BRDF_APPROXIMATION an analytic fit).
 #include "../Frame/FullScreen.glsl"
 
 #if defined(_FRAGMENT_)
@@ -13,6 +15,14 @@ layout(location = 0) out vec4 outColor;
 layout(set = 0, binding = 1) uniform sampler2D DiffuseGi;
 layout(set = 0, binding = 2) uniform usampler2D AlbedoTex;
 layout(set = 0, binding = 3) uniform usampler2D NormalTex;
+#if defined(SPECULAR)
+#include "../Frame/CameraData.glsl"
+layout(set = 0, binding = 4) uniform sampler2D SpecularGi;
+#if !defined(BRDF_APPROXIMATION)
+layout(set = 0, binding = 5) uniform sampler2D BrdfLookupTex;
+#endif
+#include "../Lighting/SplitSumReflectance.glsl"
+#endif
 
 void main()
 {
@@ -25,7 +35,14 @@ void main()
     SurfaceReflection surface =
         surfaceReflection(decodeAlbedo(albedoWord), decodeMetalness(albedoWord), decodeNormalWordValue(normalWord));
 #endif
-    vec3 indirect = texelFetch(DiffuseGi, pixel, 0).rgb;
-    outColor = vec4(surface.diffuse * indirect, 0.0);
+    vec3 light = surface.diffuse * texelFetch(DiffuseGi, pixel, 0).rgb;
+#if defined(SPECULAR)
+    vec4 onRay = inverse(CameraDataUbo.viewProjection) * vec4(inUv * 2.0 - 1.0, 0.5, 1.0);
+    vec3 view = normalize(CameraDataUbo.eyePosition - onRay.xyz / onRay.w);
+    float nv = clamp(dot(decodeNormalWord(normalWord), view), 1e-3, 1.0);
+    vec2 scaleBias = reflectanceScaleBias(nv, surface.roughness);
+    light += texelFetch(SpecularGi, pixel, 0).rgb * (surface.f0 * scaleBias.x + scaleBias.y);
+#endif
+    outColor = vec4(light, 0.0);
 }
 #endif

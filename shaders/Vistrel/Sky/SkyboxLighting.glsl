@@ -11,7 +11,8 @@
 // amount is taken relative to its default (r_giAmbientAmount 0.5 gives 0.51): at the default a
 // surface gets the whole of the sky's light, as a surface under an open sky does; other settings
 // scale it from there (0 leaves 4 %, 1 doubles it).
-// SKIP_DIFFUSE leaves the sky box's diffuse light out (the traced indirect light brings it).
+// SKIP_DIFFUSE leaves the sky box's diffuse light out, SKIP_REFLECTION its reflection (the traced
+// indirect light and reflections bring them).
 // The view direction of a pixel is its camera ray: no depth is needed.
 #include "../Frame/FullScreen.glsl"
 
@@ -45,19 +46,7 @@ const float RoughestLevel = 5.0;
 // The image-based light amount at its default setting.
 const float DefaultAmount = 0.51;
 
-// Scale and bias of the reflectance at normal incidence in the split-sum GGX reflectance.
-vec2 reflectanceScaleBias(float nv, float roughness)
-{
-#if defined(BRDF_APPROXIMATION)
-    const vec4 c0 = vec4(-1.0, -0.0275, -0.572, 0.022);
-    const vec4 c1 = vec4(1.0, 0.0425, 1.04, -0.04);
-    vec4 r = roughness * c0 + c1;
-    float a004 = min(r.x * r.x, exp2(-9.28 * nv)) * r.x + r.y;
-    return vec2(-1.04, 1.04) * a004 + r.zw;
-#else
-    return textureLod(BrdfLookupTex, vec2(nv, roughness), 0.0).rg;
-#endif
-}
+#include "../Lighting/SplitSumReflectance.glsl"
 
 void main()
 {
@@ -87,7 +76,11 @@ void main()
     vec3 diffuse = surface.diffuse * (irradiance * amount + SkyboxLightingParams.moonAmbient);
     vec3 prefiltered = textureLod(SkyboxShading, mirrored, surface.roughness * RoughestLevel).rgb;
     vec2 scaleBias = reflectanceScaleBias(nv, surface.roughness);
+#if defined(SKIP_REFLECTION)
+    vec3 reflected = vec3(0.0);
+#else
     vec3 reflected = prefiltered * (surface.f0 * scaleBias.x + scaleBias.y) * amount;
+#endif
     vec3 light = diffuse + reflected;
 #if !defined(SKIP_AO)
     // Where this pixel lies in the G-buffer's texture (a subsampled frame shades only part of it).
