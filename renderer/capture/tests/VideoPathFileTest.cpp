@@ -77,6 +77,12 @@ TEST(VideoPathFile, OlderAndPartialDocumentsReadWithTheirDefaults)
     EXPECT_EQ(path.getShakyCam(), CameraMode::Steady);
     EXPECT_FALSE(path.getExplicitDuration());
 
+    // An empty flag is no flag (the XML library's own query would end the process on it).
+    const std::string emptyFlags = document("version=\"1\" shakyCam=\"\" easingInOut=\"\"", TwoKeyframes);
+    std::ofstream(vistrel::testing::fuzzCorpusDir("video_path_file_fuzz") / "empty-flags.xml") << emptyFlags;
+    ASSERT_EQ(deserializeVideopath(emptyFlags, path), OK);
+    EXPECT_EQ(path.getShakyCam(), CameraMode::Steady);
+
     // The second key frame lacks its order: the list ends before it. Its count is not checked.
     ASSERT_EQ(deserializeVideopath(document("version=\"1\"",
                                             "<Keyframe order=\"0\"><Position x=\"1\" y=\"2\" z=\"3\" /></Keyframe>"

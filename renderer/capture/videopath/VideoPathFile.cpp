@@ -46,6 +46,17 @@ std::optional<float> optionalNumber(const TiXmlElement& element, const char* nam
     return static_cast<float>(value);
 }
 
+// TinyXML's own boolean query asserts on an empty value (and a failed assertion ends the
+// process): an empty value is of the wrong type here.
+int queryBool(const TiXmlElement& element, const char* name, bool* value)
+{
+    const char* text = element.Attribute(name);
+    if (text != nullptr && *text == '\0') {
+        return TIXML_WRONG_TYPE;
+    }
+    return element.QueryBoolAttribute(name, value);
+}
+
 } // namespace
 
 namespace detail {
@@ -152,13 +163,13 @@ VistrelResult deserializeVideopath(const std::string& text, VideoPath& path)
         duration = static_cast<float>(seconds);
     }
     bool shaky = false;
-    if (root->QueryBoolAttribute("shakyCam", &shaky) != TIXML_SUCCESS) {
+    if (queryBool(*root, "shakyCam", &shaky) != TIXML_SUCCESS) {
         PLOG_WARNING << "Failed to read video path shakyCam.";
         shaky = false;
     }
     bool easing = false;
-    if (root->QueryBoolAttribute("easingInOut", &easing) != TIXML_SUCCESS
-        && root->QueryBoolAttribute("smoothStartStop", &easing) != TIXML_SUCCESS) {
+    if (queryBool(*root, "easingInOut", &easing) != TIXML_SUCCESS
+        && queryBool(*root, "smoothStartStop", &easing) != TIXML_SUCCESS) {
         PLOG_WARNING << "Failed to read video path easingInOut / smoothStartStop.";
         easing = false;
     }

@@ -19,6 +19,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <functional>
 #include <map>
 #include <vector>
@@ -311,7 +312,9 @@ private:
             }
             return bad();
         case ValueKind::Int:
-            if (!parseFloat(text, number) || number != std::floor(number)) {
+            if (!parseFloat(text, number) || number != std::floor(number)
+                || number < double(std::numeric_limits<int>::min())
+                || number > double(std::numeric_limits<int>::max())) {
                 return bad();
             }
             return Boxing::Box(int(number));

@@ -181,6 +181,9 @@ TEST(XamlReader, RefusesBadDocumentsWithTheirLineAndColumn)
         {"<Grid Background=\"{StaticResource missing}\"/>", "Resource 'missing' not found", 1, 1},
         {"<Border><TextBlock/><TextBlock/></Border>", "'Border' holds one element", 1, 21},
         {"<Grid><TextBlock Text=\"{Binding A, Mode=Sideways}\"/></Grid>", "Unknown binding mode 'Sideways'", 1, 18},
+        // A whole number beyond the integers' range.
+        {"<Grid><TextBlock Grid.Column=\"81111111111111111111111\"/></Grid>",
+         "Invalid value '81111111111111111111111' for 'Grid.Column'", 1, 18},
         {"", "", 1, 1},
     };
     int seed = 0;

@@ -4,6 +4,7 @@
 #include "rl/gui/noesis/Localization.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -13,7 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (bad && *bad == 0) {
         __builtin_trap();
     }
-    if (table.getValue("\x01 no such key") != "Missing String") {
+    // The fuzzer may write the missing key into the table itself.
+    constexpr std::string_view missing = "\x01 no such key";
+    const bool holdsKey =
+        std::string_view(reinterpret_cast<const char*>(data), size).find(missing) != std::string_view::npos;
+    if (!holdsKey && table.getValue(std::string(missing)) != "Missing String") {
         __builtin_trap();
     }
     return 0;
