@@ -15,9 +15,8 @@ QColor const PassiveFrameColor(120, 120, 120);
 
 void setFrameColor(QFrame* frame, QColor color)
 {
-    frame->setStyleSheet(
-        QStringLiteral("QFrame { border: 1px solid %1; border-right: none; background-color: white; }")
-            .arg(colorToString(color)));
+    frame->setStyleSheet(QStringLiteral("QFrame { border: 1px solid %1; border-right: none; background-color: white; }")
+                             .arg(colorToString(color)));
 }
 
 namespace Vistrel {
@@ -86,7 +85,8 @@ SearchBox::LineEditSearch::LineEditSearch(SearchBox* box)
     setWindowsStyle(this);
     setPlaceholderText(box->searchPlaceholderText());
     updateUI();
-    connect(this, &QLineEdit::textEdited, this, [this] { updateUI(); }, Qt::QueuedConnection);
+    connect(
+        this, &QLineEdit::textEdited, this, [this] { updateUI(); }, Qt::QueuedConnection);
 }
 
 void SearchBox::LineEditSearch::updateUI()
