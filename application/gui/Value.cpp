@@ -234,10 +234,10 @@ float Value::fromInt(int value) const
 
 void Value::setupStyle()
 {
-    for (QWidget* widget : {static_cast<QWidget*>(m_text), static_cast<QWidget*>(m_menu),
-                            static_cast<QWidget*>(m_slider), static_cast<QWidget*>(m_current),
-                            static_cast<QWidget*>(m_editor), static_cast<QWidget*>(m_units),
-                            static_cast<QWidget*>(m_info)}) {
+    for (QWidget* widget :
+         {static_cast<QWidget*>(m_text), static_cast<QWidget*>(m_menu), static_cast<QWidget*>(m_slider),
+          static_cast<QWidget*>(m_current), static_cast<QWidget*>(m_editor), static_cast<QWidget*>(m_units),
+          static_cast<QWidget*>(m_info)}) {
         widget->setProperty("compactStyle", m_compactStyle);
     }
     auto* main = static_cast<QBoxLayout*>(layout());
