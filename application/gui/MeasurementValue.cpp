@@ -9,7 +9,8 @@ namespace Vistrel {
 
 namespace {
 
-QString const unfocused = QStringLiteral("*::!enabled { background-color: #F0F0F0; } QFrame::!enabled { color: #A3A3A3; }");
+QString const unfocused =
+    QStringLiteral("*::!enabled { background-color: #F0F0F0; } QFrame::!enabled { color: #A3A3A3; }");
 
 } // namespace
 

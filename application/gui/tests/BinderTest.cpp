@@ -21,7 +21,8 @@ TEST(Binding, AValueShowsTheScaledVariableAndWritesItsChangesBack)
     float variable = 0.5f;
     std::vector<float> calls;
     Binder binder;
-    binder.bind(&widget, &variable, [&](float v) { calls.push_back(v); }, 100.0f);
+    binder.bind(
+        &widget, &variable, [&](float v) { calls.push_back(v); }, 100.0f);
     EXPECT_FLOAT_EQ(widget.value(), 50.0f);
     EXPECT_TRUE(calls.empty()) << "showing calls back nothing";
     widget.slider()->setValue(60);
