@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Color.h"
 #include "Value.h"
 
 namespace Vistrel {
@@ -60,6 +61,16 @@ void Binder::bind(QCheckBox* widget, bool* variable, std::function<void(bool)> c
     widget->setCheckState(*variable ? Qt::Checked : Qt::Unchecked);
     connectPointers(widget, variable, &QAbstractButton::toggled, [widget, variable, onChanged](bool) {
         *variable = widget->checkState() == Qt::Checked;
+        onChanged(*variable);
+    });
+}
+
+void Binder::bind(Color* widget, RGBA* variable, std::function<void(RGBA)> const& onChanged)
+{
+    disconnectPointers(widget, variable);
+    widget->setColor(RGBAToQColor(*variable));
+    connectPointers(widget, variable, &Color::changed, [widget, variable, onChanged] {
+        *variable = QColorToRGBA(widget->color());
         onChanged(*variable);
     });
 }

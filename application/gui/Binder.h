@@ -14,11 +14,14 @@
 #include <memory>
 #include <utility>
 
+#include "Include/Shared/RGBA.h"
+
 class QCheckBox;
 class QLineEdit;
 
 namespace Vistrel {
 
+class Color;
 class Value;
 
 class Binder {
@@ -27,6 +30,7 @@ public:
     void bind(Value* widget, float* variable, std::function<void(float)> const& onChanged, float scale = 1.0f);
     void bind(Value* widget, double* variable, std::function<void(double)> const& onChanged, double scale = 1.0);
     void bind(QCheckBox* widget, bool* variable, std::function<void(bool)> const& onChanged);
+    void bind(Color* widget, RGBA* variable, std::function<void(RGBA)> const& onChanged);
     // Only a real change of the number is stored and announced; the field always shows the
     // variable again in its plain form.
     void bind(QLineEdit* widget, double* variable, std::function<void(double)> const& onChanged);
