@@ -8,8 +8,7 @@ CustomColorDialog::CustomColorDialog(QWidget* parent, std::function<void()> cons
     : QColorDialog(parent)
     , m_onDeactivated(onDeactivated)
 {
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint
-                   | Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
     qApp->installEventFilter(this);
 }
 

@@ -50,8 +50,8 @@ void Image::paintEvent(QPaintEvent* event)
     if (imageRatio > widgetRatio) {
         target = QSize(w, static_cast<int>(static_cast<float>(w) / imageRatio));
     }
-    QImage const scaled = m_image.scaled(target.width() - 2, target.height() - 2, Qt::IgnoreAspectRatio,
-                                         Qt::SmoothTransformation);
+    QImage const scaled =
+        m_image.scaled(target.width() - 2, target.height() - 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPoint const corner(w / 2 - target.width() / 2, h / 2 - target.height() / 2);
     QPainter painter(this);
     painter.setPen(Qt::black);
