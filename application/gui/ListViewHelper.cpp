@@ -209,9 +209,9 @@ ListViewHelper::ListItemDelegate::ListItemDelegate(QWidget* parent, QColor const
 void ListViewHelper::ListItemDelegate::paint(QPainter* painter, QStyleOptionViewItem const& option,
                                              QModelIndex const& index) const
 {
-    QColor const fill = (option.state & QStyle::State_MouseOver) != 0 ? m_hoverColor
+    QColor const fill = (option.state & QStyle::State_MouseOver) != 0  ? m_hoverColor
                         : (option.state & QStyle::State_Selected) != 0 ? m_selectedColor
-                                                                        : m_backgroundColor;
+                                                                       : m_backgroundColor;
     painter->fillRect(option.rect, fill);
     if (QWidget* widget = getItem(index)) {
         widget->setGeometry(option.rect);

@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "SvgIcons.h"
+
 namespace Vistrel {
 
 Spoiler::Spoiler(QWidget* parent)
@@ -75,3 +77,8 @@ void Spoiler::onHeaderClicked(bool checked)
 }
 
 } // namespace Vistrel
+
+void setElidedText(Vistrel::Spoiler* section, QString const& text)
+{
+    setElidedTextImpl(section, text, -30);
+}

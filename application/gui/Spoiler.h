@@ -37,3 +37,6 @@ private:
 };
 
 } // namespace Vistrel
+
+// The section's header text elided to its width (30 pixels less), on the next turn of the loop.
+void setElidedText(Vistrel::Spoiler* section, QString const& text);

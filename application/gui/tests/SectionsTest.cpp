@@ -65,6 +65,11 @@ TEST(CollapsibleSection, TheHeaderHidesAndShowsWhatWasAddedBelowIt)
     QTest::mouseClick(section.header(), Qt::LeftButton);
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(section.header()->property("class").toString(), "spoilerButton");
+    section.setMaximumWidth(120);
+    QString const title(QStringLiteral("Documents of the host's open model and their saved views"));
+    setElidedText(&section, title);
+    QTest::qWait(0);
+    EXPECT_EQ(section.text(), section.fontMetrics().elidedText(title, Qt::ElideRight, 120 - 6 - 30));
 }
 
 class WatchedSheet : public ::testing::Test {
