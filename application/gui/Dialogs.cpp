@@ -47,6 +47,15 @@ int showBox(QMessageBox::Icon icon, char const* title, String const& text, QMess
     return ExecModal(box);
 }
 
+// Application-modal for the user, but the caller goes on; the box deletes itself when closed.
+void showBoxWithoutWaiting(QMessageBox::Icon icon, char const* title, String const& text)
+{
+    auto* box = new QMessageBox(icon, QObject::tr(title), QString::fromStdString(text), QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    ExecAsync(*box);
+}
+
 } // namespace
 
 void ShowError(String const& text)
@@ -64,11 +73,13 @@ void ShowWarning(String const& text)
 void ShowWarningWithoutWaiting(String const& text)
 {
     Log::Warning("{}", text);
-    auto* box =
-        new QMessageBox(QMessageBox::Warning, QObject::tr("Warning"), QString::fromStdString(text), QMessageBox::Ok);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::ApplicationModal);
-    ExecAsync(*box);
+    showBoxWithoutWaiting(QMessageBox::Warning, "Warning", text);
+}
+
+void ShowErrorWithoutWaiting(String const& text)
+{
+    Log::Error("{}", text);
+    showBoxWithoutWaiting(QMessageBox::Critical, "Error", text);
 }
 
 void ShowInformation(String const& text)

@@ -22,9 +22,10 @@ namespace Vistrel::Gui {
 void ShowError(String const& text);
 void ShowWarning(String const& text);
 void ShowInformation(String const& text);
-// As ShowWarning, but returns at once: the box deletes itself when closed. For warnings raised
+// As ShowWarning and ShowError, but return at once: the box deletes itself when closed. For warnings raised
 // while the link's tasks are taken, which must not wait in a nested event loop.
 void ShowWarningWithoutWaiting(String const& text);
+void ShowErrorWithoutWaiting(String const& text);
 // A CancelException shows as information titled "Cancelled"; any other as an error titled
 // "Exception".
 void ShowException(std::exception const& error);

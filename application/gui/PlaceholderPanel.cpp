@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QVariant>
 
 PlaceholderPanel::PlaceholderPanel(QString const& title, QWidget* parent)
     : QFrame(parent)

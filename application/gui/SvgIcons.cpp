@@ -1,7 +1,11 @@
 #include "SvgIcons.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QPainter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QSvgRenderer>
 #include <QWidget>
 #include <QtDebug>
@@ -113,4 +117,40 @@ void setRetainSizeWhenHidden(QWidget* widget, bool retain)
     QSizePolicy policy = widget->sizePolicy();
     policy.setRetainSizeWhenHidden(retain);
     widget->setSizePolicy(policy);
+}
+
+QString breakLongWords(QString const& text, int length)
+{
+    static QRegularExpression const boundary(QStringLiteral("\\b"));
+    QStringList output;
+    for (QString part : text.split(boundary)) {
+        while (part.size() > length) {
+            output << part.left(length) << QStringLiteral("&#8203;");
+            part.remove(0, length);
+        }
+        output << part;
+    }
+    return output.join(QString());
+}
+
+void callInEvents(QObject* object, std::function<void()> const& function)
+{
+    auto* timer = new QTimer(object);
+    timer->setSingleShot(true);
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, object, [timer, function] {
+        function();
+        timer->deleteLater();
+    });
+    timer->start();
+}
+
+void setElidedText(QLabel* label, QString const& text, int extraWidth)
+{
+    setElidedTextImpl(label, text, extraWidth);
+}
+
+void setElidedText(QPushButton* button, QString const& text)
+{
+    setElidedTextImpl(button, text, 0);
 }

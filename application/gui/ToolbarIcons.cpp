@@ -30,7 +30,7 @@ void addImage(QIcon& result, QDomDocument const& document, int size, QIcon::Mode
 
 } // namespace
 
-QIcon icon(String const& path, IconColors const& colors, int size)
+QIcon icon(Vistrel::String const& path, IconColors const& colors, int size)
 {
     QString const file = QString::fromStdString(path);
     if (!file.endsWith(QStringLiteral(".svg"))) {

@@ -95,7 +95,7 @@ std::vector<Program> const& programs()
         {"vistrel-make-light-legend-images", "bin/vistrel-make-light-legend-images", {"a", "b"}},
         {"vistrel-make-ltc-tables", "bin/vistrel-make-ltc-tables", {"a", "b"}},
         {"vistrel-blue-noise-tables", "bin/vistrel-blue-noise-tables", {"a.cpp", "b.cpp"}},
-        {"vistrel-check-pictures", "bin/vistrel-check-pictures", {"a.png", "b.png", "c.png"}},
+        {"vistrel-check-pictures", "bin/vistrel-check-pictures", {"a.png", "b.png", "800x560+0+40", "d"}},
         {"VistrelStudio", "VistrelStudio.app/Contents/MacOS/VistrelStudio", {"0000ABCD", "extra"}},
     };
     return all;

@@ -90,6 +90,27 @@ TEST(Picture, DamagedFilesGiveNoPictureAndAMessage)
     EXPECT_NE(error.find("cannot be opened"), std::string::npos) << error;
 }
 
+// The render view's place in a picture of the whole main window, as the job writes it.
+TEST(Picture, AnAreaIsReadAsX11WritesItAndCutOutClipped)
+{
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(Picture::parseArea("800x560+0+40", x, y, width, height));
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 40);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 560);
+    for (char const* bad : {"", "800x560", "800x560+0+40 ", "0x560+0+0", "800x560-1+0", "axb+1+2"}) {
+        EXPECT_FALSE(Picture::parseArea(bad, x, y, width, height)) << bad;
+    }
+    Picture picture(4, 3, {1, 2, 3});
+    picture.set(2, 1, {9, 9, 9});
+    Picture const part = picture.crop(2, 1, 5, 5);
+    ASSERT_EQ(part.width(), 2);
+    ASSERT_EQ(part.height(), 2);
+    EXPECT_EQ(part.at(0, 0), (Rgb{9, 9, 9}));
+    EXPECT_TRUE(picture.crop(4, 0, 2, 2).empty());
+}
+
 TEST(Picture, FuzzSeeds)
 {
     std::string error;

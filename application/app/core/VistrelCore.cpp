@@ -129,6 +129,11 @@ VistrelCore::VistrelCore(std::optional<std::string> const& channelId, bool enabl
 
 VistrelCore::~VistrelCore()
 {
+    // The views model goes before the main view: the window is withdrawn as its handler now.
+    if (m_views != nullptr) {
+        m_views->setProjectionNavigationHandler(nullptr);
+    }
+    m_closing = true;
     VistrelWorldApiCore::SetLoadingHandler(nullptr);
     ClearSleepAwakeCallbacks();
     m_linkTimer.stop();
@@ -204,12 +209,16 @@ void VistrelCore::setRendererProperty(String const& name, String const& value)
 
 void VistrelCore::changeProjection(int state)
 {
-    m_views->changeProjection(state);
+    if (m_views != nullptr) {
+        m_views->changeProjection(state);
+    }
 }
 
 void VistrelCore::setProjectionNavigationHandler(ViewModel::IProjectionNavigationHandler* handler)
 {
-    m_views->setProjectionNavigationHandler(handler);
+    if (!m_closing && m_views != nullptr) {
+        m_views->setProjectionNavigationHandler(handler);
+    }
 }
 
 void VistrelCore::takeScreenshot(QWidget* parent)
@@ -437,7 +446,8 @@ void VistrelCore::openAbout()
 
 void VistrelCore::showErrorMessage(std::string const& text)
 {
-    Gui::ShowError(text);
+    // Asked by the plug-in while its tasks are taken: the box must not hold them up.
+    Gui::ShowErrorWithoutWaiting(text);
 }
 
 void VistrelCore::close()

@@ -140,6 +140,9 @@ private:
     void openVisualSettings();
     void openRendererSettings();
 
+    // Set when the core's destructor begins; declared before the main view, which asks the core
+    // while it goes (the members it would reach are gone by then).
+    bool m_closing = false;
     // Declared first, released last: the main view holds the renderer to the end.
     std::unique_ptr<MainView> m_mainView;
     // Inside the main view's render area, which owns it.

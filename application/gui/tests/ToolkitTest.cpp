@@ -197,3 +197,42 @@ TEST(StyleSheets, JoinsTheFilesInOrderAndSkipsOneThatIsMissing)
 }
 
 } // namespace Vistrel::guitests::toolkit
+
+namespace Vistrel::guitests::texts {
+
+TEST(LongWords, AreBrokenEveryLengthUnitsAndShortOnesPass)
+{
+    QString const word(80, QLatin1Char('w'));
+    QString const broken = breakLongWords(QStringLiteral("a ") + word, 36);
+    EXPECT_EQ(broken, QStringLiteral("a ") + QString(36, QLatin1Char('w')) + QStringLiteral("&#8203;")
+                          + QString(36, QLatin1Char('w')) + QStringLiteral("&#8203;") + QString(8, QLatin1Char('w')));
+    EXPECT_EQ(breakLongWords(QStringLiteral("short words only"), 36), "short words only");
+}
+
+TEST(ElidedText, FollowsTheMaximumWidthAfterTheEventLoopRan)
+{
+    QLabel label;
+    label.setMaximumWidth(100);
+    QString const text(QStringLiteral("A rather long name of a saved view in the host's model"));
+    setElidedText(&label, text, 0);
+    EXPECT_EQ(label.text(), "") << "not before the event loop ran";
+    QTest::qWait(0);
+    EXPECT_EQ(label.text(), label.fontMetrics().elidedText(text, Qt::ElideRight, 94));
+    EXPECT_TRUE(label.text().endsWith(QChar(0x2026)));
+
+    QPushButton button;
+    button.resize(120, 30);
+    setElidedText(&button, text);
+    QTest::qWait(0);
+    EXPECT_EQ(button.text(), button.fontMetrics().elidedText(text, Qt::ElideRight, 114));
+}
+
+TEST(ButtonIcon, HasTheStandardSize)
+{
+    QPushButton button;
+    Gui::SetButtonIcon(&button, ":/Resources/icons/toolbar/home.svg");
+    EXPECT_EQ(button.iconSize(), QSize(34, 34));
+    EXPECT_FALSE(button.icon().isNull());
+}
+
+} // namespace Vistrel::guitests::texts

@@ -1,0 +1,112 @@
+#include "ProgressDialogImpl.h"
+
+#include <QPushButton>
+
+#include "Dialogs.h"
+#include "tasks/EventLoop.h"
+
+namespace Vistrel::Gui {
+
+std::shared_ptr<ProgressDialog> ProgressDialog::Create(QWidget* parent)
+{
+    auto* dialog = new ProgressDialogImpl(parent);
+    return std::shared_ptr<ProgressDialog>(static_cast<ProgressDialog*>(dialog),
+                                           [dialog](ProgressDialog*) { dialog->deleteLater(); });
+}
+
+ProgressDialogImpl::ProgressDialogImpl(QWidget* parent)
+    : QProgressDialog(parent, Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    SetWindowLevel(this, WindowManager::Status);
+    setMinimumWidth(350);
+    setWindowTitle(QProgressDialog::tr("Progress"));
+    setWindowModality(Qt::ApplicationModal);
+    connect(this, &QProgressDialog::canceled, this, [this] { cancelNewest(); });
+    setMinimumDuration(1000);
+    reset();
+    m_timer.setInterval(100);
+    connect(&m_timer, &QTimer::timeout, this, [this] { update(); });
+}
+
+void ProgressDialogImpl::insert(std::shared_ptr<Progress> progress)
+{
+    m_tasks.push_back(progress);
+    m_shownProgress.reset();
+    progress->failed([](std::exception const& error) { ShowException(error); });
+    update();
+}
+
+void ProgressDialogImpl::show(String const& text, double seconds)
+{
+    if (text.empty()) {
+        m_shownProgress.reset();
+    } else {
+        m_shownProgress = Progress::Create(text);
+        m_tasks.push_back(m_shownProgress);
+        m_shownProgress->autoAdvance(seconds);
+    }
+    update();
+}
+
+std::list<std::shared_ptr<Progress>> ProgressDialogImpl::activeTasks()
+{
+    std::list<std::shared_ptr<Progress>> active;
+    for (std::weak_ptr<Progress> const& entry : m_tasks) {
+        if (std::shared_ptr<Progress> progress = entry.lock(); progress != nullptr && progress->isActive()) {
+            active.push_back(std::move(progress));
+        }
+    }
+    m_tasks.assign(active.begin(), active.end());
+    return active;
+}
+
+void ProgressDialogImpl::update()
+{
+    std::list<std::shared_ptr<Progress>> const active = activeTasks();
+    if (active.empty()) {
+        reset();
+        m_timer.stop();
+    } else {
+        double sum = 0;
+        for (std::shared_ptr<Progress> const& progress : active) {
+            sum += progress->progress();
+        }
+        Progress const& current = *active.back();
+        if (auto* cancel = findChild<QPushButton*>()) {
+            cancel->setVisible(current.isCancelable());
+        }
+        setRange(0, 10000);
+        setValue(static_cast<int>(sum / static_cast<double>(active.size()) * 10000));
+        setWindowTitle(QString::fromStdString(current.title()));
+        setLabelText(QString::fromStdString(current.text()));
+        QWidget::update();
+        if (!m_timer.isActive()) {
+            m_timer.start();
+        }
+    }
+    ProcessEvents(false);
+}
+
+void ProgressDialogImpl::cancelNewest()
+{
+    for (auto it = m_tasks.end(); it != m_tasks.begin();) {
+        --it;
+        if (std::shared_ptr<Progress> progress = it->lock()) {
+            if (progress->isActive() && progress->isCancelable()) {
+                progress->cancel();
+            }
+            return;
+        }
+        it = m_tasks.erase(it);
+    }
+}
+
+void ProgressDialogImpl::hideEvent(QHideEvent* event)
+{
+    m_shownProgress.reset();
+    QProgressDialog::hideEvent(event);
+}
+
+void ProgressDialogImpl::showEvent(QShowEvent*) {}
+
+} // namespace Vistrel::Gui
