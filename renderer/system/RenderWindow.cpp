@@ -31,6 +31,7 @@
 #include "cvars/CVarRegistry.h"
 #include "rl/auxrenderables/AuralizationToAuxRenderablesUpdateHelper.h"
 #include "rl/auxrenderables/AuxRenderablesManager.h"
+#include "rl/auxrenderables/IconPicture.h"
 #include "foundation/Log.h"
 #include "foundation/crash/Crasher.h"
 #include "foundation/filesystem/Filesystem.h"
@@ -194,6 +195,11 @@ void RenderWindow::initializeSceneRendering()
     m_soundIcons = std::make_unique<rl::auxrenderables::AuralizationToAuxRenderablesUpdateHelper>(
         m_allocator, m_registry, *m_auxRenderables, *m_textures);
     m_soundIcons->initialize();
+    // The annotations are drawn as icons among them.
+    m_annotationManager.attach(
+        *m_auxRenderables,
+        rl::auxrenderables::loadIconPicture(*m_textures, rl::auxrenderables::AnnotationManager::IconPicture),
+        m_registry.r_annotationIconScreenSpaceSizeLimits.value);
     sound::Auralization& auralization = m_world.getAuralization();
     rl::auxrenderables::AuralizationToAuxRenderablesUpdateHelper* icons = m_soundIcons.get();
     auralization.getSoundSourcesUpdatedSignal().create_connection(
@@ -229,6 +235,7 @@ void RenderWindow::uninitializeSceneRendering()
     m_world.registerPlaceholderModelObserver(nullptr);
     m_world.registerPlaceholderInstanceObserver(nullptr);
     m_soundIcons.reset();
+    m_annotationManager.uninitialize();
     m_auxRenderables.reset();
     m_views.reset();
     if (m_sceneRendering) {

@@ -198,11 +198,7 @@ TEST_F(AuxRenderablesPickingTest, HoverAndClicksReachTheRenderableUnderTheMouse)
     for (const AuxRenderablePtr& renderable : {left, right, notClickable}) {
         manager->add(renderable);
     }
-    const auto uv = [&](const glm::vec3& position) {
-        const glm::ivec2 pixel = pixelOf(camera, Size, position);
-        // The scene's rows run upwards; the mouse's v runs downwards.
-        return glm::vec2((float(pixel.x) + 0.5f) / float(Size.x), 1.0f - (float(pixel.y) + 0.5f) / float(Size.y));
-    };
+    const auto uv = [&](const glm::vec3& position) { return uvOf(camera, Size, position); };
     manager->mouseMoved(camera, uv(glm::vec3(-0.6f, 0.0f, 0.0f)));
     manager->mouseMoved(camera, uv(glm::vec3(-0.5f, 0.1f, 0.0f)));
     EXPECT_EQ(manager->getHovered(), left);

@@ -49,4 +49,11 @@ glm::ivec2 AuxRenderablesTest::pixelOf(const world::Camera& camera, glm::uvec2 s
                       std::floor((ndc.y * 0.5f + 0.5f) * float(size.y)));
 }
 
+glm::vec2 AuxRenderablesTest::uvOf(const world::Camera& camera, glm::uvec2 size, const glm::vec3& position)
+{
+    const glm::ivec2 pixel = pixelOf(camera, size, position);
+    // The scene's rows run upwards; the mouse's v runs downwards.
+    return glm::vec2((float(pixel.x) + 0.5f) / float(size.x), 1.0f - (float(pixel.y) + 0.5f) / float(size.y));
+}
+
 } // namespace vistrel::renderer::rl::testing

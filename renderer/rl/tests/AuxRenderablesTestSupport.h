@@ -27,6 +27,8 @@ protected:
     std::vector<glm::vec4> drawFrame(glm::uvec2 size, const world::Camera& camera, float sceneDepth = 0.0f);
     // The pixel that a world position falls on, as the scene's own draws place it.
     static glm::ivec2 pixelOf(const world::Camera& camera, glm::uvec2 size, const glm::vec3& position);
+    // The mouse's position (0 to 1 across, v downwards) over the centre of that pixel.
+    static glm::vec2 uvOf(const world::Camera& camera, glm::uvec2 size, const glm::vec3& position);
     static glm::vec4 at(const std::vector<glm::vec4>& texels, glm::uvec2 size, glm::ivec2 pixel)
     {
         return texels[size_t(pixel.y) * size.x + size_t(pixel.x)];
