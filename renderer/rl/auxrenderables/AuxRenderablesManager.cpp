@@ -506,16 +506,23 @@ void AuxRenderablesManager::mouseMoved(const world::Camera& camera, const glm::v
     const auto [origin, direction] = viewRay(camera, uv);
     const std::optional<PickResult> hit = pick(origin, direction);
     const AuxRenderablePtr now = hit ? hit->renderable : nullptr;
-    if (m_hovered && m_hovered != now) {
-        const AuxRenderablePtr left = std::exchange(m_hovered, nullptr);
-        left->setMouseOver(false);
-        left->onMouseOut();
+    if (m_hovered != now) {
+        mouseLeft();
     }
     if (now) {
         const bool changed = m_hovered != now;
         m_hovered = now;
         now->setMouseOver(true);
         now->onMouseOver(hit->position, changed);
+    }
+}
+
+void AuxRenderablesManager::mouseLeft()
+{
+    if (m_hovered) {
+        const AuxRenderablePtr left = std::exchange(m_hovered, nullptr);
+        left->setMouseOver(false);
+        left->onMouseOut();
     }
 }
 

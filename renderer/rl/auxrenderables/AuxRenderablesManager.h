@@ -123,6 +123,8 @@ public:
     // The mouse at `uv` (0 to 1 across the view, v downwards) of `camera`: hover and the
     // renderables' mouse-over and mouse-out hooks.
     void mouseMoved(const world::Camera& camera, const glm::vec2& uv);
+    // Nothing is under the mouse any more.
+    void mouseLeft();
     // A button press at `uv`: a click on the renderable under it, a missed click on every other
     // clickable renderable. The renderable clicked, if any.
     AuxRenderablePtr mouseClicked(const world::Camera& camera, const glm::vec2& uv);

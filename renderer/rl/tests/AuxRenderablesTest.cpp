@@ -7,10 +7,12 @@
 
 #include "rl/auxrenderables/AuxRenderable.h"
 #include "rl/auxrenderables/AuxRenderableData.h"
+#include "rl/auxrenderables/AuxRenderablesInput.h"
 #include "rl/auxrenderables/BillboardAuxRenderable.h"
 
 #include "control/camera/Camera.h"
 #include "foundation/signals/SignalContainer.h"
+#include "input/InputEvent.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -242,6 +244,39 @@ TEST_F(AuxRenderablesPickingTest, BillboardsTurnToTheCameraAndKeepTheirPicturesA
             }
         }
     }
+}
+
+TEST_F(AuxRenderablesPickingTest, ThePointerReachesTheRenderablesAtTheNextInputUpdate)
+{
+    const AuxRenderablePtr target = square(glm::vec3(0.0f), flat(glm::vec3(1.0f)));
+    target->setClickable(true);
+    manager->add(target);
+    int clicks = 0;
+    SignalContainer slots;
+    target->clickSignal.create_connection([&clicks] { ++clicks; }, slots.obtainSlot());
+    auxrenderables::AuxRenderablesInput input(*manager);
+    const glm::vec2 on = uvOf(camera, Size, glm::vec3(0.0f));
+    input::MouseAxisEventData move;
+    move.position = on;
+    input.handleMouseMove(
+        input::InputEvent(input::InputDevice::Mouse, input::MouseCode::Pointer, input::InputAction::Axis, move));
+    input::MouseEventData click;
+    click.position = on;
+    input.handleMouseClick(
+        input::InputEvent(input::InputDevice::Mouse, input::MouseCode::Left, input::InputAction::Click, click), camera);
+    EXPECT_EQ(clicks, 0) << "kept until the update";
+    EXPECT_EQ(manager->getHovered(), nullptr);
+    input.updateInput(on, camera, input::MouseLockUser::None);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(manager->getHovered(), target);
+    input.updateInput(on, camera, input::MouseLockUser::Placeholder);
+    EXPECT_EQ(manager->getHovered(), nullptr) << "the pointer is another user's";
+    input.updateInput(on, camera, input::MouseLockUser::None);
+    input.handleMouseMove(
+        input::InputEvent(input::InputDevice::Mouse, input::MouseCode::Pointer, input::InputAction::Leave, move));
+    input.updateInput(on, camera, input::MouseLockUser::None);
+    EXPECT_EQ(manager->getHovered(), nullptr) << "left the window";
+    EXPECT_EQ(clicks, 1);
 }
 
 } // namespace auxrenderablestest
