@@ -34,7 +34,9 @@
 
 #include "cvars/CVarRegistry.h"
 #include "rl/auxrenderables/AuralizationToAuxRenderablesUpdateHelper.h"
+#include "rl/auxrenderables/AuxRenderablesInput.h"
 #include "rl/auxrenderables/AuxRenderablesManager.h"
+#include "rl/auxrenderables/IconPicture.h"
 #include "foundation/Log.h"
 #include "foundation/crash/Crasher.h"
 #include "foundation/filesystem/Filesystem.h"
@@ -199,10 +201,16 @@ void RenderWindow::initializeSceneRendering()
     m_world.registerPlaceholderModelObserver(&m_placeholderManager.getModelObserver());
     m_world.registerPlaceholderInstanceObserver(&m_placeholderManager.getInstanceObserver());
     // The sound sources' icons follow the auralization's sources.
-    m_auxRenderables = std::make_unique<rl::auxrenderables::AuxRenderablesManager>();
+    m_auxRenderables = std::make_unique<rl::auxrenderables::AuxRenderablesManager>(m_allocator, m_executor.get());
     m_soundIcons = std::make_unique<rl::auxrenderables::AuralizationToAuxRenderablesUpdateHelper>(
         m_allocator, m_registry, *m_auxRenderables, *m_textures);
     m_soundIcons->initialize();
+    m_auxInput = std::make_unique<rl::auxrenderables::AuxRenderablesInput>(*m_auxRenderables);
+    // The annotations are drawn as icons among them.
+    m_annotationManager.attach(
+        *m_auxRenderables,
+        rl::auxrenderables::loadIconPicture(*m_textures, rl::auxrenderables::AnnotationManager::IconPicture),
+        m_registry.r_annotationIconScreenSpaceSizeLimits.value);
     sound::Auralization& auralization = m_world.getAuralization();
     rl::auxrenderables::AuralizationToAuxRenderablesUpdateHelper* icons = m_soundIcons.get();
     auralization.getSoundSourcesUpdatedSignal().create_connection(
@@ -238,6 +246,8 @@ void RenderWindow::uninitializeSceneRendering()
     m_world.registerPlaceholderModelObserver(nullptr);
     m_world.registerPlaceholderInstanceObserver(nullptr);
     m_soundIcons.reset();
+    m_annotationManager.uninitialize();
+    m_auxInput.reset();
     m_auxRenderables.reset();
     m_views.reset();
     if (m_sceneRendering) {
@@ -329,10 +339,10 @@ void RenderWindow::setupInput(const ExternalWindowArguments* externalWindow)
         [renderer = m_renderer.get()](CameraTransitionEnded) { renderer->requestInstantExposure(); }, obtainSlot());
     m_spectator->setWalkingBody(m_walkingBody);
     // Input is ignored while the console is open or a capture runs. The auxiliary renderables
-    // have no pointer bindings: they do not exist in this renderer.
+    // (annotations and icons) hear the pointer.
     m_inputHandler = std::make_unique<input::InputHandler>(
         m_registry, frameSeconds, m_world.getTimeOfDay(), m_input, *m_spectator, m_console,
-        [capture = m_capture.get()] { return capture->isCaptureActive(); }, nullptr, &m_placeholderManager);
+        [capture = m_capture.get()] { return capture->isCaptureActive(); }, m_auxInput.get(), &m_placeholderManager);
     m_selection =
         std::make_shared<editing::selection::SelectionHandler>(*m_cameraControl, *m_physics, m_registry, m_input);
     // The placeholders place on what the physics world holds, seen through the main camera, and

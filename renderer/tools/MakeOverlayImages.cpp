@@ -6,7 +6,9 @@
 //   vistrel_logo_loading.png (the product name, 600 x 120) and vistrel_signet.png (256 x 256);
 // - Standard: exportBatch.png, exportPanorama.png, exportVideo.png (64 x 64 icons),
 //   oculusScreen.png (256 x 128), update.png (32 x 32 open ring), viewfinder.png (256 x 144
-//   corner marks), TipOfTheDay/1.png to 3.png (800 x 200, a tip written in the font).
+//   corner marks), TipOfTheDay/1.png to 3.png (800 x 200, a tip written in the font),
+//   annotationIcon.png (64 x 64 white marker: a ring on a point at the bottom centre, tinted by
+//   each annotation's colour where it is drawn).
 
 #include "CommandLine.h"
 #include "textures/ImageLoader.h"
@@ -281,6 +283,18 @@ bool writeAll(const std::filesystem::path& textures, const std::filesystem::path
         return colour(1.0, 1.0, 1.0, corner || cross ? 0.9 : 0.0);
     });
     ok = viewfinder.save(standard / "viewfinder.png") && ok;
+    Image annotation(64, 64);
+    annotation.paint([](double x, double y) {
+        // The head: a disc of radius 0.55 about (0, -0.35) with a hole; the point below it
+        // narrows to the bottom edge, where the annotation's position is.
+        const double head = std::hypot(x, y + 0.35) - 0.55;
+        const double hole = 0.2 - std::hypot(x, y + 0.35);
+        const double halfWidth = 0.45 * (1.0 - y) / 1.35;
+        const double point = y > -0.1 ? std::max(std::abs(x) - halfWidth, y - 0.98) : 1.0;
+        const double shape = std::max(std::min(head, point), hole);
+        return colour(1.0, 1.0, 1.0, inside(shape, 0.04));
+    });
+    ok = annotation.save(standard / "annotationIcon.png") && ok;
 
     const char* const tips[] = {
         "Save a view to come back to it, or to render it again later.",

@@ -2,6 +2,7 @@
 
 #include "rl/auxrenderables/AuxRenderablesManager.h"
 #include "rl/auxrenderables/BillboardAuxRenderable.h"
+#include "rl/auxrenderables/IconPicture.h"
 
 #include "cvars/CVarRegistry.h"
 #include "rhi/Texture2D.h"
@@ -9,19 +10,6 @@
 #include "world/textures/TextureDataManager.h"
 
 namespace vistrel::renderer::rl::auxrenderables {
-
-namespace {
-
-// The icons' pictures are sampled as the annotation icon is: linear, clamped at the edges.
-std::shared_ptr<rhi::Texture2D> loadPicture(world::TextureDataManager& textures, const char* file)
-{
-    const rhi::SamplerSpecification linear(rhi::TextureFilter::LINEAR, rhi::TextureFilter::LINEAR,
-                                           rhi::TextureWrapMode::CLAMP_TO_EDGE, rhi::TextureWrapMode::CLAMP_TO_EDGE,
-                                           rhi::TextureWrapMode::CLAMP_TO_EDGE);
-    return textures.getTextureFromFile(file, linear, LoadTextureFlags(LoadTextureFlagBits::Mipmaps), false);
-}
-
-} // namespace
 
 AuralizationToAuxRenderablesUpdateHelper::AuralizationToAuxRenderablesUpdateHelper(
     rhi::GPUResourceAllocatorPtr allocator, CVarRegistry& registry, AuxRenderablesManager& renderables,
@@ -42,8 +30,8 @@ void AuralizationToAuxRenderablesUpdateHelper::initialize()
 
 void AuralizationToAuxRenderablesUpdateHelper::loadTextures()
 {
-    soundSourceTexture = loadPicture(m_textures, SoundSourcePicture);
-    soundSourceFailTexture = loadPicture(m_textures, FailedSoundSourcePicture);
+    soundSourceTexture = loadIconPicture(m_textures, SoundSourcePicture);
+    soundSourceFailTexture = loadIconPicture(m_textures, FailedSoundSourcePicture);
 }
 
 void AuralizationToAuxRenderablesUpdateHelper::reset(const std::vector<sound::SoundSourcePosAndValidityData>& positions)

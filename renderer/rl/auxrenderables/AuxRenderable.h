@@ -1,34 +1,106 @@
 #pragma once
 
-// An object with geometry of its own drawn over the finished scene (icons and the like): its
-// placement and whether it is shown. Render thread only.
+// One placed instance of auxiliary renderable data, drawn over the scene by the auxiliary
+// renderables manager: its placement, a material per index group, whether it is shown, picked
+// by the mouse and highlighted under it, and the signals of its mouse events. Derived kinds
+// (billboards, icons, tubes) override the camera update, the mouse hooks and the materials.
+// Render thread only.
+
+#include "rl/auxrenderables/AuxMaterial.h"
 
 #include "foundation/math/XForm.h"
+#include "foundation/signals/Signal.h"
 
-class Frustum;
+#include <glm/vec3.hpp>
 
-namespace vistrel::renderer::rhi {
-class RenderExecutor;
-class RenderTarget;
-} // namespace vistrel::renderer::rhi
+#include <memory>
+#include <vector>
+
+namespace vistrel::renderer::world {
+class Camera;
+}
 
 namespace vistrel::renderer::rl::auxrenderables {
 
+class AuxRenderableData;
+using AuxRenderableDataPtr = std::shared_ptr<AuxRenderableData>;
+
+class AuxRenderable;
+using AuxRenderablePtr = std::shared_ptr<AuxRenderable>;
+
+namespace detail {
+enum class WriteDepth : uint32_t { TestAndWrite = 0, TestNoWrite = 1, WriteNoTest = 2 };
+// The depth group a material is drawn in: depth-tested with or without writing, or untested.
+WriteDepth depthPassFromMaterial(const AuxMaterial& material) noexcept;
+} // namespace detail
+
 class AuxRenderable {
 public:
-    virtual ~AuxRenderable() = default;
+    static const AuxMaterial DEFAULT_MATERIAL;
 
-    void setXForm(const XForm& xform) noexcept { m_xform = xform; }
+    // With data of its own, empty until the caller fills it.
+    AuxRenderable();
+    AuxRenderable(AuxRenderableDataPtr data, std::vector<AuxMaterial> materials);
+    AuxRenderable(const AuxRenderable&) = delete;
+    AuxRenderable& operator=(const AuxRenderable&) = delete;
+    virtual ~AuxRenderable();
+
+    const AuxRenderableDataPtr& getData() const noexcept { return m_data; }
+
+    void setXForm(const XForm& xform) noexcept;
     const XForm& getXForm() const noexcept { return m_xform; }
-    void setVisible(bool visible) noexcept { m_visible = visible; }
+    void setVisible(bool visible) noexcept;
     bool isVisible() const noexcept { return m_visible; }
+    void setClickable(bool clickable) noexcept { m_clickable = clickable; }
+    bool isClickable() const noexcept { return m_clickable; }
+    void setHighlightable(bool highlightable) noexcept { m_highlightable = highlightable; }
+    bool isHighlightable() const noexcept { return m_highlightable; }
+    // Under the mouse (set by the manager); a highlightable renderable then shows its highlight
+    // materials.
+    bool isMouseOver() const noexcept { return m_mouseOver; }
+    void setMouseOver(bool over) noexcept;
 
-    // Draws over `target` as seen by `camera`; called only while visible.
-    virtual void draw(rhi::RenderExecutor& executor, const rhi::RenderTarget& target, const Frustum& camera) const = 0;
+    // The material of group `group` set on this renderable (its data's default, or the
+    // default material, while none is set).
+    void setMaterial(size_t group, const AuxMaterial& material);
+    const AuxMaterial& getMaterial(size_t group) const noexcept;
+    virtual const AuxMaterial& getMainMaterialForIndexgroup(size_t group) const;
+    virtual const AuxMaterial& getHighlightMaterialForIndexgroup(size_t group) const;
+    // What is drawn now: the highlight material while highlighted under the mouse.
+    const AuxMaterial& getCurrentMaterialForIndexgroup(size_t group) const;
+
+    // Once per frame before drawing.
+    virtual void updateBasedOnCamera(const world::Camera& camera);
+    // `changed`: the mouse has just come over it (else it stays over it).
+    virtual void onMouseOver(const glm::vec3& position, bool changed);
+    virtual void onMouseOut();
+    virtual void onClick(const glm::vec3& position);
+    // A click that hit something else or nothing.
+    virtual void onMissedClick();
+
+    // The manager drops it at its next update.
+    void flagToBeRemoved() noexcept { m_toBeRemoved = true; }
+    bool isFlaggedToBeRemoved() const noexcept { return m_toBeRemoved; }
+
+    lsignal::signal<void()> mouseOverSignal;
+    lsignal::signal<void()> mouseOutSignal;
+    lsignal::signal<void()> clickSignal;
+    lsignal::signal<void()> missedClickSignal;
+
+    // Set by changes the manager applies at its next update; it clears them.
+    bool matrixPendingUpdate = true;
+    bool materialPendingUpdate = true;
+    bool visibilityChanged = true;
 
 private:
+    AuxRenderableDataPtr m_data;
+    std::vector<AuxMaterial> m_materials;
     XForm m_xform;
     bool m_visible = true;
+    bool m_clickable = false;
+    bool m_highlightable = false;
+    bool m_mouseOver = false;
+    bool m_toBeRemoved = false;
 };
 
 } // namespace vistrel::renderer::rl::auxrenderables

@@ -1,32 +1,547 @@
 #include "rl/auxrenderables/AuxRenderablesManager.h"
 
-#include "rl/auxrenderables/AuxRenderable.h"
+#include "rl/auxrenderables/AuxRenderableData.h"
+
+#include "control/camera/Camera.h"
+#include "foundation/Log.h"
+#include "rhi/ClearInfo.h"
+#include "rhi/DrawElementsIndirectCommand.h"
+#include "rhi/RenderExecutor.h"
+#include "rhi/RenderTarget.h"
+#include "rhi/Texture2D.h"
+
+#include <glm/geometric.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/matrix.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace vistrel::renderer::rl::auxrenderables {
 
-void AuxRenderablesManager::add(std::shared_ptr<AuxRenderable> renderable)
+namespace {
+
+constexpr const char* UserName = "AuxRenderablesManager";
+
+float linearFromSrgb(float encoded)
 {
-    if (renderable) {
-        m_renderables.push_back(std::move(renderable));
+    return encoded <= 0.04045f ? encoded / 12.92f : std::pow((encoded + 0.055f) / 1.055f, 2.4f);
+}
+
+AuxRenderablesManager::ModelMatrices matricesOf(const AuxRenderable& renderable)
+{
+    const glm::mat4 model = renderable.getXForm().getMat4();
+    const glm::mat4 normal = glm::transpose(glm::inverse(model));
+    AuxRenderablesManager::ModelMatrices record{};
+    std::memcpy(record.model, &model[0][0], sizeof(record.model));
+    std::memcpy(record.normal, &normal[0][0], sizeof(record.normal));
+    return record;
+}
+
+size_t groupCount(const AuxRenderable& renderable)
+{
+    return renderable.getData()->getIndexGroups().size();
+}
+
+// Möller-Trumbore: the distance along the ray to the triangle, or a negative value.
+float rayTriangle(const glm::vec3& origin, const glm::vec3& direction, const glm::vec3& a, const glm::vec3& b,
+                  const glm::vec3& c)
+{
+    const glm::vec3 ab = b - a;
+    const glm::vec3 ac = c - a;
+    const glm::vec3 p = glm::cross(direction, ac);
+    const float det = glm::dot(ab, p);
+    if (std::abs(det) < 1e-12f) {
+        return -1.0f;
+    }
+    const float inverse = 1.0f / det;
+    const glm::vec3 t = origin - a;
+    const float u = glm::dot(t, p) * inverse;
+    if (u < 0.0f || u > 1.0f) {
+        return -1.0f;
+    }
+    const glm::vec3 q = glm::cross(t, ab);
+    const float v = glm::dot(direction, q) * inverse;
+    if (v < 0.0f || u + v > 1.0f) {
+        return -1.0f;
+    }
+    return glm::dot(ac, q) * inverse;
+}
+
+// The ray through `uv` of the camera's view (v downwards).
+std::pair<glm::vec3, glm::vec3> viewRay(const world::Camera& camera, const glm::vec2& uv)
+{
+    const glm::mat4 inverse = glm::inverse(camera.getUnjitteredViewProjectionMat4());
+    const glm::vec2 ndc(2.0f * uv.x - 1.0f, 1.0f - 2.0f * uv.y);
+    const auto unproject = [&](float depth) {
+        const glm::vec4 point = inverse * glm::vec4(ndc, depth, 1.0f);
+        return glm::vec3(point) / point.w;
+    };
+    const glm::vec3 near = unproject(0.25f);
+    glm::vec3 direction = glm::normalize(unproject(0.75f) - near);
+    if (glm::dot(direction, camera.getView()) < 0.0f) {
+        direction = -direction;
+    }
+    if (camera.getProjectionType() == ProjectionType::Perspective) {
+        return {camera.getPosition(), direction};
+    }
+    const float back = glm::dot(near - camera.getPosition(), direction);
+    return {near - back * direction, direction};
+}
+
+} // namespace
+
+AuxRenderablesManager::AuxRenderablesManager(rhi::GPUResourceAllocatorPtr allocator, rhi::RenderExecutor* executor)
+    : rhi::GPUResourceAllocatorUser(UserName,
+                                    allocator ? std::optional<rhi::GPUResourceAllocatorPtr>(allocator) : std::nullopt)
+    , m_executor(executor)
+{
+}
+
+AuxRenderablesManager::~AuxRenderablesManager() = default;
+
+void AuxRenderablesManager::add(const AuxRenderablePtr& renderable)
+{
+    if (!renderable || std::find(m_renderables.begin(), m_renderables.end(), renderable) != m_renderables.end()) {
+        return;
+    }
+    if (!renderable->getData()->isConsistent()) {
+        LOGE << "[AuxRenderablesManager] " << __PRETTY_FUNCTION__
+             << ": a renderable whose indices name missing vertices is not drawn";
+    }
+    m_renderables.push_back(renderable);
+    m_registryChanged = true;
+}
+
+void AuxRenderablesManager::removeRenderableInstance(const AuxRenderablePtr& renderable, bool immediately)
+{
+    if (!renderable) {
+        return;
+    }
+    if (!immediately) {
+        renderable->flagToBeRemoved();
+        return;
+    }
+    const auto found = std::find(m_renderables.begin(), m_renderables.end(), renderable);
+    if (found != m_renderables.end()) {
+        m_renderables.erase(found);
+        m_drawList.erase(std::remove(m_drawList.begin(), m_drawList.end(), renderable), m_drawList.end());
+        if (m_hovered == renderable) {
+            m_hovered.reset();
+        }
+        m_registryChanged = true;
     }
 }
 
-void AuxRenderablesManager::removeRenderableInstance(const std::shared_ptr<AuxRenderable>& renderable,
-                                                     bool /*immediately*/)
+void AuxRenderablesManager::uninitializeAll()
 {
-    m_renderables.erase(std::remove(m_renderables.begin(), m_renderables.end(), renderable), m_renderables.end());
+    m_renderables.clear();
+    m_drawList.clear();
+    m_placements.clear();
+    m_hovered.reset();
+    m_registryChanged = true;
+    m_elementCount = 0;
+    m_bucketCommandCounts.fill(0);
 }
 
-void AuxRenderablesManager::draw(rhi::RenderExecutor& executor, const rhi::RenderTarget& target,
-                                 const Frustum& camera) const
+void AuxRenderablesManager::updateToDrawList(const world::Camera& camera)
 {
-    for (const auto& renderable : m_renderables) {
+    const size_t before = m_renderables.size();
+    m_renderables.erase(std::remove_if(m_renderables.begin(), m_renderables.end(),
+                                       [](const AuxRenderablePtr& r) { return r->isFlaggedToBeRemoved(); }),
+                        m_renderables.end());
+    if (m_hovered && m_hovered->isFlaggedToBeRemoved()) {
+        m_hovered.reset();
+    }
+    std::vector<std::pair<float, AuxRenderablePtr>> sorted;
+    sorted.reserve(m_renderables.size());
+    const glm::vec3 eye = camera.getPosition();
+    for (const AuxRenderablePtr& renderable : m_renderables) {
         if (renderable->isVisible()) {
-            renderable->draw(executor, target, camera);
+            const glm::vec3 offset = renderable->getXForm().getTranslation() - eye;
+            sorted.emplace_back(glm::dot(offset, offset), renderable);
         }
     }
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<AuxRenderablePtr> list;
+    list.reserve(sorted.size());
+    for (auto& entry : sorted) {
+        list.push_back(std::move(entry.second));
+    }
+    if (list != m_drawList || before != m_renderables.size()) {
+        m_drawList = std::move(list);
+        m_registryChanged = true;
+    }
+}
+
+void AuxRenderablesManager::preUpdate(const world::Camera& camera)
+{
+    for (const AuxRenderablePtr& renderable : m_drawList) {
+        renderable->updateBasedOnCamera(camera);
+    }
+}
+
+void AuxRenderablesManager::updateFrame(const world::Camera& camera)
+{
+    updateToDrawList(camera);
+    preUpdate(camera);
+    updateDrawBuffers();
+}
+
+bool AuxRenderablesManager::visibleAuxRenderablesToDraw(bool captureWithoutVR, bool visibleInCapture) const noexcept
+{
+    return !m_drawList.empty() && (!captureWithoutVR || visibleInCapture);
+}
+
+size_t AuxRenderablesManager::bucketIndex(AuxMaterial::AlphaBlending blending, WriteDepth writeDepth,
+                                          bool polygonOffset, rhi::CullFaceMode cull) noexcept
+{
+    const size_t cullIndex = cull == rhi::CullFaceMode::FRONT ? 1 : cull == rhi::CullFaceMode::BACK ? 2 : 0;
+    const size_t blend = blending == AuxMaterial::AlphaBlending::Blend ? 1 : 0;
+    return ((blend * 3 + size_t(writeDepth)) * 2 + (polygonOffset ? 1 : 0)) * 3 + cullIndex;
+}
+
+size_t AuxRenderablesManager::bucketOf(const AuxMaterial& material) noexcept
+{
+    return bucketIndex(material.alphaBlending, detail::depthPassFromMaterial(material), material.polygonOffset,
+                       material.cullFaceMode);
+}
+
+std::shared_ptr<rhi::DrawIndirectBo> AuxRenderablesManager::getIndirectDrawCommandBufferForDrawPass(
+    AuxMaterial::AlphaBlending blending, WriteDepth writeDepth, bool polygonOffset, rhi::CullFaceMode cull) const
+{
+    const size_t bucket = bucketIndex(blending, writeDepth, polygonOffset, cull);
+    return m_bucketCommandCounts[bucket] > 0 ? m_buckets[bucket] : nullptr;
+}
+
+bool AuxRenderablesManager::needsFullRebuild() const
+{
+    if (m_registryChanged) {
+        return true;
+    }
+    for (const AuxRenderablePtr& renderable : m_drawList) {
+        if (renderable->visibilityChanged || renderable->getData()->geometryDirty) {
+            return true;
+        }
+        if (!renderable->materialPendingUpdate) {
+            continue;
+        }
+        const auto found = m_placements.find(renderable.get());
+        if (found == m_placements.end()) {
+            continue;
+        }
+        const Placement& placement = found->second;
+        if (placement.buckets.size() != groupCount(*renderable)) {
+            return true;
+        }
+        for (size_t group = 0; group < placement.buckets.size(); ++group) {
+            if (placement.buckets[group] != bucketOf(renderable->getCurrentMaterialForIndexgroup(group))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void AuxRenderablesManager::updateDrawBuffers()
+{
+    for (const AuxRenderablePtr& renderable : m_renderables) {
+        if (!renderable->isVisible()) {
+            renderable->visibilityChanged = false;
+        }
+    }
+    if (needsFullRebuild()) {
+        fullRebuild();
+    } else {
+        continuousUpdate();
+    }
+}
+
+uint32_t AuxRenderablesManager::textureSlot(const std::shared_ptr<rhi::Texture2D>& texture)
+{
+    if (!texture) {
+        return 0;
+    }
+    for (size_t slot = 1; slot < m_textureCount; ++slot) {
+        if (m_textures[slot] == texture) {
+            return uint32_t(slot);
+        }
+    }
+    if (m_textureCount == MaxTextures) {
+        if (!m_textureOverflowReported) {
+            m_textureOverflowReported = true;
+            LOGW << "[AuxRenderablesManager] " << __PRETTY_FUNCTION__ << ": more than " << MaxTextures - 1
+                 << " textures at once; the others are drawn untextured";
+        }
+        return 0;
+    }
+    m_textures[m_textureCount] = texture;
+    return uint32_t(m_textureCount++);
+}
+
+AuxRenderablesManager::GpuMaterial AuxRenderablesManager::gpuMaterial(const AuxMaterial& material)
+{
+    GpuMaterial record{};
+    record.albedoTexture[0] = textureSlot(material.albedoTexture);
+    record.roughnessTexture[0] = textureSlot(material.roughnessTexture);
+    record.color[0] = linearFromSrgb(material.color.r);
+    record.color[1] = linearFromSrgb(material.color.g);
+    record.color[2] = linearFromSrgb(material.color.b);
+    record.color[3] = material.color.a;
+    record.emissive[0] = linearFromSrgb(material.emissiveColor.r);
+    record.emissive[1] = linearFromSrgb(material.emissiveColor.g);
+    record.emissive[2] = linearFromSrgb(material.emissiveColor.b);
+    record.roughness = std::clamp(material.roughness, 0.0f, 1.0f);
+    record.specular = material.specular;
+    record.shaderParameter = material.shaderParameter;
+    record.depthTest = material.depthTest ? 1 : 0;
+    record.shaderFlag = material.shaderFlag;
+    return record;
+}
+
+void AuxRenderablesManager::ensureWhiteTexture()
+{
+    if (m_textures[0] || !getGPUResourceAllocator() || !m_executor) {
+        return;
+    }
+    const auto usage = rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED)
+                       | rhi::TextureUsageFlagBits::ATTACHMENT | rhi::TextureUsageFlagBits::TRANSFER_DEST;
+    m_textures[0] =
+        allocate2DTexture("AuxRenderablesManager::White", rhi::TextureFormat::RGBA_8, glm::uvec2(1),
+                          rhi::SamplerSpecification(), rhi::InitialClearState::NONE, usage, rhi::MipMapLevels(1),
+                          rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1, false);
+    rhi::RenderTarget target(std::static_pointer_cast<rhi::TextureBase>(m_textures[0]));
+    rhi::ClearInfo white{};
+    white.aspectMask = rhi::ClearInfo::COLOR;
+    white.color = glm::vec4(1.0f);
+    m_executor->clearRenderTargets(white, &target, 1);
+}
+
+template <typename Buffer>
+void AuxRenderablesManager::upload(std::shared_ptr<Buffer>& buffer, const char* name, const void* data, size_t bytes,
+                                   rhi::BufferUsageFlags usage)
+{
+    if (bytes == 0) {
+        return;
+    }
+    if (!buffer || buffer->getSize() < bytes) {
+        // Grows by half again, so that a growing scene reallocates rarely.
+        const size_t capacity = std::max<size_t>(bytes, buffer ? buffer->getSize() * 3 / 2 : 0);
+        buffer =
+            allocateBufferPtr<Buffer>(name, unsigned(capacity), nullptr, usage | rhi::BufferUsageFlagBits::TRANSFER_DST,
+                                      rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
+    }
+    m_executor->updateBufferData(*buffer, data, MemoryAmount(bytes), MemoryOffset(0));
+}
+
+void AuxRenderablesManager::fullRebuild()
+{
+    ++m_fullRebuilds;
+    m_registryChanged = false;
+    m_placements.clear();
+    std::fill(m_textures.begin() + 1, m_textures.end(), nullptr);
+    m_textureCount = 1;
+
+    std::vector<glm::vec3> positions;
+    std::vector<glm::vec2> uvs;
+    std::vector<uint32_t> normals;
+    std::vector<uint32_t> indices;
+    std::vector<ModelMatrices> matrices;
+    std::vector<GpuMaterial> materials;
+    std::vector<uint32_t> matrixIndices;
+    std::vector<uint32_t> materialIndices;
+    std::array<std::vector<rhi::DrawElementsIndirectCommand>, BucketCount> commands;
+    std::unordered_map<const AuxRenderableData*, bool> uploaded;
+
+    for (const AuxRenderablePtr& renderable : m_drawList) {
+        renderable->visibilityChanged = false;
+        renderable->matrixPendingUpdate = false;
+        renderable->materialPendingUpdate = false;
+        AuxRenderableData& data = *renderable->getData();
+        if (!data.hasGeometry() || !data.isConsistent()) {
+            continue;
+        }
+        const auto [seen, first] = uploaded.try_emplace(&data, true);
+        if (first) {
+            const auto baseVertex = uint32_t(positions.size());
+            const auto firstIndex = uint32_t(indices.size());
+            positions.insert(positions.end(), data.getVertices().begin(), data.getVertices().end());
+            uvs.insert(uvs.end(), data.getUVs().begin(), data.getUVs().end());
+            for (const PackedUnitVec3& normal : data.getNormals()) {
+                normals.push_back(normal.getPacked());
+            }
+            indices.insert(indices.end(), data.getIndices().begin(), data.getIndices().end());
+            data.drawElementData.clear();
+            for (const AuxRenderableData::IndexGroup& group : data.getIndexGroups()) {
+                data.drawElementData.push_back({firstIndex + group.firstIndex, group.indexCount, 0, 0, baseVertex});
+            }
+            data.geometryDirty = false;
+        }
+        Placement placement;
+        placement.matrixIndex = uint32_t(matrices.size());
+        placement.firstMaterial = uint32_t(materials.size());
+        matrices.push_back(matricesOf(*renderable));
+        for (size_t group = 0; group < data.drawElementData.size(); ++group) {
+            const AuxMaterial& material = renderable->getCurrentMaterialForIndexgroup(group);
+            const size_t bucket = bucketOf(material);
+            placement.buckets.push_back(bucket);
+            const auto instance = uint32_t(matrixIndices.size());
+            matrixIndices.push_back(placement.matrixIndex);
+            materialIndices.push_back(uint32_t(materials.size()));
+            materials.push_back(gpuMaterial(material));
+            AuxRenderableDrawElementData& element = data.drawElementData[group];
+            element[2] = instance;
+            element[3] = 1;
+            rhi::DrawElementsIndirectCommand command;
+            command.indexCount = element[1];
+            command.instanceCount = 1;
+            command.firstIndex = element[0];
+            command.vertexOffset = element[4];
+            command.firstInstance = instance;
+            if (command.indexCount > 0) {
+                commands[bucket].push_back(command);
+            }
+        }
+        m_placements.emplace(renderable.get(), std::move(placement));
+    }
+
+    m_elementCount = uint32_t(matrixIndices.size());
+    for (size_t bucket = 0; bucket < BucketCount; ++bucket) {
+        m_bucketCommandCounts[bucket] = uint32_t(commands[bucket].size());
+    }
+    if (!getGPUResourceAllocator() || !m_executor || m_elementCount == 0) {
+        return;
+    }
+    ensureWhiteTexture();
+    using Usage = rhi::BufferUsageFlags;
+    const Usage vertex(rhi::BufferUsageFlagBits::VERTEX);
+    const Usage storage(rhi::BufferUsageFlagBits::STORAGE);
+    upload(m_positions, "AuxRenderablesPositions", positions.data(), positions.size() * sizeof(glm::vec3), vertex);
+    upload(m_uvs, "AuxRenderablesUVs", uvs.data(), uvs.size() * sizeof(glm::vec2), vertex);
+    upload(m_normals, "AuxRenderablesNormals", normals.data(), normals.size() * 4, vertex);
+    upload(m_matrixIndices, "AuxRenderablesMatrixIndices", matrixIndices.data(), matrixIndices.size() * 4, vertex);
+    upload(m_materialIndices, "AuxRenderablesMaterialIndices", materialIndices.data(), materialIndices.size() * 4,
+           vertex);
+    upload(m_indices, "AuxRenderablesIndices", indices.data(), indices.size() * 4,
+           Usage(rhi::BufferUsageFlagBits::INDEX));
+    upload(m_matrices, "AuxRenderablesMatrices", matrices.data(), matrices.size() * sizeof(ModelMatrices), storage);
+    upload(m_materials, "AuxRenderablesMaterials", materials.data(), materials.size() * sizeof(GpuMaterial), storage);
+    for (size_t bucket = 0; bucket < BucketCount; ++bucket) {
+        upload(m_buckets[bucket], "AuxRenderablesDrawCommands", commands[bucket].data(),
+               commands[bucket].size() * sizeof(rhi::DrawElementsIndirectCommand),
+               Usage(rhi::BufferUsageFlagBits::INDIRECT_DRAW));
+    }
+}
+
+void AuxRenderablesManager::continuousUpdate()
+{
+    bool any = false;
+    const bool uploading = getGPUResourceAllocator() && m_executor && m_elementCount > 0;
+    for (const AuxRenderablePtr& renderable : m_drawList) {
+        if (!renderable->matrixPendingUpdate && !renderable->materialPendingUpdate) {
+            continue;
+        }
+        const auto found = m_placements.find(renderable.get());
+        if (found == m_placements.end() || !uploading) {
+            renderable->matrixPendingUpdate = false;
+            renderable->materialPendingUpdate = false;
+            continue;
+        }
+        const Placement& placement = found->second;
+        if (renderable->matrixPendingUpdate) {
+            const ModelMatrices record = matricesOf(*renderable);
+            m_executor->updateBufferData(*m_matrices, &record, MemoryAmount(sizeof(record)),
+                                         MemoryOffset(uint64_t(placement.matrixIndex) * sizeof(record)));
+        }
+        if (renderable->materialPendingUpdate) {
+            std::vector<GpuMaterial> records;
+            for (size_t group = 0; group < placement.buckets.size(); ++group) {
+                records.push_back(gpuMaterial(renderable->getCurrentMaterialForIndexgroup(group)));
+            }
+            if (!records.empty()) {
+                m_executor->updateBufferData(*m_materials, records.data(),
+                                             MemoryAmount(records.size() * sizeof(GpuMaterial)),
+                                             MemoryOffset(uint64_t(placement.firstMaterial) * sizeof(GpuMaterial)));
+            }
+        }
+        renderable->matrixPendingUpdate = false;
+        renderable->materialPendingUpdate = false;
+        any = true;
+    }
+    m_continuousUpdates += any ? 1 : 0;
+}
+
+std::optional<AuxRenderablesManager::PickResult> AuxRenderablesManager::pick(const glm::vec3& origin,
+                                                                             const glm::vec3& direction) const
+{
+    std::optional<PickResult> best;
+    for (const AuxRenderablePtr& renderable : m_renderables) {
+        if (!renderable->isClickable() || !renderable->isVisible() || renderable->isFlaggedToBeRemoved()) {
+            continue;
+        }
+        const AuxRenderableData& data = *renderable->getData();
+        if (!data.isConsistent()) {
+            continue;
+        }
+        const glm::mat4 model = renderable->getXForm().getMat4();
+        const std::vector<glm::vec3>& vertices = data.getVertices();
+        const std::vector<uint32_t>& indices = data.getIndices();
+        for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+            const glm::vec3 a(model * glm::vec4(vertices[indices[i]], 1.0f));
+            const glm::vec3 b(model * glm::vec4(vertices[indices[i + 1]], 1.0f));
+            const glm::vec3 c(model * glm::vec4(vertices[indices[i + 2]], 1.0f));
+            const float distance = rayTriangle(origin, direction, a, b, c);
+            if (distance >= 0.0f && (!best || distance < best->distance)) {
+                best = PickResult{renderable, origin + distance * direction, distance};
+            }
+        }
+    }
+    return best;
+}
+
+void AuxRenderablesManager::mouseMoved(const world::Camera& camera, const glm::vec2& uv)
+{
+    const auto [origin, direction] = viewRay(camera, uv);
+    const std::optional<PickResult> hit = pick(origin, direction);
+    const AuxRenderablePtr now = hit ? hit->renderable : nullptr;
+    if (m_hovered != now) {
+        mouseLeft();
+    }
+    if (now) {
+        const bool changed = m_hovered != now;
+        m_hovered = now;
+        now->setMouseOver(true);
+        now->onMouseOver(hit->position, changed);
+    }
+}
+
+void AuxRenderablesManager::mouseLeft()
+{
+    if (m_hovered) {
+        const AuxRenderablePtr left = std::exchange(m_hovered, nullptr);
+        left->setMouseOver(false);
+        left->onMouseOut();
+    }
+}
+
+AuxRenderablePtr AuxRenderablesManager::mouseClicked(const world::Camera& camera, const glm::vec2& uv)
+{
+    const auto [origin, direction] = viewRay(camera, uv);
+    const std::optional<PickResult> hit = pick(origin, direction);
+    // A copy: a hook may add or remove renderables.
+    const std::vector<AuxRenderablePtr> renderables = m_renderables;
+    for (const AuxRenderablePtr& renderable : renderables) {
+        if (renderable->isClickable() && (!hit || hit->renderable != renderable)) {
+            renderable->onMissedClick();
+        }
+    }
+    if (hit) {
+        hit->renderable->onClick(hit->position);
+        return hit->renderable;
+    }
+    return nullptr;
 }
 
 } // namespace vistrel::renderer::rl::auxrenderables

@@ -1,33 +1,176 @@
 #pragma once
 
-// The auxiliary renderables drawn over the finished scene, in the order they were added.
-// Render thread only.
+// The auxiliary renderables of a world: their registry, the draw list (visible renderables,
+// farthest first), the shared GPU buffers they are drawn from and picking under the mouse.
+//
+// Per frame: `updateToDrawList` drops flagged renderables and sorts the visible ones, `preUpdate`
+// lets each turn to the camera, `updateDrawBuffers` uploads. A change of the registry, of
+// visibility, of geometry or of a material's draw group rebuilds every buffer; otherwise only the
+// matrices and materials that changed are written in place. Buffers only grow.
+//
+// Every renderable is drawn from one of 36 buckets (blending x depth mode x depth bias x culled
+// faces), each one indirect command buffer of 20-byte indexed commands. Render thread only.
 
+#include "rl/auxrenderables/AuxMaterial.h"
+#include "rl/auxrenderables/AuxRenderable.h"
+
+#include "rhi/GPUResourceAllocatorUser.h"
+#include "rhi/TypedBuffers.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <array>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
-
-class Frustum;
 
 namespace vistrel::renderer::rhi {
 class RenderExecutor;
-class RenderTarget;
+class Texture2D;
 } // namespace vistrel::renderer::rhi
+
+namespace vistrel::renderer::world {
+class Camera;
+}
 
 namespace vistrel::renderer::rl::auxrenderables {
 
-class AuxRenderable;
-
-class AuxRenderablesManager {
+class AuxRenderablesManager : public rhi::GPUResourceAllocatorUser {
 public:
-    void add(std::shared_ptr<AuxRenderable> renderable);
-    // Forgets the renderable (the flag: it is not drawn again, as with every removal here).
-    void removeRenderableInstance(const std::shared_ptr<AuxRenderable>& renderable, bool immediately);
-    const std::vector<std::shared_ptr<AuxRenderable>>& getRenderables() const noexcept { return m_renderables; }
-    // Draws every visible renderable over `target`.
-    void draw(rhi::RenderExecutor& executor, const rhi::RenderTarget& target, const Frustum& camera) const;
+    using WriteDepth = detail::WriteDepth;
+    static constexpr size_t BucketCount = 36;
+    // Textures the shader can tell apart; further ones are drawn with the white texture.
+    static constexpr size_t MaxTextures = 16;
+
+    // The GPU record of a renderable's placement: its model matrix and its normals' matrix.
+    struct ModelMatrices {
+        float model[16];
+        float normal[16];
+    };
+    static_assert(sizeof(ModelMatrices) == 128);
+    // The GPU record of a material.
+    struct GpuMaterial {
+        uint32_t albedoTexture[2];
+        uint32_t roughnessTexture[2];
+        float color[4];
+        float emissive[3];
+        float roughness;
+        float specular;
+        float shaderParameter;
+        uint32_t depthTest;
+        uint32_t shaderFlag;
+    };
+    static_assert(sizeof(GpuMaterial) == 64);
+
+    struct PickResult {
+        AuxRenderablePtr renderable;
+        glm::vec3 position{0.0f};
+        float distance = 0.0f;
+    };
+
+    // Without an allocator (or executor) nothing is uploaded or drawn; registry and picking work.
+    AuxRenderablesManager(rhi::GPUResourceAllocatorPtr allocator = nullptr, rhi::RenderExecutor* executor = nullptr);
+    ~AuxRenderablesManager() override;
+
+    void add(const AuxRenderablePtr& renderable);
+    // At once, or (not `immediately`) flagged for the next draw-list update.
+    void removeRenderableInstance(const AuxRenderablePtr& renderable, bool immediately);
+    void uninitializeAll();
+    const std::vector<AuxRenderablePtr>& getRenderables() const noexcept { return m_renderables; }
+
+    // Drops flagged renderables; the visible ones, farthest from `camera` first.
+    void updateToDrawList(const world::Camera& camera);
+    // Each drawn renderable's camera update.
+    void preUpdate(const world::Camera& camera);
+    // Uploads what changed since the last call.
+    void updateDrawBuffers();
+    // All three, as a frame runs them.
+    void updateFrame(const world::Camera& camera);
+
+    const std::vector<AuxRenderablePtr>& getDrawList() const noexcept { return m_drawList; }
+    size_t getSortedRenderablesCount() const noexcept { return m_drawList.size(); }
+    bool visibleAuxRenderablesToDraw(bool captureWithoutVR, bool visibleInCapture = false) const noexcept;
+    bool hasElementsToDraw() const noexcept { return m_elementCount > 0; }
+    // How many full rebuilds and in-place updates ran (for tests and benchmarks).
+    uint64_t getFullRebuildCount() const noexcept { return m_fullRebuilds; }
+    uint64_t getContinuousUpdateCount() const noexcept { return m_continuousUpdates; }
+
+    static size_t bucketIndex(AuxMaterial::AlphaBlending blending, WriteDepth writeDepth, bool polygonOffset,
+                              rhi::CullFaceMode cull) noexcept;
+    static size_t bucketOf(const AuxMaterial& material) noexcept;
+    // The commands of one bucket; null or empty when it has none.
+    std::shared_ptr<rhi::DrawIndirectBo> getIndirectDrawCommandBufferForDrawPass(AuxMaterial::AlphaBlending blending,
+                                                                                 WriteDepth writeDepth,
+                                                                                 bool polygonOffset,
+                                                                                 rhi::CullFaceMode cull) const;
+    uint32_t getCommandCount(size_t bucket) const noexcept { return m_bucketCommandCounts[bucket]; }
+
+    const std::shared_ptr<rhi::VBO>& getPositionsBuffer() const noexcept { return m_positions; }
+    const std::shared_ptr<rhi::VBO>& getUVsBuffer() const noexcept { return m_uvs; }
+    const std::shared_ptr<rhi::VBO>& getNormalsBuffer() const noexcept { return m_normals; }
+    const std::shared_ptr<rhi::VBO>& getMatrixIndicesBuffer() const noexcept { return m_matrixIndices; }
+    const std::shared_ptr<rhi::VBO>& getMaterialIndicesBuffer() const noexcept { return m_materialIndices; }
+    const std::shared_ptr<rhi::IBO>& getIndexBuffer() const noexcept { return m_indices; }
+    const std::shared_ptr<rhi::SSBO>& getMatricesBuffer() const noexcept { return m_matrices; }
+    const std::shared_ptr<rhi::SSBO>& getMaterialsBuffer() const noexcept { return m_materials; }
+    // MaxTextures textures; slot 0 and every unused slot hold the white texture.
+    const std::array<std::shared_ptr<rhi::Texture2D>, MaxTextures>& getTextures() const noexcept { return m_textures; }
+
+    // The nearest clickable, visible renderable hit by the ray, if any (its triangles as drawn).
+    std::optional<PickResult> pick(const glm::vec3& origin, const glm::vec3& direction) const;
+    // The mouse at `uv` (0 to 1 across the view, v downwards) of `camera`: hover and the
+    // renderables' mouse-over and mouse-out hooks.
+    void mouseMoved(const world::Camera& camera, const glm::vec2& uv);
+    // Nothing is under the mouse any more.
+    void mouseLeft();
+    // A button press at `uv`: a click on the renderable under it, a missed click on every other
+    // clickable renderable. The renderable clicked, if any.
+    AuxRenderablePtr mouseClicked(const world::Camera& camera, const glm::vec2& uv);
+    const AuxRenderablePtr& getHovered() const noexcept { return m_hovered; }
 
 private:
-    std::vector<std::shared_ptr<AuxRenderable>> m_renderables;
+    struct Placement {
+        uint32_t matrixIndex = 0;
+        uint32_t firstMaterial = 0;
+        std::vector<size_t> buckets;
+    };
+
+    bool needsFullRebuild() const;
+    void fullRebuild();
+    void continuousUpdate();
+    uint32_t textureSlot(const std::shared_ptr<rhi::Texture2D>& texture);
+    GpuMaterial gpuMaterial(const AuxMaterial& material);
+    void ensureWhiteTexture();
+    template <typename Buffer>
+    void upload(std::shared_ptr<Buffer>& buffer, const char* name, const void* data, size_t bytes,
+                rhi::BufferUsageFlags usage);
+
+    rhi::RenderExecutor* m_executor;
+    std::vector<AuxRenderablePtr> m_renderables;
+    std::vector<AuxRenderablePtr> m_drawList;
+    bool m_registryChanged = true;
+    // Where each renderable of the draw list lies in the buffers since the last full rebuild.
+    std::unordered_map<const AuxRenderable*, Placement> m_placements;
+
+    std::shared_ptr<rhi::VBO> m_positions;
+    std::shared_ptr<rhi::VBO> m_uvs;
+    std::shared_ptr<rhi::VBO> m_normals;
+    std::shared_ptr<rhi::VBO> m_matrixIndices;
+    std::shared_ptr<rhi::VBO> m_materialIndices;
+    std::shared_ptr<rhi::IBO> m_indices;
+    std::shared_ptr<rhi::SSBO> m_matrices;
+    std::shared_ptr<rhi::SSBO> m_materials;
+    std::array<std::shared_ptr<rhi::DrawIndirectBo>, BucketCount> m_buckets{};
+    std::array<uint32_t, BucketCount> m_bucketCommandCounts{};
+    std::array<std::shared_ptr<rhi::Texture2D>, MaxTextures> m_textures{};
+    size_t m_textureCount = 1;
+    bool m_textureOverflowReported = false;
+    uint32_t m_elementCount = 0;
+    uint64_t m_fullRebuilds = 0;
+    uint64_t m_continuousUpdates = 0;
+    AuxRenderablePtr m_hovered;
 };
 
 } // namespace vistrel::renderer::rl::auxrenderables

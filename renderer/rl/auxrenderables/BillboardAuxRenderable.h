@@ -1,11 +1,13 @@
 #pragma once
 
-// A textured quad that faces the camera, centred on its placement's translation plus an offset:
-// `size` world units high, as wide as the picture's aspect ratio makes it, blended by the
-// picture's alpha over what is drawn. Nothing is drawn while any corner lies behind the camera.
+// An auxiliary renderable that turns to face the camera every frame. Built from a picture it is
+// one quad standing on `offset` in its local XY plane, `size` high (and as wide as the picture's
+// aspect makes it; the shorter side spans `size`), drawn with the picture and its alpha. Built
+// from shared data, the geometry is the caller's.
 
 #include "rl/auxrenderables/AuxRenderable.h"
 
+#include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
 #include <memory>
@@ -18,15 +20,22 @@ namespace vistrel::renderer::rl::auxrenderables {
 
 class BillboardAuxRenderable : public AuxRenderable {
 public:
-    BillboardAuxRenderable(std::shared_ptr<rhi::Texture2D> texture, float size, const glm::vec3& offset);
+    BillboardAuxRenderable(const std::shared_ptr<rhi::Texture2D>& texture, float size, const glm::vec3& offset);
+    explicit BillboardAuxRenderable(AuxRenderableDataPtr data);
+    ~BillboardAuxRenderable() override;
 
-    const std::shared_ptr<rhi::Texture2D>& getTexture() const noexcept { return m_texture; }
-    void draw(rhi::RenderExecutor& executor, const rhi::RenderTarget& target, const Frustum& camera) const override;
+    const std::shared_ptr<rhi::Texture2D>& getTexture() const noexcept { return getMaterial(0).albedoTexture; }
+    const glm::mat3& getScaleMatrix() const noexcept { return scaleMatrix; }
 
-private:
-    std::shared_ptr<rhi::Texture2D> m_texture;
-    float m_size;
-    glm::vec3 m_offset;
+    // The camera-facing rotation times the scale into the transform's 3x3 part (translation
+    // kept), without committing it: derived kinds adjust it further and commit it themselves.
+    void updateBasedOnCameraWithoutSettingFinalXForm(const world::Camera& camera);
+    void updateBasedOnCamera(const world::Camera& camera) override;
+
+protected:
+    // The transform being built by the camera step, committed with setXForm.
+    XForm xform;
+    glm::mat3 scaleMatrix{1.0f};
 };
 
 } // namespace vistrel::renderer::rl::auxrenderables

@@ -245,6 +245,13 @@ int CullingManager::lastNonEmptyDrawType(const world::ManagedIndexedVector<Data>
     return last;
 }
 
+// The culling passes (another source file) use both forms.
+template int CullingManager::lastNonEmptyDrawType(const world::ManagedIndexedVector<SceneCullingData>&,
+                                                  const decltype(CullingManager::drawCommandManagers)&, uint64_t) const;
+template int CullingManager::lastNonEmptyDrawType(const world::ManagedIndexedVector<ShadowCullingData>&,
+                                                  const decltype(CullingManager::shadowDrawCommandManagers)&,
+                                                  uint64_t) const;
+
 int CullingManager::getLastNonEmptyDrawType(CullingId id) const
 {
     return lastNonEmptyDrawType(cullingData, drawCommandManagers, id.index);

@@ -80,6 +80,9 @@ class TiledLightShading;
 namespace bvh {
 class AccelerationStructureUpdaterBase;
 }
+namespace auxrenderables {
+class AuxRenderablesDrawer;
+}
 namespace gi {
 class GIBase;
 }
@@ -182,6 +185,9 @@ public:
     // lights the view's G-buffer with it in place of the sun's shadow maps while
     // useRaytracedSunShadows answers true and r_useGlobalShadowMap is off. Null: shadow maps.
     void setRaytracedSunlight(vulkan::VulkanRaytracingSunlight* sunlight) noexcept { m_raytracedSunlight = sunlight; }
+    // Draws the auxiliary renderables over the final image, before the selection highlight; null
+    // draws none.
+    void setAuxRenderablesDrawer(auxrenderables::AuxRenderablesDrawer* drawer) noexcept { m_auxDrawer = drawer; }
     // The sky drawn behind the scene (owned by the renderer); null keeps the sky-box or white
     // background of the composition.
     void setAtmosphere(AtmosphereRenderer* atmosphere, const AtmosphereRenderer::Parameters& parameters)
@@ -333,6 +339,7 @@ private:
     std::unique_ptr<gi::GIBase> m_gi;
     std::unique_ptr<denoiser::NvDenoiser> m_denoiser;
     vulkan::VulkanRaytracingSunlight* m_raytracedSunlight = nullptr;
+    auxrenderables::AuxRenderablesDrawer* m_auxDrawer = nullptr;
     AtmosphereRenderer::Parameters m_atmosphereParameters;
     std::unique_ptr<SkyScreenRenderer> m_skyScreen;
     // Only over a scene rendering manager (a scene without one has no transparent draws).

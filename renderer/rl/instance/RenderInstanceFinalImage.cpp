@@ -3,6 +3,7 @@
 
 #include "rl/instance/RenderInstance.h"
 
+#include "rl/auxrenderables/AuxRenderablesDrawer.h"
 #include "rl/frame/RenderingMode.h"
 #include "rl/passes/OverlayPipelineState.h"
 #include "rl/post/Sharpening.h"
@@ -88,6 +89,10 @@ rhi::RenderTarget RenderInstance::renderAndReturnLdrResult()
     constexpr int NoCapture = 0;
     if (m_dofIndicator.isVisible() && m_captureProcess == NoCapture && m_viewDepthTarget.isTexture()) {
         m_dofIndicator.render(result, currentCamera, cameraBuffer.buffer, m_viewDepthTarget);
+    }
+    if (m_auxDrawer) {
+        result = m_auxDrawer->render(result, m_viewDepthTarget, currentCamera, m_sunDirection,
+                                     m_captureProcess != NoCapture);
     }
     if (m_captureProcess == NoCapture || registry.sel_allowHighlightInCapture.value) {
         result = m_selectionHighlight.render(registry, *fboManager, cameraBuffer, result);

@@ -1,5 +1,6 @@
 #include "rl/renderer/Renderer.h"
 
+#include "rl/auxrenderables/AuxRenderablesDrawer.h"
 #include "rl/auxrenderables/AuxRenderablesManager.h"
 #include "rl/bvh/AccelerationStructureUpdaterBase.h"
 #include "rl/scene/SceneRenderingManager.h"
@@ -131,6 +132,17 @@ std::shared_ptr<rhi::Texture2D> Renderer::getVirtualViewFinderTexture() const
     return m_virtualCamera ? m_virtualCamera->getResultTexture() : nullptr;
 }
 
+void Renderer::setAuxRenderablesManager(auxrenderables::AuxRenderablesManager* renderables)
+{
+    m_auxRenderables = renderables;
+    m_auxDrawer = renderables
+                      ? std::make_unique<auxrenderables::AuxRenderablesDrawer>(m_allocator, m_executor, *renderables)
+                      : nullptr;
+    for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {
+        instance->setAuxRenderablesDrawer(m_auxDrawer.get());
+    }
+}
+
 void Renderer::setSelectionHighlightProvider(std::shared_ptr<selection::SelectionHighlight::IDataProvider> provider)
 {
     m_highlightProvider = std::move(provider);
@@ -149,6 +161,7 @@ std::unique_ptr<RenderInstance> Renderer::makeRenderInstance()
     instance->setGrassRenderer(m_grass.get());
     instance->setRaytracedSunlight(m_raytracedSunlight.get());
     instance->getSelectionHighlight().setDataProvider(m_highlightProvider);
+    instance->setAuxRenderablesDrawer(m_auxDrawer.get());
     if (m_shadowBVHUpdater && !m_shadowBVHUpdater->isLastBuildOutOfMemory()) {
         instance->setShadowBVHUpdater(m_shadowBVHUpdater);
         instance->setGiBVHUpdater(m_globalIllumination ? m_shadowBVHUpdater : nullptr);
@@ -522,6 +535,9 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
         // The window still shows the final images of an earlier frame of this converged view.
         return results;
     }
+    if (m_auxRenderables && !m_renderInstances.empty()) {
+        m_auxRenderables->updateFrame(getMainCamera());
+    }
     for (size_t i = 0; i < m_renderInstances.size(); ++i) {
         results.targets[i] = m_renderInstances[i]->renderAndReturnLdrResult();
         if (!skipping) {
@@ -632,9 +648,6 @@ void Renderer::renderOnScreen(EyeResults& results)
 
 void Renderer::drawOverlays(const rhi::RenderTarget& target, glm::uvec2 targetSize) const
 {
-    if (m_auxRenderables && !m_renderInstances.empty()) {
-        m_auxRenderables->draw(m_executor, target, getMainCamera());
-    }
     if (m_lightViewLegend && !m_renderInstances.empty() && m_lightViewLegend->isShown(targetSize)) {
         m_lightViewLegend->draw(target, targetSize,
                                 m_renderInstances.front()->getAutoExposure().getCurrentExposureTexture());

@@ -77,8 +77,9 @@ class TimeOfDay;
 
 namespace vistrel::renderer::rl {
 namespace auxrenderables {
+class AuxRenderablesDrawer;
 class AuxRenderablesManager;
-}
+} // namespace auxrenderables
 
 class ISceneRenderingManager;
 namespace bvh {
@@ -184,11 +185,9 @@ public:
     // The saved views whose thumbnails are drawn, one per frame (the manager outlives the
     // renderer; the scene must be the desktop scene rendering manager). Null: no thumbnails.
     void setViewDataManager(world::ViewDataManager* views);
-    // Drawn over the window's image with the main camera; null draws none.
-    void setAuxRenderablesManager(const auxrenderables::AuxRenderablesManager* renderables) noexcept
-    {
-        m_auxRenderables = renderables;
-    }
+    // Updated once a frame with the main camera and drawn over every view's final image before
+    // its selection highlight (the manager outlives the renderer); null draws none.
+    void setAuxRenderablesManager(auxrenderables::AuxRenderablesManager* renderables);
     // The sun's global shadow map, drawn while the sun is up over a scene with bounds.
     bool hasSunShadowMap() const noexcept { return m_sunShadowMapDrawn; }
     // The sky box (procedural or from a file) and the sky that the views share.
@@ -307,7 +306,8 @@ private:
     std::shared_ptr<selection::SelectionHighlight::IDataProvider> m_highlightProvider;
     std::unique_ptr<VirtualCameraRenderer> m_virtualCamera;
     std::unique_ptr<ConsoleRenderer> m_console;
-    const auxrenderables::AuxRenderablesManager* m_auxRenderables = nullptr;
+    auxrenderables::AuxRenderablesManager* m_auxRenderables = nullptr;
+    std::unique_ptr<auxrenderables::AuxRenderablesDrawer> m_auxDrawer;
     // The overlays: the window's font, its screen text, the picture drawer, the loading screen and
     // the screen overlays (the last two over the desktop scene's textures only).
     std::unique_ptr<overlay::Font> m_font;

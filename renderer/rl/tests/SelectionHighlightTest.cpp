@@ -50,10 +50,7 @@ public:
     SelectionHighlight::AuxRenderableEffects aux;
 };
 
-class NoDraw : public auxrenderables::AuxRenderable {
-public:
-    void draw(rhi::RenderExecutor&, const rhi::RenderTarget&, const Frustum&) const override {}
-};
+class NoDraw : public auxrenderables::AuxRenderable {};
 
 // Two quads one metre a side on the plane of the origin under a white sky, seen from two metres:
 // entity 1 on the left (pixels 16 to 47 across, 20 to 51 down), entity 2 on the right (80 to 111).

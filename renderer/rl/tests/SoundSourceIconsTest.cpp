@@ -4,7 +4,7 @@
 // s_renderSoundSources are both set; rebuilt from every positions list; gone with their pictures
 // after uninitialisation until the next reset.
 
-#include "FrameTestSupport.h"
+#include "AuxRenderablesTestSupport.h"
 
 #include "rl/auxrenderables/AuralizationToAuxRenderablesUpdateHelper.h"
 #include "rl/auxrenderables/AuxRenderable.h"
@@ -27,11 +27,11 @@ using sound::SoundSourcePosAndValidityData;
 
 constexpr glm::uvec2 Size{64, 64};
 
-class SoundSourceIconsTest : public FrameTest {
+class SoundSourceIconsTest : public AuxRenderablesTest {
 protected:
     void SetUp() override
     {
-        FrameTest::SetUp();
+        AuxRenderablesTest::SetUp();
         if (HasFatalFailure()) {
             return;
         }
@@ -45,7 +45,7 @@ protected:
         }
         textures = std::make_unique<world::TextureDataManager>(context->filesystem, context->registry, m_allocator,
                                                                executor(), nullptr, rhi::GpuMode::APPLE);
-        icons = std::make_unique<AuralizationToAuxRenderablesUpdateHelper>(m_allocator, context->registry, renderables,
+        icons = std::make_unique<AuralizationToAuxRenderablesUpdateHelper>(m_allocator, context->registry, *manager,
                                                                            *textures);
         icons->initialize();
         context->registry.s_auralization.value = true;
@@ -57,20 +57,16 @@ protected:
         }
         icons.reset();
         textures.reset();
-        FrameTest::TearDown();
+        AuxRenderablesTest::TearDown();
     }
 
-    std::vector<glm::vec4> drawn()
+    std::vector<glm::vec4> drawn() { return drawFrame(Size, frontCamera(Size)); }
+
+    static glm::vec4 at(const std::vector<glm::vec4>& texels, int x, int y)
     {
-        const rhi::RenderTarget target = makeTarget(Size);
-        executor().clearRenderTargets(target);
-        renderables.draw(executor(), target, frontCamera(Size));
-        return readColours(target);
+        return AuxRenderablesTest::at(texels, Size, {x, y});
     }
 
-    static glm::vec4 at(const std::vector<glm::vec4>& texels, int x, int y) { return texels[y * Size.x + x]; }
-
-    auxrenderables::AuxRenderablesManager renderables;
     std::unique_ptr<world::TextureDataManager> textures;
     std::unique_ptr<AuralizationToAuxRenderablesUpdateHelper> icons;
 };
@@ -79,19 +75,19 @@ TEST_F(SoundSourceIconsTest, EachSourceShowsItsPictureWhereItIs)
 {
     // The camera at (0, 0, 2) sees 4 units across at the sources' plane: 16 pixels a unit.
     icons->updateAuxRenderables({{glm::vec3(-0.8f, 0.6f, 0.0f), true}, {glm::vec3(0.8f, -0.6f, 0.0f), false}});
-    ASSERT_EQ(renderables.getRenderables().size(), 2u);
+    ASSERT_EQ(manager->getRenderables().size(), 2u);
     const std::vector<glm::vec4> texels = drawn();
-    // The loaded source left and up: (19.2, 22.4); the failed one right and down: (44.8, 41.6),
-    // its disc red beside the white cross.
-    const glm::vec4 loaded = at(texels, 19, 22);
+    // The loaded source left and up: (19.2, 41.6) in the scene's image (its rows run upwards);
+    // the failed one right and down: (44.8, 22.4), its disc red beside the white cross.
+    const glm::vec4 loaded = at(texels, 19, 41);
     EXPECT_GT(loaded.g, 0.4f);
     EXPECT_GT(loaded.g, 1.5f * loaded.r);
-    const glm::vec4 failed = at(texels, 49, 41);
+    const glm::vec4 failed = at(texels, 49, 22);
     EXPECT_GT(failed.r, 0.4f);
     EXPECT_GT(failed.r, 1.5f * failed.g);
     EXPECT_EQ(at(texels, 32, 32), glm::vec4(0.0f)) << "nothing between them";
-    EXPECT_EQ(at(texels, 44, 22), glm::vec4(0.0f)) << "nothing mirrored";
-    EXPECT_EQ(at(texels, 19, 22 + 10), glm::vec4(0.0f)) << "one unit high: eight pixels each way";
+    EXPECT_EQ(at(texels, 44, 41), glm::vec4(0.0f)) << "nothing mirrored";
+    EXPECT_EQ(at(texels, 19, 41 - 10), glm::vec4(0.0f)) << "one unit high: eight pixels each way";
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -100,7 +96,7 @@ TEST_F(SoundSourceIconsTest, IconsShowOnlyWhileSoundAndTheirVariableAreOn)
     icons->updateAuxRenderables({{glm::vec3(0.0f), true}, {glm::vec3(1.0f), false}});
     const auto visible = [this] {
         std::size_t count = 0;
-        for (const auto& renderable : renderables.getRenderables()) {
+        for (const auto& renderable : manager->getRenderables()) {
             count += renderable->isVisible() ? 1 : 0;
         }
         return count;
@@ -115,13 +111,13 @@ TEST_F(SoundSourceIconsTest, IconsShowOnlyWhileSoundAndTheirVariableAreOn)
 
     context->registry.s_auralization.value = true;
     icons->uninitialize();
-    EXPECT_TRUE(renderables.getRenderables().empty());
+    EXPECT_TRUE(manager->getRenderables().empty());
     icons->updateAuxRenderables({{glm::vec3(0.0f), true}});
-    EXPECT_TRUE(renderables.getRenderables().empty()) << "the pictures are gone until the next reset";
+    EXPECT_TRUE(manager->getRenderables().empty()) << "the pictures are gone until the next reset";
     icons->reset({{glm::vec3(0.0f), true}});
-    EXPECT_EQ(renderables.getRenderables().size(), 1u);
+    EXPECT_EQ(manager->getRenderables().size(), 1u);
     icons->updateAuxRenderables({});
-    EXPECT_TRUE(renderables.getRenderables().empty()) << "an empty list removes every icon";
+    EXPECT_TRUE(manager->getRenderables().empty()) << "an empty list removes every icon";
 }
 
 } // namespace soundsourceiconstest

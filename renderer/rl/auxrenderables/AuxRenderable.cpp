@@ -1,0 +1,113 @@
+#include "rl/auxrenderables/AuxRenderable.h"
+
+#include "rl/auxrenderables/AuxRenderableData.h"
+
+namespace vistrel::renderer::rl::auxrenderables {
+
+const AuxMaterial AuxRenderable::DEFAULT_MATERIAL{};
+
+detail::WriteDepth detail::depthPassFromMaterial(const AuxMaterial& material) noexcept
+{
+    if (!material.depthTest) {
+        return WriteDepth::WriteNoTest;
+    }
+    return material.depthWrite ? WriteDepth::TestAndWrite : WriteDepth::TestNoWrite;
+}
+
+AuxRenderable::AuxRenderable()
+    : AuxRenderable(std::make_shared<AuxRenderableData>(), {})
+{
+}
+
+AuxRenderable::AuxRenderable(AuxRenderableDataPtr data, std::vector<AuxMaterial> materials)
+    : m_data(data ? std::move(data) : std::make_shared<AuxRenderableData>())
+    , m_materials(std::move(materials))
+{
+}
+
+AuxRenderable::~AuxRenderable() = default;
+
+void AuxRenderable::setXForm(const XForm& xform) noexcept
+{
+    m_xform = xform;
+    matrixPendingUpdate = true;
+}
+
+void AuxRenderable::setVisible(bool visible) noexcept
+{
+    if (visible != m_visible) {
+        m_visible = visible;
+        visibilityChanged = true;
+    }
+}
+
+void AuxRenderable::setMouseOver(bool over) noexcept
+{
+    if (over != m_mouseOver) {
+        m_mouseOver = over;
+        materialPendingUpdate = true;
+    }
+}
+
+void AuxRenderable::setMaterial(size_t group, const AuxMaterial& material)
+{
+    while (m_materials.size() <= group) {
+        const AuxMaterial inherited = getMaterial(m_materials.size());
+        m_materials.push_back(inherited);
+    }
+    m_materials[group] = material;
+    materialPendingUpdate = true;
+}
+
+const AuxMaterial& AuxRenderable::getMaterial(size_t group) const noexcept
+{
+    if (group < m_materials.size()) {
+        return m_materials[group];
+    }
+    if (group < m_data->defaultMaterials.size()) {
+        return m_data->defaultMaterials[group];
+    }
+    return DEFAULT_MATERIAL;
+}
+
+const AuxMaterial& AuxRenderable::getMainMaterialForIndexgroup(size_t group) const
+{
+    return getMaterial(group);
+}
+
+const AuxMaterial& AuxRenderable::getHighlightMaterialForIndexgroup(size_t group) const
+{
+    return getMainMaterialForIndexgroup(group);
+}
+
+const AuxMaterial& AuxRenderable::getCurrentMaterialForIndexgroup(size_t group) const
+{
+    return m_highlightable && m_mouseOver ? getHighlightMaterialForIndexgroup(group)
+                                          : getMainMaterialForIndexgroup(group);
+}
+
+void AuxRenderable::updateBasedOnCamera(const world::Camera& /*camera*/) {}
+
+void AuxRenderable::onMouseOver(const glm::vec3& /*position*/, bool changed)
+{
+    if (changed) {
+        mouseOverSignal();
+    }
+}
+
+void AuxRenderable::onMouseOut()
+{
+    mouseOutSignal();
+}
+
+void AuxRenderable::onClick(const glm::vec3& /*position*/)
+{
+    clickSignal();
+}
+
+void AuxRenderable::onMissedClick()
+{
+    missedClickSignal();
+}
+
+} // namespace vistrel::renderer::rl::auxrenderables

@@ -1,0 +1,209 @@
+#include "rl/auxrenderables/AuxRenderablesDrawer.h"
+
+#include "rl/auxrenderables/AuxRenderablesManager.h"
+
+#include "control/camera/Camera.h"
+#include "rhi/ClearInfo.h"
+#include "rhi/DrawCall.h"
+#include "rhi/DrawElementsIndirectCommand.h"
+#include "rhi/RenderExecutor.h"
+#include "rhi/Texture2D.h"
+
+#include <glm/mat4x4.hpp>
+
+#include <array>
+
+namespace vistrel::renderer::rl::auxrenderables {
+
+namespace {
+
+using Blending = AuxMaterial::AlphaBlending;
+using WriteDepth = AuxRenderablesManager::WriteDepth;
+
+constexpr uint32_t CommandSize = sizeof(rhi::DrawElementsIndirectCommand);
+constexpr std::array<rhi::CullFaceMode, 3> CullModes = {rhi::CullFaceMode::NONE, rhi::CullFaceMode::FRONT,
+                                                        rhi::CullFaceMode::BACK};
+
+rhi::BlendState blendStateFor(Blending blending)
+{
+    const rhi::BlendFactor source = blending == Blending::None ? rhi::BlendFactor::ONE : rhi::BlendFactor::SRC_ALPHA;
+    return rhi::BlendState(rhi::ColorBlendAttachment(rhi::BlendOperation::ADD, source,
+                                                     rhi::BlendFactor::ONE_MINUS_SRC_ALPHA, rhi::ColorChannel::ALL),
+                           glm::vec4(0.0f));
+}
+
+void bindVertexBuffer(rhi::DrawCall::VertexInputInfo& info, const std::shared_ptr<rhi::VBO>& buffer, uint32_t location,
+                      rhi::VertexFormat format, uint32_t stride, uint32_t divisor)
+{
+    rhi::DrawCall::VertexInputInfo::BindingInfo& slot = info.bindings.at(info.numBindings++);
+    slot.buffer = buffer;
+    slot.location = location;
+    slot.format = format;
+    slot.stride = stride;
+    slot.divisor = divisor;
+}
+
+} // namespace
+
+AuxRenderablesDrawer::AuxRenderablesDrawer(const rhi::GPUResourceAllocatorPtr& allocator, rhi::RenderExecutor& executor,
+                                           AuxRenderablesManager& manager)
+    : rhi::GPUResourceAllocatorUser("AuxRenderablesDrawer", allocator)
+    , m_executor(executor)
+    , m_manager(manager)
+{
+}
+
+AuxRenderablesDrawer::~AuxRenderablesDrawer() = default;
+
+rhi::RenderTarget AuxRenderablesDrawer::render(const rhi::RenderTarget& colour, const rhi::RenderTarget& sceneDepth,
+                                               const world::Camera& camera, const glm::vec3& sunDirection,
+                                               bool captureWithoutVR)
+{
+    m_submissions = 0;
+    if (!sceneDepth.isTexture() || !colour.isTexture() || !m_manager.visibleAuxRenderablesToDraw(captureWithoutVR)) {
+        return colour;
+    }
+    const glm::uvec2 size = colour.getTargetTextureResolution();
+    if (!m_depth || glm::uvec2(m_depth->getWidth(), m_depth->getHeight()) != size) {
+        m_depth = allocate2DTexture("AuxRenderablesDrawer::Depth", rhi::TextureFormat::DEPTH_32F, size,
+                                    rhi::SamplerSpecification(), rhi::InitialClearState::NONE,
+                                    rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::ATTACHMENT)
+                                        | rhi::TextureUsageFlagBits::TRANSFER_DEST,
+                                    rhi::MipMapLevels(1), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
+                                    rhi::Multisample::SAMPLES_1, false);
+    }
+    drawAuxRenderables(colour, sceneDepth, camera, sunDirection);
+    return colour;
+}
+
+void AuxRenderablesDrawer::drawAuxRenderables(const rhi::RenderTarget& colour, const rhi::RenderTarget& sceneDepth,
+                                              const world::Camera& camera, const glm::vec3& sunDirection)
+{
+    if (m_manager.getSortedRenderablesCount() == 0 || !m_manager.hasElementsToDraw()) {
+        return;
+    }
+    rhi::RenderTarget depth(std::static_pointer_cast<rhi::TextureBase>(m_depth));
+    rhi::ClearInfo far{};
+    far.aspectMask = rhi::ClearInfo::DEPTH;
+    far.depth = 0.0f;
+    m_executor.clearRenderTargets(far, &depth, 1);
+
+    rhi::DrawCall call;
+    call.setShader("Vistrel/Frame/DrawRenderables.glsl", {});
+    call.setRenderTargets(depth, colour);
+    call.uniformSampler("SceneDepth", sceneDepth, rhi::SamplerSpecification());
+    setBuffers(call);
+    updateDrawParams(call, sunDirection, camera, colour.getTargetTextureResolution());
+    processDrawElements(call);
+}
+
+void AuxRenderablesDrawer::updateDrawParams(rhi::DrawCall& call, const glm::vec3& sunDirection,
+                                            const world::Camera& camera, glm::uvec2 resolution) const
+{
+    const glm::dmat4 viewProjection =
+        glm::dmat4(camera.getUnjitteredProjectionMat4()) * glm::dmat4(camera.getViewMatrix());
+    const glm::mat4 single(viewProjection);
+    DrawRenderablesParams block{};
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            block.viewProjection[column * 4 + row] = single[column][row];
+        }
+    }
+    block.sunDirection[0] = sunDirection.x;
+    block.sunDirection[1] = sunDirection.y;
+    block.sunDirection[2] = sunDirection.z;
+    const glm::vec3 eye = camera.getPosition();
+    block.cameraPosition[0] = eye.x;
+    block.cameraPosition[1] = eye.y;
+    block.cameraPosition[2] = eye.z;
+    block.cameraPosition[3] = 1.0f;
+    block.inverseResolution[0] = resolution.x > 0 ? 1.0f / float(resolution.x) : 0.0f;
+    block.inverseResolution[1] = resolution.y > 0 ? 1.0f / float(resolution.y) : 0.0f;
+    call.attachResource("DrawRenderablesParams", rhi::DataBlock<128>::fromValue(block));
+}
+
+void AuxRenderablesDrawer::prepareVertexInput(rhi::DrawCall& call) const
+{
+    rhi::DrawCall::VertexInputInfo info;
+    info.indexBuffer = m_manager.getIndexBuffer();
+    bindVertexBuffer(info, m_manager.getPositionsBuffer(), 0, rhi::VertexFormat::RGB32_SFLOAT, 12, 0);
+    bindVertexBuffer(info, m_manager.getUVsBuffer(), 1, rhi::VertexFormat::RG32_SFLOAT, 8, 0);
+    bindVertexBuffer(info, m_manager.getNormalsBuffer(), 2, rhi::VertexFormat::R32_UINT, 4, 0);
+    bindVertexBuffer(info, m_manager.getMatrixIndicesBuffer(), 3, rhi::VertexFormat::R32_UINT, 4, 1);
+    bindVertexBuffer(info, m_manager.getMaterialIndicesBuffer(), 4, rhi::VertexFormat::R32_UINT, 4, 1);
+    call.setVertexInputInfo(info);
+}
+
+void AuxRenderablesDrawer::setBuffers(rhi::DrawCall& call) const
+{
+    const auto read = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ);
+    call.storageBuffer("Matrices", m_manager.getMatricesBuffer(), read, false, {});
+    call.storageBuffer("Materials", m_manager.getMaterialsBuffer(), read, false, {});
+    const auto& textures = m_manager.getTextures();
+    std::array<std::shared_ptr<rhi::Texture2D>, AuxRenderablesManager::MaxTextures> bound;
+    for (size_t slot = 0; slot < bound.size(); ++slot) {
+        bound[slot] = textures[slot] ? textures[slot] : textures[0];
+    }
+    call.uniformSampler2DArray("AlbedoAndRoughnessTexture", bound.size(), bound.data());
+}
+
+void AuxRenderablesDrawer::submit(rhi::DrawCall& call, Blending blending, WriteDepth writeDepth, bool polygonOffset,
+                                  rhi::CullFaceMode cull)
+{
+    // The bucket's buffer may be larger than its commands: buffers only grow.
+    const uint32_t count =
+        m_manager.getCommandCount(AuxRenderablesManager::bucketIndex(blending, writeDepth, polygonOffset, cull));
+    const std::shared_ptr<rhi::DrawIndirectBo> commands =
+        m_manager.getIndirectDrawCommandBufferForDrawPass(blending, writeDepth, polygonOffset, cull);
+    if (!commands || count == 0) {
+        return;
+    }
+    call.setupMultiDrawElementsIndirect(rhi::PrimitiveType::TRIANGLES, rhi::IndexBufferType::UINT32, commands, 0,
+                                        int(count), int(CommandSize));
+    m_executor.executeDrawCall(call);
+    ++m_submissions;
+}
+
+void AuxRenderablesDrawer::processDrawElements(rhi::DrawCall& call)
+{
+    call.pipelineState.depthStencil =
+        rhi::DepthStencilState(rhi::GetGeometryWriteDepthState(true), rhi::StencilState());
+    call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
+    call.pipelineState.rasterizer.polygonOffset = rhi::PolygonOffsetState();
+    prepareVertexInput(call);
+
+    const auto front = [&](Blending blending, WriteDepth writeDepth, bool polygonOffset) {
+        call.pipelineState.rasterizer.polygonOffset =
+            polygonOffset ? rhi::PolygonOffsetState(true, 3.0f, 3.0f) : rhi::PolygonOffsetState();
+        for (const rhi::CullFaceMode cull : CullModes) {
+            call.pipelineState.rasterizer.cullFaceMode = cull;
+            submit(call, blending, writeDepth, polygonOffset, cull);
+        }
+    };
+    for (const Blending blending : {Blending::None, Blending::Blend}) {
+        call.pipelineState.blend = blendStateFor(blending);
+        call.pipelineState.depthStencil.setDepthState(
+            rhi::DepthState(true, rhi::CompareOperator::GREATER_OR_EQUAL, true));
+        front(blending, WriteDepth::TestAndWrite, false);
+        front(blending, WriteDepth::TestAndWrite, true);
+        call.pipelineState.depthStencil.setDepthState(
+            rhi::DepthState(true, rhi::CompareOperator::GREATER_OR_EQUAL, false));
+        front(blending, WriteDepth::TestNoWrite, false);
+        front(blending, WriteDepth::TestNoWrite, true);
+        call.pipelineState.depthStencil.setDepthState(
+            rhi::DepthState(false, rhi::CompareOperator::GREATER_OR_EQUAL, true));
+        front(blending, WriteDepth::WriteNoTest, false);
+        front(blending, WriteDepth::WriteNoTest, true);
+    }
+
+    // What the scene hides of the depth-tested and written renderables, faintly.
+    call.uberParams.setEmptyMacro("BEHIND_PASS", true);
+    call.pipelineState.depthStencil.setDepthState(rhi::DepthState(true, rhi::CompareOperator::GREATER_OR_EQUAL, false));
+    call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::BACK;
+    for (const Blending blending : {Blending::None, Blending::Blend}) {
+        call.pipelineState.blend = blendStateFor(blending);
+        submit(call, blending, WriteDepth::TestAndWrite, false, rhi::CullFaceMode::NONE);
+    }
+}
+
+} // namespace vistrel::renderer::rl::auxrenderables

@@ -1,0 +1,76 @@
+#pragma once
+
+// Draws the auxiliary renderables of a manager over a view's finished image: one draw call whose
+// state changes between up to 38 indirect multi-draws, one per non-empty bucket. The front
+// passes draw opaque buckets before blended ones and, within each, depth-tested and written,
+// tested only, then untested; each with depth bias off and on and with no, front or back faces
+// culled. Two behind passes then draw what was drawn depth-tested and written once more where
+// the scene hides it, faintly. Renderables share a depth target of their own (cleared every
+// frame); the scene's depth hides them where it is nearer. Render thread only.
+
+#include "rl/auxrenderables/AuxRenderable.h"
+
+#include "rhi/GPUResourceAllocatorUser.h"
+#include "rhi/RenderTarget.h"
+
+#include <glm/vec3.hpp>
+
+#include <memory>
+
+namespace vistrel::renderer::rhi {
+class DrawCall;
+class RenderExecutor;
+class Texture2D;
+} // namespace vistrel::renderer::rhi
+
+namespace vistrel::renderer::world {
+class Camera;
+}
+
+namespace vistrel::renderer::rl::auxrenderables {
+
+class AuxRenderablesManager;
+
+class AuxRenderablesDrawer : public rhi::GPUResourceAllocatorUser {
+public:
+    // "DrawRenderablesParams": the drawing camera's view-projection, the sun direction, the eye
+    // and the target's reciprocal size.
+    struct DrawRenderablesParams {
+        float viewProjection[16];
+        float sunDirection[4];
+        float cameraPosition[4];
+        float inverseResolution[2];
+        uint32_t drawParameter;
+        uint32_t unused;
+    };
+    static_assert(sizeof(DrawRenderablesParams) == 112);
+
+    AuxRenderablesDrawer(const rhi::GPUResourceAllocatorPtr& allocator, rhi::RenderExecutor& executor,
+                         AuxRenderablesManager& manager);
+    ~AuxRenderablesDrawer() override;
+
+    // Draws every visible renderable onto `colour` (nothing without a valid scene depth, or with
+    // nothing to draw, or during a capture) and returns `colour`.
+    rhi::RenderTarget render(const rhi::RenderTarget& colour, const rhi::RenderTarget& sceneDepth,
+                             const world::Camera& camera, const glm::vec3& sunDirection, bool captureWithoutVR);
+    // How many indirect draws the last render submitted.
+    int getLastSubmissionCount() const noexcept { return m_submissions; }
+
+private:
+    void drawAuxRenderables(const rhi::RenderTarget& colour, const rhi::RenderTarget& sceneDepth,
+                            const world::Camera& camera, const glm::vec3& sunDirection);
+    void updateDrawParams(rhi::DrawCall& call, const glm::vec3& sunDirection, const world::Camera& camera,
+                          glm::uvec2 resolution) const;
+    void prepareVertexInput(rhi::DrawCall& call) const;
+    void setBuffers(rhi::DrawCall& call) const;
+    void processDrawElements(rhi::DrawCall& call);
+    void submit(rhi::DrawCall& call, AuxMaterial::AlphaBlending blending, detail::WriteDepth writeDepth,
+                bool polygonOffset, rhi::CullFaceMode cull);
+
+    rhi::RenderExecutor& m_executor;
+    AuxRenderablesManager& m_manager;
+    std::shared_ptr<rhi::Texture2D> m_depth;
+    int m_submissions = 0;
+};
+
+} // namespace vistrel::renderer::rl::auxrenderables

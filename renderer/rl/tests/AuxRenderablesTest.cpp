@@ -1,0 +1,283 @@
+// The auxiliary renderables drawn over a small target on lavapipe with the validation layer on:
+// where they are placed, hidden by the scene's depth (and shown faintly by the behind passes),
+// the draw order of the depth groups, in-place updates against full rebuilds, and picking and
+// the mouse hooks.
+
+#include "AuxRenderablesTestSupport.h"
+
+#include "rl/auxrenderables/AuxRenderable.h"
+#include "rl/auxrenderables/AuxRenderableData.h"
+#include "rl/auxrenderables/AuxRenderablesInput.h"
+#include "rl/auxrenderables/BillboardAuxRenderable.h"
+
+#include "control/camera/Camera.h"
+#include "foundation/signals/SignalContainer.h"
+#include "input/InputEvent.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vistrel::renderer::rl::testing {
+namespace auxrenderablestest {
+
+using auxrenderables::AuxMaterial;
+using auxrenderables::AuxRenderable;
+using auxrenderables::AuxRenderableData;
+using auxrenderables::AuxRenderablePtr;
+using auxrenderables::AuxRenderablesManager;
+
+constexpr glm::uvec2 Size{32, 32};
+
+// A lit-free material: only its emissive colour shows.
+AuxMaterial flat(const glm::vec3& colour, bool depthTest = true, bool depthWrite = true)
+{
+    AuxMaterial material;
+    material.color = Color(0.0f, 0.0f, 0.0f, 1.0f);
+    material.specular = 0.0f;
+    material.emissiveColor = Color(colour.r, colour.g, colour.b, 1.0f);
+    material.alphaBlending = AuxMaterial::AlphaBlending::None;
+    material.depthTest = depthTest;
+    material.depthWrite = depthWrite;
+    return material;
+}
+
+// A unit square facing +Z (the camera) centred on `centre`.
+AuxRenderablePtr square(const glm::vec3& centre, const AuxMaterial& material)
+{
+    auto data = std::make_shared<AuxRenderableData>();
+    data->addQuad(glm::vec3(-0.5f, -0.5f, 0.0f), glm::vec3(0.5f, -0.5f, 0.0f), glm::vec3(0.5f, 0.5f, 0.0f),
+                  glm::vec3(-0.5f, 0.5f, 0.0f));
+    auto renderable = std::make_shared<AuxRenderable>(data, std::vector<AuxMaterial>{material});
+    renderable->setXForm(XForm(glm::mat3(1.0f), centre));
+    return renderable;
+}
+
+bool near(const glm::vec4& a, const glm::vec3& b, float tolerance = 0.02f)
+{
+    return glm::all(glm::lessThanEqual(glm::abs(glm::vec3(a) - b), glm::vec3(tolerance)));
+}
+
+class AuxRenderablesDrawTest : public AuxRenderablesTest {
+protected:
+    world::Camera camera = frontCamera(Size);
+};
+
+TEST_F(AuxRenderablesDrawTest, ARenderableIsDrawnWhereItIsPlacedAndNowhereElse)
+{
+    const glm::vec3 place(-0.6f, 0.5f, 0.0f);
+    manager->add(square(place, flat(glm::vec3(1.0f, 0.0f, 0.0f))));
+    const std::vector<glm::vec4> texels = drawFrame(Size, camera);
+    // 8 pixels a unit at the square's plane: the square spans 8 pixels each way.
+    const glm::ivec2 centre = pixelOf(camera, Size, place);
+    EXPECT_TRUE(near(at(texels, Size, centre), glm::vec3(1.0f, 0.0f, 0.0f))) << centre.x << ", " << centre.y;
+    EXPECT_EQ(at(texels, Size, pixelOf(camera, Size, -place)), glm::vec4(0.0f)) << "nothing mirrored";
+    EXPECT_EQ(at(texels, Size, centre + glm::ivec2(6, 0)), glm::vec4(0.0f)) << "half a unit wide each way";
+    // One front submission, one behind submission of the same bucket.
+    EXPECT_EQ(drawer->getLastSubmissionCount(), 2);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(AuxRenderablesDrawTest, TheScenesDepthHidesDepthTestedRenderablesAndTheBehindPassShowsThemFaintly)
+{
+    manager->add(square(glm::vec3(-0.6f, 0.0f, 0.0f), flat(glm::vec3(1.0f, 0.0f, 0.0f))));
+    manager->add(square(glm::vec3(0.6f, 0.0f, 0.0f), flat(glm::vec3(0.0f, 1.0f, 0.0f), false, false)));
+    // Reverse depth 1: the scene lies on the near plane, in front of everything.
+    const std::vector<glm::vec4> texels = drawFrame(Size, camera, 1.0f);
+    const glm::vec4 tested = at(texels, Size, pixelOf(camera, Size, glm::vec3(-0.6f, 0.0f, 0.0f)));
+    EXPECT_GT(tested.r, 0.05f) << "shown through";
+    EXPECT_LT(tested.r, 0.7f) << "but faintly";
+    EXPECT_TRUE(near(at(texels, Size, pixelOf(camera, Size, glm::vec3(0.6f, 0.0f, 0.0f))), glm::vec3(0.0f, 1.0f, 0.0f)))
+        << "an untested renderable is drawn over the scene";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(AuxRenderablesDrawTest, UntestedRenderablesAreDrawnAfterTheDepthTestedOnesOfTheirBlending)
+{
+    // The red square lies behind the green one but is not depth-tested: it is drawn last, over it.
+    manager->add(square(glm::vec3(0.0f, 0.0f, 0.0f), flat(glm::vec3(1.0f, 0.0f, 0.0f), false, true)));
+    manager->add(square(glm::vec3(0.0f, 0.0f, 0.5f), flat(glm::vec3(0.0f, 1.0f, 0.0f))));
+    const std::vector<glm::vec4> texels = drawFrame(Size, camera);
+    EXPECT_TRUE(near(at(texels, Size, pixelOf(camera, Size, glm::vec3(0.0f))), glm::vec3(1.0f, 0.0f, 0.0f)));
+
+    struct Case {
+        const char* name;
+        AuxMaterial material;
+        size_t bucket;
+    };
+    AuxMaterial blendedBiasedBack = flat(glm::vec3(1.0f), true, false);
+    blendedBiasedBack.alphaBlending = AuxMaterial::AlphaBlending::Blend;
+    blendedBiasedBack.polygonOffset = true;
+    blendedBiasedBack.cullFaceMode = rhi::CullFaceMode::BACK;
+    const Case cases[] = {
+        {"opaque, tested and written", flat(glm::vec3(1.0f)), 0},
+        {"opaque, written untested", flat(glm::vec3(1.0f), false, true), 12},
+        {"opaque, neither", flat(glm::vec3(1.0f), false, false), 12},
+        {"blended, tested only, biased, back faces culled", blendedBiasedBack, 18 + 6 + 3 + 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AuxRenderablesManager::bucketOf(c.material), c.bucket);
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(AuxRenderablesDrawTest, MovesAndColourChangesAreWrittenInPlaceWhileOtherChangesRebuild)
+{
+    const AuxRenderablePtr renderable = square(glm::vec3(-0.6f, 0.0f, 0.0f), flat(glm::vec3(1.0f, 0.0f, 0.0f)));
+    manager->add(renderable);
+    drawFrame(Size, camera);
+    const uint64_t rebuilds = manager->getFullRebuildCount();
+
+    renderable->setXForm(XForm(glm::mat3(1.0f), glm::vec3(0.6f, 0.0f, 0.0f)));
+    renderable->setMaterial(0, flat(glm::vec3(0.0f, 0.0f, 1.0f)));
+    std::vector<glm::vec4> texels = drawFrame(Size, camera);
+    EXPECT_EQ(manager->getFullRebuildCount(), rebuilds) << "same order, same buckets";
+    EXPECT_GE(manager->getContinuousUpdateCount(), 1u);
+    EXPECT_TRUE(
+        near(at(texels, Size, pixelOf(camera, Size, glm::vec3(0.6f, 0.0f, 0.0f))), glm::vec3(0.0f, 0.0f, 1.0f)));
+    EXPECT_EQ(at(texels, Size, pixelOf(camera, Size, glm::vec3(-0.6f, 0.0f, 0.0f))), glm::vec4(0.0f));
+
+    AuxMaterial untested = flat(glm::vec3(0.0f, 0.0f, 1.0f), false, true);
+    renderable->setMaterial(0, untested);
+    drawFrame(Size, camera);
+    EXPECT_EQ(manager->getFullRebuildCount(), rebuilds + 1) << "another bucket";
+
+    renderable->setVisible(false);
+    texels = drawFrame(Size, camera);
+    EXPECT_EQ(at(texels, Size, pixelOf(camera, Size, glm::vec3(0.6f, 0.0f, 0.0f))), glm::vec4(0.0f));
+    EXPECT_EQ(drawer->getLastSubmissionCount(), 0) << "nothing visible: nothing drawn";
+    renderable->setVisible(true);
+    manager->removeRenderableInstance(renderable, false);
+    EXPECT_EQ(manager->getRenderables().size(), 1u) << "flagged, kept until the next update";
+    texels = drawFrame(Size, camera);
+    EXPECT_TRUE(manager->getRenderables().empty());
+    EXPECT_EQ(at(texels, Size, pixelOf(camera, Size, glm::vec3(0.6f, 0.0f, 0.0f))), glm::vec4(0.0f));
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(AuxRenderablesDrawTest, InconsistentGeometryIsNotDrawn)
+{
+    auto data = std::make_shared<AuxRenderableData>();
+    data->addQuad(glm::vec3(-0.5f, -0.5f, 0.0f), glm::vec3(-0.5f, 0.5f, 0.0f), glm::vec3(0.5f, 0.5f, 0.0f),
+                  glm::vec3(0.5f, -0.5f, 0.0f));
+    data->addIndexGroup({0, 1, 99});
+    manager->add(std::make_shared<AuxRenderable>(data, std::vector<AuxMaterial>{flat(glm::vec3(1.0f))}));
+    const std::vector<glm::vec4> texels = drawFrame(Size, camera);
+    EXPECT_EQ(at(texels, Size, pixelOf(camera, Size, glm::vec3(0.0f))), glm::vec4(0.0f));
+    EXPECT_FALSE(manager->hasElementsToDraw());
+    EXPECT_EQ(validationErrors(), "");
+}
+
+class AuxRenderablesPickingTest : public AuxRenderablesTest {
+protected:
+    world::Camera camera = frontCamera(Size);
+};
+
+TEST_F(AuxRenderablesPickingTest, HoverAndClicksReachTheRenderableUnderTheMouse)
+{
+    const AuxRenderablePtr left = square(glm::vec3(-0.6f, 0.0f, 0.0f), flat(glm::vec3(1.0f)));
+    const AuxRenderablePtr right = square(glm::vec3(0.6f, 0.0f, 0.0f), flat(glm::vec3(1.0f)));
+    const AuxRenderablePtr notClickable = square(glm::vec3(0.0f, 0.8f, 0.0f), flat(glm::vec3(1.0f)));
+    left->setClickable(true);
+    right->setClickable(true);
+    std::vector<std::string> events;
+    SignalContainer slots;
+    for (const auto& [name, renderable] : {std::pair<std::string, AuxRenderablePtr>{"left", left}, {"right", right}}) {
+        const std::string who = name;
+        renderable->mouseOverSignal.create_connection([&events, who] { events.push_back(who + " over"); },
+                                                      slots.obtainSlot());
+        renderable->mouseOutSignal.create_connection([&events, who] { events.push_back(who + " out"); },
+                                                     slots.obtainSlot());
+        renderable->clickSignal.create_connection([&events, who] { events.push_back(who + " click"); },
+                                                  slots.obtainSlot());
+        renderable->missedClickSignal.create_connection([&events, who] { events.push_back(who + " missed"); },
+                                                        slots.obtainSlot());
+    }
+    for (const AuxRenderablePtr& renderable : {left, right, notClickable}) {
+        manager->add(renderable);
+    }
+    const auto uv = [&](const glm::vec3& position) { return uvOf(camera, Size, position); };
+    manager->mouseMoved(camera, uv(glm::vec3(-0.6f, 0.0f, 0.0f)));
+    manager->mouseMoved(camera, uv(glm::vec3(-0.5f, 0.1f, 0.0f)));
+    EXPECT_EQ(manager->getHovered(), left);
+    EXPECT_TRUE(left->isMouseOver());
+    manager->mouseMoved(camera, uv(glm::vec3(0.6f, 0.0f, 0.0f)));
+    manager->mouseMoved(camera, uv(glm::vec3(0.0f, 0.8f, 0.0f)));
+    EXPECT_EQ(manager->getHovered(), nullptr) << "not clickable: not picked";
+    EXPECT_EQ(manager->mouseClicked(camera, uv(glm::vec3(0.6f, 0.0f, 0.0f))), right);
+    EXPECT_EQ(manager->mouseClicked(camera, uv(glm::vec3(0.0f, -0.9f, 0.0f))), nullptr);
+    const std::vector<std::string> expected = {"left over",   "left out",    "right over",  "right out",
+                                               "left missed", "right click", "left missed", "right missed"};
+    EXPECT_EQ(events, expected);
+
+    const auto hit = manager->pick(glm::vec3(0.6f, 0.0f, 5.0f), glm::vec3(0.0f, 0.0f, -1.0f));
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->renderable, right);
+    EXPECT_NEAR(hit->distance, 5.0f, 1e-4f);
+    right->setVisible(false);
+    EXPECT_FALSE(manager->pick(glm::vec3(0.6f, 0.0f, 5.0f), glm::vec3(0.0f, 0.0f, -1.0f)).has_value());
+}
+
+TEST_F(AuxRenderablesPickingTest, BillboardsTurnToTheCameraAndKeepTheirPicturesAspect)
+{
+    auxrenderables::BillboardAuxRenderable billboard(nullptr, 2.0f, glm::vec3(0.0f));
+    world::Camera far(1.5707964f, CameraParams::HORIZONTAL, Size, {0.05f, 100.0f});
+    far.setupViewMatrix(glm::vec3(0.0f, 0.0f, 10.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    billboard.updateBasedOnCamera(far);
+    const glm::mat3 rotation = billboard.getXForm().getMatrix() / 2.0f;
+    EXPECT_NEAR(glm::length(rotation[0] - glm::vec3(1.0f, 0.0f, 0.0f)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(rotation[1] - glm::vec3(0.0f, 1.0f, 0.0f)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(rotation[2] - glm::vec3(0.0f, 0.0f, -1.0f)), 0.0f, 1e-5f);
+
+    // Straight above the camera, and on it: still a finite orientation.
+    for (const glm::vec3 position : {glm::vec3(0.0f, 20.0f, 10.0f), glm::vec3(0.0f, 0.0f, 10.0f)}) {
+        billboard.setXForm(XForm(glm::mat3(1.0f), position));
+        billboard.updateBasedOnCamera(far);
+        const glm::mat3 m = billboard.getXForm().getMatrix();
+        for (int column = 0; column < 3; ++column) {
+            for (int row = 0; row < 3; ++row) {
+                EXPECT_TRUE(std::isfinite(m[column][row]));
+            }
+        }
+    }
+}
+
+TEST_F(AuxRenderablesPickingTest, ThePointerReachesTheRenderablesAtTheNextInputUpdate)
+{
+    const AuxRenderablePtr target = square(glm::vec3(0.0f), flat(glm::vec3(1.0f)));
+    target->setClickable(true);
+    manager->add(target);
+    int clicks = 0;
+    SignalContainer slots;
+    target->clickSignal.create_connection([&clicks] { ++clicks; }, slots.obtainSlot());
+    auxrenderables::AuxRenderablesInput input(*manager);
+    const glm::vec2 on = uvOf(camera, Size, glm::vec3(0.0f));
+    input::MouseAxisEventData move;
+    move.position = on;
+    input.handleMouseMove(
+        input::InputEvent(input::InputDevice::Mouse, input::MouseCode::Pointer, input::InputAction::Axis, move));
+    input::MouseEventData click;
+    click.position = on;
+    input.handleMouseClick(
+        input::InputEvent(input::InputDevice::Mouse, input::MouseCode::Left, input::InputAction::Click, click), camera);
+    EXPECT_EQ(clicks, 0) << "kept until the update";
+    EXPECT_EQ(manager->getHovered(), nullptr);
+    input.updateInput(on, camera, input::MouseLockUser::None);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(manager->getHovered(), target);
+    input.updateInput(on, camera, input::MouseLockUser::Placeholder);
+    EXPECT_EQ(manager->getHovered(), nullptr) << "the pointer is another user's";
+    input.updateInput(on, camera, input::MouseLockUser::None);
+    input.handleMouseMove(
+        input::InputEvent(input::InputDevice::Mouse, input::MouseCode::Pointer, input::InputAction::Leave, move));
+    input.updateInput(on, camera, input::MouseLockUser::None);
+    EXPECT_EQ(manager->getHovered(), nullptr) << "left the window";
+    EXPECT_EQ(clicks, 1);
+}
+
+} // namespace auxrenderablestest
+} // namespace vistrel::renderer::rl::testing

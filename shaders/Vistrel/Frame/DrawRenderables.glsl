@@ -1,0 +1,114 @@
+// The auxiliary renderables over the finished (display-encoded) image: each vertex placed by the
+// model matrix of its instance ("Matrices") and shaded with its instance's material
+// ("Materials"): the colour lit by the sun and a sky term, plus the emissive colour, both times
+// the albedo texture, with the texture's alpha times the colour's alpha. A fragment behind the
+// scene ("SceneDepth", reverse depth) is dropped when its material is depth-tested.
+// BEHIND_PASS: only those hidden fragments, faintly, so that hidden parts still show through.
+#include "GBufferEncoding.glsl"
+
+layout(std140, set = 0, binding = 1) uniform DrawRenderablesParamsBlock
+{
+    mat4 viewProjection;
+    vec4 sunDirection;
+    vec4 cameraPosition;
+    vec2 inverseResolution;
+    uint drawParameter;
+    uint unused;
+} DrawRenderablesParams;
+
+struct ModelMatrices {
+    mat4 model;
+    mat4 normal;
+};
+
+layout(std430, set = 0, binding = 2) readonly buffer Matrices
+{
+    ModelMatrices matrices[];
+};
+
+struct AuxMaterial {
+    uvec2 albedoTexture;
+    uvec2 roughnessTexture;
+    vec4 color;
+    vec3 emissive;
+    float roughness;
+    float specular;
+    float shaderParameter;
+    uint depthTest;
+    uint shaderFlag;
+};
+
+layout(std430, set = 0, binding = 3) readonly buffer Materials
+{
+    AuxMaterial materials[];
+};
+
+#if defined(_VERTEX_)
+layout(location = 0) in vec3 inPosition;
+layout(location = 1) in vec2 inUv;
+layout(location = 2) in uint inNormal;
+layout(location = 3) in uint inMatrixIndex;
+layout(location = 4) in uint inMaterialIndex;
+
+layout(location = 0) out vec3 outWorld;
+layout(location = 1) out vec2 outUv;
+layout(location = 2) out vec3 outNormal;
+layout(location = 3) flat out uint outMaterial;
+
+void main()
+{
+    ModelMatrices m = matrices[inMatrixIndex];
+    vec4 world = m.model * vec4(inPosition, 1.0);
+    outWorld = world.xyz;
+    outUv = inUv;
+    outNormal = normalize(mat3(m.normal) * decodeDirection(inNormal));
+    outMaterial = inMaterialIndex;
+    gl_Position = DrawRenderablesParams.viewProjection * world;
+}
+#endif
+
+#if defined(_FRAGMENT_)
+layout(set = 0, binding = 4) uniform sampler2D SceneDepth;
+layout(set = 0, binding = 5) uniform sampler2D AlbedoAndRoughnessTexture[16];
+
+layout(location = 0) in vec3 inWorld;
+layout(location = 1) in vec2 inUv;
+layout(location = 2) in vec3 inNormal;
+layout(location = 3) flat in uint inMaterial;
+layout(location = 0) out vec4 outColor;
+
+void main()
+{
+    AuxMaterial material = materials[inMaterial];
+    float scene = texture(SceneDepth, gl_FragCoord.xy * DrawRenderablesParams.inverseResolution).r;
+    bool hidden = material.depthTest != 0u && gl_FragCoord.z < scene;
+#if defined(BEHIND_PASS)
+    if (!hidden) {
+        discard;
+    }
+#else
+    if (hidden) {
+        discard;
+    }
+#endif
+    vec4 albedo = texture(AlbedoAndRoughnessTexture[min(material.albedoTexture.x, 15u)], inUv);
+    vec3 normal = normalize(inNormal);
+    vec3 toEye = normalize(DrawRenderablesParams.cameraPosition.xyz - inWorld);
+    if (dot(normal, toEye) < 0.0) {
+        normal = -normal;
+    }
+    float sun = max(dot(normal, normalize(DrawRenderablesParams.sunDirection.xyz)), 0.0);
+    vec3 lit = material.color.rgb * (0.35 + 0.65 * sun);
+    vec3 halfway = normalize(normalize(DrawRenderablesParams.sunDirection.xyz) + toEye);
+    float shininess = mix(64.0, 2.0, material.roughness);
+    lit += vec3(material.specular * 0.25 * pow(max(dot(normal, halfway), 0.0), shininess));
+    vec3 colour = (lit + material.emissive) * srgbToLinear(albedo.rgb);
+    float alpha = material.color.a * albedo.a;
+#if defined(BEHIND_PASS)
+    // Faint under either blending: opaque buckets add the colour unweighted.
+    alpha *= 0.25;
+    colour *= 0.25;
+#endif
+    outColor = vec4(linearToSrgb(colour), alpha);
+}
+#endif
