@@ -81,7 +81,9 @@ void FFmpegDLLHelper::Init(const std::filesystem::path& folder)
         std::error_code ignored;
         const std::string file =
             !beside.empty() && std::filesystem::exists(beside, ignored) ? beside.string() : std::string(library.file);
-        library.handle = dlopen(file.c_str(), RTLD_LAZY);
+        // Kept mapped after dlclose: what they keep until the process ends stays readable to
+        // whoever looks at the process's memory then (a leak checker's report).
+        library.handle = dlopen(file.c_str(), RTLD_LAZY | RTLD_NODELETE);
         if (library.handle == nullptr) {
             const char* error = dlerror();
             PLOG_ERROR << "[FFmpegHelper] " << library.member << " could not be loaded. " << (error ? error : "(null)");
