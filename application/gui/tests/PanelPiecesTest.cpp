@@ -61,6 +61,8 @@ TEST(LayoutBuilder, ARowWithNullptrPutsAStretchBetweenItsWidgets)
     EXPECT_EQ(layout->itemAt(2)->widget(), b);
     EXPECT_EQ(layout->spacing(), 8);
     EXPECT_EQ(layout->contentsMargins(), QMargins(0, 0, 0, 0));
+    // A layout no widget holds belongs to nobody.
+    parent.setLayout(layout);
 }
 
 TEST(LayoutBuilder, AColumnOfARowAndAListNestsTheRowsLayout)
