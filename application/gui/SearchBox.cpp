@@ -77,6 +77,11 @@ void SearchBox::focusOut()
     setFrameColor(this, PassiveFrameColor);
 }
 
+SearchBox::~SearchBox()
+{
+    m_entry->detach();
+}
+
 SearchBox::LineEditSearch::LineEditSearch(SearchBox* box)
     : QLineEdit(box)
     , m_box(box)
@@ -98,14 +103,18 @@ void SearchBox::LineEditSearch::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
     QTimer::singleShot(0, this, &QLineEdit::selectAll);
-    m_box->focusIn();
+    if (m_box != nullptr) {
+        m_box->focusIn();
+    }
 }
 
 void SearchBox::LineEditSearch::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
     QTimer::singleShot(0, this, &QLineEdit::deselect);
-    m_box->focusOut();
+    if (m_box != nullptr) {
+        m_box->focusOut();
+    }
 }
 
 } // namespace Vistrel

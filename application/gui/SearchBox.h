@@ -17,11 +17,14 @@ class SearchBox : public QFrame {
 public:
     // clearButtonClass: the clear button's "class" property (the style sheet's hook).
     SearchBox(QString const& clearButtonClass, QColor const& activeFrameColor, QWidget* parent);
+    ~SearchBox() override;
 
     class LineEditSearch : public QLineEdit {
     public:
         explicit LineEditSearch(SearchBox* box);
         ~LineEditSearch() override = default;
+        // The box going: focus changes while it is taken down reach it no more.
+        void detach() { m_box = nullptr; }
         // The style property "empty" follows the text.
         void updateUI();
 
