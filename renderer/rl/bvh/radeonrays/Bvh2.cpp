@@ -81,6 +81,9 @@ bool Bvh2::buildInstances(const std::vector<BvhMeshletInstance*>& instances)
     for (const BvhMeshletInstance* instance : instances) {
         faceCount += instance->getMeshlet()->getFaceCount();
     }
+    if (faceCount == 0) {
+        return false;
+    }
     std::vector<Lanes> aabbMinLanes(faceCount);
     std::vector<Lanes> aabbMaxLanes(faceCount);
     std::vector<Lanes> centroidLanes(faceCount);
@@ -108,9 +111,6 @@ bool Bvh2::buildInstances(const std::vector<BvhMeshletInstance*>& instances)
             centroidMax = _mm_max_ps(centroidMax, centroids[face]);
         }
         instance->leafNodeIndices.resize(count);
-    }
-    if (faceCount == 0) {
-        return false;
     }
     const bool built =
         BuildImpl(sceneMin, sceneMax, centroidMin, centroidMax, aabbMin, aabbMax, centroids, metaData, faceCount);
