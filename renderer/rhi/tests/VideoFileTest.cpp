@@ -18,6 +18,8 @@
 #include <fstream>
 #include <vector>
 
+#include <unistd.h>
+
 namespace vistrel::renderer::rhi::video_file_test {
 
 using video::FFmpegDLLHelper;
@@ -38,11 +40,19 @@ protected:
     {
         FFmpegDLLHelper::Init({});
         ASSERT_TRUE(FFmpegDLLHelper::WasInitializedSuccessfully());
-        folder = vistrel::testing::runRoot() / "video-files";
+        // A folder of this process's own: each case runs in a process of its own, and another
+        // one writing its videos at the same time would change these under the readers.
+        folder = vistrel::testing::runRoot() / "video-files" / std::to_string(::getpid());
+        std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         // Two seconds at ten frames a second.
         ASSERT_TRUE(video_test_files::writeTestVideo(folder / "grey.mp4", {32, 24}, 10, 20));
         ASSERT_TRUE(video_test_files::writeTestVideo(folder / "grey.avi", {32, 24}, 10, 20));
+    }
+    static void TearDownTestSuite()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
     }
 
     static std::filesystem::path folder;

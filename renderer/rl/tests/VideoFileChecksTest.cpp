@@ -14,6 +14,8 @@
 
 #include <fstream>
 
+#include <unistd.h>
+
 namespace vistrel::renderer::rl::video_file_checks_test {
 
 using videotextures::VideoCheckResult;
@@ -25,11 +27,19 @@ protected:
     {
         rhi::video::FFmpegDLLHelper::Init({});
         ASSERT_TRUE(rhi::video::FFmpegDLLHelper::WasInitializedSuccessfully());
-        folder = vistrel::testing::runRoot() / "video-checks";
+        // A folder of this process's own: each case runs in a process of its own, and another
+        // one writing its files at the same time would change these under the readers.
+        folder = vistrel::testing::runRoot() / "video-checks" / std::to_string(::getpid());
+        std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         ASSERT_TRUE(rhi::video_test_files::writeTestVideo(folder / "grey.mkv", {48, 32}, 10, 5));
         std::ofstream(folder / "text.mp4") << "not a video";
         std::ofstream(folder / "GREY.MP4") << "capitals";
+    }
+    static void TearDownTestSuite()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
     }
     static std::filesystem::path folder;
 };
