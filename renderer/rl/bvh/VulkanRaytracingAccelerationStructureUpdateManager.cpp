@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace vistrel::renderer::vulkan {
 
@@ -181,21 +182,49 @@ VulkanRaytracingAccelerationStructureUpdateManager::buildBVH(const std::vector<r
     return isAbortRequested() ? BvhBuildResult::Aborted : BvhBuildResult::Success;
 }
 
-void VulkanRaytracingAccelerationStructureUpdateManager::buildAndSwitch(
-    const std::vector<rl::bvh::BvhModelInstance>& models)
-{
-    Device& device = *m_device;
+// The working state of one build, from the meshes gathered to the submitted top level. Members
+// are destroyed in reverse order: the command first, then what its work reads.
+struct VulkanRaytracingAccelerationStructureUpdateManager::BuildBatch {
     AccelerationStructureData built;
-    built.hierarchy = std::make_shared<AccelerationStructureHierarchy>();
     std::vector<vk::AccelerationStructureInstanceKHR> records;
+    // New bottom levels to build, and the inputs they read until the builds have run.
     std::vector<std::shared_ptr<AccelerationStructureResource>> toBuild;
-    // The build inputs, needed until the builds have run.
     std::vector<std::shared_ptr<BufferResource>> inputs;
-    std::map<const rl::meshes::IndexedMesh*, bool> inSet;
     // The placed meshes in order, and the new bottom levels to compact once built.
     std::vector<std::pair<const rl::meshes::IndexedMesh*, glm::mat4>> placed;
     std::vector<const rl::meshes::IndexedMesh*> toCompact;
+    std::vector<uint64_t> compactedSizes;
+    // Bottom levels replaced by their compacted copies, released once the copies have run.
+    std::vector<std::shared_ptr<AccelerationStructureResource>> compactionSources;
+    std::shared_ptr<AccelerationStructureResource> topLevel;
+    BufferResource scratch;
+    std::optional<CommandTarget::AutoSubmitCommand> command;
+};
 
+void VulkanRaytracingAccelerationStructureUpdateManager::buildAndSwitch(
+    const std::vector<rl::bvh::BvhModelInstance>& models)
+{
+    BuildBatch batch;
+    batch.built.hierarchy = std::make_shared<AccelerationStructureHierarchy>();
+    gatherBottomLevels(models, batch);
+    if (batch.placed.empty()) {
+        addInvisibleQuad(batch);
+    }
+    createTopLevelAndScratch(batch);
+    buildNewBottomLevels(batch);
+    batch.command.emplace(m_device->defaultComputeCommandTarget().allocateAndExecuteOneTimeBuffer());
+    recordCompactions(batch);
+    recordTopLevelBuild(batch);
+    if (!batch.command->submitAndWait()) {
+        throw std::runtime_error("The acceleration structure build could not be executed");
+    }
+    switchTo(std::move(batch.built));
+}
+
+void VulkanRaytracingAccelerationStructureUpdateManager::gatherBottomLevels(
+    const std::vector<rl::bvh::BvhModelInstance>& models, BuildBatch& batch)
+{
+    Device& device = *m_device;
     // Meshes that went away free their bottom levels.
     for (auto it = m_bottomLevels.begin(); it != m_bottomLevels.end();) {
         it = it->second.mesh.expired() ? m_bottomLevels.erase(it) : std::next(it);
@@ -223,115 +252,135 @@ void VulkanRaytracingAccelerationStructureUpdateManager::buildAndSwitch(
             level.structure = device.createBottomLevelAccelerationStructure(
                 "BvhModel", vertices, indices, false, true, device.getDefaultMemoryPool(), 0,
                 uint32_t(level.vertexCount), 0, uint32_t(indexCount));
-            inputs.push_back(std::move(vertices));
-            inputs.push_back(std::move(indices));
-            toBuild.push_back(level.structure);
-            toCompact.push_back(mesh);
+            batch.inputs.push_back(std::move(vertices));
+            batch.inputs.push_back(std::move(indices));
+            batch.toBuild.push_back(level.structure);
+            batch.toCompact.push_back(mesh);
         }
-        placed.emplace_back(mesh, model.transform);
+        batch.placed.emplace_back(mesh, model.transform);
     }
-    if (placed.empty()) {
-        // An empty scene still gets a structure: one quad that no ray sees (mask 0).
-        static const std::vector<glm::vec3> QuadVertices = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
-        static const std::vector<uint32_t> QuadIndices = {0, 1, 2, 0, 2, 3};
-        auto vertices = hostBuffer(device, "BvhDefaultQuad", sizeof(glm::vec3) * 4, QuadVertices.data());
-        auto indices = hostBuffer(device, "BvhDefaultQuadIndices", sizeof(uint32_t) * 6, QuadIndices.data());
-        auto quad = device.createBottomLevelAccelerationStructure("BvhDefaultQuad", vertices, indices, false, false,
-                                                                  device.getDefaultMemoryPool(), 0, 4, 0, 6);
-        inputs.push_back(std::move(vertices));
-        inputs.push_back(std::move(indices));
-        toBuild.push_back(quad);
-        built.hierarchy->addBottomLevelStructure(quad);
-        vk::AccelerationStructureInstanceKHR record = quad->getDefaultInstanceDescription();
-        record.mask = 0;
-        records.push_back(record);
-    }
+}
 
-    built.instanceCount = uint32_t(placed.empty() ? records.size() : placed.size());
-    auto topLevel = device.createTopLevelAccelerationStructure("BvhScene", built.instanceCount, false,
-                                                               device.getDefaultMemoryPool());
-    built.hierarchy->addTopLevelStructure(topLevel);
+void VulkanRaytracingAccelerationStructureUpdateManager::addInvisibleQuad(BuildBatch& batch)
+{
+    // An empty scene still gets a structure: one quad that no ray sees (mask 0).
+    Device& device = *m_device;
+    static const std::vector<glm::vec3> QuadVertices = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
+    static const std::vector<uint32_t> QuadIndices = {0, 1, 2, 0, 2, 3};
+    auto vertices = hostBuffer(device, "BvhDefaultQuad", sizeof(glm::vec3) * 4, QuadVertices.data());
+    auto indices = hostBuffer(device, "BvhDefaultQuadIndices", sizeof(uint32_t) * 6, QuadIndices.data());
+    auto quad = device.createBottomLevelAccelerationStructure("BvhDefaultQuad", vertices, indices, false, false,
+                                                              device.getDefaultMemoryPool(), 0, 4, 0, 6);
+    batch.inputs.push_back(std::move(vertices));
+    batch.inputs.push_back(std::move(indices));
+    batch.toBuild.push_back(quad);
+    batch.built.hierarchy->addBottomLevelStructure(quad);
+    vk::AccelerationStructureInstanceKHR record = quad->getDefaultInstanceDescription();
+    record.mask = 0;
+    batch.records.push_back(record);
+}
 
-    // The new bottom levels first, with their compacted sizes queried behind the builds.
-    uint64_t scratchSize = topLevel->getBuildScratchBufferSize();
-    for (const auto& structure : toBuild) {
+void VulkanRaytracingAccelerationStructureUpdateManager::createTopLevelAndScratch(BuildBatch& batch)
+{
+    Device& device = *m_device;
+    batch.built.instanceCount = uint32_t(batch.placed.empty() ? batch.records.size() : batch.placed.size());
+    batch.topLevel = device.createTopLevelAccelerationStructure("BvhScene", batch.built.instanceCount, false,
+                                                                device.getDefaultMemoryPool());
+    batch.built.hierarchy->addTopLevelStructure(batch.topLevel);
+    uint64_t scratchSize = batch.topLevel->getBuildScratchBufferSize();
+    for (const auto& structure : batch.toBuild) {
         scratchSize = std::max(scratchSize, structure->getBuildScratchBufferSize());
     }
     // One scratch buffer, reused by every build behind a barrier.
-    const BufferResource scratch = device.createAlignedBufferWithMemory(
+    batch.scratch = device.createAlignedBufferWithMemory(
         "BuildScratchBuffer", std::max<uint64_t>(scratchSize, 1),
         vk::BufferUsageFlagBits::eStorageBuffer | vk::BufferUsageFlagBits::eShaderDeviceAddress, ScratchAlignment,
         vk::MemoryPropertyFlagBits::eDeviceLocal, {}, nullptr);
-    std::vector<uint64_t> compactedSizes(toCompact.size(), 0);
-    if (!toBuild.empty()) {
-        QueryPool sizes;
-        if (!toCompact.empty()) {
-            sizes = device.createQueryPool("BvhCompactedSizes", vk::QueryType::eAccelerationStructureCompactedSizeKHR,
-                                           uint32_t(toCompact.size()));
-        }
-        CommandTarget::AutoSubmitCommand bottom =
-            device.defaultComputeCommandTarget().allocateAndExecuteOneTimeBuffer();
-        if (!toCompact.empty()) {
-            bottom.resetQueryPool(sizes);
-        }
-        for (const auto& structure : toBuild) {
-            structure->recordBuildCommands(bottom, scratch, 0);
-            bottom.accelerationStructureBuildBarrier();
-        }
-        for (size_t i = 0; i < toCompact.size(); ++i) {
-            bottom.writeAccelerationStructuresPropertiesKHR(m_bottomLevels[toCompact[i]].structure->handle(),
-                                                            vk::QueryType::eAccelerationStructureCompactedSizeKHR,
-                                                            sizes.handle(), uint32_t(i));
-        }
-        if (!bottom.submitAndWait()) {
-            throw std::runtime_error("The acceleration structure build could not be executed");
-        }
-        if (!toCompact.empty()
-            && !sizes.getResults(0, uint32_t(toCompact.size()), compactedSizes.size() * sizeof(uint64_t),
-                                 compactedSizes.data(), sizeof(uint64_t),
-                                 vk::QueryResultFlagBits::e64 | vk::QueryResultFlagBits::eWait)) {
-            std::fill(compactedSizes.begin(), compactedSizes.end(), 0);
-        }
-    }
+}
 
-    CommandTarget::AutoSubmitCommand command = device.defaultComputeCommandTarget().allocateAndExecuteOneTimeBuffer();
-    // Each new bottom level moves into a copy of its compacted size (kept as built when the size
-    // is unknown); the sources are released once the copies have run.
-    std::vector<std::shared_ptr<AccelerationStructureResource>> sources;
+void VulkanRaytracingAccelerationStructureUpdateManager::buildNewBottomLevels(BuildBatch& batch)
+{
+    // The new bottom levels, with their compacted sizes queried behind the builds (0: unknown).
+    const std::vector<const rl::meshes::IndexedMesh*>& toCompact = batch.toCompact;
+    batch.compactedSizes.assign(toCompact.size(), 0);
+    if (batch.toBuild.empty()) {
+        return;
+    }
+    Device& device = *m_device;
+    QueryPool sizes;
+    if (!toCompact.empty()) {
+        sizes = device.createQueryPool("BvhCompactedSizes", vk::QueryType::eAccelerationStructureCompactedSizeKHR,
+                                       uint32_t(toCompact.size()));
+    }
+    CommandTarget::AutoSubmitCommand bottom = device.defaultComputeCommandTarget().allocateAndExecuteOneTimeBuffer();
+    if (!toCompact.empty()) {
+        bottom.resetQueryPool(sizes);
+    }
+    for (const auto& structure : batch.toBuild) {
+        structure->recordBuildCommands(bottom, batch.scratch, 0);
+        bottom.accelerationStructureBuildBarrier();
+    }
     for (size_t i = 0; i < toCompact.size(); ++i) {
-        BottomLevel& level = m_bottomLevels[toCompact[i]];
-        if (compactedSizes[i] == 0) {
+        bottom.writeAccelerationStructuresPropertiesKHR(m_bottomLevels[toCompact[i]].structure->handle(),
+                                                        vk::QueryType::eAccelerationStructureCompactedSizeKHR,
+                                                        sizes.handle(), uint32_t(i));
+    }
+    if (!bottom.submitAndWait()) {
+        throw std::runtime_error("The acceleration structure build could not be executed");
+    }
+    std::vector<uint64_t>& compacted = batch.compactedSizes;
+    if (!toCompact.empty()
+        && !sizes.getResults(0, uint32_t(toCompact.size()), compacted.size() * sizeof(uint64_t), compacted.data(),
+                             sizeof(uint64_t), vk::QueryResultFlagBits::e64 | vk::QueryResultFlagBits::eWait)) {
+        std::fill(compacted.begin(), compacted.end(), 0);
+    }
+}
+
+void VulkanRaytracingAccelerationStructureUpdateManager::recordCompactions(BuildBatch& batch)
+{
+    // Each new bottom level moves into a copy of its compacted size (kept as built when the size
+    // is unknown).
+    Device& device = *m_device;
+    for (size_t i = 0; i < batch.toCompact.size(); ++i) {
+        BottomLevel& level = m_bottomLevels[batch.toCompact[i]];
+        if (batch.compactedSizes[i] == 0) {
             continue;
         }
         auto compacted = device.createBottomLevelCompactionTargetAccelerationStructure(
-            "BvhModelCompacted", *level.structure, device.getDefaultMemoryPool(), compactedSizes[i]);
-        compacted->recordCompactionCommands(command, *level.structure);
-        sources.push_back(std::move(level.structure));
+            "BvhModelCompacted", *level.structure, device.getDefaultMemoryPool(), batch.compactedSizes[i]);
+        compacted->recordCompactionCommands(*batch.command, *level.structure);
+        batch.compactionSources.push_back(std::move(level.structure));
         level.structure = std::move(compacted);
         ++m_compactions;
     }
-    if (!sources.empty()) {
-        command.accelerationStructureBuildBarrier();
+    if (!batch.compactionSources.empty()) {
+        batch.command->accelerationStructureBuildBarrier();
     }
-    for (const auto& [mesh, transform] : placed) {
+}
+
+void VulkanRaytracingAccelerationStructureUpdateManager::recordTopLevelBuild(BuildBatch& batch)
+{
+    std::map<const rl::meshes::IndexedMesh*, bool> inSet;
+    for (const auto& [mesh, transform] : batch.placed) {
         const BottomLevel& level = m_bottomLevels[mesh];
         if (!inSet[mesh]) {
             inSet[mesh] = true;
-            built.hierarchy->addBottomLevelStructure(level.structure);
+            batch.built.hierarchy->addBottomLevelStructure(level.structure);
         }
         vk::AccelerationStructureInstanceKHR record = level.structure->getDefaultInstanceDescription();
         record.transform = transformOf(transform);
-        records.push_back(record);
+        batch.records.push_back(record);
     }
-    built.instanceBuffer = hostBuffer(device, "BvhInstances", records.size() * sizeof(records[0]), records.data());
-    topLevel->recordBuildCommands(command, 0, built.instanceCount, built.instanceBuffer, scratch, 0);
-    command.accelerationStructureUseBarrier();
-    if (!command.submitAndWait()) {
-        throw std::runtime_error("The acceleration structure build could not be executed");
-    }
+    batch.built.instanceBuffer =
+        hostBuffer(*m_device, "BvhInstances", batch.records.size() * sizeof(batch.records[0]), batch.records.data());
+    batch.topLevel->recordBuildCommands(*batch.command, 0, batch.built.instanceCount, batch.built.instanceBuffer,
+                                        batch.scratch, 0);
+    batch.command->accelerationStructureUseBarrier();
+}
 
-    // The switch: the new set becomes Primary, the old one waits as Secondary until the next
-    // build replaces it.
+void VulkanRaytracingAccelerationStructureUpdateManager::switchTo(AccelerationStructureData&& built)
+{
+    // The new set becomes Primary, the old one waits as Secondary until the next build replaces it.
     built.state = ConstructionState::Active;
     built.version = m_versionCounter++;
     m_sets[1] = std::move(m_sets[0]);

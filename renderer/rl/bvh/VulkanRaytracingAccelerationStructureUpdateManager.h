@@ -83,8 +83,21 @@ private:
         std::shared_ptr<AccelerationStructureResource> structure;
     };
 
+    struct BuildBatch;
+
     // Render thread, inside the build's job: builds the Secondary set and switches to it.
     void buildAndSwitch(const std::vector<rl::bvh::BvhModelInstance>& models);
+    // Its steps: the bottom levels of the placed meshes (new or changed ones made, gone ones
+    // freed), the invisible quad of an empty scene, the top level and the shared scratch buffer,
+    // the new bottom levels built with their compacted sizes read back, their compactions and the
+    // top level recorded, and the switch.
+    void gatherBottomLevels(const std::vector<rl::bvh::BvhModelInstance>& models, BuildBatch& batch);
+    void addInvisibleQuad(BuildBatch& batch);
+    void createTopLevelAndScratch(BuildBatch& batch);
+    void buildNewBottomLevels(BuildBatch& batch);
+    void recordCompactions(BuildBatch& batch);
+    void recordTopLevelBuild(BuildBatch& batch);
+    void switchTo(AccelerationStructureData&& built);
     void cleanupInternal() noexcept;
 
     rhi::RenderExecutor& m_executor;
