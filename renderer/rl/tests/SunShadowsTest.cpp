@@ -245,6 +245,47 @@ TEST_F(SunShadowsTest, CaptureQualityFitsTheCascadesToWhatTheCameraSees)
     EXPECT_EQ(validationErrors(), "");
 }
 
+// The reduction rebuilds each pixel's position from its row: a camera tilted down at the ground
+// sees near ground in its lower rows and far ground in its upper ones, so a reduction reading its
+// rows the wrong way up rebuilds points that lie nowhere near the ground. The reduced rectangle is
+// the sun's view of the ground the camera's frustum reaches (widened to whole units and one more).
+TEST_F(SunShadowsTest, CaptureQualityReducesTheGroundATiltedCameraSees)
+{
+    context->registry.r_sunShadowResolution.value = 128;
+    const float fov = 2.0f * std::atan(0.25f);
+    world::Camera camera(fov, CameraParams::HORIZONTAL, Size, {0.05f, 1000.0f});
+    const glm::vec3 eye(0.0f, -10.0f, 10.0f);
+    camera.setupViewMatrix(eye, glm::normalize(glm::vec3(0.0f, 1.0f, -1.0f)),
+                           glm::normalize(glm::vec3(0.0f, 1.0f, 1.0f)));
+    context->registry.r_forceQualityMode.value = int(QualityState::HQ_CAPTURING);
+    renderLit(camera, glm::vec3(0.0f, 0.0f, 1.0f), true, QualityState::HQ_CAPTURING);
+    context->registry.r_forceQualityMode.value = -1;
+
+    // Where the rays through the frustum's edges meet the ground, in the sun's view.
+    const glm::mat4 deviceToWorld = glm::inverse(camera.getViewProjMatrix());
+    const glm::mat4& lightView = sunShadows->getCascade(0).frustum.getViewMatrix();
+    glm::vec2 low(1e9f);
+    glm::vec2 high(-1e9f);
+    for (int i = 0; i <= 8; ++i) {
+        for (int j = 0; j <= 8; ++j) {
+            const glm::vec2 device(-1.0f + 0.25f * float(i), -1.0f + 0.25f * float(j));
+            const glm::vec4 far = deviceToWorld * glm::vec4(device, 0.5f, 1.0f);
+            const glm::vec3 direction = glm::normalize(glm::vec3(far) / far.w - eye);
+            const glm::vec3 ground = eye + direction * (-eye.z / direction.z);
+            const glm::vec2 light(lightView * glm::vec4(ground, 1.0f));
+            low = glm::min(low, light);
+            high = glm::max(high, light);
+        }
+    }
+    const glm::vec4 expected(std::floor(low.x) - 1.0f, std::ceil(high.x) + 1.0f, std::floor(low.y) - 1.0f,
+                             std::ceil(high.y) + 1.0f);
+    const glm::vec4 rectangle = sunShadows->getReducedRectangle();
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_NEAR(rectangle[k], expected[k], 1.0f) << "side " << k << " of the reduced rectangle";
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(SunShadowsTest, OnlyTheCascadesDueAreRedrawnUnlessARedrawIsForced)
 {
     const world::Camera camera = cameraAt(10.0f);

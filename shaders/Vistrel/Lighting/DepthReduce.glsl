@@ -50,7 +50,10 @@ void main()
             if (depth <= 0.0) {
                 continue;
             }
+            // The reconstruction constants' v runs down from the top, the image's rows up from
+            // the bottom.
             vec2 screen = (vec2(texel) + 0.5) / shading;
+            screen.y = 1.0 - screen.y;
             vec2 plane = screen * DepthReduceParams.xyToPos.xy + DepthReduceParams.xyToPos.zw;
             float linear;
             vec3 view;
