@@ -123,10 +123,11 @@ GeneralSettingsView::GeneralSettingsView(Settings::Settings* settings, QWidget* 
     port->setEnabled(false);
     portRow->addWidget(port);
     proxyLayout->addLayout(portRow);
-    auto* where = new QLabel(tr("Proxy can be configured in:") + "\n"
-                                 + tr("the system's network settings (or the http_proxy and https_proxy variables)")
-                                 + "\n" + tr("Any available Proxy configuration will be activated upon Application Startup."),
-                             proxy);
+    auto* where =
+        new QLabel(tr("Proxy can be configured in:") + "\n"
+                       + tr("the system's network settings (or the http_proxy and https_proxy variables)") + "\n"
+                       + tr("Any available Proxy configuration will be activated upon Application Startup."),
+                   proxy);
     where->setObjectName(QStringLiteral("SystemProxyLocationText"));
     where->setWordWrap(true);
     proxyLayout->addWidget(where);
@@ -195,7 +196,7 @@ GeneralSettingsView::GeneralSettingsView(Settings::Settings* settings, QWidget* 
     }
     tabWidget->tabBar()->hide();
     isNotifiedOnPreviewReleases->setCheckState(settings->IsNotifiedOnPreviewReleases.get() ? Qt::Checked
-                                                                                            : Qt::Unchecked);
+                                                                                           : Qt::Unchecked);
     updateProxySettingsInfoUI();
     listWidget->setCurrentRow(0);
     tabWidget->setCurrentIndex(0);

@@ -69,7 +69,8 @@ ObjectsView::ObjectsView(QWidget* parent)
     btnSpot->setObjectName(QStringLiteral("btnSpot"));
     btnSpot->setToolTip(tr("Add a spotlight to the model."));
     btnSpot->setProperty("class", QStringLiteral("objects singleLineToolTip large"));
-    btnRect = new QPushButton(QIcon(QStringLiteral(":/Resources/icons/objects/rectangularlight.png")), tr("Rect"), this);
+    btnRect =
+        new QPushButton(QIcon(QStringLiteral(":/Resources/icons/objects/rectangularlight.png")), tr("Rect"), this);
     btnRect->setObjectName(QStringLiteral("btnRect"));
     btnRect->setToolTip(tr("Add a rectangular area light to the model."));
     btnRect->setProperty("class", QStringLiteral("objects singleLineToolTip large"));
@@ -89,8 +90,7 @@ ObjectsView::ObjectsView(QWidget* parent)
     groupNone->setFixedHeight(44);
     groupNone->setProperty("class", QStringLiteral("objectsSelect"));
     auto* noneLayout = new QVBoxLayout(groupNone);
-    auto* hint =
-        new QLabel(tr("Select a light, sound source or linked model to edit its properties."), groupNone);
+    auto* hint = new QLabel(tr("Select a light, sound source or linked model to edit its properties."), groupNone);
     hint->setMinimumWidth(489);
     noneLayout->addWidget(hint);
     pageLayout->addWidget(groupNone);

@@ -50,9 +50,8 @@ void PathField::setFilePath(QString const& path)
 
 void PathField::onOpenButtonPressed()
 {
-    QString const chosen = m_filter.isEmpty()
-                               ? QFileDialog::getExistingDirectory(this, m_caption, m_path)
-                               : QFileDialog::getOpenFileName(this, m_caption, m_path, m_filter);
+    QString const chosen = m_filter.isEmpty() ? QFileDialog::getExistingDirectory(this, m_caption, m_path)
+                                              : QFileDialog::getOpenFileName(this, m_caption, m_path, m_filter);
     if (!chosen.isNull()) {
         setFilePath(chosen);
     }

@@ -107,14 +107,16 @@ RendererSettingsView::RendererSettingsView(QWidget* parent)
                                   tr("Adjusts the smoothing of camera movement (translation) during Fly mode."),
                                   Value::Decimals3, 0, 7000, 0);
     heading(page, rows, tr("Height Reference"));
-    spectatorHeight = numberRow(page, rows, "spectatorHeight", tr("Spectator Height"),
-                                tr("Changes the virtual viewer's height. The average US woman is 1.63m tall. The average "
-                                   "US man is 1.76m tall."),
-                                Value::Decimals2, 100, 210, 168, QStringLiteral("m"));
-    spectatorWidth = numberRow(page, rows, "spectatorWidth", tr("Spectator Width"),
-                               tr("Changes the virtual viewer's width. Reduce the value if you need to walk though tight "
-                                  "spots."),
-                               Value::Decimals2, 20, 100, 50, QStringLiteral("m"));
+    spectatorHeight =
+        numberRow(page, rows, "spectatorHeight", tr("Spectator Height"),
+                  tr("Changes the virtual viewer's height. The average US woman is 1.63m tall. The average "
+                     "US man is 1.76m tall."),
+                  Value::Decimals2, 100, 210, 168, QStringLiteral("m"));
+    spectatorWidth =
+        numberRow(page, rows, "spectatorWidth", tr("Spectator Width"),
+                  tr("Changes the virtual viewer's width. Reduce the value if you need to walk though tight "
+                     "spots."),
+                  Value::Decimals2, 20, 100, 50, QStringLiteral("m"));
     heading(page, rows, tr("Hotkeys"));
     auto* hotkeyRow = new QHBoxLayout();
     hotkeyRow->setSpacing(10);
@@ -139,10 +141,11 @@ RendererSettingsView::RendererSettingsView(QWidget* parent)
 
     FixWidgetSize(this, true);
     setElidedText(hotkeyName, hotkeyName->text(), 0);
-    QString const tip = tr("Choose a hotkey which triggers a rendering of an image when you press it. Combinations like "
-                           "CTRL + ALT + S are possible. To disable the hotkey, press Clear.");
-    for (QWidget* widget : {static_cast<QWidget*>(hotkeyName), static_cast<QWidget*>(hotkey),
-                            static_cast<QWidget*>(hotkeyClear)}) {
+    QString const tip =
+        tr("Choose a hotkey which triggers a rendering of an image when you press it. Combinations like "
+           "CTRL + ALT + S are possible. To disable the hotkey, press Clear.");
+    for (QWidget* widget :
+         {static_cast<QWidget*>(hotkeyName), static_cast<QWidget*>(hotkey), static_cast<QWidget*>(hotkeyClear)}) {
         widget->setToolTip(tip);
     }
     Settings::Settings& s = *inputSettings;
@@ -174,8 +177,14 @@ void RendererSettingsView::showKeys()
 
 void RendererSettingsView::showKeys(Qt::KeyboardModifiers modifiers, Qt::Key key)
 {
-    int const code = key == Qt::Key_unknown ? 0 : static_cast<int>(key);
-    hotkey->setText(QKeySequence(static_cast<int>(modifiers) | code).toString(QKeySequence::PortableText));
+    if (key == Qt::Key_unknown || key == 0) {
+        // A key sequence of modifiers alone reads empty: the modifiers of one with a key, without it.
+        QString const text = QKeySequence(static_cast<int>(modifiers) | Qt::Key_A).toString(QKeySequence::PortableText);
+        hotkey->setText(text.left(text.size() - 1));
+        return;
+    }
+    hotkey->setText(
+        QKeySequence(static_cast<int>(modifiers) | static_cast<int>(key)).toString(QKeySequence::PortableText));
 }
 
 bool RendererSettingsView::process(Qt::KeyboardModifiers modifiers, Qt::Key key)
@@ -196,13 +205,14 @@ bool RendererSettingsView::process(Qt::KeyboardModifiers modifiers, Qt::Key key)
         return true;
     }
     if (modifiers == Qt::NoModifier) {
-        QMessageBox question(QMessageBox::Question, tr("Register Hotkey Without Modifier"),
-                             tr("You did not choose a modifier key.\n\nModifier Keys include: Ctrl, Alt, Shift etc. and "
-                                "combinations thereof. Not using a modifier key might prevent you from using your "
-                                "keyboard in a normal way.\n\nIt's recommended to choose a hot key with a modifier, "
-                                "e.g. SHIFT + F11. Also Special characters like ENTER, ESCAPE etc. can't be selected "
-                                "without modifier characters.\n\nDo you want to proceed anyway?"),
-                             QMessageBox::Yes | QMessageBox::No);
+        QMessageBox question(
+            QMessageBox::Question, tr("Register Hotkey Without Modifier"),
+            tr("You did not choose a modifier key.\n\nModifier Keys include: Ctrl, Alt, Shift etc. and "
+               "combinations thereof. Not using a modifier key might prevent you from using your "
+               "keyboard in a normal way.\n\nIt's recommended to choose a hot key with a modifier, "
+               "e.g. SHIFT + F11. Also Special characters like ENTER, ESCAPE etc. can't be selected "
+               "without modifier characters.\n\nDo you want to proceed anyway?"),
+            QMessageBox::Yes | QMessageBox::No);
         question.setDefaultButton(QMessageBox::Yes);
         if (ExecModal(question) != QMessageBox::Yes) {
             m_capturingHotkey = false;

@@ -250,7 +250,8 @@ void Ui_VisualSettingsView::setupUi(QDialog* dialog)
     main.heading("Style");
     mainMode = main.combo("mainMode", "Mode", {"None", "White", "Polystyrol", "Light View"});
     mainMode->setProperty("class", QStringLiteral("line"));
-    mainOutlines = main.value("mainOutlines", "Outlines", "%", 0, 100, 0, false, "Determines the thickness of the outlines.");
+    mainOutlines =
+        main.value("mainOutlines", "Outlines", "%", 0, 100, 0, false, "Determines the thickness of the outlines.");
     mainTransmission = main.value("mainTransmission", "Transmission", "%", 0, 100, 0, false,
                                   "Determines how much light is transmitted through geometry.");
     Column lightView = main.group("mainLightViewWidget");
@@ -267,16 +268,18 @@ void Ui_VisualSettingsView::setupUi(QDialog* dialog)
     main.line("lineDelim");
     main.heading("Camera");
     QWidget* row = nullptr;
-    char const* projectionTip = "Selects the projection mode (disabled for VR, Synchronized Views and the Video Editor, "
-                                "perspective projection only).";
-    mainCameraProjectionDummy = main.combo("mainCameraProjectionDummy", "Projection",
-                                           {"Perspective", "Two-Point", "Orthographic"}, &row,
-                                           "mainCameraProjectionControlDummy");
+    char const* projectionTip =
+        "Selects the projection mode (disabled for VR, Synchronized Views and the Video Editor, "
+        "perspective projection only).";
+    mainCameraProjectionDummy =
+        main.combo("mainCameraProjectionDummy", "Projection", {"Perspective", "Two-Point", "Orthographic"}, &row,
+                   "mainCameraProjectionControlDummy");
     mainCameraProjectionControlDummy = row;
     mainCameraProjectionControlDummy->setEnabled(false);
     mainCameraProjectionDummy->setToolTip(tr(projectionTip));
-    mainCameraProjection = main.combo("mainCameraProjection", "Projection", {"Perspective", "Two-Point", "Orthographic"},
-                                      &row, "mainCameraProjectionControl");
+    mainCameraProjection =
+        main.combo("mainCameraProjection", "Projection", {"Perspective", "Two-Point", "Orthographic"}, &row,
+                   "mainCameraProjectionControl");
     mainCameraProjectionControl = row;
     mainCameraProjection->setToolTip(tr(projectionTip));
     mainAutoExposure = main.check("mainAutoExposure", "Auto Exposure", "Automatically sets the exposure brightness.");
@@ -321,8 +324,9 @@ void Ui_VisualSettingsView::setupUi(QDialog* dialog)
     imagePage->setObjectName(QStringLiteral("tabImage"));
     Column image(imagePage);
     image.heading("Corrections");
-    imageAutoContrast = image.check("imageAutoContrast", "Auto Contrast",
-                                    "Enables automatic adjustment of the image histogram for an optimal contrast range.");
+    imageAutoContrast =
+        image.check("imageAutoContrast", "Auto Contrast",
+                    "Enables automatic adjustment of the image histogram for an optimal contrast range.");
     Column contrast = image.group("imageAutoContrastWidget", true);
     imageAutoContrastWidget = image.last();
     char const* highlightsTip =
@@ -335,7 +339,8 @@ void Ui_VisualSettingsView::setupUi(QDialog* dialog)
         contrast.value("imageAutoContrastHighlights", "Highlights", "%", -100, 100, 0, false, highlightsTip);
     imageAutoContrastShadowsDummy =
         contrast.value("imageAutoContrastShadowsDummy", "Shadows", "%", -100, 100, 0, false, shadowsTip);
-    imageAutoContrastShadows = contrast.value("imageAutoContrastShadows", "Shadows", "%", -100, 100, 0, false, shadowsTip);
+    imageAutoContrastShadows =
+        contrast.value("imageAutoContrastShadows", "Shadows", "%", -100, 100, 0, false, shadowsTip);
     imageAutoContrastShadows->setHasDefaultValue(true);
     imageSaturation = image.value("imageSaturation", "Saturation", "%", 0, 200, 0, false,
                                   "Allows to control the intensity of colors in the image.");
@@ -346,8 +351,9 @@ void Ui_VisualSettingsView::setupUi(QDialog* dialog)
     imageMotionBlur = image.value("imageMotionBlur", "Motion Blur", "%", 0, 100, 0, false,
                                   "Simulates blur caused by the length of time the camera shutter is open, multiplied "
                                   "by motion (disabled in VR).");
-    imageLensFlare = image.value("imageLensFlare", "Lens Flare", "%", 0, 100, 0, false,
-                                 "Determines the intensity and number of light reflections on the lens (disabled in VR).");
+    imageLensFlare =
+        image.value("imageLensFlare", "Lens Flare", "%", 0, 100, 0, false,
+                    "Determines the intensity and number of light reflections on the lens (disabled in VR).");
     imageBloom = image.value("imageBloom", "Bloom", "%", 0, 100, 0, false,
                              "Determines the amount of outshining for bright objects and lights (disabled in VR).");
     imageVignette = image.value("imageVignette", "Vignette", "%", 0, 100, 0, false,
@@ -363,29 +369,32 @@ void Ui_VisualSettingsView::setupUi(QDialog* dialog)
     atmospherePage->setObjectName(QStringLiteral("tabAtmosphere"));
     Column air(atmospherePage);
     air.heading("Fog");
-    atmosphereFogIntensity = air.value("atmosphereFogIntensity", "Intensity", "%", 0, 100, 0, false,
-                                       "Controls the visibility of fog and therefore the sun rays scattering through it "
-                                       "(disabled in VR).");
-    atmosphereFogHeight = air.value("atmosphereFogHeight", "Height", "m", 1, 300, 0, false,
-                                    "The height at which the fog dissipates.");
+    atmosphereFogIntensity =
+        air.value("atmosphereFogIntensity", "Intensity", "%", 0, 100, 0, false,
+                  "Controls the visibility of fog and therefore the sun rays scattering through it "
+                  "(disabled in VR).");
+    atmosphereFogHeight =
+        air.value("atmosphereFogHeight", "Height", "m", 1, 300, 0, false, "The height at which the fog dissipates.");
     air.line("line_5");
     air.heading("Illumination");
-    atmosphereSunBrightness = air.value("atmosphereSunBrightness", "Sun Brightness", "%", 0, 500, 0, false,
-                                        "This value regulates the brightness of the sun and affects the contrast of the "
-                                        "sun shadows.");
-    atmosphereNightSkyBrightness = air.value("atmosphereNightSkyBrightness", "Night Sky Brightness", "%", 0, 300, 0,
-                                             false,
-                                             "Adjusts the moon and star brightness to increase their visibility and the "
-                                             "amount of light in night scenes.");
+    atmosphereSunBrightness =
+        air.value("atmosphereSunBrightness", "Sun Brightness", "%", 0, 500, 0, false,
+                  "This value regulates the brightness of the sun and affects the contrast of the "
+                  "sun shadows.");
+    atmosphereNightSkyBrightness =
+        air.value("atmosphereNightSkyBrightness", "Night Sky Brightness", "%", 0, 300, 0, false,
+                  "Adjusts the moon and star brightness to increase their visibility and the "
+                  "amount of light in night scenes.");
     atmosphereShadowSharpness = air.value("atmosphereShadowSharpness", "Shadow Sharpness", "%", 0, 100, 0, false,
                                           "Controls the sharpness of the shadows caused by both sun and moon.");
     atmosphereArtificialLightBrightness =
         air.value("atmosphereArtificialLightBrightness", "Artificial Light Brightness", "%", 0, 200, 0, false,
                   "Changes brightness of all the artificial light sources. Brightness of the sun and emissive objects "
                   "is not influenced.");
-    atmosphereAmbientBrightness = air.value("atmosphereAmbientBrightness", "Ambient Brightness", "%", 0, 100, 0, false,
-                                            "Can be useful for brightening indoor lighting at daylight. Compensates for "
-                                            "multi-bounce lighting by adding atmospheric brightness instead.");
+    atmosphereAmbientBrightness =
+        air.value("atmosphereAmbientBrightness", "Ambient Brightness", "%", 0, 100, 0, false,
+                  "Can be useful for brightening indoor lighting at daylight. Compensates for "
+                  "multi-bounce lighting by adding atmospheric brightness instead.");
     air.line("line_6");
     air.heading("Wind");
     atmosphereWindIntensity = air.value("atmosphereWindIntensity", "Intensity", "%", 0, 100, 0, false,
@@ -412,18 +421,18 @@ void Ui_VisualSettingsView::setupUi(QDialog* dialog)
                                    "The size of the moon in the sky. 100% equals the real moon size.");
     clear.line("line_7");
     clear.heading("Clouds");
-    skyClearCloudsDensity = clear.value("skyClearCloudsDensity", "Density", "%", 0, 100, 0, false,
-                                        "A higher value means more clouds.");
+    skyClearCloudsDensity =
+        clear.value("skyClearCloudsDensity", "Density", "%", 0, 100, 0, false, "A higher value means more clouds.");
     skyClearCloudsVariety = clear.value("skyClearCloudsVariety", "Variety", "%", 0, 100, 0, false,
                                         "Controls the cloud variety in space and shape.");
     skyClearCloudsCirrusAmount = clear.value("skyClearCloudsCirrusAmount", "Cirrus Amount", "%", 0, 100, 0, false,
                                              "Controls the amount of high-altitude cirrus clouds.");
     skyClearCloudsContrails = clear.value("skyClearCloudsContrails", "Contrails", "", 0, 30, 0, false,
                                           "Controls the amount of airplane contrails visible in the sky.");
-    skyClearCloudsLongitude = clear.value("skyClearCloudsLongitude", "Longitude", "m", 0, 10000, 0, false,
-                                          "The longitude cloud offset.");
-    skyClearCloudsLatitude = clear.value("skyClearCloudsLatitude", "Latitude", "m", 0, 10000, 0, false,
-                                         "The latitude cloud offset.");
+    skyClearCloudsLongitude =
+        clear.value("skyClearCloudsLongitude", "Longitude", "m", 0, 10000, 0, false, "The longitude cloud offset.");
+    skyClearCloudsLatitude =
+        clear.value("skyClearCloudsLatitude", "Latitude", "m", 0, 10000, 0, false, "The latitude cloud offset.");
     Column skybox = sky.group("skySkyboxWidget");
     skySkyboxWidget = sky.last();
     skySkyboxFile = new Vistrel::Gui::PathField(skySkyboxWidget);
@@ -439,8 +448,9 @@ void Ui_VisualSettingsView::setupUi(QDialog* dialog)
         "When active, the sun position is fixed to the brightest point on the skybox. This should align the sun light "
         "source in Vistrel with the sun direction in your skybox.");
     skySkyboxBrightest->setProperty("class", QStringLiteral("uncheckedWhenDisabled"));
-    skySkyboxNormalize = skyboxFile.check("skySkyboxNormalize", "Normalize the average brightness to the value set below.",
-                                          "Normalize the average brightness to the value set below.");
+    skySkyboxNormalize =
+        skyboxFile.check("skySkyboxNormalize", "Normalize the average brightness to the value set below.",
+                         "Normalize the average brightness to the value set below.");
     skySkyboxNormalize->setProperty("class", QStringLiteral("uncheckedWhenDisabled"));
     Column brightness = skyboxFile.group("skySkyboxBrightnessWidget", true);
     skySkyboxBrightnessWidget = skyboxFile.last();
@@ -454,8 +464,8 @@ void Ui_VisualSettingsView::setupUi(QDialog* dialog)
     outputPage->setObjectName(QStringLiteral("tabOutput"));
     Column output(outputPage);
     output.heading("General");
-    outputResolution = output.combo("outputResolution", "Resolution",
-                                    {"Window", "1024", "HD", "Full HD", "Ultra HD", "Custom"});
+    outputResolution =
+        output.combo("outputResolution", "Resolution", {"Window", "1024", "HD", "Full HD", "Ultra HD", "Custom"});
     outputResolution->setMinimumSize(140, 26);
     outputResolutionWidget = new QWidget(outputPage);
     outputResolutionWidget->setObjectName(QStringLiteral("outputResolutionWidget"));
@@ -483,18 +493,18 @@ void Ui_VisualSettingsView::setupUi(QDialog* dialog)
                                            "Applies the viewport aspect ratio to render exports.");
     output.line("vsettingsThinTopLine");
     output.heading("Image");
-    outputExportDepth = output.check("outputExportDepth",
-                                     "Export Object-ID, Material-ID, Depth Channel and Alpha Channel",
-                                     "Exports separate images for easy composition. The background (sky) in the rendered "
-                                     "layers is always black.");
+    outputExportDepth =
+        output.check("outputExportDepth", "Export Object-ID, Material-ID, Depth Channel and Alpha Channel",
+                     "Exports separate images for easy composition. The background (sky) in the rendered "
+                     "layers is always black.");
     Column depth = output.group("outputDepthWidget", true);
     outputDepthWidget = output.last();
     outputDepth = depth.value("outputDepth", "Depth Range", "m", 1.0f, 10000.0f, 2, true,
                               "The maximum distance from the camera that is encoded as black in the depth image.");
     outputDepth->setDisabledValueIsDefault(true);
-    outputImageFormat = output.combo("outputImageFormat", "File Format",
-                                     {"Portable Network Graphics (*.png)", "JPEG Image (*.jpg)", "OpenEXR (*.exr)",
-                                      "Targa File (*.tga)"});
+    outputImageFormat = output.combo(
+        "outputImageFormat", "File Format",
+        {"Portable Network Graphics (*.png)", "JPEG Image (*.jpg)", "OpenEXR (*.exr)", "Targa File (*.tga)"});
     outputImageFormat->setMinimumSize(265, 26);
     outputImageFolder = new Vistrel::Gui::PathField(outputPage);
     outputImageFolder->setObjectName(QStringLiteral("outputImageFolder"));

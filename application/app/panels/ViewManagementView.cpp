@@ -125,7 +125,8 @@ ViewManagementView::ViewManagementView(Vistrel::View::IRendererVisualHandler* vi
     favoritesName->setTextToolTip(QStringLiteral("<b>") + tr("Favorites") + QStringLiteral("</b>"));
     setModeManagement();
     setRetainSizeWhenHidden(viewsUnlinkButton, true);
-    m_favIcon = svgPaint(svgChangeColor(svgLoad(QStringLiteral(":/Resources/icons/views/favorite.svg")), ViewsInfoColor));
+    m_favIcon =
+        svgPaint(svgChangeColor(svgLoad(QStringLiteral(":/Resources/icons/views/favorite.svg")), ViewsInfoColor));
     if (!m_favIcon.isNull()) {
         m_favIcon = m_favIcon.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     }
@@ -640,9 +641,9 @@ void ViewManagementView::setupLinkedPresets()
         return;
     }
     auto const presets = m_vm->presets();
-    if (m_editView->VisualPresetId
-        && std::none_of(presets.begin(), presets.end(),
-                        [&](auto const& preset) { return preset.id == *m_editView->VisualPresetId; })) {
+    if (m_editView->VisualPresetId && std::none_of(presets.begin(), presets.end(), [&](auto const& preset) {
+            return preset.id == *m_editView->VisualPresetId;
+        })) {
         m_editView->VisualPresetId.reset();
     }
     bool const linked = m_editView->VisualPresetId.has_value();
@@ -658,8 +659,8 @@ void ViewManagementView::setupLinkedPresets()
     }
     int current = 0;
     if (linked) {
-        current = std::max(0, linkedPresets->findData(
-                                  QString::fromStdString(m_vm->preset(*m_editView->VisualPresetId).id)));
+        current =
+            std::max(0, linkedPresets->findData(QString::fromStdString(m_vm->preset(*m_editView->VisualPresetId).id)));
     }
     linkedPresets->setCurrentIndex(current);
 }

@@ -121,8 +121,8 @@ VisualSettingsView::VisualSettingsView(Settings::LegacySettingsImporter* importe
     QString const images = QStringLiteral("*.bmp *.jpg *.jpeg *.png *.tif *.tiff *.tga");
     QString const hdr = QStringLiteral("*.hdr");
     m_ui->skySkyboxFile->setFilter(tr("All compatible skybox formats") + " (" + hdr + " " + images + ");;"
-                                   + tr("HDR Cross format") + " (" + hdr + ");;" + tr("Image in Long/Lat format")
-                                   + " (" + images + ")");
+                                   + tr("HDR Cross format") + " (" + hdr + ");;" + tr("Image in Long/Lat format") + " ("
+                                   + images + ")");
     m_ui->mainMode->setToolTip(
         QStringLiteral("<b>%1:</b> %2<br><b>%3:</b> %4<br><b>%5:</b> %6")
             .arg(m_ui->mainMode->itemText(1),
@@ -137,8 +137,8 @@ VisualSettingsView::VisualSettingsView(Settings::LegacySettingsImporter* importe
                             static_cast<QWidget*>(m_ui->outputHeight)}) {
         widget->setToolTip(m_resolutionToolTip);
     }
-    QComboBox* const combos[] = {m_ui->mainMode,         m_ui->mainCameraProjection, m_ui->skySource,
-                                 m_ui->outputResolution, m_ui->outputImageFormat,    m_ui->outputVideoQuality,
+    QComboBox* const combos[] = {m_ui->mainMode,         m_ui->mainCameraProjection,    m_ui->skySource,
+                                 m_ui->outputResolution, m_ui->outputImageFormat,       m_ui->outputVideoQuality,
                                  m_ui->outputVideoFPS,   m_ui->outputPanoramaResolution};
     for (std::size_t i = 0; i < m_comboHoverFixes.size(); ++i) {
         initComboBox(combos[i], m_comboHoverFixes[i], defaultComboBoxCurrentColor());
@@ -297,70 +297,71 @@ void VisualSettingsView::bindSettings()
 {
     Settings::Settings& s = *settings;
     auto const changed = [this](auto const&) { updatePreset(); };
-    using Settings::bind;
-    bind(m_ui->imageAutoContrast, &s.AutoContrast, changed);
-    bind(m_ui->imageAutoContrastHighlights, &s.TonemapHighlights, changed);
-    bind(m_ui->imageAutoContrastShadows, &s.TonemapShadows, changed);
-    bind(m_ui->imageSaturation, &s.Saturation, changed);
-    bind(m_ui->imageColorTemperature, &s.ColorTemperature, changed);
-    bind(m_ui->imageMotionBlur, &s.MotionBlur, changed);
-    bind(m_ui->imageLensFlare, &s.LensflareIntensity, changed);
-    bind(m_ui->imageBloom, &s.BloomIntensity, changed);
-    bind(m_ui->imageVignette, &s.VignetteIntensity, changed);
-    bind(m_ui->imageChromaticAberration, &s.ChromaticAberration, changed);
-    bind(m_ui->mainAutoExposure, &s.AutoExposure, changed);
-    bind(m_ui->mainOutlines, &s.OutlineThickness, changed);
-    bind(m_ui->mainMode, &s.RenderingStyle, std::function<void(BasicTypes::RenderingStyle)>(changed));
-    bind(m_ui->mainTransmission, &s.PolystyrolTransmission, changed);
-    bind(m_ui->mainAutomaticScale, &s.LightViewAuto, changed);
-    bind(m_ui->mainScaleMinimum, &s.LightViewMinimum, changed);
-    bind(m_ui->mainScaleMaximum, &s.LightViewMaximum, changed);
-    bind(m_ui->mainExposure, &s.ExposureBrightness, changed);
-    bind(m_ui->mainDepth, &s.DofStrength, changed);
-    bind(m_ui->mainAutoFocus, &s.DofAutoFocus, changed);
-    bind(m_ui->mainFocalPoint, &s.DofFocalPoint, changed);
-    bind(m_ui->mainFOV, &s.FieldOfView, changed);
-    bind(m_ui->mainCameraProjection, &s.ProjectionMode, std::function<void(BasicTypes::ProjectionModes)>(changed));
-    bind(m_ui->mainQuality, &s.RenderQuality, std::function<void(BasicTypes::RenderQuality)>(changed));
-    bind(m_ui->skySkyboxFile, &s.SkyboxFile, changed);
-    bind(m_ui->skySkyboxBrightest, &s.SkyboxUseSunSpot, changed);
-    bind(m_ui->skySkyboxNormalize, &s.SkyboxNormalize, changed);
-    bind(m_ui->skySkyboxBrightness, &s.SkyboxNormalizeBrightness, changed);
-    bind(m_ui->skySource, &s.RazovavOource, changed);
-    bind(m_ui->skyRotation, &s.HorizonRotation, changed);
-    bind(m_ui->skyWhiteBackgound, &s.WhiteBackground, changed);
-    bind(m_ui->skyClearCloudsDensity, &s.CloudDensity, changed);
-    bind(m_ui->skyClearCloudsVariety, &s.CloudVariety, changed);
-    bind(m_ui->skyClearCloudsCirrusAmount, &s.CloudCirrusAmount, changed);
-    bind(m_ui->skyClearCloudsContrails, &s.CloudContrails, changed);
-    bind(m_ui->skyClearCloudsLatitude, &s.CloudX, changed);
-    bind(m_ui->skyClearCloudsLongitude, &s.CloudY, changed);
-    bind(m_ui->skyClearMoonSize, &s.MoonSize, changed);
-    bind(m_ui->atmosphereAmbientBrightness, &s.AmbientAmount, changed);
-    bind(m_ui->atmosphereFogIntensity, &s.GodraysDensity, changed);
-    bind(m_ui->atmosphereFogHeight, &s.FogHeight, changed);
-    bind(m_ui->atmosphereSunBrightness, &s.SunPower, changed);
-    bind(m_ui->atmosphereNightSkyBrightness, &s.StarsMoonPower, changed);
-    bind(m_ui->atmosphereShadowSharpness, &s.ShadowSharpness, changed);
-    bind(m_ui->atmosphereArtificialLightBrightness, &s.LightBrightness, changed);
-    bind(m_ui->atmosphereWindIntensity, &s.WindIntensity, changed);
-    bind(m_ui->atmosphereWindDirectionAngle, &s.WindDirectionAngle, changed);
-    bind(m_ui->outputResolution, &s.ScreenshotResolution,
-         std::function<void(BasicTypes::ScreenshotResolution)>(changed));
-    bind(m_ui->outputWidth, &s.ScreenshotResolutionX, changed);
-    bind(m_ui->outputHeight, &s.ScreenshotResolutionY, changed);
+    Settings::bind(m_ui->imageAutoContrast, &s.AutoContrast, changed);
+    Settings::bind(m_ui->imageAutoContrastHighlights, &s.TonemapHighlights, changed);
+    Settings::bind(m_ui->imageAutoContrastShadows, &s.TonemapShadows, changed);
+    Settings::bind(m_ui->imageSaturation, &s.Saturation, changed);
+    Settings::bind(m_ui->imageColorTemperature, &s.ColorTemperature, changed);
+    Settings::bind(m_ui->imageMotionBlur, &s.MotionBlur, changed);
+    Settings::bind(m_ui->imageLensFlare, &s.LensflareIntensity, changed);
+    Settings::bind(m_ui->imageBloom, &s.BloomIntensity, changed);
+    Settings::bind(m_ui->imageVignette, &s.VignetteIntensity, changed);
+    Settings::bind(m_ui->imageChromaticAberration, &s.ChromaticAberration, changed);
+    Settings::bind(m_ui->mainAutoExposure, &s.AutoExposure, changed);
+    Settings::bind(m_ui->mainOutlines, &s.OutlineThickness, changed);
+    Settings::bind(m_ui->mainMode, &s.RenderingStyle, std::function<void(BasicTypes::RenderingStyle)>(changed));
+    Settings::bind(m_ui->mainTransmission, &s.PolystyrolTransmission, changed);
+    Settings::bind(m_ui->mainAutomaticScale, &s.LightViewAuto, changed);
+    Settings::bind(m_ui->mainScaleMinimum, &s.LightViewMinimum, changed);
+    Settings::bind(m_ui->mainScaleMaximum, &s.LightViewMaximum, changed);
+    Settings::bind(m_ui->mainExposure, &s.ExposureBrightness, changed);
+    Settings::bind(m_ui->mainDepth, &s.DofStrength, changed);
+    Settings::bind(m_ui->mainAutoFocus, &s.DofAutoFocus, changed);
+    Settings::bind(m_ui->mainFocalPoint, &s.DofFocalPoint, changed);
+    Settings::bind(m_ui->mainFOV, &s.FieldOfView, changed);
+    Settings::bind(m_ui->mainCameraProjection, &s.ProjectionMode,
+                   std::function<void(BasicTypes::ProjectionModes)>(changed));
+    Settings::bind(m_ui->mainQuality, &s.RenderQuality, std::function<void(BasicTypes::RenderQuality)>(changed));
+    Settings::bind(m_ui->skySkyboxFile, &s.SkyboxFile, changed);
+    Settings::bind(m_ui->skySkyboxBrightest, &s.SkyboxUseSunSpot, changed);
+    Settings::bind(m_ui->skySkyboxNormalize, &s.SkyboxNormalize, changed);
+    Settings::bind(m_ui->skySkyboxBrightness, &s.SkyboxNormalizeBrightness, changed);
+    Settings::bind(m_ui->skySource, &s.RazovavOource, changed);
+    Settings::bind(m_ui->skyRotation, &s.HorizonRotation, changed);
+    Settings::bind(m_ui->skyWhiteBackgound, &s.WhiteBackground, changed);
+    Settings::bind(m_ui->skyClearCloudsDensity, &s.CloudDensity, changed);
+    Settings::bind(m_ui->skyClearCloudsVariety, &s.CloudVariety, changed);
+    Settings::bind(m_ui->skyClearCloudsCirrusAmount, &s.CloudCirrusAmount, changed);
+    Settings::bind(m_ui->skyClearCloudsContrails, &s.CloudContrails, changed);
+    Settings::bind(m_ui->skyClearCloudsLatitude, &s.CloudX, changed);
+    Settings::bind(m_ui->skyClearCloudsLongitude, &s.CloudY, changed);
+    Settings::bind(m_ui->skyClearMoonSize, &s.MoonSize, changed);
+    Settings::bind(m_ui->atmosphereAmbientBrightness, &s.AmbientAmount, changed);
+    Settings::bind(m_ui->atmosphereFogIntensity, &s.GodraysDensity, changed);
+    Settings::bind(m_ui->atmosphereFogHeight, &s.FogHeight, changed);
+    Settings::bind(m_ui->atmosphereSunBrightness, &s.SunPower, changed);
+    Settings::bind(m_ui->atmosphereNightSkyBrightness, &s.StarsMoonPower, changed);
+    Settings::bind(m_ui->atmosphereShadowSharpness, &s.ShadowSharpness, changed);
+    Settings::bind(m_ui->atmosphereArtificialLightBrightness, &s.LightBrightness, changed);
+    Settings::bind(m_ui->atmosphereWindIntensity, &s.WindIntensity, changed);
+    Settings::bind(m_ui->atmosphereWindDirectionAngle, &s.WindDirectionAngle, changed);
+    Settings::bind(m_ui->outputResolution, &s.ScreenshotResolution,
+                   std::function<void(BasicTypes::ScreenshotResolution)>(changed));
+    Settings::bind(m_ui->outputWidth, &s.ScreenshotResolutionX, changed);
+    Settings::bind(m_ui->outputHeight, &s.ScreenshotResolutionY, changed);
     if (m_vm->viewportInformationProvider() != nullptr) {
-        bind(m_ui->outputUseViewportAspect, &s.ScreenshotViewportAspectRatio, changed);
+        Settings::bind(m_ui->outputUseViewportAspect, &s.ScreenshotViewportAspectRatio, changed);
     }
-    bind(m_ui->outputExportDepth, &s.ExportBackgroundMask, changed);
-    bind(m_ui->outputDepth, &s.ScreenshotDepthRange, changed);
-    bind(m_ui->outputImageAutomaticNaming, &s.ScreenshotAutoFileNameEnabled, changed);
-    bind(m_ui->outputImageFolder, &s.ScreenshotAutoFolder, changed);
-    bind(m_ui->outputImageFormat, AtmosphereFileFormats, &s.ScreenshotDefaultExtension, changed);
-    bind(m_ui->outputVideoQuality, &s.RecordBitrateMode, std::function<void(BasicTypes::BitrateMode)>(changed));
-    bind(m_ui->outputVideoFPS, &s.FramesPerSecond, std::function<void(BasicTypes::FramesPerSecond)>(changed));
-    bind(m_ui->outputPanoramaResolution, &s.PanoramaResolution,
-         std::function<void(BasicTypes::PanoramaResolution)>(changed));
+    Settings::bind(m_ui->outputExportDepth, &s.ExportBackgroundMask, changed);
+    Settings::bind(m_ui->outputDepth, &s.ScreenshotDepthRange, changed);
+    Settings::bind(m_ui->outputImageAutomaticNaming, &s.ScreenshotAutoFileNameEnabled, changed);
+    Settings::bind(m_ui->outputImageFolder, &s.ScreenshotAutoFolder, changed);
+    Settings::bind(m_ui->outputImageFormat, AtmosphereFileFormats, &s.ScreenshotDefaultExtension, changed);
+    Settings::bind(m_ui->outputVideoQuality, &s.RecordBitrateMode,
+                   std::function<void(BasicTypes::BitrateMode)>(changed));
+    Settings::bind(m_ui->outputVideoFPS, &s.FramesPerSecond, std::function<void(BasicTypes::FramesPerSecond)>(changed));
+    Settings::bind(m_ui->outputPanoramaResolution, &s.PanoramaResolution,
+                   std::function<void(BasicTypes::PanoramaResolution)>(changed));
     if (m_vm->viewportInformationProvider() == nullptr) {
         m_ui->outputUseViewportAspect->setChecked(false);
         m_ui->outputUseViewportAspect->setEnabled(false);
@@ -543,8 +544,8 @@ void VisualSettingsView::onItemSave()
     if (!preset) {
         return;
     }
-    QString const path = QFileDialog::getSaveFileName(this, tr("Save As"), QString::fromStdString(preset->name) + ".json",
-                                                      m_presetFileFilter);
+    QString const path = QFileDialog::getSaveFileName(
+        this, tr("Save As"), QString::fromStdString(preset->name) + ".json", m_presetFileFilter);
     if (path.isEmpty()) {
         return;
     }
@@ -588,8 +589,7 @@ Vistrel::ViewManagement::VisualPreset VisualSettingsView::readPresetFile(QString
     }
     Vistrel::ViewManagement::VisualPreset preset;
     std::string const base = QFileInfo(path).baseName().toStdString();
-    preset.name = freeName(base, base + " ",
-                           [this](std::string const& name) { return findPreset(name).has_value(); });
+    preset.name = freeName(base, base + " ", [this](std::string const& name) { return findPreset(name).has_value(); });
     preset.id = CreateGuid();
     preset.data = Settings::visualSettingsToPreset(read);
     return preset;
@@ -620,10 +620,10 @@ void VisualSettingsView::importPresetFile(QString const& path)
 
 void VisualSettingsView::onItemLoad()
 {
-    QString const path = QFileDialog::getOpenFileName(this, tr("Open"), QString(),
-                                                      tr("All Supported Formats") + " (*.json *.xml);;"
-                                                          + m_presetFileFilter + ";;" + tr("Legacy Settings")
-                                                          + " (*.xml)");
+    QString const path =
+        QFileDialog::getOpenFileName(this, tr("Open"), QString(),
+                                     tr("All Supported Formats") + " (*.json *.xml);;" + m_presetFileFilter + ";;"
+                                         + tr("Legacy Settings") + " (*.xml)");
     if (!path.isEmpty()) {
         importPresetFile(path);
     }
@@ -811,7 +811,8 @@ void VisualSettingsView::showCameraParamsByCameraProjection()
     m_ui->mainCameraProjectionDummy->setCurrentIndex(type);
     if (type != 2) {
         m_ui->mainFOVDummy->setDefaultValue(static_cast<float>(camera.FieldOfView.Angle * 180.0 / M_PI));
-        bool const vertical = camera.FieldOfView.Orientation != Vistrel::ViewManagement::FieldOfViewOrientation::Horizontal;
+        bool const vertical =
+            camera.FieldOfView.Orientation != Vistrel::ViewManagement::FieldOfViewOrientation::Horizontal;
         m_ui->mainFOVDummy->setUnits(QStringLiteral("\u00b0 (") + (vertical ? tr("Vertical") : tr("Horizontal")) + ")");
     }
     mainCameraProjectionUpdateByType(type == 2);
@@ -953,7 +954,8 @@ void VisualSettingsView::updateAspectRatio()
     if (widthRead && heightRead && height != 0 && width <= 8192 && height <= 8192) {
         m_aspectRatio = static_cast<float>(width) / static_cast<float>(height);
     }
-    QString const text = tr("Aspect Ratio: {0:F2}").replace(QStringLiteral("{0:F2}"), QString::number(m_aspectRatio, 'f', 2));
+    QString const text =
+        tr("Aspect Ratio: {0:F2}").replace(QStringLiteral("{0:F2}"), QString::number(m_aspectRatio, 'f', 2));
     m_ui->outputAspectRatio->setText(text);
     m_ui->outputAspectRatio->setToolTip(text + ". " + m_resolutionToolTip);
 }
