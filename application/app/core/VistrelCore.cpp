@@ -551,17 +551,7 @@ ViewModel::Objects* VistrelCore::customObjects()
     if (m_objects == nullptr) {
         m_objects = std::make_shared<ViewModel::Objects>();
         m_objectsView = std::make_shared<Gui::ObjectsView>(nullptr);
-        m_objects->bind(m_objectsView.get());
-        ViewModel::Objects* const model = m_objects.get();
-        connect(m_objectsView.get(), &Gui::ObjectsView::updateObjectParamsBegin, model,
-                [model] { model->onUpdateObjectParamsBegin(); });
-        connect(m_objectsView.get(), &Gui::ObjectsView::updateObjectParams, model,
-                [model](CustomObjects::CustomObject const& object) { model->onUpdateObjectParams(object); });
-        connect(m_objectsView.get(), &Gui::ObjectsView::updateObjectParamsEnd, model,
-                [model] { model->onUpdateObjectParamsEnd(); });
-        connect(m_objectsView.get(), &Gui::ObjectsView::createRequest, model,
-                [model](CustomObjects::CustomObject::Type type) { model->onCreateRequest(type); });
-        connect(m_objectsView.get(), &Gui::ObjectsView::moveRequest, model, [model] { model->onMoveRequest(); });
+        m_objectsView->bind(m_objects.get());
         if (m_link != nullptr) {
             m_objects->setPlugin(m_link->CustomObjectsPLUGIN());
         }

@@ -13,6 +13,7 @@
 #include "gui/StyleSheets.h"
 #include "gui/SvgIcons.h"
 #include "gui/Value.h"
+#include "views/Objects.h"
 
 namespace Vistrel::Gui {
 
@@ -190,6 +191,18 @@ ObjectsView::ObjectsView(QWidget* parent)
 }
 
 ObjectsView::~ObjectsView() = default;
+
+void ObjectsView::bind(ViewModel::Objects* model)
+{
+    model->bind(this);
+    connect(this, &ObjectsView::updateObjectParamsBegin, model, [model] { model->onUpdateObjectParamsBegin(); });
+    connect(this, &ObjectsView::updateObjectParams, model,
+            [model](CustomObject const& object) { model->onUpdateObjectParams(object); });
+    connect(this, &ObjectsView::updateObjectParamsEnd, model, [model] { model->onUpdateObjectParamsEnd(); });
+    connect(this, &ObjectsView::createRequest, model,
+            [model](CustomObject::Type type) { model->onCreateRequest(type); });
+    connect(this, &ObjectsView::moveRequest, model, [model] { model->onMoveRequest(); });
+}
 
 void ObjectsView::connectValue(Value* value, float* field)
 {

@@ -20,7 +20,10 @@ class QPushButton;
 
 namespace Vistrel {
 class Value;
+namespace ViewModel {
+class Objects;
 }
+} // namespace Vistrel
 
 namespace Vistrel::Gui {
 
@@ -29,6 +32,10 @@ class ObjectsView : public QDialog, public IObjectsView {
 public:
     explicit ObjectsView(QWidget* parent);
     ~ObjectsView() override;
+
+    // The panel of the objects view model: the model shows the host's selection in it, and the
+    // panel's requests and edits reach the model.
+    void bind(ViewModel::Objects* model);
 
     // IObjectsView
     void resetObject() override;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -19,9 +20,13 @@
 #include "TaskSamples.h"
 #include "TestEnvironment.h"
 #include "link/VistrelLink_VISTREL.h"
+#include "gui/NegativeSlider.h"
+#include "gui/Value.h"
+#include "panels/ObjectsView.h"
 #include "panels/ViewManagementItem.h"
 #include "panels/ViewManagementView.h"
 #include "settings/Settings.h"
+#include "views/Objects.h"
 #include "views/ViewManagement.h"
 
 using namespace std::chrono_literals;
@@ -37,7 +42,10 @@ public:
     void critical(std::string const& text) override { recording.critical(text); }
     IWindowManagement* WindowManagement() override { return recording.WindowManagement(); }
     Vistrel::ViewManagement::IViewManagementVISTREL* ViewManagementVISTREL() override { return views; }
-    CustomObjects::ICustomObjectsVISTREL* CustomObjectsVISTREL() override { return recording.CustomObjectsVISTREL(); }
+    CustomObjects::ICustomObjectsVISTREL* CustomObjectsVISTREL() override
+    {
+        return objects != nullptr ? objects : recording.CustomObjectsVISTREL();
+    }
     RendererApi::IVistrelSettingsApi* VistrelSettingsApi() override { return recording.VistrelSettingsApi(); }
     RendererApi::IVistrelWorldApi* VistrelWorldApi() override { return recording.VistrelWorldApi(); }
     Materials::IMaterialsVISTREL* MaterialsVISTREL() override { return recording.MaterialsVISTREL(); }
@@ -45,6 +53,7 @@ public:
 
     Vistrel::testing::RecordingApplication recording;
     Vistrel::ViewManagement::IViewManagementVISTREL* views = nullptr;
+    CustomObjects::ICustomObjectsVISTREL* objects = nullptr;
 };
 
 class ViewsPanel : public ::testing::Test {
@@ -79,7 +88,12 @@ protected:
     template <class T>
     void hostSends(std::string const& method, T const& value)
     {
-        peer->writeLine("send ViewManagementVISTREL::" + method + " " + Vistrel::testing::Hex(Vistrel::testing::ArchiveOf(value)));
+        sendTask("ViewManagementVISTREL::" + method, value);
+    }
+    template <class T>
+    void sendTask(std::string const& type, T const& value)
+    {
+        peer->writeLine("send " + type + " " + Vistrel::testing::Hex(Vistrel::testing::ArchiveOf(value)));
         ASSERT_TRUE(peer->readLineStartingWith("SENT ", 10s));
         takeTask();
     }
@@ -101,7 +115,8 @@ protected:
     {
         std::vector<std::string> names;
         for (int row = 0; row < list->model()->rowCount(); ++row) {
-            names.push_back(ListViewHelper::getItem<Gui::ViewManagementItem>(list->model()->index(row, 0))->view()->Name);
+            names.push_back(
+                ListViewHelper::getItem<Gui::ViewManagementItem>(list->model()->index(row, 0))->view()->Name);
         }
         return names;
     }
@@ -179,6 +194,54 @@ TEST_F(ViewsPanel, AddedAndRenamedViewsReachThePluginAndTheHostsScenesShow)
     EXPECT_EQ(rowNames(panel->favorites), (std::vector<std::string>{"Dining Room"}));
     EXPECT_FALSE(peer->readLineStartingWith("GOT ViewManagementPLUGIN::modifyView", 300ms))
         << "a change from the host is not sent back to it";
+}
+
+TEST_F(ViewsPanel, ALightEditedInTheObjectsPanelReachesThePluginInOneBracket)
+{
+    ViewModel::Objects objects;
+    Gui::ObjectsView lights(nullptr);
+    lights.bind(&objects);
+    objects.setPlugin(link->CustomObjectsPLUGIN());
+    application.objects = &objects;
+    lights.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&lights));
+    EXPECT_FALSE(lights.groupNone->isHidden()) << "nothing selected";
+
+    // The host selects a spot light: the panel shows it and sends nothing.
+    CustomObjects::CustomObject spot;
+    spot.id = 42;
+    spot.object = CustomObjects::Light::Spot{1200.0f, 45.0f, std::nullopt};
+    sendTask("CustomObjectsVISTREL::select", spot);
+    ASSERT_FALSE(lights.groupSpot->isHidden());
+    EXPECT_FLOAT_EQ(lights.spotLuminous->value(), 1200.0f);
+    EXPECT_FLOAT_EQ(lights.spotAngle->value(), 45.0f);
+    EXPECT_FALSE(peer->readLineStartingWith("GOT CustomObjectsPLUGIN::", 200ms));
+
+    // The user moves the beam angle slider by a page: one bracket with the changed light.
+    NegativeSlider* slider = lights.spotAngle->slider();
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_PageUp);
+    float const angle = lights.spotAngle->value();
+    EXPECT_GT(angle, 45.0f);
+    EXPECT_TRUE(peer->readLineStartingWith("GOT CustomObjectsPLUGIN::beginUpdate", 10s));
+    auto const update = peer->readLineStartingWith("GOT CustomObjectsPLUGIN::update ", 10s);
+    ASSERT_TRUE(update);
+    CustomObjects::CustomObject expected = spot;
+    std::get<CustomObjects::Light::Spot>(expected.object).beamAngle = angle;
+    EXPECT_EQ(update->substr(std::string("GOT CustomObjectsPLUGIN::update ").size()),
+              Vistrel::testing::Hex(Vistrel::testing::ArchiveOf(expected)));
+    EXPECT_TRUE(peer->readLineStartingWith("GOT CustomObjectsPLUGIN::endUpdate", 10s));
+
+    // Placing a rectangular light and moving the selected one are the plug-in's.
+    QTest::mouseClick(lights.btnRect, Qt::LeftButton);
+    EXPECT_TRUE(peer->readLineStartingWith("GOT CustomObjectsPLUGIN::create", 10s));
+    QTest::mouseClick(lights.spotMove, Qt::LeftButton);
+    EXPECT_TRUE(peer->readLineStartingWith("GOT CustomObjectsPLUGIN::move", 10s));
+    peer->writeLine("send CustomObjectsVISTREL::clearSelection -");
+    ASSERT_TRUE(peer->readLineStartingWith("SENT ", 10s));
+    takeTask();
+    EXPECT_FALSE(lights.groupNone->isHidden());
+    application.objects = nullptr;
 }
 
 } // namespace ViewsPanelTests
