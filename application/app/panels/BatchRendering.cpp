@@ -9,6 +9,7 @@
 
 #include "gui/Dialogs.h"
 #include "gui/StyleSheets.h"
+#include "panels/ButtonsFrame.h"
 #include "panels/BatchRenderingItem.h"
 #include "render/ScreenshotCommands.h"
 #include "views/ViewManagement.h"
@@ -47,12 +48,8 @@ BatchRendering::BatchRendering(ViewModel::ViewManagement* vm, QWidget* parent, R
     contentsLayout->addStretch(1);
     scroll->setWidget(contents);
     top->addWidget(scroll, 1);
-    auto* buttons = new QFrame(this);
-    buttons->setObjectName(QStringLiteral("buttonsFrame"));
-    auto* buttonRow = new QHBoxLayout(buttons);
-    buttonRow->setSpacing(7);
-    buttonRow->setContentsMargins(8, 8, 7, 7);
-    buttonRow->addStretch(1);
+    QHBoxLayout* buttonRow = addButtonsFrame(this, top);
+    QWidget* buttons = buttonRow->parentWidget();
     m_render = new QPushButton(tr("Render Images"), buttons);
     m_render->setObjectName(QStringLiteral("render"));
     m_render->setMinimumWidth(150);
@@ -62,7 +59,6 @@ BatchRendering::BatchRendering(ViewModel::ViewManagement* vm, QWidget* parent, R
     m_cancel = new QPushButton(tr("Cancel"), buttons);
     m_cancel->setObjectName(QStringLiteral("cancel"));
     buttonRow->addWidget(m_cancel);
-    top->addWidget(buttons);
     m_listLayout = new QVBoxLayout(list);
     m_listLayout->setSpacing(0);
     m_listLayout->setContentsMargins(0, 0, 0, 0);

@@ -20,6 +20,7 @@
 #include "gui/Spoiler.h"
 #include "gui/StyleProperties.h"
 #include "gui/SvgIcons.h"
+#include "panels/ButtonsFrame.h"
 #include "panels/ViewManagementItem.h"
 #include "text/StringFunctions.h"
 #include "views/IRendererVisualHandler.h"
@@ -321,12 +322,8 @@ void ViewManagementView::buildForm()
     middle->addWidget(editor);
     top->addLayout(middle, 1);
 
-    auto* buttons = new QFrame(this);
-    buttons->setObjectName(QStringLiteral("buttonsFrame"));
-    auto* buttonRow = new QHBoxLayout(buttons);
-    buttonRow->setSpacing(7);
-    buttonRow->setContentsMargins(8, 8, 7, 7);
-    buttonRow->addStretch(1);
+    QHBoxLayout* buttonRow = addButtonsFrame(this, top);
+    QWidget* buttons = buttonRow->parentWidget();
     createView = button(buttons, "createView", tr("Create View"));
     createView->setMinimumWidth(108);
     create = button(buttons, "create", tr("Create"));
@@ -341,7 +338,6 @@ void ViewManagementView::buildForm()
     for (QPushButton* added : {createView, create, save, cancel}) {
         buttonRow->addWidget(added);
     }
-    top->addWidget(buttons);
 }
 
 void ViewManagementView::setViewModel(ViewModel::ViewManagement* model)
