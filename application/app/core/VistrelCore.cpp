@@ -455,6 +455,8 @@ void VistrelCore::openGeneralSettings()
         DependencyManager::RegisterWeak<Gui::GeneralSettingsView>(m_generalSettingsView);
     }
     activate(m_generalSettingsView.get());
+    Log::Information("General settings window {} presents",
+                     static_cast<unsigned long long>(m_generalSettingsView->winId()));
 }
 void VistrelCore::openAssetLibrary()
 {
@@ -468,6 +470,7 @@ void VistrelCore::openCustomObjects()
 {
     customObjects();
     activate(m_objectsView.get());
+    Log::Information("Custom lights window {} presents", static_cast<unsigned long long>(m_objectsView->winId()));
 }
 void VistrelCore::openUploadManagement()
 {

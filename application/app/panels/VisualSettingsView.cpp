@@ -654,6 +654,11 @@ void VisualSettingsView::onItemRemove()
     }
     m_contextItem = nullptr;
     deletePreset(id);
+    // Without an active preset later edits would be stored nowhere: another one becomes active.
+    if (!m_vm->hasCurrentPreset() && rowCount() > 0) {
+        m_ui->presetsList->clearSelection();
+        m_listView->select(0);
+    }
 }
 
 void VisualSettingsView::deletePreset(std::string const& id)

@@ -4,6 +4,7 @@
 // settings' switches.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -175,6 +176,22 @@ TEST_F(VisualSettingsWindow, AnEditGoesIntoTheActivePresetAndToThePlugin)
     model.syncPreset("day-id");
     EXPECT_EQ(window->currentItem()->id(), "day-id");
     EXPECT_TRUE(plugin.calls.empty()) << "a switch from the host goes nowhere back";
+}
+
+TEST_F(VisualSettingsWindow, DeletingTheActivePresetMakesAnotherOneActive)
+{
+    clickRow("Night");
+    EXPECT_TRUE(window->deleteAction()->isEnabled());
+    int const night = window->rowItem(0)->name() == "Night" ? 0 : 1;
+    window->setContextItem(window->rowItem(night));
+    window->onItemRemove();
+    ASSERT_EQ(window->rowCount(), 1);
+    EXPECT_FALSE(model.hasPreset("night-id"));
+    ASSERT_TRUE(model.hasCurrentPreset()) << "edits still have a preset to go into";
+    EXPECT_EQ(model.currentPreset().id, "day-id");
+    EXPECT_TRUE(static_cast<Settings::VisualSettings&>(settings()) == Settings::VisualSettings());
+    EXPECT_FALSE(window->deleteAction()->isEnabled()) << "the last preset stays";
+    EXPECT_NE(std::find(plugin.calls.begin(), plugin.calls.end(), "deletePreset night-id"), plugin.calls.end());
 }
 
 TEST_F(VisualSettingsWindow, CopiesAndImportsGetTheFirstFreeName)
