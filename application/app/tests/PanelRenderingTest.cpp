@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QImage>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -131,6 +132,7 @@ TEST_F(PanelsOnTheRenderer, TheBatchDialogRendersTheChosenViewsIntoFiles)
         view.DocumentId = "doc-1";
         view.CameraPose.Orientation.w = 1.0;
         view.CameraPose.Position.z = view.Name.size();
+        view.Favorite = view.Name == "South";
         model->addView(view);
     }
     Task<void> batch;
@@ -166,6 +168,16 @@ TEST_F(PanelsOnTheRenderer, TheBatchDialogRendersTheChosenViewsIntoFiles)
     EXPECT_EQ(dialog.rows().size(), 3u);
     EXPECT_FALSE(dialog.rows()[0]->isSelected());
     EXPECT_FALSE(dialog.renderButton()->isEnabled());
+    // Choosing the favourites leaves exactly them chosen.
+    dialog.rows()[0]->setSelected(true);
+    dialog.menu()->actions()[1]->trigger();
+    EXPECT_FALSE(dialog.rows()[0]->isSelected());
+    EXPECT_TRUE(dialog.rows()[1]->isSelected());
+    EXPECT_FALSE(dialog.rows()[2]->isSelected());
+    EXPECT_EQ(dialog.header()->checkBox()->checkState(), Qt::PartiallyChecked);
+    dialog.menu()->actions()[0]->trigger();
+    EXPECT_TRUE(dialog.rows()[0]->isSelected() && dialog.rows()[2]->isSelected());
+    EXPECT_EQ(dialog.header()->checkBox()->checkState(), Qt::Checked);
 }
 
 } // namespace PanelRenderingTests

@@ -23,6 +23,7 @@
 #include "gui/NegativeSlider.h"
 #include "gui/Value.h"
 #include "panels/ObjectsView.h"
+#include "gui/SearchBox.h"
 #include "panels/ViewManagementItem.h"
 #include "panels/ViewManagementView.h"
 #include "settings/Settings.h"
@@ -194,6 +195,16 @@ TEST_F(ViewsPanel, AddedAndRenamedViewsReachThePluginAndTheHostsScenesShow)
     EXPECT_EQ(rowNames(panel->favorites), (std::vector<std::string>{"Dining Room"}));
     EXPECT_FALSE(peer->readLineStartingWith("GOT ViewManagementPLUGIN::modifyView", 300ms))
         << "a change from the host is not sent back to it";
+
+    // The search keeps the rows whose names hold the text, whatever its case.
+    auto* search = panel->searchBox()->findChild<QLineEdit*>();
+    ASSERT_NE(search, nullptr);
+    QTest::keyClicks(search, "DIN");
+    EXPECT_FALSE(panel->list->isRowHidden(0));
+    EXPECT_TRUE(panel->list->isRowHidden(1)) << "Terrace";
+    QTest::keyClicks(search, "x");
+    EXPECT_TRUE(panel->list->isHidden()) << "nothing found";
+    EXPECT_FALSE(panel->noList->isHidden());
 }
 
 TEST_F(ViewsPanel, ALightEditedInTheObjectsPanelReachesThePluginInOneBracket)
