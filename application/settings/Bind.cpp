@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStyle>
 #include <QVariant>
 
@@ -31,7 +32,11 @@ std::optional<unsigned int> outputSize(QString const& text)
 
 void bind(QCheckBox* box, SingleValueObject<bool>* setting, std::function<void(bool)> callback)
 {
-    auto push = [box](bool value) { box->setCheckState(value ? Qt::Checked : Qt::Unchecked); };
+    auto push = [box = QPointer<QCheckBox>(box)](bool value) {
+        if (box) {
+            box->setCheckState(value ? Qt::Checked : Qt::Unchecked);
+        }
+    };
     push(setting->get());
     setting->addChangedEvent(push);
     QObject::connect(box, &QAbstractButton::toggled, box, [box, setting, callback](bool) {
@@ -44,7 +49,11 @@ void bind(QCheckBox* box, SingleValueObject<bool>* setting, std::function<void(b
 
 void bind(QLineEdit* edit, SingleValueObject<std::string>* setting, std::function<void(std::string)> callback)
 {
-    auto push = [edit](std::string const& value) { edit->setText(QString::fromStdString(value)); };
+    auto push = [edit = QPointer<QLineEdit>(edit)](std::string const& value) {
+        if (edit) {
+            edit->setText(QString::fromStdString(value));
+        }
+    };
     push(setting->get());
     setting->addChangedEvent(push);
     QObject::connect(edit, &QLineEdit::editingFinished, edit, [edit, setting, callback]() {
@@ -60,7 +69,11 @@ void bind(QLineEdit* edit, SingleValueObject<unsigned int>* setting, std::functi
     QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](QString const& text) {
         applyStyleClass(edit, outputSize(text) ? "output" : "output_wrong");
     });
-    auto push = [edit](unsigned int value) { edit->setText(QString::number(value)); };
+    auto push = [edit = QPointer<QLineEdit>(edit)](unsigned int value) {
+        if (edit) {
+            edit->setText(QString::number(value));
+        }
+    };
     push(setting->get());
     setting->addChangedEvent(push);
     QObject::connect(edit, &QLineEdit::editingFinished, edit, [edit, setting, callback]() {
@@ -82,8 +95,8 @@ void bind(QComboBox* box, char const* const* table, SingleValueObject<std::strin
     while (table[count] != nullptr) {
         ++count;
     }
-    auto push = [box, table, count](std::string const& value) {
-        for (int i = 0; i < count; ++i) {
+    auto push = [box = QPointer<QComboBox>(box), table, count](std::string const& value) {
+        for (int i = 0; box && i < count; ++i) {
             if (value == table[i]) {
                 box->setCurrentIndex(i);
                 return;
@@ -107,7 +120,10 @@ void bind(QComboBox* box, char const* const* table, SingleValueObject<std::strin
 
 void bind(QComboBox* box, SingleValueObject<std::string>* setting, std::function<void(std::string)> callback)
 {
-    auto push = [box](std::string const& value) {
+    auto push = [box = QPointer<QComboBox>(box)](std::string const& value) {
+        if (!box) {
+            return;
+        }
         int const index = box->findData(QString::fromStdString(value), Qt::UserRole);
         if (index >= 0) {
             box->setCurrentIndex(index);

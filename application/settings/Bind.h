@@ -4,13 +4,14 @@
 // shows the setting's value and follows its changes; the user's edits are set into the setting
 // (listeners fire only on a real change) and then the optional callback runs with the setting's
 // value, on every edit signal. Loops end by themselves through the setting's equality rule.
-// A bound widget must outlive every later change of its setting. Call them qualified
+// A widget that ends before its setting stops following it. Call them qualified
 // (Settings::bind): for string settings, argument-dependent lookup also finds std::bind.
 
 #include <functional>
 #include <string>
 
 #include <QComboBox>
+#include <QPointer>
 
 #include "SingleValueObject.h"
 
@@ -35,7 +36,11 @@ template <class E>
 requires std::is_enum_v<E>
 void bind(QComboBox* box, SingleValueObject<E>* setting, std::function<void(E)> callback = {})
 {
-    auto push = [box](E value) { box->setCurrentIndex(static_cast<int>(value)); };
+    auto push = [box = QPointer<QComboBox>(box)](E value) {
+        if (box) {
+            box->setCurrentIndex(static_cast<int>(value));
+        }
+    };
     push(setting->get());
     setting->addChangedEvent(push);
     QObject::connect(box, qOverload<int>(&QComboBox::currentIndexChanged), box, [box, setting, callback](int) {

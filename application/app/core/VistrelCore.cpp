@@ -17,6 +17,13 @@
 #include "render/VistrelRenderWindow.h"
 #include "gui/MainView.h"
 #include "gui/PlaceholderPanel.h"
+#include "gui/StyleProperties.h"
+#include "panels/BatchRendering.h"
+#include "panels/GeneralSettingsView.h"
+#include "panels/ObjectsView.h"
+#include "panels/RendererSettingsView.h"
+#include "panels/ViewManagementView.h"
+#include "panels/VisualSettingsView.h"
 #include "views/Materials.h"
 #include "views/Objects.h"
 #include "views/RendererVisualHandler.h"
@@ -114,6 +121,7 @@ VistrelCore::VistrelCore(std::optional<std::string> const& channelId, bool enabl
         Api::ConsoleCommand(loading ? "g_displayLoadingScreen 1" : "g_displayLoadingScreen 0", false);
     });
     DependencyManager::RegisterWeak<ViewModel::ViewManagement>(m_views);
+    m_batchRendering = std::make_shared<Gui::BatchRendering>(m_views.get(), nullptr);
     m_webServices = std::make_unique<WebServicesSetup>();
     startup->setText(String("Initializing Materials..."));
     m_materials = std::make_shared<ViewModel::Materials>(m_link != nullptr ? m_link->MaterialsPLUGIN() : nullptr,
@@ -168,8 +176,11 @@ MainView* VistrelCore::mainView()
         connect(m_mainView.get(), &MainView::onClosed, this, &VistrelCore::onMainViewClosedByUser);
         connect(m_mainView.get(), &MainView::openVisualSettings, this, &VistrelCore::openVisualSettings);
         connect(m_mainView.get(), &MainView::openRendererSettings, this, &VistrelCore::openRendererSettings);
-        connect(m_mainView.get(), &MainView::batchRendering, this,
-                [this] { commandNotInThisBuild("batch rendering window"); });
+        connect(m_mainView.get(), &MainView::batchRendering, this, &VistrelCore::openBatchRendering);
+        if (m_views != nullptr) {
+            connect(m_views.get(), &ViewModel::ViewManagement::sigHasViews, m_mainView.get(),
+                    &MainView::enableBatchRendering);
+        }
         m_mainView->enableBatchRendering(m_views != nullptr && m_views->hasViews());
         showCaption();
     }
@@ -243,7 +254,9 @@ void VistrelCore::rendererFailed()
 
 QWidget* VistrelCore::createViewManagementPanel(QWidget* parent)
 {
-    return new PlaceholderPanel(QObject::tr("View Management"), parent);
+    auto* panel = new Gui::ViewManagementView(m_visualHandler.get(), parent);
+    panel->setViewModel(m_views.get());
+    return panel;
 }
 
 QWidget* VistrelCore::createHelpPanel(QWidget* parent)
@@ -253,12 +266,32 @@ QWidget* VistrelCore::createHelpPanel(QWidget* parent)
 
 void VistrelCore::openVisualSettings()
 {
-    commandNotInThisBuild("visual settings window");
+    if (m_visualSettings == nullptr) {
+        m_visualSettings = std::make_shared<Gui::VisualSettingsView>(m_legacyImporter.get(), m_horizons.get(), nullptr);
+        m_visualSettings->bind(m_views.get());
+        DependencyManager::RegisterWeak<Gui::VisualSettingsView>(m_visualSettings);
+    }
+    activate(m_visualSettings.get());
+    Log::Information("Visual settings window {} presents", static_cast<unsigned long long>(m_visualSettings->winId()));
 }
 
 void VistrelCore::openRendererSettings()
 {
-    commandNotInThisBuild("window settings");
+    if (m_rendererSettings == nullptr) {
+        m_rendererSettings = std::make_shared<Gui::RendererSettingsView>(nullptr);
+        connect(m_rendererSettings.get(), &Gui::RendererSettingsView::screenshotHotkeyChanged, this, [this] {
+            if (m_mainView != nullptr) {
+                m_mainView->updateScreenshotHotkey();
+            }
+        });
+        DependencyManager::RegisterWeak<Gui::RendererSettingsView>(m_rendererSettings);
+    }
+    activate(m_rendererSettings.get());
+}
+
+void VistrelCore::openBatchRendering()
+{
+    Gui::ExecModal(*m_batchRendering);
 }
 
 void VistrelCore::commandNotInThisBuild(char const* command)
@@ -417,7 +450,13 @@ void VistrelCore::windowNotInThisBuild(char const* window)
 
 void VistrelCore::openGeneralSettings()
 {
-    windowNotInThisBuild("general settings window");
+    if (m_generalSettingsView == nullptr) {
+        m_generalSettingsView = std::make_shared<Gui::GeneralSettingsView>(&*Dependency<Settings::Settings>(), nullptr);
+        DependencyManager::RegisterWeak<Gui::GeneralSettingsView>(m_generalSettingsView);
+    }
+    activate(m_generalSettingsView.get());
+    Log::Information("General settings window {} presents",
+                     static_cast<unsigned long long>(m_generalSettingsView->winId()));
 }
 void VistrelCore::openAssetLibrary()
 {
@@ -429,7 +468,9 @@ void VistrelCore::openMaterials()
 }
 void VistrelCore::openCustomObjects()
 {
-    windowNotInThisBuild("custom objects window");
+    customObjects();
+    activate(m_objectsView.get());
+    Log::Information("Custom lights window {} presents", static_cast<unsigned long long>(m_objectsView->winId()));
 }
 void VistrelCore::openUploadManagement()
 {
@@ -505,8 +546,15 @@ Vistrel::ViewManagement::IViewManagementVISTREL* VistrelCore::ViewManagementVIST
 
 Vistrel::CustomObjects::ICustomObjectsVISTREL* VistrelCore::CustomObjectsVISTREL()
 {
+    return customObjects();
+}
+
+ViewModel::Objects* VistrelCore::customObjects()
+{
     if (m_objects == nullptr) {
         m_objects = std::make_shared<ViewModel::Objects>();
+        m_objectsView = std::make_shared<Gui::ObjectsView>(nullptr);
+        m_objectsView->bind(m_objects.get());
         if (m_link != nullptr) {
             m_objects->setPlugin(m_link->CustomObjectsPLUGIN());
         }

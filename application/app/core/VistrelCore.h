@@ -43,6 +43,13 @@ class WebServicesSetup;
 namespace Vistrel::View {
 class IRendererVisualHandler;
 }
+namespace Vistrel::Gui {
+class BatchRendering;
+class GeneralSettingsView;
+class ObjectsView;
+class RendererSettingsView;
+class VisualSettingsView;
+} // namespace Vistrel::Gui
 namespace Vistrel::ViewModel {
 class Materials;
 class Objects;
@@ -139,6 +146,10 @@ private:
     void commandNotInThisBuild(char const* command);
     void openVisualSettings();
     void openRendererSettings();
+    // The batch rendering dialog, run modally.
+    void openBatchRendering();
+    // The objects view model with its panel, made on first use.
+    Vistrel::ViewModel::Objects* customObjects();
 
     // Set when the core's destructor begins; declared before the main view, which asks the core
     // while it goes (the members it would reach are gone by then).
@@ -162,6 +173,12 @@ private:
     std::shared_ptr<Vistrel::ViewModel::ViewManagement> m_views;
     std::shared_ptr<Vistrel::ViewModel::Materials> m_materials;
     std::shared_ptr<Vistrel::ViewModel::Objects> m_objects;
+    // The settings windows and the objects panel, made on first opening and kept.
+    std::shared_ptr<Vistrel::Gui::VisualSettingsView> m_visualSettings;
+    std::shared_ptr<Vistrel::Gui::RendererSettingsView> m_rendererSettings;
+    std::shared_ptr<Vistrel::Gui::GeneralSettingsView> m_generalSettingsView;
+    std::shared_ptr<Vistrel::Gui::ObjectsView> m_objectsView;
+    std::shared_ptr<Vistrel::Gui::BatchRendering> m_batchRendering;
     std::unique_ptr<Vistrel::WebServicesSetup> m_webServices;
     QTimer m_linkTimer;
     QTimer m_pluginWatchTimer;

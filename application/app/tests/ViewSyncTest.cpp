@@ -131,3 +131,18 @@ TEST_F(ViewSync, ValuesThatAreNoCameraOrSunAreRefusedAndChangeNothing)
     ASSERT_TRUE(line);
     EXPECT_NE(line->find(OneLineJson(lens)), std::string::npos) << *line;
 }
+
+// The windows of the settings, the views and the lights open in the application's process from
+// the plug-in's window commands, follow the host's views, and go with the application.
+TEST_F(ViewSync, TheWindowsOpenFollowTheHostAndCloseWithTheApplication)
+{
+    StudioWithMainView::send("WindowManagement::openGeneralSettings");
+    ASSERT_TRUE(lineWith("General settings window "));
+    StudioWithMainView::send("WindowManagement::openCustomObjects");
+    ASSERT_TRUE(lineWith("Custom lights window "));
+    Document const house{"doc-1", "House", "/models/house.skp", true};
+    send("addDocument", house);
+    send("selectDocument", std::string("doc-1"));
+    ASSERT_TRUE(lineWith("Select Document: House (doc-1)"));
+    // TearDown closes the application and expects it to end with 0.
+}

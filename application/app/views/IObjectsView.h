@@ -1,7 +1,6 @@
 #pragma once
 
-// The objects panel (the custom lights panel) as the objects view model drives it. The panel is
-// not part of this application yet. Main thread.
+// The objects panel (the custom lights panel) as the objects view model drives it. Main thread.
 
 #include "Include/Shared/CustomObjects/CustomObject.h"
 

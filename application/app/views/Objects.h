@@ -3,8 +3,8 @@
 // The objects view model: the application's end of the plug-in's custom objects (the lights the
 // user places and edits in the host). The plug-in's selection reaches the objects panel; the
 // panel's parameter changes go to the plug-in inside a begin/end bracket, a whole slider drag
-// being one bracket. The panel is not part of this application yet: without one, the plug-in's
-// selection is shown nowhere, which is logged once. Made on first use; main thread only.
+// being one bracket. Without a panel the plug-in's selection is shown nowhere, which is logged
+// once. Made on first use; main thread only.
 
 #include <QObject>
 

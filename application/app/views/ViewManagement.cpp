@@ -115,29 +115,44 @@ void ViewManagement::syncCameraPose(CameraPose const& pose)
         Log::Warning("ViewManagement::syncCameraPose(): refused, {}", problem);
         return;
     }
-    if (m_visual != nullptr) {
-        m_visual->setCameraPose(pose, false);
+    if (auto* view = viewSide()) {
+        view->syncCameraPose(pose);
+    }
+    if (auto* plugin = handleCommLayer()) {
+        plugin->syncCameraPose(pose);
+    }
+    if (IVisualHandler* visual = handleVisual()) {
+        visual->setCameraPose(pose, false);
         logRendererCamera("syncCameraPose");
     }
 }
 
 void ViewManagement::syncCameraProjection(Camera const& camera)
 {
-    if (isDefault(camera)) {
-        m_presetApplied = false;
-        if (m_visual != nullptr) {
-            m_visual->setCameraProjection(currentCameraProjection());
-        }
-        return;
-    }
-    if (std::string const problem = cameraProblem(camera); !problem.empty()) {
+    bool const current = isDefault(camera);
+    if (std::string const problem = current ? std::string() : cameraProblem(camera); !problem.empty()) {
         Log::Warning("ViewManagement::syncCameraProjection(): refused, {}", problem);
         return;
     }
     m_presetApplied = false;
-    if (m_visual != nullptr) {
-        m_visual->setCameraProjection(camera);
-        logRendererCamera("syncCameraProjection");
+    Camera const shown = current ? currentCameraProjection() : camera;
+    if (m_projectionHandler != nullptr) {
+        m_projectionHandler->setProjection(static_cast<int>(shown.type));
+    }
+    if (auto* view = viewSide()) {
+        view->syncCameraProjection(shown);
+    }
+    if (auto* plugin = handleCommLayer()) {
+        plugin->syncCameraProjection(shown);
+    }
+    if (IPresetsHandler* presets = handlePresets()) {
+        presets->showCameraParamsByCameraProjection();
+    }
+    if (IVisualHandler* visual = handleVisual()) {
+        visual->setCameraProjection(shown);
+        if (!current) {
+            logRendererCamera("syncCameraProjection");
+        }
     }
 }
 
@@ -147,8 +162,8 @@ void ViewManagement::syncSunPosition(SunPosition const& sun)
         Log::Warning("ViewManagement::syncSunPosition(): refused, {}", problem);
         return;
     }
-    if (m_visual != nullptr) {
-        m_visual->setSunPosition(sun);
+    if (IVisualHandler* visual = handleVisual()) {
+        visual->setSunPosition(sun);
         Log::Information("ViewManagement::syncSunPosition(): the renderer's sun: {}",
                          OneLineJson(m_visual->getSunPosition()));
     }
@@ -158,6 +173,9 @@ void ViewManagement::setSyncHostAppToVistrelRequested(bool const& requested)
 {
     // While the renderer follows the host's camera the main window's projection is locked.
     m_hostSync = requested;
+    if (m_presetsHandler != nullptr) {
+        m_presetsHandler->enableProjectionControl(!m_hostSync);
+    }
     if (m_projectionHandler != nullptr) {
         m_projectionHandler->enableProjectionNavigation(!m_hostSync);
     }
@@ -173,6 +191,32 @@ void ViewManagement::setViewPortAspectRatio(Vistrel::ViewManagement::ViewAspectR
     if (m_viewport != nullptr) {
         m_viewport->setAspectRatio(ratio.aspectRatio);
     }
+    if (IPresetsHandler* presets = handlePresets()) {
+        presets->updateOutputResolution();
+    }
+}
+
+void ViewManagement::setPresetsHandler(IPresetsHandler* handler)
+{
+    m_presetsHandler = handler;
+    if (handler != nullptr) {
+        handler->enableProjectionControl(!m_hostSync);
+    }
+}
+
+IViewHandler* ViewManagement::handleView() const noexcept
+{
+    return m_block == HandlerType::View || m_block == HandlerType::ViewAndCommLayer ? nullptr : m_viewHandler;
+}
+
+IPresetsHandler* ViewManagement::handlePresets() const noexcept
+{
+    return m_block == HandlerType::Presets ? nullptr : m_presetsHandler;
+}
+
+Vistrel::ViewManagement::IViewManagementPLUGIN* ViewManagement::handleCommLayer() const noexcept
+{
+    return m_block == HandlerType::None || m_block == HandlerType::ViewAndCommLayer ? nullptr : m_plugin;
 }
 
 CameraPose ViewManagement::currentCameraPose() const
@@ -186,6 +230,11 @@ void ViewManagement::changeProjection(int state)
     m_settings->ProjectionMode.set(state == 0   ? ProjectionModes::Perspective
                                    : state == 1 ? ProjectionModes::TwoPointPerspective
                                                 : ProjectionModes::Orthographic);
+    if (IVisualHandler* visual = handleVisual()) {
+        visual->projection(state == 0   ? ProjectionState::Perspective
+                           : state == 1 ? ProjectionState::TwoPoint
+                                        : ProjectionState::Orthographic);
+    }
 }
 
 void ViewManagement::setProjectionNavigationHandler(IProjectionNavigationHandler* handler)
@@ -386,10 +435,17 @@ void ViewManagement::clear()
     m_currentDocument.reset();
     m_currentPreset.reset();
     m_currentView.reset();
-    if (m_visual != nullptr) {
-        m_visual->clear();
+    if (IVisualHandler* visual = handleVisual()) {
+        visual->clear();
+    }
+    if (auto* view = viewSide()) {
+        view->clear();
+    }
+    if (IPresetsHandler* presets = handlePresets()) {
+        presets->clearPresets();
     }
     reportCurrentDocument();
+    emit sigHasViews(false);
 }
 
 void ViewManagement::reportCurrentDocument() const
@@ -405,6 +461,9 @@ void ViewManagement::addDocument(Document const& document)
         missing("ViewManagement::addDocument(): document already exist: ", document.Id);
     }
     m_documents.push_back(document);
+    if (auto* view = viewSide()) {
+        view->addDocument(document);
+    }
 }
 
 void ViewManagement::modifyDocument(Document const& document)
@@ -412,6 +471,9 @@ void ViewManagement::modifyDocument(Document const& document)
     replaceRecord(m_documents, document, &documentId, m_currentDocument,
                   "ViewManagement::modifyDocument(): document not exist: ");
     reportCurrentDocument();
+    if (auto* view = viewSide()) {
+        view->modifyDocument(document);
+    }
 }
 
 void ViewManagement::deleteDocument(std::string const& id)
@@ -437,6 +499,10 @@ void ViewManagement::deleteDocument(std::string const& id)
     if (wasCurrent) {
         reportCurrentDocument();
     }
+    if (auto* view = viewSide()) {
+        view->deleteDocument(id);
+    }
+    emit sigHasViews(hasViews());
 }
 
 void ViewManagement::selectDocument(std::string const& id)
@@ -450,6 +516,13 @@ void ViewManagement::selectDocument(std::string const& id)
     Log::Information("Select Document: {} ({})", selected.Name, selected.Id);
     DependencyManager::RegisterShared(std::make_shared<Document>(selected));
     reportCurrentDocument();
+    if (auto* view = viewSide()) {
+        view->selectDocument(id);
+    }
+    if (auto* plugin = handleCommLayer()) {
+        plugin->selectDocument(id);
+    }
+    emit sigHasViews(hasViews());
 }
 
 // ---- Presets ------------------------------------------------------------------------------------
@@ -460,11 +533,26 @@ void ViewManagement::addPreset(VisualPreset const& preset)
         missing("ViewManagement::addPreset(): preset already exist: ", preset.id);
     }
     m_presets.push_back(preset);
+    if (auto* view = viewSide()) {
+        view->addPreset(preset);
+    }
+    if (IPresetsHandler* presets = handlePresets()) {
+        presets->addListPreset(preset);
+    }
+    if (auto* plugin = handleCommLayer()) {
+        plugin->addPreset(preset);
+    }
 }
 
 void ViewManagement::modifyPreset(VisualPreset const& preset)
 {
     replaceRecord(m_presets, preset, &presetId, m_currentPreset, "ViewManagement::modifyPreset(): preset not exist: ");
+    if (auto* view = viewPresetSide()) {
+        view->modifyPreset(preset);
+    }
+    if (auto* plugin = handleCommLayer()) {
+        plugin->modifyPreset(preset);
+    }
 }
 
 void ViewManagement::deletePreset(std::string const& id)
@@ -477,6 +565,13 @@ void ViewManagement::deletePreset(std::string const& id)
         for (View& view : views) {
             if (view.VisualPresetId == id) {
                 view.VisualPresetId.reset();
+                View const unlinked = view;
+                if (auto* panel = viewSide()) {
+                    panel->modifyView(unlinked);
+                }
+                if (auto* plugin = handleCommLayer()) {
+                    plugin->modifyView(unlinked);
+                }
             }
         }
     }
@@ -485,18 +580,25 @@ void ViewManagement::deletePreset(std::string const& id)
         m_presetApplied = false;
     }
     m_presets.erase(found);
+    if (auto* view = viewPresetSide()) {
+        view->deletePreset(id);
+    }
+    if (auto* plugin = handleCommLayer()) {
+        plugin->deletePreset(id);
+    }
 }
 
 void ViewManagement::createDefaultPreset()
 {
     VisualPreset const created{CreateGuid(), "Custom Preset",
                                Settings::visualSettingsToPreset(Settings::VisualSettings())};
+    bool const fromPlugin = m_block == HandlerType::None;
     addPreset(created);
-    if (m_plugin != nullptr) {
+    if (fromPlugin && m_plugin != nullptr) {
         m_plugin->addPreset(created);
     }
     syncPreset(created.id);
-    if (m_plugin != nullptr) {
+    if (fromPlugin && m_plugin != nullptr) {
         m_plugin->syncPreset(created.id);
     }
 }
@@ -518,12 +620,19 @@ void ViewManagement::syncPreset(std::string const& id)
         return;
     }
     Log::Debug("ViewManagement::syncPreset() start Settings update");
+    // Bound controls write the settings back into the preset while they follow; the block of
+    // the change under way is put back afterwards.
+    HandlerType const block = m_block;
+    std::string const data = found->data;
+    m_applyingPreset = true;
     try {
-        *m_settings = Settings::presetToVisualSettings(found->data);
+        *m_settings = Settings::presetToVisualSettings(data);
     } catch (std::exception const& error) {
         Log::Warning("Can't parse input presets with id {}: Preset parser exception: {}", id, error.what());
         *m_settings = Settings::VisualSettings();
     }
+    m_applyingPreset = false;
+    m_block = block;
     auto orientation = Vistrel::ViewManagement::FieldOfViewOrientation::Horizontal;
     if (isCameraSyncOn()) {
         orientation = currentCameraProjection().FieldOfView.Orientation;
@@ -533,6 +642,21 @@ void ViewManagement::syncPreset(std::string const& id)
     m_settings->ProjectionMode.raiseChangedEvent();
     m_settings->FieldOfView.raiseChangedEvent();
     Log::Debug("ViewManagement::syncPreset() finish Settings update");
+    if (m_projectionHandler != nullptr) {
+        auto const mode = m_settings->ProjectionMode.get();
+        m_projectionHandler->setProjection(mode == BasicTypes::ProjectionModes::Perspective           ? 0
+                                           : mode == BasicTypes::ProjectionModes::TwoPointPerspective ? 1
+                                                                                                      : 2);
+    }
+    if (auto* view = viewSide()) {
+        view->syncPreset(id);
+    }
+    if (auto* plugin = handleCommLayer()) {
+        plugin->syncPreset(id);
+    }
+    if (IPresetsHandler* presets = handlePresets()) {
+        presets->setActivePreset(id);
+    }
 }
 
 // ---- Views --------------------------------------------------------------------------------------
@@ -557,6 +681,13 @@ void ViewManagement::addView(View const& view)
         missing("ViewManagement::addView(): view.Id already exist: ", view.Id);
     }
     m_views[view.DocumentId].push_back(view);
+    if (auto* panel = viewSide()) {
+        panel->addView(view);
+    }
+    if (auto* plugin = handleCommLayer()) {
+        plugin->addView(view);
+    }
+    emit sigHasViews(hasViews());
 }
 
 void ViewManagement::modifyView(View const& view)
@@ -577,6 +708,12 @@ void ViewManagement::modifyView(View const& view)
     if (wasCurrent) {
         m_currentView = stored->Id;
     }
+    if (auto* panel = viewSide()) {
+        panel->modifyView(view);
+    }
+    if (auto* plugin = handleCommLayer()) {
+        plugin->modifyView(view);
+    }
     if (m_currentView && *m_currentView == view.Id) {
         applyCurrentView(false, false);
     }
@@ -594,6 +731,10 @@ void ViewManagement::deleteView(std::string const& id)
             m_currentView.reset();
         }
         views.erase(found);
+        if (auto* panel = viewSide()) {
+            panel->deleteView(id);
+        }
+        emit sigHasViews(hasViews());
         return;
     }
     missing("ViewManagement::removeView(): not found viewId: ", id);
@@ -620,6 +761,12 @@ void ViewManagement::selectView(std::string const& id)
         }
     }
     m_currentView = stored;
+    if (auto* panel = viewSide()) {
+        panel->selectView(id);
+    }
+    if (auto* plugin = handleCommLayer()) {
+        plugin->selectView(id);
+    }
     if (!isCameraSyncOn() && linked) {
         syncPreset(*linked);
     }
@@ -627,14 +774,18 @@ void ViewManagement::selectView(std::string const& id)
 
 void ViewManagement::applyCurrentView(bool withCamera, bool instant)
 {
+    Guard const guard = blockViewAndCommLayerHandler();
     if (!m_currentView) {
         return;
     }
     View const current = currentView();
     if (current.VisualPresetId && (!m_currentPreset || *m_currentPreset != *current.VisualPresetId)) {
         syncPreset(*current.VisualPresetId);
+        if (IPresetsHandler* presets = handlePresets(); withCamera && presets != nullptr) {
+            presets->setActivePreset(*current.VisualPresetId);
+        }
     }
-    if (m_visual == nullptr) {
+    if (handleVisual() == nullptr) {
         return;
     }
     if (withCamera && !samePose(current.CameraPose, currentCameraPose())) {

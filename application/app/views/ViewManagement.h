@@ -6,8 +6,10 @@
 // preset's settings to the visual settings, and keeps the host-sync flag and the viewport's
 // aspect ratio. Identifiers are found without regard to ASCII letter case; the "already current"
 // tests and the per-document filing compare them exactly. Look-ups and changes that find nothing
-// (or a duplicate) throw std::out_of_range. The panels that would also follow these changes are
-// not part of this application; calls that come from the plug-in are not sent back to it.
+// (or a duplicate) throw std::out_of_range. After a change every other party is told: the views
+// panel (the view handler), the visual settings panel (the presets handler), the plug-in and the
+// renderer; an echo block, held by the party that makes a change, keeps that party from hearing
+// it back, and a call that came from the plug-in (no block) never goes back to it.
 
 #include <functional>
 #include <map>
@@ -20,6 +22,10 @@
 #include "Include/Shared/ViewManagement/VisualPreset.h"
 #include "Include/Shared/Link/IViewManagementPLUGIN.h"
 #include "Include/Shared/Link/IViewManagementVISTREL.h"
+
+#include <QObject>
+
+#include <memory>
 #include "gui/IProjectionNavigationHandler.h"
 #include "views/IVisualHandler.h"
 
@@ -32,8 +38,51 @@ class VisualSettings;
 
 namespace Vistrel::ViewModel {
 
-class ViewManagement final : public Vistrel::ViewManagement::IViewManagementVISTREL {
+// The views panel: it hears every change as the plug-in's interfaces describe them (presets
+// changed or removed through its IViewManagementPLUGIN side, everything else through its
+// IViewManagementVISTREL side).
+class IViewHandler : public Vistrel::ViewManagement::IViewManagementVISTREL,
+                     public Vistrel::ViewManagement::IViewManagementPLUGIN {
+protected:
+    ~IViewHandler() = default;
+};
+
+// The visual settings panel's list of presets.
+class IPresetsHandler {
 public:
+    virtual void addListPreset(Vistrel::ViewManagement::VisualPreset const& preset) = 0;
+    virtual void setActivePreset(std::string const& id) = 0;
+    virtual void showCameraParamsByCameraProjection() = 0;
+    virtual void clearPresets() = 0;
+    virtual void updateOutputResolution() = 0;
+    virtual void enableProjectionControl(bool enable) = 0;
+
+protected:
+    ~IPresetsHandler() = default;
+};
+
+// Who caused the change under way; None: the plug-in.
+enum class HandlerType { None = 0, View = 1, Visual = 2, Presets = 3, ViewAndCommLayer = 4 };
+
+class ViewManagement final : public QObject, public Vistrel::ViewManagement::IViewManagementVISTREL {
+    Q_OBJECT
+public:
+    // The echo block of one change; ending it puts the block back to None (blocks do not nest).
+    class ReturnHandlerCommLayer {
+    public:
+        explicit ReturnHandlerCommLayer(ViewManagement* model) noexcept
+            : m_model(model)
+        {
+        }
+        ~ReturnHandlerCommLayer() { m_model->m_block = HandlerType::None; }
+        ReturnHandlerCommLayer(ReturnHandlerCommLayer const&) = delete;
+        ReturnHandlerCommLayer& operator=(ReturnHandlerCommLayer const&) = delete;
+
+    private:
+        ViewManagement* m_model;
+    };
+    using Guard = std::unique_ptr<ReturnHandlerCommLayer>;
+
     // commLayer: none without a link; visualHandler: none without a renderer.
     ViewManagement(Vistrel::ViewManagement::IViewManagementPLUGIN* commLayer, IVisualHandler* visualHandler,
                    Settings::VisualSettings* settings, ViewportInformationProvider* viewportInfo);
@@ -61,8 +110,8 @@ public:
     void deleteView(std::string const& id) override;
     void createDefaultPreset() override;
 
-    // Changes of presets from the application's side: copied over the stored one (not applied
-    // again) and removed, dropping the link of every view that named it.
+    // Changes of presets: copied over the stored one (not applied again) and removed, dropping
+    // the link of every view that named it.
     void modifyPreset(Vistrel::ViewManagement::VisualPreset const& preset);
     void deletePreset(std::string const& id);
 
@@ -72,6 +121,23 @@ public:
     // The one handler (the main window); it is told at once, and whenever the host's camera
     // sync changes, whether the projection and navigation may be changed. Null withdraws it.
     void setProjectionNavigationHandler(IProjectionNavigationHandler* handler);
+    // The views panel; null withdraws it. Nothing is replayed.
+    void setViewHandler(IViewHandler* handler) noexcept { m_viewHandler = handler; }
+    // The visual settings panel; told at once whether its projection control may be used.
+    void setPresetsHandler(IPresetsHandler* handler);
+
+    // Echo blocks: the views panel, the visual settings panel, the renderer following a view.
+    Guard blockViewHandler() { return handlerBlockEcho(HandlerType::View); }
+    Guard blockPresetsHandler() { return handlerBlockEcho(HandlerType::Presets); }
+    Guard blockViewAndCommLayerHandler() { return handlerBlockEcho(HandlerType::ViewAndCommLayer); }
+    HandlerType block() const noexcept { return m_block; }
+    // A preset's settings are being assigned one by one: what the bound controls see meanwhile
+    // is half the preset, not a change to store.
+    bool applyingPreset() const noexcept { return m_applyingPreset; }
+    // Whom to tell now, by the echo block; null for nobody.
+    IViewHandler* handleView() const noexcept;
+    IPresetsHandler* handlePresets() const noexcept;
+    Vistrel::ViewManagement::IViewManagementPLUGIN* handleCommLayer() const noexcept;
 
     // Queries.
     bool hasCurrentDocument() const noexcept { return m_currentDocument.has_value(); }
@@ -105,7 +171,7 @@ public:
     Vistrel::ViewManagement::CameraPose currentCameraPose() const;
     Vistrel::ViewManagement::Camera currentCameraProjection() const;
     // The visual handler, for those that read and restore the renderer's state; none without one.
-    IVisualHandler* handleVisual() const noexcept { return m_visual; }
+    IVisualHandler* handleVisual() const noexcept { return m_block == HandlerType::Visual ? nullptr : m_visual; }
     bool hostSyncRequested() const noexcept { return m_hostSync; }
     ViewportInformationProvider* viewportInformationProvider() const noexcept { return m_viewport; }
     // Called with the current document's name whenever another document becomes current, or
@@ -115,7 +181,19 @@ public:
         m_currentDocumentHandler = std::move(handler);
     }
 
+signals:
+    // Whether the current document has views, after every change of documents or views.
+    void sigHasViews(bool hasViews);
+
 private:
+    Guard handlerBlockEcho(HandlerType type)
+    {
+        m_block = type;
+        return std::make_unique<ReturnHandlerCommLayer>(this);
+    }
+    // The views panel's two sides.
+    Vistrel::ViewManagement::IViewManagementVISTREL* viewSide() const noexcept { return handleView(); }
+    Vistrel::ViewManagement::IViewManagementPLUGIN* viewPresetSide() const noexcept { return handleView(); }
     Vistrel::ViewManagement::View const* findView(std::string const& id) const;
     void checkViewLinks(Vistrel::ViewManagement::View const& view, char const* operation) const;
     // Logs what the renderer reports after a change.
@@ -137,6 +215,10 @@ private:
     std::optional<std::string> m_currentView;
     bool m_presetApplied = false;
     IProjectionNavigationHandler* m_projectionHandler = nullptr;
+    IViewHandler* m_viewHandler = nullptr;
+    IPresetsHandler* m_presetsHandler = nullptr;
+    HandlerType m_block = HandlerType::None;
+    bool m_applyingPreset = false;
     bool m_hostSync = false;
     std::function<void(std::string const&)> m_currentDocumentHandler;
 };

@@ -1,0 +1,343 @@
+// The settings windows used as a person uses them: choosing a preset in the visual settings
+// window applies all its values and an edit goes back into the preset (and to the plug-in), the
+// preset names of copies and imports, the input settings' hot key capture, and the general
+// settings' switches.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListView>
+#include <QSignalSpy>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QLineEdit>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+
+#include "TestEnvironment.h"
+#include "gui/Slider.h"
+#include "gui/Value.h"
+#include "panels/GeneralSettingsView.h"
+#include "panels/RendererSettingsView.h"
+#include "panels/Ui_VisualSettingsView.h"
+#include "panels/VisualSettingsItem.h"
+#include "panels/VisualSettingsView.h"
+#include "services/Dependency.h"
+#include "settings/Settings.h"
+#include "settings/VisualSettingsJson.h"
+#include "state/ViewportInformationProvider.h"
+#include "views/ViewManagement.h"
+
+using namespace Vistrel;
+using Vistrel::ViewManagement::VisualPreset;
+
+namespace SettingsPanelsTests {
+
+// The plug-in's side of the views model: the calls it is sent, by name.
+class RecordingPlugin final : public Vistrel::ViewManagement::IViewManagementPLUGIN {
+public:
+    void addPreset(VisualPreset const& preset) override { calls.push_back("addPreset " + preset.name); }
+    void addView(Vistrel::ViewManagement::View const& view) override { calls.push_back("addView " + view.Name); }
+    void modifyView(Vistrel::ViewManagement::View const& view) override { calls.push_back("modifyView " + view.Name); }
+    void selectView(std::string const& id) override { calls.push_back("selectView " + id); }
+    void selectDocument(std::string const& id) override { calls.push_back("selectDocument " + id); }
+    void syncCameraPose(Vistrel::ViewManagement::CameraPose const&) override {}
+    void syncCameraProjection(Vistrel::ViewManagement::Camera const&) override {}
+    void syncSunPosition(Vistrel::ViewManagement::SunPosition const&) override {}
+    void syncPreset(std::string const& id) override { calls.push_back("syncPreset " + id); }
+    void modifyPreset(VisualPreset const& preset) override
+    {
+        calls.push_back("modifyPreset " + preset.name);
+        last = preset;
+    }
+    void deletePreset(std::string const& id) override { calls.push_back("deletePreset " + id); }
+
+    std::vector<std::string> calls;
+    VisualPreset last;
+};
+
+Settings::Settings& settings()
+{
+    return *Dependency<Settings::Settings>();
+}
+
+void resetSettings()
+{
+    static_cast<Settings::VisualSettings&>(settings()) = Settings::VisualSettings();
+    static_cast<Settings::GeneralSettings&>(settings()) = Settings::GeneralSettings();
+}
+
+VisualPreset presetOf(std::string id, std::string name, Settings::VisualSettings const& values)
+{
+    return VisualPreset{std::move(id), std::move(name), Settings::visualSettingsToPreset(values)};
+}
+
+// A window over a views model of two presets, Day (the defaults) and Night.
+class VisualSettingsWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetSettings();
+        night.Saturation.set(40.0f);
+        night.SunPower.set(250.0f);
+        night.RenderingStyle.set(BasicTypes::RenderingStyle::White);
+        night.SkyboxNormalize.set(false);
+        night.ScreenshotDefaultExtension.set("exr");
+        night.CloudContrails.set(7);
+        night.RenderQuality.set(BasicTypes::RenderQuality::Draft);
+        night.ScreenshotResolution.set(BasicTypes::ScreenshotResolution::Custom);
+        night.ScreenshotResolutionX.set(1000u);
+        night.ScreenshotResolutionY.set(500u);
+        model.addPreset(presetOf("day-id", "Day", Settings::VisualSettings()));
+        model.addPreset(presetOf("night-id", "Night", night));
+        window = std::make_unique<Gui::VisualSettingsView>(nullptr, nullptr, nullptr);
+        window->bind(&model);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        resetSettings();
+    }
+
+    void clickRow(std::string const& name)
+    {
+        QListView* list = window->list();
+        for (int row = 0; row < window->rowCount(); ++row) {
+            if (window->rowItem(row)->name() == name) {
+                QRect const rect = list->visualRect(list->model()->index(row, 0));
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+                return;
+            }
+        }
+        FAIL() << "no row " << name;
+    }
+
+    Settings::VisualSettings night;
+    RecordingPlugin plugin;
+    ViewportInformationProvider viewport;
+    ViewModel::ViewManagement model{&plugin, nullptr, &settings(), &viewport};
+    std::unique_ptr<Gui::VisualSettingsView> window;
+};
+
+TEST_F(VisualSettingsWindow, ChoosingAPresetAppliesAllItsValuesAndTheControlsShowThem)
+{
+    ASSERT_EQ(window->rowCount(), 2);
+    window->form()->listPanel->show();
+    clickRow("Night");
+    ASSERT_TRUE(model.hasCurrentPreset());
+    EXPECT_EQ(model.currentPreset().id, "night-id");
+    EXPECT_TRUE(static_cast<Settings::VisualSettings&>(settings()) == night) << "every value of the preset";
+    auto const* form = window->form();
+    EXPECT_FLOAT_EQ(form->imageSaturation->value(), 40.0f);
+    EXPECT_FLOAT_EQ(form->atmosphereSunBrightness->value(), 250.0f);
+    EXPECT_EQ(form->mainMode->currentIndex(), 1);
+    EXPECT_FALSE(form->skySkyboxNormalize->isChecked());
+    EXPECT_EQ(form->outputImageFormat->currentIndex(), 2);
+    EXPECT_FLOAT_EQ(form->skyClearCloudsContrails->value(), 7.0f);
+    EXPECT_EQ(form->mainQuality->currentIndex(), 0);
+    // The custom size shows, with its ratio.
+    EXPECT_FALSE(form->outputResolutionWidget->isHidden());
+    EXPECT_EQ(form->outputWidth->text(), "1000");
+    EXPECT_NEAR(window->aspectRatio(), 2.0f, 1e-6);
+    // The window's own switch is not sent back to it, but reaches the plug-in.
+    EXPECT_EQ(std::count(plugin.calls.begin(), plugin.calls.end(), "syncPreset night-id"), 1);
+    EXPECT_EQ(std::count_if(plugin.calls.begin(), plugin.calls.end(),
+                            [](std::string const& call) { return call.rfind("modifyPreset", 0) == 0; }),
+              0)
+        << "applying a preset stores nothing";
+
+    // Back to Day: the defaults again.
+    clickRow("Day");
+    EXPECT_TRUE(static_cast<Settings::VisualSettings&>(settings()) == Settings::VisualSettings());
+    EXPECT_FLOAT_EQ(form->imageSaturation->value(), 100.0f);
+}
+
+TEST_F(VisualSettingsWindow, AnEditGoesIntoTheActivePresetAndToThePlugin)
+{
+    clickRow("Night");
+    plugin.calls.clear();
+    window->form()->imageBloom->setValue(70.0f);
+    EXPECT_FLOAT_EQ(settings().BloomIntensity.get(), 70.0f);
+    ASSERT_FALSE(plugin.calls.empty());
+    EXPECT_EQ(plugin.calls.back(), "modifyPreset Night");
+    Settings::VisualSettings const stored = Settings::presetToVisualSettings(model.currentPreset().data);
+    EXPECT_FLOAT_EQ(stored.BloomIntensity.get(), 70.0f);
+    EXPECT_FLOAT_EQ(stored.Saturation.get(), 40.0f) << "the rest of the preset stays";
+    // A preset switch from the host selects its row without applying it twice.
+    plugin.calls.clear();
+    model.syncPreset("day-id");
+    EXPECT_EQ(window->currentItem()->id(), "day-id");
+    EXPECT_TRUE(plugin.calls.empty()) << "a switch from the host goes nowhere back";
+}
+
+TEST_F(VisualSettingsWindow, DeletingTheActivePresetMakesAnotherOneActive)
+{
+    clickRow("Night");
+    EXPECT_TRUE(window->deleteAction()->isEnabled());
+    int const night = window->rowItem(0)->name() == "Night" ? 0 : 1;
+    window->setContextItem(window->rowItem(night));
+    window->onItemRemove();
+    ASSERT_EQ(window->rowCount(), 1);
+    EXPECT_FALSE(model.hasPreset("night-id"));
+    ASSERT_TRUE(model.hasCurrentPreset()) << "edits still have a preset to go into";
+    EXPECT_EQ(model.currentPreset().id, "day-id");
+    EXPECT_TRUE(static_cast<Settings::VisualSettings&>(settings()) == Settings::VisualSettings());
+    EXPECT_FALSE(window->deleteAction()->isEnabled()) << "the last preset stays";
+    EXPECT_NE(std::find(plugin.calls.begin(), plugin.calls.end(), "deletePreset night-id"), plugin.calls.end());
+}
+
+TEST_F(VisualSettingsWindow, CopiesAndImportsGetTheFirstFreeName)
+{
+    window->setContextItem(window->rowItem(0)); // Day
+    window->onItemDuplicate();
+    window->onItemDuplicate();
+    std::vector<std::string> names;
+    for (auto const& preset : model.presets()) {
+        names.push_back(preset.name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Day", "Night", "Day Copy", "Day Copy 1"}));
+    EXPECT_FALSE(model.hasCurrentPreset()) << "a copy does not become active";
+
+    std::filesystem::path const folder = vistrel::testing::runRoot() / "preset-files";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "Night.json") << Settings::visualSettingsToPreset(night);
+    std::ofstream(folder / "Night.later.json") << Settings::visualSettingsToPreset(night);
+    std::ofstream(folder / "Future.json") << R"({"Version": 3, "Settings": {}})";
+    std::ofstream(folder / "Broken.json") << "{ not json";
+    EXPECT_EQ(window->readPresetFile(QString::fromStdString((folder / "Night.json").string())).name, "Night 1");
+    EXPECT_EQ(window->readPresetFile(QString::fromStdString((folder / "Night.later.json").string())).name, "Night 1")
+        << "the base name ends at the first dot";
+    EXPECT_THROW(window->readPresetFile(QString::fromStdString((folder / "Future.json").string())), std::exception);
+    EXPECT_THROW(window->readPresetFile(QString::fromStdString((folder / "Broken.json").string())), std::exception);
+    std::size_t const before = model.presets().size();
+    window->importPresetFile(QString::fromStdString((folder / "Night.json").string()));
+    ASSERT_EQ(model.presets().size(), before + 1);
+    EXPECT_EQ(model.presets().back().name, "Night 1");
+    EXPECT_EQ(model.currentPreset().name, "Night 1") << "an import becomes the active preset";
+    EXPECT_TRUE(static_cast<Settings::VisualSettings&>(settings()) == night);
+}
+
+TEST_F(VisualSettingsWindow, TheLightViewLimitsStayTenApartAndOrthographicHidesTheLens)
+{
+    auto const* form = window->form();
+    form->mainScaleMaximum->setValue(505.0f);
+    form->mainScaleMinimum->setValue(501.0f);
+    EXPECT_FLOAT_EQ(settings().LightViewMaximum.get(), 511.0f);
+    form->mainScaleMinimum->setValue(500.0f);
+    form->mainScaleMaximum->setValue(100.0f);
+    EXPECT_FLOAT_EQ(settings().LightViewMinimum.get(), 90.0f);
+    form->mainCameraProjection->setCurrentIndex(2);
+    EXPECT_TRUE(form->mainCameraProjectionWidget->isHidden());
+    EXPECT_FALSE(form->atmosphereFogHeight->isEnabled());
+    form->mainCameraProjection->setCurrentIndex(0);
+    EXPECT_FALSE(form->mainCameraProjectionWidget->isHidden());
+    EXPECT_TRUE(form->atmosphereFogHeight->isEnabled());
+}
+
+TEST(InputSettingsWindow, TheHotKeyIsRecordedClearedAndAnnounced)
+{
+    resetSettings();
+    Gui::RendererSettingsView window(nullptr);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy announced(&window, &Gui::RendererSettingsView::screenshotHotkeyChanged);
+    EXPECT_EQ(window.hotkey->text(), "Shift+F11");
+    EXPECT_FLOAT_EQ(window.mouseSpeed->value(), 1.0f);
+    EXPECT_FLOAT_EQ(window.spectatorHeight->value(), 1.68f);
+
+    QTest::mouseClick(window.hotkey, Qt::RightButton);
+    EXPECT_FALSE(window.capturing()) << "only the left button starts a capture";
+    QTest::mouseClick(window.hotkey, Qt::LeftButton);
+    ASSERT_TRUE(window.capturing());
+    EXPECT_EQ(window.hotkey->text(), "[Press a key]");
+    EXPECT_TRUE(window.process(Qt::ControlModifier, Qt::Key_Control));
+    EXPECT_EQ(window.hotkey->text(), "Ctrl+") << "a lone modifier shows as itself";
+    QTest::keyClick(&window, Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_FALSE(window.capturing());
+    EXPECT_EQ(window.hotkey->text(), "Shift+F11") << "Escape saves nothing";
+    EXPECT_EQ(announced.count(), 0);
+
+    QTest::mouseClick(window.hotkey, Qt::LeftButton);
+    QTest::keyClick(&window, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(window.capturing()) << "the keypad Enter is ignored";
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(settings().ScreenshotHotKeyModifierKeys.get(), 0x04000000u);
+    EXPECT_EQ(settings().ScreenshotHotKeyPureKey.get(), 0x53u);
+    EXPECT_EQ(window.hotkey->text(), "Ctrl+S");
+    EXPECT_EQ(announced.count(), 1);
+
+    QTest::mouseClick(window.hotkeyClear, Qt::LeftButton);
+    EXPECT_EQ(window.hotkey->text(), "[None]");
+    EXPECT_EQ(settings().ScreenshotHotKeyPureKey.get(), 0u);
+    EXPECT_EQ(settings().ScreenshotHotKeyModifierKeys.get(), 0u);
+    QTest::mouseClick(window.hotkeyClear, Qt::LeftButton);
+    EXPECT_EQ(announced.count(), 3) << "Clear announces every time";
+
+    // The bound controls write their settings and follow them.
+    window.mouseSpeed->setValue(2.5f);
+    EXPECT_FLOAT_EQ(settings().MouseSpeedMultiplier.get(), 2.5f);
+    settings().MouseInvertY.set(true);
+    EXPECT_TRUE(window.invertMouseY->isChecked());
+    EXPECT_FALSE(window.invertSpaceMouse->isEnabled());
+    resetSettings();
+}
+
+// A widget that counts the hover entries that reach it.
+class HoverCounter final : public QWidget {
+public:
+    int entered = 0;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::HoverEnter) {
+            ++entered;
+        }
+        return QWidget::event(event);
+    }
+};
+
+TEST(GeneralSettingsWindow, SwitchesWriteTheirSettingsAndHoverReachesOtherWindows)
+{
+    resetSettings();
+    auto window = std::make_unique<Gui::GeneralSettingsView>(&settings(), nullptr);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    for (QCheckBox* box : {window->isAutoResolution, window->isAutoUpsampling, window->isGrassCarpetRendering,
+                           window->isRestmode, window->isShowFirstSteps}) {
+        EXPECT_TRUE(box->isChecked()) << box->objectName().toStdString();
+    }
+    EXPECT_FALSE(window->isNotifiedOnPreviewReleases->isChecked());
+    EXPECT_FALSE(window->tabWidget->tabBar()->isVisible());
+    EXPECT_EQ(window->port->text(), "0");
+
+    QTest::mouseClick(window->isRestmode, Qt::LeftButton, {}, QPoint(8, window->isRestmode->height() / 2));
+    EXPECT_FALSE(settings().RestMode.get());
+    settings().ShowFirstTips.set(false);
+    EXPECT_FALSE(window->isShowFirstSteps->isChecked());
+
+    // Hovering another window's widget is not taken by this window's hint line.
+    HoverCounter other;
+    QHoverEvent enter(QEvent::HoverEnter, QPointF(1, 1), QPointF(-1, -1));
+    QApplication::sendEvent(&other, &enter);
+    EXPECT_EQ(other.entered, 1);
+    QHoverEvent onSwitch(QEvent::HoverEnter, QPointF(1, 1), QPointF(-1, -1));
+    QApplication::sendEvent(window->isRestmode, &onSwitch);
+    QTest::qWait(20);
+    EXPECT_FALSE(window->statusBarLabel->text().isEmpty()) << "the switch's hint shows";
+
+    // The window may go before the setting changes again.
+    window.reset();
+    settings().ShowFirstTips.set(true);
+    resetSettings();
+}
+
+} // namespace SettingsPanelsTests

@@ -1,0 +1,258 @@
+// The views side panel across processes: the peer program plays the plug-in and sends the host's
+// document and scenes; this process is the application, with its views model and panel. What
+// the user adds and renames in the panel arrives at the plug-in as its tasks, and a scene that
+// the host adds or deletes shows in the panel.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+
+#include <chrono>
+#include <thread>
+
+#include "ChildProcess.h"
+#include "RecordingApplication.h"
+#include "TaskSamples.h"
+#include "TestEnvironment.h"
+#include "link/VistrelLink_VISTREL.h"
+#include "gui/NegativeSlider.h"
+#include "gui/Value.h"
+#include "panels/ObjectsView.h"
+#include "gui/SearchBox.h"
+#include "panels/ViewManagementItem.h"
+#include "panels/ViewManagementView.h"
+#include "settings/Settings.h"
+#include "views/Objects.h"
+#include "views/ViewManagement.h"
+
+using namespace std::chrono_literals;
+using namespace Vistrel;
+
+namespace ViewsPanelTests {
+
+// The application end: the recording application's, with the views model for the views tasks.
+class PanelApplication final : public IVistrelApplication {
+public:
+    void info(std::string const& text) override { recording.info(text); }
+    void warning(std::string const& text) override { recording.warning(text); }
+    void critical(std::string const& text) override { recording.critical(text); }
+    IWindowManagement* WindowManagement() override { return recording.WindowManagement(); }
+    Vistrel::ViewManagement::IViewManagementVISTREL* ViewManagementVISTREL() override { return views; }
+    CustomObjects::ICustomObjectsVISTREL* CustomObjectsVISTREL() override
+    {
+        return objects != nullptr ? objects : recording.CustomObjectsVISTREL();
+    }
+    RendererApi::IVistrelSettingsApi* VistrelSettingsApi() override { return recording.VistrelSettingsApi(); }
+    RendererApi::IVistrelWorldApi* VistrelWorldApi() override { return recording.VistrelWorldApi(); }
+    Materials::IMaterialsVISTREL* MaterialsVISTREL() override { return recording.MaterialsVISTREL(); }
+    Gui::IProgressInfo* ProgressInfo() override { return recording.ProgressInfo(); }
+
+    Vistrel::testing::RecordingApplication recording;
+    Vistrel::ViewManagement::IViewManagementVISTREL* views = nullptr;
+    CustomObjects::ICustomObjectsVISTREL* objects = nullptr;
+};
+
+class ViewsPanel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        peer = std::make_unique<Vistrel::testing::ChildProcess>(
+            (vistrel::testing::binaryDir() / "tests" / "app_plugin_peer").string(), std::vector<std::string>{"serve"});
+        auto const channel = peer->readLineStartingWith("CHANNEL ", 10s);
+        ASSERT_TRUE(channel);
+        link = std::make_unique<VistrelLink_VISTREL>(channel->substr(8), &application);
+        model = std::make_unique<ViewModel::ViewManagement>(link->ViewManagementPLUGIN(), nullptr,
+                                                            &*Dependency<Settings::Settings>(), nullptr);
+        application.views = model.get();
+        panel = std::make_unique<Gui::ViewManagementView>(nullptr, nullptr);
+        panel->setViewModel(model.get());
+        panel->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    }
+    void TearDown() override
+    {
+        panel.reset();
+        model.reset();
+        link.reset();
+        if (peer) {
+            peer->writeLine("quit");
+            EXPECT_EQ(peer->waitForExit(10s), 0);
+        }
+    }
+
+    // The host sends a task of the views interface.
+    template <class T>
+    void hostSends(std::string const& method, T const& value)
+    {
+        sendTask("ViewManagementVISTREL::" + method, value);
+    }
+    template <class T>
+    void sendTask(std::string const& type, T const& value)
+    {
+        peer->writeLine("send " + type + " " + Vistrel::testing::Hex(Vistrel::testing::ArchiveOf(value)));
+        ASSERT_TRUE(peer->readLineStartingWith("SENT ", 10s));
+        takeTask();
+    }
+    void takeTask()
+    {
+        auto const deadline = std::chrono::steady_clock::now() + 10s;
+        while (!link->consumeNextTask() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(1ms);
+        }
+        QApplication::processEvents();
+    }
+    // The payload of the next task of `type` that the plug-in receives.
+    std::string pluginReceives(std::string const& type)
+    {
+        auto const line = peer->readLineStartingWith("GOT " + type + " ", 10s);
+        return line ? line->substr(5 + type.size()) : std::string("(none)");
+    }
+    std::vector<std::string> rowNames(QListView* list) const
+    {
+        std::vector<std::string> names;
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            names.push_back(
+                ListViewHelper::getItem<Gui::ViewManagementItem>(list->model()->index(row, 0))->view()->Name);
+        }
+        return names;
+    }
+    static std::string hexOf(std::string const& text)
+    {
+        return Vistrel::testing::Hex(Vistrel::testing::Bytes(text.begin(), text.end()));
+    }
+
+    PanelApplication application;
+    std::unique_ptr<Vistrel::testing::ChildProcess> peer;
+    std::unique_ptr<VistrelLink_VISTREL> link;
+    std::unique_ptr<ViewModel::ViewManagement> model;
+    std::unique_ptr<Gui::ViewManagementView> panel;
+};
+
+Vistrel::ViewManagement::View scene(std::string id, std::string name, bool favorite)
+{
+    Vistrel::ViewManagement::View view;
+    view.Id = std::move(id);
+    view.Name = std::move(name);
+    view.DocumentId = "doc-1";
+    view.Favorite = favorite;
+    view.CameraPose.Orientation.w = 1.0;
+    return view;
+}
+
+TEST_F(ViewsPanel, AddedAndRenamedViewsReachThePluginAndTheHostsScenesShow)
+{
+    hostSends("addDocument", Vistrel::ViewManagement::Document{"doc-1", "House", "/models/house.skp", true});
+    hostSends("selectDocument", std::string("doc-1"));
+    EXPECT_TRUE(panel->list->isHidden()) << "no views yet";
+    EXPECT_FALSE(panel->noList->isHidden());
+    hostSends("addView", scene("view-1", "Kitchen", true));
+    hostSends("addView", scene("view-2", "Vistrel scene 3", false));
+    EXPECT_EQ(rowNames(panel->list), (std::vector<std::string>{"Kitchen", "Vistrel scene 3"}));
+    EXPECT_EQ(rowNames(panel->favorites), (std::vector<std::string>{"Kitchen"}));
+    EXPECT_TRUE(panel->noList->isHidden());
+
+    // The user creates a view: the proposed name follows the numbered ones.
+    QTest::mouseClick(panel->createView, Qt::LeftButton);
+    ASSERT_EQ(panel->mode(), Gui::ViewManagementView::Mode::Create);
+    EXPECT_EQ(panel->viewsNameEdit->text(), "Vistrel scene 4");
+    panel->viewsNameEdit->clear();
+    QTest::keyClicks(panel->viewsNameEdit, "Kitchen");
+    EXPECT_FALSE(panel->nameStatusMessage->isHidden()) << "a name in use";
+    EXPECT_FALSE(panel->create->isEnabled());
+    panel->viewsNameEdit->clear();
+    QTest::keyClicks(panel->viewsNameEdit, "Terrace");
+    EXPECT_TRUE(panel->create->isEnabled());
+    QTest::mouseClick(panel->create, Qt::LeftButton);
+    EXPECT_EQ(panel->mode(), Gui::ViewManagementView::Mode::Management);
+    EXPECT_NE(pluginReceives("ViewManagementPLUGIN::addView").find(hexOf("Terrace")), std::string::npos);
+    ASSERT_TRUE(model->hasCurrentView());
+    EXPECT_EQ(model->currentView().Name, "Terrace") << "the new view is the current one";
+    EXPECT_EQ(rowNames(panel->list), (std::vector<std::string>{"Kitchen", "Terrace", "Vistrel scene 3"}));
+
+    // The user renames Kitchen with its edit button.
+    auto* kitchen = ListViewHelper::getItem<Gui::ViewManagementItem>(panel->list->model()->index(0, 0));
+    QTest::mouseClick(kitchen->editButton(), Qt::LeftButton);
+    ASSERT_EQ(panel->mode(), Gui::ViewManagementView::Mode::Edit);
+    EXPECT_FALSE(panel->save->isEnabled());
+    panel->viewsNameEdit->selectAll();
+    QTest::keyClicks(panel->viewsNameEdit, "Dining");
+    EXPECT_TRUE(panel->save->isEnabled());
+    QTest::mouseClick(panel->save, Qt::LeftButton);
+    std::string const modified = pluginReceives("ViewManagementPLUGIN::modifyView");
+    EXPECT_NE(modified.find(hexOf("Dining")), std::string::npos);
+    EXPECT_NE(modified.find(hexOf("view-1")), std::string::npos);
+    EXPECT_EQ(model->view("view-1").Name, "Dining");
+
+    // The host deletes a scene and renames another: the panel follows and sends nothing back.
+    hostSends("deleteView", std::string("view-2"));
+    hostSends("modifyView", scene("view-1", "Dining Room", true));
+    EXPECT_EQ(rowNames(panel->list), (std::vector<std::string>{"Dining Room", "Terrace"}));
+    EXPECT_EQ(rowNames(panel->favorites), (std::vector<std::string>{"Dining Room"}));
+    EXPECT_FALSE(peer->readLineStartingWith("GOT ViewManagementPLUGIN::modifyView", 300ms))
+        << "a change from the host is not sent back to it";
+
+    // The search keeps the rows whose names hold the text, whatever its case.
+    auto* search = panel->searchBox()->findChild<QLineEdit*>();
+    ASSERT_NE(search, nullptr);
+    QTest::keyClicks(search, "DIN");
+    EXPECT_FALSE(panel->list->isRowHidden(0));
+    EXPECT_TRUE(panel->list->isRowHidden(1)) << "Terrace";
+    QTest::keyClicks(search, "x");
+    EXPECT_TRUE(panel->list->isHidden()) << "nothing found";
+    EXPECT_FALSE(panel->noList->isHidden());
+}
+
+TEST_F(ViewsPanel, ALightEditedInTheObjectsPanelReachesThePluginInOneBracket)
+{
+    ViewModel::Objects objects;
+    Gui::ObjectsView lights(nullptr);
+    lights.bind(&objects);
+    objects.setPlugin(link->CustomObjectsPLUGIN());
+    application.objects = &objects;
+    lights.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&lights));
+    EXPECT_FALSE(lights.groupNone->isHidden()) << "nothing selected";
+
+    // The host selects a spot light: the panel shows it and sends nothing.
+    CustomObjects::CustomObject spot;
+    spot.id = 42;
+    spot.object = CustomObjects::Light::Spot{1200.0f, 45.0f, std::nullopt};
+    sendTask("CustomObjectsVISTREL::select", spot);
+    ASSERT_FALSE(lights.groupSpot->isHidden());
+    EXPECT_FLOAT_EQ(lights.spotLuminous->value(), 1200.0f);
+    EXPECT_FLOAT_EQ(lights.spotAngle->value(), 45.0f);
+    EXPECT_FALSE(peer->readLineStartingWith("GOT CustomObjectsPLUGIN::", 200ms));
+
+    // The user moves the beam angle slider by a page: one bracket with the changed light.
+    NegativeSlider* slider = lights.spotAngle->slider();
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_PageUp);
+    float const angle = lights.spotAngle->value();
+    EXPECT_GT(angle, 45.0f);
+    EXPECT_TRUE(peer->readLineStartingWith("GOT CustomObjectsPLUGIN::beginUpdate", 10s));
+    auto const update = peer->readLineStartingWith("GOT CustomObjectsPLUGIN::update ", 10s);
+    ASSERT_TRUE(update);
+    CustomObjects::CustomObject expected = spot;
+    std::get<CustomObjects::Light::Spot>(expected.object).beamAngle = angle;
+    EXPECT_EQ(update->substr(std::string("GOT CustomObjectsPLUGIN::update ").size()),
+              Vistrel::testing::Hex(Vistrel::testing::ArchiveOf(expected)));
+    EXPECT_TRUE(peer->readLineStartingWith("GOT CustomObjectsPLUGIN::endUpdate", 10s));
+
+    // Placing a rectangular light and moving the selected one are the plug-in's.
+    QTest::mouseClick(lights.btnRect, Qt::LeftButton);
+    EXPECT_TRUE(peer->readLineStartingWith("GOT CustomObjectsPLUGIN::create", 10s));
+    QTest::mouseClick(lights.spotMove, Qt::LeftButton);
+    EXPECT_TRUE(peer->readLineStartingWith("GOT CustomObjectsPLUGIN::move", 10s));
+    peer->writeLine("send CustomObjectsVISTREL::clearSelection -");
+    ASSERT_TRUE(peer->readLineStartingWith("SENT ", 10s));
+    takeTask();
+    EXPECT_FALSE(lights.groupNone->isHidden());
+    application.objects = nullptr;
+}
+
+} // namespace ViewsPanelTests
