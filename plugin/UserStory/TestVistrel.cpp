@@ -50,8 +50,7 @@ void TestVistrel::process()
     try {
         // Tasks for the parts the mock does not play are not recorded: they do not count.
         const std::size_t recorded = incomeQueue.size();
-        for (int task = 0; task < 100 && link->consumeNextTask() && incomeQueue.size() == recorded; ++task) {
-        }
+        for (int task = 0; task < 100 && link->consumeNextTask() && incomeQueue.size() == recorded; ++task) {}
     } catch (const std::exception& e) {
         LogLine::Print(LogLevel::Error, string_format("exception e : %s", e.what()));
     }

@@ -104,16 +104,16 @@ template <class Target, class Owner>
 void on(IVistrelLink& link, App& app, const char* interfaceName, const char* methodName, Accessor<Target> accessor,
         void (Owner::*operation)())
 {
-    link.registerConsumerMethod(IVistrelLink::createTaskBlockType(interfaceName, methodName),
-                                [&link, &app, interfaceName, methodName, accessor,
-                                 operation](std::unique_ptr<IPayload>&) {
-                                    if (link.needLog()) {
-                                        link.logReceive(interfaceName, methodName, nullptr, nullptr);
-                                    }
-                                    if (Target* object = target(app, accessor, interfaceName, methodName)) {
-                                        (object->*operation)();
-                                    }
-                                });
+    link.registerConsumerMethod(
+        IVistrelLink::createTaskBlockType(interfaceName, methodName),
+        [&link, &app, interfaceName, methodName, accessor, operation](std::unique_ptr<IPayload>&) {
+            if (link.needLog()) {
+                link.logReceive(interfaceName, methodName, nullptr, nullptr);
+            }
+            if (Target* object = target(app, accessor, interfaceName, methodName)) {
+                (object->*operation)();
+            }
+        });
 }
 
 template <class T, class Target, class Owner>

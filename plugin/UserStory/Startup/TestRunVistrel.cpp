@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace Vistrel::Startup {
 
 bool TestRunVistrel::isLoaded = false;
@@ -21,12 +20,12 @@ TestRunVistrel::TestRunVistrel(bool flagSet)
 
 void TestRunVistrel::addFullUpdate()
 {
-    expectIncomeInOrder({"VistrelWorldApi::BeginUpdateWorld", "VistrelWorldApi::ClearWorld", "VistrelWorldApi::AddMaterial",
-                         "VistrelWorldApi::AddMaterial", "VistrelWorldApi::CreateModelFromGeometry",
-                         "VistrelWorldApi::AddModelInstance", "VistrelWorldApi::CreateModelFromGeometry",
-                         "VistrelWorldApi::AddModelInstance", "VistrelWorldApi::CreateModelFromGeometry",
-                         "VistrelWorldApi::AddModelInstance", "VistrelWorldApi::UpdateWorld",
-                         "VistrelWorldApi::EndUpdateWorld"});
+    expectIncomeInOrder({"VistrelWorldApi::BeginUpdateWorld", "VistrelWorldApi::ClearWorld",
+                         "VistrelWorldApi::AddMaterial", "VistrelWorldApi::AddMaterial",
+                         "VistrelWorldApi::CreateModelFromGeometry", "VistrelWorldApi::AddModelInstance",
+                         "VistrelWorldApi::CreateModelFromGeometry", "VistrelWorldApi::AddModelInstance",
+                         "VistrelWorldApi::CreateModelFromGeometry", "VistrelWorldApi::AddModelInstance",
+                         "VistrelWorldApi::UpdateWorld", "VistrelWorldApi::EndUpdateWorld"});
 }
 
 } // namespace Vistrel::Startup

@@ -41,12 +41,12 @@ TestLoadSimpleScene::TestLoadSimpleScene(bool flagSet)
     }
     // The first world sent: both materials, the three models with their instances, then the
     // material of the instances' faces in a second update.
-    expectIncomeInOrder({"VistrelWorldApi::BeginUpdateWorld", "VistrelWorldApi::ClearWorld", "VistrelWorldApi::AddMaterial",
-                         "VistrelWorldApi::AddMaterial", "VistrelWorldApi::CreateModelFromGeometry",
-                         "VistrelWorldApi::AddModelInstance", "VistrelWorldApi::CreateModelFromGeometry",
-                         "VistrelWorldApi::AddModelInstance", "VistrelWorldApi::CreateModelFromGeometry",
-                         "VistrelWorldApi::AddModelInstance", "VistrelWorldApi::UpdateWorld",
-                         "VistrelWorldApi::AddMaterial", "VistrelWorldApi::UpdateWorld",
+    expectIncomeInOrder({"VistrelWorldApi::BeginUpdateWorld", "VistrelWorldApi::ClearWorld",
+                         "VistrelWorldApi::AddMaterial", "VistrelWorldApi::AddMaterial",
+                         "VistrelWorldApi::CreateModelFromGeometry", "VistrelWorldApi::AddModelInstance",
+                         "VistrelWorldApi::CreateModelFromGeometry", "VistrelWorldApi::AddModelInstance",
+                         "VistrelWorldApi::CreateModelFromGeometry", "VistrelWorldApi::AddModelInstance",
+                         "VistrelWorldApi::UpdateWorld", "VistrelWorldApi::AddMaterial", "VistrelWorldApi::UpdateWorld",
                          "VistrelWorldApi::EndUpdateWorld", "ViewManagementVISTREL::setViewPortAspectRatio"});
     isLoaded = true;
 }

@@ -76,6 +76,8 @@ void TestViewCreate::queueCreate()
             }
         }
         pages->SetSelectedPage(pages->AddPage("Test View"));
+        // The plug-in's answers cross the link while the host waits.
+        waitStep();
         return true;
     });
     // The new scene's sun goes with it.
@@ -179,12 +181,12 @@ TestViewCameraLocation::TestViewCameraLocation(bool flagSet)
     }));
     queueSettle();
     const CameraPose pose = testPose();
-    steps.push_back(expectIncome(
-        "ViewManagementVISTREL::modifyView",
-        "{\"value0\": {\"CameraPose\": {\"Position\": {\"x\": " + number(pose.Position.x) + ", \"y\": "
-            + number(pose.Position.y) + ", \"z\": " + number(pose.Position.z) + "}, \"Orientation\": {\"x\": "
-            + number(pose.Orientation.x) + ", \"y\": " + number(pose.Orientation.y) + ", \"z\": "
-            + number(pose.Orientation.z) + ", \"w\": " + number(pose.Orientation.w) + "}}}}"));
+    steps.push_back(expectIncome("ViewManagementVISTREL::modifyView",
+                                 "{\"value0\": {\"CameraPose\": {\"Position\": {\"x\": " + number(pose.Position.x)
+                                     + ", \"y\": " + number(pose.Position.y) + ", \"z\": " + number(pose.Position.z)
+                                     + "}, \"Orientation\": {\"x\": " + number(pose.Orientation.x) + ", \"y\": "
+                                     + number(pose.Orientation.y) + ", \"z\": " + number(pose.Orientation.z)
+                                     + ", \"w\": " + number(pose.Orientation.w) + "}}}}"));
 }
 
 TestViewShadow::TestViewShadow(bool flagSet)
@@ -215,10 +217,9 @@ TestViewShadow::TestViewShadow(bool flagSet)
         return true;
     }));
     queueSecond();
-    steps.push_back(
-        expectIncome("ViewManagementVISTREL::modifyView",
-                     sunPosition("\"LocalTime\": {\"Timestamp\": " + std::to_string(date.Timestamp)
-                                 + ", \"Offset\": " + std::to_string(date.Offset) + "}")));
+    steps.push_back(expectIncome("ViewManagementVISTREL::modifyView",
+                                 sunPosition("\"LocalTime\": {\"Timestamp\": " + std::to_string(date.Timestamp)
+                                             + ", \"Offset\": " + std::to_string(date.Offset) + "}")));
 }
 
 DateTimeOffset TestViewShadow::getDefaultDate() const
