@@ -31,6 +31,9 @@ module Sketchup
      LayersObserver PagesObserver ShadowInfoObserver RenderingOptionsObserver ToolsObserver ViewObserver
      SelectionObserver].each { |name| const_set(name, Class.new) }
 
+  # What a scene's update takes over from the model (flags of Page#update), all of it.
+  PAGE_USE_ALL = 4095
+
   Extension = Struct.new(:name, :extension_path)
 
   class ExtensionsManager

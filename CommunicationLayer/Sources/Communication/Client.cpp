@@ -29,6 +29,7 @@ Client::Client(bool create, bool forward)
     : m_clientConsumeSemaphore(std::make_unique<Semaphore>(
         VistrelObjectIdHandler::GetInstance().get_Internal_Communication_SemaphoreName(), true, 0))
     , m_direction(create, forward)
+    , m_payloadAreas(forward)
 {
     m_running = true;
     m_thread = std::thread([this] { sendTasks(); });

@@ -34,6 +34,7 @@ std::string printableAreaText(const char* bytes, std::size_t length)
 
 Server::Server(bool create, bool forward)
     : m_direction(create, forward)
+    , m_pluginEnd(!forward)
 {
     m_running = true;
     m_thread = std::thread([this] { receiveTasks(); });
@@ -183,8 +184,8 @@ void Server::parseReceivedTask(std::string& type, std::unique_ptr<IPayload>& pay
     if (hasPayload == 1) {
         const char* nameField = m_direction.taskArea.getSharedDataPath();
         // Only payload areas of this link are ever opened, never an object the peer merely names.
-        if (!VistrelObjectIdHandler::GetInstance().isPeerPayloadAreaName(nameField,
-                                                                         SharedMemoryHandler::NameFieldSize)) {
+        if (!VistrelObjectIdHandler::GetInstance().isPeerPayloadAreaName(nameField, SharedMemoryHandler::NameFieldSize,
+                                                                         m_pluginEnd)) {
             throw VistrelLinkExceptionWarning(
                 __FILE_NAME__, __LINE__,
                 "Server::parseReceivedTask: the task \"" + printableAreaText(type.data(), type.size())

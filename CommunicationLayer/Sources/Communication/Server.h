@@ -64,6 +64,8 @@ private:
     // after finding the queue empty, so a task it takes never overtakes one the thread took.
     std::mutex m_receiveMutex;
     LinkDirection m_direction;
+    // Which end receives here (the plug-in's end receives the backward direction).
+    bool m_pluginEnd;
     PayloadAreaReader m_payloadAreas;
     RecordedExceptions m_exceptions;
     TaskBlocks m_queue;

@@ -82,17 +82,26 @@ std::string VistrelObjectIdHandler::get_Internal_Communication_SemaphoreName(boo
 
 std::string VistrelObjectIdHandler::get_NewSharedMemoryName()
 {
+    return get_NewSharedMemoryName(m_isPluginEnd);
+}
+
+std::string VistrelObjectIdHandler::get_NewSharedMemoryName(bool pluginEnd)
+{
     std::lock_guard lock(m_counterMutex);
     const std::string number = ConvertToHexString(m_payloadNameCounter);
     ++m_payloadNameCounter;
-    return prefix() + (m_isPluginEnd ? CAD_TO_VISTREL_NORMAL_SHARED_MEMORY : VISTREL_TO_CAD_NORMAL_SHARED_MEMORY)
-           + number;
+    return prefix() + (pluginEnd ? CAD_TO_VISTREL_NORMAL_SHARED_MEMORY : VISTREL_TO_CAD_NORMAL_SHARED_MEMORY) + number;
 }
 
 bool VistrelObjectIdHandler::isPeerPayloadAreaName(const char* nameField, std::size_t fieldLength) const
 {
+    return isPeerPayloadAreaName(nameField, fieldLength, m_isPluginEnd);
+}
+
+bool VistrelObjectIdHandler::isPeerPayloadAreaName(const char* nameField, std::size_t fieldLength, bool pluginEnd) const
+{
     const std::string expectedStart =
-        prefix() + (m_isPluginEnd ? VISTREL_TO_CAD_NORMAL_SHARED_MEMORY : CAD_TO_VISTREL_NORMAL_SHARED_MEMORY);
+        prefix() + (pluginEnd ? VISTREL_TO_CAD_NORMAL_SHARED_MEMORY : CAD_TO_VISTREL_NORMAL_SHARED_MEMORY);
     const std::size_t nameLength = expectedStart.size() + 16;
     if (fieldLength < nameLength + 1 || nameField[nameLength] != '\0') {
         return false;

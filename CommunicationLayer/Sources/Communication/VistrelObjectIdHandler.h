@@ -45,11 +45,16 @@ public:
     std::string get_Internal_Communication_SemaphoreName(bool pluginEnd) const;
     // A fresh payload area name of this end; no name is given twice within a process.
     std::string get_NewSharedMemoryName();
+    // The same for the given end: both ends of one channel may live in one process (the plug-in's
+    // scenarios play the application there), so each link end names its own areas.
+    std::string get_NewSharedMemoryName(bool pluginEnd);
 
     // Whether a 31-byte payload area name field read from a task area names a payload area
     // that the other end of this link makes: prefix, channel, the peer's role code, 16
     // upper-case hexadecimal digits and a terminating zero.
     bool isPeerPayloadAreaName(const char* nameField, std::size_t fieldLength) const;
+    // The same for the given receiving end.
+    bool isPeerPayloadAreaName(const char* nameField, std::size_t fieldLength, bool pluginEnd) const;
 
 private:
     VistrelObjectIdHandler() = default;

@@ -35,7 +35,7 @@ bool PayloadAreaWriter::ensureKeptObject(std::uint64_t fullSize) noexcept
     }
     dropKeptObject();
     try {
-        m_keptName = VistrelObjectIdHandler::GetInstance().get_NewSharedMemoryName();
+        m_keptName = VistrelObjectIdHandler::GetInstance().get_NewSharedMemoryName(m_pluginEnd);
     } catch (...) {
         return false;
     }
@@ -87,7 +87,7 @@ void PayloadAreaWriter::publish(const char* bytes, std::uint64_t size, SharedMem
     } else if (kept != nullptr && size > 0) {
         std::memcpy(m_keptMapping + SharedMemoryHandler_Payload::PayloadOffset, bytes, size);
     }
-    const std::string name = VistrelObjectIdHandler::GetInstance().get_NewSharedMemoryName();
+    const std::string name = VistrelObjectIdHandler::GetInstance().get_NewSharedMemoryName(m_pluginEnd);
     if (kept != nullptr) {
         // The header names the area as the task publishes it.
         std::memset(m_keptMapping, 0, SharedMemoryHandler::NameFieldSize);

@@ -23,7 +23,11 @@ class SharedMemoryHandler_IPC_TaskBlock;
 // Used by one thread at a time (the sender's lock guards it).
 class PayloadAreaWriter {
 public:
-    PayloadAreaWriter() = default;
+    // The areas of the given end of the link.
+    explicit PayloadAreaWriter(bool pluginEnd)
+        : m_pluginEnd(pluginEnd)
+    {
+    }
     // Removes every name this object made.
     ~PayloadAreaWriter();
 
@@ -53,6 +57,7 @@ private:
     bool ensureKeptObject(std::uint64_t fullSize) noexcept;
     void dropKeptObject() noexcept;
 
+    bool m_pluginEnd;
     std::string m_keptName;
     int m_keptDescriptor = -1;
     char* m_keptMapping = nullptr;

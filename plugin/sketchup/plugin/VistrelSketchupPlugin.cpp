@@ -16,7 +16,7 @@
 #include "localization/ResourceManager.h"
 #include "log/TraceLogger.h"
 #include "plugin/BasicRenderModels.h"
-#include "plugin/TestCore.h"
+#include "plugin/ScenarioMode.h"
 #include "ruby/RubyCall.h"
 #include "ruby/RubyConvert.h"
 #include "ruby/RubyEdge.h"
@@ -119,7 +119,7 @@ VistrelSketchupPlugin::VistrelSketchupPlugin()
     m_logger->Log(LogLevel::Info,
                   m_hostVersionReader->HostName() + " version: " + m_hostVersionReader->ReadHostVersion());
 
-    m_channelId = TestCore::isTestMode() ? TestCore::getChannelID() : AppExecutionHelpers::GetProcessIdString();
+    m_channelId = ScenarioMode::isOn() ? ScenarioMode::channelId() : AppExecutionHelpers::GetProcessIdString();
     auto glue = std::make_unique<VistrelLink_CAD>(m_channelId, &m_pluginWrapper, *m_hostVersionReader);
     m_glue = glue.get();
     m_linkProxy = std::make_unique<VistrelLink_CADProxy>(std::move(glue));
@@ -163,11 +163,32 @@ VistrelSketchupPlugin::VistrelSketchupPlugin()
     };
     Initialize(progressFactory, runOnHostThread);
 
-    if (!TestCore::isTestMode()) {
+    if (ScenarioMode::isOn()) {
+        startScenarioRun();
+    } else {
         startApplication(startError, applicationPath, hostFolder);
     }
     startPump();
     m_logger->Log(LogLevel::Info, "SketchUp plugin started.");
+}
+
+// Scenario mode: no application is started; once the start-up is over, the scenario run begins
+// with the player's end of the link inside this process. Its run handler does what the plug-in
+// does once the application has started: the Start command (main view, whole world).
+void VistrelSketchupPlugin::startScenarioRun()
+{
+    m_logger->Log(LogLevel::Warning, std::string("Scenario mode (VISTREL_TESTSUITE is set): the application is not "
+                                                 "started, the link is on the channel ")
+                                         + ScenarioMode::channelId());
+    m_host->RegisterTimer(
+        [this] {
+            try {
+                ScenarioMode::startRun(*m_host, [this] { m_commands.at("StartVistrelCommand")->Execute(); });
+            } catch (const std::exception&) {
+                m_logger->LogException(std::current_exception(), "The scenario run could not begin", LogLevel::Error);
+            }
+        },
+        0.0, false);
 }
 
 std::string VistrelSketchupPlugin::readExtensionPath()
@@ -339,7 +360,7 @@ int VistrelSketchupPlugin::CheckEvents()
         }
         ++consumed;
     }
-    TestCore::processEvents();
+    ScenarioMode::processEvents();
     stopWhenApplicationEnded();
     return consumed;
 }

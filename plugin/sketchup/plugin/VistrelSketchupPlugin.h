@@ -78,6 +78,7 @@ private:
     void startApplication(const std::optional<std::string>& startError, const std::string& applicationPath,
                           const std::optional<std::string>& hostFolder);
     void startPump();
+    void startScenarioRun();
     void runDocumentChooser();
 
     std::shared_ptr<ILogger> m_logger;

@@ -4,7 +4,8 @@
 require_relative 'PluginTestSupport'
 include PluginTestSupport
 
-ENV['VISTREL_SELF_TEST'] = '1'
+# Scenario mode without a scenario group: no application is started.
+ENV['VISTREL_TESTSUITE'] = ''
 load_plugin
 model = Sketchup.active_model
 GC.stress = true

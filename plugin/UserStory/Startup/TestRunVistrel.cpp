@@ -1,0 +1,56 @@
+#include "Startup/TestRunVistrel.h"
+
+#include <gtest/gtest.h>
+
+namespace Vistrel::Startup {
+
+bool TestRunVistrel::isLoaded = false;
+
+TestRunVistrel::TestRunVistrel(bool flagSet)
+    : TestLoadSimpleScene(flagSet)
+{
+    if (isLoaded || flagSet) {
+        return;
+    }
+    queueRun();
+    steps.push_back(expectIncome("WindowManagement::openMainView"));
+    addFullUpdate();
+    isLoaded = true;
+}
+
+void TestRunVistrel::addFullUpdate()
+{
+    expectIncomeInOrder({"VistrelWorldApi::BeginUpdateWorld", "VistrelWorldApi::ClearWorld",
+                         "VistrelWorldApi::AddMaterial", "VistrelWorldApi::AddMaterial",
+                         "VistrelWorldApi::CreateModelFromGeometry", "VistrelWorldApi::AddModelInstance",
+                         "VistrelWorldApi::CreateModelFromGeometry", "VistrelWorldApi::AddModelInstance",
+                         "VistrelWorldApi::CreateModelFromGeometry", "VistrelWorldApi::AddModelInstance",
+                         "VistrelWorldApi::UpdateWorld", "VistrelWorldApi::EndUpdateWorld"});
+}
+
+} // namespace Vistrel::Startup
+
+namespace Vistrel {
+
+TestList createStartupSimpleTests(const std::string&)
+{
+    TestList tests;
+    tests.push_back(std::make_unique<Startup::TestLoadSimpleScene>(false));
+    tests.push_back(std::make_unique<Startup::TestRunVistrel>(false));
+    return tests;
+}
+
+} // namespace Vistrel
+
+namespace Vistrel::StartupReport {
+
+TEST(Startup, TestRunVistrel)
+{
+    if ((TestCore::onCategories() & StartupSimple) == 0) {
+        GTEST_SKIP();
+    }
+    const Startup::TestRunVistrel scenario(true);
+    TestCore::keepTestResults(scenario.testCategoryName(), scenario.testName());
+}
+
+} // namespace Vistrel::StartupReport

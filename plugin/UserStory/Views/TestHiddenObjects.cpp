@@ -1,0 +1,83 @@
+#include "Views/TestHiddenObjects.h"
+
+#include "api/IModel.h"
+#include "api/IPage.h"
+#include "api/IPages.h"
+#include "api/ISketchup.h"
+
+#include <gtest/gtest.h>
+
+namespace Vistrel::ViewManagement {
+
+TestHiddenObjects::TestHiddenObjects(bool flagSet)
+    : Startup::TestRunVistrel(flagSet)
+{
+    if (flagSet) {
+        return;
+    }
+    const auto expect = [this](std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            steps.push_back(expectIncome(name));
+        }
+    };
+    // "Scene 1" hides the first group: its instance and model go.
+    steps.push_back(selectPage(0));
+    steps.push_back([] { return true; });
+    expect({"VistrelWorldApi::BeginUpdateWorld", "VistrelWorldApi::RemoveModelInstance", "VistrelWorldApi::RemoveModel",
+            "VistrelWorldApi::UpdateWorld", "VistrelWorldApi::EndUpdateWorld", "ViewManagementVISTREL::selectView"});
+    // "Scene 2" shows the first again and hides the second.
+    steps.push_back(selectPage(1));
+    steps.push_back([] { return true; });
+    expect({"VistrelWorldApi::BeginUpdateWorld", "VistrelWorldApi::RemoveModelInstance",
+            "VistrelWorldApi::CreateModelFromGeometry", "VistrelWorldApi::AddModelInstance",
+            "VistrelWorldApi::RemoveModel", "VistrelWorldApi::UpdateWorld", "VistrelWorldApi::EndUpdateWorld",
+            "ViewManagementVISTREL::selectView"});
+    // "Scene 3" hides the first and the third, and shows the second.
+    steps.push_back(selectPage(2));
+    steps.push_back([] { return true; });
+    expect({"VistrelWorldApi::BeginUpdateWorld", "VistrelWorldApi::RemoveModelInstance",
+            "VistrelWorldApi::RemoveModelInstance", "VistrelWorldApi::CreateModelFromGeometry",
+            "VistrelWorldApi::AddModelInstance", "VistrelWorldApi::RemoveModel", "VistrelWorldApi::RemoveModel",
+            "VistrelWorldApi::UpdateWorld", "VistrelWorldApi::EndUpdateWorld", "ViewManagementVISTREL::selectView"});
+}
+
+ITestProcessor::Step TestHiddenObjects::selectPage(std::size_t position)
+{
+    return [this, position] {
+        const auto model = sketchup()->ActiveModel();
+        const auto pages = model ? model->Pages() : nullptr;
+        const auto list = pages ? pages->ToArray() : decltype(pages->ToArray()){};
+        if (position >= list.size()) {
+            return fail("The model has no scene at position " + std::to_string(position));
+        }
+        pages->SetSelectedPage(list[position]);
+        waitStep();
+        return true;
+    };
+}
+
+} // namespace Vistrel::ViewManagement
+
+namespace Vistrel {
+
+TestList createViewGeometryTests(const std::string&)
+{
+    TestList tests;
+    tests.push_back(std::make_unique<ViewManagement::TestHiddenObjects>(false));
+    return tests;
+}
+
+} // namespace Vistrel
+
+namespace Vistrel::ViewManagementReport {
+
+TEST(ViewManagement, HiddenObjects)
+{
+    if ((TestCore::onCategories() & ViewGeometry) == 0) {
+        GTEST_SKIP();
+    }
+    const ViewManagement::TestHiddenObjects scenario(true);
+    TestCore::keepTestResults(scenario.testCategoryName(), scenario.testName());
+}
+
+} // namespace Vistrel::ViewManagementReport

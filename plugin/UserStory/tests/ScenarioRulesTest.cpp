@@ -1,0 +1,220 @@
+// The scenario framework's and the player's rules: which groups a filter selects, how a
+// scenario advances tick by tick, and how the player records the link's traffic and compares
+// payloads, with both ends of the scenario channel in this process.
+
+#include "Startup/TestRunVistrel.h"
+#include "Startup/TestStartup.h"
+#include "TestCore.h"
+#include "TestVistrel.h"
+
+#include "Communication/IHostVersionReader.h"
+#include "Communication/IVistrelLink.h"
+#include "Include/Shared/CerealSerialisable.h"
+#include "Include/Shared/ViewManagement/View.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <thread>
+
+namespace Vistrel::ScenarioRulesTest {
+
+TEST(ScenarioFilter, SelectsGroupsByWord)
+{
+    const struct {
+        const char* filter;
+        unsigned categories;
+    } cases[] = {
+        {"all", 15},
+        {"", 0},
+        {"startup_empty", 1},
+        {"all,view_management", 4},
+        {"startup_simple view_geometry", 10},
+        {"startup", 0},
+        {"view_management;startup_empty", 5},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.categories, parseTestsFilter(c.filter)) << c.filter;
+    }
+}
+
+TEST(ScenarioFilter, GroupsQueueTheirScenariosInOrder)
+{
+    const TestList tests = createTests(StartupEmpty | StartupSimple, ".");
+    std::vector<std::string> names;
+    for (const auto& test : tests) {
+        names.push_back(test->testName());
+    }
+    EXPECT_EQ((std::vector<std::string>{"TestLoadEmpty", "TestLoadSimpleScene", "TestRunVistrel"}), names);
+    // A second scenario of a class queues none of its steps again.
+    EXPECT_TRUE(Startup::TestLoadEmpty(false).steps.empty());
+    // The report cases' scenarios queue nothing.
+    EXPECT_TRUE(Startup::TestRunVistrel(true).steps.empty());
+}
+
+TEST(ScenarioFormat, KeepsTheWholeText)
+{
+    EXPECT_EQ("Test TestLoadEmpty passed", string_format("Test %s passed", "TestLoadEmpty"));
+    EXPECT_EQ("x", string_format("%s", "x"));
+    EXPECT_EQ("", string_format("%s", ""));
+}
+
+// A scenario of given steps, recording how the framework drives it.
+class ScriptedScenario final : public ITestProcessor {
+public:
+    explicit ScriptedScenario(std::string name)
+        : m_name(std::move(name))
+    {
+    }
+    void clearState() override
+    {
+        ++clearCalls;
+        cleared = true;
+    }
+    std::string testName() const override { return m_name; }
+    std::string testCategoryName() const override { return "Rules"; }
+
+    int clearCalls = 0;
+
+private:
+    std::string m_name;
+};
+
+TEST(ScenarioTicks, OneStepPerTickThenClearThenPassed)
+{
+    gResults.clear();
+    auto first = std::make_unique<ScriptedScenario>("first");
+    int ran = 0;
+    first->steps.push_back([&ran] { return ++ran > 0; });
+    first->steps.push_back([&ran] {
+        ++ran;
+        return TestCore::pushTestResult("Rules", "first", "");
+    });
+    ScriptedScenario& scenario = *first;
+    gAllTests.clear();
+    gAllTests.push_back(std::move(first));
+    // A second scenario keeps the list from running empty (which would end the run).
+    gAllTests.push_back(std::make_unique<ScriptedScenario>("second"));
+
+    TestCore::processEvents();
+    EXPECT_EQ(1, ran);
+    EXPECT_EQ(1u, scenario.steps.size());
+    TestCore::processEvents();
+    EXPECT_EQ(2, ran);
+    EXPECT_TRUE(scenario.steps.empty());
+    EXPECT_EQ(0, scenario.clearCalls);
+    TestCore::processEvents();
+    EXPECT_EQ(1, scenario.clearCalls);
+    ASSERT_EQ(2u, gAllTests.size());
+    TestCore::processEvents();
+    ASSERT_EQ(1u, gAllTests.size());
+    EXPECT_EQ("second", gAllTests.front()->testName());
+    EXPECT_EQ((std::vector<std::string>{""}), gResults["Rules"]["first"]);
+    gAllTests.clear();
+}
+
+TEST(ScenarioTicks, AFailingOrThrowingStepEndsItsScenarioOnly)
+{
+    gResults.clear();
+    gAllTests.clear();
+    auto failing = std::make_unique<ScriptedScenario>("failing");
+    failing->steps.push_back([] { return TestCore::pushTestResult("Rules", "failing", "Wrong income message"); });
+    failing->steps.push_back([] { return true; });
+    auto throwing = std::make_unique<ScriptedScenario>("throwing");
+    throwing->steps.push_back([]() -> bool { throw std::runtime_error("no such page"); });
+    gAllTests.push_back(std::move(failing));
+    gAllTests.push_back(std::move(throwing));
+    gAllTests.push_back(std::make_unique<ScriptedScenario>("last"));
+
+    TestCore::processEvents();
+    ASSERT_EQ(2u, gAllTests.size());
+    TestCore::processEvents();
+    ASSERT_EQ(1u, gAllTests.size());
+    EXPECT_EQ((std::vector<std::string>{"Wrong income message"}), gResults["Rules"]["failing"]);
+    EXPECT_EQ((std::vector<std::string>{"Step failed with: no such page"}), gResults["Rules"]["throwing"]);
+    gAllTests.clear();
+}
+
+TEST(ScenarioPlayer, ComparesOnlyTheFieldsItIsGiven)
+{
+    using nlohmann::json;
+    const json received = json::parse(R"({"value0": {"Name": "Scene 1", "Id": "x", "Pose": {"a": 1, "b": 2.5}}})");
+    const struct {
+        const char* expected;
+        const char* result;
+    } cases[] = {
+        {R"({"value0": {"Name": "Scene 1"}})", ""},
+        {R"({"value0": {"id": "6e41"}})", "Payload missing field id"},
+        {R"({"value0": {"Pose": {"a": 1.0}}})", ""},
+        {R"({"value0": {"Pose": {"a": "1"}}})", "a: \"1\" vs a: 1"},
+        {R"({"value0": {"Name": "Scene 1", "Pose": {"b": 3}}})", "b: 3 vs b: 2.5"},
+        {R"({"value0": {"Name": {"inner": 1}}})", "Payload missing field inner"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.result, TestVistrel::payloadCompare(json::parse(c.expected), received)) << c.expected;
+    }
+    EXPECT_EQ("VistrelWorldApi::UpdateWorld", TestVistrel::messageName("VistrelWorldApi::UpdateWorld()"));
+    EXPECT_EQ("", TestVistrel::messageName("(x)"));
+    EXPECT_EQ("", TestVistrel::messageName("no brackets"));
+}
+
+class Host final : public IHostVersionReader {
+public:
+    std::string HostName() const override { return "SketchUp"; }
+    std::string ReadHostVersion() const override { return "21.0"; }
+};
+
+// The player's end and a plug-in end on one channel, both in this process, as in a run (on a
+// channel of this test's own: the in-host runs use the scenario channel).
+TEST(ScenarioPlayer, RecordsTheTrafficOfBothDirections)
+{
+    const char* const Channel = "TstRules";
+    Host host;
+    const std::shared_ptr<IVistrelLink> pluginEnd = IVistrelLink::create(nullptr);
+    pluginEnd->startAsPlugin(Channel, host);
+    TestVistrel player(Channel);
+
+    ViewManagement::View view;
+    view.Name = "Scene 1";
+    pluginEnd->addTask(IVistrelLink::createTaskBlockType("WindowManagement", "openMainView"));
+    pluginEnd->addTask(IVistrelLink::createTaskBlockType("ViewManagementVISTREL", "addView"),
+                       CerealSerialisable<ViewManagement::View>(view));
+    pluginEnd->addTask(IVistrelLink::createTaskBlockType("ProgressInfo", "Complete"));
+    pluginEnd->addTask(IVistrelLink::createTaskBlockType("ViewManagementVISTREL", "clear"));
+    ASSERT_TRUE(pluginEnd->waitOutputQueueEmpty(5000));
+
+    EXPECT_EQ("No income messages but 'WindowManagement::openMainView' expected",
+              player.popIncome("WindowManagement::openMainView", nullptr));
+    player.process();
+    EXPECT_EQ("Wrong income message: WindowManagement::openMainView instead of ViewManagementVISTREL::clear",
+              player.popIncome("ViewManagementVISTREL::clear", nullptr));
+    EXPECT_EQ("", player.popIncome("WindowManagement::openMainView", nullptr));
+    player.process();
+    EXPECT_EQ("", player.popIncome("ViewManagementVISTREL::addView", R"({"value0": {"Name": "Scene 1"}})"));
+    // The progress display is not played: the next recorded message is the one after it.
+    player.process();
+    EXPECT_EQ(1u, player.income().size());
+    const std::string mismatch = player.popIncome("ViewManagementVISTREL::clear", R"({"value0": {"Name": "x"}})");
+    EXPECT_NE(std::string::npos, mismatch.find("Recieved Json invalid expected")) << mismatch;
+    EXPECT_NE(std::string::npos, mismatch.find("payload not comparable")) << mismatch;
+    EXPECT_TRUE(player.income().empty());
+
+    // What the player sends is recorded at once.
+    player.plugin()->ViewManagementPLUGIN()->addPreset({"TestPreset", "TestPreset", "{}"});
+    EXPECT_EQ("", player.popOutcome("ViewManagementPLUGIN::addPreset", R"({"value0": {"id": "TestPreset"}})"));
+    EXPECT_EQ("No outcome messages but 'ViewManagementPLUGIN::addPreset' expected",
+              player.popOutcome("ViewManagementPLUGIN::addPreset", nullptr));
+    // ... and reaches the plug-in's end with its payload.
+    bool taken = false;
+    pluginEnd->registerHook([&taken](const std::string& type, std::unique_ptr<IPayload>& payload) {
+        taken = type == "ViewManagementPLUGIN::addPreset" && payload != nullptr;
+    });
+    for (int attempt = 0; attempt < 500 && !taken; ++attempt) {
+        pluginEnd->consumeNextTask();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(taken);
+}
+
+} // namespace Vistrel::ScenarioRulesTest

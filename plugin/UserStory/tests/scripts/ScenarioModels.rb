@@ -1,0 +1,45 @@
+# The host models that the in-host scenarios expect, built in the stand-in host before the
+# plug-in is loaded.
+#
+# The simple model: the document "ViewAndPreset1" with three visual presets stored in it (the
+# first one active), one material and three groups (three models with one instance each), and
+# three scenes: "Scene 1" hides the first group, "Scene 2" the second, "Scene 3" the first and
+# the third.
+
+module ScenarioModels
+  PRESET_IDS = %w[6e4111fb-b9a6-4a81-b13b-a12e21070fa5 e5ea9379-83d0-4044-b6d5-a72a4d8c6a58
+                  fa8b7b06-4186-4e53-bf80-e0d8ffbc97d3].freeze
+  ACTIVE_PRESET_KEY = 'd8e4b713-533b-421b-8b11-a961385e4b37'
+
+  module_function
+
+  def box(entities, x, material)
+    face = entities.add_face([x, 0, 0], [x + 50, 0, 0], [x + 50, 50, 0], [x, 50, 0])
+    face.material = material
+    face
+  end
+
+  def simple(model)
+    model.title = 'ViewAndPreset1'
+    paint = model.materials.add('Paint')
+    paint.color = Sketchup::Color.new(200, 60, 40)
+    groups = (0...3).map do |i|
+      group = model.entities.add_group
+      box(group.entities, i * 100, paint)
+      group
+    end
+    settings = model.attribute_dictionary('Vistrel.EmbeddedSettings', true)
+    PRESET_IDS.each_with_index do |id, i|
+      settings[id] = %({"Name": "Preset #{i + 1}", "Settings": {}})
+    end
+    settings[ACTIVE_PRESET_KEY] =
+      %({"Name": "Active", "Settings": {"Settings": {"ActivePresetSetting": {"Value": "#{PRESET_IDS[0]}"}}}})
+    hidden = [[groups[0]], [groups[1]], [groups[0], groups[2]]]
+    hidden.each_with_index do |entities, i|
+      page = model.pages.add("Scene #{i + 1}")
+      entities.each { |e| page.hide_entity(e) }
+    end
+    model.pages.selected_page = model.pages[2]
+    groups
+  end
+end

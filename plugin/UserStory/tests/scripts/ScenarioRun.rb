@@ -1,0 +1,50 @@
+# Runs one scenario group inside the stand-in host with the plug-in loaded in scenario mode and
+# checks what the run leaves: the host quit with its model closed, and the report that the run
+# wrote, in which the cases of the group passed and all others were skipped.
+#
+#   ruby ScenarioRun.rb <empty|simple> <case>...   (VISTREL_TESTSUITE and _OUTPUT set)
+
+require_relative ENV.fetch('VISTREL_HOST_DIR') + '/sketchup'
+require_relative File.join(ENV.fetch('VISTREL_PLUGIN_SOURCE_DIR'), 'tests/scripts/PluginTestSupport')
+require_relative 'ScenarioModels'
+require 'rexml/document'
+require 'stringio'
+include PluginTestSupport
+
+kind, *expected_cases = ARGV
+report = ENV.fetch('VISTREL_TESTSUITE_OUTPUT')
+File.delete(report) if File.exist?(report)
+model = Sketchup.active_model
+ScenarioModels.simple(model) if kind == 'simple'
+
+console = StringIO.new
+$stdout = console
+begin
+  load_plugin
+  finished = UI.run_until(30) { Sketchup.quit? }
+ensure
+  $stdout = STDOUT
+end
+puts console.string.lines.grep(/Test |ERROR|income msg|pop income/).join
+check(finished, 'the run ended with the host asked to quit')
+check(!model.valid?, 'the model was closed')
+check(UI.timer_errors.empty?, "timers ran cleanly: #{UI.timer_errors.inspect}")
+check(File.exist?(report), "report written to #{report}")
+
+cases = {}
+REXML::Document.new(File.read(report)).elements.each('testsuites/testsuite/testcase') do |c|
+  name = "#{c.parent.attributes['name']}.#{c.attributes['name']}"
+  failures = c.get_elements('failure').map { |f| f.attributes['message'] }
+  cases[name] = if !failures.empty? then "failed: #{failures.join(' | ')}"
+                elsif c.attributes['result'] == 'skipped' || !c.get_elements('skipped').empty? then 'skipped'
+                else 'passed'
+                end
+end
+check(!cases.empty?, 'the report lists the cases')
+check(!cases.key?('NonTestSuiteFailure'), "no failure outside the cases: #{cases.inspect}")
+cases.each do |name, result|
+  wanted = expected_cases.include?(name) ? 'passed' : 'skipped'
+  check_equal(wanted, result, name)
+end
+expected_cases.each { |name| check(cases.key?(name), "case #{name} in the report") }
+puts 'PASSED'

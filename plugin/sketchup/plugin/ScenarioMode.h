@@ -1,0 +1,33 @@
+#pragma once
+
+// Scenario mode: the plug-in runs scripted scenarios inside the host instead of starting the
+// application. It is on while the environment variable VISTREL_TESTSUITE is set (whatever its
+// value); the plug-in then opens its end of the link on a fixed channel. The scenarios themselves
+// live in the scenario library, which installs the run's start and its tick here when the module
+// is loaded; without it nothing runs.
+
+#include <functional>
+#include <string>
+
+namespace Vistrel::Sketchup::SketchupApi {
+class ISketchup;
+}
+
+namespace Vistrel::Sketchup::Plugin::ScenarioMode {
+
+bool isOn();
+// The channel of scenario mode, "TstChnnl": eight characters, as a process identifier in hex.
+const char* channelId();
+
+// Begins a run inside the host with the plug-in's "run the application" action.
+using RunStarter = std::function<void(SketchupApi::ISketchup& host, std::function<void()> runHandler)>;
+void setRunStarter(RunStarter starter);
+// Begins the run when scenario mode is on and a scenario library is loaded; failures are the
+// caller's.
+void startRun(SketchupApi::ISketchup& host, std::function<void()> runHandler);
+
+// One tick of the run; the plug-in's timer calls it after taking its own received tasks.
+void setTickHandler(std::function<void()> tick);
+void processEvents();
+
+} // namespace Vistrel::Sketchup::Plugin::ScenarioMode
