@@ -544,4 +544,36 @@ AuxRenderablePtr AuxRenderablesManager::mouseClicked(const world::Camera& camera
     return nullptr;
 }
 
+AuxRenderablePtr AuxRenderablesManager::mouseDown(const world::Camera& camera, const glm::vec2& uv)
+{
+    const auto [origin, direction] = viewRay(camera, uv);
+    const std::optional<PickResult> hit = pick(origin, direction);
+    if (!hit) {
+        return nullptr;
+    }
+    hit->renderable->onMouseDown(hit->position);
+    return hit->renderable;
+}
+
+void AuxRenderablesManager::mouseDragged(const glm::vec2& delta, const glm::vec2& uv)
+{
+    // A copy: a hook may add or remove renderables.
+    const std::vector<AuxRenderablePtr> renderables = m_renderables;
+    for (const AuxRenderablePtr& renderable : renderables) {
+        if (renderable->getPressCount() > 0) {
+            renderable->onMouseMove(delta, uv);
+        }
+    }
+}
+
+void AuxRenderablesManager::mouseUp()
+{
+    const std::vector<AuxRenderablePtr> renderables = m_renderables;
+    for (const AuxRenderablePtr& renderable : renderables) {
+        if (renderable->getPressCount() > 0 || renderable->isClickStarted()) {
+            renderable->onMouseUp();
+        }
+    }
+}
+
 } // namespace vistrel::renderer::rl::auxrenderables

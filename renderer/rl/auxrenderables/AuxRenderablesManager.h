@@ -128,6 +128,13 @@ public:
     // A button press at `uv`: a click on the renderable under it, a missed click on every other
     // clickable renderable. The renderable clicked, if any.
     AuxRenderablePtr mouseClicked(const world::Camera& camera, const glm::vec2& uv);
+    // A left press at `uv`: the clickable renderable under it is pressed (its mouse-down hook).
+    // The renderable pressed, if any.
+    AuxRenderablePtr mouseDown(const world::Camera& camera, const glm::vec2& uv);
+    // The pointer moved by `delta` to `uv`: every pressed renderable's move hook.
+    void mouseDragged(const glm::vec2& delta, const glm::vec2& uv);
+    // The left button's release: every pressed renderable's mouse-up hook.
+    void mouseUp();
     const AuxRenderablePtr& getHovered() const noexcept { return m_hovered; }
 
 private:

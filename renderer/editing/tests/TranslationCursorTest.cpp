@@ -1,0 +1,182 @@
+// The translation cursor and its gizmo without drawing: the snapping of turns toward zero, the
+// plane an arrow drags on, the handles' press counts, the status reports of a drag (start,
+// confirmation by the left button only, cancellation with the restored transform), an arrow
+// drag that moves the placeholder along its axis only, by where the pointer's ray meets the
+// plane, and the arrow facing the camera hidden while idle.
+
+#include "editing/placeholder/GizmoHandle.h"
+#include "editing/placeholder/GizmoMeshes.h"
+#include "editing/placeholder/PlaceholderTranslationCursor.h"
+#include "editing/placeholder/TranslationGizmo.h"
+
+#include "rl/auxrenderables/AuxRenderable.h"
+#include "rl/auxrenderables/AuxRenderableData.h"
+#include "rl/auxrenderables/AuxRenderablesManager.h"
+
+#include "control/camera/Camera.h"
+#include "control/camera/CameraControl.h"
+#include "cvars/CVarRegistry.h"
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace vistrel::renderer::editing::placeholder {
+namespace translationcursortest {
+
+using Cursor = PlaceholderTranslationCursor;
+using Handle = TranslationGizmo::Handle;
+
+TEST(TranslationCursorMath, TurnsSnapTowardZeroToWholeSteps)
+{
+    const struct {
+        float degrees;
+        int step;
+        float expected;
+    } cases[] = {
+        {29.9f, 0, 29.9f}, {29.9f, 15, 15.0f}, {-29.9f, 15, -15.0f}, {14.9f, 15, 0.0f},
+        {45.0f, 15, 45.0f}, {400.0f, 90, 360.0f}, {-0.5f, 1, 0.0f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(glm::degrees(Cursor::snappedAngle(glm::radians(c.degrees), c.step)), c.expected, 1e-3f)
+            << c.degrees << " by " << c.step;
+    }
+}
+
+TEST(TranslationCursorMath, TheDragPlaneHoldsTheAxisAndFacesTheCamera)
+{
+    const Cursor::TranslationPlane plane =
+        Cursor::createTranslationPlane(glm::normalize(glm::vec3(0.3f, -0.5f, -1.0f)), glm::vec3(1.0f, 2.0f, 3.0f),
+                                       glm::vec3(1.0f, 0.0f, 0.0f));
+    EXPECT_NEAR(plane.normal.x, 0.0f, 1e-6f) << "the axis lies in the plane";
+    EXPECT_NEAR(glm::length(plane.normal), 1.0f, 1e-6f);
+    const std::optional<glm::vec3> hit = plane.rayPlaneIntersection(glm::vec3(5.0f, 2.0f, 10.0f),
+                                                                    glm::vec3(0.0f, 0.0f, -1.0f));
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(glm::dot(*hit - plane.point, plane.normal), 0.0f, 1e-5f);
+    EXPECT_FALSE(plane.rayPlaneIntersection(glm::vec3(0.0f), glm::vec3(1.0f, 0.0f, 0.0f)).has_value())
+        << "a ray along the plane meets it nowhere";
+    const Cursor::TranslationPlane along =
+        Cursor::createTranslationPlane(glm::vec3(1.0f, 0.0f, 0.0f), glm::vec3(0.0f), glm::vec3(1.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(along.rayPlaneIntersection(glm::vec3(0.0f, 0.0f, 5.0f), glm::vec3(0.0f, 0.0f, -1.0f)).has_value())
+        << "looking straight along the axis there is no plane";
+}
+
+TEST(GizmoHandles, APressLastsUntilAsManyReleasesAndOnlyAStartedClickDrags)
+{
+    GizmoHandle handle(makeArrowData(glm::vec3(1.0f, 0.0f, 0.0f)), Color(1.0f, 0.0f, 0.0f, 1.0f), 100.0f);
+    int drags = 0;
+    handle.dragSignal.create_connection([&drags](const glm::vec2&, const glm::vec2&) { ++drags; });
+    handle.onMouseDown(glm::vec3(0.0f));
+    handle.onMouseDown(glm::vec3(0.0f));
+    handle.onMouseUp();
+    EXPECT_EQ(handle.getPressCount(), 1) << "still pressed";
+    handle.onMouseUp();
+    handle.onMouseUp();
+    EXPECT_EQ(handle.getPressCount(), 0) << "never below 0";
+    handle.onMouseMove(glm::vec2(0.1f), glm::vec2(0.5f));
+    EXPECT_EQ(drags, 0) << "released";
+    handle.onMouseDown(glm::vec3(0.0f));
+    handle.onMouseMove(glm::vec2(0.1f), glm::vec2(0.5f));
+    handle.endClick();
+    handle.onMouseMove(glm::vec2(0.1f), glm::vec2(0.5f));
+    EXPECT_EQ(drags, 1) << "an ended click drags no more";
+}
+
+class TranslationCursor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        cameraControl.update();
+        const world::Camera& camera = cameraControl.getCurrentMainCamera();
+        // 5 m ahead of the camera.
+        start = XForm(glm::mat3(1.0f), camera.getPosition() + 5.0f * camera.getView());
+        placeholder->setXForm(start);
+        cursor = std::make_unique<Cursor>(
+            id, placeholder, cameraControl,
+            [this](unsigned int, unsigned int, const glm::mat4&) { ++transformedCalls; },
+            [this](unsigned int shortId, unsigned int instance, PlaceholderTransformOperationChange change) {
+                EXPECT_EQ(shortId, 5u);
+                EXPECT_EQ(instance, 2u);
+                statuses.push_back(change);
+            },
+            manager, registry);
+        cursor->displayGizmo();
+    }
+    GizmoHandle& handle(Handle which) const { return *cursor->getGizmo().getHandle(which); }
+
+    CVarRegistry registry;
+    Aabb scene;
+    vistrel::control::CameraControl cameraControl{registry, [] { return std::uint64_t(0); }, scene};
+    rl::auxrenderables::AuxRenderablesManager manager;
+    std::shared_ptr<rl::auxrenderables::AuxRenderable> placeholder = std::make_shared<rl::auxrenderables::AuxRenderable>();
+    const world::EntityId id{world::EntityIDType::Api, 5, 2};
+    XForm start;
+    std::unique_ptr<Cursor> cursor;
+    std::vector<PlaceholderTransformOperationChange> statuses;
+    int transformedCalls = 0;
+};
+
+TEST_F(TranslationCursor, AnArrowDragMovesAlongItsAxisToWhereThePointersRayMeetsThePlane)
+{
+    const world::Camera& camera = cameraControl.getCurrentMainCamera();
+    const glm::vec3 view = camera.getView();
+    const Handle arrow = std::abs(view.x) < 0.9f ? Handle::AxisX : Handle::AxisZ;
+    const glm::vec3 axis = TranslationGizmo::axisOf(arrow);
+    EXPECT_EQ(manager.getRenderables().size(), 4u) << "the three arrows and the ring";
+
+    // Grabbed where the view's centre meets the placeholder's origin.
+    handle(arrow).onMouseDown(start.getTranslation());
+    EXPECT_TRUE(cursor->getIsEditing());
+    EXPECT_FALSE(handle(Handle::AxisY).isVisible()) << "the other handles hide during the drag";
+    const glm::vec2 pointer(0.6f, 0.45f);
+    handle(arrow).onMouseMove(glm::vec2(0.1f, -0.05f), pointer);
+
+    const Cursor::TranslationPlane plane = Cursor::createTranslationPlane(view, start.getTranslation(), axis);
+    glm::vec3 origin(0.0f);
+    glm::vec3 direction(0.0f);
+    ASSERT_TRUE(camera.getRayOriginAndDirection(cameraControl.performActiveScreenCoordinatesTransformation(pointer),
+                                                origin, direction));
+    const glm::vec3 met = *plane.rayPlaneIntersection(origin, direction);
+    const glm::vec3 moved = placeholder->getXForm().getTranslation() - start.getTranslation();
+    EXPECT_NEAR(glm::dot(moved, axis), glm::dot(met - start.getTranslation(), axis), 1e-3f);
+    EXPECT_NEAR(glm::length(moved - glm::dot(moved, axis) * axis), 0.0f, 1e-5f) << "along the axis only";
+    EXPECT_GT(std::abs(glm::dot(moved, axis)), 0.01f);
+    EXPECT_EQ(transformedCalls, 0) << "nothing is reported in a drag's first half second";
+
+    cursor->handleMouseRelease(false);
+    EXPECT_TRUE(cursor->getIsEditing()) << "another button does not confirm";
+    cursor->handleMouseRelease(true);
+    cursor->handleMouseRelease(true);
+    EXPECT_FALSE(cursor->getIsEditing());
+    EXPECT_TRUE(handle(Handle::AxisY).isVisible());
+    EXPECT_EQ(statuses, (std::vector<PlaceholderTransformOperationChange>{0, 1})) << "started, confirmed once";
+}
+
+TEST_F(TranslationCursor, ARingDragTurnsAboutTheVerticalAndCancellingRestores)
+{
+    registry.sel_assetRotationSnapping.set(15, SignalingMode::Emit);
+    handle(Handle::Rotation).onMouseDown(start.getTranslation());
+    for (const float u : {0.45f, 0.5f, 0.6f, 0.7f}) {
+        handle(Handle::Rotation).onMouseMove(glm::vec2(0.05f, 0.0f), glm::vec2(u, 0.7f));
+    }
+    const XForm turned = placeholder->getXForm();
+    EXPECT_EQ(turned.getTranslation(), start.getTranslation()) << "about its own origin";
+    const glm::vec3 x = turned.getMatrix()[0];
+    EXPECT_NEAR(x.y, 0.0f, 1e-6f) << "about the vertical";
+    const float degrees = glm::degrees(std::atan2(-x.z, x.x));
+    EXPECT_NEAR(std::remainder(degrees, 15.0f), 0.0f, 1e-2f) << "a whole number of steps: " << degrees;
+
+    XForm restore;
+    restore.setTranslation(glm::vec3(1.0f, 2.0f, 3.0f));
+    cursor->cancel(restore);
+    EXPECT_EQ(placeholder->getXForm(), restore);
+    EXPECT_FALSE(cursor->getIsEditing());
+    EXPECT_TRUE(handle(Handle::AxisX).isVisible());
+    EXPECT_EQ(statuses, (std::vector<PlaceholderTransformOperationChange>{0, 2})) << "started, cancelled";
+}
+
+} // namespace translationcursortest
+} // namespace vistrel::renderer::editing::placeholder
