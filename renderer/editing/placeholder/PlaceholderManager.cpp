@@ -11,6 +11,7 @@
 
 #include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
+#include "foundation/math/BoundingBox.h"
 #include "input/InputBase.h"
 #include "input/InputEvent.h"
 
@@ -216,6 +217,16 @@ PlaceholderManager::getAuxRenderableForPlaceholder(const world::EntityId& id) co
     std::lock_guard lock(m_storeMutex);
     const auto found = m_renderables.find(id);
     return found != m_renderables.end() ? found->second : nullptr;
+}
+
+bool PlaceholderManager::getPlaceholderBox(const world::EntityId& id, Aabb& box) const
+{
+    const std::shared_ptr<rl::auxrenderables::AuxRenderable> renderable = getAuxRenderableForPlaceholder(id);
+    if (!renderable || !renderable->getData()) {
+        return false;
+    }
+    box = BoundingBox(renderable->getData()->getAabb(), renderable->getXForm().getMat4()).getTransformedAabb();
+    return true;
 }
 
 // ---- Renderables ----------------------------------------------------------------------------------

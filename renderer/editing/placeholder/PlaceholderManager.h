@@ -115,6 +115,8 @@ public:
     // The instance's transform as drawn (moved by an edit) or else as stored; none when it is
     // not in the store (any thread).
     std::optional<glm::mat4> getPlaceholderTransform(const world::EntityId& id) const;
+    // The world box of the instance's renderable; false without one (render thread).
+    bool getPlaceholderBox(const world::EntityId& id, Aabb& box) const;
     // The instance's renderable; none before it is built (any thread).
     std::shared_ptr<rl::auxrenderables::AuxRenderable> getAuxRenderableForPlaceholder(const world::EntityId& id) const;
 

@@ -26,8 +26,9 @@ constexpr auto TransformedInterval = std::chrono::microseconds(500001);
 
 } // namespace
 
-std::optional<glm::vec3> PlaceholderTranslationCursor::TranslationPlane::rayPlaneIntersection(
-    const glm::vec3& origin, const glm::vec3& direction) const
+std::optional<glm::vec3>
+PlaceholderTranslationCursor::TranslationPlane::rayPlaneIntersection(const glm::vec3& origin,
+                                                                     const glm::vec3& direction) const
 {
     const float d = glm::dot(normal, direction);
     if (!(std::abs(d) >= ParallelLimit)) {
@@ -173,8 +174,7 @@ void PlaceholderTranslationCursor::dragged(const glm::vec2& pointer)
         const glm::vec2 screen = m_cameraControl.performActiveScreenCoordinatesTransformation(pointer);
         if (m_cameraControl.getCurrentMainCamera().getRayOriginAndDirection(screen, origin, direction)) {
             if (const std::optional<glm::vec3> hit = translationPlane.rayPlaneIntersection(origin, direction)) {
-                const float s =
-                    glm::dot(*hit + m_dragOffset - translationPlane.point, translationPlane.axis);
+                const float s = glm::dot(*hit + m_dragOffset - translationPlane.point, translationPlane.axis);
                 x.setTranslation(startXForm.getTranslation() + s * translationPlane.axis);
             }
         }

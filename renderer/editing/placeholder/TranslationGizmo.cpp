@@ -9,10 +9,9 @@ namespace vistrel::renderer::editing::placeholder {
 
 namespace {
 
-constexpr std::array<TranslationGizmo::Handle, 4> Handles{TranslationGizmo::Handle::AxisX,
-                                                         TranslationGizmo::Handle::AxisY,
-                                                         TranslationGizmo::Handle::AxisZ,
-                                                         TranslationGizmo::Handle::Rotation};
+constexpr std::array<TranslationGizmo::Handle, 4> Handles{
+    TranslationGizmo::Handle::AxisX, TranslationGizmo::Handle::AxisY, TranslationGizmo::Handle::AxisZ,
+    TranslationGizmo::Handle::Rotation};
 
 size_t slotOf(TranslationGizmo::Handle handle) noexcept
 {

@@ -36,7 +36,7 @@ TEST(TranslationCursorMath, TurnsSnapTowardZeroToWholeSteps)
         int step;
         float expected;
     } cases[] = {
-        {29.9f, 0, 29.9f}, {29.9f, 15, 15.0f}, {-29.9f, 15, -15.0f}, {14.9f, 15, 0.0f},
+        {29.9f, 0, 29.9f},  {29.9f, 15, 15.0f},   {-29.9f, 15, -15.0f}, {14.9f, 15, 0.0f},
         {45.0f, 15, 45.0f}, {400.0f, 90, 360.0f}, {-0.5f, 1, 0.0f},
     };
     for (const auto& c : cases) {
@@ -47,13 +47,12 @@ TEST(TranslationCursorMath, TurnsSnapTowardZeroToWholeSteps)
 
 TEST(TranslationCursorMath, TheDragPlaneHoldsTheAxisAndFacesTheCamera)
 {
-    const Cursor::TranslationPlane plane =
-        Cursor::createTranslationPlane(glm::normalize(glm::vec3(0.3f, -0.5f, -1.0f)), glm::vec3(1.0f, 2.0f, 3.0f),
-                                       glm::vec3(1.0f, 0.0f, 0.0f));
+    const Cursor::TranslationPlane plane = Cursor::createTranslationPlane(
+        glm::normalize(glm::vec3(0.3f, -0.5f, -1.0f)), glm::vec3(1.0f, 2.0f, 3.0f), glm::vec3(1.0f, 0.0f, 0.0f));
     EXPECT_NEAR(plane.normal.x, 0.0f, 1e-6f) << "the axis lies in the plane";
     EXPECT_NEAR(glm::length(plane.normal), 1.0f, 1e-6f);
-    const std::optional<glm::vec3> hit = plane.rayPlaneIntersection(glm::vec3(5.0f, 2.0f, 10.0f),
-                                                                    glm::vec3(0.0f, 0.0f, -1.0f));
+    const std::optional<glm::vec3> hit =
+        plane.rayPlaneIntersection(glm::vec3(5.0f, 2.0f, 10.0f), glm::vec3(0.0f, 0.0f, -1.0f));
     ASSERT_TRUE(hit.has_value());
     EXPECT_NEAR(glm::dot(*hit - plane.point, plane.normal), 0.0f, 1e-5f);
     EXPECT_FALSE(plane.rayPlaneIntersection(glm::vec3(0.0f), glm::vec3(1.0f, 0.0f, 0.0f)).has_value())
@@ -111,7 +110,8 @@ protected:
     Aabb scene;
     vistrel::control::CameraControl cameraControl{registry, [] { return std::uint64_t(0); }, scene};
     rl::auxrenderables::AuxRenderablesManager manager;
-    std::shared_ptr<rl::auxrenderables::AuxRenderable> placeholder = std::make_shared<rl::auxrenderables::AuxRenderable>();
+    std::shared_ptr<rl::auxrenderables::AuxRenderable> placeholder =
+        std::make_shared<rl::auxrenderables::AuxRenderable>();
     const world::EntityId id{world::EntityIDType::Api, 5, 2};
     XForm start;
     std::unique_ptr<Cursor> cursor;

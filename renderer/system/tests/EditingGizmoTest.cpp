@@ -2,7 +2,8 @@
 // the placeholder is drawn where it stands, the translation gizmo's red X arrow appears at it
 // once editing starts, and pressing that arrow, dragging it to the right and releasing it moves
 // the placeholder along X only, by the dragged distance, in the picture and in its reported
-// transform; the status callback hears the start and the confirmation of the drag.
+// transform; the status callback hears the start and the confirmation of the drag. A group of a
+// model instance and the placeholder is bounded by both.
 
 #include "WindowedEngine.h"
 
@@ -10,6 +11,7 @@
 #include "editing/placeholder/PlaceholderManager.h"
 #include "input/InputBase.h"
 #include "world/WorldDataManager.h"
+#include "world/models/ModelLoaderProcedural.h"
 
 #include <glm/geometric.hpp>
 
@@ -103,9 +105,9 @@ protected:
     // A yellow box 0.4 m wide standing at the origin.
     void addPlaceholder()
     {
-        const VertexBufferApi vertices[8] = {{-0.2f, 0, -0.2f}, {0.2f, 0, -0.2f}, {0.2f, 0.4f, -0.2f},
-                                             {-0.2f, 0.4f, -0.2f}, {-0.2f, 0, 0.2f}, {0.2f, 0, 0.2f},
-                                             {0.2f, 0.4f, 0.2f}, {-0.2f, 0.4f, 0.2f}};
+        const VertexBufferApi vertices[8] = {{-0.2f, 0, -0.2f},    {0.2f, 0, -0.2f},   {0.2f, 0.4f, -0.2f},
+                                             {-0.2f, 0.4f, -0.2f}, {-0.2f, 0, 0.2f},   {0.2f, 0, 0.2f},
+                                             {0.2f, 0.4f, 0.2f},   {-0.2f, 0.4f, 0.2f}};
         const IndexBufferApi indices[36] = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 4, 7, 0, 7, 3,
                                             1, 2, 6, 1, 6, 5, 3, 7, 6, 3, 6, 2, 0, 1, 5, 0, 5, 4};
         PlaceholderGeometryParams box;
@@ -200,6 +202,44 @@ TEST_F(EditingGizmo, DraggingTheXArrowMovesThePlaceholderAlongXByTheDraggedDista
     window->getPlaceholderManagerApiLayer().stopEditing();
     EXPECT_FALSE(centreOf(picture(), red).has_value()) << "the gizmo goes with the edit";
     EXPECT_EQ(engine->getCVarRegistry().sel_singleAssetEditMode.value, 0);
+}
+
+std::mutex boxMutex;
+std::optional<vistrel::api::Aabb> groupBox;
+
+void onGroupBox(int /*group*/, vistrel::api::Aabb box)
+{
+    std::lock_guard lock(boxMutex);
+    groupBox = box;
+}
+
+TEST_F(EditingGizmo, AGroupIsBoundedByItsModelInstanceAndItsPlaceholder)
+{
+    addPlaceholder();
+    // A box model 1 m wide standing 2 m to the left.
+    const world::EntityId boxModel(world::EntityIDType::Api, 82, 0);
+    const world::EntityId boxInstance(world::EntityIDType::Api, 82, 1);
+    world::ModelDataRaw box = world::ModelLoaderProcedural::CreateBox(glm::vec3(-0.5f, 0.0f, -0.5f), glm::vec3(1, 0, 0),
+                                                                      glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), 1);
+    ASSERT_EQ(window->getWorld().createModelFromRawData(boxModel, box), world::WorldResult::OK);
+    ASSERT_EQ(window->getWorld().addModelInstance(boxInstance, glm::mat3(1.0f), glm::vec3(-2.0f, 0.0f, 0.0f)),
+              world::WorldResult::OK);
+    window->getWorld().switchBufferInNextFrame(world::World::SwitchCallback());
+    ASSERT_TRUE(window->waitForNumFramesRendered(4));
+
+    EntityGroupManagerApiLayer& groups = window->getEntityModelGroupApiLayer();
+    groups.createGroup(3);
+    groups.addModelInstanceToGroup(boxInstance, 3);
+    groups.addAuxInstanceToGroup(instance, 3);
+    groups.getGroupAabb(3, onGroupBox);
+    ASSERT_TRUE(window->waitForNumFramesRendered(2));
+    std::lock_guard lock(boxMutex);
+    ASSERT_TRUE(groupBox.has_value()) << "the callback heard the box";
+    const vistrel::api::Aabb expected{{{-2.5f, 0.0f, -0.5f}}, {{0.2f, 1.0f, 0.5f}}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(groupBox->min[i], expected.min[i], 1e-4f) << i;
+        EXPECT_NEAR(groupBox->max[i], expected.max[i], 1e-4f) << i;
+    }
 }
 
 } // namespace editinggizmotest

@@ -35,8 +35,8 @@ protected:
         const VistrelExternalWindow handle = x.handle();
         const float ratio = 1.0f;
         engine->setWindowToBeRenderedIntoAsync(nullptr, const_cast<VistrelExternalWindow*>(&handle),
-                                               vistrel::api::Vec<2, int>{{m_width, m_height}}, ratio, nullptr,
-                                               nullptr, nullptr, nullptr, nullptr, nullptr);
+                                               vistrel::api::Vec<2, int>{{m_width, m_height}}, ratio, nullptr, nullptr,
+                                               nullptr, nullptr, nullptr, nullptr);
         window = engine->getRenderWindow();
         ASSERT_NE(window, nullptr);
     }
