@@ -14,6 +14,7 @@
 #include "rl/auxrenderables/AuxMaterial.h"
 #include "rl/auxrenderables/AuxRenderable.h"
 
+#include "rhi/DrawElementsIndirectCommand.h"
 #include "rhi/GPUResourceAllocatorUser.h"
 #include "rhi/TypedBuffers.h"
 
@@ -136,6 +137,9 @@ public:
     // The left button's release: every pressed renderable's mouse-up hook.
     void mouseUp();
     const AuxRenderablePtr& getHovered() const noexcept { return m_hovered; }
+    // The draws of a renderable's index groups as the buffers hold them since the last upload;
+    // none for one that is not drawn.
+    std::vector<rhi::DrawElementsIndirectCommand> getDrawCommandsOf(const AuxRenderable& renderable) const;
 
 private:
     struct Placement {
