@@ -46,7 +46,11 @@ GizmoHandle::GizmoHandle(rl::auxrenderables::AuxRenderableDataPtr data, const Co
 
 void GizmoHandle::updateBasedOnCamera(const world::Camera& camera)
 {
-    setXForm(XForm(camera.getConstantScreenSizeMatrix(m_position, m_screenSize), m_position));
+    // Only a change is uploaded (and wakes a resting view).
+    const XForm placed(camera.getConstantScreenSizeMatrix(m_position, m_screenSize), m_position);
+    if (placed != getXForm()) {
+        setXForm(placed);
+    }
 }
 
 void GizmoHandle::onMouseMove(const glm::vec2& delta, const glm::vec2& pointer)

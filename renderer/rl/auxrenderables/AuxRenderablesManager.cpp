@@ -544,6 +544,17 @@ AuxRenderablePtr AuxRenderablesManager::mouseClicked(const world::Camera& camera
     return nullptr;
 }
 
+bool AuxRenderablesManager::hasPendingChanges() const noexcept
+{
+    if (m_registryChanged) {
+        return true;
+    }
+    return std::any_of(m_renderables.begin(), m_renderables.end(), [](const AuxRenderablePtr& renderable) {
+        return renderable->matrixPendingUpdate || renderable->materialPendingUpdate || renderable->visibilityChanged
+               || renderable->isFlaggedToBeRemoved();
+    });
+}
+
 std::vector<rhi::DrawElementsIndirectCommand>
 AuxRenderablesManager::getDrawCommandsOf(const AuxRenderable& renderable) const
 {

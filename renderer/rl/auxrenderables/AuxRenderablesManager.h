@@ -89,6 +89,9 @@ public:
     void updateDrawBuffers();
     // All three, as a frame runs them.
     void updateFrame(const world::Camera& camera);
+    // Something changed since the last frame update that the next one would draw: the registry,
+    // a renderable's placement, material or visibility, or a removal.
+    bool hasPendingChanges() const noexcept;
 
     const std::vector<AuxRenderablePtr>& getDrawList() const noexcept { return m_drawList; }
     size_t getSortedRenderablesCount() const noexcept { return m_drawList.size(); }

@@ -3,11 +3,14 @@
 // once editing starts, and pressing that arrow, dragging it to the right and releasing it moves
 // the placeholder along X only, by the dragged distance, in the picture and in its reported
 // transform; the status callback hears the start and the confirmation of the drag. A group of a
-// model instance and the placeholder is bounded by both.
+// model instance and the placeholder is bounded by both. A highlight asked for in scene
+// interaction outlines the placeholder.
 
 #include "WindowedEngine.h"
 
 #include "cvars/CVarRegistry.h"
+#include "editing/placement/AssetInteractionLayer.h"
+#include "foundation/threading/Event.h"
 #include "editing/placeholder/PlaceholderManager.h"
 #include "input/InputBase.h"
 #include "world/WorldDataManager.h"
@@ -202,6 +205,46 @@ TEST_F(EditingGizmo, DraggingTheXArrowMovesThePlaceholderAlongXByTheDraggedDista
     window->getPlaceholderManagerApiLayer().stopEditing();
     EXPECT_FALSE(centreOf(picture(), red).has_value()) << "the gizmo goes with the edit";
     EXPECT_EQ(engine->getCVarRegistry().sel_singleAssetEditMode.value, 0);
+}
+
+// Orange pixels within `radius` of `centre` (the corner's indicator lies far from it).
+int orangeNear(const std::vector<glm::vec3>& pixels, glm::vec2 centre, float radius)
+{
+    int count = 0;
+    for (int row = 0; row < Height; ++row) {
+        for (int column = 0; column < Width; ++column) {
+            const glm::vec3& p = pixels[size_t(row) * Width + size_t(column)];
+            const bool orange = p.r > 0.8f && p.g > 0.3f && p.g < 0.6f && p.b < 0.2f;
+            if (orange && glm::length(glm::vec2(column, row) - centre) <= radius) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+TEST_F(EditingGizmo, APlaceholderHighlightRequestedInSceneInteractionOutlinesIt)
+{
+    addPlaceholder();
+    const std::vector<glm::vec3> plain = picture();
+    const std::optional<glm::vec2> standing = centreOf(plain, yellow);
+    ASSERT_TRUE(standing.has_value());
+    EXPECT_EQ(window->getAssetInteractionLayer(), nullptr) << "outside scene interaction";
+    auto done = std::make_shared<vistrel::Event>();
+    window->enqueueConsoleCommand("sel_sceneInteractionMode 1", done);
+    done->waitForN(1);
+    const std::shared_ptr<editing::placement::AssetInteractionLayer> layer = window->getAssetInteractionLayer();
+    ASSERT_NE(layer, nullptr);
+    const rl::selection::EntityVisualEffect orange{rl::selection::EntityVisualEffects::Highlight,
+                                                   rl::selection::HighlightColorParams{{1.0f, 0.47f, 0.0f, 0.4f}, 2}};
+    EXPECT_EQ(layer->setAuxHighlightEffect(world::EntityId(world::EntityIDType::Api, 81, 9), orange),
+              INSTANCE_DOES_NOT_EXIST);
+    EXPECT_EQ(layer->setAuxHighlightEffect(instance, orange), OK);
+    EXPECT_EQ(orangeNear(plain, *standing, 15.0f), 0);
+    EXPECT_GT(orangeNear(picture(), *standing, 15.0f), 10) << "outlined in orange";
+
+    EXPECT_EQ(layer->setAuxHighlightEffect(instance, rl::selection::EntityVisualEffect{}), OK);
+    EXPECT_EQ(orangeNear(picture(), *standing, 15.0f), 0) << "cleared";
 }
 
 std::mutex boxMutex;
