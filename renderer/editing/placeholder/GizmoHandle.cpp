@@ -47,7 +47,7 @@ GizmoHandle::GizmoHandle(rl::auxrenderables::AuxRenderableDataPtr data, const Co
 void GizmoHandle::updateBasedOnCamera(const world::Camera& camera)
 {
     // Only a change is uploaded (and wakes a resting view).
-    const XForm placed(camera.getConstantScreenSizeMatrix(m_position, m_screenSize), m_position);
+    const XForm placed(m_orientation * camera.getConstantScreenSizeMatrix(m_position, m_screenSize), m_position);
     if (placed != getXForm()) {
         setXForm(placed);
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 // One handle of an editing gizmo: an auxiliary renderable at the gizmo's position, along the
-// world axes, of a constant size on screen, drawn over the scene in its colour (lighter under
+// world axes or turned as it is told, of a constant size on screen, drawn over the scene in its colour (lighter under
 // the pointer). A press on it starts a drag; while pressed, each move of the pointer is
 // reported through `dragSignal` until the release or `endClick`. Render thread only.
 
@@ -9,6 +9,7 @@
 
 #include "foundation/math/Color.h"
 
+#include <glm/mat3x3.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -20,6 +21,8 @@ public:
     GizmoHandle(rl::auxrenderables::AuxRenderableDataPtr data, const Color& colour, float screenSize);
 
     void setPosition(const glm::vec3& position) noexcept { m_position = position; }
+    // The turn of its shape (identity: the world axes).
+    void setOrientation(const glm::mat3& orientation) noexcept { m_orientation = orientation; }
     const glm::vec3& getPosition() const noexcept { return m_position; }
     const Color& getColour() const noexcept { return m_colour; }
 
@@ -34,6 +37,7 @@ private:
     Color m_colour;
     float m_screenSize;
     glm::vec3 m_position{0.0f};
+    glm::mat3 m_orientation{1.0f};
     rl::auxrenderables::AuxMaterial m_highlight;
 };
 

@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -83,11 +84,21 @@ std::shared_ptr<AuxRenderableData> makeArrowData(const glm::vec3& axis)
     return data;
 }
 
-std::shared_ptr<AuxRenderableData> makeRingData()
+std::shared_ptr<AuxRenderableData> makeRingData(const glm::vec3& axis)
 {
     auto data = std::make_shared<AuxRenderableData>();
     data->addIndexGroup(addBand(*data, 0.55f, 0.65f));
     data->addIndexGroup(addBand(*data, 0.52f, 0.55f));
+    // The band is made about Y: turned so that Y becomes `axis` (X about Z, Z about X).
+    if (std::abs(axis.x) > 0.5f || std::abs(axis.z) > 0.5f) {
+        const bool aboutX = std::abs(axis.x) > 0.5f;
+        for (glm::vec3& p : data->getVertices()) {
+            p = aboutX ? glm::vec3(p.y, -p.x, p.z) : glm::vec3(p.x, -p.z, p.y);
+        }
+        for (PackedUnitVec3& n : data->getNormals()) {
+            n = PackedUnitVec3(axis);
+        }
+    }
     data->updateBounds();
     return data;
 }

@@ -12,6 +12,10 @@
 #include "foundation/signals/SignalContainer.h"
 #include "world/entities/EntityId.h"
 
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -23,12 +27,16 @@ class AuxRenderable;
 namespace vistrel::renderer::world {
 class Camera;
 }
+namespace vistrel::control {
+class CameraControl;
+}
 
 namespace vistrel::renderer::editing::placeholder {
 
 class PlaceholderEditingCursor : public SignalContainer {
 public:
     using StatusFunction = std::function<void(unsigned int, unsigned int, PlaceholderTransformOperationChange)>;
+    using TransformedFunction = std::function<void(unsigned int, unsigned int, const glm::mat4&)>;
 
     PlaceholderEditingCursor(const std::shared_ptr<rl::auxrenderables::AuxRenderable>& placeholder,
                              const world::EntityId& entityId, const std::shared_ptr<EditingGizmo>& gizmo,
@@ -54,6 +62,15 @@ public:
 
 protected:
     void report(PlaceholderTransformOperationChange change) const;
+    // Whether a drag's transform is to be reported now: more than half a second after the drag
+    // started or after the last report (which this then is).
+    bool transformedReportDue();
+    // Where the pointer's ray (0 to 1 across the view) meets the plane through `centre` across
+    // the unit `axis`, as an angle about the axis; none when it misses the plane or hits the
+    // centre.
+    static std::optional<float> pointerAngleAbout(const vistrel::control::CameraControl& cameraControl,
+                                                  const glm::vec2& pointer, const glm::vec3& centre,
+                                                  const glm::vec3& axis);
 
     std::shared_ptr<rl::auxrenderables::AuxRenderable> placeholder;
     world::EntityId entityId;

@@ -2,6 +2,7 @@
 
 #include "editing/placeholder/AssetPlaceholderCursor.h"
 #include "editing/placeholder/PlaceholderRenderableData.h"
+#include "editing/placeholder/PlaceholderRotationCursor.h"
 #include "editing/placeholder/PlaceholderTranslationCursor.h"
 #include "editing/selection/SelectionHandler.h"
 
@@ -541,9 +542,8 @@ VistrelResult PlaceholderManager::startEditing(const world::EntityId& instanceId
         PLOG_ERROR << "PlaceholderManager: editing needs the render window's view";
         return INVALID_OPERATION;
     }
-    if (kind != TranslationEdit) {
-        PLOG_WARNING << "PlaceholderManager: the rotation and scale gizmos are not drawn; the translation gizmo's "
-                        "ring turns an instance";
+    if (kind == ScaleEdit) {
+        PLOG_WARNING << "PlaceholderManager: the scale gizmo is not drawn";
         return NOT_IMPLEMENTED;
     }
     auto status = [this](unsigned int id, unsigned int instance, PlaceholderTransformOperationChange change) {
@@ -562,8 +562,13 @@ VistrelResult PlaceholderManager::startEditing(const world::EntityId& instanceId
             callback(id, instance, &record);
         }
     };
-    m_editingCursor = std::make_unique<PlaceholderTranslationCursor>(
-        instanceId, placeholder, *m_cameraControl, std::move(transformed), std::move(status), *m_aux, m_registry);
+    if (kind == TranslationEdit) {
+        m_editingCursor = std::make_unique<PlaceholderTranslationCursor>(
+            instanceId, placeholder, *m_cameraControl, std::move(transformed), std::move(status), *m_aux, m_registry);
+    } else {
+        m_editingCursor = std::make_unique<PlaceholderRotationCursor>(
+            instanceId, placeholder, *m_cameraControl, std::move(transformed), std::move(status), *m_aux, m_registry);
+    }
     m_editingCursor->displayGizmo();
     m_registry.sel_singleAssetEditMode.set(kind + 1, SignalingMode::Emit);
     return OK;

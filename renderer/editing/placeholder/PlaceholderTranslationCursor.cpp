@@ -22,7 +22,6 @@ namespace {
 constexpr float ParallelLimit = 1e-7f;
 // How closely an arrow may point at the camera before it is hidden.
 constexpr float FacingLimit = 0.99f;
-constexpr auto TransformedInterval = std::chrono::microseconds(500001);
 
 } // namespace
 
@@ -130,33 +129,13 @@ void PlaceholderTranslationCursor::dragStarted()
     m_dragOffset = translationPlane.point - grabbed.value_or(hit);
 }
 
-std::optional<float> PlaceholderTranslationCursor::ringAngle(const glm::vec2& pointer) const
-{
-    glm::vec3 origin(0.0f);
-    glm::vec3 direction(0.0f);
-    const glm::vec2 screen = m_cameraControl.performActiveScreenCoordinatesTransformation(pointer);
-    if (!m_cameraControl.getCurrentMainCamera().getRayOriginAndDirection(screen, origin, direction)) {
-        return std::nullopt;
-    }
-    const TranslationPlane ground{startXForm.getTranslation(), glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(0.0f)};
-    const std::optional<glm::vec3> hit = ground.rayPlaneIntersection(origin, direction);
-    if (!hit) {
-        return std::nullopt;
-    }
-    const glm::vec3 offset = *hit - startXForm.getTranslation();
-    if (glm::length(glm::vec2(offset.x, offset.z)) <= 0.0f) {
-        return std::nullopt;
-    }
-    // Counter-clockwise seen from above, as a turn about +Y.
-    return std::atan2(-offset.z, offset.x);
-}
-
 void PlaceholderTranslationCursor::dragged(const glm::vec2& pointer)
 {
     XForm x = startXForm;
     const TranslationGizmo::Handle handle = m_gizmo->getClickedHandle();
     if (handle == TranslationGizmo::Handle::Rotation) {
-        const std::optional<float> angle = ringAngle(pointer);
+        const std::optional<float> angle =
+            pointerAngleAbout(m_cameraControl, pointer, startXForm.getTranslation(), glm::vec3(0.0f, 1.0f, 0.0f));
         if (!angle) {
             return;
         }
@@ -182,15 +161,9 @@ void PlaceholderTranslationCursor::dragged(const glm::vec2& pointer)
         return;
     }
     placeholder->setXForm(x);
-    if (!m_transformed) {
-        return;
+    if (m_transformed && transformedReportDue()) {
+        m_transformed(entityId.getShortId(), entityId.getInstanceId(), x.getMat4());
     }
-    const auto now = std::chrono::system_clock::now();
-    if (now - lastTransformedCallbackTime < TransformedInterval) {
-        return;
-    }
-    lastTransformedCallbackTime = now;
-    m_transformed(entityId.getShortId(), entityId.getInstanceId(), x.getMat4());
 }
 
 } // namespace vistrel::renderer::editing::placeholder

@@ -33,8 +33,6 @@ class TranslationGizmo;
 
 class PlaceholderTranslationCursor : public PlaceholderEditingCursor {
 public:
-    using TransformedFunction = std::function<void(unsigned int, unsigned int, const glm::mat4&)>;
-
     struct TranslationPlane {
         glm::vec3 point{0.0f};
         glm::vec3 normal{0.0f};
@@ -64,9 +62,6 @@ public:
 private:
     void dragStarted();
     void dragged(const glm::vec2& pointer);
-    // Where the pointer's ray meets the horizontal plane through the start position, as an
-    // angle about it.
-    std::optional<float> ringAngle(const glm::vec2& pointer) const;
 
     std::shared_ptr<TranslationGizmo> m_gizmo;
     const vistrel::control::CameraControl& m_cameraControl;

@@ -3,15 +3,11 @@
 #include "editing/placeholder/GizmoHandle.h"
 #include "editing/placeholder/GizmoMeshes.h"
 
-#include "rl/auxrenderables/AuxRenderablesManager.h"
+#include <array>
 
 namespace vistrel::renderer::editing::placeholder {
 
 namespace {
-
-constexpr std::array<TranslationGizmo::Handle, 4> Handles{
-    TranslationGizmo::Handle::AxisX, TranslationGizmo::Handle::AxisY, TranslationGizmo::Handle::AxisZ,
-    TranslationGizmo::Handle::Rotation};
 
 size_t slotOf(TranslationGizmo::Handle handle) noexcept
 {
@@ -22,113 +18,37 @@ size_t slotOf(TranslationGizmo::Handle handle) noexcept
 
 glm::vec3 TranslationGizmo::axisOf(Handle handle) noexcept
 {
-    switch (handle) {
-    case Handle::AxisX:
-        return {1.0f, 0.0f, 0.0f};
-    case Handle::AxisY:
-        return {0.0f, 1.0f, 0.0f};
-    case Handle::AxisZ:
-        return {0.0f, 0.0f, 1.0f};
-    default:
-        return glm::vec3(0.0f);
-    }
+    return unitAxis(int(handle) - int(Handle::AxisX));
 }
 
 TranslationGizmo::TranslationGizmo(rl::auxrenderables::AuxRenderablesManager& manager)
-    : m_manager(manager)
+    : HandleGizmo(manager)
 {
-    const std::array<Color, 4> colours{Color(0.9f, 0.0f, 0.0f, 1.0f), Color(0.0f, 0.9f, 0.0f, 1.0f),
-                                       Color(0.0f, 0.0f, 0.9f, 1.0f), Color(0.0f, 0.9f, 0.0f, 1.0f)};
-    for (const Handle handle : Handles) {
-        const size_t slot = slotOf(handle);
-        auto data = handle == Handle::Rotation ? makeRingData() : makeArrowData(axisOf(handle));
-        auto renderable = std::make_shared<GizmoHandle>(std::move(data), colours[slot], HandleScreenSize);
-        renderable->mouseDownSignal.create_connection([this, handle](const glm::vec3& hit) { pressed(handle, hit); },
-                                                      obtainSlot());
-        renderable->dragSignal.create_connection(
-            [this, handle](const glm::vec2& delta, const glm::vec2& pointer) {
-                if (isDragging && getClickedHandle() == handle) {
-                    onDrag(delta, pointer);
-                }
-            },
-            obtainSlot());
-        m_handles[slot] = std::move(renderable);
+    const std::array<Color, 3> colours{Color(0.9f, 0.0f, 0.0f, 1.0f), Color(0.0f, 0.9f, 0.0f, 1.0f),
+                                       Color(0.0f, 0.0f, 0.9f, 1.0f)};
+    for (const Handle arrow : {Handle::AxisX, Handle::AxisY, Handle::AxisZ}) {
+        addHandle(
+            std::make_shared<GizmoHandle>(makeArrowData(axisOf(arrow)), colours[slotOf(arrow)], HandleScreenSize));
     }
-}
-
-TranslationGizmo::~TranslationGizmo()
-{
-    clearSlots();
-    for (const auto& handle : m_handles) {
-        m_manager.removeRenderableInstance(handle, true);
-    }
-}
-
-void TranslationGizmo::show() const
-{
-    for (const auto& handle : m_handles) {
-        m_manager.add(handle);
-    }
-}
-
-void TranslationGizmo::showAllHandles() const
-{
-    for (const auto& handle : m_handles) {
-        handle->setVisible(true);
-    }
+    addHandle(std::make_shared<GizmoHandle>(makeRingData(), Color(0.0f, 0.9f, 0.0f, 1.0f), HandleScreenSize));
 }
 
 void TranslationGizmo::hideHandle(Handle handle) const
 {
     if (handle >= Handle::AxisX && handle <= Handle::Rotation) {
-        m_handles[slotOf(handle)]->setVisible(false);
+        hideSlot(slotOf(handle));
     }
 }
 
 TranslationGizmo::Handle TranslationGizmo::getClickedHandle() const
 {
-    for (const Handle handle : Handles) {
-        if (m_handles[slotOf(handle)]->isClickStarted()) {
-            return handle;
-        }
-    }
-    return Handle::None;
+    const int slot = clickedSlot();
+    return slot < 0 ? Handle::None : Handle(slot + int(Handle::AxisX));
 }
 
 const std::shared_ptr<GizmoHandle>& TranslationGizmo::getHandle(Handle handle) const
 {
-    return m_handles.at(slotOf(handle));
-}
-
-void TranslationGizmo::pressed(Handle handle, const glm::vec3& hit)
-{
-    if (handle != Handle::Rotation) {
-        dragOffset = gizmoXForm.getTranslation() - hit;
-    }
-    isDragging = true;
-    for (const Handle other : Handles) {
-        if (other != handle) {
-            hideHandle(other);
-        }
-    }
-    onDragStart();
-}
-
-void TranslationGizmo::cancelDragging()
-{
-    isDragging = false;
-    for (const auto& handle : m_handles) {
-        handle->endClick();
-    }
-    showAllHandles();
-}
-
-void TranslationGizmo::setGizmoXForm(const XForm& xform)
-{
-    gizmoXForm = xform;
-    for (const auto& handle : m_handles) {
-        handle->setPosition(xform.getTranslation());
-    }
+    return handleAt(slotOf(handle));
 }
 
 } // namespace vistrel::renderer::editing::placeholder

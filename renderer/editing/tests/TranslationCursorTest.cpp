@@ -2,11 +2,13 @@
 // plane an arrow drags on, the handles' press counts, the status reports of a drag (start,
 // confirmation by the left button only, cancellation with the restored transform), an arrow
 // drag that moves the placeholder along its axis only, by where the pointer's ray meets the
-// plane, and the arrow facing the camera hidden while idle.
+// plane; and the rotation cursor's rings, which turn the placeholder about its own axes.
 
 #include "editing/placeholder/GizmoHandle.h"
 #include "editing/placeholder/GizmoMeshes.h"
+#include "editing/placeholder/PlaceholderRotationCursor.h"
 #include "editing/placeholder/PlaceholderTranslationCursor.h"
+#include "editing/placeholder/RotationGizmo.h"
 #include "editing/placeholder/TranslationGizmo.h"
 
 #include "rl/auxrenderables/AuxRenderable.h"
@@ -18,9 +20,12 @@
 #include "cvars/CVarRegistry.h"
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/matrix.hpp>
 #include <glm/trigonometric.hpp>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace vistrel::renderer::editing::placeholder {
@@ -176,6 +181,59 @@ TEST_F(TranslationCursor, ARingDragTurnsAboutTheVerticalAndCancellingRestores)
     EXPECT_FALSE(cursor->getIsEditing());
     EXPECT_TRUE(handle(Handle::AxisX).isVisible());
     EXPECT_EQ(statuses, (std::vector<PlaceholderTransformOperationChange>{0, 2})) << "started, cancelled";
+}
+
+TEST(RotationCursor, ARingTurnsThePlaceholderAboutItsOwnAxisBySnappedSteps)
+{
+    CVarRegistry registry;
+    registry.sel_assetRotationSnapping.set(15, SignalingMode::Emit);
+    Aabb scene;
+    vistrel::control::CameraControl cameraControl{registry, [] { return std::uint64_t(0); }, scene};
+    cameraControl.update();
+    const world::Camera& camera = cameraControl.getCurrentMainCamera();
+    rl::auxrenderables::AuxRenderablesManager manager;
+    auto placeholder = std::make_shared<rl::auxrenderables::AuxRenderable>();
+    // Lying on its back: its own Y axis is the world's Z.
+    const glm::mat3 lying(glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
+    const XForm start(lying, camera.getPosition() + 5.0f * camera.getView());
+    placeholder->setXForm(start);
+    std::vector<PlaceholderTransformOperationChange> statuses;
+    PlaceholderRotationCursor cursor(
+        world::EntityId(world::EntityIDType::Api, 5, 2), placeholder, cameraControl, nullptr,
+        [&statuses](unsigned int, unsigned int, PlaceholderTransformOperationChange change) {
+            statuses.push_back(change);
+        },
+        manager, registry);
+    cursor.displayGizmo();
+    EXPECT_EQ(manager.getRenderables().size(), 3u) << "three rings";
+    const glm::vec3 view = camera.getView();
+    // The ring whose plane faces the camera most.
+    RotationGizmo::Handle ring = RotationGizmo::Handle::AxisX;
+    float facing = 0.0f;
+    for (const RotationGizmo::Handle h :
+         {RotationGizmo::Handle::AxisX, RotationGizmo::Handle::AxisY, RotationGizmo::Handle::AxisZ}) {
+        const float f = std::abs(glm::dot(lying * RotationGizmo::axisOf(h), view));
+        if (f > facing) {
+            facing = f;
+            ring = h;
+        }
+    }
+    const glm::vec3 axis = lying * RotationGizmo::axisOf(ring);
+    EXPECT_TRUE(cursor.getGizmo().getHandle(ring)->isVisible());
+    cursor.getGizmo().getHandle(ring)->onMouseDown(start.getTranslation());
+    for (const glm::vec2 pointer : {glm::vec2(0.7f, 0.5f), glm::vec2(0.65f, 0.35f), glm::vec2(0.5f, 0.3f)}) {
+        cursor.getGizmo().getHandle(ring)->onMouseMove(glm::vec2(0.0f), pointer);
+    }
+    const glm::mat3 turn = placeholder->getXForm().getMatrix() * glm::inverse(start.getMatrix());
+    EXPECT_NEAR(glm::length(turn * axis - axis), 0.0f, 1e-4f) << "about the ring's own axis";
+    const glm::vec3 across =
+        glm::normalize(glm::cross(axis, std::abs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0)));
+    const float degrees = glm::degrees(std::acos(glm::clamp(glm::dot(turn * across, across), -1.0f, 1.0f)));
+    EXPECT_GT(degrees, 10.0f) << "the pointer swept about a quarter turn";
+    EXPECT_NEAR(std::remainder(degrees, 15.0f), 0.0f, 0.05f) << degrees;
+    EXPECT_EQ(placeholder->getXForm().getTranslation(), start.getTranslation());
+    cursor.handleMouseRelease(true);
+    EXPECT_EQ(statuses, (std::vector<PlaceholderTransformOperationChange>{0, 1}));
 }
 
 } // namespace translationcursortest
