@@ -31,8 +31,7 @@ glm::vec3 HandleGizmo::unitAxis(int index) noexcept
 void HandleGizmo::addHandle(std::shared_ptr<GizmoHandle> handle)
 {
     const size_t slot = m_handles.size();
-    handle->mouseDownSignal.create_connection([this, slot](const glm::vec3& hit) { pressed(slot, hit); },
-                                              obtainSlot());
+    handle->mouseDownSignal.create_connection([this, slot](const glm::vec3& hit) { pressed(slot, hit); }, obtainSlot());
     handle->dragSignal.create_connection(
         [this, slot](const glm::vec2& delta, const glm::vec2& pointer) {
             if (isDragging && clickedSlot() == int(slot)) {
@@ -78,7 +77,7 @@ void HandleGizmo::pressed(size_t slot, const glm::vec3& hit)
 {
     dragOffset = gizmoXForm.getTranslation() - hit;
     isDragging = true;
-    for (size_t other = 0; other < m_handles.size(); ++other) {
+    for (size_t other = 0; other < m_handles.size() && hideOthersWhileDragging; ++other) {
         if (other != slot) {
             hideSlot(other);
         }

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the editing gizmos share: their handles, registered with the auxiliary renderables while
-// shown. A press on a handle starts the drag (the other handles hide until it ends, `onDragStart`
-// is emitted); each move of the pointer while it is pressed is passed on through `onDrag`. The
+// shown. A press on a handle starts the drag (the other handles hide until it ends, unless the
+// gizmo keeps them, and `onDragStart` is emitted); each move of the pointer while it is pressed is passed on through `onDrag`. The
 // handles stand at the gizmo's position. Render thread only.
 
 #include "editing/placeholder/EditingGizmo.h"
@@ -49,6 +49,9 @@ protected:
     void hideSlot(size_t slot) const;
     const std::shared_ptr<GizmoHandle>& handleAt(size_t slot) const { return m_handles.at(slot); }
     size_t handleCount() const noexcept { return m_handles.size(); }
+
+    // Whether the other handles hide while one is dragged.
+    bool hideOthersWhileDragging = true;
 
 private:
     void pressed(size_t slot, const glm::vec3& hit);

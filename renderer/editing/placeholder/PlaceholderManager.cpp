@@ -3,6 +3,7 @@
 #include "editing/placeholder/AssetPlaceholderCursor.h"
 #include "editing/placeholder/PlaceholderRenderableData.h"
 #include "editing/placeholder/PlaceholderRotationCursor.h"
+#include "editing/placeholder/PlaceholderScaleCursor.h"
 #include "editing/placeholder/PlaceholderTranslationCursor.h"
 #include "editing/selection/SelectionHandler.h"
 
@@ -542,10 +543,6 @@ VistrelResult PlaceholderManager::startEditing(const world::EntityId& instanceId
         PLOG_ERROR << "PlaceholderManager: editing needs the render window's view";
         return INVALID_OPERATION;
     }
-    if (kind == ScaleEdit) {
-        PLOG_WARNING << "PlaceholderManager: the scale gizmo is not drawn";
-        return NOT_IMPLEMENTED;
-    }
     auto status = [this](unsigned int id, unsigned int instance, PlaceholderTransformOperationChange change) {
         if (const PlaceholderTransformationStatusChangedCallback callback = m_statusChanged.load()) {
             callback(id, instance, change);
@@ -565,6 +562,10 @@ VistrelResult PlaceholderManager::startEditing(const world::EntityId& instanceId
     if (kind == TranslationEdit) {
         m_editingCursor = std::make_unique<PlaceholderTranslationCursor>(
             instanceId, placeholder, *m_cameraControl, std::move(transformed), std::move(status), *m_aux, m_registry);
+    } else if (kind == ScaleEdit) {
+        m_editingCursor =
+            std::make_unique<PlaceholderScaleCursor>(instanceId, placeholder, m_registry.sel_minimalAssetScale.value,
+                                                     std::move(transformed), std::move(status), *m_aux);
     } else {
         m_editingCursor = std::make_unique<PlaceholderRotationCursor>(
             instanceId, placeholder, *m_cameraControl, std::move(transformed), std::move(status), *m_aux, m_registry);

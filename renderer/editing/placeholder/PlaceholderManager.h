@@ -9,9 +9,10 @@
 // Single placement (`startPlacement(modelId)`, `sel_mode` 2): a preview of the model follows
 // the surface under the pointer, and each left click on a surface reports the placement
 // (model id, instance 1, the transform) to the placement callback; the placement runs until
-// `stopPlacement`. Editing (`startEditing`, translation or rotation): a gizmo of arrows and a
-// ring, or of three rings, stands at the instance; dragging its handles moves or turns the
-// instance's renderable, and the transformed and status callbacks report the drag. Area shapes and group markers are not drawn
+// `stopPlacement`. Editing (`startEditing`: translation, rotation or scale): a gizmo of arrows
+// and a ring, of three rings or of three scale handles stands at the instance; dragging its
+// handles moves, turns or resizes the instance's renderable, and the transformed and status
+// callbacks report the drag. Area shapes and group markers are not drawn
 // yet: their requests are refused after their own checks and logged.
 //
 // Threads: the observers, the requests and the look-ups run on the render thread; the instance
@@ -154,8 +155,8 @@ public:
 
     // ---- Editing (render thread) ---------------------------------------------------------------
     // INVALID_OPERATION while placing or editing; INSTANCE_DOES_NOT_EXIST for an instance without
-    // renderable (none are built before the renderables are attached); NOT_IMPLEMENTED for the
-    // scale kind; INVALID_PARAMETER for an unknown kind. Sets `sel_singleAssetEditMode` to the kind plus 1.
+    // renderable (none are built before the renderables are attached); INVALID_PARAMETER for an
+    // unknown kind. Sets `sel_singleAssetEditMode` to the kind plus 1.
     VistrelResult startEditing(const world::EntityId& instanceId, PlaceholderEditKind kind);
     VistrelResult stopEditing();
     // INVALID_OPERATION unless a drag runs.

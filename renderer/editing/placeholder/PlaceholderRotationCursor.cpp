@@ -66,7 +66,8 @@ void PlaceholderRotationCursor::dragged(const glm::vec2& pointer)
         m_rotation += std::remainder(*angle - *m_lastAngle, glm::radians(360.0f));
     }
     m_lastAngle = angle;
-    const float turn = PlaceholderTranslationCursor::snappedAngle(m_rotation, m_registry.sel_assetRotationSnapping.value);
+    const float turn =
+        PlaceholderTranslationCursor::snappedAngle(m_rotation, m_registry.sel_assetRotationSnapping.value);
     XForm x = startXForm;
     x.setMatrix(glm::mat3(glm::rotate(glm::mat4(1.0f), turn, axis)) * startXForm.getMatrix());
     placeholder->setXForm(x);

@@ -18,8 +18,8 @@ RotationGizmo::RotationGizmo(rl::auxrenderables::AuxRenderablesManager& manager)
     const std::array<Color, 3> colours{Color(0.9f, 0.0f, 0.0f, 1.0f), Color(0.0f, 0.9f, 0.0f, 1.0f),
                                        Color(0.0f, 0.0f, 0.9f, 1.0f)};
     for (const Handle ring : {Handle::AxisX, Handle::AxisY, Handle::AxisZ}) {
-        addHandle(std::make_shared<GizmoHandle>(makeRingData(axisOf(ring)), colours[size_t(ring) - 1],
-                                                HandleScreenSize));
+        addHandle(
+            std::make_shared<GizmoHandle>(makeRingData(axisOf(ring)), colours[size_t(ring) - 1], HandleScreenSize));
     }
 }
 

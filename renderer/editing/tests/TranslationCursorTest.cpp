@@ -2,13 +2,16 @@
 // plane an arrow drags on, the handles' press counts, the status reports of a drag (start,
 // confirmation by the left button only, cancellation with the restored transform), an arrow
 // drag that moves the placeholder along its axis only, by where the pointer's ray meets the
-// plane; and the rotation cursor's rings, which turn the placeholder about its own axes.
+// plane; the rotation cursor's rings, which turn the placeholder about its own axes; and the
+// scale cursor's refusal of any axis below the minimal scale.
 
 #include "editing/placeholder/GizmoHandle.h"
 #include "editing/placeholder/GizmoMeshes.h"
 #include "editing/placeholder/PlaceholderRotationCursor.h"
+#include "editing/placeholder/PlaceholderScaleCursor.h"
 #include "editing/placeholder/PlaceholderTranslationCursor.h"
 #include "editing/placeholder/RotationGizmo.h"
+#include "editing/placeholder/ScaleGizmo.h"
 #include "editing/placeholder/TranslationGizmo.h"
 
 #include "rl/auxrenderables/AuxRenderable.h"
@@ -234,6 +237,40 @@ TEST(RotationCursor, ARingTurnsThePlaceholderAboutItsOwnAxisBySnappedSteps)
     EXPECT_EQ(placeholder->getXForm().getTranslation(), start.getTranslation());
     cursor.handleMouseRelease(true);
     EXPECT_EQ(statuses, (std::vector<PlaceholderTransformOperationChange>{0, 1}));
+}
+
+TEST(ScaleCursor, AHandlesVerticalDragScalesUniformlyButNoAxisBelowTheMinimum)
+{
+    const struct {
+        const char* what;
+        glm::vec3 scale;
+        float moved;
+        float expectedFactor;
+    } cases[] = {
+        {"a factor of 0.15 is applied", glm::vec3(1.0f), -85.0f, 0.15f},
+        {"a factor of 0.05 is refused", glm::vec3(1.0f), -95.0f, 1.0f},
+        {"0.2 x 0.4 is below 0.1 though the others would stay large", glm::vec3(2.0f, 0.2f, 1.0f), -60.0f, 1.0f},
+        {"growing", glm::vec3(1.0f), 50.0f, 1.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rl::auxrenderables::AuxRenderablesManager manager;
+        auto placeholder = std::make_shared<rl::auxrenderables::AuxRenderable>();
+        const XForm start(glm::mat3(glm::scale(glm::mat4(1.0f), c.scale)), glm::vec3(1.0f, 2.0f, 3.0f));
+        placeholder->setXForm(start);
+        PlaceholderScaleCursor cursor(world::EntityId(world::EntityIDType::Api, 5, 2), placeholder, 0.1f, nullptr,
+                                      nullptr, manager);
+        cursor.displayGizmo();
+        GizmoHandle& handle = *cursor.getGizmo().getHandle(ScaleGizmo::Handle::AxisY);
+        handle.onMouseDown(start.getTranslation());
+        EXPECT_TRUE(cursor.getGizmo().getHandle(ScaleGizmo::Handle::AxisX)->isVisible()) << "the others stay";
+        handle.onMouseMove(glm::vec2(0.0f, c.moved), glm::vec2(0.5f));
+        EXPECT_EQ(placeholder->getXForm().getTranslation(), start.getTranslation());
+        const glm::vec3 scale = placeholder->getXForm().getScale();
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(scale[axis], c.scale[axis] * c.expectedFactor, 1e-4f) << axis;
+        }
+    }
 }
 
 } // namespace translationcursortest
