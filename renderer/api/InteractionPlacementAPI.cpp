@@ -1,13 +1,20 @@
 // Highlights, asset placement and group translation of the scene interaction. Placement and group
 // requests are queued in the render window's placeholder layer and carried out at the next frame;
-// the interaction modes the whole renderer sees are console variables. Highlights are drawn by a
-// layer this renderer does not have, so they answer GENERIC_ERROR after their checks.
+// the interaction modes the whole renderer sees are console variables. Highlights go to the render
+// window's asset interaction layer, which exists in scene interaction outside model selection and
+// multi asset placement; each instance's result is written to the results, when given.
 
 #include "api/ApiBoundary.h"
 
 #include "api/public/Vistrel.h"
 #include "cvars/CVarRegistry.h"
 #include "world/entities/EntityId.h"
+#include "editing/placement/AssetInteractionLayer.h"
+#include "system/RenderWindow.h"
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
 
 using namespace vistrel::renderer;
 
@@ -17,10 +24,45 @@ namespace {
 constexpr int BimSelection = 1;
 constexpr int MultiAssetPlacement = 3;
 
-// The checks of the highlight exports in their order; without a layer that keeps highlights
-// every call that passes them answers GENERIC_ERROR.
-VistrelResult highlightChecks(const char* name, IVistrel* handle, const IdInstancePair* instances,
-                              EntityVisualEffects effect, const void* effectParams) noexcept
+enum class Target { Models, Placeholders };
+
+// The effect the interface's kind and parameters name; none for an unknown kind.
+std::optional<rl::selection::EntityVisualEffect> effectOf(EntityVisualEffects effect, const void* effectParams)
+{
+    using rl::selection::EntityVisualEffects;
+    rl::selection::EntityVisualEffect result;
+    switch (effect) {
+    case 0:
+        return result;
+    case 1:
+    case 3: {
+        const auto* colour = static_cast<const HighlightColorParams*>(effectParams);
+        rl::selection::HighlightColorParams params;
+        std::copy(std::begin(colour->color), std::end(colour->color), params.color.begin());
+        params.outlineWidth = colour->outlineWidth;
+        result.kind = effect == 1 ? EntityVisualEffects::Highlight : EntityVisualEffects::OutlineOnly;
+        result.params = params;
+        return result;
+    }
+    case 2: {
+        const auto* saturated = static_cast<const HighlightAndSaturationParams*>(effectParams);
+        rl::selection::HighlightAndSaturationParams params;
+        std::copy(std::begin(saturated->color), std::end(saturated->color), params.color.begin());
+        params.saturation = saturated->saturation;
+        result.kind = EntityVisualEffects::HighlightAndSaturation;
+        result.params = params;
+        return result;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// The highlight exports: their checks in order, then each instance's effect set in the asset
+// interaction layer (GENERIC_ERROR when the window has none).
+VistrelResult setHighlights(const char* name, IVistrel* handle, Target target, uint32_t count,
+                            const IdInstancePair* instances, EntityVisualEffects effect, const void* effectParams,
+                            int* results) noexcept
 {
     if (effectParams == nullptr && effect != 0) {
         return INVALID_PARAMETER;
@@ -36,9 +78,26 @@ VistrelResult highlightChecks(const char* name, IVistrel* handle, const IdInstan
         if (!window || !handle->getCVarRegistry().sel_sceneInteractionMode.value) {
             return api::fail(handle, INVALID_STATE, "scene interaction mode is off");
         }
-        // The asset interaction layer, which keeps and draws highlights, does not exist here; it
-        // is asked for before an empty list would be accepted.
-        return api::fail(handle, GENERIC_ERROR, "the render window has no asset interaction layer");
+        const std::shared_ptr<editing::placement::AssetInteractionLayer> layer = window->getAssetInteractionLayer();
+        if (!layer) {
+            return api::fail(handle, GENERIC_ERROR, "the render window has no asset interaction layer");
+        }
+        const std::optional<rl::selection::EntityVisualEffect> visual = effectOf(effect, effectParams);
+        if (!visual) {
+            return api::fail(handle, INVALID_PARAMETER, "unknown effect");
+        }
+        for (uint32_t i = 0; i < count; ++i) {
+            const VistrelResult result =
+                target == Target::Models
+                    ? layer->setModelHighlightEffect(
+                        world::EntityId(world::EntityIDType::Api, instances[i].id, instances[i].instance), *visual, -1)
+                    : layer->setAuxHighlightEffect(
+                        world::EntityId(world::EntityIDType::Api, instances[i].id, instances[i].instance), *visual);
+            if (results != nullptr) {
+                results[i] = result;
+            }
+        }
+        return OK;
     });
 }
 
@@ -46,28 +105,33 @@ VistrelResult highlightChecks(const char* name, IVistrel* handle, const IdInstan
 
 // ---- Highlights -----------------------------------------------------------------------------------
 
-extern "C" VistrelResult Vistrel_SetModelHighlights(IVistrel* handle, uint32_t, const IdInstancePair* instances,
-                                                    EntityVisualEffects effect, const void* effectParams, int*)
+extern "C" VistrelResult Vistrel_SetModelHighlights(IVistrel* handle, uint32_t count, const IdInstancePair* instances,
+                                                    EntityVisualEffects effect, const void* effectParams, int* results)
 {
-    return highlightChecks("Vistrel_SetModelHighlights", handle, instances, effect, effectParams);
+    return setHighlights("Vistrel_SetModelHighlights", handle, Target::Models, count, instances, effect, effectParams,
+                         results);
 }
 
-extern "C" VistrelResult Vistrel_SetPlaceholderHighlights(IVistrel* handle, uint32_t, const IdInstancePair* instances,
-                                                          EntityVisualEffects effect, const void* effectParams, int*)
+extern "C" VistrelResult Vistrel_SetPlaceholderHighlights(IVistrel* handle, uint32_t count,
+                                                          const IdInstancePair* instances, EntityVisualEffects effect,
+                                                          const void* effectParams, int* results)
 {
-    return highlightChecks("Vistrel_SetPlaceholderHighlights", handle, instances, effect, effectParams);
+    return setHighlights("Vistrel_SetPlaceholderHighlights", handle, Target::Placeholders, count, instances, effect,
+                         effectParams, results);
 }
 
-extern "C" VistrelResult Vistrel_RemoveModelHighlights(IVistrel* handle, uint32_t, const IdInstancePair* instances,
-                                                       int*)
+extern "C" VistrelResult Vistrel_RemoveModelHighlights(IVistrel* handle, uint32_t count,
+                                                       const IdInstancePair* instances, int* results)
 {
-    return highlightChecks("Vistrel_RemoveModelHighlights", handle, instances, 0, nullptr);
+    return setHighlights("Vistrel_RemoveModelHighlights", handle, Target::Models, count, instances, 0, nullptr,
+                         results);
 }
 
-extern "C" VistrelResult Vistrel_RemovePlaceholderHighlights(IVistrel* handle, uint32_t,
-                                                             const IdInstancePair* instances, int*)
+extern "C" VistrelResult Vistrel_RemovePlaceholderHighlights(IVistrel* handle, uint32_t count,
+                                                             const IdInstancePair* instances, int* results)
 {
-    return highlightChecks("Vistrel_RemovePlaceholderHighlights", handle, instances, 0, nullptr);
+    return setHighlights("Vistrel_RemovePlaceholderHighlights", handle, Target::Placeholders, count, instances, 0,
+                         nullptr, results);
 }
 
 // ---- Asset placement ------------------------------------------------------------------------------

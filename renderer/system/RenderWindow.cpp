@@ -206,6 +206,12 @@ void RenderWindow::initializeSceneRendering()
         m_allocator, m_registry, *m_auxRenderables, *m_textures);
     m_soundIcons->initialize();
     m_auxInput = std::make_unique<rl::auxrenderables::AuxRenderablesInput>(*m_auxRenderables);
+    // The placeholders, their placement preview and their gizmos are drawn among them.
+    m_placeholderManager.attachAuxRenderables(m_auxRenderables.get());
+    // Groups are bounded by the scene's model instances and the drawn placeholders.
+    m_entityGroupManager.initialize(&m_sceneRendering->getModelEntityManager());
+    m_entityGroupManager.setPlaceholderBoxSource(
+        [this](const world::EntityId& id, Aabb& box) { return m_placeholderManager.getPlaceholderBox(id, box); });
     // The annotations are drawn as icons among them.
     m_annotationManager.attach(
         *m_auxRenderables,
@@ -247,6 +253,9 @@ void RenderWindow::uninitializeSceneRendering()
     m_world.registerPlaceholderInstanceObserver(nullptr);
     m_soundIcons.reset();
     m_annotationManager.uninitialize();
+    m_placeholderManager.attachAuxRenderables(nullptr);
+    m_entityGroupManager.initialize(nullptr);
+    m_entityGroupManager.setPlaceholderBoxSource({});
     m_auxInput.reset();
     m_auxRenderables.reset();
     m_views.reset();

@@ -63,6 +63,9 @@ class RendererErrorState;
 namespace editing::selection {
 class SelectionHandler;
 }
+namespace editing::placement {
+class AssetInteractionLayer;
+}
 namespace input {
 class InputBase;
 class InputHandler;
@@ -234,6 +237,9 @@ public:
     std::shared_ptr<editing::selection::SelectionHandler> getSelectionHandler() const { return m_selection; }
     // The callbacks on entities under the pointer; null once the window shuts down.
     std::shared_ptr<input::MouseInteractionHandler> getMouseInteractionHandler() const { return m_mouseInteraction; }
+    // The highlights the application asks for (any thread); null outside scene interaction, in
+    // model selection and in multi asset placement.
+    std::shared_ptr<editing::placement::AssetInteractionLayer> getAssetInteractionLayer() const;
 
 private:
     void setupVulkan();
@@ -318,6 +324,8 @@ private:
     editing::site::GroupIntersectionManager m_groupIntersections;
     EntityGroupManagerApiLayer m_entityGroupLayer;
     editing::placeholder::PlaceholderManager m_placeholderManager{m_registry};
+    mutable std::mutex m_assetLayerMutex;
+    std::shared_ptr<editing::placement::AssetInteractionLayer> m_assetLayer;
     PlaceholderManagerApiLayer m_placeholderLayer{m_placeholderManager};
     mutable std::mutex m_cameraMutex;
     // The main camera's record as the last frame left it, for readers on other threads.

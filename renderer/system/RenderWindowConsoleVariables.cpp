@@ -3,6 +3,10 @@
 
 #include "system/RenderWindow.h"
 
+#include "editing/placement/AssetInteractionLayer.h"
+#include "rl/renderer/Renderer.h"
+#include "system/SelectionHighlightProvider.h"
+
 #include "cvars/CVarRegistry.h"
 #include "control/spectator/Spectator.h"
 #include "foundation/Log.h"
@@ -28,6 +32,7 @@ namespace {
 
 // `sel_mode` of the selection of model instances.
 constexpr int BimSelectionMode = 1;
+constexpr int MultiAssetPlacementMode = 3;
 
 // The decimal integer of a console parameter; nothing when it is missing or no number.
 std::optional<long> parameter(const std::vector<std::string>& words, size_t index)
@@ -171,15 +176,36 @@ void RenderWindow::initConsoleVariables()
         obtainSlot());
 }
 
-void RenderWindow::updateSelectionHandlerDataProvider(bool /*sceneInteraction*/, int mode)
+void RenderWindow::updateSelectionHandlerDataProvider(bool sceneInteraction, int mode)
 {
-    // BIM selection ends scene interaction and placeholder editing. The views highlight the
-    // selection handler's effects in every mode (installed with the handler); the area selection
-    // and the asset interaction layer have no highlight of their own yet.
+    // BIM selection ends scene interaction and placeholder editing.
     if (mode == BimSelectionMode) {
         m_registry.sel_sceneInteractionMode.set(false, SignalingMode::Emit);
         m_registry.sel_singleAssetEditMode.set(0, SignalingMode::Emit);
+        sceneInteraction = false;
     }
+    // In scene interaction outside multi asset placement a new, empty asset interaction layer
+    // takes the application's highlights; otherwise the views highlight the selection handler's
+    // effects (the area selection has no highlight of its own yet).
+    std::shared_ptr<editing::placement::AssetInteractionLayer> layer;
+    if (sceneInteraction && mode != MultiAssetPlacementMode) {
+        layer = std::make_shared<editing::placement::AssetInteractionLayer>(m_world, m_placeholderManager);
+    }
+    {
+        std::lock_guard lock(m_assetLayerMutex);
+        m_assetLayer = layer;
+    }
+    if (m_renderer && m_selection) {
+        m_renderer->setSelectionHighlightProvider(
+            layer ? std::shared_ptr<rl::selection::SelectionHighlight::IDataProvider>(layer)
+                  : std::make_shared<SelectionHighlightProvider>(m_selection));
+    }
+}
+
+std::shared_ptr<editing::placement::AssetInteractionLayer> RenderWindow::getAssetInteractionLayer() const
+{
+    std::lock_guard lock(m_assetLayerMutex);
+    return m_assetLayer;
 }
 
 } // namespace vistrel::renderer::system

@@ -2,6 +2,9 @@
 // waits of other threads for rendered frames.
 
 #include "system/RenderWindow.h"
+
+#include "editing/placement/AssetInteractionLayer.h"
+#include "rl/auxrenderables/AuxRenderablesManager.h"
 #include "system/RenderWindowGui.h"
 
 #include "control/views/ViewDataManager.h"
@@ -192,6 +195,12 @@ void RenderWindow::update()
     m_entityGroupLayer.update(m_entityGroupManager);
     m_groupIntersections.update(*m_physics, m_entityGroupManager, m_sceneRendering->getModelEntityManager());
     m_placeholderLayer.update();
+    // A resting view shows changed highlights, gizmos and placeholders too.
+    const auto layer = getAssetInteractionLayer();
+    const bool highlightsChanged = layer && layer->update();
+    if (highlightsChanged || (m_auxRenderables && m_auxRenderables->hasPendingChanges())) {
+        m_renderingMode->interrupt(rl::InterruptionRequest::MOVEMENT);
+    }
     setWindowCaption(m_window->createCaptionString(std::wstring()));
     // The window may not be closed while a capture runs.
     m_window->setCloseButtonState(!m_capture->isCaptureActive());

@@ -408,9 +408,10 @@ TEST_F(InputThroughTheInterface, PlacementAndGroupRequestsAreCheckedInTheirOrder
         << "scene interaction is off";
     EXPECT_EQ(api.Vistrel_RemovePlaceholderHighlights(handle, 1, &pair, results), INVALID_STATE);
     ASSERT_EQ(api.Vistrel_EnterSceneInteractionMode(handle), OK);
-    EXPECT_EQ(api.Vistrel_RemoveModelHighlights(handle, 1, &pair, results), GENERIC_ERROR)
-        << "no layer draws highlights";
-    EXPECT_EQ(results[0], -1) << "nothing was tried";
+    EXPECT_EQ(api.Vistrel_RemoveModelHighlights(handle, 1, &pair, results), OK);
+    EXPECT_EQ(results[0], INSTANCE_DOES_NOT_EXIST) << "no such model instance";
+    EXPECT_EQ(api.Vistrel_SetPlaceholderHighlights(handle, 1, &pair, 4, &colour, results), INVALID_PARAMETER)
+        << "an unknown effect";
 
     EXPECT_EQ(api.Vistrel_LeaveMultiAssetPlacementMode(handle), INVALID_OPERATION) << "not in multi placement";
     ASSERT_EQ(api.Vistrel_ExecuteConsoleCommand(handle, L"sel_mode 1", true), OK);

@@ -1,10 +1,19 @@
 #include "editing/placeholder/PlaceholderManager.h"
 
 #include "editing/placeholder/AssetPlaceholderCursor.h"
+#include "editing/placeholder/PlaceholderRenderableData.h"
+#include "editing/placeholder/PlaceholderRotationCursor.h"
+#include "editing/placeholder/PlaceholderScaleCursor.h"
+#include "editing/placeholder/PlaceholderTranslationCursor.h"
 #include "editing/selection/SelectionHandler.h"
+
+#include "rl/auxrenderables/AuxRenderable.h"
+#include "rl/auxrenderables/AuxRenderableData.h"
+#include "rl/auxrenderables/AuxRenderablesManager.h"
 
 #include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
+#include "foundation/math/BoundingBox.h"
 #include "input/InputBase.h"
 #include "input/InputEvent.h"
 
@@ -14,6 +23,19 @@ namespace {
 
 // `sel_mode` of single asset placement.
 constexpr int SingleAssetPlacement = 2;
+constexpr PlaceholderEditKind TranslationEdit = 0;
+constexpr PlaceholderEditKind ScaleEdit = 2;
+
+// A placeholder is drawn in its instance's first colour (blended when that is not opaque), the
+// placement preview light grey; both hidden by the scene in front of them.
+rl::auxrenderables::AuxMaterial placeholderMaterial(const glm::vec4& colour = glm::vec4(0.8f, 0.8f, 0.8f, 1.0f))
+{
+    rl::auxrenderables::AuxMaterial material;
+    material.color = Color(colour);
+    material.alphaBlending = colour.a < 1.0f ? rl::auxrenderables::AuxMaterial::AlphaBlending::Blend
+                                             : rl::auxrenderables::AuxMaterial::AlphaBlending::None;
+    return material;
+}
 
 } // namespace
 
@@ -53,6 +75,7 @@ void PlaceholderManager::initialize(const std::shared_ptr<input::InputBase>& inp
 
 void PlaceholderManager::uninitialize()
 {
+    m_editingCursor.reset();
     std::lock_guard lock(m_cursorMutex);
     m_signals.clearSlots();
     m_placementCursor.reset();
@@ -97,11 +120,23 @@ void PlaceholderManager::addOrUpdatePlaceholderModel(const world::EntityId& id,
 {
     std::lock_guard lock(m_storeMutex);
     m_modelMap[id] = mesh;
+    m_modelData.erase(id);
+    if (m_aux == nullptr) {
+        return;
+    }
+    // Its instances are drawn with the new geometry.
+    for (const auto& [instanceId, instance] : m_instanceMap) {
+        if (instanceId.toBaseId() == id) {
+            dropRenderable(instanceId);
+            buildRenderable(instanceId, *instance);
+        }
+    }
 }
 
 void PlaceholderManager::removePlaceholderModel(const world::EntityId& id)
 {
     std::lock_guard lock(m_storeMutex);
+    m_modelData.erase(id);
     if (m_modelMap.erase(id) == 0) {
         PLOG_ERROR << "PlaceholderManager didn't find PlaceholderModel " << id.toString() << " to remove.";
     }
@@ -116,11 +151,23 @@ void PlaceholderManager::addOrUpdatePlaceholderInstance(const world::EntityId& i
         return;
     }
     m_instanceMap[id] = instance;
+    m_editedTransforms.erase(id);
+    const auto drawn = m_renderables.find(id);
+    if (drawn != m_renderables.end()) {
+        drawn->second->setXForm(instance->getXForm());
+        drawn->second->setMaterial(0, placeholderMaterial(instance->firstColor));
+    } else if (m_aux != nullptr) {
+        buildRenderable(id, *instance);
+    }
 }
 
 void PlaceholderManager::removePlaceholderInstance(const world::EntityId& id)
 {
+    if (m_editingCursor && m_editingCursor->getEntityId() == id) {
+        stopEditing();
+    }
     std::lock_guard lock(m_storeMutex);
+    dropRenderable(id);
     if (m_instanceMap.erase(id) == 0) {
         PLOG_ERROR << "PlaceholderManager didn't find PlaceholdeInstance " << id.toString() << " to remove.";
     }
@@ -128,7 +175,12 @@ void PlaceholderManager::removePlaceholderInstance(const world::EntityId& id)
 
 void PlaceholderManager::clearAll()
 {
+    stopEditing();
     std::lock_guard lock(m_storeMutex);
+    for (const auto& [id, instance] : m_instanceMap) {
+        dropRenderable(id);
+    }
+    m_modelData.clear();
     m_instanceMap.clear();
     m_modelMap.clear();
 }
@@ -157,7 +209,97 @@ std::optional<glm::mat4> PlaceholderManager::getPlaceholderTransform(const world
     if (found == m_instanceMap.end()) {
         return std::nullopt;
     }
-    return found->second->getXForm().getMat4();
+    const auto edited = m_editedTransforms.find(id);
+    return edited != m_editedTransforms.end() ? edited->second.getMat4() : found->second->getXForm().getMat4();
+}
+
+std::shared_ptr<rl::auxrenderables::AuxRenderable>
+PlaceholderManager::getAuxRenderableForPlaceholder(const world::EntityId& id) const
+{
+    std::lock_guard lock(m_storeMutex);
+    const auto found = m_renderables.find(id);
+    return found != m_renderables.end() ? found->second : nullptr;
+}
+
+bool PlaceholderManager::getPlaceholderBox(const world::EntityId& id, Aabb& box) const
+{
+    const std::shared_ptr<rl::auxrenderables::AuxRenderable> renderable = getAuxRenderableForPlaceholder(id);
+    if (!renderable || !renderable->getData()) {
+        return false;
+    }
+    box = BoundingBox(renderable->getData()->getAabb(), renderable->getXForm().getMat4()).getTransformedAabb();
+    return true;
+}
+
+// ---- Renderables ----------------------------------------------------------------------------------
+
+void PlaceholderManager::attachAuxRenderables(rl::auxrenderables::AuxRenderablesManager* manager)
+{
+    stopEditing();
+    {
+        std::lock_guard cursor(m_cursorMutex);
+        if (m_preview && m_aux != nullptr) {
+            m_aux->removeRenderableInstance(m_preview, true);
+        }
+        m_preview.reset();
+    }
+    std::lock_guard lock(m_storeMutex);
+    for (const auto& [id, instance] : m_instanceMap) {
+        dropRenderable(id);
+    }
+    m_modelData.clear();
+    m_aux = manager;
+    if (m_aux != nullptr) {
+        for (const auto& [id, instance] : m_instanceMap) {
+            buildRenderable(id, *instance);
+        }
+    }
+}
+
+std::shared_ptr<rl::auxrenderables::AuxRenderable>
+PlaceholderManager::buildRenderable(const world::EntityId& id, const world::PlaceholderInstance& instance)
+{
+    const world::EntityId modelId = id.toBaseId();
+    auto data = m_modelData.find(modelId);
+    if (data == m_modelData.end()) {
+        const auto model = m_modelMap.find(modelId);
+        if (model == m_modelMap.end() || !model->second) {
+            return nullptr;
+        }
+        data = m_modelData.emplace(modelId, makePlaceholderData(*model->second)).first;
+    }
+    if (!data->second) {
+        return nullptr;
+    }
+    auto renderable = std::make_shared<rl::auxrenderables::AuxRenderable>(
+        data->second, std::vector<rl::auxrenderables::AuxMaterial>{placeholderMaterial(instance.firstColor)});
+    renderable->setXForm(instance.getXForm());
+    renderable->setVisible(true);
+    m_aux->add(renderable);
+    m_renderables[id] = renderable;
+    return renderable;
+}
+
+void PlaceholderManager::dropRenderable(const world::EntityId& id)
+{
+    m_editedTransforms.erase(id);
+    const auto found = m_renderables.find(id);
+    if (found == m_renderables.end()) {
+        return;
+    }
+    if (m_aux != nullptr) {
+        m_aux->removeRenderableInstance(found->second, true);
+    }
+    m_renderables.erase(found);
+}
+
+void PlaceholderManager::publishEditedTransform()
+{
+    if (!m_editingCursor) {
+        return;
+    }
+    std::lock_guard lock(m_storeMutex);
+    m_editedTransforms[m_editingCursor->getEntityId()] = m_editingCursor->getPlaceholder()->getXForm();
 }
 
 // ---- Callbacks --------------------------------------------------------------------------------------
@@ -214,6 +356,16 @@ VistrelResult PlaceholderManager::startPlacement(const world::EntityId& modelId)
     }
     m_placementCursor =
         std::make_unique<AssetPlaceholderCursor>(m_registry, *m_physics, m_input, *m_cameraControl, modelId);
+    if (m_aux != nullptr) {
+        std::lock_guard store(m_storeMutex);
+        const auto model = m_modelMap.find(modelId);
+        if (const auto data = model->second ? makePlaceholderData(*model->second) : nullptr) {
+            m_preview = std::make_shared<rl::auxrenderables::AuxRenderable>(
+                data, std::vector<rl::auxrenderables::AuxMaterial>{placeholderMaterial()});
+            m_preview->setVisible(false);
+            m_aux->add(m_preview);
+        }
+    }
     m_registry.sel_mode.set(SingleAssetPlacement, SignalingMode::Emit);
     return OK;
 }
@@ -223,6 +375,10 @@ VistrelResult PlaceholderManager::stopPlacement()
     {
         std::lock_guard lock(m_cursorMutex);
         m_placementCursor.reset();
+        if (m_preview && m_aux != nullptr) {
+            m_aux->removeRenderableInstance(m_preview, true);
+        }
+        m_preview.reset();
     }
     if (m_registry.sel_mode.value == SingleAssetPlacement) {
         m_registry.sel_mode.set(0, SignalingMode::Emit);
@@ -241,6 +397,19 @@ void PlaceholderManager::preUpdate()
     if (m_placementCursor) {
         m_placementCursor->preUpdate();
     }
+    showPreview();
+}
+
+void PlaceholderManager::showPreview()
+{
+    if (!m_preview) {
+        return;
+    }
+    const bool shown = m_placementCursor && m_placementCursor->isPreviewVisible();
+    m_preview->setVisible(shown);
+    if (shown && m_preview->getXForm() != m_placementCursor->getPreviewTransform()) {
+        m_preview->setXForm(m_placementCursor->getPreviewTransform());
+    }
 }
 
 std::optional<XForm> PlaceholderManager::getPlacementPreview() const
@@ -256,9 +425,27 @@ std::optional<XForm> PlaceholderManager::getPlacementPreview() const
 
 void PlaceholderManager::updateInput(const world::Camera& camera)
 {
+    // The renderables have had this update's presses, drags and releases: a release now ends the
+    // drag they moved.
+    const bool released = m_releasePending.exchange(false);
+    if (m_editingCursor) {
+        if (released) {
+            m_editingCursor->handleMouseRelease(true);
+        }
+        m_editingCursor->updateInput(camera);
+        publishEditedTransform();
+    }
     std::lock_guard lock(m_cursorMutex);
     if (m_placementCursor) {
         m_placementCursor->updateInput(camera);
+    }
+}
+
+void PlaceholderManager::updatePrePhysics()
+{
+    if (m_editingCursor) {
+        m_editingCursor->update();
+        publishEditedTransform();
     }
 }
 
@@ -272,7 +459,8 @@ void PlaceholderManager::handleMouseMove(const input::InputEvent& event)
 
 void PlaceholderManager::handleMouseRelease(const input::InputEvent&, const world::Camera&)
 {
-    // Releases end gizmo drags and group drags, neither of which runs here.
+    // The bindings give only the left button's releases.
+    m_releasePending = true;
 }
 
 void PlaceholderManager::handleMouseClick(const input::InputEvent& event, const world::Camera& camera)
@@ -335,22 +523,77 @@ VistrelResult PlaceholderManager::generateAssetDistribution(MultiAssetPlacementD
     return INVALID_OPERATION;
 }
 
-VistrelResult PlaceholderManager::startEditing(const world::EntityId& instanceId, PlaceholderEditKind)
+VistrelResult PlaceholderManager::startEditing(const world::EntityId& instanceId, PlaceholderEditKind kind)
 {
-    // An instance is edited through its renderable, and none has one here.
-    PLOG_WARNING << "PlaceholderManager: placeholder instance " << instanceId.toString()
-                 << " has no renderable to edit";
-    return INSTANCE_DOES_NOT_EXIST;
+    if (kind < TranslationEdit || kind > ScaleEdit) {
+        return INVALID_PARAMETER;
+    }
+    if (m_editingCursor || getIsPlacing()) {
+        PLOG_WARNING << "PlaceholderManager: editing of " << instanceId.toString()
+                     << " refused while placing or editing";
+        return INVALID_OPERATION;
+    }
+    const std::shared_ptr<rl::auxrenderables::AuxRenderable> placeholder = getAuxRenderableForPlaceholder(instanceId);
+    if (!placeholder) {
+        PLOG_WARNING << "PlaceholderManager: placeholder instance " << instanceId.toString()
+                     << " has no renderable to edit";
+        return INSTANCE_DOES_NOT_EXIST;
+    }
+    if (m_aux == nullptr || m_cameraControl == nullptr) {
+        PLOG_ERROR << "PlaceholderManager: editing needs the render window's view";
+        return INVALID_OPERATION;
+    }
+    auto status = [this](unsigned int id, unsigned int instance, PlaceholderTransformOperationChange change) {
+        if (const PlaceholderTransformationStatusChangedCallback callback = m_statusChanged.load()) {
+            callback(id, instance, change);
+        }
+    };
+    auto transformed = [this](unsigned int id, unsigned int instance, const glm::mat4& matrix) {
+        if (const PlaceholderTransformedCallback callback = m_transformed.load()) {
+            vistrel::api::Mat<4, 4, float> record{};
+            for (int column = 0; column < 4; ++column) {
+                for (int row = 0; row < 4; ++row) {
+                    record.at(size_t(row), size_t(column)) = matrix[column][row];
+                }
+            }
+            callback(id, instance, &record);
+        }
+    };
+    if (kind == TranslationEdit) {
+        m_editingCursor = std::make_unique<PlaceholderTranslationCursor>(
+            instanceId, placeholder, *m_cameraControl, std::move(transformed), std::move(status), *m_aux, m_registry);
+    } else if (kind == ScaleEdit) {
+        m_editingCursor =
+            std::make_unique<PlaceholderScaleCursor>(instanceId, placeholder, m_registry.sel_minimalAssetScale.value,
+                                                     std::move(transformed), std::move(status), *m_aux);
+    } else {
+        m_editingCursor = std::make_unique<PlaceholderRotationCursor>(
+            instanceId, placeholder, *m_cameraControl, std::move(transformed), std::move(status), *m_aux, m_registry);
+    }
+    m_editingCursor->displayGizmo();
+    m_registry.sel_singleAssetEditMode.set(kind + 1, SignalingMode::Emit);
+    return OK;
 }
 
 VistrelResult PlaceholderManager::stopEditing()
 {
-    return INVALID_OPERATION;
+    if (!m_editingCursor) {
+        return INVALID_OPERATION;
+    }
+    m_editingCursor->hideGizmo();
+    m_editingCursor.reset();
+    m_registry.sel_singleAssetEditMode.set(0, SignalingMode::Emit);
+    return OK;
 }
 
-VistrelResult PlaceholderManager::cancelEditing(const XForm&)
+VistrelResult PlaceholderManager::cancelEditing(const XForm& restore)
 {
-    return INVALID_OPERATION;
+    if (!m_editingCursor || !m_editingCursor->getIsEditing()) {
+        return INVALID_OPERATION;
+    }
+    m_editingCursor->cancel(restore);
+    publishEditedTransform();
+    return OK;
 }
 
 VistrelResult PlaceholderManager::startGroupTranslation(int)

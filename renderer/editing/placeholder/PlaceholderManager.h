@@ -3,18 +3,25 @@
 // The placeholders of the render window: the store of placeholder models and instances that the
 // world's two observers fill at each buffer switch, the application's placement, editing and group
 // callbacks, the per-frame placement and editing requests, and the pointer input of the world
-// input handler. Single placement runs: a cursor follows the surface under the pointer and a
-// click reports the placement to the application's placement callback. The gizmos, area shapes
-// and group markers draw through auxiliary renderables, which this renderer does not have: no
-// instance gets a renderable, so requests that need one are refused after their own checks and
-// logged (editing an instance answers INSTANCE_DOES_NOT_EXIST, as for any instance whose
-// renderable has not been built), and the placement cursor's preview is kept but not drawn.
+// input handler. Once the window's auxiliary renderables are attached, every placeholder
+// instance is drawn as one of them, and so is the placement preview.
+//
+// Single placement (`startPlacement(modelId)`, `sel_mode` 2): a preview of the model follows
+// the surface under the pointer, and each left click on a surface reports the placement
+// (model id, instance 1, the transform) to the placement callback; the placement runs until
+// `stopPlacement`. Editing (`startEditing`: translation, rotation or scale): a gizmo of arrows
+// and a ring, of three rings or of three scale handles stands at the instance; dragging its
+// handles moves, turns or resizes the instance's renderable, and the transformed and status
+// callbacks report the drag. Area shapes and group markers are not drawn
+// yet: their requests are refused after their own checks and logged.
 //
 // Threads: the observers, the requests and the look-ups run on the render thread; the instance
 // map is also read from the application's thread (under `m_storeMutex`). The transformed and
 // status callbacks are set from the application's thread directly (atomics). The pointer input
 // arrives on the thread that dispatches input, under the render window's gui mutex; the placement
-// cursor is guarded by `m_cursorMutex` against the requests of the render thread. The placement
+// cursor is guarded by `m_cursorMutex` against the requests of the render thread. The editing
+// cursor and the renderables live on the render thread; a release only marks itself for the
+// next input update there, which comes after the renderables have had the pointer's events. The placement
 // callback is called outside the manager's locks, so it may call the interface again.
 
 #include "api/public/VistrelPlaceholderTypes.h"
@@ -53,10 +60,16 @@ class InputBase;
 namespace vistrel::renderer::editing::selection {
 class SelectionHandler;
 }
+namespace vistrel::renderer::rl::auxrenderables {
+class AuxRenderable;
+class AuxRenderableData;
+class AuxRenderablesManager;
+} // namespace vistrel::renderer::rl::auxrenderables
 
 namespace vistrel::renderer::editing::placeholder {
 
 class AssetPlaceholderCursor;
+class PlaceholderEditingCursor;
 
 class PlaceholderManager : public input::IPlaceholderInput {
 public:
@@ -77,6 +90,9 @@ public:
                     const std::shared_ptr<selection::SelectionHandler>& selection);
     // Ends a running placement and forgets the input, physics world and camera control.
     void uninitialize();
+    // The auxiliary renderables the placeholders, the preview and the gizmos are drawn as (render
+    // thread; null detaches and takes them away). It must outlive the attachment.
+    void attachAuxRenderables(rl::auxrenderables::AuxRenderablesManager* manager);
 
     // What the world data registers with the world (models before instances).
     world::CollectionObserver<world::EntityId, world::PlaceholderGeometry>& getModelObserver() { return m_models; }
@@ -97,8 +113,13 @@ public:
     std::vector<world::EntityId> getPlaceholderModelIds() const;
     // A copy of the instance map (any thread).
     InstanceMap getPlaceholderInstances() const;
-    // The instance's transform; none when it is not in the store (any thread).
+    // The instance's transform as drawn (moved by an edit) or else as stored; none when it is
+    // not in the store (any thread).
     std::optional<glm::mat4> getPlaceholderTransform(const world::EntityId& id) const;
+    // The world box of the instance's renderable; false without one (render thread).
+    bool getPlaceholderBox(const world::EntityId& id, Aabb& box) const;
+    // The instance's renderable; none before it is built (any thread).
+    std::shared_ptr<rl::auxrenderables::AuxRenderable> getAuxRenderableForPlaceholder(const world::EntityId& id) const;
 
     // ---- Callbacks ----------------------------------------------------------------------------
     void setTransformedCallback(PlaceholderTransformedCallback callback) { m_transformed.store(callback); }
@@ -133,10 +154,15 @@ public:
                                             AssetDistributionCallback callback);
 
     // ---- Editing (render thread) ---------------------------------------------------------------
+    // INVALID_OPERATION while placing or editing; INSTANCE_DOES_NOT_EXIST for an instance without
+    // renderable (none are built before the renderables are attached); INVALID_PARAMETER for an
+    // unknown kind. Sets `sel_singleAssetEditMode` to the kind plus 1.
     VistrelResult startEditing(const world::EntityId& instanceId, PlaceholderEditKind kind);
     VistrelResult stopEditing();
+    // INVALID_OPERATION unless a drag runs.
     VistrelResult cancelEditing(const XForm& restore);
-    bool getIsInEditMode() const noexcept { return false; }
+    bool getIsInEditMode() const noexcept { return m_editingCursor != nullptr; }
+    const PlaceholderEditingCursor* getEditingCursor() const noexcept { return m_editingCursor.get(); }
 
     // ---- Group translation and rotation marker (render thread) --------------------------------
     VistrelResult startGroupTranslation(int groupId);
@@ -147,8 +173,8 @@ public:
     VistrelResult showGroupRotationMarker(const glm::vec3& position);
     VistrelResult hideGroupRotationMarker();
 
-    // Before the physics step (render thread): nothing runs that would move.
-    void updatePrePhysics() {}
+    // Before the physics step (render thread): the edit's drag takes its transform.
+    void updatePrePhysics();
     // Once a frame before the world switch, under the gui mutex: the placement cursor takes the
     // answer of its last ray.
     void preUpdate();
@@ -185,6 +211,15 @@ private:
     // Logs that a request needs what this renderer does not draw; answers NOT_IMPLEMENTED.
     VistrelResult notDrawn(const char* request) const;
 
+    // The renderable of an instance of the given model, placed at its transform; null without
+    // drawable data.
+    std::shared_ptr<rl::auxrenderables::AuxRenderable> buildRenderable(const world::EntityId& id,
+                                                                       const world::PlaceholderInstance& instance);
+    void dropRenderable(const world::EntityId& id);
+    void showPreview();
+    // Keeps the drawn transform of the edited instance for other threads.
+    void publishEditedTransform();
+
     CVarRegistry& m_registry;
     Observer<world::PlaceholderGeometry> m_models{*this};
     Observer<world::PlaceholderInstance> m_instances{*this};
@@ -207,6 +242,15 @@ private:
     std::shared_ptr<selection::SelectionHandler> m_selection;
     // The connections to the selection handler's area selection signals.
     SignalContainer m_signals;
+    rl::auxrenderables::AuxRenderablesManager* m_aux = nullptr;
+    // Under `m_storeMutex`: the drawn data per model, the renderable per instance and the drawn
+    // transforms of instances moved by an edit.
+    std::unordered_map<world::EntityId, std::shared_ptr<rl::auxrenderables::AuxRenderableData>> m_modelData;
+    std::unordered_map<world::EntityId, std::shared_ptr<rl::auxrenderables::AuxRenderable>> m_renderables;
+    std::unordered_map<world::EntityId, XForm> m_editedTransforms;
+    std::shared_ptr<rl::auxrenderables::AuxRenderable> m_preview;
+    std::unique_ptr<PlaceholderEditingCursor> m_editingCursor;
+    std::atomic<bool> m_releasePending{false};
 };
 
 } // namespace vistrel::renderer::editing::placeholder

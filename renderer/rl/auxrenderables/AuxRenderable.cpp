@@ -2,6 +2,9 @@
 
 #include "rl/auxrenderables/AuxRenderableData.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace vistrel::renderer::rl::auxrenderables {
 
 const AuxMaterial AuxRenderable::DEFAULT_MATERIAL{};
@@ -107,7 +110,25 @@ void AuxRenderable::onClick(const glm::vec3& /*position*/)
 
 void AuxRenderable::onMissedClick()
 {
+    m_clickStarted = false;
     missedClickSignal();
 }
+
+void AuxRenderable::onMouseDown(const glm::vec3& position)
+{
+    m_clickStarted = true;
+    ++m_pressCount;
+    mouseDownSignal(position);
+}
+
+void AuxRenderable::onMouseUp()
+{
+    m_pressCount = std::max(0, m_pressCount - 1);
+    if (std::exchange(m_clickStarted, false)) {
+        mouseUpSignal();
+    }
+}
+
+void AuxRenderable::onMouseMove(const glm::vec2& /*delta*/, const glm::vec2& /*pointer*/) {}
 
 } // namespace vistrel::renderer::rl::auxrenderables

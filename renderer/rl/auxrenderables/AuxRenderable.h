@@ -11,6 +11,7 @@
 #include "foundation/math/XForm.h"
 #include "foundation/signals/Signal.h"
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <memory>
@@ -77,6 +78,19 @@ public:
     virtual void onClick(const glm::vec3& position);
     // A click that hit something else or nothing.
     virtual void onMissedClick();
+    // A left press on it at `position`: a click starts and the press is counted. While pressed
+    // the manager hands it every move of the pointer until the release.
+    virtual void onMouseDown(const glm::vec3& position);
+    // The release of a press: the click ends (its signal only if one had started) and the count
+    // falls, not below 0.
+    virtual void onMouseUp();
+    // While pressed: the pointer moved by `delta` to `pointer` (both 0 to 1 across the view, v
+    // downwards).
+    virtual void onMouseMove(const glm::vec2& delta, const glm::vec2& pointer);
+    bool isClickStarted() const noexcept { return m_clickStarted; }
+    // Ends a started click without a release: moves then do nothing until the next press.
+    void endClick() noexcept { m_clickStarted = false; }
+    int getPressCount() const noexcept { return m_pressCount; }
 
     // The manager drops it at its next update.
     void flagToBeRemoved() noexcept { m_toBeRemoved = true; }
@@ -86,6 +100,8 @@ public:
     lsignal::signal<void()> mouseOutSignal;
     lsignal::signal<void()> clickSignal;
     lsignal::signal<void()> missedClickSignal;
+    lsignal::signal<void(const glm::vec3&)> mouseDownSignal;
+    lsignal::signal<void()> mouseUpSignal;
 
     // Set by changes the manager applies at its next update; it clears them.
     bool matrixPendingUpdate = true;
@@ -101,6 +117,8 @@ private:
     bool m_highlightable = false;
     bool m_mouseOver = false;
     bool m_toBeRemoved = false;
+    bool m_clickStarted = false;
+    int m_pressCount = 0;
 };
 
 } // namespace vistrel::renderer::rl::auxrenderables

@@ -134,6 +134,34 @@ void AuxRenderablesDrawer::prepareVertexInput(rhi::DrawCall& call) const
     call.setVertexInputInfo(info);
 }
 
+void AuxRenderablesDrawer::drawAuxRenderableWithEffect(rhi::DrawCall& call,
+                                                       const std::vector<AuxRenderablePtr>& renderables)
+{
+    if (!m_manager.getPositionsBuffer() || !m_manager.getMatrixIndicesBuffer() || !m_manager.getIndexBuffer()
+        || !m_manager.getMatricesBuffer()) {
+        return;
+    }
+    rhi::DrawCall::VertexInputInfo info;
+    info.indexBuffer = m_manager.getIndexBuffer();
+    bindVertexBuffer(info, m_manager.getPositionsBuffer(), 0, rhi::VertexFormat::RGB32_SFLOAT, 12, 0);
+    bindVertexBuffer(info, m_manager.getMatrixIndicesBuffer(), 3, rhi::VertexFormat::R32_UINT, 4, 1);
+    call.setVertexInputInfo(info);
+    call.storageBuffer("Matrices", m_manager.getMatricesBuffer(),
+                       rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ), false, {});
+    for (const AuxRenderablePtr& renderable : renderables) {
+        if (!renderable || !renderable->isVisible()) {
+            continue;
+        }
+        for (const rhi::DrawElementsIndirectCommand& command : m_manager.getDrawCommandsOf(*renderable)) {
+            call.setupDrawElementsInstancedBaseVertexBaseInstance(
+                rhi::PrimitiveType::TRIANGLES, rhi::IndexBufferType::UINT32, int(command.indexCount),
+                int(command.firstIndex * sizeof(uint32_t)), int(command.instanceCount), int(command.vertexOffset),
+                int(command.firstInstance));
+            m_executor.executeDrawCall(call);
+        }
+    }
+}
+
 void AuxRenderablesDrawer::setBuffers(rhi::DrawCall& call) const
 {
     const auto read = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ);

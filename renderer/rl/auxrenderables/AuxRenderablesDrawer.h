@@ -16,6 +16,7 @@
 #include <glm/vec3.hpp>
 
 #include <memory>
+#include <vector>
 
 namespace vistrel::renderer::rhi {
 class DrawCall;
@@ -53,6 +54,10 @@ public:
     // nothing to draw, or during a capture) and returns `colour`.
     rhi::RenderTarget render(const rhi::RenderTarget& colour, const rhi::RenderTarget& sceneDepth,
                              const world::Camera& camera, const glm::vec3& sunDirection, bool captureWithoutVR);
+    // The renderables' triangles into the prepared call (the highlight's silhouette pass): their
+    // positions and instance records from the manager's buffers, placed by "Matrices". Those not
+    // drawn this frame are skipped.
+    void drawAuxRenderableWithEffect(rhi::DrawCall& call, const std::vector<AuxRenderablePtr>& renderables);
     // How many indirect draws the last render submitted.
     int getLastSubmissionCount() const noexcept { return m_submissions; }
 

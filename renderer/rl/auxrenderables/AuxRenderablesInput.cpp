@@ -18,6 +18,8 @@ const input::MouseEventData* mouseData(const input::InputEvent& event)
     return std::any_cast<input::MouseEventData>(&event.data);
 }
 
+constexpr size_t MaxQueuedEvents = 256;
+
 } // namespace
 
 AuxRenderablesInput::AuxRenderablesInput(AuxRenderablesManager& manager)
@@ -25,33 +27,64 @@ AuxRenderablesInput::AuxRenderablesInput(AuxRenderablesManager& manager)
 {
 }
 
+void AuxRenderablesInput::push(Event::Kind kind, const input::InputEvent& event)
+{
+    const input::MouseEventData* data = mouseData(event);
+    if (data == nullptr) {
+        return;
+    }
+    glm::vec2 delta(0.0f);
+    if (const auto* axis = std::any_cast<input::MouseAxisEventData>(&event.data)) {
+        delta = axis->axis;
+    }
+    if (kind == Event::Kind::Move && !m_events.empty() && m_events.back().kind == Event::Kind::Move) {
+        m_events.back().position = data->position;
+        m_events.back().delta += delta;
+        return;
+    }
+    // While no update takes them (input blocked) the oldest go first.
+    if (m_events.size() >= MaxQueuedEvents) {
+        m_events.erase(m_events.begin());
+    }
+    m_events.push_back({kind, data->position, delta});
+}
+
 void AuxRenderablesInput::handleMouseMove(const input::InputEvent& event)
 {
     std::lock_guard lock(m_mutex);
     m_inside = event.action != input::InputAction::Leave;
+    if (m_inside) {
+        push(Event::Kind::Move, event);
+    }
 }
 
-void AuxRenderablesInput::handleMouseDown(const input::InputEvent& /*event*/, const world::Camera& /*camera*/) {}
+void AuxRenderablesInput::handleMouseDown(const input::InputEvent& event, const world::Camera& /*camera*/)
+{
+    std::lock_guard lock(m_mutex);
+    push(Event::Kind::Down, event);
+}
 
 void AuxRenderablesInput::handleMouseDoubleClick(const input::InputEvent& /*event*/, const world::Camera& /*camera*/) {}
 
-void AuxRenderablesInput::handleMouseRelease(const input::InputEvent& /*event*/, const world::Camera& /*camera*/) {}
+void AuxRenderablesInput::handleMouseRelease(const input::InputEvent& event, const world::Camera& /*camera*/)
+{
+    std::lock_guard lock(m_mutex);
+    push(Event::Kind::Up, event);
+}
 
 void AuxRenderablesInput::handleMouseClick(const input::InputEvent& event, const world::Camera& /*camera*/)
 {
-    if (const input::MouseEventData* data = mouseData(event)) {
-        std::lock_guard lock(m_mutex);
-        m_clicks.push_back(data->position);
-    }
+    std::lock_guard lock(m_mutex);
+    push(Event::Kind::Click, event);
 }
 
 void AuxRenderablesInput::updateInput(const glm::vec2& pointer, const world::Camera& camera, input::MouseLockUser lock)
 {
-    std::vector<glm::vec2> clicks;
+    std::vector<Event> events;
     bool inside = false;
     {
         std::lock_guard guard(m_mutex);
-        clicks.swap(m_clicks);
+        events.swap(m_events);
         inside = m_inside;
     }
     // Outside the window or locked by another user: nothing is under the pointer.
@@ -60,8 +93,21 @@ void AuxRenderablesInput::updateInput(const glm::vec2& pointer, const world::Cam
     } else {
         m_manager.mouseLeft();
     }
-    for (const glm::vec2& click : clicks) {
-        m_manager.mouseClicked(camera, click);
+    for (const Event& event : events) {
+        switch (event.kind) {
+        case Event::Kind::Down:
+            m_manager.mouseDown(camera, event.position);
+            break;
+        case Event::Kind::Move:
+            m_manager.mouseDragged(event.delta, event.position);
+            break;
+        case Event::Kind::Up:
+            m_manager.mouseUp();
+            break;
+        case Event::Kind::Click:
+            m_manager.mouseClicked(camera, event.position);
+            break;
+        }
     }
 }
 

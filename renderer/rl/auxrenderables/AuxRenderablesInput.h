@@ -1,9 +1,10 @@
 #pragma once
 
-// The pointer's way to the auxiliary renderables: pointer moves and left clicks are kept as
-// they arrive (on whichever thread the bindings run) and handed to the manager at the next
-// input update on the render thread, with the viewer's camera: hover first, then the clicks in
-// the order they came. While another user holds the pointer locked nothing is hovered.
+// The pointer's way to the auxiliary renderables: pointer moves, left presses, releases and
+// clicks are kept as they arrive (on whichever thread the bindings run) and handed to the manager
+// at the next input update on the render thread, with the viewer's camera: hover first, then the
+// presses, drags, releases and clicks in the order they came (consecutive moves as one). While
+// another user holds the pointer locked nothing is hovered.
 
 #include "control/handlers/IAuxRenderablesInput.h"
 
@@ -29,7 +30,14 @@ private:
     AuxRenderablesManager& m_manager;
     std::mutex m_mutex;
     bool m_inside = false;
-    std::vector<glm::vec2> m_clicks;
+    struct Event {
+        enum class Kind { Down, Move, Up, Click } kind;
+        glm::vec2 position{0.0f};
+        glm::vec2 delta{0.0f};
+    };
+    void push(Event::Kind kind, const input::InputEvent& event);
+
+    std::vector<Event> m_events;
 };
 
 } // namespace vistrel::renderer::rl::auxrenderables

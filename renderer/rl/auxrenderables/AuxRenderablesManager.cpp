@@ -544,4 +544,71 @@ AuxRenderablePtr AuxRenderablesManager::mouseClicked(const world::Camera& camera
     return nullptr;
 }
 
+bool AuxRenderablesManager::hasPendingChanges() const noexcept
+{
+    if (m_registryChanged) {
+        return true;
+    }
+    return std::any_of(m_renderables.begin(), m_renderables.end(), [](const AuxRenderablePtr& renderable) {
+        return renderable->matrixPendingUpdate || renderable->materialPendingUpdate || renderable->visibilityChanged
+               || renderable->isFlaggedToBeRemoved();
+    });
+}
+
+std::vector<rhi::DrawElementsIndirectCommand>
+AuxRenderablesManager::getDrawCommandsOf(const AuxRenderable& renderable) const
+{
+    std::vector<rhi::DrawElementsIndirectCommand> commands;
+    const auto found = m_placements.find(&renderable);
+    if (found == m_placements.end() || !renderable.getData()) {
+        return commands;
+    }
+    const std::vector<AuxRenderableDrawElementData>& elements = renderable.getData()->drawElementData;
+    for (size_t group = 0; group < elements.size() && group < found->second.buckets.size(); ++group) {
+        rhi::DrawElementsIndirectCommand command;
+        command.indexCount = elements[group][1];
+        command.instanceCount = 1;
+        command.firstIndex = elements[group][0];
+        command.vertexOffset = elements[group][4];
+        // Every group took one instance record, beside its material.
+        command.firstInstance = found->second.firstMaterial + uint32_t(group);
+        if (command.indexCount > 0) {
+            commands.push_back(command);
+        }
+    }
+    return commands;
+}
+
+AuxRenderablePtr AuxRenderablesManager::mouseDown(const world::Camera& camera, const glm::vec2& uv)
+{
+    const auto [origin, direction] = viewRay(camera, uv);
+    const std::optional<PickResult> hit = pick(origin, direction);
+    if (!hit) {
+        return nullptr;
+    }
+    hit->renderable->onMouseDown(hit->position);
+    return hit->renderable;
+}
+
+void AuxRenderablesManager::mouseDragged(const glm::vec2& delta, const glm::vec2& uv)
+{
+    // A copy: a hook may add or remove renderables.
+    const std::vector<AuxRenderablePtr> renderables = m_renderables;
+    for (const AuxRenderablePtr& renderable : renderables) {
+        if (renderable->getPressCount() > 0) {
+            renderable->onMouseMove(delta, uv);
+        }
+    }
+}
+
+void AuxRenderablesManager::mouseUp()
+{
+    const std::vector<AuxRenderablePtr> renderables = m_renderables;
+    for (const AuxRenderablePtr& renderable : renderables) {
+        if (renderable->getPressCount() > 0 || renderable->isClickStarted()) {
+            renderable->onMouseUp();
+        }
+    }
+}
+
 } // namespace vistrel::renderer::rl::auxrenderables

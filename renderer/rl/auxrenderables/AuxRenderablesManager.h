@@ -14,6 +14,7 @@
 #include "rl/auxrenderables/AuxMaterial.h"
 #include "rl/auxrenderables/AuxRenderable.h"
 
+#include "rhi/DrawElementsIndirectCommand.h"
 #include "rhi/GPUResourceAllocatorUser.h"
 #include "rhi/TypedBuffers.h"
 
@@ -88,6 +89,9 @@ public:
     void updateDrawBuffers();
     // All three, as a frame runs them.
     void updateFrame(const world::Camera& camera);
+    // Something changed since the last frame update that the next one would draw: the registry,
+    // a renderable's placement, material or visibility, or a removal.
+    bool hasPendingChanges() const noexcept;
 
     const std::vector<AuxRenderablePtr>& getDrawList() const noexcept { return m_drawList; }
     size_t getSortedRenderablesCount() const noexcept { return m_drawList.size(); }
@@ -128,7 +132,17 @@ public:
     // A button press at `uv`: a click on the renderable under it, a missed click on every other
     // clickable renderable. The renderable clicked, if any.
     AuxRenderablePtr mouseClicked(const world::Camera& camera, const glm::vec2& uv);
+    // A left press at `uv`: the clickable renderable under it is pressed (its mouse-down hook).
+    // The renderable pressed, if any.
+    AuxRenderablePtr mouseDown(const world::Camera& camera, const glm::vec2& uv);
+    // The pointer moved by `delta` to `uv`: every pressed renderable's move hook.
+    void mouseDragged(const glm::vec2& delta, const glm::vec2& uv);
+    // The left button's release: every pressed renderable's mouse-up hook.
+    void mouseUp();
     const AuxRenderablePtr& getHovered() const noexcept { return m_hovered; }
+    // The draws of a renderable's index groups as the buffers hold them since the last upload;
+    // none for one that is not drawn.
+    std::vector<rhi::DrawElementsIndirectCommand> getDrawCommandsOf(const AuxRenderable& renderable) const;
 
 private:
     struct Placement {

@@ -220,14 +220,15 @@ void CullingManager::unregisterFromCulling(ShadowCullingId id)
     shadowCullingData.removeObjectFromIndex(id.index);
 }
 
+// A returned id's index stays below the size until it is given out again: it is no longer valid.
 bool CullingManager::isValidCullingId(CullingId id) const noexcept
 {
-    return id.index < cullingData.items.size();
+    return id.index < cullingData.items.size() && cullingData.freeIndices.count(id.index) == 0;
 }
 
 bool CullingManager::isValidCullingId(ShadowCullingId id) const noexcept
 {
-    return id.index < shadowCullingData.items.size();
+    return id.index < shadowCullingData.items.size() && shadowCullingData.freeIndices.count(id.index) == 0;
 }
 
 template <typename Data, typename Managers>

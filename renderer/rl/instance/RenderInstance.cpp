@@ -1,4 +1,5 @@
 #include "rl/instance/RenderInstance.h"
+#include "rl/auxrenderables/AuxRenderablesDrawer.h"
 #include "rl/denoiser/NvDenoiser.h"
 #include "rl/gi/GIBase.h"
 
@@ -32,6 +33,30 @@ constexpr int ScreenshotCapture = 2;
 constexpr int BatchScreenshotCapture = 3;
 
 } // namespace
+
+void RenderInstance::setAuxRenderablesDrawer(auxrenderables::AuxRenderablesDrawer* drawer)
+{
+    m_auxDrawer = drawer;
+    if (drawer == nullptr) {
+        m_selectionHighlight.setAuxRenderableDrawer(nullptr);
+        return;
+    }
+    m_selectionHighlight.setAuxRenderableDrawer([this, drawer](rhi::DrawCall& call,
+                                                               const world::CameraUbo::CameraBuffer&,
+                                                               const selection::EntityVisualEffect& effect) {
+        const auto& provider = m_selectionHighlight.getDataProvider();
+        if (!provider) {
+            return;
+        }
+        std::vector<std::shared_ptr<auxrenderables::AuxRenderable>> renderables;
+        for (const auto& [renderable, its] : provider->getAuxRenderablesWithEffects()) {
+            if (its == effect) {
+                renderables.push_back(renderable);
+            }
+        }
+        drawer->drawAuxRenderableWithEffect(call, renderables);
+    });
+}
 
 RenderInstance::RenderInstance(rhi::RenderExecutor& executorToUse,
                                const std::shared_ptr<rhi::RenderTargetManager>& manager, ISceneRenderingManager& scene,

@@ -187,7 +187,8 @@ public:
     void setRaytracedSunlight(vulkan::VulkanRaytracingSunlight* sunlight) noexcept { m_raytracedSunlight = sunlight; }
     // Draws the auxiliary renderables over the final image, before the selection highlight; null
     // draws none.
-    void setAuxRenderablesDrawer(auxrenderables::AuxRenderablesDrawer* drawer) noexcept { m_auxDrawer = drawer; }
+    // Also draws the highlighted renderables' silhouettes for the selection highlight.
+    void setAuxRenderablesDrawer(auxrenderables::AuxRenderablesDrawer* drawer);
     // The sky drawn behind the scene (owned by the renderer); null keeps the sky-box or white
     // background of the composition.
     void setAtmosphere(AtmosphereRenderer* atmosphere, const AtmosphereRenderer::Parameters& parameters)

@@ -127,9 +127,11 @@ TEST_F(CullingManagerTest, IdsKeepTheirDrawTypesAndGetNewResourcesOnEveryRebuild
     EXPECT_EQ((std::vector<uint64_t>{first.index, second.index, third.index}), (std::vector<uint64_t>{0, 1, 2}));
     EXPECT_FALSE(manager.getCullingData(first).newResults[0].drawCommands) << "no models yet";
     manager.unregisterFromCulling(second);
-    EXPECT_TRUE(manager.isValidCullingId(second)) << "a freed index stays below the size";
+    EXPECT_FALSE(manager.isValidCullingId(second)) << "a returned id is no longer valid, though below the size";
+    EXPECT_TRUE(manager.isValidCullingId(third));
     const CullingId again = manager.registerForCulling({DrawType::OPAQUE_DRAW_STD, DrawType::TRANSPARENT_DRAW});
     EXPECT_EQ(again.index, 1u);
+    EXPECT_TRUE(manager.isValidCullingId(again)) << "given out again";
     EXPECT_FALSE(manager.isValidCullingId(CullingId(3)));
     EXPECT_EQ(manager.getNumCommands(DrawType(12), std::nullopt), 0u);
 

@@ -7,6 +7,9 @@
 #include "FrameTestSupport.h"
 
 #include "rl/auxrenderables/AuxRenderable.h"
+#include "rl/auxrenderables/AuxRenderableData.h"
+#include "rl/auxrenderables/AuxRenderablesDrawer.h"
+#include "rl/auxrenderables/AuxRenderablesManager.h"
 #include "rl/frame/RenderingMode.h"
 #include "rl/instance/RenderInstance.h"
 #include "rl/selection/SelectionHighlight.h"
@@ -242,6 +245,47 @@ TEST_F(SelectionHighlightTest, EachDistinctEffectTakesOneSlotAndTheWidestOutline
     EXPECT_EQ(record.color[3], 0.4f);
     EXPECT_EQ(record.outlineWidth, 2u);
     EXPECT_EQ(record.effectVariant, 0u);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(SelectionHighlightTest, AHighlightedAuxiliaryRenderableIsTintedAndOutlinedInItsEffectsColour)
+{
+    auxrenderables::AuxRenderablesManager aux(m_allocator, &executor());
+    auxrenderables::AuxRenderablesDrawer drawer(m_allocator, executor(), aux);
+    instance->setAuxRenderablesDrawer(&drawer);
+    // A white square half a metre a side just in front of the right quad: pixels 89 to 104
+    // across.
+    auto data = std::make_shared<auxrenderables::AuxRenderableData>();
+    data->addQuad({-0.25f, -0.25f, 0.0f}, {-0.25f, 0.25f, 0.0f}, {0.25f, 0.25f, 0.0f}, {0.25f, -0.25f, 0.0f});
+    auxrenderables::AuxMaterial white;
+    white.color = Color(1.0f, 1.0f, 1.0f, 1.0f);
+    white.alphaBlending = auxrenderables::AuxMaterial::AlphaBlending::None;
+    const auto square = std::make_shared<auxrenderables::AuxRenderable>(data, std::vector{white});
+    square->setXForm(XForm(glm::mat3(1.0f), glm::vec3(1.0f, 0.0f, 0.05f)));
+    aux.add(square);
+    auto provider = std::make_shared<Provider>();
+    instance->getSelectionHighlight().setDataProvider(provider);
+    aux.updateFrame(*camera);
+    const std::vector<glm::vec4> plain = frame();
+    EXPECT_FALSE(highlighted);
+
+    provider->aux[square] = Selected;
+    aux.updateFrame(*camera);
+    const std::vector<glm::vec4> image = frame();
+    EXPECT_TRUE(highlighted);
+    const glm::ivec2 centre{96, 36};
+    const glm::vec3 expected = glm::vec3(at(plain, centre.x, centre.y)) * 0.6f + Orange * 0.4f;
+    EXPECT_LE(difference(at(image, centre.x, centre.y), glm::vec4(expected, 1.0f)), 0.02f) << "the square is tinted";
+    // Two pixels left of the square's left edge: the outline over the right quad.
+    EXPECT_LE(difference(at(image, 87, 36), glm::vec4(Orange, 1.0f)), 0.1f);
+    EXPECT_GT(difference(at(plain, 87, 36), glm::vec4(Orange, 1.0f)), 0.3f);
+    EXPECT_LE(difference(at(image, 32, 36), at(plain, 32, 36)), Tolerance) << "the left quad is left alone";
+
+    square->setVisible(false);
+    aux.updateFrame(*camera);
+    EXPECT_LE(largestDifference(frame(), frame()), Tolerance);
+    EXPECT_LE(difference(at(frame(), 87, 36), at(plain, 87, 36)), 0.05f) << "a hidden renderable is not outlined";
+    instance->setAuxRenderablesDrawer(nullptr);
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -4,8 +4,7 @@
 // the frames while the loop keeps running until it is closed; a key of the window's input moves
 // the viewer in the picture, and its clicks place a placeholder where the pointer meets the ground.
 
-#include "SystemTestSupport.h"
-#include "XTestWindow.h"
+#include "WindowedEngine.h"
 
 #include "capture/CaptureController.h"
 #include "rl/renderer/Renderer.h"
@@ -44,34 +43,22 @@ namespace {
 constexpr uint16_t Width = 64;
 constexpr uint16_t Height = 48;
 
-class RenderLoop : public ::testing::Test {
+class RenderLoop : public WindowedEngine {
 protected:
+    RenderLoop()
+        : WindowedEngine(Width, Height)
+    {
+    }
     void SetUp() override
     {
-        if (!x.valid()) {
-            GTEST_SKIP() << "no display: run under xvfb-run";
+        WindowedEngine::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        folder = freshTestFolder();
-        VistrelInitParams params = VistrelInitParams::GetDefaultParams(
-            1, vistrel::testing::binaryDir() / "lib", startCommands(Width, Height), folder / "user", L"");
-        engine = std::make_unique<Vistrel>(params);
-        const VistrelExternalWindow handle = x.handle();
-        const float ratio = 1.0f;
-        engine->setWindowToBeRenderedIntoAsync(nullptr, const_cast<VistrelExternalWindow*>(&handle),
-                                               vistrel::api::Vec<2, int>{{Width, Height}}, ratio, nullptr, nullptr,
-                                               nullptr, nullptr, nullptr, nullptr);
-        window = engine->getRenderWindow();
-        ASSERT_NE(window, nullptr);
         lookAtTheHorizon();
         // Vienna.
         console("g_latitude 48.2");
         console("g_longitude 16.37");
-    }
-    void TearDown() override
-    {
-        window.reset();
-        engine.reset();
-        EXPECT_EQ(log.count("Vulkan:Validation Error"), 0u) << "the validation layer stays silent";
     }
 
     void console(const std::string& line)
@@ -108,12 +95,6 @@ protected:
     {
         return pixels.at(size_t(row) * Width + size_t(column));
     }
-
-    XWindow x{Width, Height};
-    LogLines log;
-    std::filesystem::path folder;
-    std::unique_ptr<Vistrel> engine;
-    std::shared_ptr<RenderWindow> window;
 };
 
 TEST_F(RenderLoop, AboveTheHorizonTheWindowShowsTheSky)

@@ -45,12 +45,19 @@ bool EntityGroupManager::getGroupAABB(int group, Aabb& box) const
     if (found == nullptr) {
         return false;
     }
-    if (m_models == nullptr || found->models.empty()) {
-        return true;
+    if (m_models != nullptr && !found->models.empty()) {
+        for (const std::shared_ptr<ModelEntity>& entity : m_models->getModelEntities()) {
+            if (entity && found->models.count(entity->getEntityId()) != 0) {
+                box.addBox(entity->getBoundingBox().getTransformedAabb());
+            }
+        }
     }
-    for (const std::shared_ptr<ModelEntity>& entity : m_models->getModelEntities()) {
-        if (entity && found->models.count(entity->getEntityId()) != 0) {
-            box.addBox(entity->getBoundingBox());
+    if (m_placeholderBoxes) {
+        for (const EntityId& id : found->auxInstances) {
+            Aabb placeholder;
+            if (m_placeholderBoxes(id, placeholder)) {
+                box.addBox(placeholder);
+            }
         }
     }
     return true;

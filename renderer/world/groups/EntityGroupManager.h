@@ -3,11 +3,13 @@
 // Entity groups: model instances and placeholder instances collected under a group number
 // chosen by the application, so that they can be bounded (and later moved and tested for
 // intersections) together. Render thread only. A group's box is the union of its model
-// instances' boxes as the model entity manager holds them (empty without one).
+// instances' world boxes as the model entity manager holds them and of its placeholder
+// instances' boxes as the placeholder source gives them (empty without either).
 
 #include "foundation/math/Aabb.h"
 #include "world/entities/EntityId.h"
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -22,7 +24,11 @@ public:
         std::set<EntityId> auxInstances;
     };
 
+    // A placeholder instance's world box; false when it has none (not drawn).
+    using PlaceholderBoxSource = std::function<bool(const EntityId&, Aabb&)>;
+
     void initialize(ModelEntityManager* models) { m_models = models; }
+    void setPlaceholderBoxSource(PlaceholderBoxSource source) { m_placeholderBoxes = std::move(source); }
 
     // False when the group exists already (it is kept).
     bool createGroup(int group);
@@ -32,7 +38,8 @@ public:
     bool addAuxInstanceToGroup(EntityId id, int group);
     bool removeModelInstanceFromGroup(EntityId id, int group);
     bool removeAuxInstanceFromGroup(EntityId id, int group);
-    // Grows `box` by the boxes of the group's model instances; false for an unknown group.
+    // Grows `box` by the boxes of the group's model and placeholder instances; false for an
+    // unknown group.
     bool getGroupAABB(int group, Aabb& box) const;
 
     // The group, or null.
@@ -41,6 +48,7 @@ public:
 private:
     std::map<int, Group> m_groups;
     ModelEntityManager* m_models = nullptr;
+    PlaceholderBoxSource m_placeholderBoxes;
 };
 
 } // namespace vistrel::renderer::world

@@ -4,10 +4,32 @@
 // effect). With MANUAL_LOGIC_OP the marks are combined with the previous content
 // ("PrevStencilTex", "PrevEffectIndexTex") by a bitwise or, and of two effects on one pixel the one
 // in the higher slot keeps it. Depth is not tested: hidden parts of a highlighted entity show too.
+// AUX_RENDERABLES: the entities are auxiliary renderables, their vertices placed by the model
+// matrix of their instance record ("Matrices").
 #include "../Frame/CameraData.glsl"
+#if !defined(AUX_RENDERABLES)
 #include "../Frame/SceneData.glsl"
+#endif
 
-#if defined(_VERTEX_)
+#if defined(_VERTEX_) && defined(AUX_RENDERABLES)
+struct ModelMatrices {
+    mat4 model;
+    mat4 normal;
+};
+
+layout(std430, set = 0, binding = 5) readonly buffer Matrices
+{
+    ModelMatrices matrices[];
+};
+
+layout(location = 0) in vec3 inPosition;
+layout(location = 3) in uint inMatrixIndex;
+
+void main()
+{
+    gl_Position = CameraDataUbo.viewProjection * (matrices[inMatrixIndex].model * vec4(inPosition, 1.0));
+}
+#elif defined(_VERTEX_)
 layout(location = 2) in vec3 inPosition;
 layout(location = 0) in uint inInstance;
 

@@ -1,0 +1,68 @@
+#include "editing/placeholder/GizmoHandle.h"
+
+#include "rl/auxrenderables/AuxRenderableData.h"
+
+#include "control/camera/Camera.h"
+
+#include <glm/common.hpp>
+
+#include <utility>
+
+namespace vistrel::renderer::editing::placeholder {
+
+namespace {
+
+// Opaque, unlit as far as the drawer allows, and over everything: a handle stays visible inside
+// or behind what it edits.
+rl::auxrenderables::AuxMaterial handleMaterial(const Color& colour)
+{
+    rl::auxrenderables::AuxMaterial material;
+    material.color = colour;
+    material.emissiveColor = colour;
+    material.alphaBlending = rl::auxrenderables::AuxMaterial::AlphaBlending::None;
+    material.depthTest = false;
+    material.depthWrite = true;
+    return material;
+}
+
+} // namespace
+
+GizmoHandle::GizmoHandle(rl::auxrenderables::AuxRenderableDataPtr data, const Color& colour, float screenSize)
+    : AuxRenderable(data, {})
+    , m_colour(colour)
+    , m_screenSize(screenSize)
+{
+    const size_t groups = data ? data->getIndexGroups().size() : 0;
+    for (size_t group = 0; group < groups; ++group) {
+        setMaterial(group, handleMaterial(colour));
+    }
+    const Color light(glm::mix(colour.r, 1.0f, 0.5f), glm::mix(colour.g, 1.0f, 0.5f), glm::mix(colour.b, 1.0f, 0.5f),
+                      1.0f);
+    m_highlight = handleMaterial(light);
+    setClickable(true);
+    setHighlightable(true);
+    setVisible(true);
+}
+
+void GizmoHandle::updateBasedOnCamera(const world::Camera& camera)
+{
+    // Only a change is uploaded (and wakes a resting view).
+    const XForm placed(m_orientation * camera.getConstantScreenSizeMatrix(m_position, m_screenSize), m_position);
+    if (placed != getXForm()) {
+        setXForm(placed);
+    }
+}
+
+void GizmoHandle::onMouseMove(const glm::vec2& delta, const glm::vec2& pointer)
+{
+    if (isClickStarted()) {
+        dragSignal(delta, pointer);
+    }
+}
+
+const rl::auxrenderables::AuxMaterial& GizmoHandle::getHighlightMaterialForIndexgroup(size_t /*group*/) const
+{
+    return m_highlight;
+}
+
+} // namespace vistrel::renderer::editing::placeholder

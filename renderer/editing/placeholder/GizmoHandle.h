@@ -1,0 +1,44 @@
+#pragma once
+
+// One handle of an editing gizmo: an auxiliary renderable at the gizmo's position, along the
+// world axes or turned as it is told, of a constant size on screen, drawn over the scene in its colour (lighter under
+// the pointer). A press on it starts a drag; while pressed, each move of the pointer is
+// reported through `dragSignal` until the release or `endClick`. Render thread only.
+
+#include "rl/auxrenderables/AuxRenderable.h"
+
+#include "foundation/math/Color.h"
+
+#include <glm/mat3x3.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace vistrel::renderer::editing::placeholder {
+
+class GizmoHandle : public rl::auxrenderables::AuxRenderable {
+public:
+    // `screenSize`: pixels of the image's height that the span -1 to 1 of its shape covers.
+    GizmoHandle(rl::auxrenderables::AuxRenderableDataPtr data, const Color& colour, float screenSize);
+
+    void setPosition(const glm::vec3& position) noexcept { m_position = position; }
+    // The turn of its shape (identity: the world axes).
+    void setOrientation(const glm::mat3& orientation) noexcept { m_orientation = orientation; }
+    const glm::vec3& getPosition() const noexcept { return m_position; }
+    const Color& getColour() const noexcept { return m_colour; }
+
+    void updateBasedOnCamera(const world::Camera& camera) override;
+    void onMouseMove(const glm::vec2& delta, const glm::vec2& pointer) override;
+    const rl::auxrenderables::AuxMaterial& getHighlightMaterialForIndexgroup(size_t group) const override;
+
+    // (delta, pointer position), both 0 to 1 across the view.
+    lsignal::signal<void(const glm::vec2&, const glm::vec2&)> dragSignal;
+
+private:
+    Color m_colour;
+    float m_screenSize;
+    glm::vec3 m_position{0.0f};
+    glm::mat3 m_orientation{1.0f};
+    rl::auxrenderables::AuxMaterial m_highlight;
+};
+
+} // namespace vistrel::renderer::editing::placeholder

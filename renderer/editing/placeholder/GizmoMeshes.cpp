@@ -1,0 +1,106 @@
+#include "editing/placeholder/GizmoMeshes.h"
+
+#include "rl/auxrenderables/AuxRenderableData.h"
+
+#include "foundation/math/PackedUnitVec3.h"
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace vistrel::renderer::editing::placeholder {
+
+namespace {
+
+using rl::auxrenderables::AuxRenderableData;
+
+// Appends the six faces of the box between `low` and `high` (flat normals); the new triangles.
+std::vector<std::uint32_t> addBox(AuxRenderableData& data, const glm::vec3& low, const glm::vec3& high)
+{
+    std::vector<std::uint32_t> triangles;
+    for (int axis = 0; axis < 3; ++axis) {
+        for (int side = 0; side < 2; ++side) {
+            glm::vec3 normal(0.0f);
+            normal[axis] = side == 0 ? -1.0f : 1.0f;
+            const int u = (axis + 1) % 3;
+            const int v = (axis + 2) % 3;
+            const auto first = std::uint32_t(data.getVertices().size());
+            for (int corner = 0; corner < 4; ++corner) {
+                glm::vec3 p;
+                p[axis] = side == 0 ? low[axis] : high[axis];
+                p[u] = (corner == 1 || corner == 2) ? high[u] : low[u];
+                p[v] = corner >= 2 ? high[v] : low[v];
+                data.getVertices().push_back(p);
+                data.getNormals().emplace_back(normal);
+                data.getUVs().emplace_back(float(corner == 1 || corner == 2), float(corner >= 2));
+            }
+            for (const std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) {
+                triangles.push_back(first + i);
+            }
+        }
+    }
+    return triangles;
+}
+
+// The flat band between radii `inner` and `outer` about the Y axis; the new triangles.
+std::vector<std::uint32_t> addBand(AuxRenderableData& data, float inner, float outer)
+{
+    constexpr int Segments = 48;
+    std::vector<std::uint32_t> triangles;
+    const auto first = std::uint32_t(data.getVertices().size());
+    for (int i = 0; i <= Segments; ++i) {
+        const float angle = glm::radians(360.0f) * float(i) / float(Segments);
+        const glm::vec3 direction(std::cos(angle), 0.0f, std::sin(angle));
+        data.getVertices().push_back(direction * inner);
+        data.getVertices().push_back(direction * outer);
+        for (int k = 0; k < 2; ++k) {
+            data.getNormals().emplace_back(glm::vec3(0.0f, 1.0f, 0.0f));
+            data.getUVs().emplace_back(float(i) / float(Segments), float(k));
+        }
+    }
+    for (int i = 0; i < Segments; ++i) {
+        const std::uint32_t a = first + std::uint32_t(2 * i);
+        for (const std::uint32_t k : {0u, 1u, 3u, 0u, 3u, 2u}) {
+            triangles.push_back(a + k);
+        }
+    }
+    return triangles;
+}
+
+} // namespace
+
+std::shared_ptr<AuxRenderableData> makeArrowData(const glm::vec3& axis)
+{
+    auto data = std::make_shared<AuxRenderableData>();
+    const glm::vec3 across = glm::vec3(1.0f) - glm::abs(axis);
+    const glm::vec3 shaftHalf = across * 0.04f;
+    const glm::vec3 headHalf = across * 0.1f;
+    data->addIndexGroup(addBox(*data, axis * 0.15f - shaftHalf, axis * 0.75f + shaftHalf));
+    data->addIndexGroup(addBox(*data, axis * 0.75f - headHalf, axis * 1.0f + headHalf));
+    data->updateBounds();
+    return data;
+}
+
+std::shared_ptr<AuxRenderableData> makeRingData(const glm::vec3& axis)
+{
+    auto data = std::make_shared<AuxRenderableData>();
+    data->addIndexGroup(addBand(*data, 0.55f, 0.65f));
+    data->addIndexGroup(addBand(*data, 0.52f, 0.55f));
+    // The band is made about Y: turned so that Y becomes `axis` (X about Z, Z about X).
+    if (std::abs(axis.x) > 0.5f || std::abs(axis.z) > 0.5f) {
+        const bool aboutX = std::abs(axis.x) > 0.5f;
+        for (glm::vec3& p : data->getVertices()) {
+            p = aboutX ? glm::vec3(p.y, -p.x, p.z) : glm::vec3(p.x, -p.z, p.y);
+        }
+        for (PackedUnitVec3& n : data->getNormals()) {
+            n = PackedUnitVec3(axis);
+        }
+    }
+    data->updateBounds();
+    return data;
+}
+
+} // namespace vistrel::renderer::editing::placeholder

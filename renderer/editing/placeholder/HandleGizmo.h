@@ -1,0 +1,65 @@
+#pragma once
+
+// What the editing gizmos share: their handles, registered with the auxiliary renderables while
+// shown. A press on a handle starts the drag (the other handles hide until it ends, unless the
+// gizmo keeps them, and `onDragStart` is emitted); each move of the pointer while it is pressed is passed on through `onDrag`. The
+// handles stand at the gizmo's position. Render thread only.
+
+#include "editing/placeholder/EditingGizmo.h"
+#include "foundation/signals/SignalContainer.h"
+
+#include <glm/vec3.hpp>
+
+#include <memory>
+#include <vector>
+
+namespace vistrel::renderer::rl::auxrenderables {
+class AuxRenderablesManager;
+}
+
+namespace vistrel::renderer::editing::placeholder {
+
+class GizmoHandle;
+
+class HandleGizmo : public EditingGizmo, public SignalContainer {
+public:
+    // Pixels of the image's height that a handle's span of -1 to 1 covers.
+    static constexpr float HandleScreenSize = 100.0f;
+
+    explicit HandleGizmo(rl::auxrenderables::AuxRenderablesManager& manager);
+    ~HandleGizmo() override;
+
+    // Adds the handles to the manager.
+    void show() const;
+    void showAllHandles() const;
+    void cancelDragging() override;
+    void setGizmoXForm(const XForm& xform) override;
+    const XForm& getGizmoXForm() const noexcept { return gizmoXForm; }
+    // From the grabbed point of a handle to the gizmo's origin, at the press.
+    const glm::vec3& getDragOffset() const noexcept { return dragOffset; }
+
+    // The unit X, Y or Z axis for 0, 1 or 2; zero for any other.
+    static glm::vec3 unitAxis(int index) noexcept;
+
+protected:
+    // Handles in the order `clickedSlot` and `hideSlot` number them.
+    void addHandle(std::shared_ptr<GizmoHandle> handle);
+    // The slot of the handle whose click has started; -1 for none.
+    int clickedSlot() const;
+    void hideSlot(size_t slot) const;
+    const std::shared_ptr<GizmoHandle>& handleAt(size_t slot) const { return m_handles.at(slot); }
+    size_t handleCount() const noexcept { return m_handles.size(); }
+
+    // Whether the other handles hide while one is dragged.
+    bool hideOthersWhileDragging = true;
+
+private:
+    void pressed(size_t slot, const glm::vec3& hit);
+
+    rl::auxrenderables::AuxRenderablesManager& m_manager;
+    XForm gizmoXForm;
+    std::vector<std::shared_ptr<GizmoHandle>> m_handles;
+    glm::vec3 dragOffset{0.0f};
+};
+
+} // namespace vistrel::renderer::editing::placeholder

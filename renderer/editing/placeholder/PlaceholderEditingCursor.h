@@ -1,0 +1,84 @@
+#pragma once
+
+// The edit of one placed placeholder through a gizmo: a drag starts with the gizmo's drag
+// start, follows its steps (the derived cursor moves the placeholder's renderable) and ends with
+// the release of the left button (confirmed) or with `cancel` (the given transform restored).
+// Each start, confirmation and cancellation is reported through the status function with the
+// instance's short id and number. Render thread only.
+
+#include "api/public/VistrelPlaceholderTypes.h"
+#include "editing/placeholder/EditingGizmo.h"
+#include "foundation/math/XForm.h"
+#include "foundation/signals/SignalContainer.h"
+#include "world/entities/EntityId.h"
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace vistrel::renderer::rl::auxrenderables {
+class AuxRenderable;
+}
+namespace vistrel::renderer::world {
+class Camera;
+}
+namespace vistrel::control {
+class CameraControl;
+}
+
+namespace vistrel::renderer::editing::placeholder {
+
+class PlaceholderEditingCursor : public SignalContainer {
+public:
+    using StatusFunction = std::function<void(unsigned int, unsigned int, PlaceholderTransformOperationChange)>;
+    using TransformedFunction = std::function<void(unsigned int, unsigned int, const glm::mat4&)>;
+
+    PlaceholderEditingCursor(const std::shared_ptr<rl::auxrenderables::AuxRenderable>& placeholder,
+                             const world::EntityId& entityId, const std::shared_ptr<EditingGizmo>& gizmo,
+                             StatusFunction status);
+    ~PlaceholderEditingCursor() override;
+
+    // The left button's release confirms a running drag.
+    void handleMouseRelease(bool leftButton);
+    virtual void updateInput(const world::Camera& camera);
+    virtual void displayGizmo() const = 0;
+    virtual void hideGizmo() const = 0;
+    // A drag runs.
+    bool getIsEditing() const;
+    // Once a frame: the transform the drag has reached.
+    void update();
+    // Ends a running drag and puts the placeholder back to `restore`.
+    void cancel(const XForm& restore);
+    void stopAndConfirmEdit();
+
+    const std::shared_ptr<rl::auxrenderables::AuxRenderable>& getPlaceholder() const noexcept { return placeholder; }
+    const world::EntityId& getEntityId() const noexcept { return entityId; }
+    const std::optional<XForm>& getLastXForm() const noexcept { return lastXForm; }
+
+protected:
+    void report(PlaceholderTransformOperationChange change) const;
+    // Whether a drag's transform is to be reported now: more than half a second after the drag
+    // started or after the last report (which this then is).
+    bool transformedReportDue();
+    // Where the pointer's ray (0 to 1 across the view) meets the plane through `centre` across
+    // the unit `axis`, as an angle about the axis; none when it misses the plane or hits the
+    // centre.
+    static std::optional<float> pointerAngleAbout(const vistrel::control::CameraControl& cameraControl,
+                                                  const glm::vec2& pointer, const glm::vec3& centre,
+                                                  const glm::vec3& axis);
+
+    std::shared_ptr<rl::auxrenderables::AuxRenderable> placeholder;
+    world::EntityId entityId;
+    std::chrono::system_clock::time_point lastTransformedCallbackTime{};
+    XForm startXForm;
+    std::shared_ptr<EditingGizmo> gizmo;
+    std::optional<XForm> lastXForm;
+    StatusFunction statusCallback;
+};
+
+} // namespace vistrel::renderer::editing::placeholder

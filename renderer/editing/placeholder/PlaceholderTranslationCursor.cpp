@@ -1,0 +1,169 @@
+#include "editing/placeholder/PlaceholderTranslationCursor.h"
+
+#include "editing/placeholder/GizmoHandle.h"
+#include "editing/placeholder/TranslationGizmo.h"
+
+#include "rl/auxrenderables/AuxRenderable.h"
+
+#include "control/camera/Camera.h"
+#include "control/camera/CameraControl.h"
+#include "cvars/CVarRegistry.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/trigonometric.hpp>
+
+#include <cmath>
+
+namespace vistrel::renderer::editing::placeholder {
+
+namespace {
+
+constexpr float ParallelLimit = 1e-7f;
+// How closely an arrow may point at the camera before it is hidden.
+constexpr float FacingLimit = 0.99f;
+
+} // namespace
+
+std::optional<glm::vec3>
+PlaceholderTranslationCursor::TranslationPlane::rayPlaneIntersection(const glm::vec3& origin,
+                                                                     const glm::vec3& direction) const
+{
+    const float d = glm::dot(normal, direction);
+    if (!(std::abs(d) >= ParallelLimit)) {
+        return std::nullopt;
+    }
+    const float t = glm::dot(normal, point - origin) / d;
+    return origin + t * direction;
+}
+
+PlaceholderTranslationCursor::TranslationPlane
+PlaceholderTranslationCursor::createTranslationPlane(const glm::vec3& viewDirection, const glm::vec3& point,
+                                                     const glm::vec3& axis)
+{
+    const glm::vec3 across = (glm::vec3(1.0f) - axis) * viewDirection;
+    const float length = glm::length(across);
+    // Looking straight along the axis the plane has no normal; drags then keep the start.
+    return {point, length > 0.0f ? across / length : glm::vec3(0.0f), axis};
+}
+
+float PlaceholderTranslationCursor::snappedAngle(float radians, int stepDegrees) noexcept
+{
+    if (stepDegrees <= 0) {
+        return radians;
+    }
+    auto degrees = static_cast<long long>(radians * 57.29578f);
+    degrees -= degrees % stepDegrees;
+    return float(degrees) * 0.017453292f;
+}
+
+PlaceholderTranslationCursor::PlaceholderTranslationCursor(
+    const world::EntityId& id, const std::shared_ptr<rl::auxrenderables::AuxRenderable>& placeholder,
+    const vistrel::control::CameraControl& cameraControl, TransformedFunction transformed, StatusFunction status,
+    rl::auxrenderables::AuxRenderablesManager& manager, const CVarRegistry& registry)
+    : PlaceholderEditingCursor(placeholder, id, std::make_shared<TranslationGizmo>(manager), std::move(status))
+    , m_gizmo(std::static_pointer_cast<TranslationGizmo>(gizmo))
+    , m_cameraControl(cameraControl)
+    , m_transformed(std::move(transformed))
+    , m_registry(registry)
+{
+    m_gizmo->onDragStart.create_connection([this] { dragStarted(); }, obtainSlot());
+    m_gizmo->onDrag.create_connection([this](const glm::vec2&, const glm::vec2& pointer) { dragged(pointer); },
+                                      obtainSlot());
+}
+
+PlaceholderTranslationCursor::~PlaceholderTranslationCursor()
+{
+    // The gizmo's signals go before the gizmo.
+    clearSlots();
+}
+
+void PlaceholderTranslationCursor::displayGizmo() const
+{
+    m_gizmo->show();
+}
+
+void PlaceholderTranslationCursor::hideGizmo() const
+{
+    m_gizmo->cancelDragging();
+}
+
+void PlaceholderTranslationCursor::updateInput(const world::Camera& camera)
+{
+    if (m_gizmo->getIsDragging()) {
+        return;
+    }
+    m_gizmo->showAllHandles();
+    const glm::vec3 toCamera = camera.getPosition() - placeholder->getXForm().getTranslation();
+    const float length = glm::length(toCamera);
+    if (!(length > 0.0f)) {
+        return;
+    }
+    const glm::vec3 u = toCamera / length;
+    if (std::abs(u.x) > FacingLimit) {
+        m_gizmo->hideHandle(TranslationGizmo::Handle::AxisX);
+    } else if (std::abs(u.y) > FacingLimit) {
+        m_gizmo->hideHandle(TranslationGizmo::Handle::AxisY);
+    } else if (std::abs(u.z) > FacingLimit) {
+        m_gizmo->hideHandle(TranslationGizmo::Handle::AxisZ);
+    }
+}
+
+void PlaceholderTranslationCursor::dragStarted()
+{
+    const TranslationGizmo::Handle handle = m_gizmo->getClickedHandle();
+    if (handle == TranslationGizmo::Handle::Rotation) {
+        accumulatedRotation = 0.0f;
+        m_lastRingAngle.reset();
+        return;
+    }
+    const world::Camera& camera = m_cameraControl.getCurrentMainCamera();
+    translationPlane = createTranslationPlane(camera.getView(), placeholder->getXForm().getTranslation(),
+                                              TranslationGizmo::axisOf(handle));
+    // The point grabbed lies on the arrow's surface, in front of the plane: seen from the camera
+    // it is where the press's ray meets the plane, so the first move does not jump by the
+    // arrow's thickness.
+    const glm::vec3 hit = m_gizmo->getGizmoXForm().getTranslation() - m_gizmo->getDragOffset();
+    const glm::vec3 eye = camera.getPosition();
+    const std::optional<glm::vec3> grabbed = translationPlane.rayPlaneIntersection(eye, hit - eye);
+    m_dragOffset = translationPlane.point - grabbed.value_or(hit);
+}
+
+void PlaceholderTranslationCursor::dragged(const glm::vec2& pointer)
+{
+    XForm x = startXForm;
+    const TranslationGizmo::Handle handle = m_gizmo->getClickedHandle();
+    if (handle == TranslationGizmo::Handle::Rotation) {
+        const std::optional<float> angle =
+            pointerAngleAbout(m_cameraControl, pointer, startXForm.getTranslation(), glm::vec3(0.0f, 1.0f, 0.0f));
+        if (!angle) {
+            return;
+        }
+        if (m_lastRingAngle) {
+            // The shorter way round from the last step.
+            accumulatedRotation += std::remainder(*angle - *m_lastRingAngle, glm::radians(360.0f));
+        }
+        m_lastRingAngle = angle;
+        const float turn = snappedAngle(accumulatedRotation, m_registry.sel_assetRotationSnapping.value);
+        const glm::mat3 rotation(glm::rotate(glm::mat4(1.0f), turn, glm::vec3(0.0f, 1.0f, 0.0f)));
+        x.setMatrix(rotation * startXForm.getMatrix());
+    } else if (handle != TranslationGizmo::Handle::None) {
+        glm::vec3 origin(0.0f);
+        glm::vec3 direction(0.0f);
+        const glm::vec2 screen = m_cameraControl.performActiveScreenCoordinatesTransformation(pointer);
+        if (m_cameraControl.getCurrentMainCamera().getRayOriginAndDirection(screen, origin, direction)) {
+            if (const std::optional<glm::vec3> hit = translationPlane.rayPlaneIntersection(origin, direction)) {
+                const float s = glm::dot(*hit + m_dragOffset - translationPlane.point, translationPlane.axis);
+                x.setTranslation(startXForm.getTranslation() + s * translationPlane.axis);
+            }
+        }
+    } else {
+        return;
+    }
+    placeholder->setXForm(x);
+    if (m_transformed && transformedReportDue()) {
+        m_transformed(entityId.getShortId(), entityId.getInstanceId(), x.getMat4());
+    }
+}
+
+} // namespace vistrel::renderer::editing::placeholder

@@ -1,0 +1,77 @@
+#pragma once
+
+// Moving one placed placeholder with the translation gizmo. Dragging an arrow moves the
+// placeholder along its world axis: the pointer's ray meets a plane that holds the axis and
+// faces the camera, and the point grabbed on the arrow stays under the pointer. Dragging the
+// ring turns it about the vertical axis through its origin by the angle the pointer sweeps
+// around it on the horizontal plane, snapped toward zero to whole steps of
+// `sel_assetRotationSnapping` degrees when that is set. The transformed function hears the
+// transform at most once per half second of a drag, never in its first half second. Each frame
+// while idle the arrow that points almost straight at the camera is hidden. Render thread only.
+
+#include "editing/placeholder/PlaceholderEditingCursor.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <functional>
+#include <optional>
+
+namespace vistrel::renderer {
+class CVarRegistry;
+}
+namespace vistrel::control {
+class CameraControl;
+}
+namespace vistrel::renderer::rl::auxrenderables {
+class AuxRenderablesManager;
+}
+
+namespace vistrel::renderer::editing::placeholder {
+
+class TranslationGizmo;
+
+class PlaceholderTranslationCursor : public PlaceholderEditingCursor {
+public:
+    struct TranslationPlane {
+        glm::vec3 point{0.0f};
+        glm::vec3 normal{0.0f};
+        glm::vec3 axis{0.0f};
+        std::optional<glm::vec3> rayPlaneIntersection(const glm::vec3& origin, const glm::vec3& direction) const;
+    };
+
+    PlaceholderTranslationCursor(const world::EntityId& id,
+                                 const std::shared_ptr<rl::auxrenderables::AuxRenderable>& placeholder,
+                                 const vistrel::control::CameraControl& cameraControl, TransformedFunction transformed,
+                                 StatusFunction status, rl::auxrenderables::AuxRenderablesManager& manager,
+                                 const CVarRegistry& registry);
+    ~PlaceholderTranslationCursor() override;
+
+    void updateInput(const world::Camera& camera) override;
+    void displayGizmo() const override;
+    void hideGizmo() const override;
+    const TranslationGizmo& getGizmo() const noexcept { return *m_gizmo; }
+
+    // The plane through `point` that holds `axis` and faces `viewDirection` as far as it can.
+    static TranslationPlane createTranslationPlane(const glm::vec3& viewDirection, const glm::vec3& point,
+                                                   const glm::vec3& axis);
+    // The angle in radians that an accumulated turn of `radians` comes to with a snapping step
+    // of `stepDegrees` (0: none): whole degrees, less their remainder of the step, so toward 0.
+    static float snappedAngle(float radians, int stepDegrees) noexcept;
+
+private:
+    void dragStarted();
+    void dragged(const glm::vec2& pointer);
+
+    std::shared_ptr<TranslationGizmo> m_gizmo;
+    const vistrel::control::CameraControl& m_cameraControl;
+    TransformedFunction m_transformed;
+    const CVarRegistry& m_registry;
+    TranslationPlane translationPlane;
+    float accumulatedRotation = 0.0f;
+    std::optional<float> m_lastRingAngle;
+    // From the grabbed point, on the plane, to the placeholder's origin.
+    glm::vec3 m_dragOffset{0.0f};
+};
+
+} // namespace vistrel::renderer::editing::placeholder

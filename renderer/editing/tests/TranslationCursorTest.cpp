@@ -1,0 +1,277 @@
+// The translation cursor and its gizmo without drawing: the snapping of turns toward zero, the
+// plane an arrow drags on, the handles' press counts, the status reports of a drag (start,
+// confirmation by the left button only, cancellation with the restored transform), an arrow
+// drag that moves the placeholder along its axis only, by where the pointer's ray meets the
+// plane; the rotation cursor's rings, which turn the placeholder about its own axes; and the
+// scale cursor's refusal of any axis below the minimal scale.
+
+#include "editing/placeholder/GizmoHandle.h"
+#include "editing/placeholder/GizmoMeshes.h"
+#include "editing/placeholder/PlaceholderRotationCursor.h"
+#include "editing/placeholder/PlaceholderScaleCursor.h"
+#include "editing/placeholder/PlaceholderTranslationCursor.h"
+#include "editing/placeholder/RotationGizmo.h"
+#include "editing/placeholder/ScaleGizmo.h"
+#include "editing/placeholder/TranslationGizmo.h"
+
+#include "rl/auxrenderables/AuxRenderable.h"
+#include "rl/auxrenderables/AuxRenderableData.h"
+#include "rl/auxrenderables/AuxRenderablesManager.h"
+
+#include "control/camera/Camera.h"
+#include "control/camera/CameraControl.h"
+#include "cvars/CVarRegistry.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/matrix.hpp>
+#include <glm/trigonometric.hpp>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace vistrel::renderer::editing::placeholder {
+namespace translationcursortest {
+
+using Cursor = PlaceholderTranslationCursor;
+using Handle = TranslationGizmo::Handle;
+
+TEST(TranslationCursorMath, TurnsSnapTowardZeroToWholeSteps)
+{
+    const struct {
+        float degrees;
+        int step;
+        float expected;
+    } cases[] = {
+        {29.9f, 0, 29.9f},  {29.9f, 15, 15.0f},   {-29.9f, 15, -15.0f}, {14.9f, 15, 0.0f},
+        {45.0f, 15, 45.0f}, {400.0f, 90, 360.0f}, {-0.5f, 1, 0.0f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(glm::degrees(Cursor::snappedAngle(glm::radians(c.degrees), c.step)), c.expected, 1e-3f)
+            << c.degrees << " by " << c.step;
+    }
+}
+
+TEST(TranslationCursorMath, TheDragPlaneHoldsTheAxisAndFacesTheCamera)
+{
+    const Cursor::TranslationPlane plane = Cursor::createTranslationPlane(
+        glm::normalize(glm::vec3(0.3f, -0.5f, -1.0f)), glm::vec3(1.0f, 2.0f, 3.0f), glm::vec3(1.0f, 0.0f, 0.0f));
+    EXPECT_NEAR(plane.normal.x, 0.0f, 1e-6f) << "the axis lies in the plane";
+    EXPECT_NEAR(glm::length(plane.normal), 1.0f, 1e-6f);
+    const std::optional<glm::vec3> hit =
+        plane.rayPlaneIntersection(glm::vec3(5.0f, 2.0f, 10.0f), glm::vec3(0.0f, 0.0f, -1.0f));
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(glm::dot(*hit - plane.point, plane.normal), 0.0f, 1e-5f);
+    EXPECT_FALSE(plane.rayPlaneIntersection(glm::vec3(0.0f), glm::vec3(1.0f, 0.0f, 0.0f)).has_value())
+        << "a ray along the plane meets it nowhere";
+    const Cursor::TranslationPlane along =
+        Cursor::createTranslationPlane(glm::vec3(1.0f, 0.0f, 0.0f), glm::vec3(0.0f), glm::vec3(1.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(along.rayPlaneIntersection(glm::vec3(0.0f, 0.0f, 5.0f), glm::vec3(0.0f, 0.0f, -1.0f)).has_value())
+        << "looking straight along the axis there is no plane";
+}
+
+TEST(GizmoHandles, APressLastsUntilAsManyReleasesAndOnlyAStartedClickDrags)
+{
+    GizmoHandle handle(makeArrowData(glm::vec3(1.0f, 0.0f, 0.0f)), Color(1.0f, 0.0f, 0.0f, 1.0f), 100.0f);
+    int drags = 0;
+    handle.dragSignal.create_connection([&drags](const glm::vec2&, const glm::vec2&) { ++drags; });
+    handle.onMouseDown(glm::vec3(0.0f));
+    handle.onMouseDown(glm::vec3(0.0f));
+    handle.onMouseUp();
+    EXPECT_EQ(handle.getPressCount(), 1) << "still pressed";
+    handle.onMouseUp();
+    handle.onMouseUp();
+    EXPECT_EQ(handle.getPressCount(), 0) << "never below 0";
+    handle.onMouseMove(glm::vec2(0.1f), glm::vec2(0.5f));
+    EXPECT_EQ(drags, 0) << "released";
+    handle.onMouseDown(glm::vec3(0.0f));
+    handle.onMouseMove(glm::vec2(0.1f), glm::vec2(0.5f));
+    handle.endClick();
+    handle.onMouseMove(glm::vec2(0.1f), glm::vec2(0.5f));
+    EXPECT_EQ(drags, 1) << "an ended click drags no more";
+}
+
+class TranslationCursor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        cameraControl.update();
+        const world::Camera& camera = cameraControl.getCurrentMainCamera();
+        // 5 m ahead of the camera.
+        start = XForm(glm::mat3(1.0f), camera.getPosition() + 5.0f * camera.getView());
+        placeholder->setXForm(start);
+        cursor = std::make_unique<Cursor>(
+            id, placeholder, cameraControl,
+            [this](unsigned int, unsigned int, const glm::mat4&) { ++transformedCalls; },
+            [this](unsigned int shortId, unsigned int instance, PlaceholderTransformOperationChange change) {
+                EXPECT_EQ(shortId, 5u);
+                EXPECT_EQ(instance, 2u);
+                statuses.push_back(change);
+            },
+            manager, registry);
+        cursor->displayGizmo();
+    }
+    GizmoHandle& handle(Handle which) const { return *cursor->getGizmo().getHandle(which); }
+
+    CVarRegistry registry;
+    Aabb scene;
+    vistrel::control::CameraControl cameraControl{registry, [] { return std::uint64_t(0); }, scene};
+    rl::auxrenderables::AuxRenderablesManager manager;
+    std::shared_ptr<rl::auxrenderables::AuxRenderable> placeholder =
+        std::make_shared<rl::auxrenderables::AuxRenderable>();
+    const world::EntityId id{world::EntityIDType::Api, 5, 2};
+    XForm start;
+    std::unique_ptr<Cursor> cursor;
+    std::vector<PlaceholderTransformOperationChange> statuses;
+    int transformedCalls = 0;
+};
+
+TEST_F(TranslationCursor, AnArrowDragMovesAlongItsAxisToWhereThePointersRayMeetsThePlane)
+{
+    const world::Camera& camera = cameraControl.getCurrentMainCamera();
+    const glm::vec3 view = camera.getView();
+    const Handle arrow = std::abs(view.x) < 0.9f ? Handle::AxisX : Handle::AxisZ;
+    const glm::vec3 axis = TranslationGizmo::axisOf(arrow);
+    EXPECT_EQ(manager.getRenderables().size(), 4u) << "the three arrows and the ring";
+
+    // Grabbed where the view's centre meets the placeholder's origin.
+    handle(arrow).onMouseDown(start.getTranslation());
+    EXPECT_TRUE(cursor->getIsEditing());
+    EXPECT_FALSE(handle(Handle::AxisY).isVisible()) << "the other handles hide during the drag";
+    const glm::vec2 pointer(0.6f, 0.45f);
+    handle(arrow).onMouseMove(glm::vec2(0.1f, -0.05f), pointer);
+
+    const Cursor::TranslationPlane plane = Cursor::createTranslationPlane(view, start.getTranslation(), axis);
+    glm::vec3 origin(0.0f);
+    glm::vec3 direction(0.0f);
+    ASSERT_TRUE(camera.getRayOriginAndDirection(cameraControl.performActiveScreenCoordinatesTransformation(pointer),
+                                                origin, direction));
+    const glm::vec3 met = *plane.rayPlaneIntersection(origin, direction);
+    const glm::vec3 moved = placeholder->getXForm().getTranslation() - start.getTranslation();
+    EXPECT_NEAR(glm::dot(moved, axis), glm::dot(met - start.getTranslation(), axis), 1e-3f);
+    EXPECT_NEAR(glm::length(moved - glm::dot(moved, axis) * axis), 0.0f, 1e-5f) << "along the axis only";
+    EXPECT_GT(std::abs(glm::dot(moved, axis)), 0.01f);
+    EXPECT_EQ(transformedCalls, 0) << "nothing is reported in a drag's first half second";
+
+    cursor->handleMouseRelease(false);
+    EXPECT_TRUE(cursor->getIsEditing()) << "another button does not confirm";
+    cursor->handleMouseRelease(true);
+    cursor->handleMouseRelease(true);
+    EXPECT_FALSE(cursor->getIsEditing());
+    EXPECT_TRUE(handle(Handle::AxisY).isVisible());
+    EXPECT_EQ(statuses, (std::vector<PlaceholderTransformOperationChange>{0, 1})) << "started, confirmed once";
+}
+
+TEST_F(TranslationCursor, ARingDragTurnsAboutTheVerticalAndCancellingRestores)
+{
+    registry.sel_assetRotationSnapping.set(15, SignalingMode::Emit);
+    handle(Handle::Rotation).onMouseDown(start.getTranslation());
+    for (const float u : {0.45f, 0.5f, 0.6f, 0.7f}) {
+        handle(Handle::Rotation).onMouseMove(glm::vec2(0.05f, 0.0f), glm::vec2(u, 0.7f));
+    }
+    const XForm turned = placeholder->getXForm();
+    EXPECT_EQ(turned.getTranslation(), start.getTranslation()) << "about its own origin";
+    const glm::vec3 x = turned.getMatrix()[0];
+    EXPECT_NEAR(x.y, 0.0f, 1e-6f) << "about the vertical";
+    const float degrees = glm::degrees(std::atan2(-x.z, x.x));
+    EXPECT_NEAR(std::remainder(degrees, 15.0f), 0.0f, 1e-2f) << "a whole number of steps: " << degrees;
+
+    XForm restore;
+    restore.setTranslation(glm::vec3(1.0f, 2.0f, 3.0f));
+    cursor->cancel(restore);
+    EXPECT_EQ(placeholder->getXForm(), restore);
+    EXPECT_FALSE(cursor->getIsEditing());
+    EXPECT_TRUE(handle(Handle::AxisX).isVisible());
+    EXPECT_EQ(statuses, (std::vector<PlaceholderTransformOperationChange>{0, 2})) << "started, cancelled";
+}
+
+TEST(RotationCursor, ARingTurnsThePlaceholderAboutItsOwnAxisBySnappedSteps)
+{
+    CVarRegistry registry;
+    registry.sel_assetRotationSnapping.set(15, SignalingMode::Emit);
+    Aabb scene;
+    vistrel::control::CameraControl cameraControl{registry, [] { return std::uint64_t(0); }, scene};
+    cameraControl.update();
+    const world::Camera& camera = cameraControl.getCurrentMainCamera();
+    rl::auxrenderables::AuxRenderablesManager manager;
+    auto placeholder = std::make_shared<rl::auxrenderables::AuxRenderable>();
+    // Lying on its back: its own Y axis is the world's Z.
+    const glm::mat3 lying(glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
+    const XForm start(lying, camera.getPosition() + 5.0f * camera.getView());
+    placeholder->setXForm(start);
+    std::vector<PlaceholderTransformOperationChange> statuses;
+    PlaceholderRotationCursor cursor(
+        world::EntityId(world::EntityIDType::Api, 5, 2), placeholder, cameraControl, nullptr,
+        [&statuses](unsigned int, unsigned int, PlaceholderTransformOperationChange change) {
+            statuses.push_back(change);
+        },
+        manager, registry);
+    cursor.displayGizmo();
+    EXPECT_EQ(manager.getRenderables().size(), 3u) << "three rings";
+    const glm::vec3 view = camera.getView();
+    // The ring whose plane faces the camera most.
+    RotationGizmo::Handle ring = RotationGizmo::Handle::AxisX;
+    float facing = 0.0f;
+    for (const RotationGizmo::Handle h :
+         {RotationGizmo::Handle::AxisX, RotationGizmo::Handle::AxisY, RotationGizmo::Handle::AxisZ}) {
+        const float f = std::abs(glm::dot(lying * RotationGizmo::axisOf(h), view));
+        if (f > facing) {
+            facing = f;
+            ring = h;
+        }
+    }
+    const glm::vec3 axis = lying * RotationGizmo::axisOf(ring);
+    EXPECT_TRUE(cursor.getGizmo().getHandle(ring)->isVisible());
+    cursor.getGizmo().getHandle(ring)->onMouseDown(start.getTranslation());
+    for (const glm::vec2 pointer : {glm::vec2(0.7f, 0.5f), glm::vec2(0.65f, 0.35f), glm::vec2(0.5f, 0.3f)}) {
+        cursor.getGizmo().getHandle(ring)->onMouseMove(glm::vec2(0.0f), pointer);
+    }
+    const glm::mat3 turn = placeholder->getXForm().getMatrix() * glm::inverse(start.getMatrix());
+    EXPECT_NEAR(glm::length(turn * axis - axis), 0.0f, 1e-4f) << "about the ring's own axis";
+    const glm::vec3 across =
+        glm::normalize(glm::cross(axis, std::abs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0)));
+    const float degrees = glm::degrees(std::acos(glm::clamp(glm::dot(turn * across, across), -1.0f, 1.0f)));
+    EXPECT_GT(degrees, 10.0f) << "the pointer swept about a quarter turn";
+    EXPECT_NEAR(std::remainder(degrees, 15.0f), 0.0f, 0.05f) << degrees;
+    EXPECT_EQ(placeholder->getXForm().getTranslation(), start.getTranslation());
+    cursor.handleMouseRelease(true);
+    EXPECT_EQ(statuses, (std::vector<PlaceholderTransformOperationChange>{0, 1}));
+}
+
+TEST(ScaleCursor, AHandlesVerticalDragScalesUniformlyButNoAxisBelowTheMinimum)
+{
+    const struct {
+        const char* what;
+        glm::vec3 scale;
+        float moved;
+        float expectedFactor;
+    } cases[] = {
+        {"a factor of 0.15 is applied", glm::vec3(1.0f), -85.0f, 0.15f},
+        {"a factor of 0.05 is refused", glm::vec3(1.0f), -95.0f, 1.0f},
+        {"0.2 x 0.4 is below 0.1 though the others would stay large", glm::vec3(2.0f, 0.2f, 1.0f), -60.0f, 1.0f},
+        {"growing", glm::vec3(1.0f), 50.0f, 1.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rl::auxrenderables::AuxRenderablesManager manager;
+        auto placeholder = std::make_shared<rl::auxrenderables::AuxRenderable>();
+        const XForm start(glm::mat3(glm::scale(glm::mat4(1.0f), c.scale)), glm::vec3(1.0f, 2.0f, 3.0f));
+        placeholder->setXForm(start);
+        PlaceholderScaleCursor cursor(world::EntityId(world::EntityIDType::Api, 5, 2), placeholder, 0.1f, nullptr,
+                                      nullptr, manager);
+        cursor.displayGizmo();
+        GizmoHandle& handle = *cursor.getGizmo().getHandle(ScaleGizmo::Handle::AxisY);
+        handle.onMouseDown(start.getTranslation());
+        EXPECT_TRUE(cursor.getGizmo().getHandle(ScaleGizmo::Handle::AxisX)->isVisible()) << "the others stay";
+        handle.onMouseMove(glm::vec2(0.0f, c.moved), glm::vec2(0.5f));
+        EXPECT_EQ(placeholder->getXForm().getTranslation(), start.getTranslation());
+        const glm::vec3 scale = placeholder->getXForm().getScale();
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(scale[axis], c.scale[axis] * c.expectedFactor, 1e-4f) << axis;
+        }
+    }
+}
+
+} // namespace translationcursortest
+} // namespace vistrel::renderer::editing::placeholder

@@ -1,0 +1,289 @@
+// Editing a placeholder in the render window (under xvfb-run, validation layer on and silent):
+// the placeholder is drawn where it stands, the translation gizmo's red X arrow appears at it
+// once editing starts, and pressing that arrow, dragging it to the right and releasing it moves
+// the placeholder along X only, by the dragged distance, in the picture and in its reported
+// transform; the status callback hears the start and the confirmation of the drag. A group of a
+// model instance and the placeholder is bounded by both. A highlight asked for in scene
+// interaction outlines the placeholder.
+
+#include "WindowedEngine.h"
+
+#include "cvars/CVarRegistry.h"
+#include "editing/placement/AssetInteractionLayer.h"
+#include "foundation/threading/Event.h"
+#include "editing/placeholder/PlaceholderManager.h"
+#include "input/InputBase.h"
+#include "world/WorldDataManager.h"
+#include "world/models/ModelLoaderProcedural.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace vistrel::renderer::system::testing {
+namespace editinggizmotest {
+
+constexpr uint16_t Width = 160;
+constexpr uint16_t Height = 120;
+
+std::mutex statusMutex;
+std::vector<PlaceholderTransformOperationChange> statuses;
+
+void onStatus(uint32_t /*model*/, uint32_t /*instance*/, PlaceholderTransformOperationChange change)
+{
+    std::lock_guard lock(statusMutex);
+    statuses.push_back(change);
+}
+
+// The mean pixel of those `select` accepts; none when there are none.
+template <typename Select>
+std::optional<glm::vec2> centreOf(const std::vector<glm::vec3>& pixels, Select select)
+{
+    glm::vec2 sum(0.0f);
+    int count = 0;
+    for (int row = 0; row < Height; ++row) {
+        for (int column = 0; column < Width; ++column) {
+            if (select(pixels[size_t(row) * Width + size_t(column)])) {
+                sum += glm::vec2(column, row);
+                ++count;
+            }
+        }
+    }
+    if (count == 0) {
+        return std::nullopt;
+    }
+    return sum / float(count);
+}
+
+// The rightmost column of those `select` accepts; -1 when there are none.
+template <typename Select>
+int rightmostOf(const std::vector<glm::vec3>& pixels, Select select)
+{
+    int rightmost = -1;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        if (select(pixels[i])) {
+            rightmost = std::max(rightmost, int(i % Width));
+        }
+    }
+    return rightmost;
+}
+
+bool red(const glm::vec3& p)
+{
+    // The orange of the corner's indicator is no red: its green is far above its blue.
+    return p.r > 0.6f && p.g < 0.6f * p.r && p.b < 0.6f * p.r && std::abs(p.g - p.b) < 0.15f;
+}
+
+// The placeholder's yellow (the sky is blue or grey, the haze beige, the arrows red, green and
+// blue, the corner's indicator orange).
+bool yellow(const glm::vec3& p)
+{
+    return p.r > 0.6f && p.g > 0.6f && p.b < 0.3f && std::abs(p.r - p.g) < 0.25f;
+}
+
+class EditingGizmo : public WindowedEngine {
+protected:
+    EditingGizmo()
+        : WindowedEngine(Width, Height)
+    {
+    }
+    void SetUp() override
+    {
+        WindowedEngine::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        // Standing 5 m in front of the placeholder, looking level along -Z at it.
+        CameraParams camera;
+        camera.setPosition(0.0f, 0.5f, 5.0f);
+        camera.setOrientationQuat(1.0f, 0.0f, 0.0f, 0.0f);
+        window->getCameraApiLayer().addParamsChange(camera, CAMERA_TRANSITION_NONE);
+        statuses.clear();
+    }
+
+    // A yellow box 0.4 m wide standing at the origin.
+    void addPlaceholder()
+    {
+        const VertexBufferApi vertices[8] = {{-0.2f, 0, -0.2f},    {0.2f, 0, -0.2f},   {0.2f, 0.4f, -0.2f},
+                                             {-0.2f, 0.4f, -0.2f}, {-0.2f, 0, 0.2f},   {0.2f, 0, 0.2f},
+                                             {0.2f, 0.4f, 0.2f},   {-0.2f, 0.4f, 0.2f}};
+        const IndexBufferApi indices[36] = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 4, 7, 0, 7, 3,
+                                            1, 2, 6, 1, 6, 5, 3, 7, 6, 3, 6, 2, 0, 1, 5, 0, 5, 4};
+        PlaceholderGeometryParams box;
+        box.vertexBuffer = vertices;
+        box.vertexBufferSize = 8;
+        box.indexBuffer = indices;
+        box.indexBufferSize = 36;
+        ASSERT_EQ(window->getWorld().createPlaceholderModel(model, box), world::WorldResult::OK);
+        PlaceholderInstanceParams at{};
+        for (int i = 0; i < 3; ++i) {
+            at.rotationScale.at(size_t(i), size_t(i)) = 1.0f;
+        }
+        at.firstColor = vistrel::api::Vec<4, float>{{1.0f, 0.9f, 0.0f, 1.0f}};
+        ASSERT_EQ(window->getWorld().addPlaceholderInstance(instance, at), world::WorldResult::OK);
+        window->getWorld().switchBufferInNextFrame(world::World::SwitchCallback());
+    }
+    std::vector<glm::vec3> picture()
+    {
+        EXPECT_TRUE(window->waitForNumFramesRendered(4));
+        return x.pixels(Width, Height);
+    }
+    static glm::vec2 uvOf(glm::vec2 pixel) { return pixel / glm::vec2(Width - 1, Height - 1); }
+
+    const world::EntityId model{world::EntityIDType::Api, 81, 0};
+    const world::EntityId instance{world::EntityIDType::Api, 81, 1};
+};
+
+TEST_F(EditingGizmo, DraggingTheXArrowMovesThePlaceholderAlongXByTheDraggedDistance)
+{
+    addPlaceholder();
+    const std::vector<glm::vec3> before = picture();
+    const std::optional<glm::vec2> standing = centreOf(before, yellow);
+    ASSERT_TRUE(standing.has_value()) << "the placeholder is drawn";
+    EXPECT_NEAR(standing->x, (Width - 1) / 2.0f, 2.0f) << "straight ahead";
+    EXPECT_FALSE(centreOf(before, red).has_value()) << "no gizmo before editing";
+
+    window->getPlaceholderManager().setTransformStatusChangedCallback(onStatus);
+    window->getPlaceholderManagerApiLayer().startEditing(instance, 0);
+    const std::vector<glm::vec3> editing = picture();
+    EXPECT_EQ(engine->getCVarRegistry().sel_singleAssetEditMode.value, 1) << "translation";
+    const std::optional<glm::vec2> arrow = centreOf(editing, red);
+    ASSERT_TRUE(arrow.has_value()) << "the X arrow is drawn";
+    EXPECT_GT(arrow->x, standing->x + 5.0f) << "it points to the right of the placeholder";
+    EXPECT_LT(arrow->x, standing->x + 60.0f);
+
+    // Press the arrow, drag it 20 pixels to the right in a few steps, release.
+    constexpr float Dragged = 20.0f;
+    const glm::vec2 grab = glm::round(*arrow);
+    {
+        std::lock_guard gui(window->getGuiMutex());
+        window->getInput()->addMouseDelta(0, 0, false, false, false, uvOf(grab), grab, true);
+    }
+    ASSERT_TRUE(window->waitForNumFramesRendered(2));
+    {
+        std::lock_guard gui(window->getGuiMutex());
+        window->getInput()->handleMouseDown(input::MouseCode::Left, true, false, false, uvOf(grab), grab);
+    }
+    ASSERT_TRUE(window->waitForNumFramesRendered(2));
+    for (int step = 1; step <= 4; ++step) {
+        const glm::vec2 to = grab + glm::vec2(Dragged * float(step) / 4.0f, 0.0f);
+        std::lock_guard gui(window->getGuiMutex());
+        window->getInput()->addMouseDelta(int(Dragged / 4.0f), 0, true, false, false, uvOf(to), to, true);
+    }
+    ASSERT_TRUE(window->waitForNumFramesRendered(2));
+    {
+        const glm::vec2 to = grab + glm::vec2(Dragged, 0.0f);
+        std::lock_guard gui(window->getGuiMutex());
+        window->getInput()->handleMouseRelease(input::MouseCode::Left, false, false, false, uvOf(to), to);
+    }
+    const std::vector<glm::vec3> after = picture();
+
+    const std::optional<glm::vec2> moved = centreOf(after, yellow);
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_NEAR(moved->x - standing->x, Dragged, 2.0f) << "the grabbed point stayed under the pointer";
+    EXPECT_NEAR(moved->y, standing->y, 1.0f) << "along X only";
+    // The other arrows cross the X arrow's shaft in front of it; its tip shows where it is. Off
+    // the view's axis the arrow grows a little on screen, as its distance grows faster than its
+    // depth.
+    EXPECT_NEAR(float(rightmostOf(after, red) - rightmostOf(editing, red)), Dragged, 5.0f)
+        << "the gizmo stays after the drag and follows the placeholder";
+
+    const std::optional<glm::mat4> transform = window->getPlaceholderManager().getPlaceholderTransform(instance);
+    ASSERT_TRUE(transform.has_value());
+    EXPECT_GT((*transform)[3][0], 0.1f) << "moved to the right";
+    EXPECT_EQ((*transform)[3][1], 0.0f) << "not up";
+    EXPECT_EQ((*transform)[3][2], 0.0f) << "nor toward the viewer";
+    {
+        std::lock_guard lock(statusMutex);
+        EXPECT_EQ(statuses, (std::vector<PlaceholderTransformOperationChange>{0, 1})) << "started, confirmed";
+    }
+
+    window->getPlaceholderManagerApiLayer().stopEditing();
+    EXPECT_FALSE(centreOf(picture(), red).has_value()) << "the gizmo goes with the edit";
+    EXPECT_EQ(engine->getCVarRegistry().sel_singleAssetEditMode.value, 0);
+}
+
+// Orange pixels within `radius` of `centre` (the corner's indicator lies far from it).
+int orangeNear(const std::vector<glm::vec3>& pixels, glm::vec2 centre, float radius)
+{
+    int count = 0;
+    for (int row = 0; row < Height; ++row) {
+        for (int column = 0; column < Width; ++column) {
+            const glm::vec3& p = pixels[size_t(row) * Width + size_t(column)];
+            const bool orange = p.r > 0.8f && p.g > 0.3f && p.g < 0.6f && p.b < 0.2f;
+            if (orange && glm::length(glm::vec2(column, row) - centre) <= radius) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+TEST_F(EditingGizmo, APlaceholderHighlightRequestedInSceneInteractionOutlinesIt)
+{
+    addPlaceholder();
+    const std::vector<glm::vec3> plain = picture();
+    const std::optional<glm::vec2> standing = centreOf(plain, yellow);
+    ASSERT_TRUE(standing.has_value());
+    EXPECT_EQ(window->getAssetInteractionLayer(), nullptr) << "outside scene interaction";
+    auto done = std::make_shared<vistrel::Event>();
+    window->enqueueConsoleCommand("sel_sceneInteractionMode 1", done);
+    done->waitForN(1);
+    const std::shared_ptr<editing::placement::AssetInteractionLayer> layer = window->getAssetInteractionLayer();
+    ASSERT_NE(layer, nullptr);
+    const rl::selection::EntityVisualEffect orange{rl::selection::EntityVisualEffects::Highlight,
+                                                   rl::selection::HighlightColorParams{{1.0f, 0.47f, 0.0f, 0.4f}, 2}};
+    EXPECT_EQ(layer->setAuxHighlightEffect(world::EntityId(world::EntityIDType::Api, 81, 9), orange),
+              INSTANCE_DOES_NOT_EXIST);
+    EXPECT_EQ(layer->setAuxHighlightEffect(instance, orange), OK);
+    EXPECT_EQ(orangeNear(plain, *standing, 15.0f), 0);
+    EXPECT_GT(orangeNear(picture(), *standing, 15.0f), 10) << "outlined in orange";
+
+    EXPECT_EQ(layer->setAuxHighlightEffect(instance, rl::selection::EntityVisualEffect{}), OK);
+    EXPECT_EQ(orangeNear(picture(), *standing, 15.0f), 0) << "cleared";
+}
+
+std::mutex boxMutex;
+std::optional<vistrel::api::Aabb> groupBox;
+
+void onGroupBox(int /*group*/, vistrel::api::Aabb box)
+{
+    std::lock_guard lock(boxMutex);
+    groupBox = box;
+}
+
+TEST_F(EditingGizmo, AGroupIsBoundedByItsModelInstanceAndItsPlaceholder)
+{
+    addPlaceholder();
+    // A box model 1 m wide standing 2 m to the left.
+    const world::EntityId boxModel(world::EntityIDType::Api, 82, 0);
+    const world::EntityId boxInstance(world::EntityIDType::Api, 82, 1);
+    world::ModelDataRaw box = world::ModelLoaderProcedural::CreateBox(glm::vec3(-0.5f, 0.0f, -0.5f), glm::vec3(1, 0, 0),
+                                                                      glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), 1);
+    ASSERT_EQ(window->getWorld().createModelFromRawData(boxModel, box), world::WorldResult::OK);
+    ASSERT_EQ(window->getWorld().addModelInstance(boxInstance, glm::mat3(1.0f), glm::vec3(-2.0f, 0.0f, 0.0f)),
+              world::WorldResult::OK);
+    window->getWorld().switchBufferInNextFrame(world::World::SwitchCallback());
+    ASSERT_TRUE(window->waitForNumFramesRendered(4));
+
+    EntityGroupManagerApiLayer& groups = window->getEntityModelGroupApiLayer();
+    groups.createGroup(3);
+    groups.addModelInstanceToGroup(boxInstance, 3);
+    groups.addAuxInstanceToGroup(instance, 3);
+    groups.getGroupAabb(3, onGroupBox);
+    ASSERT_TRUE(window->waitForNumFramesRendered(2));
+    std::lock_guard lock(boxMutex);
+    ASSERT_TRUE(groupBox.has_value()) << "the callback heard the box";
+    const vistrel::api::Aabb expected{{{-2.5f, 0.0f, -0.5f}}, {{0.2f, 1.0f, 0.5f}}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(groupBox->min[i], expected.min[i], 1e-4f) << i;
+        EXPECT_NEAR(groupBox->max[i], expected.max[i], 1e-4f) << i;
+    }
+}
+
+} // namespace editinggizmotest
+} // namespace vistrel::renderer::system::testing

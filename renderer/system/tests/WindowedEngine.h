@@ -1,0 +1,61 @@
+#pragma once
+
+// An engine rendering into a mapped X window of a given size (under xvfb-run; skipped without a
+// display), with the validation layer's silence checked at the end; for the tests that look at
+// the window's pixels and drive its input as a person would.
+
+#include "SystemTestSupport.h"
+#include "XTestWindow.h"
+
+#include "system/RenderWindow.h"
+#include "system/Vistrel.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace vistrel::renderer::system::testing {
+
+class WindowedEngine : public ::testing::Test {
+protected:
+    WindowedEngine(uint16_t width, uint16_t height)
+        : x(width, height)
+        , m_width(width)
+        , m_height(height)
+    {
+    }
+    void SetUp() override
+    {
+        if (!x.valid()) {
+            GTEST_SKIP() << "no display: run under xvfb-run";
+        }
+        folder = freshTestFolder();
+        VistrelInitParams params = VistrelInitParams::GetDefaultParams(
+            1, vistrel::testing::binaryDir() / "lib", startCommands(m_width, m_height), folder / "user", L"");
+        engine = std::make_unique<Vistrel>(params);
+        const VistrelExternalWindow handle = x.handle();
+        const float ratio = 1.0f;
+        engine->setWindowToBeRenderedIntoAsync(nullptr, const_cast<VistrelExternalWindow*>(&handle),
+                                               vistrel::api::Vec<2, int>{{m_width, m_height}}, ratio, nullptr, nullptr,
+                                               nullptr, nullptr, nullptr, nullptr);
+        window = engine->getRenderWindow();
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        engine.reset();
+        EXPECT_EQ(log.count("Vulkan:Validation Error"), 0u) << "the validation layer stays silent";
+    }
+
+    XWindow x;
+    LogLines log;
+    std::filesystem::path folder;
+    std::unique_ptr<Vistrel> engine;
+    std::shared_ptr<RenderWindow> window;
+
+private:
+    uint16_t m_width;
+    uint16_t m_height;
+};
+
+} // namespace vistrel::renderer::system::testing
