@@ -139,21 +139,18 @@ public:
     static float getIor(float specular);
     static void addMitsubaTextureUVParametersFromMatrix(TiXmlElement* element, const glm::mat3& transform);
     std::string prepareMitsubaTextureSlotFileName(world::TextureSlot slot, const std::filesystem::path& sourcePath,
-                                                  const std::string& name, const std::string& suffix,
-                                                  float bumpAmount, const world::Material& material,
-                                                  world::BumpMapType bumpMapType);
+                                                  const std::string& name, const std::string& suffix, float bumpAmount,
+                                                  const world::Material& material, world::BumpMapType bumpMapType);
     std::string prepareWaterNormalTextureAndReturnFileName();
 
     // ---- Meshes (MitsubaExportMeshes.cpp) --------------------------------------------------------
     bool isModelFiltered(const rl::IndexCollector& range, const ExportConfig& config) const;
     // One uncompressed mesh block: flags, name, counts, positions, normals, texture coordinates
     // and the range's indices. Short arrays throw std::out_of_range.
-    static std::vector<std::uint8_t> buildSerializedBlock(const std::string& name,
-                                                          const std::vector<glm::vec3>& positions,
-                                                          const std::vector<PackedUnitVec3>& normals,
-                                                          const std::vector<glm::vec2>& uvs,
-                                                          const std::vector<std::uint32_t>& indices,
-                                                          std::uint32_t firstIndex, std::uint32_t indexCount);
+    static std::vector<std::uint8_t>
+    buildSerializedBlock(const std::string& name, const std::vector<glm::vec3>& positions,
+                         const std::vector<PackedUnitVec3>& normals, const std::vector<glm::vec2>& uvs,
+                         const std::vector<std::uint32_t>& indices, std::uint32_t firstIndex, std::uint32_t indexCount);
     static std::vector<std::uint8_t> compressSerializedData(const std::vector<std::uint8_t>& bytes);
     static glm::vec3 decodePackedNormal(std::uint32_t packed);
     static std::uint32_t encodePackedNormal(const glm::vec3& normal);
@@ -183,8 +180,8 @@ private:
     const std::shared_ptr<world::Material> materialOf(const world::EntityId& id) const;
     void addThinDielectricBSDF(TiXmlElement* parent, const world::Material& material,
                                const world::MaterialParams& params, const std::string& name);
-    void addRoughPlasticBSDF(TiXmlElement* parent, const world::Material& material,
-                             const world::MaterialParams& params, const std::string& name, bool useAlbedoTexture);
+    void addRoughPlasticBSDF(TiXmlElement* parent, const world::Material& material, const world::MaterialParams& params,
+                             const std::string& name, bool useAlbedoTexture);
     void addGGXRoughnessAlphaElement(TiXmlElement* element, const world::Material& material,
                                      const world::MaterialParams& params, const std::string& name,
                                      bool withDistribution);

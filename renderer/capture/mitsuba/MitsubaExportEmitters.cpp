@@ -80,8 +80,7 @@ void MitsubaExport::exportLights(TiXmlDocument& document, const world::TimeOfDay
     if (config.includeSun) {
         TiXmlElement* sun = getMitsubaXMLElementOfType("emitter", "directional");
         addMitsubaVectorXMLElement(sun, "direction", -time.getSunVec());
-        const glm::vec3 irradiance =
-            glm::vec3(time.getSunIntensity()) * sunOcclusion * config.sunIntensityScale;
+        const glm::vec3 irradiance = glm::vec3(time.getSunIntensity()) * sunOcclusion * config.sunIntensityScale;
         addMitsubaRGBXMLElement(sun, "irradiance", Color(irradiance));
         append(scene, sun);
     }
@@ -92,8 +91,7 @@ void MitsubaExport::exportLights(TiXmlDocument& document, const world::TimeOfDay
         addMitsubaFloatXMLElement(sky, "scale", brightness == 0.0f ? SKYBOX_SCALE : brightness);
         addMitsubaStringXMLElement(sky, "filename", prepareSkyboxTextureAndReturnFileName());
         const float angle = m_cvars.r_skyBoxRotation.value * (-glm::pi<float>() / 180.0f) + glm::half_pi<float>();
-        addMitsubaTransformXMLElement(sky, "toWorld",
-                                      glm::rotate(glm::mat4(1.0f), angle, glm::vec3(0.0f, 1.0f, 0.0f)));
+        addMitsubaTransformXMLElement(sky, "toWorld", glm::rotate(glm::mat4(1.0f), angle, glm::vec3(0.0f, 1.0f, 0.0f)));
         append(scene, sky);
     } else if (config.includeSkybox) {
         const std::string file = m_fileBaseName + "_skybox.exr";
@@ -102,9 +100,9 @@ void MitsubaExport::exportLights(TiXmlDocument& document, const world::TimeOfDay
             const glm::uvec2 faceSize(skybox->getWidth(), skybox->getHeight());
             std::array<std::vector<float>, 6> faces;
             for (std::uint32_t face = 0; face < 6; ++face) {
-                faces[face] = toRgbaFloats(
-                    TextureUtils::TextureFiles::downloadTextureToMemory(executor, skybox, 0, face),
-                    skybox->getGpuFormat());
+                faces[face] =
+                    toRgbaFloats(TextureUtils::TextureFiles::downloadTextureToMemory(executor, skybox, 0, face),
+                                 skybox->getGpuFormat());
             }
             const std::vector<float> pixels = unwrapSkybox(faces, faceSize, config.clampSkybox);
             TextureUtils::ImageLoader image;
@@ -148,7 +146,8 @@ void MitsubaExport::exportPointLight(const std::shared_ptr<world::Light>& light,
                                      TiXmlElement* parent)
 {
     TiXmlElement* emitter = getMitsubaXMLElementOfType("emitter", "point");
-    addMitsubaRGBXMLElement(emitter, "intensity", light->getColor() * (light->getIntensity() * config.lightIntensityScale));
+    addMitsubaRGBXMLElement(emitter, "intensity",
+                            light->getColor() * (light->getIntensity() * config.lightIntensityScale));
     addMitsubaPointXMLElement(emitter, "position", light->getPosition());
     append(parent, emitter);
 }
@@ -159,11 +158,11 @@ void MitsubaExport::exportSpotLight(const std::shared_ptr<world::Light>& light, 
     const auto spot = std::dynamic_pointer_cast<world::SpotLight>(light);
     const float angle = spot ? spot->getAngle() : 0.0f;
     TiXmlElement* emitter = getMitsubaXMLElementOfType("emitter", "spot");
-    addMitsubaRGBXMLElement(emitter, "intensity", light->getColor() * (light->getIntensity() * config.lightIntensityScale));
+    addMitsubaRGBXMLElement(emitter, "intensity",
+                            light->getColor() * (light->getIntensity() * config.lightIntensityScale));
     addMitsubaFloatXMLElement(emitter, "cutoffAngle", angle * 57.29578f * 0.5f);
-    const double beam =
-        std::acos(std::cos(static_cast<double>(angle * 0.5f)) * 0.3333333432674408 + 0.6666666865348816)
-        * 57.29577951308232;
+    const double beam = std::acos(std::cos(static_cast<double>(angle * 0.5f)) * 0.3333333432674408 + 0.6666666865348816)
+                        * 57.29577951308232;
     addMitsubaFloatXMLElement(emitter, "beamWidth", static_cast<float>(beam));
     const glm::vec3 position = light->getPosition();
     addMitsubaTransformXMLElement(emitter, "toWorld", position, position + light->getDirection(), std::nullopt,
@@ -178,8 +177,8 @@ void MitsubaExport::exportHemisphericalLight(const std::shared_ptr<world::Light>
     switch (light->getLightShape()) {
     case world::LightShape::Disc: {
         const float radius = size.x / 2.0f;
-        insertShapedEmitter(parent, light, "disk", glm::vec3(radius, radius, 1.0f),
-                            glm::pi<float>() * radius * radius, config);
+        insertShapedEmitter(parent, light, "disk", glm::vec3(radius, radius, 1.0f), glm::pi<float>() * radius * radius,
+                            config);
         break;
     }
     case world::LightShape::Rect:
@@ -243,8 +242,10 @@ std::vector<float> MitsubaExport::unwrapSkybox(const std::array<std::vector<floa
                 continue;
             }
             const std::vector<float>& texels = faces[face];
-            const auto column = std::min(static_cast<std::uint32_t>(std::max(0.0f, lookup.y * faceSize.x)), faceSize.x - 1);
-            const auto row = std::min(static_cast<std::uint32_t>(std::max(0.0f, lookup.z * faceSize.y)), faceSize.y - 1);
+            const auto column =
+                std::min(static_cast<std::uint32_t>(std::max(0.0f, lookup.y * faceSize.x)), faceSize.x - 1);
+            const auto row =
+                std::min(static_cast<std::uint32_t>(std::max(0.0f, lookup.z * faceSize.y)), faceSize.y - 1);
             const std::size_t at = (std::size_t(row) * faceSize.x + column) * 4;
             if (at + 2 >= texels.size()) {
                 continue;

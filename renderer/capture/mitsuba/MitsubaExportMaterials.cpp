@@ -231,11 +231,10 @@ TiXmlElement* MitsubaExport::addNormalMapBSDF(TiXmlElement* parent, const world:
     TiXmlElement* normalMap = append(parent, getMitsubaXMLElementOfType("bsdf", "normalmap"));
     TiXmlElement* bitmap = append(normalMap, getMitsubaXMLElementOfType("texture", "bitmap"));
     addMitsubaFloatXMLElement(bitmap, "gamma", 1.0f);
-    addMitsubaStringXMLElement(bitmap, "filename",
-                               prepareMitsubaTextureSlotFileName(TextureSlot::Bump,
-                                                                 material.getTexturePath(TextureSlot::Bump), name,
-                                                                 "bump", params.bumpAmount, material,
-                                                                 params.bumpMapType));
+    addMitsubaStringXMLElement(
+        bitmap, "filename",
+        prepareMitsubaTextureSlotFileName(TextureSlot::Bump, material.getTexturePath(TextureSlot::Bump), name, "bump",
+                                          params.bumpAmount, material, params.bumpMapType));
     addMitsubaTextureUVParametersFromMatrix(bitmap, material.getTextureParams(TextureSlot::Bump).transformation);
     return normalMap;
 }
@@ -262,8 +261,8 @@ std::string MitsubaExport::slotFile(const world::Material& material, TextureSlot
 }
 
 std::string MitsubaExport::prepareMitsubaTextureSlotFileName(TextureSlot slot, const std::filesystem::path& sourcePath,
-                                                             const std::string& name, const std::string& suffix,
-                                                             float, const world::Material&, world::BumpMapType)
+                                                             const std::string& name, const std::string& suffix, float,
+                                                             const world::Material&, world::BumpMapType)
 {
     auto& cache = m_textureFileCache[static_cast<std::size_t>(slot)];
     if (const auto found = cache.find(sourcePath); found != cache.end()) {

@@ -104,7 +104,8 @@ std::vector<std::uint8_t> MitsubaExport::compressSerializedData(const std::vecto
     return out;
 }
 
-void MitsubaExport::exportModels(TiXmlDocument& document, const std::vector<std::shared_ptr<world::ModelEntity>>& models,
+void MitsubaExport::exportModels(TiXmlDocument& document,
+                                 const std::vector<std::shared_ptr<world::ModelEntity>>& models,
                                  const ExportConfig& config)
 {
     const std::filesystem::path path = m_exportDirectory / std::filesystem::path(m_fileBaseName + ".serialized");
@@ -179,7 +180,8 @@ void MitsubaExport::exportModels(TiXmlDocument& document, const std::vector<std:
             const std::vector<std::uint8_t> compressed = compressSerializedData(block);
             file.write(reinterpret_cast<const char*>(&SERIALIZED_FORMAT_ID), sizeof(SERIALIZED_FORMAT_ID));
             file.write(reinterpret_cast<const char*>(&SERIALIZED_VERSION), sizeof(SERIALIZED_VERSION));
-            file.write(reinterpret_cast<const char*>(compressed.data()), static_cast<std::streamsize>(compressed.size()));
+            file.write(reinterpret_cast<const char*>(compressed.data()),
+                       static_cast<std::streamsize>(compressed.size()));
 
             TiXmlElement* shape = append(scene, getMitsubaXMLElementOfTypeWithId("shape", "serialized", name));
             addMitsubaStringXMLElement(shape, "filename", m_fileBaseName + ".serialized");

@@ -346,7 +346,9 @@ TEST_F(MitsubaExportTest, SceneHasHeaderIntegratorSensorAndFilm)
     const TiXmlNode* comment = scene->FirstChild();
     ASSERT_NE(comment, nullptr);
     EXPECT_EQ(comment->Type(), TiXmlNode::TINYXML_COMMENT);
-    EXPECT_EQ(std::string(comment->Value()).rfind("Created by Vistrel Mitsuba exporter for camera position 'r_camera ", 0), 0u);
+    EXPECT_EQ(
+        std::string(comment->Value()).rfind("Created by Vistrel Mitsuba exporter for camera position 'r_camera ", 0),
+        0u);
     EXPECT_NE(std::string(comment->Value()).find("' and time of day 'g_hour "), std::string::npos);
 
     std::string text;
@@ -433,8 +435,8 @@ TEST_F(MitsubaExportTest, TransparentAndWaterRangesAreLeftOutUnlessAsked)
     const EntityId seeThrough = addMaterial(2, glass);
     const EntityId lake = addMaterial(3, water);
     const auto model = quad(10,
-                            {rl::IndexCollector(0, 3, seeThrough, EntityId()), rl::IndexCollector(0, 3, lake, EntityId()),
-                             rl::IndexCollector(0, 3, opaque, lake)},
+                            {rl::IndexCollector(0, 3, seeThrough, EntityId()),
+                             rl::IndexCollector(0, 3, lake, EntityId()), rl::IndexCollector(0, 3, opaque, lake)},
                             glm::mat4(1.0f));
     MitsubaExport::ExportConfig config = defaultConfig();
     exportScene({model}, config);
