@@ -15,8 +15,8 @@ namespace {
 
 bool overlayTexturePresent(const CVarRegistry& registry, const FilesystemBase& filesystem)
 {
-    const std::filesystem::path file =
-        filesystem.getFullPath(FileType::Texture, registry.g_customOverlayTexture.value, std::wstring(), DirType::Writable);
+    const std::filesystem::path file = filesystem.getFullPath(FileType::Texture, registry.g_customOverlayTexture.value,
+                                                              std::wstring(), DirType::Writable);
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(file, error);
     return status.type() != std::filesystem::file_type::none && status.type() != std::filesystem::file_type::not_found;

@@ -85,7 +85,8 @@ void addCaptionIcon(FileTree& tree, const FilesystemBase& filesystem, const CVar
     if (!forWeb) {
         const bool custom = registry.w_captionIcon.value;
         const std::string name = custom ? registry.w_captionIconFile.value : std::string("Vistrel.ico");
-        tree.entries.push_back({filesystem.getFullPath(FileType::Texture, name, std::wstring(), custom ? DirType::Writable : DirType::ReadOnly),
+        tree.entries.push_back({filesystem.getFullPath(FileType::Texture, name, std::wstring(),
+                                                       custom ? DirType::Writable : DirType::ReadOnly),
                                 textureDestination(filesystem, name), FileCopyOperation::Copy, FileCopyParam()});
     }
 }
@@ -428,12 +429,11 @@ void AddCustomFilesToFileTree(FileTree& tree, const FilesystemBase& filesystem, 
                 FileType::Texture, std::filesystem::path(value).filename(), DirType::Writable);
             TextureUtils::ImageLoader image;
             if (!image.loadImage(full, TextureUtils::ImageLoader::LoadOptions::HeaderOnly)) {
-                PLOG_WARNING << "The sky box " << full.string() << " could not be measured: "
-                             << image.getAndFlushErrorMessages();
+                PLOG_WARNING << "The sky box " << full.string()
+                             << " could not be measured: " << image.getAndFlushErrorMessages();
             }
             const glm::uvec2 size = image.getResolution();
-            const unsigned face =
-                CubemapLoader::GetVerticalFaceResolution(CubemapLoader::GetCubemapType(size), size);
+            const unsigned face = CubemapLoader::GetVerticalFaceResolution(CubemapLoader::GetCubemapType(size), size);
             if (face == 0) {
                 // A size the image reader does not take (or no cube-map layout at all) leaves
                 // nothing to scale by: the file goes in as it is.
@@ -458,7 +458,8 @@ void AddLocalizationToFileTree(FileTree& tree, const FilesystemBase& filesystem)
     const std::filesystem::path writable =
         filesystem.getFullPath(FileType::Localization, DISPLAY_TEXT, std::wstring(), DirType::Writable);
     if (present(writable)) {
-        tree.entries.push_back({writable, filesystem.getRelativePath(FileType::Localization, DISPLAY_TEXT, DirType::Writable),
+        tree.entries.push_back({writable,
+                                filesystem.getRelativePath(FileType::Localization, DISPLAY_TEXT, DirType::Writable),
                                 FileCopyOperation::Copy, FileCopyParam()});
         return;
     }
@@ -467,7 +468,8 @@ void AddLocalizationToFileTree(FileTree& tree, const FilesystemBase& filesystem)
     if (present(readOnly)) {
         PLOG_WARNING << "Unable to locate " << DISPLAY_TEXT
                      << " in writeable folder, using readonly folder version as fallback.";
-        tree.entries.push_back({readOnly, filesystem.getRelativePath(FileType::Localization, DISPLAY_TEXT, DirType::ReadOnly),
+        tree.entries.push_back({readOnly,
+                                filesystem.getRelativePath(FileType::Localization, DISPLAY_TEXT, DirType::ReadOnly),
                                 FileCopyOperation::Copy, FileCopyParam()});
         return;
     }

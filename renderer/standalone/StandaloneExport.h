@@ -62,7 +62,8 @@ std::filesystem::path DestinationInside(const std::filesystem::path& outputDirec
 // live as long as `owner`.
 void ConnectStandaloneConsoleVariables(IVistrel& engine, SignalContainer& owner);
 // Why a bundle folder or name is refused, or nothing when it is fine.
-std::optional<std::string> CheckStandaloneTarget(const std::filesystem::path& folder, const std::filesystem::path& name);
+std::optional<std::string> CheckStandaloneTarget(const std::filesystem::path& folder,
+                                                 const std::filesystem::path& name);
 
 // The fixed program files of a slim bundle, relative to the read-only root.
 const std::vector<std::filesystem::path>& SlimProgramFiles();

@@ -96,7 +96,10 @@ protected:
         ASSERT_EQ(api.Vistrel_WaitForNumFramesRendered(handle, 2), OK);
     }
 
-    std::filesystem::path bundle() const { return installation.parent_path() / (installation.filename().string() + "-bundle"); }
+    std::filesystem::path bundle() const
+    {
+        return installation.parent_path() / (installation.filename().string() + "-bundle");
+    }
 };
 
 TEST_F(StandaloneBundles, AWebBundleHoldsTheWorldAndItsConfigurationAndLoadsBack)

@@ -54,16 +54,15 @@ std::string readFile(const std::filesystem::path& path)
 // read from.
 std::string pngHeader(glm::uvec2 size)
 {
-    const auto big = [](std::uint32_t v) {
-        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-    };
+    const auto big = [](std::uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
     const std::string ihdr = "IHDR" + big(size.x) + big(size.y) + std::string{8, 2, 0, 0, 0};
     const std::string idat = "IDAT"; // the reader of the size stops at the first data chunk
     const std::string iend = "IEND";
     const auto crc = [](const std::string& chunk) {
         return static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(chunk.data()), chunk.size()));
     };
-    return std::string("\x89PNG\r\n\x1a\n", 8) + big(13) + ihdr + big(crc(ihdr)) + big(0) + idat + big(crc(idat)) + big(0) + iend + big(crc(iend));
+    return std::string("\x89PNG\r\n\x1a\n", 8) + big(13) + ihdr + big(crc(ihdr)) + big(0) + idat + big(crc(idat))
+           + big(0) + iend + big(crc(iend));
 }
 
 std::vector<std::filesystem::path> filesBelow(const std::filesystem::path& folder)
@@ -169,9 +168,11 @@ TEST_F(StandaloneFilesTest, SlimTreeOfDefaultsHoldsTheProgramFilesIconAndTextTab
     EXPECT_TRUE(std::equal(SlimProgramFiles().begin(), SlimProgramFiles().end(), tree.relativeFiles.begin()));
     const std::vector<std::filesystem::path> rest(tree.relativeFiles.begin() + SlimProgramFiles().size(),
                                                   tree.relativeFiles.end());
-    EXPECT_EQ(rest, (std::vector<std::filesystem::path>{"SystemData/Fonts/a.ttf", "SystemData/Textures/Vistrel/deep/t.png"}));
+    EXPECT_EQ(rest,
+              (std::vector<std::filesystem::path>{"SystemData/Fonts/a.ttf", "SystemData/Textures/Vistrel/deep/t.png"}));
     ASSERT_EQ(tree.entries.size(), 2u);
-    EXPECT_EQ(tree.entries[0].source, layout.getFullPath(FileType::Texture, "Vistrel.ico", std::wstring(), DirType::ReadOnly));
+    EXPECT_EQ(tree.entries[0].source,
+              layout.getFullPath(FileType::Texture, "Vistrel.ico", std::wstring(), DirType::ReadOnly));
     EXPECT_EQ(tree.entries[0].destination, "Data/Textures/Vistrel.ico") << "stored on the writable side";
     EXPECT_EQ(tree.entries[1].destination, "SystemData/Localization/displayText.csv") << "the read-only fallback";
     EXPECT_TRUE(GetFilePaths_Web(layout, registry).entries.empty());
@@ -185,15 +186,19 @@ TEST_F(StandaloneFilesTest, SkyBoxesAreScaledToTheFaceLimitOfTheBundle)
         glm::uvec2 target;
     };
     const Case cases[] = {
-        {{8192, 4096}, false, {8192, 4096}}, {{8192, 4096}, true, {4096, 2048}},
-        {{9216, 6912}, false, {9216, 6912}}, {{9216, 6912}, true, {8192, 6144}},
+        {{8192, 4096}, false, {8192, 4096}},
+        {{8192, 4096}, true, {4096, 2048}},
+        {{9216, 6912}, false, {9216, 6912}},
+        {{9216, 6912}, true, {8192, 6144}},
         // No cube-map layout, and a cross too large for the image reader: copied as they are.
-        {{1000, 300}, true, {0, 0}}, {{12288, 9216}, true, {0, 0}},
+        {{1000, 300}, true, {0, 0}},
+        {{12288, 9216}, true, {0, 0}},
     };
     registry.r_skyBoxFromFile.set(true, SignalingMode::Silent);
     registry.r_skyBoxFile.set("sky.png", SignalingMode::Silent);
     for (const Case& c : cases) {
-        writeFile(layout.getFullPath(FileType::Texture, "sky.png", std::wstring(), DirType::Writable), pngHeader(c.size));
+        writeFile(layout.getFullPath(FileType::Texture, "sky.png", std::wstring(), DirType::Writable),
+                  pngHeader(c.size));
         FileTree tree;
         AddCustomFilesToFileTree(tree, layout, registry, c.web);
         const auto sky = std::find_if(tree.entries.begin(), tree.entries.end(),
@@ -206,7 +211,8 @@ TEST_F(StandaloneFilesTest, SkyBoxesAreScaledToTheFaceLimitOfTheBundle)
         ASSERT_EQ(sky->operation, FileCopyOperation::Scale);
         const auto* target = std::get_if<TargetSize>(&sky->parameter);
         ASSERT_NE(target, nullptr);
-        EXPECT_EQ(glm::uvec2(target->width, target->height), c.target) << c.size.x << "x" << c.size.y << " web " << c.web;
+        EXPECT_EQ(glm::uvec2(target->width, target->height), c.target)
+            << c.size.x << "x" << c.size.y << " web " << c.web;
     }
 }
 
