@@ -103,6 +103,11 @@ void MitsubaExport::exportLights(TiXmlDocument& document, const world::TimeOfDay
                 faces[face] =
                     toRgbaFloats(TextureUtils::TextureFiles::downloadTextureToMemory(executor, skybox, 0, face),
                                  skybox->getGpuFormat());
+                // A black sky written in place of one that could not be read would light the
+                // scene wrongly without a word.
+                if (faces[face].size() < std::size_t(faceSize.x) * faceSize.y * 4) {
+                    throw std::runtime_error("the sky box face " + std::to_string(face) + " could not be read");
+                }
             }
             const std::vector<float> pixels = unwrapSkybox(faces, faceSize, config.clampSkybox);
             TextureUtils::ImageLoader image;
@@ -112,12 +117,12 @@ void MitsubaExport::exportLights(TiXmlDocument& document, const world::TimeOfDay
                 || !image.saveImage(m_exportDirectory / std::filesystem::path(file))) {
                 throw std::runtime_error("the sky box image " + file + " could not be written");
             }
+            TiXmlElement* sky = getMitsubaXMLElementOfType("emitter", "envmap");
+            addMitsubaStringXMLElement(sky, "filename", file);
+            append(scene, sky);
         } else {
-            PLOG_WARNING << "No sky box to export";
+            PLOG_WARNING << "No sky box to export; the scene has no sky emitter";
         }
-        TiXmlElement* sky = getMitsubaXMLElementOfType("emitter", "envmap");
-        addMitsubaStringXMLElement(sky, "filename", file);
-        append(scene, sky);
     } else {
         PLOG_INFO << "Procedural sky is used but not exported";
     }

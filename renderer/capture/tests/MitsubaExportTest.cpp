@@ -634,6 +634,14 @@ TEST_F(MitsubaExportTest, SkyAndSunEmitters)
     EXPECT_EQ(attribute(sky, "type"), "envmap");
     EXPECT_EQ(attribute(child(sky, "float"), "value"), "30.600000") << "a brightness factor of 0";
     EXPECT_EQ(attribute(child(sky, "string"), "value"), "scene_envmap.exr");
+
+    registry.r_skyBoxFromFile.set(false, SignalingMode::Silent);
+    config.includeSkybox = true;
+    scene = load(exportScene({}, config));
+    EXPECT_EQ(child(scene, "emitter", 1), nullptr) << "no sky box to unwrap: no emitter naming a missing image";
+    config.includeSkybox = false;
+    scene = load(exportScene({}, config));
+    EXPECT_EQ(child(scene, "emitter", 1), nullptr) << "the procedural sky is not exported";
 }
 
 TEST_F(MitsubaExportTest, SkyboxUnwrapsToLatitudeLongitude)
