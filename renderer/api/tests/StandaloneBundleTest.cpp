@@ -81,21 +81,6 @@ protected:
         return {-1, "no report"};
     }
 
-    void addModel()
-    {
-        const float lo[3] = {0.0f, 0.0f, 0.0f};
-        const float hi[3] = {1.0f, 1.0f, 1.0f};
-        const BoxGeometry box(lo, hi);
-        const ModelGeometryParams record = box.record();
-        ASSERT_EQ(api.Vistrel_BeginUpdateWorld(handle), OK);
-        ASSERT_EQ(api.Vistrel_CreateModelFromGeometry(handle, 7, &record), OK);
-        ModelInstanceParams placement;
-        ASSERT_EQ(api.Vistrel_AddModelInstance(handle, 7, 1, &placement), OK);
-        ASSERT_EQ(api.Vistrel_UpdateWorld(handle, nullptr), OK);
-        ASSERT_EQ(api.Vistrel_EndUpdateWorld(handle), OK);
-        ASSERT_EQ(api.Vistrel_WaitForNumFramesRendered(handle, 2), OK);
-    }
-
     std::filesystem::path bundle() const
     {
         return installation.parent_path() / (installation.filename().string() + "-bundle");
@@ -104,7 +89,7 @@ protected:
 
 TEST_F(StandaloneBundles, AWebBundleHoldsTheWorldAndItsConfigurationAndLoadsBack)
 {
-    addModel();
+    addUnitBox(7);
     std::filesystem::remove_all(bundle());
     writeFile(bundle() / "old" / "stale.txt", "an older bundle");
     ASSERT_EQ(api.Vistrel_ExecuteConsoleCommand(handle, L"r_fov 50", true), OK);

@@ -112,10 +112,11 @@ void MitsubaExport::exportLights(TiXmlDocument& document, const world::TimeOfDay
             const std::vector<float> pixels = unwrapSkybox(faces, faceSize, config.clampSkybox);
             TextureUtils::ImageLoader image;
             const glm::uvec2 size(4 * faceSize.x, 2 * faceSize.y);
-            const auto* bytes = reinterpret_cast<const std::uint8_t*>(pixels.data());
-            if (!image.loadFromRawData({bytes, pixels.size() * sizeof(float)}, size, TextureUtils::PixelFormat::PF_RGBF)
+            // Row 0 goes into the bitmap's first scan line, its bottom.
+            if (!image.loadFromRawFloats(pixels, size, 3)
                 || !image.saveImage(m_exportDirectory / std::filesystem::path(file))) {
-                throw std::runtime_error("the sky box image " + file + " could not be written");
+                throw std::runtime_error("the sky box image " + file
+                                         + " could not be written: " + image.getAndFlushErrorMessages());
             }
             TiXmlElement* sky = getMitsubaXMLElementOfType("emitter", "envmap");
             addMitsubaStringXMLElement(sky, "filename", file);
