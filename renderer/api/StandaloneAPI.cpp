@@ -1,19 +1,18 @@
-// Standalone viewer bundles. The name and the folder are checked as the export needs them; the
-// bundle writer is not part of this renderer, so a call whose arguments pass answers
-// NOT_IMPLEMENTED with a message and queues nothing.
+// Standalone viewer bundles. The name and the folder are checked before anything is queued;
+// the export then runs on the render thread and reports once through the callback.
 
 #include "api/ApiBoundary.h"
 #include "api/public/Vistrel.h"
 
-#include "foundation/filesystem/FileUtils.h"
+#include "standalone/StandaloneExport.h"
 
 #include <filesystem>
 
 using namespace vistrel::renderer;
 
 extern "C" VistrelResult Vistrel_StartCreateStandalone(IVistrel* handle, const wchar_t* dir,
-                                                       const wchar_t* standaloneName, StandaloneMode,
-                                                       void (*)(int32_t, const char*))
+                                                       const wchar_t* standaloneName, StandaloneMode mode,
+                                                       void (*callback)(int32_t, const char*))
 {
     return api::guarded("Vistrel_StartCreateStandalone", handle, [&]() -> VistrelResult {
         if (!api::running(handle)) {
@@ -24,15 +23,11 @@ extern "C" VistrelResult Vistrel_StartCreateStandalone(IVistrel* handle, const w
         }
         const std::filesystem::path name(standaloneName);
         const std::filesystem::path folder(dir);
-        if (util::filesystem::FileNameContainsInvalidChars(name)) {
-            return api::fail(handle, INVALID_PARAMETER, "standaloneName parameter contains invalid chars");
+        if (const std::optional<std::string> refused = standalone::CheckStandaloneTarget(folder, name)) {
+            return api::fail(handle, INVALID_PARAMETER, *refused);
         }
-        if (util::filesystem::PathContainsInvalidChars(folder)) {
-            return api::fail(handle, INVALID_PARAMETER, "dir parameter contains invalid chars");
-        }
-        if (!folder.has_root_directory()) {
-            return api::fail(handle, INVALID_PARAMETER, "dir parameter must be an absolute path.");
-        }
-        return api::fail(handle, NOT_IMPLEMENTED, "standalone exports are not available in this renderer");
+        standalone::CreateStandaloneAsync(
+            standalone::StandaloneParams(handle, folder, name, static_cast<world::StandaloneMode>(mode), callback));
+        return OK;
     });
 }

@@ -5,6 +5,8 @@
 #include "system/GlobalInitializerHelper.h"
 #include "system/Vistrel.h"
 
+#include "standalone/StandaloneExport.h"
+
 #include "api/public/Vistrel.h"
 #include "foundation/filesystem/Filesystem.h"
 #include "rhi/RendererErrorInstantCloseException.h"
@@ -38,6 +40,7 @@ std::vector<std::wstring> commandList(const wchar_t** commands, int count)
 IVistrel* buildEngine(const VistrelInitParams& params)
 {
     auto engine = std::make_unique<system::Vistrel>(params);
+    standalone::ConnectStandaloneConsoleVariables(*engine, *engine);
     EngineHandles::add(engine.get());
     return engine.release();
 }

@@ -630,9 +630,14 @@ bool RenderWindow::isAsyncUpdateInProgress() const
 
 void RenderWindow::saveWorld(const std::filesystem::path& path, world::StandaloneMode mode)
 {
+    saveWorld(path, m_filesystem, mode);
+}
+
+void RenderWindow::saveWorld(const std::filesystem::path& path, FilesystemBase& filesystem, world::StandaloneMode mode)
+{
     m_watchdog.setTimeout(std::chrono::milliseconds(300000));
     try {
-        m_world.saveWorldData(path, m_filesystem, mode);
+        m_world.saveWorldData(path, filesystem, mode);
     } catch (...) {
         applyWatchdogTimeout(false);
         throw;

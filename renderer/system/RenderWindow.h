@@ -47,6 +47,7 @@
 #include <vector>
 
 class Filesystem;
+class FilesystemBase;
 class Crasher;
 class IVistrel;
 class IWatchdog;
@@ -180,6 +181,8 @@ public:
     // Saves the world file under a watchdog time-out of 300 s; the configured time-out is restored
     // afterwards, also when the save throws (which it passes on).
     void saveWorld(const std::filesystem::path& path, world::StandaloneMode mode);
+    // The same through another file layout (a bundle's).
+    void saveWorld(const std::filesystem::path& path, FilesystemBase& filesystem, world::StandaloneMode mode);
     bool isUsingVulkan() const;
     bool isUsingHardwareAcceleratedRaytracing() const;
 

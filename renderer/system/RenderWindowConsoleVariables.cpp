@@ -3,6 +3,7 @@
 
 #include "system/RenderWindow.h"
 
+#include "capture/mitsuba/MitsubaExport.h"
 #include "editing/placement/AssetInteractionLayer.h"
 #include "rl/renderer/Renderer.h"
 #include "system/SelectionHighlightProvider.h"
@@ -18,6 +19,10 @@
 #include "vulkan/surfaces/Swapchain.h"
 #include "vulkan/device/VulkanInitializer.h"
 #include "world/WorldDataManager.h"
+#include "rl/renderer/Renderer.h"
+#include "rl/scene/SceneRenderingManager.h"
+#include "rl/sky/AtmosphereRenderer.h"
+#include "vulkan/executor/VulkanExecutor.h"
 #include "world/scenes/TestScenes.h"
 
 #include <filesystem>
@@ -103,6 +108,40 @@ void RenderWindow::initConsoleVariables()
                 saveWorld(std::filesystem::path(m_registry.mapSave.value), world::StandaloneMode::Plain);
             } catch (const std::exception& error) {
                 PLOG_ERROR << util::formatException(error);
+            }
+        },
+        obtainSlot());
+    // "r_mitsubaExport <file.xml>" writes the current scene as a Mitsuba scene (folder and base
+    // name from the file; "MitsubaExports" when it has no folder).
+    m_registry.r_mitsubaExport.getTriggeredSignal().create_connection(
+        [this](const CVarBase&) {
+            if (!m_renderer || !m_sceneRendering || !m_spectator || !m_executor) {
+                PLOG_ERROR << "Mitsuba export: no desktop renderer";
+                return;
+            }
+            capture::MitsubaExport::ExportConfig config{};
+            config.sampleCount = 256;
+            config.greyReflectance = 0.5f;
+            config.includeSun = true;
+            config.sunIntensityScale = 1.0f;
+            config.includeTransparent = true;
+            config.includeLights = true;
+            config.lightIntensityScale = 1.0f;
+            config.includeSkybox = true;
+            config.clampSkybox = true;
+            config.maxDepth = 8;
+            config.repairCoplanarNormals = true;
+            try {
+                capture::MitsubaExport exporter(m_sceneRendering->getMaterialDataManager(), *m_spectator, m_filesystem,
+                                                &m_sceneRendering->getLightManager(), &m_renderer->getCubemapManager(),
+                                                m_registry);
+                const std::string file = exporter.exportCurrentScene(
+                    std::filesystem::path(m_registry.r_mitsubaExport.value), m_sceneRendering->getModelEntities(),
+                    m_renderer->getWindowSize(), m_world.getTimeOfDay(), m_renderer->getAtmosphere().getSunOcclusion(),
+                    *m_executor, config);
+                PLOG_INFO << "Mitsuba scene written: " << file;
+            } catch (const std::exception& error) {
+                PLOG_ERROR << "Mitsuba export failed: " << util::formatException(error);
             }
         },
         obtainSlot());

@@ -152,14 +152,7 @@ void Vistrel::connectConsoleVariables()
             m_errorState.setLastError(rhi::RendererErrorState::ErrorStateType::ContextLost, "Error triggered by cvar");
         },
         obtainSlot());
-    // createWebBundle and createDesktopBundle start the standalone export once it is part of the
-    // renderer; until then they say so.
-    m_registry.createWebBundle.getTriggeredSignal().create_connection(
-        [](const CVarBase&) { PLOG_ERROR << "Error creating web bundle: the standalone export is not available"; },
-        obtainSlot());
-    m_registry.createDesktopBundle.getTriggeredSignal().create_connection(
-        [](const CVarBase&) { PLOG_ERROR << "Error creating desktop bundle: the standalone export is not available"; },
-        obtainSlot());
+    // createWebBundle and createDesktopBundle are connected by the standalone export, above this layer.
 }
 
 void Vistrel::logStartLines()

@@ -40,12 +40,10 @@ TEST_F(RendererTasks, RefusedCapturesEndTheirTaskAndGiveBackTheirOverrides)
     Case const cases[] = {
         {"stereo panorama", [] { return Api::CapturePanorama(String(), true); },
          "Stereo panoramas not currently supported"},
-        {"standalone", [] { return Api::CaptureStandalone(String(), 0); },
-         "NOT_IMPLEMENTED returned by Vistrel_StartCreateStandalone"},
         {"relative standalone folder", [] { return Api::CaptureStandalone("relative", 1); },
          "INVALID_PARAMETER returned by Vistrel_StartCreateStandalone"},
-        {"world file", [this] { return Api::SaveVur(folder / "saved.vur").then([] { return String(); }); },
-         "NOT_IMPLEMENTED returned by Vistrel_StartCreateStandalone"},
+        {"standalone of an unknown mode", [this] { return Api::CaptureStandalone(String(folder / "odd"), 3); },
+         "CreateStandAlone(): Invalid Mode: 3\n"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -59,6 +57,16 @@ TEST_F(RendererTasks, RefusedCapturesEndTheirTaskAndGiveBackTheirOverrides)
     ASSERT_TRUE(settle(Api::SaveConfig(folder / "values.cfg")));
     ASSERT_TRUE(Api::ReadAppliedProperties(folder / "values.cfg"));
     EXPECT_EQ(std::stof(std::string(Api::GetProperty("r_bloomIntensity", true))), 0.3f) << "the renderer has it back";
+}
+
+TEST_F(RendererTasks, AWebBundleIsWrittenAndItsTaskResolves)
+{
+    Task<void> saved = Api::SaveVur(folder / "saved.vur");
+    ASSERT_TRUE(settle(saved));
+    EXPECT_TRUE(saved.isResolved());
+    EXPECT_TRUE(std::filesystem::exists(folder / "saved.vur" / "systemPost.cfg"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "saved.vur" / "Data" / "Maps" / "model.vwf"));
+    EXPECT_TRUE(Api::IsReady()) << "the bridge takes the next task";
 }
 
 TEST_F(RendererTasks, TheVariableDumpIsWrittenWhereAskedAndReadBack)

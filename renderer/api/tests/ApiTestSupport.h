@@ -322,6 +322,21 @@ protected:
             EXPECT_EQ(api.Vistrel_Uninitialize(&handle), OK);
         }
     }
+    // A unit box as model `model` with instance 1 at the origin, committed and drawn.
+    void addUnitBox(uint32_t model)
+    {
+        const float lo[3] = {0.0f, 0.0f, 0.0f};
+        const float hi[3] = {1.0f, 1.0f, 1.0f};
+        const BoxGeometry box(lo, hi);
+        const ModelGeometryParams record = box.record();
+        ASSERT_EQ(api.Vistrel_BeginUpdateWorld(handle), OK);
+        ASSERT_EQ(api.Vistrel_CreateModelFromGeometry(handle, model, &record), OK);
+        ModelInstanceParams placement;
+        ASSERT_EQ(api.Vistrel_AddModelInstance(handle, model, 1, &placement), OK);
+        ASSERT_EQ(api.Vistrel_UpdateWorld(handle, nullptr), OK);
+        ASSERT_EQ(api.Vistrel_EndUpdateWorld(handle), OK);
+        ASSERT_EQ(api.Vistrel_WaitForNumFramesRendered(handle, 2), OK);
+    }
     std::string lastError()
     {
         char text[256] = {};

@@ -215,7 +215,7 @@ TEST_F(Capture, RefusedArgumentsAndKindsThisRendererDoesNotTake)
     EXPECT_EQ(api.Vistrel_ShowCaptureSafeFrame(nullptr, true, nullptr), ENGINE_NOT_INITIALIZED);
 }
 
-TEST_F(Capture, StandaloneExportsCheckTheirNamesAndFolderThenAnswerNotImplemented)
+TEST_F(Capture, StandaloneExportsCheckTheirNamesAndFolder)
 {
     struct Case {
         const wchar_t* dir;
@@ -230,7 +230,7 @@ TEST_F(Capture, StandaloneExportsCheckTheirNamesAndFolderThenAnswerNotImplemente
         {L"/tmp/out", L"a\\b", INVALID_PARAMETER, "standaloneName parameter contains invalid chars"},
         {L"/tmp/o|ut", L"model", INVALID_PARAMETER, "dir parameter contains invalid chars"},
         {L"relative/out", L"model", INVALID_PARAMETER, "dir parameter must be an absolute path."},
-        {L"/tmp/a:b\\c", L"model", NOT_IMPLEMENTED, "standalone exports are not available in this renderer"},
+        {L"/tmp/out", L"..", INVALID_PARAMETER, "standaloneName parameter contains invalid chars"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lastError);
