@@ -18,6 +18,7 @@
 #include "base/Exception.h"
 #include "core/ApplicationStyle.h"
 #include "gui/Dialogs.h"
+#include "gui/HoverRefreshFilter.h"
 #include "gui/StyleSheets.h"
 #include "core/VistrelCore.h"
 #include "language/RendererLanguage.h"
@@ -224,6 +225,7 @@ int RunApplication(int argc, char** argv)
     auto style = std::make_unique<ApplicationStyle>();
     application.setStyle(style.release());
     addFonts();
+    Gui::HoverRefreshFilter::Install();
 
     int exitCode = -1;
     try {
