@@ -271,9 +271,8 @@ void File::onOpenButtonPressed()
 {
     QString const start = m_filePath;
     QString const answer =
-        m_filter.isEmpty()
-            ? QFileDialog::getExistingDirectory(this, m_fileDialogText, start, QFileDialog::ShowDirsOnly)
-            : QFileDialog::getOpenFileName(this, m_fileDialogText, start, m_filter);
+        m_filter.isEmpty() ? QFileDialog::getExistingDirectory(this, m_fileDialogText, start, QFileDialog::ShowDirsOnly)
+                           : QFileDialog::getOpenFileName(this, m_fileDialogText, start, m_filter);
     if (answer.isEmpty() || answer == m_filePath) {
         return;
     }

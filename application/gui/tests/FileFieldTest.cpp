@@ -169,9 +169,8 @@ TEST(FileField, ThePopUpShowsAboveTheThumbnailWhileTheMouseIsOverIt)
     QApplication::sendEvent(thumbnail, &enter);
     ASSERT_TRUE(field.popup()->isVisible());
     QPoint const corner = thumbnail->mapToGlobal(QPoint(0, 0));
-    EXPECT_EQ(field.popup()->pos(),
-              QPoint(corner.x() + thumbnail->width() + 1,
-                     corner.y() - 130 - 4 - 1 - std::max(0, 22 - thumbnail->height())));
+    EXPECT_EQ(field.popup()->pos(), QPoint(corner.x() + thumbnail->width() + 1,
+                                           corner.y() - 130 - 4 - 1 - std::max(0, 22 - thumbnail->height())));
     EXPECT_EQ(field.popup()->size(), QSize(130, 130));
     QHoverEvent leave(QEvent::HoverLeave, QPointF(-1, -1), QPointF(2, 2));
     QApplication::sendEvent(thumbnail, &leave);
@@ -273,10 +272,13 @@ TEST(PreviewLoader, ReadsPicturesReducedIntoItsBoxKeepingTheirShape)
         QSize stored;
         QSize read;
     };
-    for (Case const& entry : {Case{{1000, 500}, {424, 212}}, Case{{500, 1000}, {168, 335}}, Case{{100, 100}, {424, 424}}}) {
-        QString const path = WriteImage(dir, QStringLiteral("p%1x%2.png").arg(entry.stored.width()).arg(entry.stored.height()),
-                                        entry.stored, Qt::gray);
-        EXPECT_EQ(loader.loadPreview(path).pixmap.size(), entry.read) << entry.stored.width() << "x" << entry.stored.height();
+    for (Case const& entry :
+         {Case{{1000, 500}, {424, 212}}, Case{{500, 1000}, {168, 335}}, Case{{100, 100}, {424, 424}}}) {
+        QString const path =
+            WriteImage(dir, QStringLiteral("p%1x%2.png").arg(entry.stored.width()).arg(entry.stored.height()),
+                       entry.stored, Qt::gray);
+        EXPECT_EQ(loader.loadPreview(path).pixmap.size(), entry.read)
+            << entry.stored.width() << "x" << entry.stored.height();
     }
     EXPECT_TRUE(loader.loadPreview(dir.filePath(QStringLiteral("missing.png"))).pixmap.isNull());
     EXPECT_TRUE(loader.loadPreview(dir.path()).pixmap.isNull()) << "a folder is no picture";

@@ -132,7 +132,8 @@ TEST_F(ProgressWindow, ShownInsideTheEventLoopItRunsNoOtherWorkInTheMiddleOfItsC
     int valueAfterInsert = -1;
     QTimer::singleShot(0, [&] {
         // Work queued behind the caller's, as the link's next task would be.
-        QMetaObject::invokeMethod(qApp, [&] { laterRan = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [&] { laterRan = true; }, Qt::QueuedConnection);
         second = Progress::Create(String("Upload"));
         second->setProgress(1.0);
         dialog->insert(second);

@@ -84,11 +84,13 @@ TEST(StyleSheets, EachOfTheSevenHoldsItsFontAndTheHooksThePanelsUse)
     std::vector<Case> const cases{
         {":/Resources/application.css", {"\"Roboto\"", "#LineEditSearch[empty]", "#DebugConsole", "QToolTip"}},
         {":/Resources/vistrel.css", {"#mainToolBar", "#fileLinkButton", "#FF7800", "#valueInfo"}},
-        {":/Resources/classic.css", {"\"Open Sans\"", "#valueEditor", "#OSVersionCheckExitButton", ".warning",
-                                     "objectsSpot", "[compactStyle=\"true\"]"}},
+        {":/Resources/classic.css",
+         {"\"Open Sans\"", "#valueEditor", "#OSVersionCheckExitButton", ".warning", "objectsSpot",
+          "[compactStyle=\"true\"]"}},
         {":/Resources/dialogs.css", {"\"Open Sans\"", "#sendButton", "#0066BF", ".link"}},
-        {":/Resources/materials.css", {"\"Roboto\"", "#FirstTips #howToGetStartedLabel", "#MaterialsItem",
-                                       ".viewSearchEditInactive", "#fileRemoveButton"}},
+        {":/Resources/materials.css",
+         {"\"Roboto\"", "#FirstTips #howToGetStartedLabel", "#MaterialsItem", ".viewSearchEditInactive",
+          "#fileRemoveButton"}},
         {":/Resources/uploads.css", {"\"Open Sans\"", "#EF9604", "#previewBaseText", ".little"}},
         {":/Resources/AssetLibraryWindow.css", {"#AssetItem", "#AssetPopup", "#searchEdit[empty]", "#folderText"}},
     };
@@ -114,8 +116,8 @@ TEST(StyleSheets, TakeHoldOfTheWidgetsTheyName)
     QWidget tips;
     tips.setObjectName(QStringLiteral("FirstTips"));
     Gui::ApplyStyles(&tips, ":/Resources/vistrel.css", ":/Resources/materials.css");
-    EXPECT_EQ(tips.styleSheet(), Gui::JoinStyleSheets({":/Resources/vistrel.css"})
-                                     + Gui::JoinStyleSheets({":/Resources/materials.css"}));
+    EXPECT_EQ(tips.styleSheet(),
+              Gui::JoinStyleSheets({":/Resources/vistrel.css"}) + Gui::JoinStyleSheets({":/Resources/materials.css"}));
     auto* remove = new QLabel(&tips);
     remove->setObjectName(QStringLiteral("fileRemoveButton"));
     remove->show();
