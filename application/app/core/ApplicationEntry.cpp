@@ -17,6 +17,7 @@
 #include "base/Defer.h"
 #include "base/Exception.h"
 #include "core/ApplicationStyle.h"
+#include "core/DeveloperMenu.h"
 #include "gui/Dialogs.h"
 #include "gui/HoverRefreshFilter.h"
 #include "gui/StyleSheets.h"
@@ -175,6 +176,7 @@ int runGuarded(std::optional<std::string> const& channel)
     if (!CheckCurrentOSVersionSupport()) {
         return 0;
     }
+    Gui::ShowDeveloperMenu();
     if (!channel) {
         InvokeOnMainThread([core] { core->openMainView(); }, true);
     }

@@ -3,54 +3,26 @@
 // inverted; the shared preview cache; a file field bound to a text.
 #include <gtest/gtest.h>
 
-#include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFrame>
 #include <QHoverEvent>
 #include <QImage>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "FileDialogAnswer.h"
 #include "gui/Binder.h"
 #include "gui/File.h"
 #include "gui/PreviewLoader.h"
 
 namespace Vistrel::guitests::filefield {
 
-// Answers the next file chooser: types the answer into its name field and presses its accept
-// button; an empty answer presses Cancel.
-std::shared_ptr<QTimer> AnswerNextFileDialog(QString const& answer, QString* caption = nullptr)
-{
-    auto timer = std::make_shared<QTimer>();
-    timer->setInterval(10);
-    QObject::connect(timer.get(), &QTimer::timeout, [timer = timer.get(), answer, caption] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            return;
-        }
-        timer->stop();
-        if (caption != nullptr) {
-            *caption = dialog->windowTitle();
-        }
-        auto* box = dialog->findChild<QDialogButtonBox*>();
-        if (answer.isEmpty()) {
-            QTest::mouseClick(box->button(QDialogButtonBox::Cancel), Qt::LeftButton);
-            return;
-        }
-        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(answer);
-        QTest::mouseClick(box->button(QDialogButtonBox::Open), Qt::LeftButton);
-    });
-    timer->start();
-    return timer;
-}
+using testsupport::AnswerNextFileDialog;
 
 QString WriteImage(QTemporaryDir const& dir, QString const& name, QSize size, QColor colour)
 {
