@@ -124,8 +124,7 @@ std::vector<DialogInfo> dialogTable()
                              owner->closeMainView();
                          }
                      },
-                     nullptr,
-                     nullptr});
+                     nullptr, nullptr});
     for (char const* name : {"Visual Settings", "Renderer Settings", "General Settings", "Feedback", "About",
                              "Manage Uploads", "Materials", "Asset Library", "Custom Objects",
                              "UserAccountsLoginWindow", "FirstTips", "ImportedTexturePath"}) {
@@ -194,9 +193,9 @@ void addFileMenus(QMenu* root)
         }
     });
     addItem(settings, QStringLiteral("Save Render Config ..."), [] {
-        QString const path = QFileDialog::getSaveFileName(nullptr, QStringLiteral("Save Config"),
-                                                          QStringLiteral("Settings.cfg"),
-                                                          QStringLiteral("Cfg files (*.cfg)"));
+        QString const path =
+            QFileDialog::getSaveFileName(nullptr, QStringLiteral("Save Config"), QStringLiteral("Settings.cfg"),
+                                         QStringLiteral("Cfg files (*.cfg)"));
         if (!path.isEmpty()) {
             Api::SaveConfig(path.toStdString()).except(showFailure);
         }

@@ -86,8 +86,8 @@ struct Fixture {
                          },
                          nullptr, nullptr});
         table.push_back({String("About"), [] { return std::make_shared<QWidget>(); }, nullptr, nullptr, nullptr});
-        table.push_back({String("Custom Objects"), [] { return std::shared_ptr<QWidget>(); }, nullptr, nullptr,
-                         nullptr});
+        table.push_back(
+            {String("Custom Objects"), [] { return std::shared_ptr<QWidget>(); }, nullptr, nullptr, nullptr});
         menu = Gui::BuildDeveloperMenu(&bar, table);
     }
 };
