@@ -52,8 +52,8 @@ void JumpToViewCommand::Execute(Noesis::BaseComponent* parameter) const
     }
 }
 
-void JumpToViewCommand::ExecuteCore(CVarRegistry& registry, world::ISpectator& spectator,
-                                    const world::ViewEntity& view, std::uint32_t flags)
+void JumpToViewCommand::ExecuteCore(CVarRegistry& registry, world::ISpectator& spectator, const world::ViewEntity& view,
+                                    std::uint32_t flags)
 {
     const world::CameraRecord& camera = view.getParams().camera;
     spectator.setTargetView(camera.position, camera.orientation, flags);

@@ -2,6 +2,7 @@
 
 #include "rl/gui/noesis/GuiServices.h"
 #include "rl/gui/noesis/Localization.h"
+#include "rl/gui/noesis/MiniMapViewModel.h"
 #include "rl/gui/noesis/SettingsMenuViewModel.h"
 
 #include "control/spectator/ISpectator.h"
@@ -48,6 +49,7 @@ const Noesis::TypeClass* MainViewModel::StaticGetClassType()
             .Prop("ControlsHelpVisibility", &VM::getControlsHelpVisibility)
             .Prop("MiniMapVisibility", &VM::getMiniMapVisibility, &VM::setMiniMapVisibility)
             .Prop("SettingsMenuViewModel", &VM::getSettingsMenuViewModel)
+            .Prop("MinimapViewModel", &VM::getMinimapViewModel)
             .Prop("PerspectiveText", &VM::getPerspectiveText)
             .Prop("TwoPointText", &VM::getTwoPointText)
             .Prop("OrthographicText", &VM::getOrthographicText)
@@ -87,6 +89,7 @@ MainViewModel::MainViewModel(CVarRegistry& registry, const FilesystemBase& files
 MainViewModel::~MainViewModel()
 {
     m_settingsMenuViewModel.Reset();
+    m_miniMapViewModel.Reset();
     m_signals.clearSlots();
 }
 
@@ -196,6 +199,31 @@ Noesis::Visibility MainViewModel::getControlsHelpVisibility() const
                                                                        : Noesis::Visibility::Collapsed;
 }
 
+MiniMapViewModel* MainViewModel::getMinimapViewModel() const
+{
+    return m_miniMapViewModel.GetPtr();
+}
+
+void MainViewModel::setMinimapViewModel(MiniMapViewModel* miniMap)
+{
+    if (m_miniMapViewModel) {
+        m_miniMapViewModel->setIsInstanceActive(false);
+    }
+    m_miniMapViewModel = Noesis::Ptr<MiniMapViewModel>(miniMap);
+    raise("MinimapViewModel");
+    if (m_miniMapViewModel && m_registry.r_miniMap.value) {
+        m_miniMapViewModel->setIsInstanceActive(true);
+    }
+}
+
+void MainViewModel::setIsMinimapEnabled(bool enabled)
+{
+    setMiniMapVisibility(enabled ? Noesis::Visibility::Visible : Noesis::Visibility::Hidden);
+    if (m_miniMapViewModel) {
+        m_miniMapViewModel->setIsInstanceActive(enabled);
+    }
+}
+
 void MainViewModel::setMiniMapVisibility(Noesis::Visibility visibility)
 {
     if (visibility != m_miniMapVisibility) {
@@ -264,9 +292,8 @@ void MainViewModel::connectSignals()
             raise("ControlsHelpVisibility");
         },
         m_signals.obtainSlot());
-    m_registry.r_miniMap.valueChangedSignal.create_connection(
-        [this](bool, bool on) { setMiniMapVisibility(on ? Noesis::Visibility::Visible : Noesis::Visibility::Hidden); },
-        m_signals.obtainSlot());
+    m_registry.r_miniMap.valueChangedSignal.create_connection([this](bool, bool on) { setIsMinimapEnabled(on); },
+                                                              m_signals.obtainSlot());
     m_registry.g_displayLoadingScreen.getChangedSignal().create_connection([this] { raise("IsLoadingScreenVisible"); },
                                                                            m_signals.obtainSlot());
     m_registry.vr_hmd.valueChangedSignal.create_connection(

@@ -34,6 +34,7 @@ class ISpectator;
 namespace vistrel::renderer::rl::gui::noesis {
 
 class GuiCaptureState;
+class MiniMapViewModel;
 class SettingsMenuViewModel;
 
 class MainViewModel final : public Noesis::BaseComponent, public Noesis::INotifyPropertyChanged {
@@ -77,6 +78,11 @@ public:
     Noesis::Visibility getMiniMapVisibility() const { return m_miniMapVisibility; }
     void setMiniMapVisibility(Noesis::Visibility visibility);
     SettingsMenuViewModel* getSettingsMenuViewModel() const;
+    MiniMapViewModel* getMinimapViewModel() const;
+    // The mini map's view model, active from now on while `r_miniMap` is on.
+    void setMinimapViewModel(MiniMapViewModel* miniMap);
+    // The mini map shown (and its instance active) or not.
+    void setIsMinimapEnabled(bool enabled);
     const Noesis::String& getPerspectiveText() const;
     const Noesis::String& getTwoPointText() const;
     const Noesis::String& getOrthographicText() const;
@@ -107,6 +113,7 @@ private:
     Noesis::Visibility m_miniMapVisibility = Noesis::Visibility::Hidden;
     Noesis::PropertyChangedEventHandler m_propertyChanged;
     Noesis::Ptr<SettingsMenuViewModel> m_settingsMenuViewModel;
+    Noesis::Ptr<MiniMapViewModel> m_miniMapViewModel;
 };
 
 namespace detail {

@@ -5,6 +5,8 @@
 #include "rl/gui/kit/GUI.h"
 #include "rl/gui/kit/TypeClass.h"
 #include "rl/gui/noesis/MainViewModel.h"
+#include "rl/gui/noesis/MiniMapControl.h"
+#include "rl/gui/noesis/MiniMapViewModel.h"
 #include "rl/gui/noesis/SettingsMenuControl.h"
 #include "rl/gui/noesis/SettingsMenuViewModel.h"
 #include "rl/gui/noesis/TimeTape.h"
@@ -47,6 +49,7 @@ void forEachComponent(Each each)
     each(RadioButtonCheckedConverter::StaticGetClassType(),
          [] { return Noesis::Ptr<Noesis::BaseComponent>(new RadioButtonCheckedConverter()); });
     each(TimeTape::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new TimeTape()); });
+    each(MiniMapControl::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new MiniMapControl()); });
     each(BooleanToFloatConverter::StaticGetClassType(),
          [] { return Noesis::Ptr<Noesis::BaseComponent>(new BooleanToFloatConverter()); });
 }
@@ -154,10 +157,11 @@ NoesisGuiLayer::~NoesisGuiLayer()
 }
 
 void NoesisGuiLayer::init(CVarRegistry& registry, const rhi::GPUResourceAllocatorPtr& allocator,
-                          rhi::RenderExecutor& executor, const ui::Localization& localization, overlay::MiniMapBase*,
-                          world::ViewDataManager* viewDataManager, world::ISpectator* spectator,
-                          const FilesystemBase& filesystem, std::shared_ptr<input::InputBase> input,
-                          GuiCaptureState& captureController, GuiCommandQueue& commandHandler)
+                          rhi::RenderExecutor& executor, const ui::Localization& localization,
+                          overlay::MiniMapBase* miniMap, world::ViewDataManager* viewDataManager,
+                          world::ISpectator* spectator, const FilesystemBase& filesystem,
+                          std::shared_ptr<input::InputBase> input, GuiCaptureState& captureController,
+                          GuiCommandQueue& commandHandler)
 {
     if (!s_wasInitalized) {
         Noesis::GUI::Init(NoesisErrorHandler, nullptr, nullptr);
@@ -175,6 +179,9 @@ void NoesisGuiLayer::init(CVarRegistry& registry, const rhi::GPUResourceAllocato
         Noesis::MakePtr<SettingsMenuViewModel>(registry, localization, commandHandler);
     m_mainViewModel = Noesis::MakePtr<MainViewModel>(registry, filesystem, localization, std::move(input),
                                                      captureController, spectator, settings);
+    if (miniMap != nullptr && spectator != nullptr) {
+        m_mainViewModel->setMinimapViewModel(Noesis::MakePtr<MiniMapViewModel>(registry, *miniMap, *spectator));
+    }
 
     m_screenRenderTarget =
         VistrelNoesisRenderDevice::WrapScreenRenderTarget({rhi::RenderTarget(rhi::ScreenRenderTarget{}), {}});

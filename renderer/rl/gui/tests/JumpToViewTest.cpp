@@ -63,10 +63,11 @@ TEST(JumpToView, IgnoresAnUnknownIdAndParametersOfAnotherKind)
 {
     Fixture fixture;
     fixture.addView(1, {1, 2, 3}, false, true);
-    auto const unknown = Noesis::Boxing::Box<std::uint64_t>(world::EntityId(world::EntityIDType::Api, 9, 0).getFullId());
+    auto const unknown =
+        Noesis::Boxing::Box<std::uint64_t>(world::EntityId(world::EntityIDType::Api, 9, 0).getFullId());
     auto const narrow = Noesis::Boxing::Box<int>(1);
-    for (Noesis::BaseComponent* parameter : {static_cast<Noesis::BaseComponent*>(nullptr), unknown.GetPtr(),
-                                             narrow.GetPtr()}) {
+    for (Noesis::BaseComponent* parameter :
+         {static_cast<Noesis::BaseComponent*>(nullptr), unknown.GetPtr(), narrow.GetPtr()}) {
         EXPECT_TRUE(fixture.command.CanExecute(parameter));
         fixture.command.Execute(parameter);
     }
@@ -85,8 +86,9 @@ TEST(JumpToView, MovesTheViewerThereMakesItHomeAndSetsTheViewsDate)
         std::uint32_t flags;
         int placedOutside;
     };
-    for (const Case& entry : {Case{JumpToViewCommand::Jump, false, true, 1, 0}, Case{JumpToViewCommand::Fly, false, true, 3, 0},
-                              Case{JumpToViewCommand::Jump, true, true, 1, 1}, Case{JumpToViewCommand::Jump, true, false, 1, 0}}) {
+    for (const Case& entry :
+         {Case{JumpToViewCommand::Jump, false, true, 1, 0}, Case{JumpToViewCommand::Fly, false, true, 3, 0},
+          Case{JumpToViewCommand::Jump, true, true, 1, 1}, Case{JumpToViewCommand::Jump, true, false, 1, 0}}) {
         Fixture fixture;
         const world::EntityId id = fixture.addView(7, {4, 5, 6}, entry.orthographic, entry.projectionMarked);
         fixture.command.setJumpType(entry.type);
