@@ -2,8 +2,10 @@
 
 #include "rl/gui/noesis/GuiServices.h"
 #include "rl/gui/noesis/Localization.h"
+#include "rl/gui/noesis/NoesisGuiLayer.h"
 #include "rl/gui/noesis/MiniMapViewModel.h"
 #include "rl/gui/noesis/SettingsMenuViewModel.h"
+#include "rl/gui/noesis/ViewExpanderViewModel.h"
 
 #include "control/spectator/ISpectator.h"
 #include "cvars/CVarRegistry.h"
@@ -17,18 +19,6 @@
 namespace vistrel::renderer::rl::gui::noesis {
 
 using Variant = MainViewModel::ControlsHelpVariant;
-
-namespace {
-Noesis::Symbol mainSymbol(const char* name)
-{
-    static std::map<std::string, Noesis::Symbol> symbols;
-    const auto it = symbols.find(name);
-    if (it != symbols.end()) {
-        return it->second;
-    }
-    return symbols.emplace(name, Noesis::Symbol::IdOfStaticString(name)).first->second;
-}
-} // namespace
 
 const Noesis::TypeClass* MainViewModel::StaticGetClassType()
 {
@@ -49,6 +39,7 @@ const Noesis::TypeClass* MainViewModel::StaticGetClassType()
             .Prop("ControlsHelpVisibility", &VM::getControlsHelpVisibility)
             .Prop("MiniMapVisibility", &VM::getMiniMapVisibility, &VM::setMiniMapVisibility)
             .Prop("SettingsMenuViewModel", &VM::getSettingsMenuViewModel)
+            .Prop("ViewExpanderViewModel", &VM::getViewExpanderViewModel)
             .Prop("MinimapViewModel", &VM::getMinimapViewModel)
             .Prop("PerspectiveText", &VM::getPerspectiveText)
             .Prop("TwoPointText", &VM::getTwoPointText)
@@ -90,12 +81,13 @@ MainViewModel::~MainViewModel()
 {
     m_settingsMenuViewModel.Reset();
     m_miniMapViewModel.Reset();
+    m_viewExpanderViewModel.Reset();
     m_signals.clearSlots();
 }
 
 void MainViewModel::raise(const char* property)
 {
-    m_propertyChanged(this, Noesis::PropertyChangedEventArgs{mainSymbol(property)});
+    m_propertyChanged(this, Noesis::PropertyChangedEventArgs{PropertySymbol(property)});
 }
 
 bool MainViewModel::walkAllowed() const
@@ -214,6 +206,17 @@ void MainViewModel::setMinimapViewModel(MiniMapViewModel* miniMap)
     if (m_miniMapViewModel && m_registry.r_miniMap.value) {
         m_miniMapViewModel->setIsInstanceActive(true);
     }
+}
+
+ViewExpanderViewModel* MainViewModel::getViewExpanderViewModel() const
+{
+    return m_viewExpanderViewModel.GetPtr();
+}
+
+void MainViewModel::setViewExpanderViewModel(ViewExpanderViewModel* viewList)
+{
+    m_viewExpanderViewModel = Noesis::Ptr<ViewExpanderViewModel>(viewList);
+    raise("ViewExpanderViewModel");
 }
 
 void MainViewModel::setIsMinimapEnabled(bool enabled)

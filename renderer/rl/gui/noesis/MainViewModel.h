@@ -36,6 +36,7 @@ namespace vistrel::renderer::rl::gui::noesis {
 class GuiCaptureState;
 class MiniMapViewModel;
 class SettingsMenuViewModel;
+class ViewExpanderViewModel;
 
 class MainViewModel final : public Noesis::BaseComponent, public Noesis::INotifyPropertyChanged {
     NS_DECLARE_REFLECTION(MainViewModel)
@@ -83,6 +84,8 @@ public:
     void setMinimapViewModel(MiniMapViewModel* miniMap);
     // The mini map shown (and its instance active) or not.
     void setIsMinimapEnabled(bool enabled);
+    ViewExpanderViewModel* getViewExpanderViewModel() const;
+    void setViewExpanderViewModel(ViewExpanderViewModel* viewList);
     const Noesis::String& getPerspectiveText() const;
     const Noesis::String& getTwoPointText() const;
     const Noesis::String& getOrthographicText() const;
@@ -114,6 +117,7 @@ private:
     Noesis::PropertyChangedEventHandler m_propertyChanged;
     Noesis::Ptr<SettingsMenuViewModel> m_settingsMenuViewModel;
     Noesis::Ptr<MiniMapViewModel> m_miniMapViewModel;
+    Noesis::Ptr<ViewExpanderViewModel> m_viewExpanderViewModel;
 };
 
 namespace detail {

@@ -142,8 +142,8 @@ Noesis::Point MiniMapControl::ToWorld2D(const Noesis::FrameworkElement& element,
     const float multiplier = GetSizeMultiplier();
     const float u = ((q.x - width * 0.5f) / scale - GetTranslationX()) / width;
     const float v = ((q.y - height * 0.5f) / scale - GetTranslationY()) / height;
-    const Noesis::Point turned =
-        Rotate(Noesis::Point(dimensions.x * multiplier * u, dimensions.y * multiplier * v), GetTrueNorthRotationOffset());
+    const Noesis::Point turned = Rotate(Noesis::Point(dimensions.x * multiplier * u, dimensions.y * multiplier * v),
+                                        GetTrueNorthRotationOffset());
     const Noesis::Vector3 centre = GetCurrentPos();
     return {turned.x + centre.x, turned.y + centre.z};
 }

@@ -21,16 +21,6 @@ namespace {
 
 constexpr float TwoPi = 6.2831855f;
 
-Noesis::Symbol miniMapSymbol(const char* name)
-{
-    static std::map<std::string, Noesis::Symbol> symbols;
-    const auto it = symbols.find(name);
-    if (it != symbols.end()) {
-        return it->second;
-    }
-    return symbols.emplace(name, Noesis::Symbol::IdOfStaticString(name)).first->second;
-}
-
 Noesis::Vector3 toNoesis(const glm::vec3& v)
 {
     return {v.x, v.y, v.z};
@@ -58,8 +48,7 @@ const Noesis::TypeClass* MiniMapViewModel::StaticGetClassType()
     return type;
 }
 
-MiniMapViewModel::MiniMapViewModel(CVarRegistry& registry, overlay::MiniMapBase& miniMap,
-                                   world::ISpectator& spectator)
+MiniMapViewModel::MiniMapViewModel(CVarRegistry& registry, overlay::MiniMapBase& miniMap, world::ISpectator& spectator)
     : m_registry(registry)
     , m_miniMap(miniMap)
     , m_spectator(spectator)
@@ -87,7 +76,7 @@ MiniMapViewModel::~MiniMapViewModel()
 
 void MiniMapViewModel::raise(const char* name)
 {
-    onPropertyChanged(miniMapSymbol(name));
+    onPropertyChanged(PropertySymbol(name));
 }
 
 void MiniMapViewModel::onPropertyChanged(const Noesis::Symbol& name)
@@ -112,7 +101,7 @@ void MiniMapViewModel::connectSignals()
         },
         m_signals.obtainSlot());
     m_miniMap.onSizeMultiplierChanged.create_connection([this](float multiplier) { m_sizeMultiplier = multiplier; },
-                                                         m_signals.obtainSlot());
+                                                        m_signals.obtainSlot());
     m_miniMap.onZoomMultiplierChanged.create_connection(
         [this](float zoom) {
             m_zoomFactor = zoom;

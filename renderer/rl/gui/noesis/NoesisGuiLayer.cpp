@@ -8,6 +8,7 @@
 #include "rl/gui/noesis/MiniMapControl.h"
 #include "rl/gui/noesis/MiniMapViewModel.h"
 #include "rl/gui/noesis/SettingsMenuControl.h"
+#include "rl/gui/noesis/ViewExpanderViewModel.h"
 #include "rl/gui/noesis/SettingsMenuViewModel.h"
 #include "rl/gui/noesis/TimeTape.h"
 #include "rl/gui/noesis/ValueConverters.h"
@@ -23,6 +24,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -133,6 +135,16 @@ glm::vec2 ToGlm(const Noesis::Vector2& v)
     return glm::vec2(v.x, v.y);
 }
 
+Noesis::Symbol PropertySymbol(const char* name)
+{
+    static std::map<std::string, Noesis::Symbol> symbols;
+    const auto it = symbols.find(name);
+    if (it != symbols.end()) {
+        return it->second;
+    }
+    return symbols.emplace(name, Noesis::Symbol::IdOfStaticString(name)).first->second;
+}
+
 bool EpsilonEqual(const Noesis::Vector3& a, const Noesis::Vector3& b, float epsilon)
 {
     return std::abs(a.x - b.x) < epsilon && std::abs(a.y - b.y) < epsilon && std::abs(a.z - b.z) < epsilon;
@@ -181,6 +193,10 @@ void NoesisGuiLayer::init(CVarRegistry& registry, const rhi::GPUResourceAllocato
                                                      captureController, spectator, settings);
     if (miniMap != nullptr && spectator != nullptr) {
         m_mainViewModel->setMinimapViewModel(Noesis::MakePtr<MiniMapViewModel>(registry, *miniMap, *spectator));
+    }
+    if (spectator != nullptr) {
+        m_mainViewModel->setViewExpanderViewModel(
+            Noesis::MakePtr<ViewExpanderViewModel>(registry, localization, viewDataManager, *spectator));
     }
 
     m_screenRenderTarget =
@@ -255,6 +271,20 @@ void NoesisGuiLayer::uninitialize()
     // The glyph atlas lives on the device that goes now.
     Noesis::GetFontCache().Reset();
     PLOG_DEBUG << "Noesis uninitialized";
+}
+
+void NoesisGuiLayer::selectNextView() const
+{
+    if (m_mainViewModel && m_mainViewModel->getViewExpanderViewModel() != nullptr) {
+        m_mainViewModel->getViewExpanderViewModel()->selectNextView();
+    }
+}
+
+void NoesisGuiLayer::selectPreviousView() const
+{
+    if (m_mainViewModel && m_mainViewModel->getViewExpanderViewModel() != nullptr) {
+        m_mainViewModel->getViewExpanderViewModel()->selectPreviousView();
+    }
 }
 
 MainViewModel* NoesisGuiLayer::getMainViewModel() const

@@ -213,8 +213,8 @@ TEST_F(MiniMapInViewport, ItsViewModelKeepsTheShownAreaAndResolutionInBoundsAndT
         model.setResolution(entry.width, 256);
         EXPECT_FLOAT_EQ(model.getResolution().x, entry.kept) << entry.width;
     }
-    for (const Noesis::Vector3& refused : {Noesis::Vector3{0.5f, 30, 0}, Noesis::Vector3{std::nanf(""), 30, 0},
-                                           Noesis::Vector3{2000000.0f, 30, 0}}) {
+    for (const Noesis::Vector3& refused :
+         {Noesis::Vector3{0.5f, 30, 0}, Noesis::Vector3{std::nanf(""), 30, 0}, Noesis::Vector3{2000000.0f, 30, 0}}) {
         model.setWorldSpaceMinimapDimensions(refused);
         EXPECT_FLOAT_EQ(model.getWorldSpaceMinimapDimensions().y, 25.0f);
     }
