@@ -7,6 +7,7 @@
 #include "rl/gui/noesis/MainViewModel.h"
 #include "rl/gui/noesis/MiniMapControl.h"
 #include "rl/gui/noesis/MiniMapViewModel.h"
+#include "rl/gui/noesis/NoSizeDecorator.h"
 #include "rl/gui/noesis/SettingsMenuControl.h"
 #include "rl/gui/noesis/ViewExpanderViewModel.h"
 #include "rl/gui/noesis/SettingsMenuViewModel.h"

@@ -66,7 +66,10 @@ TEST(ViewList, ListsTheSavedViewsInIdOrderAndARebuildClearsTheSelection)
     EXPECT_FALSE(fixture.model->getHasItems());
     EXPECT_EQ(fixture.model->getViewsListBoxSelectedIndex(), -1);
     fixture.addViews({{7, L"Garden"}, {3, L"Entrance"}, {5, L"K\u00fcche"}});
-    EXPECT_EQ(fixture.names(), (std::vector<std::string>{"Entrance", "K\xc3\xbc" "che", "Garden"}));
+    EXPECT_EQ(fixture.names(), (std::vector<std::string>{"Entrance",
+                                                         "K\xc3\xbc"
+                                                         "che",
+                                                         "Garden"}));
     EXPECT_TRUE(fixture.model->getHasItems());
     EXPECT_EQ(fixture.count("HasItems"), 1);
     EXPECT_EQ(fixture.count("ViewsListBoxSelectedIndex"), 0) << "already nothing selected";
