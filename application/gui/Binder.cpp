@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "Color.h"
+#include "File.h"
 #include "Value.h"
 
 namespace Vistrel {
@@ -87,6 +88,16 @@ void Binder::bind(QLineEdit* widget, double* variable, std::function<void(double
             onChanged(typed);
         }
         widget->setText(plainText(*variable));
+    });
+}
+
+void Binder::bind(File* widget, std::string* variable, std::function<void(std::string)> const& onChanged)
+{
+    disconnectPointers(widget, variable);
+    widget->setFilePath(QString::fromStdString(*variable));
+    connectPointers(widget, variable, &File::onFilePathChanged, [widget, variable, onChanged] {
+        *variable = widget->filePath().toUtf8().toStdString();
+        onChanged(*variable);
     });
 }
 

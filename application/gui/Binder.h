@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "Include/Shared/RGBA.h"
@@ -22,6 +23,7 @@ class QLineEdit;
 namespace Vistrel {
 
 class Color;
+class File;
 class Value;
 
 class Binder {
@@ -34,6 +36,8 @@ public:
     // Only a real change of the number is stored and announced; the field always shows the
     // variable again in its plain form.
     void bind(QLineEdit* widget, double* variable, std::function<void(double)> const& onChanged);
+    // The variable holds the path in UTF-8.
+    void bind(File* widget, std::string* variable, std::function<void(std::string)> const& onChanged);
 
     void disconnectPointers(QObject const* widget, void* variable);
     void addConnectedPointers(QObject const* widget, void* variable,

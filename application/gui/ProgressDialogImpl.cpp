@@ -1,6 +1,10 @@
 #include "ProgressDialogImpl.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
+
+#include <stdexcept>
+#include <string>
 
 #include "Dialogs.h"
 #include "tasks/EventLoop.h"
@@ -16,6 +20,7 @@ std::shared_ptr<ProgressDialog> ProgressDialog::Create(QWidget* parent)
 
 ProgressDialogImpl::ProgressDialogImpl(QWidget* parent)
     : QProgressDialog(parent, Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_log(Instantiate<ProgressMonitor>())
 {
     SetWindowLevel(this, WindowManager::Status);
     setMinimumWidth(350);
@@ -30,14 +35,25 @@ ProgressDialogImpl::ProgressDialogImpl(QWidget* parent)
 
 void ProgressDialogImpl::insert(std::shared_ptr<Progress> progress)
 {
+    if (progress == nullptr) {
+        return;
+    }
+    m_log->insert(progress);
     m_tasks.push_back(progress);
     m_shownProgress.reset();
-    progress->failed([](std::exception const& error) { ShowException(error); });
-    update();
+    // Told on the loop's next turn, not from inside whoever failed the operation: that may be a
+    // destructor during an exception's unwinding (the start-up failing), where a modal box would
+    // wait for an answer that a process on its way out cannot take.
+    progress->failed([](std::exception const& error) {
+        std::string const text = error.what();
+        QTimer::singleShot(0, QCoreApplication::instance(), [text] { ShowException(std::runtime_error(text)); });
+    });
+    updateSoon();
 }
 
 void ProgressDialogImpl::show(String const& text, double seconds)
 {
+    m_log->show(text, seconds);
     if (text.empty()) {
         m_shownProgress.reset();
     } else {
@@ -45,7 +61,23 @@ void ProgressDialogImpl::show(String const& text, double seconds)
         m_tasks.push_back(m_shownProgress);
         m_shownProgress->autoAdvance(seconds);
     }
-    update();
+    updateSoon();
+}
+
+void ProgressDialogImpl::updateSoon()
+{
+    if (!InEventLoop()) {
+        update();
+        return;
+    }
+    if (m_updateQueued) {
+        return;
+    }
+    m_updateQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_updateQueued = false;
+        update();
+    });
 }
 
 std::list<std::shared_ptr<Progress>> ProgressDialogImpl::activeTasks()

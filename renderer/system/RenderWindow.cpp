@@ -464,7 +464,8 @@ void RenderWindow::initGui()
         m_gui->uninitialize();
         return;
     }
-    m_gui->initialize(m_allocator, *m_executor, m_filesystem, m_views.get(), m_spectator.get(), m_input);
+    m_gui->initialize(m_allocator, *m_executor, m_filesystem, m_views.get(), m_spectator.get(), m_input,
+                      m_renderer != nullptr ? m_renderer->getMiniMap() : nullptr);
     m_gui->setSize(m_registry.r_renderingResolution.value);
 }
 

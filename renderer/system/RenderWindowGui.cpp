@@ -33,7 +33,8 @@ RenderWindowGui::~RenderWindowGui()
 
 void RenderWindowGui::initialize(const rhi::GPUResourceAllocatorPtr& allocator, rhi::RenderExecutor& executor,
                                  const FilesystemBase& filesystem, world::ViewDataManager* views,
-                                 world::ISpectator* spectator, const std::shared_ptr<input::InputBase>& input)
+                                 world::ISpectator* spectator, const std::shared_ptr<input::InputBase>& input,
+                                 rl::overlay::MiniMapBase* miniMap)
 {
     if (m_layer) {
         return;
@@ -43,7 +44,7 @@ void RenderWindowGui::initialize(const rhi::GPUResourceAllocatorPtr& allocator, 
     }
     auto layer = std::make_unique<rl::gui::noesis::NoesisGuiLayer>();
     try {
-        layer->init(m_registry, allocator, executor, m_localization, nullptr, views, spectator, filesystem, input,
+        layer->init(m_registry, allocator, executor, m_localization, miniMap, views, spectator, filesystem, input,
                     *this, *this);
     } catch (const std::exception& error) {
         PLOG_ERROR << "The in-viewport UI could not start, the window runs without it: " << error.what();

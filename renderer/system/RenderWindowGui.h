@@ -35,6 +35,9 @@ namespace vistrel::renderer::world {
 class ISpectator;
 class ViewDataManager;
 } // namespace vistrel::renderer::world
+namespace vistrel::renderer::rl::overlay {
+class MiniMapBase;
+}
 namespace vistrel::renderer::rl::gui::noesis {
 class NoesisGuiLayer;
 }
@@ -48,10 +51,11 @@ public:
     RenderWindowGui(CVarRegistry& registry, CommandHandler& commands, capture::CaptureController& capture);
     ~RenderWindowGui() override;
 
-    // Builds the layer and hands it to the input; without success there is no layer.
+    // Builds the layer and hands it to the input; without success there is no layer. The mini
+    // map, when given, is shown while r_miniMap is on.
     void initialize(const rhi::GPUResourceAllocatorPtr& allocator, rhi::RenderExecutor& executor,
                     const FilesystemBase& filesystem, world::ViewDataManager* views, world::ISpectator* spectator,
-                    const std::shared_ptr<input::InputBase>& input);
+                    const std::shared_ptr<input::InputBase>& input, rl::overlay::MiniMapBase* miniMap = nullptr);
     void uninitialize();
     bool exists() const noexcept { return m_layer != nullptr; }
     void update(double time, rhi::RenderExecutor& executor);

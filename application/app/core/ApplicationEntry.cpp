@@ -17,7 +17,9 @@
 #include "base/Defer.h"
 #include "base/Exception.h"
 #include "core/ApplicationStyle.h"
+#include "core/DeveloperMenu.h"
 #include "gui/Dialogs.h"
+#include "gui/HoverRefreshFilter.h"
 #include "gui/StyleSheets.h"
 #include "core/VistrelCore.h"
 #include "language/RendererLanguage.h"
@@ -174,6 +176,7 @@ int runGuarded(std::optional<std::string> const& channel)
     if (!CheckCurrentOSVersionSupport()) {
         return 0;
     }
+    Gui::ShowDeveloperMenu();
     if (!channel) {
         InvokeOnMainThread([core] { core->openMainView(); }, true);
     }
@@ -224,6 +227,7 @@ int RunApplication(int argc, char** argv)
     auto style = std::make_unique<ApplicationStyle>();
     application.setStyle(style.release());
     addFonts();
+    Gui::HoverRefreshFilter::Install();
 
     int exitCode = -1;
     try {

@@ -6,8 +6,17 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "CapturingLogger.h"
+#include "GuiTestSupport.h"
 #include "gui/ProgressDialog.h"
+#include "tasks/EventLoop.h"
 
 using namespace Vistrel;
 
@@ -76,6 +85,68 @@ TEST_F(ProgressWindow, AMessageEndsWithAnEmptyTextOrRealWorkAndTheWindowRests)
     EXPECT_FALSE(widget().isVisible());
     EXPECT_EQ(widget().minimumWidth(), 350);
     EXPECT_EQ(widget().minimumDuration(), 1000);
+}
+
+TEST_F(ProgressWindow, TellsAFailureOnceInABoxOnTheNextTurnAndDropsTheOperation)
+{
+    std::shared_ptr<Progress> const work = Progress::Create(String("Export"));
+    dialog->insert(work);
+    int boxes = 0;
+    QString shownText;
+    auto const press = PressInNextBox([&](QMessageBox& box) {
+        ++boxes;
+        shownText = box.windowTitle() + ": " + box.text();
+        return box.button(QMessageBox::Ok);
+    });
+    work->fail(std::runtime_error("the disk is full"));
+    EXPECT_EQ(boxes, 0) << "not from inside the failing caller";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boxes == 1; }, 3000));
+    EXPECT_EQ(shownText, "Exception: the disk is full");
+    EXPECT_TRUE(dialog->activeTasks().empty());
+}
+
+TEST_F(ProgressWindow, WritesWhatItShowsToTheLogToo)
+{
+    testsupport::LogCapture capture;
+    std::shared_ptr<Progress> const work = Progress::Create(String("Sending geometry"));
+    dialog->insert(work);
+    dialog->show("Hello World!", 5.0);
+    std::vector<std::string> lines;
+    for (auto const& line : capture.logger().lines()) {
+        lines.push_back(line.text);
+    }
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "[Progress] Sending geometry - Started"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "[Progress] Hello World!"), lines.end());
+}
+
+TEST_F(ProgressWindow, ShownInsideTheEventLoopItRunsNoOtherWorkInTheMiddleOfItsCaller)
+{
+    widget().setMinimumDuration(0);
+    std::shared_ptr<Progress> const first = Progress::Create(String("Export"));
+    first->setProgress(0.5);
+    dialog->insert(first);
+    ASSERT_TRUE(widget().isVisible()) << "shown at once for this case";
+    std::shared_ptr<Progress> second;
+    bool laterRan = false;
+    bool laterRanDuringInsert = true;
+    int valueAfterInsert = -1;
+    QTimer::singleShot(0, [&] {
+        // Work queued behind the caller's, as the link's next task would be.
+        QMetaObject::invokeMethod(
+            qApp, [&] { laterRan = true; }, Qt::QueuedConnection);
+        second = Progress::Create(String("Upload"));
+        second->setProgress(1.0);
+        dialog->insert(second);
+        laterRanDuringInsert = laterRan;
+        valueAfterInsert = widget().value();
+        QTimer::singleShot(50, [] { QCoreApplication::exit(0); });
+    });
+    RunEventLoop();
+    EXPECT_FALSE(laterRanDuringInsert) << "the insert processed the queued work";
+    EXPECT_EQ(valueAfterInsert, 5000) << "drawn on the next turn";
+    EXPECT_TRUE(laterRan);
+    EXPECT_EQ(widget().value(), 7500);
+    EXPECT_EQ(widget().windowTitle(), "Upload");
 }
 
 } // namespace Vistrel::guitests::progress

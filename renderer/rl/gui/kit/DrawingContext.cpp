@@ -134,6 +134,11 @@ void DrawingContext::DrawText(const Rect& box, const std::string& text, const Te
 
 void DrawingContext::DrawImage(const Rect& rect, Texture* texture)
 {
+    DrawImage(rect, texture, Rect{0, 0, 1, 1});
+}
+
+void DrawingContext::DrawImage(const Rect& rect, Texture* texture, const Rect& source)
+{
     const Color c = premultiplied(Color{1, 1, 1, 1});
     if (texture == nullptr || c.a <= 0.0f) {
         return;
@@ -141,14 +146,30 @@ void DrawingContext::DrawImage(const Rect& rect, Texture* texture)
     beginQuad(Shader::Number(Shader::Image, Shader::Solid), texture, 20);
     // An inverted texture stores its rows bottom first.
     const bool inverted = texture->IsInverted();
-    const float top = inverted ? 1.0f : 0.0f;
-    const float bottom = inverted ? 0.0f : 1.0f;
+    const float u0 = source.x;
+    const float u1 = source.x + source.width;
+    const float top = inverted ? 1.0f - source.y : source.y;
+    const float bottom = inverted ? 1.0f - (source.y + source.height) : source.y + source.height;
     const float x1 = rect.x + rect.width;
     const float y1 = rect.y + rect.height;
-    vertex(rect.x, rect.y, c, 0, top, true);
-    vertex(x1, rect.y, c, 1, top, true);
-    vertex(rect.x, y1, c, 0, bottom, true);
-    vertex(x1, y1, c, 1, bottom, true);
+    vertex(rect.x, rect.y, c, u0, top, true);
+    vertex(x1, rect.y, c, u1, top, true);
+    vertex(rect.x, y1, c, u0, bottom, true);
+    vertex(x1, y1, c, u1, bottom, true);
+}
+
+void DrawingContext::DrawQuad(const Point& a, const Point& b, const Point& c, const Point& d, const Color& color)
+{
+    const Color shaded = premultiplied(color);
+    if (shaded.a <= 0.0f) {
+        return;
+    }
+    // The quad's triangles are (0, 1, 2) and (2, 1, 3): a, b, d, c in that order.
+    beginQuad(Shader::Number(Shader::Path, Shader::Solid), nullptr, 12);
+    vertex(a.x, a.y, shaded, 0, 0, false);
+    vertex(b.x, b.y, shaded, 0, 0, false);
+    vertex(d.x, d.y, shaded, 0, 0, false);
+    vertex(c.x, c.y, shaded, 0, 0, false);
 }
 
 } // namespace Noesis

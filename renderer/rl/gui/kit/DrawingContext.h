@@ -46,6 +46,11 @@ public:
     // One line of text placed in the box by the style's alignment, vertically centred.
     void DrawText(const Rect& box, const std::string& text, const TextStyle& style);
     void DrawImage(const Rect& rect, Texture* texture);
+    // The part `source` of the texture (texture coordinates, 0 to 1 across it; outside that the
+    // sampler's edge rule applies) drawn over the rectangle.
+    void DrawImage(const Rect& rect, Texture* texture, const Rect& source);
+    // A solid four-cornered shape: corners in order around it (a, b, c, d).
+    void DrawQuad(const Point& a, const Point& b, const Point& c, const Point& d, const Color& color);
 
     const std::vector<uint8_t>& GetVertices() const noexcept { return m_vertices; }
     const std::vector<uint16_t>& GetIndices() const noexcept { return m_indices; }

@@ -1,5 +1,7 @@
 #include "rl/gui/kit/Image.h"
 
+#include "rl/gui/kit/TextureSource.h"
+
 #include "rl/gui/kit/Brush.h"
 #include "rl/gui/kit/DrawingContext.h"
 #include "rl/gui/kit/GUI.h"
@@ -42,6 +44,10 @@ void Image::OnRender(DrawingContext& context) const
     const Ptr<BaseComponent> source = GetValueObject(SourceProperty);
     if (auto* texture = dynamic_cast<Texture*>(source.GetPtr())) {
         context.DrawImage(m_layoutRect, texture);
+        return;
+    }
+    if (const auto* picture = dynamic_cast<const TextureSource*>(source.GetPtr())) {
+        context.DrawImage(m_layoutRect, picture->GetTexture());
         return;
     }
     if (!m_loadTried && Boxing::CanUnbox<String>(source) && context.GetDevice() != nullptr) {

@@ -2,7 +2,10 @@
 
 #include "rl/gui/noesis/GuiServices.h"
 #include "rl/gui/noesis/Localization.h"
+#include "rl/gui/noesis/NoesisGuiLayer.h"
+#include "rl/gui/noesis/MiniMapViewModel.h"
 #include "rl/gui/noesis/SettingsMenuViewModel.h"
+#include "rl/gui/noesis/ViewExpanderViewModel.h"
 
 #include "control/spectator/ISpectator.h"
 #include "cvars/CVarRegistry.h"
@@ -16,18 +19,6 @@
 namespace vistrel::renderer::rl::gui::noesis {
 
 using Variant = MainViewModel::ControlsHelpVariant;
-
-namespace {
-Noesis::Symbol mainSymbol(const char* name)
-{
-    static std::map<std::string, Noesis::Symbol> symbols;
-    const auto it = symbols.find(name);
-    if (it != symbols.end()) {
-        return it->second;
-    }
-    return symbols.emplace(name, Noesis::Symbol::IdOfStaticString(name)).first->second;
-}
-} // namespace
 
 const Noesis::TypeClass* MainViewModel::StaticGetClassType()
 {
@@ -48,6 +39,8 @@ const Noesis::TypeClass* MainViewModel::StaticGetClassType()
             .Prop("ControlsHelpVisibility", &VM::getControlsHelpVisibility)
             .Prop("MiniMapVisibility", &VM::getMiniMapVisibility, &VM::setMiniMapVisibility)
             .Prop("SettingsMenuViewModel", &VM::getSettingsMenuViewModel)
+            .Prop("ViewExpanderViewModel", &VM::getViewExpanderViewModel)
+            .Prop("MinimapViewModel", &VM::getMinimapViewModel)
             .Prop("PerspectiveText", &VM::getPerspectiveText)
             .Prop("TwoPointText", &VM::getTwoPointText)
             .Prop("OrthographicText", &VM::getOrthographicText)
@@ -87,12 +80,14 @@ MainViewModel::MainViewModel(CVarRegistry& registry, const FilesystemBase& files
 MainViewModel::~MainViewModel()
 {
     m_settingsMenuViewModel.Reset();
+    m_miniMapViewModel.Reset();
+    m_viewExpanderViewModel.Reset();
     m_signals.clearSlots();
 }
 
 void MainViewModel::raise(const char* property)
 {
-    m_propertyChanged(this, Noesis::PropertyChangedEventArgs{mainSymbol(property)});
+    m_propertyChanged(this, Noesis::PropertyChangedEventArgs{PropertySymbol(property)});
 }
 
 bool MainViewModel::walkAllowed() const
@@ -196,6 +191,42 @@ Noesis::Visibility MainViewModel::getControlsHelpVisibility() const
                                                                        : Noesis::Visibility::Collapsed;
 }
 
+MiniMapViewModel* MainViewModel::getMinimapViewModel() const
+{
+    return m_miniMapViewModel.GetPtr();
+}
+
+void MainViewModel::setMinimapViewModel(MiniMapViewModel* miniMap)
+{
+    if (m_miniMapViewModel) {
+        m_miniMapViewModel->setIsInstanceActive(false);
+    }
+    m_miniMapViewModel = Noesis::Ptr<MiniMapViewModel>(miniMap);
+    raise("MinimapViewModel");
+    if (m_miniMapViewModel && m_registry.r_miniMap.value) {
+        m_miniMapViewModel->setIsInstanceActive(true);
+    }
+}
+
+ViewExpanderViewModel* MainViewModel::getViewExpanderViewModel() const
+{
+    return m_viewExpanderViewModel.GetPtr();
+}
+
+void MainViewModel::setViewExpanderViewModel(ViewExpanderViewModel* viewList)
+{
+    m_viewExpanderViewModel = Noesis::Ptr<ViewExpanderViewModel>(viewList);
+    raise("ViewExpanderViewModel");
+}
+
+void MainViewModel::setIsMinimapEnabled(bool enabled)
+{
+    setMiniMapVisibility(enabled ? Noesis::Visibility::Visible : Noesis::Visibility::Hidden);
+    if (m_miniMapViewModel) {
+        m_miniMapViewModel->setIsInstanceActive(enabled);
+    }
+}
+
 void MainViewModel::setMiniMapVisibility(Noesis::Visibility visibility)
 {
     if (visibility != m_miniMapVisibility) {
@@ -264,9 +295,8 @@ void MainViewModel::connectSignals()
             raise("ControlsHelpVisibility");
         },
         m_signals.obtainSlot());
-    m_registry.r_miniMap.valueChangedSignal.create_connection(
-        [this](bool, bool on) { setMiniMapVisibility(on ? Noesis::Visibility::Visible : Noesis::Visibility::Hidden); },
-        m_signals.obtainSlot());
+    m_registry.r_miniMap.valueChangedSignal.create_connection([this](bool, bool on) { setIsMinimapEnabled(on); },
+                                                              m_signals.obtainSlot());
     m_registry.g_displayLoadingScreen.getChangedSignal().create_connection([this] { raise("IsLoadingScreenVisible"); },
                                                                            m_signals.obtainSlot());
     m_registry.vr_hmd.valueChangedSignal.create_connection(

@@ -34,7 +34,9 @@ class ISpectator;
 namespace vistrel::renderer::rl::gui::noesis {
 
 class GuiCaptureState;
+class MiniMapViewModel;
 class SettingsMenuViewModel;
+class ViewExpanderViewModel;
 
 class MainViewModel final : public Noesis::BaseComponent, public Noesis::INotifyPropertyChanged {
     NS_DECLARE_REFLECTION(MainViewModel)
@@ -77,6 +79,13 @@ public:
     Noesis::Visibility getMiniMapVisibility() const { return m_miniMapVisibility; }
     void setMiniMapVisibility(Noesis::Visibility visibility);
     SettingsMenuViewModel* getSettingsMenuViewModel() const;
+    MiniMapViewModel* getMinimapViewModel() const;
+    // The mini map's view model, active from now on while `r_miniMap` is on.
+    void setMinimapViewModel(MiniMapViewModel* miniMap);
+    // The mini map shown (and its instance active) or not.
+    void setIsMinimapEnabled(bool enabled);
+    ViewExpanderViewModel* getViewExpanderViewModel() const;
+    void setViewExpanderViewModel(ViewExpanderViewModel* viewList);
     const Noesis::String& getPerspectiveText() const;
     const Noesis::String& getTwoPointText() const;
     const Noesis::String& getOrthographicText() const;
@@ -107,6 +116,8 @@ private:
     Noesis::Visibility m_miniMapVisibility = Noesis::Visibility::Hidden;
     Noesis::PropertyChangedEventHandler m_propertyChanged;
     Noesis::Ptr<SettingsMenuViewModel> m_settingsMenuViewModel;
+    Noesis::Ptr<MiniMapViewModel> m_miniMapViewModel;
+    Noesis::Ptr<ViewExpanderViewModel> m_viewExpanderViewModel;
 };
 
 namespace detail {

@@ -5,7 +5,11 @@
 #include "rl/gui/kit/GUI.h"
 #include "rl/gui/kit/TypeClass.h"
 #include "rl/gui/noesis/MainViewModel.h"
+#include "rl/gui/noesis/MiniMapControl.h"
+#include "rl/gui/noesis/MiniMapViewModel.h"
+#include "rl/gui/noesis/NoSizeDecorator.h"
 #include "rl/gui/noesis/SettingsMenuControl.h"
+#include "rl/gui/noesis/ViewExpanderViewModel.h"
 #include "rl/gui/noesis/SettingsMenuViewModel.h"
 #include "rl/gui/noesis/TimeTape.h"
 #include "rl/gui/noesis/ValueConverters.h"
@@ -21,6 +25,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -47,6 +52,7 @@ void forEachComponent(Each each)
     each(RadioButtonCheckedConverter::StaticGetClassType(),
          [] { return Noesis::Ptr<Noesis::BaseComponent>(new RadioButtonCheckedConverter()); });
     each(TimeTape::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new TimeTape()); });
+    each(MiniMapControl::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new MiniMapControl()); });
     each(BooleanToFloatConverter::StaticGetClassType(),
          [] { return Noesis::Ptr<Noesis::BaseComponent>(new BooleanToFloatConverter()); });
 }
@@ -130,6 +136,16 @@ glm::vec2 ToGlm(const Noesis::Vector2& v)
     return glm::vec2(v.x, v.y);
 }
 
+Noesis::Symbol PropertySymbol(const char* name)
+{
+    static std::map<std::string, Noesis::Symbol> symbols;
+    const auto it = symbols.find(name);
+    if (it != symbols.end()) {
+        return it->second;
+    }
+    return symbols.emplace(name, Noesis::Symbol::IdOfStaticString(name)).first->second;
+}
+
 bool EpsilonEqual(const Noesis::Vector3& a, const Noesis::Vector3& b, float epsilon)
 {
     return std::abs(a.x - b.x) < epsilon && std::abs(a.y - b.y) < epsilon && std::abs(a.z - b.z) < epsilon;
@@ -154,10 +170,11 @@ NoesisGuiLayer::~NoesisGuiLayer()
 }
 
 void NoesisGuiLayer::init(CVarRegistry& registry, const rhi::GPUResourceAllocatorPtr& allocator,
-                          rhi::RenderExecutor& executor, const ui::Localization& localization, overlay::MiniMapBase*,
-                          world::ViewDataManager* viewDataManager, world::ISpectator* spectator,
-                          const FilesystemBase& filesystem, std::shared_ptr<input::InputBase> input,
-                          GuiCaptureState& captureController, GuiCommandQueue& commandHandler)
+                          rhi::RenderExecutor& executor, const ui::Localization& localization,
+                          overlay::MiniMapBase* miniMap, world::ViewDataManager* viewDataManager,
+                          world::ISpectator* spectator, const FilesystemBase& filesystem,
+                          std::shared_ptr<input::InputBase> input, GuiCaptureState& captureController,
+                          GuiCommandQueue& commandHandler)
 {
     if (!s_wasInitalized) {
         Noesis::GUI::Init(NoesisErrorHandler, nullptr, nullptr);
@@ -175,6 +192,13 @@ void NoesisGuiLayer::init(CVarRegistry& registry, const rhi::GPUResourceAllocato
         Noesis::MakePtr<SettingsMenuViewModel>(registry, localization, commandHandler);
     m_mainViewModel = Noesis::MakePtr<MainViewModel>(registry, filesystem, localization, std::move(input),
                                                      captureController, spectator, settings);
+    if (miniMap != nullptr && spectator != nullptr) {
+        m_mainViewModel->setMinimapViewModel(Noesis::MakePtr<MiniMapViewModel>(registry, *miniMap, *spectator));
+    }
+    if (spectator != nullptr) {
+        m_mainViewModel->setViewExpanderViewModel(
+            Noesis::MakePtr<ViewExpanderViewModel>(registry, localization, viewDataManager, *spectator));
+    }
 
     m_screenRenderTarget =
         VistrelNoesisRenderDevice::WrapScreenRenderTarget({rhi::RenderTarget(rhi::ScreenRenderTarget{}), {}});
@@ -248,6 +272,20 @@ void NoesisGuiLayer::uninitialize()
     // The glyph atlas lives on the device that goes now.
     Noesis::GetFontCache().Reset();
     PLOG_DEBUG << "Noesis uninitialized";
+}
+
+void NoesisGuiLayer::selectNextView() const
+{
+    if (m_mainViewModel && m_mainViewModel->getViewExpanderViewModel() != nullptr) {
+        m_mainViewModel->getViewExpanderViewModel()->selectNextView();
+    }
+}
+
+void NoesisGuiLayer::selectPreviousView() const
+{
+    if (m_mainViewModel && m_mainViewModel->getViewExpanderViewModel() != nullptr) {
+        m_mainViewModel->getViewExpanderViewModel()->selectPreviousView();
+    }
 }
 
 MainViewModel* NoesisGuiLayer::getMainViewModel() const

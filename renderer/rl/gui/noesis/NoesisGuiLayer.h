@@ -7,6 +7,7 @@
 // routing offers mouse events to first: an event over a drawn element (or while a control holds
 // the mouse) is the UI's, every other one reaches the scene. Render thread only.
 
+#include "rl/gui/kit/Symbol.h"
 #include "rl/gui/kit/Types.h"
 #include "rl/gui/kit/View.h"
 
@@ -60,6 +61,8 @@ void NoesisLogHandler(const char* file, uint32_t line, uint32_t level, const cha
 Noesis::Vector2 ToNoesis(const glm::vec2& v);
 glm::vec2 ToGlm(const Noesis::Vector2& v);
 bool EpsilonEqual(const Noesis::Vector3& a, const Noesis::Vector3& b, float epsilon);
+// The kit's symbol of a property name, looked up once per name.
+Noesis::Symbol PropertySymbol(const char* name);
 Noesis::Point Rotate(const Noesis::Point& point, float angle);
 
 class NoesisGuiLayer final : public input::IUiInputLayer {
@@ -83,6 +86,9 @@ public:
     // Where the main pass draws: the window's frame buffer unless replaced (offscreen tests).
     void setScreenRenderTarget(const rhi::RenderTarget& target);
     MainViewModel* getMainViewModel() const;
+    // The view list's selection stepped (the two input actions).
+    void selectNextView() const;
+    void selectPreviousView() const;
     // Whether the UI changed since it was last drawn.
     bool needsRedraw() const;
 

@@ -2,6 +2,7 @@
 
 #include "rl/gui/noesis/GuiServices.h"
 #include "rl/gui/noesis/Localization.h"
+#include "rl/gui/noesis/NoesisGuiLayer.h"
 #include "rl/gui/noesis/ResetTabCommand.h"
 
 #include "foundation/system/HostApp.h"
@@ -17,16 +18,6 @@ namespace {
 constexpr float MouseSmoothingScale = 0.0555f;
 constexpr float MovementSmoothingScale = 0.1f;
 
-// The symbol of a raised property name, interned once.
-Noesis::Symbol settingsSymbol(const char* name)
-{
-    static std::map<std::string, Noesis::Symbol> symbols;
-    const auto it = symbols.find(name);
-    if (it != symbols.end()) {
-        return it->second;
-    }
-    return symbols.emplace(name, Noesis::Symbol::IdOfStaticString(name)).first->second;
-}
 } // namespace
 
 const Noesis::TypeClass* SettingsMenuViewModel::StaticGetClassType()
@@ -72,7 +63,7 @@ SettingsMenuViewModel::~SettingsMenuViewModel()
 
 void SettingsMenuViewModel::raise(const char* property)
 {
-    m_propertyChanged(this, Noesis::PropertyChangedEventArgs{settingsSymbol(property)});
+    m_propertyChanged(this, Noesis::PropertyChangedEventArgs{PropertySymbol(property)});
 }
 
 void SettingsMenuViewModel::connectSignals()

@@ -53,16 +53,6 @@ public:
     std::vector<std::function<void()>> queued;
 };
 
-class IdleCapture : public GuiCaptureState {
-public:
-    bool isCaptureActive() const override { return active; }
-    lsignal::signal<void()>& getOnCaptureStarted() override { return started; }
-    lsignal::signal<void()>& getOnCaptureFinished() override { return finished; }
-    bool active = false;
-    lsignal::signal<void()> started;
-    lsignal::signal<void()> finished;
-};
-
 // Counts the notifications of each property name.
 struct NotificationLog {
     explicit NotificationLog(Noesis::INotifyPropertyChanged& source)
@@ -257,68 +247,13 @@ TEST(Localization, ReadsTheTextTableAndMarksMissingKeys)
     EXPECT_EQ(broken.load("x,\"open"), std::optional<size_t>(1));
 }
 
-class GuiLayerTest : public GuiTest {
+class GuiLayerTest : public LayerTest {
 protected:
-    void SetUp() override
-    {
-        GuiTest::SetUp();
-        filesystem = std::make_unique<FilesystemBase>(vistrel::testing::binaryDir() / "lib",
-                                                      vistrel::testing::runRoot() / "rw", 0);
-        ASSERT_TRUE(
-            localization.loadFile(filesystem->getDirectory(FileType::UI, DirType::ReadOnly) / "displayText.csv"));
-    }
-    void TearDown() override
-    {
-        if (layer) {
-            layer->uninitialize();
-            layer.reset();
-        }
-        target = rhi::RenderTarget();
-        GuiTest::TearDown();
-    }
-    void initLayer(glm::uvec2 size)
-    {
-        layer = std::make_unique<NoesisGuiLayer>();
-        layer->init(registry, sharedAllocator(), executor(), localization, nullptr, nullptr, nullptr, *filesystem,
-                    nullptr, capture, commands);
-        target = makeTarget(size);
-        layer->setScreenRenderTarget(target);
-        layer->setSize(glm::ivec2(size));
-    }
-    std::vector<uint32_t> frame()
-    {
-        executor().clearRenderTargets(target);
-        layer->update(0.0, executor());
-        return readPixels(target);
-    }
-    Noesis::FrameworkElement* element(const char* name) const
-    {
-        return layer->getMainView()->GetContent()->FindName(name);
-    }
-    // A left click at the window pixel, as the input routing offers it.
-    bool click(glm::ivec2 at)
-    {
-        input::MouseEventData data;
-        data.leftButton = true;
-        data.pixelPosition = glm::vec2(at);
-        layer->movePointer(at);
-        const bool pressed = layer->offerEvent(
-            input::InputEvent(input::InputDevice::Mouse, input::MouseCode::Left, input::InputAction::Pressed, data),
-            at);
-        data.leftButton = false;
-        const bool released = layer->offerEvent(
-            input::InputEvent(input::InputDevice::Mouse, input::MouseCode::Left, input::InputAction::Released, data),
-            at);
-        return pressed && released;
-    }
+    void initLayer(glm::uvec2 size) { startLayer(registry, commands, size); }
+    std::vector<uint32_t> frame() { return drawLayer(); }
 
     CVarRegistry registry;
-    ui::Localization localization;
     QueuedCommands commands;
-    IdleCapture capture;
-    std::unique_ptr<FilesystemBase> filesystem;
-    std::unique_ptr<NoesisGuiLayer> layer;
-    rhi::RenderTarget target;
 };
 
 TEST_F(GuiLayerTest, AClickOnTheSettingsMenuChangesItsVariableAndItsPixels)

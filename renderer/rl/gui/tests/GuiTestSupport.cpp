@@ -1,10 +1,14 @@
 #include "GuiTestSupport.h"
 
 #include "rl/gui/kit/AppProviders.h"
+#include "rl/gui/kit/FrameworkElement.h"
 #include "rl/gui/kit/GUI.h"
+#include "rl/gui/noesis/NoesisGuiLayer.h"
 #include "rl/gui/noesis/VistrelNoesisRenderDevice.h"
 #include "rl/gui/noesis/VistrelNoesisRenderTarget.h"
 
+#include "foundation/filesystem/FilesystemBase.h"
+#include "input/InputEvent.h"
 #include "rhi/RenderExecutor.h"
 
 #include "TestEnvironment.h"
@@ -55,6 +59,64 @@ std::vector<uint32_t> GuiTest::drawView(Noesis::IView& view, noesis::VistrelNoes
     renderer->Render(true);
     device.InvalidateStateCache();
     return readPixels(target);
+}
+
+void LayerTest::SetUp()
+{
+    GuiTest::SetUp();
+    if (HasFatalFailure()) {
+        return;
+    }
+    filesystem =
+        std::make_unique<FilesystemBase>(vistrel::testing::binaryDir() / "lib", vistrel::testing::runRoot() / "rw", 0);
+    ASSERT_TRUE(localization.loadFile(filesystem->getDirectory(FileType::UI, DirType::ReadOnly) / "displayText.csv"));
+}
+
+void LayerTest::TearDown()
+{
+    if (layer) {
+        layer->uninitialize();
+        layer.reset();
+    }
+    target = rhi::RenderTarget();
+    GuiTest::TearDown();
+}
+
+void LayerTest::startLayer(CVarRegistry& registry, noesis::GuiCommandQueue& commands, glm::uvec2 size,
+                           overlay::MiniMapBase* miniMap, world::ISpectator* spectator)
+{
+    layer = std::make_unique<noesis::NoesisGuiLayer>();
+    layer->init(registry, sharedAllocator(), executor(), localization, miniMap, nullptr, spectator, *filesystem,
+                nullptr, capture, commands);
+    target = makeTarget(size);
+    layer->setScreenRenderTarget(target);
+    layer->setSize(glm::ivec2(size));
+}
+
+std::vector<uint32_t> LayerTest::drawLayer()
+{
+    executor().clearRenderTargets(target);
+    layer->update(0.0, executor());
+    return readPixels(target);
+}
+
+Noesis::FrameworkElement* LayerTest::element(const char* name) const
+{
+    return layer->getMainView()->GetContent()->FindName(name);
+}
+
+bool LayerTest::click(glm::ivec2 at)
+{
+    input::MouseEventData data;
+    data.leftButton = true;
+    data.pixelPosition = glm::vec2(at);
+    layer->movePointer(at);
+    const bool pressed = layer->offerEvent(
+        input::InputEvent(input::InputDevice::Mouse, input::MouseCode::Left, input::InputAction::Pressed, data), at);
+    data.leftButton = false;
+    const bool released = layer->offerEvent(
+        input::InputEvent(input::InputDevice::Mouse, input::MouseCode::Left, input::InputAction::Released, data), at);
+    return pressed && released;
 }
 
 } // namespace vistrel::renderer::rl::gui::testing

@@ -12,6 +12,7 @@
 #include "rl/gui/kit/TextBlock.h"
 #include "rl/gui/kit/View.h"
 #include "rl/gui/kit/XamlReader.h"
+#include "rl/gui/noesis/NoSizeDecorator.h"
 
 #include "TestEnvironment.h"
 
@@ -224,6 +225,28 @@ TEST(XamlLayout, NestedPanelsGetExactRectangles)
     EXPECT_EQ(rect("first"), (Rect{42, 12, 36, 8}));
     EXPECT_EQ(rect("second"), (Rect{72, 20, 6, 5}));
     EXPECT_EQ(rect("wide"), (Rect{80 + 60 - 10, 80, 20, 20}));
+}
+
+TEST(XamlLayout, ANoSizeDecoratorTakesNoRoomButItsChildGetsTheRoomGiven)
+{
+    RegisterComponent<vistrel::renderer::rl::gui::noesis::NoSizeDecorator>();
+    const XamlResult result = ParseXaml(R"(
+<Grid xmlns:x="x" xmlns:v="clr-namespace:Vistrel.Ui">
+  <Grid.RowDefinitions><RowDefinition Height="Auto"/><RowDefinition Height="Auto"/><RowDefinition Height="*"/></Grid.RowDefinitions>
+  <v:NoSizeDecorator x:Name="hanging">
+    <Border x:Name="tall" Height="30"/>
+  </v:NoSizeDecorator>
+  <Border x:Name="next" Grid.Row="1" Height="10"/>
+</Grid>)");
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    auto* root = dynamic_cast<FrameworkElement*>(result.root.GetPtr());
+    const Ptr<View> view(new View(root));
+    view->SetSize(100, 100);
+    view->Update(0.0);
+    const auto rect = [root](const char* name) { return root->FindName(name)->GetLayoutRect(); };
+    EXPECT_EQ(rect("hanging").height, 0.0f) << "its row takes no room";
+    EXPECT_EQ(rect("next").y, 0.0f) << "the next row starts at the top";
+    EXPECT_EQ(rect("tall").width, 100.0f) << "the child is arranged in the room the parent gives";
 }
 
 TEST(XamlBinding, AValueTravelsBothWaysThroughAConverter)
