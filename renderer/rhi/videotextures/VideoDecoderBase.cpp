@@ -32,8 +32,7 @@ DrawCall colorConversionDrawCall(const std::shared_ptr<Texture2D>& luma,
         call.uniformSampler("InTexU", std::static_pointer_cast<TextureBase>(chroma[0]), sampler);
         call.uniformSampler("InTexV", std::static_pointer_cast<TextureBase>(chroma[1]), sampler);
     }
-    call.pipelineState.depthStencil =
-        DepthStencilState(DepthState(false, CompareOperator::LESS, true), StencilState());
+    call.pipelineState.depthStencil = DepthStencilState(DepthState(false, CompareOperator::LESS, true), StencilState());
     return call;
 }
 
@@ -71,7 +70,8 @@ bool VideoDecoderBase::initializeInternalImpl(bool)
 
 glm::uvec2 VideoDecoderBase::getDimensions() const
 {
-    return {static_cast<unsigned>(std::max(0, demuxer.getWidth())), static_cast<unsigned>(std::max(0, demuxer.getHeight()))};
+    return {static_cast<unsigned>(std::max(0, demuxer.getWidth())),
+            static_cast<unsigned>(std::max(0, demuxer.getHeight()))};
 }
 
 void VideoDecoderBase::queueNextIteration()

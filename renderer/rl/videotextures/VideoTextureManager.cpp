@@ -28,8 +28,8 @@ VideoTextureManager::VideoTextureManager(const FilesystemBase& filesystem, const
 {
     textureIdToVideoPath.max_load_factor(1.0f);
     videoTextures.max_load_factor(1.0f);
-    resetConnection =
-        registry.r_resetAllVideoTextures.getTriggeredSignal().connect([this](const CVarBase&) { resetAllVideoTextures(); });
+    resetConnection = registry.r_resetAllVideoTextures.getTriggeredSignal().connect(
+        [this](const CVarBase&) { resetAllVideoTextures(); });
 }
 
 VideoTextureManager::~VideoTextureManager()
@@ -74,7 +74,7 @@ glm::uvec2 VideoTextureManager::registerVideoTextureAndReturnDimensions(const st
 }
 
 void VideoTextureManager::registerTextureIdWithVideoTexture(const std::filesystem::path& videoFile,
-                                                           const MaterialTextureId& id)
+                                                            const MaterialTextureId& id)
 {
     const auto found = videoTextures.find(videoFile);
     if (found == videoTextures.end()) {

@@ -78,8 +78,8 @@ namespace detail {
 
 // Hardware decoding is not offered on this platform: always the software decoder (logged at
 // debug severity).
-rhi::videotextures::VideoDecoderBase::VideoDecoderType determineVideoDecoderType(const CVarRegistry& registry,
-                                                                                 const std::filesystem::path& videoFile);
+rhi::videotextures::VideoDecoderBase::VideoDecoderType
+determineVideoDecoderType(const CVarRegistry& registry, const std::filesystem::path& videoFile);
 
 } // namespace detail
 
