@@ -362,7 +362,7 @@ extern "C" VistrelResult Vistrel_GetEnteredKeyframe(IVistrel* handle, int32_t* i
 }
 
 extern "C" VistrelResult Vistrel_RegisterOnKeyframeEnteredInteractivelyCallback(IVistrel* handle,
-                                                                               void (*callback)(uint32_t))
+                                                                                void (*callback)(uint32_t))
 {
     return withEditor("Vistrel_RegisterOnKeyframeEnteredInteractivelyCallback", handle,
                       [&](VideoPathEditor& editor) -> VistrelResult {
@@ -372,7 +372,7 @@ extern "C" VistrelResult Vistrel_RegisterOnKeyframeEnteredInteractivelyCallback(
 }
 
 extern "C" VistrelResult Vistrel_RegisterOnKeyframeCreatedInteractivelyCallback(IVistrel* handle,
-                                                                               void (*callback)(uint32_t))
+                                                                                void (*callback)(uint32_t))
 {
     return withEditor("Vistrel_RegisterOnKeyframeCreatedInteractivelyCallback", handle,
                       [&](VideoPathEditor& editor) -> VistrelResult {

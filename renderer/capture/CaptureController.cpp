@@ -64,6 +64,13 @@ CaptureController::CaptureController(CVarRegistry& registry, ::vistrel::control:
         });
 }
 
+void CaptureController::setAudioSourceProvider(std::function<std::optional<std::vector<VideoAudioSource>>()> provider)
+{
+    if (m_video) {
+        m_video->setAudioSourceProvider(std::move(provider));
+    }
+}
+
 void CaptureController::initialize(std::shared_ptr<rhi::GPUResourceAllocator> allocator,
                                    std::unique_ptr<IVideoEncoder> encoder, std::function<double()> elapsedSeconds)
 {

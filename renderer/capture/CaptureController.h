@@ -96,6 +96,8 @@ public:
     VideoPathEditor& getVideoPathEditor() noexcept { return m_editor; }
     const VideoPath& getVideoPath() const noexcept { return m_videoPath; }
     VideoCaptureController* getVideoCaptureController() const noexcept { return m_video.get(); }
+    // The scene's sounds for videos' sound tracks (after initialize).
+    void setAudioSourceProvider(std::function<std::optional<std::vector<VideoAudioSource>>()> provider);
     // The next update finishes the running capture with `reason`.
     void cancelCapturing(VistrelResult reason);
     // Once per frame; `sceneReady` is false while the world updates or scene textures load.

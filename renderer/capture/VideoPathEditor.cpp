@@ -46,8 +46,7 @@ void VideoPathEditor::setCreatedKeyframeInteractivelyCallback(KeyframeCallback c
     m_createdCallback = callback;
 }
 
-void VideoPathEditor::setCameraHooks(std::function<void(const VideoPath&, int32_t)> enter,
-                                     std::function<void()> leave)
+void VideoPathEditor::setCameraHooks(std::function<void(const VideoPath&, int32_t)> enter, std::function<void()> leave)
 {
     m_enterCamera = std::move(enter);
     m_leaveCamera = std::move(leave);
