@@ -26,8 +26,8 @@ std::optional<std::vector<VideoAudioSource>> getVideoSoundSources(sound::Auraliz
             continue;
         }
         if (buffer.getSampleRate() != sampleRate) {
-            PLOG_WARNING << "Video sound track: a sound of " << buffer.getSampleRate() << " Hz is left out (the track has "
-                         << sampleRate << " Hz)";
+            PLOG_WARNING << "Video sound track: a sound of " << buffer.getSampleRate()
+                         << " Hz is left out (the track has " << sampleRate << " Hz)";
             continue;
         }
         package->resetReadSamplesCount();

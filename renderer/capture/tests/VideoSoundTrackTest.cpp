@@ -126,7 +126,8 @@ protected:
         encoder->setAudioSources({VideoAudioSource{[position](uint64_t count) {
                                                        std::vector<int16_t> samples(count);
                                                        for (int16_t& s : samples) {
-                                                           s = int16_t(8000.0 * std::sin(double((*position)++) * 0.0627));
+                                                           s = int16_t(8000.0
+                                                                       * std::sin(double((*position)++) * 0.0627));
                                                        }
                                                        return samples;
                                                    },

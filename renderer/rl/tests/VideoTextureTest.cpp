@@ -2,6 +2,8 @@
 // texture of each id linked to it, in the video's colours, and the picture follows the playback
 // clock; a texture array's layer gets the picture with its whole mip chain; the console command
 // restarts every video. The manager keeps one decoder per file and counts the ids linked to it.
+// A material's albedo request of a video file becomes a scene texture of the video's size that
+// shows the video's pictures, and the video goes with the last material that uses it.
 
 #include "FrameTestSupport.h"
 
@@ -15,6 +17,7 @@
 #include "rhi/Texture2D.h"
 #include "rhi/Texture2DArray.h"
 #include "rhi/videotextures/FFmpegHelper.h"
+#include "textures/scene/SceneTextureManagementBindless.h"
 
 #include <gtest/gtest.h>
 
@@ -202,6 +205,54 @@ TEST_F(VideoTextureTest, AVideoThatCannotPlayLeavesNothing)
     EXPECT_TRUE(log.contains("because loading FFmpeg DLLs failed previously."));
     rhi::video::FFmpegDLLHelper::Init({});
     EXPECT_TRUE(manager->getVideoTextures().empty());
+}
+
+TEST_F(VideoTextureTest, AnAlbedoRequestOfAVideoShowsTheVideoInItsSceneTexture)
+{
+    SceneTextureManagementBindless scene(context->filesystem, executor(), m_allocator, false);
+    manager->attachTo(scene, executor());
+    const auto id = scene.requestTexture({video}, 0);
+    scene.updateSceneTextures();
+    ASSERT_TRUE(scene.isVideoTexture(id));
+    const SceneTexture& record = scene.getSceneTextureFromTextureId(id);
+    ASSERT_TRUE(record.texture);
+    EXPECT_EQ(record.texture->getResolution(0), glm::uvec2(VideoSize));
+    EXPECT_GT(record.texture->getMipLevelCount(), 1u) << "room for the pictures' chain";
+    EXPECT_TRUE(scene.hasVideoTextures());
+    ASSERT_EQ(manager->getVideoTextures().size(), 1u);
+
+    bool drawn = false;
+    for (int i = 0; i < 4 && !drawn; ++i) {
+        manager->updateSceneVideoTextures(executor(), scene, 0.0, 1000.0);
+        finishGpuWork();
+        const std::vector<uint8_t> rgba = readTexture(record.texture, rhi::TextureFormat::RGBA_8);
+        drawn = !rgba.empty() && rgba[0] != 0;
+        if (drawn) {
+            expectPicture(rgba, 0, "the scene texture");
+        }
+    }
+    EXPECT_TRUE(drawn) << "the video's picture reaches the scene texture";
+
+    // The last user gone, the texture and the video go.
+    EXPECT_EQ(scene.decrementTextureUsage({video}, 0), 0);
+    scene.updateSceneTextures();
+    EXPECT_FALSE(scene.isVideoTexture(id));
+    EXPECT_TRUE(manager->getVideoTextures().empty());
+    manager->detachFrom(scene);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(VideoTextureTest, AVideoThatCannotPlayGivesItsRequestNoTexture)
+{
+    SceneTextureManagementBindless scene(context->filesystem, executor(), m_allocator, false);
+    manager->attachTo(scene, executor());
+    std::ofstream(folder / "broken.mp4") << "not a video";
+    const auto id = scene.requestTexture({folder / "broken.mp4"}, 0);
+    scene.updateSceneTextures();
+    EXPECT_FALSE(scene.isVideoTexture(id));
+    EXPECT_FALSE(scene.getSceneTextureFromTextureId(id).texture);
+    EXPECT_TRUE(manager->getVideoTextures().empty());
+    manager->detachFrom(scene);
 }
 
 } // namespace videotexturetest

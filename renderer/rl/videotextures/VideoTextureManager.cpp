@@ -6,6 +6,7 @@
 #include "foundation/Log.h"
 #include "foundation/filesystem/FilesystemBase.h"
 #include "rhi/videotextures/FFmpegHelper.h"
+#include "textures/scene/SceneTextureManagementBase.h"
 
 namespace vistrel::renderer::rl::videotextures {
 
@@ -145,6 +146,41 @@ void VideoTextureManager::updateVideoTextures(rhi::RenderExecutor& executor, dou
             }
         }
     }
+}
+
+void VideoTextureManager::attachTo(SceneTextureManagementBase& scene, rhi::RenderExecutor& executor)
+{
+    SceneTextureManagementBase::VideoTextureHooks hooks;
+    hooks.registerVideo = [this, &executor](const std::filesystem::path& file) {
+        return registerVideoTextureAndReturnDimensions(file, executor);
+    };
+    hooks.link = [this](const std::filesystem::path& file, SceneTextureManagementBase::TextureId id) {
+        registerTextureIdWithVideoTexture(file, id);
+    };
+    hooks.unlink = [this](SceneTextureManagementBase::TextureId id) { unregisterVideoTexture(id); };
+    scene.setVideoTextureHooks(std::move(hooks));
+}
+
+void VideoTextureManager::detachFrom(SceneTextureManagementBase& scene)
+{
+    scene.setVideoTextureHooks({});
+}
+
+void VideoTextureManager::updateSceneVideoTextures(rhi::RenderExecutor& executor,
+                                                   const SceneTextureManagementBase& scene, double frameTimeSeconds,
+                                                   double timeoutSeconds)
+{
+    if (videoTextures.empty()) {
+        return;
+    }
+    updateVideoTextures(executor, frameTimeSeconds, timeoutSeconds, [&scene](MaterialTextureId id) {
+        Target target;
+        const SceneTexture& record = scene.getSceneTextureFromTextureId(static_cast<uint32_t>(id));
+        if (record.video && record.placement == SceneTexturePlacement::OwnTexture) {
+            target.texture = record.texture;
+        }
+        return target;
+    });
 }
 
 } // namespace vistrel::renderer::rl::videotextures

@@ -22,6 +22,10 @@
 class FilesystemBase;
 
 namespace vistrel::renderer {
+class SceneTextureManagementBase;
+}
+
+namespace vistrel::renderer {
 class CVarRegistry;
 }
 
@@ -62,6 +66,12 @@ public:
     // Advances every video and draws the changed pictures into their ids' targets.
     void updateVideoTextures(rhi::RenderExecutor& executor, double frameTimeSeconds, double timeoutSeconds,
                              const TargetLookup& lookup);
+    // The scene textures' video requests play here from now on (until detached); their
+    // pictures go into the scene textures of the requests' ids.
+    void attachTo(SceneTextureManagementBase& scene, rhi::RenderExecutor& executor);
+    void detachFrom(SceneTextureManagementBase& scene);
+    void updateSceneVideoTextures(rhi::RenderExecutor& executor, const SceneTextureManagementBase& scene,
+                                  double frameTimeSeconds, double timeoutSeconds);
 
 private:
     ThreadPool decoderThreadPool;
