@@ -1,6 +1,7 @@
 #include "capture/VideoEncoder.h"
 
 #include "foundation/Log.h"
+#include "foundation/filesystem/FileUtils.h"
 #include "foundation/text/StringUtils.h"
 #include "rhi/videotextures/FFmpegFunctions.h"
 #include "rhi/videotextures/FFmpegHelper.h"
@@ -47,6 +48,16 @@ bool ensureFileAccess(const std::filesystem::path& path)
         PLOG_ERROR << "VideoEncoder: Could not initialize file path: " << path.string();
         return false;
     }
+}
+
+std::filesystem::path losslessFramePath(const std::filesystem::path& videoFile, uint32_t index)
+{
+    std::string number = std::to_string(index);
+    if (number.size() < 7) {
+        number.insert(0, 7 - number.size(), '0');
+    }
+    return videoFile.parent_path()
+           / std::filesystem::u8path(util::convertToUtf8String(videoFile.stem()) + number + ".png");
 }
 
 void mixAudioSource(std::vector<int16_t>& stereo, size_t firstFrame, const std::vector<int16_t>& source,
@@ -96,17 +107,14 @@ VistrelResult VideoEncoder::initialize(const OutputConfig& config, FileType file
         return INVALID_OPERATION;
     }
     m_config = config;
-    if (!m_config.bitrate) {
-        PLOG_ERROR << "VideoEncoder: lossless frames are not written by this renderer";
-        return INVALID_OPERATION;
-    }
+    m_losslessFrameCounter = 0;
     const std::filesystem::path path =
         m_filesystem.getFullPath(fileType, std::filesystem::u8path(config.path), L"mp4", DirType::Writable);
     m_outputPath = path;
     if (!detail::ensureFileAccess(path)) {
         return IO_ERROR;
     }
-    const VistrelResult result = initializeCompressed(path);
+    const VistrelResult result = m_config.bitrate ? initializeCompressed(path) : initializeLossless();
     if (result != OK) {
         closeStream();
         closeOutputContext();
@@ -171,15 +179,7 @@ VistrelResult VideoEncoder::initializeCompressed(const std::filesystem::path& pa
         PLOG_ERROR << "VideoEncoder: Failed to open video stream!";
         return GENERIC_ERROR;
     }
-    m_frame = vt_av_frame_alloc();
-    m_packet = vt_av_packet_alloc();
-    if (m_frame == nullptr || m_packet == nullptr) {
-        return GENERIC_ERROR;
-    }
-    m_frame->format = AV_PIX_FMT_YUV420P;
-    m_frame->width = width;
-    m_frame->height = height;
-    if (logged(vt_av_frame_get_buffer(m_frame, 0), function, __LINE__) < 0) {
+    if (allocateFrameAndPacket(AV_PIX_FMT_YUV420P, width, height) != OK) {
         return GENERIC_ERROR;
     }
     if (m_config.audio) {
@@ -197,6 +197,91 @@ VistrelResult VideoEncoder::initializeCompressed(const std::filesystem::path& pa
     }
     m_headerWritten = true;
     m_nextPts = 0;
+    return OK;
+}
+
+VistrelResult VideoEncoder::allocateFrameAndPacket(int pixelFormat, int width, int height)
+{
+    m_frame = vt_av_frame_alloc();
+    m_packet = vt_av_packet_alloc();
+    if (m_frame == nullptr || m_packet == nullptr) {
+        return GENERIC_ERROR;
+    }
+    m_frame->format = pixelFormat;
+    m_frame->width = width;
+    m_frame->height = height;
+    return logged(vt_av_frame_get_buffer(m_frame, 0), "allocateFrameAndPacket", __LINE__) < 0 ? GENERIC_ERROR : OK;
+}
+
+VistrelResult VideoEncoder::sendFrame(AVCodecContext* codec, const std::vector<uint8_t>& rgba)
+{
+    const int width = static_cast<int>(m_config.resolution.x);
+    const int height = static_cast<int>(m_config.resolution.y);
+    if (logged(vt_av_frame_make_writable(m_frame), "sendFrame", __LINE__) < 0) {
+        return GENERIC_ERROR;
+    }
+    // The frames come bottom row first: read them from the last row up.
+    const uint8_t* source[1] = {rgba.data() + size_t(width) * 4 * size_t(height - 1)};
+    const int sourcePitch[1] = {-width * 4};
+    vt_sws_scale(m_scaler, source, sourcePitch, 0, height, m_frame->data, m_frame->linesize);
+    m_frame->pts = m_nextPts++;
+    return logged(vt_avcodec_send_frame(codec, m_frame), "sendFrame", __LINE__) < 0 ? GENERIC_ERROR : OK;
+}
+
+VistrelResult VideoEncoder::initializeLossless()
+{
+    const int width = static_cast<int>(m_config.resolution.x);
+    const int height = static_cast<int>(m_config.resolution.y);
+    m_scaler = width > 0 && height > 0 ? vt_sws_getContext(width, height, AV_PIX_FMT_RGBA, width, height,
+                                                           AV_PIX_FMT_RGB24, SWS_BICUBIC, nullptr, nullptr, nullptr)
+                                       : nullptr;
+    if (m_scaler == nullptr) {
+        PLOG_ERROR << "VideoEncoder: Failed to allocate lossless SWS context!";
+        return INVALID_OPERATION;
+    }
+    const AVCodec* codec = vt_avcodec_find_encoder(AV_CODEC_ID_PNG);
+    if (codec == nullptr) {
+        PLOG_ERROR << "VideoEncoder: Could not find lossless video codec.";
+        return INVALID_OPERATION;
+    }
+    m_losslessCodec = vt_avcodec_alloc_context3(codec);
+    if (m_losslessCodec == nullptr) {
+        PLOG_ERROR << "VideoEncoder: Failed to initialize codec context!";
+        return GENERIC_ERROR;
+    }
+    m_losslessCodec->width = width;
+    m_losslessCodec->height = height;
+    m_losslessCodec->pix_fmt = AV_PIX_FMT_RGB24;
+    m_losslessCodec->time_base = AVRational{1, static_cast<int>(std::max(1u, m_config.fps))};
+    if (logged(vt_avcodec_open2(m_losslessCodec, codec, nullptr), "initializeLossless", __LINE__) < 0) {
+        PLOG_ERROR << "VideoEncoder: Failed to open lossless video stream!";
+        return GENERIC_ERROR;
+    }
+    if (allocateFrameAndPacket(AV_PIX_FMT_RGB24, width, height) != OK) {
+        return GENERIC_ERROR;
+    }
+    return OK;
+}
+
+VistrelResult VideoEncoder::appendLosslessFrame(const std::vector<uint8_t>& rgba)
+{
+    if (m_losslessCodec == nullptr || m_scaler == nullptr) {
+        PLOG_ERROR << "VideoEncoder: Failed to append lossless frame: context is not ready.";
+        return INVALID_OPERATION;
+    }
+    if (sendFrame(m_losslessCodec, rgba) != OK) {
+        return GENERIC_ERROR;
+    }
+    while (vt_avcodec_receive_packet(m_losslessCodec, m_packet) >= 0) {
+        const std::filesystem::path file = detail::losslessFramePath(m_outputPath, m_losslessFrameCounter);
+        const bool written = util::filesystem::WriteToFile(file, size_t(m_packet->size), m_packet->data);
+        vt_av_packet_unref(m_packet);
+        if (!written) {
+            PLOG_ERROR << "VideoEncoder: Failed when writing encoded losless frame to file.";
+            return IO_ERROR;
+        }
+        ++m_losslessFrameCounter;
+    }
     return OK;
 }
 
@@ -363,25 +448,19 @@ void VideoEncoder::encodeAudioFrame(AVFrame* frame)
 
 VistrelResult VideoEncoder::appendFrame(const std::vector<uint8_t>& rgba)
 {
-    static const char* const function = "appendFrame";
-    if (m_outputContext == nullptr || !m_headerWritten) {
-        return INVALID_OPERATION;
-    }
     const int width = static_cast<int>(m_config.resolution.x);
     const int height = static_cast<int>(m_config.resolution.y);
     if (rgba.size() < size_t(width) * size_t(height) * 4) {
         PLOG_ERROR << "VideoEncoder: a frame of " << rgba.size() << " bytes does not fit " << width << "x" << height;
         return INVALID_PARAMETER;
     }
-    if (logged(vt_av_frame_make_writable(m_frame), function, __LINE__) < 0) {
-        return GENERIC_ERROR;
+    if (m_losslessCodec != nullptr) {
+        return appendLosslessFrame(rgba);
     }
-    // The frames come bottom row first: read them from the last row up.
-    const uint8_t* source[1] = {rgba.data() + size_t(width) * 4 * size_t(height - 1)};
-    const int sourcePitch[1] = {-width * 4};
-    vt_sws_scale(m_scaler, source, sourcePitch, 0, height, m_frame->data, m_frame->linesize);
-    m_frame->pts = m_nextPts++;
-    if (logged(vt_avcodec_send_frame(m_codec, m_frame), function, __LINE__) < 0) {
+    if (m_outputContext == nullptr || !m_headerWritten) {
+        return INVALID_OPERATION;
+    }
+    if (sendFrame(m_codec, rgba) != OK) {
         return GENERIC_ERROR;
     }
     return writePackets();
@@ -436,6 +515,9 @@ void VideoEncoder::closeStream()
     }
     if (m_codec != nullptr) {
         vt_avcodec_free_context(&m_codec);
+    }
+    if (m_losslessCodec != nullptr) {
+        vt_avcodec_free_context(&m_losslessCodec);
     }
     if (m_frame != nullptr) {
         vt_av_frame_free(&m_frame);

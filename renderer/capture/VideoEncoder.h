@@ -3,7 +3,8 @@
 // Videos written as MP4 files through FFmpeg (loaded at run time): the appended RGBA frames are
 // converted to YUV 4:2:0 at even sizes and encoded with the MP4 format's video codec at the
 // configured bit rate, one frame per 1/fps; at the end the encoder is drained so that no frame is
-// lost. With a sound track the scene's sounds are mixed, video frame by video frame, into stereo
+// lost. Without a bit rate (the lossless mode) every frame is written as a PNG file of its own,
+// named after the video's file with a frame number of at least 7 digits, and no sound. With a sound track the scene's sounds are mixed, video frame by video frame, into stereo
 // 16-bit samples at the track's rate and encoded with the format's audio codec in whole audio
 // frames whose time stamps count samples from 0 in every capture. A relative name goes into the
 // writable data folder; a name without an extension gets ".mp4". Render thread only.
@@ -43,6 +44,12 @@ public:
 private:
     VistrelResult initializeCompressed(const std::filesystem::path& path);
     VistrelResult initializeAudio();
+    VistrelResult initializeLossless();
+    // The frame the encoder is fed (a picture of the format and size) and its packet.
+    VistrelResult allocateFrameAndPacket(int pixelFormat, int width, int height);
+    // The frame (rows from the bottom) converted into the encoder's picture and sent to `codec`.
+    VistrelResult sendFrame(AVCodecContext* codec, const std::vector<uint8_t>& rgba);
+    VistrelResult appendLosslessFrame(const std::vector<uint8_t>& rgba);
     VistrelResult writePackets();
     void processAudioStreams();
     // Encodes one audio frame (none: drains) and writes its packets.
@@ -58,6 +65,8 @@ private:
     AVPacket* m_packet = nullptr;
     SwsContext* m_scaler = nullptr;
     int64_t m_nextPts = 0;
+    AVCodecContext* m_losslessCodec = nullptr;
+    uint32_t m_losslessFrameCounter = 0;
     AVCodecContext* m_audioCodec = nullptr;
     AVStream* m_audioStream = nullptr;
     AVFrame* m_audioFrame = nullptr;
@@ -74,6 +83,9 @@ private:
 
 namespace detail {
 
+// The file of lossless frame `index` beside the video's file: its stem, the number with at least
+// 7 digits, ".png".
+std::filesystem::path losslessFramePath(const std::filesystem::path& videoFile, uint32_t index);
 // The file may be written: an existing one is removed unless it is read-only (then false), and
 // the folder is made.
 bool ensureFileAccess(const std::filesystem::path& path);

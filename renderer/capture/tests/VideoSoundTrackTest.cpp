@@ -1,11 +1,13 @@
-// The sound track of recorded videos: the scene's sounds mixed per video frame (a mono sound into
-// both channels, scaled by its volume, clamped) and written as the file's audio stream, whose
-// packets cover the video's duration from time stamp 0 in every capture; a video without sound
-// has no audio stream.
+// The files of recorded videos: the sound track, the scene's sounds mixed per video frame (a
+// mono sound into both channels, scaled by its volume, clamped) and written as the file's audio
+// stream, whose packets cover the video's duration from time stamp 0 in every capture; a video
+// without sound has no audio stream; the lossless mode writes every frame as a numbered PNG
+// file of the capture's own size, numbered from 0 again in every capture.
 
 #include "capture/VideoEncoder.h"
 
 #include "foundation/filesystem/FilesystemBase.h"
+#include "textures/ImageLoader.h"
 #include "rhi/videotextures/FFmpegFunctions.h"
 #include "rhi/videotextures/FFmpegHelper.h"
 
@@ -170,6 +172,44 @@ TEST_F(VideoSoundTrack, AVideoWithoutSoundHasNoAudioStream)
     const Streams streams = readStreams(file);
     EXPECT_EQ(streams.video, 1);
     EXPECT_EQ(streams.audio, 0);
+}
+
+TEST(LosslessFrames, AreNamedAfterTheVideoWithSevenDigits)
+{
+    EXPECT_EQ(detail::losslessFramePath("/out/clip.mp4", 0), std::filesystem::path("/out/clip0000000.png"));
+    EXPECT_EQ(detail::losslessFramePath("/out/clip.mp4", 42), std::filesystem::path("/out/clip0000042.png"));
+    EXPECT_EQ(detail::losslessFramePath("/out/clip.mp4", 123456789), std::filesystem::path("/out/clip123456789.png"));
+}
+
+TEST_F(VideoSoundTrack, TheLosslessModeWritesEveryFrameAsAPngFile)
+{
+    IVideoEncoder::OutputConfig config;
+    config.fps = 10;
+    config.resolution = {15, 9};
+    config.path = (folder / "frames.mp4").string();
+    config.audio = true;
+    for (int capture = 0; capture < 2; ++capture) {
+        ASSERT_EQ(encoder->initialize(config, FileType::Data), OK);
+        EXPECT_FALSE(encoder->supportsAudio()) << "lossless frames have no sound";
+        // Rows from the bottom: the bottom row red, the rest blue.
+        std::vector<uint8_t> rgba(15 * 9 * 4, 0);
+        for (size_t i = 0; i < 15 * 9; ++i) {
+            rgba[4 * i + (i < 15 ? 0 : 2)] = 255;
+            rgba[4 * i + 3] = 255;
+        }
+        for (int frame = 0; frame < 3; ++frame) {
+            ASSERT_EQ(encoder->appendFrame(rgba), OK);
+        }
+        encoder->endCapture();
+        for (uint32_t frame = 0; frame < 3; ++frame) {
+            const std::filesystem::path file = detail::losslessFramePath(folder / "frames.mp4", frame);
+            TextureUtils::ImageLoader image;
+            ASSERT_TRUE(image.loadImage(file)) << file;
+            EXPECT_EQ(image.getResolution(), glm::uvec2(15, 9)) << "odd sizes kept";
+        }
+        EXPECT_FALSE(std::filesystem::exists(detail::losslessFramePath(folder / "frames.mp4", 3)));
+        EXPECT_FALSE(std::filesystem::exists(folder / "frames.mp4"));
+    }
 }
 
 } // namespace vistrel::renderer::capture::video_sound_track_test
