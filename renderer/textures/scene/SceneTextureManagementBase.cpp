@@ -231,8 +231,8 @@ bool SceneTextureManagementBase::placeVideoTexture(TextureId id, Entry& entry)
     record.video = true;
     placeLoadedTexture(id, data, record);
     m_sceneTextureMemory += record.memory;
-    if (record.texture) {
-        m_videoIds.insert(id);
+    // A texture placed again (its textures reloaded) keeps its one link.
+    if (record.texture && m_videoIds.insert(id).second) {
         if (m_videoHooks.link) {
             m_videoHooks.link(entry.request.file, id);
         }
