@@ -40,8 +40,35 @@ CaptureController::CaptureController(CVarRegistry& registry, ::vistrel::control:
     , m_vrCapture(registry, timeOfDay, m_onCaptureFinished)
     , m_batchScreenshot(registry, m_screenshot)
     , m_fixAnimationFrameTime(std::move(fixAnimationFrameTime))
+    , m_editor(registry)
 {
     connectConsole();
+    m_editor.setCameraHooks(
+        [this](const VideoPath& path, int32_t index) {
+            if (!m_cameraBeforeKeyframe) {
+                m_cameraBeforeKeyframe = m_camera.getCurrentMainCamera().getCameraParams();
+            }
+            const KeyFrame& keyframe = path.getConstKeyframes()[static_cast<size_t>(index)];
+            CameraParams params;
+            if (path.isValidForRendering()) {
+                params = path.getCameraParams(path.getTimestamp(static_cast<size_t>(index)) / path.getDuration());
+            }
+            params.setPosition(keyframe.position.x, keyframe.position.y, keyframe.position.z);
+            m_camera.updateCameraParams(params);
+        },
+        [this] {
+            if (m_cameraBeforeKeyframe) {
+                m_camera.updateCameraParams(*m_cameraBeforeKeyframe);
+                m_cameraBeforeKeyframe.reset();
+            }
+        });
+}
+
+void CaptureController::setAudioSourceProvider(std::function<std::optional<std::vector<VideoAudioSource>>()> provider)
+{
+    if (m_video) {
+        m_video->setAudioSourceProvider(std::move(provider));
+    }
 }
 
 void CaptureController::initialize(std::shared_ptr<rhi::GPUResourceAllocator> allocator,
@@ -192,6 +219,10 @@ void CaptureController::update(rhi::RenderExecutor& executor, bool sceneReady)
             m_pendingType = Process::None;
         }
         startCapturing(request);
+    }
+    // A path the application handed over is recorded from the next video on, not by a running one.
+    if (std::optional<VideoPath> edited = m_editor.update(m_activeType.load() != Process::Video)) {
+        m_videoPath = std::move(*edited);
     }
     m_batchScreenshot.update(executor);
     m_panorama.update();
@@ -457,7 +488,7 @@ void CaptureController::loadVideoPath(const std::filesystem::path& file)
     if (result != OK) {
         PLOG_WARNING << "rec_loadPath: the video path of " << file.string() << " is not valid";
     }
-    m_videoPath = path;
+    setVideoPath(path);
 }
 
 void CaptureController::saveVideoPath(const std::filesystem::path& file) const

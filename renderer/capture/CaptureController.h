@@ -20,6 +20,7 @@
 #include "capture/Screenshot.h"
 #include "capture/VRCaptureController.h"
 #include "capture/VideoCaptureController.h"
+#include "capture/VideoPathEditor.h"
 #include "capture/videopath/VideoPath.h"
 
 #include "rl/frame/CaptureFrameSink.h"
@@ -85,10 +86,18 @@ public:
     // Replaces the pending request's kind, path and output flag; checks nothing.
     void requestCapturing(Process type, const std::string& path, bool saveOutput);
     void requestVideoCapturing(const std::string& path, bool hq, bool fixedFPS, int startKeyframeIdx, bool saveOutput);
-    // The path videos follow (read from a file with `rec_loadPath`, written with `rec_savePath`).
-    void setVideoPath(const VideoPath& path) { m_videoPath = path; }
+    // The path videos follow (read from a file with `rec_loadPath`, written with `rec_savePath`,
+    // or handed over by the editor). Setting it also makes it the editor's pending path.
+    void setVideoPath(const VideoPath& path)
+    {
+        m_videoPath = path;
+        m_editor.setVideoPath(path);
+    }
+    VideoPathEditor& getVideoPathEditor() noexcept { return m_editor; }
     const VideoPath& getVideoPath() const noexcept { return m_videoPath; }
     VideoCaptureController* getVideoCaptureController() const noexcept { return m_video.get(); }
+    // The scene's sounds for videos' sound tracks (after initialize).
+    void setAudioSourceProvider(std::function<std::optional<std::vector<VideoAudioSource>>()> provider);
     // The next update finishes the running capture with `reason`.
     void cancelCapturing(VistrelResult reason);
     // Once per frame; `sceneReady` is false while the world updates or scene textures load.
@@ -156,6 +165,9 @@ private:
     std::function<void(double)> m_fixAnimationFrameTime;
     std::unique_ptr<VideoCaptureController> m_video;
     VideoPath m_videoPath;
+    VideoPathEditor m_editor;
+    // The camera before the editor entered its first key frame.
+    std::optional<CameraParams> m_cameraBeforeKeyframe;
 
     // The two requests; their kinds are also kept apart for the other threads' queries.
     mutable std::mutex m_requestMutex;

@@ -58,6 +58,12 @@ VistrelResult VideoCaptureController::start(const VideoCaptureParams& params)
         recording.fps = static_cast<uint32_t>(m_registry.rec_fps.value);
         recording.bitrateMode = static_cast<BitrateMode>(m_registry.rec_bitrateMode.value);
         recording.resolution = m_params.resolution;
+        if (m_audioSources) {
+            if (std::optional<std::vector<VideoAudioSource>> sources = m_audioSources()) {
+                recording.audio = true;
+                recording.audioSources = std::move(*sources);
+            }
+        }
         m_recorder = std::make_unique<VideoRecorder>(recording, *m_encoder);
         const VistrelResult result = m_recorder->start();
         if (result != OK) {

@@ -76,6 +76,9 @@ public:
     uint32_t getNumSavedFrames() const;
     float getProgressFromFrameId(size_t frameId) const;
     IVideoEncoder& getEncoder() noexcept { return *m_encoder; }
+    // The scene's sounds for a video's sound track when spatial sound plays; none: no sound track.
+    using AudioSourceProvider = std::function<std::optional<std::vector<VideoAudioSource>>()>;
+    void setAudioSourceProvider(AudioSourceProvider provider) { m_audioSources = std::move(provider); }
 
 private:
     void applyPathToWorldAt(float position);
@@ -87,6 +90,7 @@ private:
     CVarRegistry& m_registry;
     rl::RenderingMode& m_renderingMode;
     std::unique_ptr<VideoRecorder> m_recorder;
+    AudioSourceProvider m_audioSources;
     bool m_active = false;
     VideoCaptureParams m_params;
     bool m_frameFinished = false;

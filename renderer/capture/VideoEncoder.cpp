@@ -1,11 +1,13 @@
 #include "capture/VideoEncoder.h"
 
 #include "foundation/Log.h"
+#include "foundation/filesystem/FileUtils.h"
 #include "foundation/text/StringUtils.h"
 #include "rhi/videotextures/FFmpegFunctions.h"
 #include "rhi/videotextures/FFmpegHelper.h"
 
 #include <algorithm>
+#include <cstring>
 #include <system_error>
 
 namespace vistrel::renderer::capture {
@@ -48,6 +50,36 @@ bool ensureFileAccess(const std::filesystem::path& path)
     }
 }
 
+std::filesystem::path losslessFramePath(const std::filesystem::path& videoFile, uint32_t index)
+{
+    std::string number = std::to_string(index);
+    if (number.size() < 7) {
+        number.insert(0, 7 - number.size(), '0');
+    }
+    return videoFile.parent_path()
+           / std::filesystem::u8path(util::convertToUtf8String(videoFile.stem()) + number + ".png");
+}
+
+void mixAudioSource(std::vector<int16_t>& stereo, size_t firstFrame, const std::vector<int16_t>& source,
+                    unsigned channels, float volume)
+{
+    if (channels == 0) {
+        return;
+    }
+    const float gain = std::clamp(volume, 0.0f, 100.0f) / 100.0f;
+    const size_t frames =
+        std::min(source.size() / channels, (stereo.size() / 2) - std::min(stereo.size() / 2, firstFrame));
+    for (size_t i = 0; i < frames; ++i) {
+        const int16_t left = source[i * channels];
+        const int16_t right = channels >= 2 ? source[i * channels + 1] : left;
+        for (int c = 0; c < 2; ++c) {
+            int16_t& out = stereo[2 * (firstFrame + i) + size_t(c)];
+            const float mixed = float(out) + float(c == 0 ? left : right) * gain;
+            out = static_cast<int16_t>(std::clamp(mixed, -32768.0f, 32767.0f));
+        }
+    }
+}
+
 } // namespace detail
 
 VideoEncoder::VideoEncoder(FilesystemBase& filesystem)
@@ -75,17 +107,14 @@ VistrelResult VideoEncoder::initialize(const OutputConfig& config, FileType file
         return INVALID_OPERATION;
     }
     m_config = config;
-    if (!m_config.bitrate) {
-        PLOG_ERROR << "VideoEncoder: lossless frames are not written by this renderer";
-        return INVALID_OPERATION;
-    }
+    m_losslessFrameCounter = 0;
     const std::filesystem::path path =
         m_filesystem.getFullPath(fileType, std::filesystem::u8path(config.path), L"mp4", DirType::Writable);
     m_outputPath = path;
     if (!detail::ensureFileAccess(path)) {
         return IO_ERROR;
     }
-    const VistrelResult result = initializeCompressed(path);
+    const VistrelResult result = m_config.bitrate ? initializeCompressed(path) : initializeLossless();
     if (result != OK) {
         closeStream();
         closeOutputContext();
@@ -150,16 +179,14 @@ VistrelResult VideoEncoder::initializeCompressed(const std::filesystem::path& pa
         PLOG_ERROR << "VideoEncoder: Failed to open video stream!";
         return GENERIC_ERROR;
     }
-    m_frame = vt_av_frame_alloc();
-    m_packet = vt_av_packet_alloc();
-    if (m_frame == nullptr || m_packet == nullptr) {
+    if (allocateFrameAndPacket(AV_PIX_FMT_YUV420P, width, height) != OK) {
         return GENERIC_ERROR;
     }
-    m_frame->format = AV_PIX_FMT_YUV420P;
-    m_frame->width = width;
-    m_frame->height = height;
-    if (logged(vt_av_frame_get_buffer(m_frame, 0), function, __LINE__) < 0) {
-        return GENERIC_ERROR;
+    if (m_config.audio) {
+        const VistrelResult audio = initializeAudio();
+        if (audio != OK) {
+            return audio;
+        }
     }
     if (!(m_outputContext->oformat->flags & AVFMT_NOFILE)
         && logged(vt_avio_open(&m_outputContext->pb, name.c_str(), AVIO_FLAG_WRITE), function, __LINE__) < 0) {
@@ -173,19 +200,24 @@ VistrelResult VideoEncoder::initializeCompressed(const std::filesystem::path& pa
     return OK;
 }
 
-VistrelResult VideoEncoder::appendFrame(const std::vector<uint8_t>& rgba)
+VistrelResult VideoEncoder::allocateFrameAndPacket(int pixelFormat, int width, int height)
 {
-    static const char* const function = "appendFrame";
-    if (m_outputContext == nullptr || !m_headerWritten) {
-        return INVALID_OPERATION;
+    m_frame = vt_av_frame_alloc();
+    m_packet = vt_av_packet_alloc();
+    if (m_frame == nullptr || m_packet == nullptr) {
+        return GENERIC_ERROR;
     }
+    m_frame->format = pixelFormat;
+    m_frame->width = width;
+    m_frame->height = height;
+    return logged(vt_av_frame_get_buffer(m_frame, 0), "allocateFrameAndPacket", __LINE__) < 0 ? GENERIC_ERROR : OK;
+}
+
+VistrelResult VideoEncoder::sendFrame(AVCodecContext* codec, const std::vector<uint8_t>& rgba)
+{
     const int width = static_cast<int>(m_config.resolution.x);
     const int height = static_cast<int>(m_config.resolution.y);
-    if (rgba.size() < size_t(width) * size_t(height) * 4) {
-        PLOG_ERROR << "VideoEncoder: a frame of " << rgba.size() << " bytes does not fit " << width << "x" << height;
-        return INVALID_PARAMETER;
-    }
-    if (logged(vt_av_frame_make_writable(m_frame), function, __LINE__) < 0) {
+    if (logged(vt_av_frame_make_writable(m_frame), "sendFrame", __LINE__) < 0) {
         return GENERIC_ERROR;
     }
     // The frames come bottom row first: read them from the last row up.
@@ -193,7 +225,242 @@ VistrelResult VideoEncoder::appendFrame(const std::vector<uint8_t>& rgba)
     const int sourcePitch[1] = {-width * 4};
     vt_sws_scale(m_scaler, source, sourcePitch, 0, height, m_frame->data, m_frame->linesize);
     m_frame->pts = m_nextPts++;
-    if (logged(vt_avcodec_send_frame(m_codec, m_frame), function, __LINE__) < 0) {
+    return logged(vt_avcodec_send_frame(codec, m_frame), "sendFrame", __LINE__) < 0 ? GENERIC_ERROR : OK;
+}
+
+VistrelResult VideoEncoder::initializeLossless()
+{
+    const int width = static_cast<int>(m_config.resolution.x);
+    const int height = static_cast<int>(m_config.resolution.y);
+    m_scaler = width > 0 && height > 0 ? vt_sws_getContext(width, height, AV_PIX_FMT_RGBA, width, height,
+                                                           AV_PIX_FMT_RGB24, SWS_BICUBIC, nullptr, nullptr, nullptr)
+                                       : nullptr;
+    if (m_scaler == nullptr) {
+        PLOG_ERROR << "VideoEncoder: Failed to allocate lossless SWS context!";
+        return INVALID_OPERATION;
+    }
+    const AVCodec* codec = vt_avcodec_find_encoder(AV_CODEC_ID_PNG);
+    if (codec == nullptr) {
+        PLOG_ERROR << "VideoEncoder: Could not find lossless video codec.";
+        return INVALID_OPERATION;
+    }
+    m_losslessCodec = vt_avcodec_alloc_context3(codec);
+    if (m_losslessCodec == nullptr) {
+        PLOG_ERROR << "VideoEncoder: Failed to initialize codec context!";
+        return GENERIC_ERROR;
+    }
+    m_losslessCodec->width = width;
+    m_losslessCodec->height = height;
+    m_losslessCodec->pix_fmt = AV_PIX_FMT_RGB24;
+    m_losslessCodec->time_base = AVRational{1, static_cast<int>(std::max(1u, m_config.fps))};
+    if (logged(vt_avcodec_open2(m_losslessCodec, codec, nullptr), "initializeLossless", __LINE__) < 0) {
+        PLOG_ERROR << "VideoEncoder: Failed to open lossless video stream!";
+        return GENERIC_ERROR;
+    }
+    if (allocateFrameAndPacket(AV_PIX_FMT_RGB24, width, height) != OK) {
+        return GENERIC_ERROR;
+    }
+    return OK;
+}
+
+VistrelResult VideoEncoder::appendLosslessFrame(const std::vector<uint8_t>& rgba)
+{
+    if (m_losslessCodec == nullptr || m_scaler == nullptr) {
+        PLOG_ERROR << "VideoEncoder: Failed to append lossless frame: context is not ready.";
+        return INVALID_OPERATION;
+    }
+    if (sendFrame(m_losslessCodec, rgba) != OK) {
+        return GENERIC_ERROR;
+    }
+    while (vt_avcodec_receive_packet(m_losslessCodec, m_packet) >= 0) {
+        const std::filesystem::path file = detail::losslessFramePath(m_outputPath, m_losslessFrameCounter);
+        const bool written = util::filesystem::WriteToFile(file, size_t(m_packet->size), m_packet->data);
+        vt_av_packet_unref(m_packet);
+        if (!written) {
+            PLOG_ERROR << "VideoEncoder: Failed when writing encoded losless frame to file.";
+            return IO_ERROR;
+        }
+        ++m_losslessFrameCounter;
+    }
+    return OK;
+}
+
+VistrelResult VideoEncoder::initializeAudio()
+{
+    static const char* const function = "initializeAudio";
+    const AVCodecID codecId = m_outputContext->oformat->audio_codec;
+    const AVCodec* codec = vt_avcodec_find_encoder(codecId == AV_CODEC_ID_NONE ? AV_CODEC_ID_AAC : codecId);
+    if (codec == nullptr) {
+        PLOG_ERROR << "VideoEncoder: Audio codec not found!";
+        return GENERIC_ERROR;
+    }
+    m_audioStream = vt_avformat_new_stream(m_outputContext, nullptr);
+    m_audioCodec = vt_avcodec_alloc_context3(codec);
+    if (m_audioStream == nullptr || m_audioCodec == nullptr) {
+        PLOG_ERROR << "VideoEncoder: Could not allocate audio stream!";
+        return GENERIC_ERROR;
+    }
+    m_audioStream->id = static_cast<int>(m_outputContext->nb_streams) - 1;
+    m_audioCodec->sample_fmt = codec->sample_fmts != nullptr ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
+    // The requested rate where the encoder takes it, else its first.
+    int rate = static_cast<int>(m_config.audioSampleRate);
+    if (codec->supported_samplerates != nullptr) {
+        bool listed = false;
+        for (const int* r = codec->supported_samplerates; *r != 0; ++r) {
+            listed = listed || *r == rate;
+        }
+        rate = listed ? rate : codec->supported_samplerates[0];
+    }
+    m_audioCodec->sample_rate = rate;
+    m_audioCodec->bit_rate = m_config.audioBitrate;
+    vt_av_channel_layout_default(&m_audioCodec->ch_layout, 2);
+    m_audioCodec->time_base = AVRational{1, rate};
+    m_audioStream->time_base = m_audioCodec->time_base;
+    if (m_outputContext->oformat->flags & AVFMT_GLOBALHEADER) {
+        m_audioCodec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    }
+    if (logged(vt_avcodec_open2(m_audioCodec, codec, nullptr), function, __LINE__) < 0
+        || logged(vt_avcodec_parameters_from_context(m_audioStream->codecpar, m_audioCodec), function, __LINE__) < 0) {
+        PLOG_ERROR << "VideoEncoder: Failed to open audio stream!";
+        return GENERIC_ERROR;
+    }
+    // One plane per channel is copied below: packed formats other than the stereo input are not taken.
+    const bool planar = m_audioCodec->sample_fmt == AV_SAMPLE_FMT_FLTP || m_audioCodec->sample_fmt == AV_SAMPLE_FMT_S16P
+                        || m_audioCodec->sample_fmt == AV_SAMPLE_FMT_S32P
+                        || m_audioCodec->sample_fmt == AV_SAMPLE_FMT_DBLP;
+    if (!planar || m_audioCodec->ch_layout.nb_channels != 2) {
+        PLOG_ERROR << "VideoEncoder: the audio encoder's sample format or channels are not taken";
+        return GENERIC_ERROR;
+    }
+    m_audioFrame = vt_av_frame_alloc();
+    m_audioPacket = vt_av_packet_alloc();
+    if (m_audioFrame == nullptr || m_audioPacket == nullptr) {
+        return GENERIC_ERROR;
+    }
+    m_audioFrame->format = m_audioCodec->sample_fmt;
+    m_audioFrame->sample_rate = rate;
+    vt_av_channel_layout_default(&m_audioFrame->ch_layout, 2);
+    m_audioFrame->nb_samples = (codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE) || m_audioCodec->frame_size <= 0
+                                   ? 10000
+                                   : m_audioCodec->frame_size;
+    if (logged(vt_av_frame_get_buffer(m_audioFrame, 0), function, __LINE__) < 0) {
+        return GENERIC_ERROR;
+    }
+    m_resampler = vt_swr_alloc();
+    if (m_resampler == nullptr) {
+        PLOG_ERROR << "VideoEncoder: Could not allocate resampler context";
+        return GENERIC_ERROR;
+    }
+    // Format and layout only; the rate stays.
+    vt_av_opt_set_int(m_resampler, "in_channel_count", 2, 0);
+    vt_av_opt_set_int(m_resampler, "in_channel_layout", AV_CH_LAYOUT_STEREO, 0);
+    vt_av_opt_set_int(m_resampler, "in_sample_rate", rate, 0);
+    vt_av_opt_set_int(m_resampler, "in_sample_fmt", AV_SAMPLE_FMT_S16, 0);
+    vt_av_opt_set_int(m_resampler, "out_channel_count", 2, 0);
+    vt_av_opt_set_int(m_resampler, "out_channel_layout", AV_CH_LAYOUT_STEREO, 0);
+    vt_av_opt_set_int(m_resampler, "out_sample_rate", rate, 0);
+    vt_av_opt_set_int(m_resampler, "out_sample_fmt", m_audioCodec->sample_fmt, 0);
+    if (logged(vt_swr_init(m_resampler), function, __LINE__) < 0) {
+        PLOG_ERROR << "VideoEncoder: Failed to initialize the resampling context";
+        return GENERIC_ERROR;
+    }
+    m_samplesPerVideoFrame = static_cast<uint32_t>(rate) / std::max(1u, m_config.fps);
+    m_audioNextPts = 0;
+    m_samples.clear();
+    return OK;
+}
+
+VistrelResult VideoEncoder::appendAudioFrame()
+{
+    if (!supportsAudio() || !m_headerWritten) {
+        return OK;
+    }
+    const size_t first = m_samples.size() / 2;
+    m_samples.resize(m_samples.size() + size_t(m_samplesPerVideoFrame) * 2, 0);
+    for (const VideoAudioSource& source : m_audioSources) {
+        if (!source.nextSamples || source.channels == 0) {
+            continue;
+        }
+        const std::vector<int16_t> samples = source.nextSamples(uint64_t(m_samplesPerVideoFrame) * source.channels);
+        detail::mixAudioSource(m_samples, first, samples, source.channels, source.volume ? source.volume() : 100.0f);
+    }
+    processAudioStreams();
+    return OK;
+}
+
+void VideoEncoder::processAudioStreams()
+{
+    const int channels = 2;
+    const int frameSize = m_audioFrame->nb_samples;
+    const int available = static_cast<int>(m_samples.size() / channels);
+    const int whole = available - available % frameSize;
+    if (whole == 0) {
+        // Less than one audio frame: kept for the next video frame.
+        return;
+    }
+    uint8_t** destination = nullptr;
+    int lineSize = 0;
+    if (vt_av_samples_alloc_array_and_samples(&destination, &lineSize, channels, whole, m_audioCodec->sample_fmt, 0)
+        < 0) {
+        PLOG_ERROR << "VideoEncoder: Unable to allocate output data struct with error code " << 2;
+        return;
+    }
+    const uint8_t* source[1] = {reinterpret_cast<const uint8_t*>(m_samples.data())};
+    int converted = vt_swr_convert(m_resampler, destination, whole, source, whole);
+    if (converted < 0) {
+        PLOG_ERROR << "VideoEncoder: Conversion error with error code " << converted;
+        converted = 0;
+    }
+    const auto release = [&destination] {
+        vt_av_freep(&destination[0]);
+        vt_av_freep(static_cast<void*>(&destination));
+    };
+    if (logged(vt_av_frame_make_writable(m_audioFrame), "processAudioStreams", __LINE__) < 0) {
+        PLOG_ERROR << "VideoEncoder: Failed to make audio frame writable";
+        release();
+        return;
+    }
+    const int bytesPerSample = vt_av_get_bytes_per_sample(m_audioCodec->sample_fmt);
+    for (int offset = 0; converted - offset >= frameSize; offset += frameSize) {
+        for (int c = 0; c < channels; ++c) {
+            std::memcpy(m_audioFrame->data[c], destination[c] + size_t(offset) * size_t(bytesPerSample),
+                        size_t(frameSize) * size_t(bytesPerSample));
+        }
+        m_audioFrame->pts = m_audioNextPts;
+        m_audioNextPts += frameSize;
+        encodeAudioFrame(m_audioFrame);
+    }
+    m_samples.erase(m_samples.begin(), m_samples.begin() + std::ptrdiff_t(whole) * channels);
+    release();
+}
+
+void VideoEncoder::encodeAudioFrame(AVFrame* frame)
+{
+    if (logged(vt_avcodec_send_frame(m_audioCodec, frame), "encodeAudioFrame", __LINE__) < 0) {
+        return;
+    }
+    while (vt_avcodec_receive_packet(m_audioCodec, m_audioPacket) >= 0) {
+        vt_av_packet_rescale_ts(m_audioPacket, m_audioCodec->time_base, m_audioStream->time_base);
+        m_audioPacket->stream_index = m_audioStream->index;
+        logged(vt_av_interleaved_write_frame(m_outputContext, m_audioPacket), "encodeAudioFrame", __LINE__);
+    }
+}
+
+VistrelResult VideoEncoder::appendFrame(const std::vector<uint8_t>& rgba)
+{
+    const int width = static_cast<int>(m_config.resolution.x);
+    const int height = static_cast<int>(m_config.resolution.y);
+    if (rgba.size() < size_t(width) * size_t(height) * 4) {
+        PLOG_ERROR << "VideoEncoder: a frame of " << rgba.size() << " bytes does not fit " << width << "x" << height;
+        return INVALID_PARAMETER;
+    }
+    if (m_losslessCodec != nullptr) {
+        return appendLosslessFrame(rgba);
+    }
+    if (m_outputContext == nullptr || !m_headerWritten) {
+        return INVALID_OPERATION;
+    }
+    if (sendFrame(m_codec, rgba) != OK) {
         return GENERIC_ERROR;
     }
     return writePackets();
@@ -231,6 +498,9 @@ void VideoEncoder::endCapture()
         if (vt_avcodec_send_frame(m_codec, nullptr) >= 0) {
             writePackets();
         }
+        if (supportsAudio()) {
+            encodeAudioFrame(nullptr);
+        }
         logged(vt_av_write_trailer(m_outputContext), "endCapture", __LINE__);
     }
     closeStream();
@@ -246,6 +516,9 @@ void VideoEncoder::closeStream()
     if (m_codec != nullptr) {
         vt_avcodec_free_context(&m_codec);
     }
+    if (m_losslessCodec != nullptr) {
+        vt_avcodec_free_context(&m_losslessCodec);
+    }
     if (m_frame != nullptr) {
         vt_av_frame_free(&m_frame);
     }
@@ -257,6 +530,22 @@ void VideoEncoder::closeStream()
         m_scaler = nullptr;
     }
     m_stream = nullptr;
+    if (m_audioCodec != nullptr) {
+        vt_avcodec_free_context(&m_audioCodec);
+    }
+    if (m_audioFrame != nullptr) {
+        vt_av_frame_free(&m_audioFrame);
+    }
+    if (m_audioPacket != nullptr) {
+        vt_av_packet_free(&m_audioPacket);
+    }
+    if (m_resampler != nullptr) {
+        vt_swr_free(&m_resampler);
+    }
+    m_audioStream = nullptr;
+    m_samples.clear();
+    m_audioSources.clear();
+    m_audioNextPts = 0;
 }
 
 void VideoEncoder::closeOutputContext()

@@ -3,8 +3,11 @@
 // Videos written as MP4 files through FFmpeg (loaded at run time): the appended RGBA frames are
 // converted to YUV 4:2:0 at even sizes and encoded with the MP4 format's video codec at the
 // configured bit rate, one frame per 1/fps; at the end the encoder is drained so that no frame is
-// lost. A relative name goes into the writable data folder; a name without an extension gets
-// ".mp4". Render thread only.
+// lost. Without a bit rate (the lossless mode) every frame is written as a PNG file of its own,
+// named after the video's file with a frame number of at least 7 digits, and no sound. With a sound track the scene's sounds are mixed, video frame by video frame, into stereo
+// 16-bit samples at the track's rate and encoded with the format's audio codec in whole audio
+// frames whose time stamps count samples from 0 in every capture. A relative name goes into the
+// writable data folder; a name without an extension gets ".mp4". Render thread only.
 
 #include "capture/IVideoEncoder.h"
 
@@ -15,6 +18,7 @@ struct AVFormatContext;
 struct AVFrame;
 struct AVPacket;
 struct AVStream;
+struct SwrContext;
 struct SwsContext;
 
 namespace vistrel::renderer::capture {
@@ -25,19 +29,31 @@ public:
     ~VideoEncoder() override;
 
     VistrelResult appendFrame(const std::vector<uint8_t>& rgba) override;
-    // The scene's sound is not mixed into videos here: nothing to encode.
-    VistrelResult appendAudioFrame() override { return OK; }
+    VistrelResult appendAudioFrame() override;
+    void setAudioSources(std::vector<VideoAudioSource> sources) override { m_audioSources = std::move(sources); }
     void endCapture() override;
     VistrelResult initialize(const OutputConfig& config, FileType fileType) override;
     void setIsCaptureActive(bool active) override { m_captureActive = active; }
     void closeStream() override;
     void closeOutputContext() override;
-    bool supportsAudio() const override { return false; }
+    bool supportsAudio() const override { return m_audioStream != nullptr && m_audioFrame != nullptr; }
+    // The audio samples waiting for a whole audio frame (tests).
+    size_t getBufferedAudioSampleFrames() const noexcept { return m_samples.size() / 2; }
     std::filesystem::path getOutputPath() const override { return m_outputPath; }
 
 private:
     VistrelResult initializeCompressed(const std::filesystem::path& path);
+    VistrelResult initializeAudio();
+    VistrelResult initializeLossless();
+    // The frame the encoder is fed (a picture of the format and size) and its packet.
+    VistrelResult allocateFrameAndPacket(int pixelFormat, int width, int height);
+    // The frame (rows from the bottom) converted into the encoder's picture and sent to `codec`.
+    VistrelResult sendFrame(AVCodecContext* codec, const std::vector<uint8_t>& rgba);
+    VistrelResult appendLosslessFrame(const std::vector<uint8_t>& rgba);
     VistrelResult writePackets();
+    void processAudioStreams();
+    // Encodes one audio frame (none: drains) and writes its packets.
+    void encodeAudioFrame(AVFrame* frame);
 
     FilesystemBase& m_filesystem;
     OutputConfig m_config;
@@ -49,15 +65,34 @@ private:
     AVPacket* m_packet = nullptr;
     SwsContext* m_scaler = nullptr;
     int64_t m_nextPts = 0;
+    AVCodecContext* m_losslessCodec = nullptr;
+    uint32_t m_losslessFrameCounter = 0;
+    AVCodecContext* m_audioCodec = nullptr;
+    AVStream* m_audioStream = nullptr;
+    AVFrame* m_audioFrame = nullptr;
+    AVPacket* m_audioPacket = nullptr;
+    SwrContext* m_resampler = nullptr;
+    int64_t m_audioNextPts = 0;
+    uint32_t m_samplesPerVideoFrame = 0;
+    // Stereo 16-bit samples, left and right interleaved.
+    std::vector<int16_t> m_samples;
+    std::vector<VideoAudioSource> m_audioSources;
     bool m_headerWritten = false;
     bool m_captureActive = false;
 };
 
 namespace detail {
 
+// The file of lossless frame `index` beside the video's file: its stem, the number with at least
+// 7 digits, ".png".
+std::filesystem::path losslessFramePath(const std::filesystem::path& videoFile, uint32_t index);
 // The file may be written: an existing one is removed unless it is read-only (then false), and
 // the folder is made.
 bool ensureFileAccess(const std::filesystem::path& path);
+// Adds `count` sample frames of a source (mono to both channels) into stereo samples, scaled by
+// volume / 100 and clamped.
+void mixAudioSource(std::vector<int16_t>& stereo, size_t firstFrame, const std::vector<int16_t>& source,
+                    unsigned channels, float volume);
 
 } // namespace detail
 

@@ -49,6 +49,8 @@ VistrelResult VideoRecorder::start()
     config.resolution = m_params.resolution;
     config.fps = m_params.fps;
     detail::defineCompressionParams(config, m_params.bitrateMode);
+    config.audio = m_params.audio;
+    m_encoder.setAudioSources(m_params.audioSources);
     const VistrelResult result = m_encoder.initialize(config, FileType::Data);
     if (result != OK) {
         m_encoder.endCapture();

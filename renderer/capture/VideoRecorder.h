@@ -25,6 +25,9 @@ struct VideoRecorderParams {
     uint32_t fps = 30;
     BitrateMode bitrateMode = BitrateMode::Maximum;
     glm::uvec2 resolution{0, 0};
+    // Whether the file gets a sound track, and the sounds it mixes.
+    bool audio = false;
+    std::vector<VideoAudioSource> audioSources;
 };
 
 class VideoRecorder {

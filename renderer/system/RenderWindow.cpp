@@ -13,6 +13,7 @@
 #include "foundation/filesystem/VistrelVersionFileReader.h"
 #include "capture/CaptureController.h"
 #include "capture/VideoEncoder.h"
+#include "capture/VideoSoundSources.h"
 #include "control/automatic/SubsampleAutomatic.h"
 #include "control/camera/CameraControl.h"
 #include "control/views/ViewDataManager.h"
@@ -293,6 +294,10 @@ void RenderWindow::setupViewerAndRenderer()
         m_world.getTimeOfDay(), *m_views, m_filesystem, *m_renderingMode);
     m_capture->initialize(m_allocator, std::make_unique<capture::VideoEncoder>(m_filesystem),
                           [this] { return m_timer.getTotalElapsed().second; });
+    m_capture->setAudioSourceProvider([this] {
+        return capture::getVideoSoundSources(m_world.getAuralization(),
+                                             capture::IVideoEncoder::OutputConfig().audioSampleRate);
+    });
     m_benchmark = std::make_unique<capture::BenchmarkRecorder>(
         m_registry, m_executor->getDriverDescription(), *m_capture,
         [this]() -> std::optional<double> {

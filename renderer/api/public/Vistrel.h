@@ -23,6 +23,7 @@
 #include "VistrelResult.h"
 #include "VistrelSelectionTypes.h"
 #include "VistrelValueTypes.h"
+#include "VistrelVideoEditorTypes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -244,7 +245,6 @@ VistrelResult Vistrel_GetInputDevice(IVistrel* handle, int* device);
 // into the user data folder, ".png" added when there is none) once the view has converged; the
 // finish callback then receives the result (CANCELLED when cancelled) and the progress callback
 // the growing progress, both on the render thread. A capture running answers INVALID_OPERATION.
-// Batch screenshots, panoramas and videos answer NOT_IMPLEMENTED.
 VistrelResult Vistrel_StartScreenshotCapturing(IVistrel* handle, const wchar_t* path, void (*onFinished)(int),
                                                void (*onProgress)(float));
 VistrelResult Vistrel_StartBatchScreenshotCapturing(IVistrel* handle, const wchar_t* pattern, void (*onFinished)(int),
@@ -256,6 +256,30 @@ VistrelResult Vistrel_StartVideoCapturing(IVistrel* handle, const wchar_t* path,
 VistrelResult Vistrel_StartVideoPreview(IVistrel* handle, int fromKeyframe, int toKeyframe, void (*onFinished)(int));
 VistrelResult Vistrel_CancelCapturing(IVistrel* handle);
 VistrelResult Vistrel_ShowCaptureSafeFrame(IVistrel* handle, bool show, void (*onPreviewClosed)(int));
+
+// The video path and its key frames, as the editor holds them (VistrelVideoEditorTypes.h). The
+// changing calls answer INVALID_OPERATION while a key frame is entered (updating, entering and
+// leaving excepted) and INVALID_PARAMETER, changing nothing, when the result would not be a valid
+// path; a key frame index outside the path answers INVALID_ID. Entering and leaving take effect
+// in the next frame. Vistrel_GetVideopath hands out the path's XML text in a block of `size` bytes
+// (no terminating zero) from malloc, for the caller to free.
+VistrelResult Vistrel_GetVideoEditorState(IVistrel* handle, bool* enabled);
+VistrelResult Vistrel_SetVideoEditorState(IVistrel* handle, bool enabled);
+VistrelResult Vistrel_GetVideopath(IVistrel* handle, char** data, int32_t* size);
+VistrelResult Vistrel_SetVideopath(IVistrel* handle, const char* data, uint32_t length);
+VistrelResult Vistrel_GetVideoPathKeyframeCount(IVistrel* handle, int32_t* count);
+VistrelResult Vistrel_GetVideoPathParameters(IVistrel* handle, VideoPathParameters* parameters);
+VistrelResult Vistrel_SetVideoPathParameters(IVistrel* handle, const VideoPathParameters* parameters);
+VistrelResult Vistrel_GetKeyframeParameters(IVistrel* handle, int32_t index, KeyframeParameters* keyframe);
+VistrelResult Vistrel_CreateKeyframe(IVistrel* handle, const KeyframeParameters* keyframe, int32_t index);
+VistrelResult Vistrel_DeleteKeyframe(IVistrel* handle, int32_t index);
+VistrelResult Vistrel_DeleteAllKeyframes(IVistrel* handle);
+VistrelResult Vistrel_UpdateKeyframe(IVistrel* handle, const KeyframeParameters* keyframe, int32_t index);
+VistrelResult Vistrel_EnterKeyframe(IVistrel* handle, int32_t index);
+VistrelResult Vistrel_LeaveKeyframe(IVistrel* handle);
+VistrelResult Vistrel_GetEnteredKeyframe(IVistrel* handle, int32_t* index);
+VistrelResult Vistrel_RegisterOnKeyframeEnteredInteractivelyCallback(IVistrel* handle, void (*callback)(uint32_t));
+VistrelResult Vistrel_RegisterOnKeyframeCreatedInteractivelyCallback(IVistrel* handle, void (*callback)(uint32_t));
 
 // Standalone viewer bundles of the current scene: the name (no path separators or reserved
 // characters) and the absolute folder are checked; the export itself is not part of this renderer

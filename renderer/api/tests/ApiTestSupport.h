@@ -62,6 +62,23 @@ namespace vistrel::api_testing {
     X(Vistrel_StartVideoPreview)                                                                                       \
     X(Vistrel_CancelCapturing)                                                                                         \
     X(Vistrel_ShowCaptureSafeFrame)                                                                                    \
+    X(Vistrel_GetVideoEditorState)                                                                                     \
+    X(Vistrel_SetVideoEditorState)                                                                                     \
+    X(Vistrel_GetVideopath)                                                                                            \
+    X(Vistrel_SetVideopath)                                                                                            \
+    X(Vistrel_GetVideoPathKeyframeCount)                                                                               \
+    X(Vistrel_GetVideoPathParameters)                                                                                  \
+    X(Vistrel_SetVideoPathParameters)                                                                                  \
+    X(Vistrel_GetKeyframeParameters)                                                                                   \
+    X(Vistrel_CreateKeyframe)                                                                                          \
+    X(Vistrel_DeleteKeyframe)                                                                                          \
+    X(Vistrel_DeleteAllKeyframes)                                                                                      \
+    X(Vistrel_UpdateKeyframe)                                                                                          \
+    X(Vistrel_EnterKeyframe)                                                                                           \
+    X(Vistrel_LeaveKeyframe)                                                                                           \
+    X(Vistrel_GetEnteredKeyframe)                                                                                      \
+    X(Vistrel_RegisterOnKeyframeEnteredInteractivelyCallback)                                                          \
+    X(Vistrel_RegisterOnKeyframeCreatedInteractivelyCallback)                                                          \
     X(Vistrel_RequestFootprintPaths)                                                                                   \
     X(Vistrel_QueryIntersectionsOfGroup)                                                                               \
     X(Vistrel_ConvertToPng)                                                                                            \

@@ -12,8 +12,11 @@ extern "C" {
 }
 
 #include <chrono>
+#include <string>
 #include <fstream>
 #include <vector>
+
+#include <unistd.h>
 
 namespace vistrel::api_testing {
 namespace video_capture_test {
@@ -88,7 +91,9 @@ protected:
         command(L"r_captureResolution 40 30");
         command(L"r_captureRecacheFrames 1");
         command(L"rec_fps 10");
-        folder = vistrel::testing::runRoot() / "video";
+        // A folder of this process's own: the other cases' processes write their path files and
+        // videos at the same time.
+        folder = vistrel::testing::runRoot() / "video" / std::to_string(::getpid());
         std::filesystem::create_directories(folder);
     }
     void loadPath(const std::string& keyframes)

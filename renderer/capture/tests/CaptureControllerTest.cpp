@@ -1,7 +1,8 @@
 // The capture controller's course without a device: console requests become one pending
 // request, the next frame prepares it, a frame with a ready scene starts it, a cancellation
 // ends it with its result; the finish callback is called once and must be registered again;
-// the state a capture changes is given back; progress is reported only while it grows.
+// the state a capture changes is given back; progress is reported only while it grows; the
+// editor's path is recorded from the next update on, and entering a key frame moves the camera.
 
 #include "capture/CaptureController.h"
 
@@ -20,6 +21,8 @@
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
 
 #include <cstring>
 #include <memory>
@@ -73,6 +76,36 @@ protected:
     SignalContainer slots;
     std::vector<Process> started;
 };
+
+TEST_F(CaptureControllerTest, TheEditorsPathIsRecordedAndItsKeyFramesMoveTheCamera)
+{
+    std::vector<KeyFrame> keyframes(3);
+    for (int i = 0; i < 3; ++i) {
+        keyframes[i].position = glm::vec3(float(i) * 4.0f, 1.0f, 0.0f);
+    }
+    VideoPathEditor& editor = controller.getVideoPathEditor();
+    editor.setVideoPath(VideoPath(keyframes, std::nullopt, vistrel::math::Easing::InOut, CameraMode::Steady));
+    EXPECT_TRUE(controller.getVideoPath().getConstKeyframes().empty()) << "taken over in the next update";
+    controller.update(executor, true);
+    ASSERT_EQ(controller.getVideoPath().getConstKeyframes().size(), 3u);
+
+    camera.update();
+    const glm::vec3 before = camera.getCurrentMainCamera().getPosition();
+    editor.requestEditorMode(3, 1);
+    controller.update(executor, true);
+    camera.update();
+    EXPECT_EQ(editor.getCurrentKeyframeIndex(), 1);
+    EXPECT_NEAR(camera.getCurrentMainCamera().getPosition().x, 4.0f, 1e-4f) << "on the entered key frame";
+    editor.requestEditorMode(1, -1);
+    controller.update(executor, true);
+    camera.update();
+    EXPECT_FALSE(editor.isEditingKeyframe());
+    EXPECT_NEAR(glm::distance(camera.getCurrentMainCamera().getPosition(), before), 0.0f, 1e-4f) << "back";
+    EXPECT_EQ(registry.rec_showEditorUi.value, 1);
+    editor.requestEditorMode(3, 5);
+    controller.update(executor, true);
+    EXPECT_FALSE(editor.isEditingKeyframe()) << "no such key frame";
+}
 
 TEST_F(CaptureControllerTest, TheLastRequestOfAFrameIsPreparedThenStartedWhenTheSceneIsReady)
 {

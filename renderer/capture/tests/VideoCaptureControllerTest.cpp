@@ -22,12 +22,16 @@ struct StandInEncoder : IVideoEncoder {
     VistrelResult initializeResult = OK;
     int initialized = 0;
     int ended = 0;
+    bool audio = false;
+    size_t audioSources = 0;
     VistrelResult appendFrame(const std::vector<uint8_t>&) override { return OK; }
     VistrelResult appendAudioFrame() override { return OK; }
+    void setAudioSources(std::vector<VideoAudioSource> sources) override { audioSources = sources.size(); }
     void endCapture() override { ++ended; }
-    VistrelResult initialize(const OutputConfig&, FileType) override
+    VistrelResult initialize(const OutputConfig& config, FileType) override
     {
         ++initialized;
+        audio = config.audio;
         return initializeResult;
     }
     void setIsCaptureActive(bool) override {}
@@ -125,6 +129,29 @@ TEST_F(VideoCaptureControllerTest, PathsThatCannotBeRenderedAndRefusedFilesDoNot
     EXPECT_NE(controller->getFailure(), OK);
     EXPECT_FALSE(controller->isActive());
     EXPECT_GE(encoder->ended, 1);
+}
+
+TEST_F(VideoCaptureControllerTest, AVideoGetsASoundTrackOnlyWhileTheScenesSoundPlays)
+{
+    ASSERT_EQ(controller->start(params(true)), OK);
+    EXPECT_FALSE(encoder->audio) << "no source of sounds";
+    controller->stop(executor);
+
+    bool playing = false;
+    controller->setAudioSourceProvider([&playing]() -> std::optional<std::vector<VideoAudioSource>> {
+        if (!playing) {
+            return std::nullopt;
+        }
+        return std::vector<VideoAudioSource>(2);
+    });
+    ASSERT_EQ(controller->start(params(true)), OK);
+    EXPECT_FALSE(encoder->audio) << "spatial sound does not play";
+    controller->stop(executor);
+    playing = true;
+    ASSERT_EQ(controller->start(params(true)), OK);
+    EXPECT_TRUE(encoder->audio);
+    EXPECT_EQ(encoder->audioSources, 2u);
+    controller->stop(executor);
 }
 
 TEST_F(VideoCaptureControllerTest, TheBitRateFollowsTheModeTheSizeAndTheFrameRate)

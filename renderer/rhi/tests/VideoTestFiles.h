@@ -2,7 +2,8 @@
 
 // Small video files for the tests of the video side, written through the bound FFmpeg functions:
 // `frames` pictures of `size` at `fps`, MPEG-4 Part 2 in the container of the file's extension;
-// picture i is one grey level, 64 + 8 i (up to 235), so that a decoder's order can be checked.
+// picture i is one grey level, 64 + 8 i (up to 235), so that a decoder's order can be checked;
+// its chroma is `chroma` (Cb, Cr), grey by default.
 
 #include "rhi/videotextures/FFmpegFunctions.h"
 
@@ -20,7 +21,8 @@ inline int greyOfFrame(int index)
 }
 
 // False when a step failed (the file may then be partial).
-inline bool writeTestVideo(const std::filesystem::path& file, glm::ivec2 size, int fps, int frames)
+inline bool writeTestVideo(const std::filesystem::path& file, glm::ivec2 size, int fps, int frames,
+                           glm::ivec2 chroma = {128, 128})
 {
     AVFormatContext* format = nullptr;
     if (vt_avformat_alloc_output_context2(&format, nullptr, nullptr, file.string().c_str()) < 0 || !format) {
@@ -71,7 +73,7 @@ inline bool writeTestVideo(const std::filesystem::path& file, glm::ivec2 size, i
         ok = vt_av_frame_make_writable(frame) >= 0;
         for (int plane = 0; ok && plane < 3; ++plane) {
             const int rows = plane == 0 ? size.y : size.y / 2;
-            const int value = plane == 0 ? greyOfFrame(i) : 128;
+            const int value = plane == 0 ? greyOfFrame(i) : plane == 1 ? chroma.x : chroma.y;
             for (int y = 0; y < rows; ++y) {
                 std::fill_n(frame->data[plane] + y * frame->linesize[plane], plane == 0 ? size.x : size.x / 2,
                             static_cast<uint8_t>(value));

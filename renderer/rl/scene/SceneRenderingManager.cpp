@@ -1,5 +1,7 @@
 #include "rl/scene/SceneRenderingManager.h"
 
+#include "rl/videotextures/VideoTextureManager.h"
+
 #include "rl/bvh/BvhMeshletSplit.h"
 #include "rl/bvh/MeshletUnwrapper.h"
 #include "rl/frame/RenderingMode.h"
@@ -50,6 +52,8 @@ SceneRenderingManager::SceneRenderingManager(rhi::RenderExecutor& executor,
     m_materialDataManager.initialize();
     m_modelRenderManager.initialize();
     m_lightManager.initialize(&executor, allocator);
+    m_videoTextures = std::make_unique<videotextures::VideoTextureManager>(filesystem, registry);
+    m_videoTextures->setGPUResourceAllocator(allocator);
     registry.sys_spec.valueChangedSignal.create_connection(
         [this](int oldValue, int newValue) {
             if (oldValue == 0 && newValue != 0) {
@@ -61,6 +65,9 @@ SceneRenderingManager::SceneRenderingManager(rhi::RenderExecutor& executor,
 
 SceneRenderingManager::~SceneRenderingManager()
 {
+    if (SceneTextureManagementBase* textures = m_textureDataManager.getSceneTextureManagement()) {
+        m_videoTextures->detachFrom(*textures);
+    }
     clearSlots();
 }
 
@@ -172,15 +179,26 @@ std::vector<world::ModificationInfo::ChangeInfo> SceneRenderingManager::getAllCh
     return all;
 }
 
-bool SceneRenderingManager::updateAsyncTextureLoading(rhi::RenderExecutor&, RenderingMode& renderingMode,
+bool SceneRenderingManager::updateAsyncTextureLoading(rhi::RenderExecutor& executor, RenderingMode& renderingMode,
                                                       uint64_t frameIndex)
 {
     SceneTextureManagementBase* textures = m_textureDataManager.getSceneTextureManagement();
     if (!textures) {
         return false;
     }
+    // Scene textures made anew (after a clear) take their videos here too.
+    if (!textures->hasVideoTextureHooks()) {
+        m_videoTextures->attachTo(*textures, executor);
+    }
     const SceneTextureManagementBase::LoadingChanges changes =
         textures->updateAsyncTextureLoadingAndReturnInfoAboutChanges();
+    const auto now = std::chrono::steady_clock::now();
+    const double frameTime = m_lastVideoUpdate == std::chrono::steady_clock::time_point()
+                                 ? 0.0
+                                 : std::chrono::duration<double>(now - m_lastVideoUpdate).count();
+    m_lastVideoUpdate = now;
+    m_videoTextures->updateSceneVideoTextures(executor, *textures, frameTime,
+                                              m_registry.r_forceVideoResponsive.value ? 1000.0 : 0.0);
     const bool done = !textures->isLoadingTextures();
     if (m_interruptGate.update(changes.changed, done, frameIndex,
                                m_registry.r_asyncSceneChangeInterruptMinimumFrameDistance.value)) {

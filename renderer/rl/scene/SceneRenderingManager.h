@@ -32,6 +32,7 @@
 #include <glm/vec4.hpp>
 
 #include <cstdint>
+#include <chrono>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -62,6 +63,10 @@ class RenderingMode;
 
 namespace bvh {
 class MeshletUnwrapper;
+}
+
+namespace videotextures {
+class VideoTextureManager;
 }
 
 class SceneRenderingManager : public ISceneRenderingManager, public SignalContainer {
@@ -199,6 +204,9 @@ private:
     world::ModelEntityManager m_modelEntityManager;
     world::LightManager m_lightManager;
     physics::IPhysics& m_physics;
+    // The scene's video textures, drawn into their scene textures before each frame.
+    std::unique_ptr<videotextures::VideoTextureManager> m_videoTextures;
+    std::chrono::steady_clock::time_point m_lastVideoUpdate;
     Aabb m_globalBoundingBox;
     rhi::GPUResourceAllocatorPtr m_allocator;
     glm::vec4 m_wind{0.0f};

@@ -1,11 +1,18 @@
 #include "rl/videotextures/VideoDecoderSoftware.h"
 
 #include "foundation/Log.h"
+#include "rhi/RenderExecutor.h"
+#include "rhi/SamplerSpecification.h"
+#include "rhi/Texture2D.h"
+#include "rhi/TextureBase.h"
+#include "rhi/TransferOperation.h"
 #include "rhi/videotextures/FFmpegFunctions.h"
 #include "rhi/videotextures/FFmpegHelper.h"
 #include "textures/ImageLoader.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace vistrel::renderer::rl::videotextures {
@@ -75,6 +82,20 @@ bool initializeSoftwareDecodingAndReturnWhetherSuccessful(const FFmpegDemuxer& d
     return true;
 }
 
+int getPlaneLayoutFormat(int pixelFormat)
+{
+    switch (pixelFormat) {
+    case AV_PIX_FMT_YUVJ420P:
+        return AV_PIX_FMT_YUV420P;
+    case AV_PIX_FMT_YUVJ422P:
+        return AV_PIX_FMT_YUV422P;
+    case AV_PIX_FMT_YUVJ444P:
+        return AV_PIX_FMT_YUV444P;
+    default:
+        return pixelFormat;
+    }
+}
+
 glm::uvec2 getChromaRes(glm::uvec2 size, int pixelFormat)
 {
     switch (pixelFormat) {
@@ -93,6 +114,190 @@ glm::uvec2 getChromaRes(glm::uvec2 size, int pixelFormat)
 }
 
 } // namespace detail
+
+VideoDecoderSoftware::VideoDecoderSoftware(ThreadPool& pool, const CVarRegistry& registry,
+                                           const std::shared_ptr<rhi::GPUResourceAllocator>& allocator,
+                                           rhi::RenderExecutor& executor, const std::filesystem::path& videoFile)
+    : VideoDecoderBase(pool, registry, allocator, videoFile)
+    , GPUResourceAllocatorUser("VideoDecoderSoftware", allocator)
+    , executor(executor)
+{
+}
+
+VideoDecoderSoftware::~VideoDecoderSoftware()
+{
+    // No decoding step may run into the members below once they go.
+    waitForPendingIteration();
+    if (codecContext != nullptr) {
+        vt_avcodec_free_context(&codecContext);
+    }
+    if (decodeFrame != nullptr) {
+        vt_av_frame_free(&decodeFrame);
+    }
+}
+
+bool VideoDecoderSoftware::initializeInternalImpl(bool)
+{
+    if (!detail::initializeSoftwareDecodingAndReturnWhetherSuccessful(demuxer, codec, codecContext, decodeFrame)) {
+        return false;
+    }
+    lumaSize = getDimensions();
+    pixelFormat = detail::getPlaneLayoutFormat(demuxer.getChromaFormat());
+    chromaSize = detail::getChromaRes(lumaSize, pixelFormat);
+    if (lumaSize.x == 0 || lumaSize.y == 0 || chromaSize.x == 0 || chromaSize.y == 0) {
+        PLOG_ERROR << "[VideoDecoderSoftware] Unable to decode video of this size or pixel format";
+        return false;
+    }
+    lumaRow = rhi::TextureBase::GetMainMemoryRowLength(lumaSize.x, rhi::TextureFormat::R_8, true, 4);
+    chromaRow = rhi::TextureBase::GetMainMemoryRowLength(chromaSize.x, rhi::TextureFormat::RG_8, true, 4);
+    const uint64_t lumaSlot = lumaRow * lumaSize.y;
+    const uint64_t chromaSlot = chromaRow * chromaSize.y;
+    if (lumaSlot * RingSize > 0xFFFFFFFFull || chromaSlot * RingSize > 0xFFFFFFFFull) {
+        PLOG_ERROR << "[VideoDecoderSoftware] Video too large for its frame buffers";
+        return false;
+    }
+    const rhi::TextureUsageFlags usage =
+        rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED) | rhi::TextureUsageFlagBits::ATTACHMENT
+        | rhi::TextureUsageFlagBits::TRANSFER_DEST | rhi::TextureUsageFlagBits::MUTABLE_FORMAT;
+    const auto texture = [&](const char* name, rhi::TextureFormat format, glm::uvec2 size) {
+        return allocate2DTexture(name, format, size, rhi::SamplerSpecification::NearestClampToEdge,
+                                 rhi::InitialClearState::NONE, usage, rhi::MipMapLevels(1),
+                                 rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1,
+                                 false);
+    };
+    currentLumaTexture = texture("CurrVideoTexture_Y", rhi::TextureFormat::R_8, lumaSize);
+    currentChromaTextures[0] = texture("CurrVideoTexture_UV", rhi::TextureFormat::RG_8, chromaSize);
+    nextLumaTexture = texture("NextVideoTexture_Y", rhi::TextureFormat::R_8, lumaSize);
+    nextChromaTexture = texture("NextVideoTexture_UV", rhi::TextureFormat::RG_8, chromaSize);
+    if (!currentLumaTexture || !currentChromaTextures[0] || !nextLumaTexture || !nextChromaTexture) {
+        PLOG_ERROR << "[VideoDecoderSoftware] Unable to allocate the video's textures";
+        return false;
+    }
+    lumaPixels.assign(lumaSlot * RingSize, 0);
+    chromaPixels.assign(chromaSlot * RingSize, 128);
+    for (int k = 0; k < RingSize; ++k) {
+        decodedFrames[k].lumaOffset = uint64_t(k) * lumaSlot;
+        decodedFrames[k].chromaOffset = uint64_t(k) * chromaSlot;
+    }
+    return true;
+}
+
+int VideoDecoderSoftware::decodeNextFramesAndReturnDecodedFrameCountImpl()
+{
+    const auto [packet, loopOffset] = demuxer.getNextPacketAndLoopOffset();
+    const int decoded = decodePacket(packet, loopOffset);
+    demuxer.popFrame();
+    return decoded;
+}
+
+int VideoDecoderSoftware::decodePacket(const AVPacket* packet, int64_t loopOffsetMs)
+{
+    logged(vt_avcodec_send_packet(codecContext, packet), "decodePacket", __LINE__);
+    int count = 0;
+    for (;;) {
+        const int result = vt_avcodec_receive_frame(codecContext, decodeFrame);
+        if (result == AVERROR_EOF || result == AVERROR(EAGAIN)) {
+            break;
+        }
+        if (result < 0) {
+            PLOG_ERROR << "[VideoDecoderSoftware] Error during decoding " << result;
+            break;
+        }
+        if ((writeIndex + 1) % RingSize == readIndex) {
+            // Full: the earliest frame stays, the second earliest makes room.
+            sortDecodedFramesInPresentOrder();
+            std::swap(decodedFrames[readIndex], decodedFrames[(readIndex + 1) % RingSize]);
+            readIndex = (readIndex + 1) % RingSize;
+            ++droppedFrameCount;
+            if (droppedSinceReport++ >= DroppedFramesReportThreshold) {
+                PLOG_WARNING << "[VideoDecoderSoftware] Dropped frames count is above " << DroppedFramesReportThreshold
+                             << "!";
+                droppedSinceReport -= DroppedFramesReportThreshold;
+            }
+        }
+        DecodedFrame& slot = decodedFrames[writeIndex];
+        writeIndex = (writeIndex + 1) % RingSize;
+        const int64_t ticks = decodeFrame->best_effort_timestamp;
+        slot.presentTimestampMs =
+            loopOffsetMs + static_cast<int64_t>(static_cast<double>(ticks * 1000) * demuxer.getTimeBase());
+        copyDecodedFrame(decodeFrame, lumaPixels.data() + slot.lumaOffset, chromaPixels.data() + slot.chromaOffset);
+        ++count;
+    }
+    if (count > 0) {
+        sortDecodedFramesInPresentOrder();
+    }
+    return count;
+}
+
+void VideoDecoderSoftware::sortDecodedFramesInPresentOrder()
+{
+    for (int i = (readIndex + 1) % RingSize; i != writeIndex; i = (i + 1) % RingSize) {
+        DecodedFrame moved = decodedFrames[i];
+        int free = i;
+        while (free != readIndex) {
+            const int earlier = (free + RingSize - 1) % RingSize;
+            if (decodedFrames[earlier].presentTimestampMs <= moved.presentTimestampMs) {
+                break;
+            }
+            decodedFrames[free] = decodedFrames[earlier];
+            free = earlier;
+        }
+        decodedFrames[free] = moved;
+    }
+}
+
+void VideoDecoderSoftware::copyDecodedFrame(const AVFrame* frame, uint8_t* lumaDestination,
+                                            uint8_t* chromaDestination) const
+{
+    // A frame of another size than the stream's (a change inside the stream) is clipped to the slot.
+    const unsigned width = std::min<unsigned>(static_cast<unsigned>(std::max(0, frame->width)), lumaSize.x);
+    const unsigned height = std::min<unsigned>(static_cast<unsigned>(std::max(0, frame->height)), lumaSize.y);
+    for (unsigned r = 0; r < height; ++r) {
+        std::memcpy(lumaDestination + r * lumaRow, frame->data[0] + ptrdiff_t(r) * frame->linesize[0], width);
+    }
+    const glm::uvec2 chroma = glm::min(detail::getChromaRes({width, height}, pixelFormat), chromaSize);
+    for (unsigned r = 0; r < chroma.y; ++r) {
+        const uint8_t* u = frame->data[1] + ptrdiff_t(r) * frame->linesize[1];
+        const uint8_t* v = frame->data[2] + ptrdiff_t(r) * frame->linesize[2];
+        uint8_t* row = chromaDestination + r * chromaRow;
+        for (unsigned k = 0; k < chroma.x; ++k) {
+            row[2 * k] = u[k];
+            row[2 * k + 1] = v[k];
+        }
+    }
+}
+
+int VideoDecoderSoftware::prepareFrameForPresenting(long long positionMs)
+{
+    int count = 0;
+    const DecodedFrame* chosen = nullptr;
+    while (readIndex != writeIndex && decodedFrames[readIndex].presentTimestampMs <= positionMs) {
+        chosen = &decodedFrames[readIndex];
+        readIndex = (readIndex + 1) % RingSize;
+        ++count;
+    }
+    if (chosen != nullptr) {
+        uploadDecodedFrame(*chosen);
+        std::swap(currentLumaTexture, nextLumaTexture);
+        std::swap(currentChromaTextures[0], nextChromaTexture);
+    }
+    return count;
+}
+
+void VideoDecoderSoftware::uploadDecodedFrame(const DecodedFrame& frame)
+{
+    // The transfers copy the rows before they return: the slot may be decoded into again.
+    rhi::TransferOperation luma(lumaPixels.data() + frame.lumaOffset,
+                                std::static_pointer_cast<rhi::TextureBase>(nextLumaTexture),
+                                MemoryAmount(lumaRow * lumaSize.y), rhi::TextureFormat::R_8);
+    luma.setRowAlignment(4);
+    executor.executeTransferOperation(luma);
+    rhi::TransferOperation chroma(chromaPixels.data() + frame.chromaOffset,
+                                  std::static_pointer_cast<rhi::TextureBase>(nextChromaTexture),
+                                  MemoryAmount(chromaRow * chromaSize.y), rhi::TextureFormat::RG_8);
+    chroma.setRowAlignment(4);
+    executor.executeTransferOperation(chroma);
+}
 
 VideoCheckResult VideoDecoderSoftware::IsVideoStreamInfoSupported(const FFmpegDemuxer::VideoStreamInfo& info)
 {

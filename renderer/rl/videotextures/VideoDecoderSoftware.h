@@ -1,30 +1,63 @@
 #pragma once
 
-// FFmpeg's own (software) decoders for video files: the decoding set-up a decoder of a video file
-// starts with, and the services that need no decoder object: whether a file can be played (FFmpeg
-// loaded, a video container's extension, a video stream of an accepted codec and pixel format)
-// and the first frame of a video written as an 8-bit RGB image, its pixels made square. Any
-// thread; nothing is shared.
+// FFmpeg's own (software) decoders for video files. As a decoder of a video texture it decodes
+// the packets on the worker pool into a ring of eight frames (seven kept, one always free) of
+// 8-bit luma and interleaved 8-bit chroma rows, sorted by presentation time; on the render thread
+// each update uploads the newest due frame into the "next" pair of textures and swaps that pair
+// with the current one the draw reads. The ring's memory is made once; nothing is allocated per
+// frame. The pool step and the render thread never run at once (the base waits for the step).
+//
+// The class also offers the services that need no decoder object: whether a file can be played
+// (FFmpeg loaded, a video container's extension, a video stream of an accepted codec and pixel
+// format) and the first frame of a video written as an 8-bit RGB image, its pixels made square.
+// Those run on any thread; nothing is shared.
 
+#include "rhi/GPUResourceAllocatorUser.h"
 #include "rhi/videotextures/FFmpegDemuxer.h"
+#include "rhi/videotextures/VideoDecoderBase.h"
 
 #include "api/public/VistrelResult.h"
 
 #include <glm/vec2.hpp>
 
+#include <array>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 struct AVCodec;
 struct AVCodecContext;
 struct AVFrame;
+struct AVPacket;
+
+namespace vistrel::renderer::rhi {
+class RenderExecutor;
+}
 
 namespace vistrel::renderer::rl::videotextures {
 
 using rhi::videotextures::FFmpegDemuxer;
 using rhi::videotextures::VideoCheckResult;
 
-class VideoDecoderSoftware {
+class VideoDecoderSoftware : public rhi::videotextures::VideoDecoderBase, public rhi::GPUResourceAllocatorUser {
 public:
+    // One slot of the ring: when it is due (loop offset included) and where its rows lie.
+    struct DecodedFrame {
+        int64_t presentTimestampMs = 0;
+        uint64_t lumaOffset = 0;
+        uint64_t chromaOffset = 0;
+    };
+    static constexpr int RingSize = 8;
+
+    VideoDecoderSoftware(ThreadPool& pool, const CVarRegistry& registry,
+                         const std::shared_ptr<rhi::GPUResourceAllocator>& allocator, rhi::RenderExecutor& executor,
+                         const std::filesystem::path& videoFile);
+    ~VideoDecoderSoftware() override;
+
+    // The frames kept in the ring (tests).
+    int getKeptFrameCount() const noexcept { return (writeIndex - readIndex + RingSize) % RingSize; }
+    int getDroppedFrameCount() const noexcept { return droppedFrameCount; }
+
     static VideoCheckResult IsVideoFileSupported(const std::filesystem::path& videoFile);
     // Supported for MPEG-2, MPEG-4, DV, H.264 and HEVC in the 8-bit YUV formats the decoders take.
     static VideoCheckResult IsVideoStreamInfoSupported(const FFmpegDemuxer::VideoStreamInfo& info);
@@ -32,6 +65,39 @@ public:
     // cannot be written; INVALID_FILE when the video cannot be opened or yields no frame.
     static VistrelResult GenerateVideoThumbnail(const std::filesystem::path& videoFile,
                                                 const std::filesystem::path& thumbnailFile);
+
+protected:
+    bool initializeInternalImpl(bool verbose) override;
+    int decodeNextFramesAndReturnDecodedFrameCountImpl() override;
+    int prepareFrameForPresenting(long long positionMs) override;
+    bool hasToDecodeInUpdateCallerThread() const override { return false; }
+
+private:
+    int decodePacket(const AVPacket* packet, int64_t loopOffsetMs);
+    void sortDecodedFramesInPresentOrder();
+    void copyDecodedFrame(const AVFrame* frame, uint8_t* lumaDestination, uint8_t* chromaDestination) const;
+    void uploadDecodedFrame(const DecodedFrame& frame);
+
+    rhi::RenderExecutor& executor;
+    AVCodecContext* codecContext = nullptr;
+    const AVCodec* codec = nullptr;
+    AVFrame* decodeFrame = nullptr;
+    std::shared_ptr<rhi::Texture2D> nextLumaTexture;
+    std::shared_ptr<rhi::Texture2D> nextChromaTexture;
+    std::array<DecodedFrame, RingSize> decodedFrames;
+    int readIndex = 0;
+    int writeIndex = 0;
+    // The rows of the eight slots, made once at initialisation.
+    std::vector<uint8_t> lumaPixels;
+    std::vector<uint8_t> chromaPixels;
+    // The plane geometry: size, chroma size, bytes per row (multiples of 4), pixel format.
+    glm::uvec2 lumaSize{0, 0};
+    glm::uvec2 chromaSize{0, 0};
+    uint64_t lumaRow = 0;
+    uint64_t chromaRow = 0;
+    int pixelFormat = -1;
+    int droppedFrameCount = 0;
+    int droppedSinceReport = 0;
 };
 
 namespace detail {
@@ -42,6 +108,9 @@ bool initializeSoftwareDecodingAndReturnWhetherSuccessful(const FFmpegDemuxer& d
                                                           AVCodecContext*& context, AVFrame*& frame);
 // The size of a chroma plane of the pixel format; (0, 0), logged, for a format not decoded here.
 glm::uvec2 getChromaRes(glm::uvec2 size, int pixelFormat);
+// The limited-range twin of a full-range planar format (the same plane layout); other formats
+// unchanged.
+int getPlaneLayoutFormat(int pixelFormat);
 
 } // namespace detail
 

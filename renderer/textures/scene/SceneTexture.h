@@ -35,6 +35,8 @@ struct SceneTexture {
     // Bump textures: the kind the image was found to be. They arrive with level 0 only, in a
     // texture (or array) with room for the full chain that can be drawn into.
     BumpMapType bumpMapType = BumpMapType::UNDEFINED;
+    // A playing video draws its pictures into the texture (level 0 and its chain).
+    bool video = false;
     // Estimated GPU memory of the texture (own textures only).
     MemoryAmount memory{0};
 };

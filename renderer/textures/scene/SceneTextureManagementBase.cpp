@@ -1,5 +1,7 @@
 #include "textures/scene/SceneTextureManagementBase.h"
 
+#include "rhi/videotextures/FFmpegDemuxer.h"
+
 #include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
 #include "foundation/filesystem/FilesystemBase.h"
@@ -148,6 +150,7 @@ void SceneTextureManagementBase::releaseUnused()
             continue;
         }
         m_loader.removeTextureLoadRequestIfNecessary(it->first);
+        unlinkVideo(it->first);
         // Its id may go to a new request before a finished load of the old one is placed.
         std::erase_if(m_pendingLoads, [id = it->first](const auto& loaded) { return loaded.id == id; });
         forgetMemory(it->second.record);
@@ -165,6 +168,9 @@ void SceneTextureManagementBase::queueNewRequests()
             continue;
         }
         entry.queued = true;
+        if (placeVideoTexture(id, entry)) {
+            continue;
+        }
         // A bump texture of no strength changes nothing and is not loaded.
         if (entry.request.slot == SceneTextureSlot::Normal && entry.request.bumpAmount == 0.0f) {
             continue;
@@ -193,6 +199,51 @@ void SceneTextureManagementBase::queueNewRequests()
         request.options.alphaAsMask = entry.request.slot == SceneTextureSlot::Mask;
         adjustLoadOptions(entry.request, request.options);
         m_loader.addLoadTextureAsyncRequest(request);
+    }
+}
+
+bool SceneTextureManagementBase::placeVideoTexture(TextureId id, Entry& entry)
+{
+    if (!m_videoHooks.registerVideo || entry.request.slot != SceneTextureSlot::Albedo
+        || !rhi::videotextures::FFmpegDemuxer::IsSupportedVideoFileExtension(entry.request.file.extension())) {
+        return false;
+    }
+    m_loadingChanges.insert(id);
+    if (!takesVideoTextures()) {
+        LOGW << "Scene texture " << entry.request.file.string()
+             << " is a video: videos play only with textures of their own (bindless textures)";
+        return true;
+    }
+    const glm::uvec2 size = m_videoHooks.registerVideo(entry.request.file);
+    if (size.x == 0 || size.y == 0) {
+        return true;
+    }
+    // Black until the video's first picture is drawn.
+    TextureUtils::TextureLoadData data;
+    data.format = rhi::TextureFormat::RGBA_8;
+    data.resolution = size;
+    data.data.assign(size_t(size.x) * size.y * 4, 0);
+    data.levelSizes = {MemoryAmount(data.data.size())};
+    SceneTexture& record = entry.record;
+    record = SceneTexture{};
+    record.resolution = size;
+    record.pixelFormat = TextureUtils::PixelFormat::PF_RGBA;
+    record.video = true;
+    placeLoadedTexture(id, data, record);
+    m_sceneTextureMemory += record.memory;
+    // A texture placed again (its textures reloaded) keeps its one link.
+    if (record.texture && m_videoIds.insert(id).second) {
+        if (m_videoHooks.link) {
+            m_videoHooks.link(entry.request.file, id);
+        }
+    }
+    return true;
+}
+
+void SceneTextureManagementBase::unlinkVideo(TextureId id)
+{
+    if (m_videoIds.erase(id) != 0 && m_videoHooks.unlink) {
+        m_videoHooks.unlink(id);
     }
 }
 
@@ -472,6 +523,7 @@ void SceneTextureManagementBase::clearAll()
 {
     for (auto& [id, entry] : m_entries) {
         m_loader.removeTextureLoadRequestIfNecessary(id);
+        unlinkVideo(id);
         releaseTexture(id, entry.record);
     }
     m_sceneTextureMemory = MemoryAmount(0);

@@ -14,6 +14,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -122,8 +124,20 @@ public:
     // files' headers (full chains; unreadable files count nothing).
     MemoryAmount estimateNewTextureRequestsMemory() const;
 
-    // Video textures are not among the scene textures of this renderer.
-    bool hasVideoTextures() const noexcept { return false; }
+    // Albedo requests of video files become textures that the video textures draw into: the
+    // hooks register a video (its size; 0 x 0 when it cannot play, and the request then has no
+    // texture), link a placed texture's id to it and unlink the id when the texture goes. Only
+    // strategies that place textures of their own take videos. Without hooks a video file loads
+    // like an image (and fails).
+    struct VideoTextureHooks {
+        std::function<glm::uvec2(const std::filesystem::path&)> registerVideo;
+        std::function<void(const std::filesystem::path&, TextureId)> link;
+        std::function<void(TextureId)> unlink;
+    };
+    void setVideoTextureHooks(VideoTextureHooks hooks) { m_videoHooks = std::move(hooks); }
+    bool hasVideoTextureHooks() const noexcept { return static_cast<bool>(m_videoHooks.registerVideo); }
+    bool hasVideoTextures() const noexcept { return !m_videoIds.empty(); }
+    bool isVideoTexture(TextureId id) const { return m_videoIds.count(id) != 0; }
     // Runs updateSceneTextures until nothing is loading; false after the time-out.
     bool finishLoading(std::chrono::milliseconds timeout);
     size_t getTextureCount() const noexcept { return m_entries.size(); }
@@ -145,6 +159,8 @@ protected:
     virtual void releaseTexture(TextureId id, SceneTexture& record) = 0;
     // Runs after every update (uploads of arrays, handle tables).
     virtual void postUpdate() {}
+    // Whether the strategy places video textures (textures of its own that can be drawn into).
+    virtual bool takesVideoTextures() const { return false; }
     // Whether new loads are brought down to the texel budget and the quality level follows the
     // free GPU memory.
     virtual bool usesTexelBudget() const { return false; }
@@ -190,6 +206,9 @@ private:
     void forgetMemory(SceneTexture& record);
     void releaseUnused();
     void queueNewRequests();
+    // Places a video request's texture; false when the request is no video's.
+    bool placeVideoTexture(TextureId id, Entry& entry);
+    void unlinkVideo(TextureId id);
     void applyFinishedLoads();
     void updateTextureHandlesBuffer();
 
@@ -213,6 +232,8 @@ private:
     unsigned m_minFramesBetweenHandleUpdates = 30;
     std::vector<uint32_t> m_handleTable;
     std::shared_ptr<rhi::SSBO> m_handlesBuffer;
+    VideoTextureHooks m_videoHooks;
+    std::set<TextureId> m_videoIds;
 };
 
 } // namespace vistrel::renderer

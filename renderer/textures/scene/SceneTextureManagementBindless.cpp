@@ -65,8 +65,8 @@ void SceneTextureManagementBindless::setTableEntry(TextureId id, std::shared_ptr
 void SceneTextureManagementBindless::placeLoadedTexture(TextureId id, TextureUtils::TextureLoadData& data,
                                                         SceneTexture& record)
 {
-    // Bump textures get their chain drawn by the height-map processing.
-    const bool bump = record.bumpMapType != BumpMapType::UNDEFINED;
+    // Bump textures get their chain drawn by the height-map processing, videos by their pictures.
+    const bool bump = record.bumpMapType != BumpMapType::UNDEFINED || record.video;
     auto texture = TextureLoader::createTexture(*m_allocator, m_executor, data, "SceneTexture",
                                                 TextureLoader::MaterialSampler(), bump);
     if (!texture) {

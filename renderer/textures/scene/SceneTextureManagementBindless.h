@@ -43,6 +43,7 @@ protected:
     void placeLoadedTexture(TextureId id, TextureUtils::TextureLoadData& data, SceneTexture& record) override;
     void releaseTexture(TextureId id, SceneTexture& record) override;
     bool usesTexelBudget() const override { return true; }
+    bool takesVideoTextures() const override { return true; }
 
 private:
     void setTableEntry(TextureId id, std::shared_ptr<rhi::TextureBase> texture);

@@ -65,9 +65,11 @@ MaterialTextureId MaterialSceneTextures::getMaterialTextureId(const MaterialText
     return id == SceneTextureManagementBase::INVALID_TEXTURE_ID ? INVALID_MATERIAL_TEXTURE_ID : id;
 }
 
-bool MaterialSceneTextures::isValidVideoTexture(MaterialTextureId) const
+bool MaterialSceneTextures::isValidVideoTexture(MaterialTextureId id) const
 {
-    return false;
+    const SceneTextureManagementBase* scene = m_source();
+    return scene && id <= 0xFFFFFFFEull
+           && scene->isVideoTexture(static_cast<SceneTextureManagementBase::TextureId>(id));
 }
 
 AlbedoTextureCompression MaterialSceneTextures::getAlbedoTextureCompressionSetting() const

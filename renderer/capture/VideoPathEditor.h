@@ -1,0 +1,69 @@
+#pragma once
+
+// The video path as the user edits it: the pending path that the application reads and replaces
+// (any thread, under the editor's mutex), the editor's mode (editing the path, or one key frame
+// entered), the mode requests made from other threads, and the application's callbacks for key
+// frames entered or created. Requests and a new pending path take effect in the next update on
+// the render thread, where the capture controller takes the pending path over as the path that
+// captures record (not while a video records).
+
+#include "capture/videopath/VideoPath.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+
+namespace vistrel::renderer {
+class CVarRegistry;
+}
+
+namespace vistrel::renderer::capture {
+
+class VideoPathEditor {
+public:
+    enum class EditorMode : int { Disabled = 0, PathEditing = 1, KeyframeCreated = 2, KeyframeEntered = 3 };
+    using KeyframeCallback = void (*)(uint32_t keyframeIndex);
+
+    explicit VideoPathEditor(CVarRegistry& registry);
+
+    // A copy, taken under the mutex.
+    VideoPath getPendingVideoPath() const;
+    void setVideoPath(VideoPath path);
+    // 0 switches the editor's interface off (leaving a key frame), 1 leaves the entered key
+    // frame, 3 enters the key frame at `index`; applied in the next update.
+    void requestEditorMode(int mode, int32_t index);
+    EditorMode getMode() const noexcept { return static_cast<EditorMode>(m_mode.load()); }
+    bool isEditingKeyframe() const noexcept;
+    // The entered key frame's index; -1 while none is.
+    int32_t getCurrentKeyframeIndex() const noexcept { return m_keyframeIndex.load(); }
+    void setEnteredKeyframeInteractivelyCallback(KeyframeCallback callback);
+    void setCreatedKeyframeInteractivelyCallback(KeyframeCallback callback);
+
+    // What moves the camera: onto a key frame as it is entered (the pending path, the index), and
+    // back where it was when the last one is left.
+    void setCameraHooks(std::function<void(const VideoPath&, int32_t)> enter, std::function<void()> leave);
+
+    // Render thread, once a frame: applies the requested mode and answers the pending path when
+    // it changed and `adopt` allows it to be taken over now.
+    std::optional<VideoPath> update(bool adopt);
+
+private:
+    void setMode(EditorMode mode, int32_t index);
+    void leaveKeyframe();
+
+    CVarRegistry& m_registry;
+    mutable std::mutex m_mutex;
+    bool m_pendingChanged = false;
+    VideoPath m_pendingVideoPath;
+    std::optional<std::pair<int, int32_t>> m_requestedMode;
+    KeyframeCallback m_enteredCallback = nullptr;
+    KeyframeCallback m_createdCallback = nullptr;
+    std::function<void(const VideoPath&, int32_t)> m_enterCamera;
+    std::function<void()> m_leaveCamera;
+    std::atomic<int> m_mode{static_cast<int>(EditorMode::PathEditing)};
+    std::atomic<int32_t> m_keyframeIndex{-1};
+};
+
+} // namespace vistrel::renderer::capture

@@ -1,0 +1,215 @@
+// The files of recorded videos: the sound track, the scene's sounds mixed per video frame (a
+// mono sound into both channels, scaled by its volume, clamped) and written as the file's audio
+// stream, whose packets cover the video's duration from time stamp 0 in every capture; a video
+// without sound has no audio stream; the lossless mode writes every frame as a numbered PNG
+// file of the capture's own size, numbered from 0 again in every capture.
+
+#include "capture/VideoEncoder.h"
+
+#include "foundation/filesystem/FilesystemBase.h"
+#include "textures/ImageLoader.h"
+#include "rhi/videotextures/FFmpegFunctions.h"
+#include "rhi/videotextures/FFmpegHelper.h"
+
+#include "TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include <unistd.h>
+
+namespace vistrel::renderer::capture::video_sound_track_test {
+
+TEST(VideoSoundMix, MonoGoesToBothChannelsScaledByItsVolumeAndClamped)
+{
+    struct Case {
+        std::vector<int16_t> source;
+        unsigned channels;
+        float volume;
+        std::vector<int16_t> expected;
+    };
+    const std::vector<Case> cases{
+        {{1000, -2000}, 1, 50.0f, {600, 600, -900, -900}},
+        {{1000, -2000, 30000, 30000}, 2, 100.0f, {1100, -1900, 30100, 30100}},
+        {{32000, 32000, -32000, -32000}, 2, 100.0f, {32100, 32100, -31900, -31900}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int16_t> stereo{100, 100, 100, 100};
+        detail::mixAudioSource(stereo, 0, c.source, c.channels, c.volume);
+        std::vector<int16_t> expected = c.expected;
+        for (int16_t& v : expected) {
+            v = static_cast<int16_t>(std::clamp(int(v), -32768, 32767));
+        }
+        EXPECT_EQ(stereo, expected) << "channels " << c.channels;
+    }
+    std::vector<int16_t> loud{30000, 30000};
+    detail::mixAudioSource(loud, 0, {30000}, 1, 100.0f);
+    EXPECT_EQ(loud, (std::vector<int16_t>{32767, 32767})) << "clamped, not wrapped";
+    std::vector<int16_t> shortBuffer{0, 0};
+    detail::mixAudioSource(shortBuffer, 1, {5, 5}, 2, 100.0f);
+    EXPECT_EQ(shortBuffer, (std::vector<int16_t>{0, 0})) << "nothing past the buffer's end";
+}
+
+struct Streams {
+    int audio = 0;
+    int video = 0;
+    int audioChannels = 0;
+    int64_t firstAudioPts = -1;
+    double audioSeconds = 0.0;
+};
+
+Streams readStreams(const std::filesystem::path& file)
+{
+    Streams streams;
+    AVFormatContext* format = nullptr;
+    if (vt_avformat_open_input(&format, file.c_str(), nullptr, nullptr) < 0) {
+        ADD_FAILURE() << "cannot open " << file;
+        return streams;
+    }
+    vt_avformat_find_stream_info(format, nullptr);
+    int audioIndex = -1;
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        const AVCodecParameters* codec = format->streams[i]->codecpar;
+        if (codec->codec_type == AVMEDIA_TYPE_AUDIO) {
+            ++streams.audio;
+            audioIndex = int(i);
+            streams.audioChannels = codec->ch_layout.nb_channels;
+        } else if (codec->codec_type == AVMEDIA_TYPE_VIDEO) {
+            ++streams.video;
+        }
+    }
+    AVPacket* packet = vt_av_packet_alloc();
+    while (vt_av_read_frame(format, packet) >= 0) {
+        if (packet->stream_index == audioIndex) {
+            const AVRational base = format->streams[audioIndex]->time_base;
+            if (streams.firstAudioPts < 0) {
+                streams.firstAudioPts = packet->pts;
+            }
+            streams.audioSeconds += double(packet->duration) * base.num / base.den;
+        }
+        vt_av_packet_unref(packet);
+    }
+    vt_av_packet_free(&packet);
+    vt_avformat_close_input(&format);
+    return streams;
+}
+
+class VideoSoundTrack : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        rhi::video::FFmpegDLLHelper::Init({});
+        ASSERT_TRUE(rhi::video::FFmpegDLLHelper::WasInitializedSuccessfully());
+        // A folder of this process's own: other cases' processes write theirs at the same time.
+        folder = vistrel::testing::runRoot() / "video-sound" / std::to_string(::getpid());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        filesystem = std::make_unique<FilesystemBase>(folder / "data", folder / "user", 1);
+        encoder = std::make_unique<VideoEncoder>(*filesystem);
+    }
+    void TearDown() override
+    {
+        encoder.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    // A 2 s video of 10 frames a second; with sound, a 440 Hz tone at half volume.
+    void record(const std::filesystem::path& file, bool audio)
+    {
+        IVideoEncoder::OutputConfig config;
+        config.fps = 10;
+        config.resolution = {16, 16};
+        config.bitrate = 1.0f;
+        config.audio = audio;
+        config.path = file.string();
+        auto position = std::make_shared<uint64_t>(0);
+        encoder->setAudioSources({VideoAudioSource{[position](uint64_t count) {
+                                                       std::vector<int16_t> samples(count);
+                                                       for (int16_t& s : samples) {
+                                                           s = int16_t(8000.0
+                                                                       * std::sin(double((*position)++) * 0.0627));
+                                                       }
+                                                       return samples;
+                                                   },
+                                                   1, [] { return 50.0f; }}});
+        ASSERT_EQ(encoder->initialize(config, FileType::Data), OK);
+        EXPECT_EQ(encoder->supportsAudio(), audio);
+        const std::vector<uint8_t> rgba(16 * 16 * 4, 128);
+        for (int frame = 0; frame < 20; ++frame) {
+            ASSERT_EQ(encoder->appendFrame(rgba), OK);
+            ASSERT_EQ(encoder->appendAudioFrame(), OK);
+            EXPECT_LT(encoder->getBufferedAudioSampleFrames(), 1024u + 4410u) << "whole audio frames are encoded";
+        }
+        encoder->endCapture();
+        EXPECT_EQ(encoder->getBufferedAudioSampleFrames(), 0u);
+    }
+
+    std::filesystem::path folder;
+    std::unique_ptr<FilesystemBase> filesystem;
+    std::unique_ptr<VideoEncoder> encoder;
+};
+
+TEST_F(VideoSoundTrack, ARecordedVideoHasTheScenesSoundAsItsAudioStream)
+{
+    for (const char* name : {"first.mp4", "second.mp4"}) {
+        const std::filesystem::path file = folder / name;
+        record(file, true);
+        const Streams streams = readStreams(file);
+        EXPECT_EQ(streams.video, 1) << name;
+        ASSERT_EQ(streams.audio, 1) << name;
+        EXPECT_EQ(streams.audioChannels, 2);
+        EXPECT_LE(streams.firstAudioPts, 0) << name << ": every capture's sound starts at 0";
+        EXPECT_NEAR(streams.audioSeconds, 2.0, 0.1) << name << ": the sound lasts as long as the video";
+    }
+}
+
+TEST_F(VideoSoundTrack, AVideoWithoutSoundHasNoAudioStream)
+{
+    const std::filesystem::path file = folder / "silent.mp4";
+    record(file, false);
+    const Streams streams = readStreams(file);
+    EXPECT_EQ(streams.video, 1);
+    EXPECT_EQ(streams.audio, 0);
+}
+
+TEST(LosslessFrames, AreNamedAfterTheVideoWithSevenDigits)
+{
+    EXPECT_EQ(detail::losslessFramePath("/out/clip.mp4", 0), std::filesystem::path("/out/clip0000000.png"));
+    EXPECT_EQ(detail::losslessFramePath("/out/clip.mp4", 42), std::filesystem::path("/out/clip0000042.png"));
+    EXPECT_EQ(detail::losslessFramePath("/out/clip.mp4", 123456789), std::filesystem::path("/out/clip123456789.png"));
+}
+
+TEST_F(VideoSoundTrack, TheLosslessModeWritesEveryFrameAsAPngFile)
+{
+    IVideoEncoder::OutputConfig config;
+    config.fps = 10;
+    config.resolution = {15, 9};
+    config.path = (folder / "frames.mp4").string();
+    config.audio = true;
+    for (int capture = 0; capture < 2; ++capture) {
+        ASSERT_EQ(encoder->initialize(config, FileType::Data), OK);
+        EXPECT_FALSE(encoder->supportsAudio()) << "lossless frames have no sound";
+        // Rows from the bottom: the bottom row red, the rest blue.
+        std::vector<uint8_t> rgba(15 * 9 * 4, 0);
+        for (size_t i = 0; i < 15 * 9; ++i) {
+            rgba[4 * i + (i < 15 ? 0 : 2)] = 255;
+            rgba[4 * i + 3] = 255;
+        }
+        for (int frame = 0; frame < 3; ++frame) {
+            ASSERT_EQ(encoder->appendFrame(rgba), OK);
+        }
+        encoder->endCapture();
+        for (uint32_t frame = 0; frame < 3; ++frame) {
+            const std::filesystem::path file = detail::losslessFramePath(folder / "frames.mp4", frame);
+            TextureUtils::ImageLoader image;
+            ASSERT_TRUE(image.loadImage(file)) << file;
+            EXPECT_EQ(image.getResolution(), glm::uvec2(15, 9)) << "odd sizes kept";
+        }
+        EXPECT_FALSE(std::filesystem::exists(detail::losslessFramePath(folder / "frames.mp4", 3)));
+        EXPECT_FALSE(std::filesystem::exists(folder / "frames.mp4"));
+    }
+}
+
+} // namespace vistrel::renderer::capture::video_sound_track_test
