@@ -29,12 +29,12 @@
 class TiXmlDocument;
 class TiXmlElement;
 class FilesystemBase;
-class CVarRegistry;
 class PackedUnitVec3;
 
 namespace vistrel::renderer {
+class CVarRegistry;
 class CubemapManager;
-}
+} // namespace vistrel::renderer
 
 namespace vistrel::renderer::rhi {
 class RenderExecutor;
