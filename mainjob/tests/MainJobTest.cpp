@@ -79,9 +79,16 @@ TEST(MainJob, ClosingTheRenderWindowEndsTheHostAndTheApplication)
         static_cast<std::uint32_t>(std::stoul(shown->substr(shown->find("(X window ") + 10), nullptr, 16));
     ASSERT_NE(run.applicationPid(), 0);
 
-    // What a window manager sends when its close button is clicked.
+    // What a window manager sends when its close button is clicked. While the loading's modal
+    // progress window is up, the main window takes no close: like a person, click again.
+    // A later click may find the window already going.
     ASSERT_TRUE(Vistrel::testing::XWindow(window).requestClose());
-    EXPECT_TRUE(run.waitForLine("host: the render window was closed", 60s)) << run.logs();
+    bool closed = run.waitForLine("host: the render window was closed", 2s).has_value();
+    for (int click = 1; click < 30 && !closed; ++click) {
+        Vistrel::testing::XWindow(window).requestClose();
+        closed = run.waitForLine("host: the render window was closed", 2s).has_value();
+    }
+    EXPECT_TRUE(closed) << run.logs();
     std::optional<int> const exit = run.waitForExit(60s);
     ASSERT_TRUE(exit) << "the host did not end\n" << run.logs();
     EXPECT_EQ(*exit, 0) << run.logs();
