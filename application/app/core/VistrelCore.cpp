@@ -17,7 +17,11 @@
 #include "render/VistrelRenderWindow.h"
 #include "gui/MainView.h"
 #include "gui/PlaceholderPanel.h"
+#include "assets/AssetLibraryWindow.h"
+#include "materials/MaterialsView.h"
+#include "views/AssetPlacement.h"
 #include "views/Materials.h"
+#include "views/MaterialsPanel.h"
 #include "views/Objects.h"
 #include "views/RendererVisualHandler.h"
 #include "views/ViewManagement.h"
@@ -419,13 +423,32 @@ void VistrelCore::openGeneralSettings()
 {
     windowNotInThisBuild("general settings window");
 }
+namespace {
+
+// Brings a panel window up: shown normal, activated, raised.
+void ShowWindow(QWidget* window)
+{
+    window->showNormal();
+    window->activateWindow();
+    window->raise();
+}
+
+} // namespace
+
 void VistrelCore::openAssetLibrary()
 {
-    DispatchTask([this] { windowNotInThisBuild("asset library"); });
+    Dependency<Gui::AssetLibraryWindow> window;
+    window->assetChosen.reset();
+    Assets::IAssetsPLUGIN* const plugin = m_link != nullptr ? m_link->AssetsPLUGIN() : nullptr;
+    window->assetChosen([plugin](Ptr<Assets::AssetData> const& asset) { View::BeginAssetPlacement(asset, plugin); });
+    ShowWindow(&*window);
 }
 void VistrelCore::openMaterials()
 {
-    windowNotInThisBuild("materials window");
+    if (!m_materialsPanel) {
+        m_materialsPanel = std::make_unique<View::MaterialsPanel>(*m_materials);
+    }
+    ShowWindow(&m_materialsPanel->window());
 }
 void VistrelCore::openCustomObjects()
 {

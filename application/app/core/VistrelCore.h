@@ -43,6 +43,9 @@ class WebServicesSetup;
 namespace Vistrel::View {
 class IRendererVisualHandler;
 }
+namespace Vistrel::View {
+class MaterialsPanel;
+}
 namespace Vistrel::ViewModel {
 class Materials;
 class Objects;
@@ -162,6 +165,7 @@ private:
     std::shared_ptr<Vistrel::ViewModel::ViewManagement> m_views;
     std::shared_ptr<Vistrel::ViewModel::Materials> m_materials;
     std::shared_ptr<Vistrel::ViewModel::Objects> m_objects;
+    std::unique_ptr<Vistrel::View::MaterialsPanel> m_materialsPanel;
     std::unique_ptr<Vistrel::WebServicesSetup> m_webServices;
     QTimer m_linkTimer;
     QTimer m_pluginWatchTimer;
