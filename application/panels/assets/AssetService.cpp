@@ -1,5 +1,6 @@
 #include "assets/AssetService.h"
 
+#include "WebServicesSetup.h"
 #include "network/RestAPI.h"
 #include "web/AllWebServicesEndpointOptions.h"
 
@@ -25,8 +26,11 @@ std::shared_ptr<Network::RestAPI> GetApi()
     ApiSlot& slot = Slot();
     if (!slot.made) {
         slot.made = true;
+        // The build's placeholder hosts name no service: without one every request fails at once.
         std::optional<std::string> const base = Endpoints::AllWebServicesEndpointOptions::Asset.Default();
-        slot.api = Network::RestAPI::Create(String(base.value_or("")));
+        if (WebServicesSetup::IsConfiguredAddress(base)) {
+            slot.api = Network::RestAPI::Create(String(*base));
+        }
     }
     return slot.api;
 }

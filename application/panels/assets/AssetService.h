@@ -1,7 +1,8 @@
 #pragma once
 
 // The asset web service as the catalogue and the assets reach it: one REST client for the
-// process, on the default address of the asset endpoint (or an empty base without one).
+// process, on the default address of the asset endpoint; none when that is missing or one of the
+// build's placeholder hosts, so that every request rejects at once with "No API".
 
 #include <filesystem>
 #include <memory>
@@ -17,7 +18,7 @@ class RestAPI;
 
 namespace Vistrel::Assets {
 
-// Created on first use and kept until the process ends.
+// Created on first use and kept until the process ends; null without a configured host.
 std::shared_ptr<Network::RestAPI> GetApi();
 // Replaces the client (null: none, so that every request rejects with "No API"); for programs
 // and tests that serve the catalogue from elsewhere.
