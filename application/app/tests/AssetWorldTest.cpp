@@ -153,18 +153,6 @@ protected:
         return done();
     }
 
-    // Runs what the main thread has queued so far.
-    void drainEvents() { ASSERT_TRUE(settle(DispatchTask())); }
-
-    // Whether the renderer's world holds the instance (found by removing it).
-    bool holds(std::uint32_t modelId, std::uint32_t instanceId)
-    {
-        EXPECT_EQ(Vistrel_BeginUpdateWorld(handle), OK);
-        VistrelResult const removed = Vistrel_RemoveModelInstance(handle, modelId, instanceId);
-        EXPECT_EQ(Vistrel_EndUpdateWorld(handle), OK);
-        return removed == OK;
-    }
-
     // A triangle in the plane z = 0 between (0, 0), (1, 0) and (0, 1).
     void createTriangle(std::string const& modelId)
     {
