@@ -5,6 +5,7 @@
 #include "assets/AssetService.h"
 #include "json/CacheJson.h"
 #include "json/SafeJsonRead.h"
+#include "tasks/CancelException.h"
 
 namespace fs = std::filesystem;
 
@@ -61,6 +62,13 @@ Task<void> AssetProviderImpl::fetch(CacheLevel level)
     m_assetFolder = Path::WriteableFolder(m_assetFolder);
     provider = this;
     fs::path const folder = m_assetFolder;
+    // A stage that finishes after this provider has gone ends the chain.
+    std::weak_ptr<int> const life = m_life;
+    auto const alive = [life] {
+        if (life.expired()) {
+            throw CancelException("Cancelled");
+        }
+    };
     // Each stage reads its records only once the earlier ones are in, so that the references
     // between them resolve.
     fetchTask = Task<void>(nullptr)
@@ -68,17 +76,20 @@ Task<void> AssetProviderImpl::fetch(CacheLevel level)
                         return CacheJson(
                             folder / "icons.json", [] { return Get("v1/icons"); }, level);
                     })
-                    .then([this, folder, level](Json const& icons) {
+                    .then([this, folder, level, alive](Json const& icons) {
+                        alive();
                         iconIndex.assign(ReadSet<IconData>(icons));
                         return CacheJson(
                             folder / "categories.json", [] { return Get("v1/categories"); }, level);
                     })
-                    .then([this, folder, level](Json const& categories) {
+                    .then([this, folder, level, alive](Json const& categories) {
+                        alive();
                         categoryIndex.assign(ReadSet<CategoryData>(categories));
                         return CacheJson(
                             folder / "tags.json", [] { return Get("v1/tags"); }, level);
                     })
-                    .then([this, folder, level](Json const& tags) {
+                    .then([this, folder, level, alive](Json const& tags) {
+                        alive();
                         tagIndex.assign(ReadSet<TagData>(tags));
                         return CacheJson(
                             folder / "index.json",
@@ -91,10 +102,12 @@ Task<void> AssetProviderImpl::fetch(CacheLevel level)
                             },
                             level);
                     })
-                    .then([this, folder](Json const& index) {
+                    .then([this, folder, alive](Json const& index) {
+                        alive();
                         assetIndex.assign(ReadSet<AssetData>(SafeJsonRead(index)["values"].value()));
                         return LoadJsonAsync(folder / "favorites.json")
-                            .then([this](Json const& favorites) {
+                            .then([this, alive](Json const& favorites) {
+                                alive();
                                 std::vector<std::string> guids;
                                 if (favorites.is_array()) {
                                     favorites >> guids;

@@ -6,6 +6,7 @@
 // application data folder "assets". Main thread only.
 
 #include <map>
+#include <memory>
 
 #include "assets/AssetProvider.h"
 
@@ -76,6 +77,8 @@ private:
     std::filesystem::path m_assetFolder;
     bool m_offline = false;
     Task<void> fetchTask;
+    // Held only here: the fetch chain's stages test it before touching this provider.
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };
 
 // The provider whose fetch started last: the catalogue readers resolve references through it
