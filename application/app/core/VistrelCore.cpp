@@ -17,7 +17,7 @@
 #include "render/VistrelRenderWindow.h"
 #include "gui/MainView.h"
 #include "gui/PlaceholderPanel.h"
-#include "assets/AssetLibraryWindow.h"
+#include "assets/AssetLibraryWindowImpl.h"
 #include "materials/MaterialsView.h"
 #include "views/AssetPlacement.h"
 #include "views/Materials.h"
@@ -437,7 +437,16 @@ void ShowWindow(QWidget* window)
 
 void VistrelCore::openAssetLibrary()
 {
-    Dependency<Gui::AssetLibraryWindow> window;
+    // The window goes with the core, while the application object still exists; the registry
+    // only refers to it.
+    if (!m_assetLibrary) {
+        m_assetLibrary = Dependency<Gui::AssetLibraryWindow>().lock(true);
+        if (!m_assetLibrary) {
+            m_assetLibrary = std::make_shared<Gui::AssetLibraryWindowImpl>();
+            DependencyManager::RegisterWeak<Gui::AssetLibraryWindow>(m_assetLibrary);
+        }
+    }
+    std::shared_ptr<Gui::AssetLibraryWindow> const window = m_assetLibrary;
     window->assetChosen.reset();
     Assets::IAssetsPLUGIN* const plugin = m_link != nullptr ? m_link->AssetsPLUGIN() : nullptr;
     window->assetChosen([plugin](Ptr<Assets::AssetData> const& asset) { View::BeginAssetPlacement(asset, plugin); });

@@ -46,6 +46,9 @@ class IRendererVisualHandler;
 namespace Vistrel::View {
 class MaterialsPanel;
 }
+namespace Vistrel::Gui {
+class AssetLibraryWindow;
+}
 namespace Vistrel::ViewModel {
 class Materials;
 class Objects;
@@ -166,6 +169,7 @@ private:
     std::shared_ptr<Vistrel::ViewModel::Materials> m_materials;
     std::shared_ptr<Vistrel::ViewModel::Objects> m_objects;
     std::unique_ptr<Vistrel::View::MaterialsPanel> m_materialsPanel;
+    std::shared_ptr<Vistrel::Gui::AssetLibraryWindow> m_assetLibrary;
     std::unique_ptr<Vistrel::WebServicesSetup> m_webServices;
     QTimer m_linkTimer;
     QTimer m_pluginWatchTimer;

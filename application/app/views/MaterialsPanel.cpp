@@ -54,7 +54,12 @@ void MaterialsPanel::bind(ViewModel::Materials* model)
 
 bool MaterialsPanel::overwriteRequest(std::string const& name)
 {
-    return m_window->overwriteRequest(name);
+    // Asked while the link's tasks are taken: the question must not hold them up. The import ends
+    // here; a yes sends it again with this material allowed to be replaced.
+    Materials::ImportData const import = m_model.import();
+    ViewModel::Materials* const model = &m_model;
+    m_window->askOverwrite(name, [model, import, name] { model->continueImport(import, name); });
+    return false;
 }
 
 } // namespace Vistrel::View

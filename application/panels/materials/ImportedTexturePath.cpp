@@ -23,7 +23,7 @@ ImportedTexturePath::ImportedTexturePath(QWidget* parent)
     setWindowModality(Qt::ApplicationModal);
     resize(400, 300);
     setWindowTitle(QCoreApplication::translate("ImportedTexturePath", "Imported Texture Path"));
-    SetWindowLevel(this, WindowManager::Level(2));
+    SetWindowLevel(this, WindowManager::ModalPanel);
     auto* column = new QVBoxLayout(this);
     m_topText = new QLabel(this);
     m_topText->setObjectName(QStringLiteral("topText"));

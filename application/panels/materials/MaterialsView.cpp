@@ -200,10 +200,20 @@ bool MaterialsView::hasMaterial(std::string const& name) const
     return std::any_of(m_entries.begin(), m_entries.end(), [&name](Entry const& entry) { return entry.name == name; });
 }
 
-bool MaterialsView::overwriteRequest(std::string const& name)
+void MaterialsView::askOverwrite(std::string const& name, std::function<void()> const& allowed)
 {
-    return AskConfirmation(
-        String(tr("The material \"%1\" already exists. Do you want to replace it?").arg(QString::fromStdString(name))));
+    auto* box = new QMessageBox(
+        QMessageBox::Question, tr("Import Material Package"),
+        tr("The material \"%1\" already exists. Do you want to replace it?").arg(QString::fromStdString(name)),
+        QMessageBox::Yes | QMessageBox::No, this);
+    box->setObjectName(QStringLiteral("overwriteQuestion"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::finished, this, [allowed](int result) {
+        if (result == QMessageBox::Yes) {
+            allowed();
+        }
+    });
+    box->open();
 }
 
 void MaterialsView::showItemMenu(QString const& name)

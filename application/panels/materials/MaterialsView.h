@@ -9,6 +9,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,8 +49,9 @@ public:
     // Binds the editor to the selected material's record (null: none), which must outlive the
     // binding; shows the editor.
     void bind(Materials::MaterialData* data);
-    // Asks whether the named material may be replaced by an import.
-    bool overwriteRequest(std::string const& name);
+    // Asks whether the named material may be replaced by an import, without waiting: the box
+    // stays open while the link's tasks go on, and a yes runs `allowed`.
+    void askOverwrite(std::string const& name, std::function<void()> const& allowed);
     Materials::MaterialData* data() const noexcept { return m_data; }
 
     bool hasMaterial(std::string const& name) const;

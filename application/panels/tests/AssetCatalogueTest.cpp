@@ -89,6 +89,11 @@ TEST_F(AssetCatalogue, FetchesInOrderWritesTheCachesAndAnswersAgainFromThem)
     provider->save();
     ASSERT_TRUE(testsupport::ProcessUntil([&] { return fs::exists(folder / "assets/favorites.json"); }));
     ASSERT_TRUE(testsupport::ProcessUntil([&] { return LoadJson(folder / "assets/favorites.json").size() == 1; }));
+    // The cache files are written without waiting: a forced fetch finds them once they are there.
+    ASSERT_TRUE(testsupport::ProcessUntil([&] {
+        return fs::exists(folder / "assets/icons.json") && fs::exists(folder / "assets/categories.json")
+               && fs::exists(folder / "assets/tags.json") && fs::exists(folder / "assets/index.json");
+    }));
     std::size_t const before = service->requests().size();
     Task<void> const again = provider->fetch(Refresh);
     ASSERT_TRUE(Settle(again));

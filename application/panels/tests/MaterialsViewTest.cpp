@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -178,6 +179,32 @@ TEST_F(MaterialsViewTest, TheImportedTexturesFolderIsSavedOnlyAfterAChoice)
     QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
     EXPECT_EQ(setting.get(), (folder / "textures").string());
     EXPECT_FALSE(dialog.saveButton()->isEnabled());
+}
+
+TEST_F(MaterialsViewTest, TheOverwriteQuestionDoesNotWaitAndAYesAllowsIt)
+{
+    int allowed = 0;
+    panel->askOverwrite("brick", [&allowed] { ++allowed; });
+    EXPECT_EQ(allowed, 0);
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(testsupport::ProcessUntil([&] {
+        box = panel->findChild<QMessageBox*>("overwriteQuestion");
+        return box != nullptr && box->isVisible();
+    }));
+    EXPECT_TRUE(box->text().contains("brick"));
+    box->button(QMessageBox::Yes)->click();
+    EXPECT_EQ(allowed, 1);
+
+    panel->askOverwrite("pond", [&allowed] { ++allowed; });
+    box = nullptr;
+    ASSERT_TRUE(testsupport::ProcessUntil([&] {
+        for (QMessageBox* open : panel->findChildren<QMessageBox*>("overwriteQuestion")) {
+            box = open->isVisible() && open->text().contains("pond") ? open : box;
+        }
+        return box != nullptr;
+    }));
+    box->button(QMessageBox::No)->click();
+    EXPECT_EQ(allowed, 1);
 }
 
 TEST(MaterialNames, AnImportedNameIsCutAtACharacterBoundary)
