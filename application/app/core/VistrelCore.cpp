@@ -17,15 +17,19 @@
 #include "render/VistrelRenderWindow.h"
 #include "gui/MainView.h"
 #include "gui/PlaceholderPanel.h"
+#include "assets/AssetLibraryWindowImpl.h"
 #include "gui/ProgressDialog.h"
 #include "gui/StyleProperties.h"
+#include "materials/MaterialsView.h"
 #include "panels/BatchRendering.h"
 #include "panels/GeneralSettingsView.h"
 #include "panels/ObjectsView.h"
 #include "panels/RendererSettingsView.h"
 #include "panels/ViewManagementView.h"
 #include "panels/VisualSettingsView.h"
+#include "views/AssetPlacement.h"
 #include "views/Materials.h"
+#include "views/MaterialsPanel.h"
 #include "views/Objects.h"
 #include "views/RendererVisualHandler.h"
 #include "views/ViewManagement.h"
@@ -465,11 +469,27 @@ void VistrelCore::openGeneralSettings()
 }
 void VistrelCore::openAssetLibrary()
 {
-    DispatchTask([this] { windowNotInThisBuild("asset library"); });
+    // The window goes with the core, while the application object still exists; the registry
+    // only refers to it.
+    if (!m_assetLibrary) {
+        m_assetLibrary = Dependency<Gui::AssetLibraryWindow>().lock(true);
+        if (!m_assetLibrary) {
+            m_assetLibrary = std::make_shared<Gui::AssetLibraryWindowImpl>();
+            DependencyManager::RegisterWeak<Gui::AssetLibraryWindow>(m_assetLibrary);
+        }
+    }
+    std::shared_ptr<Gui::AssetLibraryWindow> const window = m_assetLibrary;
+    window->assetChosen.reset();
+    Assets::IAssetsPLUGIN* const plugin = m_link != nullptr ? m_link->AssetsPLUGIN() : nullptr;
+    window->assetChosen([plugin](Ptr<Assets::AssetData> const& asset) { View::BeginAssetPlacement(asset, plugin); });
+    Gui::activate(&*window);
 }
 void VistrelCore::openMaterials()
 {
-    windowNotInThisBuild("materials window");
+    if (!m_materialsPanel) {
+        m_materialsPanel = std::make_unique<View::MaterialsPanel>(*m_materials);
+    }
+    Gui::activate(&m_materialsPanel->window());
 }
 void VistrelCore::openCustomObjects()
 {

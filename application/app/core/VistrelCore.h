@@ -44,12 +44,16 @@ namespace Vistrel::View {
 class IRendererVisualHandler;
 }
 namespace Vistrel::Gui {
+class AssetLibraryWindow;
 class BatchRendering;
 class GeneralSettingsView;
 class ObjectsView;
 class RendererSettingsView;
 class VisualSettingsView;
 } // namespace Vistrel::Gui
+namespace Vistrel::View {
+class MaterialsPanel;
+}
 namespace Vistrel::ViewModel {
 class Materials;
 class Objects;
@@ -179,6 +183,8 @@ private:
     std::shared_ptr<Vistrel::Gui::GeneralSettingsView> m_generalSettingsView;
     std::shared_ptr<Vistrel::Gui::ObjectsView> m_objectsView;
     std::shared_ptr<Vistrel::Gui::BatchRendering> m_batchRendering;
+    std::unique_ptr<Vistrel::View::MaterialsPanel> m_materialsPanel;
+    std::shared_ptr<Vistrel::Gui::AssetLibraryWindow> m_assetLibrary;
     std::unique_ptr<Vistrel::WebServicesSetup> m_webServices;
     QTimer m_linkTimer;
     QTimer m_pluginWatchTimer;

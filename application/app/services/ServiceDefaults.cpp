@@ -1,7 +1,6 @@
 // Services of the application created on first use when nothing registered them.
 
 #include "services/ServiceDefaults.h"
-#include "assets/EmptyAssetCatalogue.h"
 #include "text/Translate.h"
 
 namespace Vistrel {
@@ -13,13 +12,6 @@ Dependency<ViewManagement::Document> Instantiate<ViewManagement::Document>()
     auto document = std::make_shared<ViewManagement::Document>();
     document->Name = tr("Untitled");
     return Dependency<ViewManagement::Document>(document);
-}
-
-// The asset library is not part of this build: a catalogue without assets.
-template <>
-Dependency<Assets::AssetProvider> Instantiate<Assets::AssetProvider>()
-{
-    return Dependency<Assets::AssetProvider>(std::make_shared<Assets::EmptyAssetCatalogue>());
 }
 
 } // namespace Vistrel

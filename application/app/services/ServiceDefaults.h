@@ -11,7 +11,5 @@ namespace Vistrel {
 
 template <>
 Dependency<ViewManagement::Document> Instantiate<ViewManagement::Document>();
-template <>
-Dependency<Assets::AssetProvider> Instantiate<Assets::AssetProvider>();
 
 } // namespace Vistrel

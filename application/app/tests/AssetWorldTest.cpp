@@ -37,15 +37,48 @@ public:
             }
             return Task<std::filesystem::path>(*gltf);
         }
+        Task<std::filesystem::path> getThumbnail(Assets::CacheLevel) override
+        {
+            return unused<std::filesystem::path>();
+        }
+        Task<std::filesystem::path> getRenderData(Assets::CacheLevel) override
+        {
+            return unused<std::filesystem::path>();
+        }
+        Task<Ptr<Assets::OutlineData>> getOutline(Assets::CacheLevel) override
+        {
+            return unused<Ptr<Assets::OutlineData>>();
+        }
+        bool availableOffline() const override { return false; }
+        Task<void> makeAvailableOffline() override { return unused<void>(); }
+        bool isFavorite() const override { return false; }
+        void setFavorite(bool) override {}
+        bool isUpToDate(int, String const&) const override { return false; }
+        template <class T>
+        static Task<T> unused()
+        {
+            return Task<T>(Exception("not used by the world"));
+        }
         std::optional<std::filesystem::path> gltf;
     };
 
     Task<void> fetch(Assets::CacheLevel) override { return fetched; }
-    std::shared_ptr<Assets::AssetData> assetById(String const& id) const override
+    Ptr<Assets::AssetData> assetById(String const& id) const override
     {
         auto const found = assets.find(id);
-        return found == assets.end() ? nullptr : found->second;
+        return found == assets.end() ? Ptr<Assets::AssetData>() : Ptr<Assets::AssetData>(found->second);
     }
+    Task<void> save() override { return Task<void>(nullptr); }
+    Ptr<Assets::IconData> iconById(String const&) override { return {}; }
+    Ptr<Assets::CategoryData> categoryById(String const&) override { return {}; }
+    Ptr<Assets::TagData> tagById(String const&) override { return {}; }
+    std::set<Ptr<Assets::CategoryData>> getCategories() override { return {}; }
+    std::set<Ptr<Assets::TagData>> getTags() override { return {}; }
+    Assets::AssetSet getAssets() override { return {}; }
+    std::filesystem::path assetFolder() const override { return {}; }
+    void setAssetFolder(std::filesystem::path const&) override {}
+    bool offline() const override { return false; }
+    void setOffline(bool) override {}
     void add(String const& id, String const& name, std::optional<std::filesystem::path> const& gltf)
     {
         auto asset = std::make_shared<Asset>();
@@ -118,18 +151,6 @@ protected:
             QApplication::processEvents(QEventLoop::AllEvents, 10);
         }
         return done();
-    }
-
-    // Runs what the main thread has queued so far.
-    void drainEvents() { ASSERT_TRUE(settle(DispatchTask())); }
-
-    // Whether the renderer's world holds the instance (found by removing it).
-    bool holds(std::uint32_t modelId, std::uint32_t instanceId)
-    {
-        EXPECT_EQ(Vistrel_BeginUpdateWorld(handle), OK);
-        VistrelResult const removed = Vistrel_RemoveModelInstance(handle, modelId, instanceId);
-        EXPECT_EQ(Vistrel_EndUpdateWorld(handle), OK);
-        return removed == OK;
     }
 
     // A triangle in the plane z = 0 between (0, 0), (1, 0) and (0, 1).

@@ -16,6 +16,7 @@
 #include "TestEnvironment.h"
 #include "Vistrel.h"
 #include "api/Api.h"
+#include "tasks/Dispatch.h"
 
 namespace Vistrel::testing {
 
@@ -83,6 +84,18 @@ protected:
             QApplication::processEvents(QEventLoop::AllEvents, 10);
         }
         return !task.isPending();
+    }
+
+    // Runs what the main thread has queued so far.
+    void drainEvents() { ASSERT_TRUE(settle(DispatchTask())); }
+
+    // Whether the renderer's world holds the instance (found by removing it).
+    bool holds(std::uint32_t modelId, std::uint32_t instanceId)
+    {
+        EXPECT_EQ(Vistrel_BeginUpdateWorld(handle), OK);
+        VistrelResult const removed = Vistrel_RemoveModelInstance(handle, modelId, instanceId);
+        EXPECT_EQ(Vistrel_EndUpdateWorld(handle), OK);
+        return removed == OK;
     }
 
     std::filesystem::path installation;

@@ -1,6 +1,7 @@
 // The plug-in's world tasks for a model from the asset catalogue, sent to VistrelStudio in its own
-// process. This build has no asset library, so its catalogue holds no asset: the update ends with
-// one warning naming the asset, and the application goes on taking the next update.
+// process. With the build's placeholder hosts the catalogue cannot be fetched and holds no asset:
+// the update ends with one warning naming the asset, and the application goes on taking the next
+// update.
 #include <gtest/gtest.h>
 
 #include "Include/Shared/RendererApi/IVistrelWorldApi.h"

@@ -1,8 +1,7 @@
 #pragma once
 
-// The materials editor panel as the materials view model drives it. The panel itself is not part
-// of this application yet; the view model works on its own copy of the plug-in's state until one
-// is bound. Main thread.
+// The materials editor panel as the materials view model drives it (View::MaterialsPanel); the
+// view model works on its own copy of the plug-in's state until one is bound. Main thread.
 
 #include <string>
 #include <vector>

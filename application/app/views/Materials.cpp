@@ -102,6 +102,15 @@ void Materials::startExport(std::string const& packageFile)
     }
 }
 
+void Materials::continueImport(Vistrel::Materials::ImportData const& import, std::string const& name)
+{
+    m_import = import;
+    m_import.overwriteFiles.push_back(name);
+    if (m_plugin != nullptr) {
+        m_plugin->ImportMaterialAsync(m_import);
+    }
+}
+
 void Materials::RetrieveEntries(std::vector<Entry> const& entries)
 {
     clearImport();

@@ -48,6 +48,8 @@ public:
     void onEntryColorUpdated(RGBA const& color);
     void startImport(std::string const& packageFile, std::string const& materialName);
     void startExport(std::string const& packageFile);
+    // Sends the import again with the named material allowed to be replaced (a panel's late yes).
+    void continueImport(Vistrel::Materials::ImportData const& import, std::string const& name);
 
     Vistrel::Materials::MaterialData& data() noexcept { return m_selectedData; }
     Vistrel::Materials::IMaterialsPLUGIN* plugin() const noexcept { return m_plugin; }

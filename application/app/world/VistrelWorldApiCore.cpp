@@ -83,7 +83,11 @@ Task<void> loadFailed(NotFound const& error)
 Task<void> loadAssetModel(int modelId, String const& assetId)
 {
     std::shared_ptr<Assets::AssetProvider> const provider = Dependency<Assets::AssetProvider>().lock(false);
-    return provider->fetch(CachedOrDownloaded).then([provider, modelId, assetId]() -> Task<void> {
+    // Without a catalogue no asset is found: the model fails as a missing asset.
+    Task<void> catalogue = provider->fetch(CachedOrDownloaded).except([](std::exception const& error) {
+        Log::Warning("The asset catalogue is not available: {}", error.what());
+    });
+    return catalogue.then([provider, modelId, assetId]() -> Task<void> {
         std::shared_ptr<Assets::AssetData> const asset = provider->assetById(assetId);
         if (asset == nullptr) {
             return loadFailed(NotFound("Asset not found: {}", assetId));

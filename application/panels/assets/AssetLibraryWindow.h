@@ -1,0 +1,36 @@
+#pragma once
+
+// The asset library window as the rest of the application sees it: a non-modal top-level dialog
+// over the asset catalogue that fires `assetChosen` with the asset the user picked (never null).
+// One per process, a service of the registry (`Dependency<Gui::AssetLibraryWindow>` builds an
+// AssetLibraryWindowImpl on first use). Main thread only.
+
+#include <QDialog>
+
+#include "assets/AssetData.h"
+#include "base/Ptr.h"
+#include "services/Dependency.h"
+#include "tasks/Event.h"
+#include "tasks/Task.h"
+
+namespace Vistrel::Gui {
+
+class AssetLibraryWindow : public QDialog {
+public:
+    using QDialog::QDialog;
+
+    Event<Ptr<Assets::AssetData>> assetChosen;
+
+    // Refreshes the catalogue and rebuilds the lists, unless a refresh runs and force is unset;
+    // answers the running refresh (empty when none runs).
+    virtual Task<void> refresh(bool force) = 0;
+};
+
+} // namespace Vistrel::Gui
+
+namespace Vistrel {
+
+template <>
+Dependency<Gui::AssetLibraryWindow> Instantiate<Gui::AssetLibraryWindow>();
+
+} // namespace Vistrel

@@ -1,0 +1,192 @@
+#include "materials/MaterialsTextureView.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "gui/Value.h"
+
+namespace Vistrel::Gui {
+
+namespace {
+
+constexpr int PreviewSize = 128;
+
+Value* MakeValue(QWidget* parent, char const* name, float minimum, float maximum)
+{
+    auto* value = new Value(parent);
+    value->setObjectName(QString::fromLatin1(name));
+    value->setDecimals(Value::Decimals2);
+    value->setMinimum(minimum);
+    value->setMaximum(maximum);
+    return value;
+}
+
+} // namespace
+
+MaterialsTextureView::MaterialsTextureView(MaterialsTextureView* albedo, QWidget* parent)
+    : QWidget(parent)
+    , m_albedo(albedo)
+{
+    setObjectName(QStringLiteral("MaterialsTextureView"));
+    auto* column = new QVBoxLayout(this);
+    auto* fileRow = new QHBoxLayout();
+    m_fileName = new QLineEdit(this);
+    m_fileName->setObjectName(QStringLiteral("fileName"));
+    m_fileName->setReadOnly(true);
+    m_fileName->setToolTip(QStringLiteral("<b>") + tr("Texture file") + QStringLiteral("</b>"));
+    m_open = new QToolButton(this);
+    m_open->setObjectName(QStringLiteral("open"));
+    m_open->setText(QStringLiteral("..."));
+    fileRow->addWidget(m_fileName, 1);
+    fileRow->addWidget(m_open);
+    column->addLayout(fileRow);
+    m_image = new QLabel(this);
+    m_image->setObjectName(QStringLiteral("image"));
+    m_image->setFixedSize(PreviewSize, PreviewSize);
+    m_image->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_image);
+    auto* form = new QFormLayout();
+    m_brightness = MakeValue(this, "brightness", 0, 200);
+    m_inverted = new QCheckBox(tr("Invert"), this);
+    m_inverted->setObjectName(QStringLiteral("inverted"));
+    m_transform = new QCheckBox(tr("Explicit size"), this);
+    m_transform->setObjectName(QStringLiteral("transform"));
+    m_width = MakeValue(this, "width", 0.001f, 1000);
+    m_height = MakeValue(this, "height", 0.001f, 1000);
+    m_rotation = MakeValue(this, "rotation", -360, 360);
+    form->addRow(tr("Brightness"), m_brightness);
+    form->addRow(QString(), m_inverted);
+    form->addRow(QString(), m_transform);
+    form->addRow(tr("Width"), m_width);
+    form->addRow(tr("Height"), m_height);
+    form->addRow(tr("Rotation"), m_rotation);
+    column->addLayout(form);
+    column->addStretch();
+    setEnabled(false);
+
+    connect(m_open, &QToolButton::clicked, this, &MaterialsTextureView::onOpenButton);
+    connect(m_transform, &QCheckBox::toggled, this, &MaterialsTextureView::onTransformEnabled);
+}
+
+double MaterialsTextureView::RadianToDegree(double radian)
+{
+    return radian * 180.0 / M_PI;
+}
+
+void MaterialsTextureView::bind(Materials::Textures::TextureSlotData* slot, std::function<void()> update)
+{
+    m_slot = slot;
+    m_update = std::move(update);
+    setEnabled(m_slot != nullptr);
+    if (m_slot != nullptr) {
+        bindGUI();
+    }
+}
+
+void MaterialsTextureView::bindGUI()
+{
+    m_fileName->setText(QString::fromStdString(m_slot->FilePath));
+    m_binder.bind(m_brightness, &m_slot->Brightness, [this](double) { updateImage(true); });
+    m_binder.bind(m_inverted, &m_slot->IsInverted, [this](bool) { updateImage(true); });
+    m_binder.bind(m_transform, &m_slot->UseExplicitTransformation, [this](bool) { changed(); });
+    m_binder.bind(m_width, &m_slot->Width, [this](double) { changed(); });
+    m_binder.bind(m_height, &m_slot->Height, [this](double) { changed(); });
+    m_binder.bind(m_rotation, &m_slot->Rotation, [this](double) { changed(); });
+    onTransformEnabled(m_slot->UseExplicitTransformation);
+    updateImage(false);
+}
+
+void MaterialsTextureView::changed()
+{
+    if (m_update) {
+        m_update();
+    }
+    emit sigUpdate();
+}
+
+void MaterialsTextureView::updateImage(bool notify)
+{
+    QImage const image(m_slot != nullptr ? QString::fromStdString(m_slot->FilePath) : QString());
+    if (image.isNull()) {
+        m_image->setPixmap(QPixmap());
+        m_image->setText(m_slot != nullptr && !m_slot->FilePath.empty() ? tr("No preview") : QString());
+    } else {
+        QImage preview = image.scaled(PreviewSize, PreviewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (m_slot->IsInverted) {
+            preview.invertPixels();
+        }
+        m_image->setPixmap(QPixmap::fromImage(preview));
+    }
+    if (notify) {
+        changed();
+    }
+}
+
+QString MaterialsTextureView::filePath() const
+{
+    return m_fileName->text();
+}
+
+void MaterialsTextureView::setFilePath(QString const& file)
+{
+    m_fileName->setText(file);
+    onFilePathChanged();
+}
+
+void MaterialsTextureView::onFilePathChanged()
+{
+    if (m_slot == nullptr) {
+        return;
+    }
+    Materials::Textures::TextureSlotData const old = *m_slot;
+    Materials::Textures::TextureSlotData fresh;
+    fresh.SlotType = old.SlotType;
+    QString const file = m_fileName->text();
+    if (!file.isEmpty()) {
+        fresh.FilePath = file.toUtf8().toStdString();
+        fresh.Title = QFileInfo(file).completeBaseName().toUtf8().toStdString();
+        if (m_albedo == nullptr) {
+            fresh.Width = old.Width;
+            fresh.Height = old.Height;
+            fresh.Rotation = old.Rotation;
+        }
+        // The tile size of an image that says its resolution: its size in metres.
+        QImage const image(file);
+        if (m_albedo != nullptr && !image.isNull() && image.dotsPerMeterX() > 0 && image.dotsPerMeterY() > 0) {
+            fresh.Width = static_cast<double>(image.width()) / image.dotsPerMeterX();
+            fresh.Height = static_cast<double>(image.height()) / image.dotsPerMeterY();
+        }
+    }
+    *m_slot = fresh;
+    bindGUI();
+    updateImage(true);
+}
+
+void MaterialsTextureView::onTransformEnabled(bool enabled)
+{
+    m_width->setEnabled(enabled);
+    m_height->setEnabled(enabled);
+    m_rotation->setEnabled(enabled);
+}
+
+void MaterialsTextureView::onOpenButton()
+{
+    QString const file = QFileDialog::getOpenFileName(this, tr("Open Texture"), m_fileName->text(),
+                                                      tr("Images (*.png *.jpg *.jpeg *.bmp *.tga *.tif *.tiff)"));
+    if (!file.isEmpty()) {
+        setFilePath(file);
+    }
+}
+
+} // namespace Vistrel::Gui

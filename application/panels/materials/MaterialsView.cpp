@@ -1,0 +1,294 @@
+#include "materials/MaterialsView.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <algorithm>
+
+#include "gui/Color.h"
+#include "gui/Dialogs.h"
+#include "gui/ListViewHelper.h"
+#include "materials/ImportedTexturePath.h"
+#include "materials/MaterialSettings.h"
+#include "materials/MaterialsItem.h"
+#include "materials/MaterialsViewForm.h"
+
+namespace Vistrel::Gui {
+
+// The searchable list over the form's list view; one MaterialsItem per entry.
+class MaterialsView::ListView final : public ListViewHelper {
+public:
+    ListView(MaterialsView* panel, QListView* list, QString* searchText)
+        : ListViewHelper(list, QColor(235, 235, 235), QColor(210, 225, 245), searchText, Qt::white)
+        , m_panel(panel)
+    {
+    }
+
+    void setData(std::vector<Entry> const* entries) { m_entries = entries; }
+    std::vector<Entry> const* materials() const { return m_entries; }
+
+    int addListItems() override
+    {
+        if (m_entries != nullptr) {
+            for (Entry const& entry : *m_entries) {
+                addListItem(entry);
+            }
+        }
+        return 0;
+    }
+
+    void addListItem(Entry const& entry)
+    {
+        auto* item = new MaterialsItem(itemParentWidget());
+        QString const name = QString::fromStdString(entry.name);
+        item->setData(name, m_panel->typeIcon(entry.type, entry.color));
+        QObject::connect(item, &MaterialsItem::showContextMenu, m_panel,
+                         [panel = m_panel](QString const& shown) { panel->showItemMenu(shown); });
+        ListViewHelper::addListItem(name, item, false);
+    }
+
+private:
+    MaterialsView* m_panel;
+    std::vector<Entry> const* m_entries = nullptr;
+};
+
+std::string SanitizeMaterialNameAsync(std::string const& name)
+{
+    constexpr std::size_t Limit = 29990;
+    if (name.size() <= Limit) {
+        return name;
+    }
+    std::size_t end = Limit;
+    // Not inside a UTF-8 sequence.
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return name.substr(0, end);
+}
+
+MaterialsView::MaterialsView(QWidget* parent)
+    : QDialog(parent)
+    , m_ui(new Ui_MaterialsView)
+{
+    setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowMaximizeButtonHint);
+    SetWindowLevel(this, WindowManager::Floating);
+    m_ui->setupUi(this);
+    FixWidgetSize(this, true);
+
+    m_itemMenu = new QMenu(this);
+    m_itemMenu->addAction(tr("Export Material Package"), this, &MaterialsView::onExport);
+    m_itemMenu->addAction(tr("Import Material Package"), this, &MaterialsView::onImport);
+    m_packageFilter = tr("Material Package") + QStringLiteral(" (*.matpkg)");
+    m_importedTextures = new ImportedTexturePath(nullptr);
+    m_batchMenu = new QMenu(this);
+    m_batchMenu->addAction(tr("Batch import *.matpkg..."), this, &MaterialsView::onBatchImport);
+    connect(m_ui->batchButton, &QPushButton::clicked, this, [this] { m_batchMenu->popup(QCursor::pos()); });
+    connect(m_ui->openImportedTexturePath, &QToolButton::clicked, this, [this] { ExecModal(*m_importedTextures); });
+
+    setupEditor();
+    connect(m_ui->searchEdit, &QLineEdit::textEdited, this, [this](QString const& text) {
+        m_searchText = text;
+        m_list->searchUpdate();
+    });
+    m_list = std::make_shared<ListView>(this, m_ui->materialsList, &m_searchText);
+    connect(m_ui->materialsList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &MaterialsView::onSelectionChanged);
+    hideData();
+}
+
+MaterialsView::~MaterialsView()
+{
+    delete m_importedTextures;
+    m_list.reset();
+    delete m_ui;
+}
+
+QIcon MaterialsView::typeIcon(Materials::VistrelMaterialType type, RGBA const& color) const
+{
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor fill = RGBAToQColor(color);
+    fill.setAlpha(255);
+    painter.setBrush(fill);
+    painter.setPen(QPen(Qt::darkGray, 1));
+    auto const found = settings.find(type);
+    bool const round = found == settings.end() || (found->second.flags & MaterialSettings::ShowTransparency) == 0;
+    round ? painter.drawEllipse(2, 2, 16, 16) : painter.drawRoundedRect(2, 2, 16, 16, 3, 3);
+    return QIcon(pixmap);
+}
+
+void MaterialsView::setList(std::vector<Entry> const& entries)
+{
+    EntryId const current = m_current >= 0 ? m_entries[static_cast<std::size_t>(m_current)].id : EntryId();
+    m_entries = entries;
+    std::sort(m_entries.begin(), m_entries.end(), [](Entry const& a, Entry const& b) {
+        return QString::compare(QString::fromStdString(a.name), QString::fromStdString(b.name), Qt::CaseInsensitive)
+               < 0;
+    });
+    m_current = -1;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].id == current) {
+            m_current = static_cast<int>(i);
+        }
+    }
+    m_list->setData(&m_entries);
+    m_list->update();
+}
+
+void MaterialsView::clear()
+{
+    m_entries.clear();
+    m_current = -1;
+    m_list->setData(&m_entries);
+    m_list->update();
+    hideData();
+}
+
+int MaterialsView::rowOf(EntryId const& id) const
+{
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].id == id) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void MaterialsView::select(EntryId const& id)
+{
+    m_current = rowOf(id);
+    QSignalBlocker const block(m_ui->materialsList->selectionModel());
+    if (m_current < 0) {
+        m_list->clearSelection();
+        hideData();
+    } else {
+        m_list->select(m_current);
+        setWindowTitle(tr("Materials") + QStringLiteral(" - ")
+                       + QString::fromStdString(m_entries[static_cast<std::size_t>(m_current)].name));
+    }
+    m_ui->editor->setEnabled(true);
+    m_ui->materialsList->viewport()->update();
+}
+
+void MaterialsView::onSelectionChanged()
+{
+    int const row = m_list->current();
+    if (row < 0 || row >= static_cast<int>(m_entries.size()) || row == m_current) {
+        return;
+    }
+    // The editor waits for the plug-in's answer (select and bind).
+    m_ui->editor->setEnabled(false);
+    emit onSelected(m_entries[static_cast<std::size_t>(row)].id);
+}
+
+bool MaterialsView::hasMaterial(std::string const& name) const
+{
+    return std::any_of(m_entries.begin(), m_entries.end(), [&name](Entry const& entry) { return entry.name == name; });
+}
+
+void MaterialsView::askOverwrite(std::string const& name, std::function<void()> const& allowed)
+{
+    auto* box = new QMessageBox(
+        QMessageBox::Question, tr("Import Material Package"),
+        tr("The material \"%1\" already exists. Do you want to replace it?").arg(QString::fromStdString(name)),
+        QMessageBox::Yes | QMessageBox::No, this);
+    box->setObjectName(QStringLiteral("overwriteQuestion"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::finished, this, [allowed](int result) {
+        if (result == QMessageBox::Yes) {
+            allowed();
+        }
+    });
+    box->open();
+}
+
+void MaterialsView::showItemMenu(QString const& name)
+{
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (QString::fromStdString(m_entries[i].name) == name && static_cast<int>(i) != m_current) {
+            m_list->select(static_cast<int>(i));
+            break;
+        }
+    }
+    m_itemMenu->popup(QCursor::pos());
+}
+
+void MaterialsView::onExport()
+{
+    if (m_current < 0) {
+        return;
+    }
+    QString const suggested = QString::fromStdString(m_entries[static_cast<std::size_t>(m_current)].name);
+    QString const file =
+        QFileDialog::getSaveFileName(this, tr("Export Material Package"), suggested + ".matpkg", m_packageFilter);
+    if (!file.isEmpty()) {
+        emit onStartExport(file.toUtf8().toStdString());
+    }
+}
+
+void MaterialsView::onImport()
+{
+    QString const file = QFileDialog::getOpenFileName(this, tr("Import Material Package"), QString(), m_packageFilter);
+    if (!file.isEmpty()) {
+        importFiles({file});
+    }
+}
+
+void MaterialsView::onBatchImport()
+{
+    importFiles(QFileDialog::getOpenFileNames(this, tr("Batch import *.matpkg..."), QString(), m_packageFilter));
+}
+
+void MaterialsView::importFiles(QStringList const& files)
+{
+    for (QString const& file : files) {
+        std::string name = SanitizeMaterialNameAsync(QFileInfo(file).completeBaseName().toUtf8().toStdString());
+        emit onStartImport(file.toUtf8().toStdString(), name);
+    }
+}
+
+bool MaterialsView::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowDeactivate && m_current >= 0) {
+        emit onSave(m_entries[static_cast<std::size_t>(m_current)].id);
+    }
+    return QDialog::event(event);
+}
+
+void MaterialsView::closeEvent(QCloseEvent* event)
+{
+    if (m_current >= 0) {
+        emit onSave(m_entries[static_cast<std::size_t>(m_current)].id);
+    }
+    QDialog::closeEvent(event);
+}
+
+void MaterialsView::hideData()
+{
+    m_ui->editor->hide();
+    m_ui->noSelection->show();
+    setWindowTitle(tr("Materials"));
+}
+
+void MaterialsView::showData()
+{
+    m_ui->noSelection->hide();
+    m_ui->editor->show();
+    m_ui->editor->setEnabled(true);
+}
+
+} // namespace Vistrel::Gui

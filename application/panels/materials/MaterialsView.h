@@ -1,0 +1,118 @@
+#pragma once
+
+// The materials editor window: the host model's materials as a searchable list, and the editor
+// of the selected one (type, colours, parameters, texture slots). It keeps a copy of the list
+// only; the selected material's properties are the view model's record, bound with `bind`, and
+// every edit is reported through the signals, which the application core connects to the
+// materials view model. Material packages ("*.matpkg") are chosen here and handed on. While a
+// selection waits for the plug-in's answer the editor is disabled. Main thread.
+
+#include <QDialog>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QIcon>
+
+#include "Include/Shared/Materials/Listing/MaterialEntry.h"
+#include "Include/Shared/Materials/MaterialData.h"
+#include "gui/Binder.h"
+
+class QMenu;
+class QTabBar;
+class Ui_MaterialsView;
+
+namespace Vistrel::Gui {
+
+class ImportedTexturePath;
+class MaterialsTextureView;
+
+// The name a package is imported under: its first 29990 bytes, cut at a character boundary.
+std::string SanitizeMaterialNameAsync(std::string const& name);
+
+class MaterialsView final : public QDialog {
+    Q_OBJECT
+public:
+    using Entry = Materials::Listing::MaterialEntry;
+    using EntryId = Materials::Listing::MaterialEntryId;
+
+    explicit MaterialsView(QWidget* parent);
+    ~MaterialsView() override;
+
+    // What the view model calls.
+    void setList(std::vector<Entry> const& entries);
+    void clear();
+    void select(EntryId const& id);
+    // Binds the editor to the selected material's record (null: none), which must outlive the
+    // binding; shows the editor.
+    void bind(Materials::MaterialData* data);
+    // Asks whether the named material may be replaced by an import, without waiting: the box
+    // stays open while the link's tasks go on, and a yes runs `allowed`.
+    void askOverwrite(std::string const& name, std::function<void()> const& allowed);
+    Materials::MaterialData* data() const noexcept { return m_data; }
+
+    bool hasMaterial(std::string const& name) const;
+    std::vector<Entry> const& entries() const noexcept { return m_entries; }
+    Ui_MaterialsView* form() const noexcept { return m_ui; }
+    MaterialsTextureView* textureView(int tab) const { return m_textureViews.at(static_cast<std::size_t>(tab)); }
+    QTabBar* tabBar() const noexcept { return m_tabBar; }
+    ImportedTexturePath* importedTexturesDialog() const noexcept { return m_importedTextures; }
+    // The row of the list that shows the entry, or -1.
+    int rowOf(EntryId const& id) const;
+
+    // The file-dialog filter of material packages.
+    QString const& packageFilter() const noexcept { return m_packageFilter; }
+
+signals:
+    void onSelected(Vistrel::Materials::Listing::MaterialEntryId const& id);
+    void onSave(Vistrel::Materials::Listing::MaterialEntryId const& id);
+    void onEntryTypeUpdated(Vistrel::Materials::VistrelMaterialType type);
+    void onEntryColorUpdated(Vistrel::RGBA const& color);
+    void onModelUpdated();
+    void onStartExport(std::string const& packageFile);
+    void onStartImport(std::string const& packageFile, std::string const& materialName);
+
+public slots:
+    void updateType();
+    void onSelectionChanged();
+    void onExport();
+    void onImport();
+    void onBatchImport();
+    void currentTabChanged();
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    class ListView;
+
+    void setupEditor();
+    void bindEditor();
+    void hideData();
+    void showData();
+    void updateCAD();
+    void updateCADForDeactivate();
+    void showItemMenu(QString const& name);
+    void importFiles(QStringList const& files);
+    QIcon typeIcon(Materials::VistrelMaterialType type, RGBA const& color) const;
+
+    Binder m_binder;
+    QString m_packageFilter;
+    Ui_MaterialsView* m_ui;
+    ImportedTexturePath* m_importedTextures = nullptr;
+    QTabBar* m_tabBar = nullptr;
+    QMenu* m_batchMenu = nullptr;
+    QMenu* m_itemMenu = nullptr;
+    QString m_searchText;
+    std::shared_ptr<ListView> m_list;
+    std::vector<MaterialsTextureView*> m_textureViews;
+    std::vector<Entry> m_entries;
+    int m_current = -1;
+    Materials::MaterialData* m_data = nullptr;
+};
+
+} // namespace Vistrel::Gui
