@@ -8,6 +8,7 @@
 
 #include "Communication/PeerProcessWatch.h"
 #include "WebServicesSetup.h"
+#include "panels/UploadsAndHelp.h"
 #include "Utilities/Environment.h"
 #include "Vistrel.h"
 #include "api/Api.h"
@@ -115,6 +116,7 @@ VistrelCore::VistrelCore(std::optional<std::string> const& channelId, bool enabl
     });
     DependencyManager::RegisterWeak<ViewModel::ViewManagement>(m_views);
     m_webServices = std::make_unique<WebServicesSetup>();
+    m_uploadsAndHelp = std::make_unique<UploadsAndHelp>(m_webServices->loginViewModel());
     startup->setText(String("Initializing Materials..."));
     m_materials = std::make_shared<ViewModel::Materials>(m_link != nullptr ? m_link->MaterialsPLUGIN() : nullptr,
                                                          Dependency<Settings::Settings>()->ImportedTexturesPath);
@@ -125,6 +127,7 @@ VistrelCore::VistrelCore(std::optional<std::string> const& channelId, bool enabl
     }
     m_progressInfo = std::make_shared<ProgressInfoImpl>(m_progressMonitor);
     startup->complete();
+    m_uploadsAndHelp->showFirstTipsIfAsked();
 }
 
 VistrelCore::~VistrelCore()
@@ -171,6 +174,7 @@ MainView* VistrelCore::mainView()
         connect(m_mainView.get(), &MainView::batchRendering, this,
                 [this] { commandNotInThisBuild("batch rendering window"); });
         m_mainView->enableBatchRendering(m_views != nullptr && m_views->hasViews());
+        m_uploadsAndHelp->initCommands(m_renderer);
         showCaption();
     }
     return m_mainView.get();
@@ -228,12 +232,12 @@ void VistrelCore::takeScreenshot(QWidget* parent)
 
 void VistrelCore::capturePanoramaMono()
 {
-    commandNotInThisBuild("mono panorama");
+    m_uploadsAndHelp->capturePanoramaMono();
 }
 
 void VistrelCore::exportWebStandalone()
 {
-    commandNotInThisBuild("web standalone export");
+    m_uploadsAndHelp->exportWebStandalone();
 }
 
 void VistrelCore::rendererFailed()
@@ -248,7 +252,7 @@ QWidget* VistrelCore::createViewManagementPanel(QWidget* parent)
 
 QWidget* VistrelCore::createHelpPanel(QWidget* parent)
 {
-    return new PlaceholderPanel(QObject::tr("Help"), parent);
+    return m_uploadsAndHelp->createHelpPanel(parent);
 }
 
 void VistrelCore::openVisualSettings()
@@ -433,15 +437,15 @@ void VistrelCore::openCustomObjects()
 }
 void VistrelCore::openUploadManagement()
 {
-    windowNotInThisBuild("upload management window");
+    m_uploadsAndHelp->openUploadManagement(m_views.get());
 }
 void VistrelCore::openFeedback()
 {
-    windowNotInThisBuild("feedback window");
+    m_uploadsAndHelp->openFeedback();
 }
 void VistrelCore::openAbout()
 {
-    windowNotInThisBuild("about box");
+    m_uploadsAndHelp->openAbout();
 }
 
 void VistrelCore::showErrorMessage(std::string const& text)

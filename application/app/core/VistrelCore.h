@@ -39,7 +39,8 @@ class GeneralSettingsStorage;
 } // namespace Vistrel::Settings
 namespace Vistrel {
 class WebServicesSetup;
-}
+class UploadsAndHelp;
+} // namespace Vistrel
 namespace Vistrel::View {
 class IRendererVisualHandler;
 }
@@ -163,6 +164,7 @@ private:
     std::shared_ptr<Vistrel::ViewModel::Materials> m_materials;
     std::shared_ptr<Vistrel::ViewModel::Objects> m_objects;
     std::unique_ptr<Vistrel::WebServicesSetup> m_webServices;
+    std::unique_ptr<Vistrel::UploadsAndHelp> m_uploadsAndHelp;
     QTimer m_linkTimer;
     QTimer m_pluginWatchTimer;
     Vistrel::ViewportInformationProvider m_viewport;

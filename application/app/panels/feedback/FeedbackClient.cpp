@@ -105,16 +105,17 @@ std::shared_ptr<OngoingFeedbackRequest> FeedbackClient::UploadMetaDataSync(Feedb
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
     QByteArray const body = QJsonDocument(Body(data)).toJson(QJsonDocument::Indented);
     auto result = std::make_shared<OngoingFeedbackRequest>();
-    Waited([&](auto&& handler) { return Network::HttpRequests::instance().postSync(request, body, std::move(handler)); },
-           [result](QNetworkReply& reply) {
-               CheckReply(reply);
-               nlohmann::json const parsed = nlohmann::json::parse(reply.readAll().toStdString());
-               if (!parsed.is_object() || !parsed.contains("id") || !parsed.contains("uploadUrl")) {
-                   throw std::runtime_error(Format("Response didn't contain all valid fields: {}", parsed.dump()));
-               }
-               result->id = parsed["id"].get<std::int64_t>();
-               result->uploadUrl = parsed["uploadUrl"].get<std::string>();
-           });
+    Waited(
+        [&](auto&& handler) { return Network::HttpRequests::instance().postSync(request, body, std::move(handler)); },
+        [result](QNetworkReply& reply) {
+            CheckReply(reply);
+            nlohmann::json const parsed = nlohmann::json::parse(reply.readAll().toStdString());
+            if (!parsed.is_object() || !parsed.contains("id") || !parsed.contains("uploadUrl")) {
+                throw std::runtime_error(Format("Response didn't contain all valid fields: {}", parsed.dump()));
+            }
+            result->id = parsed["id"].get<std::int64_t>();
+            result->uploadUrl = parsed["uploadUrl"].get<std::string>();
+        });
     return result;
 }
 
@@ -140,8 +141,9 @@ void FeedbackClient::FinishUploadSync(long id)
 {
     QNetworkRequest request = Request(Format("{}{}/{}", FeedbackBase(), "finish_upload", id));
     QByteArray const body = QUrlQuery().toString(QUrl::FullyEncoded).toUtf8();
-    Waited([&](auto&& handler) { return Network::HttpRequests::instance().postSync(request, body, std::move(handler)); },
-           CheckReply);
+    Waited(
+        [&](auto&& handler) { return Network::HttpRequests::instance().postSync(request, body, std::move(handler)); },
+        CheckReply);
 }
 
 } // namespace Vistrel::Feedback::Client

@@ -45,8 +45,8 @@ void SmartLogFileFilter::SortByDateAndRemoveTooOld(std::vector<LogFileData>& fil
               [](LogFileData const& a, LogFileData const& b) { return a.lastWriteTime > b.lastWriteTime; });
 }
 
-std::unordered_map<LogFileData, LogFileAction> SmartLogFileFilter::DetermineLogFileActions(
-    std::vector<LogFileData> const& files)
+std::unordered_map<LogFileData, LogFileAction>
+SmartLogFileFilter::DetermineLogFileActions(std::vector<LogFileData> const& files)
 {
     std::int64_t budgets[4] = {Budget(LogFileCategory::RendererLog), Budget(LogFileCategory::RendererCrash),
                                Budget(LogFileCategory::QtLog), Budget(LogFileCategory::SystemCrash)};

@@ -21,7 +21,8 @@ public:
     static constexpr std::int64_t MaxNumSystemCrashFiles = 3;
 
     static void SortByDateAndRemoveTooOld(std::vector<LogFileData>& files);
-    static std::unordered_map<LogFileData, LogFileAction> DetermineLogFileActions(std::vector<LogFileData> const& files);
+    static std::unordered_map<LogFileData, LogFileAction>
+    DetermineLogFileActions(std::vector<LogFileData> const& files);
 };
 
 } // namespace Vistrel::Feedback

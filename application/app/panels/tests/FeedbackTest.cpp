@@ -57,7 +57,8 @@ TEST_F(FeedbackTest, TwoSelectedLogsArriveAsOneArchiveOfExactlyThoseFiles)
         {"Vistrel", "Qt Log File", LogFileCategory::QtLog, m_folder / "logs" / "VistrelStudio_1.log"},
         {"Vistrel", "Renderer Log File", LogFileCategory::RendererLog, m_folder / "logs" / "VistrelRenderer.log"}};
     std::filesystem::remove(Path::UserAppData() / "GeneralSettingsConfig.json");
-    FeedbackViewModel model({std::make_shared<SelectedFiles>(selected)}, std::make_shared<feedbackclient::FeedbackClient>());
+    FeedbackViewModel model({std::make_shared<SelectedFiles>(selected)},
+                            std::make_shared<feedbackclient::FeedbackClient>());
     model.setFolder(m_folder / "report");
 
     model.SendFeedbackSync(true, "Ann", "ann@example.org", "Crash", "It stopped.");

@@ -58,9 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EntryCase{"empty", "{}", "", Vector3(), Vector4(0, 0, 0, 1), 0, 0},
         EntryCase{"numericId", R"({"viewId": 5})", "", Vector3(), Vector4(0, 0, 0, 1), 0, 1},
-        EntryCase{"arrayPosition",
-                  R"({"viewId": "a", "view": {"position": [1, 2, 3], "orientation": {"x": 0, "y": 0, "z": 0, "w": 1}}})",
-                  "a", Vector3(1, 2, 3), Vector4(0, 0, 0, 1), 0, 0},
+        EntryCase{
+            "arrayPosition",
+            R"({"viewId": "a", "view": {"position": [1, 2, 3], "orientation": {"x": 0, "y": 0, "z": 0, "w": 1}}})", "a",
+            Vector3(1, 2, 3), Vector4(0, 0, 0, 1), 0, 0},
         EntryCase{"viewWithoutOrientation", R"({"view": {"position": {}}})", "", Vector3(), Vector4(0, 0, 0, 1), 0, 1},
         EntryCase{"fractionalDate", R"({"date": 12.7})", "", Vector3(), Vector4(0, 0, 0, 1), 12, 0},
         EntryCase{"notAnObject", R"([1, 2])", "", Vector3(), Vector4(0, 0, 0, 1), 0, 0}),

@@ -108,8 +108,7 @@ TEST_F(WebExportTest, RecordsAreReadLeniently)
     };
     for (Case const& c : {Case{R"({"id": "a", "viewLink": "l", "createTime": "1970-01-01T00:01:40"})", "a", "l", 100},
                           Case{R"({"id": 5, "createTime": "1970-01-01T00:01:40.123Z"})", "", "", 100},
-                          Case{R"({"viewLink": 3, "createTime": "yesterday"})", "", "", 0},
-                          Case{"null", "", "", 0}}) {
+                          Case{R"({"viewLink": 3, "createTime": "yesterday"})", "", "", 0}, Case{"null", "", "", 0}}) {
         WebStandaloneData const entry = ReadRecord(nlohmann::json::parse(c.json), "me@host");
         EXPECT_EQ(entry.id, c.id) << c.json;
         EXPECT_EQ(entry.viewLink, c.link) << c.json;

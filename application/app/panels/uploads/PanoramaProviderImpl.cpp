@@ -180,13 +180,14 @@ Task<void> PanoramaProviderImpl::removeUpload(PanoramaData const& panorama)
     std::string const key = panorama.viewId;
     Network::HttpRequests& requests = Network::HttpRequests::instance();
     if (isLoggedIn()) {
-        return requests.deleteAccountPanorama(PanoramaAccessToken(), panorama.accountPanoramaGuid).then([this, key](bool) {
-            if (PanoramaData* stored = find(key)) {
-                stored->accountPanoramaGuid.clear();
-                stored->accountViewLink.clear();
-                stateChanged();
-            }
-        });
+        return requests.deleteAccountPanorama(PanoramaAccessToken(), panorama.accountPanoramaGuid)
+            .then([this, key](bool) {
+                if (PanoramaData* stored = find(key)) {
+                    stored->accountPanoramaGuid.clear();
+                    stored->accountViewLink.clear();
+                    stateChanged();
+                }
+            });
     }
     if (panorama.deleteLink.empty()) {
         return Task<void>(Exception("Can't delete online panorama."));

@@ -95,9 +95,11 @@ void StandaloneWebExportCommand::Executor::Execute()
     Api::CaptureStandalone(String(), 2)
         .then([this](String const& folder) {
             std::filesystem::path const bundle(std::string{folder});
-            AsyncTask([bundle] { return PackFolder(bundle); })
-                .then([this](std::filesystem::path const& archive) { upload(archive); })
-                .except(ShowUploadError);
+            AsyncTask([bundle] {
+                return PackFolder(bundle);
+            }).then([this](std::filesystem::path const& archive) {
+                  upload(archive);
+              }).except(ShowUploadError);
         })
         .except(ShowUploadError);
 }
@@ -109,7 +111,8 @@ void StandaloneWebExportCommand::Executor::upload(std::filesystem::path const& a
         return;
     }
     std::string projectName;
-    if (std::shared_ptr<ViewManagement::Document> const document = Dependency<ViewManagement::Document>().tryLock(true)) {
+    if (std::shared_ptr<ViewManagement::Document> const document =
+            Dependency<ViewManagement::Document>().tryLock(true)) {
         projectName = document->Name;
     }
     WebStandalone::Client::UploadPackageData const package{archive, projectName, s_versions->ReadRendererVersion()};

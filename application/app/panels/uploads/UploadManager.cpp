@@ -65,18 +65,24 @@ void UploadManager::initCapturePanoramaStereoCommand(QWidget* parent, std::share
 
 StandaloneWebExportCommand* UploadManager::standaloneWebExportCommand()
 {
-    Require(_standaloneWebExportCommand, __LINE__, "You forgot to call initWebStandaloneExportCommand from VistrelCore to initialize the "              "StandaloneWebExportCommand");
+    Require(_standaloneWebExportCommand, __LINE__,
+            "You forgot to call initWebStandaloneExportCommand from VistrelCore to initialize the "
+            "StandaloneWebExportCommand");
     return _standaloneWebExportCommand;
 }
 
 CapturePanoramaMonoCommand* UploadManager::panoramaMonoCommand()
 {
-    Require(_panoramaMonoCommand, __LINE__, "You forgot to call initCapturePanoramaMonoCommand from VistrelCore to initialize the "              "CapturePanoramaMonoCommand");
+    Require(_panoramaMonoCommand, __LINE__,
+            "You forgot to call initCapturePanoramaMonoCommand from VistrelCore to initialize the "
+            "CapturePanoramaMonoCommand");
     return _panoramaMonoCommand;
 }
 
 CapturePanoramaStereoCommand* UploadManager::panoramaStereoCommand()
 {
-    Require(_panoramaStereoCommand, __LINE__, "You forgot to call initCapturePanoramaStereoCommand from VistrelCore to initialize the "              "CapturePanoramaStereoCommand");
+    Require(_panoramaStereoCommand, __LINE__,
+            "You forgot to call initCapturePanoramaStereoCommand from VistrelCore to initialize the "
+            "CapturePanoramaStereoCommand");
     return _panoramaStereoCommand;
 }

@@ -19,7 +19,10 @@ struct WebStandaloneData {
 };
 
 struct less_createTime_descending {
-    bool operator()(WebStandaloneData const& a, WebStandaloneData const& b) const { return b.createTime < a.createTime; }
+    bool operator()(WebStandaloneData const& a, WebStandaloneData const& b) const
+    {
+        return b.createTime < a.createTime;
+    }
 };
 
 } // namespace Vistrel::WebStandalone

@@ -64,18 +64,19 @@ template <class Provider>
 void Upload(Provider* provider, Task<Client::UploadResult> task,
             std::function<void(Client::ProgressCallback, Client::ResultCallback, Client::ErrorCallback)> const& start)
 {
-    start([task](long long sent, long long total) {
-              if (total > 0) {
-                  task.progress(static_cast<double>(sent) / static_cast<double>(total));
-              }
-          },
-          [task, provider](Client::UploadResult result) {
-              task.resolve(result);
-              provider->refresh().onReject([](std::exception const& error) {
-                  Log::Warning("Web standalone list after an upload: {}", error.what());
-              });
-          },
-          [task](std::string message) { task.reject(String(message)); });
+    start(
+        [task](long long sent, long long total) {
+            if (total > 0) {
+                task.progress(static_cast<double>(sent) / static_cast<double>(total));
+            }
+        },
+        [task, provider](Client::UploadResult result) {
+            task.resolve(result);
+            provider->refresh().onReject([](std::exception const& error) {
+                Log::Warning("Web standalone list after an upload: {}", error.what());
+            });
+        },
+        [task](std::string message) { task.reject(String(message)); });
 }
 
 } // namespace
@@ -140,12 +141,13 @@ Task<void> AccountWebStandaloneProvider::refresh()
 Task<Client::UploadResult> AccountWebStandaloneProvider::add(Client::UploadPackageData package)
 {
     Task<Client::UploadResult> task;
-    std::string const title = package.projectName + std::string(FormatTime(std::time(nullptr), "%Y-%m-%d_%H-%M-%S", false));
+    std::string const title =
+        package.projectName + std::string(FormatTime(std::time(nullptr), "%Y-%m-%d_%H-%M-%S", false));
     Client::AccountUploadPackageData const data{package.projectName, package.productVersion, title};
     std::optional<std::string> const token = WebExportAccessToken();
     Upload(this, task, [&](auto progress, auto result, auto error) {
         Network::HttpRequests::instance().uploadAccountStandaloneWebExport(token, data, package.path.string(), progress,
-                                                                            result, error);
+                                                                           result, error);
     });
     return task;
 }
@@ -301,7 +303,8 @@ Dependency<WebStandalone::WebStandaloneProvider> Instantiate<WebStandalone::WebS
         WebStandalone::s_account->changed([] { theInstance.fireChangedEvent(); });
         eventsAdded = true;
     }
-    return Dependency<WebStandalone::WebStandaloneProvider>(static_cast<WebStandalone::WebStandaloneProvider&>(theInstance));
+    return Dependency<WebStandalone::WebStandaloneProvider>(
+        static_cast<WebStandalone::WebStandaloneProvider&>(theInstance));
 }
 
 } // namespace Vistrel
