@@ -48,8 +48,7 @@ bool Acceptable(QLineEdit const* field)
 {
     QString text = field->text();
     int position = 0;
-    return field->validator() != nullptr
-           && field->validator()->validate(text, position) == QValidator::Acceptable;
+    return field->validator() != nullptr && field->validator()->validate(text, position) == QValidator::Acceptable;
 }
 
 } // namespace
@@ -75,9 +74,10 @@ void Ui_Feedback::setupUi(QDialog* dialog)
     success->setContentsMargins(45, 0, 0, 20);
     QLabel* thanks = BoldLabel(FormSuccessBlock, "label_5");
     thanks->setText(tr("Thank you for your Feedback"));
-    auto* submitted = new QLabel(tr("Your feedback was successfully submitted. The Customer Service team will take care "
-                                    "of your request and get back to you."),
-                                 FormSuccessBlock);
+    auto* submitted =
+        new QLabel(tr("Your feedback was successfully submitted. The Customer Service team will take care "
+                      "of your request and get back to you."),
+                   FormSuccessBlock);
     submitted->setObjectName("label_6");
     submitted->setWordWrap(true);
     auto* close = new QLabel(tr("Feel free to close this window"), FormSuccessBlock);
@@ -180,8 +180,8 @@ Feedback::Feedback(std::shared_ptr<FeedbackViewModel> viewModel, QWidget* parent
     FixWidgetSize(this, true);
     showDefaultFeedbackForm();
 
-    m_ui->description->setPlaceholderText(
-        tr("1. I started Vistrel with\u2026") + "\n" + tr("2. \u2026") + "\n" + tr("3. \u2026"));
+    m_ui->description->setPlaceholderText(tr("1. I started Vistrel with\u2026") + "\n" + tr("2. \u2026") + "\n"
+                                          + tr("3. \u2026"));
     m_ui->labelName->setText(tr("Name") + " *");
     m_ui->labelFrom->setText(tr("From") + " *");
     m_ui->labelSubject->setText(tr("Subject") + " *");
@@ -211,7 +211,8 @@ Feedback::Feedback(std::shared_ptr<FeedbackViewModel> viewModel, QWidget* parent
         connect(field, &QLineEdit::textChanged, this, [field, error] {
             bool const ok = Acceptable(field);
             error->setVisible(!ok);
-            field->setStyleSheet(ok ? "QLineEdit { border: 1px solid black; }" : "QLineEdit { border: 1px solid red; }");
+            field->setStyleSheet(ok ? "QLineEdit { border: 1px solid black; }"
+                                    : "QLineEdit { border: 1px solid red; }");
         });
         error->setText(tr(v.message));
         error->setStyleSheet("QLabel { color: red; }");

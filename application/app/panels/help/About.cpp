@@ -93,7 +93,8 @@ void Ui_About::setupUi(QDialog* dialog)
     vboxLayout1->addWidget(label_2);
     vistrelLink = LinkButton(dialog, "vistrelLink", "link orange");
     vboxLayout1->addWidget(vistrelLink);
-    auto addValueRow = [&](QLabel*& caption, char const* captionName, QLabel*& value, char const* valueName, int spacing) {
+    auto addValueRow = [&](QLabel*& caption, char const* captionName, QLabel*& value, char const* valueName,
+                           int spacing) {
         auto* row = new QHBoxLayout();
         if (spacing >= 0) {
             row->setSpacing(spacing);
@@ -124,8 +125,8 @@ void Ui_About::setupUi(QDialog* dialog)
 
     auto* vboxLayout3 = new QVBoxLayout();
     vboxLayout3->setContentsMargins(0, 0, 0, 0);
-    for (auto [button, name] : {std::pair{&userAccountsLogin, "userAccountsLogin"},
-                                std::pair{&userAccountsLogout, "userAccountsLogout"}}) {
+    for (auto [button, name] :
+         {std::pair{&userAccountsLogin, "userAccountsLogin"}, std::pair{&userAccountsLogout, "userAccountsLogout"}}) {
         *button = new QPushButton(dialog);
         (*button)->setObjectName(name);
         (*button)->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -227,9 +228,8 @@ About::About(std::shared_ptr<ExtendedLoginDialogViewModel> loginViewModel, QWidg
     connect(m_ui->userAccountsLogin, &QPushButton::clicked, [this] { ExecModal(*m_login); });
     connect(m_ui->userAccountsLogout, &QPushButton::clicked,
             [] { Dependency<UserAccounts::VistrelUser>()->ClearAuthenticationToken(); });
-    connect(m_ui->sendPersonalizedData, &QCheckBox::stateChanged, [settings](int state) {
-        settings->SendPersonalizedUsageData.set(state == Qt::Checked);
-    });
+    connect(m_ui->sendPersonalizedData, &QCheckBox::stateChanged,
+            [settings](int state) { settings->SendPersonalizedUsageData.set(state == Qt::Checked); });
     connect(m_ui->endUserLicenseAgreement, &QPushButton::clicked,
             [] { OpenPage("/downloadable/Vistrel_EULA.pdf", QString()); });
 

@@ -49,10 +49,10 @@ char const* const ImageFilter =
 
 UploadManagementPanoramaView::SaveFileChooser& Chooser()
 {
-    static UploadManagementPanoramaView::SaveFileChooser chooser =
-        [](QWidget* parent, QString const& caption, QString const& proposed, QString const& filter) {
-            return QFileDialog::getSaveFileName(parent, caption, proposed, filter);
-        };
+    static UploadManagementPanoramaView::SaveFileChooser chooser = [](QWidget* parent, QString const& caption,
+                                                                      QString const& proposed, QString const& filter) {
+        return QFileDialog::getSaveFileName(parent, caption, proposed, filter);
+    };
     return chooser;
 }
 
@@ -200,10 +200,10 @@ void UploadManagementPanoramaView::update()
         } else {
             QDateTime const taken = LocalTime(panorama->date);
             QString const written = PanoramaDates().toString(taken, DateTimeGroupFormat);
-            label = (written == today                ? PageTr("Today")
-                     : written == yesterday          ? PageTr("Yesterday")
-                     : taken >= now.addDays(-7)      ? PageTr("Last 7 days")
-                                                     : written)
+            label = (written == today           ? PageTr("Today")
+                     : written == yesterday     ? PageTr("Yesterday")
+                     : taken >= now.addDays(-7) ? PageTr("Last 7 days")
+                                                : written)
                         .toStdString();
         }
         UploadManagementGroup& group = byLabel[label];
@@ -232,7 +232,9 @@ void UploadManagementPanoramaView::update()
         for (PanoramaGroupItem* item : group->listItems()) {
             m_allItems.push_back(item);
             connect(item, &PanoramaGroupItem::mouseClicked, this,
-                    [this](PanoramaGroupItem* clicked, bool control, bool shift) { onMouseClicked(clicked, control, shift); });
+                    [this](PanoramaGroupItem* clicked, bool control, bool shift) {
+                        onMouseClicked(clicked, control, shift);
+                    });
             connect(item, &PanoramaGroupItem::mouseDoubleClicked, this, [this](PanoramaGroupItem*) { onSave(); });
             connect(item, &PanoramaGroupItem::mouseSelectionEntered, this,
                     [this](PanoramaGroupItem* entered) { onMouseSelectionEntered(entered); });
@@ -410,7 +412,8 @@ void UploadManagementPanoramaView::onDelete()
         return;
     }
     for (PanoramaPtr const& panorama : selected) {
-        s_panoramaPage->remove(panorama).onReject([](std::exception const& error) { Vistrel::Gui::ShowException(error); });
+        s_panoramaPage->remove(panorama).onReject(
+            [](std::exception const& error) { Vistrel::Gui::ShowException(error); });
     }
 }
 
@@ -419,7 +422,8 @@ void UploadManagementPanoramaView::onOpenInCloud()
     std::shared_ptr<Vistrel::Panorama::PanoramaProvider> const provider = s_panoramaPage.lock(false);
     for (PanoramaPtr const& panorama : selectedItems()) {
         if (provider->isOnline(*panorama)) {
-            QDesktopServices::openUrl(QUrl(QString::fromStdString(provider->getViewLink(*panorama)), QUrl::TolerantMode));
+            QDesktopServices::openUrl(
+                QUrl(QString::fromStdString(provider->getViewLink(*panorama)), QUrl::TolerantMode));
         }
     }
 }
@@ -452,7 +456,8 @@ void UploadManagementPanoramaView::onShowPopup(QPoint const& position)
         }
     }
     auto* menu = new QMenu(parent());
-    menu->addAction(QIcon(":/Resources/icons/uploads/File_Save.png"), PageTr("Save panorama as file..."), [this] { onSave(); });
+    menu->addAction(QIcon(":/Resources/icons/uploads/File_Save.png"), PageTr("Save panorama as file..."),
+                    [this] { onSave(); });
     menu->addSeparator();
     if (online.empty()) {
         menu->addAction(QIcon(":/Resources/icons/uploads/File_Delete.png"), PageTr("Delete panorama ..."),
@@ -461,8 +466,7 @@ void UploadManagementPanoramaView::onShowPopup(QPoint const& position)
         if (online.size() == 1) {
             PanoramaPtr const panorama = online.front();
             menu->addAction(QIcon(":/Resources/icons/uploads/copy_link.png"), PageTr("Copy link address"), [panorama] {
-                QApplication::clipboard()->setText(
-                    QString::fromStdString(s_panoramaPage->getViewLink(*panorama)));
+                QApplication::clipboard()->setText(QString::fromStdString(s_panoramaPage->getViewLink(*panorama)));
             });
             menu->addAction(QIcon(":/Resources/icons/uploads/copy_qr.png"), PageTr("Copy QR code"), [panorama] {
                 QApplication::clipboard()->setImage(Vistrel::Panorama::GetQrCode(panorama.get()));
@@ -477,8 +481,8 @@ void UploadManagementPanoramaView::onShowPopup(QPoint const& position)
                             });
             menu->addSeparator();
         }
-        menu->addAction(QIcon(":/Resources/icons/uploads/Cloud_Delete.png"), PageTr("Remove panorama from cloud \u2026"),
-                        [this] { onRemoveFromCloud(); });
+        menu->addAction(QIcon(":/Resources/icons/uploads/Cloud_Delete.png"),
+                        PageTr("Remove panorama from cloud \u2026"), [this] { onRemoveFromCloud(); });
     }
     menu->exec(position);
     menu->deleteLater();

@@ -90,7 +90,8 @@ StandaloneItem::StandaloneItem(WebStandaloneData const& entry, QWidget* parent)
         if (!Vistrel::Gui::AskConfirmation("Delete Web Standalone?")) {
             return;
         }
-        s_webExportsPage->remove(entry).onReject([](std::exception const& error) { Vistrel::Gui::ShowException(error); });
+        s_webExportsPage->remove(entry).onReject(
+            [](std::exception const& error) { Vistrel::Gui::ShowException(error); });
     });
     applyProperty(m_ui->link, "class", "inactiveLink");
 }
@@ -122,7 +123,7 @@ UploadManagementStandaloneView::WebStandalonesListView::WebStandalonesListView(
 int UploadManagementStandaloneView::WebStandalonesListView::addListItems()
 {
     std::set<WebStandaloneData, Vistrel::WebStandalone::less_createTime_descending> const ordered(m_entries.begin(),
-                                                                                                 m_entries.end());
+                                                                                                  m_entries.end());
     for (WebStandaloneData const& entry : ordered) {
         addListItem(entry);
     }

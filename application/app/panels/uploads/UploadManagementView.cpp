@@ -98,11 +98,10 @@ void Ui_UploadManagementView::setupUi(QDialog* dialog)
     auto* horizontalLayout_4 = new QHBoxLayout(selectionButtonsWidget);
     horizontalLayout_4->setSpacing(0);
     horizontalLayout_4->setContentsMargins(0, 0, 0, 0);
-    for (auto [button, name] : {std::pair{&cloudOpenButton, "cloudOpenButton"},
-                                std::pair{&cloudUploadButton, "cloudUploadButton"},
-                                std::pair{&flyToButton, "flyToButton"},
-                                std::pair{&cloudDeleteButton, "cloudDeleteButton"},
-                                std::pair{&deleteButton, "deleteButton"}, std::pair{&moreButton, "moreButton"}}) {
+    for (auto [button, name] :
+         {std::pair{&cloudOpenButton, "cloudOpenButton"}, std::pair{&cloudUploadButton, "cloudUploadButton"},
+          std::pair{&flyToButton, "flyToButton"}, std::pair{&cloudDeleteButton, "cloudDeleteButton"},
+          std::pair{&deleteButton, "deleteButton"}, std::pair{&moreButton, "moreButton"}}) {
         *button = new QPushButton(selectionButtonsWidget);
         (*button)->setObjectName(name);
         (*button)->setFlat(true);
