@@ -87,9 +87,8 @@ TEST_F(UploadPanelTest, APanoramaIsListedUploadedWithProgressSavedAndDeleted)
     QTest::mouseClick(ui->cloudUploadButton, Qt::LeftButton);
     // The anonymous copy's view key names the entry from now on: the list is rebuilt without the
     // old selection.
-    ASSERT_TRUE(ProcessUntil([&] {
-        return page->allItems().size() == 1 && !page->allItems().front()->panorama()->viewLink.empty();
-    }));
+    ASSERT_TRUE(ProcessUntil(
+        [&] { return page->allItems().size() == 1 && !page->allItems().front()->panorama()->viewLink.empty(); }));
     QTest::mouseClick(page->allItems().front(), Qt::LeftButton);
     EXPECT_TRUE(ui->cloudOpenButton->isVisible());
     EXPECT_FALSE(ui->cloudUploadButton->isVisible());
@@ -193,7 +192,8 @@ public:
     {
         WriteFile(folder / "VistrelStudio_7.log", "application log");
         WriteFile(folder / "VistrelRenderer.log", "renderer log");
-        m_files.emplace_back("Vistrel", "Qt Log File", Feedback::LogFileCategory::QtLog, folder / "VistrelStudio_7.log");
+        m_files.emplace_back("Vistrel", "Qt Log File", Feedback::LogFileCategory::QtLog,
+                             folder / "VistrelStudio_7.log");
         m_files.emplace_back("Vistrel", "Renderer Log File", Feedback::LogFileCategory::RendererLog,
                              folder / "VistrelRenderer.log");
     }
@@ -242,8 +242,9 @@ TEST_F(UploadPanelTest, TheFeedbackFormRefusesEmptyFieldsAndSendsTwoLogsAsOneArc
 TEST_F(UploadPanelTest, AFailedFeedbackSendShowsOneErrorAndKeepsTheTexts)
 {
     m_service.failPath("/request_upload", testsupport::HttpTestResponse{503, "Service Unavailable", {}, ""});
-    auto model = std::make_shared<Gui::Feedback::FeedbackViewModel>(
-        std::vector<std::shared_ptr<Feedback::ILogFileCollector>>{}, std::make_shared<Feedback::Client::FeedbackClient>());
+    auto model =
+        std::make_shared<Gui::Feedback::FeedbackViewModel>(std::vector<std::shared_ptr<Feedback::ILogFileCollector>>{},
+                                                           std::make_shared<Feedback::Client::FeedbackClient>());
     model->setFolder(m_folder / "report");
     Gui::Feedback::Feedback form(model);
     form.show();
