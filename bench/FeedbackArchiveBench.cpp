@@ -42,9 +42,10 @@ std::vector<std::filesystem::path> const& Logs()
             std::size_t written = 0;
             char line[160];
             while (written < LogBytes / LogFiles) {
-                int const n = std::snprintf(line, sizeof(line), "2026-12-19 14:%02u:%02u.%03u [info] %s %s %u took %u us\n",
-                                            random() % 60, random() % 60, random() % 1000, words[random() % 8],
-                                            words[random() % 8], random() % 100000, random() % 5000);
+                int const n =
+                    std::snprintf(line, sizeof(line), "2026-12-19 14:%02u:%02u.%03u [info] %s %s %u took %u us\n",
+                                  random() % 60, random() % 60, random() % 1000, words[random() % 8],
+                                  words[random() % 8], random() % 100000, random() % 5000);
                 out.write(line, n);
                 written += static_cast<std::size_t>(n);
             }

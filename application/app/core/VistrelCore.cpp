@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QTime>
 
+#include <cstdlib>
+
 #include "Communication/PeerProcessWatch.h"
 #include "WebServicesSetup.h"
 #include "panels/UploadsAndHelp.h"
@@ -127,7 +129,11 @@ VistrelCore::VistrelCore(std::optional<std::string> const& channelId, bool enabl
     }
     m_progressInfo = std::make_shared<ProgressInfoImpl>(m_progressMonitor);
     startup->complete();
-    m_uploadsAndHelp->showFirstTipsIfAsked();
+    // Test runs (their processes carry the run root) start without the welcome window, which
+    // would cover the render window in their pictures; the dialog's own tests open it directly.
+    if (std::getenv("VISTREL_TEST_RUN_ROOT") == nullptr) {
+        m_uploadsAndHelp->showFirstTipsIfAsked();
+    }
 }
 
 VistrelCore::~VistrelCore()

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     nlohmann::json const state = nlohmann::json::parse(data, data + size, nullptr, false);
     if (state.is_object() && state.contains("panoramas")) {
         std::list<Vistrel::Panorama::PanoramaData> items;
-        state["panoramas"] >> items;
+        Vistrel::operator>>(state["panoramas"], items);
         for (auto const& item : items) {
             nlohmann::json back = item;
             (void)back;
