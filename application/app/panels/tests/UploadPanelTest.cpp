@@ -18,6 +18,8 @@
 #include "GuiTestSupport.h"
 #include "PanelsTestSupport.h"
 #include "Utilities/Path.h"
+#include "login/ExtendedLoginDialogViewModel.h"
+#include "panels/UploadsAndHelp.h"
 #include "panels/feedback/Feedback.h"
 #include "panels/feedback/FeedbackClient.h"
 #include "panels/feedback/FeedbackViewModel.h"
@@ -95,6 +97,11 @@ TEST_F(UploadPanelTest, APanoramaIsListedUploadedWithProgressSavedAndDeleted)
     ASSERT_EQ(page->selectedItems().size(), 1U);
     std::string const link = page->selectedItems().front()->viewLink;
     EXPECT_EQ(link.rfind(m_service.origin(MakerServiceStandIn::Panorama) + "/view/key-", 0), 0U);
+
+    QString const tip = page->qrToolTip("View panorama in browser");
+    EXPECT_TRUE(tip.startsWith("<qt>View panorama in browser<br>\n<img src='")) << tip.toStdString();
+    std::string const qrFile = tip.section('\'', 1, 1).toStdString();
+    EXPECT_FALSE(QImage(QString::fromStdString(qrFile)).isNull());
 
     std::filesystem::path const chosen = m_folder / "renamed panorama.jpg";
     QString proposed;
@@ -183,6 +190,29 @@ TEST_F(UploadPanelTest, AWebExportIsUploadedAndItsLinkShownAndOpened)
     QTest::mouseClick(item->uiPtr()->removeButton, Qt::LeftButton);
     ASSERT_TRUE(ProcessUntil([&] { return panel.webExportsPage()->entries().empty(); }));
     EXPECT_TRUE(m_service.webExports().empty());
+}
+
+TEST_F(UploadPanelTest, EachWindowIsMadeOnceAndBroughtBackOnTheNextRequest)
+{
+    UploadsAndHelp core(std::make_shared<ExtendedLoginDialogViewModel>());
+    core.openUploadManagement(nullptr);
+    QDialog* const panel = core.uploadManagement();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->windowTitle(), "Manage Uploads");
+    panel->hide();
+    core.openUploadManagement(nullptr);
+    EXPECT_EQ(core.uploadManagement(), panel);
+    EXPECT_TRUE(panel->isVisible());
+    core.openFeedback();
+    core.openFeedback();
+    ASSERT_NE(core.feedback(), nullptr);
+    EXPECT_TRUE(core.feedback()->isVisible());
+    core.openAbout();
+    QDialog* const about = core.about();
+    core.openAbout();
+    EXPECT_EQ(core.about(), about);
+    EXPECT_EQ(about->windowTitle(), "Vistrel for SketchUp");
 }
 
 // The user's selection of log files, as the collector hands it over.

@@ -15,13 +15,19 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QUrl>
+#include <QHelpEvent>
 
 #include <algorithm>
 #include <map>
 
 #include "tasks/MainThread.h"
+#include "Utilities/Path.h"
 #include "api/Api.h"
+#include "core/EventFilter.h"
+#include "logging/Log.h"
+#include "text/Format.h"
 #include "gui/Dialogs.h"
 #include "gui/StyleProperties.h"
 #include "gui/SvgIcons.h"
@@ -151,6 +157,18 @@ UploadManagementPanoramaView::UploadManagementPanoramaView(UploadManagementView*
     connect(m_ui->deleteButton, &QPushButton::clicked, this, [this] { onDelete(); });
     connect(m_ui->cloudOpenButton, &QPushButton::clicked, this, [this] { onOpenInCloud(); });
     connect(m_ui->flyToButton, &QPushButton::clicked, this, [this] { flyTo(); });
+    QString const openToolTip = m_ui->cloudOpenButton->toolTip();
+    if (!openToolTip.isEmpty()) {
+        m_ui->cloudOpenButton->setToolTip(QString());
+        Vistrel::Gui::EventFilter::Create<QHelpEvent, QWidget>(
+            m_ui->cloudOpenButton, [this, openToolTip](QWidget*, QHelpEvent* event) {
+                if (event->type() != QEvent::ToolTip) {
+                    return false;
+                }
+                QToolTip::showText(event->globalPos(), qrToolTip(openToolTip));
+                return true;
+            });
+    }
     m_ui->moreButton->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_ui->moreButton, &QPushButton::clicked, this, [this] { onShowPopup(QCursor::pos()); });
     connect(m_ui->moreButton, &QWidget::customContextMenuRequested, this,
@@ -486,6 +504,20 @@ void UploadManagementPanoramaView::onShowPopup(QPoint const& position)
     }
     menu->exec(position);
     menu->deleteLater();
+}
+
+QString UploadManagementPanoramaView::qrToolTip(QString const& text) const
+{
+    PanoramaPtr const panorama = m_preview->panorama();
+    QImage const code = Vistrel::Panorama::GetQrCode(panorama.get());
+    if (code.isNull()) {
+        Vistrel::Log::Warning("Can't get QR code for panorama");
+        return QString::fromStdString(Vistrel::Format("<qt>{}</qt>", text.toStdString()));
+    }
+    std::filesystem::path const file = Vistrel::Path::TempFilename(".png");
+    code.save(QString::fromStdString(file.string()));
+    return QString::fromStdString(
+        Vistrel::Format("<qt>{}<br>\n<img src='{}'></qt>", text.toStdString(), file.string()));
 }
 
 void UploadManagementPanoramaView::flyTo()

@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QString>
 
 #include <deque>
 #include <functional>
@@ -76,6 +77,9 @@ public:
     void onSave();
     void onShowPopup(QPoint const& position);
     void flyTo();
+    // The open button's tool tip: its text above the QR code of the previewed panorama's link
+    // (written to a temporary picture), or the text alone with a warning when it has none.
+    QString qrToolTip(QString const& text) const;
 
     std::deque<PanoramaGroupItem*> const& allItems() const { return m_allItems; }
     PanoramaView* preview() const { return m_preview; }
