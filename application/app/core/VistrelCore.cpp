@@ -6,8 +6,11 @@
 #include <QPointer>
 #include <QTime>
 
+#include <cstdlib>
+
 #include "Communication/PeerProcessWatch.h"
 #include "WebServicesSetup.h"
+#include "panels/UploadsAndHelp.h"
 #include "Utilities/Environment.h"
 #include "Vistrel.h"
 #include "api/Api.h"
@@ -132,6 +135,7 @@ VistrelCore::VistrelCore(std::optional<std::string> const& channelId, bool enabl
     DependencyManager::RegisterWeak<ViewModel::ViewManagement>(m_views);
     m_batchRendering = std::make_shared<Gui::BatchRendering>(m_views.get(), nullptr);
     m_webServices = std::make_unique<WebServicesSetup>();
+    m_uploadsAndHelp = std::make_unique<UploadsAndHelp>(m_webServices->loginViewModel());
     startup->setText(String("Initializing Materials..."));
     m_materials = std::make_shared<ViewModel::Materials>(m_link != nullptr ? m_link->MaterialsPLUGIN() : nullptr,
                                                          Dependency<Settings::Settings>()->ImportedTexturesPath);
@@ -142,6 +146,11 @@ VistrelCore::VistrelCore(std::optional<std::string> const& channelId, bool enabl
     }
     m_progressInfo = std::make_shared<ProgressInfoImpl>(m_progressMonitor);
     startup->complete();
+    // Test runs (their processes carry the run root) start without the welcome window, which
+    // would cover the render window in their pictures; the dialog's own tests open it directly.
+    if (std::getenv("VISTREL_TEST_RUN_ROOT") == nullptr) {
+        m_uploadsAndHelp->showFirstTipsIfAsked();
+    }
 }
 
 VistrelCore::~VistrelCore()
@@ -191,6 +200,7 @@ MainView* VistrelCore::mainView()
                     &MainView::enableBatchRendering);
         }
         m_mainView->enableBatchRendering(m_views != nullptr && m_views->hasViews());
+        m_uploadsAndHelp->initCommands(m_renderer);
         showCaption();
     }
     return m_mainView.get();
@@ -248,12 +258,12 @@ void VistrelCore::takeScreenshot(QWidget* parent)
 
 void VistrelCore::capturePanoramaMono()
 {
-    commandNotInThisBuild("mono panorama");
+    m_uploadsAndHelp->capturePanoramaMono();
 }
 
 void VistrelCore::exportWebStandalone()
 {
-    commandNotInThisBuild("web standalone export");
+    m_uploadsAndHelp->exportWebStandalone();
 }
 
 void VistrelCore::rendererFailed()
@@ -270,7 +280,7 @@ QWidget* VistrelCore::createViewManagementPanel(QWidget* parent)
 
 QWidget* VistrelCore::createHelpPanel(QWidget* parent)
 {
-    return new PlaceholderPanel(QObject::tr("Help"), parent);
+    return m_uploadsAndHelp->createHelpPanel(parent);
 }
 
 void VistrelCore::openVisualSettings()
@@ -499,15 +509,15 @@ void VistrelCore::openCustomObjects()
 }
 void VistrelCore::openUploadManagement()
 {
-    windowNotInThisBuild("upload management window");
+    m_uploadsAndHelp->openUploadManagement(m_views.get());
 }
 void VistrelCore::openFeedback()
 {
-    windowNotInThisBuild("feedback window");
+    m_uploadsAndHelp->openFeedback();
 }
 void VistrelCore::openAbout()
 {
-    windowNotInThisBuild("about box");
+    m_uploadsAndHelp->openAbout();
 }
 
 void VistrelCore::showErrorMessage(std::string const& text)

@@ -39,7 +39,8 @@ class GeneralSettingsStorage;
 } // namespace Vistrel::Settings
 namespace Vistrel {
 class WebServicesSetup;
-}
+class UploadsAndHelp;
+} // namespace Vistrel
 namespace Vistrel::View {
 class IRendererVisualHandler;
 }
@@ -186,6 +187,7 @@ private:
     std::unique_ptr<Vistrel::View::MaterialsPanel> m_materialsPanel;
     std::shared_ptr<Vistrel::Gui::AssetLibraryWindow> m_assetLibrary;
     std::unique_ptr<Vistrel::WebServicesSetup> m_webServices;
+    std::unique_ptr<Vistrel::UploadsAndHelp> m_uploadsAndHelp;
     QTimer m_linkTimer;
     QTimer m_pluginWatchTimer;
     Vistrel::ViewportInformationProvider m_viewport;

@@ -85,6 +85,12 @@ public:
     void failPath(std::string const& prefix, HttpTestResponse reply) { m_failures[prefix] = std::move(reply); }
     void clearFailures() { m_failures.clear(); }
 
+    // Feedback reports: the text fields of each (by id) and the ids whose upload was finished.
+    std::map<int, nlohmann::json> const& feedbackFields() const { return m_feedbackFields; }
+    std::set<int> const& finishedFeedback() const { return m_finishedFeedback; }
+    // The finished web exports (by id) as the lists answer them.
+    std::map<std::string, nlohmann::json> const& webExports() const { return m_webExports; }
+
     // What was uploaded, by upload id.
     std::map<std::string, std::string> const& uploads() const { return m_uploads; }
     std::vector<Request> const& requests() const { return m_requests; }
@@ -157,6 +163,9 @@ private:
         if (service == Panorama) {
             return panorama(request, path);
         }
+        if (service == Feedback) {
+            return feedback(request, path);
+        }
         if (service == Shared && path == "/clicktracking/" && request.method == "POST") {
             return Json(200, "OK", {{"received", true}});
         }
@@ -199,10 +208,84 @@ private:
                 return Json(401, "Unauthorized", {{"message", "token expired or unknown"}});
             }
             std::string const id = path.substr(accountFinish.size());
+            nlohmann::json const body = nlohmann::json::parse(request.body, nullptr, false);
+            m_webExports[id] = {{"id", id},
+                                {"projectName", body.is_object() ? body.value("ProjectName", "") : ""},
+                                {"viewLink", origin(WebStandalone) + "/view/" + id},
+                                {"createTime", "2024-03-05T14:07:09Z"}};
             return Json(201, "Created", {{"viewLink", origin(WebStandalone) + "/view/" + id}});
         }
         if (path.rfind("/api/finish_upload/", 0) == 0 && request.method == "POST") {
+            QUrlQuery const query = queryOf(request);
+            std::string const id = path.substr(19);
+            m_webExports[id] = {{"id", id},
+                                {"projectName", query.queryItemValue("projectName", QUrl::FullyDecoded).toStdString()},
+                                {"viewLink", origin(WebStandalone) + "/view/" + id},
+                                {"createTime", "2024-03-05T14:07:0" + std::to_string(m_webExports.size() % 10) + ".5Z"},
+                                {"userId", query.queryItemValue("userId", QUrl::FullyDecoded).toStdString()}};
             return HttpTestResponse{200, "OK", {}, "ignored"};
+        }
+        return webStandaloneLists(request, path);
+    }
+
+    // The lists of finished web exports: online by the uploader's "userId" (identifiers, then one
+    // record each), and the account's records; both can be deleted.
+    HttpTestResponse webStandaloneLists(HttpTestRequest const& request, std::string const& path)
+    {
+        if (path == "/api/list" && request.method == "GET") {
+            std::string const user = queryOf(request).queryItemValue("userId", QUrl::FullyDecoded).toStdString();
+            nlohmann::json ids = nlohmann::json::array();
+            for (auto const& [id, record] : m_webExports) {
+                if (record.value("userId", "") == user) {
+                    ids.push_back(id);
+                }
+            }
+            return Json(200, "OK", ids);
+        }
+        if (path.rfind("/api/details/", 0) == 0 && request.method == "GET") {
+            auto const found = m_webExports.find(path.substr(13));
+            return found == m_webExports.end() ? Json(404, "Not Found", {{"message", "no such upload"}})
+                                               : Json(200, "OK", found->second);
+        }
+        if (path.rfind("/api/delete/", 0) == 0 && request.method == "POST") {
+            return m_webExports.erase(path.substr(12)) == 1 ? Json(200, "OK", {{"deleted", true}})
+                                                            : Json(404, "Not Found", {{"message", "no such upload"}});
+        }
+        std::string const account = "/api/account-webstandalone";
+        if (path.rfind(account, 0) == 0 && !validToken(request)) {
+            return Json(401, "Unauthorized", {{"message", "token expired or unknown"}});
+        }
+        if (path == account && request.method == "GET") {
+            nlohmann::json records = nlohmann::json::array();
+            for (auto const& [id, record] : m_webExports) {
+                records.push_back(record);
+            }
+            return Json(200, "OK", records);
+        }
+        if (path.rfind(account + "/", 0) == 0 && request.method == "DELETE") {
+            m_webExports.erase(path.substr(account.size() + 1));
+            return HttpTestResponse{204, "No Content", {}, ""};
+        }
+        return HttpTestResponse{404, "Not Found", {}, ""};
+    }
+
+    // Feedback reports: the text fields give an id and an archive address; the archive is kept
+    // under "feedback-<id>"; the finish marks the report complete.
+    HttpTestResponse feedback(HttpTestRequest const& request, std::string const& path)
+    {
+        if (path == "/request_upload" && request.method == "POST") {
+            int const id = ++m_feedbackReports;
+            m_feedbackFields[id] = nlohmann::json::parse(request.body, nullptr, false);
+            return Json(200, "OK",
+                        {{"id", id}, {"uploadUrl", origin(Feedback) + "/feedback-upload/" + std::to_string(id)}});
+        }
+        if (path.rfind("/feedback-upload/", 0) == 0 && request.method == "PUT") {
+            m_uploads["feedback-" + path.substr(17)] = request.body;
+            return HttpTestResponse{200, "OK", {}, ""};
+        }
+        if (path.rfind("/finish_upload/", 0) == 0 && request.method == "POST") {
+            m_finishedFeedback.insert(std::stoi(path.substr(15)));
+            return HttpTestResponse{200, "OK", {}, ""};
         }
         return HttpTestResponse{404, "Not Found", {}, ""};
     }
@@ -266,6 +349,10 @@ private:
     std::map<std::string, HttpTestResponse> m_failures;
     std::map<std::string, std::string> m_uploads;
     int m_slots = 0;
+    std::map<std::string, nlohmann::json> m_webExports;
+    std::map<int, nlohmann::json> m_feedbackFields;
+    std::set<int> m_finishedFeedback;
+    int m_feedbackReports = 0;
 };
 
 } // namespace Vistrel::testsupport

@@ -193,7 +193,8 @@ TEST_F(WebExportUploadTest, AnOnlineUploadNamesTheUserAndBuildsTheViewLink)
     EXPECT_EQ(outcome.result->viewLink, m_service.origin(MakerServiceStandIn::WebStandalone) + "/view/" + id);
     auto const finish = m_service.requestsTo("/api/finish_upload/" + id);
     ASSERT_EQ(finish.size(), 1u);
-    EXPECT_EQ(finish[0].http.path, "/api/finish_upload/" + id + "?userId=user%201&projectName=Villa%20%26%20Pool");
+    EXPECT_EQ(finish[0].http.path,
+              "/api/finish_upload/" + id + "?licenseId=&userId=user%201&projectName=Villa%20%26%20Pool");
     EXPECT_FALSE(finish[0].http.hasHeader("authorization"));
 }
 

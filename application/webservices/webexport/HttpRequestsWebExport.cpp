@@ -249,6 +249,7 @@ void HttpRequests::standaloneWebExportFinishUpload(UploadPackageData const& data
     auto encoded = [](std::string const& value) {
         return QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(value)));
     };
+    query.addQueryItem("licenseId", encoded(identity.getLicenseId()));
     query.addQueryItem("userId", encoded(identity.getUserId()));
     query.addQueryItem("projectName", encoded(data.projectName));
     address.setQuery(query);

@@ -22,16 +22,24 @@ struct AccountUploadPackageData {
     std::string title;
 };
 
-// Who uploads in the online flavour.
+// Who uploads in the online flavour and with panoramas: the customer (licence) identifier and
+// the local user identifier.
 class UserIdentity {
 public:
     explicit UserIdentity(std::string userId)
         : m_userId(std::move(userId))
     {
     }
+    UserIdentity(std::string licenseId, std::string userId)
+        : m_licenseId(std::move(licenseId))
+        , m_userId(std::move(userId))
+    {
+    }
+    std::string getLicenseId() const { return m_licenseId; }
     std::string getUserId() const { return m_userId; }
 
 private:
+    std::string m_licenseId;
     std::string m_userId;
 };
 

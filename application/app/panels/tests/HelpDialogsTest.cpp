@@ -1,0 +1,151 @@
+// The about box, the first tips and the help side panel, used as a person uses them: the
+// versions shown come from the version file and the environment, the first tips appear at the
+// start until "Don't show again" is ticked, and the help panel follows the application's mode.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+
+#include "PanelsTestSupport.h"
+#include "Utilities/Environment.h"
+#include "files/ApplicationDirectories.h"
+#include "login/ExtendedLoginDialogViewModel.h"
+#include "panels/UploadsAndHelp.h"
+#include "panels/help/About.h"
+#include "panels/help/FirstTips.h"
+#include "panels/help/MainViewHelp.h"
+#include "settings/Settings.h"
+#include "versioning/VersionReader.h"
+
+namespace Vistrel::panelstests {
+namespace {
+
+// The installation's folders below a test folder.
+class FolderDirectories : public IO::ApplicationDirectories {
+public:
+    explicit FolderDirectories(std::filesystem::path root)
+        : m_root(std::move(root))
+    {
+    }
+    std::filesystem::path RootPath() const override { return m_root; }
+    std::filesystem::path PathToBinaries() const override { return m_root / "lib"; }
+    std::filesystem::path PathToRendererBinaries() const override { return m_root / "Bin64"; }
+    std::filesystem::path PathToRendererTextures() const override { return m_root / "Data" / "Textures"; }
+    std::filesystem::path PathToRendererSystemData() const override { return m_root / "Data"; }
+
+private:
+    std::filesystem::path m_root;
+};
+
+class HelpDialogsTest : public ::testing::Test {
+protected:
+    HelpDialogsTest() { DependencyManager::RegisterShared<IO::ApplicationDirectories>(m_directories); }
+    ~HelpDialogsTest() override
+    {
+        DependencyManager::Deregister<IO::ApplicationDirectories>();
+        Dependency<Environment>()->debug.versionOverride = String();
+    }
+
+    std::filesystem::path m_root = FreshFolder("install");
+    std::shared_ptr<FolderDirectories> m_directories = std::make_shared<FolderDirectories>(m_root);
+};
+
+TEST_F(HelpDialogsTest, TheAboutBoxShowsTheVersionsOfTheVersionFileAndTheEnvironment)
+{
+    WriteFile(m_root / "Bin64" / "version.txt", "3.4.5.6\nsecond line\n");
+    Dependency<Environment>()->debug.versionOverride = String("9.9 preview");
+    Gui::About about(std::make_shared<ExtendedLoginDialogViewModel>());
+    about.show();
+    EXPECT_EQ(about.uiPtr()->renderer->text(), " - 3.4.5.6");
+    EXPECT_EQ(about.uiPtr()->vistrel->text(), " - 9.9 preview");
+    EXPECT_EQ(about.uiPtr()->forMoreInformation->text(), "For more information please read our ");
+    EXPECT_TRUE(about.uiPtr()->userAccountsLogin->isVisible());
+    EXPECT_FALSE(about.uiPtr()->userAccountsLogout->isVisible());
+    about.UpdateLoginButtons(true);
+    EXPECT_FALSE(about.uiPtr()->userAccountsLogin->isVisible());
+    EXPECT_TRUE(about.uiPtr()->userAccountsLogout->isVisible());
+
+    Settings::Settings& settings = *Dependency<Settings::Settings>();
+    settings.SendPersonalizedUsageData.set(true);
+    QTest::mouseClick(about.uiPtr()->sendPersonalizedData, Qt::LeftButton);
+    EXPECT_FALSE(settings.SendPersonalizedUsageData.get());
+    settings.SendPersonalizedUsageData.set(true);
+}
+
+TEST_F(HelpDialogsTest, WithoutAVersionFileTheRendererVersionIsNotAvailable)
+{
+    Gui::About about(std::make_shared<ExtendedLoginDialogViewModel>());
+    EXPECT_EQ(about.uiPtr()->renderer->text(), " - N/A");
+    WriteFile(m_root / "Bin64" / "version.txt", "\r\n");
+    EXPECT_EQ(Dependency<VersionReader>()->ReadRendererVersion(), "\r");
+}
+
+TEST_F(HelpDialogsTest, TheFirstTipsShowOnceAndNotAgainAfterDoNotShow)
+{
+    Settings::Settings& settings = *Dependency<Settings::Settings>();
+    settings.ShowFirstTips.set(true);
+    {
+        UploadsAndHelp start(std::make_shared<ExtendedLoginDialogViewModel>());
+        start.showFirstTipsIfAsked();
+        auto* tips = qobject_cast<Gui::FirstTips*>(start.firstTips());
+        ASSERT_NE(tips, nullptr);
+        EXPECT_TRUE(tips->isVisible());
+        EXPECT_FALSE(tips->uiPtr()->dontShow->isChecked());
+        EXPECT_TRUE(settings.ShowFirstTips.get());
+        QTest::mouseClick(tips->uiPtr()->dontShow, Qt::LeftButton);
+        EXPECT_FALSE(settings.ShowFirstTips.get());
+        QTest::mouseClick(tips->uiPtr()->closeButton, Qt::LeftButton);
+        EXPECT_FALSE(tips->isVisible());
+        EXPECT_EQ(tips->result(), QDialog::Accepted);
+    }
+    UploadsAndHelp nextStart(std::make_shared<ExtendedLoginDialogViewModel>());
+    nextStart.showFirstTipsIfAsked();
+    EXPECT_EQ(nextStart.firstTips(), nullptr);
+
+    Gui::FirstTips fromMenu;
+    EXPECT_TRUE(fromMenu.uiPtr()->dontShow->isChecked());
+    fromMenu.uiPtr()->dontShow->setChecked(false);
+    EXPECT_TRUE(settings.ShowFirstTips.get());
+}
+
+TEST(HelpPanel, ShowsTheTabOfTheModeInForce)
+{
+    QWidget window;
+    MainViewHelp help(&window);
+    QTabWidget* tabs = help.tabs();
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_TRUE(tabs->isTabVisible(0));
+    EXPECT_FALSE(tabs->isTabVisible(1));
+    EXPECT_FALSE(tabs->isTabVisible(2));
+    EXPECT_EQ(help.width(), 312);
+
+    help.setModeHome();
+    EXPECT_TRUE(tabs->isTabVisible(1));
+    EXPECT_FALSE(tabs->isTabVisible(2));
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    tabs->setCurrentIndex(1);
+    help.setModeViewManagement();
+    help.setModeViewManagement();
+    EXPECT_FALSE(tabs->isTabVisible(1));
+    EXPECT_TRUE(tabs->isTabVisible(2));
+    EXPECT_EQ(tabs->currentIndex(), 2);
+
+    EXPECT_EQ(help.paragraph("label_71")->text().count("[H]"), 1);
+    EXPECT_TRUE(help.paragraph("label_75")->text().contains(MainViewHelp::KnowledgeBaseLink()));
+    EXPECT_TRUE(help.paragraph("label_8")->text().startsWith("<p style=\"line-height: 130%\">"));
+
+    QSignalSpy closed(&help, &MainViewHelp::closePanel);
+    QTest::mouseClick(help.closeButton(), Qt::LeftButton);
+    EXPECT_EQ(closed.count(), 1);
+
+    QLabel twice("{0} and {0}");
+    fixText(&twice, "X");
+    EXPECT_EQ(twice.text(), "<p style=\"line-height: 130%\">X and X</p>");
+}
+
+} // namespace
+} // namespace Vistrel::panelstests

@@ -1,0 +1,72 @@
+// The toolbar's panorama command against a headless renderer: the captured image becomes a new
+// panorama entry with the camera pose of the click and the host document's name, and a stereo
+// capture, which the renderer bridge refuses, adds nothing.
+#include <gtest/gtest.h>
+
+#include "HeadlessRenderer.h"
+#include "Include/Shared/ViewManagement/Document.h"
+#include "PanelsTestSupport.h"
+#include "panels/uploads/CapturePanoramaCommand.h"
+#include "panels/uploads/PanoramaProviderImpl.h"
+
+namespace Vistrel::panelstests {
+namespace {
+
+using Sketchup::Plugin::Commands::CapturePanoramaMonoCommand;
+using Sketchup::Plugin::Commands::CapturePanoramaStereoCommand;
+
+class PanoramaCaptureTest : public testing::HeadlessRenderer {
+protected:
+    void SetUp() override
+    {
+        HeadlessRenderer::SetUp();
+        command(L"pa_resolution 64");
+        DependencyManager::RegisterShared<Panorama::PanoramaProvider>(m_panoramas);
+    }
+    void TearDown() override
+    {
+        DependencyManager::Deregister<Panorama::PanoramaProvider>();
+        DependencyManager::Deregister<ViewManagement::Document>();
+        HeadlessRenderer::TearDown();
+    }
+
+    std::shared_ptr<Panorama::PanoramaProviderImpl> m_panoramas =
+        std::make_shared<Panorama::PanoramaProviderImpl>(FreshFolder("capture"));
+};
+
+TEST_F(PanoramaCaptureTest, ACapturedPanoramaBecomesAnEntryWithTheCameraOfTheClick)
+{
+    CameraParams camera;
+    camera.setPosition(1.0f, 2.0f, 3.0f);
+    camera.setOrientationQuat(1.0f, 0.0f, 0.0f, 0.0f);
+    Api::SetCameraParams(camera, static_cast<CameraTransitionFlags>(0));
+    DependencyManager::RegisterShared(std::make_shared<ViewManagement::Document>(
+        ViewManagement::Document{"doc-1", "Harbour Hall", "/models/hall.skp", true}));
+    int changes = 0;
+    m_panoramas->changedEvent([&] { ++changes; });
+
+    CapturePanoramaMonoCommand mono(nullptr, renderer, nullptr);
+    EXPECT_TRUE(mono.Title().empty());
+    EXPECT_TRUE(mono.IsEnabled());
+    mono.Execute();
+    ASSERT_TRUE(ProcessUntil([&] { return changes == 2; }, std::chrono::seconds(60)));
+    std::list<Panorama::PanoramaData> const entries = ResultOf(m_panoramas->allItems());
+    ASSERT_EQ(entries.size(), 1U);
+    Panorama::PanoramaData const& entry = entries.front();
+    EXPECT_EQ(entry.projectName, "Harbour Hall");
+    EXPECT_EQ(entry.view.position, Vector3(1, 2, 3));
+    EXPECT_TRUE(std::filesystem::exists(entry.filepath));
+    EXPECT_GT(std::filesystem::file_size(entry.filepath), 0U);
+}
+
+TEST_F(PanoramaCaptureTest, AStereoCaptureIsRefusedAndAddsNothing)
+{
+    CapturePanoramaStereoCommand stereo(nullptr, renderer, nullptr);
+    stereo.Execute();
+    ASSERT_TRUE(settle(Api::CurrentTask()));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ResultOf(m_panoramas->allItems()).empty());
+}
+
+} // namespace
+} // namespace Vistrel::panelstests

@@ -1,0 +1,299 @@
+// The upload panel and the feedback form used as a person uses them, against the stand-in
+// service: a captured panorama is listed, selected, uploaded with a progress record, saved under
+// a new name and deleted on the panorama page; a web export is uploaded and its link shown and
+// opened on the web exports page; the feedback form refuses empty fields and sends two selected
+// logs as one archive.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "GuiTestSupport.h"
+#include "PanelsTestSupport.h"
+#include "Utilities/Path.h"
+#include "login/ExtendedLoginDialogViewModel.h"
+#include "panels/UploadsAndHelp.h"
+#include "panels/feedback/Feedback.h"
+#include "panels/feedback/FeedbackClient.h"
+#include "panels/feedback/FeedbackViewModel.h"
+#include "panels/uploads/OnlineWebStandaloneProvider.h"
+#include "panels/uploads/AccountWebStandaloneProvider.h"
+#include "panels/uploads/PanoramaProviderImpl.h"
+#include "panels/uploads/PanoramaWidgets.h"
+#include "panels/uploads/StandaloneWebExportCommand.h"
+#include "panels/uploads/UploadManagementPanoramaView.h"
+#include "panels/uploads/UploadManagementStandaloneView.h"
+#include "panels/uploads/UploadManagementView.h"
+#include "panels/uploads/WebStandaloneProvider.h"
+
+namespace Vistrel::panelstests {
+namespace {
+
+using Panorama::PanoramaData;
+
+class UploadPanelTest : public StandInFixture {
+protected:
+    UploadPanelTest()
+    {
+        QImage image(64, 32, QImage::Format_RGB32);
+        image.fill(Qt::darkYellow);
+        image.save(QString::fromStdString(m_capture.string()), "JPG");
+        DependencyManager::RegisterShared<Panorama::PanoramaProvider>(m_panoramas);
+        DependencyManager::RegisterShared(m_online);
+        DependencyManager::RegisterShared(std::make_shared<WebStandalone::AccountWebStandaloneProvider>());
+    }
+    ~UploadPanelTest() override
+    {
+        DependencyManager::Deregister<WebStandalone::AccountWebStandaloneProvider>();
+        DependencyManager::Deregister<WebStandalone::OnlineWebStandaloneProvider>();
+        DependencyManager::Deregister<Panorama::PanoramaProvider>();
+    }
+
+    std::shared_ptr<WebStandalone::OnlineWebStandaloneProvider> m_online =
+        std::make_shared<WebStandalone::OnlineWebStandaloneProvider>();
+
+    std::filesystem::path m_folder = FreshFolder("panel");
+    std::filesystem::path m_capture = m_folder / "capture.jpg";
+    std::shared_ptr<Panorama::PanoramaProviderImpl> m_panoramas =
+        std::make_shared<Panorama::PanoramaProviderImpl>(m_folder / "state");
+};
+
+TEST_F(UploadPanelTest, APanoramaIsListedUploadedWithProgressSavedAndDeleted)
+{
+    PanoramaData entry = ResultOf(m_panoramas->add(m_capture.string()));
+    entry.projectName = "Villa";
+    m_panoramas->update(entry);
+
+    UploadManagementView panel;
+    panel.show();
+    UploadManagementPanoramaView* page = panel.panoramaPage();
+    ASSERT_TRUE(ProcessUntil([&] { return page->allItems().size() == 1; }));
+    EXPECT_EQ(page->groups().front().label, "Villa");
+    Ui_UploadManagementView* ui = panel.uiPtr();
+    EXPECT_FALSE(ui->selectionButtonsWidget->isVisible());
+
+    QTest::mouseClick(page->allItems().front(), Qt::LeftButton);
+    ASSERT_EQ(page->selectedItems().size(), 1U);
+    EXPECT_TRUE(ui->cloudUploadButton->isVisible());
+    EXPECT_FALSE(ui->cloudOpenButton->isVisible());
+    EXPECT_TRUE(ui->previewMessage->text().startsWith("<b>Villa</b>"));
+    EXPECT_TRUE(ui->previewMessage->text().contains("64 x 32"));
+
+    QTest::mouseClick(ui->cloudUploadButton, Qt::LeftButton);
+    // The anonymous copy's view key names the entry from now on: the list is rebuilt without the
+    // old selection.
+    ASSERT_TRUE(ProcessUntil(
+        [&] { return page->allItems().size() == 1 && !page->allItems().front()->panorama()->viewLink.empty(); }));
+    QTest::mouseClick(page->allItems().front(), Qt::LeftButton);
+    EXPECT_TRUE(ui->cloudOpenButton->isVisible());
+    EXPECT_FALSE(ui->cloudUploadButton->isVisible());
+    ASSERT_EQ(page->selectedItems().size(), 1U);
+    std::string const link = page->selectedItems().front()->viewLink;
+    EXPECT_EQ(link.rfind(m_service.origin(MakerServiceStandIn::Panorama) + "/view/key-", 0), 0U);
+
+    QString const tip = page->qrToolTip("View panorama in browser");
+    EXPECT_TRUE(tip.startsWith("<qt>View panorama in browser<br>\n<img src='")) << tip.toStdString();
+    std::string const qrFile = tip.section('\'', 1, 1).toStdString();
+    EXPECT_FALSE(QImage(QString::fromStdString(qrFile)).isNull());
+
+    std::filesystem::path const chosen = m_folder / "renamed panorama.jpg";
+    QString proposed;
+    UploadManagementPanoramaView::SetSaveFileChooser(
+        [&](QWidget*, QString const&, QString const& name, QString const&) {
+            proposed = name;
+            return QString::fromStdString(chosen.string());
+        });
+    page->onSave();
+    UploadManagementPanoramaView::SetSaveFileChooser(nullptr);
+    EXPECT_TRUE(proposed.startsWith("Panorama_Villa_"));
+    EXPECT_EQ(QImage(QString::fromStdString(chosen.string())).size(), QSize(64, 32));
+
+    guitests::ModalTimeout bound;
+    auto const yes = guitests::PressInNextBox([](QMessageBox& box) { return box.button(QMessageBox::Yes); });
+    QTest::mouseClick(page->allItems().front(), Qt::LeftButton, Qt::ControlModifier);
+    QTest::mouseClick(page->allItems().front(), Qt::LeftButton, Qt::ControlModifier);
+    ASSERT_EQ(page->selectedItems().size(), 1U);
+    page->onDelete();
+    ASSERT_TRUE(ProcessUntil([&] { return page->allItems().empty(); }));
+    EXPECT_EQ(m_service.requestsTo("/delete/" + link.substr(link.rfind('/') + 1)).size(), 1U);
+    EXPECT_FALSE(ui->selectionButtonsWidget->isVisible());
+    EXPECT_TRUE(std::filesystem::exists(entry.filepath));
+}
+
+TEST_F(UploadPanelTest, GroupsByDateAndKeepsTheSelectionAcrossRegrouping)
+{
+    for (char const* project : {"B", "A"}) {
+        PanoramaData entry = ResultOf(m_panoramas->add(m_capture.string()));
+        entry.projectName = project;
+        m_panoramas->update(entry);
+    }
+    PanoramaData old = ResultOf(m_panoramas->add(m_capture.string()));
+    old.date = 1675296000;
+    m_panoramas->update(old);
+
+    UploadManagementView panel;
+    panel.show();
+    UploadManagementPanoramaView* page = panel.panoramaPage();
+    ASSERT_TRUE(ProcessUntil([&] { return page->allItems().size() == 3; }));
+    std::vector<std::string> labels;
+    for (auto const& group : page->groups()) {
+        labels.push_back(group.label);
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"", "A", "B"}));
+
+    QTest::mouseClick(page->allItems()[1], Qt::LeftButton);
+    std::string const selected = page->selectedItems().front()->viewId;
+    panel.uiPtr()->panoramasGrouping->setCurrentIndex(1);
+    labels.clear();
+    for (auto const& group : page->groups()) {
+        labels.push_back(group.label);
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"2 February 2023", "Today"}));
+    ASSERT_EQ(page->selectedItems().size(), 1U);
+    EXPECT_EQ(page->selectedItems().front()->viewId, selected);
+
+    QTest::mouseClick(page->allItems()[2], Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(page->selectedItems().size(), 3U);
+    EXPECT_EQ(panel.uiPtr()->previewBaseText->text(), "3");
+    EXPECT_TRUE(panel.uiPtr()->deleteButton->isVisible());
+}
+
+TEST_F(UploadPanelTest, AWebExportIsUploadedAndItsLinkShownAndOpened)
+{
+    std::shared_ptr<WebStandalone::OnlineWebStandaloneProvider> const online = m_online;
+    WriteFile(m_folder / "bundle" / "index.html", "<html/>");
+    std::filesystem::path const archive =
+        Sketchup::Plugin::Commands::StandaloneWebExportCommand::Executor::PackFolder(m_folder / "bundle");
+    WebStandalone::Client::UploadResult const result = ResultOf(online->add({archive, "Harbour Hall", "1"}));
+
+    UploadManagementView panel;
+    panel.show();
+    panel.uiPtr()->tabWidget->setCurrentIndex(1);
+    ASSERT_TRUE(ProcessUntil([&] { return panel.webExportsPage()->entries().size() == 1; }));
+    QListView* list = panel.uiPtr()->webStandalonesList;
+    ASSERT_TRUE(ProcessUntil([&] { return list->model()->rowCount() == 1; }));
+    auto* item = static_cast<StandaloneItem*>(ListViewHelper::getItem(list->model()->index(0, 0)));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->uiPtr()->link->text(), "Harbour Hall");
+    EXPECT_TRUE(item->uiPtr()->date->text().startsWith("Uploaded: Tuesday, March 5, 2024"));
+    EXPECT_EQ(panel.webExportsPage()->entries().front().viewLink, result.viewLink);
+
+    guitests::ModalTimeout bound;
+    auto const yes = guitests::PressInNextBox([](QMessageBox& box) { return box.button(QMessageBox::Yes); });
+    QTest::mouseClick(item->uiPtr()->removeButton, Qt::LeftButton);
+    ASSERT_TRUE(ProcessUntil([&] { return panel.webExportsPage()->entries().empty(); }));
+    EXPECT_TRUE(m_service.webExports().empty());
+}
+
+TEST_F(UploadPanelTest, EachWindowIsMadeOnceAndBroughtBackOnTheNextRequest)
+{
+    UploadsAndHelp core(std::make_shared<ExtendedLoginDialogViewModel>());
+    core.openUploadManagement(nullptr);
+    QDialog* const panel = core.uploadManagement();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->windowTitle(), "Manage Uploads");
+    panel->hide();
+    core.openUploadManagement(nullptr);
+    EXPECT_EQ(core.uploadManagement(), panel);
+    EXPECT_TRUE(panel->isVisible());
+    core.openFeedback();
+    core.openFeedback();
+    ASSERT_NE(core.feedback(), nullptr);
+    EXPECT_TRUE(core.feedback()->isVisible());
+    core.openAbout();
+    QDialog* const about = core.about();
+    core.openAbout();
+    EXPECT_EQ(core.about(), about);
+    EXPECT_EQ(about->windowTitle(), "Vistrel for SketchUp");
+}
+
+// The user's selection of log files, as the collector hands it over.
+class TwoLogs : public Feedback::ILogFileCollector {
+public:
+    explicit TwoLogs(std::filesystem::path const& folder)
+    {
+        WriteFile(folder / "VistrelStudio_7.log", "application log");
+        WriteFile(folder / "VistrelRenderer.log", "renderer log");
+        m_files.emplace_back("Vistrel", "Qt Log File", Feedback::LogFileCategory::QtLog,
+                             folder / "VistrelStudio_7.log");
+        m_files.emplace_back("Vistrel", "Renderer Log File", Feedback::LogFileCategory::RendererLog,
+                             folder / "VistrelRenderer.log");
+    }
+    virtual ~TwoLogs() = default;
+    std::vector<Feedback::LogFileData> GetAvailableLogFiles() override { return m_files; }
+
+private:
+    std::vector<Feedback::LogFileData> m_files;
+};
+
+TEST_F(UploadPanelTest, TheFeedbackFormRefusesEmptyFieldsAndSendsTwoLogsAsOneArchive)
+{
+    std::filesystem::remove(Path::UserAppData() / "GeneralSettingsConfig.json");
+    auto model = std::make_shared<Gui::Feedback::FeedbackViewModel>(
+        std::vector<std::shared_ptr<Feedback::ILogFileCollector>>{std::make_shared<TwoLogs>(m_folder / "logs")},
+        std::make_shared<Feedback::Client::FeedbackClient>());
+    model->setFolder(m_folder / "report");
+    Gui::Feedback::Feedback form(model);
+    form.show();
+    Gui::Feedback::Ui_Feedback* ui = form.uiPtr();
+
+    QTest::mouseClick(ui->sendButton, Qt::LeftButton);
+    EXPECT_TRUE(ui->name_error_label->isVisible());
+    EXPECT_TRUE(ui->from_error_label->isVisible());
+    EXPECT_TRUE(ui->subject_error_label->isVisible());
+    EXPECT_TRUE(m_service.feedbackFields().empty());
+
+    QTest::keyClicks(ui->name, "Ann Lee");
+    QTest::keyClicks(ui->from, "ann lee@example.org");
+    EXPECT_EQ(ui->from->text(), "annlee@example.org");
+    QTest::keyClicks(ui->subject, "Crash");
+    QTest::keyClicks(ui->description, "It stopped.");
+    EXPECT_FALSE(ui->name_error_label->isVisible());
+    ui->includeLogfiles->setChecked(true);
+    QTest::mouseClick(ui->sendButton, Qt::LeftButton);
+
+    EXPECT_TRUE(ui->FormSuccessBlock->isVisible());
+    ASSERT_EQ(m_service.feedbackFields().size(), 1U);
+    auto const& [id, fields] = *m_service.feedbackFields().begin();
+    EXPECT_EQ(fields["CustomerEmail"], "annlee@example.org");
+    std::filesystem::path const arrived = m_folder / "arrived.zip";
+    WriteFile(arrived, m_service.uploads().at("feedback-" + std::to_string(id)));
+    EXPECT_EQ(ZipEntries(arrived), (std::vector<std::string>{"VistrelRenderer.log", "VistrelStudio_7.log"}));
+}
+
+TEST_F(UploadPanelTest, AFailedFeedbackSendShowsOneErrorAndKeepsTheTexts)
+{
+    m_service.failPath("/request_upload", testsupport::HttpTestResponse{503, "Service Unavailable", {}, ""});
+    auto model =
+        std::make_shared<Gui::Feedback::FeedbackViewModel>(std::vector<std::shared_ptr<Feedback::ILogFileCollector>>{},
+                                                           std::make_shared<Feedback::Client::FeedbackClient>());
+    model->setFolder(m_folder / "report");
+    Gui::Feedback::Feedback form(model);
+    form.show();
+    Gui::Feedback::Ui_Feedback* ui = form.uiPtr();
+    ui->name->setText("Ann");
+    ui->from->setText("ann@example.org");
+    ui->subject->setText("Crash");
+    guitests::ModalTimeout bound;
+    QString shown;
+    auto const ok = guitests::PressInNextBox([&](QMessageBox& box) {
+        shown = box.text();
+        return box.button(QMessageBox::Ok);
+    });
+    QTest::mouseClick(ui->sendButton, Qt::LeftButton);
+    EXPECT_TRUE(shown.startsWith("An error occurred while trying to send your feedback."));
+    EXPECT_TRUE(ui->FormABlock->isVisible());
+    EXPECT_EQ(ui->name->text(), "Ann");
+    EXPECT_TRUE(form.isEnabled());
+}
+
+} // namespace
+} // namespace Vistrel::panelstests

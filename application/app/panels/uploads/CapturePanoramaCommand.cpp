@@ -1,0 +1,73 @@
+#include "panels/uploads/CapturePanoramaCommand.h"
+
+#include "gui/Dialogs.h"
+#include "Include/Shared/ViewManagement/Document.h"
+#include "api/Api.h"
+#include "panels/uploads/PanoramaExportUserAction.h"
+#include "panels/uploads/PanoramaProvider.h"
+#include "settings/Settings.h"
+#include "tasks/ProgressMonitor.h"
+#include "text/Translate.h"
+#include "usage/UserActionCollector.h"
+
+namespace Vistrel::Sketchup::Plugin::Commands {
+
+namespace {
+
+Dependency<Panorama::PanoramaProvider> s_capturePanoramas;
+Dependency<ProgressMonitor> s_captureProgress;
+Dependency<Settings::Settings> s_settings;
+Dependency<ClickTracking::UserActionCollector> s_usage;
+
+void ShowFailure(std::exception const& error)
+{
+    Gui::ShowException(error);
+}
+
+void Captured(bool stereo, CameraParams const& camera, String const& image)
+{
+    Settings::Settings const& settings = *s_settings;
+    if (std::shared_ptr<ClickTracking::UserActionCollector> const usage = s_usage.tryLock(true)) {
+        usage->Enqueue(ClickTracking::PanoramaExportUserAction::Create(
+            {stereo, settings.PanoramaResolution.get(), settings.RenderQuality.get()}));
+    }
+    s_capturePanoramas->add(image)
+        .then([camera](Panorama::PanoramaData const& added) {
+            Panorama::PanoramaData entry = added;
+            if (std::shared_ptr<ViewManagement::Document> const document =
+                    Dependency<ViewManagement::Document>().tryLock(true)) {
+                entry.projectName = document->Name;
+            }
+            float const* position = camera.getPosition();
+            float const* orientation = camera.getOrientationQuat();
+            entry.view.position = Vector3(position[0], position[1], position[2]);
+            entry.view.orientation = Vector4(orientation[0], orientation[1], orientation[2], orientation[3]);
+            s_capturePanoramas->update(entry);
+        })
+        .onReject(ShowFailure);
+}
+
+} // namespace
+
+CapturePanoramaCommand::CapturePanoramaCommand(QWidget*, std::shared_ptr<IVistrel> renderer,
+                                               RendererApi::IVistrelInstance* instance, bool stereo)
+    : Command(std::make_unique<Executor>(std::move(renderer), instance, stereo))
+{
+    SetAvailability();
+}
+
+void CapturePanoramaCommand::Executor::Execute()
+{
+    try {
+        CameraParams const camera = Api::GetCameraParams(false);
+        bool const stereo = m_stereo;
+        Task<String> capture = Api::CapturePanorama(String(), stereo);
+        capture.onResolve([stereo, camera](String const& image) { Captured(stereo, camera, image); });
+        capture.onReject([](std::exception const&) {});
+        s_captureProgress->add(capture, tr("Panoramas"))->setText("Baking...");
+    } catch (std::exception const& error) {
+        ShowFailure(error);
+    }
+}
+
+} // namespace Vistrel::Sketchup::Plugin::Commands
