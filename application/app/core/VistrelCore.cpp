@@ -492,14 +492,14 @@ void VistrelCore::openAssetLibrary()
     window->assetChosen.reset();
     Assets::IAssetsPLUGIN* const plugin = m_link != nullptr ? m_link->AssetsPLUGIN() : nullptr;
     window->assetChosen([plugin](Ptr<Assets::AssetData> const& asset) { View::BeginAssetPlacement(asset, plugin); });
-    Gui::activate(&*window);
+    ::activate(&*window);
 }
 void VistrelCore::openMaterials()
 {
     if (!m_materialsPanel) {
         m_materialsPanel = std::make_unique<View::MaterialsPanel>(*m_materials);
     }
-    Gui::activate(&m_materialsPanel->window());
+    ::activate(&m_materialsPanel->window());
 }
 void VistrelCore::openCustomObjects()
 {
