@@ -71,7 +71,9 @@ TEST_F(HelpDialogsTest, TheAboutBoxShowsTheVersionsOfTheVersionFileAndTheEnviron
 
     Settings::Settings& settings = *Dependency<Settings::Settings>();
     settings.SendPersonalizedUsageData.set(true);
-    QTest::mouseClick(about.uiPtr()->sendPersonalizedData, Qt::LeftButton);
+    // On its box: a check box stretched across its row takes no click beyond its text.
+    QCheckBox* const box = about.uiPtr()->sendPersonalizedData;
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
     EXPECT_FALSE(settings.SendPersonalizedUsageData.get());
     settings.SendPersonalizedUsageData.set(true);
 }
