@@ -88,6 +88,28 @@ TEST_F(WebExportTest, TheFrontUsesTheOnlineProviderWhileNobodyIsSignedIn)
     EXPECT_EQ(changes, 1);
 }
 
+// Someone whose login or host name holds "&", "#" or "/" still lists and deletes their own
+// exports: the names reach the service as their whole query values.
+class AwkwardUser : public IUserDataProvider {
+public:
+    std::string getCustomerId() override { return "licence&x=1"; }
+    std::string getUserIdForPanorama() override { return "a&b//host"; }
+    std::string getUserIdForWebExport() override { return "a&userId=b#c@host/x"; }
+};
+
+TEST_F(WebExportTest, NamesWithQueryCharactersReachTheServiceWhole)
+{
+    DependencyManager::Deregister<IUserDataProvider>();
+    DependencyManager::RegisterShared<IUserDataProvider>(std::make_shared<AwkwardUser>());
+    Wait(m_online->refresh());
+    auto const lists = m_service.requestsTo("/api/list");
+    ASSERT_EQ(lists.size(), 1U);
+    QUrlQuery const query = MakerServiceStandIn::queryOf(lists[0].http);
+    EXPECT_EQ(query.queryItemValue("userId", QUrl::FullyDecoded).toStdString(), "a&userId=b#c@host/x");
+    EXPECT_EQ(query.queryItemValue("licenseId", QUrl::FullyDecoded).toStdString(), "licence&x=1");
+    EXPECT_EQ(query.allQueryItemValues("userId").size(), 1);
+}
+
 TEST_F(WebExportTest, AFailedUploadSaysWhyAndTheArchiveStays)
 {
     std::filesystem::path const archive = StandaloneWebExportCommand::Executor::PackFolder(MakeBundle(m_folder / "b"));

@@ -1,5 +1,6 @@
 // The two web export providers and their front (WebStandaloneProvider.h).
 #include <memory>
+#include <vector>
 
 #include <QObject>
 
@@ -9,6 +10,7 @@
 #include "account/IAuthenticationManager.h"
 #include "logging/Log.h"
 #include "network/HttpRequests.h"
+#include "network/PercentEncoding.h"
 #include "network/RestAPI.h"
 #include "panels/uploads/AccountWebStandaloneProvider.h"
 #include "panels/uploads/IUserDataProvider.h"
@@ -185,23 +187,34 @@ Task<void> OnlineWebStandaloneProvider::refresh()
     Client::UserIdentity const identity = Identity();
     std::string const userId = identity.getUserId();
     Task<void> result;
-    client.get(Format("list?licenseId={}&userId={}", identity.getLicenseId(), identity.getUserId()), {})
+    client
+        .get(Format("list?licenseId={}&userId={}", Network::PercentEncoded(identity.getLicenseId()),
+                    Network::PercentEncoded(identity.getUserId())),
+             {})
         .then([this, result, userId, &client](nlohmann::json const& reply) {
             if (!reply.is_array()) {
                 result.reject(String("Expected array type"));
                 return;
             }
-            if (reply.empty()) {
+            // Ids that are not text are the service's fault: those records are left out.
+            std::vector<std::string> ids;
+            for (nlohmann::json const& element : reply) {
+                if (element.is_string()) {
+                    ids.push_back(element.get<std::string>());
+                } else {
+                    Log::Warning("Web standalone record left out: its id is not text");
+                }
+            }
+            if (ids.empty()) {
                 m_items = std::list<WebStandaloneData>();
                 result.resolve();
                 changed.fire();
                 return;
             }
-            auto remaining = std::make_shared<std::size_t>(reply.size());
+            auto remaining = std::make_shared<std::size_t>(ids.size());
             auto collected = std::make_shared<std::list<WebStandaloneData>>();
-            for (nlohmann::json const& element : reply) {
-                std::string const id = element.get<std::string>();
-                client.get(Format("details/{}", id), {})
+            for (std::string const& id : ids) {
+                client.get(Format("details/{}", Network::PercentEncoded(id)), {})
                     .then([collected, userId](nlohmann::json const& record) {
                         collected->push_back(ReadRecord(record, userId));
                     })
@@ -236,7 +249,8 @@ Task<void> OnlineWebStandaloneProvider::remove(WebStandaloneData const& entry)
     Client::UserIdentity const identity = Identity();
     Task<void> result;
     OnlineClient()
-        .post(Format("delete/{}?licenseId={}&userId={}", entry.id, identity.getLicenseId(), identity.getUserId()),
+        .post(Format("delete/{}?licenseId={}&userId={}", Network::PercentEncoded(entry.id),
+                     Network::PercentEncoded(identity.getLicenseId()), Network::PercentEncoded(identity.getUserId())),
               nlohmann::json(), {})
         .then([this, result](nlohmann::json const&) { refresh().then([result] { result.resolve(); }); })
         .onReject([result](std::exception const&) { result.reject(NotDeleted()); });
