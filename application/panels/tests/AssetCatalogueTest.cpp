@@ -110,7 +110,8 @@ TEST_F(AssetCatalogue, AFailedRequestRejectsTheFetchAndWritesNoCache)
     Task<void> const fetched = provider->fetch(PreferCache);
     ASSERT_TRUE(Settle(fetched));
     EXPECT_TRUE(fetched.isRejected());
-    EXPECT_TRUE(fs::exists(folder / "assets/categories.json"));
+    // The stage before the failed one wrote its cache file without waiting.
+    EXPECT_TRUE(testsupport::ProcessUntil([&] { return fs::exists(folder / "assets/categories.json"); }));
     EXPECT_FALSE(fs::exists(folder / "assets/tags.json"));
     EXPECT_FALSE(fs::exists(folder / "assets/index.json"));
     EXPECT_EQ(provider->getCategories().size(), 2u);
