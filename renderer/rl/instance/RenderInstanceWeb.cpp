@@ -2,6 +2,7 @@
 
 #include "rl/frame/RenderingMode.h"
 #include "rl/instance/GBufferPassProperties.h"
+#include "rl/lighting/WebLights.h"
 #include "rl/outlines/Outlines.h"
 #include "rl/passes/Composite.h"
 #include "rl/post/AutoExposureWeb.h"
@@ -138,6 +139,10 @@ rhi::RenderTarget RenderInstanceWeb::createLightingBuffer(GBuffer& gBuffer)
         shadow::drawSunlightFromGlobalShadowMap(
             executor, light, gBuffer, m_depthNormalCache.getTexture(DepthNormal::LAST_DEPTH_NORMAL), cameraBuffer,
             m_sunDirection, m_sunColor, m_background.sunOcclusion, *m_sunShadowMap);
+    }
+    if (m_lights) {
+        lighting::renderWebLights(light, *m_lights, gBuffer,
+                                  m_depthNormalCache.getTexture(DepthNormal::LAST_DEPTH_NORMAL), cameraBuffer);
     }
     return light;
 }

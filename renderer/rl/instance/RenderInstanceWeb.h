@@ -2,8 +2,8 @@
 
 // One view of the web render path, the reduced pass order of the web-quality renderer: the
 // G-buffer of the opaque scene (drawn with the web G-buffer program), the depth and normal cache,
-// ambient occlusion, a lighting buffer with the sun's shadow-mapped light, the sky box's image
-// lighting, the composition in front of the sky, outlines, depth of field and temporal
+// ambient occlusion, a lighting buffer with the sun's shadow-mapped light and the web light
+// manager's artificial lights, the sky box's image lighting, the composition in front of the sky, outlines, depth of field and temporal
 // anti-aliasing into the scene buffer; then, after the web auto exposure has metered the scene,
 // the tone-mapped and sharpened final image. Without global illumination, denoising, ray-traced
 // shadows, a chain of previous light buffers, a screen sky cache or stereo recycling.
@@ -30,6 +30,10 @@
 
 #include <memory>
 #include <optional>
+
+namespace vistrel::renderer::world {
+class LightManagerWeb;
+}
 
 namespace vistrel::renderer::rl {
 
@@ -69,6 +73,9 @@ public:
         m_sunShadowMap = shadowMap;
     }
     void setSectionPlane(std::optional<glm::vec4> plane) { m_sectionPlane = plane; }
+    // The world's lights, shaded deferred after the sun (their records and shadow maps updated by
+    // the frame renderer); null: no artificial light.
+    void setLightManager(const world::LightManagerWeb* lights) noexcept { m_lights = lights; }
 
     // The high-dynamic-range image of the view and its depth.
     Result startPipeline();
@@ -103,6 +110,7 @@ private:
     Color m_sunColor{1.0f};
     const ShadowGeneratorDirectional* m_sunShadowMap = nullptr;
     std::optional<glm::vec4> m_sectionPlane;
+    const world::LightManagerWeb* m_lights = nullptr;
     rhi::RenderTarget m_lightBuffer;
     rhi::RenderTarget m_lastDepth;
     rhi::RenderTarget m_lastVelocity;

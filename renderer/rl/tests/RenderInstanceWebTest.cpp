@@ -13,6 +13,9 @@
 #include "rl/shadows/ShadowBias.h"
 #include "rl/shadows/ShadowGeneratorDirectional.h"
 
+#include "world/lights/LightManagerWeb.h"
+#include "world/lights/PointLight.h"
+
 #include "control/automatic/ExposureControl.h"
 #include "control/camera/CameraSettings.h"
 #include "cvars/CVarRegistry.h"
@@ -123,11 +126,12 @@ protected:
         return view;
     }
 
-    View webView()
+    View webView(const world::LightManagerWeb* lights = nullptr)
     {
         RenderInstanceWeb instance(executor(), m_renderTargets, *scene, m_allocator, context->registry, *mode,
                                    *autoExposure, lookup->getBrdfLookupTexture());
         instance.initialize(Size);
+        instance.setLightManager(lights);
         instance.setBackground(background);
         instance.setSun(SunDirection, Color(1.0f), shadowMap.get());
         mode->processInterruptions(0.0f, false, false, true, 1.0f);
@@ -208,6 +212,30 @@ TEST_F(RenderInstanceWebTest, TheWebViewShowsTheDesktopViewsLitQuads)
     }
     EXPECT_EQ(lightMisses, 0u) << "largest relative difference " << largest;
     EXPECT_EQ(imageMisses, 0u);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A point light before the backdrop adds its light to the web view's lighting buffer around it
+// and nowhere far from it.
+TEST_F(RenderInstanceWebTest, TheWebLightManagersLightsAddToTheLightingBuffer)
+{
+    const View dark = webView();
+    world::LightManagerWeb lights(context->registry, context->filesystem);
+    ASSERT_TRUE(lights.initialize(&executor(), m_allocator));
+    auto light = std::make_shared<world::PointLight>();
+    light->setId(world::EntityId(world::EntityIDType::Api, 1, 0));
+    light->setXForm(XForm(glm::mat3(1.0f), glm::vec3(0.9f, -0.8f, -0.5f)));
+    light->setRadius(1.0f);
+    light->setIntensity(30.0f);
+    light->setColor(Color(1.0f, 1.0f, 1.0f));
+    lights.updateLights({light});
+    lights.updateData(false, false);
+    lights.updateCamera(*camera);
+    const View lit = webView(&lights);
+    const uint32_t near = pixelOf(glm::vec2(0.9f, -0.8f), -1.0f);
+    const uint32_t far = pixelOf(glm::vec2(-1.2f, 1.2f), -1.0f);
+    EXPECT_GT(lit.light[near].r, dark.light[near].r + 0.1f) << "the light's pool on the backdrop";
+    EXPECT_NEAR(lit.light[far].r, dark.light[far].r, 1e-3f) << "beyond the light's radius";
     EXPECT_EQ(validationErrors(), "");
 }
 
