@@ -162,7 +162,7 @@ void WebFrame(benchmark::State& state)
         exposure.calcExposure(world::ExposureUpdateMode::Gradual, instance.getSceneTargetCurrent(),
                               instance.getLastDepth(), view.mode->currentFrameSampleIndex(), nullptr,
                               instance.getCurrentCamera(), 1.0 / 60.0);
-        benchmark::DoNotOptimize(instance.renderAndReturnLdrResult());
+        benchmark::DoNotOptimize(instance.renderAndReturnLdrResult(1.0 / 60.0));
         instance.setCurrentCameraAsLastCamera();
     });
 }

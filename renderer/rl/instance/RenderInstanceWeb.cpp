@@ -6,9 +6,12 @@
 #include "rl/outlines/Outlines.h"
 #include "rl/passes/Composite.h"
 #include "rl/post/AutoExposureWeb.h"
+#include "rl/post/Bloom.h"
 #include "rl/post/Sharpening.h"
+#include "rl/post/SunGlare.h"
 #include "rl/post/TonemapParameters.h"
 #include "rl/scene/ISceneRenderingManager.h"
+#include "rl/scene/SceneRenderingManager.h"
 #include "rl/shadows/ShadowGeneratorDirectional.h"
 #include "rl/shadows/SunlightFromGlobalShadowMap.h"
 #include "rl/sky/SkyboxLighting.h"
@@ -20,6 +23,7 @@
 #include "rhi/Texture2D.h"
 
 #include "cvars/CVarRegistry.h"
+#include "world/textures/TextureDataManager.h"
 
 #include <utility>
 
@@ -56,7 +60,14 @@ RenderInstanceWeb::RenderInstanceWeb(rhi::RenderExecutor& executorToUse,
     , m_temporalAA(executorToUse, registryToUse, manager)
     , m_ssao(executorToUse, registryToUse, manager, renderingMode)
     , m_dof(executorToUse, registryToUse, manager, allocator, nullptr)
+    , m_motionBlur(executorToUse, registryToUse, manager, scene)
 {
+    if (auto* sceneManager = dynamic_cast<SceneRenderingManager*>(&scene)) {
+        world::TextureDataManager& textures = sceneManager->getTextureDataManager();
+        m_bloom = std::make_unique<post::Bloom>(executorToUse, registryToUse, textures, manager);
+        m_sunGlare = std::make_unique<post::SunGlare>(allocator, executorToUse, registryToUse, textures, manager,
+                                                      textures.getFileSystem());
+    }
 }
 
 RenderInstanceWeb::~RenderInstanceWeb() = default;
@@ -188,6 +199,19 @@ void RenderInstanceWeb::storeAntiAliasedScene(const rhi::RenderTarget& scene, co
     executor.executeDrawCall(copy);
 }
 
+void RenderInstanceWeb::addBloomAndGlare(const GBuffer& gBuffer)
+{
+    m_bloomAndGlare = rhi::RenderTarget();
+    if (!m_bloom || !m_sunGlare) {
+        return;
+    }
+    const std::shared_ptr<rhi::Texture2D> depth = webTexture2D(gBuffer[GBufferTarget::DEPTH]);
+    const rhi::RenderTarget bloom = m_bloom->renderIntoRT(
+        currentCamera, depth, m_sceneBuffer[SceneBufferTarget::CURRENT], post::Bloom::BloomFlags::Default);
+    m_bloomAndGlare = m_sunGlare->drawGlare(currentCamera, m_sunDirection, registry.vr_hmd.value, depth,
+                                            m_background.sunOcclusion, bloom);
+}
+
 RenderInstanceWeb::Result RenderInstanceWeb::startPipeline()
 {
     m_sceneBuffer.swapCurrentTargetLastTarget();
@@ -211,6 +235,7 @@ RenderInstanceWeb::Result RenderInstanceWeb::startPipeline()
     composed = m_dof.render(composed, gBuffer[GBufferTarget::DEPTH], gBuffer[GBufferTarget::VELOCITY],
                             gBuffer.getResolution(), cameraBuffer, lastCamera, exposureTexture(), m_renderingMode);
     storeAntiAliasedScene(composed, gBuffer);
+    addBloomAndGlare(gBuffer);
 
     m_lastDepth = gBuffer[GBufferTarget::DEPTH];
     m_lastVelocity = gBuffer[GBufferTarget::VELOCITY];
@@ -221,11 +246,11 @@ RenderInstanceWeb::Result RenderInstanceWeb::startPipeline()
     return result;
 }
 
-rhi::RenderTarget RenderInstanceWeb::renderAndReturnLdrResult()
+rhi::RenderTarget RenderInstanceWeb::renderAndReturnLdrResult(std::optional<double> lastFrameSeconds)
 {
     const rhi::RenderTarget& scene = m_sceneBuffer[SceneBufferTarget::CURRENT];
     const post::TonemapParameters parameters =
-        post::TonemapParameters::createTonemapParametersForWeb(registry, exposureTexture(), rhi::RenderTarget());
+        post::TonemapParameters::createTonemapParametersForWeb(registry, exposureTexture(), m_bloomAndGlare);
     rhi::RenderTarget result = fboManager->getTextureForRenderTarget(
         FinalImageParameters("AfterTonemapping", scene.getTargetTextureResolution()));
     post::tonemap(executor, result, scene, m_renderingMode.currentFrameSampleIndex(), parameters);
@@ -235,6 +260,10 @@ rhi::RenderTarget RenderInstanceWeb::renderAndReturnLdrResult()
         rhi::RenderTarget sharpened = fboManager->get(rhi::SameAs(result, "AfterSharpening"));
         post::sharpening(sharpened, result, executor, registry.r_sharpening.value);
         result = sharpened;
+    }
+    if (!registry.vr_hmd.value && registry.r_motionblur.value > 0.0f && lastFrameSeconds && m_lastDepth.isValid()
+        && m_lastVelocity.isValid()) {
+        result = m_motionBlur.render(result, m_lastDepth, m_lastVelocity, cameraBuffer, *lastFrameSeconds, lastCamera);
     }
     return result;
 }

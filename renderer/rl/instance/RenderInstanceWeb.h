@@ -16,6 +16,7 @@
 #include "rl/instance/RenderInstanceBase.h"
 #include "rl/passes/CompositeBackground.h"
 #include "rl/post/Dof.h"
+#include "rl/post/MotionBlurPost.h"
 #include "rl/post/SSAO.h"
 #include "rl/post/TemporalAA.h"
 #include "rl/targets/GBuffer.h"
@@ -41,7 +42,9 @@ class RenderingMode;
 class ShadowGeneratorDirectional;
 namespace post {
 class AutoExposureWeb;
-}
+class Bloom;
+class SunGlare;
+} // namespace post
 
 class RenderInstanceWeb : public RenderInstanceBase {
 public:
@@ -80,8 +83,10 @@ public:
     // The high-dynamic-range image of the view and its depth.
     Result startPipeline();
     // The final image of the view ("AfterTonemapping", RGBA_8; "AfterSharpening" while the view is
-    // sharpened): the scene exposed by the web auto exposure's current value and tone mapped.
-    rhi::RenderTarget renderAndReturnLdrResult();
+    // sharpened): the scene exposed by the web auto exposure's current value and tone mapped with
+    // its bloom and sun glare, then blurred by the camera's motion over `lastFrameSeconds` (none:
+    // the frame timer has no last frame yet, and nothing is blurred).
+    rhi::RenderTarget renderAndReturnLdrResult(std::optional<double> lastFrameSeconds = std::nullopt);
 
     GBuffer fillGBuffer();
     // The lighting buffer of the last frame ("RenderInstanceWeb::LightingBuffer", or the empty
@@ -95,6 +100,7 @@ private:
     rhi::RenderTarget createLightingBuffer(GBuffer& gBuffer);
     rhi::RenderTarget drawOutlines(const GBuffer& gBuffer, const rhi::RenderTarget& scene);
     void storeAntiAliasedScene(const rhi::RenderTarget& scene, const GBuffer& gBuffer);
+    void addBloomAndGlare(const GBuffer& gBuffer);
     std::shared_ptr<rhi::Texture2D> exposureTexture() const;
 
     const RenderingMode& m_renderingMode;
@@ -105,6 +111,11 @@ private:
     post::TemporalAA m_temporalAA;
     post::SSAO m_ssao;
     post::Dof m_dof;
+    post::MotionBlurPost m_motionBlur;
+    // Only where the world's textures are reachable (through the scene rendering manager).
+    std::unique_ptr<post::Bloom> m_bloom;
+    std::unique_ptr<post::SunGlare> m_sunGlare;
+    rhi::RenderTarget m_bloomAndGlare;
     CompositeBackground m_background;
     glm::vec3 m_sunDirection{0.0f, 1.0f, 0.0f};
     Color m_sunColor{1.0f};

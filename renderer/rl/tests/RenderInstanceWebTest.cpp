@@ -239,6 +239,34 @@ TEST_F(RenderInstanceWebTest, TheWebLightManagersLightsAddToTheLightingBuffer)
     EXPECT_EQ(validationErrors(), "");
 }
 
+// The console variables that take passes out of the web view: without lighting the lighting
+// buffer stays black (the composition shows the sky box's light alone), and outlines redraw the
+// quads' edges.
+TEST_F(RenderInstanceWebTest, LightingCanBeSkippedAndOutlinesDrawn)
+{
+    CVarRegistry& registry = context->registry;
+    const View plain = webView();
+    registry.r_skipLighting.set(true, SignalingMode::Emit);
+    const View unlit = webView();
+    registry.r_skipLighting.set(false, SignalingMode::Emit);
+    registry.r_outlines.set(1.0f, SignalingMode::Emit);
+    const View outlined = webView();
+    registry.r_outlines.set(0.0f, SignalingMode::Emit);
+
+    EXPECT_TRUE(std::all_of(unlit.light.begin(), unlit.light.end(), [](const glm::vec4& texel) {
+        return glm::vec3(texel) == glm::vec3(0.0f);
+    })) << "no light without lighting";
+    const uint32_t backdrop = pixelOf(glm::vec2(0.9f, -0.8f), -1.0f);
+    EXPECT_LT(unlit.image[backdrop].r, plain.image[backdrop].r);
+    size_t changed = 0;
+    for (size_t i = 0; i < plain.image.size(); ++i) {
+        changed += glm::vec3(outlined.image[i]) != glm::vec3(plain.image[i]) ? 1 : 0;
+    }
+    EXPECT_GT(changed, 0u) << "the outlines change the image";
+    EXPECT_LT(changed, plain.image.size() / 2) << "along the edges only";
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST(AutoExposureWebWeights, FollowTheUpdateModes)
 {
     using Mode = world::ExposureUpdateMode;
