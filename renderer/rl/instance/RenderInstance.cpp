@@ -107,14 +107,7 @@ void RenderInstance::setCamera(const world::Camera& camera, IWatchdog* watchdog,
                                float upscaleFactor)
 {
     RenderInstanceBase::setCamera(camera, watchdog, subsampleFactor, upscaleFactor);
-    const unsigned sampleIndex = m_renderingMode.currentFrameSampleIndex();
-    if (registry.r_tempAa.value) {
-        const bool accumulating =
-            m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::CONVERGING;
-        currentCamera.jitterFrustum(
-            m_temporalAA.getJitter(accumulating, currentCamera.getUpsampleFactor().x, sampleIndex));
-    }
-    updateCameraBuffer(unsigned(RenderingMode::GeneratePerFrameRandomNumberGenerationSeed(sampleIndex)), sampleIndex);
+    jitterCameraAndUpdateBuffer(m_renderingMode, m_temporalAA);
 }
 
 float RenderInstance::lodBias() const

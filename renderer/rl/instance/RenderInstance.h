@@ -59,10 +59,6 @@
 #include <memory>
 #include <optional>
 
-namespace vistrel::renderer::rhi {
-enum class ColorAndDepthEnum : uint32_t { Color = 0, Depth = 1 };
-}
-
 namespace vistrel::renderer::world {
 class LightManager;
 }
@@ -253,7 +249,6 @@ public:
                                                    bool writeStencil) const;
     void gBufferGeometryPass(GBuffer& gBuffer, const GBufferPassProperties& properties,
                              const world::CameraUbo::CameraBuffer& buffer);
-    void gBufferStaticVelocitiesPass(GBuffer& gBuffer);
     // Debug draw of the model entity r_drawModelEntity names (the last one past the end), of its
     // index collector r_drawIndexCollector (-1: all); the depth and geometry passes draw it alone.
     void renderModelEntity(const rhi::DrawCall& drawCall) const;

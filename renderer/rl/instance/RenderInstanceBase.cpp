@@ -2,8 +2,12 @@
 
 #include "rl/scene/ISceneRenderingManager.h"
 #include "rl/scene/SceneRendering.h"
+#include "rl/frame/RenderingMode.h"
+#include "rl/post/TemporalAA.h"
+#include "rl/targets/AttachStencilOnly.h"
 #include "rl/targets/GBuffer.h"
 
+#include "rhi/ClearInfo.h"
 #include "rhi/RenderExecutor.h"
 #include "rhi/RenderTargetManager.h"
 #include "rhi/Texture2D.h"
@@ -291,6 +295,55 @@ RenderStyle determineRenderStyle(const CVarRegistry& registry)
         return RenderStyle::LIGHT_VIEW;
     }
     return RenderStyle::STANDARD;
+}
+
+void RenderInstanceBase::gBufferStaticVelocitiesPass(GBuffer& gBuffer)
+{
+    const rhi::RenderTarget& depth = gBuffer[GBufferTarget::DEPTH];
+    if (depth.needsClear()) {
+        rhi::ClearInfo clear;
+        clear.aspectMask = rhi::ClearInfo::DEPTH | rhi::ClearInfo::STENCIL;
+        rhi::RenderTarget target = depth;
+        executor.clearRenderTargets(clear, &target, 1);
+    }
+    rhi::DrawCall call;
+    call.setShader("Vistrel/Frame/FillStaticVelocities.glsl", {});
+    call.setRenderTargets(gBuffer[GBufferTarget::VELOCITY], rhi::attachStencilOnly(depth));
+    rhi::PipelineState& state = call.pipelineState;
+    state.blend = rhi::BlendState();
+    // Depth writes stay off: the depth is attached read-only while the pass samples it.
+    state.depthStencil = rhi::DepthStencilState(
+        rhi::DepthState(false, rhi::CompareOperator::LESS, false),
+        rhi::StencilState(true, rhi::StencilOperationState(rhi::StencilOperation::KEEP, rhi::StencilOperation::KEEP,
+                                                           rhi::StencilOperation::KEEP, rhi::CompareOperator::NOT_EQUAL,
+                                                           0x40, 0xFF, 0x40)));
+    state.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
+    call.uniformBuffer("CameraDataUbo", cameraBuffer.buffer);
+    call.uniformSampler("DepthTex", depth, depth.getTextureSamplingParameters());
+    executor.executeDrawCall(call);
+}
+
+rhi::RenderTargetParameters RenderInstanceBase::FinalImageParameters(const char* name, glm::uvec2 size)
+{
+    rhi::TextureDefinitionParameters texture;
+    texture.texFormat = rhi::TextureFormat::RGBA_8;
+    texture.resolution = glm::uvec3(size, 0);
+    rhi::RenderTargetParameters parameters(name, texture, rhi::ResolutionType::Absolute, glm::vec2(1.0f));
+    parameters.usage |= rhi::TextureUsageFlagBits::TRANSFER_SOURCE;
+    return parameters;
+}
+
+void RenderInstanceBase::jitterCameraAndUpdateBuffer(const RenderingMode& renderingMode,
+                                                     const post::TemporalAA& temporalAA)
+{
+    const unsigned sampleIndex = renderingMode.currentFrameSampleIndex();
+    if (registry.r_tempAa.value) {
+        const bool accumulating =
+            renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::CONVERGING;
+        currentCamera.jitterFrustum(
+            temporalAA.getJitter(accumulating, currentCamera.getUpsampleFactor().x, sampleIndex));
+    }
+    updateCameraBuffer(unsigned(RenderingMode::GeneratePerFrameRandomNumberGenerationSeed(sampleIndex)), sampleIndex);
 }
 
 } // namespace vistrel::renderer::rl

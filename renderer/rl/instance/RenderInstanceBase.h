@@ -36,6 +36,10 @@ namespace vistrel::renderer::rl {
 
 class GBuffer;
 class ISceneRenderingManager;
+class RenderingMode;
+namespace post {
+class TemporalAA;
+}
 
 class RenderInstanceBase : public rhi::GPUResourceAllocatorUser, public RendererSubclass {
 public:
@@ -82,12 +86,21 @@ public:
                                                bool wireframe, std::optional<glm::vec4> sectionPlane,
                                                std::optional<float> lodBias, bool writeStencil) const;
 
+    // The velocity of every G-buffer pixel whose geometry wrote none of its own (stencil bit 0x40
+    // unset): the camera's motion, reprojected from the depth.
+    void gBufferStaticVelocitiesPass(GBuffer& gBuffer);
+    // The pooled target of a view's final 8-bit image of this size (readable by transfers).
+    static rhi::RenderTargetParameters FinalImageParameters(const char* name, glm::uvec2 size);
+
     // Draws the targets fb_showRt names side by side over the colour target.
     void debugDrawFramebuffer(const rhi::RenderTarget& colourTarget, const rhi::RenderTarget& depthStencilTarget) const;
     static DebugViewRequest ParseDebugViewRequest(std::string_view value);
 
 protected:
     bool isAnimatedVegetation(GeometryType geometry) const;
+    // The current camera jittered for temporal anti-aliasing (r_tempAa), then the camera buffer of
+    // the frame.
+    void jitterCameraAndUpdateBuffer(const RenderingMode& renderingMode, const post::TemporalAA& temporalAA);
 
     const CVarRegistry& registry;
     ISceneRenderingManager& sceneRenderingManager;

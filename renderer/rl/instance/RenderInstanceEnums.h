@@ -23,3 +23,8 @@ enum class GeometryType : uint32_t { REGULAR = 0, DECAL = 1, VEGETATION = 2, DIS
 enum class GeometryPassZTest : uint32_t { TEST_AND_WRITE = 0, EQUAL_NO_WRITE = 1 };
 
 } // namespace vistrel::renderer::rl
+
+namespace vistrel::renderer::rhi {
+// The entries of a view's result: its high-dynamic-range image and its depth.
+enum class ColorAndDepthEnum : uint32_t { Color = 0, Depth = 1 };
+} // namespace vistrel::renderer::rhi

@@ -29,16 +29,6 @@ struct Simple2DParams {
 };
 static_assert(sizeof(Simple2DParams) == 32);
 
-rhi::RenderTargetParameters ldrParameters(const char* name, glm::uvec2 size)
-{
-    rhi::TextureDefinitionParameters texture;
-    texture.texFormat = rhi::TextureFormat::RGBA_8;
-    texture.resolution = glm::uvec3(size, 0);
-    rhi::RenderTargetParameters parameters(name, texture, rhi::ResolutionType::Absolute, glm::vec2(1.0f));
-    parameters.usage |= rhi::TextureUsageFlagBits::TRANSFER_SOURCE;
-    return parameters;
-}
-
 } // namespace
 
 void RenderInstance::drawOver(rhi::RenderTarget& result, const rhi::RenderTarget& source,
@@ -68,8 +58,8 @@ rhi::RenderTarget RenderInstance::renderAndReturnLdrResult()
 {
     using State = RenderingMode::FrameAccumulationState;
     const rhi::RenderTarget& scene = m_sceneBuffer[SceneBufferTarget::CURRENT];
-    rhi::RenderTarget result =
-        fboManager->getTextureForRenderTarget(ldrParameters("AfterTonemapping", scene.getTargetTextureResolution()));
+    rhi::RenderTarget result = fboManager->getTextureForRenderTarget(
+        FinalImageParameters("AfterTonemapping", scene.getTargetTextureResolution()));
 
     // This frame's exposure, measured on the scene when the pipeline drew one, then tone mapping.
     const bool drawn = std::exchange(m_sceneDrawnThisFrame, false);

@@ -177,32 +177,6 @@ void RenderInstance::renderModelEntity(const rhi::DrawCall& drawCall) const
                                                    call, registry.r_drawIndexCollector.value, std::nullopt);
 }
 
-void RenderInstance::gBufferStaticVelocitiesPass(GBuffer& gBuffer)
-{
-    const rhi::RenderTarget& depth = gBuffer[GBufferTarget::DEPTH];
-    if (depth.needsClear()) {
-        rhi::ClearInfo clear;
-        clear.aspectMask = rhi::ClearInfo::DEPTH | rhi::ClearInfo::STENCIL;
-        rhi::RenderTarget target = depth;
-        executor.clearRenderTargets(clear, &target, 1);
-    }
-    rhi::DrawCall call;
-    call.setShader("Vistrel/Frame/FillStaticVelocities.glsl", {});
-    call.setRenderTargets(gBuffer[GBufferTarget::VELOCITY], rhi::attachStencilOnly(depth));
-    rhi::PipelineState& state = call.pipelineState;
-    state.blend = rhi::BlendState();
-    // Depth writes stay off: the depth is attached read-only while the pass samples it.
-    state.depthStencil = rhi::DepthStencilState(
-        rhi::DepthState(false, rhi::CompareOperator::LESS, false),
-        rhi::StencilState(true, rhi::StencilOperationState(rhi::StencilOperation::KEEP, rhi::StencilOperation::KEEP,
-                                                           rhi::StencilOperation::KEEP, rhi::CompareOperator::NOT_EQUAL,
-                                                           0x40, 0xFF, 0x40)));
-    state.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
-    call.uniformBuffer("CameraDataUbo", cameraBuffer.buffer);
-    call.uniformSampler("DepthTex", depth, depth.getTextureSamplingParameters());
-    executor.executeDrawCall(call);
-}
-
 } // namespace vistrel::renderer::rl
 
 namespace vistrel::renderer::rl {

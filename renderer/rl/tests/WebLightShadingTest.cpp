@@ -7,6 +7,7 @@
 #include "LightPassTestFixture.h"
 
 #include "rl/lighting/ScreenPassState.h"
+#include "rl/lighting/WebLights.h"
 #include "rl/shadows/LocalShadowMapGenerator.h"
 
 #include "world/lights/LightManagerWeb.h"
@@ -74,42 +75,9 @@ protected:
                                                glm::vec2(1.0f));
         rhi::RenderTarget target = m_renderTargets->getTextureForRenderTarget(parameters);
         executor().clearRenderTargets(target);
-        const auto depthNormals = instance->getDepthNormalCache().getTexture(DepthNormal::LAST_DEPTH_NORMAL);
-        const rhi::RenderTarget& depth = gBuffer[GBufferTarget::DEPTH];
-        for (const world::LightType type : world::LightManagerBase::LIGHT_TYPES) {
-            const world::LightDataManagerWeb& manager = *web->getLightDataManager(type);
-            if (manager.getLightCountToDraw() == 0) {
-                continue;
-            }
-            manager.cullLightVolumes(instance->getCameraBuffer().buffer, depth);
-            rhi::shader::UberParams params;
-            if (pass != LightPass::Shading) {
-                params.setEmptyMacro("NO_SHADOWS", true);
-            }
-            rhi::DrawCall call = manager.getDrawCall(pass, params);
-            if (pass != LightPass::Shading) {
-                call.setShader("Vistrel/Web/Light.glsl", params);
-            }
-            lighting::setColourAndDepthTargets(call, target, depth);
-            lighting::setScreenPassState(
-                call, rhi::BlendState(rhi::ColorBlendAttachment(rhi::BlendOperation::ADD, rhi::BlendFactor::ONE,
-                                                                rhi::BlendFactor::ONE, rhi::ColorChannel::ALL),
-                                      glm::vec4(0.0f)));
-            call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::BACK;
-            const rhi::SamplerSpecification nearest = lighting::nearestClampSampler();
-            call.uniformSampler("DepthNormals", std::static_pointer_cast<rhi::TextureBase>(depthNormals), nearest);
-            call.uniformSampler("AlbedoTex", gBuffer[GBufferTarget::ALBEDO_MATERIAL], nearest);
-            call.uniformBuffer("CameraDataUbo", instance->getCameraBuffer().buffer);
-            if (pass == LightPass::Shading) {
-                call.uniformSampler(
-                    "ShadowMaps", manager.getShadowmapTexture(),
-                    rhi::SamplerSpecification(rhi::TextureFilter::NEAREST, rhi::TextureFilter::NEAREST,
-                                              rhi::TextureWrapMode::CLAMP_TO_EDGE, rhi::TextureWrapMode::CLAMP_TO_EDGE,
-                                              rhi::TextureWrapMode::CLAMP_TO_EDGE, rhi::TextureCompareMode::REFERENCE,
-                                              rhi::TextureCompareFunction::GEQUAL));
-            }
-            manager.drawLightVolumes(pass, call, 1.0f, 0.0f);
-        }
+        lighting::renderWebLights(target, *web, gBuffer,
+                                  instance->getDepthNormalCache().getTexture(DepthNormal::LAST_DEPTH_NORMAL),
+                                  instance->getCameraBuffer(), pass != LightPass::Shading);
         return readColours(target);
     }
 

@@ -1,0 +1,271 @@
+#include "rl/instance/RenderInstanceWeb.h"
+
+#include "rl/frame/RenderingMode.h"
+#include "rl/instance/GBufferPassProperties.h"
+#include "rl/lighting/WebLights.h"
+#include "rl/outlines/Outlines.h"
+#include "rl/passes/Composite.h"
+#include "rl/post/AutoExposureWeb.h"
+#include "rl/post/Bloom.h"
+#include "rl/post/Sharpening.h"
+#include "rl/post/SunGlare.h"
+#include "rl/post/TonemapParameters.h"
+#include "rl/scene/ISceneRenderingManager.h"
+#include "rl/scene/SceneRenderingManager.h"
+#include "rl/shadows/ShadowGeneratorDirectional.h"
+#include "rl/shadows/SunlightFromGlobalShadowMap.h"
+#include "rl/sky/SkyboxLighting.h"
+
+#include "rhi/ClearInfo.h"
+#include "rhi/Cubemap.h"
+#include "rhi/RenderExecutor.h"
+#include "rhi/RenderTargetManager.h"
+#include "rhi/Texture2D.h"
+
+#include "cvars/CVarRegistry.h"
+#include "world/textures/TextureDataManager.h"
+
+#include <utility>
+
+namespace vistrel::renderer::rl {
+
+namespace {
+
+std::shared_ptr<rhi::Texture2D> webTexture2D(const rhi::RenderTarget& target)
+{
+    return std::dynamic_pointer_cast<rhi::Texture2D>(target.getTexture());
+}
+
+rhi::RenderTargetParameters webLightingParameters(const char* name)
+{
+    rhi::TextureDefinitionParameters texture;
+    texture.texFormat = rhi::TextureFormat::RGBA_16F;
+    return rhi::RenderTargetParameters(name, texture, rhi::ResolutionType::RelativeToShading, glm::vec2(1.0f));
+}
+
+} // namespace
+
+RenderInstanceWeb::RenderInstanceWeb(rhi::RenderExecutor& executorToUse,
+                                     const std::shared_ptr<rhi::RenderTargetManager>& manager,
+                                     ISceneRenderingManager& scene, const rhi::GPUResourceAllocatorPtr& allocator,
+                                     const CVarRegistry& registryToUse, const RenderingMode& renderingMode,
+                                     const post::AutoExposureWeb& autoExposure,
+                                     std::shared_ptr<rhi::Texture2D> brdfLookupTexture)
+    : RenderInstanceBase(executorToUse, manager, scene, allocator, registryToUse)
+    , m_renderingMode(renderingMode)
+    , m_autoExposure(autoExposure)
+    , m_brdfLookupTexture(std::move(brdfLookupTexture))
+    , m_sceneBuffer(executorToUse, manager)
+    , m_depthNormalCache(registryToUse, executorToUse, manager)
+    , m_temporalAA(executorToUse, registryToUse, manager)
+    , m_ssao(executorToUse, registryToUse, manager, renderingMode)
+    , m_dof(executorToUse, registryToUse, manager, allocator, nullptr)
+    , m_motionBlur(executorToUse, registryToUse, manager, scene)
+{
+    if (auto* sceneManager = dynamic_cast<SceneRenderingManager*>(&scene)) {
+        world::TextureDataManager& textures = sceneManager->getTextureDataManager();
+        m_bloom = std::make_unique<post::Bloom>(executorToUse, registryToUse, textures, manager);
+        m_sunGlare = std::make_unique<post::SunGlare>(allocator, executorToUse, registryToUse, textures, manager,
+                                                      textures.getFileSystem());
+    }
+}
+
+RenderInstanceWeb::~RenderInstanceWeb() = default;
+
+void RenderInstanceWeb::initialize(glm::uvec2 resolution)
+{
+    fboManager->resizeRelativeFramebufferTextures(resolution, nullptr);
+    m_sceneBuffer.initialize(false, rhi::TextureFormat::RGBA_16F);
+}
+
+void RenderInstanceWeb::setCamera(const world::Camera& camera, IWatchdog* watchdog, float subsampleFactor,
+                                  float upscaleFactor)
+{
+    RenderInstanceBase::setCamera(camera, watchdog, subsampleFactor, upscaleFactor);
+    jitterCameraAndUpdateBuffer(m_renderingMode, m_temporalAA);
+}
+
+std::shared_ptr<rhi::Texture2D> RenderInstanceWeb::exposureTexture() const
+{
+    return m_autoExposure.getCurrentExposureTexture();
+}
+
+std::shared_ptr<rhi::Texture2D> RenderInstanceWeb::getSceneTargetCurrent() const
+{
+    return m_sceneBuffer.getTexture(SceneBufferTarget::CURRENT);
+}
+
+std::shared_ptr<rhi::Texture2D> RenderInstanceWeb::getLastDepth() const
+{
+    return webTexture2D(m_lastDepth);
+}
+
+GBuffer RenderInstanceWeb::fillGBuffer()
+{
+    GBuffer gBuffer(executor, fboManager);
+    gBuffer.initialize(currentCamera.getResolution(), false);
+    updateGBufferUbo(m_sectionPlane.value_or(glm::vec4(0.0f)), std::nullopt);
+
+    GBufferPassProperties properties;
+    properties.updateCulling = !registry.r_skipCullUpdate.value;
+    properties.twoPhaseCulling = true;
+    properties.wireframe = registry.r_wireframe.value;
+    properties.forcedLod = -1;
+    properties.materialFlags = 7;
+    properties.drawDecals = false;
+    properties.passType = GeometryPassType::GBUFFER;
+    properties.zTest = GeometryPassZTest::TEST_AND_WRITE;
+    properties.writeStencil = true;
+
+    const RenderStyle style = determineRenderStyle(registry);
+    const rhi::RenderTarget& depth = gBuffer[GBufferTarget::DEPTH];
+    const auto prepare = [&](GeometryPassType pass, GeometryType geometry) {
+        return prepareGBufferShaderDrawCall(&gBuffer, depth, style, pass, geometry, properties.zTest, cameraBuffer,
+                                            properties.wireframe, m_sectionPlane, std::nullopt, true);
+    };
+    const rhi::DrawCall standard = prepare(GeometryPassType::GBUFFER, GeometryType::REGULAR);
+    const rhi::DrawCall displaced = prepare(GeometryPassType::GBUFFER, GeometryType::DISPLACEMENT);
+    const rhi::DrawCall vegetation = prepare(GeometryPassType::GBUFFER, GeometryType::VEGETATION);
+    ISceneRenderingManager::GeometryDrawCalls calls;
+    calls.standard = &standard;
+    calls.displaced = &displaced;
+    calls.vegetation = &vegetation;
+    calls.decals = nullptr;
+    sceneRenderingManager.fillGBuffer(*cameraBuffer.camera, calls, depth, properties, cullingId);
+    gBufferStaticVelocitiesPass(gBuffer);
+    return gBuffer;
+}
+
+rhi::RenderTarget RenderInstanceWeb::createLightingBuffer(GBuffer& gBuffer)
+{
+    if (registry.r_skipLighting.value) {
+        rhi::RenderTarget empty = fboManager->getTextureForRenderTarget(webLightingParameters("EmptyLightingBuffer"));
+        executor.clearRenderTargets(empty);
+        return empty;
+    }
+    rhi::RenderTarget light =
+        fboManager->getTextureForRenderTarget(webLightingParameters("RenderInstanceWeb::LightingBuffer"));
+    executor.clearRenderTargets(light);
+    if (m_sunShadowMap) {
+        shadow::drawSunlightFromGlobalShadowMap(
+            executor, light, gBuffer, m_depthNormalCache.getTexture(DepthNormal::LAST_DEPTH_NORMAL), cameraBuffer,
+            m_sunDirection, m_sunColor, m_background.sunOcclusion, *m_sunShadowMap);
+    }
+    if (m_lights) {
+        lighting::renderWebLights(light, *m_lights, gBuffer,
+                                  m_depthNormalCache.getTexture(DepthNormal::LAST_DEPTH_NORMAL), cameraBuffer);
+    }
+    return light;
+}
+
+rhi::RenderTarget RenderInstanceWeb::drawOutlines(const GBuffer& gBuffer, const rhi::RenderTarget& scene)
+{
+    const float thickness = registry.r_outlines.value;
+    if (thickness == 0.0f) {
+        return scene;
+    }
+    rhi::RenderTarget outlined = fboManager->get(rhi::SameAs(scene, "OutlineTarget"));
+    outlines::renderOutlines(outlined, executor, thickness, cameraBuffer, webTexture2D(gBuffer[GBufferTarget::DEPTH]),
+                             webTexture2D(gBuffer[GBufferTarget::GEOMETRIC_NORMAL]), webTexture2D(scene));
+    return outlined;
+}
+
+void RenderInstanceWeb::storeAntiAliasedScene(const rhi::RenderTarget& scene, const GBuffer& gBuffer)
+{
+    rhi::RenderTarget& current = m_sceneBuffer[SceneBufferTarget::CURRENT];
+    if (!current.isTexture()) {
+        m_sceneBuffer.requestAllHdrFramebufferTextures(rhi::TextureFormat::RGBA_16F);
+    }
+    const rhi::RenderTarget& history = m_sceneBuffer[SceneBufferTarget::LAST];
+    const std::shared_ptr<rhi::Texture2D> exposure = exposureTexture();
+    if (registry.r_tempAa.value && history.isTexture() && exposure
+        && current.getTargetTextureResolution() == scene.getTargetTextureResolution()) {
+        current =
+            m_temporalAA.render(gBuffer[GBufferTarget::DEPTH], gBuffer[GBufferTarget::VELOCITY], rhi::RenderTarget(),
+                                scene, history, cameraBuffer, lastCamera, exposure, m_renderingMode);
+        return;
+    }
+    // Without temporal anti-aliasing (or its history) the composed scene is copied as it is.
+    rhi::DrawCall copy;
+    copy.setShader("Vistrel/Frame/Copy.glsl", rhi::shader::UberParams());
+    rhi::AttachmentLoadStoreFlags discard;
+    discard.loadOp = rhi::AttachmentLoadOp::DONT_CARE;
+    copy.setRenderTargets(rhi::RenderTargetWithFlags{current, discard});
+    copy.pipelineState.blend = rhi::BlendState();
+    copy.pipelineState.depthStencil =
+        rhi::DepthStencilState(rhi::DepthState(false, rhi::CompareOperator::LESS, false), rhi::StencilState());
+    copy.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
+    copy.uniformSampler("Source", scene, scene.getTextureSamplingParameters());
+    executor.executeDrawCall(copy);
+}
+
+void RenderInstanceWeb::addBloomAndGlare(const GBuffer& gBuffer)
+{
+    m_bloomAndGlare = rhi::RenderTarget();
+    if (!m_bloom || !m_sunGlare) {
+        return;
+    }
+    const std::shared_ptr<rhi::Texture2D> depth = webTexture2D(gBuffer[GBufferTarget::DEPTH]);
+    const rhi::RenderTarget bloom = m_bloom->renderIntoRT(
+        currentCamera, depth, m_sceneBuffer[SceneBufferTarget::CURRENT], post::Bloom::BloomFlags::Default);
+    m_bloomAndGlare = m_sunGlare->drawGlare(currentCamera, m_sunDirection, registry.vr_hmd.value, depth,
+                                            m_background.sunOcclusion, bloom);
+}
+
+RenderInstanceWeb::Result RenderInstanceWeb::startPipeline()
+{
+    m_sceneBuffer.swapCurrentTargetLastTarget();
+    m_lastDepth = rhi::RenderTarget();
+    m_lastVelocity = rhi::RenderTarget();
+    GBuffer gBuffer = fillGBuffer();
+    m_depthNormalCache.copyDepthNormals(gBuffer[GBufferTarget::DEPTH], gBuffer[GBufferTarget::NORMAL]);
+
+    const rhi::RenderTarget occlusion =
+        m_ssao.draw(gBuffer, cameraBuffer, m_depthNormalCache.getLastCamera(), false, true);
+    m_lightBuffer = createLightingBuffer(gBuffer);
+    const auto skybox = std::dynamic_pointer_cast<rhi::Cubemap>(m_background.skyboxShading);
+    if (skybox && !registry.r_skipLighting.value) {
+        skyboxLighting(registry, m_lightBuffer, skybox, cameraBuffer.buffer, gBuffer, m_brdfLookupTexture,
+                       webTexture2D(occlusion), executor);
+    }
+    rhi::RenderTarget composed =
+        compositePass(fboManager, registry, m_background, cameraBuffer, gBuffer, webTexture2D(m_lightBuffer),
+                      exposureTexture(), m_sunDirection, executor, nullptr, false, rhi::shader::UberParams());
+    composed = drawOutlines(gBuffer, composed);
+    composed = m_dof.render(composed, gBuffer[GBufferTarget::DEPTH], gBuffer[GBufferTarget::VELOCITY],
+                            gBuffer.getResolution(), cameraBuffer, lastCamera, exposureTexture(), m_renderingMode);
+    storeAntiAliasedScene(composed, gBuffer);
+    addBloomAndGlare(gBuffer);
+
+    m_lastDepth = gBuffer[GBufferTarget::DEPTH];
+    m_lastVelocity = gBuffer[GBufferTarget::VELOCITY];
+    m_depthNormalCache.cacheCamera(currentCamera);
+    Result result;
+    result[rhi::ColorAndDepthEnum::Color] = m_sceneBuffer[SceneBufferTarget::CURRENT];
+    result[rhi::ColorAndDepthEnum::Depth] = gBuffer[GBufferTarget::DEPTH];
+    return result;
+}
+
+rhi::RenderTarget RenderInstanceWeb::renderAndReturnLdrResult(std::optional<double> lastFrameSeconds)
+{
+    const rhi::RenderTarget& scene = m_sceneBuffer[SceneBufferTarget::CURRENT];
+    const post::TonemapParameters parameters =
+        post::TonemapParameters::createTonemapParametersForWeb(registry, exposureTexture(), m_bloomAndGlare);
+    rhi::RenderTarget result = fboManager->getTextureForRenderTarget(
+        FinalImageParameters("AfterTonemapping", scene.getTargetTextureResolution()));
+    post::tonemap(executor, result, scene, m_renderingMode.currentFrameSampleIndex(), parameters);
+    const bool converging =
+        m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::CONVERGING;
+    if (registry.r_sharpening.value > 0.0f && !registry.vr_hmd.value && !converging) {
+        rhi::RenderTarget sharpened = fboManager->get(rhi::SameAs(result, "AfterSharpening"));
+        post::sharpening(sharpened, result, executor, registry.r_sharpening.value);
+        result = sharpened;
+    }
+    if (!registry.vr_hmd.value && registry.r_motionblur.value > 0.0f && lastFrameSeconds && m_lastDepth.isValid()
+        && m_lastVelocity.isValid()) {
+        result = m_motionBlur.render(result, m_lastDepth, m_lastVelocity, cameraBuffer, *lastFrameSeconds, lastCamera);
+    }
+    return result;
+}
+
+} // namespace vistrel::renderer::rl

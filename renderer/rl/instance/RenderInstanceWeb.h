@@ -1,0 +1,130 @@
+#pragma once
+
+// One view of the web render path, the reduced pass order of the web-quality renderer: the
+// G-buffer of the opaque scene (drawn with the web G-buffer program), the depth and normal cache,
+// ambient occlusion, a lighting buffer with the sun's shadow-mapped light and the web light
+// manager's artificial lights, the sky box's image lighting, the composition in front of the sky, outlines, depth of field and temporal
+// anti-aliasing into the scene buffer; then, after the web auto exposure has metered the scene,
+// the tone-mapped and sharpened final image. Without global illumination, denoising, ray-traced
+// shadows, a chain of previous light buffers, a screen sky cache or stereo recycling.
+//
+// The frame renderer owns the instance, gives it its camera every frame (setCamera), asks for the
+// high-dynamic-range image (startPipeline), updates the exposure from it and asks for the final
+// image (renderAndReturnLdrResult). Render thread only.
+
+#include "rl/caches/DepthNormalCache.h"
+#include "rl/instance/RenderInstanceBase.h"
+#include "rl/passes/CompositeBackground.h"
+#include "rl/post/Dof.h"
+#include "rl/post/MotionBlurPost.h"
+#include "rl/post/SSAO.h"
+#include "rl/post/TemporalAA.h"
+#include "rl/targets/GBuffer.h"
+#include "rl/targets/SceneBuffer.h"
+
+#include "rhi/RenderTargetArray.h"
+
+#include "foundation/math/Color.h"
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include <memory>
+#include <optional>
+
+namespace vistrel::renderer::world {
+class LightManagerWeb;
+}
+
+namespace vistrel::renderer::rl {
+
+class RenderingMode;
+class ShadowGeneratorDirectional;
+namespace post {
+class AutoExposureWeb;
+class Bloom;
+class SunGlare;
+} // namespace post
+
+class RenderInstanceWeb : public RenderInstanceBase {
+public:
+    using Result = rhi::RenderTargetArray<rhi::ColorAndDepthEnum, 2>;
+
+    RenderInstanceWeb(rhi::RenderExecutor& executor, const std::shared_ptr<rhi::RenderTargetManager>& fboManager,
+                      ISceneRenderingManager& sceneRenderingManager, const rhi::GPUResourceAllocatorPtr& allocator,
+                      const CVarRegistry& registry, const RenderingMode& renderingMode,
+                      const post::AutoExposureWeb& autoExposure, std::shared_ptr<rhi::Texture2D> brdfLookupTexture);
+    ~RenderInstanceWeb() override;
+
+    // Sizes the relative targets to the view and requests the scene buffer.
+    void initialize(glm::uvec2 resolution);
+    void uninitialize() override {}
+    // The camera, jittered for temporal anti-aliasing, and the camera buffer of the frame.
+    void setCamera(const world::Camera& camera, IWatchdog* watchdog, float subsampleFactor,
+                   float upscaleFactor) override;
+    const char* getGBufferShader() const override { return "Vistrel/Web/GBuffer.web.glsl"; }
+
+    // The sky services of the composition and of the image lighting (empty: a white background
+    // and no sky light).
+    void setBackground(const CompositeBackground& background) { m_background = background; }
+    // The sun: its direction (towards the sun), its colour and the shadow map it is shaded with
+    // (owned by the frame renderer, drawn before the view runs); null: no sunlight.
+    void setSun(const glm::vec3& direction, const Color& colour, const ShadowGeneratorDirectional* shadowMap)
+    {
+        m_sunDirection = direction;
+        m_sunColor = colour;
+        m_sunShadowMap = shadowMap;
+    }
+    void setSectionPlane(std::optional<glm::vec4> plane) { m_sectionPlane = plane; }
+    // The world's lights, shaded deferred after the sun (their records and shadow maps updated by
+    // the frame renderer); null: no artificial light.
+    void setLightManager(const world::LightManagerWeb* lights) noexcept { m_lights = lights; }
+
+    // The high-dynamic-range image of the view and its depth.
+    Result startPipeline();
+    // The final image of the view ("AfterTonemapping", RGBA_8; "AfterSharpening" while the view is
+    // sharpened): the scene exposed by the web auto exposure's current value and tone mapped with
+    // its bloom and sun glare, then blurred by the camera's motion over `lastFrameSeconds` (none:
+    // the frame timer has no last frame yet, and nothing is blurred).
+    rhi::RenderTarget renderAndReturnLdrResult(std::optional<double> lastFrameSeconds = std::nullopt);
+
+    GBuffer fillGBuffer();
+    // The lighting buffer of the last frame ("RenderInstanceWeb::LightingBuffer", or the empty
+    // one with r_skipLighting).
+    const rhi::RenderTarget& getLightBuffer() const noexcept { return m_lightBuffer; }
+    std::shared_ptr<rhi::Texture2D> getSceneTargetCurrent() const;
+    // The G-buffer depth of the last finished view frame (null while none is).
+    std::shared_ptr<rhi::Texture2D> getLastDepth() const;
+
+private:
+    rhi::RenderTarget createLightingBuffer(GBuffer& gBuffer);
+    rhi::RenderTarget drawOutlines(const GBuffer& gBuffer, const rhi::RenderTarget& scene);
+    void storeAntiAliasedScene(const rhi::RenderTarget& scene, const GBuffer& gBuffer);
+    void addBloomAndGlare(const GBuffer& gBuffer);
+    std::shared_ptr<rhi::Texture2D> exposureTexture() const;
+
+    const RenderingMode& m_renderingMode;
+    const post::AutoExposureWeb& m_autoExposure;
+    std::shared_ptr<rhi::Texture2D> m_brdfLookupTexture;
+    SceneBuffer m_sceneBuffer;
+    DepthNormalCache m_depthNormalCache;
+    post::TemporalAA m_temporalAA;
+    post::SSAO m_ssao;
+    post::Dof m_dof;
+    post::MotionBlurPost m_motionBlur;
+    // Only where the world's textures are reachable (through the scene rendering manager).
+    std::unique_ptr<post::Bloom> m_bloom;
+    std::unique_ptr<post::SunGlare> m_sunGlare;
+    rhi::RenderTarget m_bloomAndGlare;
+    CompositeBackground m_background;
+    glm::vec3 m_sunDirection{0.0f, 1.0f, 0.0f};
+    Color m_sunColor{1.0f};
+    const ShadowGeneratorDirectional* m_sunShadowMap = nullptr;
+    std::optional<glm::vec4> m_sectionPlane;
+    const world::LightManagerWeb* m_lights = nullptr;
+    rhi::RenderTarget m_lightBuffer;
+    rhi::RenderTarget m_lastDepth;
+    rhi::RenderTarget m_lastVelocity;
+};
+
+} // namespace vistrel::renderer::rl
