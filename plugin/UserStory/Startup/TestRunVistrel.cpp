@@ -1,7 +1,5 @@
 #include "Startup/TestRunVistrel.h"
 
-#include <gtest/gtest.h>
-
 namespace Vistrel::Startup {
 
 bool TestRunVistrel::isLoaded = false;
@@ -41,16 +39,3 @@ TestList createStartupSimpleTests(const std::string&)
 }
 
 } // namespace Vistrel
-
-namespace Vistrel::StartupReport {
-
-TEST(Startup, TestRunVistrel)
-{
-    if ((TestCore::onCategories() & StartupSimple) == 0) {
-        GTEST_SKIP();
-    }
-    const Startup::TestRunVistrel scenario(true);
-    TestCore::keepTestResults(scenario.testCategoryName(), scenario.testName());
-}
-
-} // namespace Vistrel::StartupReport

@@ -3,8 +3,6 @@
 #include "Include/Shared/Link/IPlugin.h"
 #include "Include/Shared/Link/IViewManagementPLUGIN.h"
 
-#include <gtest/gtest.h>
-
 namespace Vistrel::Startup {
 
 bool TestLoadEmpty::isLoaded = false;
@@ -50,16 +48,3 @@ TestList createStartupTests(const std::string&)
 }
 
 } // namespace Vistrel
-
-namespace Vistrel::StartupReport {
-
-TEST(Startup, TestLoadEmpty)
-{
-    if ((TestCore::onCategories() & StartupEmpty) == 0) {
-        GTEST_SKIP();
-    }
-    const Startup::TestLoadEmpty scenario(true);
-    TestCore::keepTestResults(scenario.testCategoryName(), scenario.testName());
-}
-
-} // namespace Vistrel::StartupReport

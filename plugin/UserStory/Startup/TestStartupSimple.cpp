@@ -1,7 +1,5 @@
 #include "Startup/TestStartupSimple.h"
 
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <utility>
 
@@ -52,16 +50,3 @@ TestLoadSimpleScene::TestLoadSimpleScene(bool flagSet)
 }
 
 } // namespace Vistrel::Startup
-
-namespace Vistrel::StartupReport {
-
-TEST(Startup, TestLoadSimpleScene)
-{
-    if ((TestCore::onCategories() & StartupSimple) == 0) {
-        GTEST_SKIP();
-    }
-    const Startup::TestLoadSimpleScene scenario(true);
-    TestCore::keepTestResults(scenario.testCategoryName(), scenario.testName());
-}
-
-} // namespace Vistrel::StartupReport

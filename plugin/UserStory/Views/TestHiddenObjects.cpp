@@ -5,8 +5,6 @@
 #include "api/IPages.h"
 #include "api/ISketchup.h"
 
-#include <gtest/gtest.h>
-
 namespace Vistrel::ViewManagement {
 
 TestHiddenObjects::TestHiddenObjects(bool flagSet)
@@ -68,16 +66,3 @@ TestList createViewGeometryTests(const std::string&)
 }
 
 } // namespace Vistrel
-
-namespace Vistrel::ViewManagementReport {
-
-TEST(ViewManagement, HiddenObjects)
-{
-    if ((TestCore::onCategories() & ViewGeometry) == 0) {
-        GTEST_SKIP();
-    }
-    const ViewManagement::TestHiddenObjects scenario(true);
-    TestCore::keepTestResults(scenario.testCategoryName(), scenario.testName());
-}
-
-} // namespace Vistrel::ViewManagementReport

@@ -12,8 +12,6 @@
 #include "api/IView.h"
 #include "scenes/SceneObserver.h"
 
-#include <gtest/gtest.h>
-
 #include <ctime>
 
 namespace Vistrel::ViewManagement {
@@ -255,47 +253,3 @@ TestList createViewManagementTests(const std::string&)
 }
 
 } // namespace Vistrel
-
-namespace Vistrel::ViewManagementReport {
-
-template <class Scenario>
-void reportViewScenario()
-{
-    if ((TestCore::onCategories() & ViewManagementGroup) == 0) {
-        GTEST_SKIP();
-    }
-    const Scenario scenario(true);
-    TestCore::keepTestResults(scenario.testCategoryName(), scenario.testName());
-}
-
-TEST(ViewManagement, CreateView)
-{
-    reportViewScenario<ViewManagement::TestViewCreate>();
-}
-
-TEST(ViewManagement, DeleteActiveView)
-{
-    reportViewScenario<ViewManagement::TestViewDeleteActive>();
-}
-
-TEST(ViewManagement, RenameView)
-{
-    reportViewScenario<ViewManagement::TestViewRename>();
-}
-
-TEST(ViewManagement, CameraMode)
-{
-    reportViewScenario<ViewManagement::TestViewCameraMode>();
-}
-
-TEST(ViewManagement, CameraLocation)
-{
-    reportViewScenario<ViewManagement::TestViewCameraLocation>();
-}
-
-TEST(ViewManagement, Shadow)
-{
-    reportViewScenario<ViewManagement::TestViewShadow>();
-}
-
-} // namespace Vistrel::ViewManagementReport

@@ -25,37 +25,65 @@ def take(names, from, what)
   from + at + names.length
 end
 
-# The pixels of the groups' paint in the render view (the screen below its top quarter, where
-# the window's toolbar is), read from the X server's screen.
-def painted_pixels
+# The groups' paint in the render view (the screen below its top quarter, where the window's
+# toolbar is), read from the X server's screen: the runs of adjacent screen columns that hold
+# paint, left to right, each as [first column, last column, paint pixels]. The groups stand side
+# by side, so each one drawn is a run of its own; runs of a few pixels (the status display's
+# glyphs) are no group.
+GROUP_PIXELS = 100
+def paint_runs
   shot = File.join(File.dirname(LOG), 'screen.ppm')
-  return 0 unless system('import', '-window', 'root', '-depth', '8', shot)
+  return [] unless system('import', '-window', 'root', '-depth', '8', shot)
 
   data = File.binread(shot)
   header = data.match(/\AP6\s+(\d+)\s+(\d+)\s+255\s/)
-  return 0 unless header
+  return [] unless header
 
   width = header[1].to_i
+  height = header[2].to_i
   pixels = data.byteslice(header[0].bytesize..).unpack('C*')
-  first = width * (header[2].to_i / 4)
-  (first...pixels.length / 3).count do |i|
-    r, g, b = pixels[3 * i, 3]
-    r > g + 50 && r > b + 70
+  columns = Array.new(width, 0)
+  ((height / 4)...height).each do |y|
+    width.times do |x|
+      r, g, b = pixels[3 * (y * width + x), 3]
+      columns[x] += 1 if r && r > g + 50 && r > b + 70
+    end
   end
+  runs = []
+  columns.each_with_index do |count, x|
+    next if count.zero?
+
+    if runs.last && runs.last[1] == x - 1
+      runs.last[1] = x
+      runs.last[2] += count
+    else
+      runs << [x, x, count]
+    end
+  end
+  runs.select { |run| run[2] >= GROUP_PIXELS }
 end
 
-# The paint pixels once the picture has settled (two readings 0.3 s apart agree), or nil.
-def settled_paint(bound = 20)
-  before = painted_pixels
+# How many times the renderer has switched in a committed world update (each time it logs so).
+def switched_in = log_text.scan('World update switched in').length
+
+# Once the renderer has switched in the world updates the studio took (until then the loading
+# screen may cover the view), the groups' runs when the picture shows `count` groups and has
+# settled (two readings 0.3 s apart find the same runs, their pixels within 3 %), or the last
+# runs read.
+def settled_groups(count, updates, bound = 20)
+  UI.run_until(bound) { switched_in >= updates }
+  before = paint_runs
   deadline = Time.now + bound
   while Time.now < deadline
     UI.run_until(0.3) { false }
-    now = painted_pixels
-    return now if now.positive? && (now - before).abs <= now * 0.03
+    now = paint_runs
+    same = now.length == before.length &&
+           now.zip(before).all? { |a, b| (a[0] - b[0]).abs <= 2 && (a[2] - b[2]).abs <= a[2] * 0.03 }
+    return now if same && now.length == count
 
     before = now
   end
-  nil
+  before
 end
 
 model = Sketchup.active_model
@@ -67,17 +95,23 @@ seen = take(%w[WindowManagement::openMainView VistrelSettingsApi::SetSettingsVal
             0, 'the model is rendered')
 seen = take(%w[VistrelWorldApi::EndUpdateWorld], seen, 'the whole world arrived')
 
-painted = settled_paint
-check(painted, 'the three groups are drawn')
+updates = log_text.scan(/Received: VistrelWorldApi::UpdateWorld/).length
+drawn = settled_groups(3, updates)
+check(drawn.length == 3, "the three groups are drawn side by side: #{drawn.inspect}")
 model.pages.selected_page = model.pages[0]
 seen = take(%w[VistrelWorldApi::BeginUpdateWorld VistrelWorldApi::RemoveModelInstance VistrelWorldApi::RemoveModel
                VistrelWorldApi::UpdateWorld VistrelWorldApi::EndUpdateWorld ViewManagementVISTREL::selectView],
             seen, 'the hidden group left the world')
-# The renderer takes the difference a few frames later: first the paint must drop, then settle.
-UI.run_until(10) { painted_pixels < painted * 0.8 }
-left = settled_paint
-check(left && left < painted * 0.8 && left > painted * 0.4,
-      "one of three groups no longer drawn: #{painted} paint pixels, then #{left.inspect}")
+# The scene keeps the host's camera: the first group's place is left empty, the other two are
+# drawn where they were, as wide as before (not as many pixels: the smoothing of their edges, a
+# row of these thin slivers, varies with the renderer's load).
+updates = log_text.scan(/Received: VistrelWorldApi::UpdateWorld/).length
+left = settled_groups(2, updates)
+kept = left.length == 2 && left.zip(drawn.drop(1)).all? do |now, was|
+  (now[0] - was[0]).abs <= 3 && (now[1] - was[1]).abs <= 3
+end
+check(kept, "the first group no longer drawn, the others as they were: #{drawn.inspect}, then #{left.inspect}")
+puts "The groups' paint (first column, last column, pixels): #{drawn.inspect}, then #{left.inspect}"
 
 model.pages.selected_page = model.pages.add('Test View')
 seen = take(%w[ViewManagementVISTREL::addView ViewManagementVISTREL::syncSunPosition ViewManagementVISTREL::selectView],
