@@ -5,6 +5,7 @@
 #include "editing/placeholder/PlaceholderRotationCursor.h"
 #include "editing/placeholder/PlaceholderScaleCursor.h"
 #include "editing/placeholder/PlaceholderTranslationCursor.h"
+#include "editing/selection/AreaSelectionInteraction.h"
 #include "editing/selection/SelectionHandler.h"
 
 #include "rl/auxrenderables/AuxRenderable.h"
@@ -17,12 +18,15 @@
 #include "input/InputBase.h"
 #include "input/InputEvent.h"
 
+#include <cmath>
+
 namespace vistrel::renderer::editing::placeholder {
 
 namespace {
 
 // `sel_mode` of single asset placement.
 constexpr int SingleAssetPlacement = 2;
+constexpr int MultiAssetPlacement = 3;
 constexpr PlaceholderEditKind TranslationEdit = 0;
 constexpr PlaceholderEditKind ScaleEdit = 2;
 
@@ -76,6 +80,7 @@ void PlaceholderManager::initialize(const std::shared_ptr<input::InputBase>& inp
 void PlaceholderManager::uninitialize()
 {
     m_editingCursor.reset();
+    endMultiPlacement();
     std::lock_guard lock(m_cursorMutex);
     m_signals.clearSlots();
     m_placementCursor.reset();
@@ -236,6 +241,7 @@ bool PlaceholderManager::getPlaceholderBox(const world::EntityId& id, Aabb& box)
 void PlaceholderManager::attachAuxRenderables(rl::auxrenderables::AuxRenderablesManager* manager)
 {
     stopEditing();
+    endMultiPlacement();
     {
         std::lock_guard cursor(m_cursorMutex);
         if (m_preview && m_aux != nullptr) {
@@ -439,6 +445,12 @@ void PlaceholderManager::updateInput(const world::Camera& camera)
     if (m_placementCursor) {
         m_placementCursor->updateInput(camera);
     }
+    if (m_areaInteraction) {
+        if (released) {
+            m_areaInteraction->handleMouseRelease();
+        }
+        m_areaInteraction->update(camera);
+    }
 }
 
 void PlaceholderManager::updatePrePhysics()
@@ -455,6 +467,9 @@ void PlaceholderManager::handleMouseMove(const input::InputEvent& event)
     if (m_placementCursor) {
         m_placementCursor->handleMouseMove(event);
     }
+    if (m_areaInteraction) {
+        m_areaInteraction->handleMouseMove(event);
+    }
 }
 
 void PlaceholderManager::handleMouseRelease(const input::InputEvent&, const world::Camera&)
@@ -469,6 +484,9 @@ void PlaceholderManager::handleMouseClick(const input::InputEvent& event, const 
     std::uint32_t model = 0;
     {
         std::lock_guard lock(m_cursorMutex);
+        if (m_areaInteraction) {
+            m_areaInteraction->handleMouseClick(event);
+        }
         if (!m_placementCursor) {
             return;
         }
@@ -492,27 +510,86 @@ void PlaceholderManager::handleMouseClick(const input::InputEvent& event, const 
 
 VistrelResult PlaceholderManager::startPlacement(MultiAssetPlacementAreaSelectionMethodType method)
 {
+    endMultiPlacement();
     if (method < 0 || method > 2) {
         return INVALID_PARAMETER;
     }
-    return notDrawn("multi asset placement");
+    if (method == 0 || method == 1) {
+        if (m_aux == nullptr || m_physics == nullptr || m_cameraControl == nullptr) {
+            PLOG_ERROR << "PlaceholderManager: drawing an area needs the render window's view";
+            return INVALID_OPERATION;
+        }
+        auto interaction = std::make_shared<selection::AreaSelectionInteraction>(*m_physics, *m_aux, *m_cameraControl,
+                                                                                 m_rectangleSelectionWidth);
+        interaction->startSelection(selection::AreaSelectionInteraction::AreaType(method));
+        interaction->areaSelectionChangedSignal.create_connection(
+            [this] {
+                if (const AreaSelectionChangedCallback callback = m_areaChangedCallback) {
+                    callback();
+                }
+            },
+            m_areaSignals.obtainSlot());
+        interaction->areaSelectionStateSignal.create_connection(
+            [this](bool valid) {
+                if (const AreaSelectionStateChangedCallback callback = m_areaStateCallback) {
+                    callback(valid);
+                }
+            },
+            m_areaSignals.obtainSlot());
+        std::lock_guard lock(m_cursorMutex);
+        m_areaInteraction = std::move(interaction);
+    }
+    m_multiPlacement = true;
+    m_registry.sel_multiAssetAreaMode.set(int(method), SignalingMode::Emit);
+    return OK;
+}
+
+void PlaceholderManager::endMultiPlacement()
+{
+    std::shared_ptr<selection::AreaSelectionInteraction> interaction;
+    {
+        std::lock_guard lock(m_cursorMutex);
+        interaction = std::move(m_areaInteraction);
+    }
+    m_areaSignals.clearSlots();
+    interaction.reset();
+    m_multiPlacement = false;
 }
 
 VistrelResult PlaceholderManager::stopMultiPlacement()
 {
+    endMultiPlacement();
     return OK;
 }
 
 VistrelResult PlaceholderManager::clearSelection()
 {
+    if (m_registry.sel_mode.value == MultiAssetPlacement) {
+        const int method = m_registry.sel_multiAssetAreaMode.value;
+        endMultiPlacement();
+        startPlacement(MultiAssetPlacementAreaSelectionMethodType(method));
+    }
     return OK;
 }
 
 VistrelResult PlaceholderManager::setRectangleSelectionWidth(float width)
 {
-    // Kept for the next area selection; none runs now.
+    if (!std::isfinite(width) || width < 0.0f) {
+        return INVALID_PARAMETER;
+    }
     m_rectangleSelectionWidth = width;
-    return INVALID_OPERATION;
+    std::lock_guard lock(m_cursorMutex);
+    if (!m_areaInteraction) {
+        return INVALID_OPERATION;
+    }
+    m_areaInteraction->updateRectangleWidth(width);
+    return OK;
+}
+
+std::shared_ptr<selection::AreaSelectionInteraction> PlaceholderManager::getAreaSelectionInteraction() const
+{
+    std::lock_guard lock(m_cursorMutex);
+    return m_areaInteraction;
 }
 
 VistrelResult PlaceholderManager::generateAssetDistribution(MultiAssetPlacementDistributionType,

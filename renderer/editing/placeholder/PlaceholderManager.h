@@ -12,8 +12,9 @@
 // `stopPlacement`. Editing (`startEditing`: translation, rotation or scale): a gizmo of arrows
 // and a ring, of three rings or of three scale handles stands at the instance; dragging its
 // handles moves, turns or resizes the instance's renderable, and the transformed and status
-// callbacks report the drag. Area shapes and group markers are not drawn
-// yet: their requests are refused after their own checks and logged.
+// callbacks report the drag. Multi placement (`startPlacement(method)`) draws the strip or disc
+// the user clicks on the surfaces. Group markers are not drawn yet: their requests are refused
+// after their own checks and logged.
 //
 // Threads: the observers, the requests and the look-ups run on the render thread; the instance
 // map is also read from the application's thread (under `m_storeMutex`). The transformed and
@@ -58,8 +59,9 @@ class InputBase;
 }
 
 namespace vistrel::renderer::editing::selection {
+class AreaSelectionInteraction;
 class SelectionHandler;
-}
+} // namespace vistrel::renderer::editing::selection
 namespace vistrel::renderer::rl::auxrenderables {
 class AuxRenderable;
 class AuxRenderableData;
@@ -144,10 +146,17 @@ public:
     VistrelResult startPlacement(const world::EntityId& modelId);
     VistrelResult stopPlacement();
     bool getIsPlacing() const;
+    // Multi placement: INVALID_PARAMETER for a method above 2, INVALID_OPERATION for a drawn area
+    // (0 a strip, 1 a disc) before the renderables and `initialize`. A previous multi placement
+    // ends first. Sets `sel_multiAssetAreaMode`; `sel_mode` is the caller's.
     VistrelResult startPlacement(MultiAssetPlacementAreaSelectionMethodType method);
     VistrelResult stopMultiPlacement();
     VistrelResult clearSelection();
+    // INVALID_PARAMETER for a negative or not finite width; INVALID_OPERATION (the width kept for
+    // the next area) while no area is drawn.
     VistrelResult setRectangleSelectionWidth(float width);
+    // The area drawn in multi placement; none outside it (render thread).
+    std::shared_ptr<selection::AreaSelectionInteraction> getAreaSelectionInteraction() const;
     VistrelResult generateAssetDistribution(MultiAssetPlacementDistributionType type,
                                             const std::vector<std::uint32_t>& modelIds, float density,
                                             bool randomRotation, float overlapFactor,
@@ -217,6 +226,8 @@ private:
                                                                        const world::PlaceholderInstance& instance);
     void dropRenderable(const world::EntityId& id);
     void showPreview();
+    // Ends a multi placement: the drawn area goes.
+    void endMultiPlacement();
     // Keeps the drawn transform of the edited instance for other threads.
     void publishEditedTransform();
 
@@ -251,6 +262,10 @@ private:
     std::shared_ptr<rl::auxrenderables::AuxRenderable> m_preview;
     std::unique_ptr<PlaceholderEditingCursor> m_editingCursor;
     std::atomic<bool> m_releasePending{false};
+    // Under `m_cursorMutex` (the pointer's input reaches it): the area of multi placement.
+    std::shared_ptr<selection::AreaSelectionInteraction> m_areaInteraction;
+    SignalContainer m_areaSignals;
+    bool m_multiPlacement = false;
 };
 
 } // namespace vistrel::renderer::editing::placeholder
