@@ -7,6 +7,7 @@
 #include "editing/placeholder/PlaceholderTranslationCursor.h"
 #include "editing/selection/AreaSelectionInteraction.h"
 #include "editing/selection/SelectionHandler.h"
+#include "editing/site/GroupTransformation.h"
 
 #include "rl/auxrenderables/AuxRenderable.h"
 #include "rl/auxrenderables/AuxRenderableData.h"
@@ -82,6 +83,7 @@ void PlaceholderManager::uninitialize()
     m_editingCursor.reset();
     endMultiPlacement();
     std::lock_guard lock(m_cursorMutex);
+    m_groupTransformation.reset();
     m_signals.clearSlots();
     m_placementCursor.reset();
     m_selection.reset();
@@ -242,6 +244,10 @@ void PlaceholderManager::attachAuxRenderables(rl::auxrenderables::AuxRenderables
 {
     stopEditing();
     endMultiPlacement();
+    {
+        std::lock_guard lock(m_cursorMutex);
+        m_groupTransformation.reset();
+    }
     {
         std::lock_guard cursor(m_cursorMutex);
         if (m_preview && m_aux != nullptr) {
@@ -451,6 +457,12 @@ void PlaceholderManager::updateInput(const world::Camera& camera)
         }
         m_areaInteraction->update(camera);
     }
+    if (m_groupTransformation) {
+        if (released) {
+            m_groupTransformation->handleMouseRelease();
+        }
+        m_groupTransformation->update(camera);
+    }
 }
 
 void PlaceholderManager::updatePrePhysics()
@@ -458,6 +470,10 @@ void PlaceholderManager::updatePrePhysics()
     if (m_editingCursor) {
         m_editingCursor->update();
         publishEditedTransform();
+    }
+    std::lock_guard lock(m_cursorMutex);
+    if (m_groupTransformation) {
+        m_groupTransformation->updatePrePhysics();
     }
 }
 
@@ -469,6 +485,9 @@ void PlaceholderManager::handleMouseMove(const input::InputEvent& event)
     }
     if (m_areaInteraction) {
         m_areaInteraction->handleMouseMove(event);
+    }
+    if (m_groupTransformation) {
+        m_groupTransformation->handleMouseMove(event);
     }
 }
 
@@ -673,24 +692,62 @@ VistrelResult PlaceholderManager::cancelEditing(const XForm& restore)
     return OK;
 }
 
-VistrelResult PlaceholderManager::startGroupTranslation(int)
+VistrelResult PlaceholderManager::startGroupTranslation(int groupId)
 {
-    return notDrawn("group translation");
+    std::lock_guard lock(m_cursorMutex);
+    if (m_groupTransformation) {
+        return INVALID_OPERATION;
+    }
+    if (m_groups == nullptr || m_cameraControl == nullptr) {
+        PLOG_ERROR << "PlaceholderManager: group translation needs the render window's groups and view";
+        return INVALID_OPERATION;
+    }
+    m_groupTransformation = std::make_unique<site::GroupTransformation>(
+        groupId, *m_groups, [this](const world::EntityId& id) { return getAuxRenderableForPlaceholder(id); },
+        *m_cameraControl);
+    m_groupTransformation->dragSignal.create_connection([this](GroupDragState state, const glm::vec3& offset) {
+        if (const GroupTranslationUpdateCallback callback = m_groupCallback) {
+            vistrel::api::Vec<3, float> record{{offset.x, offset.y, offset.z}};
+            callback(state, &record);
+        }
+    });
+    return OK;
 }
 
-VistrelResult PlaceholderManager::setGroupTranslationDirection(GroupTranslationDirection)
+VistrelResult PlaceholderManager::setGroupTranslationDirection(GroupTranslationDirection direction)
 {
-    return INVALID_OPERATION;
+    std::lock_guard lock(m_cursorMutex);
+    if (!m_groupTransformation) {
+        return INVALID_OPERATION;
+    }
+    m_groupTransformation->setTranslationDirection(direction);
+    return OK;
 }
 
 VistrelResult PlaceholderManager::cancelGroupTranslationDragging()
 {
-    return INVALID_OPERATION;
+    std::lock_guard lock(m_cursorMutex);
+    if (!m_groupTransformation) {
+        return INVALID_OPERATION;
+    }
+    m_groupTransformation->cancelDragging();
+    return OK;
 }
 
 VistrelResult PlaceholderManager::stopGroupTranslation()
 {
-    return INVALID_OPERATION;
+    std::lock_guard lock(m_cursorMutex);
+    if (!m_groupTransformation) {
+        return INVALID_OPERATION;
+    }
+    m_groupTransformation.reset();
+    return OK;
+}
+
+int PlaceholderManager::getGroupInTransformation() const
+{
+    std::lock_guard lock(m_cursorMutex);
+    return m_groupTransformation ? m_groupTransformation->getGroupId() : -1;
 }
 
 VistrelResult PlaceholderManager::showGroupRotationMarker(const glm::vec3&)

@@ -13,7 +13,8 @@
 // and a ring, of three rings or of three scale handles stands at the instance; dragging its
 // handles moves, turns or resizes the instance's renderable, and the transformed and status
 // callbacks report the drag. Multi placement (`startPlacement(method)`) draws the strip or disc
-// the user clicks on the surfaces. Group markers are not drawn yet: their requests are refused
+// the user clicks on the surfaces. Group translation moves a group's placeholders
+// together. The group rotation marker is not drawn yet: their requests are refused
 // after their own checks and logged.
 //
 // Threads: the observers, the requests and the look-ups run on the render thread; the instance
@@ -58,6 +59,12 @@ namespace vistrel::renderer::input {
 class InputBase;
 }
 
+namespace vistrel::renderer::world {
+class EntityGroupManager;
+}
+namespace vistrel::renderer::editing::site {
+class GroupTransformation;
+}
 namespace vistrel::renderer::editing::selection {
 class AreaSelectionInteraction;
 class SelectionHandler;
@@ -90,6 +97,9 @@ public:
     void initialize(const std::shared_ptr<input::InputBase>& input, const physics::IPhysics& physics,
                     const control::CameraControl& cameraControl,
                     const std::shared_ptr<selection::SelectionHandler>& selection);
+    // The entity groups that group translation moves (null: none); they must outlive the manager's
+    // group translation.
+    void setEntityGroupManager(const world::EntityGroupManager* groups) { m_groups = groups; }
     // Ends a running placement and forgets the input, physics world and camera control.
     void uninitialize();
     // The auxiliary renderables the placeholders, the preview and the gizmos are drawn as (render
@@ -178,7 +188,10 @@ public:
     VistrelResult setGroupTranslationDirection(GroupTranslationDirection direction);
     VistrelResult cancelGroupTranslationDragging();
     VistrelResult stopGroupTranslation();
-    int getGroupInTransformation() const noexcept { return -1; }
+    // Moving the placeholders of a group by dragging any of them: INVALID_OPERATION while one
+    // runs or before the groups and the view are given; the others INVALID_OPERATION without one.
+    // The drag reaches the group translation callback set at the time of each report.
+    int getGroupInTransformation() const;
     VistrelResult showGroupRotationMarker(const glm::vec3& position);
     VistrelResult hideGroupRotationMarker();
 
@@ -265,6 +278,8 @@ private:
     // Under `m_cursorMutex` (the pointer's input reaches it): the area of multi placement.
     std::shared_ptr<selection::AreaSelectionInteraction> m_areaInteraction;
     SignalContainer m_areaSignals;
+    const world::EntityGroupManager* m_groups = nullptr;
+    std::unique_ptr<site::GroupTransformation> m_groupTransformation;
     bool m_multiPlacement = false;
 };
 
