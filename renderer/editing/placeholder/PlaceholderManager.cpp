@@ -1,5 +1,6 @@
 #include "editing/placeholder/PlaceholderManager.h"
 
+#include "editing/placement/AssetScatterer.h"
 #include "editing/placeholder/AssetPlaceholderCursor.h"
 #include "editing/placeholder/PlaceholderRenderableData.h"
 #include "editing/placeholder/PlaceholderRotationCursor.h"
@@ -19,6 +20,7 @@
 #include "input/InputBase.h"
 #include "input/InputEvent.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vistrel::renderer::editing::placeholder {
@@ -51,7 +53,7 @@ PlaceholderManager::PlaceholderManager(CVarRegistry& registry)
 
 PlaceholderManager::~PlaceholderManager() = default;
 
-void PlaceholderManager::initialize(const std::shared_ptr<input::InputBase>& input, const physics::IPhysics& physics,
+void PlaceholderManager::initialize(const std::shared_ptr<input::InputBase>& input, physics::IPhysics& physics,
                                     const control::CameraControl& cameraControl,
                                     const std::shared_ptr<selection::SelectionHandler>& selection)
 {
@@ -558,7 +560,9 @@ VistrelResult PlaceholderManager::startPlacement(MultiAssetPlacementAreaSelectio
         std::lock_guard lock(m_cursorMutex);
         m_areaInteraction = std::move(interaction);
     }
-    m_multiPlacement = true;
+    if (m_physics != nullptr) {
+        m_scatterer = std::make_unique<placement::AssetScatterer>(*m_physics);
+    }
     m_registry.sel_multiAssetAreaMode.set(int(method), SignalingMode::Emit);
     return OK;
 }
@@ -572,7 +576,8 @@ void PlaceholderManager::endMultiPlacement()
     }
     m_areaSignals.clearSlots();
     interaction.reset();
-    m_multiPlacement = false;
+    // A run in flight keeps what it needs.
+    m_scatterer.reset();
 }
 
 VistrelResult PlaceholderManager::stopMultiPlacement()
@@ -611,12 +616,62 @@ std::shared_ptr<selection::AreaSelectionInteraction> PlaceholderManager::getArea
     return m_areaInteraction;
 }
 
-VistrelResult PlaceholderManager::generateAssetDistribution(MultiAssetPlacementDistributionType,
-                                                            const std::vector<std::uint32_t>&, float, bool, float,
-                                                            AssetDistributionCallback)
+VistrelResult PlaceholderManager::generateAssetDistribution(MultiAssetPlacementDistributionType type,
+                                                            const std::vector<std::uint32_t>& modelIds, float density,
+                                                            bool randomRotation, float overlapFactor,
+                                                            AssetDistributionCallback callback)
 {
-    // No multi placement runs, so there is no area to fill.
-    return INVALID_OPERATION;
+    if (!m_scatterer) {
+        return INVALID_OPERATION;
+    }
+    const std::shared_ptr<selection::AreaSelectionInteraction> interaction = getAreaSelectionInteraction();
+    const selection::AreaSelectionPtr area = interaction ? interaction->getAreaSelection() : nullptr;
+    if (!area) {
+        PLOG_WARNING << "PlaceholderManager: no area is drawn to fill";
+        return INVALID_OPERATION;
+    }
+    const float u = 1.0f - density;
+    const float spacing = (1.0f - u * u) * m_registry.sel_gridDensityMinSpacing.value
+                          + u * u * m_registry.sel_gridDensityMaxSpacing.value;
+    glm::vec3 origin;
+    glm::vec3 axisU;
+    glm::vec3 axisV;
+    area->getPlane(origin, axisU, axisV);
+    placement::ScatterParameters parameters;
+    parameters.randomRotation = randomRotation;
+    parameters.overlapFactor = overlapFactor;
+    if (type == 0 || type == 1) {
+        parameters.operationType = 0;
+        parameters.distribution = placement::GridParameters{
+            spacing, type == 1 ? m_registry.sel_gridJitter.value : 0.0f, origin, {axisU, axisV}};
+    } else if (type == 2) {
+        parameters.operationType = 1;
+        parameters.distribution = placement::RandomParameters{1.0f / (spacing * spacing)};
+    } else {
+        return INVALID_PARAMETER;
+    }
+    std::vector<world::EntityId> ids;
+    std::vector<Aabb> boxes;
+    {
+        std::lock_guard store(m_storeMutex);
+        for (const std::uint32_t id : modelIds) {
+            const world::EntityId model(world::EntityIDType::Api, id, 0);
+            ids.push_back(model);
+            Aabb box;
+            const auto found = m_modelMap.find(model);
+            if (found != m_modelMap.end() && found->second) {
+                for (const glm::vec3& p : found->second->positions) {
+                    box.addPoint(p);
+                }
+            }
+            boxes.push_back(box);
+        }
+    }
+    // The result arrives through the callback only.
+    m_scatterer->placeAssetsOnSelection(ids, boxes, parameters, area,
+                                        std::size_t(std::max(0, m_registry.sel_multiAssetPositionsLimit.value)),
+                                        callback);
+    return OK;
 }
 
 VistrelResult PlaceholderManager::startEditing(const world::EntityId& instanceId, PlaceholderEditKind kind)

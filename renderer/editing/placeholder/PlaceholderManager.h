@@ -65,6 +65,9 @@ class EntityGroupManager;
 namespace vistrel::renderer::editing::site {
 class GroupTransformation;
 }
+namespace vistrel::renderer::editing::placement {
+class AssetScatterer;
+}
 namespace vistrel::renderer::editing::selection {
 class AreaSelectionInteraction;
 class SelectionHandler;
@@ -94,7 +97,7 @@ public:
     // placement is refused. All three must outlive the manager's placement. The selection
     // handler's area selection (the surface of a picked model) is reported to the area
     // selection callbacks set at the time of each report.
-    void initialize(const std::shared_ptr<input::InputBase>& input, const physics::IPhysics& physics,
+    void initialize(const std::shared_ptr<input::InputBase>& input, physics::IPhysics& physics,
                     const control::CameraControl& cameraControl,
                     const std::shared_ptr<selection::SelectionHandler>& selection);
     // The entity groups that group translation moves (null: none); they must outlive the manager's
@@ -167,6 +170,10 @@ public:
     VistrelResult setRectangleSelectionWidth(float width);
     // The area drawn in multi placement; none outside it (render thread).
     std::shared_ptr<selection::AreaSelectionInteraction> getAreaSelectionInteraction() const;
+    // Fills the drawn area with the placeholder models asked for, none overlapping another, on
+    // the physics worker; the callback hears the placements there. INVALID_OPERATION outside
+    // multi placement or before an area is drawn (the picked surface is not supported),
+    // INVALID_PARAMETER for an unknown distribution type.
     VistrelResult generateAssetDistribution(MultiAssetPlacementDistributionType type,
                                             const std::vector<std::uint32_t>& modelIds, float density,
                                             bool randomRotation, float overlapFactor,
@@ -260,7 +267,7 @@ private:
     float m_rectangleSelectionWidth = 0.2f;
     mutable std::mutex m_cursorMutex;
     std::shared_ptr<input::InputBase> m_input;
-    const physics::IPhysics* m_physics = nullptr;
+    physics::IPhysics* m_physics = nullptr;
     const control::CameraControl* m_cameraControl = nullptr;
     std::unique_ptr<AssetPlaceholderCursor> m_placementCursor;
     std::shared_ptr<selection::SelectionHandler> m_selection;
@@ -280,7 +287,8 @@ private:
     SignalContainer m_areaSignals;
     const world::EntityGroupManager* m_groups = nullptr;
     std::unique_ptr<site::GroupTransformation> m_groupTransformation;
-    bool m_multiPlacement = false;
+    // Exists while multi placement runs (render thread).
+    std::unique_ptr<placement::AssetScatterer> m_scatterer;
 };
 
 } // namespace vistrel::renderer::editing::placeholder

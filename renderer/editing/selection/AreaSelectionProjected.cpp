@@ -18,9 +18,10 @@ constexpr float DropLength = 10000.0f;
 constexpr float IndoorStartHeight = 0.8f;
 constexpr float OutdoorStartHeight = 10000.0f;
 // The probes look for anything solid: not foliage, the viewer, other auxiliary objects, dynamic
-// or external bodies, nor the editing handles.
+// bodies nor the editing handles. Decorations (the models' group 0x100) count, as for single
+// placement.
 constexpr CollisionType ProbeMask = ~(CollisionType::FOLIAGE | CollisionType::SPECTATOR | CollisionType::AUX_RENDERABLE
-                                      | CollisionType::DYNAMIC | CollisionType::EXTERNAL_MODEL | CollisionType::GIZMO);
+                                      | CollisionType::DYNAMIC | CollisionType::GIZMO);
 // Assets land on neither of those nor on windows.
 constexpr CollisionType DropMask = ProbeMask & ~CollisionType::WINDOW;
 

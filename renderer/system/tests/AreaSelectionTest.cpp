@@ -5,6 +5,7 @@
 // ground between them. Dragging its end handle along the ground stretches it, and dropping the
 // handle over the sky puts it back.
 
+#include "PlaceholderTestScene.h"
 #include "WindowedEngine.h"
 
 #include "editing/placeholder/PlaceholderManager.h"
@@ -16,7 +17,13 @@
 
 #include <glm/geometric.hpp>
 
+#include <array>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <optional>
+#include <utility>
 #include <mutex>
 #include <vector>
 
@@ -39,6 +46,24 @@ void onState(bool valid)
 void onChanged()
 {
     ++changes;
+}
+
+std::mutex placedMutex;
+std::condition_variable placedHeard;
+std::optional<std::vector<std::pair<uint32_t, XForm>>> placed;
+
+void onPlaced(uint32_t count, const uint32_t* ids, const PlaceholderTransformation* transforms)
+{
+    std::vector<std::pair<uint32_t, XForm>> all;
+    for (uint32_t i = 0; i < count; ++i) {
+        XForm at;
+        static_assert(sizeof(at) == sizeof(transforms[i]), "both are twelve floats");
+        std::memcpy(static_cast<void*>(&at), &transforms[i], sizeof(at));
+        all.emplace_back(ids[i], at);
+    }
+    std::lock_guard lock(placedMutex);
+    placed = std::move(all);
+    placedHeard.notify_all();
 }
 
 using Step = editing::selection::AreaSelectionInteraction::SelectionStep;
@@ -79,6 +104,7 @@ protected:
         window->getPlaceholderManagerApiLayer().setAreaSelectionChangedCallback(onChanged);
         states.clear();
         changes = 0;
+        placed.reset();
         ASSERT_TRUE(window->waitForNumFramesRendered(4));
     }
 
@@ -124,6 +150,20 @@ protected:
     // The strip's translucent blue darkens the white ground (a little warm in the sun) and turns
     // it bluish.
     static bool tinted(const glm::vec3& p) { return p.r < 0.9f && p.b > p.r + 0.02f; }
+
+    // Starts a strip and draws it from `start` to `end`; its two points.
+    std::array<glm::vec3, 2> drawStrip()
+    {
+        window->getPlaceholderManagerApiLayer().startPlacement(MultiAssetPlacementAreaSelectionMethodType(0));
+        // The area hears the pointer from its start on.
+        EXPECT_TRUE(window->waitForNumFramesRendered(2));
+        pointAndClick(start);
+        point(end);
+        pointAndClick(end);
+        EXPECT_EQ(read([](auto& i) { return i.getStep(); }), Step::Complete);
+        return {read([](auto& i) { return i.getHandlePosition(0); }),
+                read([](auto& i) { return i.getHandlePosition(1); })};
+    }
 
     const glm::vec2 start{0.3f, 0.85f};
     const glm::vec2 end{0.7f, 0.85f};
@@ -174,6 +214,40 @@ TEST_F(AreaSelection, TwoClicksOnTheGroundDrawAStripThatHoldsTheGroundBetweenThe
     window->getPlaceholderManagerApiLayer().stopMultiPlacement();
     ASSERT_TRUE(window->waitForNumFramesRendered(1));
     EXPECT_FALSE(tinted(at(picture(), {0.5f, 0.85f}))) << "the strip goes with the placement";
+}
+
+TEST_F(AreaSelection, ScatteringFillsTheDrawnStripWithPlaceholdersThatDoNotOverlap)
+{
+    // A box placeholder model 0.4 m wide.
+    const world::EntityId model(world::EntityIDType::Api, 91, 0);
+    addBoxPlaceholderModel(window->getWorld(), model);
+    window->getWorld().switchBufferInNextFrame(world::World::SwitchCallback());
+    const std::array<glm::vec3, 2> points = drawStrip();
+    const auto area = std::dynamic_pointer_cast<editing::selection::AreaSelectionProjected>(
+        read([](auto& i) { return i.getAreaSelection(); }));
+    ASSERT_NE(area, nullptr);
+
+    // A grid of about 0.2 m spacing (density 0.9), upright, no overlap allowed.
+    const std::uint32_t ids[] = {91};
+    window->getPlaceholderManagerApiLayer().generateAssetDistribution(0, ids, 1, 0.9f, false, 0.0f, onPlaced);
+    std::unique_lock lock(placedMutex);
+    ASSERT_TRUE(placedHeard.wait_for(lock, std::chrono::seconds(5), [] { return placed.has_value(); }))
+        << "the callback heard the placements";
+    const float length = glm::length(points[1] - points[0]);
+    // The strip is 0.6 times as wide as it is long; the boxes stand at least 0.4 m apart.
+    EXPECT_GE(placed->size(), size_t(length / 0.4f)) << "at least a row of them along the strip";
+    for (size_t i = 0; i < placed->size(); ++i) {
+        const auto& [id, at] = (*placed)[i];
+        EXPECT_EQ(id, 91u);
+        EXPECT_EQ(at.getMatrix(), glm::mat3(1.0f)) << "upright, not turned";
+        const glm::vec3 p = at.getTranslation();
+        EXPECT_NEAR(p.y, 0.0f, 1e-3f) << "on the ground";
+        EXPECT_TRUE(area->isInside(p)) << "inside the strip";
+        for (size_t j = 0; j < i; ++j) {
+            const glm::vec3 d = glm::abs(p - (*placed)[j].second.getTranslation());
+            EXPECT_TRUE(d.x >= 0.4f - 1e-4f || d.z >= 0.4f - 1e-4f) << i << " and " << j << " overlap";
+        }
+    }
 }
 
 } // namespace areaselectiontest
