@@ -111,6 +111,7 @@ void AreaSelectionInteraction::startSelection(AreaType type)
     m_activeHandle = 0;
     m_draggedHandle = -1;
     m_dragPointer.reset();
+    m_releaseRequested = false;
     if (m_area) {
         m_aux.removeRenderableInstance(m_area, true);
         m_auxEffects.clear();
@@ -245,12 +246,20 @@ void AreaSelectionInteraction::updateDrag(const world::Camera& camera)
     if (m_step != SelectionStep::Dragging || m_draggedHandle < 0) {
         return;
     }
-    if (m_dragPointer) {
+    if (m_dragPointer && !m_dragTranslator.isPending()) {
         m_dragTranslator.startTranslation(camera,
                                           m_cameraControl.performActiveScreenCoordinatesTransformation(*m_dragPointer));
+        // A pointer the camera gives no ray for is skipped.
+        if (!m_dragTranslator.isPending()) {
+            m_dragPointer.reset();
+        }
     }
     const detail::MouseToSurfaceTranslator::Result result = m_dragTranslator.retrieveResult();
     if (!result.ready) {
+        // Released with the last move's ray answered: the drag ends where it went.
+        if (m_releaseRequested && !m_dragPointer && !m_dragTranslator.isPending()) {
+            endDrag();
+        }
         return;
     }
     m_dragPointer.reset();
@@ -270,12 +279,16 @@ void AreaSelectionInteraction::updateDrag(const world::Camera& camera)
         areaSelectionStateSignal(false);
         handle.renderable->setVisible(false);
     }
+    if (m_releaseRequested && !m_dragPointer && !m_dragTranslator.isPending()) {
+        endDrag();
+    }
 }
 
 void AreaSelectionInteraction::handleMouseRelease()
 {
+    // The drag ends once the ray of its last move has answered.
     if (m_step == SelectionStep::Dragging && m_draggedHandle >= 0) {
-        endDrag();
+        m_releaseRequested = true;
     }
 }
 
@@ -291,6 +304,7 @@ void AreaSelectionInteraction::endDrag()
     }
     m_draggedHandle = -1;
     m_dragPointer.reset();
+    m_releaseRequested = false;
     m_step = SelectionStep::Complete;
 }
 

@@ -68,6 +68,7 @@ public:
     void startTranslation(const world::Camera& camera, const glm::vec2& screenPosition);
     // The answer of the ray in flight once it has come.
     Result retrieveResult();
+    bool isPending() const noexcept { return m_pending.has_value(); }
 
 private:
     const physics::IPhysics& m_physics;
@@ -140,6 +141,7 @@ private:
     // The handle dragged and where the pointer went since the last ray.
     int m_draggedHandle = -1;
     std::optional<glm::vec2> m_dragPointer;
+    bool m_releaseRequested = false;
     std::shared_ptr<rl::auxrenderables::AuxRenderable> m_depthSphere;
     std::shared_ptr<AreaRenderableBase> m_area;
     std::optional<std::chrono::steady_clock::time_point> m_lastEmission;

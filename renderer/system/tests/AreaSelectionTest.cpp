@@ -3,7 +3,8 @@
 // the ground fixes the strip's start, the end follows the pointer, a second click completes it;
 // the strip is drawn over the ground between the two points and nowhere else, and holds the
 // ground between them. Dragging its end handle along the ground stretches it, and dropping the
-// handle over the sky puts it back.
+// handle over the sky puts it back. Scattering over the strip places box placeholders on the
+// ground inside it, none overlapping another.
 
 #include "PlaceholderTestScene.h"
 #include "WindowedEngine.h"
@@ -214,6 +215,31 @@ TEST_F(AreaSelection, TwoClicksOnTheGroundDrawAStripThatHoldsTheGroundBetweenThe
     window->getPlaceholderManagerApiLayer().stopMultiPlacement();
     ASSERT_TRUE(window->waitForNumFramesRendered(1));
     EXPECT_FALSE(tinted(at(picture(), {0.5f, 0.85f}))) << "the strip goes with the placement";
+}
+
+TEST_F(AreaSelection, AHandleDraggedAlongTheGroundStretchesTheStripAndOneDroppedOverTheSkyGoesBack)
+{
+    const std::array<glm::vec3, 2> drawn = drawStrip();
+    const glm::vec2 size(Width, Height);
+    drag(*window, pixel(end), pixel({0.82f, 0.85f}), size);
+    ASSERT_TRUE(window->waitForNumFramesRendered(4));
+    const glm::vec3 stretched = read([](auto& i) { return i.getHandlePosition(1); });
+    EXPECT_GT(stretched.x, drawn[1].x + 0.2f) << "the end handle followed the pointer along the ground";
+    EXPECT_NEAR(stretched.y, 0.0f, 1e-3f);
+    EXPECT_EQ(read([](auto& i) { return i.getStep(); }), Step::Complete);
+    EXPECT_EQ(read([](auto& i) { return i.getHandlePosition(0); }), drawn[0]) << "the start stays";
+    const auto area = std::dynamic_pointer_cast<editing::selection::AreaSelectionProjected>(
+        read([](auto& i) { return i.getAreaSelection(); }));
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(area->isInside((drawn[1] + stretched) / 2.0f)) << "the strip reaches the new end";
+
+    drag(*window, pixel({0.82f, 0.85f}), pixel({0.82f, 0.1f}), size);
+    ASSERT_TRUE(window->waitForNumFramesRendered(4));
+    EXPECT_EQ(read([](auto& i) { return i.getHandlePosition(1); }), stretched) << "dropped over the sky, it goes back";
+    std::lock_guard lock(stateMutex);
+    ASSERT_GE(states.size(), 3u);
+    EXPECT_EQ(states[states.size() - 2], false) << "invalid while over the sky";
+    EXPECT_EQ(states.back(), true) << "valid again";
 }
 
 TEST_F(AreaSelection, ScatteringFillsTheDrawnStripWithPlaceholdersThatDoNotOverlap)

@@ -80,9 +80,9 @@ std::optional<glm::vec2> centreOf(const std::vector<glm::vec3>& pixels, int widt
     return sum / float(count);
 }
 
-// Points at `grab`, presses the left button, drags `dragged` pixels to the right in four steps
-// and releases, letting frames pass between.
-inline void dragRight(RenderWindow& window, glm::vec2 grab, float dragged, glm::vec2 size)
+// Points at `grab` (in pixels), presses the left button, drags to `drop` in four steps and
+// releases, letting frames pass between.
+inline void drag(RenderWindow& window, glm::vec2 grab, glm::vec2 drop, glm::vec2 size)
 {
     const auto uvOf = [size](glm::vec2 pixel) { return pixel / (size - glm::vec2(1.0f)); };
     {
@@ -95,15 +95,20 @@ inline void dragRight(RenderWindow& window, glm::vec2 grab, float dragged, glm::
         window.getInput()->handleMouseDown(input::MouseCode::Left, true, false, false, uvOf(grab), grab);
     }
     ASSERT_TRUE(window.waitForNumFramesRendered(2));
-    for (int step = 1; step <= 4; ++step) {
-        const glm::vec2 to = grab + glm::vec2(dragged * float(step) / 4.0f, 0.0f);
+    const glm::vec2 step = (drop - grab) / 4.0f;
+    for (int i = 1; i <= 4; ++i) {
+        const glm::vec2 to = grab + step * float(i);
         std::lock_guard gui(window.getGuiMutex());
-        window.getInput()->addMouseDelta(int(dragged / 4.0f), 0, true, false, false, uvOf(to), to, true);
+        window.getInput()->addMouseDelta(int(step.x), int(step.y), true, false, false, uvOf(to), to, true);
     }
     ASSERT_TRUE(window.waitForNumFramesRendered(2));
-    const glm::vec2 to = grab + glm::vec2(dragged, 0.0f);
     std::lock_guard gui(window.getGuiMutex());
-    window.getInput()->handleMouseRelease(input::MouseCode::Left, false, false, false, uvOf(to), to);
+    window.getInput()->handleMouseRelease(input::MouseCode::Left, false, false, false, uvOf(drop), drop);
+}
+
+inline void dragRight(RenderWindow& window, glm::vec2 grab, float dragged, glm::vec2 size)
+{
+    drag(window, grab, grab + glm::vec2(dragged, 0.0f), size);
 }
 
 } // namespace vistrel::renderer::system::testing
