@@ -204,25 +204,28 @@ std::future<void> AssetScatterer::placeAssetsOnSelection(const std::vector<world
                                                          const selection::AreaSelectionPtr& area,
                                                          std::size_t maxCandidates, Callback callback)
 {
-    ++m_runCounter;
+    // The run's seed: the counter as this call leaves it; the run counts once more. The task
+    // holds what it needs, so the scatterer may go while it runs.
+    const std::uint32_t seed = m_runCounter.fetch_add(2) + 1;
+    physics::IPhysics* physics = &m_physics;
     auto task = std::make_shared<std::packaged_task<void()>>(
-        [this, assetIds, assetBoxes, parameters, area, maxCandidates, callback] {
-            const std::uint32_t seed = m_runCounter.fetch_add(1);
-            run(seed, assetIds, assetBoxes, parameters, *area, maxCandidates, callback);
+        [physics, seed, assetIds, assetBoxes, parameters, area, maxCandidates, callback] {
+            run(*physics, seed, assetIds, assetBoxes, parameters, *area, maxCandidates, callback);
         });
     std::future<void> done = task->get_future();
     m_physics.execute([task] { (*task)(); });
     return done;
 }
 
-void AssetScatterer::run(std::uint32_t seed, const std::vector<world::EntityId>& assetIds,
-                         const std::vector<Aabb>& assetBoxes, const ScatterParameters& parameters,
-                         const selection::AreaSelection& area, std::size_t maxCandidates, Callback callback) const
+void AssetScatterer::run(const physics::IPhysics& physics, std::uint32_t seed,
+                         const std::vector<world::EntityId>& assetIds, const std::vector<Aabb>& assetBoxes,
+                         const ScatterParameters& parameters, const selection::AreaSelection& area,
+                         std::size_t maxCandidates, Callback callback)
 {
     std::mt19937 random(seed);
     std::unordered_set<world::EntityId> hosts;
     const std::vector<glm::vec2> points = candidatePositionsInSelection(random, parameters, area, maxCandidates);
-    const std::vector<glm::vec3> projected = area.projectCandidatePointsOntoGeometry(points, m_physics, hosts);
+    const std::vector<glm::vec3> projected = area.projectCandidatePointsOntoGeometry(points, physics, hosts);
     std::vector<CandidateAsset> candidates(projected.size());
     std::uniform_real_distribution<float> angle(0.0f, 360.0f);
     for (std::size_t i = 0; i < projected.size(); ++i) {

@@ -97,9 +97,9 @@ public:
                                                     const std::vector<Aabb>& assetBoxes, float overlapFactor);
 
 private:
-    void run(std::uint32_t seed, const std::vector<world::EntityId>& assetIds, const std::vector<Aabb>& assetBoxes,
-             const ScatterParameters& parameters, const selection::AreaSelection& area, std::size_t maxCandidates,
-             Callback callback) const;
+    static void run(const physics::IPhysics& physics, std::uint32_t seed, const std::vector<world::EntityId>& assetIds,
+                    const std::vector<Aabb>& assetBoxes, const ScatterParameters& parameters,
+                    const selection::AreaSelection& area, std::size_t maxCandidates, Callback callback);
 
     physics::IPhysics& m_physics;
     std::atomic<std::uint32_t> m_runCounter{0};
