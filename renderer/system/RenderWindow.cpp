@@ -213,6 +213,7 @@ void RenderWindow::initializeSceneRendering()
     m_entityGroupManager.initialize(&m_sceneRendering->getModelEntityManager());
     m_entityGroupManager.setPlaceholderBoxSource(
         [this](const world::EntityId& id, Aabb& box) { return m_placeholderManager.getPlaceholderBox(id, box); });
+    m_placeholderManager.setEntityGroupManager(&m_entityGroupManager);
     // The annotations are drawn as icons among them.
     m_annotationManager.attach(
         *m_auxRenderables,
@@ -255,6 +256,7 @@ void RenderWindow::uninitializeSceneRendering()
     m_soundIcons.reset();
     m_annotationManager.uninitialize();
     m_placeholderManager.attachAuxRenderables(nullptr);
+    m_placeholderManager.setEntityGroupManager(nullptr);
     m_entityGroupManager.initialize(nullptr);
     m_entityGroupManager.setPlaceholderBoxSource({});
     m_auxInput.reset();

@@ -1,11 +1,14 @@
 #include "editing/placeholder/PlaceholderManager.h"
 
+#include "editing/placement/AssetScatterer.h"
 #include "editing/placeholder/AssetPlaceholderCursor.h"
 #include "editing/placeholder/PlaceholderRenderableData.h"
 #include "editing/placeholder/PlaceholderRotationCursor.h"
 #include "editing/placeholder/PlaceholderScaleCursor.h"
 #include "editing/placeholder/PlaceholderTranslationCursor.h"
+#include "editing/selection/AreaSelectionInteraction.h"
 #include "editing/selection/SelectionHandler.h"
+#include "editing/site/GroupTransformation.h"
 
 #include "rl/auxrenderables/AuxRenderable.h"
 #include "rl/auxrenderables/AuxRenderableData.h"
@@ -17,12 +20,16 @@
 #include "input/InputBase.h"
 #include "input/InputEvent.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vistrel::renderer::editing::placeholder {
 
 namespace {
 
 // `sel_mode` of single asset placement.
 constexpr int SingleAssetPlacement = 2;
+constexpr int MultiAssetPlacement = 3;
 constexpr PlaceholderEditKind TranslationEdit = 0;
 constexpr PlaceholderEditKind ScaleEdit = 2;
 
@@ -46,7 +53,7 @@ PlaceholderManager::PlaceholderManager(CVarRegistry& registry)
 
 PlaceholderManager::~PlaceholderManager() = default;
 
-void PlaceholderManager::initialize(const std::shared_ptr<input::InputBase>& input, const physics::IPhysics& physics,
+void PlaceholderManager::initialize(const std::shared_ptr<input::InputBase>& input, physics::IPhysics& physics,
                                     const control::CameraControl& cameraControl,
                                     const std::shared_ptr<selection::SelectionHandler>& selection)
 {
@@ -76,7 +83,9 @@ void PlaceholderManager::initialize(const std::shared_ptr<input::InputBase>& inp
 void PlaceholderManager::uninitialize()
 {
     m_editingCursor.reset();
+    endMultiPlacement();
     std::lock_guard lock(m_cursorMutex);
+    m_groupTransformation.reset();
     m_signals.clearSlots();
     m_placementCursor.reset();
     m_selection.reset();
@@ -236,6 +245,11 @@ bool PlaceholderManager::getPlaceholderBox(const world::EntityId& id, Aabb& box)
 void PlaceholderManager::attachAuxRenderables(rl::auxrenderables::AuxRenderablesManager* manager)
 {
     stopEditing();
+    endMultiPlacement();
+    {
+        std::lock_guard lock(m_cursorMutex);
+        m_groupTransformation.reset();
+    }
     {
         std::lock_guard cursor(m_cursorMutex);
         if (m_preview && m_aux != nullptr) {
@@ -439,6 +453,18 @@ void PlaceholderManager::updateInput(const world::Camera& camera)
     if (m_placementCursor) {
         m_placementCursor->updateInput(camera);
     }
+    if (m_areaInteraction) {
+        if (released) {
+            m_areaInteraction->handleMouseRelease();
+        }
+        m_areaInteraction->update(camera);
+    }
+    if (m_groupTransformation) {
+        if (released) {
+            m_groupTransformation->handleMouseRelease();
+        }
+        m_groupTransformation->update(camera);
+    }
 }
 
 void PlaceholderManager::updatePrePhysics()
@@ -447,6 +473,10 @@ void PlaceholderManager::updatePrePhysics()
         m_editingCursor->update();
         publishEditedTransform();
     }
+    std::lock_guard lock(m_cursorMutex);
+    if (m_groupTransformation) {
+        m_groupTransformation->updatePrePhysics();
+    }
 }
 
 void PlaceholderManager::handleMouseMove(const input::InputEvent& event)
@@ -454,6 +484,12 @@ void PlaceholderManager::handleMouseMove(const input::InputEvent& event)
     std::lock_guard lock(m_cursorMutex);
     if (m_placementCursor) {
         m_placementCursor->handleMouseMove(event);
+    }
+    if (m_areaInteraction) {
+        m_areaInteraction->handleMouseMove(event);
+    }
+    if (m_groupTransformation) {
+        m_groupTransformation->handleMouseMove(event);
     }
 }
 
@@ -469,6 +505,9 @@ void PlaceholderManager::handleMouseClick(const input::InputEvent& event, const 
     std::uint32_t model = 0;
     {
         std::lock_guard lock(m_cursorMutex);
+        if (m_areaInteraction) {
+            m_areaInteraction->handleMouseClick(event);
+        }
         if (!m_placementCursor) {
             return;
         }
@@ -492,35 +531,147 @@ void PlaceholderManager::handleMouseClick(const input::InputEvent& event, const 
 
 VistrelResult PlaceholderManager::startPlacement(MultiAssetPlacementAreaSelectionMethodType method)
 {
+    endMultiPlacement();
     if (method < 0 || method > 2) {
         return INVALID_PARAMETER;
     }
-    return notDrawn("multi asset placement");
+    if (method == 0 || method == 1) {
+        if (m_aux == nullptr || m_physics == nullptr || m_cameraControl == nullptr) {
+            PLOG_ERROR << "PlaceholderManager: drawing an area needs the render window's view";
+            return INVALID_OPERATION;
+        }
+        auto interaction = std::make_shared<selection::AreaSelectionInteraction>(*m_physics, *m_aux, *m_cameraControl,
+                                                                                 m_rectangleSelectionWidth);
+        interaction->startSelection(selection::AreaSelectionInteraction::AreaType(method));
+        interaction->areaSelectionChangedSignal.create_connection(
+            [this] {
+                if (const AreaSelectionChangedCallback callback = m_areaChangedCallback) {
+                    callback();
+                }
+            },
+            m_areaSignals.obtainSlot());
+        interaction->areaSelectionStateSignal.create_connection(
+            [this](bool valid) {
+                if (const AreaSelectionStateChangedCallback callback = m_areaStateCallback) {
+                    callback(valid);
+                }
+            },
+            m_areaSignals.obtainSlot());
+        std::lock_guard lock(m_cursorMutex);
+        m_areaInteraction = std::move(interaction);
+    }
+    if (m_physics != nullptr) {
+        m_scatterer = std::make_unique<placement::AssetScatterer>(*m_physics);
+    }
+    m_registry.sel_multiAssetAreaMode.set(int(method), SignalingMode::Emit);
+    return OK;
+}
+
+void PlaceholderManager::endMultiPlacement()
+{
+    std::shared_ptr<selection::AreaSelectionInteraction> interaction;
+    {
+        std::lock_guard lock(m_cursorMutex);
+        interaction = std::move(m_areaInteraction);
+    }
+    m_areaSignals.clearSlots();
+    interaction.reset();
+    // A run in flight keeps what it needs.
+    m_scatterer.reset();
 }
 
 VistrelResult PlaceholderManager::stopMultiPlacement()
 {
+    endMultiPlacement();
     return OK;
 }
 
 VistrelResult PlaceholderManager::clearSelection()
 {
+    if (m_registry.sel_mode.value == MultiAssetPlacement) {
+        const int method = m_registry.sel_multiAssetAreaMode.value;
+        endMultiPlacement();
+        startPlacement(MultiAssetPlacementAreaSelectionMethodType(method));
+    }
     return OK;
 }
 
 VistrelResult PlaceholderManager::setRectangleSelectionWidth(float width)
 {
-    // Kept for the next area selection; none runs now.
+    if (!std::isfinite(width) || width < 0.0f) {
+        return INVALID_PARAMETER;
+    }
     m_rectangleSelectionWidth = width;
-    return INVALID_OPERATION;
+    std::lock_guard lock(m_cursorMutex);
+    if (!m_areaInteraction) {
+        return INVALID_OPERATION;
+    }
+    m_areaInteraction->updateRectangleWidth(width);
+    return OK;
 }
 
-VistrelResult PlaceholderManager::generateAssetDistribution(MultiAssetPlacementDistributionType,
-                                                            const std::vector<std::uint32_t>&, float, bool, float,
-                                                            AssetDistributionCallback)
+std::shared_ptr<selection::AreaSelectionInteraction> PlaceholderManager::getAreaSelectionInteraction() const
 {
-    // No multi placement runs, so there is no area to fill.
-    return INVALID_OPERATION;
+    std::lock_guard lock(m_cursorMutex);
+    return m_areaInteraction;
+}
+
+VistrelResult PlaceholderManager::generateAssetDistribution(MultiAssetPlacementDistributionType type,
+                                                            const std::vector<std::uint32_t>& modelIds, float density,
+                                                            bool randomRotation, float overlapFactor,
+                                                            AssetDistributionCallback callback)
+{
+    if (!m_scatterer) {
+        return INVALID_OPERATION;
+    }
+    const std::shared_ptr<selection::AreaSelectionInteraction> interaction = getAreaSelectionInteraction();
+    const selection::AreaSelectionPtr area = interaction ? interaction->getAreaSelection() : nullptr;
+    if (!area) {
+        PLOG_WARNING << "PlaceholderManager: no area is drawn to fill";
+        return INVALID_OPERATION;
+    }
+    const float u = 1.0f - density;
+    const float spacing = (1.0f - u * u) * m_registry.sel_gridDensityMinSpacing.value
+                          + u * u * m_registry.sel_gridDensityMaxSpacing.value;
+    glm::vec3 origin;
+    glm::vec3 axisU;
+    glm::vec3 axisV;
+    area->getPlane(origin, axisU, axisV);
+    placement::ScatterParameters parameters;
+    parameters.randomRotation = randomRotation;
+    parameters.overlapFactor = overlapFactor;
+    if (type == 0 || type == 1) {
+        parameters.operationType = 0;
+        parameters.distribution = placement::GridParameters{
+            spacing, type == 1 ? m_registry.sel_gridJitter.value : 0.0f, origin, {axisU, axisV}};
+    } else if (type == 2) {
+        parameters.operationType = 1;
+        parameters.distribution = placement::RandomParameters{1.0f / (spacing * spacing)};
+    } else {
+        return INVALID_PARAMETER;
+    }
+    std::vector<world::EntityId> ids;
+    std::vector<Aabb> boxes;
+    {
+        std::lock_guard store(m_storeMutex);
+        for (const std::uint32_t id : modelIds) {
+            const world::EntityId model(world::EntityIDType::Api, id, 0);
+            ids.push_back(model);
+            Aabb box;
+            const auto found = m_modelMap.find(model);
+            if (found != m_modelMap.end() && found->second) {
+                for (const glm::vec3& p : found->second->positions) {
+                    box.addPoint(p);
+                }
+            }
+            boxes.push_back(box);
+        }
+    }
+    // The result arrives through the callback only.
+    m_scatterer->placeAssetsOnSelection(ids, boxes, parameters, area,
+                                        std::size_t(std::max(0, m_registry.sel_multiAssetPositionsLimit.value)),
+                                        callback);
+    return OK;
 }
 
 VistrelResult PlaceholderManager::startEditing(const world::EntityId& instanceId, PlaceholderEditKind kind)
@@ -596,24 +747,62 @@ VistrelResult PlaceholderManager::cancelEditing(const XForm& restore)
     return OK;
 }
 
-VistrelResult PlaceholderManager::startGroupTranslation(int)
+VistrelResult PlaceholderManager::startGroupTranslation(int groupId)
 {
-    return notDrawn("group translation");
+    std::lock_guard lock(m_cursorMutex);
+    if (m_groupTransformation) {
+        return INVALID_OPERATION;
+    }
+    if (m_groups == nullptr || m_cameraControl == nullptr) {
+        PLOG_ERROR << "PlaceholderManager: group translation needs the render window's groups and view";
+        return INVALID_OPERATION;
+    }
+    m_groupTransformation = std::make_unique<site::GroupTransformation>(
+        groupId, *m_groups, [this](const world::EntityId& id) { return getAuxRenderableForPlaceholder(id); },
+        *m_cameraControl);
+    m_groupTransformation->dragSignal.create_connection([this](GroupDragState state, const glm::vec3& offset) {
+        if (const GroupTranslationUpdateCallback callback = m_groupCallback) {
+            vistrel::api::Vec<3, float> record{{offset.x, offset.y, offset.z}};
+            callback(state, &record);
+        }
+    });
+    return OK;
 }
 
-VistrelResult PlaceholderManager::setGroupTranslationDirection(GroupTranslationDirection)
+VistrelResult PlaceholderManager::setGroupTranslationDirection(GroupTranslationDirection direction)
 {
-    return INVALID_OPERATION;
+    std::lock_guard lock(m_cursorMutex);
+    if (!m_groupTransformation) {
+        return INVALID_OPERATION;
+    }
+    m_groupTransformation->setTranslationDirection(direction);
+    return OK;
 }
 
 VistrelResult PlaceholderManager::cancelGroupTranslationDragging()
 {
-    return INVALID_OPERATION;
+    std::lock_guard lock(m_cursorMutex);
+    if (!m_groupTransformation) {
+        return INVALID_OPERATION;
+    }
+    m_groupTransformation->cancelDragging();
+    return OK;
 }
 
 VistrelResult PlaceholderManager::stopGroupTranslation()
 {
-    return INVALID_OPERATION;
+    std::lock_guard lock(m_cursorMutex);
+    if (!m_groupTransformation) {
+        return INVALID_OPERATION;
+    }
+    m_groupTransformation.reset();
+    return OK;
+}
+
+int PlaceholderManager::getGroupInTransformation() const
+{
+    std::lock_guard lock(m_cursorMutex);
+    return m_groupTransformation ? m_groupTransformation->getGroupId() : -1;
 }
 
 VistrelResult PlaceholderManager::showGroupRotationMarker(const glm::vec3&)

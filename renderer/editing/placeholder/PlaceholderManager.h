@@ -12,8 +12,10 @@
 // `stopPlacement`. Editing (`startEditing`: translation, rotation or scale): a gizmo of arrows
 // and a ring, of three rings or of three scale handles stands at the instance; dragging its
 // handles moves, turns or resizes the instance's renderable, and the transformed and status
-// callbacks report the drag. Area shapes and group markers are not drawn
-// yet: their requests are refused after their own checks and logged.
+// callbacks report the drag. Multi placement (`startPlacement(method)`) draws the strip or disc
+// the user clicks on the surfaces. Group translation moves a group's placeholders
+// together. The group rotation marker is not drawn yet: their requests are refused
+// after their own checks and logged.
 //
 // Threads: the observers, the requests and the look-ups run on the render thread; the instance
 // map is also read from the application's thread (under `m_storeMutex`). The transformed and
@@ -57,9 +59,19 @@ namespace vistrel::renderer::input {
 class InputBase;
 }
 
-namespace vistrel::renderer::editing::selection {
-class SelectionHandler;
+namespace vistrel::renderer::world {
+class EntityGroupManager;
 }
+namespace vistrel::renderer::editing::site {
+class GroupTransformation;
+}
+namespace vistrel::renderer::editing::placement {
+class AssetScatterer;
+}
+namespace vistrel::renderer::editing::selection {
+class AreaSelectionInteraction;
+class SelectionHandler;
+} // namespace vistrel::renderer::editing::selection
 namespace vistrel::renderer::rl::auxrenderables {
 class AuxRenderable;
 class AuxRenderableData;
@@ -85,9 +97,12 @@ public:
     // placement is refused. All three must outlive the manager's placement. The selection
     // handler's area selection (the surface of a picked model) is reported to the area
     // selection callbacks set at the time of each report.
-    void initialize(const std::shared_ptr<input::InputBase>& input, const physics::IPhysics& physics,
+    void initialize(const std::shared_ptr<input::InputBase>& input, physics::IPhysics& physics,
                     const control::CameraControl& cameraControl,
                     const std::shared_ptr<selection::SelectionHandler>& selection);
+    // The entity groups that group translation moves (null: none); they must outlive the manager's
+    // group translation.
+    void setEntityGroupManager(const world::EntityGroupManager* groups) { m_groups = groups; }
     // Ends a running placement and forgets the input, physics world and camera control.
     void uninitialize();
     // The auxiliary renderables the placeholders, the preview and the gizmos are drawn as (render
@@ -144,10 +159,21 @@ public:
     VistrelResult startPlacement(const world::EntityId& modelId);
     VistrelResult stopPlacement();
     bool getIsPlacing() const;
+    // Multi placement: INVALID_PARAMETER for a method above 2, INVALID_OPERATION for a drawn area
+    // (0 a strip, 1 a disc) before the renderables and `initialize`. A previous multi placement
+    // ends first. Sets `sel_multiAssetAreaMode`; `sel_mode` is the caller's.
     VistrelResult startPlacement(MultiAssetPlacementAreaSelectionMethodType method);
     VistrelResult stopMultiPlacement();
     VistrelResult clearSelection();
+    // INVALID_PARAMETER for a negative or not finite width; INVALID_OPERATION (the width kept for
+    // the next area) while no area is drawn.
     VistrelResult setRectangleSelectionWidth(float width);
+    // The area drawn in multi placement; none outside it (render thread).
+    std::shared_ptr<selection::AreaSelectionInteraction> getAreaSelectionInteraction() const;
+    // Fills the drawn area with the placeholder models asked for, none overlapping another, on
+    // the physics worker; the callback hears the placements there. INVALID_OPERATION outside
+    // multi placement or before an area is drawn (the picked surface is not supported),
+    // INVALID_PARAMETER for an unknown distribution type.
     VistrelResult generateAssetDistribution(MultiAssetPlacementDistributionType type,
                                             const std::vector<std::uint32_t>& modelIds, float density,
                                             bool randomRotation, float overlapFactor,
@@ -169,7 +195,10 @@ public:
     VistrelResult setGroupTranslationDirection(GroupTranslationDirection direction);
     VistrelResult cancelGroupTranslationDragging();
     VistrelResult stopGroupTranslation();
-    int getGroupInTransformation() const noexcept { return -1; }
+    // Moving the placeholders of a group by dragging any of them: INVALID_OPERATION while one
+    // runs or before the groups and the view are given; the others INVALID_OPERATION without one.
+    // The drag reaches the group translation callback set at the time of each report.
+    int getGroupInTransformation() const;
     VistrelResult showGroupRotationMarker(const glm::vec3& position);
     VistrelResult hideGroupRotationMarker();
 
@@ -217,6 +246,8 @@ private:
                                                                        const world::PlaceholderInstance& instance);
     void dropRenderable(const world::EntityId& id);
     void showPreview();
+    // Ends a multi placement: the drawn area goes.
+    void endMultiPlacement();
     // Keeps the drawn transform of the edited instance for other threads.
     void publishEditedTransform();
 
@@ -236,7 +267,7 @@ private:
     float m_rectangleSelectionWidth = 0.2f;
     mutable std::mutex m_cursorMutex;
     std::shared_ptr<input::InputBase> m_input;
-    const physics::IPhysics* m_physics = nullptr;
+    physics::IPhysics* m_physics = nullptr;
     const control::CameraControl* m_cameraControl = nullptr;
     std::unique_ptr<AssetPlaceholderCursor> m_placementCursor;
     std::shared_ptr<selection::SelectionHandler> m_selection;
@@ -251,6 +282,13 @@ private:
     std::shared_ptr<rl::auxrenderables::AuxRenderable> m_preview;
     std::unique_ptr<PlaceholderEditingCursor> m_editingCursor;
     std::atomic<bool> m_releasePending{false};
+    // Under `m_cursorMutex` (the pointer's input reaches it): the area of multi placement.
+    std::shared_ptr<selection::AreaSelectionInteraction> m_areaInteraction;
+    SignalContainer m_areaSignals;
+    const world::EntityGroupManager* m_groups = nullptr;
+    std::unique_ptr<site::GroupTransformation> m_groupTransformation;
+    // Exists while multi placement runs (render thread).
+    std::unique_ptr<placement::AssetScatterer> m_scatterer;
 };
 
 } // namespace vistrel::renderer::editing::placeholder

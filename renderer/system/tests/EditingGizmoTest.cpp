@@ -6,6 +6,7 @@
 // model instance and the placeholder is bounded by both. A highlight asked for in scene
 // interaction outlines the placeholder.
 
+#include "PlaceholderTestScene.h"
 #include "WindowedEngine.h"
 
 #include "cvars/CVarRegistry.h"
@@ -39,26 +40,6 @@ void onStatus(uint32_t /*model*/, uint32_t /*instance*/, PlaceholderTransformOpe
     statuses.push_back(change);
 }
 
-// The mean pixel of those `select` accepts; none when there are none.
-template <typename Select>
-std::optional<glm::vec2> centreOf(const std::vector<glm::vec3>& pixels, Select select)
-{
-    glm::vec2 sum(0.0f);
-    int count = 0;
-    for (int row = 0; row < Height; ++row) {
-        for (int column = 0; column < Width; ++column) {
-            if (select(pixels[size_t(row) * Width + size_t(column)])) {
-                sum += glm::vec2(column, row);
-                ++count;
-            }
-        }
-    }
-    if (count == 0) {
-        return std::nullopt;
-    }
-    return sum / float(count);
-}
-
 // The rightmost column of those `select` accepts; -1 when there are none.
 template <typename Select>
 int rightmostOf(const std::vector<glm::vec3>& pixels, Select select)
@@ -76,13 +57,6 @@ bool red(const glm::vec3& p)
 {
     // The orange of the corner's indicator is no red: its green is far above its blue.
     return p.r > 0.6f && p.g < 0.6f * p.r && p.b < 0.6f * p.r && std::abs(p.g - p.b) < 0.15f;
-}
-
-// The placeholder's yellow (the sky is blue or grey, the haze beige, the arrows red, green and
-// blue, the corner's indicator orange).
-bool yellow(const glm::vec3& p)
-{
-    return p.r > 0.6f && p.g > 0.6f && p.b < 0.3f && std::abs(p.r - p.g) < 0.25f;
 }
 
 class EditingGizmo : public WindowedEngine {
@@ -108,23 +82,8 @@ protected:
     // A yellow box 0.4 m wide standing at the origin.
     void addPlaceholder()
     {
-        const VertexBufferApi vertices[8] = {{-0.2f, 0, -0.2f},    {0.2f, 0, -0.2f},   {0.2f, 0.4f, -0.2f},
-                                             {-0.2f, 0.4f, -0.2f}, {-0.2f, 0, 0.2f},   {0.2f, 0, 0.2f},
-                                             {0.2f, 0.4f, 0.2f},   {-0.2f, 0.4f, 0.2f}};
-        const IndexBufferApi indices[36] = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 4, 7, 0, 7, 3,
-                                            1, 2, 6, 1, 6, 5, 3, 7, 6, 3, 6, 2, 0, 1, 5, 0, 5, 4};
-        PlaceholderGeometryParams box;
-        box.vertexBuffer = vertices;
-        box.vertexBufferSize = 8;
-        box.indexBuffer = indices;
-        box.indexBufferSize = 36;
-        ASSERT_EQ(window->getWorld().createPlaceholderModel(model, box), world::WorldResult::OK);
-        PlaceholderInstanceParams at{};
-        for (int i = 0; i < 3; ++i) {
-            at.rotationScale.at(size_t(i), size_t(i)) = 1.0f;
-        }
-        at.firstColor = vistrel::api::Vec<4, float>{{1.0f, 0.9f, 0.0f, 1.0f}};
-        ASSERT_EQ(window->getWorld().addPlaceholderInstance(instance, at), world::WorldResult::OK);
+        addBoxPlaceholderModel(window->getWorld(), model);
+        addBoxPlaceholder(window->getWorld(), instance, 0.0f, vistrel::api::Vec<4, float>{{1.0f, 0.9f, 0.0f, 1.0f}});
         window->getWorld().switchBufferInNextFrame(world::World::SwitchCallback());
     }
     std::vector<glm::vec3> picture()
@@ -132,7 +91,6 @@ protected:
         EXPECT_TRUE(window->waitForNumFramesRendered(4));
         return x.pixels(Width, Height);
     }
-    static glm::vec2 uvOf(glm::vec2 pixel) { return pixel / glm::vec2(Width - 1, Height - 1); }
 
     const world::EntityId model{world::EntityIDType::Api, 81, 0};
     const world::EntityId instance{world::EntityIDType::Api, 81, 1};
@@ -142,47 +100,26 @@ TEST_F(EditingGizmo, DraggingTheXArrowMovesThePlaceholderAlongXByTheDraggedDista
 {
     addPlaceholder();
     const std::vector<glm::vec3> before = picture();
-    const std::optional<glm::vec2> standing = centreOf(before, yellow);
+    const std::optional<glm::vec2> standing = centreOf(before, Width, yellow);
     ASSERT_TRUE(standing.has_value()) << "the placeholder is drawn";
     EXPECT_NEAR(standing->x, (Width - 1) / 2.0f, 2.0f) << "straight ahead";
-    EXPECT_FALSE(centreOf(before, red).has_value()) << "no gizmo before editing";
+    EXPECT_FALSE(centreOf(before, Width, red).has_value()) << "no gizmo before editing";
 
     window->getPlaceholderManager().setTransformStatusChangedCallback(onStatus);
     window->getPlaceholderManagerApiLayer().startEditing(instance, 0);
     const std::vector<glm::vec3> editing = picture();
     EXPECT_EQ(engine->getCVarRegistry().sel_singleAssetEditMode.value, 1) << "translation";
-    const std::optional<glm::vec2> arrow = centreOf(editing, red);
+    const std::optional<glm::vec2> arrow = centreOf(editing, Width, red);
     ASSERT_TRUE(arrow.has_value()) << "the X arrow is drawn";
     EXPECT_GT(arrow->x, standing->x + 5.0f) << "it points to the right of the placeholder";
     EXPECT_LT(arrow->x, standing->x + 60.0f);
 
     // Press the arrow, drag it 20 pixels to the right in a few steps, release.
     constexpr float Dragged = 20.0f;
-    const glm::vec2 grab = glm::round(*arrow);
-    {
-        std::lock_guard gui(window->getGuiMutex());
-        window->getInput()->addMouseDelta(0, 0, false, false, false, uvOf(grab), grab, true);
-    }
-    ASSERT_TRUE(window->waitForNumFramesRendered(2));
-    {
-        std::lock_guard gui(window->getGuiMutex());
-        window->getInput()->handleMouseDown(input::MouseCode::Left, true, false, false, uvOf(grab), grab);
-    }
-    ASSERT_TRUE(window->waitForNumFramesRendered(2));
-    for (int step = 1; step <= 4; ++step) {
-        const glm::vec2 to = grab + glm::vec2(Dragged * float(step) / 4.0f, 0.0f);
-        std::lock_guard gui(window->getGuiMutex());
-        window->getInput()->addMouseDelta(int(Dragged / 4.0f), 0, true, false, false, uvOf(to), to, true);
-    }
-    ASSERT_TRUE(window->waitForNumFramesRendered(2));
-    {
-        const glm::vec2 to = grab + glm::vec2(Dragged, 0.0f);
-        std::lock_guard gui(window->getGuiMutex());
-        window->getInput()->handleMouseRelease(input::MouseCode::Left, false, false, false, uvOf(to), to);
-    }
+    dragRight(*window, glm::round(*arrow), Dragged, glm::vec2(Width, Height));
     const std::vector<glm::vec3> after = picture();
 
-    const std::optional<glm::vec2> moved = centreOf(after, yellow);
+    const std::optional<glm::vec2> moved = centreOf(after, Width, yellow);
     ASSERT_TRUE(moved.has_value());
     EXPECT_NEAR(moved->x - standing->x, Dragged, 2.0f) << "the grabbed point stayed under the pointer";
     EXPECT_NEAR(moved->y, standing->y, 1.0f) << "along X only";
@@ -203,7 +140,7 @@ TEST_F(EditingGizmo, DraggingTheXArrowMovesThePlaceholderAlongXByTheDraggedDista
     }
 
     window->getPlaceholderManagerApiLayer().stopEditing();
-    EXPECT_FALSE(centreOf(picture(), red).has_value()) << "the gizmo goes with the edit";
+    EXPECT_FALSE(centreOf(picture(), Width, red).has_value()) << "the gizmo goes with the edit";
     EXPECT_EQ(engine->getCVarRegistry().sel_singleAssetEditMode.value, 0);
 }
 
@@ -227,7 +164,7 @@ TEST_F(EditingGizmo, APlaceholderHighlightRequestedInSceneInteractionOutlinesIt)
 {
     addPlaceholder();
     const std::vector<glm::vec3> plain = picture();
-    const std::optional<glm::vec2> standing = centreOf(plain, yellow);
+    const std::optional<glm::vec2> standing = centreOf(plain, Width, yellow);
     ASSERT_TRUE(standing.has_value());
     EXPECT_EQ(window->getAssetInteractionLayer(), nullptr) << "outside scene interaction";
     auto done = std::make_shared<vistrel::Event>();

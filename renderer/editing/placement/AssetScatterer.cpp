@@ -1,0 +1,256 @@
+#include "editing/placement/AssetScatterer.h"
+
+#include "foundation/Log.h"
+#include "foundation/math/XForm.h"
+#include "physics/IPhysics.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <unordered_set>
+
+namespace vistrel::renderer::editing::placement {
+
+namespace {
+
+// Both corners of the area's bounds.
+std::array<glm::vec2, 2> boundsOf(const selection::AreaSelection& area)
+{
+    const selection::AreaSelection::Bounds b = area.getProjectedBounds();
+    return {glm::vec2(b[0], b[1]), glm::vec2(b[2], b[3])};
+}
+
+std::size_t gridCount(glm::vec2 min, glm::vec2 max, float s)
+{
+    const double columns = std::ceil(double(max.x) / s) - std::floor(double(min.x) / s) + 1.0;
+    const double rows = std::ceil(double(max.y) / s) - std::floor(double(min.y) / s) + 1.0;
+    return std::size_t(std::max(0.0, columns) * std::max(0.0, rows));
+}
+
+std::vector<glm::vec2> gridPoints(std::mt19937& random, const GridParameters& grid, glm::vec2 min, glm::vec2 max,
+                                  std::size_t maxCandidates)
+{
+    if (maxCandidates == 0 || !(grid.spacing > 0.0f) || !std::isfinite(grid.spacing)) {
+        return {};
+    }
+    const float s = AssetScatterer::reducedGridSpacing(min, max, grid.spacing, maxCandidates);
+    if (s != grid.spacing) {
+        PLOG_INFO << "Changed grid spacing from " << grid.spacing << " to " << s << " to stay below " << maxCandidates
+                  << " grid candidate positions";
+    }
+    std::uniform_real_distribution<float> jitter(-grid.jitter / 2.0f, grid.jitter / 2.0f);
+    std::vector<glm::vec2> points;
+    for (auto ix = std::int64_t(std::floor(min.x / s)); ix <= std::int64_t(std::ceil(max.x / s)); ++ix) {
+        for (auto iy = std::int64_t(std::floor(min.y / s)); iy <= std::int64_t(std::ceil(max.y / s)); ++iy) {
+            const float jx = jitter(random);
+            const float jy = jitter(random);
+            points.emplace_back((float(ix) + jx) * s, (float(iy) + jy) * s);
+        }
+    }
+    return points;
+}
+
+std::vector<glm::vec2> randomPoints(std::mt19937& random, const RandomParameters& parameters, glm::vec2 min,
+                                    glm::vec2 max, std::size_t maxCandidates)
+{
+    const float w = max.x - min.x;
+    const float h = max.y - min.y;
+    const double wanted = std::ceil(double(w) * h * parameters.density);
+    std::size_t count = std::isfinite(wanted) && wanted > 0.0 ? std::size_t(std::min(wanted, 1e12)) : 0;
+    if (count > maxCandidates) {
+        PLOG_INFO << "Reached internal limit of " << maxCandidates << " positions when generating random position "
+                  << "candidates";
+        count = maxCandidates;
+    }
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::vector<glm::vec2> points;
+    points.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const float u = unit(random);
+        points.emplace_back(min.x + u * w, min.y + unit(random) * h);
+    }
+    return points;
+}
+
+// A free candidate where the asset overlaps no placed one by more than the allowance, tried in
+// a random order (a full-period walk over the powers of two above the free list's length).
+bool findNonCollidingPosition(std::mt19937& random, const std::vector<AssetScatterer::CandidateAsset>& candidates,
+                              const Aabb& assetBox, float allowedOverlap, const std::vector<std::size_t>& freeList,
+                              const std::vector<std::size_t>& placed, std::size_t& chosen)
+{
+    chosen = 0;
+    const std::uint64_t k = freeList.size();
+    const auto g = std::uint64_t(std::pow(2.0, std::ceil(std::log2(double(k) + 1.0))));
+    std::uniform_int_distribution<std::uint64_t> cDraw(0, g / 2 - 1);
+    std::uniform_int_distribution<std::uint64_t> aDraw(0, g / 4 - 1);
+    std::uniform_int_distribution<std::uint64_t> xDraw(0, g - 1);
+    const std::uint64_t c0 = cDraw(random);
+    const std::uint64_t a0 = aDraw(random);
+    std::uint64_t x = xDraw(random);
+    std::uint64_t counted = 0;
+    while (counted < k) {
+        x = (x * (4 * a0 + 1) + 2 * c0 + 1) % g;
+        if (x >= k) {
+            continue;
+        }
+        ++counted;
+        const AssetScatterer::CandidateAsset& candidate = candidates[freeList[x]];
+        if (candidate.invalid || candidate.assetIndex != std::size_t(-1)) {
+            continue;
+        }
+        const BoundingBox box(assetBox, candidate.transform);
+        const bool collides = std::any_of(placed.begin(), placed.end(), [&](std::size_t p) {
+            const BoundingBox::Intersection hit = box.intersection(candidates[p].boundingBox);
+            return hit && !(allowedOverlap > 0.0f && hit.second <= allowedOverlap);
+        });
+        if (!collides) {
+            chosen = freeList[x];
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+float AssetScatterer::reducedGridSpacing(glm::vec2 min, glm::vec2 max, float spacing, std::size_t maxCount)
+{
+    if (maxCount == 0) {
+        return spacing;
+    }
+    float s = spacing;
+    for (std::size_t count = gridCount(min, max, s); count > maxCount; count = gridCount(min, max, s)) {
+        s *= std::sqrt(float(count) / float(maxCount));
+    }
+    return s;
+}
+
+std::vector<glm::vec2> AssetScatterer::candidatePositionsInSelection(std::mt19937& random,
+                                                                     const ScatterParameters& parameters,
+                                                                     const selection::AreaSelection& area,
+                                                                     std::size_t maxCandidates)
+{
+    const auto [min, max] = boundsOf(area);
+    if (parameters.operationType == 0) {
+        return gridPoints(random, std::get<GridParameters>(parameters.distribution), min, max, maxCandidates);
+    }
+    if (parameters.operationType == 1) {
+        return randomPoints(random, std::get<RandomParameters>(parameters.distribution), min, max, maxCandidates);
+    }
+    PLOG_ERROR << "Unknown scattering operation type";
+    return {};
+}
+
+void AssetScatterer::placeNonOverlappingAssetsInSequence(std::mt19937& random, std::vector<CandidateAsset>& candidates,
+                                                         const std::vector<world::EntityId>& assetIds,
+                                                         const std::vector<Aabb>& assetBoxes, float overlapFactor)
+{
+    if (assetIds.empty()) {
+        return;
+    }
+    std::vector<std::size_t> freeList(candidates.size());
+    for (std::size_t i = 0; i < freeList.size(); ++i) {
+        freeList[i] = i;
+    }
+    float smallest = FLT_MAX;
+    for (const Aabb& box : assetBoxes) {
+        smallest = std::min(smallest, glm::length(box.getDimensions()));
+    }
+    const float allowedOverlap = smallest * overlapFactor;
+    std::vector<bool> active(assetIds.size(), true);
+    std::size_t activeCount = assetIds.size();
+    std::vector<std::size_t> placed;
+    std::size_t current = 0;
+    while (activeCount > 0) {
+        std::size_t chosen = 0;
+        if (findNonCollidingPosition(random, candidates, assetBoxes[current], allowedOverlap, freeList, placed,
+                                     chosen)) {
+            CandidateAsset& candidate = candidates[chosen];
+            candidate.assetIndex = current;
+            candidate.entityId = assetIds[current];
+            candidate.boundingBox = BoundingBox(assetBoxes[current], candidate.transform);
+            placed.push_back(chosen);
+            // Candidates under the placed asset are never used.
+            for (CandidateAsset& other : candidates) {
+                if (&other != &candidate && candidate.boundingBox.isInside(other.position)) {
+                    other.invalid = true;
+                }
+            }
+            freeList.erase(std::remove_if(freeList.begin(), freeList.end(),
+                                          [&](std::size_t i) { return i == chosen || candidates[i].invalid; }),
+                           freeList.end());
+        } else {
+            active[current] = false;
+            --activeCount;
+        }
+        for (std::size_t step = 1; step <= assetIds.size() && activeCount > 0; ++step) {
+            const std::size_t next = (current + step) % assetIds.size();
+            if (active[next]) {
+                current = next;
+                break;
+            }
+        }
+    }
+}
+
+std::future<void> AssetScatterer::placeAssetsOnSelection(const std::vector<world::EntityId>& assetIds,
+                                                         const std::vector<Aabb>& assetBoxes,
+                                                         const ScatterParameters& parameters,
+                                                         const selection::AreaSelectionPtr& area,
+                                                         std::size_t maxCandidates, Callback callback)
+{
+    // The run's seed: the counter as this call leaves it; the run counts once more. The task
+    // holds what it needs, so the scatterer may go while it runs.
+    const std::uint32_t seed = m_runCounter.fetch_add(2) + 1;
+    physics::IPhysics* physics = &m_physics;
+    auto task = std::make_shared<std::packaged_task<void()>>(
+        [physics, seed, assetIds, assetBoxes, parameters, area, maxCandidates, callback] {
+            run(*physics, seed, assetIds, assetBoxes, parameters, *area, maxCandidates, callback);
+        });
+    std::future<void> done = task->get_future();
+    m_physics.execute([task] { (*task)(); });
+    return done;
+}
+
+void AssetScatterer::run(const physics::IPhysics& physics, std::uint32_t seed,
+                         const std::vector<world::EntityId>& assetIds, const std::vector<Aabb>& assetBoxes,
+                         const ScatterParameters& parameters, const selection::AreaSelection& area,
+                         std::size_t maxCandidates, Callback callback)
+{
+    std::mt19937 random(seed);
+    std::unordered_set<world::EntityId> hosts;
+    const std::vector<glm::vec2> points = candidatePositionsInSelection(random, parameters, area, maxCandidates);
+    const std::vector<glm::vec3> projected = area.projectCandidatePointsOntoGeometry(points, physics, hosts);
+    std::vector<CandidateAsset> candidates(projected.size());
+    std::uniform_real_distribution<float> angle(0.0f, 360.0f);
+    for (std::size_t i = 0; i < projected.size(); ++i) {
+        candidates[i].position = projected[i];
+        const float turn = parameters.randomRotation ? glm::radians(angle(random)) : 0.0f;
+        candidates[i].transform =
+            glm::rotate(glm::translate(glm::mat4(1.0f), projected[i]), turn, glm::vec3(0.0f, 1.0f, 0.0f));
+    }
+    placeNonOverlappingAssetsInSequence(random, candidates, assetIds, assetBoxes, parameters.overlapFactor);
+    std::vector<std::uint32_t> ids;
+    std::vector<PlaceholderTransformation> transforms;
+    for (const CandidateAsset& candidate : candidates) {
+        if (candidate.assetIndex == std::size_t(-1) || candidate.invalid) {
+            continue;
+        }
+        ids.push_back(candidate.entityId.getShortId());
+        const XForm placed(candidate.transform);
+        PlaceholderTransformation record{};
+        static_assert(sizeof(record) == sizeof(placed), "both are twelve floats");
+        std::memcpy(&record, &placed, sizeof(record));
+        transforms.push_back(record);
+    }
+    if (callback != nullptr) {
+        callback(std::uint32_t(ids.size()), ids.data(), transforms.data());
+    }
+}
+
+} // namespace vistrel::renderer::editing::placement

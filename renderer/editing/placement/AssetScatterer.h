@@ -1,0 +1,108 @@
+#pragma once
+
+// Filling an area of multi placement with copies of several assets: candidate points laid over
+// the area on a grid (regular or jittered) or at random are dropped onto the scene's geometry,
+// turned at random about the vertical if asked, and handed to the assets in turn so that no two
+// placed assets overlap by more than a set depth. The survivors reach the application's callback
+// as asset ids with transforms; nothing is created in the world.
+//
+// A run is one task on the physics worker (its rays run there at once), seeded from a run
+// counter, so two runs in a row give different layouts; the callback is called on that thread.
+// The number of candidate points is bounded on both ways (the grid by widening its spacing).
+
+#include "editing/selection/AreaSelection.h"
+
+#include "api/public/VistrelPlaceholderTypes.h"
+#include "foundation/math/Aabb.h"
+#include "foundation/math/BoundingBox.h"
+#include "world/entities/EntityId.h"
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <future>
+#include <random>
+#include <variant>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace vistrel::physics {
+class IPhysics;
+}
+
+namespace vistrel::renderer::editing::placement {
+
+struct GridParameters {
+    float spacing = 1.0f;
+    // The fraction of the spacing by which each point moves at random (0: a regular grid).
+    float jitter = 0.0f;
+    glm::vec3 planeOrigin{0.0f};
+    std::array<glm::vec3, 2> planeAxes{glm::vec3(1.0f, 0.0f, 0.0f), glm::vec3(0.0f, 0.0f, 1.0f)};
+};
+
+struct RandomParameters {
+    // Candidate points per square unit of the area's bounds.
+    float density = 1.0f;
+};
+
+struct ScatterParameters {
+    // 0 a grid, 1 random points.
+    int operationType = 0;
+    bool randomRotation = false;
+    // How deeply two placed assets may overlap, as a fraction of the smallest asset's diagonal.
+    float overlapFactor = 0.0f;
+    std::variant<GridParameters, RandomParameters> distribution;
+};
+
+class AssetScatterer {
+public:
+    using Callback = AssetDistributionCallback;
+
+    struct CandidateAsset {
+        std::size_t assetIndex = std::size_t(-1);
+        world::EntityId entityId;
+        glm::vec3 position{0.0f};
+        glm::mat4 transform{1.0f};
+        BoundingBox boundingBox;
+        // Covered by an asset placed elsewhere.
+        bool invalid = false;
+    };
+
+    explicit AssetScatterer(physics::IPhysics& physics)
+        : m_physics(physics)
+    {
+    }
+
+    // Asset i is `assetIds[i]` (its short id the application's) with the model-space box
+    // `assetBoxes[i]`. Answers at once; the callback hears the placements.
+    std::future<void> placeAssetsOnSelection(const std::vector<world::EntityId>& assetIds,
+                                             const std::vector<Aabb>& assetBoxes, const ScatterParameters& parameters,
+                                             const selection::AreaSelectionPtr& area, std::size_t maxCandidates,
+                                             Callback callback);
+
+    // The candidate points in the area's coordinates; none for an unknown operation type.
+    static std::vector<glm::vec2> candidatePositionsInSelection(std::mt19937& random,
+                                                                const ScatterParameters& parameters,
+                                                                const selection::AreaSelection& area,
+                                                                std::size_t maxCandidates);
+    // The spacing, widened until the grid over the bounds has at most `maxCount` points.
+    static float reducedGridSpacing(glm::vec2 min, glm::vec2 max, float spacing, std::size_t maxCount);
+    // Hands the assets in turn to candidates where they overlap no placed asset by more than the
+    // allowance; an asset that finds no place drops out, the others go on.
+    static void placeNonOverlappingAssetsInSequence(std::mt19937& random, std::vector<CandidateAsset>& candidates,
+                                                    const std::vector<world::EntityId>& assetIds,
+                                                    const std::vector<Aabb>& assetBoxes, float overlapFactor);
+
+private:
+    static void run(const physics::IPhysics& physics, std::uint32_t seed, const std::vector<world::EntityId>& assetIds,
+                    const std::vector<Aabb>& assetBoxes, const ScatterParameters& parameters,
+                    const selection::AreaSelection& area, std::size_t maxCandidates, Callback callback);
+
+    physics::IPhysics& m_physics;
+    std::atomic<std::uint32_t> m_runCounter{0};
+};
+
+} // namespace vistrel::renderer::editing::placement

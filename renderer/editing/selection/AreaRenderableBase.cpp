@@ -1,0 +1,71 @@
+#include "editing/selection/AreaRenderableBase.h"
+
+#include "editing/selection/AreaRenderableLook.h"
+#include "editing/selection/AreaSelectionCircle.h"
+#include "editing/selection/AreaSelectionRectangle.h"
+
+namespace vistrel::renderer::editing::selection {
+
+namespace {
+
+rl::auxrenderables::AuxMaterial defaultAreaMaterial()
+{
+    rl::auxrenderables::AuxMaterial material;
+    material.color = Color(0.5f, 0.5f, 0.5f, 1.0f);
+    material.emissiveColor = Color(0.05f, 0.05f, 0.05f, 1.0f);
+    return material;
+}
+
+} // namespace
+
+AreaRenderableBase::AreaRenderableBase(rl::auxrenderables::AuxRenderableDataPtr data)
+    : AuxRenderable(std::move(data), {defaultAreaMaterial()})
+{
+}
+
+AreaRenderableRectangle::AreaRenderableRectangle(std::shared_ptr<AreaRenderableRectangleGeometry> geometry)
+    : AreaRenderableBase(geometry)
+    , m_geometry(std::move(geometry))
+{
+    detail::setAreaMaterial(*this);
+}
+
+void AreaRenderableRectangle::updateGeometry(const AreaPoints& points)
+{
+    m_geometry->setPoints(points);
+    m_geometry->updateGeometry();
+    detail::setAreaMaterial(*this);
+}
+
+void AreaRenderableRectangle::updateWidth(float widthFactor)
+{
+    m_geometry->updateWidth(widthFactor);
+    detail::setAreaMaterial(*this);
+}
+
+AreaSelectionPtr AreaRenderableRectangle::getAreaSelection() const
+{
+    const AreaPoints& points = m_geometry->getPoints();
+    return AreaSelectionRectangle::fromPoints(points[0], points[1], m_geometry->getWidth());
+}
+
+AreaRenderableCircle::AreaRenderableCircle(std::shared_ptr<AreaRenderableCircleGeometry> geometry)
+    : AreaRenderableBase(geometry)
+    , m_geometry(std::move(geometry))
+{
+    updateGeometry({glm::vec3(0.0f), glm::vec3(0.0f)});
+}
+
+void AreaRenderableCircle::updateGeometry(const AreaPoints& points)
+{
+    m_geometry->updateGeometry(points);
+    detail::setAreaMaterial(*this);
+}
+
+AreaSelectionPtr AreaRenderableCircle::getAreaSelection() const
+{
+    const AreaPoints& points = m_geometry->getRadius();
+    return AreaSelectionCircle::fromPoints(points[0], points[1]);
+}
+
+} // namespace vistrel::renderer::editing::selection

@@ -1,0 +1,153 @@
+#pragma once
+
+// Drawing the area of multi-asset placement on the scene's surfaces: a first click fixes the
+// start point, a second the end point, and afterwards either point's handle can be dragged
+// along the surfaces. While placing, the next point's handle follows the surface under the
+// pointer (found by ray tests on the physics worker, at most one in flight) and hides while the
+// pointer is over no surface. A handle dropped off every surface goes back to where its drag
+// began. The owner hears through `areaSelectionStateSignal` when the area becomes valid or
+// invalid, and through `areaSelectionChangedSignal` when it changed (at most every half second
+// while a handle is dragged; at once when the width changes). It highlights its area.
+//
+// Threads: the pointer's events and the per-frame update come from the owner's input handling
+// on the render thread or under the render window's gui mutex; the owner serialises the calls.
+
+#include "editing/selection/AreaRenderableBase.h"
+#include "editing/selection/AreaSelection.h"
+
+#include "foundation/signals/Signal.h"
+#include "physics/RayTestResult.h"
+#include "rl/selection/SelectionHighlight.h"
+
+#include <array>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <optional>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace vistrel::physics {
+class IPhysics;
+}
+namespace vistrel::control {
+class CameraControl;
+}
+namespace vistrel::renderer::world {
+class Camera;
+}
+namespace vistrel::renderer::input {
+struct InputEvent;
+}
+namespace vistrel::renderer::rl::auxrenderables {
+class AuxRenderablesManager;
+}
+namespace vistrel::renderer::editing::placeholder {
+class GizmoHandle;
+}
+
+namespace vistrel::renderer::editing::selection {
+
+namespace detail {
+
+// The surface point under a screen position, by one ray test at a time on the physics worker.
+class MouseToSurfaceTranslator {
+public:
+    struct Result {
+        bool ready = false;
+        bool hit = false;
+        glm::vec3 position{0.0f};
+    };
+
+    explicit MouseToSurfaceTranslator(const physics::IPhysics& physics)
+        : m_physics(physics)
+    {
+    }
+    // Nothing while a ray is in flight or the camera gives none for the position.
+    void startTranslation(const world::Camera& camera, const glm::vec2& screenPosition);
+    // The answer of the ray in flight once it has come.
+    Result retrieveResult();
+    bool isPending() const noexcept { return m_pending.has_value(); }
+
+private:
+    const physics::IPhysics& m_physics;
+    std::optional<std::future<physics::RayTestResult>> m_pending;
+};
+
+} // namespace detail
+
+class AreaSelectionInteraction : public rl::selection::SelectionHighlight::IDataProvider {
+public:
+    enum class AreaType { Rectangle = 0, Circle = 1 };
+    enum class SelectionStep { PlacingStart = 0, PlacingEnd = 1, Complete = 2, Dragging = 3 };
+
+    AreaSelectionInteraction(const physics::IPhysics& physics, rl::auxrenderables::AuxRenderablesManager& aux,
+                             const control::CameraControl& cameraControl, float widthFactor);
+    ~AreaSelectionInteraction() override;
+    AreaSelectionInteraction(const AreaSelectionInteraction&) = delete;
+    AreaSelectionInteraction& operator=(const AreaSelectionInteraction&) = delete;
+
+    void startSelection(AreaType type);
+    void handleMouseClick(const input::InputEvent& event);
+    void handleMouseMove(const input::InputEvent& event);
+    // A left release: ends a handle's drag.
+    void handleMouseRelease();
+    void update(const world::Camera& camera);
+    void updateRectangleWidth(float widthFactor);
+
+    // None before a selection started; else the area between the handles as they stand.
+    AreaSelectionPtr getAreaSelection() const;
+    SelectionStep getStep() const noexcept { return m_step; }
+    const std::shared_ptr<AreaRenderableBase>& getAreaRenderable() const noexcept { return m_area; }
+    glm::vec3 getHandlePosition(size_t index) const;
+
+    const rl::selection::SelectionHighlight::ModelEffects& getModelsWithEffects() const override { return m_models; }
+    const rl::selection::SelectionHighlight::AuxRenderableEffects& getAuxRenderablesWithEffects() const override
+    {
+        return m_auxEffects;
+    }
+
+    lsignal::signal<void()> areaSelectionChangedSignal;
+    lsignal::signal<void(bool)> areaSelectionStateSignal;
+
+private:
+    struct Handle {
+        std::shared_ptr<placeholder::GizmoHandle> renderable;
+        glm::vec3 dragStart{0.0f};
+        bool onSurface = false;
+    };
+
+    void moveHandle(Handle& handle, const glm::vec3& position);
+    void onHandleDragged(size_t index, const glm::vec2& pointer);
+    void updateDrag(const world::Camera& camera);
+    void endDrag();
+    void emitThrottled(bool changed);
+
+    const physics::IPhysics& m_physics;
+    rl::auxrenderables::AuxRenderablesManager& m_aux;
+    const control::CameraControl& m_cameraControl;
+    detail::MouseToSurfaceTranslator m_translator;
+    detail::MouseToSurfaceTranslator m_dragTranslator;
+    bool m_pointerInside = false;
+    glm::vec2 m_pointer{0.0f};
+    SelectionStep m_step = SelectionStep::PlacingStart;
+    std::array<Handle, 2> m_handles;
+    int m_activeHandle = -1;
+    // 0 not yet known, 1 on a surface, 2 off every surface.
+    int m_surfaceHitState = 0;
+    AreaType m_type = AreaType::Rectangle;
+    float m_width = 0.2f;
+    // The handle dragged and where the pointer went since the last ray.
+    int m_draggedHandle = -1;
+    std::optional<glm::vec2> m_dragPointer;
+    bool m_releaseRequested = false;
+    std::shared_ptr<rl::auxrenderables::AuxRenderable> m_depthSphere;
+    std::shared_ptr<AreaRenderableBase> m_area;
+    std::optional<std::chrono::steady_clock::time_point> m_lastEmission;
+    bool m_changePending = false;
+    rl::selection::SelectionHighlight::ModelEffects m_models;
+    rl::selection::SelectionHighlight::AuxRenderableEffects m_auxEffects;
+};
+
+} // namespace vistrel::renderer::editing::selection

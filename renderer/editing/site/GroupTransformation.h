@@ -1,0 +1,102 @@
+#pragma once
+
+// Moving the placeholders of one entity group together: a press on any of them starts a drag
+// that moves all of them by the offset the pointer makes, across the level plane through the
+// pressed point or (vertical direction) up and down on an upright plane turned toward the camera.
+// The drag is reported through `dragSignal`: 0 at its start, 1 while it runs (at most every
+// 300 ms, only when the offset changed), 2 at the release with the final offset or at a cancel
+// with none, when the placeholders go back. Only the group's placeholders move and can be
+// grabbed; its model instances stay. The world's placeholder instances are left to the
+// application, which commits the reported offset. Members joining or leaving the group while it
+// is moved are taken in or let go at the next frame.
+//
+// Threads: render thread (the pointer's input under the render window's gui mutex there).
+
+#include "api/public/VistrelPlaceholderTypes.h"
+#include "foundation/math/XForm.h"
+#include "foundation/signals/Signal.h"
+#include "world/entities/EntityId.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace vistrel::control {
+class CameraControl;
+}
+namespace vistrel::renderer::world {
+class Camera;
+class EntityGroupManager;
+} // namespace vistrel::renderer::world
+namespace vistrel::renderer::input {
+struct InputEvent;
+}
+namespace vistrel::renderer::rl::auxrenderables {
+class AuxRenderable;
+}
+
+namespace vistrel::renderer::editing::site {
+
+class GroupTransformation {
+public:
+    enum class InteractionStep { None = 0, Horizontal = 1, Vertical = 2 };
+    // The drawn renderable of a placeholder instance; null without one.
+    using RenderableLookup = std::function<std::shared_ptr<rl::auxrenderables::AuxRenderable>(const world::EntityId&)>;
+
+    GroupTransformation(int groupId, const world::EntityGroupManager& groups, RenderableLookup renderables,
+                        const control::CameraControl& cameraControl);
+    ~GroupTransformation();
+    GroupTransformation(const GroupTransformation&) = delete;
+    GroupTransformation& operator=(const GroupTransformation&) = delete;
+
+    static InteractionStep interactionStepFromDirection(GroupTranslationDirection direction);
+
+    int getGroupId() const noexcept { return m_groupId; }
+    bool isDragging() const noexcept { return m_step != InteractionStep::None; }
+    void handleMouseMove(const input::InputEvent& event);
+    void handleMouseRelease();
+    void update(const world::Camera& camera);
+    void updatePrePhysics();
+    void setTranslationDirection(GroupTranslationDirection direction);
+    void cancelDragging();
+
+    // (state, offset) on the render thread.
+    lsignal::signal<void(GroupDragState, const glm::vec3&)> dragSignal;
+
+private:
+    struct Member {
+        std::shared_ptr<rl::auxrenderables::AuxRenderable> renderable;
+        std::unique_ptr<lsignal::slot> connections;
+    };
+
+    // Takes in the group's placeholders that have joined (or got their renderable) and lets go
+    // of those that left.
+    void syncMembers();
+    void startDrag(const glm::vec3& hit);
+    void placeMembers(const glm::vec3& offset);
+
+    int m_groupId;
+    const world::EntityGroupManager& m_groups;
+    RenderableLookup m_renderables;
+    const control::CameraControl& m_cameraControl;
+    std::unordered_map<world::EntityId, Member> m_members;
+    GroupTranslationDirection m_direction = 0;
+    InteractionStep m_step = InteractionStep::None;
+    glm::vec3 m_dragStart{0.0f};
+    glm::vec3 m_planeHit{0.0f};
+    glm::vec2 m_pointer{0.0f};
+    bool m_pointerMoved = false;
+    bool m_translationChanged = false;
+    bool m_restorePending = false;
+    std::unordered_map<world::EntityId, XForm> m_initialTransforms;
+    glm::vec3 m_baseOffset{0.0f};
+    glm::vec3 m_offset{0.0f};
+    std::optional<std::chrono::steady_clock::time_point> m_lastReport;
+};
+
+} // namespace vistrel::renderer::editing::site

@@ -1,0 +1,280 @@
+// Drawing the area of multi placement in the render window (under xvfb-run, validation layer on
+// and silent), with the pointer as a person would: a click into the sky does nothing, a click on
+// the ground fixes the strip's start, the end follows the pointer, a second click completes it;
+// the strip is drawn over the ground between the two points and nowhere else, and holds the
+// ground between them. Dragging its end handle along the ground stretches it, and dropping the
+// handle over the sky puts it back. Scattering over the strip places box placeholders on the
+// ground inside it, none overlapping another.
+
+#include "PlaceholderTestScene.h"
+#include "WindowedEngine.h"
+
+#include "editing/placeholder/PlaceholderManager.h"
+#include "editing/selection/AreaSelectionInteraction.h"
+#include "editing/selection/AreaSelectionProjected.h"
+#include "input/InputBase.h"
+#include "world/WorldDataManager.h"
+#include "world/models/ModelLoaderProcedural.h"
+
+#include <glm/geometric.hpp>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <optional>
+#include <utility>
+#include <mutex>
+#include <vector>
+
+namespace vistrel::renderer::system::testing {
+namespace areaselectiontest {
+
+constexpr uint16_t Width = 64;
+constexpr uint16_t Height = 48;
+
+std::mutex stateMutex;
+std::vector<bool> states;
+std::atomic<int> changes{0};
+
+void onState(bool valid)
+{
+    std::lock_guard lock(stateMutex);
+    states.push_back(valid);
+}
+
+void onChanged()
+{
+    ++changes;
+}
+
+std::mutex placedMutex;
+std::condition_variable placedHeard;
+std::optional<std::vector<std::pair<uint32_t, XForm>>> placed;
+
+void onPlaced(uint32_t count, const uint32_t* ids, const PlaceholderTransformation* transforms)
+{
+    std::vector<std::pair<uint32_t, XForm>> all;
+    for (uint32_t i = 0; i < count; ++i) {
+        XForm at;
+        static_assert(sizeof(at) == sizeof(transforms[i]), "both are twelve floats");
+        std::memcpy(static_cast<void*>(&at), &transforms[i], sizeof(at));
+        all.emplace_back(ids[i], at);
+    }
+    std::lock_guard lock(placedMutex);
+    placed = std::move(all);
+    placedHeard.notify_all();
+}
+
+using Step = editing::selection::AreaSelectionInteraction::SelectionStep;
+
+class AreaSelection : public WindowedEngine {
+protected:
+    AreaSelection()
+        : WindowedEngine(Width, Height)
+    {
+    }
+    void SetUp() override
+    {
+        WindowedEngine::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        // Standing 1.7 m above a white ground 100 m wide, looking level along -Z.
+        CameraParams camera;
+        camera.setPosition(0.0f, 1.7f, 0.0f);
+        camera.setOrientationQuat(1.0f, 0.0f, 0.0f, 0.0f);
+        window->getCameraApiLayer().addParamsChange(camera, CAMERA_TRANSITION_NONE);
+        world::WorldDataManager& world = window->getWorld();
+        world::MaterialParams white;
+        white.albedoColor = Color(1.0f, 1.0f, 1.0f);
+        world.addMaterial(world::Material::GenerateMaterialId("AreaTestWhite"), white, {});
+        world::ModelDataRaw box = world::ModelLoaderProcedural::CreateBox(
+            glm::vec3(-50.0f, -1.0f, -50.0f), glm::vec3(100, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 100), 1);
+        box.mesh.materialIndexGroups.clear();
+        box.mesh.materialIndexGroups.push_back(
+            {0, uint32_t(box.mesh.indices.size()), false, "AreaTestWhite", LevelOfDetail(0, 2)});
+        const world::EntityId model(world::EntityIDType::Api, 90, 0);
+        ASSERT_EQ(world.createModelFromRawData(model, box), world::WorldResult::OK);
+        ASSERT_EQ(
+            world.addModelInstance(world::EntityId(world::EntityIDType::Api, 90, 1), glm::mat3(1.0f), glm::vec3(0.0f)),
+            world::WorldResult::OK);
+        world.switchBufferInNextFrame(world::World::SwitchCallback());
+        window->getPlaceholderManagerApiLayer().setAreaSelectionStateChangedCallback(onState);
+        window->getPlaceholderManagerApiLayer().setAreaSelectionChangedCallback(onChanged);
+        states.clear();
+        changes = 0;
+        placed.reset();
+        ASSERT_TRUE(window->waitForNumFramesRendered(4));
+    }
+
+    static glm::vec2 pixel(glm::vec2 at) { return at * glm::vec2(Width - 1, Height - 1); }
+    void point(glm::vec2 at, bool left = false)
+    {
+        {
+            std::lock_guard gui(window->getGuiMutex());
+            window->getInput()->addMouseDelta(0, 0, left, false, false, at, pixel(at), true);
+        }
+        EXPECT_TRUE(window->waitForNumFramesRendered(4));
+    }
+    void pointAndClick(glm::vec2 at)
+    {
+        point(at);
+        {
+            std::lock_guard gui(window->getGuiMutex());
+            window->getInput()->handleMouseDown(input::MouseCode::Left, true, false, false, at, pixel(at));
+            window->getInput()->handleMouseRelease(input::MouseCode::Left, false, false, false, at, pixel(at));
+            window->getInput()->handleMouseClick(input::MouseCode::Left, false, false, false, at, pixel(at));
+        }
+        EXPECT_TRUE(window->waitForNumFramesRendered(2));
+    }
+    // The interaction's state, read where its input runs.
+    template <typename Read>
+    auto read(Read what)
+    {
+        std::lock_guard gui(window->getGuiMutex());
+        const auto interaction = window->getPlaceholderManager().getAreaSelectionInteraction();
+        EXPECT_NE(interaction, nullptr);
+        return what(*interaction);
+    }
+    std::vector<glm::vec3> picture()
+    {
+        EXPECT_TRUE(window->waitForNumFramesRendered(4));
+        return x.pixels(Width, Height);
+    }
+    static const glm::vec3& at(const std::vector<glm::vec3>& pixels, glm::vec2 where)
+    {
+        const glm::vec2 p = glm::round(pixel(where));
+        return pixels.at(size_t(p.y) * Width + size_t(p.x));
+    }
+    // The strip's translucent blue darkens the white ground (a little warm in the sun) and turns
+    // it bluish.
+    static bool tinted(const glm::vec3& p) { return p.r < 0.9f && p.b > p.r + 0.02f; }
+
+    // Starts a strip and draws it from `start` to `end`; its two points.
+    std::array<glm::vec3, 2> drawStrip()
+    {
+        window->getPlaceholderManagerApiLayer().startPlacement(MultiAssetPlacementAreaSelectionMethodType(0));
+        // The area hears the pointer from its start on.
+        EXPECT_TRUE(window->waitForNumFramesRendered(2));
+        pointAndClick(start);
+        point(end);
+        pointAndClick(end);
+        EXPECT_EQ(read([](auto& i) { return i.getStep(); }), Step::Complete);
+        return {read([](auto& i) { return i.getHandlePosition(0); }),
+                read([](auto& i) { return i.getHandlePosition(1); })};
+    }
+
+    const glm::vec2 start{0.3f, 0.85f};
+    const glm::vec2 end{0.7f, 0.85f};
+};
+
+TEST_F(AreaSelection, TwoClicksOnTheGroundDrawAStripThatHoldsTheGroundBetweenThem)
+{
+    const std::vector<glm::vec3> before = picture();
+    ASSERT_FALSE(tinted(at(before, {0.5f, 0.85f}))) << "white ground";
+    window->getPlaceholderManagerApiLayer().startPlacement(MultiAssetPlacementAreaSelectionMethodType(0));
+    ASSERT_TRUE(window->waitForNumFramesRendered(2));
+    EXPECT_EQ(engine->getCVarRegistry().sel_multiAssetAreaMode.value, 0);
+
+    pointAndClick({0.5f, 0.1f});
+    EXPECT_EQ(read([](auto& i) { return i.getStep(); }), Step::PlacingStart) << "a click into the sky does nothing";
+
+    pointAndClick(start);
+    EXPECT_EQ(read([](auto& i) { return i.getStep(); }), Step::PlacingEnd);
+    const glm::vec3 p0 = read([](auto& i) { return i.getHandlePosition(0); });
+    EXPECT_NEAR(p0.y, 0.0f, 1e-3f) << "on the ground";
+    EXPECT_LT(p0.x, -0.1f) << "left of the middle";
+
+    point(end);
+    const glm::vec3 following = read([](auto& i) { return i.getHandlePosition(1); });
+    EXPECT_GT(following.x, 0.1f) << "the end follows the pointer";
+    pointAndClick(end);
+    EXPECT_EQ(read([](auto& i) { return i.getStep(); }), Step::Complete);
+    {
+        std::lock_guard lock(stateMutex);
+        EXPECT_EQ(states, std::vector<bool>{true}) << "the area is valid";
+    }
+    const glm::vec3 p1 = read([](auto& i) { return i.getHandlePosition(1); });
+    EXPECT_NEAR(p1.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(p1.z, p0.z, 0.2f) << "on the same row";
+
+    const std::vector<glm::vec3> drawn = picture();
+    EXPECT_TRUE(tinted(at(drawn, {0.5f, 0.85f}))) << "the strip lies between the points";
+    EXPECT_FALSE(tinted(at(drawn, {0.03f, 0.85f}))) << "left of it the ground stays white";
+    EXPECT_FALSE(tinted(at(drawn, {0.97f, 0.85f}))) << "and right of it";
+
+    const auto area = std::dynamic_pointer_cast<editing::selection::AreaSelectionProjected>(
+        read([](auto& i) { return i.getAreaSelection(); }));
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(area->isInside((p0 + p1) / 2.0f));
+    EXPECT_FALSE(area->isInside(p0 - glm::normalize(p1 - p0)));
+    EXPECT_FALSE(area->isInside(p1 + glm::normalize(p1 - p0)));
+
+    window->getPlaceholderManagerApiLayer().stopMultiPlacement();
+    ASSERT_TRUE(window->waitForNumFramesRendered(1));
+    EXPECT_FALSE(tinted(at(picture(), {0.5f, 0.85f}))) << "the strip goes with the placement";
+}
+
+TEST_F(AreaSelection, AHandleDraggedAlongTheGroundStretchesTheStripAndOneDroppedOverTheSkyGoesBack)
+{
+    const std::array<glm::vec3, 2> drawn = drawStrip();
+    const glm::vec2 size(Width, Height);
+    drag(*window, pixel(end), pixel({0.82f, 0.85f}), size);
+    ASSERT_TRUE(window->waitForNumFramesRendered(4));
+    const glm::vec3 stretched = read([](auto& i) { return i.getHandlePosition(1); });
+    EXPECT_GT(stretched.x, drawn[1].x + 0.2f) << "the end handle followed the pointer along the ground";
+    EXPECT_NEAR(stretched.y, 0.0f, 1e-3f);
+    EXPECT_EQ(read([](auto& i) { return i.getStep(); }), Step::Complete);
+    EXPECT_EQ(read([](auto& i) { return i.getHandlePosition(0); }), drawn[0]) << "the start stays";
+    const auto area = std::dynamic_pointer_cast<editing::selection::AreaSelectionProjected>(
+        read([](auto& i) { return i.getAreaSelection(); }));
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(area->isInside((drawn[1] + stretched) / 2.0f)) << "the strip reaches the new end";
+
+    drag(*window, pixel({0.82f, 0.85f}), pixel({0.82f, 0.1f}), size);
+    ASSERT_TRUE(window->waitForNumFramesRendered(4));
+    EXPECT_EQ(read([](auto& i) { return i.getHandlePosition(1); }), stretched) << "dropped over the sky, it goes back";
+    std::lock_guard lock(stateMutex);
+    ASSERT_GE(states.size(), 3u);
+    EXPECT_EQ(states[states.size() - 2], false) << "invalid while over the sky";
+    EXPECT_EQ(states.back(), true) << "valid again";
+}
+
+TEST_F(AreaSelection, ScatteringFillsTheDrawnStripWithPlaceholdersThatDoNotOverlap)
+{
+    // A box placeholder model 0.4 m wide.
+    const world::EntityId model(world::EntityIDType::Api, 91, 0);
+    addBoxPlaceholderModel(window->getWorld(), model);
+    window->getWorld().switchBufferInNextFrame(world::World::SwitchCallback());
+    const std::array<glm::vec3, 2> points = drawStrip();
+    const auto area = std::dynamic_pointer_cast<editing::selection::AreaSelectionProjected>(
+        read([](auto& i) { return i.getAreaSelection(); }));
+    ASSERT_NE(area, nullptr);
+
+    // A grid of about 0.2 m spacing (density 0.9), upright, no overlap allowed.
+    const std::uint32_t ids[] = {91};
+    window->getPlaceholderManagerApiLayer().generateAssetDistribution(0, ids, 1, 0.9f, false, 0.0f, onPlaced);
+    std::unique_lock lock(placedMutex);
+    ASSERT_TRUE(placedHeard.wait_for(lock, std::chrono::seconds(5), [] { return placed.has_value(); }))
+        << "the callback heard the placements";
+    const float length = glm::length(points[1] - points[0]);
+    // The strip is 0.6 times as wide as it is long; the boxes stand at least 0.4 m apart.
+    EXPECT_GE(placed->size(), size_t(length / 0.4f)) << "at least a row of them along the strip";
+    for (size_t i = 0; i < placed->size(); ++i) {
+        const auto& [id, at] = (*placed)[i];
+        EXPECT_EQ(id, 91u);
+        EXPECT_EQ(at.getMatrix(), glm::mat3(1.0f)) << "upright, not turned";
+        const glm::vec3 p = at.getTranslation();
+        EXPECT_NEAR(p.y, 0.0f, 1e-3f) << "on the ground";
+        EXPECT_TRUE(area->isInside(p)) << "inside the strip";
+        for (size_t j = 0; j < i; ++j) {
+            const glm::vec3 d = glm::abs(p - (*placed)[j].second.getTranslation());
+            EXPECT_TRUE(d.x >= 0.4f - 1e-4f || d.z >= 0.4f - 1e-4f) << i << " and " << j << " overlap";
+        }
+    }
+}
+
+} // namespace areaselectiontest
+} // namespace vistrel::renderer::system::testing

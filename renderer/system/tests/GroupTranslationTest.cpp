@@ -1,0 +1,121 @@
+// Moving a group's placeholders together in the render window (under xvfb-run, validation layer
+// on and silent), with the pointer as a person would: in group translation, pressing one of the
+// group's two placeholders and dragging it to the right moves both of them by the dragged
+// distance on screen, level; the group translation callback hears the start, the drag and the
+// end with the offset, which is level and to the right. A placeholder outside the group stays.
+
+#include "PlaceholderTestScene.h"
+#include "WindowedEngine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace vistrel::renderer::system::testing {
+namespace grouptranslationtest {
+
+constexpr uint16_t Width = 160;
+constexpr uint16_t Height = 120;
+
+std::mutex reportMutex;
+std::vector<std::pair<GroupDragState, glm::vec3>> reports;
+
+void onGroupDrag(GroupDragState state, vistrel::api::Vec<3, float>* offset)
+{
+    std::lock_guard lock(reportMutex);
+    reports.emplace_back(state, glm::vec3((*offset)[0], (*offset)[1], (*offset)[2]));
+}
+
+bool cyan(const glm::vec3& p)
+{
+    return p.g > 0.6f && p.b > 0.6f && p.r < 0.3f;
+}
+
+class GroupTranslation : public WindowedEngine {
+protected:
+    GroupTranslation()
+        : WindowedEngine(Width, Height)
+    {
+    }
+    void SetUp() override
+    {
+        WindowedEngine::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        CameraParams camera;
+        camera.setPosition(0.0f, 0.5f, 5.0f);
+        camera.setOrientationQuat(1.0f, 0.0f, 0.0f, 0.0f);
+        window->getCameraApiLayer().addParamsChange(camera, CAMERA_TRANSITION_NONE);
+        reports.clear();
+    }
+
+    std::vector<glm::vec3> picture()
+    {
+        EXPECT_TRUE(window->waitForNumFramesRendered(4));
+        return x.pixels(Width, Height);
+    }
+
+    const world::EntityId model{world::EntityIDType::Api, 83, 0};
+};
+
+TEST_F(GroupTranslation, DraggingOnePlaceholderOfTheGroupMovesAllOfItsPlaceholders)
+{
+    const vistrel::api::Vec<4, float> yellowColour{{1.0f, 0.9f, 0.0f, 1.0f}};
+    const world::EntityId left(world::EntityIDType::Api, 83, 1);
+    const world::EntityId right(world::EntityIDType::Api, 83, 2);
+    const world::EntityId outsider(world::EntityIDType::Api, 83, 3);
+    world::WorldDataManager& world = window->getWorld();
+    addBoxPlaceholderModel(world, model);
+    addBoxPlaceholder(world, left, -0.8f, yellowColour);
+    addBoxPlaceholder(world, right, 0.8f, yellowColour);
+    addBoxPlaceholder(world, outsider, 0.0f, vistrel::api::Vec<4, float>{{0.0f, 0.9f, 0.9f, 1.0f}});
+    window->getWorld().switchBufferInNextFrame(world::World::SwitchCallback());
+    ASSERT_TRUE(window->waitForNumFramesRendered(4));
+    EntityGroupManagerApiLayer& groups = window->getEntityModelGroupApiLayer();
+    groups.createGroup(5);
+    groups.addAuxInstanceToGroup(left, 5);
+    groups.addAuxInstanceToGroup(right, 5);
+    window->getPlaceholderManagerApiLayer().setGroupTranslationUpdateCallback(onGroupDrag);
+    window->getPlaceholderManagerApiLayer().startGroupTransformation(5);
+
+    const std::vector<glm::vec3> before = picture();
+    const std::optional<glm::vec2> leftBefore = centreOf(before, Width, yellow, 0, Width / 2);
+    const std::optional<glm::vec2> rightBefore = centreOf(before, Width, yellow, Width / 2, Width);
+    const std::optional<glm::vec2> outsiderBefore = centreOf(before, Width, cyan);
+    ASSERT_TRUE(leftBefore && rightBefore && outsiderBefore) << "all three are drawn";
+    EXPECT_EQ(window->getPlaceholderManager().getGroupInTransformation(), 5);
+
+    // Press the left placeholder, drag it 20 pixels to the right in a few steps, release.
+    constexpr float Dragged = 20.0f;
+    dragRight(*window, glm::round(*leftBefore), Dragged, glm::vec2(Width, Height));
+    const std::vector<glm::vec3> after = picture();
+
+    const int middle = int((leftBefore->x + rightBefore->x) / 2.0f + Dragged / 2.0f);
+    const std::optional<glm::vec2> leftAfter = centreOf(after, Width, yellow, 0, middle);
+    const std::optional<glm::vec2> rightAfter = centreOf(after, Width, yellow, middle, Width);
+    ASSERT_TRUE(leftAfter && rightAfter);
+    EXPECT_NEAR(leftAfter->x - leftBefore->x, Dragged, 3.0f) << "the grabbed one followed the pointer";
+    EXPECT_NEAR(rightAfter->x - rightBefore->x, Dragged, 3.0f) << "and the other member with it";
+    EXPECT_NEAR(leftAfter->y, leftBefore->y, 1.0f) << "level";
+    EXPECT_NEAR(rightAfter->y, rightBefore->y, 1.0f);
+    const std::optional<glm::vec2> outsiderAfter = centreOf(after, Width, cyan);
+    ASSERT_TRUE(outsiderAfter.has_value());
+    EXPECT_NEAR(outsiderAfter->x, outsiderBefore->x, 0.5f) << "the placeholder outside the group stays";
+
+    std::lock_guard lock(reportMutex);
+    ASSERT_GE(reports.size(), 2u);
+    EXPECT_EQ(reports.front().first, 0) << "started";
+    EXPECT_EQ(reports.front().second, glm::vec3(0.0f));
+    EXPECT_EQ(reports.back().first, 2) << "ended";
+    const glm::vec3 offset = reports.back().second;
+    EXPECT_GT(offset.x, 0.1f) << "to the right";
+    EXPECT_EQ(offset.y, 0.0f) << "level";
+    EXPECT_NEAR(offset.z, 0.0f, 0.05f);
+}
+
+} // namespace grouptranslationtest
+} // namespace vistrel::renderer::system::testing
