@@ -73,6 +73,7 @@ UploadsAndHelp::UploadsAndHelp(std::shared_ptr<ExtendedLoginDialogViewModel> log
 
 UploadsAndHelp::~UploadsAndHelp()
 {
+    UploadManager::instance()->releaseCommands();
     DependencyManager::Deregister<Gui::Feedback::FeedbackViewModel>();
     DependencyManager::Deregister<WebStandalone::AccountWebStandaloneProvider>();
     DependencyManager::Deregister<WebStandalone::OnlineWebStandaloneProvider>();

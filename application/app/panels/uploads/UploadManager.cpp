@@ -35,6 +35,11 @@ UploadManager::UploadManager()
 
 UploadManager::~UploadManager()
 {
+    releaseCommands();
+}
+
+void UploadManager::releaseCommands()
+{
     delete _standaloneWebExportCommand;
     _standaloneWebExportCommand = nullptr;
     delete _panoramaMonoCommand;

@@ -33,6 +33,10 @@ public:
     Vistrel::Sketchup::Plugin::Commands::StandaloneWebExportCommand* standaloneWebExportCommand();
     Vistrel::Sketchup::Plugin::Commands::CapturePanoramaMonoCommand* panoramaMonoCommand();
     Vistrel::Sketchup::Plugin::Commands::CapturePanoramaStereoCommand* panoramaStereoCommand();
+    // Drops the three commands, and with them the panorama commands' share of the renderer: the
+    // core calls it as it goes, so that the renderer ends with the core and not at the process's
+    // very end, after the window system it presents to.
+    void releaseCommands();
 
     IVistrelView* view() const { return m_view.get(); }
 
