@@ -82,10 +82,7 @@ protected:
             return;
         }
         // Standing 1.7 m above a white ground 100 m wide, looking level along -Z.
-        CameraParams camera;
-        camera.setPosition(0.0f, 1.7f, 0.0f);
-        camera.setOrientationQuat(1.0f, 0.0f, 0.0f, 0.0f);
-        window->getCameraApiLayer().addParamsChange(camera, CAMERA_TRANSITION_NONE);
+        standLookingAlongMinusZ(0.0f, 1.7f, 0.0f);
         world::WorldDataManager& world = window->getWorld();
         world::MaterialParams white;
         white.albedoColor = Color(1.0f, 1.0f, 1.0f);

@@ -72,10 +72,7 @@ protected:
             return;
         }
         // Standing 5 m in front of the placeholder, looking level along -Z at it.
-        CameraParams camera;
-        camera.setPosition(0.0f, 0.5f, 5.0f);
-        camera.setOrientationQuat(1.0f, 0.0f, 0.0f, 0.0f);
-        window->getCameraApiLayer().addParamsChange(camera, CAMERA_TRANSITION_NONE);
+        standLookingAlongMinusZ(0.0f, 0.5f, 5.0f);
         statuses.clear();
     }
 

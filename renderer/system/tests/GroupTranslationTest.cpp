@@ -46,10 +46,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        CameraParams camera;
-        camera.setPosition(0.0f, 0.5f, 5.0f);
-        camera.setOrientationQuat(1.0f, 0.0f, 0.0f, 0.0f);
-        window->getCameraApiLayer().addParamsChange(camera, CAMERA_TRANSITION_NONE);
+        standLookingAlongMinusZ(0.0f, 0.5f, 5.0f);
         reports.clear();
     }
 

@@ -40,6 +40,14 @@ protected:
         window = engine->getRenderWindow();
         ASSERT_NE(window, nullptr);
     }
+    // The camera at this position, looking level along -Z, without a transition.
+    void standLookingAlongMinusZ(float x, float y, float z)
+    {
+        CameraParams camera;
+        camera.setPosition(x, y, z);
+        camera.setOrientationQuat(1.0f, 0.0f, 0.0f, 0.0f);
+        window->getCameraApiLayer().addParamsChange(camera, CAMERA_TRANSITION_NONE);
+    }
     void TearDown() override
     {
         window.reset();
