@@ -7,8 +7,10 @@
 
 #include <glm/vec3.hpp>
 
+#include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -32,8 +34,14 @@ public:
         // Tests run side by side on one screen: the server keeps what each window shows also
         // where another covers it.
         const uint32_t backingStore = XCB_BACKING_STORE_ALWAYS;
-        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, width, height, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACKING_STORE, &backingStore);
+        // Where the server keeps no backing store, a window over another hides it from a read of
+        // its pixels: each process places its window in a cell of its own, by its id.
+        const int cell = static_cast<int>(getpid());
+        const int cellX = std::max(0, std::min((cell % 8) * 240, screen->width_in_pixels - width));
+        const int cellY = std::max(0, std::min((cell / 8 % 6) * 180, screen->height_in_pixels - height));
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, static_cast<int16_t>(cellX),
+                          static_cast<int16_t>(cellY), width, height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          screen->root_visual, XCB_CW_BACKING_STORE, &backingStore);
         xcb_map_window(m_connection, m_window);
         xcb_flush(m_connection);
     }
