@@ -41,6 +41,9 @@ bool isChecked(int state)
     return state == Qt::Checked;
 }
 
+// The spacing beside the switches' boxes.
+char const* const SwitchStyle = "spacing: 5px;";
+
 } // namespace
 
 GeneralSettingsView::GeneralSettingsView(Settings::Settings* settings, QWidget* parent)
@@ -78,7 +81,28 @@ GeneralSettingsView::GeneralSettingsView(Settings::Settings* settings, QWidget* 
     pages->addWidget(tabWidget, 1);
     top->addLayout(pages, 1);
 
-    char const* switchStyle = "spacing: 5px;";
+    tabWidget->addTab(buildPerformancePage(), tr("Performance"));
+    tabWidget->addTab(buildNetworkPage(), tr("Network"));
+    tabWidget->addTab(buildPreferencesPage(), tr("Preferences"));
+
+    auto* status = new QHBoxLayout();
+    statusBarIcon = new QLabel(QStringLiteral("\u26a0"), this);
+    statusBarIcon->setObjectName(QStringLiteral("statusBarIcon"));
+    statusBarIcon->setFixedSize(20, 20);
+    statusBarIcon->setProperty("class", QStringLiteral("warning"));
+    statusBarIcon->hide();
+    status->addWidget(statusBarIcon);
+    statusBarLabel = new QLabel(this);
+    statusBarLabel->setObjectName(QStringLiteral("statusBarLabel"));
+    status->addWidget(statusBarLabel, 1);
+    top->addLayout(status);
+
+    FixWidgetSize(this, true);
+    connectControls(settings);
+}
+
+QWidget* GeneralSettingsView::buildPerformancePage()
+{
     auto* performance = new QWidget();
     performance->setObjectName(QStringLiteral("performance"));
     auto* performanceLayout = new QVBoxLayout(performance);
@@ -86,19 +110,22 @@ GeneralSettingsView::GeneralSettingsView(Settings::Settings* settings, QWidget* 
     hardware->setObjectName(QStringLiteral("hardwareFeatures"));
     auto* hardwareLayout = new QVBoxLayout(hardware);
     hardwareLayout->setSpacing(18);
-    isAutoResolution = box(hardware, hardwareLayout, "isAutoResolution", tr("Auto Resolution"), switchStyle);
-    isAutoUpsampling = box(hardware, hardwareLayout, "isAutoUpsampling", tr("Auto Upsampling"), switchStyle);
+    isAutoResolution = box(hardware, hardwareLayout, "isAutoResolution", tr("Auto Resolution"), SwitchStyle);
+    isAutoUpsampling = box(hardware, hardwareLayout, "isAutoUpsampling", tr("Auto Upsampling"), SwitchStyle);
     performanceLayout->addWidget(hardware);
     auto* more = new QVBoxLayout();
     more->setSpacing(18);
     more->setContentsMargins(10, -1, -1, -1);
     isGrassCarpetRendering =
-        box(performance, more, "isGrassCarpetRendering", tr("Grass/Carpet Rendering"), switchStyle);
-    isRestmode = box(performance, more, "isRestmode", tr("Restmode"), switchStyle);
+        box(performance, more, "isGrassCarpetRendering", tr("Grass/Carpet Rendering"), SwitchStyle);
+    isRestmode = box(performance, more, "isRestmode", tr("Restmode"), SwitchStyle);
     performanceLayout->addLayout(more);
     performanceLayout->addStretch(1);
-    tabWidget->addTab(performance, tr("Performance"));
+    return performance;
+}
 
+QWidget* GeneralSettingsView::buildNetworkPage()
+{
     auto* network = new QWidget();
     network->setObjectName(QStringLiteral("network"));
     auto* networkLayout = new QVBoxLayout(network);
@@ -135,11 +162,14 @@ GeneralSettingsView::GeneralSettingsView(Settings::Settings* settings, QWidget* 
     auto* previewRow = new QHBoxLayout();
     previewRow->setContentsMargins(10, 4, -1, -1);
     isNotifiedOnPreviewReleases = box(network, previewRow, "isNotifiedOnPreviewReleases",
-                                      tr("Get notified whenever a new preview version is released"), switchStyle);
+                                      tr("Get notified whenever a new preview version is released"), SwitchStyle);
     networkLayout->addLayout(previewRow);
     networkLayout->addStretch(1);
-    tabWidget->addTab(network, tr("Network"));
+    return network;
+}
 
+QWidget* GeneralSettingsView::buildPreferencesPage()
+{
     auto* preferences = new QWidget();
     preferences->setObjectName(QStringLiteral("preferences"));
     auto* preferencesLayout = new QVBoxLayout(preferences);
@@ -160,21 +190,12 @@ GeneralSettingsView::GeneralSettingsView(Settings::Settings* settings, QWidget* 
     languageRow->addWidget(languages, 1);
     preferencesLayout->addLayout(languageRow);
     preferencesLayout->addStretch(1);
-    tabWidget->addTab(preferences, tr("Preferences"));
+    return preferences;
+}
 
-    auto* status = new QHBoxLayout();
-    statusBarIcon = new QLabel(QStringLiteral("\u26a0"), this);
-    statusBarIcon->setObjectName(QStringLiteral("statusBarIcon"));
-    statusBarIcon->setFixedSize(20, 20);
-    statusBarIcon->setProperty("class", QStringLiteral("warning"));
-    statusBarIcon->hide();
-    status->addWidget(statusBarIcon);
-    statusBarLabel = new QLabel(this);
-    statusBarLabel->setObjectName(QStringLiteral("statusBarLabel"));
-    status->addWidget(statusBarLabel, 1);
-    top->addLayout(status);
-
-    FixWidgetSize(this, true);
+// Tool tips and hover hints, the controls' first values and their connections to the settings.
+void GeneralSettingsView::connectControls(Settings::Settings* settings)
+{
     QString const tips[] = {
         tr("Dynamically reduces the resolution to ensure a smooth navigation and frame rate. If deactivated, the "
            "native window resolution will be used. This has no effect on VR or rendered export."),

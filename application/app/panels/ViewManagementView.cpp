@@ -172,6 +172,22 @@ void ViewManagementView::buildForm()
     auto* top = new QVBoxLayout(this);
     top->setSpacing(4);
     top->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(buildHeader());
+
+    auto* middle = new QHBoxLayout();
+    middle->setSpacing(0);
+    middle->setContentsMargins(4, -1, 4, -1);
+    buildManagement();
+    middle->addWidget(management);
+    buildEditor();
+    middle->addWidget(editor);
+    top->addLayout(middle, 1);
+    buildButtons(top);
+}
+
+// The title row: the way back from creating or editing, the title and the close button.
+QWidget* ViewManagementView::buildHeader()
+{
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("widget_3"));
     header->setProperty("light", true);
@@ -196,11 +212,12 @@ void ViewManagementView::buildForm()
     close->setCursor(Qt::PointingHandCursor);
     close->setProperty("class", QStringLiteral("closeButton"));
     headerRow->addWidget(close);
-    top->addWidget(header);
+    return header;
+}
 
-    auto* middle = new QHBoxLayout();
-    middle->setSpacing(0);
-    middle->setContentsMargins(4, -1, 4, -1);
+// The search, the favourites and the group of views.
+void ViewManagementView::buildManagement()
+{
     management = new QWidget(this);
     management->setObjectName(QStringLiteral("management"));
     management->setFixedWidth(307);
@@ -256,8 +273,11 @@ void ViewManagementView::buildForm()
     contentsLayout->addStretch(100);
     scroll->setWidget(contents);
     managementLayout->addWidget(scroll, 100);
-    middle->addWidget(management);
+}
 
+// The form of the view being created or edited: its name, favourite mark and linked preset.
+void ViewManagementView::buildEditor()
+{
     editor = new QWidget(this);
     editor->setObjectName(QStringLiteral("editor"));
     editor->setFixedWidth(307);
@@ -319,9 +339,10 @@ void ViewManagementView::buildForm()
     fieldsLayout->addWidget(linkedPreset);
     editorLayout->addWidget(fields);
     editorLayout->addStretch(1);
-    middle->addWidget(editor);
-    top->addLayout(middle, 1);
+}
 
+void ViewManagementView::buildButtons(QVBoxLayout* top)
+{
     QHBoxLayout* buttonRow = addButtonsFrame(this, top);
     QWidget* buttons = buttonRow->parentWidget();
     createView = button(buttons, "createView", tr("Create View"));

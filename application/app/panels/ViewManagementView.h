@@ -23,6 +23,7 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
+class QVBoxLayout;
 
 namespace Vistrel {
 class SearchBox;
@@ -141,6 +142,10 @@ private:
     };
 
     void buildForm();
+    QWidget* buildHeader();
+    void buildManagement();
+    void buildEditor();
+    void buildButtons(QVBoxLayout* top);
     void updateDocument();
     void updateViews();
     void updateListsVisibility();
