@@ -21,6 +21,7 @@
 #include "gui/MainView.h"
 #include "gui/PlaceholderPanel.h"
 #include "assets/AssetLibraryWindowImpl.h"
+#include "gui/ProgressDialog.h"
 #include "gui/StyleProperties.h"
 #include "materials/MaterialsView.h"
 #include "panels/BatchRendering.h"
@@ -73,6 +74,10 @@ VistrelCore::VistrelCore(std::optional<std::string> const& channelId, bool enabl
     Log::Debug("Using Test Setup: {}", useTestSetup);
     Log::Debug("Enable Renderer: {}", enableRenderer);
 
+    // The progress window shows every long operation, unless a monitor is registered already.
+    if (DependencyManager::Find<ProgressMonitor>() == nullptr) {
+        DependencyManager::RegisterShared<ProgressMonitor>(Gui::ProgressDialog::Create(nullptr));
+    }
     std::shared_ptr<Progress> const startup = m_progressMonitor->add(String("Initializing Core ..."));
     startup->cancelled([] { throw CancelException("Cancelled"); });
     startup->setText(String("Initializing Settings..."));
