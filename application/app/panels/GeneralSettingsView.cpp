@@ -41,9 +41,6 @@ bool isChecked(int state)
     return state == Qt::Checked;
 }
 
-// The spacing beside the switches' boxes.
-char const* const SwitchStyle = "spacing: 5px;";
-
 } // namespace
 
 GeneralSettingsView::GeneralSettingsView(Settings::Settings* settings, QWidget* parent)
@@ -81,28 +78,7 @@ GeneralSettingsView::GeneralSettingsView(Settings::Settings* settings, QWidget* 
     pages->addWidget(tabWidget, 1);
     top->addLayout(pages, 1);
 
-    tabWidget->addTab(buildPerformancePage(), tr("Performance"));
-    tabWidget->addTab(buildNetworkPage(), tr("Network"));
-    tabWidget->addTab(buildPreferencesPage(), tr("Preferences"));
-
-    auto* status = new QHBoxLayout();
-    statusBarIcon = new QLabel(QStringLiteral("\u26a0"), this);
-    statusBarIcon->setObjectName(QStringLiteral("statusBarIcon"));
-    statusBarIcon->setFixedSize(20, 20);
-    statusBarIcon->setProperty("class", QStringLiteral("warning"));
-    statusBarIcon->hide();
-    status->addWidget(statusBarIcon);
-    statusBarLabel = new QLabel(this);
-    statusBarLabel->setObjectName(QStringLiteral("statusBarLabel"));
-    status->addWidget(statusBarLabel, 1);
-    top->addLayout(status);
-
-    FixWidgetSize(this, true);
-    connectControls(settings);
-}
-
-QWidget* GeneralSettingsView::buildPerformancePage()
-{
+    char const* switchStyle = "spacing: 5px;";
     auto* performance = new QWidget();
     performance->setObjectName(QStringLiteral("performance"));
     auto* performanceLayout = new QVBoxLayout(performance);
@@ -110,22 +86,19 @@ QWidget* GeneralSettingsView::buildPerformancePage()
     hardware->setObjectName(QStringLiteral("hardwareFeatures"));
     auto* hardwareLayout = new QVBoxLayout(hardware);
     hardwareLayout->setSpacing(18);
-    isAutoResolution = box(hardware, hardwareLayout, "isAutoResolution", tr("Auto Resolution"), SwitchStyle);
-    isAutoUpsampling = box(hardware, hardwareLayout, "isAutoUpsampling", tr("Auto Upsampling"), SwitchStyle);
+    isAutoResolution = box(hardware, hardwareLayout, "isAutoResolution", tr("Auto Resolution"), switchStyle);
+    isAutoUpsampling = box(hardware, hardwareLayout, "isAutoUpsampling", tr("Auto Upsampling"), switchStyle);
     performanceLayout->addWidget(hardware);
     auto* more = new QVBoxLayout();
     more->setSpacing(18);
     more->setContentsMargins(10, -1, -1, -1);
     isGrassCarpetRendering =
-        box(performance, more, "isGrassCarpetRendering", tr("Grass/Carpet Rendering"), SwitchStyle);
-    isRestmode = box(performance, more, "isRestmode", tr("Restmode"), SwitchStyle);
+        box(performance, more, "isGrassCarpetRendering", tr("Grass/Carpet Rendering"), switchStyle);
+    isRestmode = box(performance, more, "isRestmode", tr("Restmode"), switchStyle);
     performanceLayout->addLayout(more);
     performanceLayout->addStretch(1);
-    return performance;
-}
+    tabWidget->addTab(performance, tr("Performance"));
 
-QWidget* GeneralSettingsView::buildNetworkPage()
-{
     auto* network = new QWidget();
     network->setObjectName(QStringLiteral("network"));
     auto* networkLayout = new QVBoxLayout(network);
@@ -162,14 +135,11 @@ QWidget* GeneralSettingsView::buildNetworkPage()
     auto* previewRow = new QHBoxLayout();
     previewRow->setContentsMargins(10, 4, -1, -1);
     isNotifiedOnPreviewReleases = box(network, previewRow, "isNotifiedOnPreviewReleases",
-                                      tr("Get notified whenever a new preview version is released"), SwitchStyle);
+                                      tr("Get notified whenever a new preview version is released"), switchStyle);
     networkLayout->addLayout(previewRow);
     networkLayout->addStretch(1);
-    return network;
-}
+    tabWidget->addTab(network, tr("Network"));
 
-QWidget* GeneralSettingsView::buildPreferencesPage()
-{
     auto* preferences = new QWidget();
     preferences->setObjectName(QStringLiteral("preferences"));
     auto* preferencesLayout = new QVBoxLayout(preferences);
@@ -190,12 +160,21 @@ QWidget* GeneralSettingsView::buildPreferencesPage()
     languageRow->addWidget(languages, 1);
     preferencesLayout->addLayout(languageRow);
     preferencesLayout->addStretch(1);
-    return preferences;
-}
+    tabWidget->addTab(preferences, tr("Preferences"));
 
-// Tool tips and hover hints, the controls' first values and their connections to the settings.
-void GeneralSettingsView::connectControls(Settings::Settings* settings)
-{
+    auto* status = new QHBoxLayout();
+    statusBarIcon = new QLabel(QStringLiteral("\u26a0"), this);
+    statusBarIcon->setObjectName(QStringLiteral("statusBarIcon"));
+    statusBarIcon->setFixedSize(20, 20);
+    statusBarIcon->setProperty("class", QStringLiteral("warning"));
+    statusBarIcon->hide();
+    status->addWidget(statusBarIcon);
+    statusBarLabel = new QLabel(this);
+    statusBarLabel->setObjectName(QStringLiteral("statusBarLabel"));
+    status->addWidget(statusBarLabel, 1);
+    top->addLayout(status);
+
+    FixWidgetSize(this, true);
     QString const tips[] = {
         tr("Dynamically reduces the resolution to ensure a smooth navigation and frame rate. If deactivated, the "
            "native window resolution will be used. This has no effect on VR or rendered export."),

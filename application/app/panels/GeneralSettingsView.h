@@ -59,10 +59,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* buildPerformancePage();
-    QWidget* buildNetworkPage();
-    QWidget* buildPreferencesPage();
-    void connectControls(Settings::Settings* settings);
     Settings::Settings* m_settings;
     QVector<QObject*> m_hintSources;
     ComboBoxHoverFix m_hoverFix;

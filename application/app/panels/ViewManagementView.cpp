@@ -172,22 +172,6 @@ void ViewManagementView::buildForm()
     auto* top = new QVBoxLayout(this);
     top->setSpacing(4);
     top->setContentsMargins(0, 0, 0, 0);
-    top->addWidget(buildHeader());
-
-    auto* middle = new QHBoxLayout();
-    middle->setSpacing(0);
-    middle->setContentsMargins(4, -1, 4, -1);
-    buildManagement();
-    middle->addWidget(management);
-    buildEditor();
-    middle->addWidget(editor);
-    top->addLayout(middle, 1);
-    buildButtons(top);
-}
-
-// The title row: the way back from creating or editing, the title and the close button.
-QWidget* ViewManagementView::buildHeader()
-{
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("widget_3"));
     header->setProperty("light", true);
@@ -212,12 +196,11 @@ QWidget* ViewManagementView::buildHeader()
     close->setCursor(Qt::PointingHandCursor);
     close->setProperty("class", QStringLiteral("closeButton"));
     headerRow->addWidget(close);
-    return header;
-}
+    top->addWidget(header);
 
-// The search, the favourites and the group of views.
-void ViewManagementView::buildManagement()
-{
+    auto* middle = new QHBoxLayout();
+    middle->setSpacing(0);
+    middle->setContentsMargins(4, -1, 4, -1);
     management = new QWidget(this);
     management->setObjectName(QStringLiteral("management"));
     management->setFixedWidth(307);
@@ -273,11 +256,8 @@ void ViewManagementView::buildManagement()
     contentsLayout->addStretch(100);
     scroll->setWidget(contents);
     managementLayout->addWidget(scroll, 100);
-}
+    middle->addWidget(management);
 
-// The form of the view being created or edited: its name, favourite mark and linked preset.
-void ViewManagementView::buildEditor()
-{
     editor = new QWidget(this);
     editor->setObjectName(QStringLiteral("editor"));
     editor->setFixedWidth(307);
@@ -339,10 +319,9 @@ void ViewManagementView::buildEditor()
     fieldsLayout->addWidget(linkedPreset);
     editorLayout->addWidget(fields);
     editorLayout->addStretch(1);
-}
+    middle->addWidget(editor);
+    top->addLayout(middle, 1);
 
-void ViewManagementView::buildButtons(QVBoxLayout* top)
-{
     QHBoxLayout* buttonRow = addButtonsFrame(this, top);
     QWidget* buttons = buttonRow->parentWidget();
     createView = button(buttons, "createView", tr("Create View"));

@@ -23,7 +23,6 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
-class QVBoxLayout;
 
 namespace Vistrel {
 class SearchBox;
@@ -142,10 +141,6 @@ private:
     };
 
     void buildForm();
-    QWidget* buildHeader();
-    void buildManagement();
-    void buildEditor();
-    void buildButtons(QVBoxLayout* top);
     void updateDocument();
     void updateViews();
     void updateListsVisibility();
