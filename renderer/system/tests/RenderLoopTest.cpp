@@ -597,9 +597,12 @@ TEST_F(RenderLoop, TheLoadingScreenCoversTheWindowUntilTheModelAndItsTexturesAre
         world::WorldResult::OK);
     world.switchBufferAndStopLoadingScreen();
 
-    // Frame by frame until nothing loads: whenever a texture still loads, the screen shows.
+    // Turn by turn of the loop until nothing loads: whenever a texture still loads, the screen
+    // shows. A resting loop turns fast, so the wait is bounded by time (a busy machine loads
+    // slowly), not by a number of turns.
     bool loaded = false;
-    for (int frame = 0; frame < 600 && !loaded; ++frame) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    for (int frame = 0; !loaded && std::chrono::steady_clock::now() < deadline; ++frame) {
         bool loadingTextures = false;
         bool shown = false;
         auto done = std::make_shared<vistrel::Event>();
