@@ -36,6 +36,8 @@ QCheckBox* box(QWidget* parent, QLayout* layout, char const* name, QString const
     return check;
 }
 
+char const* const SwitchStyle = "spacing: 5px;";
+
 bool isChecked(int state)
 {
     return state == Qt::Checked;
@@ -77,8 +79,18 @@ GeneralSettingsView::GeneralSettingsView(Settings::Settings* settings, QWidget* 
     tabWidget->setTabPosition(QTabWidget::West);
     pages->addWidget(tabWidget, 1);
     top->addLayout(pages, 1);
+    buildPerformancePage();
+    buildNetworkPage();
+    buildPreferencesPage();
+    buildStatusBar(top);
+    FixWidgetSize(this, true);
+    initialiseControls(settings);
+}
 
-    char const* switchStyle = "spacing: 5px;";
+GeneralSettingsView::~GeneralSettingsView() = default;
+
+void GeneralSettingsView::buildPerformancePage()
+{
     auto* performance = new QWidget();
     performance->setObjectName(QStringLiteral("performance"));
     auto* performanceLayout = new QVBoxLayout(performance);
@@ -86,19 +98,22 @@ GeneralSettingsView::GeneralSettingsView(Settings::Settings* settings, QWidget* 
     hardware->setObjectName(QStringLiteral("hardwareFeatures"));
     auto* hardwareLayout = new QVBoxLayout(hardware);
     hardwareLayout->setSpacing(18);
-    isAutoResolution = box(hardware, hardwareLayout, "isAutoResolution", tr("Auto Resolution"), switchStyle);
-    isAutoUpsampling = box(hardware, hardwareLayout, "isAutoUpsampling", tr("Auto Upsampling"), switchStyle);
+    isAutoResolution = box(hardware, hardwareLayout, "isAutoResolution", tr("Auto Resolution"), SwitchStyle);
+    isAutoUpsampling = box(hardware, hardwareLayout, "isAutoUpsampling", tr("Auto Upsampling"), SwitchStyle);
     performanceLayout->addWidget(hardware);
     auto* more = new QVBoxLayout();
     more->setSpacing(18);
     more->setContentsMargins(10, -1, -1, -1);
     isGrassCarpetRendering =
-        box(performance, more, "isGrassCarpetRendering", tr("Grass/Carpet Rendering"), switchStyle);
-    isRestmode = box(performance, more, "isRestmode", tr("Restmode"), switchStyle);
+        box(performance, more, "isGrassCarpetRendering", tr("Grass/Carpet Rendering"), SwitchStyle);
+    isRestmode = box(performance, more, "isRestmode", tr("Restmode"), SwitchStyle);
     performanceLayout->addLayout(more);
     performanceLayout->addStretch(1);
     tabWidget->addTab(performance, tr("Performance"));
+}
 
+void GeneralSettingsView::buildNetworkPage()
+{
     auto* network = new QWidget();
     network->setObjectName(QStringLiteral("network"));
     auto* networkLayout = new QVBoxLayout(network);
@@ -135,11 +150,14 @@ GeneralSettingsView::GeneralSettingsView(Settings::Settings* settings, QWidget* 
     auto* previewRow = new QHBoxLayout();
     previewRow->setContentsMargins(10, 4, -1, -1);
     isNotifiedOnPreviewReleases = box(network, previewRow, "isNotifiedOnPreviewReleases",
-                                      tr("Get notified whenever a new preview version is released"), switchStyle);
+                                      tr("Get notified whenever a new preview version is released"), SwitchStyle);
     networkLayout->addLayout(previewRow);
     networkLayout->addStretch(1);
     tabWidget->addTab(network, tr("Network"));
+}
 
+void GeneralSettingsView::buildPreferencesPage()
+{
     auto* preferences = new QWidget();
     preferences->setObjectName(QStringLiteral("preferences"));
     auto* preferencesLayout = new QVBoxLayout(preferences);
@@ -161,7 +179,10 @@ GeneralSettingsView::GeneralSettingsView(Settings::Settings* settings, QWidget* 
     preferencesLayout->addLayout(languageRow);
     preferencesLayout->addStretch(1);
     tabWidget->addTab(preferences, tr("Preferences"));
+}
 
+void GeneralSettingsView::buildStatusBar(QVBoxLayout* top)
+{
     auto* status = new QHBoxLayout();
     statusBarIcon = new QLabel(QStringLiteral("\u26a0"), this);
     statusBarIcon->setObjectName(QStringLiteral("statusBarIcon"));
@@ -173,8 +194,11 @@ GeneralSettingsView::GeneralSettingsView(Settings::Settings* settings, QWidget* 
     statusBarLabel->setObjectName(QStringLiteral("statusBarLabel"));
     status->addWidget(statusBarLabel, 1);
     top->addLayout(status);
+}
 
-    FixWidgetSize(this, true);
+// Values from the settings, hints, and the controls' connections to the settings.
+void GeneralSettingsView::initialiseControls(Settings::Settings* settings)
+{
     QString const tips[] = {
         tr("Dynamically reduces the resolution to ensure a smooth navigation and frame rate. If deactivated, the "
            "native window resolution will be used. This has no effect on VR or rendered export."),
@@ -228,8 +252,6 @@ GeneralSettingsView::GeneralSettingsView(Settings::Settings* settings, QWidget* 
         }
     });
 }
-
-GeneralSettingsView::~GeneralSettingsView() = default;
 
 void GeneralSettingsView::updateProxySettingsInfoUI()
 {

@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QTabWidget;
+class QVBoxLayout;
 
 namespace Vistrel::Settings {
 class Settings;
@@ -59,6 +60,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildPerformancePage();
+    void buildNetworkPage();
+    void buildPreferencesPage();
+    void buildStatusBar(QVBoxLayout* top);
+    void initialiseControls(Settings::Settings* settings);
+
     Settings::Settings* m_settings;
     QVector<QObject*> m_hintSources;
     ComboBoxHoverFix m_hoverFix;

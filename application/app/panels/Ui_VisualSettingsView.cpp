@@ -142,8 +142,44 @@ void Ui_VisualSettingsView::setupUi(QDialog* dialog)
     top->setSpacing(0);
     top->setContentsMargins(0, 0, 0, 0);
     top->setSizeConstraint(QLayout::SetMinimumSize);
+    setupPresetList(dialog, top);
+    delimiter = new QPushButton(dialog);
+    delimiter->setObjectName(QStringLiteral("delimiter"));
+    delimiter->setFlat(true);
+    delimiter->setCheckable(true);
+    delimiter->setFixedWidth(10);
+    delimiter->setStyleSheet(QStringLiteral(
+        "QPushButton:flat { padding: 1px; image: url(:/Resources/icons/vsettings/chevron-left.svg); }\n"
+        "QPushButton:flat:hover { image: url(:/Resources/icons/vsettings/chevron-left-active.svg); }\n"
+        "QPushButton:flat:checked { image: url(:/Resources/icons/vsettings/chevron-right.svg); }\n"
+        "QPushButton:flat:checked:hover { image: url(:/Resources/icons/vsettings/chevron-right-active.svg); }"));
+    top->addWidget(delimiter, 1);
 
-    // The preset list.
+    auto* right = new QVBoxLayout();
+    right->setContentsMargins(4, 2, 7, 4);
+    title = new QLabel(dialog);
+    title->setObjectName(QStringLiteral("title"));
+    right->addWidget(title);
+    tabWidget = new QTabWidget(dialog);
+    tabWidget->setObjectName(QStringLiteral("tabWidget"));
+    tabWidget->setFixedWidth(550);
+    tabWidget->setMaximumHeight(724);
+    tabWidget->setFocusPolicy(Qt::ClickFocus);
+    tabWidget->setProperty("light", true);
+    right->addWidget(tabWidget);
+    top->addLayout(right, 500);
+    setupMainTab();
+    setupImageTab();
+    setupAtmosphereTab();
+    setupSkyTab();
+    setupOutputTab();
+    retranslateUi(dialog);
+    tabWidget->setCurrentIndex(0);
+}
+
+// The preset list: search, import, create and the presets, hidden at start.
+void Ui_VisualSettingsView::setupPresetList(QDialog* dialog, QHBoxLayout* top)
+{
     listPanel = new QWidget(dialog);
     listPanel->setObjectName(QStringLiteral("listPanel"));
     auto* list = new QVBoxLayout(listPanel);
@@ -210,34 +246,11 @@ void Ui_VisualSettingsView::setupUi(QDialog* dialog)
     list->addWidget(listPart, 100);
     listPanel->hide();
     top->addWidget(listPanel);
+}
 
-    delimiter = new QPushButton(dialog);
-    delimiter->setObjectName(QStringLiteral("delimiter"));
-    delimiter->setFlat(true);
-    delimiter->setCheckable(true);
-    delimiter->setFixedWidth(10);
-    delimiter->setStyleSheet(QStringLiteral(
-        "QPushButton:flat { padding: 1px; image: url(:/Resources/icons/vsettings/chevron-left.svg); }\n"
-        "QPushButton:flat:hover { image: url(:/Resources/icons/vsettings/chevron-left-active.svg); }\n"
-        "QPushButton:flat:checked { image: url(:/Resources/icons/vsettings/chevron-right.svg); }\n"
-        "QPushButton:flat:checked:hover { image: url(:/Resources/icons/vsettings/chevron-right-active.svg); }"));
-    top->addWidget(delimiter, 1);
-
-    auto* right = new QVBoxLayout();
-    right->setContentsMargins(4, 2, 7, 4);
-    title = new QLabel(dialog);
-    title->setObjectName(QStringLiteral("title"));
-    right->addWidget(title);
-    tabWidget = new QTabWidget(dialog);
-    tabWidget->setObjectName(QStringLiteral("tabWidget"));
-    tabWidget->setFixedWidth(550);
-    tabWidget->setMaximumHeight(724);
-    tabWidget->setFocusPolicy(Qt::ClickFocus);
-    tabWidget->setProperty("light", true);
-    right->addWidget(tabWidget);
-    top->addLayout(right, 500);
-
-    // Main, in a scroll area.
+// Main, in a scroll area: style, camera and quality.
+void Ui_VisualSettingsView::setupMainTab()
+{
     auto* scroll = new QScrollArea();
     scroll->setObjectName(QStringLiteral("scrollArea"));
     scroll->setFrameShape(QFrame::NoFrame);
@@ -319,7 +332,10 @@ void Ui_VisualSettingsView::setupUi(QDialog* dialog)
     main.layout()->addWidget(mainQuality);
     main.end();
     tabWidget->addTab(scroll, tr("Main"));
+}
 
+void Ui_VisualSettingsView::setupImageTab()
+{
     auto* imagePage = new QWidget();
     imagePage->setObjectName(QStringLiteral("tabImage"));
     Column image(imagePage);
@@ -364,7 +380,10 @@ void Ui_VisualSettingsView::setupUi(QDialog* dialog)
                                            "image sharpness.");
     image.end();
     tabWidget->addTab(imagePage, tr("Image"));
+}
 
+void Ui_VisualSettingsView::setupAtmosphereTab()
+{
     auto* atmospherePage = new QWidget();
     atmospherePage->setObjectName(QStringLiteral("tabAtmosphere"));
     Column air(atmospherePage);
@@ -403,7 +422,10 @@ void Ui_VisualSettingsView::setupUi(QDialog* dialog)
                                              "Direction from where the wind originates.");
     air.end();
     tabWidget->addTab(atmospherePage, tr("Atmosphere"));
+}
 
+void Ui_VisualSettingsView::setupSkyTab()
+{
     auto* skyPage = new QWidget();
     skyPage->setObjectName(QStringLiteral("tabSky"));
     Column sky(skyPage);
@@ -459,7 +481,11 @@ void Ui_VisualSettingsView::setupUi(QDialog* dialog)
     skySkyboxBrightness->setDisabledValueIsDefault(true);
     sky.end();
     tabWidget->addTab(skyPage, tr("Sky"));
+}
 
+void Ui_VisualSettingsView::setupOutputTab()
+{
+    QWidget* row = nullptr;
     auto* outputPage = new QWidget();
     outputPage->setObjectName(QStringLiteral("tabOutput"));
     Column output(outputPage);
@@ -543,9 +569,6 @@ void Ui_VisualSettingsView::setupUi(QDialog* dialog)
                                             "8000x16000 px;"));
     output.end();
     tabWidget->addTab(outputPage, tr("Output"));
-
-    retranslateUi(dialog);
-    tabWidget->setCurrentIndex(0);
 }
 
 void Ui_VisualSettingsView::retranslateUi(QDialog* dialog)

@@ -29,6 +29,15 @@ public:
     void setupUi(QDialog* dialog);
     void retranslateUi(QDialog* dialog);
 
+private:
+    void setupPresetList(QDialog* dialog, QHBoxLayout* top);
+    void setupMainTab();
+    void setupImageTab();
+    void setupAtmosphereTab();
+    void setupSkyTab();
+    void setupOutputTab();
+
+public:
     QWidget* listPanel;
     QHBoxLayout* searchLayout;
     QLineEdit* searchEdit;

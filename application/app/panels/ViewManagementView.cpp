@@ -172,6 +172,19 @@ void ViewManagementView::buildForm()
     auto* top = new QVBoxLayout(this);
     top->setSpacing(4);
     top->setContentsMargins(0, 0, 0, 0);
+    buildHeader(top);
+    auto* middle = new QHBoxLayout();
+    middle->setSpacing(0);
+    middle->setContentsMargins(4, -1, 4, -1);
+    buildManagement(middle);
+    buildEditor(middle);
+    top->addLayout(middle, 1);
+    buildButtons(top);
+}
+
+// The title row: the back buttons of the editor, the title and the close button.
+void ViewManagementView::buildHeader(QVBoxLayout* top)
+{
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("widget_3"));
     header->setProperty("light", true);
@@ -197,10 +210,11 @@ void ViewManagementView::buildForm()
     close->setProperty("class", QStringLiteral("closeButton"));
     headerRow->addWidget(close);
     top->addWidget(header);
+}
 
-    auto* middle = new QHBoxLayout();
-    middle->setSpacing(0);
-    middle->setContentsMargins(4, -1, 4, -1);
+// The search field and the favourites and group lists.
+void ViewManagementView::buildManagement(QHBoxLayout* middle)
+{
     management = new QWidget(this);
     management->setObjectName(QStringLiteral("management"));
     management->setFixedWidth(307);
@@ -257,7 +271,11 @@ void ViewManagementView::buildForm()
     scroll->setWidget(contents);
     managementLayout->addWidget(scroll, 100);
     middle->addWidget(management);
+}
 
+// The name, favourite mark and linked preset of the view being made or edited.
+void ViewManagementView::buildEditor(QHBoxLayout* middle)
+{
     editor = new QWidget(this);
     editor->setObjectName(QStringLiteral("editor"));
     editor->setFixedWidth(307);
@@ -320,8 +338,10 @@ void ViewManagementView::buildForm()
     editorLayout->addWidget(fields);
     editorLayout->addStretch(1);
     middle->addWidget(editor);
-    top->addLayout(middle, 1);
+}
 
+void ViewManagementView::buildButtons(QVBoxLayout* top)
+{
     QHBoxLayout* buttonRow = addButtonsFrame(this, top);
     QWidget* buttons = buttonRow->parentWidget();
     createView = button(buttons, "createView", tr("Create View"));

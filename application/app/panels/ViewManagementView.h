@@ -18,6 +18,9 @@
 #include "gui/ListViewHelper.h"
 #include "views/ViewManagement.h"
 
+class QHBoxLayout;
+class QVBoxLayout;
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -141,6 +144,10 @@ private:
     };
 
     void buildForm();
+    void buildHeader(QVBoxLayout* top);
+    void buildManagement(QHBoxLayout* middle);
+    void buildEditor(QHBoxLayout* middle);
+    void buildButtons(QVBoxLayout* top);
     void updateDocument();
     void updateViews();
     void updateListsVisibility();

@@ -70,8 +70,10 @@ module RunSampleHouse
 
   # The render window's X id: the largest mapped top-level window of our application whose name
   # holds "Vistrel" (other programs on the same X server, other Vistrel instances among them, are
-  # left alone).
-  def render_window
+  # left alone). With `with_view`, only a window that already holds its render view counts: while
+  # the application starts, its progress window may be the only one up (on a loaded machine for
+  # many seconds), and it goes again.
+  def render_window(with_view: false)
     pid = application_pid or return nil
     tree = IO.popen(%w[xwininfo -root -children], err: File::NULL, &:read)
     candidates = tree.scan(/^\s+(0x\h+) "([^"]*Vistrel[^"]*)":.*?\s(\d+)x(\d+)\+/).map do |id, _name, w, h|
@@ -80,6 +82,7 @@ module RunSampleHouse
     candidates.select! do |id, area|
       area >= 100 * 100 && IO.popen(['xprop', '-id', id, '_NET_WM_PID'], err: File::NULL, &:read)[/= (\d+)/, 1].to_i == pid
     end
+    candidates.select! { |id, _| render_view?(id) } if with_view
     candidates.max_by { |_, area| area }&.first
   end
 
@@ -182,6 +185,12 @@ module RunSampleHouse
     width && "#{width}x#{height}+#{x}+#{y}"
   end
 
+  # Whether the window holds a child of a render view's size.
+  def render_view?(window)
+    width, height = render_area(window)&.scan(/\d+/)&.map(&:to_i)
+    width.to_i >= 100 && height.to_i >= 100
+  end
+
   def picture(window, path)
     system('import', '-window', window, path) or fail!("could not take a picture of window #{window}")
     path
@@ -214,7 +223,7 @@ module RunSampleHouse
     end
 
     window = nil
-    UI.run_until(WINDOW_WAIT) { window = render_window }
+    UI.run_until(WINDOW_WAIT) { window = render_window(with_view: true) }
     fail!('the render window did not appear') if window.nil?
     shown = Process.clock_gettime(Process::CLOCK_MONOTONIC)
     # The model has been drawn when the picture differs from the one the window showed as the
