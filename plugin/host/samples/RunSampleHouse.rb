@@ -210,7 +210,7 @@ module RunSampleHouse
     if pictures.nil?
       window = nil
       if ENV['DISPLAY']
-        UI.run_until(WINDOW_WAIT) { window = render_window }
+        UI.run_until(WINDOW_WAIT) { window = render_window(with_view: true) }
         # The house is shown once the renderer has switched to the model (its log tells).
         UI.run_until(UPDATE_WAIT) { world_switches.positive? } if window && ENV['VISTREL_LOG_PATH']
       end
