@@ -30,8 +30,9 @@ PACKAGES=(
   qtbase5-dev libqt5svg5-dev qt5-image-formats-plugins fonts-open-sans fonts-roboto xdg-utils
   # the application's translations (lrelease)
   qttools5-dev-tools
-  # the main job: screenshots of the render window without a display, and their checker
-  imagemagick x11-utils libpng-dev
+  # the main job: screenshots of the render window without a display, a key pressed in it, and
+  # their checker
+  imagemagick x11-utils xdotool libpng-dev
   # plug-in
   ruby ruby-dev
 )

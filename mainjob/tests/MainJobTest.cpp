@@ -49,7 +49,7 @@ TEST(MainJob, RunsEndToEndWritesBothPicturesAndEndsCleanly)
     EXPECT_TRUE(run.saw("frame times: ") || run.waitForLine("frame times: ", 30s))
         << "the renderer names its frame times as it ends";
 
-    for (char const* name : {"house-before-edit.png", "house-after-edit.png"}) {
+    for (char const* name : {"house-before-edit.png", "house-after-edit.png", "views-panel.png"}) {
         std::string error;
         Picture const picture = Picture::readPng(pictureFolder() / name, error);
         EXPECT_FALSE(picture.empty()) << error;
@@ -117,6 +117,36 @@ TEST(MainJobPictures, ShowTheHouseItsSkyShadowAndEdit)
                                           .check(before.crop(x, y, width, height), after.crop(x, y, width, height))) {
         ADD_FAILURE() << failure;
     }
+}
+
+// The third picture: the views panel the host opened with its key, left of the render view, which
+// still shows the sunlit ground.
+TEST(MainJobPictures, ShowTheViewsPanelBesideTheRenderView)
+{
+    std::string error;
+    Picture const shot = Picture::readPng(pictureFolder() / "views-panel.png", error);
+    ASSERT_FALSE(shot.empty()) << error << " (the pictures are written by MainJob.RunsEndToEnd...)";
+    std::string area;
+    std::getline(std::ifstream(pictureFolder() / "views-panel-area.txt"), area);
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(Picture::parseArea(area, x, y, width, height)) << "views-panel-area.txt: '" << area << "'";
+    ASSERT_GE(x, 200) << "the panel takes room left of the render view";
+    ASSERT_LE(x + width, shot.width());
+    ASSERT_LE(y + height, shot.height());
+
+    // The panel is a light form; the render view's bottom shows the green ground.
+    double panelLight = 0.0;
+    for (int row = y; row < y + height; ++row) {
+        for (int column = 0; column < x; ++column) {
+            Rgb const pixel = shot.at(column, row);
+            panelLight += (pixel.r + pixel.g + pixel.b) / 3.0;
+        }
+    }
+    EXPECT_GT(panelLight / (double(x) * height), 180.0) << "the panel's background";
+    Rgb const ground = shot.at(x + width / 2, y + height - 4);
+    EXPECT_GT(ground.g, ground.b) << "ground under the house: " << int(ground.r) << "," << int(ground.g) << ","
+                                  << int(ground.b);
+    EXPECT_GT(ground.g, ground.r);
 }
 
 } // namespace

@@ -30,6 +30,7 @@ module RunSampleHouse
   UPDATE_WAIT = 120.0   # seconds for the application to take the model or the edit
   SETTLE_WAIT = 60.0    # seconds for the window's picture to settle
   CLOSE_WAIT = 30.0     # seconds for the application to close
+  PANEL_WAIT = 30.0     # seconds for a side panel to open
   SHOT_INTERVAL = 0.25  # seconds between two looks at the window
   STEADY_SHOTS = 4      # looks in a row that must agree
   STEADY = 1.5          # mean difference of two looks (8-bit levels) that counts as agreeing
@@ -191,6 +192,16 @@ module RunSampleHouse
     width.to_i >= 100 && height.to_i >= 100
   end
 
+  # Opens the views side panel beside the render view as a person does, with its key (F), and
+  # waits until the render view has made room for it.
+  def open_views_panel(window)
+    width = render_area(window).to_i
+    system('xdotool', 'windowfocus', window, 'key', '--window', window, 'f') or
+      fail!("could not press a key in window #{window}")
+    UI.run_until(PANEL_WAIT) { render_area(window).to_i < width } or
+      fail!("the views panel did not open in window #{window}")
+  end
+
   def picture(window, path)
     system('import', '-window', window, path) or fail!("could not take a picture of window #{window}")
     path
@@ -238,14 +249,20 @@ module RunSampleHouse
     SampleHouse.edit(house)
     wait_for_world_update(updates)
     wait_for_world_switch(switches)
-    wait_for_settled_picture(window, unlike: shown_before)
+    shown_after = wait_for_settled_picture(window, unlike: shown_before)
     after = picture(window, File.join(pictures, 'house-after-edit.png'))
     area = render_area(window) or fail!("the main window #{window} holds no render view")
     File.write(File.join(pictures, 'render-area.txt'), "#{area}\n")
     puts "render view in the pictures: #{area}"
+    # Then the views panel beside the edited house: it lists the host's scenes.
+    open_views_panel(window)
+    wait_for_settled_picture(window, unlike: shown_after)
+    panel = picture(window, File.join(pictures, 'views-panel.png'))
+    File.write(File.join(pictures, 'views-panel-area.txt'), "#{render_area(window)}\n")
     puts "render window shown #{format('%.1f', shown - started)} s after the host started"
     puts "picture before the edit: #{before}"
     puts "picture after the edit:  #{after}"
+    puts "picture with the views panel: #{panel}"
     Sketchup.quit
     UI.run_until(CLOSE_WAIT) { render_window.nil? }
     fail!('the application did not close') unless render_window.nil?
@@ -263,10 +280,10 @@ if $PROGRAM_NAME == __FILE__
     The stand-in host opens the sample house, loads the Vistrel plug-in and starts VistrelStudio
     through it. Without --pictures it runs until the render window is closed. With --pictures
     (on an X display without a window manager, e.g. Xvfb) it takes pictures of the render window
-    before and after an edit of the house into DIR and ends.
+    before and after an edit of the house, and one with the views panel open, into DIR and ends.
 
     Options:
-      --pictures DIR  take the two pictures into DIR
+      --pictures DIR  take the three pictures into DIR
       -h, --help      show this text and end
   TEXT
   refuse = lambda do |what|
