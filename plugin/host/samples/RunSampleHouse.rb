@@ -131,19 +131,25 @@ module RunSampleHouse
 
   # Waits until the window's picture holds still (the model or the edit has been drawn and the
   # renderer's exposure and accumulation have settled): STEADY_SHOTS looks in a row within STEADY
-  # of each other and, with `unlike`, all at least CHANGED away from that picture. Returns the
-  # last look.
-  def wait_for_settled_picture(window, unlike: nil)
+  # of each other and, with `unlike`, all at least CHANGED away from that picture. With `since`
+  # (the look when the renderer switched to the update), the looks must also show a frame drawn
+  # after it, unless that look already showed the change: on a loaded machine one frame can take
+  # longer than STEADY_SHOTS looks, and the exposure's drift alone can move the picture CHANGED
+  # away from `unlike`. Returns the last look.
+  def wait_for_settled_picture(window, unlike: nil, since: nil)
+    since = nil if since && unlike && difference(since, unlike) >= CHANGED
     last = nil
     agreeing = 0
     next_look = 0.0
+    redrawn = since.nil?
     settled = UI.run_until(SETTLE_WAIT) do
       now = Process.clock_gettime(Process::CLOCK_MONOTONIC)
       next false if now < next_look
 
       next_look = now + SHOT_INTERVAL
       shot = look(window)
-      changed = unlike.nil? || difference(shot, unlike) >= CHANGED
+      redrawn ||= difference(shot, since) > STEADY
+      changed = redrawn && (unlike.nil? || difference(shot, unlike) >= CHANGED)
       agreeing = changed && difference(shot, last) <= STEADY ? agreeing + 1 : 0
       last = shot
       agreeing + 1 >= STEADY_SHOTS
@@ -249,7 +255,7 @@ module RunSampleHouse
     SampleHouse.edit(house)
     wait_for_world_update(updates)
     wait_for_world_switch(switches)
-    shown_after = wait_for_settled_picture(window, unlike: shown_before)
+    shown_after = wait_for_settled_picture(window, unlike: shown_before, since: look(window))
     after = picture(window, File.join(pictures, 'house-after-edit.png'))
     area = render_area(window) or fail!("the main window #{window} holds no render view")
     File.write(File.join(pictures, 'render-area.txt'), "#{area}\n")
