@@ -35,6 +35,7 @@ module RunSampleHouse
   STEADY_SHOTS = 4      # looks in a row that must agree
   STEADY = 1.5          # mean difference of two looks (8-bit levels) that counts as agreeing
   CHANGED = 3.0         # mean difference from the picture before the edit that shows the edit
+  LONGEST_FRAME = 4.0   # seconds: the longest frame the steadiness waits for
 
   module_function
 
@@ -131,28 +132,40 @@ module RunSampleHouse
 
   # Waits until the window's picture holds still (the model or the edit has been drawn and the
   # renderer's exposure and accumulation have settled): STEADY_SHOTS looks in a row within STEADY
-  # of each other and, with `unlike`, all at least CHANGED away from that picture. With `since`
-  # (the look when the renderer switched to the update), the looks must also show a frame drawn
-  # after it, unless that look already showed the change: on a loaded machine one frame can take
-  # longer than STEADY_SHOTS looks, and the exposure's drift alone can move the picture CHANGED
-  # away from `unlike`. Returns the last look.
+  # of each other, over at least twice the longest time one frame stayed on screen (at most
+  # LONGEST_FRAME), and, with `unlike`, all at least CHANGED away from that picture. On a loaded
+  # machine one frame of the camera's flight to the view can outlast STEADY_SHOTS looks. With
+  # `since` (the look when the renderer switched to the update), the looks must also show a frame
+  # drawn after it, unless that look already showed the change: the exposure's drift alone can move
+  # the picture CHANGED away from `unlike`. Returns the last look.
   def wait_for_settled_picture(window, unlike: nil, since: nil)
     since = nil if since && unlike && difference(since, unlike) >= CHANGED
     last = nil
     agreeing = 0
     next_look = 0.0
     redrawn = since.nil?
+    shown_at = steady_at = Process.clock_gettime(Process::CLOCK_MONOTONIC)
+    longest_frame = 0.0
     settled = UI.run_until(SETTLE_WAIT) do
       now = Process.clock_gettime(Process::CLOCK_MONOTONIC)
       next false if now < next_look
 
       next_look = now + SHOT_INTERVAL
       shot = look(window)
+      if last && shot != last
+        longest_frame = [longest_frame, now - shown_at].max.clamp(0.0, LONGEST_FRAME)
+        shown_at = now
+      end
       redrawn ||= difference(shot, since) > STEADY
       changed = redrawn && (unlike.nil? || difference(shot, unlike) >= CHANGED)
-      agreeing = changed && difference(shot, last) <= STEADY ? agreeing + 1 : 0
+      if changed && difference(shot, last) <= STEADY
+        agreeing += 1
+      else
+        agreeing = 0
+        steady_at = now
+      end
       last = shot
-      agreeing + 1 >= STEADY_SHOTS
+      agreeing + 1 >= STEADY_SHOTS && now - steady_at >= 2 * longest_frame
     end
     warn "host: the picture did not settle within #{SETTLE_WAIT} s; taking it as it is" unless settled
     last
