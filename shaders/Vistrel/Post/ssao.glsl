@@ -37,10 +37,10 @@ const float Radius = 0.6;
 // 6 m high lose about the 38 % of an even sky that the wall hides).
 #if defined(FULL_RES)
 const int SampleCount = 16;
-const int FarSampleCount = 12;
+const int FarSampleCount = 8;
 #else
 const int SampleCount = 12;
-const int FarSampleCount = 8;
+const int FarSampleCount = 6;
 #endif
 const float Strength = 1.6;
 const float FarRadius = 5.0;
