@@ -1,11 +1,13 @@
 #pragma once
 
 // Screen-space ambient occlusion of a view: a one-channel image (1 unoccluded, 0 fully occluded)
-// at the view's render resolution, estimated from the G-buffer's depth and shading normals. Outside
-// high-quality captures the estimate is made at half resolution, filtered spatially by depth, then
-// temporally against the previous frame's result (while the view is interactive or upscaled), and
-// brought to full resolution by a depth-aware upsample; in a high-quality capture it is made at
-// full resolution and returned as it is. The only state is the previous half-resolution result.
+// at the view's render resolution, estimated from the G-buffer's depth and shading normals at two
+// scales: the contact occlusion of nearby surfaces, and what hides the sky at a building's scale
+// (a wall over the ground in its lee). Outside high-quality captures the estimate is made at half
+// resolution, filtered spatially by depth, then temporally against the previous frame's result
+// (while the view is interactive or upscaled), and brought to full resolution by a depth-aware
+// upsample; in a high-quality capture it is made at full resolution and returned as it is. The
+// only state is the previous half-resolution result.
 // Render thread; nothing is reported.
 
 #include "rl/base/RendererSubclass.h"

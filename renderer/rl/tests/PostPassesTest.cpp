@@ -1,10 +1,10 @@
 // The post passes of a view on this machine's device, pixels read back with the validation layer
 // on: ambient occlusion darkens the sky's light in the corner of a floor and a wall (whatever its
-// filtering) and nowhere else; outlines draw dark lines along a depth edge only while r_outlines
-// is on; depth of field blurs the edges of a plane far behind the focus and keeps those of the
-// focused plane sharp; the focal plane's marking shows for a second after the focus changed and
-// holds back the still image meanwhile; motion blur smears an edge along its velocity, and the
-// final image of a still camera is not blurred.
+// filtering) and, less, on ground that a wall hides part of the sky from; outlines draw dark lines
+// along a depth edge only while r_outlines is on; depth of field blurs the edges of a plane far
+// behind the focus and keeps those of the focused plane sharp; the focal plane's marking shows for
+// a second after the focus changed and holds back the still image meanwhile; motion blur smears an
+// edge along its velocity, and the final image of a still camera is not blurred.
 
 #include "FrameTestSupport.h"
 
@@ -86,6 +86,35 @@ protected:
         }
         return values;
     }
+    // The light buffer's red channel down the middle column after three interactive frames.
+    std::vector<float> skyLightColumn()
+    {
+        std::vector<float> values;
+        for (int i = 0; i < 3; ++i) {
+            frame(true);
+            if (i == 2) {
+                const std::vector<glm::vec4> light = readColours(instance->getLightBuffer());
+                for (uint32_t y = 0; y < Size.y; ++y) {
+                    values.push_back(light[y * Size.x + Size.x / 2].r);
+                }
+            }
+            instance->renderAndReturnLdrResult();
+            endFrame();
+        }
+        return values;
+    }
+    // The same without ambient occlusion: the detail level that turns global illumination off
+    // (with a headset); the detail level is the default again afterwards.
+    std::vector<float> unoccludedSkyLightColumn()
+    {
+        CVarRegistry& registry = context->registry;
+        registry.vr_hmd.value = true;
+        registry.sys_spec.value = 0;
+        std::vector<float> values = skyLightColumn();
+        registry.vr_hmd.value = false;
+        registry.sys_spec.value = 2;
+        return values;
+    }
     bool isPooled(const rhi::RenderTarget& image, const std::string& name)
     {
         for (const auto& [targetName, target] : m_renderTargets->getRenderTargets({name})) {
@@ -111,28 +140,7 @@ TEST_F(PostPassTest, AmbientOcclusionDarkensTheSkyLightInACornerWhateverItsFilte
 {
     start(corner());
     CVarRegistry& registry = context->registry;
-    // The light buffer's red channel down the middle column after three interactive frames.
-    const auto column = [&] {
-        std::vector<float> values;
-        for (int i = 0; i < 3; ++i) {
-            frame(true);
-            if (i == 2) {
-                const std::vector<glm::vec4> light = readColours(instance->getLightBuffer());
-                for (uint32_t y = 0; y < Size.y; ++y) {
-                    values.push_back(light[y * Size.x + Size.x / 2].r);
-                }
-            }
-            instance->renderAndReturnLdrResult();
-            endFrame();
-        }
-        return values;
-    };
-    // Off: the detail level that turns global illumination off (with a headset).
-    registry.vr_hmd.value = true;
-    registry.sys_spec.value = 0;
-    const std::vector<float> without = column();
-    registry.vr_hmd.value = false;
-    registry.sys_spec.value = 2;
+    const std::vector<float> without = unoccludedSkyLightColumn();
     ASSERT_GT(without[Size.y / 2], 0.05f) << "the sky lights the wall";
     struct Case {
         int filterMode;
@@ -142,17 +150,50 @@ TEST_F(PostPassTest, AmbientOcclusionDarkensTheSkyLightInACornerWhateverItsFilte
         SCOPED_TRACE(::testing::Message() << "filter " << c.filterMode << ", quality " << c.qualityMode);
         registry.r_ssaoFilterMode.value = c.filterMode;
         registry.r_forceQualityMode.value = c.qualityMode;
-        const std::vector<float> with = column();
+        const std::vector<float> with = skyLightColumn();
         EXPECT_EQ(m_renderTargets->getRenderTargets({"SsaoMainPassResultFullRes"}).empty(), c.qualityMode != 2);
         float darkest = 1.0f;
         for (uint32_t y = 0; y < Size.y; ++y) {
             darkest = std::min(darkest, with[y] / without[y]);
         }
         EXPECT_LT(darkest, 0.85f) << "the corner is darker";
-        EXPECT_GT(with[2] / without[2], 0.95f) << "far from the corner nothing changes";
-        EXPECT_GT(with[Size.y - 3] / without[Size.y - 3], 0.95f);
+        // The light buffer's rows run up from the bottom.
+        EXPECT_GT(with[Size.y - 3] / without[Size.y - 3], 0.95f) << "high on the wall nothing changes";
+        // The floor near the camera, two metres from a wall over three metres high, has that wall
+        // over part of its sky, but less of it than the corner.
+        EXPECT_GT(with[2] / without[2], darkest + 0.1f);
     }
     registry.r_forceQualityMode.value = -1;
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// Ground 1.5 below the eye and a wall six metres high across it ten metres ahead: the ground in
+// the wall's lee has the wall over much of its sky, well beyond the contact occlusion's reach (1.5
+// metres from the wall the wall hides 38 % of the sky light of an even sky, 6.7 metres from it
+// 13 %), and the wall's upper part, which sees only ground below its horizon, keeps its sky light.
+TEST_F(PostPassTest, TheGroundBesideAWallGetsLessSkyThanOpenGround)
+{
+    const glm::mat4 wall = placed({0.0f, 1.5f, -8.0f}, {40.0f, 6.0f});
+    const glm::mat4 ground = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, -1.5f, 0.0f))
+                             * glm::rotate(glm::mat4(1.0f), -1.5707964f, glm::vec3(1.0f, 0.0f, 0.0f))
+                             * glm::scale(glm::mat4(1.0f), glm::vec3(40.0f, 16.0f, 1.0f));
+    start({{wall}, {ground}});
+    const std::vector<float> without = unoccludedSkyLightColumn();
+    const std::vector<float> with = skyLightColumn();
+    // The row (counted up from the bottom) of a height over the eye at a distance ahead of it, in
+    // a view of 90 degrees across.
+    const auto rowAt = [](float height, float distance) {
+        const float ndc = height / distance / (float(Size.y) / float(Size.x));
+        return uint32_t(std::lround((1.0f + ndc) * 0.5f * float(Size.y) - 0.5f));
+    };
+    const uint32_t lee = rowAt(-1.5f, 8.5f), open = rowAt(-1.5f, 3.3f), highOnTheWall = rowAt(3.5f, 10.0f);
+    ASSERT_GT(without[lee], 0.05f) << "the sky lights the ground";
+    const float leeShare = with[lee] / without[lee], openShare = with[open] / without[open];
+    EXPECT_LT(leeShare, 0.75f) << "1.5 metres from the wall";
+    EXPECT_GT(leeShare, 0.45f) << "1.5 metres from the wall";
+    EXPECT_GT(openShare, 0.85f) << "6.7 metres from the wall";
+    EXPECT_GT(openShare, leeShare + 0.15f);
+    EXPECT_GT(with[highOnTheWall] / without[highOnTheWall], 0.95f) << "five metres up the wall";
     EXPECT_EQ(validationErrors(), "");
 }
 

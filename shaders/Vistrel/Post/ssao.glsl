@@ -3,10 +3,14 @@
 // pixel (a 4 x 4 interleaved pattern) and per frame (the Halton point of "SsaoParams"), are
 // looked up in the depth buffer; every surface point found above the pixel's tangent plane and
 // near it occludes in proportion to its height over the plane and falls off with its distance.
+// A second, sparser disc of a building's size finds what hides the sky at that scale (the ground
+// beside a house, in its lee, sees a wall over much of its sky): there only surface points above
+// both the pixel's tangent plane and its horizontal plane count, since the sky box's land already
+// stands for what lies below the horizon.
 // Output: 1 unoccluded, towards 0 occluded; the background is unoccluded. The path-traced variant
-// (PATHTRACE) keeps to a shorter radius, the contact occlusion that the path tracer's rays resolve
-// poorly. FULL_RES: the output covers the render resolution (otherwise half of it) and takes more
-// samples.
+// (PATHTRACE) keeps to the shorter radius alone, the contact occlusion that the path tracer's rays
+// resolve poorly. FULL_RES: the output covers the render resolution (otherwise half of it) and
+// takes more samples.
 #include "../Frame/CameraData.glsl"
 #include "../Frame/FullScreen.glsl"
 #include "../Frame/GBufferEncoding.glsl"
@@ -29,12 +33,57 @@ const float Radius = 0.2;
 #else
 const float Radius = 0.6;
 #endif
+// The contact disc and the building-scale one (its strength makes ground 1.5 m from a long wall
+// 6 m high lose about the 38 % of an even sky that the wall hides).
 #if defined(FULL_RES)
 const int SampleCount = 16;
+const int FarSampleCount = 8;
 #else
 const int SampleCount = 12;
+const int FarSampleCount = 6;
 #endif
 const float Strength = 1.6;
+const float FarRadius = 5.0;
+const float FarStrength = 3.0;
+
+// One disc's share of the hemisphere hidden (unscaled): `count` points over a disc of `radius`
+// metres (`radiusUv` in texture coordinates) around the pixel's surface point `p`, turned by
+// `angle` and pushed out by `jitter`; a point occludes by its height over the tangent plane of the
+// normal `n` and, when `horizon` is not `n`, over the plane of `horizon` too.
+struct Disc {
+    vec3 p;
+    vec3 n;
+    vec3 horizon;
+    vec2 uv;
+    vec2 shaded;
+    ivec2 depthSize;
+    float distance;
+};
+
+float discOcclusion(Disc disc, float radius, float radiusUv, int count, float angle, float jitter)
+{
+    float occlusion = 0.0;
+    for (int i = 0; i < count; ++i) {
+        float t = (float(i) + jitter) / float(count);
+        float a = angle + float(i) * 2.3999632;
+        vec2 offset = vec2(cos(a), sin(a)) * radiusUv * sqrt(t);
+        offset.x *= disc.shaded.y / disc.shaded.x;
+        vec2 sampleUv = disc.uv + offset;
+        if (any(lessThan(sampleUv, vec2(0.0))) || any(greaterThan(sampleUv, vec2(1.0)))) {
+            continue;
+        }
+        float sampleDepth = texelFetch(DepthTex, min(ivec2(sampleUv * disc.shaded), disc.depthSize - 1), 0).r;
+        if (sampleDepth <= 0.0) {
+            continue;
+        }
+        vec3 v = viewPositionAt(sampleUv, sampleDepth) - disc.p;
+        float lengthSquared = dot(v, v);
+        float height = min(dot(v, disc.n), dot(v, disc.horizon)) - 0.01 * disc.distance;
+        float falloff = max(1.0 - lengthSquared / (radius * radius * 4.0), 0.0);
+        occlusion += max(height, 0.0) / (sqrt(lengthSquared) + 0.01 * radius) * falloff;
+    }
+    return occlusion / float(count);
+}
 
 void main()
 {
@@ -48,40 +97,30 @@ void main()
         outColor = vec4(1.0);
         return;
     }
-    vec2 fullUv = (vec2(pixel) + 0.5) / shaded;
-    vec3 p = viewPositionAt(fullUv, depth);
-    vec3 n = normalize(mat3(CameraDataUbo.view) * decodeNormalWord(texelFetch(NormalTex, pixel, 0).r));
-    float distance = max(length(p), 1e-4);
+    Disc disc;
+    disc.uv = (vec2(pixel) + 0.5) / shaded;
+    disc.p = viewPositionAt(disc.uv, depth);
+    disc.n = normalize(mat3(CameraDataUbo.view) * decodeNormalWord(texelFetch(NormalTex, pixel, 0).r));
+    disc.horizon = disc.n;
+    disc.shaded = shaded;
+    disc.depthSize = depthSize;
+    disc.distance = max(length(disc.p), 1e-4);
     // The disc's radius in texture coordinates: the world radius over the width seen at this
     // distance (orthographic views see a fixed width).
     float seenWidth = CameraDataUbo.projectionType == 1 ? abs(CameraDataUbo.xyToPos.x)
-                                                        : distance * max(SsaoParams.fovFactor, 1e-4);
-    float radiusUv = Radius / seenWidth;
+                                                        : disc.distance * max(SsaoParams.fovFactor, 1e-4);
     ivec2 cell = ivec2(gl_FragCoord.xy) & 3;
     float interleaved = float(cell.x * 4 + cell.y) / 16.0;
     float angle = 6.2831853 * fract(SsaoParams.rotation.x + interleaved);
     float jitter = fract(SsaoParams.rotation.y + float((cell.x + 2 * cell.y) & 3) * 0.25);
-    float occlusion = 0.0;
-    for (int i = 0; i < SampleCount; ++i) {
-        float t = (float(i) + jitter) / float(SampleCount);
-        float a = angle + float(i) * 2.3999632;
-        vec2 offset = vec2(cos(a), sin(a)) * radiusUv * sqrt(t);
-        offset.x *= shaded.y / shaded.x;
-        vec2 sampleUv = fullUv + offset;
-        if (any(lessThan(sampleUv, vec2(0.0))) || any(greaterThan(sampleUv, vec2(1.0)))) {
-            continue;
-        }
-        float sampleDepth = texelFetch(DepthTex, min(ivec2(sampleUv * shaded), depthSize - 1), 0).r;
-        if (sampleDepth <= 0.0) {
-            continue;
-        }
-        vec3 v = viewPositionAt(sampleUv, sampleDepth) - p;
-        float lengthSquared = dot(v, v);
-        float height = dot(v, n) - 0.01 * distance;
-        float falloff = max(1.0 - lengthSquared / (Radius * Radius * 4.0), 0.0);
-        occlusion += max(height, 0.0) / (sqrt(lengthSquared) + 0.01 * Radius) * falloff;
-    }
-    float ao = clamp(1.0 - Strength * occlusion / float(SampleCount), 0.0, 1.0);
+    float ao = clamp(1.0 - Strength * discOcclusion(disc, Radius, Radius / seenWidth, SampleCount, angle, jitter),
+                     0.0, 1.0);
+#if !defined(PATHTRACE)
+    // Only what stands above the horizontal: the world's up in the view's frame.
+    disc.horizon = normalize(mat3(CameraDataUbo.view) * vec3(0.0, 1.0, 0.0));
+    float far = discOcclusion(disc, FarRadius, FarRadius / seenWidth, FarSampleCount, angle + 1.1, jitter);
+    ao *= clamp(1.0 - FarStrength * far, 0.0, 1.0);
+#endif
     outColor = vec4(ao);
 }
 #endif
