@@ -61,7 +61,7 @@ ModelRenderManagerWeb::ModelRenderManagerWeb(const CVarRegistry& registry,
 
 ModelRenderManagerWeb::~ModelRenderManagerWeb() = default;
 
-void ModelRenderManagerWeb::countCollector(const IndexCollector& collector)
+void ModelRenderManagerWeb::updateGlobalDrawCountPerType(const IndexCollector& collector)
 {
     const auto count = [](auto& counts, rhi::DrawType type, std::size_t side, std::size_t typeCount) {
         if (validType(int(type), typeCount)) {
@@ -117,8 +117,7 @@ void ModelRenderManagerWeb::updateModelData(const std::vector<std::shared_ptr<wo
 
         std::vector<IndexCollector>& collectors = model->getIndexCollectors();
         if (!model->isBillboard() && !collectors.empty()) {
-            model->setBillboardTypeFlags(m_materials.getBillboardMaterialType(collectors.front().front.materialId)
-                                         | m_materials.getBillboardMaterialType(collectors.front().back.materialId));
+            model->setBillboardTypeFlags(getBillboardType(collectors.front().front, collectors.front().back));
         }
         const rhi::DrawType forced =
             model->isAnimatedVegetation() ? rhi::DrawType::ANIM_VEGETATION_DRAW : rhi::DrawType::INVALID_DRAW_TYPE;
@@ -133,7 +132,7 @@ void ModelRenderManagerWeb::updateModelData(const std::vector<std::shared_ptr<wo
                     collector.back.shadowDrawType = rhi::DrawType::INVALID_DRAW_TYPE;
                 }
             }
-            countCollector(collector);
+            updateGlobalDrawCountPerType(collector);
         }
         m_decalCount += model->getDecals().size();
         m_boundingBox.addBox(entity->getBoundingBox());
@@ -234,6 +233,63 @@ void ModelRenderManagerWeb::prepareRendering()
         m_totalVertexCount += model->getNumVertices();
     }
     fillNodes();
+    setupBoundingBoxCulling();
+}
+
+world::BillboardTypeFlags ModelRenderManagerWeb::getBillboardType(const MaterialIdIndex& front,
+                                                                  const MaterialIdIndex& back) const
+{
+    return m_materials.getBillboardMaterialType(front.materialId)
+           | m_materials.getBillboardMaterialType(back.materialId);
+}
+
+void ModelRenderManagerWeb::setupBoundingBoxCulling()
+{
+    m_nodeBoundingVertices.clear();
+    m_nodeBoundingIndices.clear();
+    const auto addBox = [this](const Aabb& box) {
+        const auto first = uint32_t(m_nodeBoundingVertices.size());
+        const std::array<glm::vec3, 8> corners = box.getPoints();
+        m_nodeBoundingVertices.insert(m_nodeBoundingVertices.end(), corners.begin(), corners.end());
+        for (const uint32_t index : Aabb::GetIndices()) {
+            m_nodeBoundingIndices.push_back(first + index);
+        }
+    };
+    std::size_t ownBoxes = 0;
+    for (auto& [key, node] : m_cullingNodes) {
+        node.setGlobalBBIndicesOffset(m_nodeBoundingIndices.size());
+        if (node.useCellAabbForCulling()) {
+            addBox(node.getAabb());
+            ++ownBoxes;
+            continue;
+        }
+        for (const auto* list : {&node.getModelEntityIndices(), &node.getContainedInstanceIndices()}) {
+            for (const uint64_t n : *list) {
+                Aabb box = m_modelEntities[n]->getBoundingBox().getTransformedAabb();
+                box.setMin(box.getMin() - glm::vec3(0.0005f));
+                box.setMax(box.getMax() + glm::vec3(0.0005f));
+                addBox(box);
+            }
+        }
+    }
+    LOGD << "Number of nodes with cellAabb for culling: " << ownBoxes << " of total " << m_cullingNodes.size();
+}
+
+void ModelRenderManagerWeb::cleanUnusedModelData()
+{
+    for (const std::shared_ptr<world::ModelData>& model : m_modelDatas) {
+        if (!model) {
+            continue;
+        }
+        const auto release = [](auto& values) {
+            values.clear();
+            values.shrink_to_fit();
+        };
+        release(model->getUVs());
+        release(model->getBacksideUVs());
+        release(model->getNormals());
+        release(model->getVegetationColors());
+    }
 }
 
 void ModelRenderManagerWeb::fillNodes()

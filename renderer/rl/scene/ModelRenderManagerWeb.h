@@ -18,8 +18,10 @@
 #include "foundation/math/Aabb.h"
 #include "rhi/ManagedIndexedVector.h"
 #include "world/entities/EntityId.h"
+#include "world/materials/MaterialTypes.h"
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 
 #include <array>
 #include <cstdint>
@@ -83,6 +85,20 @@ public:
     // of each node placed at consecutive vertex and index offsets of the merged buffers).
     void prepareRendering();
 
+    // The node boxes that occlusion tests draw: per node (in node order) its own box when its
+    // entities fill it densely, else the box of each entity grown by 0.0005 on every side; 8
+    // corners and 36 indices per box, the node's first index recorded in the node.
+    void setupBoundingBoxCulling();
+    const std::vector<glm::vec3>& getNodeBoundingVertices() const noexcept { return m_nodeBoundingVertices; }
+    const std::vector<uint32_t>& getNodeBoundingIndices() const noexcept { return m_nodeBoundingIndices; }
+    // Releases the CPU copies of the models' UVs, back-side UVs, normals and vertex colours (kept:
+    // positions, indices and tangents) once the merged buffers hold them.
+    void cleanUnusedModelData();
+    // Counts one index collector's commands (as a loaded model set's collectors are counted).
+    void updateGlobalDrawCountPerType(const IndexCollector& collector);
+    // The billboard types of the two materials together.
+    world::BillboardTypeFlags getBillboardType(const MaterialIdIndex& front, const MaterialIdIndex& back) const;
+
     // The entity's node (made when new): its own one when it is large, else its grid cell's.
     CullingNode& getCullingNode(const std::shared_ptr<world::ModelEntity>& entity);
     // The key getCullingNode files a non-large entity's box under (cells of `cellSize`).
@@ -130,7 +146,6 @@ public:
     bool isNodeVisible(const CullingNode& node, const Frustum& frustum) const;
 
 private:
-    void countCollector(const IndexCollector& collector);
     void fillNodes();
     // The batches of the visible nodes for the view's registered types.
     template <typename View, typename Type>
@@ -149,6 +164,8 @@ private:
     std::vector<std::array<float, 9>> m_normalMatrices;
     std::vector<GpuInstanceData> m_instanceData;
     std::unordered_map<uint64_t, CullingNode> m_cullingNodes;
+    std::vector<glm::vec3> m_nodeBoundingVertices;
+    std::vector<uint32_t> m_nodeBoundingIndices;
     uint64_t m_largeEntityNodeCount = 0;
     // Per draw type, front and back.
     std::array<std::array<uint64_t, 2>, rhi::DrawTypeCount> m_commandCounts{};

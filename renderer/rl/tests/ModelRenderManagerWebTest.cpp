@@ -22,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <stdexcept>
 #include <vector>
 
@@ -194,6 +196,34 @@ TEST_F(ModelRenderManagerWebTest, EntitiesShareTheirCellsNodeAndALargeOneGetsIts
     }
     EXPECT_EQ(manager.getTotalIndexCount(), indices);
     EXPECT_EQ(manager.getTotalVertexCount(), 16u);
+
+    // No node is filled densely: each entity's box, grown a little, stands for it in the
+    // occlusion tests, the boxes of a node one after the other from the node's first index.
+    ASSERT_EQ(manager.getNodeBoundingVertices().size(), 4u * 8u);
+    ASSERT_EQ(manager.getNodeBoundingIndices().size(), 4u * 36u);
+    // (first index, boxes) per node.
+    std::vector<std::pair<uint64_t, uint64_t>> ranges;
+    for (const auto& [key, node] : nodes) {
+        EXPECT_FALSE(node.useCellAabbForCulling());
+        ranges.emplace_back(node.getGlobalBBIndicesOffset(), node.getModelEntityIndices().size());
+        const uint32_t firstCorner = manager.getNodeBoundingIndices()[node.getGlobalBBIndicesOffset()];
+        const Aabb entityBox =
+            manager.getModelEntities()[node.getModelEntityIndices()[0]]->getBoundingBox().getTransformedAabb();
+        EXPECT_NEAR(manager.getNodeBoundingVertices()[firstCorner - firstCorner % 8].x, entityBox.getMin().x - 0.0005f,
+                    1e-6f);
+    }
+    std::sort(ranges.begin(), ranges.end());
+    EXPECT_EQ(ranges[0].first, 0u);
+    for (std::size_t i = 1; i < ranges.size(); ++i) {
+        EXPECT_EQ(ranges[i].first, ranges[i - 1].first + 36u * ranges[i - 1].second);
+    }
+
+    // Once merged, the models keep only what culling and physics read.
+    manager.cleanUnusedModelData();
+    EXPECT_TRUE(model->getUVs().empty());
+    EXPECT_TRUE(model->getNormals().empty());
+    EXPECT_EQ(model->getVertices().size(), 4u);
+    EXPECT_EQ(model->getIndices().size(), 6u);
 }
 
 TEST_F(ModelRenderManagerWebTest, TheRecordsHoldTheTransformRowsNormalMatrixAndInstanceParameters)
