@@ -38,7 +38,7 @@ class Texture2D;
 
 namespace vistrel::renderer::rl {
 
-class RenderInstance;
+class RenderInstanceBase;
 
 class RendererBase : protected SignalContainer {
 public:
@@ -70,7 +70,7 @@ public:
     virtual void drawLoadingScreen() const = 0;
     virtual std::shared_ptr<rhi::RenderTargetManager> getFboManager() const;
     virtual void initializeSpec(RenderWindowParams params) = 0;
-    virtual RenderInstance& getRenderInstance(size_t index) const = 0;
+    virtual RenderInstanceBase& getRenderInstance(size_t index) const = 0;
     virtual size_t getRenderInstanceCount() const = 0;
 
     void initialize(RenderWindowParams params);

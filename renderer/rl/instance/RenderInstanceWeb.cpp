@@ -11,6 +11,7 @@
 #include "rl/post/SunGlare.h"
 #include "rl/post/TonemapParameters.h"
 #include "rl/scene/ISceneRenderingManager.h"
+#include "rl/scene/SceneRendering.h"
 #include "rl/scene/SceneRenderingManager.h"
 #include "rl/shadows/ShadowGeneratorDirectional.h"
 #include "rl/shadows/SunlightFromGlobalShadowMap.h"
@@ -154,6 +155,14 @@ rhi::RenderTarget RenderInstanceWeb::createLightingBuffer(GBuffer& gBuffer)
     if (m_lights) {
         lighting::renderWebLights(light, *m_lights, gBuffer,
                                   m_depthNormalCache.getTexture(DepthNormal::LAST_DEPTH_NORMAL), cameraBuffer);
+    }
+    // Emissive surfaces add their own light where the G-buffer shows them.
+    if (registry.r_emissive.value) {
+        if (auto* scene = dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager)) {
+            drawEmissiveGeometry(light, gBuffer[GBufferTarget::DEPTH], scene->getModelRenderManager(), *scene, executor,
+                                 registry, cameraBuffer.buffer, gBufferUbo, cullingId,
+                                 CullingParameters::CullingResultType::Previous);
+        }
     }
     return light;
 }

@@ -2,8 +2,8 @@
 
 // One view of the web render path, the reduced pass order of the web-quality renderer: the
 // G-buffer of the opaque scene (drawn with the web G-buffer program), the depth and normal cache,
-// ambient occlusion, a lighting buffer with the sun's shadow-mapped light and the web light
-// manager's artificial lights, the sky box's image lighting, the composition in front of the sky, outlines, depth of field and temporal
+// ambient occlusion, a lighting buffer with the sun's shadow-mapped light, the web light
+// manager's artificial lights and the emissive surfaces' own light, the sky box's image lighting, the composition in front of the sky, outlines, depth of field and temporal
 // anti-aliasing into the scene buffer; then, after the web auto exposure has metered the scene,
 // the tone-mapped and sharpened final image. Without global illumination, denoising, ray-traced
 // shadows, a chain of previous light buffers, a screen sky cache or stereo recycling.

@@ -14,6 +14,7 @@
 
 #include "control/camera/CameraUbo.h"
 #include "rhi/GPUResourceAllocatorUser.h"
+#include "rhi/DrawCall.h"
 #include "rhi/RenderTarget.h"
 #include "world/lights/LightTypes.h"
 

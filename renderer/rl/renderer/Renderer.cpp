@@ -1,4 +1,6 @@
 #include "rl/renderer/Renderer.h"
+#include "rl/renderer/FrameSky.h"
+#include "rl/renderer/OnScreenDraw.h"
 
 #include "rl/auxrenderables/AuxRenderablesDrawer.h"
 #include "rl/auxrenderables/AuxRenderablesManager.h"
@@ -294,32 +296,13 @@ Color Renderer::SunColorFor(const glm::vec3& sunDirection)
 
 void Renderer::updateSunAndSky(IWatchdog* watchdog)
 {
-    // The sky is lit by the sun of the surfaces: its illuminance at its physical strength.
-    const float sunIlluminance = SunIlluminance(m_registry);
-    m_atmosphere.setSunIntensity(sunIlluminance);
-    m_cubemaps->update(watchdog);
-    m_skyBoxDrawer->updateSky(m_cubemaps->isLoadedSkyboxUsed(),
-                              m_renderingMode.getQualityState() != settings::QualityState::DEFAULT);
-    CompositeBackground background;
-    background.skyboxComposite = m_cubemaps->getSkyboxComposite();
-    background.skyboxShading = m_cubemaps->getSkybox();
-    background.skyboxBrightnessScale = m_cubemaps->getBrightnessScale();
-    background.sunOcclusion = m_atmosphere.getSunOcclusion();
-    if (m_atmosphere.isHorizonPlateLoaded()) {
-        background.horizonPlate = m_atmosphere.getHorizonPlate()->getPlateTexture();
-        background.horizonPlateRotation = m_atmosphere.getHorizonPlate()->getRotation();
-        background.sunRadiance = sunIlluminance / std::numbers::pi_v<float>;
-    }
-    const glm::vec3 given = m_timeOfDay.getSunVec();
-    const glm::vec3 sun = glm::length(given) > 0.0f ? glm::normalize(given) : glm::vec3(0.0f, 1.0f, 0.0f);
-    // The sun's relative colour at its physical strength: the radiance of a white surface facing
-    // it (illuminance / pi).
-    const Color relative = SunColorFor(sun);
-    const float radiance = sunIlluminance / std::numbers::pi_v<float>;
-    const Color sunColor(relative.r * radiance, relative.g * radiance, relative.b * radiance);
-    const bool sunUp = sunColor.r > 0.0f;
-    m_sunShadows.setSun(sun, sunColor);
-    m_sunShadows.setShadowmapResolution(m_renderingMode.getQualityState());
+    const FrameSky frame = updateFrameSky(m_registry, m_timeOfDay, m_renderingMode, m_atmosphere, *m_cubemaps,
+                                          *m_skyBoxDrawer, m_sunShadows, watchdog);
+    const CompositeBackground& background = frame.background;
+    const glm::vec3& sun = frame.sunDirection;
+    const Color& sunColor = frame.sunColor;
+    const float sunIlluminance = frame.sunIlluminance;
+    const bool sunUp = frame.isSunUp();
     if (sunUp && m_sceneBounds.isValid() && !m_renderInstances.empty()) {
         if (m_sunShadows.updateGlobalShadowMap(getMainCamera().getPosition(), m_sceneBounds, false,
                                                m_renderingMode.getFrameAccumulationState(), false,
@@ -578,34 +561,12 @@ void Renderer::deliverCaptureFrame(const EyeResults& results, bool skipping)
 rhi::DrawCall Renderer::makeOnScreenDrawCall(const EyeResults& results, const rhi::RenderTarget& target,
                                              glm::uvec2 targetSize) const
 {
-    rhi::shader::UberParams params;
-    params.setEmptyMacro("DUAL_RENDERING", m_stereoMode != 0 && results[EyeSelection::RIGHT].isValid());
-    rhi::DrawCall call;
-    call.setShader("Vistrel/Frame/Stereo.glsl", params);
-    call.setRenderTargets(target);
-    call.pipelineState.blend = rhi::BlendState();
-    call.pipelineState.depthStencil =
-        rhi::DepthStencilState(rhi::DepthState(false, rhi::CompareOperator::LESS, false), rhi::StencilState());
-    call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
-    const rhi::SamplerSpecification linear(rhi::TextureFilter::LINEAR, rhi::TextureFilter::LINEAR,
-                                           rhi::TextureWrapMode::CLAMP_TO_EDGE, rhi::TextureWrapMode::CLAMP_TO_EDGE,
-                                           rhi::TextureWrapMode::CLAMP_TO_EDGE);
-    call.uniformSampler("FrameL", results[EyeSelection::LEFT], linear);
-    if (m_stereoMode != 0 && results[EyeSelection::RIGHT].isValid()) {
-        call.uniformSampler("FrameR", results[EyeSelection::RIGHT], linear);
-    }
-    struct StereoParams {
-        float width;
-        float height;
-        uint32_t vulkan;
-    };
+    const bool dual = m_stereoMode != 0 && results[EyeSelection::RIGHT].isValid();
     // The pixels of the image drawn into: the window's size may be reported before its image
     // has taken it on.
     const glm::uvec2 size = targetSize.x > 0 && targetSize.y > 0 ? targetSize : m_windowSize;
-    const StereoParams block{float(size.x), float(size.y),
-                             m_executor.apiMode() == rhi::GraphicsApiMode::VULKAN ? 1u : 0u};
-    call.attachResource("StereoParams", rhi::DataBlock<64>::fromValue(block));
-    return call;
+    return makeFrameOnScreenDrawCall(m_executor, results[EyeSelection::LEFT],
+                                     dual ? &results[EyeSelection::RIGHT] : nullptr, target, size);
 }
 
 void Renderer::setConsole(ConsoleState* console, OverlayFont* font)

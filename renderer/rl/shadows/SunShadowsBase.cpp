@@ -6,6 +6,7 @@
 
 #include "cvars/CVarRegistry.h"
 #include "foundation/math/MathUtils.h"
+#include "rhi/DrawCall.h"
 #include "rhi/Texture2DArray.h"
 
 #include <glm/common.hpp>
@@ -420,6 +421,19 @@ glm::vec3 SunShadowsBase::getCascadeMapDiameter(std::size_t i) const
     const glm::vec2 clip = frustum.getClipPlanes();
     return glm::vec3(std::abs(window.right - window.left), std::abs(window.top - window.bottom),
                      std::abs(clip.x - clip.y));
+}
+
+void SunShadowsBase::drawCascadeCasters(SunShadowsCascade& cascade, const glm::uvec2& viewportSize,
+                                        const ShadowGeneratorDirectional::DepthBias& bias)
+{
+    if (!cascade.renderTarget.isTexture()) {
+        return;
+    }
+    rhi::DrawCall call = ShadowGeneratorDirectional::MakeCasterDrawCall(m_scene, cascade.renderTarget,
+                                                                        cascade.frustum.getViewProjMatrix(), bias);
+    call.viewportSize = viewportSize;
+    call.viewportOffset = glm::ivec2(0);
+    m_scene.drawShadowCasters(cascade.frustum, call, cascade.renderTarget, cascade.cullingId);
 }
 
 } // namespace vistrel::renderer::rl

@@ -143,6 +143,11 @@ public:
     static glm::vec2 smoothTightDepthRange(glm::vec2 reduced, glm::vec2 previous);
 
 protected:
+    // Draws the scene's casters culled against the cascade's camera into its layer, over
+    // `viewportSize` texels from the corner (nothing while the cascade has no layer).
+    void drawCascadeCasters(SunShadowsCascade& cascade, const glm::uvec2& viewportSize,
+                            const ShadowGeneratorDirectional::DepthBias& bias);
+
     rhi::RenderExecutor& m_executor;
     ISceneRenderingManager& m_scene;
     const CVarRegistry& m_registry;

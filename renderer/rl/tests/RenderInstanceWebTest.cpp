@@ -4,6 +4,7 @@
 // and the web auto exposure meters a scene and adapts as its update modes say.
 
 #include "FrameTestSupport.h"
+#include "WebSceneTestSupport.h"
 
 #include "rl/frame/RenderingMode.h"
 #include "rl/instance/RenderInstance.h"
@@ -33,7 +34,7 @@
 namespace vistrel::renderer::rl::testing {
 namespace webinstance {
 
-constexpr glm::uvec2 Size{32, 32};
+constexpr glm::uvec2 Size = webscene::ViewSize;
 // The bound of the comparison: a difference of at most this share of the desktop's value (or of
 // one, for values below one) per channel, in the lighting buffer and in the final image.
 constexpr float RelativeBound = 0.03f;
@@ -42,22 +43,8 @@ constexpr float LdrBound = 3.0f / 255.0f;
 // The animation step of the frames here.
 constexpr double FrameSeconds = 1.0 / 60.0;
 
-glm::mat4 quadAt(const glm::vec3& centre, float size)
-{
-    return glm::scale(glm::translate(glm::mat4(1.0f), centre), glm::vec3(size));
-}
-
-// A grey backdrop filling the view behind three coloured quads (rough dielectrics and a smooth
-// metal), which shadow it from the sun behind the camera.
-std::vector<QuadScene::Quad> litQuads()
-{
-    return {
-        {quadAt(glm::vec3(0.0f, 0.0f, -1.0f), 8.0f), glm::vec3(0.5f), 1.0f, 0.0f},
-        {quadAt(glm::vec3(-0.9f, 0.6f, 0.0f), 0.8f), glm::vec3(0.8f, 0.1f, 0.1f), 1.0f, 0.0f},
-        {quadAt(glm::vec3(0.9f, 0.6f, 0.0f), 0.8f), glm::vec3(0.1f, 0.7f, 0.1f), 0.6f, 0.0f},
-        {quadAt(glm::vec3(0.0f, -0.8f, 0.0f), 0.8f), glm::vec3(0.1f, 0.2f, 0.8f), 0.3f, 1.0f},
-    };
-}
+using webscene::litQuads;
+using webscene::pixelOf;
 
 class RenderInstanceWebTest : public FrameTest {
 protected:
@@ -144,16 +131,6 @@ protected:
         view.light = readColours(instance.getLightBuffer());
         view.image = readColours(instance.renderAndReturnLdrResult());
         return view;
-    }
-
-    // The pixel at the centre of a quad's square (in the 32 x 32 view of frontCamera).
-    static uint32_t pixelOf(const glm::vec2& centre, float depth)
-    {
-        // 90 degrees horizontally: x / distance spans [-1, 1] across the view.
-        const float distance = 2.0f - depth;
-        const glm::vec2 ndc = centre / distance;
-        const glm::uvec2 pixel(glm::floor((ndc * 0.5f + 0.5f) * glm::vec2(Size)));
-        return pixel.y * Size.x + pixel.x;
     }
 
     // Towards the sun, a little to the right of and above the camera's back.

@@ -1,0 +1,232 @@
+#include "rl/renderer/RendererWeb.h"
+
+#include "rl/overlay/ConsoleRenderer.h"
+#include "rl/passes/BrdfLookupTable.h"
+#include "rl/post/AutoExposureWeb.h"
+#include "rl/renderer/FrameSky.h"
+#include "rl/renderer/OnScreenDraw.h"
+#include "rl/scene/ISceneRenderingManager.h"
+#include "rl/scene/SceneRenderingManager.h"
+#include "rl/shadows/SunShadowsWeb.h"
+#include "rl/sky/SkyBoxDrawer.h"
+
+#include "control/environment/HorizonPlate.h"
+#include "textures/cubemaps/CubemapManager.h"
+#include "world/textures/TextureDataManager.h"
+#include "world/time/TimeOfDay.h"
+
+#include "rhi/Cubemap.h"
+#include "rhi/DrawCall.h"
+#include "rhi/RenderExecutor.h"
+#include "rhi/RenderTargetManager.h"
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace vistrel::renderer::rl {
+
+namespace {
+
+// The adaptation step of a frame whose clock has no last frame yet.
+constexpr double DefaultFrameSeconds = 1.0 / 60.0;
+
+} // namespace
+
+RendererWeb::RendererWeb(const CVarRegistry& registry, rhi::RendererErrorState& errorState, FilesystemBase& filesystem,
+                         RenderingMode& renderingMode, ISceneRenderingManager& sceneRenderingManager,
+                         world::TimeOfDay& timeOfDay, const Aabb& sceneBounds,
+                         std::shared_ptr<rhi::GPUResourceAllocator> allocator, rhi::RenderExecutor& executor)
+    : RendererBase(registry, errorState, filesystem, renderingMode, std::move(allocator), executor,
+                   NdcConverter::OPENGL)
+    , m_sceneRenderingManager(sceneRenderingManager)
+    , m_timeOfDay(timeOfDay)
+    , m_sceneBounds(sceneBounds)
+    , m_brdfTable(std::make_unique<BrdfLookupTable>(executor, m_allocator, BrdfLookupTable::LutQuality::WEB))
+    , m_atmosphere(executor, m_targetManager, m_allocator, &registry)
+    , m_cubemaps(std::make_unique<CubemapManager>(registry, filesystem, executor, m_allocator))
+    , m_sunShadows(std::make_unique<SunShadowsWeb>(executor, sceneRenderingManager, registry, m_allocator))
+    , m_exposureControl(registry, timeOfDay)
+    , m_exposureTargets(
+          std::make_shared<rhi::RenderTargetManager>(registry, errorState, m_allocator, executor, glm::uvec2(1)))
+    , m_autoExposure(std::make_unique<post::AutoExposureWeb>(m_allocator, executor, registry, m_exposureTargets))
+{
+    if (auto* scene = dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager)) {
+        m_atmosphere.setWind(&scene->getWindProperties());
+        m_atmosphere.setHorizonPlate(std::make_unique<world::HorizonPlate>(registry, scene->getTextureDataManager()));
+    }
+    m_skyBoxDrawer = std::make_unique<SkyBoxDrawer>(
+        executor, timeOfDay, registry, renderingMode,
+        [start = m_start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); },
+        *m_cubemaps, m_atmosphere);
+}
+
+RendererWeb::~RendererWeb()
+{
+    // The view refers to the auto exposure, the BRDF table and the sky: it goes first.
+    m_instances.clear();
+    m_brdfTable.reset();
+}
+
+void RendererWeb::initializeSpec(RenderWindowParams params)
+{
+    setWindowSize(params.windowSize);
+    m_sunShadows->setShadowmapResolution(m_renderingMode.getQualityState());
+    m_instances.push_back(std::make_unique<RenderInstanceWeb>(m_executor, m_targetManager, m_sceneRenderingManager,
+                                                              m_allocator, m_registry, m_renderingMode, *m_autoExposure,
+                                                              m_brdfTable->getBrdfLookupTexture()));
+    const glm::ivec2 resolution = m_registry.r_renderingResolution.value;
+    m_instances[0]->initialize(glm::uvec2(glm::max(resolution, glm::ivec2(1))));
+}
+
+RenderInstanceWeb& RendererWeb::getRenderInstance(size_t index) const
+{
+    if (index >= m_instances.size()) {
+        throw std::out_of_range("Render instance " + std::to_string(index) + " requested of "
+                                + std::to_string(m_instances.size()));
+    }
+    return *m_instances[index];
+}
+
+const world::Camera& RendererWeb::getMainCamera() const
+{
+    return getRenderInstance(0).getCurrentCamera();
+}
+
+glm::uvec2 RendererWeb::getResolution() const
+{
+    return getRenderInstance(0).getResolution();
+}
+
+void RendererWeb::onShutdown()
+{
+    m_executor.executePendingDrawCommands();
+    m_instances.clear();
+    m_sunShadows->uninitialize();
+    m_sunShadowMapDrawn = false;
+}
+
+void RendererWeb::setConsole(ConsoleState* console, OverlayFont* font)
+{
+    m_console = console ? std::make_unique<ConsoleRenderer>(m_executor, *console, font, m_ndcConverter) : nullptr;
+}
+
+bool RendererWeb::hasChangingOverlays() const
+{
+    return m_console && m_console->isShown();
+}
+
+void RendererWeb::prepareFrame(const ::vistrel::control::CameraControl& /*camera*/, bool /*windowFocused*/,
+                               glm::uvec2 scaledWindowSize)
+{
+    m_executor.startFrame(m_resting ? glm::uvec2(0) : scaledWindowSize);
+    m_executor.resetRendererState();
+    if (m_captureStarted.exchange(false)) {
+        m_exposureControl.requestInstantAdjustment();
+    }
+}
+
+void RendererWeb::updateSunAndSky(IWatchdog* watchdog)
+{
+    const FrameSky frame = updateFrameSky(m_registry, m_timeOfDay, m_renderingMode, m_atmosphere, *m_cubemaps,
+                                          *m_skyBoxDrawer, *m_sunShadows, watchdog);
+    const bool sunUp = frame.isSunUp();
+    if (sunUp && m_sceneBounds.isValid() && !m_instances.empty()) {
+        if (m_sunShadows->updateGlobalShadowMap(getMainCamera().getPosition(), m_sceneBounds, false,
+                                                m_renderingMode.getFrameAccumulationState(), false,
+                                                !m_sunShadowMapDrawn)) {
+            m_sunShadowMapDrawn = true;
+        }
+    }
+    const bool sunShadows = sunUp && m_sunShadowMapDrawn;
+    for (const std::unique_ptr<RenderInstanceWeb>& instance : m_instances) {
+        instance->setBackground(frame.background);
+        instance->setSun(frame.sunDirection, frame.sunColor,
+                         sunShadows ? &m_sunShadows->getGlobalShadowMapConst() : nullptr);
+        instance->setLightManager(m_lights);
+    }
+}
+
+RendererWeb::EyeResults RendererWeb::startPipeline(const ::vistrel::control::CameraControl& camera, IWatchdog* watchdog)
+{
+    const bool skipping = m_renderingMode.isSkipRenderPipelineFrame();
+    m_targetManager->notifyFrameStart(skipping ? rhi::RenderTargetManager::FrameMode::Skipped
+                                               : rhi::RenderTargetManager::FrameMode::Rendered);
+    m_exposureTargets->notifyFrameStart(skipping ? rhi::RenderTargetManager::FrameMode::Skipped
+                                                 : rhi::RenderTargetManager::FrameMode::Rendered);
+    for (size_t i = 0; i < m_instances.size(); ++i) {
+        m_instances[i]->setCamera(camera.getCurrentEyeCamera(::vistrel::control::EyeIndex(int(i))), watchdog, 1.0f,
+                                  1.0f);
+    }
+    updateSunAndSky(watchdog);
+    if (!skipping) {
+        for (const std::unique_ptr<RenderInstanceWeb>& instance : m_instances) {
+            instance->startPipeline();
+        }
+    }
+    EyeResults results;
+    if (m_instances.empty() || (m_resting && skipping)) {
+        return results;
+    }
+    // The exposure follows the scene even in a frame that skipped the view, from its last targets.
+    world::ExposureCaptureState capture;
+    if (m_captureSink != nullptr && m_captureSink->isCaptureActive()) {
+        capture.process = m_captureSink->isPanoramaActive() ? 4 : 2;
+    }
+    RenderInstanceWeb& main = *m_instances[0];
+    const std::optional<double> lastFrame = m_clock.lastFrameDuration ? m_clock.lastFrameDuration() : std::nullopt;
+    if (main.getSceneTargetCurrent() && main.getLastDepth()) {
+        m_autoExposure->calcExposure(m_exposureControl.getCurrentUpdateMode(capture), main.getSceneTargetCurrent(),
+                                     main.getLastDepth(), m_renderingMode.currentFrameSampleIndex(),
+                                     m_cubemaps->getSkybox(), main.getCurrentCamera(),
+                                     lastFrame.value_or(DefaultFrameSeconds));
+    }
+    for (size_t i = 0; i < m_instances.size(); ++i) {
+        results.targets[i] = m_instances[i]->renderAndReturnLdrResult(lastFrame);
+        if (!skipping) {
+            m_instances[i]->setCurrentCameraAsLastCamera();
+        }
+    }
+    deliverCaptureFrame(results, skipping);
+    return results;
+}
+
+void RendererWeb::deliverCaptureFrame(const EyeResults& results, bool skipping)
+{
+    if (m_captureSink == nullptr || !m_captureSink->isCaptureFrameComplete(skipping)) {
+        return;
+    }
+    for (size_t i = 0; i < m_instances.size(); ++i) {
+        capture::CaptureTextures textures;
+        if (results.targets[i].isTexture()) {
+            textures.color = results.targets[i].getTexture();
+        }
+        if (const std::shared_ptr<rhi::Texture2D> scene = m_instances[i]->getSceneTargetCurrent()) {
+            textures.hdrColor = scene;
+        }
+        m_captureSink->onCaptureFrameFinished(textures, i, m_executor);
+    }
+}
+
+rhi::DrawCall RendererWeb::makeOnScreenDrawCall(const EyeResults& results, const rhi::RenderTarget& target) const
+{
+    return makeFrameOnScreenDrawCall(m_executor, results[EyeSelection::LEFT], nullptr, target, m_windowSize);
+}
+
+void RendererWeb::renderOnScreen(EyeResults& results)
+{
+    if (!results[EyeSelection::LEFT].isValid()) {
+        return;
+    }
+    m_executor.executeDrawCall(makeOnScreenDrawCall(results, rhi::RenderTarget(rhi::ScreenRenderTarget{})));
+}
+
+void RendererWeb::drawConsole()
+{
+    if (m_console) {
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+        m_console->draw(rhi::RenderTarget(rhi::ScreenRenderTarget{}), elapsed);
+    }
+}
+
+} // namespace vistrel::renderer::rl

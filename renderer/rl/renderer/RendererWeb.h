@@ -1,0 +1,122 @@
+#pragma once
+
+// The frame renderer of the reduced, web-quality render path. The render window drives it like
+// the desktop renderer, through the same base (prepareFrame, startPipeline, renderOnScreen), but
+// a frame has no global illumination, denoising, ray-traced shadows, light-buffer chain, screen
+// sky cache or stereo recycling: one web view (RenderInstanceWeb) draws the scene into its
+// G-buffer, lights it with the sun's global shadow map, the sky box and the web light manager's
+// lights, and the web auto exposure meters the result on the GPU before the view tone maps it.
+//
+// It owns the frame-level objects of that path: the sky (atmosphere, cube maps, sky box drawer),
+// the sun's shadow maps, the BRDF table, the exposure control, the web auto exposure with a
+// render-target manager of its own, the console's drawing and exactly one view. Normalised device
+// coordinates follow the OpenGL convention. Render thread only.
+
+#include "rl/base/RendererBase.h"
+#include "rl/instance/RenderInstanceWeb.h"
+#include "rl/overlay/OverlayClock.h"
+#include "rl/sky/AtmosphereRenderer.h"
+
+#include "control/automatic/ExposureControl.h"
+#include "foundation/math/Aabb.h"
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace vistrel::renderer {
+class CubemapManager;
+}
+
+namespace vistrel::renderer::world {
+class Camera;
+class LightManagerWeb;
+class TimeOfDay;
+} // namespace vistrel::renderer::world
+
+namespace vistrel::renderer::rl {
+
+class BrdfLookupTable;
+class ConsoleRenderer;
+class ConsoleState;
+class OverlayFont;
+class ISceneRenderingManager;
+class SkyBoxDrawer;
+class SunShadowsWeb;
+namespace post {
+class AutoExposureWeb;
+}
+
+class RendererWeb : public RendererBase {
+public:
+    RendererWeb(const CVarRegistry& registry, rhi::RendererErrorState& errorState, FilesystemBase& filesystem,
+                RenderingMode& renderingMode, ISceneRenderingManager& sceneRenderingManager,
+                world::TimeOfDay& timeOfDay, const Aabb& sceneBounds,
+                std::shared_ptr<rhi::GPUResourceAllocator> allocator, rhi::RenderExecutor& executor);
+    ~RendererWeb() override;
+
+    void prepareFrame(const ::vistrel::control::CameraControl& camera, bool windowFocused,
+                      glm::uvec2 scaledWindowSize) override;
+    // One frame of the view; the second eye stays empty. A frame the rendering mode skips meters
+    // the exposure from the view's last targets and gives the final image again.
+    EyeResults startPipeline(const ::vistrel::control::CameraControl& camera, IWatchdog* watchdog) override;
+    void drawConsole() override;
+    // Always the web path.
+    rhi::GpuMode getUsedGpu() const override { return rhi::GpuMode::WEB; }
+    void onShutdown() override;
+    void preSwitchBuffer(IWatchdog*) override {}
+    void postSwitchBuffer(IWatchdog*) override {}
+    void renderOnScreen(EyeResults& results) override;
+    void postFrameUpdate() override {}
+    glm::uvec2 getWindowSize() const override { return m_windowSize; }
+    void setWindowSize(const glm::uvec2& size) override { m_windowSize = size; }
+    void drawLoadingScreen() const override {}
+    bool hasChangingOverlays() const override;
+    void initializeSpec(RenderWindowParams params) override;
+    RenderInstanceWeb& getRenderInstance(size_t index) const override;
+    size_t getRenderInstanceCount() const override { return m_instances.size(); }
+
+    const world::Camera& getMainCamera() const;
+    glm::uvec2 getResolution() const;
+    std::shared_ptr<rhi::Texture2D> getVirtualViewFinderTexture() const { return nullptr; }
+
+    // The world's lights, shaded deferred after the sun; null: no artificial light.
+    void setLightManager(const world::LightManagerWeb* lights) noexcept { m_lights = lights; }
+    void setConsole(ConsoleState* console, OverlayFont* font);
+    // The frame clock: the exposure adapts over its last frame's duration (1/60 s without one).
+    void setOverlayClock(overlay::OverlayClock clock) { m_clock = std::move(clock); }
+    void notifyCaptureStarted() noexcept { m_captureStarted.store(true); }
+    void requestInstantExposure() noexcept { m_exposureControl.requestInstantAdjustment(); }
+
+    const SunShadowsWeb& getSunShadows() const noexcept { return *m_sunShadows; }
+    bool hasSunShadowMap() const noexcept { return m_sunShadowMapDrawn; }
+    const post::AutoExposureWeb& getAutoExposure() const noexcept { return *m_autoExposure; }
+    // The draw that places the view's final image in `target` (the window: rows from the top).
+    rhi::DrawCall makeOnScreenDrawCall(const EyeResults& results, const rhi::RenderTarget& target) const;
+
+private:
+    void updateSunAndSky(IWatchdog* watchdog);
+    void deliverCaptureFrame(const EyeResults& results, bool skipping);
+
+    ISceneRenderingManager& m_sceneRenderingManager;
+    world::TimeOfDay& m_timeOfDay;
+    const Aabb& m_sceneBounds;
+    const world::LightManagerWeb* m_lights = nullptr;
+    std::unique_ptr<BrdfLookupTable> m_brdfTable;
+    AtmosphereRenderer m_atmosphere;
+    std::unique_ptr<CubemapManager> m_cubemaps;
+    std::unique_ptr<SkyBoxDrawer> m_skyBoxDrawer;
+    std::unique_ptr<SunShadowsWeb> m_sunShadows;
+    bool m_sunShadowMapDrawn = false;
+    world::ExposureControl m_exposureControl;
+    std::shared_ptr<rhi::RenderTargetManager> m_exposureTargets;
+    std::unique_ptr<post::AutoExposureWeb> m_autoExposure;
+    std::unique_ptr<ConsoleRenderer> m_console;
+    overlay::OverlayClock m_clock;
+    std::vector<std::unique_ptr<RenderInstanceWeb>> m_instances;
+    std::atomic<bool> m_captureStarted{false};
+    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+};
+
+} // namespace vistrel::renderer::rl

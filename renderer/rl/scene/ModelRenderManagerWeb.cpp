@@ -1,0 +1,446 @@
+#include "rl/scene/ModelRenderManagerWeb.h"
+
+#include "rl/batches/BatchUploadCache.h"
+
+#include "cvars/CVarRegistry.h"
+#include "foundation/Log.h"
+#include "foundation/math/BoundingBox.h"
+#include "foundation/math/Frustum.h"
+#include "world/materials/MaterialDataManagerBase.h"
+#include "world/models/ModelData.h"
+#include "world/models/ModelEntity.h"
+
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace vistrel::renderer::rl {
+
+namespace {
+
+constexpr std::size_t Front = 0;
+constexpr std::size_t Back = 1;
+
+bool validType(int type, std::size_t count) noexcept
+{
+    return type >= 0 && type < int(count);
+}
+
+// The material's index and draw type (the given one, or the material's own for none) and the
+// shadow draw type the material table gives for them.
+void updateMaterialIdDrawType(MaterialIdIndex& reference, const world::MaterialDataManagerBase& materials,
+                              bool billboard, rhi::DrawType drawType)
+{
+    reference.materialSlot = materials.getMaterialIndex(reference.materialId);
+    reference.drawType =
+        drawType == rhi::DrawType::INVALID_DRAW_TYPE ? materials.getMaterialDrawType(reference.materialSlot) : drawType;
+    reference.shadowDrawType = static_cast<rhi::DrawType>(
+        materials.getMaterialShadowDrawType(reference.drawType, reference.materialSlot, billboard));
+}
+
+template <typename Data, typename Id>
+void releaseView(rhi::ManagedIndexedVector<Data>& views, Id id)
+{
+    if (views.contains(id.index)) {
+        views.remove(id.index);
+    }
+}
+
+} // namespace
+
+ModelRenderManagerWeb::ModelRenderManagerWeb(const CVarRegistry& registry,
+                                             const world::MaterialDataManagerBase& materials)
+    : m_registry(registry)
+    , m_materials(materials)
+{
+}
+
+ModelRenderManagerWeb::~ModelRenderManagerWeb() = default;
+
+void ModelRenderManagerWeb::updateGlobalDrawCountPerType(const IndexCollector& collector)
+{
+    const auto count = [](auto& counts, rhi::DrawType type, std::size_t side, std::size_t typeCount) {
+        if (validType(int(type), typeCount)) {
+            ++counts[std::size_t(type)][side];
+        }
+    };
+    count(m_commandCounts, collector.front.drawType, Front, rhi::DrawTypeCount);
+    if (!collector.back.materialId.isInvalid()) {
+        count(m_commandCounts, collector.back.drawType, Back, rhi::DrawTypeCount);
+    }
+    count(m_shadowCommandCounts, collector.front.shadowDrawType, Front, rhi::ShadowDrawTypeCount);
+    count(m_shadowCommandCounts, collector.back.shadowDrawType, Back, rhi::ShadowDrawTypeCount);
+}
+
+void ModelRenderManagerWeb::updateModelData(const std::vector<std::shared_ptr<world::ModelData>>& modelDatas,
+                                            const std::vector<std::shared_ptr<world::ModelEntity>>& modelEntities)
+{
+    m_boundingBox = Aabb();
+    m_totalVertexCount = 0;
+    m_totalIndexCount = 0;
+    m_cullingNodes.clear();
+    m_largeEntityNodeCount = 0;
+    m_commandCounts = {};
+    m_shadowCommandCounts = {};
+    m_decalCount = 0;
+    m_modelDatas = modelDatas;
+    m_modelDataById.clear();
+    m_modelEntities.clear();
+    m_modelEntityById.clear();
+    m_modelEntities.reserve(modelEntities.size());
+
+    for (std::size_t i = 0; i < m_modelDatas.size(); ++i) {
+        if (const std::shared_ptr<world::ModelData>& model = m_modelDatas[i]) {
+            model->setModelDataIndex(int32_t(i));
+            m_modelDataById.emplace(model->getEntityId(), model);
+        }
+    }
+    for (const std::shared_ptr<world::ModelEntity>& entity : modelEntities) {
+        if (!entity) {
+            continue;
+        }
+        const auto found = m_modelDataById.find(entity->getEntityId().toBaseId());
+        if (found == m_modelDataById.end()) {
+            m_boundingBox.addBox(entity->getBoundingBox());
+            continue;
+        }
+        const std::shared_ptr<world::ModelData>& model = found->second;
+        entity->setModelData(model);
+        entity->setModelEntityIndex(m_modelEntities.size());
+        model->addModelEntityUsage(entity);
+        m_modelEntities.push_back(entity);
+        m_modelEntityById.emplace(entity->getEntityId(), entity);
+
+        std::vector<IndexCollector>& collectors = model->getIndexCollectors();
+        if (!model->isBillboard() && !collectors.empty()) {
+            model->setBillboardTypeFlags(getBillboardType(collectors.front().front, collectors.front().back));
+        }
+        const rhi::DrawType forced =
+            model->isAnimatedVegetation() ? rhi::DrawType::ANIM_VEGETATION_DRAW : rhi::DrawType::INVALID_DRAW_TYPE;
+        for (IndexCollector& collector : collectors) {
+            if (!collector.front.materialId.isInvalid()) {
+                updateMaterialIdDrawType(collector.front, m_materials, model->isBillboard(), forced);
+            }
+            if (!collector.back.materialId.isInvalid()) {
+                updateMaterialIdDrawType(collector.back, m_materials, model->isBillboard(), forced);
+                // A face casts its shadow once.
+                if (validType(int(collector.front.shadowDrawType), rhi::ShadowDrawTypeCount)) {
+                    collector.back.shadowDrawType = rhi::DrawType::INVALID_DRAW_TYPE;
+                }
+            }
+            updateGlobalDrawCountPerType(collector);
+        }
+        m_decalCount += model->getDecals().size();
+        m_boundingBox.addBox(entity->getBoundingBox());
+    }
+}
+
+uint64_t ModelRenderManagerWeb::GridCellKey(const Aabb& entityBox, const Aabb& sceneBox, float cellSize) noexcept
+{
+    const glm::vec3 centre = entityBox.getCenter();
+    const glm::vec3 dimensions = sceneBox.getDimensions();
+    const glm::vec3 minimum = sceneBox.isValid() ? sceneBox.getMin() : glm::vec3(0.0f);
+    const auto cells = [cellSize](float extent) { return uint32_t(std::max(1.0f, std::ceil(extent / cellSize))); };
+    const auto cell = [cellSize](float offset) { return uint32_t(std::max(0.0f, std::trunc(offset / cellSize))); };
+    const uint32_t nx = cells(dimensions.x);
+    const uint32_t ny = cells(dimensions.y);
+    const uint32_t ix = cell(centre.x - minimum.x);
+    const uint32_t iy = cell(centre.y - minimum.y);
+    const uint32_t iz = cell(centre.z - minimum.z);
+    // In 32-bit arithmetic, as the cell numbers of every reader of the grid.
+    return uint64_t(uint32_t((iz * ny + iy) * nx + ix));
+}
+
+CullingNode& ModelRenderManagerWeb::getCullingNode(const std::shared_ptr<world::ModelEntity>& entity)
+{
+    const float cellSize = float(m_registry.web_cullingCellSize.value);
+    const Aabb box = entity->getBoundingBox().getTransformedAabb();
+    uint64_t key = 0;
+    if (box.getSurfaceArea() > OwnNodeSurfaceFactor * cellSize * cellSize) {
+        key = m_largeEntityNodeCount++ | OwnNodeKeyBit;
+    } else {
+        key = GridCellKey(box, m_boundingBox, cellSize);
+    }
+    return m_cullingNodes[key];
+}
+
+std::shared_ptr<world::ModelData> ModelRenderManagerWeb::getModelData(const world::EntityId& id) const
+{
+    const auto found = m_modelDataById.find(id);
+    return found == m_modelDataById.end() ? nullptr : found->second;
+}
+
+std::array<float, 12> ModelRenderManagerWeb::ModelTransformRecord(const glm::mat4& transform) noexcept
+{
+    std::array<float, 12> record{};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            record[std::size_t(row * 4 + column)] = transform[column][row];
+        }
+    }
+    return record;
+}
+
+std::array<float, 9> ModelRenderManagerWeb::NormalMatrixRecord(const glm::mat4& transform) noexcept
+{
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(transform)));
+    std::array<float, 9> record{};
+    for (int column = 0; column < 3; ++column) {
+        for (int row = 0; row < 3; ++row) {
+            record[std::size_t(column * 3 + row)] = normal[column][row];
+        }
+    }
+    return record;
+}
+
+ModelRenderManagerWeb::GpuInstanceData
+ModelRenderManagerWeb::MakeGpuInstanceData(const world::ModelData& model) noexcept
+{
+    GpuInstanceData data;
+    const std::array<float, 4>& parameters = model.getVegetationParameters();
+    for (std::size_t i = 0; i < 4; ++i) {
+        // NaN counts as 0.
+        const float clamped = parameters[i] > 0.0f ? std::min(parameters[i], 1.0f) : 0.0f;
+        data.vegetation[i] = uint8_t(std::lround(clamped * 255.0f));
+    }
+    data.billboardType = uint8_t(model.getBillboardType().getValue() & 0xFFu);
+    return data;
+}
+
+void ModelRenderManagerWeb::prepareRendering()
+{
+    m_transforms.assign(m_modelEntities.size(), {});
+    m_normalMatrices.assign(m_modelEntities.size(), {});
+    m_instanceData.assign(m_modelEntities.size(), GpuInstanceData());
+    m_cullingNodes.clear();
+    m_largeEntityNodeCount = 0;
+    m_totalVertexCount = 0;
+    for (const std::shared_ptr<world::ModelEntity>& entity : m_modelEntities) {
+        const std::shared_ptr<world::ModelData> model = entity ? entity->getModelData() : nullptr;
+        if (!model) {
+            continue;
+        }
+        const std::size_t n = entity->getModelEntityIndex();
+        const glm::mat4 transform = entity->getTransformMatrix();
+        m_transforms[n] = ModelTransformRecord(transform);
+        m_normalMatrices[n] = NormalMatrixRecord(transform);
+        m_instanceData[n] = MakeGpuInstanceData(*model);
+        getCullingNode(entity).addModelEntity(n, entity->getBoundingBox());
+        m_totalVertexCount += model->getNumVertices();
+    }
+    fillNodes();
+    setupBoundingBoxCulling();
+}
+
+world::BillboardTypeFlags ModelRenderManagerWeb::getBillboardType(const MaterialIdIndex& front,
+                                                                  const MaterialIdIndex& back) const
+{
+    return m_materials.getBillboardMaterialType(front.materialId)
+           | m_materials.getBillboardMaterialType(back.materialId);
+}
+
+void ModelRenderManagerWeb::setupBoundingBoxCulling()
+{
+    m_nodeBoundingVertices.clear();
+    m_nodeBoundingIndices.clear();
+    const auto addBox = [this](const Aabb& box) {
+        const auto first = uint32_t(m_nodeBoundingVertices.size());
+        const std::array<glm::vec3, 8> corners = box.getPoints();
+        m_nodeBoundingVertices.insert(m_nodeBoundingVertices.end(), corners.begin(), corners.end());
+        for (const uint32_t index : Aabb::GetIndices()) {
+            m_nodeBoundingIndices.push_back(first + index);
+        }
+    };
+    std::size_t ownBoxes = 0;
+    for (auto& [key, node] : m_cullingNodes) {
+        node.setGlobalBBIndicesOffset(m_nodeBoundingIndices.size());
+        if (node.useCellAabbForCulling()) {
+            addBox(node.getAabb());
+            ++ownBoxes;
+            continue;
+        }
+        for (const auto* list : {&node.getModelEntityIndices(), &node.getContainedInstanceIndices()}) {
+            for (const uint64_t n : *list) {
+                Aabb box = m_modelEntities[n]->getBoundingBox().getTransformedAabb();
+                box.setMin(box.getMin() - glm::vec3(0.0005f));
+                box.setMax(box.getMax() + glm::vec3(0.0005f));
+                addBox(box);
+            }
+        }
+    }
+    LOGD << "Number of nodes with cellAabb for culling: " << ownBoxes << " of total " << m_cullingNodes.size();
+}
+
+void ModelRenderManagerWeb::cleanUnusedModelData()
+{
+    for (const std::shared_ptr<world::ModelData>& model : m_modelDatas) {
+        if (!model) {
+            continue;
+        }
+        const auto release = [](auto& values) {
+            values.clear();
+            values.shrink_to_fit();
+        };
+        release(model->getUVs());
+        release(model->getBacksideUVs());
+        release(model->getNormals());
+        release(model->getVegetationColors());
+    }
+}
+
+void ModelRenderManagerWeb::fillNodes()
+{
+    BatchUploadCache cache;
+    const auto lod = uint8_t(m_registry.web_lod.value);
+    for (auto& [key, node] : m_cullingNodes) {
+        for (const uint64_t n : node.getModelEntityIndices()) {
+            const std::shared_ptr<world::ModelEntity>& entity = m_modelEntities[n];
+            cache.addModelData(entity->getModelData(), n, lod, entity->hasMirrorTransformation());
+        }
+        node.addDrawBatches(rhi::FaceOrientation::FRONT, cache.indexOffset, cache.materialBatches[Front]);
+        cache.combineBatchIndices(cache.materialBatches[Front]);
+        node.addDrawBatches(rhi::FaceOrientation::BACK, cache.indexOffset + cache.indices.size(),
+                            cache.materialBatches[Back]);
+        cache.combineBatchIndices(cache.materialBatches[Back]);
+        node.addDecals(cache.decals, cache.indexOffset + cache.indices.size());
+        cache.combineDecalIndices();
+        cache.vertexOffset += cache.positions.size();
+        cache.indexOffset += cache.indices.size();
+        cache.resetGeometryCache();
+        node.generateShadowDrawBatches();
+    }
+    m_totalIndexCount = uint32_t(cache.indexOffset);
+}
+
+// ---- Culling views ------------------------------------------------------------------------------
+
+CullingId ModelRenderManagerWeb::registerForCulling(std::initializer_list<rhi::DrawType> drawTypes)
+{
+    CullingData view;
+    for (const rhi::DrawType type : drawTypes) {
+        if (validType(int(type), rhi::DrawTypeCount)) {
+            view.registered[std::size_t(type)] = true;
+        }
+    }
+    return CullingId(m_cullingData.add(view));
+}
+
+ShadowCullingId ModelRenderManagerWeb::registerForCulling(std::initializer_list<rhi::ShadowDrawType> shadowDrawTypes)
+{
+    ShadowCullingData view;
+    for (const rhi::ShadowDrawType type : shadowDrawTypes) {
+        if (validType(int(type), rhi::ShadowDrawTypeCount)) {
+            view.registered[std::size_t(type)] = true;
+        }
+    }
+    return ShadowCullingId(m_shadowCullingData.add(view));
+}
+
+void ModelRenderManagerWeb::unregisterFromCulling(CullingId id)
+{
+    releaseView(m_cullingData, id);
+}
+
+void ModelRenderManagerWeb::unregisterFromCulling(ShadowCullingId id)
+{
+    releaseView(m_shadowCullingData, id);
+}
+
+std::size_t ModelRenderManagerWeb::getNumCommands(rhi::DrawType drawType,
+                                                  std::optional<rhi::FaceOrientation> orientation) const
+{
+    if (!validType(int(drawType), rhi::DrawTypeCount)) {
+        return 0;
+    }
+    const auto& counts = m_commandCounts[std::size_t(drawType)];
+    if (!orientation) {
+        return counts[Front] + counts[Back];
+    }
+    return counts[*orientation == rhi::FaceOrientation::FRONT ? Front : Back];
+}
+
+std::size_t ModelRenderManagerWeb::getNumCommands(rhi::ShadowDrawType shadowDrawType,
+                                                  std::optional<rhi::FaceOrientation> orientation) const
+{
+    if (!validType(int(shadowDrawType), rhi::ShadowDrawTypeCount)) {
+        return 0;
+    }
+    const auto& counts = m_shadowCommandCounts[std::size_t(shadowDrawType)];
+    if (!orientation) {
+        return counts[Front] + counts[Back];
+    }
+    return counts[*orientation == rhi::FaceOrientation::FRONT ? Front : Back];
+}
+
+bool ModelRenderManagerWeb::isNodeVisible(const CullingNode& node, const Frustum& frustum) const
+{
+    if (node.useCellAabbForCulling()) {
+        return !frustum.cullBox(node.getAabb());
+    }
+    return std::any_of(node.getModelEntityIndices().begin(), node.getModelEntityIndices().end(),
+                       [&](uint64_t n) { return !frustum.cullBox(m_modelEntities[n]->getBoundingBox()); });
+}
+
+template <typename View, typename Type>
+void ModelRenderManagerWeb::cullView(View& view, const Frustum& frustum) const
+{
+    view.batches = {};
+    for (const auto& [key, node] : m_cullingNodes) {
+        if (!isNodeVisible(node, frustum)) {
+            continue;
+        }
+        for (std::size_t side = 0; side < 2; ++side) {
+            const auto orientation = side == Front ? rhi::FaceOrientation::FRONT : rhi::FaceOrientation::BACK;
+            for (std::size_t type = 0; type < view.registered.size(); ++type) {
+                if (!view.registered[type]) {
+                    continue;
+                }
+                for (const DrawBatch& batch : node.getDrawBatches(orientation, Type(type))) {
+                    view.batches[side][type][batch.material.materialSlot].push_back(batch);
+                }
+            }
+        }
+    }
+}
+
+void ModelRenderManagerWeb::frustumCullModels(const Frustum& frustum, rhi::RenderExecutor& /*executor*/, CullingId id,
+                                              CullingParameters::FrustumType /*frustumType*/)
+{
+    if (!isValidCullingId(id)) {
+        LOGE << "Invalid cullingId!";
+        return;
+    }
+    cullView<CullingData, rhi::DrawType>(m_cullingData[id.index], frustum);
+}
+
+void ModelRenderManagerWeb::frustumCullModels(const Frustum& frustum, rhi::RenderExecutor& /*executor*/,
+                                              ShadowCullingId id, CullingParameters::FrustumType /*frustumType*/)
+{
+    if (!isValidCullingId(id)) {
+        LOGE << "Invalid ShadowCullingId" << id.index;
+        return;
+    }
+    cullView<ShadowCullingData, rhi::ShadowDrawType>(m_shadowCullingData[id.index], frustum);
+}
+
+const ModelRenderManagerWeb::CullingData& ModelRenderManagerWeb::getCullingData(CullingId id) const
+{
+    if (!isValidCullingId(id)) {
+        throw std::out_of_range("Culling view " + std::to_string(id.index) + " is not registered");
+    }
+    return m_cullingData[id.index];
+}
+
+const ModelRenderManagerWeb::ShadowCullingData& ModelRenderManagerWeb::getCullingData(ShadowCullingId id) const
+{
+    if (!isValidCullingId(id)) {
+        throw std::out_of_range("Shadow culling view " + std::to_string(id.index) + " is not registered");
+    }
+    return m_shadowCullingData[id.index];
+}
+
+} // namespace vistrel::renderer::rl

@@ -1,0 +1,178 @@
+#pragma once
+
+// The model geometry of the web render path, prepared on the CPU once per loaded world: the model
+// entities are sorted into a coarse grid of culling nodes (an entity much larger than a cell gets
+// a node of its own), each node's geometry is staged into one merged range of vertices and
+// indices grouped by face orientation, draw type and material (one draw batch each), and the
+// per-entity records (transform rows, normal matrix, instance parameters) are kept by the
+// entity's model entity index, which is also the transform index of its merged vertices.
+//
+// Culling views: a pass registers once with the draw types it draws and, every frame, culls its
+// view against a frustum on the CPU (node by node: the node's own box when its entities fill it
+// densely, else each entity's box); the view then holds, per face orientation and draw type, the
+// draw batches of the visible nodes keyed by material index. Render thread only.
+
+#include "rl/batches/CullingNode.h"
+#include "rl/scene/IModelRenderManager.h"
+
+#include "foundation/math/Aabb.h"
+#include "rhi/ManagedIndexedVector.h"
+#include "world/entities/EntityId.h"
+#include "world/materials/MaterialTypes.h"
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace vistrel::renderer {
+class CVarRegistry;
+}
+
+namespace vistrel::renderer::world {
+class MaterialDataManagerBase;
+class ModelData;
+class ModelEntity;
+} // namespace vistrel::renderer::world
+
+namespace vistrel::renderer::rl {
+
+// The visible set of one culling view: per face orientation and draw type, the draw batches of
+// the visible nodes by material index.
+template <std::size_t TypeCount>
+struct WebCullingData {
+    using BatchesByMaterial = std::map<int32_t, std::vector<DrawBatch>>;
+    std::array<std::array<BatchesByMaterial, TypeCount>, 2> batches{};
+    // The types the view was registered for (a view draws no other).
+    std::array<bool, TypeCount> registered{};
+};
+
+class ModelRenderManagerWeb : public IModelRenderManager {
+public:
+    using CullingData = WebCullingData<rhi::DrawTypeCount>;
+    using ShadowCullingData = WebCullingData<rhi::ShadowDrawTypeCount>;
+
+    // The instance parameters of one entity, as the web shaders read them: the model's four
+    // vegetation parameters (each clamped to 0..1, times 255, rounded) and its billboard type.
+    struct GpuInstanceData {
+        std::array<uint8_t, 4> vegetation{};
+        uint8_t billboardType = 0;
+        std::array<uint8_t, 3> padding{};
+    };
+    static_assert(sizeof(GpuInstanceData) == 8);
+    static constexpr uint32_t ModelTransformSize = 48;
+    static constexpr uint32_t NormalMatrixSize = 36;
+    // An entity whose box surface exceeds this many cell-surface units gets a node of its own.
+    static constexpr float OwnNodeSurfaceFactor = 6.0f * 1.4f;
+    // Bit 63 marks the key of an entity's own node.
+    static constexpr uint64_t OwnNodeKeyBit = uint64_t(1) << 63;
+
+    ModelRenderManagerWeb(const CVarRegistry& registry, const world::MaterialDataManagerBase& materials);
+    ~ModelRenderManagerWeb() override;
+
+    // Replaces the whole model set: entities whose model is missing are left out (their boxes
+    // still join the scene box); every collector's material references and the command counts
+    // are brought up to date.
+    void updateModelData(const std::vector<std::shared_ptr<world::ModelData>>& modelDatas,
+                         const std::vector<std::shared_ptr<world::ModelEntity>>& modelEntities);
+    // The per-entity records and the culling nodes with their draw batches (the staged geometry
+    // of each node placed at consecutive vertex and index offsets of the merged buffers).
+    void prepareRendering();
+
+    // The node boxes that occlusion tests draw: per node (in node order) its own box when its
+    // entities fill it densely, else the box of each entity grown by 0.0005 on every side; 8
+    // corners and 36 indices per box, the node's first index recorded in the node.
+    void setupBoundingBoxCulling();
+    const std::vector<glm::vec3>& getNodeBoundingVertices() const noexcept { return m_nodeBoundingVertices; }
+    const std::vector<uint32_t>& getNodeBoundingIndices() const noexcept { return m_nodeBoundingIndices; }
+    // Releases the CPU copies of the models' UVs, back-side UVs, normals and vertex colours (kept:
+    // positions, indices and tangents) once the merged buffers hold them.
+    void cleanUnusedModelData();
+    // Counts one index collector's commands (as a loaded model set's collectors are counted).
+    void updateGlobalDrawCountPerType(const IndexCollector& collector);
+    // The billboard types of the two materials together.
+    world::BillboardTypeFlags getBillboardType(const MaterialIdIndex& front, const MaterialIdIndex& back) const;
+
+    // The entity's node (made when new): its own one when it is large, else its grid cell's.
+    CullingNode& getCullingNode(const std::shared_ptr<world::ModelEntity>& entity);
+    // The key getCullingNode files a non-large entity's box under (cells of `cellSize`).
+    static uint64_t GridCellKey(const Aabb& entityBox, const Aabb& sceneBox, float cellSize) noexcept;
+
+    const std::vector<std::shared_ptr<world::ModelData>>& getModelDatas() const noexcept { return m_modelDatas; }
+    const std::vector<std::shared_ptr<world::ModelEntity>>& getModelEntities() const noexcept
+    {
+        return m_modelEntities;
+    }
+    std::shared_ptr<world::ModelData> getModelData(const world::EntityId& id) const;
+    const Aabb& getBoundingBox() const noexcept { return m_boundingBox; }
+    const std::unordered_map<uint64_t, CullingNode>& getCullingNodes() const noexcept { return m_cullingNodes; }
+    uint32_t getTotalVertexCount() const noexcept { return m_totalVertexCount; }
+    uint32_t getTotalIndexCount() const noexcept { return m_totalIndexCount; }
+    uint64_t getDecalCount() const noexcept { return m_decalCount; }
+
+    // The CPU records of the last prepareRendering, one per model entity at its index.
+    const std::vector<std::array<float, 12>>& getModelTransformRecords() const noexcept { return m_transforms; }
+    const std::vector<std::array<float, 9>>& getNormalMatrixRecords() const noexcept { return m_normalMatrices; }
+    const std::vector<GpuInstanceData>& getInstanceRecords() const noexcept { return m_instanceData; }
+    static std::array<float, 12> ModelTransformRecord(const glm::mat4& transform) noexcept;
+    static std::array<float, 9> NormalMatrixRecord(const glm::mat4& transform) noexcept;
+    static GpuInstanceData MakeGpuInstanceData(const world::ModelData& model) noexcept;
+
+    // ---- Culling views ----------------------------------------------------------------------
+    CullingId registerForCulling(std::initializer_list<rhi::DrawType> drawTypes) override;
+    ShadowCullingId registerForCulling(std::initializer_list<rhi::ShadowDrawType> shadowDrawTypes) override;
+    void unregisterFromCulling(CullingId id) override;
+    void unregisterFromCulling(ShadowCullingId id) override;
+    std::size_t getNumCommands(rhi::DrawType drawType, std::optional<rhi::FaceOrientation> orientation) const override;
+    std::size_t getNumCommands(rhi::ShadowDrawType shadowDrawType,
+                               std::optional<rhi::FaceOrientation> orientation) const override;
+    void frustumCullModels(const Frustum& frustum, rhi::RenderExecutor& executor, CullingId id,
+                           CullingParameters::FrustumType frustumType) override;
+    void frustumCullModels(const Frustum& frustum, rhi::RenderExecutor& executor, ShadowCullingId id,
+                           CullingParameters::FrustumType frustumType) override;
+    bool isValidCullingId(CullingId id) const noexcept { return m_cullingData.contains(id.index); }
+    bool isValidCullingId(ShadowCullingId id) const noexcept { return m_shadowCullingData.contains(id.index); }
+    // Throws std::out_of_range for an id that names no view.
+    const CullingData& getCullingData(CullingId id) const;
+    const ShadowCullingData& getCullingData(ShadowCullingId id) const;
+    // A node's visibility against a frustum: its own box when its entities fill it densely, else
+    // each of its entities' boxes (a node without batched entities is culled).
+    bool isNodeVisible(const CullingNode& node, const Frustum& frustum) const;
+
+private:
+    void fillNodes();
+    // The batches of the visible nodes for the view's registered types.
+    template <typename View, typename Type>
+    void cullView(View& view, const Frustum& frustum) const;
+
+    const CVarRegistry& m_registry;
+    const world::MaterialDataManagerBase& m_materials;
+    std::vector<std::shared_ptr<world::ModelData>> m_modelDatas;
+    std::vector<std::shared_ptr<world::ModelEntity>> m_modelEntities;
+    std::unordered_map<world::EntityId, std::shared_ptr<world::ModelData>> m_modelDataById;
+    std::unordered_map<world::EntityId, std::shared_ptr<world::ModelEntity>> m_modelEntityById;
+    Aabb m_boundingBox;
+    uint32_t m_totalVertexCount = 0;
+    uint32_t m_totalIndexCount = 0;
+    std::vector<std::array<float, 12>> m_transforms;
+    std::vector<std::array<float, 9>> m_normalMatrices;
+    std::vector<GpuInstanceData> m_instanceData;
+    std::unordered_map<uint64_t, CullingNode> m_cullingNodes;
+    std::vector<glm::vec3> m_nodeBoundingVertices;
+    std::vector<uint32_t> m_nodeBoundingIndices;
+    uint64_t m_largeEntityNodeCount = 0;
+    // Per draw type, front and back.
+    std::array<std::array<uint64_t, 2>, rhi::DrawTypeCount> m_commandCounts{};
+    std::array<std::array<uint64_t, 2>, rhi::ShadowDrawTypeCount> m_shadowCommandCounts{};
+    uint64_t m_decalCount = 0;
+    rhi::ManagedIndexedVector<CullingData> m_cullingData;
+    rhi::ManagedIndexedVector<ShadowCullingData> m_shadowCullingData;
+};
+
+} // namespace vistrel::renderer::rl

@@ -1,0 +1,187 @@
+// The web frame renderer beside the desktop one, driven as the render window drives a renderer,
+// on this machine's device with the validation layer on: over the same small scene under the same
+// sun it shows the same lit quads and the same shadow (within a stated bound); the sun's shadow
+// map follows the time of day; the final image lands in the window; the view list is bounded.
+
+#include "FrameTestSupport.h"
+#include "WebSceneTestSupport.h"
+
+#include "rl/instance/RenderInstanceWeb.h"
+#include "rl/renderer/Renderer.h"
+#include "rl/renderer/RendererWeb.h"
+
+#include "control/camera/CameraControl.h"
+#include "cvars/CVarRegistry.h"
+#include "foundation/math/Aabb.h"
+#include "rhi/RenderExecutor.h"
+#include "world/time/TimeOfDay.h"
+
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace vistrel::renderer::rl::testing {
+namespace rendererweb {
+
+constexpr glm::uvec2 Size = webscene::ViewSize;
+// The web image's bound against the desktop one: per channel, in 8-bit steps.
+constexpr float ImageBound = 6.0f / 255.0f;
+
+using webscene::litQuads;
+using webscene::pixelOf;
+
+class RendererWebTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        CVarRegistry& registry = context->registry;
+        registry.r_renderingResolution.set(glm::ivec2(Size), SignalingMode::Emit);
+        // The camera's own exposure, so that both paths expose alike.
+        registry.r_autoExposure.set(false, SignalingMode::Emit);
+        registry.r_tempAa.set(false, SignalingMode::Emit);
+        registry.r_dithering.set(false, SignalingMode::Emit);
+        registry.r_sharpening.set(0.0f, SignalingMode::Emit);
+        registry.r_motionblur.set(0.0f, SignalingMode::Emit);
+        registry.r_bloomIntensity.set(0.0f, SignalingMode::Emit);
+        scene = std::make_unique<QuadScene>(executor(), m_allocator, litQuads());
+        mode = std::make_unique<RenderingMode>(registry);
+        timeOfDay = std::make_unique<world::TimeOfDay>(registry);
+        timeOfDay->setSunVec(glm::normalize(glm::vec3(0.3f, 0.6f, 1.0f)));
+        camera = std::make_unique<::vistrel::control::CameraControl>(
+            registry, [this] { return frameIndex; }, cameraBounds);
+        camera->updateCurrentCameras(frontCamera(Size), frontCamera(Size));
+        camera->update();
+    }
+    void TearDown() override
+    {
+        camera.reset();
+        timeOfDay.reset();
+        mode.reset();
+        scene.reset();
+        FrameTest::TearDown();
+    }
+
+    std::unique_ptr<RendererWeb> makeWeb()
+    {
+        auto renderer = std::make_unique<RendererWeb>(context->registry, context->errorState, context->filesystem,
+                                                      *mode, *scene, *timeOfDay, sceneBounds, m_allocator, executor());
+        renderer->initialize({Size});
+        return renderer;
+    }
+
+    // Frames until the image settles; the final image of the last one.
+    template <typename R>
+    std::vector<glm::vec4> settledImage(R& renderer, int frames = 3)
+    {
+        RendererBase::EyeResults results;
+        for (int i = 0; i < frames; ++i) {
+            ++frameIndex;
+            renderer.prepareFrame(*camera, true, Size);
+            mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
+            results = renderer.startPipeline(*camera, nullptr);
+        }
+        EXPECT_TRUE(results[RendererBase::EyeSelection::LEFT].isValid());
+        EXPECT_FALSE(results[RendererBase::EyeSelection::RIGHT].isValid());
+        return readColours(results[RendererBase::EyeSelection::LEFT]);
+    }
+
+    std::unique_ptr<QuadScene> scene;
+    std::unique_ptr<RenderingMode> mode;
+    std::unique_ptr<world::TimeOfDay> timeOfDay;
+    Aabb sceneBounds{glm::vec3(-4.0f, -4.0f, -1.1f), glm::vec3(4.0f, 4.0f, 0.1f)};
+    uint64_t frameIndex = 0;
+    Aabb cameraBounds;
+    std::unique_ptr<::vistrel::control::CameraControl> camera;
+};
+
+TEST_F(RendererWebTest, TheWebRendererShowsTheDesktopRenderersLitQuadsAndShadow)
+{
+    std::vector<glm::vec4> desktop;
+    {
+        Renderer renderer(context->registry, context->errorState, context->filesystem, *mode, *scene, *timeOfDay,
+                          sceneBounds, m_allocator, executor(), NdcConverter::VULKAN);
+        renderer.initialize({Size});
+        desktop = settledImage(renderer);
+        ASSERT_TRUE(renderer.hasSunShadowMap());
+    }
+    mode = std::make_unique<RenderingMode>(context->registry);
+    const std::unique_ptr<RendererWeb> renderer = makeWeb();
+    EXPECT_EQ(renderer->getUsedGpu(), rhi::GpuMode::WEB);
+    const std::vector<glm::vec4> web = settledImage(*renderer);
+    ASSERT_TRUE(renderer->hasSunShadowMap()) << "the sun over a scene with bounds draws its map";
+    ASSERT_EQ(desktop.size(), web.size());
+    ASSERT_EQ(validationErrors(), "");
+
+    const uint32_t red = pixelOf(glm::vec2(-0.9f, 0.6f), 0.0f);
+    const uint32_t green = pixelOf(glm::vec2(0.9f, 0.6f), 0.0f);
+    const uint32_t blue = pixelOf(glm::vec2(0.0f, -0.8f), 0.0f);
+    const uint32_t backdrop = pixelOf(glm::vec2(0.9f, -0.8f), -1.0f);
+    // The red quad's shadow falls on the backdrop below and to the left of it.
+    const uint32_t shadowed = pixelOf(glm::vec2(-1.2f, 0.0f), -1.0f);
+    const std::vector<glm::vec4>* const webImage = &web;
+    for (const std::vector<glm::vec4>* image : {static_cast<const std::vector<glm::vec4>*>(&desktop), webImage}) {
+        SCOPED_TRACE(image == &desktop ? "desktop" : "web");
+        const std::vector<glm::vec4>& pixels = *image;
+        // The sunlit quads are bright enough for the tone mapping to bring their colours closer.
+        EXPECT_GT(pixels[red].r, pixels[red].g + 0.2f);
+        EXPECT_GT(pixels[green].g, pixels[green].r + 0.2f);
+        EXPECT_GT(pixels[blue].b, pixels[blue].r);
+        EXPECT_GT(pixels[backdrop].r, 0.1f) << "the sunlit backdrop";
+        EXPECT_LT(pixels[shadowed].r, 0.8f * pixels[backdrop].r) << "the red quad's shadow";
+    }
+    size_t misses = 0;
+    float largest = 0.0f;
+    for (size_t i = 0; i < desktop.size(); ++i) {
+        for (int c = 0; c < 3; ++c) {
+            const float difference = std::abs(web[i][c] - desktop[i][c]);
+            largest = std::max(largest, difference);
+            misses += difference > ImageBound ? 1 : 0;
+        }
+    }
+    // A few pixels along the quads' edges may take the other side's colour: at most 2 % of the
+    // channel values differ by more than the bound.
+    EXPECT_LE(misses, desktop.size() * 3 / 50) << "largest difference " << largest;
+}
+
+// Below the horizon the sun lights nothing and draws no map; the final image is placed in the
+// window with its rows counted from the top; only view 0 exists.
+TEST_F(RendererWebTest, NoSunAfterSunsetTheImageInTheWindowAndOneView)
+{
+    timeOfDay->setSunVec(glm::vec3(0.0f, -0.5f, 1.0f));
+    const std::unique_ptr<RendererWeb> renderer = makeWeb();
+    const std::vector<glm::vec4> night = settledImage(*renderer, 1);
+    EXPECT_FALSE(renderer->hasSunShadowMap());
+    const uint32_t backdrop = pixelOf(glm::vec2(0.9f, -0.8f), -1.0f);
+    EXPECT_LT(night[backdrop].r, 0.02f) << "no sunlight after sunset";
+
+    ++frameIndex;
+    renderer->prepareFrame(*camera, true, Size);
+    mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
+    RendererBase::EyeResults results = renderer->startPipeline(*camera, nullptr);
+    renderer->setWindowSize(Size);
+    const rhi::RenderTarget window = makeTarget(Size);
+    executor().executeDrawCall(renderer->makeOnScreenDrawCall(results, window));
+    const std::vector<uint32_t> image = readPixels(results[RendererBase::EyeSelection::LEFT]);
+    const std::vector<uint32_t> shown = readPixels(window);
+    for (uint32_t row = 0; row < Size.y; ++row) {
+        for (uint32_t column = 0; column < Size.x; ++column) {
+            ASSERT_EQ(shown[row * Size.x + column], image[(Size.y - 1 - row) * Size.x + column]) << row;
+        }
+    }
+
+    EXPECT_EQ(renderer->getRenderInstanceCount(), 1u);
+    EXPECT_EQ(renderer->getResolution(), Size);
+    EXPECT_THROW(renderer->getRenderInstance(1), std::out_of_range);
+    EXPECT_FALSE(renderer->getVirtualViewFinderTexture());
+    renderer->onShutdown();
+    EXPECT_EQ(renderer->getRenderInstanceCount(), 0u);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+} // namespace rendererweb
+} // namespace vistrel::renderer::rl::testing
