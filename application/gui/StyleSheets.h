@@ -15,6 +15,11 @@ namespace Vistrel::Gui {
 // The files' texts joined with nothing between them.
 QString JoinStyleSheets(std::initializer_list<String> files);
 
+// The families the sheets name ("Open Sans", "Roboto", "Poppins") come from the system's fonts.
+// One the system lacks is drawn with the first of the others it has, without a word; with none
+// of them, Qt's own choice stands. Once, after the application object exists.
+void UseSystemFonts();
+
 // target: the application object or a widget.
 template <class Target, class... Files>
 void ApplyStyles(Target* target, Files const&... files)

@@ -1,7 +1,6 @@
 #include "core/ApplicationEntry.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QNetworkProxyFactory>
 #include <QTextCodec>
 #include <QTranslator>
@@ -76,15 +75,6 @@ void setNetworkProxy()
     } else {
         QNetworkProxyFactory::setUseSystemConfiguration(true);
         QNetworkProxy::setApplicationProxy(proxies.front());
-    }
-}
-
-void addFonts()
-{
-    for (char const* font : {":/Resources/fonts/OpenSans-Regular.ttf", ":/Resources/fonts/Roboto-Bold.ttf",
-                             ":/Resources/fonts/Roboto-Light.ttf", ":/Resources/fonts/Roboto-Regular.ttf",
-                             ":/Resources/fonts/Poppins-Bold.ttf", ":/Resources/fonts/Poppins-Italic.ttf"}) {
-        QFontDatabase::addApplicationFont(QString::fromLatin1(font));
     }
 }
 
@@ -223,10 +213,10 @@ int RunApplication(int argc, char** argv)
         Log::Error("{}", error.what());
     }
     setNetworkProxy();
+    Gui::UseSystemFonts();
     Gui::ApplyStyles(&application, ":/Resources/application.css");
     auto style = std::make_unique<ApplicationStyle>();
     application.setStyle(style.release());
-    addFonts();
     Gui::HoverRefreshFilter::Install();
 
     int exitCode = -1;

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -121,6 +122,24 @@ protected:
         }
         return names;
     }
+    // The part of a picture of the panel where the row's favourite mark lies; none while the mark
+    // is hidden.
+    QImage favouriteMark(int row) const
+    {
+        auto* item = ListViewHelper::getItem<Gui::ViewManagementItem>(panel->list->model()->index(row, 0));
+        auto const* mark = item->findChild<QLabel*>(QStringLiteral("viewsFavorite"));
+        if (!mark->isVisible()) {
+            return QImage();
+        }
+        QRect const place(mark->mapTo(panel.get(), QPoint(0, 0)), mark->size());
+        return panel->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(place);
+    }
+    // Whether the pixel is the star's grey.
+    static bool starGrey(QImage const& image, int x, int y)
+    {
+        QColor const pixel = image.pixelColor(x, y);
+        return qAbs(pixel.red() - 0xA3) < 20 && qAbs(pixel.green() - 0xA3) < 20 && qAbs(pixel.blue() - 0xA3) < 20;
+    }
     static std::string hexOf(std::string const& text)
     {
         return Vistrel::testing::Hex(Vistrel::testing::Bytes(text.begin(), text.end()));
@@ -155,6 +174,21 @@ TEST_F(ViewsPanel, AddedAndRenamedViewsReachThePluginAndTheHostsScenesShow)
     EXPECT_EQ(rowNames(panel->list), (std::vector<std::string>{"Kitchen", "Vistrel scene 3"}));
     EXPECT_EQ(rowNames(panel->favorites), (std::vector<std::string>{"Kitchen"}));
     EXPECT_TRUE(panel->noList->isHidden());
+    // The favourite's row shows the star: grey in its middle and points, the corners between the
+    // points empty. The other row shows no mark.
+    QApplication::processEvents();
+    QImage const star = favouriteMark(0);
+    ASSERT_GE(star.width(), 16);
+    ASSERT_GE(star.height(), 16);
+    int const left = 0; // the label draws its picture at the left, in the middle of its height
+    int const top = (star.height() - 16) / 2;
+    EXPECT_TRUE(starGrey(star, left + 8, top + 8)) << "the middle";
+    EXPECT_TRUE(starGrey(star, left + 8, top + 4)) << "the top point";
+    EXPECT_TRUE(starGrey(star, left + 3, top + 7)) << "the left point";
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{15, 0}, std::pair{8, 15}}) {
+        EXPECT_FALSE(starGrey(star, left + x, top + y)) << "between the points at " << x << ", " << y;
+    }
+    EXPECT_TRUE(favouriteMark(1).isNull()) << "Vistrel scene 3 is no favourite";
 
     // The user creates a view: the proposed name follows the numbered ones.
     QTest::mouseClick(panel->createView, Qt::LeftButton);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -63,6 +64,10 @@ TEST_F(HelpDialogsTest, TheAboutBoxShowsTheVersionsOfTheVersionFileAndTheEnviron
     EXPECT_EQ(about.uiPtr()->renderer->text(), " - 3.4.5.6");
     EXPECT_EQ(about.uiPtr()->vistrel->text(), " - 9.9 preview");
     EXPECT_EQ(about.uiPtr()->forMoreInformation->text(), "For more information please read our ");
+    // The logo in its corner: the orange of its mark where it is drawn.
+    QImage const logo = about.uiPtr()->label->grab().toImage();
+    ASSERT_FALSE(logo.isNull());
+    EXPECT_EQ(logo.pixelColor(logo.width() / 2, logo.height() * 2 / 3), QColor(0xFF, 0x78, 0x00));
     EXPECT_TRUE(about.uiPtr()->userAccountsLogin->isVisible());
     EXPECT_FALSE(about.uiPtr()->userAccountsLogout->isVisible());
     about.UpdateLoginButtons(true);
@@ -97,6 +102,12 @@ TEST_F(HelpDialogsTest, TheFirstTipsShowOnceAndNotAgainAfterDoNotShow)
         ASSERT_NE(tips, nullptr);
         EXPECT_TRUE(tips->isVisible());
         EXPECT_FALSE(tips->uiPtr()->dontShow->isChecked());
+        // The tips' pictures: the start button, the first steps, rotating, orbiting (twice), shift.
+        int pictures = 0;
+        for (QLabel const* label : tips->findChildren<QLabel*>()) {
+            pictures += label->pixmap(Qt::ReturnByValue).isNull() ? 0 : 1;
+        }
+        EXPECT_EQ(pictures, 6);
         EXPECT_TRUE(settings.ShowFirstTips.get());
         QTest::mouseClick(tips->uiPtr()->dontShow, Qt::LeftButton);
         EXPECT_FALSE(settings.ShowFirstTips.get());
