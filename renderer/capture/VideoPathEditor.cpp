@@ -1,5 +1,7 @@
 #include "capture/VideoPathEditor.h"
 
+#include "capture/videopath/KeyframeEditing.h"
+
 #include "cvars/CVarRegistry.h"
 
 namespace vistrel::renderer::capture {
@@ -118,6 +120,44 @@ std::optional<VideoPath> VideoPathEditor::update(bool adopt)
         break;
     }
     return adopted;
+}
+
+std::optional<uint32_t> VideoPathEditor::insert(const glm::vec3& point)
+{
+    if (getMode() == EditorMode::Disabled) {
+        return std::nullopt;
+    }
+    std::lock_guard lock(m_mutex);
+    size_t index = 0;
+    VideoPath inserted = insertInterpolatedKeyframe(m_pendingVideoPath, point, index);
+    if (!inserted.isValidForRendering()) {
+        return std::nullopt;
+    }
+    m_pendingVideoPath = std::move(inserted);
+    return static_cast<uint32_t>(index);
+}
+
+bool VideoPathEditor::onPathClicked(const glm::vec3& point)
+{
+    const std::optional<uint32_t> index = insert(point);
+    if (!index) {
+        return false;
+    }
+    VideoPath pending;
+    KeyframeCallback created = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        pending = m_pendingVideoPath;
+        created = m_createdCallback;
+    }
+    if (m_enterCamera) {
+        m_enterCamera(pending, static_cast<int32_t>(*index));
+    }
+    setMode(EditorMode::KeyframeCreated, static_cast<int32_t>(*index));
+    if (created != nullptr) {
+        created(*index);
+    }
+    return true;
 }
 
 } // namespace vistrel::renderer::capture

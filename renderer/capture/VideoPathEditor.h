@@ -49,6 +49,15 @@ public:
     // it changed and `adopt` allows it to be taken over now.
     std::optional<VideoPath> update(bool adopt);
 
+    // A key frame added on the pending path where it passes nearest to a world point, with the
+    // path's position and view direction there (the optional values left to the path): its
+    // index, or none while the editor is disabled or when the new path could not be rendered.
+    std::optional<uint32_t> insert(const glm::vec3& point);
+    // A click on the drawn path (render thread): the key frame is inserted as by `insert` and
+    // entered as just created (the camera moves onto it, the application's created callback
+    // hears its index). The path the captures record stays until the pending path is taken over.
+    bool onPathClicked(const glm::vec3& point);
+
 private:
     void setMode(EditorMode mode, int32_t index);
     void leaveKeyframe();

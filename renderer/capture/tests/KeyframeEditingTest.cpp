@@ -3,11 +3,17 @@
 // first or last key frame removed keeps the others' times, a modification behind the last
 // timestamp of a timed path drops it) and an index past the end throws for a modification.
 
+#include "capture/VideoPathEditor.h"
 #include "capture/videopath/KeyframeEditing.h"
+
+#include "cvars/CVarRegistry.h"
 
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include <stdexcept>
+#include <vector>
 
 namespace vistrel::renderer::capture::keyframe_editing_test {
 
@@ -85,6 +91,65 @@ TEST(KeyframeEditing, TheNearestTimestampsAroundAnIndex)
     EXPECT_EQ(getPrevExplicitTimestamp(keyframes, 1), std::make_pair(size_t(0), 0.0f));
     EXPECT_EQ(getNextExplicitTimestamp(keyframes, 1), std::optional(std::make_pair(size_t(3), 6.0f)));
     EXPECT_EQ(getNextExplicitTimestamp(keyframes, 3), std::nullopt);
+}
+
+TEST(KeyframeEditing, AKeyFrameInsertedAtAPointSitsOnThePathBehindTheStartOfItsSegment)
+{
+    // Four key frames 10 m apart along x: segment k runs from key frame k to k + 1.
+    const VideoPath path = pathOf({at(0.0f), at(10.0f), at(20.0f), at(30.0f)}, std::nullopt);
+    ASSERT_TRUE(path.isValidForRendering());
+    struct Case {
+        glm::vec3 point;
+        size_t index;
+    };
+    for (const Case c : {Case{{15.0f, 4.0f, 3.0f}, 2u}, Case{{25.0f, -2.0f, 0.0f}, 3u}, Case{{4.0f, 0.0f, 1.0f}, 1u}}) {
+        SCOPED_TRACE(c.point.x);
+        size_t index = 99;
+        const VideoPath inserted = insertInterpolatedKeyframe(path, c.point, index);
+        EXPECT_EQ(index, c.index);
+        ASSERT_EQ(inserted.getConstKeyframes().size(), 5u);
+        const KeyFrame& added = inserted.getConstKeyframes()[index];
+        EXPECT_NEAR(glm::length(added.position - glm::vec3(c.point.x, 0.0f, 0.0f)), 0.0f, 0.1f)
+            << "on the path, where it passes nearest";
+        EXPECT_FALSE(added.hasOptionalSet()) << "the optional values stay the path's";
+        EXPECT_LT(added.lookAt.z, -0.99f) << "looking where the key frames around it look";
+        EXPECT_NEAR(glm::length(path.getNearestPoint(c.point) - added.position), 0.0f, 1e-4f);
+        EXPECT_EQ(path.getConstKeyframes().size(), 4u) << "the old path is not changed";
+    }
+}
+
+struct EditorClicks {
+    static inline std::vector<uint32_t> created;
+    static void onCreated(uint32_t index) { created.push_back(index); }
+};
+
+TEST(VideoPathEditorClicks, AClickOnThePathAddsAKeyFrameThereAndEntersItAsCreated)
+{
+    CVarRegistry registry;
+    VideoPathEditor editor(registry);
+    EditorClicks::created.clear();
+    editor.setCreatedKeyframeInteractivelyCallback(&EditorClicks::onCreated);
+    std::vector<int32_t> entered;
+    editor.setCameraHooks([&entered](const VideoPath&, int32_t index) { entered.push_back(index); }, [] {});
+
+    EXPECT_FALSE(editor.onPathClicked(glm::vec3(1.0f))) << "an empty path has nowhere to add one";
+    EXPECT_EQ(editor.getMode(), VideoPathEditor::EditorMode::PathEditing);
+
+    editor.setVideoPath(pathOf({at(0.0f), at(10.0f), at(20.0f), at(30.0f)}, std::nullopt));
+    ASSERT_TRUE(editor.update(true)) << "the path the captures record";
+    ASSERT_TRUE(editor.onPathClicked(glm::vec3(15.0f, 2.0f, 0.0f)));
+    EXPECT_EQ(editor.getMode(), VideoPathEditor::EditorMode::KeyframeCreated);
+    EXPECT_EQ(editor.getCurrentKeyframeIndex(), 2);
+    EXPECT_EQ(entered, std::vector<int32_t>{2}) << "the camera moves onto it";
+    EXPECT_EQ(EditorClicks::created, std::vector<uint32_t>{2});
+    EXPECT_EQ(editor.getPendingVideoPath().getConstKeyframes().size(), 5u);
+    EXPECT_FALSE(editor.update(true)) << "the recorded path is not replaced by the click";
+
+    const std::optional<uint32_t> inserted = editor.insert(glm::vec3(25.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(inserted);
+    EXPECT_EQ(*inserted, 4u);
+    EXPECT_EQ(editor.getCurrentKeyframeIndex(), 2) << "inserting alone enters nothing";
+    EXPECT_EQ(EditorClicks::created.size(), 1u);
 }
 
 } // namespace vistrel::renderer::capture::keyframe_editing_test

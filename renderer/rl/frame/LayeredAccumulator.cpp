@@ -38,8 +38,7 @@ struct CompositeParams {
 };
 static_assert(sizeof(CompositeParams) == 12);
 
-rhi::RenderTargetParameters layerParameters(std::string_view name, rhi::TextureFormat format,
-                                            rhi::ResolutionType type)
+rhi::RenderTargetParameters layerParameters(std::string_view name, rhi::TextureFormat format, rhi::ResolutionType type)
 {
     rhi::TextureDefinitionParameters texture;
     texture.texFormat = format;
@@ -79,8 +78,7 @@ float weightAfter(uint32_t frames)
 }
 
 // Blending off with every channel written, no depth or stencil test, no culling.
-rhi::DrawCall compositeCall(const char* pass, const world::CameraUbo::CameraBuffer& camera,
-                            const rl::GBuffer& gbuffer)
+rhi::DrawCall compositeCall(const char* pass, const world::CameraUbo::CameraBuffer& camera, const rl::GBuffer& gbuffer)
 {
     rhi::shader::UberParams params;
     if (pass != nullptr) {
@@ -176,17 +174,18 @@ void LayeredAccumulator::accumulateAlphaMaterialObjectIds(const world::CameraUbo
                                                           const std::shared_ptr<rhi::UniformBuffer>& gbufferParams,
                                                           const rl::GBuffer& gbuffer, rl::CullingId cullingId)
 {
-    const auto [materialIds, objectIds] = fboManager->get(
-        layerParameters("LayerAccumulator::MaterialIdRenderResult", rhi::TextureFormat::RGBA_8,
-                        rhi::ResolutionType::RelativeToShading),
-        layerParameters("LayerAccumulator::ObjectIdRenderResult", rhi::TextureFormat::RGBA_8,
-                        rhi::ResolutionType::RelativeToShading));
+    const auto [materialIds, objectIds] =
+        fboManager->get(layerParameters("LayerAccumulator::MaterialIdRenderResult", rhi::TextureFormat::RGBA_8,
+                                        rhi::ResolutionType::RelativeToShading),
+                        layerParameters("LayerAccumulator::ObjectIdRenderResult", rhi::TextureFormat::RGBA_8,
+                                        rhi::ResolutionType::RelativeToShading));
     executor.clearRenderTargets(materialIds, objectIds);
 
     const rhi::RenderTarget& depth = gbuffer[rl::GBufferTarget::DEPTH];
     rl::ModelRenderManager& models = sceneRenderingManager.getModelRenderManager();
-    const rl::MaterialRenderingFlags flags = rl::MaterialRenderingFlags(rl::MaterialRenderingFlagBits::CULL_STATE_PER_DRAW_TYPE)
-                                             | rl::MaterialRenderingFlagBits::FRONT_BACKSIDE_MATERIAL;
+    const rl::MaterialRenderingFlags flags =
+        rl::MaterialRenderingFlags(rl::MaterialRenderingFlagBits::CULL_STATE_PER_DRAW_TYPE)
+        | rl::MaterialRenderingFlagBits::FRONT_BACKSIDE_MATERIAL;
     using Bits = rhi::VertexAttributeBits;
     rhi::DrawCall regular = prepareShaderDrawCall(camera, gbufferParams, rl::GeometryType::REGULAR);
     regular.setRenderTargets(materialIds, objectIds, depth);

@@ -101,9 +101,9 @@ protected:
             {0, uint32_t(box.mesh.indices.size()), false, material, LevelOfDetail(0, 2)});
         ASSERT_EQ(world.createModelFromRawData(world::EntityId(world::EntityIDType::Api, id, 0), box),
                   world::WorldResult::OK);
-        ASSERT_EQ(world.addModelInstance(world::EntityId(world::EntityIDType::Api, id, 1), glm::mat3(1.0f),
-                                         glm::vec3(0.0f)),
-                  world::WorldResult::OK);
+        ASSERT_EQ(
+            world.addModelInstance(world::EntityId(world::EntityIDType::Api, id, 1), glm::mat3(1.0f), glm::vec3(0.0f)),
+            world::WorldResult::OK);
     }
     void shoot(const std::filesystem::path& path)
     {
