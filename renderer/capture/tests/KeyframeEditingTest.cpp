@@ -118,17 +118,20 @@ TEST(KeyframeEditing, AKeyFrameInsertedAtAPointSitsOnThePathBehindTheStartOfItsS
     }
 }
 
-struct EditorClicks {
+// What the application's key frame callbacks (plain functions) heard.
+struct EditorCallbacks {
     static inline std::vector<uint32_t> created;
+    static inline std::vector<uint32_t> entered;
     static void onCreated(uint32_t index) { created.push_back(index); }
+    static void onEntered(uint32_t index) { entered.push_back(index); }
 };
 
 TEST(VideoPathEditorClicks, AClickOnThePathAddsAKeyFrameThereAndEntersItAsCreated)
 {
     CVarRegistry registry;
     VideoPathEditor editor(registry);
-    EditorClicks::created.clear();
-    editor.setCreatedKeyframeInteractivelyCallback(&EditorClicks::onCreated);
+    EditorCallbacks::created.clear();
+    editor.setCreatedKeyframeInteractivelyCallback(&EditorCallbacks::onCreated);
     std::vector<int32_t> entered;
     editor.setCameraHooks([&entered](const VideoPath&, int32_t index) { entered.push_back(index); }, [] {});
 
@@ -141,7 +144,7 @@ TEST(VideoPathEditorClicks, AClickOnThePathAddsAKeyFrameThereAndEntersItAsCreate
     EXPECT_EQ(editor.getMode(), VideoPathEditor::EditorMode::KeyframeCreated);
     EXPECT_EQ(editor.getCurrentKeyframeIndex(), 2);
     EXPECT_EQ(entered, std::vector<int32_t>{2}) << "the camera moves onto it";
-    EXPECT_EQ(EditorClicks::created, std::vector<uint32_t>{2});
+    EXPECT_EQ(EditorCallbacks::created, std::vector<uint32_t>{2});
     EXPECT_EQ(editor.getPendingVideoPath().getConstKeyframes().size(), 5u);
     EXPECT_FALSE(editor.update(true)) << "the recorded path is not replaced by the click";
 
@@ -149,7 +152,60 @@ TEST(VideoPathEditorClicks, AClickOnThePathAddsAKeyFrameThereAndEntersItAsCreate
     ASSERT_TRUE(inserted);
     EXPECT_EQ(*inserted, 4u);
     EXPECT_EQ(editor.getCurrentKeyframeIndex(), 2) << "inserting alone enters nothing";
-    EXPECT_EQ(EditorClicks::created.size(), 1u);
+    EXPECT_EQ(EditorCallbacks::created.size(), 1u);
+}
+
+TEST(VideoPathEditorAroundCaptures, AVideoKeepsTheEditedKeyFramesPoseAndTheKeyFrameIsEnteredAgainAfterwards)
+{
+    CVarRegistry registry;
+    VideoPathEditor editor(registry);
+    EditorCallbacks::entered.clear();
+    editor.setEnteredKeyframeInteractivelyCallback(&EditorCallbacks::onEntered);
+    int left = 0;
+    editor.setCameraHooks([](const VideoPath&, int32_t) {}, [&left] { ++left; });
+    KeyFrame pose;
+    pose.position = glm::vec3(12.0f, 3.0f, 1.0f);
+    pose.lookAt = glm::vec3(1.0f, 0.0f, 0.0f);
+    editor.setCameraPoseSource([&pose] { return pose; });
+
+    std::vector<KeyFrame> keyframes = {at(0.0f), at(10.0f), at(20.0f), at(30.0f)};
+    keyframes[1].fieldOfView = 0.8f;
+    editor.setVideoPath(pathOf(keyframes, std::nullopt));
+    std::optional<VideoPath> committed = editor.update(true);
+    ASSERT_TRUE(committed);
+    registry.rec_showEditorUi.set(1, SignalingMode::Emit);
+    editor.requestEditorMode(3, 1);
+    editor.update(true);
+    ASSERT_EQ(editor.getCurrentKeyframeIndex(), 1);
+
+    // The video starts.
+    editor.hideUi();
+    EXPECT_EQ(registry.rec_showEditorUi.value, 2);
+    editor.exitEditMode(VideoPathEditor::EditModeExitAction::SaveAndSuspend, VideoPathEditor::EditorVisibility::Shown,
+                        *committed);
+    const KeyFrame& recorded = committed->getConstKeyframes().at(1);
+    EXPECT_NEAR(glm::length(recorded.position - pose.position), 0.0f, 1e-5f) << "the video records the camera's pose";
+    EXPECT_EQ(recorded.fieldOfView, std::optional<float>(0.8f)) << "with the key frame's own values";
+    EXPECT_EQ(editor.getMode(), VideoPathEditor::EditorMode::PathEditing);
+    EXPECT_EQ(left, 1) << "the camera goes back while the video records";
+
+    // The video ends.
+    editor.restoreEditMode(*committed);
+    EXPECT_NEAR(committed->getConstKeyframes().at(1).position.x, 10.0f, 1e-5f) << "the path from before";
+    EXPECT_EQ(editor.getPendingVideoPath(), *committed);
+    EXPECT_EQ(editor.getMode(), VideoPathEditor::EditorMode::KeyframeEntered);
+    EXPECT_EQ(editor.getCurrentKeyframeIndex(), 1);
+    EXPECT_EQ(EditorCallbacks::entered, (std::vector<uint32_t>{1, 1, 1})) << "entered, entered again, and told again";
+
+    // A capture without a key frame to come back to leaves the current state.
+    VideoPath unchanged = *committed;
+    editor.restoreEditMode(unchanged);
+    EXPECT_FALSE(editor.isEditingKeyframe());
+    EXPECT_EQ(registry.rec_showEditorUi.value, 1) << "the key frame is left and the path shown";
+    editor.handleCurrentStateExit();
+    EXPECT_EQ(registry.rec_showEditorUi.value, 0) << "a shown editor closes";
+    editor.hideUi();
+    EXPECT_EQ(registry.rec_showEditorUi.value, 0) << "and one that is off stays off";
 }
 
 } // namespace vistrel::renderer::capture::keyframe_editing_test
