@@ -1,4 +1,5 @@
 #include "capture/VideoPathEditor.h"
+#include "capture/VideoPathVisualizer.h"
 
 #include "capture/videopath/KeyframeEditing.h"
 
@@ -9,6 +10,33 @@ namespace vistrel::renderer::capture {
 VideoPathEditor::VideoPathEditor(CVarRegistry& registry)
     : m_registry(registry)
 {
+}
+
+VideoPathEditor::~VideoPathEditor() = default;
+
+void VideoPathEditor::setDrawing(rl::auxrenderables::AuxRenderablesManager* manager)
+{
+    m_visualizer.reset();
+    m_drawnPath.reset();
+    m_auxRenderables = manager;
+}
+
+void VideoPathEditor::updateDrawing()
+{
+    if (m_auxRenderables == nullptr || m_registry.rec_showEditorUi.value != static_cast<int>(EditorVisibility::Shown)) {
+        m_visualizer.reset();
+        m_drawnPath.reset();
+        return;
+    }
+    if (!m_visualizer) {
+        m_visualizer = std::make_unique<VideoPathVisualizer>(*m_auxRenderables, nullptr);
+    }
+    VideoPath pending = getPendingVideoPath();
+    if (m_drawnPath && *m_drawnPath == pending) {
+        return;
+    }
+    m_visualizer->update(pending, [this](const glm::vec3& point) { onPathClicked(point); });
+    m_drawnPath = std::move(pending);
 }
 
 VideoPath VideoPathEditor::getPendingVideoPath() const
@@ -81,6 +109,7 @@ std::optional<VideoPath> VideoPathEditor::update(bool adopt)
         }
     }
     if (!request) {
+        updateDrawing();
         return adopted;
     }
     const auto [mode, index] = *request;
@@ -102,6 +131,7 @@ std::optional<VideoPath> VideoPathEditor::update(bool adopt)
     default:
         break;
     }
+    updateDrawing();
     return adopted;
 }
 

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -20,7 +21,13 @@ namespace vistrel::renderer {
 class CVarRegistry;
 }
 
+namespace vistrel::renderer::rl::auxrenderables {
+class AuxRenderablesManager;
+}
+
 namespace vistrel::renderer::capture {
+
+class VideoPathVisualizer;
 
 class VideoPathEditor {
 public:
@@ -33,6 +40,14 @@ public:
     using KeyframeCallback = void (*)(uint32_t keyframeIndex);
 
     explicit VideoPathEditor(CVarRegistry& registry);
+    ~VideoPathEditor();
+    VideoPathEditor(const VideoPathEditor&) = delete;
+    VideoPathEditor& operator=(const VideoPathEditor&) = delete;
+
+    // Where the pending path is drawn while rec_showEditorUi is 1 (null: nowhere); its segments
+    // take clicks as `onPathClicked`. Render thread.
+    void setDrawing(rl::auxrenderables::AuxRenderablesManager* manager);
+    const VideoPathVisualizer* getVisualizer() const noexcept { return m_visualizer.get(); }
 
     // A copy, taken under the mutex.
     VideoPath getPendingVideoPath() const;
@@ -90,6 +105,8 @@ private:
     bool enterKeyframe(EditorMode mode, int32_t index);
     // The camera's pose written into the edited key frame, which keeps its optional values.
     void save(VideoPath& committed);
+    // Makes, rebuilds or drops the drawn path.
+    void updateDrawing();
 
     CVarRegistry& m_registry;
     mutable std::mutex m_mutex;
@@ -104,6 +121,9 @@ private:
     // The committed paths from before captures, and the key frame a capture left.
     std::vector<VideoPath> m_history;
     std::optional<int32_t> m_restoreIndex;
+    rl::auxrenderables::AuxRenderablesManager* m_auxRenderables = nullptr;
+    std::unique_ptr<VideoPathVisualizer> m_visualizer;
+    std::optional<VideoPath> m_drawnPath;
     std::atomic<int> m_mode{static_cast<int>(EditorMode::PathEditing)};
     std::atomic<int32_t> m_keyframeIndex{-1};
 };

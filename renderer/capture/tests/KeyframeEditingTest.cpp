@@ -4,8 +4,12 @@
 // timestamp of a timed path drops it) and an index past the end throws for a modification.
 
 #include "capture/VideoPathEditor.h"
+#include "capture/VideoPathVisualizer.h"
 #include "capture/videopath/KeyframeEditing.h"
 
+#include "rl/auxrenderables/AuxRenderablesManager.h"
+
+#include "control/camera/Camera.h"
 #include "cvars/CVarRegistry.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +210,39 @@ TEST(VideoPathEditorAroundCaptures, AVideoKeepsTheEditedKeyFramesPoseAndTheKeyFr
     EXPECT_EQ(registry.rec_showEditorUi.value, 0) << "a shown editor closes";
     editor.hideUi();
     EXPECT_EQ(registry.rec_showEditorUi.value, 0) << "and one that is off stays off";
+}
+
+TEST(VideoPathEditorClicks, TheShownPathIsDrawnPerSegmentAndAClickOnItsTubeMakesAKeyFrameThere)
+{
+    CVarRegistry registry;
+    VideoPathEditor editor(registry);
+    rl::auxrenderables::AuxRenderablesManager manager;
+    editor.setDrawing(&manager);
+    EditorCallbacks::created.clear();
+    editor.setCreatedKeyframeInteractivelyCallback(&EditorCallbacks::onCreated);
+    editor.setVideoPath(pathOf({at(0.0f), at(10.0f), at(20.0f), at(30.0f)}, std::nullopt));
+    editor.update(true);
+    EXPECT_EQ(editor.getVisualizer(), nullptr) << "not drawn while the editor is off";
+
+    registry.rec_showEditorUi.set(1, SignalingMode::Emit);
+    editor.update(true);
+    ASSERT_NE(editor.getVisualizer(), nullptr);
+    EXPECT_EQ(editor.getVisualizer()->getSegmentCount(), 3u) << "one tube between each pair of key frames";
+
+    // Looking at the middle of the second segment from 10 m in front of it.
+    world::Camera camera(1.5707964f, CameraParams::HORIZONTAL, glm::uvec2(64, 64), {0.05f, 100.0f});
+    camera.setupViewMatrix(glm::vec3(15.0f, 0.0f, 10.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    ASSERT_NE(manager.mouseClicked(camera, glm::vec2(0.5f)), nullptr) << "the tube takes the click";
+    EXPECT_EQ(editor.getMode(), VideoPathEditor::EditorMode::KeyframeCreated);
+    EXPECT_EQ(EditorCallbacks::created, std::vector<uint32_t>{2});
+    const KeyFrame& made = editor.getPendingVideoPath().getConstKeyframes().at(2);
+    EXPECT_NEAR(made.position.x, 15.0f, 0.2f) << "where the path was clicked";
+
+    editor.update(true);
+    EXPECT_EQ(editor.getVisualizer()->getSegmentCount(), 4u) << "redrawn with the new key frame";
+    registry.rec_showEditorUi.set(0, SignalingMode::Emit);
+    editor.update(true);
+    EXPECT_EQ(editor.getVisualizer(), nullptr);
 }
 
 } // namespace vistrel::renderer::capture::keyframe_editing_test
