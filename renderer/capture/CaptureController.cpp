@@ -62,6 +62,13 @@ CaptureController::CaptureController(CVarRegistry& registry, ::vistrel::control:
                 m_cameraBeforeKeyframe.reset();
             }
         });
+    m_editor.setCameraPoseSource([this] {
+        const world::Camera& main = m_camera.getCurrentMainCamera();
+        KeyFrame pose;
+        pose.position = main.getPosition();
+        pose.lookAt = main.getNormalizedViewWithTwoPointPitch();
+        return pose;
+    });
 }
 
 void CaptureController::setAudioSourceProvider(std::function<std::optional<std::vector<VideoAudioSource>>()> provider)
@@ -373,6 +380,10 @@ void CaptureController::startCapturing(const CaptureRequest& request)
             cancelCapturing(started);
             break;
         }
+        // The edited key frame keeps the camera's pose and is entered again when the video ends.
+        m_editor.hideUi();
+        m_editor.exitEditMode(VideoPathEditor::EditModeExitAction::SaveAndSuspend,
+                              VideoPathEditor::EditorVisibility::Shown, m_videoPath);
         // Video textures start again with the recording.
         m_registry.r_resetAllVideoTextures.trigger();
         break;
@@ -388,6 +399,7 @@ void CaptureController::startCapturing(const CaptureRequest& request)
 void CaptureController::finishCapturing(VistrelResult result, rhi::RenderExecutor& executor)
 {
     if (m_activeType == Process::None) {
+        m_editor.handleCurrentStateExit();
         return;
     }
     const bool started = m_activeType != Process::Preparing;
@@ -402,6 +414,7 @@ void CaptureController::finishCapturing(VistrelResult result, rhi::RenderExecuto
         std::lock_guard lock(m_requestMutex);
         m_active.type = Process::None;
     }
+    m_editor.restoreEditMode(m_videoPath);
     if (started) {
         restorePreCaptureState(m_preCaptureState);
     }

@@ -105,8 +105,11 @@ void VideoCaptureController::update()
     }
     m_renderingMode.interrupt(rl::InterruptionRequest::MOVEMENT);
     if (m_params.fixedFPS) {
+        // One video frame may take several rendered frames (the temporal buffers are recached
+        // first): animations step on by one frame time once a frame is finished, and stand still
+        // while the next one completes, so that they keep pace with the path.
         if (m_fixAnimationFrameTime) {
-            m_fixAnimationFrameTime(1.0 / double(std::max(1, m_registry.rec_fps.value)));
+            m_fixAnimationFrameTime(m_frameFinished ? 1.0 / double(std::max(1, m_registry.rec_fps.value)) : 0.0);
         }
     } else if (m_numFinishedFrames == 0 && m_elapsedSeconds) {
         m_startTime = m_elapsedSeconds();

@@ -1,4 +1,7 @@
 #include "capture/VideoPathEditor.h"
+#include "capture/VideoPathVisualizer.h"
+
+#include "capture/videopath/KeyframeEditing.h"
 
 #include "cvars/CVarRegistry.h"
 
@@ -7,6 +10,33 @@ namespace vistrel::renderer::capture {
 VideoPathEditor::VideoPathEditor(CVarRegistry& registry)
     : m_registry(registry)
 {
+}
+
+VideoPathEditor::~VideoPathEditor() = default;
+
+void VideoPathEditor::setDrawing(rl::auxrenderables::AuxRenderablesManager* manager)
+{
+    m_visualizer.reset();
+    m_drawnPath.reset();
+    m_auxRenderables = manager;
+}
+
+void VideoPathEditor::updateDrawing()
+{
+    if (m_auxRenderables == nullptr || m_registry.rec_showEditorUi.value != static_cast<int>(EditorVisibility::Shown)) {
+        m_visualizer.reset();
+        m_drawnPath.reset();
+        return;
+    }
+    if (!m_visualizer) {
+        m_visualizer = std::make_unique<VideoPathVisualizer>(*m_auxRenderables, nullptr);
+    }
+    VideoPath pending = getPendingVideoPath();
+    if (m_drawnPath && *m_drawnPath == pending) {
+        return;
+    }
+    m_visualizer->update(pending, [this](const glm::vec3& point) { onPathClicked(point); });
+    m_drawnPath = std::move(pending);
 }
 
 VideoPath VideoPathEditor::getPendingVideoPath() const
@@ -70,8 +100,6 @@ std::optional<VideoPath> VideoPathEditor::update(bool adopt)
 {
     std::optional<std::pair<int, int32_t>> request;
     std::optional<VideoPath> adopted;
-    VideoPath pending;
-    KeyframeCallback entered = nullptr;
     {
         std::lock_guard lock(m_mutex);
         request.swap(m_requestedMode);
@@ -79,12 +107,9 @@ std::optional<VideoPath> VideoPathEditor::update(bool adopt)
             adopted = m_pendingVideoPath;
             m_pendingChanged = false;
         }
-        if (request && request->first == 3) {
-            pending = m_pendingVideoPath;
-        }
-        entered = m_enteredCallback;
     }
     if (!request) {
+        updateDrawing();
         return adopted;
     }
     const auto [mode, index] = *request;
@@ -101,23 +126,172 @@ std::optional<VideoPath> VideoPathEditor::update(bool adopt)
         break;
     case 3:
         // The path may have lost the key frame since the request was checked.
-        if (index >= 0 && static_cast<size_t>(index) < pending.getConstKeyframes().size()) {
-            if (m_enterCamera) {
-                m_enterCamera(pending, index);
-            }
-            setMode(EditorMode::KeyframeEntered, index);
-            if (m_registry.rec_showEditorUi.value == 0) {
-                m_registry.rec_showEditorUi.set(1, SignalingMode::Emit);
-            }
-            if (entered != nullptr) {
-                entered(static_cast<uint32_t>(index));
-            }
-        }
+        enterKeyframe(EditorMode::KeyframeEntered, index);
         break;
     default:
         break;
     }
+    updateDrawing();
     return adopted;
+}
+
+std::optional<uint32_t> VideoPathEditor::insert(const glm::vec3& point)
+{
+    if (getMode() == EditorMode::Disabled) {
+        return std::nullopt;
+    }
+    std::lock_guard lock(m_mutex);
+    size_t index = 0;
+    VideoPath inserted = insertInterpolatedKeyframe(m_pendingVideoPath, point, index);
+    if (!inserted.isValidForRendering()) {
+        return std::nullopt;
+    }
+    m_pendingVideoPath = std::move(inserted);
+    return static_cast<uint32_t>(index);
+}
+
+bool VideoPathEditor::onPathClicked(const glm::vec3& point)
+{
+    const std::optional<uint32_t> index = insert(point);
+    if (!index) {
+        return false;
+    }
+    VideoPath pending;
+    KeyframeCallback created = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        pending = m_pendingVideoPath;
+        created = m_createdCallback;
+    }
+    if (m_enterCamera) {
+        m_enterCamera(pending, static_cast<int32_t>(*index));
+    }
+    setMode(EditorMode::KeyframeCreated, static_cast<int32_t>(*index));
+    if (created != nullptr) {
+        created(*index);
+    }
+    return true;
+}
+
+bool VideoPathEditor::enterKeyframe(EditorMode mode, int32_t index)
+{
+    VideoPath pending;
+    KeyframeCallback entered = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        pending = m_pendingVideoPath;
+        entered = m_enteredCallback;
+    }
+    if (index < 0 || static_cast<size_t>(index) >= pending.getConstKeyframes().size()) {
+        return false;
+    }
+    if (m_enterCamera) {
+        m_enterCamera(pending, index);
+    }
+    setMode(mode, index);
+    if (m_registry.rec_showEditorUi.value == 0) {
+        m_registry.rec_showEditorUi.set(1, SignalingMode::Emit);
+    }
+    if (mode == EditorMode::KeyframeEntered && entered != nullptr) {
+        entered(static_cast<uint32_t>(index));
+    }
+    return true;
+}
+
+void VideoPathEditor::setCameraPoseSource(std::function<KeyFrame()> pose)
+{
+    m_cameraPose = std::move(pose);
+}
+
+void VideoPathEditor::hideUi()
+{
+    // An editor that is off stays off (and is not opened when the capture ends).
+    if (m_registry.rec_showEditorUi.value != static_cast<int>(EditorVisibility::Disabled)) {
+        m_registry.rec_showEditorUi.set(static_cast<int>(EditorVisibility::Hidden), SignalingMode::Emit);
+    }
+}
+
+void VideoPathEditor::save(VideoPath& committed)
+{
+    const int32_t index = getCurrentKeyframeIndex();
+    std::lock_guard lock(m_mutex);
+    const std::vector<KeyFrame>& keyframes = m_pendingVideoPath.getConstKeyframes();
+    if (!m_cameraPose || index < 0 || static_cast<size_t>(index) >= keyframes.size()) {
+        return;
+    }
+    KeyFrame keyframe = keyframes[static_cast<size_t>(index)];
+    const KeyFrame pose = m_cameraPose();
+    keyframe.position = pose.position;
+    keyframe.lookAt = pose.lookAt;
+    VideoPath saved = modifyKeyframe(m_pendingVideoPath, keyframe, static_cast<size_t>(index));
+    if (saved.isValidForSaving()) {
+        m_pendingVideoPath = saved;
+        committed = std::move(saved);
+    }
+}
+
+void VideoPathEditor::exitEditMode(EditModeExitAction action, EditorVisibility visibility, VideoPath& committed)
+{
+    if (!isEditingKeyframe()) {
+        return;
+    }
+    m_registry.rec_showEditorUi.set(static_cast<int>(visibility), SignalingMode::Emit);
+    if (action == EditModeExitAction::SaveAndSuspend) {
+        m_history.push_back(committed);
+        save(committed);
+        m_restoreIndex = getCurrentKeyframeIndex();
+    }
+    if (m_leaveCamera) {
+        m_leaveCamera();
+    }
+    setMode(EditorMode::PathEditing, -1);
+}
+
+void VideoPathEditor::restoreEditMode(VideoPath& committed)
+{
+    if (!m_restoreIndex || m_history.empty()) {
+        handleCurrentStateExit();
+        return;
+    }
+    const int32_t index = *m_restoreIndex;
+    m_restoreIndex.reset();
+    committed = m_history.back();
+    m_history.pop_back();
+    {
+        std::lock_guard lock(m_mutex);
+        m_pendingVideoPath = committed;
+    }
+    if (enterKeyframe(EditorMode::KeyframeEntered, index)) {
+        // The application hears the key frame entered again once more, as after every restore.
+        KeyframeCallback entered = nullptr;
+        {
+            std::lock_guard lock(m_mutex);
+            entered = m_enteredCallback;
+        }
+        if (entered != nullptr) {
+            entered(static_cast<uint32_t>(index));
+        }
+    }
+}
+
+void VideoPathEditor::handleCurrentStateExit()
+{
+    if (isEditingKeyframe()) {
+        leaveKeyframe();
+        m_registry.rec_showEditorUi.set(static_cast<int>(EditorVisibility::Shown), SignalingMode::Emit);
+        return;
+    }
+    switch (static_cast<EditorVisibility>(m_registry.rec_showEditorUi.value)) {
+    case EditorVisibility::Shown:
+        m_registry.rec_showEditorUi.set(static_cast<int>(EditorVisibility::Disabled), SignalingMode::Emit);
+        break;
+    case EditorVisibility::Hidden:
+        leaveKeyframe();
+        m_registry.rec_showEditorUi.set(static_cast<int>(EditorVisibility::Shown), SignalingMode::Emit);
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace vistrel::renderer::capture

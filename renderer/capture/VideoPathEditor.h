@@ -12,21 +12,42 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace vistrel::renderer {
 class CVarRegistry;
 }
 
+namespace vistrel::renderer::rl::auxrenderables {
+class AuxRenderablesManager;
+}
+
 namespace vistrel::renderer::capture {
+
+class VideoPathVisualizer;
 
 class VideoPathEditor {
 public:
     enum class EditorMode : int { Disabled = 0, PathEditing = 1, KeyframeCreated = 2, KeyframeEntered = 3 };
+    // How a key frame is left: its camera pose written into it and everything kept to come back
+    // to it (before a capture), or left as it is.
+    enum class EditModeExitAction : int { SaveAndSuspend = 0, Leave = 1 };
+    // The values of rec_showEditorUi: off, shown with the path drawn, kept but nothing drawn.
+    enum class EditorVisibility : int { Disabled = 0, Shown = 1, Hidden = 2 };
     using KeyframeCallback = void (*)(uint32_t keyframeIndex);
 
     explicit VideoPathEditor(CVarRegistry& registry);
+    ~VideoPathEditor();
+    VideoPathEditor(const VideoPathEditor&) = delete;
+    VideoPathEditor& operator=(const VideoPathEditor&) = delete;
+
+    // Where the pending path is drawn while rec_showEditorUi is 1 (null: nowhere); its segments
+    // take clicks as `onPathClicked`. Render thread.
+    void setDrawing(rl::auxrenderables::AuxRenderablesManager* manager);
+    const VideoPathVisualizer* getVisualizer() const noexcept { return m_visualizer.get(); }
 
     // A copy, taken under the mutex.
     VideoPath getPendingVideoPath() const;
@@ -45,13 +66,47 @@ public:
     // back where it was when the last one is left.
     void setCameraHooks(std::function<void(const VideoPath&, int32_t)> enter, std::function<void()> leave);
 
+    // Where the camera stands now (position and view direction), for the pose a key frame takes
+    // when it is saved before a capture.
+    void setCameraPoseSource(std::function<KeyFrame()> pose);
+
+    // Around captures (render thread). Once a video has started: `hideUi`, then
+    // `exitEditMode(SaveAndSuspend, Shown, committed)`, which writes the camera's pose into the
+    // edited key frame of the pending and the committed path (`committed`, the path captures
+    // record), keeps the committed path from before and the key frame to come back to, and leaves
+    // the key frame. When a capture finishes, `restoreEditMode(committed)` gives that path back
+    // and enters the key frame again (the entered callback hears it twice: entering, and the
+    // repeated notice); without one it leaves the editor's current state
+    // (`handleCurrentStateExit`: a shown editor closes, a hidden one leaves its key frame and
+    // shows).
+    void hideUi();
+    void exitEditMode(EditModeExitAction action, EditorVisibility visibility, VideoPath& committed);
+    void restoreEditMode(VideoPath& committed);
+    void handleCurrentStateExit();
+
     // Render thread, once a frame: applies the requested mode and answers the pending path when
     // it changed and `adopt` allows it to be taken over now.
     std::optional<VideoPath> update(bool adopt);
 
+    // A key frame added on the pending path where it passes nearest to a world point, with the
+    // path's position and view direction there (the optional values left to the path): its
+    // index, or none while the editor is disabled or when the new path could not be rendered.
+    std::optional<uint32_t> insert(const glm::vec3& point);
+    // A click on the drawn path (render thread): the key frame is inserted as by `insert` and
+    // entered as just created (the camera moves onto it, the application's created callback
+    // hears its index). The path the captures record stays until the pending path is taken over.
+    bool onPathClicked(const glm::vec3& point);
+
 private:
     void setMode(EditorMode mode, int32_t index);
     void leaveKeyframe();
+    // Moves the camera onto a key frame of the pending path and enters it; false when it has none
+    // at that index.
+    bool enterKeyframe(EditorMode mode, int32_t index);
+    // The camera's pose written into the edited key frame, which keeps its optional values.
+    void save(VideoPath& committed);
+    // Makes, rebuilds or drops the drawn path.
+    void updateDrawing();
 
     CVarRegistry& m_registry;
     mutable std::mutex m_mutex;
@@ -62,6 +117,13 @@ private:
     KeyframeCallback m_createdCallback = nullptr;
     std::function<void(const VideoPath&, int32_t)> m_enterCamera;
     std::function<void()> m_leaveCamera;
+    std::function<KeyFrame()> m_cameraPose;
+    // The committed paths from before captures, and the key frame a capture left.
+    std::vector<VideoPath> m_history;
+    std::optional<int32_t> m_restoreIndex;
+    rl::auxrenderables::AuxRenderablesManager* m_auxRenderables = nullptr;
+    std::unique_ptr<VideoPathVisualizer> m_visualizer;
+    std::optional<VideoPath> m_drawnPath;
     std::atomic<int> m_mode{static_cast<int>(EditorMode::PathEditing)};
     std::atomic<int32_t> m_keyframeIndex{-1};
 };

@@ -3,11 +3,21 @@
 // first or last key frame removed keeps the others' times, a modification behind the last
 // timestamp of a timed path drops it) and an index past the end throws for a modification.
 
+#include "capture/VideoPathEditor.h"
+#include "capture/VideoPathVisualizer.h"
 #include "capture/videopath/KeyframeEditing.h"
+
+#include "rl/auxrenderables/AuxRenderablesManager.h"
+
+#include "control/camera/Camera.h"
+#include "cvars/CVarRegistry.h"
 
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include <stdexcept>
+#include <vector>
 
 namespace vistrel::renderer::capture::keyframe_editing_test {
 
@@ -85,6 +95,154 @@ TEST(KeyframeEditing, TheNearestTimestampsAroundAnIndex)
     EXPECT_EQ(getPrevExplicitTimestamp(keyframes, 1), std::make_pair(size_t(0), 0.0f));
     EXPECT_EQ(getNextExplicitTimestamp(keyframes, 1), std::optional(std::make_pair(size_t(3), 6.0f)));
     EXPECT_EQ(getNextExplicitTimestamp(keyframes, 3), std::nullopt);
+}
+
+TEST(KeyframeEditing, AKeyFrameInsertedAtAPointSitsOnThePathBehindTheStartOfItsSegment)
+{
+    // Four key frames 10 m apart along x: segment k runs from key frame k to k + 1.
+    const VideoPath path = pathOf({at(0.0f), at(10.0f), at(20.0f), at(30.0f)}, std::nullopt);
+    ASSERT_TRUE(path.isValidForRendering());
+    struct Case {
+        glm::vec3 point;
+        size_t index;
+    };
+    for (const Case c : {Case{{15.0f, 4.0f, 3.0f}, 2u}, Case{{25.0f, -2.0f, 0.0f}, 3u}, Case{{4.0f, 0.0f, 1.0f}, 1u}}) {
+        SCOPED_TRACE(c.point.x);
+        size_t index = 99;
+        const VideoPath inserted = insertInterpolatedKeyframe(path, c.point, index);
+        EXPECT_EQ(index, c.index);
+        ASSERT_EQ(inserted.getConstKeyframes().size(), 5u);
+        const KeyFrame& added = inserted.getConstKeyframes()[index];
+        EXPECT_NEAR(glm::length(added.position - glm::vec3(c.point.x, 0.0f, 0.0f)), 0.0f, 0.1f)
+            << "on the path, where it passes nearest";
+        EXPECT_FALSE(added.hasOptionalSet()) << "the optional values stay the path's";
+        EXPECT_LT(added.lookAt.z, -0.99f) << "looking where the key frames around it look";
+        EXPECT_NEAR(glm::length(path.getNearestPoint(c.point) - added.position), 0.0f, 1e-4f);
+        EXPECT_EQ(path.getConstKeyframes().size(), 4u) << "the old path is not changed";
+    }
+}
+
+// What the application's key frame callbacks (plain functions) heard.
+struct EditorCallbacks {
+    static inline std::vector<uint32_t> created;
+    static inline std::vector<uint32_t> entered;
+    static void onCreated(uint32_t index) { created.push_back(index); }
+    static void onEntered(uint32_t index) { entered.push_back(index); }
+};
+
+TEST(VideoPathEditorClicks, AClickOnThePathAddsAKeyFrameThereAndEntersItAsCreated)
+{
+    CVarRegistry registry;
+    VideoPathEditor editor(registry);
+    EditorCallbacks::created.clear();
+    editor.setCreatedKeyframeInteractivelyCallback(&EditorCallbacks::onCreated);
+    std::vector<int32_t> entered;
+    editor.setCameraHooks([&entered](const VideoPath&, int32_t index) { entered.push_back(index); }, [] {});
+
+    EXPECT_FALSE(editor.onPathClicked(glm::vec3(1.0f))) << "an empty path has nowhere to add one";
+    EXPECT_EQ(editor.getMode(), VideoPathEditor::EditorMode::PathEditing);
+
+    editor.setVideoPath(pathOf({at(0.0f), at(10.0f), at(20.0f), at(30.0f)}, std::nullopt));
+    ASSERT_TRUE(editor.update(true)) << "the path the captures record";
+    ASSERT_TRUE(editor.onPathClicked(glm::vec3(15.0f, 2.0f, 0.0f)));
+    EXPECT_EQ(editor.getMode(), VideoPathEditor::EditorMode::KeyframeCreated);
+    EXPECT_EQ(editor.getCurrentKeyframeIndex(), 2);
+    EXPECT_EQ(entered, std::vector<int32_t>{2}) << "the camera moves onto it";
+    EXPECT_EQ(EditorCallbacks::created, std::vector<uint32_t>{2});
+    EXPECT_EQ(editor.getPendingVideoPath().getConstKeyframes().size(), 5u);
+    EXPECT_FALSE(editor.update(true)) << "the recorded path is not replaced by the click";
+
+    const std::optional<uint32_t> inserted = editor.insert(glm::vec3(25.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(inserted);
+    EXPECT_EQ(*inserted, 4u);
+    EXPECT_EQ(editor.getCurrentKeyframeIndex(), 2) << "inserting alone enters nothing";
+    EXPECT_EQ(EditorCallbacks::created.size(), 1u);
+}
+
+TEST(VideoPathEditorAroundCaptures, AVideoKeepsTheEditedKeyFramesPoseAndTheKeyFrameIsEnteredAgainAfterwards)
+{
+    CVarRegistry registry;
+    VideoPathEditor editor(registry);
+    EditorCallbacks::entered.clear();
+    editor.setEnteredKeyframeInteractivelyCallback(&EditorCallbacks::onEntered);
+    int left = 0;
+    editor.setCameraHooks([](const VideoPath&, int32_t) {}, [&left] { ++left; });
+    KeyFrame pose;
+    pose.position = glm::vec3(12.0f, 3.0f, 1.0f);
+    pose.lookAt = glm::vec3(1.0f, 0.0f, 0.0f);
+    editor.setCameraPoseSource([&pose] { return pose; });
+
+    std::vector<KeyFrame> keyframes = {at(0.0f), at(10.0f), at(20.0f), at(30.0f)};
+    keyframes[1].fieldOfView = 0.8f;
+    editor.setVideoPath(pathOf(keyframes, std::nullopt));
+    std::optional<VideoPath> committed = editor.update(true);
+    ASSERT_TRUE(committed);
+    registry.rec_showEditorUi.set(1, SignalingMode::Emit);
+    editor.requestEditorMode(3, 1);
+    editor.update(true);
+    ASSERT_EQ(editor.getCurrentKeyframeIndex(), 1);
+
+    // The video starts.
+    editor.hideUi();
+    EXPECT_EQ(registry.rec_showEditorUi.value, 2);
+    editor.exitEditMode(VideoPathEditor::EditModeExitAction::SaveAndSuspend, VideoPathEditor::EditorVisibility::Shown,
+                        *committed);
+    const KeyFrame& recorded = committed->getConstKeyframes().at(1);
+    EXPECT_NEAR(glm::length(recorded.position - pose.position), 0.0f, 1e-5f) << "the video records the camera's pose";
+    EXPECT_EQ(recorded.fieldOfView, std::optional<float>(0.8f)) << "with the key frame's own values";
+    EXPECT_EQ(editor.getMode(), VideoPathEditor::EditorMode::PathEditing);
+    EXPECT_EQ(left, 1) << "the camera goes back while the video records";
+
+    // The video ends.
+    editor.restoreEditMode(*committed);
+    EXPECT_NEAR(committed->getConstKeyframes().at(1).position.x, 10.0f, 1e-5f) << "the path from before";
+    EXPECT_EQ(editor.getPendingVideoPath(), *committed);
+    EXPECT_EQ(editor.getMode(), VideoPathEditor::EditorMode::KeyframeEntered);
+    EXPECT_EQ(editor.getCurrentKeyframeIndex(), 1);
+    EXPECT_EQ(EditorCallbacks::entered, (std::vector<uint32_t>{1, 1, 1})) << "entered, entered again, and told again";
+
+    // A capture without a key frame to come back to leaves the current state.
+    VideoPath unchanged = *committed;
+    editor.restoreEditMode(unchanged);
+    EXPECT_FALSE(editor.isEditingKeyframe());
+    EXPECT_EQ(registry.rec_showEditorUi.value, 1) << "the key frame is left and the path shown";
+    editor.handleCurrentStateExit();
+    EXPECT_EQ(registry.rec_showEditorUi.value, 0) << "a shown editor closes";
+    editor.hideUi();
+    EXPECT_EQ(registry.rec_showEditorUi.value, 0) << "and one that is off stays off";
+}
+
+TEST(VideoPathEditorClicks, TheShownPathIsDrawnPerSegmentAndAClickOnItsTubeMakesAKeyFrameThere)
+{
+    CVarRegistry registry;
+    VideoPathEditor editor(registry);
+    rl::auxrenderables::AuxRenderablesManager manager;
+    editor.setDrawing(&manager);
+    EditorCallbacks::created.clear();
+    editor.setCreatedKeyframeInteractivelyCallback(&EditorCallbacks::onCreated);
+    editor.setVideoPath(pathOf({at(0.0f), at(10.0f), at(20.0f), at(30.0f)}, std::nullopt));
+    editor.update(true);
+    EXPECT_EQ(editor.getVisualizer(), nullptr) << "not drawn while the editor is off";
+
+    registry.rec_showEditorUi.set(1, SignalingMode::Emit);
+    editor.update(true);
+    ASSERT_NE(editor.getVisualizer(), nullptr);
+    EXPECT_EQ(editor.getVisualizer()->getSegmentCount(), 3u) << "one tube between each pair of key frames";
+
+    // Looking at the middle of the second segment from 10 m in front of it.
+    world::Camera camera(1.5707964f, CameraParams::HORIZONTAL, glm::uvec2(64, 64), {0.05f, 100.0f});
+    camera.setupViewMatrix(glm::vec3(15.0f, 0.0f, 10.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    ASSERT_NE(manager.mouseClicked(camera, glm::vec2(0.5f)), nullptr) << "the tube takes the click";
+    EXPECT_EQ(editor.getMode(), VideoPathEditor::EditorMode::KeyframeCreated);
+    EXPECT_EQ(EditorCallbacks::created, std::vector<uint32_t>{2});
+    const KeyFrame& made = editor.getPendingVideoPath().getConstKeyframes().at(2);
+    EXPECT_NEAR(made.position.x, 15.0f, 0.2f) << "where the path was clicked";
+
+    editor.update(true);
+    EXPECT_EQ(editor.getVisualizer()->getSegmentCount(), 4u) << "redrawn with the new key frame";
+    registry.rec_showEditorUi.set(0, SignalingMode::Emit);
+    editor.update(true);
+    EXPECT_EQ(editor.getVisualizer(), nullptr);
 }
 
 } // namespace vistrel::renderer::capture::keyframe_editing_test

@@ -107,6 +107,24 @@ TEST_F(VideoCaptureControllerTest, AFixedRateVideoEndsAfterThePathsFramesFromIts
     }
 }
 
+TEST_F(VideoCaptureControllerTest, AnimationsStandStillWhileAVideoFrameCompletesAndStepOnOnceItIs)
+{
+    ASSERT_EQ(controller->start(params(false)), OK);
+    animationStep = -1.0;
+    // The first frame takes three rendered frames to complete.
+    for (int rendered = 0; rendered < 3; ++rendered) {
+        controller->update();
+        EXPECT_EQ(animationStep, 0.0) << "rendered frame " << rendered << " of the first video frame";
+    }
+    controller->onCaptureFrameFinished(CaptureTextures{}, executor);
+    controller->update();
+    EXPECT_NEAR(animationStep, 1.0 / 30.0, 1e-9) << "one frame time on to the second video frame";
+    controller->update();
+    EXPECT_EQ(animationStep, 0.0) << "and still again while it completes";
+    EXPECT_NEAR(controller->getProgress(), 1.0f / 300.0f, 1e-6f) << "the path waits for the frame as well";
+    controller->stop(executor);
+}
+
 TEST_F(VideoCaptureControllerTest, PathsThatCannotBeRenderedAndRefusedFilesDoNotStart)
 {
     VideoCaptureParams one = params(false);

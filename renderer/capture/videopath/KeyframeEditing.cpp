@@ -1,5 +1,6 @@
 #include "capture/videopath/KeyframeEditing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -102,6 +103,13 @@ VideoPath insertKeyframe(const VideoPath& path, const KeyFrame& keyframe, size_t
         duration = computeTotalDurationFromChangeAfterLastExplicitTimestamp(path, keyframes);
     }
     return rebuilt(path, std::move(keyframes), duration);
+}
+
+VideoPath insertInterpolatedKeyframe(const VideoPath& path, const glm::vec3& point, size_t& index)
+{
+    const KeyFrame keyframe = path.getInterpolatedKeyframeWithoutOptionalValues(point);
+    index = std::min(size_t(path.getSegmentNumber(point)) + 1, path.getConstKeyframes().size());
+    return insertKeyframe(path, keyframe, index);
 }
 
 VideoPath removeKeyframe(const VideoPath& path, size_t index)

@@ -19,6 +19,10 @@ namespace vistrel::renderer::capture {
 VideoPath appendKeyframe(const VideoPath& path, const KeyFrame& keyframe);
 // Before position index; index = count appends.
 VideoPath insertKeyframe(const VideoPath& path, const KeyFrame& keyframe, size_t index);
+// A key frame on the path where it passes nearest to a world point (the path's position and view
+// direction there, no optional values), behind the first key frame of the segment that holds
+// that point; `index` receives where it went.
+VideoPath insertInterpolatedKeyframe(const VideoPath& path, const glm::vec3& point, size_t& index);
 VideoPath removeKeyframe(const VideoPath& path, size_t index);
 VideoPath modifyKeyframe(const VideoPath& path, const KeyFrame& keyframe, size_t index);
 

@@ -16,6 +16,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -73,6 +74,13 @@ public:
     std::pair<size_t, float> getSegmentNumberAndProgress(float time) const;
     // The world point at an arc length from the start.
     glm::vec3 getPointAtDistance(double distance) const;
+    // Near a world point (VideoPathSampling.cpp): the path's nearest point, the segment that
+    // holds it, the camera's orientation where it passes there, and a key frame there with the
+    // path's position and view direction but no optional values (what a click on the path adds).
+    glm::vec3 getNearestPoint(const glm::vec3& point) const;
+    uint32_t getSegmentNumber(const glm::vec3& point) const;
+    glm::quat getOrientation(const glm::vec3& point) const;
+    KeyFrame getInterpolatedKeyframeWithoutOptionalValues(const glm::vec3& point) const;
 
     const math::Spline<glm::vec3>& getSpline() const noexcept { return m_spline; }
     const AngleCalculator& getAngleCalculator() const noexcept { return m_angleCalculator; }
@@ -86,6 +94,9 @@ public:
     bool operator!=(const VideoPath& other) const noexcept { return !(*this == other); }
 
 private:
+    // The time (seconds) at which the camera passes a spline coordinate.
+    double getTimeAtSplineCoordinate(float coordinate) const;
+
     std::vector<KeyFrame> m_keyframes;
     std::optional<float> m_explicitDuration;
     bool m_validForSaving = false;

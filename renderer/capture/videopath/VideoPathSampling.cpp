@@ -88,6 +88,38 @@ CameraParams VideoPath::getCameraParams(float t) const
     return params;
 }
 
+glm::vec3 VideoPath::getNearestPoint(const glm::vec3& point) const
+{
+    return m_spline.getValue(m_spline.getNearestSplineCoordinate(point, 0.0f));
+}
+
+uint32_t VideoPath::getSegmentNumber(const glm::vec3& point) const
+{
+    return static_cast<uint32_t>(std::max(m_spline.getNearestSplineCoordinate(point, 0.0f), 0.0f));
+}
+
+double VideoPath::getTimeAtSplineCoordinate(float coordinate) const
+{
+    return m_distanceSpline.reverseEvaluate_monotonicIncreasing(
+        double(m_spline.getDistanceFromSplineCoordinate(coordinate)));
+}
+
+glm::quat VideoPath::getOrientation(const glm::vec3& point) const
+{
+    const float coordinate = m_spline.getNearestSplineCoordinate(point, 0.0f);
+    return AngleCalculator::GetOrientation(getTimeAtSplineCoordinate(coordinate), m_pitchSpline, m_yawSpline);
+}
+
+KeyFrame VideoPath::getInterpolatedKeyframeWithoutOptionalValues(const glm::vec3& point) const
+{
+    const float coordinate = m_spline.getNearestSplineCoordinate(point, 0.0f);
+    KeyFrame keyframe;
+    keyframe.position = m_spline.getValue(coordinate);
+    keyframe.lookAt = AngleCalculator::GetOrientation(getTimeAtSplineCoordinate(coordinate), m_pitchSpline, m_yawSpline)
+                      * glm::vec3(0.0f, 0.0f, -1.0f);
+    return keyframe;
+}
+
 glm::quat VideoPath::getCamOrientation(float t) const
 {
     return AngleCalculator::GetOrientation(double(getDuration() * t), m_pitchSpline, m_yawSpline);

@@ -6,6 +6,7 @@
 #include "rl/lighting/TiledLightShading.h"
 #include "rl/outlines/Outlines.h"
 
+#include "rl/frame/LayeredAccumulator.h"
 #include "rl/frame/RenderingMode.h"
 #include "rl/passes/Composite.h"
 #include "rl/scene/SceneRenderingManager.h"
@@ -251,11 +252,31 @@ void RenderInstance::storeAntiAliasedScene(const rhi::RenderTarget& scene, const
     executor.executeDrawCall(copy);
 }
 
+void RenderInstance::accumulateScreenshotLayers(const GBuffer& gBuffer)
+{
+    const bool screenshot = m_captureProcess == ScreenshotCapture || m_captureProcess == BatchScreenshotCapture;
+    const bool wanted = registry.r_screenshotLayered.value || registry.r_screenshotApplyAlphaMask.value;
+    auto* scene = dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager);
+    if (!screenshot || !wanted || scene == nullptr
+        || m_renderingMode.getFrameAccumulationState() != RenderingMode::FrameAccumulationState::CONVERGING) {
+        m_layeredAccumulator.reset();
+        return;
+    }
+    // A new accumulator for a new size, and for every view of a batch.
+    const bool newView = m_captureProcess == BatchScreenshotCapture && m_renderingMode.currentFrameSampleIndex() == 0;
+    if (!m_layeredAccumulator || newView || m_layeredAccumulator->getResolution() != currentCamera.getResolution()) {
+        m_layeredAccumulator.reset();
+        m_layeredAccumulator = std::make_unique<capture::LayeredAccumulator>(executor, registry, fboManager, *scene);
+    }
+    m_layeredAccumulator->accumulateLayers(cameraBuffer, gBuffer, gBufferUbo, cullingId);
+}
+
 RenderInstance::Result RenderInstance::startPipeline()
 {
     m_sceneBuffer.swapCurrentTargetLastTarget();
     m_viewDepthTarget = rhi::RenderTarget();
     GBuffer gBuffer = fillGBuffer();
+    accumulateScreenshotLayers(gBuffer);
 
     if (runsFullLighting()) {
         fillDepthNormalCache(gBuffer);

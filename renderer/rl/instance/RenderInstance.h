@@ -92,6 +92,10 @@ namespace vistrel::renderer::vulkan {
 class VulkanRaytracingSunlight;
 }
 
+namespace vistrel::renderer::capture {
+class LayeredAccumulator;
+}
+
 namespace vistrel::renderer::rl {
 
 // What decides whether a kind of shadow is ray traced this frame.
@@ -207,14 +211,18 @@ public:
     // Whether this frame takes the full lighting path: the recycler answers dominant, or a
     // screenshot or batch screenshot is running, or the recycler holds no dominant light yet.
     bool runsFullLighting() const;
+    // Keeps, replaces or drops the screenshot's layer accumulator and adds this frame's layers.
+    void accumulateScreenshotLayers(const GBuffer& gBuffer);
     rhi::RenderTarget getLastLightBuffer() const { return m_lightBufferChain.getLastLightBuffer(); }
 
     int calcForcedLodLevel() const;
 
     // Lighting overlay, bloom and glare (RenderInstanceLighting.cpp).
-    // The running capture (0 none, 2 screenshot, 3 batch, 4 panorama, 5 video); until captures
-    // exist the frame renderer leaves it at 0.
+    // The running capture (0 none, 1 preparing, 2 screenshot, 3 batch, 4 panorama, 5 video), given
+    // by the frame renderer every frame while a capture controller receives its frames.
     void setCaptureProcess(int process) noexcept { m_captureProcess = process; }
+    // A screenshot's extra layers so far (while one accumulates with them asked for), else null.
+    const capture::LayeredAccumulator* getLayeredAccumulator() const noexcept { return m_layeredAccumulator.get(); }
     bool useRaytracedSunShadows() const;
     bool useRaytracedArtificialLightsShadows() const;
     // Ray tracing is used when the updater runs on hardware, the executor is not of API mode 1,
@@ -352,6 +360,7 @@ private:
     post::MotionBlurPost m_motionBlur;
     selection::SelectionHighlight m_selectionHighlight;
     int m_captureProcess = 0;
+    std::unique_ptr<capture::LayeredAccumulator> m_layeredAccumulator;
     // Final image (RenderInstanceFinalImage.cpp).
     std::unique_ptr<post::AutoExposure> m_autoExposure;
     world::ExposureUpdateMode m_exposureUpdateMode = world::ExposureUpdateMode::Gradual;

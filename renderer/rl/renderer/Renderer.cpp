@@ -5,6 +5,7 @@
 #include "rl/auxrenderables/AuxRenderablesDrawer.h"
 #include "rl/auxrenderables/AuxRenderablesManager.h"
 #include "rl/bvh/AccelerationStructureUpdaterBase.h"
+#include "rl/frame/LayeredAccumulator.h"
 #include "rl/scene/SceneRenderingManager.h"
 #include "rl/sky/AtmosphereConstants.h"
 #include "rl/sky/SkyScreenRenderer.h"
@@ -484,6 +485,10 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
     const bool hq = m_renderingMode.getQualityState() == settings::QualityState::HQ_CAPTURING;
     const float subsample = m_subsampling ? m_subsampling->getSubsampleFactor(hq) : 1.0f;
     for (size_t i = 0; i < m_renderInstances.size(); ++i) {
+        // The views shade, filter and hand over their frames by the running capture's kind.
+        if (m_captureSink != nullptr) {
+            m_renderInstances[i]->setCaptureProcess(int(m_captureSink->getActiveProcessKind()));
+        }
         const world::Camera& eye = camera.getCurrentEyeCamera(::vistrel::control::EyeIndex(int(i)));
         m_renderInstances[i]->setCamera(eye, watchdog, subsample,
                                         m_targetManager->calculateNewUpscaleFactor(eye.getResolution(), hq));
@@ -553,6 +558,15 @@ void Renderer::deliverCaptureFrame(const EyeResults& results, bool skipping)
         const rhi::RenderTarget& scene = m_renderInstances[i]->getSceneBuffer()[SceneBufferTarget::CURRENT];
         if (scene.isTexture()) {
             textures.hdrColor = scene.getTexture();
+        }
+        if (const capture::LayeredAccumulator* layers = m_renderInstances[i]->getLayeredAccumulator()) {
+            const auto texture = [](const rhi::RenderTarget& target) {
+                return target.isTexture() ? target.getTexture() : nullptr;
+            };
+            textures.depthLayer = texture(layers->getDepthLayer());
+            textures.alphaMaskLayer = texture(layers->getAlphaMaskLayer());
+            textures.materialIdLayer = texture(layers->getMaterialIdLayer());
+            textures.objectIdLayer = texture(layers->getObjectIdLayer());
         }
         m_captureSink->onCaptureFrameFinished(textures, i, m_executor);
     }
