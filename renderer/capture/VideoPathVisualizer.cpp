@@ -66,7 +66,8 @@ void VideoPathVisualizer::update(const VideoPath& path, std::function<void(const
             continue;
         }
         auto geometry = std::make_shared<rl::auxrenderables::PathRenderableGeometry>(
-            points, rl::meshes::Sphere(points.front(), KeyframeRadius), rl::meshes::Sphere(points.back(), KeyframeRadius));
+            points, rl::meshes::Sphere(points.front(), KeyframeRadius),
+            rl::meshes::Sphere(points.back(), KeyframeRadius));
         if (!geometry->hasGeometry()) {
             // Everything lies inside the key frames' spheres: no line, nothing to click.
             continue;

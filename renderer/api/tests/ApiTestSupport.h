@@ -204,8 +204,14 @@ struct Library {
 private:
     Library()
     {
-        // The renderer's log goes below the test's own data folder.
-        const std::filesystem::path data = vistrel::testing::runRoot() / "data-home";
+        // The renderer's log goes below a data folder of this test's own: the cases of one
+        // program run as processes side by side, and a case reading the log (for the validation
+        // layer's reports) must not read another case's lines.
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::filesystem::path data =
+            vistrel::testing::runRoot() / "data-home"
+            / (test != nullptr ? std::string(test->test_suite_name()) + "." + test->name()
+                               : std::string("outside-tests"));
         std::filesystem::create_directories(data);
         setenv("XDG_DATA_HOME", data.c_str(), 1);
         const std::filesystem::path path = vistrel::testing::binaryDir() / "lib" / "libVistrelGfx.so";
@@ -225,9 +231,11 @@ private:
     }
 };
 
+// The renderer's log of this process (below the data folder the library was loaded with).
 inline std::filesystem::path logFile()
 {
-    return vistrel::testing::runRoot() / "data-home" / "Vistrel" / "Logs" / "VistrelRenderer.log";
+    Library::get();
+    return std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "Vistrel" / "Logs" / "VistrelRenderer.log";
 }
 
 inline std::string readFile(const std::filesystem::path& file)

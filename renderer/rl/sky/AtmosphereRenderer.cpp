@@ -189,13 +189,15 @@ void AtmosphereRenderer::allocateRenderTargets()
             sky::clampSampler(rhi::TextureFilter::LINEAR), rhi::InitialClearState::NONE, mapUsage, rhi::MipMapLevels(1),
             rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1, false)));
     }
-    m_sunOccluder = rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(allocate2DTexture(
-        "AtmosphereRenderer::SunOccluderTexture", rhi::TextureFormat::RGBA_16F, glm::uvec2(1),
-        lighting::nearestClampSampler(), rhi::InitialClearState::NONE,
-        rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::STORAGE) | rhi::TextureUsageFlagBits::SAMPLED
-            | rhi::TextureUsageFlagBits::ATTACHMENT | rhi::TextureUsageFlagBits::TRANSFER_DEST,
-        rhi::MipMapLevels(1), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1,
-        false)));
+    // Read back as well: the scene export takes the sun's occlusion from it.
+    m_sunOccluder = rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(
+        allocate2DTexture("AtmosphereRenderer::SunOccluderTexture", rhi::TextureFormat::RGBA_16F, glm::uvec2(1),
+                          lighting::nearestClampSampler(), rhi::InitialClearState::NONE,
+                          rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::STORAGE)
+                              | rhi::TextureUsageFlagBits::SAMPLED | rhi::TextureUsageFlagBits::ATTACHMENT
+                              | rhi::TextureUsageFlagBits::TRANSFER_DEST | rhi::TextureUsageFlagBits::TRANSFER_SOURCE,
+                          rhi::MipMapLevels(1), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
+                          rhi::Multisample::SAMPLES_1, false)));
     rhi::ClearInfo clear;
     clear.aspectMask = rhi::ClearInfo::COLOR;
     clear.color = glm::vec4(1.0f);
