@@ -22,4 +22,11 @@ std::shared_ptr<rl::auxrenderables::AuxRenderableData> makeArrowData(const glm::
 std::shared_ptr<rl::auxrenderables::AuxRenderableData> makeRingData(const glm::vec3& axis = glm::vec3(0.0f, 1.0f,
                                                                                                       0.0f));
 
+// The free move's handle in the XY plane about the origin: a ring of radii 0.16 to 0.2 (index
+// group 0) around a dot of radius 0.08 (1).
+std::shared_ptr<rl::auxrenderables::AuxRenderableData> makeCircleData();
+// The group rotation marker: a level band of radii 0.09 to 0.12 about the vertical through the
+// origin with a low rim of 0.03 around it, seen from the side too; one index group.
+std::shared_ptr<rl::auxrenderables::AuxRenderableData> makeMarkerData();
+
 } // namespace vistrel::renderer::editing::placeholder

@@ -133,7 +133,7 @@ TEST_F(TranslationCursor, AnArrowDragMovesAlongItsAxisToWhereThePointersRayMeets
     const glm::vec3 view = camera.getView();
     const Handle arrow = std::abs(view.x) < 0.9f ? Handle::AxisX : Handle::AxisZ;
     const glm::vec3 axis = TranslationGizmo::axisOf(arrow);
-    EXPECT_EQ(manager.getRenderables().size(), 4u) << "the three arrows and the ring";
+    EXPECT_EQ(manager.getRenderables().size(), 5u) << "the centre, the three arrows and the ring";
 
     // Grabbed where the view's centre meets the placeholder's origin.
     handle(arrow).onMouseDown(start.getTranslation());

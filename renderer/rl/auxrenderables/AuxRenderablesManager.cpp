@@ -477,12 +477,17 @@ std::optional<AuxRenderablesManager::PickResult> AuxRenderablesManager::pick(con
                                                                              const glm::vec3& direction) const
 {
     std::optional<PickResult> best;
+    bool bestOverTheScene = false;
     for (const AuxRenderablePtr& renderable : m_renderables) {
         if (!renderable->isClickable() || !renderable->isVisible() || renderable->isFlaggedToBeRemoved()) {
             continue;
         }
         const AuxRenderableData& data = *renderable->getData();
         if (!data.isConsistent()) {
+            continue;
+        }
+        const bool overTheScene = !renderable->getMainMaterialForIndexgroup(0).depthTest;
+        if (best && bestOverTheScene && !overTheScene) {
             continue;
         }
         const glm::mat4 model = renderable->getXForm().getMat4();
@@ -493,8 +498,9 @@ std::optional<AuxRenderablesManager::PickResult> AuxRenderablesManager::pick(con
             const glm::vec3 b(model * glm::vec4(vertices[indices[i + 1]], 1.0f));
             const glm::vec3 c(model * glm::vec4(vertices[indices[i + 2]], 1.0f));
             const float distance = rayTriangle(origin, direction, a, b, c);
-            if (distance >= 0.0f && (!best || distance < best->distance)) {
+            if (distance >= 0.0f && (!best || distance < best->distance || (overTheScene && !bestOverTheScene))) {
                 best = PickResult{renderable, origin + distance * direction, distance};
+                bestOverTheScene = overTheScene;
             }
         }
     }

@@ -123,6 +123,8 @@ public:
     const std::array<std::shared_ptr<rhi::Texture2D>, MaxTextures>& getTextures() const noexcept { return m_textures; }
 
     // The nearest clickable, visible renderable hit by the ray, if any (its triangles as drawn).
+    // Those drawn over the scene (their first index group not depth tested) come before the
+    // others, as they are seen in front of them.
     std::optional<PickResult> pick(const glm::vec3& origin, const glm::vec3& direction) const;
     // The mouse at `uv` (0 to 1 across the view, v downwards) of `camera`: hover and the
     // renderables' mouse-over and mouse-out hooks.
