@@ -213,6 +213,13 @@ void RenderWindow::initializeSceneRendering()
     m_entityGroupManager.initialize(&m_sceneRendering->getModelEntityManager());
     m_entityGroupManager.setPlaceholderBoxSource(
         [this](const world::EntityId& id, Aabb& box) { return m_placeholderManager.getPlaceholderBox(id, box); });
+    m_entityGroupManager.setPlaceholderIdSource([this] {
+        std::vector<world::EntityId> ids;
+        for (const auto& entry : m_placeholderManager.getPlaceholderInstances()) {
+            ids.push_back(entry.first);
+        }
+        return ids;
+    });
     m_placeholderManager.setEntityGroupManager(&m_entityGroupManager);
     // The annotations are drawn as icons among them.
     m_annotationManager.attach(
@@ -259,6 +266,7 @@ void RenderWindow::uninitializeSceneRendering()
     m_placeholderManager.setEntityGroupManager(nullptr);
     m_entityGroupManager.initialize(nullptr);
     m_entityGroupManager.setPlaceholderBoxSource({});
+    m_entityGroupManager.setPlaceholderIdSource({});
     m_auxInput.reset();
     m_auxRenderables.reset();
     m_views.reset();
