@@ -1,5 +1,8 @@
 #include "editing/site/GroupIntersectionManager.h"
 
+#include "rl/auxrenderables/AuxRenderable.h"
+#include "rl/auxrenderables/AuxRenderableData.h"
+
 #include "physics/IPhysics.h"
 #include "physics/shapes/ConvexHullCollisionShape.h"
 #include "world/groups/EntityGroupManager.h"
@@ -19,15 +22,21 @@ namespace {
 
 using world::EntityId;
 
-// Instances that only touch (a chair on the floor, walls meeting at a corner) do not intersect:
-// a member has to reach more than a millimetre into another instance.
-constexpr float PENETRATION_DEPTH = 0.001f;
-
 struct Member {
     EntityId id;
     std::shared_ptr<physics::CollisionShape> hull;
     XForm transform;
+    bool placeholder = false;
 };
+
+// The convex hull of a member's mesh, copied from it here (on the thread that owns the mesh).
+// Its surface is the mesh's own, with no margin around it.
+std::shared_ptr<physics::CollisionShape> hullOf(const std::shared_ptr<const rl::meshes::IndexedMesh>& mesh)
+{
+    auto hull = std::make_shared<physics::ConvexHullCollisionShape>(std::weak_ptr<const rl::meshes::IndexedMesh>(mesh));
+    hull->setMargin(0.0f);
+    return hull->getBulletShape() ? hull : nullptr;
+}
 
 // What the physics worker needs of one query, taken on the render thread. The physics objects
 // are held so that the owners the physics world hands back stay the objects named here.
@@ -49,14 +58,24 @@ std::vector<IdInstancePair> toPairs(const std::set<EntityId>& ids)
 }
 
 std::shared_ptr<Snapshot> takeSnapshot(int group, const world::EntityGroupManager& groups,
-                                       const world::ModelEntityManager& models)
+                                       const world::ModelEntityManager& models,
+                                       const GroupIntersectionManager::PlaceholderRenderables& placeholders)
 {
     auto snapshot = std::make_shared<Snapshot>();
     const world::EntityGroupManager::Group* found = groups.findGroup(group);
-    if (found == nullptr || found->models.empty()) {
+    if (found == nullptr || (found->models.empty() && found->auxInstances.empty())) {
         return snapshot;
     }
     snapshot->memberIds = found->models;
+    for (const EntityId& id : found->auxInstances) {
+        const std::shared_ptr<rl::auxrenderables::AuxRenderable> renderable = placeholders ? placeholders(id) : nullptr;
+        if (!renderable || !renderable->getData()) {
+            continue;
+        }
+        if (std::shared_ptr<physics::CollisionShape> hull = hullOf(renderable->getData())) {
+            snapshot->members.push_back({id, std::move(hull), renderable->getXForm(), true});
+        }
+    }
     for (const std::shared_ptr<world::ModelEntity>& entity : models.getModelEntities()) {
         if (!entity) {
             continue;
@@ -69,14 +88,8 @@ std::shared_ptr<Snapshot> takeSnapshot(int group, const world::EntityGroupManage
         }
         const std::shared_ptr<world::ModelData> model = entity->getModelData();
         if (model && found->models.count(entity->getEntityId()) != 0) {
-            auto hull = std::make_shared<physics::ConvexHullCollisionShape>(
-                std::weak_ptr<const rl::meshes::IndexedMesh>(model));
-            // The hull copies the points it needs here, on the thread that owns the model. Its
-            // surface is the model's own (no margin around it), so that touching is told
-            // from reaching into.
-            hull->setMargin(0.0f);
-            if (hull->getBulletShape()) {
-                snapshot->members.push_back({entity->getEntityId(), hull, entity->getXForm()});
+            if (std::shared_ptr<physics::CollisionShape> hull = hullOf(model)) {
+                snapshot->members.push_back({entity->getEntityId(), std::move(hull), entity->getXForm()});
             }
         }
     }
@@ -86,22 +99,23 @@ std::shared_ptr<Snapshot> takeSnapshot(int group, const world::EntityGroupManage
 void answer(physics::IPhysics& engine, const Snapshot& snapshot, int queryId,
             GroupIntersectionManager::Callback callback)
 {
-    std::set<EntityId> inGroup;
-    std::set<EntityId> outside;
+    std::set<EntityId> models;
+    std::set<EntityId> placeholders;
     for (const Member& member : snapshot.members) {
         std::shared_ptr<physics::CollisionShape> hull = member.hull;
         for (const std::shared_ptr<physics::IPhysicsWrappable>& owner :
-             engine.testForPenetrations(hull, member.transform, PENETRATION_DEPTH)) {
+             engine.testForOverlaps(hull, member.transform)) {
+            // The group's own instances do not count, nor bodies of no instance.
             const auto it = snapshot.owners.find(owner.get());
             if (it == snapshot.owners.end() || snapshot.memberIds.count(it->second) != 0) {
                 continue;
             }
-            inGroup.insert(member.id);
-            outside.insert(it->second);
+            (member.placeholder ? placeholders : models).insert(member.id);
+            break;
         }
     }
-    const std::vector<IdInstancePair> a = toPairs(inGroup);
-    const std::vector<IdInstancePair> b = toPairs(outside);
+    const std::vector<IdInstancePair> a = toPairs(models);
+    const std::vector<IdInstancePair> b = toPairs(placeholders);
     callback(queryId, unsigned(a.size()), a.data(), unsigned(b.size()), b.data());
 }
 
@@ -109,7 +123,7 @@ void answer(physics::IPhysics& engine, const Snapshot& snapshot, int queryId,
 
 int GroupIntersectionManager::computeIntersectionsOfGroup(int group, int* queryId, Callback callback)
 {
-    const int id = ++m_counter;
+    const int id = m_counter++;
     *queryId = id;
     std::lock_guard lock(m_mutex);
     m_pending.push_back({id, group, callback});
@@ -117,7 +131,8 @@ int GroupIntersectionManager::computeIntersectionsOfGroup(int group, int* queryI
 }
 
 void GroupIntersectionManager::update(physics::IPhysics& engine, const world::EntityGroupManager& groups,
-                                      const world::ModelEntityManager& models)
+                                      const world::ModelEntityManager& models,
+                                      const PlaceholderRenderables& placeholders)
 {
     std::vector<Query> queries;
     {
@@ -125,7 +140,7 @@ void GroupIntersectionManager::update(physics::IPhysics& engine, const world::En
         queries.swap(m_pending);
     }
     for (const Query& query : queries) {
-        std::shared_ptr<const Snapshot> snapshot = takeSnapshot(query.group, groups, models);
+        std::shared_ptr<const Snapshot> snapshot = takeSnapshot(query.group, groups, models, placeholders);
         physics::IPhysics* worker = &engine;
         engine.execute([worker, snapshot, query]() { answer(*worker, *snapshot, query.id, query.callback); });
     }
