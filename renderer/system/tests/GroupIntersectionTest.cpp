@@ -87,14 +87,14 @@ TEST_F(GroupIntersection, MembersTouchingTheSceneOutsideTheGroupAreReported)
 {
     world::WorldDataManager& world = window->getWorld();
     ASSERT_NO_FATAL_FAILURE(addWhiteGround(world, world::EntityId(world::EntityIDType::Api, 70, 0), "GroupHitWhite"));
-    ASSERT_NO_FATAL_FAILURE(addBox(1, glm::vec3(-3.0f, 0.0f, 0.0f)));   // on the ground
-    ASSERT_NO_FATAL_FAILURE(addBox(2, glm::vec3(3.0f, 2.0f, 0.0f)));    // in the air ...
-    ASSERT_NO_FATAL_FAILURE(addBox(3, glm::vec3(4.0f, 2.0f, 0.0f)));    // ... beside the other
+    ASSERT_NO_FATAL_FAILURE(addBox(1, glm::vec3(-3.0f, 0.0f, 0.0f))); // on the ground
+    ASSERT_NO_FATAL_FAILURE(addBox(2, glm::vec3(3.0f, 2.0f, 0.0f))); // in the air ...
+    ASSERT_NO_FATAL_FAILURE(addBox(3, glm::vec3(4.0f, 2.0f, 0.0f))); // ... beside the other
     const world::EntityId placeholderModel(world::EntityIDType::Api, 72, 0);
     ASSERT_NO_FATAL_FAILURE(addBoxPlaceholderModel(world, placeholderModel));
     const vistrel::api::Vec<4, float> yellowColour{{1.0f, 0.9f, 0.0f, 1.0f}};
-    ASSERT_NO_FATAL_FAILURE(addBoxPlaceholder(world, world::EntityId(world::EntityIDType::Api, 72, 1), 0.0f,
-                                              yellowColour));
+    ASSERT_NO_FATAL_FAILURE(
+        addBoxPlaceholder(world, world::EntityId(world::EntityIDType::Api, 72, 1), 0.0f, yellowColour));
     world.switchBufferInNextFrame(world::World::SwitchCallback());
     ASSERT_TRUE(window->waitForNumFramesRendered(4));
     EntityGroupManagerApiLayer& groups = window->getEntityModelGroupApiLayer();
