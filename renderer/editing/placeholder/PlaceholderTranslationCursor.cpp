@@ -179,7 +179,11 @@ void PlaceholderTranslationCursor::dragStarted()
     m_surfacePointer.reset();
     if (handle == TranslationGizmo::Handle::Rotation) {
         accumulatedRotation = 0.0f;
-        m_lastRingAngle.reset();
+        // The sweep counts from the pressed point on the ring, so that the first move turns too
+        // (moves that arrive together come as one).
+        const glm::vec3 hit = m_gizmo->getGizmoXForm().getTranslation() - m_gizmo->getDragOffset();
+        m_lastRingAngle = angleOfPointAbout(hit, placeholder->getXForm().getTranslation(), glm::vec3(0.0f, 1.0f, 0.0f));
+        m_gizmo->showAngleDisplay(glm::mat3(1.0f));
         return;
     }
     if (handle == TranslationGizmo::Handle::Center) {
@@ -214,7 +218,9 @@ void PlaceholderTranslationCursor::dragged(const glm::vec2& pointer)
         }
         if (m_lastRingAngle) {
             // The shorter way round from the last step.
-            accumulatedRotation += std::remainder(*angle - *m_lastRingAngle, glm::radians(360.0f));
+            const float step = std::remainder(*angle - *m_lastRingAngle, glm::radians(360.0f));
+            accumulatedRotation += step;
+            m_gizmo->addCurrentRotatedAngle(step);
         }
         m_lastRingAngle = angle;
         const float turn = snappedAngle(accumulatedRotation, m_registry.sel_assetRotationSnapping.value);

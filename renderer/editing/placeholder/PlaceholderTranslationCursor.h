@@ -7,8 +7,9 @@
 // placeholder along its world axis: the pointer's ray meets a plane that holds the axis and
 // faces the camera, and the point grabbed on the arrow stays under the pointer. Dragging the
 // ring turns it about the vertical axis through its origin by the angle the pointer sweeps
-// around it on the horizontal plane, snapped toward zero to whole steps of
-// `sel_assetRotationSnapping` degrees when that is set. The transformed function hears the
+// around it on the horizontal plane from the pressed point (shown as a pie while it lasts),
+// snapped toward zero to whole steps of `sel_assetRotationSnapping` degrees when that is set.
+// The transformed function hears the
 // transform at most once per half second of a drag, never in its first half second. Each frame
 // while idle the arrow that points almost straight at the camera is hidden. Render thread only.
 

@@ -38,6 +38,7 @@ TranslationGizmo::TranslationGizmo(rl::auxrenderables::AuxRenderablesManager& ma
             std::make_shared<GizmoHandle>(makeArrowData(axisOf(arrow)), colours[slotOf(arrow) - 1], HandleScreenSize));
     }
     addHandle(std::make_shared<GizmoHandle>(makeRingData(), Color(0.0f, 0.9f, 0.0f, 1.0f), HandleScreenSize));
+    enableAngleDisplay();
 }
 
 void TranslationGizmo::hideHandle(Handle handle) const
