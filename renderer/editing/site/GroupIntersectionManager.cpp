@@ -3,7 +3,11 @@
 #include "rl/auxrenderables/AuxRenderable.h"
 #include "rl/auxrenderables/AuxRenderableData.h"
 
+#include "rl/bvh/AabbBvh.h"
+
+#include "foundation/math/BoundingBox.h"
 #include "physics/IPhysics.h"
+#include "physics/shapes/BoxCollisionShape.h"
 #include "physics/shapes/ConvexHullCollisionShape.h"
 #include "world/groups/EntityGroupManager.h"
 #include "world/models/ModelData.h"
@@ -26,8 +30,13 @@ struct Member {
     EntityId id;
     std::shared_ptr<physics::CollisionShape> hull;
     XForm transform;
+    // Its world box, for the tree that prunes the tests.
+    Aabb box;
     bool placeholder = false;
 };
+
+// Members per leaf of the tree over the members' boxes.
+constexpr int MembersPerLeaf = 4;
 
 // The convex hull of a member's mesh, copied from it here (on the thread that owns the mesh).
 // Its surface is the mesh's own, with no margin around it.
@@ -73,7 +82,9 @@ std::shared_ptr<Snapshot> takeSnapshot(int group, const world::EntityGroupManage
             continue;
         }
         if (std::shared_ptr<physics::CollisionShape> hull = hullOf(renderable->getData())) {
-            snapshot->members.push_back({id, std::move(hull), renderable->getXForm(), true});
+            const Aabb box =
+                BoundingBox(renderable->getData()->getAabb(), renderable->getXForm().getMat4()).getTransformedAabb();
+            snapshot->members.push_back({id, std::move(hull), renderable->getXForm(), box, true});
         }
     }
     for (const std::shared_ptr<world::ModelEntity>& entity : models.getModelEntities()) {
@@ -89,11 +100,52 @@ std::shared_ptr<Snapshot> takeSnapshot(int group, const world::EntityGroupManage
         const std::shared_ptr<world::ModelData> model = entity->getModelData();
         if (model && found->models.count(entity->getEntityId()) != 0) {
             if (std::shared_ptr<physics::CollisionShape> hull = hullOf(model)) {
-                snapshot->members.push_back({entity->getEntityId(), std::move(hull), entity->getXForm()});
+                snapshot->members.push_back({entity->getEntityId(), std::move(hull), entity->getXForm(),
+                                             entity->getBoundingBox().getTransformedAabb()});
             }
         }
     }
     return snapshot;
+}
+
+// Whether the shape placed so touches a model instance outside the group.
+bool touchesOutside(physics::IPhysics& engine, const Snapshot& snapshot, std::shared_ptr<physics::CollisionShape> shape,
+                    const XForm& transform)
+{
+    for (const std::shared_ptr<physics::IPhysicsWrappable>& owner : engine.testForOverlaps(shape, transform)) {
+        // The group's own instances do not count, nor bodies of no instance.
+        const auto it = snapshot.owners.find(owner.get());
+        if (it != snapshot.owners.end() && snapshot.memberIds.count(it->second) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Descends where a node's box touches the scene outside the group; in the leaves reached, each
+// member's hull is tested.
+void intersectBvhWithScene(physics::IPhysics& engine, const Snapshot& snapshot, const rl::bvh::AabbBvh& tree,
+                           const rl::bvh::AabbBvh::BVHNode& node, std::set<EntityId>& models,
+                           std::set<EntityId>& placeholders)
+{
+    if (!node.box.isValid()) {
+        return;
+    }
+    if (!touchesOutside(engine, snapshot, std::make_shared<physics::BoxCollisionShape>(node.box),
+                        XForm(glm::mat3(1.0f), node.box.getCenter()))) {
+        return;
+    }
+    if (!node.isLeaf()) {
+        intersectBvhWithScene(engine, snapshot, tree, tree.getNodes()[size_t(node.left)], models, placeholders);
+        intersectBvhWithScene(engine, snapshot, tree, tree.getNodes()[size_t(node.right)], models, placeholders);
+        return;
+    }
+    for (const int32_t primitive : node.primitives) {
+        const Member& member = snapshot.members[size_t(primitive)];
+        if (touchesOutside(engine, snapshot, member.hull, member.transform)) {
+            (member.placeholder ? placeholders : models).insert(member.id);
+        }
+    }
 }
 
 void answer(physics::IPhysics& engine, const Snapshot& snapshot, int queryId,
@@ -101,18 +153,15 @@ void answer(physics::IPhysics& engine, const Snapshot& snapshot, int queryId,
 {
     std::set<EntityId> models;
     std::set<EntityId> placeholders;
-    for (const Member& member : snapshot.members) {
-        std::shared_ptr<physics::CollisionShape> hull = member.hull;
-        for (const std::shared_ptr<physics::IPhysicsWrappable>& owner :
-             engine.testForOverlaps(hull, member.transform)) {
-            // The group's own instances do not count, nor bodies of no instance.
-            const auto it = snapshot.owners.find(owner.get());
-            if (it == snapshot.owners.end() || snapshot.memberIds.count(it->second) != 0) {
-                continue;
-            }
-            (member.placeholder ? placeholders : models).insert(member.id);
-            break;
+    if (!snapshot.members.empty()) {
+        std::vector<Aabb> boxes;
+        boxes.reserve(snapshot.members.size());
+        for (const Member& member : snapshot.members) {
+            boxes.push_back(member.box);
         }
+        rl::bvh::AabbBvh tree;
+        tree.buildBVH(boxes, MembersPerLeaf);
+        intersectBvhWithScene(engine, snapshot, tree, tree.getRoot(), models, placeholders);
     }
     const std::vector<IdInstancePair> a = toPairs(models);
     const std::vector<IdInstancePair> b = toPairs(placeholders);

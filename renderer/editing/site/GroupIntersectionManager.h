@@ -4,7 +4,7 @@
 // (a counter per manager from 0, from any thread); the render thread takes a snapshot of the
 // group's model and placeholder instances and of every model instance's physics objects once per
 // frame, and the physics worker tests the convex hull of each member, placed as its instance is,
-// against the physics world. The callback runs on the physics worker with the group's model
+// against the physics world, where a tree over the members' boxes finds boxes touching the scene. The callback runs on the physics worker with the group's model
 // instances and then its placeholder instances that touch a model instance outside the group
 // (members touching only each other do not count), each list sorted and without repeats; an
 // unknown or empty group is answered with two empty lists.
