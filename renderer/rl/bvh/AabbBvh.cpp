@@ -77,9 +77,8 @@ void AabbBvh::buildBVHNode(int64_t node, std::vector<int32_t>::iterator begin, s
     if (extent.z > extent[axis]) {
         axis = 2;
     }
-    std::sort(begin, end, [this, axis](int32_t a, int32_t b) {
-        return m_centres[size_t(a)][axis] < m_centres[size_t(b)][axis];
-    });
+    std::sort(begin, end,
+              [this, axis](int32_t a, int32_t b) { return m_centres[size_t(a)][axis] < m_centres[size_t(b)][axis]; });
     nodes[size_t(node)].box = box;
     // The node array may grow below: the node is addressed by index from here on.
     const int64_t left = allocateChild();
