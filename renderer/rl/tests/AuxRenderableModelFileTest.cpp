@@ -62,6 +62,7 @@ TEST(AuxRenderableModelFile, AFileIsReadOnceAndEveryCallGetsItsOwnCopy)
     EXPECT_EQ(first->getVertices()[0], glm::vec3(0.0f)) << "a copy of its own";
 
     const std::filesystem::path missing = folder / "missing.gltf";
+    std::filesystem::remove(missing);
     EXPECT_FALSE(manager.create(missing)->hasGeometry()) << "nothing to draw";
     std::ofstream(missing) << TriangleGltf;
     EXPECT_FALSE(manager.create(missing)->hasGeometry()) << "not read again while the manager lives";
