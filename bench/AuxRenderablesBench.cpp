@@ -4,19 +4,28 @@
 // place), with the floor: a memcpy of the bytes a full rebuild uploads. Each GPU iteration runs
 // one update in a frame of the executor, submits it and waits for the device.
 //
+// And the pick latency: the frames (input updates) from a pointer move to the hover of the
+// renderable under it among 10^3 and 10^4 renderables ("framesToHover", 1 when the move is
+// picked in the first update after it), and the time of those updates, beside the floor: an
+// update with the pointer outside the window, which picks nothing.
+//
 //     xvfb-run -a build/bench/bench_aux_renderables [--benchmark_min_time=2]
 // The installation folder (shaders) is the "lib" folder beside this program's folder.
 
 #include "rl/auxrenderables/AuxRenderable.h"
 #include "rl/auxrenderables/AuxRenderableData.h"
+#include "rl/auxrenderables/AuxRenderablesInput.h"
 #include "rl/auxrenderables/AuxRenderablesManager.h"
 
 #include "control/camera/Camera.h"
+#include "input/InputEvent.h"
+#include "input/MousePointerControl.h"
 
 #include "BenchDevice.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -106,6 +115,50 @@ void MemcpyFloor(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
 
+// A pointer move to `uv` (0 to 1 across the view), or the pointer leaving the window.
+vistrel::renderer::input::InputEvent pointerEvent(const glm::vec2& uv, bool leave)
+{
+    vistrel::renderer::input::MouseAxisEventData data;
+    data.position = uv;
+    data.pixelPosition = uv * glm::vec2(Size - glm::uvec2(1));
+    return vistrel::renderer::input::InputEvent(
+        vistrel::renderer::input::InputDevice::Mouse, vistrel::renderer::input::MouseCode::Pointer,
+        leave ? vistrel::renderer::input::InputAction::Leave : vistrel::renderer::input::InputAction::Axis, data);
+}
+
+void PickLatency(benchmark::State& state, bool outside)
+{
+    world::Camera camera(1.5707964f, CameraParams::HORIZONTAL, Size, {0.05f, 1000.0f});
+    camera.setupViewMatrix(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    AuxRenderablesManager manager;
+    const std::vector<AuxRenderablePtr> renderables = quads(state.range(0));
+    for (const AuxRenderablePtr& renderable : renderables) {
+        renderable->setClickable(true);
+        manager.add(renderable);
+    }
+    manager.updateToDrawList(camera);
+    rl::auxrenderables::AuxRenderablesInput input(manager);
+    // The quads at (0, 0) and (1, 0), 10 m ahead, in turn.
+    const glm::vec2 targets[2] = {glm::vec2(0.5f), glm::vec2(0.55f, 0.5f)};
+    const AuxRenderablePtr expected[2] = {renderables[0], renderables.size() > 1 ? renderables[1] : renderables[0]};
+    int64_t moves = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        const size_t which = size_t(moves++ % 2);
+        input.handleMouseMove(pointerEvent(targets[which], outside));
+        int64_t waited = 0;
+        do {
+            input.updateInput(targets[which], camera, vistrel::renderer::input::MouseLockUser::None);
+            ++waited;
+        } while (!outside && manager.getHovered() != expected[which] && waited < 10);
+        frames += waited;
+    }
+    state.counters["framesToHover"] = double(frames) / double(std::max<int64_t>(moves, 1));
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+
+BENCHMARK_CAPTURE(PickLatency, ToHover, false)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PickLatency, OutsideFloor, true)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Upload, FullRebuild, true)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Upload, ContinuousUpdate, false)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(MemcpyFloor)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

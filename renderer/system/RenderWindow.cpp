@@ -203,6 +203,7 @@ void RenderWindow::initializeSceneRendering()
     m_world.registerPlaceholderInstanceObserver(&m_placeholderManager.getInstanceObserver());
     // The sound sources' icons follow the auralization's sources.
     m_auxRenderables = std::make_unique<rl::auxrenderables::AuxRenderablesManager>(m_allocator, m_executor.get());
+    m_auxRenderables->setFileSystem(&m_filesystem);
     m_soundIcons = std::make_unique<rl::auxrenderables::AuralizationToAuxRenderablesUpdateHelper>(
         m_allocator, m_registry, *m_auxRenderables, *m_textures);
     m_soundIcons->initialize();
@@ -213,6 +214,13 @@ void RenderWindow::initializeSceneRendering()
     m_entityGroupManager.initialize(&m_sceneRendering->getModelEntityManager());
     m_entityGroupManager.setPlaceholderBoxSource(
         [this](const world::EntityId& id, Aabb& box) { return m_placeholderManager.getPlaceholderBox(id, box); });
+    m_entityGroupManager.setPlaceholderIdSource([this] {
+        std::vector<world::EntityId> ids;
+        for (const auto& entry : m_placeholderManager.getPlaceholderInstances()) {
+            ids.push_back(entry.first);
+        }
+        return ids;
+    });
     m_placeholderManager.setEntityGroupManager(&m_entityGroupManager);
     // The annotations are drawn as icons among them.
     m_annotationManager.attach(
@@ -259,6 +267,7 @@ void RenderWindow::uninitializeSceneRendering()
     m_placeholderManager.setEntityGroupManager(nullptr);
     m_entityGroupManager.initialize(nullptr);
     m_entityGroupManager.setPlaceholderBoxSource({});
+    m_entityGroupManager.setPlaceholderIdSource({});
     m_auxInput.reset();
     m_auxRenderables.reset();
     m_views.reset();

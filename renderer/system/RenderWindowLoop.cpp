@@ -193,7 +193,9 @@ void RenderWindow::update()
     }
     m_annotationLayer.update(m_annotationManager);
     m_entityGroupLayer.update(m_entityGroupManager);
-    m_groupIntersections.update(*m_physics, m_entityGroupManager, m_sceneRendering->getModelEntityManager());
+    m_groupIntersections.update(
+        *m_physics, m_entityGroupManager, m_sceneRendering->getModelEntityManager(),
+        [this](const world::EntityId& id) { return m_placeholderManager.getAuxRenderableForPlaceholder(id); });
     m_placeholderLayer.update();
     // A resting view shows changed highlights, gizmos and placeholders too.
     const auto layer = getAssetInteractionLayer();

@@ -116,8 +116,8 @@ TEST_F(AnnotationsAndGroups, AGroupIsBuiltAndItsBoxAnsweredInTheNextFrame)
 
 struct IntersectionAnswer {
     int query;
-    std::vector<std::pair<unsigned, unsigned>> inGroup;
-    std::vector<std::pair<unsigned, unsigned>> outside;
+    std::vector<std::pair<unsigned, unsigned>> models;
+    std::vector<std::pair<unsigned, unsigned>> placeholders;
 };
 std::mutex g_intersectionMutex;
 std::condition_variable g_intersectionAnswered;
@@ -127,10 +127,10 @@ void onIntersections(int query, unsigned countA, const IdInstancePair* a, unsign
 {
     IntersectionAnswer answer{query, {}, {}};
     for (unsigned i = 0; i < countA; ++i) {
-        answer.inGroup.emplace_back(a[i].id, a[i].instance);
+        answer.models.emplace_back(a[i].id, a[i].instance);
     }
     for (unsigned i = 0; i < countB; ++i) {
-        answer.outside.emplace_back(b[i].id, b[i].instance);
+        answer.placeholders.emplace_back(b[i].id, b[i].instance);
     }
     std::lock_guard lock(g_intersectionMutex);
     g_intersections.push_back(answer);
@@ -143,7 +143,8 @@ TEST_F(AnnotationsAndGroups, AGroupIsAnsweredWithTheInstancesItIntersects)
         std::lock_guard lock(g_intersectionMutex);
         g_intersections.clear();
     }
-    // Boxes 1 and 2 overlap, box 3 stands apart, box 4 overlaps box 1 but is in its group.
+    // Boxes 1 and 2 overlap, box 3 stands apart, box 4 overlaps box 1 but is in its group (and
+    // stays clear of box 2).
     struct Placed {
         unsigned id;
         float lo[3];
@@ -152,7 +153,7 @@ TEST_F(AnnotationsAndGroups, AGroupIsAnsweredWithTheInstancesItIntersects)
     const Placed boxes[] = {{1, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}},
                             {2, {0.5f, 0.5f, 0.5f}, {1.5f, 1.5f, 1.5f}},
                             {3, {5.0f, 0.0f, 0.0f}, {6.0f, 1.0f, 1.0f}},
-                            {4, {-0.5f, 0.0f, 0.0f}, {0.5f, 1.0f, 1.0f}}};
+                            {4, {-0.5f, 0.0f, 0.0f}, {0.3f, 1.0f, 1.0f}}};
     ASSERT_EQ(api.Vistrel_BeginUpdateWorld(handle), OK);
     for (const Placed& box : boxes) {
         const BoxGeometry shape(box.lo, box.hi);
@@ -189,12 +190,12 @@ TEST_F(AnnotationsAndGroups, AGroupIsAnsweredWithTheInstancesItIntersects)
     };
     const IntersectionAnswer group = answerOf(first);
     using Pairs = std::vector<std::pair<unsigned, unsigned>>;
-    EXPECT_EQ(group.inGroup, (Pairs{{1, 1}})) << "box 4 touches only box 1, which is in its group";
-    EXPECT_EQ(group.outside, (Pairs{{2, 1}})) << "box 3 stands apart";
+    EXPECT_EQ(group.models, (Pairs{{1, 1}})) << "box 1 touches box 2; box 4 only box 1, which is in its group";
+    EXPECT_TRUE(group.placeholders.empty()) << "the group has no placeholders";
     const IntersectionAnswer unknown = answerOf(second);
     EXPECT_EQ(unknown.query, second);
-    EXPECT_TRUE(unknown.inGroup.empty());
-    EXPECT_TRUE(unknown.outside.empty());
+    EXPECT_TRUE(unknown.models.empty());
+    EXPECT_TRUE(unknown.placeholders.empty());
 }
 
 TEST_F(AnnotationsAndGroups, GroupArgumentsAreChecked)

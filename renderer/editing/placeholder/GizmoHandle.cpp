@@ -46,8 +46,13 @@ GizmoHandle::GizmoHandle(rl::auxrenderables::AuxRenderableDataPtr data, const Co
 
 void GizmoHandle::updateBasedOnCamera(const world::Camera& camera)
 {
+    glm::mat3 orientation = m_orientation;
+    if (m_facesCamera) {
+        // X to the camera's right, Y to its up, Z toward it.
+        orientation = glm::mat3(camera.getRight(), camera.getUp(), -camera.getView());
+    }
     // Only a change is uploaded (and wakes a resting view).
-    const XForm placed(m_orientation * camera.getConstantScreenSizeMatrix(m_position, m_screenSize), m_position);
+    const XForm placed(orientation * camera.getConstantScreenSizeMatrix(m_position, m_screenSize), m_position);
     if (placed != getXForm()) {
         setXForm(placed);
     }

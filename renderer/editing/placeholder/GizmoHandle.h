@@ -23,6 +23,9 @@ public:
     void setPosition(const glm::vec3& position) noexcept { m_position = position; }
     // The turn of its shape (identity: the world axes).
     void setOrientation(const glm::mat3& orientation) noexcept { m_orientation = orientation; }
+    // Whether its shape's XY plane turns to face the camera each frame (its orientation then
+    // unused), as the centre's dot and ring do.
+    void setFacesCamera(bool faces) noexcept { m_facesCamera = faces; }
     const glm::vec3& getPosition() const noexcept { return m_position; }
     const Color& getColour() const noexcept { return m_colour; }
 
@@ -38,6 +41,7 @@ private:
     float m_screenSize;
     glm::vec3 m_position{0.0f};
     glm::mat3 m_orientation{1.0f};
+    bool m_facesCamera = false;
     rl::auxrenderables::AuxMaterial m_highlight;
 };
 

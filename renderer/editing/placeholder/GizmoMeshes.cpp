@@ -4,6 +4,7 @@
 
 #include "foundation/math/PackedUnitVec3.h"
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
@@ -45,11 +46,23 @@ std::vector<std::uint32_t> addBox(AuxRenderableData& data, const glm::vec3& low,
     return triangles;
 }
 
+// The triangles of a strip of `segments` quads whose vertices, from `first` on, come in pairs.
+std::vector<std::uint32_t> stripTriangles(std::uint32_t first, int segments)
+{
+    std::vector<std::uint32_t> triangles;
+    for (int i = 0; i < segments; ++i) {
+        const std::uint32_t a = first + std::uint32_t(2 * i);
+        for (const std::uint32_t k : {0u, 1u, 3u, 0u, 3u, 2u}) {
+            triangles.push_back(a + k);
+        }
+    }
+    return triangles;
+}
+
 // The flat band between radii `inner` and `outer` about the Y axis; the new triangles.
 std::vector<std::uint32_t> addBand(AuxRenderableData& data, float inner, float outer)
 {
     constexpr int Segments = 48;
-    std::vector<std::uint32_t> triangles;
     const auto first = std::uint32_t(data.getVertices().size());
     for (int i = 0; i <= Segments; ++i) {
         const float angle = glm::radians(360.0f) * float(i) / float(Segments);
@@ -61,16 +74,81 @@ std::vector<std::uint32_t> addBand(AuxRenderableData& data, float inner, float o
             data.getUVs().emplace_back(float(i) / float(Segments), float(k));
         }
     }
-    for (int i = 0; i < Segments; ++i) {
-        const std::uint32_t a = first + std::uint32_t(2 * i);
-        for (const std::uint32_t k : {0u, 1u, 3u, 0u, 3u, 2u}) {
-            triangles.push_back(a + k);
+    return stripTriangles(first, Segments);
+}
+
+// The upright wall of a cylinder of `radius` about the Y axis from 0 to `height`, facing out;
+// the new triangles.
+std::vector<std::uint32_t> addWall(AuxRenderableData& data, float radius, float height)
+{
+    constexpr int Segments = 48;
+    const auto first = std::uint32_t(data.getVertices().size());
+    for (int i = 0; i <= Segments; ++i) {
+        const float angle = glm::radians(360.0f) * float(i) / float(Segments);
+        const glm::vec3 direction(std::cos(angle), 0.0f, std::sin(angle));
+        for (int k = 0; k < 2; ++k) {
+            data.getVertices().push_back(direction * radius + glm::vec3(0.0f, height * float(k), 0.0f));
+            data.getNormals().emplace_back(direction);
+            data.getUVs().emplace_back(float(i) / float(Segments), float(k));
         }
     }
-    return triangles;
+    return stripTriangles(first, Segments);
 }
 
 } // namespace
+
+std::shared_ptr<AuxRenderableData> makeMarkerData()
+{
+    auto data = std::make_shared<AuxRenderableData>();
+    std::vector<std::uint32_t> triangles = addBand(*data, 0.09f, 0.12f);
+    const std::vector<std::uint32_t> wall = addWall(*data, 0.12f, 0.03f);
+    triangles.insert(triangles.end(), wall.begin(), wall.end());
+    data->addIndexGroup(triangles);
+    data->updateBounds();
+    return data;
+}
+
+void fillPieData(AuxRenderableData& data, float degrees)
+{
+    data.clearData();
+    const float sweep = glm::radians(glm::clamp(degrees, -360.0f, 360.0f));
+    const int segments = int(std::ceil(std::abs(glm::degrees(sweep)) / 5.0f));
+    if (segments == 0) {
+        return;
+    }
+    data.getVertices().emplace_back(0.0f);
+    data.getNormals().emplace_back(glm::vec3(0.0f, 1.0f, 0.0f));
+    data.getUVs().emplace_back(0.5f, 0.5f);
+    std::vector<std::uint32_t> triangles;
+    for (int i = 0; i <= segments; ++i) {
+        const float angle = sweep * float(i) / float(segments);
+        const glm::vec3 p(0.5f * std::cos(angle), 0.0f, -0.5f * std::sin(angle));
+        data.getVertices().push_back(p);
+        data.getNormals().emplace_back(glm::vec3(0.0f, 1.0f, 0.0f));
+        data.getUVs().emplace_back(0.5f + p.x, 0.5f + p.z);
+        if (i > 0) {
+            triangles.insert(triangles.end(), {0u, std::uint32_t(i), std::uint32_t(i + 1)});
+        }
+    }
+    data.addIndexGroup(triangles);
+    data.updateBounds();
+}
+
+std::shared_ptr<AuxRenderableData> makeCircleData()
+{
+    auto data = std::make_shared<AuxRenderableData>();
+    data->addIndexGroup(addBand(*data, 0.16f, 0.2f));
+    data->addIndexGroup(addBand(*data, 0.0f, 0.08f));
+    // Made about Y: turned so that they lie in the XY plane, facing +Z.
+    for (glm::vec3& p : data->getVertices()) {
+        p = glm::vec3(p.x, p.z, 0.0f);
+    }
+    for (PackedUnitVec3& n : data->getNormals()) {
+        n = PackedUnitVec3(glm::vec3(0.0f, 0.0f, 1.0f));
+    }
+    data->updateBounds();
+    return data;
+}
 
 std::shared_ptr<AuxRenderableData> makeArrowData(const glm::vec3& axis)
 {

@@ -1,8 +1,12 @@
 #include "editing/placeholder/HandleGizmo.h"
 
 #include "editing/placeholder/GizmoHandle.h"
+#include "editing/placeholder/GizmoMeshes.h"
 
+#include "rl/auxrenderables/AuxRenderableData.h"
 #include "rl/auxrenderables/AuxRenderablesManager.h"
+
+#include <cmath>
 
 namespace vistrel::renderer::editing::placeholder {
 
@@ -16,6 +20,54 @@ HandleGizmo::~HandleGizmo()
     clearSlots();
     for (const auto& handle : m_handles) {
         m_manager.removeRenderableInstance(handle, true);
+    }
+    if (m_angleDisplay) {
+        m_manager.removeRenderableInstance(m_angleDisplay, true);
+    }
+}
+
+void HandleGizmo::enableAngleDisplay()
+{
+    m_angleDisplay = std::make_shared<GizmoHandle>(std::make_shared<rl::auxrenderables::AuxRenderableData>(),
+                                                   Color(0.0f, 1.0f, 0.0f, 0.5f), HandleScreenSize);
+    m_angleDisplay->setClickable(false);
+    m_angleDisplay->setHighlightable(false);
+    m_angleDisplay->setVisible(false);
+}
+
+void HandleGizmo::showAngleDisplay(const glm::mat3& orientation)
+{
+    if (!m_angleDisplay) {
+        return;
+    }
+    m_angleDisplay->setOrientation(orientation);
+    m_angleDisplay->setPosition(gizmoXForm.getTranslation());
+    currentRotatedAngle = 0.0f;
+    addCurrentRotatedAngle(0.0f);
+    m_angleDisplay->setVisible(true);
+}
+
+void HandleGizmo::addCurrentRotatedAngle(float radians)
+{
+    if (!m_angleDisplay) {
+        return;
+    }
+    currentRotatedAngle = std::fmod(radians * 57.29578f + currentRotatedAngle, 360.0f);
+    fillPieData(*m_angleDisplay->getData(), currentRotatedAngle);
+    // Translucent and over the scene, behind the handles it is drawn after.
+    rl::auxrenderables::AuxMaterial pie;
+    pie.color = Color(0.0f, 1.0f, 0.0f, 0.5f);
+    pie.emissiveColor = pie.color;
+    pie.alphaBlending = rl::auxrenderables::AuxMaterial::AlphaBlending::Blend;
+    pie.depthTest = false;
+    pie.depthWrite = false;
+    m_angleDisplay->setMaterial(0, pie);
+}
+
+void HandleGizmo::hideAngleDisplay() const
+{
+    if (m_angleDisplay) {
+        m_angleDisplay->setVisible(false);
     }
 }
 
@@ -46,6 +98,9 @@ void HandleGizmo::show() const
 {
     for (const auto& handle : m_handles) {
         m_manager.add(handle);
+    }
+    if (m_angleDisplay) {
+        m_manager.add(m_angleDisplay);
     }
 }
 
@@ -91,6 +146,7 @@ void HandleGizmo::cancelDragging()
     for (const auto& handle : m_handles) {
         handle->endClick();
     }
+    hideAngleDisplay();
     showAllHandles();
 }
 
@@ -99,6 +155,9 @@ void HandleGizmo::setGizmoXForm(const XForm& xform)
     gizmoXForm = xform;
     for (const auto& handle : m_handles) {
         handle->setPosition(xform.getTranslation());
+    }
+    if (m_angleDisplay) {
+        m_angleDisplay->setPosition(xform.getTranslation());
     }
 }
 

@@ -8,6 +8,7 @@
 #include "editing/placeholder/EditingGizmo.h"
 #include "foundation/signals/SignalContainer.h"
 
+#include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
 #include <memory>
@@ -41,7 +42,19 @@ public:
     // The unit X, Y or Z axis for 0, 1 or 2; zero for any other.
     static glm::vec3 unitAxis(int index) noexcept;
 
+    // The angle display of a ring's drag (gizmos that enable it): a translucent green pie at the
+    // gizmo's position, turned by `orientation` from the XZ plane, showing 0 at first.
+    void showAngleDisplay(const glm::mat3& orientation);
+    // Adds the turn to the shown angle (degrees, whole turns dropped, keeping its sign) and
+    // redraws the pie.
+    void addCurrentRotatedAngle(float radians);
+    void hideAngleDisplay() const;
+    float getCurrentRotatedAngle() const noexcept { return currentRotatedAngle; }
+    // Null unless enabled.
+    const std::shared_ptr<GizmoHandle>& getAngleDisplay() const noexcept { return m_angleDisplay; }
+
 protected:
+    void enableAngleDisplay();
     // Handles in the order `clickedSlot` and `hideSlot` number them.
     void addHandle(std::shared_ptr<GizmoHandle> handle);
     // The slot of the handle whose click has started; -1 for none.
@@ -60,6 +73,8 @@ private:
     XForm gizmoXForm;
     std::vector<std::shared_ptr<GizmoHandle>> m_handles;
     glm::vec3 dragOffset{0.0f};
+    std::shared_ptr<GizmoHandle> m_angleDisplay;
+    float currentRotatedAngle = 0.0f;
 };
 
 } // namespace vistrel::renderer::editing::placeholder

@@ -62,7 +62,13 @@ std::optional<float> PlaceholderEditingCursor::pointerAngleAbout(const vistrel::
     if (!(std::abs(d) >= 1e-7f)) {
         return std::nullopt;
     }
-    const glm::vec3 offset = origin + glm::dot(axis, centre - origin) / d * direction - centre;
+    return angleOfPointAbout(origin + glm::dot(axis, centre - origin) / d * direction, centre, axis);
+}
+
+std::optional<float> PlaceholderEditingCursor::angleOfPointAbout(const glm::vec3& point, const glm::vec3& centre,
+                                                                 const glm::vec3& axis)
+{
+    const glm::vec3 offset = point - centre;
     // Two directions across the axis, a right-handed turn about it from the first to the second.
     const glm::vec3 helper = std::abs(axis.y) < 0.9f ? glm::vec3(0.0f, 1.0f, 0.0f) : glm::vec3(1.0f, 0.0f, 0.0f);
     const glm::vec3 u = glm::normalize(glm::cross(helper, axis));

@@ -71,6 +71,10 @@ protected:
     static std::optional<float> pointerAngleAbout(const vistrel::control::CameraControl& cameraControl,
                                                   const glm::vec2& pointer, const glm::vec3& centre,
                                                   const glm::vec3& axis);
+    // The angle of `point` about the unit `axis` through `centre`, as `pointerAngleAbout` measures
+    // it; none at the centre.
+    static std::optional<float> angleOfPointAbout(const glm::vec3& point, const glm::vec3& centre,
+                                                  const glm::vec3& axis);
 
     std::shared_ptr<rl::auxrenderables::AuxRenderable> placeholder;
     world::EntityId entityId;

@@ -8,6 +8,7 @@
 #include "editing/placeholder/PlaceholderTranslationCursor.h"
 #include "editing/selection/AreaSelectionInteraction.h"
 #include "editing/selection/SelectionHandler.h"
+#include "editing/site/GroupRotationMarker.h"
 #include "editing/site/GroupTransformation.h"
 
 #include "rl/auxrenderables/AuxRenderable.h"
@@ -249,6 +250,8 @@ void PlaceholderManager::attachAuxRenderables(rl::auxrenderables::AuxRenderables
     {
         std::lock_guard lock(m_cursorMutex);
         m_groupTransformation.reset();
+        // The marker stands among the renderables it leaves.
+        m_rotationMarker.reset();
     }
     {
         std::lock_guard cursor(m_cursorMutex);
@@ -464,6 +467,9 @@ void PlaceholderManager::updateInput(const world::Camera& camera)
             m_groupTransformation->handleMouseRelease();
         }
         m_groupTransformation->update(camera);
+    }
+    if (m_rotationMarker) {
+        m_rotationMarker->update(camera);
     }
 }
 
@@ -711,8 +717,9 @@ VistrelResult PlaceholderManager::startEditing(const world::EntityId& instanceId
         }
     };
     if (kind == TranslationEdit) {
-        m_editingCursor = std::make_unique<PlaceholderTranslationCursor>(
-            instanceId, placeholder, *m_cameraControl, std::move(transformed), std::move(status), *m_aux, m_registry);
+        m_editingCursor = std::make_unique<PlaceholderTranslationCursor>(instanceId, placeholder, *m_cameraControl,
+                                                                         std::move(transformed), std::move(status),
+                                                                         *m_aux, m_registry, m_physics);
     } else if (kind == ScaleEdit) {
         m_editingCursor =
             std::make_unique<PlaceholderScaleCursor>(instanceId, placeholder, m_registry.sel_minimalAssetScale.value,
@@ -805,14 +812,27 @@ int PlaceholderManager::getGroupInTransformation() const
     return m_groupTransformation ? m_groupTransformation->getGroupId() : -1;
 }
 
-VistrelResult PlaceholderManager::showGroupRotationMarker(const glm::vec3&)
+VistrelResult PlaceholderManager::showGroupRotationMarker(const glm::vec3& position)
 {
-    return notDrawn("the group rotation marker");
+    std::lock_guard lock(m_cursorMutex);
+    if (m_rotationMarker) {
+        return INVALID_OPERATION;
+    }
+    if (m_aux == nullptr) {
+        return notDrawn("the group rotation marker");
+    }
+    m_rotationMarker = std::make_unique<site::GroupRotationMarker>(position, *m_aux);
+    return OK;
 }
 
 VistrelResult PlaceholderManager::hideGroupRotationMarker()
 {
-    return INVALID_OPERATION;
+    std::lock_guard lock(m_cursorMutex);
+    if (!m_rotationMarker) {
+        return INVALID_OPERATION;
+    }
+    m_rotationMarker.reset();
+    return OK;
 }
 
 } // namespace vistrel::renderer::editing::placeholder

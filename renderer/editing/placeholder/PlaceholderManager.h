@@ -14,8 +14,8 @@
 // handles moves, turns or resizes the instance's renderable, and the transformed and status
 // callbacks report the drag. Multi placement (`startPlacement(method)`) draws the strip or disc
 // the user clicks on the surfaces. Group translation moves a group's placeholders
-// together. The group rotation marker is not drawn yet: their requests are refused
-// after their own checks and logged.
+// together. The group rotation marker is shown at a point and hidden on request (refused before
+// the renderables are attached).
 //
 // Threads: the observers, the requests and the look-ups run on the render thread; the instance
 // map is also read from the application's thread (under `m_storeMutex`). The transformed and
@@ -63,8 +63,9 @@ namespace vistrel::renderer::world {
 class EntityGroupManager;
 }
 namespace vistrel::renderer::editing::site {
+class GroupRotationMarker;
 class GroupTransformation;
-}
+} // namespace vistrel::renderer::editing::site
 namespace vistrel::renderer::editing::placement {
 class AssetScatterer;
 }
@@ -199,6 +200,8 @@ public:
     // runs or before the groups and the view are given; the others INVALID_OPERATION without one.
     // The drag reaches the group translation callback set at the time of each report.
     int getGroupInTransformation() const;
+    // The marker: INVALID_OPERATION when one is shown (showing) or none is (hiding);
+    // NOT_IMPLEMENTED before the renderables are attached.
     VistrelResult showGroupRotationMarker(const glm::vec3& position);
     VistrelResult hideGroupRotationMarker();
 
@@ -287,6 +290,7 @@ private:
     SignalContainer m_areaSignals;
     const world::EntityGroupManager* m_groups = nullptr;
     std::unique_ptr<site::GroupTransformation> m_groupTransformation;
+    std::unique_ptr<site::GroupRotationMarker> m_rotationMarker;
     // Exists while multi placement runs (render thread).
     std::unique_ptr<placement::AssetScatterer> m_scatterer;
 };

@@ -29,6 +29,23 @@ PlaceholderRotationCursor::PlaceholderRotationCursor(
         [this] {
             m_rotation = 0.0f;
             m_lastAngle.reset();
+            // The pie lies across the ring's axis: its Y turned onto that axis (X about Z, Z
+            // about X), keeping the sense of the turn.
+            const RotationGizmo::Handle ring = m_gizmo->getClickedHandle();
+            glm::mat3 across(1.0f);
+            if (ring == RotationGizmo::Handle::AxisX) {
+                across = glm::mat3(glm::rotate(glm::mat4(1.0f), glm::radians(-90.0f), glm::vec3(0.0f, 0.0f, 1.0f)));
+            } else if (ring == RotationGizmo::Handle::AxisZ) {
+                across = glm::mat3(glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
+            }
+            m_gizmo->showAngleDisplay(startXForm.getRotationMat() * across);
+            // The sweep counts from the pressed point on the ring, so that the first move turns
+            // too (moves that arrive together come as one).
+            if (ring != RotationGizmo::Handle::None) {
+                const glm::vec3 axis = glm::normalize(startXForm.getRotationMat() * RotationGizmo::axisOf(ring));
+                const glm::vec3 hit = m_gizmo->getGizmoXForm().getTranslation() - m_gizmo->getDragOffset();
+                m_lastAngle = angleOfPointAbout(hit, startXForm.getTranslation(), axis);
+            }
         },
         obtainSlot());
     m_gizmo->onDrag.create_connection([this](const glm::vec2&, const glm::vec2& pointer) { dragged(pointer); },
@@ -63,7 +80,9 @@ void PlaceholderRotationCursor::dragged(const glm::vec2& pointer)
         return;
     }
     if (m_lastAngle) {
-        m_rotation += std::remainder(*angle - *m_lastAngle, glm::radians(360.0f));
+        const float step = std::remainder(*angle - *m_lastAngle, glm::radians(360.0f));
+        m_rotation += step;
+        m_gizmo->addCurrentRotatedAngle(step);
     }
     m_lastAngle = angle;
     const float turn =

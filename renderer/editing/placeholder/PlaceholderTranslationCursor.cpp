@@ -8,6 +8,11 @@
 #include "control/camera/Camera.h"
 #include "control/camera/CameraControl.h"
 #include "cvars/CVarRegistry.h"
+#include "physics/CollisionType.h"
+#include "physics/IPhysics.h"
+#include "physics/RayTestResult.h"
+
+#include "foundation/Log.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -22,6 +27,10 @@ namespace {
 constexpr float ParallelLimit = 1e-7f;
 // How closely an arrow may point at the camera before it is hidden.
 constexpr float FacingLimit = 0.99f;
+// The free move's rays: as long as the placement's, past the spectator and the handles.
+constexpr float FreeMoveRayLength = 10000.0f;
+constexpr physics::CollisionType FreeMoveRayGroup = physics::CollisionType::AUX_RENDERABLE;
+constexpr physics::CollisionType FreeMoveRayMask = ~(physics::CollisionType::SPECTATOR | physics::CollisionType::GIZMO);
 
 } // namespace
 
@@ -60,12 +69,13 @@ float PlaceholderTranslationCursor::snappedAngle(float radians, int stepDegrees)
 PlaceholderTranslationCursor::PlaceholderTranslationCursor(
     const world::EntityId& id, const std::shared_ptr<rl::auxrenderables::AuxRenderable>& placeholder,
     const vistrel::control::CameraControl& cameraControl, TransformedFunction transformed, StatusFunction status,
-    rl::auxrenderables::AuxRenderablesManager& manager, const CVarRegistry& registry)
+    rl::auxrenderables::AuxRenderablesManager& manager, const CVarRegistry& registry, physics::IPhysics* physics)
     : PlaceholderEditingCursor(placeholder, id, std::make_shared<TranslationGizmo>(manager), std::move(status))
     , m_gizmo(std::static_pointer_cast<TranslationGizmo>(gizmo))
     , m_cameraControl(cameraControl)
     , m_transformed(std::move(transformed))
     , m_registry(registry)
+    , m_physics(physics)
 {
     m_gizmo->onDragStart.create_connection([this] { dragStarted(); }, obtainSlot());
     m_gizmo->onDrag.create_connection([this](const glm::vec2&, const glm::vec2& pointer) { dragged(pointer); },
@@ -74,8 +84,59 @@ PlaceholderTranslationCursor::PlaceholderTranslationCursor(
 
 PlaceholderTranslationCursor::~PlaceholderTranslationCursor()
 {
-    // The gizmo's signals go before the gizmo.
+    // The gizmo's signals go before the gizmo; a pending ray's answer is dropped.
     clearSlots();
+}
+
+PlaceholderTranslationCursor::MouseoverResult
+PlaceholderTranslationCursor::tryGetMouseoverResult(const glm::vec2& screenPosition, const world::Camera& camera)
+{
+    if (m_physics == nullptr) {
+        return {};
+    }
+    glm::vec3 origin(0.0f);
+    glm::vec3 direction(0.0f);
+    if (!pendingMouseoverRay && camera.getRayOriginAndDirection(screenPosition, origin, direction)) {
+        pendingMouseoverRay =
+            m_physics->rayTestAsync(origin, origin + FreeMoveRayLength * direction, FreeMoveRayGroup, FreeMoveRayMask);
+        m_rayPointer = screenPosition;
+    }
+    if (!pendingMouseoverRay || pendingMouseoverRay->wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        return {};
+    }
+    physics::RayTestResult result;
+    try {
+        result = pendingMouseoverRay->get();
+    } catch (const std::exception& error) {
+        // The physics worker went away: the ray counts as a miss.
+        PLOG_WARNING << "PlaceholderTranslationCursor: the free move's ray was lost: " << error.what();
+    }
+    pendingMouseoverRay.reset();
+    return {true, result.hit, result.position};
+}
+
+void PlaceholderTranslationCursor::followSurface(const world::Camera& camera)
+{
+    if (!m_surfacePointer) {
+        return;
+    }
+    const MouseoverResult result = tryGetMouseoverResult(*m_surfacePointer, camera);
+    if (!result.ready) {
+        return;
+    }
+    const bool movedOn = m_rayPointer != *m_surfacePointer;
+    if (result.hit) {
+        XForm x = startXForm;
+        x.setTranslation(result.position);
+        placeholder->setXForm(x);
+        if (m_transformed && transformedReportDue()) {
+            m_transformed(entityId.getShortId(), entityId.getInstanceId(), x.getMat4());
+        }
+    }
+    if (movedOn) {
+        // The ray for where the pointer is now.
+        tryGetMouseoverResult(*m_surfacePointer, camera);
+    }
 }
 
 void PlaceholderTranslationCursor::displayGizmo() const
@@ -91,6 +152,9 @@ void PlaceholderTranslationCursor::hideGizmo() const
 void PlaceholderTranslationCursor::updateInput(const world::Camera& camera)
 {
     if (m_gizmo->getIsDragging()) {
+        if (m_gizmo->getClickedHandle() == TranslationGizmo::Handle::Center) {
+            followSurface(camera);
+        }
         return;
     }
     m_gizmo->showAllHandles();
@@ -112,9 +176,17 @@ void PlaceholderTranslationCursor::updateInput(const world::Camera& camera)
 void PlaceholderTranslationCursor::dragStarted()
 {
     const TranslationGizmo::Handle handle = m_gizmo->getClickedHandle();
+    m_surfacePointer.reset();
     if (handle == TranslationGizmo::Handle::Rotation) {
         accumulatedRotation = 0.0f;
-        m_lastRingAngle.reset();
+        // The sweep counts from the pressed point on the ring, so that the first move turns too
+        // (moves that arrive together come as one).
+        const glm::vec3 hit = m_gizmo->getGizmoXForm().getTranslation() - m_gizmo->getDragOffset();
+        m_lastRingAngle = angleOfPointAbout(hit, placeholder->getXForm().getTranslation(), glm::vec3(0.0f, 1.0f, 0.0f));
+        m_gizmo->showAngleDisplay(glm::mat3(1.0f));
+        return;
+    }
+    if (handle == TranslationGizmo::Handle::Center) {
         return;
     }
     const world::Camera& camera = m_cameraControl.getCurrentMainCamera();
@@ -133,6 +205,11 @@ void PlaceholderTranslationCursor::dragged(const glm::vec2& pointer)
 {
     XForm x = startXForm;
     const TranslationGizmo::Handle handle = m_gizmo->getClickedHandle();
+    if (handle == TranslationGizmo::Handle::Center) {
+        m_surfacePointer = m_cameraControl.performActiveScreenCoordinatesTransformation(pointer);
+        followSurface(m_cameraControl.getCurrentMainCamera());
+        return;
+    }
     if (handle == TranslationGizmo::Handle::Rotation) {
         const std::optional<float> angle =
             pointerAngleAbout(m_cameraControl, pointer, startXForm.getTranslation(), glm::vec3(0.0f, 1.0f, 0.0f));
@@ -141,7 +218,9 @@ void PlaceholderTranslationCursor::dragged(const glm::vec2& pointer)
         }
         if (m_lastRingAngle) {
             // The shorter way round from the last step.
-            accumulatedRotation += std::remainder(*angle - *m_lastRingAngle, glm::radians(360.0f));
+            const float step = std::remainder(*angle - *m_lastRingAngle, glm::radians(360.0f));
+            accumulatedRotation += step;
+            m_gizmo->addCurrentRotatedAngle(step);
         }
         m_lastRingAngle = angle;
         const float turn = snappedAngle(accumulatedRotation, m_registry.sel_assetRotationSnapping.value);

@@ -1,11 +1,15 @@
 #pragma once
 
-// Moving one placed placeholder with the translation gizmo. Dragging an arrow moves the
+// Moving one placed placeholder with the translation gizmo. Dragging the centre slides the
+// placeholder over the surfaces under the pointer, found by rays on the physics worker (one at a
+// time, never waited for: the newest answered ray places it, each frame too, and a pointer that
+// moved on meanwhile sends the next; a ray into the sky leaves it). Dragging an arrow moves the
 // placeholder along its world axis: the pointer's ray meets a plane that holds the axis and
 // faces the camera, and the point grabbed on the arrow stays under the pointer. Dragging the
 // ring turns it about the vertical axis through its origin by the angle the pointer sweeps
-// around it on the horizontal plane, snapped toward zero to whole steps of
-// `sel_assetRotationSnapping` degrees when that is set. The transformed function hears the
+// around it on the horizontal plane from the pressed point (shown as a pie while it lasts),
+// snapped toward zero to whole steps of `sel_assetRotationSnapping` degrees when that is set.
+// The transformed function hears the
 // transform at most once per half second of a drag, never in its first half second. Each frame
 // while idle the arrow that points almost straight at the camera is hidden. Render thread only.
 
@@ -15,6 +19,7 @@
 #include <glm/vec3.hpp>
 
 #include <functional>
+#include <future>
 #include <optional>
 
 namespace vistrel::renderer {
@@ -26,6 +31,10 @@ class CameraControl;
 namespace vistrel::renderer::rl::auxrenderables {
 class AuxRenderablesManager;
 }
+namespace vistrel::physics {
+class IPhysics;
+struct RayTestResult;
+} // namespace vistrel::physics
 
 namespace vistrel::renderer::editing::placeholder {
 
@@ -44,7 +53,7 @@ public:
                                  const std::shared_ptr<rl::auxrenderables::AuxRenderable>& placeholder,
                                  const vistrel::control::CameraControl& cameraControl, TransformedFunction transformed,
                                  StatusFunction status, rl::auxrenderables::AuxRenderablesManager& manager,
-                                 const CVarRegistry& registry);
+                                 const CVarRegistry& registry, physics::IPhysics* physics = nullptr);
     ~PlaceholderTranslationCursor() override;
 
     void updateInput(const world::Camera& camera) override;
@@ -59,7 +68,20 @@ public:
     // of `stepDegrees` (0: none): whole degrees, less their remainder of the step, so toward 0.
     static float snappedAngle(float radians, int stepDegrees) noexcept;
 
+    // What a free move's ray gave: whether it has answered, whether it met a surface, and where.
+    struct MouseoverResult {
+        bool ready = false;
+        bool hit = false;
+        glm::vec3 position{0.0f};
+    };
+    // Starts a ray through `screenPosition` (0 to 1 across the view) unless one is pending, and
+    // answers the pending one's result once it is there (without waiting).
+    MouseoverResult tryGetMouseoverResult(const glm::vec2& screenPosition, const world::Camera& camera);
+
 private:
+    // The free move: places the placeholder where an answered ray met a surface, and sends the
+    // next ray when the pointer has moved on. Without physics nothing moves.
+    void followSurface(const world::Camera& camera);
     void dragStarted();
     void dragged(const glm::vec2& pointer);
 
@@ -72,6 +94,11 @@ private:
     std::optional<float> m_lastRingAngle;
     // From the grabbed point, on the plane, to the placeholder's origin.
     glm::vec3 m_dragOffset{0.0f};
+    physics::IPhysics* m_physics;
+    std::optional<std::future<physics::RayTestResult>> pendingMouseoverRay;
+    // The pointer of the free move (converted) and the one the pending ray went through.
+    std::optional<glm::vec2> m_surfacePointer;
+    glm::vec2 m_rayPointer{0.0f};
 };
 
 } // namespace vistrel::renderer::editing::placeholder

@@ -21,6 +21,7 @@ RotationGizmo::RotationGizmo(rl::auxrenderables::AuxRenderablesManager& manager)
         addHandle(
             std::make_shared<GizmoHandle>(makeRingData(axisOf(ring)), colours[size_t(ring) - 1], HandleScreenSize));
     }
+    enableAngleDisplay();
 }
 
 RotationGizmo::Handle RotationGizmo::getClickedHandle() const

@@ -1,8 +1,9 @@
 #pragma once
 
-// The handles of moving one placeholder: three arrows along the world axes (red X, green Y,
-// blue Z) and a green ring about the vertical axis for turning it, all at the gizmo's position
-// and of a constant size on screen. Render thread only.
+// The handles of moving one placeholder: a dark ring around a white dot facing the camera for
+// moving it freely over the surfaces, three arrows along the world axes (red X, green Y, blue Z)
+// and a green ring about the vertical axis for turning it, all at the gizmo's position and of a
+// constant size on screen. Render thread only.
 
 #include "editing/placeholder/HandleGizmo.h"
 
@@ -12,7 +13,7 @@ namespace vistrel::renderer::editing::placeholder {
 
 class TranslationGizmo : public HandleGizmo {
 public:
-    enum class Handle { None = 0, AxisX = 2, AxisY = 3, AxisZ = 4, Rotation = 5 };
+    enum class Handle { None = 0, Center = 1, AxisX = 2, AxisY = 3, AxisZ = 4, Rotation = 5 };
 
     explicit TranslationGizmo(rl::auxrenderables::AuxRenderablesManager& manager);
 
@@ -20,7 +21,7 @@ public:
     void hideHandle(Handle handle) const;
     // The handle whose click has started, else `None`.
     Handle getClickedHandle() const;
-    // The arrow's unit axis (zero for the ring or none).
+    // The arrow's unit axis (zero for the centre, the ring or none).
     static glm::vec3 axisOf(Handle handle) noexcept;
     const std::shared_ptr<GizmoHandle>& getHandle(Handle handle) const;
 };

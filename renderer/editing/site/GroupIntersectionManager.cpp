@@ -1,6 +1,13 @@
 #include "editing/site/GroupIntersectionManager.h"
 
+#include "rl/auxrenderables/AuxRenderable.h"
+#include "rl/auxrenderables/AuxRenderableData.h"
+
+#include "rl/bvh/AabbBvh.h"
+
+#include "foundation/math/BoundingBox.h"
 #include "physics/IPhysics.h"
+#include "physics/shapes/BoxCollisionShape.h"
 #include "physics/shapes/ConvexHullCollisionShape.h"
 #include "world/groups/EntityGroupManager.h"
 #include "world/models/ModelData.h"
@@ -19,15 +26,26 @@ namespace {
 
 using world::EntityId;
 
-// Instances that only touch (a chair on the floor, walls meeting at a corner) do not intersect:
-// a member has to reach more than a millimetre into another instance.
-constexpr float PENETRATION_DEPTH = 0.001f;
-
 struct Member {
     EntityId id;
     std::shared_ptr<physics::CollisionShape> hull;
     XForm transform;
+    // Its world box, for the tree that prunes the tests.
+    Aabb box;
+    bool placeholder = false;
 };
+
+// Members per leaf of the tree over the members' boxes.
+constexpr int MembersPerLeaf = 4;
+
+// The convex hull of a member's mesh, copied from it here (on the thread that owns the mesh).
+// Its surface is the mesh's own, with no margin around it.
+std::shared_ptr<physics::CollisionShape> hullOf(const std::shared_ptr<const rl::meshes::IndexedMesh>& mesh)
+{
+    auto hull = std::make_shared<physics::ConvexHullCollisionShape>(std::weak_ptr<const rl::meshes::IndexedMesh>(mesh));
+    hull->setMargin(0.0f);
+    return hull->getBulletShape() ? hull : nullptr;
+}
 
 // What the physics worker needs of one query, taken on the render thread. The physics objects
 // are held so that the owners the physics world hands back stay the objects named here.
@@ -49,14 +67,26 @@ std::vector<IdInstancePair> toPairs(const std::set<EntityId>& ids)
 }
 
 std::shared_ptr<Snapshot> takeSnapshot(int group, const world::EntityGroupManager& groups,
-                                       const world::ModelEntityManager& models)
+                                       const world::ModelEntityManager& models,
+                                       const GroupIntersectionManager::PlaceholderRenderables& placeholders)
 {
     auto snapshot = std::make_shared<Snapshot>();
     const world::EntityGroupManager::Group* found = groups.findGroup(group);
-    if (found == nullptr || found->models.empty()) {
+    if (found == nullptr || (found->models.empty() && found->auxInstances.empty())) {
         return snapshot;
     }
     snapshot->memberIds = found->models;
+    for (const EntityId& id : found->auxInstances) {
+        const std::shared_ptr<rl::auxrenderables::AuxRenderable> renderable = placeholders ? placeholders(id) : nullptr;
+        if (!renderable || !renderable->getData()) {
+            continue;
+        }
+        if (std::shared_ptr<physics::CollisionShape> hull = hullOf(renderable->getData())) {
+            const Aabb box =
+                BoundingBox(renderable->getData()->getAabb(), renderable->getXForm().getMat4()).getTransformedAabb();
+            snapshot->members.push_back({id, std::move(hull), renderable->getXForm(), box, true});
+        }
+    }
     for (const std::shared_ptr<world::ModelEntity>& entity : models.getModelEntities()) {
         if (!entity) {
             continue;
@@ -69,39 +99,72 @@ std::shared_ptr<Snapshot> takeSnapshot(int group, const world::EntityGroupManage
         }
         const std::shared_ptr<world::ModelData> model = entity->getModelData();
         if (model && found->models.count(entity->getEntityId()) != 0) {
-            auto hull = std::make_shared<physics::ConvexHullCollisionShape>(
-                std::weak_ptr<const rl::meshes::IndexedMesh>(model));
-            // The hull copies the points it needs here, on the thread that owns the model. Its
-            // surface is the model's own (no margin around it), so that touching is told
-            // from reaching into.
-            hull->setMargin(0.0f);
-            if (hull->getBulletShape()) {
-                snapshot->members.push_back({entity->getEntityId(), hull, entity->getXForm()});
+            if (std::shared_ptr<physics::CollisionShape> hull = hullOf(model)) {
+                snapshot->members.push_back({entity->getEntityId(), std::move(hull), entity->getXForm(),
+                                             entity->getBoundingBox().getTransformedAabb()});
             }
         }
     }
     return snapshot;
 }
 
+// Whether the shape placed so touches a model instance outside the group.
+bool touchesOutside(physics::IPhysics& engine, const Snapshot& snapshot, std::shared_ptr<physics::CollisionShape> shape,
+                    const XForm& transform)
+{
+    for (const std::shared_ptr<physics::IPhysicsWrappable>& owner : engine.testForOverlaps(shape, transform)) {
+        // The group's own instances do not count, nor bodies of no instance.
+        const auto it = snapshot.owners.find(owner.get());
+        if (it != snapshot.owners.end() && snapshot.memberIds.count(it->second) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Descends where a node's box touches the scene outside the group; in the leaves reached, each
+// member's hull is tested.
+void intersectBvhWithScene(physics::IPhysics& engine, const Snapshot& snapshot, const rl::bvh::AabbBvh& tree,
+                           const rl::bvh::AabbBvh::BVHNode& node, std::set<EntityId>& models,
+                           std::set<EntityId>& placeholders)
+{
+    if (!node.box.isValid()) {
+        return;
+    }
+    if (!touchesOutside(engine, snapshot, std::make_shared<physics::BoxCollisionShape>(node.box),
+                        XForm(glm::mat3(1.0f), node.box.getCenter()))) {
+        return;
+    }
+    if (!node.isLeaf()) {
+        intersectBvhWithScene(engine, snapshot, tree, tree.getNodes()[size_t(node.left)], models, placeholders);
+        intersectBvhWithScene(engine, snapshot, tree, tree.getNodes()[size_t(node.right)], models, placeholders);
+        return;
+    }
+    for (const int32_t primitive : node.primitives) {
+        const Member& member = snapshot.members[size_t(primitive)];
+        if (touchesOutside(engine, snapshot, member.hull, member.transform)) {
+            (member.placeholder ? placeholders : models).insert(member.id);
+        }
+    }
+}
+
 void answer(physics::IPhysics& engine, const Snapshot& snapshot, int queryId,
             GroupIntersectionManager::Callback callback)
 {
-    std::set<EntityId> inGroup;
-    std::set<EntityId> outside;
-    for (const Member& member : snapshot.members) {
-        std::shared_ptr<physics::CollisionShape> hull = member.hull;
-        for (const std::shared_ptr<physics::IPhysicsWrappable>& owner :
-             engine.testForPenetrations(hull, member.transform, PENETRATION_DEPTH)) {
-            const auto it = snapshot.owners.find(owner.get());
-            if (it == snapshot.owners.end() || snapshot.memberIds.count(it->second) != 0) {
-                continue;
-            }
-            inGroup.insert(member.id);
-            outside.insert(it->second);
+    std::set<EntityId> models;
+    std::set<EntityId> placeholders;
+    if (!snapshot.members.empty()) {
+        std::vector<Aabb> boxes;
+        boxes.reserve(snapshot.members.size());
+        for (const Member& member : snapshot.members) {
+            boxes.push_back(member.box);
         }
+        rl::bvh::AabbBvh tree;
+        tree.buildBVH(boxes, MembersPerLeaf);
+        intersectBvhWithScene(engine, snapshot, tree, tree.getRoot(), models, placeholders);
     }
-    const std::vector<IdInstancePair> a = toPairs(inGroup);
-    const std::vector<IdInstancePair> b = toPairs(outside);
+    const std::vector<IdInstancePair> a = toPairs(models);
+    const std::vector<IdInstancePair> b = toPairs(placeholders);
     callback(queryId, unsigned(a.size()), a.data(), unsigned(b.size()), b.data());
 }
 
@@ -109,7 +172,7 @@ void answer(physics::IPhysics& engine, const Snapshot& snapshot, int queryId,
 
 int GroupIntersectionManager::computeIntersectionsOfGroup(int group, int* queryId, Callback callback)
 {
-    const int id = ++m_counter;
+    const int id = m_counter++;
     *queryId = id;
     std::lock_guard lock(m_mutex);
     m_pending.push_back({id, group, callback});
@@ -117,7 +180,8 @@ int GroupIntersectionManager::computeIntersectionsOfGroup(int group, int* queryI
 }
 
 void GroupIntersectionManager::update(physics::IPhysics& engine, const world::EntityGroupManager& groups,
-                                      const world::ModelEntityManager& models)
+                                      const world::ModelEntityManager& models,
+                                      const PlaceholderRenderables& placeholders)
 {
     std::vector<Query> queries;
     {
@@ -125,7 +189,7 @@ void GroupIntersectionManager::update(physics::IPhysics& engine, const world::En
         queries.swap(m_pending);
     }
     for (const Query& query : queries) {
-        std::shared_ptr<const Snapshot> snapshot = takeSnapshot(query.group, groups, models);
+        std::shared_ptr<const Snapshot> snapshot = takeSnapshot(query.group, groups, models, placeholders);
         physics::IPhysics* worker = &engine;
         engine.execute([worker, snapshot, query]() { answer(*worker, *snapshot, query.id, query.callback); });
     }

@@ -133,7 +133,7 @@ TEST_F(TranslationCursor, AnArrowDragMovesAlongItsAxisToWhereThePointersRayMeets
     const glm::vec3 view = camera.getView();
     const Handle arrow = std::abs(view.x) < 0.9f ? Handle::AxisX : Handle::AxisZ;
     const glm::vec3 axis = TranslationGizmo::axisOf(arrow);
-    EXPECT_EQ(manager.getRenderables().size(), 4u) << "the three arrows and the ring";
+    EXPECT_EQ(manager.getRenderables().size(), 6u) << "the centre, the three arrows, the ring and the angle display";
 
     // Grabbed where the view's centre meets the placeholder's origin.
     handle(arrow).onMouseDown(start.getTranslation());
@@ -166,6 +166,9 @@ TEST_F(TranslationCursor, AnArrowDragMovesAlongItsAxisToWhereThePointersRayMeets
 TEST_F(TranslationCursor, ARingDragTurnsAboutTheVerticalAndCancellingRestores)
 {
     registry.sel_assetRotationSnapping.set(15, SignalingMode::Emit);
+    // 2 m below the eye, so that the pointer's rays below the horizon meet its level plane.
+    start.setTranslation(start.getTranslation() - glm::vec3(0.0f, 2.0f, 0.0f));
+    placeholder->setXForm(start);
     handle(Handle::Rotation).onMouseDown(start.getTranslation());
     for (const float u : {0.45f, 0.5f, 0.6f, 0.7f}) {
         handle(Handle::Rotation).onMouseMove(glm::vec2(0.05f, 0.0f), glm::vec2(u, 0.7f));
@@ -176,6 +179,18 @@ TEST_F(TranslationCursor, ARingDragTurnsAboutTheVerticalAndCancellingRestores)
     EXPECT_NEAR(x.y, 0.0f, 1e-6f) << "about the vertical";
     const float degrees = glm::degrees(std::atan2(-x.z, x.x));
     EXPECT_NEAR(std::remainder(degrees, 15.0f), 0.0f, 1e-2f) << "a whole number of steps: " << degrees;
+    EXPECT_GE(std::abs(degrees), 15.0f) << "the pointer swept round it";
+    // The angle display shows the unsnapped sweep, as a pie of that angle about the vertical.
+    const std::shared_ptr<GizmoHandle>& display = cursor->getGizmo().getAngleDisplay();
+    ASSERT_NE(display, nullptr);
+    EXPECT_TRUE(display->isVisible());
+    const float shown = cursor->getGizmo().getCurrentRotatedAngle();
+    EXPECT_NE(shown, 0.0f);
+    EXPECT_LT(std::abs(shown - degrees), 15.0f) << "snapping only takes the remainder of a step";
+    const std::vector<glm::vec3>& pie = display->getData()->getVertices();
+    ASSERT_GE(pie.size(), 3u);
+    const glm::vec3 rim = pie.back();
+    EXPECT_NEAR(glm::degrees(std::atan2(-rim.z, rim.x)), shown, 0.01f) << "the pie ends at the shown angle";
 
     XForm restore;
     restore.setTranslation(glm::vec3(1.0f, 2.0f, 3.0f));
@@ -183,7 +198,28 @@ TEST_F(TranslationCursor, ARingDragTurnsAboutTheVerticalAndCancellingRestores)
     EXPECT_EQ(placeholder->getXForm(), restore);
     EXPECT_FALSE(cursor->getIsEditing());
     EXPECT_TRUE(handle(Handle::AxisX).isVisible());
+    EXPECT_FALSE(display->isVisible()) << "the display goes with the drag";
     EXPECT_EQ(statuses, (std::vector<PlaceholderTransformOperationChange>{0, 2})) << "started, cancelled";
+}
+
+TEST(AngleDisplay, ThePieShowsTheAngleWithinAWholeTurnKeepingItsSign)
+{
+    rl::auxrenderables::AuxRenderableData data;
+    const struct {
+        float degrees;
+        float end;
+    } cases[] = {{30.0f, 30.0f}, {-30.0f, -30.0f}, {90.0f, 90.0f}, {200.0f, -160.0f}};
+    for (const auto& c : cases) {
+        fillPieData(data, c.degrees);
+        ASSERT_TRUE(data.isConsistent()) << c.degrees;
+        const glm::vec3 rim = data.getVertices().back();
+        EXPECT_NEAR(glm::length(rim), 0.5f, 1e-5f);
+        EXPECT_NEAR(glm::degrees(std::atan2(-rim.z, rim.x)), c.end, 0.01f) << c.degrees;
+        EXPECT_NEAR(glm::degrees(std::atan2(-data.getVertices()[1].z, data.getVertices()[1].x)), 0.0f, 1e-4f)
+            << "from +X";
+    }
+    fillPieData(data, 0.0f);
+    EXPECT_FALSE(data.hasGeometry()) << "no pie for no angle";
 }
 
 TEST(RotationCursor, ARingTurnsThePlaceholderAboutItsOwnAxisBySnappedSteps)
@@ -208,7 +244,7 @@ TEST(RotationCursor, ARingTurnsThePlaceholderAboutItsOwnAxisBySnappedSteps)
         },
         manager, registry);
     cursor.displayGizmo();
-    EXPECT_EQ(manager.getRenderables().size(), 3u) << "three rings";
+    EXPECT_EQ(manager.getRenderables().size(), 4u) << "three rings and the angle display";
     const glm::vec3 view = camera.getView();
     // The ring whose plane faces the camera most.
     RotationGizmo::Handle ring = RotationGizmo::Handle::AxisX;
@@ -233,6 +269,11 @@ TEST(RotationCursor, ARingTurnsThePlaceholderAboutItsOwnAxisBySnappedSteps)
         glm::normalize(glm::cross(axis, std::abs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0)));
     const float degrees = glm::degrees(std::acos(glm::clamp(glm::dot(turn * across, across), -1.0f, 1.0f)));
     EXPECT_GT(degrees, 10.0f) << "the pointer swept about a quarter turn";
+    const std::shared_ptr<GizmoHandle>& display = cursor.getGizmo().getAngleDisplay();
+    ASSERT_NE(display, nullptr);
+    EXPECT_TRUE(display->isVisible());
+    EXPECT_LT(std::abs(std::abs(cursor.getGizmo().getCurrentRotatedAngle()) - degrees), 15.0f)
+        << "the display shows the sweep";
     EXPECT_NEAR(std::remainder(degrees, 15.0f), 0.0f, 0.05f) << degrees;
     EXPECT_EQ(placeholder->getXForm().getTranslation(), start.getTranslation());
     cursor.handleMouseRelease(true);

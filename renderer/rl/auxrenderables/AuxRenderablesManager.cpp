@@ -4,6 +4,9 @@
 
 #include "control/camera/Camera.h"
 #include "foundation/Log.h"
+#include "foundation/math/PackedUnitVec3.h"
+#include "models/GltfModelData.h"
+#include "models/ModelLoaderGLTF.h"
 #include "rhi/ClearInfo.h"
 #include "rhi/DrawElementsIndirectCommand.h"
 #include "rhi/RenderExecutor.h"
@@ -477,12 +480,17 @@ std::optional<AuxRenderablesManager::PickResult> AuxRenderablesManager::pick(con
                                                                              const glm::vec3& direction) const
 {
     std::optional<PickResult> best;
+    bool bestOverTheScene = false;
     for (const AuxRenderablePtr& renderable : m_renderables) {
         if (!renderable->isClickable() || !renderable->isVisible() || renderable->isFlaggedToBeRemoved()) {
             continue;
         }
         const AuxRenderableData& data = *renderable->getData();
         if (!data.isConsistent()) {
+            continue;
+        }
+        const bool overTheScene = !renderable->getMainMaterialForIndexgroup(0).depthTest;
+        if (best && bestOverTheScene && !overTheScene) {
             continue;
         }
         const glm::mat4 model = renderable->getXForm().getMat4();
@@ -493,8 +501,9 @@ std::optional<AuxRenderablesManager::PickResult> AuxRenderablesManager::pick(con
             const glm::vec3 b(model * glm::vec4(vertices[indices[i + 1]], 1.0f));
             const glm::vec3 c(model * glm::vec4(vertices[indices[i + 2]], 1.0f));
             const float distance = rayTriangle(origin, direction, a, b, c);
-            if (distance >= 0.0f && (!best || distance < best->distance)) {
+            if (distance >= 0.0f && (!best || distance < best->distance || (overTheScene && !bestOverTheScene))) {
                 best = PickResult{renderable, origin + distance * direction, distance};
+                bestOverTheScene = overTheScene;
             }
         }
     }
@@ -609,6 +618,58 @@ void AuxRenderablesManager::mouseUp()
             renderable->onMouseUp();
         }
     }
+}
+
+std::unique_ptr<AuxRenderableData> AuxRenderablesManager::create(const std::filesystem::path& path)
+{
+    auto found = m_modelFiles.find(path);
+    if (found == m_modelFiles.end()) {
+        auto model = std::make_shared<models::GltfModelData>();
+        if (m_fileSystem == nullptr) {
+            PLOG_ERROR << "AuxRenderablesManager: no file system to read the model " << path.string() << " from";
+        } else {
+            *model = models::ModelLoaderGLTF::CreateFromGLTF(*m_fileSystem, path, {});
+            if (!model->valid || model->mesh.indices.empty()) {
+                PLOG_ERROR << "AuxRenderablesManager: the model " << path.string() << " gives nothing to draw"
+                           << (model->error.empty() ? std::string() : ": " + model->error);
+            }
+        }
+        found = m_modelFiles.emplace(path, std::move(model)).first;
+    }
+    const models::GltfModelData& model = *found->second;
+    auto data = std::make_unique<AuxRenderableData>();
+    if (!model.valid) {
+        return data;
+    }
+    const models::GltfMesh& mesh = model.mesh;
+    data->getVertices() = mesh.positions;
+    for (size_t i = 0; i < mesh.positions.size(); ++i) {
+        data->getNormals().emplace_back(i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0.0f, 1.0f, 0.0f));
+        data->getUVs().push_back(i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f));
+    }
+    for (const models::GltfMaterialIndexGroup& group : mesh.groups) {
+        if (group.firstIndex > mesh.indices.size() || group.indexCount > mesh.indices.size() - group.firstIndex) {
+            continue;
+        }
+        const auto first = mesh.indices.begin() + group.firstIndex;
+        data->addIndexGroup(std::vector<uint32_t>(first, first + group.indexCount));
+        AuxMaterial material;
+        for (const models::GltfMaterial& source : model.materials) {
+            if (source.key == group.materialName) {
+                material.color = Color(source.albedoColor.r, source.albedoColor.g, source.albedoColor.b,
+                                       source.albedoColor.a * source.opacity);
+                material.emissiveColor =
+                    Color(source.emissiveColor.r, source.emissiveColor.g, source.emissiveColor.b, 1.0f);
+                material.roughness = source.roughness;
+                material.specular = source.specular;
+                material.cullFaceMode = source.doubleSided ? rhi::CullFaceMode::NONE : rhi::CullFaceMode::BACK;
+                break;
+            }
+        }
+        data->defaultMaterials.push_back(material);
+    }
+    data->updateBounds();
+    return data;
 }
 
 } // namespace vistrel::renderer::rl::auxrenderables

@@ -22,15 +22,22 @@
 #include <glm/vec3.hpp>
 
 #include <array>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
+class FilesystemBase;
+
 namespace vistrel::renderer::rhi {
 class RenderExecutor;
 class Texture2D;
 } // namespace vistrel::renderer::rhi
+namespace vistrel::renderer::models {
+struct GltfModelData;
+}
 
 namespace vistrel::renderer::world {
 class Camera;
@@ -74,6 +81,15 @@ public:
     // Without an allocator (or executor) nothing is uploaded or drawn; registry and picking work.
     AuxRenderablesManager(rhi::GPUResourceAllocatorPtr allocator = nullptr, rhi::RenderExecutor* executor = nullptr);
     ~AuxRenderablesManager() override;
+
+    // Where model files are read from (`create`); must outlive the manager's use of it.
+    void setFileSystem(const FilesystemBase* fileSystem) noexcept { m_fileSystem = fileSystem; }
+    // New renderable data shaped as the glTF model file `path` (resolved as a model file when it
+    // is no full path): its mesh, one index group per material group, and per group a default
+    // material of that group's colours. Each path is read once per manager (a file that fails
+    // to read, or read without a file system, is kept as empty, and logged once); every call
+    // answers a copy of its own, registered nowhere. Render thread only.
+    std::unique_ptr<AuxRenderableData> create(const std::filesystem::path& path);
 
     void add(const AuxRenderablePtr& renderable);
     // At once, or (not `immediately`) flagged for the next draw-list update.
@@ -123,6 +139,8 @@ public:
     const std::array<std::shared_ptr<rhi::Texture2D>, MaxTextures>& getTextures() const noexcept { return m_textures; }
 
     // The nearest clickable, visible renderable hit by the ray, if any (its triangles as drawn).
+    // Those drawn over the scene (their first index group not depth tested) come before the
+    // others, as they are seen in front of them.
     std::optional<PickResult> pick(const glm::vec3& origin, const glm::vec3& direction) const;
     // The mouse at `uv` (0 to 1 across the view, v downwards) of `camera`: hover and the
     // renderables' mouse-over and mouse-out hooks.
@@ -145,6 +163,9 @@ public:
     std::vector<rhi::DrawElementsIndirectCommand> getDrawCommandsOf(const AuxRenderable& renderable) const;
 
 private:
+    // The model files read by `create`, by the path as given.
+    std::map<std::filesystem::path, std::shared_ptr<const models::GltfModelData>> m_modelFiles;
+    const FilesystemBase* m_fileSystem = nullptr;
     struct Placement {
         uint32_t matrixIndex = 0;
         uint32_t firstMaterial = 0;

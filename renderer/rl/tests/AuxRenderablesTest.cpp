@@ -222,6 +222,26 @@ TEST_F(AuxRenderablesPickingTest, HoverAndClicksReachTheRenderableUnderTheMouse)
     EXPECT_FALSE(manager->pick(glm::vec3(0.6f, 0.0f, 5.0f), glm::vec3(0.0f, 0.0f, -1.0f)).has_value());
 }
 
+TEST_F(AuxRenderablesPickingTest, WhatIsDrawnOverTheSceneIsPickedBeforeWhatStandsInFrontOfIt)
+{
+    AuxMaterial over = flat(glm::vec3(1.0f));
+    over.depthTest = false;
+    const AuxRenderablePtr front = square(glm::vec3(0.0f, 0.0f, 1.0f), flat(glm::vec3(1.0f)));
+    const AuxRenderablePtr behind = square(glm::vec3(0.0f, 0.0f, 0.0f), over);
+    const AuxRenderablePtr behindThat = square(glm::vec3(0.0f, 0.0f, -1.0f), over);
+    for (const AuxRenderablePtr& renderable : {front, behind, behindThat}) {
+        renderable->setClickable(true);
+        manager->add(renderable);
+    }
+    const auto hit = manager->pick(glm::vec3(0.0f, 0.0f, 5.0f), glm::vec3(0.0f, 0.0f, -1.0f));
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->renderable, behind) << "the nearest of those drawn over the scene";
+    EXPECT_NEAR(hit->distance, 5.0f, 1e-4f);
+    behind->setVisible(false);
+    behindThat->setVisible(false);
+    EXPECT_EQ(manager->pick(glm::vec3(0.0f, 0.0f, 5.0f), glm::vec3(0.0f, 0.0f, -1.0f))->renderable, front);
+}
+
 TEST_F(AuxRenderablesPickingTest, BillboardsTurnToTheCameraAndKeepTheirPicturesAspect)
 {
     auxrenderables::BillboardAuxRenderable billboard(nullptr, 2.0f, glm::vec3(0.0f));

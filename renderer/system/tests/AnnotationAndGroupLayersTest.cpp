@@ -94,7 +94,7 @@ TEST(EntityGroupLayer, ActionsApplyInOrderAndTheBoxIsAnsweredInTheSameUpdate)
     g_boxes.clear();
     g_layer = &layer;
     layer.getGroupAabb(7, [](int group, vistrel::api::Aabb box) {
-        g_boxes.emplace_back(group, box.min[0] <= box.max[0]);
+        g_boxes.emplace_back(group, box.min[0] == 0.0f && box.max[0] == 0.0f);
         // Queued from the callback on the render thread: applied in the same update.
         g_layer->removeGroup(group);
     });
@@ -102,7 +102,7 @@ TEST(EntityGroupLayer, ActionsApplyInOrderAndTheBoxIsAnsweredInTheSameUpdate)
     layer.update(manager);
     ASSERT_EQ(g_boxes.size(), 1u);
     EXPECT_EQ(g_boxes[0].first, 7);
-    EXPECT_FALSE(g_boxes[0].second) << "no model instances known: the empty box";
+    EXPECT_TRUE(g_boxes[0].second) << "no model instances known: the zero box";
     EXPECT_EQ(manager.findGroup(7), nullptr) << "removed by the action the callback queued";
     EXPECT_EQ(manager.findGroup(8), nullptr) << "adding to a group that does not exist creates none";
 }
@@ -128,6 +128,53 @@ TEST(EntityGroupLayer, MembersFollowAddAndRemove)
     Aabb box;
     EXPECT_TRUE(manager.getGroupAABB(1, box));
     EXPECT_FALSE(manager.getGroupAABB(2, box)) << "an unknown group";
+}
+
+TEST(EntityGroupBoxes, GroupsTheUngroupedAndTheEmptyAreBounded)
+{
+    // Three placeholders 1 m wide standing at x = 0, 10 and 20.
+    world::EntityGroupManager manager;
+    const auto placeholder = [](int x) { return world::EntityId(world::EntityIDType::Api, 6, uint32_t(x + 1)); };
+    manager.setPlaceholderIdSource([&] {
+        return std::vector<world::EntityId>{placeholder(0), placeholder(10), placeholder(20)};
+    });
+    manager.setPlaceholderBoxSource([](const world::EntityId& id, Aabb& box) {
+        const float x = float(id.getInstanceId() - 1);
+        box = Aabb(glm::vec3(x - 0.5f, 0.0f, -0.5f), glm::vec3(x + 0.5f, 1.0f, 0.5f));
+        return true;
+    });
+    manager.createGroup(1);
+    manager.addAuxInstanceToGroup(placeholder(0), 1);
+    manager.createGroup(2);
+    struct Case {
+        const char* what;
+        int group;
+        bool known;
+        glm::vec3 min;
+        glm::vec3 max;
+    };
+    const Case cases[] = {
+        {"a group of one", 1, true, {-0.5f, 0.0f, -0.5f}, {0.5f, 1.0f, 0.5f}},
+        {"the ungrouped", world::EntityGroupManager::Ungrouped, true, {9.5f, 0.0f, -0.5f}, {20.5f, 1.0f, 0.5f}},
+        {"an empty group: the zero box", 2, true, glm::vec3(0.0f), glm::vec3(0.0f)},
+        {"an unknown group: the box as it was", 3, false, glm::vec3(7.0f), glm::vec3(7.0f)},
+    };
+    for (const Case& c : cases) {
+        Aabb box(glm::vec3(7.0f), glm::vec3(7.0f));
+        if (c.known) {
+            box.reset();
+        }
+        EXPECT_EQ(manager.getGroupAABB(c.group, box), c.known) << c.what;
+        EXPECT_EQ(box.getMin(), c.min) << c.what;
+        EXPECT_EQ(box.getMax(), c.max) << c.what;
+    }
+    manager.addAuxInstanceToGroup(placeholder(10), 2);
+    manager.addAuxInstanceToGroup(placeholder(20), 1);
+    ASSERT_TRUE(manager.createGroup(world::EntityGroupManager::Ungrouped));
+    Aabb box;
+    EXPECT_TRUE(manager.getGroupAABB(world::EntityGroupManager::Ungrouped, box));
+    EXPECT_EQ(box.getMin(), glm::vec3(0.0f)) << "everything in some group: the zero box, even with a group of -1";
+    EXPECT_EQ(box.getMax(), glm::vec3(0.0f));
 }
 
 } // namespace

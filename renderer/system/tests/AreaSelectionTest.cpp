@@ -84,19 +84,10 @@ protected:
         // Standing 1.7 m above a white ground 100 m wide, looking level along -Z.
         standLookingAlongMinusZ(0.0f, 1.7f, 0.0f);
         world::WorldDataManager& world = window->getWorld();
-        world::MaterialParams white;
-        white.albedoColor = Color(1.0f, 1.0f, 1.0f);
-        world.addMaterial(world::Material::GenerateMaterialId("AreaTestWhite"), white, {});
-        world::ModelDataRaw box = world::ModelLoaderProcedural::CreateBox(
-            glm::vec3(-50.0f, -1.0f, -50.0f), glm::vec3(100, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 100), 1);
-        box.mesh.materialIndexGroups.clear();
-        box.mesh.materialIndexGroups.push_back(
-            {0, uint32_t(box.mesh.indices.size()), false, "AreaTestWhite", LevelOfDetail(0, 2)});
-        const world::EntityId model(world::EntityIDType::Api, 90, 0);
-        ASSERT_EQ(world.createModelFromRawData(model, box), world::WorldResult::OK);
-        ASSERT_EQ(
-            world.addModelInstance(world::EntityId(world::EntityIDType::Api, 90, 1), glm::mat3(1.0f), glm::vec3(0.0f)),
-            world::WorldResult::OK);
+        addWhiteGround(world, world::EntityId(world::EntityIDType::Api, 90, 0), "AreaTestWhite");
+        if (HasFatalFailure()) {
+            return;
+        }
         world.switchBufferInNextFrame(world::World::SwitchCallback());
         window->getPlaceholderManagerApiLayer().setAreaSelectionStateChangedCallback(onState);
         window->getPlaceholderManagerApiLayer().setAreaSelectionChangedCallback(onChanged);

@@ -2,7 +2,9 @@
 // the placeholder is drawn where it stands, the translation gizmo's red X arrow appears at it
 // once editing starts, and pressing that arrow, dragging it to the right and releasing it moves
 // the placeholder along X only, by the dragged distance, in the picture and in its reported
-// transform; the status callback hears the start and the confirmation of the drag. A group of a
+// transform; the status callback hears the start and the confirmation of the drag. Dragging the
+// gizmo's centre slides the placeholder over the ground under the pointer; turning its ring
+// shows the swept angle as a pie while the drag lasts. A group of a
 // model instance and the placeholder is bounded by both. A highlight asked for in scene
 // interaction outlines the placeholder.
 
@@ -13,6 +15,7 @@
 #include "editing/placement/AssetInteractionLayer.h"
 #include "foundation/threading/Event.h"
 #include "editing/placeholder/PlaceholderManager.h"
+
 #include "input/InputBase.h"
 #include "world/WorldDataManager.h"
 #include "world/models/ModelLoaderProcedural.h"
@@ -119,7 +122,10 @@ TEST_F(EditingGizmo, DraggingTheXArrowMovesThePlaceholderAlongXByTheDraggedDista
     const std::optional<glm::vec2> moved = centreOf(after, Width, yellow);
     ASSERT_TRUE(moved.has_value());
     EXPECT_NEAR(moved->x - standing->x, Dragged, 2.0f) << "the grabbed point stayed under the pointer";
-    EXPECT_NEAR(moved->y, standing->y, 1.0f) << "along X only";
+    // The centre handle covers the placeholder's foot while editing.
+    const std::optional<glm::vec2> standingEdited = centreOf(editing, Width, yellow);
+    ASSERT_TRUE(standingEdited.has_value());
+    EXPECT_NEAR(moved->y, standingEdited->y, 1.0f) << "along X only";
     // The other arrows cross the X arrow's shaft in front of it; its tip shows where it is. Off
     // the view's axis the arrow grows a little on screen, as its distance grows faster than its
     // depth.
@@ -139,6 +145,130 @@ TEST_F(EditingGizmo, DraggingTheXArrowMovesThePlaceholderAlongXByTheDraggedDista
     window->getPlaceholderManagerApiLayer().stopEditing();
     EXPECT_FALSE(centreOf(picture(), Width, red).has_value()) << "the gizmo goes with the edit";
     EXPECT_EQ(engine->getCVarRegistry().sel_singleAssetEditMode.value, 0);
+}
+
+// The centre handle's dark ring (the ground is white, the sky light, the placeholder yellow).
+bool dark(const glm::vec3& p)
+{
+    return p.r < 0.25f && p.g < 0.25f && p.b < 0.25f;
+}
+
+TEST_F(EditingGizmo, DraggingTheCentreSlidesThePlaceholderOverTheGroundUnderThePointer)
+{
+    // A white ground under the placeholder.
+    ASSERT_NO_FATAL_FAILURE(
+        addWhiteGround(window->getWorld(), world::EntityId(world::EntityIDType::Api, 84, 0), "GizmoTestWhite"));
+    addPlaceholder();
+    const std::vector<glm::vec3> before = picture();
+    const std::optional<glm::vec2> standing = centreOf(before, Width, yellow);
+    ASSERT_TRUE(standing.has_value()) << "the placeholder is drawn";
+
+    window->getPlaceholderManagerApiLayer().startEditing(instance, 0);
+    const std::vector<glm::vec3> editing = picture();
+    const std::optional<glm::vec2> centre =
+        centreOf(editing, Width, dark, int(standing->x) - 15, int(standing->x) + 16);
+    ASSERT_TRUE(centre.has_value()) << "the centre handle is drawn at the placeholder";
+    EXPECT_GT(centre->y, standing->y) << "at its foot";
+
+    // Press the centre, drag it 20 pixels to the right a step at a time, letting the rays
+    // answer, release.
+    constexpr float Dragged = 20.0f;
+    const glm::vec2 size(Width, Height);
+    const auto uvOf = [size](glm::vec2 pixel) { return pixel / (size - glm::vec2(1.0f)); };
+    const glm::vec2 grab = glm::round(*centre);
+    {
+        std::lock_guard gui(window->getGuiMutex());
+        window->getInput()->addMouseDelta(0, 0, false, false, false, uvOf(grab), grab, true);
+    }
+    ASSERT_TRUE(window->waitForNumFramesRendered(2));
+    {
+        std::lock_guard gui(window->getGuiMutex());
+        window->getInput()->handleMouseDown(input::MouseCode::Left, true, false, false, uvOf(grab), grab);
+    }
+    ASSERT_TRUE(window->waitForNumFramesRendered(2));
+    for (int i = 1; i <= 4; ++i) {
+        const glm::vec2 to = grab + glm::vec2(Dragged * float(i) / 4.0f, 0.0f);
+        {
+            std::lock_guard gui(window->getGuiMutex());
+            window->getInput()->addMouseDelta(int(Dragged / 4.0f), 0, true, false, false, uvOf(to), to, true);
+        }
+        ASSERT_TRUE(window->waitForNumFramesRendered(4));
+    }
+    {
+        std::lock_guard gui(window->getGuiMutex());
+        const glm::vec2 drop = grab + glm::vec2(Dragged, 0.0f);
+        window->getInput()->handleMouseRelease(input::MouseCode::Left, false, false, false, uvOf(drop), drop);
+    }
+    const std::optional<glm::vec2> moved = centreOf(picture(), Width, yellow);
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_NEAR(moved->x - standing->x, Dragged, 3.0f) << "the ground under the pointer took the placeholder";
+    EXPECT_NEAR(moved->y, standing->y, 1.5f);
+    const std::optional<glm::mat4> transform = window->getPlaceholderManager().getPlaceholderTransform(instance);
+    ASSERT_TRUE(transform.has_value());
+    EXPECT_GT((*transform)[3][0], 0.1f) << "to the right";
+    EXPECT_NEAR((*transform)[3][1], 0.0f, 0.01f) << "on the ground";
+    // The grab is the ring's middle to the pixel; seen this flat, a pixel of the ground is about
+    // a third of a metre deep.
+    EXPECT_NEAR((*transform)[3][2], 0.0f, 0.5f);
+}
+
+TEST_F(EditingGizmo, TurningWithTheRingShowsTheSweptAngleAsAPieWhileTheDragLasts)
+{
+    // Straight above the placeholder, 4 m up, looking down (the image's top toward -Z).
+    CameraParams above;
+    above.setPosition(0.0f, 4.0f, 0.0f);
+    above.setOrientationQuat(0.70710678f, -0.70710678f, 0.0f, 0.0f);
+    window->getCameraApiLayer().addParamsChange(above, CAMERA_TRANSITION_NONE);
+    addPlaceholder();
+    window->getPlaceholderManagerApiLayer().startEditing(instance, 0);
+    ASSERT_FALSE(picture().empty());
+
+    // The ring's left side, 0.6 of the handles' half size (50 pixels) left of the middle.
+    const glm::vec2 size(Width, Height);
+    const auto uvOf = [size](glm::vec2 pixel) { return pixel / (size - glm::vec2(1.0f)); };
+    const glm::vec2 middle = (size - glm::vec2(1.0f)) / 2.0f;
+    const glm::vec2 grab = glm::round(middle - glm::vec2(30.0f, 0.0f));
+    {
+        std::lock_guard gui(window->getGuiMutex());
+        window->getInput()->addMouseDelta(0, 0, false, false, false, uvOf(grab), grab, true);
+    }
+    ASSERT_TRUE(window->waitForNumFramesRendered(2));
+    {
+        std::lock_guard gui(window->getGuiMutex());
+        window->getInput()->handleMouseDown(input::MouseCode::Left, true, false, false, uvOf(grab), grab);
+    }
+    const std::vector<glm::vec3> pressed = picture();
+    for (int i = 1; i <= 4; ++i) {
+        const glm::vec2 to = grab + glm::vec2(0.0f, 5.0f * float(i));
+        std::lock_guard gui(window->getGuiMutex());
+        window->getInput()->addMouseDelta(0, 5, true, false, false, uvOf(to), to, true);
+    }
+    // The pixels that turned greener since the press, where the pie starts: at +X (right of the
+    // middle), between the centre handle's ring and the turning ring (lighter while pressed).
+    const auto greenerThanPressed = [&](const std::vector<glm::vec3>& now) {
+        int count = 0;
+        for (int row = int(middle.y) - 24; row <= int(middle.y) + 24; ++row) {
+            for (int column = int(middle.x) + 11; column <= int(middle.x) + 24; ++column) {
+                const size_t i = size_t(row) * Width + size_t(column);
+                const float radius = glm::length(glm::vec2(column, row) - middle);
+                const bool between = radius > 11.0f && radius < 25.0f;
+                count += between && (now[i].g - now[i].r) - (pressed[i].g - pressed[i].r) > 0.15f ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    const int greener = greenerThanPressed(picture());
+    EXPECT_GT(greener, 20) << "a translucent green pie shows the sweep";
+    {
+        std::lock_guard gui(window->getGuiMutex());
+        const glm::vec2 drop = grab + glm::vec2(0.0f, 20.0f);
+        window->getInput()->handleMouseRelease(input::MouseCode::Left, false, false, false, uvOf(drop), drop);
+    }
+    EXPECT_LT(greenerThanPressed(picture()), greener / 2) << "the pie goes with the drag";
+    const std::optional<glm::mat4> transform = window->getPlaceholderManager().getPlaceholderTransform(instance);
+    ASSERT_TRUE(transform.has_value());
+    EXPECT_LT((*transform)[0][0], 0.95f) << "turned about the vertical by the sweep from the pressed point";
+    EXPECT_NEAR((*transform)[0][1], 0.0f, 1e-4f);
 }
 
 // Orange pixels within `radius` of `centre` (the corner's indicator lies far from it).

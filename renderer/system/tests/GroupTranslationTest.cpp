@@ -3,6 +3,7 @@
 // group's two placeholders and dragging it to the right moves both of them by the dragged
 // distance on screen, level; the group translation callback hears the start, the drag and the
 // end with the offset, which is level and to the right. A placeholder outside the group stays.
+// The group rotation marker stands where it is asked for, at one size on screen from near and far.
 
 #include "PlaceholderTestScene.h"
 #include "WindowedEngine.h"
@@ -112,6 +113,50 @@ TEST_F(GroupTranslation, DraggingOnePlaceholderOfTheGroupMovesAllOfItsPlaceholde
     EXPECT_GT(offset.x, 0.1f) << "to the right";
     EXPECT_EQ(offset.y, 0.0f) << "level";
     EXPECT_NEAR(offset.z, 0.0f, 0.05f);
+}
+
+// The marker's orange (the corner's indicator, also orange, lies outside the middle half of the
+// picture).
+bool markerOrange(const glm::vec3& p)
+{
+    return p.r > 0.8f && p.g > 0.3f && p.g < 0.65f && p.b < 0.2f;
+}
+
+// The columns spanned by the marker's pixels in the middle half of the picture; {-1, -1} for none.
+std::pair<int, int> markerColumns(const std::vector<glm::vec3>& pixels)
+{
+    std::pair<int, int> span{-1, -1};
+    for (int row = Height / 4; row < 3 * Height / 4; ++row) {
+        for (int column = Width / 4; column < 3 * Width / 4; ++column) {
+            if (markerOrange(pixels[size_t(row) * Width + size_t(column)])) {
+                span.first = span.first < 0 ? column : std::min(span.first, column);
+                span.second = std::max(span.second, column);
+            }
+        }
+    }
+    return span;
+}
+
+TEST_F(GroupTranslation, TheRotationMarkerStandsWhereAskedAtOneSizeOnScreen)
+{
+    EXPECT_EQ(markerColumns(picture()).first, -1) << "no marker before it is asked for";
+    window->getPlaceholderManagerApiLayer().showGroupRotationMarker(glm::vec3(0.0f, 0.3f, 0.0f));
+    const std::pair<int, int> near = markerColumns(picture());
+    ASSERT_GE(near.first, 0) << "the marker is drawn";
+    EXPECT_NEAR((near.first + near.second) / 2.0f, (Width - 1) / 2.0f, 2.0f) << "straight ahead";
+    EXPECT_GT(near.second - near.first, 20) << "a ring of some size";
+
+    // Twice as far away it keeps its width on screen.
+    standLookingAlongMinusZ(0.0f, 0.5f, 10.0f);
+    const std::pair<int, int> far = markerColumns(picture());
+    ASSERT_GE(far.first, 0);
+    EXPECT_NEAR(far.second - far.first, near.second - near.first, 3);
+
+    EXPECT_EQ(window->getPlaceholderManager().showGroupRotationMarker(glm::vec3(0.0f)), INVALID_OPERATION)
+        << "one marker at a time";
+    window->getPlaceholderManagerApiLayer().hideGroupRotationMarker();
+    EXPECT_EQ(markerColumns(picture()).first, -1) << "hidden";
+    EXPECT_EQ(window->getPlaceholderManager().hideGroupRotationMarker(), INVALID_OPERATION);
 }
 
 } // namespace grouptranslationtest

@@ -109,6 +109,8 @@ TEST_F(PlaceholderLayer, ModesRefuseWhatTheyCannotStart)
         {"steering no group", [](PlaceholderManager& m) { return m.setGroupTranslationDirection(1); },
          INVALID_OPERATION},
         {"hiding no marker", [](PlaceholderManager& m) { return m.hideGroupRotationMarker(); }, INVALID_OPERATION},
+        {"a marker without renderables",
+         [](PlaceholderManager& m) { return m.showGroupRotationMarker(glm::vec3(0.0f)); }, NOT_IMPLEMENTED},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.call(manager), c.expected) << c.what;

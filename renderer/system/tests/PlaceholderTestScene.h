@@ -8,6 +8,7 @@
 
 #include "input/InputBase.h"
 #include "world/WorldDataManager.h"
+#include "world/models/ModelLoaderProcedural.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,24 @@ inline void addBoxPlaceholder(world::WorldDataManager& world, const world::Entit
     at.translation = vistrel::api::Vec<3, float>{{x, 0.0f, 0.0f}};
     at.firstColor = colour;
     ASSERT_EQ(world.addPlaceholderInstance(instance, at), world::WorldResult::OK);
+}
+
+// A white ground 100 m wide and 1 m thick whose top is at 0: model `model`, instance 1 of it,
+// material `materialName`.
+inline void addWhiteGround(world::WorldDataManager& world, const world::EntityId& model, const char* materialName)
+{
+    world::MaterialParams white;
+    white.albedoColor = Color(1.0f, 1.0f, 1.0f);
+    world.addMaterial(world::Material::GenerateMaterialId(materialName), white, {});
+    world::ModelDataRaw box = world::ModelLoaderProcedural::CreateBox(
+        glm::vec3(-50.0f, -1.0f, -50.0f), glm::vec3(100, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 100), 1);
+    box.mesh.materialIndexGroups.clear();
+    box.mesh.materialIndexGroups.push_back(
+        {0, uint32_t(box.mesh.indices.size()), false, materialName, LevelOfDetail(0, 2)});
+    ASSERT_EQ(world.createModelFromRawData(model, box), world::WorldResult::OK);
+    ASSERT_EQ(world.addModelInstance(world::EntityId(model.getIdType(), model.getShortId(), 1), glm::mat3(1.0f),
+                                     glm::vec3(0.0f)),
+              world::WorldResult::OK);
 }
 
 // The placeholders' yellow (the sky is blue or grey, the haze beige, the gizmos' arrows red,

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace vistrel::renderer::world {
 
@@ -26,9 +27,15 @@ public:
 
     // A placeholder instance's world box; false when it has none (not drawn).
     using PlaceholderBoxSource = std::function<bool(const EntityId&, Aabb&)>;
+    // Every placeholder instance of the world.
+    using PlaceholderIdSource = std::function<std::vector<EntityId>()>;
+    // The group number that stands for everything in no group (a group of that number is never
+    // bounded).
+    static constexpr int Ungrouped = -1;
 
     void initialize(ModelEntityManager* models) { m_models = models; }
     void setPlaceholderBoxSource(PlaceholderBoxSource source) { m_placeholderBoxes = std::move(source); }
+    void setPlaceholderIdSource(PlaceholderIdSource source) { m_placeholderIds = std::move(source); }
 
     // False when the group exists already (it is kept).
     bool createGroup(int group);
@@ -38,8 +45,9 @@ public:
     bool addAuxInstanceToGroup(EntityId id, int group);
     bool removeModelInstanceFromGroup(EntityId id, int group);
     bool removeAuxInstanceFromGroup(EntityId id, int group);
-    // Grows `box` by the boxes of the group's model and placeholder instances; false for an
-    // unknown group.
+    // Grows `box` by the boxes of the group's model and placeholder instances (for `Ungrouped`,
+    // of those in no group); false for an unknown group (`box` left as it was). When nothing
+    // adds a box, `box` becomes the zero box at the origin.
     bool getGroupAABB(int group, Aabb& box) const;
 
     // The group, or null.
@@ -49,6 +57,7 @@ private:
     std::map<int, Group> m_groups;
     ModelEntityManager* m_models = nullptr;
     PlaceholderBoxSource m_placeholderBoxes;
+    PlaceholderIdSource m_placeholderIds;
 };
 
 } // namespace vistrel::renderer::world

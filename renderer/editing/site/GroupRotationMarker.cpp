@@ -1,0 +1,59 @@
+#include "editing/site/GroupRotationMarker.h"
+
+#include "editing/placeholder/GizmoMeshes.h"
+
+#include "rl/auxrenderables/AuxRenderable.h"
+#include "rl/auxrenderables/AuxRenderablesManager.h"
+
+#include "control/camera/Camera.h"
+#include "foundation/math/XForm.h"
+
+namespace vistrel::renderer::editing::site {
+
+namespace {
+
+rl::auxrenderables::AuxMaterial markerMaterial()
+{
+    const Color orange(1.0f, 0.47f, 0.0f, 1.0f);
+    rl::auxrenderables::AuxMaterial material;
+    material.color = orange;
+    material.roughness = 1.0f;
+    material.specular = 0.0f;
+    material.emissiveColor = orange;
+    material.shaderParameter = 1000.0f;
+    material.alphaBlending = rl::auxrenderables::AuxMaterial::AlphaBlending::Blend;
+    material.depthWrite = true;
+    material.depthTest = true;
+    material.shaderFlag = 1;
+    return material;
+}
+
+} // namespace
+
+GroupRotationMarker::GroupRotationMarker(const glm::vec3& position, rl::auxrenderables::AuxRenderablesManager& manager)
+    : m_manager(manager)
+    , m_renderable(std::make_shared<rl::auxrenderables::AuxRenderable>(placeholder::makeMarkerData(),
+                                                                       std::vector<rl::auxrenderables::AuxMaterial>{}))
+{
+    m_renderable->setMaterial(0, markerMaterial());
+    m_renderable->setXForm(XForm(glm::mat3(1.0f), position));
+    m_renderable->setVisible(true);
+    m_manager.add(m_renderable);
+}
+
+GroupRotationMarker::~GroupRotationMarker()
+{
+    m_manager.removeRenderableInstance(m_renderable, true);
+}
+
+void GroupRotationMarker::update(const world::Camera& camera)
+{
+    const glm::vec3 position = m_renderable->getXForm().getTranslation();
+    const XForm placed(camera.getConstantScreenSizeMatrix(position, ScreenSize), position);
+    // Only a change is uploaded (and wakes a resting view).
+    if (placed != m_renderable->getXForm()) {
+        m_renderable->setXForm(placed);
+    }
+}
+
+} // namespace vistrel::renderer::editing::site
