@@ -343,6 +343,68 @@ TEST_F(MaterialsViewTest, TheTypeBoxesFollowTheRecordAndWriteItBack)
     EXPECT_EQ(ui->transparencyType->currentIndex(), 0);
 }
 
+TEST_F(MaterialsViewTest, ADisplacementMapTakesTheMaskAwayAndABumpMapBringsItBack)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    fs::path const mask = folder / "mask.png";
+    ASSERT_TRUE(image.save(QString::fromStdString(mask.string())));
+    selectAndBind(7);
+    Ui_MaterialsView* const ui = panel->form();
+    panel->textureView(3)->setFilePath(QString::fromStdString(mask.string()));
+    ASSERT_EQ(data.transparencyProperties.MaskTexture.FilePath, mask.string());
+    // With a mask the frosted glass box is off and disabled.
+    EXPECT_FALSE(ui->transparencyFrostedGlass->isEnabled());
+
+    ui->bumpType->setCurrentIndex(2);
+    EXPECT_TRUE(data.transparencyProperties.MaskTexture.FilePath.empty());
+    EXPECT_FALSE(panel->tabBar()->isTabVisible(3));
+    ui->bumpType->setCurrentIndex(0);
+    EXPECT_EQ(data.transparencyProperties.MaskTexture.FilePath, mask.string());
+    EXPECT_TRUE(panel->tabBar()->isTabVisible(3));
+    EXPECT_EQ(panel->tabBar()->tabText(1), "Bump");
+}
+
+TEST_F(MaterialsViewTest, AFullImageFadeDisablesTheAlbedoColour)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    fs::path const file = folder / "albedo.png";
+    ASSERT_TRUE(image.save(QString::fromStdString(file.string())));
+    selectAndBind(7);
+    Ui_MaterialsView* const ui = panel->form();
+    // Without an albedo image there is nothing to fade to, and no tint.
+    EXPECT_FALSE(ui->albedoImageFade->isEnabled());
+    EXPECT_FALSE(ui->albedoTintColor->isEnabled());
+    EXPECT_TRUE(ui->albedoColor->isEnabled());
+
+    panel->textureView(0)->setFilePath(QString::fromStdString(file.string()));
+    EXPECT_TRUE(ui->albedoImageFade->isEnabled());
+    EXPECT_TRUE(ui->albedoTintColor->isEnabled());
+    ui->albedoImageFade->setValue(99.9f);
+    EXPECT_TRUE(ui->albedoColor->isEnabled());
+    ui->albedoImageFade->setValue(100);
+    EXPECT_DOUBLE_EQ(data.albedoProperties.ImageFade, 1.0);
+    EXPECT_FALSE(ui->albedoColor->isEnabled());
+    // Transmittance has no albedo tint.
+    ui->transparencyType->setCurrentIndex(1);
+    EXPECT_FALSE(ui->albedoTintColor->isEnabled());
+}
+
+TEST_F(MaterialsViewTest, ACutoutOnlyTypeStoresNoTransmittance)
+{
+    data.transparencyProperties.HasTransparency = true;
+    selectAndBind(7);
+    Ui_MaterialsView* const ui = panel->form();
+    ASSERT_TRUE(data.transparencyProperties.HasTransparency);
+    ui->types->setCurrentIndex(ui->types->findData(static_cast<int>(VistrelMaterialType::Foliage)));
+    EXPECT_EQ(ui->transparencyType->currentIndex(), 0);
+    EXPECT_FALSE(data.transparencyProperties.HasTransparency);
+    EXPECT_TRUE(ui->transparencyTitleCutout->isVisible());
+    EXPECT_FALSE(ui->transparencyTitle->isVisible());
+    EXPECT_EQ(panel->tabBar()->tabText(3), "Cutout");
+}
+
 TEST_F(MaterialsViewTest, TheWindOverrideEnablesTheWindFields)
 {
     data.waterProperties.OverrideWindSettings = false;
