@@ -101,6 +101,8 @@ private:
     class ListView;
 
     void setupEditor();
+    // The tooltips composed from the controls' own texts.
+    void setupTooltips();
     void bindEditor();
     void setupTransparencyMode();
     void updateTintColorState();

@@ -48,6 +48,8 @@ void MaterialsView::setupEditor()
                              static_cast<int>(type));
     }
 
+    setupTooltips();
+
     m_tabBar = new QTabBar(m_ui->editor);
     m_tabBar->setObjectName(QStringLiteral("textureTabs"));
     for (char const* title : {"Albedo", "Height", "Roughness", "Transparency"}) {
@@ -76,6 +78,59 @@ void MaterialsView::setupEditor()
                          m_ui->waterColor}) {
         connect(color, &Color::onDeactivate, this, &MaterialsView::updateCADForDeactivate);
     }
+}
+
+void MaterialsView::setupTooltips()
+{
+    auto const type = [this](int item) { return m_ui->types->itemText(item); };
+    m_ui->typeWidget->setToolTip(
+        QStringLiteral("<b>%1:</b> %2<br><b>%3:</b> %4<br><b>%5:</b> %6<br><b>%7:</b> %8<br><b>%9:</b> %10<br>"
+                       "<b>%11:</b> %12<br><b>%13:</b> %14")
+            .arg(type(0))
+            .arg(tr("General purpose material."))
+            .arg(type(5))
+            .arg(tr("Carpet fibres with the color of the surface") + QStringLiteral("."))
+            .arg(type(4))
+            .arg(tr("Adds a glossy clear top coat layer to the material, which can be used to simulate car paint."))
+            .arg(type(3))
+            .arg(tr("Simulates materials like leaves/curtains where the direct light scatters through a single "
+                    "surface."))
+            .arg(type(1))
+            .arg(tr("Grass blades with the color of the surface."))
+            .arg(type(6))
+            .arg(tr("Surface emits light based on material parameters."))
+            .arg(type(2))
+            .arg(tr("Transparent water surface.")));
+    m_ui->albedoColorWidget->setToolTip(
+        QStringLiteral("<p>%1</p><b>%2:</b> 60<br><b>%3:</b> 136<br><b>%4:</b> 168<br><b>%5:</b> 195<br><b>%6:</b> 244")
+            .arg(m_ui->albedoColorWidget->toolTip())
+            .arg(tr("Coal"))
+            .arg(tr("Green grass"))
+            .arg(tr("Desert sand"))
+            .arg(tr("New concrete"))
+            .arg(tr("Fresh snow")));
+    QComboBox const* const bump = m_ui->bumpType;
+    m_ui->bumpTypeWidget->setToolTip(QStringLiteral("<b>%1/%2:</b> %3<br><b>%4:</b> %5")
+                                         .arg(bump->itemText(0))
+                                         .arg(bump->itemText(1))
+                                         .arg(tr("Defines pertubations of the surface normals."))
+                                         .arg(bump->itemText(2))
+                                         .arg(tr("Allows rendering of complex surface reliefs via parallax-based "
+                                                 "depth impressions, but cannot be used with transmittant "
+                                                 "transparency.")));
+    QComboBox const* const transparency = m_ui->transparencyType;
+    m_ui->transparencyTypeWidget->setToolTip(
+        QStringLiteral("<b>%1:</b> %2<br><b>%3:</b> %4")
+            .arg(transparency->itemText(0))
+            .arg(tr("Applies a mask to an opaque surface. Apply to achieve a black/white image-based silhouette."))
+            .arg(transparency->itemText(1))
+            .arg(tr("Allows full control over light transmittance parameters for (semi)-transparent materials.")));
+    m_ui->illumination->setToolTip(QStringLiteral("%1\n\n<b>%2:</b> 200 %5\n<b>%3:</b> 2.000 %5\n<b>%4:</b> 10.000 %5")
+                                       .arg(m_ui->illuminationColorWidget->toolTip())
+                                       .arg(tr("LCD monitor"))
+                                       .arg(tr("Cloudy sky"))
+                                       .arg(tr("Fluorescent lamp"))
+                                       .arg(m_ui->illumination->units()));
 }
 
 void MaterialsView::currentTabChanged()

@@ -151,9 +151,11 @@ void Ui_MaterialsView::setupUi(QDialog* dialog)
     editor->setObjectName(QStringLiteral("editor"));
     auto* column = new QVBoxLayout(editor);
     column->setContentsMargins(0, 0, 0, 0);
-    types = new QComboBox(editor);
+    types = new QComboBox(nullptr);
     types->setObjectName(QStringLiteral("types"));
-    column->addWidget(types);
+    types->setMinimumSize(180, 34);
+    typeWidget = AddRow(column, editor, "typeWidget", "label_2", types);
+    typeWidget->setProperty("light", true);
 
     QVBoxLayout* block = nullptr;
     blockIllumination = AddBlock(column, editor, "blockIllumination", block);
@@ -292,6 +294,7 @@ void Ui_MaterialsView::retranslateUi(QDialog* dialog)
         control->setUnits(QString::fromUtf8(units));
         control->setToolTip(tip[0] != 0 ? text(tip) : QString());
     };
+    label("label_2", "Type");
     label("label_4", "Self-Illumination");
     value(illumination, "Luminance", "cd/m\u00b2", "");
     illuminationColorWidget->setToolTip(text("The color of the emitted light. Try to select a color similair to "

@@ -37,6 +37,7 @@ public:
     QToolButton* openImportedTexturePath = nullptr;
     QWidget* editor = nullptr;
     QLabel* noSelection = nullptr;
+    QWidget* typeWidget = nullptr;
     QComboBox* types = nullptr;
 
     QWidget* blockIllumination = nullptr;

@@ -405,6 +405,19 @@ TEST_F(MaterialsViewTest, ACutoutOnlyTypeStoresNoTransmittance)
     EXPECT_EQ(panel->tabBar()->tabText(3), "Cutout");
 }
 
+TEST_F(MaterialsViewTest, TheTooltipsNameTheTypesAndReferenceValues)
+{
+    Ui_MaterialsView* const ui = panel->form();
+    QString const types = ui->typeWidget->toolTip();
+    EXPECT_TRUE(types.startsWith("<b>Generic:</b> General purpose material.<br><b>Carpet:</b>")) << types.toStdString();
+    EXPECT_TRUE(types.endsWith("<b>Water:</b> Transparent water surface.")) << types.toStdString();
+    EXPECT_TRUE(ui->albedoColorWidget->toolTip().endsWith("<b>Fresh snow:</b> 244"));
+    EXPECT_TRUE(ui->bumpTypeWidget->toolTip().startsWith("<b>Bump map/Normal map:</b>"));
+    EXPECT_TRUE(ui->transparencyTypeWidget->toolTip().contains("<br><b>Transmittance:</b> Allows full control"));
+    EXPECT_TRUE(ui->illumination->toolTip().endsWith(QString::fromUtf8("<b>Fluorescent lamp:</b> 10.000 cd/m\u00b2")))
+        << ui->illumination->toolTip().toStdString();
+}
+
 TEST_F(MaterialsViewTest, TheWindOverrideEnablesTheWindFields)
 {
     data.waterProperties.OverrideWindSettings = false;
