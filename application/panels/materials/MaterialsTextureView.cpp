@@ -142,6 +142,7 @@ void MaterialsTextureView::setFilePath(QString const& file)
 {
     m_fileName->setText(file);
     onFilePathChanged();
+    emit sigFileChosenByUser();
 }
 
 void MaterialsTextureView::onFilePathChanged()

@@ -41,6 +41,8 @@ public:
 
 signals:
     void sigUpdate();
+    // After setFilePath: the user chose or removed the file.
+    void sigFileChosenByUser();
 
 public slots:
     void onFilePathChanged();

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -77,6 +78,15 @@ signals:
 
 public slots:
     void updateType();
+    void albedoImageFadeUpdate();
+    void albedoTextureUpdate();
+    void reflectionsMetallicAndSpecularUpdate();
+    void transparencyTextureUpdate();
+    void windOverrideUpdate();
+    void transparencyTypeUpdate(bool notify = false);
+    void bumpTypeUpdate();
+    void onUpdateType();
+    void onAlbedoTexturePathChangedByUser();
     void onSelectionChanged();
     void onExport();
     void onImport();
@@ -91,7 +101,16 @@ private:
     class ListView;
 
     void setupEditor();
+    // The tooltips composed from the controls' own texts.
+    void setupTooltips();
     void bindEditor();
+    void setupTransparencyMode();
+    void updateTintColorState();
+    void transparencyPropertiesHasTransparencyUpdate();
+    // The flag bits of the selected entry's type.
+    std::uint32_t typeFlags() const;
+    bool albedoHasFile() const;
+    bool albedoIsVideo() const;
     void hideData();
     void showData();
     void updateCAD();

@@ -1,13 +1,17 @@
 // MaterialsView: the editor of the selected material (controls, type rules, texture tabs).
+#include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
 
 #include "gui/Color.h"
+#include "gui/Dialogs.h"
+#include "gui/PreviewLoader.h"
 #include "gui/Value.h"
+#include "materials/HasAlphaChannel.h"
 #include "materials/MaterialSettings.h"
 #include "materials/MaterialsTextureView.h"
 #include "materials/MaterialsView.h"
@@ -19,6 +23,22 @@ namespace {
 
 enum TextureTab { AlbedoTab = 0, HeightTab, RoughnessTab, TransparencyTab };
 
+// The stored wind direction is the shown angle in degrees over 2 pi (as a float).
+constexpr float WindAngleScale = 6.2831855f;
+
+// The item of the height map's type box for a stored kind: bump for anything unknown.
+int BumpTypeItem(RendererApi::BumpMapKind kind)
+{
+    switch (kind) {
+    case RendererApi::BumpMapKind::Normal:
+        return 1;
+    case RendererApi::BumpMapKind::Displacement:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 void MaterialsView::setupEditor()
@@ -27,10 +47,8 @@ void MaterialsView::setupEditor()
         m_ui->types->addItem(typeIcon(type, RGBA{200, 200, 200, 255}), tr(entry.name.toUtf8().constData()),
                              static_cast<int>(type));
     }
-    m_ui->bumpType->addItem(tr("Bump Map"));
-    m_ui->bumpType->addItem(tr("Normal Map"));
-    m_ui->transparencyType->addItem(tr("Transmittance"));
-    m_ui->transparencyType->addItem(tr("Cutout"));
+
+    setupTooltips();
 
     m_tabBar = new QTabBar(m_ui->editor);
     m_tabBar->setObjectName(QStringLiteral("textureTabs"));
@@ -47,17 +65,72 @@ void MaterialsView::setupEditor()
         m_ui->textures->addWidget(view);
     }
     connect(m_tabBar, &QTabBar::currentChanged, this, &MaterialsView::currentTabChanged);
-    connect(m_ui->types, qOverload<int>(&QComboBox::activated), this, [this](int index) {
-        auto const type = static_cast<Materials::VistrelMaterialType>(m_ui->types->itemData(index).toInt());
-        if (m_current >= 0) {
-            m_entries[static_cast<std::size_t>(m_current)].type = type;
-        }
-        updateType();
-        emit onEntryTypeUpdated(type);
+    connect(m_textureViews[AlbedoTab], &MaterialsTextureView::sigFileChosenByUser, this,
+            &MaterialsView::onAlbedoTexturePathChangedByUser);
+    connect(m_ui->types, qOverload<int>(&QComboBox::currentIndexChanged), this, &MaterialsView::onUpdateType);
+    connect(m_ui->transparencyType, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this] { transparencyTypeUpdate(true); });
+    connect(m_ui->bumpType, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
+        bumpTypeUpdate();
+        updateCAD();
     });
-    for (Color* color : {m_ui->albedoColor, m_ui->illuminationColor, m_ui->waterColor}) {
+    for (Color* color : {m_ui->albedoColor, m_ui->albedoTintColor, m_ui->illuminationColor, m_ui->transparencyTintColor,
+                         m_ui->waterColor}) {
         connect(color, &Color::onDeactivate, this, &MaterialsView::updateCADForDeactivate);
     }
+}
+
+void MaterialsView::setupTooltips()
+{
+    auto const type = [this](int item) { return m_ui->types->itemText(item); };
+    m_ui->typeWidget->setToolTip(
+        QStringLiteral("<b>%1:</b> %2<br><b>%3:</b> %4<br><b>%5:</b> %6<br><b>%7:</b> %8<br><b>%9:</b> %10<br>"
+                       "<b>%11:</b> %12<br><b>%13:</b> %14")
+            .arg(type(0))
+            .arg(tr("General purpose material."))
+            .arg(type(5))
+            .arg(tr("Carpet fibres with the color of the surface") + QStringLiteral("."))
+            .arg(type(4))
+            .arg(tr("Adds a glossy clear top coat layer to the material, which can be used to simulate car paint."))
+            .arg(type(3))
+            .arg(tr("Simulates materials like leaves/curtains where the direct light scatters through a single "
+                    "surface."))
+            .arg(type(1))
+            .arg(tr("Grass blades with the color of the surface."))
+            .arg(type(6))
+            .arg(tr("Surface emits light based on material parameters."))
+            .arg(type(2))
+            .arg(tr("Transparent water surface.")));
+    m_ui->albedoColorWidget->setToolTip(
+        QStringLiteral("<p>%1</p><b>%2:</b> 60<br><b>%3:</b> 136<br><b>%4:</b> 168<br><b>%5:</b> 195<br><b>%6:</b> 244")
+            .arg(m_ui->albedoColorWidget->toolTip())
+            .arg(tr("Coal"))
+            .arg(tr("Green grass"))
+            .arg(tr("Desert sand"))
+            .arg(tr("New concrete"))
+            .arg(tr("Fresh snow")));
+    QComboBox const* const bump = m_ui->bumpType;
+    m_ui->bumpTypeWidget->setToolTip(QStringLiteral("<b>%1/%2:</b> %3<br><b>%4:</b> %5")
+                                         .arg(bump->itemText(0))
+                                         .arg(bump->itemText(1))
+                                         .arg(tr("Defines pertubations of the surface normals."))
+                                         .arg(bump->itemText(2))
+                                         .arg(tr("Allows rendering of complex surface reliefs via parallax-based "
+                                                 "depth impressions, but cannot be used with transmittant "
+                                                 "transparency.")));
+    QComboBox const* const transparency = m_ui->transparencyType;
+    m_ui->transparencyTypeWidget->setToolTip(
+        QStringLiteral("<b>%1:</b> %2<br><b>%3:</b> %4")
+            .arg(transparency->itemText(0))
+            .arg(tr("Applies a mask to an opaque surface. Apply to achieve a black/white image-based silhouette."))
+            .arg(transparency->itemText(1))
+            .arg(tr("Allows full control over light transmittance parameters for (semi)-transparent materials.")));
+    m_ui->illumination->setToolTip(QStringLiteral("%1\n\n<b>%2:</b> 200 %5\n<b>%3:</b> 2.000 %5\n<b>%4:</b> 10.000 %5")
+                                       .arg(m_ui->illuminationColorWidget->toolTip())
+                                       .arg(tr("LCD monitor"))
+                                       .arg(tr("Cloudy sky"))
+                                       .arg(tr("Fluorescent lamp"))
+                                       .arg(m_ui->illumination->units()));
 }
 
 void MaterialsView::currentTabChanged()
@@ -72,69 +145,130 @@ void MaterialsView::bind(Materials::MaterialData* data)
         hideData();
         return;
     }
+    showData();
     bindEditor();
     updateType();
-    showData();
+    albedoImageFadeUpdate();
+    albedoTextureUpdate();
+    transparencyTextureUpdate();
+    windOverrideUpdate();
+    transparencyTypeUpdate(false);
+    bumpTypeUpdate();
 }
 
 void MaterialsView::bindEditor()
 {
     Materials::MaterialData& data = *m_data;
     auto const changed = [this](auto) { updateCAD(); };
+    auto const update = [this] { updateCAD(); };
+    m_textureViews[AlbedoTab]->bind(&data.albedoProperties.DiffuseTexture, [this] {
+        albedoTextureUpdate();
+        updateCAD();
+    });
     m_binder.bind(m_ui->albedoColor, &data.albedoProperties.DiffuseColor, [this](RGBA color) {
         if (m_current >= 0) {
             m_entries[static_cast<std::size_t>(m_current)].color = color;
         }
+        updateCAD();
         emit onEntryColorUpdated(color);
+    });
+    m_binder.bind(m_ui->albedoTintColor, &data.albedoProperties.TintColor, changed);
+    m_binder.bind(
+        m_ui->albedoImageFade, &data.albedoProperties.ImageFade,
+        [this](double) {
+            albedoImageFadeUpdate();
+            updateCAD();
+        },
+        100.0);
+    m_binder.bind(m_ui->illuminationColor, &data.illuminationProperties.EmissiveColor, changed);
+    m_binder.bind(m_ui->illumination, &data.illuminationProperties.EmissiveStrength, changed, 1.0);
+    m_textureViews[TransparencyTab]->bind(&data.transparencyProperties.MaskTexture, [this] {
+        transparencyTextureUpdate();
         updateCAD();
     });
-    m_binder.bind(m_ui->albedoImageFade, &data.albedoProperties.ImageFade, changed, 100.0);
-    m_binder.bind(m_ui->reflectionsRoughness, &data.reflectiveProperties.Roughness, changed, 100.0);
-    m_binder.bind(m_ui->reflectionsMetallic, &data.reflectiveProperties.Metallic, changed, 100.0);
-    m_binder.bind(m_ui->reflectionsSpecular, &data.reflectiveProperties.Specular, changed, 100.0);
-    m_binder.bind(m_ui->bumpAmount, &data.bumpProperties.BumpAmount, changed, 100.0);
     m_binder.bind(m_ui->transparencyOpacity, &data.transparencyProperties.Opacity, changed, 100.0);
-    m_binder.bind(m_ui->transparencyIor, &data.transparencyProperties.IndexOfRefraction, changed, 1.0);
-    m_binder.bind(m_ui->illuminationColor, &data.illuminationProperties.EmissiveColor, changed);
-    m_binder.bind(m_ui->illuminationStrength, &data.illuminationProperties.EmissiveStrength, changed, 1.0);
-    m_binder.bind(m_ui->waterColor, &data.waterProperties.WaterColor, changed);
-    m_binder.bind(m_ui->waterWaveHeight, &data.waterProperties.WaveHeight, changed, 100.0f);
-    m_binder.bind(m_ui->grassHeight, &data.grassProperties.Height, changed, 1.0);
-    m_binder.bind(m_ui->grassHeightVariation, &data.grassProperties.HeightVariation, changed, 100.0);
-    m_binder.bind(m_ui->carpetHeight, &data.carpetProperties.Height, changed, 1.0);
-    m_binder.bind(m_ui->carpetHeightVariation, &data.carpetProperties.HeightVariation, changed, 100.0);
-    {
-        QSignalBlocker const block(m_ui->transparencyType);
-        m_ui->transparencyType->setCurrentIndex(data.transparencyProperties.HasTransparency ? 0 : 1);
-    }
-    auto const update = [this] { updateCAD(); };
-    m_textureViews[AlbedoTab]->bind(&data.albedoProperties.DiffuseTexture, update);
+    // With the signals on: a changed item runs its handler.
+    m_ui->transparencyType->setCurrentIndex(data.transparencyProperties.HasTransparency ? 1 : 0);
+    m_binder.bind(m_ui->transparencyRefractiveIndex, &data.transparencyProperties.IndexOfRefraction, changed, 1.0);
+    m_binder.bind(m_ui->transparencyFrostedGlass, &data.transparencyProperties.IsSolidGlass, changed);
+    m_binder.bind(m_ui->transparencyTintColor, &data.transparencyProperties.TintColor, changed);
+    m_ui->bumpType->setCurrentIndex(BumpTypeItem(data.bumpProperties.BumpMapType));
     m_textureViews[HeightTab]->bind(&data.bumpProperties.BumpTexture, update);
+    m_binder.bind(m_ui->bumpAmount, &data.bumpProperties.BumpAmount, changed, 1.0);
+    m_binder.bind(m_ui->bumpIntensity, &data.bumpProperties.NormalMapIntensity, changed, 100.0);
     m_textureViews[RoughnessTab]->bind(&data.reflectiveProperties.RoughnessTexture, update);
-    m_textureViews[TransparencyTab]->bind(&data.transparencyProperties.MaskTexture, update);
+    m_binder.bind(
+        m_ui->reflectionsMetallic, &data.reflectiveProperties.Metallic,
+        [this](double) {
+            reflectionsMetallicAndSpecularUpdate();
+            updateCAD();
+        },
+        100.0);
+    m_binder.bind(m_ui->reflectionsRoughness, &data.reflectiveProperties.Roughness, changed, 100.0);
+    m_binder.bind(m_ui->reflectionsSpecular, &data.reflectiveProperties.Specular, changed, 100.0);
+    m_binder.bind(m_ui->detailCausticsIntensity, &data.waterProperties.CausticsIntensity, changed, 100.0f);
+    m_binder.bind(m_ui->windOverride, &data.waterProperties.OverrideWindSettings, [this](bool) {
+        windOverrideUpdate();
+        updateCAD();
+    });
+    m_binder.bind(m_ui->waterColor, &data.waterProperties.WaterColor, changed);
+    m_binder.bind(m_ui->waveHeight, &data.waterProperties.WaveHeight, changed, 100.0f);
+    m_binder.bind(m_ui->waveScale, &data.waterProperties.WaveScale, changed, 100.0f);
+    m_binder.bind(m_ui->windDirectionAngle, &data.waterProperties.WindDirectionAngle, changed, WindAngleScale);
+    m_binder.bind(m_ui->windIntensity, &data.waterProperties.WindIntensity, changed, 100.0f);
+    m_binder.bind(m_ui->grassHeight, &data.grassProperties.Height, changed, 100.0);
+    m_binder.bind(m_ui->grassHeightVariation, &data.grassProperties.HeightVariation, changed, 100.0);
+    m_binder.bind(m_ui->carpetHeight, &data.carpetProperties.Height, changed, 100.0);
+    m_binder.bind(m_ui->carpetHeightVariation, &data.carpetProperties.HeightVariation, changed, 100.0);
+}
+
+std::uint32_t MaterialsView::typeFlags() const
+{
+    Materials::VistrelMaterialType const type =
+        m_current >= 0 ? m_entries[static_cast<std::size_t>(m_current)].type : Materials::VistrelMaterialType::Generic;
+    auto const found = settings.find(type);
+    return found != settings.end() ? found->second.flags : 0;
+}
+
+bool MaterialsView::albedoHasFile() const
+{
+    return !m_textureViews[AlbedoTab]->filePath().isEmpty();
+}
+
+bool MaterialsView::albedoIsVideo() const
+{
+    QString const path = m_textureViews[AlbedoTab]->filePath();
+    return !path.isEmpty() && isVideoFile(QFileInfo(path).suffix());
+}
+
+void MaterialsView::onUpdateType()
+{
+    auto const type = static_cast<Materials::VistrelMaterialType>(m_ui->types->currentData().toInt());
+    if (m_current >= 0 && m_entries[static_cast<std::size_t>(m_current)].type != type) {
+        m_entries[static_cast<std::size_t>(m_current)].type = type;
+        emit onEntryTypeUpdated(type);
+    }
+    if (type == Materials::VistrelMaterialType::ClearCoat) {
+        m_ui->reflectionsMetallic->setValue(100);
+    }
+    updateType();
+    updateCAD();
 }
 
 void MaterialsView::updateType()
 {
     Materials::VistrelMaterialType const type =
         m_current >= 0 ? m_entries[static_cast<std::size_t>(m_current)].type : Materials::VistrelMaterialType::Generic;
-    auto const found = settings.find(type);
-    std::uint32_t const flags = found != settings.end() ? found->second.flags : 0;
     {
         QSignalBlocker const block(m_ui->types);
         m_ui->types->setCurrentIndex(m_ui->types->findData(static_cast<int>(type)));
     }
-    bool const cutout = (flags & MaterialSettings::CutoutOnly) != 0;
-    m_ui->reflectionsMetallic->setEnabled((flags & MaterialSettings::DisableMetallic) == 0);
+    std::uint32_t const flags = typeFlags();
     m_ui->blockTexture->setVisible((flags & MaterialSettings::ShowTexture) != 0);
-    m_ui->blockTransparency->setVisible(cutout || (flags & MaterialSettings::ShowTransparency) != 0);
-    m_ui->transparencyTitle->setVisible(!cutout);
-    m_ui->transparencyTitleCutout->setVisible(cutout);
-    m_ui->transparencyType->setVisible(!cutout);
-    if (cutout) {
-        QSignalBlocker const block(m_ui->transparencyType);
-        m_ui->transparencyType->setCurrentIndex(1);
-    }
+    m_ui->blockTransparency->setVisible((flags & (MaterialSettings::ShowTransparency | MaterialSettings::CutoutOnly))
+                                        != 0);
+    setupTransparencyMode();
+    bumpTypeUpdate();
     m_ui->blockCarpet->setVisible((flags & MaterialSettings::ShowCarpet) != 0);
     m_ui->blockGrass->setVisible((flags & MaterialSettings::ShowGrass) != 0);
     m_ui->blockIllumination->setVisible((flags & MaterialSettings::ShowIllumination) != 0);
@@ -142,6 +276,148 @@ void MaterialsView::updateType()
     bool const textures = (flags & (MaterialSettings::ShowTexture | MaterialSettings::ShowTransparency)) != 0;
     m_tabBar->setVisible(textures);
     m_ui->textures->setVisible(textures);
+    transparencyTypeUpdate(false);
+}
+
+void MaterialsView::setupTransparencyMode()
+{
+    bool const cutout = albedoIsVideo() || (typeFlags() & MaterialSettings::CutoutOnly) != 0;
+    m_ui->transparencyTitle->setVisible(!cutout);
+    m_ui->transparencyTitleCutout->setVisible(cutout);
+    if (cutout) {
+        m_ui->transparencyType->setCurrentIndex(0);
+    }
+    m_ui->transparencyTypeWidget->setVisible(!cutout);
+}
+
+void MaterialsView::transparencyTypeUpdate(bool notify)
+{
+    bool const transmittance = m_ui->transparencyType->currentIndex() == 1;
+    m_ui->reflectionsMetallic->setEnabled((typeFlags() & MaterialSettings::DisableMetallic) == 0 && !transmittance);
+    updateTintColorState();
+    reflectionsMetallicAndSpecularUpdate();
+    if (m_data == nullptr) {
+        return;
+    }
+    transparencyPropertiesHasTransparencyUpdate();
+    if (transmittance) {
+        QSignalBlocker const block(m_ui->transparencyOpacity);
+        m_data->transparencyProperties.Opacity = static_cast<double>(m_ui->transparencyOpacity->value()) / 100.0;
+    }
+    if (notify) {
+        updateCAD();
+    }
+}
+
+void MaterialsView::transparencyPropertiesHasTransparencyUpdate()
+{
+    if (m_data != nullptr) {
+        // Transmittance is never stored together with a displacement map.
+        m_data->transparencyProperties.HasTransparency =
+            m_ui->transparencyType->currentIndex() == 1 && m_ui->bumpType->currentIndex() != 2;
+    }
+}
+
+void MaterialsView::updateTintColorState()
+{
+    bool const transmittance = m_ui->transparencyType->currentIndex() == 1;
+    m_ui->blockTransmittance->setVisible(transmittance);
+    bool const tint = albedoHasFile() && !transmittance;
+    m_ui->albedoTintColor->setEnabled(tint);
+    m_ui->albedoTintColorText->setEnabled(tint);
+    QString const title = transmittance ? tr("Transmittance") : tr("Cutout");
+    m_tabBar->setTabText(TransparencyTab, title);
+    m_tabBar->setTabToolTip(TransparencyTab, title);
+}
+
+void MaterialsView::bumpTypeUpdate()
+{
+    int const item = m_ui->bumpType->currentIndex();
+    m_ui->bumpAmount->setVisible(item != 1);
+    if ((typeFlags() & (MaterialSettings::ShowTransparency | MaterialSettings::CutoutOnly)) != 0) {
+        bool const displacement = item == 2;
+        m_ui->blockTransparency->setVisible(!displacement);
+        m_tabBar->setTabVisible(TransparencyTab, !displacement);
+        if (m_data != nullptr) {
+            // A mask removed by a displacement map comes back from the mask's editor.
+            m_data->transparencyProperties.MaskTexture.FilePath =
+                displacement ? std::string() : m_textureViews[TransparencyTab]->filePath().toStdString();
+        }
+    }
+    m_ui->bumpIntensity->setVisible(item == 1);
+    if (m_data == nullptr) {
+        return;
+    }
+    transparencyPropertiesHasTransparencyUpdate();
+    using RendererApi::BumpMapKind;
+    Materials::BumpMaterialData& bump = m_data->bumpProperties;
+    QString title;
+    if (item == 1) {
+        bump.BumpMapType = BumpMapKind::Normal;
+        title = tr("Normal");
+    } else if (item == 2) {
+        bump.BumpMapType = BumpMapKind::Displacement;
+        title = tr("Displacement");
+    } else {
+        bump.BumpMapType = BumpMapKind::Bump;
+        title = tr("Bump");
+    }
+    m_tabBar->setTabText(HeightTab, title);
+    m_tabBar->setTabToolTip(HeightTab, title);
+}
+
+void MaterialsView::albedoTextureUpdate()
+{
+    updateTintColorState();
+    albedoImageFadeUpdate();
+    setupTransparencyMode();
+}
+
+void MaterialsView::onAlbedoTexturePathChangedByUser()
+{
+    QString const path = m_textureViews[AlbedoTab]->filePath();
+    if (path.isEmpty() || !HasAlphaChannel(path)) {
+        return;
+    }
+    if (AskConfirmation(tr("The selected image contains an alpha channel. Do you want to use it?"))) {
+        // The albedo image also serves as the transparency mask.
+        m_textureViews[TransparencyTab]->setFilePath(path);
+    }
+}
+
+void MaterialsView::transparencyTextureUpdate()
+{
+    bool const empty = m_textureViews[TransparencyTab]->filePath().isEmpty();
+    m_ui->transparencyFrostedGlass->setEnabled(empty);
+    if (m_data == nullptr) {
+        return;
+    }
+    // With a mask the box shows unchecked while the stored flag keeps its value.
+    bool const solid = m_data->transparencyProperties.IsSolidGlass;
+    m_ui->transparencyFrostedGlass->setChecked(empty && solid);
+    m_data->transparencyProperties.IsSolidGlass = solid;
+}
+
+void MaterialsView::albedoImageFadeUpdate()
+{
+    bool const file = albedoHasFile();
+    m_ui->albedoImageFade->setEnabled(file);
+    bool const colour = !file || m_ui->albedoImageFade->value() <= 99.9f;
+    m_ui->albedoColor->setEnabled(colour);
+    m_ui->albedoColorText->setEnabled(colour);
+}
+
+void MaterialsView::reflectionsMetallicAndSpecularUpdate()
+{
+    m_ui->reflectionsSpecular->setEnabled(!m_ui->reflectionsMetallic->isEnabled()
+                                          || m_ui->reflectionsMetallic->value() <= 99.9f);
+}
+
+void MaterialsView::windOverrideUpdate()
+{
+    bool const on = m_ui->windOverride->isChecked();
+    m_ui->windIntensity->setEnabled(on);
+    m_ui->windDirectionAngle->setEnabled(on);
 }
 
 void MaterialsView::updateCAD()

@@ -1,10 +1,9 @@
 #include "materials/MaterialsViewForm.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,33 +20,89 @@
 
 namespace {
 
-Vistrel::Value* AddValue(QFormLayout* form, QWidget* parent, char const* name, char const* label, float minimum,
-                         float maximum, char const* units)
+Vistrel::Value* AddValue(QVBoxLayout* block, QWidget* parent, char const* name)
 {
     auto* value = new Vistrel::Value(parent);
     value->setObjectName(QString::fromLatin1(name));
-    value->setDecimals(Vistrel::Value::Decimals1);
-    value->setMinimum(minimum);
-    value->setMaximum(maximum);
-    value->setUnits(QString::fromLatin1(units));
-    form->addRow(QCoreApplication::translate("MaterialsView", label), value);
+    block->addWidget(value);
     return value;
 }
 
-Vistrel::Color* AddColor(QFormLayout* form, QWidget* parent, char const* name, char const* label)
+// A percentage with one decimal over the widget's own range, 0 to 100.
+Vistrel::Value* AddPercent(QVBoxLayout* block, QWidget* parent, char const* name)
 {
-    auto* color = new Vistrel::Color(parent);
+    Vistrel::Value* value = AddValue(block, parent, name);
+    value->setDecimals(Vistrel::Value::Decimals1);
+    return value;
+}
+
+QLabel* AddTitle(QVBoxLayout* block, QWidget* parent, char const* name)
+{
+    auto* title = new QLabel(parent);
+    title->setObjectName(QString::fromLatin1(name));
+    title->setTextFormat(Qt::PlainText);
+    block->addWidget(title);
+    return title;
+}
+
+void AddLine(QVBoxLayout* block, QWidget* parent, char const* name)
+{
+    auto* line = new QFrame(parent);
+    line->setObjectName(QString::fromLatin1(name));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setProperty("class", QStringLiteral("line"));
+    block->addWidget(line);
+}
+
+// A row of a text, a control and an empty label after it.
+QWidget* AddRow(QVBoxLayout* block, QWidget* parent, char const* name, char const* textName, QWidget* control,
+                QLabel** text = nullptr)
+{
+    auto* row = new QWidget(parent);
+    row->setObjectName(QString::fromLatin1(name));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(row);
+    label->setObjectName(QString::fromLatin1(textName));
+    layout->addWidget(label);
+    control->setParent(row);
+    control->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+    layout->addWidget(control);
+    layout->addWidget(new QLabel(row));
+    block->addWidget(row);
+    if (text != nullptr) {
+        *text = label;
+    }
+    return row;
+}
+
+Vistrel::Color* MakeColor(char const* name)
+{
+    auto* color = new Vistrel::Color(nullptr);
     color->setObjectName(QString::fromLatin1(name));
-    form->addRow(QCoreApplication::translate("MaterialsView", label), color);
+    color->setMinimumSize(180, 28);
     return color;
 }
 
-QGroupBox* AddBlock(QVBoxLayout* column, QWidget* parent, char const* name, QFormLayout*& form)
+QComboBox* MakeCombo(char const* name, int items)
 {
-    auto* block = new QGroupBox(parent);
+    auto* combo = new QComboBox(nullptr);
+    combo->setObjectName(QString::fromLatin1(name));
+    combo->setMinimumSize(180, 26);
+    for (int item = 0; item < items; ++item) {
+        combo->addItem(QString());
+    }
+    return combo;
+}
+
+QWidget* AddBlock(QVBoxLayout* column, QWidget* parent, char const* name, QVBoxLayout*& layout)
+{
+    auto* block = new QWidget(parent);
     block->setObjectName(QString::fromLatin1(name));
-    form = new QFormLayout(block);
-    column->addWidget(block);
+    layout = new QVBoxLayout(block);
+    layout->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(block, 1);
     return block;
 }
 
@@ -96,50 +151,117 @@ void Ui_MaterialsView::setupUi(QDialog* dialog)
     editor->setObjectName(QStringLiteral("editor"));
     auto* column = new QVBoxLayout(editor);
     column->setContentsMargins(0, 0, 0, 0);
-    types = new QComboBox(editor);
+    types = new QComboBox(nullptr);
     types->setObjectName(QStringLiteral("types"));
-    column->addWidget(types);
+    types->setMinimumSize(180, 34);
+    typeWidget = AddRow(column, editor, "typeWidget", "label_2", types);
+    typeWidget->setProperty("light", true);
 
-    QFormLayout* form = nullptr;
-    blockTexture = AddBlock(column, editor, "blockTexture", form);
-    albedoColor = AddColor(form, blockTexture, "albedoColor", "Color");
-    albedoImageFade = AddValue(form, blockTexture, "albedoImageFade", "Image Fade", 0, 100, "%");
-    reflectionsRoughness = AddValue(form, blockTexture, "reflectionsRoughness", "Roughness", 0, 100, "%");
-    reflectionsMetallic = AddValue(form, blockTexture, "reflectionsMetallic", "Metallic", 0, 100, "%");
-    reflectionsSpecular = AddValue(form, blockTexture, "reflectionsSpecular", "Specular", 0, 100, "%");
-    bumpType = new QComboBox(blockTexture);
-    bumpType->setObjectName(QStringLiteral("bumpType"));
-    form->addRow(QCoreApplication::translate("MaterialsView", "Height Map"), bumpType);
-    bumpAmount = AddValue(form, blockTexture, "bumpAmount", "Amount", 0, 100, "%");
+    QVBoxLayout* block = nullptr;
+    blockIllumination = AddBlock(column, editor, "blockIllumination", block);
+    blockIllumination->setProperty("light", true);
+    AddTitle(block, blockIllumination, "label_4");
+    illumination = AddValue(block, blockIllumination, "illumination");
+    illumination->setLogScale(true);
+    illumination->setMinimum(1);
+    illumination->setMaximum(100000);
+    illuminationColor = MakeColor("illuminationColor");
+    illuminationColorWidget =
+        AddRow(block, blockIllumination, "illuminationColorWidget", "label_10", illuminationColor);
+    AddLine(block, blockIllumination, "line_5");
 
-    blockTransparency = AddBlock(column, editor, "blockTransparency", form);
-    transparencyTitle = new QLabel(blockTransparency);
-    transparencyTitle->setObjectName(QStringLiteral("transparencyTitle"));
-    transparencyTitleCutout = new QLabel(blockTransparency);
-    transparencyTitleCutout->setObjectName(QStringLiteral("transparencyTitleCutout"));
-    form->addRow(transparencyTitle);
-    form->addRow(transparencyTitleCutout);
-    transparencyType = new QComboBox(blockTransparency);
-    transparencyType->setObjectName(QStringLiteral("transparencyType"));
-    form->addRow(transparencyType);
-    transparencyOpacity = AddValue(form, blockTransparency, "transparencyOpacity", "Opacity", 0, 100, "%");
-    transparencyIor = AddValue(form, blockTransparency, "transparencyIor", "Index of Refraction", 1, 3, "");
+    blockCarpet = AddBlock(column, editor, "blockCarpet", block);
+    AddTitle(block, blockCarpet, "label_13");
+    carpetHeight = AddPercent(block, blockCarpet, "carpetHeight");
+    carpetHeightVariation = AddPercent(block, blockCarpet, "carpetHeightVariation");
+    AddLine(block, blockCarpet, "line");
 
-    blockIllumination = AddBlock(column, editor, "blockIllumination", form);
-    illuminationColor = AddColor(form, blockIllumination, "illuminationColor", "Color");
-    illuminationStrength = AddValue(form, blockIllumination, "illuminationStrength", "Strength", 0, 10000, "");
+    blockGrass = AddBlock(column, editor, "blockGrass", block);
+    AddTitle(block, blockGrass, "label_15");
+    grassHeight = AddPercent(block, blockGrass, "grassHeight");
+    grassHeightVariation = AddPercent(block, blockGrass, "grassHeightVariation");
+    AddLine(block, blockGrass, "line_4");
 
-    blockWater = AddBlock(column, editor, "blockWater", form);
-    waterColor = AddColor(form, blockWater, "waterColor", "Color");
-    waterWaveHeight = AddValue(form, blockWater, "waterWaveHeight", "Wave Height", 0, 100, "%");
+    blockTexture = AddBlock(column, editor, "blockTexture", block);
+    blockTexture->setProperty("light", true);
+    block->setSpacing(8);
+    AddTitle(block, blockTexture, "label_9");
+    albedoColor = MakeColor("albedoColor");
+    albedoColorWidget =
+        AddRow(block, blockTexture, "albedoColorWidget", "albedoColorText", albedoColor, &albedoColorText);
+    albedoTintColor = MakeColor("albedoTintColor");
+    widget_4 = AddRow(block, blockTexture, "widget_4", "albedoTintColorText", albedoTintColor, &albedoTintColorText);
+    albedoImageFade = AddPercent(block, blockTexture, "albedoImageFade");
+    AddLine(block, blockTexture, "line_7");
+    AddTitle(block, blockTexture, "label_17");
+    bumpType = MakeCombo("bumpType", 3);
+    bumpTypeWidget = AddRow(block, blockTexture, "bumpTypeWidget", "bumpTypeText", bumpType);
+    bumpAmount = AddValue(block, blockTexture, "bumpAmount");
+    bumpAmount->setDecimals(Vistrel::Value::Decimals2);
+    bumpAmount->setDefaultValue(0);
+    bumpAmount->setMinimum(-10);
+    bumpAmount->setMaximum(10);
+    bumpAmount->setDisabledValueIsDefault(true);
+    bumpIntensity = AddValue(block, blockTexture, "bumpIntensity");
+    bumpIntensity->setMinimum(0);
+    bumpIntensity->setMaximum(200);
+    bumpIntensity->setDefaultValue(100);
+    bumpIntensity->setDecimals(Vistrel::Value::Decimals1);
+    AddLine(block, blockTexture, "line_6");
+    AddTitle(block, blockTexture, "label_20");
+    reflectionsRoughness = AddValue(block, blockTexture, "reflectionsRoughness");
+    reflectionsRoughness->setDefaultValue(90);
+    reflectionsRoughness->setDecimals(Vistrel::Value::Decimals1);
+    reflectionsMetallic = AddValue(block, blockTexture, "reflectionsMetallic");
+    reflectionsMetallic->setDefaultValue(0);
+    reflectionsMetallic->setDisabledValueIsDefault(true);
+    reflectionsMetallic->setDecimals(Vistrel::Value::Decimals1);
+    reflectionsSpecular = AddValue(block, blockTexture, "reflectionsSpecular");
+    reflectionsSpecular->setDefaultValue(50);
+    reflectionsSpecular->setDisabledValueIsDefault(true);
+    reflectionsSpecular->setDecimals(Vistrel::Value::Decimals1);
 
-    blockGrass = AddBlock(column, editor, "blockGrass", form);
-    grassHeight = AddValue(form, blockGrass, "grassHeight", "Height", 0, 10, "m");
-    grassHeightVariation = AddValue(form, blockGrass, "grassHeightVariation", "Height Variation", 0, 100, "%");
+    blockTransparency = AddBlock(column, editor, "blockTransparency", block);
+    AddLine(block, blockTransparency, "line_2");
+    transparencyTitle = AddTitle(block, blockTransparency, "transparencyTitle");
+    transparencyTitleCutout = AddTitle(block, blockTransparency, "transparencyTitleCutout");
+    transparencyType = MakeCombo("transparencyType", 2);
+    transparencyTypeWidget = AddRow(block, blockTransparency, "transparencyTypeWidget", "label_21", transparencyType);
+    blockTransmittance = new QWidget(blockTransparency);
+    blockTransmittance->setObjectName(QStringLiteral("blockTransmittance"));
+    auto* transmittance = new QVBoxLayout(blockTransmittance);
+    transmittance->setContentsMargins(0, 10, 0, 0);
+    transparencyFrostedGlass = new QCheckBox(blockTransmittance);
+    transparencyFrostedGlass->setObjectName(QStringLiteral("transparencyFrostedGlass"));
+    transmittance->addWidget(transparencyFrostedGlass);
+    transparencyOpacity = AddValue(transmittance, blockTransmittance, "transparencyOpacity");
+    transparencyOpacity->setDefaultValue(50);
+    transparencyOpacity->setDecimals(Vistrel::Value::Decimals1);
+    transparencyRefractiveIndex = AddValue(transmittance, blockTransmittance, "transparencyRefractiveIndex");
+    transparencyRefractiveIndex->setDecimals(Vistrel::Value::Decimals2);
+    transparencyRefractiveIndex->setDefaultValue(1);
+    transparencyRefractiveIndex->setMinimum(1);
+    transparencyRefractiveIndex->setMaximum(2.5f);
+    transparencyTintColor = MakeColor("transparencyTintColor");
+    widget_2 = AddRow(transmittance, blockTransmittance, "widget_2", "label_18", transparencyTintColor);
+    block->addWidget(blockTransmittance);
 
-    blockCarpet = AddBlock(column, editor, "blockCarpet", form);
-    carpetHeight = AddValue(form, blockCarpet, "carpetHeight", "Height", 0, 1, "m");
-    carpetHeightVariation = AddValue(form, blockCarpet, "carpetHeightVariation", "Height Variation", 0, 100, "%");
+    blockWater = AddBlock(column, editor, "blockWater", block);
+    AddTitle(block, blockWater, "label_16");
+    waterColor = MakeColor("waterColor");
+    widget_3 = AddRow(block, blockWater, "widget_3", "label_5", waterColor);
+    AddTitle(block, blockWater, "label_23");
+    windOverride = new QCheckBox(blockWater);
+    windOverride->setObjectName(QStringLiteral("windOverride"));
+    block->addWidget(windOverride);
+    windIntensity = AddPercent(block, blockWater, "windIntensity");
+    windDirectionAngle = AddValue(block, blockWater, "windDirectionAngle");
+    windDirectionAngle->setMaximum(360);
+    AddTitle(block, blockWater, "label_24");
+    waveHeight = AddPercent(block, blockWater, "waveHeight");
+    waveScale = AddPercent(block, blockWater, "waveScale");
+    AddTitle(block, blockWater, "label_25");
+    detailCausticsIntensity = AddPercent(block, blockWater, "detailCausticsIntensity");
 
     texturesLayout = new QVBoxLayout();
     textures = new QStackedWidget(editor);
@@ -162,12 +284,87 @@ void Ui_MaterialsView::retranslateUi(QDialog* dialog)
     batchButton->setText(text("Batch"));
     openImportedTexturePath->setText(text("Imported Texture Path..."));
     noSelection->setText(text("Select a material to edit it."));
-    blockTexture->setTitle(text("Texture"));
-    blockTransparency->setTitle(text("Transparency"));
+    auto const label = [dialog, &text](char const* name, char const* source) {
+        if (auto* found = dialog->findChild<QLabel*>(QString::fromLatin1(name))) {
+            found->setText(text(source));
+        }
+    };
+    auto const value = [&text](Vistrel::Value* control, char const* source, char const* units, char const* tip) {
+        control->setText(text(source));
+        control->setUnits(QString::fromUtf8(units));
+        control->setToolTip(tip[0] != 0 ? text(tip) : QString());
+    };
+    label("label_2", "Type");
+    label("label_4", "Self-Illumination");
+    value(illumination, "Luminance", "cd/m\u00b2", "");
+    illuminationColorWidget->setToolTip(text("The color of the emitted light. Try to select a color similair to "
+                                             "the material's albedo color."));
+    label("label_10", "Color");
+    label("label_13", "Carpet Settings");
+    value(carpetHeight, "Height", "%",
+          "Controls the maximum height of the carpet fibers, the density increases with the height.");
+    value(carpetHeightVariation, "Height Variation", "%",
+          "Controls the variation of the carpet fibres regarding height and size.");
+    label("label_15", "Grass Settings");
+    value(grassHeight, "Height", "%",
+          "Controls the maximum height of the grass blades, the density increases with the height.");
+    value(grassHeightVariation, "Height Variation", "%",
+          "Controls the variation of the grass blades regarding height and size.");
+    label("label_9", "Albedo");
+    albedoColorWidget->setToolTip(
+        text("According to physically based rendering, the albedo is a measure of the diffuse reflectance and can "
+             "be interpreted as the object's color. Reference average sRGB (brightness) values are:"));
+    albedoColorText->setText(text("Color"));
+    widget_4->setToolTip(text("The tint color works as a per-channel multiplier for the albedo texture."));
+    albedoTintColorText->setText(text("Tint Color"));
+    value(albedoImageFade, "Image Fade", "%", "Allows blending between the albdeo texture and color.");
+    label("label_17", "Height Map");
+    label("bumpTypeText", "Type");
+    bumpType->setItemText(0, text("Bump map"));
+    bumpType->setItemText(1, text("Normal map"));
+    bumpType->setItemText(2, text("Displacement map"));
+    value(bumpAmount, "Amount", "",
+          "Controls texture-based modifications of the surface orientation, giving the illusion of height "
+          "variation.");
+    value(bumpIntensity, "Intensity", "%", "");
+    label("label_20", "Reflections");
+    value(reflectionsRoughness, "Roughness", "%",
+          "Defines the amount of microscopic surface structure that affects the sharpness of reflections.");
+    value(reflectionsMetallic, "Metallic", "%",
+          "Controls the material's Fresnel properties. At 100% the material is metallic, at 0% it is "
+          "non-metallic. All other values do not occur in reality.");
+    value(reflectionsSpecular, "Specular", "%",
+          "Controls the Fresnel intensity at 0\u00b0 incident angle for non-metals. Most real surfaces have a "
+          "value around 50%. Ceramic is at 70%, the lowest values for opaque liquids (milk) and Teflon are at "
+          "30%.");
     transparencyTitle->setText(text("Transparency"));
-    transparencyTitleCutout->setText(text("Cutout Transparency"));
-    blockIllumination->setTitle(text("Self-Illumination"));
-    blockWater->setTitle(text("Water"));
-    blockGrass->setTitle(text("Grass"));
-    blockCarpet->setTitle(text("Carpet"));
+    transparencyTitleCutout->setText(text("Cutout-Transparency"));
+    label("label_21", "Type");
+    transparencyType->setItemText(0, text("Cutout"));
+    transparencyType->setItemText(1, text("Transmittance"));
+    transparencyFrostedGlass->setText(text("Frosted Glass"));
+    transparencyFrostedGlass->setToolTip(text("Blurs the background based on the material roughness."));
+    value(transparencyOpacity, "Opacity", "%",
+          "Controls the amount of light that is absorbed when traveling through the material. Reflections are "
+          "not affected. Window glass should be roughly 9%.");
+    value(transparencyRefractiveIndex, "Refractive Index", "",
+          "Defines how much a light ray is being bent towards the surface normal when entering the material.");
+    widget_2->setToolTip(text("Filters the light behind the glass, but does not affect the shadow color."));
+    label("label_18", "Tint Color");
+    transparencyTintColor->setToolTip(
+        text("Filters the light behind the glass, but does not affect the shadow color."));
+    label("label_16", "Water");
+    widget_3->setToolTip(text("Describes dirt particles or water turbidity, white translates as clear water."));
+    label("label_5", "Water Color");
+    label("label_23", "Wind Settings");
+    windOverride->setText(text("Override Global Wind Settings"));
+    windOverride->setToolTip(text("Overrides the global wind settings, located in 'Visual Settings'."));
+    value(windIntensity, "Intensity", "%", "Defines the speed of the water movement.");
+    value(windDirectionAngle, "Direction Angle", "\u00b0", "Defines the direction on the horizontal plane.");
+    label("label_24", "Wave Settings");
+    value(waveHeight, "Height", "%", "The height of the waves.");
+    value(waveScale, "Scale", "%", "The scale/tiling of the waves.");
+    label("label_25", "Detail Settings");
+    value(detailCausticsIntensity, "Caustics Intensity", "%",
+          "Defines the  brightness of the sun light's caustics on the ground surface.");
 }

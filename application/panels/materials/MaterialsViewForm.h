@@ -1,13 +1,14 @@
 #pragma once
 
 // The widget tree of the materials editor panel: the list with its search field and batch
-// button, and the editor of the selected material: type selector, blocks per kind of property
-// (texture, reflections, height map, transparency, illumination, water, grass, carpet) and the
-// texture tabs. Texts are translated in the context "MaterialsView". Built by the panel.
+// button, and the editor of the selected material: type selector, the six property blocks
+// (self-illumination, carpet, grass, texture with albedo, height map and reflections,
+// transparency, water) and the texture tabs. Controls shown in percent hold 0 to 100.
+// Texts are translated in the context "MaterialsView". Built by the panel.
 
+class QCheckBox;
 class QComboBox;
 class QDialog;
-class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -36,39 +37,59 @@ public:
     QToolButton* openImportedTexturePath = nullptr;
     QWidget* editor = nullptr;
     QLabel* noSelection = nullptr;
+    QWidget* typeWidget = nullptr;
     QComboBox* types = nullptr;
 
-    QGroupBox* blockTexture = nullptr;
-    Vistrel::Color* albedoColor = nullptr;
-    Vistrel::Value* albedoImageFade = nullptr;
-    Vistrel::Value* reflectionsRoughness = nullptr;
-    Vistrel::Value* reflectionsMetallic = nullptr;
-    Vistrel::Value* reflectionsSpecular = nullptr;
-    QComboBox* bumpType = nullptr;
-    Vistrel::Value* bumpAmount = nullptr;
-
-    QGroupBox* blockTransparency = nullptr;
-    QLabel* transparencyTitle = nullptr;
-    QLabel* transparencyTitleCutout = nullptr;
-    QComboBox* transparencyType = nullptr;
-    Vistrel::Value* transparencyOpacity = nullptr;
-    Vistrel::Value* transparencyIor = nullptr;
-
-    QGroupBox* blockIllumination = nullptr;
+    QWidget* blockIllumination = nullptr;
+    Vistrel::Value* illumination = nullptr;
+    QWidget* illuminationColorWidget = nullptr;
     Vistrel::Color* illuminationColor = nullptr;
-    Vistrel::Value* illuminationStrength = nullptr;
 
-    QGroupBox* blockWater = nullptr;
-    Vistrel::Color* waterColor = nullptr;
-    Vistrel::Value* waterWaveHeight = nullptr;
+    QWidget* blockCarpet = nullptr;
+    Vistrel::Value* carpetHeight = nullptr;
+    Vistrel::Value* carpetHeightVariation = nullptr;
 
-    QGroupBox* blockGrass = nullptr;
+    QWidget* blockGrass = nullptr;
     Vistrel::Value* grassHeight = nullptr;
     Vistrel::Value* grassHeightVariation = nullptr;
 
-    QGroupBox* blockCarpet = nullptr;
-    Vistrel::Value* carpetHeight = nullptr;
-    Vistrel::Value* carpetHeightVariation = nullptr;
+    QWidget* blockTexture = nullptr;
+    QWidget* albedoColorWidget = nullptr;
+    QLabel* albedoColorText = nullptr;
+    Vistrel::Color* albedoColor = nullptr;
+    QWidget* widget_4 = nullptr;
+    QLabel* albedoTintColorText = nullptr;
+    Vistrel::Color* albedoTintColor = nullptr;
+    Vistrel::Value* albedoImageFade = nullptr;
+    QWidget* bumpTypeWidget = nullptr;
+    QComboBox* bumpType = nullptr;
+    Vistrel::Value* bumpAmount = nullptr;
+    Vistrel::Value* bumpIntensity = nullptr;
+    Vistrel::Value* reflectionsRoughness = nullptr;
+    Vistrel::Value* reflectionsMetallic = nullptr;
+    Vistrel::Value* reflectionsSpecular = nullptr;
+
+    QWidget* blockTransparency = nullptr;
+    QLabel* transparencyTitle = nullptr;
+    QLabel* transparencyTitleCutout = nullptr;
+    QWidget* transparencyTypeWidget = nullptr;
+    QComboBox* transparencyType = nullptr;
+    QWidget* blockTransmittance = nullptr;
+    QCheckBox* transparencyFrostedGlass = nullptr;
+    Vistrel::Value* transparencyOpacity = nullptr;
+    Vistrel::Value* transparencyRefractiveIndex = nullptr;
+    QWidget* widget_2 = nullptr;
+    Vistrel::Color* transparencyTintColor = nullptr;
+
+    QWidget* blockWater = nullptr;
+    QWidget* widget_3 = nullptr;
+    Vistrel::Color* waterColor = nullptr;
+    QCheckBox* windOverride = nullptr;
+    Vistrel::Value* windIntensity = nullptr;
+    Vistrel::Value* windDirectionAngle = nullptr;
+    Vistrel::Value* waveHeight = nullptr;
+    Vistrel::Value* waveScale = nullptr;
+    Vistrel::Value* detailCausticsIntensity = nullptr;
 
     QVBoxLayout* texturesLayout = nullptr;
     QStackedWidget* textures = nullptr;

@@ -1,19 +1,25 @@
 // The materials editor panel used as a person uses it: the list and its search, a selection that
 // waits for the plug-in's answer, the colour, type and parameter controls writing into the bound
 // material, a texture slot taking an image file, and the imported textures folder dialog.
+#include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTest>
+
+#include <fstream>
+#include <functional>
 
 #include "PanelsTestSupport.h"
 #include "gui/Color.h"
 #include "gui/Value.h"
+#include "MessageBoxPress.h"
+#include "materials/HasAlphaChannel.h"
 #include "materials/ImportedTexturePath.h"
 #include "materials/MaterialsTextureView.h"
 #include "materials/MaterialsView.h"
@@ -205,6 +211,307 @@ TEST_F(MaterialsViewTest, TheOverwriteQuestionDoesNotWaitAndAYesAllowsIt)
     }));
     box->button(QMessageBox::No)->click();
     EXPECT_EQ(allowed, 1);
+}
+
+// As a person types a number into a number field and presses Return.
+void TypeValue(Value* value, QString const& text)
+{
+    auto* edit = value->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// A click on the box of a check box.
+void ClickCheckBox(QCheckBox* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+}
+
+TEST_F(MaterialsViewTest, EachNumberFieldStoresItsFieldWithItsScale)
+{
+    selectAndBind(7);
+    Ui_MaterialsView* const ui = panel->form();
+    // The image fade takes input only with an albedo image, the wind fields only while the
+    // material overrides the global wind.
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    fs::path const file = folder / "albedo.png";
+    ASSERT_TRUE(image.save(QString::fromStdString(file.string())));
+    panel->textureView(0)->setFilePath(QString::fromStdString(file.string()));
+    ui->windOverride->setChecked(true);
+    struct Case {
+        Value* control;
+        char const* typed;
+        std::function<double()> stored;
+        double expected;
+    };
+    Materials::MaterialData& d = data;
+    std::vector<Case> const cases = {
+        {ui->albedoImageFade, "50", [&d] { return d.albedoProperties.ImageFade; }, 0.5},
+        {ui->illumination, "2000", [&d] { return d.illuminationProperties.EmissiveStrength; }, 2000.0},
+        {ui->transparencyOpacity, "9", [&d] { return d.transparencyProperties.Opacity; }, 0.09},
+        {ui->transparencyRefractiveIndex, "1.5", [&d] { return d.transparencyProperties.IndexOfRefraction; }, 1.5},
+        {ui->bumpAmount, "-2.5", [&d] { return d.bumpProperties.BumpAmount; }, -2.5},
+        {ui->bumpIntensity, "150", [&d] { return d.bumpProperties.NormalMapIntensity; }, 1.5},
+        {ui->reflectionsMetallic, "30", [&d] { return d.reflectiveProperties.Metallic; }, 0.3},
+        {ui->reflectionsRoughness, "40", [&d] { return d.reflectiveProperties.Roughness; }, 0.4},
+        {ui->reflectionsSpecular, "70", [&d] { return d.reflectiveProperties.Specular; }, 0.7},
+        {ui->detailCausticsIntensity, "20", [&d] { return d.waterProperties.CausticsIntensity; }, 0.2},
+        {ui->waveHeight, "60", [&d] { return d.waterProperties.WaveHeight; }, 0.6},
+        {ui->waveScale, "80", [&d] { return d.waterProperties.WaveScale; }, 0.8},
+        {ui->windDirectionAngle, "180", [&d] { return d.waterProperties.WindDirectionAngle; }, 180.0 / 6.2831855},
+        {ui->windIntensity, "25", [&d] { return d.waterProperties.WindIntensity; }, 0.25},
+        {ui->grassHeight, "50", [&d] { return d.grassProperties.Height; }, 0.5},
+        {ui->grassHeightVariation, "10", [&d] { return d.grassProperties.HeightVariation; }, 0.1},
+        {ui->carpetHeight, "75", [&d] { return d.carpetProperties.Height; }, 0.75},
+        {ui->carpetHeightVariation, "5", [&d] { return d.carpetProperties.HeightVariation; }, 0.05},
+    };
+    for (Case const& entry : cases) {
+        SCOPED_TRACE(entry.control->objectName().toStdString());
+        QSignalSpy updates(panel.get(), &Gui::MaterialsView::onModelUpdated);
+        TypeValue(entry.control, QString::fromLatin1(entry.typed));
+        EXPECT_NEAR(entry.stored(), entry.expected, 1e-4);
+        EXPECT_GE(updates.count(), 1);
+    }
+}
+
+TEST_F(MaterialsViewTest, TheColourAndCheckFieldsStoreTheirFields)
+{
+    selectAndBind(7);
+    Ui_MaterialsView* const ui = panel->form();
+    struct Case {
+        Color* control;
+        RGBA* field;
+    };
+    std::vector<Case> const cases = {
+        {ui->albedoTintColor, &data.albedoProperties.TintColor},
+        {ui->illuminationColor, &data.illuminationProperties.EmissiveColor},
+        {ui->transparencyTintColor, &data.transparencyProperties.TintColor},
+        {ui->waterColor, &data.waterProperties.WaterColor},
+    };
+    for (Case const& entry : cases) {
+        SCOPED_TRACE(entry.control->objectName().toStdString());
+        entry.control->setColor(QColor(12, 34, 56));
+        EXPECT_EQ(entry.field->r, 12);
+        EXPECT_EQ(entry.field->g, 34);
+        EXPECT_EQ(entry.field->b, 56);
+    }
+    ui->transparencyType->setCurrentIndex(1);
+    ClickCheckBox(ui->transparencyFrostedGlass);
+    EXPECT_TRUE(data.transparencyProperties.IsSolidGlass);
+}
+
+TEST_F(MaterialsViewTest, TheTypeBoxesFollowTheRecordAndWriteItBack)
+{
+    data.bumpProperties.BumpMapType = RendererApi::BumpMapKind::Displacement;
+    data.transparencyProperties.HasTransparency = true;
+    QSignalSpy updates(panel.get(), &Gui::MaterialsView::onModelUpdated);
+    selectAndBind(7);
+    Ui_MaterialsView* const ui = panel->form();
+    EXPECT_EQ(ui->bumpType->currentIndex(), 2);
+    EXPECT_EQ(ui->bumpType->currentText(), "Displacement map");
+    EXPECT_GE(updates.count(), 1);
+    EXPECT_EQ(ui->transparencyType->currentIndex(), 1);
+    // Transmittance is never stored together with a displacement map.
+    EXPECT_FALSE(data.transparencyProperties.HasTransparency);
+    EXPECT_FALSE(ui->blockTransparency->isVisible());
+    EXPECT_FALSE(panel->tabBar()->isTabVisible(3));
+
+    ui->bumpType->setCurrentIndex(1);
+    EXPECT_EQ(data.bumpProperties.BumpMapType, RendererApi::BumpMapKind::Normal);
+    EXPECT_TRUE(data.transparencyProperties.HasTransparency);
+    EXPECT_TRUE(ui->blockTransparency->isVisible());
+    EXPECT_TRUE(ui->bumpIntensity->isVisible());
+    EXPECT_FALSE(ui->bumpAmount->isVisible());
+    EXPECT_EQ(panel->tabBar()->tabText(1), "Normal");
+
+    ui->transparencyType->setCurrentIndex(0);
+    EXPECT_FALSE(data.transparencyProperties.HasTransparency);
+    EXPECT_FALSE(ui->blockTransmittance->isVisible());
+    ui->bumpType->setCurrentIndex(0);
+    EXPECT_EQ(data.bumpProperties.BumpMapType, RendererApi::BumpMapKind::Bump);
+
+    // An unknown stored kind shows the bump map.
+    data.bumpProperties.BumpMapType = RendererApi::BumpMapKind::Undefined;
+    ui->bumpType->setCurrentIndex(2);
+    data.bumpProperties.BumpMapType = RendererApi::BumpMapKind::Undefined;
+    data.transparencyProperties.HasTransparency = false;
+    selectAndBind(7);
+    EXPECT_EQ(ui->bumpType->currentIndex(), 0);
+    EXPECT_EQ(ui->transparencyType->currentIndex(), 0);
+}
+
+TEST_F(MaterialsViewTest, ADisplacementMapTakesTheMaskAwayAndABumpMapBringsItBack)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    fs::path const mask = folder / "mask.png";
+    ASSERT_TRUE(image.save(QString::fromStdString(mask.string())));
+    selectAndBind(7);
+    Ui_MaterialsView* const ui = panel->form();
+    panel->textureView(3)->setFilePath(QString::fromStdString(mask.string()));
+    ASSERT_EQ(data.transparencyProperties.MaskTexture.FilePath, mask.string());
+    // With a mask the frosted glass box is off and disabled.
+    EXPECT_FALSE(ui->transparencyFrostedGlass->isEnabled());
+
+    ui->bumpType->setCurrentIndex(2);
+    EXPECT_TRUE(data.transparencyProperties.MaskTexture.FilePath.empty());
+    EXPECT_FALSE(panel->tabBar()->isTabVisible(3));
+    ui->bumpType->setCurrentIndex(0);
+    EXPECT_EQ(data.transparencyProperties.MaskTexture.FilePath, mask.string());
+    EXPECT_TRUE(panel->tabBar()->isTabVisible(3));
+    EXPECT_EQ(panel->tabBar()->tabText(1), "Bump");
+}
+
+TEST_F(MaterialsViewTest, AFullImageFadeDisablesTheAlbedoColour)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    fs::path const file = folder / "albedo.png";
+    ASSERT_TRUE(image.save(QString::fromStdString(file.string())));
+    selectAndBind(7);
+    Ui_MaterialsView* const ui = panel->form();
+    // Without an albedo image there is nothing to fade to, and no tint.
+    EXPECT_FALSE(ui->albedoImageFade->isEnabled());
+    EXPECT_FALSE(ui->albedoTintColor->isEnabled());
+    EXPECT_TRUE(ui->albedoColor->isEnabled());
+
+    panel->textureView(0)->setFilePath(QString::fromStdString(file.string()));
+    EXPECT_TRUE(ui->albedoImageFade->isEnabled());
+    EXPECT_TRUE(ui->albedoTintColor->isEnabled());
+    ui->albedoImageFade->setValue(99.9f);
+    EXPECT_TRUE(ui->albedoColor->isEnabled());
+    ui->albedoImageFade->setValue(100);
+    EXPECT_DOUBLE_EQ(data.albedoProperties.ImageFade, 1.0);
+    EXPECT_FALSE(ui->albedoColor->isEnabled());
+    // Transmittance has no albedo tint.
+    ui->transparencyType->setCurrentIndex(1);
+    EXPECT_FALSE(ui->albedoTintColor->isEnabled());
+}
+
+TEST_F(MaterialsViewTest, ACutoutOnlyTypeStoresNoTransmittance)
+{
+    data.transparencyProperties.HasTransparency = true;
+    selectAndBind(7);
+    Ui_MaterialsView* const ui = panel->form();
+    ASSERT_TRUE(data.transparencyProperties.HasTransparency);
+    ui->types->setCurrentIndex(ui->types->findData(static_cast<int>(VistrelMaterialType::Foliage)));
+    EXPECT_EQ(ui->transparencyType->currentIndex(), 0);
+    EXPECT_FALSE(data.transparencyProperties.HasTransparency);
+    EXPECT_TRUE(ui->transparencyTitleCutout->isVisible());
+    EXPECT_FALSE(ui->transparencyTitle->isVisible());
+    EXPECT_EQ(panel->tabBar()->tabText(3), "Cutout");
+}
+
+TEST_F(MaterialsViewTest, TheTooltipsNameTheTypesAndReferenceValues)
+{
+    Ui_MaterialsView* const ui = panel->form();
+    QString const types = ui->typeWidget->toolTip();
+    EXPECT_TRUE(types.startsWith("<b>Generic:</b> General purpose material.<br><b>Carpet:</b>")) << types.toStdString();
+    EXPECT_TRUE(types.endsWith("<b>Water:</b> Transparent water surface.")) << types.toStdString();
+    EXPECT_TRUE(ui->albedoColorWidget->toolTip().endsWith("<b>Fresh snow:</b> 244"));
+    EXPECT_TRUE(ui->bumpTypeWidget->toolTip().startsWith("<b>Bump map/Normal map:</b>"));
+    EXPECT_TRUE(ui->transparencyTypeWidget->toolTip().contains("<br><b>Transmittance:</b> Allows full control"));
+    EXPECT_TRUE(ui->illumination->toolTip().endsWith(QString::fromUtf8("<b>Fluorescent lamp:</b> 10.000 cd/m\u00b2")))
+        << ui->illumination->toolTip().toStdString();
+}
+
+TEST_F(MaterialsViewTest, TheWindOverrideEnablesTheWindFields)
+{
+    data.waterProperties.OverrideWindSettings = false;
+    selectAndBind(9);
+    Ui_MaterialsView* const ui = panel->form();
+    ASSERT_TRUE(ui->blockWater->isVisible());
+    EXPECT_FALSE(ui->windIntensity->isEnabled());
+    EXPECT_FALSE(ui->windDirectionAngle->isEnabled());
+    QSignalSpy updates(panel.get(), &Gui::MaterialsView::onModelUpdated);
+    ClickCheckBox(ui->windOverride);
+    EXPECT_TRUE(data.waterProperties.OverrideWindSettings);
+    EXPECT_TRUE(ui->windIntensity->isEnabled());
+    EXPECT_TRUE(ui->windDirectionAngle->isEnabled());
+    EXPECT_GE(updates.count(), 1);
+
+    // A material that overrides the wind opens with the fields enabled.
+    ui->windOverride->setChecked(false);
+    data.waterProperties.OverrideWindSettings = true;
+    selectAndBind(9);
+    EXPECT_TRUE(ui->windOverride->isChecked());
+    EXPECT_TRUE(ui->windDirectionAngle->isEnabled());
+}
+
+TEST_F(MaterialsViewTest, ClearcoatTurnsMetallicOnAndFullMetallicDisablesSpecular)
+{
+    selectAndBind(7);
+    Ui_MaterialsView* const ui = panel->form();
+    std::vector<VistrelMaterialType> types;
+    QObject::connect(panel.get(), &Gui::MaterialsView::onEntryTypeUpdated,
+                     [&types](VistrelMaterialType type) { types.push_back(type); });
+    ui->types->setCurrentIndex(ui->types->findData(static_cast<int>(VistrelMaterialType::ClearCoat)));
+    EXPECT_EQ(types, (std::vector<VistrelMaterialType>{VistrelMaterialType::ClearCoat}));
+    EXPECT_DOUBLE_EQ(data.reflectiveProperties.Metallic, 1.0);
+    EXPECT_FALSE(ui->reflectionsSpecular->isEnabled());
+    // Transmittance disables the metallic field, which leaves the specular one enabled.
+    ui->transparencyType->setCurrentIndex(1);
+    EXPECT_FALSE(ui->reflectionsMetallic->isEnabled());
+    EXPECT_TRUE(ui->reflectionsSpecular->isEnabled());
+}
+
+// A 4 x 2 image whose pixels have the given alphas, saved as PNG under the name.
+fs::path AlphaImage(fs::path const& folder, char const* name, std::vector<int> const& alphas)
+{
+    QImage image(4, 2, QImage::Format_ARGB32);
+    image.fill(QColor(10, 20, 30, 255));
+    for (std::size_t pixel = 0; pixel < alphas.size(); ++pixel) {
+        int const x = static_cast<int>(pixel) % 4;
+        int const y = static_cast<int>(pixel) / 4;
+        image.setPixel(x, y, qRgba(10, 20, 30, alphas[pixel]));
+    }
+    fs::path const file = folder / name;
+    image.save(QString::fromStdString(file.string()));
+    return file;
+}
+
+TEST_F(MaterialsViewTest, OnlyPartlyTransparentPixelsCountAsAnAlphaChannel)
+{
+    struct Case {
+        char const* name;
+        std::vector<int> alphas;
+        bool expected;
+    };
+    for (Case const& entry : std::vector<Case>{{"opaque.png", {}, false},
+                                               {"cutout.png", {0, 255, 0, 0, 255, 0}, false},
+                                               {"half.png", {255, 255, 255, 255, 255, 255, 255, 128}, true}}) {
+        SCOPED_TRACE(entry.name);
+        fs::path const file = AlphaImage(folder, entry.name, entry.alphas);
+        EXPECT_EQ(Gui::HasAlphaChannel(QString::fromStdString(file.string())), entry.expected);
+    }
+    std::ofstream(folder / "broken.png") << "not an image";
+    EXPECT_FALSE(Gui::HasAlphaChannel(QString::fromStdString((folder / "broken.png").string())));
+    EXPECT_FALSE(Gui::HasAlphaChannel(QString::fromStdString((folder / "missing.png").string())));
+}
+
+TEST_F(MaterialsViewTest, AnAlbedoImageWithAlphaOffersItselfAsTheMask)
+{
+    selectAndBind(7);
+    QString asked;
+    {
+        fs::path const file = AlphaImage(folder, "leaf.png", {128});
+        auto const press = testsupport::PressInNextMessageBox([&asked](QMessageBox& box) -> QAbstractButton* {
+            asked = box.text();
+            return box.button(QMessageBox::Yes);
+        });
+        panel->textureView(0)->setFilePath(QString::fromStdString(file.string()));
+        EXPECT_EQ(asked, "The selected image contains an alpha channel. Do you want to use it?");
+        EXPECT_EQ(data.transparencyProperties.MaskTexture.FilePath, file.string());
+        EXPECT_EQ(panel->textureView(3)->filePath().toStdString(), file.string());
+    }
+    // An image whose pixels are only fully opaque or fully transparent asks nothing.
+    panel->textureView(3)->setFilePath(QString());
+    fs::path const cutout = AlphaImage(folder, "cutout.png", {0, 255});
+    panel->textureView(0)->setFilePath(QString::fromStdString(cutout.string()));
+    EXPECT_TRUE(data.transparencyProperties.MaskTexture.FilePath.empty());
 }
 
 TEST(MaterialNames, AnImportedNameIsCutAtACharacterBoundary)
