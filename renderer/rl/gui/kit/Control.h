@@ -20,12 +20,20 @@ public:
     bool HitTestCore(const Point& point) const override;
     void OnRender(DrawingContext& context) const override;
 
+    // The second press of a double click: the tunnelling event first, then the bubbling one.
+    Delegate<void(UIElement*, MouseButtonEventArgs&)>& PreviewMouseDoubleClick() { return m_previewDoubleClick; }
+    Delegate<void(UIElement*, MouseButtonEventArgs&)>& MouseDoubleClick() { return m_doubleClick; }
+
 protected:
     Size MeasureOverride(const Size& available) override;
     Size ArrangeOverride(const Rect& rect) override;
     // The room the control keeps around its content (frame and padding), and extra room on the
     // left for a glyph of its own (check boxes).
     virtual Thickness contentInset() const;
+
+private:
+    Delegate<void(UIElement*, MouseButtonEventArgs&)> m_previewDoubleClick;
+    Delegate<void(UIElement*, MouseButtonEventArgs&)> m_doubleClick;
 };
 
 class ContentControl : public Control {

@@ -77,6 +77,7 @@ void UIElement::OnMouseMove(MouseEventArgs&) {}
 void UIElement::OnMouseWheel(MouseWheelEventArgs&) {}
 void UIElement::OnMouseEnter(MouseEventArgs&) {}
 void UIElement::OnMouseLeave(MouseEventArgs&) {}
+void UIElement::OnPreviewMouseWheel(MouseWheelEventArgs&) {}
 
 void UIElement::InvalidateMeasure()
 {

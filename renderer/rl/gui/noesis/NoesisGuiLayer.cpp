@@ -5,10 +5,12 @@
 #include "rl/gui/kit/GUI.h"
 #include "rl/gui/kit/TypeClass.h"
 #include "rl/gui/noesis/MainViewModel.h"
+#include "rl/gui/noesis/ListBoxScrollOffsetMediator.h"
 #include "rl/gui/noesis/MiniMapControl.h"
 #include "rl/gui/noesis/MiniMapViewModel.h"
 #include "rl/gui/noesis/NoSizeDecorator.h"
 #include "rl/gui/noesis/SettingsMenuControl.h"
+#include "rl/gui/noesis/ViewExpander.h"
 #include "rl/gui/noesis/ViewExpanderViewModel.h"
 #include "rl/gui/noesis/SettingsMenuViewModel.h"
 #include "rl/gui/noesis/TimeTape.h"
@@ -55,6 +57,9 @@ void forEachComponent(Each each)
     each(MiniMapControl::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new MiniMapControl()); });
     each(BooleanToFloatConverter::StaticGetClassType(),
          [] { return Noesis::Ptr<Noesis::BaseComponent>(new BooleanToFloatConverter()); });
+    each(ViewExpander::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new ViewExpander()); });
+    each(ListBoxScrollOffsetMediator::StaticGetClassType(),
+         [] { return Noesis::Ptr<Noesis::BaseComponent>(new ListBoxScrollOffsetMediator()); });
 }
 } // namespace
 

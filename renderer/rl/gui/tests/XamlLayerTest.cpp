@@ -5,8 +5,10 @@
 
 #include "rl/gui/kit/BaseCommand.h"
 #include "rl/gui/kit/ButtonBase.h"
+#include "rl/gui/kit/DataTemplate.h"
 #include "rl/gui/kit/Grid.h"
 #include "rl/gui/kit/INotifyPropertyChanged.h"
+#include "rl/gui/kit/ListBox.h"
 #include "rl/gui/kit/Panel.h"
 #include "rl/gui/kit/Slider.h"
 #include "rl/gui/kit/TextBlock.h"
@@ -151,6 +153,27 @@ TEST(XamlReader, ReadsTheDocumentsOfTheTable)
              EXPECT_EQ(button->GetVisibility(), Visibility::Hidden);
              EXPECT_NE(dynamic_cast<TextBlock*>(button->GetVisualChild(0)), nullptr);
          }},
+        {"an item template kept as text and made anew for each use",
+         R"(<ListBox xmlns:x="x" xmlns:t="clr-namespace:Test"><ListBox.ItemTemplate><DataTemplate><StackPanel><TextBlock Text="{Binding Title}"/></StackPanel></DataTemplate></ListBox.ItemTemplate></ListBox>)",
+         [](BaseComponent& root) {
+             auto* itemTemplate = dynamic_cast<ListBox&>(root).GetValue<DataTemplate*>(ListBox::ItemTemplateProperty);
+             ASSERT_NE(itemTemplate, nullptr);
+             EXPECT_NE(dynamic_cast<StackPanel*>(itemTemplate->LoadContent().GetPtr()), nullptr);
+         }},
+        {"a template from the resources, and a fallback while the path does not resolve",
+         R"(<Grid xmlns:x="x"><Grid.Resources><DataTemplate x:Key="row"><TextBlock Text="{Binding Title}"/></DataTemplate></Grid.Resources><ListBox ItemTemplate="{StaticResource row}" Visibility="{Binding Missing, FallbackValue=Collapsed}"/></Grid>)",
+         [](BaseComponent& root) {
+             auto* list = dynamic_cast<ListBox*>(dynamic_cast<Grid&>(root).GetChild(0));
+             ASSERT_NE(list, nullptr);
+             auto* itemTemplate = list->GetValue<DataTemplate*>(ListBox::ItemTemplateProperty);
+             ASSERT_NE(itemTemplate, nullptr);
+             const Ptr<FrameworkElement> first = itemTemplate->LoadContent();
+             const Ptr<FrameworkElement> second = itemTemplate->LoadContent();
+             ASSERT_NE(dynamic_cast<TextBlock*>(first.GetPtr()), nullptr);
+             EXPECT_NE(first.GetPtr(), second.GetPtr());
+             EXPECT_NE(first->GetBindingExpression(TextBlock::TextProperty), nullptr);
+             EXPECT_EQ(list->GetVisibility(), Visibility::Collapsed);
+         }},
     };
     RegisterComponent<ScaleConverter>();
     int seed = 0;
@@ -186,6 +209,12 @@ TEST(XamlReader, RefusesBadDocumentsWithTheirLineAndColumn)
         {"<Grid><TextBlock Grid.Column=\"81111111111111111111111\"/></Grid>",
          "Invalid value '81111111111111111111111' for 'Grid.Column'", 1, 18},
         {"", "", 1, 1},
+        {"<ListBox><ListBox.ItemTemplate>\n<DataTemplate><Frob/></DataTemplate></ListBox.ItemTemplate></ListBox>",
+         "Invalid template: Unknown type 'Frob'", 2, 15},
+        {"<ListBox><ListBox.ItemTemplate><DataTemplate><Border/><Border/></DataTemplate></ListBox.ItemTemplate></"
+         "ListBox>",
+         "A template holds one element", 1, 55},
+        {"<Grid><Grid.Width>3</Grid.Width></Grid>", "Unknown property element 'Grid.Width'", 1, 7},
     };
     int seed = 0;
     for (const Case& c : cases) {
@@ -198,6 +227,31 @@ TEST(XamlReader, RefusesBadDocumentsWithTheirLineAndColumn)
         }
         EXPECT_EQ(result.line, c.line) << c.xaml << ": " << result.error;
         EXPECT_EQ(result.column, c.column) << c.xaml << ": " << result.error;
+    }
+}
+
+TEST(XamlReader, RefusesDocumentsNestedTooDeepAlsoThroughTemplates)
+{
+    std::string deep;
+    for (int i = 0; i < 300; ++i) {
+        deep += "<Border>";
+    }
+    for (int i = 0; i < 300; ++i) {
+        deep += "</Border>";
+    }
+    std::string templates;
+    for (int i = 0; i < 300; ++i) {
+        templates += "<ListBox><ListBox.ItemTemplate><DataTemplate>";
+    }
+    for (int i = 0; i < 300; ++i) {
+        templates += "</DataTemplate></ListBox.ItemTemplate></ListBox>";
+    }
+    int seed = 0;
+    for (const std::string& document : {deep, templates}) {
+        writeXamlSeed("deep" + std::to_string(seed++), document);
+        const XamlResult result = ParseXaml(document);
+        EXPECT_FALSE(result.root);
+        EXPECT_NE(result.error.find("The document nests too deep"), std::string::npos) << result.error;
     }
 }
 
