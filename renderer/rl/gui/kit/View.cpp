@@ -295,7 +295,8 @@ bool View::press(int x, int y, MouseButton button, int32_t clickCount)
     return route(target.GetPtr(), args, [](UIElement& element, MouseButtonEventArgs& a) {
         element.OnMouseLeftButtonDown(a);
         element.MouseLeftButtonDown()(&element, a);
-        if (a.clickCount == 2 && !a.handled) {
+        // A control hears its double click even when its own press handling took the press.
+        if (a.clickCount == 2) {
             if (auto* control = dynamic_cast<Control*>(&element)) {
                 control->MouseDoubleClick()(&element, a);
             }

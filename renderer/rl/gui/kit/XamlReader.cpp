@@ -15,6 +15,7 @@
 #include "rl/gui/kit/ScrollViewer.h"
 #include "rl/gui/kit/Slider.h"
 #include "rl/gui/kit/TextBlock.h"
+#include "rl/gui/kit/Thumb.h"
 #include "rl/gui/kit/TypeClass.h"
 
 #include <pugixml.hpp>
@@ -71,6 +72,7 @@ const std::map<std::string, Creator>& builtinTypes()
         {"ListBox", creatorOf<ListBox>()},
         {"ListBoxItem", creatorOf<ListBoxItem>()},
         {"DataTemplate", creatorOf<DataTemplate>()},
+        {"Thumb", creatorOf<Thumb>()},
         {"BooleanToVisibilityConverter", creatorOf<BooleanToVisibilityConverter>()},
     };
     return types;

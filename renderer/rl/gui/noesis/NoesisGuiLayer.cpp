@@ -9,6 +9,7 @@
 #include "rl/gui/noesis/MiniMapControl.h"
 #include "rl/gui/noesis/MiniMapViewModel.h"
 #include "rl/gui/noesis/NoSizeDecorator.h"
+#include "rl/gui/noesis/ResizerControl.h"
 #include "rl/gui/noesis/SettingsMenuControl.h"
 #include "rl/gui/noesis/ViewExpander.h"
 #include "rl/gui/noesis/ViewExpanderViewModel.h"
@@ -60,6 +61,7 @@ void forEachComponent(Each each)
     each(ViewExpander::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new ViewExpander()); });
     each(ListBoxScrollOffsetMediator::StaticGetClassType(),
          [] { return Noesis::Ptr<Noesis::BaseComponent>(new ListBoxScrollOffsetMediator()); });
+    each(ResizerControl::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new ResizerControl()); });
 }
 } // namespace
 
