@@ -14,6 +14,7 @@
 #include "rl/gui/kit/ResourceDictionary.h"
 #include "rl/gui/kit/ScrollViewer.h"
 #include "rl/gui/kit/Slider.h"
+#include "rl/gui/kit/Storyboard.h"
 #include "rl/gui/kit/TextBlock.h"
 #include "rl/gui/kit/Thumb.h"
 #include "rl/gui/kit/TypeClass.h"
@@ -73,6 +74,8 @@ const std::map<std::string, Creator>& builtinTypes()
         {"ListBoxItem", creatorOf<ListBoxItem>()},
         {"DataTemplate", creatorOf<DataTemplate>()},
         {"Thumb", creatorOf<Thumb>()},
+        {"Storyboard", creatorOf<Storyboard>()},
+        {"FloatAnimation", creatorOf<FloatAnimation>()},
         {"BooleanToVisibilityConverter", creatorOf<BooleanToVisibilityConverter>()},
     };
     return types;
@@ -501,6 +504,12 @@ private:
                 fail(childNode, std::string("'") + node.name() + "' holds one element");
             }
             decorator->SetChild(element);
+        } else if (auto* storyboard = dynamic_cast<Storyboard*>(object.GetPtr())) {
+            auto* animation = dynamic_cast<FloatAnimation*>(child.GetPtr());
+            if (animation == nullptr) {
+                fail(childNode, std::string("A storyboard holds animations only: '") + childNode.name() + "'");
+            }
+            storyboard->AddChild(Ptr<FloatAnimation>(animation));
         } else if (auto* content = dynamic_cast<ContentControl*>(object.GetPtr())) {
             if (content->GetContent() != nullptr) {
                 fail(childNode, std::string("'") + node.name() + "' holds one content");

@@ -3,6 +3,7 @@
 #include "rl/gui/kit/ListBox.h"
 #include "rl/gui/kit/LogicalTreeHelper.h"
 #include "rl/gui/kit/ScrollViewer.h"
+#include "rl/gui/kit/Storyboard.h"
 
 #include "foundation/log/Logging.h"
 
@@ -43,6 +44,12 @@ ListBoxScrollOffsetMediator::ListBoxScrollOffsetMediator()
 void ListBoxScrollOffsetMediator::ListBoxScrollOffsetMediator_OnLoaded()
 {
     m_scrollViewer = Noesis::FindFirstChild<Noesis::ScrollViewer>(this);
+    for (Noesis::BaseComponent* scrolling : {GetOneItemScrolling(), GetOnePageScrolling()}) {
+        if (auto* storyboard = dynamic_cast<Noesis::Storyboard*>(scrolling)) {
+            storyboard->Completed() +=
+                [this](Noesis::BaseComponent*, const Noesis::RoutedEventArgs&) { StoryboardCompleted(); };
+        }
+    }
     if (m_scrollViewer == nullptr) {
         PLOG_WARNING << "ScrollViewer not found in ViewExpander control";
     }
@@ -104,13 +111,29 @@ void ListBoxScrollOffsetMediator::ScrollPageDown()
     }
 }
 
-void ListBoxScrollOffsetMediator::ScrollOffset(float delta, Noesis::BaseComponent*)
+Noesis::FloatAnimation* ListBoxScrollOffsetMediator::GetFirstAnimation(Noesis::BaseComponent* storyboard)
+{
+    auto* board = dynamic_cast<Noesis::Storyboard*>(storyboard);
+    return board != nullptr ? board->GetChild(0) : nullptr;
+}
+
+void ListBoxScrollOffsetMediator::ScrollOffset(float delta, Noesis::BaseComponent* storyboard)
 {
     if (m_animating || m_scrollViewer == nullptr) {
         return;
     }
-    // The layer has no animations yet: every scroll goes straight to its target.
-    m_scrollViewer->ScrollToVerticalOffset(m_scrollViewer->GetVerticalOffset() - delta);
+    const float current = m_scrollViewer->GetVerticalOffset();
+    const float target = current - delta;
+    Noesis::FloatAnimation* animation = GetFirstAnimation(storyboard);
+    if (animation == nullptr) {
+        m_scrollViewer->ScrollToVerticalOffset(target);
+        return;
+    }
+    animation->SetFrom(current);
+    animation->SetTo(target);
+    // Set first: a storyboard whose target is in no view completes at once.
+    m_animating = true;
+    static_cast<Noesis::Storyboard*>(storyboard)->Begin(this);
 }
 
 } // namespace vistrel::renderer::rl::gui::noesis

@@ -2,15 +2,17 @@
 
 // The view list's scrolling ("Vistrel.Ui.ListBoxScrollOffsetMediator"): wraps a list box and
 // scrolls the first scroll viewer inside it by whole items (the wheel, one item a notch) or by
-// pages (the page buttons). A request while an earlier scroll still animates is dropped; the
-// two scroll kinds name an animation each ("OneItemScrolling", "OnePageScrolling"), and without
-// one the viewer jumps straight to the new offset. Render thread only.
+// pages (the page buttons). Each kind of scroll names a storyboard ("OneItemScrolling",
+// "OnePageScrolling") whose first float animation drives the mediator's "VerticalOffset" to the
+// new offset, and with it the viewer; a request while one still runs is dropped. Without such an
+// animation the viewer goes straight to the new offset. Render thread only.
 
 #include "rl/gui/kit/Control.h"
 
 namespace Noesis {
+class FloatAnimation;
 class ScrollViewer;
-}
+} // namespace Noesis
 
 namespace vistrel::renderer::rl::gui::noesis {
 
@@ -32,6 +34,8 @@ public:
     // The extent height of the scroll viewer per item of the list, 0 without items.
     float GetItemHeight() const;
     Noesis::ScrollViewer* GetFirstScrollViewer() const;
+    // The storyboard's first child when it is a float animation, else null.
+    static Noesis::FloatAnimation* GetFirstAnimation(Noesis::BaseComponent* storyboard);
     Noesis::BaseComponent* GetOnePageScrolling() const;
     Noesis::BaseComponent* GetOneItemScrolling() const;
     bool IsAnimating() const noexcept { return m_animating; }

@@ -1,9 +1,9 @@
 // The favourite-view list inside the render window, drawn on this machine's device with pixels
 // read back: a click on an entry selects it (the view model follows) and flies the viewer
 // there, a click on the selected entry flies there again and a double click jumps at once; the
-// wheel scrolls by one entry and the page buttons by one page, cut at the list's edge; a
-// selection made by the view model shows and scrolls into view. In the main document the list
-// stays hidden beside a CAD host.
+// wheel scrolls by one entry and the page buttons by one page, sliding there and cut at the
+// list's edge; a selection made by the view model shows and scrolls into view. In the main
+// document the list stays hidden beside a CAD host.
 
 #include "GuiTestSupport.h"
 
@@ -106,7 +106,15 @@ protected:
     std::vector<uint32_t> draw()
     {
         executor().clearRenderTargets(listTarget);
-        return drawView(*window, *device, listTarget);
+        return drawView(*window, *device, listTarget, now);
+    }
+    // Lets the view's clock run on, past any scroll animation.
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            now += 0.5;
+            window->Update(now);
+        }
     }
     uint32_t pixel(const std::vector<uint32_t>& pixels, glm::ivec2 at) const
     {
@@ -142,6 +150,7 @@ protected:
     Noesis::Ptr<ViewExpander> control;
     Noesis::Ptr<Noesis::IView> window;
     rhi::RenderTarget listTarget;
+    double now = 0.0;
 };
 
 // The selected entry's half-transparent orange over the list's dark background.
@@ -199,8 +208,19 @@ TEST_F(ViewExpanderInViewport, TheWheelScrollsByOneEntryAndThePageButtonsByOnePa
     const glm::ivec2 aboveList = viewportTop() - glm::ivec2(0, 3);
     EXPECT_TRUE(highlighted(pixel(draw(), firstRow)));
 
-    // One notch down: one entry; the first entry's row slides out above the list and is cut.
+    // One notch down: one entry, sliding there; a second notch while it slides is dropped. The
+    // first entry's row slides out above the list and is cut.
+    auto* mediator = control->getScrollMediator();
     window->MouseWheel(secondRow.x, secondRow.y, -120);
+    EXPECT_TRUE(mediator->IsAnimating());
+    window->MouseWheel(secondRow.x, secondRow.y, -120);
+    now += 0.075;
+    window->Update(now);
+    window->Update(now += 0.075);
+    EXPECT_GT(scroll->GetVerticalOffset(), 0.0f);
+    EXPECT_LT(scroll->GetVerticalOffset(), rowHeight) << "halfway";
+    settle();
+    EXPECT_FALSE(mediator->IsAnimating());
     EXPECT_FLOAT_EQ(scroll->GetVerticalOffset(), rowHeight);
     std::vector<uint32_t> pixels = draw();
     EXPECT_FALSE(highlighted(pixel(pixels, firstRow)));
@@ -209,6 +229,7 @@ TEST_F(ViewExpanderInViewport, TheWheelScrollsByOneEntryAndThePageButtonsByOnePa
     EXPECT_EQ(model()->getViewsListBoxSelectedIndex(), 1) << "the row under the pointer is now the second entry";
     // And back up.
     window->MouseWheel(secondRow.x, secondRow.y, 120);
+    settle();
     EXPECT_FLOAT_EQ(scroll->GetVerticalOffset(), 0.0f);
     EXPECT_TRUE(highlighted(pixel(draw(), secondRow)));
 
@@ -224,11 +245,15 @@ TEST_F(ViewExpanderInViewport, TheWheelScrollsByOneEntryAndThePageButtonsByOnePa
         return glm::ivec2(int(r.x + r.width / 2), int(r.y + r.height / 2));
     };
     press(centre(down));
+    settle();
     EXPECT_FLOAT_EQ(scroll->GetVerticalOffset(), std::min(page, scroll->GetExtentHeight() - page));
     press(centre(down));
+    settle();
     EXPECT_FLOAT_EQ(scroll->GetVerticalOffset(), scroll->GetExtentHeight() - page) << "stops at the end";
     press(centre(up));
+    settle();
     press(centre(up));
+    settle();
     EXPECT_FLOAT_EQ(scroll->GetVerticalOffset(), 0.0f);
     EXPECT_EQ(viewer.jumps, 2) << "scrolling jumps nowhere";
     EXPECT_EQ(validationErrors(), "");

@@ -4,6 +4,7 @@
 // and the control's changes back, through a converter; routed clicks and capture.
 
 #include "rl/gui/kit/BaseCommand.h"
+#include "rl/gui/kit/Border.h"
 #include "rl/gui/kit/ButtonBase.h"
 #include "rl/gui/kit/DataTemplate.h"
 #include "rl/gui/kit/Grid.h"
@@ -11,6 +12,7 @@
 #include "rl/gui/kit/ListBox.h"
 #include "rl/gui/kit/Panel.h"
 #include "rl/gui/kit/Slider.h"
+#include "rl/gui/kit/Storyboard.h"
 #include "rl/gui/kit/TextBlock.h"
 #include "rl/gui/kit/View.h"
 #include "rl/gui/kit/XamlReader.h"
@@ -215,6 +217,8 @@ TEST(XamlReader, RefusesBadDocumentsWithTheirLineAndColumn)
          "ListBox>",
          "A template holds one element", 1, 55},
         {"<Grid><Grid.Width>3</Grid.Width></Grid>", "Unknown property element 'Grid.Width'", 1, 7},
+        {"<Grid xmlns:x=\"x\"><Grid.Resources><Storyboard x:Key=\"s\"><Border/></Storyboard></Grid.Resources></Grid>",
+         "A storyboard holds animations only: 'Border'", 1, 57},
     };
     int seed = 0;
     for (const Case& c : cases) {
@@ -253,6 +257,51 @@ TEST(XamlReader, RefusesDocumentsNestedTooDeepAlsoThroughTemplates)
         EXPECT_FALSE(result.root);
         EXPECT_NE(result.error.find("The document nests too deep"), std::string::npos) << result.error;
     }
+}
+
+TEST(XamlAnimation, ReadsTimesAndEasesFromStartToEnd)
+{
+    struct Time {
+        const char* text;
+        bool valid;
+        double seconds;
+    };
+    const Time times[] = {{"0:0:0.375", true, 0.375}, {"1:02:03", true, 3723.0}, {"2.5", true, 2.5},
+                          {"0:1", true, 1.0},         {"", false, 0.0},          {"0:0:x", false, 0.0},
+                          {"-1", false, 0.0},         {"1:2:3:4", false, 0.0},   {"0::1", false, 0.0}};
+    for (const Time& t : times) {
+        double seconds = -1.0;
+        EXPECT_EQ(ParseTimeSpan(t.text, seconds), t.valid) << t.text;
+        if (t.valid) {
+            EXPECT_DOUBLE_EQ(seconds, t.seconds) << t.text;
+        }
+    }
+    const XamlResult result = ParseXaml(
+        R"(<Storyboard><FloatAnimation Storyboard.TargetProperty="Opacity" To="10" Duration="0:0:2" BeginTime="0:0:1"/></Storyboard>)");
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    auto* storyboard = dynamic_cast<Storyboard*>(result.root.GetPtr());
+    ASSERT_NE(storyboard, nullptr);
+    FloatAnimation* animation = storyboard->GetChild(0);
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(animation->GetValue<String>(Storyboard::TargetPropertyProperty), "Opacity");
+    struct Step {
+        double elapsed;
+        float value;
+    };
+    // Eased in and out: slow at both ends, half way at half the time.
+    for (const Step& step :
+         {Step{0.0, 2.0f}, Step{1.0, 2.0f}, Step{1.5, 3.0f}, Step{2.0, 6.0f}, Step{3.0, 10.0f}, Step{9.0, 10.0f}}) {
+        EXPECT_FLOAT_EQ(animation->ValueAt(step.elapsed, 2.0f), step.value) << step.elapsed;
+    }
+    // A target in no view takes the end value at once and completes.
+    const Ptr<Border> target = MakePtr<Border>();
+    int completed = 0;
+    storyboard->Completed() += [&completed](BaseComponent*, const RoutedEventArgs&) { ++completed; };
+    animation->SetTo(0.5f);
+    storyboard->Begin(target);
+    EXPECT_FLOAT_EQ(target->GetOpacity(), 0.5f);
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(storyboard->IsRunning());
 }
 
 TEST(XamlLayout, NestedPanelsGetExactRectangles)
