@@ -12,6 +12,7 @@ void DrawingContext::Clear()
 {
     m_opacity.clear();
     m_clips.clear();
+    m_offsets.clear();
     m_vertices.clear();
     m_indices.clear();
     m_batches.clear();
@@ -29,9 +30,22 @@ void DrawingContext::PopOpacity()
     }
 }
 
+void DrawingContext::PushTranslate(const Point& by)
+{
+    const Point now = offset();
+    m_offsets.emplace_back(now.x + by.x, now.y + by.y);
+}
+
+void DrawingContext::PopTranslate()
+{
+    if (!m_offsets.empty()) {
+        m_offsets.pop_back();
+    }
+}
+
 void DrawingContext::PushClip(const Rect& clip)
 {
-    Rect cut = clip;
+    Rect cut{clip.x + offset().x, clip.y + offset().y, clip.width, clip.height};
     if (!m_clips.empty()) {
         const Rect& outer = m_clips.back();
         const float x0 = std::max(cut.x, outer.x);
@@ -126,7 +140,7 @@ void DrawingContext::vertex(float x, float y, const Color& colour, float u, floa
 void DrawingContext::DrawRectangle(const Rect& shape, const Color& color)
 {
     const Color c = premultiplied(color);
-    Rect rect = shape;
+    Rect rect{shape.x + offset().x, shape.y + offset().y, shape.width, shape.height};
     float u0 = 0.0f;
     float v0 = 0.0f;
     float u1 = 0.0f;
@@ -167,13 +181,13 @@ void DrawingContext::DrawText(const Rect& box, const std::string& text, const Te
     if (atlas == nullptr || line.glyphs.empty()) {
         return;
     }
-    float x = box.x;
+    float x = box.x + offset().x;
     if (style.alignment == TextAlignment::Center) {
         x += (box.width - line.width) * 0.5f;
     } else if (style.alignment == TextAlignment::Right) {
         x += box.width - line.width;
     }
-    const float y = box.y + std::floor((box.height - line.height) * 0.5f);
+    const float y = box.y + offset().y + std::floor((box.height - line.height) * 0.5f);
     for (const PlacedGlyph& glyph : line.glyphs) {
         Rect quad{std::round(x) + glyph.quad.x, std::round(y) + glyph.quad.y, glyph.quad.width, glyph.quad.height};
         float u0 = glyph.uv.x;
@@ -204,7 +218,7 @@ void DrawingContext::DrawImage(const Rect& shape, Texture* texture, const Rect& 
     }
     // An inverted texture stores its rows bottom first.
     const bool inverted = texture->IsInverted();
-    Rect rect = shape;
+    Rect rect{shape.x + offset().x, shape.y + offset().y, shape.width, shape.height};
     float u0 = source.x;
     float u1 = source.x + source.width;
     float top = inverted ? 1.0f - source.y : source.y;
@@ -221,8 +235,13 @@ void DrawingContext::DrawImage(const Rect& shape, Texture* texture, const Rect& 
     vertex(x1, y1, c, u1, bottom, true);
 }
 
-void DrawingContext::DrawQuad(const Point& a, const Point& b, const Point& c, const Point& d, const Color& color)
+void DrawingContext::DrawQuad(const Point& pa, const Point& pb, const Point& pc, const Point& pd, const Color& color)
 {
+    const Point o = offset();
+    const Point a(pa.x + o.x, pa.y + o.y);
+    const Point b(pb.x + o.x, pb.y + o.y);
+    const Point c(pc.x + o.x, pc.y + o.y);
+    const Point d(pd.x + o.x, pd.y + o.y);
     const Color shaded = premultiplied(color);
     if (shaded.a <= 0.0f) {
         return;

@@ -23,6 +23,9 @@ public:
     static const DependencyProperty* OpacityProperty;
     static const DependencyProperty* IsHitTestVisibleProperty;
     static const DependencyProperty* IsMouseOverProperty;
+    static const DependencyProperty* ClipToBoundsProperty;
+    // A `TranslateTransform`, or none.
+    static const DependencyProperty* RenderTransformProperty;
 
     UIElement();
     ~UIElement() override;
@@ -46,7 +49,9 @@ public:
     virtual bool HitTestCore(const Point& point) const;
     virtual void OnRender(DrawingContext& context) const;
     // Whether the element's children are drawn and hit only inside its own rectangle.
-    virtual bool ClipsChildren() const { return false; }
+    virtual bool ClipsChildren() const;
+    // The shift of its render transform (0, 0 without one).
+    Point GetRenderOffset() const;
 
     bool CaptureMouse();
     void ReleaseMouseCapture();

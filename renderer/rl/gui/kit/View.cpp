@@ -86,6 +86,11 @@ void View::draw(const UIElement& element, DrawingContext& context) const
         return;
     }
     context.PushOpacity(opacity);
+    const Point shift = element.GetRenderOffset();
+    const bool shifted = shift.x != 0.0f || shift.y != 0.0f;
+    if (shifted) {
+        context.PushTranslate(shift);
+    }
     element.OnRender(context);
     const bool clips = element.ClipsChildren();
     if (clips) {
@@ -96,6 +101,9 @@ void View::draw(const UIElement& element, DrawingContext& context) const
     }
     if (clips) {
         context.PopClip();
+    }
+    if (shifted) {
+        context.PopTranslate();
     }
     context.PopOpacity();
 }
@@ -356,8 +364,11 @@ HitTestResult HitTest(Visual* reference, const Point& point)
         return result;
     }
     struct Search {
-        static Visual* in(Visual* element, const Point& point)
+        static Visual* in(Visual* element, const Point& shifted)
         {
+            // The point in the element's unshifted place.
+            const Point offset = element->GetRenderOffset();
+            const Point point(shifted.x - offset.x, shifted.y - offset.y);
             if (element->GetVisibility() != Visibility::Visible
                 || !element->GetValue<bool>(UIElement::IsHitTestVisibleProperty)
                 || (element->ClipsChildren() && !element->GetLayoutRect().Contains(point))) {

@@ -6,6 +6,7 @@
 #include "rl/gui/kit/TypeClass.h"
 #include "rl/gui/noesis/MainViewModel.h"
 #include "rl/gui/noesis/ListBoxScrollOffsetMediator.h"
+#include "rl/gui/noesis/LoopScroll.h"
 #include "rl/gui/noesis/MiniMapControl.h"
 #include "rl/gui/noesis/MiniMapViewModel.h"
 #include "rl/gui/noesis/NoSizeDecorator.h"
@@ -61,6 +62,7 @@ void forEachComponent(Each each)
     each(ViewExpander::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new ViewExpander()); });
     each(ListBoxScrollOffsetMediator::StaticGetClassType(),
          [] { return Noesis::Ptr<Noesis::BaseComponent>(new ListBoxScrollOffsetMediator()); });
+    each(LoopScroll::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new LoopScroll()); });
     each(ResizerControl::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new ResizerControl()); });
 }
 } // namespace

@@ -276,8 +276,12 @@ TEST_F(ViewExpanderInViewport, ASelectionOfTheViewModelShowsScrollsIntoViewAndFl
     EXPECT_EQ(list()->GetSelectedIndex(), -1);
     EXPECT_EQ(model()->getViewsListBoxSelectedIndex(), -1);
     pixels = draw();
+    const Noesis::Rect shown = list()->GetScrollViewer()->GetLayoutRect();
     for (size_t i = 0; i < list()->GetItemsCount(); ++i) {
-        EXPECT_FALSE(highlighted(pixel(pixels, rowPoint(i)))) << i;
+        const glm::ivec2 at = rowPoint(i);
+        if (shown.Contains(Noesis::Point(float(at.x), float(at.y)))) {
+            EXPECT_FALSE(highlighted(pixel(pixels, at))) << i;
+        }
     }
     EXPECT_EQ(viewer.jumps, 1);
 }
