@@ -191,8 +191,12 @@ void FrameworkElement::Arrange(const Rect& finalRect)
     } else if (vertical == VerticalAlignment::Bottom) {
         y += space.height - h;
     }
+    const bool resized = w != m_layoutRect.width || h != m_layoutRect.height;
     m_layoutRect = Rect{x, y, w, h};
     ArrangeOverride(m_layoutRect);
+    if (resized) {
+        m_sizeChanged(this, Size{w, h});
+    }
 }
 
 Size FrameworkElement::MeasureOverride(const Size& available)

@@ -49,6 +49,9 @@ public:
     // named in a document this component loads; false when there is no such pair.
     virtual bool ConnectEvent(BaseComponent* source, const char* event, const char* handler);
 
+    // Raised after an arrange that changed the element's width or height.
+    Delegate<void(FrameworkElement*, const Size&)>& SizeChanged() { return m_sizeChanged; }
+
     // Raised once, after the first layout of a view that shows the element.
     Delegate<void(BaseComponent*, const RoutedEventArgs&)>& Loaded() { return m_loadedEvent; }
     bool IsLoaded() const noexcept { return m_loaded; }
@@ -71,6 +74,7 @@ private:
     Size m_desiredSize;
     Ptr<ResourceDictionary> m_resources;
     bool m_loaded = false;
+    Delegate<void(FrameworkElement*, const Size&)> m_sizeChanged;
     Delegate<void(BaseComponent*, const RoutedEventArgs&)> m_loadedEvent;
 };
 

@@ -32,8 +32,9 @@ const DependencyProperty* FloatAnimation::DurationProperty =
     DependencyProperty::Register("Duration", FloatAnimation::StaticGetClassType(), String("0:0:0"));
 const DependencyProperty* FloatAnimation::BeginTimeProperty =
     DependencyProperty::Register("BeginTime", FloatAnimation::StaticGetClassType(), String("0:0:0"));
-const DependencyProperty* FloatAnimation::EasedProperty =
-    DependencyProperty::Register("Eased", FloatAnimation::StaticGetClassType(), true);
+const DependencyProperty* FloatAnimation::EasingProperty =
+    DependencyProperty::Register("Easing", FloatAnimation::StaticGetClassType(), Easing::QuadraticInOut,
+                                 PropertyFlags::None, {}, {"QuadraticInOut", "Linear", "PowerOut"});
 const DependencyProperty* Storyboard::TargetPropertyProperty =
     DependencyProperty::Register("TargetProperty", Storyboard::StaticGetClassType(), String());
 
@@ -84,8 +85,17 @@ float FloatAnimation::ValueAt(double elapsed, float from) const
     const double duration = GetDurationSeconds();
     const double t = duration > 0.0 ? std::clamp((elapsed - GetBeginSeconds()) / duration, 0.0, 1.0)
                                     : (elapsed >= GetBeginSeconds() ? 1.0 : 0.0);
-    const double eased =
-        !GetValue<bool>(EasedProperty) ? t : (t < 0.5 ? 2.0 * t * t : 1.0 - 2.0 * (1.0 - t) * (1.0 - t));
+    double eased = t;
+    switch (GetValue<Easing>(EasingProperty)) {
+    case Easing::QuadraticInOut:
+        eased = t < 0.5 ? 2.0 * t * t : 1.0 - 2.0 * (1.0 - t) * (1.0 - t);
+        break;
+    case Easing::PowerOut:
+        eased = 1.0 - (1.0 - t) * (1.0 - t);
+        break;
+    case Easing::Linear:
+        break;
+    }
     return from + float(eased) * (GetTo() - from);
 }
 
@@ -103,13 +113,12 @@ void Storyboard::Begin(UIElement* target)
     m_target = Ptr<UIElement>(target);
     m_from.clear();
     for (const Ptr<FloatAnimation>& animation : m_children) {
-        const DependencyProperty* property =
-            DependencyProperty::Find(target->GetClassType(), animation->GetValue<String>(TargetPropertyProperty));
         const float from = animation->GetFrom();
-        m_from.push_back(std::isnan(from) && property != nullptr ? target->GetValue<float>(property) : from);
+        m_from.push_back(std::isnan(from) ? read(*animation) : from);
     }
-    m_start = -1.0;
     View* view = target->GetView();
+    // The storyboard's time starts at the view's current time.
+    m_start = view != nullptr ? view->GetTime() : 0.0;
     if (view == nullptr) {
         apply(std::numeric_limits<double>::infinity());
         finish();
@@ -117,9 +126,6 @@ void Storyboard::Begin(UIElement* target)
     }
     // The owner of the storyboard keeps it while it runs; going, it stops it (destructor).
     m_clockToken = view->Rendering() += [this](double time) {
-        if (m_start < 0.0) {
-            m_start = time;
-        }
         if (apply(time - m_start)) {
             finish();
         }
@@ -131,15 +137,38 @@ bool Storyboard::apply(double elapsed)
     bool ended = true;
     for (size_t i = 0; i < m_children.size(); ++i) {
         const FloatAnimation& animation = *m_children[i];
-        const DependencyProperty* property =
-            DependencyProperty::Find(m_target->GetClassType(), animation.GetValue<String>(TargetPropertyProperty));
-        if (property == nullptr) {
-            continue;
-        }
-        m_target->SetValue(property, animation.ValueAt(elapsed, m_from[i]));
+        write(animation, animation.ValueAt(elapsed, m_from[i]));
         ended = ended && elapsed >= animation.GetBeginSeconds() + animation.GetDurationSeconds();
     }
     return ended;
+}
+
+float Storyboard::read(const FloatAnimation& animation) const
+{
+    const std::string name = animation.GetValue<String>(TargetPropertyProperty);
+    if (BaseComponent* object = animation.GetTarget()) {
+        const PropertyInfo* info = object->GetClassType()->FindProperty(name);
+        return info != nullptr ? Boxing::Unbox<float>(info->get(*object)) : 0.0f;
+    }
+    const DependencyProperty* property = DependencyProperty::Find(m_target->GetClassType(), name);
+    return property != nullptr ? m_target->GetValue<float>(property) : 0.0f;
+}
+
+void Storyboard::write(const FloatAnimation& animation, float value) const
+{
+    const std::string name = animation.GetValue<String>(TargetPropertyProperty);
+    if (BaseComponent* object = animation.GetTarget()) {
+        if (const PropertyInfo* info = object->GetClassType()->FindProperty(name); info != nullptr && info->set) {
+            const Ptr<BaseComponent> boxed = Boxing::Box(value);
+            info->set(*object, boxed);
+            // The object draws through the storyboard's target.
+            m_target->InvalidateVisual();
+        }
+        return;
+    }
+    if (const DependencyProperty* property = DependencyProperty::Find(m_target->GetClassType(), name)) {
+        m_target->SetValue(property, value);
+    }
 }
 
 void Storyboard::finish()

@@ -2,7 +2,9 @@
 
 // Timed changes of a property: a float animation moves its target property (named by the
 // attached "Storyboard.TargetProperty") from "From" to "To" over "Duration" after "BeginTime"
-// (both "h:m:s" times), eased by a quadratic ease in and out ("Eased", on by default); a
+// (both "h:m:s" times), eased ("Easing": a quadratic ease in and out by default, none, or a
+// quadratic ease out); an animation may name an object of its own to change (`SetTarget`,
+// through that object's reflected property) instead of the storyboard's target; a
 // storyboard runs its animations on one target, on the clock of the view that shows the target,
 // and raises `Completed` when the last one has ended. A target outside a view takes the end
 // values at once. Beginning a storyboard again starts it over.
@@ -23,7 +25,8 @@ public:
     static const DependencyProperty* ToProperty;
     static const DependencyProperty* DurationProperty;
     static const DependencyProperty* BeginTimeProperty;
-    static const DependencyProperty* EasedProperty;
+    static const DependencyProperty* EasingProperty;
+    enum class Easing : int32_t { QuadraticInOut = 0, Linear = 1, PowerOut = 2 };
 
     // NaN: the target's value when the storyboard begins.
     float GetFrom() const { return GetValue<float>(FromProperty); }
@@ -35,6 +38,14 @@ public:
     double GetBeginSeconds() const;
     // The value at `elapsed` seconds after the storyboard began.
     float ValueAt(double elapsed, float from) const;
+
+    // The object whose reflected property (named by "Storyboard.TargetProperty") this animation
+    // changes, instead of the storyboard's target; null: the storyboard's target.
+    void SetTarget(BaseComponent* target) { m_explicitTarget = Ptr<BaseComponent>(target); }
+    BaseComponent* GetTarget() const noexcept { return m_explicitTarget; }
+
+private:
+    Ptr<BaseComponent> m_explicitTarget;
 };
 
 class Storyboard : public DependencyObject {
@@ -58,6 +69,8 @@ public:
 private:
     // Applies the animations at the view's time; true once all have ended.
     bool apply(double time);
+    float read(const FloatAnimation& animation) const;
+    void write(const FloatAnimation& animation, float value) const;
     void finish();
 
     std::vector<Ptr<FloatAnimation>> m_children;

@@ -7,10 +7,12 @@
 #include "rl/gui/kit/Control.h"
 #include "rl/gui/kit/DataTemplate.h"
 #include "rl/gui/kit/Grid.h"
+#include "rl/gui/kit/HeaderedContentControl.h"
 #include "rl/gui/kit/Image.h"
 #include "rl/gui/kit/Line.h"
 #include "rl/gui/kit/ListBox.h"
 #include "rl/gui/kit/Panel.h"
+#include "rl/gui/kit/Path.h"
 #include "rl/gui/kit/ResourceDictionary.h"
 #include "rl/gui/kit/ScrollViewer.h"
 #include "rl/gui/kit/Slider.h"
@@ -74,6 +76,10 @@ const std::map<std::string, Creator>& builtinTypes()
         {"ListBoxItem", creatorOf<ListBoxItem>()},
         {"DataTemplate", creatorOf<DataTemplate>()},
         {"Thumb", creatorOf<Thumb>()},
+        {"ControlTemplate", creatorOf<DataTemplate>()},
+        {"Expander", creatorOf<Expander>()},
+        {"GroupBox", creatorOf<GroupBox>()},
+        {"Path", creatorOf<Path>()},
         {"Storyboard", creatorOf<Storyboard>()},
         {"FloatAnimation", creatorOf<FloatAnimation>()},
         {"BooleanToVisibilityConverter", creatorOf<BooleanToVisibilityConverter>()},
@@ -504,6 +510,11 @@ private:
                 fail(childNode, std::string("'") + node.name() + "' holds one element");
             }
             decorator->SetChild(element);
+        } else if (auto* headered = dynamic_cast<HeaderedContentControl*>(object.GetPtr())) {
+            if (headered->GetValueObject(HeaderedContentControl::ContentProperty) != nullptr) {
+                fail(childNode, std::string("'") + node.name() + "' holds one content");
+            }
+            headered->SetValueObject(HeaderedContentControl::ContentProperty, child);
         } else if (auto* storyboard = dynamic_cast<Storyboard*>(object.GetPtr())) {
             auto* animation = dynamic_cast<FloatAnimation*>(child.GetPtr());
             if (animation == nullptr) {

@@ -5,6 +5,7 @@
 #include "rl/gui/kit/GUI.h"
 #include "rl/gui/kit/TypeClass.h"
 #include "rl/gui/noesis/MainViewModel.h"
+#include "rl/gui/noesis/HidingExpander.h"
 #include "rl/gui/noesis/ListBoxScrollOffsetMediator.h"
 #include "rl/gui/noesis/LoopScroll.h"
 #include "rl/gui/noesis/MiniMapControl.h"
@@ -62,6 +63,9 @@ void forEachComponent(Each each)
     each(ViewExpander::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new ViewExpander()); });
     each(ListBoxScrollOffsetMediator::StaticGetClassType(),
          [] { return Noesis::Ptr<Noesis::BaseComponent>(new ListBoxScrollOffsetMediator()); });
+    each(HidingExpander::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new HidingExpander()); });
+    each(FancyBorderGroupBox::StaticGetClassType(),
+         [] { return Noesis::Ptr<Noesis::BaseComponent>(new FancyBorderGroupBox()); });
     each(LoopScroll::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new LoopScroll()); });
     each(ResizerControl::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new ResizerControl()); });
 }

@@ -2,20 +2,28 @@
 // input: the resizer follows a drag of its thumb within its bounds and a double click on the
 // thumb gives back its first size; the looping scroller's strip repeats every range, a drag or
 // the wheel moves its value (within the allowed range when it does not loop), and with
-// write-on-move off the value waits for the release.
+// write-on-move off the value waits for the release; the hiding expander slides out of view
+// and back in with the pointer unless pinned, and the framed panels' outlines follow the sizes
+// of header and content.
 
 #include "rl/gui/kit/AppProviders.h"
 #include "rl/gui/kit/GUI.h"
 #include "rl/gui/kit/Border.h"
 #include "rl/gui/kit/Panel.h"
+#include "rl/gui/kit/StreamGeometry.h"
 #include "rl/gui/kit/Thumb.h"
 #include "rl/gui/kit/View.h"
+#include "rl/gui/kit/XamlReader.h"
+#include "rl/gui/noesis/HidingExpander.h"
 #include "rl/gui/noesis/LoopScroll.h"
 #include "rl/gui/noesis/ResizerControl.h"
 
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
 
 namespace vistrel::renderer::rl::gui::testing {
 namespace customcontrolstest {
@@ -186,6 +194,183 @@ TEST(LoopScroll, WithoutLoopingTheValueStaysInTheAllowedRangeOrTheWholeOne)
     EXPECT_FLOAT_EQ(s.scroll->GetValue(), 0.6f) << "96 of 960 pixels: a tenth of the range";
     // Not looped, the strip runs from its start to its end: -(value / maximum) × (C − S).
     EXPECT_FLOAT_EQ(s.scroll->getViewOffset(), -0.6f * 560.0f);
+}
+
+TEST(FramedPanels, OutlinesFollowTheHeaderAndContentSizes)
+{
+    using noesis::detail::expanderOutline;
+    using noesis::detail::groupBoxOutline;
+    EXPECT_EQ(expanderOutline(ExpandDirection::Down, HorizontalAlignment::Left, 40, 20, 200, 100),
+              "M0,0 h200 v100 h-140 l-20,20 H0");
+    EXPECT_EQ(expanderOutline(ExpandDirection::Up, HorizontalAlignment::Left, 40, 20, 200, 100),
+              "M0,0 h40 l20,20 h140 v100 H0");
+    EXPECT_EQ(expanderOutline(ExpandDirection::Up, HorizontalAlignment::Right, 40, 20, 200, 100),
+              "M0,20 h140 l20,-20 h40 v120 H0");
+    EXPECT_EQ(expanderOutline(ExpandDirection::Up, HorizontalAlignment::Center, 40, 20, 200, 100), "");
+    EXPECT_EQ(expanderOutline(ExpandDirection::Left, HorizontalAlignment::Left, 20, 40, 100, 200),
+              "M0,0 v40 l20,20 V200 h100 V0");
+    EXPECT_EQ(expanderOutline(ExpandDirection::Right, HorizontalAlignment::Left, 20, 40, 100, 200),
+              "M0,0 h120 v40 l-20,20 V200 H0");
+    EXPECT_EQ(groupBoxOutline(60, 20, 300, 150),
+              "M0,20 h60 l10,-10 H295 a 5,5 90 0 1 5,5 V165 a 5,5 90 0 1 -5,5 H5 a 5,5 90 0 1 -5,-5 z");
+    EXPECT_EQ(expanderOutline(ExpandDirection::Down, HorizontalAlignment::Left, 1.0f / 3.0f, 0, 0, 0),
+              "M0,0 h0 v0 h0.333333 l-0,0 H0")
+        << "six significant digits";
+
+    // The outlines read back as figures: lines, a closing, and arcs ending where they should.
+    std::string error;
+    const Ptr<StreamGeometry> frame = StreamGeometry::Parse(groupBoxOutline(60, 20, 300, 150), &error);
+    ASSERT_TRUE(frame) << error;
+    ASSERT_EQ(frame->GetFigures().size(), 1u);
+    const StreamGeometry::Figure& figure = frame->GetFigures().front();
+    EXPECT_TRUE(figure.closed);
+    const auto near = [](const Point& p, float x, float y) {
+        return std::abs(p.x - x) < 1e-3f && std::abs(p.y - y) < 1e-3f;
+    };
+    EXPECT_TRUE(near(figure.points.front(), 0, 20));
+    EXPECT_TRUE(near(figure.points.back(), 0, 165)) << figure.points.back().x << "," << figure.points.back().y;
+    const Point& corner = figure.points[4 + 4];
+    EXPECT_NEAR(std::hypot(corner.x - 295.0f, corner.y - 15.0f), 5.0f, 1e-3f) << "on the corner's circle";
+    for (const char* bad : {"h10", "M0", "M0,0 Q1,1 2,2", "M0,0 a 5,5 90 0 1"}) {
+        EXPECT_FALSE(StreamGeometry::Parse(bad, &error)) << bad;
+    }
+    EXPECT_TRUE(StreamGeometry::Parse("")) << "an empty outline";
+
+    struct Behaviour {
+        ExpandDirection direction;
+        bool horizontal;
+        int sign;
+    };
+    for (const Behaviour& b : {Behaviour{ExpandDirection::Down, false, -1}, Behaviour{ExpandDirection::Up, false, 1},
+                               Behaviour{ExpandDirection::Left, true, 1}, Behaviour{ExpandDirection::Right, true, -1},
+                               Behaviour{ExpandDirection(7), true, 42}}) {
+        bool horizontal = true;
+        int sign = 42;
+        noesis::detail::getExpandBehaviour(b.direction, horizontal, sign);
+        EXPECT_EQ(horizontal, b.horizontal) << int(b.direction);
+        EXPECT_EQ(sign, b.sign) << int(b.direction);
+    }
+
+    // The group box's own outline, from its template's parts once laid out; the path reads it.
+    RegisterComponent<noesis::FancyBorderGroupBox>();
+    const XamlResult result = ParseXaml(R"(
+<Canvas xmlns:x="x" xmlns:v="clr-namespace:Vistrel.Ui">
+  <v:FancyBorderGroupBox x:Name="box">
+    <v:FancyBorderGroupBox.Template>
+      <ControlTemplate>
+        <Grid>
+          <Grid.RowDefinitions><RowDefinition Height="Auto"/><RowDefinition Height="Auto"/></Grid.RowDefinitions>
+          <Path x:Name="PART_Border" Grid.RowSpan="2" Stroke="#FF8C1A"/>
+          <ContentControl x:Name="PART_Header" HorizontalAlignment="Left"/>
+          <ContentControl x:Name="PART_Content" Grid.Row="1"/>
+        </Grid>
+      </ControlTemplate>
+    </v:FancyBorderGroupBox.Template>
+    <v:FancyBorderGroupBox.Header><Border Width="60" Height="20"/></v:FancyBorderGroupBox.Header>
+    <Border Width="300" Height="150"/>
+  </v:FancyBorderGroupBox>
+</Canvas>)");
+    UnregisterComponent(noesis::FancyBorderGroupBox::StaticGetClassType());
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    auto* root = dynamic_cast<FrameworkElement*>(result.root.GetPtr());
+    const Ptr<View> view(new View(root));
+    view->SetSize(400, 300);
+    view->Update(0.0);
+    auto* box = dynamic_cast<noesis::FancyBorderGroupBox*>(root->FindName("box"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getOutlineText(),
+              "M0,20 h60 l10,-10 H295 a 5,5 90 0 1 5,5 V165 a 5,5 90 0 1 -5,5 H5 a 5,5 90 0 1 -5,-5 z");
+}
+
+// A down-expander: content 200 x 100 above a header 40 x 20 at its right, frame 1 all round.
+struct HidingPanel {
+    Ptr<FrameworkElement> root;
+    Ptr<View> view;
+    noesis::HidingExpander* panel = nullptr;
+    double now = 0.0;
+
+    HidingPanel()
+    {
+        RegisterComponent<noesis::HidingExpander>();
+        const XamlResult result = ParseXaml(R"(
+<Canvas xmlns:x="x" xmlns:v="clr-namespace:Vistrel.Ui">
+  <v:HidingExpander x:Name="panel" BorderThickness="1">
+    <v:HidingExpander.Template>
+      <ControlTemplate>
+        <Grid>
+          <Grid.RowDefinitions><RowDefinition Height="Auto"/><RowDefinition Height="Auto"/></Grid.RowDefinitions>
+          <Path x:Name="PART_Border" Grid.RowSpan="2" Stroke="#FF8C1A"/>
+          <ContentControl x:Name="PART_Content" Background="#202020"/>
+          <ContentControl x:Name="PART_Header" Grid.Row="1" HorizontalAlignment="Right" Background="#FF8C1A"/>
+        </Grid>
+      </ControlTemplate>
+    </v:HidingExpander.Template>
+    <v:HidingExpander.Header><Border Width="40" Height="20"/></v:HidingExpander.Header>
+    <Border Width="200" Height="100"/>
+  </v:HidingExpander>
+</Canvas>)");
+        UnregisterComponent(noesis::HidingExpander::StaticGetClassType());
+        EXPECT_TRUE(result.error.empty()) << result.error;
+        root = Ptr<FrameworkElement>(dynamic_cast<FrameworkElement*>(result.root.GetPtr()));
+        view = Ptr<View>(new View(root));
+        view->SetSize(400, 300);
+        view->Update(now);
+        panel = dynamic_cast<noesis::HidingExpander*>(root->FindName("panel"));
+    }
+    float y() const { return panel->GetRenderOffset().y; }
+    void runFor(double seconds)
+    {
+        for (double end = now + seconds; now < end;) {
+            view->Update(now += 0.125);
+        }
+    }
+};
+
+TEST(HidingExpander, SlidesInWithThePointerAndOutAfterItUnlessPinned)
+{
+    HidingPanel s;
+    ASSERT_NE(s.panel, nullptr);
+    EXPECT_EQ(s.panel->getOutlineText(), "M0,0 h200 v100 h-140 l-20,20 H0");
+    EXPECT_FLOAT_EQ(s.y(), -98.0f) << "placed hidden at once, all but the frame's width";
+
+    // The pointer comes onto the header, which is what shows of it: in after 0.25 s, over 0.375 s.
+    s.view->MouseMove(180, 10);
+    ASSERT_TRUE(s.panel->GetIsMouseOver());
+    s.runFor(0.25);
+    EXPECT_FLOAT_EQ(s.y(), -98.0f) << "not yet";
+    s.runFor(0.125);
+    EXPECT_GT(s.y(), -98.0f);
+    EXPECT_LT(s.y(), 0.0f);
+    s.runFor(0.5);
+    EXPECT_FLOAT_EQ(s.y(), 0.0f);
+
+    // The pointer leaves: out again after 1.25 s.
+    s.view->MouseMove(390, 290);
+    s.runFor(1.25);
+    EXPECT_FLOAT_EQ(s.y(), 0.0f);
+    s.runFor(0.5);
+    EXPECT_FLOAT_EQ(s.y(), -98.0f);
+
+    // Pinned, it slides in and stays when the pointer passes over and leaves.
+    s.panel->SetIsPinned(true);
+    s.runFor(1.0);
+    EXPECT_FLOAT_EQ(s.y(), 0.0f);
+    s.view->MouseMove(100, 50);
+    s.view->MouseMove(390, 290);
+    s.runFor(2.0);
+    EXPECT_FLOAT_EQ(s.y(), 0.0f) << "pinned";
+    s.panel->SetIsPinned(false);
+    s.runFor(2.0);
+    EXPECT_FLOAT_EQ(s.y(), -98.0f) << "unpinned with the pointer away";
+}
+
+TEST(HidingExpander, PinningBeforeItHasLoadedStartsNothing)
+{
+    RegisterComponent<noesis::HidingExpander>();
+    const Ptr<noesis::HidingExpander> panel = MakePtr<noesis::HidingExpander>();
+    UnregisterComponent(noesis::HidingExpander::StaticGetClassType());
+    panel->SetIsPinned(true);
+    EXPECT_EQ(panel->GetValueObject(UIElement::RenderTransformProperty), nullptr);
 }
 
 } // namespace customcontrolstest

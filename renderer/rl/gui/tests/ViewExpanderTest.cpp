@@ -214,8 +214,6 @@ TEST_F(ViewExpanderInViewport, TheWheelScrollsByOneEntryAndThePageButtonsByOnePa
     window->MouseWheel(secondRow.x, secondRow.y, -120);
     EXPECT_TRUE(mediator->IsAnimating());
     window->MouseWheel(secondRow.x, secondRow.y, -120);
-    now += 0.075;
-    window->Update(now);
     window->Update(now += 0.075);
     EXPECT_GT(scroll->GetVerticalOffset(), 0.0f);
     EXPECT_LT(scroll->GetVerticalOffset(), rowHeight) << "halfway";
