@@ -10,13 +10,16 @@
 #include "rl/gui/kit/GUI.h"
 #include "rl/gui/kit/Border.h"
 #include "rl/gui/kit/Panel.h"
+#include "rl/gui/kit/Slider.h"
 #include "rl/gui/kit/StreamGeometry.h"
 #include "rl/gui/kit/Thumb.h"
 #include "rl/gui/kit/View.h"
 #include "rl/gui/kit/XamlReader.h"
 #include "rl/gui/noesis/HidingExpander.h"
 #include "rl/gui/noesis/LoopScroll.h"
+#include "rl/gui/noesis/NoesisGuiLayer.h"
 #include "rl/gui/noesis/ResizerControl.h"
+#include "rl/gui/noesis/SettingsMenuControl.h"
 
 #include "TestEnvironment.h"
 
@@ -371,6 +374,39 @@ TEST(HidingExpander, PinningBeforeItHasLoadedStartsNothing)
     UnregisterComponent(noesis::HidingExpander::StaticGetClassType());
     panel->SetIsPinned(true);
     EXPECT_EQ(panel->GetValueObject(UIElement::RenderTransformProperty), nullptr);
+}
+
+TEST(SettingsMenuControl, SwallowsTheWheelOnlyWhileThePointerIsAwayFromTheMenu)
+{
+    const InstalledDocuments documents;
+    // Its document names the program's converters.
+    noesis::RegisterComponents();
+    const Ptr<noesis::SettingsMenuControl> menu = MakePtr<noesis::SettingsMenuControl>();
+    noesis::UnregisterComponents();
+    menu->SetWidth(220.0f);
+    menu->SetValue(FrameworkElement::HorizontalAlignmentProperty, HorizontalAlignment::Left);
+    menu->SetValue(FrameworkElement::VerticalAlignmentProperty, VerticalAlignment::Top);
+    const Ptr<View> view(new View(menu));
+    view->SetSize(600, 900);
+    view->Update(0.0);
+    auto* slider = dynamic_cast<Slider*>(menu->FindName("ExposureBrightnessSlider"));
+    ASSERT_NE(slider, nullptr);
+    const Rect& r = slider->GetLayoutRect();
+    const int x = int(r.x + r.width / 2);
+    const int y = int(r.y + r.height / 2);
+
+    // Over the menu the wheel passes on (nothing in the menu takes it).
+    view->MouseMove(x, y);
+    ASSERT_TRUE(menu->GetIsMouseOver());
+    EXPECT_FALSE(view->MouseWheel(x, y, 120));
+    // The slider holds the pointer and the pointer has left the menu: the wheel that still
+    // reaches the slider is swallowed on its way down.
+    view->MouseButtonDown(x, y, MouseButton::Left);
+    ASSERT_EQ(view->GetMouseCaptured(), slider);
+    view->MouseMove(590, 890);
+    EXPECT_FALSE(menu->GetIsMouseOver());
+    EXPECT_TRUE(view->MouseWheel(590, 890, 120)) << "swallowed on its way to the slider";
+    view->MouseButtonUp(590, 890, MouseButton::Left);
 }
 
 } // namespace customcontrolstest
