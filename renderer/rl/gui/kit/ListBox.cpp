@@ -70,7 +70,7 @@ void ListBoxItem::OnMouseLeftButtonDown(MouseButtonEventArgs& args)
     if (ListBox* list = owningListBox(this)) {
         const int index = list->IndexOf(this);
         if (index >= 0) {
-            list->SetSelectedIndex(index);
+            list->OnItemPressed(index);
             args.handled = true;
         }
     }
@@ -169,6 +169,9 @@ void ListBox::rebuild()
             if (Ptr<FrameworkElement> content = itemTemplate->LoadContent()) {
                 item->SetContent(content.GetPtr());
             }
+        } else if (Boxing::CanUnbox<String>(entry)) {
+            // Without a template a text entry shows as its text.
+            item->SetContent(entry);
         }
         m_panel->AddChild(item);
         m_items.push_back(std::move(item));
@@ -179,6 +182,7 @@ void ListBox::rebuild()
     } else {
         applySelection();
     }
+    OnItemsChanged();
     InvalidateMeasure();
 }
 
@@ -201,7 +205,17 @@ void ListBox::applySelection()
         args.addedItems.push_back(now);
     }
     m_selected = now;
+    OnSelectionChanged(args);
+}
+
+void ListBox::OnSelectionChanged(const SelectionChangedEventArgs& args)
+{
     m_selectionChanged(this, args);
+}
+
+void ListBox::OnItemPressed(int index)
+{
+    SetSelectedIndex(index);
 }
 
 } // namespace Noesis

@@ -5,7 +5,8 @@
 // stacked inside a scroll viewer. One entry at a time is selected: by a press on its item or by
 // `SelectedIndex` (bound two-way by default; −1 selects nothing). Every change of the selection
 // raises `SelectionChanged` with the entries that left and joined it; a rebuild of the list
-// keeps the index while it still names an entry and drops it to −1 otherwise.
+// keeps the index while it still names an entry and drops it to −1 otherwise. Without an item
+// template a text entry shows as its text.
 
 #include "rl/gui/kit/Control.h"
 
@@ -62,8 +63,15 @@ public:
 
     Delegate<void(BaseComponent*, const SelectionChangedEventArgs&)>& SelectionChanged() { return m_selectionChanged; }
 
+    // A press on the item of that index: selects it.
+    virtual void OnItemPressed(int index);
+
 protected:
     void OnPropertyChanged(const DependencyPropertyChangedEventArgs& args) override;
+    // After each change of the selection: raises `SelectionChanged`.
+    virtual void OnSelectionChanged(const SelectionChangedEventArgs& args);
+    // After the items were made anew from the source.
+    virtual void OnItemsChanged() {}
 
 private:
     void watch(BaseComponent* source);

@@ -4,6 +4,7 @@
 #include "rl/gui/kit/Border.h"
 #include "rl/gui/kit/Brush.h"
 #include "rl/gui/kit/ButtonBase.h"
+#include "rl/gui/kit/ComboBox.h"
 #include "rl/gui/kit/Control.h"
 #include "rl/gui/kit/DataTemplate.h"
 #include "rl/gui/kit/Grid.h"
@@ -74,6 +75,7 @@ const std::map<std::string, Creator>& builtinTypes()
         {"ScrollViewer", creatorOf<ScrollViewer>()},
         {"ListBox", creatorOf<ListBox>()},
         {"ListBoxItem", creatorOf<ListBoxItem>()},
+        {"ComboBox", creatorOf<ComboBox>()},
         {"DataTemplate", creatorOf<DataTemplate>()},
         {"Thumb", creatorOf<Thumb>()},
         {"ControlTemplate", creatorOf<DataTemplate>()},

@@ -5,6 +5,7 @@
 #include "rl/gui/kit/GUI.h"
 #include "rl/gui/kit/TypeClass.h"
 #include "rl/gui/noesis/MainViewModel.h"
+#include "rl/gui/noesis/ComboBoxFixed.h"
 #include "rl/gui/noesis/HidingExpander.h"
 #include "rl/gui/noesis/ListBoxScrollOffsetMediator.h"
 #include "rl/gui/noesis/LoopScroll.h"
@@ -63,6 +64,7 @@ void forEachComponent(Each each)
     each(ViewExpander::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new ViewExpander()); });
     each(ListBoxScrollOffsetMediator::StaticGetClassType(),
          [] { return Noesis::Ptr<Noesis::BaseComponent>(new ListBoxScrollOffsetMediator()); });
+    each(ComboBoxFixed::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new ComboBoxFixed()); });
     each(HidingExpander::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new HidingExpander()); });
     each(FancyBorderGroupBox::StaticGetClassType(),
          [] { return Noesis::Ptr<Noesis::BaseComponent>(new FancyBorderGroupBox()); });

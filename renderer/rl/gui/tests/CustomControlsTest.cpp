@@ -4,7 +4,8 @@
 // the wheel moves its value (within the allowed range when it does not loop), and with
 // write-on-move off the value waits for the release; the hiding expander slides out of view
 // and back in with the pointer unless pinned, and the framed panels' outlines follow the sizes
-// of header and content.
+// of header and content; the fixed combo box opens on a press, a press on an entry selects it
+// and closes it, and each selection is seen once.
 
 #include "rl/gui/kit/AppProviders.h"
 #include "rl/gui/kit/GUI.h"
@@ -15,6 +16,8 @@
 #include "rl/gui/kit/Thumb.h"
 #include "rl/gui/kit/View.h"
 #include "rl/gui/kit/XamlReader.h"
+#include "rl/gui/kit/ObservableCollection.h"
+#include "rl/gui/noesis/ComboBoxFixed.h"
 #include "rl/gui/noesis/HidingExpander.h"
 #include "rl/gui/noesis/LoopScroll.h"
 #include "rl/gui/noesis/NoesisGuiLayer.h"
@@ -27,6 +30,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace vistrel::renderer::rl::gui::testing {
 namespace customcontrolstest {
@@ -407,6 +411,64 @@ TEST(SettingsMenuControl, SwallowsTheWheelOnlyWhileThePointerIsAwayFromTheMenu)
     EXPECT_FALSE(menu->GetIsMouseOver());
     EXPECT_TRUE(view->MouseWheel(590, 890, 120)) << "swallowed on its way to the slider";
     view->MouseButtonUp(590, 890, MouseButton::Left);
+}
+
+TEST(ComboBoxFixed, APressOpensItAnEntrySelectedClosesItAndEachChangeIsSeenOnce)
+{
+    const Ptr<ObservableCollection<Boxed<String>>> entries = MakePtr<ObservableCollection<Boxed<String>>>();
+    for (const char* name : {"Draft", "Medium", "High"}) {
+        entries->Add(MakePtr<Boxed<String>>(String(name)));
+    }
+    const Ptr<noesis::ComboBoxFixed> box = MakePtr<noesis::ComboBoxFixed>();
+    box->SetWidth(100.0f);
+    box->SetValue(FrameworkElement::MinHeightProperty, 20.0f);
+    box->SetValue(ListBox::ItemsSourceProperty, entries.GetPtr());
+    std::vector<int> seen;
+    std::vector<String> added;
+    box->SelectionChanged() += [&](BaseComponent*, const SelectionChangedEventArgs& args) {
+        seen.push_back(box->GetSelectedIndex());
+        for (const Ptr<BaseComponent>& item : args.addedItems) {
+            added.push_back(Boxing::Unbox<String>(item));
+        }
+    };
+    const Ptr<Canvas> root = MakePtr<Canvas>();
+    root->AddChild(box);
+    const Ptr<View> view(new View(root));
+    view->SetSize(200, 200);
+    view->Update(0.0);
+    const auto shown = [&box] {
+        std::vector<bool> visible;
+        for (size_t i = 0; i < box->GetItemsCount(); ++i) {
+            visible.push_back(box->GetItemContainer(i)->GetVisibility() == Visibility::Visible);
+        }
+        return visible;
+    };
+    const auto pressItem = [&](size_t index) {
+        const Rect& r = box->GetItemContainer(index)->GetLayoutRect();
+        view->MouseButtonDown(int(r.x + r.width / 2), int(r.y + r.height / 2), MouseButton::Left);
+        view->MouseButtonUp(int(r.x + r.width / 2), int(r.y + r.height / 2), MouseButton::Left);
+        view->Update(0.0);
+    };
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false})) << "closed with nothing selected";
+
+    view->MouseButtonDown(10, 10, MouseButton::Left);
+    view->MouseButtonUp(10, 10, MouseButton::Left);
+    view->Update(0.0);
+    EXPECT_TRUE(box->GetIsDropDownOpen());
+    EXPECT_EQ(shown(), (std::vector<bool>{true, true, true}));
+    pressItem(1);
+    EXPECT_EQ(box->GetSelectedIndex(), 1);
+    EXPECT_FALSE(box->GetIsDropDownOpen());
+    EXPECT_EQ(shown(), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(seen, (std::vector<int>{1})) << "the refresh's own changes are not seen";
+
+    // The shown entry opens it again; another entry is chosen.
+    pressItem(1);
+    EXPECT_TRUE(box->GetIsDropDownOpen());
+    pressItem(2);
+    EXPECT_EQ(box->GetSelectedIndex(), 2);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+    EXPECT_EQ(added, (std::vector<String>{"Medium", "High"}));
 }
 
 } // namespace customcontrolstest
