@@ -14,6 +14,7 @@
 #include "Utilities/Environment.h"
 #include "Utilities/NativeWindow.h"
 #include "api/Api.h"
+#include "assets/AssetLibraryWindow.h"
 #include "base/Exception.h"
 #include "core/VistrelCore.h"
 #include "gui/Dialogs.h"
@@ -21,6 +22,17 @@
 #include "gui/StyleProperties.h"
 #include "gui/StylesheetHelper.h"
 #include "logging/Log.h"
+#include "login/ExtendedLoginDialogViewModel.h"
+#include "login/UserAccountsLoginWindow.h"
+#include "materials/ImportedTexturePath.h"
+#include "materials/MaterialsView.h"
+#include "panels/GeneralSettingsView.h"
+#include "panels/RendererSettingsView.h"
+#include "panels/VisualSettingsView.h"
+#include "panels/feedback/Feedback.h"
+#include "panels/help/About.h"
+#include "panels/help/FirstTips.h"
+#include "panels/uploads/UploadManagementView.h"
 #include "qt/OpenUrl.h"
 #include "services/DependencyManager.h"
 #include "tasks/MainThread.h"
@@ -104,11 +116,24 @@ std::shared_ptr<QWidget> unowned(QWidget* widget)
     return std::shared_ptr<QWidget>(widget, [](QWidget*) {});
 }
 
+// Opens the window through the core, then answers the registered window of that class (none
+// when the class is not registered).
+template <class Window>
+std::function<std::shared_ptr<QWidget>()> openedByCore(void (VistrelCore::*open)())
+{
+    return [open] {
+        std::shared_ptr<VistrelCore> const owner = Dependency<VistrelCore>().tryLock(true);
+        if (owner == nullptr) {
+            return std::shared_ptr<QWidget>();
+        }
+        ((*owner).*open)();
+        return std::dynamic_pointer_cast<QWidget>(Dependency<Window>().tryLock(true));
+    };
+}
+
 std::vector<DialogInfo> dialogTable()
 {
     auto const core = [] { return Dependency<VistrelCore>().tryLock(true); };
-    // Windows whose panels are not part of this application yet: their entries open nothing.
-    auto const none = [] { return std::shared_ptr<QWidget>(); };
     std::vector<DialogInfo> table;
     table.push_back({String("Main View"),
                      [core] {
@@ -125,11 +150,28 @@ std::vector<DialogInfo> dialogTable()
                          }
                      },
                      nullptr, nullptr});
-    for (char const* name : {"Visual Settings", "Renderer Settings", "General Settings", "Feedback", "About",
-                             "Manage Uploads", "Materials", "Asset Library", "Custom Objects",
-                             "UserAccountsLoginWindow", "FirstTips", "ImportedTexturePath"}) {
-        table.push_back({String(name), none, nullptr, nullptr, nullptr});
-    }
+    auto const entry = [&table](char const* name, std::function<std::shared_ptr<QWidget>()> factory) {
+        table.push_back({String(name), std::move(factory), nullptr, nullptr, nullptr});
+    };
+    entry("Visual Settings", openedByCore<VisualSettingsView>(&VistrelCore::openVisualSettings));
+    entry("Renderer Settings", openedByCore<RendererSettingsView>(&VistrelCore::openRendererSettings));
+    entry("General Settings", openedByCore<GeneralSettingsView>(&VistrelCore::openGeneralSettings));
+    entry("Feedback", openedByCore<Feedback::Feedback>(&VistrelCore::openFeedback));
+    entry("About", openedByCore<About>(&VistrelCore::openAbout));
+    entry("Manage Uploads", openedByCore<::UploadManagementView>(&VistrelCore::openUploadManagement));
+    entry("Materials", openedByCore<MaterialsView>(&VistrelCore::openMaterials));
+    entry("Asset Library", openedByCore<AssetLibraryWindow>(&VistrelCore::openAssetLibrary));
+    entry("Custom Objects", [core] {
+        if (std::shared_ptr<VistrelCore> const owner = core()) {
+            owner->openCustomObjects();
+        }
+        return std::shared_ptr<QWidget>();
+    });
+    entry("UserAccountsLoginWindow", [] {
+        return std::make_shared<UserAccountsLoginWindow>(std::make_shared<ExtendedLoginDialogViewModel>(), nullptr);
+    });
+    entry("FirstTips", [] { return std::make_shared<FirstTips>(nullptr); });
+    entry("ImportedTexturePath", [] { return std::make_shared<ImportedTexturePath>(nullptr); });
     return table;
 }
 

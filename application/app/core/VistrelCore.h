@@ -91,6 +91,8 @@ public:
     void openMainView() override;
     void closeMainView() override;
     void openGeneralSettings() override;
+    void openVisualSettings();
+    void openRendererSettings();
     void openAssetLibrary() override;
     void openMaterials() override;
     void openCustomObjects() override;
@@ -149,8 +151,6 @@ private:
     void windowNotInThisBuild(char const* window);
     // A toolbar command whose window or work is not part of this build: logged and said.
     void commandNotInThisBuild(char const* command);
-    void openVisualSettings();
-    void openRendererSettings();
     // The batch rendering dialog, run modally.
     void openBatchRendering();
     // The objects view model with its panel, made on first use.

@@ -151,6 +151,45 @@ TEST(DeveloperMenu, ShowOpensAWindowAndAgainClosesItItsOwnWayOrHidesIt)
     Choose(fixture.menu, {"GUI", "Custom Objects", "Refresh"});
 }
 
+// The menu's own table: the windows that need no core open from their entries, and those the
+// core opens open nothing while there is no core.
+TEST(DeveloperMenu, ItsOwnEntriesOpenTheirWindowsAndTheCoresWindowsWaitForTheCore)
+{
+    std::shared_ptr<Environment> const environment = Dependency<Environment>().lock(false);
+    environment->debug.enableTools = true;
+    Gui::ShowDeveloperMenu();
+    environment->debug.enableTools = false;
+    ASSERT_NE(Gui::DeveloperMenuBar(), nullptr);
+    QMenu* const menu = Gui::DeveloperMenuBar()->actions().front()->menu();
+    auto const shownOf = [](char const* className) {
+        QWidget* shown = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->inherits(className)) {
+                shown = widget;
+            }
+        }
+        return shown;
+    };
+    for (char const* name : {"FirstTips", "ImportedTexturePath", "UserAccountsLoginWindow"}) {
+        SCOPED_TRACE(name);
+        Choose(menu, {"GUI", name, "Show"});
+        QString const className = name == std::string("UserAccountsLoginWindow")
+                                      ? QStringLiteral("Vistrel::UserAccountsLoginWindow")
+                                      : QStringLiteral("Vistrel::Gui::") + name;
+        QWidget* const window = shownOf(className.toLatin1().constData());
+        ASSERT_NE(window, nullptr);
+        Choose(menu, {"GUI", name, "Show"});
+        EXPECT_FALSE(window->isVisible()) << "the second Show hides it";
+    }
+    for (char const* name : {"Visual Settings", "Renderer Settings", "General Settings", "Feedback", "About",
+                             "Manage Uploads", "Materials", "Asset Library", "Custom Objects"}) {
+        SCOPED_TRACE(name);
+        Choose(menu, {"GUI", name, "Show"});
+        Choose(menu, {"GUI", name, "Refresh"});
+        EXPECT_EQ(shownOf("QDialog"), nullptr) << "no core, no window";
+    }
+}
+
 TEST(DeveloperMenu, LoadStylesheetWatchesTheFileForTheWindowAndResetPutsTheSheetBack)
 {
     Fixture fixture;

@@ -121,7 +121,8 @@ void AssetLibraryWindowImpl::setupUi()
     auto* firstColumn = new QVBoxLayout(first);
     firstColumn->setContentsMargins(0, 0, 0, 0);
     firstColumn->setSpacing(8);
-    m_ui.search = new QLineEdit(first);
+    // The sheet's "#searchEdit[empty]" rule follows the field's "empty" property.
+    m_ui.search = new LineEdit(first);
     m_ui.search->setObjectName(QStringLiteral("searchEdit"));
     m_ui.search->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     firstColumn->addWidget(m_ui.search);

@@ -104,9 +104,12 @@ TEST_F(AssetLibraryWindowTest, ShowsTheCatalogueByCategoryWithCounts)
 TEST_F(AssetLibraryWindowTest, SearchAndTagsNarrowTheGrid)
 {
     auto* search = window->findChild<QLineEdit*>("searchEdit");
+    EXPECT_TRUE(search->property("empty").toBool()) << "the sheet draws the empty field's look";
     QTest::keyClicks(search, "LA");
+    EXPECT_FALSE(search->property("empty").toBool());
     ASSERT_TRUE(testsupport::ProcessUntil([&] { return shownNames() == std::vector<std::string>{"Lamp"}; }));
     search->clear();
+    EXPECT_TRUE(search->property("empty").toBool());
     QTest::keyClick(search, Qt::Key_Return);
     ASSERT_TRUE(testsupport::ProcessUntil([&] { return shownNames().size() == 3; }));
     ASSERT_TRUE(waitForRefresh());

@@ -142,7 +142,7 @@ void BindingExpression::Refresh()
     }
     Ptr<BaseComponent> value = current;
     if (!current && (!segments.empty() || !sourceRoot())) {
-        value = m_property->GetDefaultValue();
+        value = fallback();
     } else if (auto* converter = dynamic_cast<IValueConverter*>(m_binding->converter.GetPtr())) {
         Ptr<BaseComponent> converted;
         value = converter->TryConvert(current, nullptr, m_binding->converterParameter, converted)
@@ -152,6 +152,24 @@ void BindingExpression::Refresh()
     m_updatingTarget = true;
     m_target.SetValueFromBinding(m_property, value);
     m_updatingTarget = false;
+}
+
+Ptr<BaseComponent> BindingExpression::fallback() const
+{
+    const std::string& text = m_binding->fallbackValue;
+    if (text.empty()) {
+        return m_property->GetDefaultValue();
+    }
+    if (m_property->GetKind() == ValueKind::Enum) {
+        const std::vector<std::string>& names = m_property->GetEnumNames();
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == text) {
+                return Boxing::Box(int(i));
+            }
+        }
+        return m_property->GetDefaultValue();
+    }
+    return CoerceToKind(Boxing::Box(text), m_property->GetKind());
 }
 
 void BindingExpression::UpdateSource(const BaseComponent* targetValue)

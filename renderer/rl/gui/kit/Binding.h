@@ -36,6 +36,9 @@ public:
     Ptr<BaseComponent> converterParameter;
     std::string elementName;
     Ptr<BaseComponent> source;
+    // The text of the value the target takes while the path does not resolve (empty: the
+    // property's default).
+    std::string fallbackValue;
 };
 
 class BindingExpression {
@@ -57,6 +60,7 @@ public:
 private:
     void unsubscribe() noexcept;
     BaseComponent* sourceRoot() const;
+    Ptr<BaseComponent> fallback() const;
 
     DependencyObject& m_target;
     const DependencyProperty* m_property;

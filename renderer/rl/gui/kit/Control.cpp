@@ -2,6 +2,7 @@
 
 #include "rl/gui/kit/BaseCommand.h"
 #include "rl/gui/kit/Brush.h"
+#include "rl/gui/kit/DataTemplate.h"
 #include "rl/gui/kit/DrawingContext.h"
 #include "rl/gui/kit/TextBlock.h"
 
@@ -39,6 +40,8 @@ const TypeClass* UserControl::StaticGetClassType()
     return type;
 }
 
+const DependencyProperty* Control::TemplateProperty = DependencyProperty::Register(
+    "Template", Control::StaticGetClassType(), ValueKind::Object, Ptr<BaseComponent>(), PropertyFlags::AffectsMeasure);
 const DependencyProperty* Control::BackgroundProperty = DependencyProperty::Register(
     "Background", Control::StaticGetClassType(), ValueKind::Brush, Ptr<BaseComponent>(), PropertyFlags::AffectsRender);
 const DependencyProperty* Control::BorderBrushProperty = DependencyProperty::Register(
@@ -109,6 +112,25 @@ Size Control::ArrangeOverride(const Rect& rect)
     }
     return Size{rect.width, rect.height};
 }
+
+void Control::OnPropertyChanged(const DependencyPropertyChangedEventArgs& args)
+{
+    if (args.prop == TemplateProperty) {
+        const Ptr<FrameworkElement> oldRoot = m_templateRoot;
+        if (oldRoot) {
+            RemoveVisualChild(oldRoot);
+        }
+        m_templateRoot.Reset();
+        if (const auto* made = dynamic_cast<const DataTemplate*>(args.newValue.GetPtr())) {
+            m_templateRoot = made->LoadContent();
+            AddVisualChild(m_templateRoot);
+        }
+        OnTemplateChanged(args.oldValue, oldRoot, args.newValue, m_templateRoot);
+    }
+    FrameworkElement::OnPropertyChanged(args);
+}
+
+void Control::OnTemplateChanged(BaseComponent*, FrameworkElement*, BaseComponent*, FrameworkElement*) {}
 
 void ContentControl::OnPropertyChanged(const DependencyPropertyChangedEventArgs& args)
 {

@@ -12,6 +12,8 @@ namespace Noesis {
 class Control : public FrameworkElement {
     NS_DECLARE_REFLECTION(Control)
 public:
+    // A `ControlTemplate` whose content becomes the control's tree.
+    static const DependencyProperty* TemplateProperty;
     static const DependencyProperty* BackgroundProperty;
     static const DependencyProperty* BorderBrushProperty;
     static const DependencyProperty* BorderThicknessProperty;
@@ -20,12 +22,28 @@ public:
     bool HitTestCore(const Point& point) const override;
     void OnRender(DrawingContext& context) const override;
 
+    // The second press of a double click: the tunnelling event first, then the bubbling one.
+    Delegate<void(UIElement*, MouseButtonEventArgs&)>& PreviewMouseDoubleClick() { return m_previewDoubleClick; }
+    Delegate<void(UIElement*, MouseButtonEventArgs&)>& MouseDoubleClick() { return m_doubleClick; }
+
+    // The root of the tree made from the template, else null.
+    FrameworkElement* GetTemplateRoot() const noexcept { return m_templateRoot; }
+
 protected:
     Size MeasureOverride(const Size& available) override;
     Size ArrangeOverride(const Rect& rect) override;
+    void OnPropertyChanged(const DependencyPropertyChangedEventArgs& args) override;
+    // The template's tree was replaced (either root may be null).
+    virtual void OnTemplateChanged(BaseComponent* oldTemplate, FrameworkElement* oldRoot, BaseComponent* newTemplate,
+                                   FrameworkElement* newRoot);
     // The room the control keeps around its content (frame and padding), and extra room on the
     // left for a glyph of its own (check boxes).
     virtual Thickness contentInset() const;
+
+private:
+    Ptr<FrameworkElement> m_templateRoot;
+    Delegate<void(UIElement*, MouseButtonEventArgs&)> m_previewDoubleClick;
+    Delegate<void(UIElement*, MouseButtonEventArgs&)> m_doubleClick;
 };
 
 class ContentControl : public Control {

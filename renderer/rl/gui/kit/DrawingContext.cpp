@@ -11,6 +11,8 @@ namespace Noesis {
 void DrawingContext::Clear()
 {
     m_opacity.clear();
+    m_clips.clear();
+    m_offsets.clear();
     m_vertices.clear();
     m_indices.clear();
     m_batches.clear();
@@ -26,6 +28,70 @@ void DrawingContext::PopOpacity()
     if (!m_opacity.empty()) {
         m_opacity.pop_back();
     }
+}
+
+void DrawingContext::PushTranslate(const Point& by)
+{
+    const Point now = offset();
+    m_offsets.emplace_back(now.x + by.x, now.y + by.y);
+}
+
+void DrawingContext::PopTranslate()
+{
+    if (!m_offsets.empty()) {
+        m_offsets.pop_back();
+    }
+}
+
+void DrawingContext::PushClip(const Rect& clip)
+{
+    Rect cut{clip.x + offset().x, clip.y + offset().y, clip.width, clip.height};
+    if (!m_clips.empty()) {
+        const Rect& outer = m_clips.back();
+        const float x0 = std::max(cut.x, outer.x);
+        const float y0 = std::max(cut.y, outer.y);
+        const float x1 = std::min(cut.x + cut.width, outer.x + outer.width);
+        const float y1 = std::min(cut.y + cut.height, outer.y + outer.height);
+        cut = Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+    m_clips.push_back(cut);
+}
+
+void DrawingContext::PopClip()
+{
+    if (!m_clips.empty()) {
+        m_clips.pop_back();
+    }
+}
+
+bool DrawingContext::clip(Rect& rect, float& u0, float& v0, float& u1, float& v1) const noexcept
+{
+    if (rect.width <= 0.0f || rect.height <= 0.0f) {
+        return false;
+    }
+    if (m_clips.empty()) {
+        return true;
+    }
+    const Rect& c = m_clips.back();
+    const float x0 = std::max(rect.x, c.x);
+    const float y0 = std::max(rect.y, c.y);
+    const float x1 = std::min(rect.x + rect.width, c.x + c.width);
+    const float y1 = std::min(rect.y + rect.height, c.y + c.height);
+    if (x1 <= x0 || y1 <= y0) {
+        return false;
+    }
+    const float du = (u1 - u0) / rect.width;
+    const float dv = (v1 - v0) / rect.height;
+    const float nu0 = u0 + (x0 - rect.x) * du;
+    const float nu1 = u0 + (x1 - rect.x) * du;
+    const float nv0 = v0 + (y0 - rect.y) * dv;
+    const float nv1 = v0 + (y1 - rect.y) * dv;
+    u0 = nu0;
+    u1 = nu1;
+    v0 = nv0;
+    v1 = nv1;
+    rect = Rect{x0, y0, x1 - x0, y1 - y0};
+    return true;
 }
 
 Color DrawingContext::premultiplied(const Color& color) const noexcept
@@ -71,10 +137,15 @@ void DrawingContext::vertex(float x, float y, const Color& colour, float u, floa
     }
 }
 
-void DrawingContext::DrawRectangle(const Rect& rect, const Color& color)
+void DrawingContext::DrawRectangle(const Rect& shape, const Color& color)
 {
     const Color c = premultiplied(color);
-    if (c.a <= 0.0f || rect.width <= 0.0f || rect.height <= 0.0f) {
+    Rect rect{shape.x + offset().x, shape.y + offset().y, shape.width, shape.height};
+    float u0 = 0.0f;
+    float v0 = 0.0f;
+    float u1 = 0.0f;
+    float v1 = 0.0f;
+    if (c.a <= 0.0f || !clip(rect, u0, v0, u1, v1)) {
         return;
     }
     beginQuad(Shader::Number(Shader::Path, Shader::Solid), nullptr, 12);
@@ -110,25 +181,27 @@ void DrawingContext::DrawText(const Rect& box, const std::string& text, const Te
     if (atlas == nullptr || line.glyphs.empty()) {
         return;
     }
-    float x = box.x;
+    float x = box.x + offset().x;
     if (style.alignment == TextAlignment::Center) {
         x += (box.width - line.width) * 0.5f;
     } else if (style.alignment == TextAlignment::Right) {
         x += box.width - line.width;
     }
-    const float y = box.y + std::floor((box.height - line.height) * 0.5f);
+    const float y = box.y + offset().y + std::floor((box.height - line.height) * 0.5f);
     for (const PlacedGlyph& glyph : line.glyphs) {
+        Rect quad{std::round(x) + glyph.quad.x, std::round(y) + glyph.quad.y, glyph.quad.width, glyph.quad.height};
+        float u0 = glyph.uv.x;
+        float v0 = glyph.uv.y;
+        float u1 = glyph.uv.x + glyph.uv.width;
+        float v1 = glyph.uv.y + glyph.uv.height;
+        if (!clip(quad, u0, v0, u1, v1)) {
+            continue;
+        }
         beginQuad(Shader::Number(Shader::Text, Shader::Solid), atlas, 20);
-        const float gx = std::round(x) + glyph.quad.x;
-        const float gy = std::round(y) + glyph.quad.y;
-        const float u0 = glyph.uv.x;
-        const float v0 = glyph.uv.y;
-        const float u1 = glyph.uv.x + glyph.uv.width;
-        const float v1 = glyph.uv.y + glyph.uv.height;
-        vertex(gx, gy, c, u0, v0, true);
-        vertex(gx + glyph.quad.width, gy, c, u1, v0, true);
-        vertex(gx, gy + glyph.quad.height, c, u0, v1, true);
-        vertex(gx + glyph.quad.width, gy + glyph.quad.height, c, u1, v1, true);
+        vertex(quad.x, quad.y, c, u0, v0, true);
+        vertex(quad.x + quad.width, quad.y, c, u1, v0, true);
+        vertex(quad.x, quad.y + quad.height, c, u0, v1, true);
+        vertex(quad.x + quad.width, quad.y + quad.height, c, u1, v1, true);
     }
 }
 
@@ -137,19 +210,23 @@ void DrawingContext::DrawImage(const Rect& rect, Texture* texture)
     DrawImage(rect, texture, Rect{0, 0, 1, 1});
 }
 
-void DrawingContext::DrawImage(const Rect& rect, Texture* texture, const Rect& source)
+void DrawingContext::DrawImage(const Rect& shape, Texture* texture, const Rect& source)
 {
     const Color c = premultiplied(Color{1, 1, 1, 1});
     if (texture == nullptr || c.a <= 0.0f) {
         return;
     }
-    beginQuad(Shader::Number(Shader::Image, Shader::Solid), texture, 20);
     // An inverted texture stores its rows bottom first.
     const bool inverted = texture->IsInverted();
-    const float u0 = source.x;
-    const float u1 = source.x + source.width;
-    const float top = inverted ? 1.0f - source.y : source.y;
-    const float bottom = inverted ? 1.0f - (source.y + source.height) : source.y + source.height;
+    Rect rect{shape.x + offset().x, shape.y + offset().y, shape.width, shape.height};
+    float u0 = source.x;
+    float u1 = source.x + source.width;
+    float top = inverted ? 1.0f - source.y : source.y;
+    float bottom = inverted ? 1.0f - (source.y + source.height) : source.y + source.height;
+    if (!clip(rect, u0, top, u1, bottom)) {
+        return;
+    }
+    beginQuad(Shader::Number(Shader::Image, Shader::Solid), texture, 20);
     const float x1 = rect.x + rect.width;
     const float y1 = rect.y + rect.height;
     vertex(rect.x, rect.y, c, u0, top, true);
@@ -158,11 +235,27 @@ void DrawingContext::DrawImage(const Rect& rect, Texture* texture, const Rect& s
     vertex(x1, y1, c, u1, bottom, true);
 }
 
-void DrawingContext::DrawQuad(const Point& a, const Point& b, const Point& c, const Point& d, const Color& color)
+void DrawingContext::DrawQuad(const Point& pa, const Point& pb, const Point& pc, const Point& pd, const Color& color)
 {
+    const Point o = offset();
+    const Point a(pa.x + o.x, pa.y + o.y);
+    const Point b(pb.x + o.x, pb.y + o.y);
+    const Point c(pc.x + o.x, pc.y + o.y);
+    const Point d(pd.x + o.x, pd.y + o.y);
     const Color shaded = premultiplied(color);
     if (shaded.a <= 0.0f) {
         return;
+    }
+    if (!m_clips.empty()) {
+        const Rect& clipRect = m_clips.back();
+        const float left = std::min({a.x, b.x, c.x, d.x});
+        const float right = std::max({a.x, b.x, c.x, d.x});
+        const float top = std::min({a.y, b.y, c.y, d.y});
+        const float bottom = std::max({a.y, b.y, c.y, d.y});
+        if (right <= clipRect.x || left >= clipRect.x + clipRect.width || bottom <= clipRect.y
+            || top >= clipRect.y + clipRect.height) {
+            return;
+        }
     }
     // The quad's triangles are (0, 1, 2) and (2, 1, 3): a, b, d, c in that order.
     beginQuad(Shader::Number(Shader::Path, Shader::Solid), nullptr, 12);

@@ -40,6 +40,14 @@ public:
     void Clear();
     void PushOpacity(float opacity);
     void PopOpacity();
+    // Limits what is drawn to the rectangle (within the clip already pushed): rectangles, images
+    // and glyphs are cut at its edges, shapes that lie wholly outside it are dropped.
+    void PushClip(const Rect& clip);
+    void PopClip();
+    // Shifts everything drawn (and clips pushed) until the matching pop, on top of the shifts
+    // already pushed.
+    void PushTranslate(const Point& offset);
+    void PopTranslate();
     void DrawRectangle(const Rect& rect, const Color& color);
     // A frame of the given widths inside the rectangle.
     void DrawFrame(const Rect& rect, const Thickness& widths, const Color& color);
@@ -61,9 +69,15 @@ private:
     void beginQuad(uint8_t shader, Texture* texture, uint32_t stride);
     void vertex(float x, float y, const Color& premultiplied, float u, float v, bool withUv);
     Color premultiplied(const Color& color) const noexcept;
+    Point offset() const noexcept { return m_offsets.empty() ? Point() : m_offsets.back(); }
+    // The rectangle cut to the clip, with its texture coordinates cut alike; false when nothing
+    // of it is left.
+    bool clip(Rect& rect, float& u0, float& v0, float& u1, float& v1) const noexcept;
 
     RenderDevice* m_device;
     std::vector<float> m_opacity;
+    std::vector<Rect> m_clips;
+    std::vector<Point> m_offsets;
     std::vector<uint8_t> m_vertices;
     std::vector<uint16_t> m_indices;
     std::vector<BatchRange> m_batches;

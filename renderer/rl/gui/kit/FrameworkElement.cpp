@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace Noesis {
 
@@ -91,6 +92,31 @@ BaseComponent* FrameworkElement::FindResource(const std::string& key) const
     return nullptr;
 }
 
+bool FrameworkElement::ConnectEvent(BaseComponent*, const char*, const char*)
+{
+    return false;
+}
+
+void FrameworkElement::RaiseLoaded()
+{
+    // Parents first; an element's handler may add elements below it, which load in turn.
+    std::vector<Ptr<UIElement>> pending{Ptr<UIElement>(this)};
+    while (!pending.empty()) {
+        const Ptr<UIElement> current = pending.back();
+        pending.pop_back();
+        if (auto* framework = dynamic_cast<FrameworkElement*>(current.GetPtr());
+            framework != nullptr && !framework->m_loaded) {
+            framework->m_loaded = true;
+            RoutedEventArgs args;
+            args.source = framework;
+            framework->m_loadedEvent(framework, args);
+        }
+        for (size_t i = current->GetVisualChildrenCount(); i-- > 0;) {
+            pending.emplace_back(current->GetVisualChild(i));
+        }
+    }
+}
+
 void FrameworkElement::Measure(const Size& available)
 {
     if (GetVisibility() == Visibility::Collapsed) {
@@ -165,8 +191,12 @@ void FrameworkElement::Arrange(const Rect& finalRect)
     } else if (vertical == VerticalAlignment::Bottom) {
         y += space.height - h;
     }
+    const bool resized = w != m_layoutRect.width || h != m_layoutRect.height;
     m_layoutRect = Rect{x, y, w, h};
     ArrangeOverride(m_layoutRect);
+    if (resized) {
+        m_sizeChanged(this, Size{w, h});
+    }
 }
 
 Size FrameworkElement::MeasureOverride(const Size& available)

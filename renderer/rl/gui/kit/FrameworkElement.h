@@ -45,6 +45,19 @@ public:
     ResourceDictionary* GetResources();
     FrameworkElement* GetParent() const noexcept { return dynamic_cast<FrameworkElement*>(GetVisualParent()); }
 
+    // Code-behind: the handler of that name on this component, attached to the event of `source`
+    // named in a document this component loads; false when there is no such pair.
+    virtual bool ConnectEvent(BaseComponent* source, const char* event, const char* handler);
+
+    // Raised after an arrange that changed the element's width or height.
+    Delegate<void(FrameworkElement*, const Size&)>& SizeChanged() { return m_sizeChanged; }
+
+    // Raised once, after the first layout of a view that shows the element.
+    Delegate<void(BaseComponent*, const RoutedEventArgs&)>& Loaded() { return m_loadedEvent; }
+    bool IsLoaded() const noexcept { return m_loaded; }
+    // Raises `Loaded` on the element and every element below it that has not yet had it.
+    void RaiseLoaded();
+
     void Measure(const Size& available);
     void Arrange(const Rect& finalRect);
     const Size& GetDesiredSize() const noexcept { return m_desiredSize; }
@@ -60,6 +73,9 @@ protected:
 private:
     Size m_desiredSize;
     Ptr<ResourceDictionary> m_resources;
+    bool m_loaded = false;
+    Delegate<void(FrameworkElement*, const Size&)> m_sizeChanged;
+    Delegate<void(BaseComponent*, const RoutedEventArgs&)> m_loadedEvent;
 };
 
 } // namespace Noesis

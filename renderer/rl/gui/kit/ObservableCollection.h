@@ -11,11 +11,24 @@
 
 namespace Noesis {
 
-template <typename T>
-class ObservableCollection final : public BaseComponent {
+// The collection as items controls see it, whatever its entries' type.
+class BaseObservableCollection : public BaseComponent {
 public:
-    size_t Count() const noexcept { return m_items.size(); }
+    virtual size_t Count() const noexcept = 0;
+    virtual BaseComponent* GetComponent(size_t index) const noexcept = 0;
+    // Fired after every change with the collection.
+    Delegate<void(BaseComponent*)>& CollectionChanged() { return m_changed; }
+
+protected:
+    Delegate<void(BaseComponent*)> m_changed;
+};
+
+template <typename T>
+class ObservableCollection final : public BaseObservableCollection {
+public:
+    size_t Count() const noexcept override { return m_items.size(); }
     T* Get(size_t index) const noexcept { return m_items[index].GetPtr(); }
+    BaseComponent* GetComponent(size_t index) const noexcept override { return m_items[index].GetPtr(); }
     void Add(Ptr<T> item)
     {
         m_items.push_back(std::move(item));
@@ -28,12 +41,9 @@ public:
             m_changed(this);
         }
     }
-    // Fired after every change with the collection.
-    Delegate<void(BaseComponent*)>& CollectionChanged() { return m_changed; }
 
 private:
     std::vector<Ptr<T>> m_items;
-    Delegate<void(BaseComponent*)> m_changed;
 };
 
 } // namespace Noesis

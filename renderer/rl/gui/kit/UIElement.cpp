@@ -1,5 +1,7 @@
 #include "rl/gui/kit/UIElement.h"
 
+#include "rl/gui/kit/TranslateTransform.h"
+
 #include "rl/gui/kit/View.h"
 
 #include <algorithm>
@@ -17,6 +19,11 @@ const DependencyProperty* UIElement::VisibilityProperty =
                                  PropertyFlags::AffectsMeasure, {}, {"Collapsed", "Hidden", "Visible"});
 const DependencyProperty* UIElement::OpacityProperty =
     DependencyProperty::Register("Opacity", UIElement::StaticGetClassType(), 1.0f, PropertyFlags::AffectsRender);
+const DependencyProperty* UIElement::ClipToBoundsProperty =
+    DependencyProperty::Register("ClipToBounds", UIElement::StaticGetClassType(), false, PropertyFlags::AffectsRender);
+const DependencyProperty* UIElement::RenderTransformProperty =
+    DependencyProperty::Register("RenderTransform", UIElement::StaticGetClassType(), ValueKind::Object,
+                                 Ptr<BaseComponent>(), PropertyFlags::AffectsRender);
 const DependencyProperty* UIElement::IsHitTestVisibleProperty =
     DependencyProperty::Register("IsHitTestVisible", UIElement::StaticGetClassType(), true);
 const DependencyProperty* UIElement::IsMouseOverProperty =
@@ -77,6 +84,18 @@ void UIElement::OnMouseMove(MouseEventArgs&) {}
 void UIElement::OnMouseWheel(MouseWheelEventArgs&) {}
 void UIElement::OnMouseEnter(MouseEventArgs&) {}
 void UIElement::OnMouseLeave(MouseEventArgs&) {}
+bool UIElement::ClipsChildren() const
+{
+    return GetValue<bool>(ClipToBoundsProperty);
+}
+
+Point UIElement::GetRenderOffset() const
+{
+    const auto* shift = dynamic_cast<const TranslateTransform*>(GetValueObject(RenderTransformProperty).GetPtr());
+    return shift != nullptr ? Point(shift->GetX(), shift->GetY()) : Point();
+}
+
+void UIElement::OnPreviewMouseWheel(MouseWheelEventArgs&) {}
 
 void UIElement::InvalidateMeasure()
 {

@@ -23,6 +23,9 @@ public:
     static const DependencyProperty* OpacityProperty;
     static const DependencyProperty* IsHitTestVisibleProperty;
     static const DependencyProperty* IsMouseOverProperty;
+    static const DependencyProperty* ClipToBoundsProperty;
+    // A `TranslateTransform`, or none.
+    static const DependencyProperty* RenderTransformProperty;
 
     UIElement();
     ~UIElement() override;
@@ -45,6 +48,10 @@ public:
     // Whether a point (window pixels) inside the element's rectangle hits something it draws.
     virtual bool HitTestCore(const Point& point) const;
     virtual void OnRender(DrawingContext& context) const;
+    // Whether the element's children are drawn and hit only inside its own rectangle.
+    virtual bool ClipsChildren() const;
+    // The shift of its render transform (0, 0 without one).
+    Point GetRenderOffset() const;
 
     bool CaptureMouse();
     void ReleaseMouseCapture();
@@ -57,6 +64,10 @@ public:
     Delegate<void(UIElement*, MouseWheelEventArgs&)>& MouseWheel() { return m_mouseWheel; }
     Delegate<void(UIElement*, MouseEventArgs&)>& MouseEnter() { return m_mouseEnter; }
     Delegate<void(UIElement*, MouseEventArgs&)>& MouseLeave() { return m_mouseLeave; }
+    // Tunnelling events: they run from the root down to the element under the pointer before
+    // the bubbling event of the same input; a handler that marks them handled ends the input.
+    Delegate<void(UIElement*, MouseButtonEventArgs&)>& PreviewMouseDown() { return m_previewMouseDown; }
+    Delegate<void(UIElement*, MouseWheelEventArgs&)>& PreviewMouseWheel() { return m_previewMouseWheel; }
 
     virtual void OnMouseLeftButtonDown(MouseButtonEventArgs& args);
     virtual void OnMouseLeftButtonUp(MouseButtonEventArgs& args);
@@ -64,6 +75,7 @@ public:
     virtual void OnMouseWheel(MouseWheelEventArgs& args);
     virtual void OnMouseEnter(MouseEventArgs& args);
     virtual void OnMouseLeave(MouseEventArgs& args);
+    virtual void OnPreviewMouseWheel(MouseWheelEventArgs& args);
 
     // The view the element's tree is shown in, else null.
     View* GetView() const noexcept;
@@ -95,6 +107,8 @@ private:
     Delegate<void(UIElement*, MouseWheelEventArgs&)> m_mouseWheel;
     Delegate<void(UIElement*, MouseEventArgs&)> m_mouseEnter;
     Delegate<void(UIElement*, MouseEventArgs&)> m_mouseLeave;
+    Delegate<void(UIElement*, MouseButtonEventArgs&)> m_previewMouseDown;
+    Delegate<void(UIElement*, MouseWheelEventArgs&)> m_previewMouseWheel;
 };
 
 using Visual = UIElement;

@@ -1,5 +1,7 @@
 #include "rl/gui/kit/View.h"
 
+#include "rl/gui/kit/Control.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -51,6 +53,13 @@ void View::layout()
     const Size size{float(m_width), float(m_height)};
     m_content->Measure(size);
     m_content->Arrange(Rect{0.0f, 0.0f, size.width, size.height});
+    m_content->RaiseLoaded();
+    // Loaded handlers may change the tree: lay it out again once.
+    if (m_layoutDirty) {
+        m_layoutDirty = false;
+        m_content->Measure(size);
+        m_content->Arrange(Rect{0.0f, 0.0f, size.width, size.height});
+    }
 }
 
 void View::Init(RenderDevice* device)
@@ -77,9 +86,24 @@ void View::draw(const UIElement& element, DrawingContext& context) const
         return;
     }
     context.PushOpacity(opacity);
+    const Point shift = element.GetRenderOffset();
+    const bool shifted = shift.x != 0.0f || shift.y != 0.0f;
+    if (shifted) {
+        context.PushTranslate(shift);
+    }
     element.OnRender(context);
+    const bool clips = element.ClipsChildren();
+    if (clips) {
+        context.PushClip(element.GetLayoutRect());
+    }
     for (size_t i = 0; i < element.GetVisualChildrenCount(); ++i) {
         draw(*element.GetVisualChild(i), context);
+    }
+    if (clips) {
+        context.PopClip();
+    }
+    if (shifted) {
+        context.PopTranslate();
     }
     context.PopOpacity();
 }
@@ -176,13 +200,16 @@ void View::OnElementRemoved(UIElement* element)
 }
 
 template <typename Args, typename Hook>
-bool View::route(UIElement* target, Args& args, Hook hook)
+bool View::route(UIElement* target, Args& args, Hook hook, bool downwards)
 {
     args.source = target;
     // The chain is held for the event: a handler may take elements out of the tree.
     std::vector<Ptr<UIElement>> chain;
     for (UIElement* element = target; element != nullptr; element = element->GetVisualParent()) {
         chain.emplace_back(element);
+    }
+    if (downwards) {
+        std::reverse(chain.begin(), chain.end());
     }
     for (const Ptr<UIElement>& element : chain) {
         hook(*element, args);
@@ -191,6 +218,12 @@ bool View::route(UIElement* target, Args& args, Hook hook)
         }
     }
     return args.handled;
+}
+
+template <typename Args, typename Hook>
+bool View::tunnel(UIElement* target, Args& args, Hook hook)
+{
+    return route(target, args, hook, true);
 }
 
 void View::updatePointer(const Point& point)
@@ -240,18 +273,42 @@ bool View::MouseMove(int x, int y)
 
 bool View::MouseButtonDown(int x, int y, MouseButton button)
 {
+    return press(x, y, button, 1);
+}
+
+bool View::press(int x, int y, MouseButton button, int32_t clickCount)
+{
     const Point point{float(x), float(y)};
     updatePointer(point);
-    UIElement* target = m_captured != nullptr ? m_captured : HitTest(point);
-    if (target == nullptr || button != MouseButton::Left) {
-        return target != nullptr;
+    // The target is held: a tunnelling handler may take it out of the tree.
+    const Ptr<UIElement> target(m_captured != nullptr ? m_captured : HitTest(point));
+    if (!target || button != MouseButton::Left) {
+        return bool(target);
     }
     MouseButtonEventArgs args;
     args.position = point;
     args.changedButton = button;
-    return route(target, args, [](UIElement& element, MouseButtonEventArgs& a) {
+    args.clickCount = clickCount;
+    if (tunnel(target, args,
+               [](UIElement& element, MouseButtonEventArgs& a) { element.PreviewMouseDown()(&element, a); })) {
+        return true;
+    }
+    if (clickCount == 2 && tunnel(target, args, [](UIElement& element, MouseButtonEventArgs& a) {
+            if (auto* control = dynamic_cast<Control*>(&element)) {
+                control->PreviewMouseDoubleClick()(&element, a);
+            }
+        })) {
+        return true;
+    }
+    return route(target.GetPtr(), args, [](UIElement& element, MouseButtonEventArgs& a) {
         element.OnMouseLeftButtonDown(a);
         element.MouseLeftButtonDown()(&element, a);
+        // A control hears its double click even when its own press handling took the press.
+        if (a.clickCount == 2) {
+            if (auto* control = dynamic_cast<Control*>(&element)) {
+                control->MouseDoubleClick()(&element, a);
+            }
+        }
     });
 }
 
@@ -273,20 +330,26 @@ bool View::MouseButtonUp(int x, int y, MouseButton button)
 
 bool View::MouseDoubleClick(int x, int y, MouseButton button)
 {
-    return MouseButtonDown(x, y, button);
+    return press(x, y, button, 2);
 }
 
 bool View::MouseWheel(int x, int y, int wheelRotation)
 {
     const Point point{float(x), float(y)};
-    UIElement* target = m_captured != nullptr ? m_captured : HitTest(point);
-    if (target == nullptr) {
+    const Ptr<UIElement> target(m_captured != nullptr ? m_captured : HitTest(point));
+    if (!target) {
         return false;
     }
     MouseWheelEventArgs args;
     args.position = point;
     args.wheelRotation = wheelRotation;
-    return route(target, args, [](UIElement& element, MouseWheelEventArgs& a) {
+    if (tunnel(target.GetPtr(), args, [](UIElement& element, MouseWheelEventArgs& a) {
+            element.OnPreviewMouseWheel(a);
+            element.PreviewMouseWheel()(&element, a);
+        })) {
+        return true;
+    }
+    return route(target.GetPtr(), args, [](UIElement& element, MouseWheelEventArgs& a) {
         element.OnMouseWheel(a);
         element.MouseWheel()(&element, a);
     });
@@ -301,10 +364,14 @@ HitTestResult HitTest(Visual* reference, const Point& point)
         return result;
     }
     struct Search {
-        static Visual* in(Visual* element, const Point& point)
+        static Visual* in(Visual* element, const Point& shifted)
         {
+            // The point in the element's unshifted place.
+            const Point offset = element->GetRenderOffset();
+            const Point point(shifted.x - offset.x, shifted.y - offset.y);
             if (element->GetVisibility() != Visibility::Visible
-                || !element->GetValue<bool>(UIElement::IsHitTestVisibleProperty)) {
+                || !element->GetValue<bool>(UIElement::IsHitTestVisibleProperty)
+                || (element->ClipsChildren() && !element->GetLayoutRect().Contains(point))) {
                 return nullptr;
             }
             for (size_t i = element->GetVisualChildrenCount(); i-- > 0;) {

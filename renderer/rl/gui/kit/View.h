@@ -92,8 +92,14 @@ private:
     void layout();
     void draw(const UIElement& element, DrawingContext& context) const;
     void updatePointer(const Point& point);
+    // Runs the hook from the target up to the root (or down from the root to the target) until
+    // a handler marks the event handled.
     template <typename Args, typename Hook>
-    bool route(UIElement* target, Args& args, Hook hook);
+    bool route(UIElement* target, Args& args, Hook hook, bool downwards = false);
+    // The same from the root down to the target.
+    template <typename Args, typename Hook>
+    bool tunnel(UIElement* target, Args& args, Hook hook);
+    bool press(int x, int y, MouseButton button, int32_t clickCount);
 
     Ptr<FrameworkElement> m_content;
     Ptr<RenderDevice> m_device;

@@ -1,16 +1,25 @@
 #include "rl/gui/kit/XamlReader.h"
 
+#include "rl/gui/kit/BooleanToVisibilityConverter.h"
 #include "rl/gui/kit/Border.h"
 #include "rl/gui/kit/Brush.h"
 #include "rl/gui/kit/ButtonBase.h"
+#include "rl/gui/kit/ComboBox.h"
 #include "rl/gui/kit/Control.h"
+#include "rl/gui/kit/DataTemplate.h"
 #include "rl/gui/kit/Grid.h"
+#include "rl/gui/kit/HeaderedContentControl.h"
 #include "rl/gui/kit/Image.h"
 #include "rl/gui/kit/Line.h"
+#include "rl/gui/kit/ListBox.h"
 #include "rl/gui/kit/Panel.h"
+#include "rl/gui/kit/Path.h"
 #include "rl/gui/kit/ResourceDictionary.h"
+#include "rl/gui/kit/ScrollViewer.h"
 #include "rl/gui/kit/Slider.h"
+#include "rl/gui/kit/Storyboard.h"
 #include "rl/gui/kit/TextBlock.h"
+#include "rl/gui/kit/Thumb.h"
 #include "rl/gui/kit/TypeClass.h"
 
 #include <pugixml.hpp>
@@ -22,6 +31,7 @@
 #include <limits>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <vector>
 
 namespace Noesis {
@@ -62,6 +72,19 @@ const std::map<std::string, Creator>& builtinTypes()
         {"Slider", creatorOf<Slider>()},
         {"SolidColorBrush", creatorOf<SolidColorBrush>()},
         {"ResourceDictionary", creatorOf<ResourceDictionary>()},
+        {"ScrollViewer", creatorOf<ScrollViewer>()},
+        {"ListBox", creatorOf<ListBox>()},
+        {"ListBoxItem", creatorOf<ListBoxItem>()},
+        {"ComboBox", creatorOf<ComboBox>()},
+        {"DataTemplate", creatorOf<DataTemplate>()},
+        {"Thumb", creatorOf<Thumb>()},
+        {"ControlTemplate", creatorOf<DataTemplate>()},
+        {"Expander", creatorOf<Expander>()},
+        {"GroupBox", creatorOf<GroupBox>()},
+        {"Path", creatorOf<Path>()},
+        {"Storyboard", creatorOf<Storyboard>()},
+        {"FloatAnimation", creatorOf<FloatAnimation>()},
+        {"BooleanToVisibilityConverter", creatorOf<BooleanToVisibilityConverter>()},
     };
     return types;
 }
@@ -74,7 +97,7 @@ bool isEventName(std::string_view name)
         "MouseWheel",  "MouseEnter",          "MouseLeave",        "Loaded",
         "Unloaded",    "SelectionChanged",    "ValueChanged",      "Checked",
         "Unchecked",   "PreviewMouseWheel",   "PreviewMouseDown",  "MouseDoubleClick",
-        "SizeChanged", "DragDelta",           "Completed"};
+        "SizeChanged", "DragDelta",           "Completed",         "PreviewMouseDoubleClick"};
     return std::find(std::begin(events), std::end(events), name) != std::end(events);
 }
 
@@ -137,6 +160,7 @@ public:
                 fail(root, std::string("The root element '") + root.name() + "' does not match the component");
             }
             object = Ptr<BaseComponent>(existing);
+            m_owner = existing;
         } else {
             object = create(root);
         }
@@ -182,6 +206,7 @@ private:
                 } else {
                     m_prefixes[std::string(name.substr(6))] = "";
                 }
+                m_declarations[std::string(name)] = std::string(attribute.value());
             }
         }
     }
@@ -262,6 +287,8 @@ private:
                     value.starts_with("{") ? markupObject(node, attribute, value) : Boxing::Box(String(value));
             } else if (key == "ElementName") {
                 binding->elementName = value;
+            } else if (key == "FallbackValue") {
+                binding->fallbackValue = value;
             } else {
                 failAttribute(node, attribute, "Unknown binding argument '" + key + "'");
             }
@@ -424,6 +451,10 @@ private:
             return;
         }
         if (isEventName(name)) {
+            // The component whose document this is connects its code-behind handlers.
+            if (auto* owner = dynamic_cast<FrameworkElement*>(m_owner)) {
+                owner->ConnectEvent(object.GetPtr(), name.c_str(), text.c_str());
+            }
             return;
         }
         failAttribute(node, attribute, "Unknown property '" + name + "' on '" + node.name() + "'");
@@ -481,6 +512,17 @@ private:
                 fail(childNode, std::string("'") + node.name() + "' holds one element");
             }
             decorator->SetChild(element);
+        } else if (auto* headered = dynamic_cast<HeaderedContentControl*>(object.GetPtr())) {
+            if (headered->GetValueObject(HeaderedContentControl::ContentProperty) != nullptr) {
+                fail(childNode, std::string("'") + node.name() + "' holds one content");
+            }
+            headered->SetValueObject(HeaderedContentControl::ContentProperty, child);
+        } else if (auto* storyboard = dynamic_cast<Storyboard*>(object.GetPtr())) {
+            auto* animation = dynamic_cast<FloatAnimation*>(child.GetPtr());
+            if (animation == nullptr) {
+                fail(childNode, std::string("A storyboard holds animations only: '") + childNode.name() + "'");
+            }
+            storyboard->AddChild(Ptr<FloatAnimation>(animation));
         } else if (auto* content = dynamic_cast<ContentControl*>(object.GetPtr())) {
             if (content->GetContent() != nullptr) {
                 fail(childNode, std::string("'") + node.name() + "' holds one content");
@@ -491,8 +533,94 @@ private:
         }
     }
 
+    // A template keeps its one element as text, with its document's namespace declarations; the
+    // text is read once here so that a bad template fails with its document.
+    void fillTemplate(const pugi::xml_node& node, DataTemplate& dataTemplate)
+    {
+        pugi::xml_node content;
+        for (const pugi::xml_node& child : node.children()) {
+            if (child.type() == pugi::node_element) {
+                if (content) {
+                    fail(child, "A template holds one element");
+                }
+                content = child;
+            } else if ((child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+                       && !trim(child.value()).empty()) {
+                fail(node, "A template takes no text");
+            }
+        }
+        if (!content) {
+            return;
+        }
+        pugi::xml_document piece;
+        pugi::xml_node root = piece.append_copy(content);
+        for (const auto& [name, value] : m_declarations) {
+            if (!root.attribute(name.c_str())) {
+                root.append_attribute(name.c_str()) = value.c_str();
+            }
+        }
+        std::ostringstream text;
+        piece.save(text, "", pugi::format_raw | pugi::format_no_declaration);
+        // Templates inside templates are read by nested readers: their depth counts as well.
+        if (s_nestedTemplates + m_depth > MaxDepth) {
+            fail(content, "The document nests too deep");
+        }
+        s_nestedTemplates += m_depth;
+        const XamlResult check = ParseXaml(text.str());
+        s_nestedTemplates -= m_depth;
+        if (!check.error.empty()) {
+            fail(content, "Invalid template: " + check.error);
+        }
+        if (dynamic_cast<FrameworkElement*>(check.root.GetPtr()) == nullptr) {
+            fail(content, std::string("A template's content must be an element: '") + content.name() + "'");
+        }
+        dataTemplate.SetXaml(text.str());
+    }
+
+    // "Type.Property" holding one object: the object becomes the property's value.
+    void setPropertyElement(const pugi::xml_node& holder, const Ptr<BaseComponent>& object, const std::string& member)
+    {
+        auto* dependency = dynamic_cast<DependencyObject*>(object.GetPtr());
+        const DependencyProperty* property =
+            dependency != nullptr ? DependencyProperty::Find(object->GetClassType(), member) : nullptr;
+        if (property == nullptr || property->GetKind() != ValueKind::Object) {
+            fail(holder, std::string("Unknown property element '") + holder.name() + "'");
+        }
+        pugi::xml_node only;
+        for (const pugi::xml_node& child : holder.children()) {
+            if (child.type() == pugi::node_element) {
+                if (only) {
+                    fail(child, std::string("'") + holder.name() + "' holds one object");
+                }
+                only = child;
+            }
+        }
+        if (!only) {
+            fail(holder, std::string("'") + holder.name() + "' holds no object");
+        }
+        Ptr<BaseComponent> value = create(only);
+        fill(only, value);
+        dependency->SetValueObject(property, value);
+    }
+
     void fill(const pugi::xml_node& node, const Ptr<BaseComponent>& object)
     {
+        if (++m_depth + s_nestedTemplates > MaxDepth) {
+            fail(node, "The document nests too deep");
+        }
+        fillElement(node, object);
+        --m_depth;
+    }
+
+    void fillElement(const pugi::xml_node& node, const Ptr<BaseComponent>& object)
+    {
+        if (auto* dataTemplate = dynamic_cast<DataTemplate*>(object.GetPtr())) {
+            for (const pugi::xml_attribute& attribute : node.attributes()) {
+                setAttribute(node, object, attribute);
+            }
+            fillTemplate(node, *dataTemplate);
+            return;
+        }
         auto* element = dynamic_cast<FrameworkElement*>(object.GetPtr());
         auto* dictionary = dynamic_cast<ResourceDictionary*>(object.GetPtr());
         const std::string tag = node.name();
@@ -548,7 +676,8 @@ private:
                         setGridDefinitions(child, *grid, member == "RowDefinitions");
                         continue;
                     }
-                    fail(child, "Unknown property element '" + childTag + "'");
+                    setPropertyElement(child, object, member);
+                    continue;
                 }
                 Ptr<BaseComponent> value = create(child);
                 fill(child, value);
@@ -560,8 +689,15 @@ private:
         }
     }
 
+    static constexpr int MaxDepth = 256;
+    // The depth of the documents around the one being read (render thread).
+    static inline int s_nestedTemplates = 0;
+
     const char* m_text;
+    int m_depth = 0;
+    BaseComponent* m_owner = nullptr;
     std::map<std::string, std::string> m_prefixes;
+    std::map<std::string, std::string> m_declarations;
     std::vector<ResourceDictionary*> m_scopes;
 };
 

@@ -5,10 +5,16 @@
 #include "rl/gui/kit/GUI.h"
 #include "rl/gui/kit/TypeClass.h"
 #include "rl/gui/noesis/MainViewModel.h"
+#include "rl/gui/noesis/ComboBoxFixed.h"
+#include "rl/gui/noesis/HidingExpander.h"
+#include "rl/gui/noesis/ListBoxScrollOffsetMediator.h"
+#include "rl/gui/noesis/LoopScroll.h"
 #include "rl/gui/noesis/MiniMapControl.h"
 #include "rl/gui/noesis/MiniMapViewModel.h"
 #include "rl/gui/noesis/NoSizeDecorator.h"
+#include "rl/gui/noesis/ResizerControl.h"
 #include "rl/gui/noesis/SettingsMenuControl.h"
+#include "rl/gui/noesis/ViewExpander.h"
 #include "rl/gui/noesis/ViewExpanderViewModel.h"
 #include "rl/gui/noesis/SettingsMenuViewModel.h"
 #include "rl/gui/noesis/TimeTape.h"
@@ -55,6 +61,15 @@ void forEachComponent(Each each)
     each(MiniMapControl::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new MiniMapControl()); });
     each(BooleanToFloatConverter::StaticGetClassType(),
          [] { return Noesis::Ptr<Noesis::BaseComponent>(new BooleanToFloatConverter()); });
+    each(ViewExpander::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new ViewExpander()); });
+    each(ListBoxScrollOffsetMediator::StaticGetClassType(),
+         [] { return Noesis::Ptr<Noesis::BaseComponent>(new ListBoxScrollOffsetMediator()); });
+    each(ComboBoxFixed::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new ComboBoxFixed()); });
+    each(HidingExpander::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new HidingExpander()); });
+    each(FancyBorderGroupBox::StaticGetClassType(),
+         [] { return Noesis::Ptr<Noesis::BaseComponent>(new FancyBorderGroupBox()); });
+    each(LoopScroll::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new LoopScroll()); });
+    each(ResizerControl::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new ResizerControl()); });
 }
 } // namespace
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// The settings menu's control: loads "SettingsMenuControl.xaml" as its content and swallows
-// mouse-wheel events while the pointer is not over the menu, so that they do not scroll what
-// lies behind it.
+// The settings menu's control: loads "SettingsMenuControl.xaml" as its content; the element of
+// that document that names "SettingsMenu_PreviewMouseWheel" has its wheel events swallowed
+// while the pointer is not over the menu, so that they do not scroll what lies behind it.
 
 #include "rl/gui/kit/Control.h"
 
@@ -12,9 +12,10 @@ class SettingsMenuControl final : public Noesis::UserControl {
     NS_DECLARE_REFLECTION(SettingsMenuControl)
 public:
     SettingsMenuControl();
+    static void InitializeComponent(Noesis::BaseComponent* component);
 
-protected:
-    void OnMouseWheel(Noesis::MouseWheelEventArgs& args) override;
+    bool ConnectEvent(Noesis::BaseComponent* source, const char* event, const char* handler) override;
+    void SettingsMenu_PreviewMouseWheel(Noesis::BaseComponent* sender, Noesis::MouseWheelEventArgs& args) const;
 };
 
 } // namespace vistrel::renderer::rl::gui::noesis

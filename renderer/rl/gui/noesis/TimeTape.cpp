@@ -4,6 +4,7 @@
 #include "rl/gui/kit/Image.h"
 #include "rl/gui/kit/Line.h"
 #include "rl/gui/kit/TextBlock.h"
+#include "rl/gui/kit/TextElement.h"
 
 #include <algorithm>
 #include <cmath>

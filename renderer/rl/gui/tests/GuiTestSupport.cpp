@@ -83,11 +83,11 @@ void LayerTest::TearDown()
 }
 
 void LayerTest::startLayer(CVarRegistry& registry, noesis::GuiCommandQueue& commands, glm::uvec2 size,
-                           overlay::MiniMapBase* miniMap, world::ISpectator* spectator)
+                           overlay::MiniMapBase* miniMap, world::ISpectator* spectator, world::ViewDataManager* views)
 {
     layer = std::make_unique<noesis::NoesisGuiLayer>();
-    layer->init(registry, sharedAllocator(), executor(), localization, miniMap, nullptr, spectator, *filesystem,
-                nullptr, capture, commands);
+    layer->init(registry, sharedAllocator(), executor(), localization, miniMap, views, spectator, *filesystem, nullptr,
+                capture, commands);
     target = makeTarget(size);
     layer->setScreenRenderTarget(target);
     layer->setSize(glm::ivec2(size));

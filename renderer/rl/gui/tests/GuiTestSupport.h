@@ -23,7 +23,8 @@ class CVarRegistry;
 }
 namespace vistrel::renderer::world {
 class ISpectator;
-}
+class ViewDataManager;
+} // namespace vistrel::renderer::world
 namespace vistrel::renderer::rl::overlay {
 class MiniMapBase;
 }
@@ -65,7 +66,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
     void startLayer(CVarRegistry& registry, noesis::GuiCommandQueue& commands, glm::uvec2 size,
-                    overlay::MiniMapBase* miniMap = nullptr, world::ISpectator* spectator = nullptr);
+                    overlay::MiniMapBase* miniMap = nullptr, world::ISpectator* spectator = nullptr,
+                    world::ViewDataManager* views = nullptr);
     // The target cleared, the layer drawn over it, its pixels read back.
     std::vector<uint32_t> drawLayer();
     Noesis::FrameworkElement* element(const char* name) const;

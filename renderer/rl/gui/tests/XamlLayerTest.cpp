@@ -4,11 +4,15 @@
 // and the control's changes back, through a converter; routed clicks and capture.
 
 #include "rl/gui/kit/BaseCommand.h"
+#include "rl/gui/kit/Border.h"
 #include "rl/gui/kit/ButtonBase.h"
+#include "rl/gui/kit/DataTemplate.h"
 #include "rl/gui/kit/Grid.h"
 #include "rl/gui/kit/INotifyPropertyChanged.h"
+#include "rl/gui/kit/ListBox.h"
 #include "rl/gui/kit/Panel.h"
 #include "rl/gui/kit/Slider.h"
+#include "rl/gui/kit/Storyboard.h"
 #include "rl/gui/kit/TextBlock.h"
 #include "rl/gui/kit/View.h"
 #include "rl/gui/kit/XamlReader.h"
@@ -151,6 +155,27 @@ TEST(XamlReader, ReadsTheDocumentsOfTheTable)
              EXPECT_EQ(button->GetVisibility(), Visibility::Hidden);
              EXPECT_NE(dynamic_cast<TextBlock*>(button->GetVisualChild(0)), nullptr);
          }},
+        {"an item template kept as text and made anew for each use",
+         R"(<ListBox xmlns:x="x" xmlns:t="clr-namespace:Test"><ListBox.ItemTemplate><DataTemplate><StackPanel><TextBlock Text="{Binding Title}"/></StackPanel></DataTemplate></ListBox.ItemTemplate></ListBox>)",
+         [](BaseComponent& root) {
+             auto* itemTemplate = dynamic_cast<ListBox&>(root).GetValue<DataTemplate*>(ListBox::ItemTemplateProperty);
+             ASSERT_NE(itemTemplate, nullptr);
+             EXPECT_NE(dynamic_cast<StackPanel*>(itemTemplate->LoadContent().GetPtr()), nullptr);
+         }},
+        {"a template from the resources, and a fallback while the path does not resolve",
+         R"(<Grid xmlns:x="x"><Grid.Resources><DataTemplate x:Key="row"><TextBlock Text="{Binding Title}"/></DataTemplate></Grid.Resources><ListBox ItemTemplate="{StaticResource row}" Visibility="{Binding Missing, FallbackValue=Collapsed}"/></Grid>)",
+         [](BaseComponent& root) {
+             auto* list = dynamic_cast<ListBox*>(dynamic_cast<Grid&>(root).GetChild(0));
+             ASSERT_NE(list, nullptr);
+             auto* itemTemplate = list->GetValue<DataTemplate*>(ListBox::ItemTemplateProperty);
+             ASSERT_NE(itemTemplate, nullptr);
+             const Ptr<FrameworkElement> first = itemTemplate->LoadContent();
+             const Ptr<FrameworkElement> second = itemTemplate->LoadContent();
+             ASSERT_NE(dynamic_cast<TextBlock*>(first.GetPtr()), nullptr);
+             EXPECT_NE(first.GetPtr(), second.GetPtr());
+             EXPECT_NE(first->GetBindingExpression(TextBlock::TextProperty), nullptr);
+             EXPECT_EQ(list->GetVisibility(), Visibility::Collapsed);
+         }},
     };
     RegisterComponent<ScaleConverter>();
     int seed = 0;
@@ -186,6 +211,14 @@ TEST(XamlReader, RefusesBadDocumentsWithTheirLineAndColumn)
         {"<Grid><TextBlock Grid.Column=\"81111111111111111111111\"/></Grid>",
          "Invalid value '81111111111111111111111' for 'Grid.Column'", 1, 18},
         {"", "", 1, 1},
+        {"<ListBox><ListBox.ItemTemplate>\n<DataTemplate><Frob/></DataTemplate></ListBox.ItemTemplate></ListBox>",
+         "Invalid template: Unknown type 'Frob'", 2, 15},
+        {"<ListBox><ListBox.ItemTemplate><DataTemplate><Border/><Border/></DataTemplate></ListBox.ItemTemplate></"
+         "ListBox>",
+         "A template holds one element", 1, 55},
+        {"<Grid><Grid.Width>3</Grid.Width></Grid>", "Unknown property element 'Grid.Width'", 1, 7},
+        {"<Grid xmlns:x=\"x\"><Grid.Resources><Storyboard x:Key=\"s\"><Border/></Storyboard></Grid.Resources></Grid>",
+         "A storyboard holds animations only: 'Border'", 1, 57},
     };
     int seed = 0;
     for (const Case& c : cases) {
@@ -199,6 +232,76 @@ TEST(XamlReader, RefusesBadDocumentsWithTheirLineAndColumn)
         EXPECT_EQ(result.line, c.line) << c.xaml << ": " << result.error;
         EXPECT_EQ(result.column, c.column) << c.xaml << ": " << result.error;
     }
+}
+
+TEST(XamlReader, RefusesDocumentsNestedTooDeepAlsoThroughTemplates)
+{
+    std::string deep;
+    for (int i = 0; i < 300; ++i) {
+        deep += "<Border>";
+    }
+    for (int i = 0; i < 300; ++i) {
+        deep += "</Border>";
+    }
+    std::string templates;
+    for (int i = 0; i < 300; ++i) {
+        templates += "<ListBox><ListBox.ItemTemplate><DataTemplate>";
+    }
+    for (int i = 0; i < 300; ++i) {
+        templates += "</DataTemplate></ListBox.ItemTemplate></ListBox>";
+    }
+    int seed = 0;
+    for (const std::string& document : {deep, templates}) {
+        writeXamlSeed("deep" + std::to_string(seed++), document);
+        const XamlResult result = ParseXaml(document);
+        EXPECT_FALSE(result.root);
+        EXPECT_NE(result.error.find("The document nests too deep"), std::string::npos) << result.error;
+    }
+}
+
+TEST(XamlAnimation, ReadsTimesAndEasesFromStartToEnd)
+{
+    struct Time {
+        const char* text;
+        bool valid;
+        double seconds;
+    };
+    const Time times[] = {{"0:0:0.375", true, 0.375}, {"1:02:03", true, 3723.0}, {"2.5", true, 2.5},
+                          {"0:1", true, 1.0},         {"", false, 0.0},          {"0:0:x", false, 0.0},
+                          {"-1", false, 0.0},         {"1:2:3:4", false, 0.0},   {"0::1", false, 0.0}};
+    for (const Time& t : times) {
+        double seconds = -1.0;
+        EXPECT_EQ(ParseTimeSpan(t.text, seconds), t.valid) << t.text;
+        if (t.valid) {
+            EXPECT_DOUBLE_EQ(seconds, t.seconds) << t.text;
+        }
+    }
+    const XamlResult result = ParseXaml(
+        R"(<Storyboard><FloatAnimation Storyboard.TargetProperty="Opacity" To="10" Duration="0:0:2" BeginTime="0:0:1"/></Storyboard>)");
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    auto* storyboard = dynamic_cast<Storyboard*>(result.root.GetPtr());
+    ASSERT_NE(storyboard, nullptr);
+    FloatAnimation* animation = storyboard->GetChild(0);
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(animation->GetValue<String>(Storyboard::TargetPropertyProperty), "Opacity");
+    struct Step {
+        double elapsed;
+        float value;
+    };
+    // Eased in and out: slow at both ends, half way at half the time.
+    for (const Step& step :
+         {Step{0.0, 2.0f}, Step{1.0, 2.0f}, Step{1.5, 3.0f}, Step{2.0, 6.0f}, Step{3.0, 10.0f}, Step{9.0, 10.0f}}) {
+        EXPECT_FLOAT_EQ(animation->ValueAt(step.elapsed, 2.0f), step.value) << step.elapsed;
+    }
+    // A target in no view takes the end value at once and completes.
+    const Ptr<Border> target = MakePtr<Border>();
+    int completed = 0;
+    storyboard->Completed() += [&completed](BaseComponent*, const RoutedEventArgs&) { ++completed; };
+    animation->SetTo(0.5f);
+    storyboard->Begin(target);
+    EXPECT_FLOAT_EQ(target->GetOpacity(), 0.5f);
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(storyboard->IsRunning());
 }
 
 TEST(XamlLayout, NestedPanelsGetExactRectangles)
