@@ -10,6 +10,7 @@
 // values at once. Beginning a storyboard again starts it over.
 
 #include "rl/gui/kit/DependencyObject.h"
+#include "rl/gui/kit/RoutedEvents.h"
 
 #include <cstdint>
 #include <vector>
