@@ -7,8 +7,20 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QTimer>
 
 namespace Vistrel::testsupport {
+
+// Runs the calling thread's events that have arrived or, when none has, sleeps until one arrives
+// or `most` has passed. processEvents with a time bound does not wait: it returns at once when no
+// event is pending, so a loop of it spins and takes a core from the threads it waits for.
+inline void WaitForEvents(std::chrono::milliseconds most = std::chrono::milliseconds(10))
+{
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(static_cast<int>(most.count()));
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
 
 inline bool ProcessUntil(std::function<bool()> const& done, std::chrono::milliseconds bound = std::chrono::seconds(10))
 {
@@ -17,7 +29,7 @@ inline bool ProcessUntil(std::function<bool()> const& done, std::chrono::millise
         if (std::chrono::steady_clock::now() > deadline) {
             return false;
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        WaitForEvents(std::chrono::milliseconds(20));
     }
     return true;
 }

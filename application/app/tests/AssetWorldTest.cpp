@@ -148,7 +148,7 @@ protected:
     {
         auto const end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!done() && std::chrono::steady_clock::now() < end) {
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
+            ::Vistrel::testsupport::WaitForEvents();
         }
         return done();
     }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "QtTestLoop.h"
 #include "TestEnvironment.h"
 #include "Vistrel.h"
 #include "api/Api.h"
@@ -81,7 +82,7 @@ protected:
     {
         auto const end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
         while (task.isPending() && std::chrono::steady_clock::now() < end) {
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
+            ::Vistrel::testsupport::WaitForEvents();
         }
         return !task.isPending();
     }

@@ -166,8 +166,10 @@ TEST_F(Capture, APanoramasSlicesJoinWithoutSeams)
 {
     const std::filesystem::path file = vistrel::testing::runRoot() / "capture" / "panorama.png";
     std::filesystem::remove(file);
-    // Sixteen slices of 32 x 32 pixels, each converged over two frames.
+    // Twelve slices of 32 x 32 pixels (six a row, each copying a fifth of its height), each
+    // converged over two frames.
     command(L"pa_resolution 64");
+    command(L"pa_pixelCopyRatio 0.2");
     command(L"r_rollingAverageConvergenceFrames 2");
     command(L"g_hour 10");
     ASSERT_EQ(api.Vistrel_StartPanoramaCapturing(handle, file.wstring().c_str(), &onFinished, &onProgress), OK);

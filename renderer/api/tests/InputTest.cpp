@@ -201,13 +201,14 @@ TEST_F(InputThroughTheInterface, AWalkingViewerStopsAtAWallOfTheWorld)
     ASSERT_EQ(api.Vistrel_UpdateWorld(handle, nullptr), OK);
     ASSERT_EQ(api.Vistrel_EndUpdateWorld(handle), OK);
     frames(3);
-    standAt(0.0f, 1.7f, 0.0f);
+    // Three metres before the wall's face: a walk of about a second.
+    standAt(0.0f, 1.7f, -2.0f);
 
     key(KeySpace, true);
     key(KeySpace, false);
     frames(10);
     key(KeyW, true);
-    // Walking speed is a few metres a second: far enough to reach the wall 5 m ahead.
+    // Walking speed is a few metres a second: far enough to reach the wall 3 m ahead.
     for (int i = 0; i < 40 && camera().position[2] > -4.5f; ++i) {
         frames(10);
     }

@@ -20,7 +20,11 @@ protected:
     void SetUp() override
     {
         HeadlessRenderer::SetUp();
+        // The smallest panorama that still stitches whole: twelve slices, each converged over
+        // two frames (nothing here looks at its pixels).
         command(L"pa_resolution 64");
+        command(L"pa_pixelCopyRatio 0.2");
+        command(L"r_rollingAverageConvergenceFrames 2");
         DependencyManager::RegisterShared<Panorama::PanoramaProvider>(m_panoramas);
     }
     void TearDown() override
