@@ -13,6 +13,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -54,16 +55,24 @@ TEST_F(VideoPathDrawing, TheShownPathIsDrawnAndAClickOnItMakesAKeyFrameThere)
     editor.setVideoPath(capture::VideoPath(keyframes, std::nullopt, math::Easing::InOut, capture::CameraMode::Steady));
     const std::vector<glm::vec3> sky = picture();
     console("rec_showEditorUi 1");
-    const std::vector<glm::vec3> drawn = picture();
-    // The columns in which the tube covers the sky near the middle row.
-    int covered = 0;
-    for (int column = 0; column < Width; ++column) {
-        bool changed = false;
-        for (int row = Height / 2 - 4; row <= Height / 2 + 4; ++row) {
-            const size_t i = size_t(row) * Width + size_t(column);
-            changed = changed || glm::length(drawn[i] - sky[i]) > 0.1f;
+    // The columns in which the tube covers the sky near the middle row. The tube's renderables are
+    // uploaded by the frames after the switch, so a loaded machine may take a few more of them.
+    const auto coveredColumns = [&sky](const std::vector<glm::vec3>& drawn) {
+        int covered = 0;
+        for (int column = 0; column < Width; ++column) {
+            bool changed = false;
+            for (int row = Height / 2 - 4; row <= Height / 2 + 4; ++row) {
+                const size_t i = size_t(row) * Width + size_t(column);
+                changed = changed || glm::length(drawn[i] - sky[i]) > 0.1f;
+            }
+            covered += changed ? 1 : 0;
         }
-        covered += changed ? 1 : 0;
+        return covered;
+    };
+    int covered = coveredColumns(picture());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (covered <= Width / 2 && std::chrono::steady_clock::now() < deadline) {
+        covered = coveredColumns(picture());
     }
     EXPECT_GT(covered, Width / 2) << "the path crosses the view in front of the sky";
 
