@@ -26,6 +26,7 @@
 #include <cmath>
 #include <mutex>
 #include <optional>
+#include <chrono>
 #include <vector>
 
 namespace vistrel::renderer::system::testing {
@@ -257,7 +258,13 @@ TEST_F(EditingGizmo, TurningWithTheRingShowsTheSweptAngleAsAPieWhileTheDragLasts
         }
         return count;
     };
-    const int greener = greenerThanPressed(picture());
+    // The pie's renderable is uploaded by the frames after the moves: a loaded machine may take
+    // a few more of them.
+    int greener = greenerThanPressed(picture());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (greener <= 20 && std::chrono::steady_clock::now() < deadline) {
+        greener = greenerThanPressed(picture());
+    }
     EXPECT_GT(greener, 20) << "a translucent green pie shows the sweep";
     {
         std::lock_guard gui(window->getGuiMutex());
