@@ -235,7 +235,7 @@ TEST(VideoPathEditorClicks, TheShownPathIsDrawnPerSegmentAndAClickOnItsTubeMakes
     ASSERT_NE(manager.mouseClicked(camera, glm::vec2(0.5f)), nullptr) << "the tube takes the click";
     EXPECT_EQ(editor.getMode(), VideoPathEditor::EditorMode::KeyframeCreated);
     EXPECT_EQ(EditorCallbacks::created, std::vector<uint32_t>{2});
-    const KeyFrame& made = editor.getPendingVideoPath().getConstKeyframes().at(2);
+    const KeyFrame made = editor.getPendingVideoPath().getConstKeyframes().at(2);
     EXPECT_NEAR(made.position.x, 15.0f, 0.2f) << "where the path was clicked";
 
     editor.update(true);

@@ -67,7 +67,16 @@ protected:
         model->getIndexCollectors() = {IndexCollector(0, 3, firstMaterial, back),
                                        IndexCollector(3, 3, secondMaterial, EntityId())};
         model->updateBounds();
+        models.push_back(model);
         return model;
+    }
+    // A model and the entities linked to it hold each other (the world breaks the links as it
+    // removes them); the test breaks them at its end.
+    void TearDown() override
+    {
+        for (const std::shared_ptr<world::ModelData>& model : models) {
+            model->clearAllEntityUsages();
+        }
     }
 
     std::shared_ptr<world::ModelEntity> entityOf(const world::ModelData& model, uint32_t instance,
@@ -88,6 +97,7 @@ protected:
     ModelRenderManagerWeb manager;
     EntityId firstMaterial;
     EntityId secondMaterial;
+    std::vector<std::shared_ptr<world::ModelData>> models;
 };
 
 TEST_F(ModelRenderManagerWebTest, ALoadedModelSetCountsItsCommandsAndLeavesOutEntitiesWithoutModels)
