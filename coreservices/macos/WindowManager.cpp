@@ -50,16 +50,22 @@ Dependency<Gui::WindowManager> Instantiate<Gui::WindowManager>()
             }
         }
 
+        // The item is refreshed from a copy: making the native window can activate the
+        // application, whose state change rebuilds the table under a reference into it.
         bool refresh(QWidget* widget) override
         {
             auto const it = m_state.items.find(widget);
-            return it != m_state.items.end() && refreshState(it->second);
+            if (it == m_state.items.end()) {
+                return false;
+            }
+            Item const item = it->second;
+            return refreshState(item);
         }
 
         void setLevel(QWidget* widget, Level level) override
         {
-            Item& item = m_state.items[widget];
-            item = Item{widget, level};
+            Item const item{widget, level};
+            m_state.items[widget] = item;
             refreshState(item);
         }
 
@@ -147,7 +153,8 @@ Dependency<Gui::WindowManager> Instantiate<Gui::WindowManager>()
             }
             m_state.items.clear();
             for (Item const& item : living) {
-                refreshState(m_state.items[item.widget.data()] = item);
+                m_state.items[item.widget.data()] = item;
+                refreshState(item);
             }
 
             if (!m_state.active) {
