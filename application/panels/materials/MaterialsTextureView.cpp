@@ -9,11 +9,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
 
+#include "gui/PreviewLoader.h"
 #include "gui/Value.h"
 
 namespace Vistrel::Gui {
@@ -48,7 +50,11 @@ MaterialsTextureView::MaterialsTextureView(MaterialsTextureView* albedo, QWidget
     m_open = new QToolButton(this);
     m_open->setObjectName(QStringLiteral("open"));
     m_open->setText(QStringLiteral("..."));
+    m_link = new QPushButton(tr("Use Albedo"), this);
+    m_link->setObjectName(QStringLiteral("useAlbedo"));
+    m_link->setVisible(false);
     fileRow->addWidget(m_fileName, 1);
+    fileRow->addWidget(m_link);
     fileRow->addWidget(m_open);
     column->addLayout(fileRow);
     m_image = new QLabel(this);
@@ -77,6 +83,7 @@ MaterialsTextureView::MaterialsTextureView(MaterialsTextureView* albedo, QWidget
 
     connect(m_open, &QToolButton::clicked, this, &MaterialsTextureView::onOpenButton);
     connect(m_transform, &QCheckBox::toggled, this, &MaterialsTextureView::onTransformEnabled);
+    connect(m_link, &QPushButton::clicked, this, &MaterialsTextureView::sigLinkPressed);
 }
 
 double MaterialsTextureView::RadianToDegree(double radian)
@@ -86,6 +93,8 @@ double MaterialsTextureView::RadianToDegree(double radian)
 
 void MaterialsTextureView::bind(Materials::Textures::TextureSlotData* slot, std::function<void()> update)
 {
+    // A reference belongs to the slot that was edited; the panel links the new one again.
+    dropReference();
     m_slot = slot;
     m_update = std::move(update);
     setEnabled(m_slot != nullptr);
@@ -97,6 +106,7 @@ void MaterialsTextureView::bind(Materials::Textures::TextureSlotData* slot, std:
 void MaterialsTextureView::bindGUI()
 {
     m_fileName->setText(QString::fromStdString(m_slot->FilePath));
+    updateLink();
     m_binder.bind(m_brightness, &m_slot->Brightness, [this](double) { updateImage(true); });
     m_binder.bind(m_inverted, &m_slot->IsInverted, [this](bool) { updateImage(true); });
     m_binder.bind(m_transform, &m_slot->UseExplicitTransformation, [this](bool) { changed(); });
@@ -140,6 +150,8 @@ QString MaterialsTextureView::filePath() const
 
 void MaterialsTextureView::setFilePath(QString const& file)
 {
+    // The user's own file ends a link before it is taken, so nothing of it is reset afterwards.
+    dropReference();
     m_fileName->setText(file);
     onFilePathChanged();
     emit sigFileChosenByUser();
@@ -179,6 +191,102 @@ void MaterialsTextureView::onTransformEnabled(bool enabled)
     m_width->setEnabled(enabled);
     m_height->setEnabled(enabled);
     m_rotation->setEnabled(enabled);
+    Materials::Textures::TextureSlotData const* const reference =
+        m_reference != nullptr ? m_reference->slot() : nullptr;
+    if (enabled || m_slot == nullptr || m_slot->FilePath.empty() || reference == nullptr) {
+        return;
+    }
+    // Back from an explicit transformation, a linked slot takes the reference's again.
+    m_slot->Rotation = reference->Rotation;
+    m_slot->Width = reference->Width;
+    m_slot->Height = reference->Height;
+    m_binder.bind(m_width, &m_slot->Width, [this](double) { changed(); });
+    m_binder.bind(m_height, &m_slot->Height, [this](double) { changed(); });
+    m_binder.bind(m_rotation, &m_slot->Rotation, [this](double) { changed(); });
+}
+
+bool MaterialsTextureView::holdsVideoFile() const
+{
+    QString const path = filePath();
+    return !path.isEmpty() && isVideoFile(QFileInfo(path).suffix());
+}
+
+void MaterialsTextureView::setLinkVisible(bool visible)
+{
+    m_linkVisible = visible;
+    updateLink();
+}
+
+void MaterialsTextureView::setLinkEnabled(bool enabled)
+{
+    m_link->setEnabled(enabled);
+}
+
+void MaterialsTextureView::updateLink()
+{
+    m_link->setVisible(m_linkVisible && filePath().isEmpty());
+}
+
+void MaterialsTextureView::setReferenceTexture(MaterialsTextureView* reference)
+{
+    if (reference != nullptr) {
+        if (reference != m_reference) {
+            disconnect(m_referenceConnection);
+            m_reference = reference;
+            m_referenceConnection =
+                connect(reference, &MaterialsTextureView::sigUpdate, this, &MaterialsTextureView::setByReference);
+        }
+        setByReference();
+        return;
+    }
+    if (m_reference == nullptr) {
+        return;
+    }
+    dropReference();
+    if (m_slot == nullptr) {
+        return;
+    }
+    // The slot keeps the file it took and loses the rest.
+    Materials::Textures::TextureSlotData fresh;
+    fresh.SlotType = m_slot->SlotType;
+    if (!m_slot->FilePath.empty()) {
+        fresh.FilePath = m_slot->FilePath;
+        fresh.Title = m_slot->Title;
+    }
+    *m_slot = fresh;
+    bindGUI();
+    updateImage(true);
+}
+
+void MaterialsTextureView::dropReference()
+{
+    disconnect(m_referenceConnection);
+    m_reference = nullptr;
+}
+
+void MaterialsTextureView::setByReference()
+{
+    Materials::Textures::TextureSlotData const* const reference =
+        m_reference != nullptr ? m_reference->slot() : nullptr;
+    if (m_slot == nullptr || reference == nullptr || reference->FilePath.empty()
+        || (!m_acceptsVideoFiles && m_reference->holdsVideoFile())) {
+        return;
+    }
+    if (m_slot->FilePath != reference->FilePath) {
+        m_slot->UseExplicitTransformation = false;
+        m_slot->FilePath = reference->FilePath;
+        m_slot->Title = reference->Title;
+        m_slot->IsEmbedded = true;
+        m_slot->Brightness = 100.0;
+        m_slot->IsInverted = false;
+    }
+    if (!m_slot->UseExplicitTransformation) {
+        m_slot->Rotation = reference->Rotation;
+        m_slot->Width = reference->Width;
+        m_slot->Height = reference->Height;
+    }
+    bindGUI();
+    updateImage(true);
 }
 
 void MaterialsTextureView::onOpenButton()

@@ -80,6 +80,12 @@ public slots:
     void updateType();
     void albedoImageFadeUpdate();
     void albedoTextureUpdate();
+    // The "Use Albedo" links: the height or roughness slot takes the albedo's image and follows it.
+    void bumpTextureFromAlbedo();
+    void reflectionsTextureFromAlbedo();
+    // After the height or roughness file changed; resetRef: the slot no longer uses the albedo.
+    void bumpTextureUpdate(bool resetRef);
+    void reflectionsTextureUpdate(bool resetRef);
     void reflectionsMetallicAndSpecularUpdate();
     void transparencyTextureUpdate();
     void windOverrideUpdate();
@@ -106,6 +112,10 @@ private:
     void bindEditor();
     void setupTransparencyMode();
     void updateTintColorState();
+    // The "Use Albedo" links are enabled while the albedo holds a still image.
+    void updateTexturesLinks();
+    // Sets the slot's flag and links its editor to the albedo editor or unlinks it.
+    void linkToAlbedo(bool& useAlbedo, MaterialsTextureView* view, bool link);
     void transparencyPropertiesHasTransparencyUpdate();
     // The flag bits of the selected entry's type.
     std::uint32_t typeFlags() const;

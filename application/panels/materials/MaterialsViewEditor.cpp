@@ -64,6 +64,19 @@ void MaterialsView::setupEditor()
         m_textureViews.push_back(view);
         m_ui->textures->addWidget(view);
     }
+    m_textureViews[AlbedoTab]->setAcceptsVideoFiles(true);
+    m_textureViews[TransparencyTab]->setAcceptsVideoFiles(true);
+    for (MaterialsTextureView* view : {m_textureViews[HeightTab], m_textureViews[RoughnessTab]}) {
+        view->setLinkVisible(true);
+    }
+    connect(m_textureViews[HeightTab], &MaterialsTextureView::sigLinkPressed, this,
+            &MaterialsView::bumpTextureFromAlbedo);
+    connect(m_textureViews[HeightTab], &MaterialsTextureView::sigFileChosenByUser, this,
+            [this] { bumpTextureUpdate(true); });
+    connect(m_textureViews[RoughnessTab], &MaterialsTextureView::sigLinkPressed, this,
+            &MaterialsView::reflectionsTextureFromAlbedo);
+    connect(m_textureViews[RoughnessTab], &MaterialsTextureView::sigFileChosenByUser, this,
+            [this] { reflectionsTextureUpdate(true); });
     connect(m_tabBar, &QTabBar::currentChanged, this, &MaterialsView::currentTabChanged);
     connect(m_textureViews[AlbedoTab], &MaterialsTextureView::sigFileChosenByUser, this,
             &MaterialsView::onAlbedoTexturePathChangedByUser);
@@ -150,6 +163,19 @@ void MaterialsView::bind(Materials::MaterialData* data)
     updateType();
     albedoImageFadeUpdate();
     albedoTextureUpdate();
+    // The links are not carried by the link to the plug-in: a slot with the albedo's file (also
+    // an empty one) uses the albedo.
+    Materials::MaterialData const& record = *m_data;
+    if (record.bumpProperties.BumpTexture.FilePath == record.albedoProperties.DiffuseTexture.FilePath) {
+        bumpTextureFromAlbedo();
+    } else {
+        bumpTextureUpdate(false);
+    }
+    if (record.reflectiveProperties.RoughnessTexture.FilePath == record.albedoProperties.DiffuseTexture.FilePath) {
+        reflectionsTextureFromAlbedo();
+    } else {
+        reflectionsTextureUpdate(false);
+    }
     transparencyTextureUpdate();
     windOverrideUpdate();
     transparencyTypeUpdate(false);
@@ -194,9 +220,15 @@ void MaterialsView::bindEditor()
     m_binder.bind(m_ui->transparencyTintColor, &data.transparencyProperties.TintColor, changed);
     m_ui->bumpType->setCurrentIndex(BumpTypeItem(data.bumpProperties.BumpMapType));
     m_textureViews[HeightTab]->bind(&data.bumpProperties.BumpTexture, update);
+    if (data.bumpProperties.UseAlbedo) {
+        m_textureViews[HeightTab]->setReferenceTexture(m_textureViews[AlbedoTab]);
+    }
     m_binder.bind(m_ui->bumpAmount, &data.bumpProperties.BumpAmount, changed, 1.0);
     m_binder.bind(m_ui->bumpIntensity, &data.bumpProperties.NormalMapIntensity, changed, 100.0);
     m_textureViews[RoughnessTab]->bind(&data.reflectiveProperties.RoughnessTexture, update);
+    if (data.reflectiveProperties.UseAlbedo) {
+        m_textureViews[RoughnessTab]->setReferenceTexture(m_textureViews[AlbedoTab]);
+    }
     m_binder.bind(
         m_ui->reflectionsMetallic, &data.reflectiveProperties.Metallic,
         [this](double) {
@@ -368,9 +400,92 @@ void MaterialsView::bumpTypeUpdate()
 
 void MaterialsView::albedoTextureUpdate()
 {
+    if (m_data != nullptr) {
+        Materials::MaterialData& data = *m_data;
+        if (!albedoHasFile() || albedoIsVideo()) {
+            // A linked slot loses the albedo's file and its link; an empty one stays linked, so
+            // that it takes the next albedo image.
+            if (data.bumpProperties.UseAlbedo && !data.bumpProperties.BumpTexture.FilePath.empty()) {
+                data.bumpProperties.BumpTexture.FilePath.clear();
+                bumpTextureUpdate(true);
+            }
+            if (data.reflectiveProperties.UseAlbedo && !data.reflectiveProperties.RoughnessTexture.FilePath.empty()) {
+                data.reflectiveProperties.RoughnessTexture.FilePath.clear();
+                reflectionsTextureUpdate(true);
+            }
+        } else {
+            if (data.bumpProperties.UseAlbedo) {
+                bumpTextureFromAlbedo();
+            }
+            if (data.reflectiveProperties.UseAlbedo) {
+                reflectionsTextureFromAlbedo();
+            }
+        }
+    }
+    updateTexturesLinks();
     updateTintColorState();
     albedoImageFadeUpdate();
     setupTransparencyMode();
+}
+
+void MaterialsView::bumpTextureFromAlbedo()
+{
+    if (m_data == nullptr) {
+        return;
+    }
+    linkToAlbedo(m_data->bumpProperties.UseAlbedo, m_textureViews[HeightTab], true);
+    bumpTextureUpdate(false);
+}
+
+void MaterialsView::reflectionsTextureFromAlbedo()
+{
+    if (m_data == nullptr) {
+        return;
+    }
+    linkToAlbedo(m_data->reflectiveProperties.UseAlbedo, m_textureViews[RoughnessTab], true);
+    reflectionsTextureUpdate(false);
+}
+
+void MaterialsView::linkToAlbedo(bool& useAlbedo, MaterialsTextureView* view, bool link)
+{
+    useAlbedo = link;
+    view->setReferenceTexture(link ? m_textureViews[AlbedoTab] : nullptr);
+}
+
+void MaterialsView::bumpTextureUpdate(bool resetRef)
+{
+    if (resetRef && m_data != nullptr) {
+        linkToAlbedo(m_data->bumpProperties.UseAlbedo, m_textureViews[HeightTab], false);
+    }
+    bool const empty = m_textureViews[HeightTab]->filePath().isEmpty();
+    updateTexturesLinks();
+    m_ui->bumpIntensity->setEnabled(!empty);
+    m_ui->bumpAmount->setEnabled(!empty);
+    if (empty) {
+        // With the signals on: a changed item runs its handler and is reported.
+        m_ui->bumpType->setCurrentIndex(0);
+    }
+}
+
+void MaterialsView::reflectionsTextureUpdate(bool resetRef)
+{
+    if (resetRef && m_data != nullptr) {
+        linkToAlbedo(m_data->reflectiveProperties.UseAlbedo, m_textureViews[RoughnessTab], false);
+    }
+    bool const empty = m_textureViews[RoughnessTab]->filePath().isEmpty();
+    updateTexturesLinks();
+    // A roughness texture replaces the roughness value.
+    m_ui->reflectionsRoughness->setEnabled(empty);
+}
+
+void MaterialsView::updateTexturesLinks()
+{
+    bool const linkable = albedoHasFile() && !albedoIsVideo();
+    for (MaterialsTextureView* view : {m_textureViews[HeightTab], m_textureViews[RoughnessTab]}) {
+        if (view->filePath().isEmpty()) {
+            view->setLinkEnabled(linkable);
+        }
+    }
 }
 
 void MaterialsView::onAlbedoTexturePathChangedByUser()

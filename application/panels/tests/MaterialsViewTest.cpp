@@ -78,6 +78,20 @@ protected:
     Materials::MaterialData data;
 };
 
+// A one-colour image saved under the name; dotsPerMeter 0 leaves the resolution unsaid.
+std::string SaveImage(fs::path const& folder, char const* name, QColor const& colour, int dotsPerMeter = 0)
+{
+    QImage image(64, 32, QImage::Format_RGB32);
+    image.fill(colour);
+    if (dotsPerMeter > 0) {
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+    }
+    fs::path const file = folder / name;
+    EXPECT_TRUE(image.save(QString::fromStdString(file.string())));
+    return file.string();
+}
+
 TEST_F(MaterialsViewTest, ListsByNameAndASelectionWaitsForThePlugIn)
 {
     std::vector<std::string> names;
@@ -231,15 +245,15 @@ void ClickCheckBox(QCheckBox* box)
 
 TEST_F(MaterialsViewTest, EachNumberFieldStoresItsFieldWithItsScale)
 {
+    // The image fade takes input only with an albedo image, the height fields only with a height
+    // image, the roughness only without a roughness texture, the wind fields only while the
+    // material overrides the global wind.
+    data.albedoProperties.DiffuseTexture.FilePath = SaveImage(folder, "albedo.png", Qt::gray);
+    data.bumpProperties.BumpTexture.FilePath = SaveImage(folder, "height.png", Qt::white);
     selectAndBind(7);
     Ui_MaterialsView* const ui = panel->form();
-    // The image fade takes input only with an albedo image, the wind fields only while the
-    // material overrides the global wind.
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::gray);
-    fs::path const file = folder / "albedo.png";
-    ASSERT_TRUE(image.save(QString::fromStdString(file.string())));
-    panel->textureView(0)->setFilePath(QString::fromStdString(file.string()));
+    ASSERT_TRUE(ui->bumpAmount->isEnabled());
+    ASSERT_TRUE(ui->reflectionsRoughness->isEnabled());
     ui->windOverride->setChecked(true);
     struct Case {
         Value* control;
@@ -305,6 +319,8 @@ TEST_F(MaterialsViewTest, TheColourAndCheckFieldsStoreTheirFields)
 
 TEST_F(MaterialsViewTest, TheTypeBoxesFollowTheRecordAndWriteItBack)
 {
+    // A height map without an image is a bump map: the record has one.
+    data.bumpProperties.BumpTexture.FilePath = SaveImage(folder, "height.png", Qt::white);
     data.bumpProperties.BumpMapType = RendererApi::BumpMapKind::Displacement;
     data.transparencyProperties.HasTransparency = true;
     QSignalSpy updates(panel.get(), &Gui::MaterialsView::onModelUpdated);
@@ -512,6 +528,210 @@ TEST_F(MaterialsViewTest, AnAlbedoImageWithAlphaOffersItselfAsTheMask)
     fs::path const cutout = AlphaImage(folder, "cutout.png", {0, 255});
     panel->textureView(0)->setFilePath(QString::fromStdString(cutout.string()));
     EXPECT_TRUE(data.transparencyProperties.MaskTexture.FilePath.empty());
+}
+
+// The editor's own number field of that name.
+Value* EditorValue(Gui::MaterialsTextureView* view, char const* name)
+{
+    return view->findChild<Value*>(QString::fromLatin1(name));
+}
+
+TEST_F(MaterialsViewTest, UseAlbedoMakesTheHeightSlotFollowTheAlbedoImage)
+{
+    std::string const bricks = SaveImage(folder, "bricks.png", Qt::red);
+    std::string const stones = SaveImage(folder, "stones.png", Qt::green);
+    std::string const relief = SaveImage(folder, "relief.png", Qt::white, 32);
+    data.albedoProperties.DiffuseTexture.FilePath = bricks;
+    data.albedoProperties.DiffuseTexture.Width = 2.5;
+    data.albedoProperties.DiffuseTexture.Height = 1.5;
+    data.albedoProperties.DiffuseTexture.Rotation = 0.5;
+    data.reflectiveProperties.RoughnessTexture.FilePath = relief;
+    selectAndBind(7);
+    Ui_MaterialsView* const ui = panel->form();
+    Gui::MaterialsTextureView* const albedo = panel->textureView(0);
+    Gui::MaterialsTextureView* const height = panel->textureView(1);
+    Materials::Textures::TextureSlotData const& slot = data.bumpProperties.BumpTexture;
+    EXPECT_FALSE(data.bumpProperties.UseAlbedo);
+    EXPECT_FALSE(ui->bumpAmount->isEnabled());
+    // Only an empty slot offers the link; the albedo holds an image, so it is enabled.
+    panel->tabBar()->setCurrentIndex(1);
+    ASSERT_TRUE(height->linkButton()->isVisible());
+    EXPECT_TRUE(height->linkButton()->isEnabled());
+    panel->tabBar()->setCurrentIndex(2);
+    EXPECT_FALSE(panel->textureView(2)->linkButton()->isVisible());
+
+    panel->tabBar()->setCurrentIndex(1);
+    QSignalSpy updates(panel.get(), &Gui::MaterialsView::onModelUpdated);
+    QTest::mouseClick(height->linkButton(), Qt::LeftButton);
+    EXPECT_TRUE(data.bumpProperties.UseAlbedo);
+    EXPECT_EQ(height->reference(), albedo);
+    EXPECT_EQ(slot.FilePath, bricks);
+    EXPECT_TRUE(slot.IsEmbedded);
+    EXPECT_DOUBLE_EQ(slot.Width, 2.5);
+    EXPECT_DOUBLE_EQ(slot.Height, 1.5);
+    EXPECT_DOUBLE_EQ(slot.Rotation, 0.5);
+    EXPECT_EQ(height->filePath().toStdString(), bricks);
+    EXPECT_FALSE(height->linkButton()->isVisible());
+    EXPECT_TRUE(ui->bumpAmount->isEnabled());
+    EXPECT_GE(updates.count(), 1);
+
+    // A new albedo image and a new albedo tile size reach the linked slot.
+    albedo->setFilePath(QString::fromStdString(stones));
+    EXPECT_EQ(slot.FilePath, stones);
+    panel->tabBar()->setCurrentIndex(0);
+    ClickCheckBox(albedo->findChild<QCheckBox*>("transform"));
+    TypeValue(EditorValue(albedo, "width"), "4");
+    EXPECT_DOUBLE_EQ(slot.Width, 4.0);
+
+    // Back from its own explicit size, the linked slot takes the albedo's again.
+    panel->tabBar()->setCurrentIndex(1);
+    auto* const transform = height->findChild<QCheckBox*>("transform");
+    ClickCheckBox(transform);
+    ASSERT_TRUE(slot.UseExplicitTransformation);
+    TypeValue(EditorValue(height, "width"), "7");
+    EXPECT_DOUBLE_EQ(slot.Width, 7.0);
+    ClickCheckBox(transform);
+    EXPECT_FALSE(slot.UseExplicitTransformation);
+    EXPECT_DOUBLE_EQ(slot.Width, 4.0);
+    EXPECT_FLOAT_EQ(EditorValue(height, "width")->value(), 4.0f);
+
+    // The user's own height image ends the link and keeps its tile size from its resolution.
+    height->setFilePath(QString::fromStdString(relief));
+    EXPECT_FALSE(data.bumpProperties.UseAlbedo);
+    EXPECT_EQ(height->reference(), nullptr);
+    EXPECT_EQ(slot.FilePath, relief);
+    EXPECT_FALSE(slot.IsEmbedded);
+    EXPECT_DOUBLE_EQ(slot.Width, 2.0);
+    albedo->setFilePath(QString::fromStdString(bricks));
+    EXPECT_EQ(slot.FilePath, relief);
+}
+
+TEST_F(MaterialsViewTest, AMaterialWhoseTexturesAreTheAlbedoImageComesUpLinked)
+{
+    std::string const bricks = SaveImage(folder, "bricks.png", Qt::red);
+    std::string const stones = SaveImage(folder, "stones.png", Qt::green);
+    data.albedoProperties.DiffuseTexture.FilePath = bricks;
+    data.bumpProperties.BumpTexture.FilePath = bricks;
+    data.reflectiveProperties.RoughnessTexture.FilePath = bricks;
+    selectAndBind(7);
+    Ui_MaterialsView* const ui = panel->form();
+    Gui::MaterialsTextureView* const albedo = panel->textureView(0);
+    EXPECT_TRUE(data.bumpProperties.UseAlbedo);
+    EXPECT_TRUE(data.reflectiveProperties.UseAlbedo);
+    EXPECT_EQ(panel->textureView(1)->reference(), albedo);
+    EXPECT_EQ(panel->textureView(2)->reference(), albedo);
+    // A roughness texture replaces the roughness value.
+    EXPECT_FALSE(ui->reflectionsRoughness->isEnabled());
+    albedo->setFilePath(QString::fromStdString(stones));
+    EXPECT_EQ(data.bumpProperties.BumpTexture.FilePath, stones);
+    EXPECT_EQ(data.reflectiveProperties.RoughnessTexture.FilePath, stones);
+
+    // The next material arrives without the flags; its own height image is not linked, and a
+    // later albedo change leaves it alone.
+    Materials::MaterialData next;
+    next.albedoProperties.DiffuseTexture.FilePath = bricks;
+    next.bumpProperties.BumpTexture.FilePath = stones;
+    next.reflectiveProperties.RoughnessTexture.FilePath = bricks;
+    data = next;
+    selectAndBind(3);
+    EXPECT_FALSE(data.bumpProperties.UseAlbedo);
+    EXPECT_TRUE(data.reflectiveProperties.UseAlbedo);
+    EXPECT_EQ(panel->textureView(1)->reference(), nullptr);
+    albedo->setFilePath(QString::fromStdString(stones));
+    albedo->setFilePath(QString::fromStdString(bricks));
+    EXPECT_EQ(data.bumpProperties.BumpTexture.FilePath, stones);
+    EXPECT_EQ(data.reflectiveProperties.RoughnessTexture.FilePath, bricks);
+}
+
+TEST_F(MaterialsViewTest, ALinkedSlotTakesTheFirstAlbedoImageAndLosesItWithTheAlbedo)
+{
+    // Both empty: the height and roughness slots use the albedo.
+    data.bumpProperties.BumpMapType = RendererApi::BumpMapKind::Displacement;
+    selectAndBind(7);
+    Ui_MaterialsView* const ui = panel->form();
+    Gui::MaterialsTextureView* const albedo = panel->textureView(0);
+    EXPECT_TRUE(data.bumpProperties.UseAlbedo);
+    EXPECT_TRUE(data.reflectiveProperties.UseAlbedo);
+    // Without a height image the height map is a bump map and takes no input.
+    EXPECT_EQ(ui->bumpType->currentIndex(), 0);
+    EXPECT_EQ(data.bumpProperties.BumpMapType, RendererApi::BumpMapKind::Bump);
+    EXPECT_FALSE(ui->bumpAmount->isEnabled());
+    EXPECT_FALSE(ui->bumpIntensity->isEnabled());
+    EXPECT_FALSE(panel->textureView(1)->linkButton()->isEnabled());
+
+    std::string const bricks = SaveImage(folder, "bricks.png", Qt::red);
+    albedo->setFilePath(QString::fromStdString(bricks));
+    EXPECT_EQ(data.bumpProperties.BumpTexture.FilePath, bricks);
+    EXPECT_EQ(data.reflectiveProperties.RoughnessTexture.FilePath, bricks);
+    EXPECT_TRUE(ui->bumpAmount->isEnabled());
+    EXPECT_FALSE(ui->reflectionsRoughness->isEnabled());
+    ui->bumpType->setCurrentIndex(2);
+
+    // Removing the albedo image takes it and the link from both slots.
+    albedo->setFilePath(QString());
+    for (Materials::Textures::TextureSlotData const* slot :
+         {&data.bumpProperties.BumpTexture, &data.reflectiveProperties.RoughnessTexture}) {
+        EXPECT_TRUE(slot->FilePath.empty());
+        EXPECT_FALSE(slot->IsEmbedded);
+    }
+    EXPECT_FALSE(data.bumpProperties.UseAlbedo);
+    EXPECT_FALSE(data.reflectiveProperties.UseAlbedo);
+    EXPECT_EQ(panel->textureView(1)->reference(), nullptr);
+    EXPECT_TRUE(panel->textureView(1)->filePath().isEmpty());
+    EXPECT_EQ(ui->bumpType->currentIndex(), 0);
+    EXPECT_FALSE(ui->bumpAmount->isEnabled());
+    EXPECT_TRUE(ui->reflectionsRoughness->isEnabled());
+    // The next albedo image is not taken: the link is gone.
+    albedo->setFilePath(QString::fromStdString(bricks));
+    EXPECT_TRUE(data.bumpProperties.BumpTexture.FilePath.empty());
+}
+
+TEST_F(MaterialsViewTest, AVideoAlbedoIsNotTakenByTheHeightSlot)
+{
+    fs::path const clip = folder / "clip.mp4";
+    std::ofstream(clip) << "not decoded here";
+    data.albedoProperties.DiffuseTexture.FilePath = clip.string();
+    selectAndBind(7);
+    Gui::MaterialsTextureView* const height = panel->textureView(1);
+    EXPECT_FALSE(height->linkButton()->isEnabled());
+    EXPECT_FALSE(panel->textureView(2)->linkButton()->isEnabled());
+    EXPECT_FALSE(panel->form()->transparencyTypeWidget->isVisible());
+    // Linking anyway leaves the slot as it was.
+    panel->bumpTextureFromAlbedo();
+    EXPECT_TRUE(data.bumpProperties.BumpTexture.FilePath.empty());
+    EXPECT_TRUE(height->filePath().isEmpty());
+}
+
+TEST_F(MaterialsViewTest, UnlinkingKeepsTheFileAndResetsTheRest)
+{
+    std::string const bricks = SaveImage(folder, "bricks.png", Qt::red);
+    Materials::Textures::TextureSlotData albedoSlot;
+    albedoSlot.FilePath = bricks;
+    albedoSlot.Width = 3.0;
+    albedoSlot.Rotation = 1.0;
+    Materials::Textures::TextureSlotData slot;
+    slot.SlotType = Materials::Textures::TextureSlotType(4);
+    Gui::MaterialsTextureView albedo(nullptr, nullptr);
+    Gui::MaterialsTextureView height(&albedo, nullptr);
+    albedo.bind(&albedoSlot, {});
+    height.bind(&slot, {});
+    height.setReferenceTexture(&albedo);
+    ASSERT_EQ(slot.FilePath, bricks);
+    slot.Brightness = 40.0;
+    slot.IsInverted = true;
+    QSignalSpy updates(&height, &Gui::MaterialsTextureView::sigUpdate);
+    height.setReferenceTexture(nullptr);
+    EXPECT_EQ(slot.FilePath, bricks);
+    EXPECT_EQ(static_cast<int>(slot.SlotType), 4);
+    EXPECT_DOUBLE_EQ(slot.Brightness, 100.0);
+    EXPECT_FALSE(slot.IsInverted);
+    EXPECT_FALSE(slot.IsEmbedded);
+    EXPECT_DOUBLE_EQ(slot.Width, 1.0);
+    EXPECT_DOUBLE_EQ(slot.Rotation, 0.0);
+    EXPECT_EQ(updates.count(), 1);
+    // Unlinked, the albedo's changes no longer reach the slot.
+    albedo.setFilePath(QString());
+    EXPECT_EQ(slot.FilePath, bricks);
 }
 
 TEST(MaterialNames, AnImportedNameIsCutAtACharacterBoundary)
