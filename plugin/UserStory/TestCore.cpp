@@ -16,8 +16,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
-#include <unistd.h>
+#include <optional>
 
 namespace Vistrel {
 
@@ -27,7 +28,7 @@ std::function<void()> gRunHandler;
 Sketchup::SketchupApi::ISketchup* gSketchup = nullptr;
 std::unique_ptr<TestVistrel> gTestVistrel;
 unsigned gTestEnabled = 0;
-const char ChannelID[9] = "TstChnnl";
+const char* const ChannelID = Sketchup::Plugin::ScenarioMode::DefaultChannelId;
 
 namespace {
 
@@ -42,9 +43,19 @@ void printLine(LogLevel level, const std::string& text)
     LogLine::Print(level, text);
 }
 
+using Clock = std::chrono::steady_clock;
+
+// When the head step began to wait for its answer (none while it is not waiting).
+std::optional<Clock::time_point>& waitBegan()
+{
+    static std::optional<Clock::time_point> began;
+    return began;
+}
+
 // The scenario at the head is done with: its player's queues are emptied and it goes.
 void dropHead()
 {
+    waitBegan().reset();
     if (gTestVistrel) {
         gTestVistrel->flush();
     }
@@ -60,7 +71,7 @@ bool TestCore::isTestMode()
 
 const char* TestCore::getChannelID()
 {
-    return ChannelID;
+    return Sketchup::Plugin::ScenarioMode::channelId();
 }
 
 bool TestCore::testsRun(Sketchup::SketchupApi::ISketchup* host, const std::function<void()>& runHandler)
@@ -68,7 +79,7 @@ bool TestCore::testsRun(Sketchup::SketchupApi::ISketchup* host, const std::funct
     if (!isTestMode()) {
         return false;
     }
-    auto player = std::make_unique<TestVistrel>(ChannelID);
+    auto player = std::make_unique<TestVistrel>(getChannelID());
     gTestVistrel = std::move(player);
     gSketchup = host;
     gRunHandler = runHandler;
@@ -107,15 +118,28 @@ void TestCore::processEvents()
     }
     bool removed = false;
     if (!current.steps.empty()) {
-        bool done = false;
+        StepResult result(false);
         try {
-            done = current.steps.front()();
+            result = current.steps.front()();
         } catch (const std::exception& error) {
             // A step that throws fails its scenario; the run goes on with the next one.
             pushTestResult(current.testCategoryName(), current.testName(),
                            string_format("Step failed with: %s", error.what()));
         }
-        if (done) {
+        if (result.state() == StepResult::State::Waiting) {
+            if (!waitBegan()) {
+                waitBegan() = Clock::now();
+            }
+            const long waited = static_cast<long>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - *waitBegan()).count());
+            if (waited <= longestWaitMs()) {
+                return;
+            }
+            pushTestResult(current.testCategoryName(), current.testName(),
+                           string_format("Gave up after %ld ms: %s", waited, result.awaited().c_str()));
+        }
+        if (result.state() == StepResult::State::Done) {
+            waitBegan().reset();
             current.steps.pop_front();
         } else {
             printLine(LogLevel::Error, string_format("Test %s failed", current.testName().c_str()));
@@ -127,11 +151,13 @@ void TestCore::processEvents()
         dropHead();
         removed = true;
     } else {
+        // What the scenario left unchecked goes; its clean-up may queue steps of its own (waiting
+        // for the plug-in's answers to it), run before it passes.
         printLine(LogLevel::Info, string_format("Test %s clear", current.testName().c_str()));
-        current.clearState();
         if (gTestVistrel) {
             gTestVistrel->flush();
         }
+        current.clearState();
     }
     if (removed && gAllTests.empty()) {
         genReport();
@@ -206,16 +232,20 @@ void TestCore::keepTestResults(const std::string& category, const std::string& n
     }
 }
 
-void TestCore::waitStep()
+bool TestCore::awaitingIncome()
+{
+    return gTestVistrel && gTestVistrel->income().empty();
+}
+
+long TestCore::longestWaitMs()
 {
     const std::string text = environmentOr("VISTREL_TESTSUITE_WAIT_MS", "");
     char* end = nullptr;
     const long milliseconds = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || end == nullptr || *end != '\0' || milliseconds < 0 || milliseconds > 60000) {
-        sleep(1);
-        return;
+    if (text.empty() || end == nullptr || *end != '\0' || milliseconds <= 0 || milliseconds > 600000) {
+        return 10000;
     }
-    usleep(static_cast<useconds_t>(milliseconds) * 1000);
+    return milliseconds;
 }
 
 int TestCore::genReport()

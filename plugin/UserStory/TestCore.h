@@ -4,7 +4,8 @@
 // is the filter of scenario groups ("all" unless given), VISTREL_TESTSUITE_RESOURCES the folder
 // handed to the group builders ("."), VISTREL_TESTSUITE_OUTPUT the path of the XML report
 // ("report.xml"). A run plays the application's end of the link inside the host (TestVistrel),
-// advances the current scenario by one step per tick of the plug-in's host timer, keeps every
+// advances the current scenario by one step per tick of the plug-in's host timer (a step waiting
+// for an answer runs again on each tick, up to the longest wait), keeps every
 // step's result and, after the last scenario, runs the report cases (googletest writes the
 // report), closes the host's model and quits the host. Host main thread only.
 
@@ -57,9 +58,12 @@ public:
     static bool pushTestResult(const std::string& category, const std::string& name, const std::string& message);
     static void keepTestResults(const std::string& category, const std::string& name);
     static int genReport();
-    // The scenarios' pause for the host and the link: a second, or the milliseconds that
-    // VISTREL_TESTSUITE_WAIT_MS gives (shorter runs where the host answers at once).
-    static void waitStep();
+    // True while the player has received nothing that a step has not taken yet (a step expecting
+    // a message then waits for it).
+    static bool awaitingIncome();
+    // The longest a step waits for its answer before its scenario fails: the milliseconds that
+    // VISTREL_TESTSUITE_WAIT_MS gives, or ten seconds.
+    static long longestWaitMs();
 };
 
 // What the framework keeps of a run (the globals of the run, host process long).
@@ -70,7 +74,8 @@ extern std::function<void()> gRunHandler;
 extern Sketchup::SketchupApi::ISketchup* gSketchup;
 extern std::unique_ptr<TestVistrel> gTestVistrel;
 extern unsigned gTestEnabled;
-extern const char ChannelID[9];
+// The fixed scenario channel, "TstChnnl" (getChannelID answers the run's own where one is set).
+extern const char* const ChannelID;
 
 unsigned parseTestsFilter(const std::string& filter);
 TestList createTests(unsigned categories, const std::string& resources);

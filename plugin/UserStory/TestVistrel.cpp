@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cstring>
-#include <unistd.h>
 
 namespace Vistrel {
 
@@ -46,7 +45,6 @@ IPlugin* TestVistrel::plugin()
 
 void TestVistrel::process()
 {
-    usleep(10000);
     try {
         // Tasks for the parts the mock does not play are not recorded: they do not count.
         const std::size_t recorded = incomeQueue.size();

@@ -26,8 +26,8 @@ public:
     explicit TestVistrel(const char* channel);
     ~TestVistrel();
 
-    // Waits 10 ms, then consumes received tasks up to the first that it records (at most one
-    // recorded per call); their exceptions are printed.
+    // Consumes received tasks up to the first that it records (at most one recorded per call,
+    // none when nothing has arrived: it does not wait); their exceptions are printed.
     void process();
     // One more process(), then every queued text dropped (printed by name).
     void flush();

@@ -1,14 +1,16 @@
 #include "Startup/TestBase.h"
 
-#include <unistd.h>
-
 namespace Vistrel::Startup {
 
 ITestProcessor::Step TestBase::expectIncome(std::string name, std::optional<std::string> expectedJson)
 {
-    return [this, name = std::move(name), expectedJson = std::move(expectedJson)] {
-        return pushTestResult(testCategoryName(), testName(),
-                              popIncome(name.c_str(), expectedJson ? expectedJson->c_str() : nullptr));
+    return [this, name = std::move(name), expectedJson = std::move(expectedJson)]() -> StepResult {
+        const char* const payload = expectedJson ? expectedJson->c_str() : nullptr;
+        if (awaitingIncome()) {
+            // Nothing popped: the text says what is awaited.
+            return StepResult::waiting(popIncome(name.c_str(), payload));
+        }
+        return pushTestResult(testCategoryName(), testName(), popIncome(name.c_str(), payload));
     };
 }
 
@@ -44,25 +46,6 @@ void TestBase::queueRun()
         runVistrel();
         return true;
     });
-    queueSecond();
-}
-
-void TestBase::queueSettle()
-{
-    steps.push_back([] {
-        waitStep();
-        return true;
-    });
-    steps.push_back([] { return true; });
-}
-
-void TestBase::queueSecond()
-{
-    steps.push_back([] {
-        sleep(1);
-        return true;
-    });
-    steps.push_back([] { return true; });
 }
 
 } // namespace Vistrel::Startup

@@ -20,19 +20,16 @@ TestHiddenObjects::TestHiddenObjects(bool flagSet)
     };
     // "Scene 1" hides the first group: its instance and model go.
     steps.push_back(selectPage(0));
-    steps.push_back([] { return true; });
     expect({"VistrelWorldApi::BeginUpdateWorld", "VistrelWorldApi::RemoveModelInstance", "VistrelWorldApi::RemoveModel",
             "VistrelWorldApi::UpdateWorld", "VistrelWorldApi::EndUpdateWorld", "ViewManagementVISTREL::selectView"});
     // "Scene 2" shows the first again and hides the second.
     steps.push_back(selectPage(1));
-    steps.push_back([] { return true; });
     expect({"VistrelWorldApi::BeginUpdateWorld", "VistrelWorldApi::RemoveModelInstance",
             "VistrelWorldApi::CreateModelFromGeometry", "VistrelWorldApi::AddModelInstance",
             "VistrelWorldApi::RemoveModel", "VistrelWorldApi::UpdateWorld", "VistrelWorldApi::EndUpdateWorld",
             "ViewManagementVISTREL::selectView"});
     // "Scene 3" hides the first and the third, and shows the second.
     steps.push_back(selectPage(2));
-    steps.push_back([] { return true; });
     expect({"VistrelWorldApi::BeginUpdateWorld", "VistrelWorldApi::RemoveModelInstance",
             "VistrelWorldApi::RemoveModelInstance", "VistrelWorldApi::CreateModelFromGeometry",
             "VistrelWorldApi::AddModelInstance", "VistrelWorldApi::RemoveModel", "VistrelWorldApi::RemoveModel",
@@ -49,7 +46,6 @@ ITestProcessor::Step TestHiddenObjects::selectPage(std::size_t position)
             return fail("The model has no scene at position " + std::to_string(position));
         }
         pages->SetSelectedPage(list[position]);
-        waitStep();
         return true;
     };
 }

@@ -74,8 +74,6 @@ void TestViewCreate::queueCreate()
             }
         }
         pages->SetSelectedPage(pages->AddPage("Test View"));
-        // The plug-in's answers cross the link while the host waits.
-        waitStep();
         return true;
     });
     // The new scene's sun goes with it.
@@ -103,10 +101,11 @@ void TestViewCreate::clearState()
         if (const auto pages = model->Pages()) {
             if (const auto page = pages->SelectedPage()) {
                 pages->ErasePage(page);
+                // The erased scene's report is the next scenario's no more.
+                steps.push_back(expectIncome("ViewManagementVISTREL::deleteView"));
             }
         }
     }
-    waitASecond();
     cleared = true;
 }
 
@@ -119,10 +118,8 @@ TestViewDeleteActive::TestViewDeleteActive(bool flagSet)
     }
     steps.push_back(onSelectedPage([](auto&, auto& pages, auto page) {
         pages.ErasePage(page);
-        waitASecond();
         return true;
     }));
-    steps.push_back([] { return true; });
     steps.push_back(expectIncome("ViewManagementVISTREL::deleteView"));
 }
 
@@ -137,8 +134,7 @@ TestViewRename::TestViewRename(bool flagSet)
         page->SetName("Test View Renamed");
         return true;
     }));
-    // The plug-in looks for renamed scenes on a timer of its own.
-    queueSecond();
+    // The plug-in looks for renamed scenes on a timer of its own: the expectation waits for it.
     steps.push_back(expectIncome("ViewManagementVISTREL::modifyView", valueMember("Name", "\"Test View Renamed\"")));
 }
 
@@ -154,11 +150,8 @@ TestViewCameraMode::TestViewCameraMode(bool flagSet)
             view->Camera()->SetIsPerspective(false);
         }
         page->Camera()->SetIsPerspective(false);
-        const bool updated = page->Update(sketchup()->GetConstant("PAGE_USE_ALL"));
-        waitASecond();
-        return updated || fail("The scene's update failed");
+        return page->Update(sketchup()->GetConstant("PAGE_USE_ALL")) || fail("The scene's update failed");
     }));
-    queueSettle();
     // The view's camera after the switch: an orthographic projection (type 2).
     steps.push_back(expectIncome("ViewManagementVISTREL::modifyView",
                                  "{\"value0\": {\"VisualParams\": {\"camera\": {\"type\": 2}}}}"));
@@ -177,7 +170,6 @@ TestViewCameraLocation::TestViewCameraLocation(bool flagSet)
         }
         return page->Update(sketchup()->GetConstant("PAGE_USE_ALL")) || fail("The scene's update failed");
     }));
-    queueSettle();
     const CameraPose pose = testPose();
     steps.push_back(expectIncome("ViewManagementVISTREL::modifyView",
                                  "{\"value0\": {\"CameraPose\": {\"Position\": {\"x\": " + number(pose.Position.x)
@@ -200,12 +192,11 @@ TestViewShadow::TestViewShadow(bool flagSet)
             return true;
         });
     };
-    // The plug-in reports a scene's changed sun from its timer of a second.
+    // The plug-in reports a scene's changed sun from its timer of a second: each expectation
+    // waits for it.
     steps.push_back(setValue("Latitude", 40.0));
-    queueSecond();
     steps.push_back(expectIncome("ViewManagementVISTREL::modifyView", sunPosition("\"Latitude\": 40.0")));
     steps.push_back(setValue("Longitude", -105.0));
-    queueSecond();
     steps.push_back(expectIncome("ViewManagementVISTREL::modifyView", sunPosition("\"Longitude\": -105.0")));
     const DateTimeOffset date = getDefaultDate();
     steps.push_back(onSelectedPage([date](auto&, auto&, auto page) {
@@ -214,7 +205,6 @@ TestViewShadow::TestViewShadow(bool flagSet)
         shadows->SetDisplayShadows(false);
         return true;
     }));
-    queueSecond();
     steps.push_back(expectIncome("ViewManagementVISTREL::modifyView",
                                  sunPosition("\"LocalTime\": {\"Timestamp\": " + std::to_string(date.Timestamp)
                                              + ", \"Offset\": " + std::to_string(date.Offset) + "}")));

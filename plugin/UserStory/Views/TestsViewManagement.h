@@ -3,7 +3,9 @@
 // How the plug-in reports changes of the host's scenes to the application's views panel: a
 // scene added and selected, renamed, switched to parallel projection, moved, given another sun
 // and erased. Each scenario begins with the scene "Test View" added (after the empty model's
-// start-up where no earlier scenario has checked it) and erases it again when it passes.
+// start-up where no earlier scenario has checked it) and erases it again when it passes, waiting
+// for the plug-in's report of the erased scene. The plug-in finds renamed scenes and changed suns
+// on a timer of its own: those expectations wait for it.
 
 #include "Include/Shared/DateTimeOffset.h"
 #include "Startup/TestStartup.h"
@@ -25,7 +27,6 @@ protected:
     // fails with a kept message.
     template <class Action>
     Step onSelectedPage(Action action);
-    static void waitASecond() { waitStep(); }
 
 private:
     void queueCreate();

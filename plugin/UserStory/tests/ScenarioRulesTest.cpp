@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace Vistrel::ScenarioRulesTest {
@@ -136,6 +137,72 @@ TEST(ScenarioTicks, AFailingOrThrowingStepEndsItsScenarioOnly)
     gAllTests.clear();
 }
 
+// A step waiting for its answer runs again on each tick; the next step's wait begins afresh, and
+// a step whose answer does not come within the longest wait fails its scenario with what it
+// waited for.
+TEST(ScenarioTicks, AWaitingStepRunsAgainUpToTheLongestWait)
+{
+    ASSERT_EQ(0, setenv("VISTREL_TESTSUITE_WAIT_MS", "60", 1));
+    EXPECT_EQ(60, TestCore::longestWaitMs());
+    gResults.clear();
+    gAllTests.clear();
+    auto answered = std::make_unique<ScriptedScenario>("answered");
+    int polls = 0;
+    answered->steps.push_back(
+        [&polls]() -> StepResult { return ++polls < 3 ? StepResult::waiting("the third poll") : StepResult(true); });
+    answered->steps.push_back([]() -> StepResult {
+        // Each step's wait is its own: this one is past the longest wait at once.
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        return StepResult::waiting("the scene's report");
+    });
+    answered->steps.push_back([] { return true; });
+    gAllTests.push_back(std::move(answered));
+    gAllTests.push_back(std::make_unique<ScriptedScenario>("last"));
+
+    for (int tick = 0; tick < 3; ++tick) {
+        TestCore::processEvents();
+    }
+    EXPECT_EQ(3, polls);
+    ASSERT_EQ(2u, gAllTests.size());
+    EXPECT_EQ(2u, gAllTests.front()->steps.size());
+    TestCore::processEvents();
+    ASSERT_EQ(2u, gAllTests.size()) << "the first wait of a step never fails it";
+    TestCore::processEvents();
+    ASSERT_EQ(1u, gAllTests.size());
+    const auto& kept = gResults["Rules"]["answered"];
+    ASSERT_EQ(1u, kept.size());
+    EXPECT_EQ(0u, kept[0].rfind("Gave up after ", 0)) << kept[0];
+    EXPECT_NE(std::string::npos, kept[0].find(" ms: the scene's report")) << kept[0];
+    gAllTests.clear();
+
+    // Without a usable setting the longest wait is ten seconds.
+    for (const char* setting : {"", "0", "-5", "12x", "9999999"}) {
+        ASSERT_EQ(0, setenv("VISTREL_TESTSUITE_WAIT_MS", setting, 1));
+        EXPECT_EQ(10000, TestCore::longestWaitMs()) << setting;
+    }
+    unsetenv("VISTREL_TESTSUITE_WAIT_MS");
+    EXPECT_EQ(10000, TestCore::longestWaitMs());
+}
+
+// A run's own channel is taken only in the link's form of eight letters or digits.
+TEST(ScenarioChannel, TakesTheRunsOwnWhereItIsUsable)
+{
+    const struct {
+        const char* setting;
+        const char* channel;
+    } cases[] = {
+        {"0001a2f3", "0001a2f3"},  {"RunChnl7", "RunChnl7"}, {"", "TstChnnl"},         {"1a2f3", "TstChnnl"},
+        {"0001a2f34", "TstChnnl"}, {"../x/y/z", "TstChnnl"}, {"0001 2f3", "TstChnnl"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(0, setenv("VISTREL_TESTSUITE_CHANNEL", c.setting, 1));
+        EXPECT_STREQ(c.channel, TestCore::getChannelID()) << c.setting;
+    }
+    unsetenv("VISTREL_TESTSUITE_CHANNEL");
+    EXPECT_STREQ("TstChnnl", TestCore::getChannelID());
+    EXPECT_STREQ("TstChnnl", ChannelID);
+}
+
 TEST(ScenarioPlayer, ComparesOnlyTheFieldsItIsGiven)
 {
     using nlohmann::json;
@@ -157,6 +224,18 @@ TEST(ScenarioPlayer, ComparesOnlyTheFieldsItIsGiven)
     EXPECT_EQ("VistrelWorldApi::UpdateWorld", TestVistrel::messageName("VistrelWorldApi::UpdateWorld()"));
     EXPECT_EQ("", TestVistrel::messageName("(x)"));
     EXPECT_EQ("", TestVistrel::messageName("no brackets"));
+}
+
+// Runs the player's ticks until it has recorded count texts (or a few seconds have passed): the
+// link delivers on its own thread.
+void processUntilRecorded(TestVistrel& player, std::size_t count)
+{
+    for (int attempt = 0; attempt < 2500 && player.income().size() < count; ++attempt) {
+        player.process();
+        if (player.income().size() < count) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
 }
 
 class Host final : public IHostVersionReader {
@@ -186,14 +265,15 @@ TEST(ScenarioPlayer, RecordsTheTrafficOfBothDirections)
 
     EXPECT_EQ("No income messages but 'WindowManagement::openMainView' expected",
               player.popIncome("WindowManagement::openMainView", nullptr));
-    player.process();
+    processUntilRecorded(player, 1);
+    EXPECT_EQ(1u, player.income().size());
     EXPECT_EQ("Wrong income message: WindowManagement::openMainView instead of ViewManagementVISTREL::clear",
               player.popIncome("ViewManagementVISTREL::clear", nullptr));
     EXPECT_EQ("", player.popIncome("WindowManagement::openMainView", nullptr));
-    player.process();
+    processUntilRecorded(player, 1);
     EXPECT_EQ("", player.popIncome("ViewManagementVISTREL::addView", R"({"value0": {"Name": "Scene 1"}})"));
     // The progress display is not played: the next recorded message is the one after it.
-    player.process();
+    processUntilRecorded(player, 1);
     EXPECT_EQ(1u, player.income().size());
     const std::string mismatch = player.popIncome("ViewManagementVISTREL::clear", R"({"value0": {"Name": "x"}})");
     EXPECT_NE(std::string::npos, mismatch.find("Recieved Json invalid expected")) << mismatch;

@@ -1,6 +1,8 @@
 #include "plugin/ScenarioMode.h"
 
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 
 namespace Vistrel::Sketchup::Plugin::ScenarioMode {
 
@@ -25,9 +27,21 @@ bool isOn()
     return std::getenv("VISTREL_TESTSUITE") != nullptr;
 }
 
+const char DefaultChannelId[9] = "TstChnnl";
+
 const char* channelId()
 {
-    return "TstChnnl";
+    // It names the link's shared objects: anything but eight letters or digits is not taken.
+    const char* chosen = std::getenv("VISTREL_TESTSUITE_CHANNEL");
+    if (chosen == nullptr || std::strlen(chosen) != 8) {
+        return DefaultChannelId;
+    }
+    for (const char* c = chosen; *c != '\0'; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c)) == 0) {
+            return DefaultChannelId;
+        }
+    }
+    return chosen;
 }
 
 void setRunStarter(RunStarter starter)

@@ -2,7 +2,9 @@
 
 // Scenario mode: the plug-in runs scripted scenarios inside the host instead of starting the
 // application. It is on while the environment variable VISTREL_TESTSUITE is set (whatever its
-// value); the plug-in then opens its end of the link on a fixed channel. The scenarios themselves
+// value); the plug-in then opens its end of the link on the scenario channel (the fixed "TstChnnl",
+// or the run's own from VISTREL_TESTSUITE_CHANNEL, so that runs at once do not meet on one
+// channel; the player in the same process takes the same). The scenarios themselves
 // live in the scenario library, which installs the run's start and its tick here when the module
 // is loaded; without it nothing runs.
 
@@ -16,8 +18,11 @@ class ISketchup;
 namespace Vistrel::Sketchup::Plugin::ScenarioMode {
 
 bool isOn();
-// The channel of scenario mode, "TstChnnl": eight characters, as a process identifier in hex.
+// The channel of scenario mode: VISTREL_TESTSUITE_CHANNEL when it is eight letters or digits (as
+// long as a process identifier in hex), otherwise "TstChnnl".
 const char* channelId();
+// The fixed channel of scenario mode, "TstChnnl".
+extern const char DefaultChannelId[9];
 
 // Begins a run inside the host with the plug-in's "run the application" action.
 using RunStarter = std::function<void(SketchupApi::ISketchup& host, std::function<void()> runHandler)>;

@@ -4,8 +4,10 @@
 require_relative 'PluginTestSupport'
 include PluginTestSupport
 
-# Scenario mode without a scenario group: no application is started.
+# Scenario mode without a scenario group: no application is started; the link on a channel of
+# this run's own (the host's process identifier), not the fixed one other runs may hold.
 ENV['VISTREL_TESTSUITE'] = ''
+ENV['VISTREL_TESTSUITE_CHANNEL'] = format('%08x', Process.pid)
 load_plugin
 model = Sketchup.active_model
 GC.stress = true

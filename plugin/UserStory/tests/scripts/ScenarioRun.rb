@@ -17,6 +17,10 @@ File.delete(report) if File.exist?(report)
 model = Sketchup.active_model
 ScenarioModels.simple(model) if kind == 'simple'
 
+# The run's own link channel, the host's process identifier in hex (the plug-in's usual form):
+# runs of other groups or checkouts at the same moment do not meet on the fixed one.
+ENV['VISTREL_TESTSUITE_CHANNEL'] = format('%08x', Process.pid)
+
 console = StringIO.new
 $stdout = console
 begin
