@@ -181,7 +181,27 @@ void Ui_MaterialsView::setupUi(QDialog* dialog)
     grassHeight = AddPercent(block, blockGrass, "grassHeight");
     grassHeightVariation = AddPercent(block, blockGrass, "grassHeightVariation");
     AddLine(block, blockGrass, "line_4");
+    setupTextureBlock(column);
+    setupTransparencyBlock(column);
+    setupWaterBlock(column);
 
+    texturesLayout = new QVBoxLayout();
+    textures = new QStackedWidget(editor);
+    textures->setObjectName(QStringLiteral("textures"));
+    texturesLayout->addWidget(textures);
+    column->addLayout(texturesLayout);
+    column->addStretch();
+    rightColumn->addWidget(editor);
+    scroll->setWidget(right);
+    splitter->addWidget(scroll);
+    splitter->setStretchFactor(1, 2);
+    retranslateUi(dialog);
+}
+
+// The texture block: albedo colour, tint and image fade, the height map and the reflections.
+void Ui_MaterialsView::setupTextureBlock(QVBoxLayout* column)
+{
+    QVBoxLayout* block = nullptr;
     blockTexture = AddBlock(column, editor, "blockTexture", block);
     blockTexture->setProperty("light", true);
     block->setSpacing(8);
@@ -220,7 +240,12 @@ void Ui_MaterialsView::setupUi(QDialog* dialog)
     reflectionsSpecular->setDefaultValue(50);
     reflectionsSpecular->setDisabledValueIsDefault(true);
     reflectionsSpecular->setDecimals(Vistrel::Value::Decimals1);
+}
 
+// The transparency block: its type and the transmittance controls.
+void Ui_MaterialsView::setupTransparencyBlock(QVBoxLayout* column)
+{
+    QVBoxLayout* block = nullptr;
     blockTransparency = AddBlock(column, editor, "blockTransparency", block);
     AddLine(block, blockTransparency, "line_2");
     transparencyTitle = AddTitle(block, blockTransparency, "transparencyTitle");
@@ -245,7 +270,12 @@ void Ui_MaterialsView::setupUi(QDialog* dialog)
     transparencyTintColor = MakeColor("transparencyTintColor");
     widget_2 = AddRow(transmittance, blockTransmittance, "widget_2", "label_18", transparencyTintColor);
     block->addWidget(blockTransmittance);
+}
 
+// The water block: colour, wind, waves and caustics.
+void Ui_MaterialsView::setupWaterBlock(QVBoxLayout* column)
+{
+    QVBoxLayout* block = nullptr;
     blockWater = AddBlock(column, editor, "blockWater", block);
     AddTitle(block, blockWater, "label_16");
     waterColor = MakeColor("waterColor");
@@ -262,18 +292,6 @@ void Ui_MaterialsView::setupUi(QDialog* dialog)
     waveScale = AddPercent(block, blockWater, "waveScale");
     AddTitle(block, blockWater, "label_25");
     detailCausticsIntensity = AddPercent(block, blockWater, "detailCausticsIntensity");
-
-    texturesLayout = new QVBoxLayout();
-    textures = new QStackedWidget(editor);
-    textures->setObjectName(QStringLiteral("textures"));
-    texturesLayout->addWidget(textures);
-    column->addLayout(texturesLayout);
-    column->addStretch();
-    rightColumn->addWidget(editor);
-    scroll->setWidget(right);
-    splitter->addWidget(scroll);
-    splitter->setStretchFactor(1, 2);
-    retranslateUi(dialog);
 }
 
 void Ui_MaterialsView::retranslateUi(QDialog* dialog)

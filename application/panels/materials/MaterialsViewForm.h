@@ -30,6 +30,12 @@ public:
     void setupUi(QDialog* dialog);
     void retranslateUi(QDialog* dialog);
 
+private:
+    void setupTextureBlock(QVBoxLayout* column);
+    void setupTransparencyBlock(QVBoxLayout* column);
+    void setupWaterBlock(QVBoxLayout* column);
+
+public:
     QHBoxLayout* searchLayout = nullptr;
     QLineEdit* searchEdit = nullptr;
     QPushButton* batchButton = nullptr;
