@@ -1,7 +1,8 @@
 // The pictures of the side panels' small buttons and marks, as drawn on screen with the main
 // look's style sheet: the views editor's favourite toggle and unlink button, a views row's edit
 // button (only while the row is hovered), a batch rendering row's favourite and linked-preset
-// marks, and a path field's open button. Each is read back from the pixels where it is drawn.
+// marks and its header's menu chevron, and a path field's open button. Each is read back from
+// the pixels where it is drawn.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -196,6 +198,18 @@ TEST_F(PanelIcons, ABatchRowShowsItsFavouriteAndLinkedPresetMarksAsPictures)
             EXPECT_GT(marked, opaque / 2);
         }
     }
+}
+
+TEST_F(PanelIcons, TheBatchHeadersMenuButtonShowsTheChevron)
+{
+    auto* header = new Gui::BatchRenderingItem(window.get());
+    header->initHeader(QStringLiteral("All Views"));
+    layout->addWidget(header);
+    showWindow();
+    auto* menu = header->findChild<QToolButton*>(QStringLiteral("batchMenu"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_GT(pixelsNear(drawn(menu), PencilGrey), 8);
 }
 
 TEST_F(PanelIcons, APathFieldsOpenButtonShowsTheFolder)
