@@ -39,11 +39,14 @@ BatchRenderingItem::BatchRenderingItem(QWidget* parent)
     m_name->setObjectName(QStringLiteral("batchName"));
     m_name->setMinimumSize(214, 32);
     inner->addWidget(m_name, 1);
-    m_favoriteMark = new QLabel(QStringLiteral("\u2605"), hover);
+    // Both marks are pictures of the style sheet, stretched over the label.
+    m_favoriteMark = new QLabel(hover);
     m_favoriteMark->setObjectName(QStringLiteral("batchFavorite"));
+    m_favoriteMark->setFixedWidth(16);
     inner->addWidget(m_favoriteMark);
-    m_presetLink = new QLabel(QStringLiteral("\u26ad"), hover);
+    m_presetLink = new QLabel(hover);
     m_presetLink->setObjectName(QStringLiteral("presetLink"));
+    m_presetLink->setFixedWidth(16);
     inner->addWidget(m_presetLink);
     row->addWidget(hover, 1);
     // A user's click on the box (the header's, or a row's): the rule runs with the new state.

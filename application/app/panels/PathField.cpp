@@ -17,8 +17,11 @@ PathField::PathField(QWidget* parent)
     m_name = new QPushButton(this);
     m_name->setObjectName(QStringLiteral("fileName"));
     m_name->setFlat(true);
-    m_open = new QPushButton(QStringLiteral("\u2026"), this);
-    m_open->setObjectName(QStringLiteral("fileOpen"));
+    // The folder picture comes from the style sheet's rule on the name.
+    m_open = new QPushButton(this);
+    m_open->setObjectName(QStringLiteral("fileOpenButton"));
+    m_open->setFlat(true);
+    m_open->setCursor(Qt::PointingHandCursor);
     row->addWidget(m_label, 20);
     row->addWidget(m_name, 60);
     row->addWidget(m_open, 20);

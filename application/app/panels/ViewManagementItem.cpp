@@ -50,7 +50,9 @@ ViewManagementItem::ViewManagementItem(QPixmap const& favorite, QPixmap const& l
     m_edit = new QPushButton(this);
     m_edit->setObjectName(QStringLiteral("viewsEditButton"));
     m_edit->setFixedSize(40, 40);
-    m_edit->setText(QStringLiteral("\u270e"));
+    // The button shows its picture only while the row is hovered (the style sheet's rule on the
+    // row's "hover" property).
+    setAttribute(Qt::WA_Hover);
     row->addWidget(m_edit);
     connect(m_edit, &QPushButton::clicked, this, &ViewManagementItem::onEditPressed);
 }

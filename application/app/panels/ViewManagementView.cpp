@@ -296,7 +296,7 @@ void ViewManagementView::buildEditor(QHBoxLayout* middle)
     viewsNameEdit->setObjectName(QStringLiteral("viewsNameEdit"));
     viewsNameEdit->setMinimumHeight(32);
     nameRow->addWidget(viewsNameEdit);
-    viewsFavoriteButton = button(fields, "viewsFavoriteButton", QStringLiteral("\u2605"));
+    viewsFavoriteButton = button(fields, "viewsFavoriteButton", QString());
     viewsFavoriteButton->setMinimumSize(26, 26);
     viewsFavoriteButton->setCheckable(true);
     viewsFavoriteButton->setFlat(true);
@@ -322,7 +322,7 @@ void ViewManagementView::buildEditor(QHBoxLayout* middle)
     linkedPresets->setMaxVisibleItems(17);
     linkedPresets->setMaximumWidth(256);
     presetRow->addWidget(linkedPresets, 1);
-    viewsUnlinkButton = button(linkedPreset, "viewsUnlinkButton", QStringLiteral("\u2715"));
+    viewsUnlinkButton = button(linkedPreset, "viewsUnlinkButton", QString());
     viewsUnlinkButton->setMinimumSize(26, 26);
     viewsUnlinkButton->setFlat(true);
     viewsUnlinkButton->setCursor(Qt::PointingHandCursor);

@@ -10,7 +10,6 @@
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -19,6 +18,7 @@
 #include "gui/Color.h"
 #include "gui/Dialogs.h"
 #include "gui/ListViewHelper.h"
+#include "gui/SvgIcons.h"
 #include "materials/ImportedTexturePath.h"
 #include "materials/MaterialSettings.h"
 #include "materials/MaterialsItem.h"
@@ -117,18 +117,12 @@ MaterialsView::~MaterialsView()
 
 QIcon MaterialsView::typeIcon(Materials::VistrelMaterialType type, RGBA const& color) const
 {
-    QPixmap pixmap(20, 20);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = RGBAToQColor(color);
-    fill.setAlpha(255);
-    painter.setBrush(fill);
-    painter.setPen(QPen(Qt::darkGray, 1));
+    // Generic materials show a ball of their colour; the table's block is the type selector's.
     auto const found = settings.find(type);
-    bool const round = found == settings.end() || (found->second.flags & MaterialSettings::ShowTransparency) == 0;
-    round ? painter.drawEllipse(2, 2, 16, 16) : painter.drawRoundedRect(2, 2, 16, 16, 3, 3);
-    return QIcon(pixmap);
+    QString const path = type == Materials::VistrelMaterialType::Generic || found == settings.end()
+                             ? QStringLiteral(":/Resources/icons/materials/types/generic.svg")
+                             : found->second.icon;
+    return QIcon(svgPaint(svgChangeColor(svgLoad(path), RGBAToQColor(color))));
 }
 
 void MaterialsView::setList(std::vector<Entry> const& entries)

@@ -44,8 +44,7 @@ int BumpTypeItem(RendererApi::BumpMapKind kind)
 void MaterialsView::setupEditor()
 {
     for (auto const& [type, entry] : settings) {
-        m_ui->types->addItem(typeIcon(type, RGBA{200, 200, 200, 255}), tr(entry.name.toUtf8().constData()),
-                             static_cast<int>(type));
+        m_ui->types->addItem(QIcon(entry.icon), tr(entry.name.toUtf8().constData()), static_cast<int>(type));
     }
 
     setupTooltips();

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
@@ -115,6 +116,34 @@ TEST_F(MaterialsViewTest, ListsByNameAndASelectionWaitsForThePlugIn)
     EXPECT_TRUE(panel->form()->editor->isEnabled());
     EXPECT_TRUE(panel->windowTitle().endsWith("brick"));
     EXPECT_FLOAT_EQ(panel->form()->reflectionsRoughness->value(), 25.0f);
+}
+
+// A row's type picture, tinted with the entry's colour: generic materials a ball with its
+// highlight left open, the other types their own pictogram.
+TEST_F(MaterialsViewTest, ARowShowsItsTypesPictureInTheMaterialsColour)
+{
+    MaterialEntry ball = Entry(1, "ball", VistrelMaterialType::Generic);
+    ball.color = RGBA{220, 30, 30, 255};
+    MaterialEntry drop = Entry(2, "drop", VistrelMaterialType::Water);
+    drop.color = RGBA{30, 60, 220, 255};
+    panel->setList({ball, drop});
+    auto const picture = [this](QString const& name) {
+        for (QLabel* icon : panel->findChildren<QLabel*>(QStringLiteral("icon"))) {
+            if (icon->parentWidget()->toolTip() == name) {
+                return icon->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_ARGB32);
+            }
+        }
+        return QImage();
+    };
+    QImage const generic = picture(QStringLiteral("ball"));
+    ASSERT_EQ(generic.size(), QSize(20, 20));
+    EXPECT_EQ(generic.pixelColor(10, 14), QColor(220, 30, 30)) << "the ball";
+    EXPECT_EQ(generic.pixelColor(7, 7).alpha(), 0) << "the highlight";
+    EXPECT_EQ(generic.pixelColor(0, 0).alpha(), 0);
+    QImage const water = picture(QStringLiteral("drop"));
+    ASSERT_EQ(water.size(), QSize(20, 20));
+    EXPECT_EQ(water.pixelColor(10, 14), QColor(30, 60, 220)) << "the drop";
+    EXPECT_EQ(water.pixelColor(4, 4).alpha(), 0) << "beside the drop's tip";
 }
 
 TEST_F(MaterialsViewTest, AColourChangeWritesTheMaterialAndReportsTheEntry)
