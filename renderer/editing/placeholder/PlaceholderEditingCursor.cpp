@@ -1,6 +1,7 @@
 #include "editing/placeholder/PlaceholderEditingCursor.h"
 
 #include "rl/auxrenderables/AuxRenderable.h"
+#include "rl/auxrenderables/AuxRenderablesManager.h"
 
 #include "control/camera/Camera.h"
 #include "control/camera/CameraControl.h"
@@ -25,6 +26,10 @@ PlaceholderEditingCursor::PlaceholderEditingCursor(
     gizmo->setGizmoXForm(startXForm);
     gizmo->onDragStart.create_connection(
         [this] {
+            if (physicsOwner != nullptr && !outOfPhysics) {
+                physicsOwner->removeFromPhysics(this->placeholder);
+                outOfPhysics = true;
+            }
             lastTransformedCallbackTime = std::chrono::system_clock::now();
             startXForm = this->placeholder->getXForm();
             report(PlaceholderTransformOperationChange(0));
@@ -39,6 +44,15 @@ PlaceholderEditingCursor::PlaceholderEditingCursor(
 PlaceholderEditingCursor::~PlaceholderEditingCursor()
 {
     clearSlots();
+    putBackIntoPhysics();
+}
+
+void PlaceholderEditingCursor::putBackIntoPhysics()
+{
+    if (outOfPhysics && physicsOwner != nullptr) {
+        physicsOwner->addToPhysics(placeholder);
+    }
+    outOfPhysics = false;
 }
 
 void PlaceholderEditingCursor::report(PlaceholderTransformOperationChange change) const
@@ -117,6 +131,7 @@ void PlaceholderEditingCursor::stopAndConfirmEdit()
     if (!getIsEditing()) {
         return;
     }
+    putBackIntoPhysics();
     lastXForm = placeholder->getXForm();
     report(PlaceholderTransformOperationChange(1));
     gizmo->cancelDragging();
@@ -130,6 +145,7 @@ void PlaceholderEditingCursor::cancel(const XForm& restore)
     placeholder->setXForm(restore);
     startXForm = restore;
     lastXForm = restore;
+    putBackIntoPhysics();
     report(PlaceholderTransformOperationChange(2));
 }
 

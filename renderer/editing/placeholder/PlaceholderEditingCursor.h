@@ -4,7 +4,9 @@
 // start, follows its steps (the derived cursor moves the placeholder's renderable) and ends with
 // the release of the left button (confirmed) or with `cancel` (the given transform restored).
 // Each start, confirmation and cancellation is reported through the status function with the
-// instance's short id and number. Render thread only.
+// instance's short id and number. During a drag the placeholder's body is out of the physics
+// world, so that the drag's own rays pass through it; it is put back where the drag ended (also
+// when the cursor goes in the middle of one). Render thread only.
 
 #include "api/public/VistrelPlaceholderTypes.h"
 #include "editing/placeholder/EditingGizmo.h"
@@ -23,7 +25,8 @@
 
 namespace vistrel::renderer::rl::auxrenderables {
 class AuxRenderable;
-}
+class AuxRenderablesManager;
+} // namespace vistrel::renderer::rl::auxrenderables
 namespace vistrel::renderer::world {
 class Camera;
 }
@@ -59,6 +62,9 @@ public:
     const std::shared_ptr<rl::auxrenderables::AuxRenderable>& getPlaceholder() const noexcept { return placeholder; }
     const world::EntityId& getEntityId() const noexcept { return entityId; }
     const std::optional<XForm>& getLastXForm() const noexcept { return lastXForm; }
+    // Where the placeholder's body is taken out of and put back into (null: it is left alone);
+    // it must outlive the cursor.
+    void setPhysicsOwner(rl::auxrenderables::AuxRenderablesManager* owner) noexcept { physicsOwner = owner; }
 
 protected:
     void report(PlaceholderTransformOperationChange change) const;
@@ -83,6 +89,12 @@ protected:
     std::shared_ptr<EditingGizmo> gizmo;
     std::optional<XForm> lastXForm;
     StatusFunction statusCallback;
+
+private:
+    void putBackIntoPhysics();
+
+    rl::auxrenderables::AuxRenderablesManager* physicsOwner = nullptr;
+    bool outOfPhysics = false;
 };
 
 } // namespace vistrel::renderer::editing::placeholder

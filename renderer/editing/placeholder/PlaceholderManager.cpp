@@ -2,6 +2,7 @@
 
 #include "editing/placement/AssetScatterer.h"
 #include "editing/placeholder/AssetPlaceholderCursor.h"
+#include "editing/placeholder/PlaceholderAuxRenderable.h"
 #include "editing/placeholder/PlaceholderRenderableData.h"
 #include "editing/placeholder/PlaceholderRotationCursor.h"
 #include "editing/placeholder/PlaceholderScaleCursor.h"
@@ -16,6 +17,7 @@
 #include "rl/auxrenderables/AuxRenderablesManager.h"
 
 #include "cvars/CVarRegistry.h"
+#include "physics/RigidBody.h"
 #include "foundation/Log.h"
 #include "foundation/math/BoundingBox.h"
 #include "input/InputBase.h"
@@ -288,11 +290,12 @@ PlaceholderManager::buildRenderable(const world::EntityId& id, const world::Plac
     if (!data->second) {
         return nullptr;
     }
-    auto renderable = std::make_shared<rl::auxrenderables::AuxRenderable>(
+    std::shared_ptr<rl::auxrenderables::AuxRenderable> renderable = std::make_shared<PlaceholderAuxRenderable>(
         data->second, std::vector<rl::auxrenderables::AuxMaterial>{placeholderMaterial(instance.firstColor)});
     renderable->setXForm(instance.getXForm());
     renderable->setVisible(true);
     m_aux->add(renderable);
+    m_aux->addToPhysics(renderable);
     m_renderables[id] = renderable;
     return renderable;
 }
@@ -479,9 +482,30 @@ void PlaceholderManager::updatePrePhysics()
         m_editingCursor->update();
         publishEditedTransform();
     }
-    std::lock_guard lock(m_cursorMutex);
-    if (m_groupTransformation) {
-        m_groupTransformation->updatePrePhysics();
+    {
+        std::lock_guard lock(m_cursorMutex);
+        if (m_groupTransformation) {
+            m_groupTransformation->updatePrePhysics();
+        }
+    }
+    keepBodiesInPlace();
+}
+
+void PlaceholderManager::keepBodiesInPlace()
+{
+    if (m_aux == nullptr) {
+        return;
+    }
+    // A body stands where it was made: one whose placeholder has moved since (the application's
+    // update, a group's drag or its cancellation) is made anew there. Bodies taken out for an
+    // edit's drag are left out until the drag ends.
+    std::lock_guard lock(m_storeMutex);
+    for (const auto& [id, renderable] : m_renderables) {
+        const std::shared_ptr<physics::RigidBody>& body = renderable->getRigidBody();
+        if (body && body->getSettings().transform != renderable->getXForm()) {
+            m_aux->removeFromPhysics(renderable);
+            m_aux->addToPhysics(renderable);
+        }
     }
 }
 
@@ -728,6 +752,7 @@ VistrelResult PlaceholderManager::startEditing(const world::EntityId& instanceId
         m_editingCursor = std::make_unique<PlaceholderRotationCursor>(
             instanceId, placeholder, *m_cameraControl, std::move(transformed), std::move(status), *m_aux, m_registry);
     }
+    m_editingCursor->setPhysicsOwner(m_aux);
     m_editingCursor->displayGizmo();
     m_registry.sel_singleAssetEditMode.set(kind + 1, SignalingMode::Emit);
     return OK;

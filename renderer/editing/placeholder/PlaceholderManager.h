@@ -205,7 +205,8 @@ public:
     VistrelResult showGroupRotationMarker(const glm::vec3& position);
     VistrelResult hideGroupRotationMarker();
 
-    // Before the physics step (render thread): the edit's drag takes its transform.
+    // Before the physics step (render thread): the edit's drag takes its transform, and each
+    // placeholder's body in the physics world follows its placeholder.
     void updatePrePhysics();
     // Once a frame before the world switch, under the gui mutex: the placement cursor takes the
     // answer of its last ray.
@@ -253,6 +254,8 @@ private:
     void endMultiPlacement();
     // Keeps the drawn transform of the edited instance for other threads.
     void publishEditedTransform();
+    // Moves the placeholders' bodies in the physics world to where their renderables stand.
+    void keepBodiesInPlace();
 
     CVarRegistry& m_registry;
     Observer<world::PlaceholderGeometry> m_models{*this};

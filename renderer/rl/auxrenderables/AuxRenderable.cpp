@@ -2,7 +2,11 @@
 
 #include "rl/auxrenderables/AuxRenderableData.h"
 
+#include "physics/RigidBody.h"
+#include "physics/shapes/MeshCollisionShape.h"
+
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace vistrel::renderer::rl::auxrenderables {
@@ -29,6 +33,58 @@ AuxRenderable::AuxRenderable(AuxRenderableDataPtr data, std::vector<AuxMaterial>
 }
 
 AuxRenderable::~AuxRenderable() = default;
+
+namespace {
+
+// The triangle shape points into the mesh's arrays, so it holds the mesh for as long as a body
+// or a queued query may use it.
+class HeldMeshCollisionShape : public physics::MeshCollisionShape {
+public:
+    explicit HeldMeshCollisionShape(std::shared_ptr<const meshes::IndexedMesh> mesh)
+        : MeshCollisionShape(mesh)
+        , m_mesh(std::move(mesh))
+    {
+    }
+
+private:
+    std::shared_ptr<const meshes::IndexedMesh> m_mesh;
+};
+
+} // namespace
+
+std::shared_ptr<physics::CollisionShape> AuxRenderable::createCollisionShape() const
+{
+    if (!m_data->hasGeometry()) {
+        return nullptr;
+    }
+    return std::make_shared<HeldMeshCollisionShape>(m_data);
+}
+
+std::shared_ptr<physics::CollisionShape> AuxRenderable::getCollisionShape() const
+{
+    std::shared_ptr<physics::CollisionShape> shape = std::atomic_load(&m_collisionShape);
+    if (shape) {
+        return shape;
+    }
+    std::shared_ptr<physics::CollisionShape> created = createCollisionShape();
+    if (!created) {
+        return nullptr;
+    }
+    // Another thread may have stored one first: that one is kept.
+    std::shared_ptr<physics::CollisionShape> expected;
+    if (std::atomic_compare_exchange_strong(&m_collisionShape, &expected, created)) {
+        return created;
+    }
+    return expected;
+}
+
+void AuxRenderable::setRigidBody(const std::shared_ptr<physics::RigidBody>& body)
+{
+    if (!body) {
+        std::atomic_store(&m_collisionShape, std::shared_ptr<physics::CollisionShape>());
+    }
+    m_rigidBody = body;
+}
 
 void AuxRenderable::setXForm(const XForm& xform) noexcept
 {

@@ -4,12 +4,17 @@
 // renderables manager: its placement, a material per index group, whether it is shown, picked
 // by the mouse and highlighted under it, and the signals of its mouse events. Derived kinds
 // (billboards, icons, tubes) override the camera update, the mouse hooks and the materials.
-// Render thread only.
+// Render thread only, except the collision shape, which the physics world may ask for.
+//
+// It can stand in the physics world as a static body at its transform (see
+// `AuxRenderablesManager::addToPhysics`); the body keeps the shape and so the mesh it is built
+// from alive. A body is placed once: a renderable that moves is taken out and put back.
 
 #include "rl/auxrenderables/AuxMaterial.h"
 
 #include "foundation/math/XForm.h"
 #include "foundation/signals/Signal.h"
+#include "physics/IPhysicsWrappable.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -35,7 +40,7 @@ enum class WriteDepth : uint32_t { TestAndWrite = 0, TestNoWrite = 1, WriteNoTes
 WriteDepth depthPassFromMaterial(const AuxMaterial& material) noexcept;
 } // namespace detail
 
-class AuxRenderable {
+class AuxRenderable : public physics::IPhysicsWrappable {
 public:
     static const AuxMaterial DEFAULT_MATERIAL;
 
@@ -44,7 +49,7 @@ public:
     AuxRenderable(AuxRenderableDataPtr data, std::vector<AuxMaterial> materials);
     AuxRenderable(const AuxRenderable&) = delete;
     AuxRenderable& operator=(const AuxRenderable&) = delete;
-    virtual ~AuxRenderable();
+    ~AuxRenderable() override;
 
     const AuxRenderableDataPtr& getData() const noexcept { return m_data; }
 
@@ -96,6 +101,15 @@ public:
     void flagToBeRemoved() noexcept { m_toBeRemoved = true; }
     bool isFlaggedToBeRemoved() const noexcept { return m_toBeRemoved; }
 
+    // ---- Its body in the physics world ----
+    XForm getStartTransform() const override { return m_xform; }
+    physics::CollisionType getCollisionGroup() const override { return physics::CollisionType::AUX_RENDERABLE; }
+    physics::CollisionType getCollisionMask() const override { return physics::CollisionType::AUX_RENDERABLE; }
+    // Made on first request (`createCollisionShape`) and kept until the body is taken away.
+    std::shared_ptr<physics::CollisionShape> getCollisionShape() const override;
+    void setRigidBody(const std::shared_ptr<physics::RigidBody>& body) override;
+    const std::shared_ptr<physics::RigidBody>& getRigidBody() const override { return m_rigidBody; }
+
     lsignal::signal<void()> mouseOverSignal;
     lsignal::signal<void()> mouseOutSignal;
     lsignal::signal<void()> clickSignal;
@@ -108,6 +122,10 @@ public:
     bool materialPendingUpdate = true;
     bool visibilityChanged = true;
 
+protected:
+    // The triangles of its data; empty for data without geometry.
+    virtual std::shared_ptr<physics::CollisionShape> createCollisionShape() const;
+
 private:
     AuxRenderableDataPtr m_data;
     std::vector<AuxMaterial> m_materials;
@@ -119,6 +137,9 @@ private:
     bool m_toBeRemoved = false;
     bool m_clickStarted = false;
     int m_pressCount = 0;
+    std::shared_ptr<physics::RigidBody> m_rigidBody;
+    // Read and written with the atomic shared-pointer operations only.
+    mutable std::shared_ptr<physics::CollisionShape> m_collisionShape;
 };
 
 } // namespace vistrel::renderer::rl::auxrenderables

@@ -7,6 +7,7 @@
 #include "foundation/math/PackedUnitVec3.h"
 #include "models/GltfModelData.h"
 #include "models/ModelLoaderGLTF.h"
+#include "physics/IPhysics.h"
 #include "rhi/ClearInfo.h"
 #include "rhi/DrawElementsIndirectCommand.h"
 #include "rhi/RenderExecutor.h"
@@ -118,6 +119,20 @@ void AuxRenderablesManager::add(const AuxRenderablePtr& renderable)
     m_registryChanged = true;
 }
 
+void AuxRenderablesManager::addToPhysics(const AuxRenderablePtr& renderable)
+{
+    if (renderable && m_physics != nullptr) {
+        m_physics->addRigidBody(std::static_pointer_cast<physics::IPhysicsWrappable>(renderable));
+    }
+}
+
+void AuxRenderablesManager::removeFromPhysics(const AuxRenderablePtr& renderable)
+{
+    if (renderable && m_physics != nullptr) {
+        m_physics->removeRigidBody(std::static_pointer_cast<physics::IPhysicsWrappable>(renderable));
+    }
+}
+
 void AuxRenderablesManager::removeRenderableInstance(const AuxRenderablePtr& renderable, bool immediately)
 {
     if (!renderable) {
@@ -127,6 +142,7 @@ void AuxRenderablesManager::removeRenderableInstance(const AuxRenderablePtr& ren
         renderable->flagToBeRemoved();
         return;
     }
+    removeFromPhysics(renderable);
     const auto found = std::find(m_renderables.begin(), m_renderables.end(), renderable);
     if (found != m_renderables.end()) {
         m_renderables.erase(found);
@@ -140,6 +156,9 @@ void AuxRenderablesManager::removeRenderableInstance(const AuxRenderablePtr& ren
 
 void AuxRenderablesManager::uninitializeAll()
 {
+    for (const AuxRenderablePtr& renderable : m_renderables) {
+        removeFromPhysics(renderable);
+    }
     m_renderables.clear();
     m_drawList.clear();
     m_placements.clear();
@@ -153,7 +172,13 @@ void AuxRenderablesManager::updateToDrawList(const world::Camera& camera)
 {
     const size_t before = m_renderables.size();
     m_renderables.erase(std::remove_if(m_renderables.begin(), m_renderables.end(),
-                                       [](const AuxRenderablePtr& r) { return r->isFlaggedToBeRemoved(); }),
+                                       [this](const AuxRenderablePtr& r) {
+                                           if (!r->isFlaggedToBeRemoved()) {
+                                               return false;
+                                           }
+                                           removeFromPhysics(r);
+                                           return true;
+                                       }),
                         m_renderables.end());
     if (m_hovered && m_hovered->isFlaggedToBeRemoved()) {
         m_hovered.reset();

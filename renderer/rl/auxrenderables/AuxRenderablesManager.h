@@ -42,6 +42,9 @@ struct GltfModelData;
 namespace vistrel::renderer::world {
 class Camera;
 }
+namespace vistrel::physics {
+class IPhysics;
+}
 
 namespace vistrel::renderer::rl::auxrenderables {
 
@@ -90,6 +93,16 @@ public:
     // to read, or read without a file system, is kept as empty, and logged once); every call
     // answers a copy of its own, registered nowhere. Render thread only.
     std::unique_ptr<AuxRenderableData> create(const std::filesystem::path& path);
+
+    // The physics world renderables are put into by `addToPhysics` (null: none); it must outlive
+    // the manager's renderables' bodies.
+    void setPhysics(physics::IPhysics* physics) noexcept { m_physics = physics; }
+    physics::IPhysics* getPhysics() const noexcept { return m_physics; }
+    // A static body for the renderable at its transform, so that rays and bodies of the physics
+    // world meet it (nothing without a physics world, or when it has a body already); and its
+    // removal. Removing the renderable takes its body away too.
+    void addToPhysics(const AuxRenderablePtr& renderable);
+    void removeFromPhysics(const AuxRenderablePtr& renderable);
 
     void add(const AuxRenderablePtr& renderable);
     // At once, or (not `immediately`) flagged for the next draw-list update.
@@ -183,6 +196,7 @@ private:
                 rhi::BufferUsageFlags usage);
 
     rhi::RenderExecutor* m_executor;
+    physics::IPhysics* m_physics = nullptr;
     std::vector<AuxRenderablePtr> m_renderables;
     std::vector<AuxRenderablePtr> m_drawList;
     bool m_registryChanged = true;

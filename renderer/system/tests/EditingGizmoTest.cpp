@@ -57,12 +57,6 @@ int rightmostOf(const std::vector<glm::vec3>& pixels, Select select)
     return rightmost;
 }
 
-bool red(const glm::vec3& p)
-{
-    // The orange of the corner's indicator is no red: its green is far above its blue.
-    return p.r > 0.6f && p.g < 0.6f * p.r && p.b < 0.6f * p.r && std::abs(p.g - p.b) < 0.15f;
-}
-
 class EditingGizmo : public WindowedEngine {
 protected:
     EditingGizmo()

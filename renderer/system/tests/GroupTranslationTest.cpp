@@ -2,11 +2,17 @@
 // on and silent), with the pointer as a person would: in group translation, pressing one of the
 // group's two placeholders and dragging it to the right moves both of them by the dragged
 // distance on screen, level; the group translation callback hears the start, the drag and the
-// end with the offset, which is level and to the right. A placeholder outside the group stays.
+// end with the offset, which is level and to the right; rays then meet the moved placeholders
+// where they were left. A placeholder outside the group stays.
 // The group rotation marker stands where it is asked for, at one size on screen from near and far.
 
 #include "PlaceholderTestScene.h"
 #include "WindowedEngine.h"
+
+#include "editing/placeholder/PlaceholderManager.h"
+#include "physics/Physics.h"
+#include "physics/WrappedRigidBody.h"
+#include "rl/auxrenderables/AuxRenderable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,6 +119,16 @@ TEST_F(GroupTranslation, DraggingOnePlaceholderOfTheGroupMovesAllOfItsPlaceholde
     EXPECT_GT(offset.x, 0.1f) << "to the right";
     EXPECT_EQ(offset.y, 0.0f) << "level";
     EXPECT_NEAR(offset.z, 0.0f, 0.05f);
+
+    // The placement ray, level at 0.2 m along -Z through where the right one now stands.
+    const float movedTo = 0.8f + offset.x;
+    const physics::RayTestResult hit = window->getPhysics().rayTest(
+        glm::vec3(movedTo, 0.2f, 5.0f), glm::vec3(movedTo, 0.2f, -5.0f), physics::CollisionType::AUX_RENDERABLE,
+        static_cast<physics::CollisionType>(0xFFFB));
+    ASSERT_TRUE(hit.hit) << "the moved placeholder's body moved with it";
+    EXPECT_NEAR(hit.position.z, 0.2f, 0.05f);
+    EXPECT_EQ(physics::getWrapped(hit), std::static_pointer_cast<physics::IPhysicsWrappable>(
+                                            window->getPlaceholderManager().getAuxRenderableForPlaceholder(right)));
 }
 
 // The marker's orange (the corner's indicator, also orange, lies outside the middle half of the

@@ -75,6 +75,13 @@ inline bool yellow(const glm::vec3& p)
     return p.r > 0.6f && p.g > 0.6f && p.b < 0.3f && std::abs(p.r - p.g) < 0.25f;
 }
 
+// The translation gizmo's red X arrow (the orange of the corner's indicator is no red: its green
+// is far above its blue).
+inline bool red(const glm::vec3& p)
+{
+    return p.r > 0.6f && p.g < 0.6f * p.r && p.b < 0.6f * p.r && std::abs(p.g - p.b) < 0.15f;
+}
+
 // The mean pixel of those `select` accepts in the columns [from, to) of a picture `width` wide;
 // none when there are none.
 template <typename Select>

@@ -1,0 +1,19 @@
+#pragma once
+
+// The renderable of one placeholder instance. Its body in the physics world is of the
+// placeholders' collision group, so that placement rays and the mouse-over ray meet it while the
+// walking viewer's ground probe and the gizmos' rays do not.
+
+#include "rl/auxrenderables/AuxRenderable.h"
+
+namespace vistrel::renderer::editing::placeholder {
+
+class PlaceholderAuxRenderable : public rl::auxrenderables::AuxRenderable {
+public:
+    using AuxRenderable::AuxRenderable;
+    ~PlaceholderAuxRenderable() override;
+
+    physics::CollisionType getCollisionGroup() const override { return physics::CollisionType::PLACEHOLDER; }
+};
+
+} // namespace vistrel::renderer::editing::placeholder

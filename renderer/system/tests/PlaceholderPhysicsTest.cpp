@@ -1,0 +1,151 @@
+// Placeholders in the physics world of the render window (under xvfb-run, validation layer on and
+// silent): a placed placeholder is met by the placement ray and by the mouse-over ray, which name
+// its renderable, but not by the walking viewer's ground probe; while its gizmo drags it, rays
+// pass through it; after the drag they meet it where it was left, no longer where it stood; and
+// it leaves the physics world with its instance.
+
+#include "PlaceholderTestScene.h"
+#include "WindowedEngine.h"
+
+#include "editing/placeholder/PlaceholderManager.h"
+#include "physics/Physics.h"
+#include "physics/WrappedRigidBody.h"
+#include "rl/auxrenderables/AuxRenderable.h"
+
+#include "input/InputBase.h"
+#include "world/WorldDataManager.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <cmath>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace vistrel::renderer::system::testing {
+namespace placeholderphysicstest {
+
+constexpr uint16_t Width = 160;
+constexpr uint16_t Height = 120;
+
+// The placement ray's filter, the mouse-over ray's mask and the walking viewer's ground probe.
+constexpr auto AuxGroup = physics::CollisionType::AUX_RENDERABLE;
+constexpr auto PlacementMask = static_cast<physics::CollisionType>(0xFFFB);
+constexpr auto MouseOverMask = static_cast<physics::CollisionType>(0xFFF3);
+constexpr auto GroundMask = static_cast<physics::CollisionType>(0x012B);
+
+class PlaceholderPhysics : public WindowedEngine {
+protected:
+    PlaceholderPhysics()
+        : WindowedEngine(Width, Height)
+    {
+    }
+    void SetUp() override
+    {
+        WindowedEngine::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        // Standing 5 m in front of the placeholder, looking level along -Z at it.
+        standLookingAlongMinusZ(0.0f, 0.5f, 5.0f);
+        addBoxPlaceholderModel(window->getWorld(), model);
+        addBoxPlaceholder(window->getWorld(), instance, 0.0f, vistrel::api::Vec<4, float>{{1.0f, 0.9f, 0.0f, 1.0f}});
+        window->getWorld().switchBufferInNextFrame(world::World::SwitchCallback());
+        ASSERT_TRUE(window->waitForNumFramesRendered(4));
+    }
+
+    // A level ray toward -Z at height 0.2 through x, from in front of the placeholder; the hit's
+    // depth, none without a hit.
+    std::optional<float> rayAt(float x, physics::CollisionType group = AuxGroup,
+                               physics::CollisionType mask = PlacementMask)
+    {
+        lastHit = window->getPhysics().rayTest(glm::vec3(x, 0.2f, 5.0f), glm::vec3(x, 0.2f, -5.0f), group, mask);
+        return lastHit.hit ? std::optional<float>(lastHit.position.z) : std::nullopt;
+    }
+    std::vector<glm::vec3> picture()
+    {
+        EXPECT_TRUE(window->waitForNumFramesRendered(4));
+        return x.pixels(Width, Height);
+    }
+    void pointerTo(glm::vec2 pixel, bool pressed)
+    {
+        const glm::vec2 uv = pixel / (glm::vec2(Width, Height) - glm::vec2(1.0f));
+        std::lock_guard gui(window->getGuiMutex());
+        window->getInput()->addMouseDelta(0, 0, pressed, false, false, uv, pixel, true);
+    }
+
+    const world::EntityId model{world::EntityIDType::Api, 91, 0};
+    const world::EntityId instance{world::EntityIDType::Api, 91, 1};
+    physics::RayTestResult lastHit;
+};
+
+TEST_F(PlaceholderPhysics, RaysMeetAPlacedPlaceholderAndNameItsRenderable)
+{
+    const std::optional<float> front = rayAt(0.0f);
+    ASSERT_TRUE(front.has_value()) << "the placement ray meets the placeholder";
+    EXPECT_NEAR(*front, 0.2f, 0.05f) << "at its front face";
+    EXPECT_EQ(physics::getWrapped(lastHit),
+              std::static_pointer_cast<physics::IPhysicsWrappable>(
+                  window->getPlaceholderManager().getAuxRenderableForPlaceholder(instance)))
+        << "the hit names the placeholder's renderable";
+    EXPECT_TRUE(rayAt(0.0f, AuxGroup, MouseOverMask).has_value()) << "so does the mouse-over ray";
+    EXPECT_FALSE(rayAt(0.0f, physics::CollisionType::SPECTATOR, GroundMask).has_value())
+        << "a placeholder is no ground for the walking viewer";
+    EXPECT_FALSE(rayAt(0.5f).has_value()) << "beside it there is nothing";
+
+    window->getWorld().removePlaceholderInstance(instance);
+    window->getWorld().switchBufferInNextFrame(world::World::SwitchCallback());
+    ASSERT_TRUE(window->waitForNumFramesRendered(4));
+    EXPECT_FALSE(rayAt(0.0f).has_value()) << "it leaves the physics world with its instance";
+}
+
+TEST_F(PlaceholderPhysics, ADraggedPlaceholderIsOutOfThePhysicsWorldAndComesBackWhereTheDragLeftIt)
+{
+    window->getPlaceholderManagerApiLayer().startEditing(instance, 0);
+    const std::optional<glm::vec2> arrow = centreOf(picture(), Width, red);
+    ASSERT_TRUE(arrow.has_value()) << "the X arrow is drawn";
+
+    // Press the arrow and drag it 20 pixels to the right; hold the button.
+    const glm::vec2 grab = glm::round(*arrow);
+    pointerTo(grab, false);
+    ASSERT_TRUE(window->waitForNumFramesRendered(2));
+    {
+        const glm::vec2 uv = grab / (glm::vec2(Width, Height) - glm::vec2(1.0f));
+        std::lock_guard gui(window->getGuiMutex());
+        window->getInput()->handleMouseDown(input::MouseCode::Left, true, false, false, uv, grab);
+    }
+    ASSERT_TRUE(window->waitForNumFramesRendered(2));
+    const glm::vec2 drop = grab + glm::vec2(20.0f, 0.0f);
+    for (int i = 1; i <= 4; ++i) {
+        const glm::vec2 to = grab + (drop - grab) * float(i) / 4.0f;
+        const glm::vec2 uv = to / (glm::vec2(Width, Height) - glm::vec2(1.0f));
+        std::lock_guard gui(window->getGuiMutex());
+        window->getInput()->addMouseDelta(5, 0, true, false, false, uv, to, true);
+    }
+    ASSERT_TRUE(window->waitForNumFramesRendered(2));
+    EXPECT_FALSE(rayAt(0.0f).has_value()) << "out of the physics world while dragged";
+    {
+        const glm::vec2 uv = drop / (glm::vec2(Width, Height) - glm::vec2(1.0f));
+        std::lock_guard gui(window->getGuiMutex());
+        window->getInput()->handleMouseRelease(input::MouseCode::Left, false, false, false, uv, drop);
+    }
+    ASSERT_TRUE(window->waitForNumFramesRendered(4));
+
+    const std::optional<glm::mat4> transform = window->getPlaceholderManager().getPlaceholderTransform(instance);
+    ASSERT_TRUE(transform.has_value());
+    const float movedTo = (*transform)[3][0];
+    ASSERT_GT(movedTo, 0.25f) << "moved right by more than half its width";
+    EXPECT_FALSE(rayAt(0.0f).has_value()) << "no longer where it stood";
+    const std::optional<float> front = rayAt(movedTo);
+    ASSERT_TRUE(front.has_value()) << "back in the physics world where the drag left it";
+    EXPECT_NEAR(*front, 0.2f, 0.05f);
+
+    // The edit ends with the body where it is.
+    window->getPlaceholderManagerApiLayer().stopEditing();
+    ASSERT_TRUE(window->waitForNumFramesRendered(2));
+    EXPECT_TRUE(rayAt(movedTo).has_value()) << "the edit's end leaves it in place";
+}
+
+} // namespace placeholderphysicstest
+} // namespace vistrel::renderer::system::testing
