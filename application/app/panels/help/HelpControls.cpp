@@ -150,7 +150,9 @@ void AddRow(QVBoxLayout* into, Row const& row, int actionStretch)
 {
     auto* line = new QHBoxLayout;
     QMargins margins = line->contentsMargins();
-    margins.setTop(row.top);
+    if (row.top >= 0) {
+        margins.setTop(row.top);
+    }
     if (row.bottom >= 0) {
         margins.setBottom(row.bottom);
     }
@@ -207,6 +209,22 @@ char const* HelpKeyCapStyle()
            "QLabel[helpPanelButtonArrow=\"true\"] { margin: 0; }\n";
 }
 
+QWidget* MakeFavoriteViewKeys()
+{
+    auto* row = new QWidget;
+    auto* layout = new QVBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    AddRow(layout,
+           {"Previous / Next Favorite View",
+            {PageKey(":/Resources/icons/help/pageUp.png", 32), PageKey(":/Resources/icons/help/pageDown.png", 32)},
+            2,
+            -1,
+            -1,
+            true},
+           65);
+    return row;
+}
+
 Spoiler* MakeHelpControls(QWidget* parent)
 {
     auto* section = new Spoiler(parent);
@@ -233,8 +251,15 @@ Spoiler* MakeHelpControls(QWidget* parent)
     space->setTextFormat(Qt::RichText);
     space->setMinimumSize(72, 27);
     for (Row const& row : std::initializer_list<Row>{
-             {"Move", {Grid({{Square("W"), 0, 1}, {Square("A"), 1, 0}, {Square("S"), 1, 1}, {Square("D"), 1, 2}})}, 2, 2},
-             {"Fly Up / Down", {Arrow(":/Resources/icons/help/up.svg"), Square("E"), Square("Q"), Arrow(":/Resources/icons/help/down.svg")}, 2, 14},
+             {"Move",
+              {Grid({{Square("W"), 0, 1}, {Square("A"), 1, 0}, {Square("S"), 1, 1}, {Square("D"), 1, 2}})},
+              2,
+              2},
+             {"Fly Up / Down",
+              {Arrow(":/Resources/icons/help/up.svg"), Square("E"), Square("Q"),
+               Arrow(":/Resources/icons/help/down.svg")},
+              2,
+              14},
              {"Walk / Fly", {space}, 2, 23},
              {"Rotate", {Picture(":/Resources/icons/help/rotate.svg")}, 2, 14},
              {"Orbit", {Picture(":/Resources/icons/help/orbit.svg")}, 2, 3},

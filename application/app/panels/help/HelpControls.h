@@ -21,6 +21,9 @@ class Spoiler;
 // The section, built on the given parent with its basic and advanced rows.
 Spoiler* MakeHelpControls(QWidget* parent);
 
+// The view management tab's row of the keys that step through the favourite views.
+QWidget* MakeFavoriteViewKeys();
+
 // The look of the key caps, for the panel's own style sheet.
 char const* HelpKeyCapStyle();
 

@@ -124,7 +124,7 @@ MainViewHelp::MainViewHelp(QWidget* parent)
                    HelpTr("Home Mode"));
     m_tabs->addTab(
         Page(m_tabs,
-             {HelpHeading(this, "Mode Specific Controls"), HelpHeading(this, "Create View"),
+             {HelpHeading(this, "Mode Specific Controls"), MakeFavoriteViewKeys(), HelpHeading(this, "Create View"),
               Paragraph(this, "label_82",
                         "Use the \"Create View\" button to create a view that captures Vistrel's current camera "
                         "position and orientation."),

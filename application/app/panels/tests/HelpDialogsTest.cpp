@@ -219,11 +219,11 @@ TEST(HelpPanel, ShowsEachControlWithItsKeysDrawnAsCapsAndPictures)
         {"Context Menu", {}},
     };
     for (Control const& control : controls) {
-        QLabel* action = LabelShowing(help, control.action);
+        QLabel* action = LabelShowing(*help.tabs()->widget(0), control.action);
         ASSERT_NE(action, nullptr) << control.action;
         EXPECT_TRUE(action->isVisible()) << control.action;
         for (char const* key : control.keys) {
-            QLabel* cap = LabelShowing(help, key);
+            QLabel* cap = LabelShowing(*help.tabs()->widget(0), key);
             ASSERT_NE(cap, nullptr) << key;
             EXPECT_TRUE(cap->isVisible()) << key;
             // The cap sits in the right column, level with its action.
@@ -246,7 +246,7 @@ TEST(HelpPanel, ShowsEachControlWithItsKeysDrawnAsCapsAndPictures)
             EXPECT_EQ(label->size(), QSize(24, 24));
             EXPECT_TRUE(label->styleSheet().startsWith("image: url(:/Resources/icons/help/"));
         }
-        if (!label->pixmap(Qt::ReturnByValue).isNull()) {
+        if (!label->pixmap(Qt::ReturnByValue).isNull() && label->isVisibleTo(help.tabs()->widget(0))) {
             ++pictures;
             EXPECT_TRUE(label->isVisible());
             EXPECT_TRUE(PaintsDark(label)) << label->parentWidget()->objectName().toStdString();
@@ -256,6 +256,21 @@ TEST(HelpPanel, ShowsEachControlWithItsKeysDrawnAsCapsAndPictures)
     EXPECT_EQ(viewKeys, 5);
     // Two arrows, rotate, orbit twice, pan, the two clicks, shift three times and the two page keys.
     EXPECT_EQ(pictures, 13);
+
+    // The view management tab repeats the favourite view keys.
+    help.setModeViewManagement();
+    help.tabs()->setCurrentIndex(2);
+    QWidget* viewManagement = help.tabs()->widget(2);
+    int pageKeys = 0;
+    for (QLabel* label : viewManagement->findChildren<QLabel*>()) {
+        if (!label->pixmap(Qt::ReturnByValue).isNull()) {
+            ++pageKeys;
+            EXPECT_TRUE(label->isVisible());
+            EXPECT_LE(label->height(), 32);
+            EXPECT_TRUE(PaintsDark(label));
+        }
+    }
+    EXPECT_EQ(pageKeys, 2);
 }
 
 } // namespace
