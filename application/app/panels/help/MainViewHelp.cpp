@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "gui/Spoiler.h"
+#include "panels/help/HelpControls.h"
 
 #include <tuple>
 
@@ -15,21 +16,9 @@ namespace Vistrel {
 
 namespace {
 
-QString Tr(char const* text)
-{
-    return QCoreApplication::translate("MainViewHelp", text);
-}
-
-QLabel* Heading(QWidget* parent, char const* text)
-{
-    auto* label = new QLabel(Tr(text), parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 QLabel* Paragraph(QWidget* parent, char const* name, char const* text)
 {
-    auto* label = new QLabel(Tr(text), parent);
+    auto* label = new QLabel(HelpTr(text), parent);
     label->setObjectName(name);
     label->setWordWrap(true);
     label->setOpenExternalLinks(true);
@@ -95,10 +84,11 @@ MainViewHelp::MainViewHelp(QWidget* parent)
     m_tabs = new QTabWidget(this);
     layout->addWidget(m_tabs);
 
-    auto* space = new QLabel("<b>" + Tr("Space") + "</b>");
-    space->setObjectName("labelSpace");
+    setStyleSheet(HelpKeyCapStyle());
+    Spoiler* controls = MakeHelpControls(nullptr);
+    controls->setOpened(true);
     auto* toolbar = new Spoiler(nullptr);
-    toolbar->setText(Tr("Toolbar"));
+    toolbar->setText(HelpTr("Toolbar"));
     for (auto [heading, name, text] :
          {std::tuple{"Application Modes", "label_8",
                      "Changing the mode will open up a side panel providing contextual functionality."},
@@ -108,12 +98,12 @@ MainViewHelp::MainViewHelp(QWidget* parent)
           std::tuple{"Settings", "label_10",
                      "The settings allow you to change the preferences for the renderer window or for its currently "
                      "displayed image."}}) {
-        Heading(toolbar, heading);
+        HelpHeading(toolbar, heading);
         Paragraph(toolbar, name, text);
     }
     toolbar->setOpened(true);
     auto* help = new Spoiler(nullptr);
-    help->setText(Tr("Get Help"));
+    help->setText(HelpTr("Get Help"));
     for (auto [heading, name, text] :
          {std::tuple{"Side Panel", "label_71",
                      "You can always enable the help by clicking on the upper right corner of the toolbar or with the "
@@ -122,36 +112,38 @@ MainViewHelp::MainViewHelp(QWidget* parent)
           std::tuple{"Community", "label_73",
                      "Visit our {0} to get more information or to take advantage of the shared knowledge of power "
                      "users."}}) {
-        Heading(help, heading);
+        HelpHeading(help, heading);
         Paragraph(help, name, text);
     }
     help->setOpened(true);
-    m_tabs->addTab(Page(m_tabs, {Heading(this, "Walk / Fly"), space, toolbar, help}), Tr("General"));
-    m_tabs->addTab(Page(m_tabs, {Heading(this, "Walk-through"),
+    m_tabs->addTab(Page(m_tabs, {controls, toolbar, help}), HelpTr("General"));
+    m_tabs->addTab(Page(m_tabs, {HelpHeading(this, "Walk-through"),
                                  Paragraph(this, "label_76",
                                            "Collapse the toolbar with the arrow icon to present your project without "
                                            "distracting elements.")}),
-                   Tr("Home Mode"));
+                   HelpTr("Home Mode"));
     m_tabs->addTab(
         Page(m_tabs,
-             {Heading(this, "Mode Specific Controls"), Heading(this, "Create View"),
+             {HelpHeading(this, "Mode Specific Controls"), MakeFavoriteViewKeys(), HelpHeading(this, "Create View"),
               Paragraph(this, "label_82",
                         "Use the \"Create View\" button to create a view that captures Vistrel's current camera "
                         "position and orientation."),
-              Heading(this, "Favorite Views"),
+              HelpHeading(this, "Favorite Views"),
               Paragraph(this, "label_84",
                         "Favorite views can be selected all at once in the Batch Rendering dialog. They can also be "
                         "switched between in Exe Standalones."),
-              Heading(this, "Link Presets"),
+              HelpHeading(this, "Link Presets"),
               Paragraph(this, "label_86",
                         "Each view can be linked to a Preset from the Visual Settings window. This makes it easy to "
                         "reproduce a rendered image at a later date.")}),
-        Tr("View Management"));
+        HelpTr("View Management"));
     m_tabs->setCurrentIndex(0);
 
     connect(m_close, &QPushButton::clicked, this, &MainViewHelp::closePanel);
     m_tabs->setTabVisible(1, false);
     m_tabs->setTabVisible(2, false);
+    // The key's name is translated by itself.
+    findChild<QLabel*>("labelSpace")->setText("<b>" + HelpTr("Space") + "</b>");
     std::string const forum = Link(ForumLink(), "forum").toStdString();
     std::string const knowledge = Link(KnowledgeBaseLink(), "knowledge base").toStdString();
     for (auto [name, argument] : {std::pair<char const*, char const*>{"label_8", nullptr},

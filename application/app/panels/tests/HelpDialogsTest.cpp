@@ -11,6 +11,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <vector>
+
 #include "PanelsTestSupport.h"
 #include "Utilities/Environment.h"
 #include "files/ApplicationDirectories.h"
@@ -158,6 +160,117 @@ TEST(HelpPanel, ShowsTheTabOfTheModeInForce)
     QLabel twice("{0} and {0}");
     fixText(&twice, "X");
     EXPECT_EQ(twice.text(), "<p style=\"line-height: 130%\">X and X</p>");
+}
+
+// The label of the given text among the panel's labels, or null.
+QLabel* LabelShowing(QWidget& panel, QString const& text)
+{
+    for (QLabel* label : panel.findChildren<QLabel*>()) {
+        if (label->text() == text) {
+            return label;
+        }
+    }
+    return nullptr;
+}
+
+// Whether the widget paints something darker than its background somewhere.
+bool PaintsDark(QWidget* widget)
+{
+    QImage const painted = widget->grab().toImage();
+    for (int y = 0; y < painted.height(); ++y) {
+        for (int x = 0; x < painted.width(); ++x) {
+            if (qGray(painted.pixel(x, y)) < 128) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST(HelpPanel, ShowsEachControlWithItsKeysDrawnAsCapsAndPictures)
+{
+    QWidget window;
+    MainViewHelp help(&window);
+    window.resize(320, 1400);
+    help.resize(312, 1400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    struct Control {
+        char const* action;
+        std::vector<char const*> keys; // the texts of the key caps beside it
+    };
+    std::vector<Control> const controls{
+        {"Move", {"<b>W</b>", "<b>A</b>", "<b>S</b>", "<b>D</b>"}},
+        {"Fly Up / Down", {"<b>E</b>", "<b>Q</b>"}},
+        {"Walk / Fly", {"<b>Space</b>"}},
+        {"Rotate", {}},
+        {"Orbit", {}},
+        {"Pan", {}},
+        {"Teleport", {"x 2"}},
+        {"Previous / Next Favorite View", {}},
+        {"Close Window", {"<b>Esc</b>"}},
+        {"Move Fast", {}},
+        {"Move Faster", {"<b>Ctrl</b>"}},
+        {"Standard Views", {"<b>8</b>", "<b>4</b>", "<b>5</b>", "<b>6</b>", "<b>2</b>"}},
+        {"Solar Angle", {"<b>U</b>", "<b>I</b>"}},
+        {"Solar Rotation", {"<b>U</b>", "<b>I</b>"}},
+        {"Reset Sun", {"<b>Home</b>"}},
+        {"Context Menu", {}},
+    };
+    for (Control const& control : controls) {
+        QLabel* action = LabelShowing(*help.tabs()->widget(0), control.action);
+        ASSERT_NE(action, nullptr) << control.action;
+        EXPECT_TRUE(action->isVisible()) << control.action;
+        for (char const* key : control.keys) {
+            QLabel* cap = LabelShowing(*help.tabs()->widget(0), key);
+            ASSERT_NE(cap, nullptr) << key;
+            EXPECT_TRUE(cap->isVisible()) << key;
+            // The cap sits in the right column, level with its action.
+            QPoint const capAt = cap->mapTo(&help, QPoint(0, cap->height() / 2));
+            EXPECT_GT(capAt.x(), action->mapTo(&help, QPoint(0, 0)).x() + action->width() / 2) << key;
+            EXPECT_TRUE(PaintsDark(cap)) << key;
+        }
+    }
+
+    int squares = 0;
+    int pictures = 0;
+    int viewKeys = 0;
+    for (QLabel* label : help.findChildren<QLabel*>()) {
+        if (label->property("helpPanelButtonInfoSquare").toBool()) {
+            ++squares;
+            EXPECT_EQ(label->size(), QSize(20, 20)) << label->text().toStdString();
+        }
+        if (label->property("helpPanelButtonInfoImage").toBool()) {
+            ++viewKeys;
+            EXPECT_EQ(label->size(), QSize(24, 24));
+            EXPECT_TRUE(label->styleSheet().startsWith("image: url(:/Resources/icons/help/"));
+        }
+        if (!label->pixmap(Qt::ReturnByValue).isNull() && label->isVisibleTo(help.tabs()->widget(0))) {
+            ++pictures;
+            EXPECT_TRUE(label->isVisible());
+            EXPECT_TRUE(PaintsDark(label)) << label->parentWidget()->objectName().toStdString();
+        }
+    }
+    EXPECT_EQ(squares, 12); // W A S D E Q and three times U and I
+    EXPECT_EQ(viewKeys, 5);
+    // Two arrows, rotate, orbit twice, pan, the two clicks, shift three times and the two page keys.
+    EXPECT_EQ(pictures, 13);
+
+    // The view management tab repeats the favourite view keys.
+    help.setModeViewManagement();
+    help.tabs()->setCurrentIndex(2);
+    QWidget* viewManagement = help.tabs()->widget(2);
+    int pageKeys = 0;
+    for (QLabel* label : viewManagement->findChildren<QLabel*>()) {
+        if (!label->pixmap(Qt::ReturnByValue).isNull()) {
+            ++pageKeys;
+            EXPECT_TRUE(label->isVisible());
+            EXPECT_LE(label->height(), 32);
+            EXPECT_TRUE(PaintsDark(label));
+        }
+    }
+    EXPECT_EQ(pageKeys, 2);
 }
 
 } // namespace

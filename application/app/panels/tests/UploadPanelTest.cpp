@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCursor>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -163,6 +164,132 @@ TEST_F(UploadPanelTest, GroupsByDateAndKeepsTheSelectionAcrossRegrouping)
     EXPECT_EQ(page->selectedItems().size(), 3U);
     EXPECT_EQ(panel.uiPtr()->previewBaseText->text(), "3");
     EXPECT_TRUE(panel.uiPtr()->deleteButton->isVisible());
+}
+
+// A picture whose every column has its own colour, none of them black, so that a turned
+// window shows other columns and a gap in the wrap-around shows as black.
+std::filesystem::path WriteStripedPanorama(std::filesystem::path const& folder)
+{
+    QImage image(256, 128, QImage::Format_RGB32);
+    for (int x = 0; x < image.width(); ++x) {
+        QColor const column = QColor::fromHsv(x * 359 / image.width(), 255, 255);
+        for (int y = 0; y < image.height(); ++y) {
+            image.setPixelColor(x, y, column);
+        }
+    }
+    std::filesystem::path const path = folder / "striped.png";
+    image.save(QString::fromStdString(path.string()), "PNG");
+    return path;
+}
+
+bool AnyBlack(QImage const& image)
+{
+    for (int y = 0; y < image.height(); y += 4) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 8) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Shows the panel raised at a place of its own on the shared screen, where windows of tests
+// running beside it are unlikely to cover it.
+void ShowAloneOnTheScreen(QWidget& panel)
+{
+    panel.move(700 + static_cast<int>(QCoreApplication::applicationPid() % 500), 200);
+    panel.show();
+    panel.raise();
+    panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+}
+
+// Puts the pointer at a point of the widget, again on every call: tests beside this one share
+// the screen and its pointer. Always true, to be chained before a condition.
+bool PointAt(QWidget* widget, QPoint point)
+{
+    QPoint const global = widget->mapToGlobal(point);
+    if (QCursor::pos() != global) {
+        QCursor::setPos(global);
+    }
+    return true;
+}
+
+TEST_F(UploadPanelTest, AThumbnailTurnsWhileThePointerRestsNearItsEdgesAndStopsWhenItLeaves)
+{
+    ResultOf(m_panoramas->add(WriteStripedPanorama(m_folder).string()));
+    UploadManagementView panel;
+    ShowAloneOnTheScreen(panel);
+    UploadManagementPanoramaView* page = panel.panoramaPage();
+    ASSERT_TRUE(ProcessUntil([&] { return page->allItems().size() == 1 && page->allItems().front()->isVisible(); }));
+    PanoramaView* view = page->allItems().front()->view();
+    ASSERT_EQ(view->dimensions(), QSize(256, 128));
+    QImage const still = view->grab().toImage();
+    EXPECT_FALSE(AnyBlack(still));
+
+    // In the middle half the image stays where it is; in the right quarter it turns rightwards,
+    // the columns moving left under the pointer.
+    ASSERT_TRUE(ProcessUntil(
+        [&] { return PointAt(view, QPoint(view->width() / 2, view->height() / 2)) && view->isRotating(); }));
+    EXPECT_EQ(view->rotationOffset(), 0.0);
+    ASSERT_TRUE(ProcessUntil([&] {
+        return PointAt(view, QPoint(view->width() - 3, view->height() / 2)) && view->rotationOffset() >= 10.0 / 150.0;
+    }));
+    QImage const turned = view->grab().toImage();
+    EXPECT_NE(turned, still);
+    int const row = still.height() / 2;
+    EXPECT_NE(turned.pixel(0, row), still.pixel(0, row));
+    // The colour that was at the left edge has left the view; one from further right has come in.
+    QRgb const fromRight = still.pixel(still.width() / 2, row);
+    bool found = false;
+    for (int x = 0; x < turned.width() / 2 && !found; ++x) {
+        found = qAbs(qRed(turned.pixel(x, row)) - qRed(fromRight)) < 16
+                && qAbs(qGreen(turned.pixel(x, row)) - qGreen(fromRight)) < 16
+                && qAbs(qBlue(turned.pixel(x, row)) - qBlue(fromRight)) < 16;
+    }
+    EXPECT_TRUE(found);
+
+    // In the left quarter it turns back past the picture's start and wraps around without a gap.
+    ASSERT_TRUE(ProcessUntil(
+        [&] { return PointAt(view, QPoint(2, view->height() / 2)) && view->rotationOffset() <= -5.0 / 150.0; }));
+    EXPECT_FALSE(AnyBlack(view->grab().toImage()));
+
+    ASSERT_TRUE(ProcessUntil(
+        [&] { return PointAt(&panel, QPoint(panel.width() + 40, panel.height() + 40)) && !view->isRotating(); }));
+}
+
+TEST_F(UploadPanelTest, AGroupHeaderShowsItsChevronByStateAndPointer)
+{
+    ResultOf(m_panoramas->add(m_capture.string()));
+    UploadManagementView panel;
+    ShowAloneOnTheScreen(panel);
+    UploadManagementPanoramaView* page = panel.panoramaPage();
+    ASSERT_TRUE(ProcessUntil([&] { return page->allItems().size() == 1; }));
+    QList<PanoramaGroup*> const groups = panel.findChildren<PanoramaGroup*>();
+    ASSERT_EQ(groups.size(), 1);
+    PanoramaGroup* group = groups.front();
+    auto shows = [&](int picture) {
+        QPixmap const shown = group->stateImage()->pixmap(Qt::ReturnByValue);
+        return !shown.isNull() && shown.toImage() == pixmaps()[picture].toImage();
+    };
+    for (int picture = 0; picture < 4; ++picture) {
+        EXPECT_FALSE(pixmaps()[picture].isNull()) << picture;
+    }
+    EXPECT_NE(pixmaps()[0].toImage(), pixmaps()[2].toImage());
+    ASSERT_TRUE(ProcessUntil([&] { return !group->isCollapsed(); }));
+    EXPECT_TRUE(shows(2));
+
+    ASSERT_TRUE(ProcessUntil([&] { return PointAt(group->header(), QPoint(4, 4)) && shows(3); }));
+    QTest::mouseClick(group->stateImage(), Qt::LeftButton);
+    EXPECT_TRUE(group->isCollapsed());
+    EXPECT_TRUE(shows(1));
+    ASSERT_TRUE(
+        ProcessUntil([&] { return PointAt(&panel, QPoint(panel.width() + 40, panel.height() + 40)) && shows(0); }));
+    // The click itself may bring the pointer back over the header.
+    QTest::mouseClick(group->header(), Qt::LeftButton);
+    EXPECT_FALSE(group->isCollapsed());
+    EXPECT_TRUE(shows(2) || shows(3));
 }
 
 TEST_F(UploadPanelTest, AWebExportIsUploadedAndItsLinkShownAndOpened)

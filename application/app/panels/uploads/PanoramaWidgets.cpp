@@ -1,6 +1,9 @@
 #include "panels/uploads/PanoramaWidgets.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QFileInfo>
+#include <QPainter>
 #include <QGridLayout>
 #include <QListView>
 #include <QMouseEvent>
@@ -8,11 +11,25 @@
 #include <QVBoxLayout>
 
 #include "gui/ListViewHelper.h"
+#include "panels/uploads/PanoramaProvider.h"
+
+#include <cmath>
 
 namespace {
 
 constexpr int ItemsPerRow = 4;
 constexpr QSize ThumbnailSize(140, 70);
+
+// The turning: one step of a 150th of a full turn every 33 ms near an edge; the pointer is
+// looked at every 400 ms while it rests in the middle half.
+constexpr int StepInterval = 33;
+constexpr int PollInterval = 400;
+constexpr double TurnStep = 1.0 / 150.0;
+
+char const* const EmptyStyle = "color: white; margin: 0; padding: 0px; background-color: #2D2E2C;";
+char const* const PictureStyle = "color: white; margin: 0; padding: 0px; background-color: transparent; border: none;";
+
+Vistrel::Dependency<Vistrel::Panorama::PanoramaProvider> s_panoramas;
 
 } // namespace
 
@@ -23,14 +40,26 @@ PanoramaView::PanoramaView(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_picture);
+    m_picture->setScaledContents(true);
     m_picture->setAlignment(Qt::AlignCenter);
+    m_picture->setStyleSheet(EmptyStyle);
+    m_rotation.setInterval(StepInterval);
+    QObject::connect(&m_rotation, &QTimer::timeout, this, [this] { rotation(true); });
+    setAttribute(Qt::WA_Hover);
+}
+
+PanoramaView::~PanoramaView()
+{
+    stopRotation();
 }
 
 void PanoramaView::setPanorama(std::shared_ptr<Vistrel::Panorama::PanoramaData> panorama)
 {
+    if (!panorama) {
+        m_rotation.stop();
+    }
     m_panorama = std::move(panorama);
-    m_source = m_panorama ? QPixmap(QString::fromStdString(m_panorama->filepath)) : QPixmap();
-    draw();
+    refresh();
 }
 
 void PanoramaView::reset()
@@ -38,20 +67,102 @@ void PanoramaView::reset()
     setPanorama(nullptr);
 }
 
+void PanoramaView::refresh()
+{
+    m_source = QPixmap();
+    std::shared_ptr<Vistrel::Panorama::PanoramaProvider> const provider =
+        m_panorama ? s_panoramas.tryLock(false) : nullptr;
+    if (provider && provider->isLocal(*m_panorama) && QFileInfo::exists(QString::fromStdString(m_panorama->filepath))) {
+        m_source.load(QString::fromStdString(m_panorama->filepath));
+    }
+    refreshImage();
+}
+
+void PanoramaView::refreshImage()
+{
+    int const width = this->width();
+    int const height = this->height();
+    if (m_source.isNull() || width * height < 1 || m_source.width() * m_source.height() < 1) {
+        m_picture->clear();
+        m_picture->setStyleSheet(EmptyStyle);
+        return;
+    }
+    double const aspect = double(width) / double(height);
+    double const turn = m_offset - std::floor(m_offset);
+    double const sourceWidth = m_source.width();
+    double const sourceHeight = m_source.height();
+    QRectF const target(0, 0, width, height);
+    QPixmap drawn(width, height);
+    drawn.fill(Qt::black);
+    {
+        QPainter painter(&drawn);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        QRectF const picture(0, 0, sourceWidth, sourceHeight);
+        for (int copy = 0; copy < 2; ++copy) {
+            QRectF const window((turn - copy) * sourceWidth, 0.25 * sourceHeight, aspect * sourceWidth / 4.0,
+                                0.5 * sourceHeight);
+            QRectF const inside = window.intersected(picture);
+            if (inside.isEmpty()) {
+                continue;
+            }
+            // Only the part of the window inside the picture is drawn, onto the matching part
+            // of the view.
+            double const scaleX = target.width() / window.width();
+            double const scaleY = target.height() / window.height();
+            QRectF const onto((inside.left() - window.left()) * scaleX, (inside.top() - window.top()) * scaleY,
+                              inside.width() * scaleX, inside.height() * scaleY);
+            painter.drawPixmap(onto, m_source, inside);
+        }
+    }
+    m_picture->setPixmap(drawn);
+    m_picture->setStyleSheet(PictureStyle);
+}
+
+bool PanoramaView::event(QEvent* event)
+{
+    if (event->type() == QEvent::HoverEnter && m_panorama) {
+        rotation(false);
+        m_rotation.setInterval(PollInterval);
+        m_rotation.start();
+    } else if (event->type() == QEvent::HoverLeave) {
+        stopRotation();
+    }
+    return QWidget::event(event);
+}
+
+void PanoramaView::rotation(bool step)
+{
+    QPoint const at = mapFromGlobal(QCursor::pos());
+    if (!rect().contains(at)) {
+        stopRotation();
+        return;
+    }
+    int const percent = width() > 0 ? at.x() * 100 / width() : 50;
+    if (percent >= 25 && percent <= 75) {
+        m_rotation.setInterval(PollInterval);
+        setCursor(Qt::ArrowCursor);
+        return;
+    }
+    bool const west = percent <= 24;
+    QPixmap const picture(west ? QStringLiteral(":/Resources/scrollW.svg") : QStringLiteral(":/Resources/scrollE.svg"));
+    setCursor(QCursor(picture, picture.width() / 2, picture.height() / 2));
+    if (step) {
+        m_rotation.setInterval(StepInterval);
+        m_offset += west ? -TurnStep : TurnStep;
+        refreshImage();
+    }
+}
+
+void PanoramaView::stopRotation()
+{
+    setCursor(Qt::ArrowCursor);
+    m_rotation.stop();
+}
+
 void PanoramaView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    draw();
-}
-
-void PanoramaView::draw()
-{
-    if (m_source.isNull()) {
-        m_picture->clear();
-        return;
-    }
-    m_picture->setPixmap(m_source.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
-                             .copy(QRect(QPoint(0, 0), size())));
+    refreshImage();
 }
 
 PanoramaGroupItem::PanoramaGroupItem(std::shared_ptr<Vistrel::Panorama::PanoramaData> panorama, QWidget* parent)
@@ -114,33 +225,75 @@ void PanoramaGroupItem::leaveEvent(QEvent* event)
     QWidget::leaveEvent(event);
 }
 
+QPixmap const* pixmaps()
+{
+    static QPixmap const loaded[] = {QPixmap(QStringLiteral(":/Resources/icons/uploads/chevron-right.svg")),
+                                     QPixmap(QStringLiteral(":/Resources/icons/uploads/chevron-right-hover.svg")),
+                                     QPixmap(QStringLiteral(":/Resources/icons/uploads/chevron-down.svg")),
+                                     QPixmap(QStringLiteral(":/Resources/icons/uploads/chevron-down-hover.svg"))};
+    return loaded;
+}
+
 PanoramaGroup::PanoramaGroup(QString const& name, int count, QWidget* parent)
     : QWidget(parent)
-    , m_header(new QPushButton(this))
+    , m_spoiler(new QWidget(this))
+    , m_stateImage(new QLabel(m_spoiler))
+    , m_header(new QPushButton(m_spoiler))
     , m_grid(new QWidget(this))
     , m_gridLayout(new QGridLayout(m_grid))
     , m_space(new QWidget(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 0);
+    auto* row = new QHBoxLayout(m_spoiler);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_stateImage->setFixedSize(36, 36);
+    m_stateImage->setStyleSheet("padding: 4px");
+    m_stateImage->setScaledContents(true);
+    row->addWidget(m_stateImage);
     m_header->setFlat(true);
     m_header->setProperty("class", "bold");
     m_header->setText(QString("%1 (%2)").arg(name.isEmpty() ? QObject::tr("[Untitled]") : name).arg(count));
-    layout->addWidget(m_header);
+    row->addWidget(m_header);
+    row->addStretch(1);
+    layout->addWidget(m_spoiler);
     layout->addWidget(m_grid);
     m_space->setFixedHeight(12);
     layout->addWidget(m_space);
-    connect(m_header, &QPushButton::clicked, this, [this] {
-        setCollapsed(!m_collapsed);
-        // The list's row follows the group's new height.
-        for (QWidget* up = parentWidget(); up != nullptr; up = up->parentWidget()) {
-            if (auto* list = qobject_cast<QListView*>(up)) {
-                ListViewHelper::updateItemSizes(list);
-                break;
-            }
-        }
-    });
+    m_spoiler->installEventFilter(this);
+    m_stateImage->installEventFilter(this);
+    connect(m_header, &QPushButton::clicked, this, &PanoramaGroup::toggle);
     setCollapsed(true);
+}
+
+void PanoramaGroup::toggle()
+{
+    setCollapsed(!m_collapsed);
+    // The list's row follows the group's new height.
+    for (QWidget* up = parentWidget(); up != nullptr; up = up->parentWidget()) {
+        if (auto* list = qobject_cast<QListView*>(up)) {
+            ListViewHelper::updateItemSizes(list);
+            break;
+        }
+    }
+}
+
+bool PanoramaGroup::eventFilter(QObject* object, QEvent* event)
+{
+    if (object == m_spoiler && (event->type() == QEvent::Enter || event->type() == QEvent::Leave)) {
+        m_headerHovered = event->type() == QEvent::Enter;
+        updateStateImage();
+    } else if (object == m_stateImage && event->type() == QEvent::MouseButtonRelease
+               && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        toggle();
+    }
+    return false;
+}
+
+void PanoramaGroup::updateStateImage()
+{
+    m_stateImage->setPixmap(pixmaps()[(m_collapsed ? 0 : 2) + (m_headerHovered ? 1 : 0)]);
 }
 
 void PanoramaGroup::setPanoramas(std::list<std::shared_ptr<Vistrel::Panorama::PanoramaData>> const& panoramas)
@@ -159,6 +312,7 @@ void PanoramaGroup::setCollapsed(bool collapsed)
 {
     m_collapsed = collapsed;
     m_grid->setVisible(!collapsed);
+    updateStateImage();
     adjustSize();
 }
 

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
 
 #include <list>
@@ -17,25 +18,40 @@
 class QGridLayout;
 class QPushButton;
 
+// Shows the middle half of the panorama's height as a window onto its 360-degree image; while the
+// pointer rests in the left or right quarter of the view the image turns under it, a whole turn in
+// 150 steps of 33 ms, wrapping around without a seam.
 class PanoramaView : public QWidget {
 public:
     explicit PanoramaView(QWidget* parent);
+    ~PanoramaView() override;
 
     void setPanorama(std::shared_ptr<Vistrel::Panorama::PanoramaData> panorama);
     void reset();
     std::shared_ptr<Vistrel::Panorama::PanoramaData> panorama() const { return m_panorama; }
     // The width and height of the loaded picture; 0 and 0 without one.
     QSize dimensions() const { return m_source.size(); }
+    // The left edge of the shown window as a fraction of a full turn (only its fractional part counts).
+    double rotationOffset() const { return m_offset; }
+    bool isRotating() const { return m_rotation.isActive(); }
+
+    void refresh();
+    void refreshImage();
+    // Follows the pointer: near an edge it sets the turning cursor and, when stepping, turns the
+    // image by one step; outside the view it stops.
+    void rotation(bool step);
+    void stopRotation();
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void draw();
-
     std::shared_ptr<Vistrel::Panorama::PanoramaData> m_panorama;
+    double m_offset = 0.0;
     QPixmap m_source;
     QLabel* m_picture;
+    QTimer m_rotation;
 };
 
 class PanoramaGroupItem : public QWidget {
@@ -45,6 +61,7 @@ public:
     PanoramaGroupItem(std::shared_ptr<Vistrel::Panorama::PanoramaData> panorama, QWidget* parent);
 
     std::shared_ptr<Vistrel::Panorama::PanoramaData> panorama() const { return m_view->panorama(); }
+    PanoramaView* view() const { return m_view; }
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
 
@@ -69,7 +86,13 @@ private:
     bool m_hovered = false;
 };
 
+// The four chevron pictures of the group headers, loaded on first use and kept until the program
+// ends: collapsed, collapsed under the pointer, expanded, expanded under the pointer.
+QPixmap const* pixmaps();
+
 class PanoramaGroup : public QWidget {
+    Q_OBJECT
+
 public:
     PanoramaGroup(QString const& name, int count, QWidget* parent);
 
@@ -79,12 +102,22 @@ public:
     bool isCollapsed() const { return m_collapsed; }
     void hideSpace();
     QPushButton* header() const { return m_header; }
+    QLabel* stateImage() const { return m_stateImage; }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
+    void toggle();
+    void updateStateImage();
+
+    QWidget* m_spoiler;
+    QLabel* m_stateImage;
     QPushButton* m_header;
     QWidget* m_grid;
     QGridLayout* m_gridLayout;
     QWidget* m_space;
     std::list<PanoramaGroupItem*> m_items;
     bool m_collapsed = true;
+    bool m_headerHovered = false;
 };
