@@ -35,7 +35,7 @@ module RunSampleHouse
   STEADY_SHOTS = 4      # looks in a row that must agree
   STEADY = 1.5          # mean difference of two looks (8-bit levels) that counts as agreeing
   CHANGED = 3.0         # mean difference from the picture before the edit that shows the edit
-  LONGEST_FRAME = 4.0   # seconds: the longest frame the steadiness waits for
+  LONGEST_FRAME = 2.0   # seconds: the longest frame the steadiness waits for
 
   module_function
 
