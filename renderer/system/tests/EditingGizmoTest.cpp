@@ -215,14 +215,24 @@ TEST_F(EditingGizmo, TurningWithTheRingShowsTheSweptAngleAsAPieWhileTheDragLasts
     above.setOrientationQuat(0.70710678f, -0.70710678f, 0.0f, 0.0f);
     window->getCameraApiLayer().addParamsChange(above, CAMERA_TRANSITION_NONE);
     addPlaceholder();
+    const std::vector<glm::vec3> plain = picture();
+    ASSERT_FALSE(plain.empty());
     window->getPlaceholderManagerApiLayer().startEditing(instance, 0);
-    ASSERT_FALSE(picture().empty());
 
     // The ring's left side, 0.6 of the handles' half size (50 pixels) left of the middle.
     const glm::vec2 size(Width, Height);
     const auto uvOf = [size](glm::vec2 pixel) { return pixel / (size - glm::vec2(1.0f)); };
     const glm::vec2 middle = (size - glm::vec2(1.0f)) / 2.0f;
     const glm::vec2 grab = glm::round(middle - glm::vec2(30.0f, 0.0f));
+    // A person presses the ring once it is shown: on a slow machine the gizmo's renderables come
+    // some frames after the editing starts.
+    const size_t grabIndex = size_t(grab.y) * Width + size_t(grab.x);
+    bool shown = false;
+    const auto shownBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!shown && std::chrono::steady_clock::now() < shownBy) {
+        shown = glm::length(picture()[grabIndex] - plain[grabIndex]) > 0.1f;
+    }
+    ASSERT_TRUE(shown) << "the turning ring is drawn under the point to press";
     {
         std::lock_guard gui(window->getGuiMutex());
         window->getInput()->addMouseDelta(0, 0, false, false, false, uvOf(grab), grab, true);
