@@ -117,6 +117,25 @@ void FrameworkElement::RaiseLoaded()
     }
 }
 
+void FrameworkElement::RaiseUnloaded(UIElement& element)
+{
+    std::vector<Ptr<UIElement>> pending{Ptr<UIElement>(&element)};
+    while (!pending.empty()) {
+        const Ptr<UIElement> current = pending.back();
+        pending.pop_back();
+        if (auto* framework = dynamic_cast<FrameworkElement*>(current.GetPtr());
+            framework != nullptr && framework->m_loaded) {
+            framework->m_loaded = false;
+            RoutedEventArgs args;
+            args.source = framework;
+            framework->m_unloadedEvent(framework, args);
+        }
+        for (size_t i = current->GetVisualChildrenCount(); i-- > 0;) {
+            pending.emplace_back(current->GetVisualChild(i));
+        }
+    }
+}
+
 void FrameworkElement::Measure(const Size& available)
 {
     if (GetVisibility() == Visibility::Collapsed) {

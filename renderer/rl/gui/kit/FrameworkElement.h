@@ -57,6 +57,10 @@ public:
     bool IsLoaded() const noexcept { return m_loaded; }
     // Raises `Loaded` on the element and every element below it that has not yet had it.
     void RaiseLoaded();
+    // Raised when a loaded element leaves the view's tree; shown again, it loads again.
+    Delegate<void(BaseComponent*, const RoutedEventArgs&)>& Unloaded() { return m_unloadedEvent; }
+    // Raises `Unloaded` on every loaded element of the tree under `element` (itself included).
+    static void RaiseUnloaded(UIElement& element);
 
     void Measure(const Size& available);
     void Arrange(const Rect& finalRect);
@@ -76,6 +80,7 @@ private:
     bool m_loaded = false;
     Delegate<void(FrameworkElement*, const Size&)> m_sizeChanged;
     Delegate<void(BaseComponent*, const RoutedEventArgs&)> m_loadedEvent;
+    Delegate<void(BaseComponent*, const RoutedEventArgs&)> m_unloadedEvent;
 };
 
 } // namespace Noesis

@@ -197,6 +197,9 @@ void View::OnElementRemoved(UIElement* element)
         }
         return false;
     });
+    if (element != nullptr) {
+        FrameworkElement::RaiseUnloaded(*element);
+    }
 }
 
 template <typename Args, typename Hook>

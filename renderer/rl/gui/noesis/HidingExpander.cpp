@@ -147,6 +147,12 @@ bool OutlineParts::draw(const std::string& outline) const
     return true;
 }
 
+HidingExpander::HidingExpander()
+{
+    Unloaded() +=
+        [this](Noesis::BaseComponent*, const Noesis::RoutedEventArgs&) { ClearValue(RenderTransformProperty); };
+}
+
 HidingExpander::~HidingExpander()
 {
     m_parts.release();

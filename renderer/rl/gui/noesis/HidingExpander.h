@@ -45,6 +45,8 @@ public:
     static constexpr double HideDelay = 1.25;
     static constexpr double SlideTime = 0.375;
 
+    // Taken out of the view, it forgets its slide: shown again, it is placed hidden at once.
+    HidingExpander();
     ~HidingExpander() override;
 
     bool GetIsPinned() const;

@@ -371,6 +371,36 @@ TEST(HidingExpander, SlidesInWithThePointerAndOutAfterItUnlessPinned)
     EXPECT_FLOAT_EQ(s.y(), -98.0f) << "unpinned with the pointer away";
 }
 
+TEST(HidingExpander, TakenOutOfTheViewItDropsItsSlideAndLoadsAgainWhenShown)
+{
+    HidingPanel s;
+    ASSERT_NE(s.panel, nullptr);
+    ASSERT_FLOAT_EQ(s.y(), -98.0f);
+    auto* canvas = dynamic_cast<Panel*>(s.root.GetPtr());
+    ASSERT_NE(canvas, nullptr);
+    const Ptr<noesis::HidingExpander> panel(s.panel);
+    int unloads = 0;
+    panel->Unloaded() += [&unloads](BaseComponent*, const RoutedEventArgs&) { ++unloads; };
+
+    canvas->RemoveChild(panel.GetPtr());
+    EXPECT_EQ(unloads, 1);
+    EXPECT_FALSE(panel->IsLoaded());
+    EXPECT_EQ(panel->GetValueObject(UIElement::RenderTransformProperty), nullptr) << "no slide kept";
+    panel->SetIsPinned(true);
+    s.runFor(1.0);
+    EXPECT_EQ(panel->GetValueObject(UIElement::RenderTransformProperty), nullptr) << "not shown: nothing starts";
+
+    // Shown again it loads again, and pinning it off slides it out.
+    canvas->AddChild(panel.GetPtr());
+    s.runFor(0.125);
+    EXPECT_TRUE(panel->IsLoaded());
+    panel->SetIsPinned(false);
+    s.runFor(2.0);
+    EXPECT_FLOAT_EQ(s.y(), -98.0f);
+    canvas->RemoveChild(panel.GetPtr());
+    EXPECT_EQ(unloads, 2) << "once per time it leaves";
+}
+
 TEST(HidingExpander, PinningBeforeItHasLoadedStartsNothing)
 {
     RegisterComponent<noesis::HidingExpander>();
