@@ -4,7 +4,7 @@
 // the picture's resolution and the viewer's heading. Drawn on this machine's device, pixels read
 // back.
 
-#include "GuiTestSupport.h"
+#include "MiniMapTestScene.h"
 
 #include "rl/gui/noesis/GuiServices.h"
 #include "rl/gui/noesis/Localization.h"
@@ -37,75 +37,10 @@ namespace vistrel::renderer::rl::gui::testing {
 namespace minimaptest {
 
 using namespace vistrel::renderer::rl::gui::noesis;
+using namespace minimapscene;
 
-// A mini map whose picture is one colour.
-class PaintedMap : public overlay::MiniMapBase {
-public:
-    using MiniMapBase::MiniMapBase;
-    int users() const { return m_usageCounter; }
-    glm::vec4 colour{0.0f, 0.0f, 1.0f, 1.0f};
-
+class MiniMapInViewport : public MiniMapLayerTest {
 protected:
-    void renderImplementation() override
-    {
-        const rhi::RenderTarget rendered = fboManager->get(TargetParameters("MinimapTestRendered", false));
-        rhi::ClearInfo clear;
-        clear.aspectMask = rhi::ClearInfo::COLOR;
-        clear.color = colour;
-        rhi::RenderTarget target = rendered;
-        executor.clearRenderTargets(clear, &target, 1);
-        finalizeUpdate(rendered);
-    }
-};
-
-// A viewer that keeps where it was sent.
-class Viewer : public input::testing::RecordingSpectator {
-public:
-    void setTargetView(const glm::vec3& position, const glm::quat&, std::uint32_t flags) override
-    {
-        target = position;
-        targetFlags = flags;
-    }
-    std::optional<glm::vec3> target;
-    std::uint32_t targetFlags = 0;
-};
-
-class QueuedCommands : public GuiCommandQueue {
-public:
-    void enqueueLambda(const std::function<void()>& function) override { function(); }
-};
-
-class MiniMapInViewport : public LayerTest {
-protected:
-    void SetUp() override
-    {
-        LayerTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        CVarRegistry& registry = context->registry;
-        physicsWorld = std::make_unique<physics::Physics>(registry);
-        textures = std::make_unique<world::TextureDataManager>(context->filesystem, registry, sharedAllocator(),
-                                                               executor(), nullptr, rhi::GpuMode::APPLE);
-        scene = std::make_unique<SceneRenderingManager>(executor(), sharedAllocator(), context->filesystem, registry,
-                                                        *textures, *physicsWorld);
-        map = std::make_unique<PaintedMap>(
-            executor(), context->errorState, registry, *scene,
-            overlay::MiniMapBase::Viewer{[this] { return viewerPosition; }, [] { return 0.0f; }}, sharedAllocator());
-        map->initialize();
-    }
-    void TearDown() override
-    {
-        if (layer) {
-            layer->uninitialize();
-            layer.reset();
-        }
-        map.reset();
-        scene.reset();
-        textures.reset();
-        physicsWorld.reset();
-        LayerTest::TearDown();
-    }
     void initLayer(glm::uvec2 size)
     {
         startLayer(context->registry, commands, size, map.get(), &viewer);
@@ -123,13 +58,6 @@ protected:
     }
     MiniMapControl* control() const { return dynamic_cast<MiniMapControl*>(element("MiniMap")); }
     MiniMapViewModel* model() const { return layer->getMainViewModel()->getMinimapViewModel(); }
-    std::unique_ptr<physics::Physics> physicsWorld;
-    std::unique_ptr<world::TextureDataManager> textures;
-    std::unique_ptr<SceneRenderingManager> scene;
-    std::unique_ptr<PaintedMap> map;
-    glm::vec3 viewerPosition{10.0f, 2.0f, -4.0f};
-    Viewer viewer;
-    QueuedCommands commands;
     glm::uvec2 windowSize{0, 0};
 };
 
