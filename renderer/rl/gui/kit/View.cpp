@@ -339,6 +339,8 @@ bool View::MouseDoubleClick(int x, int y, MouseButton button)
 bool View::MouseWheel(int x, int y, int wheelRotation)
 {
     const Point point{float(x), float(y)};
+    // The wheel may turn where no move was reported (the pointer came back into the window).
+    updatePointer(point);
     const Ptr<UIElement> target(m_captured != nullptr ? m_captured : HitTest(point));
     if (!target) {
         return false;

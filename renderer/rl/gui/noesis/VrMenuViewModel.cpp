@@ -48,8 +48,7 @@ VrMenuViewModel::VrMenuViewModel(CVarRegistry& registry, const ui::Localization&
     , m_miniMap(miniMap)
     , m_miniMapViewModel(Noesis::MakePtr<MiniMapViewModel>(registry, miniMap, spectator))
 {
-    m_recenterCommand =
-        Noesis::MakePtr<SimpleCommand<std::function<void()>>>([this] { recenterTracking(); });
+    m_recenterCommand = Noesis::MakePtr<SimpleCommand<std::function<void()>>>([this] { recenterTracking(); });
     if (m_registry.vr_menuExpanded.value) {
         m_registry.vr_menuExpanded.set(false, SignalingMode::Emit);
         raise("IsMenuVisible");
@@ -74,8 +73,7 @@ void VrMenuViewModel::raise(const char* name)
 void VrMenuViewModel::connectSignals()
 {
     const auto raiseOnChange = [this](const CVarBase& variable, const char* property) {
-        variable.getChangedSignal().create_connection([this, property] { raise(property); },
-                                                      m_signals.obtainSlot());
+        variable.getChangedSignal().create_connection([this, property] { raise(property); }, m_signals.obtainSlot());
     };
     raiseOnChange(m_registry.sp_fly, "FlymodeEnabled");
     raiseOnChange(m_registry.vr_roomScale, "RoomscaleEnabled");
@@ -182,8 +180,8 @@ void VrMenuViewModel::setHour(float hour)
     m_registry.g_hour.set(hour, SignalingMode::Emit);
 }
 
-#define VISTREL_VR_MENU_TEXT(Name, Key)                                                                               \
-    const Noesis::String& VrMenuViewModel::get##Name() const                                                          \
+#define VISTREL_VR_MENU_TEXT(Name, Key)                                                                                \
+    const Noesis::String& VrMenuViewModel::get##Name() const                                                           \
     {                                                                                                                  \
         return m_localization.getValue(Key);                                                                           \
     }
@@ -196,8 +194,7 @@ void VrMenuViewModel::updateMenuInLookatFocus(bool inFocus, double now)
         m_lastLookatTime = now;
         return;
     }
-    if (m_registry.vr_menuExpanded.value
-        && now - m_lastLookatTime >= double(m_registry.vr_menuCollapseTime.value)) {
+    if (m_registry.vr_menuExpanded.value && now - m_lastLookatTime >= double(m_registry.vr_menuCollapseTime.value)) {
         m_registry.vr_menuExpanded.set(false, SignalingMode::Emit);
         raise("IsMenuVisible");
     }

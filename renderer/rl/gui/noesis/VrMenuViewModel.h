@@ -79,7 +79,10 @@ public:
 
     // The favourite views' ids in the order the menu shows them (ascending).
     static std::vector<world::EntityId> favouriteViewOrder(const world::ViewDataManager* views);
-    world::ViewDataManager* getViewDataManager() const noexcept { return m_views; }
+    world::ViewDataManager* getViewDataManager() const noexcept
+    {
+        return m_views;
+    }
 
 private:
     void connectSignals();

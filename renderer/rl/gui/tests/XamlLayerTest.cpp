@@ -428,5 +428,34 @@ TEST(XamlInput, AClickBubblesToTheButtonAndRunsItsCommand)
     EXPECT_EQ(view->HitTest(Point(90, 40)), root);
 }
 
+TEST(XamlInput, TheWheelTurnsForTheElementUnderItsOwnPosition)
+{
+    const XamlResult result = ParseXaml(R"(
+<StackPanel xmlns:x="x" Orientation="Horizontal">
+  <Border x:Name="left" Width="50" Height="50" Background="Red"/>
+  <Border x:Name="right" Width="50" Height="50" Background="Blue"/>
+</StackPanel>)");
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    auto* root = dynamic_cast<FrameworkElement*>(result.root.GetPtr());
+    auto* left = root->FindName("left");
+    auto* right = root->FindName("right");
+    int leftTurns = 0;
+    int rightTurns = 0;
+    left->MouseWheel() += [&leftTurns](UIElement*, MouseWheelEventArgs&) { ++leftTurns; };
+    right->MouseWheel() += [&rightTurns](UIElement*, MouseWheelEventArgs&) { ++rightTurns; };
+    const Ptr<View> view(new View(root));
+    view->SetSize(100, 50);
+    view->Update(0.0);
+
+    view->MouseMove(10, 10);
+    ASSERT_TRUE(left->GetIsMouseOver());
+    // No move came before the wheel turned over the right one: it is now the one under the pointer.
+    view->MouseWheel(80, 10, 120);
+    EXPECT_EQ(rightTurns, 1);
+    EXPECT_EQ(leftTurns, 0);
+    EXPECT_TRUE(right->GetIsMouseOver());
+    EXPECT_FALSE(left->GetIsMouseOver());
+}
+
 } // namespace xamltest
 } // namespace vistrel::renderer::rl::gui::testing
