@@ -19,7 +19,7 @@ Ptr<FrameworkElement> DataTemplate::LoadContent() const
     }
     // The piece was read once when its document loaded, so this only fails for a root that is
     // not an element.
-    XamlResult result = ParseXaml(m_xaml);
+    XamlResult result = ParseXaml(m_xaml, nullptr, m_resources.GetPtr());
     auto* element = dynamic_cast<FrameworkElement*>(result.root.GetPtr());
     if (element == nullptr) {
         GUI::Error(__FILE__, __LINE__,

@@ -21,6 +21,13 @@ public:
         return it != m_entries.end() ? it->second.GetPtr() : nullptr;
     }
     size_t Count() const noexcept { return m_entries.size(); }
+    // Takes every entry of `other`, replacing those of the same keys.
+    void AddAll(const ResourceDictionary& other)
+    {
+        for (const auto& [key, value] : other.m_entries) {
+            m_entries[key] = value;
+        }
+    }
 
 private:
     std::map<std::string, Ptr<BaseComponent>> m_entries;

@@ -145,9 +145,12 @@ bool parseFloat(std::string_view text, double& value)
 
 class Reader {
 public:
-    explicit Reader(const char* text)
+    Reader(const char* text, const ResourceDictionary* outer)
         : m_text(text)
     {
+        if (outer != nullptr) {
+            m_scopes.push_back(outer);
+        }
     }
 
     Ptr<BaseComponent> load(const pugi::xml_node& root, BaseComponent* existing)
@@ -565,8 +568,19 @@ private:
         if (s_nestedTemplates + m_depth > MaxDepth) {
             fail(content, "The document nests too deep");
         }
+        // The template's {StaticResource} references see the resources defined before it, as
+        // they were when it was read.
+        Ptr<ResourceDictionary> visible;
+        for (const ResourceDictionary* scope : m_scopes) {
+            if (scope->Count() > 0) {
+                if (!visible) {
+                    visible = MakePtr<ResourceDictionary>();
+                }
+                visible->AddAll(*scope);
+            }
+        }
         s_nestedTemplates += m_depth;
-        const XamlResult check = ParseXaml(text.str());
+        const XamlResult check = ParseXaml(text.str(), nullptr, visible.GetPtr());
         s_nestedTemplates -= m_depth;
         if (!check.error.empty()) {
             fail(content, "Invalid template: " + check.error);
@@ -575,6 +589,7 @@ private:
             fail(content, std::string("A template's content must be an element: '") + content.name() + "'");
         }
         dataTemplate.SetXaml(text.str());
+        dataTemplate.SetResources(visible);
     }
 
     // "Type.Property" holding one object: the object becomes the property's value.
@@ -698,7 +713,7 @@ private:
     BaseComponent* m_owner = nullptr;
     std::map<std::string, std::string> m_prefixes;
     std::map<std::string, std::string> m_declarations;
-    std::vector<ResourceDictionary*> m_scopes;
+    std::vector<const ResourceDictionary*> m_scopes;
 };
 
 void lineAndColumn(std::string_view text, ptrdiff_t offset, uint32_t& line, uint32_t& column)
@@ -718,7 +733,7 @@ void lineAndColumn(std::string_view text, ptrdiff_t offset, uint32_t& line, uint
 
 } // namespace
 
-XamlResult ParseXaml(std::string_view text, BaseComponent* existingRoot)
+XamlResult ParseXaml(std::string_view text, BaseComponent* existingRoot, const ResourceDictionary* outer)
 {
     XamlResult result;
     const std::string copy(text);
@@ -738,7 +753,7 @@ XamlResult ParseXaml(std::string_view text, BaseComponent* existingRoot)
         return result;
     }
     try {
-        Reader reader(copy.c_str());
+        Reader reader(copy.c_str(), outer);
         result.root = reader.load(root, existingRoot);
     } catch (const XamlFault& fault) {
         result.root.Reset();

@@ -13,6 +13,7 @@
 // line and column of the fault.
 
 #include "rl/gui/kit/BaseComponent.h"
+#include "rl/gui/kit/ResourceDictionary.h"
 
 #include <cstdint>
 #include <string>
@@ -29,6 +30,9 @@ struct XamlResult {
 };
 
 // With `existingRoot`, the root element is applied to that object instead of a new one.
-XamlResult ParseXaml(std::string_view text, BaseComponent* existingRoot = nullptr);
+// `outer`: resources the document's own {StaticResource} references may also name (found after
+// the document's own).
+XamlResult ParseXaml(std::string_view text, BaseComponent* existingRoot = nullptr,
+                     const ResourceDictionary* outer = nullptr);
 
 } // namespace Noesis

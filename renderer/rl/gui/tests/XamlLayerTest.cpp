@@ -176,6 +176,23 @@ TEST(XamlReader, ReadsTheDocumentsOfTheTable)
              EXPECT_NE(first->GetBindingExpression(TextBlock::TextProperty), nullptr);
              EXPECT_EQ(list->GetVisibility(), Visibility::Collapsed);
          }},
+        {"a template's content names the document's resources defined before it",
+         R"(<Grid xmlns:x="x"><Grid.Resources><SolidColorBrush x:Key="accent" Color="#FF8000"/></Grid.Resources><StackPanel><StackPanel.Resources><SolidColorBrush x:Key="accent" Color="#0080FF"/></StackPanel.Resources><ListBox><ListBox.ItemTemplate><DataTemplate><Border Background="{StaticResource accent}"/></DataTemplate></ListBox.ItemTemplate></ListBox></StackPanel></Grid>)",
+         [](BaseComponent& root) {
+             auto* panel = dynamic_cast<StackPanel*>(dynamic_cast<Grid&>(root).GetChild(0));
+             ASSERT_NE(panel, nullptr);
+             auto* list = dynamic_cast<ListBox*>(panel->GetChild(0));
+             ASSERT_NE(list, nullptr);
+             const Ptr<DataTemplate> itemTemplate(list->GetValue<DataTemplate*>(ListBox::ItemTemplateProperty));
+             ASSERT_TRUE(itemTemplate);
+             const Ptr<FrameworkElement> content = itemTemplate->LoadContent();
+             auto* border = dynamic_cast<Border*>(content.GetPtr());
+             ASSERT_NE(border, nullptr);
+             auto* brush = dynamic_cast<SolidColorBrush*>(border->GetValueObject(Border::BackgroundProperty).GetPtr());
+             ASSERT_NE(brush, nullptr);
+             EXPECT_FLOAT_EQ(brush->GetColor().r, 0.0f) << "the nearest definition";
+             EXPECT_FLOAT_EQ(brush->GetColor().b, 1.0f);
+         }},
     };
     RegisterComponent<ScaleConverter>();
     int seed = 0;
