@@ -16,6 +16,9 @@ DependencyObject::~DependencyObject()
 
 Ptr<BaseComponent> DependencyObject::GetValueObject(const DependencyProperty* property) const
 {
+    if (const auto animated = m_animated.find(property); animated != m_animated.end()) {
+        return animated->second;
+    }
     const auto it = m_values.find(property);
     if (it != m_values.end()) {
         return it->second;
@@ -53,7 +56,30 @@ void DependencyObject::storeValue(const DependencyProperty* property, Ptr<BaseCo
             binding->second->UpdateSource(value);
         }
     }
-    if (!ValuesEqual(old, value)) {
+    // While animated, the new local value shows only once the animation lets go.
+    if (!ValuesEqual(old, GetValueObject(property))) {
+        NotifyChanged(property, old);
+    }
+}
+
+void DependencyObject::SetAnimatedValue(const DependencyProperty* property, Ptr<BaseComponent> value)
+{
+    const Ptr<BaseComponent> old = GetValueObject(property);
+    m_animated[property] = CoerceToKind(value, property->GetKind());
+    if (!ValuesEqual(old, GetValueObject(property))) {
+        NotifyChanged(property, old);
+    }
+}
+
+void DependencyObject::ClearAnimatedValue(const DependencyProperty* property)
+{
+    const auto it = m_animated.find(property);
+    if (it == m_animated.end()) {
+        return;
+    }
+    const Ptr<BaseComponent> old = it->second;
+    m_animated.erase(it);
+    if (!ValuesEqual(old, GetValueObject(property))) {
         NotifyChanged(property, old);
     }
 }
@@ -64,7 +90,7 @@ void DependencyObject::ClearValue(const DependencyProperty* property)
     if (it == m_values.end()) {
         return;
     }
-    const Ptr<BaseComponent> old = it->second;
+    const Ptr<BaseComponent> old = GetValueObject(property);
     m_values.erase(it);
     if (!ValuesEqual(old, GetValueObject(property))) {
         NotifyChanged(property, old);
@@ -87,7 +113,7 @@ void DependencyObject::OnPropertyChanged(const DependencyPropertyChangedEventArg
 
 void DependencyObject::OnInheritedValueChanged(const DependencyPropertyChangedEventArgs& args)
 {
-    if (!HasLocalValue(args.prop)) {
+    if (!HasLocalValue(args.prop) && !IsAnimated(args.prop)) {
         NotifyChanged(args.prop, args.oldValue);
     }
 }

@@ -1,9 +1,11 @@
 #pragma once
 
-// An object whose properties are dependency properties: local values set in code or XAML,
-// values inherited from the inheritance parent, defaults, and bindings that keep a property in
-// step with a source. Setting a value that differs from the effective one calls the property's
-// change callback and `OnPropertyChanged`; a two-way binding then carries it to its source.
+// An object whose properties are dependency properties: animated values (a storyboard's, shown
+// over everything else while it holds them), local values set in code or XAML, values inherited
+// from the inheritance parent, defaults, and bindings that keep a property in step with a
+// source. A change of the effective value calls the property's change callback and
+// `OnPropertyChanged`; a two-way binding carries a local value (never an animated one) to its
+// source.
 
 #include "rl/gui/kit/BaseComponent.h"
 #include "rl/gui/kit/Binding.h"
@@ -21,7 +23,8 @@ public:
     DependencyObject() = default;
     ~DependencyObject() override;
 
-    // The local value, else the inherited one (for inheriting properties), else the default.
+    // The animated value, else the local one, else the inherited one (for inheriting
+    // properties), else the default.
     Ptr<BaseComponent> GetValueObject(const DependencyProperty* property) const;
     template <typename T>
     T GetValue(const DependencyProperty* property) const
@@ -42,6 +45,10 @@ public:
     }
     void ClearValue(const DependencyProperty* property);
     bool HasLocalValue(const DependencyProperty* property) const;
+    // A storyboard's value, shown over the local one until it is cleared.
+    void SetAnimatedValue(const DependencyProperty* property, Ptr<BaseComponent> value);
+    void ClearAnimatedValue(const DependencyProperty* property);
+    bool IsAnimated(const DependencyProperty* property) const { return m_animated.contains(property); }
 
     // Binds the property (replacing an earlier binding) and updates it from the source at once.
     void SetBinding(const DependencyProperty* property, Ptr<Binding> binding);
@@ -71,6 +78,7 @@ private:
     void storeValue(const DependencyProperty* property, Ptr<BaseComponent> value, bool toSource);
 
     std::map<const DependencyProperty*, Ptr<BaseComponent>> m_values;
+    std::map<const DependencyProperty*, Ptr<BaseComponent>> m_animated;
     std::map<const DependencyProperty*, std::unique_ptr<BindingExpression>> m_bindings;
     Delegate<void(DependencyObject*, const DependencyPropertyChangedEventArgs&)> m_propertyChanged;
 };

@@ -10,10 +10,32 @@
 
 namespace Noesis {
 
+const TypeClass* Timeline::StaticGetClassType()
+{
+    static const TypeClass* type = TypeBuilder<Timeline>("Timeline", DependencyObject::StaticGetClassType()).Build();
+    return type;
+}
+
 const TypeClass* FloatAnimation::StaticGetClassType()
 {
     static const TypeClass* type =
-        TypeBuilder<FloatAnimation>("FloatAnimation", DependencyObject::StaticGetClassType()).Build();
+        TypeBuilder<FloatAnimation>("FloatAnimation", Timeline::StaticGetClassType()).Build();
+    return type;
+}
+
+const TypeClass* FloatAnimationUsingKeyFrames::StaticGetClassType()
+{
+    static const TypeClass* type =
+        TypeBuilder<FloatAnimationUsingKeyFrames>("FloatAnimationUsingKeyFrames", Timeline::StaticGetClassType())
+            .Build();
+    return type;
+}
+
+const TypeClass* ColorAnimationUsingKeyFrames::StaticGetClassType()
+{
+    static const TypeClass* type =
+        TypeBuilder<ColorAnimationUsingKeyFrames>("ColorAnimationUsingKeyFrames", Timeline::StaticGetClassType())
+            .Build();
     return type;
 }
 
@@ -24,14 +46,17 @@ const TypeClass* Storyboard::StaticGetClassType()
     return type;
 }
 
+const DependencyProperty* Timeline::DurationProperty =
+    DependencyProperty::Register("Duration", Timeline::StaticGetClassType(), String("0:0:0"));
+const DependencyProperty* Timeline::BeginTimeProperty =
+    DependencyProperty::Register("BeginTime", Timeline::StaticGetClassType(), String("0:0:0"));
+const DependencyProperty* Timeline::FillBehaviorProperty =
+    DependencyProperty::Register("FillBehavior", Timeline::StaticGetClassType(), FillBehavior::HoldEnd,
+                                 PropertyFlags::None, {}, {"HoldEnd", "Stop"});
 const DependencyProperty* FloatAnimation::FromProperty =
     DependencyProperty::Register("From", FloatAnimation::StaticGetClassType(), std::numeric_limits<float>::quiet_NaN());
 const DependencyProperty* FloatAnimation::ToProperty =
     DependencyProperty::Register("To", FloatAnimation::StaticGetClassType(), 0.0f);
-const DependencyProperty* FloatAnimation::DurationProperty =
-    DependencyProperty::Register("Duration", FloatAnimation::StaticGetClassType(), String("0:0:0"));
-const DependencyProperty* FloatAnimation::BeginTimeProperty =
-    DependencyProperty::Register("BeginTime", FloatAnimation::StaticGetClassType(), String("0:0:0"));
 const DependencyProperty* FloatAnimation::EasingProperty =
     DependencyProperty::Register("Easing", FloatAnimation::StaticGetClassType(), Easing::QuadraticInOut,
                                  PropertyFlags::None, {}, {"QuadraticInOut", "Linear", "PowerOut"});
@@ -70,12 +95,12 @@ double secondsOf(const DependencyObject& object, const DependencyProperty* prope
 }
 } // namespace
 
-double FloatAnimation::GetDurationSeconds() const
+double Timeline::GetDurationSeconds() const
 {
     return secondsOf(*this, DurationProperty);
 }
 
-double FloatAnimation::GetBeginSeconds() const
+double Timeline::GetBeginSeconds() const
 {
     return secondsOf(*this, BeginTimeProperty);
 }
@@ -99,22 +124,114 @@ float FloatAnimation::ValueAt(double elapsed, float from) const
     return from + float(eased) * (GetTo() - from);
 }
 
+Ptr<BaseComponent> FloatAnimation::AnimatedValue(double elapsed, const BaseComponent* start) const
+{
+    const float from = GetFrom();
+    return Boxing::Box(ValueAt(elapsed, std::isnan(from) ? UnboxAny<float>(start) : from));
+}
+
+namespace {
+float mix(float a, float b, double t)
+{
+    return a + float(t) * (b - a);
+}
+Color mix(const Color& a, const Color& b, double t)
+{
+    return Color{mix(a.r, b.r, t), mix(a.g, b.g, t), mix(a.b, b.b, t), mix(a.a, b.a, t)};
+}
+} // namespace
+
+template <typename T>
+double KeyFrameAnimation<T>::GetEndSeconds() const
+{
+    const double last = m_keyFrames.empty() ? 0.0 : m_keyFrames.back().first;
+    return GetBeginSeconds() + std::max(GetDurationSeconds(), last);
+}
+
+template <typename T>
+T KeyFrameAnimation<T>::ValueAt(double elapsed, const T& start) const
+{
+    const double time = elapsed - GetBeginSeconds();
+    double previousTime = 0.0;
+    T previous = start;
+    for (const auto& [keyTime, value] : m_keyFrames) {
+        if (time < keyTime) {
+            const double span = keyTime - previousTime;
+            return span > 0.0 ? mix(previous, value, std::clamp((time - previousTime) / span, 0.0, 1.0)) : previous;
+        }
+        previousTime = keyTime;
+        previous = value;
+    }
+    return previous;
+}
+
+template <typename T>
+Ptr<BaseComponent> KeyFrameAnimation<T>::AnimatedValue(double elapsed, const BaseComponent* start) const
+{
+    return Boxing::Box(ValueAt(elapsed, start != nullptr ? UnboxAny<T>(start) : T{}));
+}
+
+template class KeyFrameAnimation<float>;
+template class KeyFrameAnimation<Color>;
+
 Storyboard::~Storyboard()
 {
-    Stop();
+    detach();
+    // What the storyboard still shows stays, as the properties' own values.
+    for (Written& written : m_written) {
+        if (written.held && written.dependency != nullptr) {
+            auto& object = static_cast<DependencyObject&>(*written.object);
+            object.SetValueObject(written.dependency, object.GetValueObject(written.dependency));
+            object.ClearAnimatedValue(written.dependency);
+        }
+    }
+}
+
+Storyboard::Written Storyboard::resolve(const Timeline& timeline) const
+{
+    Written written;
+    written.object = Ptr<BaseComponent>(timeline.GetTarget() != nullptr ? timeline.GetTarget() : m_target.GetPtr());
+    const std::string name = timeline.GetValue<String>(TargetPropertyProperty);
+    auto* dependencyObject = dynamic_cast<DependencyObject*>(written.object.GetPtr());
+    written.dependency =
+        dependencyObject != nullptr ? DependencyProperty::Find(written.object->GetClassType(), name) : nullptr;
+    if (written.dependency != nullptr) {
+        written.start = dependencyObject->GetValueObject(written.dependency);
+    } else if (const PropertyInfo* info = written.object->GetClassType()->FindProperty(name);
+               info != nullptr && info->set) {
+        written.reflected = info;
+        written.start = info->get(*written.object);
+        written.own = written.start;
+    }
+    return written;
 }
 
 void Storyboard::Begin(UIElement* target)
 {
-    Stop();
+    detach();
     if (target == nullptr) {
+        Stop();
         return;
     }
     m_target = Ptr<UIElement>(target);
-    m_from.clear();
-    for (const Ptr<FloatAnimation>& animation : m_children) {
-        const float from = animation->GetFrom();
-        m_from.push_back(std::isnan(from) ? read(*animation) : from);
+    // Begun again, the timelines start from what is shown; what they no longer change is let go,
+    // and a reflected property keeps the value to be given back from its first beginning.
+    std::vector<Written> earlier = std::move(m_written);
+    m_written.clear();
+    for (const Ptr<Timeline>& timeline : m_children) {
+        Written written = resolve(*timeline);
+        for (Written& before : earlier) {
+            if (before.object == written.object && before.dependency == written.dependency
+                && before.reflected == written.reflected && before.held) {
+                written.held = true;
+                written.own = before.own;
+                before.held = false;
+            }
+        }
+        m_written.push_back(std::move(written));
+    }
+    for (Written& before : earlier) {
+        release(before);
     }
     View* view = target->GetView();
     // The storyboard's time starts at the view's current time.
@@ -136,38 +253,47 @@ bool Storyboard::apply(double elapsed)
 {
     bool ended = true;
     for (size_t i = 0; i < m_children.size(); ++i) {
-        const FloatAnimation& animation = *m_children[i];
-        write(animation, animation.ValueAt(elapsed, m_from[i]));
-        ended = ended && elapsed >= animation.GetBeginSeconds() + animation.GetDurationSeconds();
+        const Timeline& timeline = *m_children[i];
+        Written& written = m_written[i];
+        const bool over = elapsed >= timeline.GetEndSeconds();
+        ended = ended && over;
+        if (over
+            && timeline.GetValue<Timeline::FillBehavior>(Timeline::FillBehaviorProperty)
+                   == Timeline::FillBehavior::Stop) {
+            release(written);
+            continue;
+        }
+        write(written, timeline.AnimatedValue(elapsed, written.start));
     }
     return ended;
 }
 
-float Storyboard::read(const FloatAnimation& animation) const
+void Storyboard::write(Written& written, Ptr<BaseComponent> value) const
 {
-    const std::string name = animation.GetValue<String>(TargetPropertyProperty);
-    if (BaseComponent* object = animation.GetTarget()) {
-        const PropertyInfo* info = object->GetClassType()->FindProperty(name);
-        return info != nullptr ? Boxing::Unbox<float>(info->get(*object)) : 0.0f;
+    if (written.dependency != nullptr) {
+        static_cast<DependencyObject&>(*written.object).SetAnimatedValue(written.dependency, std::move(value));
+        written.held = true;
+    } else if (written.reflected != nullptr) {
+        written.held = true;
+        written.reflected->set(*written.object, value);
+        // The object draws through the storyboard's target.
+        m_target->InvalidateVisual();
     }
-    const DependencyProperty* property = DependencyProperty::Find(m_target->GetClassType(), name);
-    return property != nullptr ? m_target->GetValue<float>(property) : 0.0f;
 }
 
-void Storyboard::write(const FloatAnimation& animation, float value) const
+void Storyboard::release(Written& written) const
 {
-    const std::string name = animation.GetValue<String>(TargetPropertyProperty);
-    if (BaseComponent* object = animation.GetTarget()) {
-        if (const PropertyInfo* info = object->GetClassType()->FindProperty(name); info != nullptr && info->set) {
-            const Ptr<BaseComponent> boxed = Boxing::Box(value);
-            info->set(*object, boxed);
-            // The object draws through the storyboard's target.
-            m_target->InvalidateVisual();
-        }
+    if (!written.held) {
         return;
     }
-    if (const DependencyProperty* property = DependencyProperty::Find(m_target->GetClassType(), name)) {
-        m_target->SetValue(property, value);
+    written.held = false;
+    if (written.dependency != nullptr) {
+        static_cast<DependencyObject&>(*written.object).ClearAnimatedValue(written.dependency);
+    } else if (written.reflected != nullptr) {
+        written.reflected->set(*written.object, written.own);
+        if (m_target) {
+            m_target->InvalidateVisual();
+        }
     }
 }
 
@@ -175,13 +301,13 @@ void Storyboard::finish()
 {
     // A completion handler may let go of the storyboard.
     const Ptr<Storyboard> keep(this);
-    Stop();
+    detach();
     RoutedEventArgs args;
     args.source = nullptr;
     m_completed(this, args);
 }
 
-void Storyboard::Stop()
+void Storyboard::detach()
 {
     if (m_target && m_clockToken != 0) {
         if (View* view = m_target->GetView()) {
@@ -189,6 +315,15 @@ void Storyboard::Stop()
         }
     }
     m_clockToken = 0;
+}
+
+void Storyboard::Stop()
+{
+    detach();
+    for (Written& written : m_written) {
+        release(written);
+    }
+    m_written.clear();
     m_target.Reset();
 }
 

@@ -521,11 +521,11 @@ private:
             }
             headered->SetValueObject(HeaderedContentControl::ContentProperty, child);
         } else if (auto* storyboard = dynamic_cast<Storyboard*>(object.GetPtr())) {
-            auto* animation = dynamic_cast<FloatAnimation*>(child.GetPtr());
+            auto* animation = dynamic_cast<Timeline*>(child.GetPtr());
             if (animation == nullptr) {
                 fail(childNode, std::string("A storyboard holds animations only: '") + childNode.name() + "'");
             }
-            storyboard->AddChild(Ptr<FloatAnimation>(animation));
+            storyboard->AddChild(Ptr<Timeline>(animation));
         } else if (auto* content = dynamic_cast<ContentControl*>(object.GetPtr())) {
             if (content->GetContent() != nullptr) {
                 fail(childNode, std::string("'") + node.name() + "' holds one content");

@@ -114,7 +114,7 @@ void ListBoxScrollOffsetMediator::ScrollPageDown()
 Noesis::FloatAnimation* ListBoxScrollOffsetMediator::GetFirstAnimation(Noesis::BaseComponent* storyboard)
 {
     auto* board = dynamic_cast<Noesis::Storyboard*>(storyboard);
-    return board != nullptr ? board->GetChild(0) : nullptr;
+    return board != nullptr ? dynamic_cast<Noesis::FloatAnimation*>(board->GetChild(0)) : nullptr;
 }
 
 void ListBoxScrollOffsetMediator::ScrollOffset(float delta, Noesis::BaseComponent* storyboard)

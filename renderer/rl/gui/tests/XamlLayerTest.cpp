@@ -298,7 +298,7 @@ TEST(XamlAnimation, ReadsTimesAndEasesFromStartToEnd)
     ASSERT_TRUE(result.error.empty()) << result.error;
     auto* storyboard = dynamic_cast<Storyboard*>(result.root.GetPtr());
     ASSERT_NE(storyboard, nullptr);
-    FloatAnimation* animation = storyboard->GetChild(0);
+    auto* animation = dynamic_cast<FloatAnimation*>(storyboard->GetChild(0));
     ASSERT_NE(animation, nullptr);
     EXPECT_EQ(animation->GetValue<String>(Storyboard::TargetPropertyProperty), "Opacity");
     struct Step {
@@ -319,6 +319,64 @@ TEST(XamlAnimation, ReadsTimesAndEasesFromStartToEnd)
     EXPECT_FLOAT_EQ(target->GetOpacity(), 0.5f);
     EXPECT_EQ(completed, 1);
     EXPECT_FALSE(storyboard->IsRunning());
+}
+
+TEST(XamlAnimation, KeyFramesPassThroughTheirValuesAndAStopGivesThePropertiesTheirOwnValuesBack)
+{
+    const XamlResult result =
+        ParseXaml(R"(<Canvas xmlns:x="x"><Border x:Name="name" Width="10" Height="10"/></Canvas>)");
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    auto* root = dynamic_cast<FrameworkElement*>(result.root.GetPtr());
+    auto* name = root->FindName("name");
+    const Ptr<View> view(new View(root));
+    view->SetSize(20, 20);
+    view->Update(10.0);
+    name->SetValue(UIElement::OpacityProperty, 0.2f);
+    const Ptr<SolidColorBrush> frame = MakePtr<SolidColorBrush>(Noesis::Color{0.0f, 0.0f, 1.0f, 0.5f});
+
+    // The name fades in from where it is, holds, and is gone after 1.5 s; the frame flashes
+    // orange and is let go at its end.
+    const Ptr<FloatAnimationUsingKeyFrames> fade = MakePtr<FloatAnimationUsingKeyFrames>();
+    fade->SetTarget(name);
+    fade->SetValue(Storyboard::TargetPropertyProperty, String("Opacity"));
+    fade->AddKeyFrame(0.5, 1.0f);
+    fade->AddKeyFrame(1.0, 1.0f);
+    fade->AddKeyFrame(1.5, 0.0f);
+    const Ptr<ColorAnimationUsingKeyFrames> flash = MakePtr<ColorAnimationUsingKeyFrames>();
+    flash->SetTarget(frame);
+    flash->SetValue(Storyboard::TargetPropertyProperty, String("Color"));
+    flash->SetValue(Timeline::DurationProperty, String("0:0:0.5"));
+    flash->SetValue(Timeline::FillBehaviorProperty, Timeline::FillBehavior::Stop);
+    flash->AddKeyFrame(0.1, Noesis::Color{1.0f, 0.55f, 0.1f, 0.5f});
+    flash->AddKeyFrame(0.5, Noesis::Color{0.0f, 0.0f, 1.0f, 0.5f});
+    const Ptr<Storyboard> storyboard = MakePtr<Storyboard>();
+    storyboard->AddChild(fade);
+    storyboard->AddChild(flash);
+    int completed = 0;
+    storyboard->Completed() += [&completed](BaseComponent*, const RoutedEventArgs&) { ++completed; };
+    storyboard->Begin(root);
+
+    struct Step {
+        double elapsed;
+        float opacity;
+        float red;
+    };
+    for (const Step& step : {Step{0.1, 0.36f, 1.0f}, Step{0.25, 0.6f, 0.625f}, Step{0.3, 0.68f, 0.5f},
+                             Step{1.25, 0.5f, 0.0f}, Step{2.0, 0.0f, 0.0f}}) {
+        view->Update(10.0 + step.elapsed);
+        EXPECT_NEAR(name->GetOpacity(), step.opacity, 1e-5f) << step.elapsed;
+        EXPECT_NEAR(frame->GetColor().r, step.red, 1e-5f) << step.elapsed;
+    }
+    EXPECT_EQ(completed, 1);
+    EXPECT_FLOAT_EQ(frame->GetColor().b, 1.0f) << "the frame's own colour after its end";
+    EXPECT_FLOAT_EQ(name->GetOpacity(), 0.0f) << "held at the end";
+
+    // A value set while the animation holds shows once the storyboard stops.
+    name->SetValue(UIElement::OpacityProperty, 0.7f);
+    EXPECT_FLOAT_EQ(name->GetOpacity(), 0.0f);
+    storyboard->Stop();
+    EXPECT_FLOAT_EQ(name->GetOpacity(), 0.7f);
+    EXPECT_FALSE(name->IsAnimated(UIElement::OpacityProperty));
 }
 
 TEST(XamlLayout, NestedPanelsGetExactRectangles)
