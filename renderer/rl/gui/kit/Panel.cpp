@@ -28,6 +28,8 @@ const TypeClass* Canvas::StaticGetClassType()
 
 const DependencyProperty* Panel::BackgroundProperty = DependencyProperty::Register(
     "Background", Panel::StaticGetClassType(), ValueKind::Brush, Ptr<BaseComponent>(), PropertyFlags::AffectsRender);
+const DependencyProperty* Panel::ZIndexProperty =
+    DependencyProperty::Register("ZIndex", Panel::StaticGetClassType(), int32_t(0), PropertyFlags::AffectsRender);
 const DependencyProperty* StackPanel::OrientationProperty =
     DependencyProperty::Register("Orientation", StackPanel::StaticGetClassType(), Orientation::Vertical,
                                  PropertyFlags::AffectsMeasure, {}, {"Horizontal", "Vertical"});
@@ -35,6 +37,17 @@ const DependencyProperty* Canvas::LeftProperty =
     DependencyProperty::Register("Left", Canvas::StaticGetClassType(), 0.0f, PropertyFlags::AffectsMeasure);
 const DependencyProperty* Canvas::TopProperty =
     DependencyProperty::Register("Top", Canvas::StaticGetClassType(), 0.0f, PropertyFlags::AffectsMeasure);
+
+std::vector<UIElement*> Panel::GetChildrenInDrawOrder() const
+{
+    std::vector<UIElement*> children;
+    for (size_t i = 0; i < GetVisualChildrenCount(); ++i) {
+        children.push_back(GetVisualChild(i));
+    }
+    std::stable_sort(children.begin(), children.end(),
+                     [](const UIElement* a, const UIElement* b) { return GetZIndex(a) < GetZIndex(b); });
+    return children;
+}
 
 bool Panel::HitTestCore(const Point&) const
 {

@@ -7,12 +7,22 @@
 #include "rl/gui/kit/Brush.h"
 #include "rl/gui/kit/FrameworkElement.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace Noesis {
 
 class Panel : public FrameworkElement {
     NS_DECLARE_REFLECTION(Panel)
 public:
     static const DependencyProperty* BackgroundProperty;
+    // Attached to a panel's children: those of a higher index are drawn over (and hit before)
+    // those of a lower one; children of one index keep their order.
+    static const DependencyProperty* ZIndexProperty;
+    static void SetZIndex(UIElement* element, int32_t index) { element->SetValue(ZIndexProperty, index); }
+    static int32_t GetZIndex(const UIElement* element) { return element->GetValue<int32_t>(ZIndexProperty); }
+    // The children in the order they are drawn.
+    std::vector<UIElement*> GetChildrenInDrawOrder() const;
 
     void AddChild(UIElement* child) { AddVisualChild(child); }
     void RemoveChild(UIElement* child) { RemoveVisualChild(child); }

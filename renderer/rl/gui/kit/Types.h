@@ -64,6 +64,7 @@ enum class Visibility : int32_t { Collapsed = 0, Hidden = 1, Visible = 2 };
 enum class HorizontalAlignment : int32_t { Left = 0, Center = 1, Right = 2, Stretch = 3 };
 enum class VerticalAlignment : int32_t { Top = 0, Center = 1, Bottom = 2, Stretch = 3 };
 enum class Orientation : int32_t { Horizontal = 0, Vertical = 1 };
+enum class Stretch : int32_t { None = 0, Fill = 1, Uniform = 2, UniformToFill = 3 };
 enum class TextAlignment : int32_t { Left = 0, Right = 1, Center = 2 };
 enum class MouseButton : int32_t { Left = 0, Right = 1, Middle = 2 };
 

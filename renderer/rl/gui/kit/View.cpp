@@ -1,12 +1,28 @@
 #include "rl/gui/kit/View.h"
 
 #include "rl/gui/kit/Control.h"
+#include "rl/gui/kit/Panel.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
 namespace Noesis {
+
+namespace {
+// An element's children in the order they are drawn: a panel's by their z-index.
+std::vector<UIElement*> drawOrder(const UIElement& element)
+{
+    if (const auto* panel = dynamic_cast<const Panel*>(&element)) {
+        return panel->GetChildrenInDrawOrder();
+    }
+    std::vector<UIElement*> children;
+    for (size_t i = 0; i < element.GetVisualChildrenCount(); ++i) {
+        children.push_back(element.GetVisualChild(i));
+    }
+    return children;
+}
+} // namespace
 
 View::View(FrameworkElement* content)
     : m_content(content)
@@ -96,8 +112,8 @@ void View::draw(const UIElement& element, DrawingContext& context) const
     if (clips) {
         context.PushClip(element.GetLayoutRect());
     }
-    for (size_t i = 0; i < element.GetVisualChildrenCount(); ++i) {
-        draw(*element.GetVisualChild(i), context);
+    for (const UIElement* child : drawOrder(element)) {
+        draw(*child, context);
     }
     if (clips) {
         context.PopClip();
@@ -379,8 +395,9 @@ HitTestResult HitTest(Visual* reference, const Point& point)
                 || (element->ClipsChildren() && !element->GetLayoutRect().Contains(point))) {
                 return nullptr;
             }
-            for (size_t i = element->GetVisualChildrenCount(); i-- > 0;) {
-                if (Visual* hit = in(element->GetVisualChild(i), point)) {
+            const std::vector<UIElement*> children = drawOrder(*element);
+            for (auto child = children.rbegin(); child != children.rend(); ++child) {
+                if (Visual* hit = in(*child, point)) {
                     return hit;
                 }
             }

@@ -16,6 +16,7 @@
 #include "rl/gui/kit/Path.h"
 #include "rl/gui/kit/ResourceDictionary.h"
 #include "rl/gui/kit/ScrollViewer.h"
+#include "rl/gui/kit/ScrollBar.h"
 #include "rl/gui/kit/Slider.h"
 #include "rl/gui/kit/Storyboard.h"
 #include "rl/gui/kit/TextBlock.h"
@@ -70,6 +71,7 @@ const std::map<std::string, Creator>& builtinTypes()
         {"CheckBox", creatorOf<CheckBox>()},
         {"RadioButton", creatorOf<RadioButton>()},
         {"Slider", creatorOf<Slider>()},
+        {"ScrollBar", creatorOf<ScrollBar>()},
         {"SolidColorBrush", creatorOf<SolidColorBrush>()},
         {"ResourceDictionary", creatorOf<ResourceDictionary>()},
         {"ScrollViewer", creatorOf<ScrollViewer>()},

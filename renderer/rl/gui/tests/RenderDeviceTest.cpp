@@ -165,5 +165,64 @@ TEST_F(RenderDeviceTest, DrawsRectanglesTextAndPicturesOverTheTarget)
     EXPECT_EQ(validationErrors(), "");
 }
 
+TEST_F(RenderDeviceTest, PicturesStretchToFillFitOrCoverTheirRectangle)
+{
+    const Noesis::Ptr<VistrelNoesisRenderDevice> device =
+        Noesis::MakePtr<VistrelNoesisRenderDevice>(sharedAllocator(), executor());
+    const Noesis::Ptr<Noesis::View> view = viewOf(R"(
+<StackPanel xmlns:x="x" Orientation="Horizontal" HorizontalAlignment="Left" VerticalAlignment="Top">
+  <Image x:Name="fill" Width="8" Height="8"/>
+  <Image x:Name="fit" Width="8" Height="8" Stretch="Uniform"/>
+  <Image x:Name="cover" Width="8" Height="8" Stretch="UniformToFill"/>
+  <Image x:Name="own" Width="8" Height="8" Stretch="None"/>
+</StackPanel>)",
+                                                  32, 8);
+    // An 8 x 2 picture: two red columns, four green, two blue.
+    const std::shared_ptr<rhi::Texture2D> stripes = makeTexture(rhi::TextureFormat::RGBA_8, glm::uvec2(8, 2));
+    std::vector<uint32_t> texels;
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            texels.push_back(x < 2 ? rgba(255, 0, 0, 255) : (x < 6 ? rgba(0, 255, 0, 255) : rgba(0, 0, 255, 255)));
+        }
+    }
+    rhi::TransferOperation upload(texels.data(), std::static_pointer_cast<rhi::TextureBase>(stripes), 64,
+                                  rhi::TextureFormat::RGBA_8);
+    executor().executeTransferOperation(upload);
+    for (const char* name : {"fill", "fit", "cover", "own"}) {
+        view->GetContent()->FindName(name)->SetValue(Noesis::Image::SourceProperty,
+                                                     VistrelNoesisRenderDevice::WrapTexture(stripes).GetPtr());
+    }
+    view->GetRenderer()->Init(device);
+    const rhi::RenderTarget target = makeTarget(glm::uvec2(32, 8));
+    executor().clearRenderTargets(target);
+    const std::vector<uint32_t> pixels = drawView(*view, *device, target);
+    ASSERT_EQ(pixels.size(), 32u * 8u);
+    const uint32_t red = rgba(255, 0, 0, 255);
+    const uint32_t green = rgba(0, 255, 0, 255);
+    const uint32_t blue = rgba(0, 0, 255, 255);
+    const uint32_t none = rgba(0, 0, 0, 0);
+    struct Expected {
+        int x;
+        int y;
+        uint32_t colour;
+        const char* what;
+    };
+    const Expected expected[] = {
+        {0, 0, red, "filled: stretched over the whole rectangle"},
+        {7, 7, blue, "filled"},
+        {8, 0, none, "fitted: the picture's aspect, the rows above it empty"},
+        {8, 4, red, "fitted"},
+        {15, 4, blue, "fitted"},
+        {16, 0, green, "covering: the middle of the picture, cut at its sides"},
+        {23, 7, green, "covering"},
+        {24, 4, red, "at its own size, centred"},
+        {24, 1, none, "at its own size"},
+    };
+    for (const Expected& e : expected) {
+        EXPECT_EQ(pixels[size_t(e.y) * 32 + size_t(e.x)], e.colour) << e.what << " at " << e.x << "," << e.y;
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
 } // namespace devicetest
 } // namespace vistrel::renderer::rl::gui::testing

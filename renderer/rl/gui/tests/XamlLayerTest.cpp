@@ -532,5 +532,29 @@ TEST(XamlInput, TheWheelTurnsForTheElementUnderItsOwnPosition)
     EXPECT_FALSE(left->GetIsMouseOver());
 }
 
+TEST(XamlInput, AHigherZIndexIsDrawnOverAndHitFirst)
+{
+    const XamlResult result = ParseXaml(R"(
+<Canvas xmlns:x="x">
+  <Border x:Name="under" Width="20" Height="20" Background="Red" Panel.ZIndex="1"/>
+  <Border x:Name="over" Width="20" Height="20" Background="Blue"/>
+  <Border x:Name="last" Canvas.Left="30" Width="20" Height="20" Background="Green"/>
+</Canvas>)");
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    auto* canvas = dynamic_cast<Canvas*>(result.root.GetPtr());
+    ASSERT_NE(canvas, nullptr);
+    auto* under = canvas->FindName("under");
+    auto* over = canvas->FindName("over");
+    auto* last = canvas->FindName("last");
+    const Ptr<View> view(new View(canvas));
+    view->SetSize(60, 30);
+    view->Update(0.0);
+    EXPECT_EQ(canvas->GetChildrenInDrawOrder(), (std::vector<UIElement*>{over, last, under}));
+    EXPECT_EQ(view->HitTest(Point(10, 10)), under) << "the one of the higher index, though added first";
+    Panel::SetZIndex(under, 0);
+    EXPECT_EQ(view->HitTest(Point(10, 10)), over) << "of one index, the later one";
+    EXPECT_EQ(canvas->GetChildrenInDrawOrder(), (std::vector<UIElement*>{under, over, last}));
+}
+
 } // namespace xamltest
 } // namespace vistrel::renderer::rl::gui::testing
