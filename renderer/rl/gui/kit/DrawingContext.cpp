@@ -12,7 +12,7 @@ void DrawingContext::Clear()
 {
     m_opacity.clear();
     m_clips.clear();
-    m_offsets.clear();
+    m_placements.clear();
     m_vertices.clear();
     m_indices.clear();
     m_batches.clear();
@@ -32,20 +32,41 @@ void DrawingContext::PopOpacity()
 
 void DrawingContext::PushTranslate(const Point& by)
 {
-    const Point now = offset();
-    m_offsets.emplace_back(now.x + by.x, now.y + by.y);
+    PushTransform(Point(1.0f, 1.0f), by);
+}
+
+void DrawingContext::PushTransform(const Point& scale, const Point& shift)
+{
+    const Placement now = placement();
+    Placement next;
+    next.scale = Point(now.scale.x * scale.x, now.scale.y * scale.y);
+    next.shift = Point(now.scale.x * shift.x + now.shift.x, now.scale.y * shift.y + now.shift.y);
+    m_placements.push_back(next);
 }
 
 void DrawingContext::PopTranslate()
 {
-    if (!m_offsets.empty()) {
-        m_offsets.pop_back();
+    if (!m_placements.empty()) {
+        m_placements.pop_back();
     }
+}
+
+Point DrawingContext::place(const Point& point) const noexcept
+{
+    const Placement now = placement();
+    return Point(now.scale.x * point.x + now.shift.x, now.scale.y * point.y + now.shift.y);
+}
+
+Rect DrawingContext::place(const Rect& rect) const noexcept
+{
+    const Placement now = placement();
+    return Rect{now.scale.x * rect.x + now.shift.x, now.scale.y * rect.y + now.shift.y, now.scale.x * rect.width,
+                now.scale.y * rect.height};
 }
 
 void DrawingContext::PushClip(const Rect& clip)
 {
-    Rect cut{clip.x + offset().x, clip.y + offset().y, clip.width, clip.height};
+    Rect cut = place(clip);
     if (!m_clips.empty()) {
         const Rect& outer = m_clips.back();
         const float x0 = std::max(cut.x, outer.x);
@@ -140,7 +161,7 @@ void DrawingContext::vertex(float x, float y, const Color& colour, float u, floa
 void DrawingContext::DrawRectangle(const Rect& shape, const Color& color)
 {
     const Color c = premultiplied(color);
-    Rect rect{shape.x + offset().x, shape.y + offset().y, shape.width, shape.height};
+    Rect rect = place(shape);
     float u0 = 0.0f;
     float v0 = 0.0f;
     float u1 = 0.0f;
@@ -181,15 +202,19 @@ void DrawingContext::DrawText(const Rect& box, const std::string& text, const Te
     if (atlas == nullptr || line.glyphs.empty()) {
         return;
     }
-    float x = box.x + offset().x;
+    float x = box.x;
     if (style.alignment == TextAlignment::Center) {
         x += (box.width - line.width) * 0.5f;
     } else if (style.alignment == TextAlignment::Right) {
         x += box.width - line.width;
     }
-    const float y = box.y + offset().y + std::floor((box.height - line.height) * 0.5f);
+    const float y = box.y + std::floor((box.height - line.height) * 0.5f);
+    // Glyphs sit on whole pixels where nothing is scaled.
+    const Point origin = place(Point(x, y));
+    const Placement now = placement();
     for (const PlacedGlyph& glyph : line.glyphs) {
-        Rect quad{std::round(x) + glyph.quad.x, std::round(y) + glyph.quad.y, glyph.quad.width, glyph.quad.height};
+        Rect quad{std::round(origin.x) + now.scale.x * glyph.quad.x, std::round(origin.y) + now.scale.y * glyph.quad.y,
+                  now.scale.x * glyph.quad.width, now.scale.y * glyph.quad.height};
         float u0 = glyph.uv.x;
         float v0 = glyph.uv.y;
         float u1 = glyph.uv.x + glyph.uv.width;
@@ -218,7 +243,7 @@ void DrawingContext::DrawImage(const Rect& shape, Texture* texture, const Rect& 
     }
     // An inverted texture stores its rows bottom first.
     const bool inverted = texture->IsInverted();
-    Rect rect{shape.x + offset().x, shape.y + offset().y, shape.width, shape.height};
+    Rect rect = place(shape);
     float u0 = source.x;
     float u1 = source.x + source.width;
     float top = inverted ? 1.0f - source.y : source.y;
@@ -237,11 +262,10 @@ void DrawingContext::DrawImage(const Rect& shape, Texture* texture, const Rect& 
 
 void DrawingContext::DrawQuad(const Point& pa, const Point& pb, const Point& pc, const Point& pd, const Color& color)
 {
-    const Point o = offset();
-    const Point a(pa.x + o.x, pa.y + o.y);
-    const Point b(pb.x + o.x, pb.y + o.y);
-    const Point c(pc.x + o.x, pc.y + o.y);
-    const Point d(pd.x + o.x, pd.y + o.y);
+    const Point a = place(pa);
+    const Point b = place(pb);
+    const Point c = place(pc);
+    const Point d = place(pd);
     const Color shaded = premultiplied(color);
     if (shaded.a <= 0.0f) {
         return;

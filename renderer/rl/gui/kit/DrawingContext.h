@@ -48,6 +48,9 @@ public:
     // already pushed.
     void PushTranslate(const Point& offset);
     void PopTranslate();
+    // Scales and shifts likewise: x' = scale.x * x + shift.x (scales above 0), then the
+    // placements already pushed; popped by `PopTranslate`.
+    void PushTransform(const Point& scale, const Point& shift);
     void DrawRectangle(const Rect& rect, const Color& color);
     // A frame of the given widths inside the rectangle.
     void DrawFrame(const Rect& rect, const Thickness& widths, const Color& color);
@@ -69,7 +72,13 @@ private:
     void beginQuad(uint8_t shader, Texture* texture, uint32_t stride);
     void vertex(float x, float y, const Color& premultiplied, float u, float v, bool withUv);
     Color premultiplied(const Color& color) const noexcept;
-    Point offset() const noexcept { return m_offsets.empty() ? Point() : m_offsets.back(); }
+    struct Placement {
+        Point scale{1.0f, 1.0f};
+        Point shift{0.0f, 0.0f};
+    };
+    Placement placement() const noexcept { return m_placements.empty() ? Placement() : m_placements.back(); }
+    Point place(const Point& point) const noexcept;
+    Rect place(const Rect& rect) const noexcept;
     // The rectangle cut to the clip, with its texture coordinates cut alike; false when nothing
     // of it is left.
     bool clip(Rect& rect, float& u0, float& v0, float& u1, float& v1) const noexcept;
@@ -77,7 +86,7 @@ private:
     RenderDevice* m_device;
     std::vector<float> m_opacity;
     std::vector<Rect> m_clips;
-    std::vector<Point> m_offsets;
+    std::vector<Placement> m_placements;
     std::vector<uint8_t> m_vertices;
     std::vector<uint16_t> m_indices;
     std::vector<BatchRange> m_batches;

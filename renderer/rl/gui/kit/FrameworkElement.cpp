@@ -247,6 +247,9 @@ void FrameworkElement::OnPropertyChanged(const DependencyPropertyChangedEventArg
         RefreshBindings();
     }
     UIElement::OnPropertyChanged(args);
+    if (args.prop == DataContextProperty) {
+        m_dataContextChanged(this, args);
+    }
 }
 
 void FrameworkElement::OnInheritedValueChanged(const DependencyPropertyChangedEventArgs& args)

@@ -49,6 +49,12 @@ public:
     // named in a document this component loads; false when there is no such pair.
     virtual bool ConnectEvent(BaseComponent* source, const char* event, const char* handler);
 
+    // Raised after every change of the element's data context, its own or inherited.
+    Delegate<void(BaseComponent*, const DependencyPropertyChangedEventArgs&)>& DataContextChanged()
+    {
+        return m_dataContextChanged;
+    }
+
     // Raised after an arrange that changed the element's width or height.
     Delegate<void(FrameworkElement*, const Size&)>& SizeChanged() { return m_sizeChanged; }
 
@@ -79,6 +85,7 @@ private:
     Ptr<ResourceDictionary> m_resources;
     bool m_loaded = false;
     Delegate<void(FrameworkElement*, const Size&)> m_sizeChanged;
+    Delegate<void(BaseComponent*, const DependencyPropertyChangedEventArgs&)> m_dataContextChanged;
     Delegate<void(BaseComponent*, const RoutedEventArgs&)> m_loadedEvent;
     Delegate<void(BaseComponent*, const RoutedEventArgs&)> m_unloadedEvent;
 };

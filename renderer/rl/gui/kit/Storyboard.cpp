@@ -293,6 +293,8 @@ void Storyboard::release(Written& written) const
         written.reflected->set(*written.object, written.own);
         if (m_target) {
             m_target->InvalidateVisual();
+        } else if (auto* element = dynamic_cast<UIElement*>(written.object.GetPtr())) {
+            element->InvalidateVisual();
         }
     }
 }
@@ -302,6 +304,8 @@ void Storyboard::finish()
     // A completion handler may let go of the storyboard.
     const Ptr<Storyboard> keep(this);
     detach();
+    // The target often holds the storyboard: once it has ended, it holds the target no longer.
+    m_target.Reset();
     RoutedEventArgs args;
     args.source = nullptr;
     m_completed(this, args);

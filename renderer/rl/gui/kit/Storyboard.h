@@ -12,7 +12,7 @@
 // Stop: let go at the end); a reflected property of an object of the timeline's own is written,
 // and given back the value it had at the beginning when let go. `Stop` lets go of every value;
 // beginning a storyboard again starts it over from the values shown. A target outside a view
-// takes the end values at once.
+// takes the end values at once. A running storyboard holds its target.
 
 #include "rl/gui/kit/DependencyObject.h"
 #include "rl/gui/kit/RoutedEvents.h"

@@ -1,5 +1,6 @@
 #include "rl/gui/kit/UIElement.h"
 
+#include "rl/gui/kit/MatrixTransform.h"
 #include "rl/gui/kit/TranslateTransform.h"
 
 #include "rl/gui/kit/View.h"
@@ -93,6 +94,17 @@ Point UIElement::GetRenderOffset() const
 {
     const auto* shift = dynamic_cast<const TranslateTransform*>(GetValueObject(RenderTransformProperty).GetPtr());
     return shift != nullptr ? Point(shift->GetX(), shift->GetY()) : Point();
+}
+
+void UIElement::GetRenderPlacement(Point& scale, Point& shift) const
+{
+    scale = Point(1.0f, 1.0f);
+    shift = GetRenderOffset();
+    if (const auto* matrix = dynamic_cast<const MatrixTransform*>(GetValueObject(RenderTransformProperty).GetPtr())) {
+        const Transform2& m = matrix->GetMatrix();
+        scale = Point(m.m11, m.m22);
+        shift = Point(m_layoutRect.x * (1.0f - m.m11) + m.offsetX, m_layoutRect.y * (1.0f - m.m22) + m.offsetY);
+    }
 }
 
 void UIElement::OnPreviewMouseWheel(MouseWheelEventArgs&) {}

@@ -52,6 +52,10 @@ public:
     virtual bool ClipsChildren() const;
     // The shift of its render transform (0, 0 without one).
     Point GetRenderOffset() const;
+    // The render transform as a scale and a shift of window points: x' = scale.x * x + shift.x. A
+    // matrix transform works around the element's layout origin; its rotation and shear are not
+    // taken.
+    void GetRenderPlacement(Point& scale, Point& shift) const;
 
     bool CaptureMouse();
     void ReleaseMouseCapture();

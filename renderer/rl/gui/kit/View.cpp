@@ -102,10 +102,16 @@ void View::draw(const UIElement& element, DrawingContext& context) const
         return;
     }
     context.PushOpacity(opacity);
-    const Point shift = element.GetRenderOffset();
-    const bool shifted = shift.x != 0.0f || shift.y != 0.0f;
+    Point scale;
+    Point shift;
+    element.GetRenderPlacement(scale, shift);
+    if (scale.x <= 0.0f || scale.y <= 0.0f) {
+        context.PopOpacity();
+        return;
+    }
+    const bool shifted = shift.x != 0.0f || shift.y != 0.0f || scale.x != 1.0f || scale.y != 1.0f;
     if (shifted) {
-        context.PushTranslate(shift);
+        context.PushTransform(scale, shift);
     }
     element.OnRender(context);
     const bool clips = element.ClipsChildren();
@@ -388,8 +394,13 @@ HitTestResult HitTest(Visual* reference, const Point& point)
         static Visual* in(Visual* element, const Point& shifted)
         {
             // The point in the element's unshifted place.
-            const Point offset = element->GetRenderOffset();
-            const Point point(shifted.x - offset.x, shifted.y - offset.y);
+            Point scale;
+            Point shift;
+            element->GetRenderPlacement(scale, shift);
+            if (scale.x <= 0.0f || scale.y <= 0.0f) {
+                return nullptr;
+            }
+            const Point point((shifted.x - shift.x) / scale.x, (shifted.y - shift.y) / scale.y);
             if (element->GetVisibility() != Visibility::Visible
                 || !element->GetValue<bool>(UIElement::IsHitTestVisibleProperty)
                 || (element->ClipsChildren() && !element->GetLayoutRect().Contains(point))) {

@@ -94,12 +94,27 @@ const std::map<std::string, Creator>& builtinTypes()
 // Names that XAML documents attach code-behind handlers to; the reader leaves them to the code.
 bool isEventName(std::string_view name)
 {
-    static constexpr std::string_view events[] = {
-        "Click",       "MouseLeftButtonDown", "MouseLeftButtonUp", "MouseMove",
-        "MouseWheel",  "MouseEnter",          "MouseLeave",        "Loaded",
-        "Unloaded",    "SelectionChanged",    "ValueChanged",      "Checked",
-        "Unchecked",   "PreviewMouseWheel",   "PreviewMouseDown",  "MouseDoubleClick",
-        "SizeChanged", "DragDelta",           "Completed",         "PreviewMouseDoubleClick"};
+    static constexpr std::string_view events[] = {"Click",
+                                                  "MouseLeftButtonDown",
+                                                  "MouseLeftButtonUp",
+                                                  "MouseMove",
+                                                  "MouseWheel",
+                                                  "MouseEnter",
+                                                  "MouseLeave",
+                                                  "Loaded",
+                                                  "Unloaded",
+                                                  "SelectionChanged",
+                                                  "ValueChanged",
+                                                  "Checked",
+                                                  "Unchecked",
+                                                  "PreviewMouseWheel",
+                                                  "PreviewMouseDown",
+                                                  "MouseDoubleClick",
+                                                  "SizeChanged",
+                                                  "DragDelta",
+                                                  "Completed",
+                                                  "PreviewMouseDoubleClick",
+                                                  "DataContextChanged"};
     return std::find(std::begin(events), std::end(events), name) != std::end(events);
 }
 

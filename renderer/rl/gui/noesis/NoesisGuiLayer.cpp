@@ -15,6 +15,8 @@
 #include "rl/gui/noesis/ResizerControl.h"
 #include "rl/gui/noesis/SettingsMenuControl.h"
 #include "rl/gui/noesis/ViewExpander.h"
+#include "rl/gui/noesis/VrMenuControl.h"
+#include "rl/gui/noesis/VrViewScroller.h"
 #include "rl/gui/noesis/ViewExpanderViewModel.h"
 #include "rl/gui/noesis/SettingsMenuViewModel.h"
 #include "rl/gui/noesis/TimeTape.h"
@@ -70,6 +72,8 @@ void forEachComponent(Each each)
          [] { return Noesis::Ptr<Noesis::BaseComponent>(new FancyBorderGroupBox()); });
     each(LoopScroll::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new LoopScroll()); });
     each(ResizerControl::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new ResizerControl()); });
+    each(VrViewScroller::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new VrViewScroller()); });
+    each(VrMenuControl::StaticGetClassType(), [] { return Noesis::Ptr<Noesis::BaseComponent>(new VrMenuControl()); });
 }
 } // namespace
 

@@ -83,6 +83,10 @@ public:
     {
         return m_views;
     }
+    CVarRegistry& getRegistry() const noexcept
+    {
+        return m_registry;
+    }
 
 private:
     void connectSignals();

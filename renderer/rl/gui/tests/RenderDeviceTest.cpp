@@ -6,6 +6,7 @@
 
 #include "rl/gui/kit/Border.h"
 #include "rl/gui/kit/Image.h"
+#include "rl/gui/kit/MatrixTransform.h"
 #include "rl/gui/kit/TextBlock.h"
 #include "rl/gui/kit/XamlReader.h"
 #include "rl/gui/noesis/VistrelNoesisRenderDevice.h"
@@ -221,6 +222,38 @@ TEST_F(RenderDeviceTest, PicturesStretchToFillFitOrCoverTheirRectangle)
     for (const Expected& e : expected) {
         EXPECT_EQ(pixels[size_t(e.y) * 32 + size_t(e.x)], e.colour) << e.what << " at " << e.x << "," << e.y;
     }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(RenderDeviceTest, AMatrixTransformScalesAndShiftsWhatIsDrawnAndHit)
+{
+    const Noesis::Ptr<VistrelNoesisRenderDevice> device =
+        Noesis::MakePtr<VistrelNoesisRenderDevice>(sharedAllocator(), executor());
+    const Noesis::Ptr<Noesis::View> view = viewOf(R"(
+<Canvas xmlns:x="x">
+  <Border x:Name="card" Canvas.Left="4" Canvas.Top="4" Width="8" Height="8" Background="#FF0000"/>
+</Canvas>)",
+                                                  32, 16);
+    Noesis::FrameworkElement* card = view->GetContent()->FindName("card");
+    // Half its size around its own corner, then 16 pixels to the right.
+    Noesis::Transform2 matrix;
+    matrix.m11 = 0.5f;
+    matrix.m22 = 0.5f;
+    matrix.offsetX = 16.0f;
+    card->SetValue(Noesis::UIElement::RenderTransformProperty,
+                   Noesis::MakePtr<Noesis::MatrixTransform>(matrix).GetPtr());
+    view->GetRenderer()->Init(device);
+    const rhi::RenderTarget target = makeTarget(glm::uvec2(32, 16));
+    executor().clearRenderTargets(target);
+    const std::vector<uint32_t> pixels = drawView(*view, *device, target);
+    const auto at = [&pixels](int x, int y) { return pixels[size_t(y) * 32 + size_t(x)]; };
+    EXPECT_EQ(at(5, 5), rgba(0, 0, 0, 0)) << "not where it was laid out";
+    EXPECT_EQ(at(21, 5), rgba(255, 0, 0, 255)) << "from 20 to 24";
+    EXPECT_EQ(at(23, 7), rgba(255, 0, 0, 255));
+    EXPECT_EQ(at(25, 5), rgba(0, 0, 0, 0)) << "half as wide";
+    EXPECT_EQ(at(21, 9), rgba(0, 0, 0, 0)) << "half as high";
+    EXPECT_EQ(view->HitTest(Noesis::Point(22, 6)), card);
+    EXPECT_NE(view->HitTest(Noesis::Point(6, 6)), card);
     EXPECT_EQ(validationErrors(), "");
 }
 

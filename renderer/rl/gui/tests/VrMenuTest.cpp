@@ -5,9 +5,18 @@
 
 #include "MiniMapTestScene.h"
 
+#include "rl/gui/kit/Border.h"
+#include "rl/gui/kit/Image.h"
+#include "rl/gui/kit/Panel.h"
+#include "rl/gui/kit/ScrollBar.h"
+#include "rl/gui/kit/ListBox.h"
+#include "rl/gui/kit/Storyboard.h"
+#include "rl/gui/kit/XamlReader.h"
 #include "rl/gui/noesis/VrControllerDescriptionsViewModel.h"
+#include "rl/gui/noesis/VrMenuControl.h"
 #include "rl/gui/noesis/VrMenuViewModel.h"
 #include "rl/gui/noesis/VrViewFinderViewModel.h"
+#include "rl/gui/noesis/VrViewScroller.h"
 
 #include "control/views/ViewDataManager.h"
 #include "cvars/CVarRegistry.h"
@@ -295,6 +304,202 @@ TEST_F(VrMenu, TheViewFinderShowsEachSceneTextureItIsGiven)
     EXPECT_NE(finder->getTextureSource(), first) << "a new picture source each time";
     EXPECT_EQ(finderRaised.take(), (Names{"SceneTexture", "SceneTexture"}));
     EXPECT_EQ(validationErrors(), "");
+}
+
+// The carousel in a view of its own, with the installation's documents (the GUI layer started),
+// on a clock the test moves: the view's for the animations, the drag tracker's for the flicks.
+class VrCarousel : public VrMenu {
+protected:
+    void SetUp() override
+    {
+        VrMenu::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        startLayer(registry(), commands, glm::uvec2(64, 64), map.get(), &viewer, views.get());
+    }
+    void TearDown() override
+    {
+        view.Reset();
+        carousel.Reset();
+        VrMenu::TearDown();
+    }
+    // The carousel over `count` favourite views, the n-th at x = n.
+    void show(int count)
+    {
+        for (int n = 0; n < count; ++n) {
+            addView(std::uint32_t(n + 1), L"View " + std::to_wstring(n + 1), {float(n), 1.0f, 0.0f});
+        }
+        make();
+        carousel = Noesis::MakePtr<VrViewScroller>();
+        carousel->setClock([this] { return std::int64_t(now * 1e9); });
+        view = Noesis::Ptr<Noesis::View>(new Noesis::View(carousel.GetPtr()));
+        view->SetSize(492, 240);
+        carousel->SetDataContext(model.GetPtr());
+        advance(1.0);
+    }
+    void advance(double seconds)
+    {
+        const double end = now + seconds;
+        while (now < end) {
+            now = std::min(end, now + 0.05);
+            view->Update(now);
+        }
+    }
+    float position() const { return dynamic_cast<Noesis::ScrollBar*>(carousel->FindName("Scroller"))->GetValue(); }
+    Noesis::Panel& row() const { return *dynamic_cast<Noesis::Panel*>(carousel->FindName("Canvas")); }
+    // A press and release on the entry's picture, as the canvas receives them.
+    void clickEntry(size_t entry)
+    {
+        Noesis::MouseButtonEventArgs args;
+        args.source = row().GetChild(entry)->GetVisualChild(0);
+        carousel->Canvas_OnMouseLeftButtonDown(&row(), args);
+        carousel->Canvas_OnMouseLeftButtonUp(&row(), args);
+    }
+    // A drag along the row's middle: pressed at x, moved by dx in `steps` moves `stepSeconds`
+    // apart, released `wait` seconds after the last move.
+    void drag(int x, int dx, int steps, double stepSeconds, double wait)
+    {
+        view->MouseButtonDown(x, 84, Noesis::MouseButton::Left);
+        for (int i = 1; i <= steps; ++i) {
+            now += stepSeconds;
+            view->MouseMove(x + dx * i / steps, 84);
+        }
+        now += wait;
+        view->MouseButtonUp(x + dx, 84, Noesis::MouseButton::Left);
+    }
+
+    Noesis::Ptr<VrViewScroller> carousel;
+    Noesis::Ptr<Noesis::View> view;
+    double now = 0.0;
+};
+
+TEST_F(VrCarousel, ThreeViewsGiveAtTheEndsAndSnapBack)
+{
+    show(3);
+    EXPECT_EQ(row().GetChildrenCount(), 3u);
+    EXPECT_EQ(model->getViewName(), "View 1");
+    // 300 pixels to the right from the first entry: below 0, but never past the elastic 0.2.
+    view->MouseButtonDown(100, 84, Noesis::MouseButton::Left);
+    view->MouseMove(250, 84);
+    view->MouseMove(400, 84);
+    EXPECT_LT(position(), 0.0f);
+    EXPECT_GT(position(), -0.2f);
+    now += 0.5;
+    view->MouseButtonUp(400, 84, Noesis::MouseButton::Left);
+    advance(0.5);
+    EXPECT_EQ(carousel->getSelectedIndex(), 0);
+    EXPECT_FLOAT_EQ(position(), 0.0f);
+}
+
+TEST_F(VrCarousel, FourViewsGoRoundTwiceAndAClickOnTheSelectedEntryJumpsThere)
+{
+    show(4);
+    ASSERT_EQ(row().GetChildrenCount(), 8u) << "two rounds";
+    carousel->Select(6);
+    EXPECT_EQ(carousel->getSelectedIndex(), 2);
+    EXPECT_EQ(model->getViewName(), "View 3");
+    advance(0.5);
+    EXPECT_FLOAT_EQ(position(), 2.0f);
+
+    clickEntry(6);
+    EXPECT_FALSE(viewer.target) << "another entry of the same view only scrolls";
+    EXPECT_EQ(carousel->getSelectedIndex(), 2);
+    advance(0.5);
+
+    auto* mark = dynamic_cast<Noesis::Border*>(carousel->FindName("Border1"));
+    ASSERT_NE(mark, nullptr);
+    const Noesis::Color own = mark->GetValue<Noesis::SolidColorBrush*>(Noesis::Border::BorderBrushProperty)->GetColor();
+    clickEntry(2);
+    ASSERT_TRUE(viewer.target) << "the selected entry: the viewer goes there";
+    EXPECT_FLOAT_EQ(viewer.target->x, 2.0f);
+    advance(0.1);
+    const Noesis::Color flashed =
+        mark->GetValue<Noesis::SolidColorBrush*>(Noesis::Border::BorderBrushProperty)->GetColor();
+    EXPECT_GT(flashed.r - flashed.b, 0.5f) << "orange";
+    EXPECT_FLOAT_EQ(flashed.a, own.a) << "in the mark's own opacity";
+    advance(0.5);
+    EXPECT_FLOAT_EQ(mark->GetValue<Noesis::SolidColorBrush*>(Noesis::Border::BorderBrushProperty)->GetColor().b, own.b)
+        << "back to its colour";
+    EXPECT_GT(carousel->FindName("ViewNameGrid")->GetOpacity(), 0.5f) << "the name shows again";
+}
+
+TEST_F(VrCarousel, SixViewsWrapAndAFlickCarriesTheRowFurther)
+{
+    show(6);
+    ASSERT_EQ(row().GetChildrenCount(), 6u);
+    carousel->Select(5);
+    advance(0.5);
+    // Past the last entry the row goes on with the first.
+    drag(300, -200, 4, 0.2, 0.2);
+    advance(0.5);
+    EXPECT_EQ(carousel->getSelectedIndex(), 0);
+    EXPECT_EQ(model->getViewName(), "View 1");
+
+    struct Case {
+        double wait;
+        std::int64_t resting;
+        const char* what;
+    };
+    // 150 pixels left in three moves 10 ms apart: 0.75 entries dragged, a speed of 1.355 px/ms.
+    for (const Case& c : {Case{0.0, 2, "released at once: carried atan(1.355) further"},
+                          Case{0.1, 1, "released 100 ms after the last move: no fling"}}) {
+        carousel->Select(0);
+        advance(0.5);
+        drag(300, -150, 3, 0.01, c.wait);
+        EXPECT_EQ(carousel->getSelectedIndex(), c.resting) << c.what;
+    }
+}
+
+TEST_F(VrCarousel, WithoutFavouriteViewsItSaysSoAndAnEmptyPressChangesNothing)
+{
+    show(0);
+    EXPECT_EQ(row().GetChildrenCount(), 0u);
+    EXPECT_EQ(carousel->FindName("Border")->GetVisibility(), Noesis::Visibility::Collapsed);
+    EXPECT_EQ(carousel->FindName("NoViewsTextBlock")->GetVisibility(), Noesis::Visibility::Visible);
+    EXPECT_EQ(model->getViewName(), "");
+
+    addView(1, L"Front", {5.0f, 1.0f, 0.0f});
+    views->onFinished();
+    EXPECT_EQ(row().GetChildrenCount(), 1u) << "rebuilt when the favourite views change";
+    EXPECT_EQ(carousel->FindName("Border")->GetVisibility(), Noesis::Visibility::Visible);
+
+    // A press on the empty canvas and a release without a drag.
+    Noesis::MouseButtonEventArgs args;
+    args.source = &row();
+    carousel->Canvas_OnMouseLeftButtonDown(&row(), args);
+    carousel->Canvas_OnMouseLeftButtonUp(&row(), args);
+    EXPECT_EQ(carousel->getSelectedIndex(), 0);
+    EXPECT_FALSE(viewer.target);
+
+    // Told of the same view model again, it selects the current entry again and keeps its entries.
+    Noesis::UIElement* entry = row().GetChild(0);
+    model->selectView(5);
+    ASSERT_EQ(model->getViewName(), "");
+    carousel->OnDataContextChanged(carousel.GetPtr(), Noesis::DependencyPropertyChangedEventArgs{});
+    EXPECT_EQ(row().GetChild(0), entry);
+    EXPECT_EQ(model->getViewName(), "Front");
+}
+
+TEST(VrMenuControl, TheHideAnimationsEndTakesTheTabsBackToTheCollapsedMenu)
+{
+    Noesis::RegisterComponent<VrMenuControl>();
+    const Noesis::XamlResult result = Noesis::ParseXaml(R"(
+<v:VrMenuControl xmlns:x="x" xmlns:v="clr-namespace:Vistrel.Ui"><ListBox x:Name="MainTabControl"/></v:VrMenuControl>)");
+    Noesis::UnregisterComponent(VrMenuControl::StaticGetClassType());
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    auto* menu = dynamic_cast<VrMenuControl*>(result.root.GetPtr());
+    ASSERT_NE(menu, nullptr);
+    auto* tabs = dynamic_cast<Noesis::ListBox*>(menu->FindName("MainTabControl"));
+    ASSERT_NE(tabs, nullptr);
+    tabs->SetValue(Noesis::ListBox::SelectedIndexProperty, 2);
+    const Noesis::Ptr<Noesis::Storyboard> hide = Noesis::MakePtr<Noesis::Storyboard>();
+    EXPECT_FALSE(menu->ConnectEvent(hide, "Completed", "Other"));
+    EXPECT_FALSE(menu->ConnectEvent(hide, "Loaded", "HideStoryboard_OnCompleted"));
+    EXPECT_EQ(tabs->GetValue<int>(Noesis::ListBox::SelectedIndexProperty), 2);
+    ASSERT_TRUE(menu->ConnectEvent(hide, "Completed", "HideStoryboard_OnCompleted"));
+    hide->Begin(menu);
+    EXPECT_EQ(tabs->GetValue<int>(Noesis::ListBox::SelectedIndexProperty), 0);
 }
 
 } // namespace vrmenutest
