@@ -25,7 +25,6 @@
 #include "login/ExtendedLoginDialogViewModel.h"
 #include "login/UserAccountsLoginWindow.h"
 #include "materials/ImportedTexturePath.h"
-#include "materials/MaterialsView.h"
 #include "panels/GeneralSettingsView.h"
 #include "panels/RendererSettingsView.h"
 #include "panels/VisualSettingsView.h"
@@ -159,7 +158,15 @@ std::vector<DialogInfo> dialogTable()
     entry("Feedback", openedByCore<Feedback::Feedback>(&VistrelCore::openFeedback));
     entry("About", openedByCore<About>(&VistrelCore::openAbout));
     entry("Manage Uploads", openedByCore<::UploadManagementView>(&VistrelCore::openUploadManagement));
-    entry("Materials", openedByCore<MaterialsView>(&VistrelCore::openMaterials));
+    // The materials editor's window belongs to the core's materials panel.
+    entry("Materials", [core] {
+        std::shared_ptr<VistrelCore> const owner = core();
+        if (owner == nullptr) {
+            return std::shared_ptr<QWidget>();
+        }
+        owner->openMaterials();
+        return unowned(owner->materialsWindow());
+    });
     entry("Asset Library", openedByCore<AssetLibraryWindow>(&VistrelCore::openAssetLibrary));
     entry("Custom Objects", [core] {
         if (std::shared_ptr<VistrelCore> const owner = core()) {

@@ -501,6 +501,11 @@ void VistrelCore::openMaterials()
     }
     ::activate(&m_materialsPanel->window());
 }
+QWidget* VistrelCore::materialsWindow() const
+{
+    return m_materialsPanel ? &m_materialsPanel->window() : nullptr;
+}
+
 void VistrelCore::openCustomObjects()
 {
     customObjects();

@@ -128,6 +128,8 @@ public:
     // The main window with the render window inside, made on first use (none without a
     // renderer).
     MainView* mainView();
+    // The materials editor's window once it has been opened, else null.
+    QWidget* materialsWindow() const;
     Vistrel::Hmd::HmdState& headsetState() noexcept { return *m_headset; }
     Vistrel::ViewportInformationProvider& viewportInformation() noexcept { return m_viewport; }
     Vistrel::ViewModel::ViewManagement* viewManagement() const noexcept { return m_views.get(); }

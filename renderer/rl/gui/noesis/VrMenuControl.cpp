@@ -9,7 +9,8 @@ namespace vistrel::renderer::rl::gui::noesis {
 const Noesis::TypeClass* VrMenuControl::StaticGetClassType()
 {
     static const Noesis::TypeClass* type =
-        Noesis::TypeBuilder<VrMenuControl>("Vistrel.Ui.VrMenuControl", Noesis::StackPanel::StaticGetClassType()).Build();
+        Noesis::TypeBuilder<VrMenuControl>("Vistrel.Ui.VrMenuControl", Noesis::StackPanel::StaticGetClassType())
+            .Build();
     return type;
 }
 
@@ -33,7 +34,8 @@ void VrMenuControl::HideStoryboard_OnCompleted(Noesis::BaseComponent*, const Noe
     if (tabs == nullptr) {
         return;
     }
-    if (const Noesis::DependencyProperty* selected = Noesis::DependencyProperty::Find(tabs->GetClassType(), "SelectedIndex")) {
+    if (const Noesis::DependencyProperty* selected =
+            Noesis::DependencyProperty::Find(tabs->GetClassType(), "SelectedIndex")) {
         tabs->SetValue(selected, 0);
     }
 }

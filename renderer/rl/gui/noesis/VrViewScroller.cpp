@@ -82,7 +82,8 @@ VrViewScroller::VrViewScroller()
 VrViewScroller::~VrViewScroller()
 {
     m_viewsChanged.disconnect();
-    for (Noesis::Storyboard* storyboard : {m_nameFade.GetPtr(), m_selectAnimation.GetPtr(), m_borderHighlight.GetPtr()}) {
+    for (Noesis::Storyboard* storyboard :
+         {m_nameFade.GetPtr(), m_selectAnimation.GetPtr(), m_borderHighlight.GetPtr()}) {
         if (storyboard != nullptr) {
             storyboard->Stop();
         }
@@ -185,11 +186,13 @@ void VrViewScroller::buildStoryboards()
     // The frame's four marks flash orange (in their own opacity) and fade back to their colour.
     m_borderHighlight = Noesis::MakePtr<Noesis::Storyboard>();
     const auto* orangeBrush = dynamic_cast<const Noesis::SolidColorBrush*>(FindResource("VistrelOrangeBrush"));
-    const Noesis::Color orange = orangeBrush != nullptr ? orangeBrush->GetColor() : Noesis::Color{1.0f, 0.55f, 0.1f, 1.0f};
+    const Noesis::Color orange =
+        orangeBrush != nullptr ? orangeBrush->GetColor() : Noesis::Color{1.0f, 0.55f, 0.1f, 1.0f};
     for (const char* name : {"Border1", "Border2", "Border3", "Border4"}) {
         auto* border = dynamic_cast<Noesis::Border*>(named(name));
-        auto* brush = border != nullptr ? border->GetValue<Noesis::SolidColorBrush*>(Noesis::Border::BorderBrushProperty)
-                                        : nullptr;
+        auto* brush = border != nullptr
+                          ? border->GetValue<Noesis::SolidColorBrush*>(Noesis::Border::BorderBrushProperty)
+                          : nullptr;
         if (brush == nullptr) {
             continue;
         }
@@ -237,14 +240,17 @@ void VrViewScroller::UpdateImages()
     m_numberOfViews = std::int32_t(order.size());
     const int passes = m_numberOfViews == 4 || m_numberOfViews == 5 ? 2 : 1;
     const int entries = m_numberOfViews * passes;
-    const glm::ivec2 thumb = m_viewModel ? m_viewModel->getRegistry().r_viewThumbResolution.value : glm::ivec2(320, 180);
+    const glm::ivec2 thumb =
+        m_viewModel ? m_viewModel->getRegistry().r_viewThumbResolution.value : glm::ivec2(320, 180);
     const float aspect = thumb.y > 0 ? float(thumb.x) / float(thumb.y) : 1.0f;
     int number = 0;
     for (int pass = 0; pass < passes; ++pass) {
         for (const world::EntityId& id : order) {
             const Noesis::Ptr<Noesis::Image> image = Noesis::MakePtr<Noesis::Image>();
-            if (const Noesis::Ptr<Noesis::Texture> texture = VistrelNoesisRenderDevice::WrapTexture(views->getThumbnail(id))) {
-                image->SetValue(Noesis::Image::SourceProperty, Noesis::MakePtr<Noesis::TextureSource>(texture).GetPtr());
+            if (const Noesis::Ptr<Noesis::Texture> texture =
+                    VistrelNoesisRenderDevice::WrapTexture(views->getThumbnail(id))) {
+                image->SetValue(Noesis::Image::SourceProperty,
+                                Noesis::MakePtr<Noesis::TextureSource>(texture).GetPtr());
             }
             image->SetValue(Noesis::Image::StretchProperty, Noesis::Stretch::UniformToFill);
             image->SetValue(Noesis::FrameworkElement::HorizontalAlignmentProperty, Noesis::HorizontalAlignment::Center);
@@ -257,24 +263,28 @@ void VrViewScroller::UpdateImages()
             Noesis::Canvas::SetLeft(entry.GetPtr(), 1.0f);
             entry->AddChild(image.GetPtr());
             bindToPosition<ViewPositionZIndexConverter>(*entry, Noesis::Panel::ZIndexProperty, bar, entries, number);
-            bindToPosition<ViewPositionOpacityConverter>(*entry, Noesis::UIElement::OpacityProperty, bar, entries, number);
-            bindToPosition<ViewPositionLayoutConverter>(*entry, Noesis::UIElement::RenderTransformProperty, bar, entries,
-                                                        number);
+            bindToPosition<ViewPositionOpacityConverter>(*entry, Noesis::UIElement::OpacityProperty, bar, entries,
+                                                         number);
+            bindToPosition<ViewPositionLayoutConverter>(*entry, Noesis::UIElement::RenderTransformProperty, bar,
+                                                        entries, number);
             row->AddChild(entry.GetPtr());
             ++number;
         }
     }
     const bool any = m_numberOfViews > 0;
     if (Noesis::FrameworkElement* frame = named("Border")) {
-        frame->SetValue(Noesis::UIElement::VisibilityProperty, any ? Noesis::Visibility::Visible : Noesis::Visibility::Collapsed);
+        frame->SetValue(Noesis::UIElement::VisibilityProperty,
+                        any ? Noesis::Visibility::Visible : Noesis::Visibility::Collapsed);
     }
     if (Noesis::FrameworkElement* none = named("NoViewsTextBlock")) {
-        none->SetValue(Noesis::UIElement::VisibilityProperty, any ? Noesis::Visibility::Collapsed : Noesis::Visibility::Visible);
+        none->SetValue(Noesis::UIElement::VisibilityProperty,
+                       any ? Noesis::Visibility::Collapsed : Noesis::Visibility::Visible);
     }
     Select(0);
 }
 
-void VrViewScroller::Canvas_OnMouseLeftButtonDown(Noesis::BaseComponent* sender, const Noesis::MouseButtonEventArgs& args)
+void VrViewScroller::Canvas_OnMouseLeftButtonDown(Noesis::BaseComponent* sender,
+                                                  const Noesis::MouseButtonEventArgs& args)
 {
     if (auto* row = dynamic_cast<Noesis::UIElement*>(sender)) {
         row->CaptureMouse();
