@@ -1,6 +1,7 @@
 // The asset library of VistrelStudio, opened by the plug-in, against the asset stand-in service
 // of this test's process: the application trusts the service's own authority, fetches the
-// catalogue across processes and keeps it in its asset folder.
+// catalogue across processes, keeps it in its asset folder and shows each asset's tile with
+// the thumbnail it asked the service for.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -76,6 +77,17 @@ TEST(StudioAssetLibrary, OpenedByThePlugInFetchesTheCatalogueFromTheService)
         queried = queried || line == "POST /v1/assets/query";
     }
     EXPECT_TRUE(queried);
+    // The window shows the three tiles, each with the thumbnail it asked the service for.
+    EXPECT_TRUE(testsupport::ProcessUntil(
+        [&service] {
+            int thumbnails = 0;
+            for (std::string const& line : service.requestLines()) {
+                thumbnails += line.size() > 4 && line.rfind("GET /files/", 0) == 0
+                              && line.compare(line.size() - 4, 4, ".jpg") == 0;
+            }
+            return thumbnails == 3;
+        },
+        30s));
 
     testing::CloseStudio(peer);
     EXPECT_EQ(peer.waitForExit(10s), 0);
