@@ -3,6 +3,7 @@
 // start until "Don't show again" is ticked, and the help panel follows the application's mode.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
 
 #include <cstdlib>
 #include <vector>
@@ -26,6 +28,10 @@
 #include "panels/help/FirstTips.h"
 #include "panels/help/MainViewHelp.h"
 #include "panels/help/Ui_MainViewHelp.h"
+#include "gui/IMainViewHost.h"
+#include "gui/MainToolBar.h"
+#include "gui/MainView.h"
+#include "gui/ToolBarBase.h"
 #include "settings/Settings.h"
 #include "versioning/VersionReader.h"
 
@@ -285,6 +291,43 @@ TEST(HelpPanel, ShowsEachControlWithItsKeysDrawnAsCapsAndPictures)
         }
     }
     EXPECT_EQ(pageKeys, 2);
+}
+
+// The main window's side without a renderer: the help panel is the real one.
+class HelpPanelHost final : public Gui::IMainViewHost {
+public:
+    QWindow* createRenderWindow(float const&, std::function<void(QKeyEvent*)>, QSize) override { return nullptr; }
+    void resizeRenderWindow(QSize) override {}
+    void renderWindowFocusLost() override {}
+    void setRendererProperty(String const&, String const&) override {}
+    void changeProjection(int) override {}
+    void setProjectionNavigationHandler(ViewModel::IProjectionNavigationHandler*) override {}
+    void takeScreenshot(QWidget*) override {}
+    void capturePanoramaMono() override {}
+    void exportWebStandalone() override {}
+    void rendererFailed() override {}
+    QWidget* createViewManagementPanel(QWidget* parent) override { return new QWidget(parent); }
+    QWidget* createHelpPanel(QWidget* parent) override { return new MainViewHelp(parent); }
+};
+
+TEST(HelpPanel, ItsCloseButtonHidesItAndClearsTheMainWindowsHelpToggle)
+{
+    HelpPanelHost host;
+    MainView window(nullptr, &host);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QAction* const toggle = window.toolBar()->m_helpAction;
+    QTest::mouseClick(window.toolBar()->rightToolBar()->widgetForAction(toggle), Qt::LeftButton);
+    auto* help = qobject_cast<MainViewHelp*>(window.helpView());
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(help->isVisible());
+    EXPECT_TRUE(toggle->isChecked());
+    // In home mode the panel shows the home tab beside the general one.
+    EXPECT_TRUE(help->tabs()->isTabVisible(1));
+    EXPECT_FALSE(help->tabs()->isTabVisible(2));
+    QTest::mouseClick(help->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(help->isVisible());
+    EXPECT_FALSE(toggle->isChecked());
 }
 
 // The colour at the middle of the close button as it is drawn now.
