@@ -73,6 +73,8 @@ public:
     }
 
     std::string origin() const { return m_server.origin(); }
+    // The authority a client in another process must trust (PEM).
+    QByteArray certificatePem() const { return m_server.certificatePem(); }
     std::vector<HttpTestRequest> const& requests() const { return m_server.requests(); }
     // The requests, as "<method> <path>", in order.
     std::vector<std::string> requestLines() const

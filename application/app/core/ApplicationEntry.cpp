@@ -30,6 +30,7 @@
 #include "macos/WindowManager.h"
 #include "qt/OpenUrl.h"
 #include "versioning/VersionReader.h"
+#include "web/ExtraTrustedCertificates.h"
 #include "tasks/DispatchHandler.h"
 #include "tasks/EventLoop.h"
 #include "tasks/MainThread.h"
@@ -213,6 +214,7 @@ int RunApplication(int argc, char** argv)
         Log::Error("{}", error.what());
     }
     setNetworkProxy();
+    Network::TrustExtraCertificatesFromEnvironment();
     Gui::UseSystemFonts();
     Gui::ApplyStyles(&application, ":/Resources/application.css");
     auto style = std::make_unique<ApplicationStyle>();

@@ -291,8 +291,7 @@ void MaterialsTextureView::setByReference()
 
 void MaterialsTextureView::onOpenButton()
 {
-    QString const file = QFileDialog::getOpenFileName(this, tr("Open Texture"), m_fileName->text(),
-                                                      tr("Images (*.png *.jpg *.jpeg *.bmp *.tga *.tif *.tiff)"));
+    QString const file = QFileDialog::getOpenFileName(this, m_fileDialogText, m_fileName->text(), m_filter);
     if (!file.isEmpty()) {
         setFilePath(file);
     }

@@ -8,6 +8,7 @@
 // file, and its tile size and rotation while this slot has no explicit transformation. Main
 // thread.
 
+#include <QString>
 #include <QWidget>
 
 #include <functional>
@@ -50,6 +51,11 @@ public:
     void setAcceptsVideoFiles(bool accepts) { m_acceptsVideoFiles = accepts; }
     bool acceptsVideoFiles() const noexcept { return m_acceptsVideoFiles; }
     bool holdsVideoFile() const;
+    // The caption and the filter of the open button's file chooser.
+    void setFileDialogText(QString const& caption) { m_fileDialogText = caption; }
+    void setFilter(QString const& filter) { m_filter = filter; }
+    QString const& fileDialogText() const noexcept { return m_fileDialogText; }
+    QString const& filter() const noexcept { return m_filter; }
     // The "Use Albedo" link, shown only while the slot has no file; it emits sigLinkPressed.
     void setLinkVisible(bool visible);
     void setLinkEnabled(bool enabled);
@@ -83,6 +89,8 @@ private:
     QMetaObject::Connection m_referenceConnection;
     bool m_acceptsVideoFiles = false;
     bool m_linkVisible = false;
+    QString m_fileDialogText;
+    QString m_filter;
     Materials::Textures::TextureSlotData* m_slot = nullptr;
     std::function<void()> m_update;
     Binder m_binder;

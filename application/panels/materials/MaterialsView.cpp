@@ -171,8 +171,6 @@ void MaterialsView::select(EntryId const& id)
         hideData();
     } else {
         m_list->select(m_current);
-        setWindowTitle(tr("Materials") + QStringLiteral(" - ")
-                       + QString::fromStdString(m_entries[static_cast<std::size_t>(m_current)].name));
     }
     m_ui->editor->setEnabled(true);
     m_ui->materialsList->viewport()->update();
@@ -186,7 +184,12 @@ void MaterialsView::onSelectionChanged()
     }
     // The editor waits for the plug-in's answer (select and bind).
     m_ui->editor->setEnabled(false);
-    emit onSelected(m_entries[static_cast<std::size_t>(row)].id);
+    // Copies: the view model may hand over a new list before the signal returns.
+    Entry const entry = m_entries[static_cast<std::size_t>(row)];
+    emit onSelected(entry.id);
+    // Only the user's own choice names the window; a selection made by the view model keeps it.
+    setWindowTitle(
+        tr("Vistrel Material Editor - {0}").replace(QStringLiteral("{0}"), QString::fromStdString(entry.name)));
 }
 
 bool MaterialsView::hasMaterial(std::string const& name) const
@@ -196,10 +199,13 @@ bool MaterialsView::hasMaterial(std::string const& name) const
 
 void MaterialsView::askOverwrite(std::string const& name, std::function<void()> const& allowed)
 {
+    QString const shown = QString::fromStdString(
+        SanitizeMaterialNameAsync(QFileInfo(QString::fromStdString(name)).baseName().toUtf8().toStdString()));
     auto* box = new QMessageBox(
-        QMessageBox::Question, tr("Import Material Package"),
-        tr("The material \"%1\" already exists. Do you want to replace it?").arg(QString::fromStdString(name)),
+        QMessageBox::Warning, tr("Import Material Package"),
+        tr("A material named “{0}” already exists. Do you want to replace it?").replace(QStringLiteral("{0}"), shown),
         QMessageBox::Yes | QMessageBox::No, this);
+    box->setDefaultButton(QMessageBox::No);
     box->setObjectName(QStringLiteral("overwriteQuestion"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(box, &QMessageBox::finished, this, [allowed](int result) {
@@ -236,22 +242,67 @@ void MaterialsView::onExport()
 
 void MaterialsView::onImport()
 {
+    if (m_current < 0) {
+        return;
+    }
+    // The package takes the place of the material whose menu was used.
+    std::string const name = m_entries[static_cast<std::size_t>(m_current)].name;
     QString const file = QFileDialog::getOpenFileName(this, tr("Import Material Package"), QString(), m_packageFilter);
     if (!file.isEmpty()) {
-        importFiles({file});
+        emit onStartImport(file.toUtf8().toStdString(), name);
     }
 }
 
 void MaterialsView::onBatchImport()
 {
-    importFiles(QFileDialog::getOpenFileNames(this, tr("Batch import *.matpkg..."), QString(), m_packageFilter));
+    QStringList const files =
+        QFileDialog::getOpenFileNames(this, tr("Import Material Package"), QString(), m_packageFilter);
+    for (QString const& file : files) {
+        std::string name = SanitizeMaterialNameAsync(QFileInfo(file).baseName().toUtf8().toStdString());
+        if (hasMaterial(name)) {
+            switch (askReplace(name)) {
+            case ReplaceAnswer::KeepBoth:
+                name = FreeMaterialName(name, [this](std::string const& taken) { return hasMaterial(taken); });
+                break;
+            case ReplaceAnswer::Cancel:
+                return;
+            case ReplaceAnswer::Replace:
+                break;
+            }
+        }
+        emit onStartImport(file.toUtf8().toStdString(), name);
+    }
 }
 
-void MaterialsView::importFiles(QStringList const& files)
+MaterialsView::ReplaceAnswer MaterialsView::askReplace(std::string const& name)
 {
-    for (QString const& file : files) {
-        std::string name = SanitizeMaterialNameAsync(QFileInfo(file).completeBaseName().toUtf8().toStdString());
-        emit onStartImport(file.toUtf8().toStdString(), name);
+    QMessageBox box;
+    box.setWindowTitle(tr("Replace Existing Material?"));
+    box.setText(tr("A material named “{0}” already exists. Do you want to replace it?")
+                    .replace(QStringLiteral("{0}"), QString::fromStdString(name)));
+    box.addButton(tr("Replace"), QMessageBox::YesRole);
+    QPushButton* const keepBoth = box.addButton(tr("Keep both"), QMessageBox::NoRole);
+    QPushButton* const cancel = box.addButton(tr("Cancel"), QMessageBox::RejectRole);
+    ExecModal(box);
+    if (box.clickedButton() == keepBoth) {
+        return ReplaceAnswer::KeepBoth;
+    }
+    if (box.clickedButton() == cancel) {
+        return ReplaceAnswer::Cancel;
+    }
+    // Replace, or the box closed without an answer.
+    return ReplaceAnswer::Replace;
+}
+
+std::string FreeMaterialName(std::string const& name, std::function<bool(std::string const&)> const& taken,
+                             unsigned last)
+{
+    std::string candidate;
+    for (unsigned i = 0;; ++i) {
+        candidate = name + "_" + std::to_string(i);
+        if (!taken(candidate) || i >= last) {
+            return candidate;
+        }
     }
 }
 
@@ -275,7 +326,6 @@ void MaterialsView::hideData()
 {
     m_ui->editor->hide();
     m_ui->noSelection->show();
-    setWindowTitle(tr("Materials"));
 }
 
 void MaterialsView::showData()

@@ -33,6 +33,9 @@ class MaterialsTextureView;
 
 // The name a package is imported under: its first 29990 bytes, cut at a character boundary.
 std::string SanitizeMaterialNameAsync(std::string const& name);
+// The first of name_0, name_1, ... that is not taken; the search ends at name_last, taken or not.
+std::string FreeMaterialName(std::string const& name, std::function<bool(std::string const&)> const& taken,
+                             unsigned last = 999999999);
 
 class MaterialsView final : public QDialog {
     Q_OBJECT
@@ -105,6 +108,7 @@ protected:
 
 private:
     class ListView;
+    enum class ReplaceAnswer { Replace, KeepBoth, Cancel };
 
     void setupEditor();
     // The tooltips composed from the controls' own texts.
@@ -126,7 +130,8 @@ private:
     void updateCAD();
     void updateCADForDeactivate();
     void showItemMenu(QString const& name);
-    void importFiles(QStringList const& files);
+    // Asks, with a box of its own, what a batch import does with a name the list holds.
+    ReplaceAnswer askReplace(std::string const& name);
     QIcon typeIcon(Materials::VistrelMaterialType type, RGBA const& color) const;
 
     Binder m_binder;

@@ -9,6 +9,7 @@
 
 #include "gui/Color.h"
 #include "gui/Dialogs.h"
+#include "gui/File.h"
 #include "gui/PreviewLoader.h"
 #include "gui/Value.h"
 #include "materials/HasAlphaChannel.h"
@@ -22,6 +23,10 @@ namespace Vistrel::Gui {
 namespace {
 
 enum TextureTab { AlbedoTab = 0, HeightTab, RoughnessTab, TransparencyTab };
+
+// The file patterns of the texture slots' choosers.
+constexpr char const* FilterImages = "*.bmp *.jpg *.jpeg *.png *.tif *.tiff *.tga";
+constexpr char const* FilterVideos = "*.mp4 *.mpg *.m2v *.3gp *.avi *.mov *.mkv";
 
 // The stored wind direction is the shown angle in degrees over 2 pi (as a float).
 constexpr float WindAngleScale = 6.2831855f;
@@ -65,6 +70,17 @@ void MaterialsView::setupEditor()
     }
     m_textureViews[AlbedoTab]->setAcceptsVideoFiles(true);
     m_textureViews[TransparencyTab]->setAcceptsVideoFiles(true);
+    QString const images = QString::fromLatin1(FilterImages);
+    QString const videos = QString::fromLatin1(FilterVideos);
+    QString const imageFilter = tr("Image Files") + " (" + images + ")";
+    QString const videoFilter = tr("Video Texture Files") + " (" + videos + ")";
+    QString const imagesOnly = tr("All Supported Files") + " (" + images + ");;" + imageFilter;
+    QString const imagesAndVideos =
+        tr("All Supported Files") + " (" + images + " " + videos + ");;" + imageFilter + ";;" + videoFilter;
+    for (MaterialsTextureView* view : m_textureViews) {
+        view->setFileDialogText(tr("Open"));
+        view->setFilter(view->acceptsVideoFiles() ? imagesAndVideos : imagesOnly);
+    }
     for (MaterialsTextureView* view : {m_textureViews[HeightTab], m_textureViews[RoughnessTab]}) {
         view->setLinkVisible(true);
     }
@@ -460,9 +476,11 @@ void MaterialsView::bumpTextureUpdate(bool resetRef)
     updateTexturesLinks();
     m_ui->bumpIntensity->setEnabled(!empty);
     m_ui->bumpAmount->setEnabled(!empty);
+    // With the signals on: a changed item runs its handler and is reported.
     if (empty) {
-        // With the signals on: a changed item runs its handler and is reported.
         m_ui->bumpType->setCurrentIndex(0);
+    } else if (isNormalBumpMapType(m_textureViews[HeightTab]->filePath())) {
+        m_ui->bumpType->setCurrentIndex(1);
     }
 }
 

@@ -297,7 +297,7 @@ void Ui_MaterialsView::setupWaterBlock(QVBoxLayout* column)
 void Ui_MaterialsView::retranslateUi(QDialog* dialog)
 {
     auto const text = [](char const* source) { return QCoreApplication::translate("MaterialsView", source); };
-    dialog->setWindowTitle(text("Materials"));
+    dialog->setWindowTitle(text("Vistrel Material Editor"));
     searchEdit->setPlaceholderText(text("Search"));
     batchButton->setText(text("Batch"));
     openImportedTexturePath->setText(text("Imported Texture Path..."));

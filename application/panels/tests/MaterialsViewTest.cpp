@@ -13,8 +13,18 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
+#include <QToolButton>
+
+#include <deque>
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include "PanelsTestSupport.h"
 #include "gui/Color.h"
@@ -761,6 +771,253 @@ TEST_F(MaterialsViewTest, UnlinkingKeepsTheFileAndResetsTheRest)
     // Unlinked, the albedo's changes no longer reach the slot.
     albedo.setFilePath(QString());
     EXPECT_EQ(slot.FilePath, bricks);
+}
+
+// Answers the modal dialogs that come up, one after the other, as a person does: a file chooser
+// gets the files typed into its name field (none: Cancel), a message box a click on the button
+// of the next text. What the dialogs showed is kept.
+struct DialogAnswers {
+    QStringList files;
+    std::deque<QString> buttons;
+    QString caption;
+    QStringList filters;
+    std::vector<QString> boxes;
+};
+
+std::shared_ptr<QTimer> Answer(DialogAnswers& answers)
+{
+    auto timer = std::make_shared<QTimer>();
+    timer->setInterval(10);
+    QObject::connect(timer.get(), &QTimer::timeout, timer.get(), [&answers, last = QPointer<QWidget>()]() mutable {
+        QWidget* const modal = QApplication::activeModalWidget();
+        if (modal == nullptr || modal == last || !modal->isVisible()) {
+            return;
+        }
+        last = modal;
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            answers.caption = dialog->windowTitle();
+            answers.filters = dialog->nameFilters();
+            auto* box = dialog->findChild<QDialogButtonBox*>();
+            if (answers.files.isEmpty()) {
+                QTest::mouseClick(box->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+                return;
+            }
+            QString typed = answers.files.size() == 1 ? answers.files.front() : QString();
+            if (answers.files.size() > 1) {
+                typed = "\"" + answers.files.join("\" \"") + "\"";
+            }
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(typed);
+            QTest::mouseClick(box->button(QDialogButtonBox::Open), Qt::LeftButton);
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            answers.boxes.push_back(box->windowTitle() + "|" + box->text());
+            QString const wanted = answers.buttons.empty() ? QString() : answers.buttons.front();
+            if (!answers.buttons.empty()) {
+                answers.buttons.pop_front();
+            }
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == wanted) {
+                    button->click();
+                    return;
+                }
+            }
+            box->reject();
+        }
+    });
+    timer->start();
+    return timer;
+}
+
+// An empty package file of that name in the folder, as its path.
+QString Package(fs::path const& folder, char const* name)
+{
+    fs::create_directories(folder);
+    std::ofstream(folder / name) << "package";
+    return QString::fromStdString((folder / name).string());
+}
+
+// A click on the batch button, then on the menu's one entry.
+void ChooseBatchImport(Gui::MaterialsView& panel)
+{
+    QTest::mouseClick(panel.form()->batchButton, Qt::LeftButton);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(testsupport::ProcessUntil([&menu] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu != nullptr && menu->isVisible();
+    }));
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().front()->text(), "Batch import *.matpkg...");
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().front()).center());
+}
+
+TEST_F(MaterialsViewTest, ABatchImportAsksAboutEachNameTheListHolds)
+{
+    struct Case {
+        char const* what;
+        std::vector<char const*> files;
+        std::vector<char const*> listed;
+        std::deque<QString> answers;
+        std::vector<std::string> imported;
+        std::size_t boxes;
+    };
+    std::vector<Case> const cases = {
+        {"keep both takes the first free number", {"Brick.old.matpkg"}, {"Brick"}, {"Keep both"}, {"Brick_0"}, 1},
+        {"a taken number is passed over", {"Brick.old.matpkg"}, {"Brick", "Brick_0"}, {"Keep both"}, {"Brick_1"}, 1},
+        {"replace keeps the name", {"pond.matpkg"}, {"pond"}, {"Replace"}, {"pond"}, 1},
+        {"cancel drops that file and the rest",
+         {"grass.matpkg", "pond.matpkg", "stone.matpkg"},
+         {"pond"},
+         {"Cancel"},
+         {"grass"},
+         1},
+        {"names are told apart by case", {"Brick.matpkg"}, {"brick"}, {}, {"Brick"}, 0},
+        {"files of one base name are both imported under it",
+         {"tile.matpkg", "tile.a.matpkg"},
+         {},
+         {},
+         {"tile", "tile"},
+         0},
+    };
+    int index = 0;
+    for (Case const& c : cases) {
+        std::vector<MaterialEntry> entries;
+        for (char const* name : c.listed) {
+            entries.push_back(
+                Entry(100 + static_cast<std::int64_t>(entries.size()), name, VistrelMaterialType::Generic));
+        }
+        panel->setList(entries);
+        fs::path const files = folder / std::to_string(index++);
+        DialogAnswers answers;
+        for (char const* file : c.files) {
+            answers.files << Package(files, file);
+        }
+        answers.buttons = c.answers;
+        std::vector<std::string> imported;
+        std::vector<std::string> packages;
+        QMetaObject::Connection const connection =
+            QObject::connect(panel.get(), &Gui::MaterialsView::onStartImport,
+                             [&imported, &packages](std::string const& package, std::string const& name) {
+                                 packages.push_back(package);
+                                 imported.push_back(name);
+                             });
+        {
+            std::shared_ptr<QTimer> const answering = Answer(answers);
+            ChooseBatchImport(*panel);
+        }
+        QObject::disconnect(connection);
+        EXPECT_EQ(answers.caption, "Import Material Package") << c.what;
+        EXPECT_EQ(answers.filters, QStringList{"Material Package (*.matpkg)"}) << c.what;
+        EXPECT_EQ(imported, c.imported) << c.what;
+        ASSERT_EQ(answers.boxes.size(), c.boxes) << c.what;
+        if (c.boxes == 1) {
+            EXPECT_TRUE(answers.boxes.front().startsWith("Replace Existing Material?|A material named “"))
+                << answers.boxes.front().toStdString();
+            EXPECT_TRUE(answers.boxes.front().endsWith("” already exists. Do you want to replace it?")) << c.what;
+        }
+        for (std::size_t i = 0; i < packages.size(); ++i) {
+            EXPECT_EQ(packages[i], answers.files.at(static_cast<int>(i)).toStdString()) << c.what;
+        }
+    }
+}
+
+TEST_F(MaterialsViewTest, ACancelledBatchImportImportsNothing)
+{
+    QSignalSpy imports(panel.get(), &Gui::MaterialsView::onStartImport);
+    DialogAnswers answers;
+    {
+        std::shared_ptr<QTimer> const answering = Answer(answers);
+        ChooseBatchImport(*panel);
+    }
+    EXPECT_EQ(answers.caption, "Import Material Package");
+    EXPECT_EQ(imports.count(), 0);
+}
+
+TEST_F(MaterialsViewTest, TheTitleNamesTheMaterialTheUserChose)
+{
+    EXPECT_EQ(panel->windowTitle(), "Vistrel Material Editor");
+    // A selection made by the view model keeps the title.
+    selectAndBind(9);
+    EXPECT_EQ(panel->windowTitle(), "Vistrel Material Editor");
+    QListView* const list = panel->form()->materialsList;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+    EXPECT_EQ(panel->windowTitle(), "Vistrel Material Editor - brick");
+    selectAndBind(7);
+    EXPECT_EQ(panel->windowTitle(), "Vistrel Material Editor - brick");
+}
+
+TEST_F(MaterialsViewTest, EachTextureSlotOpensItsChooserWithItsFilter)
+{
+    selectAndBind(7);
+    QString const images = "*.bmp *.jpg *.jpeg *.png *.tif *.tiff *.tga";
+    QString const videos = "*.mp4 *.mpg *.m2v *.3gp *.avi *.mov *.mkv";
+    QStringList const imagesOnly{"All Supported Files (" + images + ")", "Image Files (" + images + ")"};
+    QStringList const imagesAndVideos{"All Supported Files (" + images + " " + videos + ")",
+                                      "Image Files (" + images + ")", "Video Texture Files (" + videos + ")"};
+    std::vector<std::pair<int, QStringList>> const tabs = {
+        {0, imagesAndVideos}, {1, imagesOnly}, {2, imagesOnly}, {3, imagesAndVideos}};
+    for (auto const& tab : tabs) {
+        panel->tabBar()->setCurrentIndex(tab.first);
+        Gui::MaterialsTextureView* const view = panel->textureView(tab.first);
+        DialogAnswers answers;
+        {
+            std::shared_ptr<QTimer> const answering = Answer(answers);
+            QTest::mouseClick(view->findChild<QToolButton*>("open"), Qt::LeftButton);
+        }
+        EXPECT_EQ(answers.caption, "Open") << tab.first;
+        EXPECT_EQ(answers.filters, tab.second) << tab.first;
+        EXPECT_TRUE(view->filePath().isEmpty()) << "cancelled, tab " << tab.first;
+    }
+}
+
+TEST_F(MaterialsViewTest, AHeightImageThatIsANormalMapSelectsNormalMap)
+{
+    selectAndBind(7);
+    QComboBox* const type = panel->form()->bumpType;
+    Gui::MaterialsTextureView* const height = panel->textureView(1);
+    panel->tabBar()->setCurrentIndex(1);
+    auto const choose = [height](std::string const& file) {
+        DialogAnswers answers;
+        answers.files << QString::fromStdString(file);
+        std::shared_ptr<QTimer> const answering = Answer(answers);
+        QTest::mouseClick(height->findChild<QToolButton*>("open"), Qt::LeftButton);
+    };
+    // A picture of flat normals, and one of grey heights.
+    choose(SaveImage(folder, "relief.png", QColor(128, 128, 128)));
+    EXPECT_EQ(type->currentIndex(), 0);
+    choose(SaveImage(folder, "normals.png", QColor(128, 128, 255)));
+    EXPECT_EQ(type->currentIndex(), 1);
+    EXPECT_EQ(data.bumpProperties.BumpMapType, RendererApi::BumpMapKind::Normal);
+    EXPECT_TRUE(panel->form()->bumpIntensity->isEnabled());
+    // A height picture chosen afterwards leaves the user's type as it is.
+    choose(SaveImage(folder, "relief2.png", QColor(128, 128, 128)));
+    EXPECT_EQ(type->currentIndex(), 1);
+    height->setFilePath(QString());
+    EXPECT_EQ(type->currentIndex(), 0);
+}
+
+TEST(MaterialNames, KeepingBothTakesTheFirstFreeNumber)
+{
+    struct Case {
+        std::set<std::string> taken;
+        std::string expected;
+    };
+    std::vector<Case> const cases = {
+        {{}, "wall_0"},
+        {{"wall_0"}, "wall_1"},
+        {{"wall_0", "wall_1", "wall_3"}, "wall_2"},
+        {{"wall_00"}, "wall_0"},
+    };
+    for (Case const& c : cases) {
+        EXPECT_EQ(Gui::FreeMaterialName("wall", [&c](std::string const& name) { return c.taken.count(name) > 0; }),
+                  c.expected);
+    }
+    // Every number taken: the search stops at the last one.
+    int asked = 0;
+    auto const everyName = [&asked](std::string const&) {
+        ++asked;
+        return true;
+    };
+    EXPECT_EQ(Gui::FreeMaterialName("wall", everyName, 3), "wall_3");
+    EXPECT_EQ(asked, 4);
 }
 
 TEST(MaterialNames, AnImportedNameIsCutAtACharacterBoundary)

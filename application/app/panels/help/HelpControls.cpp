@@ -209,12 +209,9 @@ char const* HelpKeyCapStyle()
            "QLabel[helpPanelButtonArrow=\"true\"] { margin: 0; }\n";
 }
 
-QWidget* MakeFavoriteViewKeys()
+void AddFavoriteViewKeys(QVBoxLayout* into)
 {
-    auto* row = new QWidget;
-    auto* layout = new QVBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    AddRow(layout,
+    AddRow(into,
            {"Previous / Next Favorite View",
             {PageKey(":/Resources/icons/help/pageUp.png", 32), PageKey(":/Resources/icons/help/pageDown.png", 32)},
             2,
@@ -222,31 +219,12 @@ QWidget* MakeFavoriteViewKeys()
             -1,
             true},
            65);
-    return row;
 }
 
-Spoiler* MakeHelpControls(QWidget* parent)
+HelpControls AddHelpControls(QWidget* container, QVBoxLayout* layout)
 {
-    auto* section = new Spoiler(parent);
-    section->setObjectName(QStringLiteral("spoiler"));
-    section->setText(HelpTr("Controls"));
-    section->setStyleSheet(QStringLiteral("QPushButton { padding: 0px 0 0px 17px; margin: 0 0 0 6px; }"));
-    section->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    QPalette white = section->palette();
-    white.setColor(QPalette::Base, Qt::white);
-    white.setColor(QPalette::Window, Qt::white);
-    section->setPalette(white);
-    auto* container = new QWidget(section);
-    container->setObjectName(QStringLiteral("container"));
-    auto* layout = new QVBoxLayout(container);
-    layout->setObjectName(QStringLiteral("containerLayout"));
-    layout->setSpacing(0);
-    QMargins margins = layout->contentsMargins();
-    margins.setLeft(23);
-    layout->setContentsMargins(margins);
-
     layout->addWidget(HelpHeading(container, "Basic"));
-    auto* space = Cap(QStringLiteral("<b>Space</b>"), nullptr);
+    auto* space = Cap(QString(), nullptr);
     space->setObjectName(QStringLiteral("labelSpace"));
     space->setTextFormat(Qt::RichText);
     space->setMinimumSize(72, 27);
@@ -323,7 +301,7 @@ Spoiler* MakeHelpControls(QWidget* parent)
              {"Context Menu", {menu}, 2, 16}}) {
         AddRow(layout, row, 60);
     }
-    return section;
+    return {space, line};
 }
 
 } // namespace Vistrel

@@ -1,11 +1,14 @@
 #pragma once
 
-// The help panel's "Controls" section: one row per camera or window control, the action on the
-// left and its keys on the right, drawn as key caps, arrows and mouse pictograms. GUI thread.
+// The rows of the help panel's "Controls" section: one row per camera or window control, the
+// action on the left and its keys on the right, drawn as key caps, arrows and mouse pictograms.
+// GUI thread.
 
 #include <QString>
 
+class QFrame;
 class QLabel;
+class QVBoxLayout;
 class QWidget;
 
 namespace Vistrel {
@@ -16,13 +19,17 @@ QString HelpTr(char const* text);
 // A heading: a plain-text label, which the style sheet draws bold.
 QLabel* HelpHeading(QWidget* parent, char const* text);
 
-class Spoiler;
+// What the form names of the rows below.
+struct HelpControls {
+    QLabel* labelSpace;
+    QFrame* line;
+};
 
-// The section, built on the given parent with its basic and advanced rows.
-Spoiler* MakeHelpControls(QWidget* parent);
+// The "Controls" section's rows, basic and advanced, added to the container's layout.
+HelpControls AddHelpControls(QWidget* container, QVBoxLayout* layout);
 
 // The view management tab's row of the keys that step through the favourite views.
-QWidget* MakeFavoriteViewKeys();
+void AddFavoriteViewKeys(QVBoxLayout* into);
 
 // The look of the key caps, for the panel's own style sheet.
 char const* HelpKeyCapStyle();

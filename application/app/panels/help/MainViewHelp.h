@@ -2,14 +2,15 @@
 
 // The main window's help side panel, 312 pixels wide: the tab "General" (controls, toolbar,
 // where to get help) and one tab per application mode ("Home Mode", "View Management"), of
-// which only the mode in force is visible. The close button asks the main window to hide it.
-// GUI thread.
+// which only the mode in force is visible. Its form is `Ui_MainViewHelp`. The close button calls
+// the parent's slot onHelpPanelClose(), which the main window offers. GUI thread.
 
 #include <QWidget>
 
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class Ui_MainViewHelp;
 
 namespace Vistrel {
 
@@ -24,8 +25,9 @@ public:
     explicit MainViewHelp(QWidget* parent);
     ~MainViewHelp() override;
 
-    QTabWidget* tabs() const { return m_tabs; }
-    QPushButton* closeButton() const { return m_close; }
+    Ui_MainViewHelp* form() const noexcept { return m_ui; }
+    QTabWidget* tabs() const;
+    QPushButton* closeButton() const;
     QLabel* paragraph(char const* objectName) const;
 
     // The addresses of the two help links.
@@ -36,12 +38,8 @@ public slots:
     void setModeHome();
     void setModeViewManagement();
 
-signals:
-    void closePanel();
-
 private:
-    QTabWidget* m_tabs = nullptr;
-    QPushButton* m_close = nullptr;
+    Ui_MainViewHelp* m_ui;
 };
 
 } // namespace Vistrel

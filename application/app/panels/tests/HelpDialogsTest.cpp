@@ -3,17 +3,23 @@
 // start until "Don't show again" is ticked, and the help panel follows the application's mode.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
 
+#include <cstdlib>
 #include <vector>
 
 #include "PanelsTestSupport.h"
+#include "QtTestLoop.h"
+#include "gui/Spoiler.h"
 #include "Utilities/Environment.h"
 #include "files/ApplicationDirectories.h"
 #include "login/ExtendedLoginDialogViewModel.h"
@@ -21,10 +27,25 @@
 #include "panels/help/About.h"
 #include "panels/help/FirstTips.h"
 #include "panels/help/MainViewHelp.h"
+#include "panels/help/Ui_MainViewHelp.h"
+#include "gui/IMainViewHost.h"
+#include "gui/MainToolBar.h"
+#include "gui/MainView.h"
+#include "gui/ToolBarBase.h"
 #include "settings/Settings.h"
 #include "versioning/VersionReader.h"
 
 namespace Vistrel::panelstests {
+
+// The main window's side of the help panel: the slot its close button calls.
+class HelpHost : public QWidget {
+    Q_OBJECT
+public:
+    int closes = 0;
+public slots:
+    void onHelpPanelClose() { ++closes; }
+};
+
 namespace {
 
 // The installation's folders below a test folder.
@@ -129,7 +150,7 @@ TEST_F(HelpDialogsTest, TheFirstTipsShowOnceAndNotAgainAfterDoNotShow)
 
 TEST(HelpPanel, ShowsTheTabOfTheModeInForce)
 {
-    QWidget window;
+    HelpHost window;
     MainViewHelp help(&window);
     QTabWidget* tabs = help.tabs();
     ASSERT_EQ(tabs->count(), 3);
@@ -153,9 +174,8 @@ TEST(HelpPanel, ShowsTheTabOfTheModeInForce)
     EXPECT_TRUE(help.paragraph("label_75")->text().contains(MainViewHelp::KnowledgeBaseLink()));
     EXPECT_TRUE(help.paragraph("label_8")->text().startsWith("<p style=\"line-height: 130%\">"));
 
-    QSignalSpy closed(&help, &MainViewHelp::closePanel);
     QTest::mouseClick(help.closeButton(), Qt::LeftButton);
-    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(window.closes, 1);
 
     QLabel twice("{0} and {0}");
     fixText(&twice, "X");
@@ -273,5 +293,147 @@ TEST(HelpPanel, ShowsEachControlWithItsKeysDrawnAsCapsAndPictures)
     EXPECT_EQ(pageKeys, 2);
 }
 
+// The main window's side without a renderer: the help panel is the real one.
+class HelpPanelHost final : public Gui::IMainViewHost {
+public:
+    QWindow* createRenderWindow(float const&, std::function<void(QKeyEvent*)>, QSize) override { return nullptr; }
+    void resizeRenderWindow(QSize) override {}
+    void renderWindowFocusLost() override {}
+    void setRendererProperty(String const&, String const&) override {}
+    void changeProjection(int) override {}
+    void setProjectionNavigationHandler(ViewModel::IProjectionNavigationHandler*) override {}
+    void takeScreenshot(QWidget*) override {}
+    void capturePanoramaMono() override {}
+    void exportWebStandalone() override {}
+    void rendererFailed() override {}
+    QWidget* createViewManagementPanel(QWidget* parent) override { return new QWidget(parent); }
+    QWidget* createHelpPanel(QWidget* parent) override { return new MainViewHelp(parent); }
+};
+
+TEST(HelpPanel, ItsCloseButtonHidesItAndClearsTheMainWindowsHelpToggle)
+{
+    HelpPanelHost host;
+    MainView window(nullptr, &host);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QAction* const toggle = window.toolBar()->m_helpAction;
+    QTest::mouseClick(window.toolBar()->rightToolBar()->widgetForAction(toggle), Qt::LeftButton);
+    auto* help = qobject_cast<MainViewHelp*>(window.helpView());
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(help->isVisible());
+    EXPECT_TRUE(toggle->isChecked());
+    // In home mode the panel shows the home tab beside the general one.
+    EXPECT_TRUE(help->tabs()->isTabVisible(1));
+    EXPECT_FALSE(help->tabs()->isTabVisible(2));
+    QTest::mouseClick(help->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(help->isVisible());
+    EXPECT_FALSE(toggle->isChecked());
+}
+
+// The colour at the middle of the close button as it is drawn now.
+QColor CloseButtonMiddle(QPushButton* close)
+{
+    QImage const drawn = close->grab().toImage();
+    return drawn.pixelColor(drawn.width() / 2, drawn.height() / 2);
+}
+
+TEST(HelpPanel, IsBuiltFromItsFormWithItsPartsNamed)
+{
+    HelpHost window;
+    window.resize(320, 700);
+    MainViewHelp help(&window);
+    help.resize(312, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Ui_MainViewHelp const& ui = *help.form();
+    for (char const* name : {"widget",
+                             "title",
+                             "titlePostfix",
+                             "close",
+                             "widget_2",
+                             "fixMacOsTopSpace",
+                             "tabWidget",
+                             "tabGeneral",
+                             "scrollArea",
+                             "scrollAreaWidgetContents",
+                             "spoiler",
+                             "container",
+                             "spoiler_2",
+                             "container_2",
+                             "spoiler_3",
+                             "container_3",
+                             "labelSpace",
+                             "line",
+                             "label_8",
+                             "label_9",
+                             "label_10",
+                             "label_71",
+                             "label_73",
+                             "label_75",
+                             "tabHome",
+                             "scrollArea_2",
+                             "scrollAreaWidgetContents_2",
+                             "label_76",
+                             "tabViewManagement",
+                             "scrollArea_3",
+                             "scrollAreaWidgetContents_3",
+                             "label_82",
+                             "label_84",
+                             "label_86"}) {
+        EXPECT_NE(help.findChild<QWidget*>(name), nullptr) << name;
+    }
+    for (char const* name : {"verticalLayout_2", "horizontalLayout_41", "verticalLayout_8", "verticalLayout_3",
+                             "verticalLayout", "containerLayout", "containerLayout_2", "containerLayout_3",
+                             "verticalLayout_4", "verticalLayout_6", "verticalLayout_41", "verticalLayout_7"}) {
+        EXPECT_NE(help.findChild<QLayout*>(name), nullptr) << name;
+    }
+    EXPECT_EQ(help.objectName(), "MainViewHelp");
+    EXPECT_EQ(ui.title->text(), "Help");
+    EXPECT_EQ(ui.titlePostfix->text(), "[H]");
+    EXPECT_EQ(ui.tabWidget->tabText(0), "General");
+    EXPECT_EQ(ui.tabWidget->tabText(1), "Home Mode");
+    EXPECT_EQ(ui.tabWidget->tabText(2), "View Management");
+    EXPECT_EQ(ui.tabWidget->currentIndex(), 0);
+    EXPECT_EQ(ui.labelSpace->text(), "<b>Space</b>");
+    // Every section starts open, its container shown below its header.
+    for (Spoiler* section : {ui.spoiler, ui.spoiler_2, ui.spoiler_3}) {
+        EXPECT_TRUE(section->opened()) << section->objectName().toStdString();
+    }
+    EXPECT_EQ(ui.spoiler->text(), "Controls");
+    EXPECT_EQ(ui.spoiler_2->text(), "Toolbar");
+    EXPECT_EQ(ui.spoiler_3->text(), "Get Help");
+    EXPECT_TRUE(ui.container->isVisible());
+    EXPECT_GT(ui.container->y(), ui.spoiler->header()->y());
+    EXPECT_TRUE(ui.label_73->openExternalLinks());
+    EXPECT_TRUE(ui.label_75->openExternalLinks());
+    EXPECT_TRUE(ui.label_73->text().contains(MainViewHelp::ForumLink()));
+    // A click on a header folds its own section only.
+    QTest::mouseClick(ui.spoiler_2->header(), Qt::LeftButton);
+    EXPECT_FALSE(ui.container_2->isVisible());
+    EXPECT_TRUE(ui.container->isVisible());
+    EXPECT_TRUE(ui.container_3->isVisible());
+    EXPECT_EQ(help.width(), 312);
+
+    // The close button: grey at rest, orange under the pointer, darker orange while pressed.
+    QPushButton* const close = help.closeButton();
+    EXPECT_TRUE(close->text().isEmpty());
+    QColor const still = CloseButtonMiddle(close);
+    EXPECT_LT(std::abs(still.red() - still.blue()), 30) << still.name().toStdString();
+    EXPECT_LT(still.value(), 200) << still.name().toStdString();
+    QTest::mouseMove(close);
+    ASSERT_TRUE(testsupport::ProcessUntil([close] { return close->underMouse(); }));
+    QColor const hovered = CloseButtonMiddle(close);
+    EXPECT_GT(hovered.red(), 200) << hovered.name().toStdString();
+    EXPECT_LT(hovered.blue(), 80) << hovered.name().toStdString();
+    QTest::mousePress(close, Qt::LeftButton);
+    QColor const pressed = CloseButtonMiddle(close);
+    EXPECT_GT(pressed.red(), pressed.blue() + 100) << pressed.name().toStdString();
+    EXPECT_LT(pressed.red(), hovered.red()) << pressed.name().toStdString();
+    QTest::mouseRelease(close, Qt::LeftButton);
+    EXPECT_EQ(window.closes, 1);
+}
+
 } // namespace
 } // namespace Vistrel::panelstests
+
+#include "HelpDialogsTest.moc"

@@ -259,6 +259,63 @@ TEST_F(UploadPanelTest, AThumbnailTurnsWhileThePointerRestsNearItsEdgesAndStopsW
         [&] { return PointAt(&panel, QPoint(panel.width() + 40, panel.height() + 40)) && !view->isRotating(); }));
 }
 
+// Whether two colours are the same but for rounding and smoothing.
+bool Near(QColor const& a, QColor const& b)
+{
+    return qAbs(a.red() - b.red()) < 12 && qAbs(a.green() - b.green()) < 12 && qAbs(a.blue() - b.blue()) < 12;
+}
+
+TEST_F(UploadPanelTest, AThumbnailWearsTheCloudBadgeWhileItHasACloudCopyAndTheBackgroundWithoutAPicture)
+{
+    struct Case {
+        char const* what;
+        bool panorama;
+        bool local;
+        bool online;
+    };
+    Case const cases[] = {
+        {"a local panorama", true, true, false},
+        {"a local panorama with a cloud copy", true, true, true},
+        {"a panorama in the cloud only", true, false, true},
+        {"no panorama", false, false, false},
+    };
+    QWidget window;
+    window.resize(180, 110);
+    PanoramaView view(&window);
+    view.setGeometry(10, 10, 140, 70);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QImage const background = QImage(":/Resources/loadingscreen_background.png")
+                                  .scaled(view.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                  .convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(background.isNull());
+    for (Case const& c : cases) {
+        std::shared_ptr<PanoramaData> panorama;
+        if (c.panorama) {
+            panorama = std::make_shared<PanoramaData>();
+            panorama->filepath = c.local ? m_capture.string() : std::string();
+            panorama->viewLink = c.online ? "https://view.example/p/1" : "";
+        }
+        view.setPanorama(panorama);
+        QImage const shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(view.cloudBadge()->isVisible(), c.online) << c.what;
+        // The badge's cloud, white, 8 pixels in from the bottom left corner.
+        QPoint const cloud(8 + 16, view.height() - 40 + 16);
+        EXPECT_EQ(Near(shown.pixelColor(cloud), Qt::white), c.online) << c.what;
+        if (c.online) {
+            EXPECT_EQ(view.cloudBadge()->geometry(), QRect(8, view.height() - 40, 32, 32)) << c.what;
+        }
+        // Away from the badge: the panorama's own colour, or the background picture.
+        for (QPoint const at : {QPoint(100, 8), QPoint(100, 64)}) {
+            QColor const expected = c.local ? QColor(Qt::darkYellow) : background.pixelColor(at);
+            EXPECT_TRUE(Near(shown.pixelColor(at), expected))
+                << c.what << ": " << shown.pixelColor(at).name().toStdString() << " at " << at.y();
+        }
+    }
+    // The background is a picture, lighter at its top than at its bottom, not a flat colour.
+    EXPECT_GT(qGray(background.pixel(100, 8)), qGray(background.pixel(100, 64)) + 20);
+}
+
 TEST_F(UploadPanelTest, AGroupHeaderShowsItsChevronByStateAndPointer)
 {
     ResultOf(m_panoramas->add(m_capture.string()));

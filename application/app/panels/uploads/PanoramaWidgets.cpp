@@ -26,7 +26,8 @@ constexpr int StepInterval = 33;
 constexpr int PollInterval = 400;
 constexpr double TurnStep = 1.0 / 150.0;
 
-char const* const EmptyStyle = "color: white; margin: 0; padding: 0px; background-color: #2D2E2C;";
+char const* const EmptyStyle = "color: white; margin: 0; padding: 0px; background-color: transparent; border-image: "
+                               "url(:/Resources/loadingscreen_background.png) 0 0 0 0 stretch stretch;";
 char const* const PictureStyle = "color: white; margin: 0; padding: 0px; background-color: transparent; border: none;";
 
 Vistrel::Dependency<Vistrel::Panorama::PanoramaProvider> s_panoramas;
@@ -45,6 +46,13 @@ PanoramaView::PanoramaView(QWidget* parent)
     m_picture->setStyleSheet(EmptyStyle);
     m_rotation.setInterval(StepInterval);
     QObject::connect(&m_rotation, &QTimer::timeout, this, [this] { rotation(true); });
+    // Over the picture, outside the layout: placed by refreshImage.
+    m_badge = new QLabel(this);
+    m_badge->setObjectName(QStringLiteral("cloudBadge"));
+    m_badge->setPixmap(QPixmap(QStringLiteral(":/Resources/icons/uploads/Overlay_Cloud.png")));
+    m_badge->setScaledContents(true);
+    m_badge->setStyleSheet(QStringLiteral("background:none;border:none;"));
+    m_badge->hide();
     setAttribute(Qt::WA_Hover);
 }
 
@@ -82,6 +90,10 @@ void PanoramaView::refreshImage()
 {
     int const width = this->width();
     int const height = this->height();
+    std::shared_ptr<Vistrel::Panorama::PanoramaProvider> const provider =
+        m_panorama ? s_panoramas.tryLock(false) : nullptr;
+    m_badge->setGeometry(8, height - 40, 32, 32);
+    m_badge->setVisible(provider && provider->isOnline(*m_panorama));
     if (m_source.isNull() || width * height < 1 || m_source.width() * m_source.height() < 1) {
         m_picture->clear();
         m_picture->setStyleSheet(EmptyStyle);

@@ -34,6 +34,8 @@ public:
     // The left edge of the shown window as a fraction of a full turn (only its fractional part counts).
     double rotationOffset() const { return m_offset; }
     bool isRotating() const { return m_rotation.isActive(); }
+    // The cloud picture at the bottom left, shown while the panorama has a cloud copy.
+    QLabel* cloudBadge() const { return m_badge; }
 
     void refresh();
     void refreshImage();
@@ -51,6 +53,7 @@ private:
     double m_offset = 0.0;
     QPixmap m_source;
     QLabel* m_picture;
+    QLabel* m_badge;
     QTimer m_rotation;
 };
 
