@@ -1,5 +1,7 @@
 #include "ui/UiFactory.h"
 
+#include "plugin/ScenarioMode.h"
+
 #include "ruby/PinnedValue.h"
 #include "ruby/RubyCall.h"
 #include "ruby/RubyConvert.h"
@@ -42,7 +44,7 @@ void UiFactory::Init()
 
 UiFactory::UiFactory()
 {
-    const VALUE arguments[] = {INT2FIX(1), Qtrue};
+    const VALUE arguments[] = {Ruby::FromDouble(Plugin::ScenarioMode::pollSeconds()), Qtrue};
     m_timerId = Ruby::ToLong(
         Ruby::CallWithBlock(uiModule().get(), "start_timer", 2, arguments, timerBlock, reinterpret_cast<VALUE>(this)));
 }
