@@ -21,6 +21,7 @@
 #include "state/LiveUpdatesState.h"
 #include "state/VistrelInstance.h"
 
+#include <FreeImage.h>
 #include <TestEnvironment.h>
 #include <gtest/gtest.h>
 
@@ -407,11 +408,34 @@ TEST_F(MaterialEditor, AMaterialExportedAsAPackageImportsIntoAnotherModel)
     EXPECT_EQ((std::vector<std::string>{"Can't unpack Material Package file"}), windows.errors);
 }
 
+// A picture of the given size and resolution, 24 bits a pixel, encoded by FreeImage.
+std::vector<char> encodedPicture(FREE_IMAGE_FORMAT format, unsigned width, unsigned height, unsigned dotsPerMetre)
+{
+    FIBITMAP* picture = FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), 24);
+    FreeImage_SetDotsPerMeterX(picture, dotsPerMetre);
+    FreeImage_SetDotsPerMeterY(picture, dotsPerMetre);
+    FIMEMORY* memory = FreeImage_OpenMemory();
+    std::vector<char> bytes;
+    if (FreeImage_SaveToMemory(format, picture, memory, 0) != 0) {
+        BYTE* data = nullptr;
+        DWORD size = 0;
+        FreeImage_AcquireMemory(memory, &data, &size);
+        bytes.assign(reinterpret_cast<const char*>(data), reinterpret_cast<const char*>(data) + size);
+    }
+    FreeImage_CloseMemory(memory);
+    FreeImage_Unload(picture);
+    return bytes;
+}
+
 TEST(BitmapTools, PhysicalSizeFromThePicturesResolution)
 {
     using namespace Vistrel::IO::BitmapTools;
     std::vector<char> truncated = pngHeader(200, 100, 2000);
     truncated.resize(30);
+    // A photograph's proportions and resolution count as a PNG's do (254 dots per inch).
+    const std::vector<char> jpeg = encodedPicture(FIF_JPEG, 200, 100, 10000);
+    ASSERT_FALSE(jpeg.empty());
+    const std::vector<char> cutJpeg(jpeg.begin(), jpeg.begin() + 20);
     const struct {
         const char* name;
         std::vector<char> bytes;
@@ -423,6 +447,9 @@ TEST(BitmapTools, PhysicalSizeFromThePicturesResolution)
         {"zero pixels", pngHeader(0, 100, 2000), {1.0, 0.05}, {1.0, 0.05}},
         {"truncated", truncated, {1.0, 1.0}, {1.0, 1.0}},
         {"not a picture", {'G', 'I', 'F', '8'}, {1.0, 1.0}, {1.0, 1.0}},
+        {"JPEG", jpeg, {0.02, 0.01}, {1.0, 0.5}},
+        {"JPEG cut off before its size", cutJpeg, {1.0, 1.0}, {1.0, 1.0}},
+        {"BMP", encodedPicture(FIF_BMP, 64, 128, 1000), {0.064, 0.128}, {0.5, 1.0}},
         {"empty", {}, {1.0, 1.0}, {1.0, 1.0}},
     };
     for (const auto& c : cases) {
@@ -440,7 +467,8 @@ TEST(BitmapTools, FuzzSeeds)
 {
     const auto folder = vistrel::testing::fuzzCorpusDir("image_size_fuzz");
     int n = 0;
-    for (const auto& bytes : {pngHeader(200, 100, 2000), pngHeader(64, 64, 0)}) {
+    for (const auto& bytes :
+         {pngHeader(200, 100, 2000), pngHeader(64, 64, 0), encodedPicture(FIF_JPEG, 20, 10, 10000)}) {
         std::ofstream(folder / ("png" + std::to_string(n++)), std::ios::binary)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
