@@ -168,6 +168,7 @@ TEST_F(Parsers, HostMaterialsBecomeRecordsByColourAlphaTextureAndKeywords)
       m.materials.add('Ocean grass')
       m.materials.add('Bright emissive')
       m.materials.add('Solid glass')
+      m.materials.add('Acrylic sheet')
     )");
     const auto materials = model->Materials()->GetAllMaterials();
     const auto plain = pipeline.materialParser.CreateCustomMaterial(*materials[0], true);
@@ -185,6 +186,8 @@ TEST_F(Parsers, HostMaterialsBecomeRecordsByColourAlphaTextureAndKeywords)
     EXPECT_EQ(SketchupMaterialType::SELF_ILLUMINATED, emissive->Type);
     EXPECT_EQ(5000.0, emissive->EmissiveStrength);
     EXPECT_TRUE(pipeline.materialParser.CreateCustomMaterial(*materials[4], true)->IsSolidGlass);
+    EXPECT_EQ(static_cast<double>(0.02f), pipeline.materialParser.CreateCustomMaterial(*materials[5], true)->Roughness)
+        << "acrylic is polished";
 }
 
 TEST_F(Parsers, ConversionToTheRendererAndBackKeepsWaterAndSlotMatrices)
