@@ -26,9 +26,9 @@ enum Aspect { Albedo, Illumination, Transparency, Bump, Reflective, Water, Grass
 
 CustomMaterialsViewModel::CustomMaterialsViewModel(
     PanelSender panel, WindowSender windows, CustomMaterialsViewModelWorker& worker, IMaterialSource& source,
-    SketchupMaterialEntryProvider& provider, SketchupMaterialEntrySelectionHandler& selection,
+    ISketchupMaterialEntryProvider& provider, IMaterialEntrySelectionHandler& selection,
     SketchupTextureSlotLoader& slots, FileFormats::ExchangeableMaterials::ExchangeableMaterialExporter& exporter,
-    SketchupMaterialImporter& importer, Export::ISketchupMaterialParser& packageParser,
+    Materials::ExchangeableImport::IMaterialImporter& importer, Export::ISketchupMaterialParser& packageParser,
     FileSystem::IFileSystemProvider& files, std::shared_ptr<SketchupApi::IModel> model, ILogger& logger)
     : m_panel(std::move(panel))
     , m_windows(std::move(windows))

@@ -36,12 +36,12 @@ public:
     enum class LoadState { Loaded = 0, NoModel = 1, NoMaterial = 2 };
 
     CustomMaterialsViewModel(PanelSender panel, WindowSender windows, CustomMaterialsViewModelWorker& worker,
-                             IMaterialSource& source, SketchupMaterialEntryProvider& provider,
-                             SketchupMaterialEntrySelectionHandler& selection, SketchupTextureSlotLoader& slots,
+                             IMaterialSource& source, ISketchupMaterialEntryProvider& provider,
+                             IMaterialEntrySelectionHandler& selection, SketchupTextureSlotLoader& slots,
                              FileFormats::ExchangeableMaterials::ExchangeableMaterialExporter& exporter,
-                             SketchupMaterialImporter& importer, Export::ISketchupMaterialParser& packageParser,
-                             FileSystem::IFileSystemProvider& files, std::shared_ptr<SketchupApi::IModel> model,
-                             ILogger& logger);
+                             Materials::ExchangeableImport::IMaterialImporter& importer,
+                             Export::ISketchupMaterialParser& packageParser, FileSystem::IFileSystemProvider& files,
+                             std::shared_ptr<SketchupApi::IModel> model, ILogger& logger);
     ~CustomMaterialsViewModel();
     CustomMaterialsViewModel(const CustomMaterialsViewModel&) = delete;
     CustomMaterialsViewModel& operator=(const CustomMaterialsViewModel&) = delete;
@@ -90,10 +90,10 @@ private:
     WindowSender m_windows;
     CustomMaterialsViewModelWorker& m_worker;
     IMaterialSource& m_source;
-    SketchupMaterialEntryProvider& m_provider;
-    SketchupMaterialEntrySelectionHandler& m_selection;
+    ISketchupMaterialEntryProvider& m_provider;
+    IMaterialEntrySelectionHandler& m_selection;
     FileFormats::ExchangeableMaterials::ExchangeableMaterialExporter& m_exporter;
-    SketchupMaterialImporter& m_importer;
+    Materials::ExchangeableImport::IMaterialImporter& m_importer;
     // Takes texture files as they are, for packages.
     Export::ISketchupMaterialParser& m_packageParser;
     Materials::Textures::LegacyTextureMaskExtraction m_legacyMasks;
