@@ -284,8 +284,7 @@ void MaterialEditorViewModel::StripImplicitTransformation(ExportedMaterial& expo
                     std::pair<const Textures::TextureSlotData*, RendererApi::TextureSlotParams*>>
         pairs[] = {
             {m_aspects.albedo, {&m_aspects.albedo->Record.DiffuseTexture, &exported.Textures.DiffuseTexture}},
-            {m_aspects.transparency,
-             {&m_aspects.transparency->Record.MaskTexture, &exported.Textures.MaskTexture}},
+            {m_aspects.transparency, {&m_aspects.transparency->Record.MaskTexture, &exported.Textures.MaskTexture}},
             {m_aspects.bump, {&m_aspects.bump->Record.BumpTexture, &exported.Textures.BumpTexture}},
             {m_aspects.reflective,
              {&m_aspects.reflective->Record.RoughnessTexture, &exported.Textures.RoughnessTexture}},

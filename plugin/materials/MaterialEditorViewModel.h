@@ -30,7 +30,8 @@ class ExportedMaterial;
 
 namespace Vistrel::Materials {
 
-class MaterialEditorViewModel : public IMaterialsPLUGIN, public Sketchup::Plugin::CustomMaterials::MaterialViewModelBase {
+class MaterialEditorViewModel : public IMaterialsPLUGIN,
+                                public Sketchup::Plugin::CustomMaterials::MaterialViewModelBase {
 public:
     using PanelSender = std::function<IMaterialsVISTREL*()>;
     using WindowSender = std::function<IWindowManagement*()>;

@@ -9,6 +9,7 @@
 
 #include "BitmapTools.h"
 #include "CustomMaterialsViewModel.h"
+#include "TextureFileExtensions.h"
 
 #include "RenderModels.h"
 
@@ -331,6 +332,56 @@ TEST_F(MaterialEditor, APictureFileBecomesTheHostTextureAtItsPhysicalSize)
     EXPECT_NEAR(0.1 / 0.0254, std::stod(EvalString("$brick.texture.width.to_s")), 1e-6);
     EXPECT_NEAR(0.05 / 0.0254, std::stod(EvalString("$brick.texture.height.to_s")), 1e-6);
     std::filesystem::remove(file);
+}
+
+TEST(TextureFileExtensions, VideosAreToldByTheirExactExtension)
+{
+    const struct {
+        const char* path;
+        bool video;
+    } cases[] = {
+        {"/videos/movie.mov", true},  {"clip.mp4", true}, {"a.b/clip.mkv", true},
+        {"/videos/movie.MOV", false}, {".mov", false},    {"/videos/movie", false},
+        {"movie.mov.png", false},     {"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.video, Materials::Textures::TextureFileExtensions::IsVideoTextureFile(c.path)) << c.path;
+    }
+}
+
+// A video texture cannot be the host's own: the host shows the video's still picture where there
+// is one, else the material's colour (the still of the case before is taken away); the stored
+// values keep the video.
+TEST_F(MaterialEditor, AVideoTextureShowsItsStillPictureInTheHost)
+{
+    const auto still = std::filesystem::temp_directory_path() / ("still-" + std::to_string(::getpid()) + ".png");
+    const auto bytes = pngHeader(8, 4, 0);
+    std::ofstream(still, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const struct {
+        const char* video;
+        std::string stillPicture;
+        std::string hostTexture;
+    } cases[] = {
+        {"/videos/movie.mov", still.string(), still.string()},
+        {"/videos/movie.mov", "", ""},
+        {"/videos/movie.MOV", still.string(), "/videos/movie.MOV"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.video) + " with still picture '" + c.stillPicture + "'");
+        editor().UpdateSelection({id("$brick")});
+        Materials::MaterialData data = panel.selected;
+        data.albedoProperties.DiffuseTexture.FilePath = c.video;
+        data.albedoProperties.DiffuseTexture.ThumbnailFilePath = c.stillPicture;
+        data.albedoProperties.DiffuseTexture.IsEmbedded = false;
+        editor().ModifySelected(data);
+        editor().SaveSelected();
+        EXPECT_EQ(c.hostTexture, EvalString("$brick.texture ? $brick.texture.filename : ''"));
+        EXPECT_NE(std::string::npos,
+                  EvalString("$brick.get_attribute('Vistrel.Material', 'MaterialData').to_s").find("movie."))
+            << "the stored values keep the video";
+        editor().UpdateSelection({-1});
+    }
+    std::filesystem::remove(still);
 }
 
 TEST_F(MaterialEditor, TheModelThatBecomesActiveShowsItsOwnList)
