@@ -52,14 +52,49 @@ std::optional<Clock::time_point>& waitBegan()
     return began;
 }
 
+// Set while the scenario at the head runs the clean-up of a failure: it goes, failed, once the
+// steps of its clean-up are done (or one of them fails too).
+bool& headFailed()
+{
+    static bool failed = false;
+    return failed;
+}
+
 // The scenario at the head is done with: its player's queues are emptied and it goes.
 void dropHead()
 {
     waitBegan().reset();
+    headFailed() = false;
     if (gTestVistrel) {
         gTestVistrel->flush();
     }
     gAllTests.pop_front();
+}
+
+// A failed scenario still undoes what it did to the host's model (a scene it added, say), so
+// that the scenarios after it start from the model they expect: its remaining steps go and its
+// clean-up runs once. It goes at once unless the clean-up queued steps of its own.
+bool cleanUpFailedHead(ITestProcessor& current)
+{
+    printLine(LogLevel::Error, string_format("Test %s failed", current.testName().c_str()));
+    waitBegan().reset();
+    current.steps.clear();
+    if (gTestVistrel) {
+        gTestVistrel->flush();
+    }
+    try {
+        current.clearState();
+    } catch (const std::exception& error) {
+        printLine(LogLevel::Error,
+                  string_format("The clean-up of %s failed with: %s", current.testName().c_str(), error.what()));
+        current.steps.clear();
+    }
+    if (current.steps.empty()) {
+        dropHead();
+        return true;
+    }
+    headFailed() = true;
+    return false;
 }
 
 } // namespace
@@ -105,6 +140,7 @@ void TestCore::initTests()
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     gTestEnabled = parseTestsFilter(filter);
     gAllTests = createTests(gTestEnabled, resources);
+    headFailed() = false;
 }
 
 void TestCore::processEvents()
@@ -141,11 +177,20 @@ void TestCore::processEvents()
         if (result.state() == StepResult::State::Done) {
             waitBegan().reset();
             current.steps.pop_front();
-        } else {
-            printLine(LogLevel::Error, string_format("Test %s failed", current.testName().c_str()));
+            if (headFailed() && current.steps.empty()) {
+                dropHead();
+                removed = true;
+            }
+        } else if (headFailed()) {
+            // A step of a failed scenario's clean-up failed as well: the scenario goes.
             dropHead();
             removed = true;
+        } else {
+            removed = cleanUpFailedHead(current);
         }
+    } else if (headFailed()) {
+        dropHead();
+        removed = true;
     } else if (current.cleared) {
         printLine(LogLevel::Info, string_format("Test %s passed", current.testName().c_str()));
         dropHead();

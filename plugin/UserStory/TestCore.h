@@ -7,7 +7,9 @@
 // advances the current scenario by one step per tick of the plug-in's host timer (a step waiting
 // for an answer runs again on each tick, up to the longest wait), keeps every
 // step's result and, after the last scenario, runs the report cases (googletest writes the
-// report), closes the host's model and quits the host. Host main thread only.
+// report), closes the host's model and quits the host. A scenario whose step fails still runs
+// its clean-up (its remaining steps go), so that the next one finds the model it expects.
+// Host main thread only.
 
 #include "ITestProcessor.h"
 

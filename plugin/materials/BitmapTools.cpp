@@ -1,5 +1,7 @@
 #include "BitmapTools.h"
 
+#include <FreeImage.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -24,14 +26,48 @@ double side(std::uint32_t pixels, std::uint32_t dotsPerMetre)
     return pixels == 0 || dotsPerMetre == 0 ? 1.0 : static_cast<double>(pixels) / dotsPerMetre;
 }
 
+// The other picture formats of textures, read by FreeImage: their header only (size and
+// resolution, no pixels decoded).
+bool isTextureFormat(FREE_IMAGE_FORMAT format)
+{
+    return format == FIF_JPEG || format == FIF_BMP || format == FIF_TIFF || format == FIF_TARGA || format == FIF_GIF;
+}
+
+std::pair<double, double> headerSize(const std::vector<char>& imageBytes)
+{
+    if (imageBytes.empty() || imageBytes.size() > std::numeric_limits<DWORD>::max()) {
+        return {1.0, 1.0};
+    }
+    auto* data = reinterpret_cast<BYTE*>(const_cast<char*>(imageBytes.data()));
+    FIMEMORY* memory = FreeImage_OpenMemory(data, static_cast<DWORD>(imageBytes.size()));
+    if (memory == nullptr) {
+        return {1.0, 1.0};
+    }
+    std::pair<double, double> size{1.0, 1.0};
+    const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(memory, 0);
+    if (isTextureFormat(format) && FreeImage_FIFSupportsReading(format) != 0
+        && FreeImage_FIFSupportsNoPixels(format) != 0) {
+        if (FIBITMAP* header = FreeImage_LoadFromMemory(format, memory, FIF_LOAD_NOPIXELS)) {
+            size = {side(FreeImage_GetWidth(header), FreeImage_GetDotsPerMeterX(header)),
+                    side(FreeImage_GetHeight(header), FreeImage_GetDotsPerMeterY(header))};
+            FreeImage_Unload(header);
+        }
+    }
+    FreeImage_CloseMemory(memory);
+    return size;
+}
+
 } // namespace
 
 std::pair<double, double> GetPhysicalSizeInMeters(const std::vector<char>& imageBytes)
 {
     static const char signature[] = "\x89PNG\r\n\x1a\n";
     constexpr std::size_t headerEnd = 8 + 8 + 13;
-    if (imageBytes.size() < headerEnd + 4 || std::memcmp(imageBytes.data(), signature, 8) != 0
-        || std::memcmp(imageBytes.data() + 12, "IHDR", 4) != 0 || bigEndian(imageBytes, 8) != 13) {
+    if (imageBytes.size() < 8 || std::memcmp(imageBytes.data(), signature, 8) != 0) {
+        return headerSize(imageBytes);
+    }
+    if (imageBytes.size() < headerEnd + 4 || std::memcmp(imageBytes.data() + 12, "IHDR", 4) != 0
+        || bigEndian(imageBytes, 8) != 13) {
         return {1.0, 1.0};
     }
     const std::uint32_t width = bigEndian(imageBytes, 16);

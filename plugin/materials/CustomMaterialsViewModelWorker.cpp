@@ -1,6 +1,7 @@
 #include "CustomMaterialsViewModelWorker.h"
 
 #include "BitmapTools.h"
+#include "TextureFileExtensions.h"
 
 #include "api/IMaterial.h"
 #include "api/IMaterials.h"
@@ -24,22 +25,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <set>
 #include <stdexcept>
 
 namespace Vistrel::Sketchup::Plugin::CustomMaterials {
 
 namespace {
-
-bool isVideoTextureFile(const std::string& path)
-{
-    static const std::set<std::string> extensions{".mp4", ".mpg", ".m2v", ".3gp", ".avi", ".mov", ".mkv"};
-    const auto dot = path.find_last_of('.');
-    if (dot == std::string::npos || dot == 0) {
-        return false;
-    }
-    return extensions.count(path.substr(dot)) > 0;
-}
 
 bool explicitSize(const Export::SketchupMaterial* values)
 {
@@ -72,7 +62,7 @@ void CustomMaterialsViewModelWorker::UpdateNativeMaterial(const Export::Sketchup
         UpdateNativeMaterialWithoutDiffuseTexture(values, material);
         return;
     }
-    if (!isVideoTextureFile(diffuse->Filepath)) {
+    if (!Materials::Textures::TextureFileExtensions::IsVideoTextureFile(diffuse->Filepath)) {
         UpdateTexuredMaterial(previous, values, material, scaleToOneMeter);
         return;
     }

@@ -5,6 +5,8 @@
 // an entry event. While the selection handler makes a material current, materials the host adds
 // on the side are removed again and no list event is raised for them. Main thread only.
 
+#include "ISketchupMaterialEntryProvider.h"
+
 #include "api/IMaterial.h"
 #include "api/IModel.h"
 #include "api/ObserverInterfaces.h"
@@ -33,7 +35,8 @@ namespace Vistrel::Sketchup::Plugin::CustomMaterials {
 // std::invalid_argument "SketchupMaterialType <n> not mapped.".
 Materials::VistrelMaterialType ToMaterialType(Export::SketchupMaterialType type);
 
-class SketchupMaterialEntryProvider final : public SketchupApi::RubyImpl::RubyProxy<SketchupApi::IMaterialsObserver> {
+class SketchupMaterialEntryProvider final : public SketchupApi::RubyImpl::RubyProxy<SketchupApi::IMaterialsObserver>,
+                                            public ISketchupMaterialEntryProvider {
 public:
     using MaterialPtr = std::shared_ptr<SketchupApi::IMaterial>;
 
@@ -42,10 +45,11 @@ public:
     ~SketchupMaterialEntryProvider();
 
     // Empty once the model is closed.
-    std::vector<Materials::Listing::MaterialEntry> GetEntriesAsync();
+    std::vector<Materials::Listing::MaterialEntry> GetEntriesAsync() override;
     // The entry of the material with the given values instead of its stored ones, as action 1.
-    void UpdateEntryForMaterialWithOverrides(const MaterialPtr& material, const Export::SketchupMaterial& values);
-    void setCurrentSelectionInProgress(bool inProgress) { m_selectionInProgress = inProgress; }
+    void UpdateEntryForMaterialWithOverrides(const MaterialPtr& material,
+                                             const Export::SketchupMaterial& values) override;
+    void setCurrentSelectionInProgress(bool inProgress) override { m_selectionInProgress = inProgress; }
 
     // The stored values brought in line with the host material, else values made from it alone.
     std::shared_ptr<Export::SketchupMaterial> GetCustomMaterial(SketchupApi::IMaterial& material);
@@ -62,9 +66,6 @@ public:
     void OnMaterialRemove(MaterialPtr material) override;
     void OnMaterialUndoRedo(MaterialPtr material) override { OnMaterialChange(std::move(material)); }
     void OnMaterialSetCurrent(MaterialPtr material) override;
-
-    XSystem::EventHandler<Materials::Listing::MaterialEntryChangeEventArgs> EntryChanged;
-    XSystem::EventHandler<XSystem::EventArgs> CollectionChanged;
 
 private:
     void raise(Materials::Listing::MaterialEntryChangeAction action, std::int64_t id,

@@ -11,7 +11,7 @@ namespace Vistrel::Sketchup::Plugin::CustomMaterials {
 
 SketchupMaterialEntrySelectionHandler::SketchupMaterialEntrySelectionHandler(std::shared_ptr<SketchupApi::IModel> model,
                                                                              ILogger& logger,
-                                                                             SketchupMaterialEntryProvider& provider)
+                                                                             ISketchupMaterialEntryProvider& provider)
     : m_model(std::move(model))
     , m_logger(logger)
     , m_provider(provider)

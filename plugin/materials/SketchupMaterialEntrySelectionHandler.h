@@ -4,9 +4,7 @@
 // current material (-1 clears it). EntrySelected tells the editor which entry to load. Main thread
 // only.
 
-#include "events/EventHandler.h"
-
-#include "Include/Shared/Materials/Listing/MaterialEntryId.h"
+#include "IMaterialEntrySelectionHandler.h"
 
 #include <memory>
 
@@ -19,28 +17,22 @@ class IModel;
 
 namespace Vistrel::Sketchup::Plugin::CustomMaterials {
 
-class SketchupMaterialEntryProvider;
+class ISketchupMaterialEntryProvider;
 
-struct EntrySelectedEventArgs {
-    Materials::Listing::MaterialEntryId Id;
-};
-
-class SketchupMaterialEntrySelectionHandler {
+class SketchupMaterialEntrySelectionHandler final : public IMaterialEntrySelectionHandler {
 public:
     SketchupMaterialEntrySelectionHandler(std::shared_ptr<SketchupApi::IModel> model, ILogger& logger,
-                                          SketchupMaterialEntryProvider& provider);
+                                          ISketchupMaterialEntryProvider& provider);
 
     // A material already current, or an id no material has, changes nothing; failures are logged.
-    void UpdateSelection(Materials::Listing::MaterialEntryId id);
-
-    XSystem::EventHandler<EntrySelectedEventArgs> EntrySelected;
+    void UpdateSelection(Materials::Listing::MaterialEntryId id) override;
 
 private:
     void select(Materials::Listing::MaterialEntryId id);
 
     std::shared_ptr<SketchupApi::IModel> m_model;
     ILogger& m_logger;
-    SketchupMaterialEntryProvider& m_provider;
+    ISketchupMaterialEntryProvider& m_provider;
 };
 
 } // namespace Vistrel::Sketchup::Plugin::CustomMaterials

@@ -6,6 +6,7 @@
 
 #include "CustomMaterialsViewModelWorker.h"
 #include "ExchangeableMaterial.h"
+#include "IMaterialImporter.h"
 #include "SketchupMaterialCreator.h"
 
 #include <cstdint>
@@ -14,7 +15,7 @@
 
 namespace Vistrel::Sketchup::Plugin::CustomMaterials {
 
-class SketchupMaterialImporter {
+class SketchupMaterialImporter final : public Materials::ExchangeableImport::IMaterialImporter {
 public:
     SketchupMaterialImporter(CustomMaterialsViewModelWorker& worker, std::shared_ptr<SketchupApi::IModel> model)
         : m_worker(worker)
@@ -24,7 +25,7 @@ public:
     }
 
     // The entity id of the host material that received the import.
-    std::int64_t ImportMaterialAsync(const std::string& name, const ExchangeableMaterial& material);
+    std::int64_t ImportMaterialAsync(const std::string& name, const ExchangeableMaterial& material) override;
     // The first material whose display name is name, or none.
     std::shared_ptr<SketchupApi::IMaterial> GetNativeMaterial(const std::string& name);
 

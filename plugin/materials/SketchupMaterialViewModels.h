@@ -38,13 +38,26 @@ public:
     virtual void FillCustomMaterialValues(Values& values) = 0;
 };
 
+// The host-neutral aspects: each holds its part of the editor's record.
 template <class Data>
-class SketchupMaterialViewModel : public MaterialViewModelBase, public ISketchupMaterialViewModel {
+class AspectViewModel : public virtual MaterialViewModelBase {
 public:
     Data Record;
 };
+class AlbedoMaterialViewModel : public AspectViewModel<Materials::AlbedoMaterialData> {};
+class IlluminationMaterialViewModel : public AspectViewModel<Materials::IlluminationMaterialData> {};
+class TransparencyMaterialViewModel : public AspectViewModel<Materials::TransparencyMaterialData> {};
+class BumpMaterialViewModel : public AspectViewModel<Materials::BumpMaterialData> {};
+class ReflectiveMaterialViewModel : public AspectViewModel<Materials::ReflectiveMaterialData> {};
+class WaterMaterialViewModel : public AspectViewModel<Materials::WaterMaterialData> {};
+class GrassMaterialViewModel : public AspectViewModel<Materials::GrassMaterialData> {};
 
-class SketchupAlbedoMaterialViewModel final : public SketchupMaterialViewModel<Materials::AlbedoMaterialData> {
+// The host's side of an aspect: its part of the record moved from and into a material's values.
+template <class Aspect>
+class SketchupMaterialViewModel : public Aspect, public ISketchupMaterialViewModel {
+};
+
+class SketchupAlbedoMaterialViewModel final : public SketchupMaterialViewModel<AlbedoMaterialViewModel> {
 public:
     explicit SketchupAlbedoMaterialViewModel(SketchupTextureSlotLoader& slots);
     void LoadCustomMaterial(const Values& values, const std::shared_ptr<SketchupApi::IMaterial>& material) override;
@@ -54,15 +67,13 @@ private:
     SketchupTextureSlotLoader& m_slots;
 };
 
-class SketchupIlluminationMaterialViewModel final
-    : public SketchupMaterialViewModel<Materials::IlluminationMaterialData> {
+class SketchupIlluminationMaterialViewModel final : public SketchupMaterialViewModel<IlluminationMaterialViewModel> {
 public:
     void LoadCustomMaterial(const Values& values, const std::shared_ptr<SketchupApi::IMaterial>& material) override;
     void FillCustomMaterialValues(Values& values) override;
 };
 
-class SketchupTransparencyMaterialViewModel final
-    : public SketchupMaterialViewModel<Materials::TransparencyMaterialData> {
+class SketchupTransparencyMaterialViewModel final : public SketchupMaterialViewModel<TransparencyMaterialViewModel> {
 public:
     explicit SketchupTransparencyMaterialViewModel(SketchupTextureSlotLoader& slots);
     void LoadCustomMaterial(const Values& values, const std::shared_ptr<SketchupApi::IMaterial>& material) override;
@@ -72,7 +83,7 @@ private:
     SketchupTextureSlotLoader& m_slots;
 };
 
-class SketchupBumpMaterialViewModel final : public SketchupMaterialViewModel<Materials::BumpMaterialData> {
+class SketchupBumpMaterialViewModel final : public SketchupMaterialViewModel<BumpMaterialViewModel> {
 public:
     explicit SketchupBumpMaterialViewModel(SketchupTextureSlotLoader& slots);
     void LoadCustomMaterial(const Values& values, const std::shared_ptr<SketchupApi::IMaterial>& material) override;
@@ -82,7 +93,7 @@ private:
     SketchupTextureSlotLoader& m_slots;
 };
 
-class SketchupReflectiveMaterialViewModel final : public SketchupMaterialViewModel<Materials::ReflectiveMaterialData> {
+class SketchupReflectiveMaterialViewModel final : public SketchupMaterialViewModel<ReflectiveMaterialViewModel> {
 public:
     explicit SketchupReflectiveMaterialViewModel(SketchupTextureSlotLoader& slots);
     void LoadCustomMaterial(const Values& values, const std::shared_ptr<SketchupApi::IMaterial>& material) override;
@@ -92,13 +103,13 @@ private:
     SketchupTextureSlotLoader& m_slots;
 };
 
-class SketchupWaterMaterialViewModel final : public SketchupMaterialViewModel<Materials::WaterMaterialData> {
+class SketchupWaterMaterialViewModel final : public SketchupMaterialViewModel<WaterMaterialViewModel> {
 public:
     void LoadCustomMaterial(const Values& values, const std::shared_ptr<SketchupApi::IMaterial>& material) override;
     void FillCustomMaterialValues(Values& values) override;
 };
 
-class SketchupGrassMaterialViewModel final : public SketchupMaterialViewModel<Materials::GrassMaterialData> {
+class SketchupGrassMaterialViewModel final : public SketchupMaterialViewModel<GrassMaterialViewModel> {
 public:
     void LoadCustomMaterial(const Values& values, const std::shared_ptr<SketchupApi::IMaterial>& material) override;
     void FillCustomMaterialValues(Values& values) override;

@@ -3,6 +3,7 @@
 #include "Include/Shared/RendererApi/IVistrelWorldApi.h"
 #include "api/IShadowInfo.h"
 #include "api/IView.h"
+#include "plugin/ScenarioMode.h"
 
 namespace Vistrel::Sketchup::Plugin::Observers {
 
@@ -75,7 +76,7 @@ void RenderModel::observeHost(SketchupApi::ISketchup& realHost)
                                                           *m_sceneObserver, m_model);
     host.AddFrameChangeObserver(*m_pageObserver);
     m_viewport = std::make_unique<ViewportInformationProvider>(host, m_cameraFollow.viewManagement);
-    host.RegisterTimer([this] { m_viewport->UpdateAspectRatio(); }, 1.0, true);
+    host.RegisterTimer([this] { m_viewport->UpdateAspectRatio(); }, Plugin::ScenarioMode::pollSeconds(), true);
     // Asking for camera sync rereads the scenes and sends the sun again.
     m_cameraSyncListener = [this](const auto& args) {
         if (args.Property != Renderer::ICameraSyncStateProperties::SyncHostAppToVistrelRequested) {

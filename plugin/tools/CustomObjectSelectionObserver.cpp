@@ -10,7 +10,7 @@ namespace Vistrel::Sketchup::Plugin::CustomLights {
 
 CustomObjectSelectionObserver::CustomObjectSelectionObserver(ModelPtr model,
                                                              const Export::SketchupLightAttributesSerializer& lights,
-                                                             ILogger& logger, EditedLightProvider& provider)
+                                                             ILogger& logger, IEditedLightProvider& provider)
     : m_model(std::move(model))
     , m_lights(lights)
     , m_logger(logger)

@@ -5,7 +5,7 @@
 // editing closes it again, selects it and starts moving it. After each committed, undone or
 // redone host operation the edited light is read again. Main thread only.
 
-#include "EditedLightProvider.h"
+#include "IEditedLightProvider.h"
 
 #include "api/IModel.h"
 #include "api/ObserverInterfaces.h"
@@ -13,6 +13,10 @@
 
 namespace Vistrel {
 class ILogger;
+}
+
+namespace Vistrel::Sketchup::Plugin::Export {
+class SketchupLightAttributesSerializer;
 }
 
 namespace Vistrel::Sketchup::Plugin::CustomLights {
@@ -25,7 +29,7 @@ public:
     using ModelPtr = std::shared_ptr<SketchupApi::IModel>;
 
     CustomObjectSelectionObserver(ModelPtr model, const Export::SketchupLightAttributesSerializer& lights,
-                                  ILogger& logger, EditedLightProvider& provider);
+                                  ILogger& logger, IEditedLightProvider& provider);
     ~CustomObjectSelectionObserver();
 
     void UpdateSelectedLightOrSound(const SelectionPtr& selection, bool force);
@@ -52,7 +56,7 @@ private:
     ModelPtr m_model;
     const Export::SketchupLightAttributesSerializer& m_lights;
     ILogger& m_logger;
-    EditedLightProvider& m_provider;
+    IEditedLightProvider& m_provider;
 };
 
 } // namespace Vistrel::Sketchup::Plugin::CustomLights

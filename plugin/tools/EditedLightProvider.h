@@ -6,6 +6,7 @@
 // the render window as a world difference; the host model is written only by Save, as one
 // undoable step. Main thread only.
 
+#include "IEditedLightProvider.h"
 #include "LightProxyGenerator.h"
 
 #include "events/ObservableObject.h"
@@ -41,36 +42,37 @@ enum class EditedLightProviderProperties {
     Transformation = 5
 };
 
-class EditedLightProvider : public ObservableObject<EditedLightProviderProperties> {
+class EditedLightProvider : public ObservableObject<EditedLightProviderProperties>,
+                            public virtual IEditedLightProvider {
 public:
-    using InstancePtr = std::shared_ptr<SketchupApi::IComponentInstance>;
-    using LightPtr = std::shared_ptr<Export::SketchupLight>;
+    using InstancePtr = IEditedLightProvider::InstancePtr;
+    using LightPtr = IEditedLightProvider::LightPtr;
 
     EditedLightProvider(const Export::SketchupLightAttributesSerializer& lights, const LightProxyGenerator& proxies,
                         const WorldExport::IModifyableMaterialsCollection& materials, WorldTransfer::IVistrelView& view,
                         WorldExport::IModifyableWorldTree& tree);
 
-    InstancePtr EditedLight() const { return m_editedLight; }
+    InstancePtr EditedLight() const override { return m_editedLight; }
     // Another light (or none) saves the previous one's pending changes first; force reloads the same.
-    void SetEditedLight(InstancePtr instance, bool force);
-    bool IsToolActive() const { return m_isToolActive; }
+    void SetEditedLight(InstancePtr instance, bool force) override;
+    bool IsToolActive() const override { return m_isToolActive; }
     // Switching the tool off saves pending changes.
-    void SetIsToolActive(bool active);
-    bool HasUnsavedChanges() const { return m_hasUnsavedChanges; }
-    void SetHasUnsavedChanges(bool unsaved);
-    bool ChangeInProgress() const { return m_changeInProgress; }
-    void SetChangeInProgress(bool inProgress);
-    LightPtr LightData() const { return m_lightData; }
+    void SetIsToolActive(bool active) override;
+    bool HasUnsavedChanges() const override { return m_hasUnsavedChanges; }
+    void SetHasUnsavedChanges(bool unsaved) override;
+    bool ChangeInProgress() const override { return m_changeInProgress; }
+    void SetChangeInProgress(bool inProgress) override;
+    LightPtr LightData() const override { return m_lightData; }
     // A change from the application carries the provider as sender (it is not echoed back).
-    void SetLightData(LightPtr light, bool fromApplication);
-    glm::dmat4 Transformation() const { return m_transformation; }
-    void SetTransformation(const glm::dmat4& transformation);
-    void Change(LightPtr light, const glm::dmat4& transformation);
+    void SetLightData(LightPtr light, bool fromApplication) override;
+    glm::dmat4 Transformation() const override { return m_transformation; }
+    void SetTransformation(const glm::dmat4& transformation) override;
+    void Change(LightPtr light, const glm::dmat4& transformation) override;
     // Rereads the edited light from the host (after a host transaction).
-    void Reload();
+    void Reload() override;
     // Writes placement, the light's proxy mesh and its data into the host as one undoable step;
     // failures undo it and reach the caller.
-    void Save();
+    void Save() override;
     // Shows the current data and placement in the render window.
     void ExecuteAfterChange();
 

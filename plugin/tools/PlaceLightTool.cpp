@@ -24,7 +24,7 @@ constexpr SketchupApi::ScaleMask NoScaleHandles = 127;
 
 PlaceLightTool::PlaceLightTool(SketchupApi::ISketchup& host, ILogger& log,
                                const Export::SketchupLightAttributesSerializer& lights,
-                               CustomLights::EditedLightProvider& edited,
+                               CustomLights::IEditedLightProvider& edited,
                                const CustomLights::LightProxyGenerator& proxies,
                                std::shared_ptr<ILightToolStrategy> kind)
     : ToolBase(host, log)

@@ -6,7 +6,7 @@
 // data and proxy mesh, instance at the placement), selected and handed to the edit tool. Escape
 // abandons the placement without a trace. Main thread only.
 
-#include "EditedLightProvider.h"
+#include "IEditedLightProvider.h"
 #include "ILightToolStrategy.h"
 #include "LightProxyGenerator.h"
 #include "ToolBase.h"
@@ -24,7 +24,8 @@ class PlaceLightTool final : public ToolBase {
 public:
     PlaceLightTool(SketchupApi::ISketchup& sketchup, ILogger& logger,
                    const Export::SketchupLightAttributesSerializer& serializer,
-                   CustomLights::EditedLightProvider& provider, const CustomLights::LightProxyGenerator& proxyGenerator,
+                   CustomLights::IEditedLightProvider& provider,
+                   const CustomLights::LightProxyGenerator& proxyGenerator,
                    std::shared_ptr<ILightToolStrategy> strategy);
     ~PlaceLightTool();
 
@@ -40,7 +41,7 @@ private:
     // the host refuses the undo step.
     void OnFinished();
 
-    CustomLights::EditedLightProvider& provider;
+    CustomLights::IEditedLightProvider& provider;
     const Export::SketchupLightAttributesSerializer& serializer;
     const CustomLights::LightProxyGenerator& proxyGenerator;
     std::shared_ptr<ILightToolStrategy> strategy;

@@ -11,6 +11,7 @@
 #include "Communication/IVistrelLink.h"
 #include "Include/Shared/CerealSerialisable.h"
 #include "Include/Shared/ViewManagement/View.h"
+#include "plugin/ScenarioMode.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -71,12 +72,17 @@ public:
     void clearState() override
     {
         ++clearCalls;
+        for (const Step& step : cleanUp) {
+            steps.push_back(step);
+        }
         cleared = true;
     }
     std::string testName() const override { return m_name; }
     std::string testCategoryName() const override { return "Rules"; }
 
     int clearCalls = 0;
+    // The steps its clean-up queues (say, waiting for the plug-in's report of an erased scene).
+    std::vector<Step> cleanUp;
 
 private:
     std::string m_name;
@@ -134,6 +140,54 @@ TEST(ScenarioTicks, AFailingOrThrowingStepEndsItsScenarioOnly)
     ASSERT_EQ(1u, gAllTests.size());
     EXPECT_EQ((std::vector<std::string>{"Wrong income message"}), gResults["Rules"]["failing"]);
     EXPECT_EQ((std::vector<std::string>{"Step failed with: no such page"}), gResults["Rules"]["throwing"]);
+    gAllTests.clear();
+}
+
+// A failed scenario undoes what it did before it goes: its remaining steps are dropped and its
+// clean-up runs once, with the steps that the clean-up queues; a failing clean-up step ends it.
+TEST(ScenarioTicks, AFailedScenarioStillRunsItsCleanUp)
+{
+    gResults.clear();
+    gAllTests.clear();
+    int cleanUpRan = 0;
+    bool remainderRan = false;
+    const auto failingScenario = [&](const char* name, bool cleanUpPasses) {
+        auto scenario = std::make_unique<ScriptedScenario>(name);
+        scenario->steps.push_back([name] { return TestCore::pushTestResult("Rules", name, "Wrong income message"); });
+        scenario->steps.push_back([&remainderRan] { return remainderRan = true; });
+        scenario->cleanUp.push_back([&cleanUpRan, cleanUpPasses, name]() -> StepResult {
+            ++cleanUpRan;
+            return cleanUpPasses || TestCore::pushTestResult("Rules", name, "No scene to erase");
+        });
+        scenario->cleanUp.push_back([&cleanUpRan] { return ++cleanUpRan > 0; });
+        return scenario;
+    };
+    gAllTests.push_back(failingScenario("cleans", true));
+    gAllTests.push_back(failingScenario("cleanUpFails", false));
+    gAllTests.push_back(std::make_unique<ScriptedScenario>("last"));
+    auto* cleans = static_cast<ScriptedScenario*>(gAllTests.front().get());
+
+    TestCore::processEvents();
+    ASSERT_EQ(3u, gAllTests.size()) << "the clean-up's steps run before the scenario goes";
+    EXPECT_EQ(1, cleans->clearCalls);
+    EXPECT_EQ(2u, cleans->steps.size());
+    TestCore::processEvents();
+    TestCore::processEvents();
+    EXPECT_EQ(2, cleanUpRan);
+    ASSERT_EQ(2u, gAllTests.size()) << "a failed scenario goes once its clean-up is done";
+    EXPECT_EQ("cleanUpFails", gAllTests.front()->testName());
+
+    TestCore::processEvents();
+    TestCore::processEvents();
+    EXPECT_EQ(3, cleanUpRan) << "a failing clean-up step ends its scenario";
+    ASSERT_EQ(1u, gAllTests.size());
+    EXPECT_EQ("last", gAllTests.front()->testName());
+    EXPECT_EQ(0, static_cast<ScriptedScenario&>(*gAllTests.front()).clearCalls)
+        << "the next scenario starts afresh, not in the failed one's clean-up";
+    EXPECT_FALSE(remainderRan);
+    EXPECT_EQ((std::vector<std::string>{"Wrong income message"}), gResults["Rules"]["cleans"]);
+    EXPECT_EQ((std::vector<std::string>{"Wrong income message", "No scene to erase"}),
+              gResults["Rules"]["cleanUpFails"]);
     gAllTests.clear();
 }
 
@@ -201,6 +255,34 @@ TEST(ScenarioChannel, TakesTheRunsOwnWhereItIsUsable)
     unsetenv("VISTREL_TESTSUITE_CHANNEL");
     EXPECT_STREQ("TstChnnl", TestCore::getChannelID());
     EXPECT_STREQ("TstChnnl", ChannelID);
+}
+
+// The plug-in's polls of the host keep their second unless a scenario run asks for a shorter one
+// it can use; outside scenario mode the setting is not read.
+TEST(ScenarioPolls, TakeTheRunsPeriodWhereItIsUsable)
+{
+    const char* const wasOn = std::getenv("VISTREL_TESTSUITE");
+    const std::string mode = wasOn != nullptr ? wasOn : "";
+    ASSERT_EQ(0, setenv("VISTREL_TESTSUITE", "view_management", 1));
+    const struct {
+        const char* setting;
+        double seconds;
+    } cases[] = {
+        {"50", 0.05}, {"1", 0.001},  {"1000", 1.0}, {"", 1.0},     {"0", 1.0},
+        {"-5", 1.0},  {"1001", 1.0}, {"50ms", 1.0}, {" 50", 0.05}, {"0x10", 1.0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(0, setenv("VISTREL_TESTSUITE_POLL_MS", c.setting, 1));
+        EXPECT_DOUBLE_EQ(c.seconds, Sketchup::Plugin::ScenarioMode::pollSeconds()) << '"' << c.setting << '"';
+    }
+    ASSERT_EQ(0, setenv("VISTREL_TESTSUITE_POLL_MS", "50", 1));
+    unsetenv("VISTREL_TESTSUITE");
+    EXPECT_DOUBLE_EQ(1.0, Sketchup::Plugin::ScenarioMode::pollSeconds()) << "outside scenario mode";
+    unsetenv("VISTREL_TESTSUITE_POLL_MS");
+    EXPECT_DOUBLE_EQ(1.0, Sketchup::Plugin::ScenarioMode::pollSeconds());
+    if (wasOn != nullptr) {
+        setenv("VISTREL_TESTSUITE", mode.c_str(), 1);
+    }
 }
 
 TEST(ScenarioPlayer, ComparesOnlyTheFieldsItIsGiven)

@@ -1,6 +1,9 @@
 #pragma once
 
-// Sets the grass (carpet, grass) or water parameters that a material name's keywords call for.
+// Sets the renderer parameters that a material name's keyword family calls for (the family found
+// among the allowed ones); every other field keeps its value.
+
+#include "materials/MaterialKeywords.h"
 
 #include "Include/Shared/RendererApi/MaterialParameter.h"
 
@@ -10,6 +13,6 @@
 namespace Vistrel::Materials::MaterialKeywordHelper {
 
 void ApplyKeyWordParameters(RendererApi::MaterialParameter& parameters, const std::string& name,
-                            const std::set<int>& families);
+                            const std::set<MaterialKeywordFamily>& families);
 
 } // namespace Vistrel::Materials::MaterialKeywordHelper

@@ -1,54 +1,85 @@
 #include "materials/MaterialKeywords.h"
 
+#include "plugin/PluginConstants.h"
+
 #include <algorithm>
 #include <cctype>
-#include <initializer_list>
-#include <vector>
+#include <utility>
 
 namespace Vistrel::Materials::MaterialKeywords {
 
 namespace {
 
-struct Family {
-    int number;
-    std::vector<const char*> keywords;
-};
+using K = MaterialKeyword;
+using F = MaterialKeywordFamily;
 
-const std::vector<Family>& families()
+// The families in the order in which they are tried, with their keywords in the order of testing.
+const std::vector<std::pair<F, std::vector<K>>>& families()
 {
-#define VISTREL_MATERIAL_FAMILY(number, ...) Family{number, {__VA_ARGS__}},
-    static const std::vector<Family> table = {
-#include "materials/MaterialKeywordTable.inc"
+    static const std::vector<std::pair<F, std::vector<K>>> table = {
+        {F::Water, {K::Water, K::Ocean, K::River}},
+        {F::Grass, {K::Grass, K::ShortGrass, K::TallGrass, K::WildGrass}},
+        {F::Foliage, {K::Vegetation, K::Foliage, K::Leaf}},
+        {F::SolidGlass, {K::Frosted, K::SolidGlass}},
+        {F::Glass, {K::Glass}},
+        {F::Glazing, {K::Glazing}},
+        {F::Mirror, {K::Chrome, K::Mirror}},
+        {F::Metal, {K::Steel, K::Metal, K::Copper, K::Aluminium, K::Aluminum}},
+        {F::Polished, {K::Polished, K::Acryl}},
+        {F::CarPaint, {K::CarPaint, K::ClearCoat}},
+        {F::Ceramic, {K::Ceramic}},
+        {F::Plastic, {K::Plastic}},
+        {F::Fabric, {K::Fabric, K::Cloth}},
+        {F::Marble, {K::Marble}},
+        {F::Emissive, {K::Emissive}},
+        {F::Carpet, {K::ShortCarpet, K::LongCarpet}},
     };
-#undef VISTREL_MATERIAL_FAMILY
     return table;
 }
 
-std::string lower(std::string text)
+std::string upper(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
     return text;
 }
 
 } // namespace
 
-int GetMaterialFamily(const std::string& name, const std::set<int>& wanted)
+const std::set<MaterialKeywordFamily>& AllFamilies()
 {
-    if (name.empty()) {
-        return 0;
-    }
-    const std::string text = lower(name);
-    for (const Family& family : families()) {
-        if (wanted.count(family.number) == 0) {
-            continue;
+    static const std::set<MaterialKeywordFamily> all = [] {
+        std::set<MaterialKeywordFamily> each;
+        for (const auto& family : families()) {
+            each.insert(family.first);
         }
-        for (const char* keyword : family.keywords) {
-            if (text.find(keyword) != std::string::npos) {
-                return family.number;
-            }
+        return each;
+    }();
+    return all;
+}
+
+bool Matches(const std::string& name, const std::vector<MaterialKeyword>& keywords)
+{
+    const std::string text = upper(name);
+    for (const MaterialKeyword keyword : keywords) {
+        const auto word = KeywordMap.find(static_cast<int>(keyword));
+        if (word != KeywordMap.end() && text.find(upper(word->second)) != std::string::npos) {
+            return true;
         }
     }
-    return 0;
+    return false;
+}
+
+MaterialKeywordFamily GetMaterialFamily(const std::string& name, const std::set<MaterialKeywordFamily>& allowed)
+{
+    if (name.empty() || allowed.empty()) {
+        return MaterialKeywordFamily::None;
+    }
+    for (const auto& [family, keywords] : families()) {
+        if (allowed.count(family) != 0 && Matches(name, keywords)) {
+            return family;
+        }
+    }
+    return MaterialKeywordFamily::None;
 }
 
 } // namespace Vistrel::Materials::MaterialKeywords

@@ -175,11 +175,12 @@ std::unique_ptr<SketchupMaterial> SketchupMaterialParser::CreateCustomMaterialFo
 
 void SketchupMaterialParser::ApplySpecialParameters(const std::string& name, SketchupMaterial& record)
 {
-    const int family =
-        Materials::MaterialKeywords::GetMaterialFamily(name, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
+    const Materials::MaterialKeywordFamily found =
+        Materials::MaterialKeywords::GetMaterialFamily(name, Materials::MaterialKeywords::AllFamilies());
+    const int family = static_cast<int>(found);
     RendererApi::MaterialParameter keywords;
     if (family == 1 || family == 10 || family == 16) {
-        Materials::MaterialKeywordHelper::ApplyKeyWordParameters(keywords, name, {family});
+        Materials::MaterialKeywordHelper::ApplyKeyWordParameters(keywords, name, {found});
     }
     switch (family) {
     case 1:

@@ -1,15 +1,20 @@
-// Whether an image file carries alpha, read from its header: whole, damaged and foreign files.
-// The cases also write the seed corpus of the header check's fuzz target.
+// Whether an image file carries alpha, read from its header: whole, damaged and foreign files;
+// TGA and TIFF pictures decoded, whose alpha must mask something. The cases also write the seed
+// corpora of the header check's and the decoded check's fuzz targets.
 #include "textures/AlphaMaskExtractor.h"
 
+#include "AlphaPictures.h"
+
+#include <FreeImage.h>
 #include <TestEnvironment.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 using Vistrel::Materials::Textures::AlphaMaskExtractor;
 
-namespace {
+namespace Vistrel::AlphaMaskTest {
 
 std::vector<std::uint8_t> chunk(const char* type, std::vector<std::uint8_t> body)
 {
@@ -60,7 +65,58 @@ std::vector<Case> cases()
     };
 }
 
-} // namespace
+struct DecodedCase {
+    const char* name;
+    const char* extension;
+    std::vector<std::uint8_t> bytes;
+    bool alpha;
+};
+
+std::vector<DecodedCase> decodedCases()
+{
+    // Cut inside its header of 18 bytes.
+    auto cut = AlphaPictures::picture(FIF_TARGA, 32, 255, 0);
+    cut.resize(12);
+    return {
+        {"tga_cut_out", ".tga", AlphaPictures::picture(FIF_TARGA, 32, 255, 0), true},
+        {"tga_half_clear", ".TGA", AlphaPictures::picture(FIF_TARGA, 32, 128, 128), true},
+        {"tga_opaque", ".tga", AlphaPictures::picture(FIF_TARGA, 32, 255, 255), false},
+        {"tga_clear", ".tga", AlphaPictures::picture(FIF_TARGA, 32, 0, 0), false},
+        {"tga_without_alpha", ".tga", AlphaPictures::picture(FIF_TARGA, 24, 0, 0), false},
+        {"tiff_cut_out", ".tiff", AlphaPictures::picture(FIF_TIFF, 32, 0, 255), true},
+        {"tif_opaque", ".tif", AlphaPictures::picture(FIF_TIFF, 32, 255, 255), false},
+        {"tga_cut_in_its_header", ".tga", cut, false},
+        {"tga_of_text", ".tga", {'n', 'o', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'}, false},
+        {"bmp_cut_out", ".bmp", AlphaPictures::picture(FIF_BMP, 32, 255, 0), false},
+    };
+}
+
+} // namespace Vistrel::AlphaMaskTest
+
+using namespace Vistrel::AlphaMaskTest;
+
+// Pictures that the host keeps as TGA or TIFF files mask by their alpha when it masks anything;
+// other kinds of file are not decoded.
+TEST(AlphaMask, TgaAndTiffPicturesMaskWhereTheirAlphaDoes)
+{
+    const auto folder = vistrel::testing::binaryDir() / "alpha-mask-pictures";
+    std::filesystem::create_directories(folder);
+    AlphaMaskExtractor extractor;
+    for (const DecodedCase& c : decodedCases()) {
+        ASSERT_FALSE(c.bytes.empty()) << c.name;
+        const auto path = folder / (std::string(c.name) + c.extension);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
+        EXPECT_EQ(c.alpha, extractor.HasAlphaChannel(path.string())) << c.name;
+    }
+    EXPECT_FALSE(extractor.HasAlphaChannel((folder / "missing.tga").string()));
+    // A PNG answers from its header, whatever its name.
+    const auto named = folder / "png_named.tga";
+    const auto rgba = png(6, false);
+    std::ofstream(named, std::ios::binary)
+        .write(reinterpret_cast<const char*>(rgba.data()), static_cast<std::streamsize>(rgba.size()));
+    EXPECT_TRUE(extractor.HasAlphaChannel(named.string()));
+}
 
 TEST(AlphaMask, TheHeaderTellsAlphaAndDamagedOrForeignFilesHaveNone)
 {
@@ -71,6 +127,15 @@ TEST(AlphaMask, TheHeaderTellsAlphaAndDamagedOrForeignFilesHaveNone)
     EXPECT_FALSE(extractor.HasAlphaChannel("/no/such/file.png"));
     EXPECT_TRUE(extractor.CanHaveAlphaMask("/a/leaf.PNG"));
     EXPECT_FALSE(extractor.CanHaveAlphaMask("/a/photo.jpg"));
+}
+
+TEST(AlphaMask, DecodedFuzzSeeds)
+{
+    const auto dir = vistrel::testing::fuzzCorpusDir("decoded_alpha_fuzz");
+    for (const DecodedCase& c : decodedCases()) {
+        std::ofstream(dir / c.name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
+    }
 }
 
 TEST(AlphaMask, FuzzSeeds)

@@ -1,5 +1,6 @@
 // The geometry and material parsers over models built in the stand-in host, and the texture
 // export's file names.
+#include "AlphaPictures.h"
 #include "ExportPipeline.h"
 #include "RubyTestSupport.h"
 
@@ -168,6 +169,7 @@ TEST_F(Parsers, HostMaterialsBecomeRecordsByColourAlphaTextureAndKeywords)
       m.materials.add('Ocean grass')
       m.materials.add('Bright emissive')
       m.materials.add('Solid glass')
+      m.materials.add('Acrylic sheet')
     )");
     const auto materials = model->Materials()->GetAllMaterials();
     const auto plain = pipeline.materialParser.CreateCustomMaterial(*materials[0], true);
@@ -185,6 +187,30 @@ TEST_F(Parsers, HostMaterialsBecomeRecordsByColourAlphaTextureAndKeywords)
     EXPECT_EQ(SketchupMaterialType::SELF_ILLUMINATED, emissive->Type);
     EXPECT_EQ(5000.0, emissive->EmissiveStrength);
     EXPECT_TRUE(pipeline.materialParser.CreateCustomMaterial(*materials[4], true)->IsSolidGlass);
+    EXPECT_EQ(static_cast<double>(0.02f), pipeline.materialParser.CreateCustomMaterial(*materials[5], true)->Roughness)
+        << "acrylic is polished";
+}
+
+// A TGA leaf cut out by its alpha gets its mask; an opaque TGA photograph none.
+TEST_F(Parsers, ATgaTexturesAlphaMasksWhereItCutsSomethingOut)
+{
+    const auto folder = vistrel::testing::binaryDir() / "parsers-tga-textures";
+    std::filesystem::create_directories(folder);
+    const struct {
+        const char* file;
+        BYTE alpha;
+        bool masked;
+    } cases[] = {{"leaf.tga", 0, true}, {"photo.tga", 255, false}};
+    for (const auto& c : cases) {
+        const auto bytes = AlphaPictures::picture(FIF_TARGA, 32, 255, c.alpha);
+        std::ofstream((folder / c.file), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        const auto model = build("m.materials.add('Textured').texture = '" + (folder / c.file).string() + "'");
+        const auto record =
+            pipeline.materialParser.CreateCustomMaterial(*model->Materials()->GetAllMaterials()[0], true);
+        ASSERT_TRUE(record->DiffuseTexture) << c.file;
+        EXPECT_EQ(c.masked, record->MaskTexture != nullptr) << c.file;
+    }
 }
 
 TEST_F(Parsers, ConversionToTheRendererAndBackKeepsWaterAndSlotMatrices)

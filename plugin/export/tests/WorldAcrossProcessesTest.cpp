@@ -1,7 +1,9 @@
 // The house crosses the link: the plug-in's link end sends it to an application end in its own
-// process, which decodes every world task; what arrives is, call for call, what was sent.
-#include "ExportPipeline.h"
+// process, which decodes every world task; what arrives is, call for call, what was sent. Its
+// hedge's leaves, a TGA picture cut out by its alpha, arrive masked by that alpha.
+#include "AlphaPictures.h"
 #include "ApplicationEndProcess.h"
+#include "ExportPipeline.h"
 #include "RubyTestSupport.h"
 
 #include "Include/Shared/Link/IPlugin.h"
@@ -12,7 +14,9 @@
 #include <TestEnvironment.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 using namespace Vistrel;
@@ -65,8 +69,17 @@ private:
 
 TEST(WorldAcrossProcesses, TheHouseArrivesAtTheApplicationEndCallForCall)
 {
+    const auto pictures = vistrel::testing::runRoot() / "pictures-across";
+    std::filesystem::create_directories(pictures);
+    const auto leaves = AlphaPictures::picture(FIF_TARGA, 32, 255, 0);
+    std::ofstream(pictures / "leaves.tga", std::ios::binary)
+        .write(reinterpret_cast<const char*>(leaves.data()), static_cast<std::streamsize>(leaves.size()));
+    Sketchup::Testing::Eval("$leaves_picture = '" + (pictures / "leaves.tga").string() + "'");
     Sketchup::Testing::Eval(R"(
       m = Sketchup.new_model('Across', '')
+      hedge = m.materials.add('Hedge')
+      hedge.texture = $leaves_picture
+      m.entities.add_face([0, 200, 0], [100, 200, 0], [100, 200, 50], [0, 200, 50]).material = hedge
       red = m.materials.add('Red plastic')
       red.color = Sketchup::Color.new(255, 0, 0)
       red.texture = ['/textures/red.png', 10.0, 10.0]
@@ -108,4 +121,10 @@ TEST(WorldAcrossProcesses, TheHouseArrivesAtTheApplicationEndCallForCall)
     EXPECT_EQ(2u, sent.models.size());
     EXPECT_EQ(3u, sent.instances.size());
     EXPECT_EQ(1u, sent.lights.size());
+    const std::vector<std::string> arrived = application.reportLines();
+    const auto hedge = std::find_if(arrived.begin(), arrived.end(), [](const std::string& line) {
+        return line.rfind("AddMaterial ", 0) == 0 && line.find("leaves") != std::string::npos;
+    });
+    ASSERT_NE(arrived.end(), hedge) << testing::PrintToString(arrived);
+    EXPECT_NE(std::string::npos, hedge->find("leaves.tga from=6")) << "masked by its alpha: " << *hedge;
 }

@@ -73,7 +73,8 @@ inline std::string describe(const WorldApi::AddMaterialData& data)
                             m.roughness, m.metallic,      m.specular};
     return "AddMaterial " + std::to_string(data.id) + " " + numbers(values, 7)
            + " type=" + std::to_string(static_cast<int>(m.materialType))
-           + " diffuse=" + data.texParams.DiffuseTexture.File + " mask=" + data.texParams.MaskTexture.File;
+           + " diffuse=" + data.texParams.DiffuseTexture.File + " mask=" + data.texParams.MaskTexture.File
+           + " from=" + std::to_string(static_cast<int>(data.texParams.MaskTexture.Source));
 }
 
 inline std::string describe(const WorldApi::AddLightData& data)

@@ -2,6 +2,8 @@
 
 #include "io/Path.h"
 
+#include <FreeImage.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -16,6 +18,8 @@ namespace {
 constexpr std::uint8_t PngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 // Headers of more than this are not read.
 constexpr std::size_t MaxHeaderBytes = 1 << 20;
+// Pictures decoded for their alpha: files of more than this are taken for having none.
+constexpr std::size_t MaxDecodedFileBytes = std::size_t{256} << 20;
 
 std::uint32_t bigEndian(const std::uint8_t* p)
 {
@@ -39,7 +43,65 @@ bool AlphaMaskExtractor::HasAlphaChannel(const std::string& path)
     std::vector<std::uint8_t> bytes(MaxHeaderBytes);
     file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
-    return PngHasAlpha(bytes.data(), bytes.size());
+    if (bytes.size() >= 8 && std::memcmp(bytes.data(), PngSignature, 8) == 0) {
+        return PngHasAlpha(bytes.data(), bytes.size());
+    }
+    std::string extension = System::IO::Path::GetExtension(path);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    if (extension != ".tga" && extension != ".tif" && extension != ".tiff") {
+        return false;
+    }
+    // The rest of the file: the picture is decoded.
+    while (file && bytes.size() <= MaxDecodedFileBytes) {
+        const std::size_t had = bytes.size();
+        bytes.resize(had + MaxHeaderBytes);
+        file.read(reinterpret_cast<char*>(bytes.data() + had), static_cast<std::streamsize>(MaxHeaderBytes));
+        bytes.resize(had + static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+    }
+    return bytes.size() <= MaxDecodedFileBytes && DecodedHasAlpha(bytes.data(), bytes.size());
+}
+
+bool AlphaMaskExtractor::DecodedHasAlpha(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0 || size > MaxDecodedFileBytes) {
+        return false;
+    }
+    FIMEMORY* memory = FreeImage_OpenMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size));
+    if (memory == nullptr) {
+        return false;
+    }
+    FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(memory, static_cast<int>(size));
+    // A TGA file has no signature of its own: what nothing else claims is tried as one.
+    if (format == FIF_UNKNOWN) {
+        format = FIF_TARGA;
+    }
+    FIBITMAP* picture = nullptr;
+    if ((format == FIF_TARGA || format == FIF_TIFF) && FreeImage_FIFSupportsReading(format) != 0) {
+        picture = FreeImage_LoadFromMemory(format, memory, 0);
+    }
+    bool partial = false;
+    if (picture != nullptr && FreeImage_GetImageType(picture) == FIT_BITMAP && FreeImage_GetBPP(picture) == 32
+        && FreeImage_GetColorType(picture) == FIC_RGBALPHA) {
+        const unsigned width = FreeImage_GetWidth(picture);
+        const unsigned height = FreeImage_GetHeight(picture);
+        bool notClear = false;
+        bool notOpaque = false;
+        for (unsigned y = 0; y < height && !(notClear && notOpaque); ++y) {
+            const BYTE* row = FreeImage_GetScanLine(picture, static_cast<int>(y));
+            for (unsigned x = 0; x < width; ++x) {
+                const BYTE alpha = row[4 * x + FI_RGBA_ALPHA];
+                notClear = notClear || alpha != 0;
+                notOpaque = notOpaque || alpha != 255;
+            }
+        }
+        partial = notClear && notOpaque;
+    }
+    if (picture != nullptr) {
+        FreeImage_Unload(picture);
+    }
+    FreeImage_CloseMemory(memory);
+    return partial;
 }
 
 bool AlphaMaskExtractor::PngHasAlpha(const std::uint8_t* data, std::size_t size)

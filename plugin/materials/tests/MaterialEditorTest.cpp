@@ -9,6 +9,7 @@
 
 #include "BitmapTools.h"
 #include "CustomMaterialsViewModel.h"
+#include "TextureFileExtensions.h"
 
 #include "RenderModels.h"
 
@@ -21,6 +22,7 @@
 #include "state/LiveUpdatesState.h"
 #include "state/VistrelInstance.h"
 
+#include <FreeImage.h>
 #include <TestEnvironment.h>
 #include <gtest/gtest.h>
 
@@ -332,6 +334,56 @@ TEST_F(MaterialEditor, APictureFileBecomesTheHostTextureAtItsPhysicalSize)
     std::filesystem::remove(file);
 }
 
+TEST(TextureFileExtensions, VideosAreToldByTheirExactExtension)
+{
+    const struct {
+        const char* path;
+        bool video;
+    } cases[] = {
+        {"/videos/movie.mov", true},  {"clip.mp4", true}, {"a.b/clip.mkv", true},
+        {"/videos/movie.MOV", false}, {".mov", false},    {"/videos/movie", false},
+        {"movie.mov.png", false},     {"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.video, Materials::Textures::TextureFileExtensions::IsVideoTextureFile(c.path)) << c.path;
+    }
+}
+
+// A video texture cannot be the host's own: the host shows the video's still picture where there
+// is one, else the material's colour (the still of the case before is taken away); the stored
+// values keep the video.
+TEST_F(MaterialEditor, AVideoTextureShowsItsStillPictureInTheHost)
+{
+    const auto still = std::filesystem::temp_directory_path() / ("still-" + std::to_string(::getpid()) + ".png");
+    const auto bytes = pngHeader(8, 4, 0);
+    std::ofstream(still, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const struct {
+        const char* video;
+        std::string stillPicture;
+        std::string hostTexture;
+    } cases[] = {
+        {"/videos/movie.mov", still.string(), still.string()},
+        {"/videos/movie.mov", "", ""},
+        {"/videos/movie.MOV", still.string(), "/videos/movie.MOV"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.video) + " with still picture '" + c.stillPicture + "'");
+        editor().UpdateSelection({id("$brick")});
+        Materials::MaterialData data = panel.selected;
+        data.albedoProperties.DiffuseTexture.FilePath = c.video;
+        data.albedoProperties.DiffuseTexture.ThumbnailFilePath = c.stillPicture;
+        data.albedoProperties.DiffuseTexture.IsEmbedded = false;
+        editor().ModifySelected(data);
+        editor().SaveSelected();
+        EXPECT_EQ(c.hostTexture, EvalString("$brick.texture ? $brick.texture.filename : ''"));
+        EXPECT_NE(std::string::npos,
+                  EvalString("$brick.get_attribute('Vistrel.Material', 'MaterialData').to_s").find("movie."))
+            << "the stored values keep the video";
+        editor().UpdateSelection({-1});
+    }
+    std::filesystem::remove(still);
+}
+
 TEST_F(MaterialEditor, TheModelThatBecomesActiveShowsItsOwnList)
 {
     Eval("$shed = Sketchup.new_model('Shed', '')");
@@ -407,11 +459,34 @@ TEST_F(MaterialEditor, AMaterialExportedAsAPackageImportsIntoAnotherModel)
     EXPECT_EQ((std::vector<std::string>{"Can't unpack Material Package file"}), windows.errors);
 }
 
+// A picture of the given size and resolution, 24 bits a pixel, encoded by FreeImage.
+std::vector<char> encodedPicture(FREE_IMAGE_FORMAT format, unsigned width, unsigned height, unsigned dotsPerMetre)
+{
+    FIBITMAP* picture = FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), 24);
+    FreeImage_SetDotsPerMeterX(picture, dotsPerMetre);
+    FreeImage_SetDotsPerMeterY(picture, dotsPerMetre);
+    FIMEMORY* memory = FreeImage_OpenMemory();
+    std::vector<char> bytes;
+    if (FreeImage_SaveToMemory(format, picture, memory, 0) != 0) {
+        BYTE* data = nullptr;
+        DWORD size = 0;
+        FreeImage_AcquireMemory(memory, &data, &size);
+        bytes.assign(reinterpret_cast<const char*>(data), reinterpret_cast<const char*>(data) + size);
+    }
+    FreeImage_CloseMemory(memory);
+    FreeImage_Unload(picture);
+    return bytes;
+}
+
 TEST(BitmapTools, PhysicalSizeFromThePicturesResolution)
 {
     using namespace Vistrel::IO::BitmapTools;
     std::vector<char> truncated = pngHeader(200, 100, 2000);
     truncated.resize(30);
+    // A photograph's proportions and resolution count as a PNG's do (254 dots per inch).
+    const std::vector<char> jpeg = encodedPicture(FIF_JPEG, 200, 100, 10000);
+    ASSERT_FALSE(jpeg.empty());
+    const std::vector<char> cutJpeg(jpeg.begin(), jpeg.begin() + 20);
     const struct {
         const char* name;
         std::vector<char> bytes;
@@ -423,6 +498,9 @@ TEST(BitmapTools, PhysicalSizeFromThePicturesResolution)
         {"zero pixels", pngHeader(0, 100, 2000), {1.0, 0.05}, {1.0, 0.05}},
         {"truncated", truncated, {1.0, 1.0}, {1.0, 1.0}},
         {"not a picture", {'G', 'I', 'F', '8'}, {1.0, 1.0}, {1.0, 1.0}},
+        {"JPEG", jpeg, {0.02, 0.01}, {1.0, 0.5}},
+        {"JPEG cut off before its size", cutJpeg, {1.0, 1.0}, {1.0, 1.0}},
+        {"BMP", encodedPicture(FIF_BMP, 64, 128, 1000), {0.064, 0.128}, {0.5, 1.0}},
         {"empty", {}, {1.0, 1.0}, {1.0, 1.0}},
     };
     for (const auto& c : cases) {
@@ -440,7 +518,8 @@ TEST(BitmapTools, FuzzSeeds)
 {
     const auto folder = vistrel::testing::fuzzCorpusDir("image_size_fuzz");
     int n = 0;
-    for (const auto& bytes : {pngHeader(200, 100, 2000), pngHeader(64, 64, 0)}) {
+    for (const auto& bytes :
+         {pngHeader(200, 100, 2000), pngHeader(64, 64, 0), encodedPicture(FIF_JPEG, 20, 10, 10000)}) {
         std::ofstream(folder / ("png" + std::to_string(n++)), std::ios::binary)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }

@@ -4,6 +4,7 @@
 
 #include "api/IPage.h"
 #include "localization/Localization.h"
+#include "plugin/ScenarioMode.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -44,7 +45,7 @@ SceneObserver::SceneObserver(SketchupApi::ISketchup& host, ILogger& logger,
                 UpdateScenes();
             }
         },
-        1.0, true);
+        Plugin::ScenarioMode::pollSeconds(), true);
     m_model->AddObserver(static_cast<SketchupApi::IModelObserver&>(*this));
     if (const auto pages = m_model->Pages()) {
         pages->AddObserver(static_cast<SketchupApi::IPagesObserver&>(*this));

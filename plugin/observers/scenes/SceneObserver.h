@@ -2,8 +2,8 @@
 
 // Keeps the views panel and the host's scenes (pages) of one model in step. While the model is
 // rendered: announces the document, the stored visual presets and one view per page, sends page
-// additions, removals, renames and camera changes as they happen (pages are reread every second)
-// and the document after a save. It carries out the panel's requests in the host: views become
+// additions, removals, renames and camera changes as they happen (pages are reread every second,
+// or at a scenario run's own poll period) and the document after a save. It carries out the panel's requests in the host: views become
 // pages, presets and view records are kept in the model's stores, a chosen view becomes the
 // host's selected page. Main thread only.
 

@@ -44,6 +44,21 @@ const char* channelId()
     return chosen;
 }
 
+double pollSeconds()
+{
+    constexpr double Period = 1.0;
+    const char* chosen = isOn() ? std::getenv("VISTREL_TESTSUITE_POLL_MS") : nullptr;
+    if (chosen == nullptr || *chosen == '\0') {
+        return Period;
+    }
+    char* end = nullptr;
+    const long milliseconds = std::strtol(chosen, &end, 10);
+    if (*end != '\0' || milliseconds < 1 || milliseconds > 1000) {
+        return Period;
+    }
+    return static_cast<double>(milliseconds) / 1000.0;
+}
+
 void setRunStarter(RunStarter starter)
 {
     runStarter() = std::move(starter);

@@ -24,6 +24,11 @@ const char* channelId();
 // The fixed channel of scenario mode, "TstChnnl".
 extern const char DefaultChannelId[9];
 
+// The period of the plug-in's polls of the host (the scenes and their sun, the viewport, the UI
+// factory's queue): one second. Only a scenario run may shorten it, for its own pace, with
+// VISTREL_TESTSUITE_POLL_MS (whole milliseconds, 1 to 1000; anything else keeps the second).
+double pollSeconds();
+
 // Begins a run inside the host with the plug-in's "run the application" action.
 using RunStarter = std::function<void(SketchupApi::ISketchup& host, std::function<void()> runHandler)>;
 void setRunStarter(RunStarter starter);

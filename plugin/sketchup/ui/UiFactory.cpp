@@ -1,5 +1,7 @@
 #include "ui/UiFactory.h"
 
+#include "plugin/ScenarioMode.h"
+
 #include "ruby/PinnedValue.h"
 #include "ruby/RubyCall.h"
 #include "ruby/RubyConvert.h"
@@ -42,7 +44,9 @@ void UiFactory::Init()
 
 UiFactory::UiFactory()
 {
-    const VALUE arguments[] = {INT2FIX(1), Qtrue};
+    // Every second (the host's integer 1), unless a scenario run polls faster.
+    const double period = Plugin::ScenarioMode::pollSeconds();
+    const VALUE arguments[] = {period == 1.0 ? INT2FIX(1) : Ruby::FromDouble(period), Qtrue};
     m_timerId = Ruby::ToLong(
         Ruby::CallWithBlock(uiModule().get(), "start_timer", 2, arguments, timerBlock, reinterpret_cast<VALUE>(this)));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // Makes host toolbars, commands and menus, and runs queued functions on the main thread from a
-// repeating one-second host timer started at construction.
+// repeating one-second host timer started at construction (a scenario run may poll faster).
 
 #include "ui/IUiFactory.h"
 

@@ -1,0 +1,25 @@
+#pragma once
+
+// The material editor's list of a model's materials: its entries, and the events of their
+// changes (an entry changed, or the list as a whole). Main thread only.
+
+#include "events/EventArgs.h"
+#include "events/EventHandler.h"
+
+#include "Include/Shared/Materials/Listing/MaterialEntry.h"
+#include "Include/Shared/Materials/Listing/MaterialEntryChangeEventArgs.h"
+
+#include <vector>
+
+namespace Vistrel::Sketchup::Plugin::CustomMaterials {
+
+class IMaterialEntryProvider {
+public:
+    virtual ~IMaterialEntryProvider() = default;
+    virtual std::vector<Materials::Listing::MaterialEntry> GetEntriesAsync() = 0;
+
+    XSystem::EventHandler<Materials::Listing::MaterialEntryChangeEventArgs> EntryChanged;
+    XSystem::EventHandler<XSystem::EventArgs> CollectionChanged;
+};
+
+} // namespace Vistrel::Sketchup::Plugin::CustomMaterials
