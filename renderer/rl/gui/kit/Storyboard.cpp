@@ -179,12 +179,18 @@ Storyboard::~Storyboard()
     detach();
     // What the storyboard still shows stays, as the properties' own values.
     for (Written& written : m_written) {
-        if (written.held && written.dependency != nullptr) {
-            auto& object = static_cast<DependencyObject&>(*written.object);
-            object.SetValueObject(written.dependency, object.GetValueObject(written.dependency));
-            object.ClearAnimatedValue(written.dependency);
-        }
+        commit(written);
     }
+}
+
+void Storyboard::commit(Written& written) const
+{
+    if (written.held && written.dependency != nullptr && written.object) {
+        auto& object = static_cast<DependencyObject&>(*written.object);
+        object.SetValueObject(written.dependency, object.GetValueObject(written.dependency));
+        object.ClearAnimatedValue(written.dependency);
+    }
+    written.held = false;
 }
 
 Storyboard::Written Storyboard::resolve(const Timeline& timeline) const
@@ -283,7 +289,7 @@ void Storyboard::write(Written& written, Ptr<BaseComponent> value) const
 
 void Storyboard::release(Written& written) const
 {
-    if (!written.held) {
+    if (!written.held || !written.object) {
         return;
     }
     written.held = false;
@@ -304,7 +310,14 @@ void Storyboard::finish()
     // A completion handler may let go of the storyboard.
     const Ptr<Storyboard> keep(this);
     detach();
-    // The target often holds the storyboard: once it has ended, it holds the target no longer.
+    // The target often holds the storyboard: once it has ended, it holds the target no longer,
+    // and what it shows on the target itself stays as the target's own values.
+    for (Written& written : m_written) {
+        if (written.object.GetPtr() == m_target.GetPtr()) {
+            commit(written);
+            written.object.Reset();
+        }
+    }
     m_target.Reset();
     RoutedEventArgs args;
     args.source = nullptr;

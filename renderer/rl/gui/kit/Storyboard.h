@@ -12,7 +12,8 @@
 // Stop: let go at the end); a reflected property of an object of the timeline's own is written,
 // and given back the value it had at the beginning when let go. `Stop` lets go of every value;
 // beginning a storyboard again starts it over from the values shown. A target outside a view
-// takes the end values at once. A running storyboard holds its target.
+// takes the end values at once. A running storyboard holds its target; once ended, what it holds
+// on its target itself (not on objects of its timelines' own) becomes the target's own values.
 
 #include "rl/gui/kit/DependencyObject.h"
 #include "rl/gui/kit/RoutedEvents.h"
@@ -130,6 +131,8 @@ private:
     Written resolve(const Timeline& timeline) const;
     void write(Written& written, Ptr<BaseComponent> value) const;
     void release(Written& written) const;
+    // Makes a held animated value the property's own.
+    void commit(Written& written) const;
     void detach();
     void finish();
 
