@@ -148,6 +148,9 @@ void RenderInstance::overlayLighting(GBuffer& gBuffer)
         clouds.map = m_atmosphere->getCloudShadowMap();
         clouds.worldToMap = m_atmosphere->getCloudShadowMapMatrix();
     }
+    const bool gi = globalIlluminationWanted();
+    const auto skybox = std::dynamic_pointer_cast<rhi::Cubemap>(m_background.skyboxShading);
+    std::optional<glm::vec3> circumsolarSun;
     auto* rayTracing =
         dynamic_cast<vulkan::VulkanRaytracingAccelerationStructureUpdateManager*>(m_shadowBVHUpdater.get());
     if (m_raytracedSunlight && rayTracing && !registry.r_useGlobalShadowMap.value && useRaytracedSunShadows()) {
@@ -160,6 +163,13 @@ void RenderInstance::overlayLighting(GBuffer& gBuffer)
             m_depthNormalCache.getLastCamera(), cameraBuffer, m_sunShadows, registry.r_polystyrolMode.value,
             m_background.sunOcclusion, m_renderingMode, m_captureProcess);
     } else if (m_sunShadows && !registry.r_useGlobalShadowMap.value) {
+        // The sky's light around the sun goes with the sun's, under its shadow, wherever the sky
+        // box's diffuse light is drawn (not in paper mode, whose sky light sees white surfaces).
+        if (skybox && !gi && !registry.r_paperModelMode.value) {
+            circumsolarSun = m_sunShadows->sunUnitVector();
+        }
+        m_sunShadows->setCircumsolarSky(circumsolarSun ? skybox : nullptr,
+                                        makeSkyboxLightingParams(registry).iblAmount);
         m_sunShadows->drawSunShadowMap(gBuffer, currentCamera, false, m_renderingMode.getQualityState(),
                                        m_renderingMode.getFrameAccumulationState());
         m_sunShadows->drawSunlight(m_lightBuffer, gBuffer,
@@ -173,10 +183,9 @@ void RenderInstance::overlayLighting(GBuffer& gBuffer)
     }
     // The sky box's light on every surface, its diffuse light and its reflection, unless the traced
     // indirect light and reflections bring the sky's light (and the scene's) in their place.
-    const bool gi = globalIlluminationWanted();
-    if (auto skybox = std::dynamic_pointer_cast<rhi::Cubemap>(m_background.skyboxShading)) {
+    if (skybox) {
         skyboxLighting(registry, m_lightBuffer, skybox, cameraBuffer.buffer, gBuffer, m_brdfLookupTexture,
-                       ambientOcclusion(gBuffer), executor, gi, gi);
+                       ambientOcclusion(gBuffer), executor, gi, gi, circumsolarSun);
     }
     if (gi) {
         overlayGlobalIllumination(gBuffer);

@@ -44,6 +44,7 @@ class CVarRegistry;
 }
 
 namespace vistrel::renderer::rhi {
+class Cubemap;
 class RenderExecutor;
 class Texture2D;
 class Texture2DArray;
@@ -114,6 +115,13 @@ public:
                       const world::CameraUbo::CameraBuffer& camera, const std::shared_ptr<rhi::Texture2D>& sunOcclusion,
                       bool subsurface, bool filtered, const shadow::CloudShadows& clouds = shadow::CloudShadows());
 
+    // The sky box whose light from around the sun `drawSunlight` adds under the sun's shadow, with
+    // the image-based light amount (r_giAmbientAmount) that scales the sky's light; the sky box's
+    // own light then leaves that part out (skyboxLighting's `circumsolarSun`). Null: none.
+    void setCircumsolarSky(std::shared_ptr<rhi::Cubemap> sky, float amount);
+    // The direction to the sun, normalised (straight up before the first sun).
+    glm::vec3 sunUnitVector() const;
+
     // ---- Values of the current state, for readers and tests ---------------------------------
     uint32_t getResolution() const noexcept { return m_resolution; }
     const Aabb& getGlobalBox() const noexcept { return m_globalBox; }
@@ -153,8 +161,6 @@ protected:
     const CVarRegistry& m_registry;
 
 private:
-    // The direction to the sun, normalised (straight up before the first sun).
-    glm::vec3 sunUnitVector() const;
     // Answers whether the global box changed.
     bool computeGlobalBox(const glm::vec3& position, const Aabb& sceneBox, bool useSceneBox, bool force);
     void computeCascadeDepthRanges(const world::Camera& camera, bool tight);
@@ -187,6 +193,8 @@ private:
     ShadowGeneratorDirectional m_globalShadowMap;
     glm::vec3 m_sunVector{0.0f};
     Color m_sunColor{0.0f};
+    std::shared_ptr<rhi::Cubemap> m_circumsolarSky;
+    float m_circumsolarAmount = 0.0f;
     std::size_t m_frameIndex = 0;
     uint32_t m_lastDrawn = 0;
 };

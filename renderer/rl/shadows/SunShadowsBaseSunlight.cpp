@@ -7,6 +7,7 @@
 #include "rl/targets/GBuffer.h"
 
 #include "cvars/CVarRegistry.h"
+#include "rhi/Cubemap.h"
 #include "rhi/DrawCall.h"
 #include "rhi/RenderExecutor.h"
 #include "rhi/Texture2D.h"
@@ -33,8 +34,9 @@ struct SunLightParams {
     glm::vec3 sunVectorWorld{0.0f};
     float filterWidth = 0.0f;
     glm::vec4 cascadeUtilisation[SunShadowsBase::CascadeCount];
+    glm::vec4 circumsolarSky{0.0f};
 };
-static_assert(sizeof(SunLightParams) == 560);
+static_assert(sizeof(SunLightParams) == 576);
 static_assert(offsetof(SunLightParams, sunDirectionView) == 448);
 static_assert(offsetof(SunLightParams, cascadeUtilisation) == 496);
 
@@ -44,6 +46,12 @@ bool sameTarget(const rhi::RenderTarget& a, const rhi::RenderTarget& b)
 }
 
 } // namespace
+
+void SunShadowsBase::setCircumsolarSky(std::shared_ptr<rhi::Cubemap> sky, float amount)
+{
+    m_circumsolarSky = std::move(sky);
+    m_circumsolarAmount = amount;
+}
 
 void SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GBuffer& gBuffer,
                                   const rhi::RenderTarget& depthNormals, const rhi::RenderTarget& depthTrace,
@@ -73,6 +81,7 @@ void SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GB
     const bool cloudShadows = clouds.map != nullptr;
     params.setEmptyMacro("CLOUD_SHADOWS", cloudShadows);
     params.setEmptyMacro("SUN_OCCLUSION", sunOcclusion != nullptr && !cloudShadows);
+    params.setEmptyMacro("CIRCUMSOLAR", m_circumsolarSky != nullptr);
 
     rhi::DrawCall call;
     call.setShader("Vistrel/Lighting/SunLight.glsl", params);
@@ -106,6 +115,10 @@ void SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GB
     if (depthTracing) {
         call.uniformSampler("DepthTraceTexture", depthTrace, nearest);
     }
+    if (m_circumsolarSky) {
+        call.uniformSampler("SkyboxShading", std::static_pointer_cast<rhi::TextureBase>(m_circumsolarSky),
+                            m_circumsolarSky->getSamplingParameters());
+    }
 
     const world::Camera& view = *camera.camera;
     const glm::vec3 sun = sunUnitVector();
@@ -132,6 +145,7 @@ void SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GB
     if (mode == 3) {
         block.sunVectorWorld = sun;
     }
+    block.circumsolarSky = glm::vec4(sun, m_circumsolarAmount);
     call.attachResource("SunLightParams", rhi::DataBlock<128>(&block, sizeof(block)));
     m_executor.executeDrawCall(call);
 }
