@@ -44,7 +44,6 @@ class CVarRegistry;
 }
 
 namespace vistrel::renderer::rhi {
-class Cubemap;
 class RenderExecutor;
 class Texture2D;
 class Texture2DArray;
@@ -109,16 +108,15 @@ public:
     // The sun's shadowed direct light over the G-buffer, written into the light buffer where the
     // G-buffer's geometry stencil bit is set. `depthTrace` may be empty. Without maps (no
     // resolution set yet) nothing is drawn. With a cloud shadow map the clouds above each point
-    // take the place of the sun occlusion texel.
-    void drawSunlight(const rhi::RenderTarget& lightBuffer, const GBuffer& gBuffer,
+    // take the place of the sun occlusion texel. Answers whether it drew.
+    bool drawSunlight(const rhi::RenderTarget& lightBuffer, const GBuffer& gBuffer,
                       const rhi::RenderTarget& depthNormals, const rhi::RenderTarget& depthTrace,
                       const world::CameraUbo::CameraBuffer& camera, const std::shared_ptr<rhi::Texture2D>& sunOcclusion,
                       bool subsurface, bool filtered, const shadow::CloudShadows& clouds = shadow::CloudShadows());
 
-    // The sky box whose light from around the sun `drawSunlight` adds under the sun's shadow, with
-    // the image-based light amount (r_giAmbientAmount) that scales the sky's light; the sky box's
-    // own light then leaves that part out (skyboxLighting's `circumsolarSun`). Null: none.
-    void setCircumsolarSky(std::shared_ptr<rhi::Cubemap> sky, float amount);
+    // The sky whose light from around the sun `drawSunlight` adds under the sun's shadow (none
+    // without a sky box).
+    void setCircumsolarSky(shadow::CircumsolarSky sky) { m_circumsolarSky = std::move(sky); }
     // The direction to the sun, normalised (straight up before the first sun).
     glm::vec3 sunUnitVector() const;
 
@@ -193,8 +191,7 @@ private:
     ShadowGeneratorDirectional m_globalShadowMap;
     glm::vec3 m_sunVector{0.0f};
     Color m_sunColor{0.0f};
-    std::shared_ptr<rhi::Cubemap> m_circumsolarSky;
-    float m_circumsolarAmount = 0.0f;
+    shadow::CircumsolarSky m_circumsolarSky;
     std::size_t m_frameIndex = 0;
     uint32_t m_lastDrawn = 0;
 };

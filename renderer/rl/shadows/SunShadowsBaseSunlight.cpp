@@ -47,13 +47,7 @@ bool sameTarget(const rhi::RenderTarget& a, const rhi::RenderTarget& b)
 
 } // namespace
 
-void SunShadowsBase::setCircumsolarSky(std::shared_ptr<rhi::Cubemap> sky, float amount)
-{
-    m_circumsolarSky = std::move(sky);
-    m_circumsolarAmount = amount;
-}
-
-void SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GBuffer& gBuffer,
+bool SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GBuffer& gBuffer,
                                   const rhi::RenderTarget& depthNormals, const rhi::RenderTarget& depthTrace,
                                   const world::CameraUbo::CameraBuffer& camera,
                                   const std::shared_ptr<rhi::Texture2D>& sunOcclusion, bool subsurface, bool filtered,
@@ -61,7 +55,7 @@ void SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GB
 {
     const std::shared_ptr<rhi::Texture2D> globalMap = m_globalShadowMap.getShadowMap();
     if (!m_cascadeArray || !globalMap || !depthNormals.isTexture() || !camera.buffer || !camera.camera) {
-        return;
+        return false;
     }
     const uint8_t mode = settings::getSunSsShadowMode(m_registry);
     const float sharpness = m_registry.r_sunShadowSharpness.value;
@@ -81,7 +75,7 @@ void SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GB
     const bool cloudShadows = clouds.map != nullptr;
     params.setEmptyMacro("CLOUD_SHADOWS", cloudShadows);
     params.setEmptyMacro("SUN_OCCLUSION", sunOcclusion != nullptr && !cloudShadows);
-    params.setEmptyMacro("CIRCUMSOLAR", m_circumsolarSky != nullptr);
+    params.setEmptyMacro("CIRCUMSOLAR", m_circumsolarSky.sky != nullptr);
 
     rhi::DrawCall call;
     call.setShader("Vistrel/Lighting/SunLight.glsl", params);
@@ -115,9 +109,9 @@ void SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GB
     if (depthTracing) {
         call.uniformSampler("DepthTraceTexture", depthTrace, nearest);
     }
-    if (m_circumsolarSky) {
-        call.uniformSampler("SkyboxShading", std::static_pointer_cast<rhi::TextureBase>(m_circumsolarSky),
-                            m_circumsolarSky->getSamplingParameters());
+    if (const std::shared_ptr<rhi::Cubemap>& sky = m_circumsolarSky.sky) {
+        call.uniformSampler("SkyboxShading", std::static_pointer_cast<rhi::TextureBase>(sky),
+                            sky->getSamplingParameters());
     }
 
     const world::Camera& view = *camera.camera;
@@ -145,9 +139,10 @@ void SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GB
     if (mode == 3) {
         block.sunVectorWorld = sun;
     }
-    block.circumsolarSky = glm::vec4(sun, m_circumsolarAmount);
+    block.circumsolarSky = glm::vec4(sun, m_circumsolarSky.amount);
     call.attachResource("SunLightParams", rhi::DataBlock<128>(&block, sizeof(block)));
     m_executor.executeDrawCall(call);
+    return true;
 }
 
 } // namespace vistrel::renderer::rl

@@ -1,10 +1,10 @@
 // The sky's light from around the sun goes with the sun's: under an even sky and a sun too faint
 // to light anything itself, a plate high above a wide ground shades the ground far from it from
-// the sun through the view's cascades. That ground loses the sky's light from the cone around the
-// sun, the ground as far out on the sun's side and the open ground keep all of it, and the open
-// ground gets as much light as through the global map (which does not split the sky). The plate
-// stands far enough above the ground that the ambient occlusion does not see it from either
-// patch. The validation layer stays silent throughout.
+// the sun, through the view's cascades and through the global map alone. That ground loses the
+// sky's light from the cone around the sun, the ground as far out on the sun's side and the open
+// ground keep all of it, and both ways light the open ground alike. The plate stands far enough
+// above the ground that the ambient occlusion does not see it from either patch. The validation
+// layer stays silent throughout.
 
 #include "FrameTestSupport.h"
 
@@ -47,8 +47,8 @@ protected:
         mode->processInterruptions(0.0f, false, false, true, 1.0f);
         sunShadows = std::make_unique<SunShadows>(executor(), *scene, context->registry, m_allocator);
         // 32 units of ground across the view.
-        viewCamera = std::make_unique<world::Camera>(2.0f * std::atan(16.0f / CameraDistance),
-                                                     CameraParams::HORIZONTAL, Size, glm::vec2(0.05f, 1000.0f));
+        viewCamera = std::make_unique<world::Camera>(2.0f * std::atan(16.0f / CameraDistance), CameraParams::HORIZONTAL,
+                                                     Size, glm::vec2(0.05f, 1000.0f));
         viewCamera->setupViewMatrix(glm::vec3(0.0f, 0.0f, CameraDistance), glm::vec3(0.0f, 0.0f, -1.0f),
                                     glm::vec3(0.0f, 1.0f, 0.0f));
     }
@@ -84,22 +84,24 @@ protected:
 
 TEST_F(CircumsolarSkyTest, GroundInTheSunsShadowLosesTheSkyAroundTheSun)
 {
-    const std::vector<glm::vec4> light = renderLit(true);
-    ASSERT_EQ(light.size(), size_t(Size.x * Size.y));
-    // The plate's shadow falls 12 units towards -x: x from -13.5 to -10.5 (columns 3 and 4).
-    const float shadowed = light[pixel(3)].r;
-    const float sunSide = light[pixel(28)].r;
-    const float open = light[pixel(16, 1)].r;
-    ASSERT_GT(open, 0.5f) << "the sky lights the open ground";
-    // An even sky's cone of 25 degrees about a sun 45 degrees from the normal brings
-    // (2 pi (1 - cos 25)) / pi * cos 45 of its light, about 0.13 (less the reflection's share).
-    EXPECT_LT(shadowed, 0.92f * open) << "the shaded ground loses the sky around the sun";
-    EXPECT_GT(shadowed, 0.82f * open) << "but keeps the rest of the sky";
-    EXPECT_NEAR(light[pixel(4)].r, shadowed, 0.01f * open);
-    EXPECT_NEAR(sunSide, open, 0.01f * open) << "the ground on the sun's side keeps it";
-
-    const std::vector<glm::vec4> whole = renderLit(false);
-    EXPECT_NEAR(whole[pixel(16, 1)].r, open, 0.01f * open) << "the open ground's light is neither lost nor doubled";
+    float openGround[2] = {0.0f, 0.0f};
+    for (const bool cascades : {true, false}) {
+        SCOPED_TRACE(cascades ? "cascades" : "global map");
+        const std::vector<glm::vec4> light = renderLit(cascades);
+        ASSERT_EQ(light.size(), size_t(Size.x * Size.y));
+        // The plate's shadow falls 12 units towards -x: x from -13.5 to -10.5 (columns 3 and 4).
+        const float shadowed = light[pixel(3)].r;
+        const float open = light[pixel(16, 1)].r;
+        openGround[cascades ? 0 : 1] = open;
+        ASSERT_GT(open, 0.5f) << "the sky lights the open ground";
+        // An even sky's cone of 25 degrees about a sun 45 degrees from the normal brings
+        // (2 pi (1 - cos 25)) / pi * cos 45 of its light, about 0.13 (less the reflection's share).
+        EXPECT_LT(shadowed, 0.92f * open) << "the shaded ground loses the sky around the sun";
+        EXPECT_GT(shadowed, 0.82f * open) << "but keeps the rest of the sky";
+        EXPECT_NEAR(light[pixel(4)].r, shadowed, 0.01f * open);
+        EXPECT_NEAR(light[pixel(28)].r, open, 0.01f * open) << "the ground on the sun's side keeps it";
+    }
+    EXPECT_NEAR(openGround[0], openGround[1], 0.01f * openGround[0]);
     EXPECT_EQ(validationErrors(), "");
 }
 
