@@ -171,13 +171,12 @@ void RenderInstance::overlayLighting(GBuffer& gBuffer)
             m_depthNormalCache.getLastCamera(), cameraBuffer, m_sunShadows, registry.r_polystyrolMode.value,
             m_background.sunOcclusion, m_renderingMode, m_captureProcess);
     } else if (m_sunShadows && !registry.r_useGlobalShadowMap.value) {
-        m_sunShadows->setCircumsolarSky(circumsolar);
         m_sunShadows->drawSunShadowMap(gBuffer, currentCamera, false, m_renderingMode.getQualityState(),
                                        m_renderingMode.getFrameAccumulationState());
-        if (m_sunShadows->drawSunlight(m_lightBuffer, gBuffer,
-                                       rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(lastDepthNormal)),
-                                       rhi::RenderTarget(), cameraBuffer, m_background.sunOcclusion,
-                                       registry.r_polystyrolMode.value, registry.r_filteredShadows.value, clouds)
+        if (m_sunShadows->drawSunlight(
+                m_lightBuffer, gBuffer, rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(lastDepthNormal)),
+                rhi::RenderTarget(), cameraBuffer, m_background.sunOcclusion, registry.r_polystyrolMode.value,
+                registry.r_filteredShadows.value, clouds, circumsolar)
             && circumsolar.sky) {
             circumsolarSun = m_sunShadows->sunUnitVector();
         }

@@ -108,15 +108,14 @@ public:
     // The sun's shadowed direct light over the G-buffer, written into the light buffer where the
     // G-buffer's geometry stencil bit is set. `depthTrace` may be empty. Without maps (no
     // resolution set yet) nothing is drawn. With a cloud shadow map the clouds above each point
-    // take the place of the sun occlusion texel. Answers whether it drew.
+    // take the place of the sun occlusion texel. With a circumsolar sky its light around the sun
+    // is added under the sun's shadow. Answers whether it drew.
     bool drawSunlight(const rhi::RenderTarget& lightBuffer, const GBuffer& gBuffer,
                       const rhi::RenderTarget& depthNormals, const rhi::RenderTarget& depthTrace,
                       const world::CameraUbo::CameraBuffer& camera, const std::shared_ptr<rhi::Texture2D>& sunOcclusion,
-                      bool subsurface, bool filtered, const shadow::CloudShadows& clouds = shadow::CloudShadows());
+                      bool subsurface, bool filtered, const shadow::CloudShadows& clouds = shadow::CloudShadows(),
+                      const shadow::CircumsolarSky& circumsolar = shadow::CircumsolarSky());
 
-    // The sky whose light from around the sun `drawSunlight` adds under the sun's shadow (none
-    // without a sky box).
-    void setCircumsolarSky(shadow::CircumsolarSky sky) { m_circumsolarSky = std::move(sky); }
     // The direction to the sun, normalised (straight up before the first sun).
     glm::vec3 sunUnitVector() const;
 
@@ -191,7 +190,6 @@ private:
     ShadowGeneratorDirectional m_globalShadowMap;
     glm::vec3 m_sunVector{0.0f};
     Color m_sunColor{0.0f};
-    shadow::CircumsolarSky m_circumsolarSky;
     std::size_t m_frameIndex = 0;
     uint32_t m_lastDrawn = 0;
 };

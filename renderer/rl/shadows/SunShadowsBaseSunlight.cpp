@@ -51,7 +51,7 @@ bool SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GB
                                   const rhi::RenderTarget& depthNormals, const rhi::RenderTarget& depthTrace,
                                   const world::CameraUbo::CameraBuffer& camera,
                                   const std::shared_ptr<rhi::Texture2D>& sunOcclusion, bool subsurface, bool filtered,
-                                  const shadow::CloudShadows& clouds)
+                                  const shadow::CloudShadows& clouds, const shadow::CircumsolarSky& circumsolar)
 {
     const std::shared_ptr<rhi::Texture2D> globalMap = m_globalShadowMap.getShadowMap();
     if (!m_cascadeArray || !globalMap || !depthNormals.isTexture() || !camera.buffer || !camera.camera) {
@@ -75,7 +75,7 @@ bool SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GB
     const bool cloudShadows = clouds.map != nullptr;
     params.setEmptyMacro("CLOUD_SHADOWS", cloudShadows);
     params.setEmptyMacro("SUN_OCCLUSION", sunOcclusion != nullptr && !cloudShadows);
-    params.setEmptyMacro("CIRCUMSOLAR", m_circumsolarSky.sky != nullptr);
+    params.setEmptyMacro("CIRCUMSOLAR", circumsolar.sky != nullptr);
 
     rhi::DrawCall call;
     call.setShader("Vistrel/Lighting/SunLight.glsl", params);
@@ -109,7 +109,7 @@ bool SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GB
     if (depthTracing) {
         call.uniformSampler("DepthTraceTexture", depthTrace, nearest);
     }
-    if (const std::shared_ptr<rhi::Cubemap>& sky = m_circumsolarSky.sky) {
+    if (const std::shared_ptr<rhi::Cubemap>& sky = circumsolar.sky) {
         call.uniformSampler("SkyboxShading", std::static_pointer_cast<rhi::TextureBase>(sky),
                             sky->getSamplingParameters());
     }
@@ -139,7 +139,7 @@ bool SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GB
     if (mode == 3) {
         block.sunVectorWorld = sun;
     }
-    block.circumsolarSky = glm::vec4(sun, m_circumsolarSky.amount);
+    block.circumsolarSky = glm::vec4(sun, circumsolar.amount);
     call.attachResource("SunLightParams", rhi::DataBlock<128>(&block, sizeof(block)));
     m_executor.executeDrawCall(call);
     return true;
