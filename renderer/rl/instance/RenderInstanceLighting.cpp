@@ -24,6 +24,8 @@
 
 #include "cvars/CVarRegistry.h"
 
+#include <glm/geometric.hpp>
+
 namespace vistrel::renderer::rl {
 
 namespace {
@@ -148,6 +150,15 @@ void RenderInstance::overlayLighting(GBuffer& gBuffer)
         clouds.map = m_atmosphere->getCloudShadowMap();
         clouds.worldToMap = m_atmosphere->getCloudShadowMapMatrix();
     }
+    // The sky's light around the sun goes with the sun's, under its shadow, wherever the sky box's
+    // diffuse light is drawn (not in paper mode, whose sky light sees white surfaces).
+    const bool gi = globalIlluminationWanted();
+    const auto skybox = std::dynamic_pointer_cast<rhi::Cubemap>(m_background.skyboxShading);
+    shadow::CircumsolarSky circumsolar;
+    if (skybox && !gi && !registry.r_paperModelMode.value) {
+        circumsolar = {skybox, makeSkyboxLightingParams(registry).iblAmount};
+    }
+    std::optional<glm::vec3> circumsolarSun;
     auto* rayTracing =
         dynamic_cast<vulkan::VulkanRaytracingAccelerationStructureUpdateManager*>(m_shadowBVHUpdater.get());
     if (m_raytracedSunlight && rayTracing && !registry.r_useGlobalShadowMap.value && useRaytracedSunShadows()) {
@@ -162,21 +173,29 @@ void RenderInstance::overlayLighting(GBuffer& gBuffer)
     } else if (m_sunShadows && !registry.r_useGlobalShadowMap.value) {
         m_sunShadows->drawSunShadowMap(gBuffer, currentCamera, false, m_renderingMode.getQualityState(),
                                        m_renderingMode.getFrameAccumulationState());
-        m_sunShadows->drawSunlight(m_lightBuffer, gBuffer,
-                                   rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(lastDepthNormal)),
-                                   rhi::RenderTarget(), cameraBuffer, m_background.sunOcclusion,
-                                   registry.r_polystyrolMode.value, registry.r_filteredShadows.value, clouds);
+        if (m_sunShadows->drawSunlight(
+                m_lightBuffer, gBuffer, rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(lastDepthNormal)),
+                rhi::RenderTarget(), cameraBuffer, m_background.sunOcclusion, registry.r_polystyrolMode.value,
+                registry.r_filteredShadows.value, clouds, circumsolar)
+            && circumsolar.sky) {
+            circumsolarSun = m_sunShadows->sunUnitVector();
+        }
     } else if (m_sunShadowGenerator) {
-        shadow::drawSunlightFromGlobalShadowMap(executor, m_lightBuffer, gBuffer, lastDepthNormal, cameraBuffer,
-                                                m_sunDirection, m_sunColor, m_background.sunOcclusion,
-                                                *m_sunShadowGenerator, clouds);
+        if (glm::length(m_sunDirection) <= 0.0f) {
+            circumsolar = {};
+        }
+        if (shadow::drawSunlightFromGlobalShadowMap(executor, m_lightBuffer, gBuffer, lastDepthNormal, cameraBuffer,
+                                                    m_sunDirection, m_sunColor, m_background.sunOcclusion,
+                                                    *m_sunShadowGenerator, clouds, circumsolar)
+            && circumsolar.sky) {
+            circumsolarSun = glm::normalize(m_sunDirection);
+        }
     }
     // The sky box's light on every surface, its diffuse light and its reflection, unless the traced
     // indirect light and reflections bring the sky's light (and the scene's) in their place.
-    const bool gi = globalIlluminationWanted();
-    if (auto skybox = std::dynamic_pointer_cast<rhi::Cubemap>(m_background.skyboxShading)) {
+    if (skybox) {
         skyboxLighting(registry, m_lightBuffer, skybox, cameraBuffer.buffer, gBuffer, m_brdfLookupTexture,
-                       ambientOcclusion(gBuffer), executor, gi, gi);
+                       ambientOcclusion(gBuffer), executor, gi, gi, circumsolarSun);
     }
     if (gi) {
         overlayGlobalIllumination(gBuffer);

@@ -26,6 +26,8 @@
 #include "cvars/CVarRegistry.h"
 #include "world/textures/TextureDataManager.h"
 
+#include <glm/geometric.hpp>
+
 #include <utility>
 
 namespace vistrel::renderer::rl {
@@ -139,6 +141,7 @@ GBuffer RenderInstanceWeb::fillGBuffer()
 
 rhi::RenderTarget RenderInstanceWeb::createLightingBuffer(GBuffer& gBuffer)
 {
+    m_circumsolarSun.reset();
     if (registry.r_skipLighting.value) {
         rhi::RenderTarget empty = fboManager->getTextureForRenderTarget(webLightingParameters("EmptyLightingBuffer"));
         executor.clearRenderTargets(empty);
@@ -147,10 +150,19 @@ rhi::RenderTarget RenderInstanceWeb::createLightingBuffer(GBuffer& gBuffer)
     rhi::RenderTarget light =
         fboManager->getTextureForRenderTarget(webLightingParameters("RenderInstanceWeb::LightingBuffer"));
     executor.clearRenderTargets(light);
+    // The sky's light around the sun goes with the sun's, under its shadow (as on the desktop).
     if (m_sunShadowMap) {
-        shadow::drawSunlightFromGlobalShadowMap(
-            executor, light, gBuffer, m_depthNormalCache.getTexture(DepthNormal::LAST_DEPTH_NORMAL), cameraBuffer,
-            m_sunDirection, m_sunColor, m_background.sunOcclusion, *m_sunShadowMap);
+        shadow::CircumsolarSky circumsolar;
+        auto skybox = std::dynamic_pointer_cast<rhi::Cubemap>(m_background.skyboxShading);
+        if (skybox && glm::length(m_sunDirection) > 0.0f && !registry.r_paperModelMode.value) {
+            circumsolar = {std::move(skybox), makeSkyboxLightingParams(registry).iblAmount};
+        }
+        if (shadow::drawSunlightFromGlobalShadowMap(
+                executor, light, gBuffer, m_depthNormalCache.getTexture(DepthNormal::LAST_DEPTH_NORMAL), cameraBuffer,
+                m_sunDirection, m_sunColor, m_background.sunOcclusion, *m_sunShadowMap, {}, circumsolar)
+            && circumsolar.sky) {
+            m_circumsolarSun = glm::normalize(m_sunDirection);
+        }
     }
     if (m_lights) {
         lighting::renderWebLights(light, *m_lights, gBuffer,
@@ -235,7 +247,7 @@ RenderInstanceWeb::Result RenderInstanceWeb::startPipeline()
     const auto skybox = std::dynamic_pointer_cast<rhi::Cubemap>(m_background.skyboxShading);
     if (skybox && !registry.r_skipLighting.value) {
         skyboxLighting(registry, m_lightBuffer, skybox, cameraBuffer.buffer, gBuffer, m_brdfLookupTexture,
-                       webTexture2D(occlusion), executor);
+                       webTexture2D(occlusion), executor, false, false, m_circumsolarSun);
     }
     rhi::RenderTarget composed =
         compositePass(fboManager, registry, m_background, cameraBuffer, gBuffer, webTexture2D(m_lightBuffer),

@@ -119,6 +119,8 @@ private:
     CompositeBackground m_background;
     glm::vec3 m_sunDirection{0.0f, 1.0f, 0.0f};
     Color m_sunColor{1.0f};
+    // The sun's direction while this frame's sunlight brought the sky's light around the sun.
+    std::optional<glm::vec3> m_circumsolarSun;
     const ShadowGeneratorDirectional* m_sunShadowMap = nullptr;
     std::optional<glm::vec4> m_sectionPlane;
     const world::LightManagerWeb* m_lights = nullptr;

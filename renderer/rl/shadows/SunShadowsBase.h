@@ -108,11 +108,16 @@ public:
     // The sun's shadowed direct light over the G-buffer, written into the light buffer where the
     // G-buffer's geometry stencil bit is set. `depthTrace` may be empty. Without maps (no
     // resolution set yet) nothing is drawn. With a cloud shadow map the clouds above each point
-    // take the place of the sun occlusion texel.
-    void drawSunlight(const rhi::RenderTarget& lightBuffer, const GBuffer& gBuffer,
+    // take the place of the sun occlusion texel. With a circumsolar sky its light around the sun
+    // is added under the sun's shadow. Answers whether it drew.
+    bool drawSunlight(const rhi::RenderTarget& lightBuffer, const GBuffer& gBuffer,
                       const rhi::RenderTarget& depthNormals, const rhi::RenderTarget& depthTrace,
                       const world::CameraUbo::CameraBuffer& camera, const std::shared_ptr<rhi::Texture2D>& sunOcclusion,
-                      bool subsurface, bool filtered, const shadow::CloudShadows& clouds = shadow::CloudShadows());
+                      bool subsurface, bool filtered, const shadow::CloudShadows& clouds = shadow::CloudShadows(),
+                      const shadow::CircumsolarSky& circumsolar = shadow::CircumsolarSky());
+
+    // The direction to the sun, normalised (straight up before the first sun).
+    glm::vec3 sunUnitVector() const;
 
     // ---- Values of the current state, for readers and tests ---------------------------------
     uint32_t getResolution() const noexcept { return m_resolution; }
@@ -153,8 +158,6 @@ protected:
     const CVarRegistry& m_registry;
 
 private:
-    // The direction to the sun, normalised (straight up before the first sun).
-    glm::vec3 sunUnitVector() const;
     // Answers whether the global box changed.
     bool computeGlobalBox(const glm::vec3& position, const Aabb& sceneBox, bool useSceneBox, bool force);
     void computeCascadeDepthRanges(const world::Camera& camera, bool tight);

@@ -7,6 +7,7 @@
 #include "rl/targets/GBuffer.h"
 
 #include "cvars/CVarRegistry.h"
+#include "rhi/Cubemap.h"
 #include "rhi/DrawCall.h"
 #include "rhi/RenderExecutor.h"
 #include "rhi/Texture2D.h"
@@ -33,8 +34,9 @@ struct SunLightParams {
     glm::vec3 sunVectorWorld{0.0f};
     float filterWidth = 0.0f;
     glm::vec4 cascadeUtilisation[SunShadowsBase::CascadeCount];
+    glm::vec4 circumsolarSky{0.0f};
 };
-static_assert(sizeof(SunLightParams) == 560);
+static_assert(sizeof(SunLightParams) == 576);
 static_assert(offsetof(SunLightParams, sunDirectionView) == 448);
 static_assert(offsetof(SunLightParams, cascadeUtilisation) == 496);
 
@@ -45,15 +47,15 @@ bool sameTarget(const rhi::RenderTarget& a, const rhi::RenderTarget& b)
 
 } // namespace
 
-void SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GBuffer& gBuffer,
+bool SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GBuffer& gBuffer,
                                   const rhi::RenderTarget& depthNormals, const rhi::RenderTarget& depthTrace,
                                   const world::CameraUbo::CameraBuffer& camera,
                                   const std::shared_ptr<rhi::Texture2D>& sunOcclusion, bool subsurface, bool filtered,
-                                  const shadow::CloudShadows& clouds)
+                                  const shadow::CloudShadows& clouds, const shadow::CircumsolarSky& circumsolar)
 {
     const std::shared_ptr<rhi::Texture2D> globalMap = m_globalShadowMap.getShadowMap();
     if (!m_cascadeArray || !globalMap || !depthNormals.isTexture() || !camera.buffer || !camera.camera) {
-        return;
+        return false;
     }
     const uint8_t mode = settings::getSunSsShadowMode(m_registry);
     const float sharpness = m_registry.r_sunShadowSharpness.value;
@@ -73,6 +75,7 @@ void SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GB
     const bool cloudShadows = clouds.map != nullptr;
     params.setEmptyMacro("CLOUD_SHADOWS", cloudShadows);
     params.setEmptyMacro("SUN_OCCLUSION", sunOcclusion != nullptr && !cloudShadows);
+    params.setEmptyMacro("CIRCUMSOLAR", circumsolar.sky != nullptr);
 
     rhi::DrawCall call;
     call.setShader("Vistrel/Lighting/SunLight.glsl", params);
@@ -106,6 +109,10 @@ void SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GB
     if (depthTracing) {
         call.uniformSampler("DepthTraceTexture", depthTrace, nearest);
     }
+    if (const std::shared_ptr<rhi::Cubemap>& sky = circumsolar.sky) {
+        call.uniformSampler("SkyboxShading", std::static_pointer_cast<rhi::TextureBase>(sky),
+                            sky->getSamplingParameters());
+    }
 
     const world::Camera& view = *camera.camera;
     const glm::vec3 sun = sunUnitVector();
@@ -132,8 +139,10 @@ void SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GB
     if (mode == 3) {
         block.sunVectorWorld = sun;
     }
+    block.circumsolarSky = glm::vec4(sun, circumsolar.amount);
     call.attachResource("SunLightParams", rhi::DataBlock<128>(&block, sizeof(block)));
     m_executor.executeDrawCall(call);
+    return true;
 }
 
 } // namespace vistrel::renderer::rl

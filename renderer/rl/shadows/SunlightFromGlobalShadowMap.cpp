@@ -4,6 +4,7 @@
 #include "rl/shadows/ShadowGeneratorDirectional.h"
 #include "rl/targets/GBuffer.h"
 
+#include "rhi/Cubemap.h"
 #include "rhi/DrawCall.h"
 #include "rhi/RenderExecutor.h"
 #include "rhi/Texture2D.h"
@@ -21,6 +22,7 @@ struct SunGlobalParams {
     float normalOffset = 0.0f;
     glm::vec3 sunColor{0.0f};
     float padding = 0.0f;
+    glm::vec4 circumsolarSky{0.0f};
 };
 static_assert(sizeof(SunGlobalParams) <= 128);
 
@@ -30,20 +32,22 @@ constexpr float NormalOffsetTexels = 1.5f;
 
 } // namespace
 
-void drawSunlightFromGlobalShadowMap(rhi::RenderExecutor& executor, const rhi::RenderTarget& lightBuffer,
+bool drawSunlightFromGlobalShadowMap(rhi::RenderExecutor& executor, const rhi::RenderTarget& lightBuffer,
                                      const GBuffer& gBuffer, const std::shared_ptr<rhi::Texture2D>& depthNormals,
                                      const world::CameraUbo::CameraBuffer& camera, const glm::vec3& sunVector,
                                      const Color& sunColor, const std::shared_ptr<rhi::Texture2D>& sunOcclusion,
-                                     const ShadowGeneratorDirectional& generator, const CloudShadows& clouds)
+                                     const ShadowGeneratorDirectional& generator, const CloudShadows& clouds,
+                                     const CircumsolarSky& circumsolar)
 {
     const std::shared_ptr<rhi::Texture2D> shadowMap = generator.getShadowMap();
     if (!shadowMap || !depthNormals || !camera.buffer) {
-        return;
+        return false;
     }
     rhi::shader::UberParams params;
     const bool cloudShadows = clouds.map != nullptr;
     params.setEmptyMacro("CLOUD_SHADOWS", cloudShadows);
     params.setEmptyMacro("SUN_OCCLUSION", sunOcclusion != nullptr && !cloudShadows);
+    params.setEmptyMacro("CIRCUMSOLAR", circumsolar.sky != nullptr);
     rhi::DrawCall call;
     call.setShader("Vistrel/Lighting/sunglobal.glsl", params);
     call.setRenderTargets(rhi::RenderTargetWithFlags{lightBuffer, rhi::AttachmentLoadStoreFlags{}});
@@ -66,6 +70,10 @@ void drawSunlightFromGlobalShadowMap(rhi::RenderExecutor& executor, const rhi::R
     } else if (sunOcclusion) {
         call.uniformSampler("SunOcclusionTex", std::static_pointer_cast<rhi::TextureBase>(sunOcclusion), nearest);
     }
+    if (circumsolar.sky) {
+        call.uniformSampler("SkyboxShading", std::static_pointer_cast<rhi::TextureBase>(circumsolar.sky),
+                            circumsolar.sky->getSamplingParameters());
+    }
     call.uniformBuffer("CameraDataUbo", camera.buffer);
 
     const glm::mat4& view = camera.camera->getViewMatrix();
@@ -74,8 +82,10 @@ void drawSunlightFromGlobalShadowMap(rhi::RenderExecutor& executor, const rhi::R
     block.sunDirectionView = glm::normalize(glm::mat3(view) * sunVector);
     block.normalOffset = NormalOffsetTexels * generator.getTexelWorldSize();
     block.sunColor = glm::vec3(sunColor.r, sunColor.g, sunColor.b);
+    block.circumsolarSky = glm::vec4(glm::normalize(sunVector), circumsolar.amount);
     call.attachResource("SunGlobalParams", rhi::DataBlock<128>::fromValue(block));
     executor.executeDrawCall(call);
+    return true;
 }
 
 } // namespace vistrel::renderer::rl::shadow

@@ -13,6 +13,7 @@
 #include <memory>
 
 namespace vistrel::renderer::rhi {
+class Cubemap;
 class RenderExecutor;
 class RenderTarget;
 class Texture2D;
@@ -32,15 +33,26 @@ struct CloudShadows {
     glm::mat4 worldToMap{1.0f};
 };
 
+// The sky box whose light from the cone around the sun a sunlight pass adds under the sun's
+// shadow, with the image-based light amount (r_giAmbientAmount) that scales the sky's light; the
+// sky box's own light then leaves that part out (skyboxLighting's `circumsolarSun`). No sky: none.
+struct CircumsolarSky {
+    std::shared_ptr<rhi::Cubemap> sky;
+    float amount = 0.0f;
+};
+
 // sunVector points from the scene towards the sun (world space). sunOcclusion may be empty (the
 // sun is then fully visible). Cloud shadows with a map shade each point by the clouds above it
-// instead of the sun occlusion. A generator without a map leaves the light buffer unchanged.
-void drawSunlightFromGlobalShadowMap(rhi::RenderExecutor& executor, const rhi::RenderTarget& lightBuffer,
+// instead of the sun occlusion. With a circumsolar sky its light around the sun is added where the
+// map sees the surface. A generator without a map leaves the light buffer unchanged. Answers
+// whether it drew.
+bool drawSunlightFromGlobalShadowMap(rhi::RenderExecutor& executor, const rhi::RenderTarget& lightBuffer,
                                      const GBuffer& gBuffer, const std::shared_ptr<rhi::Texture2D>& depthNormals,
                                      const world::CameraUbo::CameraBuffer& camera, const glm::vec3& sunVector,
                                      const Color& sunColor, const std::shared_ptr<rhi::Texture2D>& sunOcclusion,
                                      const ShadowGeneratorDirectional& generator,
-                                     const CloudShadows& clouds = CloudShadows());
+                                     const CloudShadows& clouds = CloudShadows(),
+                                     const CircumsolarSky& circumsolar = CircumsolarSky());
 
 } // namespace shadow
 } // namespace vistrel::renderer::rl

@@ -27,7 +27,8 @@ void skyboxLighting(const CVarRegistry& registry, const rhi::RenderTarget& targe
                     const std::shared_ptr<rhi::Cubemap>& skyboxShading,
                     const std::shared_ptr<rhi::UniformBuffer>& cameraUbo, const GBuffer& gbuffer,
                     const std::shared_ptr<rhi::Texture2D>& brdfLookup, const std::shared_ptr<rhi::Texture2D>& ssao,
-                    rhi::RenderExecutor& executor, bool skipDiffuse, bool skipReflection)
+                    rhi::RenderExecutor& executor, bool skipDiffuse, bool skipReflection,
+                    std::optional<glm::vec3> circumsolarSun)
 {
     const rhi::RenderTarget& depth = gbuffer[GBufferTarget::DEPTH];
     const rhi::RenderTarget& albedo = gbuffer[GBufferTarget::ALBEDO_MATERIAL];
@@ -41,6 +42,7 @@ void skyboxLighting(const CVarRegistry& registry, const rhi::RenderTarget& targe
     macros.setEmptyMacro("SKIP_AO", ssao == nullptr);
     macros.setEmptyMacro("SKIP_DIFFUSE", skipDiffuse);
     macros.setEmptyMacro("SKIP_REFLECTION", skipReflection);
+    macros.setEmptyMacro("CIRCUMSOLAR", circumsolarSun.has_value() && !skipDiffuse);
     // Without the lookup table the reflectance comes from an analytic fit of it.
     macros.setEmptyMacro("BRDF_APPROXIMATION", brdfLookup == nullptr);
     rhi::DrawCall call;
@@ -65,7 +67,9 @@ void skyboxLighting(const CVarRegistry& registry, const rhi::RenderTarget& targe
     call.uniformResource("CameraDataUbo", camera, optional);
     call.uniformSampler("SkyboxShading", std::static_pointer_cast<rhi::TextureBase>(skyboxShading),
                         skyboxShading->getSamplingParameters());
-    call.attachResource("SkyboxLightingParams", rhi::DataBlock<64>::fromValue(makeSkyboxLightingParams(registry)));
+    SkyboxLightingParams params = makeSkyboxLightingParams(registry);
+    params.sunDirection = circumsolarSun.value_or(glm::vec3(0.0f));
+    call.attachResource("SkyboxLightingParams", rhi::DataBlock<64>::fromValue(params));
     call.uniformSampler("AlbedoTex", albedo, lighting::nearestClampSampler());
     if (brdfLookup) {
         call.uniformSampler("BrdfLookupTex", std::static_pointer_cast<rhi::TextureBase>(brdfLookup),

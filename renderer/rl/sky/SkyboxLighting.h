@@ -11,6 +11,7 @@
 #include <glm/vec3.hpp>
 
 #include <memory>
+#include <optional>
 
 namespace vistrel::renderer {
 class CVarRegistry;
@@ -28,12 +29,15 @@ namespace vistrel::renderer::rl {
 
 class GBuffer;
 
-// "SkyboxLightingParams", 16 bytes.
+// "SkyboxLightingParams", 32 bytes.
 struct SkyboxLightingParams {
     glm::vec3 moonAmbient{0.0f};
     float iblAmount = 0.0f;
+    // The world's direction to the sun, for the sky's light around it.
+    glm::vec3 sunDirection{0.0f};
+    float unused = 0.0f;
 };
-static_assert(sizeof(SkyboxLightingParams) == 16);
+static_assert(sizeof(SkyboxLightingParams) == 32);
 
 // The moon's ambient light (g_moonPower) and the image-based light amount (r_giAmbientAmount).
 SkyboxLightingParams makeSkyboxLightingParams(const CVarRegistry& registry);
@@ -41,11 +45,14 @@ SkyboxLightingParams makeSkyboxLightingParams(const CVarRegistry& registry);
 // `ssao` may be empty (no ambient occlusion); a missing sky box, G-buffer target or camera
 // leaves the target unchanged. `skipDiffuse` leaves out the sky's diffuse light and `skipReflection`
 // its reflection (the traced indirect light and reflections bring them); the moon's ambient light
-// stays.
+// stays. With `circumsolarSun` (the world's direction to the sun) the sky's light from the cone
+// around the sun is left out of the diffuse light: the sunlight pass brings it under the sun's
+// shadow (SunShadowsBase::setCircumsolarSky).
 void skyboxLighting(const CVarRegistry& registry, const rhi::RenderTarget& target,
                     const std::shared_ptr<rhi::Cubemap>& skyboxShading,
                     const std::shared_ptr<rhi::UniformBuffer>& cameraUbo, const GBuffer& gbuffer,
                     const std::shared_ptr<rhi::Texture2D>& brdfLookup, const std::shared_ptr<rhi::Texture2D>& ssao,
-                    rhi::RenderExecutor& executor, bool skipDiffuse = false, bool skipReflection = false);
+                    rhi::RenderExecutor& executor, bool skipDiffuse = false, bool skipReflection = false,
+                    std::optional<glm::vec3> circumsolarSun = std::nullopt);
 
 } // namespace vistrel::renderer::rl

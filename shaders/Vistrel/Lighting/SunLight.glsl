@@ -9,12 +9,18 @@
 // SUBSURFACE lets light through thin material from behind by the depth it crosses;
 // VISUALIZE_CASCADES tints each cascade. With CLOUD_SHADOWS the cloud shadow map gives the share
 // of sunlight the clouds let through at each point, in place of the sun occlusion texel.
+// CIRCUMSOLAR adds the sky box's light from around the sun (Circumsolar.glsl) under the same
+// shadow, scaled like the sky's light by "circumsolarSky".w, the image-based light amount; the sky
+// box's light then leaves that part of the sky out.
 #include "../Frame/FullScreen.glsl"
 
 #if defined(_FRAGMENT_)
 #include "../Frame/CameraData.glsl"
 #include "../Frame/GBufferEncoding.glsl"
 #include "SurfaceReflection.glsl"
+#if defined(CIRCUMSOLAR)
+#include "../Sky/Circumsolar.glsl"
+#endif
 
 layout(location = 0) in vec2 inUv;
 layout(location = 0) out vec4 outColor;
@@ -33,6 +39,9 @@ layout(std140, set = 0, binding = 9) uniform SunCloudShadowParamsBlock
     mat4 cloudFromView;
 } SunCloudShadowParams;
 #endif
+#if defined(CIRCUMSOLAR)
+layout(set = 0, binding = 10) uniform samplerCube SkyboxShading;
+#endif
 #if defined(SUBSURFACE) || (defined(FILTERED_SHADOWS) && defined(PCSS))
 #define CASCADE_VALUES
 layout(set = 0, binding = 6) uniform sampler2DArray ShadowMapCascadesValue;
@@ -50,6 +59,8 @@ layout(std140, set = 0, binding = 7) uniform SunLightParamsBlock
     vec3 sunVectorWorld;
     float filterWidth;
     vec4 cascadeUtilisation[4];
+    // The world's direction to the sun and the sky's light amount (CIRCUMSOLAR).
+    vec4 circumsolarSky;
 } SunLightParams;
 
 const vec3 CascadeTints[4] = vec3[4](vec3(1.0, 0.3, 0.3), vec3(0.3, 1.0, 0.3), vec3(0.3, 0.3, 1.0), vec3(1.0, 1.0, 0.3));
@@ -107,7 +118,8 @@ void main()
     vec2 ndc = inUv * 2.0 - 1.0;
     vec4 world = inverse(CameraDataUbo.viewProjection) * vec4(ndc, depth, 1.0);
     vec3 viewPosition = (CameraDataUbo.view * vec4(world.xyz / world.w, 1.0)).xyz;
-    vec3 normal = normalize(mat3(CameraDataUbo.view) * decodeNormalWord(depthNormal.y));
+    vec3 worldNormal = decodeNormalWord(depthNormal.y);
+    vec3 normal = normalize(mat3(CameraDataUbo.view) * worldNormal);
     float cosine = dot(normal, SunLightParams.sunDirectionView);
     uint albedoWord = texelFetch(AlbedoTex, pixel, 0).r;
     vec3 albedo = decodeAlbedo(albedoWord);
@@ -157,6 +169,12 @@ void main()
     vec3 light = sunOnSurface(surface, normal, normalize(-viewPosition), SunLightParams.sunDirectionView,
                               max(cosine, 0.0))
                  * SunLightParams.sunColor * (visible * occlusion);
+#if defined(CIRCUMSOLAR)
+    // The sky around the sun: hidden where the sun is, whatever the clouds (the sky box shows them).
+    light += surface.diffuse
+             * circumsolarLight(SkyboxShading, SunLightParams.circumsolarSky.xyz, worldNormal)
+             * (SunLightParams.circumsolarSky.w / SkyLightDefaultAmount * visible);
+#endif
 #if defined(SUBSURFACE)
     if (thickness >= 0.0 && cosine < 0.0) {
         light += surface.diffuse * SunLightParams.sunColor

@@ -4,12 +4,18 @@
 // depth-normal cache, metalness from the albedo word), where the map sees the surface.
 // With CLOUD_SHADOWS the cloud shadow map gives the share of sunlight the clouds let through
 // above each point (it then stands for the sun occlusion, which is the same seen from the origin).
+// CIRCUMSOLAR adds the sky box's light from around the sun (Circumsolar.glsl) where the map sees
+// the surface, scaled like the sky's light by "circumsolarSky".w, the image-based light amount;
+// the sky box's light then leaves that part of the sky out.
 #include "../Frame/FullScreen.glsl"
 
 #if defined(_FRAGMENT_)
 #include "../Frame/CameraData.glsl"
 #include "../Frame/GBufferEncoding.glsl"
 #include "SurfaceReflection.glsl"
+#if defined(CIRCUMSOLAR)
+#include "../Sky/Circumsolar.glsl"
+#endif
 
 layout(location = 0) in vec2 inUv;
 layout(location = 0) out vec4 outColor;
@@ -27,6 +33,8 @@ layout(std140, set = 0, binding = 5) uniform SunGlobalParamsBlock
     float normalOffset;
     vec3 sunColor;
     float padding;
+    // The world's direction to the sun and the sky's light amount (CIRCUMSOLAR).
+    vec4 circumsolarSky;
 } SunGlobalParams;
 #if defined(CLOUD_SHADOWS)
 layout(set = 0, binding = 6) uniform sampler2D CloudShadowMap;
@@ -34,6 +42,9 @@ layout(std140, set = 0, binding = 7) uniform SunCloudShadowParamsBlock
 {
     mat4 cloudFromView;
 } SunCloudShadowParams;
+#endif
+#if defined(CIRCUMSOLAR)
+layout(set = 0, binding = 8) uniform samplerCube SkyboxShading;
 #endif
 
 void main()
@@ -48,7 +59,8 @@ void main()
     vec2 ndc = inUv * 2.0 - 1.0;
     vec4 world = inverse(CameraDataUbo.viewProjection) * vec4(ndc, depth, 1.0);
     vec4 viewPosition = CameraDataUbo.view * vec4(world.xyz / world.w, 1.0);
-    vec3 normal = normalize(mat3(CameraDataUbo.view) * decodeNormalWord(depthNormal.y));
+    vec3 worldNormal = decodeNormalWord(depthNormal.y);
+    vec3 normal = normalize(mat3(CameraDataUbo.view) * worldNormal);
     float cosine = max(dot(normal, SunGlobalParams.sunDirectionView), 0.0);
 
     vec4 shadowPosition = SunGlobalParams.shadowFromView * vec4(viewPosition.xyz + normal * SunGlobalParams.normalOffset, 1.0);
@@ -68,8 +80,13 @@ void main()
     uint albedoWord = texelFetch(AlbedoTex, pixel, 0).r;
     SurfaceReflection surface =
         surfaceReflection(decodeAlbedo(albedoWord), decodeMetalness(albedoWord), decodeNormalWordValue(depthNormal.y));
-    outColor = vec4(sunOnSurface(surface, normal, normalize(-viewPosition.xyz), SunGlobalParams.sunDirectionView, cosine)
-                        * SunGlobalParams.sunColor * (visible * occlusion),
-                    1.0);
+    vec3 light = sunOnSurface(surface, normal, normalize(-viewPosition.xyz), SunGlobalParams.sunDirectionView, cosine)
+                 * SunGlobalParams.sunColor * (visible * occlusion);
+#if defined(CIRCUMSOLAR)
+    // The sky around the sun: hidden where the sun is, whatever the clouds (the sky box shows them).
+    light += surface.diffuse * circumsolarLight(SkyboxShading, SunGlobalParams.circumsolarSky.xyz, worldNormal)
+             * (SunGlobalParams.circumsolarSky.w / SkyLightDefaultAmount * visible);
+#endif
+    outColor = vec4(light, 1.0);
 }
 #endif

@@ -11,6 +11,8 @@
 // amount is taken relative to its default (r_giAmbientAmount 0.5 gives 0.51): at the default a
 // surface gets the whole of the sky's light, as a surface under an open sky does; other settings
 // scale it from there (0 leaves 4 %, 1 doubles it).
+// CIRCUMSOLAR leaves the sky's light from around the sun (Circumsolar.glsl, towards "sunDirection")
+// out of the diffuse light: the sunlight pass adds it under the sun's shadow.
 // SKIP_DIFFUSE leaves the sky box's diffuse light out, SKIP_REFLECTION its reflection (the traced
 // indirect light and reflections bring them).
 // The view direction of a pixel is its camera ray: no depth is needed.
@@ -20,6 +22,7 @@
 #include "../Frame/CameraData.glsl"
 #include "../Frame/GBufferEncoding.glsl"
 #include "../Lighting/SurfaceReflection.glsl"
+#include "Circumsolar.glsl"
 
 layout(location = 0) in vec2 inUv;
 layout(location = 0) out vec4 outColor;
@@ -29,6 +32,7 @@ layout(std140, set = 0, binding = 2) uniform SkyboxLightingParamsBlock
 {
     vec3 moonAmbient;
     float iblAmount;
+    vec3 sunDirection;
 } SkyboxLightingParams;
 layout(set = 0, binding = 3) uniform usampler2D AlbedoTex;
 layout(set = 0, binding = 4) uniform usampler2D NormalTex;
@@ -43,9 +47,6 @@ layout(set = 0, binding = 6) uniform sampler2D BrdfLookupTex;
 // for a roughness of level / 5.
 const float DiffuseLevel = 6.0;
 const float RoughestLevel = 5.0;
-// The image-based light amount at its default setting.
-const float DefaultAmount = 0.51;
-
 #include "../Lighting/SplitSumReflectance.glsl"
 
 void main()
@@ -67,11 +68,14 @@ void main()
     float nv = clamp(dot(normal, view), 1e-3, 1.0);
     vec3 mirrored = reflect(-view, normal);
 
-    float amount = SkyboxLightingParams.iblAmount / DefaultAmount;
+    float amount = SkyboxLightingParams.iblAmount / SkyLightDefaultAmount;
 #if defined(SKIP_DIFFUSE)
     vec3 irradiance = vec3(0.0);
 #else
     vec3 irradiance = textureLod(SkyboxShading, normal, DiffuseLevel).rgb;
+#if defined(CIRCUMSOLAR)
+    irradiance = max(irradiance - circumsolarLight(SkyboxShading, SkyboxLightingParams.sunDirection, normal), 0.0);
+#endif
 #endif
     vec3 diffuse = surface.diffuse * (irradiance * amount + SkyboxLightingParams.moonAmbient);
     vec3 prefiltered = textureLod(SkyboxShading, mirrored, surface.roughness * RoughestLevel).rgb;
