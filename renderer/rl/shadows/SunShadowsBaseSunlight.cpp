@@ -106,6 +106,10 @@ void SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GB
     if (depthTracing) {
         call.uniformSampler("DepthTraceTexture", depthTrace, nearest);
     }
+    if (mode == 3) {
+        // The shadows of normal maps compare the shading normal with the surface's own.
+        call.uniformSampler("GeometricNormals", gBuffer[GBufferTarget::GEOMETRIC_NORMAL], nearest);
+    }
 
     const world::Camera& view = *camera.camera;
     const glm::vec3 sun = sunUnitVector();
