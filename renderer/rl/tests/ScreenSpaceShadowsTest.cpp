@@ -9,14 +9,13 @@
 #include "SceneWorldTest.h"
 
 #include "rl/lighting/DeferredLights.h"
+#include "rl/lighting/TiledLightShading.h"
 #include "rl/settings/RenderSettings.h"
-#include "rl/shadows/LocalShadowMapGenerator.h"
 #include "rl/shadows/SunShadows.h"
 #include "rl/targets/GBuffer.h"
 
 #include "rhi/RenderTargetManager.h"
 #include "world/lights/LightDataManager.h"
-#include "world/lights/SpotLight.h"
 #include "world/models/ModelLoaderRaw.h"
 
 #include <cmath>
@@ -63,8 +62,8 @@ protected:
         ground.mesh.materialIndexGroups.push_back({0, 6, false, "ContactWhite", LevelOfDetail(0, 2)});
         addModel(81, ground);
         world::ModelDataRaw box = world::ModelLoaderProcedural::CreateBox(
-            glm::vec3(BoxNear, -0.5f * BoxWidth, 0.0f), glm::vec3(BoxWidth, 0.0f, 0.0f), glm::vec3(0.0f, BoxWidth, 0.0f),
-            glm::vec3(0.0f, 0.0f, BoxHeight), 1);
+            glm::vec3(BoxNear, -0.5f * BoxWidth, 0.0f), glm::vec3(BoxWidth, 0.0f, 0.0f),
+            glm::vec3(0.0f, BoxWidth, 0.0f), glm::vec3(0.0f, 0.0f, BoxHeight), 1);
         box.mesh.materialIndexGroups.clear();
         box.mesh.materialIndexGroups.push_back(
             {0, uint32_t(box.mesh.indices.size()), false, "ContactWhite", LevelOfDetail(0, 2)});
@@ -91,11 +90,13 @@ protected:
                         mapResolution);
     }
 
-    // The scene's lights through the deferred path, in a frame of high quality or not.
-    std::vector<glm::vec4> lightsPass(bool highQuality)
+    // The scene's lights through the deferred path, in a frame of high quality or not; or
+    // through the tiled path's steps in the mode of that quality.
+    std::vector<glm::vec4> lightsPass(bool highQuality, bool tiled = false)
     {
         GBuffer gBuffer = instance->fillGBuffer();
         instance->fillDepthNormalCache(gBuffer);
+        const auto depthNormals = instance->getDepthNormalCache().getTexture(DepthNormal::LAST_DEPTH_NORMAL);
         rhi::TextureDefinitionParameters texture;
         texture.texFormat = rhi::TextureFormat::RGBA_16F;
         rhi::RenderTargetParameters parameters("ScreenShadowLights", texture, rhi::ResolutionType::RelativeToShading,
@@ -103,9 +104,20 @@ protected:
         parameters.usage = rhi::DefaultRenderTargetUsage | rhi::TextureUsageFlagBits::STORAGE;
         rhi::RenderTarget target = m_renderTargets->getTextureForRenderTarget(parameters);
         executor().clearRenderTargets(target);
+        if (tiled) {
+            const auto lights = lighting::TiledLightShading::ManagersOf(scene->getLightManager());
+            lighting::TiledLightShading shading(m_allocator, instance->getCameraBuffer(), context->registry,
+                                                executor());
+            shading.updateResolution();
+            shading.computeMaxDepthPerTile(depthNormals);
+            shading.prepareTiledDataStructures(lights);
+            shading.cullLightsAndFillTiles(lights);
+            shading.tiledShading(*lights[world::LightType::Spot], target, gBuffer, depthNormals, false, textures.get(),
+                                 settings::getLightsSsShadowMode(context->registry, highQuality));
+            return readColours(target);
+        }
         lighting::renderDeferredLights(executor(), target, scene->getLightManager(), context->registry, gBuffer,
-                                       instance->getDepthNormalCache().getTexture(DepthNormal::LAST_DEPTH_NORMAL),
-                                       instance->getCameraBuffer(), highQuality, false, textures.get());
+                                       depthNormals, instance->getCameraBuffer(), highQuality, false, textures.get());
         return readColours(target);
     }
 
@@ -137,6 +149,23 @@ TEST_F(ScreenSpaceShadowsTest, AHighQualityFrameDarkensTheContactACoarseLightMap
     EXPECT_NEAR(traced[pixelOf(OpenGround)].r, open, 0.02f * open) << "open ground does not shadow itself";
     EXPECT_NEAR(traced[pixelOf(BoxTop)].r, plain[pixelOf(BoxTop)].r, 0.02f * plain[pixelOf(BoxTop)].r + 1e-3f)
         << "the box's top sees the light";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(ScreenSpaceShadowsTest, TheTiledPassTracesAsTheDeferredOne)
+{
+    addSpot(16);
+    const std::vector<glm::vec4> plain = lightsPass(false, true);
+    const std::vector<glm::vec4> traced = lightsPass(true, true);
+    const std::vector<glm::vec4> deferred = lightsPass(true);
+    ASSERT_EQ(plain.size(), size_t(Size.x * Size.y));
+    ASSERT_EQ(traced.size(), plain.size());
+    const float foot = plain[pixelOf(AtTheFoot)].r;
+    EXPECT_GT(foot, 0.1f);
+    EXPECT_LT(traced[pixelOf(AtTheFoot)].r, 0.3f * foot);
+    for (const glm::vec2& point : {AtTheFoot, OpenGround, BoxTop}) {
+        EXPECT_NEAR(traced[pixelOf(point)].r, deferred[pixelOf(point)].r, 0.02f * foot) << point.x << ", " << point.y;
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 
