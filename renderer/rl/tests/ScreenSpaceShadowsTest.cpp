@@ -8,6 +8,7 @@
 
 #include "SceneWorldTest.h"
 
+#include "rl/caches/DepthNormalCache.h"
 #include "rl/lighting/DeferredLights.h"
 #include "rl/lighting/TiledLightShading.h"
 #include "rl/settings/RenderSettings.h"
@@ -91,8 +92,9 @@ protected:
     }
 
     // The scene's lights through the deferred path, in a frame of high quality or not; or
-    // through the tiled path's steps in the mode of that quality.
-    std::vector<glm::vec4> lightsPass(bool highQuality, bool tiled = false)
+    // through the tiled path's steps in the mode of that quality, tracing `depthTrace` when given.
+    std::vector<glm::vec4> lightsPass(bool highQuality, bool tiled = false,
+                                      const rhi::RenderTarget* depthTrace = nullptr)
     {
         GBuffer gBuffer = instance->fillGBuffer();
         instance->fillDepthNormalCache(gBuffer);
@@ -113,7 +115,7 @@ protected:
             shading.prepareTiledDataStructures(lights);
             shading.cullLightsAndFillTiles(lights);
             shading.tiledShading(*lights[world::LightType::Spot], target, gBuffer, depthNormals, false, textures.get(),
-                                 settings::getLightsSsShadowMode(context->registry, highQuality));
+                                 settings::getLightsSsShadowMode(context->registry, highQuality), depthTrace);
             return readColours(target);
         }
         lighting::renderDeferredLights(executor(), target, scene->getLightManager(), context->registry, gBuffer,
@@ -166,6 +168,22 @@ TEST_F(ScreenSpaceShadowsTest, TheTiledPassTracesAsTheDeferredOne)
     for (const glm::vec2& point : {AtTheFoot, OpenGround, BoxTop}) {
         EXPECT_NEAR(traced[pixelOf(point)].r, deferred[pixelOf(point)].r, 0.02f * foot) << point.x << ", " << point.y;
     }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(ScreenSpaceShadowsTest, AFullResolutionDepthIsTracedInPlaceOfTheCachedOne)
+{
+    // An upsampled frame's full-resolution depth, here cleared: nothing in it blocks the light.
+    addSpot(16);
+    DepthNormalCache cache(context->registry, executor(), m_renderTargets);
+    cache.refreshFullResDepthTarget();
+    const rhi::RenderTarget& cleared = cache[DepthNormal::FULL_RES_DEPTH];
+    ASSERT_TRUE(cleared.isTexture());
+    const float foot = lightsPass(false, true)[pixelOf(AtTheFoot)].r;
+    ASSERT_GT(foot, 0.1f);
+    EXPECT_LT(lightsPass(true, true)[pixelOf(AtTheFoot)].r, 0.3f * foot) << "the cached depth holds the box";
+    EXPECT_NEAR(lightsPass(true, true, &cleared)[pixelOf(AtTheFoot)].r, foot, 0.02f * foot)
+        << "the full-resolution depth is traced";
     EXPECT_EQ(validationErrors(), "");
 }
 
