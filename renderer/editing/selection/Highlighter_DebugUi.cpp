@@ -269,7 +269,8 @@ Aabb Highlighter_DebugUi::selectionBox() const
             for (const world::LightType type :
                  {world::LightType::Point, world::LightType::Spot, world::LightType::Hemispherical}) {
                 const world::LightDataManagerBase* manager = m_lights.getLightDataManagerBase(type);
-                for (const auto& light : manager ? manager->getLightList() : std::vector<std::shared_ptr<world::Light>>{}) {
+                for (const auto& light :
+                     manager ? manager->getLightList() : std::vector<std::shared_ptr<world::Light>>{}) {
                     if (light && light->getEntityId() == selection.entityId) {
                         box.addBox(light->getBoundingBox(1.0f));
                     }

@@ -81,8 +81,8 @@ private:
     void drawEntities(const rhi::RenderTarget& target, const rhi::RenderTarget& depth,
                       const SingleSelection& selection);
     void drawModelEntityWireframe(const world::EntityId& id, const Color& colour, int indexCollector);
-    void drawLightWireframe(const rhi::RenderTarget& target, const rhi::RenderTarget& depth,
-                            const world::EntityId& id, const Color& colour);
+    void drawLightWireframe(const rhi::RenderTarget& target, const rhi::RenderTarget& depth, const world::EntityId& id,
+                            const Color& colour);
     // Every model entity of the meshlet's short id (and instance, with `instance`) holding it.
     void drawMeshletWireframe(const world::EntityId& entity, std::uint32_t meshletIndex, bool instance,
                               const Color& wire, int mark, const Color& markColour);

@@ -9,6 +9,9 @@
 #include "rl/tests/SceneWorldTest.h"
 
 #include "control/spectator/ISpectator.h"
+#include "rl/bvh/BvhMeshlet.h"
+#include "world/models/ModelData.h"
+#include "world/models/ModelEntity.h"
 #include "rhi/RenderTargetManager.h"
 
 namespace vistrel::renderer::rl::testing {
@@ -126,6 +129,46 @@ TEST_F(HighlightDebugDrawing, ASelectedModelEntityIsDrawnInYellowAndNothingWitho
     EXPECT_LT(yellowPixels(pixels), int(Size.x * Size.y) / 4);
     EXPECT_GT(pixels[16 * Size.x + 16].r, 0.9f) << "the middle";
     EXPECT_LT(pixels[1 * Size.x + 1].r, 0.1f) << "a corner";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(HighlightDebugDrawing, AMeshletIsDrawnWithItsMarkedTriangleInTheMarkColour)
+{
+    // One meshlet of the cube's model: a square in front of the cube, its left triangle first.
+    auto meshlet = std::make_shared<bvh::BvhMeshlet>();
+    meshlet->vertices = {{glm::vec3(-0.5f, -0.5f, 0.6f)},
+                         {glm::vec3(0.5f, -0.5f, 0.6f)},
+                         {glm::vec3(-0.5f, 0.5f, 0.6f)},
+                         {glm::vec3(0.5f, 0.5f, 0.6f)}};
+    meshlet->indices = {0, 3, 2, 0, 1, 3};
+    meshlet->aabb = Aabb(glm::vec3(-0.5f, -0.5f, 0.6f), glm::vec3(0.5f, 0.5f, 0.6f));
+    std::shared_ptr<world::ModelEntity> entity;
+    for (const auto& candidate : scene->getModelEntityManager().getModelEntities()) {
+        entity = candidate && candidate->getEntityId() == Instance ? candidate : entity;
+    }
+    ASSERT_TRUE(entity && entity->getModelData());
+    entity->getModelData()->setMeshlets({meshlet});
+    const auto near = [](const glm::vec4& pixel, const glm::vec3& colour) {
+        return glm::length(glm::vec3(pixel) - colour) < 0.1f;
+    };
+    // Pixels a quarter in from the left and from the right, half way down.
+    const uint32_t left = 16 * Size.x + 11;
+    const uint32_t right = 16 * Size.x + 20;
+
+    handler.selectDebugMeshlet(bvh::MeshletId{Instance, 0}, 0);
+    std::vector<glm::vec4> pixels = drawn();
+    ASSERT_EQ(pixels.size(), size_t(Size.x * Size.y));
+    EXPECT_TRUE(near(pixels[left], glm::vec3(0.1f, 1.0f, 0.1f))) << "the marked triangle";
+    EXPECT_TRUE(near(pixels[right], glm::vec3(1.0f, 0.0f, 1.0f))) << "the other one";
+
+    handler.selectDebugMeshletInstance(bvh::MeshletInstanceId{Instance, 0}, -1);
+    pixels = drawn();
+    EXPECT_TRUE(near(pixels[left], glm::vec3(0.0f, 1.0f, 1.0f))) << "an instance's meshlet, nothing marked";
+    EXPECT_TRUE(near(pixels[right], glm::vec3(0.0f, 1.0f, 1.0f)));
+
+    handler.selectDebugMeshletInstance(bvh::MeshletInstanceId{world::EntityId(world::EntityIDType::Api, 31, 2), 0}, -1);
+    pixels = drawn();
+    EXPECT_TRUE(near(pixels[left], glm::vec3(0.0f))) << "another instance of the model";
     EXPECT_EQ(validationErrors(), "");
 }
 

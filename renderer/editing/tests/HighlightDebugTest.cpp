@@ -86,8 +86,7 @@ TEST(HighlightDebugFlyTo, TheViewStandsWhereItSeesTheWholeSelection)
 {
     world::Camera camera(1.5707964f, CameraParams::HORIZONTAL, glm::uvec2(64, 32), glm::vec2(0.05f, 2000.0f));
     camera.setupViewMatrix(glm::vec3(0.0f, 0.0f, 20.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
-    EXPECT_FALSE(rl::selection::Highlighter_DebugUi::FlyToTarget(camera, Aabb()).has_value())
-        << "nothing to fly to";
+    EXPECT_FALSE(rl::selection::Highlighter_DebugUi::FlyToTarget(camera, Aabb()).has_value()) << "nothing to fly to";
     const Aabb box(glm::vec3(4.0f, -1.0f, -1.0f), glm::vec3(6.0f, 1.0f, 1.0f));
     const auto target = rl::selection::Highlighter_DebugUi::FlyToTarget(camera, box);
     ASSERT_TRUE(target.has_value());
