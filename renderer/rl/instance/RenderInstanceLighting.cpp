@@ -229,8 +229,9 @@ void RenderInstance::overlayLighting(GBuffer& gBuffer)
             currentCamera);
     } else {
         m_tiledLightShading.reset();
-        lighting::renderDeferredLights(executor, m_lightBuffer, *m_lights, registry, gBuffer, lastDepthNormal,
-                                       cameraBuffer, false, textures);
+        lighting::renderDeferredLights(
+            executor, m_lightBuffer, *m_lights, registry, gBuffer, lastDepthNormal, cameraBuffer,
+            m_renderingMode.getQualityState() != settings::QualityState::DEFAULT, false, textures);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "rl/lighting/DeferredLights.h"
 
 #include "rl/lighting/ScreenPassState.h"
+#include "rl/settings/RenderSettings.h"
 #include "rl/targets/GBuffer.h"
 
 #include "cvars/CVarRegistry.h"
@@ -63,17 +64,39 @@ bool lightRecordsReady(const world::LightDataManager& manager)
            && count <= manager.getGpuCapacity();
 }
 
-void bindLightModel(rhi::DrawCall& call, rhi::shader::UberParams& params, const world::LightDataManager& manager,
+bool bindLightModel(rhi::DrawCall& call, rhi::shader::UberParams& params, const world::LightDataManager& manager,
                     const CVarRegistry& registry, bool withoutShadows)
 {
     params.setEmptyMacro(manager.getShaderMacroNameForLightType(), true);
     params.setConstant("AREA_LIGHT_MODE", registry.r_areaLightShading.value);
-    if (!withoutShadows && bindLightShadows(call, manager)) {
+    const bool shadows = !withoutShadows && bindLightShadows(call, manager);
+    if (shadows) {
         params.setEmptyMacro("CAST_SHADOWS", true);
     }
     const auto read = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ);
     call.storageBuffer("LightPosRadiusBuffer", manager.getLightPosRadiusBuffer(), read, false, {});
     call.storageBuffer("LightDataPackedBuffer", manager.getLightDataPackedBuffer(), read, false, {});
+    return shadows;
+}
+
+void bindScreenSpaceShadows(rhi::DrawCall& call, rhi::shader::UberParams& params, const GBuffer& gBuffer, uint8_t mode,
+                            bool castShadows, const rhi::RenderTarget* depthTrace,
+                            const std::shared_ptr<rhi::TextureBase>& depthNormals)
+{
+    mode = std::min<uint8_t>(mode, 3);
+    params.setConstant("SS_SHADOWS", static_cast<int>(mode));
+    params.setEmptyMacro("SS_SHADOWS_WS", true);
+    if (!castShadows || mode == 0) {
+        return;
+    }
+    const rhi::SamplerSpecification nearest = nearestClampSampler();
+    if (mode == 3) {
+        call.uniformSampler("GeometricNormals", gBuffer[GBufferTarget::GEOMETRIC_NORMAL], nearest);
+    }
+    if (depthTrace && depthTrace->isTexture() && depthTrace->getTexture() && depthTrace->getTexture() != depthNormals) {
+        params.setEmptyMacro("FULLRES_DEPTHTRACING", true);
+        call.uniformSampler("DepthTraceTexture", *depthTrace, nearest);
+    }
 }
 
 void bindIesLookup(rhi::DrawCall& call, rhi::shader::UberParams& params, const world::LightDataManager& manager,
@@ -160,7 +183,7 @@ void cullLightVolumes(rhi::RenderExecutor& executor, std::span<const world::Ligh
 void renderDeferredLights(rhi::RenderExecutor& executor, const rhi::RenderTarget& target,
                           const world::LightManager& lights, const CVarRegistry& registry, const GBuffer& gBuffer,
                           const std::shared_ptr<rhi::Texture2D>& depthNormals,
-                          const world::CameraUbo::CameraBuffer& camera, bool withoutShadows,
+                          const world::CameraUbo::CameraBuffer& camera, bool highQuality, bool withoutShadows,
                           world::TextureDataManager* textures)
 {
     const std::array<const world::LightDataManager*, 3> managers{
@@ -171,7 +194,8 @@ void renderDeferredLights(rhi::RenderExecutor& executor, const rhi::RenderTarget
     for (const world::LightDataManager* manager : managers) {
         if (manager) {
             deferredLightsShading(executor, target, *manager, registry, gBuffer, depthNormals, camera, withoutShadows,
-                                  textures, lights.getIesLookupTexture());
+                                  textures, lights.getIesLookupTexture(),
+                                  settings::getLightsSsShadowMode(registry, highQuality));
         }
     }
 }
@@ -180,7 +204,8 @@ void deferredLightsShading([[maybe_unused]] rhi::RenderExecutor& executor, const
                            const world::LightDataManager& manager, const CVarRegistry& registry, const GBuffer& gBuffer,
                            const std::shared_ptr<rhi::Texture2D>& depthNormals,
                            const world::CameraUbo::CameraBuffer& camera, bool withoutShadows,
-                           world::TextureDataManager* textures, const std::shared_ptr<rhi::TextureBase>& iesLookup)
+                           world::TextureDataManager* textures, const std::shared_ptr<rhi::TextureBase>& iesLookup,
+                           uint8_t ssShadowMode)
 {
     // The manager draws with its own executor.
     const rhi::RenderTarget& depth = gBuffer[GBufferTarget::DEPTH];
@@ -190,7 +215,8 @@ void deferredLightsShading([[maybe_unused]] rhi::RenderExecutor& executor, const
     using LightPass = world::LightDataManagerBase::LightPass;
     rhi::DrawCall call;
     rhi::shader::UberParams params;
-    bindLightModel(call, params, manager, registry, withoutShadows);
+    const bool shadows = bindLightModel(call, params, manager, registry, withoutShadows);
+    bindScreenSpaceShadows(call, params, gBuffer, ssShadowMode, shadows);
     bindAreaLightShading(call, params, manager, registry, textures);
     bindIesLookup(call, params, manager, iesLookup);
     const rhi::DrawCall shading = manager.getDrawCall(LightPass::Shading, params);

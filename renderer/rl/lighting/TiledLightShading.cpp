@@ -234,7 +234,8 @@ bool TiledLightShading::fillTiles(const world::LightDataManager& manager, TiledS
 
 void TiledLightShading::tiledShading(const world::LightDataManager& manager, const rhi::RenderTarget& lightBuffer,
                                      const GBuffer& gBuffer, const std::shared_ptr<rhi::Texture2D>& depthNormals,
-                                     bool withoutShadows, world::TextureDataManager* textures)
+                                     bool withoutShadows, world::TextureDataManager* textures, uint8_t ssShadowMode,
+                                     const rhi::RenderTarget* depthTrace)
 {
     const world::LightType type = manager.getLightType();
     const TiledShadingData& data = m_tileData[type];
@@ -247,7 +248,9 @@ void TiledLightShading::tiledShading(const world::LightDataManager& manager, con
     for (int pass = 0; pass < passes; ++pass) {
         rhi::DrawCall call;
         rhi::shader::UberParams params;
-        bindLightModel(call, params, manager, m_registry, withoutShadows);
+        const bool shadows = bindLightModel(call, params, manager, m_registry, withoutShadows);
+        bindScreenSpaceShadows(call, params, gBuffer, ssShadowMode, shadows, depthTrace,
+                               std::static_pointer_cast<rhi::TextureBase>(depthNormals));
         bindAreaLightShading(call, params, manager, m_registry, textures);
         bindIesLookup(call, params, manager, m_iesLookup);
         params.setConstant("TILE_SIZE", static_cast<int>(m_tileSize));

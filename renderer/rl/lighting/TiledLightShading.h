@@ -102,9 +102,12 @@ public:
     void prepareTiledDataStructures(const LightDataManagers& lights);
     void cullLightsAndFillTiles(const LightDataManagers& lights);
     // One light type's shading passes from its tile data; nothing without lights or records.
+    // Shadowed lights are also traced in screen space in `ssShadowMode` (see
+    // bindScreenSpaceShadows), through `depthTrace` when it is given and differs from `depthNormals`.
     void tiledShading(const world::LightDataManager& manager, const rhi::RenderTarget& lightBuffer,
                       const GBuffer& gBuffer, const std::shared_ptr<rhi::Texture2D>& depthNormals, bool withoutShadows,
-                      world::TextureDataManager* textures = nullptr);
+                      world::TextureDataManager* textures = nullptr, uint8_t ssShadowMode = 0,
+                      const rhi::RenderTarget* depthTrace = nullptr);
 
     uint32_t getTileSize() const noexcept { return m_tileSize; }
     glm::uvec2 getTileGrid() const noexcept { return m_tileGrid; }

@@ -7,6 +7,7 @@
 #include "rl/frame/RenderingMode.h"
 #include "rl/lighting/DeferredLights.h"
 #include "rl/lighting/ScreenPassState.h"
+#include "rl/settings/RenderSettings.h"
 #include "rl/targets/GBuffer.h"
 
 #include "control/camera/Camera.h"
@@ -74,7 +75,7 @@ float TiledLightShading::RaysPerLight(const CVarRegistry& registry, const Render
 
 void TiledLightShading::tiledShading(
     const rhi::RenderTarget& lightBuffer, const GBuffer& gBuffer, const rhi::RenderTarget& depthNormals,
-    const rhi::RenderTarget&, const std::shared_ptr<rhi::Texture2D>& exposure, const RenderingMode& mode,
+    const rhi::RenderTarget& depthTrace, const std::shared_ptr<rhi::Texture2D>& exposure, const RenderingMode& mode,
     bool noShadows, const std::shared_ptr<bvh::AccelerationStructureUpdaterBase>& accelerationStructures,
     const world::Camera& camera)
 {
@@ -98,12 +99,15 @@ void TiledLightShading::tiledShading(
         images = prepareStochasticImages(gBuffer);
     }
     clearHistoriesOnRestart(mode);
+    const uint8_t ssShadowMode =
+        settings::getLightsSsShadowMode(m_registry, mode.getQualityState() != settings::QualityState::DEFAULT);
     for (const world::LightType type : ShadedLightTypes) {
         if (rayTracingReady) {
             tiledShadingRT(rtMode, type, lightBuffer, gBuffer, depthNormalTexture, *accelerationStructures, mode,
                            images.analyticUnshadowed, images.stochasticShadowed, images.stochasticUnshadowed);
         } else if (const world::LightDataManager* manager = m_lightSources[type]) {
-            tiledShading(*manager, lightBuffer, gBuffer, depthNormalTexture, noShadows, m_textures);
+            tiledShading(*manager, lightBuffer, gBuffer, depthNormalTexture, noShadows, m_textures, ssShadowMode,
+                         &depthTrace);
         }
     }
     if (!stochastic) {

@@ -113,6 +113,10 @@ bool SunShadowsBase::drawSunlight(const rhi::RenderTarget& lightBuffer, const GB
         call.uniformSampler("SkyboxShading", std::static_pointer_cast<rhi::TextureBase>(sky),
                             sky->getSamplingParameters());
     }
+    if (mode == 3) {
+        // The shadows of normal maps compare the shading normal with the surface's own.
+        call.uniformSampler("GeometricNormals", gBuffer[GBufferTarget::GEOMETRIC_NORMAL], nearest);
+    }
 
     const world::Camera& view = *camera.camera;
     const glm::vec3 sun = sunUnitVector();

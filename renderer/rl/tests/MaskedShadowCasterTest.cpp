@@ -75,15 +75,6 @@ protected:
         SceneWorldTest::TearDown();
     }
 
-    void addModel(uint32_t id, const world::ModelDataRaw& raw)
-    {
-        ASSERT_EQ(theWorld->createModelFromRawData(world::EntityId(world::EntityIDType::Api, id, 0), raw),
-                  world::WorldResult::OK);
-        ASSERT_EQ(theWorld->addModelInstance(world::EntityId(world::EntityIDType::Api, id, 1), glm::mat3(1.0f),
-                                             glm::vec3(0.0f)),
-                  world::WorldResult::OK);
-    }
-
     // The 4 x 4 ground at z = 0; the masked quad over [-0.5, 0.5]^2 at z = 0.5, whose mask hides
     // x < 0; the board over [-0.5, 0.5] x [0.8, 1.2] at z = 0.5. All white.
     void buildWorld()
@@ -123,20 +114,8 @@ protected:
     {
         const glm::vec3 sunVector = glm::normalize(glm::vec3(1.0f, 0.0f, 1.0f));
         sunShadows = std::make_unique<SunShadows>(executor(), *scene, context->registry, m_allocator);
-        mode->interrupt(InterruptionRequest::SCENE_CHANGE);
-        mode->processInterruptions(0.0f, false, false, true, 1.0f);
-        const world::Camera camera = frontCamera(Size);
         const Aabb sceneBox(glm::vec3(-2.0f, -2.0f, 0.0f), glm::vec3(2.0f, 2.0f, 0.5f));
-        sunShadows->setSun(sunVector, Color(1.0f));
-        sunShadows->setShadowmapResolution(settings::QualityState::DEFAULT);
-        sunShadows->updateGlobalShadowMap(camera.getPosition(), sceneBox, false,
-                                          RenderingMode::FrameAccumulationState::RESTARTED, false, false);
-        instance->setSunDirection(sunVector);
-        instance->setSunShadowGenerator(&sunShadows->getGlobalShadowMapConst(), Color(1.0f));
-        instance->setSunShadows(cascades ? sunShadows.get() : nullptr);
-        instance->setCamera(camera, nullptr, 1.0f, 1.0f);
-        instance->startPipeline();
-        return readColours(instance->getLightBuffer());
+        return sunLitFrame(*sunShadows, sunVector, sceneBox, cascades, Size);
     }
 
     // The ground lit by a spot light at (1.5, 0, 1.5) shining along (-1, 0, -1), its shadow map
@@ -145,25 +124,8 @@ protected:
     {
         spots = std::make_unique<world::LightDataManager>(m_allocator, context->registry, executor(),
                                                           world::LightType::Spot);
-        auto spot = std::make_shared<world::SpotLight>();
-        const glm::vec3 along = glm::normalize(glm::vec3(-1.0f, 0.0f, -1.0f));
-        const glm::vec3 side(0.0f, 1.0f, 0.0f);
-        spot->setXForm(XForm(glm::mat3(along, side, glm::cross(along, side)), glm::vec3(1.5f, 0.0f, 1.5f)));
-        spot->setRadius(6.0f);
-        spot->setIntensity(20.0f);
-        spot->setColor(Color(1.0f, 1.0f, 1.0f));
-        spot->setAngle(world::SpotLight::MAX_ANGLE);
-        spots->addLight(spot);
-        // The lights reach the GPU once before their maps are assigned, as in a running frame.
-        spots->updateLightGpuData();
-        spots->allocateShadowmapCount(1, 256, true);
-        spots->updateSortedLights(glm::vec3(0.0f, 0.0f, 2.0f));
-        EXPECT_NE(spot->getShadowMapIndex(), world::Light::NO_SHADOW_MAP);
-        shadow::LocalShadowMapGenerator generator(*scene, context->registry, executor());
-        spots->updateShadowMapAssignment(4, false, generator, nullptr);
-        spots->updateShadowMapIndicesAndMatrices();
-        EXPECT_TRUE(generator.renderShadowMapsForEnqueuedLights(spots->getShadowmapTexture(), nullptr, nullptr, true));
-        spots->updateLightGpuData();
+        const auto spot = addShadowedSpot(*spots, glm::vec3(1.5f, 0.0f, 1.5f),
+                                          glm::normalize(glm::vec3(-1.0f, 0.0f, -1.0f)), 6.0f, 1, 256);
 
         GBuffer gBuffer = instance->fillGBuffer();
         instance->fillDepthNormalCache(gBuffer);

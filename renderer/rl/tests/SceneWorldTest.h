@@ -8,12 +8,16 @@
 #include "rl/frame/RenderingMode.h"
 #include "rl/instance/RenderInstance.h"
 #include "rl/scene/SceneRenderingManager.h"
+#include "rl/shadows/LocalShadowMapGenerator.h"
+#include "rl/shadows/SunShadows.h"
 
 #include "TestEnvironment.h"
 
 #include "physics/Physics.h"
 #include "textures/ImageLoader.h"
 #include "world/World.h"
+#include "world/lights/LightDataManager.h"
+#include "world/lights/SpotLight.h"
 #include "world/materials/Material.h"
 #include "world/models/ModelLoaderProcedural.h"
 #include "world/textures/TextureDataManager.h"
@@ -110,6 +114,62 @@ protected:
         scene->preFrameUpdate(true);
         theWorld->switchBuffer();
         ASSERT_TRUE(scene->onUpdateData(nullptr));
+    }
+    // Model `id` of the world from `raw`, and its instance (`id`, 1) at the origin.
+    void addModel(uint32_t id, const world::ModelDataRaw& raw)
+    {
+        ASSERT_EQ(theWorld->createModelFromRawData(world::EntityId(world::EntityIDType::Api, id, 0), raw),
+                  world::WorldResult::OK);
+        ASSERT_EQ(theWorld->addModelInstance(world::EntityId(world::EntityIDType::Api, id, 1), glm::mat3(1.0f),
+                                             glm::vec3(0.0f)),
+                  world::WorldResult::OK);
+    }
+    // A white spot light of intensity 20 and the widest cone at `position` shining along `along`
+    // (unit, not vertical), added to `spots` with `mapCount` shadow maps of `mapResolution` texels a
+    // side (a new count makes new maps) and its map drawn over the scene; the records uploaded.
+    std::shared_ptr<world::SpotLight> addShadowedSpot(world::LightDataManager& spots, const glm::vec3& position,
+                                                      const glm::vec3& along, float radius, unsigned mapCount,
+                                                      unsigned mapResolution)
+    {
+        auto spot = std::make_shared<world::SpotLight>();
+        const glm::vec3 side(0.0f, 1.0f, 0.0f);
+        spot->setXForm(XForm(glm::mat3(along, side, glm::cross(along, side)), position));
+        spot->setRadius(radius);
+        spot->setIntensity(20.0f);
+        spot->setColor(Color(1.0f, 1.0f, 1.0f));
+        spot->setAngle(world::SpotLight::MAX_ANGLE);
+        spots.addLight(spot);
+        // The lights reach the GPU once before their maps are assigned, as in a running frame.
+        spots.updateLightGpuData();
+        spots.allocateShadowmapCount(mapCount, mapResolution, true);
+        spots.updateSortedLights(glm::vec3(0.0f, 0.0f, 2.0f));
+        EXPECT_NE(spot->getShadowMapIndex(), world::Light::NO_SHADOW_MAP);
+        shadow::LocalShadowMapGenerator generator(*scene, context->registry, executor());
+        spots.updateShadowMapAssignment(4, false, generator, nullptr);
+        spots.updateShadowMapIndicesAndMatrices();
+        EXPECT_TRUE(generator.renderShadowMapsForEnqueuedLights(spots.getShadowmapTexture(), nullptr, nullptr, true));
+        spots.updateLightGpuData();
+        return spot;
+    }
+    // One frame of the render instance lit by the sun along `sunVector` (unit) through `sunShadows`,
+    // with its cascades or its global map alone, after a scene change (a new accumulation), seen
+    // by `frontCamera` of `size`; `sceneBox` bounds the casters. The light buffer.
+    std::vector<glm::vec4> sunLitFrame(SunShadows& sunShadows, const glm::vec3& sunVector, const Aabb& sceneBox,
+                                       bool cascades, glm::uvec2 size)
+    {
+        mode->interrupt(InterruptionRequest::SCENE_CHANGE);
+        mode->processInterruptions(0.0f, false, false, true, 1.0f);
+        const world::Camera camera = frontCamera(size);
+        sunShadows.setSun(sunVector, Color(1.0f));
+        sunShadows.setShadowmapResolution(settings::QualityState::DEFAULT);
+        sunShadows.updateGlobalShadowMap(camera.getPosition(), sceneBox, false,
+                                         RenderingMode::FrameAccumulationState::RESTARTED, false, false);
+        instance->setSunDirection(sunVector);
+        instance->setSunShadowGenerator(&sunShadows.getGlobalShadowMapConst(), Color(1.0f));
+        instance->setSunShadows(cascades ? &sunShadows : nullptr);
+        instance->setCamera(camera, nullptr, 1.0f, 1.0f);
+        instance->startPipeline();
+        return readColours(instance->getLightBuffer());
     }
     // A render instance of `size` over the scene, its rendering mode running (not yet given a
     // camera).

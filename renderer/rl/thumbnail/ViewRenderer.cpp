@@ -255,7 +255,7 @@ rhi::RenderTarget ViewRenderer::overlayLighting(const GBuffer& gBuffer)
                                                 glm::normalize(sunVector), sunColor, nullptr, m_shadowGenerator);
     }
     lighting::renderDeferredLights(executor, m_lighting, m_scene.getLightManager(), registry, gBuffer, depthNormals,
-                                   cameraBuffer, false, &m_scene.getTextureDataManager());
+                                   cameraBuffer, false, false, &m_scene.getTextureDataManager());
     if (registry.r_emissive.value) {
         drawEmissiveGeometry(m_lighting, gBuffer[GBufferTarget::DEPTH], m_scene.getModelRenderManager(), m_scene,
                              executor, registry, cameraBuffer.buffer, gBufferUbo, cullingId,

@@ -9,6 +9,8 @@
 // Mode 0, and point emitters in every mode, keep the nearest-point model of shapeDiffuse.
 // With IES_LOOKUP (point and hemispherical lights) a light whose colour word's top byte names a
 // profile layer (255: none) of IesLookupTex (binding 14) sends its light by that profile.
+// With CAST_SHADOWS and SS_SHADOWS above 0 the lights whose maps are drawn are also traced in
+// screen space (ScreenSpaceShadows.glsl).
 // With RAY_TRACED_SHADOWS the includer's rayTracedShadow (declared below, defined after the
 // include) gives each light's shadow instead of the shadow maps.
 layout(std430, set = 0, binding = 3) readonly buffer LightPosRadiusBuffer
@@ -50,6 +52,9 @@ layout(std430, set = 0, binding = 8) readonly buffer ShadowMatrixBuffer
 #endif
 #endif
 
+#if defined(LIGHT_SHADOWS)
+#include "ScreenSpaceShadows.glsl"
+#endif
 #include "LightShapes.glsl"
 
 // The solid angle of the quadrilateral p0..p3 seen from the origin.
@@ -468,6 +473,13 @@ vec3 shadeLight(uint i, vec3 position, vec3 normal)
         float mapCone = 0.70710678; // a cube face spans 90 degrees
 #endif
         float shadow = lightShadow(i, position, normal, sphere, mapCone);
+#if defined(SCREEN_SPACE_SHADOWS)
+        // What the map's texels are too coarse for: the contacts of a light that casts shadows.
+        if (shadow > 0.0 && shadowMapIndices[i] != 65535u) {
+            float lightDistance = length(toLight);
+            shadow *= screenSpaceShadow(position, normal, toLight / lightDistance, lightDistance);
+        }
+#endif
         a *= shadow;
 #if defined(AREA_LIGHT_SURFACE)
         reflected *= shadow;

@@ -7,7 +7,8 @@
 // surfaces at grazing angles do not shadow themselves. FILTERED_SHADOWS and PCSS widen the
 // comparison into a disc that grows with the distance to the blocker (r_sunShadowSharpness);
 // SUBSURFACE lets light through thin material from behind by the depth it crosses;
-// VISUALIZE_CASCADES tints each cascade. With CLOUD_SHADOWS the cloud shadow map gives the share
+// VISUALIZE_CASCADES tints each cascade. SS_SHADOWS above 0 adds the contact shadows the maps'
+// texels miss (ScreenSpaceShadows.glsl). With CLOUD_SHADOWS the cloud shadow map gives the share
 // of sunlight the clouds let through at each point, in place of the sun occlusion texel.
 // CIRCUMSOLAR adds the sky box's light from around the sun (Circumsolar.glsl) under the same
 // shadow, scaled like the sky's light by "circumsolarSky".w, the image-based light amount; the sky
@@ -62,6 +63,8 @@ layout(std140, set = 0, binding = 7) uniform SunLightParamsBlock
     // The world's direction to the sun and the sky's light amount (CIRCUMSOLAR).
     vec4 circumsolarSky;
 } SunLightParams;
+
+#include "ScreenSpaceShadows.glsl"
 
 const vec3 CascadeTints[4] = vec3[4](vec3(1.0, 0.3, 0.3), vec3(0.3, 1.0, 0.3), vec3(0.3, 0.3, 1.0), vec3(1.0, 1.0, 0.3));
 const int DiscTaps = 8;
@@ -158,6 +161,13 @@ void main()
             visible = texture(ShadowMapGlobal, uvz);
         }
     }
+#if defined(SCREEN_SPACE_SHADOWS)
+    if (visible > 0.0 && cosine > 0.0) {
+        mat3 viewToWorld = transpose(mat3(CameraDataUbo.view));
+        visible *= screenSpaceShadow(world.xyz / world.w, viewToWorld * normal,
+                                     normalize(viewToWorld * SunLightParams.sunDirectionView), 1e30);
+    }
+#endif
 #if defined(CLOUD_SHADOWS)
     vec4 cloudPosition = SunCloudShadowParams.cloudFromView * vec4(viewPosition, 1.0);
     float occlusion = textureLod(CloudShadowMap, cloudPosition.xy / cloudPosition.w, 0.0).r;

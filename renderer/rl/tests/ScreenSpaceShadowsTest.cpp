@@ -1,0 +1,236 @@
+// Screen-space shadows of the lights and of the sun: a small box stands on a white ground, lit
+// from the side by a spot light whose shadow map is too coarse to hold the box's contact shadow
+// (its receivers are read a texel and a half off the ground, above the box). The deferred
+// light pass of a high-quality frame traces the frame's depth toward the light and darkens the
+// ground along the box's foot; a default frame (mode 0) leaves it lit. Open ground and the
+// box's top are lit alike in both. The sun's pass traces by its own mode (off at the low detail
+// level) and shadows no surface the sun reaches. Validation layer on.
+
+#include "SceneWorldTest.h"
+
+#include "rl/caches/DepthNormalCache.h"
+#include "rl/lighting/DeferredLights.h"
+#include "rl/lighting/TiledLightShading.h"
+#include "rl/settings/RenderSettings.h"
+#include "rl/shadows/SunShadows.h"
+#include "rl/targets/GBuffer.h"
+
+#include "rhi/RenderTargetManager.h"
+#include "world/lights/LightDataManager.h"
+#include "world/models/ModelLoaderRaw.h"
+
+#include <cmath>
+
+namespace vistrel::renderer::rl::testing {
+namespace screenshadowtest {
+
+constexpr glm::uvec2 Size{64, 64};
+
+// The camera at (0, 0, 2) sees x and y in [-2, 2] of the ground: the pixel over a ground point.
+uint32_t pixelOf(const glm::vec2& ground)
+{
+    const glm::uvec2 pixel((ground + 2.0f) / 4.0f * glm::vec2(Size));
+    return pixel.y * Size.x + pixel.x;
+}
+
+// The box over [0.5, 0.6] x [-0.05, 0.05] and 0.15 high, smaller than a texel of the light's
+// map; the light comes from +x, so that its shadow falls on the ground between the box and the
+// point under the camera, where the camera sees the ground up to the box's foot.
+constexpr float BoxNear = 0.5f;
+constexpr float BoxWidth = 0.1f;
+constexpr float BoxHeight = 0.15f;
+// Ground a pixel from the box's foot, in its shadow; ground well away from the box; the box's top.
+const glm::vec2 AtTheFoot(BoxNear - 0.03f, 0.0f);
+const glm::vec2 OpenGround(-1.0f, -1.0f);
+const glm::vec2 BoxTop(BoxNear + 0.06f, 0.0f);
+
+class ScreenSpaceShadowsTest : public SceneWorldTest {
+protected:
+    void SetUp() override
+    {
+        if (!setUpSceneWorld(false)) {
+            return;
+        }
+        world::MaterialParams white;
+        white.albedoColor = Color(1.0f, 1.0f, 1.0f);
+        white.roughness = 1.0f;
+        theWorld->addMaterial(world::Material::GenerateMaterialId("ContactWhite"), white, {});
+        world::ModelDataRaw ground;
+        ground.mesh.positions = {{-2.0f, -2.0f, 0.0f}, {2.0f, -2.0f, 0.0f}, {2.0f, 2.0f, 0.0f}, {-2.0f, 2.0f, 0.0f}};
+        ground.mesh.normals.assign(4, glm::vec3(0.0f, 0.0f, 1.0f));
+        ground.mesh.uvs = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+        ground.mesh.indices = {0, 1, 2, 0, 2, 3};
+        ground.mesh.materialIndexGroups.push_back({0, 6, false, "ContactWhite", LevelOfDetail(0, 2)});
+        addModel(81, ground);
+        world::ModelDataRaw box = world::ModelLoaderProcedural::CreateBox(
+            glm::vec3(BoxNear, -0.5f * BoxWidth, 0.0f), glm::vec3(BoxWidth, 0.0f, 0.0f),
+            glm::vec3(0.0f, BoxWidth, 0.0f), glm::vec3(0.0f, 0.0f, BoxHeight), 1);
+        box.mesh.materialIndexGroups.clear();
+        box.mesh.materialIndexGroups.push_back(
+            {0, uint32_t(box.mesh.indices.size()), false, "ContactWhite", LevelOfDetail(0, 2)});
+        addModel(82, box);
+        ASSERT_TRUE(switchWorld());
+        makeRenderInstance(Size);
+        instance->setCamera(frontCamera(Size), nullptr, 1.0f, 1.0f);
+    }
+    void TearDown() override
+    {
+        sunShadows.reset();
+        SceneWorldTest::TearDown();
+    }
+
+    // The scene's spot light at (2, 0, 1.2) shining toward (0.3, 0, 0), its shadow map of
+    // `mapResolution` texels a side drawn.
+    void addSpot(unsigned mapResolution)
+    {
+        world::LightDataManager* spots = scene->getLightManager().getLightDataManager(world::LightType::Spot);
+        ASSERT_NE(spots, nullptr);
+        const glm::vec3 position(2.0f, 0.0f, 1.2f);
+        // Two maps: the scene's manager already holds one of its own resolution.
+        addShadowedSpot(*spots, position, glm::normalize(glm::vec3(0.3f, 0.0f, 0.0f) - position), 8.0f, 2,
+                        mapResolution);
+    }
+
+    // The scene's lights through the deferred path, in a frame of high quality or not; or
+    // through the tiled path's steps in the mode of that quality, tracing `depthTrace` when given.
+    std::vector<glm::vec4> lightsPass(bool highQuality, bool tiled = false,
+                                      const rhi::RenderTarget* depthTrace = nullptr)
+    {
+        GBuffer gBuffer = instance->fillGBuffer();
+        instance->fillDepthNormalCache(gBuffer);
+        const auto depthNormals = instance->getDepthNormalCache().getTexture(DepthNormal::LAST_DEPTH_NORMAL);
+        rhi::TextureDefinitionParameters texture;
+        texture.texFormat = rhi::TextureFormat::RGBA_16F;
+        rhi::RenderTargetParameters parameters("ScreenShadowLights", texture, rhi::ResolutionType::RelativeToShading,
+                                               glm::vec2(1.0f));
+        parameters.usage = rhi::DefaultRenderTargetUsage | rhi::TextureUsageFlagBits::STORAGE;
+        rhi::RenderTarget target = m_renderTargets->getTextureForRenderTarget(parameters);
+        executor().clearRenderTargets(target);
+        if (tiled) {
+            const auto lights = lighting::TiledLightShading::ManagersOf(scene->getLightManager());
+            lighting::TiledLightShading shading(m_allocator, instance->getCameraBuffer(), context->registry,
+                                                executor());
+            shading.updateResolution();
+            shading.computeMaxDepthPerTile(depthNormals);
+            shading.prepareTiledDataStructures(lights);
+            shading.cullLightsAndFillTiles(lights);
+            shading.tiledShading(*lights[world::LightType::Spot], target, gBuffer, depthNormals, false, textures.get(),
+                                 settings::getLightsSsShadowMode(context->registry, highQuality), depthTrace);
+            return readColours(target);
+        }
+        lighting::renderDeferredLights(executor(), target, scene->getLightManager(), context->registry, gBuffer,
+                                       depthNormals, instance->getCameraBuffer(), highQuality, false, textures.get());
+        return readColours(target);
+    }
+
+    // One frame lit by the sun from `sunVector` through its cascades.
+    std::vector<glm::vec4> sunLit(const glm::vec3& sunVector)
+    {
+        sunShadows = std::make_unique<SunShadows>(executor(), *scene, context->registry, m_allocator);
+        const Aabb sceneBox(glm::vec3(-2.0f, -2.0f, 0.0f), glm::vec3(2.0f, 2.0f, BoxHeight));
+        return sunLitFrame(*sunShadows, glm::normalize(sunVector), sceneBox, true, Size);
+    }
+
+    std::unique_ptr<SunShadows> sunShadows;
+};
+
+TEST_F(ScreenSpaceShadowsTest, AHighQualityFrameDarkensTheContactACoarseLightMapMisses)
+{
+    addSpot(16);
+    ASSERT_EQ(settings::getLightsSsShadowMode(context->registry, false), 0) << "the default detail level";
+    ASSERT_NE(settings::getLightsSsShadowMode(context->registry, true), 0);
+    const std::vector<glm::vec4> plain = lightsPass(false);
+    const std::vector<glm::vec4> traced = lightsPass(true);
+    ASSERT_EQ(plain.size(), size_t(Size.x * Size.y));
+    ASSERT_EQ(traced.size(), plain.size());
+    const float open = plain[pixelOf(OpenGround)].r;
+    const float foot = plain[pixelOf(AtTheFoot)].r;
+    ASSERT_GT(open, 0.05f);
+    EXPECT_GT(foot, 0.5f * open) << "the coarse map leaves the box's foot lit";
+    EXPECT_LT(traced[pixelOf(AtTheFoot)].r, 0.3f * foot) << "the trace finds the box between foot and light";
+    EXPECT_NEAR(traced[pixelOf(OpenGround)].r, open, 0.02f * open) << "open ground does not shadow itself";
+    EXPECT_NEAR(traced[pixelOf(BoxTop)].r, plain[pixelOf(BoxTop)].r, 0.02f * plain[pixelOf(BoxTop)].r + 1e-3f)
+        << "the box's top sees the light";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(ScreenSpaceShadowsTest, TheTiledPassTracesAsTheDeferredOne)
+{
+    addSpot(16);
+    const std::vector<glm::vec4> plain = lightsPass(false, true);
+    const std::vector<glm::vec4> traced = lightsPass(true, true);
+    const std::vector<glm::vec4> deferred = lightsPass(true);
+    ASSERT_EQ(plain.size(), size_t(Size.x * Size.y));
+    ASSERT_EQ(traced.size(), plain.size());
+    const float foot = plain[pixelOf(AtTheFoot)].r;
+    EXPECT_GT(foot, 0.1f);
+    EXPECT_LT(traced[pixelOf(AtTheFoot)].r, 0.3f * foot);
+    for (const glm::vec2& point : {AtTheFoot, OpenGround, BoxTop}) {
+        EXPECT_NEAR(traced[pixelOf(point)].r, deferred[pixelOf(point)].r, 0.02f * foot) << point.x << ", " << point.y;
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(ScreenSpaceShadowsTest, AFullResolutionDepthIsTracedInPlaceOfTheCachedOne)
+{
+    // An upsampled frame's full-resolution depth, here cleared: nothing in it blocks the light.
+    addSpot(16);
+    DepthNormalCache cache(context->registry, executor(), m_renderTargets);
+    cache.refreshFullResDepthTarget();
+    const rhi::RenderTarget& cleared = cache[DepthNormal::FULL_RES_DEPTH];
+    ASSERT_TRUE(cleared.isTexture());
+    const float foot = lightsPass(false, true)[pixelOf(AtTheFoot)].r;
+    ASSERT_GT(foot, 0.1f);
+    EXPECT_LT(lightsPass(true, true)[pixelOf(AtTheFoot)].r, 0.3f * foot) << "the cached depth holds the box";
+    EXPECT_NEAR(lightsPass(true, true, &cleared)[pixelOf(AtTheFoot)].r, foot, 0.02f * foot)
+        << "the full-resolution depth is traced";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(ScreenSpaceShadowsTest, ModesOfTheSettingsShadeAsTheyAreMeant)
+{
+    // Every mode traces the contact; the reduced one with fewer steps, the normal-map one with
+    // the geometric normals (flat here: no more shadow than the standard mode).
+    addSpot(16);
+    struct Case {
+        int spec;
+        bool normalMapShadow;
+        uint8_t mode;
+    };
+    const Case cases[] = {{1, true, 1}, {2, false, 2}, {3, true, 3}};
+    const float open = lightsPass(false)[pixelOf(OpenGround)].r;
+    for (const Case& c : cases) {
+        context->registry.sys_spec.value = c.spec;
+        context->registry.r_normalMapShadow.value = c.normalMapShadow;
+        ASSERT_EQ(settings::getLightsSsShadowMode(context->registry, true), c.mode);
+        const std::vector<glm::vec4> traced = lightsPass(true);
+        EXPECT_LT(traced[pixelOf(AtTheFoot)].r, 0.3f * open) << "mode " << int(c.mode);
+        EXPECT_NEAR(traced[pixelOf(OpenGround)].r, open, 0.02f * open) << "mode " << int(c.mode);
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(ScreenSpaceShadowsTest, TheSunsTraceAddsNoShadowWhereTheMapsSeeTheSun)
+{
+    // The sun's pass traces at every detail level but the lowest (with the normal maps' share by
+    // default). Its cascades hold the box's shadow here; the trace must keep it and must not
+    // shadow open ground or the box's top, the surfaces it starts from.
+    const glm::vec3 sun(1.0f, 0.0f, 0.8f);
+    context->registry.sys_spec.value = 0;
+    ASSERT_EQ(settings::getSunSsShadowMode(context->registry), 0);
+    const std::vector<glm::vec4> plain = sunLit(sun);
+    context->registry.sys_spec.value = 2;
+    ASSERT_EQ(settings::getSunSsShadowMode(context->registry), 3);
+    const std::vector<glm::vec4> traced = sunLit(sun);
+    ASSERT_EQ(plain.size(), size_t(Size.x * Size.y));
+    ASSERT_EQ(traced.size(), plain.size());
+    const float open = plain[pixelOf(OpenGround)].r;
+    ASSERT_GT(open, 0.1f);
+    EXPECT_LT(traced[pixelOf(AtTheFoot)].r, 0.3f * open) << "the foot is shadowed";
+    EXPECT_NEAR(traced[pixelOf(OpenGround)].r, open, 0.03f * open) << "open ground";
+    EXPECT_NEAR(traced[pixelOf(BoxTop)].r, plain[pixelOf(BoxTop)].r, 0.03f * open) << "the box's top";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+} // namespace screenshadowtest
+} // namespace vistrel::renderer::rl::testing
