@@ -69,8 +69,7 @@ void Renderer::updateGiBVH()
     auto* scene = dynamic_cast<SceneRenderingManager*>(&m_sceneRenderingManager);
     const std::vector<world::ModificationInfo::ChangeInfo> changes =
         scene ? scene->getAllChangesInThisFrame() : std::vector<world::ModificationInfo::ChangeInfo>();
-    if (m_giBVHUpdater->triggerUpdateIfRequired(getMainCamera(), m_renderingMode, changes,
-                                                m_giBVHUpdaterNeedsBuild)) {
+    if (m_giBVHUpdater->triggerUpdateIfRequired(getMainCamera(), m_renderingMode, changes, m_giBVHUpdaterNeedsBuild)) {
         m_giBVHUpdaterNeedsBuild = false;
     }
     if (m_giBVHUpdater->isLastBuildOutOfMemory()) {
