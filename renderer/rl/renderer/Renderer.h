@@ -233,10 +233,10 @@ public:
     void stopRayTracedSunShadows();
     void startRayTracedSunShadows();
     // Global illumination (render thread; allowed by default): while it is allowed here and the
-    // detail level's GI mode
-    // is 2 or more, the GI updater ("GI BVH updater") lives on a device that ray-traces in
-    // hardware and the views trace their indirect light against its structure; a lower mode
-    // drops it (the views lose their GI and its history at once). Checked on every frame.
+    // detail level's GI mode is 2 or more, the GI updater ("GI BVH updater") lives on a device
+    // that ray-traces in hardware and the views trace their indirect light against its
+    // structure; a lower mode drops it (the views lose their GI and its history at once).
+    // Checked on every frame.
     void setGlobalIllumination(bool allowed);
     bool isGlobalIlluminationOn() const noexcept { return m_globalIllumination; }
     bool isGlobalIlluminationWanted() const;

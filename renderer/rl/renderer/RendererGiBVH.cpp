@@ -51,12 +51,12 @@ void Renderer::setupGiBVHUpdater()
     }
 }
 
-void Renderer::setGlobalIllumination(bool on)
+void Renderer::setGlobalIllumination(bool allowed)
 {
-    if (on == m_globalIllumination) {
+    if (allowed == m_globalIllumination) {
         return;
     }
-    m_globalIllumination = on;
+    m_globalIllumination = allowed;
     setupGiBVHUpdater();
 }
 
