@@ -156,6 +156,8 @@ RenderWindow::~RenderWindow()
 void RenderWindow::setupVulkan()
 {
     m_vulkan = std::make_unique<vulkan::VulkanInitializer>(m_errorState, m_registry, m_filesystem, m_window);
+    // The shaders' version line follows the API: ray-tracing stages need Vulkan's.
+    m_errorState.setGraphicsApiMode(rhi::GraphicsApiMode::VULKAN);
     const bool initialized =
         m_registry.r_rtx.value != 0
             ? m_vulkan->initIfNecessary(m_registry.r_rtx.value == 1, vulkan::HardwareRTMode::Optional, plog::info)

@@ -53,8 +53,10 @@ struct GiTraceParams {
     float iblAmount = 1.0f;
     float ambientAmount = 0.5f;
     float skyLevel = SkyLevel;
+    float rayRange = 1.0e6f;
+    float padding[3] = {};
 };
-static_assert(sizeof(GiTraceParams) == 240);
+static_assert(sizeof(GiTraceParams) == 256);
 
 // "GiFilterParams" of one filter pass (std140).
 struct GiFilterParams {
@@ -89,8 +91,12 @@ void GIBase::initialize(const glm::vec3& sunDirection)
     if (glm::length(sunDirection) > 0.0f) {
         m_sunVector = glm::normalize(sunDirection);
     }
-    registry.r_giAmbientAmount.getChangedSignal().create_connection([this] { onFlushGIRequest(GiHistoryReset); },
-                                                                    obtainSlot());
+    // What the traced light depends on: a change leaves no history behind.
+    for (const CVarBase* variable : {static_cast<const CVarBase*>(&registry.r_giAmbientAmount),
+                                     static_cast<const CVarBase*>(&registry.r_giLowRangeDiffuse),
+                                     static_cast<const CVarBase*>(&registry.r_giLowRangeReflection)}) {
+        variable->getChangedSignal().create_connection([this] { onFlushGIRequest(GiHistoryReset); }, obtainSlot());
+    }
 }
 
 std::vector<SamplePosition> GIBase::SvgfSamplePositions()
@@ -299,6 +305,7 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last,
     params.hasLastScene = inputs.lastScene.isTexture() ? 1 : 0;
     params.iblAmount = settings::getIblAmbientAmount(registry);
     params.ambientAmount = registry.r_giAmbientAmount.value;
+    params.rayRange = specular ? settings::getGiReflectionRange(registry) : settings::getGiDiffuseRange(registry);
 
     rhi::DrawCall call;
     call.setupRaytracingDispatch(glm::uvec3(glm::uvec2(traced), 1), 1);

@@ -11,6 +11,8 @@
 //   mirror direction, by the surface's roughness) and accumulates it the same way, unfiltered;
 // - the overlay adds the diffuse albedo times the filtered indirect light and the reflectance
 //   (split-sum, through the BRDF lookup table) times the traced reflection.
+// Below GI mode 3 the rays look for surfaces no further than the low ranges (r_giLowRangeDiffuse,
+// r_giLowRangeReflection); a ray that finds none within its range sees the sky.
 //
 // The GI render state decides when the accumulated history is thrown away (levels of
 // `GiRenderState`): flush requests raise it, and the rendering mode's per-frame evaluation

@@ -118,6 +118,7 @@ Renderer::Renderer(const CVarRegistry& registry, rhi::RendererErrorState& errorS
 
 Renderer::~Renderer()
 {
+    stopGiBVHUpdater();
     stopShadowBVHUpdater();
     m_miniMap.reset();
     m_footprint.reset();
@@ -167,8 +168,8 @@ std::unique_ptr<RenderInstance> Renderer::makeRenderInstance()
     instance->setAuxRenderablesDrawer(m_auxDrawer.get());
     if (m_shadowBVHUpdater && !m_shadowBVHUpdater->isLastBuildOutOfMemory()) {
         instance->setShadowBVHUpdater(m_shadowBVHUpdater);
-        instance->setGiBVHUpdater(m_globalIllumination ? m_shadowBVHUpdater : nullptr);
     }
+    instance->setGiBVHUpdater(m_giBVHUpdater);
     return instance;
 }
 
@@ -208,6 +209,7 @@ void Renderer::initializeSpec(RenderWindowParams params)
     const glm::ivec2 resolution = m_registry.r_renderingResolution.value;
     m_renderInstances[0]->initialize(glm::uvec2(glm::max(resolution, glm::ivec2(1))));
     updateStereoRenderInstances();
+    setupGiBVHUpdater();
     setupShadowBVHUpdater();
     // A redraw asked for, or a new depth bias, makes every local shadow map stale.
     for (const CVarBase* variable : {static_cast<const CVarBase*>(&m_registry.r_updateShadowMaps),
@@ -264,8 +266,12 @@ rhi::GpuMode Renderer::getUsedGpu() const
 
 void Renderer::onShutdown()
 {
+    stopGiBVHUpdater();
     stopShadowBVHUpdater();
     updateRenderInstanceShadowBVHUpdater(nullptr);
+    for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {
+        instance->setGiBVHUpdater(nullptr);
+    }
     m_executor.executePendingDrawCommands();
     // The views go first, the last eye before the first.
     while (!m_renderInstances.empty()) {
@@ -499,6 +505,7 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
         m_miniMap->update(m_overlayClock);
     }
     updateSunAndSky(watchdog);
+    updateGiBVH();
     updateShadowBVH();
     // Thumbnails are drawn on resting frames too: a view saved while the image rests gets one.
     if (m_viewRenderer) {

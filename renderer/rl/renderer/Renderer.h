@@ -232,19 +232,29 @@ public:
     // status callback gets 0, or, without one, the error state gets a non-fatal allocation error.
     void stopRayTracedSunShadows();
     void startRayTracedSunShadows();
-    // Global illumination (off until switched on; render thread): the views trace their indirect
-    // light against the shadow updater's structure, which then lives whatever the ray-traced
-    // shadows ask.
-    void setGlobalIllumination(bool on);
+    // Global illumination (render thread; allowed by default): while it is allowed here and the
+    // detail level's GI mode is 2 or more, the GI updater ("GI BVH updater") lives on a device
+    // that ray-traces in hardware and the views trace their indirect light against its
+    // structure; a lower mode drops it (the views lose their GI and its history at once).
+    // Checked on every frame.
+    void setGlobalIllumination(bool allowed);
     bool isGlobalIlluminationOn() const noexcept { return m_globalIllumination; }
+    bool isGlobalIlluminationWanted() const;
+    void setupGiBVHUpdater();
+    // Aborts, joins and drops the GI updater; the render instances are not told.
+    void stopGiBVHUpdater();
+    const std::shared_ptr<bvh::AccelerationStructureUpdaterBase>& getGiBVHUpdater() const noexcept
+    {
+        return m_giBVHUpdater;
+    }
     void setSunShadowStatusCallback(void (*callback)(int status)) noexcept { m_sunShadowStatusCallback = callback; }
     const std::shared_ptr<bvh::AccelerationStructureUpdaterBase>& getShadowBVHUpdater() const noexcept
     {
         return m_shadowBVHUpdater;
     }
     const vulkan::VulkanRaytracingSunlight* getRaytracedSunlight() const noexcept { return m_raytracedSunlight.get(); }
-    // True while the shadow updater (not out of memory) has no structure ready: for `camera`
-    // when given, else at all.
+    // True while an updater (not out of memory) has no structure ready: for `camera` when given,
+    // else at all.
     bool isUpdatingAnyBvh(const world::Camera* camera) const;
     // The GPU jobs of the updaters (run each frame on the render thread).
     rhi::GPUJobRunner& getJobRunner() noexcept { return *m_jobRunner; }
@@ -253,8 +263,16 @@ private:
     // The frame's shadow step: keeps the updater, asks it for a build when the scene or the
     // sun's shadow map changed, and stops ray-traced shadows when its build ran out of memory.
     void updateShadowBVH();
+    // The frame's GI step: keeps the GI updater by the GI mode and asks it for a build when the
+    // scene changed; a build out of memory is a critical error.
+    void updateGiBVH();
     // Aborts the shadow updater's build, joins its thread and drops its bottom levels.
     void abortAndJoinShadowBVHUpdater();
+    // The device ray-traces in hardware and the scene has geometry to build from.
+    bool canBuildHardwareBVH() const;
+    // A hardware updater over the scene, its build thread started.
+    std::shared_ptr<bvh::AccelerationStructureUpdaterBase>
+    startHardwareBVHUpdater(std::string name, uint32_t vertexAttributes, unsigned long jobTag);
 
     // Builds the font, screen text, loading screen and screen overlays (RendererOverlays.cpp).
     void initializeOverlays();
@@ -339,7 +357,10 @@ private:
     // Shared by the updaters: their builds never overlap.
     std::mutex m_bvhBuildMutex;
     std::shared_ptr<bvh::AccelerationStructureUpdaterBase> m_shadowBVHUpdater;
-    bool m_globalIllumination = false;
+    std::shared_ptr<bvh::AccelerationStructureUpdaterBase> m_giBVHUpdater;
+    // The GI updater has not yet asked for its first build.
+    bool m_giBVHUpdaterNeedsBuild = false;
+    bool m_globalIllumination = true;
     // The views' sunlight while ray-traced sun shadows are in use (null unless the scene is the
     // desktop scene rendering manager).
     std::unique_ptr<vulkan::VulkanRaytracingSunlight> m_raytracedSunlight;

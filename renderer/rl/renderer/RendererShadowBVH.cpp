@@ -1,4 +1,5 @@
-// Renderer: the acceleration-structure updater of ray-traced shadows, its life and its frame step.
+// Renderer: the acceleration-structure updater of ray-traced shadows, its life and its frame step;
+// what both updaters share (waiting for them, world switches).
 
 #include "rl/renderer/Renderer.h"
 
@@ -39,25 +40,36 @@ void Renderer::abortAndJoinShadowBVHUpdater()
     }
 }
 
-void Renderer::setupShadowBVHUpdater()
+bool Renderer::canBuildHardwareBVH() const
 {
     vulkan::VulkanExecutor* vulkanExecutor = m_executor.vulkanExecutor();
-    auto* scene = dynamic_cast<SceneRenderingManager*>(&m_sceneRenderingManager);
-    // The device the structures are made on is the allocator's.
+    // The device the structures are made on is the allocator's; without the scene rendering
+    // manager there is no geometry to build from.
     auto* allocator = dynamic_cast<vulkan::VulkanOnlyGPUResourceAllocator*>(m_allocator.get());
-    // Without the scene rendering manager there is no geometry to build from.
-    // Global illumination traces against the same structure.
+    return vulkanExecutor && vulkanExecutor->isUsingHardwareAcceleratedRaytracing()
+           && dynamic_cast<SceneRenderingManager*>(&m_sceneRenderingManager) && allocator && allocator->getDevice();
+}
+
+std::shared_ptr<bvh::AccelerationStructureUpdaterBase>
+Renderer::startHardwareBVHUpdater(std::string name, uint32_t vertexAttributes, unsigned long jobTag)
+{
+    auto& scene = dynamic_cast<SceneRenderingManager&>(m_sceneRenderingManager);
+    auto& allocator = dynamic_cast<vulkan::VulkanOnlyGPUResourceAllocator&>(*m_allocator);
+    auto updater = std::make_shared<vulkan::VulkanRaytracingAccelerationStructureUpdateManager>(
+        std::move(name), m_allocator, bvh::SceneModelGeometry(scene), m_executor, m_registry, vertexAttributes,
+        m_bvhBuildMutex, m_jobRunner.get(), jobTag);
+    updater->setDevice(allocator.getDevice().get());
+    updater->startBuildThread();
+    return updater;
+}
+
+void Renderer::setupShadowBVHUpdater()
+{
     const bool enabled =
-        (m_registry.r_rtxSunLight.value != 0 || m_registry.r_rtxArtificialLights.value != 0 || m_globalIllumination)
-        && vulkanExecutor && vulkanExecutor->isUsingHardwareAcceleratedRaytracing() && scene && allocator
-        && allocator->getDevice();
+        (m_registry.r_rtxSunLight.value != 0 || m_registry.r_rtxArtificialLights.value != 0) && canBuildHardwareBVH();
     if (enabled && !m_shadowBVHUpdater && !m_rayTracedSunShadowsStopped) {
-        auto updater = std::make_shared<vulkan::VulkanRaytracingAccelerationStructureUpdateManager>(
-            "Sun BVH updater", m_allocator, bvh::SceneModelGeometry(*scene), m_executor, m_registry,
-            ShadowUpdaterVertexAttributes, m_bvhBuildMutex, m_jobRunner.get(), ShadowUpdaterJobTag);
-        updater->setDevice(allocator->getDevice().get());
-        m_shadowBVHUpdater = updater;
-        m_shadowBVHUpdater->startBuildThread();
+        m_shadowBVHUpdater =
+            startHardwareBVHUpdater("Sun BVH updater", ShadowUpdaterVertexAttributes, ShadowUpdaterJobTag);
         m_sunShadows.redrawAllShadowMaps();
         m_globalShadowMapChanged = true;
     } else if (!enabled && m_shadowBVHUpdater) {
@@ -65,15 +77,6 @@ void Renderer::setupShadowBVHUpdater()
         m_shadowBVHUpdater.reset();
     }
     updateRenderInstanceShadowBVHUpdater(m_shadowBVHUpdater);
-}
-
-void Renderer::setGlobalIllumination(bool on)
-{
-    if (on == m_globalIllumination) {
-        return;
-    }
-    m_globalIllumination = on;
-    setupShadowBVHUpdater();
 }
 
 void Renderer::stopShadowBVHUpdater()
@@ -91,7 +94,6 @@ void Renderer::updateRenderInstanceShadowBVHUpdater(
     for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {
         if (instance) {
             instance->setShadowBVHUpdater(updater);
-            instance->setGiBVHUpdater(m_globalIllumination ? updater : nullptr);
         }
     }
 }
@@ -145,17 +147,22 @@ void Renderer::updateShadowBVH()
 
 bool Renderer::isUpdatingAnyBvh(const world::Camera* camera) const
 {
-    if (!m_shadowBVHUpdater || m_shadowBVHUpdater->isLastBuildOutOfMemory()) {
-        return false;
+    // An updater whose build ran out of memory never becomes ready: nothing waits for it.
+    for (const auto* updater : {m_giBVHUpdater.get(), m_shadowBVHUpdater.get()}) {
+        if (updater && !updater->isLastBuildOutOfMemory()
+            && (camera ? !updater->isReadyForUseAt(*camera, m_renderingMode) : !updater->isReadyForUse())) {
+            return true;
+        }
     }
-    return camera ? !m_shadowBVHUpdater->isReadyForUseAt(*camera, m_renderingMode)
-                  : !m_shadowBVHUpdater->isReadyForUse();
+    return false;
 }
 
 void Renderer::preSwitchBuffer(IWatchdog* watchdog)
 {
-    if (m_shadowBVHUpdater) {
-        m_shadowBVHUpdater->abortRunningConstruction(watchdog);
+    for (const auto& updater : {m_giBVHUpdater, m_shadowBVHUpdater}) {
+        if (updater) {
+            updater->abortRunningConstruction(watchdog);
+        }
     }
 }
 

@@ -5,7 +5,9 @@
 // and not the floor far from it, the accumulated light settles from frame to frame, and switching
 // it off again gives back the picture the renderer drew before; with the sun behind the floor's
 // plane, the sunlit wall lights the floor beside it by its bounced light; a polished floor
-// reflects the red wall where its mirror image lies. The validation layer stays silent.
+// reflects the red wall where its mirror image lies. The detail level's GI mode keeps or drops
+// the GI updater (a mode raised again starts a fresh one, with no history) and, below its highest
+// level, limits how far the rays look. The validation layer stays silent.
 
 #include "RayTracingRendererTest.h"
 
@@ -119,13 +121,21 @@ TEST_F(GiStateTest, BelowGiModeTwoRequestsWaitUntilTheModeRises)
     EXPECT_EQ(gi.getRenderState(), gi::GiFullFlush);
 }
 
-TEST_F(GiStateTest, ChangingTheAmbientAmountResetsTheHistory)
+TEST_F(GiStateTest, ChangingTheAmbientAmountOrTheRaysRangeResetsTheHistory)
 {
-    while (gi.getRenderState() != gi::GiSteady) {
-        step();
+    const std::pair<const char*, CVarFloat CVarRegistry::*> variables[] = {
+        {"ambient amount", &CVarRegistry::r_giAmbientAmount},
+        {"diffuse range", &CVarRegistry::r_giLowRangeDiffuse},
+        {"reflection range", &CVarRegistry::r_giLowRangeReflection},
+    };
+    for (const auto& [name, variable] : variables) {
+        SCOPED_TRACE(name);
+        while (gi.getRenderState() != gi::GiSteady || gi.getFlushRequest() != 0) {
+            step();
+        }
+        (registry.*variable).set(0.25f, SignalingMode::Emit);
+        EXPECT_EQ(gi.getFlushRequest(), gi::GiHistoryReset);
     }
-    registry.r_giAmbientAmount.set(0.25f, SignalingMode::Emit);
-    EXPECT_EQ(gi.getFlushRequest(), gi::GiHistoryReset);
 }
 
 TEST_F(GiStateTest, TheSunsChangeFactorFollowsItsAngleAndAJumpFlushesEverything)
@@ -264,6 +274,9 @@ protected:
         timeOfDay->setSunVec(SunVector);
         sceneBounds = Aabb(glm::vec3(-2.0f, -2.0f, 0.0f), glm::vec3(2.0f, 2.0f, 1.0f));
         makeRenderer();
+        // The cases draw their picture without GI first.
+        allowedByDefault = renderer->isGlobalIlluminationOn();
+        renderer->setGlobalIllumination(false);
     }
     void TearDown() override
     {
@@ -280,7 +293,7 @@ protected:
     {
         frame();
         renderer->setGlobalIllumination(true);
-        if (!framesUntilBuilt()) {
+        if (!framesUntilBuilt(true)) {
             return false;
         }
         for (int i = 0; i < 50; ++i) {
@@ -293,6 +306,7 @@ protected:
         return false;
     }
 
+    bool allowedByDefault = false;
     const world::EntityId FloorModel{world::EntityIDType::Api, 61, 0};
     const world::EntityId Floor{world::EntityIDType::Api, 61, 1};
     const world::EntityId WallModel{world::EntityIDType::Api, 62, 0};
@@ -306,7 +320,7 @@ TEST_F(GlobalIlluminationTest, TheRedWallBleedsOntoTheWhiteFloorBesideIt)
     }
     const std::vector<glm::vec4> without = lightBuffer();
     ASSERT_EQ(without.size(), size_t(FrameSize.x * FrameSize.y));
-    EXPECT_EQ(renderer->getRenderInstance(0).getGI(), nullptr) << "off by default";
+    EXPECT_EQ(renderer->getRenderInstance(0).getGI(), nullptr) << "switched off";
 
     ASSERT_TRUE(framesUntilTraced());
     for (int i = 0; i < 40; ++i) {
@@ -454,6 +468,81 @@ TEST_F(GlobalIlluminationTest, SwitchedOffAgainThePictureIsTheOneBefore)
     EXPECT_LT(glm::length(after - before), 0.01f * glm::length(before))
         << before.r << " " << before.g << " " << after.r << " " << after.g;
     EXPECT_GT(glm::length(traced - before), 0.05f * glm::length(before)) << "the traced picture differed";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(GlobalIlluminationTest, TheDetailLevelsGiModeKeepsOrDropsTheGiUpdaterWithinTheFrame)
+{
+    EXPECT_TRUE(allowedByDefault) << "the default detail level traces the indirect light";
+    ASSERT_TRUE(framesUntilTraced());
+    EXPECT_EQ(renderer->getShadowBVHUpdater(), nullptr) << "the shadows trace nothing: the GI updater is its own";
+    const auto first = renderer->getGiBVHUpdater();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getName(), "GI BVH updater");
+
+    // Medium keeps GI (mode 2), Low drops it (mode 1) in the frame the level changes.
+    context->registry.sys_spec.set(1, SignalingMode::Emit);
+    frame();
+    EXPECT_EQ(renderer->getGiBVHUpdater(), first);
+    ASSERT_NE(renderer->getRenderInstance(0).getGI(), nullptr);
+    context->registry.sys_spec.set(0, SignalingMode::Emit);
+    frame();
+    EXPECT_EQ(renderer->getGiBVHUpdater(), nullptr);
+    EXPECT_EQ(renderer->getRenderInstance(0).getGI(), nullptr);
+    EXPECT_FALSE(renderer->isUpdatingAnyBvh(nullptr)) << "nothing is waited for";
+
+    // Raised again: a fresh updater and pipeline, which start from no history.
+    context->registry.sys_spec.set(2, SignalingMode::Emit);
+    frame();
+    const auto second = renderer->getGiBVHUpdater();
+    ASSERT_NE(second, nullptr);
+    const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
+    ASSERT_NE(gi, nullptr);
+    EXPECT_EQ(gi->getDiffuseDispatchCount(), 0u);
+    EXPECT_GE(gi->getRenderState(), gi::GiHistoryReset);
+    ASSERT_TRUE(framesUntilBuilt(true));
+    for (int i = 0; i < 20; ++i) {
+        frame();
+    }
+    EXPECT_GT(gi->getDiffuseDispatchCount(), 0u);
+    const std::vector<glm::vec4> light = lightBuffer();
+    EXPECT_GT(redness(floorMean(light, 0.1f, 0.45f)), redness(floorMean(light, -1.8f, -1.2f)) + 0.1f)
+        << "the wall bleeds again";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+struct RangeCase {
+    const char* name;
+    int sysSpec;
+    float lowRange;
+    bool bleeds;
+};
+
+// The wall stands half a unit from the floor beside it.
+const RangeCase RangeCases[] = {
+    {"MediumBeyondTheLowRange", 1, 0.02f, false},
+    {"HighIgnoresTheLowRange", 2, 0.02f, true},
+};
+
+TEST_F(GlobalIlluminationTest, BelowTheHighestModeTheRaysLookOnlyAsFarAsTheLowRange)
+{
+    ASSERT_TRUE(framesUntilTraced());
+    for (const RangeCase& c : RangeCases) {
+        SCOPED_TRACE(c.name);
+        context->registry.r_giLowRangeDiffuse.set(c.lowRange, SignalingMode::Emit);
+        context->registry.sys_spec.set(c.sysSpec, SignalingMode::Emit);
+        for (int i = 0; i < 16; ++i) {
+            frame();
+        }
+        const std::vector<glm::vec4> light = lightBuffer();
+        const float near = redness(floorMean(light, 0.1f, 0.45f));
+        const float far = redness(floorMean(light, -1.8f, -1.2f));
+        if (c.bleeds) {
+            EXPECT_GT(near, far + 0.1f) << near << " " << far;
+        } else {
+            EXPECT_NEAR(near, far, 0.05f);
+        }
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -75,13 +75,13 @@ protected:
         mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
         renderer->startPipeline(*camera, nullptr);
     }
-    // Frames until the shadow updater holds a structure of the scene and asks for no further
-    // build; false after many.
-    bool framesUntilBuilt()
+    // Frames until the shadow updater (or the GI updater) holds a structure of the scene and no
+    // updater asks for a further build; false after many.
+    bool framesUntilBuilt(bool giUpdater = false)
     {
         for (int i = 0; i < 300; ++i) {
             frame();
-            const auto& updater = renderer->getShadowBVHUpdater();
+            const auto& updater = giUpdater ? renderer->getGiBVHUpdater() : renderer->getShadowBVHUpdater();
             if (updater && updater->hasValidAccelerationStructure(1) && updater->isReadyForUse()
                 && !renderer->isUpdatingAnyBvh(&renderer->getMainCamera())) {
                 return true;

@@ -23,6 +23,8 @@ protected:
         addUnitCubeWorld("ShadowBvhCube", params, world::EntityId(world::EntityIDType::Api, 43, 0),
                          world::EntityId(world::EntityIDType::Api, 43, 1));
         makeRenderer();
+        // The shadow updater alone: no GI updater builds beside it.
+        renderer->setGlobalIllumination(false);
     }
     const std::shared_ptr<bvh::AccelerationStructureUpdaterBase>& instanceUpdater() const
     {

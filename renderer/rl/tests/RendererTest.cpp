@@ -167,6 +167,8 @@ TEST_F(RendererTest, AMonoFrameGivesTheLeftEyesFinalImageAndPlacesItInTheWindow)
     EXPECT_NE(image[Inside], Black) << "no bounds: the sun lights nothing, but the sky lights the quad";
     EXPECT_NE(image[Inside], image[0]) << "the quad, not the sky behind it";
     EXPECT_EQ(onScreen(results, Size), rowsReversed(image, Size.x)) << "the window counts rows from the top";
+    EXPECT_EQ(renderer->getGiBVHUpdater(), nullptr) << "a device that does not ray-trace keeps no GI updater";
+    EXPECT_EQ(renderer->getRenderInstance(0).getGI(), nullptr);
     EXPECT_EQ(validationErrors(), "");
 }
 
