@@ -1,10 +1,14 @@
 #include "capture/VideoPathVisualizer.h"
+#include "capture/KeyframeRenderable.h"
 
 #include "rl/auxrenderables/AuxRenderablesManager.h"
 #include "rl/auxrenderables/PathRenderable.h"
 #include "rl/auxrenderables/PathRenderableGeometry.h"
 
+#include "foundation/math/MathUtils.h"
 #include "foundation/meshes/Sphere.h"
+
+#include <glm/gtc/quaternion.hpp>
 
 #include <utility>
 
@@ -12,13 +16,17 @@ namespace vistrel::renderer::capture {
 
 namespace {
 
-// A segment's tube, which hands the clicked point on.
+// A segment's tube, which hands the clicked point on and moves the hover camera along the path
+// under the mouse.
 class VideoPathSegment : public rl::auxrenderables::PathRenderable {
 public:
     VideoPathSegment(std::shared_ptr<rl::auxrenderables::PathRenderableGeometry> geometry,
-                     const std::shared_ptr<rhi::Texture2D>& pattern, std::function<void(const glm::vec3&)> click)
+                     const std::shared_ptr<rhi::Texture2D>& pattern, VideoPathVisualizer::PathClick click,
+                     std::function<void(const glm::vec3&)> hover, std::function<void()> leave)
         : PathRenderable(std::move(geometry), pattern)
         , m_click(std::move(click))
+        , m_hover(std::move(hover))
+        , m_leave(std::move(leave))
     {
     }
 
@@ -29,10 +37,27 @@ public:
             m_click(position);
         }
     }
+    void onMouseOver(const glm::vec3& position, bool changed) override
+    {
+        PathRenderable::onMouseOver(position, changed);
+        m_hover(position);
+    }
+    void onMouseOut() override
+    {
+        PathRenderable::onMouseOut();
+        m_leave();
+    }
 
 private:
-    std::function<void(const glm::vec3&)> m_click;
+    VideoPathVisualizer::PathClick m_click;
+    std::function<void(const glm::vec3&)> m_hover;
+    std::function<void()> m_leave;
 };
+
+XForm poseOf(const glm::quat& rotation, const glm::vec3& position)
+{
+    return XForm(glm::mat3_cast(rotation), position);
+}
 
 } // namespace
 
@@ -40,25 +65,66 @@ VideoPathVisualizer::VideoPathVisualizer(rl::auxrenderables::AuxRenderablesManag
                                          std::shared_ptr<rhi::Texture2D> pattern)
     : m_manager(manager)
     , m_pattern(std::move(pattern))
+    , m_cameraModel(KeyframeRenderable::createCameraModel())
+    , m_hoverCamera(std::make_shared<KeyframeRenderable>(m_cameraModel))
 {
+    m_hoverCamera->initialize();
+    m_hoverCamera->setVisible(false);
+    m_manager.add(m_hoverCamera);
 }
 
 VideoPathVisualizer::~VideoPathVisualizer()
 {
-    removeSegments();
+    removeRenderables();
+    m_hoverCamera->setVisible(false);
+    m_manager.removeRenderableInstance(m_hoverCamera, false);
 }
 
-void VideoPathVisualizer::removeSegments()
+void VideoPathVisualizer::removeRenderables()
 {
     for (const std::shared_ptr<rl::auxrenderables::AuxRenderable>& segment : m_segments) {
         m_manager.removeRenderableInstance(segment, false);
     }
     m_segments.clear();
+    for (const std::shared_ptr<KeyframeRenderable>& camera : m_keyframes) {
+        m_manager.removeRenderableInstance(camera, false);
+    }
+    m_keyframes.clear();
 }
 
-void VideoPathVisualizer::update(const VideoPath& path, std::function<void(const glm::vec3&)> pathClick)
+void VideoPathVisualizer::update(const VideoPath& path, PathClick pathClick, KeyframeClick keyframeClick,
+                                 std::function<bool()> isEditing)
 {
-    removeSegments();
+    m_hoverCamera->setVisible(false);
+    removeRenderables();
+    const std::vector<KeyFrame>& keyframes = path.getConstKeyframes();
+    for (size_t i = 0; i < keyframes.size(); ++i) {
+        auto camera = std::make_shared<KeyframeRenderable>(m_cameraModel);
+        camera->initialize();
+        camera->setVisible(true);
+        camera->setClickable(true);
+        camera->setHighlightable(true);
+        camera->setXForm(poseOf(util::math::QuatFromLookAtUp(normalizeLookAt(keyframes[i].lookAt), util::math::UP),
+                                keyframes[i].position));
+        if (keyframeClick) {
+            camera->setClickAction([keyframeClick, i](const glm::vec3&) { keyframeClick(i); });
+        }
+        m_manager.add(camera);
+        m_keyframes.push_back(std::move(camera));
+    }
+
+    // The hover camera shows where and how a key frame added by a click would stand.
+    const auto drawn = std::make_shared<const VideoPath>(path);
+    const auto hover = [this, drawn, isEditing](const glm::vec3& point) {
+        if (isEditing && isEditing()) {
+            m_hoverCamera->setVisible(false);
+            return;
+        }
+        m_hoverCamera->setXForm(
+            poseOf(drawn->getOrientation(point), drawn->getNearestPoint(point) + glm::vec3(0.0f, HoverHeight, 0.0f)));
+        m_hoverCamera->setVisible(true);
+    };
+    const auto leave = [this] { m_hoverCamera->setVisible(false); };
     const size_t segments = path.getSpline().getSegmentLengths().size();
     for (size_t s = 0; s < segments; ++s) {
         const std::vector<glm::vec3> points = path.generateSegmentPoints(static_cast<int>(s), SegmentPoints);
@@ -72,7 +138,7 @@ void VideoPathVisualizer::update(const VideoPath& path, std::function<void(const
             // Everything lies inside the key frames' spheres: no line, nothing to click.
             continue;
         }
-        auto segment = std::make_shared<VideoPathSegment>(std::move(geometry), m_pattern, pathClick);
+        auto segment = std::make_shared<VideoPathSegment>(std::move(geometry), m_pattern, pathClick, hover, leave);
         segment->setVisible(true);
         segment->setClickable(true);
         segment->setHighlightable(true);

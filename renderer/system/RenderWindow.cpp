@@ -115,6 +115,10 @@ RenderWindow::~RenderWindow()
             PLOG_ERROR << "Render window shut-down: " << error.what();
         }
     }
+    if (m_capture) {
+        // The video editor closes, and its drawing goes while the auxiliary renderables still exist.
+        m_capture->getVideoPathEditor().shutdown();
+    }
     if (m_renderer) {
         try {
             m_renderer->onShutdown();
