@@ -80,7 +80,8 @@ std::vector<AuxMaterial> createHighlightMaterials(const std::vector<AuxMaterial>
     std::vector<AuxMaterial> highlighted = materials;
     for (AuxMaterial& material : highlighted) {
         material.color = clamped(highlight);
-        material.emissiveColor = clamped(Color(0.2f * highlight.r, 0.2f * highlight.g, 0.2f * highlight.b, highlight.a));
+        material.emissiveColor =
+            clamped(Color(0.2f * highlight.r, 0.2f * highlight.g, 0.2f * highlight.b, highlight.a));
     }
     return highlighted;
 }

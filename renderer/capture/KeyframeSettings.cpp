@@ -30,10 +30,10 @@ KeyFrame KeyframeSettings::camera() const
     keyframe.position = position;
     keyframe.lookAt = lookAt;
     keyframe.hour = hour ? hour : interpolatedHour ? interpolatedHour : std::optional<float>(currentHour);
-    keyframe.fieldOfView = fieldOfView                 ? fieldOfView
+    keyframe.fieldOfView = fieldOfView               ? fieldOfView
                            : interpolatedFieldOfView ? interpolatedFieldOfView
                                                      : std::optional<float>(currentFieldOfView);
-    keyframe.focalPoint = focalPoint                 ? focalPoint
+    keyframe.focalPoint = focalPoint               ? focalPoint
                           : interpolatedFocalPoint ? interpolatedFocalPoint
                                                    : std::optional<float>(currentFocalPoint);
     return keyframe;

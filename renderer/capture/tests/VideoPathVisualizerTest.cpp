@@ -163,9 +163,9 @@ TEST(HoverCamera, ItStandsAboveThePathUnderTheMouseWhileNoKeyFrameIsEdited)
     EXPECT_NEAR(hover->getXForm().getTranslation().x, 15.0f, 0.3f);
     EXPECT_NEAR(glm::distance(expected, hover->getXForm().getTranslation()), VideoPathVisualizer::HoverHeight, 1e-3f);
     const glm::quat turned = path.getOrientation(hover->getXForm().getTranslation());
-    EXPECT_NEAR(glm::dot(hover->getXForm().getMatrix() * glm::vec3(0.0f, 0.0f, -1.0f),
-                         turned * glm::vec3(0.0f, 0.0f, -1.0f)),
-                1.0f, 1e-3f)
+    EXPECT_NEAR(
+        glm::dot(hover->getXForm().getMatrix() * glm::vec3(0.0f, 0.0f, -1.0f), turned * glm::vec3(0.0f, 0.0f, -1.0f)),
+        1.0f, 1e-3f)
         << "turned as the camera passes there";
 
     manager.mouseLeft();
