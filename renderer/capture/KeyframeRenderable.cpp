@@ -17,10 +17,6 @@ namespace {
 
 using rl::auxrenderables::AuxMaterial;
 
-// Opacity by distance: nothing inside the bounding sphere, fully there half a radius beyond it.
-constexpr float FadeNear = KeyframeRenderable::getBoundingSphereRadius();
-constexpr float FadeEnd = 2.0f * FadeNear;
-
 // Quads (corners in order around each, seen from outside) appended to the mesh as one group.
 void addGroup(rl::auxrenderables::AuxRenderableData& data, const std::vector<std::array<glm::vec3, 4>>& quads)
 {
@@ -136,15 +132,21 @@ const AuxMaterial& KeyframeRenderable::getHighlightMaterialForIndexgroup(size_t 
     return group < m_highlightMaterials.size() ? m_highlightMaterials[group] : DEFAULT_MATERIAL;
 }
 
+float KeyframeRenderable::closeUpOpacity(float distance) noexcept
+{
+    constexpr float radius = getBoundingSphereRadius();
+    return distance < 2.0f * radius ? std::clamp(2.0f * (distance - radius) / radius, 0.0f, 1.0f) : 1.0f;
+}
+
 void KeyframeRenderable::setTransparency(float opacity)
 {
     m_transparencies.assign(getData()->getIndexGroups().size(), opacity);
-    adjustTransparency(FadeEnd);
+    adjustTransparency(2.0f * getBoundingSphereRadius());
 }
 
 void KeyframeRenderable::adjustTransparency(float distance)
 {
-    const float fade = distance < FadeEnd ? std::clamp(2.0f * (distance - FadeNear) / FadeNear, 0.0f, 1.0f) : 1.0f;
+    const float fade = closeUpOpacity(distance);
     for (size_t group = 0; group < m_transparencies.size(); ++group) {
         const float opacity = std::min(m_transparencies[group], fade);
         AuxMaterial material = getMaterial(group);

@@ -42,6 +42,9 @@ public:
     // The opacities for a viewer `distance` away: none at 0.6 and nearer, full from 0.9 on.
     void adjustTransparency(float distance);
     static constexpr float getBoundingSphereRadius() noexcept { return 0.6f; }
+    // The fading close up by distance: 0 within the bounding sphere, 1 from half a radius
+    // beyond it.
+    static float closeUpOpacity(float distance) noexcept;
 
     // The fading, from the camera the renderable is drawn for.
     void updateBasedOnCamera(const world::Camera& camera) override;

@@ -79,11 +79,13 @@ std::optional<KeyframeSettings> VideoPathEditor::getKeyframeSettings() const
     return m_keyframeSettings;
 }
 
-void VideoPathEditor::setDrawing(rl::auxrenderables::AuxRenderablesManager* manager)
+void VideoPathEditor::setDrawing(rl::auxrenderables::AuxRenderablesManager* manager,
+                                 KeyframeIndicatorsRenderable::IconLoader icons)
 {
     m_visualizer.reset();
     m_drawnPath.reset();
     m_auxRenderables = manager;
+    m_icons = std::move(icons);
 }
 
 void VideoPathEditor::updateDrawing()
@@ -94,7 +96,7 @@ void VideoPathEditor::updateDrawing()
         return;
     }
     if (!m_visualizer) {
-        m_visualizer = std::make_unique<VideoPathVisualizer>(*m_auxRenderables, nullptr);
+        m_visualizer = std::make_unique<VideoPathVisualizer>(*m_auxRenderables, nullptr, m_icons);
     }
     VideoPath pending = getPendingVideoPath();
     if (m_drawnPath && *m_drawnPath == pending && !m_renderablesDirty) {

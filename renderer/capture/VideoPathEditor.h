@@ -11,6 +11,7 @@
 // drawing), an orthographic projection (r_projectionType 1) closes the editor, and
 // rec_splineFunction redraws the path with the new curve.
 
+#include "capture/KeyframeIndicatorsRenderable.h"
 #include "capture/KeyframeSettings.h"
 #include "capture/videopath/VideoPath.h"
 
@@ -51,9 +52,11 @@ public:
     VideoPathEditor(const VideoPathEditor&) = delete;
     VideoPathEditor& operator=(const VideoPathEditor&) = delete;
 
-    // Where the pending path is drawn while rec_showEditorUi is 1 (null: nowhere); its segments
-    // take clicks as `onPathClicked`. Render thread.
-    void setDrawing(rl::auxrenderables::AuxRenderablesManager* manager);
+    // Where the pending path is drawn while rec_showEditorUi is 1 (null: nowhere), and where the
+    // pictures of its key frames' icons come from; its segments take clicks as `onPathClicked`,
+    // its key frames' cameras as `onKeyframeClicked`. Render thread.
+    void setDrawing(rl::auxrenderables::AuxRenderablesManager* manager,
+                    KeyframeIndicatorsRenderable::IconLoader icons = nullptr);
     const VideoPathVisualizer* getVisualizer() const noexcept { return m_visualizer.get(); }
 
     // A copy, taken under the mutex.
@@ -151,6 +154,7 @@ private:
     // The drawing is rebuilt at the next update even when the path is the same.
     bool m_renderablesDirty = false;
     rl::auxrenderables::AuxRenderablesManager* m_auxRenderables = nullptr;
+    KeyframeIndicatorsRenderable::IconLoader m_icons;
     std::unique_ptr<VideoPathVisualizer> m_visualizer;
     std::optional<VideoPath> m_drawnPath;
     std::atomic<int> m_mode{static_cast<int>(EditorMode::PathEditing)};

@@ -1,6 +1,7 @@
 #include "capture/VideoPathVisualizer.h"
 #include "capture/KeyframeRenderable.h"
 
+#include "rl/auxrenderables/AuxRenderableData.h"
 #include "rl/auxrenderables/AuxRenderablesManager.h"
 #include "rl/auxrenderables/PathRenderable.h"
 #include "rl/auxrenderables/PathRenderableGeometry.h"
@@ -10,6 +11,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace vistrel::renderer::capture {
@@ -59,15 +62,40 @@ XForm poseOf(const glm::quat& rotation, const glm::vec3& position)
     return XForm(glm::mat3_cast(rotation), position);
 }
 
+// The lowest world height of a renderable's bounds as it is placed.
+float lowestPoint(const rl::auxrenderables::AuxRenderable& renderable)
+{
+    const Aabb& bounds = renderable.getData()->getAabb();
+    const XForm& xform = renderable.getXForm();
+    float lowest = std::numeric_limits<float>::max();
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 local((corner & 1) ? bounds.getMax().x : bounds.getMin().x,
+                              (corner & 2) ? bounds.getMax().y : bounds.getMin().y,
+                              (corner & 4) ? bounds.getMax().z : bounds.getMin().z);
+        lowest = std::min(lowest, (xform.getMatrix() * local + xform.getTranslation()).y);
+    }
+    return lowest;
+}
+
 } // namespace
 
 VideoPathVisualizer::VideoPathVisualizer(rl::auxrenderables::AuxRenderablesManager& manager,
-                                         std::shared_ptr<rhi::Texture2D> pattern)
+                                         std::shared_ptr<rhi::Texture2D> pattern,
+                                         KeyframeIndicatorsRenderable::IconLoader icons)
     : m_manager(manager)
     , m_pattern(std::move(pattern))
     , m_cameraModel(KeyframeRenderable::createCameraModel())
     , m_hoverCamera(std::make_shared<KeyframeRenderable>(m_cameraModel))
 {
+    if (icons) {
+        m_icons = [this, icons = std::move(icons)](const char* file) {
+            auto [known, added] = m_iconPictures.try_emplace(file);
+            if (added) {
+                known->second = icons(file);
+            }
+            return known->second;
+        };
+    }
     m_hoverCamera->initialize();
     m_hoverCamera->setVisible(false);
     m_manager.add(m_hoverCamera);
@@ -90,6 +118,10 @@ void VideoPathVisualizer::removeRenderables()
         m_manager.removeRenderableInstance(camera, false);
     }
     m_keyframes.clear();
+    for (const std::shared_ptr<KeyframeIndicatorsRenderable>& strip : m_indicators) {
+        m_manager.removeRenderableInstance(strip, false);
+    }
+    m_indicators.clear();
 }
 
 void VideoPathVisualizer::update(const VideoPath& path, PathClick pathClick, KeyframeClick keyframeClick,
@@ -110,6 +142,19 @@ void VideoPathVisualizer::update(const VideoPath& path, PathClick pathClick, Key
             camera->setClickAction([keyframeClick, i](const glm::vec3&) { keyframeClick(i); });
         }
         m_manager.add(camera);
+
+        if (!m_indicators.empty() && i > 0
+            && glm::distance(keyframes[i].position, keyframes[i - 1].position) < SamePosition) {
+            // Key frames at one place share a strip, which shows what any of them sets.
+            m_indicators.back()->addKeyframeStates(keyframes[i]);
+        } else {
+            auto strip = std::make_shared<KeyframeIndicatorsRenderable>(m_icons, keyframes[i]);
+            strip->setXForm(
+                XForm(glm::mat3(1.0f), glm::vec3(keyframes[i].position.x, lowestPoint(*camera) - IndicatorGap,
+                                                 keyframes[i].position.z)));
+            m_manager.add(strip);
+            m_indicators.push_back(std::move(strip));
+        }
         m_keyframes.push_back(std::move(camera));
     }
 

@@ -18,6 +18,9 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
+#include <array>
+#include <string>
 #include <vector>
 
 namespace vistrel::renderer::capture::video_path_visualizer_test {
@@ -79,7 +82,8 @@ TEST(KeyframeCameras, EveryKeyFrameHasACameraTurnedAlongItsView)
     EXPECT_EQ(visualizer.getKeyframeRenderables().size(), 1u);
     EXPECT_EQ(visualizer.getSegmentCount(), 0u);
     manager.updateToDrawList(viewerAt(glm::vec3(0.0f, 0.0f, 10.0f), glm::vec3(0.0f, 0.0f, -1.0f)));
-    EXPECT_EQ(manager.getRenderables().size(), 2u) << "the camera and the hidden hover camera; the rest is gone";
+    EXPECT_EQ(manager.getRenderables().size(), 3u)
+        << "the camera, its (hidden) icon strip and the hidden hover camera; the rest is gone";
 }
 
 TEST(KeyframeCameras, ACameraFadesAsTheViewerComesWithinItsSphere)
@@ -136,6 +140,85 @@ TEST(KeyframeCameras, AClickOnACameraFromAfarEntersItsKeyFrame)
     ASSERT_EQ(manager.mouseClicked(far, glm::vec2(0.5f)), editor.getVisualizer()->getKeyframeRenderables()[2]);
     EXPECT_EQ(editor.getMode(), VideoPathEditor::EditorMode::KeyframeEntered);
     EXPECT_EQ(editor.getCurrentKeyframeIndex(), 2);
+}
+
+TEST(KeyframeIcons, AStripUnderEachPlaceLightsWhatItsKeyFramesSet)
+{
+    std::vector<KeyFrame> keyframes;
+    for (int i = 0; i < 4; ++i) {
+        keyframes.push_back(keyframeAt(glm::vec3(10.0f * float(i), 1.0f, 0.0f)));
+    }
+    keyframes[1].fieldOfView = 0.8f;
+    // Key frame 2 stands where key frame 1 stands and sets an hour and a timestamp.
+    keyframes.insert(keyframes.begin() + 2, keyframeAt(glm::vec3(10.0f, 1.0f, 0.005f)));
+    keyframes[2].hour = 9.0f;
+    keyframes[2].timestamp = 3.0f;
+    keyframes[4].focalPoint = 2.0f;
+    const VideoPath path(keyframes, std::nullopt, math::Easing::InOut, CameraMode::Steady);
+    AuxRenderablesManager manager;
+    std::vector<std::string> loaded;
+    VideoPathVisualizer visualizer(manager, nullptr, [&loaded](const char* file) {
+        loaded.emplace_back(file);
+        return nullptr;
+    });
+    visualizer.update(path, nullptr);
+    EXPECT_EQ(visualizer.getKeyframeRenderables().size(), 5u) << "a camera for every key frame";
+    const auto& strips = visualizer.getIndicatorRenderables();
+    ASSERT_EQ(strips.size(), 4u) << "one strip per place";
+
+    using Icon = KeyframeIndicatorsRenderable::Icon;
+    struct Case {
+        size_t strip;
+        bool shown;
+        std::array<bool, 4> lit; // focus, field of view, hour, timestamp
+    };
+    for (const Case& c : {Case{0, false, {false, false, false, false}}, Case{1, true, {false, true, true, true}},
+                          Case{2, false, {false, false, false, false}}, Case{3, true, {true, false, false, false}}}) {
+        SCOPED_TRACE(c.strip);
+        EXPECT_EQ(strips[c.strip]->isVisible(), c.shown) << "shown only when it has something to show";
+        for (size_t icon = 0; icon < 4; ++icon) {
+            EXPECT_EQ(strips[c.strip]->isLit(static_cast<Icon>(icon)), c.lit[icon]) << "icon " << icon;
+        }
+    }
+    const float cameraBottom = 1.0f - 0.16f;
+    EXPECT_NEAR(strips[1]->getXForm().getTranslation().y, cameraBottom - VideoPathVisualizer::IndicatorGap, 1e-4f)
+        << "hanging just below its camera";
+    EXPECT_EQ(std::count(loaded.begin(), loaded.end(), KeyframeIndicatorsRenderable::LitIcons[Icon::Hour]), 1)
+        << "each picture is loaded once";
+    const auto* geometry = strips[0]->getData().get();
+    ASSERT_EQ(geometry->getIndexGroups().size(), 4u);
+    EXPECT_NEAR(geometry->getAabb().getMax().x - geometry->getAabb().getMin().x, 0.88f, 1e-5f);
+    EXPECT_NEAR(geometry->getAabb().getMax().y, 0.0f, 1e-6f);
+}
+
+TEST(KeyframeIcons, AStripFacesTheViewerLevelAndFadesNearAndFar)
+{
+    KeyFrame timed = keyframeAt(glm::vec3(0.0f));
+    timed.timestamp = 1.0f;
+    KeyframeIndicatorsRenderable strip(nullptr, timed);
+    strip.setXForm(XForm(glm::mat3(1.0f), glm::vec3(0.0f)));
+    struct Case {
+        float distance;
+        float opacity;
+    };
+    for (const Case c : {Case{0.5f, 0.0f}, Case{0.7f, 1.0f / 3.0f}, Case{1.0f, 1.0f}, Case{10.0f, 1.0f},
+                         Case{31.0f, 0.5f}, Case{33.0f, 0.0f}}) {
+        SCOPED_TRACE(c.distance);
+        // Seen from above and to the side.
+        const glm::vec3 from = glm::normalize(glm::vec3(1.0f, 0.5f, 1.0f)) * c.distance;
+        strip.updateBasedOnCamera(viewerAt(from, -from));
+        for (size_t icon = 0; icon < 4; ++icon) {
+            EXPECT_NEAR(strip.getMaterial(icon).color.a, c.opacity, 1e-4f);
+        }
+        const glm::mat3& turned = strip.getXForm().getMatrix();
+        EXPECT_NEAR(glm::dot(turned * glm::vec3(0.0f, 0.0f, -1.0f), glm::normalize(from)), 1.0f, 1e-4f)
+            << "its front towards the viewer";
+        EXPECT_NEAR(turned[0].y, 0.0f, 1e-5f) << "its horizontal edge level";
+    }
+    // Straight above it there is no level edge: it keeps its turn.
+    const glm::mat3 before = strip.getXForm().getMatrix();
+    strip.updateBasedOnCamera(viewerAt(glm::vec3(0.0f, 5.0f, 0.0f), glm::vec3(0.0f, -1.0f, 0.0001f)));
+    EXPECT_EQ(strip.getXForm().getMatrix(), before);
 }
 
 TEST(HoverCamera, ItStandsAboveThePathUnderTheMouseWhileNoKeyFrameIsEdited)

@@ -1,6 +1,7 @@
 // The key frames of the shown video path in the render window (under xvfb-run, with the
 // validation layer on): each is drawn as a small camera model over the view, and one the viewer
-// stands at (within its bounding sphere) fades out instead of filling the view.
+// stands at (within its bounding sphere) fades out instead of filling the view; under a key frame
+// that sets an optional value hangs its strip of icons, under one that sets none nothing.
 
 #include "WindowedEngine.h"
 
@@ -41,12 +42,14 @@ protected:
         EXPECT_TRUE(window->waitForNumFramesRendered(4));
         return x.pixels(Width, Height);
     }
-    // The pixels of the middle eighth of the view that differ from `sky`.
-    static int changedNearTheMiddle(const std::vector<glm::vec3>& sky, const std::vector<glm::vec3>& drawn)
+    // The pixels of the middle eighth of the view (or of rows `fromRow` to `toRow` there) that
+    // differ from `sky`.
+    static int changedNearTheMiddle(const std::vector<glm::vec3>& sky, const std::vector<glm::vec3>& drawn,
+                                    int fromRow = Height * 7 / 16, int toRow = Height * 9 / 16)
     {
         int changed = 0;
-        for (int row = Height * 7 / 16; row < Height * 9 / 16; ++row) {
-            for (int column = Width * 7 / 16; column < Width * 9 / 16; ++column) {
+        for (int row = fromRow; row < toRow; ++row) {
+            for (int column = Width * 6 / 16; column < Width * 10 / 16; ++column) {
                 const size_t i = size_t(row) * Width + size_t(column);
                 changed += glm::length(drawn[i] - sky[i]) > 0.1f ? 1 : 0;
             }
@@ -87,6 +90,36 @@ TEST_F(KeyframeCamerasDrawing, AKeyFrameShowsAsACameraThatFadesWhenTheViewerStan
     const std::vector<glm::vec3> near =
         pictureUntil([&sky](const std::vector<glm::vec3>& drawn) { return changedNearTheMiddle(sky, drawn) == 0; });
     EXPECT_EQ(changedNearTheMiddle(sky, near), 0) << "nothing of the model covers the sky";
+}
+
+TEST_F(KeyframeCamerasDrawing, TheIconStripHangsUnderAKeyFrameThatSetsAValue)
+{
+    // Seen from 2 m, 12 pixels to the metre: the strip spans rows 27 to 28 below the camera model.
+    std::vector<capture::KeyFrame> keyframes(4);
+    for (size_t i = 0; i < keyframes.size(); ++i) {
+        keyframes[i].position = glm::vec3(10.0f * float(i), 1.7f, 0.0f);
+    }
+    standLookingAlongMinusZ(0.0f, 1.7f, 2.0f);
+    const std::vector<glm::vec3> sky = picture();
+    const int stripRows[2] = {27, 29};
+    const auto stripChanged = [&sky, &stripRows](const std::vector<glm::vec3>& drawn) {
+        return changedNearTheMiddle(sky, drawn, stripRows[0], stripRows[1]);
+    };
+    capture::VideoPathEditor& editor = window->getCaptureController().getVideoPathEditor();
+    keyframes[0].hour = 9.0f;
+    editor.setVideoPath(capture::VideoPath(keyframes, std::nullopt, math::Easing::InOut, capture::CameraMode::Steady));
+    console("rec_showEditorUi 1");
+    const std::vector<glm::vec3> lit =
+        pictureUntil([&](const std::vector<glm::vec3>& drawn) { return stripChanged(drawn) > 6; });
+    EXPECT_GT(stripChanged(lit), 6) << "the icons under the camera";
+
+    keyframes[0].hour.reset();
+    editor.setVideoPath(capture::VideoPath(keyframes, std::nullopt, math::Easing::InOut, capture::CameraMode::Steady));
+    const std::vector<glm::vec3> plain = pictureUntil([&](const std::vector<glm::vec3>& drawn) {
+        return stripChanged(drawn) == 0 && changedNearTheMiddle(sky, drawn) > 0;
+    });
+    EXPECT_EQ(stripChanged(plain), 0) << "no strip for a key frame that sets nothing";
+    EXPECT_GT(changedNearTheMiddle(sky, plain), 0) << "its camera is still there";
 }
 
 } // namespace vistrel::renderer::system::keyframe_cameras_drawing_testing
