@@ -275,7 +275,9 @@ bool VideoPathEditor::enterKeyframe(EditorMode mode, int32_t index)
         pending = m_pendingVideoPath;
         entered = m_enteredCallback;
     }
-    if (index < 0 || static_cast<size_t>(index) >= pending.getConstKeyframes().size()) {
+    // A path that could not be saved (its timestamps out of order) has no key frame to edit.
+    if (getMode() == EditorMode::Disabled || !pending.isValidForSaving() || index < 0
+        || static_cast<size_t>(index) >= pending.getConstKeyframes().size()) {
         return false;
     }
     m_keyframeSettings = calculateKeyframeSettings(pending, static_cast<size_t>(index), currentView());

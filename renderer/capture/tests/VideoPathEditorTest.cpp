@@ -151,6 +151,33 @@ TEST(VideoPathEditorState, SavingWritesThePoseKeepsTheKeyFramesValuesAndMakesACl
     EXPECT_EQ(Entered::indices.size(), 1u) << "saving again changes no mode";
 }
 
+TEST(VideoPathEditorState, OnlyTheLastRequestOfAFrameCountsAndAPathThatCannotBeSavedIsNotEntered)
+{
+    CVarRegistry registry;
+    VideoPathEditor editor(registry);
+    int moves = 0;
+    editor.setCameraHooks([&moves](const KeyFrame&, int32_t) { ++moves; }, [] {});
+    editor.setVideoPath(timedPath());
+    editor.update(true);
+
+    editor.requestEditorMode(3, 2);
+    editor.requestEditorMode(1, -1);
+    editor.update(true);
+    EXPECT_FALSE(editor.isEditingKeyframe()) << "the later request replaced the earlier one";
+    EXPECT_EQ(moves, 0);
+
+    // Timestamps that do not increase: the path cannot be saved, and nothing is entered.
+    editor.setVideoPath(pathOf({along(0.0f), along(10.0f, 8.0f), along(20.0f, 4.0f), along(30.0f)}));
+    editor.update(true);
+    ASSERT_FALSE(editor.getPendingVideoPath().isValidForSaving());
+    editor.requestEditorMode(3, 1);
+    editor.update(true);
+    EXPECT_EQ(editor.getMode(), VideoPathEditor::EditorMode::PathEditing);
+    EXPECT_EQ(editor.getCurrentKeyframeIndex(), -1);
+    EXPECT_EQ(moves, 0) << "the camera stays";
+    EXPECT_FALSE(editor.getKeyframeSettings());
+}
+
 TEST(VideoPathEditorState, TheEditorFollowsTheConsole)
 {
     CVarRegistry registry;
