@@ -4,6 +4,8 @@
 
 #include "capture/videopath/KeyframeEditing.h"
 
+#include "rl/auxrenderables/IconPicture.h"
+
 #include "cvars/CVarRegistry.h"
 
 #include <glm/geometric.hpp>
@@ -80,12 +82,12 @@ std::optional<KeyframeSettings> VideoPathEditor::getKeyframeSettings() const
 }
 
 void VideoPathEditor::setDrawing(rl::auxrenderables::AuxRenderablesManager* manager,
-                                 KeyframeIndicatorsRenderable::IconLoader icons)
+                                 world::TextureDataManager* textures)
 {
     m_visualizer.reset();
     m_drawnPath.reset();
     m_auxRenderables = manager;
-    m_icons = std::move(icons);
+    m_textures = textures;
 }
 
 void VideoPathEditor::updateDrawing()
@@ -96,7 +98,14 @@ void VideoPathEditor::updateDrawing()
         return;
     }
     if (!m_visualizer) {
-        m_visualizer = std::make_unique<VideoPathVisualizer>(*m_auxRenderables, nullptr, m_icons);
+        KeyframeIndicatorsRenderable::IconLoader icons;
+        if (m_textures != nullptr) {
+            icons = [textures = m_textures](const char* file) {
+                return rl::auxrenderables::loadIconPicture(*textures, file);
+            };
+        }
+        m_visualizer = std::make_unique<VideoPathVisualizer>(
+            *m_auxRenderables, m_textures != nullptr ? loadVideoPathPattern(*m_textures) : nullptr, std::move(icons));
     }
     VideoPath pending = getPendingVideoPath();
     if (m_drawnPath && *m_drawnPath == pending && !m_renderablesDirty) {

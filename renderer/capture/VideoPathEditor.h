@@ -29,6 +29,10 @@ namespace vistrel::renderer {
 class CVarRegistry;
 }
 
+namespace vistrel::renderer::world {
+class TextureDataManager;
+}
+
 namespace vistrel::renderer::rl::auxrenderables {
 class AuxRenderablesManager;
 }
@@ -53,10 +57,9 @@ public:
     VideoPathEditor& operator=(const VideoPathEditor&) = delete;
 
     // Where the pending path is drawn while rec_showEditorUi is 1 (null: nowhere), and where the
-    // pictures of its key frames' icons come from; its segments take clicks as `onPathClicked`,
+    // pictures of its pattern and its key frames' icons come from (null: drawn without); its segments take clicks as `onPathClicked`,
     // its key frames' cameras as `onKeyframeClicked`. Render thread.
-    void setDrawing(rl::auxrenderables::AuxRenderablesManager* manager,
-                    KeyframeIndicatorsRenderable::IconLoader icons = nullptr);
+    void setDrawing(rl::auxrenderables::AuxRenderablesManager* manager, world::TextureDataManager* textures = nullptr);
     const VideoPathVisualizer* getVisualizer() const noexcept { return m_visualizer.get(); }
 
     // A copy, taken under the mutex.
@@ -154,7 +157,7 @@ private:
     // The drawing is rebuilt at the next update even when the path is the same.
     bool m_renderablesDirty = false;
     rl::auxrenderables::AuxRenderablesManager* m_auxRenderables = nullptr;
-    KeyframeIndicatorsRenderable::IconLoader m_icons;
+    world::TextureDataManager* m_textures = nullptr;
     std::unique_ptr<VideoPathVisualizer> m_visualizer;
     std::optional<VideoPath> m_drawnPath;
     std::atomic<int> m_mode{static_cast<int>(EditorMode::PathEditing)};

@@ -7,6 +7,9 @@
 #include "rl/auxrenderables/PathRenderableGeometry.h"
 
 #include "foundation/math/MathUtils.h"
+#include "rhi/SamplerSpecification.h"
+#include "textures/TextureLoader.h"
+#include "world/textures/TextureDataManager.h"
 #include "foundation/meshes/Sphere.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -78,6 +81,14 @@ float lowestPoint(const rl::auxrenderables::AuxRenderable& renderable)
 }
 
 } // namespace
+
+std::shared_ptr<rhi::Texture2D> loadVideoPathPattern(world::TextureDataManager& textures)
+{
+    const rhi::SamplerSpecification repeating(rhi::TextureFilter::LINEAR, rhi::TextureFilter::LINEAR,
+                                              rhi::TextureWrapMode::REPEAT, rhi::TextureWrapMode::REPEAT,
+                                              rhi::TextureWrapMode::REPEAT);
+    return textures.getTextureFromFile(VideoPathVisualizer::PatternPicture, repeating, LoadTextureFlags(), false);
+}
 
 VideoPathVisualizer::VideoPathVisualizer(rl::auxrenderables::AuxRenderablesManager& manager,
                                          std::shared_ptr<rhi::Texture2D> pattern,

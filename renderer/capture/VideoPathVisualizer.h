@@ -31,9 +31,16 @@ class AuxRenderableData;
 class AuxRenderablesManager;
 } // namespace vistrel::renderer::rl::auxrenderables
 
+namespace vistrel::renderer::world {
+class TextureDataManager;
+}
+
 namespace vistrel::renderer::capture {
 
 class KeyframeRenderable;
+
+// The tube's pattern, repeating along the path.
+std::shared_ptr<rhi::Texture2D> loadVideoPathPattern(world::TextureDataManager& textures);
 
 class VideoPathVisualizer {
 public:
@@ -72,6 +79,7 @@ public:
     // How far below its camera model a strip hangs; key frames nearer than SamePosition share one.
     static constexpr float IndicatorGap = 0.05f;
     static constexpr float SamePosition = 0.01f;
+    static constexpr const char* PatternPicture = "Vistrel/Standard/videoPathPattern.png";
 
 private:
     void removeRenderables();

@@ -311,9 +311,7 @@ void RenderWindow::setupViewerAndRenderer()
     m_capture->initialize(m_allocator, std::make_unique<capture::VideoEncoder>(m_filesystem),
                           [this] { return m_timer.getTotalElapsed().second; });
     // The video path is drawn among the auxiliary renderables while its editor is shown.
-    m_capture->getVideoPathEditor().setDrawing(m_auxRenderables.get(), [textures = m_textures.get()](const char* file) {
-        return rl::auxrenderables::loadIconPicture(*textures, file);
-    });
+    m_capture->getVideoPathEditor().setDrawing(m_auxRenderables.get(), m_textures.get());
     m_capture->setAudioSourceProvider([this] {
         return capture::getVideoSoundSources(m_world.getAuralization(),
                                              capture::IVideoEncoder::OutputConfig().audioSampleRate);
