@@ -171,16 +171,27 @@ void VideoPathVisualizer::update(const VideoPath& path, PathClick pathClick, Key
 
     // The hover camera shows where and how a key frame added by a click would stand.
     const auto drawn = std::make_shared<const VideoPath>(path);
-    const auto hover = [this, drawn, isEditing](const glm::vec3& point) {
-        if (isEditing && isEditing()) {
-            m_hoverCamera->setVisible(false);
+    // The segments may outlive the visualiser (the manager drops them later, and may still hand
+    // the one under the mouse its mouse-out): they hold the hover camera weakly.
+    const std::weak_ptr<KeyframeRenderable> hoverCamera = m_hoverCamera;
+    const auto hover = [hoverCamera, drawn, isEditing](const glm::vec3& point) {
+        const std::shared_ptr<KeyframeRenderable> camera = hoverCamera.lock();
+        if (!camera) {
             return;
         }
-        m_hoverCamera->setXForm(
+        if (isEditing && isEditing()) {
+            camera->setVisible(false);
+            return;
+        }
+        camera->setXForm(
             poseOf(drawn->getOrientation(point), drawn->getNearestPoint(point) + glm::vec3(0.0f, HoverHeight, 0.0f)));
-        m_hoverCamera->setVisible(true);
+        camera->setVisible(true);
     };
-    const auto leave = [this] { m_hoverCamera->setVisible(false); };
+    const auto leave = [hoverCamera] {
+        if (const std::shared_ptr<KeyframeRenderable> camera = hoverCamera.lock()) {
+            camera->setVisible(false);
+        }
+    };
     const size_t segments = path.getSpline().getSegmentLengths().size();
     for (size_t s = 0; s < segments; ++s) {
         const std::vector<glm::vec3> points = path.generateSegmentPoints(static_cast<int>(s), SegmentPoints);

@@ -261,6 +261,16 @@ TEST(HoverCamera, ItStandsAboveThePathUnderTheMouseWhileNoKeyFrameIsEdited)
     ASSERT_NE(editor.getVisualizer(), nullptr);
     manager.mouseMoved(viewer, glm::vec2(0.5f));
     EXPECT_FALSE(editor.getVisualizer()->getHoverCamera()->isVisible());
+
+    // The drawing goes while the mouse is over a segment: the manager still hands that segment
+    // its mouse-out, after the segments' renderables are dropped too.
+    ASSERT_NE(manager.getHovered(), nullptr);
+    registry.rec_showEditorUi.set(0, SignalingMode::Emit);
+    ASSERT_EQ(editor.getVisualizer(), nullptr);
+    manager.updateToDrawList(viewer);
+    manager.mouseLeft();
+    EXPECT_EQ(manager.getHovered(), nullptr);
+    EXPECT_TRUE(manager.getRenderables().empty());
 }
 
 } // namespace vistrel::renderer::capture::video_path_visualizer_test
