@@ -251,6 +251,7 @@ bool VideoPathEditor::onPathClicked(const glm::vec3& point)
         m_enterCamera(m_keyframeSettings.camera(), static_cast<int32_t>(*index));
     }
     setMode(EditorMode::KeyframeCreated, static_cast<int32_t>(*index));
+    m_registry.rec_showEditorUi.set(static_cast<int>(EditorVisibility::Hidden), SignalingMode::Emit);
     if (created != nullptr) {
         created(*index);
     }
@@ -294,9 +295,8 @@ bool VideoPathEditor::enterKeyframe(EditorMode mode, int32_t index)
         m_enterCamera(m_keyframeSettings.camera(), index);
     }
     setMode(mode, index);
-    if (m_registry.rec_showEditorUi.value == 0) {
-        m_registry.rec_showEditorUi.set(1, SignalingMode::Emit);
-    }
+    // The view is the key frame's own while it is edited: the drawn path goes until it is left.
+    m_registry.rec_showEditorUi.set(static_cast<int>(EditorVisibility::Hidden), SignalingMode::Emit);
     if (mode == EditorMode::KeyframeEntered && entered != nullptr) {
         entered(static_cast<uint32_t>(index));
     }

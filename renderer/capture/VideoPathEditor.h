@@ -5,7 +5,8 @@
 // entered), the mode requests made from other threads, and the application's callbacks for key
 // frames entered or created. Requests and a new pending path take effect in the next update on
 // the render thread, where the capture controller takes the pending path over as the path that
-// captures record (not while a video records).
+// captures record (not while a video records). While a key frame is edited the editor is kept but
+// nothing of it is drawn (rec_showEditorUi 2); leaving the key frame shows the path again.
 //
 // The editor follows the console: rec_showEditorUi 1 draws the path (any other value drops the
 // drawing), an orthographic projection (r_projectionType 1) closes the editor, and

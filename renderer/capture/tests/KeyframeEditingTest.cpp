@@ -238,7 +238,12 @@ TEST(VideoPathEditorClicks, TheShownPathIsDrawnPerSegmentAndAClickOnItsTubeMakes
     const KeyFrame made = editor.getPendingVideoPath().getConstKeyframes().at(2);
     EXPECT_NEAR(made.position.x, 15.0f, 0.2f) << "where the path was clicked";
 
+    EXPECT_EQ(registry.rec_showEditorUi.value, 2);
+    EXPECT_EQ(editor.getVisualizer(), nullptr) << "nothing is drawn over the new key frame's view while it is edited";
+    editor.requestEditorMode(1, -1);
     editor.update(true);
+    EXPECT_EQ(registry.rec_showEditorUi.value, 1);
+    ASSERT_NE(editor.getVisualizer(), nullptr) << "shown again once the key frame is left";
     EXPECT_EQ(editor.getVisualizer()->getSegmentCount(), 4u) << "redrawn with the new key frame";
     registry.rec_showEditorUi.set(0, SignalingMode::Emit);
     editor.update(true);

@@ -137,9 +137,11 @@ TEST(KeyframeCameras, AClickOnACameraFromAfarEntersItsKeyFrame)
 
     const world::Camera far = viewerAt(glm::vec3(20.0f, 0.0f, 5.0f), glm::vec3(0.0f, 0.0f, -1.0f));
     pose.position = far.getPosition();
-    ASSERT_EQ(manager.mouseClicked(far, glm::vec2(0.5f)), editor.getVisualizer()->getKeyframeRenderables()[2]);
+    const rl::auxrenderables::AuxRenderablePtr third = editor.getVisualizer()->getKeyframeRenderables()[2];
+    ASSERT_EQ(manager.mouseClicked(far, glm::vec2(0.5f)), third);
     EXPECT_EQ(editor.getMode(), VideoPathEditor::EditorMode::KeyframeEntered);
     EXPECT_EQ(editor.getCurrentKeyframeIndex(), 2);
+    EXPECT_EQ(editor.getVisualizer(), nullptr) << "the path is hidden while the key frame is edited";
 }
 
 TEST(KeyframeIcons, AStripUnderEachPlaceLightsWhatItsKeyFramesSet)
@@ -254,23 +256,26 @@ TEST(HoverCamera, ItStandsAboveThePathUnderTheMouseWhileNoKeyFrameIsEdited)
     manager.mouseLeft();
     EXPECT_FALSE(hover->isVisible()) << "gone with the mouse";
 
-    // While a key frame is edited it never shows.
+    // A key frame is entered while the mouse is over a segment: the drawing goes, and the manager
+    // still hands that segment its mouse-out after the segments' renderables are dropped too.
+    manager.mouseMoved(viewer, glm::vec2(0.5f));
+    ASSERT_NE(manager.getHovered(), nullptr);
     editor.requestEditorMode(3, 1);
     editor.update(true);
     ASSERT_TRUE(editor.isEditingKeyframe());
-    ASSERT_NE(editor.getVisualizer(), nullptr);
-    manager.mouseMoved(viewer, glm::vec2(0.5f));
-    EXPECT_FALSE(editor.getVisualizer()->getHoverCamera()->isVisible());
-
-    // The drawing goes while the mouse is over a segment: the manager still hands that segment
-    // its mouse-out, after the segments' renderables are dropped too.
-    ASSERT_NE(manager.getHovered(), nullptr);
-    registry.rec_showEditorUi.set(0, SignalingMode::Emit);
-    ASSERT_EQ(editor.getVisualizer(), nullptr);
+    EXPECT_EQ(editor.getVisualizer(), nullptr) << "nothing of the path, hover camera included, while it is edited";
     manager.updateToDrawList(viewer);
     manager.mouseLeft();
     EXPECT_EQ(manager.getHovered(), nullptr);
     EXPECT_TRUE(manager.getRenderables().empty());
+
+    // Shown again while a key frame is edited, the hover camera still stays away.
+    registry.rec_showEditorUi.set(1, SignalingMode::Emit);
+    editor.update(true);
+    ASSERT_NE(editor.getVisualizer(), nullptr);
+    manager.mouseMoved(viewer, glm::vec2(0.5f));
+    ASSERT_NE(manager.getHovered(), nullptr);
+    EXPECT_FALSE(editor.getVisualizer()->getHoverCamera()->isVisible());
 }
 
 } // namespace vistrel::renderer::capture::video_path_visualizer_test
