@@ -137,6 +137,11 @@ void VideoPathEditor::requestEditorMode(int mode, int32_t index)
     m_requestedMode = std::make_pair(mode, index);
 }
 
+bool VideoPathEditor::isVisible() const noexcept
+{
+    return m_registry.rec_showEditorUi.value != static_cast<int>(EditorVisibility::Disabled);
+}
+
 bool VideoPathEditor::isEditingKeyframe() const noexcept
 {
     const EditorMode mode = getMode();

@@ -71,6 +71,8 @@ public:
     void requestEditorMode(int mode, int32_t index);
     EditorMode getMode() const noexcept { return static_cast<EditorMode>(m_mode.load()); }
     bool isEditingKeyframe() const noexcept;
+    // The editor is on (rec_showEditorUi not 0), drawn or hidden.
+    bool isVisible() const noexcept;
     // The entered key frame's index; -1 while none is.
     int32_t getCurrentKeyframeIndex() const noexcept { return m_keyframeIndex.load(); }
     void setEnteredKeyframeInteractivelyCallback(KeyframeCallback callback);
