@@ -1,7 +1,8 @@
 // The key frames of the shown video path in the render window (under xvfb-run, with the
 // validation layer on): each is drawn as a small camera model over the view, and one the viewer
 // stands at (within its bounding sphere) fades out instead of filling the view; under a key frame
-// that sets an optional value hangs its strip of icons, under one that sets none nothing.
+// that sets an optional value hangs its strip of icons, under one that sets none nothing; with the
+// mouse over the path the hover camera stands just above it.
 
 #include "WindowedEngine.h"
 
@@ -10,6 +11,7 @@
 #include "system/RenderWindow.h"
 
 #include "foundation/threading/Event.h"
+#include "input/InputBase.h"
 
 #include <glm/geometric.hpp>
 
@@ -120,6 +122,38 @@ TEST_F(KeyframeCamerasDrawing, TheIconStripHangsUnderAKeyFrameThatSetsAValue)
     });
     EXPECT_EQ(stripChanged(plain), 0) << "no strip for a key frame that sets nothing";
     EXPECT_GT(changedNearTheMiddle(sky, plain), 0) << "its camera is still there";
+}
+
+TEST_F(KeyframeCamerasDrawing, TheHoverCameraStandsAboveThePathUnderTheMouse)
+{
+    // The path along x at eye height, 1.5 m in front: 16 pixels to the metre, the hover camera's
+    // body 0.2 above the path in rows 19 to 21.
+    std::vector<capture::KeyFrame> keyframes(4);
+    for (size_t i = 0; i < keyframes.size(); ++i) {
+        keyframes[i].position = glm::vec3(10.0f * float(i), 1.7f, 0.0f);
+    }
+    standLookingAlongMinusZ(15.0f, 1.7f, 1.5f);
+    capture::VideoPathEditor& editor = window->getCaptureController().getVideoPathEditor();
+    editor.setVideoPath(capture::VideoPath(keyframes, std::nullopt, math::Easing::InOut, capture::CameraMode::Steady));
+    console("rec_showEditorUi 1");
+    // The drawing is made in a frame after the switch.
+    pictureUntil([this](const std::vector<glm::vec3>&) {
+        return window->getCaptureController().getVideoPathEditor().getVisualizer() != nullptr;
+    });
+    const std::vector<glm::vec3> before = picture();
+    const auto aboveChanged = [&before](const std::vector<glm::vec3>& drawn) {
+        return changedNearTheMiddle(before, drawn, 19, 22);
+    };
+
+    const glm::vec2 at(0.5f, 0.5f);
+    const glm::vec2 pixel = at * glm::vec2(Width - 1, Height - 1);
+    {
+        std::lock_guard gui(window->getGuiMutex());
+        window->getInput()->addMouseDelta(0, 0, false, false, false, at, pixel, true);
+    }
+    const std::vector<glm::vec3> hovered =
+        pictureUntil([&aboveChanged](const std::vector<glm::vec3>& drawn) { return aboveChanged(drawn) > 4; });
+    EXPECT_GT(aboveChanged(hovered), 4) << "the hover camera just above the path";
 }
 
 } // namespace vistrel::renderer::system::keyframe_cameras_drawing_testing
