@@ -134,6 +134,10 @@ extern "C" VistrelResult Vistrel_ShowCaptureSafeFrame(IVistrel* handle, bool sho
         if (controller.isCaptureActive()) {
             return api::fail(handle, INVALID_OPERATION, "Vistrel_ShowCaptureSafeFrame: a capture is running");
         }
+        const capture::VideoPathEditor& editor = controller.getVideoPathEditor();
+        if (editor.isVisible() || editor.isEditingKeyframe()) {
+            return api::fail(handle, INVALID_OPERATION, "Vistrel_ShowCaptureSafeFrame: the video editor is open");
+        }
         if (onPreviewClosed != nullptr) {
             controller.setApiPreviewClosedCallback(onPreviewClosed);
         }

@@ -5,6 +5,7 @@
 #include "api/ApiBoundary.h"
 
 #include "api/public/Vistrel.h"
+#include "capture/CaptureController.h"
 #include "cvars/CVarRegistry.h"
 #include "editing/selection/SelectionHandler.h"
 
@@ -54,7 +55,11 @@ extern "C" VistrelResult Vistrel_GetSelectionModeEnabled(IVistrel* handle, bool*
 extern "C" VistrelResult Vistrel_SetSelectionModeEnabled(IVistrel* handle, bool enabled)
 {
     return api::withWindow("Vistrel_SetSelectionModeEnabled", handle, [&](system::RenderWindow& window) {
-        // The video path editor, once it exists, refuses the change while it is shown.
+        // Not while the video path editor is open.
+        const capture::VideoPathEditor& editor = window.getCaptureController().getVideoPathEditor();
+        if (editor.isVisible() || editor.isEditingKeyframe()) {
+            return api::fail(handle, INVALID_OPERATION, "Vistrel_SetSelectionModeEnabled: the video editor is open");
+        }
         if (!enabled && handle->getCVarRegistry().sel_mode.value != SelectionOfModels) {
             return api::fail(handle, INVALID_OPERATION, "the selection mode is not enabled");
         }

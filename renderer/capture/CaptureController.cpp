@@ -8,6 +8,7 @@
 #include "capture/videopath/VideoPathFile.h"
 #include "rhi/RenderExecutor.h"
 #include "foundation/Log.h"
+#include "foundation/math/MathUtils.h"
 #include "world/time/TimeOfDay.h"
 
 #include <fstream>
@@ -44,24 +45,24 @@ CaptureController::CaptureController(CVarRegistry& registry, ::vistrel::control:
 {
     connectConsole();
     m_editor.setCameraHooks(
-        [this](const VideoPath& path, int32_t index) {
+        [this](const KeyFrame& keyframe, int32_t) {
             if (!m_cameraBeforeKeyframe) {
-                m_cameraBeforeKeyframe = m_camera.getCurrentMainCamera().getCameraParams();
+                m_cameraBeforeKeyframe = CameraBeforeKeyframe{m_camera.getCurrentMainCamera().getCameraParams(),
+                                                              m_registry.sp_fly.value, m_registry.g_hour.value};
             }
-            const KeyFrame& keyframe = path.getConstKeyframes()[static_cast<size_t>(index)];
-            CameraParams params;
-            if (path.isValidForRendering()) {
-                params = path.getCameraParams(path.getTimestamp(static_cast<size_t>(index)) / path.getDuration());
-            }
-            params.setPosition(keyframe.position.x, keyframe.position.y, keyframe.position.z);
-            m_camera.updateCameraParams(params);
+            // A key frame is edited flying, whatever the viewer did before.
+            m_registry.sp_fly.set(true, SignalingMode::Emit);
+            applyKeyframe(keyframe);
         },
         [this] {
             if (m_cameraBeforeKeyframe) {
-                m_camera.updateCameraParams(*m_cameraBeforeKeyframe);
+                m_registry.sp_fly.set(m_cameraBeforeKeyframe->fly, SignalingMode::Emit);
+                m_camera.updateCameraParams(m_cameraBeforeKeyframe->camera);
+                m_registry.g_hour.set(m_cameraBeforeKeyframe->hour, SignalingMode::Emit);
                 m_cameraBeforeKeyframe.reset();
             }
         });
+    m_editor.setCurrentViewSource([this] { return currentViewValues(m_registry, m_camera); });
     m_editor.setCameraPoseSource([this] {
         const world::Camera& main = m_camera.getCurrentMainCamera();
         KeyFrame pose;
@@ -69,6 +70,24 @@ CaptureController::CaptureController(CVarRegistry& registry, ::vistrel::control:
         pose.lookAt = main.getNormalizedViewWithTwoPointPitch();
         return pose;
     });
+}
+
+void CaptureController::applyKeyframe(const KeyFrame& keyframe)
+{
+    CameraParams params;
+    params.setPosition(keyframe.position.x, keyframe.position.y, keyframe.position.z);
+    const glm::quat rotation = util::math::QuatFromLookAtUp(normalizeLookAt(keyframe.lookAt), util::math::UP);
+    params.setOrientationQuat(rotation.w, rotation.x, rotation.y, rotation.z);
+    if (keyframe.fieldOfView) {
+        params.setFieldOfView(CameraParams::HORIZONTAL, *keyframe.fieldOfView);
+    }
+    if (keyframe.focalPoint) {
+        params.setDepthOfFieldFocusDist(*keyframe.focalPoint);
+    }
+    if (keyframe.hour) {
+        m_registry.g_hour.set(*keyframe.hour, SignalingMode::Emit);
+    }
+    m_camera.updateCameraParams(params);
 }
 
 void CaptureController::setAudioSourceProvider(std::function<std::optional<std::vector<VideoAudioSource>>()> provider)
@@ -144,7 +163,16 @@ void CaptureController::connectConsole()
         [this](const CVarBase&) { loadVideoPath(std::filesystem::u8path(m_registry.rec_loadPath.value)); },
         obtainSlot());
     m_registry.rec_savePath.getTriggeredSignal().create_connection(
-        [this](const CVarBase&) { saveVideoPath(std::filesystem::u8path(m_registry.rec_savePath.value)); },
+        [this](const CVarBase&) {
+            if (!m_registry.rec_savePath.value.empty()) {
+                saveVideoPath(std::filesystem::u8path(m_registry.rec_savePath.value));
+            }
+        },
+        obtainSlot());
+    m_registry.rec_splineFunction.valueChangedSignal.create_connection(
+        [this](int, int function) {
+            m_videoPath.setSplineInterpolationFunction(static_cast<math::SplineInterpolation>(function));
+        },
         obtainSlot());
     const auto stop = [this](const CVarBase&) { cancelCapturing(CANCELLED); };
     m_registry.pa_stop.getTriggeredSignal().create_connection(stop, obtainSlot());

@@ -142,6 +142,9 @@ private:
     void reportProgress();
     // The views queued in the headset, rendered as a batch without preparation.
     void startVrBatchCapture();
+    // The main camera onto an entered key frame: its pose, and its hour, field of view and focus
+    // where it gives them.
+    void applyKeyframe(const KeyFrame& keyframe);
     void loadVideoPath(const std::filesystem::path& file);
     void saveVideoPath(const std::filesystem::path& file) const;
     std::optional<glm::uvec2> captureResolution() const;
@@ -166,8 +169,13 @@ private:
     std::unique_ptr<VideoCaptureController> m_video;
     VideoPath m_videoPath;
     VideoPathEditor m_editor;
-    // The camera before the editor entered its first key frame.
-    std::optional<CameraParams> m_cameraBeforeKeyframe;
+    // The camera, fly mode and hour before the editor entered its first key frame.
+    struct CameraBeforeKeyframe {
+        CameraParams camera;
+        bool fly = true;
+        float hour = 12.0f;
+    };
+    std::optional<CameraBeforeKeyframe> m_cameraBeforeKeyframe;
 
     // The two requests; their kinds are also kept apart for the other threads' queries.
     mutable std::mutex m_requestMutex;

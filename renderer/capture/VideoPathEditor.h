@@ -5,9 +5,18 @@
 // entered), the mode requests made from other threads, and the application's callbacks for key
 // frames entered or created. Requests and a new pending path take effect in the next update on
 // the render thread, where the capture controller takes the pending path over as the path that
-// captures record (not while a video records).
+// captures record (not while a video records). While a key frame is edited the editor is kept but
+// nothing of it is drawn (rec_showEditorUi 2); leaving the key frame shows the path again.
+//
+// The editor follows the console: rec_showEditorUi 1 draws the path (any other value drops the
+// drawing), an orthographic projection (r_projectionType 1) closes the editor, and
+// rec_splineFunction redraws the path with the new curve.
 
+#include "capture/KeyframeIndicatorsRenderable.h"
+#include "capture/KeyframeSettings.h"
 #include "capture/videopath/VideoPath.h"
+
+#include "foundation/signals/SignalContainer.h"
 
 #include <atomic>
 #include <cstdint>
@@ -21,6 +30,10 @@ namespace vistrel::renderer {
 class CVarRegistry;
 }
 
+namespace vistrel::renderer::world {
+class TextureDataManager;
+}
+
 namespace vistrel::renderer::rl::auxrenderables {
 class AuxRenderablesManager;
 }
@@ -29,7 +42,7 @@ namespace vistrel::renderer::capture {
 
 class VideoPathVisualizer;
 
-class VideoPathEditor {
+class VideoPathEditor : protected SignalContainer {
 public:
     enum class EditorMode : int { Disabled = 0, PathEditing = 1, KeyframeCreated = 2, KeyframeEntered = 3 };
     // How a key frame is left: its camera pose written into it and everything kept to come back
@@ -40,13 +53,14 @@ public:
     using KeyframeCallback = void (*)(uint32_t keyframeIndex);
 
     explicit VideoPathEditor(CVarRegistry& registry);
-    ~VideoPathEditor();
+    ~VideoPathEditor() override;
     VideoPathEditor(const VideoPathEditor&) = delete;
     VideoPathEditor& operator=(const VideoPathEditor&) = delete;
 
-    // Where the pending path is drawn while rec_showEditorUi is 1 (null: nowhere); its segments
-    // take clicks as `onPathClicked`. Render thread.
-    void setDrawing(rl::auxrenderables::AuxRenderablesManager* manager);
+    // Where the pending path is drawn while rec_showEditorUi is 1 (null: nowhere), and where the
+    // pictures of its pattern and its key frames' icons come from (null: drawn without); its segments take clicks as `onPathClicked`,
+    // its key frames' cameras as `onKeyframeClicked`. Render thread.
+    void setDrawing(rl::auxrenderables::AuxRenderablesManager* manager, world::TextureDataManager* textures = nullptr);
     const VideoPathVisualizer* getVisualizer() const noexcept { return m_visualizer.get(); }
 
     // A copy, taken under the mutex.
@@ -57,14 +71,22 @@ public:
     void requestEditorMode(int mode, int32_t index);
     EditorMode getMode() const noexcept { return static_cast<EditorMode>(m_mode.load()); }
     bool isEditingKeyframe() const noexcept;
+    // The editor is on (rec_showEditorUi not 0), drawn or hidden.
+    bool isVisible() const noexcept;
     // The entered key frame's index; -1 while none is.
     int32_t getCurrentKeyframeIndex() const noexcept { return m_keyframeIndex.load(); }
     void setEnteredKeyframeInteractivelyCallback(KeyframeCallback callback);
     void setCreatedKeyframeInteractivelyCallback(KeyframeCallback callback);
 
-    // What moves the camera: onto a key frame as it is entered (the pending path, the index), and
-    // back where it was when the last one is left.
-    void setCameraHooks(std::function<void(const VideoPath&, int32_t)> enter, std::function<void()> leave);
+    // What moves the camera: onto a key frame as it is entered (the camera of its settings, with
+    // the hour, field of view and focus it shows; the index), and back where it was when the last
+    // one is left.
+    void setCameraHooks(std::function<void(const KeyFrame&, int32_t)> enter, std::function<void()> leave);
+    // The hour, field of view and focus of the view now, which an entered key frame that sets
+    // none and has none from the path shows (without a source: the hour of g_hour).
+    void setCurrentViewSource(std::function<CurrentViewValues()> current);
+    // The values of the key frame being edited; none while none is. Render thread.
+    std::optional<KeyframeSettings> getKeyframeSettings() const;
 
     // Where the camera stands now (position and view direction), for the pose a key frame takes
     // when it is saved before a capture.
@@ -83,6 +105,13 @@ public:
     void exitEditMode(EditModeExitAction action, EditorVisibility visibility, VideoPath& committed);
     void restoreEditMode(VideoPath& committed);
     void handleCurrentStateExit();
+    // The camera's pose written into the edited key frame of the pending and the committed path
+    // (the key frame keeps its own optional values and timestamp): false, and both paths kept, when
+    // the result could not be saved. Either way the key frame counts as entered from then on.
+    bool save(VideoPath& committed);
+    // The window closes: the editor's interface goes off (rec_showEditorUi 0) and its drawing
+    // with it.
+    void shutdown();
 
     // Render thread, once a frame: applies the requested mode and answers the pending path when
     // it changed and `adopt` allows it to be taken over now.
@@ -96,6 +125,9 @@ public:
     // entered as just created (the camera moves onto it, the application's created callback
     // hears its index). The path the captures record stays until the pending path is taken over.
     bool onPathClicked(const glm::vec3& point);
+    // A click on a key frame's camera (render thread): the key frame is entered, unless the
+    // camera stands at it already (within the camera model's bounding sphere).
+    bool onKeyframeClicked(size_t index);
 
 private:
     void setMode(EditorMode mode, int32_t index);
@@ -103,10 +135,10 @@ private:
     // Moves the camera onto a key frame of the pending path and enters it; false when it has none
     // at that index.
     bool enterKeyframe(EditorMode mode, int32_t index);
-    // The camera's pose written into the edited key frame, which keeps its optional values.
-    void save(VideoPath& committed);
     // Makes, rebuilds or drops the drawn path.
     void updateDrawing();
+    void connectConsole();
+    CurrentViewValues currentView() const;
 
     CVarRegistry& m_registry;
     mutable std::mutex m_mutex;
@@ -115,13 +147,20 @@ private:
     std::optional<std::pair<int, int32_t>> m_requestedMode;
     KeyframeCallback m_enteredCallback = nullptr;
     KeyframeCallback m_createdCallback = nullptr;
-    std::function<void(const VideoPath&, int32_t)> m_enterCamera;
+    std::function<void(const KeyFrame&, int32_t)> m_enterCamera;
     std::function<void()> m_leaveCamera;
     std::function<KeyFrame()> m_cameraPose;
-    // The committed paths from before captures, and the key frame a capture left.
+    std::function<CurrentViewValues()> m_currentView;
+    // The edited key frame's values (render thread).
+    KeyframeSettings m_keyframeSettings;
+    // The committed paths from before captures, and the key frame a capture left with its
+    // values.
     std::vector<VideoPath> m_history;
-    std::optional<int32_t> m_restoreIndex;
+    std::optional<std::pair<int32_t, KeyframeSettings>> m_restoreState;
+    // The drawing is rebuilt at the next update even when the path is the same.
+    bool m_renderablesDirty = false;
     rl::auxrenderables::AuxRenderablesManager* m_auxRenderables = nullptr;
+    world::TextureDataManager* m_textures = nullptr;
     std::unique_ptr<VideoPathVisualizer> m_visualizer;
     std::optional<VideoPath> m_drawnPath;
     std::atomic<int> m_mode{static_cast<int>(EditorMode::PathEditing)};

@@ -1,24 +1,38 @@
 #include "capture/VideoPathVisualizer.h"
+#include "capture/KeyframeRenderable.h"
 
+#include "rl/auxrenderables/AuxRenderableData.h"
 #include "rl/auxrenderables/AuxRenderablesManager.h"
 #include "rl/auxrenderables/PathRenderable.h"
 #include "rl/auxrenderables/PathRenderableGeometry.h"
 
+#include "foundation/math/MathUtils.h"
+#include "rhi/SamplerSpecification.h"
+#include "textures/TextureLoader.h"
+#include "world/textures/TextureDataManager.h"
 #include "foundation/meshes/Sphere.h"
 
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace vistrel::renderer::capture {
 
 namespace {
 
-// A segment's tube, which hands the clicked point on.
+// A segment's tube, which hands the clicked point on and moves the hover camera along the path
+// under the mouse.
 class VideoPathSegment : public rl::auxrenderables::PathRenderable {
 public:
     VideoPathSegment(std::shared_ptr<rl::auxrenderables::PathRenderableGeometry> geometry,
-                     const std::shared_ptr<rhi::Texture2D>& pattern, std::function<void(const glm::vec3&)> click)
+                     const std::shared_ptr<rhi::Texture2D>& pattern, VideoPathVisualizer::PathClick click,
+                     std::function<void(const glm::vec3&)> hover, std::function<void()> leave)
         : PathRenderable(std::move(geometry), pattern)
         , m_click(std::move(click))
+        , m_hover(std::move(hover))
+        , m_leave(std::move(leave))
     {
     }
 
@@ -29,36 +43,155 @@ public:
             m_click(position);
         }
     }
+    void onMouseOver(const glm::vec3& position, bool changed) override
+    {
+        PathRenderable::onMouseOver(position, changed);
+        m_hover(position);
+    }
+    void onMouseOut() override
+    {
+        PathRenderable::onMouseOut();
+        m_leave();
+    }
 
 private:
-    std::function<void(const glm::vec3&)> m_click;
+    VideoPathVisualizer::PathClick m_click;
+    std::function<void(const glm::vec3&)> m_hover;
+    std::function<void()> m_leave;
 };
+
+XForm poseOf(const glm::quat& rotation, const glm::vec3& position)
+{
+    return XForm(glm::mat3_cast(rotation), position);
+}
+
+// The lowest world height of a renderable's bounds as it is placed.
+float lowestPoint(const rl::auxrenderables::AuxRenderable& renderable)
+{
+    const Aabb& bounds = renderable.getData()->getAabb();
+    const XForm& xform = renderable.getXForm();
+    float lowest = std::numeric_limits<float>::max();
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 local((corner & 1) ? bounds.getMax().x : bounds.getMin().x,
+                              (corner & 2) ? bounds.getMax().y : bounds.getMin().y,
+                              (corner & 4) ? bounds.getMax().z : bounds.getMin().z);
+        lowest = std::min(lowest, (xform.getMatrix() * local + xform.getTranslation()).y);
+    }
+    return lowest;
+}
 
 } // namespace
 
+std::shared_ptr<rhi::Texture2D> loadVideoPathPattern(world::TextureDataManager& textures)
+{
+    const rhi::SamplerSpecification repeating(rhi::TextureFilter::LINEAR, rhi::TextureFilter::LINEAR,
+                                              rhi::TextureWrapMode::REPEAT, rhi::TextureWrapMode::REPEAT,
+                                              rhi::TextureWrapMode::REPEAT);
+    return textures.getTextureFromFile(VideoPathVisualizer::PatternPicture, repeating, LoadTextureFlags(), false);
+}
+
 VideoPathVisualizer::VideoPathVisualizer(rl::auxrenderables::AuxRenderablesManager& manager,
-                                         std::shared_ptr<rhi::Texture2D> pattern)
+                                         std::shared_ptr<rhi::Texture2D> pattern,
+                                         KeyframeIndicatorsRenderable::IconLoader icons)
     : m_manager(manager)
     , m_pattern(std::move(pattern))
+    , m_cameraModel(KeyframeRenderable::createCameraModel())
+    , m_hoverCamera(std::make_shared<KeyframeRenderable>(m_cameraModel))
 {
+    if (icons) {
+        m_icons = [this, icons = std::move(icons)](const char* file) {
+            auto [known, added] = m_iconPictures.try_emplace(file);
+            if (added) {
+                known->second = icons(file);
+            }
+            return known->second;
+        };
+    }
+    m_hoverCamera->initialize();
+    m_hoverCamera->setVisible(false);
+    m_manager.add(m_hoverCamera);
 }
 
 VideoPathVisualizer::~VideoPathVisualizer()
 {
-    removeSegments();
+    removeRenderables();
+    m_hoverCamera->setVisible(false);
+    m_manager.removeRenderableInstance(m_hoverCamera, false);
 }
 
-void VideoPathVisualizer::removeSegments()
+void VideoPathVisualizer::removeRenderables()
 {
     for (const std::shared_ptr<rl::auxrenderables::AuxRenderable>& segment : m_segments) {
         m_manager.removeRenderableInstance(segment, false);
     }
     m_segments.clear();
+    for (const std::shared_ptr<KeyframeRenderable>& camera : m_keyframes) {
+        m_manager.removeRenderableInstance(camera, false);
+    }
+    m_keyframes.clear();
+    for (const std::shared_ptr<KeyframeIndicatorsRenderable>& strip : m_indicators) {
+        m_manager.removeRenderableInstance(strip, false);
+    }
+    m_indicators.clear();
 }
 
-void VideoPathVisualizer::update(const VideoPath& path, std::function<void(const glm::vec3&)> pathClick)
+void VideoPathVisualizer::update(const VideoPath& path, PathClick pathClick, KeyframeClick keyframeClick,
+                                 std::function<bool()> isEditing)
 {
-    removeSegments();
+    m_hoverCamera->setVisible(false);
+    removeRenderables();
+    const std::vector<KeyFrame>& keyframes = path.getConstKeyframes();
+    for (size_t i = 0; i < keyframes.size(); ++i) {
+        auto camera = std::make_shared<KeyframeRenderable>(m_cameraModel);
+        camera->initialize();
+        camera->setVisible(true);
+        camera->setClickable(true);
+        camera->setHighlightable(true);
+        camera->setXForm(poseOf(util::math::QuatFromLookAtUp(normalizeLookAt(keyframes[i].lookAt), util::math::UP),
+                                keyframes[i].position));
+        if (keyframeClick) {
+            camera->setClickAction([keyframeClick, i](const glm::vec3&) { keyframeClick(i); });
+        }
+        m_manager.add(camera);
+
+        if (!m_indicators.empty() && i > 0
+            && glm::distance(keyframes[i].position, keyframes[i - 1].position) < SamePosition) {
+            // Key frames at one place share a strip, which shows what any of them sets.
+            m_indicators.back()->addKeyframeStates(keyframes[i]);
+        } else {
+            auto strip = std::make_shared<KeyframeIndicatorsRenderable>(m_icons, keyframes[i]);
+            strip->setXForm(
+                XForm(glm::mat3(1.0f), glm::vec3(keyframes[i].position.x, lowestPoint(*camera) - IndicatorGap,
+                                                 keyframes[i].position.z)));
+            m_manager.add(strip);
+            m_indicators.push_back(std::move(strip));
+        }
+        m_keyframes.push_back(std::move(camera));
+    }
+
+    // The hover camera shows where and how a key frame added by a click would stand.
+    const auto drawn = std::make_shared<const VideoPath>(path);
+    // The segments may outlive the visualiser (the manager drops them later, and may still hand
+    // the one under the mouse its mouse-out): they hold the hover camera weakly.
+    const std::weak_ptr<KeyframeRenderable> hoverCamera = m_hoverCamera;
+    const auto hover = [hoverCamera, drawn, isEditing](const glm::vec3& point) {
+        const std::shared_ptr<KeyframeRenderable> camera = hoverCamera.lock();
+        if (!camera) {
+            return;
+        }
+        if (isEditing && isEditing()) {
+            camera->setVisible(false);
+            return;
+        }
+        camera->setXForm(
+            poseOf(drawn->getOrientation(point), drawn->getNearestPoint(point) + glm::vec3(0.0f, HoverHeight, 0.0f)));
+        camera->setVisible(true);
+    };
+    const auto leave = [hoverCamera] {
+        if (const std::shared_ptr<KeyframeRenderable> camera = hoverCamera.lock()) {
+            camera->setVisible(false);
+        }
+    };
     const size_t segments = path.getSpline().getSegmentLengths().size();
     for (size_t s = 0; s < segments; ++s) {
         const std::vector<glm::vec3> points = path.generateSegmentPoints(static_cast<int>(s), SegmentPoints);
@@ -72,7 +205,7 @@ void VideoPathVisualizer::update(const VideoPath& path, std::function<void(const
             // Everything lies inside the key frames' spheres: no line, nothing to click.
             continue;
         }
-        auto segment = std::make_shared<VideoPathSegment>(std::move(geometry), m_pattern, pathClick);
+        auto segment = std::make_shared<VideoPathSegment>(std::move(geometry), m_pattern, pathClick, hover, leave);
         segment->setVisible(true);
         segment->setClickable(true);
         segment->setHighlightable(true);

@@ -115,6 +115,10 @@ RenderWindow::~RenderWindow()
             PLOG_ERROR << "Render window shut-down: " << error.what();
         }
     }
+    if (m_capture) {
+        // The video editor closes, and its drawing goes while the auxiliary renderables still exist.
+        m_capture->getVideoPathEditor().shutdown();
+    }
     if (m_renderer) {
         try {
             m_renderer->onShutdown();
@@ -309,7 +313,7 @@ void RenderWindow::setupViewerAndRenderer()
     m_capture->initialize(m_allocator, std::make_unique<capture::VideoEncoder>(m_filesystem),
                           [this] { return m_timer.getTotalElapsed().second; });
     // The video path is drawn among the auxiliary renderables while its editor is shown.
-    m_capture->getVideoPathEditor().setDrawing(m_auxRenderables.get());
+    m_capture->getVideoPathEditor().setDrawing(m_auxRenderables.get(), m_textures.get());
     m_capture->setAudioSourceProvider([this] {
         return capture::getVideoSoundSources(m_world.getAuralization(),
                                              capture::IVideoEncoder::OutputConfig().audioSampleRate);

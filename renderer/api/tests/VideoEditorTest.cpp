@@ -2,7 +2,8 @@
 // index says, changed and deleted, each change seen in the path's XML text and, a frame later, in
 // the path that videos record; changes that would make the path invalid refused, changing
 // nothing; entering and leaving a key frame in the next frame, with the application's callback;
-// the whole path replaced from its text, malformed text installing the empty path.
+// the whole path replaced from its text, malformed text installing the empty path; the safe frame
+// and the selection mode refused while the editor is open.
 
 #include "ApiTestSupport.h"
 
@@ -168,6 +169,25 @@ TEST_F(VideoEditor, AKeyFrameIsEnteredAndLeftInTheNextFrame)
     ASSERT_EQ(api.Vistrel_GetVideoEditorState(handle, &enabled), OK);
     EXPECT_FALSE(enabled);
     ASSERT_EQ(api.Vistrel_RegisterOnKeyframeEnteredInteractivelyCallback(handle, nullptr), OK);
+}
+
+TEST_F(VideoEditor, TheSafeFrameAndTheSelectionModeWaitWhileTheEditorIsOpen)
+{
+    ASSERT_EQ(api.Vistrel_SetVideoEditorState(handle, true), OK);
+    ASSERT_EQ(api.Vistrel_WaitForNumFramesRendered(handle, 1), OK);
+    bool enabled = false;
+    ASSERT_EQ(api.Vistrel_GetVideoEditorState(handle, &enabled), OK);
+    ASSERT_TRUE(enabled);
+    EXPECT_EQ(api.Vistrel_ShowCaptureSafeFrame(handle, true, nullptr), INVALID_OPERATION);
+    EXPECT_EQ(api.Vistrel_SetSelectionModeEnabled(handle, true), INVALID_OPERATION);
+
+    ASSERT_EQ(api.Vistrel_SetVideoEditorState(handle, false), OK);
+    ASSERT_EQ(api.Vistrel_WaitForNumFramesRendered(handle, 1), OK);
+    EXPECT_EQ(api.Vistrel_ShowCaptureSafeFrame(handle, true, nullptr), OK) << "allowed once it is closed";
+    EXPECT_EQ(api.Vistrel_ShowCaptureSafeFrame(handle, false, nullptr), OK);
+    EXPECT_EQ(api.Vistrel_SetSelectionModeEnabled(handle, true), OK);
+    ASSERT_EQ(api.Vistrel_WaitForNumFramesRendered(handle, 1), OK);
+    EXPECT_EQ(api.Vistrel_SetSelectionModeEnabled(handle, false), OK);
 }
 
 TEST_F(VideoEditor, ThePathIsReplacedFromItsText)

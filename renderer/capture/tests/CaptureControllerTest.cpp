@@ -107,6 +107,58 @@ TEST_F(CaptureControllerTest, TheEditorsPathIsRecordedAndItsKeyFramesMoveTheCame
     EXPECT_FALSE(editor.isEditingKeyframe()) << "no such key frame";
 }
 
+TEST_F(CaptureControllerTest, AnEnteredKeyFrameShowsItsHourAndLeavingGivesBackTheViewFromBefore)
+{
+    std::vector<KeyFrame> keyframes(4);
+    for (int i = 0; i < 4; ++i) {
+        keyframes[i].position = glm::vec3(float(i) * 4.0f, 1.0f, 0.0f);
+    }
+    keyframes[1].hour = 10.0f;
+    keyframes[3].hour = 14.0f;
+    keyframes[3].lookAt = glm::vec3(1.0f, 0.0f, 0.0f);
+    VideoPathEditor& editor = controller.getVideoPathEditor();
+    editor.setVideoPath(VideoPath(keyframes, std::nullopt, vistrel::math::Easing::InOut, CameraMode::Steady));
+    controller.update(executor, true);
+    registry.g_hour.set(20.0f, SignalingMode::Emit);
+    registry.sp_fly.set(false, SignalingMode::Emit);
+    camera.update();
+    const glm::vec3 before = camera.getCurrentMainCamera().getPosition();
+
+    editor.requestEditorMode(3, 2);
+    controller.update(executor, true);
+    camera.update();
+    EXPECT_TRUE(registry.sp_fly.value) << "key frames are edited flying";
+    EXPECT_GT(registry.g_hour.value, 10.0f) << "the hour the path gives between its hours";
+    EXPECT_LT(registry.g_hour.value, 14.0f);
+    EXPECT_NEAR(camera.getCurrentMainCamera().getPosition().x, 8.0f, 1e-4f);
+
+    editor.requestEditorMode(3, 3);
+    controller.update(executor, true);
+    camera.update();
+    EXPECT_FLOAT_EQ(registry.g_hour.value, 14.0f) << "the key frame's own hour";
+    const glm::vec3 view = camera.getCurrentMainCamera().getNormalizedViewWithTwoPointPitch();
+    EXPECT_NEAR(glm::dot(view, glm::vec3(1.0f, 0.0f, 0.0f)), 1.0f, 1e-3f) << "looking where the key frame looks";
+
+    editor.requestEditorMode(1, -1);
+    controller.update(executor, true);
+    camera.update();
+    EXPECT_NEAR(glm::distance(camera.getCurrentMainCamera().getPosition(), before), 0.0f, 1e-4f)
+        << "back where the camera was before the first key frame";
+    EXPECT_FALSE(registry.sp_fly.value);
+    EXPECT_FLOAT_EQ(registry.g_hour.value, 20.0f);
+
+    // A path without any hour leaves the hour as it is.
+    for (KeyFrame& keyframe : keyframes) {
+        keyframe.hour.reset();
+    }
+    editor.setVideoPath(VideoPath(keyframes, std::nullopt, vistrel::math::Easing::InOut, CameraMode::Steady));
+    controller.update(executor, true);
+    editor.requestEditorMode(3, 1);
+    controller.update(executor, true);
+    EXPECT_EQ(editor.getCurrentKeyframeIndex(), 1);
+    EXPECT_FLOAT_EQ(registry.g_hour.value, 20.0f);
+}
+
 TEST_F(CaptureControllerTest, TheLastRequestOfAFrameIsPreparedThenStartedWhenTheSceneIsReady)
 {
     command("r_screenshot", "first.png");

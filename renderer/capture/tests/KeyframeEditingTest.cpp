@@ -137,7 +137,7 @@ TEST(VideoPathEditorClicks, AClickOnThePathAddsAKeyFrameThereAndEntersItAsCreate
     EditorCallbacks::created.clear();
     editor.setCreatedKeyframeInteractivelyCallback(&EditorCallbacks::onCreated);
     std::vector<int32_t> entered;
-    editor.setCameraHooks([&entered](const VideoPath&, int32_t index) { entered.push_back(index); }, [] {});
+    editor.setCameraHooks([&entered](const KeyFrame&, int32_t index) { entered.push_back(index); }, [] {});
 
     EXPECT_FALSE(editor.onPathClicked(glm::vec3(1.0f))) << "an empty path has nowhere to add one";
     EXPECT_EQ(editor.getMode(), VideoPathEditor::EditorMode::PathEditing);
@@ -166,7 +166,7 @@ TEST(VideoPathEditorAroundCaptures, AVideoKeepsTheEditedKeyFramesPoseAndTheKeyFr
     EditorCallbacks::entered.clear();
     editor.setEnteredKeyframeInteractivelyCallback(&EditorCallbacks::onEntered);
     int left = 0;
-    editor.setCameraHooks([](const VideoPath&, int32_t) {}, [&left] { ++left; });
+    editor.setCameraHooks([](const KeyFrame&, int32_t) {}, [&left] { ++left; });
     KeyFrame pose;
     pose.position = glm::vec3(12.0f, 3.0f, 1.0f);
     pose.lookAt = glm::vec3(1.0f, 0.0f, 0.0f);
@@ -238,7 +238,12 @@ TEST(VideoPathEditorClicks, TheShownPathIsDrawnPerSegmentAndAClickOnItsTubeMakes
     const KeyFrame made = editor.getPendingVideoPath().getConstKeyframes().at(2);
     EXPECT_NEAR(made.position.x, 15.0f, 0.2f) << "where the path was clicked";
 
+    EXPECT_EQ(registry.rec_showEditorUi.value, 2);
+    EXPECT_EQ(editor.getVisualizer(), nullptr) << "nothing is drawn over the new key frame's view while it is edited";
+    editor.requestEditorMode(1, -1);
     editor.update(true);
+    EXPECT_EQ(registry.rec_showEditorUi.value, 1);
+    ASSERT_NE(editor.getVisualizer(), nullptr) << "shown again once the key frame is left";
     EXPECT_EQ(editor.getVisualizer()->getSegmentCount(), 4u) << "redrawn with the new key frame";
     registry.rec_showEditorUi.set(0, SignalingMode::Emit);
     editor.update(true);
