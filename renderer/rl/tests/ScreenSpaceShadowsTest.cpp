@@ -123,12 +123,13 @@ protected:
         return readColours(target);
     }
 
-    // One frame lit by the sun from `sunVector` through its cascades.
-    std::vector<glm::vec4> sunLit(const glm::vec3& sunVector)
+    // One frame lit by the sun from `sunVector` through its cascades, shaded at `subsample` of
+    // its size.
+    std::vector<glm::vec4> sunLit(const glm::vec3& sunVector, float subsample = 1.0f)
     {
         sunShadows = std::make_unique<SunShadows>(executor(), *scene, context->registry, m_allocator);
         const Aabb sceneBox(glm::vec3(-2.0f, -2.0f, 0.0f), glm::vec3(2.0f, 2.0f, BoxHeight));
-        return sunLitFrame(*sunShadows, glm::normalize(sunVector), sceneBox, true, Size);
+        return sunLitFrame(*sunShadows, glm::normalize(sunVector), sceneBox, true, Size, subsample);
     }
 
     std::unique_ptr<SunShadows> sunShadows;
@@ -229,6 +230,37 @@ TEST_F(ScreenSpaceShadowsTest, TheSunsTraceAddsNoShadowWhereTheMapsSeeTheSun)
     EXPECT_LT(traced[pixelOf(AtTheFoot)].r, 0.3f * open) << "the foot is shadowed";
     EXPECT_NEAR(traced[pixelOf(OpenGround)].r, open, 0.03f * open) << "open ground";
     EXPECT_NEAR(traced[pixelOf(BoxTop)].r, plain[pixelOf(BoxTop)].r, 0.03f * open) << "the box's top";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(ScreenSpaceShadowsTest, ASubsampledFrameTracesTheSunWhereItsOwnPixelsAre)
+{
+    // Slow frames are shaded in a corner of their targets: the trace reads the depth there, not
+    // across the whole target (which put the scene's shadows in the wrong places).
+    const glm::vec3 sun(1.0f, 0.0f, 0.8f);
+    // A frame at the full size first: the targets keep that size when frames become slow.
+    const std::vector<glm::vec4> full = sunLit(sun);
+    context->registry.sys_spec.value = 0;
+    const std::vector<glm::vec4> plain = sunLit(sun, 0.5f);
+    context->registry.sys_spec.value = 2;
+    const std::vector<glm::vec4> traced = sunLit(sun, 0.5f);
+    ASSERT_EQ(traced.size(), plain.size());
+    ASSERT_EQ(traced.size(), full.size()) << "the targets kept their size";
+    // The shaded corner's pixel over a ground point, in the target's rows.
+    const size_t width = traced.size() == size_t(Size.x * Size.y) ? Size.x : Size.x / 2;
+    const auto at = [width](const glm::vec2& ground) {
+        const glm::uvec2 pixel((ground + 2.0f) / 4.0f * glm::vec2(Size / 2u));
+        return pixel.y * width + pixel.x;
+    };
+    // Ground that, read across the whole target, would take the box for something between it
+    // and the sun (its pixel's double lies on the box), and ground elsewhere.
+    for (const glm::vec2& point : {glm::vec2(-0.78f, -1.0f), glm::vec2(-0.76f, -1.0f), OpenGround,
+                                   glm::vec2(-1.5f, 1.0f), glm::vec2(1.5f, -1.5f)}) {
+        const float open = plain[at(point)].r;
+        ASSERT_GT(open, 0.1f) << point.x << "," << point.y;
+        EXPECT_NEAR(traced[at(point)].r, open, 0.03f * open) << "open ground at " << point.x << "," << point.y;
+    }
+    EXPECT_NEAR(traced[at(BoxTop)].r, plain[at(BoxTop)].r, 0.03f * plain[at(OpenGround)].r) << "the box's top";
     EXPECT_EQ(validationErrors(), "");
 }
 

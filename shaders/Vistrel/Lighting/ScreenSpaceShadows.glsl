@@ -34,7 +34,9 @@ float screenShadowDepth(vec2 uv)
 #if defined(FULLRES_DEPTHTRACING)
     return textureLod(DepthTraceTexture, uv, 0.0).r;
 #else
-    ivec2 size = textureSize(DepthNormals, 0);
+    // The frame is drawn into the corner of its targets that the shading resolution covers
+    // (less than the whole while the frame is subsampled).
+    ivec2 size = min(ivec2(CameraDataUbo.shadingResolution), textureSize(DepthNormals, 0));
     ivec2 texel = clamp(ivec2(uv * vec2(size)), ivec2(0), size - 1);
     return uintBitsToFloat(texelFetch(DepthNormals, texel, 0).r);
 #endif
@@ -60,7 +62,7 @@ float screenSpaceShadow(vec3 position, vec3 normal, vec3 toLight, float lightDis
 #if SS_SHADOWS == 3
     // The bumps of a normal map shadow their neighbours where the shading normal turns from the
     // light while the surface itself still faces it.
-    ivec2 size = textureSize(GeometricNormals, 0);
+    ivec2 size = min(ivec2(CameraDataUbo.shadingResolution), textureSize(GeometricNormals, 0));
     ivec2 pixel = clamp(ivec2((clip.xy / clip.w * 0.5 + 0.5) * vec2(size)), ivec2(0), size - 1);
     vec3 geometric = decodeNormalWord(texelFetch(GeometricNormals, pixel, 0).r);
     float surfaceCosine = dot(geometric, toLight);
