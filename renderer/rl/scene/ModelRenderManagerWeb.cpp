@@ -1,11 +1,16 @@
 #include "rl/scene/ModelRenderManagerWeb.h"
 
 #include "rl/batches/BatchUploadCache.h"
+#include "rl/geometry/ModelsVertexData.h"
 
 #include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
 #include "foundation/math/BoundingBox.h"
 #include "foundation/math/Frustum.h"
+#include "rhi/DrawCall.h"
+#include "rhi/LinearTextureMemory.h"
+#include "rhi/RenderExecutor.h"
+#include "rhi/TypedBuffers.h"
 #include "world/materials/MaterialDataManagerBase.h"
 #include "world/models/ModelData.h"
 #include "world/models/ModelEntity.h"
@@ -15,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -50,11 +56,32 @@ void releaseView(rhi::ManagedIndexedVector<Data>& views, Id id)
     }
 }
 
+rhi::TextureUsageFlags tableUsage()
+{
+    return rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::TRANSFER_DEST) | rhi::TextureUsageFlagBits::SAMPLED;
+}
+
+constexpr rhi::VertexAttribute TransformIndexBit = rhi::VertexAttributeBits::TransformIndex;
+
+// Appends one node's staged streams and indices to the merged ones.
+void appendStaged(BatchUploadCache& merged, const BatchUploadCache& node)
+{
+    const auto add = [](auto& to, const auto& from) { to.insert(to.end(), from.begin(), from.end()); };
+    add(merged.positions, node.positions);
+    add(merged.normals, node.normals);
+    add(merged.tangents, node.tangents);
+    add(merged.uvs, node.uvs);
+    add(merged.backsideUvs, node.backsideUvs);
+    add(merged.transformIndices, node.transformIndices);
+    add(merged.indices, node.indices);
+}
+
 } // namespace
 
 ModelRenderManagerWeb::ModelRenderManagerWeb(const CVarRegistry& registry,
                                              const world::MaterialDataManagerBase& materials)
-    : m_registry(registry)
+    : GPUResourceAllocatorUser("ModelRenderManagerWeb", std::nullopt, 0, rhi::GpuMemoryTrackerBase::AllocationGroup::GI)
+    , m_registry(registry)
     , m_materials(materials)
 {
 }
@@ -211,6 +238,63 @@ ModelRenderManagerWeb::MakeGpuInstanceData(const world::ModelData& model) noexce
     return data;
 }
 
+void ModelRenderManagerWeb::prepareRendering(rhi::RenderExecutor& executor)
+{
+    m_merged = std::make_unique<BatchUploadCache>();
+    prepareRendering();
+    uploadToDevice(executor);
+    m_merged.reset();
+}
+
+void ModelRenderManagerWeb::uploadToDevice(rhi::RenderExecutor& executor)
+{
+    m_batchVertexData.reset();
+    m_transformIndices.reset();
+    const BatchUploadCache& merged = *m_merged;
+    const auto vertexCount = uint32_t(merged.positions.size());
+    if (vertexCount != 0 && !merged.indices.empty()) {
+        const auto indexCount = uint32_t(merged.indices.size());
+        m_batchVertexData = std::make_unique<ModelsVertexData>(getGPUResourceAllocator(), vertexCount, indexCount);
+        m_batchVertexData->uploadVertexData(executor, 0, vertexCount, merged.positions.data());
+        m_batchVertexData->uploadNormalData(executor, 0, vertexCount, merged.normals.data());
+        m_batchVertexData->uploadTangentData(executor, 0, vertexCount, merged.tangents.data());
+        m_batchVertexData->uploadUvData(executor, 0, vertexCount, merged.uvs.data());
+        // Colours or back-side UVs, 8 bytes a vertex either way.
+        std::vector<glm::vec2> backside(vertexCount);
+        std::memcpy(backside.data(), merged.backsideUvs.data(), vertexCount * sizeof(glm::vec2));
+        m_batchVertexData->uploadBacksideUvData(executor, 0, vertexCount, backside.data());
+        m_batchVertexData->uploadIndexData(executor, 0, indexCount, merged.indices.data());
+        m_transformIndices = allocateBufferPtr<rhi::VBO>(
+            "ModelRenderManagerWeb::TransformIndices", unsigned(vertexCount * sizeof(uint32_t)),
+            merged.transformIndices.data(),
+            rhi::BufferUsageFlags(int(rhi::BufferUsageFlagBits::VERTEX) | int(rhi::BufferUsageFlagBits::TRANSFER_SRC)),
+            rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
+    }
+
+    // The records as RGBA texels; an empty world still gets one (zero) texel per texture.
+    const std::size_t entities = std::max<std::size_t>(m_modelEntities.size(), 1);
+    std::vector<std::array<float, 12>> transforms(entities, std::array<float, 12>{});
+    std::copy(m_transforms.begin(), m_transforms.end(), transforms.begin());
+    std::vector<std::array<float, 12>> normals(entities, std::array<float, 12>{});
+    for (std::size_t n = 0; n < m_normalMatrices.size(); ++n) {
+        for (std::size_t column = 0; column < 3; ++column) {
+            std::copy_n(&m_normalMatrices[n][column * 3], 3, &normals[n][column * 4]);
+        }
+    }
+    std::vector<GpuInstanceData> instances(entities);
+    std::copy(m_instanceData.begin(), m_instanceData.end(), instances.begin());
+    const auto texture = [this](const char* name, rhi::TextureFormat format, uint64_t texels, const void* data,
+                                std::size_t bytes) {
+        return allocateLinearTextureMemory(name, format, format, texels, tableUsage(), data, MemoryAmount(bytes));
+    };
+    m_transformTexture = texture("ModelRenderManagerWeb::modelTransforms", rhi::TextureFormat::RGBA_32F, 3 * entities,
+                                 transforms.data(), transforms.size() * sizeof(transforms[0]));
+    m_normalTexture = texture("ModelRenderManagerWeb::normalMatrices", rhi::TextureFormat::RGBA_32F, 3 * entities,
+                              normals.data(), normals.size() * sizeof(normals[0]));
+    m_instanceTexture = texture("ModelRenderManagerWeb::additionalInstanceData", rhi::TextureFormat::RGBA_8,
+                                2 * entities, instances.data(), instances.size() * sizeof(instances[0]));
+}
+
 void ModelRenderManagerWeb::prepareRendering()
 {
     m_transforms.assign(m_modelEntities.size(), {});
@@ -308,12 +392,155 @@ void ModelRenderManagerWeb::fillNodes()
         cache.combineBatchIndices(cache.materialBatches[Back]);
         node.addDecals(cache.decals, cache.indexOffset + cache.indices.size());
         cache.combineDecalIndices();
+        if (m_merged) {
+            appendStaged(*m_merged, cache);
+        }
         cache.vertexOffset += cache.positions.size();
         cache.indexOffset += cache.indices.size();
         cache.resetGeometryCache();
         node.generateShadowDrawBatches();
     }
     m_totalIndexCount = uint32_t(cache.indexOffset);
+}
+
+// ---- Drawing -------------------------------------------------------------------------------------
+
+void ModelRenderManagerWeb::setVertexInput(rhi::DrawCall& drawCall, rhi::VertexAttribute attributes) const
+{
+    if (!m_batchVertexData) {
+        return;
+    }
+    rhi::DrawCall::VertexInputInfo info = getVertexInputInfoForAttributeFlags(*m_batchVertexData, attributes);
+    if ((attributes & TransformIndexBit) && m_transformIndices) {
+        rhi::DrawCall::VertexInputInfo::BindingInfo& slot = info.bindings.at(info.numBindings++);
+        slot.buffer = m_transformIndices;
+        slot.location = 0;
+        slot.format = rhi::VertexFormat::R32_UINT;
+        slot.stride = sizeof(uint32_t);
+    }
+    drawCall.setVertexInputInfo(info);
+}
+
+void ModelRenderManagerWeb::bindEntityTextures(rhi::DrawCall& drawCall) const
+{
+    const rhi::BindingFlags optional(rhi::BindingFlagBits::OPTIONAL);
+    if (m_transformTexture) {
+        drawCall.uniformSampler("ModelMatrices",
+                                std::static_pointer_cast<rhi::TextureBase>(m_transformTexture->getTexture()),
+                                rhi::SamplerSpecification::NearestClampToEdge, optional);
+    }
+    if (m_normalTexture) {
+        drawCall.uniformSampler("NormalMatrices",
+                                std::static_pointer_cast<rhi::TextureBase>(m_normalTexture->getTexture()),
+                                rhi::SamplerSpecification::NearestClampToEdge, optional);
+    }
+}
+
+void ModelRenderManagerWeb::drawBatches(const std::vector<DrawBatch>& batches, rhi::DrawCall& drawCall,
+                                        rhi::RenderExecutor& executor) const
+{
+    for (const DrawBatch& batch : batches) {
+        if (batch.indexCount == 0) {
+            continue;
+        }
+        drawCall.setupDrawElements(rhi::PrimitiveType::TRIANGLES, rhi::IndexBufferType::UINT32, int(batch.indexCount),
+                                   int(batch.firstIndex * sizeof(uint32_t)));
+        executor.executeDrawCall(drawCall);
+        // A clear the call asks for is done by its first draw; the later ones add to it.
+        for (rhi::AttachmentLoadStoreFlags& flags : drawCall.targetFlags) {
+            if (flags.loadOp == rhi::AttachmentLoadOp::CLEAR) {
+                flags.loadOp = rhi::AttachmentLoadOp::LOAD;
+            }
+        }
+    }
+}
+
+bool ModelRenderManagerWeb::validateAndPrepareDraw(rhi::DrawType drawType, rhi::FaceOrientation orientation,
+                                                   std::optional<CullingId> id) const
+{
+    if (id && !isValidCullingId(*id)) {
+        LOGE << "Invalid cullingId!";
+        return false;
+    }
+    if (getNumCommands(drawType, orientation) == 0) {
+        return false;
+    }
+    return orientation == rhi::FaceOrientation::FRONT || !m_registry.r_backsideSkip.value;
+}
+
+void ModelRenderManagerWeb::drawCulledModels(rhi::DrawType drawType, CullingId id, rhi::DrawCall& drawCall,
+                                             rhi::RenderExecutor& executor, rhi::FaceOrientation orientation,
+                                             rhi::VertexAttribute attributes, const MaterialCallback& setMaterial)
+{
+    if (!validateAndPrepareDraw(drawType, orientation, id) || !m_batchVertexData) {
+        return;
+    }
+    const rhi::VertexAttribute streams = orientation == rhi::FaceOrientation::FRONT
+                                             ? attributes
+                                             : ModelsVertexData::GetBacksideVertexAttributes(attributes);
+    const std::size_t side = orientation == rhi::FaceOrientation::FRONT ? Front : Back;
+    const CullingData::BatchesByMaterial& byMaterial = m_cullingData[id.index].batches[side][std::size_t(drawType)];
+    if (byMaterial.empty()) {
+        return;
+    }
+    bindEntityTextures(drawCall);
+    setVertexInput(drawCall, streams | TransformIndexBit);
+    for (const auto& [slot, batches] : byMaterial) {
+        const std::shared_ptr<world::Material> material = m_materials.getMaterial(std::size_t(slot));
+        if (!material) {
+            continue;
+        }
+        setMaterial(material, drawCall);
+        drawBatches(batches, drawCall, executor);
+    }
+}
+
+void ModelRenderManagerWeb::drawAllModels(rhi::DrawType drawType, rhi::DrawCall& drawCall,
+                                          rhi::RenderExecutor& executor, rhi::FaceOrientation orientation,
+                                          rhi::VertexAttribute attributes, const MaterialCallback& setMaterial)
+{
+    if (!validateAndPrepareDraw(drawType, orientation, std::nullopt) || !m_batchVertexData) {
+        return;
+    }
+    bindEntityTextures(drawCall);
+    setVertexInput(drawCall, attributes | TransformIndexBit);
+    for (const auto& [key, node] : m_cullingNodes) {
+        for (const DrawBatch& batch : node.getDrawBatches(orientation, drawType)) {
+            const std::shared_ptr<world::Material> material = m_materials.getMaterial(batch.material.materialId);
+            if (!material) {
+                continue;
+            }
+            setMaterial(material, drawCall);
+            drawBatches({batch}, drawCall, executor);
+        }
+    }
+}
+
+void ModelRenderManagerWeb::drawCulledModels(rhi::ShadowDrawType shadowDrawType, ShadowCullingId id,
+                                             rhi::DrawCall& drawCall, rhi::RenderExecutor& executor,
+                                             rhi::FaceOrientation orientation, rhi::VertexAttribute attributes)
+{
+    if (!isValidCullingId(id)) {
+        LOGE << "Invalid ShadowCullingId" << id.index;
+        return;
+    }
+    if (!validType(int(shadowDrawType), rhi::ShadowDrawTypeCount) || !m_batchVertexData) {
+        return;
+    }
+    const std::size_t side = orientation == rhi::FaceOrientation::FRONT ? Front : Back;
+    const ShadowCullingData::BatchesByMaterial& byMaterial =
+        m_shadowCullingData[id.index].batches[side][std::size_t(shadowDrawType)];
+    if (byMaterial.empty()) {
+        return;
+    }
+    bindEntityTextures(drawCall);
+    setVertexInput(drawCall, attributes | TransformIndexBit);
+    for (const auto& [slot, batches] : byMaterial) {
+        if (shadowDrawType != rhi::ShadowDrawType::OPAQUE && !m_materials.getMaterial(std::size_t(slot))) {
+            continue;
+        }
+        drawBatches(batches, drawCall, executor);
+    }
 }
 
 // ---- Culling views ------------------------------------------------------------------------------

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <stdexcept>
 #include <vector>
@@ -310,6 +311,39 @@ TEST_F(ModelRenderManagerWebTest, CullingViewsKeepTheBatchesOfTheNodesAFrustumSe
     }
     EXPECT_EQ(shadowIndices, 6u) << "the two front triangles of the entity ahead cast";
     EXPECT_THROW(manager.getCullingData(ShadowCullingId(7)), std::out_of_range);
+}
+
+TEST_F(ModelRenderManagerWebTest, ADrawGoesAheadOnlyForAViewWithCommandsOfItsTypeAndSide)
+{
+    // One front and one back command of the standard opaque type.
+    const std::shared_ptr<world::ModelData> model = quad(10, secondMaterial);
+    manager.updateModelData({model}, {entityOf(*model, 1, glm::mat4(1.0f))});
+    const CullingId view = manager.registerForCulling({rhi::DrawType::OPAQUE_DRAW_STD});
+    using rhi::FaceOrientation;
+    struct Case {
+        const char* name;
+        rhi::DrawType type;
+        FaceOrientation side;
+        std::optional<CullingId> id;
+        bool skipBackFaces;
+        bool draws;
+    };
+    const Case cases[] = {
+        {"front faces of the view", rhi::DrawType::OPAQUE_DRAW_STD, FaceOrientation::FRONT, view, false, true},
+        {"back faces of the view", rhi::DrawType::OPAQUE_DRAW_STD, FaceOrientation::BACK, view, false, true},
+        {"unculled", rhi::DrawType::OPAQUE_DRAW_STD, FaceOrientation::FRONT, std::nullopt, false, true},
+        {"back faces skipped", rhi::DrawType::OPAQUE_DRAW_STD, FaceOrientation::BACK, view, true, false},
+        {"front faces while back faces are skipped", rhi::DrawType::OPAQUE_DRAW_STD, FaceOrientation::FRONT, view, true,
+         true},
+        {"a type without commands", rhi::DrawType::TRANSPARENT_DRAW, FaceOrientation::FRONT, view, false, false},
+        {"an id that names no view", rhi::DrawType::OPAQUE_DRAW_STD, FaceOrientation::FRONT, CullingId(42), false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        registry.r_backsideSkip.value = c.skipBackFaces;
+        EXPECT_EQ(manager.validateAndPrepareDraw(c.type, c.side, c.id), c.draws);
+    }
 }
 
 } // namespace modelrendermanagerweb

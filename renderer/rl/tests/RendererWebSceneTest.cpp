@@ -1,7 +1,9 @@
 // The web render path over a world loaded into the scene rendering manager, on this machine's
 // device with the validation layer on: the web frame renderer draws the loaded cube where the
 // desktop renderer draws it, and the web view's lighting buffer holds the light of an emissive
-// cube unless emissive surfaces are switched off.
+// cube unless emissive surfaces are switched off. Over the web path's own scene side (a world
+// file's contents loaded as a whole, drawn from merged buffers and per-entity textures) the web
+// renderer draws the cubes where the desktop renderer draws them from its world.
 
 #include "SceneWorldTest.h"
 
@@ -11,15 +13,21 @@
 #include "rl/post/AutoExposureWeb.h"
 #include "rl/renderer/Renderer.h"
 #include "rl/renderer/RendererWeb.h"
+#include "rl/scene/SceneRenderingManagerWeb.h"
 
 #include "control/camera/CameraControl.h"
 #include "cvars/CVarRegistry.h"
+#include "foundation/math/XForm.h"
+#include "world/file/WorldDataContainer.h"
 #include "world/materials/Material.h"
+#include "world/models/ModelLoaderRaw.h"
 #include "world/time/TimeOfDay.h"
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -35,11 +43,11 @@ const world::EntityId Cube(world::EntityIDType::Api, 43, 1);
 
 class RendererWebSceneTest : public SceneWorldTest {
 protected:
-    // A world of one unit cube about the origin in front of the front camera.
-    void loadCube(const world::MaterialParams& params)
+    // A world of one unit cube about `at` (the origin) in front of the front camera.
+    void loadCube(const world::MaterialParams& params, const glm::vec3& at = glm::vec3(0.0f))
     {
         makeSceneWorld();
-        addUnitCubeWorld("WebSceneCube", params, CubeModel, Cube);
+        addUnitCubeWorld("WebSceneCube", params, CubeModel, Cube, at);
         CVarRegistry& registry = context->registry;
         registry.r_tempAa.value = false;
         registry.r_dithering.value = false;
@@ -47,8 +55,50 @@ protected:
         mode = std::make_unique<RenderingMode>(registry);
         mode->processInterruptions(0.0f, false, false, true, 1.0f);
     }
+    // The web scene side over the same device textures and physics, loaded with a world of unit
+    // cubes of one model and material placed at `placements`, and brought to the device.
+    void loadWebWorld(const world::MaterialParams& params, const std::vector<glm::vec3>& placements)
+    {
+        webScene = std::make_unique<SceneRenderingManagerWeb>(executor(), m_allocator, context->filesystem,
+                                                              context->registry, *textures, *physicsWorld);
+        webScene->loadWorld(cubeWorld(params, placements));
+        EXPECT_FALSE(webScene->didSceneGeometryChangeThisFrame()) << "nothing reaches the device before the update";
+        ASSERT_TRUE(webScene->onUpdateData(nullptr));
+        EXPECT_TRUE(webScene->didSceneGeometryChangeThisFrame());
+    }
+    world::WorldDataContainer cubeWorld(const world::MaterialParams& params, const std::vector<glm::vec3>& placements)
+    {
+        if (!containerTime) {
+            containerTime = std::make_unique<world::TimeOfDay>(context->registry);
+        }
+        world::WorldDataContainer container(*containerTime);
+        auto material = std::make_shared<world::Material>(world::Material::GenerateMaterialId("WebSceneCube"));
+        material->setParams(params);
+        world::ModelDataRaw raw = world::ModelLoaderProcedural::CreateBox(glm::vec3(-0.5f), glm::vec3(1, 0, 0),
+                                                                          glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), 1);
+        raw.mesh.materialIndexGroups.clear();
+        raw.mesh.materialIndexGroups.push_back(
+            {0, uint32_t(raw.mesh.indices.size()), false, "WebSceneCube", LevelOfDetail(0, 2)});
+        auto model = std::make_shared<world::ModelData>(CubeModel.toBaseId());
+        world::ModelLoaderRaw::LoadModelFromRawData(model, raw);
+        model->updateBounds();
+        EXPECT_TRUE(model->prepareForUsage());
+        std::vector<std::shared_ptr<world::ModelEntity>> entities;
+        for (std::size_t i = 0; i < placements.size(); ++i) {
+            auto entity =
+                std::make_shared<world::ModelEntity>(world::EntityId(world::EntityIDType::Api, 43, uint32_t(i + 1)));
+            entity->setXForm(XForm(glm::translate(glm::mat4(1.0f), placements[i])));
+            entities.push_back(entity);
+        }
+        container.addMaterials({material});
+        container.addModelDatas({model});
+        container.addModelEntites(entities);
+        return container;
+    }
     void TearDown() override
     {
+        webScene.reset();
+        containerTime.reset();
         camera.reset();
         timeOfDay.reset();
         SceneWorldTest::TearDown();
@@ -68,6 +118,31 @@ protected:
         }
         return readColours(results[RendererBase::EyeSelection::LEFT]);
     }
+    // The desktop renderer's final image of the desktop scene.
+    std::vector<glm::vec4> desktopImage()
+    {
+        Renderer renderer(context->registry, context->errorState, context->filesystem, *mode, *scene, *timeOfDay,
+                          scene->getGlobalBoundingBox(), m_allocator, executor(), NdcConverter::VULKAN);
+        return finalImage(renderer);
+    }
+    static world::MaterialParams grey()
+    {
+        world::MaterialParams params;
+        params.albedoColor = Color(0.6f, 0.6f, 0.6f, 1.0f);
+        return params;
+    }
+    // The two images agree at `pixels` within the bound of the web path's reduced shading.
+    static void expectSameColours(const std::vector<glm::vec4>& web, const std::vector<glm::vec4>& desktop,
+                                  std::initializer_list<uint32_t> pixels)
+    {
+        ASSERT_EQ(web.size(), desktop.size());
+        for (const uint32_t pixel : pixels) {
+            for (int channel = 0; channel < 3; ++channel) {
+                EXPECT_NEAR(web[pixel][channel], desktop[pixel][channel], 6.0f / 255.0f)
+                    << "pixel " << pixel << " channel " << channel;
+            }
+        }
+    }
     void makeCamera()
     {
         context->registry.r_renderingResolution.set(glm::ivec2(Size), SignalingMode::Emit);
@@ -80,25 +155,20 @@ protected:
     }
 
     std::unique_ptr<world::TimeOfDay> timeOfDay;
+    std::unique_ptr<world::TimeOfDay> containerTime;
+    std::unique_ptr<SceneRenderingManagerWeb> webScene;
     Aabb cameraBounds;
     std::unique_ptr<::vistrel::control::CameraControl> camera;
 };
 
 TEST_F(RendererWebSceneTest, TheWebRendererDrawsTheLoadedCubeWhereTheDesktopRendererDoes)
 {
-    world::MaterialParams grey;
-    grey.albedoColor = Color(0.6f, 0.6f, 0.6f, 1.0f);
-    loadCube(grey);
+    loadCube(grey());
     if (HasFatalFailure()) {
         return;
     }
     makeCamera();
-    std::vector<glm::vec4> desktop;
-    {
-        Renderer renderer(context->registry, context->errorState, context->filesystem, *mode, *scene, *timeOfDay,
-                          scene->getGlobalBoundingBox(), m_allocator, executor(), NdcConverter::VULKAN);
-        desktop = finalImage(renderer);
-    }
+    const std::vector<glm::vec4> desktop = desktopImage();
     RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *scene, *timeOfDay,
                          scene->getGlobalBoundingBox(), m_allocator, executor());
     const std::vector<glm::vec4> web = finalImage(renderer);
@@ -110,11 +180,7 @@ TEST_F(RendererWebSceneTest, TheWebRendererDrawsTheLoadedCubeWhereTheDesktopRend
         EXPECT_GT(glm::length(glm::vec3((*image)[Centre]) - glm::vec3((*image)[Corner])), 0.05f)
             << "the cube, not the sky behind it";
     }
-    for (const uint32_t pixel : {Centre, Corner}) {
-        for (int c = 0; c < 3; ++c) {
-            EXPECT_NEAR(web[pixel][c], desktop[pixel][c], 6.0f / 255.0f) << pixel << " channel " << c;
-        }
-    }
+    expectSameColours(web, desktop, {Centre, Corner});
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -146,6 +212,96 @@ TEST_F(RendererWebSceneTest, EmissiveSurfacesGlowInTheWebLightingBufferUnlessSwi
     context->registry.r_emissive.value = false;
     light = lightOfAFrame();
     EXPECT_EQ(light[Centre].r, 0.0f);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The pixel of the front camera (16 x 16) that shows the point at x on the plane z = 0.5.
+uint32_t pixelAtFrontFace(float x)
+{
+    const auto column = uint32_t(8.0f + 8.0f * x / 1.5f);
+    return 8 * 16 + column;
+}
+
+TEST_F(RendererWebSceneTest, TheWebSceneSideDrawsItsLoadedCubesWhereTheDesktopRendererDrawsThem)
+{
+    struct Case {
+        const char* name;
+        glm::vec3 at;
+    };
+    const Case cases[] = {{"at the origin", glm::vec3(0.0f)}, {"moved right", glm::vec3(0.75f, 0.0f, 0.0f)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadCube(grey(), c.at);
+        if (HasFatalFailure()) {
+            return;
+        }
+        makeCamera();
+        const std::vector<glm::vec4> desktop = desktopImage();
+        loadWebWorld(grey(), {c.at});
+        if (HasFatalFailure()) {
+            return;
+        }
+        std::vector<glm::vec4> web;
+        {
+            RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene,
+                                 *timeOfDay, webScene->getGlobalBoundingBox(), m_allocator, executor());
+            web = finalImage(renderer);
+            EXPECT_TRUE(renderer.hasSunShadowMap());
+        }
+        ASSERT_EQ(web.size(), desktop.size());
+        const uint32_t cubePixel = pixelAtFrontFace(c.at.x);
+        EXPECT_GT(glm::length(glm::vec3(web[cubePixel]) - glm::vec3(web[Corner])), 0.05f) << "the cube, not the sky";
+        // (The horizon behind a moved cube is the two paths' own sky.)
+        expectSameColours(web, desktop, {cubePixel, Corner});
+        webScene.reset();
+        if (theWorld) {
+            theWorld->unregisterCollectionObservers();
+        }
+        theWorld.reset();
+        scene.reset();
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(RendererWebSceneTest, ALoadedWorldReplacesTheWebScenesEarlierOne)
+{
+    loadCube(grey());
+    if (HasFatalFailure()) {
+        return;
+    }
+    makeCamera();
+    loadWebWorld(grey(), {glm::vec3(0.0f), glm::vec3(0.75f, 0.0f, 0.0f)});
+    if (HasFatalFailure()) {
+        return;
+    }
+    EXPECT_EQ(webScene->getModelEntities().size(), 2u);
+    webScene->preFrameUpdate();
+    EXPECT_FALSE(webScene->didSceneGeometryChangeThisFrame()) << "only the frame of the update";
+    EXPECT_FALSE(webScene->onUpdateData(nullptr)) << "nothing new to bring to the device";
+
+    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
+                         webScene->getGlobalBoundingBox(), m_allocator, executor());
+    const std::vector<glm::vec4> both = finalImage(renderer);
+    const uint32_t right = pixelAtFrontFace(0.75f);
+    const glm::vec3 sky(both[Corner]);
+    EXPECT_GT(glm::length(glm::vec3(both[Centre]) - sky), 0.05f);
+    EXPECT_GT(glm::length(glm::vec3(both[right]) - sky), 0.05f);
+
+    // The second world keeps the right cube only: the centre no longer shows the first cube.
+    webScene->loadWorld(cubeWorld(grey(), {glm::vec3(0.75f, 0.0f, 0.0f)}));
+    ASSERT_TRUE(webScene->onUpdateData(nullptr));
+    EXPECT_EQ(webScene->getModelEntities().size(), 1u);
+    RendererBase::EyeResults results;
+    for (int frame = 0; frame < 2; ++frame) {
+        renderer.prepareFrame(*camera, true, Size);
+        results = renderer.startPipeline(*camera, nullptr);
+    }
+    const std::vector<glm::vec4> rightOnly = readColours(results[RendererBase::EyeSelection::LEFT]);
+    EXPECT_GT(glm::length(glm::vec3(rightOnly[Centre]) - glm::vec3(both[Centre])), 0.05f)
+        << "the first world's cube is gone";
+    for (int channel = 0; channel < 3; ++channel) {
+        EXPECT_NEAR(rightOnly[right][channel], both[right][channel], 6.0f / 255.0f) << "the right cube stays";
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 
