@@ -169,6 +169,8 @@ rhi::RenderTarget RenderInstanceWeb::createLightingBuffer(GBuffer& gBuffer)
             drawEmissiveGeometry(light, gBuffer[GBufferTarget::DEPTH], scene->getModelRenderManager(), *scene, executor,
                                  registry, cameraBuffer.buffer, gBufferUbo, cullingId,
                                  CullingParameters::CullingResultType::Previous);
+        } else if (auto* web = dynamic_cast<SceneRenderingManagerWeb*>(&sceneRenderingManager)) {
+            web->drawEmissiveGeometry(light, gBuffer[GBufferTarget::DEPTH], cameraBuffer.buffer, gBufferUbo, cullingId);
         }
     }
     return light;

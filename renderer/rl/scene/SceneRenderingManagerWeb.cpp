@@ -1,6 +1,7 @@
 #include "rl/scene/SceneRenderingManagerWeb.h"
 
 #include "rl/geometry/ModelsVertexData.h"
+#include "rl/instance/RenderInstanceEnums.h"
 #include "rl/scene/ModelRenderManager.h"
 #include "rl/scene/SceneRendering.h"
 
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -31,18 +33,10 @@ namespace {
 
 using Bits = rhi::VertexAttributeBits;
 
+// The standard group with animated vegetation, which the web path draws without its sway.
 constexpr std::initializer_list<rhi::DrawType> WebStandard = {
     rhi::DrawType::OPAQUE_DRAW_STD, rhi::DrawType::OPAQUE_DRAW_DOUBLESIDED, rhi::DrawType::GRASS_DRAW,
     rhi::DrawType::EMISSIVE_DRAW, rhi::DrawType::ANIM_VEGETATION_DRAW};
-constexpr std::initializer_list<rhi::DrawType> WebDisplaced = {rhi::DrawType::OPAQUE_DRAW_DISPLACED,
-                                                               rhi::DrawType::OPAQUE_DRAW_DISPLACED_DOUBLESIDED,
-                                                               rhi::DrawType::EMISSIVE_DRAW_DISPLACED};
-constexpr std::initializer_list<rhi::DrawType> WebDepth = {
-    rhi::DrawType::OPAQUE_DRAW_STD,      rhi::DrawType::OPAQUE_DRAW_DOUBLESIDED,
-    rhi::DrawType::OPAQUE_DRAW_DISPLACED, rhi::DrawType::OPAQUE_DRAW_DISPLACED_DOUBLESIDED,
-    rhi::DrawType::EMISSIVE_DRAW,        rhi::DrawType::EMISSIVE_DRAW_DISPLACED,
-    rhi::DrawType::GRASS_DRAW,           rhi::DrawType::ANIM_VEGETATION_DRAW};
-
 // The material of a web draw, as the G-buffer shader's "WebMaterial" block reads it.
 struct WebMaterialBlock {
     uint32_t index = 0;
@@ -129,8 +123,9 @@ void SceneRenderingManagerWeb::addPhysicsBodies()
             const glm::vec3 size = entity->getBoundingBox().getTransformedAabb().getDimensions();
             return size.x * size.y * size.z;
         };
-        std::stable_sort(chosen.begin(), chosen.end(),
-                         [&](const world::ModelEntity* a, const world::ModelEntity* b) { return volume(a) > volume(b); });
+        std::stable_sort(chosen.begin(), chosen.end(), [&](const world::ModelEntity* a, const world::ModelEntity* b) {
+            return volume(a) > volume(b);
+        });
         chosen.resize(MaxPhysicsEntities);
     }
     try {
@@ -218,7 +213,8 @@ std::shared_ptr<rhi::BufferObject> SceneRenderingManagerWeb::getTextureHandlesBu
 
 std::vector<std::shared_ptr<rhi::Texture2DArray>> SceneRenderingManagerWeb::getSceneTextureArrays() const
 {
-    const auto* arrays = dynamic_cast<const SceneTextureManagementArrays*>(m_textureDataManager.getSceneTextureManagement());
+    const auto* arrays =
+        dynamic_cast<const SceneTextureManagementArrays*>(m_textureDataManager.getSceneTextureManagement());
     return arrays ? arrays->getSceneTextureArrays() : std::vector<std::shared_ptr<rhi::Texture2DArray>>{};
 }
 
@@ -257,28 +253,70 @@ rhi::DrawCall SceneRenderingManagerWeb::webModelCall(const rhi::DrawCall& call) 
     return web;
 }
 
+ModelRenderManagerWeb::MaterialCallback SceneRenderingManagerWeb::materialIndexSetter() const
+{
+    return [this](const std::shared_ptr<world::Material>& material, rhi::DrawCall& drawCall) {
+        const int index = m_materialDataManager.getMaterialIndex(material->getMaterialId());
+        attachWebMaterial(drawCall, uint32_t(std::max(index, 0)));
+    };
+}
+
+void SceneRenderingManagerWeb::drawSide(rhi::DrawCall& call, rhi::DrawType type, rhi::FaceOrientation orientation,
+                                        rhi::VertexAttribute attributes, CullingId id)
+{
+    attachFrontBackside(call, orientation == rhi::FaceOrientation::FRONT ? 0 : 1);
+    if (m_modelRenderManager.isValidCullingId(id)) {
+        m_modelRenderManager.drawCulledModels(type, id, call, m_executor, orientation, attributes,
+                                              materialIndexSetter());
+    } else {
+        m_modelRenderManager.drawAllModels(type, call, m_executor, orientation, attributes, materialIndexSetter());
+    }
+}
+
 void SceneRenderingManagerWeb::drawGroup(rhi::DrawCall& call, std::initializer_list<rhi::DrawType> types,
                                          rhi::VertexAttribute attributes, CullingId id, bool perTypeStates)
 {
-    const bool culled = m_modelRenderManager.isValidCullingId(id);
     for (const rhi::FaceOrientation orientation : {rhi::FaceOrientation::FRONT, rhi::FaceOrientation::BACK}) {
-        attachFrontBackside(call, orientation == rhi::FaceOrientation::FRONT ? 0 : 1);
         for (const rhi::DrawType type : types) {
             if (perTypeStates) {
                 call.pipelineState.rasterizer.cullFaceMode = getCullStateForDrawType(type, orientation);
                 call.pipelineState.depthStencil.depth =
                     ModelRenderManager::getDepthStateForDrawType(type, orientation, true);
             }
-            // The material's index in the table reaches the shader with each material's draws.
-            const auto withIndex = [this](const std::shared_ptr<world::Material>& material, rhi::DrawCall& drawCall) {
-                const int index = m_materialDataManager.getMaterialIndex(material->getMaterialId());
-                attachWebMaterial(drawCall, uint32_t(std::max(index, 0)));
-            };
-            if (culled) {
-                m_modelRenderManager.drawCulledModels(type, id, call, m_executor, orientation, attributes, withIndex);
-            } else {
-                m_modelRenderManager.drawAllModels(type, call, m_executor, orientation, attributes, withIndex);
-            }
+            drawSide(call, type, orientation, attributes, id);
+        }
+    }
+}
+
+void SceneRenderingManagerWeb::drawEmissiveGeometry(const rhi::RenderTarget& lightTarget,
+                                                    const rhi::RenderTarget& depthTarget,
+                                                    const std::shared_ptr<rhi::UniformBuffer>& cameraUbo,
+                                                    const std::shared_ptr<rhi::UniformBuffer>& gBufferParamsUbo,
+                                                    CullingId id)
+{
+    struct Kind {
+        rhi::DrawType type;
+        GeometryType geometry;
+        rhi::VertexAttribute attributes;
+    };
+    const Kind kinds[] = {
+        {rhi::DrawType::EMISSIVE_DRAW, GeometryType::REGULAR, rhi::VertexAttribute(Bits::Position) | Bits::Uv},
+        {rhi::DrawType::EMISSIVE_DRAW_DISPLACED, GeometryType::DISPLACEMENT, displacedStreams()}};
+    std::optional<rhi::DrawCall> call;
+    for (const Kind& kind : kinds) {
+        if (m_modelRenderManager.getNumCommands(kind.type, std::nullopt) == 0) {
+            continue;
+        }
+        if (!call) {
+            call = prepareEmissiveCall(lightTarget, depthTarget, *this, cameraUbo, gBufferParamsUbo);
+        }
+        rhi::shader::UberParams params = getEmissiveParams(m_registry, kind.geometry);
+        params.setEmptyMacro("WEB_MODELS", true);
+        call->setShader("Vistrel/Frame/EmissiveDrawIndirect.glsl", params);
+        for (const rhi::FaceOrientation orientation : {rhi::FaceOrientation::FRONT, rhi::FaceOrientation::BACK}) {
+            call->pipelineState.rasterizer.cullFaceMode =
+                orientation == rhi::FaceOrientation::FRONT ? rhi::CullFaceMode::BACK : rhi::CullFaceMode::FRONT;
+            drawSide(*call, kind.type, orientation, kind.attributes, id);
         }
     }
 }
@@ -292,7 +330,7 @@ void SceneRenderingManagerWeb::fillGBufferZ(const world::Camera& camera, const G
     }
     if (const rhi::DrawCall* opaque = calls.opaque ? calls.opaque : calls.standard) {
         rhi::DrawCall call = webModelCall(*opaque);
-        drawGroup(call, WebDepth, rhi::VertexAttribute(Bits::Position), id, calls.opaque == nullptr);
+        drawGroup(call, drawgroups::AllOpaque, rhi::VertexAttribute(Bits::Position), id, calls.opaque == nullptr);
     }
 }
 
@@ -303,15 +341,15 @@ void SceneRenderingManagerWeb::fillGBuffer(const world::Camera& camera, const Ge
     if (properties.updateCulling && m_modelRenderManager.isValidCullingId(id)) {
         m_modelRenderManager.frustumCullModels(camera, m_executor, id, webFrustumTypeOf(camera));
     }
-    const bool perTypeStates = bool(MaterialRenderingFlags(properties.materialFlags)
-                                    & MaterialRenderingFlagBits::CULL_STATE_PER_DRAW_TYPE);
+    const bool perTypeStates =
+        bool(MaterialRenderingFlags(properties.materialFlags) & MaterialRenderingFlagBits::CULL_STATE_PER_DRAW_TYPE);
     if (calls.standard) {
         rhi::DrawCall call = webModelCall(*calls.standard);
         drawGroup(call, WebStandard, standardStreams(), id, perTypeStates);
     }
     if (calls.displaced) {
         rhi::DrawCall call = webModelCall(*calls.displaced);
-        drawGroup(call, WebDisplaced, displacedStreams(), id, perTypeStates);
+        drawGroup(call, drawgroups::Displaced, displacedStreams(), id, perTypeStates);
     }
 }
 

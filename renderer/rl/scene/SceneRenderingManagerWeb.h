@@ -39,6 +39,10 @@ namespace vistrel::renderer {
 class CVarRegistry;
 }
 
+namespace vistrel::renderer::rhi {
+class UniformBuffer;
+}
+
 namespace vistrel::renderer::world {
 class TextureDataManager;
 class WorldDataContainer;
@@ -119,6 +123,12 @@ public:
     void drawCulledShadowCasters(const world::Camera& camera, const rhi::DrawCall& call,
                                  const rhi::RenderTarget& target, ShadowCullingId id) override;
 
+    // Adds the view's emissive surfaces (as its last cull saw them) to the light target, depth
+    // test equal against the G-buffer's depth.
+    void drawEmissiveGeometry(const rhi::RenderTarget& lightTarget, const rhi::RenderTarget& depthTarget,
+                              const std::shared_ptr<rhi::UniformBuffer>& cameraUbo,
+                              const std::shared_ptr<rhi::UniformBuffer>& gBufferParamsUbo, CullingId id);
+
     // The web variant of a model call: the shader reads the per-entity textures and the
     // material of each draw, the call binds the material table.
     rhi::DrawCall webModelCall(const rhi::DrawCall& call) const;
@@ -126,6 +136,10 @@ public:
 private:
     void addPhysicsBodies();
     void removePhysicsBodies();
+    // Gives each material's draws its index in the material table.
+    ModelRenderManagerWeb::MaterialCallback materialIndexSetter() const;
+    void drawSide(rhi::DrawCall& call, rhi::DrawType type, rhi::FaceOrientation orientation,
+                  rhi::VertexAttribute attributes, CullingId id);
     void drawGroup(rhi::DrawCall& call, std::initializer_list<rhi::DrawType> types, rhi::VertexAttribute attributes,
                    CullingId id, bool perTypeStates);
     void drawShadowView(const rhi::DrawCall& call, ShadowCullingId id);

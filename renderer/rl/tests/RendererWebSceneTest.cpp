@@ -192,26 +192,36 @@ TEST_F(RendererWebSceneTest, EmissiveSurfacesGlowInTheWebLightingBufferUnlessSwi
     if (HasFatalFailure()) {
         return;
     }
+    loadWebWorld(glowing, {glm::vec3(0.0f)});
+    if (HasFatalFailure()) {
+        return;
+    }
     BrdfLookupTable lookup(executor(), m_allocator, BrdfLookupTable::LutQuality::WEB);
     post::AutoExposureWeb exposure(m_allocator, executor(), context->registry, m_renderTargets);
-    RenderInstanceWeb view(executor(), m_renderTargets, *scene, m_allocator, context->registry, *mode, exposure,
-                           lookup.getBrdfLookupTexture());
-    view.initialize(Size);
-    const auto lightOfAFrame = [&] {
-        view.setCamera(frontCamera(Size), nullptr, 1.0f, 1.0f);
-        view.startPipeline();
-        view.setCurrentCameraAsLastCamera();
-        return readColours(view.getLightBuffer());
-    };
-    std::vector<glm::vec4> light = lightOfAFrame();
-    ASSERT_EQ(light.size(), size_t(Size.x * Size.y));
-    EXPECT_GT(light[Centre].r, 0.5f) << "the glowing cube";
-    EXPECT_EQ(light[Centre].g, 0.0f);
-    EXPECT_EQ(light[Corner].r, 0.0f) << "nothing glows beside the cube";
+    // The desktop scene side and the web path's own.
+    ISceneRenderingManager* const scenes[] = {scene.get(), webScene.get()};
+    for (ISceneRenderingManager* side : scenes) {
+        SCOPED_TRACE(side == scene.get() ? "desktop scene" : "web scene");
+        context->registry.r_emissive.value = true;
+        RenderInstanceWeb view(executor(), m_renderTargets, *side, m_allocator, context->registry, *mode, exposure,
+                               lookup.getBrdfLookupTexture());
+        view.initialize(Size);
+        const auto lightOfAFrame = [&] {
+            view.setCamera(frontCamera(Size), nullptr, 1.0f, 1.0f);
+            view.startPipeline();
+            view.setCurrentCameraAsLastCamera();
+            return readColours(view.getLightBuffer());
+        };
+        std::vector<glm::vec4> light = lightOfAFrame();
+        ASSERT_EQ(light.size(), size_t(Size.x * Size.y));
+        EXPECT_GT(light[Centre].r, 0.5f) << "the glowing cube";
+        EXPECT_EQ(light[Centre].g, 0.0f);
+        EXPECT_EQ(light[Corner].r, 0.0f) << "nothing glows beside the cube";
 
-    context->registry.r_emissive.value = false;
-    light = lightOfAFrame();
-    EXPECT_EQ(light[Centre].r, 0.0f);
+        context->registry.r_emissive.value = false;
+        light = lightOfAFrame();
+        EXPECT_EQ(light[Centre].r, 0.0f);
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 
