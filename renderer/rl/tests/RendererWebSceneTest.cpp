@@ -27,6 +27,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -41,13 +42,21 @@ constexpr uint32_t Corner = 0;
 const world::EntityId CubeModel(world::EntityIDType::Api, 43, 0);
 const world::EntityId Cube(world::EntityIDType::Api, 43, 1);
 
+// Where a cube of a web world stands: its centre, turned and scaled about it.
+struct Placement {
+    glm::vec3 at{0.0f};
+    glm::mat3 rotationScale{1.0f};
+};
+
 class RendererWebSceneTest : public SceneWorldTest {
 protected:
-    // A world of one unit cube about `at` (the origin) in front of the front camera.
-    void loadCube(const world::MaterialParams& params, const glm::vec3& at = glm::vec3(0.0f))
+    // A world of one unit cube about `at` (the origin), turned and scaled by `rotationScale`, in
+    // front of the front camera.
+    void loadCube(const world::MaterialParams& params, const glm::vec3& at = glm::vec3(0.0f),
+                  const glm::mat3& rotationScale = glm::mat3(1.0f))
     {
         makeSceneWorld();
-        addUnitCubeWorld("WebSceneCube", params, CubeModel, Cube, at);
+        addUnitCubeWorld("WebSceneCube", params, CubeModel, Cube, at, rotationScale);
         CVarRegistry& registry = context->registry;
         registry.r_tempAa.value = false;
         registry.r_dithering.value = false;
@@ -57,7 +66,7 @@ protected:
     }
     // The web scene side over the same device textures and physics, loaded with a world of unit
     // cubes of one model and material placed at `placements`, and brought to the device.
-    void loadWebWorld(const world::MaterialParams& params, const std::vector<glm::vec3>& placements)
+    void loadWebWorld(const world::MaterialParams& params, const std::vector<Placement>& placements)
     {
         webScene = std::make_unique<SceneRenderingManagerWeb>(executor(), m_allocator, context->filesystem,
                                                               context->registry, *textures, *physicsWorld);
@@ -66,7 +75,7 @@ protected:
         ASSERT_TRUE(webScene->onUpdateData(nullptr));
         EXPECT_TRUE(webScene->didSceneGeometryChangeThisFrame());
     }
-    world::WorldDataContainer cubeWorld(const world::MaterialParams& params, const std::vector<glm::vec3>& placements)
+    world::WorldDataContainer cubeWorld(const world::MaterialParams& params, const std::vector<Placement>& placements)
     {
         if (!containerTime) {
             containerTime = std::make_unique<world::TimeOfDay>(context->registry);
@@ -87,7 +96,9 @@ protected:
         for (std::size_t i = 0; i < placements.size(); ++i) {
             auto entity =
                 std::make_shared<world::ModelEntity>(world::EntityId(world::EntityIDType::Api, 43, uint32_t(i + 1)));
-            entity->setXForm(XForm(glm::translate(glm::mat4(1.0f), placements[i])));
+            glm::mat4 transform(placements[i].rotationScale);
+            transform[3] = glm::vec4(placements[i].at, 1.0f);
+            entity->setXForm(XForm(transform));
             entities.push_back(entity);
         }
         container.addMaterials({material});
@@ -192,7 +203,7 @@ TEST_F(RendererWebSceneTest, EmissiveSurfacesGlowInTheWebLightingBufferUnlessSwi
     if (HasFatalFailure()) {
         return;
     }
-    loadWebWorld(glowing, {glm::vec3(0.0f)});
+    loadWebWorld(glowing, {{}});
     if (HasFatalFailure()) {
         return;
     }
@@ -232,44 +243,50 @@ uint32_t pixelAtFrontFace(float x)
     return 8 * 16 + column;
 }
 
-TEST_F(RendererWebSceneTest, TheWebSceneSideDrawsItsLoadedCubesWhereTheDesktopRendererDrawsThem)
+// One cube of the web world, and the placement of the desktop world's cube that must look the
+// same.
+struct PlacementCase {
+    const char* name;
+    Placement placement;
+    Placement reference;
+};
+
+class RendererWebScenePlacement : public RendererWebSceneTest, public ::testing::WithParamInterface<PlacementCase> {};
+
+const glm::vec3 Right(0.75f, 0.0f, 0.0f);
+const glm::mat3 MirrorX(glm::vec3(-1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1));
+
+// A cube mirrored about its own centre is the same cube: its triangles' winding turns round, but
+// its front faces must still face the camera (as the unmirrored cube's do).
+INSTANTIATE_TEST_SUITE_P(
+    Cubes, RendererWebScenePlacement,
+    ::testing::Values(PlacementCase{"AtTheOrigin", {}, {}}, PlacementCase{"MovedRight", {Right}, {Right}},
+                      PlacementCase{"MirroredAndMovedRight", {Right, MirrorX}, {Right}},
+                      PlacementCase{"Scaled", {glm::vec3(0.0f), glm::mat3(1.5f)}, {glm::vec3(0.0f), glm::mat3(1.5f)}}),
+    [](const ::testing::TestParamInfo<PlacementCase>& info) { return info.param.name; });
+
+TEST_P(RendererWebScenePlacement, TheWebSceneSideDrawsItsLoadedCubeWhereTheDesktopRendererDrawsIt)
 {
-    struct Case {
-        const char* name;
-        glm::vec3 at;
-    };
-    const Case cases[] = {{"at the origin", glm::vec3(0.0f)}, {"moved right", glm::vec3(0.75f, 0.0f, 0.0f)}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        loadCube(grey(), c.at);
-        if (HasFatalFailure()) {
-            return;
-        }
-        makeCamera();
-        const std::vector<glm::vec4> desktop = desktopImage();
-        loadWebWorld(grey(), {c.at});
-        if (HasFatalFailure()) {
-            return;
-        }
-        std::vector<glm::vec4> web;
-        {
-            RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene,
-                                 *timeOfDay, webScene->getGlobalBoundingBox(), m_allocator, executor());
-            web = finalImage(renderer);
-            EXPECT_TRUE(renderer.hasSunShadowMap());
-        }
-        ASSERT_EQ(web.size(), desktop.size());
-        const uint32_t cubePixel = pixelAtFrontFace(c.at.x);
-        EXPECT_GT(glm::length(glm::vec3(web[cubePixel]) - glm::vec3(web[Corner])), 0.05f) << "the cube, not the sky";
-        // (The horizon behind a moved cube is the two paths' own sky.)
-        expectSameColours(web, desktop, {cubePixel, Corner});
-        webScene.reset();
-        if (theWorld) {
-            theWorld->unregisterCollectionObservers();
-        }
-        theWorld.reset();
-        scene.reset();
+    const PlacementCase& c = GetParam();
+    loadCube(grey(), c.reference.at, c.reference.rotationScale);
+    if (HasFatalFailure()) {
+        return;
     }
+    makeCamera();
+    const std::vector<glm::vec4> desktop = desktopImage();
+    loadWebWorld(grey(), {c.placement});
+    if (HasFatalFailure()) {
+        return;
+    }
+    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
+                         webScene->getGlobalBoundingBox(), m_allocator, executor());
+    const std::vector<glm::vec4> web = finalImage(renderer);
+    EXPECT_TRUE(renderer.hasSunShadowMap());
+    ASSERT_EQ(web.size(), desktop.size());
+    const uint32_t cubePixel = pixelAtFrontFace(c.placement.at.x);
+    EXPECT_GT(glm::length(glm::vec3(web[cubePixel]) - glm::vec3(web[Corner])), 0.05f) << "the cube, not the sky";
+    // (The horizon behind a moved cube is the two paths' own sky.)
+    expectSameColours(web, desktop, {cubePixel, Corner});
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -280,7 +297,7 @@ TEST_F(RendererWebSceneTest, ALoadedWorldReplacesTheWebScenesEarlierOne)
         return;
     }
     makeCamera();
-    loadWebWorld(grey(), {glm::vec3(0.0f), glm::vec3(0.75f, 0.0f, 0.0f)});
+    loadWebWorld(grey(), {{glm::vec3(0.0f)}, {glm::vec3(0.75f, 0.0f, 0.0f)}});
     if (HasFatalFailure()) {
         return;
     }
@@ -298,7 +315,7 @@ TEST_F(RendererWebSceneTest, ALoadedWorldReplacesTheWebScenesEarlierOne)
     EXPECT_GT(glm::length(glm::vec3(both[right]) - sky), 0.05f);
 
     // The second world keeps the right cube only: the centre no longer shows the first cube.
-    webScene->loadWorld(cubeWorld(grey(), {glm::vec3(0.75f, 0.0f, 0.0f)}));
+    webScene->loadWorld(cubeWorld(grey(), {{glm::vec3(0.75f, 0.0f, 0.0f)}}));
     ASSERT_TRUE(webScene->onUpdateData(nullptr));
     EXPECT_EQ(webScene->getModelEntities().size(), 1u);
     RendererBase::EyeResults results;
