@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -62,6 +63,9 @@ rhi::TextureUsageFlags tableUsage()
 }
 
 constexpr rhi::VertexAttribute TransformIndexBit = rhi::VertexAttributeBits::TransformIndex;
+constexpr rhi::BufferUsageFlags VertexUsage =
+    rhi::BufferUsageFlags(int(rhi::BufferUsageFlagBits::VERTEX) | int(rhi::BufferUsageFlagBits::TRANSFER_SRC));
+constexpr rhi::MemoryPropertyFlags VertexMemory = rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED;
 
 // Appends one node's staged streams and indices to the merged ones.
 void appendStaged(BatchUploadCache& merged, const BatchUploadCache& node)
@@ -110,6 +114,7 @@ void ModelRenderManagerWeb::updateModelData(const std::vector<std::shared_ptr<wo
     m_totalVertexCount = 0;
     m_totalIndexCount = 0;
     m_cullingNodes.clear();
+    m_instancedModels.clear();
     m_largeEntityNodeCount = 0;
     m_commandCounts = {};
     m_shadowCommandCounts = {};
@@ -264,11 +269,53 @@ void ModelRenderManagerWeb::uploadToDevice(rhi::RenderExecutor& executor)
         std::memcpy(backside.data(), merged.backsideUvs.data(), vertexCount * sizeof(glm::vec2));
         m_batchVertexData->uploadBacksideUvData(executor, 0, vertexCount, backside.data());
         m_batchVertexData->uploadIndexData(executor, 0, indexCount, merged.indices.data());
-        m_transformIndices = allocateBufferPtr<rhi::VBO>(
-            "ModelRenderManagerWeb::TransformIndices", unsigned(vertexCount * sizeof(uint32_t)),
-            merged.transformIndices.data(),
-            rhi::BufferUsageFlags(int(rhi::BufferUsageFlagBits::VERTEX) | int(rhi::BufferUsageFlagBits::TRANSFER_SRC)),
-            rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
+        m_transformIndices = allocateBufferPtr<rhi::VBO>("ModelRenderManagerWeb::TransformIndices",
+                                                         unsigned(vertexCount * sizeof(uint32_t)),
+                                                         merged.transformIndices.data(), VertexUsage, VertexMemory);
+    }
+
+    for (auto& [id, instanced] : m_instancedModels) {
+        const world::ModelData& model = *instanced.model;
+        const auto vertices = uint32_t(model.getVertices().size());
+        const std::vector<uint32_t>& indices = model.getIndices();
+        instanced.vertexData =
+            std::make_shared<ModelsVertexData>(getGPUResourceAllocator(), vertices, uint32_t(indices.size()));
+        BatchUploadCache streams;
+        streams.addModelData(instanced.model, 0, 0, false);
+        ModelsVertexData& data = *instanced.vertexData;
+        data.uploadVertexData(executor, 0, vertices, streams.positions.data());
+        data.uploadNormalData(executor, 0, vertices, streams.normals.data());
+        data.uploadTangentData(executor, 0, vertices, streams.tangents.data());
+        data.uploadUvData(executor, 0, vertices, streams.uvs.data());
+        std::vector<glm::vec2> backside(vertices);
+        std::memcpy(backside.data(), streams.backsideUvs.data(), vertices * sizeof(glm::vec2));
+        data.uploadBacksideUvData(executor, 0, vertices, backside.data());
+        data.uploadIndexData(executor, 0, uint32_t(indices.size()), indices.data());
+        const auto instanceBuffer = [this](const char* name, const std::vector<uint32_t>& list) {
+            return list.empty() ? nullptr
+                                : allocateBufferPtr<rhi::VBO>(name, unsigned(list.size() * sizeof(uint32_t)),
+                                                              list.data(), VertexUsage, VertexMemory);
+        };
+        instanced.instanceBuffer = instanceBuffer("ModelRenderManagerWeb::Instances", instanced.instances);
+        instanced.mirroredInstanceBuffer =
+            instanceBuffer("ModelRenderManagerWeb::MirroredInstances", instanced.mirroredInstances);
+        instanced.mirroredIndices.reset();
+        if (!instanced.mirroredInstances.empty()) {
+            // Every collector's range reversed turns the winding of its triangles round.
+            std::vector<uint32_t> reversed = indices;
+            for (const IndexCollector& collector : model.getIndexCollectors()) {
+                if (collector.indexCount > 1
+                    && uint64_t(collector.firstIndex) + collector.indexCount <= reversed.size()) {
+                    std::reverse(reversed.begin() + collector.firstIndex,
+                                 reversed.begin() + collector.firstIndex + collector.indexCount);
+                }
+            }
+            instanced.mirroredIndices = allocateBufferPtr<rhi::IBO>(
+                "ModelRenderManagerWeb::MirroredIndices", unsigned(reversed.size() * sizeof(uint32_t)), reversed.data(),
+                rhi::BufferUsageFlags(int(rhi::BufferUsageFlagBits::INDEX)
+                                      | int(rhi::BufferUsageFlagBits::TRANSFER_SRC)),
+                VertexMemory);
+        }
     }
 
     // The records as RGBA texels; an empty world still gets one (zero) texel per texture.
@@ -303,6 +350,7 @@ void ModelRenderManagerWeb::prepareRendering()
     m_cullingNodes.clear();
     m_largeEntityNodeCount = 0;
     m_totalVertexCount = 0;
+    std::set<std::size_t> instancedModels;
     for (const std::shared_ptr<world::ModelEntity>& entity : m_modelEntities) {
         const std::shared_ptr<world::ModelData> model = entity ? entity->getModelData() : nullptr;
         if (!model) {
@@ -313,11 +361,48 @@ void ModelRenderManagerWeb::prepareRendering()
         m_transforms[n] = ModelTransformRecord(transform);
         m_normalMatrices[n] = NormalMatrixRecord(transform);
         m_instanceData[n] = MakeGpuInstanceData(*model);
+        const uint64_t instancedVertices = uint64_t(model->getNumVertices()) * model->getUsageCount();
+        if (model->isInstanced()
+            && instancedVertices > uint64_t(std::max(m_registry.web_instancingThreshold.value, 0))) {
+            instancedModels.insert(std::size_t(model->getModelDataIndex()));
+            getCullingNode(entity).addInstancedModelEntity(n, entity->getBoundingBox());
+            continue;
+        }
         getCullingNode(entity).addModelEntity(n, entity->getBoundingBox());
         m_totalVertexCount += model->getNumVertices();
     }
     fillNodes();
+    collectInstancedModels(instancedModels);
     setupBoundingBoxCulling();
+}
+
+void ModelRenderManagerWeb::collectInstancedModels(const std::set<std::size_t>& modelIndices)
+{
+    m_instancedModels.clear();
+    for (const std::size_t index : modelIndices) {
+        const std::shared_ptr<world::ModelData>& model = m_modelDatas.at(index);
+        InstancedModel& instanced = m_instancedModels[model->getEntityId()];
+        instanced.model = model;
+        for (const IndexCollector& collector : model->getIndexCollectors()) {
+            instanced.drawTypes[Front].insert(collector.front.drawType);
+            if (validType(int(collector.front.shadowDrawType), rhi::ShadowDrawTypeCount)) {
+                instanced.shadowDrawTypes[Front].insert(rhi::ShadowDrawType(collector.front.shadowDrawType));
+            }
+            if (!collector.back.materialId.isInvalid()) {
+                instanced.drawTypes[Back].insert(collector.back.drawType);
+                if (validType(int(collector.back.shadowDrawType), rhi::ShadowDrawTypeCount)) {
+                    instanced.shadowDrawTypes[Back].insert(rhi::ShadowDrawType(collector.back.shadowDrawType));
+                }
+            }
+        }
+        for (const auto& [key, entity] : model->getLinkedEntites()) {
+            if (!entity) {
+                continue;
+            }
+            const auto n = uint32_t(entity->getModelEntityIndex());
+            (entity->hasMirrorTransformation() ? instanced.mirroredInstances : instanced.instances).push_back(n);
+        }
+    }
 }
 
 world::BillboardTypeFlags ModelRenderManagerWeb::getBillboardType(const MaterialIdIndex& front,
@@ -468,30 +553,92 @@ bool ModelRenderManagerWeb::validateAndPrepareDraw(rhi::DrawType drawType, rhi::
     return orientation == rhi::FaceOrientation::FRONT || !m_registry.r_backsideSkip.value;
 }
 
+template <typename Draws>
+void ModelRenderManagerWeb::drawInstanced(const InstancedModel& instanced, rhi::FaceOrientation side,
+                                          rhi::VertexAttribute attributes, rhi::DrawCall& drawCall,
+                                          rhi::RenderExecutor& executor, const Draws& draws) const
+{
+    if (!instanced.vertexData) {
+        return;
+    }
+    const bool front = side == rhi::FaceOrientation::FRONT;
+    const auto drawFor = [&](const std::vector<uint32_t>& list, const std::shared_ptr<rhi::VBO>& buffer,
+                             const std::shared_ptr<rhi::IBO>& indices, const IndexCollector& collector) {
+        if (list.empty() || !buffer || !indices) {
+            return;
+        }
+        rhi::DrawCall::VertexInputInfo info = getVertexInputInfoForAttributeFlags(*instanced.vertexData, attributes);
+        rhi::DrawCall::VertexInputInfo::BindingInfo& slot = info.bindings.at(info.numBindings++);
+        slot.buffer = buffer;
+        slot.location = 0;
+        slot.format = rhi::VertexFormat::R32_UINT;
+        slot.stride = sizeof(uint32_t);
+        slot.divisor = 1;
+        info.indexBuffer = indices;
+        drawCall.setVertexInputInfo(info);
+        drawCall.setupDrawElementsInstanced(rhi::PrimitiveType::TRIANGLES, rhi::IndexBufferType::UINT32,
+                                            int(collector.indexCount), int(collector.firstIndex * sizeof(uint32_t)),
+                                            int(list.size()), 0);
+        executor.executeDrawCall(drawCall);
+        for (rhi::AttachmentLoadStoreFlags& flags : drawCall.targetFlags) {
+            if (flags.loadOp == rhi::AttachmentLoadOp::CLEAR) {
+                flags.loadOp = rhi::AttachmentLoadOp::LOAD;
+            }
+        }
+    };
+    for (const IndexCollector& collector : instanced.model->getIndexCollectors()) {
+        if (!front && collector.back.materialId.isInvalid()) {
+            continue;
+        }
+        if (collector.indexCount == 0 || !draws(front ? collector.front : collector.back)) {
+            continue;
+        }
+        drawFor(instanced.instances, instanced.instanceBuffer, instanced.vertexData->indices, collector);
+        drawFor(instanced.mirroredInstances, instanced.mirroredInstanceBuffer, instanced.mirroredIndices, collector);
+    }
+}
+
 void ModelRenderManagerWeb::drawCulledModels(rhi::DrawType drawType, CullingId id, rhi::DrawCall& drawCall,
                                              rhi::RenderExecutor& executor, rhi::FaceOrientation orientation,
                                              rhi::VertexAttribute attributes, const MaterialCallback& setMaterial)
 {
-    if (!validateAndPrepareDraw(drawType, orientation, id) || !m_batchVertexData) {
+    if (!validateAndPrepareDraw(drawType, orientation, id)) {
         return;
     }
     const rhi::VertexAttribute streams = orientation == rhi::FaceOrientation::FRONT
                                              ? attributes
                                              : ModelsVertexData::GetBacksideVertexAttributes(attributes);
     const std::size_t side = orientation == rhi::FaceOrientation::FRONT ? Front : Back;
-    const CullingData::BatchesByMaterial& byMaterial = m_cullingData[id.index].batches[side][std::size_t(drawType)];
-    if (byMaterial.empty()) {
+    const CullingData& view = m_cullingData[id.index];
+    const CullingData::BatchesByMaterial& byMaterial = view.batches[side][std::size_t(drawType)];
+    if (byMaterial.empty() && view.instanced.empty()) {
         return;
     }
     bindEntityTextures(drawCall);
-    setVertexInput(drawCall, streams | TransformIndexBit);
-    for (const auto& [slot, batches] : byMaterial) {
-        const std::shared_ptr<world::Material> material = m_materials.getMaterial(std::size_t(slot));
-        if (!material) {
+    if (m_batchVertexData && !byMaterial.empty()) {
+        setVertexInput(drawCall, streams | TransformIndexBit);
+        for (const auto& [slot, batches] : byMaterial) {
+            const std::shared_ptr<world::Material> material = m_materials.getMaterial(std::size_t(slot));
+            if (!material) {
+                continue;
+            }
+            setMaterial(material, drawCall);
+            drawBatches(batches, drawCall, executor);
+        }
+    }
+    for (const world::EntityId& model : view.instanced) {
+        const auto found = m_instancedModels.find(model);
+        if (found == m_instancedModels.end() || !found->second.drawTypes[side].contains(drawType)) {
             continue;
         }
-        setMaterial(material, drawCall);
-        drawBatches(batches, drawCall, executor);
+        drawInstanced(found->second, orientation, streams, drawCall, executor, [&](const MaterialIdIndex& reference) {
+            const std::shared_ptr<world::Material> material = m_materials.getMaterial(reference.materialId);
+            if (reference.drawType != drawType || !material) {
+                return false;
+            }
+            setMaterial(material, drawCall);
+            return true;
+        });
     }
 }
 
@@ -499,20 +646,36 @@ void ModelRenderManagerWeb::drawAllModels(rhi::DrawType drawType, rhi::DrawCall&
                                           rhi::RenderExecutor& executor, rhi::FaceOrientation orientation,
                                           rhi::VertexAttribute attributes, const MaterialCallback& setMaterial)
 {
-    if (!validateAndPrepareDraw(drawType, orientation, std::nullopt) || !m_batchVertexData) {
+    if (!validateAndPrepareDraw(drawType, orientation, std::nullopt)) {
         return;
     }
     bindEntityTextures(drawCall);
-    setVertexInput(drawCall, attributes | TransformIndexBit);
-    for (const auto& [key, node] : m_cullingNodes) {
-        for (const DrawBatch& batch : node.getDrawBatches(orientation, drawType)) {
-            const std::shared_ptr<world::Material> material = m_materials.getMaterial(batch.material.materialId);
-            if (!material) {
-                continue;
+    if (m_batchVertexData) {
+        setVertexInput(drawCall, attributes | TransformIndexBit);
+        for (const auto& [key, node] : m_cullingNodes) {
+            for (const DrawBatch& batch : node.getDrawBatches(orientation, drawType)) {
+                const std::shared_ptr<world::Material> material = m_materials.getMaterial(batch.material.materialId);
+                if (!material) {
+                    continue;
+                }
+                setMaterial(material, drawCall);
+                drawBatches({batch}, drawCall, executor);
+            }
+        }
+    }
+    const std::size_t side = orientation == rhi::FaceOrientation::FRONT ? Front : Back;
+    for (const auto& [id, instanced] : m_instancedModels) {
+        if (!instanced.drawTypes[side].contains(drawType)) {
+            continue;
+        }
+        drawInstanced(instanced, orientation, attributes, drawCall, executor, [&](const MaterialIdIndex& reference) {
+            const std::shared_ptr<world::Material> material = m_materials.getMaterial(reference.materialId);
+            if (reference.drawType != drawType || !material) {
+                return false;
             }
             setMaterial(material, drawCall);
-            drawBatches({batch}, drawCall, executor);
-        }
+            return true;
+        });
     }
 }
 
@@ -524,22 +687,33 @@ void ModelRenderManagerWeb::drawCulledModels(rhi::ShadowDrawType shadowDrawType,
         LOGE << "Invalid ShadowCullingId" << id.index;
         return;
     }
-    if (!validType(int(shadowDrawType), rhi::ShadowDrawTypeCount) || !m_batchVertexData) {
+    if (!validType(int(shadowDrawType), rhi::ShadowDrawTypeCount)) {
         return;
     }
     const std::size_t side = orientation == rhi::FaceOrientation::FRONT ? Front : Back;
-    const ShadowCullingData::BatchesByMaterial& byMaterial =
-        m_shadowCullingData[id.index].batches[side][std::size_t(shadowDrawType)];
-    if (byMaterial.empty()) {
+    const ShadowCullingData& view = m_shadowCullingData[id.index];
+    const ShadowCullingData::BatchesByMaterial& byMaterial = view.batches[side][std::size_t(shadowDrawType)];
+    if (byMaterial.empty() && view.instanced.empty()) {
         return;
     }
     bindEntityTextures(drawCall);
-    setVertexInput(drawCall, attributes | TransformIndexBit);
-    for (const auto& [slot, batches] : byMaterial) {
-        if (shadowDrawType != rhi::ShadowDrawType::OPAQUE && !m_materials.getMaterial(std::size_t(slot))) {
+    if (m_batchVertexData && !byMaterial.empty()) {
+        setVertexInput(drawCall, attributes | TransformIndexBit);
+        for (const auto& [slot, batches] : byMaterial) {
+            if (shadowDrawType != rhi::ShadowDrawType::OPAQUE && !m_materials.getMaterial(std::size_t(slot))) {
+                continue;
+            }
+            drawBatches(batches, drawCall, executor);
+        }
+    }
+    for (const world::EntityId& model : view.instanced) {
+        const auto found = m_instancedModels.find(model);
+        if (found == m_instancedModels.end() || !found->second.shadowDrawTypes[side].contains(shadowDrawType)) {
             continue;
         }
-        drawBatches(batches, drawCall, executor);
+        drawInstanced(
+            found->second, orientation, attributes, drawCall, executor,
+            [&](const MaterialIdIndex& reference) { return int(reference.shadowDrawType) == int(shadowDrawType); });
     }
 }
 
@@ -608,17 +782,23 @@ bool ModelRenderManagerWeb::isNodeVisible(const CullingNode& node, const Frustum
     if (node.useCellAabbForCulling()) {
         return !frustum.cullBox(node.getAabb());
     }
-    return std::any_of(node.getModelEntityIndices().begin(), node.getModelEntityIndices().end(),
-                       [&](uint64_t n) { return !frustum.cullBox(m_modelEntities[n]->getBoundingBox()); });
+    // Instanced entities count too: a node of instances alone is seen where they are.
+    const auto seen = [&](uint64_t n) { return !frustum.cullBox(m_modelEntities[n]->getBoundingBox()); };
+    return std::any_of(node.getModelEntityIndices().begin(), node.getModelEntityIndices().end(), seen)
+           || std::any_of(node.getContainedInstanceIndices().begin(), node.getContainedInstanceIndices().end(), seen);
 }
 
 template <typename View, typename Type>
 void ModelRenderManagerWeb::cullView(View& view, const Frustum& frustum) const
 {
     view.batches = {};
+    view.instanced.clear();
     for (const auto& [key, node] : m_cullingNodes) {
         if (!isNodeVisible(node, frustum)) {
             continue;
+        }
+        for (const uint64_t n : node.getContainedInstanceIndices()) {
+            view.instanced.insert(m_modelEntities[n]->getModelData()->getEntityId());
         }
         for (std::size_t side = 0; side < 2; ++side) {
             const auto orientation = side == Front ? rhi::FaceOrientation::FRONT : rhi::FaceOrientation::BACK;

@@ -38,6 +38,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -49,6 +50,7 @@ namespace vistrel::renderer::rhi {
 class DrawCall;
 class LinearTextureMemory;
 class RenderExecutor;
+class IBO;
 class VBO;
 } // namespace vistrel::renderer::rhi
 
@@ -69,6 +71,8 @@ struct WebCullingData {
     std::array<std::array<BatchesByMaterial, TypeCount>, 2> batches{};
     // The types the view was registered for (a view draws no other).
     std::array<bool, TypeCount> registered{};
+    // The instanced models with an instance in a visible node.
+    std::set<world::EntityId> instanced;
 };
 
 class BatchUploadCache;
@@ -76,6 +80,24 @@ class ModelsVertexData;
 
 class ModelRenderManagerWeb : public rhi::GPUResourceAllocatorUser, public IModelRenderManager {
 public:
+    // A model whose entities are many enough (vertices times entities above
+    // web_instancingThreshold) is not merged: its own buffers are drawn once per index collector
+    // for all its instances, the transform index coming per instance. Mirrored instances are
+    // drawn from a second index buffer with every collector's range reversed.
+    struct InstancedModel {
+        std::shared_ptr<world::ModelData> model;
+        // Model entity indices of the instances, not mirrored and mirrored.
+        std::vector<uint32_t> instances;
+        std::vector<uint32_t> mirroredInstances;
+        // Per face orientation, the draw types and shadow draw types of its collectors.
+        std::array<std::set<rhi::DrawType>, 2> drawTypes;
+        std::array<std::set<rhi::ShadowDrawType>, 2> shadowDrawTypes;
+        std::shared_ptr<ModelsVertexData> vertexData;
+        std::shared_ptr<rhi::IBO> mirroredIndices;
+        std::shared_ptr<rhi::VBO> instanceBuffer;
+        std::shared_ptr<rhi::VBO> mirroredInstanceBuffer;
+    };
+
     // Sets a material's uniforms on the call before the draws of that material.
     using MaterialCallback = std::function<void(const std::shared_ptr<world::Material>&, rhi::DrawCall&)>;
 
@@ -142,6 +164,10 @@ public:
     uint32_t getTotalVertexCount() const noexcept { return m_totalVertexCount; }
     uint32_t getTotalIndexCount() const noexcept { return m_totalIndexCount; }
     uint64_t getDecalCount() const noexcept { return m_decalCount; }
+    const std::unordered_map<world::EntityId, InstancedModel>& getInstancedModels() const noexcept
+    {
+        return m_instancedModels;
+    }
 
     // The CPU records of the last prepareRendering, one per model entity at its index.
     const std::vector<std::array<float, 12>>& getModelTransformRecords() const noexcept { return m_transforms; }
@@ -210,6 +236,12 @@ private:
     void uploadToDevice(rhi::RenderExecutor& executor);
     void drawBatches(const std::vector<DrawBatch>& batches, rhi::DrawCall& drawCall,
                      rhi::RenderExecutor& executor) const;
+    void collectInstancedModels(const std::set<std::size_t>& modelIndices);
+    // Each collector of the model whose `side` reference `draws` (the material in hand, or null
+    // for a shadow draw) drawn for all instances, then for all mirrored ones.
+    template <typename Draws>
+    void drawInstanced(const InstancedModel& instanced, rhi::FaceOrientation side, rhi::VertexAttribute attributes,
+                       rhi::DrawCall& drawCall, rhi::RenderExecutor& executor, const Draws& draws) const;
     // The batches of the visible nodes for the view's registered types.
     template <typename View, typename Type>
     void cullView(View& view, const Frustum& frustum) const;
@@ -227,6 +259,7 @@ private:
     std::vector<std::array<float, 9>> m_normalMatrices;
     std::vector<GpuInstanceData> m_instanceData;
     std::unordered_map<uint64_t, CullingNode> m_cullingNodes;
+    std::unordered_map<world::EntityId, InstancedModel> m_instancedModels;
     // The merged streams of every node, staged until they are on the device.
     std::unique_ptr<BatchUploadCache> m_merged;
     std::unique_ptr<ModelsVertexData> m_batchVertexData;

@@ -290,6 +290,52 @@ TEST_P(RendererWebScenePlacement, TheWebSceneSideDrawsItsLoadedCubeWhereTheDeskt
     EXPECT_EQ(validationErrors(), "");
 }
 
+// Two cubes of one model, the second at the right (mirrored or not), drawn as instances of the
+// model (the threshold of instanced drawing at its lowest) where the desktop renderer draws two
+// plain cubes.
+class RendererWebSceneInstances : public RendererWebSceneTest, public ::testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(Cubes, RendererWebSceneInstances, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "SecondMirrored" : "BothPlain";
+                         });
+
+TEST_P(RendererWebSceneInstances, InstancesOfAModelAreDrawnWhereTheDesktopRendererDrawsTheCubes)
+{
+    const bool mirrored = GetParam();
+    loadCube(grey());
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_EQ(theWorld->addModelInstance(world::EntityId(world::EntityIDType::Api, 43, 2), glm::mat3(1.0f), Right),
+              world::WorldResult::OK);
+    ASSERT_TRUE(switchWorld());
+    makeCamera();
+    const std::vector<glm::vec4> desktop = desktopImage();
+
+    context->registry.web_instancingThreshold.value = 1;
+    loadWebWorld(grey(), {{}, {Right, mirrored ? MirrorX : glm::mat3(1.0f)}});
+    if (HasFatalFailure()) {
+        return;
+    }
+    const auto& instancedModels = webScene->getModelRenderManagerWeb().getInstancedModels();
+    ASSERT_EQ(instancedModels.size(), 1u) << "the cube's model is drawn as instances";
+    const ModelRenderManagerWeb::InstancedModel& instanced = instancedModels.begin()->second;
+    EXPECT_EQ(instanced.instances.size(), mirrored ? 1u : 2u);
+    EXPECT_EQ(instanced.mirroredInstances.size(), mirrored ? 1u : 0u);
+    EXPECT_EQ(instanced.mirroredIndices != nullptr, mirrored) << "a second index buffer only for mirrored instances";
+
+    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
+                         webScene->getGlobalBoundingBox(), m_allocator, executor());
+    const std::vector<glm::vec4> web = finalImage(renderer);
+    const uint32_t right = pixelAtFrontFace(Right.x);
+    for (const uint32_t cube : {Centre, right}) {
+        EXPECT_GT(glm::length(glm::vec3(web[cube]) - glm::vec3(web[Corner])), 0.05f) << "a cube at " << cube;
+    }
+    expectSameColours(web, desktop, {Centre, right, Corner});
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(RendererWebSceneTest, ALoadedWorldReplacesTheWebScenesEarlierOne)
 {
     loadCube(grey());
