@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 #include <stdexcept>
 #include <vector>
@@ -344,6 +345,45 @@ TEST_F(ModelRenderManagerWebTest, ADrawGoesAheadOnlyForAViewWithCommandsOfItsTyp
         registry.r_backsideSkip.value = c.skipBackFaces;
         EXPECT_EQ(manager.validateAndPrepareDraw(c.type, c.side, c.id), c.draws);
     }
+}
+
+TEST_F(ModelRenderManagerWebTest, AHeavilyUsedModelIsKeptApartAsInstancesThatAViewSeesWhereTheyAre)
+{
+    registry.web_cullingCellSize.value = 10;
+    const std::shared_ptr<world::ModelData> model = quad(10, secondMaterial);
+    auto ahead = entityOf(*model, 1, glm::translate(glm::mat4(1.0f), glm::vec3(-0.5f, -0.5f, -5.0f)));
+    auto mirrored = entityOf(
+        *model, 2, glm::translate(glm::scale(glm::mat4(1.0f), glm::vec3(-1, 1, 1)), glm::vec3(-0.5f, -0.5f, 40.0f)));
+    manager.updateModelData({model}, {ahead, mirrored});
+    const auto instancedOf = [&](int threshold) {
+        registry.web_instancingThreshold.value = threshold;
+        manager.prepareRendering();
+        return manager.getInstancedModels();
+    };
+    // Four vertices used twice: eight.
+    EXPECT_TRUE(instancedOf(8).empty()) << "at the threshold the model is merged";
+    EXPECT_GT(manager.getTotalVertexCount(), 0u);
+    const auto instancedModels = instancedOf(7);
+    ASSERT_EQ(instancedModels.size(), 1u);
+    const ModelRenderManagerWeb::InstancedModel& instanced = instancedModels.at(model->getEntityId());
+    EXPECT_EQ(instanced.instances, std::vector<uint32_t>{uint32_t(ahead->getModelEntityIndex())});
+    EXPECT_EQ(instanced.mirroredInstances, std::vector<uint32_t>{uint32_t(mirrored->getModelEntityIndex())});
+    EXPECT_EQ(instanced.drawTypes[0], std::set<rhi::DrawType>{rhi::DrawType::OPAQUE_DRAW_STD});
+    EXPECT_EQ(instanced.drawTypes[1], std::set<rhi::DrawType>{rhi::DrawType::OPAQUE_DRAW_STD}) << "the back material";
+    EXPECT_EQ(manager.getTotalVertexCount(), 0u) << "nothing merged";
+
+    // The nodes hold instances only: a view sees the model where an instance is.
+    const CullingId id = manager.registerForCulling({rhi::DrawType::OPAQUE_DRAW_STD});
+    const auto seen = [&](const glm::vec3& direction, const glm::vec3& up) {
+        Frustum frustum(ProjectionType::Perspective,
+                        util::math::PerspectiveProjection(1.0f, 1.0f, 1.0f, glm::vec2(1, 20)));
+        frustum.setupViewMatrix(glm::vec3(0.0f), direction, up);
+        manager.frustumCullModels(frustum, executor, id, CullingParameters::FrustumType{});
+        return manager.getCullingData(id).instanced;
+    };
+    EXPECT_EQ(seen(glm::vec3(0, 0, -1), glm::vec3(0, 1, 0)), std::set<EntityId>{model->getEntityId()})
+        << "the instance ahead";
+    EXPECT_TRUE(seen(glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)).empty()) << "none in view";
 }
 
 } // namespace modelrendermanagerweb
