@@ -273,12 +273,13 @@ rhi::DrawCall RenderInstanceBase::prepareGBufferShaderDrawCall(
         // Front faces until the scene draws tell the side per draw.
         call.attachResource("FrontBacksideMaterial", rhi::DataBlock<64>::fromValue(int32_t(0)),
                             rhi::BindingFlags(rhi::BindingFlagBits::OPTIONAL));
-        const bool needsParams = pass >= GeometryPassType::GBUFFER
-                                 || (sectionPlane.has_value() && zTest != GeometryPassZTest::EQUAL_NO_WRITE)
-                                 || animated;
-        if (needsParams && gBufferUbo) {
-            call.uniformBuffer("GBufferParams", gBufferUbo);
-        }
+    }
+    // The web scene binds its own model records and materials, but the pass parameters are the
+    // view's on both paths.
+    const bool needsParams = pass >= GeometryPassType::GBUFFER
+                             || (sectionPlane.has_value() && zTest != GeometryPassZTest::EQUAL_NO_WRITE) || animated;
+    if (needsParams && gBufferUbo) {
+        call.uniformBuffer("GBufferParams", gBufferUbo);
     }
     return call;
 }

@@ -13,6 +13,7 @@
 #include "rl/scene/ISceneRenderingManager.h"
 #include "rl/scene/SceneRendering.h"
 #include "rl/scene/SceneRenderingManager.h"
+#include "rl/scene/SceneRenderingManagerWeb.h"
 #include "rl/shadows/ShadowGeneratorDirectional.h"
 #include "rl/shadows/SunlightFromGlobalShadowMap.h"
 #include "rl/sky/SkyboxLighting.h"
@@ -65,8 +66,14 @@ RenderInstanceWeb::RenderInstanceWeb(rhi::RenderExecutor& executorToUse,
     , m_dof(executorToUse, registryToUse, manager, allocator, nullptr)
     , m_motionBlur(executorToUse, registryToUse, manager, scene)
 {
+    world::TextureDataManager* sceneTextures = nullptr;
     if (auto* sceneManager = dynamic_cast<SceneRenderingManager*>(&scene)) {
-        world::TextureDataManager& textures = sceneManager->getTextureDataManager();
+        sceneTextures = &sceneManager->getTextureDataManager();
+    } else if (auto* web = dynamic_cast<SceneRenderingManagerWeb*>(&scene)) {
+        sceneTextures = &web->getTextureDataManager();
+    }
+    if (sceneTextures) {
+        world::TextureDataManager& textures = *sceneTextures;
         m_bloom = std::make_unique<post::Bloom>(executorToUse, registryToUse, textures, manager);
         m_sunGlare = std::make_unique<post::SunGlare>(allocator, executorToUse, registryToUse, textures, manager,
                                                       textures.getFileSystem());
@@ -174,6 +181,8 @@ rhi::RenderTarget RenderInstanceWeb::createLightingBuffer(GBuffer& gBuffer)
             drawEmissiveGeometry(light, gBuffer[GBufferTarget::DEPTH], scene->getModelRenderManager(), *scene, executor,
                                  registry, cameraBuffer.buffer, gBufferUbo, cullingId,
                                  CullingParameters::CullingResultType::Previous);
+        } else if (auto* web = dynamic_cast<SceneRenderingManagerWeb*>(&sceneRenderingManager)) {
+            web->drawEmissiveGeometry(light, gBuffer[GBufferTarget::DEPTH], cameraBuffer.buffer, gBufferUbo, cullingId);
         }
     }
     return light;

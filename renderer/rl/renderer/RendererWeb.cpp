@@ -7,6 +7,7 @@
 #include "rl/renderer/OnScreenDraw.h"
 #include "rl/scene/ISceneRenderingManager.h"
 #include "rl/scene/SceneRenderingManager.h"
+#include "rl/scene/SceneRenderingManagerWeb.h"
 #include "rl/shadows/SunShadowsWeb.h"
 #include "rl/sky/SkyBoxDrawer.h"
 
@@ -54,6 +55,9 @@ RendererWeb::RendererWeb(const CVarRegistry& registry, rhi::RendererErrorState& 
     if (auto* scene = dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager)) {
         m_atmosphere.setWind(&scene->getWindProperties());
         m_atmosphere.setHorizonPlate(std::make_unique<world::HorizonPlate>(registry, scene->getTextureDataManager()));
+    } else if (auto* web = dynamic_cast<SceneRenderingManagerWeb*>(&sceneRenderingManager)) {
+        m_atmosphere.setWind(&web->getWindProperties());
+        m_atmosphere.setHorizonPlate(std::make_unique<world::HorizonPlate>(registry, web->getTextureDataManager()));
     }
     m_skyBoxDrawer = std::make_unique<SkyBoxDrawer>(
         executor, timeOfDay, registry, renderingMode,

@@ -1,11 +1,16 @@
 #include "rl/scene/ModelRenderManagerWeb.h"
 
 #include "rl/batches/BatchUploadCache.h"
+#include "rl/geometry/ModelsVertexData.h"
 
 #include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
 #include "foundation/math/BoundingBox.h"
 #include "foundation/math/Frustum.h"
+#include "rhi/DrawCall.h"
+#include "rhi/LinearTextureMemory.h"
+#include "rhi/RenderExecutor.h"
+#include "rhi/TypedBuffers.h"
 #include "world/materials/MaterialDataManagerBase.h"
 #include "world/models/ModelData.h"
 #include "world/models/ModelEntity.h"
@@ -15,6 +20,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -50,11 +57,35 @@ void releaseView(rhi::ManagedIndexedVector<Data>& views, Id id)
     }
 }
 
+rhi::TextureUsageFlags tableUsage()
+{
+    return rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::TRANSFER_DEST) | rhi::TextureUsageFlagBits::SAMPLED;
+}
+
+constexpr rhi::VertexAttribute TransformIndexBit = rhi::VertexAttributeBits::TransformIndex;
+constexpr rhi::BufferUsageFlags VertexUsage =
+    rhi::BufferUsageFlags(int(rhi::BufferUsageFlagBits::VERTEX) | int(rhi::BufferUsageFlagBits::TRANSFER_SRC));
+constexpr rhi::MemoryPropertyFlags VertexMemory = rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED;
+
+// Appends one node's staged streams and indices to the merged ones.
+void appendStaged(BatchUploadCache& merged, const BatchUploadCache& node)
+{
+    const auto add = [](auto& to, const auto& from) { to.insert(to.end(), from.begin(), from.end()); };
+    add(merged.positions, node.positions);
+    add(merged.normals, node.normals);
+    add(merged.tangents, node.tangents);
+    add(merged.uvs, node.uvs);
+    add(merged.backsideUvs, node.backsideUvs);
+    add(merged.transformIndices, node.transformIndices);
+    add(merged.indices, node.indices);
+}
+
 } // namespace
 
 ModelRenderManagerWeb::ModelRenderManagerWeb(const CVarRegistry& registry,
                                              const world::MaterialDataManagerBase& materials)
-    : m_registry(registry)
+    : GPUResourceAllocatorUser("ModelRenderManagerWeb", std::nullopt, 0, rhi::GpuMemoryTrackerBase::AllocationGroup::GI)
+    , m_registry(registry)
     , m_materials(materials)
 {
 }
@@ -83,6 +114,7 @@ void ModelRenderManagerWeb::updateModelData(const std::vector<std::shared_ptr<wo
     m_totalVertexCount = 0;
     m_totalIndexCount = 0;
     m_cullingNodes.clear();
+    m_instancedModels.clear();
     m_largeEntityNodeCount = 0;
     m_commandCounts = {};
     m_shadowCommandCounts = {};
@@ -211,6 +243,105 @@ ModelRenderManagerWeb::MakeGpuInstanceData(const world::ModelData& model) noexce
     return data;
 }
 
+void ModelRenderManagerWeb::prepareRendering(rhi::RenderExecutor& executor)
+{
+    m_merged = std::make_unique<BatchUploadCache>();
+    prepareRendering();
+    uploadToDevice(executor);
+    m_merged.reset();
+}
+
+void ModelRenderManagerWeb::uploadToDevice(rhi::RenderExecutor& executor)
+{
+    m_batchVertexData.reset();
+    m_transformIndices.reset();
+    const BatchUploadCache& merged = *m_merged;
+    const auto vertexCount = uint32_t(merged.positions.size());
+    if (vertexCount != 0 && !merged.indices.empty()) {
+        const auto indexCount = uint32_t(merged.indices.size());
+        m_batchVertexData = std::make_unique<ModelsVertexData>(getGPUResourceAllocator(), vertexCount, indexCount);
+        m_batchVertexData->uploadVertexData(executor, 0, vertexCount, merged.positions.data());
+        m_batchVertexData->uploadNormalData(executor, 0, vertexCount, merged.normals.data());
+        m_batchVertexData->uploadTangentData(executor, 0, vertexCount, merged.tangents.data());
+        m_batchVertexData->uploadUvData(executor, 0, vertexCount, merged.uvs.data());
+        // Colours or back-side UVs, 8 bytes a vertex either way.
+        std::vector<glm::vec2> backside(vertexCount);
+        std::memcpy(backside.data(), merged.backsideUvs.data(), vertexCount * sizeof(glm::vec2));
+        m_batchVertexData->uploadBacksideUvData(executor, 0, vertexCount, backside.data());
+        m_batchVertexData->uploadIndexData(executor, 0, indexCount, merged.indices.data());
+        m_transformIndices = allocateBufferPtr<rhi::VBO>("ModelRenderManagerWeb::TransformIndices",
+                                                         unsigned(vertexCount * sizeof(uint32_t)),
+                                                         merged.transformIndices.data(), VertexUsage, VertexMemory);
+    }
+
+    for (auto& [id, instanced] : m_instancedModels) {
+        const world::ModelData& model = *instanced.model;
+        const auto vertices = uint32_t(model.getVertices().size());
+        const std::vector<uint32_t>& indices = model.getIndices();
+        instanced.vertexData =
+            std::make_shared<ModelsVertexData>(getGPUResourceAllocator(), vertices, uint32_t(indices.size()));
+        BatchUploadCache streams;
+        streams.addModelData(instanced.model, 0, 0, false);
+        ModelsVertexData& data = *instanced.vertexData;
+        data.uploadVertexData(executor, 0, vertices, streams.positions.data());
+        data.uploadNormalData(executor, 0, vertices, streams.normals.data());
+        data.uploadTangentData(executor, 0, vertices, streams.tangents.data());
+        data.uploadUvData(executor, 0, vertices, streams.uvs.data());
+        std::vector<glm::vec2> backside(vertices);
+        std::memcpy(backside.data(), streams.backsideUvs.data(), vertices * sizeof(glm::vec2));
+        data.uploadBacksideUvData(executor, 0, vertices, backside.data());
+        data.uploadIndexData(executor, 0, uint32_t(indices.size()), indices.data());
+        const auto instanceBuffer = [this](const char* name, const std::vector<uint32_t>& list) {
+            return list.empty() ? nullptr
+                                : allocateBufferPtr<rhi::VBO>(name, unsigned(list.size() * sizeof(uint32_t)),
+                                                              list.data(), VertexUsage, VertexMemory);
+        };
+        instanced.instanceBuffer = instanceBuffer("ModelRenderManagerWeb::Instances", instanced.instances);
+        instanced.mirroredInstanceBuffer =
+            instanceBuffer("ModelRenderManagerWeb::MirroredInstances", instanced.mirroredInstances);
+        instanced.mirroredIndices.reset();
+        if (!instanced.mirroredInstances.empty()) {
+            // Every collector's range reversed turns the winding of its triangles round.
+            std::vector<uint32_t> reversed = indices;
+            for (const IndexCollector& collector : model.getIndexCollectors()) {
+                if (collector.indexCount > 1
+                    && uint64_t(collector.firstIndex) + collector.indexCount <= reversed.size()) {
+                    std::reverse(reversed.begin() + collector.firstIndex,
+                                 reversed.begin() + collector.firstIndex + collector.indexCount);
+                }
+            }
+            instanced.mirroredIndices = allocateBufferPtr<rhi::IBO>(
+                "ModelRenderManagerWeb::MirroredIndices", unsigned(reversed.size() * sizeof(uint32_t)), reversed.data(),
+                rhi::BufferUsageFlags(int(rhi::BufferUsageFlagBits::INDEX)
+                                      | int(rhi::BufferUsageFlagBits::TRANSFER_SRC)),
+                VertexMemory);
+        }
+    }
+
+    // The records as RGBA texels; an empty world still gets one (zero) texel per texture.
+    const std::size_t entities = std::max<std::size_t>(m_modelEntities.size(), 1);
+    std::vector<std::array<float, 12>> transforms(entities, std::array<float, 12>{});
+    std::copy(m_transforms.begin(), m_transforms.end(), transforms.begin());
+    std::vector<std::array<float, 12>> normals(entities, std::array<float, 12>{});
+    for (std::size_t n = 0; n < m_normalMatrices.size(); ++n) {
+        for (std::size_t column = 0; column < 3; ++column) {
+            std::copy_n(&m_normalMatrices[n][column * 3], 3, &normals[n][column * 4]);
+        }
+    }
+    std::vector<GpuInstanceData> instances(entities);
+    std::copy(m_instanceData.begin(), m_instanceData.end(), instances.begin());
+    const auto texture = [this](const char* name, rhi::TextureFormat format, uint64_t texels, const void* data,
+                                std::size_t bytes) {
+        return allocateLinearTextureMemory(name, format, format, texels, tableUsage(), data, MemoryAmount(bytes));
+    };
+    m_transformTexture = texture("ModelRenderManagerWeb::modelTransforms", rhi::TextureFormat::RGBA_32F, 3 * entities,
+                                 transforms.data(), transforms.size() * sizeof(transforms[0]));
+    m_normalTexture = texture("ModelRenderManagerWeb::normalMatrices", rhi::TextureFormat::RGBA_32F, 3 * entities,
+                              normals.data(), normals.size() * sizeof(normals[0]));
+    m_instanceTexture = texture("ModelRenderManagerWeb::additionalInstanceData", rhi::TextureFormat::RGBA_8,
+                                2 * entities, instances.data(), instances.size() * sizeof(instances[0]));
+}
+
 void ModelRenderManagerWeb::prepareRendering()
 {
     m_transforms.assign(m_modelEntities.size(), {});
@@ -219,6 +350,7 @@ void ModelRenderManagerWeb::prepareRendering()
     m_cullingNodes.clear();
     m_largeEntityNodeCount = 0;
     m_totalVertexCount = 0;
+    std::set<std::size_t> instancedModels;
     for (const std::shared_ptr<world::ModelEntity>& entity : m_modelEntities) {
         const std::shared_ptr<world::ModelData> model = entity ? entity->getModelData() : nullptr;
         if (!model) {
@@ -229,11 +361,48 @@ void ModelRenderManagerWeb::prepareRendering()
         m_transforms[n] = ModelTransformRecord(transform);
         m_normalMatrices[n] = NormalMatrixRecord(transform);
         m_instanceData[n] = MakeGpuInstanceData(*model);
+        const uint64_t instancedVertices = uint64_t(model->getNumVertices()) * model->getUsageCount();
+        if (model->isInstanced()
+            && instancedVertices > uint64_t(std::max(m_registry.web_instancingThreshold.value, 0))) {
+            instancedModels.insert(std::size_t(model->getModelDataIndex()));
+            getCullingNode(entity).addInstancedModelEntity(n, entity->getBoundingBox());
+            continue;
+        }
         getCullingNode(entity).addModelEntity(n, entity->getBoundingBox());
         m_totalVertexCount += model->getNumVertices();
     }
     fillNodes();
+    collectInstancedModels(instancedModels);
     setupBoundingBoxCulling();
+}
+
+void ModelRenderManagerWeb::collectInstancedModels(const std::set<std::size_t>& modelIndices)
+{
+    m_instancedModels.clear();
+    for (const std::size_t index : modelIndices) {
+        const std::shared_ptr<world::ModelData>& model = m_modelDatas.at(index);
+        InstancedModel& instanced = m_instancedModels[model->getEntityId()];
+        instanced.model = model;
+        for (const IndexCollector& collector : model->getIndexCollectors()) {
+            instanced.drawTypes[Front].insert(collector.front.drawType);
+            if (validType(int(collector.front.shadowDrawType), rhi::ShadowDrawTypeCount)) {
+                instanced.shadowDrawTypes[Front].insert(rhi::ShadowDrawType(collector.front.shadowDrawType));
+            }
+            if (!collector.back.materialId.isInvalid()) {
+                instanced.drawTypes[Back].insert(collector.back.drawType);
+                if (validType(int(collector.back.shadowDrawType), rhi::ShadowDrawTypeCount)) {
+                    instanced.shadowDrawTypes[Back].insert(rhi::ShadowDrawType(collector.back.shadowDrawType));
+                }
+            }
+        }
+        for (const auto& [key, entity] : model->getLinkedEntites()) {
+            if (!entity) {
+                continue;
+            }
+            const auto n = uint32_t(entity->getModelEntityIndex());
+            (entity->hasMirrorTransformation() ? instanced.mirroredInstances : instanced.instances).push_back(n);
+        }
+    }
 }
 
 world::BillboardTypeFlags ModelRenderManagerWeb::getBillboardType(const MaterialIdIndex& front,
@@ -308,12 +477,244 @@ void ModelRenderManagerWeb::fillNodes()
         cache.combineBatchIndices(cache.materialBatches[Back]);
         node.addDecals(cache.decals, cache.indexOffset + cache.indices.size());
         cache.combineDecalIndices();
+        if (m_merged) {
+            appendStaged(*m_merged, cache);
+        }
         cache.vertexOffset += cache.positions.size();
         cache.indexOffset += cache.indices.size();
         cache.resetGeometryCache();
         node.generateShadowDrawBatches();
     }
     m_totalIndexCount = uint32_t(cache.indexOffset);
+}
+
+// ---- Drawing -------------------------------------------------------------------------------------
+
+void ModelRenderManagerWeb::setVertexInput(rhi::DrawCall& drawCall, rhi::VertexAttribute attributes) const
+{
+    if (!m_batchVertexData) {
+        return;
+    }
+    rhi::DrawCall::VertexInputInfo info = getVertexInputInfoForAttributeFlags(*m_batchVertexData, attributes);
+    if ((attributes & TransformIndexBit) && m_transformIndices) {
+        rhi::DrawCall::VertexInputInfo::BindingInfo& slot = info.bindings.at(info.numBindings++);
+        slot.buffer = m_transformIndices;
+        slot.location = 0;
+        slot.format = rhi::VertexFormat::R32_UINT;
+        slot.stride = sizeof(uint32_t);
+    }
+    drawCall.setVertexInputInfo(info);
+}
+
+void ModelRenderManagerWeb::bindEntityTextures(rhi::DrawCall& drawCall) const
+{
+    const rhi::BindingFlags optional(rhi::BindingFlagBits::OPTIONAL);
+    if (m_transformTexture) {
+        drawCall.uniformSampler("ModelMatrices",
+                                std::static_pointer_cast<rhi::TextureBase>(m_transformTexture->getTexture()),
+                                rhi::SamplerSpecification::NearestClampToEdge, optional);
+    }
+    if (m_normalTexture) {
+        drawCall.uniformSampler("NormalMatrices",
+                                std::static_pointer_cast<rhi::TextureBase>(m_normalTexture->getTexture()),
+                                rhi::SamplerSpecification::NearestClampToEdge, optional);
+    }
+}
+
+void ModelRenderManagerWeb::drawBatches(const std::vector<DrawBatch>& batches, rhi::DrawCall& drawCall,
+                                        rhi::RenderExecutor& executor) const
+{
+    for (const DrawBatch& batch : batches) {
+        if (batch.indexCount == 0) {
+            continue;
+        }
+        drawCall.setupDrawElements(rhi::PrimitiveType::TRIANGLES, rhi::IndexBufferType::UINT32, int(batch.indexCount),
+                                   int(batch.firstIndex * sizeof(uint32_t)));
+        executor.executeDrawCall(drawCall);
+        // A clear the call asks for is done by its first draw; the later ones add to it.
+        for (rhi::AttachmentLoadStoreFlags& flags : drawCall.targetFlags) {
+            if (flags.loadOp == rhi::AttachmentLoadOp::CLEAR) {
+                flags.loadOp = rhi::AttachmentLoadOp::LOAD;
+            }
+        }
+    }
+}
+
+bool ModelRenderManagerWeb::validateAndPrepareDraw(rhi::DrawType drawType, rhi::FaceOrientation orientation,
+                                                   std::optional<CullingId> id) const
+{
+    if (id && !isValidCullingId(*id)) {
+        LOGE << "Invalid cullingId!";
+        return false;
+    }
+    if (getNumCommands(drawType, orientation) == 0) {
+        return false;
+    }
+    return orientation == rhi::FaceOrientation::FRONT || !m_registry.r_backsideSkip.value;
+}
+
+template <typename Draws>
+void ModelRenderManagerWeb::drawInstanced(const InstancedModel& instanced, rhi::FaceOrientation side,
+                                          rhi::VertexAttribute attributes, rhi::DrawCall& drawCall,
+                                          rhi::RenderExecutor& executor, const Draws& draws) const
+{
+    if (!instanced.vertexData) {
+        return;
+    }
+    const bool front = side == rhi::FaceOrientation::FRONT;
+    const auto drawFor = [&](const std::vector<uint32_t>& list, const std::shared_ptr<rhi::VBO>& buffer,
+                             const std::shared_ptr<rhi::IBO>& indices, const IndexCollector& collector) {
+        if (list.empty() || !buffer || !indices) {
+            return;
+        }
+        rhi::DrawCall::VertexInputInfo info = getVertexInputInfoForAttributeFlags(*instanced.vertexData, attributes);
+        rhi::DrawCall::VertexInputInfo::BindingInfo& slot = info.bindings.at(info.numBindings++);
+        slot.buffer = buffer;
+        slot.location = 0;
+        slot.format = rhi::VertexFormat::R32_UINT;
+        slot.stride = sizeof(uint32_t);
+        slot.divisor = 1;
+        info.indexBuffer = indices;
+        drawCall.setVertexInputInfo(info);
+        drawCall.setupDrawElementsInstanced(rhi::PrimitiveType::TRIANGLES, rhi::IndexBufferType::UINT32,
+                                            int(collector.indexCount), int(collector.firstIndex * sizeof(uint32_t)),
+                                            int(list.size()), 0);
+        executor.executeDrawCall(drawCall);
+        for (rhi::AttachmentLoadStoreFlags& flags : drawCall.targetFlags) {
+            if (flags.loadOp == rhi::AttachmentLoadOp::CLEAR) {
+                flags.loadOp = rhi::AttachmentLoadOp::LOAD;
+            }
+        }
+    };
+    for (const IndexCollector& collector : instanced.model->getIndexCollectors()) {
+        if (!front && collector.back.materialId.isInvalid()) {
+            continue;
+        }
+        if (collector.indexCount == 0 || !draws(front ? collector.front : collector.back)) {
+            continue;
+        }
+        drawFor(instanced.instances, instanced.instanceBuffer, instanced.vertexData->indices, collector);
+        drawFor(instanced.mirroredInstances, instanced.mirroredInstanceBuffer, instanced.mirroredIndices, collector);
+    }
+}
+
+void ModelRenderManagerWeb::drawCulledModels(rhi::DrawType drawType, CullingId id, rhi::DrawCall& drawCall,
+                                             rhi::RenderExecutor& executor, rhi::FaceOrientation orientation,
+                                             rhi::VertexAttribute attributes, const MaterialCallback& setMaterial)
+{
+    if (!validateAndPrepareDraw(drawType, orientation, id)) {
+        return;
+    }
+    const rhi::VertexAttribute streams = orientation == rhi::FaceOrientation::FRONT
+                                             ? attributes
+                                             : ModelsVertexData::GetBacksideVertexAttributes(attributes);
+    const std::size_t side = orientation == rhi::FaceOrientation::FRONT ? Front : Back;
+    const CullingData& view = m_cullingData[id.index];
+    const CullingData::BatchesByMaterial& byMaterial = view.batches[side][std::size_t(drawType)];
+    if (byMaterial.empty() && view.instanced.empty()) {
+        return;
+    }
+    bindEntityTextures(drawCall);
+    if (m_batchVertexData && !byMaterial.empty()) {
+        setVertexInput(drawCall, streams | TransformIndexBit);
+        for (const auto& [slot, batches] : byMaterial) {
+            const std::shared_ptr<world::Material> material = m_materials.getMaterial(std::size_t(slot));
+            if (!material) {
+                continue;
+            }
+            setMaterial(material, drawCall);
+            drawBatches(batches, drawCall, executor);
+        }
+    }
+    for (const world::EntityId& model : view.instanced) {
+        const auto found = m_instancedModels.find(model);
+        if (found == m_instancedModels.end() || !found->second.drawTypes[side].contains(drawType)) {
+            continue;
+        }
+        drawInstanced(found->second, orientation, streams, drawCall, executor, [&](const MaterialIdIndex& reference) {
+            const std::shared_ptr<world::Material> material = m_materials.getMaterial(reference.materialId);
+            if (reference.drawType != drawType || !material) {
+                return false;
+            }
+            setMaterial(material, drawCall);
+            return true;
+        });
+    }
+}
+
+void ModelRenderManagerWeb::drawAllModels(rhi::DrawType drawType, rhi::DrawCall& drawCall,
+                                          rhi::RenderExecutor& executor, rhi::FaceOrientation orientation,
+                                          rhi::VertexAttribute attributes, const MaterialCallback& setMaterial)
+{
+    if (!validateAndPrepareDraw(drawType, orientation, std::nullopt)) {
+        return;
+    }
+    bindEntityTextures(drawCall);
+    if (m_batchVertexData) {
+        setVertexInput(drawCall, attributes | TransformIndexBit);
+        for (const auto& [key, node] : m_cullingNodes) {
+            for (const DrawBatch& batch : node.getDrawBatches(orientation, drawType)) {
+                const std::shared_ptr<world::Material> material = m_materials.getMaterial(batch.material.materialId);
+                if (!material) {
+                    continue;
+                }
+                setMaterial(material, drawCall);
+                drawBatches({batch}, drawCall, executor);
+            }
+        }
+    }
+    const std::size_t side = orientation == rhi::FaceOrientation::FRONT ? Front : Back;
+    for (const auto& [id, instanced] : m_instancedModels) {
+        if (!instanced.drawTypes[side].contains(drawType)) {
+            continue;
+        }
+        drawInstanced(instanced, orientation, attributes, drawCall, executor, [&](const MaterialIdIndex& reference) {
+            const std::shared_ptr<world::Material> material = m_materials.getMaterial(reference.materialId);
+            if (reference.drawType != drawType || !material) {
+                return false;
+            }
+            setMaterial(material, drawCall);
+            return true;
+        });
+    }
+}
+
+void ModelRenderManagerWeb::drawCulledModels(rhi::ShadowDrawType shadowDrawType, ShadowCullingId id,
+                                             rhi::DrawCall& drawCall, rhi::RenderExecutor& executor,
+                                             rhi::FaceOrientation orientation, rhi::VertexAttribute attributes)
+{
+    if (!isValidCullingId(id)) {
+        LOGE << "Invalid ShadowCullingId" << id.index;
+        return;
+    }
+    if (!validType(int(shadowDrawType), rhi::ShadowDrawTypeCount)) {
+        return;
+    }
+    const std::size_t side = orientation == rhi::FaceOrientation::FRONT ? Front : Back;
+    const ShadowCullingData& view = m_shadowCullingData[id.index];
+    const ShadowCullingData::BatchesByMaterial& byMaterial = view.batches[side][std::size_t(shadowDrawType)];
+    if (byMaterial.empty() && view.instanced.empty()) {
+        return;
+    }
+    bindEntityTextures(drawCall);
+    if (m_batchVertexData && !byMaterial.empty()) {
+        setVertexInput(drawCall, attributes | TransformIndexBit);
+        for (const auto& [slot, batches] : byMaterial) {
+            if (shadowDrawType != rhi::ShadowDrawType::OPAQUE && !m_materials.getMaterial(std::size_t(slot))) {
+                continue;
+            }
+            drawBatches(batches, drawCall, executor);
+        }
+    }
+    for (const world::EntityId& model : view.instanced) {
+        const auto found = m_instancedModels.find(model);
+        if (found == m_instancedModels.end() || !found->second.shadowDrawTypes[side].contains(shadowDrawType)) {
+            continue;
+        }
+        drawInstanced(
+            found->second, orientation, attributes, drawCall, executor,
+            [&](const MaterialIdIndex& reference) { return int(reference.shadowDrawType) == int(shadowDrawType); });
+    }
 }
 
 // ---- Culling views ------------------------------------------------------------------------------
@@ -381,17 +782,23 @@ bool ModelRenderManagerWeb::isNodeVisible(const CullingNode& node, const Frustum
     if (node.useCellAabbForCulling()) {
         return !frustum.cullBox(node.getAabb());
     }
-    return std::any_of(node.getModelEntityIndices().begin(), node.getModelEntityIndices().end(),
-                       [&](uint64_t n) { return !frustum.cullBox(m_modelEntities[n]->getBoundingBox()); });
+    // Instanced entities count too: a node of instances alone is seen where they are.
+    const auto seen = [&](uint64_t n) { return !frustum.cullBox(m_modelEntities[n]->getBoundingBox()); };
+    return std::any_of(node.getModelEntityIndices().begin(), node.getModelEntityIndices().end(), seen)
+           || std::any_of(node.getContainedInstanceIndices().begin(), node.getContainedInstanceIndices().end(), seen);
 }
 
 template <typename View, typename Type>
 void ModelRenderManagerWeb::cullView(View& view, const Frustum& frustum) const
 {
     view.batches = {};
+    view.instanced.clear();
     for (const auto& [key, node] : m_cullingNodes) {
         if (!isNodeVisible(node, frustum)) {
             continue;
+        }
+        for (const uint64_t n : node.getContainedInstanceIndices()) {
+            view.instanced.insert(m_modelEntities[n]->getModelData()->getEntityId());
         }
         for (std::size_t side = 0; side < 2; ++side) {
             const auto orientation = side == Front ? rhi::FaceOrientation::FRONT : rhi::FaceOrientation::BACK;

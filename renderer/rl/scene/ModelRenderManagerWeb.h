@@ -11,9 +11,18 @@
 // view against a frustum on the CPU (node by node: the node's own box when its entities fill it
 // densely, else each entity's box); the view then holds, per face orientation and draw type, the
 // draw batches of the visible nodes keyed by material index. Render thread only.
+//
+// On the device (prepareRendering with an executor): the merged vertex streams with the transform
+// index of every vertex, one merged index buffer, and the per-entity records as linear textures
+// ("ModelMatrices": three RGBA rows of the transform per entity, "NormalMatrices": the three
+// columns of the normal matrix, each padded to RGBA, "AdditionalInstanceData": two RGBA8 texels).
+// The draws bind those, set the merged vertex input and issue one indexed draw per batch; a
+// material callback sets the uniforms of each material once before its batches.
 
 #include "rl/batches/CullingNode.h"
 #include "rl/scene/IModelRenderManager.h"
+
+#include "rhi/GPUResourceAllocatorUser.h"
 
 #include "foundation/math/Aabb.h"
 #include "rhi/ManagedIndexedVector.h"
@@ -25,9 +34,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -35,7 +46,16 @@ namespace vistrel::renderer {
 class CVarRegistry;
 }
 
+namespace vistrel::renderer::rhi {
+class DrawCall;
+class LinearTextureMemory;
+class RenderExecutor;
+class IBO;
+class VBO;
+} // namespace vistrel::renderer::rhi
+
 namespace vistrel::renderer::world {
+class Material;
 class MaterialDataManagerBase;
 class ModelData;
 class ModelEntity;
@@ -51,10 +71,36 @@ struct WebCullingData {
     std::array<std::array<BatchesByMaterial, TypeCount>, 2> batches{};
     // The types the view was registered for (a view draws no other).
     std::array<bool, TypeCount> registered{};
+    // The instanced models with an instance in a visible node.
+    std::set<world::EntityId> instanced;
 };
 
-class ModelRenderManagerWeb : public IModelRenderManager {
+class BatchUploadCache;
+class ModelsVertexData;
+
+class ModelRenderManagerWeb : public rhi::GPUResourceAllocatorUser, public IModelRenderManager {
 public:
+    // A model whose entities are many enough (vertices times entities above
+    // web_instancingThreshold) is not merged: its own buffers are drawn once per index collector
+    // for all its instances, the transform index coming per instance. Mirrored instances are
+    // drawn from a second index buffer with every collector's range reversed.
+    struct InstancedModel {
+        std::shared_ptr<world::ModelData> model;
+        // Model entity indices of the instances, not mirrored and mirrored.
+        std::vector<uint32_t> instances;
+        std::vector<uint32_t> mirroredInstances;
+        // Per face orientation, the draw types and shadow draw types of its collectors.
+        std::array<std::set<rhi::DrawType>, 2> drawTypes;
+        std::array<std::set<rhi::ShadowDrawType>, 2> shadowDrawTypes;
+        std::shared_ptr<ModelsVertexData> vertexData;
+        std::shared_ptr<rhi::IBO> mirroredIndices;
+        std::shared_ptr<rhi::VBO> instanceBuffer;
+        std::shared_ptr<rhi::VBO> mirroredInstanceBuffer;
+    };
+
+    // Sets a material's uniforms on the call before the draws of that material.
+    using MaterialCallback = std::function<void(const std::shared_ptr<world::Material>&, rhi::DrawCall&)>;
+
     using CullingData = WebCullingData<rhi::DrawTypeCount>;
     using ShadowCullingData = WebCullingData<rhi::ShadowDrawTypeCount>;
 
@@ -84,6 +130,9 @@ public:
     // The per-entity records and the culling nodes with their draw batches (the staged geometry
     // of each node placed at consecutive vertex and index offsets of the merged buffers).
     void prepareRendering();
+    // The same, then the merged buffers and the per-entity textures on the device (an allocator
+    // must be set). A world without model entities has no merged buffers.
+    void prepareRendering(rhi::RenderExecutor& executor);
 
     // The node boxes that occlusion tests draw: per node (in node order) its own box when its
     // entities fill it densely, else the box of each entity grown by 0.0005 on every side; 8
@@ -115,6 +164,10 @@ public:
     uint32_t getTotalVertexCount() const noexcept { return m_totalVertexCount; }
     uint32_t getTotalIndexCount() const noexcept { return m_totalIndexCount; }
     uint64_t getDecalCount() const noexcept { return m_decalCount; }
+    const std::unordered_map<world::EntityId, InstancedModel>& getInstancedModels() const noexcept
+    {
+        return m_instancedModels;
+    }
 
     // The CPU records of the last prepareRendering, one per model entity at its index.
     const std::vector<std::array<float, 12>>& getModelTransformRecords() const noexcept { return m_transforms; }
@@ -123,6 +176,39 @@ public:
     static std::array<float, 12> ModelTransformRecord(const glm::mat4& transform) noexcept;
     static std::array<float, 9> NormalMatrixRecord(const glm::mat4& transform) noexcept;
     static GpuInstanceData MakeGpuInstanceData(const world::ModelData& model) noexcept;
+
+    // ---- On the device (after prepareRendering with an executor) -----------------------------
+    const std::shared_ptr<rhi::LinearTextureMemory>& getModelTransforms() const noexcept { return m_transformTexture; }
+    const std::shared_ptr<rhi::LinearTextureMemory>& getNormalMatrices() const noexcept { return m_normalTexture; }
+    const std::shared_ptr<rhi::LinearTextureMemory>& getAdditionalInstanceData() const noexcept
+    {
+        return m_instanceTexture;
+    }
+    bool hasMergedBuffers() const noexcept { return m_batchVertexData != nullptr; }
+    // The merged streams of `attributes` plus the per-vertex transform index, and the merged
+    // index buffer.
+    void setVertexInput(rhi::DrawCall& drawCall, rhi::VertexAttribute attributes) const;
+    // "ModelMatrices" and "NormalMatrices" (both optional for the shader).
+    void bindEntityTextures(rhi::DrawCall& drawCall) const;
+
+    // False (nothing to draw) for an id that names no view (logged), a draw type without
+    // commands for the orientation, or back faces while r_backsideSkip is on.
+    bool validateAndPrepareDraw(rhi::DrawType drawType, rhi::FaceOrientation orientation,
+                                std::optional<CullingId> id) const;
+    // The batches of the view's last cull for one draw type and orientation, material by
+    // material in ascending index; back faces read the back-side UVs.
+    void drawCulledModels(rhi::DrawType drawType, CullingId id, rhi::DrawCall& drawCall, rhi::RenderExecutor& executor,
+                          rhi::FaceOrientation orientation, rhi::VertexAttribute attributes,
+                          const MaterialCallback& setMaterial);
+    // Every node's batches of one draw type and orientation, unculled, with the attributes as
+    // given for both orientations.
+    void drawAllModels(rhi::DrawType drawType, rhi::DrawCall& drawCall, rhi::RenderExecutor& executor,
+                       rhi::FaceOrientation orientation, rhi::VertexAttribute attributes,
+                       const MaterialCallback& setMaterial);
+    // The shadow view's batches of one shadow draw type and orientation (no back-face skip).
+    void drawCulledModels(rhi::ShadowDrawType shadowDrawType, ShadowCullingId id, rhi::DrawCall& drawCall,
+                          rhi::RenderExecutor& executor, rhi::FaceOrientation orientation,
+                          rhi::VertexAttribute attributes);
 
     // ---- Culling views ----------------------------------------------------------------------
     CullingId registerForCulling(std::initializer_list<rhi::DrawType> drawTypes) override;
@@ -147,6 +233,15 @@ public:
 
 private:
     void fillNodes();
+    void uploadToDevice(rhi::RenderExecutor& executor);
+    void drawBatches(const std::vector<DrawBatch>& batches, rhi::DrawCall& drawCall,
+                     rhi::RenderExecutor& executor) const;
+    void collectInstancedModels(const std::set<std::size_t>& modelIndices);
+    // Each collector of the model whose `side` reference `draws` (the material in hand, or null
+    // for a shadow draw) drawn for all instances, then for all mirrored ones.
+    template <typename Draws>
+    void drawInstanced(const InstancedModel& instanced, rhi::FaceOrientation side, rhi::VertexAttribute attributes,
+                       rhi::DrawCall& drawCall, rhi::RenderExecutor& executor, const Draws& draws) const;
     // The batches of the visible nodes for the view's registered types.
     template <typename View, typename Type>
     void cullView(View& view, const Frustum& frustum) const;
@@ -164,6 +259,14 @@ private:
     std::vector<std::array<float, 9>> m_normalMatrices;
     std::vector<GpuInstanceData> m_instanceData;
     std::unordered_map<uint64_t, CullingNode> m_cullingNodes;
+    std::unordered_map<world::EntityId, InstancedModel> m_instancedModels;
+    // The merged streams of every node, staged until they are on the device.
+    std::unique_ptr<BatchUploadCache> m_merged;
+    std::unique_ptr<ModelsVertexData> m_batchVertexData;
+    std::shared_ptr<rhi::VBO> m_transformIndices;
+    std::shared_ptr<rhi::LinearTextureMemory> m_transformTexture;
+    std::shared_ptr<rhi::LinearTextureMemory> m_normalTexture;
+    std::shared_ptr<rhi::LinearTextureMemory> m_instanceTexture;
     std::vector<glm::vec3> m_nodeBoundingVertices;
     std::vector<uint32_t> m_nodeBoundingIndices;
     uint64_t m_largeEntityNodeCount = 0;

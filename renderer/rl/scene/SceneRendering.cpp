@@ -227,7 +227,8 @@ rhi::shader::UberParams getEmissiveParams(const CVarRegistry& registry, Geometry
 namespace {
 
 rhi::DrawCall prepareEmissiveCall(const rhi::RenderTarget& lightTarget, const rhi::RenderTarget& depthTarget,
-                                  ModelRenderManager& models, const ISceneRenderingManager& scene,
+                                  const std::shared_ptr<rhi::BufferObject>& instances,
+                                  const ISceneRenderingManager& scene,
                                   const std::shared_ptr<rhi::UniformBuffer>& cameraUbo,
                                   const std::shared_ptr<rhi::UniformBuffer>& gBufferParamsUbo)
 {
@@ -250,7 +251,7 @@ rhi::DrawCall prepareEmissiveCall(const rhi::RenderTarget& lightTarget, const rh
     if (gBufferParamsUbo) {
         call.uniformBuffer("GBufferParams", gBufferParamsUbo);
     }
-    if (const std::shared_ptr<rhi::SSBO>& instances = models.getModelInstanceBuffer()) {
+    if (instances) {
         call.storageBuffer("InstanceDataBuffer", instances,
                            rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ), false, {});
     }
@@ -276,6 +277,15 @@ void drawEmissiveSides(rhi::DrawCall& call, rhi::DrawType drawType, rhi::VertexA
 
 } // namespace
 
+rhi::DrawCall prepareEmissiveCall(const rhi::RenderTarget& lightTarget, const rhi::RenderTarget& depthTarget,
+                                  const ISceneRenderingManager& scene,
+                                  const std::shared_ptr<rhi::UniformBuffer>& cameraUbo,
+                                  const std::shared_ptr<rhi::UniformBuffer>& gBufferParamsUbo)
+{
+    return prepareEmissiveCall(lightTarget, depthTarget, scene.getModelInstanceBuffer(), scene, cameraUbo,
+                               gBufferParamsUbo);
+}
+
 void drawEmissiveGeometry(const rhi::RenderTarget& lightTarget, const rhi::RenderTarget& depthTarget,
                           ModelRenderManager& models, const ISceneRenderingManager& scene,
                           rhi::RenderExecutor& executor, const CVarRegistry& registry,
@@ -289,7 +299,8 @@ void drawEmissiveGeometry(const rhi::RenderTarget& lightTarget, const rhi::Rende
     if (!emissive && !displaced && !decals) {
         return;
     }
-    rhi::DrawCall call = prepareEmissiveCall(lightTarget, depthTarget, models, scene, cameraUbo, gBufferParamsUbo);
+    rhi::DrawCall call = prepareEmissiveCall(lightTarget, depthTarget, models.getModelInstanceBuffer(), scene,
+                                             cameraUbo, gBufferParamsUbo);
     const auto setShader = [&](GeometryType geometry) {
         call.setShader("Vistrel/Frame/EmissiveDrawIndirect.glsl", getEmissiveParams(registry, geometry));
     };

@@ -108,6 +108,12 @@ void fillGBufferZAlphaTested(const world::Camera& camera, rhi::DrawCall& drawCal
 void drawDecals(rhi::DrawCall& drawCall, ModelRenderManager& models, rhi::RenderExecutor& executor);
 
 rhi::shader::UberParams getEmissiveParams(const CVarRegistry& registry, GeometryType geometryType);
+// The call that adds emissive surfaces to the light target (depth test equal, additive blending,
+// back faces culled), with the scene's instance buffer and material tables bound.
+rhi::DrawCall prepareEmissiveCall(const rhi::RenderTarget& lightTarget, const rhi::RenderTarget& depthTarget,
+                                  const ISceneRenderingManager& scene,
+                                  const std::shared_ptr<rhi::UniformBuffer>& cameraUbo,
+                                  const std::shared_ptr<rhi::UniformBuffer>& gBufferParamsUbo);
 // Adds the emissive surfaces to the light target (depth test equal, additive).
 void drawEmissiveGeometry(const rhi::RenderTarget& lightTarget, const rhi::RenderTarget& depthTarget,
                           ModelRenderManager& models, const ISceneRenderingManager& scene,

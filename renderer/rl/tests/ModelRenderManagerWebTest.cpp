@@ -24,6 +24,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <set>
 #include <utility>
 #include <stdexcept>
 #include <vector>
@@ -310,6 +312,78 @@ TEST_F(ModelRenderManagerWebTest, CullingViewsKeepTheBatchesOfTheNodesAFrustumSe
     }
     EXPECT_EQ(shadowIndices, 6u) << "the two front triangles of the entity ahead cast";
     EXPECT_THROW(manager.getCullingData(ShadowCullingId(7)), std::out_of_range);
+}
+
+TEST_F(ModelRenderManagerWebTest, ADrawGoesAheadOnlyForAViewWithCommandsOfItsTypeAndSide)
+{
+    // One front and one back command of the standard opaque type.
+    const std::shared_ptr<world::ModelData> model = quad(10, secondMaterial);
+    manager.updateModelData({model}, {entityOf(*model, 1, glm::mat4(1.0f))});
+    const CullingId view = manager.registerForCulling({rhi::DrawType::OPAQUE_DRAW_STD});
+    using rhi::FaceOrientation;
+    struct Case {
+        const char* name;
+        rhi::DrawType type;
+        FaceOrientation side;
+        std::optional<CullingId> id;
+        bool skipBackFaces;
+        bool draws;
+    };
+    const Case cases[] = {
+        {"front faces of the view", rhi::DrawType::OPAQUE_DRAW_STD, FaceOrientation::FRONT, view, false, true},
+        {"back faces of the view", rhi::DrawType::OPAQUE_DRAW_STD, FaceOrientation::BACK, view, false, true},
+        {"unculled", rhi::DrawType::OPAQUE_DRAW_STD, FaceOrientation::FRONT, std::nullopt, false, true},
+        {"back faces skipped", rhi::DrawType::OPAQUE_DRAW_STD, FaceOrientation::BACK, view, true, false},
+        {"front faces while back faces are skipped", rhi::DrawType::OPAQUE_DRAW_STD, FaceOrientation::FRONT, view, true,
+         true},
+        {"a type without commands", rhi::DrawType::TRANSPARENT_DRAW, FaceOrientation::FRONT, view, false, false},
+        {"an id that names no view", rhi::DrawType::OPAQUE_DRAW_STD, FaceOrientation::FRONT, CullingId(42), false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        registry.r_backsideSkip.value = c.skipBackFaces;
+        EXPECT_EQ(manager.validateAndPrepareDraw(c.type, c.side, c.id), c.draws);
+    }
+}
+
+TEST_F(ModelRenderManagerWebTest, AHeavilyUsedModelIsKeptApartAsInstancesThatAViewSeesWhereTheyAre)
+{
+    registry.web_cullingCellSize.value = 10;
+    const std::shared_ptr<world::ModelData> model = quad(10, secondMaterial);
+    auto ahead = entityOf(*model, 1, glm::translate(glm::mat4(1.0f), glm::vec3(-0.5f, -0.5f, -5.0f)));
+    auto mirrored = entityOf(
+        *model, 2, glm::translate(glm::scale(glm::mat4(1.0f), glm::vec3(-1, 1, 1)), glm::vec3(-0.5f, -0.5f, 40.0f)));
+    manager.updateModelData({model}, {ahead, mirrored});
+    const auto instancedOf = [&](int threshold) {
+        registry.web_instancingThreshold.value = threshold;
+        manager.prepareRendering();
+        return manager.getInstancedModels();
+    };
+    // Four vertices used twice: eight.
+    EXPECT_TRUE(instancedOf(8).empty()) << "at the threshold the model is merged";
+    EXPECT_GT(manager.getTotalVertexCount(), 0u);
+    const auto instancedModels = instancedOf(7);
+    ASSERT_EQ(instancedModels.size(), 1u);
+    const ModelRenderManagerWeb::InstancedModel& instanced = instancedModels.at(model->getEntityId());
+    EXPECT_EQ(instanced.instances, std::vector<uint32_t>{uint32_t(ahead->getModelEntityIndex())});
+    EXPECT_EQ(instanced.mirroredInstances, std::vector<uint32_t>{uint32_t(mirrored->getModelEntityIndex())});
+    EXPECT_EQ(instanced.drawTypes[0], std::set<rhi::DrawType>{rhi::DrawType::OPAQUE_DRAW_STD});
+    EXPECT_EQ(instanced.drawTypes[1], std::set<rhi::DrawType>{rhi::DrawType::OPAQUE_DRAW_STD}) << "the back material";
+    EXPECT_EQ(manager.getTotalVertexCount(), 0u) << "nothing merged";
+
+    // The nodes hold instances only: a view sees the model where an instance is.
+    const CullingId id = manager.registerForCulling({rhi::DrawType::OPAQUE_DRAW_STD});
+    const auto seen = [&](const glm::vec3& direction, const glm::vec3& up) {
+        Frustum frustum(ProjectionType::Perspective,
+                        util::math::PerspectiveProjection(1.0f, 1.0f, 1.0f, glm::vec2(1, 20)));
+        frustum.setupViewMatrix(glm::vec3(0.0f), direction, up);
+        manager.frustumCullModels(frustum, executor, id, CullingParameters::FrustumType{});
+        return manager.getCullingData(id).instanced;
+    };
+    EXPECT_EQ(seen(glm::vec3(0, 0, -1), glm::vec3(0, 1, 0)), std::set<EntityId>{model->getEntityId()})
+        << "the instance ahead";
+    EXPECT_TRUE(seen(glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)).empty()) << "none in view";
 }
 
 } // namespace modelrendermanagerweb

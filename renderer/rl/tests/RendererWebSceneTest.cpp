@@ -1,7 +1,9 @@
 // The web render path over a world loaded into the scene rendering manager, on this machine's
 // device with the validation layer on: the web frame renderer draws the loaded cube where the
 // desktop renderer draws it, and the web view's lighting buffer holds the light of an emissive
-// cube unless emissive surfaces are switched off.
+// cube unless emissive surfaces are switched off. Over the web path's own scene side (a world
+// file's contents loaded as a whole, drawn from merged buffers and per-entity textures) the web
+// renderer draws the cubes where the desktop renderer draws them from its world.
 
 #include "SceneWorldTest.h"
 
@@ -11,15 +13,22 @@
 #include "rl/post/AutoExposureWeb.h"
 #include "rl/renderer/Renderer.h"
 #include "rl/renderer/RendererWeb.h"
+#include "rl/scene/SceneRenderingManagerWeb.h"
 
 #include "control/camera/CameraControl.h"
 #include "cvars/CVarRegistry.h"
+#include "foundation/math/XForm.h"
+#include "world/file/WorldDataContainer.h"
 #include "world/materials/Material.h"
+#include "world/models/ModelLoaderRaw.h"
 #include "world/time/TimeOfDay.h"
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
+#include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -33,13 +42,21 @@ constexpr uint32_t Corner = 0;
 const world::EntityId CubeModel(world::EntityIDType::Api, 43, 0);
 const world::EntityId Cube(world::EntityIDType::Api, 43, 1);
 
+// Where a cube of a web world stands: its centre, turned and scaled about it.
+struct Placement {
+    glm::vec3 at{0.0f};
+    glm::mat3 rotationScale{1.0f};
+};
+
 class RendererWebSceneTest : public SceneWorldTest {
 protected:
-    // A world of one unit cube about the origin in front of the front camera.
-    void loadCube(const world::MaterialParams& params)
+    // A world of one unit cube about `at` (the origin), turned and scaled by `rotationScale`, in
+    // front of the front camera.
+    void loadCube(const world::MaterialParams& params, const glm::vec3& at = glm::vec3(0.0f),
+                  const glm::mat3& rotationScale = glm::mat3(1.0f))
     {
         makeSceneWorld();
-        addUnitCubeWorld("WebSceneCube", params, CubeModel, Cube);
+        addUnitCubeWorld("WebSceneCube", params, CubeModel, Cube, at, rotationScale);
         CVarRegistry& registry = context->registry;
         registry.r_tempAa.value = false;
         registry.r_dithering.value = false;
@@ -47,8 +64,52 @@ protected:
         mode = std::make_unique<RenderingMode>(registry);
         mode->processInterruptions(0.0f, false, false, true, 1.0f);
     }
+    // The web scene side over the same device textures and physics, loaded with a world of unit
+    // cubes of one model and material placed at `placements`, and brought to the device.
+    void loadWebWorld(const world::MaterialParams& params, const std::vector<Placement>& placements)
+    {
+        webScene = std::make_unique<SceneRenderingManagerWeb>(executor(), m_allocator, context->filesystem,
+                                                              context->registry, *textures, *physicsWorld);
+        webScene->loadWorld(cubeWorld(params, placements));
+        EXPECT_FALSE(webScene->didSceneGeometryChangeThisFrame()) << "nothing reaches the device before the update";
+        ASSERT_TRUE(webScene->onUpdateData(nullptr));
+        EXPECT_TRUE(webScene->didSceneGeometryChangeThisFrame());
+    }
+    world::WorldDataContainer cubeWorld(const world::MaterialParams& params, const std::vector<Placement>& placements)
+    {
+        if (!containerTime) {
+            containerTime = std::make_unique<world::TimeOfDay>(context->registry);
+        }
+        world::WorldDataContainer container(*containerTime);
+        auto material = std::make_shared<world::Material>(world::Material::GenerateMaterialId("WebSceneCube"));
+        material->setParams(params);
+        world::ModelDataRaw raw = world::ModelLoaderProcedural::CreateBox(glm::vec3(-0.5f), glm::vec3(1, 0, 0),
+                                                                          glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), 1);
+        raw.mesh.materialIndexGroups.clear();
+        raw.mesh.materialIndexGroups.push_back(
+            {0, uint32_t(raw.mesh.indices.size()), false, "WebSceneCube", LevelOfDetail(0, 2)});
+        auto model = std::make_shared<world::ModelData>(CubeModel.toBaseId());
+        world::ModelLoaderRaw::LoadModelFromRawData(model, raw);
+        model->updateBounds();
+        EXPECT_TRUE(model->prepareForUsage());
+        std::vector<std::shared_ptr<world::ModelEntity>> entities;
+        for (std::size_t i = 0; i < placements.size(); ++i) {
+            auto entity =
+                std::make_shared<world::ModelEntity>(world::EntityId(world::EntityIDType::Api, 43, uint32_t(i + 1)));
+            glm::mat4 transform(placements[i].rotationScale);
+            transform[3] = glm::vec4(placements[i].at, 1.0f);
+            entity->setXForm(XForm(transform));
+            entities.push_back(entity);
+        }
+        container.addMaterials({material});
+        container.addModelDatas({model});
+        container.addModelEntites(entities);
+        return container;
+    }
     void TearDown() override
     {
+        webScene.reset();
+        containerTime.reset();
         camera.reset();
         timeOfDay.reset();
         SceneWorldTest::TearDown();
@@ -68,6 +129,31 @@ protected:
         }
         return readColours(results[RendererBase::EyeSelection::LEFT]);
     }
+    // The desktop renderer's final image of the desktop scene.
+    std::vector<glm::vec4> desktopImage()
+    {
+        Renderer renderer(context->registry, context->errorState, context->filesystem, *mode, *scene, *timeOfDay,
+                          scene->getGlobalBoundingBox(), m_allocator, executor(), NdcConverter::VULKAN);
+        return finalImage(renderer);
+    }
+    static world::MaterialParams grey()
+    {
+        world::MaterialParams params;
+        params.albedoColor = Color(0.6f, 0.6f, 0.6f, 1.0f);
+        return params;
+    }
+    // The two images agree at `pixels` within the bound of the web path's reduced shading.
+    static void expectSameColours(const std::vector<glm::vec4>& web, const std::vector<glm::vec4>& desktop,
+                                  std::initializer_list<uint32_t> pixels)
+    {
+        ASSERT_EQ(web.size(), desktop.size());
+        for (const uint32_t pixel : pixels) {
+            for (int channel = 0; channel < 3; ++channel) {
+                EXPECT_NEAR(web[pixel][channel], desktop[pixel][channel], 6.0f / 255.0f)
+                    << "pixel " << pixel << " channel " << channel;
+            }
+        }
+    }
     void makeCamera()
     {
         context->registry.r_renderingResolution.set(glm::ivec2(Size), SignalingMode::Emit);
@@ -80,25 +166,20 @@ protected:
     }
 
     std::unique_ptr<world::TimeOfDay> timeOfDay;
+    std::unique_ptr<world::TimeOfDay> containerTime;
+    std::unique_ptr<SceneRenderingManagerWeb> webScene;
     Aabb cameraBounds;
     std::unique_ptr<::vistrel::control::CameraControl> camera;
 };
 
 TEST_F(RendererWebSceneTest, TheWebRendererDrawsTheLoadedCubeWhereTheDesktopRendererDoes)
 {
-    world::MaterialParams grey;
-    grey.albedoColor = Color(0.6f, 0.6f, 0.6f, 1.0f);
-    loadCube(grey);
+    loadCube(grey());
     if (HasFatalFailure()) {
         return;
     }
     makeCamera();
-    std::vector<glm::vec4> desktop;
-    {
-        Renderer renderer(context->registry, context->errorState, context->filesystem, *mode, *scene, *timeOfDay,
-                          scene->getGlobalBoundingBox(), m_allocator, executor(), NdcConverter::VULKAN);
-        desktop = finalImage(renderer);
-    }
+    const std::vector<glm::vec4> desktop = desktopImage();
     RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *scene, *timeOfDay,
                          scene->getGlobalBoundingBox(), m_allocator, executor());
     const std::vector<glm::vec4> web = finalImage(renderer);
@@ -110,11 +191,7 @@ TEST_F(RendererWebSceneTest, TheWebRendererDrawsTheLoadedCubeWhereTheDesktopRend
         EXPECT_GT(glm::length(glm::vec3((*image)[Centre]) - glm::vec3((*image)[Corner])), 0.05f)
             << "the cube, not the sky behind it";
     }
-    for (const uint32_t pixel : {Centre, Corner}) {
-        for (int c = 0; c < 3; ++c) {
-            EXPECT_NEAR(web[pixel][c], desktop[pixel][c], 6.0f / 255.0f) << pixel << " channel " << c;
-        }
-    }
+    expectSameColours(web, desktop, {Centre, Corner});
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -126,26 +203,178 @@ TEST_F(RendererWebSceneTest, EmissiveSurfacesGlowInTheWebLightingBufferUnlessSwi
     if (HasFatalFailure()) {
         return;
     }
+    loadWebWorld(glowing, {{}});
+    if (HasFatalFailure()) {
+        return;
+    }
     BrdfLookupTable lookup(executor(), m_allocator, BrdfLookupTable::LutQuality::WEB);
     post::AutoExposureWeb exposure(m_allocator, executor(), context->registry, m_renderTargets);
-    RenderInstanceWeb view(executor(), m_renderTargets, *scene, m_allocator, context->registry, *mode, exposure,
-                           lookup.getBrdfLookupTexture());
-    view.initialize(Size);
-    const auto lightOfAFrame = [&] {
-        view.setCamera(frontCamera(Size), nullptr, 1.0f, 1.0f);
-        view.startPipeline();
-        view.setCurrentCameraAsLastCamera();
-        return readColours(view.getLightBuffer());
-    };
-    std::vector<glm::vec4> light = lightOfAFrame();
-    ASSERT_EQ(light.size(), size_t(Size.x * Size.y));
-    EXPECT_GT(light[Centre].r, 0.5f) << "the glowing cube";
-    EXPECT_EQ(light[Centre].g, 0.0f);
-    EXPECT_EQ(light[Corner].r, 0.0f) << "nothing glows beside the cube";
+    // The desktop scene side and the web path's own.
+    ISceneRenderingManager* const scenes[] = {scene.get(), webScene.get()};
+    for (ISceneRenderingManager* side : scenes) {
+        SCOPED_TRACE(side == scene.get() ? "desktop scene" : "web scene");
+        context->registry.r_emissive.value = true;
+        RenderInstanceWeb view(executor(), m_renderTargets, *side, m_allocator, context->registry, *mode, exposure,
+                               lookup.getBrdfLookupTexture());
+        view.initialize(Size);
+        const auto lightOfAFrame = [&] {
+            view.setCamera(frontCamera(Size), nullptr, 1.0f, 1.0f);
+            view.startPipeline();
+            view.setCurrentCameraAsLastCamera();
+            return readColours(view.getLightBuffer());
+        };
+        std::vector<glm::vec4> light = lightOfAFrame();
+        ASSERT_EQ(light.size(), size_t(Size.x * Size.y));
+        EXPECT_GT(light[Centre].r, 0.5f) << "the glowing cube";
+        EXPECT_EQ(light[Centre].g, 0.0f);
+        EXPECT_EQ(light[Corner].r, 0.0f) << "nothing glows beside the cube";
 
-    context->registry.r_emissive.value = false;
-    light = lightOfAFrame();
-    EXPECT_EQ(light[Centre].r, 0.0f);
+        context->registry.r_emissive.value = false;
+        light = lightOfAFrame();
+        EXPECT_EQ(light[Centre].r, 0.0f);
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The pixel of the front camera (16 x 16) that shows the point at x on the plane z = 0.5.
+uint32_t pixelAtFrontFace(float x)
+{
+    const auto column = uint32_t(8.0f + 8.0f * x / 1.5f);
+    return 8 * 16 + column;
+}
+
+// One cube of the web world, and the placement of the desktop world's cube that must look the
+// same.
+struct PlacementCase {
+    const char* name;
+    Placement placement;
+    Placement reference;
+};
+
+class RendererWebScenePlacement : public RendererWebSceneTest, public ::testing::WithParamInterface<PlacementCase> {};
+
+const glm::vec3 Right(0.75f, 0.0f, 0.0f);
+const glm::mat3 MirrorX(glm::vec3(-1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1));
+
+// A cube mirrored about its own centre is the same cube: its triangles' winding turns round, but
+// its front faces must still face the camera (as the unmirrored cube's do).
+INSTANTIATE_TEST_SUITE_P(
+    Cubes, RendererWebScenePlacement,
+    ::testing::Values(PlacementCase{"AtTheOrigin", {}, {}}, PlacementCase{"MovedRight", {Right}, {Right}},
+                      PlacementCase{"MirroredAndMovedRight", {Right, MirrorX}, {Right}},
+                      PlacementCase{"Scaled", {glm::vec3(0.0f), glm::mat3(1.5f)}, {glm::vec3(0.0f), glm::mat3(1.5f)}}),
+    [](const ::testing::TestParamInfo<PlacementCase>& info) { return info.param.name; });
+
+TEST_P(RendererWebScenePlacement, TheWebSceneSideDrawsItsLoadedCubeWhereTheDesktopRendererDrawsIt)
+{
+    const PlacementCase& c = GetParam();
+    loadCube(grey(), c.reference.at, c.reference.rotationScale);
+    if (HasFatalFailure()) {
+        return;
+    }
+    makeCamera();
+    const std::vector<glm::vec4> desktop = desktopImage();
+    loadWebWorld(grey(), {c.placement});
+    if (HasFatalFailure()) {
+        return;
+    }
+    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
+                         webScene->getGlobalBoundingBox(), m_allocator, executor());
+    const std::vector<glm::vec4> web = finalImage(renderer);
+    EXPECT_TRUE(renderer.hasSunShadowMap());
+    ASSERT_EQ(web.size(), desktop.size());
+    const uint32_t cubePixel = pixelAtFrontFace(c.placement.at.x);
+    EXPECT_GT(glm::length(glm::vec3(web[cubePixel]) - glm::vec3(web[Corner])), 0.05f) << "the cube, not the sky";
+    // (The horizon behind a moved cube is the two paths' own sky.)
+    expectSameColours(web, desktop, {cubePixel, Corner});
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// Two cubes of one model, the second at the right (mirrored or not), drawn as instances of the
+// model (the threshold of instanced drawing at its lowest) where the desktop renderer draws two
+// plain cubes.
+class RendererWebSceneInstances : public RendererWebSceneTest, public ::testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(Cubes, RendererWebSceneInstances, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "SecondMirrored" : "BothPlain";
+                         });
+
+TEST_P(RendererWebSceneInstances, InstancesOfAModelAreDrawnWhereTheDesktopRendererDrawsTheCubes)
+{
+    const bool mirrored = GetParam();
+    loadCube(grey());
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_EQ(theWorld->addModelInstance(world::EntityId(world::EntityIDType::Api, 43, 2), glm::mat3(1.0f), Right),
+              world::WorldResult::OK);
+    ASSERT_TRUE(switchWorld());
+    makeCamera();
+    const std::vector<glm::vec4> desktop = desktopImage();
+
+    context->registry.web_instancingThreshold.value = 1;
+    loadWebWorld(grey(), {{}, {Right, mirrored ? MirrorX : glm::mat3(1.0f)}});
+    if (HasFatalFailure()) {
+        return;
+    }
+    const auto& instancedModels = webScene->getModelRenderManagerWeb().getInstancedModels();
+    ASSERT_EQ(instancedModels.size(), 1u) << "the cube's model is drawn as instances";
+    const ModelRenderManagerWeb::InstancedModel& instanced = instancedModels.begin()->second;
+    EXPECT_EQ(instanced.instances.size(), mirrored ? 1u : 2u);
+    EXPECT_EQ(instanced.mirroredInstances.size(), mirrored ? 1u : 0u);
+    EXPECT_EQ(instanced.mirroredIndices != nullptr, mirrored) << "a second index buffer only for mirrored instances";
+
+    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
+                         webScene->getGlobalBoundingBox(), m_allocator, executor());
+    const std::vector<glm::vec4> web = finalImage(renderer);
+    const uint32_t right = pixelAtFrontFace(Right.x);
+    for (const uint32_t cube : {Centre, right}) {
+        EXPECT_GT(glm::length(glm::vec3(web[cube]) - glm::vec3(web[Corner])), 0.05f) << "a cube at " << cube;
+    }
+    expectSameColours(web, desktop, {Centre, right, Corner});
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(RendererWebSceneTest, ALoadedWorldReplacesTheWebScenesEarlierOne)
+{
+    loadCube(grey());
+    if (HasFatalFailure()) {
+        return;
+    }
+    makeCamera();
+    loadWebWorld(grey(), {{glm::vec3(0.0f)}, {glm::vec3(0.75f, 0.0f, 0.0f)}});
+    if (HasFatalFailure()) {
+        return;
+    }
+    EXPECT_EQ(webScene->getModelEntities().size(), 2u);
+    webScene->preFrameUpdate();
+    EXPECT_FALSE(webScene->didSceneGeometryChangeThisFrame()) << "only the frame of the update";
+    EXPECT_FALSE(webScene->onUpdateData(nullptr)) << "nothing new to bring to the device";
+
+    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
+                         webScene->getGlobalBoundingBox(), m_allocator, executor());
+    const std::vector<glm::vec4> both = finalImage(renderer);
+    const uint32_t right = pixelAtFrontFace(0.75f);
+    const glm::vec3 sky(both[Corner]);
+    EXPECT_GT(glm::length(glm::vec3(both[Centre]) - sky), 0.05f);
+    EXPECT_GT(glm::length(glm::vec3(both[right]) - sky), 0.05f);
+
+    // The second world keeps the right cube only: the centre no longer shows the first cube.
+    webScene->loadWorld(cubeWorld(grey(), {{glm::vec3(0.75f, 0.0f, 0.0f)}}));
+    ASSERT_TRUE(webScene->onUpdateData(nullptr));
+    EXPECT_EQ(webScene->getModelEntities().size(), 1u);
+    RendererBase::EyeResults results;
+    for (int frame = 0; frame < 2; ++frame) {
+        renderer.prepareFrame(*camera, true, Size);
+        results = renderer.startPipeline(*camera, nullptr);
+    }
+    const std::vector<glm::vec4> rightOnly = readColours(results[RendererBase::EyeSelection::LEFT]);
+    EXPECT_GT(glm::length(glm::vec3(rightOnly[Centre]) - glm::vec3(both[Centre])), 0.05f)
+        << "the first world's cube is gone";
+    for (int channel = 0; channel < 3; ++channel) {
+        EXPECT_NEAR(rightOnly[right][channel], both[right][channel], 6.0f / 255.0f) << "the right cube stays";
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 

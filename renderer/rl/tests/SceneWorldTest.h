@@ -97,10 +97,12 @@ protected:
         theWorld->registerModelEntityObserver(&scene->getModelEntityManager());
         theWorld->registerLightEntityObserver(&scene->getLightManager());
     }
-    // A unit cube about the origin in one material of `params` named `material`, shown once, and
-    // the frame's world switch that brings it to the scene.
+    // A unit cube about `at` (the origin), turned and scaled by `rotationScale`, in one material
+    // of `params` named `material`, shown once, and the frame's world switch that brings it to
+    // the scene.
     void addUnitCubeWorld(const std::string& material, const world::MaterialParams& params,
-                          const world::EntityId& model, const world::EntityId& instance)
+                          const world::EntityId& model, const world::EntityId& instance,
+                          const glm::vec3& at = glm::vec3(0.0f), const glm::mat3& rotationScale = glm::mat3(1.0f))
     {
         theWorld->addMaterial(world::Material::GenerateMaterialId(material), params, {});
         world::ModelDataRaw raw = world::ModelLoaderProcedural::CreateBox(glm::vec3(-0.5f), glm::vec3(1, 0, 0),
@@ -109,7 +111,7 @@ protected:
         raw.mesh.materialIndexGroups.push_back(
             {0, uint32_t(raw.mesh.indices.size()), false, material, LevelOfDetail(0, 2)});
         ASSERT_EQ(theWorld->createModelFromRawData(model, raw), world::WorldResult::OK);
-        ASSERT_EQ(theWorld->addModelInstance(instance, glm::mat3(1.0f), glm::vec3(0.0f)), world::WorldResult::OK);
+        ASSERT_EQ(theWorld->addModelInstance(instance, rotationScale, at), world::WorldResult::OK);
         theWorld->switchBufferInNextFrame(world::World::SwitchCallback());
         scene->preFrameUpdate(true);
         theWorld->switchBuffer();

@@ -14,7 +14,9 @@ layout(std430, set = 0, binding = 2) readonly buffer MaterialsBuffer
 invariant gl_Position;
 layout(location = 2) in vec3 inPosition;
 layout(location = 0) in uint inInstance;
+#if !defined(WEB_MODELS)
 layout(location = 1) in uvec2 inMaterials;
+#endif
 layout(location = 3) in vec2 inUv;
 layout(location = 0) flat out uint outMaterial;
 layout(location = 1) out vec2 outUv;
@@ -23,7 +25,11 @@ void main()
 {
     vec4 world = instanceTransform(instanceIndex(inInstance)) * vec4(inPosition, 1.0);
     gl_Position = CameraDataUbo.viewProjection * world;
+#if defined(WEB_MODELS)
+    outMaterial = WebMaterial.index;
+#else
     outMaterial = inMaterials.x;
+#endif
     outUv = inUv;
 }
 #endif

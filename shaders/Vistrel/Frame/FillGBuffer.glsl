@@ -59,8 +59,10 @@ layout(location = 1) out vec3 outNormal;
 #endif
 #if defined(SURFACE_INPUTS)
 layout(location = 3) in vec2 inUv;
+#if !defined(WEB_MODELS)
 // The instance's front and back material.
 layout(location = 1) in uvec2 inMaterials;
+#endif
 layout(location = 2) out vec2 outUv;
 layout(location = 3) flat out uint outMaterial;
 #endif
@@ -92,7 +94,11 @@ void main()
 #endif
 #if defined(SURFACE_INPUTS)
     outUv = inUv;
+#if defined(WEB_MODELS)
+    outMaterial = WebMaterial.index;
+#else
     outMaterial = FrontBacksideMaterial.backside != 0 ? inMaterials.y : inMaterials.x;
+#endif
 #endif
 #if defined(VELOCITY)
     outCurrentClip = CameraDataUbo.unjitteredProjection * CameraDataUbo.view * world;

@@ -3,6 +3,9 @@
 // matrix and the model's vegetation animation parameters) and the material table of 24-byte records (six words each; word 0
 // holds albedo r, g, b and opacity as bytes, word 1 tint and roughness, word 2 metallic,
 // specular, image fade and the compressed material type).
+#if defined(WEB_MODELS)
+#include "../Web/WebModelData.glsl"
+#else
 struct InstanceData
 {
     vec4 transformRows[3];
@@ -33,6 +36,7 @@ mat3 instanceNormalMatrix(uint entity)
     InstanceData data = instances[entity];
     return mat3(data.normalColumns[0].xyz, data.normalColumns[1].xyz, data.normalColumns[2].xyz);
 }
+#endif
 
 // Declared only by the variants that bind it (USE_GBUFFER_PARAMS).
 #if defined(USE_GBUFFER_PARAMS)

@@ -1,0 +1,166 @@
+#pragma once
+
+// The scene side of the web render path. It owns the web model render manager, the material
+// table, the web light manager and the scene's wind; a world reaches it only as a whole, from a
+// loaded world file (loadWorld), never through the world's edit collections. The next data update
+// turns the loaded world into device data: merged model buffers, per-entity textures, material
+// tables and lights. The G-buffer and shadow passes draw through it: each view's batches are
+// culled on the CPU against its camera, then drawn merged, material by material.
+//
+// At most MaxPhysicsEntities model entities become physics bodies (the largest by box volume).
+// Render thread only.
+
+#include "rl/scene/ISceneRenderingManager.h"
+#include "rl/scene/MaterialHeightmaps.h"
+#include "rl/scene/ModelRenderManagerWeb.h"
+
+#include "control/environment/WindProperties.h"
+#include "foundation/math/Aabb.h"
+#include "foundation/signals/Signal.h"
+#include "foundation/signals/SignalContainer.h"
+#include "world/lights/LightManagerWeb.h"
+#include "world/materials/MaterialDataManager.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+class FilesystemBase;
+
+namespace vistrel {
+class IProgressReport;
+}
+
+namespace vistrel::physics {
+class IPhysics;
+}
+
+namespace vistrel::renderer {
+class CVarRegistry;
+}
+
+namespace vistrel::renderer::rhi {
+class UniformBuffer;
+}
+
+namespace vistrel::renderer::world {
+class TextureDataManager;
+class WorldDataContainer;
+} // namespace vistrel::renderer::world
+
+namespace vistrel::renderer::rl {
+
+class SceneRenderingManagerWeb : public ISceneRenderingManager, public SignalContainer {
+public:
+    static constexpr std::size_t MaxPhysicsEntities = 250000;
+
+    SceneRenderingManagerWeb(rhi::RenderExecutor& executor, const rhi::GPUResourceAllocatorPtr& allocator,
+                             FilesystemBase& filesystem, CVarRegistry& registry,
+                             world::TextureDataManager& textureDataManager, physics::IPhysics& physics);
+    ~SceneRenderingManagerWeb() override;
+
+    // Replaces the whole scene (materials, models, entities, their physics bodies, lights) by the
+    // container's; the device data follows at the next onUpdateData.
+    void loadWorld(const world::WorldDataContainer& container);
+    void preFrameUpdate() noexcept { m_geometryChangedThisFrame = false; }
+    // True when the scene's geometry changed this frame (a loaded world reached the device).
+    bool onUpdateData(IProgressReport* progress);
+    // Empties the material table and the lights; the models stay until the next world.
+    void unloadAllData();
+
+    void updateGlobalBoundingBox();
+    const Aabb& getGlobalBoundingBox() const noexcept { return m_globalBoundingBox; }
+    const Aabb& getGlobalGeometricBoundingBox() const noexcept { return m_modelRenderManager.getBoundingBox(); }
+    bool didSceneGeometryChangeThisFrame() const noexcept { return m_geometryChangedThisFrame; }
+    void updateWind(const glm::vec3& direction, float strength, float dt);
+    bool useBindlessTextures() const noexcept { return false; }
+
+    ModelRenderManagerWeb& getModelRenderManagerWeb() noexcept { return m_modelRenderManager; }
+    IModelRenderManager& getIModelRenderManager() noexcept { return m_modelRenderManager; }
+    world::MaterialDataManager& getMaterialDataManager() noexcept { return m_materialDataManager; }
+    world::LightManagerWeb& getLightManager() noexcept { return m_lightManager; }
+    const world::LightManagerWeb& getLightManagerConst() const noexcept { return m_lightManager; }
+    world::TextureDataManager& getTextureDataManager() noexcept { return m_textureDataManager; }
+    const world::WindProperties& getWindProperties() const noexcept { return m_windProperties; }
+    const rhi::GPUResourceAllocatorPtr& getGPUResourceAllocator() const noexcept { return m_allocator; }
+    const std::vector<std::shared_ptr<world::ModelData>>& getModelDatas() const noexcept
+    {
+        return m_modelRenderManager.getModelDatas();
+    }
+    const std::vector<std::shared_ptr<world::ModelEntity>>& getModelEntities() const noexcept
+    {
+        return m_modelRenderManager.getModelEntities();
+    }
+    lsignal::signal<void()>& getOnIsUpdatingChangedSignal() noexcept { return m_onIsUpdatingChanged; }
+
+    // ---- ISceneRenderingManager -----------------------------------------------------------
+    // The web path keeps no instance buffer: entities are read from the per-entity textures.
+    std::shared_ptr<rhi::BufferObject> getModelInstanceBuffer() const override { return nullptr; }
+    void updateMaterialUniforms(rhi::DrawCall& drawCall) const override;
+    uint32_t getRequiredTextureHandleType() const override { return 2; }
+    std::shared_ptr<rhi::BufferObject> getMaterialsBuffer() const override;
+    std::shared_ptr<rhi::BufferObject> getTextureTransformsBuffer() const override;
+    std::shared_ptr<rhi::BufferObject> getTextureHandlesBuffer(uint32_t type) const override;
+    std::vector<std::shared_ptr<rhi::Texture2DArray>> getSceneTextureArrays() const override;
+    glm::vec4 getWindVector() const override { return m_wind; }
+    CullingId registerForCulling(std::initializer_list<rhi::DrawType> drawTypes) override;
+    void unregisterFromCulling(CullingId id) override;
+    void fillGBufferZ(const world::Camera& camera, const GeometryDrawCalls& calls, const rhi::RenderTarget& depth,
+                      const GBufferPassProperties& properties, CullingId id) override;
+    // Culls the view against the camera, then draws the standard draw types (animated vegetation
+    // among them, without sway) with calls.standard and the displaced ones with calls.displaced,
+    // front faces, then back faces with their own material side.
+    void fillGBuffer(const world::Camera& camera, const GeometryDrawCalls& calls, const rhi::RenderTarget& depth,
+                     const GBufferPassProperties& properties, CullingId id) override;
+    ShadowCullingId registerForShadowCulling(std::initializer_list<rhi::ShadowDrawType> types) override;
+    void unregisterFromShadowCulling(ShadowCullingId id) override;
+    // Culls the shadow view against the shadow camera and draws its casters, both sides, with the
+    // call's own states (an id that names no view draws every opaque caster).
+    void drawShadowCasters(const world::Camera& camera, const rhi::DrawCall& call, const rhi::RenderTarget& target,
+                           ShadowCullingId id) override;
+    void cullShadowCasters(const world::Camera& volume, ShadowCullingId id,
+                           CullingParameters::FrustumType type) override;
+    void drawCulledShadowCasters(const world::Camera& camera, const rhi::DrawCall& call,
+                                 const rhi::RenderTarget& target, ShadowCullingId id) override;
+
+    // Adds the view's emissive surfaces (as its last cull saw them) to the light target, depth
+    // test equal against the G-buffer's depth.
+    void drawEmissiveGeometry(const rhi::RenderTarget& lightTarget, const rhi::RenderTarget& depthTarget,
+                              const std::shared_ptr<rhi::UniformBuffer>& cameraUbo,
+                              const std::shared_ptr<rhi::UniformBuffer>& gBufferParamsUbo, CullingId id);
+
+    // The web variant of a model call: the shader reads the per-entity textures and the
+    // material of each draw, the call binds the material table.
+    rhi::DrawCall webModelCall(const rhi::DrawCall& call) const;
+
+private:
+    void addPhysicsBodies();
+    void removePhysicsBodies();
+    // Gives each material's draws its index in the material table.
+    ModelRenderManagerWeb::MaterialCallback materialIndexSetter() const;
+    void drawSide(rhi::DrawCall& call, rhi::DrawType type, rhi::FaceOrientation orientation,
+                  rhi::VertexAttribute attributes, CullingId id);
+    void drawGroup(rhi::DrawCall& call, std::initializer_list<rhi::DrawType> types, rhi::VertexAttribute attributes,
+                   CullingId id, bool perTypeStates);
+    void drawShadowView(const rhi::DrawCall& call, ShadowCullingId id);
+
+    lsignal::signal<void()> m_onIsUpdatingChanged;
+    rhi::RenderExecutor& m_executor;
+    CVarRegistry& m_registry;
+    world::TextureDataManager& m_textureDataManager;
+    MaterialHeightmaps m_heightmapProcessor;
+    world::MaterialDataManager m_materialDataManager;
+    ModelRenderManagerWeb m_modelRenderManager;
+    world::LightManagerWeb m_lightManager;
+    physics::IPhysics& m_physics;
+    Aabb m_globalBoundingBox;
+    bool m_dataUpdatePending = false;
+    bool m_geometryChangedThisFrame = false;
+    rhi::GPUResourceAllocatorPtr m_allocator;
+    world::WindProperties m_windProperties;
+    glm::vec4 m_wind{0.0f};
+    // The id the unculled shadow draws use for an id that names no view.
+    ShadowCullingId m_allShadowCasters;
+};
+
+} // namespace vistrel::renderer::rl
