@@ -26,6 +26,7 @@
 #include <fstream>
 #include <future>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -625,8 +626,41 @@ void ConvergedScreenshot(benchmark::State& state)
 }
 BENCHMARK(ConvergedScreenshot)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
+// The time of day (seconds since the epoch, UTC) of an application log line, which begins with
+// its time ("2026-12-19T19:49:32.545Z[Information] ..."); nothing for another line.
+std::optional<double> logLineTime(std::string const& line)
+{
+    std::tm parts{};
+    char const* rest = strptime(line.c_str(), "%Y-%m-%dT%H:%M:%S", &parts);
+    if (rest == nullptr) {
+        return std::nullopt;
+    }
+    double seconds = double(timegm(&parts));
+    if (*rest == '.') {
+        char* end = nullptr;
+        double const fraction = std::strtod(rest, &end);
+        seconds += end != rest ? fraction : 0.0;
+    }
+    return seconds;
+}
+
+// The time of the application log's line "Render window ... presents"; nothing while it has none.
+std::optional<double> renderWindowPresentedAt(std::filesystem::path const& log)
+{
+    std::ifstream in(log);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.find("] Render window ") != std::string::npos && line.find(" presents") != std::string::npos) {
+            return logLineTime(line);
+        }
+    }
+    return std::nullopt;
+}
+
 // The job as a user starts it: the host with the sample house until VistrelStudio's render
-// window presents its first frame; then the job runs to its end (pictures into a scratch folder).
+// window presents its first frame (the application's log line "Render window ... presents", whose
+// time it carries: the application logs into its file, not into the host's output); then the job
+// runs to its end (pictures into a scratch folder).
 void JobStartToFirstPresentedFrame(benchmark::State& state)
 {
     if (std::getenv("DISPLAY") == nullptr) {
@@ -638,25 +672,26 @@ void JobStartToFirstPresentedFrame(benchmark::State& state)
     setenv("VISTREL_BINARY_DIR", build.c_str(), 0);
     setenv("VISTREL_TEST_SOURCE_DIR", (source / "mainjob" / "tests").c_str(), 0);
     std::filesystem::path const scratch = std::filesystem::temp_directory_path() / "vistrel-bench-main-job";
+    std::filesystem::path const log = scratch / "logs" / "application.log";
     for (auto _ : state) {
-        auto const started = std::chrono::steady_clock::now();
+        std::filesystem::remove_all(scratch);
+        auto const deadline = std::chrono::steady_clock::now() + 240s;
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        double const started = double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
         vistrel::mainjob::testing::HostRun run(source / "plugin" / "host" / "samples" / "RunSampleHouse.rb",
                                                {"--pictures", (scratch / "pictures").string()}, scratch / "logs");
-        bool presented = false;
-        while (!presented) {
-            std::optional<std::string> const line = run.waitForLine("Render window", 240s);
-            if (!line) {
-                break;
-            }
-            presented = line->find(" presents") != std::string::npos;
+        std::optional<double> presented;
+        // The host's output is read meanwhile (it would stop the host once its pipe is full).
+        while (!(presented = renderWindowPresentedAt(log)) && std::chrono::steady_clock::now() < deadline) {
+            run.waitForLine("render window shown", 1s);
         }
-        double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         bool const ended = run.waitForExit(120s) == 0;
         if (!presented || !ended) {
             state.SkipWithError(presented ? "the job did not end cleanly" : "the render window never presented");
             break;
         }
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(*presented - started);
     }
     std::filesystem::remove_all(scratch);
 }

@@ -389,7 +389,62 @@ TEST_F(DepthOfFieldTest, TheFocalPlaneIsMarkedForASecondAfterTheFocusChanged)
     EXPECT_EQ(validationErrors(), "");
 }
 
-class MotionBlurTest : public PostPassTest {};
+// A vertical edge (black left of column 64, white right), all at one depth, moving right by
+// `velocity` (texture coordinates per frame).
+class MotionBlurTest : public PostPassTest {
+protected:
+    struct EdgeScene {
+        rhi::RenderTarget colour;
+        rhi::RenderTarget velocity;
+        rhi::RenderTarget depth;
+    };
+
+    EdgeScene movingEdge(float velocity)
+    {
+        writeShader("MotionEdge.glsl", R"(
+#include "Vistrel/Frame/FullScreen.glsl"
+#ifdef _FRAGMENT_
+layout(location = 0) out vec4 outColor;
+void main()
+{
+    outColor = gl_FragCoord.x < 64.0 ? vec4(0.0, 0.0, 0.0, 1.0) : vec4(1.0);
+}
+#endif
+)");
+        writeShader("MotionFill.glsl", R"(
+#include "Vistrel/Frame/FullScreen.glsl"
+#ifdef _FRAGMENT_
+layout(location = 0) out vec4 outColor;
+layout(std140, set = 0, binding = 0) uniform FillBlock { vec4 value; } Fill;
+void main()
+{
+    outColor = Fill.value;
+}
+#endif
+)");
+        const auto draw = [&](const char* shader, const rhi::RenderTarget& target, glm::vec4 value) {
+            rhi::DrawCall call;
+            call.setShader(shader, {});
+            call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
+            call.pipelineState.depthStencil.depth.depthTestEnable = false;
+            call.setRenderTargets(target);
+            call.attachResource("Fill", rhi::DataBlock<64>::fromValue(value), rhi::BindingFlagBits::OPTIONAL);
+            executor().executeDrawCall(call);
+        };
+        EdgeScene scene{makeTarget(Size), makeTarget(Size, rhi::TextureFormat::RGBA_16F),
+                        makeTarget(Size, rhi::TextureFormat::RGBA_16F)};
+        draw("MotionEdge.glsl", scene.colour, glm::vec4(0.0f));
+        draw("MotionFill.glsl", scene.velocity, glm::vec4(velocity, 0.0f, 0.0f, 0.0f));
+        draw("MotionFill.glsl", scene.depth, glm::vec4(0.5f));
+        return scene;
+    }
+    // The red channel of the image's middle row.
+    std::vector<float> middleRow(const rhi::RenderTarget& image)
+    {
+        const std::vector<float> values = reds(readColours(image));
+        return std::vector<float>(values.begin() + Size.y / 2 * Size.x, values.begin() + (Size.y / 2 + 1) * Size.x);
+    }
+};
 
 TEST_F(MotionBlurTest, TheShutterIsOpenForItsShareOfASixtiethOfASecond)
 {
@@ -406,69 +461,70 @@ TEST_F(MotionBlurTest, AnEdgeIsSmearedAlongItsVelocityAndAStillCameraIsNot)
     start({{placed({0.0f, 0.0f, -10.0f}, {1.0f, 1.0f})}});
     CVarRegistry& registry = context->registry;
     registry.r_motionBlurScreenFraction.value = 0.1f;
-    // A vertical edge (black left of column 64, white right), moving right by a fifth of the
-    // screen per frame, all at one depth.
-    writeShader("MotionEdge.glsl", R"(
-#include "Vistrel/Frame/FullScreen.glsl"
-#ifdef _FRAGMENT_
-layout(location = 0) out vec4 outColor;
-void main()
-{
-    outColor = gl_FragCoord.x < 64.0 ? vec4(0.0, 0.0, 0.0, 1.0) : vec4(1.0);
-}
-#endif
-)");
-    writeShader("MotionFill.glsl", R"(
-#include "Vistrel/Frame/FullScreen.glsl"
-#ifdef _FRAGMENT_
-layout(location = 0) out vec4 outColor;
-layout(std140, set = 0, binding = 0) uniform FillBlock { vec4 value; } Fill;
-void main()
-{
-    outColor = Fill.value;
-}
-#endif
-)");
-    const auto draw = [&](const char* shader, const rhi::RenderTarget& target, glm::vec4 value) {
-        rhi::DrawCall call;
-        call.setShader(shader, {});
-        call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
-        call.pipelineState.depthStencil.depth.depthTestEnable = false;
-        call.setRenderTargets(target);
-        call.attachResource("Fill", rhi::DataBlock<64>::fromValue(value), rhi::BindingFlagBits::OPTIONAL);
-        executor().executeDrawCall(call);
-    };
-    const rhi::RenderTarget colour = makeTarget(Size);
-    const rhi::RenderTarget velocity = makeTarget(Size, rhi::TextureFormat::RGBA_16F);
-    const rhi::RenderTarget depth = makeTarget(Size, rhi::TextureFormat::RGBA_16F);
-    draw("MotionEdge.glsl", colour, glm::vec4(0.0f));
-    draw("MotionFill.glsl", velocity, glm::vec4(0.2f, 0.0f, 0.0f, 0.0f));
-    draw("MotionFill.glsl", depth, glm::vec4(0.5f));
+    // Moving right by a fifth of the screen per frame.
+    const EdgeScene edge = movingEdge(0.2f);
     world::Camera current = frontCamera(Size);
     world::CameraUbo::CameraBuffer buffer = world::CameraUbo::makeCameraBuffer(current, m_allocator, "MotionBlurTest");
     world::Camera moved = current;
     moved.setupViewMatrix(glm::vec3(0.5f, 0.0f, 2.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
     post::MotionBlurPost blur(executor(), registry, m_renderTargets, *scene);
-    const std::vector<float> sharp = reds(readColours(colour));
     for (int sysSpec : {2, 0}) {
         SCOPED_TRACE(sysSpec);
         registry.sys_spec.value = sysSpec;
-        const rhi::RenderTarget blurred = blur.render(colour, depth, velocity, buffer, 1.0 / 60.0, moved);
-        ASSERT_NE(blurred.getTexture(), colour.getTexture());
+        const rhi::RenderTarget blurred =
+            blur.render(edge.colour, edge.depth, edge.velocity, buffer, 1.0 / 60.0, moved);
+        ASSERT_NE(blurred.getTexture(), edge.colour.getTexture());
         EXPECT_EQ(blur.sampleDepthWeighting(), sysSpec != 0);
-        const std::vector<float> values = reds(readColours(blurred));
-        const std::vector<float> middle(values.begin() + Size.y / 2 * Size.x,
-                                        values.begin() + (Size.y / 2 + 1) * Size.x);
+        const std::vector<float> middle = middleRow(blurred);
         // 0.2 x 128 pixels x 0.5 of the frame: 12.8 pixels, the largest radius.
         EXPECT_GE(countBetween(middle, 0.0f, 1.0f), 8) << "the edge is smeared";
         EXPECT_NEAR(middle[10], 0.0f, 0.02f) << "far from the edge nothing changes";
         EXPECT_NEAR(middle[120], 1.0f, 0.02f);
         EXPECT_NEAR(blur.getMaximumRadius(), 12.8f, 1e-4f);
     }
-    EXPECT_EQ(blur.render(colour, depth, velocity, buffer, 1.0 / 60.0, current).getTexture(), colour.getTexture())
+    EXPECT_EQ(blur.render(edge.colour, edge.depth, edge.velocity, buffer, 1.0 / 60.0, current).getTexture(),
+              edge.colour.getTexture())
         << "a still camera in a still scene";
-    EXPECT_EQ(blur.render(colour, depth, velocity, buffer, 0.0, moved).getTexture(), colour.getTexture())
+    EXPECT_EQ(blur.render(edge.colour, edge.depth, edge.velocity, buffer, 0.0, moved).getTexture(),
+              edge.colour.getTexture())
         << "a frame without duration";
+    registry.sys_spec.value = 2;
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The filter takes fewer points along a shorter smear: a slow edge is smeared over about its own
+// length, no further, without steps back, and a fast one further.
+TEST_F(MotionBlurTest, TheSmearIsAsLongAsTheMotionAtEverySpeed)
+{
+    start({{placed({0.0f, 0.0f, -10.0f}, {1.0f, 1.0f})}});
+    CVarRegistry& registry = context->registry;
+    registry.r_motionBlurScreenFraction.value = 0.1f;
+    world::Camera current = frontCamera(Size);
+    world::CameraUbo::CameraBuffer buffer = world::CameraUbo::makeCameraBuffer(current, m_allocator, "MotionBlurTest");
+    world::Camera moved = current;
+    moved.setupViewMatrix(glm::vec3(0.5f, 0.0f, 2.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    post::MotionBlurPost blur(executor(), registry, m_renderTargets, *scene);
+    struct Case {
+        float velocity;
+        int fewest;
+        int most;
+    };
+    // Smear lengths (velocity x 128 pixels x half the frame): 3.2, 6.4 and 12.8 pixels.
+    for (const Case& c : {Case{0.05f, 1, 5}, Case{0.1f, 3, 9}, Case{0.2f, 7, 15}}) {
+        for (int sysSpec : {2, 0}) {
+            SCOPED_TRACE(::testing::Message() << "velocity " << c.velocity << ", sys_spec " << sysSpec);
+            registry.sys_spec.value = sysSpec;
+            const EdgeScene edge = movingEdge(c.velocity);
+            const std::vector<float> middle =
+                middleRow(blur.render(edge.colour, edge.depth, edge.velocity, buffer, 1.0 / 60.0, moved));
+            const int smeared = countBetween(middle, 0.0f, 1.0f);
+            EXPECT_GE(smeared, c.fewest);
+            EXPECT_LE(smeared, c.most);
+            for (uint32_t x = 1; x < Size.x; ++x) {
+                EXPECT_GE(middle[x], middle[x - 1] - 0.01f) << "column " << x;
+            }
+        }
+    }
     registry.sys_spec.value = 2;
     EXPECT_EQ(validationErrors(), "");
 }

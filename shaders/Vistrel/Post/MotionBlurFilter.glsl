@@ -1,5 +1,7 @@
-// The full-resolution motion blur: the image ("LdrSource") sampled at 15 points along the pixel's
-// dilated tile velocity ("VelocityDilated"), centred on the pixel. With SAMPLE_DEPTH_WEIGHTING
+// The full-resolution motion blur: the image ("LdrSource") sampled along the pixel's dilated tile
+// velocity ("VelocityDilated"), centred on the pixel, at points about 1.6 pixels apart (at most 15,
+// at least 2; the image is sampled bilinearly, so closer points add little but their cost: every
+// point costs three texture reads on a software GPU). With SAMPLE_DEPTH_WEIGHTING
 // each sample counts as far as it would be smeared: a sample in front of the pixel (view depth
 // from "DepthTex") by its own velocity ("VelocityTex", times the exposure fraction), one behind
 // it by the pixel's velocity, and two moving together by both; so a still background does not
@@ -26,7 +28,8 @@ layout(std140, set = 0, binding = 5) uniform MotionBlurFilterParametersBlock
     float exposureFraction;
 } MotionBlurFilterParameters;
 
-const int SampleCount = 15;
+const int MaximumSampleCount = 15;
+const float SampleSpacing = 1.6;
 
 #if defined(SAMPLE_DEPTH_WEIGHTING)
 float viewDistance(vec2 uv)
@@ -82,8 +85,9 @@ void main()
     float totalWeight = 1.0;
     vec3 sum = centre.rgb;
 #endif
-    for (int i = 0; i < SampleCount; ++i) {
-        float t = (float(i) + 0.5) / float(SampleCount) - 0.5;
+    int sampleCount = clamp(int(ceil(tileSpeed / SampleSpacing)), 2, MaximumSampleCount);
+    for (int i = 0; i < sampleCount; ++i) {
+        float t = (float(i) + 0.5) / float(sampleCount) - 0.5;
         if (abs(t) < 1e-4) {
             continue;
         }
