@@ -215,8 +215,9 @@ TEST(VideoPathEditorAroundCaptures, AVideoKeepsTheEditedKeyFramesPoseAndTheKeyFr
 TEST(VideoPathEditorClicks, TheShownPathIsDrawnPerSegmentAndAClickOnItsTubeMakesAKeyFrameThere)
 {
     CVarRegistry registry;
-    VideoPathEditor editor(registry);
+    // The drawing outlives the editor that draws into it.
     rl::auxrenderables::AuxRenderablesManager manager;
+    VideoPathEditor editor(registry);
     editor.setDrawing(&manager);
     EditorCallbacks::created.clear();
     editor.setCreatedKeyframeInteractivelyCallback(&EditorCallbacks::onCreated);

@@ -181,8 +181,9 @@ TEST(VideoPathEditorState, OnlyTheLastRequestOfAFrameCountsAndAPathThatCannotBeS
 TEST(VideoPathEditorState, TheEditorFollowsTheConsole)
 {
     CVarRegistry registry;
-    VideoPathEditor editor(registry);
+    // The drawing outlives the editor that draws into it.
     rl::auxrenderables::AuxRenderablesManager manager;
+    VideoPathEditor editor(registry);
     const world::Camera viewer(1.5707964f, CameraParams::HORIZONTAL, glm::uvec2(64, 64), {0.05f, 100.0f});
     editor.setDrawing(&manager);
     editor.setVideoPath(pathOf({along(0.0f), along(10.0f), along(20.0f), along(30.0f)}));

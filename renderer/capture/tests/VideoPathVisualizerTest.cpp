@@ -120,8 +120,9 @@ TEST(KeyframeCameras, ACameraFadesAsTheViewerComesWithinItsSphere)
 TEST(KeyframeCameras, AClickOnACameraFromAfarEntersItsKeyFrame)
 {
     CVarRegistry registry;
-    VideoPathEditor editor(registry);
+    // The drawing outlives the editor that draws into it.
     AuxRenderablesManager manager;
+    VideoPathEditor editor(registry);
     editor.setDrawing(&manager);
     KeyFrame pose = keyframeAt(glm::vec3(20.0f, 0.0f, 5.0f));
     editor.setCameraPoseSource([&pose] { return pose; });
@@ -226,8 +227,9 @@ TEST(KeyframeIcons, AStripFacesTheViewerLevelAndFadesNearAndFar)
 TEST(HoverCamera, ItStandsAboveThePathUnderTheMouseWhileNoKeyFrameIsEdited)
 {
     CVarRegistry registry;
-    VideoPathEditor editor(registry);
+    // The drawing outlives the editor that draws into it.
     AuxRenderablesManager manager;
+    VideoPathEditor editor(registry);
     editor.setDrawing(&manager);
     editor.setCameraPoseSource([] { return keyframeAt(glm::vec3(15.0f, 0.0f, 10.0f)); });
     editor.setVideoPath(straightPath());
