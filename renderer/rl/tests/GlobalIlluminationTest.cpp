@@ -473,8 +473,8 @@ TEST_F(GlobalIlluminationTest, SwitchedOffAgainThePictureIsTheOneBefore)
 
 TEST_F(GlobalIlluminationTest, TheDetailLevelsGiModeKeepsOrDropsTheGiUpdaterWithinTheFrame)
 {
-    EXPECT_TRUE(allowedByDefault) << "the default detail level traces the indirect light";
-    ASSERT_TRUE(framesUntilTraced());
+    EXPECT_FALSE(allowedByDefault) << "not allowed until asked for";
+    ASSERT_TRUE(framesUntilTraced()) << "allowed, the default detail level traces the indirect light";
     EXPECT_EQ(renderer->getShadowBVHUpdater(), nullptr) << "the shadows trace nothing: the GI updater is its own";
     const auto first = renderer->getGiBVHUpdater();
     ASSERT_NE(first, nullptr);
