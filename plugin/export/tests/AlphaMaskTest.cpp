@@ -77,6 +77,12 @@ std::vector<DecodedCase> decodedCases()
     // Cut inside its header of 18 bytes.
     auto cut = AlphaPictures::picture(FIF_TARGA, 32, 255, 0);
     cut.resize(12);
+    // A header that asks for 65535 x 65535 pixels over a few bytes, and one whose colour map the
+    // decoder would size from garbage: refused before decoding.
+    auto huge = AlphaPictures::picture(FIF_TARGA, 32, 255, 0);
+    huge[12] = huge[13] = huge[14] = huge[15] = 0xFF;
+    const std::vector<std::uint8_t> garbageMap = {'P', 0,   10, 0, 7, 0,  0xc8, 'E', 0, 'M', 'M',
+                                                  'M', 'M', 0,  0, 0, 32, 0,    1,   2, 3,   4};
     return {
         {"tga_cut_out", ".tga", AlphaPictures::picture(FIF_TARGA, 32, 255, 0), true},
         {"tga_half_clear", ".TGA", AlphaPictures::picture(FIF_TARGA, 32, 128, 128), true},
@@ -87,6 +93,8 @@ std::vector<DecodedCase> decodedCases()
         {"tif_opaque", ".tif", AlphaPictures::picture(FIF_TIFF, 32, 255, 255), false},
         {"tga_cut_in_its_header", ".tga", cut, false},
         {"tga_of_text", ".tga", {'n', 'o', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'}, false},
+        {"tga_of_a_huge_size", ".tga", huge, false},
+        {"tga_with_a_garbage_colour_map", ".tga", garbageMap, false},
         {"bmp_cut_out", ".bmp", AlphaPictures::picture(FIF_BMP, 32, 255, 0), false},
     };
 }

@@ -26,6 +26,28 @@ std::uint32_t bigEndian(const std::uint8_t* p)
     return (std::uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
 }
 
+// Whether a TGA file's header describes what can hold an alpha mask and may be decoded: an
+// uncompressed or run-length true-colour picture of 32 bits a pixel without a colour map, whose
+// pixels fit the decoding limit. Anything else is not handed to the decoder, which trusts the
+// header's sizes.
+bool decodableTargaWithAlpha(const std::uint8_t* data, std::size_t size)
+{
+    constexpr std::size_t HeaderBytes = 18;
+    if (size < HeaderBytes) {
+        return false;
+    }
+    const auto little = [data](std::size_t at) { return unsigned(data[at]) | (unsigned(data[at + 1]) << 8); };
+    const unsigned idLength = data[0];
+    const unsigned colourMapType = data[1];
+    const unsigned imageType = data[2];
+    const unsigned colourMapLength = little(5);
+    const std::uint64_t width = little(12);
+    const std::uint64_t height = little(14);
+    const unsigned bitsPerPixel = data[16];
+    return colourMapType == 0 && colourMapLength == 0 && (imageType == 2 || imageType == 10) && bitsPerPixel == 32
+           && width > 0 && height > 0 && width * height * 4 <= MaxDecodedFileBytes && HeaderBytes + idLength <= size;
+}
+
 } // namespace
 
 bool AlphaMaskExtractor::CanHaveAlphaMask(const std::string& path)
@@ -77,7 +99,8 @@ bool AlphaMaskExtractor::DecodedHasAlpha(const std::uint8_t* data, std::size_t s
         format = FIF_TARGA;
     }
     FIBITMAP* picture = nullptr;
-    if ((format == FIF_TARGA || format == FIF_TIFF) && FreeImage_FIFSupportsReading(format) != 0) {
+    const bool decodable = format == FIF_TIFF || (format == FIF_TARGA && decodableTargaWithAlpha(data, size));
+    if (decodable && FreeImage_FIFSupportsReading(format) != 0) {
         picture = FreeImage_LoadFromMemory(format, memory, 0);
     }
     bool partial = false;
