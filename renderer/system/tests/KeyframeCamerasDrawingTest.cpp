@@ -33,17 +33,6 @@ protected:
         : WindowedEngine(Width, Height)
     {
     }
-    void console(const std::string& line)
-    {
-        auto done = std::make_shared<vistrel::Event>();
-        window->enqueueConsoleCommand(line, done);
-        done->waitForN(1);
-    }
-    std::vector<glm::vec3> picture()
-    {
-        EXPECT_TRUE(window->waitForNumFramesRendered(4));
-        return x.pixels(Width, Height);
-    }
     // The pixels of the middle eighth of the view (or of rows `fromRow` to `toRow` there) that
     // differ from `sky`.
     static int changedNearTheMiddle(const std::vector<glm::vec3>& sky, const std::vector<glm::vec3>& drawn,

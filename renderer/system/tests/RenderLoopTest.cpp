@@ -61,12 +61,6 @@ protected:
         console("g_longitude 16.37");
     }
 
-    void console(const std::string& line)
-    {
-        auto done = std::make_shared<vistrel::Event>();
-        window->enqueueConsoleCommand(line, done);
-        done->waitForN(1);
-    }
     // Standing 1.7 m above the ground, looking level along -Z.
     void lookAtTheHorizon()
     {
@@ -86,11 +80,6 @@ protected:
         window->getDateParamsAPILayer().setDate(date, DateParamsAPILayer::SetType::Full);
     }
     // The window's pixels a few frames after the last request.
-    std::vector<glm::vec3> picture()
-    {
-        EXPECT_TRUE(window->waitForNumFramesRendered(4));
-        return x.pixels(Width, Height);
-    }
     static glm::vec3 at(const std::vector<glm::vec3>& pixels, int column, int row)
     {
         return pixels.at(size_t(row) * Width + size_t(column));

@@ -72,12 +72,6 @@ protected:
         console("r_rollingAverageConvergenceFrames 6");
         addGroundAndBox();
     }
-    void console(const std::string& line)
-    {
-        auto done = std::make_shared<vistrel::Event>();
-        window->enqueueConsoleCommand(line, done);
-        done->waitForN(1);
-    }
     // A ground 100 m wide with its top at the viewer's feet, and a box 3 m wide, 5 m high and
     // 3 m deep standing on it 6 m ahead, left of the view's centre: two materials, two entities.
     void addGroundAndBox()

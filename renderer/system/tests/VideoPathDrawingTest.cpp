@@ -30,17 +30,6 @@ protected:
         : WindowedEngine(Width, Height)
     {
     }
-    void console(const std::string& line)
-    {
-        auto done = std::make_shared<vistrel::Event>();
-        window->enqueueConsoleCommand(line, done);
-        done->waitForN(1);
-    }
-    std::vector<glm::vec3> picture()
-    {
-        EXPECT_TRUE(window->waitForNumFramesRendered(4));
-        return x.pixels(Width, Height);
-    }
 };
 
 TEST_F(VideoPathDrawing, TheShownPathIsDrawnAndAClickOnItMakesAKeyFrameThere)

@@ -10,8 +10,12 @@
 #include "system/RenderWindow.h"
 #include "system/Vistrel.h"
 
+#include "foundation/threading/Event.h"
+
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace vistrel::renderer::system::testing {
 
@@ -47,6 +51,19 @@ protected:
         camera.setPosition(x, y, z);
         camera.setOrientationQuat(1.0f, 0.0f, 0.0f, 0.0f);
         window->getCameraApiLayer().addParamsChange(camera, CAMERA_TRANSITION_NONE);
+    }
+    // A console line, run by the render loop before this returns.
+    void console(const std::string& line)
+    {
+        auto done = std::make_shared<vistrel::Event>();
+        window->enqueueConsoleCommand(line, done);
+        done->waitForN(1);
+    }
+    // The window's pixels after a few more frames.
+    std::vector<glm::vec3> picture()
+    {
+        EXPECT_TRUE(window->waitForNumFramesRendered(4));
+        return x.pixels(m_width, m_height);
     }
     void TearDown() override
     {
