@@ -18,7 +18,7 @@ namespace vistrel::renderer::capture {
 // The colour highlighted key-frame cameras take.
 inline constexpr float HIGHLIGHT_COLOR_OVERWRITE[4] = {0.0f, 0.75f, 0.1f, 1.0f};
 
-// Copies of the materials in the highlight colour (its emissive part 0.2 of it).
+// Copies of the materials in the highlight colour, glowing with a fifth of that colour.
 std::vector<rl::auxrenderables::AuxMaterial>
 createHighlightMaterials(const std::vector<rl::auxrenderables::AuxMaterial>& materials);
 
