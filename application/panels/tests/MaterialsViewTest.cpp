@@ -198,12 +198,7 @@ TEST_F(MaterialsViewTest, TheTypeDecidesWhichBlocksAreShown)
 TEST_F(MaterialsViewTest, ATextureSlotTakesAnImageFileAndStartsAfresh)
 {
     selectAndBind(7);
-    QImage image(64, 32, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    image.setDotsPerMeterX(32);
-    image.setDotsPerMeterY(32);
-    fs::path const file = folder / "bricks.png";
-    ASSERT_TRUE(image.save(QString::fromStdString(file.string())));
+    fs::path const file = SaveImage(folder, "bricks.png", Qt::blue, 32);
 
     QSignalSpy updates(panel.get(), &Gui::MaterialsView::onModelUpdated);
     Gui::MaterialsTextureView* const albedo = panel->textureView(0);
@@ -400,10 +395,7 @@ TEST_F(MaterialsViewTest, TheTypeBoxesFollowTheRecordAndWriteItBack)
 
 TEST_F(MaterialsViewTest, ADisplacementMapTakesTheMaskAwayAndABumpMapBringsItBack)
 {
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    fs::path const mask = folder / "mask.png";
-    ASSERT_TRUE(image.save(QString::fromStdString(mask.string())));
+    fs::path const mask = SaveImage(folder, "mask.png", Qt::white);
     selectAndBind(7);
     Ui_MaterialsView* const ui = panel->form();
     panel->textureView(3)->setFilePath(QString::fromStdString(mask.string()));
@@ -422,10 +414,7 @@ TEST_F(MaterialsViewTest, ADisplacementMapTakesTheMaskAwayAndABumpMapBringsItBac
 
 TEST_F(MaterialsViewTest, AFullImageFadeDisablesTheAlbedoColour)
 {
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    fs::path const file = folder / "albedo.png";
-    ASSERT_TRUE(image.save(QString::fromStdString(file.string())));
+    fs::path const file = SaveImage(folder, "albedo.png", Qt::red);
     selectAndBind(7);
     Ui_MaterialsView* const ui = panel->form();
     // Without an albedo image there is nothing to fade to, and no tint.
