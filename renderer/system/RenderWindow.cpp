@@ -22,6 +22,9 @@
 #include "control/spectator/Spectator.h"
 #include "control/spectator/SpectatorTeleporter.h"
 #include "editing/interaction/MouseInteractionHandler.h"
+#include "editing/selection/DebugSelectionConsole.h"
+#include "editing/selection/DebugSelectionHandler.h"
+#include "editing/selection/Highlighter_DebugUi.h"
 #include "editing/selection/SelectionHandler.h"
 #include "input/InputBase.h"
 #include "input/MakeSharedInputBase.h"
@@ -139,7 +142,10 @@ RenderWindow::~RenderWindow()
     releaseViewer();
     m_benchmark.reset();
     m_capture.reset();
+    m_debugConsole.reset();
     m_renderer.reset();
+    m_debugHighlighter.reset();
+    m_debugSelection.reset();
     uninitializeSceneRendering();
     if (m_executor) {
         try {
@@ -349,6 +355,21 @@ void RenderWindow::setupViewerAndRenderer()
     }
     m_renderer->setViewDataManager(m_views.get());
     m_renderer->setAuxRenderablesManager(m_auxRenderables.get());
+    m_debugSelection = std::make_unique<editing::selection::DebugSelectionHandler>();
+    m_debugHighlighter = std::make_unique<rl::selection::Highlighter_DebugUi>(
+        m_allocator, m_registry, m_sceneRendering->getModelEntityManager(), m_sceneRendering->getLightManager(),
+        *m_executor, *m_spectator, *m_debugSelection);
+    m_debugConsole = std::make_unique<editing::selection::DebugSelectionConsole>(
+        m_registry, *m_debugSelection, *m_debugHighlighter,
+        [this]() -> const world::Camera& { return m_spectator->getCamera(); });
+    m_renderer->setDebugOverlay([highlighter = m_debugHighlighter.get()](const rhi::RenderTarget& image,
+                                                                         const rhi::RenderTarget& depth,
+                                                                         const world::Camera& camera) {
+        highlighter->drawHighlightsAndSelections(image, depth, camera);
+    });
+    // A converged view draws no more frames: a change of the drawing asks for one.
+    m_debugSelection->changed.create_connection(
+        [this] { m_renderingMode->interrupt(rl::InterruptionRequest::MOVEMENT); }, obtainSlot());
     // A new sun invalidates what the views accumulated.
     m_world.getTimeOfDay().sunChangedSignal.create_connection(
         [this] { m_renderingMode->interrupt(rl::InterruptionRequest::MOVEMENT); }, obtainSlot());

@@ -62,8 +62,10 @@ class RenderExecutor;
 class RendererErrorState;
 } // namespace rhi
 namespace editing::selection {
+class DebugSelectionConsole;
+class DebugSelectionHandler;
 class SelectionHandler;
-}
+} // namespace editing::selection
 namespace editing::placement {
 class AssetInteractionLayer;
 }
@@ -89,6 +91,9 @@ class AuralizationToAuxRenderablesUpdateHelper;
 class AuxRenderablesInput;
 class AuxRenderablesManager;
 } // namespace auxrenderables
+namespace selection {
+class Highlighter_DebugUi;
+}
 class SceneRenderingManager;
 class Renderer;
 class RenderingMode;
@@ -317,6 +322,10 @@ private:
     // Read by the renderer's console overlay: made before the renderer, gone after it.
     std::unique_ptr<ConsoleOverlay> m_consoleOverlay;
     std::unique_ptr<rl::Renderer> m_renderer;
+    // The developer's highlight debug drawing over the views and its console commands.
+    std::unique_ptr<editing::selection::DebugSelectionHandler> m_debugSelection;
+    std::unique_ptr<rl::selection::Highlighter_DebugUi> m_debugHighlighter;
+    std::unique_ptr<editing::selection::DebugSelectionConsole> m_debugConsole;
     std::unique_ptr<capture::CaptureController> m_capture;
     std::unique_ptr<capture::BenchmarkRecorder> m_benchmark;
     CameraAPILayer m_cameraLayer;

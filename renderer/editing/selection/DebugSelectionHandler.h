@@ -54,6 +54,10 @@ public:
     void addDebugModelEntityHighlight(const world::EntityId& id);
     void addDebugMeshletInstanceHighlight(const rl::bvh::MeshletInstanceId& id, int triangle = -1);
 
+    // Any of the above: `selection` alone in the selections or in the highlights.
+    void select(const SingleSelection& selection) { replace(m_selections, selection); }
+    void highlight(const SingleSelection& selection) { replace(m_highlights, selection); }
+
     // Empties both lists.
     void clear();
 

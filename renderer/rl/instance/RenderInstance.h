@@ -56,6 +56,7 @@
 #include <glm/vec3.hpp>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -189,6 +190,11 @@ public:
     // draws none.
     // Also draws the highlighted renderables' silhouettes for the selection highlight.
     void setAuxRenderablesDrawer(auxrenderables::AuxRenderablesDrawer* drawer);
+    // A developer's drawing over the final image (its depth, the view's camera), after the
+    // selection highlight and never in a capture; empty draws none.
+    using DebugOverlay = std::function<void(const rhi::RenderTarget& image, const rhi::RenderTarget& depth,
+                                            const world::Camera& camera)>;
+    void setDebugOverlay(DebugOverlay overlay) { m_debugOverlay = std::move(overlay); }
     // The sky drawn behind the scene (owned by the renderer); null keeps the sky-box or white
     // background of the composition.
     void setAtmosphere(AtmosphereRenderer* atmosphere, const AtmosphereRenderer::Parameters& parameters)
@@ -344,6 +350,7 @@ private:
     std::unique_ptr<denoiser::NvDenoiser> m_denoiser;
     vulkan::VulkanRaytracingSunlight* m_raytracedSunlight = nullptr;
     auxrenderables::AuxRenderablesDrawer* m_auxDrawer = nullptr;
+    DebugOverlay m_debugOverlay;
     AtmosphereRenderer::Parameters m_atmosphereParameters;
     std::unique_ptr<SkyScreenRenderer> m_skyScreen;
     // Only over a scene rendering manager (a scene without one has no transparent draws).

@@ -87,6 +87,9 @@ rhi::RenderTarget RenderInstance::renderAndReturnLdrResult()
     if (m_captureProcess == NoCapture || registry.sel_allowHighlightInCapture.value) {
         result = m_selectionHighlight.render(registry, *fboManager, cameraBuffer, result);
     }
+    if (m_debugOverlay && m_captureProcess == NoCapture) {
+        m_debugOverlay(result, m_viewDepthTarget, currentCamera);
+    }
 
     const State state = m_renderingMode.getFrameAccumulationState();
     const bool completing = m_renderingMode.isConvergenceCompleteThisFrame();

@@ -147,6 +147,14 @@ void Renderer::setAuxRenderablesManager(auxrenderables::AuxRenderablesManager* r
     }
 }
 
+void Renderer::setDebugOverlay(RenderInstance::DebugOverlay overlay)
+{
+    m_debugOverlay = std::move(overlay);
+    for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {
+        instance->setDebugOverlay(m_debugOverlay);
+    }
+}
+
 void Renderer::setSelectionHighlightProvider(std::shared_ptr<selection::SelectionHighlight::IDataProvider> provider)
 {
     m_highlightProvider = std::move(provider);
@@ -166,6 +174,7 @@ std::unique_ptr<RenderInstance> Renderer::makeRenderInstance()
     instance->setRaytracedSunlight(m_raytracedSunlight.get());
     instance->getSelectionHighlight().setDataProvider(m_highlightProvider);
     instance->setAuxRenderablesDrawer(m_auxDrawer.get());
+    instance->setDebugOverlay(m_debugOverlay);
     if (m_shadowBVHUpdater && !m_shadowBVHUpdater->isLastBuildOutOfMemory()) {
         instance->setShadowBVHUpdater(m_shadowBVHUpdater);
     }

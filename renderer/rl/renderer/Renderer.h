@@ -188,6 +188,9 @@ public:
     // Updated once a frame with the main camera and drawn over every view's final image before
     // its selection highlight (the manager outlives the renderer); null draws none.
     void setAuxRenderablesManager(auxrenderables::AuxRenderablesManager* renderables);
+    // Drawn over every view's final image after its selection highlight (see
+    // RenderInstance::setDebugOverlay); empty draws none.
+    void setDebugOverlay(RenderInstance::DebugOverlay overlay);
     // The sun's global shadow map, drawn while the sun is up over a scene with bounds.
     bool hasSunShadowMap() const noexcept { return m_sunShadowMapDrawn; }
     // The sky box (procedural or from a file) and the sky that the views share.
@@ -324,6 +327,7 @@ private:
     std::unique_ptr<GrassRenderer> m_grass;
     std::vector<std::unique_ptr<RenderInstance>> m_renderInstances;
     std::shared_ptr<selection::SelectionHighlight::IDataProvider> m_highlightProvider;
+    RenderInstance::DebugOverlay m_debugOverlay;
     std::unique_ptr<VirtualCameraRenderer> m_virtualCamera;
     std::unique_ptr<ConsoleRenderer> m_console;
     auxrenderables::AuxRenderablesManager* m_auxRenderables = nullptr;
