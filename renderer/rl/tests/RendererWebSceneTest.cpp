@@ -290,6 +290,28 @@ TEST_P(RendererWebScenePlacement, TheWebSceneSideDrawsItsLoadedCubeWhereTheDeskt
     EXPECT_EQ(validationErrors(), "");
 }
 
+// The desktop renderer's own mirrored cube is the same cube as an unmirrored one beside it, lit
+// alike (its winding turns round, its faces must not turn dark).
+TEST_F(RendererWebSceneTest, TheDesktopRendererDrawsAMirroredCubeAsTheCubeItIs)
+{
+    loadCube(grey(), -Right);
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_EQ(theWorld->addModelInstance(world::EntityId(world::EntityIDType::Api, 43, 2), MirrorX, Right),
+              world::WorldResult::OK);
+    ASSERT_TRUE(switchWorld());
+    makeCamera();
+    const std::vector<glm::vec4> image = desktopImage();
+    const uint32_t plain = pixelAtFrontFace(-Right.x);
+    const uint32_t mirrored = pixelAtFrontFace(Right.x);
+    EXPECT_GT(glm::length(glm::vec3(image[plain]) - glm::vec3(image[Corner])), 0.05f) << "the cube, not the sky";
+    for (int channel = 0; channel < 3; ++channel) {
+        EXPECT_NEAR(image[mirrored][channel], image[plain][channel], 6.0f / 255.0f) << "channel " << channel;
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
 // Two cubes of one model, the second at the right (mirrored or not), drawn as instances of the
 // model (the threshold of instanced drawing at its lowest) where the desktop renderer draws two
 // plain cubes.

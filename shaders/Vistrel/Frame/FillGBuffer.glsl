@@ -91,6 +91,14 @@ void main()
     gl_Position = CameraDataUbo.viewProjection * world;
 #if !defined(DEPTH_WRITE_ONLY)
     outNormal = instanceNormalMatrix(entity) * decodeDirection(inNormal);
+#if !defined(WEB_MODELS)
+    // A mirrored instance keeps its model's winding, which the rasteriser then sees turned round:
+    // the facing test of the fragment stage would turn its normals inward. (The web path draws
+    // mirrored instances from indices of reversed winding instead.)
+    if (determinant(mat3(transform)) < 0.0) {
+        outNormal = -outNormal;
+    }
+#endif
 #endif
 #if defined(SURFACE_INPUTS)
     outUv = inUv;
