@@ -69,8 +69,8 @@ DebugSelectionConsole::DebugSelectionConsole(CVarRegistry& registry, DebugSelect
                                                                    obtainSlot());
     registry.sel_debugFlyTo.getTriggeredSignal().create_connection(
         [this](const CVarBase&) { m_highlighter.flyToSelection(m_camera()); }, obtainSlot());
-    registry.sel_debugExportMeshlet.getTriggeredSignal().create_connection([this](const CVarBase&) { onExportMeshlets(); },
-                                                                           obtainSlot());
+    registry.sel_debugExportMeshlet.getTriggeredSignal().create_connection(
+        [this](const CVarBase&) { onExportMeshlets(); }, obtainSlot());
 }
 
 DebugSelectionConsole::~DebugSelectionConsole() = default;
