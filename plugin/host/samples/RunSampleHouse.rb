@@ -134,7 +134,9 @@ module RunSampleHouse
   # renderer's exposure and accumulation have settled): STEADY_SHOTS looks in a row within STEADY
   # of each other, over at least twice the longest time one frame stayed on screen (at most
   # LONGEST_FRAME), and, with `unlike`, all at least CHANGED away from that picture. On a loaded
-  # machine one frame of the camera's flight to the view can outlast STEADY_SHOTS looks. With
+  # machine one frame of the camera's flight to the view can outlast STEADY_SHOTS looks. Only the
+  # frames after the first that shows the change count: the wait for that first one (the model's
+  # upload, say) says nothing of how long the frames after it stay. With
   # `since` (the look when the renderer switched to the update), the looks must also show a frame
   # drawn after it, unless that look already showed the change: the exposure's drift alone can move
   # the picture CHANGED away from `unlike`. Returns the last look.
@@ -146,18 +148,20 @@ module RunSampleHouse
     redrawn = since.nil?
     shown_at = steady_at = Process.clock_gettime(Process::CLOCK_MONOTONIC)
     longest_frame = 0.0
+    was_changed = false
     settled = UI.run_until(SETTLE_WAIT) do
       now = Process.clock_gettime(Process::CLOCK_MONOTONIC)
       next false if now < next_look
 
       next_look = now + SHOT_INTERVAL
       shot = look(window)
-      if last && shot != last
-        longest_frame = [longest_frame, now - shown_at].max.clamp(0.0, LONGEST_FRAME)
-        shown_at = now
-      end
       redrawn ||= difference(shot, since) > STEADY
       changed = redrawn && (unlike.nil? || difference(shot, unlike) >= CHANGED)
+      if last && shot != last
+        longest_frame = [longest_frame, now - shown_at].max.clamp(0.0, LONGEST_FRAME) if was_changed
+        shown_at = now
+      end
+      was_changed = changed
       if changed && difference(shot, last) <= STEADY
         agreeing += 1
       else
