@@ -35,12 +35,7 @@ constexpr glm::uvec2 LayerSize{32, 32};
 class CopyingRenderer : public MapletRendererBase {
 public:
     using MapletRendererBase::MapletRendererBase;
-    std::vector<MapletRenderResult> renderMaplets(const std::shared_ptr<rhi::Texture2DArray>&,
-                                                  const std::vector<bvh::BvhMeshletInstance*>& instances,
-                                                  std::chrono::microseconds, rhi::TaggedJobScheduler&) override
-    {
-        return std::vector<MapletRenderResult>(instances.size());
-    }
+    void onGenerateDrawCalls(const std::shared_ptr<rhi::Texture2DArray>&, uint32_t, uint32_t) override {}
 };
 
 // The word a source texel holds: its place in the layer, never 0.
@@ -57,13 +52,11 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        array = makeArray(rhi::TextureFormat::R_32UI);
+        array = makeMapletArray(rhi::TextureFormat::R_32UI, LayerSize, 2);
         ASSERT_TRUE(array);
-        jobs = std::make_unique<InlineJobs>(executor());
-        tagged = std::make_unique<rhi::TaggedJobScheduler>(*jobs, 0x53);
-        scene = std::make_unique<rl::testing::QuadScene>(executor(), m_allocator,
-                                                         std::vector<rl::testing::QuadScene::Quad>{{}});
-        renderer = std::make_unique<CopyingRenderer>("Test", context->registry, *scene, executor(), m_allocator, Slot);
+        rig = std::make_unique<RendererRig>(executor(), m_allocator);
+        renderer =
+            std::make_unique<CopyingRenderer>("Test", context->registry, rig->scene, executor(), m_allocator, Slot);
         renderer->setOption("mapletFormat", std::any(MapletFormat::R32Uint));
         writeShader("MapletCopyFill.glsl", R"(
 #ifdef _COMPUTE_
@@ -80,38 +73,16 @@ void main()
     void TearDown() override
     {
         renderer.reset();
-        scene.reset();
+        rig.reset();
         array.reset();
         FrameTest::TearDown();
     }
 
-    std::shared_ptr<rhi::Texture2DArray> makeArray(rhi::TextureFormat format)
-    {
-        const rhi::TextureUsageFlags usage = rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED)
-                                             | rhi::TextureUsageFlagBits::STORAGE
-                                             | rhi::TextureUsageFlagBits::TRANSFER_DEST;
-        return allocator().allocate2DArray(
-            "MapletCopyTest", "maplets", format, LayerSize, 2, rhi::SamplerSpecification::NearestClampToEdge,
-            rhi::InitialClearState::CLEAR, usage, static_cast<rhi::MipMapLevels>(1),
-            rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1, false);
-    }
-    void fillLayer(uint32_t layer)
-    {
-        rhi::DrawCall call;
-        call.setShader("MapletCopyFill.glsl", rhi::shader::UberParams());
-        bindSingleLayerOfMapletArray(array, "Layer", MapletAccessType::WriteOnly, layer, call);
-        call.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(LayerSize, 1), glm::uvec3(8, 8, 1));
-        executor().executeDrawCall(call);
-    }
-    size_t jobsNamed(const std::string& name) const
-    {
-        return size_t(std::count(jobs->names.begin(), jobs->names.end(), name));
-    }
+    void fillLayer(uint32_t layer) { runOnLayer("MapletCopyFill.glsl", array, layer); }
+    size_t jobsNamed(const std::string& name) const { return rig->jobsNamed(name); }
 
     std::shared_ptr<rhi::Texture2DArray> array;
-    std::unique_ptr<InlineJobs> jobs;
-    std::unique_ptr<rhi::TaggedJobScheduler> tagged;
-    std::unique_ptr<rl::testing::QuadScene> scene;
+    std::unique_ptr<RendererRig> rig;
     std::unique_ptr<CopyingRenderer> renderer;
 };
 
@@ -122,7 +93,7 @@ TEST_F(MapletCopyTest, ACopiedMapletIsResampledIntoTheTargetsSquareOnly)
     // 16), and level 2 at the top left (8 texels) into level 1 position 1 (16 texels at 16, 0).
     const IMapletRenderer::MapletPairs pairs{{MapletIndex(0, 1, 0), MapletIndex(1, 2, 12)},
                                              {MapletIndex(0, 2, 0), MapletIndex(1, 1, 1)}};
-    renderer->scaleAndCopyMaplets(array, pairs, std::chrono::microseconds(150), *tagged);
+    renderer->scaleAndCopyMaplets(array, pairs, std::chrono::microseconds(150), rig->tagged);
     const std::vector<uint32_t> words = layerWords(array, 1);
     size_t wrong = 0;
     for (uint32_t y = 0; y < LayerSize.y; ++y) {
@@ -156,13 +127,13 @@ TEST_F(MapletCopyTest, CopyJobsAreCutByTheBudgetOnlyOnceTheirCostIsKnown)
                                              {MapletIndex(0, 2, 2), MapletIndex(1, 2, 2)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.budget);
-        jobs->names.clear();
-        renderer->scaleAndCopyMaplets(array, pairs, std::chrono::microseconds(c.budget), *tagged);
+        rig->jobs.names.clear();
+        renderer->scaleAndCopyMaplets(array, pairs, std::chrono::microseconds(c.budget), rig->tagged);
         EXPECT_EQ(jobsNamed("ScaleAndCopyPrepare"), 1u);
         EXPECT_EQ(jobsNamed("Test_Copy"), c.jobs);
     }
-    jobs->names.clear();
-    renderer->scaleAndCopyMaplets(array, {}, std::chrono::microseconds(150), *tagged);
+    rig->jobs.names.clear();
+    renderer->scaleAndCopyMaplets(array, {}, std::chrono::microseconds(150), rig->tagged);
     EXPECT_EQ(jobsNamed("ScaleAndCopyPrepare"), 1u) << "an empty list still prepares";
     EXPECT_EQ(jobsNamed("Test_Copy"), 0u);
     finishGpuWork();
@@ -172,7 +143,7 @@ TEST_F(MapletCopyTest, CopyJobsAreCutByTheBudgetOnlyOnceTheirCostIsKnown)
 TEST_F(MapletCopyTest, DilationPreparesItsScratchAfterTheArrayAndRunsAJobPerMaplet)
 {
     renderer->dilateMaplets(array, {{MapletIndex(0, 4, 3), false}, {MapletIndex(1, 1, 2), true}},
-                            std::chrono::microseconds(150), *tagged);
+                            std::chrono::microseconds(150), rig->tagged);
     EXPECT_EQ(jobsNamed("DilatePrepare"), 1u);
     EXPECT_EQ(jobsNamed("Test_Dilate"), 2u);
     ASSERT_TRUE(renderer->dilateTemporary());
@@ -180,14 +151,14 @@ TEST_F(MapletCopyTest, DilationPreparesItsScratchAfterTheArrayAndRunsAJobPerMapl
     EXPECT_EQ(first->getWidth(), LayerSize.x);
     EXPECT_EQ(first->getMipLevelCount(), 6u) << "32 down to 1";
 
-    jobs->names.clear();
-    renderer->dilateMaplets(array, {}, std::chrono::microseconds(150), *tagged);
+    rig->jobs.names.clear();
+    renderer->dilateMaplets(array, {}, std::chrono::microseconds(150), rig->tagged);
     EXPECT_EQ(jobsNamed("DilatePrepare"), 1u) << "an empty list still prepares";
     EXPECT_EQ(renderer->dilateTemporary(), first) << "the same array keeps its scratch";
 
-    array = makeArray(rhi::TextureFormat::RGBA_16F);
+    array = makeMapletArray(rhi::TextureFormat::RGBA_16F, LayerSize, 2);
     renderer->setOption("mapletFormat", std::any(MapletFormat::Rgba16F));
-    renderer->dilateMaplets(array, {{MapletIndex(0, 2, 0), false}}, std::chrono::microseconds(150), *tagged);
+    renderer->dilateMaplets(array, {{MapletIndex(0, 2, 0), false}}, std::chrono::microseconds(150), rig->tagged);
     EXPECT_NE(renderer->dilateTemporary(), first);
     EXPECT_EQ(renderer->dilateTemporary()->getGpuFormat(), rhi::TextureFormat::RGBA_16F);
     finishGpuWork();

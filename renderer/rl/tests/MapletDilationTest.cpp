@@ -42,10 +42,7 @@ protected:
         const rhi::SamplerSpecification nearest(
             rhi::TextureFilter::NEAREST, rhi::TextureFilter::NEAREST, rhi::TextureWrapMode::CLAMP_TO_EDGE,
             rhi::TextureWrapMode::CLAMP_TO_EDGE, rhi::TextureWrapMode::CLAMP_TO_EDGE);
-        array = allocator().allocate2DArray(
-            "MapletDilationTest", "maplets", rhi::TextureFormat::R_32UI, LayerSize, 2, nearest,
-            rhi::InitialClearState::CLEAR, usage, static_cast<rhi::MipMapLevels>(1),
-            rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1, false);
+        array = makeMapletArray(rhi::TextureFormat::R_32UI, LayerSize, 2);
         temporary = allocator().allocate2DTexture(
             "MapletDilationTest", "DilateTemporary", rhi::TextureFormat::R_32UI, LayerSize, nearest,
             rhi::InitialClearState::NONE, usage, rhi::MipMapLevels::FULL_CHAIN,

@@ -135,6 +135,16 @@ void MapletRendererBase::scaleAndCopyMaplets(const std::shared_ptr<rhi::Texture2
     }
 }
 
+void MapletRendererBase::setMapletDrawState(rhi::DrawCall& call) const
+{
+    call.pipelineState.blend = rhi::BlendState(rhi::ColorBlendAttachment(rhi::ColorChannel::ALL), glm::vec4(0.0f));
+    call.pipelineState.depthStencil =
+        rhi::DepthStencilState(rhi::DepthState(false, rhi::CompareOperator::ALWAYS, false), rhi::StencilState());
+    call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
+    call.viewportSize = m_layerResolution;
+    call.viewportOffset = glm::ivec2(0);
+}
+
 void MapletRendererBase::executeCopy(rhi::RenderExecutor& executor, const std::shared_ptr<rhi::Texture2DArray>& array,
                                      uint32_t count, uint32_t start)
 {
@@ -148,12 +158,7 @@ void MapletRendererBase::executeCopy(rhi::RenderExecutor& executor, const std::s
     bindMapletArray(array, "SourceMaplets", MapletAccessType::ReadOnly, call);
     bindMapletArray(array, "TargetMaplets", MapletAccessType::WriteOnly, call);
     call.setVertexInputInfo(m_copyVertexInput);
-    call.pipelineState.blend = rhi::BlendState(rhi::ColorBlendAttachment(rhi::ColorChannel::ALL), glm::vec4(0.0f));
-    call.pipelineState.depthStencil =
-        rhi::DepthStencilState(rhi::DepthState(false, rhi::CompareOperator::ALWAYS, false), rhi::StencilState());
-    call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
-    call.viewportSize = m_layerResolution;
-    call.viewportOffset = glm::ivec2(0);
+    setMapletDrawState(call);
     call.setupDrawArraysInstancedBaseInstance(rhi::PrimitiveType::TRIANGLES, 0, 6, int(count), int(start));
     executor.executeDrawCall(call);
 }
