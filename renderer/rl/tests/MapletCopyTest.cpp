@@ -125,6 +125,10 @@ TEST_F(MapletCopyTest, CopyJobsAreCutByTheBudgetOnlyOnceTheirCostIsKnown)
     const IMapletRenderer::MapletPairs pairs{{MapletIndex(0, 2, 0), MapletIndex(1, 2, 0)},
                                              {MapletIndex(0, 2, 1), MapletIndex(1, 2, 1)},
                                              {MapletIndex(0, 2, 2), MapletIndex(1, 2, 2)}};
+    rig->jobs.names.clear();
+    renderer->scaleAndCopyMaplets(array, {}, std::chrono::microseconds(150), rig->tagged);
+    EXPECT_EQ(jobsNamed("ScaleAndCopyPrepare"), 1u) << "an empty first list still prepares";
+    EXPECT_EQ(jobsNamed("Test_Copy"), 0u);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.budget);
         rig->jobs.names.clear();
@@ -132,10 +136,6 @@ TEST_F(MapletCopyTest, CopyJobsAreCutByTheBudgetOnlyOnceTheirCostIsKnown)
         EXPECT_EQ(jobsNamed("ScaleAndCopyPrepare"), 1u);
         EXPECT_EQ(jobsNamed("Test_Copy"), c.jobs);
     }
-    rig->jobs.names.clear();
-    renderer->scaleAndCopyMaplets(array, {}, std::chrono::microseconds(150), rig->tagged);
-    EXPECT_EQ(jobsNamed("ScaleAndCopyPrepare"), 1u) << "an empty list still prepares";
-    EXPECT_EQ(jobsNamed("Test_Copy"), 0u);
     finishGpuWork();
     EXPECT_EQ(validationErrors(), "");
 }

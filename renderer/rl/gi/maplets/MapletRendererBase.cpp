@@ -85,7 +85,8 @@ void MapletRendererBase::scaleAndCopyMaplets(const std::shared_ptr<rhi::Texture2
     scheduler.enqueueUntimedJob(
         [this, words = std::move(words), array](rhi::RenderExecutor& executor) {
             const uint64_t bytes = words.size() * sizeof(uint32_t);
-            if (!m_sourceAndTarget || m_sourceAndTarget->getSize() < bytes) {
+            // The allocator refuses empty buffers: an empty list keeps what there is.
+            if (bytes != 0 && (!m_sourceAndTarget || m_sourceAndTarget->getSize() < bytes)) {
                 const std::string name = m_namePrefix + "SourceAndTarget";
                 m_sourceAndTarget = allocateBufferPtr<rhi::VBO>(
                     name.c_str(), unsigned(bytes), nullptr,
