@@ -5,7 +5,7 @@
 
 #include "rl/gi/maplets/MapletDilation.h"
 
-#include "FrameTestSupport.h"
+#include "MapletArrayTestSupport.h"
 
 #include "rhi/DrawCall.h"
 #include "rhi/GPUResourceAllocator.h"
@@ -28,11 +28,11 @@ constexpr glm::uvec2 LayerSize{64, 64};
 constexpr uint32_t Chart = 0xC0FFEEu;
 constexpr uint32_t Neighbour = 0xBEEFu;
 
-class MapletDilationTest : public testing::FrameTest {
+class MapletDilationTest : public mapletsupport::MapletArrayTest {
 protected:
     void SetUp() override
     {
-        FrameTest::SetUp();
+        MapletArrayTest::SetUp();
         if (HasFatalFailure()) {
             return;
         }
@@ -42,10 +42,7 @@ protected:
         const rhi::SamplerSpecification nearest(
             rhi::TextureFilter::NEAREST, rhi::TextureFilter::NEAREST, rhi::TextureWrapMode::CLAMP_TO_EDGE,
             rhi::TextureWrapMode::CLAMP_TO_EDGE, rhi::TextureWrapMode::CLAMP_TO_EDGE);
-        array = allocator().allocate2DArray(
-            "MapletDilationTest", "maplets", rhi::TextureFormat::R_32UI, LayerSize, 2, nearest,
-            rhi::InitialClearState::CLEAR, usage, static_cast<rhi::MipMapLevels>(1),
-            rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, rhi::Multisample::SAMPLES_1, false);
+        array = makeMapletArray(rhi::TextureFormat::R_32UI, LayerSize, 2);
         temporary = allocator().allocate2DTexture(
             "MapletDilationTest", "DilateTemporary", rhi::TextureFormat::R_32UI, LayerSize, nearest,
             rhi::InitialClearState::NONE, usage, rhi::MipMapLevels::FULL_CHAIN,
@@ -62,21 +59,6 @@ void main()
     uvec2 p = gl_GlobalInvocationID.xy;
     if (all(greaterThanEqual(p, FillParams.box.xy)) && all(lessThan(p, FillParams.box.zw))) {
         imageStore(Layer, ivec2(p), FillParams.value);
-    }
-}
-#endif
-)");
-        writeShader("MapletRead.glsl", R"(
-#ifdef _COMPUTE_
-layout(local_size_x = 8, local_size_y = 8) in;
-layout(set = 0, binding = 0, r32ui) uniform readonly uimage2D Layer;
-layout(std430, set = 0, binding = 1) writeonly buffer Output { uint words[]; };
-void main()
-{
-    ivec2 p = ivec2(gl_GlobalInvocationID.xy);
-    ivec2 size = imageSize(Layer);
-    if (all(lessThan(p, size))) {
-        words[p.y * size.x + p.x] = imageLoad(Layer, p).x;
     }
 }
 #endif
@@ -103,23 +85,7 @@ void main()
         call.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(LayerSize, 1), glm::uvec3(8, 8, 1));
         executor().executeDrawCall(call);
     }
-    std::vector<uint32_t> layerWords(uint32_t layer)
-    {
-        const auto output = makeBuffer<rhi::SSBO>(nullptr, uint64_t(LayerSize.x) * LayerSize.y * 4);
-        rhi::DrawCall call;
-        call.setShader("MapletRead.glsl", rhi::shader::UberParams());
-        bindSingleLayerOfMapletArray(array, "Layer", MapletAccessType::ReadOnly, layer, call);
-        call.storageBuffer("Output", output, rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::WRITE),
-                           true, {});
-        call.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(LayerSize, 1), glm::uvec3(8, 8, 1));
-        executor().executeDrawCall(call);
-        finishGpuWork();
-        std::vector<uint32_t> words(LayerSize.x * LayerSize.y);
-        const auto resource = vulkan::VulkanExecutorTestAccess::toBufferResource(*output);
-        std::memcpy(words.data(), resource->map(), words.size() * 4);
-        resource->unmap();
-        return words;
-    }
+    std::vector<uint32_t> layerWords(uint32_t layer) { return MapletArrayTest::layerWords(array, layer); }
 
     std::shared_ptr<rhi::Texture2DArray> array;
     std::shared_ptr<rhi::Texture2D> temporary;

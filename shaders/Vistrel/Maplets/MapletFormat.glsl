@@ -1,12 +1,14 @@
 // The texel of a maplet array by its format MAPLETFORMAT (3: one packed 32-bit word, 2: rgba8,
-// else rgba16f): the image declaration's format and type, the texel value type, and whether a
-// texel holds content (a word other than 0, or an alpha above 0).
+// else rgba16f): the image declaration's format and type (MAPLET_ARRAY for a whole array bound
+// as a layered image), the texel value type, and whether a texel holds content (a word other than
+// 0, or an alpha above 0).
 #if !defined(MAPLETFORMAT)
 #define MAPLETFORMAT 0
 #endif
 #if MAPLETFORMAT == 3
 #define MAPLET_IMAGE_FORMAT r32ui
 #define MAPLET_IMAGE uimage2D
+#define MAPLET_ARRAY uimage2DArray
 #define MAPLET_TEXEL uvec4
 bool mapletTexelHoldsContent(uvec4 texel)
 {
@@ -19,6 +21,7 @@ bool mapletTexelHoldsContent(uvec4 texel)
 #define MAPLET_IMAGE_FORMAT rgba16f
 #endif
 #define MAPLET_IMAGE image2D
+#define MAPLET_ARRAY image2DArray
 #define MAPLET_TEXEL vec4
 bool mapletTexelHoldsContent(vec4 texel)
 {

@@ -15,7 +15,7 @@
 
 #include "rl/gi/maplets/MapletIndex.h"
 
-#include "world/entities/EntityId.h"
+#include "rl/bvh/MeshletId.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,25 +30,10 @@ class BvhMeshletInstance;
 
 namespace vistrel::renderer::rl::gi::maplets {
 
-// The key of a maplet holding: a meshlet (its model instance's entity and its number), compared
-// and hashed as such.
-struct ContentHash {
-    world::EntityId entity;
-    uint32_t number = 0;
-    bool operator==(const ContentHash& other) const noexcept
-    {
-        return entity == other.entity && number == other.number;
-    }
-};
-
-struct ContentHashHasher {
-    size_t operator()(const ContentHash& hash) const noexcept
-    {
-        size_t seed = std::hash<uint64_t>()(hash.entity.getFullId());
-        seed ^= std::hash<uint32_t>()(hash.number) + 0x9e3779b9u + (seed << 6) + (seed >> 2);
-        return seed;
-    }
-};
+// The key of a maplet holding: a meshlet id (entity and meshlet number), compared and hashed as
+// such. What a maintainer fills it with is its own choice (the lightmaps: the meshlet instance).
+using ContentHash = bvh::MeshletId;
+using ContentHashHasher = std::hash<bvh::MeshletId>;
 
 class MapletArrayState {
 public:
