@@ -26,6 +26,22 @@ glm::uvec2 resolutionOf(const glm::ivec2& value)
 
 } // namespace
 
+namespace detail {
+
+void setPreviewResolution(const CVarRegistry& registry, ::vistrel::control::CameraControl& camera)
+{
+    const glm::uvec2 rendering = resolutionOf(registry.r_renderingResolution.value);
+    glm::uvec2 preview = rendering;
+    if (!registry.r_captureOriginalRes.value && registry.r_showCaptureSafeFrame.value) {
+        preview = glm::max(
+            util::math::FitPreservingAspectRatio(glm::vec2(registry.r_captureResolution.value), glm::vec2(rendering)),
+            glm::uvec2(1));
+    }
+    camera.updateCameraParams(CameraParams::Resolution(preview.x, preview.y));
+}
+
+} // namespace detail
+
 CaptureController::CaptureController(CVarRegistry& registry, ::vistrel::control::CameraControl& camera,
                                      std::function<void(double)> fixAnimationFrameTime, world::TimeOfDay& timeOfDay,
                                      const world::ViewDataManager& views, FilesystemBase& filesystem,
@@ -118,6 +134,13 @@ void CaptureController::connectConsole()
     m_registry.rec_loadPath.getTriggeredSignal().create_connection(
         [this](const CVarBase&) { loadVideoPath(std::filesystem::u8path(m_registry.rec_loadPath.value)); },
         obtainSlot());
+    // The view shows what a capture takes while the capture's safe frame is on (after the camera
+    // has taken a new rendering resolution).
+    const auto preview = [this](auto, auto) { detail::setPreviewResolution(m_registry, m_camera); };
+    m_registry.r_showCaptureSafeFrame.valueChangedSignal.create_connection(preview, obtainSlot());
+    m_registry.r_captureOriginalRes.valueChangedSignal.create_connection(preview, obtainSlot());
+    m_registry.r_captureResolution.valueChangedSignal.create_connection(preview, obtainSlot());
+    m_registry.r_renderingResolution.valueChangedSignal.create_connection(preview, obtainSlot());
     const auto stop = [this](const CVarBase&) { cancelCapturing(CANCELLED); };
     m_registry.pa_stop.getTriggeredSignal().create_connection(stop, obtainSlot());
     m_registry.rec_stop.getTriggeredSignal().create_connection(stop, obtainSlot());

@@ -59,6 +59,13 @@ struct PreCaptureState {
     bool twoPointProjection = false;
 };
 
+namespace detail {
+// The main camera at the rendering resolution, or, while the capture's safe frame is shown (and
+// captures do not take the window's resolution), at the largest size of the capture's aspect
+// ratio inside it.
+void setPreviewResolution(const CVarRegistry& registry, ::vistrel::control::CameraControl& camera);
+} // namespace detail
+
 class CaptureController : public rl::ICaptureFrameSink, protected SignalContainer {
 public:
     struct CaptureRequest {
