@@ -136,7 +136,12 @@ void CaptureController::connectConsole()
         obtainSlot());
     // The view shows what a capture takes while the capture's safe frame is on (after the camera
     // has taken a new rendering resolution).
-    const auto preview = [this](auto, auto) { detail::setPreviewResolution(m_registry, m_camera); };
+    // A running capture holds the camera at its own resolution; the view follows when it ends.
+    const auto preview = [this](auto, auto) {
+        if (!isCaptureActive()) {
+            detail::setPreviewResolution(m_registry, m_camera);
+        }
+    };
     m_registry.r_showCaptureSafeFrame.valueChangedSignal.create_connection(preview, obtainSlot());
     m_registry.r_captureOriginalRes.valueChangedSignal.create_connection(preview, obtainSlot());
     m_registry.r_captureResolution.valueChangedSignal.create_connection(preview, obtainSlot());
@@ -623,6 +628,11 @@ PreCaptureState CaptureController::savePreCaptureState() const
 void CaptureController::restorePreCaptureState(const PreCaptureState& state)
 {
     m_camera.updateCameraParams(state.camera);
+    // The view as the safe frame and the resolutions are now, which may have changed meanwhile
+    // (an entered key frame keeps the camera the editor gave it).
+    if (!m_registry.r_fixedRenderingResolution.value && !m_editor.isEditingKeyframe()) {
+        detail::setPreviewResolution(m_registry, m_camera);
+    }
     m_registry.r_stereoMode.set(state.stereoMode, SignalingMode::Emit);
     m_registry.g_hour.set(state.hour, SignalingMode::Emit);
     if (m_registry.r_twoPointProj.value != state.twoPointProjection) {

@@ -404,6 +404,22 @@ TEST_F(CaptureControllerTest, TheCapturesSafeFrameShowsTheCapturesAspectRatioIns
         camera.update();
         EXPECT_EQ(camera.getCurrentMainCamera().getResolution(), step.resolution);
     }
+
+    // Changed while a capture holds the camera: the view follows once the capture has ended.
+    command("r_showCaptureSafeFrame", "1");
+    command("r_screenshot", "shot");
+    controller.update(executor, true);
+    controller.update(executor, true);
+    ASSERT_EQ(controller.getActiveProcess(), Process::Screenshot);
+    camera.update();
+    const glm::uvec2 held = camera.getCurrentMainCamera().getResolution();
+    command("r_captureResolution", "1200 300");
+    camera.update();
+    EXPECT_EQ(camera.getCurrentMainCamera().getResolution(), held) << "the capture keeps its camera";
+    controller.cancelCapturing(CANCELLED);
+    controller.update(executor, true);
+    camera.update();
+    EXPECT_EQ(camera.getCurrentMainCamera().getResolution(), glm::uvec2(600, 150));
 }
 
 } // namespace capture_controller_test
