@@ -258,7 +258,9 @@ TEST(VideoPathEditorState, EveryModeChangeIsAnnouncedOnceAndTheCallbacksHearThei
     editor.setEnteredKeyframeInteractivelyCallback(&Entered::on);
     editor.setCreatedKeyframeInteractivelyCallback(&Created::on);
     editor.setCreatedKeyframeInteractivelyCallback(nullptr);
-    rig.placeCamera(glm::vec3(0.0f, 5.0f, 40.0f), glm::vec3(0.0f, 0.0f, -1.0f));
+    const glm::vec3 start(0.0f, 5.0f, 40.0f);
+    rig.placeCamera(start, glm::vec3(0.0f, 0.0f, -1.0f));
+    rig.registry.sp_fly.set(false, SignalingMode::Emit);
     editor.setVideoPath(timedPath());
     rig.frame();
 
@@ -268,8 +270,12 @@ TEST(VideoPathEditorState, EveryModeChangeIsAnnouncedOnceAndTheCallbacksHearThei
     editor.requestEditorMode(3, 1);
     rig.frame();
     EXPECT_EQ(editor.getCurrentKeyframeIndex(), 1) << "another key frame entered without leaving";
+    EXPECT_NEAR(rig.main().getPosition().x, 10.0f, 1e-4f);
     editor.requestEditorMode(1, -1);
     rig.frame();
+    EXPECT_NEAR(glm::distance(rig.main().getPosition(), start), 0.0f, 1e-4f)
+        << "back where the camera stood before the first key frame was entered";
+    EXPECT_FALSE(rig.registry.sp_fly.value) << "walking again, as then";
     ASSERT_TRUE(editor.onPathClicked(glm::vec3(15.0f, 0.0f, 0.0f)));
     editor.setEditorMode(Mode::KeyframeCreated);
     EXPECT_EQ(changes, (std::vector<std::pair<Mode, int>>{
