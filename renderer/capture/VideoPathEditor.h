@@ -1,16 +1,20 @@
 #pragma once
 
 // The video path as the user edits it: the pending path that the application reads and replaces
-// (any thread, under the editor's mutex), the editor's mode (editing the path, or one key frame
-// entered), the mode requests made from other threads, and the application's callbacks for key
-// frames entered or created. Requests and a new pending path take effect in the next update on
-// the render thread, where the capture controller takes the pending path over as the path that
-// captures record (not while a video records). While a key frame is edited the editor is kept but
-// nothing of it is drawn (rec_showEditorUi 2); leaving the key frame shows the path again.
+// (any thread, under the editor's path mutex), the committed path that captures record (render
+// thread), the editor's mode (editing the path, or one key frame entered or just created),
+// announced by `modeChanged`, the mode requests made from other threads (under a mutex of their
+// own), and the application's callbacks for key frames entered or created. Requests and a new
+// pending path take effect in the next update on the render thread, where the pending path
+// becomes the committed one (not while a video records). Entering a key frame moves the main
+// camera onto it; leaving puts back the camera, fly mode and hour from before the first one was
+// entered. While a key frame is edited the editor is kept but nothing of it is drawn
+// (rec_showEditorUi 2); leaving the key frame shows the path again.
 //
 // The editor follows the console: rec_showEditorUi 1 draws the path (any other value drops the
-// drawing), an orthographic projection (r_projectionType 1) closes the editor, and
-// rec_splineFunction redraws the path with the new curve.
+// drawing), an orthographic projection (r_projectionType 1) closes the editor,
+// rec_splineFunction redraws the path with the new curve, and rec_savePath writes the committed
+// path as video path XML.
 
 #include "capture/KeyframeIndicatorsRenderable.h"
 #include "capture/KeyframeSettings.h"
