@@ -94,6 +94,7 @@ std::vector<Program> const& programs()
         {"vistrel-make-lens-images", "bin/vistrel-make-lens-images", {"a", "b"}},
         {"vistrel-make-light-legend-images", "bin/vistrel-make-light-legend-images", {"a", "b"}},
         {"vistrel-make-ltc-tables", "bin/vistrel-make-ltc-tables", {"a", "b"}},
+        {"vistrel-make-camera-model", "bin/vistrel-make-camera-model", {"a", "b"}},
         {"vistrel-blue-noise-tables", "bin/vistrel-blue-noise-tables", {"a.cpp", "b.cpp"}},
         {"vistrel-check-pictures", "bin/vistrel-check-pictures", {"a.png", "b.png", "800x560+0+40", "d"}},
         {"VistrelStudio", "VistrelStudio.app/Contents/MacOS/VistrelStudio", {"0000ABCD", "extra"}},
@@ -187,6 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Writer{"vistrel-make-grass-assets", {"textures", "models"}, {"models/GrassMesh.gltf"}},
                       Writer{"vistrel-make-lens-images", {"."}, {"Vistrel/Common/Lensflare/sunGlare.xml"}},
                       Writer{"vistrel-make-light-legend-images", {"legend"}, {"legend/lux_skala.png"}},
+                      Writer{"vistrel-make-camera-model", {"models"}, {"models/camera.gltf", "models/camera.bin"}},
                       Writer{"vistrel-blue-noise-tables", {"tables.cpp"}, {"tables.cpp"}}),
     [](::testing::TestParamInfo<Writer> const& info) {
         std::string name = info.param.name;

@@ -26,6 +26,22 @@ glm::uvec2 resolutionOf(const glm::ivec2& value)
 
 } // namespace
 
+namespace detail {
+
+void setPreviewResolution(const CVarRegistry& registry, ::vistrel::control::CameraControl& camera)
+{
+    const glm::uvec2 rendering = resolutionOf(registry.r_renderingResolution.value);
+    glm::uvec2 preview = rendering;
+    if (!registry.r_captureOriginalRes.value && registry.r_showCaptureSafeFrame.value) {
+        preview = glm::max(
+            util::math::FitPreservingAspectRatio(glm::vec2(registry.r_captureResolution.value), glm::vec2(rendering)),
+            glm::uvec2(1));
+    }
+    camera.updateCameraParams(CameraParams::Resolution(preview.x, preview.y));
+}
+
+} // namespace detail
+
 CaptureController::CaptureController(CVarRegistry& registry, ::vistrel::control::CameraControl& camera,
                                      std::function<void(double)> fixAnimationFrameTime, world::TimeOfDay& timeOfDay,
                                      const world::ViewDataManager& views, FilesystemBase& filesystem,
@@ -41,53 +57,9 @@ CaptureController::CaptureController(CVarRegistry& registry, ::vistrel::control:
     , m_vrCapture(registry, timeOfDay, m_onCaptureFinished)
     , m_batchScreenshot(registry, m_screenshot)
     , m_fixAnimationFrameTime(std::move(fixAnimationFrameTime))
-    , m_editor(registry)
+    , m_editor(registry, camera, timeOfDay)
 {
     connectConsole();
-    m_editor.setCameraHooks(
-        [this](const KeyFrame& keyframe, int32_t) {
-            if (!m_cameraBeforeKeyframe) {
-                m_cameraBeforeKeyframe = CameraBeforeKeyframe{m_camera.getCurrentMainCamera().getCameraParams(),
-                                                              m_registry.sp_fly.value, m_registry.g_hour.value};
-            }
-            // A key frame is edited flying, whatever the viewer did before.
-            m_registry.sp_fly.set(true, SignalingMode::Emit);
-            applyKeyframe(keyframe);
-        },
-        [this] {
-            if (m_cameraBeforeKeyframe) {
-                m_registry.sp_fly.set(m_cameraBeforeKeyframe->fly, SignalingMode::Emit);
-                m_camera.updateCameraParams(m_cameraBeforeKeyframe->camera);
-                m_registry.g_hour.set(m_cameraBeforeKeyframe->hour, SignalingMode::Emit);
-                m_cameraBeforeKeyframe.reset();
-            }
-        });
-    m_editor.setCurrentViewSource([this] { return currentViewValues(m_registry, m_camera); });
-    m_editor.setCameraPoseSource([this] {
-        const world::Camera& main = m_camera.getCurrentMainCamera();
-        KeyFrame pose;
-        pose.position = main.getPosition();
-        pose.lookAt = main.getNormalizedViewWithTwoPointPitch();
-        return pose;
-    });
-}
-
-void CaptureController::applyKeyframe(const KeyFrame& keyframe)
-{
-    CameraParams params;
-    params.setPosition(keyframe.position.x, keyframe.position.y, keyframe.position.z);
-    const glm::quat rotation = util::math::QuatFromLookAtUp(normalizeLookAt(keyframe.lookAt), util::math::UP);
-    params.setOrientationQuat(rotation.w, rotation.x, rotation.y, rotation.z);
-    if (keyframe.fieldOfView) {
-        params.setFieldOfView(CameraParams::HORIZONTAL, *keyframe.fieldOfView);
-    }
-    if (keyframe.focalPoint) {
-        params.setDepthOfFieldFocusDist(*keyframe.focalPoint);
-    }
-    if (keyframe.hour) {
-        m_registry.g_hour.set(*keyframe.hour, SignalingMode::Emit);
-    }
-    m_camera.updateCameraParams(params);
 }
 
 void CaptureController::setAudioSourceProvider(std::function<std::optional<std::vector<VideoAudioSource>>()> provider)
@@ -162,18 +134,18 @@ void CaptureController::connectConsole()
     m_registry.rec_loadPath.getTriggeredSignal().create_connection(
         [this](const CVarBase&) { loadVideoPath(std::filesystem::u8path(m_registry.rec_loadPath.value)); },
         obtainSlot());
-    m_registry.rec_savePath.getTriggeredSignal().create_connection(
-        [this](const CVarBase&) {
-            if (!m_registry.rec_savePath.value.empty()) {
-                saveVideoPath(std::filesystem::u8path(m_registry.rec_savePath.value));
-            }
-        },
-        obtainSlot());
-    m_registry.rec_splineFunction.valueChangedSignal.create_connection(
-        [this](int, int function) {
-            m_videoPath.setSplineInterpolationFunction(static_cast<math::SplineInterpolation>(function));
-        },
-        obtainSlot());
+    // The view shows what a capture takes while the capture's safe frame is on (after the camera
+    // has taken a new rendering resolution).
+    // A running capture holds the camera at its own resolution; the view follows when it ends.
+    const auto preview = [this](auto, auto) {
+        if (!isCaptureActive()) {
+            detail::setPreviewResolution(m_registry, m_camera);
+        }
+    };
+    m_registry.r_showCaptureSafeFrame.valueChangedSignal.create_connection(preview, obtainSlot());
+    m_registry.r_captureOriginalRes.valueChangedSignal.create_connection(preview, obtainSlot());
+    m_registry.r_captureResolution.valueChangedSignal.create_connection(preview, obtainSlot());
+    m_registry.r_renderingResolution.valueChangedSignal.create_connection(preview, obtainSlot());
     const auto stop = [this](const CVarBase&) { cancelCapturing(CANCELLED); };
     m_registry.pa_stop.getTriggeredSignal().create_connection(stop, obtainSlot());
     m_registry.rec_stop.getTriggeredSignal().create_connection(stop, obtainSlot());
@@ -256,9 +228,7 @@ void CaptureController::update(rhi::RenderExecutor& executor, bool sceneReady)
         startCapturing(request);
     }
     // A path the application handed over is recorded from the next video on, not by a running one.
-    if (std::optional<VideoPath> edited = m_editor.update(m_activeType.load() != Process::Video)) {
-        m_videoPath = std::move(*edited);
-    }
+    m_editor.update(m_activeType.load() != Process::Video);
     m_batchScreenshot.update(executor);
     m_panorama.update();
     if (m_video) {
@@ -397,7 +367,7 @@ void CaptureController::startCapturing(const CaptureRequest& request)
             break;
         }
         VideoCaptureParams params;
-        params.videoPath = m_videoPath;
+        params.videoPath = m_editor.getVideoPath();
         params.fixedFPS = request.fixedFPS;
         params.saveOutput = request.saveOutput;
         params.startKeyframeIdx = request.startKeyframeIdx;
@@ -411,7 +381,7 @@ void CaptureController::startCapturing(const CaptureRequest& request)
         // The edited key frame keeps the camera's pose and is entered again when the video ends.
         m_editor.hideUi();
         m_editor.exitEditMode(VideoPathEditor::EditModeExitAction::SaveAndSuspend,
-                              VideoPathEditor::EditorVisibility::Shown, m_videoPath);
+                              VideoPathEditor::EditorVisibility::Shown);
         // Video textures start again with the recording.
         m_registry.r_resetAllVideoTextures.trigger();
         break;
@@ -442,7 +412,7 @@ void CaptureController::finishCapturing(VistrelResult result, rhi::RenderExecuto
         std::lock_guard lock(m_requestMutex);
         m_active.type = Process::None;
     }
-    m_editor.restoreEditMode(m_videoPath);
+    m_editor.restoreEditMode();
     if (started) {
         restorePreCaptureState(m_preCaptureState);
     }
@@ -520,7 +490,7 @@ void CaptureController::loadVideoPath(const std::filesystem::path& file)
         return;
     }
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    VideoPath path = m_videoPath;
+    VideoPath path = m_editor.getVideoPath();
     const VistrelResult result = deserializeVideopath(text, path);
     if (result == INVALID_PARAMETER) {
         PLOG_ERROR << "rec_loadPath: " << file.string() << " is no video path";
@@ -530,15 +500,6 @@ void CaptureController::loadVideoPath(const std::filesystem::path& file)
         PLOG_WARNING << "rec_loadPath: the video path of " << file.string() << " is not valid";
     }
     setVideoPath(path);
-}
-
-void CaptureController::saveVideoPath(const std::filesystem::path& file) const
-{
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << getSerialized(m_videoPath);
-    if (!out) {
-        PLOG_ERROR << "rec_savePath: the video path could not be written to " << file.string();
-    }
 }
 
 bool CaptureController::isCaptureActive() const
@@ -667,6 +628,11 @@ PreCaptureState CaptureController::savePreCaptureState() const
 void CaptureController::restorePreCaptureState(const PreCaptureState& state)
 {
     m_camera.updateCameraParams(state.camera);
+    // The view as the safe frame and the resolutions are now, which may have changed meanwhile
+    // (an entered key frame keeps the camera the editor gave it).
+    if (!m_registry.r_fixedRenderingResolution.value && !m_editor.isEditingKeyframe()) {
+        detail::setPreviewResolution(m_registry, m_camera);
+    }
     m_registry.r_stereoMode.set(state.stereoMode, SignalingMode::Emit);
     m_registry.g_hour.set(state.hour, SignalingMode::Emit);
     if (m_registry.r_twoPointProj.value != state.twoPointProjection) {

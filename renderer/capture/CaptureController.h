@@ -59,6 +59,13 @@ struct PreCaptureState {
     bool twoPointProjection = false;
 };
 
+namespace detail {
+// The main camera at the rendering resolution, or, while the capture's safe frame is shown (and
+// captures do not take the window's resolution), at the largest size of the capture's aspect
+// ratio inside it.
+void setPreviewResolution(const CVarRegistry& registry, ::vistrel::control::CameraControl& camera);
+} // namespace detail
+
 class CaptureController : public rl::ICaptureFrameSink, protected SignalContainer {
 public:
     struct CaptureRequest {
@@ -86,15 +93,12 @@ public:
     // Replaces the pending request's kind, path and output flag; checks nothing.
     void requestCapturing(Process type, const std::string& path, bool saveOutput);
     void requestVideoCapturing(const std::string& path, bool hq, bool fixedFPS, int startKeyframeIdx, bool saveOutput);
-    // The path videos follow (read from a file with `rec_loadPath`, written with `rec_savePath`,
-    // or handed over by the editor). Setting it also makes it the editor's pending path.
-    void setVideoPath(const VideoPath& path)
-    {
-        m_videoPath = path;
-        m_editor.setVideoPath(path);
-    }
+    // The path videos follow: the editor's committed path (read from a file with `rec_loadPath`,
+    // written with `rec_savePath`, or handed over by the editor). Setting it also makes it the
+    // editor's pending path.
+    void setVideoPath(const VideoPath& path) { m_editor.commitVideoPath(path); }
     VideoPathEditor& getVideoPathEditor() noexcept { return m_editor; }
-    const VideoPath& getVideoPath() const noexcept { return m_videoPath; }
+    const VideoPath& getVideoPath() const noexcept { return m_editor.getVideoPath(); }
     VideoCaptureController* getVideoCaptureController() const noexcept { return m_video.get(); }
     // The scene's sounds for videos' sound tracks (after initialize).
     void setAudioSourceProvider(std::function<std::optional<std::vector<VideoAudioSource>>()> provider);
@@ -142,11 +146,7 @@ private:
     void reportProgress();
     // The views queued in the headset, rendered as a batch without preparation.
     void startVrBatchCapture();
-    // The main camera onto an entered key frame: its pose, and its hour, field of view and focus
-    // where it gives them.
-    void applyKeyframe(const KeyFrame& keyframe);
     void loadVideoPath(const std::filesystem::path& file);
-    void saveVideoPath(const std::filesystem::path& file) const;
     std::optional<glm::uvec2> captureResolution() const;
     PreCaptureState savePreCaptureState() const;
     // Whether the running process is done, and the result it ends with.
@@ -167,15 +167,7 @@ private:
     BatchScreenshot m_batchScreenshot;
     std::function<void(double)> m_fixAnimationFrameTime;
     std::unique_ptr<VideoCaptureController> m_video;
-    VideoPath m_videoPath;
     VideoPathEditor m_editor;
-    // The camera, fly mode and hour before the editor entered its first key frame.
-    struct CameraBeforeKeyframe {
-        CameraParams camera;
-        bool fly = true;
-        float hour = 12.0f;
-    };
-    std::optional<CameraBeforeKeyframe> m_cameraBeforeKeyframe;
 
     // The two requests; their kinds are also kept apart for the other threads' queries.
     mutable std::mutex m_requestMutex;

@@ -8,6 +8,8 @@
 #include "foundation/Log.h"
 #include "foundation/math/MathUtils.h"
 
+#include <glm/common.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -119,14 +121,24 @@ void VideoCaptureController::update()
 
 void VideoCaptureController::applyPathToWorldAt(float position)
 {
-    m_frameFinished = false;
-    CameraParams camera = m_params.videoPath.getCameraParams(position);
     glm::uvec2 resolution = m_params.resolution;
     if (!m_params.fixedFPS && !m_registry.r_captureOriginalRes.value) {
         resolution = util::math::FitPreservingAspectRatio(glm::vec2(m_registry.r_captureResolution.value),
                                                           glm::vec2(m_registry.r_windowResolution.value));
     }
-    camera.setResolution(std::max(resolution.x, 1u), std::max(resolution.y, 1u));
+    resolution = glm::max(resolution, glm::uvec2(1));
+    if (m_frameFinished) {
+        m_lastCamera = m_camera.getCurrentMainCamera();
+    } else if (m_numFinishedFrames == 0) {
+        // One frame before the start, at the frame's resolution so that its projection matches.
+        CameraParams before = m_params.videoPath.getCameraParams(
+            std::abs(m_startProgress - 1.0f / float(std::max(1, m_numExpectedFrames))));
+        before.setResolution(resolution.x, resolution.y);
+        m_lastCamera.updateFromParams(before);
+    }
+    m_frameFinished = false;
+    CameraParams camera = m_params.videoPath.getCameraParams(position);
+    camera.setResolution(resolution.x, resolution.y);
     m_camera.updateCameraParams(camera);
     const std::optional<float> hour = m_params.videoPath.getTimeOfDay(position);
     const bool skyBoxPlacesSun = m_registry.r_skyBoxUseSunSpot.value && m_registry.r_skyBoxFromFile.value

@@ -12,6 +12,7 @@
 #include "capture/videopath/VideoPath.h"
 
 #include "api/public/VistrelResult.h"
+#include "control/camera/Camera.h"
 
 #include <glm/vec2.hpp>
 
@@ -75,6 +76,10 @@ public:
     uint32_t getNumFinishedFrames() const noexcept { return static_cast<uint32_t>(m_numFinishedFrames); }
     uint32_t getNumSavedFrames() const;
     float getProgressFromFrameId(size_t frameId) const;
+    // The camera of the previous video frame (the motion blur's previous camera): the one the last
+    // finished frame was rendered with, or, before the first, the path's camera one frame before
+    // the start (mirrored at the path's beginning).
+    world::Camera getLastCamera() const { return m_lastCamera; }
     IVideoEncoder& getEncoder() noexcept { return *m_encoder; }
     // The scene's sounds for a video's sound track when spatial sound plays; none: no sound track.
     using AudioSourceProvider = std::function<std::optional<std::vector<VideoAudioSource>>()>;
@@ -100,6 +105,7 @@ private:
     float m_startProgress = 0.0f;
     bool m_savedRenderSoundSources = true;
     VistrelResult m_failure = OK;
+    world::Camera m_lastCamera{1.5707964f, CameraParams::HORIZONTAL, glm::uvec2(1, 1), glm::vec2(0.05f, 2000.0f)};
 };
 
 } // namespace vistrel::renderer::capture

@@ -3,19 +3,63 @@
 #include "capture/VideoPathVisualizer.h"
 
 #include "capture/videopath/KeyframeEditing.h"
+#include "capture/videopath/VideoPathFile.h"
 
 #include "rl/auxrenderables/IconPicture.h"
 
+#include "control/camera/CameraControl.h"
 #include "cvars/CVarRegistry.h"
+#include "foundation/Log.h"
+#include "foundation/math/MathUtils.h"
+#include "world/time/TimeOfDay.h"
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
 namespace vistrel::renderer::capture {
 
-VideoPathEditor::VideoPathEditor(CVarRegistry& registry)
+void applyKeyframe(const KeyFrame& keyframe, CVarRegistry& registry, control::CameraControl& camera)
+{
+    CameraParams params;
+    params.setPosition(keyframe.position.x, keyframe.position.y, keyframe.position.z);
+    const glm::quat rotation = util::math::QuatFromLookAtUp(normalizeLookAt(keyframe.lookAt), util::math::UP);
+    params.setOrientationQuat(rotation.w, rotation.x, rotation.y, rotation.z);
+    if (keyframe.fieldOfView) {
+        params.setFieldOfView(CameraParams::HORIZONTAL, *keyframe.fieldOfView);
+    }
+    if (keyframe.focalPoint) {
+        params.setDepthOfFieldFocusDist(*keyframe.focalPoint);
+    }
+    if (keyframe.hour) {
+        registry.g_hour.set(*keyframe.hour, SignalingMode::Emit);
+    }
+    camera.updateCameraParams(params);
+}
+
+std::optional<float> getDistanceToLastKeyframe(const VideoPath& path, const glm::vec3& point)
+{
+    const std::optional<glm::vec3> end = path.getEndPosition();
+    if (!end) {
+        return std::nullopt;
+    }
+    return glm::distance(*end, point);
+}
+
+int64_t clampEditingIndex(const VideoPath& path, int64_t index)
+{
+    return std::min(index, static_cast<int64_t>(path.getConstKeyframes().size()) - 1);
+}
+
+VideoPathEditor::VideoPathEditor(CVarRegistry& registry, control::CameraControl& camera, world::TimeOfDay& timeOfDay)
     : m_registry(registry)
+    , m_camera(camera)
+    , m_timeOfDay(timeOfDay)
 {
     connectConsole();
+    connectCallbacks();
 }
 
 VideoPathEditor::~VideoPathEditor() = default;
@@ -33,44 +77,67 @@ void VideoPathEditor::connectConsole()
     m_registry.rec_showEditorUi.valueChangedSignal.create_connection(
         [this](int, int visibility) {
             if (visibility != static_cast<int>(EditorVisibility::Shown)) {
-                m_visualizer.reset();
-                m_drawnPath.reset();
+                deleteVideoPathVisualizer();
             } else {
                 m_renderablesDirty = true;
             }
         },
         obtainSlot());
+    // Both paths take the new curve, so that the drawn one shows it and the next one committed
+    // keeps it.
     m_registry.rec_splineFunction.valueChangedSignal.create_connection(
         [this](int, int function) {
+            const auto kind = static_cast<math::SplineInterpolation>(function);
             {
                 std::lock_guard lock(m_mutex);
-                m_pendingVideoPath.setSplineInterpolationFunction(static_cast<math::SplineInterpolation>(function));
+                m_pendingVideoPath.setSplineInterpolationFunction(kind);
             }
+            m_videoPath.setSplineInterpolationFunction(kind);
             m_renderablesDirty = true;
         },
         obtainSlot());
+    m_registry.rec_savePath.getTriggeredSignal().create_connection(
+        [this](const CVarBase&) {
+            if (!m_registry.rec_savePath.value.empty()) {
+                saveVideoPath(m_registry.rec_savePath.value);
+            }
+        },
+        obtainSlot());
+}
+
+void VideoPathEditor::saveVideoPath(const std::string& file) const
+{
+    std::ofstream out(std::filesystem::u8path(file), std::ios::binary | std::ios::trunc);
+    out << getSerialized(m_videoPath);
+    if (!out) {
+        PLOG_ERROR << "rec_savePath: the video path could not be written to " << file;
+    }
 }
 
 void VideoPathEditor::shutdown()
 {
     m_registry.rec_showEditorUi.set(static_cast<int>(EditorVisibility::Disabled), SignalingMode::Emit);
-    m_visualizer.reset();
-    m_drawnPath.reset();
-}
-
-void VideoPathEditor::setCurrentViewSource(std::function<CurrentViewValues()> current)
-{
-    m_currentView = std::move(current);
+    deleteVideoPathVisualizer();
 }
 
 CurrentViewValues VideoPathEditor::currentView() const
 {
-    if (m_currentView) {
-        return m_currentView();
-    }
-    CurrentViewValues values;
-    values.hour = m_registry.g_hour.value;
-    return values;
+    return currentViewValues(m_registry, m_camera);
+}
+
+KeyFrame VideoPathEditor::cameraPose() const
+{
+    const world::Camera& main = m_camera.getCurrentMainCamera();
+    KeyFrame pose;
+    pose.position = main.getPosition();
+    pose.lookAt = main.getNormalizedViewWithTwoPointPitch();
+    return pose;
+}
+
+void VideoPathEditor::deleteVideoPathVisualizer()
+{
+    m_visualizer.reset();
+    m_drawnPath.reset();
 }
 
 std::optional<KeyframeSettings> VideoPathEditor::getKeyframeSettings() const
@@ -133,7 +200,7 @@ void VideoPathEditor::setVideoPath(VideoPath path)
 
 void VideoPathEditor::requestEditorMode(int mode, int32_t index)
 {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_requestMutex);
     m_requestedMode = std::make_pair(mode, index);
 }
 
@@ -148,6 +215,42 @@ bool VideoPathEditor::isEditingKeyframe() const noexcept
     return mode == EditorMode::KeyframeCreated || mode == EditorMode::KeyframeEntered;
 }
 
+void VideoPathEditor::commitVideoPath(const VideoPath& path)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_pendingVideoPath = path;
+        m_pendingChanged = false;
+    }
+    m_videoPath = path;
+    m_renderablesDirty = true;
+}
+
+void VideoPathEditor::connectCallbacks()
+{
+    // One connection per kind, made once: a callback registered again replaces the one before
+    // instead of being told twice.
+    for (const auto& [mode, stored] :
+         {std::make_pair(EditorMode::KeyframeEntered, &VideoPathEditor::m_enteredCallback),
+          std::make_pair(EditorMode::KeyframeCreated, &VideoPathEditor::m_createdCallback)}) {
+        modeChanged.create_connection(
+            [this, kind = mode, member = stored](EditorMode changed, int index) {
+                if (changed != kind || index < 0) {
+                    return;
+                }
+                KeyframeCallback callback = nullptr;
+                {
+                    std::lock_guard lock(m_mutex);
+                    callback = this->*member;
+                }
+                if (callback != nullptr) {
+                    callback(static_cast<uint32_t>(index));
+                }
+            },
+            obtainSlot());
+    }
+}
+
 void VideoPathEditor::setEnteredKeyframeInteractivelyCallback(KeyframeCallback callback)
 {
     std::lock_guard lock(m_mutex);
@@ -160,18 +263,9 @@ void VideoPathEditor::setCreatedKeyframeInteractivelyCallback(KeyframeCallback c
     m_createdCallback = callback;
 }
 
-void VideoPathEditor::setCameraHooks(std::function<void(const KeyFrame&, int32_t)> enter, std::function<void()> leave)
+void VideoPathEditor::setEditorMode(EditorMode mode)
 {
-    m_enterCamera = std::move(enter);
-    m_leaveCamera = std::move(leave);
-}
-
-void VideoPathEditor::leaveKeyframe()
-{
-    if (isEditingKeyframe() && m_leaveCamera) {
-        m_leaveCamera();
-    }
-    setMode(EditorMode::PathEditing, -1);
+    setMode(mode, getCurrentKeyframeIndex());
 }
 
 void VideoPathEditor::setMode(EditorMode mode, int32_t index)
@@ -181,46 +275,53 @@ void VideoPathEditor::setMode(EditorMode mode, int32_t index)
     m_mode = static_cast<int>(mode);
     if (changed) {
         m_renderablesDirty = true;
+        modeChanged(mode, index);
     }
 }
 
-std::optional<VideoPath> VideoPathEditor::update(bool adopt)
+void VideoPathEditor::update(bool adopt)
 {
     std::optional<std::pair<int, int32_t>> request;
-    std::optional<VideoPath> adopted;
     {
         std::lock_guard lock(m_mutex);
-        request.swap(m_requestedMode);
         if (m_pendingChanged && adopt) {
-            adopted = m_pendingVideoPath;
+            m_videoPath = m_pendingVideoPath;
             m_pendingChanged = false;
+            m_renderablesDirty = true;
         }
     }
-    if (!request) {
-        updateDrawing();
-        return adopted;
+    {
+        std::lock_guard lock(m_requestMutex);
+        request.swap(m_requestedMode);
     }
-    const auto [mode, index] = *request;
-    switch (mode) {
-    case 0:
-        leaveKeyframe();
-        m_registry.rec_showEditorUi.set(0, SignalingMode::Emit);
-        break;
-    case 1:
-        if (isEditingKeyframe()) {
-            leaveKeyframe();
-            m_registry.rec_showEditorUi.set(1, SignalingMode::Emit);
+    if (request) {
+        const auto [mode, index] = *request;
+        switch (mode) {
+        case 0:
+            if (isEditingKeyframe()) {
+                exitEditMode(EditModeExitAction::Leave, EditorVisibility::Shown);
+            }
+            m_registry.rec_showEditorUi.set(static_cast<int>(EditorVisibility::Disabled), SignalingMode::Emit);
+            break;
+        case 1:
+            if (isEditingKeyframe()) {
+                exitEditMode(EditModeExitAction::Leave, EditorVisibility::Shown);
+                m_registry.rec_showEditorUi.set(static_cast<int>(EditorVisibility::Shown), SignalingMode::Emit);
+            }
+            break;
+        case 3:
+            // The camera to come back to is the one before the first key frame was entered.
+            if (getCurrentKeyframeIndex() == -1) {
+                saveCurrentState();
+            }
+            // The path may have lost the key frame since the request was checked.
+            enterEditMode(EditorMode::KeyframeEntered, index);
+            break;
+        default:
+            break;
         }
-        break;
-    case 3:
-        // The path may have lost the key frame since the request was checked.
-        enterKeyframe(EditorMode::KeyframeEntered, index);
-        break;
-    default:
-        break;
     }
     updateDrawing();
-    return adopted;
 }
 
 std::optional<uint32_t> VideoPathEditor::insert(const glm::vec3& point)
@@ -244,23 +345,8 @@ bool VideoPathEditor::onPathClicked(const glm::vec3& point)
     if (!index) {
         return false;
     }
-    VideoPath pending;
-    KeyframeCallback created = nullptr;
-    {
-        std::lock_guard lock(m_mutex);
-        pending = m_pendingVideoPath;
-        created = m_createdCallback;
-    }
-    m_keyframeSettings = calculateKeyframeSettings(pending, *index, currentView());
-    if (m_enterCamera) {
-        m_enterCamera(m_keyframeSettings.camera(), static_cast<int32_t>(*index));
-    }
-    setMode(EditorMode::KeyframeCreated, static_cast<int32_t>(*index));
-    m_registry.rec_showEditorUi.set(static_cast<int>(EditorVisibility::Hidden), SignalingMode::Emit);
-    if (created != nullptr) {
-        created(*index);
-    }
-    return true;
+    saveCurrentState();
+    return enterEditMode(EditorMode::KeyframeCreated, static_cast<int32_t>(*index));
 }
 
 bool VideoPathEditor::onKeyframeClicked(size_t index)
@@ -268,49 +354,55 @@ bool VideoPathEditor::onKeyframeClicked(size_t index)
     if (getMode() == EditorMode::Disabled) {
         return false;
     }
-    VideoPath pending = getPendingVideoPath();
+    const VideoPath pending = getPendingVideoPath();
     if (index >= pending.getConstKeyframes().size()) {
         return false;
     }
     // The camera standing at the key frame already is where the key frame would take it.
-    if (m_cameraPose
-        && glm::distance(m_cameraPose().position, pending.getConstKeyframes()[index].position)
-               <= KeyframeRenderable::getBoundingSphereRadius()) {
+    if (glm::distance(cameraPose().position, pending.getConstKeyframes()[index].position)
+        <= KeyframeRenderable::getBoundingSphereRadius()) {
         return false;
     }
-    return enterKeyframe(EditorMode::KeyframeEntered, static_cast<int32_t>(index));
+    saveCurrentState();
+    return enterEditMode(EditorMode::KeyframeEntered, static_cast<int32_t>(index));
 }
 
-bool VideoPathEditor::enterKeyframe(EditorMode mode, int32_t index)
+bool VideoPathEditor::enterEditMode(EditorMode mode, int32_t index)
 {
-    VideoPath pending;
-    KeyframeCallback entered = nullptr;
-    {
-        std::lock_guard lock(m_mutex);
-        pending = m_pendingVideoPath;
-        entered = m_enteredCallback;
-    }
+    const VideoPath pending = getPendingVideoPath();
     // A path that could not be saved (its timestamps out of order) has no key frame to edit.
     if (getMode() == EditorMode::Disabled || !pending.isValidForSaving() || index < 0
         || static_cast<size_t>(index) >= pending.getConstKeyframes().size()) {
         return false;
     }
+    // A key frame is edited flying, whatever the viewer did before.
+    m_registry.sp_fly.set(true, SignalingMode::Emit);
+    m_keyframeIndex = index;
     m_keyframeSettings = calculateKeyframeSettings(pending, static_cast<size_t>(index), currentView());
-    if (m_enterCamera) {
-        m_enterCamera(m_keyframeSettings.camera(), index);
-    }
-    setMode(mode, index);
+    applyKeyframe(m_keyframeSettings.camera(), m_registry, m_camera);
     // The view is the key frame's own while it is edited: the drawn path goes until it is left.
     m_registry.rec_showEditorUi.set(static_cast<int>(EditorVisibility::Hidden), SignalingMode::Emit);
-    if (mode == EditorMode::KeyframeEntered && entered != nullptr) {
-        entered(static_cast<uint32_t>(index));
-    }
+    setMode(mode, index);
+    m_renderablesDirty = true;
     return true;
 }
 
-void VideoPathEditor::setCameraPoseSource(std::function<KeyFrame()> pose)
+void VideoPathEditor::saveCurrentState()
 {
-    m_cameraPose = std::move(pose);
+    const world::Camera& main = m_camera.getCurrentMainCamera();
+    KeyFrame camera = cameraPose();
+    camera.hour = m_timeOfDay.getHour();
+    camera.fieldOfView = main.getHorizontalFov();
+    camera.focalPoint = main.getFocalPoint();
+    m_savedCameraState = std::make_pair(m_registry.sp_fly.value, camera);
+}
+
+void VideoPathEditor::restoreStateBeforeEditing()
+{
+    if (m_savedCameraState) {
+        m_registry.sp_fly.set(m_savedCameraState->first, SignalingMode::Emit);
+        applyKeyframe(m_savedCameraState->second, m_registry, m_camera);
+    }
 }
 
 void VideoPathEditor::hideUi()
@@ -321,7 +413,7 @@ void VideoPathEditor::hideUi()
     }
 }
 
-bool VideoPathEditor::save(VideoPath& committed)
+bool VideoPathEditor::save()
 {
     const int32_t index = getCurrentKeyframeIndex();
     bool saved = false;
@@ -329,11 +421,8 @@ bool VideoPathEditor::save(VideoPath& committed)
     {
         std::lock_guard lock(m_mutex);
         const std::vector<KeyFrame>& keyframes = m_pendingVideoPath.getConstKeyframes();
-        if (m_cameraPose && index >= 0 && static_cast<size_t>(index) < keyframes.size()) {
-            const KeyFrame pose = m_cameraPose();
-            KeyFrame keyframe;
-            keyframe.position = pose.position;
-            keyframe.lookAt = pose.lookAt;
+        if (index >= 0 && static_cast<size_t>(index) < keyframes.size()) {
+            KeyFrame keyframe = cameraPose();
             keyframe.timestamp = m_keyframeSettings.timestamp;
             keyframe.hour = m_keyframeSettings.hour;
             keyframe.fieldOfView = m_keyframeSettings.fieldOfView;
@@ -348,77 +437,65 @@ bool VideoPathEditor::save(VideoPath& committed)
     }
     if (saved) {
         m_keyframeSettings = calculateKeyframeSettings(savedPath, static_cast<size_t>(index), currentView());
-        committed = std::move(savedPath);
+        m_videoPath = std::move(savedPath);
     }
     // A key frame just made by a click is, once saved, one of the path's own.
-    if (getMode() != EditorMode::KeyframeEntered) {
-        setMode(EditorMode::KeyframeEntered, index);
-        KeyframeCallback entered = nullptr;
-        {
-            std::lock_guard lock(m_mutex);
-            entered = m_enteredCallback;
-        }
-        if (entered != nullptr && index >= 0) {
-            entered(static_cast<uint32_t>(index));
-        }
-    }
+    setMode(EditorMode::KeyframeEntered, index);
     return saved;
 }
 
-void VideoPathEditor::exitEditMode(EditModeExitAction action, EditorVisibility visibility, VideoPath& committed)
+void VideoPathEditor::applyExitAction(EditModeExitAction action)
+{
+    if (action != EditModeExitAction::SaveAndSuspend) {
+        return;
+    }
+    m_history.push_back(m_videoPath);
+    save();
+    m_restoreState = RestoreState{getMode(), getCurrentKeyframeIndex(), m_keyframeSettings};
+}
+
+void VideoPathEditor::exitEditMode(EditModeExitAction action, EditorVisibility visibility)
 {
     if (!isEditingKeyframe()) {
         return;
     }
     m_registry.rec_showEditorUi.set(static_cast<int>(visibility), SignalingMode::Emit);
-    if (action == EditModeExitAction::SaveAndSuspend) {
-        m_history.push_back(committed);
-        save(committed);
-        m_restoreState = std::make_pair(getCurrentKeyframeIndex(), m_keyframeSettings);
-    }
-    if (m_leaveCamera) {
-        m_leaveCamera();
-    }
-    setMode(EditorMode::PathEditing, -1);
+    applyExitAction(action);
+    restoreStateBeforeEditing();
+    setMode(EditorMode::PathEditing, getCurrentKeyframeIndex());
+    m_keyframeIndex = -1;
+    m_renderablesDirty = true;
 }
 
-void VideoPathEditor::restoreEditMode(VideoPath& committed)
+void VideoPathEditor::restoreEditMode()
 {
     if (!m_restoreState || m_history.empty()) {
         handleCurrentStateExit();
         return;
     }
-    const auto [index, settings] = *m_restoreState;
+    const RestoreState state = *m_restoreState;
     m_restoreState.reset();
-    committed = m_history.back();
+    m_videoPath = m_history.back();
     m_history.pop_back();
     {
         std::lock_guard lock(m_mutex);
-        m_pendingVideoPath = committed;
+        m_pendingVideoPath = m_videoPath;
     }
-    if (enterKeyframe(EditorMode::KeyframeEntered, index)) {
+    if (enterEditMode(state.mode, state.index)) {
         // Editing goes on with the values the key frame had when the capture started.
-        m_keyframeSettings = settings;
-        if (m_enterCamera) {
-            m_enterCamera(m_keyframeSettings.camera(), index);
-        }
+        m_keyframeSettings = state.settings;
+        applyKeyframe(m_keyframeSettings.camera(), m_registry, m_camera);
         // The application hears the key frame entered again once more, as after every restore.
-        KeyframeCallback entered = nullptr;
-        {
-            std::lock_guard lock(m_mutex);
-            entered = m_enteredCallback;
-        }
-        if (entered != nullptr) {
-            entered(static_cast<uint32_t>(index));
-        }
+        modeChanged(state.mode, state.index);
     }
+    m_renderablesDirty = true;
 }
 
 void VideoPathEditor::handleCurrentStateExit()
 {
+    // A key frame is left whatever the console says the editor shows.
     if (isEditingKeyframe()) {
-        leaveKeyframe();
-        m_registry.rec_showEditorUi.set(static_cast<int>(EditorVisibility::Shown), SignalingMode::Emit);
+        exitEditMode(EditModeExitAction::Leave, EditorVisibility::Shown);
         return;
     }
     switch (static_cast<EditorVisibility>(m_registry.rec_showEditorUi.value)) {
@@ -426,7 +503,6 @@ void VideoPathEditor::handleCurrentStateExit()
         m_registry.rec_showEditorUi.set(static_cast<int>(EditorVisibility::Disabled), SignalingMode::Emit);
         break;
     case EditorVisibility::Hidden:
-        leaveKeyframe();
         m_registry.rec_showEditorUi.set(static_cast<int>(EditorVisibility::Shown), SignalingMode::Emit);
         break;
     default:

@@ -1,4 +1,5 @@
 #include "capture/VideoPathVisualizer.h"
+#include "capture/CameraModelFile.h"
 #include "capture/KeyframeRenderable.h"
 
 #include "rl/auxrenderables/AuxRenderableData.h"
@@ -65,9 +66,13 @@ XForm poseOf(const glm::quat& rotation, const glm::vec3& position)
     return XForm(glm::mat3_cast(rotation), position);
 }
 
-// The lowest world height of a renderable's bounds as it is placed.
+// The lowest world height of a renderable's bounds as it is placed (its own height when it has
+// no geometry).
 float lowestPoint(const rl::auxrenderables::AuxRenderable& renderable)
 {
+    if (!renderable.getData()->hasGeometry()) {
+        return renderable.getXForm().getTranslation().y;
+    }
     const Aabb& bounds = renderable.getData()->getAabb();
     const XForm& xform = renderable.getXForm();
     float lowest = std::numeric_limits<float>::max();
@@ -82,6 +87,45 @@ float lowestPoint(const rl::auxrenderables::AuxRenderable& renderable)
 
 } // namespace
 
+std::shared_ptr<rl::auxrenderables::AuxRenderableData>
+loadCameraModel(rl::auxrenderables::AuxRenderablesManager& manager)
+{
+    // A missing or unreadable file is reported once by the manager; its cameras draw nothing.
+    std::shared_ptr<rl::auxrenderables::AuxRenderableData> model = manager.create(CAMERA_MODEL);
+    for (rl::auxrenderables::AuxMaterial& material : model->defaultMaterials) {
+        // The file's colour and surface, glowing faintly until the cameras are initialised.
+        rl::auxrenderables::AuxMaterial own;
+        own.color = material.color;
+        own.roughness = material.roughness;
+        own.specular = material.specular;
+        own.emissiveColor = Color(0.05f, 0.05f, 0.05f, 1.0f);
+        material = own;
+    }
+    return model;
+}
+
+std::pair<size_t, size_t> calculatePreviewIndices(const VideoPath& path, size_t index)
+{
+    const std::vector<float>& lengths = path.getSegmentLengths();
+    const size_t count = path.getConstKeyframes().size();
+    size_t from = 0;
+    for (size_t s = index >= 2 ? index - 1 : 0; s > 0; --s) {
+        if (lengths.size() >= s && lengths[s - 1] > 0.0f) {
+            from = s - 1;
+            break;
+        }
+    }
+    if (index + 2 >= lengths.size()) {
+        return {from, count > 0 ? count - 1 : 0};
+    }
+    for (size_t s = index + 2; s < lengths.size(); ++s) {
+        if (lengths[s] > 0.0f) {
+            return {from, s + 1};
+        }
+    }
+    return {from, count};
+}
+
 std::shared_ptr<rhi::Texture2D> loadVideoPathPattern(world::TextureDataManager& textures)
 {
     const rhi::SamplerSpecification repeating(rhi::TextureFilter::LINEAR, rhi::TextureFilter::LINEAR,
@@ -95,7 +139,7 @@ VideoPathVisualizer::VideoPathVisualizer(rl::auxrenderables::AuxRenderablesManag
                                          KeyframeIndicatorsRenderable::IconLoader icons)
     : m_manager(manager)
     , m_pattern(std::move(pattern))
-    , m_cameraModel(KeyframeRenderable::createCameraModel())
+    , m_cameraModel(loadCameraModel(manager))
     , m_hoverCamera(std::make_shared<KeyframeRenderable>(m_cameraModel))
 {
     if (icons) {

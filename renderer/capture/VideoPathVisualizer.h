@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vistrel::renderer::rhi {
@@ -38,6 +39,17 @@ class TextureDataManager;
 namespace vistrel::renderer::capture {
 
 class KeyframeRenderable;
+
+// The key frames' camera model, read from the installation's model "Vistrel/camera" through the
+// manager's model cache, with the file's colours and surfaces; empty when the file is missing.
+std::shared_ptr<rl::auxrenderables::AuxRenderableData>
+loadCameraModel(rl::auxrenderables::AuxRenderablesManager& manager);
+
+// Which key frames a preview around segment `index` runs between: from the start of the last
+// segment with length before segment index - 1 (0 when there is none), to the end of the first
+// segment with length after segment index + 1 (the last key frame when index + 1 is the last
+// segment or beyond, the key-frame count when no later segment has length).
+std::pair<size_t, size_t> calculatePreviewIndices(const VideoPath& path, size_t index);
 
 // The tube's pattern, repeating along the path.
 std::shared_ptr<rhi::Texture2D> loadVideoPathPattern(world::TextureDataManager& textures);

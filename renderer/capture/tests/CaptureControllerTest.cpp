@@ -384,5 +384,43 @@ TEST_F(BatchFlow, ViewsQueuedInTheHeadsetAreShotAsOneBatchOnceItIsOff)
     EXPECT_FALSE(controller.isCaptureActive());
 }
 
+TEST_F(CaptureControllerTest, TheCapturesSafeFrameShowsTheCapturesAspectRatioInsideTheView)
+{
+    command("r_renderingResolution", "800 800");
+    command("r_captureResolution", "1000 500");
+    camera.update();
+    EXPECT_EQ(camera.getCurrentMainCamera().getResolution(), glm::uvec2(800, 800)) << "no safe frame yet";
+    struct Step {
+        const char* name;
+        const char* value;
+        glm::uvec2 resolution;
+    };
+    for (const Step step :
+         {Step{"r_showCaptureSafeFrame", "1", {800, 400}}, Step{"r_captureResolution", "500 1000", {400, 800}},
+          Step{"r_renderingResolution", "600 300", {150, 300}}, Step{"r_captureOriginalRes", "1", {600, 300}},
+          Step{"r_captureOriginalRes", "0", {150, 300}}, Step{"r_showCaptureSafeFrame", "0", {600, 300}}}) {
+        SCOPED_TRACE(std::string(step.name) + " " + step.value);
+        command(step.name, step.value);
+        camera.update();
+        EXPECT_EQ(camera.getCurrentMainCamera().getResolution(), step.resolution);
+    }
+
+    // Changed while a capture holds the camera: the view follows once the capture has ended.
+    command("r_showCaptureSafeFrame", "1");
+    command("r_screenshot", "shot");
+    controller.update(executor, true);
+    controller.update(executor, true);
+    ASSERT_EQ(controller.getActiveProcess(), Process::Screenshot);
+    camera.update();
+    const glm::uvec2 held = camera.getCurrentMainCamera().getResolution();
+    command("r_captureResolution", "1200 300");
+    camera.update();
+    EXPECT_EQ(camera.getCurrentMainCamera().getResolution(), held) << "the capture keeps its camera";
+    controller.cancelCapturing(CANCELLED);
+    controller.update(executor, true);
+    camera.update();
+    EXPECT_EQ(camera.getCurrentMainCamera().getResolution(), glm::uvec2(600, 150));
+}
+
 } // namespace capture_controller_test
 } // namespace vistrel::renderer::capture

@@ -7,6 +7,8 @@
 #include "capture/VideoPathVisualizer.h"
 #include "capture/videopath/KeyframeEditing.h"
 
+#include "EditorTestRig.h"
+
 #include "rl/auxrenderables/AuxRenderablesManager.h"
 
 #include "control/camera/Camera.h"
@@ -132,25 +134,26 @@ struct EditorCallbacks {
 
 TEST(VideoPathEditorClicks, AClickOnThePathAddsAKeyFrameThereAndEntersItAsCreated)
 {
-    CVarRegistry registry;
-    VideoPathEditor editor(registry);
+    editor_test_rig::EditorRig rig;
+    VideoPathEditor& editor = rig.editor;
     EditorCallbacks::created.clear();
     editor.setCreatedKeyframeInteractivelyCallback(&EditorCallbacks::onCreated);
-    std::vector<int32_t> entered;
-    editor.setCameraHooks([&entered](const KeyFrame&, int32_t index) { entered.push_back(index); }, [] {});
 
     EXPECT_FALSE(editor.onPathClicked(glm::vec3(1.0f))) << "an empty path has nowhere to add one";
     EXPECT_EQ(editor.getMode(), VideoPathEditor::EditorMode::PathEditing);
 
     editor.setVideoPath(pathOf({at(0.0f), at(10.0f), at(20.0f), at(30.0f)}, std::nullopt));
-    ASSERT_TRUE(editor.update(true)) << "the path the captures record";
+    rig.frame();
+    ASSERT_EQ(editor.getVideoPath().getConstKeyframes().size(), 4u) << "the path the captures record";
     ASSERT_TRUE(editor.onPathClicked(glm::vec3(15.0f, 2.0f, 0.0f)));
+    rig.camera.update();
     EXPECT_EQ(editor.getMode(), VideoPathEditor::EditorMode::KeyframeCreated);
     EXPECT_EQ(editor.getCurrentKeyframeIndex(), 2);
-    EXPECT_EQ(entered, std::vector<int32_t>{2}) << "the camera moves onto it";
+    EXPECT_NEAR(rig.main().getPosition().x, 15.0f, 0.2f) << "the camera moves onto it";
     EXPECT_EQ(EditorCallbacks::created, std::vector<uint32_t>{2});
     EXPECT_EQ(editor.getPendingVideoPath().getConstKeyframes().size(), 5u);
-    EXPECT_FALSE(editor.update(true)) << "the recorded path is not replaced by the click";
+    rig.frame();
+    EXPECT_EQ(editor.getVideoPath().getConstKeyframes().size(), 4u) << "the recorded path is not replaced by the click";
 
     const std::optional<uint32_t> inserted = editor.insert(glm::vec3(25.0f, 0.0f, 0.0f));
     ASSERT_TRUE(inserted);
@@ -161,49 +164,54 @@ TEST(VideoPathEditorClicks, AClickOnThePathAddsAKeyFrameThereAndEntersItAsCreate
 
 TEST(VideoPathEditorAroundCaptures, AVideoKeepsTheEditedKeyFramesPoseAndTheKeyFrameIsEnteredAgainAfterwards)
 {
-    CVarRegistry registry;
-    VideoPathEditor editor(registry);
+    editor_test_rig::EditorRig rig;
+    VideoPathEditor& editor = rig.editor;
+    CVarRegistry& registry = rig.registry;
     EditorCallbacks::entered.clear();
     editor.setEnteredKeyframeInteractivelyCallback(&EditorCallbacks::onEntered);
-    int left = 0;
-    editor.setCameraHooks([](const KeyFrame&, int32_t) {}, [&left] { ++left; });
-    KeyFrame pose;
-    pose.position = glm::vec3(12.0f, 3.0f, 1.0f);
-    pose.lookAt = glm::vec3(1.0f, 0.0f, 0.0f);
-    editor.setCameraPoseSource([&pose] { return pose; });
+    const glm::vec3 start(5.0f, 8.0f, 30.0f);
+    rig.placeCamera(start, glm::vec3(0.0f, 0.0f, -1.0f));
+    registry.sp_fly.set(false, SignalingMode::Emit);
 
     std::vector<KeyFrame> keyframes = {at(0.0f), at(10.0f), at(20.0f), at(30.0f)};
     keyframes[1].fieldOfView = 0.8f;
     editor.setVideoPath(pathOf(keyframes, std::nullopt));
-    std::optional<VideoPath> committed = editor.update(true);
-    ASSERT_TRUE(committed);
+    rig.frame();
     registry.rec_showEditorUi.set(1, SignalingMode::Emit);
     editor.requestEditorMode(3, 1);
-    editor.update(true);
+    rig.frame();
     ASSERT_EQ(editor.getCurrentKeyframeIndex(), 1);
+    EXPECT_TRUE(registry.sp_fly.value) << "a key frame is edited flying";
+    // The user moves the camera before the video starts.
+    const glm::vec3 pose(12.0f, 3.0f, 1.0f);
+    rig.placeCamera(pose, glm::vec3(1.0f, 0.0f, 0.0f));
 
     // The video starts.
     editor.hideUi();
     EXPECT_EQ(registry.rec_showEditorUi.value, 2);
-    editor.exitEditMode(VideoPathEditor::EditModeExitAction::SaveAndSuspend, VideoPathEditor::EditorVisibility::Shown,
-                        *committed);
-    const KeyFrame& recorded = committed->getConstKeyframes().at(1);
-    EXPECT_NEAR(glm::length(recorded.position - pose.position), 0.0f, 1e-5f) << "the video records the camera's pose";
+    editor.exitEditMode(VideoPathEditor::EditModeExitAction::SaveAndSuspend, VideoPathEditor::EditorVisibility::Shown);
+    rig.camera.update();
+    const KeyFrame& recorded = editor.getVideoPath().getConstKeyframes().at(1);
+    EXPECT_NEAR(glm::length(recorded.position - pose), 0.0f, 1e-4f) << "the video records the camera's pose";
     EXPECT_EQ(recorded.fieldOfView, std::optional<float>(0.8f)) << "with the key frame's own values";
     EXPECT_EQ(editor.getMode(), VideoPathEditor::EditorMode::PathEditing);
-    EXPECT_EQ(left, 1) << "the camera goes back while the video records";
+    EXPECT_NEAR(glm::distance(rig.main().getPosition(), start), 0.0f, 1e-4f)
+        << "the camera goes back while the video records";
+    EXPECT_FALSE(registry.sp_fly.value) << "with the fly mode from before";
 
     // The video ends.
-    editor.restoreEditMode(*committed);
-    EXPECT_NEAR(committed->getConstKeyframes().at(1).position.x, 10.0f, 1e-5f) << "the path from before";
-    EXPECT_EQ(editor.getPendingVideoPath(), *committed);
+    editor.restoreEditMode();
+    rig.camera.update();
+    EXPECT_NEAR(editor.getVideoPath().getConstKeyframes().at(1).position.x, 10.0f, 1e-5f) << "the path from before";
+    EXPECT_EQ(editor.getPendingVideoPath(), editor.getVideoPath());
+    EXPECT_NEAR(glm::distance(rig.main().getPosition(), pose), 0.0f, 1e-4f)
+        << "the camera stands where the video took the key frame from";
     EXPECT_EQ(editor.getMode(), VideoPathEditor::EditorMode::KeyframeEntered);
     EXPECT_EQ(editor.getCurrentKeyframeIndex(), 1);
     EXPECT_EQ(EditorCallbacks::entered, (std::vector<uint32_t>{1, 1, 1})) << "entered, entered again, and told again";
 
     // A capture without a key frame to come back to leaves the current state.
-    VideoPath unchanged = *committed;
-    editor.restoreEditMode(unchanged);
+    editor.restoreEditMode();
     EXPECT_FALSE(editor.isEditingKeyframe());
     EXPECT_EQ(registry.rec_showEditorUi.value, 1) << "the key frame is left and the path shown";
     editor.handleCurrentStateExit();
@@ -214,10 +222,11 @@ TEST(VideoPathEditorAroundCaptures, AVideoKeepsTheEditedKeyFramesPoseAndTheKeyFr
 
 TEST(VideoPathEditorClicks, TheShownPathIsDrawnPerSegmentAndAClickOnItsTubeMakesAKeyFrameThere)
 {
-    CVarRegistry registry;
     // The drawing outlives the editor that draws into it.
-    rl::auxrenderables::AuxRenderablesManager manager;
-    VideoPathEditor editor(registry);
+    editor_test_rig::InstalledAuxRenderables manager;
+    editor_test_rig::EditorRig rig;
+    VideoPathEditor& editor = rig.editor;
+    CVarRegistry& registry = rig.registry;
     editor.setDrawing(&manager);
     EditorCallbacks::created.clear();
     editor.setCreatedKeyframeInteractivelyCallback(&EditorCallbacks::onCreated);

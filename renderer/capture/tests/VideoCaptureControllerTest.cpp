@@ -125,6 +125,33 @@ TEST_F(VideoCaptureControllerTest, AnimationsStandStillWhileAVideoFrameCompletes
     controller->stop(executor);
 }
 
+TEST_F(VideoCaptureControllerTest, ThePreviousCameraIsTheLastFinishedFramesOrOneFrameBeforeTheStart)
+{
+    // 30 frames a second along 10 s from x = 0 to 20: a frame is about 0.067 apart at the ends.
+    for (const int start : {0, 1}) {
+        SCOPED_TRACE(start);
+        ASSERT_EQ(controller->start(params(false, start)), OK);
+        const VideoCaptureParams p = params(false, start);
+        const float startAt = start == 0 ? 0.0f : 0.5f;
+        const CameraParams before = p.videoPath.getCameraParams(std::abs(startAt - 1.0f / 300.0f));
+        const world::Camera previous = controller->getLastCamera();
+        EXPECT_NEAR(glm::distance(previous.getPosition(),
+                                  glm::vec3(before.getPosition()[0], before.getPosition()[1], before.getPosition()[2])),
+                    0.0f, 1e-4f)
+            << "one frame before the start, mirrored at the beginning";
+        EXPECT_EQ(previous.getResolution(), glm::uvec2(64, 48)) << "with the frame's own projection";
+
+        for (int frame = 0; frame < 3; ++frame) {
+            camera.update();
+            const glm::vec3 rendered = camera.getCurrentMainCamera().getPosition();
+            controller->onCaptureFrameFinished(CaptureTextures{}, executor);
+            controller->update();
+            EXPECT_EQ(controller->getLastCamera().getPosition(), rendered) << "the camera of the finished frame";
+        }
+        controller->stop(executor);
+    }
+}
+
 TEST_F(VideoCaptureControllerTest, PathsThatCannotBeRenderedAndRefusedFilesDoNotStart)
 {
     VideoCaptureParams one = params(false);

@@ -8,6 +8,8 @@
 #include "capture/VideoPathEditor.h"
 #include "capture/VideoPathVisualizer.h"
 
+#include "EditorTestRig.h"
+
 #include "rl/auxrenderables/AuxRenderablesManager.h"
 
 #include "control/camera/Camera.h"
@@ -17,7 +19,14 @@
 
 #include <glm/geometric.hpp>
 
+#include "capture/videopath/VideoPathFile.h"
+
+#include "TestEnvironment.h"
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -103,87 +112,96 @@ TEST(KeyframeSettings, TheKeyFramesOwnValuesComeBesideThoseThePathGivesWithoutTh
     EXPECT_LT(*between.fieldOfView, 0.9f);
 }
 
-// What the application's entered callback (a plain function) heard.
-struct Entered {
+// What the application's entered and created callbacks (plain functions) heard.
+template <int Kind>
+struct Heard {
     static inline std::vector<uint32_t> indices;
     static void on(uint32_t index) { indices.push_back(index); }
 };
+using Entered = Heard<0>;
+using Created = Heard<1>;
 
 TEST(VideoPathEditorState, SavingWritesThePoseKeepsTheKeyFramesValuesAndMakesAClickedKeyFrameEntered)
 {
-    CVarRegistry registry;
-    VideoPathEditor editor(registry);
+    editor_test_rig::EditorRig rig;
+    VideoPathEditor& editor = rig.editor;
     Entered::indices.clear();
     editor.setEnteredKeyframeInteractivelyCallback(&Entered::on);
-    std::vector<KeyFrame> cameras;
-    editor.setCameraHooks([&cameras](const KeyFrame& camera, int32_t) { cameras.push_back(camera); }, [] {});
-    KeyFrame pose;
-    pose.position = glm::vec3(15.0f, 2.0f, 1.0f);
-    pose.lookAt = glm::vec3(1.0f, 0.0f, 0.0f);
-    editor.setCameraPoseSource([&pose] { return pose; });
     editor.setVideoPath(timedPath());
-    VideoPath committed = *editor.update(true);
+    rig.frame();
+    ASSERT_EQ(editor.getVideoPath(), timedPath()) << "committed in the frame";
 
     EXPECT_FALSE(editor.getKeyframeSettings()) << "no key frame is edited";
     ASSERT_TRUE(editor.onPathClicked(glm::vec3(15.0f, 0.0f, 0.0f)));
+    rig.camera.update();
     ASSERT_EQ(editor.getMode(), VideoPathEditor::EditorMode::KeyframeCreated);
     ASSERT_EQ(editor.getCurrentKeyframeIndex(), 2);
-    ASSERT_EQ(cameras.size(), 1u);
-    ASSERT_TRUE(cameras[0].fieldOfView) << "the camera shows the path's field of view there";
     ASSERT_TRUE(editor.getKeyframeSettings());
+    EXPECT_NEAR(glm::distance(rig.main().getPosition(), editor.getKeyframeSettings()->position), 0.0f, 1e-4f)
+        << "the camera stands on the new key frame";
+    ASSERT_TRUE(editor.getKeyframeSettings()->interpolatedFieldOfView);
+    EXPECT_NEAR(rig.main().getHorizontalFov(), *editor.getKeyframeSettings()->interpolatedFieldOfView, 1e-3f)
+        << "and shows the path's field of view there";
     EXPECT_TRUE(Entered::indices.empty());
 
-    EXPECT_TRUE(editor.save(committed));
+    // The user moves the camera, and the pose is saved into the key frame.
+    const glm::vec3 position(15.0f, 2.0f, 1.0f);
+    const glm::vec3 lookAt(1.0f, 0.0f, 0.0f);
+    rig.placeCamera(position, lookAt);
+    EXPECT_TRUE(editor.save());
     EXPECT_EQ(editor.getMode(), VideoPathEditor::EditorMode::KeyframeEntered);
     EXPECT_EQ(Entered::indices, std::vector<uint32_t>{2}) << "now one of the path's own key frames";
-    for (const VideoPath& saved : {committed, editor.getPendingVideoPath()}) {
+    for (const VideoPath& saved : {editor.getVideoPath(), editor.getPendingVideoPath()}) {
         ASSERT_EQ(saved.getConstKeyframes().size(), 5u);
         const KeyFrame& written = saved.getConstKeyframes()[2];
-        EXPECT_NEAR(glm::distance(written.position, pose.position), 0.0f, 1e-5f);
-        EXPECT_NEAR(glm::distance(written.lookAt, pose.lookAt), 0.0f, 1e-5f);
+        EXPECT_NEAR(glm::distance(written.position, position), 0.0f, 1e-4f);
+        EXPECT_NEAR(glm::distance(written.lookAt, lookAt), 0.0f, 1e-4f);
         EXPECT_FALSE(written.hasOptionalSet()) << "the clicked key frame sets nothing of its own";
         EXPECT_EQ(saved.getConstKeyframes()[1].timestamp, std::optional<float>(4.0f)) << "the others keep theirs";
         EXPECT_EQ(saved.getConstKeyframes()[4].timestamp, std::optional<float>(12.0f));
     }
-    EXPECT_NEAR(glm::distance(editor.getKeyframeSettings()->position, pose.position), 0.0f, 1e-5f)
+    EXPECT_NEAR(glm::distance(editor.getKeyframeSettings()->position, position), 0.0f, 1e-4f)
         << "the settings follow the saved key frame";
-    EXPECT_TRUE(editor.save(committed));
+    EXPECT_TRUE(editor.save());
     EXPECT_EQ(Entered::indices.size(), 1u) << "saving again changes no mode";
 }
 
 TEST(VideoPathEditorState, OnlyTheLastRequestOfAFrameCountsAndAPathThatCannotBeSavedIsNotEntered)
 {
-    CVarRegistry registry;
-    VideoPathEditor editor(registry);
-    int moves = 0;
-    editor.setCameraHooks([&moves](const KeyFrame&, int32_t) { ++moves; }, [] {});
+    editor_test_rig::EditorRig rig;
+    VideoPathEditor& editor = rig.editor;
+    const glm::vec3 start(0.0f, 5.0f, 40.0f);
+    rig.placeCamera(start, glm::vec3(0.0f, 0.0f, -1.0f));
     editor.setVideoPath(timedPath());
-    editor.update(true);
+    rig.frame();
 
     editor.requestEditorMode(3, 2);
     editor.requestEditorMode(1, -1);
-    editor.update(true);
+    rig.frame();
     EXPECT_FALSE(editor.isEditingKeyframe()) << "the later request replaced the earlier one";
-    EXPECT_EQ(moves, 0);
+    EXPECT_NEAR(glm::distance(rig.main().getPosition(), start), 0.0f, 1e-4f);
 
     // Timestamps that do not increase: the path cannot be saved, and nothing is entered.
     editor.setVideoPath(pathOf({along(0.0f), along(10.0f, 8.0f), along(20.0f, 4.0f), along(30.0f)}));
-    editor.update(true);
+    rig.frame();
     ASSERT_FALSE(editor.getPendingVideoPath().isValidForSaving());
+    const bool fly = rig.registry.sp_fly.value;
     editor.requestEditorMode(3, 1);
-    editor.update(true);
+    rig.frame();
     EXPECT_EQ(editor.getMode(), VideoPathEditor::EditorMode::PathEditing);
     EXPECT_EQ(editor.getCurrentKeyframeIndex(), -1);
-    EXPECT_EQ(moves, 0) << "the camera stays";
+    EXPECT_NEAR(glm::distance(rig.main().getPosition(), start), 0.0f, 1e-4f) << "the camera stays";
+    EXPECT_EQ(rig.registry.sp_fly.value, fly);
     EXPECT_FALSE(editor.getKeyframeSettings());
 }
 
 TEST(VideoPathEditorState, TheEditorFollowsTheConsole)
 {
-    CVarRegistry registry;
     // The drawing outlives the editor that draws into it.
-    rl::auxrenderables::AuxRenderablesManager manager;
-    VideoPathEditor editor(registry);
+    editor_test_rig::InstalledAuxRenderables manager;
+    editor_test_rig::EditorRig rig;
+    VideoPathEditor& editor = rig.editor;
+    CVarRegistry& registry = rig.registry;
     const world::Camera viewer(1.5707964f, CameraParams::HORIZONTAL, glm::uvec2(64, 64), {0.05f, 100.0f});
     editor.setDrawing(&manager);
     editor.setVideoPath(pathOf({along(0.0f), along(10.0f), along(20.0f), along(30.0f)}));
@@ -222,6 +240,99 @@ TEST(VideoPathEditorState, TheEditorFollowsTheConsole)
     EXPECT_EQ(editor.getVisualizer(), nullptr);
     manager.updateToDrawList(viewer);
     EXPECT_TRUE(manager.getRenderables().empty()) << "nothing of the path is left to draw";
+}
+
+TEST(VideoPathEditorState, EveryModeChangeIsAnnouncedOnceAndTheCallbacksHearTheirOwn)
+{
+    editor_test_rig::EditorRig rig;
+    VideoPathEditor& editor = rig.editor;
+    std::vector<std::pair<VideoPathEditor::EditorMode, int>> changes;
+    SignalContainer slots;
+    editor.modeChanged.create_connection(
+        [&changes](VideoPathEditor::EditorMode mode, int index) { changes.emplace_back(mode, index); },
+        slots.obtainSlot());
+    Entered::indices.clear();
+    Created::indices.clear();
+    // Registered twice, told once; a null callback switches the other kind off.
+    editor.setEnteredKeyframeInteractivelyCallback(&Entered::on);
+    editor.setEnteredKeyframeInteractivelyCallback(&Entered::on);
+    editor.setCreatedKeyframeInteractivelyCallback(&Created::on);
+    editor.setCreatedKeyframeInteractivelyCallback(nullptr);
+    const glm::vec3 start(0.0f, 5.0f, 40.0f);
+    rig.placeCamera(start, glm::vec3(0.0f, 0.0f, -1.0f));
+    rig.registry.sp_fly.set(false, SignalingMode::Emit);
+    editor.setVideoPath(timedPath());
+    rig.frame();
+
+    using Mode = VideoPathEditor::EditorMode;
+    editor.requestEditorMode(3, 2);
+    rig.frame();
+    editor.requestEditorMode(3, 1);
+    rig.frame();
+    EXPECT_EQ(editor.getCurrentKeyframeIndex(), 1) << "another key frame entered without leaving";
+    EXPECT_NEAR(rig.main().getPosition().x, 10.0f, 1e-4f);
+    editor.requestEditorMode(1, -1);
+    rig.frame();
+    EXPECT_NEAR(glm::distance(rig.main().getPosition(), start), 0.0f, 1e-4f)
+        << "back where the camera stood before the first key frame was entered";
+    EXPECT_FALSE(rig.registry.sp_fly.value) << "walking again, as then";
+    ASSERT_TRUE(editor.onPathClicked(glm::vec3(15.0f, 0.0f, 0.0f)));
+    editor.setEditorMode(Mode::KeyframeCreated);
+    EXPECT_EQ(changes, (std::vector<std::pair<Mode, int>>{
+                           {Mode::KeyframeEntered, 2}, {Mode::PathEditing, 1}, {Mode::KeyframeCreated, 2}}))
+        << "changes only, each with the key frame entered or just left";
+    EXPECT_EQ(Entered::indices, std::vector<uint32_t>{2});
+    EXPECT_TRUE(Created::indices.empty());
+
+    editor.setEnteredKeyframeInteractivelyCallback(nullptr);
+    editor.setEditorMode(Mode::KeyframeEntered);
+    EXPECT_EQ(changes.back(), std::make_pair(Mode::KeyframeEntered, 2));
+    EXPECT_EQ(Entered::indices.size(), 1u) << "a callback switched off is not called";
+}
+
+TEST(VideoPathEditorState, TheCommittedPathIsWhatRecSavePathWrites)
+{
+    editor_test_rig::EditorRig rig;
+    const std::filesystem::path folder = vistrel::testing::runRoot() / "video-path-editor";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    rig.editor.setVideoPath(timedPath());
+    const std::filesystem::path early = folder / "early.xml";
+    rig.registry.rec_savePath.parseAndSet(early.string());
+    ASSERT_TRUE(std::filesystem::exists(early));
+    VideoPath written;
+    std::ifstream in(early);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    deserializeVideopath(text, written);
+    EXPECT_TRUE(written.getConstKeyframes().empty()) << "the pending path is committed only in the frame";
+
+    rig.frame();
+    const std::filesystem::path saved = folder / "saved.xml";
+    rig.registry.rec_savePath.parseAndSet(saved.string());
+    std::ifstream again(saved);
+    const std::string savedText((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(deserializeVideopath(savedText, written), OK);
+    EXPECT_EQ(written.getConstKeyframes().size(), 4u);
+
+    rig.registry.rec_savePath.parseAndSet("");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2)
+        << "an empty name writes nothing";
+}
+
+TEST(VideoPathEditorState, TheDistanceToThePathsEndAndTheEditingIndexFollowThePath)
+{
+    const VideoPath path = timedPath();
+    EXPECT_FALSE(getDistanceToLastKeyframe(VideoPath(), glm::vec3(0.0f))) << "a path without an end";
+    ASSERT_TRUE(getDistanceToLastKeyframe(path, glm::vec3(30.0f, 4.0f, 3.0f)));
+    EXPECT_NEAR(*getDistanceToLastKeyframe(path, glm::vec3(30.0f, 4.0f, 3.0f)), 5.0f, 1e-4f);
+    struct Case {
+        int64_t index;
+        int64_t clamped;
+    };
+    for (const Case c : {Case{0, 0}, Case{2, 2}, Case{3, 3}, Case{4, 3}, Case{100, 3}, Case{-1, -1}}) {
+        EXPECT_EQ(clampEditingIndex(path, c.index), c.clamped) << c.index;
+    }
+    EXPECT_EQ(clampEditingIndex(VideoPath(), 0), -1) << "no key frame to edit";
 }
 
 } // namespace vistrel::renderer::capture::video_path_editor_test

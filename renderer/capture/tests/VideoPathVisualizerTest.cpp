@@ -3,6 +3,7 @@
 // entering its key frame when clicked from afar; and the hover camera that shows over the path
 // where a click would add a key frame.
 
+#include "capture/CameraModelFile.h"
 #include "capture/KeyframeRenderable.h"
 #include "capture/VideoPathEditor.h"
 #include "capture/VideoPathVisualizer.h"
@@ -12,6 +13,12 @@
 
 #include "control/camera/Camera.h"
 #include "cvars/CVarRegistry.h"
+
+#include "foundation/filesystem/FilesystemBase.h"
+#include "foundation/tests/LogCapture.h"
+
+#include "EditorTestRig.h"
+#include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +62,7 @@ world::Camera viewerAt(const glm::vec3& position, const glm::vec3& view)
 
 TEST(KeyframeCameras, EveryKeyFrameHasACameraTurnedAlongItsView)
 {
-    AuxRenderablesManager manager;
+    editor_test_rig::InstalledAuxRenderables manager;
     VideoPathVisualizer visualizer(manager, nullptr);
     visualizer.update(straightPath(), nullptr);
     const std::vector<std::shared_ptr<KeyframeRenderable>>& cameras = visualizer.getKeyframeRenderables();
@@ -119,25 +126,24 @@ TEST(KeyframeCameras, ACameraFadesAsTheViewerComesWithinItsSphere)
 
 TEST(KeyframeCameras, AClickOnACameraFromAfarEntersItsKeyFrame)
 {
-    CVarRegistry registry;
     // The drawing outlives the editor that draws into it.
-    AuxRenderablesManager manager;
-    VideoPathEditor editor(registry);
+    editor_test_rig::InstalledAuxRenderables manager;
+    editor_test_rig::EditorRig rig;
+    VideoPathEditor& editor = rig.editor;
+    CVarRegistry& registry = rig.registry;
     editor.setDrawing(&manager);
-    KeyFrame pose = keyframeAt(glm::vec3(20.0f, 0.0f, 5.0f));
-    editor.setCameraPoseSource([&pose] { return pose; });
     editor.setVideoPath(straightPath());
     registry.rec_showEditorUi.set(1, SignalingMode::Emit);
     editor.update(true);
 
     // Standing at the key frame's camera already: nothing happens.
     const world::Camera nearby = viewerAt(glm::vec3(20.0f, 0.0f, 0.5f), glm::vec3(0.0f, 0.0f, -1.0f));
-    pose.position = nearby.getPosition();
+    rig.placeCamera(nearby.getPosition(), glm::vec3(0.0f, 0.0f, -1.0f));
     ASSERT_EQ(manager.mouseClicked(nearby, glm::vec2(0.5f)), editor.getVisualizer()->getKeyframeRenderables()[2]);
     EXPECT_EQ(editor.getMode(), VideoPathEditor::EditorMode::PathEditing);
 
     const world::Camera far = viewerAt(glm::vec3(20.0f, 0.0f, 5.0f), glm::vec3(0.0f, 0.0f, -1.0f));
-    pose.position = far.getPosition();
+    rig.placeCamera(far.getPosition(), glm::vec3(0.0f, 0.0f, -1.0f));
     const rl::auxrenderables::AuxRenderablePtr third = editor.getVisualizer()->getKeyframeRenderables()[2];
     ASSERT_EQ(manager.mouseClicked(far, glm::vec2(0.5f)), third);
     EXPECT_EQ(editor.getMode(), VideoPathEditor::EditorMode::KeyframeEntered);
@@ -158,7 +164,7 @@ TEST(KeyframeIcons, AStripUnderEachPlaceLightsWhatItsKeyFramesSet)
     keyframes[2].timestamp = 3.0f;
     keyframes[4].focalPoint = 2.0f;
     const VideoPath path(keyframes, std::nullopt, math::Easing::InOut, CameraMode::Steady);
-    AuxRenderablesManager manager;
+    editor_test_rig::InstalledAuxRenderables manager;
     std::vector<std::string> loaded;
     VideoPathVisualizer visualizer(manager, nullptr, [&loaded](const char* file) {
         loaded.emplace_back(file);
@@ -226,12 +232,13 @@ TEST(KeyframeIcons, AStripFacesTheViewerLevelAndFadesNearAndFar)
 
 TEST(HoverCamera, ItStandsAboveThePathUnderTheMouseWhileNoKeyFrameIsEdited)
 {
-    CVarRegistry registry;
     // The drawing outlives the editor that draws into it.
-    AuxRenderablesManager manager;
-    VideoPathEditor editor(registry);
+    editor_test_rig::InstalledAuxRenderables manager;
+    editor_test_rig::EditorRig rig;
+    VideoPathEditor& editor = rig.editor;
+    CVarRegistry& registry = rig.registry;
     editor.setDrawing(&manager);
-    editor.setCameraPoseSource([] { return keyframeAt(glm::vec3(15.0f, 0.0f, 10.0f)); });
+    rig.placeCamera(glm::vec3(15.0f, 0.0f, 10.0f), glm::vec3(0.0f, 0.0f, -1.0f));
     editor.setVideoPath(straightPath());
     registry.rec_showEditorUi.set(1, SignalingMode::Emit);
     editor.update(true);
@@ -278,6 +285,81 @@ TEST(HoverCamera, ItStandsAboveThePathUnderTheMouseWhileNoKeyFrameIsEdited)
     manager.mouseMoved(viewer, glm::vec2(0.5f));
     ASSERT_NE(manager.getHovered(), nullptr);
     EXPECT_FALSE(editor.getVisualizer()->getHoverCamera()->isVisible());
+}
+
+TEST(KeyframeCameras, TheCameraModelIsTheInstallationsFileAndAMissingOneDrawsNothing)
+{
+    editor_test_rig::InstalledAuxRenderables manager;
+    const std::shared_ptr<rl::auxrenderables::AuxRenderableData> model = loadCameraModel(manager);
+    const std::shared_ptr<rl::auxrenderables::AuxRenderableData> made = KeyframeRenderable::createCameraModel();
+    ASSERT_TRUE(model->hasGeometry()) << "the build writes " << CAMERA_MODEL;
+    ASSERT_TRUE(model->isConsistent());
+    EXPECT_EQ(model->getVertices().size(), made->getVertices().size());
+    ASSERT_EQ(model->getIndexGroups().size(), made->getIndexGroups().size()) << "body and lens";
+    for (size_t group = 0; group < made->getIndexGroups().size(); ++group) {
+        SCOPED_TRACE(group);
+        EXPECT_EQ(model->getIndexGroups()[group].indexCount, made->getIndexGroups()[group].indexCount);
+        EXPECT_NEAR(model->defaultMaterials.at(group).color.r, made->defaultMaterials[group].color.r, 0.01f)
+            << "the file's colour";
+        EXPECT_FLOAT_EQ(model->defaultMaterials[group].roughness, made->defaultMaterials[group].roughness);
+    }
+
+    // Without the file: cameras that draw nothing, strips at their key frames' height, and one
+    // report however often the path is drawn.
+    const FilesystemBase empty(vistrel::testing::runRoot() / "no-installation",
+                               vistrel::testing::runRoot() / "no-installation-user", 1);
+    AuxRenderablesManager bare;
+    bare.setFileSystem(&empty);
+    foundation_test::LogCapture log(plog::error);
+    const auto reports = [&log] {
+        const std::vector<foundation_test::LogCapture::Line> lines = log.lines();
+        return std::count_if(lines.begin(), lines.end(), [](const foundation_test::LogCapture::Line& line) {
+            return line.message.find(CAMERA_MODEL) != std::string::npos;
+        });
+    };
+    ptrdiff_t firstReports = 0;
+    for (int round = 0; round < 2; ++round) {
+        VideoPathVisualizer visualizer(bare, nullptr);
+        visualizer.update(straightPath(), nullptr);
+        visualizer.update(straightPath(), nullptr);
+        ASSERT_EQ(visualizer.getKeyframeRenderables().size(), 4u);
+        EXPECT_FALSE(visualizer.getKeyframeRenderables()[0]->getData()->hasGeometry());
+        EXPECT_NEAR(visualizer.getIndicatorRenderables()[0]->getXForm().getTranslation().y,
+                    -VideoPathVisualizer::IndicatorGap, 1e-5f);
+        if (round == 0) {
+            firstReports = reports();
+            EXPECT_GT(firstReports, 0) << "the missing file is reported";
+        }
+    }
+    EXPECT_EQ(reports(), firstReports) << "and only the first time it is asked for";
+}
+
+TEST(VideoPathPreview, ThePreviewRunsBetweenTheSegmentsWithLengthAroundTheIndex)
+{
+    // Key frames 2 and 3 at one place (segment 2 without length), and 5 and 6 at the end of
+    // the path at the place of 4 (segments 4 and 5 without length).
+    std::vector<KeyFrame> keyframes;
+    for (const float x : {0.0f, 10.0f, 20.0f, 20.0f, 30.0f, 30.0f, 30.0f}) {
+        keyframes.push_back(keyframeAt(glm::vec3(x, 0.0f, 0.0f)));
+    }
+    const VideoPath path(keyframes, std::nullopt, math::Easing::InOut, CameraMode::Steady);
+    const std::vector<float>& lengths = path.getSegmentLengths();
+    ASSERT_EQ(lengths.size(), 6u);
+    ASSERT_EQ(lengths[2], 0.0f);
+    ASSERT_EQ(lengths[4], 0.0f);
+    ASSERT_EQ(lengths[5], 0.0f);
+    ASSERT_GT(lengths[3], 0.0f);
+    struct Case {
+        size_t index;
+        size_t from;
+        size_t to;
+    };
+    for (const Case c :
+         {Case{0, 0, 4}, Case{1, 0, 4}, Case{2, 0, 7}, Case{3, 1, 7}, Case{4, 1, 6}, Case{5, 3, 6}, Case{9, 3, 6}}) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(calculatePreviewIndices(path, c.index), std::make_pair(c.from, c.to));
+    }
+    EXPECT_EQ(calculatePreviewIndices(VideoPath(), 0), std::make_pair(size_t(0), size_t(0)));
 }
 
 } // namespace vistrel::renderer::capture::video_path_visualizer_test

@@ -5,6 +5,7 @@
 // file of the capture's own size, numbered from 0 again in every capture.
 
 #include "capture/VideoEncoder.h"
+#include "capture/VideoSoundSources.h"
 
 #include "foundation/filesystem/FilesystemBase.h"
 #include "textures/ImageLoader.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -210,6 +212,62 @@ TEST_F(VideoSoundTrack, TheLosslessModeWritesEveryFrameAsAPngFile)
         EXPECT_FALSE(std::filesystem::exists(detail::losslessFramePath(folder / "frames.mp4", 3)));
         EXPECT_FALSE(std::filesystem::exists(folder / "frames.mp4"));
     }
+}
+
+// The number of times one channel of the signal crosses zero upwards.
+size_t upwardCrossings(const std::vector<int16_t>& samples, size_t channels, size_t channel)
+{
+    size_t crossings = 0;
+    for (size_t i = channel + channels; i < samples.size(); i += channels) {
+        crossings += samples[i - channels] < 0 && samples[i] >= 0 ? 1 : 0;
+    }
+    return crossings;
+}
+
+TEST(VideoSoundResampling, ASoundAtAnotherRateKeepsItsPitchLengthLoudnessAndChannels)
+{
+    rhi::video::FFmpegDLLHelper::Init({});
+    ASSERT_TRUE(rhi::video::FFmpegDLLHelper::WasInitializedSuccessfully());
+    // Half a second of a 500 Hz tone: mono at 22050 Hz, stereo at 48000 Hz with the right
+    // channel silent.
+    struct Case {
+        unsigned channels;
+        unsigned rate;
+    };
+    for (const Case c : {Case{1, 22050}, Case{2, 48000}}) {
+        SCOPED_TRACE(c.rate);
+        std::vector<int16_t> samples;
+        for (unsigned i = 0; i < c.rate / 2; ++i) {
+            samples.push_back(int16_t(10000.0 * std::sin(2.0 * M_PI * 500.0 * i / c.rate)));
+            if (c.channels == 2) {
+                samples.push_back(0);
+            }
+        }
+        const std::vector<int16_t> out = detail::resample(samples.data(), samples.size(), c.channels, c.rate, 44100);
+        ASSERT_FALSE(out.empty());
+        EXPECT_NEAR(double(out.size()) / c.channels, 22050.0, 64.0) << "as long as before";
+        EXPECT_NEAR(double(upwardCrossings(out, c.channels, 0)), 250.0, 2.0) << "at the same pitch";
+        int loudest = 0;
+        for (size_t i = 0; i < out.size(); i += c.channels) {
+            loudest = std::max(loudest, int(out[i]));
+        }
+        EXPECT_NEAR(double(loudest), 10000.0, 600.0) << "as loud";
+        if (c.channels == 2) {
+            for (size_t i = 1; i < out.size(); i += 2) {
+                ASSERT_LT(std::abs(int(out[i])), 50) << "the channels stay apart";
+            }
+        }
+    }
+    EXPECT_TRUE(detail::resample(nullptr, 0, 1, 22050, 44100).empty());
+    const std::vector<int16_t> three{1, 2, 3};
+    EXPECT_TRUE(detail::resample(three.data(), three.size(), 3, 22050, 44100).empty()) << "three channels";
+    EXPECT_TRUE(detail::resample(three.data(), three.size(), 1, 0, 44100).empty()) << "no rate";
+
+    // The resampled copy plays over and over from its start.
+    VideoAudioSource source = detail::loopingSource({1, 2, 3, 4}, 2, [] { return 100.0f; });
+    EXPECT_EQ(source.channels, 2u);
+    EXPECT_EQ(source.nextSamples(6), (std::vector<int16_t>{1, 2, 3, 4, 1, 2}));
+    EXPECT_EQ(source.nextSamples(2), (std::vector<int16_t>{3, 4}));
 }
 
 } // namespace vistrel::renderer::capture::video_sound_track_test
