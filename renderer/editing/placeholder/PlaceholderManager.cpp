@@ -260,6 +260,9 @@ void PlaceholderManager::attachAuxRenderables(rl::auxrenderables::AuxRenderables
         if (m_preview && m_aux != nullptr) {
             m_aux->removeRenderableInstance(m_preview, true);
         }
+        if (m_aux != nullptr) {
+            m_aux->setMouseOverEnabled(true);
+        }
         m_preview.reset();
     }
     std::lock_guard lock(m_storeMutex);
@@ -385,6 +388,8 @@ VistrelResult PlaceholderManager::startPlacement(const world::EntityId& modelId)
             m_preview->setVisible(false);
             m_aux->add(m_preview);
         }
+        // What the pointer is over is the placement's, not the renderables'.
+        m_aux->setMouseOverEnabled(false);
     }
     m_registry.sel_mode.set(SingleAssetPlacement, SignalingMode::Emit);
     return OK;
@@ -397,6 +402,9 @@ VistrelResult PlaceholderManager::stopPlacement()
         m_placementCursor.reset();
         if (m_preview && m_aux != nullptr) {
             m_aux->removeRenderableInstance(m_preview, true);
+        }
+        if (m_aux != nullptr) {
+            m_aux->setMouseOverEnabled(true);
         }
         m_preview.reset();
     }
