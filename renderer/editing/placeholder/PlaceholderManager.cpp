@@ -762,6 +762,7 @@ VistrelResult PlaceholderManager::startEditing(const world::EntityId& instanceId
     }
     m_editingCursor->setPhysicsOwner(m_aux);
     m_editingCursor->displayGizmo();
+    m_aux->setMouseOverRayCollisionMask(physics::CollisionType::GIZMO);
     m_registry.sel_singleAssetEditMode.set(kind + 1, SignalingMode::Emit);
     return OK;
 }
@@ -773,6 +774,9 @@ VistrelResult PlaceholderManager::stopEditing()
     }
     m_editingCursor->hideGizmo();
     m_editingCursor.reset();
+    if (m_aux != nullptr) {
+        m_aux->resetMouseOverRayCollisionMask();
+    }
     m_registry.sel_singleAssetEditMode.set(0, SignalingMode::Emit);
     return OK;
 }

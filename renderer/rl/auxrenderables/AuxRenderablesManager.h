@@ -112,7 +112,9 @@ public:
     // without one, 50 ms).
     void setRegistry(const CVarRegistry* registry) noexcept { m_registry = registry; }
     // What the picking ray may meet besides auxiliary renderables: models, placeholders,
-    // foliage, ... (all but the spectator and windows by default).
+    // foliage, ... (all but the spectator and windows by default). Editing a placeholder narrows
+    // it to the editing handles, so that nothing but its gizmo takes clicks meanwhile (from the
+    // interface's threads).
     static constexpr physics::CollisionType DefaultMouseOverRayMask = physics::CollisionType(std::int16_t(0xFFF3));
     void setMouseOverRayCollisionMask(physics::CollisionType mask) noexcept { m_rayMask = mask; }
     void resetMouseOverRayCollisionMask() noexcept { m_rayMask = DefaultMouseOverRayMask; }
@@ -239,7 +241,7 @@ private:
     rhi::RenderExecutor* m_executor;
     physics::IPhysics* m_physics = nullptr;
     const CVarRegistry* m_registry = nullptr;
-    physics::CollisionType m_rayMask = DefaultMouseOverRayMask;
+    std::atomic<physics::CollisionType> m_rayMask = DefaultMouseOverRayMask;
     // The renderables given a body here for being clickable, with what the body was made from.
     struct Body {
         XForm xform;

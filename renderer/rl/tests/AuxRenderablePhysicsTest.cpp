@@ -4,8 +4,9 @@
 // away too; without a physics world nothing is put anywhere. Clickable, visible renderables get
 // bodies of their own that follow them, and lose them when hidden or made unclickable. The
 // mouse picks through the physics world: a renderable behind a wall is not clicked (unless it is
-// drawn over the scene), one is clicked up to its edge and not beyond it, and the hover is
-// answered by a later move without waiting for the ray.
+// drawn over the scene), one is clicked up to its edge and not beyond it, a ray narrowed to the
+// editing handles passes it by, and the hover is answered by a later move without waiting for
+// the ray.
 
 #include "rl/auxrenderables/AuxRenderable.h"
 #include "rl/auxrenderables/AuxRenderableData.h"
@@ -175,6 +176,18 @@ TEST_F(AuxRenderablesPickedThroughPhysics, AClickReachesWhatTheRayMeetsFirst)
         manager.mouseUp();
         manager.removeRenderableInstance(renderable, true);
     }
+}
+
+TEST_F(AuxRenderablesPickedThroughPhysics, ANarrowedRayPassesByAllButTheEditingHandles)
+{
+    const AuxRenderablePtr renderable = clickable(glm::vec3(0.0f));
+    const AuxRenderablePtr handle = clickable(glm::vec3(0.0f, 1.2f, 0.0f), true);
+    manager.setMouseOverRayCollisionMask(physics::CollisionType::GIZMO);
+    EXPECT_EQ(manager.mouseClicked(viewer, over(0.0f, 0.0f)), nullptr);
+    EXPECT_EQ(manager.mouseClicked(viewer, over(0.0f, 1.2f)), handle) << "drawn over the scene: picked as drawn";
+    manager.resetMouseOverRayCollisionMask();
+    EXPECT_EQ(manager.getMouseOverRayCollisionMask(), AuxRenderablesManager::DefaultMouseOverRayMask);
+    EXPECT_EQ(manager.mouseClicked(viewer, over(0.0f, 0.0f)), renderable);
 }
 
 TEST_F(AuxRenderablesPickedThroughPhysics, TheHoverIsAnsweredByALaterMoveWithoutWaiting)

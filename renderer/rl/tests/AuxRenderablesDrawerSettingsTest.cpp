@@ -50,7 +50,10 @@ AuxRenderablePtr triangle(bool lit)
 
 class AuxRenderablesDrawerSettings : public AuxRenderablesTest {
 protected:
-    void withRegistry() { drawer = std::make_unique<auxrenderables::AuxRenderablesDrawer>(m_allocator, executor(), *manager, &registry); }
+    void withRegistry()
+    {
+        drawer = std::make_unique<auxrenderables::AuxRenderablesDrawer>(m_allocator, executor(), *manager, &registry);
+    }
     // Pixels neither the background's black nor the triangle's white.
     static int between(const std::vector<glm::vec4>& texels)
     {
@@ -124,7 +127,9 @@ TEST_F(AuxRenderablesDrawerSettings, TheSunsLightFollowsTheSunOcclusionTexel)
 {
     withRegistry();
     manager->add(triangle(true));
-    const auto encode = [](float linear) { return linear <= 0.0031308f ? 12.92f * linear : 1.055f * std::pow(linear, 1.0f / 2.4f) - 0.055f; };
+    const auto encode = [](float linear) {
+        return linear <= 0.0031308f ? 12.92f * linear : 1.055f * std::pow(linear, 1.0f / 2.4f) - 0.055f;
+    };
     // Facing the sun: the sky's 0.35 and the sun's 0.65 times what it lets through.
     const std::vector<std::pair<float, float>> cases{{1.0f, 1.0f}, {0.5f, 0.675f}, {0.0f, 0.35f}};
     for (const auto& [through, linear] : cases) {
