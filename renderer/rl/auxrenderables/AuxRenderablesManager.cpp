@@ -124,7 +124,10 @@ void AuxRenderablesManager::add(const AuxRenderablePtr& renderable)
     }
     m_renderables.push_back(renderable);
     m_registryChanged = true;
-    updateBody(renderable);
+    if (m_physics != nullptr) {
+        updateBody(renderable);
+        moveBodies();
+    }
 }
 
 void AuxRenderablesManager::addToPhysics(const AuxRenderablePtr& renderable)
@@ -189,9 +192,21 @@ void AuxRenderablesManager::updateBody(const AuxRenderablePtr& renderable)
         record.xform = renderable->getXForm();
         const std::shared_ptr<physics::CollisionShape>& shape = body->getSettings().shape;
         const XForm placed = shape ? shape->adjustTransform(record.xform) : record.xform;
-        // On the physics worker, in order with the rays queued after it.
-        m_physics->execute([body, placed]() { body->setTransform(placed, true); });
+        m_bodyMoves.emplace_back(body, placed);
     }
+}
+
+void AuxRenderablesManager::moveBodies()
+{
+    if (m_bodyMoves.empty()) {
+        return;
+    }
+    // One task on the physics worker for all of them, in order with the rays queued after it.
+    m_physics->execute([moves = std::exchange(m_bodyMoves, {})]() {
+        for (const auto& [body, placed] : moves) {
+            body->setTransform(placed, true);
+        }
+    });
 }
 
 void AuxRenderablesManager::updateBodies()
@@ -204,6 +219,7 @@ void AuxRenderablesManager::updateBodies()
     for (const AuxRenderablePtr& renderable : renderables) {
         updateBody(renderable);
     }
+    moveBodies();
 }
 
 void AuxRenderablesManager::removeRenderableInstance(const AuxRenderablePtr& renderable, bool immediately)

@@ -30,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class FilesystemBase;
@@ -237,6 +238,7 @@ private:
     // Gives, moves and takes away the bodies of clickable renderables.
     void updateBodies();
     void updateBody(const AuxRenderablePtr& renderable);
+    void moveBodies();
 
     rhi::RenderExecutor* m_executor;
     physics::IPhysics* m_physics = nullptr;
@@ -249,6 +251,7 @@ private:
         size_t indexCount = 0;
     };
     std::unordered_map<const AuxRenderable*, Body> m_bodies;
+    std::vector<std::pair<std::shared_ptr<physics::RigidBody>, XForm>> m_bodyMoves;
     // The hover ray in flight, what it was cast for and the last answer taken.
     std::future<physics::RayTestResult> m_hoverQuery;
     glm::vec3 m_hoverOrigin{0.0f};
