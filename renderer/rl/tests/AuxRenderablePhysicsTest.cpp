@@ -6,7 +6,7 @@
 // mouse picks through the physics world: a renderable behind a wall is not clicked (unless it is
 // drawn over the scene), one is clicked up to its edge and not beyond it, a ray narrowed to the
 // editing handles passes it by, and the hover is answered by a later move without waiting for
-// the ray.
+// the ray. A click the physics world answers too late is a click on nothing.
 
 #include "rl/auxrenderables/AuxRenderable.h"
 #include "rl/auxrenderables/AuxRenderableData.h"
@@ -18,10 +18,12 @@
 #include "physics/Physics.h"
 #include "physics/WrappedRigidBody.h"
 #include "physics/shapes/BoxCollisionShape.h"
+#include "vulkan/tests/VulkanTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -188,6 +190,27 @@ TEST_F(AuxRenderablesPickedThroughPhysics, ANarrowedRayPassesByAllButTheEditingH
     manager.resetMouseOverRayCollisionMask();
     EXPECT_EQ(manager.getMouseOverRayCollisionMask(), AuxRenderablesManager::DefaultMouseOverRayMask);
     EXPECT_EQ(manager.mouseClicked(viewer, over(0.0f, 0.0f)), renderable);
+}
+
+TEST_F(AuxRenderablesPickedThroughPhysics, AClickThePhysicsWorldIsTooLateForMissesAndIsReported)
+{
+    const AuxRenderablePtr renderable = clickable(glm::vec3(0.0f));
+    int missed = 0;
+    SignalContainer slots;
+    renderable->missedClickSignal.create_connection([&missed] { ++missed; }, slots.obtainSlot());
+    registry.phys_raycastTimeout.value = 0;
+    vulkan::testing::LogLines log;
+    // The worker held until the click has given up on it.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    physics.execute([released] { released.wait(); });
+    EXPECT_EQ(manager.mouseClicked(viewer, over(0.0f, 0.0f)), nullptr);
+    EXPECT_EQ(missed, 1) << "a click on nothing";
+    EXPECT_EQ(log.count("ARM: Timeout waiting for physics, request abandoned."), 1u);
+    release.set_value();
+    physics.flushTasks();
+    registry.phys_raycastTimeout.value = 50;
+    EXPECT_EQ(manager.mouseClicked(viewer, over(0.0f, 0.0f)), renderable) << "answered in time again";
 }
 
 TEST_F(AuxRenderablesPickedThroughPhysics, TheHoverIsAnsweredByALaterMoveWithoutWaiting)
