@@ -735,6 +735,8 @@ void AuxRenderablesManager::mouseMoved(const world::Camera& camera, const glm::v
 
 void AuxRenderablesManager::mouseLeft()
 {
+    // An answer still on its way is for where the pointer was.
+    m_hoverQuery = {};
     m_hoverHit.reset();
     m_hoverDirty = true;
     applyHover(std::nullopt);

@@ -231,6 +231,13 @@ TEST_F(AuxRenderablesPickedThroughPhysics, TheHoverIsAnsweredByALaterMoveWithout
     EXPECT_FALSE(renderable->isMouseOver());
 
     manager.mouseMoved(viewer, over(-0.25f, 0.0f));
+    manager.mouseLeft();
+    physics.flushTasks();
+    manager.mouseMoved(viewer, over(-0.75f, 0.0f));
+    EXPECT_EQ(manager.getHovered(), nullptr) << "the answer cast before the pointer left is dropped";
+
+    physics.flushTasks();
+    manager.mouseMoved(viewer, over(-0.25f, 0.0f));
     manager.removeRenderableInstance(renderable, true);
     physics.flushTasks();
     manager.mouseMoved(viewer, over(-0.25f, 0.0f));
