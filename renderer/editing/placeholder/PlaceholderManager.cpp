@@ -262,6 +262,7 @@ void PlaceholderManager::attachAuxRenderables(rl::auxrenderables::AuxRenderables
         }
         if (m_aux != nullptr) {
             m_aux->setMouseOverEnabled(true);
+            m_aux->resetMouseOverRayCollisionMask();
         }
         m_preview.reset();
     }
@@ -388,8 +389,9 @@ VistrelResult PlaceholderManager::startPlacement(const world::EntityId& modelId)
             m_preview->setVisible(false);
             m_aux->add(m_preview);
         }
-        // What the pointer is over is the placement's, not the renderables'.
+        // What the pointer is over and clicks is the placement's, not the renderables'.
         m_aux->setMouseOverEnabled(false);
+        m_aux->setMouseOverRayCollisionMask(physics::CollisionType::GIZMO);
     }
     m_registry.sel_mode.set(SingleAssetPlacement, SignalingMode::Emit);
     return OK;
@@ -399,12 +401,14 @@ VistrelResult PlaceholderManager::stopPlacement()
 {
     {
         std::lock_guard lock(m_cursorMutex);
+        const bool placing = m_placementCursor != nullptr;
         m_placementCursor.reset();
         if (m_preview && m_aux != nullptr) {
             m_aux->removeRenderableInstance(m_preview, true);
         }
-        if (m_aux != nullptr) {
+        if (placing && m_aux != nullptr) {
             m_aux->setMouseOverEnabled(true);
+            m_aux->resetMouseOverRayCollisionMask();
         }
         m_preview.reset();
     }

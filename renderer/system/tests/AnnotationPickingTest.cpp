@@ -2,7 +2,8 @@
 // a person would: an icon in the open is hovered and selected by a click on it, also at its
 // edge; a click where a placeholder stands in front of an icon reaches the placeholder, not the
 // icon behind it, and so deselects the selected one; the part of that icon that shows above the
-// placeholder is selected by a click.
+// placeholder is selected by a click. While a placeholder is edited or an asset placed, icons
+// take no clicks and are not hovered; afterwards they do again.
 
 #include "PlaceholderTestScene.h"
 #include "WindowedEngine.h"
@@ -13,8 +14,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -80,69 +83,100 @@ protected:
         }
         ASSERT_TRUE(window->waitForNumFramesRendered(3));
     }
+
+    // A yellow box placeholder at the origin, an icon in the open to its left (1) and one
+    // straight behind it, taller than it (2): where each shows.
+    void showScene()
+    {
+        addBoxPlaceholderModel(window->getWorld(), model);
+        addBoxPlaceholder(window->getWorld(), instance, 0.0f, vistrel::api::Vec<4, float>{{1.0f, 0.9f, 0.0f, 1.0f}});
+        window->getWorld().switchBufferInNextFrame(world::World::SwitchCallback());
+        const std::vector<glm::vec3> before = picture();
+        const std::optional<glm::vec2> found = centreOf(before, Width, yellow);
+        ASSERT_TRUE(found.has_value()) << "the placeholder is drawn";
+        box = *found;
+
+        window->getAnnotationManager().registerAnnotationSelectionChangeCallback(onSelection);
+        ASSERT_TRUE(window->getAnnotationApiLayer().addAnnotation({1, {{-1.2f, 0.0f, 0.0f}}, {{0.0f, 1.0f, 0.0f}}}));
+        ASSERT_TRUE(window->getAnnotationApiLayer().addAnnotation({2, {{0.0f, 0.0f, -1.5f}}, {{0.0f, 1.0f, 0.0f}}}));
+        const std::vector<glm::vec3> after = picture();
+        const auto changed = [&](size_t i) { return glm::distance(after[i], before[i]) > 0.1f; };
+        int boxTop = Height;
+        for (size_t i = 0; i < before.size(); ++i) {
+            if (yellow(before[i])) {
+                boxTop = std::min(boxTop, int(i / Width));
+            }
+        }
+        // The changed pixels left of the placeholder, and those above it.
+        std::vector<glm::ivec2> open;
+        for (size_t i = 0; i < after.size(); ++i) {
+            const glm::ivec2 pixel(int(i % Width), int(i / Width));
+            if (!changed(i)) {
+                continue;
+            }
+            if (float(pixel.x) < box.x - 10.0f) {
+                open.push_back(pixel);
+            } else if (std::abs(float(pixel.x) - box.x) < 3.0f && pixel.y < boxTop) {
+                aboveBox.push_back(pixel);
+            }
+        }
+        ASSERT_FALSE(open.empty()) << "the icon in the open is drawn";
+        ASSERT_FALSE(aboveBox.empty()) << "the icon behind shows above the placeholder";
+        ASSERT_FALSE(changed(size_t(std::round(box.y)) * Width + size_t(std::round(box.x)))) << "and is hidden by it";
+        for (const glm::ivec2& pixel : open) {
+            openCentre += glm::vec2(pixel);
+            leftmost = std::min(leftmost, pixel.x);
+        }
+        openCentre = glm::round(openCentre / float(open.size()));
+    }
+
+    const world::EntityId model{world::EntityIDType::Api, 83, 0};
+    const world::EntityId instance{world::EntityIDType::Api, 83, 1};
+    glm::vec2 box{0.0f};
+    std::vector<glm::ivec2> aboveBox;
+    glm::vec2 openCentre{0.0f};
+    int leftmost = Width;
 };
 
 TEST_F(AnnotationPicking, AClickReachesTheIconItIsSeenOnAndNotOneBehindAPlaceholder)
 {
-    const world::EntityId model{world::EntityIDType::Api, 83, 0};
-    const world::EntityId instance{world::EntityIDType::Api, 83, 1};
-    addBoxPlaceholderModel(window->getWorld(), model);
-    addBoxPlaceholder(window->getWorld(), instance, 0.0f, vistrel::api::Vec<4, float>{{1.0f, 0.9f, 0.0f, 1.0f}});
-    window->getWorld().switchBufferInNextFrame(world::World::SwitchCallback());
-    const std::vector<glm::vec3> before = picture();
-    const std::optional<glm::vec2> box = centreOf(before, Width, yellow);
-    ASSERT_TRUE(box.has_value()) << "the placeholder is drawn";
+    showScene();
+    ASSERT_FALSE(HasFatalFailure());
 
-    window->getAnnotationManager().registerAnnotationSelectionChangeCallback(onSelection);
-    // One in the open to the left, one straight behind the placeholder, taller than it.
-    ASSERT_TRUE(window->getAnnotationApiLayer().addAnnotation({1, {{-1.2f, 0.0f, 0.0f}}, {{0.0f, 1.0f, 0.0f}}}));
-    ASSERT_TRUE(window->getAnnotationApiLayer().addAnnotation({2, {{0.0f, 0.0f, -1.5f}}, {{0.0f, 1.0f, 0.0f}}}));
-    const std::vector<glm::vec3> after = picture();
-    const auto changed = [&](size_t i) { return glm::distance(after[i], before[i]) > 0.1f; };
-    int boxTop = Height;
-    for (size_t i = 0; i < before.size(); ++i) {
-        if (yellow(before[i])) {
-            boxTop = std::min(boxTop, int(i / Width));
-        }
-    }
-    // Where each icon shows: the changed pixels left of the placeholder, and those above it.
-    std::vector<glm::ivec2> open;
-    std::vector<glm::ivec2> aboveBox;
-    for (size_t i = 0; i < after.size(); ++i) {
-        const glm::ivec2 pixel(int(i % Width), int(i / Width));
-        if (!changed(i)) {
-            continue;
-        }
-        if (float(pixel.x) < box->x - 10.0f) {
-            open.push_back(pixel);
-        } else if (std::abs(float(pixel.x) - box->x) < 3.0f && pixel.y < boxTop) {
-            aboveBox.push_back(pixel);
-        }
-    }
-    ASSERT_FALSE(open.empty()) << "the icon in the open is drawn";
-    ASSERT_FALSE(aboveBox.empty()) << "the icon behind shows above the placeholder";
-    ASSERT_FALSE(changed(size_t(std::round(box->y)) * Width + size_t(std::round(box->x)))) << "and is hidden by it";
-
-    glm::vec2 openCentre(0.0f);
-    int leftmost = Width;
-    for (const glm::ivec2& pixel : open) {
-        openCentre += glm::vec2(pixel);
-        leftmost = std::min(leftmost, pixel.x);
-    }
-    openCentre /= float(open.size());
-
-    click(glm::round(openCentre));
+    click(openCentre);
     EXPECT_EQ(takeReports(true), (Reports{{1, 0}, {1, 1}})) << "hovered, then selected";
 
-    click(glm::round(*box));
+    click(glm::round(box));
     EXPECT_EQ(takeReports(false), (Reports{{1, 2}})) << "the placeholder takes the click: deselected, nothing selected";
 
     click(glm::vec2(aboveBox.front()));
     EXPECT_EQ(takeReports(false), (Reports{{2, 1}})) << "the part seen above the placeholder";
 
     // At the icon's edge: the second column it shows in.
-    click(glm::vec2(float(leftmost + 1), std::round(openCentre.y)));
+    click(glm::vec2(float(leftmost + 1), openCentre.y));
     EXPECT_EQ(takeReports(false), (Reports{{2, 2}, {1, 1}}));
+}
+
+TEST_F(AnnotationPicking, WhileAPlaceholderIsEditedOrAnAssetPlacedIconsTakeNoClicks)
+{
+    showScene();
+    ASSERT_FALSE(HasFatalFailure());
+    PlaceholderManagerApiLayer& layer = window->getPlaceholderManagerApiLayer();
+    const std::vector<std::pair<std::string, std::pair<std::function<void()>, std::function<void()>>>> modes{
+        {"editing", {[&] { layer.startEditing(instance, 0); }, [&] { layer.stopEditing(); }}},
+        {"placing", {[&] { layer.startPlacement(model); }, [&] { layer.stopPlacement(); }}},
+    };
+    for (const auto& [name, mode] : modes) {
+        SCOPED_TRACE(name);
+        mode.first();
+        click(openCentre);
+        EXPECT_EQ(takeReports(true), Reports{}) << "neither hovered nor selected";
+        mode.second();
+        click(openCentre);
+        EXPECT_EQ(takeReports(false), (Reports{{1, 1}})) << "clicked again once it ends";
+        click(glm::round(box));
+        takeReports(true);
+    }
 }
 
 } // namespace annotationpickingtest
