@@ -601,6 +601,8 @@ VistrelResult PlaceholderManager::startPlacement(MultiAssetPlacementAreaSelectio
             m_areaSignals.obtainSlot());
         std::lock_guard lock(m_cursorMutex);
         m_areaInteraction = std::move(interaction);
+        // While the area is drawn, only its handles take clicks.
+        m_aux->setMouseOverRayCollisionMask(physics::CollisionType::GIZMO);
     }
     if (m_physics != nullptr) {
         m_scatterer = std::make_unique<placement::AssetScatterer>(*m_physics);
@@ -617,6 +619,9 @@ void PlaceholderManager::endMultiPlacement()
         interaction = std::move(m_areaInteraction);
     }
     m_areaSignals.clearSlots();
+    if (interaction && m_aux != nullptr) {
+        m_aux->resetMouseOverRayCollisionMask();
+    }
     interaction.reset();
     // A run in flight keeps what it needs.
     m_scatterer.reset();

@@ -2,8 +2,8 @@
 // a person would: an icon in the open is hovered and selected by a click on it, also at its
 // edge; a click where a placeholder stands in front of an icon reaches the placeholder, not the
 // icon behind it, and so deselects the selected one; the part of that icon that shows above the
-// placeholder is selected by a click. While a placeholder is edited or an asset placed, icons
-// take no clicks and are not hovered; afterwards they do again.
+// placeholder is selected by a click. While a placeholder is edited, an asset placed or an area
+// drawn, icons take no clicks and are not hovered; afterwards they do again.
 
 #include "PlaceholderTestScene.h"
 #include "WindowedEngine.h"
@@ -68,7 +68,7 @@ protected:
         takeReports(true);
     }
 
-    // Points at `pixel`, lets frames pass, clicks the left button there.
+    // Points at `pixel`, lets frames pass, clicks the left button there, lets frames pass.
     void click(glm::vec2 pixel)
     {
         const glm::vec2 uv = pixel / glm::vec2(Width - 1, Height - 1);
@@ -76,7 +76,8 @@ protected:
             std::lock_guard gui(window->getGuiMutex());
             window->getInput()->addMouseDelta(0, 0, false, false, false, uv, pixel, true);
         }
-        ASSERT_TRUE(window->waitForNumFramesRendered(3));
+        // The hover's ray is answered a frame or two later.
+        ASSERT_TRUE(window->waitForNumFramesRendered(5));
         {
             std::lock_guard gui(window->getGuiMutex());
             window->getInput()->handleMouseClick(input::MouseCode::Left, false, false, false, uv, pixel);
@@ -157,7 +158,7 @@ TEST_F(AnnotationPicking, AClickReachesTheIconItIsSeenOnAndNotOneBehindAPlacehol
     EXPECT_EQ(takeReports(false), (Reports{{2, 2}, {1, 1}}));
 }
 
-TEST_F(AnnotationPicking, WhileAPlaceholderIsEditedOrAnAssetPlacedIconsTakeNoClicks)
+TEST_F(AnnotationPicking, WhileAPlaceholderIsEditedOrAnAssetOrAreaPlacedIconsTakeNoClicks)
 {
     showScene();
     ASSERT_FALSE(HasFatalFailure());
@@ -165,10 +166,15 @@ TEST_F(AnnotationPicking, WhileAPlaceholderIsEditedOrAnAssetPlacedIconsTakeNoCli
     const std::vector<std::pair<std::string, std::pair<std::function<void()>, std::function<void()>>>> modes{
         {"editing", {[&] { layer.startEditing(instance, 0); }, [&] { layer.stopEditing(); }}},
         {"placing", {[&] { layer.startPlacement(model); }, [&] { layer.stopPlacement(); }}},
+        {"drawing an area",
+         {[&] { layer.startPlacement(MultiAssetPlacementAreaSelectionMethodType(0)); },
+          [&] { layer.stopMultiPlacement(); }}},
     };
     for (const auto& [name, mode] : modes) {
         SCOPED_TRACE(name);
         mode.first();
+        // The interface's request is taken by the next frames.
+        ASSERT_TRUE(window->waitForNumFramesRendered(2));
         click(openCentre);
         EXPECT_EQ(takeReports(true), Reports{}) << "neither hovered nor selected";
         mode.second();
