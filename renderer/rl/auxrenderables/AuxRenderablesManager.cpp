@@ -717,13 +717,21 @@ void AuxRenderablesManager::mouseMoved(const world::Camera& camera, const glm::v
         std::memcpy(m_hoverViewProjection, &viewProjection[0][0], sizeof(m_hoverViewProjection));
         m_hoverDirty = true;
     }
+    const physics::CollisionType mask = m_rayMask;
+    if (mask != m_hoverMask) {
+        // What the last ray met may be passed by now.
+        m_hoverMask = mask;
+        m_hoverQuery = {};
+        m_hoverHit.reset();
+        m_hoverDirty = true;
+    }
     if (m_hoverQuery.valid() && m_hoverQuery.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
         m_hoverHit = pickedBy(m_hoverQuery.get(), m_hoverOrigin);
     }
     if (m_hoverDirty && !m_hoverQuery.valid()) {
         m_hoverOrigin = origin;
         m_hoverQuery = m_physics->rayTestAsync(origin, origin + RayLength * direction,
-                                               physics::CollisionType::AUX_RENDERABLE, m_rayMask);
+                                               physics::CollisionType::AUX_RENDERABLE, mask);
         m_hoverDirty = false;
     }
     if (m_hoverHit && !pickable(*m_hoverHit->renderable)) {

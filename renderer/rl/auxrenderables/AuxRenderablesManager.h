@@ -257,6 +257,7 @@ private:
     glm::vec3 m_hoverOrigin{0.0f};
     float m_hoverViewProjection[16]{};
     glm::vec2 m_hoverPointer{-1.0f};
+    physics::CollisionType m_hoverMask = DefaultMouseOverRayMask;
     bool m_hoverDirty = true;
     std::optional<PickResult> m_hoverHit;
     // Set by placement editing from the interface's threads.

@@ -224,6 +224,11 @@ TEST_F(AuxRenderablesPickedThroughPhysics, TheHoverIsAnsweredByALaterMoveWithout
     EXPECT_EQ(manager.getHovered(), renderable);
     EXPECT_TRUE(renderable->isMouseOver());
 
+    manager.setMouseOverRayCollisionMask(physics::CollisionType::GIZMO);
+    manager.mouseMoved(viewer, over(-0.25f, 0.0f));
+    EXPECT_EQ(manager.getHovered(), nullptr) << "a narrowed ray: the last answer no longer holds";
+    manager.resetMouseOverRayCollisionMask();
+
     manager.mouseMoved(viewer, over(0.25f, 0.0f));
     physics.flushTasks();
     manager.mouseMoved(viewer, over(0.25f, 0.0f));
