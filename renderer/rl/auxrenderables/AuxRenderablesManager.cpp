@@ -124,7 +124,8 @@ void AuxRenderablesManager::add(const AuxRenderablePtr& renderable)
     }
     m_renderables.push_back(renderable);
     m_registryChanged = true;
-    if (m_physics != nullptr) {
+    // Only a clickable one gets a body (and the bookkeeping of bodies is touched).
+    if (m_physics != nullptr && renderable->isClickable()) {
         updateBody(renderable);
         moveBodies();
     }
