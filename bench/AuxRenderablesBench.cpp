@@ -7,7 +7,9 @@
 // And the pick latency: the frames (input updates) from a pointer move to the hover of the
 // renderable under it among 10^3 and 10^4 renderables ("framesToHover", 1 when the move is
 // picked in the first update after it), and the time of those updates, beside the floor: an
-// update with the pointer outside the window, which picks nothing.
+// update with the pointer outside the window, which picks nothing. Through the physics world
+// (every renderable a body there) an update casts the ray and a later one takes its answer; a
+// frame there is an update after which the worker has run what was queued.
 //
 //     xvfb-run -a build/bench/bench_aux_renderables [--benchmark_min_time=2]
 // The installation folder (shaders) is the "lib" folder beside this program's folder.
@@ -18,8 +20,10 @@
 #include "rl/auxrenderables/AuxRenderablesManager.h"
 
 #include "control/camera/Camera.h"
+#include "cvars/CVarRegistry.h"
 #include "input/InputEvent.h"
 #include "input/MousePointerControl.h"
+#include "physics/Physics.h"
 
 #include "BenchDevice.h"
 
@@ -126,11 +130,17 @@ vistrel::renderer::input::InputEvent pointerEvent(const glm::vec2& uv, bool leav
         leave ? vistrel::renderer::input::InputAction::Leave : vistrel::renderer::input::InputAction::Axis, data);
 }
 
-void PickLatency(benchmark::State& state, bool outside)
+void PickLatency(benchmark::State& state, bool outside, bool throughPhysics)
 {
     world::Camera camera(1.5707964f, CameraParams::HORIZONTAL, Size, {0.05f, 1000.0f});
     camera.setupViewMatrix(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    CVarRegistry registry;
+    vistrel::physics::Physics physics(registry);
     AuxRenderablesManager manager;
+    if (throughPhysics) {
+        manager.setPhysics(&physics);
+        manager.setRegistry(&registry);
+    }
     const std::vector<AuxRenderablePtr> renderables = quads(state.range(0));
     for (const AuxRenderablePtr& renderable : renderables) {
         renderable->setClickable(true);
@@ -149,6 +159,9 @@ void PickLatency(benchmark::State& state, bool outside)
         int64_t waited = 0;
         do {
             input.updateInput(targets[which], camera, vistrel::renderer::input::MouseLockUser::None);
+            if (throughPhysics) {
+                physics.flushTasks();
+            }
             ++waited;
         } while (!outside && manager.getHovered() != expected[which] && waited < 10);
         frames += waited;
@@ -157,8 +170,12 @@ void PickLatency(benchmark::State& state, bool outside)
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 
-BENCHMARK_CAPTURE(PickLatency, ToHover, false)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(PickLatency, OutsideFloor, true)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PickLatency, ToHover, false, false)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PickLatency, ToHoverThroughPhysics, false, true)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PickLatency, OutsideFloor, true, false)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Upload, FullRebuild, true)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Upload, ContinuousUpdate, false)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(MemcpyFloor)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -217,6 +217,7 @@ void RenderWindow::initializeSceneRendering()
     m_auxRenderables = std::make_unique<rl::auxrenderables::AuxRenderablesManager>(m_allocator, m_executor.get());
     m_auxRenderables->setFileSystem(&m_filesystem);
     m_auxRenderables->setPhysics(m_physics.get());
+    m_auxRenderables->setRegistry(&m_registry);
     m_soundIcons = std::make_unique<rl::auxrenderables::AuralizationToAuxRenderablesUpdateHelper>(
         m_allocator, m_registry, *m_auxRenderables, *m_textures);
     m_soundIcons->initialize();

@@ -30,6 +30,9 @@ public:
     const Color& getColour() const noexcept { return m_colour; }
 
     void updateBasedOnCamera(const world::Camera& camera) override;
+    // Drawn over the scene and picked as drawn: a body of its own kind, which the picking and
+    // placement rays of the scene pass by.
+    physics::CollisionType getCollisionGroup() const override { return physics::CollisionType::GIZMO; }
     void onMouseMove(const glm::vec2& delta, const glm::vec2& pointer) override;
     const rl::auxrenderables::AuxMaterial& getHighlightMaterialForIndexgroup(size_t group) const override;
 

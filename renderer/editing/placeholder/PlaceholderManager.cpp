@@ -260,6 +260,10 @@ void PlaceholderManager::attachAuxRenderables(rl::auxrenderables::AuxRenderables
         if (m_preview && m_aux != nullptr) {
             m_aux->removeRenderableInstance(m_preview, true);
         }
+        if (m_aux != nullptr) {
+            m_aux->setMouseOverEnabled(true);
+            m_aux->resetMouseOverRayCollisionMask();
+        }
         m_preview.reset();
     }
     std::lock_guard lock(m_storeMutex);
@@ -385,6 +389,9 @@ VistrelResult PlaceholderManager::startPlacement(const world::EntityId& modelId)
             m_preview->setVisible(false);
             m_aux->add(m_preview);
         }
+        // What the pointer is over and clicks is the placement's, not the renderables'.
+        m_aux->setMouseOverEnabled(false);
+        m_aux->setMouseOverRayCollisionMask(physics::CollisionType::GIZMO);
     }
     m_registry.sel_mode.set(SingleAssetPlacement, SignalingMode::Emit);
     return OK;
@@ -394,9 +401,14 @@ VistrelResult PlaceholderManager::stopPlacement()
 {
     {
         std::lock_guard lock(m_cursorMutex);
+        const bool placing = m_placementCursor != nullptr;
         m_placementCursor.reset();
         if (m_preview && m_aux != nullptr) {
             m_aux->removeRenderableInstance(m_preview, true);
+        }
+        if (placing && m_aux != nullptr) {
+            m_aux->setMouseOverEnabled(true);
+            m_aux->resetMouseOverRayCollisionMask();
         }
         m_preview.reset();
     }
@@ -589,6 +601,8 @@ VistrelResult PlaceholderManager::startPlacement(MultiAssetPlacementAreaSelectio
             m_areaSignals.obtainSlot());
         std::lock_guard lock(m_cursorMutex);
         m_areaInteraction = std::move(interaction);
+        // While the area is drawn, only its handles take clicks.
+        m_aux->setMouseOverRayCollisionMask(physics::CollisionType::GIZMO);
     }
     if (m_physics != nullptr) {
         m_scatterer = std::make_unique<placement::AssetScatterer>(*m_physics);
@@ -605,6 +619,9 @@ void PlaceholderManager::endMultiPlacement()
         interaction = std::move(m_areaInteraction);
     }
     m_areaSignals.clearSlots();
+    if (interaction && m_aux != nullptr) {
+        m_aux->resetMouseOverRayCollisionMask();
+    }
     interaction.reset();
     // A run in flight keeps what it needs.
     m_scatterer.reset();
@@ -754,6 +771,7 @@ VistrelResult PlaceholderManager::startEditing(const world::EntityId& instanceId
     }
     m_editingCursor->setPhysicsOwner(m_aux);
     m_editingCursor->displayGizmo();
+    m_aux->setMouseOverRayCollisionMask(physics::CollisionType::GIZMO);
     m_registry.sel_singleAssetEditMode.set(kind + 1, SignalingMode::Emit);
     return OK;
 }
@@ -765,6 +783,9 @@ VistrelResult PlaceholderManager::stopEditing()
     }
     m_editingCursor->hideGizmo();
     m_editingCursor.reset();
+    if (m_aux != nullptr) {
+        m_aux->resetMouseOverRayCollisionMask();
+    }
     m_registry.sel_singleAssetEditMode.set(0, SignalingMode::Emit);
     return OK;
 }

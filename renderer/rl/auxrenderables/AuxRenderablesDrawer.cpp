@@ -3,6 +3,7 @@
 #include "rl/auxrenderables/AuxRenderablesManager.h"
 
 #include "control/camera/Camera.h"
+#include "cvars/CVarRegistry.h"
 #include "rhi/ClearInfo.h"
 #include "rhi/DrawCall.h"
 #include "rhi/DrawElementsIndirectCommand.h"
@@ -46,38 +47,96 @@ void bindVertexBuffer(rhi::DrawCall::VertexInputInfo& info, const std::shared_pt
 } // namespace
 
 AuxRenderablesDrawer::AuxRenderablesDrawer(const rhi::GPUResourceAllocatorPtr& allocator, rhi::RenderExecutor& executor,
-                                           AuxRenderablesManager& manager)
+                                           AuxRenderablesManager& manager, const CVarRegistry* registry)
     : rhi::GPUResourceAllocatorUser("AuxRenderablesDrawer", allocator)
     , m_executor(executor)
     , m_manager(manager)
+    , m_registry(registry)
 {
+}
+
+bool AuxRenderablesDrawer::usesMsaa(glm::uvec2 size) const
+{
+    if (m_registry == nullptr || m_registry->r_auxRenderablesDisableMSAA.value) {
+        return false;
+    }
+    const auto limit = unsigned(std::max(0, m_registry->r_auxRenderablesMSAAMaxResolution.value));
+    return limit > size.x || limit > size.y;
+}
+
+std::shared_ptr<rhi::Texture2D> AuxRenderablesDrawer::depthTarget(glm::uvec2 size, rhi::Multisample samples)
+{
+    if (!m_depth || glm::uvec2(m_depth->getWidth(), m_depth->getHeight()) != size
+        || m_depth->getSamples() != uint32_t(samples)) {
+        m_depth = allocate2DTexture(
+            samples == rhi::Multisample::SAMPLES_1 ? "AuxRenderablesDrawer::Depth"
+                                                   : "AuxRenderablesDrawer::MSAARenderTargetDepth",
+            rhi::TextureFormat::DEPTH_32F, size, rhi::SamplerSpecification(), rhi::InitialClearState::NONE,
+            rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::ATTACHMENT) | rhi::TextureUsageFlagBits::TRANSFER_DEST,
+            rhi::MipMapLevels(1), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED, samples, false);
+    }
+    return m_depth;
 }
 
 AuxRenderablesDrawer::~AuxRenderablesDrawer() = default;
 
 rhi::RenderTarget AuxRenderablesDrawer::render(const rhi::RenderTarget& colour, const rhi::RenderTarget& sceneDepth,
                                                const world::Camera& camera, const glm::vec3& sunDirection,
-                                               bool captureWithoutVR)
+                                               bool captureWithoutVR,
+                                               const std::shared_ptr<rhi::Texture2D>& sunOcclusion)
 {
     m_submissions = 0;
-    if (!sceneDepth.isTexture() || !colour.isTexture() || !m_manager.visibleAuxRenderablesToDraw(captureWithoutVR)) {
+    const bool visibleInCapture = m_registry != nullptr && m_registry->r_auxRenderablesForceVisibleInCapture.value;
+    if (!sceneDepth.isTexture() || !colour.isTexture()
+        || !m_manager.visibleAuxRenderablesToDraw(captureWithoutVR, visibleInCapture)) {
         return colour;
     }
     const glm::uvec2 size = colour.getTargetTextureResolution();
-    if (!m_depth || glm::uvec2(m_depth->getWidth(), m_depth->getHeight()) != size) {
-        m_depth = allocate2DTexture("AuxRenderablesDrawer::Depth", rhi::TextureFormat::DEPTH_32F, size,
-                                    rhi::SamplerSpecification(), rhi::InitialClearState::NONE,
-                                    rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::ATTACHMENT)
-                                        | rhi::TextureUsageFlagBits::TRANSFER_DEST,
-                                    rhi::MipMapLevels(1), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
-                                    rhi::Multisample::SAMPLES_1, false);
+    if (!usesMsaa(size)) {
+        m_msaaColour.reset();
+        depthTarget(size, rhi::Multisample::SAMPLES_1);
+        drawAuxRenderables(colour, sceneDepth, camera, sunDirection, sunOcclusion);
+        return colour;
     }
-    drawAuxRenderables(colour, sceneDepth, camera, sunDirection);
+    // The resolve needs the image's own format.
+    const rhi::TextureFormat format = colour.getTexture()->getGpuFormat();
+    if (!m_msaaColour || glm::uvec2(m_msaaColour->getWidth(), m_msaaColour->getHeight()) != size
+        || m_msaaColour->getGpuFormat() != format) {
+        m_msaaColour =
+            allocate2DTexture("AuxRenderablesDrawer::MSAARenderTargetColor", format, size, rhi::SamplerSpecification(),
+                              rhi::InitialClearState::NONE,
+                              rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::ATTACHMENT)
+                                  | rhi::TextureUsageFlagBits::TRANSFER_SOURCE | rhi::TextureUsageFlagBits::BLIT_SOURCE,
+                              rhi::MipMapLevels(1), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
+                              rhi::Multisample::SAMPLES_4, false);
+    }
+    depthTarget(size, rhi::Multisample::SAMPLES_4);
+    const rhi::RenderTarget multisampled(std::static_pointer_cast<rhi::TextureBase>(m_msaaColour));
+
+    // The image into every sample, drawn over after, resolved back.
+    rhi::DrawCall copy;
+    copy.setShader("Vistrel/Frame/Simple2D.glsl", {});
+    copy.setRenderTargets(
+        rhi::RenderTargetWithFlags{multisampled, rhi::AttachmentLoadStoreFlags{rhi::AttachmentLoadOp::DONT_CARE,
+                                                                               rhi::AttachmentStoreOp::STORE,
+                                                                               rhi::AttachmentLoadOp::DONT_CARE,
+                                                                               rhi::AttachmentStoreOp::STORE,
+                                                                               {}}});
+    copy.pipelineState.blend = rhi::BlendState();
+    copy.pipelineState.depthStencil.depth.depthTestEnable = false;
+    copy.pipelineState.depthStencil.depth.depthWriteEnable = false;
+    copy.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
+    copy.uniformSampler("Sampler", colour, rhi::SamplerSpecification());
+    m_executor.executeDrawCall(copy);
+
+    drawAuxRenderables(multisampled, sceneDepth, camera, sunDirection, sunOcclusion);
+    m_executor.blit(multisampled, colour, false);
     return colour;
 }
 
 void AuxRenderablesDrawer::drawAuxRenderables(const rhi::RenderTarget& colour, const rhi::RenderTarget& sceneDepth,
-                                              const world::Camera& camera, const glm::vec3& sunDirection)
+                                              const world::Camera& camera, const glm::vec3& sunDirection,
+                                              const std::shared_ptr<rhi::Texture2D>& sunOcclusion)
 {
     if (m_manager.getSortedRenderablesCount() == 0 || !m_manager.hasElementsToDraw()) {
         return;
@@ -92,6 +151,9 @@ void AuxRenderablesDrawer::drawAuxRenderables(const rhi::RenderTarget& colour, c
     call.setShader("Vistrel/Frame/DrawRenderables.glsl", {});
     call.setRenderTargets(depth, colour);
     call.uniformSampler("SceneDepth", sceneDepth, rhi::SamplerSpecification());
+    // Without a texel of its own the sun shines fully: the white texture.
+    const std::shared_ptr<rhi::Texture2D>& sun = sunOcclusion ? sunOcclusion : m_manager.getTextures()[0];
+    call.uniformSampler("SunOcclusion", std::static_pointer_cast<rhi::TextureBase>(sun), rhi::SamplerSpecification());
     setBuffers(call);
     updateDrawParams(call, sunDirection, camera, colour.getTargetTextureResolution());
     processDrawElements(call);

@@ -6,7 +6,12 @@
 // tested only, then untested; each with depth bias off and on and with no, front or back faces
 // culled. Two behind passes then draw what was drawn depth-tested and written once more where
 // the scene hides it, faintly. Renderables share a depth target of their own (cleared every
-// frame); the scene's depth hides them where it is nearer. Render thread only.
+// frame); the scene's depth hides them where it is nearer. With a registry they are drawn with 4
+// samples per pixel into targets of the drawer's own, which the image is copied into first and
+// resolved from after (`r_auxRenderablesDisableMSAA`; not for targets at least
+// `r_auxRenderablesMSAAMaxResolution` wide and high); the targets are kept while the size stays
+// and released by a frame without. The sun's light on them is scaled by what the sun-occlusion
+// texel lets through. Render thread only.
 
 #include "rl/auxrenderables/AuxRenderable.h"
 
@@ -27,6 +32,9 @@ class Texture2D;
 namespace vistrel::renderer::world {
 class Camera;
 }
+namespace vistrel::renderer {
+class CVarRegistry;
+}
 
 namespace vistrel::renderer::rl::auxrenderables {
 
@@ -46,14 +54,22 @@ public:
     };
     static_assert(sizeof(DrawRenderablesParams) == 112);
 
+    // Without a registry nothing is multisampled.
     AuxRenderablesDrawer(const rhi::GPUResourceAllocatorPtr& allocator, rhi::RenderExecutor& executor,
-                         AuxRenderablesManager& manager);
+                         AuxRenderablesManager& manager, const CVarRegistry* registry = nullptr);
     ~AuxRenderablesDrawer() override;
 
     // Draws every visible renderable onto `colour` (nothing without a valid scene depth, or with
-    // nothing to draw, or during a capture) and returns `colour`.
+    // nothing to draw, or during a capture unless `r_auxRenderablesForceVisibleInCapture`) and
+    // returns `colour`. `sunOcclusion`: the share of
+    // the sun let through, in its texel's red (none: all of it).
     rhi::RenderTarget render(const rhi::RenderTarget& colour, const rhi::RenderTarget& sceneDepth,
-                             const world::Camera& camera, const glm::vec3& sunDirection, bool captureWithoutVR);
+                             const world::Camera& camera, const glm::vec3& sunDirection, bool captureWithoutVR,
+                             const std::shared_ptr<rhi::Texture2D>& sunOcclusion = nullptr);
+    // Whether a target of this size is drawn multisampled.
+    bool usesMsaa(glm::uvec2 size) const;
+    // The multisampled colour target, while one is kept.
+    const std::shared_ptr<rhi::Texture2D>& getMsaaColour() const noexcept { return m_msaaColour; }
     // The renderables' triangles into the prepared call (the highlight's silhouette pass): their
     // positions and instance records from the manager's buffers, placed by "Matrices". Those not
     // drawn this frame are skipped.
@@ -63,7 +79,9 @@ public:
 
 private:
     void drawAuxRenderables(const rhi::RenderTarget& colour, const rhi::RenderTarget& sceneDepth,
-                            const world::Camera& camera, const glm::vec3& sunDirection);
+                            const world::Camera& camera, const glm::vec3& sunDirection,
+                            const std::shared_ptr<rhi::Texture2D>& sunOcclusion);
+    std::shared_ptr<rhi::Texture2D> depthTarget(glm::uvec2 size, rhi::Multisample samples);
     void updateDrawParams(rhi::DrawCall& call, const glm::vec3& sunDirection, const world::Camera& camera,
                           glm::uvec2 resolution) const;
     void prepareVertexInput(rhi::DrawCall& call) const;
@@ -74,7 +92,9 @@ private:
 
     rhi::RenderExecutor& m_executor;
     AuxRenderablesManager& m_manager;
+    const CVarRegistry* m_registry;
     std::shared_ptr<rhi::Texture2D> m_depth;
+    std::shared_ptr<rhi::Texture2D> m_msaaColour;
     int m_submissions = 0;
 };
 

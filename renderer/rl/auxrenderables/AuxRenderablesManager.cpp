@@ -3,11 +3,15 @@
 #include "rl/auxrenderables/AuxRenderableData.h"
 
 #include "control/camera/Camera.h"
+#include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
 #include "foundation/math/PackedUnitVec3.h"
 #include "models/GltfModelData.h"
 #include "models/ModelLoaderGLTF.h"
 #include "physics/IPhysics.h"
+#include "physics/RigidBody.h"
+#include "physics/WrappedRigidBody.h"
+#include "physics/shapes/CollisionShape.h"
 #include "rhi/ClearInfo.h"
 #include "rhi/DrawElementsIndirectCommand.h"
 #include "rhi/RenderExecutor.h"
@@ -19,6 +23,7 @@
 #include <glm/matrix.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -28,6 +33,8 @@ namespace vistrel::renderer::rl::auxrenderables {
 namespace {
 
 constexpr const char* UserName = "AuxRenderablesManager";
+// How far the picking rays reach.
+constexpr float RayLength = 10000.0f;
 
 float linearFromSrgb(float encoded)
 {
@@ -117,6 +124,11 @@ void AuxRenderablesManager::add(const AuxRenderablePtr& renderable)
     }
     m_renderables.push_back(renderable);
     m_registryChanged = true;
+    // Only a clickable one gets a body (and the bookkeeping of bodies is touched).
+    if (m_physics != nullptr && renderable->isClickable()) {
+        updateBody(renderable);
+        moveBodies();
+    }
 }
 
 void AuxRenderablesManager::addToPhysics(const AuxRenderablePtr& renderable)
@@ -131,6 +143,84 @@ void AuxRenderablesManager::removeFromPhysics(const AuxRenderablePtr& renderable
     if (renderable && m_physics != nullptr) {
         m_physics->removeRigidBody(std::static_pointer_cast<physics::IPhysicsWrappable>(renderable));
     }
+    if (renderable) {
+        m_bodies.erase(renderable.get());
+        if (m_hoverHit && m_hoverHit->renderable == renderable) {
+            m_hoverHit.reset();
+            m_hoverDirty = true;
+        }
+    }
+}
+
+void AuxRenderablesManager::updateBody(const AuxRenderablePtr& renderable)
+{
+    // Placeholders and the like have bodies of their own kind, placed by their owners.
+    if (m_physics == nullptr || renderable->getCollisionGroup() != physics::CollisionType::AUX_RENDERABLE) {
+        return;
+    }
+    const AuxRenderableData& data = *renderable->getData();
+    const bool wanted = renderable->isClickable() && renderable->isVisible() && !renderable->isFlaggedToBeRemoved()
+                        && data.hasGeometry() && data.isConsistent();
+    const auto found = m_bodies.find(renderable.get());
+    const std::shared_ptr<physics::RigidBody> body = renderable->getRigidBody();
+    if (found == m_bodies.end()) {
+        if (!wanted) {
+            return;
+        }
+        if (!body) {
+            addToPhysics(renderable);
+        }
+        if (const std::shared_ptr<physics::RigidBody>& made = renderable->getRigidBody()) {
+            m_bodies.emplace(renderable.get(),
+                             Body{made->getSettings().transform, data.getVertices().size(), data.getIndices().size()});
+            updateBody(renderable);
+        }
+        return;
+    }
+    if (!wanted || !body
+        || (data.geometryDirty
+            && (found->second.vertexCount != data.getVertices().size()
+                || found->second.indexCount != data.getIndices().size()))) {
+        // Hidden, made unclickable, its body taken away, or a new shape for new geometry.
+        removeFromPhysics(renderable);
+        if (wanted) {
+            updateBody(renderable);
+        }
+        return;
+    }
+    Body& record = found->second;
+    if (!(record.xform == renderable->getXForm())) {
+        record.xform = renderable->getXForm();
+        const std::shared_ptr<physics::CollisionShape>& shape = body->getSettings().shape;
+        const XForm placed = shape ? shape->adjustTransform(record.xform) : record.xform;
+        m_bodyMoves.emplace_back(body, placed);
+    }
+}
+
+void AuxRenderablesManager::moveBodies()
+{
+    if (m_bodyMoves.empty()) {
+        return;
+    }
+    // One task on the physics worker for all of them, in order with the rays queued after it.
+    m_physics->execute([moves = std::exchange(m_bodyMoves, {})]() {
+        for (const auto& [body, placed] : moves) {
+            body->setTransform(placed, true);
+        }
+    });
+}
+
+void AuxRenderablesManager::updateBodies()
+{
+    if (m_physics == nullptr) {
+        return;
+    }
+    // A copy: a body taken away may change nothing of the list, but stay safe from hooks.
+    const std::vector<AuxRenderablePtr> renderables = m_renderables;
+    for (const AuxRenderablePtr& renderable : renderables) {
+        updateBody(renderable);
+    }
+    moveBodies();
 }
 
 void AuxRenderablesManager::removeRenderableInstance(const AuxRenderablePtr& renderable, bool immediately)
@@ -162,7 +252,10 @@ void AuxRenderablesManager::uninitializeAll()
     m_renderables.clear();
     m_drawList.clear();
     m_placements.clear();
+    m_bodies.clear();
     m_hovered.reset();
+    m_hoverHit.reset();
+    m_hoverDirty = true;
     m_registryChanged = true;
     m_elementCount = 0;
     m_bucketCommandCounts.fill(0);
@@ -209,6 +302,7 @@ void AuxRenderablesManager::preUpdate(const world::Camera& camera)
     for (const AuxRenderablePtr& renderable : m_drawList) {
         renderable->updateBasedOnCamera(camera);
     }
+    updateBodies();
 }
 
 void AuxRenderablesManager::updateFrame(const world::Camera& camera)
@@ -501,21 +595,36 @@ void AuxRenderablesManager::continuousUpdate()
     m_continuousUpdates += any ? 1 : 0;
 }
 
+bool AuxRenderablesManager::pickable(const AuxRenderable& renderable) const
+{
+    return renderable.isClickable() && renderable.isVisible() && !renderable.isFlaggedToBeRemoved()
+           && renderable.getData()->isConsistent();
+}
+
+bool AuxRenderablesManager::anyPickable() const
+{
+    return std::any_of(m_renderables.begin(), m_renderables.end(),
+                       [this](const AuxRenderablePtr& renderable) { return pickable(*renderable); });
+}
+
 std::optional<AuxRenderablesManager::PickResult> AuxRenderablesManager::pick(const glm::vec3& origin,
                                                                              const glm::vec3& direction) const
+{
+    return pickTriangles(origin, direction, false);
+}
+
+std::optional<AuxRenderablesManager::PickResult>
+AuxRenderablesManager::pickTriangles(const glm::vec3& origin, const glm::vec3& direction, bool overTheSceneOnly) const
 {
     std::optional<PickResult> best;
     bool bestOverTheScene = false;
     for (const AuxRenderablePtr& renderable : m_renderables) {
-        if (!renderable->isClickable() || !renderable->isVisible() || renderable->isFlaggedToBeRemoved()) {
+        if (!pickable(*renderable)) {
             continue;
         }
         const AuxRenderableData& data = *renderable->getData();
-        if (!data.isConsistent()) {
-            continue;
-        }
         const bool overTheScene = !renderable->getMainMaterialForIndexgroup(0).depthTest;
-        if (best && bestOverTheScene && !overTheScene) {
+        if ((best && bestOverTheScene && !overTheScene) || (overTheSceneOnly && !overTheScene)) {
             continue;
         }
         const glm::mat4 model = renderable->getXForm().getMat4();
@@ -535,13 +644,52 @@ std::optional<AuxRenderablesManager::PickResult> AuxRenderablesManager::pick(con
     return best;
 }
 
-void AuxRenderablesManager::mouseMoved(const world::Camera& camera, const glm::vec2& uv)
+std::optional<AuxRenderablesManager::PickResult> AuxRenderablesManager::pickedBy(const physics::RayTestResult& result,
+                                                                                 const glm::vec3& origin) const
 {
-    const auto [origin, direction] = viewRay(camera, uv);
-    const std::optional<PickResult> hit = pick(origin, direction);
-    const AuxRenderablePtr now = hit ? hit->renderable : nullptr;
+    if (!result.hit) {
+        return std::nullopt;
+    }
+    // A body of the scene, or of a renderable that may not be picked, hides what lies behind it.
+    auto renderable = std::dynamic_pointer_cast<AuxRenderable>(physics::getWrapped(result));
+    if (!renderable || !pickable(*renderable)
+        || std::find(m_renderables.begin(), m_renderables.end(), renderable) == m_renderables.end()) {
+        return std::nullopt;
+    }
+    return PickResult{renderable, result.position, glm::distance(origin, result.position)};
+}
+
+std::optional<AuxRenderablesManager::PickResult>
+AuxRenderablesManager::pickThroughScene(const glm::vec3& origin, const glm::vec3& direction) const
+{
+    if (m_physics == nullptr) {
+        return pick(origin, direction);
+    }
+    if (!anyPickable()) {
+        return std::nullopt;
+    }
+    if (std::optional<PickResult> over = pickTriangles(origin, direction, true)) {
+        return over;
+    }
+    std::future<physics::RayTestResult> answer = m_physics->rayTestAsync(
+        origin, origin + RayLength * direction, physics::CollisionType::AUX_RENDERABLE, m_rayMask);
+    const auto timeout = std::chrono::milliseconds(m_registry ? m_registry->phys_raycastTimeout.value : 50);
+    if (answer.wait_until(std::chrono::steady_clock::now() + timeout) != std::future_status::ready) {
+        LOGW << "ARM: Timeout waiting for physics, request abandoned.";
+        return std::nullopt;
+    }
+    return pickedBy(answer.get(), origin);
+}
+
+void AuxRenderablesManager::applyHover(const std::optional<PickResult>& hit)
+{
+    const AuxRenderablePtr now = hit && m_mouseOverEnabled ? hit->renderable : nullptr;
     if (m_hovered != now) {
-        mouseLeft();
+        if (m_hovered) {
+            const AuxRenderablePtr left = std::exchange(m_hovered, nullptr);
+            left->setMouseOver(false);
+            left->onMouseOut();
+        }
     }
     if (now) {
         const bool changed = m_hovered != now;
@@ -551,19 +699,62 @@ void AuxRenderablesManager::mouseMoved(const world::Camera& camera, const glm::v
     }
 }
 
+void AuxRenderablesManager::mouseMoved(const world::Camera& camera, const glm::vec2& uv)
+{
+    const auto [origin, direction] = viewRay(camera, uv);
+    if (m_physics == nullptr) {
+        applyHover(pick(origin, direction));
+        return;
+    }
+    if (!anyPickable()) {
+        m_hoverHit.reset();
+        applyHover(std::nullopt);
+        return;
+    }
+    const glm::mat4 viewProjection = camera.getUnjitteredViewProjectionMat4();
+    if (uv != m_hoverPointer
+        || std::memcmp(&viewProjection[0][0], m_hoverViewProjection, sizeof(m_hoverViewProjection)) != 0) {
+        m_hoverPointer = uv;
+        std::memcpy(m_hoverViewProjection, &viewProjection[0][0], sizeof(m_hoverViewProjection));
+        m_hoverDirty = true;
+    }
+    const physics::CollisionType mask = m_rayMask;
+    if (mask != m_hoverMask) {
+        // What the last ray met may be passed by now.
+        m_hoverMask = mask;
+        m_hoverQuery = {};
+        m_hoverHit.reset();
+        m_hoverDirty = true;
+    }
+    if (m_hoverQuery.valid() && m_hoverQuery.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        m_hoverHit = pickedBy(m_hoverQuery.get(), m_hoverOrigin);
+    }
+    if (m_hoverDirty && !m_hoverQuery.valid()) {
+        m_hoverOrigin = origin;
+        m_hoverQuery = m_physics->rayTestAsync(origin, origin + RayLength * direction,
+                                               physics::CollisionType::AUX_RENDERABLE, mask);
+        m_hoverDirty = false;
+    }
+    if (m_hoverHit && !pickable(*m_hoverHit->renderable)) {
+        m_hoverHit.reset();
+    }
+    std::optional<PickResult> over = pickTriangles(origin, direction, true);
+    applyHover(over ? over : m_hoverHit);
+}
+
 void AuxRenderablesManager::mouseLeft()
 {
-    if (m_hovered) {
-        const AuxRenderablePtr left = std::exchange(m_hovered, nullptr);
-        left->setMouseOver(false);
-        left->onMouseOut();
-    }
+    // An answer still on its way is for where the pointer was.
+    m_hoverQuery = {};
+    m_hoverHit.reset();
+    m_hoverDirty = true;
+    applyHover(std::nullopt);
 }
 
 AuxRenderablePtr AuxRenderablesManager::mouseClicked(const world::Camera& camera, const glm::vec2& uv)
 {
     const auto [origin, direction] = viewRay(camera, uv);
-    const std::optional<PickResult> hit = pick(origin, direction);
+    const std::optional<PickResult> hit = pickThroughScene(origin, direction);
     // A copy: a hook may add or remove renderables.
     const std::vector<AuxRenderablePtr> renderables = m_renderables;
     for (const AuxRenderablePtr& renderable : renderables) {
@@ -616,7 +807,7 @@ AuxRenderablesManager::getDrawCommandsOf(const AuxRenderable& renderable) const
 AuxRenderablePtr AuxRenderablesManager::mouseDown(const world::Camera& camera, const glm::vec2& uv)
 {
     const auto [origin, direction] = viewRay(camera, uv);
-    const std::optional<PickResult> hit = pick(origin, direction);
+    const std::optional<PickResult> hit = pickThroughScene(origin, direction);
     if (!hit) {
         return nullptr;
     }

@@ -14,6 +14,7 @@
 #include "rl/auxrenderables/AuxMaterial.h"
 #include "rl/auxrenderables/AuxRenderable.h"
 
+#include "physics/RayTestResult.h"
 #include "rhi/DrawElementsIndirectCommand.h"
 #include "rhi/GPUResourceAllocatorUser.h"
 #include "rhi/TypedBuffers.h"
@@ -22,11 +23,14 @@
 #include <glm/vec3.hpp>
 
 #include <array>
+#include <atomic>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class FilesystemBase;
@@ -41,6 +45,9 @@ struct GltfModelData;
 
 namespace vistrel::renderer::world {
 class Camera;
+}
+namespace vistrel::renderer {
+class CVarRegistry;
 }
 namespace vistrel::physics {
 class IPhysics;
@@ -95,9 +102,24 @@ public:
     std::unique_ptr<AuxRenderableData> create(const std::filesystem::path& path);
 
     // The physics world renderables are put into by `addToPhysics` (null: none); it must outlive
-    // the manager's renderables' bodies.
+    // the manager's renderables' bodies. With one, every visible clickable renderable has a body
+    // there (made when it is added or becomes so, following its transform once per frame, taken
+    // away when it is hidden, made unclickable or removed), and the mouse picks through that
+    // world's rays: a renderable hidden behind a model or a placeholder is not picked. Without
+    // one, picking tests the renderables' triangles alone.
     void setPhysics(physics::IPhysics* physics) noexcept { m_physics = physics; }
     physics::IPhysics* getPhysics() const noexcept { return m_physics; }
+    // Where the time a button waits for the physics world's ray is read (`phys_raycastTimeout`;
+    // without one, 50 ms).
+    void setRegistry(const CVarRegistry* registry) noexcept { m_registry = registry; }
+    // What the picking ray may meet besides auxiliary renderables: models, placeholders,
+    // foliage, ... (all but the spectator and windows by default). Editing a placeholder narrows
+    // it to the editing handles, so that nothing but its gizmo takes clicks meanwhile (from the
+    // interface's threads).
+    static constexpr physics::CollisionType DefaultMouseOverRayMask = physics::CollisionType(std::int16_t(0xFFF3));
+    void setMouseOverRayCollisionMask(physics::CollisionType mask) noexcept { m_rayMask = mask; }
+    void resetMouseOverRayCollisionMask() noexcept { m_rayMask = DefaultMouseOverRayMask; }
+    physics::CollisionType getMouseOverRayCollisionMask() const noexcept { return m_rayMask; }
     // A static body for the renderable at its transform, so that rays and bodies of the physics
     // world meet it (nothing without a physics world, or when it has a body already); and its
     // removal. Removing the renderable takes its body away too.
@@ -153,13 +175,25 @@ public:
 
     // The nearest clickable, visible renderable hit by the ray, if any (its triangles as drawn).
     // Those drawn over the scene (their first index group not depth tested) come before the
-    // others, as they are seen in front of them.
+    // others, as they are seen in front of them. The scene is not looked at.
     std::optional<PickResult> pick(const glm::vec3& origin, const glm::vec3& direction) const;
+    // What the mouse picks along the ray: those drawn over the scene by their triangles first,
+    // then, with a physics world, the first body the ray meets when it is a clickable, visible
+    // renderable of this manager (nothing when the answer takes longer than the time-out), else
+    // `pick`.
+    std::optional<PickResult> pickThroughScene(const glm::vec3& origin, const glm::vec3& direction) const;
     // The mouse at `uv` (0 to 1 across the view, v downwards) of `camera`: hover and the
-    // renderables' mouse-over and mouse-out hooks.
+    // renderables' mouse-over and mouse-out hooks. With a physics world the ray is answered at
+    // a later call (one ray in flight at a time, cast again when the pointer or the camera
+    // moved); those drawn over the scene are hovered at once.
     void mouseMoved(const world::Camera& camera, const glm::vec2& uv);
     // Nothing is under the mouse any more.
     void mouseLeft();
+    // Off: from the next pointer update the hovered renderable gets its mouse-out and none is
+    // hovered until it is on again (placing an asset turns hovering off). Clicks still reach
+    // renderables.
+    void setMouseOverEnabled(bool enabled) noexcept { m_mouseOverEnabled = enabled; }
+    bool isMouseOverEnabled() const noexcept { return m_mouseOverEnabled; }
     // A button press at `uv`: a click on the renderable under it, a missed click on every other
     // clickable renderable. The renderable clicked, if any.
     AuxRenderablePtr mouseClicked(const world::Camera& camera, const glm::vec2& uv);
@@ -195,8 +229,39 @@ private:
     void upload(std::shared_ptr<Buffer>& buffer, const char* name, const void* data, size_t bytes,
                 rhi::BufferUsageFlags usage);
 
+    bool pickable(const AuxRenderable& renderable) const;
+    bool anyPickable() const;
+    std::optional<PickResult> pickTriangles(const glm::vec3& origin, const glm::vec3& direction,
+                                            bool overTheSceneOnly) const;
+    std::optional<PickResult> pickedBy(const physics::RayTestResult& result, const glm::vec3& origin) const;
+    void applyHover(const std::optional<PickResult>& hit);
+    // Gives, moves and takes away the bodies of clickable renderables.
+    void updateBodies();
+    void updateBody(const AuxRenderablePtr& renderable);
+    void moveBodies();
+
     rhi::RenderExecutor* m_executor;
     physics::IPhysics* m_physics = nullptr;
+    const CVarRegistry* m_registry = nullptr;
+    std::atomic<physics::CollisionType> m_rayMask = DefaultMouseOverRayMask;
+    // The renderables given a body here for being clickable, with what the body was made from.
+    struct Body {
+        XForm xform;
+        size_t vertexCount = 0;
+        size_t indexCount = 0;
+    };
+    std::unordered_map<const AuxRenderable*, Body> m_bodies;
+    std::vector<std::pair<std::shared_ptr<physics::RigidBody>, XForm>> m_bodyMoves;
+    // The hover ray in flight, what it was cast for and the last answer taken.
+    std::future<physics::RayTestResult> m_hoverQuery;
+    glm::vec3 m_hoverOrigin{0.0f};
+    float m_hoverViewProjection[16]{};
+    glm::vec2 m_hoverPointer{-1.0f};
+    physics::CollisionType m_hoverMask = DefaultMouseOverRayMask;
+    bool m_hoverDirty = true;
+    std::optional<PickResult> m_hoverHit;
+    // Set by placement editing from the interface's threads.
+    std::atomic<bool> m_mouseOverEnabled = true;
     std::vector<AuxRenderablePtr> m_renderables;
     std::vector<AuxRenderablePtr> m_drawList;
     bool m_registryChanged = true;

@@ -82,7 +82,7 @@ rhi::RenderTarget RenderInstance::renderAndReturnLdrResult()
     }
     if (m_auxDrawer) {
         result = m_auxDrawer->render(result, m_viewDepthTarget, currentCamera, m_sunDirection,
-                                     m_captureProcess != NoCapture);
+                                     m_captureProcess != NoCapture, m_background.sunOcclusion);
     }
     if (m_captureProcess == NoCapture || registry.sel_allowHighlightInCapture.value) {
         result = m_selectionHighlight.render(registry, *fboManager, cameraBuffer, result);

@@ -139,9 +139,9 @@ std::shared_ptr<rhi::Texture2D> Renderer::getVirtualViewFinderTexture() const
 void Renderer::setAuxRenderablesManager(auxrenderables::AuxRenderablesManager* renderables)
 {
     m_auxRenderables = renderables;
-    m_auxDrawer = renderables
-                      ? std::make_unique<auxrenderables::AuxRenderablesDrawer>(m_allocator, m_executor, *renderables)
-                      : nullptr;
+    m_auxDrawer = renderables ? std::make_unique<auxrenderables::AuxRenderablesDrawer>(m_allocator, m_executor,
+                                                                                       *renderables, &m_registry)
+                              : nullptr;
     for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {
         instance->setAuxRenderablesDrawer(m_auxDrawer.get());
     }

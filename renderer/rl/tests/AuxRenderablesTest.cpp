@@ -177,6 +177,24 @@ protected:
     world::Camera camera = frontCamera(Size);
 };
 
+TEST_F(AuxRenderablesPickingTest, HoveringSwitchedOffLeavesNothingHoveredUntilItIsBack)
+{
+    const AuxRenderablePtr target = square(glm::vec3(0.0f), flat(glm::vec3(1.0f)));
+    target->setClickable(true);
+    manager->add(target);
+    const glm::vec2 on = uvOf(camera, Size, glm::vec3(0.0f));
+    manager->mouseMoved(camera, on);
+    ASSERT_EQ(manager->getHovered(), target);
+    manager->setMouseOverEnabled(false);
+    manager->mouseMoved(camera, on);
+    EXPECT_EQ(manager->getHovered(), nullptr);
+    EXPECT_FALSE(target->isMouseOver()) << "it had its mouse-out";
+    EXPECT_EQ(manager->mouseClicked(camera, on), target) << "clicks still reach it";
+    manager->setMouseOverEnabled(true);
+    manager->mouseMoved(camera, on);
+    EXPECT_EQ(manager->getHovered(), target);
+}
+
 TEST_F(AuxRenderablesPickingTest, HoverAndClicksReachTheRenderableUnderTheMouse)
 {
     const AuxRenderablePtr left = square(glm::vec3(-0.6f, 0.0f, 0.0f), flat(glm::vec3(1.0f)));

@@ -27,7 +27,8 @@ void AuxRenderablesTest::TearDown()
     FrameTest::TearDown();
 }
 
-std::vector<glm::vec4> AuxRenderablesTest::drawFrame(glm::uvec2 size, const world::Camera& camera, float sceneDepth)
+std::vector<glm::vec4> AuxRenderablesTest::drawFrame(glm::uvec2 size, const world::Camera& camera, float sceneDepth,
+                                                     const std::shared_ptr<rhi::Texture2D>& sunOcclusion)
 {
     manager->updateFrame(camera);
     const rhi::RenderTarget colour = makeTarget(size);
@@ -37,7 +38,8 @@ std::vector<glm::vec4> AuxRenderablesTest::drawFrame(glm::uvec2 size, const worl
     clear.aspectMask = rhi::ClearInfo::DEPTH;
     clear.depth = sceneDepth;
     executor().clearRenderTargets(clear, &depth, 1);
-    const rhi::RenderTarget result = drawer->render(colour, depth, camera, glm::vec3(0.0f, 0.0f, 1.0f), false);
+    const rhi::RenderTarget result =
+        drawer->render(colour, depth, camera, glm::vec3(0.0f, 0.0f, 1.0f), false, sunOcclusion);
     return readColours(result);
 }
 

@@ -1,7 +1,8 @@
 // The auxiliary renderables over the finished (display-encoded) image: each vertex placed by the
 // model matrix of its instance ("Matrices") and shaded with its instance's material
-// ("Materials"): the colour lit by the sun and a sky term, plus the emissive colour, both times
-// the albedo texture, with the texture's alpha times the colour's alpha. A fragment behind the
+// ("Materials"): the colour lit by the sun (as much of it as "SunOcclusion"'s texel lets
+// through) and a sky term, plus the emissive colour, both times the albedo texture, with the
+// texture's alpha times the colour's alpha. A fragment behind the
 // scene ("SceneDepth", reverse depth) is dropped when its material is depth-tested.
 // BEHIND_PASS: only those hidden fragments, faintly, so that hidden parts still show through.
 #include "GBufferEncoding.glsl"
@@ -70,6 +71,7 @@ void main()
 #if defined(_FRAGMENT_)
 layout(set = 0, binding = 4) uniform sampler2D SceneDepth;
 layout(set = 0, binding = 5) uniform sampler2D AlbedoAndRoughnessTexture[16];
+layout(set = 0, binding = 6) uniform sampler2D SunOcclusion;
 
 layout(location = 0) in vec3 inWorld;
 layout(location = 1) in vec2 inUv;
@@ -97,11 +99,12 @@ void main()
     if (dot(normal, toEye) < 0.0) {
         normal = -normal;
     }
-    float sun = max(dot(normal, normalize(DrawRenderablesParams.sunDirection.xyz)), 0.0);
+    float through = clamp(textureLod(SunOcclusion, vec2(0.5), 0.0).r, 0.0, 1.0);
+    float sun = max(dot(normal, normalize(DrawRenderablesParams.sunDirection.xyz)), 0.0) * through;
     vec3 lit = material.color.rgb * (0.35 + 0.65 * sun);
     vec3 halfway = normalize(normalize(DrawRenderablesParams.sunDirection.xyz) + toEye);
     float shininess = mix(64.0, 2.0, material.roughness);
-    lit += vec3(material.specular * 0.25 * pow(max(dot(normal, halfway), 0.0), shininess));
+    lit += vec3(material.specular * 0.25 * through * pow(max(dot(normal, halfway), 0.0), shininess));
     vec3 colour = (lit + material.emissive) * srgbToLinear(albedo.rgb);
     float alpha = material.color.a * albedo.a;
 #if defined(BEHIND_PASS)

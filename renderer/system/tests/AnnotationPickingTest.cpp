@@ -1,0 +1,189 @@
+// Clicking annotations in the render window (under xvfb-run, validation layer on and silent), as
+// a person would: an icon in the open is hovered and selected by a click on it, also at its
+// edge; a click where a placeholder stands in front of an icon reaches the placeholder, not the
+// icon behind it, and so deselects the selected one; the part of that icon that shows above the
+// placeholder is selected by a click. While a placeholder is edited, an asset placed or an area
+// drawn, icons take no clicks and are not hovered; afterwards they do again.
+
+#include "PlaceholderTestScene.h"
+#include "WindowedEngine.h"
+
+#include "rl/auxrenderables/AnnotationManager.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vistrel::renderer::system::testing {
+namespace annotationpickingtest {
+
+constexpr uint16_t Width = 160;
+constexpr uint16_t Height = 120;
+
+std::mutex reportMutex;
+std::vector<std::pair<int, int>> reports;
+
+void onSelection(int id, SelectionStatusChange status)
+{
+    std::lock_guard lock(reportMutex);
+    reports.emplace_back(id, int(status));
+}
+
+// The selection reports since the last call (hover reports left out when `withHover` is false).
+std::vector<std::pair<int, int>> takeReports(bool withHover)
+{
+    std::lock_guard lock(reportMutex);
+    std::vector<std::pair<int, int>> taken;
+    for (const auto& report : reports) {
+        if (withHover || report.second != 0) {
+            taken.push_back(report);
+        }
+    }
+    reports.clear();
+    return taken;
+}
+
+using Reports = std::vector<std::pair<int, int>>;
+
+class AnnotationPicking : public WindowedEngine {
+protected:
+    AnnotationPicking()
+        : WindowedEngine(Width, Height)
+    {
+    }
+    void SetUp() override
+    {
+        WindowedEngine::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        standLookingAlongMinusZ(0.0f, 0.5f, 5.0f);
+        takeReports(true);
+    }
+
+    // Points at `pixel`, lets frames pass, clicks the left button there, lets frames pass.
+    void click(glm::vec2 pixel)
+    {
+        const glm::vec2 uv = pixel / glm::vec2(Width - 1, Height - 1);
+        {
+            std::lock_guard gui(window->getGuiMutex());
+            window->getInput()->addMouseDelta(0, 0, false, false, false, uv, pixel, true);
+        }
+        // The hover's ray is answered a frame or two later.
+        ASSERT_TRUE(window->waitForNumFramesRendered(5));
+        {
+            std::lock_guard gui(window->getGuiMutex());
+            window->getInput()->handleMouseClick(input::MouseCode::Left, false, false, false, uv, pixel);
+        }
+        ASSERT_TRUE(window->waitForNumFramesRendered(3));
+    }
+
+    // A yellow box placeholder at the origin, an icon in the open to its left (1) and one
+    // straight behind it, taller than it (2): where each shows.
+    void showScene()
+    {
+        addBoxPlaceholderModel(window->getWorld(), model);
+        addBoxPlaceholder(window->getWorld(), instance, 0.0f, vistrel::api::Vec<4, float>{{1.0f, 0.9f, 0.0f, 1.0f}});
+        window->getWorld().switchBufferInNextFrame(world::World::SwitchCallback());
+        const std::vector<glm::vec3> before = picture();
+        const std::optional<glm::vec2> found = centreOf(before, Width, yellow);
+        ASSERT_TRUE(found.has_value()) << "the placeholder is drawn";
+        box = *found;
+
+        window->getAnnotationManager().registerAnnotationSelectionChangeCallback(onSelection);
+        ASSERT_TRUE(window->getAnnotationApiLayer().addAnnotation({1, {{-1.2f, 0.0f, 0.0f}}, {{0.0f, 1.0f, 0.0f}}}));
+        ASSERT_TRUE(window->getAnnotationApiLayer().addAnnotation({2, {{0.0f, 0.0f, -1.5f}}, {{0.0f, 1.0f, 0.0f}}}));
+        const std::vector<glm::vec3> after = picture();
+        const auto changed = [&](size_t i) { return glm::distance(after[i], before[i]) > 0.1f; };
+        int boxTop = Height;
+        for (size_t i = 0; i < before.size(); ++i) {
+            if (yellow(before[i])) {
+                boxTop = std::min(boxTop, int(i / Width));
+            }
+        }
+        // The changed pixels left of the placeholder, and those above it.
+        std::vector<glm::ivec2> open;
+        for (size_t i = 0; i < after.size(); ++i) {
+            const glm::ivec2 pixel(int(i % Width), int(i / Width));
+            if (!changed(i)) {
+                continue;
+            }
+            if (float(pixel.x) < box.x - 10.0f) {
+                open.push_back(pixel);
+            } else if (std::abs(float(pixel.x) - box.x) < 3.0f && pixel.y < boxTop) {
+                aboveBox.push_back(pixel);
+            }
+        }
+        ASSERT_FALSE(open.empty()) << "the icon in the open is drawn";
+        ASSERT_FALSE(aboveBox.empty()) << "the icon behind shows above the placeholder";
+        ASSERT_FALSE(changed(size_t(std::round(box.y)) * Width + size_t(std::round(box.x)))) << "and is hidden by it";
+        for (const glm::ivec2& pixel : open) {
+            openCentre += glm::vec2(pixel);
+            leftmost = std::min(leftmost, pixel.x);
+        }
+        openCentre = glm::round(openCentre / float(open.size()));
+    }
+
+    const world::EntityId model{world::EntityIDType::Api, 83, 0};
+    const world::EntityId instance{world::EntityIDType::Api, 83, 1};
+    glm::vec2 box{0.0f};
+    std::vector<glm::ivec2> aboveBox;
+    glm::vec2 openCentre{0.0f};
+    int leftmost = Width;
+};
+
+TEST_F(AnnotationPicking, AClickReachesTheIconItIsSeenOnAndNotOneBehindAPlaceholder)
+{
+    showScene();
+    ASSERT_FALSE(HasFatalFailure());
+
+    click(openCentre);
+    EXPECT_EQ(takeReports(true), (Reports{{1, 0}, {1, 1}})) << "hovered, then selected";
+
+    click(glm::round(box));
+    EXPECT_EQ(takeReports(false), (Reports{{1, 2}})) << "the placeholder takes the click: deselected, nothing selected";
+
+    click(glm::vec2(aboveBox.front()));
+    EXPECT_EQ(takeReports(false), (Reports{{2, 1}})) << "the part seen above the placeholder";
+
+    // At the icon's edge: the second column it shows in.
+    click(glm::vec2(float(leftmost + 1), openCentre.y));
+    EXPECT_EQ(takeReports(false), (Reports{{2, 2}, {1, 1}}));
+}
+
+TEST_F(AnnotationPicking, WhileAPlaceholderIsEditedOrAnAssetOrAreaPlacedIconsTakeNoClicks)
+{
+    showScene();
+    ASSERT_FALSE(HasFatalFailure());
+    PlaceholderManagerApiLayer& layer = window->getPlaceholderManagerApiLayer();
+    const std::vector<std::pair<std::string, std::pair<std::function<void()>, std::function<void()>>>> modes{
+        {"editing", {[&] { layer.startEditing(instance, 0); }, [&] { layer.stopEditing(); }}},
+        {"placing", {[&] { layer.startPlacement(model); }, [&] { layer.stopPlacement(); }}},
+        {"drawing an area",
+         {[&] { layer.startPlacement(MultiAssetPlacementAreaSelectionMethodType(0)); },
+          [&] { layer.stopMultiPlacement(); }}},
+    };
+    for (const auto& [name, mode] : modes) {
+        SCOPED_TRACE(name);
+        mode.first();
+        // The interface's request is taken by the next frames.
+        ASSERT_TRUE(window->waitForNumFramesRendered(2));
+        click(openCentre);
+        EXPECT_EQ(takeReports(true), Reports{}) << "neither hovered nor selected";
+        mode.second();
+        click(openCentre);
+        EXPECT_EQ(takeReports(false), (Reports{{1, 1}})) << "clicked again once it ends";
+        click(glm::round(box));
+        takeReports(true);
+    }
+}
+
+} // namespace annotationpickingtest
+} // namespace vistrel::renderer::system::testing
