@@ -335,14 +335,15 @@ TEST_F(UploadPanelTest, AGroupHeaderShowsItsChevronByStateAndPointer)
     }
     EXPECT_NE(pixmaps()[0].toImage(), pixmaps()[2].toImage());
     ASSERT_TRUE(ProcessUntil([&] { return !group->isCollapsed(); }));
-    EXPECT_TRUE(shows(2));
+    // Expanded, the pointer away from the panel (wherever the screen's pointer started).
+    QPoint const away(panel.width() + 40, panel.height() + 40);
+    EXPECT_TRUE(ProcessUntil([&] { return PointAt(&panel, away) && shows(2); }));
 
     ASSERT_TRUE(ProcessUntil([&] { return PointAt(group->header(), QPoint(4, 4)) && shows(3); }));
     QTest::mouseClick(group->stateImage(), Qt::LeftButton);
     EXPECT_TRUE(group->isCollapsed());
     EXPECT_TRUE(shows(1));
-    ASSERT_TRUE(
-        ProcessUntil([&] { return PointAt(&panel, QPoint(panel.width() + 40, panel.height() + 40)) && shows(0); }));
+    ASSERT_TRUE(ProcessUntil([&] { return PointAt(&panel, away) && shows(0); }));
     // The click itself may bring the pointer back over the header.
     QTest::mouseClick(group->header(), Qt::LeftButton);
     EXPECT_FALSE(group->isCollapsed());
