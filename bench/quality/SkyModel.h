@@ -1,12 +1,15 @@
 #pragma once
 
-// Our sky as the renderer's sky shader ("SkyAtmosphere.glsl") draws it, on the CPU: single
-// scattering of sunlight by air molecules and haze in a spherical atmosphere, and below the horizon
-// the land beyond the model (the renderer's ground albedo, seen as from the shader's height over
-// the land) lit by the sun and the sky through the haze in front of it. Radiance per unit of the
+// Our sky as the renderer's sky shader ("SkyAtmosphere.glsl") draws it, on the CPU (the renderer's
+// own CPU copy, rl::sky::SkyRadiance): sunlight scattered once and more than once by air molecules
+// and haze in a spherical atmosphere, and below the horizon the land beyond the model (the
+// renderer's ground albedo, seen as from the shader's height over the land) lit by the sun and the
+// sky through the haze in front of it. Radiance per unit of the
 // sun's irradiance above the air, for a white sun; the sun's irradiance at the ground is the same
 // unit times `sunIrradiance()`. Tabulated once over the sphere (1/4 degree near the horizon), so
 // that a path tracer can look it up cheaply.
+
+#include "rl/sky/SkyRadiance.h"
 
 #include <glm/vec3.hpp>
 
@@ -34,6 +37,7 @@ private:
     int m_columns;
     int m_rows;
     std::vector<glm::vec3> m_table;
+    renderer::rl::sky::SkyRadiance m_sky;
 };
 
 } // namespace vistrel::bench::quality

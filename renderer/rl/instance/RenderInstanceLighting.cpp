@@ -165,11 +165,15 @@ void RenderInstance::overlayLighting(GBuffer& gBuffer)
         // The light buffer was cleared above: without a built structure the view has no sunlight.
         m_raytracedSunlight->setSunIntensity(m_sunColor);
         m_raytracedSunlight->setCloudShadows(clouds);
-        m_raytracedSunlight->drawSunlight(
-            *rayTracing, gBuffer, rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(lastDepthNormal)),
-            m_depthNormalCache[DepthNormal::FULL_RES_DEPTH], m_lightBufferChain, currentCamera,
-            m_depthNormalCache.getLastCamera(), cameraBuffer, m_sunShadows, registry.r_polystyrolMode.value,
-            m_background.sunOcclusion, m_renderingMode, m_captureProcess);
+        m_raytracedSunlight->setCircumsolarSky(circumsolar);
+        if (m_raytracedSunlight->drawSunlight(
+                *rayTracing, gBuffer, rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(lastDepthNormal)),
+                m_depthNormalCache[DepthNormal::FULL_RES_DEPTH], m_lightBufferChain, currentCamera,
+                m_depthNormalCache.getLastCamera(), cameraBuffer, m_sunShadows, registry.r_polystyrolMode.value,
+                m_background.sunOcclusion, m_renderingMode, m_captureProcess)
+            && circumsolar.sky) {
+            circumsolarSun = m_raytracedSunlight->getSunDirection();
+        }
     } else if (m_sunShadows && !registry.r_useGlobalShadowMap.value) {
         m_sunShadows->drawSunShadowMap(gBuffer, currentCamera, false, m_renderingMode.getQualityState(),
                                        m_renderingMode.getFrameAccumulationState());

@@ -14,6 +14,7 @@
 #include "control/camera/Camera.h"
 #include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
+#include "rhi/Cubemap.h"
 #include "rhi/DrawCall.h"
 #include "rhi/RenderExecutor.h"
 #include "rhi/RenderTargetManager.h"
@@ -258,7 +259,7 @@ rhi::RenderTarget VulkanRaytracingSunlight::requestTarget(const rl::GBuffer& gBu
     return m_renderTargets->get(parameters);
 }
 
-void VulkanRaytracingSunlight::drawSunlight(
+bool VulkanRaytracingSunlight::drawSunlight(
     VulkanRaytracingAccelerationStructureUpdateManager& asManager, const rl::GBuffer& gBuffer,
     const rhi::RenderTarget& depthNormals, const rhi::RenderTarget& depthTrace,
     rl::lighting::LightBufferChain& lightBuffers, const world::Camera& camera, const world::Camera& /*depthCamera*/,
@@ -267,7 +268,7 @@ void VulkanRaytracingSunlight::drawSunlight(
 {
     m_lastFilterPasses = 0;
     if (!asManager.hasValidAccelerationStructure(int(BvhInstance::Primary)) || !m_renderTargets) {
-        return;
+        return false;
     }
     const glm::uvec2 resolution = glm::uvec2(gBuffer.getResolution());
     const glm::vec2 traceResolution = camera.getSubsampleResolution(resolution, 0);
@@ -304,6 +305,7 @@ void VulkanRaytracingSunlight::drawSunlight(
         denoiseShadows(gBuffer, traceResolution, depthNormals, output, noise, camera, lightBuffer);
     }
     freeDenoiseInputs(false);
+    return true;
 }
 
 void VulkanRaytracingSunlight::traceSunShadowRays(
@@ -334,6 +336,7 @@ void VulkanRaytracingSunlight::traceSunShadowRays(
     const bool cloudShadows = m_clouds.map != nullptr;
     params.setEmptyMacro("CLOUD_SHADOWS", cloudShadows);
     params.setEmptyMacro("SUN_OCCLUSION", sunOcclusion != nullptr && !cloudShadows);
+    params.setEmptyMacro("CIRCUMSOLAR", m_circumsolar.sky != nullptr);
 
     rhi::DrawCall call;
     call.setupRaytracingDispatch(glm::uvec3(dispatchSize(traceResolution), 1), 1);
@@ -362,6 +365,12 @@ void VulkanRaytracingSunlight::traceSunShadowRays(
         call.uniformSampler("SunOcclusionTex", std::static_pointer_cast<rhi::TextureBase>(sunOcclusion), nearest);
     }
     call.attachResource("CameraData", rhi::DataBlock<128>(&data, sizeof(data)));
+    if (m_circumsolar.sky) {
+        call.uniformSampler("SkyboxShading", std::static_pointer_cast<rhi::TextureBase>(m_circumsolar.sky),
+                            m_circumsolar.sky->getSamplingParameters());
+        call.attachResource("SunCircumsolarParams",
+                            rhi::DataBlock<128>::fromValue(glm::vec4(m_circumsolar.amount, 0.0f, 0.0f, 0.0f)));
+    }
     // The trace finds the depth and the material's thickness by its own rays: the screen-space
     // depth and the shadow maps are offered, not required.
     const rhi::BindingFlags optional(rhi::BindingFlagBits::OPTIONAL);

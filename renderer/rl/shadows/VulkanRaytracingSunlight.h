@@ -117,12 +117,16 @@ public:
     // place of the sun occlusion texel); without a map the sun occlusion texel does. Set by the
     // render instance every frame.
     void setCloudShadows(const rl::shadow::CloudShadows& clouds) { m_clouds = clouds; }
+    // The sky box whose light from the cone around the sun the trace adds under its shadow (the
+    // sky box's own light then leaves it out); none: the trace adds no sky light. Set by the
+    // render instance every frame.
+    void setCircumsolarSky(const rl::shadow::CircumsolarSky& circumsolar) { m_circumsolar = circumsolar; }
 
     // The whole pass of one view into the light buffer of `lightBuffers`, which the caller has
     // cleared. Nothing is drawn while the manager has no valid Primary top level. `sunShadows`
     // and `sunOcclusion` may be null; `captureProcess` is 0 none, 2 screenshot, 3 batch, 4
-    // panorama, 5 video.
-    void drawSunlight(VulkanRaytracingAccelerationStructureUpdateManager& asManager, const rl::GBuffer& gBuffer,
+    // panorama, 5 video. Answers whether it drew.
+    bool drawSunlight(VulkanRaytracingAccelerationStructureUpdateManager& asManager, const rl::GBuffer& gBuffer,
                       const rhi::RenderTarget& depthNormals, const rhi::RenderTarget& depthTrace,
                       rl::lighting::LightBufferChain& lightBuffers, const world::Camera& camera,
                       const world::Camera& depthCamera, const world::CameraUbo::CameraBuffer& cameraBuffer,
@@ -196,6 +200,7 @@ private:
     const world::TimeOfDay* m_timeOfDay = nullptr;
     Color m_sunIntensity{0.0f, 0.0f, 0.0f, 0.0f};
     rl::shadow::CloudShadows m_clouds;
+    rl::shadow::CircumsolarSky m_circumsolar;
     // Keeps the blue-noise tables on the device while the sunlight lives.
     std::unique_ptr<rl::BlueNoiseSampler> m_blueNoise;
     rhi::RenderTarget m_unshadowedIllumination;

@@ -1,6 +1,7 @@
 #include "rl/sky/AtmosphereRenderer.h"
 
 #include "rl/lighting/ScreenPassState.h"
+#include "rl/sky/MultipleScattering.h"
 #include "rl/sky/SkyPassState.h"
 
 #include "rhi/ClearInfo.h"
@@ -83,6 +84,9 @@ rhi::DrawCall AtmosphereRenderer::drawAtmosphereDrawCall(const glm::mat4& invers
     call.setShader("Vistrel/Lighting/SkyAtmosphere.glsl", macros);
     SetSkyPipelineState(call);
     call.attachResource("SkyAtmosphereParams", rhi::DataBlock<128>::fromValue(parameters));
+    const std::vector<glm::vec4>& multiple = sky::MultipleScattering::forAlbedo(parameters.groundAlbedo)->texels();
+    call.attachResource("SkyMultipleScattering",
+                        rhi::DataBlock<128>(multiple.data(), multiple.size() * sizeof(glm::vec4)));
     return call;
 }
 

@@ -110,7 +110,8 @@ public:
     rhi::RenderTarget drawSky(const world::CameraUbo::CameraBuffer& camera, const Parameters& parameters);
 
     // A sky draw call for a view given by its inverse view-projection and eye (no targets set):
-    // full-screen, the sky pipeline state, "SkyAtmosphereParams" attached. A screen draw with
+    // full-screen, the sky pipeline state, "SkyAtmosphereParams" and the table of the light the
+    // air scatters more than once for its ground albedo ("SkyMultipleScattering") attached. A screen draw with
     // `fullUpdate` off writes only the pixels of `parameters.updateCoordinate`.
     rhi::DrawCall drawAtmosphereDrawCall(const glm::mat4& inverseViewProjection, const glm::vec3& eye,
                                          SkyAtmosphereParams& parameters, DrawType type, bool fullUpdate) const;

@@ -249,6 +249,12 @@ TEST_F(RaytracedSunlightTest, TheTracedShadowFallsWhereTheShadowMapsPutIt)
     EXPECT_LT(luminance(traced[ShadowPixel]), 0.5f * luminance(traced[LitPixel])) << "the box shadows it";
     EXPECT_NEAR(luminance(traced[LitPixel]), luminance(mapped[LitPixel]), 0.05f * luminance(mapped[LitPixel]))
         << "both kinds of sunlight light the ground alike";
+    // In the shadow the sky's light is left, less that of the cone around the sun, which both
+    // kinds of sunlight add under their shadow (the cone's light is about a quarter of the sky's
+    // there; the maps' filtered shadow lets a little sunlight through at that pixel).
+    ASSERT_GT(luminance(mapped[ShadowPixel]), 0.0f);
+    EXPECT_NEAR(luminance(traced[ShadowPixel]), luminance(mapped[ShadowPixel]), 0.15f * luminance(mapped[ShadowPixel]))
+        << "both kinds of sunlight leave the shadow alike";
     const std::vector<bool> mappedDark = darkPixels(mapped);
     const std::vector<bool> tracedDark = darkPixels(traced);
     ASSERT_TRUE(mappedDark[ShadowPixel]);

@@ -9,6 +9,8 @@
 #include "rl/instance/RenderInstance.h"
 #include "rl/shadows/ShadowGeneratorDirectional.h"
 #include "rl/sky/AtmosphereRenderer.h"
+#include "rl/sky/MultipleScattering.h"
+#include "rl/sky/SkyRadiance.h"
 
 #include "rhi/RenderTargetManager.h"
 
@@ -232,10 +234,47 @@ TEST_F(SkyTest, TheZenithIsBlueAndTheHorizonPaler)
     EXPECT_GT(ground.r / ground.b, high.r / high.b)
         << "the ground below the horizon is grey, the sky 45 degrees up blue";
     EXPECT_GT(above.r / above.b, top.r / top.b) << "paler (whiter) towards the horizon";
-    // The ground meets the horizon in its haze: no dark band between them.
+    // The ground meets the horizon in its haze: no dark band between them (the land, of a tenth's
+    // albedo and two kilometres away, darker than the sky over the horizon, which the light the
+    // air scatters more than once along its long path brightens).
     const auto luminance = [](const glm::vec4& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
-    EXPECT_GT(luminance(below), 0.7f * luminance(above)) << "just below the horizon";
+    EXPECT_GT(luminance(below), 0.6f * luminance(above)) << "just below the horizon";
     EXPECT_GT(luminance(ground), 0.5f * luminance(high)) << "the sunlit ground";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The sky the device draws is the CPU copy's, the light the air scatters more than once included,
+// looking up and looking level (the land below the horizon too), for a high and a low sun.
+TEST_F(SkyTest, TheDrawnSkyIsTheCpuCopysSky)
+{
+    const glm::vec3 land = AtmosphereRenderer::Parameters{}.groundAlbedo;
+    const float intensity = AtmosphereRenderer::Parameters{}.sunIntensity;
+    for (const float elevation : {48.6f, 10.0f}) {
+        const float e = glm::radians(elevation);
+        const glm::vec3 sun(0.6f * std::cos(e), std::sin(e), 0.8f * std::cos(e));
+        const sky::SkyRadiance copy(sun, sky::MultipleScattering::forAlbedo(land), land);
+        for (const world::Camera& camera : {upCamera(), frontCamera(Size)}) {
+            const std::vector<glm::vec4> drawn = drawSky(camera, sun);
+            ASSERT_EQ(drawn.size(), size_t(Size.x * Size.y));
+            // Each pixel's direction as the sky shader finds it. The shader takes fewer steps than
+            // the copy: the land under a low sun comes out up to 7 % brighter.
+            const glm::mat4 inverse = glm::inverse(camera.getUnjitteredViewProjectionMat4());
+            for (uint32_t row = 1; row < Size.y; row += 4) {
+                for (uint32_t column = 1; column < Size.x; column += 4) {
+                    const glm::vec2 ndc = (glm::vec2(column, row) + 0.5f) / glm::vec2(Size) * 2.0f - 1.0f;
+                    const glm::vec4 far = inverse * glm::vec4(ndc, 1.0f, 1.0f);
+                    const glm::vec3 direction = glm::normalize(glm::vec3(far) / far.w - camera.getPosition());
+                    const glm::vec3 expected = intensity * copy.radiance(direction);
+                    const glm::vec3 got(drawn[pixel(column, row)]);
+                    for (int c = 0; c < 3; ++c) {
+                        EXPECT_NEAR(got[c], expected[c], 0.08f * expected[c])
+                            << "sun at " << elevation << " degrees, pixel " << column << ", " << row << ", channel "
+                            << c << ", direction " << direction.x << ", " << direction.y << ", " << direction.z;
+                    }
+                }
+            }
+        }
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -1,6 +1,9 @@
 // The sky's colour for each pixel's view direction: single scattering of sunlight by air
 // molecules (Rayleigh) and haze (Mie) in a spherical atmosphere, integrated along the view ray
-// with the sun's transmittance to each sample. Below the horizon the ray ends on the ground, lit
+// with the sun's transmittance to each sample, and the light the air scatters more than once:
+// each sample's scattering coefficient for even light times the table "SkyMultipleScattering" (radiance
+// scattered on per unit of scattering coefficient, over the height and the sun's zenith cosine
+// at the sample, built on the CPU by rl::sky::MultipleScattering). Below the horizon the ray ends on the ground, lit
 // by the sun and the sky and seen through the haze in front of it, so that the ground meets the
 // horizon without a dark band. That ground is the land beyond the model, whose own ground covers
 // what lies near the viewer: it is seen as from LandViewHeight above it, so that the land a
@@ -37,9 +40,21 @@ const float MieScaleHeight = 1200.0;
 const vec3 RayleighScattering = vec3(5.8e-6, 13.5e-6, 33.1e-6);
 const float MieScattering = 21e-6;
 const float MieAnisotropy = 0.76;
+// The haze's share in the light scattered more than once, which arrives evenly from all sides: it
+// scatters (1 - g) of its coefficient evenly, the rest going on unscattered.
+const float EvenHazeScattering = (1.0 - MieAnisotropy) * MieScattering;
 const int ViewSteps = 16;
 const int SunSteps = 6;
 const float Pi = 3.14159265;
+// The multiple-scattering table's rows (heights at the squares of even steps up to the top of the
+// air) and columns (the sun's zenith cosine from -1 to 1).
+const int MultipleHeights = 8;
+const int MultipleSunCosines = 32;
+
+layout(std140, set = 0, binding = 2) uniform SkyMultipleScatteringBlock
+{
+    vec4 texels[MultipleHeights * MultipleSunCosines];
+} SkyMultipleScattering;
 // Metres above the land from which the sky's ground is seen (at least the viewer's height).
 const float LandViewHeight = 50.0;
 
@@ -67,6 +82,26 @@ float groundDistance(vec3 origin, vec3 direction)
     float c = dot(origin, origin) - PlanetRadius * PlanetRadius;
     float discriminant = b * b - c;
     return (b < 0.0 && discriminant >= 0.0) ? -b - sqrt(discriminant) : -1.0;
+}
+
+vec3 multipleTexel(int row, int column)
+{
+    return SkyMultipleScattering.texels[row * MultipleSunCosines + column].rgb;
+}
+
+// The radiance scattered on per unit of scattering coefficient at a point of the air.
+vec3 multipleScattering(vec3 position, vec3 sun)
+{
+    float height = length(position) - PlanetRadius;
+    float row = sqrt(clamp(height / (AtmosphereRadius - PlanetRadius), 0.0, 1.0)) * float(MultipleHeights - 1);
+    float column = (clamp(dot(normalize(position), sun), -1.0, 1.0) + 1.0) * 0.5 * float(MultipleSunCosines - 1);
+    int r0 = min(int(row), MultipleHeights - 2);
+    int c0 = min(int(column), MultipleSunCosines - 2);
+    float fr = row - float(r0);
+    float fc = column - float(c0);
+    vec3 low = mix(multipleTexel(r0, c0), multipleTexel(r0, c0 + 1), fc);
+    vec3 high = mix(multipleTexel(r0 + 1, c0), multipleTexel(r0 + 1, c0 + 1), fc);
+    return mix(low, high, fr);
 }
 
 vec2 densities(vec3 position)
@@ -100,6 +135,7 @@ vec3 inScattered(vec3 origin, vec3 direction, vec3 sun, float distance, out vec2
     viewDepth = vec2(0.0);
     vec3 rayleigh = vec3(0.0);
     vec3 mie = vec3(0.0);
+    vec3 more = vec3(0.0);
     for (int i = 0; i < ViewSteps; ++i) {
         // Steps grow with the square of the distance: near the viewer, where the air is densest
         // and a ray towards the horizon gathers most of its light, they are short (even steps
@@ -112,6 +148,8 @@ vec3 inScattered(vec3 origin, vec3 direction, vec3 sun, float distance, out vec2
         // The light scattered in the middle of the step has crossed half of it.
         vec2 depthToSample = viewDepth + 0.5 * density;
         viewDepth += density;
+        more += extinction(depthToSample) * (RayleighScattering * density.x + EvenHazeScattering * density.y)
+                * multipleScattering(position, sun);
         if (hitsGround(position, sun) > 0.0) {
             continue;
         }
@@ -124,7 +162,7 @@ vec3 inScattered(vec3 origin, vec3 direction, vec3 sun, float distance, out vec2
     float g = MieAnisotropy;
     float miePhase = 3.0 / (8.0 * Pi) * ((1.0 - g * g) * (1.0 + mu * mu))
                      / ((2.0 + g * g) * pow(max(1.0 + g * g - 2.0 * g * mu, 1e-4), 1.5));
-    return rayleigh * RayleighScattering * rayleighPhase + mie * MieScattering * miePhase;
+    return rayleigh * RayleighScattering * rayleighPhase + mie * MieScattering * miePhase + more;
 }
 
 // The radiance seen in a direction: the air's scattered sunlight up to the top of the atmosphere
