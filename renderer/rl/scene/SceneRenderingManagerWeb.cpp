@@ -161,8 +161,19 @@ void SceneRenderingManagerWeb::loadWorld(const world::WorldDataContainer& contai
     m_dataUpdatePending = true;
 }
 
+bool SceneRenderingManagerWeb::updateAsyncTextureLoading()
+{
+    SceneTextureManagementBase* textures = m_textureDataManager.getSceneTextureManagement();
+    if (!textures) {
+        return true;
+    }
+    textures->updateAsyncTextureLoadingAndReturnInfoAboutChanges();
+    return !textures->isLoadingTextures();
+}
+
 bool SceneRenderingManagerWeb::onUpdateData(IProgressReport* progress)
 {
+    updateAsyncTextureLoading();
     ProgressMapper steps(progress, 3);
     if (!m_dataUpdatePending) {
         steps[2]->reportProgress(1.0f);
@@ -318,6 +329,17 @@ void SceneRenderingManagerWeb::drawEmissiveGeometry(const rhi::RenderTarget& lig
                 orientation == rhi::FaceOrientation::FRONT ? rhi::CullFaceMode::BACK : rhi::CullFaceMode::FRONT;
             drawSide(*call, kind.type, orientation, kind.attributes, id);
         }
+    }
+}
+
+void SceneRenderingManagerWeb::drawTransparentGeometry(const rhi::DrawCall& call, rhi::VertexAttribute attributes,
+                                                       CullingId id)
+{
+    rhi::DrawCall web = webModelCall(call);
+    for (const rhi::FaceOrientation orientation : {rhi::FaceOrientation::FRONT, rhi::FaceOrientation::BACK}) {
+        web.pipelineState.rasterizer.cullFaceMode =
+            orientation == rhi::FaceOrientation::FRONT ? rhi::CullFaceMode::BACK : rhi::CullFaceMode::FRONT;
+        drawSide(web, rhi::DrawType::TRANSPARENT_DRAW, orientation, attributes, id);
     }
 }
 

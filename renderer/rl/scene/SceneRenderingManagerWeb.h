@@ -64,7 +64,11 @@ public:
     void loadWorld(const world::WorldDataContainer& container);
     void preFrameUpdate() noexcept { m_geometryChangedThisFrame = false; }
     // True when the scene's geometry changed this frame (a loaded world reached the device).
+    // Every call first brings the textures whose loading finished into the texture arrays.
     bool onUpdateData(IProgressReport* progress);
+    // Moves finished texture loads into the texture arrays (the materials' textures stream in
+    // after the world); true once nothing is loading any more.
+    bool updateAsyncTextureLoading();
     // Empties the material table and the lights; the models stay until the next world.
     void unloadAllData();
 
@@ -128,6 +132,11 @@ public:
     void drawEmissiveGeometry(const rhi::RenderTarget& lightTarget, const rhi::RenderTarget& depthTarget,
                               const std::shared_ptr<rhi::UniformBuffer>& cameraUbo,
                               const std::shared_ptr<rhi::UniformBuffer>& gBufferParamsUbo, CullingId id);
+
+    // Draws the view's transparent surfaces (as its last cull saw them) with the call's program,
+    // targets and blending: front faces with back faces culled, then the back sides with front
+    // faces culled; each material's draws carry its index in the material table.
+    void drawTransparentGeometry(const rhi::DrawCall& call, rhi::VertexAttribute attributes, CullingId id);
 
     // The web variant of a model call: the shader reads the per-entity textures and the
     // material of each draw, the call binds the material table.
