@@ -658,7 +658,8 @@ void ModelRenderManagerWeb::drawAllModels(rhi::DrawType drawType, rhi::DrawCall&
 
 void ModelRenderManagerWeb::drawCulledModels(rhi::ShadowDrawType shadowDrawType, ShadowCullingId id,
                                              rhi::DrawCall& drawCall, rhi::RenderExecutor& executor,
-                                             rhi::FaceOrientation orientation, rhi::VertexAttribute attributes)
+                                             rhi::FaceOrientation orientation, rhi::VertexAttribute attributes,
+                                             const MaterialCallback* setMaterial)
 {
     if (!isValidCullingId(id)) {
         LOGE << "Invalid ShadowCullingId" << id.index;
@@ -677,8 +678,14 @@ void ModelRenderManagerWeb::drawCulledModels(rhi::ShadowDrawType shadowDrawType,
     if (m_batchVertexData && !byMaterial.empty()) {
         setVertexInput(drawCall, attributes | TransformIndexBit);
         for (const auto& [slot, batches] : byMaterial) {
-            if (shadowDrawType != rhi::ShadowDrawType::OPAQUE && !m_materials.getMaterial(std::size_t(slot))) {
-                continue;
+            if (shadowDrawType != rhi::ShadowDrawType::OPAQUE) {
+                const std::shared_ptr<world::Material> material = m_materials.getMaterial(std::size_t(slot));
+                if (!material) {
+                    continue;
+                }
+                if (setMaterial) {
+                    (*setMaterial)(material, drawCall);
+                }
             }
             drawBatches(batches, drawCall, executor);
         }
@@ -689,8 +696,19 @@ void ModelRenderManagerWeb::drawCulledModels(rhi::ShadowDrawType shadowDrawType,
             continue;
         }
         drawInstanced(
-            found->second, orientation, attributes, drawCall, executor,
-            [&](const MaterialIdIndex& reference) { return int(reference.shadowDrawType) == int(shadowDrawType); });
+            found->second, orientation, attributes, drawCall, executor, [&](const MaterialIdIndex& reference) {
+                if (int(reference.shadowDrawType) != int(shadowDrawType)) {
+                    return false;
+                }
+                if (setMaterial && shadowDrawType != rhi::ShadowDrawType::OPAQUE) {
+                    const std::shared_ptr<world::Material> material = m_materials.getMaterial(reference.materialId);
+                    if (!material) {
+                        return false;
+                    }
+                    (*setMaterial)(material, drawCall);
+                }
+                return true;
+            });
     }
 }
 

@@ -207,9 +207,11 @@ public:
                        rhi::FaceOrientation orientation, rhi::VertexAttribute attributes,
                        const MaterialCallback& setMaterial);
     // The shadow view's batches of one shadow draw type and orientation (no back-face skip).
+    // Casters of the types other than the opaque one set their material through `setMaterial`
+    // (when given) before its draws, as masked casters need.
     void drawCulledModels(rhi::ShadowDrawType shadowDrawType, ShadowCullingId id, rhi::DrawCall& drawCall,
                           rhi::RenderExecutor& executor, rhi::FaceOrientation orientation,
-                          rhi::VertexAttribute attributes);
+                          rhi::VertexAttribute attributes, const MaterialCallback* setMaterial = nullptr);
 
     // ---- Culling views ----------------------------------------------------------------------
     CullingId registerForCulling(std::initializer_list<rhi::DrawType> drawTypes) override;

@@ -48,6 +48,25 @@ void attachWebMaterial(rhi::DrawCall& call, uint32_t index)
                         rhi::BindingFlags(rhi::BindingFlagBits::OPTIONAL));
 }
 
+bool webClearsATarget(const rhi::DrawCall& call)
+{
+    for (const rhi::AttachmentLoadStoreFlags& flags : call.targetFlags) {
+        if (flags.loadOp == rhi::AttachmentLoadOp::CLEAR) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void webLoadInsteadOfClear(rhi::DrawCall& call)
+{
+    for (rhi::AttachmentLoadStoreFlags& flags : call.targetFlags) {
+        if (flags.loadOp == rhi::AttachmentLoadOp::CLEAR) {
+            flags.loadOp = rhi::AttachmentLoadOp::LOAD;
+        }
+    }
+}
+
 CullingParameters::FrustumType webFrustumTypeOf(const world::Camera& camera)
 {
     return camera.getProjectionType() != ProjectionType::Perspective ? CullingParameters::FrustumType::ORTHO
@@ -385,13 +404,37 @@ void SceneRenderingManagerWeb::cullShadowCasters(const world::Camera& volume, Sh
 
 void SceneRenderingManagerWeb::drawShadowView(const rhi::DrawCall& call, ShadowCullingId id)
 {
-    rhi::DrawCall web = call;
-    web.uberParams.setEmptyMacro("WEB_MODELS", true);
-    attachWebMaterial(web, 0);
+    rhi::DrawCall plain = call;
+    plain.uberParams.setEmptyMacro("WEB_MODELS", true);
+    attachWebMaterial(plain, 0);
+    // Casters of the other types than the opaque one are alpha tested by their masks (while the
+    // scene has its textures): they read their texture coordinates and material.
+    rhi::DrawCall masked = plain;
+    const bool masks = setSceneTextureMacros(masked.uberParams, *this) != 0;
+    if (masks) {
+        masked.uberParams.setEmptyMacro("MASK_TEXTURES", true);
+        updateMaterialUniforms(masked);
+    }
+    const ModelRenderManagerWeb::MaterialCallback setMaterial = materialIndexSetter();
     for (std::size_t type = 0; type < rhi::ShadowDrawTypeCount; ++type) {
+        const bool mask = masks && rhi::ShadowDrawType(type) != rhi::ShadowDrawType::OPAQUE;
         for (const rhi::FaceOrientation orientation : {rhi::FaceOrientation::FRONT, rhi::FaceOrientation::BACK}) {
-            m_modelRenderManager.drawCulledModels(rhi::ShadowDrawType(type), id, web, m_executor, orientation,
-                                                  rhi::VertexAttribute(Bits::Position));
+            rhi::DrawCall& drawCall = mask ? masked : plain;
+            rhi::VertexAttribute streams(Bits::Position);
+            if (mask) {
+                streams |= Bits::Uv;
+                attachFrontBackside(drawCall, orientation == rhi::FaceOrientation::FRONT ? 0 : 1);
+                if (orientation == rhi::FaceOrientation::BACK) {
+                    streams = ModelsVertexData::GetBacksideVertexAttributes(streams);
+                }
+            }
+            m_modelRenderManager.drawCulledModels(rhi::ShadowDrawType(type), id, drawCall, m_executor, orientation,
+                                                  streams, mask ? &setMaterial : nullptr);
+            // The map's clear is done by the first draw that draws, whichever call made it.
+            if (!webClearsATarget(drawCall)) {
+                webLoadInsteadOfClear(plain);
+                webLoadInsteadOfClear(masked);
+            }
         }
     }
 }

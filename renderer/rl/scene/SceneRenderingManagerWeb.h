@@ -119,7 +119,8 @@ public:
     ShadowCullingId registerForShadowCulling(std::initializer_list<rhi::ShadowDrawType> types) override;
     void unregisterFromShadowCulling(ShadowCullingId id) override;
     // Culls the shadow view against the shadow camera and draws its casters, both sides, with the
-    // call's own states (an id that names no view draws every opaque caster).
+    // call's own states (an id that names no view draws every opaque caster); casters of the
+    // types other than the opaque one cast only where their mask textures cover.
     void drawShadowCasters(const world::Camera& camera, const rhi::DrawCall& call, const rhi::RenderTarget& target,
                            ShadowCullingId id) override;
     void cullShadowCasters(const world::Camera& volume, ShadowCullingId id,

@@ -88,13 +88,16 @@ protected:
     {
         return cubesWorld({{"WebSceneCube", 43, params, placements, materialTextures}});
     }
-    // A world of unit cubes: per kind its own material, model (`id`, 0) and entities (`id`, i + 1).
+    // A world of unit cubes (or other models): per kind its own material, model (`id`, 0) and
+    // entities (`id`, i + 1).
     struct CubeKind {
         const char* material;
         uint32_t id;
         world::MaterialParams params;
         std::vector<Placement> placements;
         Textures textures;
+        // Another model than the unit cube, when it has positions.
+        world::ModelDataRaw raw{};
     };
     world::WorldDataContainer cubesWorld(const std::vector<CubeKind>& kinds)
     {
@@ -112,7 +115,8 @@ protected:
                 material->setTextureParams(texture);
             }
             auto model = std::make_shared<world::ModelData>(world::EntityId(world::EntityIDType::Api, kind.id, 0));
-            world::ModelLoaderRaw::LoadModelFromRawData(model, unitCubeRaw(kind.material));
+            world::ModelLoaderRaw::LoadModelFromRawData(
+                model, kind.raw.mesh.positions.empty() ? unitCubeRaw(kind.material) : kind.raw);
             model->updateBounds();
             EXPECT_TRUE(model->prepareForUsage());
             for (std::size_t i = 0; i < kind.placements.size(); ++i) {
@@ -144,6 +148,7 @@ protected:
     void TearDown() override
     {
         webScene.reset();
+        webTextures.reset();
         containerTime.reset();
         camera.reset();
         timeOfDay.reset();
@@ -202,6 +207,7 @@ protected:
 
     std::unique_ptr<world::TimeOfDay> timeOfDay;
     std::unique_ptr<world::TimeOfDay> containerTime;
+    std::unique_ptr<world::TextureDataManager> webTextures;
     std::unique_ptr<SceneRenderingManagerWeb> webScene;
     Aabb cameraBounds;
     std::unique_ptr<::vistrel::control::CameraControl> camera;
@@ -328,6 +334,80 @@ TEST_F(RendererWebSceneTest, AHalfTransparentCubeOverAnOpaqueOneLooksAsOnTheDesk
     const std::vector<glm::vec4> withoutGlass = finalImage(renderer);
     context->registry.r_skipAlpha.value = false;
     EXPECT_GT(glm::length(glm::vec3(withoutGlass[Centre]) - centre), 0.05f) << "the glass is the alpha pass's";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A white leaf half a unit over a white ground, its mask hiding its half of lower x, lit by a
+// sun from (1, 0, 1) that moves each shadow half a unit towards -x: the web path's sun shadow
+// falls behind the covered half only, as the desktop's does. Texture arrays on both paths.
+TEST_F(RendererWebSceneTest, AMaskedCasterShadowsOnlyWhereItsMaskCoversAsOnTheDesktop)
+{
+    context->registry.r_bindlessTextures.set(false, SignalingMode::Emit);
+    world::MaterialParams white;
+    white.albedoColor = Color(1.0f, 1.0f, 1.0f, 1.0f);
+    white.roughness = 1.0f;
+    const Textures mask = {world::MaterialTextureParameter(world::TextureSlot::Mask, writeHalfMaskImage(),
+                                                           glm::mat3(1.0f), false, 1.0f, 0)};
+    const Placement ground{glm::vec3(0.0f), glm::mat3(2.0f)};
+    const Placement leaf{glm::vec3(0.0f, 0.0f, 0.5f), glm::mat3(0.5f)};
+    makeSceneWorld();
+    theWorld->addMaterial(world::Material::GenerateMaterialId("WebMaskGround"), white, {});
+    theWorld->addMaterial(world::Material::GenerateMaterialId("WebMaskLeaf"), white, mask);
+    const std::pair<uint32_t, Placement> models[] = {{71, ground}, {72, leaf}};
+    for (const auto& [id, placement] : models) {
+        ASSERT_EQ(theWorld->createModelFromRawData(world::EntityId(world::EntityIDType::Api, id, 0),
+                                                   quadRaw(id == 71 ? "WebMaskGround" : "WebMaskLeaf")),
+                  world::WorldResult::OK);
+        ASSERT_EQ(theWorld->addModelInstance(world::EntityId(world::EntityIDType::Api, id, 1), placement.rotationScale,
+                                             placement.at),
+                  world::WorldResult::OK);
+    }
+    ASSERT_TRUE(switchWorld());
+    SceneTextureManagementBase* sceneTextures = textures->getSceneTextureManagement();
+    ASSERT_NE(sceneTextures, nullptr);
+    ASSERT_TRUE(sceneTextures->finishLoading(std::chrono::seconds(20)));
+    context->registry.r_tempAa.value = false;
+    context->registry.r_dithering.value = false;
+    context->registry.r_autoExposure.set(false, SignalingMode::Emit);
+    mode = std::make_unique<RenderingMode>(context->registry);
+    scene->updateAsyncTextureLoading(executor(), *mode, 100);
+    switchWorld();
+    makeCamera();
+    timeOfDay->setSunVec(glm::normalize(glm::vec3(1.0f, 0.0f, 1.0f)));
+    const std::vector<glm::vec4> desktop = desktopImage();
+
+    // Textures of its own: the texture tables are the materials' by their index, which both
+    // scene sides hand out from 0.
+    webTextures = std::make_unique<world::TextureDataManager>(context->filesystem, context->registry, m_allocator,
+                                                              executor(), nullptr, rhi::GpuMode::APPLE);
+    webScene = std::make_unique<SceneRenderingManagerWeb>(executor(), m_allocator, context->filesystem,
+                                                          context->registry, *webTextures, *physicsWorld);
+    webScene->loadWorld(cubesWorld({{"WebMaskGround", 71, white, {ground}, {}, quadRaw("WebMaskGround")},
+                                    {"WebMaskLeaf", 72, white, {leaf}, mask, quadRaw("WebMaskLeaf")}}));
+    ASSERT_TRUE(webScene->onUpdateData(nullptr));
+    ASSERT_NE(webTextures->getSceneTextureManagement(), nullptr);
+    ASSERT_TRUE(webTextures->getSceneTextureManagement()->finishLoading(std::chrono::seconds(20)));
+    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
+                         webScene->getGlobalBoundingBox(), m_allocator, executor());
+    const std::vector<glm::vec4> web = finalImage(renderer);
+    ASSERT_EQ(web.size(), desktop.size());
+    // Ground pixels (the camera sees x and y in [-2, 2]): behind the covered half (seen through
+    // the hidden one), behind the hidden half, and in the open.
+    const auto pixelOfGround = [](float x, float y) {
+        const glm::uvec2 pixel((glm::vec2(x, y) + 2.0f) / 4.0f * glm::vec2(Size));
+        return pixel.y * Size.x + pixel.x;
+    };
+    const uint32_t behindCovered = pixelOfGround(-0.1875f, 0.0625f);
+    const uint32_t behindHidden = pixelOfGround(-0.8125f, 0.0625f);
+    const uint32_t open = pixelOfGround(1.5625f, 0.0625f);
+    const std::vector<glm::vec4>* const images[] = {&desktop, &web};
+    for (const std::vector<glm::vec4>* image : images) {
+        SCOPED_TRACE(image == &desktop ? "desktop" : "web");
+        const float lit = (*image)[open].g;
+        EXPECT_LT((*image)[behindCovered].g, 0.7f * lit) << "the covered half's shadow";
+        EXPECT_GT((*image)[behindHidden].g, 0.9f * lit) << "no shadow of the hidden half";
+    }
+    expectSameColours(web, desktop, {behindCovered, behindHidden, open});
     EXPECT_EQ(validationErrors(), "");
 }
 

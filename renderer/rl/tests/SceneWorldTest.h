@@ -62,6 +62,19 @@ inline std::filesystem::path writeTwoColourImage()
     return writeSceneImage("red-blue.png", pixels, glm::uvec2(8, 8), TextureUtils::PixelFormat::PF_RGBA);
 }
 
+// An 8 x 8 mask whose left four columns hide (0) and whose right four cover (255).
+inline std::filesystem::path writeHalfMaskImage()
+{
+    std::vector<uint8_t> mask(8 * 8 * 4);
+    for (uint32_t texel = 0; texel < 64; ++texel) {
+        const uint8_t value = texel % 8 < 4 ? 0 : 255;
+        for (uint32_t c = 0; c < 4; ++c) {
+            mask[texel * 4 + c] = c == 3 ? 255 : value;
+        }
+    }
+    return writeSceneImage("half_mask.png", mask, glm::uvec2(8, 8), TextureUtils::PixelFormat::PF_RGBA);
+}
+
 // A 2 x 2 quad in the plane z = 0 facing +Z, its texture coordinates running with x and y, drawn
 // with one material.
 inline world::ModelDataRaw quadRaw(const std::string& material)
