@@ -207,6 +207,8 @@ bool SceneRenderingManagerWeb::onUpdateData(IProgressReport* progress)
     m_modelRenderManager.cleanUnusedModelData();
     m_dataUpdatePending = false;
     m_geometryChangedThisFrame = true;
+    // Whoever shows the scene (the mini map) redraws it.
+    m_onIsUpdatingChanged();
     steps[2]->reportProgress(1.0f);
     return true;
 }
@@ -291,12 +293,12 @@ ModelRenderManagerWeb::MaterialCallback SceneRenderingManagerWeb::materialIndexS
     };
 }
 
-void SceneRenderingManagerWeb::drawSide(rhi::DrawCall& call, rhi::DrawType type, rhi::FaceOrientation orientation,
-                                        rhi::VertexAttribute attributes, CullingId id)
+void SceneRenderingManagerWeb::drawModels(rhi::DrawCall& call, rhi::DrawType type, rhi::FaceOrientation orientation,
+                                          rhi::VertexAttribute attributes, std::optional<CullingId> id)
 {
     attachFrontBackside(call, orientation == rhi::FaceOrientation::FRONT ? 0 : 1);
-    if (m_modelRenderManager.isValidCullingId(id)) {
-        m_modelRenderManager.drawCulledModels(type, id, call, m_executor, orientation, attributes,
+    if (id && m_modelRenderManager.isValidCullingId(*id)) {
+        m_modelRenderManager.drawCulledModels(type, *id, call, m_executor, orientation, attributes,
                                               materialIndexSetter());
     } else {
         m_modelRenderManager.drawAllModels(type, call, m_executor, orientation, attributes, materialIndexSetter());
@@ -313,7 +315,7 @@ void SceneRenderingManagerWeb::drawGroup(rhi::DrawCall& call, std::initializer_l
                 call.pipelineState.depthStencil.depth =
                     ModelRenderManager::getDepthStateForDrawType(type, orientation, true);
             }
-            drawSide(call, type, orientation, attributes, id);
+            drawModels(call, type, orientation, attributes, id);
         }
     }
 }
@@ -346,7 +348,7 @@ void SceneRenderingManagerWeb::drawEmissiveGeometry(const rhi::RenderTarget& lig
         for (const rhi::FaceOrientation orientation : {rhi::FaceOrientation::FRONT, rhi::FaceOrientation::BACK}) {
             call->pipelineState.rasterizer.cullFaceMode =
                 orientation == rhi::FaceOrientation::FRONT ? rhi::CullFaceMode::BACK : rhi::CullFaceMode::FRONT;
-            drawSide(*call, kind.type, orientation, kind.attributes, id);
+            drawModels(*call, kind.type, orientation, kind.attributes, id);
         }
     }
 }
@@ -358,7 +360,7 @@ void SceneRenderingManagerWeb::drawTransparentGeometry(const rhi::DrawCall& call
     for (const rhi::FaceOrientation orientation : {rhi::FaceOrientation::FRONT, rhi::FaceOrientation::BACK}) {
         web.pipelineState.rasterizer.cullFaceMode =
             orientation == rhi::FaceOrientation::FRONT ? rhi::CullFaceMode::BACK : rhi::CullFaceMode::FRONT;
-        drawSide(web, rhi::DrawType::TRANSPARENT_DRAW, orientation, attributes, id);
+        drawModels(web, rhi::DrawType::TRANSPARENT_DRAW, orientation, attributes, id);
     }
 }
 

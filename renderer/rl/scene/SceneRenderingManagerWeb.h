@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class FilesystemBase;
@@ -139,6 +140,12 @@ public:
     // faces culled; each material's draws carry its index in the material table.
     void drawTransparentGeometry(const rhi::DrawCall& call, rhi::VertexAttribute attributes, CullingId id);
 
+    // One draw type's models of one face orientation with the call (a web model call), each
+    // material's draws carrying its index in the material table: what the view's last cull saw,
+    // or every one of them for no view (or an id that names none).
+    void drawModels(rhi::DrawCall& call, rhi::DrawType type, rhi::FaceOrientation orientation,
+                    rhi::VertexAttribute attributes, std::optional<CullingId> id);
+
     // The web variant of a model call: the shader reads the per-entity textures and the
     // material of each draw, the call binds the material table.
     rhi::DrawCall webModelCall(const rhi::DrawCall& call) const;
@@ -148,8 +155,6 @@ private:
     void removePhysicsBodies();
     // Gives each material's draws its index in the material table.
     ModelRenderManagerWeb::MaterialCallback materialIndexSetter() const;
-    void drawSide(rhi::DrawCall& call, rhi::DrawType type, rhi::FaceOrientation orientation,
-                  rhi::VertexAttribute attributes, CullingId id);
     void drawGroup(rhi::DrawCall& call, std::initializer_list<rhi::DrawType> types, rhi::VertexAttribute attributes,
                    CullingId id, bool perTypeStates);
     void drawShadowView(const rhi::DrawCall& call, ShadowCullingId id);
