@@ -20,18 +20,6 @@ std::shared_ptr<Buffer> makeBuffer(const ModelsVertexData& owner, const char* na
     return owner.allocateBufferPtr<Buffer>(name, unsigned(bytes), nullptr, usage, VertexMemory);
 }
 
-void appendVertexSlot(rhi::DrawCall::VertexInputInfo& info, const std::shared_ptr<rhi::VBO>& buffer, uint32_t location,
-                      rhi::VertexFormat format, uint32_t stride, uint32_t offset, uint32_t divisor)
-{
-    rhi::DrawCall::VertexInputInfo::BindingInfo& slot = info.bindings.at(info.numBindings++);
-    slot.buffer = buffer;
-    slot.location = location;
-    slot.format = format;
-    slot.stride = stride;
-    slot.offset = offset;
-    slot.divisor = divisor;
-}
-
 } // namespace
 
 ModelsVertexData::ModelsVertexData(const rhi::GPUResourceAllocatorPtr& allocator, uint32_t vertexCapacity,
@@ -136,6 +124,19 @@ rhi::VertexAttribute ModelsVertexData::GetBacksideVertexAttributes(rhi::VertexAt
     return flags;
 }
 
+void detail::appendVertexSlot(rhi::DrawCall::VertexInputInfo& info, const std::shared_ptr<rhi::VBO>& buffer,
+                              uint32_t location, rhi::VertexFormat format, uint32_t stride, uint32_t offset,
+                              uint32_t divisor)
+{
+    rhi::DrawCall::VertexInputInfo::BindingInfo& slot = info.bindings.at(info.numBindings++);
+    slot.buffer = buffer;
+    slot.location = location;
+    slot.format = format;
+    slot.stride = stride;
+    slot.offset = offset;
+    slot.divisor = divisor;
+}
+
 void detail::uploadBufferData(rhi::RenderExecutor& executor, const std::shared_ptr<rhi::BufferObject>& buffer,
                               uint64_t offset, uint64_t size, const void* data)
 {
@@ -155,21 +156,21 @@ rhi::DrawCall::VertexInputInfo detail::setupCommonVertexAttributes(const ModelsV
     using Bits = rhi::VertexAttributeBits;
     rhi::DrawCall::VertexInputInfo info;
     if ((flags & Bits::Position) && data.vertices) {
-        appendVertexSlot(info, data.vertices, 2, rhi::VertexFormat::RGB32_SFLOAT, 12, 0, 0);
+        detail::appendVertexSlot(info, data.vertices, 2, rhi::VertexFormat::RGB32_SFLOAT, 12, 0, 0);
     }
     if ((flags & Bits::Normal) && data.normals) {
-        appendVertexSlot(info, data.normals, 4, rhi::VertexFormat::R32_UINT, 4, 0, 0);
+        detail::appendVertexSlot(info, data.normals, 4, rhi::VertexFormat::R32_UINT, 4, 0, 0);
     }
     if ((flags & Bits::Tangent) && data.tangents) {
-        appendVertexSlot(info, data.tangents, 5, rhi::VertexFormat::R32_UINT, 4, 0, 0);
+        detail::appendVertexSlot(info, data.tangents, 5, rhi::VertexFormat::R32_UINT, 4, 0, 0);
     }
     if ((flags & Bits::Uv) && data.uvs) {
-        appendVertexSlot(info, data.uvs, 3, rhi::VertexFormat::RG32_SFLOAT, 8, 0, 0);
+        detail::appendVertexSlot(info, data.uvs, 3, rhi::VertexFormat::RG32_SFLOAT, 8, 0, 0);
     } else if ((flags & Bits::BacksideUv) && data.backsideUvs) {
-        appendVertexSlot(info, data.backsideUvs, 3, rhi::VertexFormat::RG32_SFLOAT, 8, 0, 0);
+        detail::appendVertexSlot(info, data.backsideUvs, 3, rhi::VertexFormat::RG32_SFLOAT, 8, 0, 0);
     }
     if ((flags & Bits::Color) && !(flags & Bits::BacksideUv) && data.backsideUvs) {
-        appendVertexSlot(info, data.backsideUvs, 9, rhi::VertexFormat::RGBA16_UNORM, 8, 0, 0);
+        detail::appendVertexSlot(info, data.backsideUvs, 9, rhi::VertexFormat::RGBA16_UNORM, 8, 0, 0);
     }
     return info;
 }
@@ -186,9 +187,9 @@ rhi::DrawCall::VertexInputInfo getVertexInputInfoForAttributeFlagsInstanced(
     using Bits = rhi::VertexAttributeBits;
     rhi::DrawCall::VertexInputInfo info = detail::setupCommonVertexAttributes(data, flags);
     if (instanceBuffer) {
-        appendVertexSlot(info, instanceBuffer, 0, rhi::VertexFormat::R32_UINT, 8, 0, 1);
+        detail::appendVertexSlot(info, instanceBuffer, 0, rhi::VertexFormat::R32_UINT, 8, 0, 1);
         if (flags & (rhi::VertexAttribute(Bits::Normal) | Bits::Uv | Bits::BacksideUv)) {
-            appendVertexSlot(info, instanceBuffer, 1, rhi::VertexFormat::RG16_UINT, 8, 4, 1);
+            detail::appendVertexSlot(info, instanceBuffer, 1, rhi::VertexFormat::RG16_UINT, 8, 4, 1);
         }
     }
     info.indexBuffer = data.indices;

@@ -82,6 +82,9 @@ namespace detail {
 // Writes `size` bytes at `offset` when the buffer exists; refuses a range past its end.
 void uploadBufferData(rhi::RenderExecutor& executor, const std::shared_ptr<rhi::BufferObject>& buffer, uint64_t offset,
                       uint64_t size, const void* data);
+// Appends one binding slot to the layout.
+void appendVertexSlot(rhi::DrawCall::VertexInputInfo& info, const std::shared_ptr<rhi::VBO>& buffer, uint32_t location,
+                      rhi::VertexFormat format, uint32_t stride, uint32_t offset, uint32_t divisor);
 rhi::DrawCall::VertexInputInfo setupCommonVertexAttributes(const ModelsVertexData& data, rhi::VertexAttribute flags);
 } // namespace detail
 

@@ -17,6 +17,7 @@
 #include "rl/shadows/ShadowGeneratorDirectional.h"
 #include "rl/shadows/SunlightFromGlobalShadowMap.h"
 #include "rl/sky/SkyboxLighting.h"
+#include "rl/transparency/AlphapassWeb.h"
 
 #include "rhi/ClearInfo.h"
 #include "rhi/Cubemap.h"
@@ -71,6 +72,7 @@ RenderInstanceWeb::RenderInstanceWeb(rhi::RenderExecutor& executorToUse,
         sceneTextures = &sceneManager->getTextureDataManager();
     } else if (auto* web = dynamic_cast<SceneRenderingManagerWeb*>(&scene)) {
         sceneTextures = &web->getTextureDataManager();
+        m_alphaPass = std::make_unique<AlphapassWeb>(executorToUse, registryToUse, manager, *web);
     }
     if (sceneTextures) {
         world::TextureDataManager& textures = *sceneTextures;
@@ -200,6 +202,23 @@ rhi::RenderTarget RenderInstanceWeb::drawOutlines(const GBuffer& gBuffer, const 
     return outlined;
 }
 
+rhi::RenderTarget RenderInstanceWeb::alphaPass(const GBuffer& gBuffer, rhi::RenderTarget scene)
+{
+    if (!m_alphaPass || registry.r_lightView.value || registry.r_skipAlpha.value
+        || !m_alphaPass->hasTransparentDraws()) {
+        return scene;
+    }
+    AlphapassWeb::Parameters parameters;
+    parameters.cameraBuffer = &cameraBuffer;
+    parameters.depth = gBuffer[GBufferTarget::DEPTH];
+    parameters.cullingId = cullingId;
+    parameters.sunDirection = m_sunDirection;
+    parameters.sunShadowMap = m_sunShadowMap;
+    parameters.sectionPlane = m_sectionPlane;
+    m_alphaPass->drawAlpha(parameters, scene);
+    return scene;
+}
+
 void RenderInstanceWeb::storeAntiAliasedScene(const rhi::RenderTarget& scene, const GBuffer& gBuffer)
 {
     rhi::RenderTarget& current = m_sceneBuffer[SceneBufferTarget::CURRENT];
@@ -262,6 +281,7 @@ RenderInstanceWeb::Result RenderInstanceWeb::startPipeline()
         compositePass(fboManager, registry, m_background, cameraBuffer, gBuffer, webTexture2D(m_lightBuffer),
                       exposureTexture(), m_sunDirection, executor, nullptr, false, rhi::shader::UberParams());
     composed = drawOutlines(gBuffer, composed);
+    composed = alphaPass(gBuffer, composed);
     composed = m_dof.render(composed, gBuffer[GBufferTarget::DEPTH], gBuffer[GBufferTarget::VELOCITY],
                             gBuffer.getResolution(), cameraBuffer, lastCamera, exposureTexture(), m_renderingMode);
     storeAntiAliasedScene(composed, gBuffer);

@@ -3,7 +3,8 @@
 // One view of the web render path, the reduced pass order of the web-quality renderer: the
 // G-buffer of the opaque scene (drawn with the web G-buffer program), the depth and normal cache,
 // ambient occlusion, a lighting buffer with the sun's shadow-mapped light, the web light
-// manager's artificial lights and the emissive surfaces' own light, the sky box's image lighting, the composition in front of the sky, outlines, depth of field and temporal
+// manager's artificial lights and the emissive surfaces' own light, the sky box's image lighting, the composition in front of the sky, outlines, the transparent surfaces (over the web
+// scene side), depth of field and temporal
 // anti-aliasing into the scene buffer; then, after the web auto exposure has metered the scene,
 // the tone-mapped and sharpened final image. Without global illumination, denoising, ray-traced
 // shadows, a chain of previous light buffers, a screen sky cache or stereo recycling.
@@ -38,6 +39,7 @@ class LightManagerWeb;
 
 namespace vistrel::renderer::rl {
 
+class AlphapassWeb;
 class RenderingMode;
 class ShadowGeneratorDirectional;
 namespace post {
@@ -99,6 +101,8 @@ public:
 private:
     rhi::RenderTarget createLightingBuffer(GBuffer& gBuffer);
     rhi::RenderTarget drawOutlines(const GBuffer& gBuffer, const rhi::RenderTarget& scene);
+    // The transparent surfaces over the composed scene (the web scene side's only).
+    rhi::RenderTarget alphaPass(const GBuffer& gBuffer, rhi::RenderTarget scene);
     void storeAntiAliasedScene(const rhi::RenderTarget& scene, const GBuffer& gBuffer);
     void addBloomAndGlare(const GBuffer& gBuffer);
     std::shared_ptr<rhi::Texture2D> exposureTexture() const;
@@ -115,6 +119,8 @@ private:
     // Only where the world's textures are reachable (through the scene rendering manager).
     std::unique_ptr<post::Bloom> m_bloom;
     std::unique_ptr<post::SunGlare> m_sunGlare;
+    // Only over the web scene side, whose culled views it draws.
+    std::unique_ptr<AlphapassWeb> m_alphaPass;
     rhi::RenderTarget m_bloomAndGlare;
     CompositeBackground m_background;
     glm::vec3 m_sunDirection{0.0f, 1.0f, 0.0f};

@@ -8,37 +8,28 @@
 #include "rhi/RenderExecutor.h"
 #include "rhi/RenderTargetManager.h"
 
+#include <utility>
+
 namespace vistrel::renderer::rl::overlay {
 namespace {
 
 using Bits = rhi::VertexAttributeBits;
 
-constexpr rhi::DrawType CulledTypes[] = {rhi::DrawType::OPAQUE_DRAW_STD,
-                                         rhi::DrawType::OPAQUE_DRAW_DOUBLESIDED,
-                                         rhi::DrawType::OPAQUE_DRAW_DISPLACED,
-                                         rhi::DrawType::OPAQUE_DRAW_DISPLACED_DOUBLESIDED,
-                                         rhi::DrawType::GRASS_DRAW,
-                                         rhi::DrawType::ANIM_VEGETATION_DRAW};
-
-void setParams(rhi::DrawCall& call, const glm::mat4& viewProjection, uint32_t pass, rhi::FaceOrientation orientation)
-{
-    MiniMap::Params params;
-    params.viewProjection = viewProjection;
-    params.pass = pass;
-    params.faceOrientation = static_cast<uint32_t>(orientation);
-    call.attachResource("MiniMapParams", rhi::DataBlock<128>::fromValue(params));
-}
-
 } // namespace
 
-MiniMap::~MiniMap()
+MiniMap::MiniMap(rhi::RenderExecutor& executor, rhi::RendererErrorState& errorState, const CVarRegistry& registry,
+                 SceneRenderingManager& scene, Viewer viewer,
+                 const std::shared_ptr<rhi::GPUResourceAllocator>& allocator)
+    : MiniMapBase(executor, errorState, registry, scene, std::move(viewer), allocator)
+    , m_desktopScene(scene)
 {
-    m_scene.unregisterFromCulling(m_cullingId);
 }
+
+MiniMap::~MiniMap() = default;
 
 void MiniMap::initialize()
 {
-    m_scene.getOnIsUpdatingChangedSignal().create_connection([this] { requestRefresh(); }, obtainSlot());
+    m_desktopScene.getOnIsUpdatingChangedSignal().create_connection([this] { requestRefresh(); }, obtainSlot());
     MiniMapBase::initialize();
 }
 
@@ -47,27 +38,13 @@ void MiniMap::renderImplementation()
     const world::Camera camera = setupOrthoFrustum(m_lastRedrawPosition);
     const rhi::RenderTarget colour = fboManager->get(TargetParameters("MinimapPingPong", false));
     const rhi::RenderTarget depth = fboManager->get(TargetParameters("MinimapDepth", true));
-    ModelRenderManager& models = m_scene.getModelRenderManager();
+    ModelRenderManager& models = m_desktopScene.getModelRenderManager();
     models.cullModels(
         camera, executor, depth, m_cullingId,
         CullingParameters{CullingParameters::FrustumType::ORTHO, CullingParameters::CullingResultType::NewlyVisible, 0},
         std::nullopt);
 
-    rhi::DrawCall call;
-    call.setShader("Vistrel/Overlay/MiniMap.glsl", {});
-    rhi::AttachmentLoadStoreFlags clearColour;
-    clearColour.loadOp = rhi::AttachmentLoadOp::CLEAR;
-    clearColour.clearValue = glm::vec4(0.1f, 0.1f, 0.1f, 0.4f);
-    rhi::AttachmentLoadStoreFlags clearDepth;
-    clearDepth.loadOp = rhi::AttachmentLoadOp::CLEAR;
-    clearDepth.stencilLoadOp = rhi::AttachmentLoadOp::DONT_CARE;
-    // Reversed depth: 0 is farthest.
-    clearDepth.clearValue = std::pair<float, int>(0.0f, 0);
-    call.setRenderTargets(rhi::RenderTargetWithFlags{colour, clearColour},
-                          rhi::RenderTargetWithFlags{depth, clearDepth});
-    call.pipelineState.blend = rhi::BlendState();
-    call.pipelineState.depthStencil =
-        rhi::DepthStencilState(rhi::GetGeometryWriteDepthState(true), rhi::StencilState());
+    rhi::DrawCall call = PrepareMapCall(colour, depth);
     if (const std::shared_ptr<rhi::BufferObject> instances = m_scene.getModelInstanceBuffer()) {
         call.storageBuffer("InstanceDataBuffer", instances,
                            rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ), false, {});
@@ -76,7 +53,7 @@ void MiniMap::renderImplementation()
     const rhi::VertexAttribute attributes = rhi::VertexAttribute(Bits::Position) | Bits::Uv;
     const glm::mat4& viewProjection = camera.getViewProjMatrix();
     for (const rhi::FaceOrientation orientation : {rhi::FaceOrientation::FRONT, rhi::FaceOrientation::BACK}) {
-        setParams(call, viewProjection, 0, orientation);
+        SetMapParams(call, viewProjection, 0, orientation);
         const rhi::VertexAttribute streams = orientation == rhi::FaceOrientation::FRONT
                                                  ? attributes
                                                  : ModelsVertexData::GetBacksideVertexAttributes(attributes);
@@ -93,10 +70,10 @@ void MiniMap::renderImplementation()
     }
     // Water, unculled: its front faces, then its back faces.
     call.pipelineState.depthStencil.depth = rhi::GetGeometryWriteDepthState(true);
-    setParams(call, viewProjection, 1, rhi::FaceOrientation::FRONT);
+    SetMapParams(call, viewProjection, 1, rhi::FaceOrientation::FRONT);
     call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
     models.drawAllModels(rhi::DrawType::WATER_DRAW, rhi::FaceOrientation::FRONT, attributes, call);
-    setParams(call, viewProjection, 1, rhi::FaceOrientation::BACK);
+    SetMapParams(call, viewProjection, 1, rhi::FaceOrientation::BACK);
     call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::FRONT;
     models.drawAllModels(rhi::DrawType::WATER_DRAW, rhi::FaceOrientation::BACK, attributes, call);
     finalizeUpdate(colour);

@@ -7,26 +7,25 @@
 
 #include "rl/overlay/MiniMapBase.h"
 
-#include <glm/mat4x4.hpp>
+namespace vistrel::renderer::rl {
+class SceneRenderingManager;
+}
 
 namespace vistrel::renderer::rl::overlay {
 
 class MiniMap : public MiniMapBase {
 public:
-    // "MiniMapParams": 72 bytes used.
-    struct Params {
-        glm::mat4 viewProjection{1.0f};
-        uint32_t pass = 0;
-        uint32_t faceOrientation = 0;
-    };
-
-    using MiniMapBase::MiniMapBase;
+    MiniMap(rhi::RenderExecutor& executor, rhi::RendererErrorState& errorState, const CVarRegistry& registry,
+            SceneRenderingManager& scene, Viewer viewer, const std::shared_ptr<rhi::GPUResourceAllocator>& allocator);
     ~MiniMap() override;
 
     void initialize() override;
 
 protected:
     void renderImplementation() override;
+
+private:
+    SceneRenderingManager& m_desktopScene;
 };
 
 } // namespace vistrel::renderer::rl::overlay

@@ -5,6 +5,7 @@
 
 #include "cvars/CVarRegistry.h"
 #include "foundation/math/MathUtils.h"
+#include "rhi/DrawCall.h"
 #include "rhi/RenderExecutor.h"
 #include "rhi/RenderTargetManager.h"
 #include "rhi/Texture2D.h"
@@ -30,17 +31,59 @@ bool usable(float value)
 } // namespace
 
 MiniMapBase::MiniMapBase(rhi::RenderExecutor& executor, rhi::RendererErrorState& errorState,
-                         const CVarRegistry& registry, SceneRenderingManager& scene, Viewer viewer,
+                         const CVarRegistry& registry, ISceneRenderingManager& scene, const Aabb& bounds, Viewer viewer,
                          const std::shared_ptr<rhi::GPUResourceAllocator>& allocator)
     : RendererSubclass(executor, std::make_shared<rhi::RenderTargetManager>(registry, errorState, allocator, executor,
                                                                             glm::uvec2(256, 256)))
     , m_registry(registry)
     , m_scene(scene)
+    , m_sceneBounds(bounds)
     , m_viewer(std::move(viewer))
 {
 }
 
-MiniMapBase::~MiniMapBase() = default;
+MiniMapBase::MiniMapBase(rhi::RenderExecutor& executor, rhi::RendererErrorState& errorState,
+                         const CVarRegistry& registry, SceneRenderingManager& scene, Viewer viewer,
+                         const std::shared_ptr<rhi::GPUResourceAllocator>& allocator)
+    : MiniMapBase(executor, errorState, registry, scene, scene.getGlobalGeometricBoundingBox(), std::move(viewer),
+                  allocator)
+{
+}
+
+MiniMapBase::~MiniMapBase()
+{
+    m_scene.unregisterFromCulling(m_cullingId);
+}
+
+rhi::DrawCall MiniMapBase::PrepareMapCall(const rhi::RenderTarget& colour, const rhi::RenderTarget& depth)
+{
+    rhi::DrawCall call;
+    call.setShader("Vistrel/Overlay/MiniMap.glsl", {});
+    rhi::AttachmentLoadStoreFlags clearColour;
+    clearColour.loadOp = rhi::AttachmentLoadOp::CLEAR;
+    clearColour.clearValue = glm::vec4(0.1f, 0.1f, 0.1f, 0.4f);
+    rhi::AttachmentLoadStoreFlags clearDepth;
+    clearDepth.loadOp = rhi::AttachmentLoadOp::CLEAR;
+    clearDepth.stencilLoadOp = rhi::AttachmentLoadOp::DONT_CARE;
+    // Reversed depth: 0 is farthest.
+    clearDepth.clearValue = std::pair<float, int>(0.0f, 0);
+    call.setRenderTargets(rhi::RenderTargetWithFlags{colour, clearColour},
+                          rhi::RenderTargetWithFlags{depth, clearDepth});
+    call.pipelineState.blend = rhi::BlendState();
+    call.pipelineState.depthStencil =
+        rhi::DepthStencilState(rhi::GetGeometryWriteDepthState(true), rhi::StencilState());
+    return call;
+}
+
+void MiniMapBase::SetMapParams(rhi::DrawCall& call, const glm::mat4& viewProjection, uint32_t pass,
+                               rhi::FaceOrientation orientation)
+{
+    Params params;
+    params.viewProjection = viewProjection;
+    params.pass = pass;
+    params.faceOrientation = static_cast<uint32_t>(orientation);
+    call.attachResource("MiniMapParams", rhi::DataBlock<128>::fromValue(params));
+}
 
 rhi::RenderTargetParameters MiniMapBase::TargetParameters(const char* name, bool depth)
 {
@@ -104,7 +147,7 @@ bool MiniMapBase::setMiniMapSizeMultiplier(float multiplier)
 
 const Aabb& MiniMapBase::sceneBounds() const
 {
-    return m_scene.getGlobalGeometricBoundingBox();
+    return m_sceneBounds;
 }
 
 float MiniMapBase::getDistToBb2d(const glm::vec3& position) const

@@ -16,12 +16,15 @@
 #include "control/camera/Camera.h"
 #include "foundation/math/Aabb.h"
 #include "foundation/signals/Signal.h"
+#include "rhi/DrawType.h"
 #include "rhi/RenderTarget.h"
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,13 +41,28 @@ class Texture2D;
 } // namespace vistrel::renderer::rhi
 
 namespace vistrel::renderer::rl {
+class ISceneRenderingManager;
 class SceneRenderingManager;
-}
+} // namespace vistrel::renderer::rl
 
 namespace vistrel::renderer::rl::overlay {
 
 class MiniMapBase : public RendererSubclass {
 public:
+    // "MiniMapParams": 72 bytes used.
+    struct Params {
+        glm::mat4 viewProjection{1.0f};
+        uint32_t pass = 0;
+        uint32_t faceOrientation = 0;
+    };
+    // The draw types the map culls and draws, in drawing order (water comes after them, unculled).
+    static constexpr std::array<rhi::DrawType, 6> CulledTypes{rhi::DrawType::OPAQUE_DRAW_STD,
+                                                              rhi::DrawType::OPAQUE_DRAW_DOUBLESIDED,
+                                                              rhi::DrawType::OPAQUE_DRAW_DISPLACED,
+                                                              rhi::DrawType::OPAQUE_DRAW_DISPLACED_DOUBLESIDED,
+                                                              rhi::DrawType::GRASS_DRAW,
+                                                              rhi::DrawType::ANIM_VEGETATION_DRAW};
+
     // Straight down.
     static constexpr glm::vec3 MINIMAP_LOOKAT{0.0f, -1.0f, 0.0f};
 
@@ -55,7 +73,12 @@ public:
         std::function<float()> movementSpeed;
     };
 
-    // The scene rendering gives the model's bounds and draws the map.
+    // The scene rendering draws the map; `bounds` gives the model's bounds (the scene's
+    // geometric bounding box, which outlives the map).
+    MiniMapBase(rhi::RenderExecutor& executor, rhi::RendererErrorState& errorState, const CVarRegistry& registry,
+                ISceneRenderingManager& scene, const Aabb& bounds, Viewer viewer,
+                const std::shared_ptr<rhi::GPUResourceAllocator>& allocator);
+    // The desktop scene side, its geometric bounding box the model's bounds.
     MiniMapBase(rhi::RenderExecutor& executor, rhi::RendererErrorState& errorState, const CVarRegistry& registry,
                 SceneRenderingManager& scene, Viewer viewer,
                 const std::shared_ptr<rhi::GPUResourceAllocator>& allocator);
@@ -101,11 +124,17 @@ protected:
     const Aabb& sceneBounds() const;
     rhi::RenderTarget finalTarget() const { return m_finalTarget; }
     static rhi::RenderTargetParameters TargetParameters(const char* name, bool depth);
+    // The call of the map's geometry ("MiniMap.glsl", opaque, reversed depth written): it
+    // clears the picture to (0.1, 0.1, 0.1, 0.4) and the depth with its first draw.
+    static rhi::DrawCall PrepareMapCall(const rhi::RenderTarget& colour, const rhi::RenderTarget& depth);
+    static void SetMapParams(rhi::DrawCall& call, const glm::mat4& viewProjection, uint32_t pass,
+                             rhi::FaceOrientation orientation);
 
     int32_t m_usageCounter = 0;
     rhi::RenderTarget m_finalTarget;
     const CVarRegistry& m_registry;
-    SceneRenderingManager& m_scene;
+    ISceneRenderingManager& m_scene;
+    const Aabb& m_sceneBounds;
     CullingId m_cullingId;
     Viewer m_viewer;
     glm::vec3 m_lastRedrawPosition{0.0f};

@@ -1,7 +1,10 @@
 #include "rl/sampling/BlueNoiseSampler.h"
 
 #include "rhi/DrawCall.h"
+#include "rhi/LinearTextureMemory.h"
+#include "rhi/Texture2D.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -22,6 +25,9 @@ std::atomic<int> BlueNoiseSampler::s_atomicInstanceCounter{0};
 std::shared_ptr<rhi::SSBO> BlueNoiseSampler::s_sobol;
 std::array<std::shared_ptr<rhi::SSBO>, 3> BlueNoiseSampler::s_scramble;
 std::array<std::shared_ptr<rhi::SSBO>, 3> BlueNoiseSampler::s_ranking;
+std::shared_ptr<rhi::LinearTextureMemory> BlueNoiseSampler::s_sobol_web;
+std::array<std::shared_ptr<rhi::LinearTextureMemory>, 3> BlueNoiseSampler::s_scramble_web;
+std::array<std::shared_ptr<rhi::LinearTextureMemory>, 3> BlueNoiseSampler::s_ranking_web;
 
 namespace {
 
@@ -60,10 +66,41 @@ std::vector<int32_t> BlueNoiseSampler::RankingTable(SppVariant variant)
     return widen(tables[variantIndex(variant)], TileEntries);
 }
 
-BlueNoiseSampler::BlueNoiseSampler(const rhi::GPUResourceAllocatorPtr& allocator, const CVarRegistry& /*registry*/)
+const std::shared_ptr<rhi::LinearTextureMemory>& BlueNoiseSampler::scramblingTexture(SppVariant variant)
+{
+    return s_scramble_web[variantIndex(variant)];
+}
+
+const std::shared_ptr<rhi::LinearTextureMemory>& BlueNoiseSampler::rankingTexture(SppVariant variant)
+{
+    return s_ranking_web[variantIndex(variant)];
+}
+
+BlueNoiseSampler::BlueNoiseSampler(const rhi::GPUResourceAllocatorPtr& allocator, const CVarRegistry& registry)
     : GPUResourceAllocatorUser("BlueNoiseSampler", allocator)
 {
     if (s_atomicInstanceCounter.fetch_add(1) != 0) {
+        return;
+    }
+    static const char* const scrambleNames[3] = {"ScrambleTileBuffer32spp", "ScrambleTileBuffer64spp",
+                                                 "ScrambleTileBuffer256spp"};
+    static const char* const rankingNames[3] = {"RankingTileBuffer32spp", "RankingTileBuffer64spp",
+                                                "RankingTileBuffer256spp"};
+    if (registry.sys_gpu.value == WebGpuMode) {
+        const auto upload = [this](const char* name, const std::vector<int32_t>& table) {
+            const rhi::TextureUsageFlags usage = rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::STORAGE)
+                                                 | rhi::TextureUsageFlagBits::SAMPLED
+                                                 | rhi::TextureUsageFlagBits::TRANSFER_DEST;
+            return allocateLinearTextureMemory(name, rhi::TextureFormat::R_32UI, rhi::TextureFormat::R_32UI,
+                                               table.size(), usage, table.data(), MemoryAmount(table.size() * 4));
+        };
+        s_sobol_web = upload("SobolSequenceBuffer", SobolTable());
+        for (size_t i = 0; i < 2; ++i) {
+            s_scramble_web[i] = upload(scrambleNames[i], ScramblingTable(SppVariant(i)));
+            s_ranking_web[i] = upload(rankingNames[i], RankingTable(SppVariant(i)));
+        }
+        s_scramble_web[2].reset();
+        s_ranking_web[2].reset();
         return;
     }
     const auto upload = [this](const char* name, const std::vector<int32_t>& table) {
@@ -71,10 +108,6 @@ BlueNoiseSampler::BlueNoiseSampler(const rhi::GPUResourceAllocatorPtr& allocator
                                             rhi::BufferUsageFlagBits::STORAGE,
                                             rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
     };
-    static const char* const scrambleNames[3] = {"ScrambleTileBuffer32spp", "ScrambleTileBuffer64spp",
-                                                 "ScrambleTileBuffer256spp"};
-    static const char* const rankingNames[3] = {"RankingTileBuffer32spp", "RankingTileBuffer64spp",
-                                                "RankingTileBuffer256spp"};
     s_sobol = upload("SobolSequenceBuffer", SobolTable());
     for (size_t i = 0; i < 3; ++i) {
         s_scramble[i] = upload(scrambleNames[i], ScramblingTable(SppVariant(i)));
@@ -88,12 +121,29 @@ BlueNoiseSampler::~BlueNoiseSampler()
         s_sobol.reset();
         s_scramble = {};
         s_ranking = {};
+        s_sobol_web.reset();
+        s_scramble_web = {};
+        s_ranking_web = {};
     }
 }
 
 template <typename DrawCall>
-void BlueNoiseSampler::Setup(DrawCall& drawCall, const CVarRegistry& /*registry*/, SppVariant variant)
+void BlueNoiseSampler::Setup(DrawCall& drawCall, const CVarRegistry& registry, SppVariant variant)
 {
+    if (registry.sys_gpu.value == WebGpuMode) {
+        const auto bind = [&drawCall](const char* name, const std::shared_ptr<rhi::LinearTextureMemory>& table) {
+            std::shared_ptr<rhi::TextureBase> texture;
+            if (table) {
+                texture = table->getTexture();
+            }
+            drawCall.uniformSampler(name, texture, rhi::SamplerSpecification::NearestClampToEdge);
+        };
+        bind("Sobol_256spp_256d", s_sobol_web);
+        const size_t index = std::min<size_t>(variantIndex(variant), size_t(SppVariant::SPP_64));
+        bind("ScramblingTile", s_scramble_web[index]);
+        bind("RankingTile", s_ranking_web[index]);
+        return;
+    }
     const auto read = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ);
     drawCall.storageBuffer("SobolBuffer", s_sobol, read, false, {});
     const size_t index = variantIndex(variant);

@@ -5,10 +5,17 @@
 // pixels x 8 dimensions, as 32-bit integers. The first living sampler uploads them, the last one
 // releases them; Setup binds them to a draw call. The tables are written at build time by our
 // own generator (vistrel-blue-noise-tables). Render thread only, but for the instance counter.
+//
+// The reduced web renderer (sys_gpu 6) reads no storage buffers: there the tables are linear
+// textures of 32-bit unsigned texels, and only the 32 and 64 sample tiles exist.
 
 #include "cvars/CVarRegistry.h"
 #include "rhi/GPUResourceAllocatorUser.h"
 #include "rhi/TypedBuffers.h"
+
+namespace vistrel::renderer::rhi {
+class LinearTextureMemory;
+}
 
 #include <array>
 #include <atomic>
@@ -24,14 +31,18 @@ public:
 
     static constexpr size_t SobolEntries = 65536;
     static constexpr size_t TileEntries = 131072;
+    // The sys_gpu value of the reduced web renderer.
+    static constexpr int WebGpuMode = 6;
 
     BlueNoiseSampler(const rhi::GPUResourceAllocatorPtr& allocator, const CVarRegistry& registry);
     ~BlueNoiseSampler() override;
     BlueNoiseSampler(const BlueNoiseSampler&) = delete;
     BlueNoiseSampler& operator=(const BlueNoiseSampler&) = delete;
 
-    // Binds "SobolBuffer", "ScramblingTileBuffer" and "RankingTileBuffer". A variant above 2
-    // throws std::out_of_range (after the Sobol buffer is bound).
+    // Binds "SobolBuffer", "ScramblingTileBuffer" and "RankingTileBuffer"; on the web path the
+    // samplers "Sobol_256spp_256d", "ScramblingTile" and "RankingTile" (there SPP_256, which has
+    // no tiles of its own, reads the 64 sample ones: ranks below 64 are ranks below 256 as well).
+    // A variant above 2 throws std::out_of_range (after the Sobol table is bound).
     template <typename DrawCall>
     static void Setup(DrawCall& drawCall, const CVarRegistry& registry, SppVariant variant);
 
@@ -42,12 +53,18 @@ public:
 
     static int instanceCount() noexcept { return s_atomicInstanceCounter.load(); }
     static const std::shared_ptr<rhi::SSBO>& sobolBuffer() noexcept { return s_sobol; }
+    static const std::shared_ptr<rhi::LinearTextureMemory>& sobolTexture() noexcept { return s_sobol_web; }
+    static const std::shared_ptr<rhi::LinearTextureMemory>& scramblingTexture(SppVariant variant);
+    static const std::shared_ptr<rhi::LinearTextureMemory>& rankingTexture(SppVariant variant);
 
 private:
     static std::atomic<int> s_atomicInstanceCounter;
     static std::shared_ptr<rhi::SSBO> s_sobol;
     static std::array<std::shared_ptr<rhi::SSBO>, 3> s_scramble;
     static std::array<std::shared_ptr<rhi::SSBO>, 3> s_ranking;
+    static std::shared_ptr<rhi::LinearTextureMemory> s_sobol_web;
+    static std::array<std::shared_ptr<rhi::LinearTextureMemory>, 3> s_scramble_web;
+    static std::array<std::shared_ptr<rhi::LinearTextureMemory>, 3> s_ranking_web;
 };
 
 } // namespace vistrel::renderer::rl

@@ -1,7 +1,8 @@
 #include "rl/scene/ModelRenderManagerWeb.h"
 
 #include "rl/batches/BatchUploadCache.h"
-#include "rl/geometry/ModelsVertexData.h"
+#include "rl/geometry/DrawBatchVertexData.h"
+#include "rl/geometry/InstancedDrawVertexData.h"
 
 #include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
@@ -63,9 +64,6 @@ rhi::TextureUsageFlags tableUsage()
 }
 
 constexpr rhi::VertexAttribute TransformIndexBit = rhi::VertexAttributeBits::TransformIndex;
-constexpr rhi::BufferUsageFlags VertexUsage =
-    rhi::BufferUsageFlags(int(rhi::BufferUsageFlagBits::VERTEX) | int(rhi::BufferUsageFlagBits::TRANSFER_SRC));
-constexpr rhi::MemoryPropertyFlags VertexMemory = rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED;
 
 // Appends one node's staged streams and indices to the merged ones.
 void appendStaged(BatchUploadCache& merged, const BatchUploadCache& node)
@@ -251,55 +249,51 @@ void ModelRenderManagerWeb::prepareRendering(rhi::RenderExecutor& executor)
     m_merged.reset();
 }
 
+namespace {
+
+// A model's (or the merged) streams into vertex data at its first vertex: colours or back-side
+// UVs share the fifth stream, 8 bytes a vertex either way.
+void uploadStreams(rhi::RenderExecutor& executor, ModelsVertexData& data, const BatchUploadCache& streams)
+{
+    const auto count = uint32_t(streams.positions.size());
+    data.uploadVertexData(executor, 0, count, streams.positions.data());
+    data.uploadNormalData(executor, 0, count, streams.normals.data());
+    data.uploadTangentData(executor, 0, count, streams.tangents.data());
+    data.uploadUvData(executor, 0, count, streams.uvs.data());
+    std::vector<glm::vec2> backside(count);
+    std::memcpy(backside.data(), streams.backsideUvs.data(), count * sizeof(glm::vec2));
+    data.uploadBacksideUvData(executor, 0, count, backside.data());
+}
+
+} // namespace
+
 void ModelRenderManagerWeb::uploadToDevice(rhi::RenderExecutor& executor)
 {
     m_batchVertexData.reset();
-    m_transformIndices.reset();
     const BatchUploadCache& merged = *m_merged;
     const auto vertexCount = uint32_t(merged.positions.size());
     if (vertexCount != 0 && !merged.indices.empty()) {
         const auto indexCount = uint32_t(merged.indices.size());
-        m_batchVertexData = std::make_unique<ModelsVertexData>(getGPUResourceAllocator(), vertexCount, indexCount);
-        m_batchVertexData->uploadVertexData(executor, 0, vertexCount, merged.positions.data());
-        m_batchVertexData->uploadNormalData(executor, 0, vertexCount, merged.normals.data());
-        m_batchVertexData->uploadTangentData(executor, 0, vertexCount, merged.tangents.data());
-        m_batchVertexData->uploadUvData(executor, 0, vertexCount, merged.uvs.data());
-        // Colours or back-side UVs, 8 bytes a vertex either way.
-        std::vector<glm::vec2> backside(vertexCount);
-        std::memcpy(backside.data(), merged.backsideUvs.data(), vertexCount * sizeof(glm::vec2));
-        m_batchVertexData->uploadBacksideUvData(executor, 0, vertexCount, backside.data());
+        m_batchVertexData = std::make_unique<DrawBatchVertexData>(getGPUResourceAllocator(), vertexCount, indexCount);
+        uploadStreams(executor, *m_batchVertexData, merged);
         m_batchVertexData->uploadIndexData(executor, 0, indexCount, merged.indices.data());
-        m_transformIndices = allocateBufferPtr<rhi::VBO>("ModelRenderManagerWeb::TransformIndices",
-                                                         unsigned(vertexCount * sizeof(uint32_t)),
-                                                         merged.transformIndices.data(), VertexUsage, VertexMemory);
+        m_batchVertexData->uploadTransformIndices(executor, 0, vertexCount, merged.transformIndices.data());
     }
 
     for (auto& [id, instanced] : m_instancedModels) {
         const world::ModelData& model = *instanced.model;
         const auto vertices = uint32_t(model.getVertices().size());
         const std::vector<uint32_t>& indices = model.getIndices();
-        instanced.vertexData =
-            std::make_shared<ModelsVertexData>(getGPUResourceAllocator(), vertices, uint32_t(indices.size()));
+        const auto indexCount = uint32_t(indices.size());
+        instanced.vertexData = std::make_shared<InstancedDrawVertexData>(
+            getGPUResourceAllocator(), vertices, indexCount, uint32_t(instanced.instances.size()));
         BatchUploadCache streams;
         streams.addModelData(instanced.model, 0, 0, false);
-        ModelsVertexData& data = *instanced.vertexData;
-        data.uploadVertexData(executor, 0, vertices, streams.positions.data());
-        data.uploadNormalData(executor, 0, vertices, streams.normals.data());
-        data.uploadTangentData(executor, 0, vertices, streams.tangents.data());
-        data.uploadUvData(executor, 0, vertices, streams.uvs.data());
-        std::vector<glm::vec2> backside(vertices);
-        std::memcpy(backside.data(), streams.backsideUvs.data(), vertices * sizeof(glm::vec2));
-        data.uploadBacksideUvData(executor, 0, vertices, backside.data());
-        data.uploadIndexData(executor, 0, uint32_t(indices.size()), indices.data());
-        const auto instanceBuffer = [this](const char* name, const std::vector<uint32_t>& list) {
-            return list.empty() ? nullptr
-                                : allocateBufferPtr<rhi::VBO>(name, unsigned(list.size() * sizeof(uint32_t)),
-                                                              list.data(), VertexUsage, VertexMemory);
-        };
-        instanced.instanceBuffer = instanceBuffer("ModelRenderManagerWeb::Instances", instanced.instances);
-        instanced.mirroredInstanceBuffer =
-            instanceBuffer("ModelRenderManagerWeb::MirroredInstances", instanced.mirroredInstances);
-        instanced.mirroredIndices.reset();
+        uploadStreams(executor, *instanced.vertexData, streams);
+        instanced.vertexData->uploadIndexData(executor, 0, indexCount, indices.data());
+        instanced.vertexData->uploadTransformIndices(executor, uint32_t(instanced.instances.size()),
+                                                     instanced.instances.data());
+        instanced.mirroredVertexData.reset();
         if (!instanced.mirroredInstances.empty()) {
             // Every collector's range reversed turns the winding of its triangles round.
             std::vector<uint32_t> reversed = indices;
@@ -310,11 +304,12 @@ void ModelRenderManagerWeb::uploadToDevice(rhi::RenderExecutor& executor)
                                  reversed.begin() + collector.firstIndex + collector.indexCount);
                 }
             }
-            instanced.mirroredIndices = allocateBufferPtr<rhi::IBO>(
-                "ModelRenderManagerWeb::MirroredIndices", unsigned(reversed.size() * sizeof(uint32_t)), reversed.data(),
-                rhi::BufferUsageFlags(int(rhi::BufferUsageFlagBits::INDEX)
-                                      | int(rhi::BufferUsageFlagBits::TRANSFER_SRC)),
-                VertexMemory);
+            instanced.mirroredVertexData =
+                std::make_shared<InstancedDrawVertexData>(getGPUResourceAllocator(), *instanced.vertexData, indexCount,
+                                                          uint32_t(instanced.mirroredInstances.size()));
+            instanced.mirroredVertexData->uploadIndexData(executor, 0, indexCount, reversed.data());
+            instanced.mirroredVertexData->uploadTransformIndices(executor, uint32_t(instanced.mirroredInstances.size()),
+                                                                 instanced.mirroredInstances.data());
         }
     }
 
@@ -492,18 +487,9 @@ void ModelRenderManagerWeb::fillNodes()
 
 void ModelRenderManagerWeb::setVertexInput(rhi::DrawCall& drawCall, rhi::VertexAttribute attributes) const
 {
-    if (!m_batchVertexData) {
-        return;
+    if (m_batchVertexData) {
+        drawCall.setVertexInputInfo(getVertexInputInfoForAttributeFlags(*m_batchVertexData, attributes));
     }
-    rhi::DrawCall::VertexInputInfo info = getVertexInputInfoForAttributeFlags(*m_batchVertexData, attributes);
-    if ((attributes & TransformIndexBit) && m_transformIndices) {
-        rhi::DrawCall::VertexInputInfo::BindingInfo& slot = info.bindings.at(info.numBindings++);
-        slot.buffer = m_transformIndices;
-        slot.location = 0;
-        slot.format = rhi::VertexFormat::R32_UINT;
-        slot.stride = sizeof(uint32_t);
-    }
-    drawCall.setVertexInputInfo(info);
 }
 
 void ModelRenderManagerWeb::bindEntityTextures(rhi::DrawCall& drawCall) const
@@ -562,23 +548,14 @@ void ModelRenderManagerWeb::drawInstanced(const InstancedModel& instanced, rhi::
         return;
     }
     const bool front = side == rhi::FaceOrientation::FRONT;
-    const auto drawFor = [&](const std::vector<uint32_t>& list, const std::shared_ptr<rhi::VBO>& buffer,
-                             const std::shared_ptr<rhi::IBO>& indices, const IndexCollector& collector) {
-        if (list.empty() || !buffer || !indices) {
+    const auto drawFor = [&](const std::shared_ptr<InstancedDrawVertexData>& data, const IndexCollector& collector) {
+        if (!data || data->getInstanceCount() == 0) {
             return;
         }
-        rhi::DrawCall::VertexInputInfo info = getVertexInputInfoForAttributeFlags(*instanced.vertexData, attributes);
-        rhi::DrawCall::VertexInputInfo::BindingInfo& slot = info.bindings.at(info.numBindings++);
-        slot.buffer = buffer;
-        slot.location = 0;
-        slot.format = rhi::VertexFormat::R32_UINT;
-        slot.stride = sizeof(uint32_t);
-        slot.divisor = 1;
-        info.indexBuffer = indices;
-        drawCall.setVertexInputInfo(info);
+        drawCall.setVertexInputInfo(getVertexInputInfoForAttributeFlags(*data, attributes));
         drawCall.setupDrawElementsInstanced(rhi::PrimitiveType::TRIANGLES, rhi::IndexBufferType::UINT32,
                                             int(collector.indexCount), int(collector.firstIndex * sizeof(uint32_t)),
-                                            int(list.size()), 0);
+                                            int(data->getInstanceCount()), 0);
         executor.executeDrawCall(drawCall);
         for (rhi::AttachmentLoadStoreFlags& flags : drawCall.targetFlags) {
             if (flags.loadOp == rhi::AttachmentLoadOp::CLEAR) {
@@ -593,8 +570,8 @@ void ModelRenderManagerWeb::drawInstanced(const InstancedModel& instanced, rhi::
         if (collector.indexCount == 0 || !draws(front ? collector.front : collector.back)) {
             continue;
         }
-        drawFor(instanced.instances, instanced.instanceBuffer, instanced.vertexData->indices, collector);
-        drawFor(instanced.mirroredInstances, instanced.mirroredInstanceBuffer, instanced.mirroredIndices, collector);
+        drawFor(instanced.vertexData, collector);
+        drawFor(instanced.mirroredVertexData, collector);
     }
 }
 
@@ -681,7 +658,8 @@ void ModelRenderManagerWeb::drawAllModels(rhi::DrawType drawType, rhi::DrawCall&
 
 void ModelRenderManagerWeb::drawCulledModels(rhi::ShadowDrawType shadowDrawType, ShadowCullingId id,
                                              rhi::DrawCall& drawCall, rhi::RenderExecutor& executor,
-                                             rhi::FaceOrientation orientation, rhi::VertexAttribute attributes)
+                                             rhi::FaceOrientation orientation, rhi::VertexAttribute attributes,
+                                             const MaterialCallback* setMaterial)
 {
     if (!isValidCullingId(id)) {
         LOGE << "Invalid ShadowCullingId" << id.index;
@@ -700,8 +678,14 @@ void ModelRenderManagerWeb::drawCulledModels(rhi::ShadowDrawType shadowDrawType,
     if (m_batchVertexData && !byMaterial.empty()) {
         setVertexInput(drawCall, attributes | TransformIndexBit);
         for (const auto& [slot, batches] : byMaterial) {
-            if (shadowDrawType != rhi::ShadowDrawType::OPAQUE && !m_materials.getMaterial(std::size_t(slot))) {
-                continue;
+            if (shadowDrawType != rhi::ShadowDrawType::OPAQUE) {
+                const std::shared_ptr<world::Material> material = m_materials.getMaterial(std::size_t(slot));
+                if (!material) {
+                    continue;
+                }
+                if (setMaterial) {
+                    (*setMaterial)(material, drawCall);
+                }
             }
             drawBatches(batches, drawCall, executor);
         }
@@ -712,8 +696,19 @@ void ModelRenderManagerWeb::drawCulledModels(rhi::ShadowDrawType shadowDrawType,
             continue;
         }
         drawInstanced(
-            found->second, orientation, attributes, drawCall, executor,
-            [&](const MaterialIdIndex& reference) { return int(reference.shadowDrawType) == int(shadowDrawType); });
+            found->second, orientation, attributes, drawCall, executor, [&](const MaterialIdIndex& reference) {
+                if (int(reference.shadowDrawType) != int(shadowDrawType)) {
+                    return false;
+                }
+                if (setMaterial && shadowDrawType != rhi::ShadowDrawType::OPAQUE) {
+                    const std::shared_ptr<world::Material> material = m_materials.getMaterial(reference.materialId);
+                    if (!material) {
+                        return false;
+                    }
+                    (*setMaterial)(material, drawCall);
+                }
+                return true;
+            });
     }
 }
 

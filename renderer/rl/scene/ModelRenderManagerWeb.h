@@ -76,7 +76,8 @@ struct WebCullingData {
 };
 
 class BatchUploadCache;
-class ModelsVertexData;
+class DrawBatchVertexData;
+class InstancedDrawVertexData;
 
 class ModelRenderManagerWeb : public rhi::GPUResourceAllocatorUser, public IModelRenderManager {
 public:
@@ -92,10 +93,10 @@ public:
         // Per face orientation, the draw types and shadow draw types of its collectors.
         std::array<std::set<rhi::DrawType>, 2> drawTypes;
         std::array<std::set<rhi::ShadowDrawType>, 2> shadowDrawTypes;
-        std::shared_ptr<ModelsVertexData> vertexData;
-        std::shared_ptr<rhi::IBO> mirroredIndices;
-        std::shared_ptr<rhi::VBO> instanceBuffer;
-        std::shared_ptr<rhi::VBO> mirroredInstanceBuffer;
+        // The model's streams with the plain instances' transform indices, and the same
+        // streams with the reversed index lists and the mirrored instances (when there are any).
+        std::shared_ptr<InstancedDrawVertexData> vertexData;
+        std::shared_ptr<InstancedDrawVertexData> mirroredVertexData;
     };
 
     // Sets a material's uniforms on the call before the draws of that material.
@@ -206,9 +207,11 @@ public:
                        rhi::FaceOrientation orientation, rhi::VertexAttribute attributes,
                        const MaterialCallback& setMaterial);
     // The shadow view's batches of one shadow draw type and orientation (no back-face skip).
+    // Casters of the types other than the opaque one set their material through `setMaterial`
+    // (when given) before its draws, as masked casters need.
     void drawCulledModels(rhi::ShadowDrawType shadowDrawType, ShadowCullingId id, rhi::DrawCall& drawCall,
                           rhi::RenderExecutor& executor, rhi::FaceOrientation orientation,
-                          rhi::VertexAttribute attributes);
+                          rhi::VertexAttribute attributes, const MaterialCallback* setMaterial = nullptr);
 
     // ---- Culling views ----------------------------------------------------------------------
     CullingId registerForCulling(std::initializer_list<rhi::DrawType> drawTypes) override;
@@ -262,8 +265,7 @@ private:
     std::unordered_map<world::EntityId, InstancedModel> m_instancedModels;
     // The merged streams of every node, staged until they are on the device.
     std::unique_ptr<BatchUploadCache> m_merged;
-    std::unique_ptr<ModelsVertexData> m_batchVertexData;
-    std::shared_ptr<rhi::VBO> m_transformIndices;
+    std::unique_ptr<DrawBatchVertexData> m_batchVertexData;
     std::shared_ptr<rhi::LinearTextureMemory> m_transformTexture;
     std::shared_ptr<rhi::LinearTextureMemory> m_normalTexture;
     std::shared_ptr<rhi::LinearTextureMemory> m_instanceTexture;

@@ -48,6 +48,25 @@ void attachWebMaterial(rhi::DrawCall& call, uint32_t index)
                         rhi::BindingFlags(rhi::BindingFlagBits::OPTIONAL));
 }
 
+bool webClearsATarget(const rhi::DrawCall& call)
+{
+    for (const rhi::AttachmentLoadStoreFlags& flags : call.targetFlags) {
+        if (flags.loadOp == rhi::AttachmentLoadOp::CLEAR) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void webLoadInsteadOfClear(rhi::DrawCall& call)
+{
+    for (rhi::AttachmentLoadStoreFlags& flags : call.targetFlags) {
+        if (flags.loadOp == rhi::AttachmentLoadOp::CLEAR) {
+            flags.loadOp = rhi::AttachmentLoadOp::LOAD;
+        }
+    }
+}
+
 CullingParameters::FrustumType webFrustumTypeOf(const world::Camera& camera)
 {
     return camera.getProjectionType() != ProjectionType::Perspective ? CullingParameters::FrustumType::ORTHO
@@ -161,8 +180,19 @@ void SceneRenderingManagerWeb::loadWorld(const world::WorldDataContainer& contai
     m_dataUpdatePending = true;
 }
 
+bool SceneRenderingManagerWeb::updateAsyncTextureLoading()
+{
+    SceneTextureManagementBase* textures = m_textureDataManager.getSceneTextureManagement();
+    if (!textures) {
+        return true;
+    }
+    textures->updateAsyncTextureLoadingAndReturnInfoAboutChanges();
+    return !textures->isLoadingTextures();
+}
+
 bool SceneRenderingManagerWeb::onUpdateData(IProgressReport* progress)
 {
+    updateAsyncTextureLoading();
     ProgressMapper steps(progress, 3);
     if (!m_dataUpdatePending) {
         steps[2]->reportProgress(1.0f);
@@ -177,6 +207,8 @@ bool SceneRenderingManagerWeb::onUpdateData(IProgressReport* progress)
     m_modelRenderManager.cleanUnusedModelData();
     m_dataUpdatePending = false;
     m_geometryChangedThisFrame = true;
+    // Whoever shows the scene (the mini map) redraws it.
+    m_onIsUpdatingChanged();
     steps[2]->reportProgress(1.0f);
     return true;
 }
@@ -261,12 +293,12 @@ ModelRenderManagerWeb::MaterialCallback SceneRenderingManagerWeb::materialIndexS
     };
 }
 
-void SceneRenderingManagerWeb::drawSide(rhi::DrawCall& call, rhi::DrawType type, rhi::FaceOrientation orientation,
-                                        rhi::VertexAttribute attributes, CullingId id)
+void SceneRenderingManagerWeb::drawModels(rhi::DrawCall& call, rhi::DrawType type, rhi::FaceOrientation orientation,
+                                          rhi::VertexAttribute attributes, std::optional<CullingId> id)
 {
     attachFrontBackside(call, orientation == rhi::FaceOrientation::FRONT ? 0 : 1);
-    if (m_modelRenderManager.isValidCullingId(id)) {
-        m_modelRenderManager.drawCulledModels(type, id, call, m_executor, orientation, attributes,
+    if (id && m_modelRenderManager.isValidCullingId(*id)) {
+        m_modelRenderManager.drawCulledModels(type, *id, call, m_executor, orientation, attributes,
                                               materialIndexSetter());
     } else {
         m_modelRenderManager.drawAllModels(type, call, m_executor, orientation, attributes, materialIndexSetter());
@@ -283,7 +315,7 @@ void SceneRenderingManagerWeb::drawGroup(rhi::DrawCall& call, std::initializer_l
                 call.pipelineState.depthStencil.depth =
                     ModelRenderManager::getDepthStateForDrawType(type, orientation, true);
             }
-            drawSide(call, type, orientation, attributes, id);
+            drawModels(call, type, orientation, attributes, id);
         }
     }
 }
@@ -316,8 +348,19 @@ void SceneRenderingManagerWeb::drawEmissiveGeometry(const rhi::RenderTarget& lig
         for (const rhi::FaceOrientation orientation : {rhi::FaceOrientation::FRONT, rhi::FaceOrientation::BACK}) {
             call->pipelineState.rasterizer.cullFaceMode =
                 orientation == rhi::FaceOrientation::FRONT ? rhi::CullFaceMode::BACK : rhi::CullFaceMode::FRONT;
-            drawSide(*call, kind.type, orientation, kind.attributes, id);
+            drawModels(*call, kind.type, orientation, kind.attributes, id);
         }
+    }
+}
+
+void SceneRenderingManagerWeb::drawTransparentGeometry(const rhi::DrawCall& call, rhi::VertexAttribute attributes,
+                                                       CullingId id)
+{
+    rhi::DrawCall web = webModelCall(call);
+    for (const rhi::FaceOrientation orientation : {rhi::FaceOrientation::FRONT, rhi::FaceOrientation::BACK}) {
+        web.pipelineState.rasterizer.cullFaceMode =
+            orientation == rhi::FaceOrientation::FRONT ? rhi::CullFaceMode::BACK : rhi::CullFaceMode::FRONT;
+        drawModels(web, rhi::DrawType::TRANSPARENT_DRAW, orientation, attributes, id);
     }
 }
 
@@ -363,13 +406,37 @@ void SceneRenderingManagerWeb::cullShadowCasters(const world::Camera& volume, Sh
 
 void SceneRenderingManagerWeb::drawShadowView(const rhi::DrawCall& call, ShadowCullingId id)
 {
-    rhi::DrawCall web = call;
-    web.uberParams.setEmptyMacro("WEB_MODELS", true);
-    attachWebMaterial(web, 0);
+    rhi::DrawCall plain = call;
+    plain.uberParams.setEmptyMacro("WEB_MODELS", true);
+    attachWebMaterial(plain, 0);
+    // Casters of the other types than the opaque one are alpha tested by their masks (while the
+    // scene has its textures): they read their texture coordinates and material.
+    rhi::DrawCall masked = plain;
+    const bool masks = setSceneTextureMacros(masked.uberParams, *this) != 0;
+    if (masks) {
+        masked.uberParams.setEmptyMacro("MASK_TEXTURES", true);
+        updateMaterialUniforms(masked);
+    }
+    const ModelRenderManagerWeb::MaterialCallback setMaterial = materialIndexSetter();
     for (std::size_t type = 0; type < rhi::ShadowDrawTypeCount; ++type) {
+        const bool mask = masks && rhi::ShadowDrawType(type) != rhi::ShadowDrawType::OPAQUE;
         for (const rhi::FaceOrientation orientation : {rhi::FaceOrientation::FRONT, rhi::FaceOrientation::BACK}) {
-            m_modelRenderManager.drawCulledModels(rhi::ShadowDrawType(type), id, web, m_executor, orientation,
-                                                  rhi::VertexAttribute(Bits::Position));
+            rhi::DrawCall& drawCall = mask ? masked : plain;
+            rhi::VertexAttribute streams(Bits::Position);
+            if (mask) {
+                streams |= Bits::Uv;
+                attachFrontBackside(drawCall, orientation == rhi::FaceOrientation::FRONT ? 0 : 1);
+                if (orientation == rhi::FaceOrientation::BACK) {
+                    streams = ModelsVertexData::GetBacksideVertexAttributes(streams);
+                }
+            }
+            m_modelRenderManager.drawCulledModels(rhi::ShadowDrawType(type), id, drawCall, m_executor, orientation,
+                                                  streams, mask ? &setMaterial : nullptr);
+            // The map's clear is done by the first draw that draws, whichever call made it.
+            if (!webClearsATarget(drawCall)) {
+                webLoadInsteadOfClear(plain);
+                webLoadInsteadOfClear(masked);
+            }
         }
     }
 }

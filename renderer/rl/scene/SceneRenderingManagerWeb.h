@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class FilesystemBase;
@@ -64,7 +65,11 @@ public:
     void loadWorld(const world::WorldDataContainer& container);
     void preFrameUpdate() noexcept { m_geometryChangedThisFrame = false; }
     // True when the scene's geometry changed this frame (a loaded world reached the device).
+    // Every call first brings the textures whose loading finished into the texture arrays.
     bool onUpdateData(IProgressReport* progress);
+    // Moves finished texture loads into the texture arrays (the materials' textures stream in
+    // after the world); true once nothing is loading any more.
+    bool updateAsyncTextureLoading();
     // Empties the material table and the lights; the models stay until the next world.
     void unloadAllData();
 
@@ -115,7 +120,8 @@ public:
     ShadowCullingId registerForShadowCulling(std::initializer_list<rhi::ShadowDrawType> types) override;
     void unregisterFromShadowCulling(ShadowCullingId id) override;
     // Culls the shadow view against the shadow camera and draws its casters, both sides, with the
-    // call's own states (an id that names no view draws every opaque caster).
+    // call's own states (an id that names no view draws every opaque caster); casters of the
+    // types other than the opaque one cast only where their mask textures cover.
     void drawShadowCasters(const world::Camera& camera, const rhi::DrawCall& call, const rhi::RenderTarget& target,
                            ShadowCullingId id) override;
     void cullShadowCasters(const world::Camera& volume, ShadowCullingId id,
@@ -129,6 +135,17 @@ public:
                               const std::shared_ptr<rhi::UniformBuffer>& cameraUbo,
                               const std::shared_ptr<rhi::UniformBuffer>& gBufferParamsUbo, CullingId id);
 
+    // Draws the view's transparent surfaces (as its last cull saw them) with the call's program,
+    // targets and blending: front faces with back faces culled, then the back sides with front
+    // faces culled; each material's draws carry its index in the material table.
+    void drawTransparentGeometry(const rhi::DrawCall& call, rhi::VertexAttribute attributes, CullingId id);
+
+    // One draw type's models of one face orientation with the call (a web model call), each
+    // material's draws carrying its index in the material table: what the view's last cull saw,
+    // or every one of them for no view (or an id that names none).
+    void drawModels(rhi::DrawCall& call, rhi::DrawType type, rhi::FaceOrientation orientation,
+                    rhi::VertexAttribute attributes, std::optional<CullingId> id);
+
     // The web variant of a model call: the shader reads the per-entity textures and the
     // material of each draw, the call binds the material table.
     rhi::DrawCall webModelCall(const rhi::DrawCall& call) const;
@@ -138,8 +155,6 @@ private:
     void removePhysicsBodies();
     // Gives each material's draws its index in the material table.
     ModelRenderManagerWeb::MaterialCallback materialIndexSetter() const;
-    void drawSide(rhi::DrawCall& call, rhi::DrawType type, rhi::FaceOrientation orientation,
-                  rhi::VertexAttribute attributes, CullingId id);
     void drawGroup(rhi::DrawCall& call, std::initializer_list<rhi::DrawType> types, rhi::VertexAttribute attributes,
                    CullingId id, bool perTypeStates);
     void drawShadowView(const rhi::DrawCall& call, ShadowCullingId id);

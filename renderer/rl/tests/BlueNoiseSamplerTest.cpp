@@ -1,9 +1,13 @@
 // The blue-noise sampler: tables of the right sizes and ranges with the Sobol sequence's
-// stratification, uploaded once while any sampler lives, and bound by variant.
+// stratification, uploaded once while any sampler lives, and bound by variant; on the web path
+// as integer textures a shader samples, without tiles of 256 samples.
 
 #include "FrameTestSupport.h"
 
 #include "rl/sampling/BlueNoiseSampler.h"
+
+#include "rhi/LinearTextureMemory.h"
+#include "rhi/Texture2D.h"
 
 #include <algorithm>
 #include <numeric>
@@ -78,6 +82,82 @@ TEST_F(BlueNoiseSamplerTest, TheTablesLiveWhileAnySamplerLivesAndAreBoundByVaria
     second.reset();
     EXPECT_FALSE(BlueNoiseSampler::sobolBuffer());
     EXPECT_EQ(BlueNoiseSampler::instanceCount(), 0);
+}
+
+// The web renderer's sampler for as long as the test runs.
+class BlueNoiseSamplerWebTest : public FrameTest {
+protected:
+    void TearDown() override
+    {
+        context->registry.sys_gpu.value = m_gpu;
+        FrameTest::TearDown();
+    }
+    void enterWebPath()
+    {
+        m_gpu = context->registry.sys_gpu.value;
+        context->registry.sys_gpu.value = BlueNoiseSampler::WebGpuMode;
+    }
+
+private:
+    int m_gpu = 0;
+};
+
+TEST_F(BlueNoiseSamplerWebTest, TheWebPathSamplesTheTablesFromIntegerTextures)
+{
+    enterWebPath();
+    auto sampler = std::make_unique<BlueNoiseSampler>(m_allocator, context->registry);
+    EXPECT_FALSE(BlueNoiseSampler::sobolBuffer()) << "no storage buffers on the web path";
+    ASSERT_TRUE(BlueNoiseSampler::sobolTexture());
+    EXPECT_EQ(BlueNoiseSampler::sobolTexture()->getTexelCount(), BlueNoiseSampler::SobolEntries);
+    for (const Variant variant : {Variant::SPP_32, Variant::SPP_64}) {
+        ASSERT_TRUE(BlueNoiseSampler::rankingTexture(variant));
+        ASSERT_TRUE(BlueNoiseSampler::scramblingTexture(variant));
+        EXPECT_EQ(BlueNoiseSampler::rankingTexture(variant)->getTexelCount(), BlueNoiseSampler::TileEntries);
+    }
+    EXPECT_FALSE(BlueNoiseSampler::rankingTexture(Variant::SPP_256)) << "the web path keeps no 256 sample tiles";
+
+    // The texels a shader reads are the table's values.
+    const std::shared_ptr<rhi::Texture2D>& ranking = BlueNoiseSampler::rankingTexture(Variant::SPP_64)->getTexture();
+    ASSERT_EQ(ranking->getGpuFormat(), rhi::TextureFormat::R_32UI);
+    const std::vector<glm::uvec4> texels =
+        readTexels(rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(ranking)), true);
+    const std::vector<int32_t> table = BlueNoiseSampler::RankingTable(Variant::SPP_64);
+    ASSERT_GE(texels.size(), table.size());
+    std::size_t different = 0;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        different += texels[i].x != uint32_t(table[i]) ? 1 : 0;
+    }
+    EXPECT_EQ(different, 0u);
+
+    struct BindCase {
+        Variant variant;
+        Variant tiles;
+    };
+    const BindCase cases[] = {
+        {Variant::SPP_32, Variant::SPP_32}, {Variant::SPP_64, Variant::SPP_64}, {Variant::SPP_256, Variant::SPP_64}};
+    for (const BindCase& c : cases) {
+        rhi::DrawCall call;
+        BlueNoiseSampler::Setup(call, context->registry, c.variant);
+        EXPECT_LT(call.findIndexOfResource("SobolBuffer"), 0) << "no storage buffers on the web path";
+        for (const char* name : {"Sobol_256spp_256d", "ScramblingTile", "RankingTile"}) {
+            EXPECT_GE(call.findIndexOfResource(name), 0) << name << " for variant " << int(c.variant);
+        }
+        const auto* bound = std::get_if<rhi::SamplerBindingDescription>(
+            &call.resources[std::size_t(call.findIndexOfResource("RankingTile"))].value);
+        ASSERT_NE(bound, nullptr);
+        const std::weak_ptr<rhi::TextureBase> tiles =
+            std::static_pointer_cast<rhi::TextureBase>(BlueNoiseSampler::rankingTexture(c.tiles)->getTexture());
+        EXPECT_TRUE(bound->texture == rhi::WeakTextureReference(tiles)) << "the tiles of variant " << int(c.variant);
+    }
+    rhi::DrawCall refused;
+    EXPECT_THROW(BlueNoiseSampler::Setup(refused, context->registry, Variant(3)), std::out_of_range);
+    EXPECT_GE(refused.findIndexOfResource("Sobol_256spp_256d"), 0);
+    EXPECT_LT(refused.findIndexOfResource("RankingTile"), 0);
+
+    sampler.reset();
+    EXPECT_FALSE(BlueNoiseSampler::sobolTexture()) << "the last sampler frees the textures";
+    EXPECT_FALSE(BlueNoiseSampler::rankingTexture(Variant::SPP_32));
+    EXPECT_EQ(validationErrors(), "");
 }
 
 } // namespace bluenoisetest

@@ -79,15 +79,7 @@ protected:
     // x < 0; the board over [-0.5, 0.5] x [0.8, 1.2] at z = 0.5. All white.
     void buildWorld()
     {
-        std::vector<uint8_t> mask(8 * 8 * 4);
-        for (uint32_t texel = 0; texel < 64; ++texel) {
-            const uint8_t value = texel % 8 < 4 ? 0 : 255;
-            for (uint32_t c = 0; c < 4; ++c) {
-                mask[texel * 4 + c] = c == 3 ? 255 : value;
-            }
-        }
-        const std::filesystem::path maskFile =
-            writeSceneImage("half_mask.png", mask, glm::uvec2(8, 8), TextureUtils::PixelFormat::PF_RGBA);
+        const std::filesystem::path maskFile = writeHalfMaskImage();
         // Fully rough: the sun's reflection adds next to nothing to the light the shadows are judged by.
         world::MaterialParams white;
         white.albedoColor = Color(1.0f, 1.0f, 1.0f);

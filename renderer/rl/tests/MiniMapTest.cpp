@@ -3,16 +3,24 @@
 // inside and just outside the model's footprint, the zoom of a standing and a fast viewer, the
 // north rotation that turns the map; and on the device the picture centred on the viewer (its
 // marker's place) showing the model below it, anti-aliased into the final texture, at a new size
-// after a resize. Validation layer on.
+// after a resize. The web renderer's map of the same world, loaded into the web scene side,
+// shows what the desktop map shows. Validation layer on.
 
 #include "SceneWorldTest.h"
 
 #include "rl/overlay/MiniMap.h"
+#include "rl/overlay/MiniMapWeb.h"
+#include "rl/scene/SceneRenderingManagerWeb.h"
 
 #include "cvars/CVarRegistry.h"
 #include "rhi/Texture2D.h"
+#include "world/file/WorldDataContainer.h"
+#include "world/models/ModelLoaderRaw.h"
+#include "world/time/TimeOfDay.h"
 
 #include <glm/gtc/constants.hpp>
+
+#include <algorithm>
 
 namespace vistrel::renderer::rl::testing {
 namespace minimaptest {
@@ -46,6 +54,10 @@ protected:
     void TearDown() override
     {
         map.reset();
+        webMap.reset();
+        webScene.reset();
+        webTextures.reset();
+        containerTime.reset();
         SceneWorldTest::TearDown();
     }
     void addBox(const std::string& material, const world::MaterialParams& params, glm::vec3 corner, glm::vec3 size,
@@ -58,6 +70,7 @@ protected:
         raw.mesh.materialIndexGroups.push_back(
             {0, uint32_t(raw.mesh.indices.size()), false, material, LevelOfDetail(0, 2)});
         const world::EntityId model(world::EntityIDType::Api, 900 + id, 0);
+        boxes.push_back({material, params, raw, 900 + id});
         ASSERT_EQ(theWorld->createModelFromRawData(model, raw), world::WorldResult::OK);
         ASSERT_EQ(theWorld->addModelInstance(world::EntityId(world::EntityIDType::Api, 900 + id, 1), glm::mat3(1.0f),
                                              glm::vec3(0.0f)),
@@ -76,6 +89,47 @@ protected:
         const glm::uvec2 at = glm::min(glm::uvec2(uv * glm::vec2(size)), size - 1u);
         return image[at.y * size.x + at.x];
     }
+
+    // The boxes as a world file's contents (each model shown once where the world shows it).
+    world::WorldDataContainer boxWorld()
+    {
+        containerTime = std::make_unique<world::TimeOfDay>(context->registry);
+        world::WorldDataContainer container(*containerTime);
+        std::vector<std::shared_ptr<world::Material>> materials;
+        std::vector<std::shared_ptr<world::ModelData>> models;
+        std::vector<std::shared_ptr<world::ModelEntity>> entities;
+        for (const Box& box : boxes) {
+            const world::EntityId material = world::Material::GenerateMaterialId(box.material);
+            const bool known = std::any_of(materials.begin(), materials.end(),
+                                           [&](const auto& m) { return m->getMaterialId() == material; });
+            if (!known) {
+                materials.push_back(std::make_shared<world::Material>(material));
+                materials.back()->setParams(box.params);
+            }
+            models.push_back(std::make_shared<world::ModelData>(world::EntityId(world::EntityIDType::Api, box.id, 0)));
+            world::ModelLoaderRaw::LoadModelFromRawData(models.back(), box.raw);
+            models.back()->updateBounds();
+            EXPECT_TRUE(models.back()->prepareForUsage());
+            entities.push_back(
+                std::make_shared<world::ModelEntity>(world::EntityId(world::EntityIDType::Api, box.id, 1)));
+            entities.back()->setXForm(XForm(glm::mat4(1.0f)));
+        }
+        container.addMaterials(materials);
+        container.addModelDatas(models);
+        container.addModelEntites(entities);
+        return container;
+    }
+    struct Box {
+        std::string material;
+        world::MaterialParams params;
+        world::ModelDataRaw raw;
+        unsigned id;
+    };
+    std::vector<Box> boxes;
+    std::unique_ptr<world::TimeOfDay> containerTime;
+    std::unique_ptr<world::TextureDataManager> webTextures;
+    std::unique_ptr<SceneRenderingManagerWeb> webScene;
+    std::unique_ptr<overlay::MiniMapWeb> webMap;
 
     // Standing on the red box.
     glm::vec3 viewer{0.0f, 2.7f, 0.0f};
@@ -186,6 +240,45 @@ TEST_F(MiniMapTest, ThePictureIsCentredOnTheViewerAndShowsTheModelBelow)
     EXPECT_LT(texel(image, box).g, 0.1f);
     const glm::vec4 middle = texel(image, glm::vec2(0.5f));
     EXPECT_GT(middle.g, 0.3f) << "the white slab";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(MiniMapTest, TheWebRenderersMapShowsWhatTheDesktopMapShows)
+{
+    map->setCurrentSize(glm::vec2(20.0f));
+    map->incrementUsageCounter();
+    ASSERT_TRUE(frame());
+    const std::vector<glm::vec4> desktop =
+        readColours(rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(map->getTexture())));
+
+    webTextures = std::make_unique<world::TextureDataManager>(context->filesystem, context->registry, m_allocator,
+                                                              executor(), nullptr, rhi::GpuMode::APPLE);
+    webScene = std::make_unique<SceneRenderingManagerWeb>(executor(), m_allocator, context->filesystem,
+                                                          context->registry, *webTextures, *physicsWorld);
+    webMap = std::make_unique<overlay::MiniMapWeb>(
+        executor(), context->errorState, context->registry, *webScene,
+        overlay::MiniMapWeb::Viewer{[this] { return viewer; }, [this] { return speed; }}, m_allocator);
+    webMap->initialize();
+    webMap->setCurrentSize(glm::vec2(20.0f));
+    webMap->incrementUsageCounter();
+    webScene->loadWorld(boxWorld());
+    ASSERT_TRUE(webScene->onUpdateData(nullptr));
+    int webRedraws = 0;
+    webMap->onRedrawn.create_connection([&](glm::vec3) { ++webRedraws; }, &slot);
+    webMap->update(clock);
+    ASSERT_EQ(webRedraws, 1);
+    const std::vector<glm::vec4> web =
+        readColours(rhi::RenderTarget(std::static_pointer_cast<rhi::TextureBase>(webMap->getTexture())));
+    ASSERT_EQ(web.size(), desktop.size());
+    EXPECT_EQ(webMap->getMapCoordinates(viewer), map->getMapCoordinates(viewer)) << "the same camera";
+    const glm::vec4 below = texel(web, glm::vec2(0.5f));
+    EXPECT_GT(below.r, 0.4f) << "the red box under the viewer";
+    EXPECT_LT(below.g, 0.1f);
+    std::size_t different = 0;
+    for (std::size_t i = 0; i < web.size(); ++i) {
+        different += glm::length(web[i] - desktop[i]) > 4.0f / 255.0f ? 1 : 0;
+    }
+    EXPECT_LE(different, web.size() / 100) << "texels that differ from the desktop map's";
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -3,11 +3,13 @@
 // desktop renderer draws it, and the web view's lighting buffer holds the light of an emissive
 // cube unless emissive surfaces are switched off. Over the web path's own scene side (a world
 // file's contents loaded as a whole, drawn from merged buffers and per-entity textures) the web
-// renderer draws the cubes where the desktop renderer draws them from its world.
+// renderer draws the cubes where the desktop renderer draws them from its world, a textured one
+// with the texels the desktop renderer shows.
 
 #include "SceneWorldTest.h"
 
 #include "rl/frame/RenderingMode.h"
+#include "rl/geometry/InstancedDrawVertexData.h"
 #include "rl/instance/RenderInstanceWeb.h"
 #include "rl/passes/BrdfLookupTable.h"
 #include "rl/post/AutoExposureWeb.h"
@@ -16,6 +18,7 @@
 #include "rl/scene/SceneRenderingManagerWeb.h"
 
 #include "control/camera/CameraControl.h"
+#include "textures/scene/SceneTextureManagementBase.h"
 #include "cvars/CVarRegistry.h"
 #include "foundation/math/XForm.h"
 #include "world/file/WorldDataContainer.h"
@@ -26,8 +29,10 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -48,15 +53,17 @@ struct Placement {
     glm::mat3 rotationScale{1.0f};
 };
 
+using Textures = std::vector<world::MaterialTextureParameter>;
+
 class RendererWebSceneTest : public SceneWorldTest {
 protected:
     // A world of one unit cube about `at` (the origin), turned and scaled by `rotationScale`, in
     // front of the front camera.
     void loadCube(const world::MaterialParams& params, const glm::vec3& at = glm::vec3(0.0f),
-                  const glm::mat3& rotationScale = glm::mat3(1.0f))
+                  const glm::mat3& rotationScale = glm::mat3(1.0f), const Textures& textures = {})
     {
         makeSceneWorld();
-        addUnitCubeWorld("WebSceneCube", params, CubeModel, Cube, at, rotationScale);
+        addUnitCubeWorld("WebSceneCube", params, CubeModel, Cube, at, rotationScale, textures);
         CVarRegistry& registry = context->registry;
         registry.r_tempAa.value = false;
         registry.r_dithering.value = false;
@@ -66,49 +73,82 @@ protected:
     }
     // The web scene side over the same device textures and physics, loaded with a world of unit
     // cubes of one model and material placed at `placements`, and brought to the device.
-    void loadWebWorld(const world::MaterialParams& params, const std::vector<Placement>& placements)
+    void loadWebWorld(const world::MaterialParams& params, const std::vector<Placement>& placements,
+                      const Textures& materialTextures = {})
     {
         webScene = std::make_unique<SceneRenderingManagerWeb>(executor(), m_allocator, context->filesystem,
                                                               context->registry, *textures, *physicsWorld);
-        webScene->loadWorld(cubeWorld(params, placements));
+        webScene->loadWorld(cubeWorld(params, placements, materialTextures));
         EXPECT_FALSE(webScene->didSceneGeometryChangeThisFrame()) << "nothing reaches the device before the update";
         ASSERT_TRUE(webScene->onUpdateData(nullptr));
         EXPECT_TRUE(webScene->didSceneGeometryChangeThisFrame());
     }
-    world::WorldDataContainer cubeWorld(const world::MaterialParams& params, const std::vector<Placement>& placements)
+    world::WorldDataContainer cubeWorld(const world::MaterialParams& params, const std::vector<Placement>& placements,
+                                        const Textures& materialTextures = {})
+    {
+        return cubesWorld({{"WebSceneCube", 43, params, placements, materialTextures}});
+    }
+    // A world of unit cubes (or other models): per kind its own material, model (`id`, 0) and
+    // entities (`id`, i + 1).
+    struct CubeKind {
+        const char* material;
+        uint32_t id;
+        world::MaterialParams params;
+        std::vector<Placement> placements;
+        Textures textures;
+        // Another model than the unit cube, when it has positions.
+        world::ModelDataRaw raw{};
+    };
+    world::WorldDataContainer cubesWorld(const std::vector<CubeKind>& kinds)
     {
         if (!containerTime) {
             containerTime = std::make_unique<world::TimeOfDay>(context->registry);
         }
         world::WorldDataContainer container(*containerTime);
-        auto material = std::make_shared<world::Material>(world::Material::GenerateMaterialId("WebSceneCube"));
-        material->setParams(params);
+        std::vector<std::shared_ptr<world::Material>> materials;
+        std::vector<std::shared_ptr<world::ModelData>> models;
+        std::vector<std::shared_ptr<world::ModelEntity>> entities;
+        for (const CubeKind& kind : kinds) {
+            auto material = std::make_shared<world::Material>(world::Material::GenerateMaterialId(kind.material));
+            material->setParams(kind.params);
+            for (const world::MaterialTextureParameter& texture : kind.textures) {
+                material->setTextureParams(texture);
+            }
+            auto model = std::make_shared<world::ModelData>(world::EntityId(world::EntityIDType::Api, kind.id, 0));
+            world::ModelLoaderRaw::LoadModelFromRawData(
+                model, kind.raw.mesh.positions.empty() ? unitCubeRaw(kind.material) : kind.raw);
+            model->updateBounds();
+            EXPECT_TRUE(model->prepareForUsage());
+            for (std::size_t i = 0; i < kind.placements.size(); ++i) {
+                auto entity = std::make_shared<world::ModelEntity>(
+                    world::EntityId(world::EntityIDType::Api, kind.id, uint32_t(i + 1)));
+                glm::mat4 transform(kind.placements[i].rotationScale);
+                transform[3] = glm::vec4(kind.placements[i].at, 1.0f);
+                entity->setXForm(XForm(transform));
+                entities.push_back(entity);
+            }
+            materials.push_back(material);
+            models.push_back(model);
+        }
+        container.addMaterials(materials);
+        container.addModelDatas(models);
+        container.addModelEntites(entities);
+        return container;
+    }
+    // A unit cube about the origin in one material.
+    static world::ModelDataRaw unitCubeRaw(const char* material)
+    {
         world::ModelDataRaw raw = world::ModelLoaderProcedural::CreateBox(glm::vec3(-0.5f), glm::vec3(1, 0, 0),
                                                                           glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), 1);
         raw.mesh.materialIndexGroups.clear();
         raw.mesh.materialIndexGroups.push_back(
-            {0, uint32_t(raw.mesh.indices.size()), false, "WebSceneCube", LevelOfDetail(0, 2)});
-        auto model = std::make_shared<world::ModelData>(CubeModel.toBaseId());
-        world::ModelLoaderRaw::LoadModelFromRawData(model, raw);
-        model->updateBounds();
-        EXPECT_TRUE(model->prepareForUsage());
-        std::vector<std::shared_ptr<world::ModelEntity>> entities;
-        for (std::size_t i = 0; i < placements.size(); ++i) {
-            auto entity =
-                std::make_shared<world::ModelEntity>(world::EntityId(world::EntityIDType::Api, 43, uint32_t(i + 1)));
-            glm::mat4 transform(placements[i].rotationScale);
-            transform[3] = glm::vec4(placements[i].at, 1.0f);
-            entity->setXForm(XForm(transform));
-            entities.push_back(entity);
-        }
-        container.addMaterials({material});
-        container.addModelDatas({model});
-        container.addModelEntites(entities);
-        return container;
+            {0, uint32_t(raw.mesh.indices.size()), false, material, LevelOfDetail(0, 2)});
+        return raw;
     }
     void TearDown() override
     {
         webScene.reset();
+        webTextures.reset();
         containerTime.reset();
         camera.reset();
         timeOfDay.reset();
@@ -167,6 +207,7 @@ protected:
 
     std::unique_ptr<world::TimeOfDay> timeOfDay;
     std::unique_ptr<world::TimeOfDay> containerTime;
+    std::unique_ptr<world::TextureDataManager> webTextures;
     std::unique_ptr<SceneRenderingManagerWeb> webScene;
     Aabb cameraBounds;
     std::unique_ptr<::vistrel::control::CameraControl> camera;
@@ -192,6 +233,181 @@ TEST_F(RendererWebSceneTest, TheWebRendererDrawsTheLoadedCubeWhereTheDesktopRend
             << "the cube, not the sky behind it";
     }
     expectSameColours(web, desktop, {Centre, Corner});
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The pixel of the front camera (16 x 16) that shows the point at x on the plane z = 0.5.
+uint32_t pixelAtFrontFace(float x)
+{
+    const auto column = uint32_t(8.0f + 8.0f * x / 1.5f);
+    return 8 * 16 + column;
+}
+
+TEST_F(RendererWebSceneTest, ATexturedCubeShowsTheTexelsTheDesktopRendererShows)
+{
+    // The web path reads the materials' textures from the texture arrays: both paths use them.
+    context->registry.r_bindlessTextures.set(false, SignalingMode::Emit);
+    world::MaterialParams white;
+    white.albedoColor = Color(1.0f, 1.0f, 1.0f, 1.0f);
+    const std::filesystem::path image = writeTwoColourImage();
+    const Textures albedo = {world::MaterialTextureParameter(world::TextureSlot::Albedo, image)};
+    loadCube(white, glm::vec3(0.0f), glm::mat3(1.0f), albedo);
+    if (HasFatalFailure()) {
+        return;
+    }
+    SceneTextureManagementBase* sceneTextures = textures->getSceneTextureManagement();
+    ASSERT_NE(sceneTextures, nullptr);
+    ASSERT_TRUE(sceneTextures->finishLoading(std::chrono::seconds(20)));
+    scene->updateAsyncTextureLoading(executor(), *mode, 100);
+    switchWorld();
+    makeCamera();
+    const std::vector<glm::vec4> desktop = desktopImage();
+    // A texture of its own for the web world, which streams in after the world.
+    const std::filesystem::path webImage = image.parent_path() / "web-red-blue.png";
+    std::filesystem::copy_file(image, webImage, std::filesystem::copy_options::overwrite_existing);
+    loadWebWorld(white, {{}}, {world::MaterialTextureParameter(world::TextureSlot::Albedo, webImage)});
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_TRUE(sceneTextures->finishLoading(std::chrono::seconds(20)));
+    // The next frame's data update brings it into the texture arrays.
+    webScene->preFrameUpdate();
+    EXPECT_FALSE(webScene->onUpdateData(nullptr)) << "no new geometry";
+    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
+                         webScene->getGlobalBoundingBox(), m_allocator, executor());
+    const std::vector<glm::vec4> web = finalImage(renderer);
+    ASSERT_EQ(web.size(), desktop.size());
+    // Columns 6 and 9 lie well inside the two halves of the cube's front face.
+    const uint32_t left = pixelAtFrontFace(-0.3f);
+    const uint32_t right = pixelAtFrontFace(0.3f);
+    const std::vector<glm::vec4>* const images[] = {&desktop, &web};
+    for (const std::vector<glm::vec4>* image : images) {
+        SCOPED_TRACE(image == &desktop ? "desktop" : "web");
+        const glm::vec3 leftColour((*image)[left]);
+        const glm::vec3 rightColour((*image)[right]);
+        // (The box's front face runs its texture coordinates against x: blue shows left.)
+        EXPECT_GT(leftColour.b, leftColour.r + 0.1f) << "the blue half";
+        EXPECT_GT(rightColour.r, rightColour.b + 0.1f) << "the red half";
+    }
+    expectSameColours(web, desktop, {left, right, Corner});
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A half-transparent red cube of half the size in front of the grey one: the web path's
+// transparent surfaces blended over its scene as the desktop's alpha pass blends them.
+TEST_F(RendererWebSceneTest, AHalfTransparentCubeOverAnOpaqueOneLooksAsOnTheDesktop)
+{
+    world::MaterialParams glass;
+    glass.albedoColor = Color(0.9f, 0.1f, 0.1f, 1.0f);
+    glass.opacity = 0.5f;
+    const Placement inFront{glm::vec3(0.0f, 0.0f, 1.0f), glm::mat3(0.5f)};
+    loadCube(grey());
+    if (HasFatalFailure()) {
+        return;
+    }
+    theWorld->addMaterial(world::Material::GenerateMaterialId("WebSceneGlass"), glass, {});
+    ASSERT_EQ(theWorld->createModelFromRawData(world::EntityId(world::EntityIDType::Api, 44, 0),
+                                               unitCubeRaw("WebSceneGlass")),
+              world::WorldResult::OK);
+    ASSERT_EQ(
+        theWorld->addModelInstance(world::EntityId(world::EntityIDType::Api, 44, 1), inFront.rotationScale, inFront.at),
+        world::WorldResult::OK);
+    ASSERT_TRUE(switchWorld());
+    makeCamera();
+    const std::vector<glm::vec4> desktop = desktopImage();
+
+    webScene = std::make_unique<SceneRenderingManagerWeb>(executor(), m_allocator, context->filesystem,
+                                                          context->registry, *textures, *physicsWorld);
+    webScene->loadWorld(
+        cubesWorld({{"WebSceneCube", 43, grey(), {{}}, {}}, {"WebSceneGlass", 44, glass, {inFront}, {}}}));
+    ASSERT_TRUE(webScene->onUpdateData(nullptr));
+    EXPECT_EQ(webScene->getModelRenderManagerWeb().getNumCommands(rhi::DrawType::TRANSPARENT_DRAW, std::nullopt), 1u);
+    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
+                         webScene->getGlobalBoundingBox(), m_allocator, executor());
+    const std::vector<glm::vec4> web = finalImage(renderer);
+    ASSERT_EQ(web.size(), desktop.size());
+    const glm::vec3 centre(web[Centre]);
+    EXPECT_GT(centre.r, centre.g + 0.05f) << "the red glass over the grey cube";
+    expectSameColours(web, desktop, {Centre, Centre + 1, Corner});
+
+    context->registry.r_skipAlpha.value = true;
+    const std::vector<glm::vec4> withoutGlass = finalImage(renderer);
+    context->registry.r_skipAlpha.value = false;
+    EXPECT_GT(glm::length(glm::vec3(withoutGlass[Centre]) - centre), 0.05f) << "the glass is the alpha pass's";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A white leaf half a unit over a white ground, its mask hiding its half of lower x, lit by a
+// sun from (1, 0, 1) that moves each shadow half a unit towards -x: the web path's sun shadow
+// falls behind the covered half only, as the desktop's does. Texture arrays on both paths.
+TEST_F(RendererWebSceneTest, AMaskedCasterShadowsOnlyWhereItsMaskCoversAsOnTheDesktop)
+{
+    context->registry.r_bindlessTextures.set(false, SignalingMode::Emit);
+    world::MaterialParams white;
+    white.albedoColor = Color(1.0f, 1.0f, 1.0f, 1.0f);
+    white.roughness = 1.0f;
+    const Textures mask = {world::MaterialTextureParameter(world::TextureSlot::Mask, writeHalfMaskImage(),
+                                                           glm::mat3(1.0f), false, 1.0f, 0)};
+    const Placement ground{glm::vec3(0.0f), glm::mat3(2.0f)};
+    const Placement leaf{glm::vec3(0.0f, 0.0f, 0.5f), glm::mat3(0.5f)};
+    makeSceneWorld();
+    theWorld->addMaterial(world::Material::GenerateMaterialId("WebMaskGround"), white, {});
+    theWorld->addMaterial(world::Material::GenerateMaterialId("WebMaskLeaf"), white, mask);
+    const std::pair<uint32_t, Placement> models[] = {{71, ground}, {72, leaf}};
+    for (const auto& [id, placement] : models) {
+        ASSERT_EQ(theWorld->createModelFromRawData(world::EntityId(world::EntityIDType::Api, id, 0),
+                                                   quadRaw(id == 71 ? "WebMaskGround" : "WebMaskLeaf")),
+                  world::WorldResult::OK);
+        ASSERT_EQ(theWorld->addModelInstance(world::EntityId(world::EntityIDType::Api, id, 1), placement.rotationScale,
+                                             placement.at),
+                  world::WorldResult::OK);
+    }
+    ASSERT_TRUE(switchWorld());
+    SceneTextureManagementBase* sceneTextures = textures->getSceneTextureManagement();
+    ASSERT_NE(sceneTextures, nullptr);
+    ASSERT_TRUE(sceneTextures->finishLoading(std::chrono::seconds(20)));
+    context->registry.r_tempAa.value = false;
+    context->registry.r_dithering.value = false;
+    context->registry.r_autoExposure.set(false, SignalingMode::Emit);
+    mode = std::make_unique<RenderingMode>(context->registry);
+    scene->updateAsyncTextureLoading(executor(), *mode, 100);
+    switchWorld();
+    makeCamera();
+    timeOfDay->setSunVec(glm::normalize(glm::vec3(1.0f, 0.0f, 1.0f)));
+    const std::vector<glm::vec4> desktop = desktopImage();
+
+    // Textures of its own: the texture tables are the materials' by their index, which both
+    // scene sides hand out from 0.
+    webTextures = std::make_unique<world::TextureDataManager>(context->filesystem, context->registry, m_allocator,
+                                                              executor(), nullptr, rhi::GpuMode::APPLE);
+    webScene = std::make_unique<SceneRenderingManagerWeb>(executor(), m_allocator, context->filesystem,
+                                                          context->registry, *webTextures, *physicsWorld);
+    webScene->loadWorld(cubesWorld({{"WebMaskGround", 71, white, {ground}, {}, quadRaw("WebMaskGround")},
+                                    {"WebMaskLeaf", 72, white, {leaf}, mask, quadRaw("WebMaskLeaf")}}));
+    ASSERT_TRUE(webScene->onUpdateData(nullptr));
+    ASSERT_NE(webTextures->getSceneTextureManagement(), nullptr);
+    ASSERT_TRUE(webTextures->getSceneTextureManagement()->finishLoading(std::chrono::seconds(20)));
+    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
+                         webScene->getGlobalBoundingBox(), m_allocator, executor());
+    const std::vector<glm::vec4> web = finalImage(renderer);
+    ASSERT_EQ(web.size(), desktop.size());
+    // Ground pixels (the camera sees x and y in [-2, 2]): behind the covered half (seen through
+    // the hidden one), behind the hidden half, and in the open.
+    const auto pixelOfGround = [](float x, float y) {
+        const glm::uvec2 pixel((glm::vec2(x, y) + 2.0f) / 4.0f * glm::vec2(Size));
+        return pixel.y * Size.x + pixel.x;
+    };
+    const uint32_t behindCovered = pixelOfGround(-0.1875f, 0.0625f);
+    const uint32_t behindHidden = pixelOfGround(-0.8125f, 0.0625f);
+    const uint32_t open = pixelOfGround(1.5625f, 0.0625f);
+    const std::vector<glm::vec4>* const images[] = {&desktop, &web};
+    for (const std::vector<glm::vec4>* image : images) {
+        SCOPED_TRACE(image == &desktop ? "desktop" : "web");
+        const float lit = (*image)[open].g;
+        EXPECT_LT((*image)[behindCovered].g, 0.7f * lit) << "the covered half's shadow";
+        EXPECT_GT((*image)[behindHidden].g, 0.9f * lit) << "no shadow of the hidden half";
+    }
+    expectSameColours(web, desktop, {behindCovered, behindHidden, open});
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -234,13 +450,6 @@ TEST_F(RendererWebSceneTest, EmissiveSurfacesGlowInTheWebLightingBufferUnlessSwi
         EXPECT_EQ(light[Centre].r, 0.0f);
     }
     EXPECT_EQ(validationErrors(), "");
-}
-
-// The pixel of the front camera (16 x 16) that shows the point at x on the plane z = 0.5.
-uint32_t pixelAtFrontFace(float x)
-{
-    const auto column = uint32_t(8.0f + 8.0f * x / 1.5f);
-    return 8 * 16 + column;
 }
 
 // One cube of the web world, and the placement of the desktop world's cube that must look the
@@ -345,7 +554,12 @@ TEST_P(RendererWebSceneInstances, InstancesOfAModelAreDrawnWhereTheDesktopRender
     const ModelRenderManagerWeb::InstancedModel& instanced = instancedModels.begin()->second;
     EXPECT_EQ(instanced.instances.size(), mirrored ? 1u : 2u);
     EXPECT_EQ(instanced.mirroredInstances.size(), mirrored ? 1u : 0u);
-    EXPECT_EQ(instanced.mirroredIndices != nullptr, mirrored) << "a second index buffer only for mirrored instances";
+    EXPECT_EQ(instanced.mirroredVertexData != nullptr, mirrored) << "a second index buffer only for mirrored instances";
+    if (mirrored) {
+        ASSERT_TRUE(instanced.vertexData);
+        EXPECT_EQ(instanced.mirroredVertexData->vertices, instanced.vertexData->vertices) << "one model's streams";
+        EXPECT_NE(instanced.mirroredVertexData->indices, instanced.vertexData->indices);
+    }
 
     RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
                          webScene->getGlobalBoundingBox(), m_allocator, executor());

@@ -549,21 +549,6 @@ std::shared_ptr<world::ModelData> texturedQuad(const world::EntityId& id)
     return data;
 }
 
-// An 8 x 8 image, its left four columns red and its right four blue.
-std::filesystem::path writeTwoColourImage()
-{
-    std::vector<uint8_t> pixels(8 * 8 * 4, 255);
-    for (size_t y = 0; y < 8; ++y) {
-        for (size_t x = 0; x < 8; ++x) {
-            uint8_t* pixel = &pixels[(y * 8 + x) * 4];
-            pixel[0] = x < 4 ? 255 : 0;
-            pixel[1] = 0;
-            pixel[2] = x < 4 ? 0 : 255;
-        }
-    }
-    return writeSceneImage("red-blue.png", pixels, glm::uvec2(8, 8), TextureUtils::PixelFormat::PF_RGBA);
-}
-
 // The parameter: whether bindless textures are allowed (else the texture arrays are used).
 class TexturedGBufferTest : public SceneRenderingManagerTest, public ::testing::WithParamInterface<bool> {
 protected:

@@ -47,6 +47,34 @@ inline std::filesystem::path writeSceneImage(const std::string& name, const std:
     return file;
 }
 
+// An 8 x 8 image, its left four columns red and its right four blue.
+inline std::filesystem::path writeTwoColourImage()
+{
+    std::vector<uint8_t> pixels(8 * 8 * 4, 255);
+    for (size_t y = 0; y < 8; ++y) {
+        for (size_t x = 0; x < 8; ++x) {
+            uint8_t* pixel = &pixels[(y * 8 + x) * 4];
+            pixel[0] = x < 4 ? 255 : 0;
+            pixel[1] = 0;
+            pixel[2] = x < 4 ? 0 : 255;
+        }
+    }
+    return writeSceneImage("red-blue.png", pixels, glm::uvec2(8, 8), TextureUtils::PixelFormat::PF_RGBA);
+}
+
+// An 8 x 8 mask whose left four columns hide (0) and whose right four cover (255).
+inline std::filesystem::path writeHalfMaskImage()
+{
+    std::vector<uint8_t> mask(8 * 8 * 4);
+    for (uint32_t texel = 0; texel < 64; ++texel) {
+        const uint8_t value = texel % 8 < 4 ? 0 : 255;
+        for (uint32_t c = 0; c < 4; ++c) {
+            mask[texel * 4 + c] = c == 3 ? 255 : value;
+        }
+    }
+    return writeSceneImage("half_mask.png", mask, glm::uvec2(8, 8), TextureUtils::PixelFormat::PF_RGBA);
+}
+
 // A 2 x 2 quad in the plane z = 0 facing +Z, its texture coordinates running with x and y, drawn
 // with one material.
 inline world::ModelDataRaw quadRaw(const std::string& material)
@@ -98,13 +126,14 @@ protected:
         theWorld->registerLightEntityObserver(&scene->getLightManager());
     }
     // A unit cube about `at` (the origin), turned and scaled by `rotationScale`, in one material
-    // of `params` named `material`, shown once, and the frame's world switch that brings it to
-    // the scene.
+    // of `params` (and `textures`) named `material`, shown once, and the frame's world switch
+    // that brings it to the scene.
     void addUnitCubeWorld(const std::string& material, const world::MaterialParams& params,
                           const world::EntityId& model, const world::EntityId& instance,
-                          const glm::vec3& at = glm::vec3(0.0f), const glm::mat3& rotationScale = glm::mat3(1.0f))
+                          const glm::vec3& at = glm::vec3(0.0f), const glm::mat3& rotationScale = glm::mat3(1.0f),
+                          const std::vector<world::MaterialTextureParameter>& textures = {})
     {
-        theWorld->addMaterial(world::Material::GenerateMaterialId(material), params, {});
+        theWorld->addMaterial(world::Material::GenerateMaterialId(material), params, textures);
         world::ModelDataRaw raw = world::ModelLoaderProcedural::CreateBox(glm::vec3(-0.5f), glm::vec3(1, 0, 0),
                                                                           glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), 1);
         raw.mesh.materialIndexGroups.clear();

@@ -66,8 +66,10 @@ layout(location = 0) out vec3 outWorld;
 #endif
 #if defined(MASK_TEXTURES)
 layout(location = 3) in vec2 inUv;
-// The instance's front and back material.
+#if !defined(WEB_MODELS)
+// The instance's front and back material (the web path's draws bring theirs).
 layout(location = 1) in uvec2 inMaterials;
+#endif
 layout(location = 1) out vec2 outUv;
 layout(location = 2) flat out uint outMaterial;
 #endif
@@ -76,7 +78,11 @@ void main()
 {
 #if defined(MASK_TEXTURES)
     outUv = inUv;
+#if defined(WEB_MODELS)
+    outMaterial = WebMaterial.index;
+#else
     outMaterial = FrontBacksideMaterial.backside != 0 ? inMaterials.y : inMaterials.x;
+#endif
 #endif
     uint entity = instanceIndex(inInstance);
     mat4 transform = instanceTransform(entity);

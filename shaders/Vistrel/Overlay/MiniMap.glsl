@@ -18,7 +18,9 @@ layout(std430, set = 0, binding = 2) readonly buffer MaterialsBuffer
 #if defined(_VERTEX_)
 layout(location = 2) in vec3 inPosition;
 layout(location = 0) in uint inInstance;
+#if !defined(WEB_MODELS)
 layout(location = 1) in uvec2 inMaterials;
+#endif
 layout(location = 0) out vec3 outWorld;
 layout(location = 1) flat out uint outMaterial;
 
@@ -26,7 +28,12 @@ void main()
 {
     vec4 world = instanceTransform(instanceIndex(inInstance)) * vec4(inPosition, 1.0);
     outWorld = world.xyz;
+#if defined(WEB_MODELS)
+    // The web path's draws bring their material.
+    outMaterial = WebMaterial.index;
+#else
     outMaterial = MiniMapParams.faceOrientation != 0u ? inMaterials.y : inMaterials.x;
+#endif
     gl_Position = MiniMapParams.viewProjection * world;
 }
 #endif

@@ -2,10 +2,17 @@
 // per-vertex transform index) from linear textures: "ModelMatrices" holds three RGBA texels per
 // entity (the first three rows of its transform), "NormalMatrices" three (the columns of its
 // normal matrix in xyz). A draw's material comes with the draw ("WebMaterial").
-layout(set = 0, binding = 13) uniform sampler2D ModelMatrices;
-layout(set = 0, binding = 14) uniform sampler2D NormalMatrices;
+// A program whose own resources use the bindings 12 to 14 moves these by defining
+// WEB_MATERIAL_BINDING, WEB_MODEL_MATRICES_BINDING and WEB_NORMAL_MATRICES_BINDING first.
+#if !defined(WEB_MATERIAL_BINDING)
+#define WEB_MATERIAL_BINDING 12
+#define WEB_MODEL_MATRICES_BINDING 13
+#define WEB_NORMAL_MATRICES_BINDING 14
+#endif
+layout(set = 0, binding = WEB_MODEL_MATRICES_BINDING) uniform sampler2D ModelMatrices;
+layout(set = 0, binding = WEB_NORMAL_MATRICES_BINDING) uniform sampler2D NormalMatrices;
 
-layout(std140, set = 0, binding = 12) uniform WebMaterialBlock
+layout(std140, set = 0, binding = WEB_MATERIAL_BINDING) uniform WebMaterialBlock
 {
     uint index;
 } WebMaterial;

@@ -1,0 +1,192 @@
+#include "rl/transparency/AlphapassWeb.h"
+
+#include "rl/geometry/VertexAttribute.h"
+#include "rl/lighting/ScreenPassState.h"
+#include "rl/scene/SceneRenderingManagerWeb.h"
+#include "rl/settings/RenderSettings.h"
+#include "rl/shadows/ShadowGeneratorDirectional.h"
+
+#include "cvars/CVarRegistry.h"
+#include "rhi/ClearInfo.h"
+#include "rhi/DrawCall.h"
+#include "rhi/RenderExecutor.h"
+#include "rhi/RenderTargetManager.h"
+#include "rhi/Texture2D.h"
+#include "world/time/TimeOfDay.h"
+
+#include <glm/geometric.hpp>
+
+#include <cstring>
+#include <numbers>
+
+namespace vistrel::renderer::rl {
+
+namespace alphapassweb {
+
+template <typename T>
+void put(std::array<uint8_t, AlphapassWeb::CommonParametersSize>& block, size_t offset, const T& value)
+{
+    std::memcpy(block.data() + offset, &value, sizeof(T));
+}
+
+rhi::RenderTargetParameters alphaTarget(const char* name, rhi::TextureFormat format)
+{
+    rhi::TextureDefinitionParameters texture;
+    texture.texFormat = format;
+    texture.samplerSpec = lighting::nearestClampSampler();
+    return rhi::RenderTargetParameters(name, texture, rhi::ResolutionType::RelativeToShading, glm::vec2(1.0f));
+}
+
+void clearTo(rhi::RenderExecutor& executor, const glm::vec4& colour, rhi::RenderTarget target)
+{
+    rhi::ClearInfo info;
+    info.aspectMask = rhi::ClearInfo::COLOR;
+    info.color = colour;
+    executor.clearRenderTargets(info, target);
+}
+
+// The same blending on the first `count` colour targets.
+rhi::BlendState blendOn(std::size_t count, const rhi::ColorBlendAttachment& attachment)
+{
+    rhi::BlendState blend(attachment, glm::vec4(0.0f));
+    blend.setNumColorBlendAttachments(count);
+    return blend;
+}
+
+} // namespace alphapassweb
+
+AlphapassWeb::AlphapassWeb(rhi::RenderExecutor& executorToUse, const CVarRegistry& registry,
+                           const std::shared_ptr<rhi::RenderTargetManager>& manager, SceneRenderingManagerWeb& scene)
+    : RendererSubclass(executorToUse, manager)
+    , m_registry(registry)
+    , m_scene(scene)
+{
+}
+
+bool AlphapassWeb::hasTransparentDraws() const
+{
+    return m_scene.getModelRenderManagerWeb().getNumCommands(rhi::DrawType::TRANSPARENT_DRAW, std::nullopt) != 0;
+}
+
+std::array<uint8_t, AlphapassWeb::CommonParametersSize>
+AlphapassWeb::commonParameters(const Parameters& parameters) const
+{
+    std::array<uint8_t, CommonParametersSize> block{};
+    if (parameters.sunShadowMap) {
+        alphapassweb::put(block, 64, parameters.sunShadowMap->getShadowMatrix());
+    }
+    alphapassweb::put(block, 192, parameters.sectionPlane.value_or(glm::vec4(0.0f)));
+    const float sunLength = glm::length(parameters.sunDirection);
+    alphapassweb::put(block, 208, sunLength > 0.0f ? parameters.sunDirection / sunLength : glm::vec3(0.0f, 1.0f, 0.0f));
+    alphapassweb::put(block, 220, m_registry.r_textureLodBias.value);
+    const glm::vec3 sun(world::TimeOfDay::GetSunIntensity(m_registry));
+    alphapassweb::put(block, 224, sun / std::numbers::pi_v<float> / 30.6f);
+    alphapassweb::put(block, 236, settings::getAlphaIblAmbientAmount(m_registry));
+    return block;
+}
+
+rhi::DrawCall AlphapassWeb::geometryCall(const char* shader, const Parameters& parameters) const
+{
+    const bool shadowed = parameters.sunShadowMap && parameters.sunShadowMap->getShadowMap();
+    rhi::shader::UberParams params;
+    params.setEmptyMacro("SUN_SHADOWS", shadowed);
+    params.setEmptyMacro("WHITE_MODE", m_registry.r_polystyrolMode.value || m_registry.r_paperModelMode.value);
+    rhi::DrawCall call;
+    call.setShader(shader, params);
+    call.uniformBuffer("CameraDataUbo", parameters.cameraBuffer->buffer);
+    call.attachResource("AlphaPassCommonParams", rhi::DataBlock<64>::fromValue(commonParameters(parameters)));
+    if (shadowed) {
+        const rhi::SamplerSpecification compare(
+            rhi::TextureFilter::LINEAR, rhi::TextureFilter::LINEAR, rhi::TextureWrapMode::CLAMP_TO_EDGE,
+            rhi::TextureWrapMode::CLAMP_TO_EDGE, rhi::TextureWrapMode::CLAMP_TO_EDGE,
+            rhi::TextureCompareMode::REFERENCE, rhi::TextureCompareFunction::GEQUAL);
+        call.uniformSampler("GlobalShadowMap",
+                            std::static_pointer_cast<rhi::TextureBase>(parameters.sunShadowMap->getShadowMap()),
+                            compare);
+    }
+    // Tested against the view's depth (reversed: nearer is greater), never written.
+    call.pipelineState.depthStencil = rhi::DepthStencilState(
+        rhi::DepthState(true, rhi::CompareOperator::GREATER_OR_EQUAL, false), rhi::StencilState());
+    return call;
+}
+
+std::pair<rhi::RenderTarget, rhi::RenderTarget> AlphapassWeb::drawAccumulationBuffer(const Parameters& parameters)
+{
+    rhi::RenderTarget accumulation = fboManager->getTextureForRenderTarget(
+        alphapassweb::alphaTarget("AlphaWebAccumulation", rhi::TextureFormat::RGBA_16F));
+    rhi::RenderTarget coverage =
+        fboManager->getTextureForRenderTarget(alphapassweb::alphaTarget("AlphaWebBuffer", rhi::TextureFormat::R_16F));
+    alphapassweb::clearTo(executor, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f), accumulation);
+    alphapassweb::clearTo(executor, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f), coverage);
+
+    rhi::DrawCall call = geometryCall("Vistrel/Web/AlphapassAccumulate.web.glsl", parameters);
+    const rhi::AttachmentLoadStoreFlags keep{};
+    call.setRenderTargets(rhi::RenderTargetWithFlags{accumulation, keep}, rhi::RenderTargetWithFlags{coverage, keep},
+                          rhi::RenderTargetWithFlags{parameters.depth, keep});
+    // Colours add up; alpha keeps the product of one minus each fragment's alpha.
+    call.pipelineState.blend = alphapassweb::blendOn(
+        2, rhi::ColorBlendAttachment(rhi::BlendOperation::ADD, rhi::BlendOperation::ADD, rhi::BlendFactor::ONE,
+                                     rhi::BlendFactor::ONE, rhi::BlendFactor::ZERO,
+                                     rhi::BlendFactor::ONE_MINUS_SRC_ALPHA, rhi::ColorChannel::ALL));
+    call.attachResource("OitParams", rhi::DataBlock<64>::fromValue(glm::vec4(WeightScale, WeightPower, 0.0f, 0.0f)));
+    m_scene.drawTransparentGeometry(call,
+                                    rhi::VertexAttribute(rhi::VertexAttributeBits::Position)
+                                        | rhi::VertexAttributeBits::Normal | rhi::VertexAttributeBits::Uv,
+                                    parameters.cullingId);
+    return {accumulation, coverage};
+}
+
+rhi::RenderTarget AlphapassWeb::drawModulationBuffer(const Parameters& parameters)
+{
+    rhi::RenderTarget modulation = fboManager->getTextureForRenderTarget(
+        alphapassweb::alphaTarget("AlphaWebModulation", rhi::TextureFormat::RGBA_8));
+    alphapassweb::clearTo(executor, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f), modulation);
+    rhi::DrawCall call = geometryCall("Vistrel/Web/AlphapassModulate.web.glsl", parameters);
+    const rhi::AttachmentLoadStoreFlags keep{};
+    call.setRenderTargets(rhi::RenderTargetWithFlags{modulation, keep},
+                          rhi::RenderTargetWithFlags{parameters.depth, keep});
+    call.pipelineState.blend = alphapassweb::blendOn(
+        1, rhi::ColorBlendAttachment(rhi::BlendOperation::ADD, rhi::BlendFactor::ONE,
+                                     rhi::BlendFactor::ONE_MINUS_SRC_COLOR, rhi::ColorChannel::ALL));
+    m_scene.drawTransparentGeometry(call, rhi::VertexAttribute(rhi::VertexAttributeBits::Position),
+                                    parameters.cullingId);
+    return modulation;
+}
+
+void AlphapassWeb::assembleFinal(const rhi::RenderTarget& coverage, const rhi::RenderTarget& accumulation,
+                                 const rhi::RenderTarget& modulation, rhi::RenderTarget& target)
+{
+    rhi::RenderTarget result =
+        fboManager->getTextureForRenderTarget(alphapassweb::alphaTarget("AlphaTempA", rhi::TextureFormat::RGBA_16F));
+    // The blend state below keeps none of what the target held, but nothing undefined either.
+    alphapassweb::clearTo(executor, glm::vec4(0.0f), result);
+    rhi::DrawCall call;
+    call.setShader("Vistrel/Web/AlphapassAssemble.web.glsl", rhi::shader::UberParams());
+    call.setRenderTargets(rhi::RenderTargetWithFlags{result, rhi::AttachmentLoadStoreFlags{}});
+    lighting::setScreenPassState(
+        call, alphapassweb::blendOn(1, rhi::ColorBlendAttachment(rhi::BlendOperation::ADD,
+                                                                 rhi::BlendFactor::ONE_MINUS_SRC_ALPHA,
+                                                                 rhi::BlendFactor::SRC_ALPHA, rhi::ColorChannel::ALL)));
+    const rhi::SamplerSpecification nearest = lighting::nearestClampSampler();
+    call.uniformSampler("Accumulate", accumulation, nearest);
+    call.uniformSampler("AccumulateAlpha", coverage, nearest);
+    call.uniformSampler("Modulate", modulation, nearest);
+    call.uniformSampler("BackgroundTexture", target,
+                        rhi::SamplerSpecification(
+                            rhi::TextureFilter::LINEAR, rhi::TextureFilter::LINEAR, rhi::TextureWrapMode::CLAMP_TO_EDGE,
+                            rhi::TextureWrapMode::CLAMP_TO_EDGE, rhi::TextureWrapMode::CLAMP_TO_EDGE));
+    executor.executeDrawCall(call);
+    target = result;
+}
+
+void AlphapassWeb::drawAlpha(const Parameters& parameters, rhi::RenderTarget& target)
+{
+    if (!parameters.cameraBuffer || !parameters.cameraBuffer->buffer || !parameters.depth.isTexture()) {
+        return;
+    }
+    const auto [accumulation, coverage] = drawAccumulationBuffer(parameters);
+    const rhi::RenderTarget modulation = drawModulationBuffer(parameters);
+    assembleFinal(coverage, accumulation, modulation, target);
+}
+
+} // namespace vistrel::renderer::rl
