@@ -326,6 +326,7 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last,
     const rhi::SamplerSpecification nearest = lighting::nearestClampSampler();
     call.uniformSampler("GbufferDepthNormals", inputs.depthNormals, nearest);
     call.uniformSampler("GeometricNormals", gBuffer[GBufferTarget::GEOMETRIC_NORMAL], nearest);
+    call.uniformSampler("AlbedoTex", gBuffer[GBufferTarget::ALBEDO_MATERIAL], nearest);
     call.uniformSampler("HistoryBuffer", history, nearest);
     call.uniformSampler("HistoryDistance", m_distances, nearest);
     // Without a last scene the history cache stands in (it is not read: hasLastScene is 0).

@@ -5,7 +5,7 @@
 // reddens the floor beside it and not the floor far from it, the accumulated light settles from
 // frame to frame, and switching it off again gives back the picture the renderer drew before;
 // with the sun behind the floor's plane, the sunlit wall lights the floor beside it by its bounced
-// light; a polished floor reflects the red wall where its mirror image lies; the floor alone under
+// light, also when the view does not show the wall; a polished floor reflects the red wall where its mirror image lies; the floor alone under
 // the open sky is as bright with the traced sky light as with the sky box's diffuse light it
 // stands in for. The detail level's GI mode keeps or drops the GI updater (a mode raised again
 // starts a fresh one, with no history) and, below its highest level, limits how far the rays
@@ -395,6 +395,46 @@ TEST_F(GlobalIlluminationTest, AFloorTurnedAwayFromTheSunIsLitByTheSunlitWallBes
     EXPECT_EQ(validationErrors(), "");
 }
 
+TEST_F(GlobalIlluminationTest, ASunlitWallOutOfTheViewStillLightsTheFloorBesideIt)
+{
+    // The sun on the floor and the wall's face, and a camera over the floor's left part that sees
+    // neither the wall nor its light: the rays that hit it find nothing of it in the last frame
+    // and light the floor by the sun they find on it.
+    // From (-0.5, 0, 1) straight down, 60 degrees wide: the floor's x from -1.08 to 0.08 (left to
+    // right), the wall at x = 0.5 out of the view at every height.
+    world::Camera overTheLeft(1.0471976f, CameraParams::HORIZONTAL, FrameSize, {0.05f, 100.0f});
+    overTheLeft.setupViewMatrix(glm::vec3(-0.5f, 0.0f, 1.0f), glm::vec3(0.0f, 0.0f, -1.0f),
+                                glm::vec3(0.0f, 1.0f, 0.0f));
+    // The camera takes one update a frame: the fixture's was this frame's.
+    frame();
+    camera->updateCurrentCameras(overTheLeft, overTheLeft);
+    std::vector<glm::vec4> without;
+    std::vector<glm::vec4> with;
+    ASSERT_TRUE(lightWithoutAndWithGi(40, without, with));
+    ASSERT_NEAR(renderer->getRenderInstance(0).getCurrentCamera().getPosition().x, -0.5f, 1e-4f);
+    // The mean level of the view's columns [first, last].
+    const auto columns = [](const std::vector<glm::vec4>& light, uint32_t first, uint32_t last) {
+        float sum = 0.0f;
+        for (uint32_t row = 0; row < FrameSize.y; ++row) {
+            for (uint32_t column = first; column <= last; ++column) {
+                const glm::vec4& texel = light[row * FrameSize.x + column];
+                sum += texel.r + texel.g + texel.b;
+            }
+        }
+        return sum / float(FrameSize.y * (last - first + 1));
+    };
+    // The right quarter (x from -0.21 to 0.08, half a unit or less from the wall) and the left one.
+    const float nearBefore = columns(without, 24, 31);
+    const float farBefore = columns(without, 0, 7);
+    const float nearAfter = columns(with, 24, 31);
+    const float farAfter = columns(with, 0, 7);
+    ASSERT_GT(nearBefore, 0.0f);
+    ASSERT_GT(farBefore, 0.0f);
+    EXPECT_GT(nearAfter / nearBefore, farAfter / farBefore + 0.1f)
+        << "near " << nearBefore << " -> " << nearAfter << ", far " << farBefore << " -> " << farAfter;
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(GlobalIlluminationTest, TheAccumulatedLightSettlesFromFrameToFrame)
 {
     ASSERT_TRUE(framesUntilTraced());
@@ -505,7 +545,7 @@ TEST_F(GlobalIlluminationTest, SwitchedOffAgainThePictureIsTheOneBefore)
 
 TEST_F(GlobalIlluminationTest, TheDetailLevelsGiModeKeepsOrDropsTheGiUpdaterWithinTheFrame)
 {
-    EXPECT_FALSE(allowedByDefault) << "not allowed until asked for";
+    EXPECT_TRUE(allowedByDefault) << "allowed unless switched off";
     ASSERT_TRUE(framesUntilTraced()) << "allowed, the default detail level traces the indirect light";
     EXPECT_EQ(renderer->getShadowBVHUpdater(), nullptr) << "the shadows trace nothing: the GI updater is its own";
     const auto first = renderer->getGiBVHUpdater();
