@@ -472,8 +472,11 @@ TEST_F(GlobalIlluminationTest, AMovingCameraKeepsTheHistoryOfTheSurfacesItStillS
                              glm::vec3(0.0f, 1.0f, 0.0f));
         return made;
     };
+    // The camera takes one update a frame: the fixture's was this frame's.
+    frame();
     camera->updateCurrentCameras(slanted(-1.2f), slanted(-1.2f));
     ASSERT_TRUE(framesUntilTraced());
+    ASSERT_NEAR(renderer->getRenderInstance(0).getCurrentCamera().getPosition().y, -1.2f, 1e-4f);
     for (int i = 0; i < 12; ++i) {
         frame();
     }
