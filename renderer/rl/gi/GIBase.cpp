@@ -238,9 +238,10 @@ int GIBase::DiffuseSampleCount(const CVarRegistry& registry, settings::QualitySt
     if (state >= GiSceneChanged) {
         samples = std::min(samples, 4);
     }
-    if (captureFrames > 1) {
-        // The ray cache accumulates over the capture's frames: each traces its share.
-        samples = (samples + captureFrames - 1) / captureFrames;
+    if (captureFrames > 0) {
+        // The ray cache accumulates over the capture's frames: each traces its share, and no more
+        // than a frame after a scene change does, so that no frame stalls the device.
+        samples = std::min((samples + captureFrames - 1) / captureFrames, MaxCaptureFrameSamples);
     }
     return std::max(samples, 1);
 }
@@ -252,7 +253,7 @@ bool GIBase::diffusePass(const GiFrameInputs& inputs)
                        || m_renderingMode.isFirstCapturingConvergenceFrame();
     const int samples =
         DiffuseSampleCount(registry, m_renderingMode.getQualityState(), m_denoiserConfig, inputs.exposure,
-                           m_renderState, settings::getNumberOfConvergenceFrames(registry, 1.0f));
+                           m_renderState, std::max(settings::getNumberOfConvergenceFrames(registry, 1.0f), 1));
     const float weight = reset ? 0.0f : m_sunlightChangeFactor;
     rhi::RenderTarget fresh = requestTarget(gBuffer, "GiSurfaceDistance", rhi::TextureFormat::R_32F);
     if (!traceSample(inputs, *inputs.lastCamera, weight, 0, fresh, TracedPass::Diffuse)) {

@@ -181,11 +181,12 @@ const SampleCountCase SampleCountCases[] = {
     {"ALowExposureTracesFewer", Quality::HQ_CAPTURING, Denoiser::OFF, 0.015f, 0, 3, 0, 50},
     {"ABlackExposureStillTracesOne", Quality::HQ_CAPTURING, Denoiser::OFF, 0.0f, 0, 3, 0, 1},
     {"WithoutAnExposureAllSamples", Quality::HQ_CAPTURING, Denoiser::OFF, std::nullopt, 0, 3, 0, 64},
-    // The count is the whole capture's: its frames share it, rounded up.
+    // The count is the whole capture's: its frames share it, rounded up, at most four each.
     {"SixteenFramesShareSixtyFour", Quality::HQ_CAPTURING, Denoiser::OFF, 1.0f, 0, 3, 16, 4},
-    {"TenFramesShareSixtyRoundedUp", Quality::HQ_CAPTURING, Denoiser::OFF, 1.0f, 0, 2, 10, 6},
-    {"NineFramesShareSixtyFourRoundedUp", Quality::HQ_CAPTURING, Denoiser::OFF, 1.0f, 0, 3, 9, 8},
-    {"ASingleFrameTracesAll", Quality::HQ_CAPTURING, Denoiser::OFF, 1.0f, 0, 3, 1, 64},
+    {"TwentyFramesShareSixty", Quality::HQ_CAPTURING, Denoiser::OFF, 1.0f, 0, 2, 20, 3},
+    {"ThirtyFramesShareSixtyFourRoundedUp", Quality::HQ_CAPTURING, Denoiser::OFF, 1.0f, 0, 3, 30, 3},
+    {"TwoFramesAtMostFourEach", Quality::HQ_CAPTURING, Denoiser::OFF, 1.0f, 0, 3, 2, 4},
+    {"ASingleFrameAtMostFour", Quality::HQ_CAPTURING, Denoiser::OFF, 1.0f, 0, 3, 1, 4},
     {"SharedFramesAfterASceneChangeStillOne", Quality::HQ_CAPTURING, Denoiser::OFF, 1.0f, 2, 3, 16, 1},
     {"SharedFramesAtALowExposure", Quality::HQ_CAPTURING, Denoiser::OFF, 0.015f, 0, 3, 16, 4},
 };
