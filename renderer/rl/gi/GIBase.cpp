@@ -55,8 +55,10 @@ struct GiTraceParams {
     float skyLevel = SkyLevel;
     float rayRange = 1.0e6f;
     float padding[3] = {};
+    glm::vec4 sunColor{0.0f};
+    glm::vec4 sunDirection{0.0f};
 };
-static_assert(sizeof(GiTraceParams) == 256);
+static_assert(sizeof(GiTraceParams) == 288);
 
 // "GiFilterParams" of one filter pass (std140).
 struct GiFilterParams {
@@ -221,7 +223,8 @@ RenderGiResult GIBase::renderGI(const GiFrameInputs& inputs)
 }
 
 int GIBase::DiffuseSampleCount(const CVarRegistry& registry, settings::QualityState quality,
-                               settings::DenoiserConfig denoiser, std::optional<float> exposure, GiRenderState state)
+                               settings::DenoiserConfig denoiser, std::optional<float> exposure, GiRenderState state,
+                               int captureFrames)
 {
     if (quality != settings::QualityState::HQ_CAPTURING || denoiser != settings::DenoiserConfig::OFF) {
         return 1;
@@ -235,6 +238,11 @@ int GIBase::DiffuseSampleCount(const CVarRegistry& registry, settings::QualitySt
     if (state >= GiSceneChanged) {
         samples = std::min(samples, 4);
     }
+    if (captureFrames > 0) {
+        // The ray cache accumulates over the capture's frames: each traces its share, and no more
+        // than a frame after a scene change does, so that no frame stalls the device.
+        samples = std::min((samples + captureFrames - 1) / captureFrames, MaxCaptureFrameSamples);
+    }
     return std::max(samples, 1);
 }
 
@@ -243,8 +251,9 @@ bool GIBase::diffusePass(const GiFrameInputs& inputs)
     const GBuffer& gBuffer = *inputs.gBuffer;
     const bool reset = registry.r_giRecalculateDiffuse.value || m_renderState > GiSteady
                        || m_renderingMode.isFirstCapturingConvergenceFrame();
-    const int samples = DiffuseSampleCount(registry, m_renderingMode.getQualityState(), m_denoiserConfig,
-                                           inputs.exposure, m_renderState);
+    const int samples =
+        DiffuseSampleCount(registry, m_renderingMode.getQualityState(), m_denoiserConfig, inputs.exposure,
+                           m_renderState, std::max(settings::getNumberOfConvergenceFrames(registry, 1.0f), 1));
     const float weight = reset ? 0.0f : m_sunlightChangeFactor;
     rhi::RenderTarget fresh = requestTarget(gBuffer, "GiSurfaceDistance", rhi::TextureFormat::R_32F);
     if (!traceSample(inputs, *inputs.lastCamera, weight, 0, fresh, TracedPass::Diffuse)) {
@@ -306,6 +315,10 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last,
     params.iblAmount = settings::getIblAmbientAmount(registry);
     params.ambientAmount = registry.r_giAmbientAmount.value;
     params.rayRange = specular ? settings::getGiReflectionRange(registry) : settings::getGiDiffuseRange(registry);
+    params.sunColor = glm::vec4(inputs.sunColor, 0.0f);
+    if (glm::length(inputs.sunDirection) > 0.0f) {
+        params.sunDirection = glm::vec4(glm::normalize(inputs.sunDirection), 0.0f);
+    }
 
     rhi::DrawCall call;
     call.setupRaytracingDispatch(glm::uvec3(glm::uvec2(traced), 1), 1);
@@ -314,6 +327,7 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last,
     const rhi::SamplerSpecification nearest = lighting::nearestClampSampler();
     call.uniformSampler("GbufferDepthNormals", inputs.depthNormals, nearest);
     call.uniformSampler("GeometricNormals", gBuffer[GBufferTarget::GEOMETRIC_NORMAL], nearest);
+    call.uniformSampler("AlbedoTex", gBuffer[GBufferTarget::ALBEDO_MATERIAL], nearest);
     call.uniformSampler("HistoryBuffer", history, nearest);
     call.uniformSampler("HistoryDistance", m_distances, nearest);
     // Without a last scene the history cache stands in (it is not read: hasLastScene is 0).

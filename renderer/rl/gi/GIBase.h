@@ -95,6 +95,8 @@ struct GiFrameInputs {
     // The camera of the previous frame (its history and last scene).
     const world::Camera* lastCamera = nullptr;
     glm::vec3 sunDirection{0.0f, 1.0f, 0.0f};
+    // The sun's light on a surface facing it, as the sunlight pass takes it (black: no sun).
+    glm::vec3 sunColor{0.0f};
     // The view's exposure, read back only while a capture is made (it steers the samples).
     std::optional<float> exposure;
 };
@@ -164,10 +166,16 @@ public:
     // Samples a pixel of the frame's diffuse pass: 1, but while capturing without a denoiser the
     // capture's count (r_giSppDiffuseQuality by the detail level), fewer at a low exposure (the
     // share (exposure / r_giSppExposureMax)^r_giSppExposurePow) and at most 4 after a scene change
-    // or flush. Never 0: a dark capture still traces one sample.
+    // or flush. That count is the whole capture's: the ray cache keeps every sample of a
+    // capture's `captureFrames` convergence frames, so each of them traces its share of the count
+    // (rounded up), at most MaxCaptureFrameSamples; a capture costs about as many rays as its
+    // count, not its count times its frames, and no frame of it more than a few. Without
+    // `captureFrames` (0) the answer is the whole count. Never 0: a dark capture still traces one
+    // sample.
+    static constexpr int MaxCaptureFrameSamples = 4;
     static int DiffuseSampleCount(const CVarRegistry& registry, settings::QualityState quality,
-                                  settings::DenoiserConfig denoiser, std::optional<float> exposure,
-                                  GiRenderState state);
+                                  settings::DenoiserConfig denoiser, std::optional<float> exposure, GiRenderState state,
+                                  int captureFrames = 0);
     // The filter's taps: the 5 x 5 Gaussian (binomial) kernel and the equally weighted one.
     static std::vector<SamplePosition> SvgfSamplePositions();
     static std::vector<SamplePosition> UniformSamplePositions();

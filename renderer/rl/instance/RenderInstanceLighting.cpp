@@ -126,6 +126,7 @@ void RenderInstance::overlayGlobalIllumination(GBuffer& gBuffer)
     inputs.camera = &currentCamera;
     inputs.lastCamera = &m_depthNormalCache.getLastCamera();
     inputs.sunDirection = m_sunDirection;
+    inputs.sunColor = glm::vec3(m_sunColor.r, m_sunColor.g, m_sunColor.b);
     if (m_renderingMode.getQualityState() == settings::QualityState::HQ_CAPTURING && m_autoExposure) {
         inputs.exposure = m_autoExposure->downloadExposure().x;
     }

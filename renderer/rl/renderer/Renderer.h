@@ -235,11 +235,9 @@ public:
     // status callback gets 0, or, without one, the error state gets a non-fatal allocation error.
     void stopRayTracedSunShadows();
     void startRayTracedSunShadows();
-    // Global illumination (render thread; not allowed until asked for: incomplete as it is, its
-    // traced light leaves faces turned from the sun darker than the sky box's light does, and a
-    // capture traces its whole sample count at once): while it is allowed here and the
-    // detail level's GI mode is 2 or more, the GI updater ("GI BVH updater") lives on a device
-    // that ray-traces in hardware and the views trace their indirect light against its
+    // Global illumination (render thread; allowed unless switched off): while it is allowed here
+    // and the detail level's GI mode is 2 or more, the GI updater ("GI BVH updater") lives on a
+    // device that ray-traces in hardware and the views trace their indirect light against its
     // structure; a lower mode drops it (the views lose their GI and its history at once).
     // Checked on every frame.
     void setGlobalIllumination(bool allowed);
@@ -366,7 +364,7 @@ private:
     std::shared_ptr<bvh::AccelerationStructureUpdaterBase> m_giBVHUpdater;
     // The GI updater has not yet asked for its first build.
     bool m_giBVHUpdaterNeedsBuild = false;
-    bool m_globalIllumination = false;
+    bool m_globalIllumination = true;
     // The views' sunlight while ray-traced sun shadows are in use (null unless the scene is the
     // desktop scene rendering manager).
     std::unique_ptr<vulkan::VulkanRaytracingSunlight> m_raytracedSunlight;

@@ -1,13 +1,15 @@
 // Global illumination: the GI render state (flush requests, their one-frame life, the GI mode's
-// say), the sun's change factor and the filter's sample positions as plain calculations; and on
-// this machine's ray-tracing device, through the frame renderer, a white floor beside a red wall
-// in the sun: with global illumination on, the wall's bounced light reddens the floor beside it
-// and not the floor far from it, the accumulated light settles from frame to frame, and switching
-// it off again gives back the picture the renderer drew before; with the sun behind the floor's
-// plane, the sunlit wall lights the floor beside it by its bounced light; a polished floor
-// reflects the red wall where its mirror image lies. The detail level's GI mode keeps or drops
-// the GI updater (a mode raised again starts a fresh one, with no history) and, below its highest
-// level, limits how far the rays look. The validation layer stays silent.
+// say), the sun's change factor, the capture's sample counts and the filter's sample positions as
+// plain calculations; and on this machine's ray-tracing device, through the frame renderer, a
+// white floor beside a red wall in the sun: with global illumination on, the wall's bounced light
+// reddens the floor beside it and not the floor far from it, the accumulated light settles from
+// frame to frame, and switching it off again gives back the picture the renderer drew before;
+// with the sun behind the floor's plane, the sunlit wall lights the floor beside it by its bounced
+// light, also when the view does not show the wall; a polished floor reflects the red wall where its mirror image lies; the floor alone under
+// the open sky is as bright with the traced sky light as with the sky box's diffuse light it
+// stands in for. The detail level's GI mode keeps or drops the GI updater (a mode raised again
+// starts a fresh one, with no history) and, below its highest level, limits how far the rays
+// look. The validation layer stays silent.
 
 #include "RayTracingRendererTest.h"
 
@@ -160,6 +162,8 @@ struct SampleCountCase {
     std::optional<float> exposure;
     gi::GiRenderState state;
     int sysSpec;
+    // The capture's convergence frames (0: none).
+    int captureFrames;
     int samples;
 };
 
@@ -167,16 +171,24 @@ using Quality = settings::QualityState;
 using Denoiser = settings::DenoiserConfig;
 
 const SampleCountCase SampleCountCases[] = {
-    {"InteractiveFramesTraceOne", Quality::DEFAULT, Denoiser::OFF, 1.0f, 0, 3, 1},
-    {"ConvergingFramesTraceOne", Quality::HQ, Denoiser::OFF, 1.0f, 0, 3, 1},
-    {"ACaptureAtUltraTracesTwiceThirtyTwo", Quality::HQ_CAPTURING, Denoiser::OFF, 0.15f, 0, 3, 64},
-    {"ACaptureAtHighTracesTwiceThirty", Quality::HQ_CAPTURING, Denoiser::OFF, 1.0f, 0, 2, 60},
-    {"AfterASceneChangeAtMostFour", Quality::HQ_CAPTURING, Denoiser::OFF, 1.0f, 2, 3, 4},
-    {"WithADenoiserOne", Quality::HQ_CAPTURING, Denoiser::FULL_RES, 1.0f, 0, 3, 1},
+    {"InteractiveFramesTraceOne", Quality::DEFAULT, Denoiser::OFF, 1.0f, 0, 3, 0, 1},
+    {"ConvergingFramesTraceOne", Quality::HQ, Denoiser::OFF, 1.0f, 0, 3, 16, 1},
+    {"ACaptureAtUltraTracesTwiceThirtyTwo", Quality::HQ_CAPTURING, Denoiser::OFF, 0.15f, 0, 3, 0, 64},
+    {"ACaptureAtHighTracesTwiceThirty", Quality::HQ_CAPTURING, Denoiser::OFF, 1.0f, 0, 2, 0, 60},
+    {"AfterASceneChangeAtMostFour", Quality::HQ_CAPTURING, Denoiser::OFF, 1.0f, 2, 3, 0, 4},
+    {"WithADenoiserOne", Quality::HQ_CAPTURING, Denoiser::FULL_RES, 1.0f, 0, 3, 0, 1},
     // 0.1^0.1 = 0.794 of 64.
-    {"ALowExposureTracesFewer", Quality::HQ_CAPTURING, Denoiser::OFF, 0.015f, 0, 3, 50},
-    {"ABlackExposureStillTracesOne", Quality::HQ_CAPTURING, Denoiser::OFF, 0.0f, 0, 3, 1},
-    {"WithoutAnExposureAllSamples", Quality::HQ_CAPTURING, Denoiser::OFF, std::nullopt, 0, 3, 64},
+    {"ALowExposureTracesFewer", Quality::HQ_CAPTURING, Denoiser::OFF, 0.015f, 0, 3, 0, 50},
+    {"ABlackExposureStillTracesOne", Quality::HQ_CAPTURING, Denoiser::OFF, 0.0f, 0, 3, 0, 1},
+    {"WithoutAnExposureAllSamples", Quality::HQ_CAPTURING, Denoiser::OFF, std::nullopt, 0, 3, 0, 64},
+    // The count is the whole capture's: its frames share it, rounded up, at most four each.
+    {"SixteenFramesShareSixtyFour", Quality::HQ_CAPTURING, Denoiser::OFF, 1.0f, 0, 3, 16, 4},
+    {"TwentyFramesShareSixty", Quality::HQ_CAPTURING, Denoiser::OFF, 1.0f, 0, 2, 20, 3},
+    {"ThirtyFramesShareSixtyFourRoundedUp", Quality::HQ_CAPTURING, Denoiser::OFF, 1.0f, 0, 3, 30, 3},
+    {"TwoFramesAtMostFourEach", Quality::HQ_CAPTURING, Denoiser::OFF, 1.0f, 0, 3, 2, 4},
+    {"ASingleFrameAtMostFour", Quality::HQ_CAPTURING, Denoiser::OFF, 1.0f, 0, 3, 1, 4},
+    {"SharedFramesAfterASceneChangeStillOne", Quality::HQ_CAPTURING, Denoiser::OFF, 1.0f, 2, 3, 16, 1},
+    {"SharedFramesAtALowExposure", Quality::HQ_CAPTURING, Denoiser::OFF, 0.015f, 0, 3, 16, 4},
 };
 
 TEST(GiDiffuseSamples, TheCountFollowsCaptureDetailExposureAndState)
@@ -185,7 +197,8 @@ TEST(GiDiffuseSamples, TheCountFollowsCaptureDetailExposureAndState)
     for (const SampleCountCase& c : SampleCountCases) {
         SCOPED_TRACE(c.name);
         registry.sys_spec.set(c.sysSpec, SignalingMode::Emit);
-        EXPECT_EQ(GIBase::DiffuseSampleCount(registry, c.quality, c.denoiser, c.exposure, c.state), c.samples);
+        EXPECT_EQ(GIBase::DiffuseSampleCount(registry, c.quality, c.denoiser, c.exposure, c.state, c.captureFrames),
+                  c.samples);
     }
 }
 
@@ -265,9 +278,12 @@ protected:
         // 3 wide.
         ASSERT_EQ(theWorld->createModelFromRawData(FloorModel, quadRaw(floorMaterial())), world::WorldResult::OK);
         ASSERT_EQ(theWorld->addModelInstance(Floor, glm::mat3(2.0f), glm::vec3(0.0f)), world::WorldResult::OK);
-        ASSERT_EQ(theWorld->createModelFromRawData(WallModel, quadRaw("GiRed")), world::WorldResult::OK);
-        const glm::mat3 wall(glm::vec3(0.0f, 0.0f, 0.5f), glm::vec3(0.0f, 1.5f, 0.0f), glm::vec3(-1.0f, 0.0f, 0.0f));
-        ASSERT_EQ(theWorld->addModelInstance(Wall, wall, glm::vec3(0.5f, 0.0f, 0.5f)), world::WorldResult::OK);
+        if (wallStands()) {
+            ASSERT_EQ(theWorld->createModelFromRawData(WallModel, quadRaw("GiRed")), world::WorldResult::OK);
+            const glm::mat3 wall(glm::vec3(0.0f, 0.0f, 0.5f), glm::vec3(0.0f, 1.5f, 0.0f),
+                                 glm::vec3(-1.0f, 0.0f, 0.0f));
+            ASSERT_EQ(theWorld->addModelInstance(Wall, wall, glm::vec3(0.5f, 0.0f, 0.5f)), world::WorldResult::OK);
+        }
         ASSERT_TRUE(switchWorld());
 
         timeOfDay = std::make_unique<world::TimeOfDay>(context->registry);
@@ -287,7 +303,28 @@ protected:
     }
 
     virtual const char* floorMaterial() const { return "GiWhite"; }
+    virtual bool wallStands() const { return true; }
     std::vector<glm::vec4> lightBuffer() { return readColours(renderer->getRenderInstance(0).getLightBuffer()); }
+    void frames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            frame();
+        }
+    }
+    // The light buffer without GI (a few frames in) and `traced` frames after GI first traced;
+    // false when it never did.
+    bool lightWithoutAndWithGi(int traced, std::vector<glm::vec4>& without, std::vector<glm::vec4>& with)
+    {
+        renderer->setGlobalIllumination(false);
+        frames(4);
+        without = lightBuffer();
+        if (!framesUntilTraced()) {
+            return false;
+        }
+        frames(traced);
+        with = lightBuffer();
+        return true;
+    }
     // Frames with global illumination on until its structure is built and it traced once.
     bool framesUntilTraced()
     {
@@ -342,15 +379,9 @@ TEST_F(GlobalIlluminationTest, AFloorTurnedAwayFromTheSunIsLitByTheSunlitWallBes
 {
     // The sun from behind the floor's plane: only the wall's face takes its light.
     timeOfDay->setSunVec(glm::vec3(-1.0f, 0.3f, -0.3f));
-    for (int i = 0; i < 4; ++i) {
-        frame();
-    }
-    const std::vector<glm::vec4> without = lightBuffer();
-    ASSERT_TRUE(framesUntilTraced());
-    for (int i = 0; i < 40; ++i) {
-        frame();
-    }
-    const std::vector<glm::vec4> with = lightBuffer();
+    std::vector<glm::vec4> without;
+    std::vector<glm::vec4> with;
+    ASSERT_TRUE(lightWithoutAndWithGi(40, without, with));
     const auto level = [](const glm::vec3& c) { return c.r + c.g + c.b; };
     const float nearBefore = level(floorMean(without, 0.1f, 0.45f));
     const float farBefore = level(floorMean(without, -1.8f, -1.2f));
@@ -362,6 +393,46 @@ TEST_F(GlobalIlluminationTest, AFloorTurnedAwayFromTheSunIsLitByTheSunlitWallBes
     EXPECT_GT(nearAfter / nearBefore, farAfter / farBefore + 0.1f)
         << "near " << nearBefore << " -> " << nearAfter << ", far " << farBefore << " -> " << farAfter;
     EXPECT_GT(farAfter, 0.5f * farBefore) << "the sky still lights the floor far from the wall";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(GlobalIlluminationTest, ASunlitWallOutOfTheViewStillLightsTheFloorBesideIt)
+{
+    // The sun on the floor and the wall's face, and a camera over the floor's left part that sees
+    // neither the wall nor its light: the rays that hit it find nothing of it in the last frame
+    // and light the floor by the sun they find on it.
+    // From (-0.5, 0, 1) straight down, 60 degrees wide: the floor's x from -1.08 to 0.08 (left to
+    // right), the wall at x = 0.5 out of the view at every height.
+    world::Camera overTheLeft(1.0471976f, CameraParams::HORIZONTAL, FrameSize, {0.05f, 100.0f});
+    overTheLeft.setupViewMatrix(glm::vec3(-0.5f, 0.0f, 1.0f), glm::vec3(0.0f, 0.0f, -1.0f),
+                                glm::vec3(0.0f, 1.0f, 0.0f));
+    // The camera takes one update a frame: the fixture's was this frame's.
+    frame();
+    camera->updateCurrentCameras(overTheLeft, overTheLeft);
+    std::vector<glm::vec4> without;
+    std::vector<glm::vec4> with;
+    ASSERT_TRUE(lightWithoutAndWithGi(40, without, with));
+    ASSERT_NEAR(renderer->getRenderInstance(0).getCurrentCamera().getPosition().x, -0.5f, 1e-4f);
+    // The mean level of the view's columns [first, last].
+    const auto columns = [](const std::vector<glm::vec4>& light, uint32_t first, uint32_t last) {
+        float sum = 0.0f;
+        for (uint32_t row = 0; row < FrameSize.y; ++row) {
+            for (uint32_t column = first; column <= last; ++column) {
+                const glm::vec4& texel = light[row * FrameSize.x + column];
+                sum += texel.r + texel.g + texel.b;
+            }
+        }
+        return sum / float(FrameSize.y * (last - first + 1));
+    };
+    // The right quarter (x from -0.21 to 0.08, half a unit or less from the wall) and the left one.
+    const float nearBefore = columns(without, 24, 31);
+    const float farBefore = columns(without, 0, 7);
+    const float nearAfter = columns(with, 24, 31);
+    const float farAfter = columns(with, 0, 7);
+    ASSERT_GT(nearBefore, 0.0f);
+    ASSERT_GT(farBefore, 0.0f);
+    EXPECT_GT(nearAfter / nearBefore, farAfter / farBefore + 0.1f)
+        << "near " << nearBefore << " -> " << nearAfter << ", far " << farBefore << " -> " << farAfter;
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -402,8 +473,11 @@ TEST_F(GlobalIlluminationTest, AMovingCameraKeepsTheHistoryOfTheSurfacesItStillS
                              glm::vec3(0.0f, 1.0f, 0.0f));
         return made;
     };
+    // The camera takes one update a frame: the fixture's was this frame's.
+    frame();
     camera->updateCurrentCameras(slanted(-1.2f), slanted(-1.2f));
     ASSERT_TRUE(framesUntilTraced());
+    ASSERT_NEAR(renderer->getRenderInstance(0).getCurrentCamera().getPosition().y, -1.2f, 1e-4f);
     for (int i = 0; i < 12; ++i) {
         frame();
     }
@@ -430,16 +504,18 @@ TEST_F(GlobalIlluminationTest, AMovingCameraKeepsTheHistoryOfTheSurfacesItStillS
     EXPECT_EQ(validationErrors(), "");
 }
 
-TEST_F(GlobalIlluminationTest, ACaptureFrameTracesAllItsSamplesAtOnce)
+TEST_F(GlobalIlluminationTest, ACaptureFrameTracesItsShareOfTheCapturesSamples)
 {
     ASSERT_TRUE(framesUntilTraced());
     const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
     uint64_t before = gi->getDiffuseDispatchCount();
     frame();
     EXPECT_EQ(gi->getDiffuseDispatchCount(), before + 1) << "one sample an interactive frame";
-    // 30 x 0.1 samples at the default detail level, the exposure left out.
-    context->registry.r_giSppDiffuseQuality.set(0.1f, SignalingMode::Emit);
+    // 30 x 1.6 samples at the default detail level, the exposure left out, over the capture's
+    // 16 convergence frames.
+    context->registry.r_giSppDiffuseQuality.set(1.6f, SignalingMode::Emit);
     context->registry.r_giSppExposureMax.set(0.0f, SignalingMode::Emit);
+    context->registry.r_rollingAverageConvergenceFrames.set(16, SignalingMode::Emit);
     context->registry.r_forceQualityMode.set(2, SignalingMode::Emit);
     frame();
     before = gi->getDiffuseDispatchCount();
@@ -473,7 +549,7 @@ TEST_F(GlobalIlluminationTest, SwitchedOffAgainThePictureIsTheOneBefore)
 
 TEST_F(GlobalIlluminationTest, TheDetailLevelsGiModeKeepsOrDropsTheGiUpdaterWithinTheFrame)
 {
-    EXPECT_FALSE(allowedByDefault) << "not allowed until asked for";
+    EXPECT_TRUE(allowedByDefault) << "allowed unless switched off";
     ASSERT_TRUE(framesUntilTraced()) << "allowed, the default detail level traces the indirect light";
     EXPECT_EQ(renderer->getShadowBVHUpdater(), nullptr) << "the shadows trace nothing: the GI updater is its own";
     const auto first = renderer->getGiBVHUpdater();
@@ -546,6 +622,45 @@ TEST_F(GlobalIlluminationTest, BelowTheHighestModeTheRaysLookOnlyAsFarAsTheLowRa
     EXPECT_EQ(validationErrors(), "");
 }
 
+// The floor alone under the open sky.
+class GlobalIlluminationOpenSkyTest : public GlobalIlluminationTest {
+protected:
+    bool wallStands() const override { return false; }
+};
+
+struct OpenSkyCase {
+    const char* name;
+    float ambientAmount;
+};
+
+const OpenSkyCase OpenSkyCases[] = {
+    {"TheDefaultAmount", 0.5f},
+    {"TheFullAmount", 1.0f},
+};
+
+TEST_F(GlobalIlluminationOpenSkyTest, TheTracedSkyLightIsTheSkyBoxsDiffuseLight)
+{
+    // The sun behind the floor's plane: only the sky lights it, and nothing stands on it, so every
+    // ray sees the sky; with GI the floor must be as bright as the sky box's diffuse light makes
+    // it without.
+    timeOfDay->setSunVec(glm::vec3(-1.0f, 0.3f, -0.3f));
+    for (const OpenSkyCase& c : OpenSkyCases) {
+        SCOPED_TRACE(c.name);
+        context->registry.r_giAmbientAmount.set(c.ambientAmount, SignalingMode::Emit);
+        std::vector<glm::vec4> skyBoxLight;
+        std::vector<glm::vec4> tracedLight;
+        ASSERT_TRUE(lightWithoutAndWithGi(24, skyBoxLight, tracedLight));
+        const glm::vec3 without = floorMean(skyBoxLight, -1.5f, 1.5f);
+        const glm::vec3 with = floorMean(tracedLight, -1.5f, 1.5f);
+        ASSERT_GT(without.b, 0.0f);
+        for (int channel = 0; channel < 3; ++channel) {
+            EXPECT_NEAR(with[channel] / without[channel], 1.0f, 0.1f)
+                << "channel " << channel << ": " << without[channel] << " -> " << with[channel];
+        }
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
 // The floor a polished metal: it shows only what it reflects.
 class GlobalIlluminationMirrorTest : public GlobalIlluminationTest {
 protected:
@@ -554,15 +669,9 @@ protected:
 
 TEST_F(GlobalIlluminationMirrorTest, APolishedFloorReflectsTheRedWallWhereItsMirrorImageLies)
 {
-    for (int i = 0; i < 4; ++i) {
-        frame();
-    }
-    const std::vector<glm::vec4> without = lightBuffer();
-    ASSERT_TRUE(framesUntilTraced());
-    for (int i = 0; i < 20; ++i) {
-        frame();
-    }
-    const std::vector<glm::vec4> with = lightBuffer();
+    std::vector<glm::vec4> without;
+    std::vector<glm::vec4> with;
+    ASSERT_TRUE(lightWithoutAndWithGi(20, without, with));
     // Seen from (0, 0, 2), the floor mirrors the wall (x = 0.5, 1 high) for x between 1/3 and 1/2.
     const glm::vec3 mirroredBefore = floorMean(without, 0.36f, 0.48f);
     const glm::vec3 mirrored = floorMean(with, 0.36f, 0.48f);

@@ -172,6 +172,8 @@ protected:
         timeOfDay->setSunVec(SunVector);
         sceneBounds = Aabb(glm::vec3(-2.0f, -2.0f, 0.0f), glm::vec3(2.0f, 2.0f, 0.6f));
         makeRenderer();
+        // The sun's light alone: the traced indirect light would add its own noise to both kinds.
+        renderer->setGlobalIllumination(false);
     }
     void TearDown() override
     {
