@@ -603,6 +603,9 @@ void ConvergedViewLoopTurn(benchmark::State& state)
         state.SetIterationTime(seconds);
     }
     state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1000.0;
+    if (std::getenv("VISTREL_BENCH_PASSES") != nullptr) {
+        scene.printPassTimes("50 loop turns of a converged view", [&scene] { scene.restingLoopTurn(); });
+    }
 }
 BENCHMARK(ConvergedViewLoopTurn)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
