@@ -14,6 +14,8 @@
 //
 // Run from anywhere: xvfb-run -a build/bench/bench_main_job (the build tree is found beside it).
 // VISTREL_BENCH_COMMANDS="r_fog 0;r_bloom 0" runs console lines in each renderer before it measures.
+// VISTREL_BENCH_PASSES=1 prints, after each frame case, the GPU time of each pass of a further run
+// of turning frames (the renderer's own timed zones, summed by shader file).
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +26,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <numbers>
 #include <optional>
@@ -36,11 +39,15 @@
 #include "HostRun.h"
 
 #include "BenchDevice.h"
+#include "PassTimes.h"
 #include "control/camera/Camera.h"
 #include "control/camera/CameraUbo.h"
 #include "rhi/ClearInfo.h"
 #include "rhi/DrawCall.h"
 #include "rhi/TypedBuffers.h"
+#include "rl/renderer/Renderer.h"
+#include "system/IVistrel.h"
+#include "system/RenderWindow.h"
 
 #include <map>
 
@@ -207,6 +214,31 @@ public:
         stop = true;
         turning.join();
         return seconds;
+    }
+    // The GPU time of each pass of the frames `run` waits for, printed under `title`. The timing
+    // listener is added and removed on the render thread, between frames.
+    void printPassTimes(char const* title, std::function<void()> const& run)
+    {
+        std::shared_ptr<vistrel::renderer::system::RenderWindow> const window = m_handle->getRenderWindow();
+        if (!window) {
+            return;
+        }
+        auto const onRenderThread = [&window](std::function<void()> const& function) {
+            auto const done = std::make_shared<vistrel::Event>();
+            window->enqueueLambdaCommand(function, done);
+            done->waitOne();
+        };
+        std::shared_ptr<vistrel::bench::PassTimes> times;
+        onRenderThread([&] {
+            vistrel::renderer::rhi::RenderExecutor& executor = window->getRenderer().getRenderExecutor();
+            times = std::make_shared<vistrel::bench::PassTimes>(executor);
+            executor.addListener(times);
+        });
+        times->setRecording(true);
+        run();
+        times->setRecording(false);
+        onRenderThread([&] { window->getRenderer().getRenderExecutor().removeListener(times); });
+        times->print(title);
     }
     // The CPU time of the whole process per frame of the last run of moving frames (the software
     // GPU's threads included): steadier than the wall time on a busy machine.
@@ -474,6 +506,11 @@ void runFrames(benchmark::State& state, Mesh const* mesh, bool generated = false
         cpu += scene.cpuSecondsPerFrame();
         state.SetIterationTime(seconds);
     }
+    if (std::getenv("VISTREL_BENCH_PASSES") != nullptr) {
+        std::string const title =
+            mesh != nullptr ? std::to_string(mesh->indices.size() / 3) + " triangles, turning" : "empty world, turning";
+        scene.printPassTimes(title.c_str(), [&scene] { scene.movingFrameSeconds(); });
+    }
     double const mean = total / static_cast<double>(state.iterations());
     state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1000.0;
     if (mesh != nullptr) {
@@ -566,6 +603,9 @@ void ConvergedViewLoopTurn(benchmark::State& state)
         state.SetIterationTime(seconds);
     }
     state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1000.0;
+    if (std::getenv("VISTREL_BENCH_PASSES") != nullptr) {
+        scene.printPassTimes("50 loop turns of a converged view", [&scene] { scene.restingLoopTurn(); });
+    }
 }
 BENCHMARK(ConvergedViewLoopTurn)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -604,24 +644,32 @@ void ConvergedScreenshot(benchmark::State& state)
         return;
     }
     std::filesystem::path const file = std::filesystem::temp_directory_path() / "vistrel-bench-screenshot.png";
-    for (auto _ : state) {
+    auto const shoot = [&scene, &file]() -> std::optional<double> {
         std::promise<int> done;
         screenshotDone = &done;
         std::future<int> result = done.get_future();
         auto const started = std::chrono::steady_clock::now();
         if (Vistrel_StartScreenshotCapturing(
                 scene.handle(), file.wstring().c_str(), [](int code) { screenshotDone->set_value(code); }, nullptr)
-            != OK) {
-            state.SkipWithError("the screenshot did not start");
-            break;
+                != OK
+            || result.wait_for(300s) != std::future_status::ready || result.get() != OK) {
+            screenshotDone = nullptr;
+            return std::nullopt;
         }
-        if (result.wait_for(300s) != std::future_status::ready || result.get() != OK) {
+        screenshotDone = nullptr;
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    };
+    for (auto _ : state) {
+        std::optional<double> const seconds = shoot();
+        if (!seconds) {
             state.SkipWithError("the screenshot did not finish");
             break;
         }
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        state.SetIterationTime(*seconds);
     }
-    screenshotDone = nullptr;
+    if (std::getenv("VISTREL_BENCH_PASSES") != nullptr) {
+        scene.printPassTimes("a screenshot of 200000 triangles", [&shoot] { shoot(); });
+    }
     std::filesystem::remove(file);
 }
 BENCHMARK(ConvergedScreenshot)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);

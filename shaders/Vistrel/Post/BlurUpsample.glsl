@@ -6,7 +6,51 @@
 // with the camera. Only light far brighter than the picture makes ghosts, as in a lens: what the
 // smallest level holds above FlareThreshold times its mean luminance (the sun, its glints, lamps),
 // so that a sunlit house under a bright sky shows no streaks when the sun is outside the view.
+// That threshold is the same for every pixel: the vertex stage finds it once per vertex and
+// hands it on unchanged.
+#if !defined(ADD_LENSFLARE)
 #include "../Frame/FullScreen.glsl"
+#endif
+
+layout(std140, set = 0, binding = 4) uniform BlurUpsampleParamsBlock
+{
+    mat4 lensStarMatrix;
+    float lensFlareAmount;
+    float passWeight;
+    float bloomFactor;
+} BlurUpsampleParams;
+
+#if defined(ADD_LENSFLARE)
+layout(set = 0, binding = 3) uniform sampler2D LensFlareSource;
+
+const float FlareThreshold = 16.0;
+const vec3 LuminanceWeights = vec3(0.2126, 0.7152, 0.0722);
+
+// The mean luminance of the smallest level, from a 4 x 4 grid of its texels.
+float meanLuminance()
+{
+    float sum = 0.0;
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            sum += dot(textureLod(LensFlareSource, (vec2(x, y) + 0.5) / 4.0, 0.0).rgb, LuminanceWeights);
+        }
+    }
+    return sum / 16.0;
+}
+#endif
+
+#if defined(ADD_LENSFLARE) && defined(_VERTEX_)
+layout(location = 0) in vec3 inPosition;
+layout(location = 0) out vec2 outUv;
+layout(location = 1) flat out float outFlareThreshold;
+
+void main()
+{
+    outUv = inPosition.xy * 0.5 + 0.5;
+    outFlareThreshold = FlareThreshold * meanLuminance();
+    gl_Position = vec4(inPosition.xy, 0.0, 1.0);
+}
+#endif
 
 #if defined(_FRAGMENT_)
 layout(location = 0) in vec2 inUv;
@@ -15,16 +59,9 @@ layout(location = 0) out vec4 outColor;
 layout(set = 0, binding = 0) uniform sampler2D BlendSource;
 layout(set = 0, binding = 1) uniform sampler2D BlurSource;
 #if defined(ADD_LENSFLARE)
+layout(location = 1) flat in float inFlareThreshold;
 layout(set = 0, binding = 2) uniform sampler2D LensStar;
-layout(set = 0, binding = 3) uniform sampler2D LensFlareSource;
 #endif
-layout(std140, set = 0, binding = 4) uniform BlurUpsampleParamsBlock
-{
-    mat4 lensStarMatrix;
-    float lensFlareAmount;
-    float passWeight;
-    float bloomFactor;
-} BlurUpsampleParams;
 
 vec3 tent(sampler2D source, vec2 uv)
 {
@@ -42,20 +79,6 @@ vec3 tent(sampler2D source, vec2 uv)
 #if defined(ADD_LENSFLARE)
 const int GhostCount = 4;
 const float GhostSpacing = 0.35;
-const float FlareThreshold = 16.0;
-const vec3 LuminanceWeights = vec3(0.2126, 0.7152, 0.0722);
-
-// The mean luminance of the smallest level, from a 4 x 4 grid of its texels.
-float meanLuminance()
-{
-    float sum = 0.0;
-    for (int y = 0; y < 4; ++y) {
-        for (int x = 0; x < 4; ++x) {
-            sum += dot(textureLod(LensFlareSource, (vec2(x, y) + 0.5) / 4.0, 0.0).rgb, LuminanceWeights);
-        }
-    }
-    return sum / 16.0;
-}
 
 // The light of a texel above the threshold, in its colour.
 vec3 aboveThreshold(vec3 colour, float threshold)
@@ -66,7 +89,7 @@ vec3 aboveThreshold(vec3 colour, float threshold)
 
 vec3 lensFlare(vec2 uv)
 {
-    float threshold = FlareThreshold * meanLuminance();
+    float threshold = inFlareThreshold;
     vec2 mirrored = vec2(1.0) - uv;
     vec2 towardsCentre = (vec2(0.5) - mirrored) * GhostSpacing;
     vec3 ghosts = vec3(0.0);

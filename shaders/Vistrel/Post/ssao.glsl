@@ -60,13 +60,20 @@ struct Disc {
     float distance;
 };
 
+// The points of a disc lie a golden angle apart: each direction is the last one turned by it
+// (one sine and cosine a disc rather than a point).
+const float GoldenAngle = 2.3999632;
+const vec2 GoldenTurn = vec2(cos(GoldenAngle), sin(GoldenAngle));
+
 float discOcclusion(Disc disc, float radius, float radiusUv, int count, float angle, float jitter)
 {
     float occlusion = 0.0;
+    vec2 direction = vec2(cos(angle), sin(angle));
     for (int i = 0; i < count; ++i) {
         float t = (float(i) + jitter) / float(count);
-        float a = angle + float(i) * 2.3999632;
-        vec2 offset = vec2(cos(a), sin(a)) * radiusUv * sqrt(t);
+        vec2 offset = direction * radiusUv * sqrt(t);
+        direction = vec2(direction.x * GoldenTurn.x - direction.y * GoldenTurn.y,
+                         direction.x * GoldenTurn.y + direction.y * GoldenTurn.x);
         offset.x *= disc.shaded.y / disc.shaded.x;
         vec2 sampleUv = disc.uv + offset;
         if (any(lessThan(sampleUv, vec2(0.0))) || any(greaterThan(sampleUv, vec2(1.0)))) {

@@ -1,0 +1,104 @@
+#pragma once
+
+// The GPU time of each pass of a renderer's frames, from the executor's own timed zones: while
+// recording, every draw call (graphics or compute) is wrapped in a zone, and the times are summed
+// by shader file. On the software GPU a zone's end flushes the work before it, so the passes take
+// a little longer measured than unmeasured; their shares are what the table is for.
+
+#include "rhi/DrawCall.h"
+#include "rhi/IRenderExecutorListener.h"
+#include "rhi/RenderExecutor.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <future>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vistrel::bench {
+
+class PassTimes : public renderer::rhi::IRenderExecutorListener {
+public:
+    explicit PassTimes(renderer::rhi::RenderExecutor& executor)
+        : m_executor(executor)
+    {
+    }
+
+    // Called on the render thread by the executor.
+    void beforeDrawCall(const renderer::rhi::DrawCall&, renderer::rhi::GraphicsApiMode) override
+    {
+        if (m_recording.load()) {
+            m_zone = m_executor.beginTimedZone();
+            m_open = true;
+        }
+    }
+    void afterDrawCall(const renderer::rhi::DrawCall& call, renderer::rhi::GraphicsApiMode) override
+    {
+        if (!std::exchange(m_open, false)) {
+            return;
+        }
+        std::string name = call.shaderPrograms.empty() ? "(no shader)" : std::string(call.shaderPrograms[0].file);
+        if (call.targets[0].isTexture()) {
+            const glm::uvec2 size = call.targets[0].getTargetTextureResolution();
+            name += " " + std::to_string(size.x) + "x" + std::to_string(size.y);
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_zones.emplace_back(std::move(name), m_executor.endTimedZone(m_zone));
+    }
+    void onStartFrame(unsigned int) override
+    {
+        if (m_recording.load()) {
+            m_frames.fetch_add(1);
+        }
+    }
+    void onEndFrame() override {}
+
+    void setRecording(bool recording) { m_recording.store(recording); }
+
+    // Milliseconds per frame of each shader file, largest first, and the frames counted.
+    void print(const char* title)
+    {
+        std::map<std::string, std::pair<double, int>> sums;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            for (auto& [name, time] : m_zones) {
+                if (time.wait_for(std::chrono::seconds(5)) == std::future_status::ready) {
+                    auto& [ms, calls] = sums[name];
+                    ms += double(time.get().count()) / 1000.0;
+                    ++calls;
+                }
+            }
+            m_zones.clear();
+        }
+        std::vector<std::pair<std::string, std::pair<double, int>>> rows(sums.begin(), sums.end());
+        std::sort(rows.begin(), rows.end(),
+                  [](const auto& a, const auto& b) { return a.second.first > b.second.first; });
+        const double frames = std::max(1, m_frames.exchange(0));
+        double total = 0;
+        for (const auto& row : rows) {
+            total += row.second.first;
+        }
+        std::fprintf(stderr, "GPU time per frame by pass and target size, %s (%.0f frames): %.1f ms in draws\n", title,
+                     frames, total / frames);
+        for (const auto& [name, sum] : rows) {
+            std::fprintf(stderr, "  %8.2f ms %5.1f %%  %5.1f calls  %s\n", sum.first / frames,
+                         total > 0 ? 100.0 * sum.first / total : 0.0, double(sum.second) / frames, name.c_str());
+        }
+    }
+
+private:
+    renderer::rhi::RenderExecutor& m_executor;
+    std::atomic<bool> m_recording = false;
+    std::atomic<int> m_frames = 0;
+    unsigned int m_zone = 0;
+    bool m_open = false;
+    std::mutex m_mutex;
+    std::vector<std::pair<std::string, std::future<std::chrono::microseconds>>> m_zones;
+};
+
+} // namespace vistrel::bench
