@@ -100,6 +100,10 @@ QWidget* focus(QWidget* widget)
 
 void click(QWidget* widget, QPoint const& at)
 {
+    // A person's click brings its window to the front, as the window manager does.
+    if (!widget->window()->isActiveWindow()) {
+        widget->window()->activateWindow();
+    }
     QPoint const centre = at;
     QPoint const global = widget->mapToGlobal(centre);
     QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);

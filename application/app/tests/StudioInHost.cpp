@@ -242,9 +242,9 @@ std::string StudioInHost::logs() const
 
 namespace {
 
-// Calls `take` with the brightness of every pixel within the fractions of the picture.
+// Calls `take` with every pixel within the fractions of the picture.
 template <typename Take>
-void forEachBrightness(QImage const& picture, double left, double top, double right, double bottom, Take take)
+void forEachPixel(QImage const& picture, double left, double top, double right, double bottom, Take take)
 {
     int const x0 = static_cast<int>(left * picture.width());
     int const x1 = static_cast<int>(right * picture.width());
@@ -252,20 +252,40 @@ void forEachBrightness(QImage const& picture, double left, double top, double ri
     int const y1 = static_cast<int>(bottom * picture.height());
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
-            QColor const pixel = picture.pixelColor(x, y);
-            take((pixel.red() + pixel.green() + pixel.blue()) / 3.0);
+            take(picture.pixelColor(x, y));
         }
     }
 }
 
+double brightnessOf(QColor const& pixel)
+{
+    return (pixel.red() + pixel.green() + pixel.blue()) / 3.0;
+}
+
 } // namespace
+
+MeanColour MeanColourOf(QImage const& picture, double left, double top, double right, double bottom)
+{
+    MeanColour mean;
+    long count = 0;
+    forEachPixel(picture, left, top, right, bottom, [&](QColor const& pixel) {
+        mean.r += pixel.red();
+        mean.g += pixel.green();
+        mean.b += pixel.blue();
+        ++count;
+    });
+    if (count > 0) {
+        mean = MeanColour{mean.r / count, mean.g / count, mean.b / count};
+    }
+    return mean;
+}
 
 double MeanBrightness(QImage const& picture, double left, double top, double right, double bottom)
 {
     double sum = 0.0;
     long count = 0;
-    forEachBrightness(picture, left, top, right, bottom, [&](double brightness) {
-        sum += brightness;
+    forEachPixel(picture, left, top, right, bottom, [&](QColor const& pixel) {
+        sum += brightnessOf(pixel);
         ++count;
     });
     return count > 0 ? sum / count : 0.0;
@@ -274,8 +294,8 @@ double MeanBrightness(QImage const& picture, double left, double top, double rig
 double Brightest(QImage const& picture, double left, double top, double right, double bottom)
 {
     double brightest = 0.0;
-    forEachBrightness(picture, left, top, right, bottom,
-                      [&](double brightness) { brightest = std::max(brightest, brightness); });
+    forEachPixel(picture, left, top, right, bottom,
+                 [&](QColor const& pixel) { brightest = std::max(brightest, brightnessOf(pixel)); });
     return brightest;
 }
 

@@ -57,6 +57,11 @@ private:
 // width and height.
 double MeanBrightness(QImage const& picture, double left = 0.0, double top = 0.0, double right = 1.0,
                       double bottom = 1.0);
+// The mean red, green and blue (0 to 255) within those fractions.
+struct MeanColour {
+    double r = 0.0, g = 0.0, b = 0.0;
+};
+MeanColour MeanColourOf(QImage const& picture, double left, double top, double right, double bottom);
 // The brightness (0 to 255) of the brightest pixel within those fractions.
 double Brightest(QImage const& picture, double left, double top, double right, double bottom);
 

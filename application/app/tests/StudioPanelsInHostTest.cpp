@@ -147,4 +147,40 @@ TEST(StudioPanelsInHost, ALightPlacedFromTheObjectsPanelAndEditedThereShinesInTh
     EXPECT_GT(groundNearLight(brighter), groundNearLight(lit) + 4.0);
 }
 
+// The materials window opened from the host lists the host model's materials; the block's
+// colour chosen in its colour dialog is saved into the host's material when the person moves on
+// to the main window, and the rendered block turns from red to the dark blue-grey.
+TEST(StudioPanelsInHost, AColourChosenInTheMaterialsWindowRecoloursTheHostsMaterialAndThePicture)
+{
+    StudioInHost product(StudioInHost::Sun::Day);
+    ASSERT_TRUE(product.ready()) << product.logs();
+    // Where the block lands in the picture: its middle.
+    auto const redness = [](QImage const& picture) {
+        testing::MeanColour const block = testing::MeanColourOf(picture, 0.47, 0.42, 0.53, 0.5);
+        return block.r - block.b;
+    };
+    QImage const red = product.capture("red");
+    ASSERT_FALSE(red.isNull()) << product.logs();
+    EXPECT_GT(redness(red), 20.0);
+
+    ASSERT_EQ(product.host("command Material Editor"), "OK");
+    ASSERT_TRUE(product.studioUntil("texts MaterialsView", [](std::string const& a) { return Contains(a, "Block"); }))
+        << product.studio("texts MaterialsView");
+    EXPECT_TRUE(Contains(product.studio("texts MaterialsView"), "Ground"));
+    ASSERT_EQ(product.studio("click-text MaterialsView/materialsList Block"), "OK");
+    ASSERT_TRUE(Shows(product, "MaterialsView/albedoColor"));
+    ASSERT_EQ(product.studio("click MaterialsView/albedoColor"), "OK");
+    ASSERT_TRUE(Shows(product, "CustomColorDialog/htmlField"));
+    EXPECT_EQ(product.studio("text CustomColorDialog/htmlField"), "OK #c82828") << "the block's colour";
+    ASSERT_EQ(product.studio("type CustomColorDialog/htmlField #0a141e"), "OK");
+    std::string const drawn = product.host("updates");
+    ASSERT_EQ(product.studio("click MainView/renderArea"), "OK");
+    EXPECT_TRUE(product.studioUntil("visible CustomColorDialog", [](std::string const& a) { return Is(a, "OK 0"); }));
+    EXPECT_EQ(product.host("colour Block"), "COLOUR 10 20 30");
+    EXPECT_NE(product.host("wait-updates " + drawn.substr(drawn.find(' ') + 1)), drawn);
+    QImage const recoloured = product.capture("recoloured");
+    ASSERT_FALSE(recoloured.isNull());
+    EXPECT_LT(redness(recoloured), redness(red) - 20.0);
+}
+
 } // namespace Vistrel::apptests::panelsinhost
