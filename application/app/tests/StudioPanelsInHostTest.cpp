@@ -90,26 +90,41 @@ TEST(StudioPanelsInHost, TheSunSliderDrivesTheRenderersVariableAndThePicture)
     EXPECT_GT(MeanBrightness(glaring), MeanBrightness(sunless) + 10.0);
 }
 
-// A view made in the views panel becomes a scene of the host's model, and a scene the host adds
-// is listed in the panel.
+// A view made or renamed in the views panel becomes a scene of the host's model, and a scene the
+// host adds or deletes comes and goes in the panel. (The panel deletes no view of its own: the
+// host's scenes are deleted in the host.)
 TEST(StudioPanelsInHost, ViewsMadeInThePanelAndScenesAddedInTheHostReachTheOtherEnd)
 {
     StudioInHost product(StudioInHost::Sun::Day);
     ASSERT_TRUE(product.ready()) << product.logs();
     std::string const panel = "MainView/ViewManagementView";
+    auto const listed = [&product, &panel] { return product.studio("texts " + panel); };
     ASSERT_EQ(product.studio("click MainView/viewManagementButton"), "OK");
     ASSERT_TRUE(Shows(product, panel + "/createView"));
     EXPECT_TRUE(product.studioUntil("texts " + panel, [](std::string const& a) { return Contains(a, "Top"); }))
-        << product.studio("texts " + panel);
+        << listed();
 
+    // The one view's edit button, its new name and save.
+    ASSERT_EQ(product.studio("click " + panel + "/viewsEditButton"), "OK");
+    ASSERT_TRUE(Shows(product, panel + "/save"));
+    ASSERT_EQ(product.studio("type " + panel + "/viewsNameEdit Overview"), "OK");
+    ASSERT_EQ(product.studio("click " + panel + "/save"), "OK");
+    EXPECT_EQ(product.host("wait-scene Overview"), "OK") << product.host("scenes") << product.logs();
+
+    ASSERT_TRUE(Shows(product, panel + "/createView"));
     ASSERT_EQ(product.studio("click " + panel + "/createView"), "OK");
     ASSERT_EQ(product.studio("type " + panel + "/viewsNameEdit Terrace"), "OK");
     ASSERT_EQ(product.studio("click " + panel + "/create"), "OK");
     EXPECT_EQ(product.host("wait-scene Terrace"), "OK") << product.host("scenes") << product.logs();
+    EXPECT_EQ(product.host("scenes"), "SCENES Overview|Terrace");
 
     ASSERT_EQ(product.host("add-scene Garden"), "OK");
     EXPECT_TRUE(product.studioUntil("texts " + panel, [](std::string const& a) { return Contains(a, "Garden"); }))
-        << product.studio("texts " + panel);
+        << listed();
+    ASSERT_EQ(product.host("delete-scene Terrace"), "OK");
+    EXPECT_TRUE(product.studioUntil("texts " + panel, [](std::string const& a) {
+        return a.find("Terrace") == std::string::npos && Contains(a, "Overview") && Contains(a, "Garden");
+    })) << listed();
 }
 
 // At night: the objects panel's spot light button starts the host's placement tool; the light

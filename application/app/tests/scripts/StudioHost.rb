@@ -9,6 +9,7 @@
 #   command TITLE       runs the plug-in's toolbar command whose title starts with TITLE
 #   scenes              "HOST SCENES a|b|..." the model's scene names
 #   add-scene NAME      adds a scene (the host's own way), "HOST OK"
+#   delete-scene NAME   deletes the scene (the host's own way), "HOST OK"
 #   wait-scene NAME     waits until a scene of that name exists, "HOST OK" or "HOST ERROR"
 #   place X Y X Y       the active tool's clicks on the ground at the two points (inches);
 #                       "HOST PLACED <definition name>" of the entity it added
@@ -103,6 +104,11 @@ module StudioHost
     when 'scenes' then say("SCENES #{model.pages.to_a.map(&:name).join('|')}")
     when 'add-scene'
       model.pages.add(words[1..].join(' '))
+      say('OK')
+    when 'delete-scene'
+      name = words[1..].join(' ')
+      page = model.pages.to_a.find { |p| p.name == name } or return say("ERROR no scene #{name}")
+      model.pages.erase(page)
       say('OK')
     when 'wait-scene'
       name = words[1..].join(' ')
