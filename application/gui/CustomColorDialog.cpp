@@ -1,7 +1,9 @@
 #include "CustomColorDialog.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QEvent>
+#include <QLineEdit>
 #include <QTimer>
 
 CustomColorDialog::CustomColorDialog(QWidget* parent, std::function<void()> const& onDeactivated)
@@ -10,6 +12,14 @@ CustomColorDialog::CustomColorDialog(QWidget* parent, std::function<void()> cons
 {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
     qApp->installEventFilter(this);
+    // Names for the tests' automation: the window and its field of the colour's HTML notation
+    // (the one text field that is not a spin box's).
+    setObjectName(QStringLiteral("CustomColorDialog"));
+    for (QLineEdit* field : findChildren<QLineEdit*>()) {
+        if (qobject_cast<QAbstractSpinBox*>(field->parentWidget()) == nullptr) {
+            field->setObjectName(QStringLiteral("htmlField"));
+        }
+    }
 }
 
 void CustomColorDialog::sendClose()

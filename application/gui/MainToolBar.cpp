@@ -110,6 +110,7 @@ void MainToolBar::buildLeftGroup()
     modeButton(":/Resources/icons/toolbar/BIM.svg", nobr(tr("BIM Mode"), "B"))->setEnabled(false);
     m_viewManagementAction = modeButton(":/Resources/icons/toolbar/viewM.svg", nobr(tr("View Management"), "F"));
     m_viewManagementAction->setCheckable(true);
+    bar->widgetForAction(m_viewManagementAction)->setObjectName(QStringLiteral("viewManagementButton"));
     modeButton(":/Resources/icons/toolbar/videoEditor.svg", nobr(tr("Video Editor"), "V"))->setEnabled(false);
     bar->addSeparator();
 
@@ -231,6 +232,7 @@ void MainToolBar::buildRightGroup()
     m_visualSettingsAction = bar->addActionWithHeader(
         icon(":/Resources/icons/toolbar/visualSettings.svg", IconColors(), 28), parentWidget(),
         SLOT(onVisualSettings()), tr("Visual Settings"), tr("Open the Vistrel Visual Settings window"));
+    bar->widgetForAction(m_visualSettingsAction)->setObjectName(QStringLiteral("visualSettingsButton"));
     m_windowSettingsAction = bar->addActionWithHeader(
         icon(":/Resources/icons/toolbar/rendererWindowSettings.svg", IconColors(), 28), parentWidget(),
         SLOT(onRendererSettings()), tr("Vistrel Window Settings"), tr("Open the Vistrel Window Settings"));

@@ -56,6 +56,7 @@ MainView::MainView(std::shared_ptr<IVistrel> renderer, Gui::IMainViewHost* host,
     , m_renderer(std::move(renderer))
     , m_host(host)
 {
+    setObjectName(QStringLiteral("MainView"));
     Gui::SetWindowLevel(this, Gui::WindowManager::Normal);
     Gui::ApplyStyles(this, ":/Resources/vistrel.css");
     setWindowTitle(tr("Vistrel"));

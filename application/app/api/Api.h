@@ -79,8 +79,9 @@ Task<void> BeginTask(String const& name, std::map<String, String> const& overrid
 Task<void> CurrentTask();
 // A screenshot of the render window's view written to `path` (empty: a new temporary ".png"
 // file); resolves with the file's path once written, is rejected when the renderer refuses or
-// fails, and cancelling it cancels the capture.
-Task<String> CaptureScreenshot(String const& path);
+// fails, and cancelling it cancels the capture. `overrides`: renderer variables set for the
+// capture only (such as its resolution).
+Task<String> CaptureScreenshot(String const& path, std::map<String, String> const& overrides = {});
 // Panoramas: the bloom, vignette, lens flare, chromatic aberration and depth of field are off
 // for the capture and put back after it; stereo panoramas are refused; empty path: a temporary
 // ".jpg". Resolves with the file's path.

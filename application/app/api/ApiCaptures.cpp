@@ -37,9 +37,9 @@ Task<String> startCapture(Task<void> task, String const& output, char const* nam
 
 } // namespace
 
-Task<String> CaptureScreenshot(String const& path)
+Task<String> CaptureScreenshot(String const& path, std::map<String, String> const& overrides)
 {
-    Task<void> task = BeginTask(tr("Save Screenshot"), {}, nullptr);
+    Task<void> task = BeginTask(tr("Save Screenshot"), overrides, nullptr);
     if (!task.isPending()) {
         return resultOf(task, String());
     }

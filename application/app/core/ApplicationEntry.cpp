@@ -17,6 +17,7 @@
 #include "base/Exception.h"
 #include "core/ApplicationStyle.h"
 #include "core/DeveloperMenu.h"
+#include "core/TestAutomation.h"
 #include "gui/Dialogs.h"
 #include "gui/HoverRefreshFilter.h"
 #include "gui/StyleSheets.h"
@@ -171,6 +172,8 @@ int runGuarded(std::optional<std::string> const& channel)
     if (!channel) {
         InvokeOnMainThread([core] { core->openMainView(); }, true);
     }
+    // Off unless a test asks for it.
+    std::unique_ptr<TestAutomation> const automation = TestAutomation::StartIfAsked();
     return RunEventLoop();
 }
 

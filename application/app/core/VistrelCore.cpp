@@ -499,6 +499,8 @@ void VistrelCore::openMaterials()
     if (!m_materialsPanel) {
         m_materialsPanel = std::make_unique<View::MaterialsPanel>(*m_materials);
     }
+    // The list shows the host model's materials as they are now.
+    m_materials->requestEntries();
     ::activate(&m_materialsPanel->window());
 }
 QWidget* VistrelCore::materialsWindow() const

@@ -2,10 +2,12 @@
 // plug-in peer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -88,10 +90,19 @@ TEST(StudioFromPlugin, ConnectsTakesEveryTaskAnswersAndShutsDownInOrder)
 
     peer.writeLine("send-all WindowManagement::close");
     ASSERT_TRUE(peer.readLineStartingWith("SENT 53", 10s));
-    // closeMainView among them is answered with onCloseMainView.
-    auto const answer = peer.readLineStartingWith("GOT ", 60s);
-    ASSERT_TRUE(answer);
-    EXPECT_EQ(*answer, "GOT WindowManagementPLUGIN::onCloseMainView -");
+    // closeMainView among them is answered with onCloseMainView; opening the materials window and
+    // the news that the host's materials came or went each ask for the host's list of them.
+    std::size_t listRequests = 0;
+    bool closed = false;
+    std::vector<std::string> answers;
+    while (!closed || listRequests < 2) {
+        auto const line = peer.readLineStartingWith("GOT ", 60s);
+        ASSERT_TRUE(line) << ::testing::PrintToString(answers);
+        answers.push_back(*line);
+        closed = closed || *line == "GOT WindowManagementPLUGIN::onCloseMainView -";
+        listRequests += *line == "GOT MaterialsPLUGIN::GetEntriesAsync -";
+    }
+    EXPECT_EQ(listRequests, 2u) << ::testing::PrintToString(answers);
 
     Vistrel::testing::CloseStudio(peer);
     EXPECT_EQ(peer.waitForExit(10s), 0);

@@ -101,6 +101,19 @@ TEST_F(MaterialsEnd, ThePluginLearnsTheImportedTexturesFolderAtOnceAndOnEveryCha
               (std::vector<std::string>{"textures /home/u/Vistrel/ImportedTextures", "textures /data/textures"}));
 }
 
+// The host's list is asked for when the panel opens and again when the plug-in tells that the
+// model's materials came or went; without a link nothing is sent.
+TEST_F(MaterialsEnd, TheListIsAskedForOnOpeningAndWhenTheHostsMaterialsComeOrGo)
+{
+    plugin.calls.clear();
+    materials.requestEntries();
+    materials.MaterialEntryCollectionChanged();
+    EXPECT_EQ(plugin.calls, (std::vector<std::string>{"entries", "entries"}));
+    ViewModel::Materials unlinked{nullptr, texturesFolder};
+    unlinked.requestEntries();
+    unlinked.MaterialEntryCollectionChanged();
+}
+
 TEST_F(MaterialsEnd, TheListAndItsChangesAreKeptWithoutAPanelAndShownOnceOneIsBound)
 {
     materials.RetrieveEntries({entry(1), entry(2, true), entry(3, true)});

@@ -21,6 +21,13 @@ Materials::Materials(Vistrel::Materials::IMaterialsPLUGIN* plugin,
     m_plugin->SetImportedTexturesPath(importedTexturesPath.get());
 }
 
+void Materials::requestEntries()
+{
+    if (m_plugin != nullptr) {
+        m_plugin->GetEntriesAsync();
+    }
+}
+
 void Materials::bind(Gui::IMaterialsView* view)
 {
     m_view = view;

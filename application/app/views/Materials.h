@@ -38,6 +38,9 @@ public:
 
     // The panel, when it is made: it is shown the list, the selection and (with one) the data.
     void bind(Gui::IMaterialsView* view);
+    // Asks the plug-in for the host model's materials (answered with RetrieveEntries): when the
+    // panel opens, and whenever the plug-in tells that the model's materials came or went.
+    void requestEntries();
 
     // What the panel reports. Edits, selections, type and colour changes are dropped while a
     // selection made in the panel waits for the plug-in's confirmation.
@@ -60,7 +63,7 @@ public:
 
     // IMaterialsVISTREL
     void RetrieveEntries(std::vector<Entry> const& entries) override;
-    void MaterialEntryCollectionChanged() override {}
+    void MaterialEntryCollectionChanged() override { requestEntries(); }
     void MaterialEntryChanged(Vistrel::Materials::Listing::MaterialEntryChangeEventArgs const& change) override;
     void UpdateSelected(Vistrel::Materials::MaterialData const& data) override;
     void ImportFinished() override { clearImport(); }

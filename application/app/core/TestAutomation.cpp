@@ -1,0 +1,371 @@
+#include "core/TestAutomation.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QWidget>
+
+#include <cstdlib>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "api/Api.h"
+#include "logging/Log.h"
+
+namespace Vistrel::App {
+
+namespace {
+
+// The pictures' size, as the renderer's capture resolution.
+constexpr char const* CaptureResolution = "160 120";
+
+bool isName(QString const& text)
+{
+    static QRegularExpression const name(QStringLiteral("^[A-Za-z0-9_]{1,100}$"));
+    return name.match(text).hasMatch();
+}
+
+// The folder is fit when it is a folder of this user's own that no one else may write into.
+bool fitFolder(QString const& folder, QString& error)
+{
+    struct stat status {};
+    if (::stat(folder.toLocal8Bit().constData(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        error = QStringLiteral("is not a folder");
+        return false;
+    }
+    if (status.st_uid != ::getuid() || (status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        error = QStringLiteral("is not this user's own or may be written by others");
+        return false;
+    }
+    return true;
+}
+
+// A key by the name the channel takes; 0 for a name it does not know.
+int keyOf(QString const& name, QString& text)
+{
+    static std::pair<char const*, int> const named[] = {{"Home", Qt::Key_Home},
+                                                        {"End", Qt::Key_End},
+                                                        {"PageUp", Qt::Key_PageUp},
+                                                        {"PageDown", Qt::Key_PageDown},
+                                                        {"Up", Qt::Key_Up},
+                                                        {"Down", Qt::Key_Down},
+                                                        {"Left", Qt::Key_Left},
+                                                        {"Right", Qt::Key_Right},
+                                                        {"Return", Qt::Key_Return},
+                                                        {"Tab", Qt::Key_Tab},
+                                                        {"Backspace", Qt::Key_Backspace},
+                                                        {"Delete", Qt::Key_Delete},
+                                                        {"Escape", Qt::Key_Escape}};
+    for (auto const& [keyName, key] : named) {
+        if (name == QLatin1String(keyName)) {
+            text = key == Qt::Key_Return ? QStringLiteral("\r") : QString();
+            return key;
+        }
+    }
+    if (name.size() == 1 && name[0].isLetterOrNumber() && name[0].unicode() < 128) {
+        text = name;
+        return name[0].toUpper().unicode();
+    }
+    return 0;
+}
+
+// What a person's key press and release deliver to the focused widget.
+void pressKey(QWidget* widget, int key, QString const& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+// Focuses the widget as a click would, and gives the widget that takes the keys.
+QWidget* focus(QWidget* widget)
+{
+    widget->activateWindow();
+    widget->setFocus(Qt::OtherFocusReason);
+    QWidget* focused = QApplication::focusWidget();
+    return focused != nullptr && (focused == widget || widget->isAncestorOf(focused)) ? focused : widget;
+}
+
+void click(QWidget* widget, QPoint const& at)
+{
+    // A person's click brings its window to the front, as the window manager does.
+    if (!widget->window()->isActiveWindow()) {
+        widget->window()->activateWindow();
+    }
+    QPoint const centre = at;
+    QPoint const global = widget->mapToGlobal(centre);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+void click(QWidget* widget)
+{
+    click(widget, widget->rect().center());
+}
+
+QString textOf(QWidget* widget)
+{
+    if (auto const* label = qobject_cast<QLabel*>(widget)) {
+        return label->text();
+    }
+    if (auto const* field = qobject_cast<QLineEdit*>(widget)) {
+        return field->text();
+    }
+    if (auto const* button = qobject_cast<QAbstractButton*>(widget)) {
+        return button->text();
+    }
+    return widget->windowTitle();
+}
+
+// Clicks the tab or the visible widget inside `widget` that shows `text`; whether there was one.
+bool clickText(QWidget* widget, QString const& text)
+{
+    QList<QWidget*> candidates = widget->findChildren<QWidget*>();
+    candidates.prepend(widget);
+    for (QWidget* candidate : candidates) {
+        if (!candidate->isVisible()) {
+            continue;
+        }
+        if (auto* tabs = qobject_cast<QTabBar*>(candidate)) {
+            for (int tab = 0; tab < tabs->count(); ++tab) {
+                if (QString(tabs->tabText(tab)).remove(QLatin1Char('&')) == text) {
+                    click(tabs, tabs->tabRect(tab).center());
+                    return true;
+                }
+            }
+        } else if ((qobject_cast<QLabel*>(candidate) != nullptr || qobject_cast<QLineEdit*>(candidate) != nullptr
+                    || qobject_cast<QAbstractButton*>(candidate) != nullptr)
+                   && textOf(candidate) == text) {
+            click(candidate);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The answer's text on one line.
+QString oneLine(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+}
+
+} // namespace
+
+std::unique_ptr<TestAutomation> TestAutomation::StartIfAsked()
+{
+    char const* const folder = std::getenv(EnvironmentName);
+    if (folder == nullptr || *folder == '\0') {
+        return nullptr;
+    }
+    QString const path = QDir::cleanPath(QFileInfo(QString::fromLocal8Bit(folder)).absoluteFilePath());
+    QString error;
+    std::unique_ptr<TestAutomation> automation;
+    if (fitFolder(path, error)) {
+        automation.reset(new TestAutomation(path));
+        if (automation->listen(error)) {
+            Log::Information("Test automation listens in {}", path.toStdString());
+            return automation;
+        }
+    }
+    Log::Error("Test automation not started: {} {}", path.toStdString(), error.toStdString());
+    return nullptr;
+}
+
+TestAutomation::TestAutomation(QString const& folder)
+    : m_folder(folder)
+{
+}
+
+TestAutomation::~TestAutomation()
+{
+    if (m_server != nullptr) {
+        m_server->close();
+    }
+}
+
+bool TestAutomation::listen(QString& error)
+{
+    QString const name = m_folder + QStringLiteral("/automation.socket");
+    QLocalServer::removeServer(name);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(name)) {
+        error = m_server->errorString();
+        return false;
+    }
+    connect(m_server, &QLocalServer::newConnection, this, &TestAutomation::accept);
+    return true;
+}
+
+void TestAutomation::accept()
+{
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
+    }
+}
+
+void TestAutomation::read(QLocalSocket* socket)
+{
+    while (socket->canReadLine()) {
+        QByteArray line = socket->readLine(LongestLine + 2);
+        if (!line.endsWith('\n')) {
+            answer(socket, QStringLiteral("ERROR line too long"));
+            socket->disconnectFromServer();
+            return;
+        }
+        line.chop(1);
+        run(socket, QString::fromUtf8(line));
+    }
+    if (socket->bytesAvailable() > LongestLine) {
+        answer(socket, QStringLiteral("ERROR line too long"));
+        socket->disconnectFromServer();
+    }
+}
+
+void TestAutomation::answer(QLocalSocket* socket, QString const& text)
+{
+    socket->write(oneLine(text).toUtf8() + '\n');
+    socket->flush();
+}
+
+QWidget* TestAutomation::findWidget(QString const& path, QString& error)
+{
+    QStringList const names = path.split(QLatin1Char('/'));
+    for (QString const& name : names) {
+        if (!isName(name)) {
+            error = QStringLiteral("not a widget path: ") + path;
+            return nullptr;
+        }
+    }
+    QWidget* found = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->objectName() == names.front()) {
+            found = window;
+            break;
+        }
+    }
+    for (int i = 1; found != nullptr && i < names.size(); ++i) {
+        found = found->findChild<QWidget*>(names[i]);
+    }
+    if (found == nullptr) {
+        error = QStringLiteral("no widget ") + path;
+    }
+    return found;
+}
+
+void TestAutomation::run(QLocalSocket* socket, QString const& line)
+{
+    QString const command = line.section(QLatin1Char(' '), 0, 0);
+    QString const operand = line.section(QLatin1Char(' '), 1, 1);
+    QString const rest = line.section(QLatin1Char(' '), 2);
+    QString error;
+    if (command == QLatin1String("property")) {
+        if (!isName(operand)) {
+            answer(socket, QStringLiteral("ERROR not a variable name"));
+            return;
+        }
+        answer(socket, QStringLiteral("OK ") + QString::fromStdString(Api::GetProperty(operand.toStdString(), true)));
+        return;
+    }
+    if (command == QLatin1String("capture")) {
+        if (!isName(operand)) {
+            answer(socket, QStringLiteral("ERROR not a picture name"));
+            return;
+        }
+        QPointer<QLocalSocket> const asker(socket);
+        QString const file = m_folder + QLatin1Char('/') + operand + QStringLiteral(".png");
+        // Small pictures: the tests look at the light in them, and a large one takes long to render.
+        Task<String> capture = Api::CaptureScreenshot(
+            String(file.toStdString()), {{"r_captureOriginalRes", "0"}, {"r_captureResolution", CaptureResolution}});
+        capture.onResolve([asker](String const& written) {
+            if (asker != nullptr) {
+                answer(asker, QStringLiteral("OK ") + QString::fromStdString(written));
+            }
+        });
+        capture.onReject([asker](std::exception const& failure) {
+            if (asker != nullptr) {
+                answer(asker, QStringLiteral("ERROR ") + QString::fromUtf8(failure.what()));
+            }
+        });
+        return;
+    }
+    bool const known = command == QLatin1String("click") || command == QLatin1String("click-text")
+                       || command == QLatin1String("keys") || command == QLatin1String("type")
+                       || command == QLatin1String("text") || command == QLatin1String("texts")
+                       || command == QLatin1String("visible");
+    if (!known) {
+        answer(socket, QStringLiteral("ERROR unknown command"));
+        return;
+    }
+    QWidget* const widget = findWidget(operand, error);
+    if (widget == nullptr) {
+        // A hidden widget is there, only not shown.
+        answer(socket, command == QLatin1String("visible") && error.startsWith(QLatin1String("no widget"))
+                           ? QStringLiteral("OK 0")
+                           : QStringLiteral("ERROR ") + error);
+        return;
+    }
+    if (command == QLatin1String("visible")) {
+        answer(socket, widget->isVisible() ? QStringLiteral("OK 1") : QStringLiteral("OK 0"));
+    } else if (command == QLatin1String("text")) {
+        answer(socket, QStringLiteral("OK ") + textOf(widget));
+    } else if (command == QLatin1String("texts")) {
+        QStringList texts;
+        for (QWidget* child : widget->findChildren<QWidget*>()) {
+            if (child->isVisible()
+                && (qobject_cast<QLabel*>(child) != nullptr || qobject_cast<QLineEdit*>(child) != nullptr)
+                && !textOf(child).isEmpty()) {
+                texts << textOf(child);
+            }
+        }
+        answer(socket, QStringLiteral("OK ") + texts.join(QLatin1Char('\t')));
+    } else if (!widget->isVisible() || !widget->isEnabled()) {
+        answer(socket, QStringLiteral("ERROR the widget takes no input: ") + operand);
+    } else if (command == QLatin1String("click")) {
+        click(widget);
+        answer(socket, QStringLiteral("OK"));
+    } else if (command == QLatin1String("click-text")) {
+        answer(socket, clickText(widget, rest) ? QStringLiteral("OK") : QStringLiteral("ERROR nothing shows ") + rest);
+    } else if (command == QLatin1String("keys")) {
+        QStringList const keys = rest.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QList<std::pair<int, QString>> presses;
+        for (QString const& name : keys) {
+            QString text;
+            int const key = keyOf(name, text);
+            if (key == 0) {
+                answer(socket, QStringLiteral("ERROR unknown key ") + name);
+                return;
+            }
+            presses.append({key, text});
+        }
+        QWidget* const target = focus(widget);
+        for (auto const& [key, text] : presses) {
+            pressKey(target, key, text);
+        }
+        answer(socket, QStringLiteral("OK"));
+    } else {
+        QWidget* const target = focus(widget);
+        pressKey(target, Qt::Key_A, QString(), Qt::ControlModifier);
+        for (QChar const character : rest) {
+            pressKey(target, character.toUpper().unicode(), QString(character));
+        }
+        answer(socket, QStringLiteral("OK"));
+    }
+}
+
+} // namespace Vistrel::App

@@ -1,0 +1,65 @@
+#pragma once
+
+// The tests' way into a running VistrelStudio: a local socket on which a test names a window's
+// widget and has it clicked or typed into with real Qt input events, reads what a widget shows
+// or a renderer variable holds, and asks for a picture of the render view. It is off unless the
+// environment names its folder (VISTREL_TEST_AUTOMATION, which only the tests set); the folder
+// must be this user's own and closed to others, and the socket and the pictures stay inside it.
+// Every line is outside input: its length, command, widget names and file names are checked and
+// a bad line is answered with "ERROR <why>" and changes nothing. Main thread.
+//
+// One command a line, each answered with one line, "OK [text]" or "ERROR <why>":
+//   click PATH          a left click in the middle of the widget
+//   keys PATH KEY...    presses and releases of the named keys (Home, End, PageUp, PageDown,
+//                       Up, Down, Left, Right, Return, Tab, Backspace, Delete, Escape, or one
+//                       letter or digit) with the widget focused
+//   type PATH TEXT      the widget focused, its text selected (Ctrl+A) and TEXT typed
+//   text PATH           the widget's text (a label, a field, a button or a window's title)
+//   texts PATH          the texts of the widget's visible labels and fields, tab-separated
+//   visible PATH        "OK 1" when the widget is shown, "OK 0" when not
+//   property NAME       the renderer's value of the variable NAME
+//   click-text PATH TEXT  a left click on what shows TEXT inside the widget: a tab of a tab bar,
+//                       or a visible label, field or button (a list's row clicks its list)
+//   capture NAME        a small picture of the render view into FOLDER/NAME.png, answered with
+//                       its path once written
+// PATH is a top-level window's object name, then the object names of widgets inside it, each
+// found anywhere below the one before, joined by "/" (letters, digits and "_" only).
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QLocalServer;
+class QLocalSocket;
+class QWidget;
+
+namespace Vistrel::App {
+
+class TestAutomation final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr char const* EnvironmentName = "VISTREL_TEST_AUTOMATION";
+    static constexpr int LongestLine = 4096;
+
+    // The channel when the environment asks for it and its folder is fit; nothing otherwise
+    // (a folder that is not fit is logged as an error).
+    static std::unique_ptr<TestAutomation> StartIfAsked();
+    ~TestAutomation() override;
+
+    // The widget PATH names among the visible top-level windows; nullptr with the reason.
+    static QWidget* findWidget(QString const& path, QString& error);
+
+private:
+    explicit TestAutomation(QString const& folder);
+    bool listen(QString& error);
+    void accept();
+    void read(QLocalSocket* socket);
+    void run(QLocalSocket* socket, QString const& line);
+    static void answer(QLocalSocket* socket, QString const& text);
+
+    QString m_folder;
+    QLocalServer* m_server = nullptr;
+};
+
+} // namespace Vistrel::App

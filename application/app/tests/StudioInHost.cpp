@@ -1,0 +1,302 @@
+#include "StudioInHost.h"
+
+#include <QColor>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "TestEnvironment.h"
+
+namespace Vistrel::testing {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string readAll(std::filesystem::path const& path)
+{
+    std::ifstream stream(path, std::ios::binary);
+    std::stringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+// The host's child of that program name, or 0.
+pid_t childNamed(pid_t parent, std::string const& name)
+{
+    std::error_code error;
+    for (auto const& entry : std::filesystem::directory_iterator("/proc", error)) {
+        std::string const id = entry.path().filename().string();
+        if (id.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::string const stat = readAll(entry.path() / "stat");
+        std::size_t const nameEnd = stat.rfind(')');
+        if (nameEnd == std::string::npos || stat.find("(" + name + ")") == std::string::npos) {
+            continue;
+        }
+        std::istringstream fields(stat.substr(nameEnd + 2));
+        std::string state;
+        long ppid = 0;
+        fields >> state >> ppid;
+        if (ppid == parent) {
+            return static_cast<pid_t>(std::stol(id));
+        }
+    }
+    return 0;
+}
+
+bool running(pid_t pid)
+{
+    if (pid <= 0) {
+        return false;
+    }
+    std::string const stat = readAll("/proc/" + std::to_string(pid) + "/stat");
+    std::size_t const nameEnd = stat.rfind(')');
+    return nameEnd != std::string::npos && stat.size() > nameEnd + 2 && stat[nameEnd + 2] != 'Z';
+}
+
+// True once the process has ended (also when it waits to be reaped); false at the time-out.
+bool waitForEnd(pid_t pid, std::chrono::milliseconds timeout)
+{
+    int const handle = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (handle < 0) {
+        return errno == ESRCH;
+    }
+    pollfd ended{handle, POLLIN, 0};
+    int const ready = ::poll(&ended, 1, static_cast<int>(timeout.count()));
+    ::close(handle);
+    return ready == 1;
+}
+
+// The sanitizer runtime the system Ruby needs in sanitizer builds ("NAME=VALUE|NAME=VALUE").
+std::map<std::string, std::string> rubyEnvironment()
+{
+    std::map<std::string, std::string> environment;
+#ifdef VISTREL_RUBY_WITH_PLUGIN_ENV
+    std::istringstream lines(VISTREL_RUBY_WITH_PLUGIN_ENV);
+    for (std::string line; std::getline(lines, line, '|');) {
+        if (std::size_t const equals = line.find('='); equals != std::string::npos) {
+            environment[line.substr(0, equals)] = line.substr(equals + 1);
+        }
+    }
+#endif
+    return environment;
+}
+
+} // namespace
+
+StudioInHost::StudioInHost(Sun sun)
+{
+    // A short path: a local socket's name has room for about a hundred characters.
+    std::string pattern = (std::filesystem::temp_directory_path() / "vistrel-studio-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        return;
+    }
+    m_folder = pattern;
+    std::filesystem::path const build = vistrel::testing::binaryDir();
+    std::filesystem::path const source = vistrel::testing::sourceDir();
+    std::map<std::string, std::string> environment = rubyEnvironment();
+    environment["VISTREL_HOST_DIR"] = (source / "plugin" / "host").string();
+    environment["VISTREL_PLUGIN_DATA_DIR"] = (source / "plugin" / "data").string();
+    environment["VISTREL_PLUGIN_BINARY_DIR"] = (build / "plugin").string();
+    environment["VISTREL_APPLICATION_PATH"] = (build / "VistrelStudio.app").string();
+    environment["VISTREL_LOG_PATH"] = (m_folder / "studio.log").string();
+    environment["VISTREL_TEST_AUTOMATION"] = m_folder.string();
+    m_host = std::make_unique<ChildProcess>(
+        "/usr/bin/ruby",
+        std::vector<std::string>{(source / "application" / "app" / "tests" / "scripts" / "StudioHost.rb").string(),
+                                 sun == Sun::Night ? "night" : "day"},
+        environment);
+    if (host("", 90s) != "READY") {
+        return;
+    }
+    m_studio = childNamed(m_host->pid(), "VistrelStudio");
+    std::string const socketPath = (m_folder / "automation.socket").string();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (socketPath.size() >= sizeof address.sun_path) {
+        return;
+    }
+    socketPath.copy(address.sun_path, socketPath.size());
+    int const socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (::connect(socket, reinterpret_cast<sockaddr const*>(&address), sizeof address) != 0) {
+        ::close(socket);
+        return;
+    }
+    m_socket = socket;
+}
+
+StudioInHost::~StudioInHost()
+{
+    if (m_socket >= 0) {
+        ::close(m_socket);
+    }
+    if (m_host != nullptr) {
+        if (m_studio == 0) {
+            m_studio = childNamed(m_host->pid(), "VistrelStudio");
+        }
+        if (!m_host->waitForExit(0ms)) {
+            host("quit", 30s);
+        }
+        if (!m_host->waitForExit(10s)) {
+            ::kill(m_host->pid(), SIGKILL);
+            m_host->waitForExit(10s);
+        }
+    }
+    // The studio ends with its host; one that is left is ended here.
+    if (running(m_studio) && !waitForEnd(m_studio, 10s)) {
+        ::kill(m_studio, SIGKILL);
+    }
+    if (!m_folder.empty() && std::getenv("VISTREL_KEEP_STUDIO_FOLDER") == nullptr) {
+        std::error_code error;
+        std::filesystem::remove_all(m_folder, error);
+    }
+}
+
+std::string StudioInHost::host(std::string const& command, std::chrono::milliseconds timeout)
+{
+    if (m_host == nullptr) {
+        return "TIMEOUT";
+    }
+    if (!command.empty()) {
+        m_host->writeLine(command);
+    }
+    std::optional<std::string> const line = m_host->readLineStartingWith("HOST ", timeout);
+    return line ? line->substr(5) : "TIMEOUT";
+}
+
+std::string StudioInHost::studio(std::string const& command, std::chrono::milliseconds timeout)
+{
+    if (m_socket < 0) {
+        return "TIMEOUT";
+    }
+    std::string const line = command + "\n";
+    if (::send(m_socket, line.data(), line.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(line.size())) {
+        return "TIMEOUT";
+    }
+    auto const until = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (std::size_t const end = m_pending.find('\n'); end != std::string::npos) {
+            std::string answer = m_pending.substr(0, end);
+            m_pending.erase(0, end + 1);
+            return answer;
+        }
+        auto const left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        pollfd ready{m_socket, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
+            return "TIMEOUT";
+        }
+        char buffer[4096];
+        ssize_t const got = ::recv(m_socket, buffer, sizeof buffer, 0);
+        if (got <= 0) {
+            return "TIMEOUT";
+        }
+        m_pending.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+bool StudioInHost::studioUntil(std::string const& command, std::function<bool(std::string const&)> const& test,
+                               std::chrono::milliseconds timeout)
+{
+    auto const until = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (test(studio(command, timeout))) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= until) {
+            return false;
+        }
+        // What a panel shows changes with the link's tasks, which send no event to the test.
+        std::this_thread::sleep_for(50ms);
+    }
+}
+
+QImage StudioInHost::capture(std::string const& name)
+{
+    std::string const answer = studio("capture " + name, 60s);
+    if (answer.rfind("OK ", 0) != 0) {
+        return QImage();
+    }
+    return QImage(QString::fromStdString(answer.substr(3)));
+}
+
+std::string StudioInHost::logs() const
+{
+    return "---- studio's log\n" + readAll(m_folder / "studio.log") + "---- host's console\n"
+           + readAll(m_folder / "host-console.log");
+}
+
+namespace {
+
+// Calls `take` with every pixel within the fractions of the picture.
+template <typename Take>
+void forEachPixel(QImage const& picture, double left, double top, double right, double bottom, Take take)
+{
+    int const x0 = static_cast<int>(left * picture.width());
+    int const x1 = static_cast<int>(right * picture.width());
+    int const y0 = static_cast<int>(top * picture.height());
+    int const y1 = static_cast<int>(bottom * picture.height());
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            take(picture.pixelColor(x, y));
+        }
+    }
+}
+
+double brightnessOf(QColor const& pixel)
+{
+    return (pixel.red() + pixel.green() + pixel.blue()) / 3.0;
+}
+
+} // namespace
+
+MeanColour MeanColourOf(QImage const& picture, double left, double top, double right, double bottom)
+{
+    MeanColour mean;
+    long count = 0;
+    forEachPixel(picture, left, top, right, bottom, [&](QColor const& pixel) {
+        mean.r += pixel.red();
+        mean.g += pixel.green();
+        mean.b += pixel.blue();
+        ++count;
+    });
+    if (count > 0) {
+        mean = MeanColour{mean.r / count, mean.g / count, mean.b / count};
+    }
+    return mean;
+}
+
+double MeanBrightness(QImage const& picture, double left, double top, double right, double bottom)
+{
+    double sum = 0.0;
+    long count = 0;
+    forEachPixel(picture, left, top, right, bottom, [&](QColor const& pixel) {
+        sum += brightnessOf(pixel);
+        ++count;
+    });
+    return count > 0 ? sum / count : 0.0;
+}
+
+double Brightest(QImage const& picture, double left, double top, double right, double bottom)
+{
+    double brightest = 0.0;
+    forEachPixel(picture, left, top, right, bottom,
+                 [&](QColor const& pixel) { brightest = std::max(brightest, brightnessOf(pixel)); });
+    return brightest;
+}
+
+} // namespace Vistrel::testing

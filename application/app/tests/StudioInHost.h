@@ -1,0 +1,68 @@
+#pragma once
+
+// The whole product in its processes for a test: the stand-in host (the system Ruby on
+// scripts/StudioHost.rb) with the real plug-in, which starts the real VistrelStudio. The test
+// speaks to the host through its standard input and output (host(), see the script for its
+// commands) and to the studio through the studio's test automation socket (studio(), see
+// core/TestAutomation.h), which clicks and types into its windows with real Qt input events and
+// takes pictures of its render view. Every wait is bounded; the processes always end with the
+// fixture (the host is told to quit, and what is left is killed by its process id).
+
+#include <QImage>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <sys/types.h>
+
+#include "ChildProcess.h"
+
+namespace Vistrel::testing {
+
+class StudioInHost {
+public:
+    enum class Sun { Day, Night };
+
+    explicit StudioInHost(Sun sun);
+    ~StudioInHost();
+    StudioInHost(StudioInHost const&) = delete;
+    StudioInHost& operator=(StudioInHost const&) = delete;
+
+    // True once the studio has drawn the host's model and its automation socket answers.
+    bool ready() const noexcept { return m_socket >= 0; }
+    // The host's answer to one command (what follows "HOST "); "TIMEOUT" when none came.
+    std::string host(std::string const& command, std::chrono::milliseconds timeout = std::chrono::seconds(30));
+    // The studio's answer to one automation command; "TIMEOUT" when none came.
+    std::string studio(std::string const& command, std::chrono::milliseconds timeout = std::chrono::seconds(30));
+    // Asks the studio the same until its answer satisfies `test`; whether it came to.
+    bool studioUntil(std::string const& command, std::function<bool(std::string const&)> const& test,
+                     std::chrono::milliseconds timeout = std::chrono::seconds(30));
+    // A picture of the render view, named within the fixture's folder; null when none came.
+    QImage capture(std::string const& name);
+    // The studio's log and the host's console, for a failure's message.
+    std::string logs() const;
+
+private:
+    std::filesystem::path m_folder;
+    std::unique_ptr<ChildProcess> m_host;
+    pid_t m_studio = 0;
+    int m_socket = -1;
+    std::string m_pending;
+};
+
+// The mean brightness (0 to 255) of the picture's pixels within the given fractions of its
+// width and height.
+double MeanBrightness(QImage const& picture, double left = 0.0, double top = 0.0, double right = 1.0,
+                      double bottom = 1.0);
+// The mean red, green and blue (0 to 255) within those fractions.
+struct MeanColour {
+    double r = 0.0, g = 0.0, b = 0.0;
+};
+MeanColour MeanColourOf(QImage const& picture, double left, double top, double right, double bottom);
+// The brightness (0 to 255) of the brightest pixel within those fractions.
+double Brightest(QImage const& picture, double left, double top, double right, double bottom);
+
+} // namespace Vistrel::testing

@@ -1,0 +1,201 @@
+// The studio's panels driving the rendered scene across the real processes: the stand-in host
+// with the real plug-in starts VistrelStudio, the test clicks and types into the studio's windows
+// through its test automation socket and reads the render view's pictures back.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "StudioInHost.h"
+
+namespace Vistrel::apptests::panelsinhost {
+
+using namespace std::chrono_literals;
+using testing::Brightest;
+using testing::MeanBrightness;
+using testing::StudioInHost;
+
+bool Is(std::string const& answer, std::string const& expected)
+{
+    return answer == expected;
+}
+
+// Waits until the studio shows the widget.
+bool Shows(StudioInHost& product, std::string const& path)
+{
+    return product.studioUntil("visible " + path, [](std::string const& answer) { return Is(answer, "OK 1"); });
+}
+
+// An "OK <number>" answer that holds `expected`.
+bool HoldsNumber(std::string const& answer, double expected)
+{
+    return answer.rfind("OK ", 0) == 0 && std::abs(std::strtod(answer.c_str() + 3, nullptr) - expected) < 1e-4;
+}
+
+bool Contains(std::string const& answer, std::string const& part)
+{
+    return answer.rfind("OK", 0) == 0 && answer.find(part) != std::string::npos;
+}
+
+// The channel refuses what it cannot do, and says why, without doing anything else.
+TEST(StudioPanelsInHost, TheAutomationChannelRefusesBadLinesAndSaysWhy)
+{
+    StudioInHost product(StudioInHost::Sun::Day);
+    ASSERT_TRUE(product.ready()) << product.logs();
+
+    struct Refused {
+        char const* line;
+        char const* answer;
+    };
+    for (Refused const& row : {Refused{"dance MainView", "ERROR unknown command"},
+                               Refused{"click MainView/../etc", "ERROR not a widget path: MainView/../etc"},
+                               Refused{"click MainView/noSuchButton", "ERROR no widget MainView/noSuchButton"},
+                               Refused{"keys MainView Hyper", "ERROR unknown key Hyper"},
+                               Refused{"capture ../outside", "ERROR not a picture name"},
+                               Refused{"property g_SunPower;quit", "ERROR not a variable name"}}) {
+        EXPECT_EQ(product.studio(row.line), row.answer) << row.line;
+    }
+    EXPECT_EQ(product.studio("visible VisualSettingsView"), "OK 0") << "not open yet";
+    EXPECT_EQ(product.studio("visible MainView"), "OK 1");
+    // A line longer than the channel takes ends the connection after its answer.
+    EXPECT_EQ(product.studio("text " + std::string(5000, 'x')), "ERROR line too long");
+}
+
+// The sun's brightness slider, moved with the keyboard, sets the renderer's variable and the
+// picture's brightness.
+TEST(StudioPanelsInHost, TheSunSliderDrivesTheRenderersVariableAndThePicture)
+{
+    StudioInHost product(StudioInHost::Sun::Day);
+    ASSERT_TRUE(product.ready()) << product.logs();
+
+    // The toolbar's button opens the visual settings; on their atmosphere tab the sun brightness
+    // slider is taken to its lowest and then its highest end with the keyboard.
+    ASSERT_EQ(product.studio("click MainView/visualSettingsButton"), "OK");
+    ASSERT_TRUE(Shows(product, "VisualSettingsView/tabWidget"));
+    ASSERT_EQ(product.studio("click-text VisualSettingsView/tabWidget Atmosphere"), "OK");
+    ASSERT_TRUE(Shows(product, "VisualSettingsView/atmosphereSunBrightness"));
+    std::string const slider = "VisualSettingsView/atmosphereSunBrightness/valueSlider";
+    ASSERT_EQ(product.studio("keys " + slider + " Home"), "OK");
+    EXPECT_TRUE(product.studioUntil("property g_SunPower", [](std::string const& a) { return HoldsNumber(a, 0.0); }))
+        << product.studio("property g_SunPower");
+    QImage const sunless = product.capture("sunless");
+    ASSERT_EQ(product.studio("keys " + slider + " End"), "OK");
+    EXPECT_TRUE(product.studioUntil("property g_SunPower", [](std::string const& a) { return HoldsNumber(a, 5.0); }))
+        << product.studio("property g_SunPower");
+    QImage const glaring = product.capture("glaring");
+    ASSERT_FALSE(sunless.isNull()) << product.logs();
+    ASSERT_FALSE(glaring.isNull());
+    EXPECT_GT(MeanBrightness(glaring), MeanBrightness(sunless) + 10.0);
+}
+
+// A view made or renamed in the views panel becomes a scene of the host's model, and a scene the
+// host adds or deletes comes and goes in the panel. (The panel deletes no view of its own: the
+// host's scenes are deleted in the host.)
+TEST(StudioPanelsInHost, ViewsMadeInThePanelAndScenesAddedInTheHostReachTheOtherEnd)
+{
+    StudioInHost product(StudioInHost::Sun::Day);
+    ASSERT_TRUE(product.ready()) << product.logs();
+    std::string const panel = "MainView/ViewManagementView";
+    auto const listed = [&product, &panel] { return product.studio("texts " + panel); };
+    ASSERT_EQ(product.studio("click MainView/viewManagementButton"), "OK");
+    ASSERT_TRUE(Shows(product, panel + "/createView"));
+    EXPECT_TRUE(product.studioUntil("texts " + panel, [](std::string const& a) { return Contains(a, "Top"); }))
+        << listed();
+
+    // The one view's edit button, its new name and save.
+    ASSERT_EQ(product.studio("click " + panel + "/viewsEditButton"), "OK");
+    ASSERT_TRUE(Shows(product, panel + "/save"));
+    ASSERT_EQ(product.studio("type " + panel + "/viewsNameEdit Overview"), "OK");
+    ASSERT_EQ(product.studio("click " + panel + "/save"), "OK");
+    EXPECT_EQ(product.host("wait-scene Overview"), "OK") << product.host("scenes") << product.logs();
+
+    ASSERT_TRUE(Shows(product, panel + "/createView"));
+    ASSERT_EQ(product.studio("click " + panel + "/createView"), "OK");
+    ASSERT_EQ(product.studio("type " + panel + "/viewsNameEdit Terrace"), "OK");
+    ASSERT_EQ(product.studio("click " + panel + "/create"), "OK");
+    EXPECT_EQ(product.host("wait-scene Terrace"), "OK") << product.host("scenes") << product.logs();
+    EXPECT_EQ(product.host("scenes"), "SCENES Overview|Terrace");
+
+    ASSERT_EQ(product.host("add-scene Garden"), "OK");
+    EXPECT_TRUE(product.studioUntil("texts " + panel, [](std::string const& a) { return Contains(a, "Garden"); }))
+        << listed();
+    ASSERT_EQ(product.host("delete-scene Terrace"), "OK");
+    EXPECT_TRUE(product.studioUntil("texts " + panel, [](std::string const& a) {
+        return a.find("Terrace") == std::string::npos && Contains(a, "Overview") && Contains(a, "Garden");
+    })) << listed();
+}
+
+// At night: the objects panel's spot light button starts the host's placement tool; the light
+// put down on the ground right of the block with two clicks shines in the picture, and its
+// brightness turned up in the panel lights the ground around it. The renderer's exposure follows
+// the whole picture, so the light's place is measured against the picture's own mean.
+TEST(StudioPanelsInHost, ALightPlacedFromTheObjectsPanelAndEditedThereShinesInTheRenderedPicture)
+{
+    StudioInHost product(StudioInHost::Sun::Night);
+    ASSERT_TRUE(product.ready()) << product.logs();
+    ASSERT_EQ(product.host("command Vistrel Objects"), "OK");
+    ASSERT_TRUE(Shows(product, "ObjectsView/btnSpot"));
+    QImage const dark = product.capture("dark");
+    ASSERT_FALSE(dark.isNull()) << product.logs();
+    // Where the light lands in the picture: right of the block in the middle.
+    auto const nearLight = [](QImage const& picture) { return Brightest(picture, 0.55, 0.35, 0.75, 0.65); };
+    auto const groundNearLight = [](QImage const& picture) {
+        return MeanBrightness(picture, 0.55, 0.35, 0.75, 0.65) - MeanBrightness(picture);
+    };
+
+    std::string const drawn = product.host("updates");
+    ASSERT_EQ(product.studio("click ObjectsView/btnSpot"), "OK");
+    ASSERT_EQ(product.host("place 250 0 -250 0"), "PLACED Vistrel.SpotLight") << product.logs();
+    EXPECT_NE(product.host("wait-updates " + drawn.substr(drawn.find(' ') + 1)), drawn);
+    ASSERT_TRUE(Shows(product, "ObjectsView/spotLuminous")) << product.logs();
+    QImage const lit = product.capture("lit");
+    ASSERT_FALSE(lit.isNull());
+    EXPECT_GT(nearLight(lit), nearLight(dark) + 20.0);
+
+    std::string const before = product.host("updates");
+    ASSERT_EQ(product.studio("keys ObjectsView/spotLuminous/valueSlider End"), "OK");
+    EXPECT_NE(product.host("wait-updates " + before.substr(before.find(' ') + 1)), before);
+    QImage const brighter = product.capture("brighter");
+    ASSERT_FALSE(brighter.isNull());
+    EXPECT_GT(groundNearLight(brighter), groundNearLight(lit) + 4.0);
+}
+
+// The materials window opened from the host lists the host model's materials; the block's
+// colour chosen in its colour dialog is saved into the host's material when the person moves on
+// to the main window, and the rendered block turns from red to the dark blue-grey.
+TEST(StudioPanelsInHost, AColourChosenInTheMaterialsWindowRecoloursTheHostsMaterialAndThePicture)
+{
+    StudioInHost product(StudioInHost::Sun::Day);
+    ASSERT_TRUE(product.ready()) << product.logs();
+    // Where the block lands in the picture: its middle.
+    auto const redness = [](QImage const& picture) {
+        testing::MeanColour const block = testing::MeanColourOf(picture, 0.47, 0.42, 0.53, 0.5);
+        return block.r - block.b;
+    };
+    QImage const red = product.capture("red");
+    ASSERT_FALSE(red.isNull()) << product.logs();
+    EXPECT_GT(redness(red), 20.0);
+
+    ASSERT_EQ(product.host("command Material Editor"), "OK");
+    ASSERT_TRUE(product.studioUntil("texts MaterialsView", [](std::string const& a) { return Contains(a, "Block"); }))
+        << product.studio("texts MaterialsView");
+    EXPECT_TRUE(Contains(product.studio("texts MaterialsView"), "Ground"));
+    ASSERT_EQ(product.studio("click-text MaterialsView/materialsList Block"), "OK");
+    ASSERT_TRUE(Shows(product, "MaterialsView/albedoColor"));
+    ASSERT_EQ(product.studio("click MaterialsView/albedoColor"), "OK");
+    ASSERT_TRUE(Shows(product, "CustomColorDialog/htmlField"));
+    EXPECT_EQ(product.studio("text CustomColorDialog/htmlField"), "OK #c82828") << "the block's colour";
+    ASSERT_EQ(product.studio("type CustomColorDialog/htmlField #0a141e"), "OK");
+    std::string const drawn = product.host("updates");
+    ASSERT_EQ(product.studio("click MainView/renderArea"), "OK");
+    EXPECT_TRUE(product.studioUntil("visible CustomColorDialog", [](std::string const& a) { return Is(a, "OK 0"); }));
+    EXPECT_EQ(product.host("colour Block"), "COLOUR 10 20 30");
+    EXPECT_NE(product.host("wait-updates " + drawn.substr(drawn.find(' ') + 1)), drawn);
+    QImage const recoloured = product.capture("recoloured");
+    ASSERT_FALSE(recoloured.isNull());
+    EXPECT_LT(redness(recoloured), redness(red) - 20.0);
+}
+
+} // namespace Vistrel::apptests::panelsinhost

@@ -1,0 +1,185 @@
+# The stand-in host of the studio's cross-process tests: opens a small model (a grey ground plane
+# seen from above, a red block on it, one scene "Top"), loads the real plug-in, starts
+# VistrelStudio through its start button and, once the studio has drawn the model, prints
+# "HOST READY". Then it takes one command a line on its standard input and answers each with one
+# line starting "HOST " ("HOST ERROR <why>" when it cannot); every wait is bounded.
+#
+#   ruby StudioHost.rb day|night     the sun at noon or below the horizon
+#
+#   command TITLE       runs the plug-in's toolbar command whose title starts with TITLE
+#   scenes              "HOST SCENES a|b|..." the model's scene names
+#   add-scene NAME      adds a scene (the host's own way), "HOST OK"
+#   delete-scene NAME   deletes the scene (the host's own way), "HOST OK"
+#   wait-scene NAME     waits until a scene of that name exists, "HOST OK" or "HOST ERROR"
+#   place X Y X Y       the active tool's clicks on the ground at the two points (inches);
+#                       "HOST PLACED <definition name>" of the entity it added
+#   colour MATERIAL     "HOST COLOUR r g b" of the model's material
+#   updates             "HOST UPDATES <n>" the world updates the studio has drawn
+#   wait-updates N      waits until the studio has drawn more than N, "HOST UPDATES <n>"
+#   quit                ends the host, which closes the studio; "HOST ENDED"
+#
+# Environment: VISTREL_HOST_DIR (the stand-in host), VISTREL_PLUGIN_DATA_DIR,
+# VISTREL_PLUGIN_BINARY_DIR, VISTREL_APPLICATION_PATH and VISTREL_LOG_PATH (the studio's log,
+# which tells when it has drawn an update), as for the main job's host.
+
+STDERR.reopen(STDOUT)
+STDOUT.sync = true
+require_relative File.join(ENV.fetch('VISTREL_HOST_DIR'), 'sketchup')
+require_relative File.join(ENV.fetch('VISTREL_HOST_DIR'), 'console')
+
+module StudioHost
+  WAIT = 60.0
+
+  module_function
+
+  def say(text) = $stdout.terminal.puts("HOST #{text}")
+
+  def fail!(why)
+    say("ERROR #{why}")
+    exit 1
+  end
+
+  def command(title_start)
+    toolbar = UI.toolbars.find { |t| t.name == 'Vistrel' } or return nil
+    toolbar.items.find { |i| i.is_a?(UI::Command) && i.menu_text.start_with?(title_start) }
+  end
+
+  def count(text)
+    File.foreach(ENV.fetch('VISTREL_LOG_PATH')).count { |line| line.include?(text) }
+  rescue SystemCallError
+    0
+  end
+
+  def drawn_updates = count('World update switched in')
+
+  def build(model, night)
+    model.title = 'StudioHost'
+    ground = model.materials.add('Ground')
+    ground.color = Sketchup::Color.new(150, 150, 150)
+    block = model.materials.add('Block')
+    block.color = Sketchup::Color.new(200, 40, 40)
+    model.entities.add_face([-2000, -2000, 0], [2000, -2000, 0], [2000, 2000, 0], [-2000, 2000, 0]).material = ground
+    box = model.entities.add_group
+    [[[-60, -60, 0], [60, -60, 0], [60, -60, 80], [-60, -60, 80]],
+     [[60, -60, 0], [60, 60, 0], [60, 60, 80], [60, -60, 80]],
+     [[60, 60, 0], [-60, 60, 0], [-60, 60, 80], [60, 60, 80]],
+     [[-60, 60, 0], [-60, -60, 0], [-60, -60, 80], [-60, 60, 80]],
+     [[-60, -60, 80], [60, -60, 80], [60, 60, 80], [-60, 60, 80]]].each do |points|
+      box.entities.add_face(*points).material = block
+    end
+    shadow = model.shadow_info
+    shadow['Latitude'] = 48.2
+    shadow['Longitude'] = 16.37
+    shadow['TZOffset'] = 2.0
+    # 20 June 2020 at 13:00 or at 01:00 local time.
+    shadow['ShadowTime_time_t'] = night ? 1_592_614_800 : 1_592_658_000
+    shadow['DisplayShadows'] = true
+    model.active_view.camera = Sketchup::Camera.new([0, -900, 1400], [0, 0, 0], [0, 0, 1])
+    model.pages.add('Top')
+  end
+
+  # The active tool's move and clicks at each point, as a person places a light.
+  def place(model, points)
+    tool = model.tools.active_tool or return say('ERROR no tool is active')
+    before = model.entities.to_a.length
+    view = model.active_view
+    points.each do |point|
+      s = view.screen_coords(Geom::Point3d.new(*point, 0))
+      tool.onMouseMove(0, s.x.round, s.y.round, view)
+      # The first click at a point starts its rubber band, the second puts it down.
+      2.times { tool.onLButtonDown(0, s.x.round, s.y.round, view) }
+    end
+    added = model.entities.to_a[before..] || []
+    entity = added.reverse.find { |e| e.respond_to?(:definition) }
+    entity ? say("PLACED #{entity.definition.name}") : say('ERROR nothing was placed')
+  end
+
+  def run(model, line)
+    words = line.split
+    case words.first
+    when 'command'
+      found = command(words[1..].join(' ')) or return say("ERROR no command #{words[1..].join(' ')}")
+      found.invoke
+      say('OK')
+    when 'scenes' then say("SCENES #{model.pages.to_a.map(&:name).join('|')}")
+    when 'add-scene'
+      model.pages.add(words[1..].join(' '))
+      say('OK')
+    when 'delete-scene'
+      name = words[1..].join(' ')
+      page = model.pages.to_a.find { |p| p.name == name } or return say("ERROR no scene #{name}")
+      model.pages.erase(page)
+      say('OK')
+    when 'wait-scene'
+      name = words[1..].join(' ')
+      UI.run_until(WAIT) { model.pages.to_a.any? { |p| p.name == name } } ? say('OK') : say("ERROR no scene #{name}")
+    when 'place'
+      numbers = words[1..].map { |w| Float(w, exception: false) }
+      return say('ERROR place takes four numbers') unless numbers.length == 4 && numbers.all?
+
+      place(model, numbers.each_slice(2).to_a)
+    when 'colour'
+      material = model.materials[words[1].to_s] or return say("ERROR no material #{words[1]}")
+      say("COLOUR #{material.color.red} #{material.color.green} #{material.color.blue}")
+    when 'updates' then say("UPDATES #{drawn_updates}")
+    when 'wait-updates'
+      seen = Integer(words[1].to_s, exception: false) or return say('ERROR wait-updates takes a number')
+      UI.run_until(WAIT) { drawn_updates > seen }
+      say("UPDATES #{drawn_updates}")
+    else say("ERROR unknown command #{words.first}")
+    end
+  end
+
+  def main(night)
+    log = ENV.fetch('VISTREL_LOG_PATH')
+    Sketchup::RubyConsole.install(File.join(File.dirname(log), 'host-console.log'))
+    model = Sketchup.active_model
+    build(model, night)
+    Sketchup.register_extension('Vistrel For SketchUp', File.join(ENV.fetch('VISTREL_PLUGIN_DATA_DIR'), 'vistrel_loader.rb'))
+    $LOAD_PATH.unshift(ENV.fetch('VISTREL_PLUGIN_BINARY_DIR'))
+    require File.join(ENV.fetch('VISTREL_PLUGIN_DATA_DIR'), 'vistrel_loader.rb')
+    fail!("the plug-in could not start: #{UI.messages.inspect}") unless UI.messages.empty?
+    start = command('Start') or fail!('the plug-in added no start button')
+    start.invoke
+    UI.run_until(WAIT) { drawn_updates.positive? } or fail!("the studio drew no model (log #{log})")
+    say('READY')
+    pending = +''
+    loop do
+      UI.run_until(0.05) { false }
+      begin
+        pending << $stdin.read_nonblock(4096)
+      rescue IO::WaitReadable
+        next
+      rescue EOFError
+        break
+      end
+      while (line = pending.slice!(/\A[^\n]*\n/))
+        line = line.chomp
+        return quit if line == 'quit'
+
+        run(model, line)
+      end
+    end
+    quit
+  end
+
+  # The studio: the plug-in starts it as a child of this host.
+  def studio_running?
+    Dir.glob('/proc/[0-9]*/stat').any? do |stat|
+      text = File.read(stat)
+      fields = text[(text.rindex(')') + 2)..].split
+      text.include?('(VistrelStudio)') && fields[1].to_i == Process.pid && fields[0] != 'Z'
+    rescue SystemCallError
+      false
+    end
+  end
+
+  # Ends the host; the plug-in closes the studio, which this waits for.
+  def quit
+    Sketchup.quit
+    UI.run_until(WAIT) { !studio_running? }
+    say(studio_running? ? 'ERROR the studio did not close' : 'ENDED')
+  end
+end
+
+StudioHost.main(ARGV.first == 'night') if $PROGRAM_NAME == __FILE__
