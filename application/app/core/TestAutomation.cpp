@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <map>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -287,11 +288,21 @@ void TestAutomation::run(QLocalSocket* socket, QString const& line)
             answer(socket, QStringLiteral("ERROR not a picture name"));
             return;
         }
+        // The frames the picture converges over: the renderer's own count, or FRAMES (1 to 64).
+        std::map<String, String> settings = {{"r_captureOriginalRes", "0"}, {"r_captureResolution", CaptureResolution}};
+        if (!rest.isEmpty()) {
+            bool number = false;
+            int const frames = rest.toInt(&number);
+            if (!number || frames < 1 || frames > 64) {
+                answer(socket, QStringLiteral("ERROR not a frame count from 1 to 64"));
+                return;
+            }
+            settings.emplace("r_rollingAverageConvergenceFrames", std::to_string(frames));
+        }
         QPointer<QLocalSocket> const asker(socket);
         QString const file = m_folder + QLatin1Char('/') + operand + QStringLiteral(".png");
         // Small pictures: the tests look at the light in them, and a large one takes long to render.
-        Task<String> capture = Api::CaptureScreenshot(
-            String(file.toStdString()), {{"r_captureOriginalRes", "0"}, {"r_captureResolution", CaptureResolution}});
+        Task<String> capture = Api::CaptureScreenshot(String(file.toStdString()), settings);
         capture.onResolve([asker](String const& written) {
             if (asker != nullptr) {
                 answer(asker, QStringLiteral("OK ") + QString::fromStdString(written));

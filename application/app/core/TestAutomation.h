@@ -20,8 +20,9 @@
 //   property NAME       the renderer's value of the variable NAME
 //   click-text PATH TEXT  a left click on what shows TEXT inside the widget: a tab of a tab bar,
 //                       or a visible label, field or button (a list's row clicks its list)
-//   capture NAME        a small picture of the render view into FOLDER/NAME.png, answered with
-//                       its path once written
+//   capture NAME [FRAMES]  a small picture of the render view into FOLDER/NAME.png, answered
+//                       with its path once written; FRAMES (1 to 64) converges it over that many
+//                       frames instead of the renderer's own count
 // PATH is a top-level window's object name, then the object names of widgets inside it, each
 // found anywhere below the one before, joined by "/" (letters, digits and "_" only).
 

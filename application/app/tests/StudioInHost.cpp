@@ -225,9 +225,9 @@ bool StudioInHost::studioUntil(std::string const& command, std::function<bool(st
     }
 }
 
-QImage StudioInHost::capture(std::string const& name)
+QImage StudioInHost::capture(std::string const& name, int frames)
 {
-    std::string const answer = studio("capture " + name, 60s);
+    std::string const answer = studio("capture " + name + (frames > 0 ? " " + std::to_string(frames) : ""), 60s);
     if (answer.rfind("OK ", 0) != 0) {
         return QImage();
     }

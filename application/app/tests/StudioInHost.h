@@ -40,8 +40,9 @@ public:
     // Asks the studio the same until its answer satisfies `test`; whether it came to.
     bool studioUntil(std::string const& command, std::function<bool(std::string const&)> const& test,
                      std::chrono::milliseconds timeout = std::chrono::seconds(30));
-    // A picture of the render view, named within the fixture's folder; null when none came.
-    QImage capture(std::string const& name);
+    // A picture of the render view, named within the fixture's folder, converged over `frames`
+    // frames (0: the renderer's own count); null when none came.
+    QImage capture(std::string const& name, int frames = 0);
     // The studio's log and the host's console, for a failure's message.
     std::string logs() const;
 

@@ -54,6 +54,8 @@ TEST(StudioPanelsInHost, TheAutomationChannelRefusesBadLinesAndSaysWhy)
                                Refused{"click MainView/noSuchButton", "ERROR no widget MainView/noSuchButton"},
                                Refused{"keys MainView Hyper", "ERROR unknown key Hyper"},
                                Refused{"capture ../outside", "ERROR not a picture name"},
+                               Refused{"capture quick 0", "ERROR not a frame count from 1 to 64"},
+                               Refused{"capture quick 4x", "ERROR not a frame count from 1 to 64"},
                                Refused{"property g_SunPower;quit", "ERROR not a variable name"}}) {
         EXPECT_EQ(product.studio(row.line), row.answer) << row.line;
     }
@@ -62,6 +64,10 @@ TEST(StudioPanelsInHost, TheAutomationChannelRefusesBadLinesAndSaysWhy)
     // A line longer than the channel takes ends the connection after its answer.
     EXPECT_EQ(product.studio("text " + std::string(5000, 'x')), "ERROR line too long");
 }
+
+// Pictures that show a colour or the sun's strength converge over a few frames (a light just
+// placed shows in the renderer's own count of frames).
+constexpr int QuickFrames = 4;
 
 // The sun's brightness slider, moved with the keyboard, sets the renderer's variable and the
 // picture's brightness.
@@ -80,11 +86,11 @@ TEST(StudioPanelsInHost, TheSunSliderDrivesTheRenderersVariableAndThePicture)
     ASSERT_EQ(product.studio("keys " + slider + " Home"), "OK");
     EXPECT_TRUE(product.studioUntil("property g_SunPower", [](std::string const& a) { return HoldsNumber(a, 0.0); }))
         << product.studio("property g_SunPower");
-    QImage const sunless = product.capture("sunless");
+    QImage const sunless = product.capture("sunless", QuickFrames);
     ASSERT_EQ(product.studio("keys " + slider + " End"), "OK");
     EXPECT_TRUE(product.studioUntil("property g_SunPower", [](std::string const& a) { return HoldsNumber(a, 5.0); }))
         << product.studio("property g_SunPower");
-    QImage const glaring = product.capture("glaring");
+    QImage const glaring = product.capture("glaring", QuickFrames);
     ASSERT_FALSE(sunless.isNull()) << product.logs();
     ASSERT_FALSE(glaring.isNull());
     EXPECT_GT(MeanBrightness(glaring), MeanBrightness(sunless) + 10.0);
@@ -174,7 +180,7 @@ TEST(StudioPanelsInHost, AColourChosenInTheMaterialsWindowRecoloursTheHostsMater
         testing::MeanColour const block = testing::MeanColourOf(picture, 0.47, 0.42, 0.53, 0.5);
         return block.r - block.b;
     };
-    QImage const red = product.capture("red");
+    QImage const red = product.capture("red", QuickFrames);
     ASSERT_FALSE(red.isNull()) << product.logs();
     EXPECT_GT(redness(red), 20.0);
 
@@ -193,7 +199,7 @@ TEST(StudioPanelsInHost, AColourChosenInTheMaterialsWindowRecoloursTheHostsMater
     EXPECT_TRUE(product.studioUntil("visible CustomColorDialog", [](std::string const& a) { return Is(a, "OK 0"); }));
     EXPECT_EQ(product.host("colour Block"), "COLOUR 10 20 30");
     EXPECT_NE(product.host("wait-updates " + drawn.substr(drawn.find(' ') + 1)), drawn);
-    QImage const recoloured = product.capture("recoloured");
+    QImage const recoloured = product.capture("recoloured", QuickFrames);
     ASSERT_FALSE(recoloured.isNull());
     EXPECT_LT(redness(recoloured), redness(red) - 20.0);
 }
