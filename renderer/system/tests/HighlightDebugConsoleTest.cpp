@@ -30,16 +30,11 @@ protected:
         }
         // A dark box 1 m wide standing at the origin, instance 1 of model 40.
         world::WorldDataManager& world = window->getWorld();
-        world::MaterialParams dark;
-        dark.albedoColor = Color(0.05f, 0.05f, 0.05f);
-        world.addMaterial(world::Material::GenerateMaterialId("debugBox"), dark, {});
-        world::ModelDataRaw box = world::ModelLoaderProcedural::CreateBox(
-            glm::vec3(-0.5f, 0.0f, -0.5f), glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), 1);
-        box.mesh.materialIndexGroups.clear();
-        box.mesh.materialIndexGroups.push_back(
-            {0, uint32_t(box.mesh.indices.size()), false, "debugBox", LevelOfDetail(0, 2)});
-        ASSERT_EQ(world.createModelFromRawData(model, box), world::WorldResult::OK);
-        ASSERT_EQ(world.addModelInstance(instance, glm::mat3(1.0f), glm::vec3(0.0f)), world::WorldResult::OK);
+        addBoxModel(world, model, glm::vec3(-0.5f, 0.0f, -0.5f), glm::vec3(1.0f), "debugBox",
+                    Color(0.05f, 0.05f, 0.05f));
+        if (HasFatalFailure()) {
+            return;
+        }
         world.switchBufferInNextFrame(world::World::SwitchCallback());
         standLookingAlongMinusZ(0.0f, 0.5f, 4.0f);
     }
@@ -52,7 +47,6 @@ protected:
     }
 
     const world::EntityId model{world::EntityIDType::Api, 40, 0};
-    const world::EntityId instance{world::EntityIDType::Api, 40, 1};
 };
 
 TEST_F(HighlightDebugConsole, SelectingAModelOutlinesItUntilCleared)

@@ -50,15 +50,16 @@ inline void addBoxPlaceholder(world::WorldDataManager& world, const world::Entit
     ASSERT_EQ(world.addPlaceholderInstance(instance, at), world::WorldResult::OK);
 }
 
-// A white ground 100 m wide and 1 m thick whose top is at 0: model `model`, instance 1 of it,
-// material `materialName`.
-inline void addWhiteGround(world::WorldDataManager& world, const world::EntityId& model, const char* materialName)
+// A box from `corner` of `size` in one material of `colour` named `materialName`: model `model`,
+// instance 1 of it, upright at the origin.
+inline void addBoxModel(world::WorldDataManager& world, const world::EntityId& model, const glm::vec3& corner,
+                        const glm::vec3& size, const char* materialName, const Color& colour)
 {
-    world::MaterialParams white;
-    white.albedoColor = Color(1.0f, 1.0f, 1.0f);
-    world.addMaterial(world::Material::GenerateMaterialId(materialName), white, {});
+    world::MaterialParams params;
+    params.albedoColor = colour;
+    world.addMaterial(world::Material::GenerateMaterialId(materialName), params, {});
     world::ModelDataRaw box = world::ModelLoaderProcedural::CreateBox(
-        glm::vec3(-50.0f, -1.0f, -50.0f), glm::vec3(100, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 100), 1);
+        corner, glm::vec3(size.x, 0, 0), glm::vec3(0, size.y, 0), glm::vec3(0, 0, size.z), 1);
     box.mesh.materialIndexGroups.clear();
     box.mesh.materialIndexGroups.push_back(
         {0, uint32_t(box.mesh.indices.size()), false, materialName, LevelOfDetail(0, 2)});
@@ -66,6 +67,14 @@ inline void addWhiteGround(world::WorldDataManager& world, const world::EntityId
     ASSERT_EQ(world.addModelInstance(world::EntityId(model.getIdType(), model.getShortId(), 1), glm::mat3(1.0f),
                                      glm::vec3(0.0f)),
               world::WorldResult::OK);
+}
+
+// A white ground 100 m wide and 1 m thick whose top is at 0: model `model`, instance 1 of it,
+// material `materialName`.
+inline void addWhiteGround(world::WorldDataManager& world, const world::EntityId& model, const char* materialName)
+{
+    addBoxModel(world, model, glm::vec3(-50.0f, -1.0f, -50.0f), glm::vec3(100.0f, 1.0f, 100.0f), materialName,
+                Color(1.0f, 1.0f, 1.0f));
 }
 
 // The placeholders' yellow (the sky is blue or grey, the haze beige, the gizmos' arrows red,
