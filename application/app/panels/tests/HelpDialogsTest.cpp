@@ -421,9 +421,7 @@ TEST(HelpPanel, IsBuiltFromItsFormWithItsPartsNamed)
     EXPECT_LT(std::abs(still.red() - still.blue()), 30) << still.name().toStdString();
     EXPECT_LT(still.value(), 200) << still.name().toStdString();
     QTest::mouseMove(close);
-    // The hover picture shows once the style has repainted the button under the pointer.
-    testsupport::ProcessUntil([close] { return close->underMouse() && CloseButtonMiddle(close).red() > 200; });
-    ASSERT_TRUE(close->underMouse());
+    ASSERT_TRUE(testsupport::ProcessUntil([close] { return close->underMouse(); }));
     QColor const hovered = CloseButtonMiddle(close);
     EXPECT_GT(hovered.red(), 200) << hovered.name().toStdString();
     EXPECT_LT(hovered.blue(), 80) << hovered.name().toStdString();
