@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QCursor>
 #include <QTest>
 #include <QToolBar>
 
@@ -420,6 +421,9 @@ TEST(HelpPanel, IsBuiltFromItsFormWithItsPartsNamed)
     QColor const still = CloseButtonMiddle(close);
     EXPECT_LT(std::abs(still.red() - still.blue()), 30) << still.name().toStdString();
     EXPECT_LT(still.value(), 200) << still.name().toStdString();
+    // From away from the button (the screen's pointer may rest where the button now lies, and
+    // then no move reaches it).
+    QCursor::setPos(help.mapToGlobal(QPoint(help.width() + 40, help.height() + 40)));
     QTest::mouseMove(close);
     ASSERT_TRUE(testsupport::ProcessUntil([close] { return close->underMouse(); }));
     QColor const hovered = CloseButtonMiddle(close);
