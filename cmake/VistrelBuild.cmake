@@ -257,12 +257,15 @@ endif()
 # testsupport/TestEnvironment.h tells it where its fixtures and the build tree are.
 # TIMEOUT may only lower VISTREL_TEST_TIMEOUT.
 # VULKAN: its sources use Vulkan-Hpp (precompiled with the rest).
-#   vistrel_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT seconds] [NO_MAIN] [VULKAN])
+# OWN_DISPLAY: asks the test main for an X server of the process's own (testsupport/OwnDisplay.h),
+#   for tests that rest the pointer on their windows.
+#   vistrel_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT seconds] [NO_MAIN] [VULKAN]
+#                    [OWN_DISPLAY])
 function(vistrel_add_test)
   if(NOT VISTREL_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "NO_MAIN;VULKAN" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN;VULKAN;OWN_DISPLAY" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT T_SOURCES)
     message(STATUS "${T_NAME}: no test sources yet")
     return()
@@ -292,9 +295,13 @@ function(vistrel_add_test)
     vistrel_use_pch(${T_NAME} TEST)
   endif()
   set(run_root ${VISTREL_TEST_ROOT}/${T_NAME})
+  set(own_display)
+  if(T_OWN_DISPLAY)
+    set(own_display ";VISTREL_TEST_OWN_DISPLAY=1")
+  endif()
   # The environment is set by running each test program through env(1), which also covers the
   # discovery run; ctest's ENVIRONMENT property does not survive gtest_discover_tests intact.
-  set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "env;TZ=UTC;LANG=C.UTF-8;LC_ALL=C.UTF-8;HOME=${run_root}/home;XDG_RUNTIME_DIR=${run_root}/xdg;MESA_SHADER_CACHE_DIR=${VISTREL_TEST_SHADER_CACHE};DBUS_SESSION_BUS_ADDRESS=unix:path=${run_root}/no-session-bus;QT_QPA_PLATFORM=offscreen;VISTREL_TEST_RUN_ROOT=${run_root};VISTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR};VISTREL_BINARY_DIR=${PROJECT_BINARY_DIR};VISTREL_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}")
+  set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "env;TZ=UTC;LANG=C.UTF-8;LC_ALL=C.UTF-8;HOME=${run_root}/home;XDG_RUNTIME_DIR=${run_root}/xdg;MESA_SHADER_CACHE_DIR=${VISTREL_TEST_SHADER_CACHE};DBUS_SESSION_BUS_ADDRESS=unix:path=${run_root}/no-session-bus;QT_QPA_PLATFORM=offscreen;VISTREL_TEST_RUN_ROOT=${run_root};VISTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR};VISTREL_BINARY_DIR=${PROJECT_BINARY_DIR};VISTREL_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}${own_display}")
   set(label_property)
   if(T_LABELS)
     set(label_property LABELS "${T_LABELS}")

@@ -16,6 +16,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "OwnDisplay.h"
 #include "StandInPorts.h"
 #include "TestEnvironment.h"
 
@@ -111,7 +112,13 @@ int main(int argc, char** argv)
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home);
     ::setenv("HOME", home.c_str(), 1);
-    // Windows are used on a real X display when there is one (the suite runs under Xvfb).
+    // Windows are used on a real X display when there is one (the suite runs under Xvfb); tests
+    // that rest the pointer on their windows ask for a display of their own.
+    vistrel::testing::OwnDisplay ownDisplay;
+    bool const listing = ::testing::GTEST_FLAG(list_tests);
+    if (std::getenv("DISPLAY") != nullptr && std::getenv("VISTREL_TEST_OWN_DISPLAY") != nullptr && !listing) {
+        ownDisplay.start();
+    }
     ::setenv("QT_QPA_PLATFORM", std::getenv("DISPLAY") != nullptr ? "xcb" : "offscreen", 1);
     QApplication application(argc, argv);
     int const result = RUN_ALL_TESTS();

@@ -194,8 +194,8 @@ bool AnyBlack(QImage const& image)
     return false;
 }
 
-// Shows the panel raised at a place of its own on the shared screen, where windows of tests
-// running beside it are unlikely to cover it.
+// Shows the panel raised and waits until it is on the screen (this program's own X server, see
+// testsupport/OwnDisplay.h, so no window of another test covers it).
 void ShowAloneOnTheScreen(QWidget& panel)
 {
     panel.move(700 + static_cast<int>(QCoreApplication::applicationPid() % 500), 200);
@@ -205,8 +205,8 @@ void ShowAloneOnTheScreen(QWidget& panel)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
 }
 
-// Puts the pointer at a point of the widget, again on every call: tests beside this one share
-// the screen and its pointer. Always true, to be chained before a condition.
+// Puts the pointer at a point of the widget, again on every call, as the widget may still be
+// settling into place. Always true, to be chained before a condition.
 bool PointAt(QWidget* widget, QPoint point)
 {
     QPoint const global = widget->mapToGlobal(point);

@@ -1,0 +1,95 @@
+#pragma once
+
+// An X server of the test process's own. The suite runs many tests at once on one Xvfb, and a
+// test that rests the pointer on a widget (hover pictures, a view turning under the pointer)
+// shares that server's one pointer with every window beside it. Started before QApplication,
+// this gives such a test a screen and a pointer nobody else moves. The server is told to end
+// with the process, however the process ends.
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace vistrel::testing {
+
+class OwnDisplay {
+public:
+    // Starts Xvfb on the first free display and points DISPLAY at it. False (DISPLAY unchanged)
+    // when the server does not start; the caller then runs on whatever display it had.
+    bool start()
+    {
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0) {
+            return false;
+        }
+        pid_t const parent = ::getpid();
+        m_server = ::fork();
+        if (m_server < 0) {
+            ::close(pipeEnds[0]);
+            ::close(pipeEnds[1]);
+            return false;
+        }
+        if (m_server == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (::getppid() != parent) {
+                ::_exit(1);
+            }
+            ::close(pipeEnds[0]);
+            int const devNull = ::open("/dev/null", O_WRONLY);
+            if (devNull >= 0) {
+                ::dup2(devNull, STDOUT_FILENO);
+                ::dup2(devNull, STDERR_FILENO);
+            }
+            std::string const fd = std::to_string(pipeEnds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+                     "-noreset", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(pipeEnds[1]);
+        // Xvfb writes the display's number and a newline once it accepts connections.
+        std::string number;
+        char c = 0;
+        ssize_t got = 0;
+        while ((got = ::read(pipeEnds[0], &c, 1)) == 1 || (got < 0 && errno == EINTR)) {
+            if (got == 1 && c == '\n') {
+                break;
+            }
+            if (got == 1) {
+                number.push_back(c);
+            }
+        }
+        ::close(pipeEnds[0]);
+        if (number.empty()) {
+            stop();
+            return false;
+        }
+        ::setenv("DISPLAY", (":" + number).c_str(), 1);
+        return true;
+    }
+
+    void stop()
+    {
+        if (m_server > 0) {
+            ::kill(m_server, SIGTERM);
+            ::waitpid(m_server, nullptr, 0);
+            m_server = -1;
+        }
+    }
+
+    OwnDisplay() = default;
+    OwnDisplay(OwnDisplay const&) = delete;
+    OwnDisplay& operator=(OwnDisplay const&) = delete;
+    ~OwnDisplay() { stop(); }
+
+private:
+    pid_t m_server = -1;
+};
+
+} // namespace vistrel::testing
