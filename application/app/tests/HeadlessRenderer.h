@@ -40,10 +40,12 @@ protected:
         // The renderer has the window's size from the first frame on, as after the application's
         // first resize (the rendering height is raised to its least, 64), and the sun's shadow
         // maps are sized for so small a view (no test here looks at shadows); without them the
-        // views are rendered at 1280 x 720 and scaled down to the window.
+        // views are rendered at 1280 x 720 and scaled down to the window. The sky box is drawn at
+        // its smallest, 64 texels a face, not 512: each redraw (at the start, at every change of
+        // the hour or the sun's strength) cost lavapipe over half a second.
         wchar_t const* commands[] = {L"r_vkEnableValidationLayers 1", L"r_windowResolution 64 48",
-                                     L"r_renderingResolution 64 48", L"r_sunShadowResolution 128"};
-        ASSERT_EQ(Vistrel_Initialize_WithRawInitParams(&handle, 0, installation.wstring().c_str(), commands, 4), OK);
+                                     L"r_renderingResolution 64 48", L"r_sunShadowResolution 128", L"cu_genRes 64"};
+        ASSERT_EQ(Vistrel_Initialize_WithRawInitParams(&handle, 0, installation.wstring().c_str(), commands, 5), OK);
         int const width = 64;
         int const height = 48;
         float const ratio = 1.0f;

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "StudioInHost.h"
@@ -39,10 +41,35 @@ bool Contains(std::string const& answer, std::string const& part)
     return answer.rfind("OK", 0) == 0 && answer.find(part) != std::string::npos;
 }
 
+// The studio's renderer draws its main view from a picture of the captures' size and its sky box
+// at its smallest (the user's start-up file in the test's home, which the renderer reads after
+// its own): the tests look only at the captures, a frame of the whole 800 x 560 view costs
+// lavapipe twenty times as much, and each redraw of a 512-texel sky box (at every change of the
+// sun's strength) over half a second.
+class SmallRenderView {
+public:
+    SmallRenderView()
+    {
+        std::filesystem::path const data = std::filesystem::path(std::getenv("HOME")) / ".local" / "share" / "Vistrel";
+        std::filesystem::create_directories(data);
+        std::ofstream(data / "userPost.cfg")
+            << "r_renderingResolution 160 120\nr_sunShadowResolution 128\ncu_genRes 64\n";
+    }
+};
+
+// The whole product with the small render view.
+class Product : private SmallRenderView, public StudioInHost {
+public:
+    explicit Product(Sun sun)
+        : StudioInHost(sun)
+    {
+    }
+};
+
 // The channel refuses what it cannot do, and says why, without doing anything else.
 TEST(StudioPanelsInHost, TheAutomationChannelRefusesBadLinesAndSaysWhy)
 {
-    StudioInHost product(StudioInHost::Sun::Day);
+    Product product(StudioInHost::Sun::Day);
     ASSERT_TRUE(product.ready()) << product.logs();
 
     struct Refused {
@@ -73,7 +100,7 @@ constexpr int QuickFrames = 4;
 // picture's brightness.
 TEST(StudioPanelsInHost, TheSunSliderDrivesTheRenderersVariableAndThePicture)
 {
-    StudioInHost product(StudioInHost::Sun::Day);
+    Product product(StudioInHost::Sun::Day);
     ASSERT_TRUE(product.ready()) << product.logs();
 
     // The toolbar's button opens the visual settings; on their atmosphere tab the sun brightness
@@ -101,7 +128,7 @@ TEST(StudioPanelsInHost, TheSunSliderDrivesTheRenderersVariableAndThePicture)
 // host's scenes are deleted in the host.)
 TEST(StudioPanelsInHost, ViewsMadeInThePanelAndScenesAddedInTheHostReachTheOtherEnd)
 {
-    StudioInHost product(StudioInHost::Sun::Day);
+    Product product(StudioInHost::Sun::Day);
     ASSERT_TRUE(product.ready()) << product.logs();
     std::string const panel = "MainView/ViewManagementView";
     auto const listed = [&product, &panel] { return product.studio("texts " + panel); };
@@ -139,11 +166,11 @@ TEST(StudioPanelsInHost, ViewsMadeInThePanelAndScenesAddedInTheHostReachTheOther
 // the whole picture, so the light's place is measured against the picture's own mean.
 TEST(StudioPanelsInHost, ALightPlacedFromTheObjectsPanelAndEditedThereShinesInTheRenderedPicture)
 {
-    StudioInHost product(StudioInHost::Sun::Night);
+    Product product(StudioInHost::Sun::Night);
     ASSERT_TRUE(product.ready()) << product.logs();
     ASSERT_EQ(product.host("command Vistrel Objects"), "OK");
     ASSERT_TRUE(Shows(product, "ObjectsView/btnSpot"));
-    QImage const dark = product.capture("dark");
+    QImage const dark = product.capture("dark", QuickFrames);
     ASSERT_FALSE(dark.isNull()) << product.logs();
     // Where the light lands in the picture: right of the block in the middle.
     auto const nearLight = [](QImage const& picture) { return Brightest(picture, 0.55, 0.35, 0.75, 0.65); };
@@ -173,7 +200,7 @@ TEST(StudioPanelsInHost, ALightPlacedFromTheObjectsPanelAndEditedThereShinesInTh
 // to the main window, and the rendered block turns from red to the dark blue-grey.
 TEST(StudioPanelsInHost, AColourChosenInTheMaterialsWindowRecoloursTheHostsMaterialAndThePicture)
 {
-    StudioInHost product(StudioInHost::Sun::Day);
+    Product product(StudioInHost::Sun::Day);
     ASSERT_TRUE(product.ready()) << product.logs();
     // Where the block lands in the picture: its middle.
     auto const redness = [](QImage const& picture) {

@@ -266,8 +266,10 @@ inline void writeFile(const std::filesystem::path& file, const std::string& text
 // first frame on, as after the application's first resize (the rendering height is raised to its
 // least, 64), and the sun's shadow maps are sized for so small a view (128 texels, not 1024; no
 // test here looks at shadows). Without them the views are rendered at 1280 x 720 and scaled down.
-inline const wchar_t* const SmallViewCommands[3] = {L"r_windowResolution 64 48", L"r_renderingResolution 64 48",
-                                                    L"r_sunShadowResolution 128"};
+// The sky box is drawn at its smallest, 64 texels a face, not 512: each redraw (at the start, at
+// every change of the hour or the sun's strength) cost lavapipe over half a second.
+inline const wchar_t* const SmallViewCommands[4] = {L"r_windowResolution 64 48", L"r_renderingResolution 64 48",
+                                                    L"r_sunShadowResolution 128", L"cu_genRes 64"};
 
 // The streams of a model as the interface takes them, and the record that points at them.
 struct GeometryStreams {
@@ -324,7 +326,7 @@ protected:
         ASSERT_TRUE(api.error.empty()) << api.error;
         installation = makeInstallation(::testing::UnitTest::GetInstance()->current_test_info()->name());
         const wchar_t* commands[] = {L"r_vkEnableValidationLayers 1", SmallViewCommands[0], SmallViewCommands[1],
-                                     SmallViewCommands[2]};
+                                     SmallViewCommands[2], SmallViewCommands[3]};
         ASSERT_EQ(api.Vistrel_Initialize_WithRawInitParams(&handle, 0, installation.wstring().c_str(), commands, 4),
                   OK);
         const int width = 64;

@@ -32,8 +32,12 @@ protected:
         ASSERT_NE(api.module, nullptr) << api.error;
         ASSERT_TRUE(api.error.empty()) << api.error;
         installation = makeInstallation(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        const wchar_t* commands[] = {L"r_vkEnableValidationLayers 1", SmallViewCommands[0], SmallViewCommands[1],
-                                     SmallViewCommands[2], L"waitfor_n_frames 0"};
+        const wchar_t* commands[] = {L"r_vkEnableValidationLayers 1",
+                                     SmallViewCommands[0],
+                                     SmallViewCommands[1],
+                                     SmallViewCommands[2],
+                                     SmallViewCommands[3],
+                                     L"waitfor_n_frames 0"};
         ASSERT_EQ(api.Vistrel_Initialize_WithRawInitParams(&handle, 0, installation.wstring().c_str(), commands, 4),
                   OK);
         ASSERT_NE(handle, nullptr);

@@ -44,7 +44,7 @@ protected:
         ASSERT_NE(api.module, nullptr) << api.error;
         installation = makeInstallation(::testing::UnitTest::GetInstance()->current_test_info()->name());
         const wchar_t* commands[] = {L"r_vkEnableValidationLayers 1", SmallViewCommands[0], SmallViewCommands[1],
-                                     SmallViewCommands[2]};
+                                     SmallViewCommands[2], SmallViewCommands[3]};
         ASSERT_EQ(api.Vistrel_Initialize_WithRawInitParams(&handle, 0, installation.wstring().c_str(), commands, 4),
                   OK);
         g_mouseLocked = false;

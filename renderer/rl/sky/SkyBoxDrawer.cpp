@@ -13,7 +13,19 @@
 
 #include <glm/matrix.hpp>
 
+#include <algorithm>
+
 namespace vistrel::renderer::rl {
+
+namespace {
+
+// The procedural sky box's faces: cu_genRes pixels, at least as many as its levels need.
+unsigned skyboxFaceResolution(const CVarRegistry& registry)
+{
+    return unsigned(std::max(registry.cu_genRes.value, int(CubemapGenerator::SmallestFaceResolution)));
+}
+
+} // namespace
 
 void addSkyboxRedrawCVars(const CVarRegistry& registry, std::vector<const CVarBase*>& variables)
 {
@@ -52,7 +64,7 @@ SkyBoxDrawer::SkyBoxDrawer(rhi::RenderExecutor& executor, const world::TimeOfDay
     , m_clock(std::move(clock))
     , m_cubemaps(cubemaps)
     , m_atmosphere(atmosphere)
-    , m_skyboxGenerator(executor, cubemaps.getGPUResourceAllocator())
+    , m_skyboxGenerator(executor, cubemaps.getGPUResourceAllocator(), skyboxFaceResolution(registry))
     , m_thumbnailGenerator(executor, cubemaps.getGPUResourceAllocator())
     , m_seenHour(timeOfDay.getHour())
     , m_seenSun(timeOfDay.getSunVec())
@@ -76,6 +88,8 @@ void SkyBoxDrawer::initialize()
         // Commands have no value to change: running one counts as the change.
         variable->getTriggeredSignal().create_connection([this](const CVarBase&) { m_skyDirty = true; }, obtainSlot());
     }
+    // Another face size takes effect with the next redraw.
+    m_registry.cu_genRes.getChangedSignal().create_connection([this] { m_skyDirty = true; }, obtainSlot());
 }
 
 void SkyBoxDrawer::checkTimeOfDay()
@@ -111,6 +125,7 @@ void SkyBoxDrawer::updateSkybox(bool loadedSkyboxUsed, bool force)
     if (!m_skyDirty || !(force || now - m_lastUpdate > double(m_registry.r_skyboxUpdateInterval.value))) {
         return;
     }
+    m_skyboxGenerator.setFaceResolution(skyboxFaceResolution(m_registry));
     if (drawSkyAndClouds(m_skyboxGenerator, loadedSkyboxUsed)) {
         m_cubemaps.setProceduralSkybox(m_skyboxGenerator.getTargetCubemap());
         m_lastUpdate = now;

@@ -3,7 +3,8 @@
 // Keeps the procedural sky box up to date: when a console variable that changes the look of the
 // sky changes, or the time of day moves, the atmosphere's sky is drawn into the six faces of a
 // cube map, filtered and handed to the cube map manager as the procedural sky box, which the
-// renderer uses for sky reflections and image-based light. Each such update also redraws the sun
+// renderer uses for sky reflections and image-based light. Its faces are cu_genRes pixels square
+// (at least 64, so that the diffuse level keeps a texel); a new size is taken by the next redraw. Each such update also redraws the sun
 // occlusion and the cloud shadow map. Redraws are throttled to one per r_skyboxUpdateInterval
 // seconds unless forced (quality rendering). A second cube map, the thumbnail sky box, is drawn on
 // request for the sky of another hour; the next updateSky then returns the sun occlusion and the

@@ -111,6 +111,33 @@ TEST_F(SkyBoxTest, TheSkyBoxShowsItsFacesInTheRightDirections)
     EXPECT_EQ(validationErrors(), "");
 }
 
+// The faces are cu_genRes texels square, raised to the 64 the diffuse level needs; a new size is
+// taken by the next redraw, which the change itself asks for, and the sky drawn at it is whole.
+TEST_F(SkyBoxTest, TheSkyBoxFacesFollowTheGeneratorResolution)
+{
+    drawer->updateSky(false, true);
+    EXPECT_EQ(cubemaps->getSkybox()->getResolution(0), glm::uvec2(512u)) << "the default";
+    struct Case {
+        int asked;
+        unsigned face;
+    };
+    for (const Case c : {Case{128, 128u}, Case{16, 64u}}) {
+        SCOPED_TRACE(c.asked);
+        context->registry.cu_genRes.set(c.asked, SignalingMode::Emit);
+        EXPECT_TRUE(drawer->isSkyDirty()) << "the change asks for a redraw";
+        drawer->updateSky(false, true);
+        const std::shared_ptr<rhi::Cubemap> sky = cubemaps->getSkybox();
+        ASSERT_TRUE(sky);
+        EXPECT_EQ(sky, drawer->getSkyboxGenerator().getTargetCubemap());
+        EXPECT_EQ(sky->getResolution(0), glm::uvec2(c.face));
+        EXPECT_EQ(sky->getResolution(CubemapGenerator::DiffuseLevel),
+                  glm::uvec2(c.face >> CubemapGenerator::DiffuseLevel));
+        const glm::vec3 zenith = texel(sky, 2, 0.5f, 0.5f);
+        EXPECT_GT(zenith.b, zenith.r) << "a blue zenith";
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(SkyBoxTest, RedrawsFollowTheSkysChangesWithinTheirThrottle)
 {
     EXPECT_EQ(drawer->processInterruptions(InterruptionRequest::NONE), InterruptionRequest::MOVEMENT)

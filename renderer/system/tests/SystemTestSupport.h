@@ -82,10 +82,13 @@ private:
 // on, as after the application's first resize (a rendering side below 64 is raised to 64), and
 // the sun's shadow maps are sized for so small a view (128 texels, not 1024; no test here looks at
 // shadows). Without them the views are rendered at 1280 x 720 and scaled down to the window.
+// The sky box is drawn at its smallest, 64 texels a face, not 512: each redraw (at the start, at
+// every change of the hour) cost lavapipe over half a second.
 inline std::vector<std::wstring> smallViewCommands(int width, int height)
 {
     const std::wstring size = std::to_wstring(width) + L" " + std::to_wstring(height);
-    return {L"r_windowResolution " + size, L"r_renderingResolution " + size, L"r_sunShadowResolution 128"};
+    return {L"r_windowResolution " + size, L"r_renderingResolution " + size, L"r_sunShadowResolution 128",
+            L"cu_genRes 64"};
 }
 
 // The start commands of a test: the validation layer on, the small window's, and no loading

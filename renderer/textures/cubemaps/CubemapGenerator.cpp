@@ -60,10 +60,11 @@ rhi::DrawCall cubePass(const char* shader, const rhi::shader::UberParams& params
     return call;
 }
 
-std::shared_ptr<rhi::Cubemap> allocateCube(const rhi::GPUResourceAllocatorUser& user, const char* name, unsigned levels,
-                                           rhi::SamplerSpecification sampler, int usage)
+std::shared_ptr<rhi::Cubemap> allocateCube(const rhi::GPUResourceAllocatorUser& user, const char* name,
+                                           unsigned resolution, unsigned levels, rhi::SamplerSpecification sampler,
+                                           int usage)
 {
-    return user.allocateCubemap(name, rhi::TextureFormat::RGBA_16F, int(CubemapGenerator::FaceResolution), sampler,
+    return user.allocateCubemap(name, rhi::TextureFormat::RGBA_16F, int(resolution), sampler,
                                 rhi::InitialClearState::NONE, rhi::TextureUsageFlags(usage),
                                 static_cast<rhi::MipMapLevels>(levels),
                                 rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
@@ -85,16 +86,36 @@ void renderToCubemap(rhi::RenderExecutor& executor, rhi::DrawCall& drawCall,
 
 } // namespace detail
 
-CubemapGenerator::CubemapGenerator(rhi::RenderExecutor& executor, const rhi::GPUResourceAllocatorPtr& allocator)
+CubemapGenerator::CubemapGenerator(rhi::RenderExecutor& executor, const rhi::GPUResourceAllocatorPtr& allocator,
+                                   unsigned faceResolution)
     : GPUResourceAllocatorUser("CubemapGenerator", allocator)
     , m_executor(executor)
+    , m_faceResolution(std::max(faceResolution, SmallestFaceResolution))
 {
-    m_temporaryCubemap = allocateCube(
-        *this, "CubemapGenerator::TemporaryCubemap",
-        rhi::TextureBase::GetMipLevelsForResolution(glm::uvec3(FaceResolution, FaceResolution, 1)), CubeSampler, 252);
+    allocateCubemaps();
+}
+
+void CubemapGenerator::setFaceResolution(unsigned faceResolution)
+{
+    faceResolution = std::max(faceResolution, SmallestFaceResolution);
+    if (faceResolution == m_faceResolution) {
+        return;
+    }
+    m_faceResolution = faceResolution;
+    m_targetCubemap.reset();
+    m_temporaryCubemap.reset();
+    allocateCubemaps();
+}
+
+void CubemapGenerator::allocateCubemaps()
+{
+    const unsigned size = m_faceResolution;
+    m_temporaryCubemap =
+        allocateCube(*this, "CubemapGenerator::TemporaryCubemap", size,
+                     rhi::TextureBase::GetMipLevelsForResolution(glm::uvec3(size, size, 1)), CubeSampler, 252);
     // The temporary's sampler with its level-of-detail limit (bits 20 to 23) at 6.
     const rhi::SamplerSpecification targetSampler((CubeSampler.value & ~(uint64_t(0xF) << 20)) | (uint64_t(6) << 20));
-    m_targetCubemap = allocateCube(*this, "CubemapGenerator::TargetCubemap", DiffuseLevel + 1, targetSampler, 28);
+    m_targetCubemap = allocateCube(*this, "CubemapGenerator::TargetCubemap", size, DiffuseLevel + 1, targetSampler, 28);
 }
 
 CubemapGenerator::~CubemapGenerator() = default;

@@ -45,9 +45,18 @@ public:
     // Levels 0 to 5 hold the reflection chain, level 6 the diffuse light.
     static constexpr unsigned HighestReflectionLevel = 5;
     static constexpr unsigned DiffuseLevel = 6;
+    // The smallest face that still has a texel at the diffuse level.
+    static constexpr unsigned SmallestFaceResolution = 1u << DiffuseLevel;
 
-    CubemapGenerator(rhi::RenderExecutor& executor, const rhi::GPUResourceAllocatorPtr& allocator);
+    // Square faces of `faceResolution` pixels (raised to SmallestFaceResolution).
+    CubemapGenerator(rhi::RenderExecutor& executor, const rhi::GPUResourceAllocatorPtr& allocator,
+                     unsigned faceResolution = FaceResolution);
     ~CubemapGenerator() override;
+
+    unsigned getFaceResolution() const noexcept { return m_faceResolution; }
+    // Allocates both cube maps anew at another face size (raised to SmallestFaceResolution);
+    // nothing happens at the present size. Their contents are lost until the next draw.
+    void setFaceResolution(unsigned faceResolution);
 
     // RGBA_16F for high-dynamic-range sources, R_11F_G_11F_B_10F otherwise.
     static rhi::TextureFormat GetDefaultFormat(bool hdr) noexcept;
@@ -79,7 +88,10 @@ public:
     static CubemapFaceView GetFaceView(uint32_t face) noexcept;
 
 private:
+    void allocateCubemaps();
+
     rhi::RenderExecutor& m_executor;
+    unsigned m_faceResolution = FaceResolution;
     std::shared_ptr<rhi::Cubemap> m_targetCubemap;
     std::shared_ptr<rhi::Cubemap> m_temporaryCubemap;
 };
