@@ -259,5 +259,31 @@ TEST_F(MeshletLightmapRendererTest, RenderingWaitsFrameAfterFrameUntilFewEnoughS
     EXPECT_EQ(validationErrors(), "");
 }
 
+TEST_F(MeshletLightmapRendererTest, WithoutItsReadBackARenderKeepsEveryMapletAndNeverAnswersAnEarlierRendersMaxima)
+{
+    std::vector<bvh::BvhMeshletInstance> placed{groundMeshlet(MapletIndex(0, 0, 0), glm::vec3(0.0f)),
+                                                groundMeshlet(MapletIndex(1, 0, 0), glm::vec3(50.0f, 0.0f, 0.0f))};
+    const std::vector<MapletRenderResult> first = render(placed);
+    ASSERT_EQ(std::any_cast<float>(first[1]), 0.0f) << "the far meshlet is dark";
+
+    // The job runner drops the read-back as stuck: the far meshlet is not taken for dark on the
+    // earlier render's word, both count as lit (twice the discard threshold).
+    jobs->abortNames.insert("PostProc");
+    const std::vector<MapletRenderResult> second = render(placed);
+    const float kept = 2.0f * context->registry.r_giLightmapDiscardThreshold.value;
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_EQ(std::any_cast<float>(second[0]), kept);
+    EXPECT_EQ(std::any_cast<float>(second[1]), kept);
+
+    // Nothing to render: no results, and the next render reads back again.
+    jobs->abortNames.clear();
+    EXPECT_TRUE(renderer->renderMaplets(array, {}, std::chrono::microseconds(1000), *tagged).empty());
+    const std::vector<MapletRenderResult> third = render(placed);
+    EXPECT_EQ(std::any_cast<float>(third[1]), 0.0f);
+    EXPECT_NEAR(std::any_cast<float>(third[0]), std::any_cast<float>(first[0]), 1e-3f);
+    finishGpuWork();
+    EXPECT_EQ(validationErrors(), "");
+}
+
 } // namespace meshletlightmaptest
 } // namespace vistrel::renderer::rl::gi::maplets

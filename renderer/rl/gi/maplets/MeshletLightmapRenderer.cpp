@@ -109,8 +109,9 @@ unsigned MeshletLightmapRenderer::getRenderTimePredictionIndicator(uint32_t inst
 MapletRenderResult MeshletLightmapRenderer::onGenerateResult(uint32_t instanceOrdinal, const bvh::BvhMeshletInstance*)
 {
     // Without a read-back of this render (the job runner gave up on it) the maplet is kept: it
-    // counts as lit as a failed read-back does.
-    if (instanceOrdinal >= m_maxIntensities.size()) {
+    // counts as lit as a failed read-back does. The maxima of an earlier render belong to other
+    // maplets.
+    if (!m_maximaOfThisRender || instanceOrdinal >= m_maxIntensities.size()) {
         return 2.0f * m_registry.r_giLightmapDiscardThreshold.value;
     }
     return m_maxIntensities[instanceOrdinal];
@@ -159,6 +160,7 @@ void MeshletLightmapRenderer::onPrepareAdditionalCpuData(const std::vector<bvh::
         }
     }
     m_renderJobCounter = 0;
+    m_maximaOfThisRender = false;
 }
 
 void MeshletLightmapRenderer::onPrepareAdditionalGpuBuffers(uint32_t instanceCount)
@@ -274,6 +276,7 @@ bool MeshletLightmapRenderer::onAllDrawCallsSubmitted()
     if (!m_readback) {
         // Nothing to read (no instance): no maxima.
         m_maxIntensities.assign(m_readbackCount, 0.0f);
+        m_maximaOfThisRender = true;
         return false;
     }
     const rhi::TransferState state = m_readback->wait(std::chrono::nanoseconds(0));
@@ -287,6 +290,7 @@ bool MeshletLightmapRenderer::onAllDrawCallsSubmitted()
         PLOG_ERROR << "Waiting for fence failed with error " << uint32_t(state);
         m_maxIntensities.assign(m_readbackCount, 2.0f * m_registry.r_giLightmapDiscardThreshold.value);
     }
+    m_maximaOfThisRender = true;
     m_readback.reset();
     return false;
 }

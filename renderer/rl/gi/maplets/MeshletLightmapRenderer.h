@@ -86,6 +86,8 @@ private:
     rhi::BufferObject::ScopedMapping m_maxIntensityMapping;
     uint32_t m_readbackCount = 0;
     std::vector<float> m_maxIntensities;
+    // The maxima were read back (or failed to be) for the render under way or last finished.
+    bool m_maximaOfThisRender = false;
     uint32_t m_renderJobCounter = 0;
     bool m_debugNoShadows = false;
     bool m_readbackPending = false;
