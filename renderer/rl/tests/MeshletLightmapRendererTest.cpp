@@ -19,6 +19,7 @@
 #include "world/lights/LightDataManager.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/packing.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -62,14 +63,7 @@ protected:
         ASSERT_NE(spots, nullptr);
         spot = addShadowedSpot(*spots, glm::vec3(0.0f, 0.0f, 1.0f), glm::vec3(0.0f, 0.0f, -1.0f), 4.0f, 2, 256);
 
-        const rhi::TextureUsageFlags usage =
-            rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED) | rhi::TextureUsageFlagBits::STORAGE
-            | rhi::TextureUsageFlagBits::TRANSFER_DEST | rhi::TextureUsageFlagBits::TRANSFER_SOURCE;
-        array = allocator().allocate2DArray("MeshletLightmapTest", "lightmaps", rhi::TextureFormat::R_32UI,
-                                            glm::uvec2(Edge), 2, rhi::SamplerSpecification::NearestClampToEdge,
-                                            rhi::InitialClearState::CLEAR, usage, static_cast<rhi::MipMapLevels>(1),
-                                            rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
-                                            rhi::Multisample::SAMPLES_1, false);
+        array = makeArray(rhi::TextureFormat::R_32UI, 2);
         ASSERT_TRUE(array);
         frameMarker = makeBuffer<rhi::SSBO>(nullptr, 4);
         frameMarkerCopy = makeBuffer<rhi::SSBO>(nullptr, 4);
@@ -120,12 +114,28 @@ protected:
         return instance;
     }
 
-    // The words of a layer, row by row.
-    std::vector<uint32_t> layerWords(uint32_t layer)
+    // A cleared lightmap array of Edge x Edge texels a layer.
+    std::shared_ptr<rhi::Texture2DArray> makeArray(rhi::TextureFormat format, uint32_t layers)
     {
-        std::vector<uint32_t> words(Edge * Edge, 0xFFFFFFFFu);
-        rhi::TransferOperation transfer(std::static_pointer_cast<rhi::TextureBase>(array), words.data(),
-                                        MemoryAmount(words.size() * 4), rhi::TextureFormat::R_32UI, 0u,
+        const rhi::TextureUsageFlags usage =
+            rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::SAMPLED) | rhi::TextureUsageFlagBits::STORAGE
+            | rhi::TextureUsageFlagBits::TRANSFER_DEST | rhi::TextureUsageFlagBits::TRANSFER_SOURCE;
+        return allocator().allocate2DArray("MeshletLightmapTest", "lightmaps", format, glm::uvec2(Edge), layers,
+                                           rhi::SamplerSpecification::NearestClampToEdge, rhi::InitialClearState::CLEAR,
+                                           usage, static_cast<rhi::MipMapLevels>(1),
+                                           rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED,
+                                           rhi::Multisample::SAMPLES_1, false);
+    }
+    // The texels of a layer of `from` (the fixture's array unless given), row by row, as words of
+    // T (4 for rgba16f texels).
+    template <typename T = uint32_t>
+    std::vector<T> layerTexels(uint32_t layer, const std::shared_ptr<rhi::Texture2DArray>& from = {},
+                               uint32_t wordsPerTexel = 1)
+    {
+        const std::shared_ptr<rhi::Texture2DArray>& source = from ? from : array;
+        std::vector<T> words(Edge * Edge * wordsPerTexel, T(0xFFFF));
+        rhi::TransferOperation transfer(std::static_pointer_cast<rhi::TextureBase>(source), words.data(),
+                                        MemoryAmount(words.size() * sizeof(T)), source->getGpuFormat(), 0u,
                                         rhi::TransferLayerRange(layer, layer));
         transfer.setWaitable(true);
         executor().executeTransferOperation(transfer);
@@ -176,7 +186,7 @@ TEST_F(MeshletLightmapRendererTest, TheLitGroundIsBrightWhereTheLightFallsAndDar
     EXPECT_EQ(jobs->runs["checkShadowmapsReady"], 1) << "the maps are drawn";
     EXPECT_EQ(jobs->runs["Lightmaps_Render"], 1);
 
-    const std::vector<uint32_t> lit = layerWords(0);
+    const std::vector<uint32_t> lit = layerTexels(0);
     const float open = peak(decode(lit[texelOf(glm::vec2(0.75f, 0.0f))]));
     const float shadowed = peak(decode(lit[texelOf(glm::vec2(0.03f, 0.03f))]));
     EXPECT_GT(open, 0.1f) << "the light reaches the open ground";
@@ -190,7 +200,7 @@ TEST_F(MeshletLightmapRendererTest, TheLitGroundIsBrightWhereTheLightFallsAndDar
     EXPECT_EQ(unwritten, 0u) << "every texel of the square is covered";
     EXPECT_NEAR(std::any_cast<float>(results[0]), brightest, 1e-3f * brightest) << "the maplet's maximum";
 
-    const std::vector<uint32_t> dark = layerWords(1);
+    const std::vector<uint32_t> dark = layerTexels(1);
     EXPECT_EQ(std::count(dark.begin(), dark.end(), 0u), 0) << "an unlit maplet is still drawn";
     EXPECT_TRUE(std::all_of(dark.begin(), dark.end(), [](uint32_t word) { return decode(word) == glm::vec3(0.0f); }));
     EXPECT_EQ(std::any_cast<float>(results[1]), 0.0f);
@@ -206,7 +216,7 @@ TEST_F(MeshletLightmapRendererTest, WithoutShadowsTheGroundUnderTheSlabIsTheBrig
     EXPECT_THROW(renderer->setOption("debugNoShadows", std::any(1)), std::bad_any_cast);
     std::vector<bvh::BvhMeshletInstance> placed{groundMeshlet(MapletIndex(0, 0, 0), glm::vec3(0.0f))};
     const std::vector<MapletRenderResult> results = render(placed);
-    const std::vector<uint32_t> words = layerWords(0);
+    const std::vector<uint32_t> words = layerTexels(0);
     const float centre = peak(decode(words[texelOf(glm::vec2(0.03f, 0.03f))]));
     const float open = peak(decode(words[texelOf(glm::vec2(0.75f, 0.0f))]));
     EXPECT_GT(centre, open) << "nearest the light, nothing in between";
@@ -282,6 +292,29 @@ TEST_F(MeshletLightmapRendererTest, WithoutItsReadBackARenderKeepsEveryMapletAnd
     EXPECT_EQ(std::any_cast<float>(third[1]), 0.0f);
     EXPECT_NEAR(std::any_cast<float>(third[0]), std::any_cast<float>(first[0]), 1e-3f);
     finishGpuWork();
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(MeshletLightmapRendererTest, AHalfFloatLightmapHoldsTheSameLightAndMarksItsTexelsByAlpha)
+{
+    std::vector<bvh::BvhMeshletInstance> placed{groundMeshlet(MapletIndex(0, 0, 0), glm::vec3(0.0f))};
+    render(placed);
+    const std::vector<uint32_t> words = layerTexels(0);
+
+    const std::shared_ptr<rhi::Texture2DArray> halves = makeArray(rhi::TextureFormat::RGBA_16F, 1);
+    ASSERT_TRUE(halves);
+    renderer->setOption("mapletFormat", std::any(MapletFormat::Rgba16F));
+    std::vector<bvh::BvhMeshletInstance*> instances{&placed[0]};
+    renderer->renderMaplets(halves, instances, std::chrono::microseconds(1000), *tagged);
+    const std::vector<uint16_t> texels = layerTexels<uint16_t>(0, halves, 4);
+    size_t differing = 0;
+    for (uint32_t t = 0; t < Edge * Edge; ++t) {
+        const glm::vec4 texel(glm::unpackHalf1x16(texels[4 * t]), glm::unpackHalf1x16(texels[4 * t + 1]),
+                              glm::unpackHalf1x16(texels[4 * t + 2]), glm::unpackHalf1x16(texels[4 * t + 3]));
+        const glm::vec3 shared = decode(words[t]);
+        differing += texel.a != 1.0f || std::abs(texel.r - shared.r) > 0.01f * shared.r + 1e-3f ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0u);
     EXPECT_EQ(validationErrors(), "");
 }
 
