@@ -170,8 +170,8 @@ void MeshletLightmapRenderer::onPrepareAdditionalGpuBuffers(uint32_t instanceCou
 
     const uint64_t bytes = uint64_t(instanceCount) * sizeof(float);
     if (bytes != 0 && (!m_maxIntensityBuffer || m_maxIntensityBuffer->getSize() < bytes)) {
-        // The read-back of an earlier render copies into the old buffers: it ends with them.
-        m_readback.reset();
+        // A read-back of an earlier render still outstanding holds the old buffers until it is
+        // dropped below.
         releaseMaxIntensityBuffers();
         m_maxIntensityBuffer = allocateBufferPtr<rhi::SSBO>(
             MaxIntensityName, unsigned(bytes), nullptr,
