@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -54,6 +55,10 @@ public:
 
     std::set<std::string, std::less<>> abortNames;
     std::vector<std::string> names;
+    // Runs between two runs of a job that asks to run again (a frame passing), when set.
+    std::function<void()> nextFrame;
+    // How often each job name ran, the runs again included.
+    std::map<std::string, int, std::less<>> runs;
 
 private:
     std::future<Microseconds> run(const Job& job, std::string_view name)
@@ -64,7 +69,15 @@ private:
             done.set_exception(std::make_exception_ptr(JobAbortException()));
             return done.get_future();
         }
-        for (int pass = 0; pass < 100 && job(m_executor); ++pass) {}
+        for (int pass = 0; pass < 100; ++pass) {
+            ++runs[std::string(name)];
+            if (!job(m_executor)) {
+                break;
+            }
+            if (nextFrame) {
+                nextFrame();
+            }
+        }
         done.set_value(Microseconds(0));
         return done.get_future();
     }

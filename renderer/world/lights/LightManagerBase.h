@@ -75,6 +75,12 @@ public:
     bool updateShadowMapAssignment(std::size_t frame, IShadowMapQueue& queue, const Frustum* frustum, bool unlimited,
                                    bool dynamicObjectsMoved);
     int getQualityStep() const noexcept { return m_qualityStep; }
+    // True when every type with shadow-mapped lights has settled its slots: either each of its
+    // lights holds one of the slots (and slots are left over), or every slot is held or free.
+    bool allShadowmapSlotsOccupiedOrIntentionallyUnused() const;
+    // The stale maps the last assignment left for later frames, over the types with shadow-mapped
+    // lights.
+    unsigned getNumberOfPendingShadowmapUpdates() const;
 
     LightDataManagerBase* getLightDataManagerBase(LightType type) const;
     const Aabb& getGlobalLightBoundingBox() const noexcept { return m_globalLightBoundingBox; }

@@ -237,4 +237,35 @@ bool LightManagerBase::updateShadowMapAssignment(std::size_t frame, IShadowMapQu
     return uploaded;
 }
 
+bool LightManagerBase::allShadowmapSlotsOccupiedOrIntentionallyUnused() const
+{
+    for (LightType type : LIGHT_TYPES) {
+        const LightDataManagerBase* manager = m_dataManagers[type].get();
+        if (!manager || manager->getShadowMappedLightCount() == 0) {
+            continue;
+        }
+        const std::size_t lights = manager->getShadowMappedLightCount();
+        const std::size_t allocated = manager->getAllocatedShadowmapCount();
+        const std::size_t occupied = manager->getCurrentlyOccupiedShadowmapCount();
+        const bool everyLightHoldsOne = lights < allocated && lights == occupied;
+        const bool everySlotAccounted = allocated == occupied + manager->getFreeShadowmapCount();
+        if (!everyLightHoldsOne && !everySlotAccounted) {
+            return false;
+        }
+    }
+    return true;
+}
+
+unsigned LightManagerBase::getNumberOfPendingShadowmapUpdates() const
+{
+    unsigned pending = 0;
+    for (LightType type : LIGHT_TYPES) {
+        const LightDataManagerBase* manager = m_dataManagers[type].get();
+        if (manager && manager->getShadowMappedLightCount() != 0) {
+            pending += manager->getPendingShadowmapUpdates();
+        }
+    }
+    return pending;
+}
+
 } // namespace vistrel::renderer::world

@@ -189,5 +189,42 @@ TEST_F(LightManagerGpuTest, EachFrameServesAnotherTypeFirstAndTheBaseLevelIsTheC
     EXPECT_EQ(validationErrors(), "");
 }
 
+TEST_F(LightManagerGpuTest, SlotsSettleOnceAssignedAndPendingMapsDrainAtTheFrameBudget)
+{
+    EXPECT_TRUE(manager->allShadowmapSlotsOccupiedOrIntentionallyUnused()) << "no shadow-mapped lights";
+    EXPECT_EQ(manager->getNumberOfPendingShadowmapUpdates(), 0u);
+    std::uint32_t id = 1;
+    for (int i = 0; i < 5; ++i) {
+        auto light = bright<PointLight>();
+        light->setTranslation(glm::vec3(float(i), 0.0f, 0.0f));
+        manager->onEntityAdded(EntityId(EntityIDType::Api, id++, 0), light);
+    }
+    context->registry.r_shadowMapResProj.set(16, SignalingMode::Silent);
+    context->registry.r_maxShadowMapsPerFrame.set(2, SignalingMode::Silent);
+    manager->updateData(false, false);
+    ASSERT_EQ(manager->getLightDataManager(LightType::Point)->getShadowMappedLightCount(), 5u);
+    EXPECT_FALSE(manager->allShadowmapSlotsOccupiedOrIntentionallyUnused())
+        << "slots are handed out, but no assignment has counted their holders yet";
+
+    // Two maps a frame: five stale maps leave three, then one, then none.
+    const unsigned expectedPending[] = {3, 1, 0};
+    for (std::size_t frame = 0; frame < 3; ++frame) {
+        TypeOrderQueue queue;
+        manager->updateShadowMapAssignment(frame, queue, nullptr, false, false);
+        EXPECT_TRUE(manager->allShadowmapSlotsOccupiedOrIntentionallyUnused()) << "frame " << frame;
+        EXPECT_EQ(manager->getNumberOfPendingShadowmapUpdates(), expectedPending[frame]) << "frame " << frame;
+    }
+
+    // More lights than slots: every slot held still counts as settled.
+    manager->getLightDataManager(LightType::Point)->allocateShadowmapCount(3, 16, true);
+    manager->updateCamera(glm::vec3(100.0f));
+    TypeOrderQueue queue;
+    manager->updateShadowMapAssignment(0, queue, nullptr, true, false);
+    EXPECT_EQ(manager->getLightDataManager(LightType::Point)->getCurrentlyOccupiedShadowmapCount(), 3u);
+    EXPECT_TRUE(manager->allShadowmapSlotsOccupiedOrIntentionallyUnused());
+    EXPECT_EQ(manager->getNumberOfPendingShadowmapUpdates(), 0u) << "an unlimited frame draws them all";
+    EXPECT_EQ(validationErrors(), "");
+}
+
 } // namespace
 } // namespace vistrel::renderer::world
