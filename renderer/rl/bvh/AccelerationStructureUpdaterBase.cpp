@@ -1,5 +1,7 @@
 #include "rl/bvh/AccelerationStructureUpdaterBase.h"
 
+#include "rl/bvh/BvhMeshletInstance.h"
+#include "rl/frame/CaptureFrameSink.h"
 #include "rl/frame/RenderingMode.h"
 #include "rl/scene/SceneRenderingManager.h"
 
@@ -11,7 +13,9 @@
 #include "world/models/ModelData.h"
 #include "world/models/ModelEntity.h"
 
+#include <algorithm>
 #include <sstream>
+#include <stdexcept>
 
 namespace vistrel::renderer::rl::bvh {
 
@@ -71,9 +75,84 @@ bool AccelerationStructureUpdaterBase::hasValidAccelerationStructure(int) const
     return false;
 }
 
-void AccelerationStructureUpdaterBase::updateDrawcallUberParams(rhi::shader::UberParams&) const {}
+void AccelerationStructureUpdaterBase::updateDrawcallUberParams(rhi::shader::UberParams& params) const
+{
+    for (const auto& entry : m_processorChain) {
+        entry.first->updateDrawcallUberParams(params);
+    }
+}
 
-void AccelerationStructureUpdaterBase::updateDrawcallUniforms(rhi::DrawCall&, BvhInstance) const {}
+void AccelerationStructureUpdaterBase::updateDrawcallUniforms(rhi::DrawCall& drawCall, BvhInstance) const
+{
+    for (const auto& entry : m_processorChain) {
+        entry.first->updateDrawcallUniforms(drawCall);
+    }
+}
+
+AccelerationStructureUpdaterBase::BvhBuildResult
+AccelerationStructureUpdaterBase::updateGeometryAttributesInBVH(const std::vector<BvhMeshletInstance>&, size_t)
+{
+    return BvhBuildResult::Success;
+}
+
+void AccelerationStructureUpdaterBase::addMeshletProcessorToChain(
+    std::shared_ptr<IAccelerationStructureMeshletProcessor> processor)
+{
+    if (!processor) {
+        throw std::invalid_argument(m_name + ": no meshlet processor to add");
+    }
+    std::lock_guard<std::mutex> lock(m_updaterMutex);
+    processor->setGPUThreadScheduler(&m_jobScheduler);
+    m_processorChain.emplace_back(std::move(processor), MeshletProcessorStatus::Pending);
+}
+
+void AccelerationStructureUpdaterBase::removeMeshletProcessor(
+    const std::shared_ptr<IAccelerationStructureMeshletProcessor>& processor)
+{
+    std::lock_guard<std::mutex> lock(m_updaterMutex);
+    m_processorChain.erase(std::remove_if(m_processorChain.begin(), m_processorChain.end(),
+                                          [&processor](const auto& entry) { return entry.first == processor; }),
+                           m_processorChain.end());
+}
+
+std::vector<AccelerationStructureUpdaterBase::MeshletProcessorStatus>
+AccelerationStructureUpdaterBase::getMeshletProcessorStatuses() const
+{
+    std::lock_guard<std::mutex> lock(m_updaterMutex);
+    std::vector<MeshletProcessorStatus> statuses;
+    for (const auto& entry : m_processorChain) {
+        statuses.push_back(entry.second);
+    }
+    return statuses;
+}
+
+int AccelerationStructureUpdaterBase::callMeshletProcessors(const world::Camera& camera,
+                                                            std::vector<BvhMeshletInstance>& meshletInstances,
+                                                            const std::vector<ChangeInfo>& changes)
+{
+    if (m_processorChain.empty()) {
+        return 1;
+    }
+    for (auto& entry : m_processorChain) {
+        entry.second = MeshletProcessorStatus::Pending;
+    }
+    int result = 1;
+    for (auto& entry : m_processorChain) {
+        if (m_abortRequested) {
+            entry.second = MeshletProcessorStatus::Stopped;
+            return 0;
+        }
+        entry.second = MeshletProcessorStatus::Running;
+        const int answer = entry.first->process(camera, meshletInstances, changes);
+        if (answer == 0) {
+            entry.second = MeshletProcessorStatus::Stopped;
+            return 0;
+        }
+        entry.second = MeshletProcessorStatus::Finished;
+        result = std::max(result, answer);
+    }
+    return result;
+}
 
 void AccelerationStructureUpdaterBase::startBuildThread()
 {
@@ -128,22 +207,72 @@ void AccelerationStructureUpdaterBase::buildThreadMain()
 AccelerationStructureUpdaterBase::BvhBuildResult AccelerationStructureUpdaterBase::buildIteration()
 {
     AccelerationStructureUpdateParameters& request = m_parameterSlots[1];
-    if (request.updateType != FullRebuild) {
-        // Only whole rebuilds exist here: the structure in use stays.
+    if (isAbortRequested()) {
         return BvhBuildResult::Aborted;
     }
+    return request.updateType == FullRebuild ? doFullBVHRebuild(request) : doPartialBVHUpdate(request);
+}
+
+AccelerationStructureUpdaterBase::BvhBuildResult
+AccelerationStructureUpdaterBase::doFullBVHRebuild(AccelerationStructureUpdateParameters& request)
+{
     const auto start = std::chrono::steady_clock::now();
-    BvhBuildResult outcome = isAbortRequested() ? BvhBuildResult::Aborted : buildBVH(request.models);
+    if (!request.meshletInstances) {
+        request.meshletInstances = std::make_shared<std::vector<BvhMeshletInstance>>();
+    }
+    callMeshletProcessors(request.camera, *request.meshletInstances, request.changes);
+    if (isAbortRequested()) {
+        return BvhBuildResult::Aborted;
+    }
+    request.meshletFaceCount = 0;
+    for (const BvhMeshletInstance& instance : *request.meshletInstances) {
+        request.meshletFaceCount += instance.getMeshlet() ? instance.getMeshlet()->getFaceCount() : 0;
+    }
+    const auto processed = std::chrono::steady_clock::now();
+    const BvhBuildResult outcome = buildBVH(request.models);
     if (outcome == BvhBuildResult::Success) {
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-        LOGD << "PERFORMANCE: " << m_name << ": " << request.models.size() << " models built in " << ms.count() << "ms";
+        using std::chrono::duration_cast;
+        using std::chrono::milliseconds;
+        const auto end = std::chrono::steady_clock::now();
+        LOGD << "PERFORMANCE: " << m_name << ": " << request.models.size() << " models built in "
+             << duration_cast<milliseconds>(end - processed).count() << "ms, " << request.meshletInstances->size()
+             << " meshlet instances (" << request.meshletFaceCount << " faces) processed in "
+             << duration_cast<milliseconds>(processed - start).count() << "ms";
     }
     return outcome;
 }
 
+AccelerationStructureUpdaterBase::BvhBuildResult
+AccelerationStructureUpdaterBase::doPartialBVHUpdate(AccelerationStructureUpdateParameters& request)
+{
+    // The structure in use stays: the processors run again over its instances (none before the
+    // first build).
+    const AccelerationStructureUpdateParameters& built = m_parameterSlots[0];
+    request.models = built.models;
+    request.meshletInstances =
+        built.meshletInstances ? built.meshletInstances : std::make_shared<std::vector<BvhMeshletInstance>>();
+    request.meshletFaceCount = built.meshletFaceCount;
+    const int answer = callMeshletProcessors(request.camera, *request.meshletInstances, request.changes);
+    if (isAbortRequested()) {
+        return BvhBuildResult::Aborted;
+    }
+    if (answer != 2) {
+        request.updateType = ProcessorsOnly;
+        return BvhBuildResult::Success;
+    }
+    request.updateType = GeometryAttributes;
+    return updateGeometryAttributesInBVH(*request.meshletInstances, request.meshletFaceCount);
+}
+
 int AccelerationStructureUpdaterBase::determineUpdateTypeFromWorldChanges(const std::vector<ChangeInfo>& changes) const
 {
+    const bool capturing = isCapturingAnything();
     for (const ChangeInfo& change : changes) {
+        if (capturing && change.source == world::ModificationInfo::Materials
+            && change.operation == Operation::Modified) {
+            // A capture's frames must show the materials as they are now.
+            return FullRebuild;
+        }
         if (change.source != world::ModificationInfo::ModelInstances) {
             continue;
         }
@@ -156,6 +285,11 @@ int AccelerationStructureUpdaterBase::determineUpdateTypeFromWorldChanges(const 
             }
         }
     }
+    for (const auto& entry : m_processorChain) {
+        if (entry.first->isProcessingNecessary(changes)) {
+            return ProcessorsOnly;
+        }
+    }
     return None;
 }
 
@@ -166,7 +300,36 @@ bool AccelerationStructureUpdaterBase::needToSkipUpdate(const RenderingMode& mod
                && !mode.isSkipRenderPipelineFrame());
 }
 
-bool AccelerationStructureUpdaterBase::triggerUpdateIfRequired(const world::Camera&, const RenderingMode& mode,
+bool AccelerationStructureUpdaterBase::isCapturingAnything() const
+{
+    return m_capture != nullptr && m_capture->isCaptureActive();
+}
+
+bool AccelerationStructureUpdaterBase::isHQCapture() const
+{
+    return isCapturingAnything() && m_capture->isHQCapture();
+}
+
+bool AccelerationStructureUpdaterBase::canReleaseSecondaryAccelerationStructureInstance() const
+{
+    return m_capture == nullptr || !m_capture->isCapturingFixedFPSVideo();
+}
+
+float AccelerationStructureUpdaterBase::getBvhIntervalBlending() const
+{
+    if (m_capture == nullptr || !m_capture->isCapturingFixedFPSVideo()) {
+        return 0.0f;
+    }
+    const uint32_t finished = m_capture->getNumFinishedVideoFrames();
+    if (finished == 0) {
+        return 0.0f;
+    }
+    const uint64_t interval = uint64_t(std::max(1, m_registry.rec_fps.value))
+                              * uint64_t(std::max(1, m_registry.rec_secondsPerBvhUpdate.value));
+    return 1.0f - float(finished % interval) / float(interval);
+}
+
+bool AccelerationStructureUpdaterBase::triggerUpdateIfRequired(const world::Camera& camera, const RenderingMode& mode,
                                                                const std::vector<ChangeInfo>& changes,
                                                                bool forceRebuild)
 {
@@ -211,19 +374,35 @@ bool AccelerationStructureUpdaterBase::triggerUpdateIfRequired(const world::Came
         || m_buildThreadCrashed) {
         return false;
     }
+    if (m_pendingUpdateType == ProcessorsOnly && !m_currentParameters.meshletInstances) {
+        // Nothing is built for the processors to run over yet: their changes wait for the
+        // first full build, which runs them too.
+        return false;
+    }
     AccelerationStructureUpdateParameters& request = m_parameterSlots[1];
     m_lastBuildOutOfMemory = false;
     request.requestTime = std::chrono::steady_clock::now();
     request.rebuildBecauseOfWorldChange = m_worldChangedSinceRequest;
+    // A fixed-rate video is built ahead, for the frames up to its next update.
+    if (m_capture == nullptr || !m_capture->getCameraForNextBvhUpdate(request.camera)) {
+        request.camera = camera;
+    }
     request.updateType = m_pendingUpdateType;
     request.buildNumber = m_nextBuildNumber++;
     request.changes = std::move(m_pendingChanges);
     m_pendingChanges.clear();
-    request.models = m_sceneGeometry ? m_sceneGeometry() : std::vector<BvhModelInstance>();
+    if (request.updateType == FullRebuild) {
+        request.models = m_sceneGeometry ? m_sceneGeometry() : std::vector<BvhModelInstance>();
+        request.meshletInstances = std::make_shared<std::vector<BvhMeshletInstance>>(
+            m_meshletSource ? m_meshletSource(request.camera) : std::vector<BvhMeshletInstance>());
+    }
     m_worldChangedSinceRequest = false;
     m_pendingUpdateType = None;
     m_gpuJobScheduler->setJobsBlocked(m_jobTag, false);
     m_abortRequested = false;
+    for (const auto& entry : m_processorChain) {
+        entry.first->setAbortStatus(false);
+    }
     m_requestPromise = std::promise<BvhBuildResult>();
     m_buildResult = m_requestPromise.get_future();
     {
@@ -245,6 +424,9 @@ bool AccelerationStructureUpdaterBase::isReadyForUseAt(const world::Camera&, con
 void AccelerationStructureUpdaterBase::abortRunningConstruction(::IWatchdog* watchdog)
 {
     m_abortRequested = true;
+    for (const auto& entry : m_processorChain) {
+        entry.first->setAbortStatus(true);
+    }
     m_gpuJobScheduler->setJobsBlocked(m_jobTag, true);
     const std::chrono::milliseconds timeout = watchdog ? watchdog->getTimeout() / 2 : AbortWaitWithoutWatchdog;
     bool delayed = false;

@@ -7,15 +7,21 @@
 // placed models of the request; the result comes back through a future that a later trigger
 // takes over.
 //
-// This form builds over whole models: the scene geometry function lists every placed model
-// (its mesh and transform) and is called on the render thread when a request is made. Meshlets,
-// their processors, culling and dynamic meshes are not part of it.
+// The structure is built over whole models: the scene geometry function lists every placed model
+// (its mesh and transform) and is called on the render thread when a request is made. Beside them
+// a request may carry meshlet instances (from the meshlet source, also called on the render
+// thread with each full request) for the updater's chain of meshlet processors, which run over
+// them on the build thread before every build; a request of the processors alone runs the chain
+// over the instances of the structure in use and leaves the structure as it is. Culling and
+// dynamic meshes are not part of it.
 //
 // Threads: every public operation on the render thread; buildBVH on the build thread, which
 // holds the shared build mutex (shared by all updaters of a renderer) for a whole iteration.
 // Owners call abortRunningConstruction(nullptr) and joinBuildThread before dropping an updater.
 
+#include "control/camera/Camera.h"
 #include "foundation/meshes/IndexedMesh.h"
+#include "rl/bvh/IAccelerationStructureMeshletProcessor.h"
 #include "rhi/GPUResourceAllocatorUser.h"
 #include "rhi/TaggedJobScheduler.h"
 #include "world/entities/ModificationInfo.h"
@@ -48,16 +54,15 @@ class UberParams;
 }
 } // namespace vistrel::renderer::rhi
 
-namespace vistrel::renderer::world {
-class Camera;
-}
-
 namespace vistrel::renderer::rl {
+class ICaptureFrameSink;
 class RenderingMode;
 class SceneRenderingManager;
 } // namespace vistrel::renderer::rl
 
 namespace vistrel::renderer::rl::bvh {
+
+class BvhMeshletInstance;
 
 // Which vertex attributes a structure carries besides positions.
 enum class ASVtxAttributeBits : uint32_t { Normals = 2, UVs = 4, Colors = 8 };
@@ -71,6 +76,8 @@ struct BvhModelInstance {
     world::EntityId entity;
 };
 using SceneGeometryFunction = std::function<std::vector<BvhModelInstance>()>;
+// The meshlet instances a structure built for `camera` takes.
+using MeshletSourceFunction = std::function<std::vector<BvhMeshletInstance>(const world::Camera& camera)>;
 
 // Every model entity of the scene with its model data (entities without a mesh are left out).
 SceneGeometryFunction SceneModelGeometry(SceneRenderingManager& scene);
@@ -81,15 +88,23 @@ public:
     enum class BvhInstance : uint32_t { Primary = 0, Secondary = 1 };
     enum BvhUpdateType : int { None = 0, ProcessorsOnly = 1, GeometryAttributes = 2, FullRebuild = 3 };
     using ChangeInfo = world::ModificationInfo::ChangeInfo;
+    // Where a processor of the chain got to in the current (or last) build iteration.
+    enum class MeshletProcessorStatus : uint32_t { Pending = 0, Running = 1, Stopped = 2, Finished = 3 };
 
     // One request and, once built, its result.
     struct AccelerationStructureUpdateParameters {
         std::chrono::steady_clock::time_point requestTime{};
         std::chrono::steady_clock::time_point completionTime{};
+        // The camera the structure is built for.
+        world::Camera camera{1.5707964f, CameraParams::HORIZONTAL, glm::uvec2(1, 1), glm::vec2(0.05f, 2000.0f)};
         bool rebuildBecauseOfWorldChange = false;
         int updateType = None;
         uint64_t buildNumber = 0;
         std::vector<BvhModelInstance> models;
+        // The instances the processors ran over (shared by a processors-only update with the
+        // build it follows) and their faces.
+        std::shared_ptr<std::vector<BvhMeshletInstance>> meshletInstances;
+        size_t meshletFaceCount = 0;
         std::vector<ChangeInfo> changes;
     };
 
@@ -115,6 +130,21 @@ public:
     // Build thread: a complete new structure over `models`.
     virtual BvhBuildResult buildBVH(const std::vector<BvhModelInstance>& models) = 0;
     virtual bool canStartNewConstruction() const = 0;
+    // Build thread: a processor changed per-face attributes of the instances of the structure in
+    // use, which are to be uploaded again without a rebuild; by default there are none to upload.
+    virtual BvhBuildResult updateGeometryAttributesInBVH(const std::vector<BvhMeshletInstance>& meshletInstances,
+                                                         size_t meshletFaceCount);
+
+    // The meshlet processors run in the order they were added. Neither is called while a build
+    // is outstanding (they wait for a running iteration to end).
+    void addMeshletProcessorToChain(std::shared_ptr<IAccelerationStructureMeshletProcessor> processor);
+    // Removes every entry of `processor`.
+    void removeMeshletProcessor(const std::shared_ptr<IAccelerationStructureMeshletProcessor>& processor);
+    // Render thread.
+    size_t getMeshletProcessorCount() const noexcept { return m_processorChain.size(); }
+    // The statuses the last iteration left, in chain order (waits for a running iteration).
+    std::vector<MeshletProcessorStatus> getMeshletProcessorStatuses() const;
+    void setMeshletSource(MeshletSourceFunction source) { m_meshletSource = std::move(source); }
 
     // Once per updater.
     void startBuildThread();
@@ -133,6 +163,19 @@ public:
     // minute without one); the changes of the stopped request are kept for the next trigger.
     void abortRunningConstruction(::IWatchdog* watchdog);
 
+    // The running capture, if any (not owned; null: no capture). During a video at a fixed frame
+    // rate each request is built for the camera of the video's next update, not the frame's.
+    void setCaptureSink(const ICaptureFrameSink* capture) noexcept { m_capture = capture; }
+    // How far the frames of a fixed-rate video are from the last update in the interval to the
+    // next one, as the weight of the newest structure against the one before it: 1 at an update,
+    // falling by 1 / (`rec_fps` x `rec_secondsPerBvhUpdate`) each frame; 0 while no such video
+    // runs or none of its frames is finished.
+    float getBvhIntervalBlending() const;
+    // The structure before the newest is only needed for that blending.
+    bool canReleaseSecondaryAccelerationStructureInstance() const;
+    bool isCapturingAnything() const;
+    bool isHQCapture() const;
+
     bool isLastBuildOutOfMemory() const noexcept { return m_lastBuildOutOfMemory; }
     // Forgets the last result: not ready, not out of memory.
     void resetReadyAndOutOfMemory() noexcept
@@ -146,10 +189,15 @@ public:
     uint32_t getVertexAttributes() const noexcept { return m_vertexAttributes; }
     const AccelerationStructureUpdateParameters& getCurrentParameters() const noexcept { return m_currentParameters; }
     // The update a list of world changes calls for: a model entity added, cleared or modified, or
-    // one removed that the structure holds, rebuilds it.
+    // one removed that the structure holds, rebuilds it; so does a modified material while a
+    // capture runs.
     int determineUpdateTypeFromWorldChanges(const std::vector<ChangeInfo>& changes) const;
 
 protected:
+    // Build thread: runs the chain over `meshletInstances`; 0 when a processor stopped it (or an
+    // abort cut it), else the largest answer (1 for an empty chain).
+    int callMeshletProcessors(const world::Camera& camera, std::vector<BvhMeshletInstance>& meshletInstances,
+                              const std::vector<ChangeInfo>& changes);
     bool isAbortRequested() const noexcept { return m_abortRequested; }
     rhi::IJobScheduler& jobScheduler() noexcept { return m_jobScheduler; }
     const CVarRegistry& registry() const noexcept { return m_registry; }
@@ -157,10 +205,16 @@ protected:
 private:
     void buildThreadMain();
     BvhBuildResult buildIteration();
+    BvhBuildResult doFullBVHRebuild(AccelerationStructureUpdateParameters& request);
+    BvhBuildResult doPartialBVHUpdate(AccelerationStructureUpdateParameters& request);
 
     const CVarRegistry& m_registry;
     SceneGeometryFunction m_sceneGeometry;
-    std::mutex m_updaterMutex;
+    MeshletSourceFunction m_meshletSource;
+    const ICaptureFrameSink* m_capture = nullptr;
+    mutable std::mutex m_updaterMutex;
+    std::vector<std::pair<std::shared_ptr<IAccelerationStructureMeshletProcessor>, MeshletProcessorStatus>>
+        m_processorChain;
     std::string m_name;
     rhi::IJobScheduler* m_gpuJobScheduler;
     unsigned long m_jobTag;

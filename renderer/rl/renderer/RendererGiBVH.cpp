@@ -1,9 +1,13 @@
 // Renderer: the acceleration-structure updater of global illumination, kept by the detail level's
-// GI mode, and its frame step.
+// GI mode, and its frame step. Each of its builds takes the meshlets the GI culler chooses around
+// the build's camera and has the scene's unwrapper finish their lightmap coordinates first.
 
 #include "rl/renderer/Renderer.h"
 
 #include "rl/bvh/AccelerationStructureUpdaterBase.h"
+#include "rl/bvh/BvhCullingParameters.h"
+#include "rl/bvh/MeshletUnwrapperBVHProcessor.h"
+#include "rl/bvh/nextgen/BVHCullingGI.h"
 #include "rl/scene/SceneRenderingManager.h"
 #include "rl/settings/RenderSettings.h"
 
@@ -41,6 +45,13 @@ void Renderer::setupGiBVHUpdater()
         stopGiBVHUpdater();
     } else if (!m_giBVHUpdater) {
         m_giBVHUpdater = startHardwareBVHUpdater("GI BVH updater", GiUpdaterVertexAttributes, GiUpdaterJobTag);
+        auto& scene = dynamic_cast<SceneRenderingManager&>(m_sceneRenderingManager);
+        m_giBVHUpdater->setMeshletSource([this, &scene](const world::Camera& camera) {
+            const bool highQuality = m_captureSink != nullptr && m_captureSink->isHQCapture();
+            bvh::nextgen::BVHCullingGI culling(
+                bvh::BvhCullingParameters::GetGiBvhParametersForHWRT(m_registry, highQuality), camera.getPosition());
+            return culling.cullModels(scene.getModelEntities()).meshletInstances;
+        });
         // The world it comes into reports no changes: it builds over the scene as it stands.
         m_giBVHUpdaterNeedsBuild = true;
     }
@@ -69,6 +80,13 @@ void Renderer::updateGiBVH()
     auto* scene = dynamic_cast<SceneRenderingManager*>(&m_sceneRenderingManager);
     const std::vector<world::ModificationInfo::ChangeInfo> changes =
         scene ? scene->getAllChangesInThisFrame() : std::vector<world::ModificationInfo::ChangeInfo>();
+    m_giBVHUpdater->setCaptureSink(m_captureSink);
+    // The scene makes its unwrapper with its first meshlets; the chain takes it between builds.
+    bvh::MeshletUnwrapper* unwrapper = scene ? scene->getMeshletUnwrapper() : nullptr;
+    if (unwrapper && m_giBVHUpdater->getMeshletProcessorCount() == 0 && !m_giBVHUpdater->isBuildRequested()) {
+        m_giBVHUpdater->addMeshletProcessorToChain(
+            std::make_shared<bvh::MeshletUnwrapperBVHProcessor>(m_registry, *unwrapper));
+    }
     if (m_giBVHUpdater->triggerUpdateIfRequired(getMainCamera(), m_renderingMode, changes, m_giBVHUpdaterNeedsBuild)) {
         m_giBVHUpdaterNeedsBuild = false;
     }

@@ -134,6 +134,7 @@ void Renderer::updateShadowBVH()
     auto* scene = dynamic_cast<SceneRenderingManager*>(&m_sceneRenderingManager);
     const std::vector<world::ModificationInfo::ChangeInfo> changes =
         scene ? scene->getAllChangesInThisFrame() : std::vector<world::ModificationInfo::ChangeInfo>();
+    m_shadowBVHUpdater->setCaptureSink(m_captureSink);
     const bool requested = m_shadowBVHUpdater->triggerUpdateIfRequired(getMainCamera(), m_renderingMode, changes,
                                                                        m_globalShadowMapChanged);
     if (m_shadowBVHUpdater->isLastBuildOutOfMemory()) {

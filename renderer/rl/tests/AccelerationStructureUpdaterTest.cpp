@@ -1,8 +1,13 @@
 // The updater's frame side and build thread with a build of the test's own making (no GPU):
 // what a build's result does to the structure in use, which world changes ask for a build, the
-// frames that skip updates, and a build thread that died.
+// frames that skip updates, a build thread that died, and what a running capture changes: the
+// camera a fixed-rate video's structures are built for and the blending between its updates;
+// and the chain of meshlet processors that runs over the meshlet instances of each build.
 
+#include "rl/bvh/AccelerationStructureMeshletProcessorBase.h"
 #include "rl/bvh/AccelerationStructureUpdaterBase.h"
+#include "rl/bvh/BvhMeshletInstance.h"
+#include "rl/frame/CaptureFrameSink.h"
 #include "rl/frame/RenderingMode.h"
 
 #include "control/camera/Camera.h"
@@ -11,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -65,12 +71,88 @@ public:
         return next;
     }
     bool canStartNewConstruction() const override { return true; }
+    BvhBuildResult updateGeometryAttributesInBVH(const std::vector<bvh::BvhMeshletInstance>& instances,
+                                                 size_t faces) override
+    {
+        ++attributeUploads;
+        uploadedInstances = instances.size();
+        uploadedFaces = faces;
+        return Result::Success;
+    }
 
     std::vector<bvh::BvhModelInstance> models;
+    std::atomic<int> attributeUploads{0};
+    std::atomic<size_t> uploadedInstances{0};
+    std::atomic<size_t> uploadedFaces{0};
     Result next = Result::Success;
     bool throwNext = false;
     std::atomic<int> builds{0};
     std::atomic<size_t> lastBuiltCount{0};
+};
+
+// A meshlet processor that answers each run with `answer`, counts its runs and remembers what it
+// ran over; while `necessary` is set, a change of the lights asks for it.
+class ScriptedProcessor : public AccelerationStructureMeshletProcessorBase {
+public:
+    explicit ScriptedProcessor(int answer)
+        : answer(answer)
+    {
+    }
+    char const* name() const override { return "Scripted"; }
+    int process(world::Camera const& camera, std::vector<bvh::BvhMeshletInstance>& instances,
+                std::vector<world::ModificationInfo::ChangeInfo> const& changes) override
+    {
+        ++runs;
+        ranOver = &instances;
+        instanceCount = instances.size();
+        changeCount = changes.size();
+        cameraPosition = camera.getPosition();
+        abortedWhenRun = getAbortStatus();
+        return answer;
+    }
+    bool isProcessingNecessary(std::vector<world::ModificationInfo::ChangeInfo> const& changes) const override
+    {
+        return necessary && std::any_of(changes.begin(), changes.end(), [](const ChangeInfo& change) {
+                   return change.source == world::ModificationInfo::Lights;
+               });
+    }
+
+    int answer;
+    bool necessary = false;
+    std::atomic<int> runs{0};
+    const std::vector<bvh::BvhMeshletInstance>* ranOver = nullptr;
+    size_t instanceCount = 0;
+    size_t changeCount = 0;
+    glm::vec3 cameraPosition{0.0f};
+    bool abortedWhenRun = false;
+};
+
+// A capture as the updater sees it: whether one runs, whether it is a video at a fixed rate, its
+// finished frames and the camera of its next update.
+class StandInVideoCapture : public ICaptureFrameSink {
+public:
+    bool isCaptureFrameComplete(bool) const override { return false; }
+    void onCaptureFrameFinished(const capture::CaptureTextures&, size_t, rhi::RenderExecutor&) override {}
+    bool isCaptureActive() const override { return active; }
+    bool isCapturingFixedFPSVideo() const override { return active && fixedRate; }
+    uint32_t getNumFinishedVideoFrames() const override { return finished; }
+    bool getCameraForNextBvhUpdate(world::Camera& camera) const override
+    {
+        if (!isCapturingFixedFPSVideo()) {
+            return false;
+        }
+        camera = next;
+        return true;
+    }
+
+    bool active = false;
+    bool fixedRate = false;
+    uint32_t finished = 0;
+    world::Camera next = [] {
+        world::Camera ahead{glm::mat4(1.0f), glm::uvec2(64, 48), glm::vec2(0.05f, 2000.0f)};
+        ahead.setupViewMatrix(glm::vec3(3.0f, 1.0f, 0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        return ahead;
+    }();
 };
 
 class AccelerationStructureUpdaterTest : public ::testing::Test {
@@ -140,9 +222,170 @@ TEST_F(AccelerationStructureUpdaterTest, ABuildIsAskedForByForceOrByTheWorldAndT
                   c.rebuilds ? Updater::FullRebuild : Updater::None)
             << c.what;
     }
+    StandInVideoCapture capture;
+    capture.active = true;
+    updater->setCaptureSink(&capture);
+    EXPECT_EQ(updater->determineUpdateTypeFromWorldChanges({cases[6].change}), Updater::FullRebuild)
+        << "a captured frame shows the materials as they are";
+    EXPECT_EQ(updater->determineUpdateTypeFromWorldChanges({cases[5].change}), Updater::None);
+    updater->setCaptureSink(nullptr);
     const int before = updater->builds;
     EXPECT_TRUE(triggerAndWait({cases[1].change}, false));
     EXPECT_EQ(updater->builds, before + 1);
+}
+
+TEST_F(AccelerationStructureUpdaterTest, AFixedRateVideoIsBuiltForTheCameraOfItsNextUpdate)
+{
+    StandInVideoCapture capture;
+    updater->setCaptureSink(&capture);
+    ASSERT_TRUE(triggerAndWait({}, true));
+    EXPECT_EQ(updater->getCurrentParameters().camera.getPosition(), camera.getPosition()) << "no capture: the frame's";
+    EXPECT_EQ(updater->getCurrentParameters().camera.getResolution(), glm::uvec2(1, 1));
+
+    capture.active = true;
+    ASSERT_TRUE(triggerAndWait({}, true));
+    EXPECT_EQ(updater->getCurrentParameters().camera.getPosition(), camera.getPosition()) << "a real-time video";
+    EXPECT_TRUE(updater->canReleaseSecondaryAccelerationStructureInstance());
+
+    capture.fixedRate = true;
+    ASSERT_TRUE(triggerAndWait({}, true));
+    EXPECT_EQ(updater->getCurrentParameters().camera.getPosition(), capture.next.getPosition());
+    EXPECT_EQ(updater->getCurrentParameters().camera.getResolution(), glm::uvec2(64, 48));
+    EXPECT_FALSE(updater->canReleaseSecondaryAccelerationStructureInstance()) << "its frames blend both structures";
+}
+
+TEST_F(AccelerationStructureUpdaterTest, AFixedRateVideoBlendsFromTheNewestStructureToTheOneBeforeInEachInterval)
+{
+    StandInVideoCapture capture;
+    const struct {
+        bool active;
+        bool fixedRate;
+        int fps;
+        int secondsPerUpdate;
+        uint32_t finished;
+        float blending;
+    } cases[] = {
+        {false, false, 30, 2, 10, 0.0f}, // no capture
+        {true, false, 30, 2, 10, 0.0f}, // a real-time video
+        {true, true, 30, 2, 0, 0.0f}, // no frame finished yet
+        {true, true, 30, 2, 1, 1.0f - 1.0f / 60.0f},
+        {true, true, 30, 2, 59, 1.0f - 59.0f / 60.0f},
+        {true, true, 30, 2, 60, 1.0f},
+        {true, true, 30, 2, 61, 1.0f - 1.0f / 60.0f},
+        {true, true, 24, 1, 36, 0.5f},
+        {true, true, 1, 1, 7, 1.0f}, // an update every frame
+        {true, true, 120, 1000, 60000, 0.5f}, // the longest interval
+    };
+    updater->setCaptureSink(&capture);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.fps << " fps, " << c.secondsPerUpdate << " s an update, " << c.finished
+                                          << " frames finished");
+        capture.active = c.active;
+        capture.fixedRate = c.fixedRate;
+        capture.finished = c.finished;
+        registry.rec_fps.set(c.fps, SignalingMode::Emit);
+        registry.rec_secondsPerBvhUpdate.set(c.secondsPerUpdate, SignalingMode::Emit);
+        EXPECT_FLOAT_EQ(updater->getBvhIntervalBlending(), c.blending);
+    }
+    updater->setCaptureSink(nullptr);
+    EXPECT_EQ(updater->getBvhIntervalBlending(), 0.0f);
+}
+
+TEST_F(AccelerationStructureUpdaterTest, TheProcessorsRunInOrderOverTheMeshletsOfEachBuildUntilOneStopsThem)
+{
+    using Status = Updater::MeshletProcessorStatus;
+    updater->setMeshletSource([](const world::Camera&) {
+        return std::vector<bvh::BvhMeshletInstance>(3, bvh::BvhMeshletInstance(bvh::BvhMeshlet::GetDefaultQuad()));
+    });
+    const struct {
+        std::vector<int> answers;
+        std::vector<Status> statuses;
+    } cases[] = {
+        {{1, 2}, {Status::Finished, Status::Finished}},
+        {{0, 1}, {Status::Stopped, Status::Pending}},
+        {{1, 0, 1}, {Status::Finished, Status::Stopped, Status::Pending}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.answers));
+        std::vector<std::shared_ptr<ScriptedProcessor>> chain;
+        for (const int answer : c.answers) {
+            chain.push_back(std::make_shared<ScriptedProcessor>(answer));
+            updater->addMeshletProcessorToChain(chain.back());
+        }
+        const int before = updater->builds;
+        const ChangeInfo added{world::ModificationInfo::ModelInstances, Operation::Added, Entity};
+        ASSERT_TRUE(triggerAndWait({added}, false));
+        EXPECT_EQ(updater->builds, before + 1) << "a processor's stop does not stop the build";
+        EXPECT_EQ(updater->getMeshletProcessorStatuses(), c.statuses);
+        for (size_t i = 0; i < chain.size(); ++i) {
+            const bool ran = c.statuses[i] != Status::Pending;
+            EXPECT_EQ(chain[i]->runs, ran ? 1 : 0) << "processor " << i;
+            if (ran) {
+                EXPECT_EQ(chain[i]->instanceCount, 3u) << "the meshlet source's instances";
+                EXPECT_EQ(chain[i]->changeCount, 1u) << "the changes of the request";
+            }
+        }
+        EXPECT_EQ(updater->getCurrentParameters().meshletFaceCount, 6u) << "three quads of two faces";
+        for (const auto& processor : chain) {
+            updater->removeMeshletProcessor(processor);
+        }
+        EXPECT_TRUE(updater->getMeshletProcessorStatuses().empty());
+    }
+}
+
+TEST_F(AccelerationStructureUpdaterTest, AProcessorThatAsksForItRunsAloneOverTheStructureInUse)
+{
+    updater->setMeshletSource([](const world::Camera&) {
+        return std::vector<bvh::BvhMeshletInstance>(2, bvh::BvhMeshletInstance(bvh::BvhMeshlet::GetDefaultQuad()));
+    });
+    auto processor = std::make_shared<ScriptedProcessor>(1);
+    processor->necessary = true;
+    updater->addMeshletProcessorToChain(processor);
+    const ChangeInfo light{world::ModificationInfo::Lights, Operation::Modified, Entity};
+    EXPECT_EQ(updater->determineUpdateTypeFromWorldChanges({light}), Updater::ProcessorsOnly);
+    EXPECT_FALSE(updater->triggerUpdateIfRequired(camera, mode, {light}, false))
+        << "nothing is built for it yet: the change waits for the first build";
+
+    ASSERT_TRUE(triggerAndWait({}, true));
+    EXPECT_EQ(processor->runs, 1);
+    EXPECT_EQ(processor->changeCount, 1u) << "the waiting change came with the first build";
+    const auto built = updater->getCurrentParameters().meshletInstances;
+    const int builds = updater->builds;
+
+    ASSERT_TRUE(triggerAndWait({light}, false));
+    EXPECT_EQ(processor->runs, 2);
+    EXPECT_EQ(updater->builds, builds) << "the structure is not built again";
+    EXPECT_EQ(processor->ranOver, built.get()) << "the instances of the structure in use, not a copy";
+    EXPECT_EQ(updater->getCurrentParameters().updateType, Updater::ProcessorsOnly);
+    EXPECT_EQ(updater->getCurrentParameters().meshletInstances, built);
+    EXPECT_EQ(updater->attributeUploads, 0);
+    EXPECT_TRUE(updater->isReadyForUse());
+
+    processor->answer = 2;
+    ASSERT_TRUE(triggerAndWait({light}, false));
+    EXPECT_EQ(updater->getCurrentParameters().updateType, Updater::GeometryAttributes);
+    EXPECT_EQ(updater->attributeUploads, 1) << "changed face attributes are uploaded again";
+    EXPECT_EQ(updater->uploadedInstances, 2u);
+    EXPECT_EQ(updater->uploadedFaces, 4u);
+    EXPECT_EQ(updater->builds, builds);
+
+    processor->necessary = false;
+    EXPECT_EQ(updater->determineUpdateTypeFromWorldChanges({light}), Updater::None);
+}
+
+TEST_F(AccelerationStructureUpdaterTest, AbortsReachTheProcessorsAndEachRequestClearsThem)
+{
+    auto processor = std::make_shared<ScriptedProcessor>(1);
+    updater->addMeshletProcessorToChain(processor);
+    updater->addMeshletProcessorToChain(processor);
+    updater->abortRunningConstruction(nullptr);
+    EXPECT_TRUE(processor->getAbortStatus());
+    ASSERT_TRUE(triggerAndWait({}, true));
+    EXPECT_FALSE(processor->abortedWhenRun) << "the request cleared the abort";
+    EXPECT_EQ(processor->runs, 2) << "a processor added twice runs twice";
+    updater->removeMeshletProcessor(processor);
+    EXPECT_TRUE(updater->getMeshletProcessorStatuses().empty()) << "both of its entries go";
+    EXPECT_THROW(updater->addMeshletProcessorToChain(nullptr), std::invalid_argument);
 }
 
 TEST_F(AccelerationStructureUpdaterTest, SkippedUpdatesAskForNothingButKeepTheWorldsChanges)

@@ -9,12 +9,14 @@
 // the open sky is as bright with the traced sky light as with the sky box's diffuse light it
 // stands in for. The detail level's GI mode keeps or drops the GI updater (a mode raised again
 // starts a fresh one, with no history) and, below its highest level, limits how far the rays
-// look. The validation layer stays silent.
+// look. The GI structure's meshlets have their lightmap coordinates by the time it is built. The
+// validation layer stays silent.
 
 #include "RayTracingRendererTest.h"
 
 #include "../../rhi/tests/RhiTestSupport.h"
 
+#include "rl/bvh/BvhMeshletInstance.h"
 #include "rl/gi/GIBase.h"
 #include "rl/gi/hwrt/GIVulkanRaytracing.h"
 #include "rl/settings/RenderSettings.h"
@@ -584,6 +586,26 @@ TEST_F(GlobalIlluminationTest, TheDetailLevelsGiModeKeepsOrDropsTheGiUpdaterWith
     const std::vector<glm::vec4> light = lightBuffer();
     EXPECT_GT(redness(floorMean(light, 0.1f, 0.45f)), redness(floorMean(light, -1.8f, -1.2f)) + 0.1f)
         << "the wall bleeds again";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(GlobalIlluminationTest, TheMeshletsOfTheGiStructureHaveTheirLightmapCoordinatesWhenItIsBuilt)
+{
+    frame();
+    renderer->setGlobalIllumination(true);
+    ASSERT_TRUE(framesUntilBuilt(true));
+    const auto& updater = renderer->getGiBVHUpdater();
+    EXPECT_EQ(updater->getMeshletProcessorCount(), 1u) << "the scene's unwrapper";
+    EXPECT_EQ(updater->getMeshletProcessorStatuses(),
+              std::vector<bvh::AccelerationStructureUpdaterBase::MeshletProcessorStatus>{
+                  bvh::AccelerationStructureUpdaterBase::MeshletProcessorStatus::Finished});
+    const auto& instances = updater->getCurrentParameters().meshletInstances;
+    ASSERT_TRUE(instances);
+    ASSERT_FALSE(instances->empty()) << "the floor's and the wall's meshlets";
+    for (const bvh::BvhMeshletInstance& instance : *instances) {
+        EXPECT_EQ(instance.getMeshlet()->unwrapState, bvh::MESHLET_UNWRAPPED);
+    }
+    EXPECT_EQ(updater->getCurrentParameters().meshletFaceCount, 4u) << "two faces of each quad";
     EXPECT_EQ(validationErrors(), "");
 }
 
