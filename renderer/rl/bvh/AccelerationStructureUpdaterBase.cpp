@@ -300,6 +300,16 @@ bool AccelerationStructureUpdaterBase::needToSkipUpdate(const RenderingMode& mod
                && !mode.isSkipRenderPipelineFrame());
 }
 
+BvhCullingParameters AccelerationStructureUpdaterBase::getBvhCullingParameters(bool highQualityCapture) const
+{
+    if (!m_cullingParameterFunction) {
+        BvhCullingParameters defaults;
+        defaults.highQualityCapture = highQualityCapture;
+        return defaults;
+    }
+    return m_cullingParameterFunction(m_registry, highQualityCapture);
+}
+
 bool AccelerationStructureUpdaterBase::isCapturingAnything() const
 {
     return m_capture != nullptr && m_capture->isCaptureActive();
@@ -352,6 +362,9 @@ bool AccelerationStructureUpdaterBase::triggerUpdateIfRequired(const world::Came
                     m_currentParameters = m_parameterSlots[0];
                     m_readyForUse = true;
                     m_lastBuildOutOfMemory = false;
+                    if (m_currentParameters.rebuildBecauseOfWorldChange) {
+                        m_rebuildBecauseOfWorldChange();
+                    }
                 }
             }
         } catch (const std::future_error& error) {
@@ -387,6 +400,7 @@ bool AccelerationStructureUpdaterBase::triggerUpdateIfRequired(const world::Came
     if (m_capture == nullptr || !m_capture->getCameraForNextBvhUpdate(request.camera)) {
         request.camera = camera;
     }
+    request.cullingParameters = getBvhCullingParameters(isHQCapture());
     request.updateType = m_pendingUpdateType;
     request.buildNumber = m_nextBuildNumber++;
     request.changes = std::move(m_pendingChanges);
@@ -394,7 +408,11 @@ bool AccelerationStructureUpdaterBase::triggerUpdateIfRequired(const world::Came
     if (request.updateType == FullRebuild) {
         request.models = m_sceneGeometry ? m_sceneGeometry() : std::vector<BvhModelInstance>();
         request.meshletInstances = std::make_shared<std::vector<BvhMeshletInstance>>(
-            m_meshletSource ? m_meshletSource(request.camera) : std::vector<BvhMeshletInstance>());
+            m_meshletSource ? m_meshletSource(request.camera, request.cullingParameters)
+                            : std::vector<BvhMeshletInstance>());
+        if (isHQCapture()) {
+            LOGD << "Requesting capture BVH with " << request.cullingParameters.maxTriangleCount << " triangles";
+        }
     }
     m_worldChangedSinceRequest = false;
     m_pendingUpdateType = None;

@@ -21,6 +21,8 @@
 
 #include "control/camera/Camera.h"
 #include "foundation/meshes/IndexedMesh.h"
+#include "foundation/signals/Signal.h"
+#include "rl/bvh/BvhCullingParameters.h"
 #include "rl/bvh/IAccelerationStructureMeshletProcessor.h"
 #include "rhi/GPUResourceAllocatorUser.h"
 #include "rhi/TaggedJobScheduler.h"
@@ -76,8 +78,11 @@ struct BvhModelInstance {
     world::EntityId entity;
 };
 using SceneGeometryFunction = std::function<std::vector<BvhModelInstance>()>;
-// The meshlet instances a structure built for `camera` takes.
-using MeshletSourceFunction = std::function<std::vector<BvhMeshletInstance>(const world::Camera& camera)>;
+// The meshlet instances a structure built for `camera` takes, chosen by `parameters`.
+using MeshletSourceFunction =
+    std::function<std::vector<BvhMeshletInstance>(const world::Camera& camera, const BvhCullingParameters& parameters)>;
+// The culling parameters of a request; the flag tells whether a high-quality capture runs.
+using BvhCullingParameterFunction = std::function<BvhCullingParameters(const CVarRegistry&, bool)>;
 
 // Every model entity of the scene with its model data (entities without a mesh are left out).
 SceneGeometryFunction SceneModelGeometry(SceneRenderingManager& scene);
@@ -98,6 +103,7 @@ public:
         // The camera the structure is built for.
         world::Camera camera{1.5707964f, CameraParams::HORIZONTAL, glm::uvec2(1, 1), glm::vec2(0.05f, 2000.0f)};
         bool rebuildBecauseOfWorldChange = false;
+        BvhCullingParameters cullingParameters;
         int updateType = None;
         uint64_t buildNumber = 0;
         std::vector<BvhModelInstance> models;
@@ -145,6 +151,14 @@ public:
     // The statuses the last iteration left, in chain order (waits for a running iteration).
     std::vector<MeshletProcessorStatus> getMeshletProcessorStatuses() const;
     void setMeshletSource(MeshletSourceFunction source) { m_meshletSource = std::move(source); }
+    // Without a function requests carry the record's defaults.
+    void setBvhCullingParameterFunction(BvhCullingParameterFunction function)
+    {
+        m_cullingParameterFunction = std::move(function);
+    }
+    BvhCullingParameters getBvhCullingParameters(bool highQualityCapture) const;
+    // Emitted on the render thread when a build that a world change asked for is taken over.
+    lsignal::signal<void()>& getRebuildBecauseOfWorldChangeSignal() noexcept { return m_rebuildBecauseOfWorldChange; }
 
     // Once per updater.
     void startBuildThread();
@@ -211,6 +225,8 @@ private:
     const CVarRegistry& m_registry;
     SceneGeometryFunction m_sceneGeometry;
     MeshletSourceFunction m_meshletSource;
+    BvhCullingParameterFunction m_cullingParameterFunction;
+    lsignal::signal<void()> m_rebuildBecauseOfWorldChange;
     const ICaptureFrameSink* m_capture = nullptr;
     mutable std::mutex m_updaterMutex;
     std::vector<std::pair<std::shared_ptr<IAccelerationStructureMeshletProcessor>, MeshletProcessorStatus>>

@@ -46,12 +46,12 @@ void Renderer::setupGiBVHUpdater()
     } else if (!m_giBVHUpdater) {
         m_giBVHUpdater = startHardwareBVHUpdater("GI BVH updater", GiUpdaterVertexAttributes, GiUpdaterJobTag);
         auto& scene = dynamic_cast<SceneRenderingManager&>(m_sceneRenderingManager);
-        m_giBVHUpdater->setMeshletSource([this, &scene](const world::Camera& camera) {
-            const bool highQuality = m_captureSink != nullptr && m_captureSink->isHQCapture();
-            bvh::nextgen::BVHCullingGI culling(
-                bvh::BvhCullingParameters::GetGiBvhParametersForHWRT(m_registry, highQuality), camera.getPosition());
-            return culling.cullModels(scene.getModelEntities()).meshletInstances;
-        });
+        m_giBVHUpdater->setBvhCullingParameterFunction(&bvh::BvhCullingParameters::GetGiBvhParametersForHWRT);
+        m_giBVHUpdater->setMeshletSource(
+            [&scene](const world::Camera& camera, const bvh::BvhCullingParameters& parameters) {
+                bvh::nextgen::BVHCullingGI culling(parameters, camera.getPosition());
+                return culling.cullModels(scene.getModelEntities()).meshletInstances;
+            });
         // The world it comes into reports no changes: it builds over the scene as it stands.
         m_giBVHUpdaterNeedsBuild = true;
     }

@@ -70,6 +70,8 @@ void Renderer::setupShadowBVHUpdater()
     if (enabled && !m_shadowBVHUpdater && !m_rayTracedSunShadowsStopped) {
         m_shadowBVHUpdater =
             startHardwareBVHUpdater("Sun BVH updater", ShadowUpdaterVertexAttributes, ShadowUpdaterJobTag);
+        m_shadowBVHUpdater->setBvhCullingParameterFunction(
+            &bvh::BvhCullingParameters::GetSunShadowBvhParametersForHWRT);
         m_sunShadows.redrawAllShadowMaps();
         m_globalShadowMapChanged = true;
     } else if (!enabled && m_shadowBVHUpdater) {

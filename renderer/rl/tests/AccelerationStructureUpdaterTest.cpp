@@ -2,7 +2,8 @@
 // what a build's result does to the structure in use, which world changes ask for a build, the
 // frames that skip updates, a build thread that died, and what a running capture changes: the
 // camera a fixed-rate video's structures are built for and the blending between its updates;
-// and the chain of meshlet processors that runs over the meshlet instances of each build.
+// the culling parameters each request carries and the signal of a build the world asked for; and
+// the chain of meshlet processors that runs over the meshlet instances of each build.
 
 #include "rl/bvh/AccelerationStructureMeshletProcessorBase.h"
 #include "rl/bvh/AccelerationStructureUpdaterBase.h"
@@ -12,6 +13,7 @@
 
 #include "control/camera/Camera.h"
 #include "cvars/CVarRegistry.h"
+#include "foundation/signals/SignalContainer.h"
 #include "rhi/RendererErrorInstantCloseException.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +136,7 @@ public:
     bool isCaptureFrameComplete(bool) const override { return false; }
     void onCaptureFrameFinished(const capture::CaptureTextures&, size_t, rhi::RenderExecutor&) override {}
     bool isCaptureActive() const override { return active; }
+    bool isHQCapture() const override { return highQuality; }
     bool isCapturingFixedFPSVideo() const override { return active && fixedRate; }
     uint32_t getNumFinishedVideoFrames() const override { return finished; }
     bool getCameraForNextBvhUpdate(world::Camera& camera) const override
@@ -146,6 +149,7 @@ public:
     }
 
     bool active = false;
+    bool highQuality = false;
     bool fixedRate = false;
     uint32_t finished = 0;
     world::Camera next = [] {
@@ -294,7 +298,7 @@ TEST_F(AccelerationStructureUpdaterTest, AFixedRateVideoBlendsFromTheNewestStruc
 TEST_F(AccelerationStructureUpdaterTest, TheProcessorsRunInOrderOverTheMeshletsOfEachBuildUntilOneStopsThem)
 {
     using Status = Updater::MeshletProcessorStatus;
-    updater->setMeshletSource([](const world::Camera&) {
+    updater->setMeshletSource([](const world::Camera&, const bvh::BvhCullingParameters&) {
         return std::vector<bvh::BvhMeshletInstance>(3, bvh::BvhMeshletInstance(bvh::BvhMeshlet::GetDefaultQuad()));
     });
     const struct {
@@ -335,7 +339,7 @@ TEST_F(AccelerationStructureUpdaterTest, TheProcessorsRunInOrderOverTheMeshletsO
 
 TEST_F(AccelerationStructureUpdaterTest, AProcessorThatAsksForItRunsAloneOverTheStructureInUse)
 {
-    updater->setMeshletSource([](const world::Camera&) {
+    updater->setMeshletSource([](const world::Camera&, const bvh::BvhCullingParameters&) {
         return std::vector<bvh::BvhMeshletInstance>(2, bvh::BvhMeshletInstance(bvh::BvhMeshlet::GetDefaultQuad()));
     });
     auto processor = std::make_shared<ScriptedProcessor>(1);
@@ -386,6 +390,59 @@ TEST_F(AccelerationStructureUpdaterTest, AbortsReachTheProcessorsAndEachRequestC
     updater->removeMeshletProcessor(processor);
     EXPECT_TRUE(updater->getMeshletProcessorStatuses().empty()) << "both of its entries go";
     EXPECT_THROW(updater->addMeshletProcessorToChain(nullptr), std::invalid_argument);
+}
+
+TEST_F(AccelerationStructureUpdaterTest, EachRequestCarriesTheCullingParametersOfTheCapturesQuality)
+{
+    // The budget tells the two kinds of request apart.
+    updater->setBvhCullingParameterFunction([](const CVarRegistry&, bool highQuality) {
+        bvh::BvhCullingParameters parameters;
+        parameters.maxTriangleCount = highQuality ? 2000 : 1000;
+        parameters.highQualityCapture = highQuality;
+        return parameters;
+    });
+    int sourcedBudget = 0;
+    updater->setMeshletSource([&sourcedBudget](const world::Camera&, const bvh::BvhCullingParameters& parameters) {
+        sourcedBudget = parameters.maxTriangleCount;
+        return std::vector<bvh::BvhMeshletInstance>();
+    });
+    StandInVideoCapture capture;
+    updater->setCaptureSink(&capture);
+    const struct {
+        bool active;
+        bool highQuality;
+        int budget;
+    } cases[] = {{false, false, 1000}, {false, true, 1000}, {true, false, 1000}, {true, true, 2000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "capture " << c.active << ", high quality " << c.highQuality);
+        capture.active = c.active;
+        capture.highQuality = c.highQuality;
+        EXPECT_EQ(updater->isHQCapture(), c.active && c.highQuality);
+        ASSERT_TRUE(triggerAndWait({}, true));
+        EXPECT_EQ(updater->getCurrentParameters().cullingParameters.maxTriangleCount, c.budget);
+        EXPECT_EQ(updater->getCurrentParameters().cullingParameters.highQualityCapture, c.budget == 2000);
+        EXPECT_EQ(sourcedBudget, c.budget) << "the meshlets are chosen by the request's parameters";
+    }
+    updater->setBvhCullingParameterFunction(nullptr);
+    EXPECT_EQ(updater->getBvhCullingParameters(false), bvh::BvhCullingParameters()) << "the record's defaults";
+}
+
+TEST_F(AccelerationStructureUpdaterTest, TakingOverABuildThatTheWorldAskedForIsSignalled)
+{
+    int signalled = 0;
+    SignalContainer slots;
+    updater->getRebuildBecauseOfWorldChangeSignal().create_connection([&signalled] { ++signalled; },
+                                                                      slots.obtainSlot());
+    ASSERT_TRUE(triggerAndWait({}, true));
+    EXPECT_EQ(signalled, 1) << "the first build covers the world as it came";
+    ASSERT_TRUE(triggerAndWait({}, true));
+    EXPECT_EQ(signalled, 1) << "a forced build with no world change";
+    const ChangeInfo added{world::ModificationInfo::ModelInstances, Operation::Added, Entity};
+    ASSERT_TRUE(triggerAndWait({added}, false));
+    EXPECT_EQ(signalled, 2);
+    updater->next = Result::Failed;
+    triggerAndWait({added}, false);
+    EXPECT_EQ(signalled, 2) << "a failed build is not taken over";
 }
 
 TEST_F(AccelerationStructureUpdaterTest, SkippedUpdatesAskForNothingButKeepTheWorldsChanges)
