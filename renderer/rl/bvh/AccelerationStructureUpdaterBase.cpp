@@ -13,7 +13,10 @@
 #include "world/models/ModelData.h"
 #include "world/models/ModelEntity.h"
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <stdexcept>
 
@@ -23,6 +26,15 @@ namespace {
 
 using Operation = world::ModificationInfo::Operation;
 constexpr std::chrono::milliseconds AbortWaitWithoutWatchdog{60000};
+// The camera-driven rebuilds: how far the camera moves, how far a view may turn (1 - cos), how
+// often they come, and how far a camera may be from the built one for the structure to serve it.
+constexpr float RebuildDistance = 0.05f;
+constexpr float VideoTurnLimit = 0.5f;
+constexpr float TurnedViewDot = 0.5f;
+constexpr std::chrono::nanoseconds RebuildInterval{501000000};
+constexpr float ReadyDistance = 0.75f;
+// The capture kind of a video (ICaptureFrameSink::getActiveProcessKind).
+constexpr uint32_t VideoProcess = 5;
 
 } // namespace
 
@@ -378,15 +390,20 @@ bool AccelerationStructureUpdaterBase::triggerUpdateIfRequired(const world::Came
     if (worldUpdate == FullRebuild) {
         m_worldChangedSinceRequest = true;
     }
+    // The camera's part is decided afresh each frame: a move that a later build covers asks for
+    // nothing once that build is in use.
+    int requestType = None;
     if (needToSkipUpdate(mode)) {
         m_pendingUpdateType = None;
     } else {
         m_pendingUpdateType = forceRebuild ? int(FullRebuild) : std::max(m_pendingUpdateType, worldUpdate);
+        requestType = std::max(m_pendingUpdateType, determineUpdateTypeFromCameraChanges(camera, mode));
     }
-    if (m_buildResult.valid() || m_buildRequested || !canStartNewConstruction() || m_pendingUpdateType == None
+    if (m_buildResult.valid() || m_buildRequested || !canStartNewConstruction() || requestType == None
         || m_buildThreadCrashed) {
         return false;
     }
+    m_pendingUpdateType = requestType;
     if (m_pendingUpdateType == ProcessorsOnly && !m_currentParameters.meshletInstances) {
         // Nothing is built for the processors to run over yet: their changes wait for the
         // first full build, which runs them too.
@@ -431,9 +448,62 @@ bool AccelerationStructureUpdaterBase::triggerUpdateIfRequired(const world::Came
     return true;
 }
 
-bool AccelerationStructureUpdaterBase::isReadyForUseAt(const world::Camera&, const RenderingMode&) const
+int AccelerationStructureUpdaterBase::determineUpdateTypeFromCameraChanges(const world::Camera& camera,
+                                                                           const RenderingMode&) const
 {
-    if (m_buildRequested || m_buildResult.valid()) {
+    if (!m_cameraDependent) {
+        return None;
+    }
+    const world::Camera& built = m_currentParameters.camera;
+    const BvhCullingParameters parameters = getBvhCullingParameters(isHQCapture());
+    const bool parametersChanged = !(parameters == m_currentParameters.cullingParameters);
+    const bool fixedRateVideo = m_capture != nullptr && m_capture->isCapturingFixedFPSVideo();
+    bool checkParameters = true;
+    if (isCapturingAnything() && !m_registry.vr_hmd.value && m_capture->getNumFinishedVideoFrames() == 0
+        && camera.getPosition() != built.getPosition()) {
+        // A capture's first frame is built for exactly its own view.
+        if (camera.getViewWithTwoPointPitch() != built.getViewWithTwoPointPitch() || parametersChanged) {
+            return FullRebuild;
+        }
+        checkParameters = false;
+    }
+    if (checkParameters && parametersChanged) {
+        return FullRebuild;
+    }
+    if (fixedRateVideo) {
+        world::Camera next = built;
+        m_capture->getCameraForNextBvhUpdate(next);
+        float distance = glm::distance(next.getPosition(), built.getPosition());
+        if (m_capture->getNumFinishedVideoFrames() == 0) {
+            distance = std::max(distance, glm::distance(next.getPosition(), m_parameterSlots[1].camera.getPosition()));
+        }
+        if (distance > RebuildDistance) {
+            return FullRebuild;
+        }
+        const float turn = 1.0f - glm::dot(next.getViewWithTwoPointPitch(), built.getViewWithTwoPointPitch());
+        return std::abs(turn) > VideoTurnLimit ? FullRebuild : None;
+    }
+    const float distance = glm::distance(camera.getPosition(), built.getPosition());
+    const bool turned =
+        parameters.rebuildOnViewTurn
+        && glm::dot(camera.getViewWithTwoPointPitch(), built.getViewWithTwoPointPitch()) < TurnedViewDot;
+    const bool due = (m_capture != nullptr && m_capture->isPanoramaActive())
+                     || std::chrono::steady_clock::now() - m_currentParameters.completionTime >= RebuildInterval;
+    return (turned || distance > RebuildDistance) && due ? FullRebuild : None;
+}
+
+bool AccelerationStructureUpdaterBase::isRebuildPending(const world::Camera& camera, const RenderingMode& mode) const
+{
+    if (m_capture != nullptr && m_capture->getActiveProcessKind() == VideoProcess) {
+        return determineUpdateTypeFromCameraChanges(camera, mode) != None;
+    }
+    return m_cameraDependent
+           && glm::distance(camera.getPosition(), m_currentParameters.camera.getPosition()) > ReadyDistance;
+}
+
+bool AccelerationStructureUpdaterBase::isReadyForUseAt(const world::Camera& camera, const RenderingMode& mode) const
+{
+    if (m_buildRequested || m_buildResult.valid() || isRebuildPending(camera, mode)) {
         return false;
     }
     return isReadyForUse();

@@ -170,7 +170,22 @@ public:
     // Throws rhi::RendererErrorInstantCloseException once the build thread has crashed.
     bool triggerUpdateIfRequired(const world::Camera& camera, const RenderingMode& mode,
                                  const std::vector<ChangeInfo>& changes, bool forceRebuild);
+    // Not while a build is outstanding; during a video not while the structure is not the one
+    // for the video's next update; with a camera-dependent choice not while the camera lies more
+    // than 0.75 from the camera the structure was built for.
     bool isReadyForUseAt(const world::Camera& camera, const RenderingMode& mode) const;
+    // Whether the camera calls for a rebuild that has not been taken over yet (by the tests of
+    // isReadyForUseAt, without the outstanding build).
+    bool isRebuildPending(const world::Camera& camera, const RenderingMode& mode) const;
+    // Whether what goes into the structure depends on where the camera is (the GI's meshlets
+    // do): the camera's moves then ask for rebuilds.
+    void setCameraDependent(bool dependent) noexcept { m_cameraDependent = dependent; }
+    bool isCameraDependent() const noexcept { return m_cameraDependent; }
+    // FullRebuild when a camera-dependent structure is to follow the camera (a move of more than
+    // 0.05, or a turn where the parameters ask for it, at most every 0.501 s but at once for a
+    // panorama; the start of a capture; changed culling parameters; during a fixed-rate video,
+    // the camera of its next update); None otherwise.
+    int determineUpdateTypeFromCameraChanges(const world::Camera& camera, const RenderingMode& mode) const;
     // No build is requested while BVH updates are off or the frame accumulates.
     bool needToSkipUpdate(const RenderingMode& mode) const;
     // Stops a running build and waits for it (in steps of half the watchdog's time-out, or one
@@ -254,6 +269,7 @@ private:
     std::thread m_buildThread;
     std::mutex& m_sharedBuildMutex;
     bool m_readyForUse = false;
+    bool m_cameraDependent = false;
     bool m_lastBuildOutOfMemory = false;
     uint64_t m_nextBuildNumber = 1;
 };

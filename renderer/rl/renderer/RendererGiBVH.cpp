@@ -47,6 +47,8 @@ void Renderer::setupGiBVHUpdater()
         m_giBVHUpdater = startHardwareBVHUpdater("GI BVH updater", GiUpdaterVertexAttributes, GiUpdaterJobTag);
         auto& scene = dynamic_cast<SceneRenderingManager&>(m_sceneRenderingManager);
         m_giBVHUpdater->setBvhCullingParameterFunction(&bvh::BvhCullingParameters::GetGiBvhParametersForHWRT);
+        // Its meshlets are chosen around the viewer: it follows the camera.
+        m_giBVHUpdater->setCameraDependent(true);
         m_giBVHUpdater->setMeshletSource(
             [&scene](const world::Camera& camera, const bvh::BvhCullingParameters& parameters) {
                 bvh::nextgen::BVHCullingGI culling(parameters, camera.getPosition());

@@ -137,6 +137,8 @@ public:
     void onCaptureFrameFinished(const capture::CaptureTextures&, size_t, rhi::RenderExecutor&) override {}
     bool isCaptureActive() const override { return active; }
     bool isHQCapture() const override { return highQuality; }
+    bool isPanoramaActive() const override { return active && panorama; }
+    uint32_t getActiveProcessKind() const override { return active ? (panorama ? 4 : fixedRate ? 5 : 2) : 0; }
     bool isCapturingFixedFPSVideo() const override { return active && fixedRate; }
     uint32_t getNumFinishedVideoFrames() const override { return finished; }
     bool getCameraForNextBvhUpdate(world::Camera& camera) const override
@@ -150,6 +152,7 @@ public:
 
     bool active = false;
     bool highQuality = false;
+    bool panorama = false;
     bool fixedRate = false;
     uint32_t finished = 0;
     world::Camera next = [] {
@@ -443,6 +446,92 @@ TEST_F(AccelerationStructureUpdaterTest, TakingOverABuildThatTheWorldAskedForIsS
     updater->next = Result::Failed;
     triggerAndWait({added}, false);
     EXPECT_EQ(signalled, 2) << "a failed build is not taken over";
+}
+
+// A camera at `position` looking down -z.
+world::Camera updaterCameraAt(const glm::vec3& position)
+{
+    world::Camera made{glm::mat4(1.0f), glm::uvec2(1, 1), glm::vec2(0.05f, 2000.0f)};
+    made.setupViewMatrix(position, glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    return made;
+}
+
+TEST_F(AccelerationStructureUpdaterTest, ACameraDependentStructureFollowsTheCameraAtMostTwiceASecond)
+{
+    camera = updaterCameraAt(glm::vec3(0.0f));
+    ASSERT_TRUE(triggerAndWait({}, true));
+    const struct {
+        float moved;
+        bool dependent;
+        int update;
+        bool ready;
+    } soon[] = {
+        {0.01f, true, Updater::None, true}, // a small move reuses the structure
+        {0.5f, true, Updater::None, true}, // too soon after the last build
+        {1.0f, true, Updater::None, false}, // too far for the structure to serve
+        {1.0f, false, Updater::None, true}, // whatever the camera, the structure is the same
+    };
+    for (const auto& c : soon) {
+        SCOPED_TRACE(::testing::Message() << "moved " << c.moved << (c.dependent ? "" : ", independent"));
+        updater->setCameraDependent(c.dependent);
+        const world::Camera moved = updaterCameraAt(glm::vec3(c.moved, 0.0f, 0.0f));
+        EXPECT_EQ(updater->determineUpdateTypeFromCameraChanges(moved, mode), c.update);
+        EXPECT_EQ(updater->isReadyForUseAt(moved, mode), c.ready);
+        EXPECT_EQ(updater->isRebuildPending(moved, mode), !c.ready);
+    }
+    updater->setCameraDependent(true);
+    StandInVideoCapture panorama;
+    panorama.active = true;
+    panorama.panorama = true;
+    updater->setCaptureSink(&panorama);
+    EXPECT_EQ(updater->determineUpdateTypeFromCameraChanges(updaterCameraAt(glm::vec3(0.5f, 0.0f, 0.0f)), mode),
+              Updater::FullRebuild)
+        << "a panorama does not wait";
+    updater->setCaptureSink(nullptr);
+
+    // Half a second on, the move asks for a structure around the new place.
+    std::this_thread::sleep_for(std::chrono::milliseconds(510));
+    camera = updaterCameraAt(glm::vec3(0.5f, 0.0f, 0.0f));
+    EXPECT_EQ(updater->determineUpdateTypeFromCameraChanges(camera, mode), Updater::FullRebuild);
+    ASSERT_TRUE(triggerAndWait({}, false));
+    EXPECT_EQ(updater->getCurrentParameters().camera.getPosition(), camera.getPosition());
+    EXPECT_EQ(updater->determineUpdateTypeFromCameraChanges(camera, mode), Updater::None)
+        << "the move is covered by the build in use";
+
+    updater->setBvhCullingParameterFunction([](const CVarRegistry&, bool) {
+        bvh::BvhCullingParameters other;
+        other.maxTriangleCount = 5;
+        return other;
+    });
+    EXPECT_EQ(updater->determineUpdateTypeFromCameraChanges(camera, mode), Updater::FullRebuild)
+        << "changed parameters rebuild at once";
+}
+
+TEST_F(AccelerationStructureUpdaterTest, DuringAFixedRateVideoACameraDependentStructureFollowsTheVideoNotTheView)
+{
+    updater->setCameraDependent(true);
+    camera = updaterCameraAt(glm::vec3(0.0f));
+    ASSERT_TRUE(triggerAndWait({}, true));
+    StandInVideoCapture video;
+    video.active = true;
+    video.fixedRate = true;
+    video.finished = 10;
+    video.next = updaterCameraAt(glm::vec3(3.0f, 1.0f, 0.0f));
+    updater->setCaptureSink(&video);
+    EXPECT_EQ(updater->determineUpdateTypeFromCameraChanges(camera, mode), Updater::FullRebuild)
+        << "the next update's camera is far from the built one";
+    EXPECT_FALSE(updater->isReadyForUseAt(camera, mode));
+    ASSERT_TRUE(triggerAndWait({}, false));
+    EXPECT_EQ(updater->getCurrentParameters().camera.getPosition(), video.next.getPosition());
+    const world::Camera elsewhere = updaterCameraAt(glm::vec3(-4.0f, 0.0f, 0.0f));
+    EXPECT_EQ(updater->determineUpdateTypeFromCameraChanges(elsewhere, mode), Updater::None)
+        << "the frame's own camera plays no part";
+    EXPECT_TRUE(updater->isReadyForUseAt(elsewhere, mode));
+    world::Camera turned = video.next;
+    turned.setupViewMatrix(video.next.getPosition(), glm::vec3(0.0f, 0.0f, 1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    video.next = turned;
+    EXPECT_EQ(updater->determineUpdateTypeFromCameraChanges(elsewhere, mode), Updater::FullRebuild)
+        << "the next update looks the other way";
 }
 
 TEST_F(AccelerationStructureUpdaterTest, SkippedUpdatesAskForNothingButKeepTheWorldsChanges)

@@ -9,8 +9,8 @@
 // the open sky is as bright with the traced sky light as with the sky box's diffuse light it
 // stands in for. The detail level's GI mode keeps or drops the GI updater (a mode raised again
 // starts a fresh one, with no history) and, below its highest level, limits how far the rays
-// look. The GI structure's meshlets have their lightmap coordinates by the time it is built. The
-// validation layer stays silent.
+// look. The GI structure's meshlets have their lightmap coordinates by the time it is built, and
+// it is built again around a camera that moved away. The validation layer stays silent.
 
 #include "RayTracingRendererTest.h"
 
@@ -606,6 +606,25 @@ TEST_F(GlobalIlluminationTest, TheMeshletsOfTheGiStructureHaveTheirLightmapCoord
         EXPECT_EQ(instance.getMeshlet()->unwrapState, bvh::MESHLET_UNWRAPPED);
     }
     EXPECT_EQ(updater->getCurrentParameters().meshletFaceCount, 4u) << "two faces of each quad";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(GlobalIlluminationTest, TheGiStructureIsBuiltAgainAroundACameraThatMovedAway)
+{
+    frame();
+    renderer->setGlobalIllumination(true);
+    ASSERT_TRUE(framesUntilBuilt(true));
+    const auto& updater = renderer->getGiBVHUpdater();
+    const uint64_t firstBuild = updater->getCurrentParameters().buildNumber;
+    world::Camera away(1.5707964f, CameraParams::HORIZONTAL, FrameSize, {0.05f, 100.0f});
+    away.setupViewMatrix(glm::vec3(0.0f, -1.5f, 1.5f), glm::normalize(glm::vec3(0.0f, 1.5f, -1.5f)),
+                         glm::vec3(0.0f, 0.0f, 1.0f));
+    camera->updateCurrentCameras(away, away);
+    frame();
+    EXPECT_TRUE(renderer->isUpdatingAnyBvh(&renderer->getMainCamera())) << "built for a camera 1.5 away";
+    ASSERT_TRUE(framesUntilBuilt(true));
+    EXPECT_GT(updater->getCurrentParameters().buildNumber, firstBuild);
+    EXPECT_NEAR(glm::distance(updater->getCurrentParameters().camera.getPosition(), away.getPosition()), 0.0f, 1e-4f);
     EXPECT_EQ(validationErrors(), "");
 }
 
