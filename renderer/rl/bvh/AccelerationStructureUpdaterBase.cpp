@@ -366,6 +366,8 @@ bool AccelerationStructureUpdaterBase::triggerUpdateIfRequired(const world::Came
                 if (result == BvhBuildResult::OutOfMemory) {
                     m_readyForUse = false;
                     m_lastBuildOutOfMemory = true;
+                    // The frame's changes wait for the next request, which may find the memory.
+                    m_pendingChanges.insert(m_pendingChanges.end(), changes.begin(), changes.end());
                     return false;
                 }
                 if (result == BvhBuildResult::Success) {

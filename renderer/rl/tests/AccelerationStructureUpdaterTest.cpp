@@ -555,6 +555,21 @@ TEST_F(AccelerationStructureUpdaterTest, AnOutOfMemoryBuildLeavesTheStructureUnu
     triggerAndWait({}, true);
     EXPECT_FALSE(updater->isLastBuildOutOfMemory());
     EXPECT_TRUE(updater->isReadyForUse());
+
+    // A change that comes with the frame that takes the failure over is not lost.
+    updater->next = Result::OutOfMemory;
+    ASSERT_TRUE(updater->triggerUpdateIfRequired(camera, mode, {}, true));
+    const ChangeInfo added{world::ModificationInfo::ModelInstances, Operation::Added, Entity};
+    for (int i = 0; i < 1000 && updater->isBuildRequested(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    updater->triggerUpdateIfRequired(camera, mode, {added}, false);
+    ASSERT_TRUE(updater->isLastBuildOutOfMemory());
+    updater->next = Result::Success;
+    const int builds = updater->builds;
+    EXPECT_TRUE(triggerAndWait({}, false)) << "the kept change asks for the next build";
+    EXPECT_EQ(updater->builds, builds + 1);
+    EXPECT_FALSE(updater->getCurrentParameters().changes.empty());
 }
 
 TEST_F(AccelerationStructureUpdaterTest, ABuildThreadThatDiedEndsTheRenderLoopAtTheNextTrigger)
