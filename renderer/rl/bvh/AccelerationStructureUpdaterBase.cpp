@@ -240,6 +240,9 @@ AccelerationStructureUpdaterBase::doFullBVHRebuild(AccelerationStructureUpdatePa
     for (const BvhMeshletInstance& instance : *request.meshletInstances) {
         request.meshletFaceCount += instance.getMeshlet() ? instance.getMeshlet()->getFaceCount() : 0;
     }
+    if (m_buildOverMeshlets) {
+        addMeshletGeometry(request);
+    }
     const auto processed = std::chrono::steady_clock::now();
     const BvhBuildResult outcome = buildBVH(request.models);
     if (outcome == BvhBuildResult::Success) {
@@ -252,6 +255,50 @@ AccelerationStructureUpdaterBase::doFullBVHRebuild(AccelerationStructureUpdatePa
              << duration_cast<milliseconds>(processed - start).count() << "ms";
     }
     return outcome;
+}
+
+void AccelerationStructureUpdaterBase::addMeshletGeometry(AccelerationStructureUpdateParameters& request)
+{
+    for (auto it = m_meshletMeshes.begin(); it != m_meshletMeshes.end();) {
+        it = it->second.meshlet.expired() ? m_meshletMeshes.erase(it) : std::next(it);
+    }
+    for (const BvhMeshletInstance& instance : *request.meshletInstances) {
+        const std::shared_ptr<BvhMeshlet>& meshlet = instance.getMeshlet();
+        if (!meshlet) {
+            continue;
+        }
+        MeshletMesh& entry = m_meshletMeshes[meshlet.get()];
+        if (!entry.mesh || entry.meshlet.lock() != meshlet) {
+            auto mesh = std::make_shared<meshes::IndexedMesh>();
+            for (const Vertex& vertex : meshlet->vertices) {
+                mesh->getVertices().push_back(vertex.position);
+            }
+            const std::vector<uint32_t>& all = meshlet->indices;
+            const auto traced = [](const IndexCollectorBase& range) {
+                return range.material.drawType != rhi::DrawType::TRANSPARENT_DRAW
+                       && range.material.drawType != rhi::DrawType::WATER_DRAW;
+            };
+            if (meshlet->materialRanges.empty()) {
+                mesh->getIndices().assign(all.begin(), all.begin() + all.size() / 3 * 3);
+            }
+            for (const IndexCollectorBase& range : meshlet->materialRanges) {
+                const size_t first = std::min<size_t>(range.firstIndex, all.size());
+                const size_t last = std::min<size_t>(first + range.indexCount / 3 * 3, all.size() / 3 * 3);
+                if (traced(range) && last > first) {
+                    mesh->getIndices().insert(mesh->getIndices().end(), all.begin() + first, all.begin() + last);
+                }
+            }
+            // Indices past the vertices would reach outside the vertex buffer.
+            const size_t vertexCount = mesh->getVertices().size();
+            if (std::any_of(mesh->getIndices().begin(), mesh->getIndices().end(),
+                            [vertexCount](uint32_t index) { return index >= vertexCount; })) {
+                mesh->getIndices().clear();
+            }
+            entry = MeshletMesh{meshlet, std::move(mesh)};
+        }
+        const world::EntityId& id = instance.id.entityId;
+        request.models.push_back({entry.mesh, instance.getTransform(), id});
+    }
 }
 
 AccelerationStructureUpdaterBase::BvhBuildResult
@@ -294,6 +341,16 @@ int AccelerationStructureUpdaterBase::determineUpdateTypeFromWorldChanges(const 
         for (const BvhModelInstance& model : m_currentParameters.models) {
             if (model.entity == change.id) {
                 return FullRebuild;
+            }
+        }
+        if (m_currentParameters.meshletInstances) {
+            // A meshlet instance names the entity that places it by its short and instance ids.
+            for (const BvhMeshletInstance& instance : *m_currentParameters.meshletInstances) {
+                const world::EntityId& placer = instance.id.entityId;
+                if (placer.getShortId() == change.id.getShortId()
+                    && placer.getInstanceId() == change.id.getInstanceId()) {
+                    return FullRebuild;
+                }
             }
         }
     }

@@ -41,6 +41,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 class IWatchdog;
@@ -151,6 +152,12 @@ public:
     // The statuses the last iteration left, in chain order (waits for a running iteration).
     std::vector<MeshletProcessorStatus> getMeshletProcessorStatuses() const;
     void setMeshletSource(MeshletSourceFunction source) { m_meshletSource = std::move(source); }
+    // Replaces the scene geometry function (before the first request).
+    void setSceneGeometry(SceneGeometryFunction sceneGeometry) { m_sceneGeometry = std::move(sceneGeometry); }
+    // Whether the structure is built over the meshlet instances too: each takes the meshlet's
+    // faces drawn neither transparent nor as water, placed by the instance (a mesh per meshlet,
+    // kept while the meshlet lives), beside the scene geometry's models.
+    void setBuildOverMeshlets(bool meshlets) noexcept { m_buildOverMeshlets = meshlets; }
     // Without a function requests carry the record's defaults.
     void setBvhCullingParameterFunction(BvhCullingParameterFunction function)
     {
@@ -236,6 +243,8 @@ private:
     BvhBuildResult buildIteration();
     BvhBuildResult doFullBVHRebuild(AccelerationStructureUpdateParameters& request);
     BvhBuildResult doPartialBVHUpdate(AccelerationStructureUpdateParameters& request);
+    // Build thread: the placed meshes of the request's meshlet instances.
+    void addMeshletGeometry(AccelerationStructureUpdateParameters& request);
 
     const CVarRegistry& m_registry;
     SceneGeometryFunction m_sceneGeometry;
@@ -270,6 +279,13 @@ private:
     std::mutex& m_sharedBuildMutex;
     bool m_readyForUse = false;
     bool m_cameraDependent = false;
+    bool m_buildOverMeshlets = false;
+    // Build thread: the mesh of each meshlet built over, while the meshlet lives.
+    struct MeshletMesh {
+        std::weak_ptr<const void> meshlet;
+        std::shared_ptr<const meshes::IndexedMesh> mesh;
+    };
+    std::unordered_map<const void*, MeshletMesh> m_meshletMeshes;
     bool m_lastBuildOutOfMemory = false;
     uint64_t m_nextBuildNumber = 1;
 };

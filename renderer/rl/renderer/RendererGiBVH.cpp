@@ -1,6 +1,7 @@
 // Renderer: the acceleration-structure updater of global illumination, kept by the detail level's
 // GI mode, and its frame step. Each of its builds takes the meshlets the GI culler chooses around
-// the build's camera and has the scene's unwrapper finish their lightmap coordinates first.
+// the build's camera, has the scene's unwrapper finish their lightmap coordinates first, and
+// builds the structure over them.
 
 #include "rl/renderer/Renderer.h"
 
@@ -12,6 +13,8 @@
 #include "rl/settings/RenderSettings.h"
 
 #include "cvars/CVarRegistry.h"
+#include "world/models/ModelData.h"
+#include "world/models/ModelEntity.h"
 
 namespace vistrel::renderer::rl {
 
@@ -49,6 +52,19 @@ void Renderer::setupGiBVHUpdater()
         m_giBVHUpdater->setBvhCullingParameterFunction(&bvh::BvhCullingParameters::GetGiBvhParametersForHWRT);
         // Its meshlets are chosen around the viewer: it follows the camera.
         m_giBVHUpdater->setCameraDependent(true);
+        // It is built over those meshlets, and over the models that are taken whole (animated
+        // vegetation, billboards) as they stand.
+        m_giBVHUpdater->setBuildOverMeshlets(true);
+        m_giBVHUpdater->setSceneGeometry([&scene] {
+            std::vector<bvh::BvhModelInstance> models;
+            for (const std::shared_ptr<world::ModelEntity>& entity : scene.getModelEntities()) {
+                if (bvh::nextgen::BVHCullingBase::isUsableModel(entity.get())
+                    && bvh::nextgen::BVHCullingBase::isWholeModel(*entity)) {
+                    models.push_back({entity->getModelData(), entity->getTransformMatrix(), entity->getEntityId()});
+                }
+            }
+            return models;
+        });
         m_giBVHUpdater->setMeshletSource(
             [&scene](const world::Camera& camera, const bvh::BvhCullingParameters& parameters) {
                 bvh::nextgen::BVHCullingGI culling(parameters, camera.getPosition());

@@ -3,7 +3,8 @@
 // frames that skip updates, a build thread that died, and what a running capture changes: the
 // camera a fixed-rate video's structures are built for and the blending between its updates;
 // the culling parameters each request carries and the signal of a build the world asked for; and
-// the chain of meshlet processors that runs over the meshlet instances of each build.
+// the chain of meshlet processors that runs over the meshlet instances of each build, and a
+// structure built over those instances.
 
 #include "rl/bvh/AccelerationStructureMeshletProcessorBase.h"
 #include "rl/bvh/AccelerationStructureUpdaterBase.h"
@@ -17,6 +18,8 @@
 #include "rhi/RendererErrorInstantCloseException.h"
 
 #include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -67,6 +70,7 @@ public:
     {
         ++builds;
         lastBuiltCount = built.size();
+        lastBuilt = built;
         if (throwNext) {
             throw std::runtime_error("the build broke");
         }
@@ -83,6 +87,8 @@ public:
     }
 
     std::vector<bvh::BvhModelInstance> models;
+    // Read once the build is taken over.
+    std::vector<bvh::BvhModelInstance> lastBuilt;
     std::atomic<int> attributeUploads{0};
     std::atomic<size_t> uploadedInstances{0};
     std::atomic<size_t> uploadedFaces{0};
@@ -532,6 +538,73 @@ TEST_F(AccelerationStructureUpdaterTest, DuringAFixedRateVideoACameraDependentSt
     video.next = turned;
     EXPECT_EQ(updater->determineUpdateTypeFromCameraChanges(elsewhere, mode), Updater::FullRebuild)
         << "the next update looks the other way";
+}
+
+// A meshlet of two faces, the first opaque and the second of `second`, placed by entity 9 at x = 2.
+bvh::BvhMeshletInstance twoFaceMeshlet(rhi::DrawType second, std::vector<uint32_t> indices = {0, 1, 2, 0, 2, 3})
+{
+    auto meshlet = std::make_shared<bvh::BvhMeshlet>();
+    for (const glm::vec3& position : {glm::vec3(0, 0, 0), glm::vec3(1, 0, 0), glm::vec3(1, 1, 0), glm::vec3(0, 1, 0)}) {
+        bvh::Vertex vertex;
+        vertex.position = position;
+        meshlet->vertices.push_back(vertex);
+    }
+    meshlet->indices = std::move(indices);
+    IndexCollectorBase opaque;
+    opaque.indexCount = 3;
+    opaque.material.drawType = rhi::DrawType::OPAQUE_DRAW_STD;
+    IndexCollectorBase other = opaque;
+    other.firstIndex = 3;
+    other.material.drawType = second;
+    meshlet->materialRanges = {opaque, other};
+    const glm::mat4 placed = glm::translate(glm::mat4(1.0f), glm::vec3(2.0f, 0.0f, 0.0f));
+    bvh::BvhMeshletInstance instance(meshlet, placed, glm::mat3(1.0f));
+    instance.id.entityId = world::EntityId(world::EntityIDType::Meshlet, 9, 1);
+    return instance;
+}
+
+TEST_F(AccelerationStructureUpdaterTest, AStructureOverMeshletsTakesTheirTracedFacesWhereTheyArePlaced)
+{
+    const struct {
+        const char* what;
+        rhi::DrawType second;
+        std::vector<uint32_t> indices;
+        size_t faces;
+    } cases[] = {
+        {"two opaque faces", rhi::DrawType::OPAQUE_DRAW_STD, {0, 1, 2, 0, 2, 3}, 2},
+        {"a transparent face lets the light through", rhi::DrawType::TRANSPARENT_DRAW, {0, 1, 2, 0, 2, 3}, 1},
+        {"a water face too", rhi::DrawType::WATER_DRAW, {0, 1, 2, 0, 2, 3}, 1},
+        {"an index past the vertices", rhi::DrawType::OPAQUE_DRAW_STD, {0, 1, 2, 0, 2, 7}, 0},
+    };
+    updater->setBuildOverMeshlets(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bvh::BvhMeshletInstance instance = twoFaceMeshlet(c.second, c.indices);
+        updater->setMeshletSource([&instance](const world::Camera&, const bvh::BvhCullingParameters&) {
+            return std::vector<bvh::BvhMeshletInstance>{instance, instance};
+        });
+        ASSERT_TRUE(triggerAndWait({}, true));
+        ASSERT_EQ(updater->lastBuilt.size(), 3u) << "the scene's model and the two meshlet instances";
+        for (size_t i = 1; i < 3; ++i) {
+            const bvh::BvhModelInstance& built = updater->lastBuilt[i];
+            ASSERT_TRUE(built.mesh);
+            EXPECT_EQ(built.mesh->getNumPolygons(), c.faces);
+            EXPECT_EQ(built.mesh->getVertices().size(), 4u);
+            EXPECT_EQ(built.transform, instance.getTransform());
+        }
+        EXPECT_EQ(updater->lastBuilt[1].mesh, updater->lastBuilt[2].mesh) << "one mesh for the meshlet";
+    }
+    const auto kept = updater->lastBuilt[1].mesh;
+    ASSERT_TRUE(triggerAndWait({}, true));
+    EXPECT_EQ(updater->lastBuilt[1].mesh, kept) << "kept while the meshlet lives";
+
+    const ChangeInfo removed{world::ModificationInfo::ModelInstances, Operation::Removed,
+                             world::EntityId(world::EntityIDType::Api, 9, 1)};
+    EXPECT_EQ(updater->determineUpdateTypeFromWorldChanges({removed}), Updater::FullRebuild)
+        << "the entity that places the meshlets";
+    const ChangeInfo other{world::ModificationInfo::ModelInstances, Operation::Removed,
+                           world::EntityId(world::EntityIDType::Api, 9, 2)};
+    EXPECT_EQ(updater->determineUpdateTypeFromWorldChanges({other}), Updater::None);
 }
 
 TEST_F(AccelerationStructureUpdaterTest, SkippedUpdatesAskForNothingButKeepTheWorldsChanges)

@@ -9,14 +9,16 @@
 // the open sky is as bright with the traced sky light as with the sky box's diffuse light it
 // stands in for. The detail level's GI mode keeps or drops the GI updater (a mode raised again
 // starts a fresh one, with no history) and, below its highest level, limits how far the rays
-// look. The GI structure's meshlets have their lightmap coordinates by the time it is built, and
-// it is built again around a camera that moved away. The validation layer stays silent.
+// look. The GI structure is built over the meshlets its culler chooses around the viewer, which
+// have their lightmap coordinates by the time it is built, and again around a camera that moved
+// away. The validation layer stays silent.
 
 #include "RayTracingRendererTest.h"
 
 #include "../../rhi/tests/RhiTestSupport.h"
 
 #include "rl/bvh/BvhMeshletInstance.h"
+#include "rl/bvh/VulkanRaytracingAccelerationStructureUpdateManager.h"
 #include "rl/gi/GIBase.h"
 #include "rl/gi/hwrt/GIVulkanRaytracing.h"
 #include "rl/settings/RenderSettings.h"
@@ -625,6 +627,40 @@ TEST_F(GlobalIlluminationTest, TheGiStructureIsBuiltAgainAroundACameraThatMovedA
     ASSERT_TRUE(framesUntilBuilt(true));
     EXPECT_GT(updater->getCurrentParameters().buildNumber, firstBuild);
     EXPECT_NEAR(glm::distance(updater->getCurrentParameters().camera.getPosition(), away.getPosition()), 0.0f, 1e-4f);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(GlobalIlluminationTest, TheGiStructureHoldsTheMeshletsItsCullerChoosesAroundTheViewer)
+{
+    // A small third floor far off: 1 wide, 12 away, it fills a view angle of about 0.12.
+    renderer->preSwitchBuffer(nullptr);
+    const world::EntityId farFloor{world::EntityIDType::Api, 61, 2};
+    ASSERT_EQ(theWorld->addModelInstance(farFloor, glm::mat3(0.5f), glm::vec3(12.0f, 0.0f, 0.0f)),
+              world::WorldResult::OK);
+    ASSERT_TRUE(switchWorld());
+    frame();
+    renderer->setGlobalIllumination(true);
+    const struct {
+        float viewAngleRatio;
+        uint32_t instances;
+    } cases[] = {{0.05f, 3u}, {1.0f, 2u}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.viewAngleRatio);
+        context->registry.r_giViewAngleRatioRTX.set(c.viewAngleRatio, SignalingMode::Emit);
+        // A converging picture takes no new structure: the change comes with a movement.
+        frame(InterruptionRequest::MOVEMENT);
+        ASSERT_TRUE(framesUntilBuilt(true));
+        const auto& updater = renderer->getGiBVHUpdater();
+        ASSERT_TRUE(updater->getCurrentParameters().meshletInstances);
+        EXPECT_EQ(updater->getCurrentParameters().cullingParameters.viewAngleRatio, c.viewAngleRatio);
+        EXPECT_EQ(updater->getCurrentParameters().meshletInstances->size(), c.instances);
+        const auto* hardware =
+            dynamic_cast<const vulkan::VulkanRaytracingAccelerationStructureUpdateManager*>(updater.get());
+        ASSERT_TRUE(hardware);
+        EXPECT_EQ(hardware->getASData(bvh::AccelerationStructureUpdaterBase::BvhInstance::Primary).instanceCount,
+                  c.instances)
+            << "the structure is built over the chosen meshlets alone";
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 
