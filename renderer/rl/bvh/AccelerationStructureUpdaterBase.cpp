@@ -315,6 +315,10 @@ AccelerationStructureUpdaterBase::doPartialBVHUpdate(AccelerationStructureUpdate
     if (isAbortRequested()) {
         return BvhBuildResult::Aborted;
     }
+    // Once taken over, the request stands for the structure in use: the camera and parameters it
+    // was built for decide the next camera-driven rebuild.
+    request.camera = built.camera;
+    request.cullingParameters = built.cullingParameters;
     if (answer != 2) {
         request.updateType = ProcessorsOnly;
         return BvhBuildResult::Success;

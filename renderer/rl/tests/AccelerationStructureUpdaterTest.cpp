@@ -168,6 +168,14 @@ public:
     }();
 };
 
+// A camera at `position` looking down -z.
+world::Camera updaterCameraAt(const glm::vec3& position)
+{
+    world::Camera made{glm::mat4(1.0f), glm::uvec2(1, 1), glm::vec2(0.05f, 2000.0f)};
+    made.setupViewMatrix(position, glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    return made;
+}
+
 class AccelerationStructureUpdaterTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -365,7 +373,12 @@ TEST_F(AccelerationStructureUpdaterTest, AProcessorThatAsksForItRunsAloneOverThe
     const auto built = updater->getCurrentParameters().meshletInstances;
     const int builds = updater->builds;
 
+    const glm::vec3 builtAt = updater->getCurrentParameters().camera.getPosition();
+    camera = updaterCameraAt(glm::vec3(0.5f, 0.0f, 0.0f));
     ASSERT_TRUE(triggerAndWait({light}, false));
+    EXPECT_EQ(processor->cameraPosition, camera.getPosition()) << "the processors run for the frame's camera";
+    EXPECT_EQ(updater->getCurrentParameters().camera.getPosition(), builtAt)
+        << "but the structure in use is still the one built for the camera before";
     EXPECT_EQ(processor->runs, 2);
     EXPECT_EQ(updater->builds, builds) << "the structure is not built again";
     EXPECT_EQ(processor->ranOver, built.get()) << "the instances of the structure in use, not a copy";
@@ -452,14 +465,6 @@ TEST_F(AccelerationStructureUpdaterTest, TakingOverABuildThatTheWorldAskedForIsS
     updater->next = Result::Failed;
     triggerAndWait({added}, false);
     EXPECT_EQ(signalled, 2) << "a failed build is not taken over";
-}
-
-// A camera at `position` looking down -z.
-world::Camera updaterCameraAt(const glm::vec3& position)
-{
-    world::Camera made{glm::mat4(1.0f), glm::uvec2(1, 1), glm::vec2(0.05f, 2000.0f)};
-    made.setupViewMatrix(position, glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
-    return made;
 }
 
 TEST_F(AccelerationStructureUpdaterTest, ACameraDependentStructureFollowsTheCameraAtMostTwiceASecond)
