@@ -477,6 +477,20 @@ bool CaptureController::isCapturingFixedFPSVideo() const
     return m_activeType.load() == Process::Video && m_video && m_video->getParams().fixedFPS;
 }
 
+uint32_t CaptureController::getNumFinishedVideoFrames() const
+{
+    return m_video ? m_video->getNumFinishedFrames() : 0;
+}
+
+bool CaptureController::getCameraForNextBvhUpdate(world::Camera& camera) const
+{
+    if (!isCapturingFixedFPSVideo()) {
+        return false;
+    }
+    camera = m_video->getCameraForNextBvhUpdate();
+    return true;
+}
+
 bool CaptureController::isRealtimeVideoCapture() const
 {
     return m_activeType.load() == Process::Video && m_video && !m_video->getParams().fixedFPS;

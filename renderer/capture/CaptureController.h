@@ -115,7 +115,9 @@ public:
     bool hasCaptureRequest() const;
     bool isHQCapture() const override;
     bool isPendingRequestHQCapture() const override;
-    bool isCapturingFixedFPSVideo() const;
+    bool isCapturingFixedFPSVideo() const override;
+    uint32_t getNumFinishedVideoFrames() const override;
+    bool getCameraForNextBvhUpdate(world::Camera& camera) const override;
     bool isRealtimeVideoCapture() const;
     Process getActiveProcess() const { return m_activeType.load(); }
     bool isPanoramaActive() const override { return getActiveProcess() == Process::Panorama; }

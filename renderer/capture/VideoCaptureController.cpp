@@ -181,6 +181,30 @@ uint32_t VideoCaptureController::getNumSavedFrames() const
     return m_recorder ? m_recorder->getNumSavedFrames() : static_cast<uint32_t>(m_numFinishedFrames);
 }
 
+world::Camera VideoCaptureController::getCameraForNextBvhUpdate() const
+{
+    world::Camera camera{1.5707964f, CameraParams::HORIZONTAL, glm::uvec2(1, 1), glm::vec2(0.05f, 2000.0f)};
+    const glm::uvec2 resolution = m_params.fixedFPS ? glm::max(m_params.resolution, glm::uvec2(1)) : glm::uvec2(1);
+    if (!m_params.videoPath.isValidForRendering()) {
+        // No capture has started: there is no path to follow.
+        return camera;
+    }
+    float position = m_startProgress;
+    if (m_numFinishedFrames > 0) {
+        const int64_t interval = int64_t(std::max(1, m_registry.rec_fps.value))
+                                 * int64_t(std::max(1, m_registry.rec_secondsPerBvhUpdate.value));
+        const int64_t finished = m_numFinishedFrames;
+        const int64_t next = std::min(finished + interval - (finished + interval) % interval,
+                                      int64_t(std::max(1, m_numExpectedFrames)) - 1);
+        // Frame i shows the path where update places it: i / N after the start key frame.
+        position = std::min(1.0f, getProgressFromFrameId(size_t(next)) + m_startProgress);
+    }
+    CameraParams params = m_params.videoPath.getCameraParams(position);
+    params.setResolution(resolution.x, resolution.y);
+    camera.updateFromParams(params);
+    return camera;
+}
+
 float VideoCaptureController::getProgressFromFrameId(size_t frameId) const
 {
     return float(frameId) / float(std::max(1, m_numExpectedFrames));

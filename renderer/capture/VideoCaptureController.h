@@ -80,6 +80,11 @@ public:
     // finished frame was rendered with, or, before the first, the path's camera one frame before
     // the start (mirrored at the path's beginning).
     world::Camera getLastCamera() const { return m_lastCamera; }
+    // The camera the acceleration structures are built for while a fixed-rate video runs: the
+    // path's camera at the start before the first finished frame, then at the frame that begins
+    // the next interval of `rec_fps` x `rec_secondsPerBvhUpdate` frames (at most the last frame).
+    // It has the capture's resolution for a fixed-rate capture, 1 x 1 otherwise.
+    world::Camera getCameraForNextBvhUpdate() const;
     IVideoEncoder& getEncoder() noexcept { return *m_encoder; }
     // The scene's sounds for a video's sound track when spatial sound plays; none: no sound track.
     using AudioSourceProvider = std::function<std::optional<std::vector<VideoAudioSource>>()>;

@@ -1,6 +1,7 @@
 // A video capture without a device: the path's frame count at the frame rate, the end after the
 // frames from the start key frame on, the camera placed on the path before every frame, the
-// sound-source icons hidden while it runs, the bit rate of each mode, and an encoder that refuses
+// sound-source icons hidden while it runs, the camera the acceleration structures are built
+// for ahead of the frames, the bit rate of each mode, and an encoder that refuses
 // its file or a frame.
 
 #include "capture/VideoCaptureController.h"
@@ -150,6 +151,50 @@ TEST_F(VideoCaptureControllerTest, ThePreviousCameraIsTheLastFinishedFramesOrOne
         }
         controller->stop(executor);
     }
+}
+
+TEST_F(VideoCaptureControllerTest, TheBvhCameraIsThePathsCameraAtTheFrameThatBeginsTheNextUpdateInterval)
+{
+    // 30 frames a second and 2 s an update: an interval is 60 frames, the path 300 frames long.
+    struct Case {
+        int start;
+        int finished;
+        float position;
+    };
+    const Case cases[] = {
+        {0, 0, 0.0f},
+        {0, 1, 60.0f / 300.0f},
+        {0, 59, 60.0f / 300.0f},
+        {0, 60, 120.0f / 300.0f},
+        {0, 61, 120.0f / 300.0f},
+        {0, 250, 299.0f / 300.0f}, // the next interval would begin after the last frame
+        {1, 0, 0.5f}, // the start key frame at 5 s
+        {1, 1, 0.5f + 60.0f / 300.0f},
+        {1, 120, 1.0f},
+    };
+    EXPECT_EQ(controller->getCameraForNextBvhUpdate().getResolution(), glm::uvec2(1, 1)) << "no capture yet";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "start " << c.start << ", " << c.finished << " frames finished");
+        ASSERT_EQ(controller->start(params(false, c.start)), OK);
+        for (int frame = 0; frame < c.finished; ++frame) {
+            controller->update();
+            controller->onCaptureFrameFinished(CaptureTextures{}, executor);
+        }
+        const CameraParams expected = params(false, c.start).videoPath.getCameraParams(c.position);
+        const world::Camera bvh = controller->getCameraForNextBvhUpdate();
+        EXPECT_NEAR(glm::distance(bvh.getPosition(), glm::vec3(expected.getPosition()[0], expected.getPosition()[1],
+                                                               expected.getPosition()[2])),
+                    0.0f, 1e-4f);
+        EXPECT_EQ(bvh.getResolution(), glm::uvec2(64, 48)) << "a fixed-rate capture's own resolution";
+        controller->stop(executor);
+    }
+    registry.rec_secondsPerBvhUpdate.set(1, SignalingMode::Emit);
+    ASSERT_EQ(controller->start(params(false)), OK);
+    controller->onCaptureFrameFinished(CaptureTextures{}, executor);
+    const CameraParams second = params(false).videoPath.getCameraParams(30.0f / 300.0f);
+    EXPECT_NEAR(controller->getCameraForNextBvhUpdate().getPosition().x, second.getPosition()[0], 1e-4f)
+        << "an update every second: the interval is 30 frames";
+    controller->stop(executor);
 }
 
 TEST_F(VideoCaptureControllerTest, PathsThatCannotBeRenderedAndRefusedFilesDoNotStart)

@@ -1,5 +1,7 @@
 #include "rl/bvh/AccelerationStructureUpdaterBase.h"
 
+#include "rl/bvh/BvhMeshletInstance.h"
+#include "rl/frame/CaptureFrameSink.h"
 #include "rl/frame/RenderingMode.h"
 #include "rl/scene/SceneRenderingManager.h"
 
@@ -11,7 +13,12 @@
 #include "world/models/ModelData.h"
 #include "world/models/ModelEntity.h"
 
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
 #include <sstream>
+#include <stdexcept>
 
 namespace vistrel::renderer::rl::bvh {
 
@@ -19,6 +26,15 @@ namespace {
 
 using Operation = world::ModificationInfo::Operation;
 constexpr std::chrono::milliseconds AbortWaitWithoutWatchdog{60000};
+// The camera-driven rebuilds: how far the camera moves, how far a view may turn (1 - cos), how
+// often they come, and how far a camera may be from the built one for the structure to serve it.
+constexpr float RebuildDistance = 0.05f;
+constexpr float VideoTurnLimit = 0.5f;
+constexpr float TurnedViewDot = 0.5f;
+constexpr std::chrono::nanoseconds RebuildInterval{501000000};
+constexpr float ReadyDistance = 0.75f;
+// The capture kind of a video (ICaptureFrameSink::getActiveProcessKind).
+constexpr uint32_t VideoProcess = 5;
 
 } // namespace
 
@@ -71,9 +87,84 @@ bool AccelerationStructureUpdaterBase::hasValidAccelerationStructure(int) const
     return false;
 }
 
-void AccelerationStructureUpdaterBase::updateDrawcallUberParams(rhi::shader::UberParams&) const {}
+void AccelerationStructureUpdaterBase::updateDrawcallUberParams(rhi::shader::UberParams& params) const
+{
+    for (const auto& entry : m_processorChain) {
+        entry.first->updateDrawcallUberParams(params);
+    }
+}
 
-void AccelerationStructureUpdaterBase::updateDrawcallUniforms(rhi::DrawCall&, BvhInstance) const {}
+void AccelerationStructureUpdaterBase::updateDrawcallUniforms(rhi::DrawCall& drawCall, BvhInstance) const
+{
+    for (const auto& entry : m_processorChain) {
+        entry.first->updateDrawcallUniforms(drawCall);
+    }
+}
+
+AccelerationStructureUpdaterBase::BvhBuildResult
+AccelerationStructureUpdaterBase::updateGeometryAttributesInBVH(const std::vector<BvhMeshletInstance>&, size_t)
+{
+    return BvhBuildResult::Success;
+}
+
+void AccelerationStructureUpdaterBase::addMeshletProcessorToChain(
+    std::shared_ptr<IAccelerationStructureMeshletProcessor> processor)
+{
+    if (!processor) {
+        throw std::invalid_argument(m_name + ": no meshlet processor to add");
+    }
+    std::lock_guard<std::mutex> lock(m_updaterMutex);
+    processor->setGPUThreadScheduler(&m_jobScheduler);
+    m_processorChain.emplace_back(std::move(processor), MeshletProcessorStatus::Pending);
+}
+
+void AccelerationStructureUpdaterBase::removeMeshletProcessor(
+    const std::shared_ptr<IAccelerationStructureMeshletProcessor>& processor)
+{
+    std::lock_guard<std::mutex> lock(m_updaterMutex);
+    m_processorChain.erase(std::remove_if(m_processorChain.begin(), m_processorChain.end(),
+                                          [&processor](const auto& entry) { return entry.first == processor; }),
+                           m_processorChain.end());
+}
+
+std::vector<AccelerationStructureUpdaterBase::MeshletProcessorStatus>
+AccelerationStructureUpdaterBase::getMeshletProcessorStatuses() const
+{
+    std::lock_guard<std::mutex> lock(m_updaterMutex);
+    std::vector<MeshletProcessorStatus> statuses;
+    for (const auto& entry : m_processorChain) {
+        statuses.push_back(entry.second);
+    }
+    return statuses;
+}
+
+int AccelerationStructureUpdaterBase::callMeshletProcessors(const world::Camera& camera,
+                                                            std::vector<BvhMeshletInstance>& meshletInstances,
+                                                            const std::vector<ChangeInfo>& changes)
+{
+    if (m_processorChain.empty()) {
+        return 1;
+    }
+    for (auto& entry : m_processorChain) {
+        entry.second = MeshletProcessorStatus::Pending;
+    }
+    int result = 1;
+    for (auto& entry : m_processorChain) {
+        if (m_abortRequested) {
+            entry.second = MeshletProcessorStatus::Stopped;
+            return 0;
+        }
+        entry.second = MeshletProcessorStatus::Running;
+        const int answer = entry.first->process(camera, meshletInstances, changes);
+        if (answer == 0) {
+            entry.second = MeshletProcessorStatus::Stopped;
+            return 0;
+        }
+        entry.second = MeshletProcessorStatus::Finished;
+        result = std::max(result, answer);
+    }
+    return result;
+}
 
 void AccelerationStructureUpdaterBase::startBuildThread()
 {
@@ -128,22 +219,123 @@ void AccelerationStructureUpdaterBase::buildThreadMain()
 AccelerationStructureUpdaterBase::BvhBuildResult AccelerationStructureUpdaterBase::buildIteration()
 {
     AccelerationStructureUpdateParameters& request = m_parameterSlots[1];
-    if (request.updateType != FullRebuild) {
-        // Only whole rebuilds exist here: the structure in use stays.
+    if (isAbortRequested()) {
         return BvhBuildResult::Aborted;
     }
+    return request.updateType == FullRebuild ? doFullBVHRebuild(request) : doPartialBVHUpdate(request);
+}
+
+AccelerationStructureUpdaterBase::BvhBuildResult
+AccelerationStructureUpdaterBase::doFullBVHRebuild(AccelerationStructureUpdateParameters& request)
+{
     const auto start = std::chrono::steady_clock::now();
-    BvhBuildResult outcome = isAbortRequested() ? BvhBuildResult::Aborted : buildBVH(request.models);
+    if (!request.meshletInstances) {
+        request.meshletInstances = std::make_shared<std::vector<BvhMeshletInstance>>();
+    }
+    callMeshletProcessors(request.camera, *request.meshletInstances, request.changes);
+    if (isAbortRequested()) {
+        return BvhBuildResult::Aborted;
+    }
+    request.meshletFaceCount = 0;
+    for (const BvhMeshletInstance& instance : *request.meshletInstances) {
+        request.meshletFaceCount += instance.getMeshlet() ? instance.getMeshlet()->getFaceCount() : 0;
+    }
+    if (m_buildOverMeshlets) {
+        addMeshletGeometry(request);
+    }
+    const auto processed = std::chrono::steady_clock::now();
+    const BvhBuildResult outcome = buildBVH(request.models);
     if (outcome == BvhBuildResult::Success) {
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-        LOGD << "PERFORMANCE: " << m_name << ": " << request.models.size() << " models built in " << ms.count() << "ms";
+        using std::chrono::duration_cast;
+        using std::chrono::milliseconds;
+        const auto end = std::chrono::steady_clock::now();
+        LOGD << "PERFORMANCE: " << m_name << ": " << request.models.size() << " models built in "
+             << duration_cast<milliseconds>(end - processed).count() << "ms, " << request.meshletInstances->size()
+             << " meshlet instances (" << request.meshletFaceCount << " faces) processed in "
+             << duration_cast<milliseconds>(processed - start).count() << "ms";
     }
     return outcome;
 }
 
+void AccelerationStructureUpdaterBase::addMeshletGeometry(AccelerationStructureUpdateParameters& request)
+{
+    for (auto it = m_meshletMeshes.begin(); it != m_meshletMeshes.end();) {
+        it = it->second.meshlet.expired() ? m_meshletMeshes.erase(it) : std::next(it);
+    }
+    for (const BvhMeshletInstance& instance : *request.meshletInstances) {
+        const std::shared_ptr<BvhMeshlet>& meshlet = instance.getMeshlet();
+        if (!meshlet) {
+            continue;
+        }
+        MeshletMesh& entry = m_meshletMeshes[meshlet.get()];
+        if (!entry.mesh || entry.meshlet.lock() != meshlet) {
+            auto mesh = std::make_shared<meshes::IndexedMesh>();
+            for (const Vertex& vertex : meshlet->vertices) {
+                mesh->getVertices().push_back(vertex.position);
+            }
+            const std::vector<uint32_t>& all = meshlet->indices;
+            const auto traced = [](const IndexCollectorBase& range) {
+                return range.material.drawType != rhi::DrawType::TRANSPARENT_DRAW
+                       && range.material.drawType != rhi::DrawType::WATER_DRAW;
+            };
+            if (meshlet->materialRanges.empty()) {
+                mesh->getIndices().assign(all.begin(), all.begin() + all.size() / 3 * 3);
+            }
+            for (const IndexCollectorBase& range : meshlet->materialRanges) {
+                const size_t first = std::min<size_t>(range.firstIndex, all.size());
+                const size_t last = std::min<size_t>(first + range.indexCount / 3 * 3, all.size() / 3 * 3);
+                if (traced(range) && last > first) {
+                    mesh->getIndices().insert(mesh->getIndices().end(), all.begin() + first, all.begin() + last);
+                }
+            }
+            // Indices past the vertices would reach outside the vertex buffer.
+            const size_t vertexCount = mesh->getVertices().size();
+            if (std::any_of(mesh->getIndices().begin(), mesh->getIndices().end(),
+                            [vertexCount](uint32_t index) { return index >= vertexCount; })) {
+                mesh->getIndices().clear();
+            }
+            entry = MeshletMesh{meshlet, std::move(mesh)};
+        }
+        const world::EntityId& id = instance.id.entityId;
+        request.models.push_back({entry.mesh, instance.getTransform(), id});
+    }
+}
+
+AccelerationStructureUpdaterBase::BvhBuildResult
+AccelerationStructureUpdaterBase::doPartialBVHUpdate(AccelerationStructureUpdateParameters& request)
+{
+    // The structure in use stays: the processors run again over its instances (none before the
+    // first build).
+    const AccelerationStructureUpdateParameters& built = m_parameterSlots[0];
+    request.models = built.models;
+    request.meshletInstances =
+        built.meshletInstances ? built.meshletInstances : std::make_shared<std::vector<BvhMeshletInstance>>();
+    request.meshletFaceCount = built.meshletFaceCount;
+    const int answer = callMeshletProcessors(request.camera, *request.meshletInstances, request.changes);
+    if (isAbortRequested()) {
+        return BvhBuildResult::Aborted;
+    }
+    // Once taken over, the request stands for the structure in use: the camera and parameters it
+    // was built for decide the next camera-driven rebuild.
+    request.camera = built.camera;
+    request.cullingParameters = built.cullingParameters;
+    if (answer != 2) {
+        request.updateType = ProcessorsOnly;
+        return BvhBuildResult::Success;
+    }
+    request.updateType = GeometryAttributes;
+    return updateGeometryAttributesInBVH(*request.meshletInstances, request.meshletFaceCount);
+}
+
 int AccelerationStructureUpdaterBase::determineUpdateTypeFromWorldChanges(const std::vector<ChangeInfo>& changes) const
 {
+    const bool capturing = isCapturingAnything();
     for (const ChangeInfo& change : changes) {
+        if (capturing && change.source == world::ModificationInfo::Materials
+            && change.operation == Operation::Modified) {
+            // A capture's frames must show the materials as they are now.
+            return FullRebuild;
+        }
         if (change.source != world::ModificationInfo::ModelInstances) {
             continue;
         }
@@ -154,6 +346,21 @@ int AccelerationStructureUpdaterBase::determineUpdateTypeFromWorldChanges(const 
             if (model.entity == change.id) {
                 return FullRebuild;
             }
+        }
+        if (m_currentParameters.meshletInstances) {
+            // A meshlet instance names the entity that places it by its short and instance ids.
+            for (const BvhMeshletInstance& instance : *m_currentParameters.meshletInstances) {
+                const world::EntityId& placer = instance.id.entityId;
+                if (placer.getShortId() == change.id.getShortId()
+                    && placer.getInstanceId() == change.id.getInstanceId()) {
+                    return FullRebuild;
+                }
+            }
+        }
+    }
+    for (const auto& entry : m_processorChain) {
+        if (entry.first->isProcessingNecessary(changes)) {
+            return ProcessorsOnly;
         }
     }
     return None;
@@ -166,7 +373,46 @@ bool AccelerationStructureUpdaterBase::needToSkipUpdate(const RenderingMode& mod
                && !mode.isSkipRenderPipelineFrame());
 }
 
-bool AccelerationStructureUpdaterBase::triggerUpdateIfRequired(const world::Camera&, const RenderingMode& mode,
+BvhCullingParameters AccelerationStructureUpdaterBase::getBvhCullingParameters(bool highQualityCapture) const
+{
+    if (!m_cullingParameterFunction) {
+        BvhCullingParameters defaults;
+        defaults.highQualityCapture = highQualityCapture;
+        return defaults;
+    }
+    return m_cullingParameterFunction(m_registry, highQualityCapture);
+}
+
+bool AccelerationStructureUpdaterBase::isCapturingAnything() const
+{
+    return m_capture != nullptr && m_capture->isCaptureActive();
+}
+
+bool AccelerationStructureUpdaterBase::isHQCapture() const
+{
+    return isCapturingAnything() && m_capture->isHQCapture();
+}
+
+bool AccelerationStructureUpdaterBase::canReleaseSecondaryAccelerationStructureInstance() const
+{
+    return m_capture == nullptr || !m_capture->isCapturingFixedFPSVideo();
+}
+
+float AccelerationStructureUpdaterBase::getBvhIntervalBlending() const
+{
+    if (m_capture == nullptr || !m_capture->isCapturingFixedFPSVideo()) {
+        return 0.0f;
+    }
+    const uint32_t finished = m_capture->getNumFinishedVideoFrames();
+    if (finished == 0) {
+        return 0.0f;
+    }
+    const uint64_t interval = uint64_t(std::max(1, m_registry.rec_fps.value))
+                              * uint64_t(std::max(1, m_registry.rec_secondsPerBvhUpdate.value));
+    return 1.0f - float(finished % interval) / float(interval);
+}
+
+bool AccelerationStructureUpdaterBase::triggerUpdateIfRequired(const world::Camera& camera, const RenderingMode& mode,
                                                                const std::vector<ChangeInfo>& changes,
                                                                bool forceRebuild)
 {
@@ -181,6 +427,8 @@ bool AccelerationStructureUpdaterBase::triggerUpdateIfRequired(const world::Came
                 if (result == BvhBuildResult::OutOfMemory) {
                     m_readyForUse = false;
                     m_lastBuildOutOfMemory = true;
+                    // The frame's changes wait for the next request, which may find the memory.
+                    m_pendingChanges.insert(m_pendingChanges.end(), changes.begin(), changes.end());
                     return false;
                 }
                 if (result == BvhBuildResult::Success) {
@@ -189,6 +437,9 @@ bool AccelerationStructureUpdaterBase::triggerUpdateIfRequired(const world::Came
                     m_currentParameters = m_parameterSlots[0];
                     m_readyForUse = true;
                     m_lastBuildOutOfMemory = false;
+                    if (m_currentParameters.rebuildBecauseOfWorldChange) {
+                        m_rebuildBecauseOfWorldChange();
+                    }
                 }
             }
         } catch (const std::future_error& error) {
@@ -202,28 +453,54 @@ bool AccelerationStructureUpdaterBase::triggerUpdateIfRequired(const world::Came
     if (worldUpdate == FullRebuild) {
         m_worldChangedSinceRequest = true;
     }
+    // The camera's part is decided afresh each frame: a move that a later build covers asks for
+    // nothing once that build is in use.
+    int requestType = None;
     if (needToSkipUpdate(mode)) {
         m_pendingUpdateType = None;
     } else {
         m_pendingUpdateType = forceRebuild ? int(FullRebuild) : std::max(m_pendingUpdateType, worldUpdate);
+        requestType = std::max(m_pendingUpdateType, determineUpdateTypeFromCameraChanges(camera, mode));
     }
-    if (m_buildResult.valid() || m_buildRequested || !canStartNewConstruction() || m_pendingUpdateType == None
+    if (m_buildResult.valid() || m_buildRequested || !canStartNewConstruction() || requestType == None
         || m_buildThreadCrashed) {
+        return false;
+    }
+    m_pendingUpdateType = requestType;
+    if (m_pendingUpdateType == ProcessorsOnly && !m_currentParameters.meshletInstances) {
+        // Nothing is built for the processors to run over yet: their changes wait for the
+        // first full build, which runs them too.
         return false;
     }
     AccelerationStructureUpdateParameters& request = m_parameterSlots[1];
     m_lastBuildOutOfMemory = false;
     request.requestTime = std::chrono::steady_clock::now();
     request.rebuildBecauseOfWorldChange = m_worldChangedSinceRequest;
+    // A fixed-rate video is built ahead, for the frames up to its next update.
+    if (m_capture == nullptr || !m_capture->getCameraForNextBvhUpdate(request.camera)) {
+        request.camera = camera;
+    }
+    request.cullingParameters = getBvhCullingParameters(isHQCapture());
     request.updateType = m_pendingUpdateType;
     request.buildNumber = m_nextBuildNumber++;
     request.changes = std::move(m_pendingChanges);
     m_pendingChanges.clear();
-    request.models = m_sceneGeometry ? m_sceneGeometry() : std::vector<BvhModelInstance>();
+    if (request.updateType == FullRebuild) {
+        request.models = m_sceneGeometry ? m_sceneGeometry() : std::vector<BvhModelInstance>();
+        request.meshletInstances = std::make_shared<std::vector<BvhMeshletInstance>>(
+            m_meshletSource ? m_meshletSource(request.camera, request.cullingParameters)
+                            : std::vector<BvhMeshletInstance>());
+        if (isHQCapture()) {
+            LOGD << "Requesting capture BVH with " << request.cullingParameters.maxTriangleCount << " triangles";
+        }
+    }
     m_worldChangedSinceRequest = false;
     m_pendingUpdateType = None;
     m_gpuJobScheduler->setJobsBlocked(m_jobTag, false);
     m_abortRequested = false;
+    for (const auto& entry : m_processorChain) {
+        entry.first->setAbortStatus(false);
+    }
     m_requestPromise = std::promise<BvhBuildResult>();
     m_buildResult = m_requestPromise.get_future();
     {
@@ -234,9 +511,62 @@ bool AccelerationStructureUpdaterBase::triggerUpdateIfRequired(const world::Came
     return true;
 }
 
-bool AccelerationStructureUpdaterBase::isReadyForUseAt(const world::Camera&, const RenderingMode&) const
+int AccelerationStructureUpdaterBase::determineUpdateTypeFromCameraChanges(const world::Camera& camera,
+                                                                           const RenderingMode&) const
 {
-    if (m_buildRequested || m_buildResult.valid()) {
+    if (!m_cameraDependent) {
+        return None;
+    }
+    const world::Camera& built = m_currentParameters.camera;
+    const BvhCullingParameters parameters = getBvhCullingParameters(isHQCapture());
+    const bool parametersChanged = !(parameters == m_currentParameters.cullingParameters);
+    const bool fixedRateVideo = m_capture != nullptr && m_capture->isCapturingFixedFPSVideo();
+    bool checkParameters = true;
+    if (isCapturingAnything() && !m_registry.vr_hmd.value && m_capture->getNumFinishedVideoFrames() == 0
+        && camera.getPosition() != built.getPosition()) {
+        // A capture's first frame is built for exactly its own view.
+        if (camera.getViewWithTwoPointPitch() != built.getViewWithTwoPointPitch() || parametersChanged) {
+            return FullRebuild;
+        }
+        checkParameters = false;
+    }
+    if (checkParameters && parametersChanged) {
+        return FullRebuild;
+    }
+    if (fixedRateVideo) {
+        world::Camera next = built;
+        m_capture->getCameraForNextBvhUpdate(next);
+        float distance = glm::distance(next.getPosition(), built.getPosition());
+        if (m_capture->getNumFinishedVideoFrames() == 0) {
+            distance = std::max(distance, glm::distance(next.getPosition(), m_parameterSlots[1].camera.getPosition()));
+        }
+        if (distance > RebuildDistance) {
+            return FullRebuild;
+        }
+        const float turn = 1.0f - glm::dot(next.getViewWithTwoPointPitch(), built.getViewWithTwoPointPitch());
+        return std::abs(turn) > VideoTurnLimit ? FullRebuild : None;
+    }
+    const float distance = glm::distance(camera.getPosition(), built.getPosition());
+    const bool turned =
+        parameters.rebuildOnViewTurn
+        && glm::dot(camera.getViewWithTwoPointPitch(), built.getViewWithTwoPointPitch()) < TurnedViewDot;
+    const bool due = (m_capture != nullptr && m_capture->isPanoramaActive())
+                     || std::chrono::steady_clock::now() - m_currentParameters.completionTime >= RebuildInterval;
+    return (turned || distance > RebuildDistance) && due ? FullRebuild : None;
+}
+
+bool AccelerationStructureUpdaterBase::isRebuildPending(const world::Camera& camera, const RenderingMode& mode) const
+{
+    if (m_capture != nullptr && m_capture->getActiveProcessKind() == VideoProcess) {
+        return determineUpdateTypeFromCameraChanges(camera, mode) != None;
+    }
+    return m_cameraDependent
+           && glm::distance(camera.getPosition(), m_currentParameters.camera.getPosition()) > ReadyDistance;
+}
+
+bool AccelerationStructureUpdaterBase::isReadyForUseAt(const world::Camera& camera, const RenderingMode& mode) const
+{
+    if (m_buildRequested || m_buildResult.valid() || isRebuildPending(camera, mode)) {
         return false;
     }
     return isReadyForUse();
@@ -245,6 +575,9 @@ bool AccelerationStructureUpdaterBase::isReadyForUseAt(const world::Camera&, con
 void AccelerationStructureUpdaterBase::abortRunningConstruction(::IWatchdog* watchdog)
 {
     m_abortRequested = true;
+    for (const auto& entry : m_processorChain) {
+        entry.first->setAbortStatus(true);
+    }
     m_gpuJobScheduler->setJobsBlocked(m_jobTag, true);
     const std::chrono::milliseconds timeout = watchdog ? watchdog->getTimeout() / 2 : AbortWaitWithoutWatchdog;
     bool delayed = false;

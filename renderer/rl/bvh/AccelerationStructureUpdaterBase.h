@@ -7,15 +7,23 @@
 // placed models of the request; the result comes back through a future that a later trigger
 // takes over.
 //
-// This form builds over whole models: the scene geometry function lists every placed model
-// (its mesh and transform) and is called on the render thread when a request is made. Meshlets,
-// their processors, culling and dynamic meshes are not part of it.
+// The structure is built over whole models: the scene geometry function lists every placed model
+// (its mesh and transform) and is called on the render thread when a request is made. Beside them
+// a request may carry meshlet instances (from the meshlet source, also called on the render
+// thread with each full request) for the updater's chain of meshlet processors, which run over
+// them on the build thread before every build; a request of the processors alone runs the chain
+// over the instances of the structure in use and leaves the structure as it is. Culling and
+// dynamic meshes are not part of it.
 //
 // Threads: every public operation on the render thread; buildBVH on the build thread, which
 // holds the shared build mutex (shared by all updaters of a renderer) for a whole iteration.
 // Owners call abortRunningConstruction(nullptr) and joinBuildThread before dropping an updater.
 
+#include "control/camera/Camera.h"
 #include "foundation/meshes/IndexedMesh.h"
+#include "foundation/signals/Signal.h"
+#include "rl/bvh/BvhCullingParameters.h"
+#include "rl/bvh/IAccelerationStructureMeshletProcessor.h"
 #include "rhi/GPUResourceAllocatorUser.h"
 #include "rhi/TaggedJobScheduler.h"
 #include "world/entities/ModificationInfo.h"
@@ -33,6 +41,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 class IWatchdog;
@@ -48,16 +57,15 @@ class UberParams;
 }
 } // namespace vistrel::renderer::rhi
 
-namespace vistrel::renderer::world {
-class Camera;
-}
-
 namespace vistrel::renderer::rl {
+class ICaptureFrameSink;
 class RenderingMode;
 class SceneRenderingManager;
 } // namespace vistrel::renderer::rl
 
 namespace vistrel::renderer::rl::bvh {
+
+class BvhMeshletInstance;
 
 // Which vertex attributes a structure carries besides positions.
 enum class ASVtxAttributeBits : uint32_t { Normals = 2, UVs = 4, Colors = 8 };
@@ -71,6 +79,11 @@ struct BvhModelInstance {
     world::EntityId entity;
 };
 using SceneGeometryFunction = std::function<std::vector<BvhModelInstance>()>;
+// The meshlet instances a structure built for `camera` takes, chosen by `parameters`.
+using MeshletSourceFunction =
+    std::function<std::vector<BvhMeshletInstance>(const world::Camera& camera, const BvhCullingParameters& parameters)>;
+// The culling parameters of a request; the flag tells whether a high-quality capture runs.
+using BvhCullingParameterFunction = std::function<BvhCullingParameters(const CVarRegistry&, bool)>;
 
 // Every model entity of the scene with its model data (entities without a mesh are left out).
 SceneGeometryFunction SceneModelGeometry(SceneRenderingManager& scene);
@@ -81,15 +94,24 @@ public:
     enum class BvhInstance : uint32_t { Primary = 0, Secondary = 1 };
     enum BvhUpdateType : int { None = 0, ProcessorsOnly = 1, GeometryAttributes = 2, FullRebuild = 3 };
     using ChangeInfo = world::ModificationInfo::ChangeInfo;
+    // Where a processor of the chain got to in the current (or last) build iteration.
+    enum class MeshletProcessorStatus : uint32_t { Pending = 0, Running = 1, Stopped = 2, Finished = 3 };
 
     // One request and, once built, its result.
     struct AccelerationStructureUpdateParameters {
         std::chrono::steady_clock::time_point requestTime{};
         std::chrono::steady_clock::time_point completionTime{};
+        // The camera the structure is built for.
+        world::Camera camera{1.5707964f, CameraParams::HORIZONTAL, glm::uvec2(1, 1), glm::vec2(0.05f, 2000.0f)};
         bool rebuildBecauseOfWorldChange = false;
+        BvhCullingParameters cullingParameters;
         int updateType = None;
         uint64_t buildNumber = 0;
         std::vector<BvhModelInstance> models;
+        // The instances the processors ran over (shared by a processors-only update with the
+        // build it follows) and their faces.
+        std::shared_ptr<std::vector<BvhMeshletInstance>> meshletInstances;
+        size_t meshletFaceCount = 0;
         std::vector<ChangeInfo> changes;
     };
 
@@ -115,6 +137,35 @@ public:
     // Build thread: a complete new structure over `models`.
     virtual BvhBuildResult buildBVH(const std::vector<BvhModelInstance>& models) = 0;
     virtual bool canStartNewConstruction() const = 0;
+    // Build thread: a processor changed per-face attributes of the instances of the structure in
+    // use, which are to be uploaded again without a rebuild; by default there are none to upload.
+    virtual BvhBuildResult updateGeometryAttributesInBVH(const std::vector<BvhMeshletInstance>& meshletInstances,
+                                                         size_t meshletFaceCount);
+
+    // The meshlet processors run in the order they were added. Neither is called while a build
+    // is outstanding (they wait for a running iteration to end).
+    void addMeshletProcessorToChain(std::shared_ptr<IAccelerationStructureMeshletProcessor> processor);
+    // Removes every entry of `processor`.
+    void removeMeshletProcessor(const std::shared_ptr<IAccelerationStructureMeshletProcessor>& processor);
+    // Render thread.
+    size_t getMeshletProcessorCount() const noexcept { return m_processorChain.size(); }
+    // The statuses the last iteration left, in chain order (waits for a running iteration).
+    std::vector<MeshletProcessorStatus> getMeshletProcessorStatuses() const;
+    void setMeshletSource(MeshletSourceFunction source) { m_meshletSource = std::move(source); }
+    // Replaces the scene geometry function (before the first request).
+    void setSceneGeometry(SceneGeometryFunction sceneGeometry) { m_sceneGeometry = std::move(sceneGeometry); }
+    // Whether the structure is built over the meshlet instances too: each takes the meshlet's
+    // faces drawn neither transparent nor as water, placed by the instance (a mesh per meshlet,
+    // kept while the meshlet lives), beside the scene geometry's models.
+    void setBuildOverMeshlets(bool meshlets) noexcept { m_buildOverMeshlets = meshlets; }
+    // Without a function requests carry the record's defaults.
+    void setBvhCullingParameterFunction(BvhCullingParameterFunction function)
+    {
+        m_cullingParameterFunction = std::move(function);
+    }
+    BvhCullingParameters getBvhCullingParameters(bool highQualityCapture) const;
+    // Emitted on the render thread when a build that a world change asked for is taken over.
+    lsignal::signal<void()>& getRebuildBecauseOfWorldChangeSignal() noexcept { return m_rebuildBecauseOfWorldChange; }
 
     // Once per updater.
     void startBuildThread();
@@ -126,12 +177,40 @@ public:
     // Throws rhi::RendererErrorInstantCloseException once the build thread has crashed.
     bool triggerUpdateIfRequired(const world::Camera& camera, const RenderingMode& mode,
                                  const std::vector<ChangeInfo>& changes, bool forceRebuild);
+    // Not while a build is outstanding; during a video not while the structure is not the one
+    // for the video's next update; with a camera-dependent choice not while the camera lies more
+    // than 0.75 from the camera the structure was built for.
     bool isReadyForUseAt(const world::Camera& camera, const RenderingMode& mode) const;
+    // Whether the camera calls for a rebuild that has not been taken over yet (by the tests of
+    // isReadyForUseAt, without the outstanding build).
+    bool isRebuildPending(const world::Camera& camera, const RenderingMode& mode) const;
+    // Whether what goes into the structure depends on where the camera is (the GI's meshlets
+    // do): the camera's moves then ask for rebuilds.
+    void setCameraDependent(bool dependent) noexcept { m_cameraDependent = dependent; }
+    bool isCameraDependent() const noexcept { return m_cameraDependent; }
+    // FullRebuild when a camera-dependent structure is to follow the camera (a move of more than
+    // 0.05, or a turn where the parameters ask for it, at most every 0.501 s but at once for a
+    // panorama; the start of a capture; changed culling parameters; during a fixed-rate video,
+    // the camera of its next update); None otherwise.
+    int determineUpdateTypeFromCameraChanges(const world::Camera& camera, const RenderingMode& mode) const;
     // No build is requested while BVH updates are off or the frame accumulates.
     bool needToSkipUpdate(const RenderingMode& mode) const;
     // Stops a running build and waits for it (in steps of half the watchdog's time-out, or one
     // minute without one); the changes of the stopped request are kept for the next trigger.
     void abortRunningConstruction(::IWatchdog* watchdog);
+
+    // The running capture, if any (not owned; null: no capture). During a video at a fixed frame
+    // rate each request is built for the camera of the video's next update, not the frame's.
+    void setCaptureSink(const ICaptureFrameSink* capture) noexcept { m_capture = capture; }
+    // How far the frames of a fixed-rate video are from the last update in the interval to the
+    // next one, as the weight of the newest structure against the one before it: 1 at an update,
+    // falling by 1 / (`rec_fps` x `rec_secondsPerBvhUpdate`) each frame; 0 while no such video
+    // runs or none of its frames is finished.
+    float getBvhIntervalBlending() const;
+    // The structure before the newest is only needed for that blending.
+    bool canReleaseSecondaryAccelerationStructureInstance() const;
+    bool isCapturingAnything() const;
+    bool isHQCapture() const;
 
     bool isLastBuildOutOfMemory() const noexcept { return m_lastBuildOutOfMemory; }
     // Forgets the last result: not ready, not out of memory.
@@ -146,10 +225,15 @@ public:
     uint32_t getVertexAttributes() const noexcept { return m_vertexAttributes; }
     const AccelerationStructureUpdateParameters& getCurrentParameters() const noexcept { return m_currentParameters; }
     // The update a list of world changes calls for: a model entity added, cleared or modified, or
-    // one removed that the structure holds, rebuilds it.
+    // one removed that the structure holds, rebuilds it; so does a modified material while a
+    // capture runs.
     int determineUpdateTypeFromWorldChanges(const std::vector<ChangeInfo>& changes) const;
 
 protected:
+    // Build thread: runs the chain over `meshletInstances`; 0 when a processor stopped it (or an
+    // abort cut it), else the largest answer (1 for an empty chain).
+    int callMeshletProcessors(const world::Camera& camera, std::vector<BvhMeshletInstance>& meshletInstances,
+                              const std::vector<ChangeInfo>& changes);
     bool isAbortRequested() const noexcept { return m_abortRequested; }
     rhi::IJobScheduler& jobScheduler() noexcept { return m_jobScheduler; }
     const CVarRegistry& registry() const noexcept { return m_registry; }
@@ -157,10 +241,20 @@ protected:
 private:
     void buildThreadMain();
     BvhBuildResult buildIteration();
+    BvhBuildResult doFullBVHRebuild(AccelerationStructureUpdateParameters& request);
+    BvhBuildResult doPartialBVHUpdate(AccelerationStructureUpdateParameters& request);
+    // Build thread: the placed meshes of the request's meshlet instances.
+    void addMeshletGeometry(AccelerationStructureUpdateParameters& request);
 
     const CVarRegistry& m_registry;
     SceneGeometryFunction m_sceneGeometry;
-    std::mutex m_updaterMutex;
+    MeshletSourceFunction m_meshletSource;
+    BvhCullingParameterFunction m_cullingParameterFunction;
+    lsignal::signal<void()> m_rebuildBecauseOfWorldChange;
+    const ICaptureFrameSink* m_capture = nullptr;
+    mutable std::mutex m_updaterMutex;
+    std::vector<std::pair<std::shared_ptr<IAccelerationStructureMeshletProcessor>, MeshletProcessorStatus>>
+        m_processorChain;
     std::string m_name;
     rhi::IJobScheduler* m_gpuJobScheduler;
     unsigned long m_jobTag;
@@ -184,6 +278,14 @@ private:
     std::thread m_buildThread;
     std::mutex& m_sharedBuildMutex;
     bool m_readyForUse = false;
+    bool m_cameraDependent = false;
+    bool m_buildOverMeshlets = false;
+    // Build thread: the mesh of each meshlet built over, while the meshlet lives.
+    struct MeshletMesh {
+        std::weak_ptr<const void> meshlet;
+        std::shared_ptr<const meshes::IndexedMesh> mesh;
+    };
+    std::unordered_map<const void*, MeshletMesh> m_meshletMeshes;
     bool m_lastBuildOutOfMemory = false;
     uint64_t m_nextBuildNumber = 1;
 };

@@ -32,6 +32,10 @@ struct CaptureTextures {
 
 } // namespace vistrel::renderer::capture
 
+namespace vistrel::renderer::world {
+class Camera;
+}
+
 namespace vistrel::renderer::rl {
 
 class ICaptureFrameSink {
@@ -59,6 +63,13 @@ public:
     virtual float getProgress() const { return 0.0f; }
     virtual bool showRendererProgressBar() const { return false; }
     virtual std::shared_ptr<rhi::Texture2D> getPanoramaWipTexture() const { return {}; }
+
+    // What the acceleration-structure updaters read while a video at a fixed frame rate runs:
+    // the video frames finished so far and the camera the next structure is to be built for
+    // (false, `camera` untouched, while no such video runs).
+    virtual bool isCapturingFixedFPSVideo() const { return false; }
+    virtual uint32_t getNumFinishedVideoFrames() const { return 0; }
+    virtual bool getCameraForNextBvhUpdate(world::Camera& /*camera*/) const { return false; }
 };
 
 } // namespace vistrel::renderer::rl

@@ -1,13 +1,20 @@
 // Renderer: the acceleration-structure updater of global illumination, kept by the detail level's
-// GI mode, and its frame step.
+// GI mode, and its frame step. Each of its builds takes the meshlets the GI culler chooses around
+// the build's camera, has the scene's unwrapper finish their lightmap coordinates first, and
+// builds the structure over them.
 
 #include "rl/renderer/Renderer.h"
 
 #include "rl/bvh/AccelerationStructureUpdaterBase.h"
+#include "rl/bvh/BvhCullingParameters.h"
+#include "rl/bvh/MeshletUnwrapperBVHProcessor.h"
+#include "rl/bvh/nextgen/BVHCullingGI.h"
 #include "rl/scene/SceneRenderingManager.h"
 #include "rl/settings/RenderSettings.h"
 
 #include "cvars/CVarRegistry.h"
+#include "world/models/ModelData.h"
+#include "world/models/ModelEntity.h"
 
 namespace vistrel::renderer::rl {
 
@@ -41,6 +48,28 @@ void Renderer::setupGiBVHUpdater()
         stopGiBVHUpdater();
     } else if (!m_giBVHUpdater) {
         m_giBVHUpdater = startHardwareBVHUpdater("GI BVH updater", GiUpdaterVertexAttributes, GiUpdaterJobTag);
+        auto& scene = dynamic_cast<SceneRenderingManager&>(m_sceneRenderingManager);
+        m_giBVHUpdater->setBvhCullingParameterFunction(&bvh::BvhCullingParameters::GetGiBvhParametersForHWRT);
+        // Its meshlets are chosen around the viewer: it follows the camera.
+        m_giBVHUpdater->setCameraDependent(true);
+        // It is built over those meshlets, and over the models that are taken whole (animated
+        // vegetation, billboards) as they stand.
+        m_giBVHUpdater->setBuildOverMeshlets(true);
+        m_giBVHUpdater->setSceneGeometry([&scene] {
+            std::vector<bvh::BvhModelInstance> models;
+            for (const std::shared_ptr<world::ModelEntity>& entity : scene.getModelEntities()) {
+                if (bvh::nextgen::BVHCullingBase::isUsableModel(entity.get())
+                    && bvh::nextgen::BVHCullingBase::isWholeModel(*entity)) {
+                    models.push_back({entity->getModelData(), entity->getTransformMatrix(), entity->getEntityId()});
+                }
+            }
+            return models;
+        });
+        m_giBVHUpdater->setMeshletSource(
+            [&scene](const world::Camera& camera, const bvh::BvhCullingParameters& parameters) {
+                bvh::nextgen::BVHCullingGI culling(parameters, camera.getPosition());
+                return culling.cullModels(scene.getModelEntities()).meshletInstances;
+            });
         // The world it comes into reports no changes: it builds over the scene as it stands.
         m_giBVHUpdaterNeedsBuild = true;
     }
@@ -69,6 +98,13 @@ void Renderer::updateGiBVH()
     auto* scene = dynamic_cast<SceneRenderingManager*>(&m_sceneRenderingManager);
     const std::vector<world::ModificationInfo::ChangeInfo> changes =
         scene ? scene->getAllChangesInThisFrame() : std::vector<world::ModificationInfo::ChangeInfo>();
+    m_giBVHUpdater->setCaptureSink(m_captureSink);
+    // The scene makes its unwrapper with its first meshlets; the chain takes it between builds.
+    bvh::MeshletUnwrapper* unwrapper = scene ? scene->getMeshletUnwrapper() : nullptr;
+    if (unwrapper && m_giBVHUpdater->getMeshletProcessorCount() == 0 && !m_giBVHUpdater->isBuildRequested()) {
+        m_giBVHUpdater->addMeshletProcessorToChain(
+            std::make_shared<bvh::MeshletUnwrapperBVHProcessor>(m_registry, *unwrapper));
+    }
     if (m_giBVHUpdater->triggerUpdateIfRequired(getMainCamera(), m_renderingMode, changes, m_giBVHUpdaterNeedsBuild)) {
         m_giBVHUpdaterNeedsBuild = false;
     }

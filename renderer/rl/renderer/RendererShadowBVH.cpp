@@ -70,6 +70,8 @@ void Renderer::setupShadowBVHUpdater()
     if (enabled && !m_shadowBVHUpdater && !m_rayTracedSunShadowsStopped) {
         m_shadowBVHUpdater =
             startHardwareBVHUpdater("Sun BVH updater", ShadowUpdaterVertexAttributes, ShadowUpdaterJobTag);
+        m_shadowBVHUpdater->setBvhCullingParameterFunction(
+            &bvh::BvhCullingParameters::GetSunShadowBvhParametersForHWRT);
         m_sunShadows.redrawAllShadowMaps();
         m_globalShadowMapChanged = true;
     } else if (!enabled && m_shadowBVHUpdater) {
@@ -134,6 +136,7 @@ void Renderer::updateShadowBVH()
     auto* scene = dynamic_cast<SceneRenderingManager*>(&m_sceneRenderingManager);
     const std::vector<world::ModificationInfo::ChangeInfo> changes =
         scene ? scene->getAllChangesInThisFrame() : std::vector<world::ModificationInfo::ChangeInfo>();
+    m_shadowBVHUpdater->setCaptureSink(m_captureSink);
     const bool requested = m_shadowBVHUpdater->triggerUpdateIfRequired(getMainCamera(), m_renderingMode, changes,
                                                                        m_globalShadowMapChanged);
     if (m_shadowBVHUpdater->isLastBuildOutOfMemory()) {

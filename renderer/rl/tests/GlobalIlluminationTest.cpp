@@ -9,12 +9,16 @@
 // the open sky is as bright with the traced sky light as with the sky box's diffuse light it
 // stands in for. The detail level's GI mode keeps or drops the GI updater (a mode raised again
 // starts a fresh one, with no history) and, below its highest level, limits how far the rays
-// look. The validation layer stays silent.
+// look. The GI structure is built over the meshlets its culler chooses around the viewer, which
+// have their lightmap coordinates by the time it is built, and again around a camera that moved
+// away. The validation layer stays silent.
 
 #include "RayTracingRendererTest.h"
 
 #include "../../rhi/tests/RhiTestSupport.h"
 
+#include "rl/bvh/BvhMeshletInstance.h"
+#include "rl/bvh/VulkanRaytracingAccelerationStructureUpdateManager.h"
 #include "rl/gi/GIBase.h"
 #include "rl/gi/hwrt/GIVulkanRaytracing.h"
 #include "rl/settings/RenderSettings.h"
@@ -584,6 +588,79 @@ TEST_F(GlobalIlluminationTest, TheDetailLevelsGiModeKeepsOrDropsTheGiUpdaterWith
     const std::vector<glm::vec4> light = lightBuffer();
     EXPECT_GT(redness(floorMean(light, 0.1f, 0.45f)), redness(floorMean(light, -1.8f, -1.2f)) + 0.1f)
         << "the wall bleeds again";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(GlobalIlluminationTest, TheMeshletsOfTheGiStructureHaveTheirLightmapCoordinatesWhenItIsBuilt)
+{
+    frame();
+    renderer->setGlobalIllumination(true);
+    ASSERT_TRUE(framesUntilBuilt(true));
+    const auto& updater = renderer->getGiBVHUpdater();
+    EXPECT_EQ(updater->getMeshletProcessorCount(), 1u) << "the scene's unwrapper";
+    EXPECT_EQ(updater->getMeshletProcessorStatuses(),
+              std::vector<bvh::AccelerationStructureUpdaterBase::MeshletProcessorStatus>{
+                  bvh::AccelerationStructureUpdaterBase::MeshletProcessorStatus::Finished});
+    const auto& instances = updater->getCurrentParameters().meshletInstances;
+    ASSERT_TRUE(instances);
+    ASSERT_FALSE(instances->empty()) << "the floor's and the wall's meshlets";
+    for (const bvh::BvhMeshletInstance& instance : *instances) {
+        EXPECT_EQ(instance.getMeshlet()->unwrapState, bvh::MESHLET_UNWRAPPED);
+    }
+    EXPECT_EQ(updater->getCurrentParameters().meshletFaceCount, 4u) << "two faces of each quad";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(GlobalIlluminationTest, TheGiStructureIsBuiltAgainAroundACameraThatMovedAway)
+{
+    frame();
+    renderer->setGlobalIllumination(true);
+    ASSERT_TRUE(framesUntilBuilt(true));
+    const auto& updater = renderer->getGiBVHUpdater();
+    const uint64_t firstBuild = updater->getCurrentParameters().buildNumber;
+    world::Camera away(1.5707964f, CameraParams::HORIZONTAL, FrameSize, {0.05f, 100.0f});
+    away.setupViewMatrix(glm::vec3(0.0f, -1.5f, 1.5f), glm::normalize(glm::vec3(0.0f, 1.5f, -1.5f)),
+                         glm::vec3(0.0f, 0.0f, 1.0f));
+    camera->updateCurrentCameras(away, away);
+    frame();
+    EXPECT_TRUE(renderer->isUpdatingAnyBvh(&renderer->getMainCamera())) << "built for a camera 1.5 away";
+    ASSERT_TRUE(framesUntilBuilt(true));
+    EXPECT_GT(updater->getCurrentParameters().buildNumber, firstBuild);
+    EXPECT_NEAR(glm::distance(updater->getCurrentParameters().camera.getPosition(), away.getPosition()), 0.0f, 1e-4f);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(GlobalIlluminationTest, TheGiStructureHoldsTheMeshletsItsCullerChoosesAroundTheViewer)
+{
+    // A small third floor far off: 1 wide, 12 away, it fills a view angle of about 0.12.
+    renderer->preSwitchBuffer(nullptr);
+    const world::EntityId farFloor{world::EntityIDType::Api, 61, 2};
+    ASSERT_EQ(theWorld->addModelInstance(farFloor, glm::mat3(0.5f), glm::vec3(12.0f, 0.0f, 0.0f)),
+              world::WorldResult::OK);
+    ASSERT_TRUE(switchWorld());
+    frame();
+    renderer->setGlobalIllumination(true);
+    const struct {
+        float viewAngleRatio;
+        uint32_t instances;
+    } cases[] = {{0.05f, 3u}, {1.0f, 2u}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.viewAngleRatio);
+        context->registry.r_giViewAngleRatioRTX.set(c.viewAngleRatio, SignalingMode::Emit);
+        // A converging picture takes no new structure: the change comes with a movement.
+        frame(InterruptionRequest::MOVEMENT);
+        ASSERT_TRUE(framesUntilBuilt(true));
+        const auto& updater = renderer->getGiBVHUpdater();
+        ASSERT_TRUE(updater->getCurrentParameters().meshletInstances);
+        EXPECT_EQ(updater->getCurrentParameters().cullingParameters.viewAngleRatio, c.viewAngleRatio);
+        EXPECT_EQ(updater->getCurrentParameters().meshletInstances->size(), c.instances);
+        const auto* hardware =
+            dynamic_cast<const vulkan::VulkanRaytracingAccelerationStructureUpdateManager*>(updater.get());
+        ASSERT_TRUE(hardware);
+        EXPECT_EQ(hardware->getASData(bvh::AccelerationStructureUpdaterBase::BvhInstance::Primary).instanceCount,
+                  c.instances)
+            << "the structure is built over the chosen meshlets alone";
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 

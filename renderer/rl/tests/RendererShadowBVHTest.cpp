@@ -1,11 +1,12 @@
 // The frame renderer's shadow updater on a ray-tracing device: made while ray-traced shadows are
 // asked for, handed to the render instances, built over the world's models within a few frames,
-// dropped when they are switched off, and kept away after a build ran out of memory until the
-// shadows are started again.
+// dropped when they are switched off, kept away after a build ran out of memory until the
+// shadows are started again, and built ahead for a video at a fixed frame rate.
 
 #include "RayTracingRendererTest.h"
 
 #include "rl/bvh/VulkanRaytracingAccelerationStructureUpdateManager.h"
+#include "rl/frame/CaptureFrameSink.h"
 
 namespace vistrel::renderer::rl::testing {
 namespace {
@@ -94,6 +95,41 @@ TEST_F(RendererShadowBVHTest, AfterAnOutOfMemoryStopNoUpdaterComesBackUntilTheSh
     EXPECT_TRUE(instanceUpdater());
     renderer->stopRayTracedSunShadows();
     EXPECT_EQ(status, 0) << "the callback hears of the stop";
+}
+
+// A video at a fixed frame rate whose next update is seen from (4, 1, 3).
+class FixedRateVideoSink : public ICaptureFrameSink {
+public:
+    bool isCaptureFrameComplete(bool) const override { return false; }
+    void onCaptureFrameFinished(const capture::CaptureTextures&, size_t, rhi::RenderExecutor&) override {}
+    bool isCaptureActive() const override { return true; }
+    bool isCapturingFixedFPSVideo() const override { return true; }
+    uint32_t getNumFinishedVideoFrames() const override { return 15; }
+    bool getCameraForNextBvhUpdate(world::Camera& camera) const override
+    {
+        camera = world::Camera(1.5707964f, CameraParams::HORIZONTAL, glm::uvec2(1, 1), glm::vec2(0.05f, 2000.0f));
+        camera.setupViewMatrix(Ahead, glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+        return true;
+    }
+    static constexpr glm::vec3 Ahead{4.0f, 1.0f, 3.0f};
+};
+
+TEST_F(RendererShadowBVHTest, AFixedRateVideosStructureIsBuiltForTheCameraOfItsNextUpdate)
+{
+    FixedRateVideoSink video;
+    renderer->setCaptureFrameSink(&video);
+    context->registry.r_rtxSunLight.set(1, SignalingMode::Emit);
+    ASSERT_TRUE(framesUntilBuilt());
+    const auto& built = renderer->getShadowBVHUpdater()->getCurrentParameters();
+    EXPECT_NEAR(glm::distance(built.camera.getPosition(), FixedRateVideoSink::Ahead), 0.0f, 1e-4f);
+    EXPECT_GT(glm::distance(renderer->getMainCamera().getPosition(), FixedRateVideoSink::Ahead), 1.0f)
+        << "not the frame's own camera";
+    // 30 frames a second and an update every 2 s: 15 of the 60 frames of the interval are done.
+    EXPECT_FLOAT_EQ(renderer->getShadowBVHUpdater()->getBvhIntervalBlending(), 0.75f);
+    renderer->setCaptureFrameSink(nullptr);
+    frame();
+    EXPECT_EQ(renderer->getShadowBVHUpdater()->getBvhIntervalBlending(), 0.0f) << "the capture is over";
+    EXPECT_EQ(validationErrors(), "");
 }
 
 } // namespace
