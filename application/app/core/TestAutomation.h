@@ -20,6 +20,11 @@
 //   property NAME       the renderer's value of the variable NAME
 //   click-text PATH TEXT  a left click on what shows TEXT inside the widget: a tab of a tab bar,
 //                       or a visible label, field or button (a list's row clicks its list)
+//   right-click-text PATH TEXT  the same with the right button, followed by the request for a
+//                       context menu that a window system sends after it
+//   menu TEXT           a left click on the entry TEXT of the open pop-up menu; answered before
+//                       the click is made, so that a dialog the entry opens takes the commands
+//                       that follow
 //   capture NAME [FRAMES]  a small picture of the render view into FOLDER/NAME.png, answered
 //                       with its path once written; FRAMES (1 to 64) converges it over that many
 //                       frames instead of the renderer's own count

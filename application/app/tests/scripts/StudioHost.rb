@@ -13,7 +13,14 @@
 #   wait-scene NAME     waits until a scene of that name exists, "HOST OK" or "HOST ERROR"
 #   place X Y X Y       the active tool's clicks on the ground at the two points (inches);
 #                       "HOST PLACED <definition name>" of the entity it added
+#   place-asset X Y     once the plug-in has handed the host a component to place: the component
+#                       tool's click on the ground at the point (inches), then Escape, as the
+#                       designer places an asset; "HOST PLACED <definition name> <asset id>" of
+#                       the instance it added
 #   colour MATERIAL     "HOST COLOUR r g b" of the model's material
+#   wait-colour MATERIAL R G B  waits until the material has that colour, "HOST COLOUR r g b"
+#   wait-current NAME   waits until the model's current material is NAME (as the studio's
+#                       materials window selects it), "HOST OK" or "HOST ERROR"
 #   updates             "HOST UPDATES <n>" the world updates the studio has drawn
 #   wait-updates N      waits until the studio has drawn more than N, "HOST UPDATES <n>"
 #   quit                ends the host, which closes the studio; "HOST ENDED"
@@ -94,6 +101,16 @@ module StudioHost
     entity ? say("PLACED #{entity.definition.name}") : say('ERROR nothing was placed')
   end
 
+  # The host's component tool placing what the plug-in hands it: a click where the point shows
+  # in the view, then Escape, which gives the selection tool back.
+  def place_asset(model, point)
+    UI.run_until(WAIT) { model.tools.active_tool_id == 21_013 } or return say('ERROR no component is being placed')
+    s = model.active_view.screen_coords(Geom::Point3d.new(*point, 0))
+    instance = model.click_component_tool(s.x.round, s.y.round) or return say('ERROR nothing was placed')
+    model.select_tool(nil)
+    say("PLACED #{instance.definition.name} #{instance.definition.get_attribute('Vistrel.Asset', 'Id')}")
+  end
+
   def run(model, line)
     words = line.split
     case words.first
@@ -118,9 +135,24 @@ module StudioHost
       return say('ERROR place takes four numbers') unless numbers.length == 4 && numbers.all?
 
       place(model, numbers.each_slice(2).to_a)
+    when 'place-asset'
+      numbers = words[1..].map { |w| Float(w, exception: false) }
+      return say('ERROR place-asset takes two numbers') unless numbers.length == 2 && numbers.all?
+
+      place_asset(model, numbers)
     when 'colour'
       material = model.materials[words[1].to_s] or return say("ERROR no material #{words[1]}")
       say("COLOUR #{material.color.red} #{material.color.green} #{material.color.blue}")
+    when 'wait-colour'
+      material = model.materials[words[1].to_s] or return say("ERROR no material #{words[1]}")
+      wanted = words[2..].map { |w| Integer(w, exception: false) }
+      return say('ERROR wait-colour takes a material and three numbers') unless wanted.length == 3 && wanted.all?
+
+      UI.run_until(WAIT) { [material.color.red, material.color.green, material.color.blue] == wanted }
+      say("COLOUR #{material.color.red} #{material.color.green} #{material.color.blue}")
+    when 'wait-current'
+      name = words[1..].join(' ')
+      UI.run_until(WAIT) { model.materials.current&.name == name } ? say('OK') : say("ERROR current is #{model.materials.current&.name.inspect}")
     when 'updates' then say("UPDATES #{drawn_updates}")
     when 'wait-updates'
       seen = Integer(words[1].to_s, exception: false) or return say('ERROR wait-updates takes a number')
