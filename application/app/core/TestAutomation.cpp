@@ -350,16 +350,18 @@ void TestAutomation::run(QLocalSocket* socket, QString const& line)
             return;
         }
         // An entry often opens a dialog that waits for the person: the click is answered first
-        // and made from the event loop, so that the channel takes the commands for the dialog.
+        // and made from the event loop, so that the channel takes the commands for the dialog
+        // (the socket's later lines are not read while one of its lines is being run).
         answer(socket, QStringLiteral("OK"));
         QPoint const centre = menu->actionGeometry(entry).center();
         QTimer::singleShot(0, menu, [menu, centre] { click(menu, centre); });
         return;
     }
     bool const known = command == QLatin1String("click") || command == QLatin1String("click-text")
-                       || command == QLatin1String("right-click-text") || command == QLatin1String("keys")
-                       || command == QLatin1String("type") || command == QLatin1String("text")
-                       || command == QLatin1String("texts") || command == QLatin1String("visible");
+                       || command == QLatin1String("right-click-text") || command == QLatin1String("click-to-open")
+                       || command == QLatin1String("keys") || command == QLatin1String("type")
+                       || command == QLatin1String("text") || command == QLatin1String("texts")
+                       || command == QLatin1String("visible");
     if (!known) {
         answer(socket, QStringLiteral("ERROR unknown command"));
         return;
@@ -391,6 +393,9 @@ void TestAutomation::run(QLocalSocket* socket, QString const& line)
     } else if (command == QLatin1String("click")) {
         click(widget);
         answer(socket, QStringLiteral("OK"));
+    } else if (command == QLatin1String("click-to-open")) {
+        answer(socket, QStringLiteral("OK"));
+        QTimer::singleShot(0, widget, [widget] { click(widget); });
     } else if (command == QLatin1String("click-text") || command == QLatin1String("right-click-text")) {
         Qt::MouseButton const button = command == QLatin1String("click-text") ? Qt::LeftButton : Qt::RightButton;
         answer(socket,

@@ -10,6 +10,9 @@
 //
 // One command a line, each answered with one line, "OK [text]" or "ERROR <why>":
 //   click PATH          a left click in the middle of the widget
+//   click-to-open PATH  the same, answered before the click is made, for a widget whose click
+//                       opens a dialog that waits for the person: the dialog takes the commands
+//                       that follow
 //   keys PATH KEY...    presses and releases of the named keys (Home, End, PageUp, PageDown,
 //                       Up, Down, Left, Right, Return, Tab, Backspace, Delete, Escape, or one
 //                       letter or digit) with the widget focused

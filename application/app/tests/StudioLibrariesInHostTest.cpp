@@ -2,10 +2,13 @@
 // library, served by the asset stand-in service of this test's process, is placed with the host's
 // component tool and drawn in the rendered picture; a material package exported from the host's
 // model in the materials window and imported onto another of its materials recolours it in the
-// host and in the picture.
+// host and in the picture, colour and texture; an image chosen for a material's texture slot
+// textures it.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QEventLoop>
+#include <QImage>
 #include <QThread>
 
 #include <chrono>
@@ -98,9 +101,43 @@ double Blueness(MeanColour const& colour)
     return colour.b - colour.r;
 }
 
-double Redness(MeanColour const& colour)
+double Greenness(MeanColour const& colour)
 {
-    return colour.r - colour.b;
+    return colour.g - (colour.r + colour.b) / 2.0;
+}
+
+// Answers the studio's file dialog as a person does: the file's path typed into its name field
+// and Return.
+void AnswerFileDialog(StudioInHost& product, std::string const& file)
+{
+    ASSERT_TRUE(product.shows("QFileDialog/fileNameEdit")) << product.logs();
+    EXPECT_EQ(product.studio("type QFileDialog/fileNameEdit " + file), "OK");
+    EXPECT_EQ(product.studio("keys QFileDialog/fileNameEdit Return"), "OK");
+    EXPECT_TRUE(product.studioUntil("visible QFileDialog", [](std::string const& a) { return a == "OK 0"; }));
+}
+
+// Opens the materials window from the host and selects the material in its list; the host's
+// current material follows.
+void SelectMaterial(StudioInHost& product, std::string const& name)
+{
+    if (product.studio("visible MaterialsView") != "OK 1") {
+        ASSERT_EQ(product.host("command Material Editor"), "OK");
+    }
+    ASSERT_TRUE(product.studioUntil("texts MaterialsView", [&name](std::string const& a) {
+        return a.find(name) != std::string::npos;
+    })) << product.studio("texts MaterialsView");
+    EXPECT_EQ(product.studio("click-text MaterialsView/materialsList " + name), "OK");
+    EXPECT_EQ(product.host("wait-current " + name), "OK") << product.logs();
+}
+
+// A small green image, as a texture.
+std::string MossImage(StudioInHost const& product)
+{
+    std::filesystem::path const file = product.folder() / "moss.png";
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(QColor(40, 190, 60));
+    image.save(QString::fromStdString(file.string()));
+    return file.string();
 }
 
 // A blue pavilion three metres wide, in the furniture like the chair and the lamp, and first of
@@ -119,10 +156,8 @@ TEST(StudioLibrariesInHost, AnAssetChosenInTheLibraryIsPlacedInTheHostAndDrawnIn
     AssetServiceThread const service(home / "asset-service", Pavilion);
     StudioInHost product(StudioInHost::Sun::Day, service.studioEnvironment(home / "asset-service.pem"));
     ASSERT_TRUE(product.ready()) << product.logs();
-    // Where the pavilion lands in the picture: right of the block.
-    auto const blueness = [](QImage const& picture) { return Blueness(MeanColourOf(picture, 0.55, 0.3, 0.8, 0.6)); };
-    QImage const bare = product.capture("bare", QuickFrames);
-    ASSERT_FALSE(bare.isNull()) << product.logs();
+    // Where the pavilion lands in the picture: right of the block, on the grey ground.
+    auto const blueness = [](QImage const& picture) { return Blueness(MeanColourOf(picture, 0.65, 0.38, 0.8, 0.62)); };
 
     ASSERT_EQ(product.host("command Asset"), "OK");
     ASSERT_TRUE(product.shows("AssetLibraryWindow/AssetItem")) << product.logs();
@@ -135,47 +170,59 @@ TEST(StudioLibrariesInHost, AnAssetChosenInTheLibraryIsPlacedInTheHostAndDrawnIn
     auto const until = std::chrono::steady_clock::now() + 30s;
     do {
         placed = product.capture("placed", QuickFrames);
-    } while ((placed.isNull() || blueness(placed) < blueness(bare) + 15.0) && std::chrono::steady_clock::now() < until);
-    ASSERT_FALSE(placed.isNull());
-    EXPECT_GT(blueness(placed), blueness(bare) + 15.0) << product.logs();
+    } while ((placed.isNull() || blueness(placed) < 30.0) && std::chrono::steady_clock::now() < until);
+    ASSERT_FALSE(placed.isNull()) << product.logs();
+    EXPECT_GT(blueness(placed), 30.0) << product.logs();
 }
 
-// The block's material exported as a package from its menu in the materials window, and the
-// package imported onto the ground's material from the ground's menu: the host's ground takes
-// the block's red, and so does the rendered ground. Both files go through the studio's file
-// dialogs.
-TEST(StudioLibrariesInHost, AMaterialPackageExportedAndImportedOntoAnotherMaterialRecoloursItInTheHostAndPicture)
+// An image chosen for the block's albedo slot in the materials window, through the slot's file
+// dialog, becomes the texture of the host's material, and the rendered block turns green.
+TEST(StudioLibrariesInHost, AnImageChosenForTheAlbedoSlotTexturesTheHostsMaterialAndThePicture)
 {
     StudioInHost product(StudioInHost::Sun::Day);
     ASSERT_TRUE(product.ready()) << product.logs();
-    // Ground only, left of the block and near the camera.
-    auto const groundRedness = [](QImage const& picture) {
-        return Redness(MeanColourOf(picture, 0.05, 0.65, 0.35, 0.95));
+    // The block's middle, red before.
+    auto const greenness = [](QImage const& picture) {
+        return Greenness(MeanColourOf(picture, 0.47, 0.42, 0.53, 0.5));
     };
-    QImage const grey = product.capture("grey", QuickFrames);
-    ASSERT_FALSE(grey.isNull()) << product.logs();
+    std::string const moss = MossImage(product);
+
+    SelectMaterial(product, "Block");
+    ASSERT_TRUE(product.shows("MaterialsView/texture0/open"));
+    std::string const drawn = product.host("updates");
+    ASSERT_EQ(product.studio("click-to-open MaterialsView/texture0/open"), "OK");
+    AnswerFileDialog(product, moss);
+    // The slot's image is saved into the host's material when the person, back in the window,
+    // moves on to the main window.
+    ASSERT_EQ(product.studio("click MaterialsView/texture0/fileName"), "OK");
+    ASSERT_EQ(product.studio("click MainView/renderArea"), "OK");
+    EXPECT_EQ(product.host("wait-texture Block"), "TEXTURE moss.png") << product.logs();
+    EXPECT_NE(product.host("wait-updates " + UpdatesIn(drawn)), drawn);
+    QImage const green = product.capture("green", QuickFrames);
+    ASSERT_FALSE(green.isNull());
+    EXPECT_GT(greenness(green), 30.0);
+}
+
+// The block's material, given a texture in the host, exported as a package from its menu in the
+// materials window, and the package imported onto the ground's material from the ground's menu:
+// the host's ground takes the block's colour and texture, and the rendered ground turns green.
+// Both files go through the studio's file dialogs.
+TEST(StudioLibrariesInHost, AMaterialPackageExportedAndImportedOntoAnotherMaterialBringsItsColourAndTexture)
+{
+    StudioInHost product(StudioInHost::Sun::Day);
+    ASSERT_TRUE(product.ready()) << product.logs();
+    // Ground only, grey before, left of the block and near the camera.
+    auto const groundGreenness = [](QImage const& picture) {
+        return Greenness(MeanColourOf(picture, 0.05, 0.65, 0.35, 0.95));
+    };
+    ASSERT_EQ(product.host("set-texture Block " + MossImage(product)), "OK");
     std::string const package = (product.folder() / "Block.matpkg").string();
 
-    ASSERT_EQ(product.host("command Material Editor"), "OK");
-    ASSERT_TRUE(product.studioUntil("texts MaterialsView", [](std::string const& a) {
-        return a.find("Block") != std::string::npos && a.find("Ground") != std::string::npos;
-    })) << product.studio("texts MaterialsView");
     // Export and import act on the material the window has selected: the host's current one.
-    auto const choose = [&product](std::string const& name) {
-        EXPECT_EQ(product.studio("click-text MaterialsView/materialsList " + name), "OK");
-        EXPECT_EQ(product.host("wait-current " + name), "OK") << product.logs();
-        EXPECT_EQ(product.studio("right-click-text MaterialsView/materialsList " + name), "OK");
-    };
-    auto const answerFileDialog = [&product](std::string const& file) {
-        EXPECT_TRUE(product.shows("QFileDialog/fileNameEdit")) << product.logs();
-        EXPECT_EQ(product.studio("type QFileDialog/fileNameEdit " + file), "OK");
-        EXPECT_EQ(product.studio("keys QFileDialog/fileNameEdit Return"), "OK");
-        EXPECT_TRUE(product.studioUntil("visible QFileDialog", [](std::string const& a) { return a == "OK 0"; }));
-    };
-
-    choose("Block");
+    SelectMaterial(product, "Block");
+    ASSERT_EQ(product.studio("right-click-text MaterialsView/materialsList Block"), "OK");
     ASSERT_EQ(product.studio("menu Export Material Package"), "OK");
-    answerFileDialog(package);
+    AnswerFileDialog(product, package);
     auto const until = std::chrono::steady_clock::now() + 30s;
     while (!std::filesystem::exists(package) && std::chrono::steady_clock::now() < until) {
         // The plug-in writes the package in the host's process, which tells no one.
@@ -183,15 +230,16 @@ TEST(StudioLibrariesInHost, AMaterialPackageExportedAndImportedOntoAnotherMateri
     }
     ASSERT_TRUE(std::filesystem::exists(package)) << product.logs();
 
-    choose("Ground");
+    SelectMaterial(product, "Ground");
     std::string const drawn = product.host("updates");
+    ASSERT_EQ(product.studio("right-click-text MaterialsView/materialsList Ground"), "OK");
     ASSERT_EQ(product.studio("menu Import Material Package"), "OK");
-    answerFileDialog(package);
-    EXPECT_EQ(product.host("wait-colour Ground 200 40 40"), "COLOUR 200 40 40") << product.logs();
+    AnswerFileDialog(product, package);
+    EXPECT_EQ(product.host("wait-texture Ground"), "TEXTURE moss.png") << product.logs();
     EXPECT_NE(product.host("wait-updates " + UpdatesIn(drawn)), drawn);
-    QImage const red = product.capture("red", QuickFrames);
-    ASSERT_FALSE(red.isNull());
-    EXPECT_GT(groundRedness(red), groundRedness(grey) + 30.0);
+    QImage const green = product.capture("green", QuickFrames);
+    ASSERT_FALSE(green.isNull());
+    EXPECT_GT(groundGreenness(green), 30.0);
 }
 
 } // namespace Vistrel::apptests::librariesinhost

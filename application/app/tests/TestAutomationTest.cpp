@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -97,7 +98,7 @@ TEST_F(AutomationFolder, ARightClickOpensTheContextMenuAndAMenuEntrysDialogTakes
     QMenu menu;
     QObject::connect(item, &QWidget::customContextMenuRequested, &menu, [&menu] { menu.popup(QCursor::pos()); });
     QString answered;
-    menu.addAction(QStringLiteral("&Ask"), [&answered] {
+    auto const ask = [&answered] {
         QDialog dialog;
         dialog.setObjectName(QStringLiteral("Asked"));
         auto* field = new QLineEdit(&dialog);
@@ -107,9 +108,14 @@ TEST_F(AutomationFolder, ARightClickOpensTheContextMenuAndAMenuEntrysDialogTakes
         // A test that goes wrong does not leave it waiting.
         QTimer::singleShot(20000, &dialog, &QDialog::reject);
         if (dialog.exec() == QDialog::Accepted) {
-            answered = field->text();
+            answered += field->text();
         }
-    });
+    };
+    menu.addAction(QStringLiteral("&Ask"), ask);
+    auto* button = new QPushButton(QStringLiteral("Ask"), &window);
+    button->setObjectName(QStringLiteral("ask"));
+    window.layout()->addWidget(button);
+    QObject::connect(button, &QPushButton::clicked, &window, ask);
     menu.addAction(QStringLiteral("Later"))->setEnabled(false);
     window.show();
 
@@ -124,6 +130,9 @@ TEST_F(AutomationFolder, ARightClickOpensTheContextMenuAndAMenuEntrysDialogTakes
                                   {"menu Nothing", "ERROR the menu shows no Nothing"},
                                   {"menu Ask", "OK"},
                                   {"type Asked/answer yes-1", "OK"},
+                                  {"keys Asked/answer Return", "OK"},
+                                  {"click-to-open Window/ask", "OK"},
+                                  {"type Asked/answer yes-2", "OK"},
                                   {"keys Asked/answer Return", "OK"}};
     std::vector<std::string> answers;
     // The commands come from another thread, as from another process: this one runs the window.
@@ -144,7 +153,7 @@ TEST_F(AutomationFolder, ARightClickOpensTheContextMenuAndAMenuEntrysDialogTakes
     for (std::size_t i = 0; i < steps.size(); ++i) {
         EXPECT_EQ(answers[i], steps[i].answer) << steps[i].line;
     }
-    EXPECT_EQ(answered, QStringLiteral("yes-1")) << "the dialog took the typed answer and closed";
+    EXPECT_EQ(answered, QStringLiteral("yes-1yes-2")) << "each dialog took the typed answer and closed";
     std::filesystem::remove_all(folder);
 }
 

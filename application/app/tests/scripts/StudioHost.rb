@@ -19,6 +19,10 @@
 #                       the instance it added
 #   colour MATERIAL     "HOST COLOUR r g b" of the model's material
 #   wait-colour MATERIAL R G B  waits until the material has that colour, "HOST COLOUR r g b"
+#   set-texture MATERIAL FILE  gives the material the image file as its texture (the host's own
+#                       way), "HOST OK"
+#   wait-texture MATERIAL  waits until the material has a texture, "HOST TEXTURE <file name>"
+#                       ("HOST TEXTURE none" when it has none)
 #   wait-current NAME   waits until the model's current material is NAME (as the studio's
 #                       materials window selects it), "HOST OK" or "HOST ERROR"
 #   updates             "HOST UPDATES <n>" the world updates the studio has drawn
@@ -150,6 +154,15 @@ module StudioHost
 
       UI.run_until(WAIT) { [material.color.red, material.color.green, material.color.blue] == wanted }
       say("COLOUR #{material.color.red} #{material.color.green} #{material.color.blue}")
+    when 'set-texture'
+      material = model.materials[words[1].to_s] or return say("ERROR no material #{words[1]}")
+      File.file?(words[2].to_s) or return say("ERROR no file #{words[2]}")
+      material.texture = words[2]
+      say('OK')
+    when 'wait-texture'
+      material = model.materials[words[1].to_s] or return say("ERROR no material #{words[1]}")
+      UI.run_until(WAIT) { material.texture }
+      say("TEXTURE #{material.texture ? File.basename(material.texture.filename) : 'none'}")
     when 'wait-current'
       name = words[1..].join(' ')
       UI.run_until(WAIT) { model.materials.current&.name == name } ? say('OK') : say("ERROR current is #{model.materials.current&.name.inspect}")
