@@ -1,9 +1,8 @@
 // The studio's libraries across the real processes: an asset chosen in the studio's asset
 // library, served by the asset stand-in service of this test's process, is placed with the host's
-// component tool and drawn in the rendered picture; a material package exported from the host's
-// model in the materials window and imported onto another of its materials recolours it in the
-// host and in the picture, colour and texture; an image chosen for a material's texture slot
-// textures it.
+// component tool and drawn in the rendered picture; a material package exported from one model
+// in the materials window and imported onto a material of a second model brings its texture to
+// it, in the host and in the picture; an image chosen for a material's texture slot textures it.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -99,6 +98,11 @@ std::string UpdatesIn(std::string const& answer)
 double Blueness(MeanColour const& colour)
 {
     return colour.b - colour.r;
+}
+
+double Redness(MeanColour const& colour)
+{
+    return colour.r - colour.b;
 }
 
 double Greenness(MeanColour const& colour)
@@ -204,10 +208,10 @@ TEST(StudioLibrariesInHost, AnImageChosenForTheAlbedoSlotTexturesTheHostsMateria
 }
 
 // The block's material, given a texture in the host, exported as a package from its menu in the
-// materials window, and the package imported onto the ground's material from the ground's menu:
-// the host's ground takes the block's colour and texture, and the rendered ground turns green.
-// Both files go through the studio's file dialogs.
-TEST(StudioLibrariesInHost, AMaterialPackageExportedAndImportedOntoAnotherMaterialBringsItsColourAndTexture)
+// materials window, and the package imported into a second model onto its ground's material,
+// from the ground's menu: the second model's ground takes the block's texture in the host, and
+// its rendered ground turns green around its own red block. Both files go through the studio's file dialogs.
+TEST(StudioLibrariesInHost, AMaterialPackageExportedFromOneModelAndImportedIntoAnotherBringsItsTexture)
 {
     StudioInHost product(StudioInHost::Sun::Day);
     ASSERT_TRUE(product.ready()) << product.logs();
@@ -230,6 +234,11 @@ TEST(StudioLibrariesInHost, AMaterialPackageExportedAndImportedOntoAnotherMateri
     }
     ASSERT_TRUE(std::filesystem::exists(package)) << product.logs();
 
+    // A second model like the first, rendered in its place.
+    ASSERT_EQ(product.host("new-model"), "OK");
+    std::string const switched = product.host("updates");
+    ASSERT_EQ(product.host("command Start"), "OK");
+    EXPECT_NE(product.host("wait-updates " + UpdatesIn(switched)), switched);
     SelectMaterial(product, "Ground");
     std::string const drawn = product.host("updates");
     ASSERT_EQ(product.studio("right-click-text MaterialsView/materialsList Ground"), "OK");
@@ -240,6 +249,8 @@ TEST(StudioLibrariesInHost, AMaterialPackageExportedAndImportedOntoAnotherMateri
     QImage const green = product.capture("green", QuickFrames);
     ASSERT_FALSE(green.isNull());
     EXPECT_GT(groundGreenness(green), 30.0);
+    // The second model's own block, untextured, is what the picture shows in the middle.
+    EXPECT_GT(Redness(MeanColourOf(green, 0.47, 0.42, 0.53, 0.5)), 20.0);
 }
 
 } // namespace Vistrel::apptests::librariesinhost

@@ -7,6 +7,8 @@
 #   ruby StudioHost.rb day|night     the sun at noon or below the horizon
 #
 #   command TITLE       runs the plug-in's toolbar command whose title starts with TITLE
+#   new-model           opens a second model like the first, "StudioHost 2" (File > New), and
+#                       makes it the active one; "HOST OK". The commands act on the active model.
 #   scenes              "HOST SCENES a|b|..." the model's scene names
 #   add-scene NAME      adds a scene (the host's own way), "HOST OK"
 #   delete-scene NAME   deletes the scene (the host's own way), "HOST OK"
@@ -63,8 +65,8 @@ module StudioHost
 
   def drawn_updates = count('World update switched in')
 
-  def build(model, night)
-    model.title = 'StudioHost'
+  def build(model, night, title = 'StudioHost')
+    model.title = title
     ground = model.materials.add('Ground')
     ground.color = Sketchup::Color.new(150, 150, 150)
     block = model.materials.add('Block')
@@ -115,9 +117,12 @@ module StudioHost
     say("PLACED #{instance.definition.name} #{instance.definition.get_attribute('Vistrel.Asset', 'Id')}")
   end
 
-  def run(model, line)
+  def run(model, line, night)
     words = line.split
     case words.first
+    when 'new-model'
+      build(Sketchup.new_model, night, 'StudioHost 2')
+      say('OK')
     when 'command'
       found = command(words[1..].join(' ')) or return say("ERROR no command #{words[1..].join(' ')}")
       found.invoke
@@ -202,7 +207,7 @@ module StudioHost
         line = line.chomp
         return quit if line == 'quit'
 
-        run(model, line)
+        run(Sketchup.active_model, line, night)
       end
     end
     quit
