@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "AssetCatalogueStandIn.h"
 #include "StudioInHost.h"
@@ -43,7 +44,7 @@ public:
     {
         std::promise<std::pair<std::string, std::string>> started;
         std::future<std::pair<std::string, std::string>> serving = started.get_future();
-        m_thread.reset(QThread::create([folder, extra, &started] {
+        m_thread.reset(QThread::create([this, folder, extra, &started] {
             std::unique_ptr<testsupport::AssetCatalogueStandIn> service;
             try {
                 service = std::make_unique<testsupport::AssetCatalogueStandIn>(folder);
@@ -55,15 +56,12 @@ public:
             }
             QEventLoop serve;
             serve.exec();
+            m_requests = service->requestLines();
         }));
         m_thread->start();
         std::tie(m_origin, m_certificate) = serving.get();
     }
-    ~AssetServiceThread()
-    {
-        m_thread->quit();
-        m_thread->wait();
-    }
+    ~AssetServiceThread() { stop(); }
     AssetServiceThread(AssetServiceThread const&) = delete;
     AssetServiceThread& operator=(AssetServiceThread const&) = delete;
 
@@ -83,7 +81,20 @@ public:
                 {"NO_PROXY", "127.0.0.1"}};
     }
 
+    // Ends the service; the requests it had, as "<method> <path>" lines, for a failure's message.
+    std::string stop()
+    {
+        m_thread->quit();
+        m_thread->wait();
+        std::string lines;
+        for (std::string const& line : m_requests) {
+            lines += line + "\n";
+        }
+        return lines;
+    }
+
 private:
+    std::vector<std::string> m_requests;
     std::unique_ptr<QThread> m_thread;
     std::string m_origin;
     std::string m_certificate;
@@ -157,7 +168,7 @@ TEST(StudioLibrariesInHost, AnAssetChosenInTheLibraryIsPlacedInTheHostAndDrawnIn
 {
     // The test program's home folder is its own, and goes with it.
     std::filesystem::path const home = std::getenv("HOME");
-    AssetServiceThread const service(home / "asset-service", Pavilion);
+    AssetServiceThread service(home / "asset-service", Pavilion);
     StudioInHost product(StudioInHost::Sun::Day, service.studioEnvironment(home / "asset-service.pem"));
     ASSERT_TRUE(product.ready()) << product.logs();
     // Where the pavilion lands in the picture: right of the block, on the grey ground.
@@ -165,6 +176,10 @@ TEST(StudioLibrariesInHost, AnAssetChosenInTheLibraryIsPlacedInTheHostAndDrawnIn
 
     ASSERT_EQ(product.host("command Asset"), "OK");
     ASSERT_TRUE(product.shows("AssetLibraryWindow/AssetItem")) << product.logs();
+    // The person clicks the tile once it shows its picture (the library has its catalogue).
+    EXPECT_TRUE(product.studioUntil("text AssetLibraryWindow/AssetItem/thumbnail", [](std::string const& answer) {
+        return answer == "OK ";
+    })) << product.studio("text AssetLibraryWindow/AssetItem/thumbnail");
     std::string const drawn = product.host("updates");
     ASSERT_EQ(product.studio("click AssetLibraryWindow/AssetItem"), "OK");
     ASSERT_EQ(product.host("place-asset 250 0"), "PLACED Arbour " + Pavilion.guid) << product.logs();
@@ -176,7 +191,7 @@ TEST(StudioLibrariesInHost, AnAssetChosenInTheLibraryIsPlacedInTheHostAndDrawnIn
         placed = product.capture("placed", QuickFrames);
     } while ((placed.isNull() || blueness(placed) < 30.0) && std::chrono::steady_clock::now() < until);
     ASSERT_FALSE(placed.isNull()) << product.logs();
-    EXPECT_GT(blueness(placed), 30.0) << product.logs();
+    EXPECT_GT(blueness(placed), 30.0) << product.logs() << "---- the asset service's requests\n" << service.stop();
 }
 
 // An image chosen for the block's albedo slot in the materials window, through the slot's file
