@@ -38,21 +38,12 @@ public:
 
     // folder: where the archives are made (created).
     explicit AssetCatalogueStandIn(std::filesystem::path const& folder)
-        : m_server([this](HttpTestRequest const& request) { return handle(request); })
+        : m_folder(folder)
+        , m_server([this](HttpTestRequest const& request) { return handle(request); })
     {
         std::filesystem::create_directories(folder);
         for (Asset const& asset : Assets()) {
-            std::filesystem::path const source = folder / asset.guid;
-            std::filesystem::create_directories(source);
-            WriteZip(source / "renderdata.zip", {{asset.guid + ".gltf", BoxGltf(asset.color, asset.size)}});
-            m_files["/files/" + asset.guid + ".zip"] = ReadAll(source / "renderdata.zip");
-            m_files["/files/" + asset.guid + ".jpg"] = Thumbnail(asset.color);
-            m_files["/files/" + asset.guid + ".outline.json"] = nlohmann::json{
-                {"Points",
-                 {{{"x", 0}, {"y", 0}, {"z", 0}},
-                  {{"x", asset.size}, {"y", 0}, {"z", 0}},
-                  {{"x", asset.size}, {"y", asset.size}, {"z", 0}}}},
-                {"Indices", {0, 1, 2}}}.dump();
+            serveFilesOf(asset);
         }
     }
 
@@ -91,6 +82,13 @@ public:
     void setFile(std::string const& path, std::string bytes) { m_files[path] = std::move(bytes); }
     // Names an asset's render data by this guid instead (for unsafe guids).
     void addAsset(Asset asset) { m_extra.push_back(std::move(asset)); }
+    // Adds a box asset of the catalogue's own kind, its render data, thumbnail and outline
+    // served as theirs (the guid names a folder: letters, digits and "-" only).
+    void addServedAsset(Asset asset)
+    {
+        serveFilesOf(asset);
+        m_extra.push_back(std::move(asset));
+    }
 
     // A box of the colour, edge `size`, standing on z = 0, as a glTF document with its buffer
     // inline.
@@ -154,6 +152,21 @@ public:
     }
 
 private:
+    void serveFilesOf(Asset const& asset)
+    {
+        std::filesystem::path const source = m_folder / asset.guid;
+        std::filesystem::create_directories(source);
+        WriteZip(source / "renderdata.zip", {{asset.guid + ".gltf", BoxGltf(asset.color, asset.size)}});
+        m_files["/files/" + asset.guid + ".zip"] = ReadAll(source / "renderdata.zip");
+        m_files["/files/" + asset.guid + ".jpg"] = Thumbnail(asset.color);
+        m_files["/files/" + asset.guid + ".outline.json"] = nlohmann::json{
+            {"Points",
+             {{{"x", 0}, {"y", 0}, {"z", 0}},
+              {{"x", asset.size}, {"y", 0}, {"z", 0}},
+              {{"x", asset.size}, {"y", asset.size}, {"z", 0}}}},
+            {"Indices", {0, 1, 2}}}.dump();
+    }
+
     static std::string ReadAll(std::filesystem::path const& file)
     {
         std::ifstream in(file, std::ios::binary);
@@ -235,6 +248,7 @@ private:
         return HttpTestResponse{404, "Not Found", {}, ""};
     }
 
+    std::filesystem::path m_folder;
     std::map<std::string, std::string> m_files;
     std::map<std::string, HttpTestResponse> m_failures;
     std::vector<Asset> m_extra;

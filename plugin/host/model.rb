@@ -98,6 +98,23 @@ module Sketchup
 
     def placing = @placing
 
+    # The component tool's click at a pixel of the view, as the designer places the definition:
+    # an instance of it stands where the ray through the pixel meets the model's faces (or the
+    # ground plane), added in an undo step of its own. A placement without repeat hands back to
+    # the selection tool; one with repeat waits for the next click until the tool is changed.
+    # The instance, or nil when the component tool is not placing or the ray meets nothing.
+    def click_component_tool(x, y)
+      definition, repeat = @placing
+      return nil unless definition && @tools.active_tool_id == 21_013
+
+      point = placement_point(@active_view.pickray(x, y)) or return nil
+      start_operation('Place Component')
+      instance = @entities.add_instance(definition, Geom::Transformation.new(point))
+      commit_operation
+      @tools.change_to(*Tools::SELECTION_TOOL) unless repeat
+      instance
+    end
+
     # The first face hit by the ray among the top-level faces: [point, [face]], or nil.
     def raytest(ray, _wysiwyg = true)
       origin = Geom::Point3d.new(ray[0].to_a)
@@ -118,6 +135,17 @@ module Sketchup
     end
 
     private
+
+    def placement_point(ray)
+      hit = raytest(ray)
+      return hit[0] if hit
+
+      origin = Geom::Point3d.new(ray[0].to_a)
+      direction = Geom::Vector3d.new(ray[1].to_a)
+      return nil if direction.z.abs < 1e-12 || (-origin.z / direction.z) <= 0
+
+      origin + direction * (-origin.z / direction.z)
+    end
 
     def inside?(face, point)
       n = face.normal

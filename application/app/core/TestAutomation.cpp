@@ -1,7 +1,9 @@
 #include "core/TestAutomation.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -9,10 +11,12 @@
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdlib>
@@ -99,7 +103,7 @@ QWidget* focus(QWidget* widget)
     return focused != nullptr && (focused == widget || widget->isAncestorOf(focused)) ? focused : widget;
 }
 
-void click(QWidget* widget, QPoint const& at)
+void click(QWidget* widget, QPoint const& at, Qt::MouseButton button = Qt::LeftButton)
 {
     // A person's click brings its window to the front, as the window manager does.
     if (!widget->window()->isActiveWindow()) {
@@ -107,15 +111,21 @@ void click(QWidget* widget, QPoint const& at)
     }
     QPoint const centre = at;
     QPoint const global = widget->mapToGlobal(centre);
-    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, global, button, button, Qt::NoModifier);
     QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, button, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &release);
+    // The window system follows a right click with the request for a context menu, which goes
+    // up to the first widget that takes it.
+    if (button == Qt::RightButton) {
+        QContextMenuEvent request(QContextMenuEvent::Mouse, centre, global);
+        QApplication::sendEvent(widget, &request);
+    }
 }
 
-void click(QWidget* widget)
+void click(QWidget* widget, Qt::MouseButton button = Qt::LeftButton)
 {
-    click(widget, widget->rect().center());
+    click(widget, widget->rect().center(), button);
 }
 
 QString textOf(QWidget* widget)
@@ -133,7 +143,7 @@ QString textOf(QWidget* widget)
 }
 
 // Clicks the tab or the visible widget inside `widget` that shows `text`; whether there was one.
-bool clickText(QWidget* widget, QString const& text)
+bool clickText(QWidget* widget, QString const& text, Qt::MouseButton button = Qt::LeftButton)
 {
     QList<QWidget*> candidates = widget->findChildren<QWidget*>();
     candidates.prepend(widget);
@@ -144,18 +154,35 @@ bool clickText(QWidget* widget, QString const& text)
         if (auto* tabs = qobject_cast<QTabBar*>(candidate)) {
             for (int tab = 0; tab < tabs->count(); ++tab) {
                 if (QString(tabs->tabText(tab)).remove(QLatin1Char('&')) == text) {
-                    click(tabs, tabs->tabRect(tab).center());
+                    click(tabs, tabs->tabRect(tab).center(), button);
                     return true;
                 }
             }
         } else if ((qobject_cast<QLabel*>(candidate) != nullptr || qobject_cast<QLineEdit*>(candidate) != nullptr
                     || qobject_cast<QAbstractButton*>(candidate) != nullptr)
                    && textOf(candidate) == text) {
-            click(candidate);
+            click(candidate, button);
             return true;
         }
     }
     return false;
+}
+
+// The entry of the open pop-up menu that shows `text`, with the menu; nullptr with the reason.
+QAction* menuEntry(QString const& text, QMenu*& menu, QString& error)
+{
+    menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) {
+        error = QStringLiteral("no menu is open");
+        return nullptr;
+    }
+    for (QAction* action : menu->actions()) {
+        if (action->isVisible() && action->isEnabled() && QString(action->text()).remove(QLatin1Char('&')) == text) {
+            return action;
+        }
+    }
+    error = QStringLiteral("the menu shows no ") + text;
+    return nullptr;
 }
 
 // The answer's text on one line.
@@ -315,7 +342,23 @@ void TestAutomation::run(QLocalSocket* socket, QString const& line)
         });
         return;
     }
+    if (command == QLatin1String("menu")) {
+        QMenu* menu = nullptr;
+        QAction* const entry = menuEntry(line.section(QLatin1Char(' '), 1), menu, error);
+        if (entry == nullptr) {
+            answer(socket, QStringLiteral("ERROR ") + error);
+            return;
+        }
+        // An entry often opens a dialog that waits for the person: the click is answered first
+        // and made from the event loop, so that the channel takes the commands for the dialog
+        // (the socket's later lines are not read while one of its lines is being run).
+        answer(socket, QStringLiteral("OK"));
+        QPoint const centre = menu->actionGeometry(entry).center();
+        QTimer::singleShot(0, menu, [menu, centre] { click(menu, centre); });
+        return;
+    }
     bool const known = command == QLatin1String("click") || command == QLatin1String("click-text")
+                       || command == QLatin1String("right-click-text") || command == QLatin1String("click-to-open")
                        || command == QLatin1String("keys") || command == QLatin1String("type")
                        || command == QLatin1String("text") || command == QLatin1String("texts")
                        || command == QLatin1String("visible");
@@ -350,8 +393,13 @@ void TestAutomation::run(QLocalSocket* socket, QString const& line)
     } else if (command == QLatin1String("click")) {
         click(widget);
         answer(socket, QStringLiteral("OK"));
-    } else if (command == QLatin1String("click-text")) {
-        answer(socket, clickText(widget, rest) ? QStringLiteral("OK") : QStringLiteral("ERROR nothing shows ") + rest);
+    } else if (command == QLatin1String("click-to-open")) {
+        answer(socket, QStringLiteral("OK"));
+        QTimer::singleShot(0, widget, [widget] { click(widget); });
+    } else if (command == QLatin1String("click-text") || command == QLatin1String("right-click-text")) {
+        Qt::MouseButton const button = command == QLatin1String("click-text") ? Qt::LeftButton : Qt::RightButton;
+        answer(socket,
+               clickText(widget, rest, button) ? QStringLiteral("OK") : QStringLiteral("ERROR nothing shows ") + rest);
     } else if (command == QLatin1String("keys")) {
         QStringList const keys = rest.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         QList<std::pair<int, QString>> presses;

@@ -10,6 +10,9 @@
 //
 // One command a line, each answered with one line, "OK [text]" or "ERROR <why>":
 //   click PATH          a left click in the middle of the widget
+//   click-to-open PATH  the same, answered before the click is made, for a widget whose click
+//                       opens a dialog that waits for the person: the dialog takes the commands
+//                       that follow
 //   keys PATH KEY...    presses and releases of the named keys (Home, End, PageUp, PageDown,
 //                       Up, Down, Left, Right, Return, Tab, Backspace, Delete, Escape, or one
 //                       letter or digit) with the widget focused
@@ -20,6 +23,11 @@
 //   property NAME       the renderer's value of the variable NAME
 //   click-text PATH TEXT  a left click on what shows TEXT inside the widget: a tab of a tab bar,
 //                       or a visible label, field or button (a list's row clicks its list)
+//   right-click-text PATH TEXT  the same with the right button, followed by the request for a
+//                       context menu that a window system sends after it
+//   menu TEXT           a left click on the entry TEXT of the open pop-up menu; answered before
+//                       the click is made, so that a dialog the entry opens takes the commands
+//                       that follow
 //   capture NAME [FRAMES]  a small picture of the render view into FOLDER/NAME.png, answered
 //                       with its path once written; FRAMES (1 to 64) converges it over that many
 //                       frames instead of the renderer's own count

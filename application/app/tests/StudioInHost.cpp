@@ -98,7 +98,7 @@ std::map<std::string, std::string> rubyEnvironment()
 
 } // namespace
 
-StudioInHost::StudioInHost(Sun sun)
+StudioInHost::StudioInHost(Sun sun, std::map<std::string, std::string> const& extraEnvironment)
 {
     // A short path: a local socket's name has room for about a hundred characters.
     std::string pattern = (std::filesystem::temp_directory_path() / "vistrel-studio-XXXXXX").string();
@@ -115,6 +115,9 @@ StudioInHost::StudioInHost(Sun sun)
     environment["VISTREL_APPLICATION_PATH"] = (build / "VistrelStudio.app").string();
     environment["VISTREL_LOG_PATH"] = (m_folder / "studio.log").string();
     environment["VISTREL_TEST_AUTOMATION"] = m_folder.string();
+    for (auto const& [name, value] : extraEnvironment) {
+        environment[name] = value;
+    }
     m_host = std::make_unique<ChildProcess>(
         "/usr/bin/ruby",
         std::vector<std::string>{(source / "application" / "app" / "tests" / "scripts" / "StudioHost.rb").string(),
@@ -124,19 +127,7 @@ StudioInHost::StudioInHost(Sun sun)
         return;
     }
     m_studio = childNamed(m_host->pid(), "VistrelStudio");
-    std::string const socketPath = (m_folder / "automation.socket").string();
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (socketPath.size() >= sizeof address.sun_path) {
-        return;
-    }
-    socketPath.copy(address.sun_path, socketPath.size());
-    int const socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (::connect(socket, reinterpret_cast<sockaddr const*>(&address), sizeof address) != 0) {
-        ::close(socket);
-        return;
-    }
-    m_socket = socket;
+    m_socket = ConnectAutomation(m_folder / "automation.socket");
 }
 
 StudioInHost::~StudioInHost()
@@ -180,32 +171,55 @@ std::string StudioInHost::host(std::string const& command, std::chrono::millisec
 
 std::string StudioInHost::studio(std::string const& command, std::chrono::milliseconds timeout)
 {
-    if (m_socket < 0) {
+    return AskAutomation(m_socket, command, m_pending, timeout);
+}
+
+int ConnectAutomation(std::filesystem::path const& socketPath)
+{
+    std::string const path = socketPath.string();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        return -1;
+    }
+    path.copy(address.sun_path, path.size());
+    int const socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (::connect(socket, reinterpret_cast<sockaddr const*>(&address), sizeof address) != 0) {
+        ::close(socket);
+        return -1;
+    }
+    return socket;
+}
+
+std::string AskAutomation(int socket, std::string const& command, std::string& pending,
+                          std::chrono::milliseconds timeout)
+{
+    if (socket < 0) {
         return "TIMEOUT";
     }
     std::string const line = command + "\n";
-    if (::send(m_socket, line.data(), line.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(line.size())) {
+    if (::send(socket, line.data(), line.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(line.size())) {
         return "TIMEOUT";
     }
     auto const until = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        if (std::size_t const end = m_pending.find('\n'); end != std::string::npos) {
-            std::string answer = m_pending.substr(0, end);
-            m_pending.erase(0, end + 1);
+        if (std::size_t const end = pending.find('\n'); end != std::string::npos) {
+            std::string answer = pending.substr(0, end);
+            pending.erase(0, end + 1);
             return answer;
         }
         auto const left =
             std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-        pollfd ready{m_socket, POLLIN, 0};
+        pollfd ready{socket, POLLIN, 0};
         if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
             return "TIMEOUT";
         }
         char buffer[4096];
-        ssize_t const got = ::recv(m_socket, buffer, sizeof buffer, 0);
+        ssize_t const got = ::recv(socket, buffer, sizeof buffer, 0);
         if (got <= 0) {
             return "TIMEOUT";
         }
-        m_pending.append(buffer, static_cast<std::size_t>(got));
+        pending.append(buffer, static_cast<std::size_t>(got));
     }
 }
 
@@ -223,6 +237,11 @@ bool StudioInHost::studioUntil(std::string const& command, std::function<bool(st
         // What a panel shows changes with the link's tasks, which send no event to the test.
         std::this_thread::sleep_for(50ms);
     }
+}
+
+bool StudioInHost::shows(std::string const& path)
+{
+    return studioUntil("visible " + path, [](std::string const& answer) { return answer == "OK 1"; });
 }
 
 QImage StudioInHost::capture(std::string const& name, int frames)

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -26,7 +27,9 @@ class StudioInHost {
 public:
     enum class Sun { Day, Night };
 
-    explicit StudioInHost(Sun sun);
+    // `environment`: more of the host's (and so the studio's) environment, such as the services'
+    // addresses.
+    explicit StudioInHost(Sun sun, std::map<std::string, std::string> const& environment = {});
     ~StudioInHost();
     StudioInHost(StudioInHost const&) = delete;
     StudioInHost& operator=(StudioInHost const&) = delete;
@@ -43,6 +46,10 @@ public:
     // A picture of the render view, named within the fixture's folder, converged over `frames`
     // frames (0: the renderer's own count); null when none came.
     QImage capture(std::string const& name, int frames = 0);
+    // Waits until the studio shows the widget.
+    bool shows(std::string const& path);
+    // The fixture's own folder (this user's only), where the pictures are written.
+    std::filesystem::path const& folder() const noexcept { return m_folder; }
     // The studio's log and the host's console, for a failure's message.
     std::string logs() const;
 
@@ -53,6 +60,13 @@ private:
     int m_socket = -1;
     std::string m_pending;
 };
+
+// A connection to a test automation socket; -1 when none could be made.
+int ConnectAutomation(std::filesystem::path const& socketPath);
+// One command on the connection and its answer line; "TIMEOUT" when none came. `pending` keeps
+// what came after the answer, for the next.
+std::string AskAutomation(int socket, std::string const& command, std::string& pending,
+                          std::chrono::milliseconds timeout);
 
 // The mean brightness (0 to 255) of the picture's pixels within the given fractions of its
 // width and height.

@@ -7,13 +7,26 @@
 #   ruby StudioHost.rb day|night     the sun at noon or below the horizon
 #
 #   command TITLE       runs the plug-in's toolbar command whose title starts with TITLE
+#   new-model           opens a second model like the first, "StudioHost 2" (File > New), and
+#                       makes it the active one; "HOST OK". The commands act on the active model.
 #   scenes              "HOST SCENES a|b|..." the model's scene names
 #   add-scene NAME      adds a scene (the host's own way), "HOST OK"
 #   delete-scene NAME   deletes the scene (the host's own way), "HOST OK"
 #   wait-scene NAME     waits until a scene of that name exists, "HOST OK" or "HOST ERROR"
 #   place X Y X Y       the active tool's clicks on the ground at the two points (inches);
 #                       "HOST PLACED <definition name>" of the entity it added
+#   place-asset X Y     once the plug-in has handed the host a component to place: the component
+#                       tool's click on the ground at the point (inches), then Escape, as the
+#                       designer places an asset; "HOST PLACED <definition name> <asset id>" of
+#                       the instance it added
 #   colour MATERIAL     "HOST COLOUR r g b" of the model's material
+#   wait-colour MATERIAL R G B  waits until the material has that colour, "HOST COLOUR r g b"
+#   set-texture MATERIAL FILE  gives the material the image file as its texture (the host's own
+#                       way), "HOST OK"
+#   wait-texture MATERIAL  waits until the material has a texture, "HOST TEXTURE <file name>"
+#                       ("HOST TEXTURE none" when it has none)
+#   wait-current NAME   waits until the model's current material is NAME (as the studio's
+#                       materials window selects it), "HOST OK" or "HOST ERROR"
 #   updates             "HOST UPDATES <n>" the world updates the studio has drawn
 #   wait-updates N      waits until the studio has drawn more than N, "HOST UPDATES <n>"
 #   quit                ends the host, which closes the studio; "HOST ENDED"
@@ -52,8 +65,8 @@ module StudioHost
 
   def drawn_updates = count('World update switched in')
 
-  def build(model, night)
-    model.title = 'StudioHost'
+  def build(model, night, title = 'StudioHost')
+    model.title = title
     ground = model.materials.add('Ground')
     ground.color = Sketchup::Color.new(150, 150, 150)
     block = model.materials.add('Block')
@@ -94,9 +107,22 @@ module StudioHost
     entity ? say("PLACED #{entity.definition.name}") : say('ERROR nothing was placed')
   end
 
-  def run(model, line)
+  # The host's component tool placing what the plug-in hands it: a click where the point shows
+  # in the view, then Escape, which gives the selection tool back.
+  def place_asset(model, point)
+    UI.run_until(WAIT) { model.tools.active_tool_id == 21_013 } or return say('ERROR no component is being placed')
+    s = model.active_view.screen_coords(Geom::Point3d.new(*point, 0))
+    instance = model.click_component_tool(s.x.round, s.y.round) or return say('ERROR nothing was placed')
+    model.select_tool(nil)
+    say("PLACED #{instance.definition.name} #{instance.definition.get_attribute('Vistrel.Asset', 'Id')}")
+  end
+
+  def run(model, line, night)
     words = line.split
     case words.first
+    when 'new-model'
+      build(Sketchup.new_model, night, 'StudioHost 2')
+      say('OK')
     when 'command'
       found = command(words[1..].join(' ')) or return say("ERROR no command #{words[1..].join(' ')}")
       found.invoke
@@ -118,9 +144,33 @@ module StudioHost
       return say('ERROR place takes four numbers') unless numbers.length == 4 && numbers.all?
 
       place(model, numbers.each_slice(2).to_a)
+    when 'place-asset'
+      numbers = words[1..].map { |w| Float(w, exception: false) }
+      return say('ERROR place-asset takes two numbers') unless numbers.length == 2 && numbers.all?
+
+      place_asset(model, numbers)
     when 'colour'
       material = model.materials[words[1].to_s] or return say("ERROR no material #{words[1]}")
       say("COLOUR #{material.color.red} #{material.color.green} #{material.color.blue}")
+    when 'wait-colour'
+      material = model.materials[words[1].to_s] or return say("ERROR no material #{words[1]}")
+      wanted = words[2..].map { |w| Integer(w, exception: false) }
+      return say('ERROR wait-colour takes a material and three numbers') unless wanted.length == 3 && wanted.all?
+
+      UI.run_until(WAIT) { [material.color.red, material.color.green, material.color.blue] == wanted }
+      say("COLOUR #{material.color.red} #{material.color.green} #{material.color.blue}")
+    when 'set-texture'
+      material = model.materials[words[1].to_s] or return say("ERROR no material #{words[1]}")
+      File.file?(words[2].to_s) or return say("ERROR no file #{words[2]}")
+      material.texture = words[2]
+      say('OK')
+    when 'wait-texture'
+      material = model.materials[words[1].to_s] or return say("ERROR no material #{words[1]}")
+      UI.run_until(WAIT) { material.texture }
+      say("TEXTURE #{material.texture ? File.basename(material.texture.filename) : 'none'}")
+    when 'wait-current'
+      name = words[1..].join(' ')
+      UI.run_until(WAIT) { model.materials.current&.name == name } ? say('OK') : say("ERROR current is #{model.materials.current&.name.inspect}")
     when 'updates' then say("UPDATES #{drawn_updates}")
     when 'wait-updates'
       seen = Integer(words[1].to_s, exception: false) or return say('ERROR wait-updates takes a number')
@@ -157,7 +207,7 @@ module StudioHost
         line = line.chomp
         return quit if line == 'quit'
 
-        run(model, line)
+        run(Sketchup.active_model, line, night)
       end
     end
     quit
