@@ -29,6 +29,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -196,6 +197,14 @@ protected:
     }
     void makeCamera()
     {
+        CVarRegistry& registry = context->registry;
+        // The frames' state must not hang on the machine's speed: the sky box drawer redraws only
+        // once its interval has passed in real time since the renderer was made, and a frame with
+        // the sky still to draw is an interrupted one. Drawn at the first frame, the sky leaves
+        // the second frame of each renderer in the state its own passes give it, and sharpening
+        // (which the two paths run in different states) stays off.
+        registry.r_skyboxUpdateInterval.value = 0.0f;
+        registry.r_sharpening.value = 0.0f;
         context->registry.r_renderingResolution.set(glm::ivec2(Size), SignalingMode::Emit);
         timeOfDay = std::make_unique<world::TimeOfDay>(context->registry);
         timeOfDay->setSunVec(glm::normalize(glm::vec3(0.3f, 0.6f, 1.0f)));
@@ -334,6 +343,56 @@ TEST_F(RendererWebSceneTest, AHalfTransparentCubeOverAnOpaqueOneLooksAsOnTheDesk
     const std::vector<glm::vec4> withoutGlass = finalImage(renderer);
     context->registry.r_skipAlpha.value = false;
     EXPECT_GT(glm::length(glm::vec3(withoutGlass[Centre]) - centre), 0.05f) << "the glass is the alpha pass's";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// Red glass in front of blue glass over the grey cube: the depth weight of the web path's
+// transparent surfaces (r_alphaWebScale times the depth to the power r_alphaWebPower) lets the
+// nearer red glass outweigh the blue one; with the power 0 (every weight the scale), or a scale so
+// small that every weight is held at its least, both weigh the same.
+TEST_F(RendererWebSceneTest, TheTransparentSurfacesDepthWeightFollowsItsConsoleVariables)
+{
+    world::MaterialParams red;
+    red.albedoColor = Color(0.9f, 0.05f, 0.05f, 1.0f);
+    red.opacity = 0.5f;
+    world::MaterialParams blue = red;
+    blue.albedoColor = Color(0.05f, 0.05f, 0.9f, 1.0f);
+    loadCube(grey());
+    if (HasFatalFailure()) {
+        return;
+    }
+    makeCamera();
+    webScene = std::make_unique<SceneRenderingManagerWeb>(executor(), m_allocator, context->filesystem,
+                                                          context->registry, *textures, *physicsWorld);
+    webScene->loadWorld(
+        cubesWorld({{"WebSceneCube", 43, grey(), {{}}, {}},
+                    {"WebSceneBlueGlass", 45, blue, {{glm::vec3(0.0f, 0.0f, 0.8f), glm::mat3(0.4f)}}, {}},
+                    {"WebSceneRedGlass", 46, red, {{glm::vec3(0.0f, 0.0f, 1.4f), glm::mat3(0.3f)}}, {}}}));
+    ASSERT_TRUE(webScene->onUpdateData(nullptr));
+    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
+                         webScene->getGlobalBoundingBox(), m_allocator, executor());
+    CVarRegistry& registry = context->registry;
+    renderer.initialize({Size});
+    // The red share of the centre pixel's red and blue, the second frame after the change.
+    const auto redShare = [&](float scale, float power) {
+        registry.r_alphaWebScale.value = scale;
+        registry.r_alphaWebPower.value = power;
+        RendererBase::EyeResults results;
+        for (int frame = 0; frame < 2; ++frame) {
+            renderer.prepareFrame(*camera, true, Size);
+            mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
+            results = renderer.startPipeline(*camera, nullptr);
+        }
+        const glm::vec3 centre(readColours(results[RendererBase::EyeSelection::LEFT])[Centre]);
+        return centre.r / std::max(centre.r + centre.b, 1e-6f);
+    };
+    const float weighted = redShare(3000.0f, 2.0f);
+    const float flat = redShare(1.0f, 0.0f);
+    const float leastWeights = redShare(0.001f, 2.0f);
+    registry.r_alphaWebScale.value = registry.r_alphaWebScale.defaultValue;
+    registry.r_alphaWebPower.value = registry.r_alphaWebPower.defaultValue;
+    EXPECT_GT(weighted, flat + 0.05f) << "the nearer glass weighs more";
+    EXPECT_NEAR(leastWeights, flat, 0.01f) << "weights held at their least weigh the same";
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -128,7 +128,9 @@ std::pair<rhi::RenderTarget, rhi::RenderTarget> AlphapassWeb::drawAccumulationBu
         2, rhi::ColorBlendAttachment(rhi::BlendOperation::ADD, rhi::BlendOperation::ADD, rhi::BlendFactor::ONE,
                                      rhi::BlendFactor::ONE, rhi::BlendFactor::ZERO,
                                      rhi::BlendFactor::ONE_MINUS_SRC_ALPHA, rhi::ColorChannel::ALL));
-    call.attachResource("OitParams", rhi::DataBlock<64>::fromValue(glm::vec4(WeightScale, WeightPower, 0.0f, 0.0f)));
+    call.attachResource("OitParams",
+                        rhi::DataBlock<64>::fromValue(
+                            glm::vec4(m_registry.r_alphaWebScale.value, m_registry.r_alphaWebPower.value, 0.0f, 0.0f)));
     m_scene.drawTransparentGeometry(call,
                                     rhi::VertexAttribute(rhi::VertexAttributeBits::Position)
                                         | rhi::VertexAttributeBits::Normal | rhi::VertexAttributeBits::Uv,
@@ -141,7 +143,10 @@ rhi::RenderTarget AlphapassWeb::drawModulationBuffer(const Parameters& parameter
     rhi::RenderTarget modulation = fboManager->getTextureForRenderTarget(
         alphapassweb::alphaTarget("AlphaWebModulation", rhi::TextureFormat::RGBA_8));
     alphapassweb::clearTo(executor, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f), modulation);
-    rhi::DrawCall call = geometryCall("Vistrel/Web/AlphapassModulate.web.glsl", parameters);
+    // The tints need no light: the program has no shadow map to bind.
+    Parameters unlit = parameters;
+    unlit.sunShadowMap = nullptr;
+    rhi::DrawCall call = geometryCall("Vistrel/Web/AlphapassModulate.web.glsl", unlit);
     const rhi::AttachmentLoadStoreFlags keep{};
     call.setRenderTargets(rhi::RenderTargetWithFlags{modulation, keep},
                           rhi::RenderTargetWithFlags{parameters.depth, keep});
