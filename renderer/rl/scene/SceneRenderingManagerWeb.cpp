@@ -378,7 +378,7 @@ void SceneRenderingManagerWeb::fillGBufferZ(const world::Camera& camera, const G
 }
 
 void SceneRenderingManagerWeb::fillGBuffer(const world::Camera& camera, const GeometryDrawCalls& calls,
-                                           const rhi::RenderTarget& /*depth*/, const GBufferPassProperties& properties,
+                                           const rhi::RenderTarget& depth, const GBufferPassProperties& properties,
                                            CullingId id)
 {
     if (properties.updateCulling && m_modelRenderManager.isValidCullingId(id)) {
@@ -393,6 +393,11 @@ void SceneRenderingManagerWeb::fillGBuffer(const world::Camera& camera, const Ge
     if (calls.displaced) {
         rhi::DrawCall call = webModelCall(*calls.displaced);
         drawGroup(call, drawgroups::Displaced, displacedStreams(), id, perTypeStates);
+    }
+    // The opaque geometry is in the depth: which nodes it hides tells the view's next culls.
+    if (properties.updateCulling) {
+        m_modelRenderManager.testOcclusion(id, camera.getProjectionMatrix() * camera.getViewMatrix(), depth,
+                                           m_executor);
     }
 }
 

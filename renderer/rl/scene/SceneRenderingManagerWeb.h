@@ -114,7 +114,8 @@ public:
                       const GBufferPassProperties& properties, CullingId id) override;
     // Culls the view against the camera, then draws the standard draw types (animated vegetation
     // among them, without sway) with calls.standard and the displaced ones with calls.displaced,
-    // front faces, then back faces with their own material side.
+    // front faces, then back faces with their own material side; then tests which nodes the
+    // drawn depth hides (for the view's next culls).
     void fillGBuffer(const world::Camera& camera, const GeometryDrawCalls& calls, const rhi::RenderTarget& depth,
                      const GBufferPassProperties& properties, CullingId id) override;
     ShadowCullingId registerForShadowCulling(std::initializer_list<rhi::ShadowDrawType> types) override;

@@ -396,6 +396,98 @@ TEST_F(RendererWebSceneTest, TheTransparentSurfacesDepthWeightFollowsItsConsoleV
     EXPECT_EQ(validationErrors(), "");
 }
 
+// A grey wall hides a red cube in a culling node of its own: once the view's occlusion tests have
+// found the cube's box hidden, its culls leave the node out (the picture stays the wall); seen
+// from the side, the cube is tested again and drawn the frame after; back behind the wall, it is
+// drawn until its next test.
+TEST_F(RendererWebSceneTest, ANodeHiddenBehindAWallIsLeftOutUntilItComesIntoSight)
+{
+    world::MaterialParams red = grey();
+    red.albedoColor = Color(0.9f, 0.1f, 0.1f, 1.0f);
+    loadCube(grey());
+    if (HasFatalFailure()) {
+        return;
+    }
+    makeCamera();
+    CVarRegistry& registry = context->registry;
+    registry.web_cullingCellSize.value = 1;
+    webScene = std::make_unique<SceneRenderingManagerWeb>(executor(), m_allocator, context->filesystem,
+                                                          context->registry, *textures, *physicsWorld);
+    const glm::mat3 wallShape(glm::vec3(4.0f, 0.0f, 0.0f), glm::vec3(0.0f, 4.0f, 0.0f), glm::vec3(0.0f, 0.0f, 0.1f));
+    webScene->loadWorld(cubesWorld({{"WebSceneWall", 47, grey(), {{glm::vec3(0.0f, 0.0f, 0.5f), wallShape}}, {}},
+                                    {"WebSceneHidden", 48, red, {{glm::vec3(0.0f, 0.0f, -3.0f)}}, {}}}));
+    ASSERT_TRUE(webScene->onUpdateData(nullptr));
+    ModelRenderManagerWeb& models = webScene->getModelRenderManagerWeb();
+    ASSERT_GE(models.getCullingNodes().size(), 2u) << "the wall and the cube in nodes of their own";
+    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
+                         webScene->getGlobalBoundingBox(), m_allocator, executor());
+    renderer.initialize({Size});
+    const CullingId view = renderer.getRenderInstance(0).getCullingId();
+    // One frame, then the results of its occlusion tests: the next cull has them.
+    const auto frame = [&] {
+        renderer.prepareFrame(*camera, true, Size);
+        mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
+        const RendererBase::EyeResults results = renderer.startPipeline(*camera, nullptr);
+        models.waitForOcclusionResults(view, executor());
+        return readColours(results[RendererBase::EyeSelection::LEFT]);
+    };
+    const auto drawnBatches = [&] {
+        std::size_t count = 0;
+        for (const auto& side : models.getCullingData(view).batches) {
+            for (const auto& type : side) {
+                for (const auto& [material, batches] : type) {
+                    count += batches.size();
+                }
+            }
+        }
+        return count;
+    };
+    const std::vector<glm::vec4> first = frame();
+    const std::size_t allBatches = drawnBatches();
+    EXPECT_EQ(models.getOccludedNodeCount(view), 0u) << "nothing tested before the first frame";
+    const std::vector<glm::vec4> second = frame();
+    EXPECT_EQ(models.getOccludedNodeCount(view), 1u) << "the cube behind the wall";
+    EXPECT_LT(drawnBatches(), allBatches);
+    for (const uint32_t pixel : {Centre, Corner}) {
+        EXPECT_LT(glm::length(glm::vec3(second[pixel]) - glm::vec3(first[pixel])), 1.0f / 255.0f)
+            << "the wall as before, pixel " << pixel;
+    }
+
+    // A camera control takes one camera a frame index: each view gets one of its own.
+    const auto lookThrough = [&](const world::Camera& view, uint64_t frameIndex) {
+        camera = std::make_unique<::vistrel::control::CameraControl>(
+            registry, [frameIndex] { return frameIndex; }, cameraBounds);
+        camera->updateCurrentCameras(view, view);
+        camera->update();
+    };
+    world::Camera side(1.5707964f, CameraParams::HORIZONTAL, Size, {0.05f, 100.0f});
+    side.setupViewMatrix(glm::vec3(3.0f, 0.0f, -3.0f), glm::vec3(-1.0f, 0.0f, 0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    lookThrough(side, 2);
+    frame();
+    const glm::vec3 seen(frame()[Centre]);
+    EXPECT_EQ(models.getOccludedNodeCount(view), 0u);
+    EXPECT_GT(seen.r, seen.g + 0.1f) << "the red cube in sight";
+
+    // Without the tests every node in the frustum is drawn.
+    // Back behind the wall: a node found seen is tested again only after its interval.
+    lookThrough(frontCamera(Size), 3);
+    frame();
+    frame();
+    EXPECT_EQ(models.getOccludedNodeCount(view), 0u) << "drawn until its next test";
+    registry.web_cullingMaxQueryInterval.value = 1;
+    frame();
+    frame();
+    EXPECT_EQ(models.getOccludedNodeCount(view), 1u);
+    registry.web_enableOcclusionQueries.value = false;
+    frame();
+    EXPECT_EQ(models.getOccludedNodeCount(view), 0u);
+    EXPECT_EQ(drawnBatches(), allBatches);
+    registry.web_enableOcclusionQueries.value = true;
+    registry.web_cullingMaxQueryInterval.value = registry.web_cullingMaxQueryInterval.defaultValue;
+    registry.web_cullingCellSize.value = registry.web_cullingCellSize.defaultValue;
+    EXPECT_EQ(validationErrors(), "");
+}
+
 // A white leaf half a unit over a white ground, its mask hiding its half of lower x, lit by a
 // sun from (1, 0, 1) that moves each shadow half a unit towards -x: the web path's sun shadow
 // falls behind the covered half only, as the desktop's does. Texture arrays on both paths.
