@@ -826,6 +826,7 @@ void ModelRenderManagerWeb::cullView(View& view, const Frustum& frustum) const
     if constexpr (camera) {
         collectOcclusionResults(view);
         view.inFrustum.clear();
+        view.occludedNodes = 0;
         ++view.culls;
     }
     for (const auto& [key, node] : m_cullingNodes) {
@@ -834,8 +835,12 @@ void ModelRenderManagerWeb::cullView(View& view, const Frustum& frustum) const
         }
         if constexpr (camera) {
             view.inFrustum.push_back(key);
+            // Only a result of the last frame's test hides a node: one that lags further (its
+            // test still in flight, or left for the next frame) may be out of date.
             const auto state = view.occlusion.find(key);
-            if (occlusion && state != view.occlusion.end() && state->second.occluded) {
+            if (occlusion && state != view.occlusion.end() && state->second.occluded
+                && state->second.testedAtFrame + 1 == view.culls) {
+                ++view.occludedNodes;
                 continue;
             }
         }
@@ -948,14 +953,7 @@ void ModelRenderManagerWeb::waitForOcclusionResults(CullingId id, rhi::RenderExe
 
 std::size_t ModelRenderManagerWeb::getOccludedNodeCount(CullingId id) const
 {
-    if (!isValidCullingId(id) || !m_registry.web_enableOcclusionQueries.value) {
-        return 0;
-    }
-    const CullingData& view = m_cullingData[id.index];
-    return std::size_t(std::count_if(view.inFrustum.begin(), view.inFrustum.end(), [&view](uint64_t key) {
-        const auto state = view.occlusion.find(key);
-        return state != view.occlusion.end() && state->second.occluded;
-    }));
+    return isValidCullingId(id) ? m_cullingData[id.index].occludedNodes : 0;
 }
 
 const ModelRenderManagerWeb::CullingData& ModelRenderManagerWeb::getCullingData(CullingId id) const

@@ -17,8 +17,8 @@
 // each under an occlusion query. A node none of whose box samples passed is left out of the
 // view's later culls until a test finds it seen again; such a node is tested every frame, a seen
 // one every web_cullingMaxQueryInterval frames, and at most web_cullingMaxQueryIterations nodes
-// a frame. Results arrive with a later frame: a node that comes into sight behind a vanished
-// occluder shows one frame late, never a node wrongly kept out for longer.
+// a frame. Only the result of the last frame's test hides a node (one still in flight or left
+// for later does not), so a node that comes into sight shows one frame late, never later.
 //
 // On the device (prepareRendering with an executor): the merged vertex streams with the transform
 // index of every vertex, one merged index buffer, and the per-entity records as linear textures
@@ -99,6 +99,8 @@ struct WebCullingData {
     std::vector<uint64_t> inFrustum;
     std::unordered_map<uint64_t, WebNodeOcclusion> occlusion;
     uint64_t culls = 0;
+    // The nodes in the frustum the last cull left out as hidden.
+    std::size_t occludedNodes = 0;
 };
 
 class BatchUploadCache;
