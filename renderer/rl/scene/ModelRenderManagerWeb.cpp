@@ -915,7 +915,10 @@ void ModelRenderManagerWeb::testOcclusion(CullingId id, const glm::mat4& viewPro
     const auto interval = uint64_t(std::max(m_registry.web_cullingMaxQueryInterval.value, 1));
     const int budget = std::max(m_registry.web_cullingMaxQueryIterations.value, 1);
     int tests = 0;
-    for (const uint64_t key : view.inFrustum) {
+    // Each frame starts one node further, so that a bounded number of tests reaches every node.
+    const std::size_t count = view.inFrustum.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const uint64_t key = view.inFrustum[(i + view.culls) % count];
         const auto node = m_cullingNodes.find(key);
         if (node == m_cullingNodes.end()) {
             continue;

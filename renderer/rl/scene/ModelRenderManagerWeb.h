@@ -17,7 +17,7 @@
 // each under an occlusion query. A node none of whose box samples passed is left out of the
 // view's later culls until a test finds it seen again; such a node is tested every frame, a seen
 // one every web_cullingMaxQueryInterval frames, and at most web_cullingMaxQueryIterations nodes
-// a frame. Only the result of the last frame's test hides a node (one still in flight or left
+// a frame (each frame's tests start one node further). Only the result of the last frame's test hides a node (one still in flight or left
 // for later does not), so a node that comes into sight shows one frame late, never later.
 //
 // On the device (prepareRendering with an executor): the merged vertex streams with the transform

@@ -488,6 +488,52 @@ TEST_F(RendererWebSceneTest, ANodeHiddenBehindAWallIsLeftOutUntilItComesIntoSigh
     EXPECT_EQ(validationErrors(), "");
 }
 
+// Two cubes behind the wall, each in a node of its own: with enough occlusion tests a frame the
+// view finds both hidden at once; with one, one by one.
+TEST_F(RendererWebSceneTest, OcclusionTestsPerFrameAreBoundedByTheirConsoleVariable)
+{
+    loadCube(grey());
+    if (HasFatalFailure()) {
+        return;
+    }
+    makeCamera();
+    CVarRegistry& registry = context->registry;
+    registry.web_cullingCellSize.value = 1;
+    const glm::mat3 wallShape(glm::vec3(4.0f, 0.0f, 0.0f), glm::vec3(0.0f, 4.0f, 0.0f), glm::vec3(0.0f, 0.0f, 0.1f));
+    const auto hiddenCount = [&](int testsPerFrame) {
+        registry.web_cullingMaxQueryIterations.value = testsPerFrame;
+        webScene = std::make_unique<SceneRenderingManagerWeb>(executor(), m_allocator, context->filesystem,
+                                                              context->registry, *textures, *physicsWorld);
+        webScene->loadWorld(cubesWorld(
+            {{"WebSceneWall", 47, grey(), {{glm::vec3(0.0f, 0.0f, 0.5f), wallShape}}, {}},
+             {"WebSceneHidden", 48, grey(), {{glm::vec3(0.0f, 0.0f, -3.0f)}, {glm::vec3(0.0f, 0.0f, -6.0f)}}, {}}}));
+        EXPECT_TRUE(webScene->onUpdateData(nullptr));
+        ModelRenderManagerWeb& models = webScene->getModelRenderManagerWeb();
+        EXPECT_EQ(models.getCullingNodes().size(), 3u);
+        RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
+                             webScene->getGlobalBoundingBox(), m_allocator, executor());
+        renderer.initialize({Size});
+        const CullingId view = renderer.getRenderInstance(0).getCullingId();
+        std::vector<std::size_t> counts;
+        for (int frame = 0; frame < 4; ++frame) {
+            renderer.prepareFrame(*camera, true, Size);
+            mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
+            renderer.startPipeline(*camera, nullptr);
+            models.waitForOcclusionResults(view, executor());
+            counts.push_back(models.getOccludedNodeCount(view));
+        }
+        return counts;
+    };
+    EXPECT_EQ(hiddenCount(5000), (std::vector<std::size_t>{0, 2, 2, 2}));
+    // One test a frame, each frame's starting one node further: no cull has more than one fresh
+    // result of a hidden node, and the tests still reach them.
+    const std::vector<std::size_t> oneByOne = hiddenCount(1);
+    EXPECT_EQ(*std::max_element(oneByOne.begin(), oneByOne.end()), 1u);
+    registry.web_cullingMaxQueryIterations.value = registry.web_cullingMaxQueryIterations.defaultValue;
+    registry.web_cullingCellSize.value = registry.web_cullingCellSize.defaultValue;
+    EXPECT_EQ(validationErrors(), "");
+}
+
 // A white leaf half a unit over a white ground, its mask hiding its half of lower x, lit by a
 // sun from (1, 0, 1) that moves each shadow half a unit towards -x: the web path's sun shadow
 // falls behind the covered half only, as the desktop's does. Texture arrays on both paths.
