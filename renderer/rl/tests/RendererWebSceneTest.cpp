@@ -146,6 +146,30 @@ protected:
             {0, uint32_t(raw.mesh.indices.size()), false, material, LevelOfDetail(0, 2)});
         return raw;
     }
+    // The web scene side with a grey 4 x 4 wall at z = 0.5, in front of the front camera, and
+    // cubes of `hidden` at `behind`, in culling cells of 1 (each cube a node of its own).
+    void loadWallWorld(const world::MaterialParams& hidden, const std::vector<Placement>& behind)
+    {
+        context->registry.web_cullingCellSize.value = 1;
+        webScene = std::make_unique<SceneRenderingManagerWeb>(executor(), m_allocator, context->filesystem,
+                                                              context->registry, *textures, *physicsWorld);
+        const glm::mat3 wall(glm::vec3(4.0f, 0.0f, 0.0f), glm::vec3(0.0f, 4.0f, 0.0f), glm::vec3(0.0f, 0.0f, 0.1f));
+        webScene->loadWorld(cubesWorld({{"WebSceneWall", 47, grey(), {{glm::vec3(0.0f, 0.0f, 0.5f), wall}}, {}},
+                                        {"WebSceneHidden", 48, hidden, behind, {}}}));
+        ASSERT_TRUE(webScene->onUpdateData(nullptr));
+        ASSERT_EQ(webScene->getModelRenderManagerWeb().getCullingNodes().size(), behind.size() + 1);
+    }
+    // One frame of the web renderer, then the results of its view's occlusion tests (which the
+    // next frame's cull takes).
+    std::vector<glm::vec4> occlusionFrame(RendererWeb& renderer)
+    {
+        renderer.prepareFrame(*camera, true, Size);
+        mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
+        const RendererBase::EyeResults results = renderer.startPipeline(*camera, nullptr);
+        webScene->getModelRenderManagerWeb().waitForOcclusionResults(renderer.getRenderInstance(0).getCullingId(),
+                                                                     executor());
+        return readColours(results[RendererBase::EyeSelection::LEFT]);
+    }
     void TearDown() override
     {
         webScene.reset();
@@ -410,27 +434,16 @@ TEST_F(RendererWebSceneTest, ANodeHiddenBehindAWallIsLeftOutUntilItComesIntoSigh
     }
     makeCamera();
     CVarRegistry& registry = context->registry;
-    registry.web_cullingCellSize.value = 1;
-    webScene = std::make_unique<SceneRenderingManagerWeb>(executor(), m_allocator, context->filesystem,
-                                                          context->registry, *textures, *physicsWorld);
-    const glm::mat3 wallShape(glm::vec3(4.0f, 0.0f, 0.0f), glm::vec3(0.0f, 4.0f, 0.0f), glm::vec3(0.0f, 0.0f, 0.1f));
-    webScene->loadWorld(cubesWorld({{"WebSceneWall", 47, grey(), {{glm::vec3(0.0f, 0.0f, 0.5f), wallShape}}, {}},
-                                    {"WebSceneHidden", 48, red, {{glm::vec3(0.0f, 0.0f, -3.0f)}}, {}}}));
-    ASSERT_TRUE(webScene->onUpdateData(nullptr));
+    loadWallWorld(red, {{glm::vec3(0.0f, 0.0f, -3.0f)}});
+    if (HasFatalFailure()) {
+        return;
+    }
     ModelRenderManagerWeb& models = webScene->getModelRenderManagerWeb();
-    ASSERT_GE(models.getCullingNodes().size(), 2u) << "the wall and the cube in nodes of their own";
     RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
                          webScene->getGlobalBoundingBox(), m_allocator, executor());
     renderer.initialize({Size});
     const CullingId view = renderer.getRenderInstance(0).getCullingId();
-    // One frame, then the results of its occlusion tests: the next cull has them.
-    const auto frame = [&] {
-        renderer.prepareFrame(*camera, true, Size);
-        mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
-        const RendererBase::EyeResults results = renderer.startPipeline(*camera, nullptr);
-        models.waitForOcclusionResults(view, executor());
-        return readColours(results[RendererBase::EyeSelection::LEFT]);
-    };
+    const auto frame = [&] { return occlusionFrame(renderer); };
     const auto drawnBatches = [&] {
         std::size_t count = 0;
         for (const auto& side : models.getCullingData(view).batches) {
@@ -498,29 +511,20 @@ TEST_F(RendererWebSceneTest, OcclusionTestsPerFrameAreBoundedByTheirConsoleVaria
     }
     makeCamera();
     CVarRegistry& registry = context->registry;
-    registry.web_cullingCellSize.value = 1;
-    const glm::mat3 wallShape(glm::vec3(4.0f, 0.0f, 0.0f), glm::vec3(0.0f, 4.0f, 0.0f), glm::vec3(0.0f, 0.0f, 0.1f));
     const auto hiddenCount = [&](int testsPerFrame) {
         registry.web_cullingMaxQueryIterations.value = testsPerFrame;
-        webScene = std::make_unique<SceneRenderingManagerWeb>(executor(), m_allocator, context->filesystem,
-                                                              context->registry, *textures, *physicsWorld);
-        webScene->loadWorld(cubesWorld(
-            {{"WebSceneWall", 47, grey(), {{glm::vec3(0.0f, 0.0f, 0.5f), wallShape}}, {}},
-             {"WebSceneHidden", 48, grey(), {{glm::vec3(0.0f, 0.0f, -3.0f)}, {glm::vec3(0.0f, 0.0f, -6.0f)}}, {}}}));
-        EXPECT_TRUE(webScene->onUpdateData(nullptr));
-        ModelRenderManagerWeb& models = webScene->getModelRenderManagerWeb();
-        EXPECT_EQ(models.getCullingNodes().size(), 3u);
+        std::vector<std::size_t> counts;
+        loadWallWorld(grey(), {{glm::vec3(0.0f, 0.0f, -3.0f)}, {glm::vec3(0.0f, 0.0f, -6.0f)}});
+        if (HasFatalFailure()) {
+            return counts;
+        }
         RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
                              webScene->getGlobalBoundingBox(), m_allocator, executor());
         renderer.initialize({Size});
         const CullingId view = renderer.getRenderInstance(0).getCullingId();
-        std::vector<std::size_t> counts;
         for (int frame = 0; frame < 4; ++frame) {
-            renderer.prepareFrame(*camera, true, Size);
-            mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
-            renderer.startPipeline(*camera, nullptr);
-            models.waitForOcclusionResults(view, executor());
-            counts.push_back(models.getOccludedNodeCount(view));
+            occlusionFrame(renderer);
+            counts.push_back(webScene->getModelRenderManagerWeb().getOccludedNodeCount(view));
         }
         return counts;
     };
@@ -528,6 +532,7 @@ TEST_F(RendererWebSceneTest, OcclusionTestsPerFrameAreBoundedByTheirConsoleVaria
     // One test a frame, each frame's starting one node further: no cull has more than one fresh
     // result of a hidden node, and the tests still reach them.
     const std::vector<std::size_t> oneByOne = hiddenCount(1);
+    ASSERT_FALSE(oneByOne.empty());
     EXPECT_EQ(*std::max_element(oneByOne.begin(), oneByOne.end()), 1u);
     registry.web_cullingMaxQueryIterations.value = registry.web_cullingMaxQueryIterations.defaultValue;
     registry.web_cullingCellSize.value = registry.web_cullingCellSize.defaultValue;
