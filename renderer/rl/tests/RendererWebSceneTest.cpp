@@ -146,6 +146,15 @@ protected:
             {0, uint32_t(raw.mesh.indices.size()), false, material, LevelOfDetail(0, 2)});
         return raw;
     }
+    // The web scene side over the desktop world's textures with the grey unit cube and `more`.
+    void loadOverGreyCube(std::vector<CubeKind> more)
+    {
+        webScene = std::make_unique<SceneRenderingManagerWeb>(executor(), m_allocator, context->filesystem,
+                                                              context->registry, *textures, *physicsWorld);
+        more.insert(more.begin(), CubeKind{"WebSceneCube", 43, grey(), {{}}, {}});
+        webScene->loadWorld(cubesWorld(more));
+        ASSERT_TRUE(webScene->onUpdateData(nullptr));
+    }
     // The web scene side with a grey 4 x 4 wall at z = 0.5, in front of the front camera, and
     // cubes of `hidden` at `behind`, in culling cells of 1 (each cube a node of its own).
     void loadWallWorld(const world::MaterialParams& hidden, const std::vector<Placement>& behind)
@@ -186,6 +195,12 @@ protected:
     std::vector<glm::vec4> finalImage(R& renderer)
     {
         renderer.initialize({Size});
+        return laterImage(renderer);
+    }
+    // The final image of two more frames of an initialised renderer.
+    template <typename R>
+    std::vector<glm::vec4> laterImage(R& renderer)
+    {
         RendererBase::EyeResults results;
         for (uint64_t frame = 1; frame <= 2; ++frame) {
             renderer.prepareFrame(*camera, true, Size);
@@ -386,13 +401,11 @@ TEST_F(RendererWebSceneTest, TheTransparentSurfacesDepthWeightFollowsItsConsoleV
         return;
     }
     makeCamera();
-    webScene = std::make_unique<SceneRenderingManagerWeb>(executor(), m_allocator, context->filesystem,
-                                                          context->registry, *textures, *physicsWorld);
-    webScene->loadWorld(
-        cubesWorld({{"WebSceneCube", 43, grey(), {{}}, {}},
-                    {"WebSceneBlueGlass", 45, blue, {{glm::vec3(0.0f, 0.0f, 0.8f), glm::mat3(0.4f)}}, {}},
-                    {"WebSceneRedGlass", 46, red, {{glm::vec3(0.0f, 0.0f, 1.4f), glm::mat3(0.3f)}}, {}}}));
-    ASSERT_TRUE(webScene->onUpdateData(nullptr));
+    loadOverGreyCube({{"WebSceneBlueGlass", 45, blue, {{glm::vec3(0.0f, 0.0f, 0.8f), glm::mat3(0.4f)}}, {}},
+                      {"WebSceneRedGlass", 46, red, {{glm::vec3(0.0f, 0.0f, 1.4f), glm::mat3(0.3f)}}, {}}});
+    if (HasFatalFailure()) {
+        return;
+    }
     RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
                          webScene->getGlobalBoundingBox(), m_allocator, executor());
     CVarRegistry& registry = context->registry;
@@ -401,13 +414,7 @@ TEST_F(RendererWebSceneTest, TheTransparentSurfacesDepthWeightFollowsItsConsoleV
     const auto redShare = [&](float scale, float power) {
         registry.r_alphaWebScale.value = scale;
         registry.r_alphaWebPower.value = power;
-        RendererBase::EyeResults results;
-        for (int frame = 0; frame < 2; ++frame) {
-            renderer.prepareFrame(*camera, true, Size);
-            mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
-            results = renderer.startPipeline(*camera, nullptr);
-        }
-        const glm::vec3 centre(readColours(results[RendererBase::EyeSelection::LEFT])[Centre]);
+        const glm::vec3 centre(laterImage(renderer)[Centre]);
         return centre.r / std::max(centre.r + centre.b, 1e-6f);
     };
     const float weighted = redShare(3000.0f, 2.0f);
@@ -417,6 +424,37 @@ TEST_F(RendererWebSceneTest, TheTransparentSurfacesDepthWeightFollowsItsConsoleV
     registry.r_alphaWebPower.value = registry.r_alphaWebPower.defaultValue;
     EXPECT_GT(weighted, flat + 0.05f) << "the nearer glass weighs more";
     EXPECT_NEAR(leastWeights, flat, 0.01f) << "weights held at their least weigh the same";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A half-transparent glass with a red tint over the grey cube: its draws bring the tint, which
+// colours what shows through; in the white-model mode the tint is the grey of its luminance.
+TEST_F(RendererWebSceneTest, TheGlassTintIsItsMaterialsAndGreyInTheWhiteModelMode)
+{
+    world::MaterialParams glass;
+    glass.albedoColor = Color(0.9f, 0.9f, 0.9f, 1.0f);
+    glass.tintColor = Color(1.0f, 0.2f, 0.2f, 1.0f);
+    glass.opacity = 0.3f;
+    loadCube(grey());
+    if (HasFatalFailure()) {
+        return;
+    }
+    makeCamera();
+    loadOverGreyCube({{"WebSceneTinted", 44, glass, {{glm::vec3(0.0f, 0.0f, 1.0f), glm::mat3(0.5f)}}, {}}});
+    if (HasFatalFailure()) {
+        return;
+    }
+    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
+                         webScene->getGlobalBoundingBox(), m_allocator, executor());
+    renderer.initialize({Size});
+    const auto centre = [&] { return glm::vec3(laterImage(renderer)[Centre]); };
+    const glm::vec3 tinted = centre();
+    EXPECT_GT(tinted.r, tinted.g + 0.1f) << "red through the glass";
+    context->registry.r_polystyrolMode.value = true;
+    const glm::vec3 white = centre();
+    context->registry.r_polystyrolMode.value = false;
+    // (The white model keeps the warm light of the sun.)
+    EXPECT_LT(white.r - white.g, 0.4f * (tinted.r - tinted.g)) << "a grey tint";
     EXPECT_EQ(validationErrors(), "");
 }
 

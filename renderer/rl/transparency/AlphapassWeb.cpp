@@ -12,6 +12,7 @@
 #include "rhi/RenderExecutor.h"
 #include "rhi/RenderTargetManager.h"
 #include "rhi/Texture2D.h"
+#include "world/materials/Material.h"
 #include "world/time/TimeOfDay.h"
 
 #include <glm/geometric.hpp>
@@ -153,8 +154,19 @@ rhi::RenderTarget AlphapassWeb::drawModulationBuffer(const Parameters& parameter
     call.pipelineState.blend = alphapassweb::blendOn(
         1, rhi::ColorBlendAttachment(rhi::BlendOperation::ADD, rhi::BlendFactor::ONE,
                                      rhi::BlendFactor::ONE_MINUS_SRC_COLOR, rhi::ColorChannel::ALL));
+    // Each material's tint; in the white-model modes its grey of the same luminance.
+    const bool white = m_registry.r_polystyrolMode.value || m_registry.r_paperModelMode.value;
+    const ModelRenderManagerWeb::MaterialCallback tint = [white](const std::shared_ptr<world::Material>& material,
+                                                                 rhi::DrawCall& drawCall) {
+        const Color& colour = material->getParams().tintColor;
+        glm::vec3 value(colour.r, colour.g, colour.b);
+        if (white) {
+            value = glm::vec3(0.299f * value.r + 0.587f * value.g + 0.114f * value.b);
+        }
+        drawCall.attachResource("TintColor", rhi::DataBlock<64>::fromValue(glm::vec4(value, 0.0f)));
+    };
     m_scene.drawTransparentGeometry(call, rhi::VertexAttribute(rhi::VertexAttributeBits::Position),
-                                    parameters.cullingId);
+                                    parameters.cullingId, &tint);
     return modulation;
 }
 

@@ -6,8 +6,10 @@
 // keeps the product of what the fragments let through, and "AlphaWebBuffer", R_16F); the
 // modulation draw records the product of the fragments' tints ("AlphaWebModulation", RGBA_8); the
 // assembly lays both over the scene into "AlphaTempA". A fragment is shaded as the desktop pass
-// shades a transparent layer (the material table's colour, opacity and tint, the sun under its
-// shadow map, the ambient amount), so one layer over the scene gives the desktop pass's picture.
+// shades a transparent layer (the material table's colour and opacity, the sun under its shadow
+// map, the ambient amount), so one layer over the scene gives the desktop pass's picture; the tint
+// comes with each material's draws ("TintColor", the grey of its luminance in the white-model
+// modes).
 // Both geometry draws test against the view's depth without writing it, front faces first, then
 // the back sides.
 //
