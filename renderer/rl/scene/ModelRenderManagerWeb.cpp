@@ -3,6 +3,7 @@
 #include "rl/batches/BatchUploadCache.h"
 #include "rl/geometry/DrawBatchVertexData.h"
 #include "rl/geometry/InstancedDrawVertexData.h"
+#include "rl/geometry/ModelsVertexData.h"
 
 #include "cvars/CVarRegistry.h"
 #include "foundation/Log.h"
@@ -11,6 +12,7 @@
 #include "rhi/DrawCall.h"
 #include "rhi/LinearTextureMemory.h"
 #include "rhi/RenderExecutor.h"
+#include "rhi/RenderTarget.h"
 #include "rhi/TypedBuffers.h"
 #include "world/materials/MaterialDataManagerBase.h"
 #include "world/models/ModelData.h"
@@ -21,10 +23,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <cstring>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace vistrel::renderer::rl {
 
@@ -313,6 +317,15 @@ void ModelRenderManagerWeb::uploadToDevice(rhi::RenderExecutor& executor)
         }
     }
 
+    m_nodeBoxes.reset();
+    if (!m_nodeBoundingIndices.empty()) {
+        const auto corners = uint32_t(m_nodeBoundingVertices.size());
+        const auto indices = uint32_t(m_nodeBoundingIndices.size());
+        m_nodeBoxes = std::make_unique<ModelsVertexData>(getGPUResourceAllocator(), corners, indices);
+        m_nodeBoxes->uploadVertexData(executor, 0, corners, m_nodeBoundingVertices.data());
+        m_nodeBoxes->uploadIndexData(executor, 0, indices, m_nodeBoundingIndices.data());
+    }
+
     // The records as RGBA texels; an empty world still gets one (zero) texel per texture.
     const std::size_t entities = std::max<std::size_t>(m_modelEntities.size(), 1);
     std::vector<std::array<float, 12>> transforms(entities, std::array<float, 12>{});
@@ -369,6 +382,11 @@ void ModelRenderManagerWeb::prepareRendering()
     fillNodes();
     collectInstancedModels(instancedModels);
     setupBoundingBoxCulling();
+    // New nodes: what the views found of the old ones no longer holds.
+    for (std::size_t index = 0; index < m_cullingData.size(); ++index) {
+        m_cullingData[index].inFrustum.clear();
+        m_cullingData[index].occlusion.clear();
+    }
 }
 
 void ModelRenderManagerWeb::collectInstancedModels(const std::set<std::size_t>& modelIndices)
@@ -783,14 +801,48 @@ bool ModelRenderManagerWeb::isNodeVisible(const CullingNode& node, const Frustum
            || std::any_of(node.getContainedInstanceIndices().begin(), node.getContainedInstanceIndices().end(), seen);
 }
 
+namespace {
+
+// Takes the results that have arrived of the view's tests in flight.
+void collectOcclusionResults(ModelRenderManagerWeb::CullingData& view)
+{
+    for (auto& [key, state] : view.occlusion) {
+        if (state.pending.valid() && state.pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            state.occluded = state.pending.get() == 0;
+            state.pending = {};
+        }
+    }
+}
+
+} // namespace
+
 template <typename View, typename Type>
 void ModelRenderManagerWeb::cullView(View& view, const Frustum& frustum) const
 {
     view.batches = {};
     view.instanced.clear();
+    constexpr bool camera = std::is_same_v<View, CullingData>;
+    const bool occlusion = camera && m_registry.web_enableOcclusionQueries.value;
+    if constexpr (camera) {
+        collectOcclusionResults(view);
+        view.inFrustum.clear();
+        view.occludedNodes = 0;
+        ++view.culls;
+    }
     for (const auto& [key, node] : m_cullingNodes) {
         if (!isNodeVisible(node, frustum)) {
             continue;
+        }
+        if constexpr (camera) {
+            view.inFrustum.push_back(key);
+            // Only a result of the last frame's test hides a node: one that lags further (its
+            // test still in flight, or left for the next frame) may be out of date.
+            const auto state = view.occlusion.find(key);
+            if (occlusion && state != view.occlusion.end() && state->second.occluded
+                && state->second.testedAtFrame + 1 == view.culls) {
+                ++view.occludedNodes;
+                continue;
+            }
         }
         for (const uint64_t n : node.getContainedInstanceIndices()) {
             view.instanced.insert(m_modelEntities[n]->getModelData()->getEntityId());
@@ -827,6 +879,84 @@ void ModelRenderManagerWeb::frustumCullModels(const Frustum& frustum, rhi::Rende
         return;
     }
     cullView<ShadowCullingData, rhi::ShadowDrawType>(m_shadowCullingData[id.index], frustum);
+}
+
+// ---- Occlusion tests ----------------------------------------------------------------------------
+
+void detail::rasterizeNodeBB(const CullingNode& node, rhi::DrawCall& drawCall, rhi::RenderExecutor& executor)
+{
+    const std::size_t boxes = node.useCellAabbForCulling() ? 1 : node.getTotalContainedModelEntityCount();
+    if (boxes == 0) {
+        return;
+    }
+    drawCall.setupDrawElements(rhi::PrimitiveType::TRIANGLES, rhi::IndexBufferType::UINT32, int(36 * boxes),
+                               int(node.getGlobalBBIndicesOffset() * sizeof(uint32_t)));
+    executor.executeDrawCall(drawCall);
+}
+
+void ModelRenderManagerWeb::testOcclusion(CullingId id, const glm::mat4& viewProjection, const rhi::RenderTarget& depth,
+                                          rhi::RenderExecutor& executor)
+{
+    if (!m_registry.web_enableOcclusionQueries.value || !m_nodeBoxes || !isValidCullingId(id) || !depth.isValid()) {
+        return;
+    }
+    CullingData& view = m_cullingData[id.index];
+    rhi::DrawCall call;
+    call.setShader("Vistrel/Web/BoundingBoxCull.web.glsl", rhi::shader::UberParams());
+    call.setRenderTargets(rhi::RenderTargetWithFlags{depth, rhi::AttachmentLoadStoreFlags{}});
+    // Against the depth (reversed: nearer is greater), writing nothing; both sides of a box, so
+    // that a camera inside it still sees it.
+    call.pipelineState.depthStencil = rhi::DepthStencilState(
+        rhi::DepthState(true, rhi::CompareOperator::GREATER_OR_EQUAL, false), rhi::StencilState());
+    call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
+    call.attachResource("ProjectionViewMatrix", rhi::DataBlock<64>::fromValue(viewProjection));
+    call.setVertexInputInfo(
+        getVertexInputInfoForAttributeFlags(*m_nodeBoxes, rhi::VertexAttribute(rhi::VertexAttributeBits::Position)));
+    const auto interval = uint64_t(std::max(m_registry.web_cullingMaxQueryInterval.value, 1));
+    const int budget = std::max(m_registry.web_cullingMaxQueryIterations.value, 1);
+    int tests = 0;
+    // Each frame starts one node further, so that a bounded number of tests reaches every node.
+    const std::size_t count = view.inFrustum.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const uint64_t key = view.inFrustum[(i + view.culls) % count];
+        const auto node = m_cullingNodes.find(key);
+        if (node == m_cullingNodes.end()) {
+            continue;
+        }
+        WebNodeOcclusion& state = view.occlusion[key];
+        const bool due = !state.tested || state.occluded || view.culls - state.testedAtFrame >= interval;
+        if (state.pending.valid() || !due) {
+            continue;
+        }
+        if (tests == budget) {
+            break;
+        }
+        state.query = executor.beginQuery(rhi::QueryType::OCCLUSION);
+        detail::rasterizeNodeBB(node->second, call, executor);
+        state.pending = executor.endQuery(rhi::QueryType::OCCLUSION, state.query).share();
+        state.tested = true;
+        state.testedAtFrame = view.culls;
+        ++tests;
+    }
+}
+
+void ModelRenderManagerWeb::waitForOcclusionResults(CullingId id, rhi::RenderExecutor& executor)
+{
+    if (!isValidCullingId(id)) {
+        return;
+    }
+    for (auto& [key, state] : m_cullingData[id.index].occlusion) {
+        // An invalid query's result (seen) is there at once.
+        if (state.pending.valid() && state.query != 0xFFFFFFFFu
+            && state.pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            executor.waitForQuery(rhi::QueryType::OCCLUSION, state.query);
+        }
+    }
+}
+
+std::size_t ModelRenderManagerWeb::getOccludedNodeCount(CullingId id) const
+{
+    return isValidCullingId(id) ? m_cullingData[id.index].occludedNodes : 0;
 }
 
 const ModelRenderManagerWeb::CullingData& ModelRenderManagerWeb::getCullingData(CullingId id) const

@@ -12,6 +12,14 @@
 // densely, else each entity's box); the view then holds, per face orientation and draw type, the
 // draw batches of the visible nodes keyed by material index. Render thread only.
 //
+// Occlusion (web_enableOcclusionQueries): after a camera view's opaque geometry is in its depth,
+// testOcclusion draws the boxes of the nodes its cull found in the frustum against that depth,
+// each under an occlusion query. A node none of whose box samples passed is left out of the
+// view's later culls until a test finds it seen again; such a node is tested every frame, a seen
+// one every web_cullingMaxQueryInterval frames, and at most web_cullingMaxQueryIterations nodes
+// a frame (each frame's tests start one node further). Only the result of the last frame's test hides a node (one still in flight or left
+// for later does not), so a node that comes into sight shows one frame late, never later.
+//
 // On the device (prepareRendering with an executor): the merged vertex streams with the transform
 // index of every vertex, one merged index buffer, and the per-entity records as linear textures
 // ("ModelMatrices": three RGBA rows of the transform per entity, "NormalMatrices": the three
@@ -35,6 +43,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -50,6 +59,7 @@ namespace vistrel::renderer::rhi {
 class DrawCall;
 class LinearTextureMemory;
 class RenderExecutor;
+class RenderTarget;
 class IBO;
 class VBO;
 } // namespace vistrel::renderer::rhi
@@ -65,6 +75,17 @@ namespace vistrel::renderer::rl {
 
 // The visible set of one culling view: per face orientation and draw type, the draw batches of
 // the visible nodes by material index.
+// One node's occlusion tests in one view.
+struct WebNodeOcclusion {
+    // The last result found no sample of the node's box.
+    bool occluded = false;
+    bool tested = false;
+    uint64_t testedAtFrame = 0;
+    uint32_t query = 0xFFFFFFFFu;
+    // The result of the test in flight (not valid when none is).
+    std::shared_future<uint32_t> pending;
+};
+
 template <std::size_t TypeCount>
 struct WebCullingData {
     using BatchesByMaterial = std::map<int32_t, std::vector<DrawBatch>>;
@@ -73,11 +94,25 @@ struct WebCullingData {
     std::array<bool, TypeCount> registered{};
     // The instanced models with an instance in a visible node.
     std::set<world::EntityId> instanced;
+    // Camera views: the keys of the nodes the last cull found in the frustum, the occlusion
+    // tests by node key, and the view's count of culls.
+    std::vector<uint64_t> inFrustum;
+    std::unordered_map<uint64_t, WebNodeOcclusion> occlusion;
+    uint64_t culls = 0;
+    // The nodes in the frustum the last cull left out as hidden.
+    std::size_t occludedNodes = 0;
 };
 
 class BatchUploadCache;
 class DrawBatchVertexData;
 class InstancedDrawVertexData;
+class ModelsVertexData;
+
+namespace detail {
+// The node's range of the node box indices (36 for its own box, else 36 per entity) as one
+// indexed triangle draw of the call, whose vertex input holds the node boxes.
+void rasterizeNodeBB(const CullingNode& node, rhi::DrawCall& drawCall, rhi::RenderExecutor& executor);
+} // namespace detail
 
 class ModelRenderManagerWeb : public rhi::GPUResourceAllocatorUser, public IModelRenderManager {
 public:
@@ -225,6 +260,14 @@ public:
                            CullingParameters::FrustumType frustumType) override;
     void frustumCullModels(const Frustum& frustum, rhi::RenderExecutor& executor, ShadowCullingId id,
                            CullingParameters::FrustumType frustumType) override;
+    // Tests the boxes of the nodes the view's last cull found in the frustum against `depth` (the
+    // view's opaque geometry, reversed depth), seen through `viewProjection`.
+    void testOcclusion(CullingId id, const glm::mat4& viewProjection, const rhi::RenderTarget& depth,
+                       rhi::RenderExecutor& executor);
+    // Waits until the view's tests in flight have their results (for the view's next cull).
+    void waitForOcclusionResults(CullingId id, rhi::RenderExecutor& executor);
+    // The nodes the view's last cull left out as occluded.
+    std::size_t getOccludedNodeCount(CullingId id) const;
     bool isValidCullingId(CullingId id) const noexcept { return m_cullingData.contains(id.index); }
     bool isValidCullingId(ShadowCullingId id) const noexcept { return m_shadowCullingData.contains(id.index); }
     // Throws std::out_of_range for an id that names no view.
@@ -269,6 +312,8 @@ private:
     std::shared_ptr<rhi::LinearTextureMemory> m_transformTexture;
     std::shared_ptr<rhi::LinearTextureMemory> m_normalTexture;
     std::shared_ptr<rhi::LinearTextureMemory> m_instanceTexture;
+    // The node boxes on the device, for the occlusion tests.
+    std::unique_ptr<ModelsVertexData> m_nodeBoxes;
     std::vector<glm::vec3> m_nodeBoundingVertices;
     std::vector<uint32_t> m_nodeBoundingIndices;
     uint64_t m_largeEntityNodeCount = 0;

@@ -285,23 +285,29 @@ rhi::DrawCall SceneRenderingManagerWeb::webModelCall(const rhi::DrawCall& call) 
     return web;
 }
 
-ModelRenderManagerWeb::MaterialCallback SceneRenderingManagerWeb::materialIndexSetter() const
+ModelRenderManagerWeb::MaterialCallback
+SceneRenderingManagerWeb::materialIndexSetter(const ModelRenderManagerWeb::MaterialCallback* more) const
 {
-    return [this](const std::shared_ptr<world::Material>& material, rhi::DrawCall& drawCall) {
+    return [this, more](const std::shared_ptr<world::Material>& material, rhi::DrawCall& drawCall) {
         const int index = m_materialDataManager.getMaterialIndex(material->getMaterialId());
         attachWebMaterial(drawCall, uint32_t(std::max(index, 0)));
+        if (more != nullptr && *more) {
+            (*more)(material, drawCall);
+        }
     };
 }
 
 void SceneRenderingManagerWeb::drawModels(rhi::DrawCall& call, rhi::DrawType type, rhi::FaceOrientation orientation,
-                                          rhi::VertexAttribute attributes, std::optional<CullingId> id)
+                                          rhi::VertexAttribute attributes, std::optional<CullingId> id,
+                                          const ModelRenderManagerWeb::MaterialCallback* setMaterial)
 {
     attachFrontBackside(call, orientation == rhi::FaceOrientation::FRONT ? 0 : 1);
     if (id && m_modelRenderManager.isValidCullingId(*id)) {
         m_modelRenderManager.drawCulledModels(type, *id, call, m_executor, orientation, attributes,
-                                              materialIndexSetter());
+                                              materialIndexSetter(setMaterial));
     } else {
-        m_modelRenderManager.drawAllModels(type, call, m_executor, orientation, attributes, materialIndexSetter());
+        m_modelRenderManager.drawAllModels(type, call, m_executor, orientation, attributes,
+                                           materialIndexSetter(setMaterial));
     }
 }
 
@@ -354,13 +360,14 @@ void SceneRenderingManagerWeb::drawEmissiveGeometry(const rhi::RenderTarget& lig
 }
 
 void SceneRenderingManagerWeb::drawTransparentGeometry(const rhi::DrawCall& call, rhi::VertexAttribute attributes,
-                                                       CullingId id)
+                                                       CullingId id,
+                                                       const ModelRenderManagerWeb::MaterialCallback* setMaterial)
 {
     rhi::DrawCall web = webModelCall(call);
     for (const rhi::FaceOrientation orientation : {rhi::FaceOrientation::FRONT, rhi::FaceOrientation::BACK}) {
         web.pipelineState.rasterizer.cullFaceMode =
             orientation == rhi::FaceOrientation::FRONT ? rhi::CullFaceMode::BACK : rhi::CullFaceMode::FRONT;
-        drawModels(web, rhi::DrawType::TRANSPARENT_DRAW, orientation, attributes, id);
+        drawModels(web, rhi::DrawType::TRANSPARENT_DRAW, orientation, attributes, id, setMaterial);
     }
 }
 
@@ -378,7 +385,7 @@ void SceneRenderingManagerWeb::fillGBufferZ(const world::Camera& camera, const G
 }
 
 void SceneRenderingManagerWeb::fillGBuffer(const world::Camera& camera, const GeometryDrawCalls& calls,
-                                           const rhi::RenderTarget& /*depth*/, const GBufferPassProperties& properties,
+                                           const rhi::RenderTarget& depth, const GBufferPassProperties& properties,
                                            CullingId id)
 {
     if (properties.updateCulling && m_modelRenderManager.isValidCullingId(id)) {
@@ -393,6 +400,11 @@ void SceneRenderingManagerWeb::fillGBuffer(const world::Camera& camera, const Ge
     if (calls.displaced) {
         rhi::DrawCall call = webModelCall(*calls.displaced);
         drawGroup(call, drawgroups::Displaced, displacedStreams(), id, perTypeStates);
+    }
+    // The opaque geometry is in the depth: which nodes it hides tells the view's next culls.
+    if (properties.updateCulling) {
+        m_modelRenderManager.testOcclusion(id, camera.getProjectionMatrix() * camera.getViewMatrix(), depth,
+                                           m_executor);
     }
 }
 

@@ -114,7 +114,8 @@ public:
                       const GBufferPassProperties& properties, CullingId id) override;
     // Culls the view against the camera, then draws the standard draw types (animated vegetation
     // among them, without sway) with calls.standard and the displaced ones with calls.displaced,
-    // front faces, then back faces with their own material side.
+    // front faces, then back faces with their own material side; then tests which nodes the
+    // drawn depth hides (for the view's next culls).
     void fillGBuffer(const world::Camera& camera, const GeometryDrawCalls& calls, const rhi::RenderTarget& depth,
                      const GBufferPassProperties& properties, CullingId id) override;
     ShadowCullingId registerForShadowCulling(std::initializer_list<rhi::ShadowDrawType> types) override;
@@ -137,14 +138,18 @@ public:
 
     // Draws the view's transparent surfaces (as its last cull saw them) with the call's program,
     // targets and blending: front faces with back faces culled, then the back sides with front
-    // faces culled; each material's draws carry its index in the material table.
-    void drawTransparentGeometry(const rhi::DrawCall& call, rhi::VertexAttribute attributes, CullingId id);
+    // faces culled; each material's draws carry its index in the material table and what
+    // `setMaterial` (when given) attaches for the material.
+    void drawTransparentGeometry(const rhi::DrawCall& call, rhi::VertexAttribute attributes, CullingId id,
+                                 const ModelRenderManagerWeb::MaterialCallback* setMaterial = nullptr);
 
     // One draw type's models of one face orientation with the call (a web model call), each
     // material's draws carrying its index in the material table: what the view's last cull saw,
-    // or every one of them for no view (or an id that names none).
+    // or every one of them for no view (or an id that names none). `setMaterial` (when given)
+    // attaches more of each material.
     void drawModels(rhi::DrawCall& call, rhi::DrawType type, rhi::FaceOrientation orientation,
-                    rhi::VertexAttribute attributes, std::optional<CullingId> id);
+                    rhi::VertexAttribute attributes, std::optional<CullingId> id,
+                    const ModelRenderManagerWeb::MaterialCallback* setMaterial = nullptr);
 
     // The web variant of a model call: the shader reads the per-entity textures and the
     // material of each draw, the call binds the material table.
@@ -153,8 +158,9 @@ public:
 private:
     void addPhysicsBodies();
     void removePhysicsBodies();
-    // Gives each material's draws its index in the material table.
-    ModelRenderManagerWeb::MaterialCallback materialIndexSetter() const;
+    // Gives each material's draws its index in the material table, then what `more` attaches.
+    ModelRenderManagerWeb::MaterialCallback
+    materialIndexSetter(const ModelRenderManagerWeb::MaterialCallback* more = nullptr) const;
     void drawGroup(rhi::DrawCall& call, std::initializer_list<rhi::DrawType> types, rhi::VertexAttribute attributes,
                    CullingId id, bool perTypeStates);
     void drawShadowView(const rhi::DrawCall& call, ShadowCullingId id);

@@ -29,6 +29,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -145,6 +146,39 @@ protected:
             {0, uint32_t(raw.mesh.indices.size()), false, material, LevelOfDetail(0, 2)});
         return raw;
     }
+    // The web scene side over the desktop world's textures with the grey unit cube and `more`.
+    void loadOverGreyCube(std::vector<CubeKind> more)
+    {
+        webScene = std::make_unique<SceneRenderingManagerWeb>(executor(), m_allocator, context->filesystem,
+                                                              context->registry, *textures, *physicsWorld);
+        more.insert(more.begin(), CubeKind{"WebSceneCube", 43, grey(), {{}}, {}});
+        webScene->loadWorld(cubesWorld(more));
+        ASSERT_TRUE(webScene->onUpdateData(nullptr));
+    }
+    // The web scene side with a grey 4 x 4 wall at z = 0.5, in front of the front camera, and
+    // cubes of `hidden` at `behind`, in culling cells of 1 (each cube a node of its own).
+    void loadWallWorld(const world::MaterialParams& hidden, const std::vector<Placement>& behind)
+    {
+        context->registry.web_cullingCellSize.value = 1;
+        webScene = std::make_unique<SceneRenderingManagerWeb>(executor(), m_allocator, context->filesystem,
+                                                              context->registry, *textures, *physicsWorld);
+        const glm::mat3 wall(glm::vec3(4.0f, 0.0f, 0.0f), glm::vec3(0.0f, 4.0f, 0.0f), glm::vec3(0.0f, 0.0f, 0.1f));
+        webScene->loadWorld(cubesWorld({{"WebSceneWall", 47, grey(), {{glm::vec3(0.0f, 0.0f, 0.5f), wall}}, {}},
+                                        {"WebSceneHidden", 48, hidden, behind, {}}}));
+        ASSERT_TRUE(webScene->onUpdateData(nullptr));
+        ASSERT_EQ(webScene->getModelRenderManagerWeb().getCullingNodes().size(), behind.size() + 1);
+    }
+    // One frame of the web renderer, then the results of its view's occlusion tests (which the
+    // next frame's cull takes).
+    std::vector<glm::vec4> occlusionFrame(RendererWeb& renderer)
+    {
+        renderer.prepareFrame(*camera, true, Size);
+        mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
+        const RendererBase::EyeResults results = renderer.startPipeline(*camera, nullptr);
+        webScene->getModelRenderManagerWeb().waitForOcclusionResults(renderer.getRenderInstance(0).getCullingId(),
+                                                                     executor());
+        return readColours(results[RendererBase::EyeSelection::LEFT]);
+    }
     void TearDown() override
     {
         webScene.reset();
@@ -161,6 +195,12 @@ protected:
     std::vector<glm::vec4> finalImage(R& renderer)
     {
         renderer.initialize({Size});
+        return laterImage(renderer);
+    }
+    // The final image of two more frames of an initialised renderer.
+    template <typename R>
+    std::vector<glm::vec4> laterImage(R& renderer)
+    {
         RendererBase::EyeResults results;
         for (uint64_t frame = 1; frame <= 2; ++frame) {
             renderer.prepareFrame(*camera, true, Size);
@@ -196,6 +236,14 @@ protected:
     }
     void makeCamera()
     {
+        CVarRegistry& registry = context->registry;
+        // The frames' state must not hang on the machine's speed: the sky box drawer redraws only
+        // once its interval has passed in real time since the renderer was made, and a frame with
+        // the sky still to draw is an interrupted one. Drawn at the first frame, the sky leaves
+        // the second frame of each renderer in the state its own passes give it, and sharpening
+        // (which the two paths run in different states) stays off.
+        registry.r_skyboxUpdateInterval.value = 0.0f;
+        registry.r_sharpening.value = 0.0f;
         context->registry.r_renderingResolution.set(glm::ivec2(Size), SignalingMode::Emit);
         timeOfDay = std::make_unique<world::TimeOfDay>(context->registry);
         timeOfDay->setSunVec(glm::normalize(glm::vec3(0.3f, 0.6f, 1.0f)));
@@ -334,6 +382,198 @@ TEST_F(RendererWebSceneTest, AHalfTransparentCubeOverAnOpaqueOneLooksAsOnTheDesk
     const std::vector<glm::vec4> withoutGlass = finalImage(renderer);
     context->registry.r_skipAlpha.value = false;
     EXPECT_GT(glm::length(glm::vec3(withoutGlass[Centre]) - centre), 0.05f) << "the glass is the alpha pass's";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// Red glass in front of blue glass over the grey cube: the depth weight of the web path's
+// transparent surfaces (r_alphaWebScale times the depth to the power r_alphaWebPower) lets the
+// nearer red glass outweigh the blue one; with the power 0 (every weight the scale), or a scale so
+// small that every weight is held at its least, both weigh the same.
+TEST_F(RendererWebSceneTest, TheTransparentSurfacesDepthWeightFollowsItsConsoleVariables)
+{
+    world::MaterialParams red;
+    red.albedoColor = Color(0.9f, 0.05f, 0.05f, 1.0f);
+    red.opacity = 0.5f;
+    world::MaterialParams blue = red;
+    blue.albedoColor = Color(0.05f, 0.05f, 0.9f, 1.0f);
+    loadCube(grey());
+    if (HasFatalFailure()) {
+        return;
+    }
+    makeCamera();
+    loadOverGreyCube({{"WebSceneBlueGlass", 45, blue, {{glm::vec3(0.0f, 0.0f, 0.8f), glm::mat3(0.4f)}}, {}},
+                      {"WebSceneRedGlass", 46, red, {{glm::vec3(0.0f, 0.0f, 1.4f), glm::mat3(0.3f)}}, {}}});
+    if (HasFatalFailure()) {
+        return;
+    }
+    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
+                         webScene->getGlobalBoundingBox(), m_allocator, executor());
+    CVarRegistry& registry = context->registry;
+    renderer.initialize({Size});
+    // The red share of the centre pixel's red and blue, the second frame after the change.
+    const auto redShare = [&](float scale, float power) {
+        registry.r_alphaWebScale.value = scale;
+        registry.r_alphaWebPower.value = power;
+        const glm::vec3 centre(laterImage(renderer)[Centre]);
+        return centre.r / std::max(centre.r + centre.b, 1e-6f);
+    };
+    const float weighted = redShare(3000.0f, 2.0f);
+    const float flat = redShare(1.0f, 0.0f);
+    const float leastWeights = redShare(0.001f, 2.0f);
+    registry.r_alphaWebScale.value = registry.r_alphaWebScale.defaultValue;
+    registry.r_alphaWebPower.value = registry.r_alphaWebPower.defaultValue;
+    EXPECT_GT(weighted, flat + 0.05f) << "the nearer glass weighs more";
+    EXPECT_NEAR(leastWeights, flat, 0.01f) << "weights held at their least weigh the same";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A half-transparent glass with a red tint over the grey cube: its draws bring the tint, which
+// colours what shows through; in the white-model mode the tint is the grey of its luminance.
+TEST_F(RendererWebSceneTest, TheGlassTintIsItsMaterialsAndGreyInTheWhiteModelMode)
+{
+    world::MaterialParams glass;
+    glass.albedoColor = Color(0.9f, 0.9f, 0.9f, 1.0f);
+    glass.tintColor = Color(1.0f, 0.2f, 0.2f, 1.0f);
+    glass.opacity = 0.3f;
+    loadCube(grey());
+    if (HasFatalFailure()) {
+        return;
+    }
+    makeCamera();
+    loadOverGreyCube({{"WebSceneTinted", 44, glass, {{glm::vec3(0.0f, 0.0f, 1.0f), glm::mat3(0.5f)}}, {}}});
+    if (HasFatalFailure()) {
+        return;
+    }
+    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
+                         webScene->getGlobalBoundingBox(), m_allocator, executor());
+    renderer.initialize({Size});
+    const auto centre = [&] { return glm::vec3(laterImage(renderer)[Centre]); };
+    const glm::vec3 tinted = centre();
+    EXPECT_GT(tinted.r, tinted.g + 0.1f) << "red through the glass";
+    context->registry.r_polystyrolMode.value = true;
+    const glm::vec3 white = centre();
+    context->registry.r_polystyrolMode.value = false;
+    // (The white model keeps the warm light of the sun.)
+    EXPECT_LT(white.r - white.g, 0.4f * (tinted.r - tinted.g)) << "a grey tint";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A grey wall hides a red cube in a culling node of its own: once the view's occlusion tests have
+// found the cube's box hidden, its culls leave the node out (the picture stays the wall); seen
+// from the side, the cube is tested again and drawn the frame after; back behind the wall, it is
+// drawn until its next test.
+TEST_F(RendererWebSceneTest, ANodeHiddenBehindAWallIsLeftOutUntilItComesIntoSight)
+{
+    world::MaterialParams red = grey();
+    red.albedoColor = Color(0.9f, 0.1f, 0.1f, 1.0f);
+    loadCube(grey());
+    if (HasFatalFailure()) {
+        return;
+    }
+    makeCamera();
+    CVarRegistry& registry = context->registry;
+    loadWallWorld(red, {{glm::vec3(0.0f, 0.0f, -3.0f)}});
+    if (HasFatalFailure()) {
+        return;
+    }
+    ModelRenderManagerWeb& models = webScene->getModelRenderManagerWeb();
+    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
+                         webScene->getGlobalBoundingBox(), m_allocator, executor());
+    renderer.initialize({Size});
+    const CullingId view = renderer.getRenderInstance(0).getCullingId();
+    const auto frame = [&] { return occlusionFrame(renderer); };
+    const auto drawnBatches = [&] {
+        std::size_t count = 0;
+        for (const auto& side : models.getCullingData(view).batches) {
+            for (const auto& type : side) {
+                for (const auto& [material, batches] : type) {
+                    count += batches.size();
+                }
+            }
+        }
+        return count;
+    };
+    const std::vector<glm::vec4> first = frame();
+    const std::size_t allBatches = drawnBatches();
+    EXPECT_EQ(models.getOccludedNodeCount(view), 0u) << "nothing tested before the first frame";
+    const std::vector<glm::vec4> second = frame();
+    EXPECT_EQ(models.getOccludedNodeCount(view), 1u) << "the cube behind the wall";
+    EXPECT_LT(drawnBatches(), allBatches);
+    for (const uint32_t pixel : {Centre, Corner}) {
+        EXPECT_LT(glm::length(glm::vec3(second[pixel]) - glm::vec3(first[pixel])), 1.0f / 255.0f)
+            << "the wall as before, pixel " << pixel;
+    }
+
+    // A camera control takes one camera a frame index: each view gets one of its own.
+    const auto lookThrough = [&](const world::Camera& view, uint64_t frameIndex) {
+        camera = std::make_unique<::vistrel::control::CameraControl>(
+            registry, [frameIndex] { return frameIndex; }, cameraBounds);
+        camera->updateCurrentCameras(view, view);
+        camera->update();
+    };
+    world::Camera side(1.5707964f, CameraParams::HORIZONTAL, Size, {0.05f, 100.0f});
+    side.setupViewMatrix(glm::vec3(3.0f, 0.0f, -3.0f), glm::vec3(-1.0f, 0.0f, 0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    lookThrough(side, 2);
+    frame();
+    const glm::vec3 seen(frame()[Centre]);
+    EXPECT_EQ(models.getOccludedNodeCount(view), 0u);
+    EXPECT_GT(seen.r, seen.g + 0.1f) << "the red cube in sight";
+
+    // Without the tests every node in the frustum is drawn.
+    // Back behind the wall: a node found seen is tested again only after its interval.
+    lookThrough(frontCamera(Size), 3);
+    frame();
+    frame();
+    EXPECT_EQ(models.getOccludedNodeCount(view), 0u) << "drawn until its next test";
+    registry.web_cullingMaxQueryInterval.value = 1;
+    frame();
+    frame();
+    EXPECT_EQ(models.getOccludedNodeCount(view), 1u);
+    registry.web_enableOcclusionQueries.value = false;
+    frame();
+    EXPECT_EQ(models.getOccludedNodeCount(view), 0u);
+    EXPECT_EQ(drawnBatches(), allBatches);
+    registry.web_enableOcclusionQueries.value = true;
+    registry.web_cullingMaxQueryInterval.value = registry.web_cullingMaxQueryInterval.defaultValue;
+    registry.web_cullingCellSize.value = registry.web_cullingCellSize.defaultValue;
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// Two cubes behind the wall, each in a node of its own: with enough occlusion tests a frame the
+// view finds both hidden at once; with one, one by one.
+TEST_F(RendererWebSceneTest, OcclusionTestsPerFrameAreBoundedByTheirConsoleVariable)
+{
+    loadCube(grey());
+    if (HasFatalFailure()) {
+        return;
+    }
+    makeCamera();
+    CVarRegistry& registry = context->registry;
+    const auto hiddenCount = [&](int testsPerFrame) {
+        registry.web_cullingMaxQueryIterations.value = testsPerFrame;
+        std::vector<std::size_t> counts;
+        loadWallWorld(grey(), {{glm::vec3(0.0f, 0.0f, -3.0f)}, {glm::vec3(0.0f, 0.0f, -6.0f)}});
+        if (HasFatalFailure()) {
+            return counts;
+        }
+        RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
+                             webScene->getGlobalBoundingBox(), m_allocator, executor());
+        renderer.initialize({Size});
+        const CullingId view = renderer.getRenderInstance(0).getCullingId();
+        for (int frame = 0; frame < 4; ++frame) {
+            occlusionFrame(renderer);
+            counts.push_back(webScene->getModelRenderManagerWeb().getOccludedNodeCount(view));
+        }
+        return counts;
+    };
+    EXPECT_EQ(hiddenCount(5000), (std::vector<std::size_t>{0, 2, 2, 2}));
+    // One test a frame, each frame's starting one node further: no cull has more than one fresh
+    // result of a hidden node, and the tests still reach them.
+    const std::vector<std::size_t> oneByOne = hiddenCount(1);
+    ASSERT_FALSE(oneByOne.empty());
+    EXPECT_EQ(*std::max_element(oneByOne.begin(), oneByOne.end()), 1u);
+    registry.web_cullingMaxQueryIterations.value = registry.web_cullingMaxQueryIterations.defaultValue;
+    registry.web_cullingCellSize.value = registry.web_cullingCellSize.defaultValue;
     EXPECT_EQ(validationErrors(), "");
 }
 

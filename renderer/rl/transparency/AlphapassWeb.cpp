@@ -12,6 +12,7 @@
 #include "rhi/RenderExecutor.h"
 #include "rhi/RenderTargetManager.h"
 #include "rhi/Texture2D.h"
+#include "world/materials/Material.h"
 #include "world/time/TimeOfDay.h"
 
 #include <glm/geometric.hpp>
@@ -128,7 +129,9 @@ std::pair<rhi::RenderTarget, rhi::RenderTarget> AlphapassWeb::drawAccumulationBu
         2, rhi::ColorBlendAttachment(rhi::BlendOperation::ADD, rhi::BlendOperation::ADD, rhi::BlendFactor::ONE,
                                      rhi::BlendFactor::ONE, rhi::BlendFactor::ZERO,
                                      rhi::BlendFactor::ONE_MINUS_SRC_ALPHA, rhi::ColorChannel::ALL));
-    call.attachResource("OitParams", rhi::DataBlock<64>::fromValue(glm::vec4(WeightScale, WeightPower, 0.0f, 0.0f)));
+    call.attachResource("OitParams",
+                        rhi::DataBlock<64>::fromValue(
+                            glm::vec4(m_registry.r_alphaWebScale.value, m_registry.r_alphaWebPower.value, 0.0f, 0.0f)));
     m_scene.drawTransparentGeometry(call,
                                     rhi::VertexAttribute(rhi::VertexAttributeBits::Position)
                                         | rhi::VertexAttributeBits::Normal | rhi::VertexAttributeBits::Uv,
@@ -141,15 +144,29 @@ rhi::RenderTarget AlphapassWeb::drawModulationBuffer(const Parameters& parameter
     rhi::RenderTarget modulation = fboManager->getTextureForRenderTarget(
         alphapassweb::alphaTarget("AlphaWebModulation", rhi::TextureFormat::RGBA_8));
     alphapassweb::clearTo(executor, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f), modulation);
-    rhi::DrawCall call = geometryCall("Vistrel/Web/AlphapassModulate.web.glsl", parameters);
+    // The tints need no light: the program has no shadow map to bind.
+    Parameters unlit = parameters;
+    unlit.sunShadowMap = nullptr;
+    rhi::DrawCall call = geometryCall("Vistrel/Web/AlphapassModulate.web.glsl", unlit);
     const rhi::AttachmentLoadStoreFlags keep{};
     call.setRenderTargets(rhi::RenderTargetWithFlags{modulation, keep},
                           rhi::RenderTargetWithFlags{parameters.depth, keep});
     call.pipelineState.blend = alphapassweb::blendOn(
         1, rhi::ColorBlendAttachment(rhi::BlendOperation::ADD, rhi::BlendFactor::ONE,
                                      rhi::BlendFactor::ONE_MINUS_SRC_COLOR, rhi::ColorChannel::ALL));
+    // Each material's tint; in the white-model modes its grey of the same luminance.
+    const bool white = m_registry.r_polystyrolMode.value || m_registry.r_paperModelMode.value;
+    const ModelRenderManagerWeb::MaterialCallback tint = [white](const std::shared_ptr<world::Material>& material,
+                                                                 rhi::DrawCall& drawCall) {
+        const Color& colour = material->getParams().tintColor;
+        glm::vec3 value(colour.r, colour.g, colour.b);
+        if (white) {
+            value = glm::vec3(0.299f * value.r + 0.587f * value.g + 0.114f * value.b);
+        }
+        drawCall.attachResource("TintColor", rhi::DataBlock<64>::fromValue(glm::vec4(value, 0.0f)));
+    };
     m_scene.drawTransparentGeometry(call, rhi::VertexAttribute(rhi::VertexAttributeBits::Position),
-                                    parameters.cullingId);
+                                    parameters.cullingId, &tint);
     return modulation;
 }
 

@@ -6,13 +6,15 @@
 // keeps the product of what the fragments let through, and "AlphaWebBuffer", R_16F); the
 // modulation draw records the product of the fragments' tints ("AlphaWebModulation", RGBA_8); the
 // assembly lays both over the scene into "AlphaTempA". A fragment is shaded as the desktop pass
-// shades a transparent layer (the material table's colour, opacity and tint, the sun under its
-// shadow map, the ambient amount), so one layer over the scene gives the desktop pass's picture.
+// shades a transparent layer (the material table's colour and opacity, the sun under its shadow
+// map, the ambient amount), so one layer over the scene gives the desktop pass's picture; the tint
+// comes with each material's draws ("TintColor", the grey of its luminance in the white-model
+// modes).
 // Both geometry draws test against the view's depth without writing it, front faces first, then
 // the back sides.
 //
-// The depth weight uses fixed constants (a scale of 3000, a power of 3) rather than console
-// variables. Render thread only; the view's render instance owns one pass.
+// The depth weight is r_alphaWebScale times the fragment's depth to the power r_alphaWebPower, read
+// every frame. Render thread only; the view's render instance owns one pass.
 
 #include "rl/base/RendererSubclass.h"
 #include "rl/culling/CullingId.h"
@@ -44,8 +46,6 @@ class ShadowGeneratorDirectional;
 
 class AlphapassWeb : public RendererSubclass {
 public:
-    static constexpr float WeightScale = 3000.0f;
-    static constexpr float WeightPower = 3.0f;
     static constexpr uint32_t CommonParametersSize = 304;
 
     // One frame's input: the view's camera buffer, its depth, culling view, sun (direction towards

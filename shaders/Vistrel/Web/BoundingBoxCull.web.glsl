@@ -1,0 +1,21 @@
+// The boxes of the web path's culling nodes, drawn under occlusion queries against a view's depth:
+// only their passing samples count, so nothing is written.
+layout(std140, set = 0, binding = 0) uniform ProjectionViewMatrixBlock
+{
+    mat4 matrix;
+} ProjectionViewMatrix;
+
+#if defined(_VERTEX_)
+layout(location = 2) in vec3 inPosition;
+
+void main()
+{
+    gl_Position = ProjectionViewMatrix.matrix * vec4(inPosition, 1.0);
+}
+#endif
+
+#if defined(_FRAGMENT_)
+void main()
+{
+}
+#endif
