@@ -29,6 +29,13 @@ constexpr float WindEpsilon = 1.1920929e-7f;
 // global sunlight, fog, water and transparency) compare against it without a bias of their own.
 constexpr ShadowBias GlobalMapBias{0.0f, 0.002f, 0.0f};
 
+// The same view: position, direction and projection, resolution and clipping alike.
+bool sameView(const world::Camera& a, const world::Camera& b)
+{
+    return a.getViewMatrix() == b.getViewMatrix() && a.getProjectionMatrix() == b.getProjectionMatrix()
+           && a.getShadingResolution(0) == b.getShadingResolution(0) && a.getResolution() == b.getResolution();
+}
+
 bool boxesDiffer(const Aabb& a, const Aabb& b)
 {
     if (a.isValid() != b.isValid()) {
@@ -378,6 +385,7 @@ void SunShadowsBase::drawSunShadowMap(const GBuffer& gBuffer, const world::Camer
     if (accumulation == RenderingMode::FrameAccumulationState::RESTARTED) {
         m_records = {};
         m_previousTightDepth = glm::vec2(0.0f);
+        m_reducedView.reset();
         m_redrawCascades = true;
     }
     m_redrawCascades = m_redrawCascades || forceRedraw;
@@ -388,21 +396,28 @@ void SunShadowsBase::drawSunShadowMap(const GBuffer& gBuffer, const world::Camer
     for (SunShadowsCascade& cascade : m_cascades) {
         cascade.frustum.setupViewMatrix(glm::vec3(0.0f), direction, up);
     }
-    // Capture quality fits every cascade each frame to what the camera really sees (the depth it
-    // drew, jitter and all); the fit itself takes the view without its jitter.
-    const bool tight = useTightFit(quality);
-    if (tight && !m_registry.r_skipSunUpdate.value) {
-        reduceDepth(gBuffer, camera, m_cascades[0].frustum.getViewMatrix());
-    }
     world::Camera view = camera;
     view.resetJitter();
-    const bool everyCascade = tight || m_redrawCascades;
     // Only an accumulating view keeps maps: any interruption (a setting, the sun, a highlight)
     // may have changed what the casters draw. Swaying vegetation casts a new shadow every frame.
     const bool accumulating = accumulation == RenderingMode::FrameAccumulationState::CONVERGING
                               || accumulation == RenderingMode::FrameAccumulationState::CONVERGED;
     const bool keep =
         m_keepsUnchangedCascades && accumulating && !m_redrawCascades && !(m_scene.getWindVector().w > WindEpsilon);
+    // Capture quality fits every cascade each frame to what the camera really sees; the fit
+    // itself takes the view without its jitter. While every map is kept and the view holds still,
+    // the depth it sees differs by its jitter only: the last measure stands.
+    const bool tight = useTightFit(quality);
+    const bool allKept = std::all_of(m_layers.begin(), m_layers.end(), [](const LayerContent& l) { return l.valid; });
+    const float compression = m_registry.r_cascadeRangeCompression.value;
+    const bool measured =
+        keep && allKept && m_reducedView && sameView(view, *m_reducedView) && m_reducedCompression == compression;
+    if (tight && !m_registry.r_skipSunUpdate.value && !measured) {
+        reduceDepth(gBuffer, camera, m_cascades[0].frustum.getViewMatrix());
+        m_reducedView = view;
+        m_reducedCompression = compression;
+    }
+    const bool everyCascade = tight || m_redrawCascades;
     computeCascadeDepthRanges(view, tight);
     const ShadowBias bias = sunBias(m_registry, m_redrawCascades);
     for (std::size_t i = 0; i < CascadeCount; ++i) {

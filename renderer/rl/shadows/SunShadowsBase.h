@@ -41,6 +41,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace vistrel::renderer {
 class CVarRegistry;
@@ -194,6 +195,9 @@ private:
     void reduceDepth(const GBuffer& gBuffer, const world::Camera& camera, const glm::mat4& lightView);
 
     glm::vec2 m_reducedDepth{0.0f};
+    // The view (without its jitter) and the range compression the last depth reduction measured.
+    std::optional<world::Camera> m_reducedView;
+    float m_reducedCompression = 0.0f;
     glm::vec4 m_reducedRectangle{0.0f};
     // The smoothed tight depth range of the previous frame (near, far).
     glm::vec2 m_previousTightDepth{0.0f};

@@ -391,6 +391,36 @@ TEST_F(SunShadowsTest, AStillViewKeepsItsCascadesUntilACasterTheSunOrTheCameraMo
     EXPECT_EQ(validationErrors(), "");
 }
 
+// A capture fits the cascades to the depth the view drew, which its jitter moves a little from
+// frame to frame: still, its accumulating frames keep every cascade, and the occluder's shadow
+// stays where it belongs.
+TEST_F(SunShadowsTest, AStillCaptureKeepsItsCascades)
+{
+    context->registry.r_sunShadowResolution.value = 128;
+    context->registry.r_forceQualityMode.value = int(QualityState::HQ_CAPTURING);
+    const world::Camera camera = cameraAt(40.0f);
+    renderLit(camera, glm::vec3(1.0f, 0.0f, 1.0f), true, QualityState::HQ_CAPTURING);
+    EXPECT_EQ(sunShadows->getLastDrawnCascades(), 0b1111u);
+    const glm::vec4 rectangle = sunShadows->getReducedRectangle();
+    renderStill(camera);
+    uint32_t drawn = 0;
+    uint32_t kept = 0;
+    std::vector<glm::vec4> light;
+    for (int frame = 0; frame < 4; ++frame) {
+        light = renderStill(camera);
+        drawn |= sunShadows->getLastDrawnCascades();
+        kept |= sunShadows->getLastKeptCascades();
+    }
+    context->registry.r_forceQualityMode.value = -1;
+    EXPECT_EQ(drawn, 0u);
+    EXPECT_EQ(kept, 0b1111u);
+    EXPECT_EQ(sunShadows->getReducedRectangle(), rectangle);
+    ASSERT_EQ(light.size(), size_t(Size.x * Size.y));
+    EXPECT_LT(light[pixel(13)].r, 0.05f) << "ground in the occluder's shadow";
+    EXPECT_NEAR(light[pixel(2)].r, std::sqrt(0.5f), 0.03f) << "ground away from the occluder";
+    EXPECT_EQ(validationErrors(), "");
+}
+
 // The debug view of the sun's maps: with a target 100 pixels wide the tiles are 16 pixels square,
 // 20 apart: the four cascades at x = 0, 20, 40 and 60, the global map at 80.
 TEST_F(FrameTest, TheSunMapsDebugViewTilesTheCascadesAndTheGlobalMap)
