@@ -397,16 +397,18 @@ void SunShadowsBase::drawSunShadowMap(const GBuffer& gBuffer, const world::Camer
         cascade.frustum.setupViewMatrix(glm::vec3(0.0f), direction, up);
     }
     world::Camera view = camera;
-    view.resetJitter();
+    if (m_keepsUnchangedCascades) {
+        view.resetJitter();
+    }
     // Only an accumulating view keeps maps: any interruption (a setting, the sun, a highlight)
     // may have changed what the casters draw. Swaying vegetation casts a new shadow every frame.
     const bool accumulating = accumulation == RenderingMode::FrameAccumulationState::CONVERGING
                               || accumulation == RenderingMode::FrameAccumulationState::CONVERGED;
     const bool keep =
         m_keepsUnchangedCascades && accumulating && !m_redrawCascades && !(m_scene.getWindVector().w > WindEpsilon);
-    // Capture quality fits every cascade each frame to what the camera really sees; the fit
-    // itself takes the view without its jitter. While every map is kept and the view holds still,
-    // the depth it sees differs by its jitter only: the last measure stands.
+    // Capture quality fits every cascade each frame to what the camera really sees. While every
+    // map is kept and the view holds still, the depth it sees differs by its jitter only: the
+    // last measure stands.
     const bool tight = useTightFit(quality);
     const bool allKept = std::all_of(m_layers.begin(), m_layers.end(), [](const LayerContent& l) { return l.valid; });
     const float compression = m_registry.r_cascadeRangeCompression.value;

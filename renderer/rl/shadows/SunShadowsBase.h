@@ -10,13 +10,14 @@
 // nearest every other frame, the farthest every eighth) unless a redraw is forced; their depth
 // slices blend a logarithmic and a uniform split, and each cascade's map is fitted around the
 // bounding sphere of its slice, snapped to whole texels so that shadow edges hold still while the
-// camera moves. Capture quality enlarges the maps by r_cascadeSafeZone and redraws every cascade
+// camera moves. Capture quality enlarges the maps by r_cascadeSafeZone and fits every cascade
 // each frame; with r_cascadeTightFitForCapturing it also measures on the GPU what the camera
 // really sees (the visible depth range and light-space rectangle, read back) and fits the
-// cascades to that alone. A cascade that is due but would be fitted exactly as the map its layer
-// holds (same sun, casters, view and settings) keeps that map while the view accumulates
-// undisturbed: a still view draws no cascade until something it shows changes. The fit ignores the view's sub-pixel jitter, so the
-// accumulating frames of a still view fit alike.
+// cascades to that alone. Where the maps are kept (the desktop form), a cascade that is due but
+// would be fitted exactly as the map its layer holds (same sun, casters, view and settings)
+// keeps that map while the view accumulates undisturbed: a still view draws no cascade until
+// something it shows changes. That fit ignores the view's sub-pixel jitter, so the accumulating
+// frames of a still view fit alike.
 //
 // Slices: SunShadowsBase.cpp (maps, global box, cascade fit), SunShadowsBaseTightFit.cpp (the
 // depth reduction and the tight fit), SunShadowsBaseSunlight.cpp (the sunlight pass).
@@ -166,7 +167,8 @@ protected:
     rhi::RenderExecutor& m_executor;
     ISceneRenderingManager& m_scene;
     const CVarRegistry& m_registry;
-    // Whether a cascade whose fit and casters are unchanged keeps its map (see above).
+    // Whether a cascade whose fit and casters are unchanged keeps its map, fitted to the view
+    // without its jitter (see above).
     bool m_keepsUnchangedCascades = false;
 
 private:
