@@ -50,6 +50,7 @@
 #include "system/RenderWindow.h"
 
 #include <map>
+#include <mutex>
 
 namespace {
 
@@ -632,7 +633,25 @@ void ModelLoadToFirstFrame(benchmark::State& state)
 }
 BENCHMARK(ModelLoadToFirstFrame)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
+// The running screenshot's promise; none once its wait gave up, so that a screenshot finishing
+// later (on the render thread) finds no promise instead of a dangling one.
+std::mutex screenshotMutex;
 std::promise<int>* screenshotDone = nullptr;
+
+void setScreenshotPromise(std::promise<int>* promise)
+{
+    std::lock_guard const lock(screenshotMutex);
+    screenshotDone = promise;
+}
+
+void screenshotFinished(int code)
+{
+    std::lock_guard const lock(screenshotMutex);
+    if (screenshotDone != nullptr) {
+        screenshotDone->set_value(code);
+        screenshotDone = nullptr;
+    }
+}
 
 // A screenshot of the 200k scene at the default capture size, from the request to the file.
 void ConvergedScreenshot(benchmark::State& state)
@@ -646,17 +665,15 @@ void ConvergedScreenshot(benchmark::State& state)
     std::filesystem::path const file = std::filesystem::temp_directory_path() / "vistrel-bench-screenshot.png";
     auto const shoot = [&scene, &file]() -> std::optional<double> {
         std::promise<int> done;
-        screenshotDone = &done;
+        setScreenshotPromise(&done);
         std::future<int> result = done.get_future();
         auto const started = std::chrono::steady_clock::now();
-        if (Vistrel_StartScreenshotCapturing(
-                scene.handle(), file.wstring().c_str(), [](int code) { screenshotDone->set_value(code); }, nullptr)
-                != OK
+        if (Vistrel_StartScreenshotCapturing(scene.handle(), file.wstring().c_str(), screenshotFinished, nullptr) != OK
             || result.wait_for(300s) != std::future_status::ready || result.get() != OK) {
-            screenshotDone = nullptr;
+            setScreenshotPromise(nullptr);
             return std::nullopt;
         }
-        screenshotDone = nullptr;
+        setScreenshotPromise(nullptr);
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     };
     for (auto _ : state) {

@@ -7,6 +7,9 @@
 // the whole scene). Each iteration records the pass in a frame of the executor, submits it and
 // waits for the device. Heavily loaded lavapipe (8 threads), 0.5 s each: floor 189 ms, shadow
 // map 234 ms (another run: shadow map 67 ms; the machine was shared).
+// The sun's four cascades over the same scene at a capture's size (2662 x 2662 each), seen by a
+// still camera: one frame of an accumulating view that keeps the maps it drew, beside one that
+// redraws all four as every capture frame did before.
 //
 //     xvfb-run -a build/bench/bench_shadow_map [--benchmark_min_time=2]
 // The installation folder (shaders) is the "lib" folder beside this program's folder.
@@ -15,6 +18,8 @@
 #include "rl/scene/SceneRenderingManager.h"
 #include "rl/scene/ShadowCasterDraws.h"
 #include "rl/shadows/ShadowGeneratorDirectional.h"
+#include "rl/shadows/SunShadows.h"
+#include "rl/targets/GBuffer.h"
 
 #include "world/materials/Material.h"
 #include "world/models/ModelLoaderProcedural.h"
@@ -23,6 +28,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <bit>
 #include <memory>
 
 namespace {
@@ -53,6 +59,7 @@ public:
     ShadowScene& operator=(const ShadowScene&) = delete;
 
     size_t triangles() const noexcept { return m_triangles; }
+    rl::SceneRenderingManager& scene() noexcept { return *m_scene; }
 
     template <typename Record>
     void inFrame(const Record& record)
@@ -122,9 +129,9 @@ private:
     size_t m_triangles = 0;
 };
 
-enum class Pass { DepthOnlyFloor, ShadowMap };
-
-void ShadowMapDrawing(benchmark::State& state, Pass pass)
+// Runs `measure(device, scene)` on a new device and scene, or skips without a device.
+template <typename Measure>
+void onScene(benchmark::State& state, const Measure& measure)
 {
     vistrel::bench::BenchDevice device("vistrel-bench-shadow-map", WindowSize);
     if (!device.ready()) {
@@ -132,17 +139,64 @@ void ShadowMapDrawing(benchmark::State& state, Pass pass)
         return;
     }
     ShadowScene scene(device);
-    // Shader compilation and pipeline creation stay out of the measurement; the first shadow map
-    // also fills the draw lists the floor draws.
-    scene.drawShadowMap();
-    const auto draw = [&] { pass == Pass::ShadowMap ? scene.drawShadowMap() : scene.drawDepthOnly(); };
-    draw();
-    for (auto _ : state) {
-        draw();
-    }
-    state.counters["triangles"] = double(scene.triangles());
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(scene.triangles()));
+    measure(device, scene);
 }
+
+enum class Pass { DepthOnlyFloor, ShadowMap };
+
+void ShadowMapDrawing(benchmark::State& state, Pass pass)
+{
+    onScene(state, [&](vistrel::bench::BenchDevice&, ShadowScene& scene) {
+        // Shader compilation and pipeline creation stay out of the measurement; the first shadow map
+        // also fills the draw lists the floor draws.
+        scene.drawShadowMap();
+        const auto draw = [&] { pass == Pass::ShadowMap ? scene.drawShadowMap() : scene.drawDepthOnly(); };
+        draw();
+        for (auto _ : state) {
+            draw();
+        }
+        state.counters["triangles"] = double(scene.triangles());
+        state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(scene.triangles()));
+    });
+}
+
+// One frame's cascades of a still view: `keeping` as an accumulating view, else redrawn.
+void SunCascadesOfAStillView(benchmark::State& state, bool keeping)
+{
+    onScene(state, [&](vistrel::bench::BenchDevice& device, ShadowScene& scene) {
+        device.registry.r_cascadeTightFitForCapturing.value = false;
+        device.registry.r_sunShadowResolution.value = 1331;
+        using Accumulation = rl::RenderingMode::FrameAccumulationState;
+        const rl::settings::QualityState quality = rl::settings::QualityState::HQ_CAPTURING;
+        rl::SunShadows shadows(*device.executor, scene.scene(), device.registry, device.allocator);
+        const rl::GBuffer gBuffer(*device.executor, device.targets);
+        world::Camera camera(1.0f, CameraParams::HORIZONTAL, WindowSize, {0.05f, 1000.0f});
+        camera.setupViewMatrix(glm::vec3(-14.0f, -14.0f, 6.0f), glm::normalize(glm::vec3(1.0f, 1.0f, -0.5f)),
+                               glm::vec3(0.0f, 0.0f, 1.0f));
+        const Aabb box(glm::vec3(-12.0f, -12.0f, 0.0f), glm::vec3(12.0f, 12.0f, 2.0f));
+        uint32_t drawn = 0;
+        const auto frame = [&](Accumulation accumulation, bool force) {
+            scene.inFrame([&] {
+                shadows.updateGlobalShadowMap(camera.getPosition(), box, false, accumulation, false, false);
+                shadows.drawSunShadowMap(gBuffer, camera, force, quality, accumulation);
+            });
+            drawn += uint32_t(std::popcount(shadows.getLastDrawnCascades()));
+        };
+        shadows.setSun(glm::normalize(glm::vec3(1.0f, 0.5f, 2.0f)), Color(1.0f));
+        shadows.setShadowmapResolution(quality);
+        frame(Accumulation::RESTARTED, false);
+        frame(Accumulation::CONVERGING, !keeping);
+        drawn = 0;
+        for (auto _ : state) {
+            frame(Accumulation::CONVERGING, !keeping);
+        }
+        state.counters["cascades_drawn"] = double(drawn) / double(std::max<int64_t>(1, state.iterations()));
+        state.counters["map_size"] = double(shadows.getResolution());
+    });
+}
+
+BENCHMARK_CAPTURE(SunCascadesOfAStillView, Kept, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(SunCascadesOfAStillView, Redrawn, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_CAPTURE(ShadowMapDrawing, DepthOnlyPassFloor, Pass::DepthOnlyFloor)
     ->Unit(benchmark::kMillisecond)

@@ -388,6 +388,9 @@ void Renderer::prepareFrame(const ::vistrel::control::CameraControl& camera, boo
     if (m_lights && scene && scene->didSceneGeometryChangeThisFrame()) {
         m_lights->invalidateShadowMaps();
     }
+    if (scene && scene->didAnyCollectionChangeThisFrame()) {
+        m_sunShadows.castersChanged();
+    }
     updateFixedSunVector();
     assignLocalShadowMaps(camera, windowFocused);
     interruptWhileSceneLoads();

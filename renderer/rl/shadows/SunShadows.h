@@ -2,7 +2,8 @@
 
 // The desktop form of the sun's shadow maps: a cascade draws the scene's shadow casters culled
 // against its camera into its layer of the cascade array, with a rasteriser-style depth bias
-// (r_sunShadowOffsetFactor, r_sunShadowOffsetUnits). Render thread only.
+// (r_sunShadowOffsetFactor, r_sunShadowOffsetUnits); a cascade whose fit and casters did not change
+// keeps its map. Render thread only.
 
 #include "rl/shadows/SunShadowsBase.h"
 
@@ -10,7 +11,12 @@ namespace vistrel::renderer::rl {
 
 class SunShadows final : public SunShadowsBase {
 public:
-    using SunShadowsBase::SunShadowsBase;
+    SunShadows(rhi::RenderExecutor& executor, ISceneRenderingManager& scene, const CVarRegistry& registry,
+               const rhi::GPUResourceAllocatorPtr& allocator)
+        : SunShadowsBase(executor, scene, registry, allocator)
+    {
+        m_keepsUnchangedCascades = true;
+    }
 
     void renderCascadeShadowMap(SunShadowsCascade& cascade, const glm::uvec2& viewportSize,
                                 const ShadowBias& bias) override;

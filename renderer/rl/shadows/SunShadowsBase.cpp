@@ -23,9 +23,18 @@ namespace {
 constexpr float CascadeMargin = 0.045f;
 // Two boxes closer than this in every coordinate count as the same.
 constexpr float BoxTolerance = 0.0001f;
+// Wind at or below this strength leaves the vegetation still.
+constexpr float WindEpsilon = 1.1920929e-7f;
 // The global map's casters move this far away from the sun in device depth: its readers (the
 // global sunlight, fog, water and transparency) compare against it without a bias of their own.
 constexpr ShadowBias GlobalMapBias{0.0f, 0.002f, 0.0f};
+
+// The same view: position, direction and projection, resolution and clipping alike.
+bool sameView(const world::Camera& a, const world::Camera& b)
+{
+    return a.getViewMatrix() == b.getViewMatrix() && a.getProjectionMatrix() == b.getProjectionMatrix()
+           && a.getShadingResolution(0) == b.getShadingResolution(0) && a.getResolution() == b.getResolution();
+}
 
 bool boxesDiffer(const Aabb& a, const Aabb& b)
 {
@@ -95,6 +104,7 @@ void SunShadowsBase::uninitialize()
         cascade.renderTarget = rhi::RenderTarget();
     }
     m_cascadeArray.reset();
+    m_layers = {};
     m_globalShadowMap.uninitialize();
     m_resolution = 0;
 }
@@ -103,6 +113,11 @@ void SunShadowsBase::redrawAllShadowMaps() noexcept
 {
     m_redrawCascades = true;
     m_redrawGlobalMap = true;
+}
+
+void SunShadowsBase::castersChanged() noexcept
+{
+    m_layers = {};
 }
 
 glm::vec3 SunShadowsBase::sunUnitVector() const
@@ -157,6 +172,7 @@ void SunShadowsBase::setShadowmapResolution(settings::QualityState quality)
         m_cascades[i].renderTarget = rhi::RenderTarget(whole, 0u, rhi::RenderTargetLayerRange{i, i});
         m_records[i].usedSize = glm::uvec2(resolution);
     }
+    m_layers = {};
     // New maps hold nothing yet.
     redrawAllShadowMaps();
 }
@@ -362,12 +378,14 @@ void SunShadowsBase::drawSunShadowMap(const GBuffer& gBuffer, const world::Camer
                                       RenderingMode::FrameAccumulationState accumulation)
 {
     m_lastDrawn = 0;
+    m_lastKept = 0;
     if (!m_sceneBox.isValid() || !m_cascadeArray) {
         return; // no models (or no maps yet): the maps keep what they hold
     }
     if (accumulation == RenderingMode::FrameAccumulationState::RESTARTED) {
         m_records = {};
         m_previousTightDepth = glm::vec2(0.0f);
+        m_reducedView.reset();
         m_redrawCascades = true;
     }
     m_redrawCascades = m_redrawCascades || forceRedraw;
@@ -378,24 +396,57 @@ void SunShadowsBase::drawSunShadowMap(const GBuffer& gBuffer, const world::Camer
     for (SunShadowsCascade& cascade : m_cascades) {
         cascade.frustum.setupViewMatrix(glm::vec3(0.0f), direction, up);
     }
-    // Capture quality redraws every cascade each frame, fitted to what the camera really sees.
+    world::Camera view = camera;
+    if (m_keepsUnchangedCascades) {
+        view.resetJitter();
+    }
+    // Only an accumulating view keeps maps: any interruption (a setting, the sun, a highlight)
+    // may have changed what the casters draw. Swaying vegetation casts a new shadow every frame.
+    const bool accumulating = accumulation == RenderingMode::FrameAccumulationState::CONVERGING
+                              || accumulation == RenderingMode::FrameAccumulationState::CONVERGED;
+    const bool keep =
+        m_keepsUnchangedCascades && accumulating && !m_redrawCascades && !(m_scene.getWindVector().w > WindEpsilon);
+    // Capture quality fits every cascade each frame to what the camera really sees. While every
+    // map is kept and the view holds still, the depth it sees differs by its jitter only: the
+    // last measure stands.
     const bool tight = useTightFit(quality);
-    if (tight && !m_registry.r_skipSunUpdate.value) {
+    const bool allKept = std::all_of(m_layers.begin(), m_layers.end(), [](const LayerContent& l) { return l.valid; });
+    const float compression = m_registry.r_cascadeRangeCompression.value;
+    const bool measured =
+        keep && allKept && m_reducedView && sameView(view, *m_reducedView) && m_reducedCompression == compression;
+    if (tight && !m_registry.r_skipSunUpdate.value && !measured) {
         reduceDepth(gBuffer, camera, m_cascades[0].frustum.getViewMatrix());
+        m_reducedView = view;
+        m_reducedCompression = compression;
     }
     const bool everyCascade = tight || m_redrawCascades;
-    computeCascadeDepthRanges(camera, tight);
+    computeCascadeDepthRanges(view, tight);
     const ShadowBias bias = sunBias(m_registry, m_redrawCascades);
     for (std::size_t i = 0; i < CascadeCount; ++i) {
         if (!everyCascade && !m_cascades[i].updatesOnFrame(m_frameIndex)) {
             continue;
         }
-        if (fitCascade(camera, i, tight)) {
-            renderCascadeShadowMap(m_cascades[i], m_records[i].usedSize, bias);
-            m_lastDrawn |= 1u << i;
+        if (!fitCascade(view, i, tight)) {
+            continue;
         }
+        if (keep && holdsCurrentFit(i, bias)) {
+            m_lastKept |= 1u << i;
+            continue;
+        }
+        renderCascadeShadowMap(m_cascades[i], m_records[i].usedSize, bias);
+        m_layers[i] = LayerContent{true, m_cascades[i].frustum.getViewProjMatrix(), m_records[i].usedSize, bias};
+        m_lastDrawn |= 1u << i;
     }
     m_redrawCascades = false;
+}
+
+bool SunShadowsBase::holdsCurrentFit(std::size_t i, const ShadowBias& bias) const
+{
+    // The draws read the bias's factor and units only.
+    const LayerContent& layer = m_layers[i];
+    return layer.valid && layer.viewProjection == m_cascades[i].frustum.getViewProjMatrix()
+           && layer.usedSize == m_records[i].usedSize && layer.bias.factor == bias.factor
+           && layer.bias.units == bias.units;
 }
 
 glm::mat4 SunShadowsBase::getCascadeTextureMatrix(const world::Camera& camera, std::size_t i) const

@@ -10,10 +10,14 @@
 // nearest every other frame, the farthest every eighth) unless a redraw is forced; their depth
 // slices blend a logarithmic and a uniform split, and each cascade's map is fitted around the
 // bounding sphere of its slice, snapped to whole texels so that shadow edges hold still while the
-// camera moves. Capture quality enlarges the maps by r_cascadeSafeZone and redraws every cascade
+// camera moves. Capture quality enlarges the maps by r_cascadeSafeZone and fits every cascade
 // each frame; with r_cascadeTightFitForCapturing it also measures on the GPU what the camera
 // really sees (the visible depth range and light-space rectangle, read back) and fits the
-// cascades to that alone.
+// cascades to that alone. Where the maps are kept (the desktop form), a cascade that is due but
+// would be fitted exactly as the map its layer holds (same sun, casters, view and settings)
+// keeps that map while the view accumulates undisturbed: a still view draws no cascade until
+// something it shows changes. That fit ignores the view's sub-pixel jitter, so the accumulating
+// frames of a still view fit alike.
 //
 // Slices: SunShadowsBase.cpp (maps, global box, cascade fit), SunShadowsBaseTightFit.cpp (the
 // depth reduction and the tight fit), SunShadowsBaseSunlight.cpp (the sunlight pass).
@@ -38,6 +42,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace vistrel::renderer {
 class CVarRegistry;
@@ -82,6 +87,9 @@ public:
     // Releases the maps and the cascades' registrations.
     void uninitialize();
     void redrawAllShadowMaps() noexcept;
+    // The shadow casters changed (models, their transforms or materials): no cascade keeps its
+    // map; each is redrawn when it is next due.
+    void castersChanged() noexcept;
     // The sun of this frame: `sunVector` points from the scene to the sun. A direction other than
     // the last one redraws every map.
     void setSun(const glm::vec3& sunVector, const Color& sunColor);
@@ -130,6 +138,9 @@ public:
     void setFrameIndex(std::size_t frameIndex) noexcept { m_frameIndex = frameIndex; }
     // Cascades drawn by the last drawSunShadowMap (bit i: cascade i).
     uint32_t getLastDrawnCascades() const noexcept { return m_lastDrawn; }
+    // Cascades due in the last drawSunShadowMap that kept the map their layer held (bit i:
+    // cascade i).
+    uint32_t getLastKeptCascades() const noexcept { return m_lastKept; }
     // The last depth reduction: the visible view depth range and the visible rectangle in the
     // sun's view space (min x, max x, min y, max y), widened to whole units.
     glm::vec2 getReducedDepthRange() const noexcept { return m_reducedDepth; }
@@ -156,8 +167,22 @@ protected:
     rhi::RenderExecutor& m_executor;
     ISceneRenderingManager& m_scene;
     const CVarRegistry& m_registry;
+    // Whether a cascade whose fit and casters are unchanged keeps its map, fitted to the view
+    // without its jitter (see above).
+    bool m_keepsUnchangedCascades = false;
 
 private:
+    // What a cascade's layer holds: the light's view-projection and the texels it was drawn
+    // with, and the bias of the draw.
+    struct LayerContent {
+        bool valid = false;
+        glm::mat4 viewProjection{1.0f};
+        glm::uvec2 usedSize{0};
+        ShadowBias bias;
+    };
+    // Whether the layer of cascade i holds what a draw of its current fit would draw.
+    bool holdsCurrentFit(std::size_t cascade, const ShadowBias& bias) const;
+
     // Answers whether the global box changed.
     bool computeGlobalBox(const glm::vec3& position, const Aabb& sceneBox, bool useSceneBox, bool force);
     void computeCascadeDepthRanges(const world::Camera& camera, bool tight);
@@ -172,6 +197,9 @@ private:
     void reduceDepth(const GBuffer& gBuffer, const world::Camera& camera, const glm::mat4& lightView);
 
     glm::vec2 m_reducedDepth{0.0f};
+    // The view (without its jitter) and the range compression the last depth reduction measured.
+    std::optional<world::Camera> m_reducedView;
+    float m_reducedCompression = 0.0f;
     glm::vec4 m_reducedRectangle{0.0f};
     // The smoothed tight depth range of the previous frame (near, far).
     glm::vec2 m_previousTightDepth{0.0f};
@@ -184,6 +212,7 @@ private:
     std::shared_ptr<rhi::Texture2DArray> m_cascadeArray;
     uint32_t m_resolution = 0;
     std::array<CascadeRecord, CascadeCount> m_records;
+    std::array<LayerContent, CascadeCount> m_layers;
     float m_safeZone = 0.0f;
     bool m_redrawCascades = false;
     bool m_redrawGlobalMap = false;
@@ -192,6 +221,7 @@ private:
     Color m_sunColor{0.0f};
     std::size_t m_frameIndex = 0;
     uint32_t m_lastDrawn = 0;
+    uint32_t m_lastKept = 0;
 };
 
 } // namespace vistrel::renderer::rl

@@ -301,6 +301,15 @@ void QuadScene::updateMaterialUniforms(rhi::DrawCall& drawCall) const
                            rhi::BindingFlags(rhi::BindingFlagBits::OPTIONAL));
 }
 
+void QuadScene::moveQuad(size_t k, const glm::mat4& transform)
+{
+    m_quads.at(k).transform = transform;
+    const std::array<float, 32> record = ModelRenderManager::MakeInstanceRecord(
+        transform, glm::transpose(glm::inverse(transform)), glm::vec4(0.0f), glm::vec4(0.0f));
+    m_executor.updateBufferData(*m_instances, record.data(), MemoryAmount(ModelRenderManager::InstanceRecordSize),
+                                MemoryOffset(k * ModelRenderManager::InstanceRecordSize));
+}
+
 void QuadScene::draw(const rhi::DrawCall& prepared, rhi::VertexAttribute attributes)
 {
     rhi::DrawCall call = prepared;

@@ -112,6 +112,8 @@ public:
                            const std::vector<uint32_t>& entityIndices, const std::vector<int64_t>& collectorIndices,
                            rhi::DrawCall& drawCall) override;
     std::set<uint32_t> removed;
+    // Gives quad k a new transform (its record in the instance buffer).
+    void moveQuad(size_t k, const glm::mat4& transform);
 
     int zFillPasses = 0;
     int geometryPasses = 0;

@@ -1,8 +1,9 @@
 // The sun's cascaded shadow maps: their resolution, the global box's growth with the viewer's
 // height, the cascade splits and redraw schedule as plain calculations; on this machine's device
 // a small occluder far from the camera still shadows a large ground through the cascades, the
-// far cascades shade what lies far away, and the
-// staggered schedule redraws only the cascades due. The validation layer stays silent.
+// far cascades shade what lies far away, the
+// staggered schedule redraws only the cascades due, and a still view keeps its cascades until a
+// caster, the sun or the camera moves. The validation layer stays silent.
 
 #include "FrameTestSupport.h"
 
@@ -155,6 +156,20 @@ protected:
         return readColours(instance->getLightBuffer());
     }
 
+    // One more frame that nothing interrupted (the first after a new accumulation still counts as
+    // interrupted; the second converges), under the sun of the last frame.
+    std::vector<glm::vec4> renderStill(const world::Camera& camera)
+    {
+        mode->processInterruptions(0.0f, false, false, true, 1.0f);
+        const Aabb sceneBox(glm::vec3(-100.0f, -100.0f, 0.0f), glm::vec3(100.0f, 100.0f, 0.5f));
+        sunShadows->setShadowmapResolution(mode->getQualityState());
+        sunShadows->updateGlobalShadowMap(camera.getPosition(), sceneBox, false, mode->getFrameAccumulationState(),
+                                          false, false);
+        instance->setCamera(camera, nullptr, 1.0f, 1.0f);
+        instance->startPipeline();
+        return readColours(instance->getLightBuffer());
+    }
+
     std::unique_ptr<QuadScene> scene;
     std::unique_ptr<RenderingMode> mode;
     std::unique_ptr<RenderInstance> instance;
@@ -299,12 +314,110 @@ TEST_F(SunShadowsTest, OnlyTheCascadesDueAreRedrawnUnlessARedrawIsForced)
     for (const Frame frame : {Frame{7, 0b1001u}, Frame{5, 0b0001u}, Frame{4, 0b0100u}}) {
         sunShadows->setFrameIndex(frame.index);
         sunShadows->drawSunShadowMap(gBuffer, camera, false, QualityState::DEFAULT,
-                                     RenderingMode::FrameAccumulationState::CONVERGING);
+                                     RenderingMode::FrameAccumulationState::INTERRUPTED);
         EXPECT_EQ(sunShadows->getLastDrawnCascades(), frame.drawn) << "frame " << frame.index;
     }
     sunShadows->drawSunShadowMap(gBuffer, camera, true, QualityState::DEFAULT,
                                  RenderingMode::FrameAccumulationState::CONVERGING);
     EXPECT_EQ(sunShadows->getLastDrawnCascades(), 0b1111u) << "forced";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The view of the first test, accumulating: its frames (jittered by the view) draw no cascade
+// and light the ground as the first frame did. Moving the occluder two units to the right moves
+// its shadow eight columns once the renderer says the casters changed; a new sun redraws every
+// cascade, and so does a camera that moved, as each cascade comes due.
+TEST_F(SunShadowsTest, AStillViewKeepsItsCascadesUntilACasterTheSunOrTheCameraMoves)
+{
+    const world::Camera camera = cameraAt(40.0f);
+    const glm::vec3 sun(1.0f, 0.0f, 1.0f);
+    const std::vector<glm::vec4> first = renderLit(camera, sun, true);
+    ASSERT_EQ(first.size(), size_t(Size.x * Size.y));
+    ASSERT_EQ(sunShadows->getLastDrawnCascades(), 0b1111u);
+    ASSERT_LT(first[pixel(13)].r, 0.05f) << "ground in the occluder's shadow";
+    renderStill(camera);
+    renderStill(camera);
+    ASSERT_EQ(mode->getFrameAccumulationState(), RenderingMode::FrameAccumulationState::CONVERGING);
+
+    // Eight frames: every cascade comes due at least once.
+    const auto stillFrames = [&](const world::Camera& view) {
+        struct Result {
+            uint32_t drawn = 0;
+            uint32_t kept = 0;
+            std::vector<glm::vec4> light;
+        } result;
+        for (int frame = 0; frame < 8; ++frame) {
+            result.light = renderStill(view);
+            result.drawn |= sunShadows->getLastDrawnCascades();
+            result.kept |= sunShadows->getLastKeptCascades();
+        }
+        return result;
+    };
+    const auto still = stillFrames(camera);
+    EXPECT_EQ(still.drawn, 0u) << "nothing changed";
+    EXPECT_EQ(still.kept, 0b1111u);
+    ASSERT_EQ(still.light.size(), first.size());
+    const float cosine = std::sqrt(0.5f);
+    EXPECT_LT(still.light[pixel(13)].r, 0.05f) << "ground in the occluder's shadow";
+    EXPECT_NEAR(still.light[pixel(10)].r, cosine, 0.03f) << "ground just past the shadow";
+    EXPECT_NEAR(still.light[pixel(29)].r, cosine, 0.03f) << "ground on the sun's side";
+
+    // The fit does not follow the view's sub-pixel jitter.
+    const GBuffer gBuffer(executor(), m_renderTargets);
+    world::Camera jittered = camera;
+    jittered.jitterFrustum(glm::vec2(0.4f, -0.3f));
+    sunShadows->setFrameIndex(7);
+    sunShadows->drawSunShadowMap(gBuffer, jittered, false, QualityState::HQ,
+                                 RenderingMode::FrameAccumulationState::CONVERGING);
+    EXPECT_EQ(sunShadows->getLastDrawnCascades(), 0u) << "a jittered still view";
+    EXPECT_EQ(sunShadows->getLastKeptCascades(), 0b1001u);
+
+    const glm::mat4 moved =
+        glm::translate(glm::mat4(1.0f), glm::vec3(2.0f, 0.0f, 0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(1.0f));
+    scene->moveQuad(1, moved);
+    sunShadows->castersChanged();
+    const auto afterMove = stillFrames(camera);
+    EXPECT_EQ(afterMove.drawn, 0b1111u) << "each cascade redrawn when due";
+    EXPECT_LT(afterMove.light[pixel(21)].r, 0.05f) << "ground in the moved occluder's shadow";
+    EXPECT_NEAR(afterMove.light[pixel(13)].r, cosine, 0.03f) << "ground where the shadow was";
+
+    sunShadows->setSun(glm::normalize(glm::vec3(-1.0f, 0.0f, 1.0f)), Color(1.0f));
+    renderStill(camera);
+    EXPECT_EQ(sunShadows->getLastDrawnCascades(), 0b1111u) << "a new sun";
+    EXPECT_EQ(stillFrames(camera).drawn, 0u) << "then still again";
+
+    const world::Camera nearer = cameraAt(39.0f);
+    EXPECT_EQ(stillFrames(nearer).drawn, 0b1111u) << "a camera that moved";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// A capture fits the cascades to the depth the view drew, which its jitter moves a little from
+// frame to frame: still, its accumulating frames keep every cascade, and the occluder's shadow
+// stays where it belongs.
+TEST_F(SunShadowsTest, AStillCaptureKeepsItsCascades)
+{
+    context->registry.r_sunShadowResolution.value = 128;
+    context->registry.r_forceQualityMode.value = int(QualityState::HQ_CAPTURING);
+    const world::Camera camera = cameraAt(40.0f);
+    renderLit(camera, glm::vec3(1.0f, 0.0f, 1.0f), true, QualityState::HQ_CAPTURING);
+    EXPECT_EQ(sunShadows->getLastDrawnCascades(), 0b1111u);
+    const glm::vec4 rectangle = sunShadows->getReducedRectangle();
+    renderStill(camera);
+    uint32_t drawn = 0;
+    uint32_t kept = 0;
+    std::vector<glm::vec4> light;
+    for (int frame = 0; frame < 4; ++frame) {
+        light = renderStill(camera);
+        drawn |= sunShadows->getLastDrawnCascades();
+        kept |= sunShadows->getLastKeptCascades();
+    }
+    context->registry.r_forceQualityMode.value = -1;
+    EXPECT_EQ(drawn, 0u);
+    EXPECT_EQ(kept, 0b1111u);
+    EXPECT_EQ(sunShadows->getReducedRectangle(), rectangle);
+    ASSERT_EQ(light.size(), size_t(Size.x * Size.y));
+    EXPECT_LT(light[pixel(13)].r, 0.05f) << "ground in the occluder's shadow";
+    EXPECT_NEAR(light[pixel(2)].r, std::sqrt(0.5f), 0.03f) << "ground away from the occluder";
     EXPECT_EQ(validationErrors(), "");
 }
 
