@@ -63,6 +63,24 @@ protected:
         return x.pixels(Width, Height);
     }
 
+    // The picture once the moves have all arrived: the grabbed placeholder follows the pointer
+    // in the frame, the other members a world update later, which on a loaded machine can be
+    // more than a few frames away. Settled: the yellow right of `middle` stands still.
+    std::vector<glm::vec3> settledPicture(int middle)
+    {
+        std::vector<glm::vec3> last = picture();
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            std::vector<glm::vec3> next = picture();
+            std::optional<glm::vec2> const was = centreOf(last, Width, yellow, middle, Width);
+            std::optional<glm::vec2> const is = centreOf(next, Width, yellow, middle, Width);
+            last = std::move(next);
+            if (was && is && std::abs(was->x - is->x) < 0.25f) {
+                break;
+            }
+        }
+        return last;
+    }
+
     const world::EntityId model{world::EntityIDType::Api, 83, 0};
 };
 
@@ -96,9 +114,8 @@ TEST_F(GroupTranslation, DraggingOnePlaceholderOfTheGroupMovesAllOfItsPlaceholde
     // Press the left placeholder, drag it 20 pixels to the right in a few steps, release.
     constexpr float Dragged = 20.0f;
     dragRight(*window, glm::round(*leftBefore), Dragged, glm::vec2(Width, Height));
-    const std::vector<glm::vec3> after = picture();
-
     const int middle = int((leftBefore->x + rightBefore->x) / 2.0f + Dragged / 2.0f);
+    const std::vector<glm::vec3> after = settledPicture(middle);
     const std::optional<glm::vec2> leftAfter = centreOf(after, Width, yellow, 0, middle);
     const std::optional<glm::vec2> rightAfter = centreOf(after, Width, yellow, middle, Width);
     ASSERT_TRUE(leftAfter && rightAfter);
