@@ -299,12 +299,19 @@ bool RenderWindow::switchWorldBuffers(bool hq)
 bool RenderWindow::updateGlobalBoundingBox()
 {
     m_sceneRendering->updateGlobalBoundingBox();
-    const Aabb& box = m_sceneRendering->getGlobalBoundingBox();
-    if (box == m_globalBoundingBox) {
-        return false;
+    const Aabb& scene = m_sceneRendering->getGlobalBoundingBox();
+    const bool sceneChanged = scene != m_sceneBoundingBox;
+    m_sceneBoundingBox = scene;
+    // The viewer's bounds take in the auxiliary renderables of a scene as the last frame placed
+    // them. They are drawn over the finished image, so that their moving restarts no accumulated
+    // frames. Without a scene the clip planes stay wide: renderables only shown this frame fall
+    // within them too.
+    Aabb box = scene;
+    if (m_auxRenderables && scene.isValid()) {
+        box.addBox(m_auxRenderables->getGlobalRenderablesBoundingBox());
     }
     m_globalBoundingBox = box;
-    return true;
+    return sceneChanged;
 }
 
 void RenderWindow::updateCamera(bool boundsChanged, bool physicsReady, bool hq)

@@ -5,6 +5,7 @@
 #include "input/InputEvent.h"
 
 #include <any>
+#include <utility>
 
 namespace vistrel::renderer::rl::auxrenderables {
 
@@ -61,14 +62,23 @@ void AuxRenderablesInput::handleMouseMove(const input::InputEvent& event)
 void AuxRenderablesInput::handleMouseDown(const input::InputEvent& event, const world::Camera& /*camera*/)
 {
     std::lock_guard lock(m_mutex);
+    m_buttonHeld = true;
     push(Event::Kind::Down, event);
 }
 
-void AuxRenderablesInput::handleMouseDoubleClick(const input::InputEvent& /*event*/, const world::Camera& /*camera*/) {}
+void AuxRenderablesInput::handleMouseDoubleClick(const input::InputEvent& event, const world::Camera& /*camera*/)
+{
+    std::lock_guard lock(m_mutex);
+    // The second press of a double click, unless the host has told of that press already.
+    if (!std::exchange(m_buttonHeld, true)) {
+        push(Event::Kind::Down, event);
+    }
+}
 
 void AuxRenderablesInput::handleMouseRelease(const input::InputEvent& event, const world::Camera& /*camera*/)
 {
     std::lock_guard lock(m_mutex);
+    m_buttonHeld = false;
     push(Event::Kind::Up, event);
 }
 

@@ -257,6 +257,7 @@ void AuxRenderablesManager::uninitializeAll()
     m_hoverHit.reset();
     m_hoverDirty = true;
     m_registryChanged = true;
+    m_globalBoundingBox = Aabb();
     m_elementCount = 0;
     m_bucketCommandCounts.fill(0);
 }
@@ -297,19 +298,54 @@ void AuxRenderablesManager::updateToDrawList(const world::Camera& camera)
     }
 }
 
-void AuxRenderablesManager::preUpdate(const world::Camera& camera)
+void AuxRenderablesManager::preUpdate(const world::Camera& camera, size_t frameIndex, bool captureActive)
 {
+    m_preUpdateSignal(frameIndex);
     for (const AuxRenderablePtr& renderable : m_drawList) {
         renderable->updateBasedOnCamera(camera);
     }
     updateBodies();
+    m_globalBoundingBox = Aabb();
+    const bool shownInCapture = m_registry != nullptr && m_registry->r_auxRenderablesForceVisibleInCapture.value;
+    if (captureActive && !shownInCapture) {
+        return;
+    }
+    for (const AuxRenderablePtr& renderable : m_drawList) {
+        const AuxRenderableData& data = *renderable->getData();
+        if (!data.hasGeometry()) {
+            continue;
+        }
+        // Data given its vertices after its last index group has no box yet.
+        const Aabb local = data.getAabb().isValid()
+                               ? data.getAabb()
+                               : Aabb(data.getVertices(), data.getIndices(), 0, data.getIndices().size());
+        const glm::mat4 model = renderable->getXForm().getMat4();
+        if (!local.isValid()) {
+            continue;
+        }
+        const glm::vec3 low = local.getMin();
+        const glm::vec3 high = local.getMax();
+        // One placed badly (not finite) spoils its own box only, which adds nothing.
+        Aabb placed;
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 point((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y,
+                                  (corner & 4) ? high.z : low.z);
+            placed.addPoint(glm::vec3(model * glm::vec4(point, 1.0f)));
+        }
+        m_globalBoundingBox.addBox(placed);
+    }
 }
 
-void AuxRenderablesManager::updateFrame(const world::Camera& camera)
+void AuxRenderablesManager::updateFrame(const world::Camera& camera, size_t frameIndex, bool captureActive)
 {
     updateToDrawList(camera);
-    preUpdate(camera);
+    preUpdate(camera, frameIndex, captureActive);
     updateDrawBuffers();
+}
+
+AuxRenderablePtr AuxRenderablesManager::getSortedAuxRenderable(size_t i) const
+{
+    return i < m_drawList.size() ? m_drawList[i] : nullptr;
 }
 
 bool AuxRenderablesManager::visibleAuxRenderablesToDraw(bool captureWithoutVR, bool visibleInCapture) const noexcept
@@ -379,6 +415,87 @@ void AuxRenderablesManager::updateDrawBuffers()
     } else {
         continuousUpdate();
     }
+    updateHighlightBuffers();
+}
+
+void AuxRenderablesManager::setAuxRenderableHighlightProvider(
+    std::shared_ptr<selection::SelectionHighlight::IDataProvider> provider)
+{
+    m_highlightProvider = std::move(provider);
+}
+
+void AuxRenderablesManager::updateHighlightBuffers()
+{
+    for (HighlightCommands& highlight : m_highlights) {
+        highlight.commands.clear();
+    }
+    size_t used = 0;
+    if (m_highlightProvider) {
+        // A copy: the editing layers change theirs from the interface's threads.
+        const selection::SelectionHighlight::AuxRenderableEffects effects =
+            m_highlightProvider->getAuxRenderablesWithEffects();
+        for (const auto& [renderable, effect] : effects) {
+            if (!renderable || !renderable->isVisible()) {
+                continue;
+            }
+            // Only the first index group of a renderable is highlighted.
+            const std::vector<rhi::DrawElementsIndirectCommand> drawn = getDrawCommandsOf(*renderable);
+            if (drawn.empty()) {
+                continue;
+            }
+            const auto same = [&effect](const HighlightCommands& h) { return h.effect == effect; };
+            auto found = std::find_if(m_highlights.begin(), m_highlights.begin() + std::ptrdiff_t(used), same);
+            if (found == m_highlights.begin() + std::ptrdiff_t(used)) {
+                if (used == m_highlights.size()) {
+                    m_highlights.push_back({});
+                }
+                found = m_highlights.begin() + std::ptrdiff_t(used++);
+                found->effect = effect;
+            }
+            found->commands.push_back(drawn.front());
+        }
+    }
+    m_highlights.resize(used);
+    m_highlightBuffers.resize(std::max(m_highlightBuffers.size(), used));
+    if (!getGPUResourceAllocator() || !m_executor) {
+        return;
+    }
+    for (size_t i = 0; i < used; ++i) {
+        const std::vector<rhi::DrawElementsIndirectCommand>& commands = m_highlights[i].commands;
+        upload(m_highlightBuffers[i], "Instanced AuxRenderable Buffer", commands.data(),
+               commands.size() * sizeof(rhi::DrawElementsIndirectCommand),
+               rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::INDIRECT_DRAW));
+    }
+}
+
+std::shared_ptr<rhi::DrawIndirectBo> AuxRenderablesManager::getIndirectDrawCommandBuffersForHighlightEffect(
+    const selection::EntityVisualEffect& effect) const
+{
+    for (size_t i = 0; i < m_highlights.size(); ++i) {
+        if (m_highlights[i].effect == effect) {
+            return i < m_highlightBuffers.size() ? m_highlightBuffers[i] : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+uint32_t AuxRenderablesManager::getHighlightCommandCount(const selection::EntityVisualEffect& effect) const noexcept
+{
+    for (const HighlightCommands& highlight : m_highlights) {
+        if (highlight.effect == effect) {
+            return uint32_t(highlight.commands.size());
+        }
+    }
+    return 0;
+}
+
+std::vector<selection::EntityVisualEffect> AuxRenderablesManager::getHighlightEffects() const
+{
+    std::vector<selection::EntityVisualEffect> effects;
+    for (const HighlightCommands& highlight : m_highlights) {
+        effects.push_back(highlight.effect);
+    }
+    return effects;
 }
 
 uint32_t AuxRenderablesManager::textureSlot(const std::shared_ptr<rhi::Texture2D>& texture)
@@ -830,7 +947,9 @@ void AuxRenderablesManager::mouseUp()
 {
     const std::vector<AuxRenderablePtr> renderables = m_renderables;
     for (const AuxRenderablePtr& renderable : renderables) {
-        if (renderable->getPressCount() > 0 || renderable->isClickStarted()) {
+        // The button is up: no press of it lasts, however many were counted.
+        for (int presses = renderable->getPressCount() + 1;
+             presses > 0 && (renderable->getPressCount() > 0 || renderable->isClickStarted()); --presses) {
             renderable->onMouseUp();
         }
     }
