@@ -233,15 +233,39 @@ void AuxRenderablesManager::removeRenderableInstance(const AuxRenderablePtr& ren
         return;
     }
     removeFromPhysics(renderable);
+    // The last ray's answer may name it: a later move must not hover it again.
+    if (m_hoverHit && m_hoverHit->renderable == renderable) {
+        m_hoverHit.reset();
+        m_hoverDirty = true;
+    }
     const auto found = std::find(m_renderables.begin(), m_renderables.end(), renderable);
     if (found != m_renderables.end()) {
         m_renderables.erase(found);
         m_drawList.erase(std::remove(m_drawList.begin(), m_drawList.end(), renderable), m_drawList.end());
         if (m_hovered == renderable) {
+            // Forgotten without its mouse-out; added again, it is not drawn highlighted.
             m_hovered.reset();
+            renderable->setMouseOver(false);
         }
         m_registryChanged = true;
     }
+}
+
+void AuxRenderablesManager::removeRenderableDataAndAllInstances(const AuxRenderableDataPtr& data)
+{
+    if (!data) {
+        return;
+    }
+    std::vector<AuxRenderablePtr> sharing;
+    for (const AuxRenderablePtr& renderable : m_renderables) {
+        if (renderable->getData() == data) {
+            sharing.push_back(renderable);
+        }
+    }
+    for (const AuxRenderablePtr& renderable : sharing) {
+        removeRenderableInstance(renderable, true);
+    }
+    data->geometryDirty = true;
 }
 
 void AuxRenderablesManager::uninitializeAll()
@@ -718,7 +742,7 @@ bool AuxRenderablesManager::pickable(const AuxRenderable& renderable) const
            && renderable.getData()->isConsistent();
 }
 
-bool AuxRenderablesManager::anyPickable() const
+bool AuxRenderablesManager::anyRenderablesVisibleAndClickable() const
 {
     return std::any_of(m_renderables.begin(), m_renderables.end(),
                        [this](const AuxRenderablePtr& renderable) { return pickable(*renderable); });
@@ -782,7 +806,7 @@ AuxRenderablesManager::pickThroughScene(const glm::vec3& origin, const glm::vec3
     if (m_physics == nullptr) {
         return pick(origin, direction);
     }
-    if (!anyPickable()) {
+    if (!anyRenderablesVisibleAndClickable()) {
         return std::nullopt;
     }
     if (std::optional<PickResult> over = pickTriangles(origin, direction, true)) {
@@ -823,7 +847,7 @@ void AuxRenderablesManager::mouseMoved(const world::Camera& camera, const glm::v
         applyHover(pick(origin, direction));
         return;
     }
-    if (!anyPickable()) {
+    if (!anyRenderablesVisibleAndClickable()) {
         m_hoverHit.reset();
         applyHover(std::nullopt);
         return;

@@ -141,6 +141,8 @@ public:
     void add(const AuxRenderablePtr& renderable);
     // At once, or (not `immediately`) flagged for the next draw-list update.
     void removeRenderableInstance(const AuxRenderablePtr& renderable, bool immediately);
+    // At once, every renderable drawn from `data` (their owners may still hold them).
+    void removeRenderableDataAndAllInstances(const AuxRenderableDataPtr& data);
     void uninitializeAll();
     const std::vector<AuxRenderablePtr>& getRenderables() const noexcept { return m_renderables; }
 
@@ -169,6 +171,9 @@ public:
     AuxRenderablePtr getSortedAuxRenderable(size_t i) const;
     bool visibleAuxRenderablesToDraw(bool captureWithoutVR, bool visibleInCapture = false) const noexcept;
     bool hasElementsToDraw() const noexcept { return m_elementCount > 0; }
+    // Some renderable may be picked: visible, clickable, not flagged for removal, its geometry
+    // sound.
+    bool anyRenderablesVisibleAndClickable() const;
     // How many full rebuilds and in-place updates ran (for tests and benchmarks).
     uint64_t getFullRebuildCount() const noexcept { return m_fullRebuilds; }
     uint64_t getContinuousUpdateCount() const noexcept { return m_continuousUpdates; }
@@ -265,7 +270,6 @@ private:
                 rhi::BufferUsageFlags usage);
 
     bool pickable(const AuxRenderable& renderable) const;
-    bool anyPickable() const;
     std::optional<PickResult> pickTriangles(const glm::vec3& origin, const glm::vec3& direction,
                                             bool overTheSceneOnly) const;
     std::optional<PickResult> pickedBy(const physics::RayTestResult& result, const glm::vec3& origin) const;

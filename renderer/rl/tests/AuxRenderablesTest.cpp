@@ -382,6 +382,26 @@ TEST_F(AuxRenderablesFrameTest, TheDrawListRunsFarthestFirstAndThePreUpdateBoxes
     manager->setRegistry(nullptr);
 }
 
+TEST_F(AuxRenderablesFrameTest, RemovingADataTakesEveryRenderableDrawnFromItAtOnce)
+{
+    const AuxRenderablePtr first = square(glm::vec3(-1.0f, 0.0f, 0.0f), flat(glm::vec3(1.0f)));
+    const auto second = std::make_shared<AuxRenderable>(first->getData(), std::vector{flat(glm::vec3(0.5f))});
+    const AuxRenderablePtr other = square(glm::vec3(1.0f, 0.0f, 0.0f), flat(glm::vec3(1.0f)));
+    for (const AuxRenderablePtr& renderable : {first, AuxRenderablePtr(second), other}) {
+        renderable->setClickable(true);
+        manager->add(renderable);
+    }
+    manager->updateFrame(camera);
+    ASSERT_EQ(manager->getSortedRenderablesCount(), 3u);
+    manager->removeRenderableDataAndAllInstances(first->getData());
+    EXPECT_EQ(manager->getRenderables(), std::vector<AuxRenderablePtr>{other}) << "at once";
+    manager->removeRenderableDataAndAllInstances(nullptr);
+    manager->updateFrame(camera);
+    EXPECT_EQ(manager->getSortedRenderablesCount(), 1u);
+    EXPECT_EQ(manager->mouseClicked(camera, uvOf(camera, Size, glm::vec3(-1.0f, 0.0f, 0.0f))), nullptr);
+    EXPECT_EQ(manager->mouseClicked(camera, uvOf(camera, Size, glm::vec3(1.0f, 0.0f, 0.0f))), other);
+}
+
 // Hands out the renderables with effects that the test sets.
 class EffectsProvider : public selection::SelectionHighlight::IDataProvider {
 public:
