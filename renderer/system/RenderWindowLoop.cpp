@@ -299,19 +299,21 @@ bool RenderWindow::switchWorldBuffers(bool hq)
 bool RenderWindow::updateGlobalBoundingBox()
 {
     m_sceneRendering->updateGlobalBoundingBox();
-    const Aabb& scene = m_sceneRendering->getGlobalBoundingBox();
-    const bool sceneChanged = scene != m_sceneBoundingBox;
-    m_sceneBoundingBox = scene;
+    m_sceneBoundingBox = m_sceneRendering->getGlobalBoundingBox();
     // The viewer's bounds take in the auxiliary renderables of a scene as the last frame placed
-    // them. They are drawn over the finished image, so that their moving restarts no accumulated
-    // frames. Without a scene the clip planes stay wide: renderables only shown this frame fall
-    // within them too.
-    Aabb box = scene;
-    if (m_auxRenderables && scene.isValid()) {
-        box.addBox(m_auxRenderables->getGlobalRenderablesBoundingBox());
+    // them, with a margin: a flat one facing the viewer would lie on the far plane. Without a
+    // scene the clip planes stay wide: renderables only shown this frame fall within them too.
+    constexpr float AuxMargin = 0.5f;
+    Aabb box = m_sceneBoundingBox;
+    const Aabb& aux = m_auxRenderables ? m_auxRenderables->getGlobalRenderablesBoundingBox() : Aabb();
+    if (box.isValid() && aux.isValid()) {
+        box.addBox(Aabb(aux.getMin() - glm::vec3(AuxMargin), aux.getMax() + glm::vec3(AuxMargin)));
+    }
+    if (box == m_globalBoundingBox) {
+        return false;
     }
     m_globalBoundingBox = box;
-    return sceneChanged;
+    return true;
 }
 
 void RenderWindow::updateCamera(bool boundsChanged, bool physicsReady, bool hq)

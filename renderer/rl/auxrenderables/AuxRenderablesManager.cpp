@@ -463,7 +463,8 @@ void AuxRenderablesManager::updateHighlightBuffers()
                 continue;
             }
             // Only the first index group of a renderable is highlighted.
-            const std::vector<rhi::DrawElementsIndirectCommand> drawn = getDrawCommandsOf(*renderable);
+            const std::vector<rhi::DrawElementsIndirectCommand> drawn =
+                getInstancedDrawElementsForAuxRenderable(*renderable);
             if (drawn.empty()) {
                 continue;
             }
@@ -922,7 +923,7 @@ bool AuxRenderablesManager::hasPendingChanges() const noexcept
 }
 
 std::vector<rhi::DrawElementsIndirectCommand>
-AuxRenderablesManager::getDrawCommandsOf(const AuxRenderable& renderable) const
+AuxRenderablesManager::getInstancedDrawElementsForAuxRenderable(const AuxRenderable& renderable) const
 {
     std::vector<rhi::DrawElementsIndirectCommand> commands;
     const auto found = m_placements.find(&renderable);

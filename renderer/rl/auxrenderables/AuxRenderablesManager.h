@@ -247,7 +247,8 @@ public:
     const AuxRenderablePtr& getHovered() const noexcept { return m_hovered; }
     // The draws of a renderable's index groups as the buffers hold them since the last upload;
     // none for one that is not drawn.
-    std::vector<rhi::DrawElementsIndirectCommand> getDrawCommandsOf(const AuxRenderable& renderable) const;
+    std::vector<rhi::DrawElementsIndirectCommand>
+    getInstancedDrawElementsForAuxRenderable(const AuxRenderable& renderable) const;
 
 private:
     // The model files read by `create`, by the path as given.

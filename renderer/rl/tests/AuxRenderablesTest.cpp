@@ -466,7 +466,7 @@ TEST_F(AuxRenderablesFrameTest, EachHighlightEffectGetsTheFirstGroupsOfTheDrawnR
     const auto buffer = manager->getIndirectDrawCommandBuffersForHighlightEffect(hovered);
     std::vector<rhi::DrawElementsIndirectCommand> listed(1);
     executor().downloadBufferContents(*buffer, listed.data(), MemoryAmount(sizeof(listed[0])), MemoryOffset(0));
-    const std::vector<rhi::DrawElementsIndirectCommand> drawn = manager->getDrawCommandsOf(*c);
+    const std::vector<rhi::DrawElementsIndirectCommand> drawn = manager->getInstancedDrawElementsForAuxRenderable(*c);
     ASSERT_EQ(drawn.size(), 2u);
     EXPECT_EQ(listed[0].indexCount, drawn[0].indexCount);
     EXPECT_EQ(listed[0].firstIndex, drawn[0].firstIndex);

@@ -91,11 +91,11 @@ TEST(EntityGroupManager, ListenersHearEveryChangeInTheOrderTheyWereAdded)
     groups.removeGroup(3);
     groups.removeGroup(3);
     const std::vector<std::string> expected = {
-        "a created 3",  "b created 3",                                // the second create changes nothing
+        "a created 3",  "b created 3", // the second create changes nothing
         "a +model 3 1", "b +model 3 1", "a +model 3 1", "b +model 3 1", // told again for a member
-        "a +aux 3 2",   "b +aux 3 2",                                 // no group 4, no removal of a non-member
-        "a -model 3 1", "b -model 3 1", "a -aux 3 2",   "b -aux 3 2",   "a +model 3 1", "b +model 3 1",
-        "a removed 3",  "b removed 3", // its member goes unannounced; a second removal changes nothing
+        "a +aux 3 2",   "b +aux 3 2", // no group 4, no removal of a non-member
+        "a -model 3 1", "b -model 3 1", "a -aux 3 2",   "b -aux 3 2",   "a +model 3 1",
+        "b +model 3 1", "a removed 3",  "b removed 3", // its member goes unannounced; a second removal changes nothing
     };
     EXPECT_EQ(heard, expected);
 
