@@ -668,6 +668,44 @@ std::shared_ptr<selection::AreaSelectionInteraction> PlaceholderManager::getArea
     return m_areaInteraction;
 }
 
+namespace {
+
+// The drawn area's highlights while it lasts: holding the area would keep it, and the
+// renderables it removes when it goes, beyond the placement.
+class AreaHighlightProvider : public rl::selection::SelectionHighlight::IDataProvider {
+public:
+    explicit AreaHighlightProvider(std::weak_ptr<selection::AreaSelectionInteraction> area)
+        : m_area(std::move(area))
+    {
+    }
+    const rl::selection::SelectionHighlight::ModelEffects& getModelsWithEffects() const override
+    {
+        const std::shared_ptr<selection::AreaSelectionInteraction> area = m_area.lock();
+        m_models = area ? area->getModelsWithEffects() : rl::selection::SelectionHighlight::ModelEffects();
+        return m_models;
+    }
+    const rl::selection::SelectionHighlight::AuxRenderableEffects& getAuxRenderablesWithEffects() const override
+    {
+        const std::shared_ptr<selection::AreaSelectionInteraction> area = m_area.lock();
+        m_aux = area ? area->getAuxRenderablesWithEffects() : rl::selection::SelectionHighlight::AuxRenderableEffects();
+        return m_aux;
+    }
+
+private:
+    std::weak_ptr<selection::AreaSelectionInteraction> m_area;
+    mutable rl::selection::SelectionHighlight::ModelEffects m_models;
+    mutable rl::selection::SelectionHighlight::AuxRenderableEffects m_aux;
+};
+
+} // namespace
+
+std::shared_ptr<rl::selection::SelectionHighlight::IDataProvider>
+PlaceholderManager::getAreaSelectionHighlightDataProvider() const
+{
+    std::shared_ptr<selection::AreaSelectionInteraction> area = getAreaSelectionInteraction();
+    return area ? std::make_shared<AreaHighlightProvider>(area) : nullptr;
+}
+
 VistrelResult PlaceholderManager::generateAssetDistribution(MultiAssetPlacementDistributionType type,
                                                             const std::vector<std::uint32_t>& modelIds, float density,
                                                             bool randomRotation, float overlapFactor,
