@@ -56,6 +56,9 @@ void AuxRenderablesInput::handleMouseMove(const input::InputEvent& event)
     m_inside = event.action != input::InputAction::Leave;
     if (m_inside) {
         push(Event::Kind::Move, event);
+    } else if (m_events.size() < MaxQueuedEvents) {
+        // A leave carries no position.
+        m_events.push_back({Event::Kind::Leave, glm::vec2(0.0f), glm::vec2(0.0f)});
     }
 }
 
@@ -116,6 +119,9 @@ void AuxRenderablesInput::updateInput(const glm::vec2& pointer, const world::Cam
             break;
         case Event::Kind::Click:
             m_manager.mouseClicked(camera, event.position);
+            break;
+        case Event::Kind::Leave:
+            m_manager.mouseLeftWindow();
             break;
         }
     }

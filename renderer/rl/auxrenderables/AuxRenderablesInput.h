@@ -33,7 +33,7 @@ private:
     // A press came and no release since: a double click then is that press, not another one.
     bool m_buttonHeld = false;
     struct Event {
-        enum class Kind { Down, Move, Up, Click } kind;
+        enum class Kind { Down, Move, Up, Click, Leave } kind;
         glm::vec2 position{0.0f};
         glm::vec2 delta{0.0f};
     };

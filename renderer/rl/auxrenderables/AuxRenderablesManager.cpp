@@ -893,6 +893,16 @@ void AuxRenderablesManager::mouseLeft()
     applyHover(std::nullopt);
 }
 
+void AuxRenderablesManager::mouseLeftWindow()
+{
+    const std::vector<AuxRenderablePtr> renderables = m_renderables;
+    for (const AuxRenderablePtr& renderable : renderables) {
+        if (renderable->getPressCount() > 0) {
+            renderable->onMouseLeaveWindow();
+        }
+    }
+}
+
 AuxRenderablePtr AuxRenderablesManager::mouseClicked(const world::Camera& camera, const glm::vec2& uv)
 {
     const auto [origin, direction] = viewRay(camera, uv);

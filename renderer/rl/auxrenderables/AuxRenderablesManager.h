@@ -228,6 +228,9 @@ public:
     void mouseMoved(const world::Camera& camera, const glm::vec2& uv);
     // Nothing is under the mouse any more.
     void mouseLeft();
+    // The pointer left the window: every pressed renderable hears of it (the hover goes with
+    // `mouseLeft`).
+    void mouseLeftWindow();
     // Off: from the next pointer update the hovered renderable gets its mouse-out and none is
     // hovered until it is on again (placing an asset turns hovering off). Clicks still reach
     // renderables.

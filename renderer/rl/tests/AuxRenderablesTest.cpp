@@ -485,6 +485,49 @@ TEST_F(AuxRenderablesFrameTest, EachHighlightEffectGetsTheFirstGroupsOfTheDrawnR
     EXPECT_EQ(validationErrors(), "");
 }
 
+// Counts the pointer's leaving the window while pressed.
+class LeaveCounter : public AuxRenderable {
+public:
+    using AuxRenderable::AuxRenderable;
+    void onMouseLeaveWindow() override { ++leaves; }
+    int leaves = 0;
+};
+
+TEST_F(AuxRenderablesFrameTest, APressedRenderableHearsThePointerLeaveTheWindow)
+{
+    const AuxRenderablePtr shape = square(glm::vec3(0.0f), flat(glm::vec3(1.0f)));
+    const auto pressed = std::make_shared<LeaveCounter>(shape->getData(), std::vector{flat(glm::vec3(1.0f))});
+    const auto other = std::make_shared<LeaveCounter>(shape->getData(), std::vector{flat(glm::vec3(1.0f))});
+    other->setXForm(XForm(glm::mat3(1.0f), glm::vec3(5.0f, 0.0f, 0.0f)));
+    for (const AuxRenderablePtr& renderable : {AuxRenderablePtr(pressed), AuxRenderablePtr(other)}) {
+        renderable->setClickable(true);
+        manager->add(renderable);
+    }
+    auxrenderables::AuxRenderablesInput input(*manager);
+    const glm::vec2 on = uvOf(camera, Size, glm::vec3(0.0f));
+    input::MouseEventData at;
+    at.position = on;
+    input::MouseAxisEventData move;
+    move.position = on;
+    const input::InputEvent leave(input::InputDevice::Mouse, input::MouseCode::Pointer, input::InputAction::Leave,
+                                  move);
+    input.handleMouseDown(
+        input::InputEvent(input::InputDevice::Mouse, input::MouseCode::Left, input::InputAction::Pressed, at), camera);
+    input.handleMouseMove(leave);
+    EXPECT_EQ(pressed->leaves, 0) << "kept until the update";
+    input.updateInput(on, camera, input::MouseLockUser::None);
+    EXPECT_EQ(pressed->leaves, 1);
+    EXPECT_EQ(other->leaves, 0) << "not pressed";
+    EXPECT_EQ(pressed->getPressCount(), 1) << "still pressed";
+    input.updateInput(on, camera, input::MouseLockUser::None);
+    EXPECT_EQ(pressed->leaves, 1) << "once for one leave";
+    input.handleMouseRelease(
+        input::InputEvent(input::InputDevice::Mouse, input::MouseCode::Left, input::InputAction::Released, at), camera);
+    input.handleMouseMove(leave);
+    input.updateInput(on, camera, input::MouseLockUser::None);
+    EXPECT_EQ(pressed->leaves, 1) << "released first";
+}
+
 TEST_F(AuxRenderablesFrameTest, ADoubleClickPressesOnceAndTheReleaseLeavesNothingPressed)
 {
     const AuxRenderablePtr target = square(glm::vec3(0.0f), flat(glm::vec3(1.0f)));
