@@ -400,7 +400,7 @@ std::shared_ptr<rhi::DrawIndirectBo> AuxRenderablesManager::getIndirectDrawComma
 
 bool AuxRenderablesManager::needsFullRebuild() const
 {
-    if (m_registryChanged) {
+    if (m_registryChanged || (m_registry != nullptr && m_registry->r_auxRenderablesForceContinuousBufferUpdate.value)) {
         return true;
     }
     for (const AuxRenderablePtr& renderable : m_drawList) {

@@ -115,7 +115,8 @@ public:
     void setPhysics(physics::IPhysics* physics) noexcept { m_physics = physics; }
     physics::IPhysics* getPhysics() const noexcept { return m_physics; }
     // Where the time a button waits for the physics world's ray is read (`phys_raycastTimeout`;
-    // without one, 50 ms).
+    // without one, 50 ms), and whether every frame rebuilds all buffers
+    // (`r_auxRenderablesForceContinuousBufferUpdate`).
     void setRegistry(const CVarRegistry* registry) noexcept { m_registry = registry; }
     // What the picking ray may meet besides auxiliary renderables: models, placeholders,
     // foliage, ... (all but the spectator and windows by default). Editing a placeholder narrows

@@ -162,6 +162,29 @@ TEST_F(AuxRenderablesDrawTest, MovesAndColourChangesAreWrittenInPlaceWhileOtherC
     EXPECT_EQ(validationErrors(), "");
 }
 
+TEST_F(AuxRenderablesDrawTest, ForcedFullUpdatesRebuildEveryFrameAndDrawWhatMoved)
+{
+    CVarRegistry registry;
+    registry.r_auxRenderablesForceContinuousBufferUpdate.value = true;
+    manager->setRegistry(&registry);
+    const AuxRenderablePtr renderable = square(glm::vec3(-0.6f, 0.0f, 0.0f), flat(glm::vec3(1.0f, 0.0f, 0.0f)));
+    manager->add(renderable);
+    drawFrame(Size, camera);
+    const uint64_t rebuilds = manager->getFullRebuildCount();
+    const uint64_t inPlace = manager->getContinuousUpdateCount();
+
+    renderable->setXForm(XForm(glm::mat3(1.0f), glm::vec3(0.6f, 0.0f, 0.0f)));
+    const std::vector<glm::vec4> texels = drawFrame(Size, camera);
+    EXPECT_EQ(manager->getFullRebuildCount(), rebuilds + 1);
+    EXPECT_TRUE(
+        near(at(texels, Size, pixelOf(camera, Size, glm::vec3(0.6f, 0.0f, 0.0f))), glm::vec3(1.0f, 0.0f, 0.0f)));
+    drawFrame(Size, camera);
+    EXPECT_EQ(manager->getFullRebuildCount(), rebuilds + 2) << "also without a change";
+    EXPECT_EQ(manager->getContinuousUpdateCount(), inPlace) << "nothing is written in place";
+    manager->setRegistry(nullptr);
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(AuxRenderablesDrawTest, InconsistentGeometryIsNotDrawn)
 {
     auto data = std::make_shared<AuxRenderableData>();
