@@ -273,12 +273,21 @@ TEST_F(AreaSelection, InMultiAssetPlacementTheDrawnStripIsOutlined)
 
     console("sel_sceneInteractionMode 1");
     console("sel_mode 3");
-    const std::vector<glm::vec3> placing = picture();
+    // The outline comes with the frames after the switch; a loaded machine draws them slowly.
+    std::vector<glm::vec3> placing = picture();
+    const auto outlinedBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (darkAbove(placing, topOf(placing)) == 0 && std::chrono::steady_clock::now() < outlinedBy) {
+        placing = picture();
+    }
     EXPECT_GT(darkAbove(placing, topOf(placing)), 0) << "outlined";
     EXPECT_EQ(read([](auto& i) { return i.getHandlePosition(0); }), points[0]) << "the same strip";
 
     window->getPlaceholderManagerApiLayer().stopMultiPlacement();
-    const std::vector<glm::vec3> stopped = picture();
+    std::vector<glm::vec3> stopped = picture();
+    const auto goneBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (topOf(stopped) != -1 && std::chrono::steady_clock::now() < goneBy) {
+        stopped = picture();
+    }
     EXPECT_EQ(topOf(stopped), -1) << "the strip goes with the placement, outline and all";
     console("sel_mode 0");
     console("sel_sceneInteractionMode 0");

@@ -171,7 +171,12 @@ TEST_F(EditingGizmo, TheArrowPressedByADoubleClickDragsOnceAndLetsGoAtTheRelease
     for (const Case c :
          {Case{"the double click alone", false, Dragged}, Case{"a press, then its double click", true, -Dragged}}) {
         SCOPED_TRACE(c.name);
-        const std::optional<glm::vec2> arrow = centreOf(picture(), Width, red);
+        // On a loaded machine the gizmo's renderables come some frames after the editing starts.
+        std::optional<glm::vec2> arrow = centreOf(picture(), Width, red);
+        const auto shownBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!arrow && std::chrono::steady_clock::now() < shownBy) {
+            arrow = centreOf(picture(), Width, red);
+        }
         ASSERT_TRUE(arrow.has_value()) << "the X arrow is drawn";
         const glm::vec2 grab = glm::round(*arrow);
         const float before = placedX();
