@@ -310,7 +310,7 @@ void RenderWindow::setupViewerAndRenderer()
         [this] { return m_timer.getLastFrameDurationWithDefault(TimerBase::FRAME_TIME_DEFAULT); }, *m_cameraControl,
         m_registry);
     m_renderer = std::make_unique<rl::Renderer>(m_registry, m_errorState, m_filesystem, *m_renderingMode,
-                                                *m_sceneRendering, m_world.getTimeOfDay(), m_globalBoundingBox,
+                                                *m_sceneRendering, m_world.getTimeOfDay(), m_sceneBoundingBox,
                                                 m_allocator, *m_executor, NdcConverter::VULKAN);
     m_renderer->setLightManager(&m_sceneRendering->getLightManager());
     m_renderer->setSubsampling(m_subsampling.get());

@@ -296,8 +296,10 @@ private:
     std::unique_ptr<vulkan::VulkanInitializer> m_vulkan;
     std::unique_ptr<vulkan::VulkanExecutor> m_executor;
     std::shared_ptr<rhi::GPUResourceAllocator> m_allocator;
-    // The bounds of everything drawn (the camera's clip planes and the sun's shadow cover it).
+    // The bounds of everything drawn (the camera's clip planes cover it) and of the scene alone
+    // (the sun's shadow covers it: the auxiliary renderables cast none).
     Aabb m_globalBoundingBox;
+    Aabb m_sceneBoundingBox;
     std::unique_ptr<rl::RenderingMode> m_renderingMode;
     // Lowers the views' shading resolution while frames are slow; the renderer reads it.
     std::unique_ptr<world::SubsampleAutomatic> m_subsampling;

@@ -224,8 +224,10 @@ void RenderWindow::updateSelectionHandlerDataProvider(bool sceneInteraction, int
         sceneInteraction = false;
     }
     // In scene interaction outside multi asset placement a new, empty asset interaction layer
-    // takes the application's highlights; otherwise the views highlight the selection handler's
-    // effects (the area selection has no highlight of its own yet).
+    // takes the application's highlights; in multi asset placement the drawn area outlines
+    // itself (a flood fill shows the selection handler's surfaces); otherwise the views
+    // highlight the selection handler's effects.
+    constexpr int FloodFillAreaMode = 2;
     std::shared_ptr<editing::placement::AssetInteractionLayer> layer;
     if (sceneInteraction && mode != MultiAssetPlacementMode) {
         layer = std::make_shared<editing::placement::AssetInteractionLayer>(m_world, m_placeholderManager);
@@ -235,9 +237,14 @@ void RenderWindow::updateSelectionHandlerDataProvider(bool sceneInteraction, int
         m_assetLayer = layer;
     }
     if (m_renderer && m_selection) {
-        m_renderer->setSelectionHighlightProvider(
-            layer ? std::shared_ptr<rl::selection::SelectionHighlight::IDataProvider>(layer)
-                  : std::make_shared<SelectionHighlightProvider>(m_selection));
+        std::shared_ptr<rl::selection::SelectionHighlight::IDataProvider> provider = layer;
+        if (sceneInteraction && mode == MultiAssetPlacementMode
+            && m_registry.sel_multiAssetAreaMode.value != FloodFillAreaMode) {
+            provider = m_placeholderManager.getAreaSelectionHighlightDataProvider();
+        } else if (!provider) {
+            provider = std::make_shared<SelectionHighlightProvider>(m_selection);
+        }
+        m_renderer->setSelectionHighlightProvider(provider);
     }
 }
 

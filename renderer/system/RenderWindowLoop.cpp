@@ -299,7 +299,16 @@ bool RenderWindow::switchWorldBuffers(bool hq)
 bool RenderWindow::updateGlobalBoundingBox()
 {
     m_sceneRendering->updateGlobalBoundingBox();
-    const Aabb& box = m_sceneRendering->getGlobalBoundingBox();
+    m_sceneBoundingBox = m_sceneRendering->getGlobalBoundingBox();
+    // The viewer's bounds take in the auxiliary renderables of a scene as the last frame placed
+    // them, with a margin: a flat one facing the viewer would lie on the far plane. Without a
+    // scene the clip planes stay wide: renderables only shown this frame fall within them too.
+    constexpr float AuxMargin = 0.5f;
+    Aabb box = m_sceneBoundingBox;
+    const Aabb& aux = m_auxRenderables ? m_auxRenderables->getGlobalRenderablesBoundingBox() : Aabb();
+    if (box.isValid() && aux.isValid()) {
+        box.addBox(Aabb(aux.getMin() - glm::vec3(AuxMargin), aux.getMax() + glm::vec3(AuxMargin)));
+    }
     if (box == m_globalBoundingBox) {
         return false;
     }

@@ -109,12 +109,8 @@ bool MouseInteractionHandler::isInGroup(const Entity& entity, std::int32_t group
     if (group == AllGroups) {
         return true;
     }
-    const world::EntityGroupManager::Group* found = m_groups.findGroup(group);
-    if (found == nullptr) {
-        return false;
-    }
-    const auto& members = entity.type == ModelInstance ? found->models : found->auxInstances;
-    return members.contains(entity.id);
+    return entity.type == ModelInstance ? m_groups.isModelInstanceInGroup(entity.id, group)
+                                        : m_groups.isAuxInstanceInGroup(entity.id, group);
 }
 
 void MouseInteractionHandler::notify(const Entity& entity, EntityInteractionEventKind kind,

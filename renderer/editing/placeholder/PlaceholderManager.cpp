@@ -263,6 +263,7 @@ void PlaceholderManager::attachAuxRenderables(rl::auxrenderables::AuxRenderables
         if (m_aux != nullptr) {
             m_aux->setMouseOverEnabled(true);
             m_aux->resetMouseOverRayCollisionMask();
+            m_aux->resetMouseOverRayCollisionGroup();
         }
         m_preview.reset();
     }
@@ -392,6 +393,7 @@ VistrelResult PlaceholderManager::startPlacement(const world::EntityId& modelId)
         // What the pointer is over and clicks is the placement's, not the renderables'.
         m_aux->setMouseOverEnabled(false);
         m_aux->setMouseOverRayCollisionMask(physics::CollisionType::GIZMO);
+        m_aux->setMouseOverRayCollisionGroup(physics::CollisionType::GIZMO);
     }
     m_registry.sel_mode.set(SingleAssetPlacement, SignalingMode::Emit);
     return OK;
@@ -409,6 +411,7 @@ VistrelResult PlaceholderManager::stopPlacement()
         if (placing && m_aux != nullptr) {
             m_aux->setMouseOverEnabled(true);
             m_aux->resetMouseOverRayCollisionMask();
+            m_aux->resetMouseOverRayCollisionGroup();
         }
         m_preview.reset();
     }
@@ -603,6 +606,7 @@ VistrelResult PlaceholderManager::startPlacement(MultiAssetPlacementAreaSelectio
         m_areaInteraction = std::move(interaction);
         // While the area is drawn, only its handles take clicks.
         m_aux->setMouseOverRayCollisionMask(physics::CollisionType::GIZMO);
+        m_aux->setMouseOverRayCollisionGroup(physics::CollisionType::GIZMO);
     }
     if (m_physics != nullptr) {
         m_scatterer = std::make_unique<placement::AssetScatterer>(*m_physics);
@@ -621,6 +625,7 @@ void PlaceholderManager::endMultiPlacement()
     m_areaSignals.clearSlots();
     if (interaction && m_aux != nullptr) {
         m_aux->resetMouseOverRayCollisionMask();
+        m_aux->resetMouseOverRayCollisionGroup();
     }
     interaction.reset();
     // A run in flight keeps what it needs.
@@ -661,6 +666,44 @@ std::shared_ptr<selection::AreaSelectionInteraction> PlaceholderManager::getArea
 {
     std::lock_guard lock(m_cursorMutex);
     return m_areaInteraction;
+}
+
+namespace {
+
+// The drawn area's highlights while it lasts: holding the area would keep it, and the
+// renderables it removes when it goes, beyond the placement.
+class AreaHighlightProvider : public rl::selection::SelectionHighlight::IDataProvider {
+public:
+    explicit AreaHighlightProvider(std::weak_ptr<selection::AreaSelectionInteraction> area)
+        : m_area(std::move(area))
+    {
+    }
+    const rl::selection::SelectionHighlight::ModelEffects& getModelsWithEffects() const override
+    {
+        const std::shared_ptr<selection::AreaSelectionInteraction> area = m_area.lock();
+        m_models = area ? area->getModelsWithEffects() : rl::selection::SelectionHighlight::ModelEffects();
+        return m_models;
+    }
+    const rl::selection::SelectionHighlight::AuxRenderableEffects& getAuxRenderablesWithEffects() const override
+    {
+        const std::shared_ptr<selection::AreaSelectionInteraction> area = m_area.lock();
+        m_aux = area ? area->getAuxRenderablesWithEffects() : rl::selection::SelectionHighlight::AuxRenderableEffects();
+        return m_aux;
+    }
+
+private:
+    std::weak_ptr<selection::AreaSelectionInteraction> m_area;
+    mutable rl::selection::SelectionHighlight::ModelEffects m_models;
+    mutable rl::selection::SelectionHighlight::AuxRenderableEffects m_aux;
+};
+
+} // namespace
+
+std::shared_ptr<rl::selection::SelectionHighlight::IDataProvider>
+PlaceholderManager::getAreaSelectionHighlightDataProvider() const
+{
+    std::shared_ptr<selection::AreaSelectionInteraction> area = getAreaSelectionInteraction();
+    return area ? std::make_shared<AreaHighlightProvider>(area) : nullptr;
 }
 
 VistrelResult PlaceholderManager::generateAssetDistribution(MultiAssetPlacementDistributionType type,
@@ -772,6 +815,7 @@ VistrelResult PlaceholderManager::startEditing(const world::EntityId& instanceId
     m_editingCursor->setPhysicsOwner(m_aux);
     m_editingCursor->displayGizmo();
     m_aux->setMouseOverRayCollisionMask(physics::CollisionType::GIZMO);
+    m_aux->setMouseOverRayCollisionGroup(physics::CollisionType::GIZMO);
     m_registry.sel_singleAssetEditMode.set(kind + 1, SignalingMode::Emit);
     return OK;
 }
@@ -785,6 +829,7 @@ VistrelResult PlaceholderManager::stopEditing()
     m_editingCursor.reset();
     if (m_aux != nullptr) {
         m_aux->resetMouseOverRayCollisionMask();
+        m_aux->resetMouseOverRayCollisionGroup();
     }
     m_registry.sel_singleAssetEditMode.set(0, SignalingMode::Emit);
     return OK;

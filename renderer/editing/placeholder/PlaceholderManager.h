@@ -31,6 +31,7 @@
 #include "control/handlers/IPlaceholderInput.h"
 #include "foundation/math/XForm.h"
 #include "foundation/signals/SignalContainer.h"
+#include "rl/selection/SelectionHighlight.h"
 #include "world/collections/CollectionObserver.h"
 #include "world/entities/EntityId.h"
 #include "world/placeholders/PlaceholderGeometry.h"
@@ -171,6 +172,9 @@ public:
     VistrelResult setRectangleSelectionWidth(float width);
     // The area drawn in multi placement; none outside it (render thread).
     std::shared_ptr<selection::AreaSelectionInteraction> getAreaSelectionInteraction() const;
+    // What the area drawn now has highlighted (its outline), while it lasts; none outside multi
+    // placement.
+    std::shared_ptr<rl::selection::SelectionHighlight::IDataProvider> getAreaSelectionHighlightDataProvider() const;
     // Fills the drawn area with the placeholder models asked for, none overlapping another, on
     // the physics worker; the callback hears the placements there. INVALID_OPERATION outside
     // multi placement or before an area is drawn (the picked surface is not supported),

@@ -66,7 +66,7 @@ SelectionHandler::SelectionHandler(const control::CameraControl& cameraControl, 
                 return;
             }
             const ModelInstanceElement element{modelInstance(pair), -1, -1};
-            m_pendingHover.try_emplace(normalised(element), HoverEffect);
+            m_pendingHover.try_emplace(applySelectionSettings(element), HoverEffect);
             m_hovered = element;
         },
         m_signals.obtainSlot());
@@ -77,7 +77,7 @@ SelectionHandler::SelectionHandler(const control::CameraControl& cameraControl, 
                 m_pendingSelection.clear();
                 return;
             }
-            m_pendingSelection.try_emplace(normalised({modelInstance(pair), -1, -1}), SelectedEffect);
+            m_pendingSelection.try_emplace(applySelectionSettings({modelInstance(pair), -1, -1}), SelectedEffect);
         },
         m_signals.obtainSlot());
 }
@@ -86,21 +86,34 @@ SelectionHandler::~SelectionHandler() = default;
 
 // ---- Effects --------------------------------------------------------------------------------
 
-ModelInstanceElement SelectionHandler::normalised(ModelInstanceElement element) const
+namespace detail {
+
+bool isFloodFillSelectionActive(const CVarRegistry& registry)
 {
-    const bool collectors = m_registry.sel_indexCollectors.value || isFloodFill();
-    if (!collectors) {
+    return registry.sel_mode.value == 3 && registry.sel_multiAssetAreaMode.value == 2;
+}
+
+bool isSelectionActive(const CVarRegistry& registry)
+{
+    return registry.sel_mode.value != 0;
+}
+
+bool selectIndexCollector(const CVarRegistry& registry)
+{
+    return registry.sel_indexCollectors.value || isFloodFillSelectionActive(registry);
+}
+
+} // namespace detail
+
+ModelInstanceElement SelectionHandler::applySelectionSettings(ModelInstanceElement element) const
+{
+    if (!detail::selectIndexCollector(m_registry)) {
         element.indexCollector = -1;
     }
     if (!m_registry.sel_faces.value) {
         element.face = -1;
     }
     return element;
-}
-
-bool SelectionHandler::isFloodFill() const
-{
-    return m_registry.sel_mode.value == 3 && m_registry.sel_multiAssetAreaMode.value == 2;
 }
 
 bool SelectionHandler::isValidModelEntity(const ModelInstanceElement& element) const
@@ -111,24 +124,25 @@ bool SelectionHandler::isValidModelEntity(const ModelInstanceElement& element) c
         return false;
     }
     const std::uint64_t usage = found->second;
-    return !isFloodFill() || usage < 21 || usage > 26 || usage == 22 || usage == 23;
+    return !detail::isFloodFillSelectionActive(m_registry) || usage < 21 || usage > 26 || usage == 22 || usage == 23;
 }
 
 int SelectionHandler::activate(EffectMap& effects, const ModelInstanceElement& element, const SelectionEffect& effect)
 {
     std::lock_guard lock(m_mutex);
     const auto found = m_modelEntityLookup.find(element.entity);
-    if (found == m_modelEntityLookup.end() || (isFloodFill() && isRefusedInFloodFill(found->second))) {
+    if (found == m_modelEntityLookup.end()
+        || (detail::isFloodFillSelectionActive(m_registry) && isRefusedInFloodFill(found->second))) {
         return InstanceDoesNotExist;
     }
-    effects.try_emplace(normalised(element), effect);
+    effects.try_emplace(applySelectionSettings(element), effect);
     return Ok;
 }
 
 int SelectionHandler::deactivate(EffectMap& effects, const ModelInstanceElement& element)
 {
     std::lock_guard lock(m_mutex);
-    return effects.erase(normalised(element)) != 0 ? Ok : InstanceDoesNotExist;
+    return effects.erase(applySelectionSettings(element)) != 0 ? Ok : InstanceDoesNotExist;
 }
 
 int SelectionHandler::activateModelHoverEffect(const ModelInstanceElement& element)
@@ -298,7 +312,7 @@ void SelectionHandler::updateEntitySelection()
         takeRayResult(result);
         m_selectionRayPending = false;
     }
-    if (m_registry.sel_mode.value != 0) {
+    if (detail::isSelectionActive(m_registry)) {
         tryQueueSelectionRaycast();
     }
 }
@@ -312,34 +326,35 @@ void SelectionHandler::takeRayResult(const physics::RayTestResult& result)
         } else if (m_hovered) {
             loseHover();
         }
-        if (isFloodFill()) {
+        if (detail::isFloodFillSelectionActive(m_registry)) {
             requestBucketCursor(false);
         }
         return;
     }
     m_lastHitPosition = result.position;
-    const ModelInstanceElement element = elementOf(result);
-    const ModelInstanceElement key = normalised(element);
+    const ModelInstanceElement element = getModelInstanceElementForRayCastResult(result);
+    const ModelInstanceElement key = applySelectionSettings(element);
     if (!element.entity.isInvalid()) {
         if (m_selectionRayPending) {
             m_lastSelected = element;
-        } else if (!m_hovered || normalised(*m_hovered) != key) {
+        } else if (!m_hovered || applySelectionSettings(*m_hovered) != key) {
             notify(element.entity, Hovered, glm::vec3(0.0f));
             if (m_hovered) {
-                m_pendingHover.erase(normalised(*m_hovered));
+                m_pendingHover.erase(applySelectionSettings(*m_hovered));
             }
-            if (m_registry.sel_mode.value != 0) {
+            if (detail::isSelectionActive(m_registry)) {
                 activate(m_pendingHover, element, HoverEffect);
             }
             m_hovered = element;
         }
     }
-    if (isFloodFill()) {
+    if (detail::isFloodFillSelectionActive(m_registry)) {
         requestBucketCursor(true);
     }
 }
 
-ModelInstanceElement SelectionHandler::elementOf(const physics::RayTestResult& result) const
+ModelInstanceElement
+SelectionHandler::getModelInstanceElementForRayCastResult(const physics::RayTestResult& result) const
 {
     if (!result.hit) {
         return {};
@@ -383,7 +398,7 @@ bool SelectionHandler::tryQueueSelectionRaycast()
 void SelectionHandler::loseHover()
 {
     notifyHoverLost();
-    m_pendingHover.erase(normalised(*m_hovered));
+    m_pendingHover.erase(applySelectionSettings(*m_hovered));
     m_hovered.reset();
 }
 
@@ -421,11 +436,11 @@ void SelectionHandler::handleMouseClick(const input::InputEvent& event)
     if (right && m_contextMenuCallback != nullptr) {
         m_contextMenuCallback();
     }
-    if (m_registry.sel_mode.value == 0) {
+    if (!detail::isSelectionActive(m_registry)) {
         m_selectionRayPending = tryQueueSelectionRaycast();
         return;
     }
-    if (right && m_hovered && m_selectionSnapshot.contains(normalised(*m_hovered))) {
+    if (right && m_hovered && m_selectionSnapshot.contains(applySelectionSettings(*m_hovered))) {
         return;
     }
     selectHoveredModelEntity();
@@ -438,7 +453,7 @@ void SelectionHandler::selectHoveredModelEntity()
             notify(element.entity, Unselected, glm::vec3(0.0f));
         }
         m_pendingSelection.clear();
-        if (isFloodFill()) {
+        if (detail::isFloodFillSelectionActive(m_registry)) {
             areaSelectionStateSignal(false);
         }
         return;
@@ -459,7 +474,7 @@ void SelectionHandler::selectHoveredModelEntity()
         return;
     }
     notify(hovered.entity, Selected, m_lastHitPosition);
-    if (isFloodFill() && !alreadySelected) {
+    if (detail::isFloodFillSelectionActive(m_registry) && !alreadySelected) {
         areaSelectionStateSignal(true);
         areaSelectionChangedSignal();
     }
@@ -487,7 +502,7 @@ void SelectionHandler::setLastSelectedEntitySelected()
         return;
     }
     notify(m_lastSelected->entity, Selected, m_lastHitPosition);
-    if (isFloodFill()) {
+    if (detail::isFloodFillSelectionActive(m_registry)) {
         areaSelectionStateSignal(true);
     }
     activate(m_pendingSelection, *m_lastSelected, SelectedEffect);

@@ -61,6 +61,15 @@ struct SelectionEffect {
     bool operator==(const SelectionEffect&) const = default;
 };
 
+namespace detail {
+// Multi-asset placement filling an area by flood fill.
+bool isFloodFillSelectionActive(const CVarRegistry& registry);
+// Some interaction mode is on.
+bool isSelectionActive(const CVarRegistry& registry);
+// Picked elements keep their index collector: its debugging mode or flood fill.
+bool selectIndexCollector(const CVarRegistry& registry);
+} // namespace detail
+
 class SelectionHandler : public ISelectionHandler {
 public:
     using EffectMap = std::unordered_map<ModelInstanceElement, SelectionEffect, ModelInstanceElementHash>;
@@ -110,12 +119,12 @@ public:
     lsignal::signal<void()> areaSelectionChangedSignal;
 
 private:
-    ModelInstanceElement normalised(ModelInstanceElement element) const;
+    ModelInstanceElement applySelectionSettings(ModelInstanceElement element) const;
     int activate(EffectMap& effects, const ModelInstanceElement& element, const SelectionEffect& effect);
     int deactivate(EffectMap& effects, const ModelInstanceElement& element);
     void updateEntitySelection();
     void takeRayResult(const physics::RayTestResult& result);
-    ModelInstanceElement elementOf(const physics::RayTestResult& result) const;
+    ModelInstanceElement getModelInstanceElementForRayCastResult(const physics::RayTestResult& result) const;
     bool tryQueueSelectionRaycast();
     void loseHover();
     void selectHoveredModelEntity();
@@ -123,7 +132,6 @@ private:
     void onModeChanged(int mode);
     void notify(const world::EntityId& entity, SelectionStatusChange status, const glm::vec3& position) const;
     void notifyHoverLost() const;
-    bool isFloodFill() const;
     void requestBucketCursor(bool on);
 
     const ::vistrel::control::CameraControl& m_cameraControl;

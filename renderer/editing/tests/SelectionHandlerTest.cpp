@@ -114,3 +114,33 @@ TEST_F(SelectionEffects, LeavingTheSelectionModeDropsEveryEffectAndTheTestVariab
 }
 
 } // namespace
+
+namespace selectionhandlertest {
+
+TEST(SelectionModes, FloodFillIsMultiAssetPlacementByAreaModeTwoAndKeepsIndexCollectors)
+{
+    struct Case {
+        int mode;
+        int areaMode;
+        bool indexCollectors;
+        bool floodFill;
+        bool active;
+        bool keepsCollectors;
+    };
+    const Case cases[] = {
+        {0, 2, false, false, false, false}, {1, 2, false, false, true, false}, {3, 1, false, false, true, false},
+        {3, 2, false, true, true, true},    {2, 0, true, false, true, true},
+    };
+    CVarRegistry registry;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << ", area mode " << c.areaMode);
+        registry.sel_mode.value = c.mode;
+        registry.sel_multiAssetAreaMode.value = c.areaMode;
+        registry.sel_indexCollectors.value = c.indexCollectors;
+        EXPECT_EQ(editing::selection::detail::isFloodFillSelectionActive(registry), c.floodFill);
+        EXPECT_EQ(editing::selection::detail::isSelectionActive(registry), c.active);
+        EXPECT_EQ(editing::selection::detail::selectIndexCollector(registry), c.keepsCollectors);
+    }
+}
+
+} // namespace selectionhandlertest

@@ -187,4 +187,6 @@ void AuxRenderable::onMouseUp()
 
 void AuxRenderable::onMouseMove(const glm::vec2& /*delta*/, const glm::vec2& /*pointer*/) {}
 
+void AuxRenderable::onMouseLeaveWindow() {}
+
 } // namespace vistrel::renderer::rl::auxrenderables

@@ -92,6 +92,8 @@ public:
     // While pressed: the pointer moved by `delta` to `pointer` (both 0 to 1 across the view, v
     // downwards).
     virtual void onMouseMove(const glm::vec2& delta, const glm::vec2& pointer);
+    // While pressed: the pointer left the window (the press lasts until the release).
+    virtual void onMouseLeaveWindow();
     bool isClickStarted() const noexcept { return m_clickStarted; }
     // Ends a started click without a release: moves then do nothing until the next press.
     void endClick() noexcept { m_clickStarted = false; }

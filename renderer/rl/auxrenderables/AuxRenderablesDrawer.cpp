@@ -196,11 +196,13 @@ void AuxRenderablesDrawer::prepareVertexInput(rhi::DrawCall& call) const
     call.setVertexInputInfo(info);
 }
 
-void AuxRenderablesDrawer::drawAuxRenderableWithEffect(rhi::DrawCall& call,
-                                                       const std::vector<AuxRenderablePtr>& renderables)
+void AuxRenderablesDrawer::drawAuxRenderableWithEffect(rhi::DrawCall& call, const selection::EntityVisualEffect& effect)
 {
-    if (!m_manager.getPositionsBuffer() || !m_manager.getMatrixIndicesBuffer() || !m_manager.getIndexBuffer()
-        || !m_manager.getMatricesBuffer()) {
+    const std::shared_ptr<rhi::DrawIndirectBo> commands =
+        m_manager.getIndirectDrawCommandBuffersForHighlightEffect(effect);
+    const uint32_t count = m_manager.getHighlightCommandCount(effect);
+    if (!commands || count == 0 || !m_manager.getPositionsBuffer() || !m_manager.getMatrixIndicesBuffer()
+        || !m_manager.getIndexBuffer() || !m_manager.getMatricesBuffer()) {
         return;
     }
     rhi::DrawCall::VertexInputInfo info;
@@ -210,18 +212,9 @@ void AuxRenderablesDrawer::drawAuxRenderableWithEffect(rhi::DrawCall& call,
     call.setVertexInputInfo(info);
     call.storageBuffer("Matrices", m_manager.getMatricesBuffer(),
                        rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ), false, {});
-    for (const AuxRenderablePtr& renderable : renderables) {
-        if (!renderable || !renderable->isVisible()) {
-            continue;
-        }
-        for (const rhi::DrawElementsIndirectCommand& command : m_manager.getDrawCommandsOf(*renderable)) {
-            call.setupDrawElementsInstancedBaseVertexBaseInstance(
-                rhi::PrimitiveType::TRIANGLES, rhi::IndexBufferType::UINT32, int(command.indexCount),
-                int(command.firstIndex * sizeof(uint32_t)), int(command.instanceCount), int(command.vertexOffset),
-                int(command.firstInstance));
-            m_executor.executeDrawCall(call);
-        }
-    }
+    call.setupMultiDrawElementsIndirect(rhi::PrimitiveType::TRIANGLES, rhi::IndexBufferType::UINT32, commands, 0,
+                                        int(count), int(CommandSize));
+    m_executor.executeDrawCall(call);
 }
 
 void AuxRenderablesDrawer::setBuffers(rhi::DrawCall& call) const

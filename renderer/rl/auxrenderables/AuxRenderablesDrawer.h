@@ -14,6 +14,7 @@
 // texel lets through. Render thread only.
 
 #include "rl/auxrenderables/AuxRenderable.h"
+#include "rl/selection/EntityVisualEffect.h"
 
 #include "rhi/GPUResourceAllocatorUser.h"
 #include "rhi/RenderTarget.h"
@@ -70,10 +71,11 @@ public:
     bool usesMsaa(glm::uvec2 size) const;
     // The multisampled colour target, while one is kept.
     const std::shared_ptr<rhi::Texture2D>& getMsaaColour() const noexcept { return m_msaaColour; }
-    // The renderables' triangles into the prepared call (the highlight's silhouette pass): their
-    // positions and instance records from the manager's buffers, placed by "Matrices". Those not
-    // drawn this frame are skipped.
-    void drawAuxRenderableWithEffect(rhi::DrawCall& call, const std::vector<AuxRenderablePtr>& renderables);
+    // The triangles of the renderables carrying `effect` into the prepared call (the highlight's
+    // silhouette pass), from the manager's highlight commands of that effect: their positions and
+    // instance records from the manager's buffers, placed by "Matrices". Nothing, and the call
+    // untouched, when no drawn renderable carries it.
+    void drawAuxRenderableWithEffect(rhi::DrawCall& call, const selection::EntityVisualEffect& effect);
     // How many indirect draws the last render submitted.
     int getLastSubmissionCount() const noexcept { return m_submissions; }
 

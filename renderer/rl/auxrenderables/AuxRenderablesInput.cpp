@@ -5,6 +5,7 @@
 #include "input/InputEvent.h"
 
 #include <any>
+#include <utility>
 
 namespace vistrel::renderer::rl::auxrenderables {
 
@@ -55,20 +56,32 @@ void AuxRenderablesInput::handleMouseMove(const input::InputEvent& event)
     m_inside = event.action != input::InputAction::Leave;
     if (m_inside) {
         push(Event::Kind::Move, event);
+    } else if (m_events.size() < MaxQueuedEvents) {
+        // A leave carries no position.
+        m_events.push_back({Event::Kind::Leave, glm::vec2(0.0f), glm::vec2(0.0f)});
     }
 }
 
 void AuxRenderablesInput::handleMouseDown(const input::InputEvent& event, const world::Camera& /*camera*/)
 {
     std::lock_guard lock(m_mutex);
+    m_buttonHeld = true;
     push(Event::Kind::Down, event);
 }
 
-void AuxRenderablesInput::handleMouseDoubleClick(const input::InputEvent& /*event*/, const world::Camera& /*camera*/) {}
+void AuxRenderablesInput::handleMouseDoubleClick(const input::InputEvent& event, const world::Camera& /*camera*/)
+{
+    std::lock_guard lock(m_mutex);
+    // The second press of a double click, unless the host has told of that press already.
+    if (!std::exchange(m_buttonHeld, true)) {
+        push(Event::Kind::Down, event);
+    }
+}
 
 void AuxRenderablesInput::handleMouseRelease(const input::InputEvent& event, const world::Camera& /*camera*/)
 {
     std::lock_guard lock(m_mutex);
+    m_buttonHeld = false;
     push(Event::Kind::Up, event);
 }
 
@@ -106,6 +119,9 @@ void AuxRenderablesInput::updateInput(const glm::vec2& pointer, const world::Cam
             break;
         case Event::Kind::Click:
             m_manager.mouseClicked(camera, event.position);
+            break;
+        case Event::Kind::Leave:
+            m_manager.mouseLeftWindow();
             break;
         }
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The pointer's way to the auxiliary renderables: pointer moves, left presses, releases and
-// clicks are kept as they arrive (on whichever thread the bindings run) and handed to the manager
+// The pointer's way to the auxiliary renderables: pointer moves, left presses (a double click's
+// second press among them), releases and clicks are kept as they arrive (on whichever thread the bindings run) and handed to the manager
 // at the next input update on the render thread, with the viewer's camera: hover first, then the
 // presses, drags, releases and clicks in the order they came (consecutive moves as one). While
 // another user holds the pointer locked nothing is hovered.
@@ -30,8 +30,10 @@ private:
     AuxRenderablesManager& m_manager;
     std::mutex m_mutex;
     bool m_inside = false;
+    // A press came and no release since: a double click then is that press, not another one.
+    bool m_buttonHeld = false;
     struct Event {
-        enum class Kind { Down, Move, Up, Click } kind;
+        enum class Kind { Down, Move, Up, Click, Leave } kind;
         glm::vec2 position{0.0f};
         glm::vec2 delta{0.0f};
     };

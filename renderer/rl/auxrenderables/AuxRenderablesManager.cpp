@@ -233,15 +233,39 @@ void AuxRenderablesManager::removeRenderableInstance(const AuxRenderablePtr& ren
         return;
     }
     removeFromPhysics(renderable);
+    // The last ray's answer may name it: a later move must not hover it again.
+    if (m_hoverHit && m_hoverHit->renderable == renderable) {
+        m_hoverHit.reset();
+        m_hoverDirty = true;
+    }
     const auto found = std::find(m_renderables.begin(), m_renderables.end(), renderable);
     if (found != m_renderables.end()) {
         m_renderables.erase(found);
         m_drawList.erase(std::remove(m_drawList.begin(), m_drawList.end(), renderable), m_drawList.end());
         if (m_hovered == renderable) {
+            // Forgotten without its mouse-out; added again, it is not drawn highlighted.
             m_hovered.reset();
+            renderable->setMouseOver(false);
         }
         m_registryChanged = true;
     }
+}
+
+void AuxRenderablesManager::removeRenderableDataAndAllInstances(const AuxRenderableDataPtr& data)
+{
+    if (!data) {
+        return;
+    }
+    std::vector<AuxRenderablePtr> sharing;
+    for (const AuxRenderablePtr& renderable : m_renderables) {
+        if (renderable->getData() == data) {
+            sharing.push_back(renderable);
+        }
+    }
+    for (const AuxRenderablePtr& renderable : sharing) {
+        removeRenderableInstance(renderable, true);
+    }
+    data->geometryDirty = true;
 }
 
 void AuxRenderablesManager::uninitializeAll()
@@ -257,6 +281,7 @@ void AuxRenderablesManager::uninitializeAll()
     m_hoverHit.reset();
     m_hoverDirty = true;
     m_registryChanged = true;
+    m_globalBoundingBox = Aabb();
     m_elementCount = 0;
     m_bucketCommandCounts.fill(0);
 }
@@ -297,19 +322,54 @@ void AuxRenderablesManager::updateToDrawList(const world::Camera& camera)
     }
 }
 
-void AuxRenderablesManager::preUpdate(const world::Camera& camera)
+void AuxRenderablesManager::preUpdate(const world::Camera& camera, size_t frameIndex, bool captureActive)
 {
+    m_preUpdateSignal(frameIndex);
     for (const AuxRenderablePtr& renderable : m_drawList) {
         renderable->updateBasedOnCamera(camera);
     }
     updateBodies();
+    m_globalBoundingBox = Aabb();
+    const bool shownInCapture = m_registry != nullptr && m_registry->r_auxRenderablesForceVisibleInCapture.value;
+    if (captureActive && !shownInCapture) {
+        return;
+    }
+    for (const AuxRenderablePtr& renderable : m_drawList) {
+        const AuxRenderableData& data = *renderable->getData();
+        if (!data.hasGeometry()) {
+            continue;
+        }
+        // Data given its vertices after its last index group has no box yet.
+        const Aabb local = data.getAabb().isValid()
+                               ? data.getAabb()
+                               : Aabb(data.getVertices(), data.getIndices(), 0, data.getIndices().size());
+        const glm::mat4 model = renderable->getXForm().getMat4();
+        if (!local.isValid()) {
+            continue;
+        }
+        const glm::vec3 low = local.getMin();
+        const glm::vec3 high = local.getMax();
+        // One placed badly (not finite) spoils its own box only, which adds nothing.
+        Aabb placed;
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 point((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y,
+                                  (corner & 4) ? high.z : low.z);
+            placed.addPoint(glm::vec3(model * glm::vec4(point, 1.0f)));
+        }
+        m_globalBoundingBox.addBox(placed);
+    }
 }
 
-void AuxRenderablesManager::updateFrame(const world::Camera& camera)
+void AuxRenderablesManager::updateFrame(const world::Camera& camera, size_t frameIndex, bool captureActive)
 {
     updateToDrawList(camera);
-    preUpdate(camera);
+    preUpdate(camera, frameIndex, captureActive);
     updateDrawBuffers();
+}
+
+AuxRenderablePtr AuxRenderablesManager::getSortedAuxRenderable(size_t i) const
+{
+    return i < m_drawList.size() ? m_drawList[i] : nullptr;
 }
 
 bool AuxRenderablesManager::visibleAuxRenderablesToDraw(bool captureWithoutVR, bool visibleInCapture) const noexcept
@@ -340,7 +400,7 @@ std::shared_ptr<rhi::DrawIndirectBo> AuxRenderablesManager::getIndirectDrawComma
 
 bool AuxRenderablesManager::needsFullRebuild() const
 {
-    if (m_registryChanged) {
+    if (m_registryChanged || (m_registry != nullptr && m_registry->r_auxRenderablesForceContinuousBufferUpdate.value)) {
         return true;
     }
     for (const AuxRenderablePtr& renderable : m_drawList) {
@@ -379,6 +439,88 @@ void AuxRenderablesManager::updateDrawBuffers()
     } else {
         continuousUpdate();
     }
+    updateHighlightBuffers();
+}
+
+void AuxRenderablesManager::setAuxRenderableHighlightProvider(
+    std::shared_ptr<selection::SelectionHighlight::IDataProvider> provider)
+{
+    m_highlightProvider = std::move(provider);
+}
+
+void AuxRenderablesManager::updateHighlightBuffers()
+{
+    for (HighlightCommands& highlight : m_highlights) {
+        highlight.commands.clear();
+    }
+    size_t used = 0;
+    if (m_highlightProvider) {
+        // A copy: the editing layers change theirs from the interface's threads.
+        const selection::SelectionHighlight::AuxRenderableEffects effects =
+            m_highlightProvider->getAuxRenderablesWithEffects();
+        for (const auto& [renderable, effect] : effects) {
+            if (!renderable || !renderable->isVisible()) {
+                continue;
+            }
+            // Only the first index group of a renderable is highlighted.
+            const std::vector<rhi::DrawElementsIndirectCommand> drawn =
+                getInstancedDrawElementsForAuxRenderable(*renderable);
+            if (drawn.empty()) {
+                continue;
+            }
+            const auto same = [&effect](const HighlightCommands& h) { return h.effect == effect; };
+            auto found = std::find_if(m_highlights.begin(), m_highlights.begin() + std::ptrdiff_t(used), same);
+            if (found == m_highlights.begin() + std::ptrdiff_t(used)) {
+                if (used == m_highlights.size()) {
+                    m_highlights.push_back({});
+                }
+                found = m_highlights.begin() + std::ptrdiff_t(used++);
+                found->effect = effect;
+            }
+            found->commands.push_back(drawn.front());
+        }
+    }
+    m_highlights.resize(used);
+    m_highlightBuffers.resize(std::max(m_highlightBuffers.size(), used));
+    if (!getGPUResourceAllocator() || !m_executor) {
+        return;
+    }
+    for (size_t i = 0; i < used; ++i) {
+        const std::vector<rhi::DrawElementsIndirectCommand>& commands = m_highlights[i].commands;
+        upload(m_highlightBuffers[i], "Instanced AuxRenderable Buffer", commands.data(),
+               commands.size() * sizeof(rhi::DrawElementsIndirectCommand),
+               rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::INDIRECT_DRAW));
+    }
+}
+
+std::shared_ptr<rhi::DrawIndirectBo> AuxRenderablesManager::getIndirectDrawCommandBuffersForHighlightEffect(
+    const selection::EntityVisualEffect& effect) const
+{
+    for (size_t i = 0; i < m_highlights.size(); ++i) {
+        if (m_highlights[i].effect == effect) {
+            return i < m_highlightBuffers.size() ? m_highlightBuffers[i] : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+uint32_t AuxRenderablesManager::getHighlightCommandCount(const selection::EntityVisualEffect& effect) const noexcept
+{
+    for (const HighlightCommands& highlight : m_highlights) {
+        if (highlight.effect == effect) {
+            return uint32_t(highlight.commands.size());
+        }
+    }
+    return 0;
+}
+
+std::vector<selection::EntityVisualEffect> AuxRenderablesManager::getHighlightEffects() const
+{
+    std::vector<selection::EntityVisualEffect> effects;
+    for (const HighlightCommands& highlight : m_highlights) {
+        effects.push_back(highlight.effect);
+    }
+    return effects;
 }
 
 uint32_t AuxRenderablesManager::textureSlot(const std::shared_ptr<rhi::Texture2D>& texture)
@@ -601,7 +743,7 @@ bool AuxRenderablesManager::pickable(const AuxRenderable& renderable) const
            && renderable.getData()->isConsistent();
 }
 
-bool AuxRenderablesManager::anyPickable() const
+bool AuxRenderablesManager::anyRenderablesVisibleAndClickable() const
 {
     return std::any_of(m_renderables.begin(), m_renderables.end(),
                        [this](const AuxRenderablePtr& renderable) { return pickable(*renderable); });
@@ -665,7 +807,7 @@ AuxRenderablesManager::pickThroughScene(const glm::vec3& origin, const glm::vec3
     if (m_physics == nullptr) {
         return pick(origin, direction);
     }
-    if (!anyPickable()) {
+    if (!anyRenderablesVisibleAndClickable()) {
         return std::nullopt;
     }
     if (std::optional<PickResult> over = pickTriangles(origin, direction, true)) {
@@ -706,7 +848,7 @@ void AuxRenderablesManager::mouseMoved(const world::Camera& camera, const glm::v
         applyHover(pick(origin, direction));
         return;
     }
-    if (!anyPickable()) {
+    if (!anyRenderablesVisibleAndClickable()) {
         m_hoverHit.reset();
         applyHover(std::nullopt);
         return;
@@ -751,6 +893,16 @@ void AuxRenderablesManager::mouseLeft()
     applyHover(std::nullopt);
 }
 
+void AuxRenderablesManager::mouseLeftWindow()
+{
+    const std::vector<AuxRenderablePtr> renderables = m_renderables;
+    for (const AuxRenderablePtr& renderable : renderables) {
+        if (renderable->getPressCount() > 0) {
+            renderable->onMouseLeaveWindow();
+        }
+    }
+}
+
 AuxRenderablePtr AuxRenderablesManager::mouseClicked(const world::Camera& camera, const glm::vec2& uv)
 {
     const auto [origin, direction] = viewRay(camera, uv);
@@ -781,7 +933,7 @@ bool AuxRenderablesManager::hasPendingChanges() const noexcept
 }
 
 std::vector<rhi::DrawElementsIndirectCommand>
-AuxRenderablesManager::getDrawCommandsOf(const AuxRenderable& renderable) const
+AuxRenderablesManager::getInstancedDrawElementsForAuxRenderable(const AuxRenderable& renderable) const
 {
     std::vector<rhi::DrawElementsIndirectCommand> commands;
     const auto found = m_placements.find(&renderable);
@@ -830,7 +982,9 @@ void AuxRenderablesManager::mouseUp()
 {
     const std::vector<AuxRenderablePtr> renderables = m_renderables;
     for (const AuxRenderablePtr& renderable : renderables) {
-        if (renderable->getPressCount() > 0 || renderable->isClickStarted()) {
+        // The button is up: no press of it lasts, however many were counted.
+        for (int presses = renderable->getPressCount() + 1;
+             presses > 0 && (renderable->getPressCount() > 0 || renderable->isClickStarted()); --presses) {
             renderable->onMouseUp();
         }
     }

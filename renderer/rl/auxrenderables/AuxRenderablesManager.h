@@ -4,7 +4,8 @@
 // farthest first), the shared GPU buffers they are drawn from and picking under the mouse.
 //
 // Per frame: `updateToDrawList` drops flagged renderables and sorts the visible ones, `preUpdate`
-// lets each turn to the camera, `updateDrawBuffers` uploads. A change of the registry, of
+// lets each turn to the camera and boxes them, `updateDrawBuffers` uploads (and lists the
+// highlighted ones by effect). A change of the registry, of
 // visibility, of geometry or of a material's draw group rebuilds every buffer; otherwise only the
 // matrices and materials that changed are written in place. Buffers only grow.
 //
@@ -13,6 +14,10 @@
 
 #include "rl/auxrenderables/AuxMaterial.h"
 #include "rl/auxrenderables/AuxRenderable.h"
+#include "rl/selection/SelectionHighlight.h"
+
+#include "foundation/math/Aabb.h"
+#include "foundation/signals/Signal.h"
 
 #include "physics/RayTestResult.h"
 #include "rhi/DrawElementsIndirectCommand.h"
@@ -110,7 +115,8 @@ public:
     void setPhysics(physics::IPhysics* physics) noexcept { m_physics = physics; }
     physics::IPhysics* getPhysics() const noexcept { return m_physics; }
     // Where the time a button waits for the physics world's ray is read (`phys_raycastTimeout`;
-    // without one, 50 ms).
+    // without one, 50 ms), and whether every frame rebuilds all buffers
+    // (`r_auxRenderablesForceContinuousBufferUpdate`).
     void setRegistry(const CVarRegistry* registry) noexcept { m_registry = registry; }
     // What the picking ray may meet besides auxiliary renderables: models, placeholders,
     // foliage, ... (all but the spectator and windows by default). Editing a placeholder narrows
@@ -120,6 +126,13 @@ public:
     void setMouseOverRayCollisionMask(physics::CollisionType mask) noexcept { m_rayMask = mask; }
     void resetMouseOverRayCollisionMask() noexcept { m_rayMask = DefaultMouseOverRayMask; }
     physics::CollisionType getMouseOverRayCollisionMask() const noexcept { return m_rayMask; }
+    // The group editing names for the picking ray along with the mask (the editing handles'
+    // while placing or editing), kept here. The ray itself always flies as a renderable, so that
+    // every renderable's body, which takes renderables only, stays hittable whatever it holds.
+    static constexpr physics::CollisionType DefaultMouseOverRayGroup = physics::CollisionType::AUX_RENDERABLE;
+    void setMouseOverRayCollisionGroup(physics::CollisionType group) noexcept { m_rayGroup = group; }
+    void resetMouseOverRayCollisionGroup() noexcept { m_rayGroup = DefaultMouseOverRayGroup; }
+    physics::CollisionType getMouseOverRayCollisionGroup() const noexcept { return m_rayGroup; }
     // A static body for the renderable at its transform, so that rays and bodies of the physics
     // world meet it (nothing without a physics world, or when it has a body already); and its
     // removal. Removing the renderable takes its body away too.
@@ -129,25 +142,39 @@ public:
     void add(const AuxRenderablePtr& renderable);
     // At once, or (not `immediately`) flagged for the next draw-list update.
     void removeRenderableInstance(const AuxRenderablePtr& renderable, bool immediately);
+    // At once, every renderable drawn from `data` (their owners may still hold them).
+    void removeRenderableDataAndAllInstances(const AuxRenderableDataPtr& data);
     void uninitializeAll();
     const std::vector<AuxRenderablePtr>& getRenderables() const noexcept { return m_renderables; }
 
     // Drops flagged renderables; the visible ones, farthest from `camera` first.
     void updateToDrawList(const world::Camera& camera);
-    // Each drawn renderable's camera update.
-    void preUpdate(const world::Camera& camera);
-    // Uploads what changed since the last call.
+    // The pre-update signal with `frameIndex`, then each drawn renderable's camera update, and
+    // the box around the drawn renderables as they now stand (empty during a capture that
+    // does not show them, `r_auxRenderablesForceVisibleInCapture`).
+    void preUpdate(const world::Camera& camera, size_t frameIndex = 0, bool captureActive = false);
+    // Uploads what changed since the last call, then the highlighted renderables' commands.
     void updateDrawBuffers();
     // All three, as a frame runs them.
-    void updateFrame(const world::Camera& camera);
+    void updateFrame(const world::Camera& camera, size_t frameIndex = 0, bool captureActive = false);
+    // Fired at every pre-update with the frame's index, before the renderables turn to the camera:
+    // per-frame work of the renderables' owners connects here.
+    lsignal::signal<void(size_t)>& getPreUpdateSignal() noexcept { return m_preUpdateSignal; }
+    // The box around every renderable drawn at the last pre-update, each as it then stood.
+    const Aabb& getGlobalRenderablesBoundingBox() const noexcept { return m_globalBoundingBox; }
     // Something changed since the last frame update that the next one would draw: the registry,
     // a renderable's placement, material or visibility, or a removal.
     bool hasPendingChanges() const noexcept;
 
     const std::vector<AuxRenderablePtr>& getDrawList() const noexcept { return m_drawList; }
     size_t getSortedRenderablesCount() const noexcept { return m_drawList.size(); }
+    // Entry `i` of the draw list (farthest first); empty past its end.
+    AuxRenderablePtr getSortedAuxRenderable(size_t i) const;
     bool visibleAuxRenderablesToDraw(bool captureWithoutVR, bool visibleInCapture = false) const noexcept;
     bool hasElementsToDraw() const noexcept { return m_elementCount > 0; }
+    // Some renderable may be picked: visible, clickable, not flagged for removal, its geometry
+    // sound.
+    bool anyRenderablesVisibleAndClickable() const;
     // How many full rebuilds and in-place updates ran (for tests and benchmarks).
     uint64_t getFullRebuildCount() const noexcept { return m_fullRebuilds; }
     uint64_t getContinuousUpdateCount() const noexcept { return m_continuousUpdates; }
@@ -161,6 +188,19 @@ public:
                                                                                  bool polygonOffset,
                                                                                  rhi::CullFaceMode cull) const;
     uint32_t getCommandCount(size_t bucket) const noexcept { return m_bucketCommandCounts[bucket]; }
+
+    // Where the highlighted renderables and their effects come from (empty: none is highlighted).
+    void setAuxRenderableHighlightProvider(std::shared_ptr<selection::SelectionHighlight::IDataProvider> provider);
+    // One command list per effect the provider names, in the order effects first appear: for each
+    // drawn renderable with that effect, its first index group. Run by `updateDrawBuffers`.
+    void updateHighlightBuffers();
+    // The commands of the renderables carrying `effect`; null when none does.
+    std::shared_ptr<rhi::DrawIndirectBo>
+    getIndirectDrawCommandBuffersForHighlightEffect(const selection::EntityVisualEffect& effect) const;
+    // How many of them (the buffer may be larger: buffers only grow); 0 when none.
+    uint32_t getHighlightCommandCount(const selection::EntityVisualEffect& effect) const noexcept;
+    // The effects with commands, in their order.
+    std::vector<selection::EntityVisualEffect> getHighlightEffects() const;
 
     const std::shared_ptr<rhi::VBO>& getPositionsBuffer() const noexcept { return m_positions; }
     const std::shared_ptr<rhi::VBO>& getUVsBuffer() const noexcept { return m_uvs; }
@@ -189,6 +229,9 @@ public:
     void mouseMoved(const world::Camera& camera, const glm::vec2& uv);
     // Nothing is under the mouse any more.
     void mouseLeft();
+    // The pointer left the window: every pressed renderable hears of it (the hover goes with
+    // `mouseLeft`).
+    void mouseLeftWindow();
     // Off: from the next pointer update the hovered renderable gets its mouse-out and none is
     // hovered until it is on again (placing an asset turns hovering off). Clicks still reach
     // renderables.
@@ -202,12 +245,14 @@ public:
     AuxRenderablePtr mouseDown(const world::Camera& camera, const glm::vec2& uv);
     // The pointer moved by `delta` to `uv`: every pressed renderable's move hook.
     void mouseDragged(const glm::vec2& delta, const glm::vec2& uv);
-    // The left button's release: every pressed renderable's mouse-up hook.
+    // The left button's release: every pressed renderable's mouse-up hook, once for each press
+    // counted, so that none stays pressed.
     void mouseUp();
     const AuxRenderablePtr& getHovered() const noexcept { return m_hovered; }
     // The draws of a renderable's index groups as the buffers hold them since the last upload;
     // none for one that is not drawn.
-    std::vector<rhi::DrawElementsIndirectCommand> getDrawCommandsOf(const AuxRenderable& renderable) const;
+    std::vector<rhi::DrawElementsIndirectCommand>
+    getInstancedDrawElementsForAuxRenderable(const AuxRenderable& renderable) const;
 
 private:
     // The model files read by `create`, by the path as given.
@@ -230,7 +275,6 @@ private:
                 rhi::BufferUsageFlags usage);
 
     bool pickable(const AuxRenderable& renderable) const;
-    bool anyPickable() const;
     std::optional<PickResult> pickTriangles(const glm::vec3& origin, const glm::vec3& direction,
                                             bool overTheSceneOnly) const;
     std::optional<PickResult> pickedBy(const physics::RayTestResult& result, const glm::vec3& origin) const;
@@ -244,6 +288,17 @@ private:
     physics::IPhysics* m_physics = nullptr;
     const CVarRegistry* m_registry = nullptr;
     std::atomic<physics::CollisionType> m_rayMask = DefaultMouseOverRayMask;
+    std::atomic<physics::CollisionType> m_rayGroup = DefaultMouseOverRayGroup;
+    lsignal::signal<void(size_t)> m_preUpdateSignal;
+    Aabb m_globalBoundingBox;
+    std::shared_ptr<selection::SelectionHighlight::IDataProvider> m_highlightProvider;
+    struct HighlightCommands {
+        selection::EntityVisualEffect effect;
+        std::vector<rhi::DrawElementsIndirectCommand> commands;
+    };
+    std::vector<HighlightCommands> m_highlights;
+    // By position in `m_highlights`; kept between frames.
+    std::vector<std::shared_ptr<rhi::DrawIndirectBo>> m_highlightBuffers;
     // The renderables given a body here for being clickable, with what the body was made from.
     struct Body {
         XForm xform;

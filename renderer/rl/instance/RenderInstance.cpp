@@ -42,21 +42,9 @@ void RenderInstance::setAuxRenderablesDrawer(auxrenderables::AuxRenderablesDrawe
         m_selectionHighlight.setAuxRenderableDrawer(nullptr);
         return;
     }
-    m_selectionHighlight.setAuxRenderableDrawer([this, drawer](rhi::DrawCall& call,
-                                                               const world::CameraUbo::CameraBuffer&,
-                                                               const selection::EntityVisualEffect& effect) {
-        const auto& provider = m_selectionHighlight.getDataProvider();
-        if (!provider) {
-            return;
-        }
-        std::vector<std::shared_ptr<auxrenderables::AuxRenderable>> renderables;
-        for (const auto& [renderable, its] : provider->getAuxRenderablesWithEffects()) {
-            if (its == effect) {
-                renderables.push_back(renderable);
-            }
-        }
-        drawer->drawAuxRenderableWithEffect(call, renderables);
-    });
+    m_selectionHighlight.setAuxRenderableDrawer(
+        [drawer](rhi::DrawCall& call, const world::CameraUbo::CameraBuffer&,
+                 const selection::EntityVisualEffect& effect) { drawer->drawAuxRenderableWithEffect(call, effect); });
 }
 
 RenderInstance::RenderInstance(rhi::RenderExecutor& executorToUse,

@@ -139,6 +139,9 @@ std::shared_ptr<rhi::Texture2D> Renderer::getVirtualViewFinderTexture() const
 void Renderer::setAuxRenderablesManager(auxrenderables::AuxRenderablesManager* renderables)
 {
     m_auxRenderables = renderables;
+    if (renderables) {
+        renderables->setAuxRenderableHighlightProvider(m_highlightProvider);
+    }
     m_auxDrawer = renderables ? std::make_unique<auxrenderables::AuxRenderablesDrawer>(m_allocator, m_executor,
                                                                                        *renderables, &m_registry)
                               : nullptr;
@@ -158,6 +161,9 @@ void Renderer::setDebugOverlay(RenderInstance::DebugOverlay overlay)
 void Renderer::setSelectionHighlightProvider(std::shared_ptr<selection::SelectionHighlight::IDataProvider> provider)
 {
     m_highlightProvider = std::move(provider);
+    if (m_auxRenderables) {
+        m_auxRenderables->setAuxRenderableHighlightProvider(m_highlightProvider);
+    }
     for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {
         instance->getSelectionHighlight().setDataProvider(m_highlightProvider);
     }
@@ -543,7 +549,8 @@ Renderer::EyeResults Renderer::startPipeline(const ::vistrel::control::CameraCon
         return results;
     }
     if (m_auxRenderables && !m_renderInstances.empty()) {
-        m_auxRenderables->updateFrame(getMainCamera());
+        const bool captureActive = m_captureSink != nullptr && m_captureSink->isCaptureActive();
+        m_auxRenderables->updateFrame(getMainCamera(), m_executor.getFrameIndex(), captureActive);
     }
     for (size_t i = 0; i < m_renderInstances.size(); ++i) {
         results.targets[i] = m_renderInstances[i]->renderAndReturnLdrResult();

@@ -190,6 +190,16 @@ TEST_F(AuxRenderablesPickedThroughPhysics, ANarrowedRayPassesByAllButTheEditingH
     manager.resetMouseOverRayCollisionMask();
     EXPECT_EQ(manager.getMouseOverRayCollisionMask(), AuxRenderablesManager::DefaultMouseOverRayMask);
     EXPECT_EQ(manager.mouseClicked(viewer, over(0.0f, 0.0f)), renderable);
+
+    // The group editing names with the mask leaves every renderable's body hittable.
+    manager.setMouseOverRayCollisionGroup(physics::CollisionType::GIZMO);
+    EXPECT_EQ(manager.getMouseOverRayCollisionGroup(), physics::CollisionType::GIZMO);
+    EXPECT_EQ(manager.mouseClicked(viewer, over(0.0f, 0.0f)), renderable);
+    manager.setMouseOverRayCollisionMask(physics::CollisionType::GIZMO);
+    EXPECT_EQ(manager.mouseClicked(viewer, over(0.0f, 1.2f)), handle);
+    manager.resetMouseOverRayCollisionMask();
+    manager.resetMouseOverRayCollisionGroup();
+    EXPECT_EQ(manager.getMouseOverRayCollisionGroup(), physics::CollisionType::AUX_RENDERABLE);
 }
 
 TEST_F(AuxRenderablesPickedThroughPhysics, AClickThePhysicsWorldIsTooLateForMissesAndIsReported)
@@ -247,6 +257,31 @@ TEST_F(AuxRenderablesPickedThroughPhysics, TheHoverIsAnsweredByALaterMoveWithout
     physics.flushTasks();
     manager.mouseMoved(viewer, over(-0.25f, 0.0f));
     EXPECT_EQ(manager.getHovered(), nullptr) << "removed while its ray was on its way";
+}
+
+TEST_F(AuxRenderablesPickedThroughPhysics, ARenderableRemovedAfterItsRayAnsweredIsNotHoveredAgain)
+{
+    const AuxRenderablePtr renderable = clickable(glm::vec3(0.0f));
+    const AuxRenderablePtr other = clickable(glm::vec3(1.5f, 0.0f, 0.0f));
+    int overs = 0;
+    SignalContainer slots;
+    renderable->mouseOverSignal.create_connection([&overs] { ++overs; }, slots.obtainSlot());
+    manager.mouseMoved(viewer, over(0.0f, 0.0f));
+    physics.flushTasks();
+    manager.mouseMoved(viewer, over(0.0f, 0.0f));
+    ASSERT_EQ(manager.getHovered(), renderable);
+    const int before = overs;
+    manager.removeRenderableInstance(renderable, true);
+    EXPECT_EQ(manager.getHovered(), nullptr) << "forgotten at once";
+    manager.mouseMoved(viewer, over(0.0f, 0.0f));
+    physics.flushTasks();
+    manager.mouseMoved(viewer, over(0.0f, 0.0f));
+    EXPECT_EQ(manager.getHovered(), nullptr) << "the pointer stayed; the old answer named it";
+    EXPECT_EQ(overs, before);
+    EXPECT_FALSE(renderable->isMouseOver());
+    EXPECT_TRUE(manager.anyRenderablesVisibleAndClickable()) << "the other one";
+    other->setVisible(false);
+    EXPECT_FALSE(manager.anyRenderablesVisibleAndClickable());
 }
 
 TEST_F(AuxRenderablesInPhysics, RaysMeetARenderableAtItsTransformUntilItIsTakenOut)

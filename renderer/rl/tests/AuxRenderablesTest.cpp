@@ -11,10 +11,13 @@
 #include "rl/auxrenderables/BillboardAuxRenderable.h"
 
 #include "control/camera/Camera.h"
+#include "cvars/CVarRegistry.h"
+#include "rhi/RenderExecutor.h"
 #include "foundation/signals/SignalContainer.h"
 #include "input/InputEvent.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/mat3x3.hpp>
 
 #include <cmath>
 #include <memory>
@@ -156,6 +159,29 @@ TEST_F(AuxRenderablesDrawTest, MovesAndColourChangesAreWrittenInPlaceWhileOtherC
     texels = drawFrame(Size, camera);
     EXPECT_TRUE(manager->getRenderables().empty());
     EXPECT_EQ(at(texels, Size, pixelOf(camera, Size, glm::vec3(0.6f, 0.0f, 0.0f))), glm::vec4(0.0f));
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(AuxRenderablesDrawTest, ForcedFullUpdatesRebuildEveryFrameAndDrawWhatMoved)
+{
+    CVarRegistry registry;
+    registry.r_auxRenderablesForceContinuousBufferUpdate.value = true;
+    manager->setRegistry(&registry);
+    const AuxRenderablePtr renderable = square(glm::vec3(-0.6f, 0.0f, 0.0f), flat(glm::vec3(1.0f, 0.0f, 0.0f)));
+    manager->add(renderable);
+    drawFrame(Size, camera);
+    const uint64_t rebuilds = manager->getFullRebuildCount();
+    const uint64_t inPlace = manager->getContinuousUpdateCount();
+
+    renderable->setXForm(XForm(glm::mat3(1.0f), glm::vec3(0.6f, 0.0f, 0.0f)));
+    const std::vector<glm::vec4> texels = drawFrame(Size, camera);
+    EXPECT_EQ(manager->getFullRebuildCount(), rebuilds + 1);
+    EXPECT_TRUE(
+        near(at(texels, Size, pixelOf(camera, Size, glm::vec3(0.6f, 0.0f, 0.0f))), glm::vec3(1.0f, 0.0f, 0.0f)));
+    drawFrame(Size, camera);
+    EXPECT_EQ(manager->getFullRebuildCount(), rebuilds + 2) << "also without a change";
+    EXPECT_EQ(manager->getContinuousUpdateCount(), inPlace) << "nothing is written in place";
+    manager->setRegistry(nullptr);
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -315,6 +341,266 @@ TEST_F(AuxRenderablesPickingTest, ThePointerReachesTheRenderablesAtTheNextInputU
     input.updateInput(on, camera, input::MouseLockUser::None);
     EXPECT_EQ(manager->getHovered(), nullptr) << "left the window";
     EXPECT_EQ(clicks, 1);
+}
+
+class AuxRenderablesFrameTest : public AuxRenderablesTest {
+protected:
+    world::Camera camera = frontCamera(Size);
+};
+
+TEST_F(AuxRenderablesFrameTest, TheDrawListRunsFarthestFirstAndThePreUpdateBoxesWhatIsDrawn)
+{
+    const glm::vec3 eye = camera.getPosition();
+    const AuxRenderablePtr near3 = square(eye + glm::vec3(0.0f, 0.0f, -3.0f), flat(glm::vec3(1.0f)));
+    const AuxRenderablePtr far7 = square(eye + glm::vec3(1.0f, 0.0f, -7.0f), flat(glm::vec3(1.0f)));
+    const AuxRenderablePtr hidden = square(eye + glm::vec3(50.0f, 0.0f, -3.0f), flat(glm::vec3(1.0f)));
+    hidden->setVisible(false);
+    for (const AuxRenderablePtr& renderable : {near3, far7, hidden}) {
+        manager->add(renderable);
+    }
+    std::vector<size_t> frames;
+    SignalContainer slots;
+    manager->getPreUpdateSignal().create_connection([&frames](size_t frame) { frames.push_back(frame); },
+                                                    slots.obtainSlot());
+    CVarRegistry registry;
+    manager->setRegistry(&registry);
+    EXPECT_FALSE(manager->getGlobalRenderablesBoundingBox().isValid()) << "nothing before the first pre-update";
+
+    manager->updateFrame(camera, 41);
+    EXPECT_EQ(frames, std::vector<size_t>{41});
+    ASSERT_EQ(manager->getSortedRenderablesCount(), 2u) << "the hidden one is not drawn";
+    EXPECT_EQ(manager->getSortedAuxRenderable(0), far7);
+    EXPECT_EQ(manager->getSortedAuxRenderable(1), near3);
+    EXPECT_EQ(manager->getSortedAuxRenderable(2), nullptr);
+    EXPECT_EQ(manager->getSortedAuxRenderable(size_t(-1)), nullptr);
+
+    // The unit squares as placed: half a metre round each centre in x and y, flat in z.
+    const Aabb& box = manager->getGlobalRenderablesBoundingBox();
+    ASSERT_TRUE(box.isValid());
+    const glm::vec3 low = eye + glm::vec3(-0.5f, -0.5f, -7.0f);
+    const glm::vec3 high = eye + glm::vec3(1.5f, 0.5f, -3.0f);
+    EXPECT_NEAR(glm::length(box.getMin() - low), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(box.getMax() - high), 0.0f, 1e-4f);
+
+    // Turned a quarter about y and doubled, the far square spans two metres in z.
+    far7->setXForm(XForm(glm::mat3(glm::rotate(glm::mat4(1.0f), 1.5707964f, glm::vec3(0.0f, 1.0f, 0.0f))) * 2.0f,
+                         eye + glm::vec3(1.0f, 0.0f, -7.0f)));
+    manager->updateFrame(camera, 42);
+    EXPECT_NEAR(manager->getGlobalRenderablesBoundingBox().getMin().z, eye.z - 8.0f, 1e-4f);
+    EXPECT_NEAR(manager->getGlobalRenderablesBoundingBox().getMin().y, eye.y - 1.0f, 1e-4f);
+
+    // A capture shows them only when told to; the box follows.
+    manager->updateFrame(camera, 43, true);
+    EXPECT_FALSE(manager->getGlobalRenderablesBoundingBox().isValid());
+    registry.r_auxRenderablesForceVisibleInCapture.value = true;
+    manager->updateFrame(camera, 44, true);
+    EXPECT_TRUE(manager->getGlobalRenderablesBoundingBox().isValid());
+    EXPECT_EQ(frames, (std::vector<size_t>{41, 42, 43, 44}));
+
+    // One placed where no number is keeps the others' box.
+    near3->setXForm(XForm(glm::mat3(1.0f), glm::vec3(std::nanf(""), 0.0f, 0.0f)));
+    manager->updateFrame(camera, 45);
+    ASSERT_TRUE(manager->getGlobalRenderablesBoundingBox().isValid());
+    EXPECT_NEAR(manager->getGlobalRenderablesBoundingBox().getMax().z, eye.z - 6.0f, 1e-4f);
+    manager->setRegistry(nullptr);
+}
+
+TEST_F(AuxRenderablesFrameTest, RemovingADataTakesEveryRenderableDrawnFromItAtOnce)
+{
+    const AuxRenderablePtr first = square(glm::vec3(-1.0f, 0.0f, 0.0f), flat(glm::vec3(1.0f)));
+    const auto second = std::make_shared<AuxRenderable>(first->getData(), std::vector{flat(glm::vec3(0.5f))});
+    const AuxRenderablePtr other = square(glm::vec3(1.0f, 0.0f, 0.0f), flat(glm::vec3(1.0f)));
+    for (const AuxRenderablePtr& renderable : {first, AuxRenderablePtr(second), other}) {
+        renderable->setClickable(true);
+        manager->add(renderable);
+    }
+    manager->updateFrame(camera);
+    ASSERT_EQ(manager->getSortedRenderablesCount(), 3u);
+    manager->removeRenderableDataAndAllInstances(first->getData());
+    EXPECT_EQ(manager->getRenderables(), std::vector<AuxRenderablePtr>{other}) << "at once";
+    manager->removeRenderableDataAndAllInstances(nullptr);
+    manager->updateFrame(camera);
+    EXPECT_EQ(manager->getSortedRenderablesCount(), 1u);
+    EXPECT_EQ(manager->mouseClicked(camera, uvOf(camera, Size, glm::vec3(-1.0f, 0.0f, 0.0f))), nullptr);
+    EXPECT_EQ(manager->mouseClicked(camera, uvOf(camera, Size, glm::vec3(1.0f, 0.0f, 0.0f))), other);
+}
+
+// Hands out the renderables with effects that the test sets.
+class EffectsProvider : public selection::SelectionHighlight::IDataProvider {
+public:
+    const selection::SelectionHighlight::ModelEffects& getModelsWithEffects() const override { return models; }
+    const selection::SelectionHighlight::AuxRenderableEffects& getAuxRenderablesWithEffects() const override
+    {
+        return aux;
+    }
+    selection::SelectionHighlight::ModelEffects models;
+    selection::SelectionHighlight::AuxRenderableEffects aux;
+};
+
+selection::EntityVisualEffect colourEffect(float red, uint32_t width)
+{
+    return {selection::EntityVisualEffects::Highlight, selection::HighlightColorParams{{red, 0.5f, 0.0f, 1.0f}, width}};
+}
+
+TEST_F(AuxRenderablesFrameTest, EachHighlightEffectGetsTheFirstGroupsOfTheDrawnRenderablesCarryingIt)
+{
+    // Two groups each: only the first is highlighted.
+    const auto twoGroups = [](const glm::vec3& centre) {
+        auto data = std::make_shared<AuxRenderableData>();
+        data->addQuad(glm::vec3(-0.5f, -0.5f, 0.0f), glm::vec3(0.5f, -0.5f, 0.0f), glm::vec3(0.5f, 0.5f, 0.0f),
+                      glm::vec3(-0.5f, 0.5f, 0.0f));
+        data->addQuad(glm::vec3(-0.5f, 0.5f, 0.0f), glm::vec3(0.5f, 0.5f, 0.0f), glm::vec3(0.5f, 0.9f, 0.0f),
+                      glm::vec3(-0.5f, 0.9f, 0.0f));
+        auto renderable = std::make_shared<AuxRenderable>(
+            data, std::vector<AuxMaterial>{flat(glm::vec3(1.0f)), flat(glm::vec3(0.5f))});
+        renderable->setXForm(XForm(glm::mat3(1.0f), centre));
+        return renderable;
+    };
+    const AuxRenderablePtr a = twoGroups(glm::vec3(-1.0f, 0.0f, 0.0f));
+    const AuxRenderablePtr b = twoGroups(glm::vec3(1.0f, 0.0f, 0.0f));
+    const AuxRenderablePtr c = twoGroups(glm::vec3(0.0f, 1.0f, 0.0f));
+    const AuxRenderablePtr hidden = twoGroups(glm::vec3(0.0f, -1.0f, 0.0f));
+    const AuxRenderablePtr notAdded = twoGroups(glm::vec3(0.0f, -2.0f, 0.0f));
+    hidden->setVisible(false);
+    for (const AuxRenderablePtr& renderable : {a, b, c, hidden}) {
+        manager->add(renderable);
+    }
+    const selection::EntityVisualEffect selected = colourEffect(1.0f, 2);
+    const selection::EntityVisualEffect hovered = colourEffect(0.25f, 2);
+    auto provider = std::make_shared<EffectsProvider>();
+    provider->aux = {{a, selected}, {b, selected}, {c, hovered}, {hidden, hovered}, {notAdded, selected}};
+    manager->updateFrame(camera);
+    EXPECT_TRUE(manager->getHighlightEffects().empty()) << "no provider yet";
+
+    manager->setAuxRenderableHighlightProvider(provider);
+    manager->updateFrame(camera);
+    const std::vector<selection::EntityVisualEffect> effects = manager->getHighlightEffects();
+    ASSERT_EQ(effects.size(), 2u);
+    EXPECT_EQ(manager->getHighlightCommandCount(selected), 2u);
+    EXPECT_EQ(manager->getHighlightCommandCount(hovered), 1u) << "the hidden one is not listed";
+    EXPECT_NE(manager->getIndirectDrawCommandBuffersForHighlightEffect(selected), nullptr);
+    EXPECT_NE(manager->getIndirectDrawCommandBuffersForHighlightEffect(hovered),
+              manager->getIndirectDrawCommandBuffersForHighlightEffect(selected));
+    EXPECT_EQ(manager->getIndirectDrawCommandBuffersForHighlightEffect(colourEffect(0.75f, 2)), nullptr)
+        << "an effect no renderable carries";
+    EXPECT_EQ(manager->getHighlightCommandCount(colourEffect(1.0f, 3)), 0u) << "parameters tell effects apart";
+
+    // The commands are the first groups' draws, as the buckets hold them.
+    const auto buffer = manager->getIndirectDrawCommandBuffersForHighlightEffect(hovered);
+    std::vector<rhi::DrawElementsIndirectCommand> listed(1);
+    executor().downloadBufferContents(*buffer, listed.data(), MemoryAmount(sizeof(listed[0])), MemoryOffset(0));
+    const std::vector<rhi::DrawElementsIndirectCommand> drawn = manager->getInstancedDrawElementsForAuxRenderable(*c);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(listed[0].indexCount, drawn[0].indexCount);
+    EXPECT_EQ(listed[0].firstIndex, drawn[0].firstIndex);
+    EXPECT_EQ(listed[0].vertexOffset, drawn[0].vertexOffset);
+    EXPECT_EQ(listed[0].firstInstance, drawn[0].firstInstance);
+    EXPECT_EQ(listed[0].instanceCount, 1u);
+
+    // Hiding one moves it out at the next update; an empty provider turns them all off.
+    b->setVisible(false);
+    manager->updateFrame(camera);
+    EXPECT_EQ(manager->getHighlightCommandCount(selected), 1u);
+    manager->setAuxRenderableHighlightProvider(nullptr);
+    manager->updateFrame(camera);
+    EXPECT_TRUE(manager->getHighlightEffects().empty());
+    EXPECT_EQ(manager->getIndirectDrawCommandBuffersForHighlightEffect(selected), nullptr);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// Counts the pointer's leaving the window while pressed.
+class LeaveCounter : public AuxRenderable {
+public:
+    using AuxRenderable::AuxRenderable;
+    void onMouseLeaveWindow() override { ++leaves; }
+    int leaves = 0;
+};
+
+TEST_F(AuxRenderablesFrameTest, APressedRenderableHearsThePointerLeaveTheWindow)
+{
+    const AuxRenderablePtr shape = square(glm::vec3(0.0f), flat(glm::vec3(1.0f)));
+    const auto pressed = std::make_shared<LeaveCounter>(shape->getData(), std::vector{flat(glm::vec3(1.0f))});
+    const auto other = std::make_shared<LeaveCounter>(shape->getData(), std::vector{flat(glm::vec3(1.0f))});
+    other->setXForm(XForm(glm::mat3(1.0f), glm::vec3(5.0f, 0.0f, 0.0f)));
+    for (const AuxRenderablePtr& renderable : {AuxRenderablePtr(pressed), AuxRenderablePtr(other)}) {
+        renderable->setClickable(true);
+        manager->add(renderable);
+    }
+    auxrenderables::AuxRenderablesInput input(*manager);
+    const glm::vec2 on = uvOf(camera, Size, glm::vec3(0.0f));
+    input::MouseEventData at;
+    at.position = on;
+    input::MouseAxisEventData move;
+    move.position = on;
+    const input::InputEvent leave(input::InputDevice::Mouse, input::MouseCode::Pointer, input::InputAction::Leave,
+                                  move);
+    input.handleMouseDown(
+        input::InputEvent(input::InputDevice::Mouse, input::MouseCode::Left, input::InputAction::Pressed, at), camera);
+    input.handleMouseMove(leave);
+    EXPECT_EQ(pressed->leaves, 0) << "kept until the update";
+    input.updateInput(on, camera, input::MouseLockUser::None);
+    EXPECT_EQ(pressed->leaves, 1);
+    EXPECT_EQ(other->leaves, 0) << "not pressed";
+    EXPECT_EQ(pressed->getPressCount(), 1) << "still pressed";
+    input.updateInput(on, camera, input::MouseLockUser::None);
+    EXPECT_EQ(pressed->leaves, 1) << "once for one leave";
+    input.handleMouseRelease(
+        input::InputEvent(input::InputDevice::Mouse, input::MouseCode::Left, input::InputAction::Released, at), camera);
+    input.handleMouseMove(leave);
+    input.updateInput(on, camera, input::MouseLockUser::None);
+    EXPECT_EQ(pressed->leaves, 1) << "released first";
+}
+
+TEST_F(AuxRenderablesFrameTest, ADoubleClickPressesOnceAndTheReleaseLeavesNothingPressed)
+{
+    const AuxRenderablePtr target = square(glm::vec3(0.0f), flat(glm::vec3(1.0f)));
+    target->setClickable(true);
+    manager->add(target);
+    int downs = 0;
+    int ups = 0;
+    SignalContainer slots;
+    target->mouseDownSignal.create_connection([&downs](const glm::vec3&) { ++downs; }, slots.obtainSlot());
+    target->mouseUpSignal.create_connection([&ups] { ++ups; }, slots.obtainSlot());
+    auxrenderables::AuxRenderablesInput input(*manager);
+    const glm::vec2 on = uvOf(camera, Size, glm::vec3(0.0f));
+    input::MouseEventData at;
+    at.position = on;
+    const auto event = [&at](input::InputAction action) {
+        return input::InputEvent(input::InputDevice::Mouse, input::MouseCode::Left, action, at);
+    };
+    struct Case {
+        const char* name;
+        std::vector<input::InputAction> actions;
+        int downs;
+    };
+    using A = input::InputAction;
+    const Case cases[] = {
+        {"a press, its release", {A::Pressed, A::Released}, 1},
+        {"a host telling of the second press twice", {A::Pressed, A::DoubleClick, A::Released}, 1},
+        {"the double click before the press", {A::DoubleClick, A::Pressed, A::Released}, 2},
+        {"a host telling of it by the double click alone", {A::DoubleClick, A::Released}, 1},
+        {"a whole double click", {A::Pressed, A::Released, A::DoubleClick, A::Released}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        downs = 0;
+        ups = 0;
+        for (const input::InputAction action : c.actions) {
+            if (action == A::Pressed) {
+                input.handleMouseDown(event(action), camera);
+            } else if (action == A::DoubleClick) {
+                input.handleMouseDoubleClick(event(action), camera);
+            } else {
+                input.handleMouseRelease(event(action), camera);
+            }
+            input.updateInput(on, camera, input::MouseLockUser::None);
+        }
+        EXPECT_EQ(downs, c.downs);
+        EXPECT_EQ(target->getPressCount(), 0) << "nothing stays pressed";
+        EXPECT_FALSE(target->isClickStarted());
+        EXPECT_GE(ups, 1) << "the press ended in a click";
+        EXPECT_LE(ups, c.downs);
+    }
 }
 
 } // namespace auxrenderablestest

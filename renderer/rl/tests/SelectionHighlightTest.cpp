@@ -265,6 +265,7 @@ TEST_F(SelectionHighlightTest, AHighlightedAuxiliaryRenderableIsTintedAndOutline
     aux.add(square);
     auto provider = std::make_shared<Provider>();
     instance->getSelectionHighlight().setDataProvider(provider);
+    aux.setAuxRenderableHighlightProvider(provider);
     aux.updateFrame(*camera);
     const std::vector<glm::vec4> plain = frame();
     EXPECT_FALSE(highlighted);

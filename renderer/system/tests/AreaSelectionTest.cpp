@@ -230,6 +230,69 @@ TEST_F(AreaSelection, AHandleDraggedAlongTheGroundStretchesTheStripAndOneDropped
     EXPECT_EQ(states.back(), true) << "valid again";
 }
 
+// Dark grey of the drawn area's outline.
+bool outline(const glm::vec3& p)
+{
+    return p.r < 0.4f && p.g < 0.4f && p.b < 0.4f;
+}
+
+TEST_F(AreaSelection, InMultiAssetPlacementTheDrawnStripIsOutlined)
+{
+    const std::array<glm::vec3, 2> points = drawStrip();
+    ASSERT_FALSE(HasFailure());
+    // The strip's top edge in the middle column, up from the bottom (white ground lies above it).
+    const auto topOf = [](const std::vector<glm::vec3>& pixels) {
+        const int column = int(std::round((Width - 1) * 0.5f));
+        const auto tintedAt = [&](int row) { return tinted(pixels[size_t(row) * Width + size_t(column)]); };
+        int row = Height - 1;
+        while (row >= 0 && !tintedAt(row)) {
+            --row;
+        }
+        // The strip lies low in the picture; the haze over the horizon is bluish too.
+        const int lowest = Height * 2 / 3;
+        if (row < lowest) {
+            return -1;
+        }
+        while (row > lowest && tintedAt(row - 1)) {
+            --row;
+        }
+        return row;
+    };
+    const auto darkAbove = [&](const std::vector<glm::vec3>& pixels, int top) {
+        const int column = int(std::round((Width - 1) * 0.5f));
+        int dark = 0;
+        for (int row = std::max(0, top - 3); row < top; ++row) {
+            dark += outline(pixels[size_t(row) * Width + size_t(column)]) ? 1 : 0;
+        }
+        return dark;
+    };
+    const std::vector<glm::vec3> plain = picture();
+    const int top = topOf(plain);
+    ASSERT_GT(top, 3) << "the strip is drawn";
+    EXPECT_EQ(darkAbove(plain, top), 0) << "no outline outside multi asset placement";
+
+    console("sel_sceneInteractionMode 1");
+    console("sel_mode 3");
+    // The outline comes with the frames after the switch; a loaded machine draws them slowly.
+    std::vector<glm::vec3> placing = picture();
+    const auto outlinedBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (darkAbove(placing, topOf(placing)) == 0 && std::chrono::steady_clock::now() < outlinedBy) {
+        placing = picture();
+    }
+    EXPECT_GT(darkAbove(placing, topOf(placing)), 0) << "outlined";
+    EXPECT_EQ(read([](auto& i) { return i.getHandlePosition(0); }), points[0]) << "the same strip";
+
+    window->getPlaceholderManagerApiLayer().stopMultiPlacement();
+    std::vector<glm::vec3> stopped = picture();
+    const auto goneBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (topOf(stopped) != -1 && std::chrono::steady_clock::now() < goneBy) {
+        stopped = picture();
+    }
+    EXPECT_EQ(topOf(stopped), -1) << "the strip goes with the placement, outline and all";
+    console("sel_mode 0");
+    console("sel_sceneInteractionMode 0");
+}
+
 TEST_F(AreaSelection, ScatteringFillsTheDrawnStripWithPlaceholdersThatDoNotOverlap)
 {
     // A box placeholder model 0.4 m wide.

@@ -142,6 +142,90 @@ TEST_F(EditingGizmo, DraggingTheXArrowMovesThePlaceholderAlongXByTheDraggedDista
     EXPECT_EQ(engine->getCVarRegistry().sel_singleAssetEditMode.value, 0);
 }
 
+// A host tells of the second press of a double click by its double click, alone or after a
+// press of its own: either way the arrow is pressed once, follows the drag and lets go at the
+// release, so that moving on afterwards moves nothing.
+TEST_F(EditingGizmo, TheArrowPressedByADoubleClickDragsOnceAndLetsGoAtTheRelease)
+{
+    // A double click would otherwise fly the viewer to the point.
+    engine->getCVarRegistry().sp_disableTeleport.set(true, SignalingMode::Silent);
+    addPlaceholder();
+    window->getPlaceholderManagerApiLayer().startEditing(instance, 0);
+    const glm::vec2 size(Width, Height);
+    const auto uvOf = [size](glm::vec2 pixel) { return pixel / (size - glm::vec2(1.0f)); };
+    const auto placedX = [this] {
+        const std::optional<glm::mat4> transform = window->getPlaceholderManager().getPlaceholderTransform(instance);
+        return transform ? (*transform)[3][0] : std::nanf("");
+    };
+    const auto send = [&](auto&& what) {
+        std::lock_guard gui(window->getGuiMutex());
+        what(*window->getInput());
+    };
+    constexpr float Dragged = 20.0f;
+    // The first drags to the right, the second back: the window holds both.
+    struct Case {
+        const char* name;
+        bool pressFirst;
+        float dragged;
+    };
+    for (const Case c :
+         {Case{"the double click alone", false, Dragged}, Case{"a press, then its double click", true, -Dragged}}) {
+        SCOPED_TRACE(c.name);
+        // On a loaded machine the gizmo's renderables come some frames after the editing starts.
+        std::optional<glm::vec2> arrow = centreOf(picture(), Width, red);
+        const auto shownBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!arrow && std::chrono::steady_clock::now() < shownBy) {
+            arrow = centreOf(picture(), Width, red);
+        }
+        ASSERT_TRUE(arrow.has_value()) << "the X arrow is drawn";
+        const glm::vec2 grab = glm::round(*arrow);
+        const float before = placedX();
+        send([&](input::InputBase& in) { in.addMouseDelta(0, 0, false, false, false, uvOf(grab), grab, true); });
+        ASSERT_TRUE(window->waitForNumFramesRendered(2));
+        // The first click of the double click, away from everything, then its second press.
+        const glm::vec2 away(2.0f, 2.0f);
+        send([&](input::InputBase& in) {
+            in.handleMouseDown(input::MouseCode::Left, true, false, false, uvOf(away), away);
+            in.handleMouseRelease(input::MouseCode::Left, false, false, false, uvOf(away), away);
+            in.handleMouseClick(input::MouseCode::Left, false, false, false, uvOf(away), away);
+        });
+        ASSERT_TRUE(window->waitForNumFramesRendered(2));
+        send([&](input::InputBase& in) {
+            if (c.pressFirst) {
+                in.handleMouseDown(input::MouseCode::Left, true, false, false, uvOf(grab), grab);
+            }
+            in.handleMouseDoubleclick(input::MouseCode::Left, true, false, false, uvOf(grab), grab);
+        });
+        ASSERT_TRUE(window->waitForNumFramesRendered(2));
+        for (int i = 1; i <= 4; ++i) {
+            const glm::vec2 to = grab + glm::vec2(c.dragged * float(i) / 4.0f, 0.0f);
+            send([&](input::InputBase& in) {
+                in.addMouseDelta(int(c.dragged / 4.0f), 0, true, false, false, uvOf(to), to, true);
+            });
+        }
+        ASSERT_TRUE(window->waitForNumFramesRendered(2));
+        const glm::vec2 drop = grab + glm::vec2(c.dragged, 0.0f);
+        send([&](input::InputBase& in) {
+            in.handleMouseRelease(input::MouseCode::Left, false, false, false, uvOf(drop), drop);
+        });
+        ASSERT_TRUE(window->waitForNumFramesRendered(4));
+        const float dropped = placedX();
+        EXPECT_GT((dropped - before) * std::copysign(1.0f, c.dragged), 0.1f) << "the drag moved it its way";
+        // Moving on without the button.
+        for (int i = 1; i <= 4; ++i) {
+            const glm::vec2 to = drop + glm::vec2(c.dragged * float(i) / 4.0f, 0.0f);
+            send([&](input::InputBase& in) {
+                in.addMouseDelta(int(c.dragged / 4.0f), 0, false, false, false, uvOf(to), to, true);
+            });
+            ASSERT_TRUE(window->waitForNumFramesRendered(2));
+        }
+        EXPECT_EQ(placedX(), dropped) << "nothing was left pressed";
+        // Back away from the arrow for the next case.
+        send([&](input::InputBase& in) { in.addMouseDelta(0, 0, false, false, false, uvOf(away), away, true); });
+    }
+    window->getPlaceholderManagerApiLayer().stopEditing();
+}
+
 // The centre handle's dark ring (the ground is white, the sky light, the placeholder yellow).
 bool dark(const glm::vec3& p)
 {

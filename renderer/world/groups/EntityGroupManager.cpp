@@ -7,38 +7,111 @@
 
 namespace vistrel::renderer::world {
 
+template <typename Notify>
+void EntityGroupManager::notify(Notify&& notify) const
+{
+    // A copy: a listener may add or take away listeners.
+    const std::vector<std::shared_ptr<GroupChangeListener>> listeners = m_listeners;
+    for (const std::shared_ptr<GroupChangeListener>& listener : listeners) {
+        notify(*listener);
+    }
+}
+
+void EntityGroupManager::addGroupChangeListener(std::shared_ptr<GroupChangeListener> listener)
+{
+    if (listener) {
+        m_listeners.push_back(std::move(listener));
+    }
+}
+
+void EntityGroupManager::removeGroupChangeListener(const std::shared_ptr<GroupChangeListener>& listener)
+{
+    std::erase(m_listeners, listener);
+}
+
 bool EntityGroupManager::createGroup(int group)
 {
-    return m_groups.try_emplace(group).second;
+    if (!m_groups.try_emplace(group).second) {
+        return false;
+    }
+    notify([group](GroupChangeListener& listener) { listener.groupCreated(group); });
+    return true;
 }
 
 bool EntityGroupManager::removeGroup(int group)
 {
-    return m_groups.erase(group) != 0;
+    if (m_groups.erase(group) == 0) {
+        return false;
+    }
+    notify([group](GroupChangeListener& listener) { listener.groupRemoved(group); });
+    return true;
+}
+
+bool EntityGroupManager::addMember(std::set<EntityId> Group::*members, const EntityId& id, int group,
+                                   void (GroupChangeListener::*added)(const EntityId&, int))
+{
+    const auto it = m_groups.find(group);
+    if (it == m_groups.end()) {
+        return false;
+    }
+    const bool inserted = (it->second.*members).insert(id).second;
+    notify([&](GroupChangeListener& listener) { (listener.*added)(id, group); });
+    return inserted;
+}
+
+bool EntityGroupManager::removeMember(std::set<EntityId> Group::*members, const EntityId& id, int group,
+                                      void (GroupChangeListener::*removed)(const EntityId&, int))
+{
+    const auto it = m_groups.find(group);
+    if (it == m_groups.end() || (it->second.*members).erase(id) == 0) {
+        return false;
+    }
+    notify([&](GroupChangeListener& listener) { (listener.*removed)(id, group); });
+    return true;
 }
 
 bool EntityGroupManager::addModelInstanceToGroup(EntityId id, int group)
 {
-    const auto it = m_groups.find(group);
-    return it != m_groups.end() && it->second.models.insert(id).second;
+    return addMember(&Group::models, id, group, &GroupChangeListener::modelInstanceAddedToGroup);
 }
 
 bool EntityGroupManager::addAuxInstanceToGroup(EntityId id, int group)
 {
-    const auto it = m_groups.find(group);
-    return it != m_groups.end() && it->second.auxInstances.insert(id).second;
+    return addMember(&Group::auxInstances, id, group, &GroupChangeListener::auxInstanceAddedToGroup);
 }
 
 bool EntityGroupManager::removeModelInstanceFromGroup(EntityId id, int group)
 {
-    const auto it = m_groups.find(group);
-    return it != m_groups.end() && it->second.models.erase(id) != 0;
+    return removeMember(&Group::models, id, group, &GroupChangeListener::modelInstanceRemovedFromGroup);
 }
 
 bool EntityGroupManager::removeAuxInstanceFromGroup(EntityId id, int group)
 {
-    const auto it = m_groups.find(group);
-    return it != m_groups.end() && it->second.auxInstances.erase(id) != 0;
+    return removeMember(&Group::auxInstances, id, group, &GroupChangeListener::auxInstanceRemovedFromGroup);
+}
+
+bool EntityGroupManager::isModelInstanceInGroup(const EntityId& id, int group) const
+{
+    return getGroupModelEntities(group).contains(id);
+}
+
+bool EntityGroupManager::isAuxInstanceInGroup(const EntityId& id, int group) const
+{
+    return getGroupPlaceholderEntities(group).contains(id);
+}
+
+const std::set<EntityId>& EntityGroupManager::getGroupModelEntities(int group) const
+{
+    static const std::set<EntityId> none;
+    const Group* found = findGroup(group);
+    return found != nullptr ? found->models : none;
+}
+
+const std::set<EntityId>& EntityGroupManager::getGroupPlaceholderEntities(int group) const
+{
+    static const std::set<EntityId> none;
+    const Group* found = findGroup(group);
+    return found != nullptr ? found->auxInstances : none;
 }
 
 bool EntityGroupManager::getGroupAABB(int group, Aabb& box) const

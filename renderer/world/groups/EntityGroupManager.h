@@ -4,13 +4,15 @@
 // chosen by the application, so that they can be bounded (and later moved and tested for
 // intersections) together. Render thread only. A group's box is the union of its model
 // instances' world boxes as the model entity manager holds them and of its placeholder
-// instances' boxes as the placeholder source gives them (empty without either).
+// instances' boxes as the placeholder source gives them (empty without either). Listeners hear
+// of every change.
 
 #include "foundation/math/Aabb.h"
 #include "world/entities/EntityId.h"
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -52,8 +54,40 @@ public:
 
     // The group, or null.
     const Group* findGroup(int group) const;
+    // False for an unknown group.
+    bool isModelInstanceInGroup(const EntityId& id, int group) const;
+    bool isAuxInstanceInGroup(const EntityId& id, int group) const;
+    // The group's members; for an unknown group, an empty set (the same one every time).
+    const std::set<EntityId>& getGroupModelEntities(int group) const;
+    const std::set<EntityId>& getGroupPlaceholderEntities(int group) const;
+
+    // Told of every change after it is made, in the order added, on the thread that made it.
+    class GroupChangeListener {
+    public:
+        virtual ~GroupChangeListener() = default;
+        virtual void groupCreated(int /*group*/) {}
+        // Its members go with it unannounced.
+        virtual void groupRemoved(int /*group*/) {}
+        // Also told when the instance was a member already.
+        virtual void modelInstanceAddedToGroup(const EntityId& /*id*/, int /*group*/) {}
+        virtual void modelInstanceRemovedFromGroup(const EntityId& /*id*/, int /*group*/) {}
+        virtual void auxInstanceAddedToGroup(const EntityId& /*id*/, int /*group*/) {}
+        virtual void auxInstanceRemovedFromGroup(const EntityId& /*id*/, int /*group*/) {}
+    };
+    // Added twice, told twice. A listener takes itself away before it goes.
+    void addGroupChangeListener(std::shared_ptr<GroupChangeListener> listener);
+    // Every entry of that listener; nothing for one not added.
+    void removeGroupChangeListener(const std::shared_ptr<GroupChangeListener>& listener);
 
 private:
+    template <typename Notify>
+    void notify(Notify&& notify) const;
+    bool addMember(std::set<EntityId> Group::*members, const EntityId& id, int group,
+                   void (GroupChangeListener::*added)(const EntityId&, int));
+    bool removeMember(std::set<EntityId> Group::*members, const EntityId& id, int group,
+                      void (GroupChangeListener::*removed)(const EntityId&, int));
+
+    std::vector<std::shared_ptr<GroupChangeListener>> m_listeners;
     std::map<int, Group> m_groups;
     ModelEntityManager* m_models = nullptr;
     PlaceholderBoxSource m_placeholderBoxes;
