@@ -161,9 +161,10 @@ TEST(StudioPanelsInHost, ViewsMadeInThePanelAndScenesAddedInTheHostReachTheOther
 }
 
 // At night: the objects panel's spot light button starts the host's placement tool; the light
-// put down on the ground right of the block with two clicks shines in the picture, and its
-// brightness turned up in the panel lights the ground around it. The renderer's exposure follows
-// the whole picture, so the light's place is measured against the picture's own mean.
+// put down on the ground right of the block with two clicks stands in the host's model with its
+// proxy geometry and shines in the picture, and its brightness turned up in the panel lights the
+// ground around it. The renderer's exposure follows the whole picture, so the light's place is
+// measured against the picture's own mean.
 TEST(StudioPanelsInHost, ALightPlacedFromTheObjectsPanelAndEditedThereShinesInTheRenderedPicture)
 {
     Product product(StudioInHost::Sun::Night);
@@ -181,6 +182,10 @@ TEST(StudioPanelsInHost, ALightPlacedFromTheObjectsPanelAndEditedThereShinesInTh
     std::string const drawn = product.host("updates");
     ASSERT_EQ(product.studio("click ObjectsView/btnSpot"), "OK");
     ASSERT_EQ(product.host("place 250 0 -250 0"), "PLACED Vistrel.SpotLight") << product.logs();
+    // The light stands in the host's model with its proxy geometry, the mesh a designer sees.
+    std::string const faces = product.host("faces Vistrel.SpotLight");
+    ASSERT_EQ(faces.rfind("FACES ", 0), 0U) << faces;
+    EXPECT_GT(std::stoi(faces.substr(6)), 0) << faces;
     EXPECT_NE(product.host("wait-updates " + drawn.substr(drawn.find(' ') + 1)), drawn);
     ASSERT_TRUE(Shows(product, "ObjectsView/spotLuminous")) << product.logs();
     QImage const lit = product.capture("lit");

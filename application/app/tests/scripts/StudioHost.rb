@@ -19,6 +19,8 @@
 #                       tool's click on the ground at the point (inches), then Escape, as the
 #                       designer places an asset; "HOST PLACED <definition name> <asset id>" of
 #                       the instance it added
+#   faces DEFINITION    "HOST FACES <n>" the faces of the named component definition's own
+#                       entities (a placed light's proxy geometry)
 #   colour MATERIAL     "HOST COLOUR r g b" of the model's material
 #   wait-colour MATERIAL R G B  waits until the material has that colour, "HOST COLOUR r g b"
 #   set-texture MATERIAL FILE  gives the material the image file as its texture (the host's own
@@ -149,6 +151,9 @@ module StudioHost
       return say('ERROR place-asset takes two numbers') unless numbers.length == 2 && numbers.all?
 
       place_asset(model, numbers)
+    when 'faces'
+      definition = model.definitions[words[1].to_s] or return say("ERROR no definition #{words[1]}")
+      say("FACES #{definition.entities.grep(Sketchup::Face).length}")
     when 'colour'
       material = model.materials[words[1].to_s] or return say("ERROR no material #{words[1]}")
       say("COLOUR #{material.color.red} #{material.color.green} #{material.color.blue}")
