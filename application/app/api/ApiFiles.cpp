@@ -111,13 +111,12 @@ Task<void> UpdateWorld(bool immediate)
     return task;
 }
 
+// An asset's model and its instances come when the asset's file has arrived, whatever the
+// renderer is doing then: like the world's other changes they are made at once, never refused
+// because a capture or another task is running (the asset would be lost for good).
 Task<void> CreateModelFromAssetFile(int modelId, String const& file)
 {
-    Task<void> task = BeginTask(tr("CreateModelFromAssetFile"), {}, nullptr);
-    if (!task.isPending()) {
-        return task;
-    }
-    return settle(task, [&] {
+    return settle(Task<void>(), [&] {
         Check("Vistrel_CreateModelFromAssetFile", Vistrel_CreateModelFromAssetFile, static_cast<uint32_t>(modelId),
               static_cast<wchar_t const*>(file.wide()));
     });
@@ -125,12 +124,8 @@ Task<void> CreateModelFromAssetFile(int modelId, String const& file)
 
 Task<void> AddModelInstance(int modelId, int instanceId, ModelInstanceParams const& params)
 {
-    Task<void> task = BeginTask(tr("AddModelInstance"), {}, nullptr);
-    if (!task.isPending()) {
-        return task;
-    }
     ModelInstanceParams copy = params;
-    return settle(task, [&] {
+    return settle(Task<void>(), [&] {
         Check("Vistrel_AddModelInstance", Vistrel_AddModelInstance, static_cast<uint32_t>(modelId),
               static_cast<uint32_t>(instanceId), &copy);
     });

@@ -12,7 +12,9 @@
 #include <optional>
 #include <vector>
 
+#include "AssetCatalogueStandIn.h"
 #include "HeadlessRenderer.h"
+#include "api/Api.h"
 #include "assets/AssetProvider.h"
 #include "base/Exception.h"
 #include "services/DependencyManager.h"
@@ -264,6 +266,34 @@ TEST_F(AssetWorld, ClearWorldForgetsWhichModelsCameFromAssets)
 
     // Added at once, as an instance of a geometry model: not held back for the failed asset.
     EXPECT_TRUE(holds(5, 1));
+}
+
+// The asset's file arriving while a capture (or another task of the renderer's) runs: its model
+// is still made and the instance waiting for it added; both used to be refused as tasks of
+// their own, which lost the placed asset for good.
+TEST_F(AssetWorld, AnAssetsModelArrivingWhileACaptureRunsIsStillMadeAndItsInstanceAdded)
+{
+    std::filesystem::path const box = folder / "box.gltf";
+    std::ofstream(box) << Vistrel::testsupport::AssetCatalogueStandIn::BoxGltf(QColor(30, 60, 230), 1.0);
+    catalogue->add("box-guid", "Box", box);
+    Task<void> capture = Api::BeginTask("a capture", {}, nullptr);
+    ASSERT_TRUE(capture.isPending());
+
+    world->BeginUpdateWorld();
+    world->CreateModelFromAssetFile(assetModel("9", "box-guid"));
+    world->AddModelInstance(instance("9", "1"));
+    world->UpdateWorld();
+    world->EndUpdateWorld();
+    catalogue->fetched.resolve();
+    // Looking for the instance takes it out again: once found, it stays found.
+    bool found = false;
+    EXPECT_TRUE(processEventsUntil([this, &found] {
+        found = found || holds(9, 1);
+        return found;
+    }));
+    EXPECT_TRUE(capture.isPending()) << "the capture runs on";
+    EXPECT_TRUE(warnings().empty());
+    capture.resolve();
 }
 
 } // namespace

@@ -150,6 +150,8 @@ TEST_F(EditingGizmo, TheArrowPressedByADoubleClickDragsOnceAndLetsGoAtTheRelease
     // A double click would otherwise fly the viewer to the point.
     engine->getCVarRegistry().sp_disableTeleport.set(true, SignalingMode::Silent);
     addPlaceholder();
+    // Editing starts on a placeholder the world holds: once it is drawn.
+    ASSERT_TRUE(centreOf(picture(), Width, yellow).has_value()) << "the placeholder is drawn";
     window->getPlaceholderManagerApiLayer().startEditing(instance, 0);
     const glm::vec2 size(Width, Height);
     const auto uvOf = [size](glm::vec2 pixel) { return pixel / (size - glm::vec2(1.0f)); };
