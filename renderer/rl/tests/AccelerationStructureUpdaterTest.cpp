@@ -585,7 +585,7 @@ TEST_F(AccelerationStructureUpdaterTest, AStructureOverMeshletsTakesTheirTracedF
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const bvh::BvhMeshletInstance instance = twoFaceMeshlet(c.second, c.indices);
-        updater->setMeshletSource([&instance](const world::Camera&, const bvh::BvhCullingParameters&) {
+        updater->setMeshletSource([instance](const world::Camera&, const bvh::BvhCullingParameters&) {
             return std::vector<bvh::BvhMeshletInstance>{instance, instance};
         });
         ASSERT_TRUE(triggerAndWait({}, true));
