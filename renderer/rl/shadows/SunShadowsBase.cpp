@@ -24,7 +24,7 @@ constexpr float CascadeMargin = 0.045f;
 // Two boxes closer than this in every coordinate count as the same.
 constexpr float BoxTolerance = 0.0001f;
 // Wind at or below this strength leaves the vegetation still.
-constexpr float WindEpsilon = 1.1920929e-7f;
+constexpr float WindEpsilon = std::numeric_limits<float>::epsilon();
 // The global map's casters move this far away from the sun in device depth: its readers (the
 // global sunlight, fog, water and transparency) compare against it without a bias of their own.
 constexpr ShadowBias GlobalMapBias{0.0f, 0.002f, 0.0f};
