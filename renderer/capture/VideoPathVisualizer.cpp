@@ -189,8 +189,8 @@ void VideoPathVisualizer::update(const VideoPath& path, PathClick pathClick, Key
         auto camera = std::make_shared<KeyframeRenderable>(m_cameraModel);
         camera->initialize();
         camera->setVisible(true);
-        camera->setClickable(true);
-        camera->setHighlightable(true);
+        camera->setIsClickable(true);
+        camera->setIsHighlightable(true);
         camera->setXForm(poseOf(util::math::QuatFromLookAtUp(normalizeLookAt(keyframes[i].lookAt), util::math::UP),
                                 keyframes[i].position));
         if (keyframeClick) {
@@ -251,8 +251,8 @@ void VideoPathVisualizer::update(const VideoPath& path, PathClick pathClick, Key
         }
         auto segment = std::make_shared<VideoPathSegment>(std::move(geometry), m_pattern, pathClick, hover, leave);
         segment->setVisible(true);
-        segment->setClickable(true);
-        segment->setHighlightable(true);
+        segment->setIsClickable(true);
+        segment->setIsHighlightable(true);
         m_manager.add(segment);
         m_segments.push_back(std::move(segment));
     }

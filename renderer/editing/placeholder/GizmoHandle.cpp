@@ -39,8 +39,8 @@ GizmoHandle::GizmoHandle(rl::auxrenderables::AuxRenderableDataPtr data, const Co
     const Color light(glm::mix(colour.r, 1.0f, 0.5f), glm::mix(colour.g, 1.0f, 0.5f), glm::mix(colour.b, 1.0f, 0.5f),
                       1.0f);
     m_highlight = handleMaterial(light);
-    setClickable(true);
-    setHighlightable(true);
+    setIsClickable(true);
+    setIsHighlightable(true);
     setVisible(true);
 }
 

@@ -30,8 +30,8 @@ void HandleGizmo::enableAngleDisplay()
 {
     m_angleDisplay = std::make_shared<GizmoHandle>(std::make_shared<rl::auxrenderables::AuxRenderableData>(),
                                                    Color(0.0f, 1.0f, 0.0f, 0.5f), HandleScreenSize);
-    m_angleDisplay->setClickable(false);
-    m_angleDisplay->setHighlightable(false);
+    m_angleDisplay->setIsClickable(false);
+    m_angleDisplay->setIsHighlightable(false);
     m_angleDisplay->setVisible(false);
 }
 

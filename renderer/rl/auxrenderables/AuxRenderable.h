@@ -57,9 +57,9 @@ public:
     const XForm& getXForm() const noexcept { return m_xform; }
     void setVisible(bool visible) noexcept;
     bool isVisible() const noexcept { return m_visible; }
-    void setClickable(bool clickable) noexcept { m_clickable = clickable; }
+    void setIsClickable(bool clickable) noexcept { m_clickable = clickable; }
     bool isClickable() const noexcept { return m_clickable; }
-    void setHighlightable(bool highlightable) noexcept { m_highlightable = highlightable; }
+    void setIsHighlightable(bool highlightable) noexcept { m_highlightable = highlightable; }
     bool isHighlightable() const noexcept { return m_highlightable; }
     // Under the mouse (set by the manager); a highlightable renderable then shows its highlight
     // materials.
@@ -101,7 +101,7 @@ public:
 
     // The manager drops it at its next update.
     void flagToBeRemoved() noexcept { m_toBeRemoved = true; }
-    bool isFlaggedToBeRemoved() const noexcept { return m_toBeRemoved; }
+    bool isToBeRemoved() const noexcept { return m_toBeRemoved; }
 
     // ---- Its body in the physics world ----
     XForm getStartTransform() const override { return m_xform; }

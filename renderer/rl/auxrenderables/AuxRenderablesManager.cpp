@@ -159,7 +159,7 @@ void AuxRenderablesManager::updateBody(const AuxRenderablePtr& renderable)
         return;
     }
     const AuxRenderableData& data = *renderable->getData();
-    const bool wanted = renderable->isClickable() && renderable->isVisible() && !renderable->isFlaggedToBeRemoved()
+    const bool wanted = renderable->isClickable() && renderable->isVisible() && !renderable->isToBeRemoved()
                         && data.hasGeometry() && data.isConsistent();
     const auto found = m_bodies.find(renderable.get());
     const std::shared_ptr<physics::RigidBody> body = renderable->getRigidBody();
@@ -291,14 +291,14 @@ void AuxRenderablesManager::updateToDrawList(const world::Camera& camera)
     const size_t before = m_renderables.size();
     m_renderables.erase(std::remove_if(m_renderables.begin(), m_renderables.end(),
                                        [this](const AuxRenderablePtr& r) {
-                                           if (!r->isFlaggedToBeRemoved()) {
+                                           if (!r->isToBeRemoved()) {
                                                return false;
                                            }
                                            removeFromPhysics(r);
                                            return true;
                                        }),
                         m_renderables.end());
-    if (m_hovered && m_hovered->isFlaggedToBeRemoved()) {
+    if (m_hovered && m_hovered->isToBeRemoved()) {
         m_hovered.reset();
     }
     std::vector<std::pair<float, AuxRenderablePtr>> sorted;
@@ -739,7 +739,7 @@ void AuxRenderablesManager::continuousUpdate()
 
 bool AuxRenderablesManager::pickable(const AuxRenderable& renderable) const
 {
-    return renderable.isClickable() && renderable.isVisible() && !renderable.isFlaggedToBeRemoved()
+    return renderable.isClickable() && renderable.isVisible() && !renderable.isToBeRemoved()
            && renderable.getData()->isConsistent();
 }
 
@@ -928,7 +928,7 @@ bool AuxRenderablesManager::hasPendingChanges() const noexcept
     }
     return std::any_of(m_renderables.begin(), m_renderables.end(), [](const AuxRenderablePtr& renderable) {
         return renderable->matrixPendingUpdate || renderable->materialPendingUpdate || renderable->visibilityChanged
-               || renderable->isFlaggedToBeRemoved();
+               || renderable->isToBeRemoved();
     });
 }
 

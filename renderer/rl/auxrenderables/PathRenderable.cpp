@@ -25,7 +25,7 @@ PathRenderable::PathRenderable(std::shared_ptr<PathRenderableGeometry> geometry,
                                const std::shared_ptr<rhi::Texture2D>& texture)
     : AuxRenderable(std::move(geometry), {tubeMaterial(texture), tubeMaterial(nullptr)})
 {
-    setClickable(true);
+    setIsClickable(true);
 }
 
 PathRenderable::~PathRenderable() = default;

@@ -206,7 +206,7 @@ protected:
 TEST_F(AuxRenderablesPickingTest, HoveringSwitchedOffLeavesNothingHoveredUntilItIsBack)
 {
     const AuxRenderablePtr target = square(glm::vec3(0.0f), flat(glm::vec3(1.0f)));
-    target->setClickable(true);
+    target->setIsClickable(true);
     manager->add(target);
     const glm::vec2 on = uvOf(camera, Size, glm::vec3(0.0f));
     manager->mouseMoved(camera, on);
@@ -226,8 +226,8 @@ TEST_F(AuxRenderablesPickingTest, HoverAndClicksReachTheRenderableUnderTheMouse)
     const AuxRenderablePtr left = square(glm::vec3(-0.6f, 0.0f, 0.0f), flat(glm::vec3(1.0f)));
     const AuxRenderablePtr right = square(glm::vec3(0.6f, 0.0f, 0.0f), flat(glm::vec3(1.0f)));
     const AuxRenderablePtr notClickable = square(glm::vec3(0.0f, 0.8f, 0.0f), flat(glm::vec3(1.0f)));
-    left->setClickable(true);
-    right->setClickable(true);
+    left->setIsClickable(true);
+    right->setIsClickable(true);
     std::vector<std::string> events;
     SignalContainer slots;
     for (const auto& [name, renderable] : {std::pair<std::string, AuxRenderablePtr>{"left", left}, {"right", right}}) {
@@ -274,7 +274,7 @@ TEST_F(AuxRenderablesPickingTest, WhatIsDrawnOverTheSceneIsPickedBeforeWhatStand
     const AuxRenderablePtr behind = square(glm::vec3(0.0f, 0.0f, 0.0f), over);
     const AuxRenderablePtr behindThat = square(glm::vec3(0.0f, 0.0f, -1.0f), over);
     for (const AuxRenderablePtr& renderable : {front, behind, behindThat}) {
-        renderable->setClickable(true);
+        renderable->setIsClickable(true);
         manager->add(renderable);
     }
     const auto hit = manager->pick(glm::vec3(0.0f, 0.0f, 5.0f), glm::vec3(0.0f, 0.0f, -1.0f));
@@ -313,7 +313,7 @@ TEST_F(AuxRenderablesPickingTest, BillboardsTurnToTheCameraAndKeepTheirPicturesA
 TEST_F(AuxRenderablesPickingTest, ThePointerReachesTheRenderablesAtTheNextInputUpdate)
 {
     const AuxRenderablePtr target = square(glm::vec3(0.0f), flat(glm::vec3(1.0f)));
-    target->setClickable(true);
+    target->setIsClickable(true);
     manager->add(target);
     int clicks = 0;
     SignalContainer slots;
@@ -411,7 +411,7 @@ TEST_F(AuxRenderablesFrameTest, RemovingADataTakesEveryRenderableDrawnFromItAtOn
     const auto second = std::make_shared<AuxRenderable>(first->getData(), std::vector{flat(glm::vec3(0.5f))});
     const AuxRenderablePtr other = square(glm::vec3(1.0f, 0.0f, 0.0f), flat(glm::vec3(1.0f)));
     for (const AuxRenderablePtr& renderable : {first, AuxRenderablePtr(second), other}) {
-        renderable->setClickable(true);
+        renderable->setIsClickable(true);
         manager->add(renderable);
     }
     manager->updateFrame(camera);
@@ -523,7 +523,7 @@ TEST_F(AuxRenderablesFrameTest, APressedRenderableHearsThePointerLeaveTheWindow)
     const auto other = std::make_shared<LeaveCounter>(shape->getData(), std::vector{flat(glm::vec3(1.0f))});
     other->setXForm(XForm(glm::mat3(1.0f), glm::vec3(5.0f, 0.0f, 0.0f)));
     for (const AuxRenderablePtr& renderable : {AuxRenderablePtr(pressed), AuxRenderablePtr(other)}) {
-        renderable->setClickable(true);
+        renderable->setIsClickable(true);
         manager->add(renderable);
     }
     auxrenderables::AuxRenderablesInput input(*manager);
@@ -554,7 +554,7 @@ TEST_F(AuxRenderablesFrameTest, APressedRenderableHearsThePointerLeaveTheWindow)
 TEST_F(AuxRenderablesFrameTest, ADoubleClickPressesOnceAndTheReleaseLeavesNothingPressed)
 {
     const AuxRenderablePtr target = square(glm::vec3(0.0f), flat(glm::vec3(1.0f)));
-    target->setClickable(true);
+    target->setIsClickable(true);
     manager->add(target);
     int downs = 0;
     int ups = 0;
