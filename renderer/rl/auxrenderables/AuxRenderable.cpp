@@ -173,13 +173,13 @@ void AuxRenderable::onMissedClick()
 void AuxRenderable::onMouseDown(const glm::vec3& position)
 {
     m_clickStarted = true;
-    ++m_pressCount;
+    ++m_mouseCaptureCount;
     mouseDownSignal(position);
 }
 
 void AuxRenderable::onMouseUp()
 {
-    m_pressCount = std::max(0, m_pressCount - 1);
+    m_mouseCaptureCount = std::max<std::int32_t>(0, m_mouseCaptureCount - 1);
     if (std::exchange(m_clickStarted, false)) {
         mouseUpSignal();
     }

@@ -97,7 +97,7 @@ public:
     bool isClickStarted() const noexcept { return m_clickStarted; }
     // Ends a started click without a release: moves then do nothing until the next press.
     void endClick() noexcept { m_clickStarted = false; }
-    int getPressCount() const noexcept { return m_pressCount; }
+    std::int32_t mouseCaptureCount() const noexcept { return m_mouseCaptureCount; }
 
     // The manager drops it at its next update.
     void flagToBeRemoved() noexcept { m_toBeRemoved = true; }
@@ -138,7 +138,7 @@ private:
     bool m_mouseOver = false;
     bool m_toBeRemoved = false;
     bool m_clickStarted = false;
-    int m_pressCount = 0;
+    std::int32_t m_mouseCaptureCount = 0;
     std::shared_ptr<physics::RigidBody> m_rigidBody;
     // Read and written with the atomic shared-pointer operations only.
     mutable std::shared_ptr<physics::CollisionShape> m_collisionShape;

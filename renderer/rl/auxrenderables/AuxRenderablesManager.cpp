@@ -897,7 +897,7 @@ void AuxRenderablesManager::mouseLeftWindow()
 {
     const std::vector<AuxRenderablePtr> renderables = m_renderables;
     for (const AuxRenderablePtr& renderable : renderables) {
-        if (renderable->getPressCount() > 0) {
+        if (renderable->mouseCaptureCount() > 0) {
             renderable->onMouseLeaveWindow();
         }
     }
@@ -972,7 +972,7 @@ void AuxRenderablesManager::mouseDragged(const glm::vec2& delta, const glm::vec2
     // A copy: a hook may add or remove renderables.
     const std::vector<AuxRenderablePtr> renderables = m_renderables;
     for (const AuxRenderablePtr& renderable : renderables) {
-        if (renderable->getPressCount() > 0) {
+        if (renderable->mouseCaptureCount() > 0) {
             renderable->onMouseMove(delta, uv);
         }
     }
@@ -983,8 +983,8 @@ void AuxRenderablesManager::mouseUp()
     const std::vector<AuxRenderablePtr> renderables = m_renderables;
     for (const AuxRenderablePtr& renderable : renderables) {
         // The button is up: no press of it lasts, however many were counted.
-        for (int presses = renderable->getPressCount() + 1;
-             presses > 0 && (renderable->getPressCount() > 0 || renderable->isClickStarted()); --presses) {
+        for (int presses = renderable->mouseCaptureCount() + 1;
+             presses > 0 && (renderable->mouseCaptureCount() > 0 || renderable->isClickStarted()); --presses) {
             renderable->onMouseUp();
         }
     }

@@ -541,7 +541,7 @@ TEST_F(AuxRenderablesFrameTest, APressedRenderableHearsThePointerLeaveTheWindow)
     input.updateInput(on, camera, input::MouseLockUser::None);
     EXPECT_EQ(pressed->leaves, 1);
     EXPECT_EQ(other->leaves, 0) << "not pressed";
-    EXPECT_EQ(pressed->getPressCount(), 1) << "still pressed";
+    EXPECT_EQ(pressed->mouseCaptureCount(), 1) << "still pressed";
     input.updateInput(on, camera, input::MouseLockUser::None);
     EXPECT_EQ(pressed->leaves, 1) << "once for one leave";
     input.handleMouseRelease(
@@ -596,7 +596,7 @@ TEST_F(AuxRenderablesFrameTest, ADoubleClickPressesOnceAndTheReleaseLeavesNothin
             input.updateInput(on, camera, input::MouseLockUser::None);
         }
         EXPECT_EQ(downs, c.downs);
-        EXPECT_EQ(target->getPressCount(), 0) << "nothing stays pressed";
+        EXPECT_EQ(target->mouseCaptureCount(), 0) << "nothing stays pressed";
         EXPECT_FALSE(target->isClickStarted());
         EXPECT_GE(ups, 1) << "the press ended in a click";
         EXPECT_LE(ups, c.downs);
