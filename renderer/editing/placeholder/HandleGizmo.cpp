@@ -61,7 +61,7 @@ void HandleGizmo::addCurrentRotatedAngle(float radians)
     pie.alphaBlending = rl::auxrenderables::AuxMaterial::AlphaBlending::Blend;
     pie.depthTest = false;
     pie.depthWrite = false;
-    m_angleDisplay->setMaterial(0, pie);
+    m_angleDisplay->setMaterialForIndexgroup(pie, 0);
 }
 
 void HandleGizmo::hideAngleDisplay() const

@@ -19,6 +19,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -68,12 +69,12 @@ public:
 
     // The material of group `group` set on this renderable (its data's default, or the
     // default material, while none is set).
-    void setMaterial(size_t group, const AuxMaterial& material);
+    void setMaterialForIndexgroup(const AuxMaterial& material, size_t group);
     const AuxMaterial& getMaterial(size_t group) const noexcept;
     virtual const AuxMaterial& getMainMaterialForIndexgroup(size_t group) const;
     virtual const AuxMaterial& getHighlightMaterialForIndexgroup(size_t group) const;
     // What is drawn now: the highlight material while highlighted under the mouse.
-    const AuxMaterial& getCurrentMaterialForIndexgroup(size_t group) const;
+    const AuxMaterial& getMaterialForIndexgroup(size_t group) const;
 
     // Once per frame before drawing.
     virtual void updateBasedOnCamera(const world::Camera& camera);

@@ -419,7 +419,7 @@ bool AuxRenderablesManager::needsFullRebuild() const
             return true;
         }
         for (size_t group = 0; group < placement.buckets.size(); ++group) {
-            if (placement.buckets[group] != bucketOf(renderable->getCurrentMaterialForIndexgroup(group))) {
+            if (placement.buckets[group] != bucketOf(renderable->getMaterialForIndexgroup(group))) {
                 return true;
             }
         }
@@ -648,7 +648,7 @@ void AuxRenderablesManager::fullRebuild()
         placement.firstMaterial = uint32_t(materials.size());
         matrices.push_back(matricesOf(*renderable));
         for (size_t group = 0; group < data.drawElementData.size(); ++group) {
-            const AuxMaterial& material = renderable->getCurrentMaterialForIndexgroup(group);
+            const AuxMaterial& material = renderable->getMaterialForIndexgroup(group);
             const size_t bucket = bucketOf(material);
             placement.buckets.push_back(bucket);
             const auto instance = uint32_t(matrixIndices.size());
@@ -722,7 +722,7 @@ void AuxRenderablesManager::continuousUpdate()
         if (renderable->materialPendingUpdate) {
             std::vector<GpuMaterial> records;
             for (size_t group = 0; group < placement.buckets.size(); ++group) {
-                records.push_back(gpuMaterial(renderable->getCurrentMaterialForIndexgroup(group)));
+                records.push_back(gpuMaterial(renderable->getMaterialForIndexgroup(group)));
             }
             if (!records.empty()) {
                 m_executor->updateBufferData(*m_materials, records.data(),

@@ -36,7 +36,7 @@ void PathRenderable::setAlpha(float alpha)
         AuxMaterial material = getMaterial(group);
         material.color.a = alpha;
         material.cullFaceMode = rhi::CullFaceMode::BACK;
-        setMaterial(group, material);
+        setMaterialForIndexgroup(material, group);
     }
 }
 

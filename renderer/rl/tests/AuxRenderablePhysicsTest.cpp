@@ -104,7 +104,7 @@ protected:
         const AuxRenderablePtr renderable = square(centre);
         auxrenderables::AuxMaterial material;
         material.depthTest = !overTheScene;
-        renderable->setMaterial(0, material);
+        renderable->setMaterialForIndexgroup(material, 0);
         renderable->setIsClickable(true);
         manager.add(renderable);
         return renderable;

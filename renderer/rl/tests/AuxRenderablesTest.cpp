@@ -136,7 +136,7 @@ TEST_F(AuxRenderablesDrawTest, MovesAndColourChangesAreWrittenInPlaceWhileOtherC
     const uint64_t rebuilds = manager->getFullRebuildCount();
 
     renderable->setXForm(XForm(glm::mat3(1.0f), glm::vec3(0.6f, 0.0f, 0.0f)));
-    renderable->setMaterial(0, flat(glm::vec3(0.0f, 0.0f, 1.0f)));
+    renderable->setMaterialForIndexgroup(flat(glm::vec3(0.0f, 0.0f, 1.0f)), 0);
     std::vector<glm::vec4> texels = drawFrame(Size, camera);
     EXPECT_EQ(manager->getFullRebuildCount(), rebuilds) << "same order, same buckets";
     EXPECT_GE(manager->getContinuousUpdateCount(), 1u);
@@ -145,7 +145,7 @@ TEST_F(AuxRenderablesDrawTest, MovesAndColourChangesAreWrittenInPlaceWhileOtherC
     EXPECT_EQ(at(texels, Size, pixelOf(camera, Size, glm::vec3(-0.6f, 0.0f, 0.0f))), glm::vec4(0.0f));
 
     AuxMaterial untested = flat(glm::vec3(0.0f, 0.0f, 1.0f), false, true);
-    renderable->setMaterial(0, untested);
+    renderable->setMaterialForIndexgroup(untested, 0);
     drawFrame(Size, camera);
     EXPECT_EQ(manager->getFullRebuildCount(), rebuilds + 1) << "another bucket";
 
