@@ -143,7 +143,7 @@ void PickLatency(benchmark::State& state, bool outside, bool throughPhysics)
     }
     const std::vector<AuxRenderablePtr> renderables = quads(state.range(0));
     for (const AuxRenderablePtr& renderable : renderables) {
-        renderable->setClickable(true);
+        renderable->setIsClickable(true);
         manager.add(renderable);
     }
     manager.updateToDrawList(camera);

@@ -55,7 +55,7 @@ void KeyframeIndicatorsRenderable::setIcon(Icon icon, bool lit)
         material.albedoTexture = m_icons(lit ? LitIcons[icon] : UnlitIcons[icon]);
     }
     material.color.a = getMaterial(icon).color.a;
-    setMaterial(icon, material);
+    setMaterialForIndexgroup(material, icon);
     m_lit[icon] = lit;
 }
 
@@ -93,7 +93,7 @@ void KeyframeIndicatorsRenderable::adjustTransparency(float distance)
         if (getMaterial(icon).color.a != opacity) {
             rl::auxrenderables::AuxMaterial material = getMaterial(icon);
             material.color.a = opacity;
-            setMaterial(icon, material);
+            setMaterialForIndexgroup(material, icon);
         }
     }
 }
@@ -102,7 +102,6 @@ void KeyframeIndicatorsRenderable::updateBasedOnCamera(const world::Camera& came
 {
     const glm::vec3 toCamera = camera.getPosition() - getXForm().getTranslation();
     const float distance = glm::length(toCamera);
-    adjustTransparency(distance);
     if (distance <= 0.0f) {
         return;
     }

@@ -2,8 +2,6 @@
 
 #include "rl/auxrenderables/AuxRenderableData.h"
 
-#include "control/camera/Camera.h"
-
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
@@ -120,7 +118,7 @@ void KeyframeRenderable::initialize()
         material.emissiveColor =
             Color(0.4f * material.color.r, 0.4f * material.color.g, 0.4f * material.color.b, material.color.a);
         material.alphaBlending = AuxMaterial::AlphaBlending::Blend;
-        setMaterial(group, material);
+        setMaterialForIndexgroup(material, group);
         main.push_back(material);
     }
     m_highlightMaterials = createHighlightMaterials(main);
@@ -152,18 +150,13 @@ void KeyframeRenderable::adjustTransparency(float distance)
         AuxMaterial material = getMaterial(group);
         if (material.color.a != opacity) {
             material.color.a = opacity;
-            setMaterial(group, material);
+            setMaterialForIndexgroup(material, group);
         }
         if (group < m_highlightMaterials.size() && m_highlightMaterials[group].color.a != opacity) {
             m_highlightMaterials[group].color.a = opacity;
             materialPendingUpdate = true;
         }
     }
-}
-
-void KeyframeRenderable::updateBasedOnCamera(const world::Camera& camera)
-{
-    adjustTransparency(glm::distance(camera.getPosition(), getXForm().getTranslation()));
 }
 
 void KeyframeRenderable::onClick(const glm::vec3& position)

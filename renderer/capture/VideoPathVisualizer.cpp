@@ -9,6 +9,7 @@
 
 #include "foundation/math/MathUtils.h"
 #include "rhi/SamplerSpecification.h"
+#include "control/camera/Camera.h"
 #include "textures/TextureLoader.h"
 #include "world/textures/TextureDataManager.h"
 #include "foundation/meshes/Sphere.h"
@@ -136,7 +137,7 @@ std::shared_ptr<rhi::Texture2D> loadVideoPathPattern(world::TextureDataManager& 
 
 VideoPathVisualizer::VideoPathVisualizer(rl::auxrenderables::AuxRenderablesManager& manager,
                                          std::shared_ptr<rhi::Texture2D> pattern,
-                                         KeyframeIndicatorsRenderable::IconLoader icons)
+                                         KeyframeIndicatorsRenderable::IconLoader icons, const world::Camera* spectator)
     : m_manager(manager)
     , m_pattern(std::move(pattern))
     , m_cameraModel(loadCameraModel(manager))
@@ -154,13 +155,29 @@ VideoPathVisualizer::VideoPathVisualizer(rl::auxrenderables::AuxRenderablesManag
     m_hoverCamera->initialize();
     m_hoverCamera->setVisible(false);
     m_manager.add(m_hoverCamera);
+    if (spectator != nullptr) {
+        m_manager.getPreUpdateSignal().create_connection([this, spectator](size_t) { fade(*spectator); },
+                                                         m_connections.obtainSlot());
+    }
 }
 
 VideoPathVisualizer::~VideoPathVisualizer()
 {
+    m_connections.clearSlots();
     removeRenderables();
     m_hoverCamera->setVisible(false);
     m_manager.removeRenderableInstance(m_hoverCamera, false);
+}
+
+void VideoPathVisualizer::fade(const world::Camera& spectator)
+{
+    const glm::vec3 viewer = spectator.getPosition();
+    for (const std::shared_ptr<KeyframeRenderable>& camera : m_keyframes) {
+        camera->adjustTransparency(glm::distance(viewer, camera->getXForm().getTranslation()));
+    }
+    for (const std::shared_ptr<KeyframeIndicatorsRenderable>& strip : m_indicators) {
+        strip->adjustTransparency(glm::distance(viewer, strip->getXForm().getTranslation()));
+    }
 }
 
 void VideoPathVisualizer::removeRenderables()
@@ -189,8 +206,8 @@ void VideoPathVisualizer::update(const VideoPath& path, PathClick pathClick, Key
         auto camera = std::make_shared<KeyframeRenderable>(m_cameraModel);
         camera->initialize();
         camera->setVisible(true);
-        camera->setClickable(true);
-        camera->setHighlightable(true);
+        camera->setIsClickable(true);
+        camera->setIsHighlightable(true);
         camera->setXForm(poseOf(util::math::QuatFromLookAtUp(normalizeLookAt(keyframes[i].lookAt), util::math::UP),
                                 keyframes[i].position));
         if (keyframeClick) {
@@ -251,8 +268,8 @@ void VideoPathVisualizer::update(const VideoPath& path, PathClick pathClick, Key
         }
         auto segment = std::make_shared<VideoPathSegment>(std::move(geometry), m_pattern, pathClick, hover, leave);
         segment->setVisible(true);
-        segment->setClickable(true);
-        segment->setHighlightable(true);
+        segment->setIsClickable(true);
+        segment->setIsHighlightable(true);
         m_manager.add(segment);
         m_segments.push_back(std::move(segment));
     }

@@ -34,13 +34,13 @@ GizmoHandle::GizmoHandle(rl::auxrenderables::AuxRenderableDataPtr data, const Co
 {
     const size_t groups = data ? data->getIndexGroups().size() : 0;
     for (size_t group = 0; group < groups; ++group) {
-        setMaterial(group, handleMaterial(colour));
+        setMaterialForIndexgroup(handleMaterial(colour), group);
     }
     const Color light(glm::mix(colour.r, 1.0f, 0.5f), glm::mix(colour.g, 1.0f, 0.5f), glm::mix(colour.b, 1.0f, 0.5f),
                       1.0f);
     m_highlight = handleMaterial(light);
-    setClickable(true);
-    setHighlightable(true);
+    setIsClickable(true);
+    setIsHighlightable(true);
     setVisible(true);
 }
 

@@ -30,8 +30,8 @@ void HandleGizmo::enableAngleDisplay()
 {
     m_angleDisplay = std::make_shared<GizmoHandle>(std::make_shared<rl::auxrenderables::AuxRenderableData>(),
                                                    Color(0.0f, 1.0f, 0.0f, 0.5f), HandleScreenSize);
-    m_angleDisplay->setClickable(false);
-    m_angleDisplay->setHighlightable(false);
+    m_angleDisplay->setIsClickable(false);
+    m_angleDisplay->setIsHighlightable(false);
     m_angleDisplay->setVisible(false);
 }
 
@@ -61,7 +61,7 @@ void HandleGizmo::addCurrentRotatedAngle(float radians)
     pie.alphaBlending = rl::auxrenderables::AuxMaterial::AlphaBlending::Blend;
     pie.depthTest = false;
     pie.depthWrite = false;
-    m_angleDisplay->setMaterial(0, pie);
+    m_angleDisplay->setMaterialForIndexgroup(pie, 0);
 }
 
 void HandleGizmo::hideAngleDisplay() const

@@ -167,7 +167,7 @@ void PlaceholderManager::addOrUpdatePlaceholderInstance(const world::EntityId& i
     const auto drawn = m_renderables.find(id);
     if (drawn != m_renderables.end()) {
         drawn->second->setXForm(instance->getXForm());
-        drawn->second->setMaterial(0, placeholderMaterial(instance->firstColor));
+        drawn->second->setMaterialForIndexgroup(placeholderMaterial(instance->firstColor), 0);
     } else if (m_aux != nullptr) {
         buildRenderable(id, *instance);
     }

@@ -28,7 +28,7 @@ TranslationGizmo::TranslationGizmo(rl::auxrenderables::AuxRenderablesManager& ma
     rl::auxrenderables::AuxMaterial dot = centre->getMaterial(1);
     dot.color = Color(1.0f, 1.0f, 1.0f, 1.0f);
     dot.emissiveColor = dot.color;
-    centre->setMaterial(1, dot);
+    centre->setMaterialForIndexgroup(dot, 1);
     centre->setFacesCamera(true);
     addHandle(std::move(centre));
     const std::array<Color, 3> colours{Color(0.9f, 0.0f, 0.0f, 1.0f), Color(0.0f, 0.9f, 0.0f, 1.0f),

@@ -4,6 +4,7 @@
 #include "foundation/math/XForm.h"
 #include "physics/IPhysics.h"
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -77,45 +78,6 @@ std::vector<glm::vec2> randomPoints(std::mt19937& random, const RandomParameters
     return points;
 }
 
-// A free candidate where the asset overlaps no placed one by more than the allowance, tried in
-// a random order (a full-period walk over the powers of two above the free list's length).
-bool findNonCollidingPosition(std::mt19937& random, const std::vector<AssetScatterer::CandidateAsset>& candidates,
-                              const Aabb& assetBox, float allowedOverlap, const std::vector<std::size_t>& freeList,
-                              const std::vector<std::size_t>& placed, std::size_t& chosen)
-{
-    chosen = 0;
-    const std::uint64_t k = freeList.size();
-    const auto g = std::uint64_t(std::pow(2.0, std::ceil(std::log2(double(k) + 1.0))));
-    std::uniform_int_distribution<std::uint64_t> cDraw(0, g / 2 - 1);
-    std::uniform_int_distribution<std::uint64_t> aDraw(0, g / 4 - 1);
-    std::uniform_int_distribution<std::uint64_t> xDraw(0, g - 1);
-    const std::uint64_t c0 = cDraw(random);
-    const std::uint64_t a0 = aDraw(random);
-    std::uint64_t x = xDraw(random);
-    std::uint64_t counted = 0;
-    while (counted < k) {
-        x = (x * (4 * a0 + 1) + 2 * c0 + 1) % g;
-        if (x >= k) {
-            continue;
-        }
-        ++counted;
-        const AssetScatterer::CandidateAsset& candidate = candidates[freeList[x]];
-        if (candidate.invalid || candidate.assetIndex != std::size_t(-1)) {
-            continue;
-        }
-        const BoundingBox box(assetBox, candidate.transform);
-        const bool collides = std::any_of(placed.begin(), placed.end(), [&](std::size_t p) {
-            const BoundingBox::Intersection hit = box.intersection(candidates[p].boundingBox);
-            return hit && !(allowedOverlap > 0.0f && hit.second <= allowedOverlap);
-        });
-        if (!collides) {
-            chosen = freeList[x];
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 float AssetScatterer::reducedGridSpacing(glm::vec2 min, glm::vec2 max, float spacing, std::size_t maxCount)
@@ -146,56 +108,148 @@ std::vector<glm::vec2> AssetScatterer::candidatePositionsInSelection(std::mt1993
     return {};
 }
 
-void AssetScatterer::placeNonOverlappingAssetsInSequence(std::mt19937& random, std::vector<CandidateAsset>& candidates,
+float detail::getAccelerationGridCellSize(const std::array<glm::vec2, 2>& bounds, std::size_t count)
+{
+    const glm::vec2 size = bounds[1] - bounds[0];
+    return std::sqrt(size.x * size.y * 10.0f / float(count));
+}
+
+std::pair<float, float> detail::getMinAndMaxDiagonal(const std::vector<Aabb>& boxes)
+{
+    std::pair<float, float> diagonals(FLT_MAX, FLT_MIN);
+    for (const Aabb& box : boxes) {
+        const float diagonal = glm::length(box.getDimensions());
+        diagonals.first = std::min(diagonals.first, diagonal);
+        diagonals.second = std::max(diagonals.second, diagonal);
+    }
+    return diagonals;
+}
+
+void AssetScatterer::PlaceNonOverlappingAssetsInSequence(std::mt19937& random, const glm::vec3& planeOrigin,
+                                                         const std::array<glm::vec3, 2>& planeAxes,
+                                                         const std::array<glm::vec2, 2>& bounds,
+                                                         std::vector<CandidateAsset>& candidates,
                                                          const std::vector<world::EntityId>& assetIds,
                                                          const std::vector<Aabb>& assetBoxes, float overlapFactor)
 {
-    if (assetIds.empty()) {
-        return;
-    }
     std::vector<std::size_t> freeList(candidates.size());
     for (std::size_t i = 0; i < freeList.size(); ++i) {
         freeList[i] = i;
     }
-    float smallest = FLT_MAX;
-    for (const Aabb& box : assetBoxes) {
-        smallest = std::min(smallest, glm::length(box.getDimensions()));
+    const float cellSize = detail::getAccelerationGridCellSize(bounds, candidates.size());
+    Grid2D<std::size_t> placedGrid(planeOrigin, planeAxes, bounds, cellSize);
+    Grid2D<std::size_t> candidateGrid(planeOrigin, planeAxes, bounds, cellSize);
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        candidateGrid.insert(candidates[i].position, i);
     }
+    const auto [smallest, largest] = detail::getMinAndMaxDiagonal(assetBoxes);
     const float allowedOverlap = smallest * overlapFactor;
-    std::vector<bool> active(assetIds.size(), true);
-    std::size_t activeCount = assetIds.size();
-    std::vector<std::size_t> placed;
+    // How far any asset's box reaches from its position: half the diagonal for a box around its
+    // origin, more for one beside it.
+    float reach = largest * 0.5f;
+    for (const Aabb& box : assetBoxes) {
+        if (box.isValid()) {
+            reach = std::max(reach, glm::length(glm::max(glm::abs(box.getMin()), glm::abs(box.getMax()))));
+        }
+    }
+    const float margin = reach;
+    const std::size_t assetCount = std::min(assetIds.size(), assetBoxes.size());
+    std::vector<bool> active(assetCount, true);
+    std::size_t activeCount = assetCount;
     std::size_t current = 0;
     while (activeCount > 0) {
         std::size_t chosen = 0;
-        if (findNonCollidingPosition(random, candidates, assetBoxes[current], allowedOverlap, freeList, placed,
-                                     chosen)) {
+        if (FindNonCollidingPosition(random, candidates, assetBoxes, allowedOverlap, freeList, placedGrid, margin,
+                                     current, chosen)) {
             CandidateAsset& candidate = candidates[chosen];
             candidate.assetIndex = current;
             candidate.entityId = assetIds[current];
             candidate.boundingBox = BoundingBox(assetBoxes[current], candidate.transform);
-            placed.push_back(chosen);
-            // Candidates under the placed asset are never used.
-            for (CandidateAsset& other : candidates) {
-                if (&other != &candidate && candidate.boundingBox.isInside(other.position)) {
-                    other.invalid = true;
-                }
-            }
-            freeList.erase(std::remove_if(freeList.begin(), freeList.end(),
-                                          [&](std::size_t i) { return i == chosen || candidates[i].invalid; }),
-                           freeList.end());
+            placedGrid.insert(candidate.position, chosen);
+            InvalidateOverlappingCandidates(candidates, freeList, candidateGrid, chosen, candidate.boundingBox);
         } else {
             active[current] = false;
             --activeCount;
         }
-        for (std::size_t step = 1; step <= assetIds.size() && activeCount > 0; ++step) {
-            const std::size_t next = (current + step) % assetIds.size();
+        for (std::size_t step = 1; step <= assetCount && activeCount > 0; ++step) {
+            const std::size_t next = (current + step) % assetCount;
             if (active[next]) {
                 current = next;
                 break;
             }
         }
     }
+}
+
+bool AssetScatterer::FindNonCollidingPosition(std::mt19937& random, std::vector<CandidateAsset>& candidates,
+                                              const std::vector<Aabb>& assetBoxes, float allowedOverlap,
+                                              const std::vector<std::size_t>& freeList, Grid2D<std::size_t>& placedGrid,
+                                              float margin, std::size_t assetIndex, std::size_t& chosen)
+{
+    // The free list is tried in a random order: a full-period walk over the power of two above
+    // its length.
+    chosen = 0;
+    const std::uint64_t k = freeList.size();
+    const auto g = std::uint64_t(std::pow(2.0, std::ceil(std::log2(double(k) + 1.0))));
+    std::uniform_int_distribution<std::uint64_t> cDraw(0, g / 2 - 1);
+    std::uniform_int_distribution<std::uint64_t> aDraw(0, g / 4 - 1);
+    std::uniform_int_distribution<std::uint64_t> xDraw(0, g - 1);
+    const std::uint64_t c0 = cDraw(random);
+    const std::uint64_t a0 = aDraw(random);
+    std::uint64_t x = xDraw(random);
+    const Aabb& assetBox = assetBoxes[assetIndex];
+    const Aabb reach(assetBox.getMin() - glm::vec3(margin), assetBox.getMax() + glm::vec3(margin));
+    std::uint64_t counted = 0;
+    while (counted < k) {
+        x = (x * (4 * a0 + 1) + 2 * c0 + 1) % g;
+        if (x >= k) {
+            continue;
+        }
+        ++counted;
+        const CandidateAsset& candidate = candidates[freeList[x]];
+        if (candidate.invalid || candidate.assetIndex != std::size_t(-1)) {
+            continue;
+        }
+        const BoundingBox box(assetBox, candidate.transform);
+        bool collides = false;
+        placedGrid.iterate(BoundingBox(reach, candidate.transform), [&](std::vector<std::size_t>& cell) {
+            collides = std::any_of(cell.begin(), cell.end(), [&](std::size_t p) {
+                const BoundingBox::Intersection hit = box.intersection(candidates[p].boundingBox);
+                return hit && !(allowedOverlap > 0.0f && hit.second <= allowedOverlap);
+            });
+            return !collides;
+        });
+        if (!collides) {
+            chosen = freeList[x];
+            return true;
+        }
+    }
+    return false;
+}
+
+void AssetScatterer::InvalidateOverlappingCandidates(std::vector<CandidateAsset>& candidates,
+                                                     std::vector<std::size_t>& freeList,
+                                                     Grid2D<std::size_t>& candidateGrid, std::size_t placed,
+                                                     const BoundingBox& placedBox)
+{
+    std::vector<std::size_t> covered;
+    candidateGrid.iterate(placedBox, [&](std::vector<std::size_t>& cell) {
+        const auto leaving = std::stable_partition(cell.begin(), cell.end(), [&](std::size_t i) {
+            return i != placed && !placedBox.isInside(candidates[i].position);
+        });
+        covered.insert(covered.end(), leaving, cell.end());
+        cell.erase(leaving, cell.end());
+        return true;
+    });
+    for (const std::size_t i : covered) {
+        if (i != placed) {
+            candidates[i].invalid = true;
+        }
+    }
+    std::sort(covered.begin(), covered.end());
+    freeList.erase(std::remove_if(freeList.begin(), freeList.end(),
+                                  [&](std::size_t i) { return std::binary_search(covered.begin(), covered.end(), i); }),
+                   freeList.end());
 }
 
 std::future<void> AssetScatterer::placeAssetsOnSelection(const std::vector<world::EntityId>& assetIds,
@@ -234,7 +288,11 @@ void AssetScatterer::run(const physics::IPhysics& physics, std::uint32_t seed,
         candidates[i].transform =
             glm::rotate(glm::translate(glm::mat4(1.0f), projected[i]), turn, glm::vec3(0.0f, 1.0f, 0.0f));
     }
-    placeNonOverlappingAssetsInSequence(random, candidates, assetIds, assetBoxes, parameters.overlapFactor);
+    glm::vec3 origin;
+    std::array<glm::vec3, 2> axes;
+    area.getPlane(origin, axes[0], axes[1]);
+    PlaceNonOverlappingAssetsInSequence(random, origin, axes, boundsOf(area), candidates, assetIds, assetBoxes,
+                                        parameters.overlapFactor);
     std::vector<std::uint32_t> ids;
     std::vector<PlaceholderTransformation> transforms;
     for (const CandidateAsset& candidate : candidates) {

@@ -10,6 +10,7 @@
 // counter, so two runs in a row give different layouts; the callback is called on that thread.
 // The number of candidate points is bounded on both ways (the grid by widening its spacing).
 
+#include "editing/placement/Grid2D.h"
 #include "editing/selection/AreaSelection.h"
 
 #include "api/public/VistrelPlaceholderTypes.h"
@@ -22,6 +23,7 @@
 #include <cstddef>
 #include <future>
 #include <random>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -91,10 +93,27 @@ public:
     // The spacing, widened until the grid over the bounds has at most `maxCount` points.
     static float reducedGridSpacing(glm::vec2 min, glm::vec2 max, float spacing, std::size_t maxCount);
     // Hands the assets in turn to candidates where they overlap no placed asset by more than the
-    // allowance; an asset that finds no place drops out, the others go on.
-    static void placeNonOverlappingAssetsInSequence(std::mt19937& random, std::vector<CandidateAsset>& candidates,
+    // allowance; an asset that finds no place drops out, the others go on. The candidates lie
+    // over the plane (`planeOrigin`, `planeAxes`) within `bounds` in its coordinates (those
+    // outside still take part).
+    static void PlaceNonOverlappingAssetsInSequence(std::mt19937& random, const glm::vec3& planeOrigin,
+                                                    const std::array<glm::vec3, 2>& planeAxes,
+                                                    const std::array<glm::vec2, 2>& bounds,
+                                                    std::vector<CandidateAsset>& candidates,
                                                     const std::vector<world::EntityId>& assetIds,
                                                     const std::vector<Aabb>& assetBoxes, float overlapFactor);
+    // A free candidate (`chosen`) where asset `assetIndex` overlaps no candidate of `placedGrid`
+    // by more than `allowedOverlap`, the free list tried in a random order; placed boxes reach
+    // at most `margin` beyond their positions.
+    static bool FindNonCollidingPosition(std::mt19937& random, std::vector<CandidateAsset>& candidates,
+                                         const std::vector<Aabb>& assetBoxes, float allowedOverlap,
+                                         const std::vector<std::size_t>& freeList, Grid2D<std::size_t>& placedGrid,
+                                         float margin, std::size_t assetIndex, std::size_t& chosen);
+    // Takes `placed` and the candidates standing inside `placedBox` out of the grid and the free
+    // list; those others are marked invalid.
+    static void InvalidateOverlappingCandidates(std::vector<CandidateAsset>& candidates,
+                                                std::vector<std::size_t>& freeList, Grid2D<std::size_t>& candidateGrid,
+                                                std::size_t placed, const BoundingBox& placedBox);
 
 private:
     static void run(const physics::IPhysics& physics, std::uint32_t seed, const std::vector<world::EntityId>& assetIds,
@@ -104,5 +123,12 @@ private:
     physics::IPhysics& m_physics;
     std::atomic<std::uint32_t> m_runCounter{0};
 };
+
+namespace detail {
+// About ten of `count` candidates per cell over the bounds.
+float getAccelerationGridCellSize(const std::array<glm::vec2, 2>& bounds, std::size_t count);
+// The shortest and longest diagonal of the boxes (FLT_MAX and FLT_MIN without boxes).
+std::pair<float, float> getMinAndMaxDiagonal(const std::vector<Aabb>& boxes);
+} // namespace detail
 
 } // namespace vistrel::renderer::editing::placement

@@ -19,7 +19,7 @@ void setAreaMaterial(rl::auxrenderables::AuxRenderable& renderable)
     material.alphaBlending = rl::auxrenderables::AuxMaterial::AlphaBlending::Blend;
     material.depthWrite = false;
     material.polygonOffset = true;
-    renderable.setMaterial(0, material);
+    renderable.setMaterialForIndexgroup(material, 0);
 }
 
 std::shared_ptr<rl::auxrenderables::AuxRenderableData> createSphereRenderableGeometry(float radius, int subdivisions)

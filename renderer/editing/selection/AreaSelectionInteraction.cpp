@@ -103,8 +103,8 @@ void AreaSelectionInteraction::startSelection(AreaType type)
     m_surfaceHitState = 0;
     for (Handle& handle : m_handles) {
         handle.renderable->setVisible(false);
-        handle.renderable->setClickable(false);
-        handle.renderable->setHighlightable(false);
+        handle.renderable->setIsClickable(false);
+        handle.renderable->setIsHighlightable(false);
         handle.onSurface = false;
     }
     m_depthSphere->setVisible(false);
@@ -222,8 +222,8 @@ void AreaSelectionInteraction::handleMouseClick(const input::InputEvent& /*event
         m_activeHandle = -1;
         m_step = SelectionStep::Complete;
         for (Handle& handle : m_handles) {
-            handle.renderable->setClickable(true);
-            handle.renderable->setHighlightable(true);
+            handle.renderable->setIsClickable(true);
+            handle.renderable->setIsHighlightable(true);
         }
         areaSelectionStateSignal(true);
     }

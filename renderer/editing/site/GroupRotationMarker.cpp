@@ -35,7 +35,7 @@ GroupRotationMarker::GroupRotationMarker(const glm::vec3& position, rl::auxrende
     , m_renderable(std::make_shared<rl::auxrenderables::AuxRenderable>(placeholder::makeMarkerData(),
                                                                        std::vector<rl::auxrenderables::AuxMaterial>{}))
 {
-    m_renderable->setMaterial(0, markerMaterial());
+    m_renderable->setMaterialForIndexgroup(markerMaterial(), 0);
     m_renderable->setXForm(XForm(glm::mat3(1.0f), position));
     m_renderable->setVisible(true);
     m_manager.add(m_renderable);

@@ -79,7 +79,7 @@ void GroupTransformation::syncMembers()
             continue;
         }
         Member member{renderable, std::make_unique<lsignal::slot>()};
-        renderable->setClickable(true);
+        renderable->setIsClickable(true);
         renderable->mouseDownSignal.create_connection([this](const glm::vec3& hit) { startDrag(hit); },
                                                       member.connections.get());
         m_members.emplace(id, std::move(member));

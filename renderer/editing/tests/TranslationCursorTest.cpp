@@ -79,10 +79,10 @@ TEST(GizmoHandles, APressLastsUntilAsManyReleasesAndOnlyAStartedClickDrags)
     handle.onMouseDown(glm::vec3(0.0f));
     handle.onMouseDown(glm::vec3(0.0f));
     handle.onMouseUp();
-    EXPECT_EQ(handle.getPressCount(), 1) << "still pressed";
+    EXPECT_EQ(handle.mouseCaptureCount(), 1) << "still pressed";
     handle.onMouseUp();
     handle.onMouseUp();
-    EXPECT_EQ(handle.getPressCount(), 0) << "never below 0";
+    EXPECT_EQ(handle.mouseCaptureCount(), 0) << "never below 0";
     handle.onMouseMove(glm::vec2(0.1f), glm::vec2(0.5f));
     EXPECT_EQ(drags, 0) << "released";
     handle.onMouseDown(glm::vec3(0.0f));

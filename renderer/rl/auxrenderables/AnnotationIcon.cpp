@@ -42,7 +42,7 @@ AnnotationIcon::AnnotationIcon(const std::shared_ptr<rhi::Texture2D>& texture, c
     , focusedMaterial(iconMaterial(texture, color, FocusedAlpha))
     , screenSizeLimits(limits)
 {
-    setMaterial(0, mainMaterial);
+    setMaterialForIndexgroup(mainMaterial, 0);
 }
 
 AnnotationIcon::~AnnotationIcon() = default;
@@ -99,7 +99,7 @@ void AnnotationIcon::updateBasedOnCamera(const world::Camera& camera)
     mainMaterial.color.a = std::min(MainAlpha, fade);
     highlightMaterial.color.a = std::min(HighlightAlpha, fade);
     focusedMaterial.color.a = std::min(FocusedAlpha, fade);
-    setMaterial(0, mainMaterial);
+    setMaterialForIndexgroup(mainMaterial, 0);
 
     updateBasedOnCameraWithoutSettingFinalXForm(camera);
 

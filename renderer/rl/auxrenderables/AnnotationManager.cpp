@@ -48,8 +48,8 @@ void AnnotationManager::createIcon(const vistrel::api::Annotation& annotation)
     const Color colour(annotation.color[0], annotation.color[1], annotation.color[2], 1.0f);
     auto icon = std::make_shared<AnnotationIcon>(m_iconTexture, colour, m_screenSizeLimits);
     icon->setVisible(true);
-    icon->setClickable(true);
-    icon->setHighlightable(true);
+    icon->setIsClickable(true);
+    icon->setIsHighlightable(true);
     icon->setXForm(
         XForm(glm::mat3(1.0f), glm::vec3(annotation.position[0], annotation.position[1], annotation.position[2])));
     const int id = annotation.id;

@@ -108,7 +108,7 @@ void AuxRenderable::setMouseOver(bool over) noexcept
     }
 }
 
-void AuxRenderable::setMaterial(size_t group, const AuxMaterial& material)
+void AuxRenderable::setMaterialForIndexgroup(const AuxMaterial& material, size_t group)
 {
     while (m_materials.size() <= group) {
         const AuxMaterial inherited = getMaterial(m_materials.size());
@@ -139,7 +139,7 @@ const AuxMaterial& AuxRenderable::getHighlightMaterialForIndexgroup(size_t group
     return getMainMaterialForIndexgroup(group);
 }
 
-const AuxMaterial& AuxRenderable::getCurrentMaterialForIndexgroup(size_t group) const
+const AuxMaterial& AuxRenderable::getMaterialForIndexgroup(size_t group) const
 {
     return m_highlightable && m_mouseOver ? getHighlightMaterialForIndexgroup(group)
                                           : getMainMaterialForIndexgroup(group);
@@ -173,13 +173,13 @@ void AuxRenderable::onMissedClick()
 void AuxRenderable::onMouseDown(const glm::vec3& position)
 {
     m_clickStarted = true;
-    ++m_pressCount;
+    ++m_mouseCaptureCount;
     mouseDownSignal(position);
 }
 
 void AuxRenderable::onMouseUp()
 {
-    m_pressCount = std::max(0, m_pressCount - 1);
+    m_mouseCaptureCount = std::max<std::int32_t>(0, m_mouseCaptureCount - 1);
     if (std::exchange(m_clickStarted, false)) {
         mouseUpSignal();
     }

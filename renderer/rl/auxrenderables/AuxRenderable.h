@@ -19,6 +19,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -57,9 +58,9 @@ public:
     const XForm& getXForm() const noexcept { return m_xform; }
     void setVisible(bool visible) noexcept;
     bool isVisible() const noexcept { return m_visible; }
-    void setClickable(bool clickable) noexcept { m_clickable = clickable; }
+    void setIsClickable(bool clickable) noexcept { m_clickable = clickable; }
     bool isClickable() const noexcept { return m_clickable; }
-    void setHighlightable(bool highlightable) noexcept { m_highlightable = highlightable; }
+    void setIsHighlightable(bool highlightable) noexcept { m_highlightable = highlightable; }
     bool isHighlightable() const noexcept { return m_highlightable; }
     // Under the mouse (set by the manager); a highlightable renderable then shows its highlight
     // materials.
@@ -68,12 +69,12 @@ public:
 
     // The material of group `group` set on this renderable (its data's default, or the
     // default material, while none is set).
-    void setMaterial(size_t group, const AuxMaterial& material);
+    void setMaterialForIndexgroup(const AuxMaterial& material, size_t group);
     const AuxMaterial& getMaterial(size_t group) const noexcept;
     virtual const AuxMaterial& getMainMaterialForIndexgroup(size_t group) const;
     virtual const AuxMaterial& getHighlightMaterialForIndexgroup(size_t group) const;
     // What is drawn now: the highlight material while highlighted under the mouse.
-    const AuxMaterial& getCurrentMaterialForIndexgroup(size_t group) const;
+    const AuxMaterial& getMaterialForIndexgroup(size_t group) const;
 
     // Once per frame before drawing.
     virtual void updateBasedOnCamera(const world::Camera& camera);
@@ -97,11 +98,11 @@ public:
     bool isClickStarted() const noexcept { return m_clickStarted; }
     // Ends a started click without a release: moves then do nothing until the next press.
     void endClick() noexcept { m_clickStarted = false; }
-    int getPressCount() const noexcept { return m_pressCount; }
+    std::int32_t mouseCaptureCount() const noexcept { return m_mouseCaptureCount; }
 
     // The manager drops it at its next update.
     void flagToBeRemoved() noexcept { m_toBeRemoved = true; }
-    bool isFlaggedToBeRemoved() const noexcept { return m_toBeRemoved; }
+    bool isToBeRemoved() const noexcept { return m_toBeRemoved; }
 
     // ---- Its body in the physics world ----
     XForm getStartTransform() const override { return m_xform; }
@@ -138,7 +139,7 @@ private:
     bool m_mouseOver = false;
     bool m_toBeRemoved = false;
     bool m_clickStarted = false;
-    int m_pressCount = 0;
+    std::int32_t m_mouseCaptureCount = 0;
     std::shared_ptr<physics::RigidBody> m_rigidBody;
     // Read and written with the atomic shared-pointer operations only.
     mutable std::shared_ptr<physics::CollisionShape> m_collisionShape;

@@ -159,7 +159,7 @@ void AuxRenderablesManager::updateBody(const AuxRenderablePtr& renderable)
         return;
     }
     const AuxRenderableData& data = *renderable->getData();
-    const bool wanted = renderable->isClickable() && renderable->isVisible() && !renderable->isFlaggedToBeRemoved()
+    const bool wanted = renderable->isClickable() && renderable->isVisible() && !renderable->isToBeRemoved()
                         && data.hasGeometry() && data.isConsistent();
     const auto found = m_bodies.find(renderable.get());
     const std::shared_ptr<physics::RigidBody> body = renderable->getRigidBody();
@@ -291,14 +291,14 @@ void AuxRenderablesManager::updateToDrawList(const world::Camera& camera)
     const size_t before = m_renderables.size();
     m_renderables.erase(std::remove_if(m_renderables.begin(), m_renderables.end(),
                                        [this](const AuxRenderablePtr& r) {
-                                           if (!r->isFlaggedToBeRemoved()) {
+                                           if (!r->isToBeRemoved()) {
                                                return false;
                                            }
                                            removeFromPhysics(r);
                                            return true;
                                        }),
                         m_renderables.end());
-    if (m_hovered && m_hovered->isFlaggedToBeRemoved()) {
+    if (m_hovered && m_hovered->isToBeRemoved()) {
         m_hovered.reset();
     }
     std::vector<std::pair<float, AuxRenderablePtr>> sorted;
@@ -419,7 +419,7 @@ bool AuxRenderablesManager::needsFullRebuild() const
             return true;
         }
         for (size_t group = 0; group < placement.buckets.size(); ++group) {
-            if (placement.buckets[group] != bucketOf(renderable->getCurrentMaterialForIndexgroup(group))) {
+            if (placement.buckets[group] != bucketOf(renderable->getMaterialForIndexgroup(group))) {
                 return true;
             }
         }
@@ -648,7 +648,7 @@ void AuxRenderablesManager::fullRebuild()
         placement.firstMaterial = uint32_t(materials.size());
         matrices.push_back(matricesOf(*renderable));
         for (size_t group = 0; group < data.drawElementData.size(); ++group) {
-            const AuxMaterial& material = renderable->getCurrentMaterialForIndexgroup(group);
+            const AuxMaterial& material = renderable->getMaterialForIndexgroup(group);
             const size_t bucket = bucketOf(material);
             placement.buckets.push_back(bucket);
             const auto instance = uint32_t(matrixIndices.size());
@@ -722,7 +722,7 @@ void AuxRenderablesManager::continuousUpdate()
         if (renderable->materialPendingUpdate) {
             std::vector<GpuMaterial> records;
             for (size_t group = 0; group < placement.buckets.size(); ++group) {
-                records.push_back(gpuMaterial(renderable->getCurrentMaterialForIndexgroup(group)));
+                records.push_back(gpuMaterial(renderable->getMaterialForIndexgroup(group)));
             }
             if (!records.empty()) {
                 m_executor->updateBufferData(*m_materials, records.data(),
@@ -739,7 +739,7 @@ void AuxRenderablesManager::continuousUpdate()
 
 bool AuxRenderablesManager::pickable(const AuxRenderable& renderable) const
 {
-    return renderable.isClickable() && renderable.isVisible() && !renderable.isFlaggedToBeRemoved()
+    return renderable.isClickable() && renderable.isVisible() && !renderable.isToBeRemoved()
            && renderable.getData()->isConsistent();
 }
 
@@ -897,7 +897,7 @@ void AuxRenderablesManager::mouseLeftWindow()
 {
     const std::vector<AuxRenderablePtr> renderables = m_renderables;
     for (const AuxRenderablePtr& renderable : renderables) {
-        if (renderable->getPressCount() > 0) {
+        if (renderable->mouseCaptureCount() > 0) {
             renderable->onMouseLeaveWindow();
         }
     }
@@ -928,7 +928,7 @@ bool AuxRenderablesManager::hasPendingChanges() const noexcept
     }
     return std::any_of(m_renderables.begin(), m_renderables.end(), [](const AuxRenderablePtr& renderable) {
         return renderable->matrixPendingUpdate || renderable->materialPendingUpdate || renderable->visibilityChanged
-               || renderable->isFlaggedToBeRemoved();
+               || renderable->isToBeRemoved();
     });
 }
 
@@ -972,7 +972,7 @@ void AuxRenderablesManager::mouseDragged(const glm::vec2& delta, const glm::vec2
     // A copy: a hook may add or remove renderables.
     const std::vector<AuxRenderablePtr> renderables = m_renderables;
     for (const AuxRenderablePtr& renderable : renderables) {
-        if (renderable->getPressCount() > 0) {
+        if (renderable->mouseCaptureCount() > 0) {
             renderable->onMouseMove(delta, uv);
         }
     }
@@ -983,8 +983,8 @@ void AuxRenderablesManager::mouseUp()
     const std::vector<AuxRenderablePtr> renderables = m_renderables;
     for (const AuxRenderablePtr& renderable : renderables) {
         // The button is up: no press of it lasts, however many were counted.
-        for (int presses = renderable->getPressCount() + 1;
-             presses > 0 && (renderable->getPressCount() > 0 || renderable->isClickStarted()); --presses) {
+        for (int presses = renderable->mouseCaptureCount() + 1;
+             presses > 0 && (renderable->mouseCaptureCount() > 0 || renderable->isClickStarted()); --presses) {
             renderable->onMouseUp();
         }
     }

@@ -25,7 +25,7 @@ PathRenderable::PathRenderable(std::shared_ptr<PathRenderableGeometry> geometry,
                                const std::shared_ptr<rhi::Texture2D>& texture)
     : AuxRenderable(std::move(geometry), {tubeMaterial(texture), tubeMaterial(nullptr)})
 {
-    setClickable(true);
+    setIsClickable(true);
 }
 
 PathRenderable::~PathRenderable() = default;
@@ -36,7 +36,7 @@ void PathRenderable::setAlpha(float alpha)
         AuxMaterial material = getMaterial(group);
         material.color.a = alpha;
         material.cullFaceMode = rhi::CullFaceMode::BACK;
-        setMaterial(group, material);
+        setMaterialForIndexgroup(material, group);
     }
 }
 

@@ -104,8 +104,8 @@ protected:
         const AuxRenderablePtr renderable = square(centre);
         auxrenderables::AuxMaterial material;
         material.depthTest = !overTheScene;
-        renderable->setMaterial(0, material);
-        renderable->setClickable(true);
+        renderable->setMaterialForIndexgroup(material, 0);
+        renderable->setIsClickable(true);
         manager.add(renderable);
         return renderable;
     }
@@ -131,7 +131,7 @@ TEST_F(AuxRenderablesPickedThroughPhysics, ClickableVisibleRenderablesHaveBodies
     EXPECT_EQ(hitAt(0.0f), nullptr);
 
     const std::vector<std::pair<std::string, std::function<void(bool)>>> ways{
-        {"made unclickable", [&](bool on) { renderable->setClickable(on); }},
+        {"made unclickable", [&](bool on) { renderable->setIsClickable(on); }},
         {"hidden", [&](bool on) { renderable->setVisible(on); }},
     };
     for (const auto& way : ways) {

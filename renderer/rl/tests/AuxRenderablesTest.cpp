@@ -136,7 +136,7 @@ TEST_F(AuxRenderablesDrawTest, MovesAndColourChangesAreWrittenInPlaceWhileOtherC
     const uint64_t rebuilds = manager->getFullRebuildCount();
 
     renderable->setXForm(XForm(glm::mat3(1.0f), glm::vec3(0.6f, 0.0f, 0.0f)));
-    renderable->setMaterial(0, flat(glm::vec3(0.0f, 0.0f, 1.0f)));
+    renderable->setMaterialForIndexgroup(flat(glm::vec3(0.0f, 0.0f, 1.0f)), 0);
     std::vector<glm::vec4> texels = drawFrame(Size, camera);
     EXPECT_EQ(manager->getFullRebuildCount(), rebuilds) << "same order, same buckets";
     EXPECT_GE(manager->getContinuousUpdateCount(), 1u);
@@ -145,7 +145,7 @@ TEST_F(AuxRenderablesDrawTest, MovesAndColourChangesAreWrittenInPlaceWhileOtherC
     EXPECT_EQ(at(texels, Size, pixelOf(camera, Size, glm::vec3(-0.6f, 0.0f, 0.0f))), glm::vec4(0.0f));
 
     AuxMaterial untested = flat(glm::vec3(0.0f, 0.0f, 1.0f), false, true);
-    renderable->setMaterial(0, untested);
+    renderable->setMaterialForIndexgroup(untested, 0);
     drawFrame(Size, camera);
     EXPECT_EQ(manager->getFullRebuildCount(), rebuilds + 1) << "another bucket";
 
@@ -206,7 +206,7 @@ protected:
 TEST_F(AuxRenderablesPickingTest, HoveringSwitchedOffLeavesNothingHoveredUntilItIsBack)
 {
     const AuxRenderablePtr target = square(glm::vec3(0.0f), flat(glm::vec3(1.0f)));
-    target->setClickable(true);
+    target->setIsClickable(true);
     manager->add(target);
     const glm::vec2 on = uvOf(camera, Size, glm::vec3(0.0f));
     manager->mouseMoved(camera, on);
@@ -226,8 +226,8 @@ TEST_F(AuxRenderablesPickingTest, HoverAndClicksReachTheRenderableUnderTheMouse)
     const AuxRenderablePtr left = square(glm::vec3(-0.6f, 0.0f, 0.0f), flat(glm::vec3(1.0f)));
     const AuxRenderablePtr right = square(glm::vec3(0.6f, 0.0f, 0.0f), flat(glm::vec3(1.0f)));
     const AuxRenderablePtr notClickable = square(glm::vec3(0.0f, 0.8f, 0.0f), flat(glm::vec3(1.0f)));
-    left->setClickable(true);
-    right->setClickable(true);
+    left->setIsClickable(true);
+    right->setIsClickable(true);
     std::vector<std::string> events;
     SignalContainer slots;
     for (const auto& [name, renderable] : {std::pair<std::string, AuxRenderablePtr>{"left", left}, {"right", right}}) {
@@ -274,7 +274,7 @@ TEST_F(AuxRenderablesPickingTest, WhatIsDrawnOverTheSceneIsPickedBeforeWhatStand
     const AuxRenderablePtr behind = square(glm::vec3(0.0f, 0.0f, 0.0f), over);
     const AuxRenderablePtr behindThat = square(glm::vec3(0.0f, 0.0f, -1.0f), over);
     for (const AuxRenderablePtr& renderable : {front, behind, behindThat}) {
-        renderable->setClickable(true);
+        renderable->setIsClickable(true);
         manager->add(renderable);
     }
     const auto hit = manager->pick(glm::vec3(0.0f, 0.0f, 5.0f), glm::vec3(0.0f, 0.0f, -1.0f));
@@ -313,7 +313,7 @@ TEST_F(AuxRenderablesPickingTest, BillboardsTurnToTheCameraAndKeepTheirPicturesA
 TEST_F(AuxRenderablesPickingTest, ThePointerReachesTheRenderablesAtTheNextInputUpdate)
 {
     const AuxRenderablePtr target = square(glm::vec3(0.0f), flat(glm::vec3(1.0f)));
-    target->setClickable(true);
+    target->setIsClickable(true);
     manager->add(target);
     int clicks = 0;
     SignalContainer slots;
@@ -411,7 +411,7 @@ TEST_F(AuxRenderablesFrameTest, RemovingADataTakesEveryRenderableDrawnFromItAtOn
     const auto second = std::make_shared<AuxRenderable>(first->getData(), std::vector{flat(glm::vec3(0.5f))});
     const AuxRenderablePtr other = square(glm::vec3(1.0f, 0.0f, 0.0f), flat(glm::vec3(1.0f)));
     for (const AuxRenderablePtr& renderable : {first, AuxRenderablePtr(second), other}) {
-        renderable->setClickable(true);
+        renderable->setIsClickable(true);
         manager->add(renderable);
     }
     manager->updateFrame(camera);
@@ -523,7 +523,7 @@ TEST_F(AuxRenderablesFrameTest, APressedRenderableHearsThePointerLeaveTheWindow)
     const auto other = std::make_shared<LeaveCounter>(shape->getData(), std::vector{flat(glm::vec3(1.0f))});
     other->setXForm(XForm(glm::mat3(1.0f), glm::vec3(5.0f, 0.0f, 0.0f)));
     for (const AuxRenderablePtr& renderable : {AuxRenderablePtr(pressed), AuxRenderablePtr(other)}) {
-        renderable->setClickable(true);
+        renderable->setIsClickable(true);
         manager->add(renderable);
     }
     auxrenderables::AuxRenderablesInput input(*manager);
@@ -541,7 +541,7 @@ TEST_F(AuxRenderablesFrameTest, APressedRenderableHearsThePointerLeaveTheWindow)
     input.updateInput(on, camera, input::MouseLockUser::None);
     EXPECT_EQ(pressed->leaves, 1);
     EXPECT_EQ(other->leaves, 0) << "not pressed";
-    EXPECT_EQ(pressed->getPressCount(), 1) << "still pressed";
+    EXPECT_EQ(pressed->mouseCaptureCount(), 1) << "still pressed";
     input.updateInput(on, camera, input::MouseLockUser::None);
     EXPECT_EQ(pressed->leaves, 1) << "once for one leave";
     input.handleMouseRelease(
@@ -554,7 +554,7 @@ TEST_F(AuxRenderablesFrameTest, APressedRenderableHearsThePointerLeaveTheWindow)
 TEST_F(AuxRenderablesFrameTest, ADoubleClickPressesOnceAndTheReleaseLeavesNothingPressed)
 {
     const AuxRenderablePtr target = square(glm::vec3(0.0f), flat(glm::vec3(1.0f)));
-    target->setClickable(true);
+    target->setIsClickable(true);
     manager->add(target);
     int downs = 0;
     int ups = 0;
@@ -596,7 +596,7 @@ TEST_F(AuxRenderablesFrameTest, ADoubleClickPressesOnceAndTheReleaseLeavesNothin
             input.updateInput(on, camera, input::MouseLockUser::None);
         }
         EXPECT_EQ(downs, c.downs);
-        EXPECT_EQ(target->getPressCount(), 0) << "nothing stays pressed";
+        EXPECT_EQ(target->mouseCaptureCount(), 0) << "nothing stays pressed";
         EXPECT_FALSE(target->isClickStarted());
         EXPECT_GE(ups, 1) << "the press ended in a click";
         EXPECT_LE(ups, c.downs);

@@ -120,12 +120,8 @@ bool EntityGroupManager::getGroupAABB(int group, Aabb& box) const
     if (group != Ungrouped && found == nullptr) {
         return false;
     }
-    const auto inSomeGroup = [this](const EntityId& id, std::set<EntityId> Group::*members) {
-        return std::any_of(m_groups.begin(), m_groups.end(),
-                           [&](const auto& entry) { return (entry.second.*members).count(id) != 0; });
-    };
     const auto wanted = [&](const EntityId& id, std::set<EntityId> Group::*members) {
-        return found != nullptr ? (found->*members).count(id) != 0 : !inSomeGroup(id, members);
+        return found != nullptr ? (found->*members).count(id) != 0 : !detail::isEntityInGroup(id, m_groups, members);
     };
     bool added = false;
     if (m_models != nullptr && (found == nullptr || !found->models.empty())) {
@@ -165,6 +161,13 @@ const EntityGroupManager::Group* EntityGroupManager::findGroup(int group) const
 {
     const auto it = m_groups.find(group);
     return it == m_groups.end() ? nullptr : &it->second;
+}
+
+bool detail::isEntityInGroup(const EntityId& id, const std::map<int, EntityGroupManager::Group>& groups,
+                             std::set<EntityId> EntityGroupManager::Group::*members)
+{
+    return std::any_of(groups.begin(), groups.end(),
+                       [&](const auto& entry) { return (entry.second.*members).count(id) != 0; });
 }
 
 } // namespace vistrel::renderer::world

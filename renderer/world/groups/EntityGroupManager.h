@@ -94,4 +94,11 @@ private:
     PlaceholderIdSource m_placeholderIds;
 };
 
+namespace detail {
+// Whether any of `groups` holds `id` among the members that `members` names (the model
+// instances or the placeholder instances).
+bool isEntityInGroup(const EntityId& id, const std::map<int, EntityGroupManager::Group>& groups,
+                     std::set<EntityId> EntityGroupManager::Group::*members);
+} // namespace detail
+
 } // namespace vistrel::renderer::world

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +66,32 @@ TEST(EntityGroupManager, MembershipIsAnsweredPerGroupAndAnUnknownGroupHasNoMembe
 
     groups.removeGroup(1);
     EXPECT_FALSE(groups.isModelInstanceInGroup(model, 1)) << "gone with its group";
+}
+
+TEST(EntityGroupManager, AnEntityIsInAGroupWhenAnyGroupHoldsItAmongTheAskedKindOfMembers)
+{
+    using Group = EntityGroupManager::Group;
+    const EntityId model(EntityIDType::Api, 5, 1);
+    const EntityId placeholder(EntityIDType::Api, 6, 2);
+    const EntityId loose(EntityIDType::Api, 7, 3);
+    const std::map<int, Group> groups{{1, Group{{}, {placeholder}}}, {4, Group{{model}, {}}}};
+    const struct {
+        const char* what;
+        EntityId id;
+        std::set<EntityId> Group::*members;
+        bool in;
+    } cases[] = {
+        {"a model member of a later group", model, &Group::models, true},
+        {"a model member asked among placeholders", model, &Group::auxInstances, false},
+        {"a placeholder member", placeholder, &Group::auxInstances, true},
+        {"a placeholder member asked among models", placeholder, &Group::models, false},
+        {"in no group", loose, &Group::models, false},
+    };
+    const std::map<int, Group> none;
+    for (const auto& c : cases) {
+        EXPECT_EQ(detail::isEntityInGroup(c.id, groups, c.members), c.in) << c.what;
+        EXPECT_FALSE(detail::isEntityInGroup(c.id, none, c.members)) << c.what << ", without groups";
+    }
 }
 
 TEST(EntityGroupManager, ListenersHearEveryChangeInTheOrderTheyWereAdded)
