@@ -27,6 +27,11 @@ namespace {
 
 constexpr const char* GenerateShader = "Vistrel/GI/GenerateAlphaOcclusionData.glsl";
 constexpr const char* ResolveShader = "Vistrel/GI/ResolveAlphaOcclusionData.glsl";
+constexpr const char* DebugDrawShader = "Vistrel/GI/AlphaOcclusionDebugDraw.glsl";
+// The debug sphere: made in its vertex shader from the vertex index, 20 segments around and 20
+// from pole to pole, two triangles each.
+constexpr int DebugSphereSegments = 20;
+constexpr float DebugSphereRadius = 1.0f;
 // Rays of one generation job below which it keeps taking points whatever the budget.
 constexpr std::uint64_t MinRaysPerJob = 10000;
 // Triangles larger than this are split, at most MaxSplitDepth times.
@@ -39,6 +44,13 @@ constexpr float TriangleSamplingVolume = 4.0f;
 constexpr float SinglePointDimension = 0.25f;
 // How far the occlusion rays reach.
 constexpr float RayLength = 1000.0f;
+
+struct DebugDrawParameters {
+    glm::vec3 center;
+    std::int32_t modelEntityIndex;
+    float radius;
+    std::int32_t segments;
+};
 
 struct GenerationParameters {
     std::uint32_t firstPoint;
@@ -149,12 +161,9 @@ void AlphaOcclusionGenerator::GenerateSamplePointsForTriangle(const glm::vec3& a
     out.push_back({(a + b + c) / 3.0f, PackPoint(rays, entityIndex)});
 }
 
-void AlphaOcclusionGenerator::GenerateSamplePointsForIndexCollector(const std::vector<glm::vec3>& positions,
-                                                                    const std::vector<unsigned>& indices,
-                                                                    unsigned entityIndex,
-                                                                    const IndexCollector& collector, unsigned rays,
-                                                                    const glm::mat4& transform,
-                                                                    std::vector<SamplePoint>& out)
+void AlphaOcclusionGenerator::GenerateSamplePointsForIndexCollector(
+    const std::vector<glm::vec3>& positions, const std::vector<unsigned>& indices, unsigned entityIndex,
+    const IndexCollector& collector, unsigned rays, const glm::mat4& transform, std::vector<SamplePoint>& out)
 {
     const std::uint64_t end = std::uint64_t(collector.firstIndex) + collector.indexCount;
     for (std::uint64_t i = collector.firstIndex; i + 2 < end && i + 2 < indices.size(); i += 3) {
@@ -295,8 +304,8 @@ void AlphaOcclusionGenerator::allocateOrResizeBuffer(std::shared_ptr<rhi::SSBO>&
     }
     const auto usage =
         rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE) | rhi::BufferUsageFlagBits::TRANSFER_DST;
-    buffer = allocateBufferPtr<rhi::SSBO>(name, size, nullptr, usage,
-                                          rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
+    buffer =
+        allocateBufferPtr<rhi::SSBO>(name, size, nullptr, usage, rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
 }
 
 void AlphaOcclusionGenerator::traceSamplePoints(const SamplePoints& samplePoints, std::chrono::microseconds budget)
@@ -331,8 +340,8 @@ void AlphaOcclusionGenerator::traceSamplePoints(const SamplePoints& samplePoints
 
     const float msPerRay = m_timing.getMean();
     for (const Batch& batch : MakeBatches(*samplePoints, msPerRay, budget)) {
-        const auto expected = std::chrono::microseconds(
-            std::int64_t(std::llround(double(batch.rayCount) * double(msPerRay) * 1000.0)));
+        const auto expected =
+            std::chrono::microseconds(std::int64_t(std::llround(double(batch.rayCount) * double(msPerRay) * 1000.0)));
         auto [cpu, gpu] = m_jobScheduler->enqueueTimedJob(
             [self, batch](rhi::RenderExecutor&) {
                 const std::shared_ptr<AlphaOcclusionGenerator> generator = self.lock();
@@ -347,7 +356,8 @@ void AlphaOcclusionGenerator::traceSamplePoints(const SamplePoints& samplePoints
                 rhi::DrawCall call;
                 call.setupRaytracingDispatch(glm::uvec3(batch.pointCount, 1, 1), 1);
                 call.storageBuffer("SamplePoints", generator->m_samplePoints,
-                                   rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ), false, {});
+                                   rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ), false,
+                                   {});
                 call.attachResource("Parameters", rhi::DataBlock<128>::fromValue(GenerationParameters{
                                                       batch.firstPoint, batch.pointCount, RayLength}));
                 call.storageBuffer("UnresolvedOcclusionData", generator->m_unresolved,
@@ -385,6 +395,37 @@ void AlphaOcclusionGenerator::traceSamplePoints(const SamplePoints& samplePoints
             return false;
         },
         "OcclusionDataResolve", 0);
+}
+
+void AlphaOcclusionGenerator::DrawDebugAlphaOcclusionData(
+    const rhi::RenderTarget& color, const rhi::RenderTarget& depth,
+    const std::shared_ptr<rhi::UniformBuffer>& cameraUbo, const std::shared_ptr<rhi::BufferObject>& occlusionRecords,
+    const std::shared_ptr<rhi::GPUResourceAllocator>&, const ModelEntityList& entities, rhi::RenderExecutor& executor)
+{
+    if (!occlusionRecords || !cameraUbo) {
+        return;
+    }
+    rhi::DrawCall call;
+    call.setShader(DebugDrawShader, rhi::shader::UberParams());
+    call.setRenderTargets(depth, color);
+    call.uniformBuffer("CameraDataUbo", cameraUbo);
+    call.storageBuffer("ModelOcclusionData", occlusionRecords,
+                       rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ), false, {});
+    call.pipelineState.blend = rhi::BlendState(rhi::ColorBlendAttachment(), glm::vec4(0.0f));
+    call.pipelineState.depthStencil = rhi::DepthStencilState(
+        rhi::DepthState(true, rhi::CompareOperator::GREATER_OR_EQUAL, true), rhi::StencilState());
+    call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
+    call.setupDrawArrays(rhi::PrimitiveType::TRIANGLES, 0, DebugSphereSegments * DebugSphereSegments * 6);
+    for (const std::shared_ptr<world::ModelEntity>& entity : entities) {
+        if (!entity || entity->getOcclusionSamplePoint().x == FLT_MAX) {
+            continue;
+        }
+        const DebugDrawParameters parameters{entity->getBoundingBox().getCenterInWorldCoordinates(),
+                                             std::int32_t(entity->getModelEntityIndex()), DebugSphereRadius,
+                                             DebugSphereSegments};
+        call.attachResource("Parameters", rhi::DataBlock<128>::fromValue(parameters));
+        executor.executeDrawCall(call);
+    }
 }
 
 } // namespace vistrel::renderer::rl::gi

@@ -29,9 +29,12 @@ class CVarRegistry;
 }
 
 namespace vistrel::renderer::rhi {
+class BufferObject;
 class IJobScheduler;
 class RenderExecutor;
+class RenderTarget;
 class SSBO;
+class UniformBuffer;
 
 } // namespace vistrel::renderer::rhi
 
@@ -134,6 +137,14 @@ public:
                                           std::chrono::microseconds budget);
     // Keeps `buffer` while it holds `size` bytes, else puts a new one of exactly `size` there.
     void allocateOrResizeBuffer(std::shared_ptr<rhi::SSBO>& buffer, const char* name, std::size_t size) const;
+
+    // Debug view: a sphere of radius 1 at the box centre of each entity sampled so far, lit by its
+    // record (grey by the unoccluded share, its open direction brighter), into `color` and `depth`.
+    static void DrawDebugAlphaOcclusionData(const rhi::RenderTarget& color, const rhi::RenderTarget& depth,
+                                            const std::shared_ptr<rhi::UniformBuffer>& cameraUbo,
+                                            const std::shared_ptr<rhi::BufferObject>& occlusionRecords,
+                                            const std::shared_ptr<rhi::GPUResourceAllocator>& allocator,
+                                            const ModelEntityList& entities, rhi::RenderExecutor& executor);
 
     // The GPU buffers (empty before the first upload).
     const std::shared_ptr<rhi::SSBO>& getUnresolvedBuffer() const noexcept { return m_unresolved; }

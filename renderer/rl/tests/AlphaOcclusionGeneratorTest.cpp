@@ -224,11 +224,8 @@ TEST(AlphaOcclusionGenerator, AnEntityIsSampledAgainOnlyOnceTheCameraCameCloser)
         glm::vec3 camera;
         std::size_t points;
     } steps[] = {
-        {"never sampled", {0, 0, 3}, 1},
-        {"the same place", {0, 0, 3}, 0},
-        {"as far, elsewhere", {3, 0, 0}, 0},
-        {"farther", {0, 0, 4}, 0},
-        {"closer", {0, 0, 2}, 1},
+        {"never sampled", {0, 0, 3}, 1}, {"the same place", {0, 0, 3}, 0}, {"as far, elsewhere", {3, 0, 0}, 0},
+        {"farther", {0, 0, 4}, 0},       {"closer", {0, 0, 2}, 1},
     };
     for (const auto& step : steps) {
         EXPECT_EQ(Generator::GenerateSamplePoints(registry, {entity}, step.camera)->size(), step.points) << step.what;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <limits>
 
 namespace vistrel::renderer::rl::testing::alpha_occlusion_test {
@@ -77,6 +78,16 @@ protected:
         return {-1.0f, 0.0f, 0.0f};
     }
 
+    // One frame's final image.
+    std::vector<uint32_t> shownPixels()
+    {
+        ++frameIndex;
+        scene->preFrameUpdate(true);
+        renderer->prepareFrame(*camera, true, FrameSize);
+        mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
+        return readPixels(renderer->startPipeline(*camera, nullptr).targets[0]);
+    }
+
     const world::EntityId ShellModel{world::EntityIDType::Api, 71, 0};
     const world::EntityId Shell{world::EntityIDType::Api, 71, 1};
     const world::EntityId GlassModel{world::EntityIDType::Api, 72, 0};
@@ -104,6 +115,42 @@ TEST_F(AlphaOcclusionTest, AGlassShutInABoxIsOccludedAndOneInTheOpenIsNot)
     EXPECT_GT(open[0], 0.8f) << "only the box, 2 away, hides part of the sky";
     // The open glass's free directions lean away from the box, towards +x.
     EXPECT_GT(open[1], 0.0f);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(AlphaOcclusionTest, TheDebugViewShowsTheShutGlassRedAndTheOpenOneWhite)
+{
+    frame();
+    renderer->setGlobalIllumination(true);
+    ASSERT_TRUE(framesUntilBuilt(true));
+    for (int i = 0; i < 100 && renderer->getJobRunner().getQueueLength() > 0; ++i) {
+        frame();
+    }
+    ASSERT_EQ(renderer->getJobRunner().getQueueLength(), 0u) << "the jobs never ran";
+    const std::vector<uint32_t> without = shownPixels();
+    context->registry.r_drawAlphaOcclusionData.value = true;
+    const std::vector<uint32_t> with = shownPixels();
+    ASSERT_EQ(with.size(), size_t(FrameSize.x * FrameSize.y));
+    // From (0, 0, 2) the shut glass's sphere covers the view's left part, the open one's its
+    // right part; both reach out of the box.
+    const auto channel = [](uint32_t pixel, int shift) { return int((pixel >> shift) & 0xFFu); };
+    int red = 0;
+    int white = 0;
+    for (uint32_t row = 0; row < FrameSize.y; ++row) {
+        for (uint32_t column = 0; column < FrameSize.x; ++column) {
+            const uint32_t pixel = with[row * FrameSize.x + column];
+            if (pixel == without[row * FrameSize.x + column]) {
+                continue;
+            }
+            const bool left = column < FrameSize.x / 2;
+            const int r = channel(pixel, 0);
+            const int g = channel(pixel, 8);
+            red += left && r > 2 * g + 20 ? 1 : 0;
+            white += !left && g > 100 && std::abs(r - g) < 40 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(red, 4) << "the occluded glass's sphere";
+    EXPECT_GT(white, 4) << "the open glass's sphere";
     EXPECT_EQ(validationErrors(), "");
 }
 
