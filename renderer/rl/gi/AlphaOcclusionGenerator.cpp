@@ -339,11 +339,15 @@ void AlphaOcclusionGenerator::traceSamplePoints(const SamplePoints& samplePoints
         "PrepareAlphaOcclusionGenerationData", 0);
 
     const float msPerRay = m_timing.getMean();
-    for (const Batch& batch : MakeBatches(*samplePoints, msPerRay, budget)) {
+    const std::vector<Batch> batches = MakeBatches(*samplePoints, msPerRay, budget);
+    // The generation jobs that traced; the resolve waits for all of them (one the runner dropped
+    // leaves the records as they were rather than resolving points that were never traced).
+    auto traced = std::make_shared<std::size_t>(0);
+    for (const Batch& batch : batches) {
         const auto expected =
             std::chrono::microseconds(std::int64_t(std::llround(double(batch.rayCount) * double(msPerRay) * 1000.0)));
         auto [cpu, gpu] = m_jobScheduler->enqueueTimedJob(
-            [self, batch](rhi::RenderExecutor&) {
+            [self, batch, traced](rhi::RenderExecutor&) {
                 const std::shared_ptr<AlphaOcclusionGenerator> generator = self.lock();
                 if (!generator) {
                     return false;
@@ -363,8 +367,10 @@ void AlphaOcclusionGenerator::traceSamplePoints(const SamplePoints& samplePoints
                 call.storageBuffer("UnresolvedOcclusionData", generator->m_unresolved,
                                    rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::WRITE), true,
                                    {});
-                owner->executeRaytracingCall(call, GenerateShader, rhi::shader::UberParams(), 0,
-                                             bvh::AccelerationStructureUpdaterBase::BvhInstance::Primary);
+                if (owner->executeRaytracingCall(call, GenerateShader, rhi::shader::UberParams(), 0,
+                                                 bvh::AccelerationStructureUpdaterBase::BvhInstance::Primary)) {
+                    ++*traced;
+                }
                 return false;
             },
             "OcclusionDataGeneration", expected, 0);
@@ -372,10 +378,11 @@ void AlphaOcclusionGenerator::traceSamplePoints(const SamplePoints& samplePoints
     }
 
     const std::uint32_t runCount = std::uint32_t(runs->size());
+    const std::size_t batchCount = batches.size();
     m_jobScheduler->enqueueUntimedJob(
-        [self, runCount](rhi::RenderExecutor& executor) {
+        [self, runCount, traced, batchCount](rhi::RenderExecutor& executor) {
             const std::shared_ptr<AlphaOcclusionGenerator> generator = self.lock();
-            if (!generator) {
+            if (!generator || *traced != batchCount) {
                 return false;
             }
             const std::shared_ptr<rhi::SSBO>& records = generator->m_modelRenderManager.getObjectOcclusionsBuffer();

@@ -63,6 +63,10 @@ void main()
         return;
     }
     uint index = Parameters.firstPoint + launch;
+    uint base = index * RecordFloats;
+    if (index >= uint(SamplePoints.points.length()) || base + 9u >= uint(UnresolvedOcclusionData.values.length())) {
+        return;
+    }
     SamplePoint point = SamplePoints.points[index];
     vec3 origin = vec3(point.x, point.y, point.z);
     uint rays = point.entityIndexAndRays >> 24;
@@ -86,7 +90,6 @@ void main()
             distances += hitDistance;
         }
     }
-    uint base = index * RecordFloats;
     UnresolvedOcclusionData.values[base + 0u] = open.x;
     UnresolvedOcclusionData.values[base + 1u] = open.y;
     UnresolvedOcclusionData.values[base + 2u] = open.z;

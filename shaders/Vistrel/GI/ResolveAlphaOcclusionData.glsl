@@ -3,7 +3,8 @@
 //   0 the share of its points' rays that left the scene unblocked (1 for a run without rays),
 //   1-2 the mean direction of those rays, octahedrally encoded in [-1, 1] ((0, 0) when none or
 //       when they cancel out).
-// Runs whose entity has no record in the buffer are passed over.
+// Runs whose entity has no record in the buffer are passed over, and points past the unresolved
+// records are not read.
 #if defined(_COMPUTE_)
 layout(local_size_x = 32) in;
 
@@ -61,7 +62,8 @@ void main()
     vec3 open = vec3(0.0);
     float openCount = 0.0;
     float rays = 0.0;
-    for (uint i = 0u; i < run.pointCount; ++i) {
+    uint records = uint(UnresolvedOcclusionData.values.length()) / RecordFloats;
+    for (uint i = 0u; i < run.pointCount && run.firstPoint + i < records; ++i) {
         uint record = (run.firstPoint + i) * RecordFloats;
         open += vec3(UnresolvedOcclusionData.values[record + 0u], UnresolvedOcclusionData.values[record + 1u],
                      UnresolvedOcclusionData.values[record + 2u]);
