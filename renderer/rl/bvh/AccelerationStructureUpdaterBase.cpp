@@ -3,6 +3,7 @@
 #include "rl/bvh/BvhMeshletInstance.h"
 #include "rl/frame/CaptureFrameSink.h"
 #include "rl/frame/RenderingMode.h"
+#include "rl/gi/AlphaOcclusionGenerator.h"
 #include "rl/scene/SceneRenderingManager.h"
 
 #include "cvars/CVarRegistry.h"
@@ -80,6 +81,10 @@ AccelerationStructureUpdaterBase::AccelerationStructureUpdaterBase(
 AccelerationStructureUpdaterBase::~AccelerationStructureUpdaterBase()
 {
     joinBuildThread();
+    // A generator someone else still holds traces nothing more.
+    if (m_alphaOcclusionGenerator) {
+        m_alphaOcclusionGenerator->setOwnerUpdater(nullptr);
+    }
 }
 
 bool AccelerationStructureUpdaterBase::hasValidAccelerationStructure(int) const
@@ -116,6 +121,20 @@ void AccelerationStructureUpdaterBase::addMeshletProcessorToChain(
     std::lock_guard<std::mutex> lock(m_updaterMutex);
     processor->setGPUThreadScheduler(&m_jobScheduler);
     m_processorChain.emplace_back(std::move(processor), MeshletProcessorStatus::Pending);
+}
+
+void AccelerationStructureUpdaterBase::setAlphaOcclusionGenerator(
+    std::shared_ptr<gi::AlphaOcclusionGenerator> generator, ModelEntityListFunction entities)
+{
+    std::lock_guard<std::mutex> lock(m_updaterMutex);
+    if (m_alphaOcclusionGenerator && m_alphaOcclusionGenerator != generator) {
+        m_alphaOcclusionGenerator->setOwnerUpdater(nullptr);
+    }
+    m_alphaOcclusionGenerator = std::move(generator);
+    m_alphaOcclusionEntities = std::move(entities);
+    if (m_alphaOcclusionGenerator) {
+        m_alphaOcclusionGenerator->setOwnerUpdater(this);
+    }
 }
 
 void AccelerationStructureUpdaterBase::removeMeshletProcessor(
@@ -245,6 +264,14 @@ AccelerationStructureUpdaterBase::doFullBVHRebuild(AccelerationStructureUpdatePa
     }
     const auto processed = std::chrono::steady_clock::now();
     const BvhBuildResult outcome = buildBVH(request.models);
+    if (outcome == BvhBuildResult::Success && m_alphaOcclusionGenerator
+        && !m_registry.r_skipAlphaOcclusionUpdate.value) {
+        // Half of the frame's GPU job budget, in microseconds.
+        const auto budget =
+            std::chrono::microseconds(int64_t(std::trunc(double(m_registry.r_jobsGPUTimeBudget.value) * 1000.0 / 2.0)));
+        m_alphaOcclusionGenerator->updateOcclusionData(request.occlusionEntities, request.camera.getPosition(), budget);
+    }
+    request.occlusionEntities.clear();
     if (outcome == BvhBuildResult::Success) {
         using std::chrono::duration_cast;
         using std::chrono::milliseconds;
@@ -487,6 +514,9 @@ bool AccelerationStructureUpdaterBase::triggerUpdateIfRequired(const world::Came
     m_pendingChanges.clear();
     if (request.updateType == FullRebuild) {
         request.models = m_sceneGeometry ? m_sceneGeometry() : std::vector<BvhModelInstance>();
+        request.occlusionEntities = m_alphaOcclusionGenerator && m_alphaOcclusionEntities
+                                        ? m_alphaOcclusionEntities()
+                                        : std::vector<std::shared_ptr<world::ModelEntity>>();
         request.meshletInstances = std::make_shared<std::vector<BvhMeshletInstance>>(
             m_meshletSource ? m_meshletSource(request.camera, request.cullingParameters)
                             : std::vector<BvhMeshletInstance>());

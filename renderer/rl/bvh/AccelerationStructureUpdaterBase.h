@@ -63,6 +63,14 @@ class RenderingMode;
 class SceneRenderingManager;
 } // namespace vistrel::renderer::rl
 
+namespace vistrel::renderer::world {
+class ModelEntity;
+}
+
+namespace vistrel::renderer::rl::gi {
+class AlphaOcclusionGenerator;
+}
+
 namespace vistrel::renderer::rl::bvh {
 
 class BvhMeshletInstance;
@@ -84,6 +92,8 @@ using MeshletSourceFunction =
     std::function<std::vector<BvhMeshletInstance>(const world::Camera& camera, const BvhCullingParameters& parameters)>;
 // The culling parameters of a request; the flag tells whether a high-quality capture runs.
 using BvhCullingParameterFunction = std::function<BvhCullingParameters(const CVarRegistry&, bool)>;
+// The scene's model entities, each at its model entity index (empty slots null).
+using ModelEntityListFunction = std::function<std::vector<std::shared_ptr<world::ModelEntity>>()>;
 
 // Every model entity of the scene with its model data (entities without a mesh are left out).
 SceneGeometryFunction SceneModelGeometry(SceneRenderingManager& scene);
@@ -113,6 +123,9 @@ public:
         std::shared_ptr<std::vector<BvhMeshletInstance>> meshletInstances;
         size_t meshletFaceCount = 0;
         std::vector<ChangeInfo> changes;
+        // The entities the occlusion of transparent objects is sampled over after a full build
+        // (taken with the request, dropped once used).
+        std::vector<std::shared_ptr<world::ModelEntity>> occlusionEntities;
     };
 
     // `gpuJobScheduler` runs the build's GPU work on the render thread (tagged with `jobTag`);
@@ -164,6 +177,15 @@ public:
         m_cullingParameterFunction = std::move(function);
     }
     BvhCullingParameters getBvhCullingParameters(bool highQualityCapture) const;
+    // The updater owns the generator and becomes its tracer: at the end of each full build (unless
+    // r_skipAlphaOcclusionUpdate) it samples the entities `entities` lists at the request, from
+    // the build's camera, within half of r_jobsGPUTimeBudget. Not while a build is outstanding.
+    void setAlphaOcclusionGenerator(std::shared_ptr<gi::AlphaOcclusionGenerator> generator,
+                                    ModelEntityListFunction entities);
+    const std::shared_ptr<gi::AlphaOcclusionGenerator>& getAlphaOcclusionGenerator() const noexcept
+    {
+        return m_alphaOcclusionGenerator;
+    }
     // Emitted on the render thread when a build that a world change asked for is taken over.
     lsignal::signal<void()>& getRebuildBecauseOfWorldChangeSignal() noexcept { return m_rebuildBecauseOfWorldChange; }
 
@@ -250,6 +272,8 @@ private:
     SceneGeometryFunction m_sceneGeometry;
     MeshletSourceFunction m_meshletSource;
     BvhCullingParameterFunction m_cullingParameterFunction;
+    std::shared_ptr<gi::AlphaOcclusionGenerator> m_alphaOcclusionGenerator;
+    ModelEntityListFunction m_alphaOcclusionEntities;
     lsignal::signal<void()> m_rebuildBecauseOfWorldChange;
     const ICaptureFrameSink* m_capture = nullptr;
     mutable std::mutex m_updaterMutex;

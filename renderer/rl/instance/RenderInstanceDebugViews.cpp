@@ -1,9 +1,12 @@
 // RenderInstance: the developer views drawn over the final image besides the render targets by
-// name: bounding boxes, the sun's shadow frusta and the artificial lights' volumes and images. All
-// of them draw into the shared debug target, which the final image composes over the view.
+// name: bounding boxes, the sun's shadow frusta, the artificial lights' volumes and images and the
+// occlusion records of transparent objects. All of them draw into the shared debug target, which
+// the final image composes over the view.
 
 #include "rl/instance/RenderInstance.h"
 
+#include "rl/bvh/AccelerationStructureUpdaterBase.h"
+#include "rl/gi/AlphaOcclusionGenerator.h"
 #include "rl/lighting/LightDebugViews.h"
 #include "rl/lighting/TiledLightShading.h"
 #include "rl/scene/SceneRenderingManager.h"
@@ -128,10 +131,18 @@ void RenderInstance::drawDebugArtificialLights(const rhi::RenderTarget& depth, r
     lighting::debugDrawLocalLight(target, depth, registry, *m_lights, executor);
 }
 
-void RenderInstance::drawDebugAlphaOcclusionData(const rhi::RenderTarget&, rhi::RenderTarget&) const
+void RenderInstance::drawDebugAlphaOcclusionData(const rhi::RenderTarget& depth, rhi::RenderTarget& debugTarget) const
 {
-    // The occlusion data of transparent surfaces belongs to global illumination, which this
-    // renderer does not build: r_drawAlphaOcclusionData shows nothing.
+    // The occlusion of transparent surfaces is traced by the GI updater's generator.
+    auto* scene = dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager);
+    if (!registry.r_drawAlphaOcclusionData.value || !scene || !m_giBVHUpdater
+        || !m_giBVHUpdater->getAlphaOcclusionGenerator()) {
+        return;
+    }
+    gi::AlphaOcclusionGenerator::DrawDebugAlphaOcclusionData(
+        getOrInitializeDebugTarget(debugTarget), depth, cameraBuffer.buffer,
+        scene->getModelRenderManager().getObjectOcclusionsBuffer(), getGPUResourceAllocator(),
+        scene->getModelEntities(), executor);
 }
 
 void RenderInstance::drawDebugWireframes(const rhi::RenderTarget&, rhi::RenderTarget&) {}

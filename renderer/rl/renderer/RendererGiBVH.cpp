@@ -1,7 +1,8 @@
 // Renderer: the acceleration-structure updater of global illumination, kept by the detail level's
 // GI mode, and its frame step. Each of its builds takes the meshlets the GI culler chooses around
 // the build's camera, has the scene's unwrapper finish their lightmap coordinates first, and
-// builds the structure over them.
+// builds the structure over them; after each build the occlusion of the transparent and water
+// objects is traced through it.
 
 #include "rl/renderer/Renderer.h"
 
@@ -9,6 +10,7 @@
 #include "rl/bvh/BvhCullingParameters.h"
 #include "rl/bvh/MeshletUnwrapperBVHProcessor.h"
 #include "rl/bvh/nextgen/BVHCullingGI.h"
+#include "rl/gi/AlphaOcclusionGenerator.h"
 #include "rl/scene/SceneRenderingManager.h"
 #include "rl/settings/RenderSettings.h"
 
@@ -70,6 +72,12 @@ void Renderer::setupGiBVHUpdater()
                 bvh::nextgen::BVHCullingGI culling(parameters, camera.getPosition());
                 return culling.cullModels(scene.getModelEntities()).meshletInstances;
             });
+        // After each of its builds the transparent and water objects' occlusion is traced through
+        // it, over the scene's entities at their model entity indices.
+        m_giBVHUpdater->setAlphaOcclusionGenerator(
+            std::make_shared<gi::AlphaOcclusionGenerator>(m_registry, m_allocator, scene.getModelEntityManager(),
+                                                          scene.getModelRenderManager(), m_executor, m_jobRunner.get()),
+            [&scene] { return scene.getModelEntities(); });
         // The world it comes into reports no changes: it builds over the scene as it stands.
         m_giBVHUpdaterNeedsBuild = true;
     }
