@@ -347,6 +347,7 @@ TEST_F(AssetWorld, AnAssetsInstancesMadeAfterTheHostsUpdateAreDrawnWithoutAnothe
 
     // The download ends after the update; the host sends nothing more.
     catalogue->fetched.resolve();
+    drainEvents();
     double after = before;
     EXPECT_TRUE(processEventsUntil([&] {
         after = redness("after.png");

@@ -19,7 +19,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "AssetCatalogueStandIn.h"
@@ -262,12 +261,8 @@ TEST(StudioLibrariesInHost, AMaterialPackageExportedFromOneModelAndImportedIntoA
     ASSERT_EQ(product.studio("right-click-text MaterialsView/materialsList Block"), "OK");
     ASSERT_EQ(product.studio("menu Export Material Package"), "OK");
     AnswerFileDialog(product, package);
-    auto const until = std::chrono::steady_clock::now() + 30s;
-    while (!std::filesystem::exists(package) && std::chrono::steady_clock::now() < until) {
-        // The plug-in writes the package in the host's process, which tells no one.
-        std::this_thread::sleep_for(50ms);
-    }
-    ASSERT_TRUE(std::filesystem::exists(package)) << product.logs();
+    // The plug-in writes the package in the host's process, which tells no one else.
+    ASSERT_EQ(product.host("wait-file " + package), "OK") << product.logs();
 
     // A second model like the first, rendered in its place.
     ASSERT_EQ(product.host("new-model"), "OK");
