@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <QMessageBox>
 
 #include <array>
@@ -20,6 +22,7 @@
 #include "services/DependencyManager.h"
 #include "services/ServiceDefaults.h"
 #include "tasks/Dispatch.h"
+#include "views/RendererVisualHandler.h"
 #include "world/VistrelWorldApiCore.h"
 
 using namespace Vistrel;
@@ -294,6 +297,64 @@ TEST_F(AssetWorld, AnAssetsModelArrivingWhileACaptureRunsIsStillMadeAndItsInstan
     EXPECT_TRUE(capture.isPending()) << "the capture runs on";
     EXPECT_TRUE(warnings().empty());
     capture.resolve();
+}
+
+// The asset's file arriving after the host has committed the update that placed its instances
+// (the usual case: the host does not wait for the download): the instances are drawn without
+// another update of the host. They used to wait, made but uncommitted, for the host's next
+// change, and the placed asset did not show.
+TEST_F(AssetWorld, AnAssetsInstancesMadeAfterTheHostsUpdateAreDrawnWithoutAnotherUpdate)
+{
+    std::filesystem::path const box = folder / "red-box.gltf";
+    std::ofstream(box) << Vistrel::testsupport::AssetCatalogueStandIn::BoxGltf(QColor(230, 30, 20), 1.0);
+    catalogue->add("red-guid", "Red box", box);
+    std::shared_ptr<View::IRendererVisualHandler> const visual = View::CreateRendererVisualHandler(renderer);
+    ViewManagement::CameraPose origin;
+    origin.Position = {0.0, 0.0, 0.0};
+    origin.Orientation = {0.0, 0.0, 0.0, 1.0};
+    visual->setCameraPose(origin, false);
+    // The red share of the whole picture.
+    auto const redness = [this](std::string const& name) {
+        Vistrel_WaitForNumFramesRendered(handle, 3);
+        std::filesystem::path const file = folder / name;
+        EXPECT_TRUE(settle(Api::CaptureScreenshot(String(file.string()))));
+        QImage const picture(QString::fromStdString(file.string()));
+        EXPECT_FALSE(picture.isNull());
+        double sum = 0.0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                QColor const pixel = picture.pixelColor(x, y);
+                sum += pixel.red() - (pixel.green() + pixel.blue()) / 2.0;
+            }
+        }
+        return picture.isNull() ? 0.0 : sum / (picture.width() * picture.height());
+    };
+
+    // A box on each side of the camera, so that one is in view whichever way it looks.
+    world->BeginUpdateWorld();
+    world->CreateModelFromAssetFile(assetModel("4", "red-guid"));
+    int id = 0;
+    for (std::array<float, 3> const side :
+         {std::array<float, 3>{1, 0, 0}, std::array<float, 3>{-1, 0, 0}, std::array<float, 3>{0, 1, 0},
+          std::array<float, 3>{0, -1, 0}, std::array<float, 3>{0, 0, 1}, std::array<float, 3>{0, 0, -1}}) {
+        World::AddModelInstanceData data = instance("4", std::to_string(++id));
+        data.modelInstanceParams.translation = {side[0] * 60 - 20, side[1] * 60 - 20, side[2] * 60 - 20};
+        world->AddModelInstance(data);
+    }
+    world->UpdateWorld();
+    world->EndUpdateWorld();
+    double const before = redness("before.png");
+
+    // The download ends after the update; the host sends nothing more.
+    catalogue->fetched.resolve();
+    drainEvents();
+    double after = before;
+    EXPECT_TRUE(processEventsUntil([&] {
+        after = redness("after.png");
+        return after > before + 40.0;
+    })) << "redness before "
+        << before << ", after " << after;
+    EXPECT_TRUE(warnings().empty());
 }
 
 } // namespace

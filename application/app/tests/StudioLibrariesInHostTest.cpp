@@ -19,7 +19,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "AssetCatalogueStandIn.h"
@@ -34,6 +33,26 @@ using testing::StudioInHost;
 
 // Pictures that show a colour converge over a few frames.
 constexpr int QuickFrames = 4;
+
+// The studio's start-up file in the test's home (the renderer reads it after its own): the main
+// view is rendered at the captures' size and the sun's shadow map and sky box at their least,
+// since these tests look only at a few regions of the captures and lavapipe's frames of the
+// whole view and redraws of a full sky box made each test take about twenty seconds.
+void UseSmallRenderView()
+{
+    std::filesystem::path const data = std::filesystem::path(std::getenv("HOME")) / ".local" / "share" / "Vistrel";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "userPost.cfg") << "r_renderingResolution 160 120\nr_sunShadowResolution 128\ncu_genRes 64\n";
+}
+
+// The product with the small render view.
+class Product : public StudioInHost {
+public:
+    explicit Product(std::map<std::string, std::string> const& environment = {})
+        : StudioInHost((UseSmallRenderView(), Sun::Day), environment)
+    {
+    }
+};
 
 // The asset stand-in service on a thread of its own: the fixture's waits hold this thread while
 // the studio, in its process, asks the service.
@@ -164,14 +183,12 @@ testsupport::AssetCatalogueStandIn::Asset const Pavilion{
 // hands the asset to the host's component tool, whose click on the ground right of the block
 // adds an instance of the asset's definition to the host's model, and the studio draws the
 // asset's model, fetched from the service, there.
-// Off for now: about one run in three on a loaded machine the studio has the asset's request and
-// its files but never draws the placed asset (nothing logged); the cause is still open.
-TEST(StudioLibrariesInHost, DISABLED_AnAssetChosenInTheLibraryIsPlacedInTheHostAndDrawnInThePicture)
+TEST(StudioLibrariesInHost, AnAssetChosenInTheLibraryIsPlacedInTheHostAndDrawnInThePicture)
 {
     // The test program's home folder is its own, and goes with it.
     std::filesystem::path const home = std::getenv("HOME");
     AssetServiceThread service(home / "asset-service", Pavilion);
-    StudioInHost product(StudioInHost::Sun::Day, service.studioEnvironment(home / "asset-service.pem"));
+    Product product(service.studioEnvironment(home / "asset-service.pem"));
     ASSERT_TRUE(product.ready()) << product.logs();
     // Where the pavilion lands in the picture: right of the block, on the grey ground.
     auto const blueness = [](QImage const& picture) { return Blueness(MeanColourOf(picture, 0.65, 0.38, 0.8, 0.62)); };
@@ -200,7 +217,7 @@ TEST(StudioLibrariesInHost, DISABLED_AnAssetChosenInTheLibraryIsPlacedInTheHostA
 // dialog, becomes the texture of the host's material, and the rendered block turns green.
 TEST(StudioLibrariesInHost, AnImageChosenForTheAlbedoSlotTexturesTheHostsMaterialAndThePicture)
 {
-    StudioInHost product(StudioInHost::Sun::Day);
+    Product product;
     ASSERT_TRUE(product.ready()) << product.logs();
     // The block's middle, red before.
     auto const greenness = [](QImage const& picture) {
@@ -230,7 +247,7 @@ TEST(StudioLibrariesInHost, AnImageChosenForTheAlbedoSlotTexturesTheHostsMateria
 // its rendered ground turns green around its own red block. Both files go through the studio's file dialogs.
 TEST(StudioLibrariesInHost, AMaterialPackageExportedFromOneModelAndImportedIntoAnotherBringsItsTexture)
 {
-    StudioInHost product(StudioInHost::Sun::Day);
+    Product product;
     ASSERT_TRUE(product.ready()) << product.logs();
     // Ground only, grey before, left of the block and near the camera.
     auto const groundGreenness = [](QImage const& picture) {
@@ -244,12 +261,8 @@ TEST(StudioLibrariesInHost, AMaterialPackageExportedFromOneModelAndImportedIntoA
     ASSERT_EQ(product.studio("right-click-text MaterialsView/materialsList Block"), "OK");
     ASSERT_EQ(product.studio("menu Export Material Package"), "OK");
     AnswerFileDialog(product, package);
-    auto const until = std::chrono::steady_clock::now() + 30s;
-    while (!std::filesystem::exists(package) && std::chrono::steady_clock::now() < until) {
-        // The plug-in writes the package in the host's process, which tells no one.
-        std::this_thread::sleep_for(50ms);
-    }
-    ASSERT_TRUE(std::filesystem::exists(package)) << product.logs();
+    // The plug-in writes the package in the host's process, which tells no one else.
+    ASSERT_EQ(product.host("wait-file " + package), "OK") << product.logs();
 
     // A second model like the first, rendered in its place.
     ASSERT_EQ(product.host("new-model"), "OK");

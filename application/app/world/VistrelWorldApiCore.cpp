@@ -60,6 +60,25 @@ LoadingState& loadingState()
     return state;
 }
 
+// The renderer draws what a commit (Vistrel_UpdateWorld) takes in. The host commits its own
+// updates; an asset's model and instances are made when the asset's file arrives, mostly after
+// the host has committed the update that placed it, and are committed here then. Main thread
+// only; ClearWorld forgets none of it.
+struct CommitState {
+    // The host's update is open (between BeginUpdateWorld and EndUpdateWorld): its end commits.
+    bool hostUpdating = false;
+    // Asset changes wait for the end of the host's open update.
+    bool waitingForEnd = false;
+    // A commit of asset changes is queued on the main thread.
+    bool queued = false;
+};
+
+CommitState& commitState()
+{
+    static CommitState state;
+    return state;
+}
+
 void setLoading(bool loading)
 {
     LoadingState& state = loadingState();
@@ -124,6 +143,34 @@ void showLoadErrors()
     DispatchTask([text] { Gui::ShowWarningWithoutWaiting(text); });
 }
 
+void commitWorld();
+
+// Asset instances made outside the host's commits are committed once the main thread has made
+// those that arrived together (one commit for them all); during an open host update, at its end.
+void commitAssetChanges()
+{
+    CommitState& state = commitState();
+    if (state.hostUpdating) {
+        state.waitingForEnd = true;
+        return;
+    }
+    if (state.queued) {
+        return;
+    }
+    state.queued = true;
+    InvokeOnMainThread(
+        [] {
+            CommitState& queued = commitState();
+            queued.queued = false;
+            if (queued.hostUpdating) {
+                queued.waitingForEnd = true;
+                return;
+            }
+            commitWorld();
+        },
+        true);
+}
+
 void logResult(char const* what, VistrelResult result)
 {
     qDebug() << what << toString(result);
@@ -142,6 +189,12 @@ void worldSwitchedIn(int result)
             },
             true);
     }
+}
+
+void commitWorld()
+{
+    commitState().waitingForEnd = false;
+    Api::FnNoThrow(Vistrel_UpdateWorld, "Vistrel_UpdateWorld")(&worldSwitchedIn);
 }
 
 } // namespace
@@ -164,12 +217,18 @@ void VistrelWorldApiCore::BeginUpdateWorld()
     if (!loadingState().shown) {
         setLoading(true);
     }
+    commitState().hostUpdating = true;
     Api::FnNoThrow(Vistrel_BeginUpdateWorld, "Vistrel_BeginUpdateWorld")();
 }
 
 void VistrelWorldApiCore::EndUpdateWorld()
 {
     Api::FnNoThrow(Vistrel_EndUpdateWorld, "Vistrel_EndUpdateWorld")();
+    CommitState& commit = commitState();
+    commit.hostUpdating = false;
+    if (commit.waitingForEnd) {
+        commitWorld();
+    }
     // A line the caller can wait on: the host's changes have reached the renderer.
     Log::Information("World update ended");
     // Settled additions have nothing left to wait for; a long live-update session would
@@ -191,7 +250,7 @@ void VistrelWorldApiCore::WaitForNumFramesRendered(unsigned long long const& cou
 
 void VistrelWorldApiCore::UpdateWorld()
 {
-    Api::FnNoThrow(Vistrel_UpdateWorld, "Vistrel_UpdateWorld")(&worldSwitchedIn);
+    commitWorld();
 }
 
 void VistrelWorldApiCore::ClearWorld()
@@ -233,8 +292,9 @@ void VistrelWorldApiCore::AddModelInstance(AddModelInstanceData const& data)
     std::optional<Task<void>>& assetModel = worldSyncState().modelLoads[modelId];
     if (assetModel) {
         toWorldFrame(params);
-        worldSyncState().instanceTasks.push_back(assetModel->then(
-            [modelId, instanceId, params] { return Api::AddModelInstance(modelId, instanceId, params); }));
+        worldSyncState().instanceTasks.push_back(assetModel->then([modelId, instanceId, params] {
+            return Api::AddModelInstance(modelId, instanceId, params).onResolve(&commitAssetChanges);
+        }));
         return;
     }
     // The renderer is called directly rather than as a bridge task: an instance must not be

@@ -4,10 +4,12 @@
 // renderer calls through the converted records. A model from the asset catalogue arrives by its
 // asset's identifier: its glTF file is fetched through the asset provider and the model made
 // from it; instances of such a model wait for it and are turned from the asset's frame into the
-// world's. The asset loads that fail are shown as one warning once the instances an update
-// waits for have settled. Main thread only; what the world interface remembers of the models
-// (which came from assets, the waiting instances, the failed loads) is the process's and is
-// forgotten only by ClearWorld. While a model loads into an empty world (the first update after
+// world's; those made after the host's update has been committed (the asset's file came later)
+// are committed on their own, or with the end of the host's update that is open then. The
+// asset loads that fail are shown as one warning once the instances an update waits for have
+// settled. Main thread only; what the world interface remembers of the models (which came from
+// assets, the waiting instances, the failed loads) is the process's and is forgotten only by
+// ClearWorld. While a model loads into an empty world (the first update after
 // the start or after ClearWorld, until the renderer shows it), the loading handler is told.
 
 #include <functional>

@@ -29,6 +29,8 @@
 #                       ("HOST TEXTURE none" when it has none)
 #   wait-current NAME   waits until the model's current material is NAME (as the studio's
 #                       materials window selects it), "HOST OK" or "HOST ERROR"
+#   wait-file PATH      waits until the file exists (one the plug-in writes in this process, such
+#                       as an exported material package), "HOST OK" or "HOST ERROR"
 #   updates             "HOST UPDATES <n>" the world updates the studio has drawn
 #   wait-updates N      waits until the studio has drawn more than N, "HOST UPDATES <n>"
 #   quit                ends the host, which closes the studio; "HOST ENDED"
@@ -176,6 +178,9 @@ module StudioHost
     when 'wait-current'
       name = words[1..].join(' ')
       UI.run_until(WAIT) { model.materials.current&.name == name } ? say('OK') : say("ERROR current is #{model.materials.current&.name.inspect}")
+    when 'wait-file'
+      path = words[1..].join(' ')
+      UI.run_until(WAIT) { File.file?(path) } ? say('OK') : say("ERROR no file #{path}")
     when 'updates' then say("UPDATES #{drawn_updates}")
     when 'wait-updates'
       seen = Integer(words[1].to_s, exception: false) or return say('ERROR wait-updates takes a number')
