@@ -39,7 +39,7 @@ module KillTestHost
 
   def wait_to_be_killed
     window = nil
-    UI.run_until(RunSampleHouse::WINDOW_WAIT) { window = RunSampleHouse.render_window }
+    RunSampleHouse.poll_until(RunSampleHouse::WINDOW_WAIT) { window = RunSampleHouse.render_window }
     RunSampleHouse.fail!('the render window did not appear') if window.nil?
     puts 'kill test: render window shown'
     UI.run_until(120) { false }

@@ -36,12 +36,30 @@ module RunSampleHouse
   STEADY = 1.5          # mean difference of two looks (8-bit levels) that counts as agreeing
   CHANGED = 3.0         # mean difference from the picture before the edit that shows the edit
   LONGEST_FRAME = 2.0   # seconds: the longest frame the steadiness waits for
+  LOOK_INTERVAL = 0.1   # seconds between two looks for a window or into the log: each look for a
+                        # window starts programs, which would take the cores from the starting
+                        # application if they ran at every turn of the host's event loop
 
   module_function
 
   def fail!(message)
     warn "host: #{message}"
     exit 1
+  end
+
+  # Runs the host's event loop (its timers at every turn) until the block answers true or the
+  # time is up, asking the block only every LOOK_INTERVAL; answers the block's last answer.
+  def poll_until(timeout)
+    next_look = 0.0
+    answer = nil
+    UI.run_until(timeout) do
+      now = Process.clock_gettime(Process::CLOCK_MONOTONIC)
+      next false if now < next_look
+
+      next_look = now + LOOK_INTERVAL
+      answer = yield
+    end
+    answer || yield
   end
 
   def command(title_start)
@@ -102,7 +120,7 @@ module RunSampleHouse
   end
 
   def wait_for_world_update(count)
-    UI.run_until(UPDATE_WAIT) { world_updates > count } or
+    poll_until(UPDATE_WAIT) { world_updates > count } or
       fail!("the application did not take update #{count + 1} within #{UPDATE_WAIT} s (log #{application_log})")
   end
 
@@ -115,7 +133,7 @@ module RunSampleHouse
   end
 
   def wait_for_world_switch(count)
-    UI.run_until(UPDATE_WAIT) { world_switches > count } or
+    poll_until(UPDATE_WAIT) { world_switches > count } or
       fail!("the renderer did not switch to update #{count + 1} within #{UPDATE_WAIT} s (log #{application_log})")
   end
 
@@ -197,7 +215,7 @@ module RunSampleHouse
   # Ends the host: the plug-in closes the application, which this waits for.
   def quit_host
     Sketchup.quit
-    UI.run_until(CLOSE_WAIT) { !application_running? }
+    poll_until(CLOSE_WAIT) { !application_running? }
     fail!('the application did not close') if application_running?
   end
 
@@ -221,7 +239,7 @@ module RunSampleHouse
     width = render_area(window).to_i
     system('xdotool', 'windowfocus', window, 'key', '--window', window, 'f') or
       fail!("could not press a key in window #{window}")
-    UI.run_until(PANEL_WAIT) { render_area(window).to_i < width } or
+    poll_until(PANEL_WAIT) { render_area(window).to_i < width } or
       fail!("the views panel did not open in window #{window}")
   end
 
@@ -244,9 +262,9 @@ module RunSampleHouse
     if pictures.nil?
       window = nil
       if ENV['DISPLAY']
-        UI.run_until(WINDOW_WAIT) { window = render_window(with_view: true) }
+        poll_until(WINDOW_WAIT) { window = render_window(with_view: true) }
         # The house is shown once the renderer has switched to the model (its log tells).
-        UI.run_until(UPDATE_WAIT) { world_switches.positive? } if window && ENV['VISTREL_LOG_PATH']
+        poll_until(UPDATE_WAIT) { world_switches.positive? } if window && ENV['VISTREL_LOG_PATH']
       end
       puts "host: VistrelStudio shows the sample house in its render window#{window && " (X window #{window})"}; " \
            'close the window to end'
@@ -257,7 +275,7 @@ module RunSampleHouse
     end
 
     window = nil
-    UI.run_until(WINDOW_WAIT) { window = render_window(with_view: true) }
+    poll_until(WINDOW_WAIT) { window = render_window(with_view: true) }
     fail!('the render window did not appear') if window.nil?
     shown = Process.clock_gettime(Process::CLOCK_MONOTONIC)
     # The model has been drawn when the picture differs from the one the window showed as the
@@ -287,7 +305,7 @@ module RunSampleHouse
     puts "picture after the edit:  #{after}"
     puts "picture with the views panel: #{panel}"
     Sketchup.quit
-    UI.run_until(CLOSE_WAIT) { render_window.nil? }
+    poll_until(CLOSE_WAIT) { render_window.nil? }
     fail!('the application did not close') unless render_window.nil?
     # The plug-in's end of the link ends with the host's Ruby runtime; the caller checks then that
     # no shared-memory object of this channel is left.
