@@ -6,10 +6,10 @@
 # takes ("Received: ") and sends ("Send: ") with its payload.
 #
 # Where the player acts as the application, the studio does so itself: it answers the plug-in's
-# request for a default preset with a preset of its own and makes it current. The messages of
-# the materials editor and of the progress display, which the player does not play, are passed
-# over; so is the studio's own first message (the folder of imported textures, to the materials
-# editor).
+# request for a default preset with a preset of its own and makes it current, and the host's
+# model is checked to keep that preset as its active one. The messages of the materials editor
+# and of the progress display, which the player does not play, are passed over; so is the
+# studio's own first message (the folder of imported textures, to the materials editor).
 #
 #   ruby StudioScenarios.rb <group> [scenario...]   the group's filter word; the scenarios of it
 #                                                   to run (all, in the group's order, when none)
@@ -116,7 +116,18 @@ FULL_WORLD = %w[VistrelWorldApi::BeginUpdateWorld VistrelWorldApi::ClearWorld Vi
                 VistrelWorldApi::AddModelInstance VistrelWorldApi::CreateModelFromGeometry
                 VistrelWorldApi::AddModelInstance VistrelWorldApi::UpdateWorld VistrelWorldApi::EndUpdateWorld].freeze
 
-# A scenario's steps: [:in, name, pattern], [:out, name, pattern] or a block acting on the host.
+# The preset that the studio made when the plug-in asked for one is kept in the host's model,
+# as its active preset.
+def studio_preset_kept?
+  sent = OUTCOME.all.reverse.find { |_, name, _| name == 'ViewManagementPLUGIN::addPreset' } or return false
+  id = JSON.parse(sent[2]).dig('value0', 'id')
+  settings = model.attribute_dictionary('Vistrel.EmbeddedSettings') or return false
+  active = settings[ScenarioModels::ACTIVE_PRESET_KEY] or return false
+  settings[id] && JSON.parse(active).dig('Settings', 'Settings', 'ActivePresetSetting', 'Value') == id
+end
+
+# A scenario's steps: [:in, name, pattern], [:out, name, pattern], [:host, what, test] (waits
+# until the host's model passes the test) or a block acting on the host.
 START = [-> { command('Start').invoke }].freeze
 LOAD_EMPTY = START + %w[ViewManagementVISTREL::addDocument ViewManagementVISTREL::selectDocument
                         ViewManagementVISTREL::createDefaultPreset ViewManagementVISTREL::syncSunPosition
@@ -126,7 +137,8 @@ LOAD_EMPTY = START + %w[ViewManagementVISTREL::addDocument ViewManagementVISTREL
                         VistrelWorldApi::ClearWorld VistrelWorldApi::AddMaterial VistrelWorldApi::UpdateWorld
                         VistrelWorldApi::UpdateWorld VistrelWorldApi::EndUpdateWorld
                         ViewManagementVISTREL::setViewPortAspectRatio].map { |n| [:in, n] } +
-             [[:out, 'ViewManagementPLUGIN::addPreset'], [:out, 'ViewManagementPLUGIN::syncPreset']]
+             [[:out, 'ViewManagementPLUGIN::addPreset'], [:out, 'ViewManagementPLUGIN::syncPreset'],
+              [:host, "the studio's preset is the model's active one", -> { studio_preset_kept? }]]
 LOAD_SIMPLE = START +
               [[:in, 'ViewManagementVISTREL::addDocument', value_member('Name', 'ViewAndPreset1')],
                [:in, 'ViewManagementVISTREL::selectDocument']] +
@@ -230,7 +242,9 @@ chosen.each do |name|
       next ''
     end
     direction, message, pattern = step
-    result = (direction == :in ? INCOME : OUTCOME).expect(message, pattern)
+    result = if direction == :host then UI.run_until(WAIT) { pattern.call } ? '' : "not so: #{message}"
+             else (direction == :in ? INCOME : OUTCOME).expect(message, pattern)
+             end
     result.empty? ? '' : "step #{i + 1}: #{result}"
   end.find { |result| !result.empty? }
   puts "Test #{name} #{failure ? "failed: #{failure}" : 'passed'}"
