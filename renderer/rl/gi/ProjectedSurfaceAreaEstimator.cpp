@@ -45,7 +45,8 @@ bool hasInstance(const world::ModelData& model)
 }
 
 const rhi::BufferAccessDirectionFlags ReadWrite =
-    rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ) | rhi::BufferAccessDirectionFlagBits::WRITE;
+    rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ)
+    | rhi::BufferAccessDirectionFlagBits::WRITE;
 
 } // namespace
 
@@ -89,13 +90,13 @@ bool ProjectedSurfaceAreaEstimator::initBuffers(const Models& models)
         return false;
     }
     m_slots = uint32_t(meshlets);
-    m_surfaceAreaPerMeshlet = allocateBufferPtr<rhi::SSBO>("ProjectedSurfaceAreaEstimator::SurfaceAreaPerMeshlet",
-                                                           unsigned(4 * meshlets), nullptr, counterUsage(),
-                                                           rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
+    m_surfaceAreaPerMeshlet =
+        allocateBufferPtr<rhi::SSBO>("ProjectedSurfaceAreaEstimator::SurfaceAreaPerMeshlet", unsigned(4 * meshlets),
+                                     nullptr, counterUsage(), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
     if (!m_fragmentCounter) {
         m_fragmentCounter =
-            allocateBufferPtr<rhi::SSBO>("ProjectedSurfaceAreaEstimator::FragmentCounter", 4, nullptr,
-                                         counterUsage(), rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
+            allocateBufferPtr<rhi::SSBO>("ProjectedSurfaceAreaEstimator::FragmentCounter", 4, nullptr, counterUsage(),
+                                         rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
     }
     return m_surfaceAreaPerMeshlet && m_fragmentCounter;
 }
@@ -120,22 +121,21 @@ void ProjectedSurfaceAreaEstimator::setupMeshletVertexIndexBuffer(const Models& 
     if (vertices == 0 || indices == 0) {
         return;
     }
-    buffers.indices = allocateBufferPtr<rhi::IBO>(
-        "MeshletData::Indices", unsigned(4 * indices), nullptr,
-        rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::TRANSFER_DST) | rhi::BufferUsageFlagBits::INDEX,
-        rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
-    buffers.vertices = allocateBufferPtr<rhi::VBO>(
-        "MeshletData::Vertices", unsigned(12 * vertices), nullptr,
-        rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::TRANSFER_DST) | rhi::BufferUsageFlagBits::VERTEX,
-        rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
+    buffers.indices = allocateBufferPtr<rhi::IBO>("MeshletData::Indices", unsigned(4 * indices), nullptr,
+                                                  rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::TRANSFER_DST)
+                                                      | rhi::BufferUsageFlagBits::INDEX,
+                                                  rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
+    buffers.vertices = allocateBufferPtr<rhi::VBO>("MeshletData::Vertices", unsigned(12 * vertices), nullptr,
+                                                   rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::TRANSFER_DST)
+                                                       | rhi::BufferUsageFlagBits::VERTEX,
+                                                   rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
     buffers.vertexInputInfo = {};
     buffers.vertexInputInfo.bindings[0] = {buffers.vertices, 2, rhi::VertexFormat::RGB32_SFLOAT, 12, 0, 0, 0};
     buffers.vertexInputInfo.numBindings = 1;
     buffers.vertexInputInfo.indexBuffer = buffers.indices;
 }
 
-void ProjectedSurfaceAreaEstimator::executeAreaProjectionMeshlet(rhi::RenderExecutor& executor,
-                                                                 rhi::DrawCall& drawCall,
+void ProjectedSurfaceAreaEstimator::executeAreaProjectionMeshlet(rhi::RenderExecutor& executor, rhi::DrawCall& drawCall,
                                                                  const std::shared_ptr<world::ModelEntity>& instance,
                                                                  int meshletIndex, MeshletVertexIndexBuffers& buffers)
 {

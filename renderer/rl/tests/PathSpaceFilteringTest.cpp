@@ -47,8 +47,8 @@ protected:
             return;
         }
         mode = std::make_unique<RenderingMode>(context->registry);
-        psf = std::make_unique<GIPathSpaceFiltering>(executor(), m_allocator, m_renderTargets, context->registry,
-                                                     *mode, device().hasFloatAtomicAdd());
+        psf = std::make_unique<GIPathSpaceFiltering>(executor(), m_allocator, m_renderTargets, context->registry, *mode,
+                                                     device().hasFloatAtomicAdd());
         writeShader("PsfProbe.glsl", R"(
 #ifdef _COMPUTE_
 #include "Vistrel/GI/PathSpaceFiltering.glsl"
@@ -97,7 +97,8 @@ void main()
         if (!floatAtomics) {
             params.removeMacro("HAS_ATOMIC_FLOAT_SUPPORT");
         }
-        const auto sampleBuffer = ExecutorTest::makeBuffer(uint32_t(samples.size() * sizeof(glm::vec4)), samples.data());
+        const auto sampleBuffer =
+            ExecutorTest::makeBuffer(uint32_t(samples.size() * sizeof(glm::vec4)), samples.data());
         const auto results = ExecutorTest::makeBuffer(uint32_t(samples.size() * sizeof(glm::vec4)));
         const rhi::BufferAccessDirectionFlags readWrite =
             rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ)
@@ -111,7 +112,8 @@ void main()
             struct {
                 glm::uvec4 countAndStage;
                 glm::vec4 normal;
-            } block{glm::uvec4(uint32_t(samples.size()), stage, 0, 0), glm::vec4(stage == 0 ? normal : lookupNormal, 0.0f)};
+            } block{glm::uvec4(uint32_t(samples.size()), stage, 0, 0),
+                    glm::vec4(stage == 0 ? normal : lookupNormal, 0.0f)};
             call.attachResource("ProbeParams", rhi::DataBlock<64>::fromValue(block));
             call.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(uint32_t(samples.size()), 1, 1),
                                                            glm::uvec3(64, 1, 1));

@@ -54,6 +54,18 @@ std::vector<Triangle> cube()
     return faces;
 }
 
+// The twelve triangles of the cube (0, 0, 0) .. (2, 2, 2): the whole box of the test's models.
+std::vector<Triangle> boxCube()
+{
+    std::vector<Triangle> faces = cube();
+    for (Triangle& t : faces) {
+        for (glm::vec3& p : t) {
+            p = (p - glm::vec3(1.0f)) * 2.0f + glm::vec3(1.0f);
+        }
+    }
+    return faces;
+}
+
 std::shared_ptr<bvh::BvhMeshlet> meshletOf(const std::vector<Triangle>& faces)
 {
     auto meshlet = std::make_shared<bvh::BvhMeshlet>();
@@ -92,7 +104,6 @@ std::shared_ptr<world::ModelData> modelOf(uint32_t shortId, const std::vector<st
     }
     return model;
 }
-
 
 class ProjectedSurfaceAreaTest : public rl::testing::FrameTest {
 protected:
@@ -146,6 +157,7 @@ TEST_F(ProjectedSurfaceAreaTest, ShapesOfKnownAreaMeasureTheirAreaSeenAlongTheTh
         {"two unit squares one behind the other: the hidden one adds nothing", stacked, 1.0f},
         {"a unit cube: its far faces are hidden in all three views", cube(), 3.0f},
         {"a tilted unit square", {{a, b, c}, {a, c, d}}, 2.0f * std::sqrt(0.5f)},
+        {"a cube filling the box: its faces on the box's planes (the near and far planes) count", boxCube(), 12.0f},
         {"no faces", {}, 0.0f},
     };
     std::vector<std::vector<Triangle>> meshlets;
@@ -159,7 +171,7 @@ TEST_F(ProjectedSurfaceAreaTest, ShapesOfKnownAreaMeasureTheirAreaSeenAlongTheTh
         EXPECT_NEAR(area(models[0], j), cases[j].area, 0.01f) << cases[j].shape;
     }
     EXPECT_FLOAT_EQ(area(models[0], 0), 1.0f) << "edges on pixel boundaries: exactly 512 x 512 pixels";
-    EXPECT_TRUE(log.contains("Updated 5 meshlet surface areas."));
+    EXPECT_TRUE(log.contains("Updated 6 meshlet surface areas."));
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -15,9 +15,8 @@ namespace vistrel::renderer::rl::gi::hwrt {
 
 namespace {
 
-constexpr std::array<const char*, 8> HashFunctions{"hash32_dummy",    "hash32_wang1",    "hash32_wang2",
-                                                   "hash32_jenkins1", "hash32_jenkins2", "hash32_xor1",
-                                                   "hash32_xor2",     "hash32_xor3"};
+constexpr std::array<const char*, 8> HashFunctions{"hash32_dummy",    "hash32_wang1", "hash32_wang2", "hash32_jenkins1",
+                                                   "hash32_jenkins2", "hash32_xor1",  "hash32_xor2",  "hash32_xor3"};
 
 } // namespace
 
