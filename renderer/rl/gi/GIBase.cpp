@@ -1,6 +1,7 @@
 #include "rl/gi/GIBase.h"
 
 #include "rl/frame/RenderingMode.h"
+#include "rl/gi/hwrt/GIPathSpaceFiltering.h"
 #include "rl/lighting/ScreenPassState.h"
 #include "rl/settings/RenderSettings.h"
 #include "rl/targets/AttachStencilOnly.h"
@@ -86,6 +87,11 @@ GIBase::GIBase(rhi::RenderExecutor& executorToUse, const CVarRegistry& registryT
 GIBase::~GIBase()
 {
     m_renderingMode.unregisterFrameAccumulationDependency(this);
+}
+
+bool GIBase::bvhTracingOnlyFrame() const noexcept
+{
+    return m_renderState >= GiFullFlush || (m_psf && m_psf->collectsReference());
 }
 
 void GIBase::initialize(const glm::vec3& sunDirection)
@@ -338,6 +344,10 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last,
     call.attachResource("GiTraceParams", rhi::DataBlock<128>::fromValue(params));
     rhi::shader::UberParams macros;
     macros.setEmptyMacro("SPECULAR", specular);
+    if (m_psf && m_psf->isEnabled()) {
+        m_psf->setSharedUberParams(macros, false);
+        m_psf->setSharedResourceBindings(call);
+    }
     if (!traceRays(call, TraceShader, macros)) {
         return false;
     }

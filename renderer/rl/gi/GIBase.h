@@ -62,6 +62,9 @@ class RenderingMode;
 namespace bvh {
 class AccelerationStructureUpdaterBase;
 }
+namespace gi::hwrt {
+class GIPathSpaceFiltering;
+}
 } // namespace vistrel::renderer::rl
 
 namespace vistrel::renderer::rl::gi {
@@ -154,8 +157,11 @@ public:
     GiRenderState getFlushRequest() const noexcept { return m_flushRequest; }
     float getSunlightChangeFactor() const noexcept { return m_sunlightChangeFactor; }
     settings::DenoiserConfig getDenoiserConfig() const noexcept { return m_denoiserConfig; }
-    // Every ray path traced (no screen-space shortcut) this frame.
-    bool bvhTracingOnlyFrame() const noexcept { return m_renderState >= GiFullFlush; }
+    // The path-space filtering map the traced rays share their samples through (null: none).
+    void setPSF(const hwrt::GIPathSpaceFiltering* psf) noexcept { m_psf = psf; }
+    // Every ray path traced (no screen-space shortcut) this frame (also while the filtering map
+    // collects a reference).
+    bool bvhTracingOnlyFrame() const noexcept;
     // The ray cache after the frame's tracing (rgb mean radiance, a samples).
     const rhi::RenderTarget& getDiffuseRayCache() const noexcept { return m_diffuseRayCache; }
     // The undenoised specular result kept for the next frame (invalid: none yet).
@@ -226,6 +232,7 @@ private:
     bool m_hasHistory = false;
     std::vector<SamplePosition> m_svgfSamplePositions;
     uint64_t m_diffuseDispatches = 0;
+    const hwrt::GIPathSpaceFiltering* m_psf = nullptr;
 };
 
 } // namespace vistrel::renderer::rl::gi

@@ -82,7 +82,10 @@ class AuxRenderablesDrawer;
 }
 namespace gi {
 class GIBase;
+namespace hwrt {
+class GIPathSpaceFiltering;
 }
+} // namespace gi
 namespace denoiser {
 class NvDenoiser;
 }
@@ -171,6 +174,8 @@ public:
     // drops it. While the pipeline exists, its structure is built and the GI mode is 2 or more,
     // the lighting step adds the traced indirect light in place of the sky box's diffuse light.
     void setGiBVHUpdater(std::shared_ptr<bvh::AccelerationStructureUpdaterBase> updater);
+    // The path-space filtering map of the GI rays (null: none); counts its frames while GI runs.
+    void setPSF(gi::hwrt::GIPathSpaceFiltering* psf);
     gi::GIBase* getGI() noexcept { return m_gi.get(); }
     // The scene's acceleration structures for ray-traced shadows (the renderer's shadow updater,
     // shared by the views); null: none, shadows come from shadow maps.
@@ -347,6 +352,7 @@ private:
     std::shared_ptr<bvh::AccelerationStructureUpdaterBase> m_shadowBVHUpdater;
     std::shared_ptr<bvh::AccelerationStructureUpdaterBase> m_giBVHUpdater;
     std::unique_ptr<gi::GIBase> m_gi;
+    gi::hwrt::GIPathSpaceFiltering* m_psf = nullptr;
     std::unique_ptr<denoiser::NvDenoiser> m_denoiser;
     vulkan::VulkanRaytracingSunlight* m_raytracedSunlight = nullptr;
     auxrenderables::AuxRenderablesDrawer* m_auxDrawer = nullptr;

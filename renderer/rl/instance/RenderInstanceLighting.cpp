@@ -5,6 +5,7 @@
 
 #include "rl/bvh/VulkanRaytracingAccelerationStructureUpdateManager.h"
 #include "rl/denoiser/NvDenoiser.h"
+#include "rl/gi/hwrt/GIPathSpaceFiltering.h"
 #include "rl/gi/hwrt/GIVulkanRaytracing.h"
 #include "rl/frame/RenderingMode.h"
 #include "rl/lighting/DeferredLights.h"
@@ -104,9 +105,18 @@ void RenderInstance::setGiBVHUpdater(std::shared_ptr<bvh::AccelerationStructureU
         m_gi = std::make_unique<gi::hwrt::GIVulkanRaytracing>(executor, registry, fboManager, m_renderingMode);
         m_gi->initialize(m_sunDirection);
         m_gi->setBvhUpdater(m_giBVHUpdater);
+        m_gi->setPSF(m_psf);
     }
     if (m_gi && !m_denoiser) {
         m_denoiser = std::make_unique<denoiser::NvDenoiser>();
+    }
+}
+
+void RenderInstance::setPSF(gi::hwrt::GIPathSpaceFiltering* psf)
+{
+    m_psf = psf;
+    if (m_gi) {
+        m_gi->setPSF(psf);
     }
 }
 
@@ -129,6 +139,9 @@ void RenderInstance::overlayGlobalIllumination(GBuffer& gBuffer)
     inputs.sunColor = glm::vec3(m_sunColor.r, m_sunColor.g, m_sunColor.b);
     if (m_renderingMode.getQualityState() == settings::QualityState::HQ_CAPTURING && m_autoExposure) {
         inputs.exposure = m_autoExposure->downloadExposure().x;
+    }
+    if (m_psf) {
+        m_psf->prepareFrame(m_renderingMode, 1.0f);
     }
     gi::RenderGiResult result = m_gi->renderGI(inputs);
     m_denoiser->filterGi(result);

@@ -85,6 +85,9 @@ class ISceneRenderingManager;
 namespace bvh {
 class AccelerationStructureUpdaterBase;
 }
+namespace gi::hwrt {
+class GIPathSpaceFiltering;
+}
 
 class Renderer : public RendererBase {
 public:
@@ -250,6 +253,10 @@ public:
     {
         return m_giBVHUpdater;
     }
+    // Makes or drops the path-space filtering map the views' GI rays share (r_giPsfMode 1 while
+    // the GI updater exists, checked on every frame) and hands it to the views.
+    void changePSFMode(bool enabled);
+    gi::hwrt::GIPathSpaceFiltering* getPSF() const noexcept { return m_psf.get(); }
     void setSunShadowStatusCallback(void (*callback)(int status)) noexcept { m_sunShadowStatusCallback = callback; }
     const std::shared_ptr<bvh::AccelerationStructureUpdaterBase>& getShadowBVHUpdater() const noexcept
     {
@@ -362,6 +369,7 @@ private:
     std::mutex m_bvhBuildMutex;
     std::shared_ptr<bvh::AccelerationStructureUpdaterBase> m_shadowBVHUpdater;
     std::shared_ptr<bvh::AccelerationStructureUpdaterBase> m_giBVHUpdater;
+    std::unique_ptr<gi::hwrt::GIPathSpaceFiltering> m_psf;
     // The GI updater has not yet asked for its first build.
     bool m_giBVHUpdaterNeedsBuild = false;
     bool m_globalIllumination = true;

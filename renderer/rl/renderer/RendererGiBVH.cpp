@@ -11,10 +11,13 @@
 #include "rl/bvh/MeshletUnwrapperBVHProcessor.h"
 #include "rl/bvh/nextgen/BVHCullingGI.h"
 #include "rl/gi/AlphaOcclusionGenerator.h"
+#include "rl/gi/hwrt/GIPathSpaceFiltering.h"
 #include "rl/scene/SceneRenderingManager.h"
 #include "rl/settings/RenderSettings.h"
 
 #include "cvars/CVarRegistry.h"
+#include "vulkan/device/Device.h"
+#include "vulkan/device/VulkanInitializer.h"
 #include "world/models/ModelData.h"
 #include "world/models/ModelEntity.h"
 
@@ -100,6 +103,7 @@ void Renderer::setGlobalIllumination(bool allowed)
 void Renderer::updateGiBVH()
 {
     setupGiBVHUpdater();
+    changePSFMode(m_giBVHUpdater && m_registry.r_giPsfMode.value == 1);
     if (!m_giBVHUpdater || m_renderInstances.empty()) {
         return;
     }
@@ -119,6 +123,23 @@ void Renderer::updateGiBVH()
     if (m_giBVHUpdater->isLastBuildOutOfMemory()) {
         m_errorState.setLastError(rhi::RendererErrorState::ErrorStateType::ResourceAllocationError,
                                   "GI BVH build out of memory.");
+    }
+}
+
+void Renderer::changePSFMode(bool enabled)
+{
+    if (enabled && !m_psf) {
+        const bool floatAtomics = m_vulkanInitializer && m_vulkanInitializer->getDevice()
+                                  && m_vulkanInitializer->getDevice()->hasFloatAtomicAdd();
+        m_psf = std::make_unique<gi::hwrt::GIPathSpaceFiltering>(m_executor, m_allocator, m_targetManager, m_registry,
+                                                                 m_renderingMode, floatAtomics);
+    } else if (!enabled) {
+        m_psf.reset();
+    }
+    for (const std::unique_ptr<RenderInstance>& instance : m_renderInstances) {
+        if (instance) {
+            instance->setPSF(m_psf.get());
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "rl/bvh/BvhMeshletSplit.h"
 #include "rl/bvh/MeshletUnwrapper.h"
 #include "rl/frame/RenderingMode.h"
+#include "rl/gi/ProjectedSurfaceAreaEstimator.h"
 #include "rl/scene/SceneRendering.h"
 #include "rl/scene/ShadowCasterDraws.h"
 
@@ -116,6 +117,15 @@ void SceneRenderingManager::updateMeshlets(const std::vector<world::Modification
     if (!m_meshletUnwrapper) {
         m_meshletUnwrapper = std::make_unique<bvh::MeshletUnwrapper>(m_registry);
     }
+    // The new meshlets' areas are measured while no unwrapping task rewrites meshlets.
+    if (!m_surfaceAreas) {
+        m_surfaceAreas = std::make_unique<gi::ProjectedSurfaceAreaEstimator>(m_allocator);
+    }
+    const bool paused = m_meshletUnwrapper->pauseAndWaitUntilPausedBlocking();
+    if (paused) {
+        m_surfaceAreas->updateModelSurfaceAreas(m_executor, m_modelDataManager.getModelDatas(), steps[1]);
+    }
+    m_meshletUnwrapper->resume();
     std::vector<bvh::MeshletId> removed;
     for (const world::MeshletId& id : m_modelDataManager.getMeshletsToRemove()) {
         removed.push_back(bvh::MeshletId{id.groupId, static_cast<std::uint32_t>(id.index)});

@@ -64,6 +64,9 @@ class RenderingMode;
 namespace bvh {
 class MeshletUnwrapper;
 }
+namespace gi {
+class ProjectedSurfaceAreaEstimator;
+}
 
 namespace videotextures {
 class VideoTextureManager;
@@ -214,6 +217,7 @@ private:
     SceneChangeInterruptGate m_interruptGate;
     uint64_t m_meshletUpdates = 0;
     std::unique_ptr<bvh::MeshletUnwrapper> m_meshletUnwrapper;
+    std::unique_ptr<gi::ProjectedSurfaceAreaEstimator> m_surfaceAreas;
 };
 
 } // namespace vistrel::renderer::rl

@@ -20,6 +20,7 @@
 #include "rl/bvh/BvhMeshletInstance.h"
 #include "rl/bvh/VulkanRaytracingAccelerationStructureUpdateManager.h"
 #include "rl/gi/GIBase.h"
+#include "rl/gi/hwrt/GIPathSpaceFiltering.h"
 #include "rl/gi/hwrt/GIVulkanRaytracing.h"
 #include "rl/settings/RenderSettings.h"
 
@@ -735,6 +736,36 @@ TEST_F(GlobalIlluminationOpenSkyTest, TheTracedSkyLightIsTheSkyBoxsDiffuseLight)
                 << "channel " << channel << ": " << without[channel] << " -> " << with[channel];
         }
     }
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(GlobalIlluminationTest, WithPathSpaceFilteringTheRaysShareTheirCellsAndTheWallStillBleeds)
+{
+    // The map is made with the GI updater while r_giPsfMode is 1: the first traced frames (no
+    // history yet) shade every hit as hidden from the last view and store it by its cell.
+    context->registry.r_giPsfMode.value = 1;
+    std::vector<glm::vec4> without;
+    std::vector<glm::vec4> with;
+    ASSERT_TRUE(lightWithoutAndWithGi(12, without, with));
+    gi::hwrt::GIPathSpaceFiltering* psf = renderer->getPSF();
+    ASSERT_NE(psf, nullptr);
+    EXPECT_EQ(psf->getParameters().frameCounter, renderer->getRenderInstance(0).getGI()->getDiffuseDispatchCount())
+        << "one count a traced frame";
+    finishGpuWork();
+    const std::vector<uint8_t> fingerprints = readBuffer(*psf->getFingerprints());
+    size_t used = 0;
+    for (size_t k = 0; k + 4 <= fingerprints.size(); k += 4) {
+        used += (fingerprints[k] | fingerprints[k + 1] | fingerprints[k + 2] | fingerprints[k + 3]) != 0 ? 1 : 0;
+    }
+    EXPECT_GT(used, 0u) << "the rays stored their hits";
+    EXPECT_LT(used, size_t(FrameSize.x * FrameSize.y)) << "neighbouring rays share cells";
+    EXPECT_GT(redness(floorMean(with, 0.1f, 0.45f)), redness(floorMean(with, -1.8f, -1.2f)) + 0.1f);
+
+    // Switched off, the map goes within the frame; GI stays.
+    context->registry.r_giPsfMode.value = 0;
+    frame();
+    EXPECT_EQ(renderer->getPSF(), nullptr);
+    EXPECT_NE(renderer->getRenderInstance(0).getGI(), nullptr);
     EXPECT_EQ(validationErrors(), "");
 }
 

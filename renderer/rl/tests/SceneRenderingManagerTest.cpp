@@ -10,6 +10,7 @@
 #include "SceneWorldTest.h"
 #include "TestEnvironment.h"
 
+#include "rl/bvh/BvhMeshlet.h"
 #include "rl/frame/RenderingMode.h"
 #include "rl/instance/RenderInstance.h"
 #include "rl/scene/SceneChangeInterruptGate.h"
@@ -28,6 +29,7 @@
 #include "world/lights/LightDataManager.h"
 #include "world/time/TimeOfDay.h"
 #include "world/materials/Material.h"
+#include "world/models/ModelData.h"
 #include "world/models/ModelLoaderProcedural.h"
 #include "world/models/ModelLoaderRaw.h"
 #include "world/textures/TextureDataManager.h"
@@ -497,6 +499,12 @@ TEST_F(SceneRenderingManagerTest, MeshletsFollowTheDetailLevel)
     EXPECT_EQ(scene->getMeshletUpdateCount(), 0u) << "low detail: no meshlets";
     context->registry.sys_spec.set(2, SignalingMode::Emit);
     EXPECT_EQ(scene->getMeshletUpdateCount(), 1u) << "leaving 0 queues every entity";
+    // The meshlet step measured the placed cube's meshlets.
+    for (const auto& model : scene->getModelDataManager().getModelDatas()) {
+        for (const auto& meshlet : model ? model->getMeshlets() : world::ModelData::MeshletList()) {
+            EXPECT_GT(meshlet->projectedArea, 0.0f);
+        }
+    }
     context->registry.sys_spec.set(1, SignalingMode::Emit);
     context->registry.sys_spec.set(2, SignalingMode::Emit);
     EXPECT_EQ(scene->getMeshletUpdateCount(), 1u);
