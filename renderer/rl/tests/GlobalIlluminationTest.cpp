@@ -1,17 +1,19 @@
 // Global illumination: the GI render state (flush requests, their one-frame life, the GI mode's
-// say), the sun's change factor, the capture's sample counts and the filter's sample positions as
-// plain calculations; and on this machine's ray-tracing device, through the frame renderer, a
-// white floor beside a red wall in the sun: with global illumination on, the wall's bounced light
-// reddens the floor beside it and not the floor far from it, the accumulated light settles from
-// frame to frame, and switching it off again gives back the picture the renderer drew before;
-// with the sun behind the floor's plane, the sunlit wall lights the floor beside it by its bounced
-// light, also when the view does not show the wall; a polished floor reflects the red wall where its mirror image lies; the floor alone under
-// the open sky is as bright with the traced sky light as with the sky box's diffuse light it
-// stands in for. The detail level's GI mode keeps or drops the GI updater (a mode raised again
-// starts a fresh one, with no history) and, below its highest level, limits how far the rays
-// look. The GI structure is built over the meshlets its culler chooses around the viewer, which
-// have their lightmap coordinates by the time it is built, and again around a camera that moved
-// away. The validation layer stays silent.
+// say), the sun's change factor, the capture's sample counts, the filter's sample positions and the
+// software tracer's split of its rays into subpasses as plain calculations; and on this machine's
+// ray-tracing device, through the frame renderer, a white floor beside a red wall in the sun: with
+// global illumination on, the wall's bounced light reddens the floor beside it and not the floor
+// far from it, the accumulated light settles from frame to frame, and switching it off again gives
+// back the picture the renderer drew before; with the sun behind the floor's plane, the sunlit wall
+// lights the floor beside it by its bounced light, also when the view does not show the wall; a
+// polished floor reflects the red wall where its mirror image lies; the floor alone under the open
+// sky is as bright with the traced sky light as with the sky box's diffuse light it stands in for.
+// Those four hold for both kinds of tracer: the hardware one, and the software one (compute shaders
+// over the renderer's own hierarchy) that r_rtx 0 makes the renderer take. The detail level's GI
+// mode keeps or drops the GI updater (a mode raised again starts a fresh one, with no history) and,
+// below its highest level, limits how far the rays look. The GI structure is built over the
+// meshlets its culler chooses around the viewer, which have their lightmap coordinates by the time
+// it is built, and again around a camera that moved away. The validation layer stays silent.
 
 #include "RayTracingRendererTest.h"
 
@@ -20,6 +22,7 @@
 #include "rl/bvh/BvhMeshletInstance.h"
 #include "rl/bvh/VulkanRaytracingAccelerationStructureUpdateManager.h"
 #include "rl/gi/GIBase.h"
+#include "rl/gi/GISoftwareRaytracing.h"
 #include "rl/gi/hwrt/GIVulkanRaytracing.h"
 #include "rl/settings/RenderSettings.h"
 
@@ -206,6 +209,35 @@ TEST(GiDiffuseSamples, TheCountFollowsCaptureDetailExposureAndState)
     }
 }
 
+TEST(GiSoftwareSubpasses, TheRaysOfADispatchAreBoundedAndTheGridSplitIntoSubpasses)
+{
+    using gi::GISoftwareRaytracing;
+    const struct {
+        float megaRays;
+        uint32_t raysPerPath;
+        glm::uvec2 grid;
+        uint32_t maxInvocations;
+        uint32_t subpasses;
+    } cases[] = {
+        {2.0f, 2, {1920, 1080}, 1000000, 3},
+        // 250000 / 3 = 83333, rounded up to the group size.
+        {0.25f, 3, {1920, 1080}, 83392, 25},
+        {2.0f, 4, {32, 32}, 500032, 1},
+        {2.0f, 0, {1, 1}, 2000000, 1},
+        {100.0f, 1, {0, 1080}, 100000000, 0},
+        {2.0f, 1, {1000, 2000}, 2000000, 1},
+        {2.0f, 1, {1000, 2001}, 2000000, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.megaRays << " " << c.raysPerPath << " " << c.grid.x << "x" << c.grid.y);
+        const uint32_t most = GISoftwareRaytracing::MaxNumberOfInvocationsPerSubpass(c.megaRays, c.raysPerPath);
+        EXPECT_EQ(most, c.maxInvocations);
+        EXPECT_EQ(most % GISoftwareRaytracing::PathtraceGroupSize, 0u);
+        EXPECT_EQ(GISoftwareRaytracing::RequiredNumberOfSubpasses(c.grid, most), c.subpasses);
+    }
+    EXPECT_EQ(GISoftwareRaytracing::ComputeShaderFor("Vistrel/GI/GiTrace.rgen"), "Vistrel/GI/GiTraceSoftware.glsl");
+}
+
 TEST(GiSamplePositions, TheGaussianTapsSumToOneAndTheUniformOnesWeighAlike)
 {
     const std::vector<gi::SamplePosition> svgf = GIBase::SvgfSamplePositions();
@@ -293,6 +325,10 @@ protected:
         timeOfDay = std::make_unique<world::TimeOfDay>(context->registry);
         timeOfDay->setSunVec(SunVector);
         sceneBounds = Aabb(glm::vec3(-2.0f, -2.0f, 0.0f), glm::vec3(2.0f, 2.0f, 1.0f));
+        if (softwareKind()) {
+            // A device that does not ray-trace in hardware as far as the renderer knows.
+            context->registry.r_rtx.set(0, SignalingMode::Emit);
+        }
         makeRenderer();
         // The cases draw their picture without GI first.
         allowedByDefault = renderer->isGlobalIlluminationOn();
@@ -307,6 +343,8 @@ protected:
     }
 
     virtual const char* floorMaterial() const { return "GiWhite"; }
+    // Whether the renderer is to take the software kind of tracer.
+    virtual bool softwareKind() const { return false; }
     virtual bool wallStands() const { return true; }
     std::vector<glm::vec4> lightBuffer() { return readColours(renderer->getRenderInstance(0).getLightBuffer()); }
     void frames(int count)
@@ -341,6 +379,8 @@ protected:
             frame();
             const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
             if (gi && gi->getDiffuseDispatchCount() > 0) {
+                EXPECT_EQ(gi->rayTracingMode(),
+                          softwareKind() ? GIBase::SoftwareRayTracing : GIBase::HardwareRayTracing);
                 return true;
             }
         }
@@ -354,7 +394,31 @@ protected:
     const world::EntityId Wall{world::EntityIDType::Api, 62, 1};
 };
 
-TEST_F(GlobalIlluminationTest, TheRedWallBleedsOntoTheWhiteFloorBesideIt)
+// The cases that hold for both kinds of tracer: the hardware one and the compute shaders over the
+// renderer's own hierarchy.
+enum class TracerKind { Hardware, Software };
+
+template <typename Fixture>
+class BothTracers : public Fixture, public ::testing::WithParamInterface<TracerKind> {
+protected:
+    bool softwareKind() const override { return this->GetParam() == TracerKind::Software; }
+};
+
+void PrintTo(TracerKind kind, std::ostream* out)
+{
+    *out << (kind == TracerKind::Software ? "software" : "hardware");
+}
+
+std::string tracerName(const ::testing::TestParamInfo<TracerKind>& info)
+{
+    return info.param == TracerKind::Software ? "Software" : "Hardware";
+}
+
+using GlobalIlluminationTracerTest = BothTracers<GlobalIlluminationTest>;
+INSTANTIATE_TEST_SUITE_P(Tracers, GlobalIlluminationTracerTest,
+                         ::testing::Values(TracerKind::Hardware, TracerKind::Software), tracerName);
+
+TEST_P(GlobalIlluminationTracerTest, TheRedWallBleedsOntoTheWhiteFloorBesideIt)
 {
     for (int i = 0; i < 4; ++i) {
         frame();
@@ -379,7 +443,7 @@ TEST_F(GlobalIlluminationTest, TheRedWallBleedsOntoTheWhiteFloorBesideIt)
     EXPECT_EQ(validationErrors(), "");
 }
 
-TEST_F(GlobalIlluminationTest, AFloorTurnedAwayFromTheSunIsLitByTheSunlitWallBesideIt)
+TEST_P(GlobalIlluminationTracerTest, AFloorTurnedAwayFromTheSunIsLitByTheSunlitWallBesideIt)
 {
     // The sun from behind the floor's plane: only the wall's face takes its light.
     timeOfDay->setSunVec(glm::vec3(-1.0f, 0.3f, -0.3f));
@@ -400,7 +464,7 @@ TEST_F(GlobalIlluminationTest, AFloorTurnedAwayFromTheSunIsLitByTheSunlitWallBes
     EXPECT_EQ(validationErrors(), "");
 }
 
-TEST_F(GlobalIlluminationTest, ASunlitWallOutOfTheViewStillLightsTheFloorBesideIt)
+TEST_P(GlobalIlluminationTracerTest, ASunlitWallOutOfTheViewStillLightsTheFloorBesideIt)
 {
     // The sun on the floor and the wall's face, and a camera over the floor's left part that sees
     // neither the wall nor its light: the rays that hit it find nothing of it in the last frame
@@ -715,7 +779,11 @@ const OpenSkyCase OpenSkyCases[] = {
     {"TheFullAmount", 1.0f},
 };
 
-TEST_F(GlobalIlluminationOpenSkyTest, TheTracedSkyLightIsTheSkyBoxsDiffuseLight)
+using GlobalIlluminationOpenSkyTracerTest = BothTracers<GlobalIlluminationOpenSkyTest>;
+INSTANTIATE_TEST_SUITE_P(Tracers, GlobalIlluminationOpenSkyTracerTest,
+                         ::testing::Values(TracerKind::Hardware, TracerKind::Software), tracerName);
+
+TEST_P(GlobalIlluminationOpenSkyTracerTest, TheTracedSkyLightIsTheSkyBoxsDiffuseLight)
 {
     // The sun behind the floor's plane: only the sky lights it, and nothing stands on it, so every
     // ray sees the sky; with GI the floor must be as bright as the sky box's diffuse light makes
@@ -744,7 +812,11 @@ protected:
     const char* floorMaterial() const override { return "GiMirror"; }
 };
 
-TEST_F(GlobalIlluminationMirrorTest, APolishedFloorReflectsTheRedWallWhereItsMirrorImageLies)
+using GlobalIlluminationMirrorTracerTest = BothTracers<GlobalIlluminationMirrorTest>;
+INSTANTIATE_TEST_SUITE_P(Tracers, GlobalIlluminationMirrorTracerTest,
+                         ::testing::Values(TracerKind::Hardware, TracerKind::Software), tracerName);
+
+TEST_P(GlobalIlluminationMirrorTracerTest, APolishedFloorReflectsTheRedWallWhereItsMirrorImageLies)
 {
     std::vector<glm::vec4> without;
     std::vector<glm::vec4> with;
