@@ -21,6 +21,7 @@
 
 #include "rl/bvh/BvhMeshletInstance.h"
 #include "rl/bvh/VulkanRaytracingAccelerationStructureUpdateManager.h"
+#include "rl/bvh/BvhStrategy.h"
 #include "rl/gi/GIBase.h"
 #include "rl/gi/GISoftwareRaytracing.h"
 #include "rl/gi/hwrt/GIVulkanRaytracing.h"
@@ -29,6 +30,8 @@
 #include <glm/geometric.hpp>
 
 #include <cmath>
+#include <cstring>
+#include <mutex>
 #include <numeric>
 #include <optional>
 
@@ -236,6 +239,92 @@ TEST(GiSoftwareSubpasses, TheRaysOfADispatchAreBoundedAndTheGridSplitIntoSubpass
         EXPECT_EQ(GISoftwareRaytracing::RequiredNumberOfSubpasses(c.grid, most), c.subpasses);
     }
     EXPECT_EQ(GISoftwareRaytracing::ComputeShaderFor("Vistrel/GI/GiTrace.rgen"), "Vistrel/GI/GiTraceSoftware.glsl");
+}
+
+// A software updater that claims an uploaded structure and records the calls it would execute.
+class NoGpuJobs : public rhi::IJobScheduler {
+public:
+    std::future<Microseconds> enqueueUntimedJob(const Job&, std::string_view, unsigned long) override
+    {
+        throw JobAbortException();
+    }
+    std::pair<std::future<Microseconds>, std::shared_future<Microseconds>>
+    enqueueTimedJob(const Job&, std::string_view, std::optional<Microseconds>, unsigned long) override
+    {
+        throw JobAbortException();
+    }
+    void setJobsBlocked(unsigned long, bool) override {}
+};
+
+class RecordingStrategy : public bvh::BvhStrategy {
+public:
+    RecordingStrategy(rhi::RenderExecutor& executor, const CVarRegistry& registry, std::mutex& mutex, NoGpuJobs& jobs)
+        : BvhStrategy("Recording", nullptr, {}, executor, registry, 7, mutex, &jobs, 0x99)
+    {
+    }
+    bool isReadyForUse() const override { return true; }
+    bool hasValidAccelerationStructure(int) const override { return true; }
+    bool executeRaytracingCall(rhi::DrawCall& call, std::string_view shader, const rhi::shader::UberParams&, int,
+                               BvhInstance) override
+    {
+        shaders.emplace_back(shader);
+        calls.push_back(call);
+        return true;
+    }
+    std::vector<std::string> shaders;
+    std::vector<rhi::DrawCall> calls;
+};
+
+class TracingSoftwareGi : public gi::GISoftwareRaytracing {
+public:
+    using GISoftwareRaytracing::GISoftwareRaytracing;
+    using GISoftwareRaytracing::traceRays;
+};
+
+TEST_F(GiStateTest, TheSoftwareSubpassesCoverTheGridOnceInOrder)
+{
+    std::mutex mutex;
+    NoGpuJobs jobs;
+    auto strategy = std::make_shared<RecordingStrategy>(executor, registry, mutex, jobs);
+    TracingSoftwareGi software(executor, registry, nullptr, mode);
+    software.setBvhUpdater(strategy);
+    ASSERT_TRUE(software.isAccelerationStructureReady());
+    // 0.25 million rays of four a pixel: 62528 pixels a subpass.
+    registry.r_giPathTraceMaxMegaRayCount.set(0.25f, SignalingMode::Emit);
+    const glm::uvec2 grid(300, 500);
+    rhi::DrawCall call;
+    call.setupRaytracingDispatch(glm::uvec3(grid, 1), 1);
+    ASSERT_TRUE(software.traceRays(call, "Vistrel/GI/GiTrace.rgen", rhi::shader::UberParams()));
+    ASSERT_EQ(strategy->calls.size(), 3u);
+    uint32_t next = 0;
+    for (const rhi::DrawCall& subpass : strategy->calls) {
+        const rhi::ResourceEntry* entry = subpass.attachedResource("GiSubpassParams");
+        ASSERT_NE(entry, nullptr);
+        const auto* block = std::get_if<rhi::DataBlock<128>>(&entry->value);
+        ASSERT_NE(block, nullptr);
+        ASSERT_EQ(block->size, 16u);
+        uint32_t words[4];
+        std::memcpy(words, block->bytes(), sizeof(words));
+        EXPECT_EQ(words[0], next) << "each subpass starts where the one before ended";
+        EXPECT_LE(words[1], 62528u);
+        EXPECT_EQ(words[2], grid.x);
+        const auto* groups = std::get_if<rhi::ComputeDispatchWorkgroupsInfo>(&subpass.draw);
+        ASSERT_NE(groups, nullptr);
+        EXPECT_EQ(groups->groups, glm::uvec3((words[1] + 63) / 64, 1, 1));
+        next += words[1];
+    }
+    EXPECT_EQ(next, grid.x * grid.y) << "every pixel once";
+    EXPECT_EQ(strategy->shaders, std::vector<std::string>(3, "Vistrel/GI/GiTraceSoftware.glsl"));
+    EXPECT_EQ(software.getSubpassCount(), 3u);
+
+    // Without a ray-tracing dispatch there is nothing to split.
+    rhi::DrawCall compute;
+    compute.setupComputeDispatchGroups(glm::uvec3(1));
+    EXPECT_FALSE(software.traceRays(compute, "Vistrel/GI/GiTrace.rgen", rhi::shader::UberParams()));
+    // The hardware kind's updater is refused: no structure, nothing traced.
+    software.setBvhUpdater(nullptr);
+    EXPECT_FALSE(software.traceRays(call, "Vistrel/GI/GiTrace.rgen", rhi::shader::UberParams()));
+    EXPECT_EQ(strategy->calls.size(), 3u);
 }
 
 TEST(GiSamplePositions, TheGaussianTapsSumToOneAndTheUniformOnesWeighAlike)
