@@ -704,6 +704,34 @@ TEST_F(GlobalIlluminationTest, SwitchedOffAgainThePictureIsTheOneBefore)
     EXPECT_EQ(validationErrors(), "");
 }
 
+TEST_F(GlobalIlluminationTest, RtxChoosesTheKindOfTracerWithinTheFrameAndAFreshOneStartsWithoutHistory)
+{
+    ASSERT_TRUE(framesUntilTraced());
+    const struct {
+        int rtx;
+        int mode;
+    } steps[] = {{0, GIBase::SoftwareRayTracing}, {1, GIBase::HardwareRayTracing}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.rtx);
+        context->registry.r_rtx.set(step.rtx, SignalingMode::Emit);
+        frame();
+        const auto& updater = renderer->getGiBVHUpdater();
+        ASSERT_NE(updater, nullptr);
+        EXPECT_EQ(dynamic_cast<const bvh::BvhStrategy*>(updater.get()) != nullptr,
+                  step.mode == GIBase::SoftwareRayTracing);
+        const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
+        ASSERT_NE(gi, nullptr);
+        EXPECT_EQ(gi->rayTracingMode(), step.mode);
+        EXPECT_LE(gi->getDiffuseDispatchCount(), 1u) << "a fresh pipeline";
+        ASSERT_TRUE(framesUntilBuilt(true));
+        for (int i = 0; i < 8; ++i) {
+            frame();
+        }
+        EXPECT_GT(renderer->getRenderInstance(0).getGI()->getDiffuseDispatchCount(), 0u);
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(GlobalIlluminationTest, TheDetailLevelsGiModeKeepsOrDropsTheGiUpdaterWithinTheFrame)
 {
     EXPECT_TRUE(allowedByDefault) << "allowed unless switched off";
