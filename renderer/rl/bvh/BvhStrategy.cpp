@@ -40,8 +40,8 @@ BvhStrategy::BvhStrategy(std::string name, const std::shared_ptr<rhi::GPUResourc
 
 BvhStrategy::~BvhStrategy()
 {
-    // No iteration may run while the sets go.
-    abortRunningConstruction(nullptr);
+    // No iteration may run while the sets go (its owner stopped any build already: the job
+    // scheduler may be gone by now).
     joinBuildThread();
 }
 
