@@ -39,6 +39,26 @@ constexpr uint32_t VideoProcess = 5;
 
 } // namespace
 
+std::vector<uint32_t> OpaqueTriangleIndices(const meshes::IndexedMesh& mesh)
+{
+    const auto* model = dynamic_cast<const world::ModelData*>(&mesh);
+    const std::vector<uint32_t>& all = mesh.getIndices();
+    if (!model || model->getIndexCollectors().empty()) {
+        return std::vector<uint32_t>(all.begin(), all.begin() + all.size() / 3 * 3);
+    }
+    std::vector<uint32_t> indices;
+    for (const IndexCollector& collector : model->getIndexCollectors()) {
+        if (collector.hasDrawType(rhi::DrawType::TRANSPARENT_DRAW)
+            || collector.hasDrawType(rhi::DrawType::WATER_DRAW)) {
+            continue;
+        }
+        const size_t first = std::min<size_t>(collector.firstIndex, all.size());
+        const size_t last = std::min<size_t>(first + collector.indexCount / 3 * 3, all.size() / 3 * 3);
+        indices.insert(indices.end(), all.begin() + first, all.begin() + std::max(first, last));
+    }
+    return indices;
+}
+
 SceneGeometryFunction SceneModelGeometry(SceneRenderingManager& scene)
 {
     return [&scene] {

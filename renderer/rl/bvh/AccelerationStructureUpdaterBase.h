@@ -97,6 +97,9 @@ using ModelEntityListFunction = std::function<std::vector<std::shared_ptr<world:
 
 // Every model entity of the scene with its model data (entities without a mesh are left out).
 SceneGeometryFunction SceneModelGeometry(SceneRenderingManager& scene);
+// The triangles that block light: a model's index runs drawn neither transparent nor as water
+// (those let the light through); any other mesh whole.
+std::vector<uint32_t> OpaqueTriangleIndices(const meshes::IndexedMesh& mesh);
 
 class AccelerationStructureUpdaterBase : public rhi::GPUResourceAllocatorUser {
 public:

@@ -22,28 +22,6 @@ namespace vistrel::renderer::vulkan {
 
 namespace {
 
-// The triangles that cast shadows: a model's index runs drawn neither transparent nor as water
-// (those let the light through); any other mesh whole.
-std::vector<uint32_t> shadowCastingIndices(const rl::meshes::IndexedMesh& mesh)
-{
-    const auto* model = dynamic_cast<const world::ModelData*>(&mesh);
-    const std::vector<uint32_t>& all = mesh.getIndices();
-    if (!model || model->getIndexCollectors().empty()) {
-        return std::vector<uint32_t>(all.begin(), all.begin() + all.size() / 3 * 3);
-    }
-    std::vector<uint32_t> indices;
-    for (const rl::IndexCollector& collector : model->getIndexCollectors()) {
-        if (collector.hasDrawType(rhi::DrawType::TRANSPARENT_DRAW)
-            || collector.hasDrawType(rhi::DrawType::WATER_DRAW)) {
-            continue;
-        }
-        const size_t first = std::min<size_t>(collector.firstIndex, all.size());
-        const size_t last = std::min<size_t>(first + collector.indexCount / 3 * 3, all.size() / 3 * 3);
-        indices.insert(indices.end(), all.begin() + first, all.begin() + std::max(first, last));
-    }
-    return indices;
-}
-
 // The hit and miss shaders of every ray-tracing call: a hit reports its distance, a miss -1.
 constexpr std::string_view HitAndMissShaders = "Vistrel/Lighting/BvhRTX.glsl";
 // Scratch addresses of builds: the largest alignment a device may ask.
@@ -234,7 +212,7 @@ void VulkanRaytracingAccelerationStructureUpdateManager::gatherBottomLevels(
         if (!mesh || mesh->getNumPolygons() == 0 || mesh->getVertices().empty()) {
             continue;
         }
-        const std::vector<uint32_t> casting = shadowCastingIndices(*mesh);
+        const std::vector<uint32_t> casting = rl::bvh::OpaqueTriangleIndices(*mesh);
         if (casting.empty()) {
             continue;
         }

@@ -3,8 +3,10 @@
 
 #include "rl/instance/RenderInstance.h"
 
+#include "rl/bvh/BvhStrategy.h"
 #include "rl/bvh/VulkanRaytracingAccelerationStructureUpdateManager.h"
 #include "rl/denoiser/NvDenoiser.h"
+#include "rl/gi/GISoftwareRaytracing.h"
 #include "rl/gi/hwrt/GIPathSpaceFiltering.h"
 #include "rl/gi/hwrt/GIVulkanRaytracing.h"
 #include "rl/frame/RenderingMode.h"
@@ -103,6 +105,10 @@ void RenderInstance::setGiBVHUpdater(std::shared_ptr<bvh::AccelerationStructureU
     m_gi.reset();
     if (std::dynamic_pointer_cast<vulkan::VulkanRaytracingAccelerationStructureUpdateManager>(m_giBVHUpdater)) {
         m_gi = std::make_unique<gi::hwrt::GIVulkanRaytracing>(executor, registry, fboManager, m_renderingMode);
+    } else if (std::dynamic_pointer_cast<bvh::BvhStrategy>(m_giBVHUpdater)) {
+        m_gi = std::make_unique<gi::GISoftwareRaytracing>(executor, registry, fboManager, m_renderingMode);
+    }
+    if (m_gi) {
         m_gi->initialize(m_sunDirection);
         m_gi->setBvhUpdater(m_giBVHUpdater);
         m_gi->setPSF(m_psf);

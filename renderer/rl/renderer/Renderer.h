@@ -239,9 +239,9 @@ public:
     void stopRayTracedSunShadows();
     void startRayTracedSunShadows();
     // Global illumination (render thread; allowed unless switched off): while it is allowed here
-    // and the detail level's GI mode is 2 or more, the GI updater ("GI BVH updater") lives on a
-    // device that ray-traces in hardware and the views trace their indirect light against its
-    // structure; a lower mode drops it (the views lose their GI and its history at once).
+    // and the detail level's GI mode is 2 or more, the GI updater ("GI BVH updater") lives (of the
+    // hardware kind on a device that ray-traces in hardware unless r_rtx is 0, else of the software
+    // kind) and the views trace their indirect light against its structure; a lower mode drops it (the views lose their GI and its history at once).
     // Checked on every frame.
     void setGlobalIllumination(bool allowed);
     bool isGlobalIlluminationOn() const noexcept { return m_globalIllumination; }
@@ -283,6 +283,11 @@ private:
     // A hardware updater over the scene, its build thread started.
     std::shared_ptr<bvh::AccelerationStructureUpdaterBase>
     startHardwareBVHUpdater(std::string name, uint32_t vertexAttributes, unsigned long jobTag);
+    // The executor has a device and the scene has geometry to build from.
+    bool canBuildSoftwareBVH() const;
+    // A software updater over the scene, its build thread started.
+    std::shared_ptr<bvh::AccelerationStructureUpdaterBase>
+    startSoftwareBVHUpdater(std::string name, uint32_t vertexAttributes, unsigned long jobTag);
 
     // Builds the font, screen text, loading screen and screen overlays (RendererOverlays.cpp).
     void initializeOverlays();

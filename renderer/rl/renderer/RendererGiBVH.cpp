@@ -1,5 +1,6 @@
 // Renderer: the acceleration-structure updater of global illumination, kept by the detail level's
-// GI mode, and its frame step. Each of its builds takes the meshlets the GI culler chooses around
+// GI mode (of the hardware kind where the device ray-traces and r_rtx allows it, else of the
+// software kind), and its frame step. Each of its builds takes the meshlets the GI culler chooses around
 // the build's camera, has the scene's unwrapper finish their lightmap coordinates first, and
 // builds the structure over them; after each build the occlusion of the transparent and water
 // objects is traced through it.
@@ -8,6 +9,7 @@
 
 #include "rl/bvh/AccelerationStructureUpdaterBase.h"
 #include "rl/bvh/BvhCullingParameters.h"
+#include "rl/bvh/BvhStrategy.h"
 #include "rl/bvh/MeshletUnwrapperBVHProcessor.h"
 #include "rl/bvh/nextgen/BVHCullingGI.h"
 #include "rl/gi/AlphaOcclusionGenerator.h"
@@ -29,7 +31,37 @@ constexpr unsigned long GiUpdaterJobTag = 0xA5A5A5A5;
 // Normals and texture coordinates.
 constexpr uint32_t GiUpdaterVertexAttributes = 7;
 
+// The software kind's culling parameters. Its early-out threshold is made for meshlets that carry
+// their projected surface areas; nothing computes those yet (an unset area is negative and scores
+// every meshlet below the threshold, which left the software structure empty), so the early-out
+// is the hardware kind's, which takes meshlets scored without their areas.
+bvh::BvhCullingParameters softwareGiParameters(const CVarRegistry& registry, bool highQualityCapture)
+{
+    bvh::BvhCullingParameters parameters =
+        bvh::BvhCullingParameters::GetGiBvhParametersForSWRT(registry, highQualityCapture);
+    parameters.cullEarlyOutThreshold = registry.r_giCullEarlyOutThresholdRTX.value;
+    return parameters;
+}
+
 } // namespace
+
+bool Renderer::canBuildSoftwareBVH() const
+{
+    // Its buffers are made on the executor's device; without the scene rendering manager there is
+    // no geometry to build from.
+    return m_executor.vulkanExecutor() && m_allocator && dynamic_cast<SceneRenderingManager*>(&m_sceneRenderingManager);
+}
+
+std::shared_ptr<bvh::AccelerationStructureUpdaterBase>
+Renderer::startSoftwareBVHUpdater(std::string name, uint32_t vertexAttributes, unsigned long jobTag)
+{
+    auto& scene = dynamic_cast<SceneRenderingManager&>(m_sceneRenderingManager);
+    auto updater =
+        std::make_shared<bvh::BvhStrategy>(std::move(name), m_allocator, bvh::SceneModelGeometry(scene), m_executor,
+                                           m_registry, vertexAttributes, m_bvhBuildMutex, m_jobRunner.get(), jobTag);
+    updater->startBuildThread();
+    return updater;
+}
 
 bool Renderer::isGlobalIlluminationWanted() const
 {
@@ -48,13 +80,22 @@ void Renderer::stopGiBVHUpdater()
 
 void Renderer::setupGiBVHUpdater()
 {
-    // Only the hardware kind of updater exists: other devices trace no indirect light.
-    if (!isGlobalIlluminationWanted() || !canBuildHardwareBVH()) {
+    // The hardware kind where the device ray-traces and r_rtx allows it, else the software kind.
+    const bool hardware = m_registry.r_rtx.value != 0 && canBuildHardwareBVH();
+    const bool kindChanged =
+        m_giBVHUpdater && hardware != (std::dynamic_pointer_cast<bvh::BvhStrategy>(m_giBVHUpdater) == nullptr);
+    if (!isGlobalIlluminationWanted() || (!hardware && !canBuildSoftwareBVH()) || kindChanged) {
         stopGiBVHUpdater();
-    } else if (!m_giBVHUpdater) {
-        m_giBVHUpdater = startHardwareBVHUpdater("GI BVH updater", GiUpdaterVertexAttributes, GiUpdaterJobTag);
+    }
+    if (isGlobalIlluminationWanted() && (hardware || canBuildSoftwareBVH()) && !m_giBVHUpdater) {
         auto& scene = dynamic_cast<SceneRenderingManager&>(m_sceneRenderingManager);
-        m_giBVHUpdater->setBvhCullingParameterFunction(&bvh::BvhCullingParameters::GetGiBvhParametersForHWRT);
+        if (hardware) {
+            m_giBVHUpdater = startHardwareBVHUpdater("GI BVH updater", GiUpdaterVertexAttributes, GiUpdaterJobTag);
+            m_giBVHUpdater->setBvhCullingParameterFunction(&bvh::BvhCullingParameters::GetGiBvhParametersForHWRT);
+        } else {
+            m_giBVHUpdater = startSoftwareBVHUpdater("GI BVH updater", GiUpdaterVertexAttributes, GiUpdaterJobTag);
+            m_giBVHUpdater->setBvhCullingParameterFunction(&softwareGiParameters);
+        }
         // Its meshlets are chosen around the viewer: it follows the camera.
         m_giBVHUpdater->setCameraDependent(true);
         // It is built over those meshlets, and over the models that are taken whole (animated

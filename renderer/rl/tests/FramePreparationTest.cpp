@@ -77,6 +77,9 @@ protected:
         renderer->setPhysics(physicsWorld.get());
         renderer->setCaptureFrameSink(&capture);
         renderer->initialize({Size});
+        // The restarts of frame accumulation that global illumination asks for while its first
+        // structures are built are not what these cases watch.
+        renderer->setGlobalIllumination(false);
         camera = std::make_unique<::vistrel::control::CameraControl>(
             context->registry, [this] { return frameIndex; }, bounds);
         // The camera stands still: its last two frames saw the same.

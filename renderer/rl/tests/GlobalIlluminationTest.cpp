@@ -1,17 +1,19 @@
 // Global illumination: the GI render state (flush requests, their one-frame life, the GI mode's
-// say), the sun's change factor, the capture's sample counts and the filter's sample positions as
-// plain calculations; and on this machine's ray-tracing device, through the frame renderer, a
-// white floor beside a red wall in the sun: with global illumination on, the wall's bounced light
-// reddens the floor beside it and not the floor far from it, the accumulated light settles from
-// frame to frame, and switching it off again gives back the picture the renderer drew before;
-// with the sun behind the floor's plane, the sunlit wall lights the floor beside it by its bounced
-// light, also when the view does not show the wall; a polished floor reflects the red wall where its mirror image lies; the floor alone under
-// the open sky is as bright with the traced sky light as with the sky box's diffuse light it
-// stands in for. The detail level's GI mode keeps or drops the GI updater (a mode raised again
-// starts a fresh one, with no history) and, below its highest level, limits how far the rays
-// look. The GI structure is built over the meshlets its culler chooses around the viewer, which
-// have their lightmap coordinates by the time it is built, and again around a camera that moved
-// away. The validation layer stays silent.
+// say), the sun's change factor, the capture's sample counts, the filter's sample positions and the
+// software tracer's split of its rays into subpasses as plain calculations; and on this machine's
+// ray-tracing device, through the frame renderer, a white floor beside a red wall in the sun: with
+// global illumination on, the wall's bounced light reddens the floor beside it and not the floor
+// far from it, the accumulated light settles from frame to frame, and switching it off again gives
+// back the picture the renderer drew before; with the sun behind the floor's plane, the sunlit wall
+// lights the floor beside it by its bounced light, also when the view does not show the wall; a
+// polished floor reflects the red wall where its mirror image lies; the floor alone under the open
+// sky is as bright with the traced sky light as with the sky box's diffuse light it stands in for.
+// Those four hold for both kinds of tracer: the hardware one, and the software one (compute shaders
+// over the renderer's own hierarchy) that r_rtx 0 makes the renderer take. The detail level's GI
+// mode keeps or drops the GI updater (a mode raised again starts a fresh one, with no history) and,
+// below its highest level, limits how far the rays look. The GI structure is built over the
+// meshlets its culler chooses around the viewer, which have their lightmap coordinates by the time
+// it is built, and again around a camera that moved away. The validation layer stays silent.
 
 #include "RayTracingRendererTest.h"
 
@@ -19,7 +21,9 @@
 
 #include "rl/bvh/BvhMeshletInstance.h"
 #include "rl/bvh/VulkanRaytracingAccelerationStructureUpdateManager.h"
+#include "rl/bvh/BvhStrategy.h"
 #include "rl/gi/GIBase.h"
+#include "rl/gi/GISoftwareRaytracing.h"
 #include "rl/gi/hwrt/GIPathSpaceFiltering.h"
 #include "rl/gi/hwrt/GIVulkanRaytracing.h"
 #include "rl/settings/RenderSettings.h"
@@ -27,6 +31,8 @@
 #include <glm/geometric.hpp>
 
 #include <cmath>
+#include <cstring>
+#include <mutex>
 #include <numeric>
 #include <optional>
 
@@ -207,6 +213,121 @@ TEST(GiDiffuseSamples, TheCountFollowsCaptureDetailExposureAndState)
     }
 }
 
+TEST(GiSoftwareSubpasses, TheRaysOfADispatchAreBoundedAndTheGridSplitIntoSubpasses)
+{
+    using gi::GISoftwareRaytracing;
+    const struct {
+        float megaRays;
+        uint32_t raysPerPath;
+        glm::uvec2 grid;
+        uint32_t maxInvocations;
+        uint32_t subpasses;
+    } cases[] = {
+        {2.0f, 2, {1920, 1080}, 1000000, 3},
+        // 250000 / 3 = 83333, rounded up to the group size.
+        {0.25f, 3, {1920, 1080}, 83392, 25},
+        {2.0f, 4, {32, 32}, 500032, 1},
+        {2.0f, 0, {1, 1}, 2000000, 1},
+        {100.0f, 1, {0, 1080}, 100000000, 0},
+        {2.0f, 1, {1000, 2000}, 2000000, 1},
+        {2.0f, 1, {1000, 2001}, 2000000, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.megaRays << " " << c.raysPerPath << " " << c.grid.x << "x" << c.grid.y);
+        const uint32_t most = GISoftwareRaytracing::MaxNumberOfInvocationsPerSubpass(c.megaRays, c.raysPerPath);
+        EXPECT_EQ(most, c.maxInvocations);
+        EXPECT_EQ(most % GISoftwareRaytracing::PathtraceGroupSize, 0u);
+        EXPECT_EQ(GISoftwareRaytracing::RequiredNumberOfSubpasses(c.grid, most), c.subpasses);
+    }
+    EXPECT_EQ(GISoftwareRaytracing::ComputeShaderFor("Vistrel/GI/GiTrace.rgen"), "Vistrel/GI/GiTraceSoftware.glsl");
+}
+
+// A software updater that claims an uploaded structure and records the calls it would execute.
+class NoGpuJobs : public rhi::IJobScheduler {
+public:
+    std::future<Microseconds> enqueueUntimedJob(const Job&, std::string_view, unsigned long) override
+    {
+        throw JobAbortException();
+    }
+    std::pair<std::future<Microseconds>, std::shared_future<Microseconds>>
+    enqueueTimedJob(const Job&, std::string_view, std::optional<Microseconds>, unsigned long) override
+    {
+        throw JobAbortException();
+    }
+    void setJobsBlocked(unsigned long, bool) override {}
+};
+
+class RecordingStrategy : public bvh::BvhStrategy {
+public:
+    RecordingStrategy(rhi::RenderExecutor& executor, const CVarRegistry& registry, std::mutex& mutex, NoGpuJobs& jobs)
+        : BvhStrategy("Recording", nullptr, {}, executor, registry, 7, mutex, &jobs, 0x99)
+    {
+    }
+    bool isReadyForUse() const override { return true; }
+    bool hasValidAccelerationStructure(int) const override { return true; }
+    bool executeRaytracingCall(rhi::DrawCall& call, std::string_view shader, const rhi::shader::UberParams&, int,
+                               BvhInstance) override
+    {
+        shaders.emplace_back(shader);
+        calls.push_back(call);
+        return true;
+    }
+    std::vector<std::string> shaders;
+    std::vector<rhi::DrawCall> calls;
+};
+
+class TracingSoftwareGi : public gi::GISoftwareRaytracing {
+public:
+    using GISoftwareRaytracing::GISoftwareRaytracing;
+    using GISoftwareRaytracing::traceRays;
+};
+
+TEST_F(GiStateTest, TheSoftwareSubpassesCoverTheGridOnceInOrder)
+{
+    std::mutex mutex;
+    NoGpuJobs jobs;
+    auto strategy = std::make_shared<RecordingStrategy>(executor, registry, mutex, jobs);
+    TracingSoftwareGi software(executor, registry, nullptr, mode);
+    software.setBvhUpdater(strategy);
+    ASSERT_TRUE(software.isAccelerationStructureReady());
+    // 0.25 million rays of four a pixel: 62528 pixels a subpass.
+    registry.r_giPathTraceMaxMegaRayCount.set(0.25f, SignalingMode::Emit);
+    const glm::uvec2 grid(300, 500);
+    rhi::DrawCall call;
+    call.setupRaytracingDispatch(glm::uvec3(grid, 1), 1);
+    ASSERT_TRUE(software.traceRays(call, "Vistrel/GI/GiTrace.rgen", rhi::shader::UberParams()));
+    ASSERT_EQ(strategy->calls.size(), 3u);
+    uint32_t next = 0;
+    for (const rhi::DrawCall& subpass : strategy->calls) {
+        const rhi::ResourceEntry* entry = subpass.attachedResource("GiSubpassParams");
+        ASSERT_NE(entry, nullptr);
+        const auto* block = std::get_if<rhi::DataBlock<128>>(&entry->value);
+        ASSERT_NE(block, nullptr);
+        ASSERT_EQ(block->size, 16u);
+        uint32_t words[4];
+        std::memcpy(words, block->bytes(), sizeof(words));
+        EXPECT_EQ(words[0], next) << "each subpass starts where the one before ended";
+        EXPECT_LE(words[1], 62528u);
+        EXPECT_EQ(words[2], grid.x);
+        const auto* groups = std::get_if<rhi::ComputeDispatchWorkgroupsInfo>(&subpass.draw);
+        ASSERT_NE(groups, nullptr);
+        EXPECT_EQ(groups->groups, glm::uvec3((words[1] + 63) / 64, 1, 1));
+        next += words[1];
+    }
+    EXPECT_EQ(next, grid.x * grid.y) << "every pixel once";
+    EXPECT_EQ(strategy->shaders, std::vector<std::string>(3, "Vistrel/GI/GiTraceSoftware.glsl"));
+    EXPECT_EQ(software.getSubpassCount(), 3u);
+
+    // Without a ray-tracing dispatch there is nothing to split.
+    rhi::DrawCall compute;
+    compute.setupComputeDispatchGroups(glm::uvec3(1));
+    EXPECT_FALSE(software.traceRays(compute, "Vistrel/GI/GiTrace.rgen", rhi::shader::UberParams()));
+    // The hardware kind's updater is refused: no structure, nothing traced.
+    software.setBvhUpdater(nullptr);
+    EXPECT_FALSE(software.traceRays(call, "Vistrel/GI/GiTrace.rgen", rhi::shader::UberParams()));
+    EXPECT_EQ(strategy->calls.size(), 3u);
+}
+
 TEST(GiSamplePositions, TheGaussianTapsSumToOneAndTheUniformOnesWeighAlike)
 {
     const std::vector<gi::SamplePosition> svgf = GIBase::SvgfSamplePositions();
@@ -294,6 +415,10 @@ protected:
         timeOfDay = std::make_unique<world::TimeOfDay>(context->registry);
         timeOfDay->setSunVec(SunVector);
         sceneBounds = Aabb(glm::vec3(-2.0f, -2.0f, 0.0f), glm::vec3(2.0f, 2.0f, 1.0f));
+        if (softwareKind()) {
+            // A device that does not ray-trace in hardware as far as the renderer knows.
+            context->registry.r_rtx.set(0, SignalingMode::Emit);
+        }
         makeRenderer();
         // The cases draw their picture without GI first.
         allowedByDefault = renderer->isGlobalIlluminationOn();
@@ -308,6 +433,8 @@ protected:
     }
 
     virtual const char* floorMaterial() const { return "GiWhite"; }
+    // Whether the renderer is to take the software kind of tracer.
+    virtual bool softwareKind() const { return false; }
     virtual bool wallStands() const { return true; }
     std::vector<glm::vec4> lightBuffer() { return readColours(renderer->getRenderInstance(0).getLightBuffer()); }
     void frames(int count)
@@ -342,6 +469,8 @@ protected:
             frame();
             const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
             if (gi && gi->getDiffuseDispatchCount() > 0) {
+                EXPECT_EQ(gi->rayTracingMode(),
+                          softwareKind() ? GIBase::SoftwareRayTracing : GIBase::HardwareRayTracing);
                 return true;
             }
         }
@@ -355,7 +484,31 @@ protected:
     const world::EntityId Wall{world::EntityIDType::Api, 62, 1};
 };
 
-TEST_F(GlobalIlluminationTest, TheRedWallBleedsOntoTheWhiteFloorBesideIt)
+// The cases that hold for both kinds of tracer: the hardware one and the compute shaders over the
+// renderer's own hierarchy.
+enum class TracerKind { Hardware, Software };
+
+template <typename Fixture>
+class BothTracers : public Fixture, public ::testing::WithParamInterface<TracerKind> {
+protected:
+    bool softwareKind() const override { return this->GetParam() == TracerKind::Software; }
+};
+
+void PrintTo(TracerKind kind, std::ostream* out)
+{
+    *out << (kind == TracerKind::Software ? "software" : "hardware");
+}
+
+std::string tracerName(const ::testing::TestParamInfo<TracerKind>& info)
+{
+    return info.param == TracerKind::Software ? "Software" : "Hardware";
+}
+
+using GlobalIlluminationTracerTest = BothTracers<GlobalIlluminationTest>;
+INSTANTIATE_TEST_SUITE_P(Tracers, GlobalIlluminationTracerTest,
+                         ::testing::Values(TracerKind::Hardware, TracerKind::Software), tracerName);
+
+TEST_P(GlobalIlluminationTracerTest, TheRedWallBleedsOntoTheWhiteFloorBesideIt)
 {
     for (int i = 0; i < 4; ++i) {
         frame();
@@ -380,7 +533,7 @@ TEST_F(GlobalIlluminationTest, TheRedWallBleedsOntoTheWhiteFloorBesideIt)
     EXPECT_EQ(validationErrors(), "");
 }
 
-TEST_F(GlobalIlluminationTest, AFloorTurnedAwayFromTheSunIsLitByTheSunlitWallBesideIt)
+TEST_P(GlobalIlluminationTracerTest, AFloorTurnedAwayFromTheSunIsLitByTheSunlitWallBesideIt)
 {
     // The sun from behind the floor's plane: only the wall's face takes its light.
     timeOfDay->setSunVec(glm::vec3(-1.0f, 0.3f, -0.3f));
@@ -401,7 +554,7 @@ TEST_F(GlobalIlluminationTest, AFloorTurnedAwayFromTheSunIsLitByTheSunlitWallBes
     EXPECT_EQ(validationErrors(), "");
 }
 
-TEST_F(GlobalIlluminationTest, ASunlitWallOutOfTheViewStillLightsTheFloorBesideIt)
+TEST_P(GlobalIlluminationTracerTest, ASunlitWallOutOfTheViewStillLightsTheFloorBesideIt)
 {
     // The sun on the floor and the wall's face, and a camera over the floor's left part that sees
     // neither the wall nor its light: the rays that hit it find nothing of it in the last frame
@@ -549,6 +702,34 @@ TEST_F(GlobalIlluminationTest, SwitchedOffAgainThePictureIsTheOneBefore)
     EXPECT_LT(glm::length(after - before), 0.01f * glm::length(before))
         << before.r << " " << before.g << " " << after.r << " " << after.g;
     EXPECT_GT(glm::length(traced - before), 0.05f * glm::length(before)) << "the traced picture differed";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(GlobalIlluminationTest, RtxChoosesTheKindOfTracerWithinTheFrameAndAFreshOneStartsWithoutHistory)
+{
+    ASSERT_TRUE(framesUntilTraced());
+    const struct {
+        int rtx;
+        int mode;
+    } steps[] = {{0, GIBase::SoftwareRayTracing}, {1, GIBase::HardwareRayTracing}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.rtx);
+        context->registry.r_rtx.set(step.rtx, SignalingMode::Emit);
+        frame();
+        const auto& updater = renderer->getGiBVHUpdater();
+        ASSERT_NE(updater, nullptr);
+        EXPECT_EQ(dynamic_cast<const bvh::BvhStrategy*>(updater.get()) != nullptr,
+                  step.mode == GIBase::SoftwareRayTracing);
+        const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
+        ASSERT_NE(gi, nullptr);
+        EXPECT_EQ(gi->rayTracingMode(), step.mode);
+        EXPECT_LE(gi->getDiffuseDispatchCount(), 1u) << "a fresh pipeline";
+        ASSERT_TRUE(framesUntilBuilt(true));
+        for (int i = 0; i < 8; ++i) {
+            frame();
+        }
+        EXPECT_GT(renderer->getRenderInstance(0).getGI()->getDiffuseDispatchCount(), 0u);
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -716,7 +897,11 @@ const OpenSkyCase OpenSkyCases[] = {
     {"TheFullAmount", 1.0f},
 };
 
-TEST_F(GlobalIlluminationOpenSkyTest, TheTracedSkyLightIsTheSkyBoxsDiffuseLight)
+using GlobalIlluminationOpenSkyTracerTest = BothTracers<GlobalIlluminationOpenSkyTest>;
+INSTANTIATE_TEST_SUITE_P(Tracers, GlobalIlluminationOpenSkyTracerTest,
+                         ::testing::Values(TracerKind::Hardware, TracerKind::Software), tracerName);
+
+TEST_P(GlobalIlluminationOpenSkyTracerTest, TheTracedSkyLightIsTheSkyBoxsDiffuseLight)
 {
     // The sun behind the floor's plane: only the sky lights it, and nothing stands on it, so every
     // ray sees the sky; with GI the floor must be as bright as the sky box's diffuse light makes
@@ -775,7 +960,11 @@ protected:
     const char* floorMaterial() const override { return "GiMirror"; }
 };
 
-TEST_F(GlobalIlluminationMirrorTest, APolishedFloorReflectsTheRedWallWhereItsMirrorImageLies)
+using GlobalIlluminationMirrorTracerTest = BothTracers<GlobalIlluminationMirrorTest>;
+INSTANTIATE_TEST_SUITE_P(Tracers, GlobalIlluminationMirrorTracerTest,
+                         ::testing::Values(TracerKind::Hardware, TracerKind::Software), tracerName);
+
+TEST_P(GlobalIlluminationMirrorTracerTest, APolishedFloorReflectsTheRedWallWhereItsMirrorImageLies)
 {
     std::vector<glm::vec4> without;
     std::vector<glm::vec4> with;

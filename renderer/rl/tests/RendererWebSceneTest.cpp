@@ -214,6 +214,9 @@ protected:
     {
         Renderer renderer(context->registry, context->errorState, context->filesystem, *mode, *scene, *timeOfDay,
                           scene->getGlobalBoundingBox(), m_allocator, executor(), NdcConverter::VULKAN);
+        // The web path traces no indirect light: the desktop picture it is held against leaves it
+        // out too.
+        renderer.setGlobalIllumination(false);
         return finalImage(renderer);
     }
     static world::MaterialParams grey()

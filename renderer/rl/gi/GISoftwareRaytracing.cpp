@@ -1,0 +1,118 @@
+#include "rl/gi/GISoftwareRaytracing.h"
+
+#include "rl/bvh/BvhStrategy.h"
+
+#include "cvars/CVarRegistry.h"
+#include "rhi/DrawCall.h"
+#include "rhi/TypedBuffers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vistrel::renderer::rl::gi {
+
+namespace {
+
+using BvhInstance = bvh::AccelerationStructureUpdaterBase::BvhInstance;
+
+// "GiSubpassParams" (std140): the subpass's first pixel and pixel count, the grid's width and the
+// tree's root.
+struct GiSubpassParams {
+    uint32_t first = 0;
+    uint32_t count = 0;
+    uint32_t width = 1;
+    uint32_t root = 0;
+};
+static_assert(sizeof(GiSubpassParams) == 16);
+
+} // namespace
+
+GISoftwareRaytracing::~GISoftwareRaytracing() = default;
+
+void GISoftwareRaytracing::setBvhUpdater(const std::shared_ptr<bvh::AccelerationStructureUpdaterBase>& updater)
+{
+    auto software = std::dynamic_pointer_cast<bvh::BvhStrategy>(updater);
+    if (software == m_bvh) {
+        return;
+    }
+    m_bvh = std::move(software);
+    onFlushGIRequest(GiSceneChanged);
+}
+
+bool GISoftwareRaytracing::isAccelerationStructureReady()
+{
+    return m_bvh && m_bvh->isReadyForUse() && m_bvh->hasValidAccelerationStructure(int(BvhInstance::Primary));
+}
+
+uint32_t GISoftwareRaytracing::MaxNumberOfInvocationsPerSubpass(float megaRays, uint32_t raysPerPath)
+{
+    const double rays = std::clamp(std::floor(double(megaRays) * 1.0e6), 0.0, 4294967295.0);
+    const uint64_t perPath = uint64_t(uint32_t(rays)) / std::max(raysPerPath, 1u);
+    const uint64_t rounded = (perPath + PathtraceGroupSize - 1) / PathtraceGroupSize * PathtraceGroupSize;
+    return uint32_t(std::min<uint64_t>(rounded, 4294967232u));
+}
+
+uint32_t GISoftwareRaytracing::RequiredNumberOfSubpasses(glm::uvec2 grid, uint32_t maxInvocations)
+{
+    const uint64_t pixels = uint64_t(grid.x) * grid.y;
+    if (pixels == 0) {
+        return 0;
+    }
+    const uint64_t each = std::max(maxInvocations, PathtraceGroupSize);
+    return uint32_t((pixels + each - 1) / each);
+}
+
+uint32_t GISoftwareRaytracing::getMaxNumberOfInvocationsPerSubpass(uint32_t raysPerPath) const
+{
+    return MaxNumberOfInvocationsPerSubpass(registry.r_giPathTraceMaxMegaRayCount.value, raysPerPath);
+}
+
+uint32_t GISoftwareRaytracing::getRequiredNumberOfSubpasses(glm::uvec2 grid, uint32_t raysPerPath) const
+{
+    return RequiredNumberOfSubpasses(grid, getMaxNumberOfInvocationsPerSubpass(raysPerPath));
+}
+
+std::string GISoftwareRaytracing::ComputeShaderFor(std::string_view shader)
+{
+    constexpr std::string_view RayGeneration = ".rgen";
+    if (shader.size() > RayGeneration.size() && shader.ends_with(RayGeneration)) {
+        shader.remove_suffix(RayGeneration.size());
+    }
+    return std::string(shader) + "Software.glsl";
+}
+
+bool GISoftwareRaytracing::traceRays(rhi::DrawCall& call, std::string_view shader,
+                                     const rhi::shader::UberParams& params)
+{
+    const auto* dispatch = std::get_if<rhi::RaytracingDispatchInfo>(&call.draw);
+    if (!dispatch || !isAccelerationStructureReady()) {
+        return false;
+    }
+    const glm::uvec2 grid(dispatch->size);
+    const uint32_t subpasses = getRequiredNumberOfSubpasses(grid, RaysPerPath);
+    if (subpasses == 0) {
+        return false;
+    }
+    const uint32_t each = std::max(getMaxNumberOfInvocationsPerSubpass(RaysPerPath), PathtraceGroupSize);
+    const uint64_t pixels = uint64_t(grid.x) * grid.y;
+    const std::string compute = ComputeShaderFor(shader);
+    for (uint32_t i = 0; i < subpasses; ++i) {
+        GiSubpassParams block;
+        block.first = i * each;
+        block.count = uint32_t(std::min<uint64_t>(each, pixels - block.first));
+        block.width = std::max(grid.x, 1u);
+        block.root = m_bvh->getNodeSet(BvhInstance::Primary).root;
+        rhi::DrawCall subpass = call.shallowCopy();
+        // The shader's work groups are PathtraceGroupSize wide.
+        subpass.setupComputeDispatchGroups(
+            glm::uvec3((block.count + PathtraceGroupSize - 1) / PathtraceGroupSize, 1, 1));
+        subpass.attachResource("GiSubpassParams", rhi::DataBlock<128>::fromValue(block));
+        if (!m_bvh->executeRaytracingCall(subpass, compute, params, 0, BvhInstance::Primary)) {
+            return false;
+        }
+        ++m_subpasses;
+    }
+    return true;
+}
+
+} // namespace vistrel::renderer::rl::gi

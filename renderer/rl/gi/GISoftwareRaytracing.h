@@ -1,0 +1,62 @@
+#pragma once
+
+// The software ray-tracing back end of the GI pipeline: its rays run in compute shaders against
+// the hierarchy a software updater (bvh::BvhStrategy) uploads, on any device. Each trace is split
+// into subpasses of at most getMaxNumberOfInvocationsPerSubpass pixels (bounded by
+// r_giPathTraceMaxMegaRayCount million rays, a pixel's path taking up to RaysPerPath of them), each
+// its own dispatch, so that no single dispatch runs long enough to stall the device. Other
+// updaters are refused (the back end then has none and traces nothing). A new updater resets the
+// history as a scene change does. Render thread only.
+
+#include "rl/gi/GIBase.h"
+
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace vistrel::renderer::rl::bvh {
+class BvhStrategy;
+}
+
+namespace vistrel::renderer::rl::gi {
+
+class GISoftwareRaytracing : public GIBase {
+public:
+    // Invocations of a work group.
+    static constexpr uint32_t PathtraceGroupSize = 64;
+    // The rays one pixel's trace takes at most: the ray itself, two beside it for the normal of a
+    // surface the last frame did not show, and one towards the sun.
+    static constexpr uint32_t RaysPerPath = 4;
+
+    using GIBase::GIBase;
+    ~GISoftwareRaytracing() override;
+
+    void setBvhUpdater(const std::shared_ptr<bvh::AccelerationStructureUpdaterBase>& updater) override;
+    bool isAccelerationStructureReady() override;
+    int rayTracingMode() const override { return SoftwareRayTracing; }
+    const std::shared_ptr<bvh::BvhStrategy>& getBvh() const noexcept { return m_bvh; }
+
+    // (r_giPathTraceMaxMegaRayCount x 10^6, truncated) / raysPerPath, rounded up to a multiple
+    // of the group size (0 stays 0; no rays per path count as one).
+    static uint32_t MaxNumberOfInvocationsPerSubpass(float megaRays, uint32_t raysPerPath);
+    // The subpasses a grid takes: at least one for a non-empty grid.
+    static uint32_t RequiredNumberOfSubpasses(glm::uvec2 grid, uint32_t maxInvocations);
+    uint32_t getMaxNumberOfInvocationsPerSubpass(uint32_t raysPerPath) const;
+    uint32_t getRequiredNumberOfSubpasses(glm::uvec2 grid, uint32_t raysPerPath) const;
+    // The compute shader that does what the ray-generation shader `shader` does ("X.rgen" becomes
+    // "XSoftware.glsl").
+    static std::string ComputeShaderFor(std::string_view shader);
+    // Subpasses dispatched so far.
+    uint64_t getSubpassCount() const noexcept { return m_subpasses; }
+
+protected:
+    bool traceRays(rhi::DrawCall& call, std::string_view shader, const rhi::shader::UberParams& params) override;
+
+private:
+    std::shared_ptr<bvh::BvhStrategy> m_bvh;
+    uint64_t m_subpasses = 0;
+};
+
+} // namespace vistrel::renderer::rl::gi

@@ -1,0 +1,316 @@
+// What both kinds of GI trace share: the diffuse indirect light (with SPECULAR the reflection) of every G-buffer pixel, traced
+// against the scene and accumulated over frames into the ray cache "RayCache" (rgb:
+// the mean incoming radiance of the cosine-weighted hemisphere around the surface normal, a: the
+// number of samples in the mean).
+//
+// History: the pixel's surface is carried into the previous frame's view ("HistoryBuffer", the
+// previous cache, with "HistoryDistance", the previous view's distances to its surfaces); it
+// survives when the distance found there matches the surface's own, weighted by historyWeight
+// (0 drops it) and capped at maxHistory samples.
+// A new sample: one ray per pixel. A miss sees the sky box ("SkyboxShading", its sharp level)
+// in the units of the sky box's own diffuse light: the image-based light amount taken relative
+// to its default, as the sky box's lighting takes it, so that under an open sky the traced light
+// equals the sky box's diffuse light it stands in for. A hit takes the light that the previous
+// frame's lit scene ("LastScene") shows at the hit point when that point was visible there (its
+// distance to the previous eye matches the stored one), which brings sunlight, artificial light
+// and earlier bounces. A hit hidden from the previous view is shaded as a surface of the normal
+// that two more rays beside the first find (the plane through the three hits), whose albedo is
+// the view's mean diffuse albedo ("AlbedoTex", the G-buffer's, at 4 x 4 points of the view: what
+// the view does not show is taken to be made like what it shows): the sky's diffuse light around
+// that normal and, where a ray towards the sun finds it free, the sunlight ("sunColor", as the
+// sunlight pass takes it) at the cosine between the sun and that normal.
+// "Distance" receives this view's distance to each pixel's surface (0 without geometry), the
+// next frame's "HistoryDistance".
+// SPECULAR traces the reflection instead: the ray leaves along the view direction mirrored about
+// a GGX-distributed normal of the surface's roughness (the roughness in the normal word), and the
+// sky box's level follows the roughness; the cache holds the mean reflected radiance.
+// PATH_SPACE_FILTERING (the path-space filtering map bound) stores the light of each hit shaded
+// as hidden from the previous view by its cell of path space and takes the cell's mean instead,
+// so that the paths through one cell share their samples (PSF_SKIP_WRITE: only reads).
+// The including shader defines the two queries over the scene before it includes this file:
+//   float traceClosest(vec3 origin, vec3 direction, float range): the distance along the
+//     (normalised) direction to the nearest surface within range, -1 when there is none;
+//   bool traceOccluded(vec3 origin, vec3 direction, float range): whether any surface lies within
+//     range;
+// and calls tracePixel for each pixel of the shaded part. Binding 9 is the including shader's.
+#if defined(PATH_SPACE_FILTERING)
+#include "PathSpaceFiltering.glsl"
+#endif
+#include "../Frame/GBufferEncoding.glsl"
+#include "../Sky/Circumsolar.glsl"
+
+layout(set = 0, binding = 0, rgba32f) uniform writeonly image2D RayCache;
+layout(set = 0, binding = 1, r32f) uniform writeonly image2D Distance;
+layout(set = 0, binding = 2) uniform usampler2D GbufferDepthNormals;
+layout(set = 0, binding = 3) uniform usampler2D GeometricNormals;
+layout(set = 0, binding = 4) uniform sampler2D HistoryBuffer;
+layout(set = 0, binding = 5) uniform sampler2D HistoryDistance;
+layout(set = 0, binding = 6) uniform sampler2D LastScene;
+layout(set = 0, binding = 7) uniform samplerCube SkyboxShading;
+layout(std140, set = 0, binding = 8) uniform GiTraceParamsBlock
+{
+    mat4 inverseView;
+    mat4 lastView;
+    vec4 xyToPos;
+    vec4 lastXyToPos;
+    vec4 lastEye;
+    // This view's shaded size (xy) and the previous view's (zw): a subsampled frame shades the
+    // part of each target at its origin.
+    vec4 shadingResolution;
+    vec2 depthToPos;
+    float historyWeight;
+    float maxHistory;
+    uint randomSeed;
+    int projectionType;
+    int lastProjectionType;
+    int hasHistory;
+    int hasLastScene;
+    float iblAmount;
+    float ambientAmount;
+    float skyLevel;
+    // How far a ray looks for a surface (the detail level's GI mode limits it); a ray that finds
+    // none within it sees the sky.
+    float rayRange;
+    // The sun's light on a surface facing it (rgb) and the world's direction to the sun (xyz).
+    vec4 sunColor;
+    vec4 sunDirection;
+} GiTraceParams;
+layout(set = 0, binding = 10) uniform usampler2D AlbedoTex;
+
+const float Pi = 3.14159265;
+const float FarRay = 1.0e6;
+// The level of the sky box that holds its cosine-weighted mean radiance.
+const float DiffuseLevel = 6.0;
+// The last of the sky box's levels pre-filtered for a roughness of level / 5.
+const float RoughestLevel = 5.0;
+
+uint hash(uint x)
+{
+    x ^= x >> 16;
+    x *= 0x7feb352du;
+    x ^= x >> 15;
+    x *= 0x846ca68bu;
+    x ^= x >> 16;
+    return x;
+}
+
+float random01(inout uint state)
+{
+    state = hash(state);
+    return (float(state >> 8) + 0.5) / 16777216.0;
+}
+
+// A direction of the hemisphere around n, its density proportional to the cosine.
+vec3 cosineDirection(vec3 n, vec2 u)
+{
+    vec3 t = abs(n.y) < 0.99 ? normalize(cross(n, vec3(0.0, 1.0, 0.0))) : normalize(cross(n, vec3(1.0, 0.0, 0.0)));
+    vec3 b = cross(n, t);
+    float r = sqrt(u.x);
+    float phi = 2.0 * Pi * u.y;
+    return normalize(t * (r * cos(phi)) + b * (r * sin(phi)) + n * sqrt(max(1.0 - u.x, 0.0)));
+}
+
+// A normal of the GGX distribution of width alpha around n (alpha = roughness squared).
+vec3 ggxNormal(vec3 n, float alpha, vec2 u)
+{
+    vec3 t = abs(n.y) < 0.99 ? normalize(cross(n, vec3(0.0, 1.0, 0.0))) : normalize(cross(n, vec3(1.0, 0.0, 0.0)));
+    vec3 b = cross(n, t);
+    float cosTheta = sqrt(max((1.0 - u.x) / (1.0 + (alpha * alpha - 1.0) * u.x), 0.0));
+    float sinTheta = sqrt(max(1.0 - cosTheta * cosTheta, 0.0));
+    float phi = 2.0 * Pi * u.y;
+    return normalize(t * (sinTheta * cos(phi)) + b * (sinTheta * sin(phi)) + n * cosTheta);
+}
+
+// Where a world position lies in the previous view: its pixel in the previous view's shaded part
+// and its coordinate over the whole view (rows from the bottom); false behind that view or outside
+// it.
+bool previousPixel(vec3 position, out ivec2 pixel, out vec2 viewUv)
+{
+    vec3 v = (GiTraceParams.lastView * vec4(position, 1.0)).xyz;
+    if (v.z >= 0.0 && GiTraceParams.lastProjectionType != 1) {
+        return false;
+    }
+    vec2 xy = GiTraceParams.lastProjectionType == 1 ? v.xy : v.xy / -v.z;
+    vec2 uv = (xy - GiTraceParams.lastXyToPos.zw) / GiTraceParams.lastXyToPos.xy;
+    uv.y = 1.0 - uv.y;
+    if (any(lessThan(uv, vec2(0.0))) || any(greaterThanEqual(uv, vec2(1.0)))) {
+        return false;
+    }
+    viewUv = uv;
+    pixel = ivec2(uv * max(GiTraceParams.shadingResolution.zw, vec2(1.0)));
+    return true;
+}
+
+// The mean diffuse albedo (what the metalness leaves) of the view's surfaces at 4 x 4 points
+// spread over its shaded part; white where the points find no surface.
+vec3 viewAlbedo(vec2 shading)
+{
+    vec3 sum = vec3(0.0);
+    float count = 0.0;
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            ivec2 at = ivec2((vec2(x, y) + 0.5) * 0.25 * shading);
+            if (uintBitsToFloat(texelFetch(GbufferDepthNormals, at, 0).r) > 0.0) {
+                uint word = texelFetch(AlbedoTex, at, 0).r;
+                sum += decodeAlbedo(word) * (1.0 - decodeMetalness(word));
+                count += 1.0;
+            }
+        }
+    }
+    return count > 0.0 ? sum / count : vec3(1.0);
+}
+
+// The closest hit along a ray; false when it finds none.
+bool closestHit(vec3 origin, vec3 direction, out vec3 hit)
+{
+    float distance = traceClosest(origin, direction, FarRay);
+    hit = origin + direction * distance;
+    return distance >= 0.0;
+}
+
+// The normal of the surface a ray from `origin` along `direction` hit at `hit`, turned towards
+// the ray: the plane through that hit and the hits of two rays from the same origin a little
+// beside it. Where they do not lie on one plane with it (an edge, a miss) the surface is taken to
+// face the ray.
+vec3 hitNormal(vec3 origin, vec3 direction, vec3 hit)
+{
+    vec3 t = abs(direction.y) < 0.99 ? normalize(cross(direction, vec3(0.0, 1.0, 0.0)))
+                                     : normalize(cross(direction, vec3(1.0, 0.0, 0.0)));
+    vec3 b = cross(direction, t);
+    const float Spread = 0.01;
+    vec3 first;
+    vec3 second;
+    if (!closestHit(origin, normalize(direction + t * Spread), first)
+        || !closestHit(origin, normalize(direction + b * Spread), second)) {
+        return -direction;
+    }
+    float distance = length(hit - origin);
+    vec3 n = cross(first - hit, second - hit);
+    // Neighbours much further or nearer than the spread lie on another surface.
+    float apart = max(length(first - hit), length(second - hit));
+    if (dot(n, n) <= 0.0 || apart > 20.0 * Spread * distance) {
+        return -direction;
+    }
+    n = normalize(n);
+    return dot(n, direction) > 0.0 ? -n : n;
+}
+
+// The light a surface hidden from the previous view sends back along a ray from `origin` along
+// `direction` that hit it at `hit`: its albedo unknown, it is taken to be the view's mean albedo.
+// It sees the sky's diffuse light around its normal and, unless a ray finds something between it
+// and the sun, the sunlight.
+vec3 hiddenHitRadiance(vec3 origin, vec3 hit, vec3 direction, float offset, float skyAmount, vec2 shading)
+{
+    vec3 facing = hitNormal(origin, direction, hit);
+    vec3 light = textureLod(SkyboxShading, facing, DiffuseLevel).rgb * skyAmount;
+    vec3 sun = GiTraceParams.sunDirection.xyz;
+    float cosine = dot(facing, sun);
+    if (cosine > 0.0 && dot(GiTraceParams.sunColor.rgb, vec3(1.0)) > 0.0) {
+        if (!traceOccluded(hit + facing * offset, sun, FarRay)) {
+            light += GiTraceParams.sunColor.rgb * cosine;
+        }
+    }
+    return light * viewAlbedo(shading);
+}
+
+bool sameDistance(float stored, float expected)
+{
+    return stored > 0.0 && abs(stored - expected) <= 0.03 * expected + 0.02;
+}
+
+void tracePixel(ivec2 pixel)
+{
+    vec2 shading = max(GiTraceParams.shadingResolution.xy, vec2(1.0));
+    uvec2 depthNormal = texelFetch(GbufferDepthNormals, pixel, 0).rg;
+    float depth = uintBitsToFloat(depthNormal.x);
+    if (depth <= 0.0) {
+        imageStore(RayCache, pixel, vec4(0.0));
+        imageStore(Distance, pixel, vec4(0.0));
+        return;
+    }
+    vec2 uv = (vec2(pixel) + 0.5) / shading;
+    uv.y = 1.0 - uv.y;
+    vec2 xy = uv * GiTraceParams.xyToPos.xy + GiTraceParams.xyToPos.zw;
+    vec3 viewPosition;
+    if (GiTraceParams.projectionType == 1) {
+        viewPosition = vec3(xy, -(GiTraceParams.depthToPos.x + GiTraceParams.depthToPos.y * depth));
+    } else {
+        float linear = GiTraceParams.depthToPos.x / max(depth + GiTraceParams.depthToPos.y, 1e-30);
+        viewPosition = vec3(xy * linear, -linear);
+    }
+    vec3 position = (GiTraceParams.inverseView * vec4(viewPosition, 1.0)).xyz;
+    vec3 eye = GiTraceParams.inverseView[3].xyz;
+    vec3 normal = decodeNormalWord(depthNormal.y);
+    vec3 geometricNormal = decodeNormalWord(texelFetch(GeometricNormals, pixel, 0).r);
+    if (dot(geometricNormal, normal) < 0.0) {
+        geometricNormal = -geometricNormal;
+    }
+
+    // The history this surface left in the previous frame.
+    vec4 history = vec4(0.0);
+    if (GiTraceParams.hasHistory != 0 && GiTraceParams.historyWeight > 0.0) {
+        ivec2 last;
+        vec2 lastUv;
+        if (previousPixel(position, last, lastUv)
+            && sameDistance(texelFetch(HistoryDistance, last, 0).r, length(position - GiTraceParams.lastEye.xyz))) {
+            history = texelFetch(HistoryBuffer, last, 0);
+            history.a = min(history.a, GiTraceParams.maxHistory) * GiTraceParams.historyWeight;
+        }
+    }
+
+    uint state = hash(uint(pixel.x) * 1973u + uint(pixel.y) * 9277u + GiTraceParams.randomSeed * 26699u);
+#if defined(SPECULAR)
+    float roughness = clamp(decodeNormalWordValue(depthNormal.y), 0.0, 1.0);
+    vec3 view = normalize(eye - position);
+    vec3 direction = reflect(-view, ggxNormal(normal, roughness * roughness, vec2(random01(state), random01(state))));
+    if (dot(direction, geometricNormal) <= 0.0) {
+        direction = reflect(-view, normal);
+    }
+    float skyLevel = max(GiTraceParams.skyLevel, roughness * RoughestLevel);
+#else
+    vec3 direction = cosineDirection(normal, vec2(random01(state), random01(state)));
+    if (dot(direction, geometricNormal) <= 0.0) {
+        direction = reflect(direction, geometricNormal);
+    }
+    float skyLevel = GiTraceParams.skyLevel;
+#endif
+    float offset = 1e-3 * (1.0 + length(position - eye));
+    vec3 origin = position + geometricNormal * offset;
+    float rayLength = traceClosest(origin, direction, clamp(GiTraceParams.rayRange, 1e-3, FarRay));
+
+    // The sky box's light relative to the amount's default, as the sky box's lighting takes it.
+    float skyAmount = GiTraceParams.iblAmount / SkyLightDefaultAmount;
+    vec3 radiance;
+    if (rayLength < 0.0) {
+        radiance = textureLod(SkyboxShading, direction, skyLevel).rgb * skyAmount;
+    } else {
+        vec3 hit = origin + direction * rayLength;
+        ivec2 seen;
+        vec2 sceneUv;
+        bool visible = GiTraceParams.hasLastScene != 0 && GiTraceParams.hasHistory != 0
+                       && previousPixel(hit, seen, sceneUv)
+                       && sameDistance(texelFetch(HistoryDistance, seen, 0).r, length(hit - GiTraceParams.lastEye.xyz));
+        if (visible) {
+            // The lit scene covers the whole view at the output resolution.
+            radiance = textureLod(LastScene, sceneUv, 0.0).rgb;
+        } else {
+            radiance = hiddenHitRadiance(origin, hit, direction, offset, skyAmount, shading);
+#if defined(PATH_SPACE_FILTERING)
+            // The paths that find the same cell of path space share their samples.
+            vec3 facing = hitNormal(origin, direction, hit);
+            float seenFrom = length(hit - eye);
+#if !defined(PSF_SKIP_WRITE)
+            psfInsert(hit, facing, seenFrom, clamp(radiance, vec3(0.0), vec3(65000.0)));
+#endif
+            vec4 cellMean = psfLookup(hit, facing, seenFrom);
+            radiance = cellMean.a > 0.0 ? cellMean.rgb : radiance;
+#endif
+        }
+    }
+    // Half-float light buffers can hold infinities; they must not enter the mean.
+    radiance = clamp(radiance, vec3(0.0), vec3(65000.0));
+
+    float count = history.a + 1.0;
+    imageStore(RayCache, pixel, vec4((history.rgb * history.a + radiance) / count, count));
+    imageStore(Distance, pixel, vec4(length(position - eye)));
+}
