@@ -224,7 +224,7 @@ RenderGiResult GIBase::renderGI(const GiFrameInputs& inputs)
 
 int GIBase::DiffuseSampleCount(const CVarRegistry& registry, settings::QualityState quality,
                                settings::DenoiserConfig denoiser, std::optional<float> exposure, GiRenderState state,
-                               int captureFrames)
+                               int captureFrames, int captureFrame)
 {
     if (quality != settings::QualityState::HQ_CAPTURING || denoiser != settings::DenoiserConfig::OFF) {
         return 1;
@@ -239,9 +239,14 @@ int GIBase::DiffuseSampleCount(const CVarRegistry& registry, settings::QualitySt
         samples = std::min(samples, 4);
     }
     if (captureFrames > 0) {
+        if (captureFrame < 0) {
+            return 1;
+        }
         // The ray cache accumulates over the capture's frames: each traces its share, and no more
         // than a frame after a scene change does, so that no frame stalls the device.
-        samples = std::min((samples + captureFrames - 1) / captureFrames, MaxCaptureFrameSamples);
+        const int64_t frame = captureFrame;
+        const int64_t share = (frame + 1) * samples / captureFrames - frame * samples / captureFrames;
+        samples = int(std::min<int64_t>(share, MaxCaptureFrameSamples));
     }
     return std::max(samples, 1);
 }
@@ -251,9 +256,15 @@ bool GIBase::diffusePass(const GiFrameInputs& inputs)
     const GBuffer& gBuffer = *inputs.gBuffer;
     const bool reset = registry.r_giRecalculateDiffuse.value || m_renderState > GiSteady
                        || m_renderingMode.isFirstCapturingConvergenceFrame();
+    // A capture's frames before its convergence starts are dropped by the first convergence frame.
+    const RenderingMode::FrameAccumulationState accumulation = m_renderingMode.getFrameAccumulationState();
+    const bool beforeConvergence = settings::rollingAverageConverganceEnabled(registry)
+                                   && (accumulation == RenderingMode::FrameAccumulationState::RESTARTED
+                                       || accumulation == RenderingMode::FrameAccumulationState::INTERRUPTED);
     const int samples =
         DiffuseSampleCount(registry, m_renderingMode.getQualityState(), m_denoiserConfig, inputs.exposure,
-                           m_renderState, std::max(settings::getNumberOfConvergenceFrames(registry, 1.0f), 1));
+                           m_renderState, std::max(settings::getNumberOfConvergenceFrames(registry, 1.0f), 1),
+                           beforeConvergence ? BeforeConvergence : int(m_renderingMode.currentFrameSampleIndex()));
     const float weight = reset ? 0.0f : m_sunlightChangeFactor;
     rhi::RenderTarget fresh = requestTarget(gBuffer, "GiSurfaceDistance", rhi::TextureFormat::R_32F);
     if (!traceSample(inputs, *inputs.lastCamera, weight, 0, fresh, TracedPass::Diffuse)) {

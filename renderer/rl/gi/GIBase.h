@@ -167,15 +167,18 @@ public:
     // capture's count (r_giSppDiffuseQuality by the detail level), fewer at a low exposure (the
     // share (exposure / r_giSppExposureMax)^r_giSppExposurePow) and at most 4 after a scene change
     // or flush. That count is the whole capture's: the ray cache keeps every sample of a
-    // capture's `captureFrames` convergence frames, so each of them traces its share of the count
-    // (rounded up), at most MaxCaptureFrameSamples; a capture costs about as many rays as its
-    // count, not its count times its frames, and no frame of it more than a few. Without
-    // `captureFrames` (0) the answer is the whole count. Never 0: a dark capture still traces one
-    // sample.
+    // capture's `captureFrames` convergence frames, so they share it out: convergence frame
+    // `captureFrame` (from 0) traces floor((k + 1) n / N) - floor(k n / N) of the n samples, so
+    // that N frames trace n in all, at most MaxCaptureFrameSamples each; no frame of a capture
+    // costs more than a few. A capture frame before its convergence starts (`captureFrame`
+    // BeforeConvergence) traces one: the first convergence frame drops its history. Without
+    // `captureFrames` (0) the answer is the whole count. Never 0: a dark capture still traces
+    // one sample.
     static constexpr int MaxCaptureFrameSamples = 4;
+    static constexpr int BeforeConvergence = -1;
     static int DiffuseSampleCount(const CVarRegistry& registry, settings::QualityState quality,
                                   settings::DenoiserConfig denoiser, std::optional<float> exposure, GiRenderState state,
-                                  int captureFrames = 0);
+                                  int captureFrames = 0, int captureFrame = 0);
     // The filter's taps: the 5 x 5 Gaussian (binomial) kernel and the equally weighted one.
     static std::vector<SamplePosition> SvgfSamplePositions();
     static std::vector<SamplePosition> UniformSamplePositions();
