@@ -16,6 +16,7 @@
 #include "rhi/Texture2D.h"
 #include "rhi/TypedBuffers.h"
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 
@@ -173,13 +174,15 @@ float GIBase::updateSunlightChangeFactor(const glm::vec3& sunDirection)
 
 // ---- Targets ---------------------------------------------------------------------------------
 
-rhi::RenderTarget GIBase::requestTarget(const GBuffer& gBuffer, std::string_view name, rhi::TextureFormat format) const
+rhi::RenderTarget GIBase::requestTarget(const GBuffer& gBuffer, std::string_view name, rhi::TextureFormat format,
+                                        glm::vec2 ratio) const
 {
     rhi::TextureDefinitionParameters texture;
     texture.texFormat = format;
     texture.samplerSpec = lighting::nearestClampSampler();
-    texture.resolution = glm::uvec3(glm::max(glm::uvec2(gBuffer.getResolution()), glm::uvec2(1)), 0);
-    rhi::RenderTargetParameters parameters(name, texture, rhi::ResolutionType::RelativeToShading, glm::vec2(1.0f));
+    const glm::uvec2 size = glm::uvec2(glm::ceil(glm::vec2(glm::uvec2(gBuffer.getResolution())) * ratio));
+    texture.resolution = glm::uvec3(glm::max(size, glm::uvec2(1)), 0);
+    rhi::RenderTargetParameters parameters(name, texture, rhi::ResolutionType::RelativeToShading, ratio);
     parameters.usage = rhi::DefaultRenderTargetUsage | rhi::TextureUsageFlagBits::STORAGE;
     return fboManager->get(parameters);
 }
@@ -292,13 +295,21 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last,
     const world::Camera& camera = *inputs.camera;
     const bool specular = pass == TracedPass::Specular;
     rhi::RenderTarget& history = specular ? m_specularCache : m_diffuseRayCache;
+    // While the view moves the reflections are traced at half resolution, one pixel of each 2 x 2
+    // block a frame.
+    const bool halfRes =
+        specular
+        && settings::useHalfRes(m_denoiserConfig, settings::GiPassType::SPECULAR, m_renderingMode.getQualityState());
+    const glm::vec2 ratio(halfRes ? 0.5f : 1.0f);
     const rhi::RenderTarget cache =
-        requestTarget(gBuffer, specular ? "GiSpecularCache" : "GiDiffuseRayCache", rhi::TextureFormat::RGBA_32F);
-    if (!history.isTexture()) {
-        // The first frame of a pass: an empty history of the cache's size.
-        history =
-            requestTarget(gBuffer, specular ? "GiSpecularCache" : "GiDiffuseRayCache", rhi::TextureFormat::RGBA_32F);
+        requestTarget(gBuffer, specular ? "GiSpecularCache" : "GiDiffuseRayCache", rhi::TextureFormat::RGBA_32F, ratio);
+    if (!history.isTexture() || history.getTargetTextureResolution() != cache.getTargetTextureResolution()) {
+        // The first frame of a pass, or one at the other resolution: an empty history of the
+        // cache's size.
+        history = requestTarget(gBuffer, specular ? "GiSpecularCache" : "GiDiffuseRayCache",
+                                rhi::TextureFormat::RGBA_32F, ratio);
         executor.clearRenderTargets(history);
+        historyWeight = 0.0f;
     }
 
     const bool converging =
@@ -332,7 +343,8 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last,
     }
 
     rhi::DrawCall call;
-    call.setupRaytracingDispatch(glm::uvec3(glm::uvec2(traced), 1), 1);
+    const glm::uvec2 dispatch = halfRes ? (glm::uvec2(traced) + 1u) / 2u : glm::uvec2(traced);
+    call.setupRaytracingDispatch(glm::uvec3(dispatch, 1), 1);
     lighting::bindStorageImage(call, "RayCache", cache, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RGBA32F);
     lighting::bindStorageImage(call, "Distance", distances, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::R32F);
     const rhi::SamplerSpecification nearest = lighting::nearestClampSampler();
@@ -349,6 +361,7 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last,
     call.attachResource("GiTraceParams", rhi::DataBlock<128>::fromValue(params));
     rhi::shader::UberParams macros;
     macros.setEmptyMacro("SPECULAR", specular);
+    macros.setEmptyMacro("HALF_RES", halfRes);
     if (!traceRays(call, TraceShader, macros)) {
         return false;
     }

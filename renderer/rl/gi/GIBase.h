@@ -8,7 +8,8 @@
 //   surface is the same one) and blending the new samples into it; then it filters the cache in
 //   space (`filterDiffuse`, à-trous passes over the Gaussian 5 x 5 sample positions);
 // - the specular pass traces one reflection ray per pixel (a GGX-distributed direction around the
-//   mirror direction, by the surface's roughness) and accumulates it the same way, unfiltered;
+//   mirror direction, by the surface's roughness; while the view moves one per 2 x 2 block into a
+//   half-resolution cache) and accumulates it the same way, unfiltered;
 // - the overlay adds the diffuse albedo times the filtered indirect light and the reflectance
 //   (split-sum, through the BRDF lookup table) times the traced reflection.
 // Below GI mode 3 the rays look for surfaces no further than the low ranges (r_giLowRangeDiffuse,
@@ -200,7 +201,9 @@ protected:
 
 private:
     void requestTextures(const GBuffer& gBuffer);
-    rhi::RenderTarget requestTarget(const GBuffer& gBuffer, std::string_view name, rhi::TextureFormat format) const;
+    // A target of the shading resolution times `ratio`.
+    rhi::RenderTarget requestTarget(const GBuffer& gBuffer, std::string_view name, rhi::TextureFormat format,
+                                    glm::vec2 ratio = glm::vec2(1.0f)) const;
     // Traces the frame's samples into a fresh ray cache from the previous one; false when no ray
     // ran.
     bool diffusePass(const GiFrameInputs& inputs);

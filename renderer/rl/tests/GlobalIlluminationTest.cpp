@@ -571,6 +571,21 @@ TEST_F(GlobalIlluminationTest, ACaptureFrameTracesItsShareOfTheCapturesSamples)
     EXPECT_EQ(validationErrors(), "");
 }
 
+TEST_F(GlobalIlluminationTest, WhileTheViewMovesTheReflectionsAreTracedAtHalfResolution)
+{
+    ASSERT_TRUE(framesUntilTraced());
+    const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
+    for (const auto& [quality, size] :
+         {std::pair{0, FrameSize / 2u}, std::pair{1, FrameSize}, std::pair{0, FrameSize / 2u}}) {
+        SCOPED_TRACE(::testing::Message() << "quality state " << quality);
+        context->registry.r_forceQualityMode.set(quality, SignalingMode::Emit);
+        frame();
+        ASSERT_TRUE(gi->getSpecularHistoryBuffer().isTexture());
+        EXPECT_EQ(gi->getSpecularHistoryBuffer().getTargetTextureResolution(), size);
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
+
 TEST_F(GlobalIlluminationTest, SwitchedOffAgainThePictureIsTheOneBefore)
 {
     for (int i = 0; i < 4; ++i) {
