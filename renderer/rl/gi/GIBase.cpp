@@ -17,6 +17,7 @@
 #include "rhi/Texture2D.h"
 #include "rhi/TypedBuffers.h"
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 
@@ -179,13 +180,15 @@ float GIBase::updateSunlightChangeFactor(const glm::vec3& sunDirection)
 
 // ---- Targets ---------------------------------------------------------------------------------
 
-rhi::RenderTarget GIBase::requestTarget(const GBuffer& gBuffer, std::string_view name, rhi::TextureFormat format) const
+rhi::RenderTarget GIBase::requestTarget(const GBuffer& gBuffer, std::string_view name, rhi::TextureFormat format,
+                                        glm::vec2 ratio) const
 {
     rhi::TextureDefinitionParameters texture;
     texture.texFormat = format;
     texture.samplerSpec = lighting::nearestClampSampler();
-    texture.resolution = glm::uvec3(glm::max(glm::uvec2(gBuffer.getResolution()), glm::uvec2(1)), 0);
-    rhi::RenderTargetParameters parameters(name, texture, rhi::ResolutionType::RelativeToShading, glm::vec2(1.0f));
+    const glm::uvec2 size = glm::uvec2(glm::ceil(glm::vec2(glm::uvec2(gBuffer.getResolution())) * ratio));
+    texture.resolution = glm::uvec3(glm::max(size, glm::uvec2(1)), 0);
+    rhi::RenderTargetParameters parameters(name, texture, rhi::ResolutionType::RelativeToShading, ratio);
     parameters.usage = rhi::DefaultRenderTargetUsage | rhi::TextureUsageFlagBits::STORAGE;
     return fboManager->get(parameters);
 }
@@ -230,7 +233,7 @@ RenderGiResult GIBase::renderGI(const GiFrameInputs& inputs)
 
 int GIBase::DiffuseSampleCount(const CVarRegistry& registry, settings::QualityState quality,
                                settings::DenoiserConfig denoiser, std::optional<float> exposure, GiRenderState state,
-                               int captureFrames)
+                               int captureFrames, int captureFrame)
 {
     if (quality != settings::QualityState::HQ_CAPTURING || denoiser != settings::DenoiserConfig::OFF) {
         return 1;
@@ -245,9 +248,14 @@ int GIBase::DiffuseSampleCount(const CVarRegistry& registry, settings::QualitySt
         samples = std::min(samples, 4);
     }
     if (captureFrames > 0) {
+        if (captureFrame < 0) {
+            return 1;
+        }
         // The ray cache accumulates over the capture's frames: each traces its share, and no more
         // than a frame after a scene change does, so that no frame stalls the device.
-        samples = std::min((samples + captureFrames - 1) / captureFrames, MaxCaptureFrameSamples);
+        const int64_t frame = captureFrame;
+        const int64_t share = (frame + 1) * samples / captureFrames - frame * samples / captureFrames;
+        samples = int(std::min<int64_t>(share, MaxCaptureFrameSamples));
     }
     return std::max(samples, 1);
 }
@@ -257,9 +265,15 @@ bool GIBase::diffusePass(const GiFrameInputs& inputs)
     const GBuffer& gBuffer = *inputs.gBuffer;
     const bool reset = registry.r_giRecalculateDiffuse.value || m_renderState > GiSteady
                        || m_renderingMode.isFirstCapturingConvergenceFrame();
+    // A capture's frames before its convergence starts are dropped by the first convergence frame.
+    const RenderingMode::FrameAccumulationState accumulation = m_renderingMode.getFrameAccumulationState();
+    const bool beforeConvergence = settings::rollingAverageConverganceEnabled(registry)
+                                   && (accumulation == RenderingMode::FrameAccumulationState::RESTARTED
+                                       || accumulation == RenderingMode::FrameAccumulationState::INTERRUPTED);
     const int samples =
         DiffuseSampleCount(registry, m_renderingMode.getQualityState(), m_denoiserConfig, inputs.exposure,
-                           m_renderState, std::max(settings::getNumberOfConvergenceFrames(registry, 1.0f), 1));
+                           m_renderState, std::max(settings::getNumberOfConvergenceFrames(registry, 1.0f), 1),
+                           beforeConvergence ? BeforeConvergence : int(m_renderingMode.currentFrameSampleIndex()));
     const float weight = reset ? 0.0f : m_sunlightChangeFactor;
     rhi::RenderTarget fresh = requestTarget(gBuffer, "GiSurfaceDistance", rhi::TextureFormat::R_32F);
     if (!traceSample(inputs, *inputs.lastCamera, weight, 0, fresh, TracedPass::Diffuse)) {
@@ -287,13 +301,21 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last,
     const world::Camera& camera = *inputs.camera;
     const bool specular = pass == TracedPass::Specular;
     rhi::RenderTarget& history = specular ? m_specularCache : m_diffuseRayCache;
+    // While the view moves the reflections are traced at half resolution, one pixel of each 2 x 2
+    // block a frame.
+    const bool halfRes =
+        specular
+        && settings::useHalfRes(m_denoiserConfig, settings::GiPassType::SPECULAR, m_renderingMode.getQualityState());
+    const glm::vec2 ratio(halfRes ? 0.5f : 1.0f);
     const rhi::RenderTarget cache =
-        requestTarget(gBuffer, specular ? "GiSpecularCache" : "GiDiffuseRayCache", rhi::TextureFormat::RGBA_32F);
-    if (!history.isTexture()) {
-        // The first frame of a pass: an empty history of the cache's size.
-        history =
-            requestTarget(gBuffer, specular ? "GiSpecularCache" : "GiDiffuseRayCache", rhi::TextureFormat::RGBA_32F);
+        requestTarget(gBuffer, specular ? "GiSpecularCache" : "GiDiffuseRayCache", rhi::TextureFormat::RGBA_32F, ratio);
+    if (!history.isTexture() || history.getTargetTextureResolution() != cache.getTargetTextureResolution()) {
+        // The first frame of a pass, or one at the other resolution: an empty history of the
+        // cache's size.
+        history = requestTarget(gBuffer, specular ? "GiSpecularCache" : "GiDiffuseRayCache",
+                                rhi::TextureFormat::RGBA_32F, ratio);
         executor.clearRenderTargets(history);
+        historyWeight = 0.0f;
     }
 
     const bool converging =
@@ -327,7 +349,8 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last,
     }
 
     rhi::DrawCall call;
-    call.setupRaytracingDispatch(glm::uvec3(glm::uvec2(traced), 1), 1);
+    const glm::uvec2 dispatch = halfRes ? (glm::uvec2(traced) + 1u) / 2u : glm::uvec2(traced);
+    call.setupRaytracingDispatch(glm::uvec3(dispatch, 1), 1);
     lighting::bindStorageImage(call, "RayCache", cache, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RGBA32F);
     lighting::bindStorageImage(call, "Distance", distances, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::R32F);
     const rhi::SamplerSpecification nearest = lighting::nearestClampSampler();
@@ -344,6 +367,7 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last,
     call.attachResource("GiTraceParams", rhi::DataBlock<128>::fromValue(params));
     rhi::shader::UberParams macros;
     macros.setEmptyMacro("SPECULAR", specular);
+    macros.setEmptyMacro("HALF_RES", halfRes);
     if (m_psf && m_psf->isEnabled()) {
         m_psf->setSharedUberParams(macros, false);
         m_psf->setSharedResourceBindings(call);

@@ -8,7 +8,8 @@
 //   surface is the same one) and blending the new samples into it; then it filters the cache in
 //   space (`filterDiffuse`, à-trous passes over the Gaussian 5 x 5 sample positions);
 // - the specular pass traces one reflection ray per pixel (a GGX-distributed direction around the
-//   mirror direction, by the surface's roughness) and accumulates it the same way, unfiltered;
+//   mirror direction, by the surface's roughness; while the view moves one per 2 x 2 block into a
+//   half-resolution cache) and accumulates it the same way, unfiltered;
 // - the overlay adds the diffuse albedo times the filtered indirect light and the reflectance
 //   (split-sum, through the BRDF lookup table) times the traced reflection.
 // Below GI mode 3 the rays look for surfaces no further than the low ranges (r_giLowRangeDiffuse,
@@ -173,15 +174,18 @@ public:
     // capture's count (r_giSppDiffuseQuality by the detail level), fewer at a low exposure (the
     // share (exposure / r_giSppExposureMax)^r_giSppExposurePow) and at most 4 after a scene change
     // or flush. That count is the whole capture's: the ray cache keeps every sample of a
-    // capture's `captureFrames` convergence frames, so each of them traces its share of the count
-    // (rounded up), at most MaxCaptureFrameSamples; a capture costs about as many rays as its
-    // count, not its count times its frames, and no frame of it more than a few. Without
-    // `captureFrames` (0) the answer is the whole count. Never 0: a dark capture still traces one
-    // sample.
+    // capture's `captureFrames` convergence frames, so they share it out: convergence frame
+    // `captureFrame` (from 0) traces floor((k + 1) n / N) - floor(k n / N) of the n samples, so
+    // that N frames trace n in all, at most MaxCaptureFrameSamples each; no frame of a capture
+    // costs more than a few. A capture frame before its convergence starts (`captureFrame`
+    // BeforeConvergence) traces one: the first convergence frame drops its history. Without
+    // `captureFrames` (0) the answer is the whole count. Never 0: a dark capture still traces
+    // one sample.
     static constexpr int MaxCaptureFrameSamples = 4;
+    static constexpr int BeforeConvergence = -1;
     static int DiffuseSampleCount(const CVarRegistry& registry, settings::QualityState quality,
                                   settings::DenoiserConfig denoiser, std::optional<float> exposure, GiRenderState state,
-                                  int captureFrames = 0);
+                                  int captureFrames = 0, int captureFrame = 0);
     // The filter's taps: the 5 x 5 Gaussian (binomial) kernel and the equally weighted one.
     static std::vector<SamplePosition> SvgfSamplePositions();
     static std::vector<SamplePosition> UniformSamplePositions();
@@ -203,7 +207,9 @@ protected:
 
 private:
     void requestTextures(const GBuffer& gBuffer);
-    rhi::RenderTarget requestTarget(const GBuffer& gBuffer, std::string_view name, rhi::TextureFormat format) const;
+    // A target of the shading resolution times `ratio`.
+    rhi::RenderTarget requestTarget(const GBuffer& gBuffer, std::string_view name, rhi::TextureFormat format,
+                                    glm::vec2 ratio = glm::vec2(1.0f)) const;
     // Traces the frame's samples into a fresh ray cache from the previous one; false when no ray
     // ran.
     bool diffusePass(const GiFrameInputs& inputs);

@@ -176,6 +176,8 @@ struct SampleCountCase {
     // The capture's convergence frames (0: none).
     int captureFrames;
     int samples;
+    // The capture frame's index among its convergence frames.
+    int captureFrame = 0;
 };
 
 using Quality = settings::QualityState;
@@ -192,14 +194,19 @@ const SampleCountCase SampleCountCases[] = {
     {"ALowExposureTracesFewer", Quality::HQ_CAPTURING, Denoiser::OFF, 0.015f, 0, 3, 0, 50},
     {"ABlackExposureStillTracesOne", Quality::HQ_CAPTURING, Denoiser::OFF, 0.0f, 0, 3, 0, 1},
     {"WithoutAnExposureAllSamples", Quality::HQ_CAPTURING, Denoiser::OFF, std::nullopt, 0, 3, 0, 64},
-    // The count is the whole capture's: its frames share it, rounded up, at most four each.
+    // The count is the whole capture's: its frames share it out, at most four each.
     {"SixteenFramesShareSixtyFour", Quality::HQ_CAPTURING, Denoiser::OFF, 1.0f, 0, 3, 16, 4},
     {"TwentyFramesShareSixty", Quality::HQ_CAPTURING, Denoiser::OFF, 1.0f, 0, 2, 20, 3},
-    {"ThirtyFramesShareSixtyFourRoundedUp", Quality::HQ_CAPTURING, Denoiser::OFF, 1.0f, 0, 3, 30, 3},
+    {"ThirtyFramesShareSixtyFourFirstTwo", Quality::HQ_CAPTURING, Denoiser::OFF, 1.0f, 0, 3, 30, 2, 0},
+    {"ThirtyFramesShareSixtyFourLastThree", Quality::HQ_CAPTURING, Denoiser::OFF, 1.0f, 0, 3, 30, 3, 29},
+    {"BeforeItsConvergenceACaptureFrameTracesOne", Quality::HQ_CAPTURING, Denoiser::OFF, 1.0f, 0, 3, 16, 1,
+     GIBase::BeforeConvergence},
     {"TwoFramesAtMostFourEach", Quality::HQ_CAPTURING, Denoiser::OFF, 1.0f, 0, 3, 2, 4},
     {"ASingleFrameAtMostFour", Quality::HQ_CAPTURING, Denoiser::OFF, 1.0f, 0, 3, 1, 4},
     {"SharedFramesAfterASceneChangeStillOne", Quality::HQ_CAPTURING, Denoiser::OFF, 1.0f, 2, 3, 16, 1},
-    {"SharedFramesAtALowExposure", Quality::HQ_CAPTURING, Denoiser::OFF, 0.015f, 0, 3, 16, 4},
+    // 50 over 16 frames: three or four each.
+    {"SharedFramesAtALowExposureFirst", Quality::HQ_CAPTURING, Denoiser::OFF, 0.015f, 0, 3, 16, 3, 0},
+    {"SharedFramesAtALowExposureLast", Quality::HQ_CAPTURING, Denoiser::OFF, 0.015f, 0, 3, 16, 4, 15},
 };
 
 TEST(GiDiffuseSamples, TheCountFollowsCaptureDetailExposureAndState)
@@ -208,7 +215,8 @@ TEST(GiDiffuseSamples, TheCountFollowsCaptureDetailExposureAndState)
     for (const SampleCountCase& c : SampleCountCases) {
         SCOPED_TRACE(c.name);
         registry.sys_spec.set(c.sysSpec, SignalingMode::Emit);
-        EXPECT_EQ(GIBase::DiffuseSampleCount(registry, c.quality, c.denoiser, c.exposure, c.state, c.captureFrames),
+        EXPECT_EQ(GIBase::DiffuseSampleCount(registry, c.quality, c.denoiser, c.exposure, c.state, c.captureFrames,
+                                             c.captureFrame),
                   c.samples);
     }
 }
@@ -326,6 +334,31 @@ TEST_F(GiStateTest, TheSoftwareSubpassesCoverTheGridOnceInOrder)
     software.setBvhUpdater(nullptr);
     EXPECT_FALSE(software.traceRays(call, "Vistrel/GI/GiTrace.rgen", rhi::shader::UberParams()));
     EXPECT_EQ(strategy->calls.size(), 3u);
+TEST(GiDiffuseSamples, TheConvergenceFramesOfACaptureTraceItsCountInAll)
+{
+    CVarRegistry registry;
+    struct Share {
+        int sysSpec;
+        float quality;
+        int frames;
+        int total;
+    };
+    // 60 at High, 64 at Ultra, 30 x 1.6 = 48; 4 x 16 at most.
+    for (const Share& share : {Share{2, 2.0f, 16, 60}, Share{3, 2.0f, 30, 64}, Share{2, 1.6f, 20, 48},
+                               Share{3, 2.0f, 7, 28}, Share{2, 2.0f, 60, 60}}) {
+        SCOPED_TRACE(::testing::Message() << share.frames << " frames at detail level " << share.sysSpec);
+        registry.sys_spec.set(share.sysSpec, SignalingMode::Emit);
+        registry.r_giSppDiffuseQuality.set(share.quality, SignalingMode::Emit);
+        int traced = 0;
+        for (int frame = 0; frame < share.frames; ++frame) {
+            const int samples = GIBase::DiffuseSampleCount(registry, Quality::HQ_CAPTURING, Denoiser::OFF, 1.0f, 0,
+                                                           share.frames, frame);
+            EXPECT_GE(samples, 1);
+            EXPECT_LE(samples, GIBase::MaxCaptureFrameSamples);
+            traced += samples;
+        }
+        EXPECT_EQ(traced, share.total);
+    }
 }
 
 TEST(GiSamplePositions, TheGaussianTapsSumToOneAndTheUniformOnesWeighAlike)
@@ -678,7 +711,30 @@ TEST_F(GlobalIlluminationTest, ACaptureFrameTracesItsShareOfTheCapturesSamples)
     frame();
     before = gi->getDiffuseDispatchCount();
     frame();
+    // Until the capture's convergence starts its frames trace one sample: their history is dropped.
+    for (int i = 0; i < 10 && mode->getFrameAccumulationState() != RenderingMode::FrameAccumulationState::CONVERGING;
+         ++i) {
+        EXPECT_EQ(gi->getDiffuseDispatchCount(), before + 1) << "frame " << i << " before the convergence";
+        before = gi->getDiffuseDispatchCount();
+        frame();
+    }
+    ASSERT_EQ(mode->getFrameAccumulationState(), RenderingMode::FrameAccumulationState::CONVERGING);
     EXPECT_EQ(gi->getDiffuseDispatchCount(), before + 3);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(GlobalIlluminationTest, WhileTheViewMovesTheReflectionsAreTracedAtHalfResolution)
+{
+    ASSERT_TRUE(framesUntilTraced());
+    const gi::GIBase* gi = renderer->getRenderInstance(0).getGI();
+    for (const auto& [quality, size] :
+         {std::pair{0, FrameSize / 2u}, std::pair{1, FrameSize}, std::pair{0, FrameSize / 2u}}) {
+        SCOPED_TRACE(::testing::Message() << "quality state " << quality);
+        context->registry.r_forceQualityMode.set(quality, SignalingMode::Emit);
+        frame();
+        ASSERT_TRUE(gi->getSpecularHistoryBuffer().isTexture());
+        EXPECT_EQ(gi->getSpecularHistoryBuffer().getTargetTextureResolution(), size);
+    }
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -1,8 +1,9 @@
 // The indirect light onto the light buffer, added by the blend state where geometry was drawn
 // (the stencil): the albedo that the metalness leaves (white with WHITE_MODE) times the filtered
 // diffuse GI ("DiffuseGi", the mean incoming radiance around the normal); with SPECULAR also the
-// traced reflection ("SpecularGi") times the split-sum GGX reflectance of the surface (the BRDF
-// lookup table by the view's cosine and the roughness; BRDF_APPROXIMATION an analytic fit).
+// traced reflection ("SpecularGi", at the diffuse GI's resolution or at half of it) times the
+// split-sum GGX reflectance of the surface (the BRDF lookup table by the view's cosine and the
+// roughness; BRDF_APPROXIMATION an analytic fit).
 #include "../Frame/FullScreen.glsl"
 
 #if defined(_FRAGMENT_)
@@ -41,7 +42,7 @@ void main()
     vec3 view = normalize(CameraDataUbo.eyePosition - onRay.xyz / onRay.w);
     float nv = clamp(dot(decodeNormalWord(normalWord), view), 1e-3, 1.0);
     vec2 scaleBias = reflectanceScaleBias(nv, surface.roughness);
-    light += texelFetch(SpecularGi, pixel, 0).rgb * (surface.f0 * scaleBias.x + scaleBias.y);
+    light += texelFetch(SpecularGi, pixel * textureSize(SpecularGi, 0) / textureSize(DiffuseGi, 0), 0).rgb * (surface.f0 * scaleBias.x + scaleBias.y);
 #endif
     outColor = vec4(light, 0.0);
 }

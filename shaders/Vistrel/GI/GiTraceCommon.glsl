@@ -218,14 +218,26 @@ bool sameDistance(float stored, float expected)
     return stored > 0.0 && abs(stored - expected) <= 0.03 * expected + 0.02;
 }
 
-void tracePixel(ivec2 pixel)
+void tracePixel(ivec2 launchPixel)
 {
     vec2 shading = max(GiTraceParams.shadingResolution.xy, vec2(1.0));
+#if defined(HALF_RES)
+    // The cache holds a 2 x 2 block a texel, traced at one of its pixels, another each frame; the
+    // distances are the diffuse pass's.
+    ivec2 cachePixel = launchPixel;
+    uint turn = GiTraceParams.randomSeed & 3u;
+    ivec2 pixel = min(cachePixel * 2 + ivec2(turn & 1u, turn >> 1), ivec2(shading) - 1);
+#else
+    ivec2 pixel = launchPixel;
+    ivec2 cachePixel = pixel;
+#endif
     uvec2 depthNormal = texelFetch(GbufferDepthNormals, pixel, 0).rg;
     float depth = uintBitsToFloat(depthNormal.x);
     if (depth <= 0.0) {
-        imageStore(RayCache, pixel, vec4(0.0));
+        imageStore(RayCache, cachePixel, vec4(0.0));
+#if !defined(HALF_RES)
         imageStore(Distance, pixel, vec4(0.0));
+#endif
         return;
     }
     vec2 uv = (vec2(pixel) + 0.5) / shading;
@@ -253,7 +265,11 @@ void tracePixel(ivec2 pixel)
         vec2 lastUv;
         if (previousPixel(position, last, lastUv)
             && sameDistance(texelFetch(HistoryDistance, last, 0).r, length(position - GiTraceParams.lastEye.xyz))) {
+#if defined(HALF_RES)
+            history = texelFetch(HistoryBuffer, last / 2, 0);
+#else
             history = texelFetch(HistoryBuffer, last, 0);
+#endif
             history.a = min(history.a, GiTraceParams.maxHistory) * GiTraceParams.historyWeight;
         }
     }
@@ -311,6 +327,8 @@ void tracePixel(ivec2 pixel)
     radiance = clamp(radiance, vec3(0.0), vec3(65000.0));
 
     float count = history.a + 1.0;
-    imageStore(RayCache, pixel, vec4((history.rgb * history.a + radiance) / count, count));
+    imageStore(RayCache, cachePixel, vec4((history.rgb * history.a + radiance) / count, count));
+#if !defined(HALF_RES)
     imageStore(Distance, pixel, vec4(length(position - eye)));
+#endif
 }
