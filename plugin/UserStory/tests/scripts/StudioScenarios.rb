@@ -79,10 +79,22 @@ class Messages
   def all = traffic.select { |d, _, _| d == @direction }
   def drop_rest = (@taken = all.length)
 
-  # Waits for the next message; checks its name and the payload pattern (a JSON text) if given.
+  # Whether the message's payload is whole JSON: the studio may still be writing its lines.
+  def self.whole?(message)
+    JSON.parse(message[2].to_s.strip)
+    true
+  rescue JSON::ParserError
+    false
+  end
+
+  # Waits for the next message (with a pattern, until its payload is written whole); checks its
+  # name and the payload pattern (a JSON text) if given.
   def expect(name, pattern = nil)
     message = nil
-    UI.run_until(WAIT) { message = all[@taken] }
+    UI.run_until(WAIT) do
+      message = all[@taken]
+      message && (pattern.nil? || message[1] != name || Messages.whole?(message))
+    end
     return "No #{@direction.downcase} message but '#{name}' expected" unless message
 
     @taken += 1
