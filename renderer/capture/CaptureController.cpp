@@ -337,7 +337,8 @@ void CaptureController::startCapturing(const CaptureRequest& request)
     }
     m_activeType = request.type;
     m_preCaptureState = savePreCaptureState();
-    if (m_registry.r_stereoModeNoCapture.value) {
+    // Only a change is set: setting the variable redraws the sky box, even to its own value.
+    if (m_registry.r_stereoModeNoCapture.value && m_registry.r_stereoMode.value != 0) {
         m_registry.r_stereoMode.set(0, SignalingMode::Emit);
     }
     m_renderingMode.interrupt(rl::InterruptionRequest::FLUSH_TEMPORAL_BUFFERS);
@@ -647,7 +648,9 @@ void CaptureController::restorePreCaptureState(const PreCaptureState& state)
     if (!m_registry.r_fixedRenderingResolution.value && !m_editor.isEditingKeyframe()) {
         detail::setPreviewResolution(m_registry, m_camera);
     }
-    m_registry.r_stereoMode.set(state.stereoMode, SignalingMode::Emit);
+    if (m_registry.r_stereoMode.value != state.stereoMode) {
+        m_registry.r_stereoMode.set(state.stereoMode, SignalingMode::Emit);
+    }
     m_registry.g_hour.set(state.hour, SignalingMode::Emit);
     if (m_registry.r_twoPointProj.value != state.twoPointProjection) {
         m_registry.r_twoPointProj.set(state.twoPointProjection, SignalingMode::Emit);

@@ -216,6 +216,33 @@ TEST_F(CaptureControllerTest, ARunningCaptureGivesBackTheStereoModeAndHourItChan
     EXPECT_FLOAT_EQ(registry.g_hour.value, 9.5f);
 }
 
+TEST_F(CaptureControllerTest, ACaptureSetsTheStereoModeOnlyToChangeIt)
+{
+    // Every set of the stereo mode, to its own value too, redraws the sky box: a capture without
+    // stereo leaves the variable alone; one with stereo turns it off and back on.
+    int sets = 0;
+    registry.r_stereoMode.getTriggeredSignal().create_connection([&sets](const CVarBase&) { ++sets; },
+                                                                 slots.obtainSlot());
+    struct Case {
+        const char* mode;
+        int expectedSets;
+    };
+    for (const Case& c : {Case{"0", 0}, Case{"1", 2}}) {
+        SCOPED_TRACE(std::string("r_stereoMode ") + c.mode);
+        command("r_stereoMode", c.mode);
+        sets = 0;
+        command("r_screenshot", "shot");
+        controller.update(executor, true);
+        controller.update(executor, true);
+        ASSERT_EQ(controller.getActiveProcess(), Process::Screenshot);
+        controller.cancelCapturing(CANCELLED);
+        controller.update(executor, true);
+        ASSERT_EQ(controller.getActiveProcess(), Process::None);
+        EXPECT_EQ(sets, c.expectedSets);
+        EXPECT_EQ(registry.r_stereoMode.value, std::stoi(c.mode));
+    }
+}
+
 TEST_F(CaptureControllerTest, WaitingForTheControllerHoldsCommandsOnlyWhileThereIsSomethingToWaitFor)
 {
     command("waitfor_capture_controller", "");
