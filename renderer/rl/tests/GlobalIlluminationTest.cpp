@@ -334,6 +334,8 @@ TEST_F(GiStateTest, TheSoftwareSubpassesCoverTheGridOnceInOrder)
     software.setBvhUpdater(nullptr);
     EXPECT_FALSE(software.traceRays(call, "Vistrel/GI/GiTrace.rgen", rhi::shader::UberParams()));
     EXPECT_EQ(strategy->calls.size(), 3u);
+}
+
 TEST(GiDiffuseSamples, TheConvergenceFramesOfACaptureTraceItsCountInAll)
 {
     CVarRegistry registry;
