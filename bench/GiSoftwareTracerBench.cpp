@@ -8,11 +8,15 @@
 // threads as the processor has (rtcIntersect1, its BVH built at default quality): the floor the
 // software tracer is measured against; the goal is no worse than a tenth of its rate. On this
 // machine (15 threads, loaded): Embree 5.6 million rays/s, the software tracer 1.2 million.
+// A second scene is the inside of a sphere of 100k triangles (the main job's generated scenes,
+// cut to the GI structure's default triangle budget) with diffuse rays of full range from its
+// surface; each scene's rays also run through the linear hierarchy the updater built before.
 //
 //     xvfb-run -a build/bench/bench_gi_software_tracer [--benchmark_min_time=2]
 // The installation folder (shaders) is the "lib" folder beside this program's folder.
 
 #include "rl/bvh/BvhStrategy.h"
+#include "rl/bvh/CpuBvhTree.h"
 
 #include "foundation/meshes/IndexedMesh.h"
 #include "rhi/DrawCall.h"
@@ -110,6 +114,85 @@ std::vector<glm::vec4> rays()
     return made;
 }
 
+// The inside of a sphere of radius 50 made of `triangles` triangles in rings, as the main job's
+// benchmark generates its scenes.
+std::shared_ptr<rl::meshes::IndexedMesh> sphere(size_t triangles)
+{
+    auto mesh = std::make_shared<rl::meshes::IndexedMesh>();
+    const auto rings = size_t(std::sqrt(double(triangles) / 4.0));
+    const size_t segments = triangles / (2 * rings);
+    for (size_t i = 0; i <= rings; ++i) {
+        for (size_t j = 0; j <= segments; ++j) {
+            const double theta = 3.14159265358979 * double(i) / double(rings);
+            const double phi = 2 * 3.14159265358979 * double(j) / double(segments);
+            mesh->getVertices().emplace_back(float(50 * std::sin(theta) * std::cos(phi)), float(50 * std::cos(theta)),
+                                             float(50 * std::sin(theta) * std::sin(phi)));
+        }
+    }
+    for (size_t i = 0; i < rings; ++i) {
+        for (size_t j = 0; j < segments; ++j) {
+            const auto a = uint32_t(i * (segments + 1) + j);
+            const uint32_t b = a + 1, c = a + uint32_t(segments + 1), e = c + 1;
+            mesh->getIndices().insert(mesh->getIndices().end(), {a, c, b, b, c, e});
+        }
+    }
+    return mesh;
+}
+
+// Diffuse rays of full range from just inside that sphere's surface, into the sphere.
+std::vector<glm::vec4> sphereRays()
+{
+    std::vector<glm::vec4> made;
+    made.reserve(2 * RayCount);
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (size_t i = 0; i < RayCount; ++i) {
+        const float z = 2.0f * unit(random) - 1.0f;
+        const float around = 6.2831853f * unit(random);
+        const float ring = std::sqrt(std::max(1.0f - z * z, 0.0f));
+        const glm::vec3 inward = -glm::vec3(ring * std::cos(around), z, ring * std::sin(around));
+        const float u = unit(random);
+        const float phi = 6.2831853f * unit(random);
+        const glm::vec3 t =
+            glm::normalize(glm::cross(inward, std::abs(inward.y) < 0.99f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0)));
+        const glm::vec3 b = glm::cross(inward, t);
+        const float r = std::sqrt(u);
+        const glm::vec3 direction =
+            t * (r * std::cos(phi)) + b * (r * std::sin(phi)) + inward * std::sqrt(std::max(1.0f - u, 0.0f));
+        made.emplace_back(-inward * 49.9f, 1.0e6f);
+        made.emplace_back(glm::normalize(direction), 0.0f);
+    }
+    return made;
+}
+
+// A triangle's box, as the linear builder reads it.
+struct LinearPrim : rl::bvh::BVHBuilder::Prim {
+    uint32_t triangle = 0;
+};
+
+// The same triangles under the linear hierarchy (Morton-ordered, leaves of up to 7), which the
+// software updater built before: what its rays cost beside the surface-area-heuristic tree.
+rl::bvh::BvhStrategy::Tree linearTree(const rl::bvh::BvhStrategy::Tree& built)
+{
+    std::vector<LinearPrim> prims(built.triangles.size());
+    for (size_t i = 0; i < prims.size(); ++i) {
+        prims[i].aabb.addPoint(glm::vec3(built.triangles[i].a));
+        prims[i].aabb.addPoint(glm::vec3(built.triangles[i].b));
+        prims[i].aabb.addPoint(glm::vec3(built.triangles[i].c));
+        prims[i].triangle = uint32_t(i);
+    }
+    rl::bvh::BvhStrategy::Tree tree;
+    std::vector<uint32_t> order;
+    rl::bvh::BVHBuilder builder;
+    tree.root = uint32_t(builder.buildLBVH(prims.data(), prims.size(), tree.nodes, order, sizeof(LinearPrim)));
+    for (const uint32_t index : order) {
+        tree.triangles.push_back(built.triangles[prims[index].triangle]);
+    }
+    return tree;
+}
+
+// Arguments: the scene (0 the terrain and its 50-unit rays, 1 the inside of a 100k-triangle sphere
+// and its rays of full range) and the tree (0 the updater's, 1 the linear one).
 void SoftwareTracer(benchmark::State& state)
 {
     vistrel::bench::BenchDevice device("vistrel-bench-gi-software-tracer", glm::uvec2(64, 64));
@@ -118,9 +201,13 @@ void SoftwareTracer(benchmark::State& state)
         return;
     }
     auto& executor = *device.executor;
-    const std::vector<rl::bvh::BvhModelInstance> models = {{scene(), glm::mat4(1.0f), {}}};
-    const rl::bvh::BvhStrategy::Tree tree = rl::bvh::BvhStrategy::BuildTree(models);
-    const std::vector<glm::vec4> cast = rays();
+    const bool inside = state.range(0) == 1;
+    const std::vector<rl::bvh::BvhModelInstance> models = {{inside ? sphere(100'000) : scene(), glm::mat4(1.0f), {}}};
+    rl::bvh::BvhStrategy::Tree tree = rl::bvh::BvhStrategy::BuildTree(models);
+    if (state.range(1) == 1) {
+        tree = linearTree(tree);
+    }
+    const std::vector<glm::vec4> cast = inside ? sphereRays() : rays();
     {
         const auto usage =
             rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE) | rhi::BufferUsageFlagBits::TRANSFER_DST;
@@ -225,4 +312,8 @@ void EmbreeFloor(benchmark::State& state)
 } // namespace
 
 BENCHMARK(EmbreeFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(SoftwareTracer)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SoftwareTracer)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"inside_sphere", "linear"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

@@ -189,8 +189,9 @@ public:
     IVistrel* handle() const noexcept { return m_handle; }
 
     // Seconds per frame over a run of frames while the camera turns on the spot (a new direction
-    // in every frame).
-    double movingFrameSeconds()
+    // in every frame); none when the renderer stopped rendering (its watchdog found it frozen, or
+    // it failed) before the frames came.
+    std::optional<double> movingFrameSeconds()
     {
         std::atomic<bool> stop = false;
         std::thread turning([this, &stop] {
@@ -205,15 +206,18 @@ public:
                 std::this_thread::sleep_for(1ms);
             }
         });
-        Vistrel_WaitForNumFramesRendered(m_handle, 1);
+        bool rendered = Vistrel_WaitForNumFramesRendered(m_handle, 1) == OK;
         double const cpu = processCpuSeconds();
         auto const started = std::chrono::steady_clock::now();
-        Vistrel_WaitForNumFramesRendered(m_handle, FramesPerIteration);
+        rendered = rendered && Vistrel_WaitForNumFramesRendered(m_handle, FramesPerIteration) == OK;
         double const seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() / FramesPerIteration;
         m_cpuSecondsPerFrame = (processCpuSeconds() - cpu) / FramesPerIteration;
         stop = true;
         turning.join();
+        if (!rendered) {
+            return std::nullopt;
+        }
         return seconds;
     }
     // The GPU time of each pass of the frames `run` waits for, printed under `title`. The timing
@@ -247,7 +251,8 @@ public:
 
     // CPU seconds (of the whole process: the software GPU's threads too) and seconds per loop turn
     // once the view has converged and nothing changes.
-    std::pair<double, double> restingLoopTurn()
+    // None when the renderer stopped rendering before the turns came.
+    std::optional<std::pair<double, double>> restingLoopTurn()
     {
         Vistrel_WaitForLoopModeIdle(m_handle);
         // The exposure settles over the first seconds of a converged view (at the default
@@ -256,9 +261,11 @@ public:
         size_t const turns = 50;
         double const cpu = processCpuSeconds();
         auto const started = std::chrono::steady_clock::now();
-        Vistrel_WaitForNumFramesRendered(m_handle, turns);
+        if (Vistrel_WaitForNumFramesRendered(m_handle, turns) != OK) {
+            return std::nullopt;
+        }
         double const wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        return {(processCpuSeconds() - cpu) / turns, wall / turns};
+        return std::pair{(processCpuSeconds() - cpu) / turns, wall / turns};
     }
 
     bool add(Mesh const& mesh)
@@ -385,7 +392,12 @@ double floorFrameSeconds()
         double total = 0;
         int const runs = 5;
         for (int i = 0; i < runs && empty.error().empty(); ++i) {
-            total += empty.movingFrameSeconds();
+            std::optional<double> const seconds = empty.movingFrameSeconds();
+            if (!seconds) {
+                // No floor: the ratios to it are left out.
+                return 0.0;
+            }
+            total += *seconds;
         }
         return total / runs;
     }();
@@ -501,11 +513,20 @@ void runFrames(benchmark::State& state, Mesh const* mesh, bool generated = false
     }
     double total = 0;
     double cpu = 0;
+    bool stopped = false;
     for (auto _ : state) {
-        double const seconds = scene.movingFrameSeconds();
-        total += seconds;
+        std::optional<double> const seconds = scene.movingFrameSeconds();
+        if (!seconds) {
+            state.SkipWithError("the renderer stopped rendering (frozen or failed) before its frames came");
+            stopped = true;
+            break;
+        }
+        total += *seconds;
         cpu += scene.cpuSecondsPerFrame();
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(*seconds);
+    }
+    if (stopped) {
+        return;
     }
     if (std::getenv("VISTREL_BENCH_PASSES") != nullptr) {
         std::string const title =
@@ -516,7 +537,9 @@ void runFrames(benchmark::State& state, Mesh const* mesh, bool generated = false
     state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1000.0;
     if (mesh != nullptr) {
         state.counters["triangles"] = static_cast<double>(mesh->indices.size() / 3);
-        state.counters["x_floor"] = mean / floor;
+        if (floor > 0) {
+            state.counters["x_floor"] = mean / floor;
+        }
     }
     if (forward > 0) {
         state.counters["x_forward"] = mean / forward;
@@ -598,10 +621,19 @@ void ConvergedViewLoopTurn(benchmark::State& state)
         return;
     }
     double cpu = 0;
+    bool stopped = false;
     for (auto _ : state) {
-        auto const [cpuSeconds, seconds] = scene.restingLoopTurn();
-        cpu += cpuSeconds;
-        state.SetIterationTime(seconds);
+        std::optional<std::pair<double, double>> const turn = scene.restingLoopTurn();
+        if (!turn) {
+            state.SkipWithError("the renderer stopped rendering (frozen or failed) before its loop turns came");
+            stopped = true;
+            break;
+        }
+        cpu += turn->first;
+        state.SetIterationTime(turn->second);
+    }
+    if (stopped) {
+        return;
     }
     state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1000.0;
     if (std::getenv("VISTREL_BENCH_PASSES") != nullptr) {
@@ -676,13 +708,18 @@ void ConvergedScreenshot(benchmark::State& state)
         setScreenshotPromise(nullptr);
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     };
+    bool stopped = false;
     for (auto _ : state) {
         std::optional<double> const seconds = shoot();
         if (!seconds) {
             state.SkipWithError("the screenshot did not finish");
+            stopped = true;
             break;
         }
         state.SetIterationTime(*seconds);
+    }
+    if (stopped) {
+        return;
     }
     if (std::getenv("VISTREL_BENCH_PASSES") != nullptr) {
         scene.printPassTimes("a screenshot of 200000 triangles", [&shoot] { shoot(); });

@@ -6,6 +6,7 @@
 #include "rhi/shader/UberParams.h"
 #include "rhi/TypedBuffers.h"
 
+#include <glm/common.hpp>
 #include <glm/mat4x4.hpp>
 
 #include <algorithm>
@@ -16,15 +17,196 @@ namespace vistrel::renderer::rl::bvh {
 
 namespace {
 
-// A triangle with its box, as the builder reads it.
-struct TrianglePrim : BVHBuilder::Prim {
-    uint32_t triangle = 0;
-};
-
 bool finite(const glm::vec3& p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
+
+// A box as two corners; empty while low > high.
+struct Box {
+    glm::vec3 low{std::numeric_limits<float>::max()};
+    glm::vec3 high{-std::numeric_limits<float>::max()};
+
+    void add(const glm::vec3& p)
+    {
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    void add(const Box& other)
+    {
+        low = glm::min(low, other.low);
+        high = glm::max(high, other.high);
+    }
+    float area() const
+    {
+        if (low.x > high.x) {
+            return 0.0f;
+        }
+        const glm::vec3 d = high - low;
+        return 2.0f * (d.x * d.y + d.y * d.z + d.z * d.x);
+    }
+};
+
+BVHNode nodeOf(const Box& box, uint32_t first, uint32_t second)
+{
+    BVHNode node{};
+    for (int axis = 0; axis < 3; ++axis) {
+        node.min[axis] = box.low[axis];
+        node.max[axis] = box.high[axis];
+    }
+    node.first = first;
+    node.second = second;
+    return node;
+}
+
+// The binned surface-area-heuristic build over the triangles' boxes: each node split where the
+// boxes' areas times their triangle counts on both sides are least (32 bins along each axis of
+// the centres' extent), a leaf where splitting costs more than testing its triangles (at most
+// MaxLeaf of them). Below MaxSahDepth the splits halve the triangles by count instead, so that
+// the tree stays shallower than the tracer's traversal stack (64 entries) however the
+// triangles lie.
+class SahBuilder {
+public:
+    static constexpr uint32_t MaxLeaf = 7;
+    static constexpr int Bins = 32;
+    static constexpr int MaxSahDepth = 32;
+    // A box test's cost relative to a triangle test's.
+    static constexpr float TraversalCost = 1.0f;
+
+    SahBuilder(const std::vector<BvhStrategy::Triangle>& triangles, std::vector<BVHNode>& nodes)
+        : m_nodes(nodes)
+    {
+        m_boxes.resize(triangles.size());
+        m_centres.resize(triangles.size());
+        m_order.resize(triangles.size());
+        for (size_t i = 0; i < triangles.size(); ++i) {
+            m_boxes[i].add(glm::vec3(triangles[i].a));
+            m_boxes[i].add(glm::vec3(triangles[i].b));
+            m_boxes[i].add(glm::vec3(triangles[i].c));
+            m_centres[i] = 0.5f * (m_boxes[i].low + m_boxes[i].high);
+            m_order[i] = uint32_t(i);
+        }
+        m_nodes.reserve(2 * triangles.size());
+    }
+
+    uint32_t build() { return build(0, uint32_t(m_order.size()), 0); }
+    // The triangles in leaf order.
+    const std::vector<uint32_t>& order() const noexcept { return m_order; }
+
+private:
+    struct Split {
+        int axis = -1;
+        int bin = 0;
+        float cost = std::numeric_limits<float>::max();
+    };
+
+    uint32_t leaf(const Box& bounds, uint32_t start, uint32_t count)
+    {
+        m_nodes.push_back(nodeOf(bounds, start ^ BVHNode::LEAF_BIT, count));
+        return uint32_t(m_nodes.size() - 1);
+    }
+
+    Split bestSplit(uint32_t start, uint32_t count, const Box& centres) const
+    {
+        Split best;
+        for (int axis = 0; axis < 3; ++axis) {
+            const float extent = centres.high[axis] - centres.low[axis];
+            if (!(extent > 0.0f)) {
+                continue;
+            }
+            Box boxes[Bins];
+            uint32_t counts[Bins] = {};
+            const float scale = float(Bins) / extent;
+            if (!std::isfinite(scale)) {
+                continue;
+            }
+            for (uint32_t i = start; i < start + count; ++i) {
+                const uint32_t t = m_order[i];
+                const int bin = binOf(m_centres[t][axis], centres.low[axis], scale);
+                boxes[bin].add(m_boxes[t]);
+                ++counts[bin];
+            }
+            // The cost of every split after bin b: the lower side swept upwards, the upper downwards.
+            float below[Bins] = {};
+            Box running;
+            uint32_t held = 0;
+            for (int b = 0; b < Bins - 1; ++b) {
+                running.add(boxes[b]);
+                held += counts[b];
+                below[b] = running.area() * float(held);
+            }
+            running = Box{};
+            held = 0;
+            for (int b = Bins - 1; b > 0; --b) {
+                running.add(boxes[b]);
+                held += counts[b];
+                const float cost = below[b - 1] + running.area() * float(held);
+                if (held < count && held > 0 && cost < best.cost) {
+                    best = {axis, b, cost};
+                }
+            }
+        }
+        return best;
+    }
+
+    static int binOf(float centre, float low, float scale)
+    {
+        const float at = (centre - low) * scale;
+        return at < float(Bins) ? std::max(int(at), 0) : Bins - 1;
+    }
+
+    uint32_t build(uint32_t start, uint32_t count, int depth)
+    {
+        Box bounds;
+        Box centres;
+        for (uint32_t i = start; i < start + count; ++i) {
+            bounds.add(m_boxes[m_order[i]]);
+            centres.add(m_centres[m_order[i]]);
+        }
+        if (count <= 2) {
+            return leaf(bounds, start, count);
+        }
+        uint32_t middle = start;
+        int axis = 0;
+        const Split split = depth < MaxSahDepth ? bestSplit(start, count, centres) : Split{};
+        if (split.axis >= 0) {
+            const float splitCost = TraversalCost * bounds.area() + split.cost;
+            if (count <= MaxLeaf && !(splitCost < bounds.area() * float(count))) {
+                return leaf(bounds, start, count);
+            }
+            axis = split.axis;
+            const float low = centres.low[axis];
+            const float scale = float(Bins) / (centres.high[axis] - low);
+            middle =
+                uint32_t(std::partition(m_order.begin() + start, m_order.begin() + start + count,
+                                        [&](uint32_t t) { return binOf(m_centres[t][axis], low, scale) < split.bin; })
+                         - m_order.begin());
+        }
+        if (middle == start || middle == start + count) {
+            if (count <= MaxLeaf) {
+                return leaf(bounds, start, count);
+            }
+            // No split that parts the centres: halve by count along the widest extent.
+            const glm::vec3 extent = centres.high - centres.low;
+            axis = extent.x >= extent.y && extent.x >= extent.z ? 0 : (extent.y >= extent.z ? 1 : 2);
+            middle = start + count / 2;
+            std::nth_element(m_order.begin() + start, m_order.begin() + middle, m_order.begin() + start + count,
+                             [&](uint32_t a, uint32_t b) { return m_centres[a][axis] < m_centres[b][axis]; });
+        }
+        const auto n = uint32_t(m_nodes.size());
+        m_nodes.emplace_back();
+        // The lower side first: the tracer visits it first when the ray runs up the axis.
+        const uint32_t lower = build(start, middle - start, depth + 1);
+        const uint32_t upper = build(middle, start + count - middle, depth + 1);
+        m_nodes[n] = nodeOf(bounds, lower, upper + uint32_t(axis) * BVHNode::AXIS_UNIT);
+        return n;
+    }
+
+    std::vector<BVHNode>& m_nodes;
+    std::vector<Box> m_boxes;
+    std::vector<glm::vec3> m_centres;
+    std::vector<uint32_t> m_order;
+};
 
 } // namespace
 
@@ -71,34 +253,18 @@ BvhStrategy::Tree BvhStrategy::BuildTree(const std::vector<BvhModelInstance>& mo
             triangles.push_back(placed);
         }
     }
-    std::vector<TrianglePrim> prims(triangles.size());
-    for (size_t i = 0; i < triangles.size(); ++i) {
-        Aabb box;
-        box.addPoint(glm::vec3(triangles[i].a));
-        box.addPoint(glm::vec3(triangles[i].b));
-        box.addPoint(glm::vec3(triangles[i].c));
-        prims[i].aabb = box;
-        prims[i].triangle = uint32_t(i);
-    }
-    std::vector<uint32_t> order;
-    BVHBuilder builder;
-    const int root = builder.buildLBVH(prims.data(), prims.size(), tree.nodes, order, sizeof(TrianglePrim));
-    if (root < 0) {
+    if (triangles.empty()) {
         // One empty leaf, its box inside out: no ray enters it.
-        BVHNode empty{};
-        std::fill(std::begin(empty.min), std::end(empty.min), std::numeric_limits<float>::max());
-        std::fill(std::begin(empty.max), std::end(empty.max), -std::numeric_limits<float>::max());
-        empty.first = BVHNode::LEAF_BIT;
-        empty.second = 0;
-        tree.nodes = {empty};
+        tree.nodes = {nodeOf(Box{}, BVHNode::LEAF_BIT, 0)};
         tree.root = 0;
         return tree;
     }
-    tree.root = uint32_t(root);
-    // The leaves point into the index list; the triangles follow it, so they point at their own.
-    tree.triangles.reserve(order.size());
-    for (const uint32_t index : order) {
-        tree.triangles.push_back(triangles[prims[index].triangle]);
+    SahBuilder builder(triangles, tree.nodes);
+    tree.root = builder.build();
+    // The leaves point into the triangle list in leaf order.
+    tree.triangles.reserve(triangles.size());
+    for (const uint32_t index : builder.order()) {
+        tree.triangles.push_back(triangles[index]);
     }
     return tree;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // The software kind of acceleration-structure updater: each build gathers the placed models'
-// opaque triangles in world space, builds the linear hierarchy over them (BVHBuilder, leaves of up
-// to 7 triangles) and uploads two storage buffers, "BvhNodes" (the 32-byte nodes, a leaf's first
+// opaque triangles in world space, builds a hierarchy over them by binned surface-area-heuristic
+// splits (leaves of up to 7 triangles, in the linear hierarchy's node layout) and uploads two storage buffers, "BvhNodes" (the 32-byte nodes, a leaf's first
 // word pointing into the triangle list) and "BvhTriangles" (three corners a triangle, 48 bytes, in
 // leaf order), as the Primary set; the set it replaces becomes the Secondary one. Compute shaders
 // trace against them. The upload and the switch run as one job on the render thread, so that

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -128,6 +129,55 @@ TEST(BvhStrategyTree, BadTrianglesAreLeftOutAndNothingMakesOneEmptyLeaf)
             EXPECT_EQ(tree.nodes[0].leafCount(), 0u);
             EXPECT_GT(tree.nodes[0].min[0], tree.nodes[0].max[0]) << "no ray enters its box";
         }
+    }
+}
+
+// The deepest leaf's depth below `index` (the root at 0).
+int depth(const BvhStrategy::Tree& tree, uint32_t index)
+{
+    const BVHNode& node = tree.nodes[index];
+    return node.isLeaf() ? 0 : 1 + std::max(depth(tree, node.first), depth(tree, node.secondChild()));
+}
+
+// One small triangle at each of the points.
+std::shared_ptr<meshes::IndexedMesh> trianglesAt(const std::vector<glm::vec3>& points)
+{
+    auto mesh = std::make_shared<meshes::IndexedMesh>();
+    for (const glm::vec3& p : points) {
+        const auto first = uint32_t(mesh->getVertices().size());
+        mesh->getVertices().insert(mesh->getVertices().end(),
+                                   {p, p + glm::vec3(0.1f, 0.0f, 0.0f), p + glm::vec3(0.0f, 0.1f, 0.0f)});
+        mesh->getIndices().insert(mesh->getIndices().end(), {first, first + 1, first + 2});
+    }
+    return mesh;
+}
+
+// The tracer's traversal stack holds 64 nodes and leaves out what lies deeper: however the
+// triangles lie, the tree stays shallower, holds each triangle once in boxes that contain it.
+TEST(BvhStrategyTree, StaysWithinTheTracersStackHoweverTheTrianglesLie)
+{
+    std::vector<glm::vec3> furtherEachTime;
+    for (int i = 0; i < 300; ++i) {
+        // Each further away than all before together: splitting off the farthest always looks best.
+        furtherEachTime.emplace_back(std::pow(1.1f, float(i)), 0.0f, 0.0f);
+    }
+    const struct {
+        const char* name;
+        std::shared_ptr<meshes::IndexedMesh> mesh;
+    } cases[] = {
+        {"EverFurtherApart", trianglesAt(furtherEachTime)},
+        {"AllInOnePlace", trianglesAt(std::vector<glm::vec3>(1000, glm::vec3(3.0f)))},
+        {"AGrid", grid(64)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BvhStrategy::Tree tree = BvhStrategy::BuildTree({{c.mesh, glm::mat4(1.0f), {}}});
+        ASSERT_EQ(tree.triangles.size(), c.mesh->getIndices().size() / 3);
+        EXPECT_LT(depth(tree, tree.root), 63);
+        std::vector<const BVHNode*> path;
+        std::vector<int> held(tree.triangles.size(), 0);
+        walk(tree, tree.root, path, held);
+        EXPECT_EQ(std::count(held.begin(), held.end(), 1), std::ptrdiff_t(held.size()));
     }
 }
 

@@ -3,7 +3,8 @@
 // second word; an inner node's words are its children, the second with the split axis in its top
 // two bits; a leaf's first word is its first triangle with the top bit set, its second the
 // triangle count) and "BvhTriangles" (three corners a triangle, in leaf order), at bindings 9 and
-// 11; traverse finds the nearest surface along a ray.
+// 11; traverse finds the nearest surface along a ray and leaves its triangle in
+// bvhNearestTriangle.
 
 struct BvhNode {
     vec4 low;
@@ -26,6 +27,8 @@ layout(std430, set = 0, binding = 11) readonly buffer BvhTriangles
 const uint LeafBit = 0x80000000u;
 const uint ChildMask = 0x3fffffffu;
 const int StackSize = 64;
+// The triangle of the surface the last traverse found.
+uint bvhNearestTriangle = 0u;
 
 // The distance to where the ray enters the box, or a value beyond `range` when it misses it.
 float enterBox(vec3 origin, vec3 inverse, vec3 low, vec3 high, float range)
@@ -87,6 +90,7 @@ float traverse(uint root, vec3 origin, vec3 direction, float range, bool anyHit)
                 float distance = hitTriangle(origin, direction, triangles[i]);
                 if (distance > 0.0 && distance < nearest) {
                     nearest = distance;
+                    bvhNearestTriangle = i;
                     found = true;
                     if (anyHit) {
                         return nearest;

@@ -14,7 +14,8 @@
 // frame's lit scene ("LastScene") shows at the hit point when that point was visible there (its
 // distance to the previous eye matches the stored one), which brings sunlight, artificial light
 // and earlier bounces. A hit hidden from the previous view is shaded as a surface of the normal
-// that two more rays beside the first find (the plane through the three hits), whose albedo is
+// of the triangle hit where the tracer knows it, else the one that two more rays beside the first
+// find (the plane through the three hits), whose albedo is
 // the view's mean diffuse albedo ("AlbedoTex", the G-buffer's, at 4 x 4 points of the view: what
 // the view does not show is taken to be made like what it shows): the sky's diffuse light around
 // that normal and, where a ray towards the sun finds it free, the sunlight ("sunColor", as the
@@ -32,6 +33,8 @@
 //     (normalised) direction to the nearest surface within range, -1 when there is none;
 //   bool traceOccluded(vec3 origin, vec3 direction, float range): whether any surface lies within
 //     range;
+//   bool closestHitNormal(out vec3 normal): the (unnormalised) normal of the triangle the last
+//     traceClosest found, false where the tracer does not know it;
 // and calls tracePixel for each pixel of the shaded part. Binding 9 is the including shader's.
 #if defined(PATH_SPACE_FILTERING)
 #include "PathSpaceFiltering.glsl"
@@ -168,12 +171,17 @@ bool closestHit(vec3 origin, vec3 direction, out vec3 hit)
     return distance >= 0.0;
 }
 
-// The normal of the surface a ray from `origin` along `direction` hit at `hit`, turned towards
-// the ray: the plane through that hit and the hits of two rays from the same origin a little
-// beside it. Where they do not lie on one plane with it (an edge, a miss) the surface is taken to
+// The normal of the surface a ray from `origin` along `direction` hit at `hit` (the ray just
+// traced), turned towards the ray: the hit triangle's where the tracer knows it, else the plane
+// through that hit and the hits of two rays from the same origin a little beside it. Where they do not lie on one plane with it (an edge, a miss) the surface is taken to
 // face the ray.
 vec3 hitNormal(vec3 origin, vec3 direction, vec3 hit)
 {
+    vec3 known;
+    if (closestHitNormal(known)) {
+        known = normalize(known);
+        return dot(known, direction) > 0.0 ? -known : known;
+    }
     vec3 t = abs(direction.y) < 0.99 ? normalize(cross(direction, vec3(0.0, 1.0, 0.0)))
                                      : normalize(cross(direction, vec3(1.0, 0.0, 0.0)));
     vec3 b = cross(direction, t);
@@ -195,13 +203,12 @@ vec3 hitNormal(vec3 origin, vec3 direction, vec3 hit)
     return dot(n, direction) > 0.0 ? -n : n;
 }
 
-// The light a surface hidden from the previous view sends back along a ray from `origin` along
-// `direction` that hit it at `hit`: its albedo unknown, it is taken to be the view's mean albedo.
-// It sees the sky's diffuse light around its normal and, unless a ray finds something between it
-// and the sun, the sunlight.
-vec3 hiddenHitRadiance(vec3 origin, vec3 hit, vec3 direction, float offset, float skyAmount, vec2 shading)
+// The light a surface hidden from the previous view, facing `facing`, sends back along a ray that
+// hit it at `hit`: its albedo unknown, it is taken to be the view's mean albedo. It sees the sky's
+// diffuse light around its normal and, unless a ray finds something between it and the sun, the
+// sunlight.
+vec3 hiddenHitRadiance(vec3 hit, vec3 facing, float offset, float skyAmount, vec2 shading)
 {
-    vec3 facing = hitNormal(origin, direction, hit);
     vec3 light = textureLod(SkyboxShading, facing, DiffuseLevel).rgb * skyAmount;
     vec3 sun = GiTraceParams.sunDirection.xyz;
     float cosine = dot(facing, sun);
@@ -310,10 +317,11 @@ void tracePixel(ivec2 launchPixel)
             // The lit scene covers the whole view at the output resolution.
             radiance = textureLod(LastScene, sceneUv, 0.0).rgb;
         } else {
-            radiance = hiddenHitRadiance(origin, hit, direction, offset, skyAmount, shading);
+            // Right after the ray that found the hit, while the tracer still knows its triangle.
+            vec3 facing = hitNormal(origin, direction, hit);
+            radiance = hiddenHitRadiance(hit, facing, offset, skyAmount, shading);
 #if defined(PATH_SPACE_FILTERING)
             // The paths that find the same cell of path space share their samples.
-            vec3 facing = hitNormal(origin, direction, hit);
             float seenFrom = length(hit - eye);
 #if !defined(PSF_SKIP_WRITE)
             psfInsert(hit, facing, seenFrom, clamp(radiance, vec3(0.0), vec3(65000.0)));

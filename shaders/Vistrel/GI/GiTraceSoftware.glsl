@@ -15,9 +15,26 @@ layout(std140, set = 0, binding = 12) uniform GiSubpassParamsBlock
     uint root;
 } GiSubpassParams;
 
+const uint NoTriangle = 0xffffffffu;
+// The triangle the last traceClosest found.
+uint closestTriangle = NoTriangle;
+
 float traceClosest(vec3 origin, vec3 direction, float range)
 {
-    return traverse(GiSubpassParams.root, origin, direction, range, false);
+    float distance = traverse(GiSubpassParams.root, origin, direction, range, false);
+    closestTriangle = distance >= 0.0 ? bvhNearestTriangle : NoTriangle;
+    return distance;
+}
+
+bool closestHitNormal(out vec3 normal)
+{
+    normal = vec3(0.0);
+    if (closestTriangle == NoTriangle) {
+        return false;
+    }
+    BvhTriangle t = triangles[closestTriangle];
+    normal = cross(t.b.xyz - t.a.xyz, t.c.xyz - t.a.xyz);
+    return dot(normal, normal) > 0.0;
 }
 
 bool traceOccluded(vec3 origin, vec3 direction, float range)
