@@ -11,6 +11,7 @@
 #include "rl/bvh/BvhMeshletInstance.h"
 #include "rl/frame/CaptureFrameSink.h"
 #include "rl/frame/RenderingMode.h"
+#include "NoJobs.h"
 
 #include "control/camera/Camera.h"
 #include "cvars/CVarRegistry.h"
@@ -33,22 +34,6 @@ using Updater = bvh::AccelerationStructureUpdaterBase;
 using Result = Updater::BvhBuildResult;
 using ChangeInfo = world::ModificationInfo::ChangeInfo;
 using Operation = world::ModificationInfo::Operation;
-
-// Runs nothing: these builds have no GPU work.
-class NoJobs : public rhi::IJobScheduler {
-public:
-    std::future<Microseconds> enqueueUntimedJob(const Job&, std::string_view, unsigned long) override
-    {
-        throw JobAbortException();
-    }
-    std::pair<std::future<Microseconds>, std::shared_future<Microseconds>>
-    enqueueTimedJob(const Job&, std::string_view, std::optional<Microseconds>, unsigned long) override
-    {
-        throw JobAbortException();
-    }
-    void setJobsBlocked(unsigned long, bool blocked) override { lastBlocked = blocked; }
-    bool lastBlocked = false;
-};
 
 // Answers each build with the next result of its list (an empty list: success); a "throw"
 // result lets an exception escape the build.

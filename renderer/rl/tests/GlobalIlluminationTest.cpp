@@ -23,6 +23,7 @@
 #include "rl/bvh/VulkanRaytracingAccelerationStructureUpdateManager.h"
 #include "rl/bvh/BvhStrategy.h"
 #include "rl/gi/GIBase.h"
+#include "NoJobs.h"
 #include "rl/gi/GISoftwareRaytracing.h"
 #include "rl/gi/hwrt/GIPathSpaceFiltering.h"
 #include "rl/gi/hwrt/GIVulkanRaytracing.h"
@@ -251,23 +252,9 @@ TEST(GiSoftwareSubpasses, TheRaysOfADispatchAreBoundedAndTheGridSplitIntoSubpass
 }
 
 // A software updater that claims an uploaded structure and records the calls it would execute.
-class NoGpuJobs : public rhi::IJobScheduler {
-public:
-    std::future<Microseconds> enqueueUntimedJob(const Job&, std::string_view, unsigned long) override
-    {
-        throw JobAbortException();
-    }
-    std::pair<std::future<Microseconds>, std::shared_future<Microseconds>>
-    enqueueTimedJob(const Job&, std::string_view, std::optional<Microseconds>, unsigned long) override
-    {
-        throw JobAbortException();
-    }
-    void setJobsBlocked(unsigned long, bool) override {}
-};
-
 class RecordingStrategy : public bvh::BvhStrategy {
 public:
-    RecordingStrategy(rhi::RenderExecutor& executor, const CVarRegistry& registry, std::mutex& mutex, NoGpuJobs& jobs)
+    RecordingStrategy(rhi::RenderExecutor& executor, const CVarRegistry& registry, std::mutex& mutex, NoJobs& jobs)
         : BvhStrategy("Recording", nullptr, {}, executor, registry, 7, mutex, &jobs, 0x99)
     {
     }
@@ -293,7 +280,7 @@ public:
 TEST_F(GiStateTest, TheSoftwareSubpassesCoverTheGridOnceInOrder)
 {
     std::mutex mutex;
-    NoGpuJobs jobs;
+    NoJobs jobs;
     auto strategy = std::make_shared<RecordingStrategy>(executor, registry, mutex, jobs);
     TracingSoftwareGi software(executor, registry, nullptr, mode);
     software.setBvhUpdater(strategy);
