@@ -48,8 +48,14 @@ INSTANTIATE_TEST_SUITE_P(
                       LightTestCase{"LightType", "d_lightTest 1 7", "light type out of range."}),
     [](const ::testing::TestParamInfo<LightTestCase>& info) { return std::string(info.param.name); });
 
+// The test scenes' many models are split into meshlets whose surface areas the GPU measures at
+// the higher detail levels, seconds on a software GPU; what these tests check of the console's
+// scene and world commands does not depend on the detail level.
+constexpr const char* LowestDetail = "sys_spec 0";
+
 TEST_F(WindowVariables, TestScenesFillTheWorldAfterTheirChecks)
 {
+    run(LowestDetail);
     run("d_lightTest 1 1");
     EXPECT_TRUE(log.contains("Please disable light radius adjustment first!"));
     log.clear();
@@ -86,6 +92,7 @@ TEST_F(WindowVariables, AddDataDirTakesOnlyFolders)
 
 TEST_F(WindowVariables, TheWorldIsSavedAndLoadedUnderTheConsole)
 {
+    run(LowestDetail);
     run("d_materialTest 0");
     ASSERT_TRUE(window->waitForNumFramesRendered(2));
     const std::filesystem::path file = folder / "saved.vwf";
