@@ -98,6 +98,13 @@ std::map<std::string, std::string> rubyEnvironment()
 
 } // namespace
 
+void UseSmallRenderView()
+{
+    std::filesystem::path const data = std::filesystem::path(std::getenv("HOME")) / ".local" / "share" / "Vistrel";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "userPost.cfg") << "r_renderingResolution 160 120\nr_sunShadowResolution 128\ncu_genRes 64\n";
+}
+
 StudioInHost::StudioInHost(Sun sun, std::map<std::string, std::string> const& extraEnvironment)
 {
     // A short path: a local socket's name has room for about a hundred characters.

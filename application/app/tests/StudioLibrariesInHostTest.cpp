@@ -34,22 +34,11 @@ using testing::StudioInHost;
 // Pictures that show a colour converge over a few frames.
 constexpr int QuickFrames = 4;
 
-// The studio's start-up file in the test's home (the renderer reads it after its own): the main
-// view is rendered at the captures' size and the sun's shadow map and sky box at their least,
-// since these tests look only at a few regions of the captures and lavapipe's frames of the
-// whole view and redraws of a full sky box made each test take about twenty seconds.
-void UseSmallRenderView()
-{
-    std::filesystem::path const data = std::filesystem::path(std::getenv("HOME")) / ".local" / "share" / "Vistrel";
-    std::filesystem::create_directories(data);
-    std::ofstream(data / "userPost.cfg") << "r_renderingResolution 160 120\nr_sunShadowResolution 128\ncu_genRes 64\n";
-}
-
 // The product with the small render view.
 class Product : public StudioInHost {
 public:
     explicit Product(std::map<std::string, std::string> const& environment = {})
-        : StudioInHost((UseSmallRenderView(), Sun::Day), environment)
+        : StudioInHost((testing::UseSmallRenderView(), Sun::Day), environment)
     {
     }
 };

@@ -41,20 +41,10 @@ bool Contains(std::string const& answer, std::string const& part)
     return answer.rfind("OK", 0) == 0 && answer.find(part) != std::string::npos;
 }
 
-// The studio's renderer draws its main view from a picture of the captures' size and its sky box
-// at its smallest (the user's start-up file in the test's home, which the renderer reads after
-// its own): the tests look only at the captures, a frame of the whole 800 x 560 view costs
-// lavapipe twenty times as much, and each redraw of a 512-texel sky box (at every change of the
-// sun's strength) over half a second.
+// The small render view (see UseSmallRenderView), written before the product starts.
 class SmallRenderView {
 public:
-    SmallRenderView()
-    {
-        std::filesystem::path const data = std::filesystem::path(std::getenv("HOME")) / ".local" / "share" / "Vistrel";
-        std::filesystem::create_directories(data);
-        std::ofstream(data / "userPost.cfg")
-            << "r_renderingResolution 160 120\nr_sunShadowResolution 128\ncu_genRes 64\n";
-    }
+    SmallRenderView() { testing::UseSmallRenderView(); }
 };
 
 // The whole product with the small render view.
