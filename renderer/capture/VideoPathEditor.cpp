@@ -172,8 +172,7 @@ void VideoPathEditor::updateDrawing()
             };
         }
         m_visualizer = std::make_unique<VideoPathVisualizer>(
-            *m_auxRenderables, m_textures != nullptr ? loadVideoPathPattern(*m_textures) : nullptr, std::move(icons),
-            &m_camera.getCurrentMainCamera());
+            *m_auxRenderables, m_textures != nullptr ? loadVideoPathPattern(*m_textures) : nullptr, std::move(icons));
     }
     VideoPath pending = getPendingVideoPath();
     if (m_drawnPath && *m_drawnPath == pending && !m_renderablesDirty) {

@@ -9,7 +9,6 @@
 
 #include "foundation/math/MathUtils.h"
 #include "rhi/SamplerSpecification.h"
-#include "control/camera/Camera.h"
 #include "textures/TextureLoader.h"
 #include "world/textures/TextureDataManager.h"
 #include "foundation/meshes/Sphere.h"
@@ -137,7 +136,7 @@ std::shared_ptr<rhi::Texture2D> loadVideoPathPattern(world::TextureDataManager& 
 
 VideoPathVisualizer::VideoPathVisualizer(rl::auxrenderables::AuxRenderablesManager& manager,
                                          std::shared_ptr<rhi::Texture2D> pattern,
-                                         KeyframeIndicatorsRenderable::IconLoader icons, const world::Camera* spectator)
+                                         KeyframeIndicatorsRenderable::IconLoader icons)
     : m_manager(manager)
     , m_pattern(std::move(pattern))
     , m_cameraModel(loadCameraModel(manager))
@@ -155,29 +154,13 @@ VideoPathVisualizer::VideoPathVisualizer(rl::auxrenderables::AuxRenderablesManag
     m_hoverCamera->initialize();
     m_hoverCamera->setVisible(false);
     m_manager.add(m_hoverCamera);
-    if (spectator != nullptr) {
-        m_manager.getPreUpdateSignal().create_connection([this, spectator](size_t) { fade(*spectator); },
-                                                         m_connections.obtainSlot());
-    }
 }
 
 VideoPathVisualizer::~VideoPathVisualizer()
 {
-    m_connections.clearSlots();
     removeRenderables();
     m_hoverCamera->setVisible(false);
     m_manager.removeRenderableInstance(m_hoverCamera, false);
-}
-
-void VideoPathVisualizer::fade(const world::Camera& spectator)
-{
-    const glm::vec3 viewer = spectator.getPosition();
-    for (const std::shared_ptr<KeyframeRenderable>& camera : m_keyframes) {
-        camera->adjustTransparency(glm::distance(viewer, camera->getXForm().getTranslation()));
-    }
-    for (const std::shared_ptr<KeyframeIndicatorsRenderable>& strip : m_indicators) {
-        strip->adjustTransparency(glm::distance(viewer, strip->getXForm().getTranslation()));
-    }
 }
 
 void VideoPathVisualizer::removeRenderables()

@@ -13,8 +13,6 @@
 #include "capture/KeyframeIndicatorsRenderable.h"
 #include "capture/videopath/VideoPath.h"
 
-#include "foundation/signals/SignalContainer.h"
-
 #include <glm/vec3.hpp>
 
 #include <functional>
@@ -35,9 +33,8 @@ class AuxRenderablesManager;
 } // namespace vistrel::renderer::rl::auxrenderables
 
 namespace vistrel::renderer::world {
-class Camera;
 class TextureDataManager;
-} // namespace vistrel::renderer::world
+}
 
 namespace vistrel::renderer::capture {
 
@@ -63,12 +60,9 @@ public:
     using KeyframeClick = std::function<void(size_t keyframe)>;
 
     // `pattern`: the tube's texture (none: plain); `icons`: the icon strips' pictures (none: the
-    // strips are drawn without pictures). At every pre-update of `manager` the key frames'
-    // cameras and strips fade by their distance from `spectator`, which outlives the visualiser
-    // (none: they stay as they are).
+    // strips are drawn without pictures).
     VideoPathVisualizer(rl::auxrenderables::AuxRenderablesManager& manager, std::shared_ptr<rhi::Texture2D> pattern,
-                        KeyframeIndicatorsRenderable::IconLoader icons = nullptr,
-                        const world::Camera* spectator = nullptr);
+                        KeyframeIndicatorsRenderable::IconLoader icons = nullptr);
     ~VideoPathVisualizer();
     VideoPathVisualizer(const VideoPathVisualizer&) = delete;
     VideoPathVisualizer& operator=(const VideoPathVisualizer&) = delete;
@@ -101,7 +95,6 @@ public:
 
 private:
     void removeRenderables();
-    void fade(const world::Camera& spectator);
 
     rl::auxrenderables::AuxRenderablesManager& m_manager;
     std::shared_ptr<rhi::Texture2D> m_pattern;
@@ -113,8 +106,6 @@ private:
     KeyframeIndicatorsRenderable::IconLoader m_icons;
     std::map<std::string, std::shared_ptr<rhi::Texture2D>> m_iconPictures;
     std::shared_ptr<KeyframeRenderable> m_hoverCamera;
-    // The fading's connection to the manager's pre-update.
-    SignalContainer m_connections;
 };
 
 } // namespace vistrel::renderer::capture

@@ -105,14 +105,14 @@ TEST(KeyframeCameras, ACameraFadesAsTheViewerComesWithinItsSphere)
     for (const Case c : {Case{0.3f, 0.0f}, Case{0.5f, 0.0f}, Case{0.6f, 0.0f}, Case{0.7f, 1.0f / 3.0f},
                          Case{0.9f, 1.0f}, Case{1.3f, 1.0f}, Case{40.0f, 1.0f}}) {
         SCOPED_TRACE(c.distance);
-        camera.adjustTransparency(c.distance);
+        camera.updateBasedOnCamera(viewerAt(glm::vec3(0.0f, 0.0f, c.distance), glm::vec3(0.0f, 0.0f, -1.0f)));
         for (size_t group = 0; group < 2; ++group) {
             EXPECT_NEAR(camera.getMainMaterialForIndexgroup(group).color.a, c.opacity, 1e-4f);
             EXPECT_NEAR(camera.getHighlightMaterialForIndexgroup(group).color.a, c.opacity, 1e-4f);
         }
     }
     camera.setTransparency(0.25f);
-    camera.adjustTransparency(5.0f);
+    camera.updateBasedOnCamera(viewerAt(glm::vec3(0.0f, 0.0f, 5.0f), glm::vec3(0.0f, 0.0f, -1.0f)));
     EXPECT_NEAR(camera.getMainMaterialForIndexgroup(0).color.a, 0.25f, 1e-5f) << "never above its transparency";
 
     // Under the mouse it turns green, glowing at a fifth of that.
@@ -216,7 +216,6 @@ TEST(KeyframeIcons, AStripFacesTheViewerLevelAndFadesNearAndFar)
         // Seen from above and to the side.
         const glm::vec3 from = glm::normalize(glm::vec3(1.0f, 0.5f, 1.0f)) * c.distance;
         strip.updateBasedOnCamera(viewerAt(from, -from));
-        strip.adjustTransparency(c.distance);
         for (size_t icon = 0; icon < 4; ++icon) {
             EXPECT_NEAR(strip.getMaterial(icon).color.a, c.opacity, 1e-4f);
         }
@@ -229,34 +228,6 @@ TEST(KeyframeIcons, AStripFacesTheViewerLevelAndFadesNearAndFar)
     const glm::mat3 before = strip.getXForm().getMatrix();
     strip.updateBasedOnCamera(viewerAt(glm::vec3(0.0f, 5.0f, 0.0f), glm::vec3(0.0f, -1.0f, 0.0001f)));
     EXPECT_EQ(strip.getXForm().getMatrix(), before);
-}
-
-TEST(KeyframeCameras, TheyFadeAtEveryPreUpdateByTheirDistanceFromTheSpectatorAlone)
-{
-    editor_test_rig::InstalledAuxRenderables manager;
-    // The spectator stands on the first key frame; the manager draws for a camera on the second.
-    world::Camera spectator = viewerAt(glm::vec3(0.0f, 0.0f, 0.3f), glm::vec3(0.0f, 0.0f, -1.0f));
-    const world::Camera drawnFor = viewerAt(glm::vec3(10.0f, 0.0f, 0.3f), glm::vec3(0.0f, 0.0f, -1.0f));
-    VideoPathVisualizer visualizer(manager, nullptr, nullptr, &spectator);
-    KeyFrame timed = keyframeAt(glm::vec3(0.0f));
-    timed.timestamp = 1.0f;
-    KeyFrame second = keyframeAt(glm::vec3(10.0f, 0.0f, 0.0f));
-    visualizer.update(VideoPath({timed, second}, std::nullopt, math::Easing::InOut, CameraMode::Steady), nullptr);
-    const auto& cameras = visualizer.getKeyframeRenderables();
-    const auto& strips = visualizer.getIndicatorRenderables();
-    ASSERT_EQ(cameras.size(), 2u);
-    ASSERT_FALSE(strips.empty());
-
-    manager.preUpdate(drawnFor, 1);
-    EXPECT_NEAR(cameras[0]->getMainMaterialForIndexgroup(0).color.a, 0.0f, 1e-5f) << "the spectator stands in it";
-    EXPECT_NEAR(cameras[1]->getMainMaterialForIndexgroup(0).color.a, 1.0f, 1e-5f)
-        << "the camera drawn for does not fade it";
-    EXPECT_NEAR(strips[0]->getMaterial(0).color.a, 0.0f, 1e-5f) << "its strip fades with it";
-
-    // Stepping back, the spectator sees it again at the next pre-update.
-    spectator.setupViewMatrix(glm::vec3(0.0f, 0.0f, 5.0f), glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
-    manager.preUpdate(drawnFor, 2);
-    EXPECT_NEAR(cameras[0]->getMainMaterialForIndexgroup(0).color.a, 1.0f, 1e-5f);
 }
 
 TEST(HoverCamera, ItStandsAboveThePathUnderTheMouseWhileNoKeyFrameIsEdited)
