@@ -3,7 +3,8 @@
 // Small video files for the tests of the video side, written through the bound FFmpeg functions:
 // `frames` pictures of `size` at `fps`, MPEG-4 Part 2 in the container of the file's extension;
 // picture i is one grey level, 64 + 8 i (up to 235), so that a decoder's order can be checked;
-// its chroma is `chroma` (Cb, Cr), grey by default.
+// its chroma is `chroma` (Cb, Cr), grey by default; its pixels are `sampleAspect` (width to
+// height) wide, square by default.
 
 #include "rhi/videotextures/FFmpegFunctions.h"
 
@@ -22,7 +23,7 @@ inline int greyOfFrame(int index)
 
 // False when a step failed (the file may then be partial).
 inline bool writeTestVideo(const std::filesystem::path& file, glm::ivec2 size, int fps, int frames,
-                           glm::ivec2 chroma = {128, 128})
+                           glm::ivec2 chroma = {128, 128}, glm::ivec2 sampleAspect = {1, 1})
 {
     AVFormatContext* format = nullptr;
     if (vt_avformat_alloc_output_context2(&format, nullptr, nullptr, file.string().c_str()) < 0 || !format) {
@@ -41,6 +42,7 @@ inline bool writeTestVideo(const std::filesystem::path& file, glm::ivec2 size, i
         encoder->framerate = AVRational{fps, 1};
         encoder->gop_size = 5;
         encoder->max_b_frames = 0;
+        encoder->sample_aspect_ratio = AVRational{sampleAspect.x, sampleAspect.y};
         if (format->oformat->flags & AVFMT_GLOBALHEADER) {
             encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         }
@@ -48,6 +50,7 @@ inline bool writeTestVideo(const std::filesystem::path& file, glm::ivec2 size, i
     }
     if (ok) {
         stream->time_base = encoder->time_base;
+        stream->sample_aspect_ratio = encoder->sample_aspect_ratio;
         ok = vt_avcodec_parameters_from_context(stream->codecpar, encoder) >= 0
              && vt_avio_open(&format->pb, file.string().c_str(), AVIO_FLAG_WRITE) >= 0
              && vt_avformat_write_header(format, nullptr) >= 0;

@@ -1,6 +1,7 @@
 #include "rl/scene/SceneRenderingManager.h"
 
 #include "rl/videotextures/VideoTextureManager.h"
+#include "rl/videotextures/VideoTextureRenderer.h"
 
 #include "rl/bvh/BvhMeshletSplit.h"
 #include "rl/bvh/MeshletUnwrapper.h"
@@ -26,6 +27,17 @@ namespace vistrel::renderer::rl {
 namespace {
 
 constexpr int WebGpuMode = 6;
+
+// The scene textures' video requests play in `videos` (scene textures made anew after a clear
+// take them too). Before the materials request their textures: a video queued without the hooks
+// would load as an image and fail.
+void attachVideoTextures(videotextures::VideoTextureManager& videos, SceneTextureManagementBase* textures,
+                         rhi::RenderExecutor& executor)
+{
+    if (textures && !textures->hasVideoTextureHooks()) {
+        videos.attachTo(*textures, executor);
+    }
+}
 
 } // namespace
 
@@ -91,6 +103,7 @@ bool SceneRenderingManager::onUpdateData(IProgressReport* progress)
     if (didSceneGeometryChangeThisFrame()) {
         updateMeshlets(m_modelEntityManager.getChanges(), steps[2]);
     }
+    attachVideoTextures(*m_videoTextures, m_textureDataManager.getSceneTextureManagement(), m_executor);
     m_materialDataManager.updateData(steps[3]);
     updateHeightmaps(nullptr);
     const bool changed = didAnyCollectionChangeThisFrame();
@@ -196,10 +209,7 @@ bool SceneRenderingManager::updateAsyncTextureLoading(rhi::RenderExecutor& execu
     if (!textures) {
         return false;
     }
-    // Scene textures made anew (after a clear) take their videos here too.
-    if (!textures->hasVideoTextureHooks()) {
-        m_videoTextures->attachTo(*textures, executor);
-    }
+    attachVideoTextures(*m_videoTextures, textures, executor);
     const SceneTextureManagementBase::LoadingChanges changes =
         textures->updateAsyncTextureLoadingAndReturnInfoAboutChanges();
     const auto now = std::chrono::steady_clock::now();
@@ -207,8 +217,14 @@ bool SceneRenderingManager::updateAsyncTextureLoading(rhi::RenderExecutor& execu
                                  ? 0.0
                                  : std::chrono::duration<double>(now - m_lastVideoUpdate).count();
     m_lastVideoUpdate = now;
-    m_videoTextures->updateSceneVideoTextures(executor, *textures, frameTime,
-                                              m_registry.r_forceVideoResponsive.value ? 1000.0 : 0.0);
+    if (!m_videoTextures->getVideoTextures().empty()
+        && (!m_videoTextureRenderer || &m_videoTextureRenderer->getSceneTextureManagement() != textures)) {
+        m_videoTextureRenderer =
+            std::make_unique<videotextures::VideoTextureRenderer>(executor, nullptr, *textures, *m_videoTextures);
+    }
+    if (m_videoTextureRenderer) {
+        m_videoTextureRenderer->updateVideoTextures(frameTime, m_registry.r_forceVideoResponsive.value ? 1000.0 : 0.0);
+    }
     const bool done = !textures->isLoadingTextures();
     if (m_interruptGate.update(changes.changed, done, frameIndex,
                                m_registry.r_asyncSceneChangeInterruptMinimumFrameDistance.value)) {

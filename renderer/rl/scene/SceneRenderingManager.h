@@ -70,7 +70,8 @@ class ProjectedSurfaceAreaEstimator;
 
 namespace videotextures {
 class VideoTextureManager;
-}
+class VideoTextureRenderer;
+} // namespace videotextures
 
 class SceneRenderingManager : public ISceneRenderingManager, public SignalContainer {
 public:
@@ -209,6 +210,8 @@ private:
     physics::IPhysics& m_physics;
     // The scene's video textures, drawn into their scene textures before each frame.
     std::unique_ptr<videotextures::VideoTextureManager> m_videoTextures;
+    // Made on the first frame with video textures, for the scene textures of that frame.
+    std::unique_ptr<videotextures::VideoTextureRenderer> m_videoTextureRenderer;
     std::chrono::steady_clock::time_point m_lastVideoUpdate;
     Aabb m_globalBoundingBox;
     rhi::GPUResourceAllocatorPtr m_allocator;

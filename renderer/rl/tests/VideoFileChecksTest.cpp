@@ -1,6 +1,7 @@
 // Video files checked for playing and their first frame written as a thumbnail: the support
 // check answers each of its results, the thumbnail shows the first frame's picture at the
-// video's size, and files without a frame or a folder to write to are refused.
+// video's size with its pixels made square, and files without a frame or a folder to write to
+// are refused.
 
 #include "rhi/tests/VideoTestFiles.h"
 #include "rl/videotextures/VideoDecoderSoftware.h"
@@ -78,6 +79,18 @@ TEST_F(VideoFileChecks, TheThumbnailIsTheFirstFrameAtTheVideosSize)
     const glm::vec4 average = image.getAverage(false);
     EXPECT_NEAR(average.r, grey, 0.04f);
     EXPECT_NEAR(average.r, average.b, 0.02f) << "grey, not tinted";
+}
+
+TEST_F(VideoFileChecks, TheThumbnailsPixelsAreSquare)
+{
+    // Pixels twice as wide as high: the picture is twice as wide as its frames; its height stays.
+    const std::filesystem::path wide = folder / "wide.avi";
+    ASSERT_TRUE(rhi::video_test_files::writeTestVideo(wide, {24, 16}, 10, 2, {128, 128}, {2, 1}));
+    const std::filesystem::path thumbnail = folder / "wide_thumbnail.png";
+    ASSERT_EQ(VideoDecoderSoftware::GenerateVideoThumbnail(wide, thumbnail), OK);
+    TextureUtils::ImageLoader image;
+    ASSERT_TRUE(image.loadImage(thumbnail));
+    EXPECT_EQ(image.getResolution(), glm::uvec2(48, 16));
 }
 
 TEST_F(VideoFileChecks, FilesWithoutAFrameOrAFolderToWriteToAreRefused)

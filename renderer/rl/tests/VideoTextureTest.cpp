@@ -3,13 +3,16 @@
 // clock; a texture array's layer gets the picture with its whole mip chain; the console command
 // restarts every video. The manager keeps one decoder per file and counts the ids linked to it.
 // A material's albedo request of a video file becomes a scene texture of the video's size that
-// shows the video's pictures, and the video goes with the last material that uses it.
+// shows the video's pictures, and the video goes with the last material that uses it; with
+// texture arrays it becomes a layer of the videos' array, whose pictures are drawn again when
+// the array is made anew. The decoder choice falls back to the software decoder.
 
 #include "FrameTestSupport.h"
 
 #include "rhi/tests/VideoTestFiles.h"
 #include "rl/videotextures/VideoDecoderSoftware.h"
 #include "rl/videotextures/VideoTextureManager.h"
+#include "rl/videotextures/VideoTextureRenderer.h"
 
 #include "TestEnvironment.h"
 
@@ -17,6 +20,7 @@
 #include "rhi/Texture2D.h"
 #include "rhi/Texture2DArray.h"
 #include "rhi/videotextures/FFmpegHelper.h"
+#include "textures/scene/SceneTextureManagementArrays.h"
 #include "textures/scene/SceneTextureManagementBindless.h"
 
 #include <gtest/gtest.h>
@@ -221,9 +225,10 @@ TEST_F(VideoTextureTest, AnAlbedoRequestOfAVideoShowsTheVideoInItsSceneTexture)
     EXPECT_TRUE(scene.hasVideoTextures());
     ASSERT_EQ(manager->getVideoTextures().size(), 1u);
 
+    videotextures::VideoTextureRenderer renderer(executor(), nullptr, scene, *manager);
     bool drawn = false;
     for (int i = 0; i < 4 && !drawn; ++i) {
-        manager->updateSceneVideoTextures(executor(), scene, 0.0, 1000.0);
+        renderer.updateVideoTextures(0.0, 1000.0);
         finishGpuWork();
         const std::vector<uint8_t> rgba = readTexture(record.texture, rhi::TextureFormat::RGBA_8);
         drawn = !rgba.empty() && rgba[0] != 0;
@@ -253,6 +258,96 @@ TEST_F(VideoTextureTest, AVideoThatCannotPlayGivesItsRequestNoTexture)
     EXPECT_FALSE(scene.getSceneTextureFromTextureId(id).texture);
     EXPECT_TRUE(manager->getVideoTextures().empty());
     manager->detachFrom(scene);
+}
+
+TEST_F(VideoTextureTest, AVideoWithTextureArraysPlaysInALayerOfTheVideosArray)
+{
+    SceneTextureManagementArrays scene(context->filesystem, executor(), m_allocator, false);
+    SceneTextureManagementBase::TexelBudgetSettings settings;
+    settings.arrayLayerResolution = glm::uvec2(8, 8);
+    scene.setTexelBudgetSettings(settings);
+    manager->attachTo(scene, executor());
+    EXPECT_NE(scene.getAvailableSceneTextureHandling(), 0);
+    const auto id = scene.requestTexture({video}, 0);
+    scene.updateSceneTextures();
+    ASSERT_TRUE(scene.isVideoTexture(id));
+    const SceneTexture& record = scene.getSceneTextureFromTextureId(id);
+    ASSERT_EQ(record.placement, SceneTexturePlacement::ArrayLayer);
+    EXPECT_EQ(record.arrayIndex, SceneTextureManagementArrays::VideoArrayIndex);
+    EXPECT_EQ(scene.getSceneTextureArrayIndex(id), std::make_pair(uint32_t(record.arrayIndex), uint32_t(record.layer)));
+    EXPECT_THROW(scene.getSceneTextureArrayIndex(id + 1), std::out_of_range);
+    const auto arrays = scene.getSceneTextureArrays();
+    ASSERT_EQ(arrays.size(), SceneTextureManagementArrays::VideoArrayIndex + 1) << "the videos' array is listed";
+    ASSERT_TRUE(arrays.back());
+    EXPECT_EQ(arrays.back()->getResolution(0), glm::uvec2(8, 8)) << "the layer resolution, not the video's";
+
+    const auto layerOf = [&](const SceneTexture& of, uint32_t level = 0) {
+        finishGpuWork();
+        const auto current = scene.getSceneTextureArrays().back();
+        return readTexture(current, rhi::TextureFormat::RGBA_8, level, uint32_t(of.layer), uint32_t(of.layer));
+    };
+    videotextures::VideoTextureRenderer renderer(executor(), nullptr, scene, *manager);
+    renderer.updateVideoTextures(0.0, 1000.0);
+    const auto black = [&](const std::vector<uint8_t>& rgba) { return rgba.empty() || rgba[0] == 0; };
+    for (int i = 0; i < 4 && black(layerOf(record)); ++i) {
+        renderer.updateVideoTextures(0.0, 1000.0);
+    }
+    expectPicture(layerOf(record), 0, "the video's layer");
+    expectPicture(layerOf(record, 3), 0, "the layer's last level");
+
+    // Two more videos outgrow the array: it is made anew (its layers black again) and the first
+    // video, whose picture has not changed since, draws it again.
+    std::vector<std::filesystem::path> more{folder / "second.mkv", folder / "third.mkv"};
+    for (size_t i = 0; i < more.size(); ++i) {
+        ASSERT_TRUE(rhi::video_test_files::writeTestVideo(more[i], VideoSize, 10, 8, Chroma));
+        scene.requestTexture({more[i]}, i + 1);
+    }
+    const auto before = scene.getSceneTextureArrays().back();
+    scene.updateSceneTextures();
+    ASSERT_NE(scene.getSceneTextureArrays().back(), before) << "the array grew";
+    renderer.updateVideoTextures(0.0, 1000.0);
+    expectPicture(layerOf(record), 0, "the first video's layer in the new array");
+
+    EXPECT_EQ(scene.decrementTextureUsage({video}, 0), 0);
+    scene.updateSceneTextures();
+    EXPECT_FALSE(scene.isVideoTexture(id));
+    EXPECT_EQ(manager->getVideoTextures().size(), 2u) << "the first video is gone with its texture";
+    manager->detachFrom(scene);
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(VideoTextureTest, TheDecoderChoiceFallsBackToSoftwareDecoding)
+{
+    using Type = rhi::videotextures::VideoDecoderBase::VideoDecoderType;
+    struct Choice {
+        bool nvidia;
+        bool forceSoftware;
+        Type expected;
+    };
+    for (const Choice& c : {Choice{false, false, Type::Software}, Choice{true, false, Type::Nvidia},
+                            Choice{true, true, Type::Software}}) {
+        context->registry.r_forceSoftwareVideoDecoding.set(c.forceSoftware, SignalingMode::Emit);
+        EXPECT_EQ(videotextures::detail::determineVideoDecoderType(context->registry, video, c.nvidia, false),
+                  c.expected)
+            << "NVIDIA " << c.nvidia << ", forced software " << c.forceSoftware;
+    }
+    context->registry.r_forceSoftwareVideoDecoding.set(false, SignalingMode::Emit);
+
+    // No NVIDIA decoder without a CUDA device, nor a decoder of an unknown type: both are told
+    // and get the software decoder, which plays the video.
+    struct Fallback {
+        Type type;
+        const char* message;
+    };
+    for (const Fallback& f :
+         {Fallback{Type::Nvidia, "NVIDIA video decoding is not available on this device. Defaulting to software"},
+          Fallback{Type(7), "Unknown video decoder type: 7. Defaulting to software decoding."}}) {
+        auto decoder = manager->makeDecoder(f.type, executor(), video);
+        ASSERT_NE(dynamic_cast<videotextures::VideoDecoderSoftware*>(decoder.get()), nullptr) << f.message;
+        EXPECT_TRUE(log.contains(f.message));
+        EXPECT_TRUE(decoder->initialize(false)) << f.message;
+        EXPECT_EQ(decoder->getDimensions(), glm::uvec2(VideoSize));
+    }
 }
 
 } // namespace videotexturetest

@@ -392,10 +392,14 @@ VistrelResult VideoDecoderSoftware::GenerateVideoThumbnail(const std::filesystem
         PLOG_ERROR << "[VideoDecoderSoftware] Unable to create color conversion context during thumbnail creation.";
         return GENERIC_ERROR;
     }
-    // Bottom row first, as the image writer takes it.
-    const int pitch = 3 * width;
-    std::vector<uint8_t> pixels(size_t(pitch) * size_t(height), 0);
-    uint8_t* destination[1] = {pixels.data() + size_t(pitch) * size_t(height - 1)};
+    // Bottom row first, as the image writer takes it. The scaler writes whole vectors: its rows
+    // get the room of the frame's padded rows (scaled alike), and the buffer a tail after the
+    // row written first, which is the last one in memory.
+    const int paddedWidth = std::max(width, static_cast<int>(frame->linesize[0] * ratio));
+    const int pitch = 3 * paddedWidth;
+    constexpr size_t ScalerTail = 64;
+    std::vector<uint8_t> padded(size_t(pitch) * size_t(height) + ScalerTail, 0);
+    uint8_t* destination[1] = {padded.data() + size_t(pitch) * size_t(height - 1)};
     const int destinationPitch[1] = {-pitch};
     const int scaled =
         logged(vt_sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, destination, destinationPitch),
@@ -404,6 +408,12 @@ VistrelResult VideoDecoderSoftware::GenerateVideoThumbnail(const std::filesystem
     if (scaled < 0) {
         PLOG_ERROR << "[VideoDecoderSoftware] Error during video thumbnail scaling: " << scaled;
         return GENERIC_ERROR;
+    }
+    // The picture's own columns of every row, in the same order.
+    const size_t row = size_t(3) * size_t(width);
+    std::vector<uint8_t> pixels(row * size_t(height));
+    for (size_t y = 0; y < size_t(height); ++y) {
+        std::copy_n(padded.data() + y * size_t(pitch), row, pixels.data() + y * row);
     }
     std::error_code ignored;
     if (!thumbnailFile.parent_path().empty() && !std::filesystem::is_directory(thumbnailFile.parent_path(), ignored)) {

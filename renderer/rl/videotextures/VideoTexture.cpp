@@ -10,7 +10,9 @@ VideoTexture::VideoTexture(std::unique_ptr<rhi::videotextures::VideoDecoderBase>
 
 bool VideoTexture::updateFrame(double frameTimeSeconds, double timeoutSeconds)
 {
-    return decoder->updateFrame(frameTimeSeconds, timeoutSeconds);
+    const bool changed = decoder->updateFrame(frameTimeSeconds, timeoutSeconds);
+    shownPicture = shownPicture || changed;
+    return changed;
 }
 
 void VideoTexture::blitCurrentFrame(rhi::RenderExecutor& executor, const std::shared_ptr<rhi::TextureBase>& target)

@@ -33,10 +33,13 @@ public:
     std::unordered_set<MaterialTextureId> getRegisteredTextureIds() const;
     size_t getReferenceCount() const noexcept { return registeredTextureIds.size(); }
     const rhi::videotextures::VideoDecoderBase& getDecoder() const noexcept { return *decoder; }
+    // Whether an update has brought a picture yet (before that the decoder's textures hold none).
+    bool hasShownPicture() const noexcept { return shownPicture; }
 
 private:
     std::unique_ptr<rhi::videotextures::VideoDecoderBase> decoder;
     std::unordered_multiset<MaterialTextureId> registeredTextureIds;
+    bool shownPicture = false;
 };
 
 } // namespace vistrel::renderer::rl::videotextures

@@ -14,8 +14,12 @@ using DecoderType = rhi::videotextures::VideoDecoderBase::VideoDecoderType;
 
 namespace detail {
 
-DecoderType determineVideoDecoderType(const CVarRegistry&, const std::filesystem::path&)
+DecoderType determineVideoDecoderType(const CVarRegistry& registry, const std::filesystem::path&,
+                                      bool nvidiaDecodingSupported, bool)
 {
+    if (nvidiaDecodingSupported && !registry.r_forceSoftwareVideoDecoding.value) {
+        return DecoderType::Nvidia;
+    }
     PLOG_DEBUG << "[Video Textures] Hardware decoding unsupported, using software decoding";
     return DecoderType::Software;
 }
@@ -57,12 +61,7 @@ glm::uvec2 VideoTextureManager::registerVideoTextureAndReturnDimensions(const st
         return found->second->getDimensions();
     }
     const std::filesystem::path fullPath = filesystem.getFullPath(FileType::Texture, videoFile, L"", DirType::Any);
-    const DecoderType type = detail::determineVideoDecoderType(registry, fullPath);
-    if (type != DecoderType::Software) {
-        PLOG_ERROR << "[VideoTextureManager] Unknown video decoder type: " << static_cast<int>(type)
-                   << ". Defaulting to software decoding.";
-    }
-    auto decoder = std::make_unique<VideoDecoderSoftware>(decoderThreadPool, registry, allocator, executor, fullPath);
+    auto decoder = makeDecoder(detail::determineVideoDecoderType(registry, fullPath, false, false), executor, fullPath);
     if (!decoder->initialize(registry.r_enableVerboseVideoLogging.value)) {
         PLOG_ERROR << "[VideoTextureManager] Unable to play video file " << videoFile.string()
                    << ". Decoder initialization failed.";
@@ -72,6 +71,21 @@ glm::uvec2 VideoTextureManager::registerVideoTextureAndReturnDimensions(const st
     const glm::uvec2 size = texture->getDimensions();
     videoTextures.emplace(videoFile, std::move(texture));
     return size;
+}
+
+std::unique_ptr<rhi::videotextures::VideoDecoderBase>
+VideoTextureManager::makeDecoder(DecoderType type, rhi::RenderExecutor& executor, const std::filesystem::path& fullPath)
+{
+    if (type == DecoderType::Nvidia) {
+        // Without a CUDA device there is no NVIDIA decoder here: one that decodes nothing would
+        // show a black texture as a playing video.
+        PLOG_ERROR << "[VideoTextureManager] NVIDIA video decoding is not available on this device. Defaulting to "
+                      "software decoding.";
+    } else if (type != DecoderType::Software) {
+        PLOG_ERROR << "[VideoTextureManager] Unknown video decoder type: " << static_cast<int>(type)
+                   << ". Defaulting to software decoding.";
+    }
+    return std::make_unique<VideoDecoderSoftware>(decoderThreadPool, registry, allocator, executor, fullPath);
 }
 
 void VideoTextureManager::registerTextureIdWithVideoTexture(const std::filesystem::path& videoFile,
@@ -130,11 +144,11 @@ void VideoTextureManager::resetAllVideoTextures()
 }
 
 void VideoTextureManager::updateVideoTextures(rhi::RenderExecutor& executor, double frameTimeSeconds,
-                                              double timeoutSeconds, const TargetLookup& lookup)
+                                              double timeoutSeconds, const TargetLookup& lookup, bool redrawAll)
 {
     for (const auto& entry : videoTextures) {
         VideoTexture& texture = *entry.second;
-        if (!texture.updateFrame(frameTimeSeconds, timeoutSeconds)) {
+        if (!texture.updateFrame(frameTimeSeconds, timeoutSeconds) && !(redrawAll && texture.hasShownPicture())) {
             continue;
         }
         for (const MaterialTextureId id : texture.getRegisteredTextureIds()) {
@@ -164,23 +178,6 @@ void VideoTextureManager::attachTo(SceneTextureManagementBase& scene, rhi::Rende
 void VideoTextureManager::detachFrom(SceneTextureManagementBase& scene)
 {
     scene.setVideoTextureHooks({});
-}
-
-void VideoTextureManager::updateSceneVideoTextures(rhi::RenderExecutor& executor,
-                                                   const SceneTextureManagementBase& scene, double frameTimeSeconds,
-                                                   double timeoutSeconds)
-{
-    if (videoTextures.empty()) {
-        return;
-    }
-    updateVideoTextures(executor, frameTimeSeconds, timeoutSeconds, [&scene](MaterialTextureId id) {
-        Target target;
-        const SceneTexture& record = scene.getSceneTextureFromTextureId(static_cast<uint32_t>(id));
-        if (record.video && record.placement == SceneTexturePlacement::OwnTexture) {
-            target.texture = record.texture;
-        }
-        return target;
-    });
 }
 
 } // namespace vistrel::renderer::rl::videotextures

@@ -63,15 +63,20 @@ public:
         return videoTextures;
     }
     void resetAllVideoTextures();
-    // Advances every video and draws the changed pictures into their ids' targets.
+    // Advances every video and draws the changed pictures into their ids' targets; with
+    // `redrawAll` also the unchanged pictures of the videos that have shown one (their targets
+    // were made anew).
     void updateVideoTextures(rhi::RenderExecutor& executor, double frameTimeSeconds, double timeoutSeconds,
-                             const TargetLookup& lookup);
+                             const TargetLookup& lookup, bool redrawAll = false);
     // The scene textures' video requests play here from now on (until detached); their
-    // pictures go into the scene textures of the requests' ids.
+    // pictures go into the scene textures of the requests' ids (VideoTextureRenderer).
     void attachTo(SceneTextureManagementBase& scene, rhi::RenderExecutor& executor);
     void detachFrom(SceneTextureManagementBase& scene);
-    void updateSceneVideoTextures(rhi::RenderExecutor& executor, const SceneTextureManagementBase& scene,
-                                  double frameTimeSeconds, double timeoutSeconds);
+    // The decoder of a decoder type for a video file; a type without a decoder on this platform
+    // is logged and gets the software decoder.
+    std::unique_ptr<rhi::videotextures::VideoDecoderBase>
+    makeDecoder(rhi::videotextures::VideoDecoderBase::VideoDecoderType type, rhi::RenderExecutor& executor,
+                const std::filesystem::path& fullPath);
 
 private:
     ThreadPool decoderThreadPool;
@@ -86,10 +91,13 @@ private:
 
 namespace detail {
 
-// Hardware decoding is not offered on this platform: always the software decoder (logged at
-// debug severity).
-rhi::videotextures::VideoDecoderBase::VideoDecoderType
-determineVideoDecoderType(const CVarRegistry& registry, const std::filesystem::path& videoFile);
+// The NVIDIA decoder where the device offers NVIDIA hardware decoding and
+// r_forceSoftwareVideoDecoding is off; the software decoder otherwise (logged at debug
+// severity). No hardware decoding is offered on this platform: the manager passes false.
+rhi::videotextures::VideoDecoderBase::VideoDecoderType determineVideoDecoderType(const CVarRegistry& registry,
+                                                                                 const std::filesystem::path& videoFile,
+                                                                                 bool nvidiaDecodingSupported,
+                                                                                 bool amdDecodingSupported);
 
 } // namespace detail
 

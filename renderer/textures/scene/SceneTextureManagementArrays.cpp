@@ -42,11 +42,13 @@ void SceneTextureManagementArrays::initManagedTextureArrays()
     m_layerResolution = getTexelBudgetSettings().arrayLayerResolution;
     m_formats = wantedFormats();
     m_arrays.clear();
-    m_textures.assign(SlotArrayCount, nullptr);
+    m_textures.assign(SlotArrayCount + 1, nullptr);
     for (size_t slot = 0; slot < SlotArrayCount; ++slot) {
         m_arrays.push_back(std::make_shared<rhi::ManagedTexture2DArray>(ArrayGrowthStep, m_layerResolution,
                                                                         m_formats[slot], ArrayNames[slot]));
     }
+    m_arrays.push_back(std::make_shared<rhi::ManagedTexture2DArray>(VideoArrayGrowthStep, m_layerResolution,
+                                                                    rhi::TextureFormat::RGBA_8, "Video"));
 }
 
 void SceneTextureManagementArrays::prepareNewLoads()
@@ -87,9 +89,37 @@ void SceneTextureManagementArrays::adjustLoadOptions(const SceneTextureRequest& 
     }
 }
 
+bool SceneTextureManagementArrays::placeVideoLayer(SceneTexture& record)
+{
+    rhi::ManagedTexture2DArray& array = *m_arrays[VideoArrayIndex];
+    std::vector<MemoryAmount> levelSizes;
+    size_t bytes = 0;
+    const size_t levels = rhi::TextureBase::GetMipLevelsForResolution(glm::uvec3(m_layerResolution, 1));
+    for (size_t level = 0; level < levels; ++level) {
+        const size_t width = std::max(m_layerResolution.x >> level, 1u);
+        const size_t height = std::max(m_layerResolution.y >> level, 1u);
+        levelSizes.push_back(MemoryAmount(width * height * 4));
+        bytes += levelSizes.back().getBytes();
+    }
+    const size_t layer = array.acquireLayer();
+    if (!array.setLayerData(layer, std::vector<uint8_t>(bytes, 0), levelSizes, rhi::TextureFormat::RGBA_8)) {
+        array.clearLayer(layer);
+        return false;
+    }
+    record.arrayIndex = static_cast<uint32_t>(VideoArrayIndex);
+    record.layer = static_cast<int32_t>(layer);
+    record.placement = SceneTexturePlacement::ArrayLayer;
+    return true;
+}
+
 void SceneTextureManagementArrays::placeLoadedTexture(TextureId id, TextureUtils::TextureLoadData& data,
                                                       SceneTexture& record)
 {
+    // A video's pictures are drawn at the layer resolution: the video's own size does not matter.
+    if (record.video) {
+        placeVideoLayer(record);
+        return;
+    }
     const size_t slot = static_cast<size_t>(getRequestSlot(id)) % SlotArrayCount;
     rhi::ManagedTexture2DArray& array = *m_arrays[slot];
     // Bump textures arrive with level 0 only; the others with the layer's full chain.
@@ -137,7 +167,7 @@ void SceneTextureManagementArrays::postUpdate()
             continue;
         }
         if (array.needsNewTexture()) {
-            const bool bump = index == size_t(SceneTextureSlot::Normal);
+            const bool bump = index == size_t(SceneTextureSlot::Normal) || index == VideoArrayIndex;
             auto texture = m_allocator->allocate2DArray(
                 "SceneTextureManagementArrays", array.getName().c_str(), array.getFormat(), array.getResolution(),
                 static_cast<unsigned>(array.getLayerCount()), TextureLoader::MaterialSampler(),
@@ -150,6 +180,10 @@ void SceneTextureManagementArrays::postUpdate()
             array.setTexture(texture);
             m_textures[index] = texture;
             array.markAllLayersAsDirty();
+            if (index == VideoArrayIndex) {
+                // The layers start black again: the videos draw their current pictures anew.
+                videoTargetsReplaced();
+            }
         }
         if (!array.getDirtyLayers().empty()) {
             array.updateGpuTexture(m_executor);
@@ -159,9 +193,17 @@ void SceneTextureManagementArrays::postUpdate()
 
 std::vector<std::shared_ptr<rhi::Texture2DArray>> SceneTextureManagementArrays::getSceneTextureArrays() const
 {
-    // Without any array texture there is nothing to bind.
+    // Without any array texture there is nothing to bind; the videos' array counts only while
+    // it has one, so that scenes without videos keep the slots' arrays alone.
     const bool none = std::all_of(m_textures.begin(), m_textures.end(), [](const auto& texture) { return !texture; });
-    return none ? std::vector<std::shared_ptr<rhi::Texture2DArray>>{} : m_textures;
+    if (none) {
+        return {};
+    }
+    std::vector<std::shared_ptr<rhi::Texture2DArray>> arrays = m_textures;
+    if (!arrays.back()) {
+        arrays.pop_back();
+    }
+    return arrays;
 }
 
 int32_t SceneTextureManagementArrays::getArrayLayerIndex(TextureId id) const

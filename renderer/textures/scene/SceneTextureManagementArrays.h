@@ -9,6 +9,8 @@
 // channel, block-compressed where the device can sample that. A change of the layer resolution
 // or the albedo compression rebuilds the arrays and loads every texture again. Changed layers
 // are uploaded at the end of every update; an array gets its GPU texture once it holds a layer.
+// Videos take layers of one more array after the slots' ones, in 8-bit RGBA that can be drawn
+// into (black until the video's first picture); it is listed only while it has a texture.
 
 #include "textures/scene/SceneTextureManagementBase.h"
 
@@ -32,14 +34,19 @@ public:
     static constexpr size_t ArrayGrowthStep = 16;
     static constexpr size_t SlotArrayCount = 4;
     static constexpr const char* ArrayNames[SlotArrayCount] = {"Albedo", "Normal", "Roughness", "Mask"};
+    // The array index of the videos' layers, and how many layers it grows by (video layers
+    // are few and each is drawn into every frame its video changes).
+    static constexpr size_t VideoArrayIndex = SlotArrayCount;
+    static constexpr size_t VideoArrayGrowthStep = 2;
 
     SceneTextureManagementArrays(const FilesystemBase& fileSystem, rhi::RenderExecutor& executor,
                                  std::shared_ptr<rhi::GPUResourceAllocator> allocator, bool async = true);
     ~SceneTextureManagementArrays() override;
 
-    // The GPU arrays in slot order (null while an array holds no layer yet); empty while none
-    // has a texture.
+    // The GPU arrays in slot order (null while an array holds no layer yet), then the videos'
+    // array while it has a texture; empty while none has a texture.
     std::vector<std::shared_ptr<rhi::Texture2DArray>> getSceneTextureArrays() const;
+    int getAvailableSceneTextureHandling() const override { return 1; }
     // The format the array of `slot` keeps its layers in.
     rhi::TextureFormat getArrayFormat(SceneTextureSlot slot) const;
     glm::uvec2 getLayerResolution() const noexcept { return m_layerResolution; }
@@ -53,11 +60,14 @@ protected:
     void placeLoadedTexture(TextureId id, TextureUtils::TextureLoadData& data, SceneTexture& record) override;
     void releaseTexture(TextureId id, SceneTexture& record) override;
     void postUpdate() override;
+    bool takesVideoTextures() const override { return true; }
 
 private:
     // The formats the current settings ask for, in slot order.
     std::array<rhi::TextureFormat, SlotArrayCount> wantedFormats() const;
     void initManagedTextureArrays();
+    // A black layer of the videos' array for the video record; false when none could be set.
+    bool placeVideoLayer(SceneTexture& record);
 
     glm::uvec2 m_layerResolution{0, 0};
     std::array<rhi::TextureFormat, SlotArrayCount> m_formats{};

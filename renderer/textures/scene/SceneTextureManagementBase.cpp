@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace vistrel::renderer {
@@ -94,6 +96,25 @@ const SceneTexture& SceneTextureManagementBase::getSceneTextureFromTextureId(Tex
 {
     const auto it = m_entries.find(id);
     return it == m_entries.end() ? EmptySceneTexture : it->second.record;
+}
+
+std::shared_ptr<rhi::TextureBase> SceneTextureManagementBase::getSceneTexture(TextureId id) const
+{
+    const auto it = m_entries.find(id);
+    if (it == m_entries.end()) {
+        throw std::out_of_range("No scene texture with id " + std::to_string(id));
+    }
+    return it->second.record.texture;
+}
+
+std::pair<uint32_t, uint32_t> SceneTextureManagementBase::getSceneTextureArrayIndex(TextureId id) const
+{
+    const auto it = m_entries.find(id);
+    if (it == m_entries.end() || it->second.record.placement != SceneTexturePlacement::ArrayLayer
+        || it->second.record.layer < 0) {
+        throw std::out_of_range("No scene texture array layer with id " + std::to_string(id));
+    }
+    return {it->second.record.arrayIndex, static_cast<uint32_t>(it->second.record.layer)};
 }
 
 namespace {
@@ -211,7 +232,7 @@ bool SceneTextureManagementBase::placeVideoTexture(TextureId id, Entry& entry)
     m_loadingChanges.insert(id);
     if (!takesVideoTextures()) {
         LOGW << "Scene texture " << entry.request.file.string()
-             << " is a video: videos play only with textures of their own (bindless textures)";
+             << " is a video: videos play only where textures can be drawn into";
         return true;
     }
     const glm::uvec2 size = m_videoHooks.registerVideo(entry.request.file);
@@ -231,8 +252,13 @@ bool SceneTextureManagementBase::placeVideoTexture(TextureId id, Entry& entry)
     record.video = true;
     placeLoadedTexture(id, data, record);
     m_sceneTextureMemory += record.memory;
+    if (record.placement == SceneTexturePlacement::None) {
+        LOGE << "Scene texture " << entry.request.file.string() << " is a video that found no texture to play in";
+        return true;
+    }
+    videoTargetsReplaced();
     // A texture placed again (its textures reloaded) keeps its one link.
-    if (record.texture && m_videoIds.insert(id).second) {
+    if (m_videoIds.insert(id).second) {
         if (m_videoHooks.link) {
             m_videoHooks.link(entry.request.file, id);
         }

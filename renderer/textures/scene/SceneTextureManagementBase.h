@@ -20,6 +20,7 @@
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class FilesystemBase;
@@ -126,9 +127,10 @@ public:
 
     // Albedo requests of video files become textures that the video textures draw into: the
     // hooks register a video (its size; 0 x 0 when it cannot play, and the request then has no
-    // texture), link a placed texture's id to it and unlink the id when the texture goes. Only
-    // strategies that place textures of their own take videos. Without hooks a video file loads
-    // like an image (and fails).
+    // texture), link a placed texture's id to it and unlink the id when the texture goes. A
+    // video gets a texture of its own of the video's size, or a layer of a texture array at the
+    // layer resolution, as the strategy places textures. Without hooks a video file loads like
+    // an image (and fails).
     struct VideoTextureHooks {
         std::function<glm::uvec2(const std::filesystem::path&)> registerVideo;
         std::function<void(const std::filesystem::path&, TextureId)> link;
@@ -138,6 +140,17 @@ public:
     bool hasVideoTextureHooks() const noexcept { return static_cast<bool>(m_videoHooks.registerVideo); }
     bool hasVideoTextures() const noexcept { return !m_videoIds.empty(); }
     bool isVideoTexture(TextureId id) const { return m_videoIds.count(id) != 0; }
+    // Counts up each time the textures that videos draw into were made anew (they start black
+    // then, and the videos draw their current pictures into them again).
+    uint64_t getVideoTargetGeneration() const noexcept { return m_videoTargetGeneration; }
+    // 0 when the textures are textures of their own, not 0 when they are layers of texture arrays.
+    virtual int getAvailableSceneTextureHandling() const { return 0; }
+    // The texture of a texture of its own (null for other placements); std::out_of_range for
+    // an unknown id.
+    std::shared_ptr<rhi::TextureBase> getSceneTexture(TextureId id) const;
+    // Where an array-placed texture lies: its array index and layer; std::out_of_range for an
+    // unknown id or one that is no array layer.
+    std::pair<uint32_t, uint32_t> getSceneTextureArrayIndex(TextureId id) const;
     // Runs updateSceneTextures until nothing is loading; false after the time-out.
     bool finishLoading(std::chrono::milliseconds timeout);
     size_t getTextureCount() const noexcept { return m_entries.size(); }
@@ -159,6 +172,8 @@ protected:
     virtual void releaseTexture(TextureId id, SceneTexture& record) = 0;
     // Runs after every update (uploads of arrays, handle tables).
     virtual void postUpdate() {}
+    // Tells the videos that the textures they draw into were made anew.
+    void videoTargetsReplaced() noexcept { ++m_videoTargetGeneration; }
     // Whether the strategy places video textures (textures of its own that can be drawn into).
     virtual bool takesVideoTextures() const { return false; }
     // Whether new loads are brought down to the texel budget and the quality level follows the
@@ -234,6 +249,7 @@ private:
     std::shared_ptr<rhi::SSBO> m_handlesBuffer;
     VideoTextureHooks m_videoHooks;
     std::set<TextureId> m_videoIds;
+    uint64_t m_videoTargetGeneration = 0;
 };
 
 } // namespace vistrel::renderer
