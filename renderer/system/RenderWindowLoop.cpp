@@ -394,6 +394,12 @@ void RenderWindow::renderFrame(bool hq)
         std::lock_guard gui(m_guiMutex);
         m_input->update();
     }
+    // Video textures move with the animation clock; during a capture they stand still on frames
+    // whose capture frame is not complete, and each update waits for the videos' decoding.
+    const bool capturing = m_capture->isCaptureActive();
+    m_sceneRendering->setVideoTextureStep(
+        capturing && !m_capture->isCaptureFrameComplete(false) ? 0.0 : m_timer.getFrameDurationAnimation(),
+        capturing ? 1000.0 : 0.0);
     // Textures that arrived change how every saved view looks.
     if (m_sceneRendering->updateAsyncTextureLoading(*m_executor, *m_renderingMode, m_timer.getCurrentFrameIndex())) {
         queueViewThumbnails(true);

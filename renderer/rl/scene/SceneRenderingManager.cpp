@@ -22,6 +22,8 @@
 #include "world/models/ModelEntity.h"
 #include "world/textures/TextureDataManager.h"
 
+#include <algorithm>
+
 namespace vistrel::renderer::rl {
 
 namespace {
@@ -213,17 +215,22 @@ bool SceneRenderingManager::updateAsyncTextureLoading(rhi::RenderExecutor& execu
     const SceneTextureManagementBase::LoadingChanges changes =
         textures->updateAsyncTextureLoadingAndReturnInfoAboutChanges();
     const auto now = std::chrono::steady_clock::now();
-    const double frameTime = m_lastVideoUpdate == std::chrono::steady_clock::time_point()
-                                 ? 0.0
-                                 : std::chrono::duration<double>(now - m_lastVideoUpdate).count();
+    double frameTime = m_lastVideoUpdate == std::chrono::steady_clock::time_point()
+                           ? 0.0
+                           : std::chrono::duration<double>(now - m_lastVideoUpdate).count();
     m_lastVideoUpdate = now;
+    double waitBudget = m_registry.r_forceVideoResponsive.value ? 1000.0 : 0.0;
+    if (m_videoStep) {
+        frameTime = m_videoStep->first;
+        waitBudget = std::max(waitBudget, m_videoStep->second);
+    }
     if (!m_videoTextures->getVideoTextures().empty()
         && (!m_videoTextureRenderer || &m_videoTextureRenderer->getSceneTextureManagement() != textures)) {
         m_videoTextureRenderer =
             std::make_unique<videotextures::VideoTextureRenderer>(executor, nullptr, *textures, *m_videoTextures);
     }
     if (m_videoTextureRenderer) {
-        m_videoTextureRenderer->updateVideoTextures(frameTime, m_registry.r_forceVideoResponsive.value ? 1000.0 : 0.0);
+        m_videoTextureRenderer->updateVideoTextures(frameTime, waitBudget);
     }
     const bool done = !textures->isLoadingTextures();
     if (m_interruptGate.update(changes.changed, done, frameIndex,

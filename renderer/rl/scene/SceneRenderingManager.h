@@ -34,7 +34,9 @@
 #include <cstdint>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class FilesystemBase;
@@ -105,6 +107,10 @@ public:
     // every r_asyncSceneChangeInterruptMinimumFrameDistance frames, and when the last texture
     // has arrived.
     bool updateAsyncTextureLoading(rhi::RenderExecutor& executor, RenderingMode& renderingMode, uint64_t frameIndex);
+    // The video textures' time step and wait budget (seconds) from the next update on: the
+    // frame's animation step, and how long an update may wait for a video's decoding step (at
+    // least that of r_forceVideoResponsive). Until it is given, the videos follow the wall clock.
+    void setVideoTextureStep(double frameSeconds, double waitSeconds) { m_videoStep = {frameSeconds, waitSeconds}; }
 
     // ---- Bounds and wind ------------------------------------------------------------------
     void updateGlobalBoundingBox();
@@ -213,6 +219,7 @@ private:
     // Made on the first frame with video textures, for the scene textures of that frame.
     std::unique_ptr<videotextures::VideoTextureRenderer> m_videoTextureRenderer;
     std::chrono::steady_clock::time_point m_lastVideoUpdate;
+    std::optional<std::pair<double, double>> m_videoStep;
     Aabb m_globalBoundingBox;
     rhi::GPUResourceAllocatorPtr m_allocator;
     glm::vec4 m_wind{0.0f};

@@ -1,7 +1,8 @@
 // A video on a material plays on the surface that shows it, on the device (lavapipe, validation
 // layer on): a quad whose albedo is a grey video goes through the world's switch and the scene's
 // texture update, and the G-buffer's albedo under it follows the video's pictures in order as
-// the playback clock moves, with the scene's textures of their own and as texture-array layers.
+// the playback clock moves, with the scene's textures of their own and as texture-array layers;
+// the clock moves with the animation step the render loop gives (0 holds the video).
 
 #include "SceneWorldTest.h"
 
@@ -71,8 +72,13 @@ protected:
     glm::vec3 albedoAt(int ms, uint64_t& frameIndex)
     {
         context->registry.r_forceVideoTimeInMilliseconds.set(ms, SignalingMode::Emit);
+        return albedoAfterUpdates(4, frameIndex);
+    }
+    // The same after `updates` video updates at the playback clock's own pace.
+    glm::vec3 albedoAfterUpdates(int updates, uint64_t& frameIndex)
+    {
         RenderingMode renderingMode(context->registry);
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < updates; ++i) {
             scene->updateAsyncTextureLoading(executor(), renderingMode, ++frameIndex);
         }
         switchWorld();
@@ -98,8 +104,7 @@ TEST_P(VideoSurfaceTest, TheSurfaceShowsTheVideosPicturesInOrder)
     ASSERT_EQ(sceneTextures->getTextureCount(), 1u);
     const SceneTexture& record = sceneTextures->getSceneTextureFromTextureId(0);
     EXPECT_TRUE(record.video);
-    EXPECT_EQ(record.placement,
-              GetParam() ? SceneTexturePlacement::OwnTexture : SceneTexturePlacement::ArrayLayer);
+    EXPECT_EQ(record.placement, GetParam() ? SceneTexturePlacement::OwnTexture : SceneTexturePlacement::ArrayLayer);
 
     // The pictures grow brighter frame by frame (Y codes 64, 88, 112 at 0, 0.3 and 0.6 s); the
     // chroma is neutral, so every one is grey.
@@ -117,6 +122,26 @@ TEST_P(VideoSurfaceTest, TheSurfaceShowsTheVideosPicturesInOrder)
     // Back to the start: the first picture again.
     context->registry.r_resetAllVideoTextures.trigger();
     EXPECT_NEAR(albedoAt(0, frameIndex).r, pictures[0].r, 0.02f) << "after the restart";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_P(VideoSurfaceTest, TheVideoMovesWithTheAnimationStepItIsGiven)
+{
+    context->registry.r_forceVideoTimeInMilliseconds.set(-1, SignalingMode::Emit);
+    showVideoOnQuad();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto expectFrame = [](const glm::vec3& albedo, int frame, const char* what) {
+        const int y = rhi::video_test_files::greyOfFrame(frame);
+        EXPECT_NEAR(albedo.r, srgbDecoded(glm::vec3(float(y - 16) / 219.0f)).r, 0.04f) << what;
+    };
+    // A step of 0 (a capture frame that is not complete) holds the video at its first picture
+    // however many frames pass.
+    uint64_t frameIndex = 100;
+    scene->setVideoTextureStep(0.0, 1000.0);
+    expectFrame(albedoAfterUpdates(6, frameIndex), 0, "held");
+    // Seven steps of 50 ms bring the clock to 0.35 s: the fourth picture (0.3 s) is due.
+    scene->setVideoTextureStep(0.05, 1000.0);
+    expectFrame(albedoAfterUpdates(7, frameIndex), 3, "after 0.35 s of animation");
     EXPECT_EQ(validationErrors(), "");
 }
 
