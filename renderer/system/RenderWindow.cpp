@@ -32,6 +32,7 @@
 #include "rl/physics/PhysicsDebugDrawer.h"
 #include "rl/renderer/Renderer.h"
 #include "rl/scene/SceneRenderingManager.h"
+#include "rl/videotextures/VideoDecoderSoftware.h"
 #include "physics/Physics.h"
 #include "textures/scene/SceneTextureManagementBase.h"
 #include "world/textures/TextureDataManager.h"
@@ -263,11 +264,15 @@ void RenderWindow::initializeSceneRendering()
         scene->copyTextures(filesystem, copy, mode);
         container.addViews(views->getViews());
     });
+    m_world.setVideoThumbnailWriter([](const std::filesystem::path& video, const std::filesystem::path& thumbnail) {
+        rl::videotextures::VideoDecoderSoftware::GenerateVideoThumbnail(video, thumbnail);
+    });
 }
 
 void RenderWindow::uninitializeSceneRendering()
 {
     m_world.setSceneExporter({});
+    m_world.setVideoThumbnailWriter({});
     m_world.registerMaterialObserver(nullptr);
     m_world.registerModelDataObserver(nullptr);
     m_world.registerModelEntityObserver(nullptr);

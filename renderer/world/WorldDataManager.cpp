@@ -4,6 +4,7 @@
 #include "foundation/Log.h"
 #include "foundation/filesystem/FilesystemBase.h"
 #include "foundation/text/StringUtils.h"
+#include "rhi/videotextures/FFmpegDemuxer.h"
 #include "textures/TextureFiles.h"
 #include "world/file/WorldFile.h"
 
@@ -37,10 +38,19 @@ void WorldDataManager::saveWorldData(const std::filesystem::path& path, Filesyst
             if (mode == StandaloneMode::Web) {
                 PLOG_INFO << "Exporting web standalone...";
                 const glm::ivec2 resolution = getCVars().web_textureResolution.value;
-                copy = [resolution](const std::filesystem::path& source, const std::filesystem::path& destination) {
+                copy = [resolution, thumbnails = m_videoThumbnails](const std::filesystem::path& source,
+                                                                    const std::filesystem::path& destination) {
+                    std::filesystem::path image = source;
+                    // The thumbnail stays beside the video; what the writer answers is not asked:
+                    // a missing picture fails the conversion below.
+                    if (thumbnails
+                        && rhi::videotextures::FFmpegDemuxer::IsSupportedVideoFileExtension(source.extension())) {
+                        image = source.parent_path() / detail::videoThumbnailName(source);
+                        thumbnails(source, image);
+                    }
                     // A failure is logged by the conversion; the save goes on.
                     TextureUtils::TextureFiles::postprocessTextureForExport(
-                        source, destination, glm::uvec2(resolution),
+                        image, destination, glm::uvec2(resolution),
                         TextureUtils::TextureFiles::PostprocessMode::FitInside, true);
                 };
             }

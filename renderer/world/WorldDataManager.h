@@ -30,6 +30,12 @@ public:
     const TimeOfDay& getConstTimeOfDay() const noexcept { return m_timeOfDay; }
     // Set by the rendering side once its managers exist; cleared with an empty function.
     void setSceneExporter(SceneExporter exporter) { m_sceneExporter = std::move(exporter); }
+    // Writes the first picture of a video file as an image file (video, image); set by the
+    // rendering side, which decodes videos. A web bundle's videos are converted through it:
+    // their thumbnail is written beside the video and takes its place. Without it a video is
+    // converted like an image (and fails, logged).
+    using VideoThumbnailWriter = std::function<void(const std::filesystem::path&, const std::filesystem::path&)>;
+    void setVideoThumbnailWriter(VideoThumbnailWriter writer) { m_videoThumbnails = std::move(writer); }
     // Once at the end of every frame, after the frame was presented.
     void postFrameUpdate();
     // Between the application's begin and end of an update.
@@ -49,6 +55,7 @@ private:
     FilesystemBase& m_filesystem;
     TimeOfDay m_timeOfDay;
     SceneExporter m_sceneExporter;
+    VideoThumbnailWriter m_videoThumbnails;
 };
 
 } // namespace vistrel::renderer::world

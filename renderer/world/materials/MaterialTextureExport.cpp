@@ -3,21 +3,30 @@
 #include "foundation/filesystem/FileUtils.h"
 #include "foundation/filesystem/FilesystemBase.h"
 #include "foundation/protection/ProtectedFile.h"
+#include "rhi/videotextures/FFmpegDemuxer.h"
 
 #include <stdexcept>
 #include <string>
 
 namespace vistrel::renderer::world::detail {
 
-std::filesystem::path generateOutputFilename(const std::filesystem::path& source, bool unique, StandaloneMode)
+std::filesystem::path generateOutputFilename(const std::filesystem::path& source, bool unique, StandaloneMode mode)
 {
     namespace protection = vistrel::encryption::file;
     const bool decorated = protection::isFilenameDecorated(source);
     const std::filesystem::path plain = decorated ? protection::undecorateFilename(source) : source;
-    // This renderer plays no video textures, so no source is a video whose thumbnail a web
-    // bundle would take instead.
-    const std::filesystem::path name = unique ? util::filesystem::GetUniqueFileName(plain) : plain.filename();
+    std::filesystem::path name = unique ? util::filesystem::GetUniqueFileName(plain) : plain.filename();
+    // A web bundle takes a video's first picture in its place.
+    if (mode == StandaloneMode::Web
+        && rhi::videotextures::FFmpegDemuxer::IsSupportedVideoFileExtension(plain.extension())) {
+        name = videoThumbnailName(name);
+    }
     return decorated ? protection::decorateFilename(name) : name;
+}
+
+std::filesystem::path videoThumbnailName(const std::filesystem::path& video)
+{
+    return video.stem().native() + "_thumbnail.png";
 }
 
 std::filesystem::path generateOutputPath(const FilesystemBase& filesystem, const std::filesystem::path& source,

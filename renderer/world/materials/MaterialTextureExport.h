@@ -3,7 +3,9 @@
 // Where the texture files of a saved world or bundle go: each texture is written once into the
 // textures folder of the target's file system, under its bare file name or, with unique names,
 // under a name that tells equal names from different folders apart; a protected (decorated)
-// name stays protected. The copy itself is the caller's: a plain copy, or the web conversion.
+// name stays protected. A web bundle takes the first picture of a video in its place, as a PNG
+// image named after the video ("<stem>_thumbnail.png"). The copy itself is the caller's: a
+// plain copy, or the web conversion.
 
 #include "world/file/StandaloneMode.h"
 
@@ -21,6 +23,8 @@ using ImagePostprocess = std::function<void(const std::filesystem::path&, const 
 namespace detail {
 
 std::filesystem::path generateOutputFilename(const std::filesystem::path& source, bool unique, StandaloneMode mode);
+// The file name of a video's thumbnail: its stem followed by "_thumbnail.png".
+std::filesystem::path videoThumbnailName(const std::filesystem::path& video);
 // The name above in the writable textures folder of `filesystem`.
 std::filesystem::path generateOutputPath(const FilesystemBase& filesystem, const std::filesystem::path& source,
                                          bool unique, StandaloneMode mode);

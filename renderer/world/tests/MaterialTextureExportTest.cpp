@@ -42,6 +42,28 @@ TEST(MaterialTextureExport, NamesAreBareOrUniqueAndProtectedNamesStayProtected)
         << "equal names from two folders";
 }
 
+TEST(MaterialTextureExport, AWebBundleNamesAVideoAfterItsThumbnail)
+{
+    struct Case {
+        const char* source;
+        StandaloneMode mode;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"/data/a/clip.mp4", StandaloneMode::Web, "clip_thumbnail.png"},
+        {"/data/a/clip.mkv.vq", StandaloneMode::Web, "clip_thumbnail.png.vq"},
+        {"/data/a/clip.mp4", StandaloneMode::Plain, "clip.mp4"},
+        // Video extensions are told case-sensitively, as everywhere.
+        {"/data/a/clip.MP4", StandaloneMode::Web, "clip.MP4"},
+        {"/data/a/brick.png", StandaloneMode::Web, "brick.png"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(detail::generateOutputFilename(c.source, false, c.mode).string(), c.name) << c.source;
+    }
+    const std::string unique = detail::generateOutputFilename("/data/a/clip.mov", true, StandaloneMode::Web).string();
+    EXPECT_EQ(unique.substr(8), "_clip_thumbnail.png") << unique;
+}
+
 TEST(MaterialTextureExport, PlainCopyOverwritesAndThrowsForAMissingSource)
 {
     const std::filesystem::path root = vistrel::testing::runRoot() / "plain-copy";

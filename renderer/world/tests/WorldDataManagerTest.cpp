@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vistrel::renderer::world {
@@ -83,6 +84,39 @@ TEST_F(WorldDataManagerTest, TexturesAreCopiedAsTheyAreOrScaledDownForTheWeb)
     };
     EXPECT_EQ(bigEndian(16), 4u) << "scaled down to fit the web resolution";
     EXPECT_EQ(bigEndian(20), 2u) << "with its aspect kept";
+}
+
+TEST_F(WorldDataManagerTest, AWebBundleTakesAVideosThumbnailInItsPlace)
+{
+    const std::filesystem::path folder = vistrel::testing::runRoot() / "web-videos";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "web");
+    std::ofstream(folder / "clip.mp4") << "a video";
+    const std::vector<unsigned char> image = vistrel::testing::bmpImage(8, 4, 30, 60, 90);
+    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> written;
+    manager.setVideoThumbnailWriter([&](const std::filesystem::path& video, const std::filesystem::path& thumbnail) {
+        written.emplace_back(video, thumbnail);
+        std::ofstream(thumbnail, std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+    });
+    manager.setSceneExporter(
+        [&](WorldDataContainer&, FilesystemBase&, StandaloneMode mode, const ImagePostprocess& copy) {
+            copy(folder / "clip.mp4",
+                 mode == StandaloneMode::Web ? folder / "web" / "clip_thumbnail.png" : folder / "plain" / "clip.mp4");
+        });
+    cvars.web_textureResolution.set(glm::ivec2(4, 4), SignalingMode::Silent);
+
+    manager.saveWorldData(folder / "web.vwf", filesystem, StandaloneMode::Web);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].first, folder / "clip.mp4");
+    EXPECT_EQ(written[0].second, folder / "clip_thumbnail.png") << "beside the video";
+    EXPECT_GT(readAll(folder / "web" / "clip_thumbnail.png").size(), 24u) << "the thumbnail, converted for the web";
+
+    // A plain save copies the video itself.
+    std::filesystem::create_directories(folder / "plain");
+    manager.saveWorldData(folder / "plain.vwf", filesystem, StandaloneMode::Plain);
+    EXPECT_EQ(written.size(), 1u);
+    EXPECT_EQ(readAll(folder / "plain" / "clip.mp4").size(), 7u);
 }
 
 TEST_F(WorldDataManagerTest, DamagedFileIsLoggedAndLeavesTheWorldAsItWas)
