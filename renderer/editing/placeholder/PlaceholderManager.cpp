@@ -8,6 +8,7 @@
 #include "editing/placeholder/PlaceholderScaleCursor.h"
 #include "editing/placeholder/PlaceholderTranslationCursor.h"
 #include "editing/selection/AreaSelectionInteraction.h"
+#include "editing/selection/AreaSelectionSurface.h"
 #include "editing/selection/SelectionHandler.h"
 #include "editing/site/GroupRotationMarker.h"
 #include "editing/site/GroupTransformation.h"
@@ -714,11 +715,24 @@ VistrelResult PlaceholderManager::generateAssetDistribution(MultiAssetPlacementD
     if (!m_scatterer) {
         return INVALID_OPERATION;
     }
-    const std::shared_ptr<selection::AreaSelectionInteraction> interaction = getAreaSelectionInteraction();
-    const selection::AreaSelectionPtr area = interaction ? interaction->getAreaSelection() : nullptr;
-    if (!area) {
-        PLOG_WARNING << "PlaceholderManager: no area is drawn to fill";
-        return INVALID_OPERATION;
+    selection::AreaSelectionPtr area;
+    if (m_registry.sel_multiAssetAreaMode.value == 2) {
+        const std::vector<selection::ModelInstanceElement> picked =
+            m_selection ? m_selection->getSelectedModelInstanceElements()
+                        : std::vector<selection::ModelInstanceElement>();
+        if (picked.empty() || m_modelEntities == nullptr) {
+            PLOG_WARNING << "PlaceholderManager: no surface is picked to fill";
+            return INVALID_OPERATION;
+        }
+        area = std::make_shared<selection::AreaSelectionSurface>(
+            *m_modelEntities, picked.front().entity, std::uint32_t(std::max(0, picked.front().indexCollector)));
+    } else {
+        const std::shared_ptr<selection::AreaSelectionInteraction> interaction = getAreaSelectionInteraction();
+        area = interaction ? interaction->getAreaSelection() : nullptr;
+        if (!area) {
+            PLOG_WARNING << "PlaceholderManager: no area is drawn to fill";
+            return INVALID_OPERATION;
+        }
     }
     const float u = 1.0f - density;
     const float spacing = (1.0f - u * u) * m_registry.sel_gridDensityMinSpacing.value

@@ -13,8 +13,8 @@
 // and a ring, of three rings or of three scale handles stands at the instance; dragging its
 // handles moves, turns or resizes the instance's renderable, and the transformed and status
 // callbacks report the drag. Multi placement (`startPlacement(method)`) draws the strip or disc
-// the user clicks on the surfaces. Group translation moves a group's placeholders
-// together. The group rotation marker is shown at a point and hidden on request (refused before
+// the user clicks on the surfaces, or fills the surface the selection picks. Group translation
+// moves a group's placeholders together. The group rotation marker is shown at a point and hidden on request (refused before
 // the renderables are attached).
 //
 // Threads: the observers, the requests and the look-ups run on the render thread; the instance
@@ -62,7 +62,8 @@ class InputBase;
 
 namespace vistrel::renderer::world {
 class EntityGroupManager;
-}
+class ModelEntityManager;
+} // namespace vistrel::renderer::world
 namespace vistrel::renderer::editing::site {
 class GroupRotationMarker;
 class GroupTransformation;
@@ -105,6 +106,9 @@ public:
     // The entity groups that group translation moves (null: none); they must outlive the manager's
     // group translation.
     void setEntityGroupManager(const world::EntityGroupManager* groups) { m_groups = groups; }
+    // The scene's model instances, whose picked surface multi placement may fill (null: none);
+    // they must outlive the manager's multi placement.
+    void setModelEntityManager(const world::ModelEntityManager* models) { m_modelEntities = models; }
     // Ends a running placement and forgets the input, physics world and camera control.
     void uninitialize();
     // The auxiliary renderables the placeholders, the preview and the gizmos are drawn as (render
@@ -175,10 +179,11 @@ public:
     // What the area drawn now has highlighted (its outline), while it lasts; none outside multi
     // placement.
     std::shared_ptr<rl::selection::SelectionHighlight::IDataProvider> getAreaSelectionHighlightDataProvider() const;
-    // Fills the drawn area with the placeholder models asked for, none overlapping another, on
-    // the physics worker; the callback hears the placements there. INVALID_OPERATION outside
-    // multi placement or before an area is drawn (the picked surface is not supported),
-    // INVALID_PARAMETER for an unknown distribution type.
+    // Fills the area with the placeholder models asked for, none overlapping another, on the
+    // physics worker; the callback hears the placements there. The area is the drawn one, or with
+    // method 2 the index collector of the model instance the selection picked first (the
+    // placements land only on it). INVALID_OPERATION outside multi placement, before an area is
+    // drawn or a surface picked, INVALID_PARAMETER for an unknown distribution type.
     VistrelResult generateAssetDistribution(MultiAssetPlacementDistributionType type,
                                             const std::vector<std::uint32_t>& modelIds, float density,
                                             bool randomRotation, float overlapFactor,
@@ -296,6 +301,7 @@ private:
     std::shared_ptr<selection::AreaSelectionInteraction> m_areaInteraction;
     SignalContainer m_areaSignals;
     const world::EntityGroupManager* m_groups = nullptr;
+    const world::ModelEntityManager* m_modelEntities = nullptr;
     std::unique_ptr<site::GroupTransformation> m_groupTransformation;
     std::unique_ptr<site::GroupRotationMarker> m_rotationMarker;
     // Exists while multi placement runs (render thread).
