@@ -24,9 +24,9 @@ constexpr float SurfaceStartLift = 0.01f;
 constexpr float SurfaceDropLength = 10000.0f;
 // What stands over the surface blocks a candidate; foliage, the viewer, windows, auxiliary
 // objects, dynamic bodies and decorations let it through.
-constexpr CollisionType SurfaceDropMask = ~(CollisionType::FOLIAGE | CollisionType::SPECTATOR | CollisionType::WINDOW
-                                     | CollisionType::AUX_RENDERABLE | CollisionType::DYNAMIC
-                                     | CollisionType::EXTERNAL_MODEL);
+constexpr CollisionType SurfaceDropMask =
+    ~(CollisionType::FOLIAGE | CollisionType::SPECTATOR | CollisionType::WINDOW | CollisionType::AUX_RENDERABLE
+      | CollisionType::DYNAMIC | CollisionType::EXTERNAL_MODEL);
 
 } // namespace
 
