@@ -19,6 +19,8 @@
 
 #include "cvars/CVarRegistry.h"
 #include "physics/RigidBody.h"
+#include "physics/shapes/ConvexHullCollisionShape.h"
+#include "foundation/meshes/IndexedMesh.h"
 #include "foundation/Log.h"
 #include "foundation/math/BoundingBox.h"
 #include "input/InputBase.h"
@@ -134,6 +136,7 @@ void PlaceholderManager::addOrUpdatePlaceholderModel(const world::EntityId& id,
     std::lock_guard lock(m_storeMutex);
     m_modelMap[id] = mesh;
     m_modelData.erase(id);
+    m_modelShapes.erase(id);
     if (m_aux == nullptr) {
         return;
     }
@@ -150,6 +153,7 @@ void PlaceholderManager::removePlaceholderModel(const world::EntityId& id)
 {
     std::lock_guard lock(m_storeMutex);
     m_modelData.erase(id);
+    m_modelShapes.erase(id);
     if (m_modelMap.erase(id) == 0) {
         PLOG_ERROR << "PlaceholderManager didn't find PlaceholderModel " << id.toString() << " to remove.";
     }
@@ -194,8 +198,33 @@ void PlaceholderManager::clearAll()
         dropRenderable(id);
     }
     m_modelData.clear();
+    m_modelShapes.clear();
     m_instanceMap.clear();
     m_modelMap.clear();
+}
+
+std::shared_ptr<physics::CollisionShape>
+PlaceholderManager::getPlaceholderModelCollisionShape(const world::EntityId& modelId) const
+{
+    std::lock_guard lock(m_storeMutex);
+    const auto found = m_modelMap.find(modelId);
+    if (found == m_modelMap.end() || !found->second || found->second->positions.empty()) {
+        return nullptr;
+    }
+    std::shared_ptr<physics::CollisionShape>& shape = m_modelShapes[modelId];
+    if (!shape) {
+        // The hull copies the points when it is built here, so the mesh may go afterwards.
+        auto mesh = std::make_shared<rl::meshes::IndexedMesh>();
+        mesh->getVertices() = found->second->positions;
+        mesh->getIndices() = found->second->indices;
+        auto hull =
+            std::make_shared<physics::ConvexHullCollisionShape>(std::weak_ptr<const rl::meshes::IndexedMesh>(mesh));
+        hull->setMargin(0.0f);
+        if (hull->getBulletShape()) {
+            shape = hull;
+        }
+    }
+    return shape;
 }
 
 std::vector<world::EntityId> PlaceholderManager::getPlaceholderModelIds() const
@@ -756,6 +785,10 @@ VistrelResult PlaceholderManager::generateAssetDistribution(MultiAssetPlacementD
     }
     std::vector<world::EntityId> ids;
     std::vector<Aabb> boxes;
+    placement::AssetScatterer::CollisionShapes shapes;
+    for (const std::uint32_t id : modelIds) {
+        shapes.push_back(getPlaceholderModelCollisionShape(world::EntityId(world::EntityIDType::Api, id, 0)));
+    }
     {
         std::lock_guard store(m_storeMutex);
         for (const std::uint32_t id : modelIds) {
@@ -772,7 +805,7 @@ VistrelResult PlaceholderManager::generateAssetDistribution(MultiAssetPlacementD
         }
     }
     // The result arrives through the callback only.
-    m_scatterer->placeAssetsOnSelection(ids, boxes, parameters, area,
+    m_scatterer->placeAssetsOnSelection(ids, boxes, shapes, parameters, area,
                                         std::size_t(std::max(0, m_registry.sel_multiAssetPositionsLimit.value)),
                                         callback);
     return OK;

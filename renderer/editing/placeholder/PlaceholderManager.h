@@ -54,8 +54,9 @@ namespace vistrel::control {
 class CameraControl;
 }
 namespace vistrel::physics {
+class CollisionShape;
 class IPhysics;
-}
+} // namespace vistrel::physics
 namespace vistrel::renderer::input {
 class InputBase;
 }
@@ -132,6 +133,9 @@ public:
     void removePlaceholderInstance(const world::EntityId& id);
     void clearAll();
     std::vector<world::EntityId> getPlaceholderModelIds() const;
+    // The convex hull of the model's geometry, built once per model version; none for a model
+    // that is not in the store or has no points (any thread).
+    std::shared_ptr<physics::CollisionShape> getPlaceholderModelCollisionShape(const world::EntityId& modelId) const;
     // A copy of the instance map (any thread).
     InstanceMap getPlaceholderInstances() const;
     // The instance's transform as drawn (moved by an edit) or else as stored; none when it is
@@ -179,8 +183,8 @@ public:
     // What the area drawn now has highlighted (its outline), while it lasts; none outside multi
     // placement.
     std::shared_ptr<rl::selection::SelectionHighlight::IDataProvider> getAreaSelectionHighlightDataProvider() const;
-    // Fills the area with the placeholder models asked for, none overlapping another, on the
-    // physics worker; the callback hears the placements there. The area is the drawn one, or with
+    // Fills the area with the placeholder models asked for, none overlapping another nor (by
+    // their hulls) the scene beside the surfaces they stand on, on the physics worker; the callback hears the placements there. The area is the drawn one, or with
     // method 2 the index collector of the model instance the selection picked first (the
     // placements land only on it). INVALID_OPERATION outside multi placement, before an area is
     // drawn or a surface picked, INVALID_PARAMETER for an unknown distribution type.
@@ -272,6 +276,8 @@ private:
     mutable std::mutex m_storeMutex;
     std::unordered_map<world::EntityId, std::shared_ptr<world::PlaceholderGeometry>> m_modelMap;
     InstanceMap m_instanceMap;
+    // Under `m_storeMutex`: the hull per model, made on the first request.
+    mutable std::unordered_map<world::EntityId, std::shared_ptr<physics::CollisionShape>> m_modelShapes;
     std::mutex m_placementMutex;
     PlaceholderPlacedCallback m_placementCallback = nullptr;
     std::atomic<PlaceholderTransformedCallback> m_transformed{nullptr};

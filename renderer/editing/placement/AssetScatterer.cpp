@@ -3,6 +3,9 @@
 #include "foundation/Log.h"
 #include "foundation/math/XForm.h"
 #include "physics/IPhysics.h"
+#include "physics/IPhysicsWrappable.h"
+#include "world/models/ModelEntity.h"
+#include "world/models/ModelEntitySubPhysicsObject.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -254,6 +257,7 @@ void AssetScatterer::InvalidateOverlappingCandidates(std::vector<CandidateAsset>
 
 std::future<void> AssetScatterer::placeAssetsOnSelection(const std::vector<world::EntityId>& assetIds,
                                                          const std::vector<Aabb>& assetBoxes,
+                                                         const CollisionShapes& collisionShapes,
                                                          const ScatterParameters& parameters,
                                                          const selection::AreaSelectionPtr& area,
                                                          std::size_t maxCandidates, Callback callback)
@@ -263,16 +267,42 @@ std::future<void> AssetScatterer::placeAssetsOnSelection(const std::vector<world
     const std::uint32_t seed = m_runCounter.fetch_add(2) + 1;
     physics::IPhysics* physics = &m_physics;
     auto task = std::make_shared<std::packaged_task<void()>>(
-        [physics, seed, assetIds, assetBoxes, parameters, area, maxCandidates, callback] {
-            run(*physics, seed, assetIds, assetBoxes, parameters, *area, maxCandidates, callback);
+        [physics, seed, assetIds, assetBoxes, collisionShapes, parameters, area, maxCandidates, callback] {
+            run(*physics, seed, assetIds, assetBoxes, collisionShapes, parameters, *area, maxCandidates, callback);
         });
     std::future<void> done = task->get_future();
     m_physics.execute([task] { (*task)(); });
     return done;
 }
 
-void AssetScatterer::run(const physics::IPhysics& physics, std::uint32_t seed,
-                         const std::vector<world::EntityId>& assetIds, const std::vector<Aabb>& assetBoxes,
+bool AssetScatterer::collidesWithScene(physics::IPhysics& physics, const CandidateAsset& candidate,
+                                       const CollisionShapes& collisionShapes,
+                                       const std::unordered_set<world::EntityId>& hostEntities)
+{
+    if (candidate.assetIndex >= collisionShapes.size() || !collisionShapes[candidate.assetIndex]) {
+        return false;
+    }
+    std::shared_ptr<physics::CollisionShape> shape = collisionShapes[candidate.assetIndex];
+    using physics::CollisionType;
+    constexpr CollisionType Ignored = CollisionType::SPECTATOR | CollisionType::AUX_RENDERABLE | CollisionType::GIZMO;
+    // Touching (the ground, a neighbour) is not meeting: only what the shape reaches into counts.
+    constexpr float TouchingDepth = 1e-3f;
+    for (const std::shared_ptr<physics::IPhysicsWrappable>& owner :
+         physics.testForPenetrations(shape, XForm(candidate.transform), TouchingDepth)) {
+        if (!owner || (owner->getCollisionGroup() & Ignored) != CollisionType::NOTHING) {
+            continue;
+        }
+        const auto model = std::dynamic_pointer_cast<world::ModelEntitySubPhysicsObject>(owner);
+        if (model && hostEntities.contains(model->getModelEntity().getEntityId())) {
+            continue;
+        }
+        return true;
+    }
+    return false;
+}
+
+void AssetScatterer::run(physics::IPhysics& physics, std::uint32_t seed, const std::vector<world::EntityId>& assetIds,
+                         const std::vector<Aabb>& assetBoxes, const CollisionShapes& collisionShapes,
                          const ScatterParameters& parameters, const selection::AreaSelection& area,
                          std::size_t maxCandidates, Callback callback)
 {
@@ -296,7 +326,8 @@ void AssetScatterer::run(const physics::IPhysics& physics, std::uint32_t seed,
     std::vector<std::uint32_t> ids;
     std::vector<PlaceholderTransformation> transforms;
     for (const CandidateAsset& candidate : candidates) {
-        if (candidate.assetIndex == std::size_t(-1) || candidate.invalid) {
+        if (candidate.assetIndex == std::size_t(-1) || candidate.invalid
+            || collidesWithScene(physics, candidate, collisionShapes, hosts)) {
             continue;
         }
         ids.push_back(candidate.entityId.getShortId());

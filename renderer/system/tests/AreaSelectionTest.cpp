@@ -4,7 +4,7 @@
 // the strip is drawn over the ground between the two points and nowhere else, and holds the
 // ground between them. Dragging its end handle along the ground stretches it, and dropping the
 // handle over the sky puts it back. Scattering over the strip places box placeholders on the
-// ground inside it, none overlapping another. Picking a model's surface instead selects that
+// ground inside it, none overlapping another nor a glass pane standing across it. Picking a model's surface instead selects that
 // index collector alone (the other slab of the model stays untinted), and scattering over it places the boxes
 // on that collector alone.
 
@@ -22,6 +22,7 @@
 #include <glm/geometric.hpp>
 
 #include <array>
+#include <cmath>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -328,6 +329,48 @@ TEST_F(AreaSelection, ScatteringFillsTheDrawnStripWithPlaceholdersThatDoNotOverl
             EXPECT_TRUE(d.x >= 0.4f - 1e-4f || d.z >= 0.4f - 1e-4f) << i << " and " << j << " overlap";
         }
     }
+}
+
+TEST_F(AreaSelection, ScatteringLeavesOutThePlacesWhereAPaneStandsAcrossTheStrip)
+{
+    // A glass pane 5 cm thick and 1 m high across the strip's middle: the drop rays pass through
+    // glass, so candidates lie under it too.
+    world::MaterialParams glass;
+    glass.albedoColor = Color(0.9f, 0.9f, 0.9f);
+    window->getWorld().addMaterial(world::Material::GenerateMaterialId("AreaTestPane"), glass, {});
+    world::ModelDataRaw pane = world::ModelLoaderProcedural::CreateBox(
+        glm::vec3(-0.025f, 0.0f, -8.0f), glm::vec3(0.05f, 0, 0), glm::vec3(0, 1.0f, 0), glm::vec3(0, 0, 7.0f), 1);
+    pane.mesh.materialIndexGroups.clear();
+    pane.mesh.materialIndexGroups.push_back(
+        {0, uint32_t(pane.mesh.indices.size()), false, "AreaTestPane", LevelOfDetail(0, 2)});
+    pane.usageType = 4;
+    ASSERT_EQ(window->getWorld().createModelFromRawData(world::EntityId(world::EntityIDType::Api, 94, 0), pane),
+              world::WorldResult::OK);
+    ASSERT_EQ(window->getWorld().addModelInstance(world::EntityId(world::EntityIDType::Api, 94, 1), glm::mat3(1.0f),
+                                                  glm::vec3(0.0f)),
+              world::WorldResult::OK);
+    addBoxPlaceholderModel(window->getWorld(), world::EntityId(world::EntityIDType::Api, 91, 0));
+    window->getWorld().switchBufferInNextFrame(world::World::SwitchCallback());
+    const std::array<glm::vec3, 2> points = drawStrip();
+    ASSERT_LT(points[0].x, -0.5f);
+    ASSERT_GT(points[1].x, 0.5f) << "the strip crosses the pane";
+
+    const std::uint32_t ids[] = {91};
+    window->getPlaceholderManagerApiLayer().generateAssetDistribution(0, ids, 1, 0.9f, false, 0.0f, onPlaced);
+    std::unique_lock lock(placedMutex);
+    ASSERT_TRUE(placedHeard.wait_for(lock, std::chrono::seconds(5), [] { return placed.has_value(); }))
+        << "the callback heard the placements";
+    size_t left = 0;
+    size_t right = 0;
+    for (const auto& [id, where] : *placed) {
+        const glm::vec3 p = where.getTranslation();
+        EXPECT_NEAR(p.y, 0.0f, 1e-3f) << "on the ground";
+        // The boxes reach 0.2 m to either side; the pane 2.5 cm.
+        EXPECT_GE(std::abs(p.x), 0.225f - 2e-3f) << "a box at " << p.x << " would stand in the pane";
+        (p.x < 0.0f ? left : right) += 1;
+    }
+    EXPECT_GT(left, 0u) << "boxes on both sides of the pane";
+    EXPECT_GT(right, 0u);
 }
 
 // A model of three index collectors in three materials of one light grey, its instance 1 upright
