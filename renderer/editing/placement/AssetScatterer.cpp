@@ -100,15 +100,32 @@ std::vector<glm::vec2> AssetScatterer::candidatePositionsInSelection(std::mt1993
                                                                      const selection::AreaSelection& area,
                                                                      std::size_t maxCandidates)
 {
-    const auto [min, max] = boundsOf(area);
     if (parameters.operationType == 0) {
-        return gridPoints(random, std::get<GridParameters>(parameters.distribution), min, max, maxCandidates);
+        return GenerateGridCandidatePoints(random, parameters, area, maxCandidates);
     }
     if (parameters.operationType == 1) {
-        return randomPoints(random, std::get<RandomParameters>(parameters.distribution), min, max, maxCandidates);
+        return GenerateRandomCandidatePoints(random, parameters, area, maxCandidates);
     }
     PLOG_ERROR << "Unknown scattering operation type";
     return {};
+}
+
+std::vector<glm::vec2> AssetScatterer::GenerateGridCandidatePoints(std::mt19937& random,
+                                                                   const ScatterParameters& parameters,
+                                                                   const selection::AreaSelection& area,
+                                                                   std::size_t maxCandidates)
+{
+    const auto [min, max] = boundsOf(area);
+    return gridPoints(random, std::get<GridParameters>(parameters.distribution), min, max, maxCandidates);
+}
+
+std::vector<glm::vec2> AssetScatterer::GenerateRandomCandidatePoints(std::mt19937& random,
+                                                                     const ScatterParameters& parameters,
+                                                                     const selection::AreaSelection& area,
+                                                                     std::size_t maxCandidates)
+{
+    const auto [min, max] = boundsOf(area);
+    return randomPoints(random, std::get<RandomParameters>(parameters.distribution), min, max, maxCandidates);
 }
 
 float detail::getAccelerationGridCellSize(const std::array<glm::vec2, 2>& bounds, std::size_t count)

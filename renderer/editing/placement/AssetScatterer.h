@@ -98,6 +98,15 @@ public:
                                                                 const ScatterParameters& parameters,
                                                                 const selection::AreaSelection& area,
                                                                 std::size_t maxCandidates);
+    // The two ways of it: the grid's points and the random points (each needs its alternative in
+    // the parameters' distribution; std::bad_variant_access otherwise).
+    static std::vector<glm::vec2> GenerateGridCandidatePoints(std::mt19937& random, const ScatterParameters& parameters,
+                                                              const selection::AreaSelection& area,
+                                                              std::size_t maxCandidates);
+    static std::vector<glm::vec2> GenerateRandomCandidatePoints(std::mt19937& random,
+                                                                const ScatterParameters& parameters,
+                                                                const selection::AreaSelection& area,
+                                                                std::size_t maxCandidates);
     // The spacing, widened until the grid over the bounds has at most `maxCount` points.
     static float reducedGridSpacing(glm::vec2 min, glm::vec2 max, float spacing, std::size_t maxCount);
     // Hands the assets in turn to candidates where they overlap no placed asset by more than the
