@@ -237,6 +237,7 @@ void RenderWindow::initializeSceneRendering()
         return ids;
     });
     m_placeholderManager.setEntityGroupManager(&m_entityGroupManager);
+    m_placeholderManager.setModelEntityManager(&m_sceneRendering->getModelEntityManager());
     // The annotations are drawn as icons among them.
     m_annotationManager.attach(
         *m_auxRenderables,
@@ -284,6 +285,7 @@ void RenderWindow::uninitializeSceneRendering()
     m_annotationManager.uninitialize();
     m_placeholderManager.attachAuxRenderables(nullptr);
     m_placeholderManager.setEntityGroupManager(nullptr);
+    m_placeholderManager.setModelEntityManager(nullptr);
     m_entityGroupManager.initialize(nullptr);
     m_entityGroupManager.setPlaceholderBoxSource({});
     m_entityGroupManager.setPlaceholderIdSource({});

@@ -8,6 +8,7 @@
 #include "editing/placeholder/PlaceholderScaleCursor.h"
 #include "editing/placeholder/PlaceholderTranslationCursor.h"
 #include "editing/selection/AreaSelectionInteraction.h"
+#include "editing/selection/AreaSelectionSurface.h"
 #include "editing/selection/SelectionHandler.h"
 #include "editing/site/GroupRotationMarker.h"
 #include "editing/site/GroupTransformation.h"
@@ -18,6 +19,8 @@
 
 #include "cvars/CVarRegistry.h"
 #include "physics/RigidBody.h"
+#include "physics/shapes/ConvexHullCollisionShape.h"
+#include "foundation/meshes/IndexedMesh.h"
 #include "foundation/Log.h"
 #include "foundation/math/BoundingBox.h"
 #include "input/InputBase.h"
@@ -133,6 +136,7 @@ void PlaceholderManager::addOrUpdatePlaceholderModel(const world::EntityId& id,
     std::lock_guard lock(m_storeMutex);
     m_modelMap[id] = mesh;
     m_modelData.erase(id);
+    m_modelShapes.erase(id);
     if (m_aux == nullptr) {
         return;
     }
@@ -149,6 +153,7 @@ void PlaceholderManager::removePlaceholderModel(const world::EntityId& id)
 {
     std::lock_guard lock(m_storeMutex);
     m_modelData.erase(id);
+    m_modelShapes.erase(id);
     if (m_modelMap.erase(id) == 0) {
         PLOG_ERROR << "PlaceholderManager didn't find PlaceholderModel " << id.toString() << " to remove.";
     }
@@ -193,8 +198,33 @@ void PlaceholderManager::clearAll()
         dropRenderable(id);
     }
     m_modelData.clear();
+    m_modelShapes.clear();
     m_instanceMap.clear();
     m_modelMap.clear();
+}
+
+std::shared_ptr<physics::CollisionShape>
+PlaceholderManager::getPlaceholderModelCollisionShape(const world::EntityId& modelId) const
+{
+    std::lock_guard lock(m_storeMutex);
+    const auto found = m_modelMap.find(modelId);
+    if (found == m_modelMap.end() || !found->second || found->second->positions.empty()) {
+        return nullptr;
+    }
+    std::shared_ptr<physics::CollisionShape>& shape = m_modelShapes[modelId];
+    if (!shape) {
+        // The hull copies the points when it is built here, so the mesh may go afterwards.
+        auto mesh = std::make_shared<rl::meshes::IndexedMesh>();
+        mesh->getVertices() = found->second->positions;
+        mesh->getIndices() = found->second->indices;
+        auto hull =
+            std::make_shared<physics::ConvexHullCollisionShape>(std::weak_ptr<const rl::meshes::IndexedMesh>(mesh));
+        hull->setMargin(0.0f);
+        if (hull->getBulletShape()) {
+            shape = hull;
+        }
+    }
+    return shape;
 }
 
 std::vector<world::EntityId> PlaceholderManager::getPlaceholderModelIds() const
@@ -714,11 +744,24 @@ VistrelResult PlaceholderManager::generateAssetDistribution(MultiAssetPlacementD
     if (!m_scatterer) {
         return INVALID_OPERATION;
     }
-    const std::shared_ptr<selection::AreaSelectionInteraction> interaction = getAreaSelectionInteraction();
-    const selection::AreaSelectionPtr area = interaction ? interaction->getAreaSelection() : nullptr;
-    if (!area) {
-        PLOG_WARNING << "PlaceholderManager: no area is drawn to fill";
-        return INVALID_OPERATION;
+    selection::AreaSelectionPtr area;
+    if (m_registry.sel_multiAssetAreaMode.value == 2) {
+        const std::vector<selection::ModelInstanceElement> picked =
+            m_selection ? m_selection->getSelectedModelInstanceElements()
+                        : std::vector<selection::ModelInstanceElement>();
+        if (picked.empty() || m_modelEntities == nullptr) {
+            PLOG_WARNING << "PlaceholderManager: no surface is picked to fill";
+            return INVALID_OPERATION;
+        }
+        area = std::make_shared<selection::AreaSelectionSurface>(
+            *m_modelEntities, picked.front().entity, std::uint32_t(std::max(0, picked.front().indexCollector)));
+    } else {
+        const std::shared_ptr<selection::AreaSelectionInteraction> interaction = getAreaSelectionInteraction();
+        area = interaction ? interaction->getAreaSelection() : nullptr;
+        if (!area) {
+            PLOG_WARNING << "PlaceholderManager: no area is drawn to fill";
+            return INVALID_OPERATION;
+        }
     }
     const float u = 1.0f - density;
     const float spacing = (1.0f - u * u) * m_registry.sel_gridDensityMinSpacing.value
@@ -742,6 +785,10 @@ VistrelResult PlaceholderManager::generateAssetDistribution(MultiAssetPlacementD
     }
     std::vector<world::EntityId> ids;
     std::vector<Aabb> boxes;
+    placement::AssetScatterer::CollisionShapes shapes;
+    for (const std::uint32_t id : modelIds) {
+        shapes.push_back(getPlaceholderModelCollisionShape(world::EntityId(world::EntityIDType::Api, id, 0)));
+    }
     {
         std::lock_guard store(m_storeMutex);
         for (const std::uint32_t id : modelIds) {
@@ -758,7 +805,7 @@ VistrelResult PlaceholderManager::generateAssetDistribution(MultiAssetPlacementD
         }
     }
     // The result arrives through the callback only.
-    m_scatterer->placeAssetsOnSelection(ids, boxes, parameters, area,
+    m_scatterer->placeAssetsOnSelection(ids, boxes, shapes, parameters, area,
                                         std::size_t(std::max(0, m_registry.sel_multiAssetPositionsLimit.value)),
                                         callback);
     return OK;

@@ -13,8 +13,8 @@
 // and a ring, of three rings or of three scale handles stands at the instance; dragging its
 // handles moves, turns or resizes the instance's renderable, and the transformed and status
 // callbacks report the drag. Multi placement (`startPlacement(method)`) draws the strip or disc
-// the user clicks on the surfaces. Group translation moves a group's placeholders
-// together. The group rotation marker is shown at a point and hidden on request (refused before
+// the user clicks on the surfaces, or fills the surface the selection picks. Group translation
+// moves a group's placeholders together. The group rotation marker is shown at a point and hidden on request (refused before
 // the renderables are attached).
 //
 // Threads: the observers, the requests and the look-ups run on the render thread; the instance
@@ -54,15 +54,17 @@ namespace vistrel::control {
 class CameraControl;
 }
 namespace vistrel::physics {
+class CollisionShape;
 class IPhysics;
-}
+} // namespace vistrel::physics
 namespace vistrel::renderer::input {
 class InputBase;
 }
 
 namespace vistrel::renderer::world {
 class EntityGroupManager;
-}
+class ModelEntityManager;
+} // namespace vistrel::renderer::world
 namespace vistrel::renderer::editing::site {
 class GroupRotationMarker;
 class GroupTransformation;
@@ -105,6 +107,9 @@ public:
     // The entity groups that group translation moves (null: none); they must outlive the manager's
     // group translation.
     void setEntityGroupManager(const world::EntityGroupManager* groups) { m_groups = groups; }
+    // The scene's model instances, whose picked surface multi placement may fill (null: none);
+    // they must outlive the manager's multi placement.
+    void setModelEntityManager(const world::ModelEntityManager* models) { m_modelEntities = models; }
     // Ends a running placement and forgets the input, physics world and camera control.
     void uninitialize();
     // The auxiliary renderables the placeholders, the preview and the gizmos are drawn as (render
@@ -128,6 +133,9 @@ public:
     void removePlaceholderInstance(const world::EntityId& id);
     void clearAll();
     std::vector<world::EntityId> getPlaceholderModelIds() const;
+    // The convex hull of the model's geometry, built once per model version; none for a model
+    // that is not in the store or has no points (any thread).
+    std::shared_ptr<physics::CollisionShape> getPlaceholderModelCollisionShape(const world::EntityId& modelId) const;
     // A copy of the instance map (any thread).
     InstanceMap getPlaceholderInstances() const;
     // The instance's transform as drawn (moved by an edit) or else as stored; none when it is
@@ -175,10 +183,11 @@ public:
     // What the area drawn now has highlighted (its outline), while it lasts; none outside multi
     // placement.
     std::shared_ptr<rl::selection::SelectionHighlight::IDataProvider> getAreaSelectionHighlightDataProvider() const;
-    // Fills the drawn area with the placeholder models asked for, none overlapping another, on
-    // the physics worker; the callback hears the placements there. INVALID_OPERATION outside
-    // multi placement or before an area is drawn (the picked surface is not supported),
-    // INVALID_PARAMETER for an unknown distribution type.
+    // Fills the area with the placeholder models asked for, none overlapping another nor (by
+    // their hulls) the scene beside the surfaces they stand on, on the physics worker; the callback hears the placements there. The area is the drawn one, or with
+    // method 2 the index collector of the model instance the selection picked first (the
+    // placements land only on it). INVALID_OPERATION outside multi placement, before an area is
+    // drawn or a surface picked, INVALID_PARAMETER for an unknown distribution type.
     VistrelResult generateAssetDistribution(MultiAssetPlacementDistributionType type,
                                             const std::vector<std::uint32_t>& modelIds, float density,
                                             bool randomRotation, float overlapFactor,
@@ -267,6 +276,8 @@ private:
     mutable std::mutex m_storeMutex;
     std::unordered_map<world::EntityId, std::shared_ptr<world::PlaceholderGeometry>> m_modelMap;
     InstanceMap m_instanceMap;
+    // Under `m_storeMutex`: the hull per model, made on the first request.
+    mutable std::unordered_map<world::EntityId, std::shared_ptr<physics::CollisionShape>> m_modelShapes;
     std::mutex m_placementMutex;
     PlaceholderPlacedCallback m_placementCallback = nullptr;
     std::atomic<PlaceholderTransformedCallback> m_transformed{nullptr};
@@ -296,6 +307,7 @@ private:
     std::shared_ptr<selection::AreaSelectionInteraction> m_areaInteraction;
     SignalContainer m_areaSignals;
     const world::EntityGroupManager* m_groups = nullptr;
+    const world::ModelEntityManager* m_modelEntities = nullptr;
     std::unique_ptr<site::GroupTransformation> m_groupTransformation;
     std::unique_ptr<site::GroupRotationMarker> m_rotationMarker;
     // Exists while multi placement runs (render thread).

@@ -14,6 +14,7 @@
 // while idle the arrow that points almost straight at the camera is hidden. Render thread only.
 
 #include "editing/placeholder/PlaceholderEditingCursor.h"
+#include "physics/RayTestResult.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -33,8 +34,7 @@ class AuxRenderablesManager;
 }
 namespace vistrel::physics {
 class IPhysics;
-struct RayTestResult;
-} // namespace vistrel::physics
+}
 
 namespace vistrel::renderer::editing::placeholder {
 

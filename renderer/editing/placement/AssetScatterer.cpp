@@ -3,6 +3,9 @@
 #include "foundation/Log.h"
 #include "foundation/math/XForm.h"
 #include "physics/IPhysics.h"
+#include "physics/IPhysicsWrappable.h"
+#include "world/models/ModelEntity.h"
+#include "world/models/ModelEntitySubPhysicsObject.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -97,15 +100,32 @@ std::vector<glm::vec2> AssetScatterer::candidatePositionsInSelection(std::mt1993
                                                                      const selection::AreaSelection& area,
                                                                      std::size_t maxCandidates)
 {
-    const auto [min, max] = boundsOf(area);
     if (parameters.operationType == 0) {
-        return gridPoints(random, std::get<GridParameters>(parameters.distribution), min, max, maxCandidates);
+        return GenerateGridCandidatePoints(random, parameters, area, maxCandidates);
     }
     if (parameters.operationType == 1) {
-        return randomPoints(random, std::get<RandomParameters>(parameters.distribution), min, max, maxCandidates);
+        return GenerateRandomCandidatePoints(random, parameters, area, maxCandidates);
     }
     PLOG_ERROR << "Unknown scattering operation type";
     return {};
+}
+
+std::vector<glm::vec2> AssetScatterer::GenerateGridCandidatePoints(std::mt19937& random,
+                                                                   const ScatterParameters& parameters,
+                                                                   const selection::AreaSelection& area,
+                                                                   std::size_t maxCandidates)
+{
+    const auto [min, max] = boundsOf(area);
+    return gridPoints(random, std::get<GridParameters>(parameters.distribution), min, max, maxCandidates);
+}
+
+std::vector<glm::vec2> AssetScatterer::GenerateRandomCandidatePoints(std::mt19937& random,
+                                                                     const ScatterParameters& parameters,
+                                                                     const selection::AreaSelection& area,
+                                                                     std::size_t maxCandidates)
+{
+    const auto [min, max] = boundsOf(area);
+    return randomPoints(random, std::get<RandomParameters>(parameters.distribution), min, max, maxCandidates);
 }
 
 float detail::getAccelerationGridCellSize(const std::array<glm::vec2, 2>& bounds, std::size_t count)
@@ -254,6 +274,7 @@ void AssetScatterer::InvalidateOverlappingCandidates(std::vector<CandidateAsset>
 
 std::future<void> AssetScatterer::placeAssetsOnSelection(const std::vector<world::EntityId>& assetIds,
                                                          const std::vector<Aabb>& assetBoxes,
+                                                         const CollisionShapes& collisionShapes,
                                                          const ScatterParameters& parameters,
                                                          const selection::AreaSelectionPtr& area,
                                                          std::size_t maxCandidates, Callback callback)
@@ -263,16 +284,42 @@ std::future<void> AssetScatterer::placeAssetsOnSelection(const std::vector<world
     const std::uint32_t seed = m_runCounter.fetch_add(2) + 1;
     physics::IPhysics* physics = &m_physics;
     auto task = std::make_shared<std::packaged_task<void()>>(
-        [physics, seed, assetIds, assetBoxes, parameters, area, maxCandidates, callback] {
-            run(*physics, seed, assetIds, assetBoxes, parameters, *area, maxCandidates, callback);
+        [physics, seed, assetIds, assetBoxes, collisionShapes, parameters, area, maxCandidates, callback] {
+            run(*physics, seed, assetIds, assetBoxes, collisionShapes, parameters, *area, maxCandidates, callback);
         });
     std::future<void> done = task->get_future();
     m_physics.execute([task] { (*task)(); });
     return done;
 }
 
-void AssetScatterer::run(const physics::IPhysics& physics, std::uint32_t seed,
-                         const std::vector<world::EntityId>& assetIds, const std::vector<Aabb>& assetBoxes,
+bool AssetScatterer::collidesWithScene(physics::IPhysics& physics, const CandidateAsset& candidate,
+                                       const CollisionShapes& collisionShapes,
+                                       const std::unordered_set<world::EntityId>& hostEntities)
+{
+    if (candidate.assetIndex >= collisionShapes.size() || !collisionShapes[candidate.assetIndex]) {
+        return false;
+    }
+    std::shared_ptr<physics::CollisionShape> shape = collisionShapes[candidate.assetIndex];
+    using physics::CollisionType;
+    constexpr CollisionType Ignored = CollisionType::SPECTATOR | CollisionType::AUX_RENDERABLE | CollisionType::GIZMO;
+    // Touching (the ground, a neighbour) is not meeting: only what the shape reaches into counts.
+    constexpr float TouchingDepth = 1e-3f;
+    for (const std::shared_ptr<physics::IPhysicsWrappable>& owner :
+         physics.testForPenetrations(shape, XForm(candidate.transform), TouchingDepth)) {
+        if (!owner || (owner->getCollisionGroup() & Ignored) != CollisionType::NOTHING) {
+            continue;
+        }
+        const auto model = std::dynamic_pointer_cast<world::ModelEntitySubPhysicsObject>(owner);
+        if (model && hostEntities.contains(model->getModelEntity().getEntityId())) {
+            continue;
+        }
+        return true;
+    }
+    return false;
+}
+
+void AssetScatterer::run(physics::IPhysics& physics, std::uint32_t seed, const std::vector<world::EntityId>& assetIds,
+                         const std::vector<Aabb>& assetBoxes, const CollisionShapes& collisionShapes,
                          const ScatterParameters& parameters, const selection::AreaSelection& area,
                          std::size_t maxCandidates, Callback callback)
 {
@@ -296,7 +343,8 @@ void AssetScatterer::run(const physics::IPhysics& physics, std::uint32_t seed,
     std::vector<std::uint32_t> ids;
     std::vector<PlaceholderTransformation> transforms;
     for (const CandidateAsset& candidate : candidates) {
-        if (candidate.assetIndex == std::size_t(-1) || candidate.invalid) {
+        if (candidate.assetIndex == std::size_t(-1) || candidate.invalid
+            || collidesWithScene(physics, candidate, collisionShapes, hosts)) {
             continue;
         }
         ids.push_back(candidate.entityId.getShortId());

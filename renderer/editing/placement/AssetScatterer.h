@@ -3,8 +3,10 @@
 // Filling an area of multi placement with copies of several assets: candidate points laid over
 // the area on a grid (regular or jittered) or at random are dropped onto the scene's geometry,
 // turned at random about the vertical if asked, and handed to the assets in turn so that no two
-// placed assets overlap by more than a set depth. The survivors reach the application's callback
-// as asset ids with transforms; nothing is created in the world.
+// placed assets overlap by more than a set depth. An asset with a collision shape is dropped
+// where that shape meets the scene, the model instances the candidates landed on aside (the
+// ground it stands on). The survivors reach the application's callback as asset ids with
+// transforms; nothing is created in the world.
 //
 // A run is one task on the physics worker (its rays run there at once), seeded from a run
 // counter, so two runs in a row give different layouts; the callback is called on that thread.
@@ -22,7 +24,9 @@
 #include <atomic>
 #include <cstddef>
 #include <future>
+#include <memory>
 #include <random>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -32,8 +36,9 @@
 #include <glm/vec3.hpp>
 
 namespace vistrel::physics {
+class CollisionShape;
 class IPhysics;
-}
+} // namespace vistrel::physics
 
 namespace vistrel::renderer::editing::placement {
 
@@ -78,15 +83,27 @@ public:
     {
     }
 
+    using CollisionShapes = std::vector<std::shared_ptr<physics::CollisionShape>>;
+
     // Asset i is `assetIds[i]` (its short id the application's) with the model-space box
-    // `assetBoxes[i]`. Answers at once; the callback hears the placements.
-    std::future<void> placeAssetsOnSelection(const std::vector<world::EntityId>& assetIds,
-                                             const std::vector<Aabb>& assetBoxes, const ScatterParameters& parameters,
-                                             const selection::AreaSelectionPtr& area, std::size_t maxCandidates,
-                                             Callback callback);
+    // `assetBoxes[i]` and the collision shape `collisionShapes[i]` (none: it meets nothing).
+    // Answers at once; the callback hears the placements.
+    std::future<void>
+    placeAssetsOnSelection(const std::vector<world::EntityId>& assetIds, const std::vector<Aabb>& assetBoxes,
+                           const CollisionShapes& collisionShapes, const ScatterParameters& parameters,
+                           const selection::AreaSelectionPtr& area, std::size_t maxCandidates, Callback callback);
 
     // The candidate points in the area's coordinates; none for an unknown operation type.
     static std::vector<glm::vec2> candidatePositionsInSelection(std::mt19937& random,
+                                                                const ScatterParameters& parameters,
+                                                                const selection::AreaSelection& area,
+                                                                std::size_t maxCandidates);
+    // The two ways of it: the grid's points and the random points (each needs its alternative in
+    // the parameters' distribution; std::bad_variant_access otherwise).
+    static std::vector<glm::vec2> GenerateGridCandidatePoints(std::mt19937& random, const ScatterParameters& parameters,
+                                                              const selection::AreaSelection& area,
+                                                              std::size_t maxCandidates);
+    static std::vector<glm::vec2> GenerateRandomCandidatePoints(std::mt19937& random,
                                                                 const ScatterParameters& parameters,
                                                                 const selection::AreaSelection& area,
                                                                 std::size_t maxCandidates);
@@ -115,10 +132,18 @@ public:
                                                 std::vector<std::size_t>& freeList, Grid2D<std::size_t>& candidateGrid,
                                                 std::size_t placed, const BoundingBox& placedBox);
 
+    // Whether the candidate's asset, by its collision shape at the candidate's transform, meets
+    // anything of the scene but the viewer, the auxiliary renderables, the editing handles and
+    // the model instances in `hostEntities`. Physics worker only.
+    static bool collidesWithScene(physics::IPhysics& physics, const CandidateAsset& candidate,
+                                  const CollisionShapes& collisionShapes,
+                                  const std::unordered_set<world::EntityId>& hostEntities);
+
 private:
-    static void run(const physics::IPhysics& physics, std::uint32_t seed, const std::vector<world::EntityId>& assetIds,
-                    const std::vector<Aabb>& assetBoxes, const ScatterParameters& parameters,
-                    const selection::AreaSelection& area, std::size_t maxCandidates, Callback callback);
+    static void run(physics::IPhysics& physics, std::uint32_t seed, const std::vector<world::EntityId>& assetIds,
+                    const std::vector<Aabb>& assetBoxes, const CollisionShapes& collisionShapes,
+                    const ScatterParameters& parameters, const selection::AreaSelection& area,
+                    std::size_t maxCandidates, Callback callback);
 
     physics::IPhysics& m_physics;
     std::atomic<std::uint32_t> m_runCounter{0};

@@ -1,9 +1,7 @@
 #include "editing/selection/AreaSelectionProjected.h"
 
+#include "editing/selection/ModelInstanceElement.h"
 #include "physics/IPhysics.h"
-#include "physics/WrappedRigidBody.h"
-#include "world/models/ModelEntity.h"
-#include "world/models/ModelEntitySubPhysicsObject.h"
 
 #include <glm/geometric.hpp>
 
@@ -25,13 +23,16 @@ constexpr CollisionType ProbeMask = ~(CollisionType::FOLIAGE | CollisionType::SP
 // Assets land on neither of those nor on windows.
 constexpr CollisionType DropMask = ProbeMask & ~CollisionType::WINDOW;
 
-// The model instance the ray hit; none for any other body.
-world::EntityId hitModelInstance(const physics::RayTestResult& result, const world::EntityId& otherwise)
+// The model instance and index collector the ray hit; for any other body the id `otherwise`
+// and the hit part.
+ModelInstanceElement hitElement(const physics::RayTestResult& result, const world::EntityId& otherwise)
 {
-    if (const auto model = std::dynamic_pointer_cast<world::ModelEntitySubPhysicsObject>(physics::getWrapped(result))) {
-        return model->getModelEntity().getEntityId();
+    ModelInstanceElement element = getModelInstanceElementForHit(result);
+    if (element.entity.isInvalid()) {
+        element.entity = otherwise;
+        element.indexCollector = result.shapePart;
     }
-    return otherwise;
+    return element;
 }
 
 } // namespace
@@ -66,8 +67,9 @@ bool AreaSelectionProjected::getNearestHit(const physics::IPhysics& physics, con
     }
     hitPoint = result.position;
     distance = glm::length(result.position - from);
-    entityId = hitModelInstance(result, entityId);
-    return isValidHostGeometry(entityId, result.shapePart, result.triangleIndex);
+    const ModelInstanceElement element = hitElement(result, entityId);
+    entityId = element.entity;
+    return isValidHostGeometry(entityId, element.indexCollector, result.triangleIndex);
 }
 
 bool AreaSelectionProjected::isSelectionIndoors(const physics::IPhysics& physics) const
@@ -106,8 +108,9 @@ AreaSelectionProjected::projectCandidatePointsOntoGeometry(const std::vector<glm
         if (!result.hit || !isInside(result.position)) {
             continue;
         }
-        const world::EntityId entity = hitModelInstance(result, world::EntityId());
-        if (!isValidHostGeometry(entity, result.shapePart, result.triangleIndex)) {
+        const ModelInstanceElement element = hitElement(result, world::EntityId());
+        const world::EntityId& entity = element.entity;
+        if (!isValidHostGeometry(entity, element.indexCollector, result.triangleIndex)) {
             continue;
         }
         points.push_back(result.position);

@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <functional>
 
+namespace vistrel::physics {
+struct RayTestResult;
+}
+
 namespace vistrel::renderer::editing::selection {
 
 struct ModelInstanceElement {
@@ -26,5 +30,11 @@ struct ModelInstanceElementHash {
         return h ^ (std::hash<std::int64_t>()((std::int64_t(e.indexCollector) << 32) ^ std::uint32_t(e.face)) << 1);
     }
 };
+
+// The model instance, index collector and face a ray hit: the collector is the hit body's own
+// when the model's physics is split by collectors, else the hit part of the whole model's mesh
+// (one part per collector); the face is -1 for the first triangle (or none). Empty for a miss or
+// a body that is no model instance.
+ModelInstanceElement getModelInstanceElementForHit(const physics::RayTestResult& result);
 
 } // namespace vistrel::renderer::editing::selection

@@ -5,10 +5,8 @@
 #include "input/InputEvent.h"
 #include "input/InputMapping.h"
 #include "physics/IPhysics.h"
-#include "physics/WrappedRigidBody.h"
 #include "world/models/ModelData.h"
 #include "world/models/ModelEntity.h"
-#include "world/models/ModelEntitySubPhysicsObject.h"
 
 #include <glm/geometric.hpp>
 
@@ -356,20 +354,7 @@ void SelectionHandler::takeRayResult(const physics::RayTestResult& result)
 ModelInstanceElement
 SelectionHandler::getModelInstanceElementForRayCastResult(const physics::RayTestResult& result) const
 {
-    if (!result.hit) {
-        return {};
-    }
-    const auto object = std::dynamic_pointer_cast<world::ModelEntitySubPhysicsObject>(physics::getWrapped(result));
-    if (!object) {
-        return {};
-    }
-    ModelInstanceElement element;
-    element.entity = object->getModelEntity().getEntityId();
-    element.indexCollector = object->isIndexCollectorPhysicsObject()
-                                 ? static_cast<std::int32_t>(object->getIndexCollectorIndex())
-                                 : result.shapePart;
-    element.face = result.triangleIndex > 0 ? result.triangleIndex : -1;
-    return element;
+    return getModelInstanceElementForHit(result);
 }
 
 bool SelectionHandler::tryQueueSelectionRaycast()

@@ -172,7 +172,7 @@ void answer(physics::IPhysics& engine, const Snapshot& snapshot, int queryId,
 
 int GroupIntersectionManager::computeIntersectionsOfGroup(int group, int* queryId, Callback callback)
 {
-    const int id = m_counter++;
+    const int id = m_nextQueryId++;
     *queryId = id;
     std::lock_guard lock(m_mutex);
     m_pending.push_back({id, group, callback});

@@ -55,7 +55,7 @@ private:
         Callback callback;
     };
 
-    std::atomic<int> m_counter{0};
+    std::atomic<int> m_nextQueryId{0};
     std::mutex m_mutex;
     std::vector<Query> m_pending;
 };

@@ -1,14 +1,19 @@
 // The drawn areas of multi placement: which points a strip and a disc hold (their edges
 // included), how the strip's width follows its length and factor, the strip's slope and the
-// disc's level, and their meshes.
+// disc's level, and their meshes; the triangles a picked surface is made of.
 
 #include "editing/selection/AreaRenderableBase.h"
 #include "editing/selection/AreaSelectionCircle.h"
 #include "editing/selection/AreaSelectionRectangle.h"
+#include "editing/selection/AreaSelectionSurface.h"
+#include "world/models/ModelData.h"
+#include "world/models/ModelEntity.h"
 
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
+
+#include <stdexcept>
 
 namespace vistrel::renderer::editing::selection {
 namespace areashapestest {
@@ -125,6 +130,36 @@ TEST(AreaSelectionShapes, TheDrawnAreasAreTheShapesTheyStandFor)
     // The fan closes on its rim point and runs through the rim's height.
     EXPECT_NEAR(glm::length(discGeometry->getVertices().back() - glm::vec3(2.0f, 1.0f, 0.0f)), 0.0f, 1e-3f);
     EXPECT_TRUE(holds(disc.getAreaSelection(), glm::vec3(0.0f, 0.0f, 1.9f)));
+}
+
+TEST(AreaSelectionShapes, APickedSurfaceIsItsCollectorsTrianglesWhereTheInstanceStands)
+{
+    const world::EntityId id(world::EntityIDType::Api, 5, 0);
+    auto model = std::make_shared<world::ModelData>(id);
+    model->getVertices() = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}};
+    model->getIndices() = {0, 1, 2, 0, 2, 3};
+    model->getIndexCollectors().emplace_back(0, 3, id, id);
+    model->getIndexCollectors().emplace_back(3, 3, id, id);
+    auto entity = std::make_shared<world::ModelEntity>(world::EntityId(world::EntityIDType::Api, 5, 1));
+    entity->setModelData(model);
+    entity->setXForm(XForm(glm::mat3(2.0f), glm::vec3(10.0f, 2.0f, 0.0f)));
+
+    std::vector<glm::vec3> corners;
+    detail::getSelectedWorldSpaceTrianglesForModelEntity(entity, 1, corners);
+    const std::vector<glm::vec3> second = {{10, 2, 0}, {12, 2, 2}, {10, 2, 2}};
+    EXPECT_EQ(corners, second) << "the second collector's corners, scaled and moved with the instance";
+
+    std::vector<glm::vec3> untouched = {glm::vec3(7.0f)};
+    detail::getSelectedWorldSpaceTrianglesForModelEntity(nullptr, 0, untouched);
+    EXPECT_EQ(untouched, std::vector<glm::vec3>{glm::vec3(7.0f)}) << "no entity, nothing written";
+
+    EXPECT_THROW(detail::getSelectedWorldSpaceTrianglesForModelEntity(entity, 2, corners), std::out_of_range)
+        << "a collector the model does not have";
+    // Collectors reaching past the index list or indices past the vertices are refused, not read.
+    model->getIndexCollectors().emplace_back(3, 6, id, id);
+    EXPECT_THROW(detail::getSelectedWorldSpaceTrianglesForModelEntity(entity, 2, corners), std::out_of_range);
+    model->getIndices().back() = 9;
+    EXPECT_THROW(detail::getSelectedWorldSpaceTrianglesForModelEntity(entity, 1, corners), std::out_of_range);
 }
 
 } // namespace areashapestest

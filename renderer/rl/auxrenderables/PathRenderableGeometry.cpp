@@ -141,6 +141,17 @@ void generateCircleVertices(const Joint& joint, const Joint& p, const Joint& q, 
     }
 }
 
+bool isSegmentAllowed(const Joint& joint, const Joint& p, const Joint& q, const meshes::Sphere& sphere)
+{
+    if (sphere.getRadius() <= 0.0f) {
+        return true;
+    }
+    std::vector<glm::vec3> ring;
+    std::vector<PackedUnitVec3> normals;
+    generateCircleVertices(joint, p, q, ring, normals);
+    return std::none_of(ring.begin(), ring.end(), [&sphere](const glm::vec3& v) { return sphere.ContainsPoint(v); });
+}
+
 void triangulateSegment(uint32_t a, uint32_t c, std::vector<uint32_t>& indices)
 {
     for (uint32_t k = 0; k < RingVertices; ++k) {

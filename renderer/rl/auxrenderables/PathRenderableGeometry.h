@@ -45,6 +45,9 @@ Joint interpolateJointOrientations(const Joint& a, const Joint& b);
 void generateCircleVertices(const Joint& joint, const Joint& p, const Joint& q, std::vector<glm::vec3>& vertices,
                             std::vector<PackedUnitVec3>& normals);
 void triangulateSegment(uint32_t a, uint32_t c, std::vector<uint32_t>& indices);
+// Whether J's ring (as generateCircleVertices builds it) stays out of the sphere: true for a
+// sphere without radius.
+bool isSegmentAllowed(const Joint& joint, const Joint& p, const Joint& q, const meshes::Sphere& sphere);
 void createPipeCap(const Joint& joint, std::vector<glm::vec3>& vertices, std::vector<PackedUnitVec3>& normals,
                    std::vector<uint32_t>& indices, bool isEnd);
 void createMesh(const std::vector<glm::vec3>& points, std::vector<glm::vec3>& vertices,

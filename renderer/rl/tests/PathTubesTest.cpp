@@ -87,6 +87,28 @@ TEST(PathTubeGeometry, AStraightTubeHasRingsOfTheTubesRadiusAndItsLengthAlongV)
     EXPECT_NEAR(maxV, 1.0f, 1e-5f);
 }
 
+TEST(PathTubeGeometry, ASegmentIsAllowedWhileItsRingStaysOutOfTheSphere)
+{
+    // A straight ring of radius 0.05 round the origin, the tube along +X.
+    const auxrenderables::detail::Joint joint =
+        auxrenderables::detail::getInitialJoint(glm::vec3(0.0f), glm::vec3(1.0f, 0.0f, 0.0f));
+    struct Case {
+        const char* name;
+        Sphere sphere;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"a sphere without radius", Sphere(glm::vec3(0.0f), 0.0f), true},
+        {"a sphere inside the ring", Sphere(glm::vec3(0.0f), 0.04f), true},
+        {"a sphere holding the ring", Sphere(glm::vec3(0.0f), 0.06f), false},
+        {"a sphere holding one side of it", Sphere(glm::vec3(0.0f, 0.1f, 0.0f), 0.06f), false},
+        {"a sphere ahead on the path", Sphere(glm::vec3(1.0f, 0.0f, 0.0f), 0.5f), true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(auxrenderables::detail::isSegmentAllowed(joint, joint, joint, c.sphere), c.allowed) << c.name;
+    }
+}
+
 TEST(PathTubeGeometry, ARightAngleCornerIsWidenedInItsPlane)
 {
     const PathRenderableGeometry geometry({glm::vec3(0.0f), glm::vec3(1.0f, 0.0f, 0.0f), glm::vec3(1.0f, 0.0f, 1.0f)},

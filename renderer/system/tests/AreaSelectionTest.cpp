@@ -4,7 +4,9 @@
 // the strip is drawn over the ground between the two points and nowhere else, and holds the
 // ground between them. Dragging its end handle along the ground stretches it, and dropping the
 // handle over the sky puts it back. Scattering over the strip places box placeholders on the
-// ground inside it, none overlapping another.
+// ground inside it, none overlapping another nor a glass pane standing across it. Picking a model's surface instead selects that
+// index collector alone (the other slab of the model stays untinted), and scattering over it places the boxes
+// on that collector alone.
 
 #include "PlaceholderTestScene.h"
 #include "WindowedEngine.h"
@@ -12,6 +14,7 @@
 #include "editing/placeholder/PlaceholderManager.h"
 #include "editing/selection/AreaSelectionInteraction.h"
 #include "editing/selection/AreaSelectionProjected.h"
+#include "editing/selection/SelectionHandler.h"
 #include "input/InputBase.h"
 #include "world/WorldDataManager.h"
 #include "world/models/ModelLoaderProcedural.h"
@@ -19,6 +22,7 @@
 #include <glm/geometric.hpp>
 
 #include <array>
+#include <cmath>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -325,6 +329,163 @@ TEST_F(AreaSelection, ScatteringFillsTheDrawnStripWithPlaceholdersThatDoNotOverl
             EXPECT_TRUE(d.x >= 0.4f - 1e-4f || d.z >= 0.4f - 1e-4f) << i << " and " << j << " overlap";
         }
     }
+}
+
+TEST_F(AreaSelection, ScatteringLeavesOutThePlacesWhereAPaneStandsAcrossTheStrip)
+{
+    // A glass pane 5 cm thick and 1 m high across the strip's middle: the drop rays pass through
+    // glass, so candidates lie under it too.
+    world::MaterialParams glass;
+    glass.albedoColor = Color(0.9f, 0.9f, 0.9f);
+    window->getWorld().addMaterial(world::Material::GenerateMaterialId("AreaTestPane"), glass, {});
+    world::ModelDataRaw pane = world::ModelLoaderProcedural::CreateBox(
+        glm::vec3(-0.025f, 0.0f, -8.0f), glm::vec3(0.05f, 0, 0), glm::vec3(0, 1.0f, 0), glm::vec3(0, 0, 7.0f), 1);
+    pane.mesh.materialIndexGroups.clear();
+    pane.mesh.materialIndexGroups.push_back(
+        {0, uint32_t(pane.mesh.indices.size()), false, "AreaTestPane", LevelOfDetail(0, 2)});
+    pane.usageType = 4;
+    ASSERT_EQ(window->getWorld().createModelFromRawData(world::EntityId(world::EntityIDType::Api, 94, 0), pane),
+              world::WorldResult::OK);
+    ASSERT_EQ(window->getWorld().addModelInstance(world::EntityId(world::EntityIDType::Api, 94, 1), glm::mat3(1.0f),
+                                                  glm::vec3(0.0f)),
+              world::WorldResult::OK);
+    addBoxPlaceholderModel(window->getWorld(), world::EntityId(world::EntityIDType::Api, 91, 0));
+    window->getWorld().switchBufferInNextFrame(world::World::SwitchCallback());
+    const std::array<glm::vec3, 2> points = drawStrip();
+    ASSERT_LT(points[0].x, -0.5f);
+    ASSERT_GT(points[1].x, 0.5f) << "the strip crosses the pane";
+
+    const std::uint32_t ids[] = {91};
+    window->getPlaceholderManagerApiLayer().generateAssetDistribution(0, ids, 1, 0.9f, false, 0.0f, onPlaced);
+    std::unique_lock lock(placedMutex);
+    ASSERT_TRUE(placedHeard.wait_for(lock, std::chrono::seconds(5), [] { return placed.has_value(); }))
+        << "the callback heard the placements";
+    size_t left = 0;
+    size_t right = 0;
+    for (const auto& [id, where] : *placed) {
+        const glm::vec3 p = where.getTranslation();
+        EXPECT_NEAR(p.y, 0.0f, 1e-3f) << "on the ground";
+        // The boxes reach 0.2 m to either side; the pane 2.5 cm.
+        EXPECT_GE(std::abs(p.x), 0.225f - 2e-3f) << "a box at " << p.x << " would stand in the pane";
+        (p.x < 0.0f ? left : right) += 1;
+    }
+    EXPECT_GT(left, 0u) << "boxes on both sides of the pane";
+    EXPECT_GT(right, 0u);
+}
+
+// A model of three index collectors in three materials of one light grey, its instance 1 upright
+// at the origin: two slabs 5 cm thick on the ground, left (x up to -0.15) and right (x from
+// 0.15) of the view's middle from 1 m to 8 m ahead, and a shelf 2 cm thick floating 8 cm above
+// the far end of the right slab.
+void addSlabsAndShelf(world::WorldDataManager& world, std::uint32_t model)
+{
+    world::ModelDataRaw raw;
+    struct Part {
+        const char* material;
+        glm::vec3 corner;
+        glm::vec3 size;
+    };
+    for (const Part& part : {Part{"SurfaceLeftSlab", {-4.0f, 0.0f, -8.0f}, {3.85f, 0.05f, 7.0f}},
+                             Part{"SurfaceRightSlab", {0.15f, 0.0f, -8.0f}, {3.85f, 0.05f, 7.0f}},
+                             Part{"SurfaceShelf", {0.5f, 0.08f, -8.0f}, {3.0f, 0.02f, 2.0f}}}) {
+        world::MaterialParams params;
+        params.albedoColor = Color(0.8f, 0.8f, 0.8f);
+        world.addMaterial(world::Material::GenerateMaterialId(part.material), params, {});
+        world::ModelDataRaw box = world::ModelLoaderProcedural::CreateBox(
+            part.corner, glm::vec3(part.size.x, 0, 0), glm::vec3(0, part.size.y, 0), glm::vec3(0, 0, part.size.z), 1);
+        box.mesh.materialIndexGroups.clear();
+        box.mesh.materialIndexGroups.push_back(
+            {0, uint32_t(box.mesh.indices.size()), false, part.material, LevelOfDetail(0, 2)});
+        raw.add(box);
+    }
+    // A plain building part (not a decoration, which a surface pick refuses), collided by its
+    // triangles.
+    raw.usageType = 0;
+    raw.proxyType = 3;
+    ASSERT_EQ(world.createModelFromRawData(world::EntityId(world::EntityIDType::Api, model, 0), raw),
+              world::WorldResult::OK);
+    ASSERT_EQ(
+        world.addModelInstance(world::EntityId(world::EntityIDType::Api, model, 1), glm::mat3(1.0f), glm::vec3(0.0f)),
+        world::WorldResult::OK);
+}
+
+// The selection's orange over the grey: the blue falls and the red stays.
+bool tintedOrange(const glm::vec3& before, const glm::vec3& after)
+{
+    return after.b < before.b - 0.05f && after.r - after.b > before.r - before.b + 0.05f;
+}
+
+TEST_F(AreaSelection, APickedSurfaceIsSelectedAloneAndScatteringLandsOnItAlone)
+{
+    addSlabsAndShelf(window->getWorld(), 93);
+    const world::EntityId model(world::EntityIDType::Api, 91, 0);
+    addBoxPlaceholderModel(window->getWorld(), model);
+    if (HasFatalFailure()) {
+        return;
+    }
+    window->getWorld().switchBufferInNextFrame(world::World::SwitchCallback());
+    const glm::vec2 rightSlab{0.75f, 0.85f};
+    const glm::vec2 leftSlab{0.25f, 0.85f};
+    const std::vector<glm::vec3> before = picture();
+
+    console("sel_sceneInteractionMode 1");
+    console("sel_mode 3");
+    window->getPlaceholderManagerApiLayer().startPlacement(MultiAssetPlacementAreaSelectionMethodType(2));
+    ASSERT_TRUE(window->waitForNumFramesRendered(2));
+    ASSERT_EQ(engine->getCVarRegistry().sel_multiAssetAreaMode.value, 2);
+    const std::uint32_t ids[] = {91};
+    const auto distribute = [&] {
+        window->getPlaceholderManagerApiLayer().generateAssetDistribution(0, ids, 1, 0.8f, false, 0.0f, onPlaced);
+        EXPECT_TRUE(window->waitForNumFramesRendered(2));
+    };
+    distribute();
+    {
+        std::lock_guard lock(placedMutex);
+        EXPECT_FALSE(placed.has_value()) << "nothing is filled before a surface is picked";
+    }
+
+    pointAndClick(rightSlab);
+    const std::vector<editing::selection::ModelInstanceElement> picked =
+        window->getSelectionHandler()->getSelectedModelInstanceElements();
+    ASSERT_EQ(picked.size(), 1u);
+    EXPECT_EQ(picked[0].entity, world::EntityId(world::EntityIDType::Api, 93, 1));
+    EXPECT_GE(picked[0].indexCollector, 0) << "one index collector of it";
+    {
+        std::lock_guard lock(stateMutex);
+        EXPECT_EQ(states, std::vector<bool>{true}) << "the area is valid";
+    }
+
+    // The highlight follows the selection within a few frames.
+    std::vector<glm::vec3> selected = picture();
+    const auto tintedBy = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!tintedOrange(at(before, rightSlab), at(selected, rightSlab))
+           && std::chrono::steady_clock::now() < tintedBy) {
+        selected = picture();
+    }
+    EXPECT_TRUE(tintedOrange(at(before, rightSlab), at(selected, rightSlab))) << "the picked slab is selected";
+    EXPECT_FALSE(tintedOrange(at(before, leftSlab), at(selected, leftSlab))) << "the other slab is not";
+
+    // About 0.5 m apart, upright, not overlapping.
+    distribute();
+    std::unique_lock lock(placedMutex);
+    ASSERT_TRUE(placedHeard.wait_for(lock, std::chrono::seconds(5), [] { return placed.has_value(); }))
+        << "the callback heard the placements";
+    EXPECT_GE(placed->size(), 40u) << "the slab's near part is filled";
+    for (const auto& [id, where] : *placed) {
+        EXPECT_EQ(id, 91u);
+        const glm::vec3 p = where.getTranslation();
+        EXPECT_NEAR(p.y, 0.05f, 1e-3f) << "on the slab's top, not on the shelf nor the ground";
+        EXPECT_GE(p.x, 0.15f - 1e-3f) << "on the picked slab";
+        EXPECT_LE(p.x, 4.0f + 1e-3f);
+        EXPECT_GE(p.z, -8.0f - 1e-3f);
+        EXPECT_LE(p.z, -1.0f + 1e-3f);
+        const bool underTheShelf = p.x > 0.5f + 1e-3f && p.x < 3.5f - 1e-3f && p.z < -6.0f - 1e-3f;
+        EXPECT_FALSE(underTheShelf) << "the shelf above the slab takes those, and it is not the picked surface";
+    }
+    lock.unlock();
+    window->getPlaceholderManagerApiLayer().stopMultiPlacement();
+    console("sel_mode 0");
+    console("sel_sceneInteractionMode 0");
 }
 
 } // namespace areaselectiontest
