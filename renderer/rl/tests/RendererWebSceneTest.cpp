@@ -461,6 +461,40 @@ TEST_F(RendererWebSceneTest, TheGlassTintIsItsMaterialsAndGreyInTheWhiteModelMod
     EXPECT_EQ(validationErrors(), "");
 }
 
+// A block of blue water in front of the grey cube: the web path draws the water surfaces over its
+// scene (the cube seen through them, absorbed to the water's blue, under the sky's reflection);
+// r_water 0 leaves them out, and water in no view of the camera changes nothing.
+TEST_F(RendererWebSceneTest, WaterInFrontOfTheCubeShowsItBlueUnlessWaterIsSwitchedOff)
+{
+    world::MaterialParams water;
+    water.materialType = world::MaterialType::WATER;
+    water.waterParams.waterColor = Color(0.1f, 0.3f, 0.9f, 1.0f);
+    loadCube(grey());
+    if (HasFatalFailure()) {
+        return;
+    }
+    makeCamera();
+    loadOverGreyCube({{"WebSceneWater", 45, water, {{glm::vec3(0.0f, 0.0f, 1.0f), glm::mat3(0.5f)}}, {}}});
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_EQ(webScene->getModelRenderManagerWeb().getNumCommands(rhi::DrawType::WATER_DRAW, std::nullopt), 1u);
+    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
+                         webScene->getGlobalBoundingBox(), m_allocator, executor());
+    renderer.initialize({Size});
+    const std::vector<glm::vec4> withWater = laterImage(renderer);
+    context->registry.r_water.value = false;
+    const std::vector<glm::vec4> without = laterImage(renderer);
+    context->registry.r_water.value = true;
+    const glm::vec3 through(withWater[Centre]);
+    const glm::vec3 cube(without[Centre]);
+    EXPECT_GT(through.b - through.r, cube.b - cube.r + 0.1f) << "the cube through the blue water";
+    EXPECT_LT(through.r, cube.r) << "the water absorbs the cube's red";
+    EXPECT_LT(glm::length(glm::vec3(withWater[Corner]) - glm::vec3(without[Corner])), 0.02f)
+        << "the corner sees no water";
+    EXPECT_EQ(validationErrors(), "");
+}
+
 // A grey wall hides a red cube in a culling node of its own: once the view's occlusion tests have
 // found the cube's box hidden, its culls leave the node out (the picture stays the wall); seen
 // from the side, the cube is tested again and drawn the frame after; back behind the wall, it is
