@@ -31,6 +31,7 @@
 #include "rl/frame/RenderingMode.h"
 #include "rl/physics/PhysicsDebugDrawer.h"
 #include "rl/renderer/Renderer.h"
+#include "rl/renderer/RendererWeb.h"
 #include "rl/scene/SceneRenderingManager.h"
 #include "rl/videotextures/VideoDecoderSoftware.h"
 #include "physics/Physics.h"
@@ -123,9 +124,9 @@ RenderWindow::~RenderWindow()
         // The video editor closes, and its drawing goes while the auxiliary renderables still exist.
         m_capture->getVideoPathEditor().shutdown();
     }
-    if (m_renderer) {
+    if (m_frameRenderer) {
         try {
-            m_renderer->onShutdown();
+            m_frameRenderer->onShutdown();
         } catch (const std::exception& error) {
             PLOG_ERROR << "Render window shut-down: " << error.what();
         }
@@ -134,8 +135,8 @@ RenderWindow::~RenderWindow()
     setOnLoopModeIdleCallback(nullptr);
     std::lock_guard lock(m_switchBufferMutex);
     clearSlots();
-    if (m_renderer) {
-        m_renderer->setCaptureFrameSink(nullptr);
+    if (m_frameRenderer) {
+        m_frameRenderer->setCaptureFrameSink(nullptr);
     }
     // The sound thread stops before the camera it listens from goes.
     m_world.getAuralization().uninitialize();
@@ -144,7 +145,9 @@ RenderWindow::~RenderWindow()
     m_benchmark.reset();
     m_capture.reset();
     m_debugConsole.reset();
+    m_frameRenderer = nullptr;
     m_renderer.reset();
+    m_webRenderer.reset();
     m_debugHighlighter.reset();
     m_debugSelection.reset();
     uninitializeSceneRendering();
@@ -166,6 +169,8 @@ RenderWindow::~RenderWindow()
 
 void RenderWindow::setupVulkan()
 {
+    // The web path is the one asked for before the device's vendor sets sys_gpu below.
+    m_webPath = m_registry.sys_gpu.value == static_cast<int>(rhi::GpuMode::WEB);
     m_vulkan = std::make_unique<vulkan::VulkanInitializer>(m_errorState, m_registry, m_filesystem, m_window);
     // The shaders' version line follows the API: ray-tracing stages need Vulkan's.
     m_errorState.setGraphicsApiMode(rhi::GraphicsApiMode::VULKAN);
@@ -175,6 +180,16 @@ void RenderWindow::setupVulkan()
             : m_vulkan->initIfNecessary(false, vulkan::HardwareRTMode::Off, plog::info);
     if (!initialized) {
         throw std::runtime_error("Could not initialize Vulkan.");
+    }
+    // The device's mode stays in sys_gpu: the web renderer draws the window's scene side, whose
+    // shared passes run as on this device.
+    if (m_webPath) {
+        if (m_registry.sys_spec.value != 0) {
+            PLOG_ERROR << "sys_spec > 0 currently not supported for RendererWeb, setting it to 0.";
+            m_registry.sys_spec.set(0, SignalingMode::Emit);
+        }
+        // The web renderer reads the materials' textures from texture arrays only.
+        m_registry.r_bindlessTextures.set(false, SignalingMode::Emit);
     }
     PLOG_INFO << (m_vulkan->isUsingHardwareAcceleratedRaytracing()
                       ? "Enabling Vulkan-only mode (with hardware-accelerated ray tracing)"
@@ -316,11 +331,19 @@ void RenderWindow::setupViewerAndRenderer()
     m_spectator = std::make_unique<world::Spectator>(
         [this] { return m_timer.getLastFrameDurationWithDefault(TimerBase::FRAME_TIME_DEFAULT); }, *m_cameraControl,
         m_registry);
-    m_renderer = std::make_unique<rl::Renderer>(m_registry, m_errorState, m_filesystem, *m_renderingMode,
-                                                *m_sceneRendering, m_world.getTimeOfDay(), m_sceneBoundingBox,
-                                                m_allocator, *m_executor, NdcConverter::VULKAN);
-    m_renderer->setLightManager(&m_sceneRendering->getLightManager());
-    m_renderer->setSubsampling(m_subsampling.get());
+    if (m_webPath) {
+        m_webRenderer = std::make_unique<rl::RendererWeb>(m_registry, m_errorState, m_filesystem, *m_renderingMode,
+                                                          *m_sceneRendering, m_world.getTimeOfDay(), m_sceneBoundingBox,
+                                                          m_allocator, *m_executor);
+        m_frameRenderer = m_webRenderer.get();
+    } else {
+        m_renderer = std::make_unique<rl::Renderer>(m_registry, m_errorState, m_filesystem, *m_renderingMode,
+                                                    *m_sceneRendering, m_world.getTimeOfDay(), m_sceneBoundingBox,
+                                                    m_allocator, *m_executor, NdcConverter::VULKAN);
+        m_renderer->setLightManager(&m_sceneRendering->getLightManager());
+        m_renderer->setSubsampling(m_subsampling.get());
+        m_frameRenderer = m_renderer.get();
+    }
     m_capture = std::make_unique<capture::CaptureController>(
         m_registry, *m_cameraControl, [this](double step) { m_timer.setFixedAnimationFrameTime(step); },
         m_world.getTimeOfDay(), *m_views, m_filesystem, *m_renderingMode);
@@ -341,28 +364,25 @@ void RenderWindow::setupViewerAndRenderer()
             return m_timer.getLastFrameDuration();
         },
         VistrelVersionFileReader::ReadVersion(m_filesystem));
-    m_renderer->setCaptureFrameSink(m_capture.get());
+    m_frameRenderer->setCaptureFrameSink(m_capture.get());
     m_capture->getOnCaptureStarted().create_connection(
-        [renderer = m_renderer.get()](capture::Process) { renderer->notifyCaptureStarted(); }, obtainSlot());
-    m_renderer->setPhysics(m_physics.get());
-    m_renderer->setVulkanInitializer(m_vulkan.get());
+        [this](capture::Process) {
+            if (m_renderer) {
+                m_renderer->notifyCaptureStarted();
+            } else if (m_webRenderer) {
+                m_webRenderer->notifyCaptureStarted();
+            }
+        },
+        obtainSlot());
     m_consoleOverlay = std::make_unique<ConsoleOverlay>(m_console);
-    m_renderer->setConsole(m_consoleOverlay.get(), &m_renderer->getFont());
-    // The overlays follow the frame timer and show when the world is being updated.
-    m_renderer->setOverlayClock(rl::overlay::OverlayClock{[this] { return m_timer.getTotalElapsed().second; },
-                                                          [this]() -> std::optional<double> {
-                                                              if (!m_timer.hasValidLastFrameDuration()) {
-                                                                  return std::nullopt;
-                                                              }
-                                                              return m_timer.getLastFrameDuration();
-                                                          }});
-    m_renderer->setWorldUpdatingQuery([this] { return m_world.isWorldUpdating(); });
-    if (rl::overlay::MiniMap* miniMap = m_renderer->getMiniMap()) {
-        miniMap->setViewer({[this] { return m_spectator->getCamera().getPosition(); },
-                            [this] { return m_spectator->getMovementSpeed(); }});
-    }
-    m_renderer->setViewDataManager(m_views.get());
-    m_renderer->setAuxRenderablesManager(m_auxRenderables.get());
+    // The overlays follow the frame timer.
+    const rl::overlay::OverlayClock clock{[this] { return m_timer.getTotalElapsed().second; },
+                                          [this]() -> std::optional<double> {
+                                              if (!m_timer.hasValidLastFrameDuration()) {
+                                                  return std::nullopt;
+                                              }
+                                              return m_timer.getLastFrameDuration();
+                                          }};
     m_debugSelection = std::make_unique<editing::selection::DebugSelectionHandler>();
     m_debugHighlighter = std::make_unique<rl::selection::Highlighter_DebugUi>(
         m_allocator, m_registry, m_sceneRendering->getModelEntityManager(), m_sceneRendering->getLightManager(),
@@ -370,11 +390,28 @@ void RenderWindow::setupViewerAndRenderer()
     m_debugConsole = std::make_unique<editing::selection::DebugSelectionConsole>(
         m_registry, *m_debugSelection, *m_debugHighlighter,
         [this]() -> const world::Camera& { return m_spectator->getCamera(); });
-    m_renderer->setDebugOverlay([highlighter = m_debugHighlighter.get()](const rhi::RenderTarget& image,
-                                                                         const rhi::RenderTarget& depth,
-                                                                         const world::Camera& camera) {
-        highlighter->drawHighlightsAndSelections(image, depth, camera);
-    });
+    if (m_webRenderer) {
+        m_webRenderer->setConsole(m_consoleOverlay.get(), &m_webRenderer->getFont());
+        m_webRenderer->setOverlayClock(clock);
+    } else {
+        m_renderer->setPhysics(m_physics.get());
+        m_renderer->setVulkanInitializer(m_vulkan.get());
+        m_renderer->setConsole(m_consoleOverlay.get(), &m_renderer->getFont());
+        m_renderer->setOverlayClock(clock);
+        // The overlays show when the world is being updated.
+        m_renderer->setWorldUpdatingQuery([this] { return m_world.isWorldUpdating(); });
+        if (rl::overlay::MiniMap* miniMap = m_renderer->getMiniMap()) {
+            miniMap->setViewer({[this] { return m_spectator->getCamera().getPosition(); },
+                                [this] { return m_spectator->getMovementSpeed(); }});
+        }
+        m_renderer->setViewDataManager(m_views.get());
+        m_renderer->setAuxRenderablesManager(m_auxRenderables.get());
+        m_renderer->setDebugOverlay([highlighter = m_debugHighlighter.get()](const rhi::RenderTarget& image,
+                                                                             const rhi::RenderTarget& depth,
+                                                                             const world::Camera& camera) {
+            highlighter->drawHighlightsAndSelections(image, depth, camera);
+        });
+    }
     // A converged view draws no more frames: a change of the drawing asks for one.
     m_debugSelection->changed.create_connection(
         [this] { m_renderingMode->interrupt(rl::InterruptionRequest::MOVEMENT); }, obtainSlot());
@@ -385,6 +422,15 @@ void RenderWindow::setupViewerAndRenderer()
     // a converged view would otherwise keep showing the scene as it was.
     m_sceneRendering->getOnIsUpdatingChangedSignal().create_connection(
         [this] { m_renderingMode->interrupt(rl::InterruptionRequest::SCENE_CHANGE); }, obtainSlot());
+}
+
+void RenderWindow::requestInstantExposure()
+{
+    if (m_renderer) {
+        m_renderer->requestInstantExposure();
+    } else if (m_webRenderer) {
+        m_webRenderer->requestInstantExposure();
+    }
 }
 
 void RenderWindow::setupInput(const ExternalWindowArguments* externalWindow)
@@ -398,8 +444,8 @@ void RenderWindow::setupInput(const ExternalWindowArguments* externalWindow)
     m_teleporter = std::make_shared<world::SpectatorTeleporter>(m_registry, frameSeconds, *m_physics);
     m_spectator->setRayTest(world::MakePhysicsRayTest(*m_physics));
     m_spectator->setTeleporter(m_teleporter);
-    m_teleporter->getOnTeleportEnded().create_connection(
-        [renderer = m_renderer.get()](CameraTransitionEnded) { renderer->requestInstantExposure(); }, obtainSlot());
+    m_teleporter->getOnTeleportEnded().create_connection([this](CameraTransitionEnded) { requestInstantExposure(); },
+                                                         obtainSlot());
     m_spectator->setWalkingBody(m_walkingBody);
     // Input is ignored while the console is open or a capture runs. The auxiliary renderables
     // (annotations and icons) hear the pointer.
@@ -500,7 +546,7 @@ void RenderWindow::initialize()
     }
     rl::RendererBase::RenderWindowParams rendererParams;
     rendererParams.windowSize = glm::uvec2(std::max(1, m_window->getWidth()), std::max(1, m_window->getHeight()));
-    m_renderer->initialize(rendererParams);
+    m_frameRenderer->initialize(rendererParams);
     m_window->registerOnWindowClosedHandler([this] { requestQuit(); });
     m_window->registerOnWindowResizedHandler([this](int width, int height) { triggerWindowResize({width, height}); });
     initConsoleVariables();
@@ -546,7 +592,7 @@ void RenderWindow::triggerWindowResize(glm::ivec2 size)
         m_registry.r_renderingResolution.set(size, SignalingMode::Emit);
     }
     m_window->updateWindowSizeForRenderResolution(size);
-    m_renderer->setWindowSize(glm::uvec2(size));
+    m_frameRenderer->setWindowSize(glm::uvec2(size));
     if (m_gui) {
         std::lock_guard gui(m_guiMutex);
         m_gui->setSize(size);
@@ -631,7 +677,7 @@ void RenderWindow::setCameraParams(const CameraParams& params, uint32_t flags)
         m_spectator->setTargetView(position, rotation, flags);
         if (!m_spectator->isTeleportActive()) {
             // A cut: the new view is exposed at once (a fly-to is, when it arrives).
-            m_renderer->requestInstantExposure();
+            requestInstantExposure();
         }
         if (orthographic) {
             // A temporary camera of that view tells the spectator where it looks from.

@@ -16,6 +16,12 @@
 //
 // Threads: built, run and destroyed on the render thread. The waits, `requestQuit`, `stop`, the
 // watchdog pause and the interface layers' requests come from other threads.
+//
+// The frame renderer is the desktop one, or the reduced web-quality one when `sys_gpu` is 6 as
+// the window is built (from the start-up files or commands; the device then sets it to its
+// vendor's mode, as on the desktop path). The web renderer draws the same scene side, so it
+// follows the host's edits too; the desktop renderer's own services (mini map, view thumbnails,
+// highlights, the auxiliary renderables, the Mitsuba export) do not exist beside it.
 
 #include "system/AnnotationAPILayer.h"
 #include "system/CameraAPILayer.h"
@@ -96,6 +102,8 @@ class Highlighter_DebugUi;
 }
 class SceneRenderingManager;
 class Renderer;
+class RendererBase;
+class RendererWeb;
 class RenderingMode;
 } // namespace rl
 namespace vulkan {
@@ -214,10 +222,12 @@ public:
     uint64_t getFrameCount() const { return m_frames.load(); }
     world::WorldDataManager& getWorld() { return m_world; }
     rhi::RendererErrorState& getRendererErrorState() { return m_errorState; }
-    // Render thread only.
+    // The desktop renderer; render thread only, never on the web path.
     rl::Renderer& getRenderer() { return *m_renderer; }
-    // None before the window's renderer is made.
+    // None before the window's renderer is made, nor on the web path.
     rl::Renderer* findRenderer() noexcept { return m_renderer.get(); }
+    // The renderer that draws the frames (the desktop or the web one); none before it is made.
+    rl::RendererBase* findFrameRenderer() noexcept { return m_frameRenderer; }
     capture::CaptureController& getCaptureController() { return *m_capture; }
     rl::RenderingMode& getRenderingMode() { return *m_renderingMode; }
     const world::SubsampleAutomatic& getSubsampling() const { return *m_subsampling; }
@@ -255,6 +265,8 @@ private:
     void initializeSceneRendering();
     void uninitializeSceneRendering();
     void setupViewerAndRenderer();
+    // A cut of the view: the exposure adapts at once.
+    void requestInstantExposure();
     // The input object, its handler and the spectator's walking body, teleporter and ray test.
     void setupInput(const ExternalWindowArguments* externalWindow);
     // The spectator goes with its walking body before the physics world.
@@ -324,6 +336,11 @@ private:
     // Read by the renderer's console overlay: made before the renderer, gone after it.
     std::unique_ptr<ConsoleOverlay> m_consoleOverlay;
     std::unique_ptr<rl::Renderer> m_renderer;
+    // The web path's renderer, built instead of the desktop one.
+    std::unique_ptr<rl::RendererWeb> m_webRenderer;
+    // Whichever of the two draws the frames.
+    rl::RendererBase* m_frameRenderer = nullptr;
+    bool m_webPath = false;
     // The developer's highlight debug drawing over the views and its console commands.
     std::unique_ptr<editing::selection::DebugSelectionHandler> m_debugSelection;
     std::unique_ptr<rl::selection::Highlighter_DebugUi> m_debugHighlighter;

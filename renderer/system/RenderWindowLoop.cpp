@@ -197,10 +197,11 @@ void RenderWindow::update()
         *m_physics, m_entityGroupManager, m_sceneRendering->getModelEntityManager(),
         [this](const world::EntityId& id) { return m_placeholderManager.getAuxRenderableForPlaceholder(id); });
     m_placeholderLayer.update();
-    // A resting view shows changed highlights, gizmos and placeholders too.
+    // A resting view shows changed highlights, gizmos and placeholders too (the web renderer
+    // draws no auxiliary renderables: their changes stay pending).
     const auto layer = getAssetInteractionLayer();
     const bool highlightsChanged = layer && layer->update();
-    if (highlightsChanged || (m_auxRenderables && m_auxRenderables->hasPendingChanges())) {
+    if (highlightsChanged || (m_renderer && m_auxRenderables && m_auxRenderables->hasPendingChanges())) {
         m_renderingMode->interrupt(rl::InterruptionRequest::MOVEMENT);
     }
     setWindowCaption(m_window->createCaptionString(std::wstring()));
@@ -275,14 +276,14 @@ bool RenderWindow::switchWorldBuffers(bool hq)
         m_initialSwitchPending = false;
     } else if (m_world.isBufferSwitchPending() && !hq) {
         ProgressMapper stages(&progress, 2);
-        m_renderer->preSwitchBuffer(&m_watchdog);
+        m_frameRenderer->preSwitchBuffer(&m_watchdog);
         std::lock_guard lock(m_switchBufferMutex);
         PLOG_INFO << "----- Start switching buffer -----";
         m_world.switchBuffer();
         m_world.getAuralization().setWorldSwitchBufferComplete(true);
         stages[0]->reportProgress(1.0f);
         queueViewThumbnails(m_sceneRendering->onUpdateData(stages[1]));
-        m_renderer->postSwitchBuffer(&m_watchdog);
+        m_frameRenderer->postSwitchBuffer(&m_watchdog);
         PLOG_INFO << "----- Finished switching buffer -----";
         if (m_allocator) {
             m_allocator->getMemoryTracker().logUsage("SwitchBuffer", true, true);
@@ -352,14 +353,14 @@ void RenderWindow::renderFrame(bool hq)
     // A converged view whose image is on the screen rests: no window image, no final image, no
     // present, until something changes.
     const bool restCandidate = restsNextFrame(size);
-    m_renderer->setResting(restCandidate);
-    m_renderer->prepareFrame(*m_cameraControl, focused, size);
+    m_frameRenderer->setResting(restCandidate);
+    m_frameRenderer->prepareFrame(*m_cameraControl, focused, size);
     // A frame without a swapchain image (a window without area) skips draws to the screen.
     const bool hasSwapchain = m_vulkan->getDevice()->getSwapchain() != nullptr;
     // The views are shaded at the automatic subsampling's factor (or the target manager's
     // upscale): the rendering mode counts convergence at that scale.
     const float subsample = m_subsampling->getSubsampleFactor(hq);
-    const float upscale = m_renderer->getFboManager()->getUpscaleFactor();
+    const float upscale = m_frameRenderer->getFboManager()->getUpscaleFactor();
     const float interruptionScale = InterruptionScale(subsample, upscale);
     m_interruptionScale.store(interruptionScale);
     const float frameSeconds =
@@ -404,7 +405,7 @@ void RenderWindow::renderFrame(bool hq)
     if (m_sceneRendering->updateAsyncTextureLoading(*m_executor, *m_renderingMode, m_timer.getCurrentFrameIndex())) {
         queueViewThumbnails(true);
     }
-    rl::RendererBase::EyeResults results = m_renderer->startPipeline(*m_cameraControl, &m_watchdog);
+    rl::RendererBase::EyeResults results = m_frameRenderer->startPipeline(*m_cameraControl, &m_watchdog);
     // The physics world simulates only while walking is possible.
     m_physics->setSimulating(m_registry.phys_update.value && !m_registry.sp_fly.value);
     m_physics->runGraphicSyncTasks();
@@ -415,15 +416,15 @@ void RenderWindow::renderFrame(bool hq)
         if (!results[rl::RendererBase::EyeSelection::LEFT].isValid()) {
             ClearScreen::record(*m_executor);
         }
-        m_renderer->renderOnScreen(results);
+        m_frameRenderer->renderOnScreen(results);
         if (m_registry.showGui.value && m_gui && m_gui->exists()) {
             std::lock_guard gui(m_guiMutex);
             m_gui->update(m_timer.getTotalElapsed().second * double(m_registry.r_noesisSpeedup.value), *m_executor);
         }
-        m_renderer->drawLoadingScreen();
-        m_renderer->drawConsole();
+        m_frameRenderer->drawLoadingScreen();
+        m_frameRenderer->drawConsole();
     }
-    m_renderer->postFrameUpdate();
+    m_frameRenderer->postFrameUpdate();
     if (m_registry.processCommands.value) {
         m_commands.processQueue(CommandHandler::QueueType::BeforePresent);
     }
@@ -445,7 +446,7 @@ bool RenderWindow::restsNextFrame(glm::uvec2 size) const
     const double settling = speed > 0.0f ? ExposureSettlingHalvings / double(speed) : 0.0;
     return !m_pipelineRan && m_settlingSeconds >= settling && size == m_shownSize && size.x > 0 && size.y > 0
            && std::chrono::steady_clock::now() - m_shownAt < RestingRepresentInterval && !m_capture->isCaptureActive()
-           && !m_capture->hasCaptureRequest() && !m_renderer->hasChangingOverlays() && !m_registry.vr_hmd.value
+           && !m_capture->hasCaptureRequest() && !m_frameRenderer->hasChangingOverlays() && !m_registry.vr_hmd.value
            && !(m_gui && m_gui->needsRedraw()) && m_vulkan->getDevice()->getSwapchain() != nullptr;
 }
 

@@ -18,6 +18,7 @@
 #include "rl/shadows/SunlightFromGlobalShadowMap.h"
 #include "rl/sky/SkyboxLighting.h"
 #include "rl/transparency/AlphapassWeb.h"
+#include "rl/water/WaterRendererWeb.h"
 
 #include "rhi/ClearInfo.h"
 #include "rhi/Cubemap.h"
@@ -30,6 +31,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <chrono>
 #include <utility>
 
 namespace vistrel::renderer::rl {
@@ -73,6 +75,10 @@ RenderInstanceWeb::RenderInstanceWeb(rhi::RenderExecutor& executorToUse,
     } else if (auto* web = dynamic_cast<SceneRenderingManagerWeb*>(&scene)) {
         sceneTextures = &web->getTextureDataManager();
         m_alphaPass = std::make_unique<AlphapassWeb>(executorToUse, registryToUse, manager, *web);
+        const auto start = std::chrono::steady_clock::now();
+        m_water = std::make_unique<WaterRendererWeb>(
+            registryToUse, executorToUse, scene, web->getTextureDataManager(), manager,
+            [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); });
     }
     if (sceneTextures) {
         world::TextureDataManager& textures = *sceneTextures;
@@ -202,6 +208,23 @@ rhi::RenderTarget RenderInstanceWeb::drawOutlines(const GBuffer& gBuffer, const 
     return outlined;
 }
 
+void RenderInstanceWeb::waterPass(const GBuffer& gBuffer, const rhi::RenderTarget& scene)
+{
+    if (!m_water || !registry.r_water.value || registry.r_lightView.value || !m_water->hasWater()) {
+        return;
+    }
+    WaterRendererWeb::Parameters parameters;
+    parameters.cameraBuffer = &cameraBuffer;
+    parameters.camera = &currentCamera;
+    parameters.depth = gBuffer[GBufferTarget::DEPTH];
+    parameters.skybox = std::dynamic_pointer_cast<rhi::Cubemap>(m_background.skyboxShading);
+    parameters.sunDirection = m_sunDirection;
+    parameters.sunColor = glm::vec3(m_sunColor.r, m_sunColor.g, m_sunColor.b);
+    parameters.sunShadowMap = m_sunShadowMap;
+    parameters.sectionPlane = m_sectionPlane;
+    m_water->drawWater(parameters, scene);
+}
+
 rhi::RenderTarget RenderInstanceWeb::alphaPass(const GBuffer& gBuffer, rhi::RenderTarget scene)
 {
     if (!m_alphaPass || registry.r_lightView.value || registry.r_skipAlpha.value
@@ -281,6 +304,7 @@ RenderInstanceWeb::Result RenderInstanceWeb::startPipeline()
         compositePass(fboManager, registry, m_background, cameraBuffer, gBuffer, webTexture2D(m_lightBuffer),
                       exposureTexture(), m_sunDirection, executor, nullptr, false, rhi::shader::UberParams());
     composed = drawOutlines(gBuffer, composed);
+    waterPass(gBuffer, composed);
     composed = alphaPass(gBuffer, composed);
     composed = m_dof.render(composed, gBuffer[GBufferTarget::DEPTH], gBuffer[GBufferTarget::VELOCITY],
                             gBuffer.getResolution(), cameraBuffer, lastCamera, exposureTexture(), m_renderingMode);

@@ -5,7 +5,8 @@
 // ambient occlusion, a lighting buffer with the sun's shadow-mapped light, the web light
 // manager's artificial lights and the emissive surfaces' own light, the sky box's image lighting, the composition in front of the sky, outlines, the transparent surfaces (over the web
 // scene side), depth of field and temporal
-// anti-aliasing into the scene buffer; then, after the web auto exposure has metered the scene,
+// anti-aliasing into the scene buffer (the water surfaces drawn over the scene before the
+// transparent ones); then, after the web auto exposure has metered the scene,
 // the tone-mapped and sharpened final image. Without global illumination, denoising, ray-traced
 // shadows, a chain of previous light buffers, a screen sky cache or stereo recycling.
 //
@@ -41,6 +42,7 @@ namespace vistrel::renderer::rl {
 
 class AlphapassWeb;
 class RenderingMode;
+class WaterRendererWeb;
 class ShadowGeneratorDirectional;
 namespace post {
 class AutoExposureWeb;
@@ -101,6 +103,8 @@ public:
 private:
     rhi::RenderTarget createLightingBuffer(GBuffer& gBuffer);
     rhi::RenderTarget drawOutlines(const GBuffer& gBuffer, const rhi::RenderTarget& scene);
+    // The water surfaces over the composed scene (the web scene side's only, with r_water).
+    void waterPass(const GBuffer& gBuffer, const rhi::RenderTarget& scene);
     // The transparent surfaces over the composed scene (the web scene side's only).
     rhi::RenderTarget alphaPass(const GBuffer& gBuffer, rhi::RenderTarget scene);
     void storeAntiAliasedScene(const rhi::RenderTarget& scene, const GBuffer& gBuffer);
@@ -121,6 +125,7 @@ private:
     std::unique_ptr<post::SunGlare> m_sunGlare;
     // Only over the web scene side, whose culled views it draws.
     std::unique_ptr<AlphapassWeb> m_alphaPass;
+    std::unique_ptr<WaterRendererWeb> m_water;
     rhi::RenderTarget m_bloomAndGlare;
     CompositeBackground m_background;
     glm::vec3 m_sunDirection{0.0f, 1.0f, 0.0f};

@@ -23,6 +23,15 @@ inline rhi::SamplerSpecification nearestClampSampler()
                                      rhi::TextureWrapMode::CLAMP_TO_EDGE);
 }
 
+// The sampler of a sun shadow map's depth comparison (GEQUAL: reversed depth), linear, clamped.
+inline rhi::SamplerSpecification shadowCompareSampler()
+{
+    return rhi::SamplerSpecification(rhi::TextureFilter::LINEAR, rhi::TextureFilter::LINEAR,
+                                     rhi::TextureWrapMode::CLAMP_TO_EDGE, rhi::TextureWrapMode::CLAMP_TO_EDGE,
+                                     rhi::TextureWrapMode::CLAMP_TO_EDGE, rhi::TextureCompareMode::REFERENCE,
+                                     rhi::TextureCompareFunction::GEQUAL);
+}
+
 // Binds the target's first mip level as the storage image `name` (marked written unless read).
 inline void bindStorageImage(rhi::DrawCall& call, std::string_view name, const rhi::RenderTarget& target,
                              rhi::ImageAccessType access, rhi::ImageUnitFormat format = rhi::ImageUnitFormat::RGBA16F)

@@ -1,6 +1,7 @@
 #include "rl/renderer/RendererWeb.h"
 
 #include "rl/overlay/ConsoleRenderer.h"
+#include "rl/overlay/Font.h"
 #include "rl/passes/BrdfLookupTable.h"
 #include "rl/post/AutoExposureWeb.h"
 #include "rl/renderer/FrameSky.h"
@@ -12,6 +13,7 @@
 #include "rl/sky/SkyBoxDrawer.h"
 
 #include "control/environment/HorizonPlate.h"
+#include "foundation/filesystem/FilesystemBase.h"
 #include "textures/cubemaps/CubemapManager.h"
 #include "world/textures/TextureDataManager.h"
 #include "world/time/TimeOfDay.h"
@@ -51,6 +53,7 @@ RendererWeb::RendererWeb(const CVarRegistry& registry, rhi::RendererErrorState& 
     , m_exposureTargets(
           std::make_shared<rhi::RenderTargetManager>(registry, errorState, m_allocator, executor, glm::uvec2(1)))
     , m_autoExposure(std::make_unique<post::AutoExposureWeb>(m_allocator, executor, registry, m_exposureTargets))
+    , m_font(std::make_unique<overlay::Font>(m_allocator, executor, registry))
 {
     if (auto* scene = dynamic_cast<SceneRenderingManager*>(&sceneRenderingManager)) {
         m_atmosphere.setWind(&scene->getWindProperties());
@@ -67,14 +70,18 @@ RendererWeb::RendererWeb(const CVarRegistry& registry, rhi::RendererErrorState& 
 
 RendererWeb::~RendererWeb()
 {
-    // The view refers to the auto exposure, the BRDF table and the sky: it goes first.
+    // The view refers to the auto exposure, the BRDF table and the sky: it goes first; the console
+    // draws with the font.
     m_instances.clear();
+    m_console.reset();
     m_brdfTable.reset();
 }
 
 void RendererWeb::initializeSpec(RenderWindowParams params)
 {
     setWindowSize(params.windowSize);
+    m_font->initialize(static_cast<uint32_t>(m_registry.r_defaultFontSize.value),
+                       m_filesystem.getFullPath(FileType::Font, "default", L"ttf"));
     m_sunShadows->setShadowmapResolution(m_renderingMode.getQualityState());
     m_instances.push_back(std::make_unique<RenderInstanceWeb>(m_executor, m_targetManager, m_sceneRenderingManager,
                                                               m_allocator, m_registry, m_renderingMode, *m_autoExposure,

@@ -9,7 +9,7 @@
 //
 // It owns the frame-level objects of that path: the sky (atmosphere, cube maps, sky box drawer),
 // the sun's shadow maps, the BRDF table, the exposure control, the web auto exposure with a
-// render-target manager of its own, the console's drawing and exactly one view. Normalised device
+// render-target manager of its own, the window's font, the console's drawing and exactly one view. Normalised device
 // coordinates follow the OpenGL convention. Render thread only.
 
 #include "rl/base/RendererBase.h"
@@ -42,6 +42,9 @@ class ConsoleRenderer;
 class ConsoleState;
 class OverlayFont;
 class ISceneRenderingManager;
+namespace overlay {
+class Font;
+}
 class SkyBoxDrawer;
 class SunShadowsWeb;
 namespace post {
@@ -84,6 +87,8 @@ public:
     // The world's lights, shaded deferred after the sun; null: no artificial light.
     void setLightManager(const world::LightManagerWeb* lights) noexcept { m_lights = lights; }
     void setConsole(ConsoleState* console, OverlayFont* font);
+    // The window's font, built at initialisation (silent until then, or without its file).
+    overlay::Font& getFont() noexcept { return *m_font; }
     // The frame clock: the exposure adapts over its last frame's duration (1/60 s without one).
     void setOverlayClock(overlay::OverlayClock clock) { m_clock = std::move(clock); }
     void notifyCaptureStarted() noexcept { m_captureStarted.store(true); }
@@ -112,6 +117,7 @@ private:
     world::ExposureControl m_exposureControl;
     std::shared_ptr<rhi::RenderTargetManager> m_exposureTargets;
     std::unique_ptr<post::AutoExposureWeb> m_autoExposure;
+    std::unique_ptr<overlay::Font> m_font;
     std::unique_ptr<ConsoleRenderer> m_console;
     overlay::OverlayClock m_clock;
     std::vector<std::unique_ptr<RenderInstanceWeb>> m_instances;

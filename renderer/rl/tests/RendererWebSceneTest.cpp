@@ -4,7 +4,7 @@
 // cube unless emissive surfaces are switched off. Over the web path's own scene side (a world
 // file's contents loaded as a whole, drawn from merged buffers and per-entity textures) the web
 // renderer draws the cubes where the desktop renderer draws them from its world, a textured one
-// with the texels the desktop renderer shows.
+// with the texels the desktop renderer shows, and its water over what lies behind.
 
 #include "SceneWorldTest.h"
 
@@ -16,6 +16,7 @@
 #include "rl/renderer/Renderer.h"
 #include "rl/renderer/RendererWeb.h"
 #include "rl/scene/SceneRenderingManagerWeb.h"
+#include "rl/water/WaterRendererWeb.h"
 
 #include "control/camera/CameraControl.h"
 #include "textures/scene/SceneTextureManagementBase.h"
@@ -30,12 +31,16 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <optional>
+#include <typeinfo>
 #include <vector>
 
 namespace vistrel::renderer::rl::testing {
@@ -459,6 +464,79 @@ TEST_F(RendererWebSceneTest, TheGlassTintIsItsMaterialsAndGreyInTheWhiteModelMod
     // (The white model keeps the warm light of the sun.)
     EXPECT_LT(white.r - white.g, 0.4f * (tinted.r - tinted.g)) << "a grey tint";
     EXPECT_EQ(validationErrors(), "");
+}
+
+// A block of blue water in front of the grey cube: the web path draws the water surfaces over its
+// scene (the cube seen through them, absorbed to the water's blue, under the sky's reflection);
+// r_water 0 leaves them out, and water in no view of the camera changes nothing.
+TEST_F(RendererWebSceneTest, WaterInFrontOfTheCubeShowsItBlueUnlessWaterIsSwitchedOff)
+{
+    world::MaterialParams water;
+    water.materialType = world::MaterialType::WATER;
+    water.waterParams.waterColor = Color(0.1f, 0.3f, 0.9f, 1.0f);
+    loadCube(grey());
+    if (HasFatalFailure()) {
+        return;
+    }
+    makeCamera();
+    loadOverGreyCube({{"WebSceneWater", 45, water, {{glm::vec3(0.0f, 0.0f, 1.0f), glm::mat3(0.5f)}}, {}}});
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_EQ(webScene->getModelRenderManagerWeb().getNumCommands(rhi::DrawType::WATER_DRAW, std::nullopt), 1u);
+    RendererWeb renderer(context->registry, context->errorState, context->filesystem, *mode, *webScene, *timeOfDay,
+                         webScene->getGlobalBoundingBox(), m_allocator, executor());
+    renderer.initialize({Size});
+    const std::vector<glm::vec4> withWater = laterImage(renderer);
+    context->registry.r_water.value = false;
+    const std::vector<glm::vec4> without = laterImage(renderer);
+    context->registry.r_water.value = true;
+    const glm::vec3 through(withWater[Centre]);
+    const glm::vec3 cube(without[Centre]);
+    EXPECT_GT(through.b - through.r, cube.b - cube.r + 0.1f) << "the cube through the blue water";
+    EXPECT_LT(through.r, cube.r) << "the water absorbs the cube's red";
+    EXPECT_LT(glm::length(glm::vec3(withWater[Corner]) - glm::vec3(without[Corner])), 0.02f)
+        << "the corner sees no water";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// The water program's block: the section plane only while one is set (else zeros), the sun's
+// direction of unit length, the inverse of the depth's size; the water needs the web scene side.
+TEST_F(RendererWebSceneTest, TheWaterBlockHoldsTheSectionPlaneOnlyWhileOneIsSet)
+{
+    loadCube(grey());
+    if (HasFatalFailure()) {
+        return;
+    }
+    EXPECT_THROW(WaterRendererWeb(context->registry, executor(), *scene, *textures, m_renderTargets, {}),
+                 std::bad_cast);
+    loadOverGreyCube({});
+    if (HasFatalFailure()) {
+        return;
+    }
+    WaterRendererWeb water(context->registry, executor(), *webScene, *textures, m_renderTargets, {});
+    EXPECT_FALSE(water.hasWater());
+    const auto floatsAt = [](const std::array<uint8_t, WaterRendererWeb::CommonParametersSize>& block, size_t offset,
+                             size_t count) {
+        std::vector<float> values(count);
+        std::memcpy(values.data(), block.data() + offset, count * sizeof(float));
+        return values;
+    };
+    struct Case {
+        std::optional<glm::vec4> plane;
+        std::vector<float> expected;
+    };
+    const Case cases[] = {{std::nullopt, {0.0f, 0.0f, 0.0f, 0.0f}},
+                          {glm::vec4(0.0f, 0.0f, 1.0f, 0.5f), {0.0f, 0.0f, 1.0f, 0.5f}}};
+    for (const Case& c : cases) {
+        WaterRendererWeb::Parameters parameters;
+        parameters.sectionPlane = c.plane;
+        parameters.sunDirection = glm::vec3(0.0f, 3.0f, 4.0f);
+        const auto block = water.commonParameters(parameters);
+        EXPECT_EQ(floatsAt(block, 192, 4), c.expected);
+        EXPECT_EQ(floatsAt(block, 208, 3), (std::vector<float>{0.0f, 0.6f, 0.8f}));
+        EXPECT_EQ(floatsAt(block, 280, 2), (std::vector<float>{1.0f, 1.0f})) << "no depth: a size of one";
+    }
 }
 
 // A grey wall hides a red cube in a culling node of its own: once the view's occlusion tests have

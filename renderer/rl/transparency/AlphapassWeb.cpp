@@ -97,13 +97,9 @@ rhi::DrawCall AlphapassWeb::geometryCall(const char* shader, const Parameters& p
     call.uniformBuffer("CameraDataUbo", parameters.cameraBuffer->buffer);
     call.attachResource("AlphaPassCommonParams", rhi::DataBlock<64>::fromValue(commonParameters(parameters)));
     if (shadowed) {
-        const rhi::SamplerSpecification compare(
-            rhi::TextureFilter::LINEAR, rhi::TextureFilter::LINEAR, rhi::TextureWrapMode::CLAMP_TO_EDGE,
-            rhi::TextureWrapMode::CLAMP_TO_EDGE, rhi::TextureWrapMode::CLAMP_TO_EDGE,
-            rhi::TextureCompareMode::REFERENCE, rhi::TextureCompareFunction::GEQUAL);
         call.uniformSampler("GlobalShadowMap",
                             std::static_pointer_cast<rhi::TextureBase>(parameters.sunShadowMap->getShadowMap()),
-                            compare);
+                            lighting::shadowCompareSampler());
     }
     // Tested against the view's depth (reversed: nearer is greater), never written.
     call.pipelineState.depthStencil = rhi::DepthStencilState(

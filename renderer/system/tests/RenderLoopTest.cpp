@@ -8,6 +8,7 @@
 
 #include "capture/CaptureController.h"
 #include "rl/renderer/Renderer.h"
+#include "rl/renderer/RendererWeb.h"
 #include "textures/ImageLoader.h"
 #include "system/ClearScreen.h"
 #include "system/Console.h"
@@ -78,6 +79,36 @@ protected:
         date.hour = hour;
         date.timeZone = 2.0f;
         window->getDateParamsAPILayer().setDate(date, DateParamsAPILayer::SetType::Full);
+    }
+    // The white ground under the noon sun, in the camera's own exposure (the automatic one would
+    // show a night as bright as it can): the window's pixels.
+    std::vector<glm::vec3> whiteGroundAtNoon();
+    // Asks for a screenshot into `file` at `resolution` ("width height") converged over `frames`
+    // frames; the capture controller once the capture runs (or 20 frames later).
+    capture::CaptureController& startScreenshot(const std::filesystem::path& file, const std::string& resolution,
+                                                int frames)
+    {
+        console("r_captureResolution " + resolution);
+        console("r_rollingAverageConvergenceFrames " + std::to_string(frames));
+        capture::CaptureController& capture = window->getCaptureController();
+        console("r_screenshot " + file.string());
+        for (int frame = 0; frame < 20 && !capture.isCaptureActive(); ++frame) {
+            if (!window->waitForNumFramesRendered(1)) {
+                ADD_FAILURE() << "the loop ended";
+                break;
+            }
+        }
+        return capture;
+    }
+    // Waits up to `frames` frames for the running capture to end.
+    void waitForCaptureEnd(const capture::CaptureController& capture, int frames)
+    {
+        for (int frame = 0; frame < frames && capture.isCaptureActive(); ++frame) {
+            if (!window->waitForNumFramesRendered(1)) {
+                ADD_FAILURE() << "the loop ended";
+                return;
+            }
+        }
     }
     // The window's pixels a few frames after the last request.
     static glm::vec3 at(const std::vector<glm::vec3>& pixels, int column, int row)
@@ -153,13 +184,26 @@ void addWhiteGround(world::WorldDataManager& world)
     world.switchBufferInNextFrame(world::World::SwitchCallback());
 }
 
-TEST_F(RenderLoop, TheSunLightsTheWorldsGroundByDayOnly)
+// The white ground's material turned red; the world takes it in at its next switch.
+void recolourGroundRed(world::WorldDataManager& world)
 {
-    // The camera's own exposure: the automatic one would show the night as bright as it can.
+    world::MaterialParams red;
+    red.albedoColor = Color(1.0f, 0.0f, 0.0f);
+    world.addMaterial(world::Material::GenerateMaterialId("LoopTestWhite"), red, {});
+    world.switchBufferInNextFrame(world::World::SwitchCallback());
+}
+
+std::vector<glm::vec3> RenderLoop::whiteGroundAtNoon()
+{
     console("r_autoExposure 0");
     addWhiteGround(window->getWorld());
     setDate(21, 6, 12.0f);
-    const std::vector<glm::vec3> noon = picture();
+    return picture();
+}
+
+TEST_F(RenderLoop, TheSunLightsTheWorldsGroundByDayOnly)
+{
+    const std::vector<glm::vec3> noon = whiteGroundAtNoon();
     ASSERT_EQ(noon.size(), size_t(Width) * Height);
     const glm::vec3 lit = at(noon, Width / 2, Height - 4);
     EXPECT_GT(lit.r, 0.5f) << "the white ground in the noon sun";
@@ -181,13 +225,41 @@ TEST_F(RenderLoop, AWorldUpdateShowsAfterTheViewConverged)
     const glm::vec3 white = at(picture(), Width / 2, Height - 4);
     ASSERT_GT(white.g, 0.5f) << "the white ground in the noon sun";
 
-    world::MaterialParams red;
-    red.albedoColor = Color(1.0f, 0.0f, 0.0f);
-    window->getWorld().addMaterial(world::Material::GenerateMaterialId("LoopTestWhite"), red, {});
-    window->getWorld().switchBufferInNextFrame(world::World::SwitchCallback());
+    recolourGroundRed(window->getWorld());
     const glm::vec3 recoloured = at(picture(), Width / 2, Height - 4);
     EXPECT_GT(recoloured.r, 0.5f);
     EXPECT_LT(recoloured.g, 0.2f) << "the recoloured ground shows, not the converged picture before it";
+}
+
+// The window built with sys_gpu 6 draws its frames through the web renderer, which draws the
+// window's own scene side: the world's edits show as on the desktop path.
+class RenderLoopWeb : public RenderLoop {
+protected:
+    RenderLoopWeb() { moreStartCommands.push_back(L"sys_gpu 6"); }
+};
+
+TEST_F(RenderLoopWeb, TheWebRendererDrawsTheWorldAndItsEdits)
+{
+    ASSERT_EQ(window->findRenderer(), nullptr) << "no desktop renderer beside the web one";
+    ASSERT_NE(window->findFrameRenderer(), nullptr);
+    EXPECT_EQ(window->findFrameRenderer()->getUsedGpu(), rhi::GpuMode::WEB);
+    EXPECT_EQ(log.count("sys_spec > 0 currently not supported for RendererWeb, setting it to 0."), 1u);
+    // The sun lights the ground as on the desktop path, and the world's edits show.
+    const std::vector<glm::vec3> noon = whiteGroundAtNoon();
+    ASSERT_EQ(noon.size(), size_t(Width) * Height);
+    EXPECT_GT(at(noon, Width / 2, Height - 4).g, 0.5f) << "the white ground in the noon sun";
+
+    recolourGroundRed(window->getWorld());
+    const glm::vec3 recoloured = at(picture(), Width / 2, Height - 4);
+    EXPECT_GT(recoloured.r, 0.5f);
+    EXPECT_LT(recoloured.g, 0.2f) << "the recoloured ground";
+
+    // A screenshot takes the web renderer's converged frame (its pending auxiliary renderables,
+    // which it does not draw, restart no frame).
+    const capture::CaptureController& capture = startScreenshot(folder / "web.png", "64 48", 4);
+    waitForCaptureEnd(capture, 60);
+    EXPECT_FALSE(capture.isCaptureActive());
+    EXPECT_TRUE(std::filesystem::exists(folder / "web.png"));
 }
 
 TEST_F(RenderLoop, AConvergedViewRestsWithoutPresentingUntilTheCameraMoves)
@@ -297,21 +369,13 @@ TEST_F(RenderLoop, AtHalfTheShadingResolutionTheWindowShowsTheSameSkyAndSunlitGr
 TEST_F(RenderLoop, AWorldUpdateQueuedDuringAScreenshotWaitsUntilTheScreenshotEnds)
 {
     console("r_renderingResolution 64 64");
-    console("r_captureResolution 64 64");
-    console("r_rollingAverageConvergenceFrames 12");
-    capture::CaptureController& capture = window->getCaptureController();
-    console("r_screenshot " + (folder / "held.png").string());
-    for (int frame = 0; frame < 20 && !capture.isCaptureActive(); ++frame) {
-        ASSERT_TRUE(window->waitForNumFramesRendered(1));
-    }
+    const capture::CaptureController& capture = startScreenshot(folder / "held.png", "64 64", 12);
     ASSERT_TRUE(capture.isCaptureActive());
     addWhiteGround(window->getWorld());
     ASSERT_TRUE(window->waitForNumFramesRendered(2));
     const bool stillCapturing = capture.isCaptureActive();
     EXPECT_TRUE(!stillCapturing || window->getWorld().isBufferSwitchPending()) << "held back while capturing";
-    for (int frame = 0; frame < 200 && capture.isCaptureActive(); ++frame) {
-        ASSERT_TRUE(window->waitForNumFramesRendered(1));
-    }
+    waitForCaptureEnd(capture, 200);
     ASSERT_FALSE(capture.isCaptureActive());
     ASSERT_TRUE(window->waitForNumFramesRendered(1));
     EXPECT_FALSE(window->getWorld().isBufferSwitchPending()) << "applied once the screenshot ended";

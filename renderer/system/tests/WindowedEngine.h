@@ -33,8 +33,10 @@ protected:
             GTEST_SKIP() << "no display: run under xvfb-run";
         }
         folder = freshTestFolder();
-        VistrelInitParams params = VistrelInitParams::GetDefaultParams(
-            1, vistrel::testing::binaryDir() / "lib", startCommands(m_width, m_height), folder / "user", L"");
+        std::vector<std::wstring> commands = startCommands(m_width, m_height);
+        commands.insert(commands.end(), moreStartCommands.begin(), moreStartCommands.end());
+        VistrelInitParams params = VistrelInitParams::GetDefaultParams(1, vistrel::testing::binaryDir() / "lib",
+                                                                       commands, folder / "user", L"");
         engine = std::make_unique<Vistrel>(params);
         const VistrelExternalWindow handle = x.handle();
         const float ratio = 1.0f;
@@ -72,6 +74,8 @@ protected:
         EXPECT_EQ(log.count("Vulkan:Validation Error"), 0u) << "the validation layer stays silent";
     }
 
+    // Console lines run before the window is built, after the usual ones (set before SetUp).
+    std::vector<std::wstring> moreStartCommands;
     XWindow x;
     LogLines log;
     std::filesystem::path folder;
