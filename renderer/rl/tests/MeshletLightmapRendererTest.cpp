@@ -151,6 +151,29 @@ protected:
     }
     static float peak(const glm::vec3& c) { return std::max(c.r, std::max(c.g, c.b)); }
 
+    // Two more shadow-mapped spots beside the fixture's, the maps of all three stale and one
+    // allowed a frame.
+    void addTwoSpotsWithStaleMaps(shadow::LocalShadowMapGenerator& generator)
+    {
+        world::LightDataManager& spots = *scene->getLightManager().getLightDataManager(world::LightType::Spot);
+        for (const float x : {-0.5f, 0.5f}) {
+            auto other = std::make_shared<world::SpotLight>();
+            other->setXForm(
+                XForm(glm::mat3(glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(1.0f, 0.0f, 0.0f)),
+                      glm::vec3(x, 0.0f, 1.0f)));
+            other->setRadius(4.0f);
+            other->setIntensity(20.0f);
+            spots.addLight(other);
+        }
+        spots.updateLightGpuData();
+        spots.allocateShadowmapCount(4, 256, true);
+        spots.updateSortedLights(glm::vec3(0.0f, 0.0f, 1.0f));
+        spots.invalidateShadowMaps();
+        spots.updateShadowMapAssignment(0, false, generator, nullptr);
+        ASSERT_EQ(scene->getLightManager().getNumberOfPendingShadowmapUpdates(), 3u);
+        context->registry.r_maxShadowMapsPerFrame.set(1, SignalingMode::Silent);
+    }
+
     std::vector<MapletRenderResult> render(std::vector<bvh::BvhMeshletInstance>& placed)
     {
         std::vector<bvh::BvhMeshletInstance*> instances;
@@ -229,25 +252,10 @@ TEST_F(MeshletLightmapRendererTest, RenderingWaitsFrameAfterFrameUntilFewEnoughS
 {
     // Three shadow-mapped spots whose maps are all stale, one map drawn a frame.
     world::LightDataManager& spots = *scene->getLightManager().getLightDataManager(world::LightType::Spot);
-    for (const float x : {-0.5f, 0.5f}) {
-        auto other = std::make_shared<world::SpotLight>();
-        other->setXForm(
-            XForm(glm::mat3(glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(1.0f, 0.0f, 0.0f)),
-                  glm::vec3(x, 0.0f, 1.0f)));
-        other->setRadius(4.0f);
-        other->setIntensity(20.0f);
-        spots.addLight(other);
-    }
-    spots.updateLightGpuData();
-    spots.allocateShadowmapCount(4, 256, true);
-    spots.updateSortedLights(glm::vec3(0.0f, 0.0f, 1.0f));
-    spots.invalidateShadowMaps();
     shadow::LocalShadowMapGenerator generator(*scene, context->registry, executor());
-    spots.updateShadowMapAssignment(0, false, generator, nullptr);
+    addTwoSpotsWithStaleMaps(generator);
     world::LightManager& lights = scene->getLightManager();
     ASSERT_TRUE(lights.allShadowmapSlotsOccupiedOrIntentionallyUnused());
-    ASSERT_EQ(lights.getNumberOfPendingShadowmapUpdates(), 3u);
-    context->registry.r_maxShadowMapsPerFrame.set(1, SignalingMode::Silent);
 
     // Each frame the scheduler runs a job again, the frame draws one stale map.
     InlineJobs frames(executor());
@@ -273,24 +281,8 @@ TEST_F(MeshletLightmapRendererTest, RenderingWaitsFrameAfterFrameUntilFewEnoughS
 TEST_F(MeshletLightmapRendererTest, ShadowMapsThatNeverSettleHoldARenderOnlyForABoundedNumberOfFrames)
 {
     // Three stale shadow maps, one allowed a frame, and frames that never draw one.
-    world::LightDataManager& spots = *scene->getLightManager().getLightDataManager(world::LightType::Spot);
-    for (const float x : {-0.5f, 0.5f}) {
-        auto other = std::make_shared<world::SpotLight>();
-        other->setXForm(
-            XForm(glm::mat3(glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(1.0f, 0.0f, 0.0f)),
-                  glm::vec3(x, 0.0f, 1.0f)));
-        other->setRadius(4.0f);
-        other->setIntensity(20.0f);
-        spots.addLight(other);
-    }
-    spots.updateLightGpuData();
-    spots.allocateShadowmapCount(4, 256, true);
-    spots.updateSortedLights(glm::vec3(0.0f, 0.0f, 1.0f));
-    spots.invalidateShadowMaps();
     shadow::LocalShadowMapGenerator generator(*scene, context->registry, executor());
-    spots.updateShadowMapAssignment(0, false, generator, nullptr);
-    ASSERT_EQ(scene->getLightManager().getNumberOfPendingShadowmapUpdates(), 3u);
-    context->registry.r_maxShadowMapsPerFrame.set(1, SignalingMode::Silent);
+    addTwoSpotsWithStaleMaps(generator);
 
     InlineJobs frames(executor());
     frames.nextFrame = [&] { passFrame(); };
