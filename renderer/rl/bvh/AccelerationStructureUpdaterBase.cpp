@@ -343,8 +343,11 @@ void AccelerationStructureUpdaterBase::addMeshletGeometry(AccelerationStructureU
             }
             entry = MeshletMesh{meshlet, std::move(mesh)};
         }
-        const world::EntityId& id = instance.id.entityId;
-        request.models.push_back({entry.mesh, instance.getTransform(), id});
+        BvhModelInstance placed{entry.mesh, instance.getTransform(), instance.id.entityId};
+        placed.meshletInstance = uint32_t(&instance - request.meshletInstances->data());
+        placed.mapletWord = MapletWordOf(instance);
+        placed.meshlet = meshlet;
+        request.models.push_back(std::move(placed));
     }
 }
 

@@ -23,6 +23,7 @@
 #include "foundation/meshes/IndexedMesh.h"
 #include "foundation/signals/Signal.h"
 #include "rl/bvh/BvhCullingParameters.h"
+#include "rl/bvh/BvhFaceMaplets.h"
 #include "rl/bvh/IAccelerationStructureMeshletProcessor.h"
 #include "rhi/GPUResourceAllocatorUser.h"
 #include "rhi/TaggedJobScheduler.h"
@@ -73,6 +74,7 @@ class AlphaOcclusionGenerator;
 
 namespace vistrel::renderer::rl::bvh {
 
+struct BvhMeshlet;
 class BvhMeshletInstance;
 
 // Which vertex attributes a structure carries besides positions.
@@ -85,6 +87,12 @@ struct BvhModelInstance {
     glm::mat4 transform{1.0f};
     // The model entity placing it (the empty id for geometry of no entity).
     world::EntityId entity;
+    // The faces of a meshlet instance: its position in the request's meshlet instances, its maplet
+    // word (as MapletWordOf gives it) and its meshlet, whose vertices are the mesh's, vertex for
+    // vertex. Whole models have none.
+    uint32_t meshletInstance = NoMeshletInstance;
+    uint32_t mapletWord = 0;
+    std::shared_ptr<const BvhMeshlet> meshlet = nullptr;
 };
 using SceneGeometryFunction = std::function<std::vector<BvhModelInstance>()>;
 // The meshlet instances a structure built for `camera` takes, chosen by `parameters`.

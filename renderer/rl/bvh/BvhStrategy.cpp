@@ -1,5 +1,7 @@
 #include "rl/bvh/BvhStrategy.h"
 
+#include "rl/bvh/BvhMeshlet.h"
+
 #include "foundation/Log.h"
 #include "rhi/DrawCall.h"
 #include "rhi/RenderExecutor.h"
@@ -231,6 +233,7 @@ BvhStrategy::Tree BvhStrategy::BuildTree(const std::vector<BvhModelInstance>& mo
 {
     Tree tree;
     std::vector<Triangle> triangles;
+    std::vector<FaceMaplet> faces;
     for (const BvhModelInstance& model : models) {
         if (!model.mesh) {
             continue;
@@ -251,7 +254,18 @@ BvhStrategy::Tree BvhStrategy::BuildTree(const std::vector<BvhModelInstance>& mo
             }
             placed.a.w = placed.b.w = placed.c.w = 0.0f;
             triangles.push_back(placed);
+            faces.push_back(FaceMapletOf(model.meshletInstance, model.meshlet ? &model.meshlet->vertices : nullptr,
+                                         indices[i], indices[i + 1], indices[i + 2]));
+            if (model.meshletInstance != NoMeshletInstance) {
+                if (tree.mapletWords.size() <= model.meshletInstance) {
+                    tree.mapletWords.resize(size_t(model.meshletInstance) + 1, 0);
+                }
+                tree.mapletWords[model.meshletInstance] = model.mapletWord;
+            }
         }
+    }
+    if (tree.mapletWords.empty()) {
+        tree.mapletWords.push_back(0);
     }
     if (triangles.empty()) {
         // One empty leaf, its box inside out: no ray enters it.
@@ -263,8 +277,10 @@ BvhStrategy::Tree BvhStrategy::BuildTree(const std::vector<BvhModelInstance>& mo
     tree.root = builder.build();
     // The leaves point into the triangle list in leaf order.
     tree.triangles.reserve(triangles.size());
+    tree.faces.reserve(triangles.size());
     for (const uint32_t index : builder.order()) {
         tree.triangles.push_back(triangles[index]);
+        tree.faces.push_back(faces[index]);
     }
     return tree;
 }
@@ -294,6 +310,9 @@ bool BvhStrategy::executeRaytracingCall(rhi::DrawCall& drawCall, std::string_vie
     const auto read = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ);
     drawCall.storageBuffer("BvhNodes", set.nodes, read, false, {});
     drawCall.storageBuffer("BvhTriangles", set.triangles, read, false, {});
+    const auto optional = rhi::BindingFlags(rhi::BindingFlagBits::OPTIONAL);
+    drawCall.storageBuffer("BvhFaceMaplets", set.faces, read, false, optional);
+    drawCall.storageBuffer("BvhMapletWords", set.mapletWords, read, false, optional);
     m_executor.executeDrawCall(drawCall);
     return true;
 }
@@ -337,6 +356,10 @@ void BvhStrategy::upload(Tree&& tree)
         // Storage buffers are never empty: one triangle no leaf points at.
         tree.triangles.emplace_back();
     }
+    tree.faces.resize(tree.triangles.size());
+    if (tree.mapletWords.empty()) {
+        tree.mapletWords.push_back(0);
+    }
     const auto usage =
         rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE) | rhi::BufferUsageFlagBits::TRANSFER_DST;
     const auto local = rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED;
@@ -346,11 +369,41 @@ void BvhStrategy::upload(Tree&& tree)
     built.triangles =
         allocateBufferPtr<rhi::SSBO>("BvhStrategy::Triangles", unsigned(tree.triangles.size() * sizeof(Triangle)),
                                      tree.triangles.data(), usage, local);
+    built.faces = allocateBufferPtr<rhi::SSBO>(
+        "BvhStrategy::FaceMaplets", unsigned(tree.faces.size() * sizeof(FaceMaplet)), tree.faces.data(), usage, local);
+    built.mapletWords =
+        allocateBufferPtr<rhi::SSBO>("BvhStrategy::MapletWords", unsigned(tree.mapletWords.size() * sizeof(uint32_t)),
+                                     tree.mapletWords.data(), usage, local);
     built.root = tree.root;
     built.nodeCount = uint32_t(tree.nodes.size());
     built.triangleCount = uint32_t(tree.triangles.size());
     m_sets[1] = std::move(m_sets[0]);
     m_sets[0] = std::move(built);
+}
+
+AccelerationStructureUpdaterBase::BvhBuildResult
+BvhStrategy::updateGeometryAttributesInBVH(const std::vector<BvhMeshletInstance>& meshletInstances, size_t)
+{
+    // The faces of the set in use name these instances by position.
+    std::vector<uint32_t> words = MapletWordsOf(meshletInstances);
+    try {
+        jobScheduler().executeUntimedJob(
+            [this, &words](rhi::RenderExecutor&) {
+                NodeSet& set = m_sets[0];
+                if (!isAbortRequested() && set.nodes) {
+                    const auto usage = rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::STORAGE)
+                                       | rhi::BufferUsageFlagBits::TRANSFER_DST;
+                    set.mapletWords = allocateBufferPtr<rhi::SSBO>(
+                        "BvhStrategy::MapletWords", unsigned(words.size() * sizeof(uint32_t)), words.data(), usage,
+                        rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
+                }
+                return false;
+            },
+            "Upload software BVH maplet words", 0);
+    } catch (const rhi::IJobScheduler::JobAbortException&) {
+        return BvhBuildResult::Aborted;
+    }
+    return isAbortRequested() ? BvhBuildResult::Aborted : BvhBuildResult::Success;
 }
 
 } // namespace vistrel::renderer::rl::bvh

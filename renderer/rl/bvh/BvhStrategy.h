@@ -4,8 +4,10 @@
 // opaque triangles in world space, builds a hierarchy over them by binned surface-area-heuristic
 // splits (leaves of up to 7 triangles, in the linear hierarchy's node layout) and uploads two storage buffers, "BvhNodes" (the 32-byte nodes, a leaf's first
 // word pointing into the triangle list) and "BvhTriangles" (three corners a triangle, 48 bytes, in
-// leaf order), as the Primary set; the set it replaces becomes the Secondary one. Compute shaders
-// trace against them. The upload and the switch run as one job on the render thread, so that
+// leaf order), as the Primary set; the set it replaces becomes the Secondary one. Beside them go
+// the faces' lightmap references "BvhFaceMaplets" (in leaf order) and the meshlet instances' maplet
+// words "BvhMapletWords", which a processors' update of per-face attributes uploads anew.
+// Compute shaders trace against them. The upload and the switch run as one job on the render thread, so that
 // rendering never sees a half-uploaded set.
 //
 // Threads: buildBVH on the build thread (it waits for its job); everything else on the render
@@ -37,10 +39,14 @@ public:
     };
     static_assert(sizeof(Triangle) == 48);
 
-    // The tree over a list of triangles, the triangles in the order its leaves hold them.
+    // The tree over a list of triangles, the triangles in the order its leaves hold them (and
+    // their lightmap references with them), and the maplet words of the meshlet instances the
+    // faces name (never empty).
     struct Tree {
         std::vector<BVHNode> nodes;
         std::vector<Triangle> triangles;
+        std::vector<FaceMaplet> faces;
+        std::vector<uint32_t> mapletWords;
         uint32_t root = 0;
     };
 
@@ -48,6 +54,8 @@ public:
     struct NodeSet {
         std::shared_ptr<rhi::SSBO> nodes;
         std::shared_ptr<rhi::SSBO> triangles;
+        std::shared_ptr<rhi::SSBO> faces;
+        std::shared_ptr<rhi::SSBO> mapletWords;
         uint32_t root = 0;
         uint32_t nodeCount = 0;
         uint32_t triangleCount = 0;
@@ -68,12 +76,16 @@ public:
     // uploaded.
     bool hasValidAccelerationStructure(int instance) const override;
     void cleanup() override;
-    // Binds the set of `instance` ("BvhNodes", "BvhTriangles" and the tree's root in
-    // "GiSubpassParams" is the caller's) to the compute call of `shaderName` and executes it;
+    // Binds the set of `instance` ("BvhNodes", "BvhTriangles", for shaders that read them
+    // "BvhFaceMaplets" and "BvhMapletWords"; the tree's root in "GiSubpassParams" is the
+    // caller's) to the compute call of `shaderName` and executes it;
     // the call's dispatch is the caller's. Nothing runs (false) while the set is not uploaded.
     bool executeRaytracingCall(rhi::DrawCall& drawCall, std::string_view shaderName,
                                const rhi::shader::UberParams& params, int topLevelIndex, BvhInstance instance) override;
     BvhBuildResult buildBVH(const std::vector<BvhModelInstance>& models) override;
+    // Uploads the instances' maplet words anew for the Primary set.
+    BvhBuildResult updateGeometryAttributesInBVH(const std::vector<BvhMeshletInstance>& meshletInstances,
+                                                 size_t meshletFaceCount) override;
     bool canStartNewConstruction() const override { return true; }
 
     // The set of `instance`; empty buffers before the first upload.

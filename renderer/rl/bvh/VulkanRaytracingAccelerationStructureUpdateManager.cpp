@@ -1,5 +1,7 @@
 #include "rl/bvh/VulkanRaytracingAccelerationStructureUpdateManager.h"
 
+#include "rl/bvh/BvhMeshlet.h"
+
 #include "foundation/Log.h"
 #include "rhi/DrawCall.h"
 #include "rhi/RenderExecutor.h"
@@ -24,6 +26,8 @@ namespace {
 
 // The hit and miss shaders of every ray-tracing call: a hit reports its distance, a miss -1.
 constexpr std::string_view HitAndMissShaders = "Vistrel/Lighting/BvhRTX.glsl";
+// Custom indices of top-level instances have 24 bits; this one names no faces.
+constexpr uint32_t NoFaces = 0xFFFFFFu;
 // Scratch addresses of builds: the largest alignment a device may ask.
 constexpr uint64_t ScratchAlignment = 256;
 
@@ -129,6 +133,15 @@ bool VulkanRaytracingAccelerationStructureUpdateManager::executeRaytracingCall(r
     updateDrawcallUberParams(drawCall.uberParams);
     updateDrawcallUniforms(drawCall, instance);
     drawCall.uniformAccelerationStructure("topLevelAS", set.hierarchy, 0);
+    // Only the shaders that read lightmaps at their hits declare these.
+    const auto read = rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ);
+    const auto optional = rhi::BindingFlags(rhi::BindingFlagBits::OPTIONAL);
+    if (set.faceMaplets && set.mapletWords) {
+        drawCall.attachResource("BvhFaceMaplets", rhi::StorageBufferBindingDefinition{set.faceMaplets, 0, 0, read},
+                                optional);
+        drawCall.attachResource("BvhMapletWords", rhi::StorageBufferBindingDefinition{set.mapletWords, 0, 0, read},
+                                optional);
+    }
     m_executor.executeDrawCall(drawCall);
     return true;
 }
@@ -170,6 +183,10 @@ struct VulkanRaytracingAccelerationStructureUpdateManager::BuildBatch {
     std::vector<std::shared_ptr<BufferResource>> inputs;
     // The placed meshes in order, and the new bottom levels to compact once built.
     std::vector<std::pair<const rl::meshes::IndexedMesh*, glm::mat4>> placed;
+    // Per placed mesh its first face, and the faces' lightmap references and maplet words.
+    std::vector<uint32_t> faceStarts;
+    std::vector<rl::bvh::FaceMaplet> faces;
+    std::vector<uint32_t> mapletWords;
     std::vector<const rl::meshes::IndexedMesh*> toCompact;
     std::vector<uint64_t> compactedSizes;
     // Bottom levels replaced by their compacted copies, released once the copies have run.
@@ -236,6 +253,18 @@ void VulkanRaytracingAccelerationStructureUpdateManager::gatherBottomLevels(
             batch.toCompact.push_back(mesh);
         }
         batch.placed.emplace_back(mesh, model.transform);
+        batch.faceStarts.push_back(uint32_t(std::min<size_t>(batch.faces.size(), NoFaces)));
+        for (size_t i = 0; i + 2 < casting.size(); i += 3) {
+            batch.faces.push_back(rl::bvh::FaceMapletOf(model.meshletInstance,
+                                                        model.meshlet ? &model.meshlet->vertices : nullptr, casting[i],
+                                                        casting[i + 1], casting[i + 2]));
+        }
+        if (model.meshletInstance != rl::bvh::NoMeshletInstance) {
+            if (batch.mapletWords.size() <= model.meshletInstance) {
+                batch.mapletWords.resize(size_t(model.meshletInstance) + 1, 0);
+            }
+            batch.mapletWords[model.meshletInstance] = model.mapletWord;
+        }
     }
 }
 
@@ -339,7 +368,8 @@ void VulkanRaytracingAccelerationStructureUpdateManager::recordCompactions(Build
 void VulkanRaytracingAccelerationStructureUpdateManager::recordTopLevelBuild(BuildBatch& batch)
 {
     std::map<const rl::meshes::IndexedMesh*, bool> inSet;
-    for (const auto& [mesh, transform] : batch.placed) {
+    for (size_t i = 0; i < batch.placed.size(); ++i) {
+        const auto& [mesh, transform] = batch.placed[i];
         const BottomLevel& level = m_bottomLevels[mesh];
         if (!inSet[mesh]) {
             inSet[mesh] = true;
@@ -347,8 +377,19 @@ void VulkanRaytracingAccelerationStructureUpdateManager::recordTopLevelBuild(Bui
         }
         vk::AccelerationStructureInstanceKHR record = level.structure->getDefaultInstanceDescription();
         record.transform = transformOf(transform);
+        record.instanceCustomIndex = batch.faceStarts[i];
         batch.records.push_back(record);
     }
+    if (batch.faces.empty()) {
+        batch.faces.emplace_back();
+    }
+    if (batch.mapletWords.empty()) {
+        batch.mapletWords.push_back(0);
+    }
+    batch.built.faceMaplets =
+        hostBuffer(*m_device, "BvhFaceMaplets", batch.faces.size() * sizeof(batch.faces[0]), batch.faces.data());
+    batch.built.mapletWords =
+        hostBuffer(*m_device, "BvhMapletWords", batch.mapletWords.size() * sizeof(uint32_t), batch.mapletWords.data());
     batch.built.instanceBuffer =
         hostBuffer(*m_device, "BvhInstances", batch.records.size() * sizeof(batch.records[0]), batch.records.data());
     batch.topLevel->recordBuildCommands(*batch.command, 0, batch.built.instanceCount, batch.built.instanceBuffer,
@@ -366,6 +407,35 @@ void VulkanRaytracingAccelerationStructureUpdateManager::switchTo(AccelerationSt
     if (m_sets[1].hierarchy) {
         m_sets[1].state = ConstructionState::Retained;
     }
+}
+
+rl::bvh::AccelerationStructureUpdaterBase::BvhBuildResult
+VulkanRaytracingAccelerationStructureUpdateManager::updateGeometryAttributesInBVH(
+    const std::vector<rl::bvh::BvhMeshletInstance>& meshletInstances, size_t)
+{
+    if (m_device == nullptr) {
+        return BvhBuildResult::Success;
+    }
+    // The faces of the set in use name these instances by position.
+    const std::vector<uint32_t> words = rl::bvh::MapletWordsOf(meshletInstances);
+    try {
+        jobScheduler().executeUntimedJob(
+            [this, &words](rhi::RenderExecutor&) {
+                AccelerationStructureData& set = m_sets[0];
+                if (!isAbortRequested() && set.hierarchy) {
+                    set.mapletWords =
+                        hostBuffer(*m_device, "BvhMapletWords", words.size() * sizeof(uint32_t), words.data());
+                }
+                return false;
+            },
+            "Upload Vulkan AS maplet words", 0);
+    } catch (const rhi::IJobScheduler::JobAbortException&) {
+        return BvhBuildResult::Aborted;
+    } catch (const std::exception& error) {
+        LOGE << getName() << ": the maplet words could not be uploaded: " << error.what();
+        return BvhBuildResult::Failed;
+    }
+    return isAbortRequested() ? BvhBuildResult::Aborted : BvhBuildResult::Success;
 }
 
 } // namespace vistrel::renderer::vulkan

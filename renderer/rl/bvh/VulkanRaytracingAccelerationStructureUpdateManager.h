@@ -3,7 +3,11 @@
 // The hardware ray-tracing kind of acceleration-structure updater: each build makes one bottom
 // level per distinct model mesh (kept between builds while the mesh lives and keeps its size)
 // and one top level over every placed model with its transform, as the Secondary set; a finished
-// build swaps it with the Primary set that ray-tracing calls bind. The GPU work runs as one job
+// build swaps it with the Primary set that ray-tracing calls bind. Each top-level instance's
+// custom index is the first of its faces in the set's "BvhFaceMaplets" (the faces' lightmap
+// references, in the order of the instances and their bottom levels' triangles; 0xFFFFFF past
+// the index's 24 bits), beside the meshlet instances' maplet words "BvhMapletWords", which a
+// processors' update of per-face attributes uploads anew. The GPU work runs as one job
 // on the render thread, so that rendering never sees a half-built or half-switched set.
 //
 // Lives beside the updater's interface (not with the Vulkan back end below it), since it is one.
@@ -36,6 +40,8 @@ public:
     struct AccelerationStructureData {
         std::shared_ptr<AccelerationStructureHierarchy> hierarchy;
         std::shared_ptr<BufferResource> instanceBuffer;
+        std::shared_ptr<BufferResource> faceMaplets;
+        std::shared_ptr<BufferResource> mapletWords;
         uint32_t instanceCount = 0;
         ConstructionState state = ConstructionState::Empty;
         uint32_t version = 0;
@@ -63,6 +69,9 @@ public:
     bool executeRaytracingCall(rhi::DrawCall& drawCall, std::string_view shaderName,
                                const rhi::shader::UberParams& params, int topLevelIndex, BvhInstance instance) override;
     BvhBuildResult buildBVH(const std::vector<rl::bvh::BvhModelInstance>& models) override;
+    // Uploads the instances' maplet words anew for the Primary set.
+    BvhBuildResult updateGeometryAttributesInBVH(const std::vector<rl::bvh::BvhMeshletInstance>& meshletInstances,
+                                                 size_t meshletFaceCount) override;
     // A build fills the Secondary set: it must not hold a set in use.
     bool canStartNewConstruction() const override;
 

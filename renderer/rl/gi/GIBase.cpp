@@ -368,6 +368,8 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last,
     rhi::shader::UberParams macros;
     macros.setEmptyMacro("SPECULAR", specular);
     macros.setEmptyMacro("HALF_RES", halfRes);
+    // Hidden hits take the artificial lights from the lightmaps, once their array is bound.
+    macros.setEmptyMacro("USE_LIGHTMAPS", settings::useBvhLightmaps(registry));
     if (m_psf && m_psf->isEnabled()) {
         m_psf->setSharedUberParams(macros, false);
         m_psf->setSharedResourceBindings(call);

@@ -2,8 +2,9 @@
 // GI mode (of the hardware kind where the device ray-traces and r_rtx allows it, else of the
 // software kind), and its frame step. Each of its builds takes the meshlets the GI culler chooses around
 // the build's camera, has the scene's unwrapper finish their lightmap coordinates first, and
-// builds the structure over them; after each build the occlusion of the transparent and water
-// objects is traced through it.
+// builds the structure over them; the lightmaps of the artificial lights follow (their maintainer
+// after the unwrapper in the updater's chain), which its ray-tracing calls read at their hits.
+// After each build the occlusion of the transparent and water objects is traced through it.
 
 #include "rl/renderer/Renderer.h"
 
@@ -13,6 +14,9 @@
 #include "rl/bvh/MeshletUnwrapperBVHProcessor.h"
 #include "rl/bvh/nextgen/BVHCullingGI.h"
 #include "rl/gi/AlphaOcclusionGenerator.h"
+#include "rl/gi/maplets/LightmapMaintainer.h"
+#include "rl/gi/maplets/LightmapSizeCalculator.h"
+#include "rl/gi/maplets/MeshletLightmapRenderer.h"
 #include "rl/gi/hwrt/GIPathSpaceFiltering.h"
 #include "rl/scene/SceneRenderingManager.h"
 #include "rl/settings/RenderSettings.h"
@@ -41,6 +45,26 @@ bvh::BvhCullingParameters softwareGiParameters(const CVarRegistry& registry, boo
         bvh::BvhCullingParameters::GetGiBvhParametersForSWRT(registry, highQualityCapture);
     parameters.cullEarlyOutThreshold = registry.r_giCullEarlyOutThresholdRTX.value;
     return parameters;
+}
+
+// The lightmap maintainer with the changed signal it is made with, which must outlive it.
+struct OwnedLightmapMaintainer {
+    lsignal::signal<void()> signal;
+    std::unique_ptr<gi::maplets::LightmapMaintainer> maintainer;
+};
+
+std::shared_ptr<gi::maplets::LightmapMaintainer>
+makeLightmapMaintainer(const CVarRegistry& registry, SceneRenderingManager& scene, rhi::RenderExecutor& executor,
+                       std::shared_ptr<rhi::GPUResourceAllocator>& allocator)
+{
+    auto owned = std::make_shared<OwnedLightmapMaintainer>();
+    auto renderer = std::make_shared<gi::maplets::MeshletLightmapRenderer>(registry, scene, scene.getLightManager(),
+                                                                           executor, allocator);
+    auto sizes = std::make_shared<gi::maplets::LightmapSizeCalculator>(registry);
+    owned->maintainer = std::make_unique<gi::maplets::LightmapMaintainer>(
+        registry, owned->signal, renderer, sizes, allocator, scene.getLightManager(), scene.getModelEntityManager());
+    gi::maplets::LightmapMaintainer* maintainer = owned->maintainer.get();
+    return std::shared_ptr<gi::maplets::LightmapMaintainer>(std::move(owned), maintainer);
 }
 
 } // namespace
@@ -157,6 +181,8 @@ void Renderer::updateGiBVH()
     if (unwrapper && m_giBVHUpdater->getMeshletProcessorCount() == 0 && !m_giBVHUpdater->isBuildRequested()) {
         m_giBVHUpdater->addMeshletProcessorToChain(
             std::make_shared<bvh::MeshletUnwrapperBVHProcessor>(m_registry, *unwrapper));
+        // The lightmaps are drawn at the coordinates the unwrapper gives.
+        m_giBVHUpdater->addMeshletProcessorToChain(makeLightmapMaintainer(m_registry, *scene, m_executor, m_allocator));
     }
     if (m_giBVHUpdater->triggerUpdateIfRequired(getMainCamera(), m_renderingMode, changes, m_giBVHUpdaterNeedsBuild)) {
         m_giBVHUpdaterNeedsBuild = false;

@@ -1,8 +1,14 @@
 // The software acceleration-structure updater's tree: which triangles of the placed models it
 // takes (in world space, bad ones left out), that its leaves hold each of them once in boxes that
-// contain them, and the empty tree of an empty scene.
+// contain them, and the empty tree of an empty scene; the faces' lightmap references that travel
+// with their triangles, and the maplet words a meshlet instance's lightmap userdata gives.
 
 #include "rl/bvh/BvhStrategy.h"
+
+#include "rl/bvh/BvhFaceMaplets.h"
+#include "rl/bvh/BvhMeshlet.h"
+#include "rl/bvh/BvhMeshletInstance.h"
+#include "rl/gi/maplets/MapletIndex.h"
 
 #include "foundation/meshes/IndexedMesh.h"
 
@@ -13,7 +19,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vistrel::renderer::rl::testing {
@@ -77,6 +85,96 @@ void walk(const BvhStrategy::Tree& tree, uint32_t index, std::vector<const BVHNo
         walk(tree, node.secondChild(), path, held);
     }
     path.pop_back();
+}
+
+// The meshlet of a mesh, vertex for vertex: maplet coordinates x / n and y / n, normals along
+// `normalZ` on z.
+std::shared_ptr<bvh::BvhMeshlet> meshletOf(const meshes::IndexedMesh& mesh, float n, float normalZ)
+{
+    auto meshlet = std::make_shared<bvh::BvhMeshlet>();
+    for (const glm::vec3& p : mesh.getVertices()) {
+        bvh::Vertex vertex;
+        vertex.position = p;
+        vertex.normal = glm::vec3(0.0f, 0.0f, normalZ);
+        vertex.mapletUv = glm::vec2(p.x / n, p.y / n);
+        meshlet->vertices.push_back(vertex);
+    }
+    return meshlet;
+}
+
+glm::vec2 unpackUv(uint32_t word)
+{
+    return glm::vec2(float(word & 0xFFFFu), float(word >> 16)) / 65535.0f;
+}
+
+TEST(BvhStrategyTree, EachFaceKeepsItsMeshletInstanceAndMapletCoordinatesThroughTheLeafOrder)
+{
+    // Meshlet instance 1 at the origin (normals along the winding's), instance 0 moved by 10 with
+    // normals against it; a whole model beside them names no meshlet.
+    const auto mesh = grid(4);
+    const glm::mat4 moved = glm::translate(glm::mat4(1.0f), glm::vec3(10.0f, 0.0f, 0.0f));
+    BvhModelInstance first{mesh, glm::mat4(1.0f), {}};
+    first.meshletInstance = 1;
+    first.mapletWord = 0x81000005u;
+    first.meshlet = meshletOf(*mesh, 4.0f, 1.0f);
+    BvhModelInstance second{mesh, moved, {}};
+    second.meshletInstance = 0;
+    second.mapletWord = 0x7F000000u;
+    second.meshlet = meshletOf(*mesh, 4.0f, -1.0f);
+    const BvhModelInstance whole{mesh, glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 10.0f, 0.0f)), {}};
+    const BvhStrategy::Tree tree = BvhStrategy::BuildTree({first, second, whole});
+    ASSERT_EQ(tree.faces.size(), tree.triangles.size());
+    EXPECT_EQ(tree.mapletWords, (std::vector<uint32_t>{0x7F000000u, 0x81000005u})) << "by instance position";
+    for (size_t t = 0; t < tree.triangles.size(); ++t) {
+        const BvhStrategy::Triangle& triangle = tree.triangles[t];
+        const bvh::FaceMaplet& face = tree.faces[t];
+        if (triangle.a.y >= 10.0f) {
+            EXPECT_EQ(face.meshletInstance, bvh::NoMeshletInstance) << "triangle " << t;
+            continue;
+        }
+        const bool isMoved = triangle.a.x >= 10.0f;
+        EXPECT_EQ(face.meshletInstance, isMoved ? (0u | bvh::FlippedFace) : 1u) << "triangle " << t;
+        // The corners' coordinates are those of the corners' own object-space positions.
+        const glm::vec4 offset(isMoved ? 10.0f : 0.0f, 0.0f, 0.0f, 0.0f);
+        const glm::vec4 corners[3] = {triangle.a - offset, triangle.b - offset, triangle.c - offset};
+        for (int k = 0; k < 3; ++k) {
+            const glm::vec2 uv = unpackUv(face.corners[k]);
+            EXPECT_NEAR(uv.x, corners[k].x / 4.0f, 1e-4f) << "triangle " << t << " corner " << k;
+            EXPECT_NEAR(uv.y, corners[k].y / 4.0f, 1e-4f) << "triangle " << t << " corner " << k;
+        }
+    }
+}
+
+TEST(BvhStrategyTree, ACoordinateIsClampedToTheMapletAndOneNotFiniteReadsAsZero)
+{
+    EXPECT_EQ(bvh::PackMapletUv(glm::vec2(0.0f, 1.0f)), 0xFFFF0000u);
+    EXPECT_EQ(bvh::PackMapletUv(glm::vec2(-0.5f, 2.0f)), 0xFFFF0000u);
+    EXPECT_EQ(bvh::PackMapletUv(glm::vec2(std::numeric_limits<float>::quiet_NaN(), 0.5f)), 0x80000000u);
+}
+
+// The word of each kind of lightmap userdata.
+TEST(BvhStrategyTree, AMeshletInstancesMapletWordIsItsIndexWithTheTopBitOrOpaqueBlack)
+{
+    namespace maplets = gi::maplets;
+    const struct {
+        const char* name;
+        std::optional<std::any> payload;
+        uint32_t word;
+    } cases[] = {
+        {"no lightmap userdata", std::nullopt, 0u},
+        {"nothing decided yet", std::any(maplets::MapletUserData()), 0x7F000000u},
+        {"no light reaches it", std::any(maplets::MapletUserData(maplets::MarkerZero{})), 0x7F000000u},
+        {"its maplet", std::any(maplets::MapletUserData(maplets::MapletIndex(0x01000005u))), 0x81000005u},
+        {"a payload of another kind", std::any(std::string("maplet")), 0x7F000000u},
+    };
+    for (const auto& c : cases) {
+        bvh::BvhMeshletInstance instance(std::make_shared<bvh::BvhMeshlet>());
+        if (c.payload) {
+            instance[bvh::LightmapUserdataSlot] = *c.payload;
+        }
+        EXPECT_EQ(bvh::MapletWordOf(instance), c.word) << c.name;
+    }
+    EXPECT_EQ(bvh::MapletWordsOf({}), std::vector<uint32_t>{0u}) << "never empty";
 }
 
 TEST(BvhStrategyTree, EachTriangleOfThePlacedModelsIsInOneLeafWhoseBoxesHoldIt)

@@ -13,7 +13,10 @@
 // mode keeps or drops the GI updater (a mode raised again starts a fresh one, with no history) and,
 // below its highest level, limits how far the rays look. The GI structure is built over the
 // meshlets its culler chooses around the viewer, which have their lightmap coordinates by the time
-// it is built, and again around a camera that moved away. The validation layer stays silent.
+// it is built, and again around a camera that moved away. At night a spot light on the wall out
+// of the view lights the floor in view through the lightmaps the rays read at their hits on the
+// wall, with both tracers: not while the lightmaps are off, and no more once the light is
+// removed. The validation layer stays silent.
 
 #include "RayTracingRendererTest.h"
 
@@ -28,6 +31,7 @@
 #include "rl/gi/hwrt/GIPathSpaceFiltering.h"
 #include "rl/gi/hwrt/GIVulkanRaytracing.h"
 #include "rl/settings/RenderSettings.h"
+#include "world/lights/LightDescription.h"
 
 #include <glm/geometric.hpp>
 
@@ -824,10 +828,9 @@ TEST_F(GlobalIlluminationTest, TheMeshletsOfTheGiStructureHaveTheirLightmapCoord
     renderer->setGlobalIllumination(true);
     ASSERT_TRUE(framesUntilBuilt(true));
     const auto& updater = renderer->getGiBVHUpdater();
-    EXPECT_EQ(updater->getMeshletProcessorCount(), 1u) << "the scene's unwrapper";
-    EXPECT_EQ(updater->getMeshletProcessorStatuses(),
-              std::vector<bvh::AccelerationStructureUpdaterBase::MeshletProcessorStatus>{
-                  bvh::AccelerationStructureUpdaterBase::MeshletProcessorStatus::Finished});
+    EXPECT_EQ(updater->getMeshletProcessorCount(), 2u) << "the scene's unwrapper, then the lightmaps' maintainer";
+    using Status = bvh::AccelerationStructureUpdaterBase::MeshletProcessorStatus;
+    EXPECT_EQ(updater->getMeshletProcessorStatuses(), (std::vector<Status>{Status::Finished, Status::Finished}));
     const auto& instances = updater->getCurrentParameters().meshletInstances;
     ASSERT_TRUE(instances);
     ASSERT_FALSE(instances->empty()) << "the floor's and the wall's meshlets";
@@ -1022,6 +1025,120 @@ TEST_P(GlobalIlluminationMirrorTracerTest, APolishedFloorReflectsTheRedWallWhere
     EXPECT_GT(redness(mirrored), redness(sky) + 0.5f)
         << "mirrored " << mirrored.r << " " << mirrored.g << " sky " << sky.r << " " << sky.g;
     EXPECT_GT(sky.b, 0.0f) << "the floor far from the wall reflects the sky";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+// ---- Lightmaps read at the traced hits ---------------------------------------------------------
+
+// The sun below the horizon, a spot light beside the red wall shining onto its face only, and the
+// camera over the floor's left part, which sees neither the wall nor the light's cone: what of
+// the spot's light reaches the floor in view comes off the wall, from the lightmap the rays read
+// where they hit it.
+class GlobalIlluminationLightmapTest : public GlobalIlluminationTest {
+protected:
+    void SetUp() override
+    {
+        GlobalIlluminationTest::SetUp();
+        if (HasFatalFailure() || !renderer) {
+            return;
+        }
+        timeOfDay->setSunVec(glm::vec3(-0.3f, 0.2f, -1.0f));
+        context->registry.g_sunPower.set(0.0f, SignalingMode::Emit);
+        // Small lightmaps: the array lives in host memory on this device.
+        context->registry.r_giLightmapSize.set(64, SignalingMode::Emit);
+        context->registry.r_giLightmapArrayInitialSize.set(2, SignalingMode::Emit);
+        context->registry.r_giLightmapArrayMinSize.set(1, SignalingMode::Emit);
+        context->registry.r_giLightmapArrayMaxSize.set(4, SignalingMode::Emit);
+        // From (-0.5, 0, 1) straight down, 60 degrees wide: the floor's x from -1.08 to 0.08.
+        world::Camera overTheLeft(1.0471976f, CameraParams::HORIZONTAL, FrameSize, {0.05f, 100.0f});
+        overTheLeft.setupViewMatrix(glm::vec3(-0.5f, 0.0f, 1.0f), glm::vec3(0.0f, 0.0f, -1.0f),
+                                    glm::vec3(0.0f, 1.0f, 0.0f));
+        frame();
+        camera->updateCurrentCameras(overTheLeft, overTheLeft);
+    }
+    // A spot at x = 0.2 along +x (its rotation's first axis), onto the wall's face at x = 0.5.
+    void addSpotByTheWall()
+    {
+        world::LightDescription spot;
+        spot.lightDistribution = 3;
+        spot.position = glm::vec3(0.2f, 0.0f, 0.5f);
+        spot.intensity = 200.0f;
+        ASSERT_TRUE(theWorld->addLight(Spot, spot));
+        frameTakingTheWorldsChanges();
+    }
+    // A frame that takes the world's changes first, as the application's frames do, so that the
+    // renderer's updaters see them.
+    void frameTakingTheWorldsChanges()
+    {
+        ++frameIndex;
+        theWorld->switchBufferInNextFrame(world::World::SwitchCallback());
+        scene->preFrameUpdate(true);
+        theWorld->switchBuffer();
+        ASSERT_TRUE(scene->onUpdateData(nullptr));
+        // The change stops the accumulation of a still view before the frame's updates.
+        mode->interrupt(InterruptionRequest::SCENE_CHANGE);
+        mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
+        renderer->prepareFrame(*camera, true, FrameSize);
+        renderer->startPipeline(*camera, nullptr);
+    }
+    // Frames that each stop the still view's accumulation, until `done` (false after many).
+    template <typename Condition>
+    bool changedFramesUntil(Condition done)
+    {
+        for (int i = 0; i < 150; ++i) {
+            frame(InterruptionRequest::SCENE_CHANGE);
+            if (done()) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // The mean level of the view's right quarter, the floor half a unit or less from the wall.
+    float besideTheWall()
+    {
+        const std::vector<glm::vec4> light = lightBuffer();
+        float sum = 0.0f;
+        for (uint32_t row = 0; row < FrameSize.y; ++row) {
+            for (uint32_t column = 24; column < FrameSize.x; ++column) {
+                const glm::vec4& texel = light[row * FrameSize.x + column];
+                sum += texel.r + texel.g + texel.b;
+            }
+        }
+        return sum / float(FrameSize.y * (FrameSize.x - 24));
+    }
+
+    const world::EntityId Spot{world::EntityIDType::Api, 63, 3};
+};
+
+using GlobalIlluminationLightmapTracerTest = BothTracers<GlobalIlluminationLightmapTest>;
+INSTANTIATE_TEST_SUITE_P(Tracers, GlobalIlluminationLightmapTracerTest,
+                         ::testing::Values(TracerKind::Hardware, TracerKind::Software), tracerName);
+
+TEST_P(GlobalIlluminationLightmapTracerTest, ASpotLightOnTheWallOutOfViewLightsTheFloorOnlyThroughTheLightmaps)
+{
+    ASSERT_TRUE(framesUntilTraced());
+    frames(10);
+    const float dark = besideTheWall();
+    const float bright = 2.0f * dark + 0.01f;
+
+    // The lightmaps are drawn on the build thread once the shadow maps settle (or the wait for
+    // them ends): frames until their light shows.
+    addSpotByTheWall();
+    EXPECT_TRUE(changedFramesUntil([&] { return besideTheWall() > bright; }))
+        << "the lit wall's light reaches the floor: " << dark << " -> " << besideTheWall();
+
+    context->registry.r_giUseLightMaps.set(false, SignalingMode::Emit);
+    EXPECT_TRUE(changedFramesUntil([&] { return besideTheWall() < bright; }))
+        << "without the lightmaps the light is gone: " << dark << " -> " << besideTheWall();
+
+    context->registry.r_giUseLightMaps.set(true, SignalingMode::Emit);
+    EXPECT_TRUE(changedFramesUntil([&] { return besideTheWall() > bright; }))
+        << "with them again it is back: " << besideTheWall();
+
+    ASSERT_TRUE(theWorld->removeLight(Spot));
+    frameTakingTheWorldsChanges();
+    EXPECT_TRUE(changedFramesUntil([&] { return besideTheWall() < bright; }))
+        << "the removed light drops out: " << besideTheWall();
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -2,8 +2,9 @@
 // 1 m above its centre, a slab floating half way between them. The ground's lightmap (one layer of
 // 32 x 32 texels, shared-exponent words) is lit where the light falls and dark in the slab's
 // shadow, unless the shadows are left out; a meshlet that no light reaches is written but stays
-// black and answers 0; each lit meshlet answers the largest irradiance of its texels. The
-// validation layer stays silent.
+// black and answers 0; each lit meshlet answers the largest irradiance of its texels. A render
+// waits for stale shadow maps frame after frame, but for shadow maps that never settle only a
+// bounded number of frames. The validation layer stays silent.
 
 #include "rl/gi/maplets/MeshletLightmapRenderer.h"
 
@@ -150,6 +151,29 @@ protected:
     }
     static float peak(const glm::vec3& c) { return std::max(c.r, std::max(c.g, c.b)); }
 
+    // Two more shadow-mapped spots beside the fixture's, the maps of all three stale and one
+    // allowed a frame.
+    void addTwoSpotsWithStaleMaps(shadow::LocalShadowMapGenerator& generator)
+    {
+        world::LightDataManager& spots = *scene->getLightManager().getLightDataManager(world::LightType::Spot);
+        for (const float x : {-0.5f, 0.5f}) {
+            auto other = std::make_shared<world::SpotLight>();
+            other->setXForm(
+                XForm(glm::mat3(glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(1.0f, 0.0f, 0.0f)),
+                      glm::vec3(x, 0.0f, 1.0f)));
+            other->setRadius(4.0f);
+            other->setIntensity(20.0f);
+            spots.addLight(other);
+        }
+        spots.updateLightGpuData();
+        spots.allocateShadowmapCount(4, 256, true);
+        spots.updateSortedLights(glm::vec3(0.0f, 0.0f, 1.0f));
+        spots.invalidateShadowMaps();
+        spots.updateShadowMapAssignment(0, false, generator, nullptr);
+        ASSERT_EQ(scene->getLightManager().getNumberOfPendingShadowmapUpdates(), 3u);
+        context->registry.r_maxShadowMapsPerFrame.set(1, SignalingMode::Silent);
+    }
+
     std::vector<MapletRenderResult> render(std::vector<bvh::BvhMeshletInstance>& placed)
     {
         std::vector<bvh::BvhMeshletInstance*> instances;
@@ -228,25 +252,10 @@ TEST_F(MeshletLightmapRendererTest, RenderingWaitsFrameAfterFrameUntilFewEnoughS
 {
     // Three shadow-mapped spots whose maps are all stale, one map drawn a frame.
     world::LightDataManager& spots = *scene->getLightManager().getLightDataManager(world::LightType::Spot);
-    for (const float x : {-0.5f, 0.5f}) {
-        auto other = std::make_shared<world::SpotLight>();
-        other->setXForm(
-            XForm(glm::mat3(glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(1.0f, 0.0f, 0.0f)),
-                  glm::vec3(x, 0.0f, 1.0f)));
-        other->setRadius(4.0f);
-        other->setIntensity(20.0f);
-        spots.addLight(other);
-    }
-    spots.updateLightGpuData();
-    spots.allocateShadowmapCount(4, 256, true);
-    spots.updateSortedLights(glm::vec3(0.0f, 0.0f, 1.0f));
-    spots.invalidateShadowMaps();
     shadow::LocalShadowMapGenerator generator(*scene, context->registry, executor());
-    spots.updateShadowMapAssignment(0, false, generator, nullptr);
+    addTwoSpotsWithStaleMaps(generator);
     world::LightManager& lights = scene->getLightManager();
     ASSERT_TRUE(lights.allShadowmapSlotsOccupiedOrIntentionallyUnused());
-    ASSERT_EQ(lights.getNumberOfPendingShadowmapUpdates(), 3u);
-    context->registry.r_maxShadowMapsPerFrame.set(1, SignalingMode::Silent);
 
     // Each frame the scheduler runs a job again, the frame draws one stale map.
     InlineJobs frames(executor());
@@ -266,6 +275,26 @@ TEST_F(MeshletLightmapRendererTest, RenderingWaitsFrameAfterFrameUntilFewEnoughS
     EXPECT_GE(frames.runs["PostProc"], 1);
     EXPECT_EQ(renderer->lightIndices().size(), 3u);
     EXPECT_GT(std::any_cast<float>(results[0]), 1.0f) << "read back, not the fallback of a failed read-back";
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(MeshletLightmapRendererTest, ShadowMapsThatNeverSettleHoldARenderOnlyForABoundedNumberOfFrames)
+{
+    // Three stale shadow maps, one allowed a frame, and frames that never draw one.
+    shadow::LocalShadowMapGenerator generator(*scene, context->registry, executor());
+    addTwoSpotsWithStaleMaps(generator);
+
+    InlineJobs frames(executor());
+    frames.nextFrame = [&] { passFrame(); };
+    rhi::TaggedJobScheduler framed(frames, 0x59);
+    std::vector<bvh::BvhMeshletInstance> placed{groundMeshlet(MapletIndex(0, 0, 0), glm::vec3(0.0f))};
+    std::vector<bvh::BvhMeshletInstance*> instances{&placed[0]};
+    const std::vector<MapletRenderResult> results =
+        renderer->renderMaplets(array, instances, std::chrono::microseconds(1000), framed);
+    EXPECT_EQ(frames.runs["checkShadowmapsReady"], MeshletLightmapRenderer::MaxShadowmapWaitFrames + 1)
+        << "it waits, then draws with the maps there are";
+    EXPECT_EQ(frames.runs["Lightmaps_Render"], 1);
+    ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(validationErrors(), "");
 }
 

@@ -35,6 +35,7 @@
 //     range;
 //   bool closestHitNormal(out vec3 normal): the (unnormalised) normal of the triangle the last
 //     traceClosest found, false where the tracer does not know it;
+//   with lightmaps, closestHitFace (GiLightmapHit.glsl), whose light a hidden hit adds;
 // and calls tracePixel for each pixel of the shaded part. Binding 9 is the including shader's.
 #if defined(PATH_SPACE_FILTERING)
 #include "PathSpaceFiltering.glsl"
@@ -79,6 +80,7 @@ layout(std140, set = 0, binding = 8) uniform GiTraceParamsBlock
     vec4 sunDirection;
 } GiTraceParams;
 layout(set = 0, binding = 10) uniform usampler2D AlbedoTex;
+#include "GiLightmapHit.glsl"
 
 const float Pi = 3.14159265;
 const float FarRay = 1.0e6;
@@ -318,8 +320,14 @@ void tracePixel(ivec2 launchPixel)
             radiance = textureLod(LastScene, sceneUv, 0.0).rgb;
         } else {
             // Right after the ray that found the hit, while the tracer still knows its triangle.
+#if defined(GI_LIGHTMAP_HITS)
+            vec3 artificial = lightmapLightAtHit();
+#endif
             vec3 facing = hitNormal(origin, direction, hit);
             radiance = hiddenHitRadiance(hit, facing, offset, skyAmount, shading);
+#if defined(GI_LIGHTMAP_HITS)
+            radiance += artificial * viewAlbedo(shading);
+#endif
 #if defined(PATH_SPACE_FILTERING)
             // The paths that find the same cell of path space share their samples.
             float seenFrom = length(hit - eye);

@@ -16,13 +16,19 @@ layout(std140, set = 0, binding = 12) uniform GiSubpassParamsBlock
 } GiSubpassParams;
 
 const uint NoTriangle = 0xffffffffu;
-// The triangle the last traceClosest found.
+// The triangle the last traceClosest found, and the ray that found it.
 uint closestTriangle = NoTriangle;
+vec3 closestOrigin = vec3(0.0);
+vec3 closestDirection = vec3(0.0, 0.0, 1.0);
+float closestDistance = -1.0;
 
 float traceClosest(vec3 origin, vec3 direction, float range)
 {
     float distance = traverse(GiSubpassParams.root, origin, direction, range, false);
     closestTriangle = distance >= 0.0 ? bvhNearestTriangle : NoTriangle;
+    closestOrigin = origin;
+    closestDirection = direction;
+    closestDistance = distance;
     return distance;
 }
 
@@ -40,6 +46,31 @@ bool closestHitNormal(out vec3 normal)
 bool traceOccluded(vec3 origin, vec3 direction, float range)
 {
     return traverse(GiSubpassParams.root, origin, direction, range, true) >= 0.0;
+}
+
+// The faces' records are in the triangles' order.
+bool closestHitFace(out uint face, out vec3 weights, out bool windingFacesRay)
+{
+    face = closestTriangle;
+    weights = vec3(1.0, 0.0, 0.0);
+    windingFacesRay = false;
+    if (closestTriangle == NoTriangle) {
+        return false;
+    }
+    BvhTriangle t = triangles[closestTriangle];
+    vec3 e1 = t.b.xyz - t.a.xyz;
+    vec3 e2 = t.c.xyz - t.a.xyz;
+    vec3 n = cross(e1, e2);
+    float area = dot(n, n);
+    if (area <= 0.0) {
+        return false;
+    }
+    vec3 p = closestOrigin + closestDirection * closestDistance - t.a.xyz;
+    float v = dot(cross(p, e2), n) / area;
+    float w = dot(cross(e1, p), n) / area;
+    weights = clamp(vec3(1.0 - v - w, v, w), vec3(0.0), vec3(1.0));
+    windingFacesRay = dot(n, closestDirection) < 0.0;
+    return true;
 }
 
 #include "GiTraceCommon.glsl"

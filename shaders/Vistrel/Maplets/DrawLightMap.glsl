@@ -95,12 +95,7 @@ uvec2 lightRange(MeshletLightList list)
 #if MAPLETFORMAT == 3
 vec3 decodeTexel(uvec4 texel)
 {
-    uint word = texel.x;
-    if (word == 0u) {
-        return vec3(0.0);
-    }
-    vec3 mantissas = vec3(word & 0x1FFu, (word >> 9) & 0x1FFu, (word >> 18) & 0x1FFu);
-    return mantissas * exp2(float(word >> 27) - 24.0);
+    return decodeMapletLightWord(texel.x);
 }
 
 uvec4 encodeTexel(vec3 c)

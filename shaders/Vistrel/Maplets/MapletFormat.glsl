@@ -14,6 +14,17 @@ bool mapletTexelHoldsContent(uvec4 texel)
 {
     return texel.x != 0u;
 }
+
+// The light a texel word holds: shared-exponent rgb (9 bits a channel from bit 0, 5 bits of
+// exponent biased by 15 from bit 27); the cleared word 0 holds none.
+vec3 decodeMapletLightWord(uint word)
+{
+    if (word == 0u) {
+        return vec3(0.0);
+    }
+    vec3 mantissas = vec3(word & 0x1FFu, (word >> 9) & 0x1FFu, (word >> 18) & 0x1FFu);
+    return mantissas * exp2(float(word >> 27) - 24.0);
+}
 #else
 #if MAPLETFORMAT == 2
 #define MAPLET_IMAGE_FORMAT rgba8

@@ -66,13 +66,19 @@ bool LightmapMaintainer::isProcessingNecessary(const ChangeList& changes) const
 
 void LightmapMaintainer::updateDrawcallUberParams(rhi::shader::UberParams& params)
 {
-    params.setConstant("MAPLETFORMAT", int(m_mapletFormat));
+    // A shader that reads the lightmaps needs the array bound: before the first array there is
+    // nothing to read, and the format stays unset.
+    if (mapletArray()) {
+        params.setConstant("MAPLETFORMAT", int(m_mapletFormat));
+    }
 }
 
 void LightmapMaintainer::updateDrawcallUniforms(rhi::DrawCall& drawCall)
 {
-    drawCall.uniformSampler("Lightmaps", m_mapletArray, rhi::SamplerSpecification(0),
-                            rhi::BindingFlags(rhi::BindingFlagBits::OPTIONAL));
+    if (const std::shared_ptr<rhi::Texture2DArray> array = mapletArray()) {
+        drawCall.uniformSampler("Lightmaps", array, rhi::SamplerSpecification(0),
+                                rhi::BindingFlags(rhi::BindingFlagBits::OPTIONAL));
+    }
 }
 
 const CVarInt& LightmapMaintainer::mapletSizeCVar() const

@@ -202,12 +202,21 @@ void MeshletLightmapRenderer::onPrepareAdditionalGpuBuffers(uint32_t instanceCou
 
 void MeshletLightmapRenderer::onPrepareRendering(rhi::TaggedJobScheduler& scheduler)
 {
+    m_shadowmapWaits = 0;
     scheduler.executeUntimedJob(
         [this](rhi::RenderExecutor&) {
             const bool settled = m_lightManager.allShadowmapSlotsOccupiedOrIntentionallyUnused()
                                  && m_lightManager.getNumberOfPendingShadowmapUpdates()
                                         <= unsigned(m_registry.r_maxShadowMapsPerFrame.value);
-            return !settled;
+            if (settled) {
+                return false;
+            }
+            if (++m_shadowmapWaits > MaxShadowmapWaitFrames) {
+                PLOG_WARNING << "Meshlet lightmap renderer: the shadow maps did not settle within "
+                             << MaxShadowmapWaitFrames << " frames; rendering with the maps there are";
+                return false;
+            }
+            return true;
         },
         "checkShadowmapsReady", 0);
 }

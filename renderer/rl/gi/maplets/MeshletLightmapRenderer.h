@@ -50,6 +50,11 @@ public:
     };
     static_assert(sizeof(DrawLightMapParams) == 8);
 
+    // How many frames a render waits for the shadow maps to settle before it draws with those
+    // there are: a slot that never settles must not hold the build thread (and with it every
+    // later update of its structure) for good.
+    static constexpr int MaxShadowmapWaitFrames = 60;
+
     MeshletLightmapRenderer(const CVarRegistry& registry, ISceneRenderingManager& sceneRenderingManager,
                             world::LightManager& lightManager, rhi::RenderExecutor& executor,
                             const std::shared_ptr<rhi::GPUResourceAllocator>& allocator);
@@ -91,6 +96,8 @@ private:
     uint32_t m_renderJobCounter = 0;
     bool m_debugNoShadows = false;
     bool m_readbackPending = false;
+    // Frames the current render has waited for settled shadow maps.
+    int m_shadowmapWaits = 0;
     std::optional<rhi::TransferOperation> m_readback;
 };
 
