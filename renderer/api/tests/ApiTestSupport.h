@@ -327,7 +327,8 @@ protected:
         installation = makeInstallation(::testing::UnitTest::GetInstance()->current_test_info()->name());
         const wchar_t* commands[] = {L"r_vkEnableValidationLayers 1", SmallViewCommands[0], SmallViewCommands[1],
                                      SmallViewCommands[2], SmallViewCommands[3]};
-        ASSERT_EQ(api.Vistrel_Initialize_WithRawInitParams(&handle, 0, installation.wstring().c_str(), commands, 4),
+        ASSERT_EQ(api.Vistrel_Initialize_WithRawInitParams(&handle, 0, installation.wstring().c_str(), commands,
+                                                           static_cast<int>(std::size(commands))),
                   OK);
         const int width = 64;
         const int height = 48;

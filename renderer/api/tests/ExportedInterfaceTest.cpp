@@ -38,7 +38,8 @@ protected:
                                      SmallViewCommands[2],
                                      SmallViewCommands[3],
                                      L"waitfor_n_frames 0"};
-        ASSERT_EQ(api.Vistrel_Initialize_WithRawInitParams(&handle, 0, installation.wstring().c_str(), commands, 4),
+        ASSERT_EQ(api.Vistrel_Initialize_WithRawInitParams(&handle, 0, installation.wstring().c_str(), commands,
+                                                           static_cast<int>(std::size(commands))),
                   OK);
         ASSERT_NE(handle, nullptr);
         logSizeAtStart = std::filesystem::exists(logFile()) ? std::filesystem::file_size(logFile()) : 0;

@@ -45,7 +45,8 @@ protected:
         installation = makeInstallation(::testing::UnitTest::GetInstance()->current_test_info()->name());
         const wchar_t* commands[] = {L"r_vkEnableValidationLayers 1", SmallViewCommands[0], SmallViewCommands[1],
                                      SmallViewCommands[2], SmallViewCommands[3]};
-        ASSERT_EQ(api.Vistrel_Initialize_WithRawInitParams(&handle, 0, installation.wstring().c_str(), commands, 4),
+        ASSERT_EQ(api.Vistrel_Initialize_WithRawInitParams(&handle, 0, installation.wstring().c_str(), commands,
+                                                           static_cast<int>(std::size(commands))),
                   OK);
         g_mouseLocked = false;
         const int width = 64;
@@ -91,6 +92,21 @@ protected:
             frames(5);
             const float now = camera().position[2];
             if (std::abs(now - last) < 1e-3f) {
+                return now;
+            }
+            last = now;
+        }
+        ADD_FAILURE() << "the viewer did not come to rest";
+        return last;
+    }
+    // The camera once its orientation has come to rest: unchanged over five frames, within 500.
+    CameraParams restingCamera()
+    {
+        CameraParams last = camera();
+        for (int i = 0; i < 100; ++i) {
+            frames(5);
+            const CameraParams now = camera();
+            if (std::abs(now.orientation[1] - last.orientation[1]) < 1e-4f) {
                 return now;
             }
             last = now;
@@ -155,19 +171,17 @@ TEST_F(InputThroughTheInterface, ADragWithTheLeftButtonTurnsTheViewer)
 {
     const CameraParams before = camera();
     ASSERT_EQ(api.Vistrel_HandleMouseDown(handle, MouseLeft, true, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
-    // The first movements ask the window for the pointer lock (how many depends on when the render
-    // thread takes them); those after the lock turn.
-    for (int i = 0; i < 50 && !g_mouseLocked.load(); ++i) {
-        ASSERT_EQ(api.Vistrel_AddMouseDelta(handle, 20, 0, true, false, false, 0.5f, 0.5f, 32.0f, 24.0f, true), OK);
-        frames(1);
-    }
+    // The first movement asks the window for the pointer lock, at once, and turns already.
+    ASSERT_EQ(api.Vistrel_AddMouseDelta(handle, 20, 0, true, false, false, 0.5f, 0.5f, 32.0f, 24.0f, true), OK);
     ASSERT_TRUE(g_mouseLocked.load()) << "the drag locked the pointer";
     for (int i = 0; i < 20; ++i) {
         ASSERT_EQ(api.Vistrel_AddMouseDelta(handle, 20, 0, true, false, false, 0.5f, 0.5f, 32.0f, 24.0f, true), OK);
     }
-    frames(20);
-    const CameraParams after = camera();
-    EXPECT_GT(std::abs(after.orientation[1] - before.orientation[1]), 0.01f) << "turned about the vertical";
+    // The smoothing hands the turn out over frames; all of it arrives, however the frames fall:
+    // 21 x 20 pixels at 1.5 milliradians a pixel turn the viewer by 0.63 radians about the
+    // vertical, 0.31 in the orientation's y.
+    const CameraParams after = restingCamera();
+    EXPECT_NEAR(std::abs(after.orientation[1] - before.orientation[1]), 0.31f, 0.03f) << "turned about the vertical";
     EXPECT_NEAR(after.position[0], before.position[0], 1e-4f) << "a turn does not move";
     ASSERT_EQ(api.Vistrel_HandleMouseRelease(handle, MouseLeft, false, false, false, 0.5f, 0.5f, 32.0f, 24.0f), OK);
     EXPECT_FALSE(g_mouseLocked.load()) << "the release gives the pointer back";

@@ -18,6 +18,26 @@
 
 namespace vistrel::renderer::world {
 
+namespace {
+
+// Below these (metres, radians) the viewer counts as still.
+constexpr float StillDistance = 1e-5f;
+constexpr float StillAngle = 1.745e-5f;
+
+// Whether (translation, rotation) lies beyond stillness from (lastTranslation, lastRotation).
+// The turn is measured by the quaternions' difference (half the angle for small turns), which
+// float keeps where the cosine of so small an angle rounds to 1.
+bool movedBeyondStill(const glm::vec3& translation, const glm::quat& rotation, const glm::vec3& lastTranslation,
+                      const glm::quat& lastRotation)
+{
+    const glm::vec4 a(rotation.x, rotation.y, rotation.z, rotation.w);
+    const glm::vec4 b(lastRotation.x, lastRotation.y, lastRotation.z, lastRotation.w);
+    const float halfTurn = std::min(glm::length(a - b), glm::length(a + b));
+    return glm::distance(translation, lastTranslation) > StillDistance || 2.0f * halfTurn > StillAngle;
+}
+
+} // namespace
+
 using control::MovementUpdate;
 
 Spectator::Spectator(FrameDurationSource frameSeconds, control::CameraControl& cameraControl, CVarRegistry& registry)
@@ -153,9 +173,15 @@ void Spectator::update(const Aabb& globalBox, bool physicsStepDone)
     params.setOrthoWindow(w.x, w.y, w.z, w.w);
     m_cameraControl.updateCameraParams(params);
 
+    // The camera control takes this view only after this update: hasCameraChanged() tells of the
+    // step of the frame before. The leftover velocities go only when this frame's step is still as
+    // well; a drag or a key that starts at rest would otherwise keep only its first frame's share.
+    const bool stepped = movedBeyondStill(t, q, m_handedTranslation, m_handedRotation);
+    m_handedTranslation = t;
+    m_handedRotation = q;
     if (hasCameraChanged()) {
         transformationChanged(std::make_pair(t, q));
-    } else {
+    } else if (!stepped) {
         m_movementControl.zeroRemainingVelocities();
     }
     if (mode == MOVEMENT_WALK) {
@@ -175,7 +201,7 @@ void Spectator::update(const Aabb& globalBox, bool physicsStepDone)
 
 bool Spectator::hasCameraChanged() const
 {
-    return m_cameraControl.wasCameraModified(1e-5f, 1.745e-5f);
+    return m_cameraControl.wasCameraModified(StillDistance, StillAngle);
 }
 
 bool Spectator::isRoomScaleVRActive() const

@@ -141,6 +141,9 @@ private:
     glm::vec3 m_homePosition{0.0f};
     glm::quat m_homeRotation{1.0f, 0.0f, 0.0f, 0.0f};
     float m_movementSpeed = 0.0f;
+    // The view the last update handed to the camera control.
+    glm::vec3 m_handedTranslation{0.0f};
+    glm::quat m_handedRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool m_orthoFitPending = false;
     bool m_teleportAllowed = true;
     RayTest m_rayTest;

@@ -9,6 +9,8 @@
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
+
 using namespace vistrel;
 using renderer::SignalingMode;
 
@@ -56,6 +58,19 @@ TEST_F(SpectatorFixture, MouseLookTurnsTheCamera)
     frames(10);
     EXPECT_GT(std::fabs(camera().getView().x), 0.1f);
     EXPECT_NEAR(camera().getView().y, 0.0f, 1e-5f);
+}
+
+// The smoothing hands a turn out over several frames; one that starts at rest turns by all of its
+// input, not only by the share of its first frame.
+TEST_F(SpectatorFixture, AMouseTurnFromRestTurnsByAllOfItsInput)
+{
+    frames(5);
+    spectator.addRotationDelta({100.0f, 0.0f});
+    frames(200);
+    // A milliradian a unit at the default mouse speed.
+    const glm::vec3 view = camera().getView();
+    EXPECT_NEAR(std::atan2(std::fabs(view.x), -view.z), 0.1f, 0.002f);
+    EXPECT_NEAR(view.y, 0.0f, 1e-5f);
 }
 
 TEST_F(SpectatorFixture, StillFrameDropsLeftoverVelocity)

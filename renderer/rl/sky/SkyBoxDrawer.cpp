@@ -8,6 +8,7 @@
 
 #include "control/camera/Camera.h"
 #include "cvars/CVarRegistry.h"
+#include "cvars/CVarVoid.h"
 #include "rhi/RenderExecutor.h"
 #include "world/time/TimeOfDay.h"
 
@@ -54,6 +55,22 @@ void addSkyboxRedrawCVars(const CVarRegistry& registry, std::vector<const CVarBa
                                        &registry.r_dlss});
 }
 
+void connectSkyboxRedraw(const CVarRegistry& registry, SignalContainer& owner, const std::function<void()>& redraw)
+{
+    std::vector<const CVarBase*> variables;
+    addSkyboxRedrawCVars(registry, variables);
+    for (const CVarBase* variable : variables) {
+        // A valued variable fires its triggered signal on every set, also one to its own value:
+        // only a command, which has no value, counts each run as the change.
+        if (dynamic_cast<const CVarVoid*>(variable) != nullptr) {
+            variable->getTriggeredSignal().create_connection([redraw](const CVarBase&) { redraw(); },
+                                                             owner.obtainSlot());
+        } else {
+            variable->getChangedSignal().create_connection(redraw, owner.obtainSlot());
+        }
+    }
+}
+
 SkyBoxDrawer::SkyBoxDrawer(rhi::RenderExecutor& executor, const world::TimeOfDay& timeOfDay,
                            const CVarRegistry& registry, const RenderingMode& renderingMode, Clock clock,
                            CubemapManager& cubemaps, AtmosphereRenderer& atmosphere)
@@ -81,13 +98,7 @@ SkyBoxDrawer::~SkyBoxDrawer()
 
 void SkyBoxDrawer::initialize()
 {
-    std::vector<const CVarBase*> variables;
-    addSkyboxRedrawCVars(m_registry, variables);
-    for (const CVarBase* variable : variables) {
-        variable->getChangedSignal().create_connection([this] { m_skyDirty = true; }, obtainSlot());
-        // Commands have no value to change: running one counts as the change.
-        variable->getTriggeredSignal().create_connection([this](const CVarBase&) { m_skyDirty = true; }, obtainSlot());
-    }
+    connectSkyboxRedraw(m_registry, *this, [this] { m_skyDirty = true; });
     // Another face size takes effect with the next redraw.
     m_registry.cu_genRes.getChangedSignal().create_connection([this] { m_skyDirty = true; }, obtainSlot());
 }

@@ -43,6 +43,10 @@ class RenderingMode;
 // Appends the console variables whose change redraws the sky, in a fixed order, to `variables`
 // (which it does not clear).
 void addSkyboxRedrawCVars(const CVarRegistry& registry, std::vector<const CVarBase*>& variables);
+// Runs `redraw` whenever one of those variables changes: a valued one when a set changes its
+// value (a set to the value it holds is no change), a command each time it is run. The
+// connections live as long as `owner`.
+void connectSkyboxRedraw(const CVarRegistry& registry, SignalContainer& owner, const std::function<void()>& redraw);
 
 class SkyBoxDrawer : public FrameAccumulationDependency, public SignalContainer {
 public:

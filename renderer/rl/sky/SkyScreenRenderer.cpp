@@ -61,13 +61,7 @@ SkyScreenRenderer::SkyScreenRenderer(rhi::RenderExecutor& executorToUse,
         skyTarget("AtmosphereRenderer::ScreenSkyTex", 0.25f, rhi::TextureFilter::LINEAR));
     m_skyCache =
         fboManager->getTextureForRenderTarget(skyTarget("InitialSkyScreenCache", 1.0f, rhi::TextureFilter::LINEAR));
-    std::vector<const CVarBase*> variables;
-    addSkyboxRedrawCVars(registry, variables);
-    for (const CVarBase* variable : variables) {
-        variable->getChangedSignal().create_connection([this] { onFlushRequest(true); }, obtainSlot());
-        variable->getTriggeredSignal().create_connection([this](const CVarBase&) { onFlushRequest(true); },
-                                                         obtainSlot());
-    }
+    connectSkyboxRedraw(registry, *this, [this] { onFlushRequest(true); });
     fboManager->getSubsamplingFactorChangedSignal().create_connection(
         [this] {
             if (const auto sky = getScreenSky()) {

@@ -166,6 +166,17 @@ TEST_F(SkyBoxTest, RedrawsFollowTheSkysChangesWithinTheirThrottle)
     drawer->updateSky(false, true);
     EXPECT_EQ(drawer->getLastUpdateTime(), 0.06) << "a clean sky is not redrawn, even forced";
 
+    // A set to the value a variable holds changes nothing and asks for no redraw; a command
+    // counts each run.
+    context->registry.r_cloudDensity.set(0.7f, SignalingMode::Emit);
+    context->registry.r_cloudVariety.set(context->registry.r_cloudVariety.value, SignalingMode::Emit);
+    EXPECT_FALSE(drawer->isSkyDirty()) << "the values they held";
+    EXPECT_EQ(drawer->processInterruptions(InterruptionRequest::NONE), InterruptionRequest::NONE);
+    context->registry.g_windReset.trigger();
+    EXPECT_TRUE(drawer->isSkyDirty()) << "a command run";
+    drawer->updateSky(false, true);
+    EXPECT_EQ(drawer->getLastUpdateTime(), 1.0);
+
     // The time of day moves: dirty again.
     timeOfDay->setSunVec(glm::normalize(glm::vec3(0.5f, 1.0f, 0.0f)));
     EXPECT_EQ(drawer->processInterruptions(InterruptionRequest::NONE), InterruptionRequest::MOVEMENT);
@@ -173,7 +184,7 @@ TEST_F(SkyBoxTest, RedrawsFollowTheSkysChangesWithinTheirThrottle)
     now = 2.0;
     drawer->updateSky(true, false);
     EXPECT_FALSE(drawer->isSkyDirty());
-    EXPECT_EQ(drawer->getLastUpdateTime(), 0.06);
+    EXPECT_EQ(drawer->getLastUpdateTime(), 1.0) << "a loaded sky box draws no cube map";
 
     // A thumbnail's sky leaves a restore for the next frame, even with a clean sky.
     drawer->updateThumbnailSkybox(18.0f, glm::normalize(glm::vec3(-1.0f, 0.1f, 0.0f)), false);

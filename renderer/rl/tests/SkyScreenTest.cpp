@@ -143,6 +143,9 @@ TEST_F(SkyScreenTest, AtRestTheCacheWalksItsSixteenPositionsAndThenStaysPut)
         EXPECT_EQ(screen->getSkyScreenUpdateCoord(), SkyScreenRenderer::UpdatePositions[step]) << step;
     }
     EXPECT_EQ(screen->processInterruptions(InterruptionRequest::NONE), InterruptionRequest::NONE) << "complete";
+    context->registry.r_cloudVariety.set(0.3f, SignalingMode::Emit);
+    EXPECT_EQ(screen->processInterruptions(InterruptionRequest::NONE), InterruptionRequest::NONE)
+        << "a set to the value the sky was drawn with";
     const std::vector<glm::vec4> rested = frame(camera, camera);
     const std::shared_ptr<rhi::Texture2D> before = screen->getScreenSkyCache();
     const std::vector<glm::vec4> again = frame(camera, camera);

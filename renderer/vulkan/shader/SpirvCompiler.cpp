@@ -107,6 +107,7 @@ void SpirvCompiler::setGenerateDebugInfo(bool enable)
     }
     shaderc_compile_options_release(m_options);
     m_options = fresh;
+    m_target.reset();
     if (enable) {
         shaderc_compile_options_set_generate_debug_info(m_options);
     }
@@ -119,6 +120,23 @@ void SpirvCompiler::setTargetEnvironmentAndVersion(ShaderTargetEnvironment envir
     shaderc_compile_options_set_target_env(m_options, static_cast<shaderc_target_env>(target), targetVersion);
     shaderc_compile_options_set_target_spirv(m_options,
                                              static_cast<shaderc_spirv_version>(detail::toShaderSpirvVersion(version)));
+    m_target = std::make_pair(environment, version);
+}
+
+std::string SpirvCompiler::cacheKey(const std::string& source, uint32_t kind, const std::string& entry,
+                                    const std::string& fileName) const
+{
+    unsigned int spirvVersion = 0;
+    unsigned int spirvRevision = 0;
+    shaderc_get_spv_version(&spirvVersion, &spirvRevision);
+    std::string key = "shaderc spirv " + std::to_string(spirvVersion) + "." + std::to_string(spirvRevision);
+    key += m_target ? " target " + std::to_string(static_cast<uint32_t>(m_target->first)) + "."
+                          + std::to_string(static_cast<uint32_t>(m_target->second))
+                    : std::string(" default target");
+    key += m_generateDebugInfo ? " debug" : " no debug";
+    key += " kind " + std::to_string(kind) + " entry " + entry + " file " + fileName + "\n";
+    key += source;
+    return key;
 }
 
 std::vector<char> SpirvCompiler::compileGlslSource(const std::string& source, rhi::shader::Type type,
@@ -132,6 +150,13 @@ std::vector<char> SpirvCompiler::compileGlslSource(const std::string& source, rh
     }
     const auto kind = static_cast<shaderc_shader_kind>(detail::toShaderKind(type));
     const std::string entry(entryPoint);
+    std::string key;
+    if (m_diskCache.isOn()) {
+        key = cacheKey(source, kind, entry, fileName);
+        if (std::optional<std::vector<char>> cached = m_diskCache.find(key)) {
+            return std::move(*cached);
+        }
+    }
     std::unique_ptr<shaderc_compilation_result, void (*)(shaderc_compilation_result_t)> result(
         shaderc_compile_into_spv(m_compiler, source.c_str(), source.size(), kind, fileName.c_str(), entry.c_str(),
                                  m_options),
@@ -142,7 +167,9 @@ std::vector<char> SpirvCompiler::compileGlslSource(const std::string& source, rh
     }
     const size_t length = shaderc_result_get_length(result.get()) / 4 * 4;
     const char* bytes = shaderc_result_get_bytes(result.get());
-    return std::vector<char>(bytes, bytes + length);
+    std::vector<char> code(bytes, bytes + length);
+    m_diskCache.store(key, code);
+    return code;
 }
 
 SpirvCompiler::Module SpirvCompiler::compileModule(const std::string& source, rhi::shader::Type type,

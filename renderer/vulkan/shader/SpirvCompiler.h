@@ -6,7 +6,10 @@
 // shader manager, which configures it once when the device is created.
 //
 // The compile operations are const but share one shaderc compiler and option set: they are
-// called from the one thread that builds shader units.
+// called from the one thread that builds shader units. With VISTREL_SPIRV_CACHE_DIR set, SPIR-V
+// compiled before from the same text and settings is taken from that folder.
+
+#include "vulkan/shader/SpirvDiskCache.h"
 
 #include "rhi/shader/ShaderException.h"
 #include "rhi/shader/ShaderType.h"
@@ -15,6 +18,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,9 +101,16 @@ public:
                          const std::filesystem::path& file, const rhi::shader::UberParams& uberParams) const;
 
 private:
+    // Everything the SPIR-V of a compilation depends on, the text last.
+    std::string cacheKey(const std::string& source, uint32_t kind, const std::string& entry,
+                         const std::string& fileName) const;
+
     shaderc_compiler* m_compiler;
     shaderc_compile_options* m_options;
     bool m_generateDebugInfo = false;
+    // The target last set on the options; none after fresh options.
+    mutable std::optional<std::pair<ShaderTargetEnvironment, ShaderTargetVersion>> m_target;
+    SpirvDiskCache m_diskCache = SpirvDiskCache::fromEnvironment();
 };
 
 } // namespace vistrel::renderer::vulkan::shader

@@ -1,0 +1,145 @@
+#include "vulkan/shader/SpirvDiskCache.h"
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace vistrel::renderer::vulkan::shader {
+
+namespace {
+
+constexpr std::string_view RecordSignature = "VistrelSpirv1\n";
+constexpr std::uint32_t SpirvMagic = 0x07230203u;
+// The SPIR-V header: magic, version, generator, bound, schema.
+constexpr size_t SpirvHeaderBytes = 20;
+
+void appendSize(std::string& out, std::uint64_t value)
+{
+    char bytes[8];
+    std::memcpy(bytes, &value, sizeof(bytes));
+    out.append(bytes, sizeof(bytes));
+}
+
+std::uint64_t readSize(std::string_view in, size_t offset)
+{
+    std::uint64_t value = 0;
+    std::memcpy(&value, in.data() + offset, sizeof(value));
+    return value;
+}
+
+// FNV-1a over the key: the record's file name (the record itself holds the whole key).
+std::uint64_t keyHash(std::string_view key)
+{
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const char c : key) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+} // namespace
+
+std::string makeSpirvCacheRecord(std::string_view key, const std::vector<char>& code)
+{
+    std::string record(RecordSignature);
+    appendSize(record, key.size());
+    appendSize(record, code.size());
+    record.append(key);
+    record.append(code.data(), code.size());
+    return record;
+}
+
+std::optional<std::vector<char>> readSpirvCacheRecord(std::string_view record, std::string_view key)
+{
+    const size_t head = RecordSignature.size() + 16;
+    if (record.size() < head || record.substr(0, RecordSignature.size()) != RecordSignature) {
+        return std::nullopt;
+    }
+    const std::uint64_t keySize = readSize(record, RecordSignature.size());
+    const std::uint64_t codeSize = readSize(record, RecordSignature.size() + 8);
+    const size_t rest = record.size() - head;
+    if (keySize != key.size() || keySize > rest || codeSize != rest - keySize) {
+        return std::nullopt;
+    }
+    if (record.substr(head, key.size()) != key) {
+        return std::nullopt;
+    }
+    const std::string_view code = record.substr(head + key.size());
+    std::uint32_t magic = 0;
+    if (code.size() < SpirvHeaderBytes || code.size() % 4 != 0) {
+        return std::nullopt;
+    }
+    std::memcpy(&magic, code.data(), sizeof(magic));
+    if (magic != SpirvMagic) {
+        return std::nullopt;
+    }
+    return std::vector<char>(code.begin(), code.end());
+}
+
+SpirvDiskCache SpirvDiskCache::fromEnvironment()
+{
+    const char* folder = std::getenv("VISTREL_SPIRV_CACHE_DIR");
+    return folder != nullptr && *folder != '\0' ? SpirvDiskCache(folder) : SpirvDiskCache();
+}
+
+SpirvDiskCache::SpirvDiskCache(std::filesystem::path folder)
+    : m_folder(std::move(folder))
+{
+}
+
+std::filesystem::path SpirvDiskCache::recordPath(std::string_view key) const
+{
+    std::ostringstream name;
+    name << std::hex << keyHash(key) << ".spv";
+    return m_folder / name.str();
+}
+
+std::optional<std::vector<char>> SpirvDiskCache::find(std::string_view key) const
+{
+    if (!isOn()) {
+        return std::nullopt;
+    }
+    std::ifstream file(recordPath(key), std::ios::binary);
+    if (!file) {
+        return std::nullopt;
+    }
+    const std::string record((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return readSpirvCacheRecord(record, key);
+}
+
+void SpirvDiskCache::store(std::string_view key, const std::vector<char>& code) const
+{
+    if (!isOn()) {
+        return;
+    }
+    static std::atomic<unsigned> counter{0};
+    const std::filesystem::path target = recordPath(key);
+    std::filesystem::path partial = target;
+    partial += "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".part";
+    std::error_code error;
+    std::filesystem::create_directories(m_folder, error);
+    {
+        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+        const std::string record = makeSpirvCacheRecord(key, code);
+        file.write(record.data(), static_cast<std::streamsize>(record.size()));
+        if (!file.flush()) {
+            file.close();
+            std::filesystem::remove(partial, error);
+            return;
+        }
+    }
+    std::filesystem::rename(partial, target, error);
+    if (error) {
+        std::filesystem::remove(partial, error);
+    }
+}
+
+} // namespace vistrel::renderer::vulkan::shader
