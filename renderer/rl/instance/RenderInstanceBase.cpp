@@ -20,8 +20,6 @@ namespace vistrel::renderer::rl {
 
 namespace {
 
-constexpr float WindEpsilon = 1.1920929e-7f;
-
 world::Camera defaultCamera()
 {
     return world::Camera(1.5707964f, CameraParams::HORIZONTAL, {1, 1}, {0.05f, 2000.0f});
@@ -171,7 +169,8 @@ void RenderInstanceBase::updateGBufferUbo(const glm::vec4& sectionPlane, std::op
 
 bool RenderInstanceBase::isAnimatedVegetation(GeometryType geometry) const
 {
-    return geometry == GeometryType::VEGETATION && sceneRenderingManager.getWindVector().w > WindEpsilon
+    return geometry == GeometryType::VEGETATION
+           && ISceneRenderingManager::windBlows(sceneRenderingManager.getWindVector())
            && sceneRenderingManager.getVegetationWind().noise;
 }
 

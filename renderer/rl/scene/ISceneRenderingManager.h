@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -101,6 +102,8 @@ public:
     virtual std::shared_ptr<rhi::StableSamplerArray> getBindlessSceneTextures() const { return nullptr; }
     // Wind direction times strength, with 0.05 times the strength in w; zero without wind.
     virtual glm::vec4 getWindVector() const = 0;
+    // Whether a wind vector's strength (its w) sways the vegetation at all.
+    static bool windBlows(const glm::vec4& wind) { return wind.w > std::numeric_limits<float>::epsilon(); }
     // A scene without a wind noise answers none: its vegetation does not sway.
     virtual VegetationWind getVegetationWind() const { return {nullptr, {}, {}, getWindVector()}; }
 

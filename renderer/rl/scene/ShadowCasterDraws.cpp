@@ -15,8 +15,6 @@ namespace {
 
 using Bits = rhi::VertexAttributeBits;
 
-constexpr float WindEpsilon = 1.1920929e-7f;
-
 // "VegetationWindParams": the wind vector and the scroll offsets of its noise.
 struct VegetationWindParams {
     glm::vec4 wind{0.0f};
@@ -59,7 +57,7 @@ ShadowCasterDraws::ShadowCasterDraws(const rhi::DrawCall& call, const ISceneRend
         updateMaterialUniforms(m_masked, scene);
     }
     const ISceneRenderingManager::VegetationWind wind = scene.getVegetationWind();
-    m_windBlows = scene.getWindVector().w > WindEpsilon && wind.noise;
+    m_windBlows = ISceneRenderingManager::windBlows(scene.getWindVector()) && wind.noise;
     if (m_windBlows) {
         m_swaying = m_masks ? m_masked : m_plain;
         m_swaying.uberParams.setEmptyMacro("ANIMATE_VEGETATION", true);

@@ -23,8 +23,6 @@ namespace {
 constexpr float CascadeMargin = 0.045f;
 // Two boxes closer than this in every coordinate count as the same.
 constexpr float BoxTolerance = 0.0001f;
-// Wind at or below this strength leaves the vegetation still.
-constexpr float WindEpsilon = std::numeric_limits<float>::epsilon();
 // The global map's casters move this far away from the sun in device depth: its readers (the
 // global sunlight, fog, water and transparency) compare against it without a bias of their own.
 constexpr ShadowBias GlobalMapBias{0.0f, 0.002f, 0.0f};
@@ -404,8 +402,8 @@ void SunShadowsBase::drawSunShadowMap(const GBuffer& gBuffer, const world::Camer
     // may have changed what the casters draw. Swaying vegetation casts a new shadow every frame.
     const bool accumulating = accumulation == RenderingMode::FrameAccumulationState::CONVERGING
                               || accumulation == RenderingMode::FrameAccumulationState::CONVERGED;
-    const bool keep =
-        m_keepsUnchangedCascades && accumulating && !m_redrawCascades && !(m_scene.getWindVector().w > WindEpsilon);
+    const bool keep = m_keepsUnchangedCascades && accumulating && !m_redrawCascades
+                      && !ISceneRenderingManager::windBlows(m_scene.getWindVector());
     // Capture quality fits every cascade each frame to what the camera really sees. While every
     // map is kept and the view holds still, the depth it sees differs by its jitter only: the
     // last measure stands.
