@@ -197,9 +197,11 @@ rhi::RenderTarget RenderInstance::alphaPass(GBuffer& gBuffer, const rhi::RenderT
     }
     m_alphaPass->setShadowGenerator(m_sunShadowGenerator);
     const SectionPlaneState sectionPlane(m_sectionPlane.value_or(glm::vec4(0.0f)));
-    const AlphaPassParameters parameters(registry, &cameraBuffer, &sectionPlane, cullingId,
-                                         CullingParameters::CullingResultType::Previous, nullptr, m_sunDirection,
-                                         &m_renderingMode, m_sceneBuffer[SceneBufferTarget::LAST], drawFog(gBuffer));
+    AlphaPassParameters parameters(registry, &cameraBuffer, &sectionPlane, cullingId,
+                                   CullingParameters::CullingResultType::Previous, nullptr, m_sunDirection,
+                                   &m_renderingMode, m_sceneBuffer[SceneBufferTarget::LAST], drawFog(gBuffer));
+    // With a GI pass the transparent and water surfaces read their occlusion records.
+    parameters.giAvailable = globalIlluminationWanted();
     return m_alphaPass->drawAlpha(gBuffer, scene, lastCamera, parameters);
 }
 

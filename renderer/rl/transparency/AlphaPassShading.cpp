@@ -78,12 +78,20 @@ rhi::DrawCall AlphaPass::prepareAlphaPassDrawCall(rhi::shader::UberParams params
     // What this system binds for the lighting of a layer.
     params.setEmptyMacro("SUN_SHADOWS", m_shadowGenerator && m_shadowGenerator->getShadowMap());
     params.setEmptyMacro("SKY_CUBE", parameters.skyCubeMap != nullptr);
+    // The occlusion records of the transparent entities, traced through the GI structure.
+    const std::shared_ptr<rhi::SSBO>& occlusions = m_sceneRenderingManager.getModelOcclusionsBuffer();
+    const bool occlusion = parameters.giAvailable && settings::useAlphaOcclusion(m_registry) && occlusions;
+    params.setEmptyMacro("USE_ALPHA_OCCLUSION", occlusion);
 
     rhi::DrawCall call;
     call.setShader(AlphaShader, params);
     call.uniformBuffer("CameraDataUbo", parameters.cameraBuffer->buffer);
     call.storageBuffer("InstanceDataBuffer", m_sceneRenderingManager.getModelInstanceBuffer(),
                        rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ), false, {});
+    if (occlusion) {
+        call.storageBuffer("OcclusionDirections", occlusions,
+                           rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ), false, {});
+    }
     updateMaterialUniforms(call, m_sceneRenderingManager);
     return call;
 }

@@ -33,6 +33,11 @@ layout(location = 0) in vec3 inWorldPosition;
 layout(location = 1) in vec3 inNormal;
 layout(location = 2) in vec2 inUv;
 layout(location = 3) flat in uint inMaterial;
+#if defined(USE_ALPHA_OCCLUSION)
+layout(location = 4) flat in uint inEntity;
+#else
+const uint inEntity = NoOcclusionRecord;
+#endif
 
 void main()
 {
@@ -48,7 +53,7 @@ void main()
     if (layer < 0) {
         discard;
     }
-    LayerShading shading = shadeLayer(inMaterial, inNormal, inWorldPosition);
+    LayerShading shading = shadeLayer(inMaterial, inNormal, inWorldPosition, inEntity);
     ivec2 texel = layerTexel(pixel, uint(layer), tiledSize);
     imageStore(AlphaShadingPerLayer, texel, vec4(shading.colour, 1.0));
     imageStore(TintColorPerLayer, texel, vec4(shading.transmittance, 1.0));
@@ -57,7 +62,7 @@ void main()
     if (layer != REFLECTION_LAYER) {
         discard;
     }
-    LayerShading shading = shadeLayer(inMaterial, inNormal, inWorldPosition);
+    LayerShading shading = shadeLayer(inMaterial, inNormal, inWorldPosition, inEntity);
 #if defined(BACKGROUND_IS_TARGET)
     vec3 behind = imageLoad(CurrentSceneBuffer, pixel).rgb;
 #else
