@@ -18,6 +18,10 @@ layout(set = 0, binding = 12) uniform sampler2DShadow GlobalShadowMap;
 #if defined(SKY_CUBE)
 layout(set = 0, binding = 13) uniform samplerCube SkyCubeMap;
 #endif
+#if defined(SPECULAR_RESULT)
+// The reflections the GI pass traced for this layer (rgb), per pixel.
+layout(set = 0, binding = 21) uniform sampler2D SpecularResult;
+#endif
 
 struct LayerShading {
     vec3 colour;
@@ -65,13 +69,18 @@ LayerShading shadeLayer(uint material, vec3 normal, vec3 worldPosition, uint ent
     LayerShading shading;
     shading.colour = lit * opacity;
     shading.transmittance = (1.0 - opacity) * srgbToLinear(tintRoughness.rgb);
-#if defined(SKY_CUBE)
-    // Schlick's Fresnel term of glass; the sky is what a sky-only reflection sees.
+#if defined(SKY_CUBE) || defined(SPECULAR_RESULT)
+    // Schlick's Fresnel term of glass over what the layer reflects: the traced reflection, or the
+    // sky where only the sky is reflected.
     float cosine = clamp(dot(n, toEye), 0.0, 1.0);
     float fresnel = 0.04 + 0.96 * pow(1.0 - cosine, 5.0);
+#if defined(SPECULAR_RESULT)
+    vec3 reflected = max(texelFetch(SpecularResult, ivec2(gl_FragCoord.xy), 0).rgb, vec3(0.0));
+#else
     vec3 mirrored = reflect(-toEye, n);
-    vec3 sky = texture(SkyCubeMap, mirrored).rgb * skyVisibility(entity, mirrored);
-    shading.colour = mix(shading.colour, sky, fresnel);
+    vec3 reflected = texture(SkyCubeMap, mirrored).rgb * skyVisibility(entity, mirrored);
+#endif
+    shading.colour = mix(shading.colour, reflected, fresnel);
     shading.transmittance *= 1.0 - fresnel;
 #endif
     return shading;
