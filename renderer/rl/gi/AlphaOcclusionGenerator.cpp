@@ -88,6 +88,22 @@ Aabb collectorBounds(const world::ModelData& model, const IndexCollector& collec
                : Aabb(model.getVertices(), model.getIndices(), collector.firstIndex, collector.indexCount);
 }
 
+// Only transparent and water surfaces are sampled: an entity without them keeps the open record.
+bool hasOcclusionRecord(const world::ModelEntity& entity)
+{
+    const std::shared_ptr<world::ModelData> model = entity.getModelData();
+    if (!model) {
+        return false;
+    }
+    for (const IndexCollector& collector : model->getIndexCollectors()) {
+        const rhi::DrawType type = occlusionDrawType(collector);
+        if (type == rhi::DrawType::TRANSPARENT_DRAW || type == rhi::DrawType::WATER_DRAW) {
+            return true;
+        }
+    }
+    return false;
+}
+
 unsigned rayCount(int value) noexcept
 {
     return unsigned(std::clamp(value, 1, int(AlphaOcclusionGenerator::MaxRaysPerPoint)));
@@ -424,7 +440,7 @@ void AlphaOcclusionGenerator::DrawDebugAlphaOcclusionData(
     call.pipelineState.rasterizer.cullFaceMode = rhi::CullFaceMode::NONE;
     call.setupDrawArrays(rhi::PrimitiveType::TRIANGLES, 0, DebugSphereSegments * DebugSphereSegments * 6);
     for (const std::shared_ptr<world::ModelEntity>& entity : entities) {
-        if (!entity || entity->getOcclusionSamplePoint().x == FLT_MAX) {
+        if (!entity || entity->getOcclusionSamplePoint().x == FLT_MAX || !hasOcclusionRecord(*entity)) {
             continue;
         }
         const DebugDrawParameters parameters{entity->getBoundingBox().getCenterInWorldCoordinates(),

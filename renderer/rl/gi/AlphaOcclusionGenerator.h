@@ -138,8 +138,9 @@ public:
     // Keeps `buffer` while it holds `size` bytes, else puts a new one of exactly `size` there.
     void allocateOrResizeBuffer(std::shared_ptr<rhi::SSBO>& buffer, const char* name, std::size_t size) const;
 
-    // Debug view: a sphere of radius 1 at the box centre of each entity sampled so far, lit by its
-    // record (grey by the unoccluded share, its open direction brighter), into `color` and `depth`.
+    // Debug view: a sphere of radius 1 at the box centre of each transparent or water entity
+    // sampled so far (the others keep the open record), lit by its record (grey by the unoccluded
+    // share, its open direction brighter), into `color` and `depth`.
     static void DrawDebugAlphaOcclusionData(const rhi::RenderTarget& color, const rhi::RenderTarget& depth,
                                             const std::shared_ptr<rhi::UniformBuffer>& cameraUbo,
                                             const std::shared_ptr<rhi::BufferObject>& occlusionRecords,

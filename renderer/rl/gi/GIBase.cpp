@@ -9,6 +9,7 @@
 
 #include "control/camera/Camera.h"
 #include "cvars/CVarRegistry.h"
+#include "rhi/ClearInfo.h"
 #include "rhi/Cubemap.h"
 #include "rhi/DrawCall.h"
 #include "rhi/RenderExecutor.h"
@@ -294,11 +295,69 @@ bool GIBase::diffusePass(const GiFrameInputs& inputs)
     return true;
 }
 
+glm::vec2 GIBase::traceResolution(const GiFrameInputs& inputs) const
+{
+    const glm::uvec2 resolution = glm::uvec2(inputs.gBuffer->getResolution());
+    return glm::max(inputs.camera->getSubsampleResolution(resolution, 0), glm::vec2(1.0f));
+}
+
+rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const world::Camera& last, float historyWeight,
+                                       uint32_t seedOffset, bool specular, const rhi::RenderTarget& cache,
+                                       const rhi::RenderTarget& distances, const rhi::RenderTarget& history) const
+{
+    const GBuffer& gBuffer = *inputs.gBuffer;
+    const world::Camera& camera = *inputs.camera;
+    const bool converging =
+        m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::CONVERGING
+        || m_renderingMode.getQualityState() != settings::QualityState::DEFAULT;
+    GiTraceParams params;
+    params.inverseView = camera.getInverseViewMatrix();
+    params.lastView = last.getViewMatrix();
+    params.xyToPos = camera.getXYToPos();
+    params.lastXyToPos = last.getXYToPos();
+    params.lastEye = glm::vec4(last.getPosition(), 1.0f);
+    const glm::uvec2 resolution = glm::uvec2(gBuffer.getResolution());
+    params.shadingResolution = glm::vec4(traceResolution(inputs), last.getSubsampleResolution(resolution, 0));
+    params.depthToPos = camera.getDepthToPos();
+    params.historyWeight = historyWeight;
+    params.maxHistory = converging ? ConvergingHistory : specular ? InteractiveSpecularHistory : InteractiveHistory;
+    params.randomSeed =
+        uint32_t(RenderingMode::GeneratePerFrameRandomNumberGenerationSeed(m_renderingMode.currentFrameSampleIndex()))
+        + uint32_t(m_diffuseDispatches * 7919u) + seedOffset;
+    params.projectionType = int32_t(camera.getProjectionType());
+    params.lastProjectionType = int32_t(last.getProjectionType());
+    params.hasHistory = m_hasHistory ? 1 : 0;
+    params.hasLastScene = inputs.lastScene.isTexture() ? 1 : 0;
+    params.iblAmount = settings::getIblAmbientAmount(registry);
+    params.ambientAmount = registry.r_giAmbientAmount.value;
+    params.rayRange = specular ? settings::getGiReflectionRange(registry) : settings::getGiDiffuseRange(registry);
+    params.sunColor = glm::vec4(inputs.sunColor, 0.0f);
+    if (glm::length(inputs.sunDirection) > 0.0f) {
+        params.sunDirection = glm::vec4(glm::normalize(inputs.sunDirection), 0.0f);
+    }
+
+    rhi::DrawCall call;
+    lighting::bindStorageImage(call, "RayCache", cache, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RGBA32F);
+    lighting::bindStorageImage(call, "Distance", distances, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::R32F);
+    const rhi::SamplerSpecification nearest = lighting::nearestClampSampler();
+    call.uniformSampler("GbufferDepthNormals", inputs.depthNormals, nearest);
+    call.uniformSampler("GeometricNormals", gBuffer[GBufferTarget::GEOMETRIC_NORMAL], nearest);
+    call.uniformSampler("AlbedoTex", gBuffer[GBufferTarget::ALBEDO_MATERIAL], nearest);
+    call.uniformSampler("HistoryBuffer", history, nearest);
+    call.uniformSampler("HistoryDistance", m_distances, nearest);
+    // Without a last scene the history cache stands in (it is not read: hasLastScene is 0).
+    call.uniformSampler("LastScene", inputs.lastScene.isTexture() ? inputs.lastScene : history,
+                        rhi::SamplerSpecification::LinearClampToEdge);
+    call.uniformSampler("SkyboxShading", std::static_pointer_cast<rhi::TextureBase>(inputs.skybox),
+                        inputs.skybox->getSamplingParameters());
+    call.attachResource("GiTraceParams", rhi::DataBlock<128>::fromValue(params));
+    return call;
+}
+
 bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last, float historyWeight, uint32_t sample,
                          const rhi::RenderTarget& distances, TracedPass pass)
 {
     const GBuffer& gBuffer = *inputs.gBuffer;
-    const world::Camera& camera = *inputs.camera;
     const bool specular = pass == TracedPass::Specular;
     rhi::RenderTarget& history = specular ? m_specularCache : m_diffuseRayCache;
     // While the view moves the reflections are traced at half resolution, one pixel of each 2 x 2
@@ -318,53 +377,11 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last,
         historyWeight = 0.0f;
     }
 
-    const bool converging =
-        m_renderingMode.getFrameAccumulationState() == RenderingMode::FrameAccumulationState::CONVERGING
-        || m_renderingMode.getQualityState() != settings::QualityState::DEFAULT;
-    GiTraceParams params;
-    params.inverseView = camera.getInverseViewMatrix();
-    params.lastView = last.getViewMatrix();
-    params.xyToPos = camera.getXYToPos();
-    params.lastXyToPos = last.getXYToPos();
-    params.lastEye = glm::vec4(last.getPosition(), 1.0f);
-    const glm::uvec2 resolution = glm::uvec2(gBuffer.getResolution());
-    const glm::vec2 traced = glm::max(camera.getSubsampleResolution(resolution, 0), glm::vec2(1.0f));
-    params.shadingResolution = glm::vec4(traced, last.getSubsampleResolution(resolution, 0));
-    params.depthToPos = camera.getDepthToPos();
-    params.historyWeight = historyWeight;
-    params.maxHistory = converging ? ConvergingHistory : specular ? InteractiveSpecularHistory : InteractiveHistory;
-    params.randomSeed =
-        uint32_t(RenderingMode::GeneratePerFrameRandomNumberGenerationSeed(m_renderingMode.currentFrameSampleIndex()))
-        + uint32_t(m_diffuseDispatches * 7919u) + sample + (specular ? 0x5bd1e995u : 0u);
-    params.projectionType = int32_t(camera.getProjectionType());
-    params.lastProjectionType = int32_t(last.getProjectionType());
-    params.hasHistory = m_hasHistory ? 1 : 0;
-    params.hasLastScene = inputs.lastScene.isTexture() ? 1 : 0;
-    params.iblAmount = settings::getIblAmbientAmount(registry);
-    params.ambientAmount = registry.r_giAmbientAmount.value;
-    params.rayRange = specular ? settings::getGiReflectionRange(registry) : settings::getGiDiffuseRange(registry);
-    params.sunColor = glm::vec4(inputs.sunColor, 0.0f);
-    if (glm::length(inputs.sunDirection) > 0.0f) {
-        params.sunDirection = glm::vec4(glm::normalize(inputs.sunDirection), 0.0f);
-    }
-
-    rhi::DrawCall call;
+    rhi::DrawCall call = prepareTraceCall(inputs, last, historyWeight, sample + (specular ? 0x5bd1e995u : 0u), specular,
+                                          cache, distances, history);
+    const glm::vec2 traced = traceResolution(inputs);
     const glm::uvec2 dispatch = halfRes ? (glm::uvec2(traced) + 1u) / 2u : glm::uvec2(traced);
     call.setupRaytracingDispatch(glm::uvec3(dispatch, 1), 1);
-    lighting::bindStorageImage(call, "RayCache", cache, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RGBA32F);
-    lighting::bindStorageImage(call, "Distance", distances, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::R32F);
-    const rhi::SamplerSpecification nearest = lighting::nearestClampSampler();
-    call.uniformSampler("GbufferDepthNormals", inputs.depthNormals, nearest);
-    call.uniformSampler("GeometricNormals", gBuffer[GBufferTarget::GEOMETRIC_NORMAL], nearest);
-    call.uniformSampler("AlbedoTex", gBuffer[GBufferTarget::ALBEDO_MATERIAL], nearest);
-    call.uniformSampler("HistoryBuffer", history, nearest);
-    call.uniformSampler("HistoryDistance", m_distances, nearest);
-    // Without a last scene the history cache stands in (it is not read: hasLastScene is 0).
-    call.uniformSampler("LastScene", inputs.lastScene.isTexture() ? inputs.lastScene : history,
-                        rhi::SamplerSpecification::LinearClampToEdge);
-    call.uniformSampler("SkyboxShading", std::static_pointer_cast<rhi::TextureBase>(inputs.skybox),
-                        inputs.skybox->getSamplingParameters());
-    call.attachResource("GiTraceParams", rhi::DataBlock<128>::fromValue(params));
     rhi::shader::UberParams macros;
     macros.setEmptyMacro("SPECULAR", specular);
     macros.setEmptyMacro("HALF_RES", halfRes);
@@ -401,6 +418,56 @@ void GIBase::FilterPass(rhi::RenderExecutor& executor, const rhi::RenderTarget& 
     call.uniformSampler("GbufferDepthNormals", depthNormals, lighting::nearestClampSampler());
     call.attachResource("GiFilterParams", rhi::DataBlock<128>::fromValue(params));
     executor.executeDrawCall(call);
+}
+
+// ---- Reflections of transparent surfaces -----------------------------------------------------
+
+GIBase::AlphaRayRequests::AlphaRayRequests(const rhi::RenderTarget& target, RequestType requestType,
+                                           const glm::ivec2& layers)
+    : requests(target)
+    , type(requestType)
+    , firstLayer(layers.x)
+    , layerCount(layers.y)
+{
+}
+
+rhi::RenderTarget GIBase::renderAlphaReflections(const AlphaRayRequests& requests, const GiFrameInputs& inputs,
+                                                 settings::ReflectionMode mode)
+{
+    if (!inputs.gBuffer || !inputs.camera || !inputs.lastCamera || !inputs.skybox) {
+        return rhi::RenderTarget();
+    }
+    const rhi::RenderTarget result =
+        requestTarget(*inputs.gBuffer, "AlphaRadianceAndRaysLengths", rhi::TextureFormat::RGBA_32F);
+    rhi::ClearInfo clear;
+    clear.aspectMask = rhi::ClearInfo::COLOR;
+    clear.color = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    executor.clearRenderTargets(clear, result);
+    renderAlphaReflectionsImpl(requests, inputs, result, mode);
+    return result;
+}
+
+bool GIBase::traceAlphaRequests(const AlphaRayRequests& requests, const GiFrameInputs& inputs,
+                                const rhi::RenderTarget& result)
+{
+    // The frame's diffuse trace leaves the distances the hits are matched against the last scene
+    // by; without it nothing is traced.
+    if (!requests.requests.isTexture() || requests.firstLayer >= requests.layerCount || !m_distances.isTexture()
+        || !m_diffuseRayCache.isTexture()) {
+        return false;
+    }
+    // The distances of the requests' surfaces are not kept: they are no view's history. The
+    // history is not read (its weight is 0); the diffuse cache stands in for it.
+    const rhi::RenderTarget distances = requestTarget(*inputs.gBuffer, "GiAlphaDistances", rhi::TextureFormat::R_32F);
+    rhi::DrawCall call = prepareTraceCall(inputs, *inputs.lastCamera, 0.0f, 0x27d4eb2fu + uint32_t(requests.firstLayer),
+                                          true, result, distances, m_diffuseRayCache);
+    lighting::bindStorageImage(call, "AlphaRequests", requests.requests, rhi::ImageAccessType::READ,
+                               rhi::ImageUnitFormat::RG32UI);
+    call.setupRaytracingDispatch(glm::uvec3(glm::uvec2(traceResolution(inputs)), 1), 1);
+    rhi::shader::UberParams macros;
+    macros.setEmptyMacro("SPECULAR", true);
+    macros.setEmptyMacro("ALPHA_REQUESTS", true);
+    return traceRays(call, TraceShader, macros);
 }
 
 rhi::RenderTarget GIBase::filterDiffuse(const GiFrameInputs& inputs)

@@ -143,6 +143,26 @@ public:
                               const GBuffer& gBuffer, const std::shared_ptr<rhi::UniformBuffer>& cameraUbo,
                               const std::shared_ptr<rhi::Texture2D>& brdfLookup) const;
 
+    // The reflection rays that the transparency pass requests for its transparent layers: per
+    // pixel the surface's depth bits and its shading normal word with the roughness (0: none),
+    // in `requests` (rg32ui). Tiled requests hold one request per 2 x 2 pixels, full-resolution
+    // ones one per pixel; the layers firstLayer up to layerCount are served.
+    struct AlphaRayRequests {
+        enum class RequestType : int32_t { TILED = 0, FULL_RESOLUTION = 1 };
+        AlphaRayRequests(const rhi::RenderTarget& requests, RequestType type, const glm::ivec2& layers);
+
+        rhi::RenderTarget requests;
+        RequestType type;
+        int32_t firstLayer;
+        int32_t layerCount;
+    };
+    // The requests' reflected radiance (rgb) and ray lengths (a; -1 where the ray left the scene)
+    // in "AlphaRadianceAndRaysLengths", cleared to (0, 0, 0, 1) where nothing was traced: the
+    // reflection rays are traced against the structure from reflection mode HIGH on (below it the
+    // target stays cleared). Invalid without the frame's camera, last camera or sky box.
+    rhi::RenderTarget renderAlphaReflections(const AlphaRayRequests& requests, const GiFrameInputs& inputs,
+                                             settings::ReflectionMode mode);
+
     // The rendering mode's per-frame question (also callable directly): 0 or 2.
     InterruptionRequest processInterruptions(InterruptionRequest request) override;
     // Raises the flush request to at least `level`; answers the new request.
@@ -203,6 +223,13 @@ protected:
     // Runs the ray-generation shader over the draw call's dispatch against the back end's
     // structure; false when nothing ran.
     virtual bool traceRays(rhi::DrawCall& call, std::string_view shader, const rhi::shader::UberParams& params) = 0;
+    // How the back end groups the requested layers into traces into `result`.
+    virtual void renderAlphaReflectionsImpl(const AlphaRayRequests& requests, const GiFrameInputs& inputs,
+                                            const rhi::RenderTarget& result, settings::ReflectionMode mode) = 0;
+    // One trace of the requests' layers into `result`; false when nothing ran (no requests, no
+    // layers, or no diffuse trace of the frame before it).
+    bool traceAlphaRequests(const AlphaRayRequests& requests, const GiFrameInputs& inputs,
+                            const rhi::RenderTarget& result);
     const CVarRegistry& registry;
 
 private:
@@ -218,6 +245,13 @@ private:
     // history; the frame's distances go to `distances`.
     bool traceSample(const GiFrameInputs& inputs, const world::Camera& last, float historyWeight, uint32_t sample,
                      const rhi::RenderTarget& distances, TracedPass pass);
+    // The size of the view's shaded part.
+    glm::vec2 traceResolution(const GiFrameInputs& inputs) const;
+    // A trace's parameters and inputs, without its dispatch: into `cache` and `distances`, from
+    // `history` (weighted by historyWeight) as seen from `last`.
+    rhi::DrawCall prepareTraceCall(const GiFrameInputs& inputs, const world::Camera& last, float historyWeight,
+                                   uint32_t seedOffset, bool specular, const rhi::RenderTarget& cache,
+                                   const rhi::RenderTarget& distances, const rhi::RenderTarget& history) const;
     rhi::RenderTarget filterDiffuse(const GiFrameInputs& inputs);
 
     const RenderingMode& m_renderingMode;

@@ -115,4 +115,21 @@ bool GISoftwareRaytracing::traceRays(rhi::DrawCall& call, std::string_view shade
     return true;
 }
 
+void GISoftwareRaytracing::renderAlphaReflectionsImpl(const AlphaRayRequests& requests, const GiFrameInputs& inputs,
+                                                      const rhi::RenderTarget& result, settings::ReflectionMode mode)
+{
+    if (mode < settings::ReflectionMode::HIGH) {
+        return;
+    }
+    int32_t first = requests.firstLayer;
+    if (first == 0) {
+        traceAlphaRequests(AlphaRayRequests(requests.requests, requests.type, glm::ivec2(0, 1)), inputs, result);
+        first = 1;
+    }
+    if (first < requests.layerCount) {
+        traceAlphaRequests(AlphaRayRequests(requests.requests, requests.type, glm::ivec2(first, requests.layerCount)),
+                           inputs, result);
+    }
+}
+
 } // namespace vistrel::renderer::rl::gi

@@ -53,6 +53,9 @@ public:
 
 protected:
     bool traceRays(rhi::DrawCall& call, std::string_view shader, const rhi::shader::UberParams& params) override;
+    // The nearest layer (layer 0) is traced on its own, the further layers in one trace after it.
+    void renderAlphaReflectionsImpl(const AlphaRayRequests& requests, const GiFrameInputs& inputs,
+                                    const rhi::RenderTarget& result, settings::ReflectionMode mode) override;
 
 private:
     std::shared_ptr<bvh::BvhStrategy> m_bvh;

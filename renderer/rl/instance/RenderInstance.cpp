@@ -197,9 +197,17 @@ rhi::RenderTarget RenderInstance::alphaPass(GBuffer& gBuffer, const rhi::RenderT
     }
     m_alphaPass->setShadowGenerator(m_sunShadowGenerator);
     const SectionPlaneState sectionPlane(m_sectionPlane.value_or(glm::vec4(0.0f)));
-    const AlphaPassParameters parameters(registry, &cameraBuffer, &sectionPlane, cullingId,
-                                         CullingParameters::CullingResultType::Previous, nullptr, m_sunDirection,
-                                         &m_renderingMode, m_sceneBuffer[SceneBufferTarget::LAST], drawFog(gBuffer));
+    AlphaPassParameters parameters(registry, &cameraBuffer, &sectionPlane, cullingId,
+                                   CullingParameters::CullingResultType::Previous, nullptr, m_sunDirection,
+                                   &m_renderingMode, m_sceneBuffer[SceneBufferTarget::LAST], drawFog(gBuffer));
+    // With a GI pass the transparent and water surfaces read their occlusion records, and the
+    // nearest layer's reflections are traced.
+    parameters.giAvailable = globalIlluminationWanted();
+    const gi::GiFrameInputs inputs = parameters.giAvailable ? giFrameInputs(gBuffer) : gi::GiFrameInputs();
+    if (parameters.giAvailable) {
+        parameters.gi = m_gi.get();
+        parameters.giInputs = &inputs;
+    }
     return m_alphaPass->drawAlpha(gBuffer, scene, lastCamera, parameters);
 }
 

@@ -82,6 +82,7 @@ class AuxRenderablesDrawer;
 }
 namespace gi {
 class GIBase;
+struct GiFrameInputs;
 namespace hwrt {
 class GIPathSpaceFiltering;
 }
@@ -289,6 +290,8 @@ private:
     // pipeline cannot trace this frame.
     void overlayGlobalIllumination(GBuffer& gBuffer);
     bool globalIlluminationWanted();
+    // What the GI pipeline traces this frame's view from.
+    gi::GiFrameInputs giFrameInputs(const GBuffer& gBuffer) const;
     // The ambient occlusion that darkens the sky's light; null where the detail level turns
     // global illumination off.
     std::shared_ptr<rhi::Texture2D> ambientOcclusion(const GBuffer& gBuffer);

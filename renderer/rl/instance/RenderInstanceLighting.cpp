@@ -132,7 +132,7 @@ bool RenderInstance::globalIlluminationWanted()
            && std::dynamic_pointer_cast<rhi::Cubemap>(m_background.skyboxShading) && cameraBuffer.buffer;
 }
 
-void RenderInstance::overlayGlobalIllumination(GBuffer& gBuffer)
+gi::GiFrameInputs RenderInstance::giFrameInputs(const GBuffer& gBuffer) const
 {
     gi::GiFrameInputs inputs;
     inputs.gBuffer = &gBuffer;
@@ -143,6 +143,12 @@ void RenderInstance::overlayGlobalIllumination(GBuffer& gBuffer)
     inputs.lastCamera = &m_depthNormalCache.getLastCamera();
     inputs.sunDirection = m_sunDirection;
     inputs.sunColor = glm::vec3(m_sunColor.r, m_sunColor.g, m_sunColor.b);
+    return inputs;
+}
+
+void RenderInstance::overlayGlobalIllumination(GBuffer& gBuffer)
+{
+    gi::GiFrameInputs inputs = giFrameInputs(gBuffer);
     if (m_renderingMode.getQualityState() == settings::QualityState::HQ_CAPTURING && m_autoExposure) {
         inputs.exposure = m_autoExposure->downloadExposure().x;
     }

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace vistrel::renderer::rl {
 
@@ -18,6 +19,21 @@ std::shared_ptr<rhi::SSBO> makeEntityBuffer(const ModelRenderManager& owner, con
 {
     return owner.allocateBufferPtr<rhi::SSBO>(name, unsigned(bytes), nullptr, StorageUsage,
                                               rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
+}
+
+// Every entity starts with the open occlusion record (all of its rays unblocked, no direction):
+// the passes that read the records see an entity the occlusion tracing has not reached yet as
+// unoccluded, never as shut.
+std::shared_ptr<rhi::SSBO> makeOcclusionBuffer(const ModelRenderManager& owner, uint64_t entities)
+{
+    constexpr uint32_t Floats = ModelRenderManager::OcclusionRecordSize / sizeof(float);
+    std::vector<float> records(entities * Floats, 0.0f);
+    for (uint64_t i = 0; i < entities; ++i) {
+        records[i * Floats] = 1.0f;
+    }
+    return owner.allocateBufferPtr<rhi::SSBO>(
+        "ModelRenderManager::ObjectOcclusions", unsigned(entities * ModelRenderManager::OcclusionRecordSize),
+        records.data(), StorageUsage, rhi::MemoryPropertyFlagBits::DEVICE_LOCAL_PREFERRED);
 }
 
 constexpr std::array<rhi::FaceOrientation, 2> BothOrientations = {rhi::FaceOrientation::FRONT,
@@ -44,6 +60,7 @@ void ModelRenderManager::initialize()
 {
     m_modelsVertexData = std::make_unique<ModelsVertexData>(getGPUResourceAllocator(), 1, 1);
     m_modelInstanceBuffer = makeEntityBuffer(*this, "ModelRenderManager::InstanceData", InstanceRecordSize);
+    // Holds no entity yet (the first reallocation replaces it): nothing to upload.
     m_objectOcclusions = makeEntityBuffer(*this, "ModelRenderManager::ObjectOcclusions", OcclusionRecordSize);
 }
 
@@ -96,8 +113,7 @@ bool ModelRenderManager::reallocateModelEntityResources(uint32_t entityCount, bo
     m_objectOcclusions.reset();
     m_modelInstanceBuffer =
         makeEntityBuffer(*this, "ModelRenderManager::InstanceData", uint64_t(capacity) * InstanceRecordSize);
-    m_objectOcclusions =
-        makeEntityBuffer(*this, "ModelRenderManager::ObjectOcclusions", uint64_t(capacity) * OcclusionRecordSize);
+    m_objectOcclusions = makeOcclusionBuffer(*this, capacity);
     logCurrentMemoryUsage();
     return true;
 }

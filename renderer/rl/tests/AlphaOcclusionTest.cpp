@@ -33,8 +33,8 @@ protected:
         glass.opacity = 0.3f;
         theWorld->addMaterial(world::Material::GenerateMaterialId("OcclusionWall"), world::MaterialParams(), {});
         theWorld->addMaterial(world::Material::GenerateMaterialId("OcclusionGlass"), glass, {});
-        addCube(ShellModel, Shell, "OcclusionWall", 0.8f, glm::vec3(-1.0f, 0.0f, 0.5f));
-        addCube(GlassModel, ShutGlass, "OcclusionGlass", 0.2f, glm::vec3(-1.0f, 0.0f, 0.5f));
+        addCube(ShellModel, Shell, "OcclusionWall", glm::mat3(0.8f), glm::vec3(-1.0f, 0.0f, 0.5f));
+        addCube(GlassModel, ShutGlass, "OcclusionGlass", glm::mat3(0.2f), glm::vec3(-1.0f, 0.0f, 0.5f));
         ASSERT_EQ(theWorld->addModelInstance(OpenGlass, glm::mat3(0.2f), glm::vec3(1.0f, 0.0f, 0.5f)),
                   world::WorldResult::OK);
         ASSERT_TRUE(switchWorld());
@@ -48,18 +48,6 @@ protected:
             renderer->onShutdown();
         }
         RayTracingRendererTest::TearDown();
-    }
-
-    void addCube(const world::EntityId& model, const world::EntityId& instance, const char* material, float size,
-                 const glm::vec3& at)
-    {
-        world::ModelDataRaw box = world::ModelLoaderProcedural::CreateBox(glm::vec3(-0.5f), glm::vec3(1, 0, 0),
-                                                                          glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), 1);
-        box.mesh.materialIndexGroups.clear();
-        box.mesh.materialIndexGroups.push_back(
-            {0, uint32_t(box.mesh.indices.size()), false, material, LevelOfDetail(0, 2)});
-        ASSERT_EQ(theWorld->createModelFromRawData(model, box), world::WorldResult::OK);
-        ASSERT_EQ(theWorld->addModelInstance(instance, glm::mat3(size), at), world::WorldResult::OK);
     }
 
     // The occlusion record of the entity `id`: its unoccluded share and the mean open direction.

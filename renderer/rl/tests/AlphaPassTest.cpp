@@ -21,11 +21,14 @@
 #include "physics/Physics.h"
 #include "rhi/ClearInfo.h"
 #include "rhi/RenderTargetManager.h"
+#include "rhi/TypedBuffers.h"
 #include "world/World.h"
 #include "world/materials/Material.h"
+#include "world/models/ModelEntity.h"
 #include "world/models/ModelLoaderProcedural.h"
 #include "world/textures/TextureDataManager.h"
 
+#include <array>
 #include <cstring>
 
 namespace vistrel::renderer::rl::testing {
@@ -249,6 +252,57 @@ INSTANTIATE_TEST_SUITE_P(Paths, AlphaPassPathTest,
                                            PathCase{"Layered1", false, 1}, PathCase{"Fast4", true, 4},
                                            PathCase{"Fast1", true, 1}),
                          [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
+
+// With a GI pass the layers read their entities' occlusion records: the ambient light of the red
+// quad (facing the camera, +z) is its record's share of the sky, leaning towards the record's open
+// direction; the green quad keeps the open record every entity starts with. Without a GI pass no
+// record is read.
+TEST_P(AlphaPassPathTest, TheOcclusionRecordsScaleTheLayersSkyLight)
+{
+    GBuffer gBuffer = prepare();
+    AlphaPass* alpha = instance->getAlphaPass();
+    ASSERT_NE(alpha, nullptr);
+    uint32_t redIndex = ~0u;
+    for (const std::shared_ptr<world::ModelEntity>& entity : scene->getModelEntities()) {
+        if (entity && entity->getEntityId() == world::EntityId(world::EntityIDType::Api, 51, 1)) {
+            redIndex = entity->getModelEntityIndex();
+        }
+    }
+    ASSERT_NE(redIndex, ~0u);
+    const std::shared_ptr<rhi::SSBO>& records = scene->getModelOcclusionsBuffer();
+    ASSERT_NE(records, nullptr);
+    const float ambient = settings::getAlphaIblAmbientAmount(context->registry);
+    const glm::vec3 red(1, 0, 0);
+    const glm::vec3 green(0, 1, 0);
+    const struct {
+        const char* what;
+        bool gi;
+        std::array<float, 3> record;
+        float sky;
+    } cases[] = {
+        {"shut", true, {0.0f, 0.0f, 0.0f}, 0.0f},
+        {"half open, no direction", true, {0.5f, 0.0f, 0.0f}, 0.5f},
+        // (1, 1) is the octahedral code of -z: open only behind the quad.
+        {"half open behind the quad", true, {0.5f, 1.0f, 1.0f}, 0.0f},
+        // (1, 0) is +x: open beside it.
+        {"half open beside the quad", true, {0.5f, 1.0f, 0.0f}, 0.5f},
+        {"open", true, {1.0f, 0.0f, 0.0f}, 1.0f},
+        {"shut but no GI pass", false, {0.0f, 0.0f, 0.0f}, 1.0f},
+        {"a record out of its range counts as open", true, {7.0f, 0.0f, 0.0f}, 1.0f},
+    };
+    for (const auto& c : cases) {
+        executor().updateBufferData(*records, c.record.data(), MemoryAmount(sizeof(c.record)),
+                                    MemoryOffset(redIndex * sizeof(c.record)));
+        AlphaPassParameters p = parameters();
+        p.giAvailable = c.gi;
+        const rhi::RenderTarget result = alpha->drawAlpha(gBuffer, makeScene(), instance->getLastCamera(), p);
+        const std::vector<glm::vec4> colours = readColours(result);
+        ASSERT_EQ(colours.size(), 256u);
+        expectColour(colours[RedOnly], over(red, Background, ambient * c.sky), c.what);
+        expectColour(colours[GreenOnly], over(green, Background, ambient), c.what);
+    }
+    EXPECT_EQ(validationErrors(), "");
+}
 
 // The section plane cuts away the green quad (2 m in front of the camera) and keeps the red one
 // (2.5 m): green fragments count nowhere in the stencil, on either path.

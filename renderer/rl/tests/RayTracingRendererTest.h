@@ -12,6 +12,8 @@
 #include "rl/renderer/Renderer.h"
 
 #include "control/camera/CameraControl.h"
+#include "world/World.h"
+#include "world/models/ModelLoaderProcedural.h"
 #include "world/time/TimeOfDay.h"
 
 #include <memory>
@@ -74,6 +76,19 @@ protected:
         }
         mode->processInterruptions(1.0f / 60.0f, false, false, true, 1.0f);
         renderer->startPipeline(*camera, nullptr);
+    }
+    // A unit cube around the origin of one `material`, as model `model`, placed once as `instance`
+    // by `shape` at `at`.
+    void addCube(const world::EntityId& model, const world::EntityId& instance, const char* material,
+                 const glm::mat3& shape, const glm::vec3& at)
+    {
+        world::ModelDataRaw box = world::ModelLoaderProcedural::CreateBox(glm::vec3(-0.5f), glm::vec3(1, 0, 0),
+                                                                          glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), 1);
+        box.mesh.materialIndexGroups.clear();
+        box.mesh.materialIndexGroups.push_back(
+            {0, uint32_t(box.mesh.indices.size()), false, material, LevelOfDetail(0, 2)});
+        ASSERT_EQ(theWorld->createModelFromRawData(model, box), world::WorldResult::OK);
+        ASSERT_EQ(theWorld->addModelInstance(instance, shape, at), world::WorldResult::OK);
     }
     // Frames until the shadow updater (or the GI updater) holds a structure of the scene and no
     // updater asks for a further build; false after many.

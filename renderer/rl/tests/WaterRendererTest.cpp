@@ -23,10 +23,12 @@
 #include "foundation/filesystem/FilesystemBase.h"
 #include "world/World.h"
 #include "world/materials/Material.h"
+#include "world/models/ModelEntity.h"
 #include "world/models/ModelLoaderProcedural.h"
 #include "world/textures/TextureDataManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 
@@ -163,16 +165,23 @@ void main() { color = vec4(0.2, 0.8, 0.2, 1.0); }
         instance->setCamera(frontCamera(Size), nullptr, 1.0f, 1.0f);
     }
 
-    // The render instance's transparency pass over a scene target of the floor's colour.
-    std::vector<glm::vec4> drawWater()
+    // The render instance's transparency pass over a scene target of the floor's colour (`gi`: as
+    // with a GI pass, whose occlusion records the water reads).
+    std::vector<glm::vec4> drawWater(bool gi = false)
     {
         makeInstance();
+        return drawWaterAgain(gi);
+    }
+    // The same with the render instance made before.
+    std::vector<glm::vec4> drawWaterAgain(bool gi)
+    {
         GBuffer gBuffer = instance->fillGBuffer();
         instance->fillDepthNormalCache(gBuffer);
         const rhi::RenderTarget sceneTarget = floorColoured();
-        const AlphaPassParameters parameters(context->registry, &instance->getCameraBuffer(), nullptr,
-                                             instance->getCullingId(), CullingParameters::CullingResultType::Previous,
-                                             nullptr, glm::vec3(0.0f, 1.0f, 0.0f));
+        AlphaPassParameters parameters(context->registry, &instance->getCameraBuffer(), nullptr,
+                                       instance->getCullingId(), CullingParameters::CullingResultType::Previous,
+                                       nullptr, glm::vec3(0.0f, 1.0f, 0.0f));
+        parameters.giAvailable = gi;
         const rhi::RenderTarget result =
             instance->getAlphaPass()->drawAlpha(gBuffer, sceneTarget, instance->getLastCamera(), parameters);
         EXPECT_EQ(result.getTexture(), sceneTarget.getTexture());
@@ -228,6 +237,39 @@ TEST_P(WaterPathTest, WithoutWaterOrWithWaterOffNothingChanges)
 
 INSTANTIATE_TEST_SUITE_P(Paths, WaterPathTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Fast" : "Layered"; });
+
+// With a GI pass the water reflects the sky as far as its occlusion record lets it: the open
+// record every entity starts with changes nothing, a shut one takes the sky's reflection away.
+TEST_F(WaterRendererTest, AShutWaterLosesTheSkysReflection)
+{
+    buildWorld();
+    if (HasFatalFailure()) {
+        return;
+    }
+    const std::vector<glm::vec4> alone = drawWater(false);
+    const std::vector<glm::vec4> open = drawWaterAgain(true);
+    uint32_t index = ~0u;
+    for (const std::shared_ptr<world::ModelEntity>& entity : scene->getModelEntities()) {
+        if (entity && entity->getEntityId() == world::EntityId(world::EntityIDType::Api, 51, 1)) {
+            index = entity->getModelEntityIndex();
+        }
+    }
+    ASSERT_NE(index, ~0u);
+    const std::array<float, 3> shutRecord{0.0f, 0.0f, 0.0f};
+    executor().updateBufferData(*scene->getModelOcclusionsBuffer(), shutRecord.data(), MemoryAmount(sizeof(shutRecord)),
+                                MemoryOffset(index * sizeof(shutRecord)));
+    const std::vector<glm::vec4> shut = drawWaterAgain(true);
+    ASSERT_EQ(alone.size(), size_t(Size.x * Size.y));
+    ASSERT_EQ(open.size(), alone.size());
+    ASSERT_EQ(shut.size(), alone.size());
+    const glm::vec4 water = alone[pixel(4, 8)];
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(open[pixel(4, 8)][c], water[c], 1.0e-3f) << "channel " << c;
+        EXPECT_LT(shut[pixel(4, 8)][c], water[c] - 1.0e-3f) << "channel " << c;
+    }
+    EXPECT_TRUE(isFloor(shut[pixel(12, 8)])) << "the floor beside it";
+    EXPECT_EQ(validationErrors(), "");
+}
 
 TEST_F(WaterRendererTest, AFoggyFrameOfTheRenderInstanceShowsFogAndWater)
 {

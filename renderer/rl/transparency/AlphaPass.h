@@ -145,6 +145,10 @@ public:
     // The 304-byte block as it was last uploaded.
     const std::array<uint8_t, CommonParametersSize>& getCommonParameters() const noexcept { return m_commonBlock; }
 
+    // The nearest layer's reflections traced by the GI pass in the last layered frame (rgb the
+    // reflected light, a the ray's length, -1 where it left the scene); invalid when none were.
+    const rhi::RenderTarget& getLastReflections() const noexcept { return m_lastReflections; }
+
     // r_water is on and the scene has water surfaces.
     bool drawsWater() const;
     WaterRendererAlphaPass& getWaterPass() noexcept { return *m_waterPass; }
@@ -158,6 +162,9 @@ private:
     void setLayerShadingState(rhi::DrawCall& call) const;
     // The depth-normal cache's packed depths and normals of this frame (null before the first fill).
     std::shared_ptr<rhi::Texture2D> depthNormals() const;
+    // With a GI pass and reflection mode HIGH in the nearest layer: its surfaces' reflection
+    // requests ("AlphaFullResSpecRayRequests"), traced by the GI pass; invalid otherwise.
+    rhi::RenderTarget traceNearestLayerReflections(const GBuffer& gbuffer, const AlphaPassParameters& parameters);
 
     const ShadowGeneratorDirectional* m_shadowGenerator;
     const CVarRegistry& m_registry;
@@ -169,6 +176,7 @@ private:
     std::unique_ptr<WaterRendererAlphaPass> m_waterPass;
     std::shared_ptr<rhi::UniformBuffer> m_commonParametersBuffer;
     std::array<uint8_t, CommonParametersSize> m_commonBlock{};
+    rhi::RenderTarget m_lastReflections;
 };
 
 } // namespace vistrel::renderer::rl

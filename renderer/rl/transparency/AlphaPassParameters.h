@@ -28,6 +28,10 @@ class CVarRegistry;
 namespace vistrel::renderer::rhi {
 class Cubemap;
 }
+namespace vistrel::renderer::rl::gi {
+class GIBase;
+struct GiFrameInputs;
+} // namespace vistrel::renderer::rl::gi
 
 namespace vistrel::renderer::rl {
 
@@ -64,6 +68,10 @@ struct AlphaPassParameters {
     FogResult fogResult;
     bool reflectionsEnabled = false;
     bool giAvailable = false;
+    // The GI pass that traces the nearest layer's reflections, with its frame's inputs (either
+    // null: the layers reflect the sky).
+    gi::GIBase* gi = nullptr;
+    const gi::GiFrameInputs* giInputs = nullptr;
 };
 
 } // namespace vistrel::renderer::rl

@@ -5,6 +5,7 @@
 #include "rl/transparency/AlphaPass.h"
 
 #include "rl/caches/DepthNormalCache.h"
+#include "rl/gi/GIBase.h"
 #include "rl/lighting/ScreenPassState.h"
 #include "rl/scene/ModelRenderManager.h"
 #include "rl/scene/SceneRendering.h"
@@ -78,12 +79,20 @@ rhi::DrawCall AlphaPass::prepareAlphaPassDrawCall(rhi::shader::UberParams params
     // What this system binds for the lighting of a layer.
     params.setEmptyMacro("SUN_SHADOWS", m_shadowGenerator && m_shadowGenerator->getShadowMap());
     params.setEmptyMacro("SKY_CUBE", parameters.skyCubeMap != nullptr);
+    // The occlusion records of the transparent entities, traced through the GI structure.
+    const std::shared_ptr<rhi::SSBO>& occlusions = m_sceneRenderingManager.getModelOcclusionsBuffer();
+    const bool occlusion = parameters.giAvailable && settings::useAlphaOcclusion(m_registry) && occlusions;
+    params.setEmptyMacro("USE_ALPHA_OCCLUSION", occlusion);
 
     rhi::DrawCall call;
     call.setShader(AlphaShader, params);
     call.uniformBuffer("CameraDataUbo", parameters.cameraBuffer->buffer);
     call.storageBuffer("InstanceDataBuffer", m_sceneRenderingManager.getModelInstanceBuffer(),
                        rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ), false, {});
+    if (occlusion) {
+        call.storageBuffer("OcclusionDirections", occlusions,
+                           rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ), false, {});
+    }
     updateMaterialUniforms(call, m_sceneRenderingManager);
     return call;
 }
@@ -120,12 +129,40 @@ std::shared_ptr<rhi::Texture2D> AlphaPass::depthNormals() const
     return std::dynamic_pointer_cast<rhi::Texture2D>(m_depthNormalCache[DepthNormal::LAST_DEPTH_NORMAL].getTexture());
 }
 
+rhi::RenderTarget AlphaPass::traceNearestLayerReflections(const GBuffer& gbuffer, const AlphaPassParameters& parameters)
+{
+    const settings::ReflectionMode mode = getAlphaReflectionMode(m_layerCount - 1, parameters);
+    if (!parameters.gi || !parameters.giInputs || mode < settings::ReflectionMode::HIGH || !hasTransparentCommands()) {
+        return rhi::RenderTarget();
+    }
+    rhi::RenderTarget requests = requestTarget("AlphaFullResSpecRayRequests", rhi::TextureFormat::RG_32UI, true);
+    executor.clearRenderTargets(glm::uvec4(0u), requests);
+    rhi::shader::UberParams params;
+    params.setEmptyMacro("SPEC_REQUEST_PASS", true);
+    params.setEmptyMacro("FULL_RES_SPEC", true);
+    rhi::DrawCall call = prepareAlphaPassDrawCall(params, parameters, 0, 1);
+    call.setRenderTargets(gbuffer[GBufferTarget::DEPTH]);
+    bindLighting(call, parameters);
+    call.uniformImageTexture("SpecRequestsFullres",
+                             image(requests, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RG32UI), true);
+    call.pipelineState.depthStencil =
+        rhi::DepthStencilState(rhi::DepthState(false, CompareOperator::ALWAYS, false), rhi::StencilState());
+    setLayerShadingState(call);
+    drawSceneGeometry(parameters.cullingResultType, parameters.cullingId, call, {rhi::DrawType::TRANSPARENT_DRAW},
+                      standardStreams(), m_sceneRenderingManager.getModelRenderManager(), executor, LayerFlags);
+    const gi::GIBase::AlphaRayRequests rays(requests, gi::GIBase::AlphaRayRequests::RequestType::FULL_RESOLUTION,
+                                            glm::ivec2(0, 1));
+    return parameters.gi->renderAlphaReflections(rays, *parameters.giInputs, mode);
+}
+
 rhi::RenderTarget AlphaPass::renderAlphaFragments(const world::Camera& /*camera*/, const GBuffer& gbuffer,
                                                   const rhi::RenderTarget& scene, const AlphaPassParameters& parameters)
 {
     if (!m_commonParametersBuffer || !m_layerTilesTexture) {
         return scene;
     }
+    // The nearest layer reflects what the GI pass traces for it; the others reflect the sky.
+    m_lastReflections = traceNearestLayerReflections(gbuffer, parameters);
     // Without a GI pass no layer is reflective: no request images, no trace; every layer takes
     // the sky reflections.
     const rhi::RenderTarget& depth = gbuffer[GBufferTarget::DEPTH];
@@ -146,9 +183,14 @@ rhi::RenderTarget AlphaPass::renderAlphaFragments(const world::Camera& /*camera*
         params.setEmptyMacro("HQ_SUNSHADOWS", parameters.qualityState != settings::QualityState::DEFAULT || last);
         params.setEmptyMacro("SKYBOX_REFLECTIONS", true);
         params.setEmptyMacro("BACKGROUND_IS_TARGET", sameImage);
+        const bool traced = last && m_lastReflections.isValid();
+        params.setEmptyMacro("SPECULAR_RESULT", traced);
         rhi::DrawCall call = prepareAlphaPassDrawCall(params, parameters, int(n - 1 - L), std::nullopt);
         call.setRenderTargets(depth);
         bindLighting(call, parameters);
+        if (traced) {
+            call.uniformSampler("SpecularResult", m_lastReflections, lighting::nearestClampSampler());
+        }
         if (!sameImage) {
             call.uniformImageTexture("BackgroundTexture",
                                      image(previous, rhi::ImageAccessType::READ, rhi::ImageUnitFormat::RGBA16F), false);
@@ -293,6 +335,7 @@ rhi::RenderTarget AlphaPass::renderAlphaHighPerformancePass(const world::Camera&
                                                             const rhi::RenderTarget& scene,
                                                             const AlphaPassParameters& parameters)
 {
+    m_lastReflections = rhi::RenderTarget();
     if (!m_commonParametersBuffer || !m_layerTilesTexture) {
         return scene;
     }

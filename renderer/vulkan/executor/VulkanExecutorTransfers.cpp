@@ -392,7 +392,10 @@ void VulkanExecutor::updateBufferData(const std::shared_ptr<BufferResource>& buf
 bool VulkanExecutor::waitForGpuWrites(const std::shared_ptr<BufferResource>& buffer)
 {
     const auto [lastStage, lastAccess] = buffer->lastStageAndAccess();
-    if (!detail::isWriteAccess(lastAccess & ~vk::AccessFlags(vk::AccessFlagBits::eHostWrite))) {
+    // Work that only reads the buffer may follow a write still on its way: the last access alone
+    // does not tell, so any unfinished use is waited for.
+    if (!detail::isWriteAccess(lastAccess & ~vk::AccessFlags(vk::AccessFlagBits::eHostWrite))
+        && !isInUseByGpu(*buffer)) {
         return true;
     }
     // The write may still be recorded or on its way through the queue: a barrier to the host

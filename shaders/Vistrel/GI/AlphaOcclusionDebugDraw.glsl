@@ -3,6 +3,7 @@
 // is the entity's record in "ModelOcclusionData" (as the resolve writes it): red where every ray
 // was blocked, white where all left the scene, brighter on the side of the open direction.
 #include "../Frame/CameraData.glsl"
+#include "../Transparency/AlphaOcclusion.glsl"
 
 layout(std140, set = 0, binding = 2) uniform ParametersBlock
 {
@@ -43,15 +44,6 @@ ModelOcclusionData;
 layout(location = 0) in vec3 inNormal;
 layout(location = 0) out vec4 outColor;
 
-vec3 fromOctahedral(vec2 e)
-{
-    vec3 n = vec3(e, 1.0 - abs(e.x) - abs(e.y));
-    if (n.z < 0.0) {
-        n.xy = (1.0 - abs(n.yx)) * vec2(n.x >= 0.0 ? 1.0 : -1.0, n.y >= 0.0 ? 1.0 : -1.0);
-    }
-    return normalize(n);
-}
-
 void main()
 {
     uint base = uint(Parameters.modelEntityIndex) * 3u;
@@ -61,7 +53,7 @@ void main()
         share = clamp(ModelOcclusionData.values[base], 0.0, 1.0);
         encoded = vec2(ModelOcclusionData.values[base + 1u], ModelOcclusionData.values[base + 2u]);
     }
-    float facing = encoded == vec2(0.0) ? 0.5 : 0.5 + 0.5 * max(dot(normalize(inNormal), fromOctahedral(encoded)), 0.0);
+    float facing = encoded == vec2(0.0) ? 0.5 : 0.5 + 0.5 * max(dot(normalize(inNormal), occlusionOpenDirection(encoded)), 0.0);
     vec3 colour = mix(vec3(0.8, 0.05, 0.05), vec3(1.0), share) * (0.5 + 0.5 * facing);
     outColor = vec4(colour, 1.0);
 }

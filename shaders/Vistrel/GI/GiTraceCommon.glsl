@@ -37,6 +37,10 @@
 //     traceClosest found, false where the tracer does not know it;
 //   with lightmaps, closestHitFace (GiLightmapHit.glsl), whose light a hidden hit adds;
 // and calls tracePixel for each pixel of the shaded part. Binding 9 is the including shader's.
+// ALPHA_REQUESTS traces the reflections of transparent surfaces instead of the G-buffer's: each
+// pixel's request ("AlphaRequests": the surface's depth bits and its shading normal word with the
+// roughness, 0 for none) is shaded like a specular pixel without history, and the cache receives
+// the reflected radiance with the ray's length (-1: it left the scene) in place of a count.
 #if defined(PATH_SPACE_FILTERING)
 #include "PathSpaceFiltering.glsl"
 #endif
@@ -81,6 +85,32 @@ layout(std140, set = 0, binding = 8) uniform GiTraceParamsBlock
 } GiTraceParams;
 layout(set = 0, binding = 10) uniform usampler2D AlbedoTex;
 #include "GiLightmapHit.glsl"
+#if defined(ALPHA_REQUESTS)
+layout(set = 0, binding = 15, rg32ui) uniform readonly uimage2D AlphaRequests;
+#endif
+
+// The depth bits and shading normal word the trace starts from at a pixel: the G-buffer's, or
+// with ALPHA_REQUESTS the transparent surface's request there.
+uvec2 requestedDepthNormal(ivec2 pixel)
+{
+#if defined(ALPHA_REQUESTS)
+    return imageLoad(AlphaRequests, pixel).rg;
+#else
+    return texelFetch(GbufferDepthNormals, pixel, 0).rg;
+#endif
+}
+
+// The normal a ray leaves the surface along: a transparent surface's own, the G-buffer's
+// geometric one otherwise.
+vec3 leavingNormal(ivec2 pixel, vec3 normal)
+{
+#if defined(ALPHA_REQUESTS)
+    return normal;
+#else
+    vec3 geometric = decodeNormalWord(texelFetch(GeometricNormals, pixel, 0).r);
+    return dot(geometric, normal) < 0.0 ? -geometric : geometric;
+#endif
+}
 
 const float Pi = 3.14159265;
 const float FarRay = 1.0e6;
@@ -240,7 +270,7 @@ void tracePixel(ivec2 launchPixel)
     ivec2 pixel = launchPixel;
     ivec2 cachePixel = pixel;
 #endif
-    uvec2 depthNormal = texelFetch(GbufferDepthNormals, pixel, 0).rg;
+    uvec2 depthNormal = requestedDepthNormal(pixel);
     float depth = uintBitsToFloat(depthNormal.x);
     if (depth <= 0.0) {
         imageStore(RayCache, cachePixel, vec4(0.0));
@@ -262,10 +292,7 @@ void tracePixel(ivec2 launchPixel)
     vec3 position = (GiTraceParams.inverseView * vec4(viewPosition, 1.0)).xyz;
     vec3 eye = GiTraceParams.inverseView[3].xyz;
     vec3 normal = decodeNormalWord(depthNormal.y);
-    vec3 geometricNormal = decodeNormalWord(texelFetch(GeometricNormals, pixel, 0).r);
-    if (dot(geometricNormal, normal) < 0.0) {
-        geometricNormal = -geometricNormal;
-    }
+    vec3 geometricNormal = leavingNormal(pixel, normal);
 
     // The history this surface left in the previous frame.
     vec4 history = vec4(0.0);
@@ -342,6 +369,10 @@ void tracePixel(ivec2 launchPixel)
     // Half-float light buffers can hold infinities; they must not enter the mean.
     radiance = clamp(radiance, vec3(0.0), vec3(65000.0));
 
+#if defined(ALPHA_REQUESTS)
+    imageStore(RayCache, cachePixel, vec4(radiance, rayLength));
+    return;
+#endif
     float count = history.a + 1.0;
     imageStore(RayCache, cachePixel, vec4((history.rgb * history.a + radiance) / count, count));
 #if !defined(HALF_RES)

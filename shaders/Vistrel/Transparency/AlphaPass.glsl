@@ -5,6 +5,9 @@
 // depths); the composite pass blends them. Otherwise: only the fragments of layer
 // REFLECTION_LAYER, blended over "BackgroundTexture" (the colour behind that layer) into
 // "CurrentSceneBuffer" (BACKGROUND_IS_TARGET: the background is that image itself).
+// SPEC_REQUEST_PASS: the nearest layer's fragments write their reflection request (their depth
+// bits and their normal, turned to the eye, with the material's roughness) into
+// "SpecRequestsFullres" instead.
 #define SHADED_GEOMETRY
 #include "AlphaVertex.glsl"
 
@@ -16,7 +19,9 @@ layout(early_fragment_tests) in;
 #include "AlphaShading.glsl"
 
 layout(set = 0, binding = 14) uniform usampler2D FragmentDepths;
-#if defined(SINGLE_SHADING_PASS)
+#if defined(SPEC_REQUEST_PASS)
+layout(set = 0, binding = 20, rg32ui) uniform writeonly uimage2D SpecRequestsFullres;
+#elif defined(SINGLE_SHADING_PASS)
 layout(set = 0, binding = 15, rgba16f) uniform writeonly image2D AlphaShadingPerLayer;
 layout(set = 0, binding = 16, rgba8) uniform writeonly image2D TintColorPerLayer;
 layout(set = 0, binding = 17, rg16f) uniform writeonly image2D RefractionUvs;
@@ -33,6 +38,11 @@ layout(location = 0) in vec3 inWorldPosition;
 layout(location = 1) in vec3 inNormal;
 layout(location = 2) in vec2 inUv;
 layout(location = 3) flat in uint inMaterial;
+#if defined(USE_ALPHA_OCCLUSION)
+layout(location = 4) flat in uint inEntity;
+#else
+const uint inEntity = NoOcclusionRecord;
+#endif
 
 void main()
 {
@@ -44,11 +54,21 @@ void main()
     ivec2 pixel = ivec2(gl_FragCoord.xy);
     ivec2 tiledSize = textureSize(FragmentDepths, 0);
     int layer = findStoredLayer(FragmentDepths, pixel, tiledSize, gl_FragCoord.z, uint(MAX_DEPTHVALUES));
-#if defined(SINGLE_SHADING_PASS)
+#if defined(SPEC_REQUEST_PASS)
+    if (layer != 0) {
+        discard;
+    }
+    vec3 n = normalize(inNormal);
+    if (dot(n, CameraDataUbo.eyePosition - inWorldPosition) < 0.0) {
+        n = -n;
+    }
+    float roughness = unpackUnorm4x8(materialWords[inMaterial * 6u + 1u]).a;
+    imageStore(SpecRequestsFullres, pixel, uvec4(floatBitsToUint(gl_FragCoord.z), encodeNormalWord(n, roughness), 0u, 0u));
+#elif defined(SINGLE_SHADING_PASS)
     if (layer < 0) {
         discard;
     }
-    LayerShading shading = shadeLayer(inMaterial, inNormal, inWorldPosition);
+    LayerShading shading = shadeLayer(inMaterial, inNormal, inWorldPosition, inEntity);
     ivec2 texel = layerTexel(pixel, uint(layer), tiledSize);
     imageStore(AlphaShadingPerLayer, texel, vec4(shading.colour, 1.0));
     imageStore(TintColorPerLayer, texel, vec4(shading.transmittance, 1.0));
@@ -57,7 +77,7 @@ void main()
     if (layer != REFLECTION_LAYER) {
         discard;
     }
-    LayerShading shading = shadeLayer(inMaterial, inNormal, inWorldPosition);
+    LayerShading shading = shadeLayer(inMaterial, inNormal, inWorldPosition, inEntity);
 #if defined(BACKGROUND_IS_TARGET)
     vec3 behind = imageLoad(CurrentSceneBuffer, pixel).rgb;
 #else

@@ -3,8 +3,10 @@
 // the sky's reflection where a sky cube map is bound; with the sky cube map the ambient term is the
 // sky's diffuse light around the normal (its cosine-weighted level) times the ambient amount. The
 // answer is premultiplied: `colour` is what the layer adds, `transmittance` what it lets through of
-// the colour behind it (one minus the opacity, tinted).
+// the colour behind it (one minus the opacity, tinted). The sky's light and reflection reach a
+// layer only as far as its entity's occlusion record lets them (AlphaOcclusion.glsl).
 #include "../Frame/ColourEncoding.glsl"
+#include "AlphaOcclusion.glsl"
 
 layout(std430, set = 0, binding = 2) readonly buffer MaterialsBuffer
 {
@@ -15,6 +17,10 @@ layout(set = 0, binding = 12) uniform sampler2DShadow GlobalShadowMap;
 #endif
 #if defined(SKY_CUBE)
 layout(set = 0, binding = 13) uniform samplerCube SkyCubeMap;
+#endif
+#if defined(SPECULAR_RESULT)
+// The reflections the GI pass traced for this layer (rgb), per pixel.
+layout(set = 0, binding = 21) uniform sampler2D SpecularResult;
 #endif
 
 struct LayerShading {
@@ -36,7 +42,7 @@ float sunShadow(vec3 worldPosition)
 #endif
 }
 
-LayerShading shadeLayer(uint material, vec3 normal, vec3 worldPosition)
+LayerShading shadeLayer(uint material, vec3 normal, vec3 worldPosition, uint entity)
 {
     uint base = material * 6u;
     vec4 surface = unpackUnorm4x8(materialWords[base]);
@@ -58,17 +64,29 @@ LayerShading shadeLayer(uint material, vec3 normal, vec3 worldPosition)
 #else
     vec3 ambient = vec3(AlphaPassCommonParams.ambientAmount);
 #endif
+    ambient *= skyVisibility(entity, n);
     vec3 lit = albedo * (ambient + AlphaPassCommonParams.sunIntensity * sun);
     LayerShading shading;
     shading.colour = lit * opacity;
     shading.transmittance = (1.0 - opacity) * srgbToLinear(tintRoughness.rgb);
-#if defined(SKY_CUBE)
-    // Schlick's Fresnel term of glass; the sky is what a sky-only reflection sees.
+#if defined(SKY_CUBE) || defined(SPECULAR_RESULT)
+    // Schlick's Fresnel term of glass over what the layer reflects: the traced reflection, or the
+    // sky where only the sky is reflected.
     float cosine = clamp(dot(n, toEye), 0.0, 1.0);
     float fresnel = 0.04 + 0.96 * pow(1.0 - cosine, 5.0);
-    vec3 sky = texture(SkyCubeMap, reflect(-toEye, n)).rgb;
-    shading.colour = mix(shading.colour, sky, fresnel);
+#if defined(SPECULAR_RESULT)
+    vec3 reflected = max(texelFetch(SpecularResult, ivec2(gl_FragCoord.xy), 0).rgb, vec3(0.0));
+#else
+    vec3 mirrored = reflect(-toEye, n);
+    vec3 reflected = texture(SkyCubeMap, mirrored).rgb * skyVisibility(entity, mirrored);
+#endif
+    shading.colour = mix(shading.colour, reflected, fresnel);
     shading.transmittance *= 1.0 - fresnel;
 #endif
     return shading;
+}
+
+LayerShading shadeLayer(uint material, vec3 normal, vec3 worldPosition)
+{
+    return shadeLayer(material, normal, worldPosition, NoOcclusionRecord);
 }

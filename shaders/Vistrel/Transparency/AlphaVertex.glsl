@@ -1,7 +1,8 @@
 // The vertex stage of the transparent geometry programs. The layer depths stored by one program
 // are found again by the others by their exact value, so every program computes the position
 // with this same code. WEB_MODELS: the web path's merged models, whose draws bring their
-// material; there every variant passes it on.
+// material; there every variant passes it on. With USE_ALPHA_OCCLUSION the shaded variants pass
+// on the model entity, whose occlusion record the fragment reads.
 #include "../Frame/CameraData.glsl"
 #include "../Frame/SceneData.glsl"
 #if defined(SHADED_GEOMETRY)
@@ -24,6 +25,9 @@ layout(location = 2) out vec2 outUv;
 #if defined(SHADED_GEOMETRY) || defined(WEB_MODELS)
 layout(location = 3) flat out uint outMaterial;
 #endif
+#if defined(SHADED_GEOMETRY) && defined(USE_ALPHA_OCCLUSION) && !defined(WEB_MODELS)
+layout(location = 4) flat out uint outEntity;
+#endif
 layout(location = 0) out vec3 outWorldPosition;
 
 void main()
@@ -35,6 +39,9 @@ void main()
 #if defined(SHADED_GEOMETRY)
     outNormal = instanceNormalMatrix(entity) * decodeDirection(inNormal);
     outUv = inUv;
+#endif
+#if defined(SHADED_GEOMETRY) && defined(USE_ALPHA_OCCLUSION) && !defined(WEB_MODELS)
+    outEntity = entity;
 #endif
 #if defined(WEB_MODELS)
     outMaterial = WebMaterial.index;

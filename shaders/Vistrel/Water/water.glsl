@@ -8,6 +8,8 @@
 // - otherwise: only the fragments of layer REFLECTION_LAYER, shaded over the scene colour
 //   (refraction of what lies below, tinted and absorbed with the water's depth, caustics, and a
 //   Fresnel reflection of the sky or the traced specular result), written to the scene image.
+//   The sky's reflection reaches the water as far as its entity's occlusion record lets it
+//   (USE_ALPHA_OCCLUSION, AlphaOcclusion.glsl).
 // Every draw is drawn twice, front faces and back faces ("FrontBacksideMaterial"). Nothing is
 // written to colour attachments: the pass draws over the depth-stencil target alone.
 #include "../Frame/CameraData.glsl"
@@ -23,6 +25,7 @@ layout(std140, set = 0, binding = 3) uniform FrontBacksideMaterialBlock
     uint isBackside;
 } FrontBacksideMaterial;
 #include "../Transparency/AlphaCommon.glsl"
+#include "../Transparency/AlphaOcclusion.glsl"
 
 #if defined(_VERTEX_)
 layout(location = 2) in vec3 inPosition;
@@ -32,6 +35,9 @@ layout(location = 1) in uvec2 inMaterials;
 layout(location = 0) out vec3 outWorldPosition;
 layout(location = 1) out vec3 outNormal;
 layout(location = 2) flat out uint outMaterial;
+#if defined(USE_ALPHA_OCCLUSION)
+layout(location = 3) flat out uint outEntity;
+#endif
 
 void main()
 {
@@ -40,6 +46,9 @@ void main()
     outWorldPosition = world.xyz;
     outNormal = instanceNormalMatrix(entity) * decodeDirection(inNormal);
     outMaterial = inMaterials.x;
+#if defined(USE_ALPHA_OCCLUSION)
+    outEntity = entity;
+#endif
     gl_Position = CameraDataUbo.viewProjection * world;
 }
 #endif
@@ -48,6 +57,11 @@ void main()
 layout(location = 0) in vec3 inWorldPosition;
 layout(location = 1) in vec3 inNormal;
 layout(location = 2) flat in uint inMaterial;
+#if defined(USE_ALPHA_OCCLUSION)
+layout(location = 3) flat in uint inEntity;
+#else
+const uint inEntity = NoOcclusionRecord;
+#endif
 
 layout(set = 0, binding = 5) uniform sampler2D WaterNormalTex;
 layout(set = 0, binding = 6) uniform usampler2D FragmentDepths;
@@ -221,7 +235,8 @@ void main()
 #if defined(SPECULAR_RESULT_BOUND) && WATER_REFLECTION_MODE == 3
     vec3 reflection = textureLod(SpecularResult, uv, 0.0).rgb;
 #else
-    vec3 reflection = reflectedSky(reflect(view, normal));
+    vec3 mirrored = reflect(view, normal);
+    vec3 reflection = reflectedSky(mirrored) * skyVisibility(inEntity, mirrored);
 #endif
     vec3 deepColour = albedo * 0.25 * sunLight();
 #if defined(BLUE_NOISE_SAMPLER)

@@ -36,4 +36,12 @@ bool GIVulkanRaytracing::traceRays(rhi::DrawCall& call, std::string_view shader,
     return m_accelerationStructureManager->executeRaytracingCall(call, shader, params, 0, BvhInstance::Primary);
 }
 
+void GIVulkanRaytracing::renderAlphaReflectionsImpl(const AlphaRayRequests& requests, const GiFrameInputs& inputs,
+                                                    const rhi::RenderTarget& result, settings::ReflectionMode mode)
+{
+    if (mode >= settings::ReflectionMode::HIGH) {
+        traceAlphaRequests(requests, inputs, result);
+    }
+}
+
 } // namespace vistrel::renderer::rl::gi::hwrt

@@ -34,6 +34,9 @@ public:
 
 protected:
     bool traceRays(rhi::DrawCall& call, std::string_view shader, const rhi::shader::UberParams& params) override;
+    // All requested layers in one trace.
+    void renderAlphaReflectionsImpl(const AlphaRayRequests& requests, const GiFrameInputs& inputs,
+                                    const rhi::RenderTarget& result, settings::ReflectionMode mode) override;
 
 private:
     std::shared_ptr<vulkan::VulkanRaytracingAccelerationStructureUpdateManager> m_accelerationStructureManager;

@@ -1,0 +1,116 @@
+// The reflections of transparent surfaces traced by the GI pass on this machine's ray-tracing
+// device, with both kinds of tracer: a glass cube facing the camera reflects an opaque wall behind
+// the camera at the wall's distance, and without the wall its reflection rays leave the scene. At
+// the Medium detail level, whose reflections are not traced against the structure, the glass
+// reflects the sky: nothing is traced for it.
+#include "RayTracingRendererTest.h"
+
+#include "rl/instance/RenderInstance.h"
+#include "rl/transparency/AlphaPass.h"
+
+#include "world/World.h"
+#include "world/materials/Material.h"
+#include "world/models/ModelLoaderProcedural.h"
+
+#include <gtest/gtest.h>
+
+namespace vistrel::renderer::rl::testing::alpha_reflection_test {
+
+constexpr glm::uvec2 FrameSize(16, 16);
+
+struct ReflectionCase {
+    const char* name;
+    bool software;
+    bool wall;
+    int sysSpec;
+};
+
+class AlphaReflectionTest : public RayTracingRendererTest, public ::testing::WithParamInterface<ReflectionCase> {
+protected:
+    void SetUp() override
+    {
+        if (!setUpRayTracingWorld(FrameSize)) {
+            return;
+        }
+        CVarRegistry& registry = context->registry;
+        // High: the detail level whose reflections are traced against the structure.
+        registry.sys_spec.set(GetParam().sysSpec, SignalingMode::Emit);
+        world::MaterialParams glass;
+        glass.opacity = 0.5f;
+        theWorld->addMaterial(world::Material::GenerateMaterialId("ReflectionWall"), world::MaterialParams(), {});
+        theWorld->addMaterial(world::Material::GenerateMaterialId("ReflectionGlass"), glass, {});
+        // The glass's front face lies at z = 0.3, facing the camera at z = 2.
+        addCube(GlassModel, Glass, "ReflectionGlass", glm::mat3(0.6f), glm::vec3(0.0f));
+        if (GetParam().wall) {
+            // A slab behind the camera, its face towards the glass at z = 3.1.
+            addCube(WallModel, Wall, "ReflectionWall",
+                    glm::mat3(glm::vec3(8.0f, 0.0f, 0.0f), glm::vec3(0.0f, 8.0f, 0.0f), glm::vec3(0.0f, 0.0f, 0.2f)),
+                    glm::vec3(0.0f, 0.0f, 3.2f));
+        }
+        ASSERT_TRUE(switchWorld());
+        timeOfDay = std::make_unique<world::TimeOfDay>(context->registry);
+        sceneBounds = Aabb(glm::vec3(-4.0f, -4.0f, -1.0f), glm::vec3(4.0f, 4.0f, 3.5f));
+        if (GetParam().software) {
+            registry.r_rtx.set(0, SignalingMode::Emit);
+        }
+        makeRenderer();
+    }
+    void TearDown() override
+    {
+        if (renderer) {
+            renderer->onShutdown();
+        }
+        RayTracingRendererTest::TearDown();
+    }
+
+    const world::EntityId GlassModel{world::EntityIDType::Api, 91, 0};
+    const world::EntityId Glass{world::EntityIDType::Api, 91, 1};
+    const world::EntityId WallModel{world::EntityIDType::Api, 92, 0};
+    const world::EntityId Wall{world::EntityIDType::Api, 92, 1};
+};
+
+TEST_P(AlphaReflectionTest, TheNearestGlassReflectsWhatLiesBehindTheCamera)
+{
+    frame();
+    renderer->setGlobalIllumination(true);
+    ASSERT_TRUE(framesUntilBuilt(true));
+    frame();
+    frame();
+    AlphaPass* alpha = renderer->getRenderInstance(0).getAlphaPass();
+    ASSERT_NE(alpha, nullptr);
+    const rhi::RenderTarget& reflections = alpha->getLastReflections();
+    if (GetParam().sysSpec < 2) {
+        EXPECT_FALSE(reflections.isValid());
+        EXPECT_EQ(validationErrors(), "");
+        return;
+    }
+    ASSERT_TRUE(reflections.isValid()) << "the glass's reflections were traced";
+    const std::vector<glm::vec4> traced = readColours(reflections);
+    ASSERT_EQ(traced.size(), size_t(FrameSize.x * FrameSize.y));
+    // The view's middle shows the glass's front face, straight ahead.
+    const glm::vec4 middle = traced[(FrameSize.y / 2) * FrameSize.x + FrameSize.x / 2];
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_GE(middle[c], 0.0f);
+        EXPECT_LT(middle[c], 1.0e4f);
+    }
+    if (GetParam().wall) {
+        EXPECT_NEAR(middle.a, 2.8f, 0.15f) << "the ray meets the wall behind the camera";
+    } else {
+        EXPECT_EQ(middle.a, -1.0f) << "the ray leaves the scene";
+        EXPECT_GT(middle.r + middle.g + middle.b, 0.0f) << "and brings the sky's light";
+    }
+    // Where no glass is, nothing was requested.
+    EXPECT_EQ(traced[0], glm::vec4(0.0f));
+    EXPECT_EQ(validationErrors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracers, AlphaReflectionTest,
+                         ::testing::Values(ReflectionCase{"HardwareWithWall", false, true, 2},
+                                           ReflectionCase{"SoftwareWithWall", true, true, 2},
+                                           ReflectionCase{"HardwareOpen", false, false, 2},
+                                           ReflectionCase{"MediumLevelReflectsTheSky", false, true, 1}),
+                         [](const ::testing::TestParamInfo<ReflectionCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace vistrel::renderer::rl::testing::alpha_reflection_test
