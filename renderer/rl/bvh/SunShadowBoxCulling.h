@@ -1,0 +1,67 @@
+#pragma once
+
+// The GPU half of the sun-shadow culling: each candidate box, grown by its margin, is drawn
+// against the sun's shadow map (depth test greater-or-equal, no writes), and every box with a
+// fragment that passes, so that lies in the map's reach before the shadow casters it holds,
+// marks its byte in a visibility texture that is read back. When the sun's view volume is more
+// than four texels of map per world unit wide, the sun's map is too coarse: the boxes are tested
+// instead against a map of our own moved across the volume in tiles, and the tiles' marks are
+// combined.
+//
+// Threads: test runs on a build thread; its GPU work goes as jobs of the tagged scheduler to the
+// render thread. It throws rhi::IJobScheduler::JobAbortException when those jobs are aborted.
+
+#include "rl/bvh/nextgen/SunShadowCullingData.h"
+#include "rl/shadows/ShadowGeneratorDirectional.h"
+
+#include "rhi/GPUResourceAllocatorUser.h"
+#include "rhi/TaggedJobScheduler.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace vistrel::renderer::rl {
+class ISceneRenderingManager;
+}
+
+namespace vistrel::renderer::rl::bvh {
+
+class SunShadowBoxCulling : public rhi::GPUResourceAllocatorUser {
+public:
+    // Boxes a test holds at most: a 4096 x 4096 visibility texture.
+    static constexpr std::size_t VisibilityWidth = 4096;
+    static constexpr std::size_t MaxBoxes = VisibilityWidth * VisibilityWidth;
+    // Beyond this many tiles the test is skipped and every box passes.
+    static constexpr std::uint32_t MaxTiles = 9999;
+
+    SunShadowBoxCulling(rhi::RenderExecutor& executor, const rhi::GPUResourceAllocatorPtr& allocator,
+                        rhi::IJobScheduler& scheduler, unsigned long tag, const CVarRegistry& registry,
+                        const ShadowGeneratorDirectional& sunShadowGenerator, ISceneRenderingManager& scene);
+    ~SunShadowBoxCulling() override;
+
+    // The tiles per axis the sun's view volume needs: ceil(4 x extent / resolution).
+    static glm::uvec2 tileCount(const glm::vec2& frustumExtents, const glm::uvec2& resolution);
+
+    // One byte per box (rounded up to whole rows of the visibility texture), not 0 where the box
+    // passed. Every box passes without GPU work when the sun has no shadow map yet or the tiles
+    // would be too many; none when the volume has no extent on an axis. More than MaxBoxes boxes
+    // are refused (std::length_error).
+    std::vector<std::uint8_t> test(const nextgen::detail::SunShadowCullingData& data,
+                                   const nextgen::detail::ShadowMapParams& params);
+
+private:
+    struct GpuData;
+    // Render thread: the box test of `boxCount` boxes against `target` seen through `camera`,
+    // read back into `visibility`.
+    void drawBoxes(const GpuData& gpu, const rhi::RenderTarget& target, const world::Camera& camera, glm::uvec2 size,
+                   std::uint32_t boxCount, std::vector<std::uint8_t>& visibility);
+
+    rhi::RenderExecutor& m_executor;
+    rhi::TaggedJobScheduler m_scheduler;
+    const CVarRegistry& m_registry;
+    const ShadowGeneratorDirectional& m_sunShadowGenerator;
+    // Used only for the tiled test.
+    ShadowGeneratorDirectional m_tileShadowGenerator;
+};
+
+} // namespace vistrel::renderer::rl::bvh
