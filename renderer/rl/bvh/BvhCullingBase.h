@@ -45,12 +45,10 @@ public:
     // `viewPosition` is the centre of the near plane of the camera the structure is built for,
     // `viewDirection` its view. Appends to the outputs (which the caller passes empty); no value
     // when the culling was aborted, and then the outputs are to be ignored.
-    virtual std::optional<CullResult> cullModels(const ModelEntityList& models, const glm::vec3& viewPosition,
-                                                 const glm::vec3& viewDirection,
-                                                 std::vector<BvhMeshletInstance>& meshletInstances,
-                                                 std::vector<ModelEntityList>& modelLists,
-                                                 std::vector<std::shared_ptr<world::ModelData>>& modelDatas,
-                                                 std::vector<BVHNode>& lightNodes) = 0;
+    virtual std::optional<CullResult>
+    cullModels(const ModelEntityList& models, const glm::vec3& viewPosition, const glm::vec3& viewDirection,
+               std::vector<BvhMeshletInstance>& meshletInstances, std::vector<ModelEntityList>& modelLists,
+               std::vector<std::shared_ptr<world::ModelData>>& modelDatas, std::vector<BVHNode>& lightNodes) = 0;
     // The planes of the volume the culler's geometry must lie in to matter for `camera`, and the
     // direction they were made for; by default neither is touched.
     virtual void generateCullingPlanesForView(const world::Camera& camera, glm::vec3& direction,

@@ -46,12 +46,10 @@ BvhGlobalCulling::BvhGlobalCulling(rhi::RenderExecutor& executor, const rhi::GPU
 {
 }
 
-std::optional<BvhCullingBase::CullResult>
-BvhGlobalCulling::cullModels(const ModelEntityList& models, const glm::vec3&, const glm::vec3&,
-                             std::vector<BvhMeshletInstance>& meshletInstances,
-                             std::vector<ModelEntityList>& modelLists,
-                             std::vector<std::shared_ptr<world::ModelData>>& modelDatas,
-                             std::vector<BVHNode>& lightNodes)
+std::optional<BvhCullingBase::CullResult> BvhGlobalCulling::cullModels(
+    const ModelEntityList& models, const glm::vec3&, const glm::vec3&,
+    std::vector<BvhMeshletInstance>& meshletInstances, std::vector<ModelEntityList>& modelLists,
+    std::vector<std::shared_ptr<world::ModelData>>& modelDatas, std::vector<BVHNode>& lightNodes)
 {
     const nextgen::detail::ShadowMapParams params(m_registry, m_sunShadowGenerator);
     const std::size_t first = modelLists.size();
@@ -73,8 +71,8 @@ BvhGlobalCulling::cullModels(const ModelEntityList& models, const glm::vec3&, co
         const std::shared_ptr<world::ModelData> model = entity->getModelData();
         const glm::mat4 world = entity->getTransformMatrix();
         const glm::vec3 scale = entity->getXForm().getScale();
-        const glm::vec4 light = nextgen::detail::lightDirectionInModelSpace(entity->getInvTransformMatrix(),
-                                                                             params.lightDirection);
+        const glm::vec4 light =
+            nextgen::detail::lightDirectionInModelSpace(entity->getInvTransformMatrix(), params.lightDirection);
         const bool split =
             m_sunMeshlets && !nextgen::BVHCullingBase::isWholeModel(*entity) && !model->getMeshlets().empty();
         if (split) {
@@ -210,18 +208,8 @@ void BvhGlobalCulling::generateCullingPlanesForView(const world::Camera& camera,
         const glm::vec4 clip = sun.getViewProjMatrix() * glm::vec4(corners[i], 1.0f);
         projected[i] = glm::vec2(clip) / clip.w;
     }
-    static constexpr std::array<std::array<int, 2>, 12> Edges{{{0, 1},
-                                                               {1, 2},
-                                                               {2, 3},
-                                                               {3, 0},
-                                                               {4, 5},
-                                                               {5, 6},
-                                                               {6, 7},
-                                                               {7, 4},
-                                                               {0, 4},
-                                                               {1, 5},
-                                                               {2, 6},
-                                                               {3, 7}}};
+    static constexpr std::array<std::array<int, 2>, 12> Edges{
+        {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}}};
     constexpr float Vertical = 1.1920929e-7f;
     constexpr float Same = 0.001f;
     std::vector<std::array<int, 2>> kept;

@@ -43,12 +43,10 @@ public:
                      const ShadowGeneratorDirectional& sunShadowGenerator, ISceneRenderingManager& scene,
                      std::function<Lights()> lights);
 
-    std::optional<CullResult> cullModels(const ModelEntityList& models, const glm::vec3& viewPosition,
-                                         const glm::vec3& viewDirection,
-                                         std::vector<BvhMeshletInstance>& meshletInstances,
-                                         std::vector<ModelEntityList>& modelLists,
-                                         std::vector<std::shared_ptr<world::ModelData>>& modelDatas,
-                                         std::vector<BVHNode>& lightNodes) override;
+    std::optional<CullResult>
+    cullModels(const ModelEntityList& models, const glm::vec3& viewPosition, const glm::vec3& viewDirection,
+               std::vector<BvhMeshletInstance>& meshletInstances, std::vector<ModelEntityList>& modelLists,
+               std::vector<std::shared_ptr<world::ModelData>>& modelDatas, std::vector<BVHNode>& lightNodes) override;
     // Appends the camera frustum's planes that face away from the sun and the planes through the
     // frustum's silhouette, as the sun sees it, along the sun: together they bound the volume in
     // which a caster can throw a shadow into the view. `direction` becomes the sun's view.

@@ -47,8 +47,7 @@ struct SunShadowBoxCulling::GpuData {
 };
 
 SunShadowBoxCulling::SunShadowBoxCulling(rhi::RenderExecutor& executor, const rhi::GPUResourceAllocatorPtr& allocator,
-                                         rhi::IJobScheduler& scheduler, unsigned long tag,
-                                         const CVarRegistry& registry,
+                                         rhi::IJobScheduler& scheduler, unsigned long tag, const CVarRegistry& registry,
                                          const ShadowGeneratorDirectional& sunShadowGenerator,
                                          ISceneRenderingManager& scene)
     : rhi::GPUResourceAllocatorUser("BVH CULL", allocator)
@@ -107,9 +106,8 @@ std::vector<std::uint8_t> SunShadowBoxCulling::test(const nextgen::detail::SunSh
             for (std::size_t i = 0; i < indices.size(); ++i) {
                 indices[i] = std::uint32_t(i);
             }
-            gpu->instanceIndicesBuf = allocateBufferPtr<rhi::VBO>("BvhGlobalCulling::instanceIndicesBuf",
-                                                                  unsigned(indices.size() * 4), indices.data(),
-                                                                  vertex, memory);
+            gpu->instanceIndicesBuf = allocateBufferPtr<rhi::VBO>(
+                "BvhGlobalCulling::instanceIndicesBuf", unsigned(indices.size() * 4), indices.data(), vertex, memory);
             gpu->modelInstancesBuf = allocateBufferPtr<rhi::VBO>(
                 "BvhGlobalCulling::modelInstancesBuf",
                 unsigned(data.instanceData.size() * sizeof(nextgen::detail::CullingInstanceData)),
@@ -119,8 +117,8 @@ std::vector<std::uint8_t> SunShadowBoxCulling::test(const nextgen::detail::SunSh
                 unsigned(data.boundingBoxData.size() * sizeof(nextgen::detail::BoundingBoxInstanceData)),
                 data.boundingBoxData.data(), vertex | rhi::BufferUsageFlagBits::STORAGE, memory);
             gpu->visibilityTexture = allocate2DTexture(
-                "BvhGlobalCulling::visibilityTexture", rhi::TextureFormat::R_8UI,
-                glm::uvec2(VisibilityWidth, pages), culling::nearestSampler(), rhi::InitialClearState::CLEAR,
+                "BvhGlobalCulling::visibilityTexture", rhi::TextureFormat::R_8UI, glm::uvec2(VisibilityWidth, pages),
+                culling::nearestSampler(), rhi::InitialClearState::CLEAR,
                 rhi::TextureUsageFlags(rhi::TextureUsageFlagBits::STORAGE) | rhi::TextureUsageFlagBits::SAMPLED
                     | rhi::TextureUsageFlagBits::TRANSFER_SOURCE | rhi::TextureUsageFlagBits::TRANSFER_DEST
                     | rhi::TextureUsageFlagBits::BLIT_SOURCE | rhi::TextureUsageFlagBits::BLIT_DEST,
@@ -161,8 +159,8 @@ std::vector<std::uint8_t> SunShadowBoxCulling::test(const nextgen::detail::SunSh
                                                          centre, sunCamera.getUp(), true);
                     m_tileShadowGenerator.drawShadowmap(ShadowBias{m_registry.r_sunShadowOffsetFactor.value,
                                                                    m_registry.r_sunShadowOffsetUnits.value, 0.0f});
-                    drawBoxes(*gpu, m_tileShadowGenerator.getShadowMapTarget(),
-                              m_tileShadowGenerator.getShadowCamera(), resolution, boxCount, scratch);
+                    drawBoxes(*gpu, m_tileShadowGenerator.getShadowMapTarget(), m_tileShadowGenerator.getShadowCamera(),
+                              resolution, boxCount, scratch);
                     for (std::size_t i = 0; i < visibility.size(); ++i) {
                         visibility[i] |= scratch[i];
                     }

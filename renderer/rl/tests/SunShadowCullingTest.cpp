@@ -1,8 +1,9 @@
 // What the sun-shadow structure is built over. As plain calculations: the tiles the sun's view
 // volume needs and the margin each candidate box grows by. On this machine's ray-tracing device,
 // through the frame renderer: a ground, a box on it inside the box the sun's shadow map covers and
-// a second box far outside it; the sun's structure takes the meshlets of what lies in the sun's
-// reach and leaves out those of the far box, while the traced shadow still falls; and the
+// a second box far outside it and a bar reaching from the middle out there; the sun's structure
+// takes the meshlets of what lies in the sun's reach and leaves out those of the far box and of
+// the bar's far end, while the traced shadow still falls; and the
 // renderer's culler, asked directly with the culling off, without the sun or with a light, answers
 // with the lists those settings call for.
 
@@ -40,7 +41,7 @@ TEST(SunShadowCullingCalculations, TilesFollowFourTimesTheExtentOverTheResolutio
         {{513.0f, 512.0f}, {2048, 2048}, {2, 1}}, // one unit more: two tiles side by side
         {{10.0f, 3000.0f}, {2048, 1024}, {1, 12}},
         {{0.0f, 512.0f}, {2048, 2048}, {0, 1}}, // no extent: no tile on that axis
-        {{512.0f, 512.0f}, {0, 0}, {0, 0}},     // no map
+        {{512.0f, 512.0f}, {0, 0}, {0, 0}}, // no map
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SunShadowBoxCulling::tileCount(c.extents, c.resolution), c.tiles)
@@ -128,6 +129,9 @@ float luminance(const glm::vec4& c)
 }
 // The far box stands this far out, beyond the box the sun's map covers.
 const glm::vec3 FarAway(60.0f, 0.0f, 0.3f);
+// A bar from the ground's middle to as far out, 0.2 thick, lying at y = 1.5.
+const glm::mat3 BarScale(glm::vec3(60.0f, 0.0f, 0.0f), glm::vec3(0.0f, 0.2f, 0.0f), glm::vec3(0.0f, 0.0f, 0.2f));
+const glm::vec3 BarCentre(30.0f, 1.5f, 0.1f);
 
 class SunShadowCullingTest : public RayTracingRendererTest {
 protected:
@@ -144,6 +148,9 @@ protected:
         ASSERT_EQ(theWorld->addModelInstance(NearBox, glm::mat3(0.6f), glm::vec3(0.5f, 0.0f, 0.3f)),
                   world::WorldResult::OK);
         ASSERT_EQ(theWorld->addModelInstance(FarBox, glm::mat3(0.6f), FarAway), world::WorldResult::OK);
+        ASSERT_EQ(theWorld->addModelInstance(Bar, BarScale, BarCentre), world::WorldResult::OK);
+        // Meshlets of two faces: a side of a box each.
+        context->registry.r_bvhMeshletFaceAmount.value = 2;
         ASSERT_TRUE(switchWorld());
         makeSunlitRenderer(SunVector);
     }
@@ -218,27 +225,52 @@ protected:
     const world::EntityId BoxModel{world::EntityIDType::Api, 62, 0};
     const world::EntityId NearBox{world::EntityIDType::Api, 62, 1};
     const world::EntityId FarBox{world::EntityIDType::Api, 62, 2};
+    const world::EntityId Bar{world::EntityIDType::Api, 62, 3};
 };
 
 TEST_F(SunShadowCullingTest, TheSunsStructureTakesTheMeshletsInItsReachAndTheShadowStillFalls)
 {
-    context->registry.r_rtxSunLight.set(1, SignalingMode::Emit);
-    ASSERT_TRUE(framesUntilBuilt());
-    const auto& built = renderer->getShadowBVHUpdater()->getCurrentParameters();
-    ASSERT_TRUE(built.meshletInstances);
-    const std::set<uint32_t> entities = entitiesOf(*built.meshletInstances);
-    EXPECT_TRUE(entities.count(NearBox.getInstanceId())) << "the box in the sun's reach is in";
-    EXPECT_FALSE(entities.count(FarBox.getInstanceId())) << "the box out of the sun's reach is left out";
-    // What is built: the meshes of those meshlets, no model whole.
-    EXPECT_EQ(built.models.size(), built.meshletInstances->size());
-    for (const bvh::BvhModelInstance& model : built.models) {
-        EXPECT_EQ(model.entity.getIdType(), world::EntityIDType::Meshlet) << "nothing is taken whole";
+    // At the default resolution the sun's own map is tested; a map of 8 texels over a view volume
+    // at least 4 units wide is too coarse (4 x 4 / 8 = 2 tiles or more a side): the boxes are
+    // tested in tiles of a map of the culler's own.
+    for (const int resolution : {1024, 8}) {
+        SCOPED_TRACE(resolution);
+        context->registry.r_sunShadowResolution.set(resolution, SignalingMode::Emit);
+        context->registry.r_rtxSunLight.set(1, SignalingMode::Emit);
+        ASSERT_TRUE(framesUntilBuilt());
+        const auto& built = renderer->getShadowBVHUpdater()->getCurrentParameters();
+        ASSERT_TRUE(built.meshletInstances);
+        const std::set<uint32_t> entities = entitiesOf(*built.meshletInstances);
+        EXPECT_TRUE(entities.count(NearBox.getInstanceId())) << "the box in the sun's reach is in";
+        EXPECT_FALSE(entities.count(FarBox.getInstanceId())) << "the box out of the sun's reach is left out";
+        // Of the bar, the end out there is left out, the end in the middle and the long sides
+        // reaching in are in.
+        const auto meshlets = chosen(*built.meshletInstances);
+        int barEnds = 0;
+        for (const auto& meshlet : entity(Bar)->getModelData()->getMeshlets()) {
+            const bool farEnd = meshlet->aabb.getMin().x >= 0.499f;
+            const bool nearEnd = meshlet->aabb.getMax().x <= -0.499f;
+            barEnds += farEnd || nearEnd;
+            EXPECT_EQ(meshlets.count({Bar.getInstanceId(), meshlet->id.meshletIndex}), farEnd ? 0u : 1u)
+                << "bar meshlet " << meshlet->id.meshletIndex << (farEnd ? " (far end)" : "");
+        }
+        EXPECT_EQ(barEnds, 2);
+        // What is built: the meshes of those meshlets, no model whole.
+        EXPECT_EQ(built.models.size(), built.meshletInstances->size());
+        for (const bvh::BvhModelInstance& model : built.models) {
+            EXPECT_EQ(model.entity.getIdType(), world::EntityIDType::Meshlet) << "nothing is taken whole";
+        }
+
+        frame(InterruptionRequest::MOVEMENT);
+        const std::vector<glm::vec4> traced = readColours(renderer->getRenderInstance(0).getLightBuffer());
+        ASSERT_EQ(traced.size(), size_t(FrameSize.x * FrameSize.y));
+        EXPECT_GT(luminance(traced[LitPixel]), 0.1f) << "the sun lights the ground";
+        EXPECT_LT(luminance(traced[ShadowPixel]), 0.5f * luminance(traced[LitPixel])) << "the near box shadows it";
+        // The next round starts from no structure of the sun.
+        context->registry.r_rtxSunLight.set(0, SignalingMode::Emit);
+        frame();
+        ASSERT_FALSE(renderer->getShadowBVHUpdater());
     }
-    frame(InterruptionRequest::MOVEMENT);
-    const std::vector<glm::vec4> traced = readColours(renderer->getRenderInstance(0).getLightBuffer());
-    ASSERT_EQ(traced.size(), size_t(FrameSize.x * FrameSize.y));
-    EXPECT_GT(luminance(traced[LitPixel]), 0.1f) << "the sun lights the ground";
-    EXPECT_LT(luminance(traced[ShadowPixel]), 0.5f * luminance(traced[LitPixel])) << "the near box shadows it";
     EXPECT_EQ(validationErrors(), "");
 }
 
@@ -249,7 +281,8 @@ TEST_F(SunShadowCullingTest, WithoutGpuWorkTheCullerAnswersWhatItsSettingsCallFo
     context->registry.r_rtxShadowCulling.value = false;
     context->registry.r_rtxArtificialLights.set(1, SignalingMode::Emit);
     ASSERT_TRUE(framesUntilBuilt());
-    const std::set<uint32_t> everything{Ground.getInstanceId(), NearBox.getInstanceId(), FarBox.getInstanceId()};
+    const std::set<uint32_t> everything{Ground.getInstanceId(), NearBox.getInstanceId(), FarBox.getInstanceId(),
+                                        Bar.getInstanceId()};
     const auto& boxData = entity(NearBox)->getModelData();
     const uint64_t boxTriangles = boxData->getIndices().size() / 3;
     const uint64_t boxVertices = boxData->getVertices().size();
@@ -277,7 +310,7 @@ TEST_F(SunShadowCullingTest, WithoutGpuWorkTheCullerAnswersWhatItsSettingsCallFo
         faces += instance.getMeshlet()->getFaceCount();
     }
     EXPECT_EQ(split.result->meshletTriangleCount, faces);
-    EXPECT_EQ(faces, 2 * boxTriangles + 2);
+    EXPECT_EQ(faces, 3 * boxTriangles + 2);
 
     // Culling on without the sun: nothing for the sun, and no light to take anything for.
     context->registry.r_rtxShadowCulling.value = true;

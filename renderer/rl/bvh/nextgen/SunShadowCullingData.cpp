@@ -30,7 +30,8 @@ ShadowMapParams::ShadowMapParams(const CVarRegistry& registry, const ShadowGener
     frustumExtents = glm::vec2(std::abs(planes[0].d + planes[1].d), std::abs(planes[2].d + planes[3].d));
     const float width = sunShadowGenerator.getShadowMapSize().x;
     texelTolerance = std::max(frustumExtents.x, frustumExtents.y) * 1.5f / width;
-    sunConeTangent = registry.r_rtxSunSampleCone.value ? coneTangentRoundedUp(registry.r_rtxMaxSunConeAngle.value) : 0.0f;
+    sunConeTangent =
+        registry.r_rtxSunSampleCone.value ? coneTangentRoundedUp(registry.r_rtxMaxSunConeAngle.value) : 0.0f;
     lightDirection = camera.getView();
 }
 
@@ -42,9 +43,8 @@ glm::vec4 lightDirectionInModelSpace(const glm::mat4& inverseWorldMatrix, const 
     return local;
 }
 
-void addToCullingData(SunShadowCullingData& data, const Aabb& box, const glm::vec3& scale,
-                      const glm::mat4& worldMatrix, const glm::vec4& lightDirectionInModel,
-                      const ShadowMapParams& params)
+void addToCullingData(SunShadowCullingData& data, const Aabb& box, const glm::vec3& scale, const glm::mat4& worldMatrix,
+                      const glm::vec4& lightDirectionInModel, const ShadowMapParams& params)
 {
     CullingInstanceData instance;
     for (int row = 0; row < 3; ++row) {

@@ -61,9 +61,8 @@ float coneTangentRoundedUp(double degrees);
 
 // Appends one candidate: `box` in its own space, `scale` its transform's scale, `worldMatrix`
 // its placement and `lightDirectionInModel` the light direction carried into its space.
-void addToCullingData(SunShadowCullingData& data, const Aabb& box, const glm::vec3& scale,
-                      const glm::mat4& worldMatrix, const glm::vec4& lightDirectionInModel,
-                      const ShadowMapParams& params);
+void addToCullingData(SunShadowCullingData& data, const Aabb& box, const glm::vec3& scale, const glm::mat4& worldMatrix,
+                      const glm::vec4& lightDirectionInModel, const ShadowMapParams& params);
 
 // The light direction carried into an entity's own space as a point (w divided out).
 glm::vec4 lightDirectionInModelSpace(const glm::mat4& inverseWorldMatrix, const glm::vec3& lightDirection);
