@@ -12,13 +12,17 @@
 #include "rl/bvh/BvhGlobalCulling.h"
 #include "rl/bvh/BvhMeshletInstance.h"
 #include "rl/bvh/SunShadowBoxCulling.h"
+#include "rl/bvh/nextgen/BVHCullingSunShadows.h"
 #include "rl/bvh/nextgen/SunShadowCullingData.h"
 
+#include "rhi/GPUJobRunner.h"
 #include "world/lights/Light.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <set>
 
 namespace vistrel::renderer::rl::testing {
@@ -345,6 +349,53 @@ TEST_F(SunShadowCullingTest, WithoutGpuWorkTheCullerAnswersWhatItsSettingsCallFo
     EXPECT_EQ(entitiesOf(lights.lists[1]), lit);
     EXPECT_TRUE(lights.lists[0].empty());
     EXPECT_EQ(lights.modelDatas.size(), lit.size());
+    EXPECT_EQ(validationErrors(), "");
+}
+
+TEST_F(SunShadowCullingTest, TheFamilysSunCullerKeepsTheMeshletsInTheReachOfAMapOfItsOwn)
+{
+    // A sun map over the ground's box, drawn here, and the culler's jobs run by this thread while
+    // another culls.
+    ShadowGeneratorDirectional sun(executor(), *scene, m_allocator);
+    sun.initialize(glm::uvec2(64));
+    const glm::vec3 towardsSun = glm::normalize(SunVector);
+    const Aabb reach(glm::vec3(-2.0f, -2.0f, 0.0f), glm::vec3(2.0f, 2.0f, 0.6f));
+    sun.setLightSource(reach, -towardsSun, reach.getCenter(), glm::vec3(0.0f, 0.0f, 1.0f), true);
+    sun.drawShadowmap(ShadowBias{});
+    rhi::GPUJobRunner jobs(std::chrono::seconds(1), std::chrono::seconds(1), executor());
+    bvh::nextgen::BVHCullingSunShadows culler(context->registry, executor(), m_allocator, jobs, 0xB5B5B5B5, sun,
+                                              *scene);
+    const auto cullWithJobs = [&] {
+        auto result = std::async(std::launch::async, [&] { return culler.cullModels(scene->getModelEntities()); });
+        for (int i = 0; i < 20000 && result.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready; ++i) {
+            jobs.executeJobs();
+            result.wait_for(std::chrono::milliseconds(1));
+        }
+        return result.get();
+    };
+    EXPECT_TRUE(culler.cullModels({}).meshletInstances.empty()) << "nothing to test, no job";
+
+    const auto tested = cullWithJobs();
+    const std::set<uint32_t> entities = entitiesOf(tested.meshletInstances);
+    EXPECT_EQ(entities, (std::set<uint32_t>{Ground.getInstanceId(), NearBox.getInstanceId(), Bar.getInstanceId()}));
+    EXPECT_TRUE(tested.wholeModels.empty()) << "no vegetation, no billboards";
+    const auto meshlets = chosen(tested.meshletInstances);
+    for (const auto& meshlet : entity(Bar)->getModelData()->getMeshlets()) {
+        const bool farEnd = meshlet->aabb.getMin().x >= 0.499f;
+        EXPECT_EQ(meshlets.count({Bar.getInstanceId(), meshlet->id.meshletIndex}), farEnd ? 0u : 1u);
+    }
+
+    // Its jobs aborted: nothing at all, not the part already tested.
+    jobs.setJobsBlocked(0xB5B5B5B5, true);
+    const auto aborted = cullWithJobs();
+    EXPECT_TRUE(aborted.meshletInstances.empty());
+    EXPECT_TRUE(aborted.wholeModels.empty());
+    jobs.setJobsBlocked(0xB5B5B5B5, false);
+
+    context->registry.r_rtxShadowCulling.value = false;
+    const auto all = culler.cullModels(scene->getModelEntities());
+    EXPECT_EQ(entitiesOf(all.meshletInstances), (std::set<uint32_t>{Ground.getInstanceId(), NearBox.getInstanceId(),
+                                                                    FarBox.getInstanceId(), Bar.getInstanceId()}));
     EXPECT_EQ(validationErrors(), "");
 }
 
