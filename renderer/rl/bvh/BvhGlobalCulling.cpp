@@ -264,10 +264,19 @@ void BvhGlobalCulling::generateCullingPlanesForView(const world::Camera& camera,
             kept.push_back({a, b});
         }
     }
+    // Which way a silhouette plane faces follows from the handedness of the sun's projection;
+    // like the frustum's planes, each faces the view's inside, where its corners lie.
+    glm::vec3 centre(0.0f);
+    for (const glm::vec3& corner : corners) {
+        centre += corner / float(corners.size());
+    }
     for (const auto& edge : kept) {
         const glm::vec3 a = corners[size_t(edge[0])];
         const glm::vec3 b = corners[size_t(edge[1])];
-        const glm::vec3 normal = glm::normalize(glm::cross(b - a, b + light - a));
+        glm::vec3 normal = glm::normalize(glm::cross(b - a, b + light - a));
+        if (glm::dot(normal, centre - a) < 0.0f) {
+            normal = -normal;
+        }
         planes.emplace_back(normal, -glm::dot(normal, a));
     }
     direction = light;

@@ -352,6 +352,44 @@ TEST_F(SunShadowCullingTest, WithoutGpuWorkTheCullerAnswersWhatItsSettingsCallFo
     EXPECT_EQ(validationErrors(), "");
 }
 
+TEST_F(SunShadowCullingTest, TheCasterVolumeOfAViewHoldsTheViewAndWhatLiesTowardsTheSun)
+{
+    context->registry.r_rtxShadowCulling.value = false;
+    context->registry.r_rtxSunLight.set(1, SignalingMode::Emit);
+    ASSERT_TRUE(framesUntilBuilt());
+    const std::shared_ptr<bvh::BvhCullingBase>& culler = renderer->getShadowBVHUpdater()->getCuller();
+    ASSERT_TRUE(culler);
+    EXPECT_FALSE(culler->isCameraDependent());
+    EXPECT_FALSE(renderer->getShadowBVHUpdater()->isCameraDependent());
+
+    const world::Camera view = frontCamera(FrameSize);
+    glm::vec3 direction(0.0f);
+    std::vector<TPlane<float>> planes;
+    culler->generateCullingPlanesForView(view, direction, planes);
+    const glm::vec3 light = glm::normalize(-SunVector);
+    EXPECT_NEAR(glm::dot(direction, light), 1.0f, 1e-3f) << "the planes are made along the sun's light";
+    ASSERT_GE(planes.size(), 3u);
+    const auto corners = Frustum::CalculateFrustumPointsFromViewProjection(view.getUnjitteredViewProjectionMat4());
+    glm::vec3 centre(0.0f);
+    for (const glm::vec3& corner : corners) {
+        centre += corner / 8.0f;
+    }
+    for (const TPlane<float>& plane : planes) {
+        EXPECT_NEAR(glm::length(plane.normal), 1.0f, 1e-4f);
+        const float scale = std::max(1.0f, glm::length(corners[0] - corners[6]));
+        for (const glm::vec3& corner : corners) {
+            EXPECT_GE(plane.dotCoords(corner), -1e-3f * scale) << "the view's corners lie inside";
+        }
+        // A caster between the view and the sun throws its shadow into the view.
+        EXPECT_GT(plane.dotCoords(centre - light * 50.0f), 0.0f) << "towards the sun stays inside";
+    }
+    // Under the view, away from the sun, nothing can shadow it.
+    const bool below = std::any_of(planes.begin(), planes.end(), [&](const TPlane<float>& plane) {
+        return plane.dotCoords(centre + light * 1.0e4f) < 0.0f;
+    });
+    EXPECT_TRUE(below);
+}
+
 TEST_F(SunShadowCullingTest, TheFamilysSunCullerKeepsTheMeshletsInTheReachOfAMapOfItsOwn)
 {
     // A sun map over the ground's box, drawn here, and the culler's jobs run by this thread while

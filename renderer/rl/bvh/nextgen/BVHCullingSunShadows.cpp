@@ -9,9 +9,8 @@
 namespace vistrel::renderer::rl::bvh::nextgen {
 
 BVHCullingSunShadows::BVHCullingSunShadows(const CVarRegistry& registry, rhi::RenderExecutor& executor,
-                                           const rhi::GPUResourceAllocatorPtr& allocator,
-                                           rhi::IJobScheduler& scheduler, unsigned long tag,
-                                           const ShadowGeneratorDirectional& sunShadowGenerator,
+                                           const rhi::GPUResourceAllocatorPtr& allocator, rhi::IJobScheduler& scheduler,
+                                           unsigned long tag, const ShadowGeneratorDirectional& sunShadowGenerator,
                                            ISceneRenderingManager& scene)
     : m_registry(registry)
     , m_sunShadowGenerator(sunShadowGenerator)
