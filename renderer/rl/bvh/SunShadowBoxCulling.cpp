@@ -4,6 +4,7 @@
 #include "rl/shadows/ShadowBias.h"
 
 #include "cvars/CVarRegistry.h"
+#include "foundation/Log.h"
 #include "rhi/BufferObject.h"
 #include "rhi/DrawCall.h"
 #include "rhi/RenderExecutor.h"
@@ -13,7 +14,6 @@
 #include <array>
 #include <chrono>
 #include <future>
-#include <stdexcept>
 
 namespace vistrel::renderer::rl::bvh {
 
@@ -76,12 +76,16 @@ std::vector<std::uint8_t> SunShadowBoxCulling::test(const nextgen::detail::SunSh
                                                     const nextgen::detail::ShadowMapParams& params)
 {
     const std::size_t count = data.boundingBoxData.size();
-    if (count > MaxBoxes) {
-        throw std::length_error("SunShadowBoxCulling: more boxes than the visibility texture holds");
-    }
     const std::size_t pages = (count + VisibilityWidth - 1) / VisibilityWidth;
     std::vector<std::uint8_t> visibility(pages * VisibilityWidth, 0);
     if (count == 0) {
+        return visibility;
+    }
+    // More boxes than the visibility texture holds cannot be told apart either.
+    if (count > MaxBoxes) {
+        LOGE << "Sun shadow culling: " << count << " boxes exceed the " << MaxBoxes
+             << " one test holds; every one is kept";
+        std::fill(visibility.begin(), visibility.end(), std::uint8_t(255));
         return visibility;
     }
     const std::shared_ptr<rhi::Texture2D> sunMap = m_sunShadowGenerator.getShadowMap();

@@ -43,9 +43,9 @@ public:
     static glm::uvec2 tileCount(const glm::vec2& frustumExtents, const glm::uvec2& resolution);
 
     // One byte per box (rounded up to whole rows of the visibility texture), not 0 where the box
-    // passed. Every box passes without GPU work when the sun has no shadow map yet or the tiles
-    // would be too many; none when the volume has no extent on an axis. More than MaxBoxes boxes
-    // are refused (std::length_error).
+    // passed. Every box passes without GPU work when the sun has no shadow map yet, the tiles
+    // would be too many or the boxes more than MaxBoxes; none when the volume has no extent on an
+    // axis.
     std::vector<std::uint8_t> test(const nextgen::detail::SunShadowCullingData& data,
                                    const nextgen::detail::ShadowMapParams& params);
 
