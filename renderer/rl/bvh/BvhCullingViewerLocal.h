@@ -26,12 +26,10 @@ public:
     bool isCameraDependent() const override { return true; }
     // Reads `models` and `viewPosition` and appends to `meshletInstances` only; always answers
     // {remaining triangles, 0, 0}.
-    std::optional<CullResult> cullModels(const ModelEntityList& models, const glm::vec3& viewPosition,
-                                         const glm::vec3& viewDirection,
-                                         std::vector<BvhMeshletInstance>& meshletInstances,
-                                         std::vector<ModelEntityList>& modelLists,
-                                         std::vector<std::shared_ptr<world::ModelData>>& modelDatas,
-                                         std::vector<BVHNode>& lightNodes) override;
+    std::optional<CullResult>
+    cullModels(const ModelEntityList& models, const glm::vec3& viewPosition, const glm::vec3& viewDirection,
+               std::vector<BvhMeshletInstance>& meshletInstances, std::vector<ModelEntityList>& modelLists,
+               std::vector<std::shared_ptr<world::ModelData>>& modelDatas, std::vector<BVHNode>& lightNodes) override;
 
 private:
     const CVarRegistry& m_registry;

@@ -51,7 +51,15 @@ std::optional<BvhCullingBase::CullResult> BvhGlobalCulling::cullModels(
     std::vector<BvhMeshletInstance>& meshletInstances, std::vector<ModelEntityList>& modelLists,
     std::vector<std::shared_ptr<world::ModelData>>& modelDatas, std::vector<BVHNode>& lightNodes)
 {
-    const nextgen::detail::ShadowMapParams params(m_registry, m_sunShadowGenerator);
+    // The boxes' margins matter only to a test against the sun's map.
+    nextgen::detail::ShadowMapParams params;
+    if (m_registry.r_rtxShadowCulling.value && m_registry.r_rtxSunLight.value != 0 && !models.empty()) {
+        try {
+            params = m_boxCulling.readSun();
+        } catch (const rhi::IJobScheduler::JobAbortException&) {
+            return std::nullopt;
+        }
+    }
     const std::size_t first = modelLists.size();
     modelLists.resize(first + 2);
 

@@ -22,6 +22,7 @@ namespace {
 constexpr std::string_view AllocateJob = "[BvhGlobalCulling::cullModels] Allocate GPU data";
 constexpr std::string_view CullJob = "[BvhGlobalCulling::cullModels] Cull Bounding Boxes";
 constexpr std::string_view ReleaseJob = "[BvhGlobalCulling::cullModels] Release GPU data";
+constexpr std::string_view ReadSunJob = "[BvhGlobalCulling::cullModels] Read the sun's shadow map";
 
 // The culling shaders' parameter block (std140, 200 bytes): only the view-projection, the view
 // direction and the box count are read by the box test.
@@ -72,6 +73,22 @@ glm::uvec2 SunShadowBoxCulling::tileCount(const glm::vec2& frustumExtents, const
     return {tiles(frustumExtents.x, resolution.x), tiles(frustumExtents.y, resolution.y)};
 }
 
+const nextgen::detail::ShadowMapParams& SunShadowBoxCulling::readSun()
+{
+    m_scheduler.executeUntimedJob(
+        [this](rhi::RenderExecutor&) {
+            const std::shared_ptr<rhi::Texture2D> map = m_sunShadowGenerator.getShadowMap();
+            m_sun.camera = m_sunShadowGenerator.getShadowCamera();
+            m_sun.sceneBox = m_sunShadowGenerator.getSceneBox();
+            m_sun.resolution = map ? map->getResolution(0) : glm::uvec2(0);
+            m_sun.params = nextgen::detail::ShadowMapParams(m_registry, m_sunShadowGenerator);
+            return false;
+        },
+        ReadSunJob, 0);
+    m_sun.params.sceneBounds = &m_sun.sceneBox;
+    return m_sun.params;
+}
+
 std::vector<std::uint8_t> SunShadowBoxCulling::test(const nextgen::detail::SunShadowCullingData& data,
                                                     const nextgen::detail::ShadowMapParams& params)
 {
@@ -88,12 +105,11 @@ std::vector<std::uint8_t> SunShadowBoxCulling::test(const nextgen::detail::SunSh
         std::fill(visibility.begin(), visibility.end(), std::uint8_t(255));
         return visibility;
     }
-    const std::shared_ptr<rhi::Texture2D> sunMap = m_sunShadowGenerator.getShadowMap();
-    const glm::uvec2 resolution = sunMap ? sunMap->getResolution(0) : glm::uvec2(0);
+    const glm::uvec2 resolution = m_sun.resolution;
     const glm::uvec2 tiles = tileCount(params.frustumExtents, resolution);
     // Without a map of the sun nothing can be told apart: every box stays, as when the tiles
     // are too many.
-    if (!sunMap || uint64_t(tiles.x) * tiles.y > MaxTiles) {
+    if (resolution.x == 0 || resolution.y == 0 || uint64_t(tiles.x) * tiles.y > MaxTiles) {
         std::fill(visibility.begin(), visibility.end(), std::uint8_t(255));
         return visibility;
     }
@@ -135,8 +151,14 @@ std::vector<std::uint8_t> SunShadowBoxCulling::test(const nextgen::detail::SunSh
     if (tiles.x == 1 && tiles.y == 1) {
         m_scheduler.executeUntimedJob(
             [this, gpu, boxCount, &visibility](rhi::RenderExecutor&) {
-                drawBoxes(*gpu, m_sunShadowGenerator.getShadowMapTarget(), m_sunShadowGenerator.getShadowCamera(),
-                          m_sunShadowGenerator.getShadowMap()->getResolution(0), boxCount, visibility);
+                // The map may have gone since it was read: then every box stays.
+                const std::shared_ptr<rhi::Texture2D> map = m_sunShadowGenerator.getShadowMap();
+                if (map) {
+                    drawBoxes(*gpu, m_sunShadowGenerator.getShadowMapTarget(), m_sunShadowGenerator.getShadowCamera(),
+                              map->getResolution(0), boxCount, visibility);
+                } else {
+                    std::fill(visibility.begin(), visibility.end(), std::uint8_t(255));
+                }
                 *gpu = GpuData();
                 return false;
             },
@@ -146,7 +168,7 @@ std::vector<std::uint8_t> SunShadowBoxCulling::test(const nextgen::detail::SunSh
 
     std::vector<std::uint8_t> scratch(visibility.size(), 0);
     std::vector<std::future<rhi::IJobScheduler::Microseconds>> tileJobs;
-    const world::Camera& sun = m_sunShadowGenerator.getShadowCamera();
+    const world::Camera& sun = m_sun.camera;
     for (unsigned j = 0; j < tiles.y; ++j) {
         for (unsigned k = 0; k < tiles.x; ++k) {
             const glm::vec3 centre =
@@ -158,9 +180,8 @@ std::vector<std::uint8_t> SunShadowBoxCulling::test(const nextgen::detail::SunSh
                     if (!m_tileShadowGenerator.getShadowMap()) {
                         m_tileShadowGenerator.initialize(resolution);
                     }
-                    const world::Camera& sunCamera = m_sunShadowGenerator.getShadowCamera();
-                    m_tileShadowGenerator.setLightSource(m_sunShadowGenerator.getSceneBox(), sunCamera.getView(),
-                                                         centre, sunCamera.getUp(), true);
+                    m_tileShadowGenerator.setLightSource(m_sun.sceneBox, m_sun.camera.getView(), centre,
+                                                         m_sun.camera.getUp(), true);
                     m_tileShadowGenerator.drawShadowmap(ShadowBias{m_registry.r_sunShadowOffsetFactor.value,
                                                                    m_registry.r_sunShadowOffsetUnits.value, 0.0f});
                     drawBoxes(*gpu, m_tileShadowGenerator.getShadowMapTarget(), m_tileShadowGenerator.getShadowCamera(),

@@ -8,8 +8,9 @@
 // instead against a map of our own moved across the volume in tiles, and the tiles' marks are
 // combined.
 //
-// Threads: test runs on a build thread; its GPU work goes as jobs of the tagged scheduler to the
-// render thread. It throws rhi::IJobScheduler::JobAbortException when those jobs are aborted.
+// Threads: readSun and test run on a build thread; what they need of the sun's generator and all
+// GPU work go as jobs of the tagged scheduler to the render thread, which may move the sun's map
+// at any time. Both throw rhi::IJobScheduler::JobAbortException when those jobs are aborted.
 
 #include "rl/bvh/nextgen/SunShadowCullingData.h"
 #include "rl/shadows/ShadowGeneratorDirectional.h"
@@ -42,7 +43,11 @@ public:
     // The tiles per axis the sun's view volume needs: ceil(4 x extent / resolution).
     static glm::uvec2 tileCount(const glm::vec2& frustumExtents, const glm::uvec2& resolution);
 
-    // One byte per box (rounded up to whole rows of the visibility texture), not 0 where the box
+    // The sun's map as it stands, read on the render thread (a job): the parameters the boxes of
+    // the next test are made with. Throws rhi::IJobScheduler::JobAbortException when aborted.
+    const nextgen::detail::ShadowMapParams& readSun();
+
+    // After readSun: one byte per box (rounded up to whole rows of the visibility texture), not 0 where the box
     // passed. Every box passes without GPU work when the sun has no shadow map yet, the tiles
     // would be too many or the boxes more than MaxBoxes; none when the volume has no extent on an
     // axis.
@@ -62,6 +67,14 @@ private:
     const ShadowGeneratorDirectional& m_sunShadowGenerator;
     // Used only for the tiled test.
     ShadowGeneratorDirectional m_tileShadowGenerator;
+    // What readSun took from the sun's generator, which the render thread may move at any time.
+    struct SunState {
+        world::Camera camera{1.0f, CameraParams::HORIZONTAL, glm::uvec2(1, 1), glm::vec2(0.05f, 2000.0f)};
+        Aabb sceneBox;
+        glm::uvec2 resolution{0};
+        nextgen::detail::ShadowMapParams params;
+    };
+    SunState m_sun;
 };
 
 } // namespace vistrel::renderer::rl::bvh

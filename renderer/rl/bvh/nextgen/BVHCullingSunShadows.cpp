@@ -13,7 +13,6 @@ BVHCullingSunShadows::BVHCullingSunShadows(const CVarRegistry& registry, rhi::Re
                                            unsigned long tag, const ShadowGeneratorDirectional& sunShadowGenerator,
                                            ISceneRenderingManager& scene)
     : m_registry(registry)
-    , m_sunShadowGenerator(sunShadowGenerator)
     , m_boxCulling(executor, allocator, scheduler, tag, registry, sunShadowGenerator, scene)
 {
 }
@@ -22,7 +21,15 @@ BVHCullingSunShadows::~BVHCullingSunShadows() = default;
 
 BVHCullingResult BVHCullingSunShadows::cullModels(const std::vector<std::shared_ptr<world::ModelEntity>>& models)
 {
-    const detail::ShadowMapParams params(m_registry, m_sunShadowGenerator);
+    // The boxes' margins matter only to a test against the sun's map.
+    detail::ShadowMapParams params;
+    if (m_registry.r_rtxShadowCulling.value && !models.empty()) {
+        try {
+            params = m_boxCulling.readSun();
+        } catch (const rhi::IJobScheduler::JobAbortException&) {
+            return {};
+        }
+    }
     detail::SunShadowCullingData meshletData;
     detail::SunShadowCullingData wholeData;
     std::vector<BvhMeshletInstance> meshlets;

@@ -31,7 +31,6 @@ public:
 
 private:
     const CVarRegistry& m_registry;
-    const ShadowGeneratorDirectional& m_sunShadowGenerator;
     SunShadowBoxCulling m_boxCulling;
 };
 

@@ -41,7 +41,7 @@ struct ShadowMapParams {
     ShadowMapParams() = default;
     ShadowMapParams(const CVarRegistry& registry, const ShadowGeneratorDirectional& sunShadowGenerator);
 
-    // The sun's scene box (the generator's, which outlives the params).
+    // The sun's scene box, held by whoever read it (the generator, or a copy taken of it).
     const Aabb* sceneBounds = nullptr;
     // Width and height of the sun camera's view volume.
     glm::vec2 frustumExtents{0.0f};
