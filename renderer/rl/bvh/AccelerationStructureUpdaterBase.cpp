@@ -1,6 +1,8 @@
 #include "rl/bvh/AccelerationStructureUpdaterBase.h"
 
+#include "rl/bvh/BvhCullingBase.h"
 #include "rl/bvh/BvhMeshletInstance.h"
+#include "rl/bvh/CpuBvhTree.h"
 #include "rl/frame/CaptureFrameSink.h"
 #include "rl/frame/RenderingMode.h"
 #include "rl/gi/AlphaOcclusionGenerator.h"
@@ -20,6 +22,7 @@
 #include <cmath>
 #include <sstream>
 #include <stdexcept>
+#include <unordered_set>
 
 namespace vistrel::renderer::rl::bvh {
 
@@ -271,6 +274,9 @@ AccelerationStructureUpdaterBase::doFullBVHRebuild(AccelerationStructureUpdatePa
     if (!request.meshletInstances) {
         request.meshletInstances = std::make_shared<std::vector<BvhMeshletInstance>>();
     }
+    if (m_culler && !cullRequest(request)) {
+        return BvhBuildResult::Aborted;
+    }
     callMeshletProcessors(request.camera, *request.meshletInstances, request.changes);
     if (isAbortRequested()) {
         return BvhBuildResult::Aborted;
@@ -302,6 +308,40 @@ AccelerationStructureUpdaterBase::doFullBVHRebuild(AccelerationStructureUpdatePa
              << duration_cast<milliseconds>(processed - start).count() << "ms";
     }
     return outcome;
+}
+
+bool AccelerationStructureUpdaterBase::cullRequest(AccelerationStructureUpdateParameters& request)
+{
+    const std::vector<std::shared_ptr<world::ModelEntity>> entities = std::move(request.cullEntities);
+    request.cullEntities.clear();
+    m_culler->parameters = request.cullingParameters;
+    std::vector<BvhCullingBase::ModelEntityList> lists;
+    std::vector<std::shared_ptr<world::ModelData>> modelDatas;
+    std::vector<BVHNode> lightNodes;
+    const auto result = m_culler->cullModels(entities, request.camera.getNearPlaneCenter(), request.camera.getView(),
+                                             *request.meshletInstances, lists, modelDatas, lightNodes);
+    if (!result) {
+        return false;
+    }
+    // A model in more than one list is built once.
+    std::unordered_set<const world::ModelEntity*> taken;
+    for (const BvhCullingBase::ModelEntityList& list : lists) {
+        for (const std::shared_ptr<world::ModelEntity>& entity : list) {
+            if (entity && entity->getModelData() && taken.insert(entity.get()).second) {
+                request.models.push_back({entity->getModelData(), entity->getTransformMatrix(), entity->getEntityId()});
+            }
+        }
+    }
+    return true;
+}
+
+void AccelerationStructureUpdaterBase::setCuller(std::shared_ptr<BvhCullingBase> culler,
+                                                 ModelEntityListFunction entities)
+{
+    std::lock_guard<std::mutex> lock(m_updaterMutex);
+    m_culler = std::move(culler);
+    m_cullEntities = std::move(entities);
+    m_cameraDependent = m_culler && m_culler->isCameraDependent();
 }
 
 void AccelerationStructureUpdaterBase::addMeshletGeometry(AccelerationStructureUpdateParameters& request)
@@ -543,6 +583,8 @@ bool AccelerationStructureUpdaterBase::triggerUpdateIfRequired(const world::Came
         request.meshletInstances = std::make_shared<std::vector<BvhMeshletInstance>>(
             m_meshletSource ? m_meshletSource(request.camera, request.cullingParameters)
                             : std::vector<BvhMeshletInstance>());
+        request.cullEntities =
+            m_culler && m_cullEntities ? m_cullEntities() : std::vector<std::shared_ptr<world::ModelEntity>>();
         if (isHQCapture()) {
             LOGD << "Requesting capture BVH with " << request.cullingParameters.maxTriangleCount << " triangles";
         }

@@ -12,8 +12,10 @@
 // a request may carry meshlet instances (from the meshlet source, also called on the render
 // thread with each full request) for the updater's chain of meshlet processors, which run over
 // them on the build thread before every build; a request of the processors alone runs the chain
-// over the instances of the structure in use and leaves the structure as it is. Culling and
-// dynamic meshes are not part of it.
+// over the instances of the structure in use and leaves the structure as it is. A culler, where
+// one is set, chooses on the build thread, before the processors, from the model entities taken
+// with the request: its meshlet instances join the request's and the models of its lists are
+// built whole. Dynamic meshes are not part of it.
 //
 // Threads: every public operation on the render thread; buildBVH on the build thread, which
 // holds the shared build mutex (shared by all updaters of a renderer) for a whole iteration.
@@ -74,6 +76,7 @@ class AlphaOcclusionGenerator;
 
 namespace vistrel::renderer::rl::bvh {
 
+class BvhCullingBase;
 struct BvhMeshlet;
 class BvhMeshletInstance;
 
@@ -137,6 +140,8 @@ public:
         // The entities the occlusion of transparent objects is sampled over after a full build
         // (taken with the request, dropped once used).
         std::vector<std::shared_ptr<world::ModelEntity>> occlusionEntities;
+        // The entities the culler chooses from (taken with the request, dropped once culled).
+        std::vector<std::shared_ptr<world::ModelEntity>> cullEntities;
     };
 
     // `gpuJobScheduler` runs the build's GPU work on the render thread (tagged with `jobTag`);
@@ -188,6 +193,12 @@ public:
         m_cullingParameterFunction = std::move(function);
     }
     BvhCullingParameters getBvhCullingParameters(bool highQualityCapture) const;
+    // The updater owns the culler: each full build lets it choose from the entities `entities`
+    // lists at the request, with the request's parameters; a culling that was aborted ends the
+    // build as aborted. The culler's answer to isCameraDependent becomes the updater's. Not while
+    // a build is outstanding.
+    void setCuller(std::shared_ptr<BvhCullingBase> culler, ModelEntityListFunction entities);
+    const std::shared_ptr<BvhCullingBase>& getCuller() const noexcept { return m_culler; }
     // The updater owns the generator and becomes its tracer: at the end of each full build (unless
     // r_skipAlphaOcclusionUpdate) it samples the entities `entities` lists at the request, from
     // the build's camera, within half of r_jobsGPUTimeBudget. Not while a build is outstanding.
@@ -278,6 +289,8 @@ private:
     BvhBuildResult doPartialBVHUpdate(AccelerationStructureUpdateParameters& request);
     // Build thread: the placed meshes of the request's meshlet instances.
     void addMeshletGeometry(AccelerationStructureUpdateParameters& request);
+    // Build thread: the culler's choice added to the request; false when it was aborted.
+    bool cullRequest(AccelerationStructureUpdateParameters& request);
 
     const CVarRegistry& m_registry;
     SceneGeometryFunction m_sceneGeometry;
@@ -285,6 +298,8 @@ private:
     BvhCullingParameterFunction m_cullingParameterFunction;
     std::shared_ptr<gi::AlphaOcclusionGenerator> m_alphaOcclusionGenerator;
     ModelEntityListFunction m_alphaOcclusionEntities;
+    std::shared_ptr<BvhCullingBase> m_culler;
+    ModelEntityListFunction m_cullEntities;
     lsignal::signal<void()> m_rebuildBecauseOfWorldChange;
     const ICaptureFrameSink* m_capture = nullptr;
     mutable std::mutex m_updaterMutex;

@@ -150,4 +150,33 @@ std::uint32_t BVHBuilder::emit(const std::uint32_t* sortedIndices, std::uint32_t
     return static_cast<std::uint32_t>(nodes.size() - 1);
 }
 
+bool touchesAnyPrim(const Aabb& box, const std::vector<BVHNode>& nodes, const std::vector<std::uint32_t>& indices,
+                    const std::vector<BVHBuilder::Prim>& prims)
+{
+    const glm::vec3 exact(0.0f);
+    std::vector<std::uint32_t> stack;
+    if (!nodes.empty()) {
+        stack.push_back(0);
+    }
+    while (!stack.empty()) {
+        const BVHNode& node = nodes[stack.back()];
+        stack.pop_back();
+        if (!node.getAabb().aabbIntersection(box, exact)) {
+            continue;
+        }
+        if (node.isLeaf()) {
+            for (std::uint32_t k = 0; k < node.leafCount(); ++k) {
+                if (prims[indices[node.leafFirstIndex() + k]].aabb.aabbIntersection(box, exact)) {
+                    return true;
+                }
+            }
+            continue;
+        }
+        // Left first: the first child goes on top.
+        stack.push_back(node.secondChild());
+        stack.push_back(node.first);
+    }
+    return false;
+}
+
 } // namespace vistrel::renderer::rl::bvh

@@ -77,4 +77,9 @@ private:
     std::size_t m_stride = sizeof(Prim);
 };
 
+// Whether `box` touches the box of a primitive of the hierarchy `nodes` (rooted at node 0, built
+// over `prims` into `indices`): a depth-first walk, left child first, that ends at the first hit.
+bool touchesAnyPrim(const Aabb& box, const std::vector<BVHNode>& nodes, const std::vector<std::uint32_t>& indices,
+                    const std::vector<BVHBuilder::Prim>& prims);
+
 } // namespace vistrel::renderer::rl::bvh

@@ -6,6 +6,7 @@
 #include "rl/auxrenderables/AuxRenderablesManager.h"
 #include "rl/bvh/AccelerationStructureUpdaterBase.h"
 #include "rl/frame/LayeredAccumulator.h"
+#include "rl/gi/hwrt/GIPathSpaceFiltering.h"
 #include "rl/scene/SceneRenderingManager.h"
 #include "rl/sky/AtmosphereConstants.h"
 #include "rl/sky/SkyScreenRenderer.h"

@@ -3,7 +3,9 @@
 
 #include "rl/renderer/Renderer.h"
 
+#include "rl/bvh/BvhGlobalCulling.h"
 #include "rl/bvh/VulkanRaytracingAccelerationStructureUpdateManager.h"
+#include "rl/bvh/nextgen/BVHCullingArtificialLights.h"
 #include "rl/scene/SceneRenderingManager.h"
 
 #include "cvars/CVarRegistry.h"
@@ -72,6 +74,17 @@ void Renderer::setupShadowBVHUpdater()
             startHardwareBVHUpdater("Sun BVH updater", ShadowUpdaterVertexAttributes, ShadowUpdaterJobTag);
         m_shadowBVHUpdater->setBvhCullingParameterFunction(
             &bvh::BvhCullingParameters::GetSunShadowBvhParametersForHWRT);
+        // It takes what can shadow: the meshlets in the sun's reach and the models in a light's
+        // range, chosen on its build thread; nothing is taken whole just for being in the scene.
+        auto& scene = dynamic_cast<SceneRenderingManager&>(m_sceneRenderingManager);
+        auto culling = std::make_shared<bvh::BvhGlobalCulling>(
+            m_executor, m_allocator, *m_jobRunner, ShadowUpdaterJobTag, m_registry,
+            m_sunShadows.getGlobalShadowMapConst(), m_sceneRenderingManager,
+            [&scene] { return bvh::nextgen::BVHCullingArtificialLights::gatherLights(scene.getLightManager()); });
+        culling->setSunMeshlets(true);
+        m_shadowBVHUpdater->setSceneGeometry({});
+        m_shadowBVHUpdater->setBuildOverMeshlets(true);
+        m_shadowBVHUpdater->setCuller(std::move(culling), [&scene] { return scene.getModelEntities(); });
         m_sunShadows.redrawAllShadowMaps();
         m_globalShadowMapChanged = true;
     } else if (!enabled && m_shadowBVHUpdater) {

@@ -79,6 +79,8 @@ public:
     // World space to shadow-map texture space (x and y in [0, 1], reversed depth in z).
     const glm::mat4& getShadowMatrix() const noexcept { return m_shadowMatrix; }
     const world::Camera& getShadowCamera() const noexcept { return m_camera; }
+    // The box the shadow camera was last fitted around.
+    const Aabb& getSceneBox() const noexcept { return m_box; }
     glm::vec2 getShadowMapSize() const noexcept { return m_size; }
     // The registration its casters are culled under (one that names none where the scene
     // does not cull).

@@ -4,10 +4,11 @@
 // camera a fixed-rate video's structures are built for and the blending between its updates;
 // the culling parameters each request carries and the signal of a build the world asked for; and
 // the chain of meshlet processors that runs over the meshlet instances of each build, and a
-// structure built over those instances.
+// structure built over those instances; and a culler's choice on the build thread.
 
 #include "rl/bvh/AccelerationStructureMeshletProcessorBase.h"
 #include "rl/bvh/AccelerationStructureUpdaterBase.h"
+#include "rl/bvh/BvhCullingBase.h"
 #include "rl/bvh/BvhMeshletInstance.h"
 #include "rl/frame/CaptureFrameSink.h"
 #include "rl/frame/RenderingMode.h"
@@ -17,6 +18,8 @@
 #include "cvars/CVarRegistry.h"
 #include "foundation/signals/SignalContainer.h"
 #include "rhi/RendererErrorInstantCloseException.h"
+#include "world/models/ModelData.h"
+#include "world/models/ModelEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -647,6 +650,82 @@ TEST_F(AccelerationStructureUpdaterTest, ABuildThreadThatDiedEndsTheRenderLoopAt
     // Dropping it after the crash neither waits nor throws.
     updater->abortRunningConstruction(nullptr);
     updater.reset();
+}
+
+// Answers each culling with two quads and the entities it was given in both of its lists, or
+// (aborted) with nothing; remembers what it was asked with.
+class ScriptedCuller : public bvh::BvhCullingBase {
+public:
+    bool isCameraDependent() const override { return cameraDependent; }
+    std::optional<CullResult> cullModels(const ModelEntityList& models, const glm::vec3& viewPosition, const glm::vec3&,
+                                         std::vector<bvh::BvhMeshletInstance>& meshletInstances,
+                                         std::vector<ModelEntityList>& modelLists,
+                                         std::vector<std::shared_ptr<world::ModelData>>&,
+                                         std::vector<bvh::BVHNode>&) override
+    {
+        ++runs;
+        seenParameters = parameters;
+        seenModels = models.size();
+        seenPosition = viewPosition;
+        if (aborted) {
+            return std::nullopt;
+        }
+        meshletInstances.assign(2, bvh::BvhMeshletInstance(bvh::BvhMeshlet::GetDefaultQuad()));
+        modelLists = {models, models};
+        return CullResult{4, 0, 0};
+    }
+
+    bool cameraDependent = false;
+    bool aborted = false;
+    std::atomic<int> runs{0};
+    bvh::BvhCullingParameters seenParameters;
+    size_t seenModels = 0;
+    glm::vec3 seenPosition{-1.0f};
+};
+
+TEST_F(AccelerationStructureUpdaterTest, ACullersChoiceIsBuiltOnceEachAndAnAbortedCullingBuildsNothing)
+{
+    auto culler = std::make_shared<ScriptedCuller>();
+    culler->cameraDependent = true;
+    const auto model = std::make_shared<world::ModelData>(world::EntityId(world::EntityIDType::Api, 9, 0));
+    std::vector<std::shared_ptr<world::ModelEntity>> entities;
+    for (uint32_t instance : {1u, 2u}) {
+        entities.push_back(
+            std::make_shared<world::ModelEntity>(world::EntityId(world::EntityIDType::Api, 9, instance)));
+        entities.back()->setModelData(model);
+        entities.back()->setTranslation(glm::vec3(float(instance), 0.0f, 0.0f));
+    }
+    // An entry without model data is not built.
+    entities.push_back(std::make_shared<world::ModelEntity>(world::EntityId(world::EntityIDType::Api, 9, 3)));
+    updater->setCuller(culler, [&entities] { return entities; });
+    EXPECT_TRUE(updater->isCameraDependent()) << "the culler's answer";
+    updater->setBvhCullingParameterFunction([](const CVarRegistry&, bool) {
+        bvh::BvhCullingParameters parameters;
+        parameters.maxTriangleCount = 123;
+        return parameters;
+    });
+
+    ASSERT_TRUE(triggerAndWait({}, true));
+    EXPECT_EQ(culler->runs, 1);
+    EXPECT_EQ(culler->seenParameters.maxTriangleCount, 123) << "the request's parameters";
+    EXPECT_EQ(culler->seenModels, 3u);
+    EXPECT_EQ(culler->seenPosition, camera.getNearPlaneCenter());
+    ASSERT_EQ(updater->lastBuilt.size(), 3u) << "the scene geometry's model and the two entities once each";
+    EXPECT_EQ(updater->lastBuilt[1].entity, entities[0]->getEntityId());
+    EXPECT_EQ(updater->lastBuilt[1].transform, entities[0]->getTransformMatrix());
+    EXPECT_EQ(updater->lastBuilt[2].entity, entities[1]->getEntityId());
+    ASSERT_TRUE(updater->getCurrentParameters().meshletInstances);
+    EXPECT_EQ(updater->getCurrentParameters().meshletInstances->size(), 2u);
+    EXPECT_EQ(updater->getCurrentParameters().meshletFaceCount, 4u);
+
+    culler->aborted = true;
+    const int builds = updater->builds;
+    triggerAndWait({}, true);
+    EXPECT_EQ(culler->runs, 2);
+    EXPECT_EQ(updater->builds, builds) << "nothing is built after an aborted culling";
+
+    updater->setCuller(nullptr, {});
+    EXPECT_FALSE(updater->isCameraDependent());
 }
 
 } // namespace

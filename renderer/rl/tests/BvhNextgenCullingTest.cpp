@@ -1,4 +1,6 @@
-// The second family of cullers: pass-through and artificial lights, over a known scene.
+// The second family of cullers: pass-through and artificial lights, over a known scene; and the
+// global-illumination culler of the updaters beside the family's.
+#include "rl/bvh/BvhCullingViewerLocal.h"
 #include "rl/bvh/BvhMeshletSplit.h"
 #include "rl/bvh/nextgen/BVHCullingArtificialLights.h"
 #include "rl/bvh/nextgen/BVHCullingGI.h"
@@ -162,6 +164,56 @@ TEST_F(GICullingFixture, AModelStopsAtItsFirstMeshletOfAnotherDetailLevel)
     EXPECT_EQ(cull(), (std::vector<std::uint32_t>{0, 1}));
     row->setBillboardTypeFlags(world::BillboardTypeFlags(world::BillboardTypeFlagBits::Billboard));
     EXPECT_TRUE(cull().empty());
+}
+
+TEST_F(GICullingFixture, TheUpdatersCullerPassesOverRejectedMeshletsAndMayWeighHitsInsteadOfAngles)
+{
+    CVarRegistry registry;
+    BvhCullingViewerLocal culler(registry);
+    EXPECT_TRUE(culler.isCameraDependent());
+    const auto entity = place(row, 1, {0, 0, 0});
+    const auto cullViewer = [&] {
+        culler.parameters = parameters;
+        std::vector<BvhMeshletInstance> instances;
+        std::vector<BvhCullingBase::ModelEntityList> lists;
+        std::vector<std::shared_ptr<world::ModelData>> datas;
+        std::vector<BVHNode> nodes;
+        const auto result = culler.cullModels({nullptr, entity}, glm::vec3(0, 0.5f, 0), glm::vec3(0, 0, -1), instances,
+                                              lists, datas, nodes);
+        EXPECT_TRUE(result);
+        EXPECT_TRUE(lists.empty() && datas.empty() && nodes.empty()) << "only the instances are written";
+        std::vector<std::uint32_t> indices;
+        for (const BvhMeshletInstance& instance : instances) {
+            indices.push_back(instance.id.meshletIndex);
+            EXPECT_EQ(instance.modelEntityIndex, 1u);
+        }
+        EXPECT_EQ(result->meshletTriangleCount, 2 * indices.size()) << "two faces a meshlet";
+        EXPECT_EQ(result->modelTriangleCount, 0u);
+        return indices;
+    };
+    EXPECT_EQ(cullViewer(), (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5}));
+    parameters.maxTriangleCount = 4;
+    EXPECT_EQ(cullViewer(), (std::vector<std::uint32_t>{0, 1}));
+    parameters.maxTriangleCount = -1;
+
+    // Unlike the family's culler, a meshlet of another level ends nothing.
+    row->getMeshlets()[2]->lod = LevelOfDetail(0, 1);
+    EXPECT_EQ(cullViewer(), (std::vector<std::uint32_t>{0, 1, 3, 4, 5}));
+    row->getMeshlets()[2]->lod = row->getMeshlets()[1]->lod;
+
+    // An angle no meshlet reaches drops all, unless hit counts decide.
+    parameters.viewAngleRatio = 10.0f;
+    EXPECT_TRUE(cullViewer().empty());
+    parameters.useHitCounts = true;
+    EXPECT_EQ(cullViewer().size(), 6u);
+    // With hits weighed in, a threshold the plain scores miss is passed by meshlets rays hit.
+    parameters.cullEarlyOutThreshold = 100.0f;
+    EXPECT_TRUE(cullViewer().empty());
+    entity->setMeshletCount(6);
+    entity->setMeshletHitCount(3, 5000);
+    EXPECT_EQ(cullViewer(), (std::vector<std::uint32_t>{3})) << "its hits, capped at 1000, weigh 0.75";
+    parameters.hitCountScale = 0.01f;
+    EXPECT_TRUE(cullViewer().empty()) << "50 hits weigh too little";
 }
 
 } // namespace vistrel::renderer::rl::bvh::nextgen_culling_test

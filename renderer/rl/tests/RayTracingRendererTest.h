@@ -58,6 +58,32 @@ protected:
             context->registry, [this] { return frameIndex; }, bounds);
         camera->updateCurrentCameras(frontCamera(m_frameSize), frontCamera(m_frameSize));
     }
+    // A 4 x 4 ground at z = 0 drawn with `groundMaterial` (which the caller adds) and the model of
+    // a unit box about the origin drawn with `boxMaterial`, placed by the caller.
+    void addGroundAndBoxModel(const world::EntityId& groundModel, const world::EntityId& ground,
+                              const std::string& groundMaterial, const world::EntityId& boxModel,
+                              const std::string& boxMaterial)
+    {
+        ASSERT_EQ(theWorld->createModelFromRawData(groundModel, quadRaw(groundMaterial)), world::WorldResult::OK);
+        ASSERT_EQ(theWorld->addModelInstance(ground, glm::mat3(2.0f), glm::vec3(0.0f)), world::WorldResult::OK);
+        world::ModelDataRaw box = world::ModelLoaderProcedural::CreateBox(glm::vec3(-0.5f), glm::vec3(1, 0, 0),
+                                                                          glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), 1);
+        box.mesh.materialIndexGroups.clear();
+        box.mesh.materialIndexGroups.push_back(
+            {0, uint32_t(box.mesh.indices.size()), false, boxMaterial, LevelOfDetail(0, 2)});
+        ASSERT_EQ(theWorld->createModelFromRawData(boxModel, box), world::WorldResult::OK);
+    }
+    // The renderer under the sun from `sunVector`, its shadow map over the ground of
+    // addGroundAndBoxModel up to 0.6 above it, with the sun's light alone (no traced indirect
+    // light adds its noise).
+    void makeSunlitRenderer(const glm::vec3& sunVector)
+    {
+        timeOfDay = std::make_unique<world::TimeOfDay>(context->registry);
+        timeOfDay->setSunVec(sunVector);
+        sceneBounds = Aabb(glm::vec3(-2.0f, -2.0f, 0.0f), glm::vec3(2.0f, 2.0f, 0.6f));
+        makeRenderer();
+        renderer->setGlobalIllumination(false);
+    }
     void TearDown() override
     {
         renderer.reset();

@@ -156,24 +156,12 @@ protected:
         world::MaterialParams glass;
         glass.opacity = 0.3f;
         theWorld->addMaterial(world::Material::GenerateMaterialId("SunGlass"), glass, {});
-        ASSERT_EQ(theWorld->createModelFromRawData(GroundModel, quadRaw("SunGround")), world::WorldResult::OK);
-        ASSERT_EQ(theWorld->addModelInstance(Ground, glm::mat3(2.0f), glm::vec3(0.0f)), world::WorldResult::OK);
-        world::ModelDataRaw box = world::ModelLoaderProcedural::CreateBox(glm::vec3(-0.5f), glm::vec3(1, 0, 0),
-                                                                          glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), 1);
-        box.mesh.materialIndexGroups.clear();
-        box.mesh.materialIndexGroups.push_back(
-            {0, uint32_t(box.mesh.indices.size()), false, boxMaterial(), LevelOfDetail(0, 2)});
-        ASSERT_EQ(theWorld->createModelFromRawData(BoxModel, box), world::WorldResult::OK);
+        addGroundAndBoxModel(GroundModel, Ground, "SunGround", BoxModel, boxMaterial());
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_EQ(theWorld->addModelInstance(Box, glm::mat3(0.6f), glm::vec3(0.5f, 0.0f, 0.3f)),
                   world::WorldResult::OK);
         ASSERT_TRUE(switchWorld());
-
-        timeOfDay = std::make_unique<world::TimeOfDay>(context->registry);
-        timeOfDay->setSunVec(SunVector);
-        sceneBounds = Aabb(glm::vec3(-2.0f, -2.0f, 0.0f), glm::vec3(2.0f, 2.0f, 0.6f));
-        makeRenderer();
-        // The sun's light alone: the traced indirect light would add its own noise to both kinds.
-        renderer->setGlobalIllumination(false);
+        makeSunlitRenderer(SunVector);
     }
     void TearDown() override
     {

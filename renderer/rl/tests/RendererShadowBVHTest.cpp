@@ -24,6 +24,9 @@ protected:
         addUnitCubeWorld("ShadowBvhCube", params, world::EntityId(world::EntityIDType::Api, 43, 0),
                          world::EntityId(world::EntityIDType::Api, 43, 1));
         makeRenderer();
+        // These follow the updater's life, not its choice: with the culling off it is built over
+        // the whole world whatever the sun and the lights reach.
+        context->registry.r_rtxShadowCulling.value = false;
         // The shadow updater alone: no GI updater builds beside it.
         renderer->setGlobalIllumination(false);
     }

@@ -10,19 +10,22 @@
 namespace vistrel::renderer::rl::bvh::nextgen {
 
 BVHCullingArtificialLights::BVHCullingArtificialLights(const CVarRegistry&, const world::LightManagerBase& lightManager)
-    : m_lights([&lightManager] {
-        Lights lights;
-        for (const world::LightType type :
-             {world::LightType::Point, world::LightType::Spot, world::LightType::Hemispherical}) {
-            for (const auto& [id, light] : lightManager.getEntities()) {
-                if (light && light->getLightType() == type) {
-                    lights.push_back(light);
-                }
+    : m_lights([&lightManager] { return gatherLights(lightManager); })
+{
+}
+
+BVHCullingArtificialLights::Lights BVHCullingArtificialLights::gatherLights(const world::LightManagerBase& lightManager)
+{
+    Lights lights;
+    for (const world::LightType type :
+         {world::LightType::Point, world::LightType::Spot, world::LightType::Hemispherical}) {
+        for (const auto& [id, light] : lightManager.getEntities()) {
+            if (light && light->getLightType() == type) {
+                lights.push_back(light);
             }
         }
-        return lights;
-    })
-{
+    }
+    return lights;
 }
 
 BVHCullingArtificialLights::BVHCullingArtificialLights(std::function<Lights()> lights)
@@ -67,27 +70,7 @@ BVHCullingResult BVHCullingArtificialLights::cullModels(const std::vector<std::s
 
 bool BVHCullingArtificialLights::touchesLight(const Aabb& box) const
 {
-    const glm::vec3 exact(0.0f);
-    std::vector<std::uint32_t> stack{0};
-    while (!stack.empty()) {
-        const BVHNode& node = m_nodes[stack.back()];
-        stack.pop_back();
-        if (!node.getAabb().aabbIntersection(box, exact)) {
-            continue;
-        }
-        if (node.isLeaf()) {
-            for (std::uint32_t k = 0; k < node.leafCount(); ++k) {
-                if (m_prims[m_indices[node.leafFirstIndex() + k]].aabb.aabbIntersection(box, exact)) {
-                    return true;
-                }
-            }
-            continue;
-        }
-        // Left first: the first child goes on top.
-        stack.push_back(node.secondChild());
-        stack.push_back(node.first);
-    }
-    return false;
+    return touchesAnyPrim(box, m_nodes, m_indices, m_prims);
 }
 
 } // namespace vistrel::renderer::rl::bvh::nextgen

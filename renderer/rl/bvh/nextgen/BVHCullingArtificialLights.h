@@ -29,6 +29,9 @@ public:
     // Over the lights the function lists at each call.
     explicit BVHCullingArtificialLights(std::function<Lights()> lights);
 
+    // The manager's point, spot and hemispherical lights, in that order.
+    static Lights gatherLights(const world::LightManagerBase& lightManager);
+
     BVHCullingResult cullModels(const std::vector<std::shared_ptr<world::ModelEntity>>& models) override;
 
 private:

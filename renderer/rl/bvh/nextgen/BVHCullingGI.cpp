@@ -11,14 +11,12 @@
 
 namespace vistrel::renderer::rl::bvh::nextgen {
 
-namespace {
+namespace detail {
+
 bool isEmissive(rhi::DrawType type) noexcept
 {
     return type == rhi::DrawType::EMISSIVE_DRAW || type == rhi::DrawType::EMISSIVE_DRAW_DISPLACED;
 }
-} // namespace
-
-namespace detail {
 
 void handleEmissiveBounds(GICullingData& data)
 {
@@ -51,6 +49,69 @@ void handleEmissiveBounds(GICullingData& data)
             DensityEstimator& emissive = data.estimators[a.emissive ? std::size_t(s) : std::size_t(t)];
             DensityEstimator& ordinary = data.estimators[a.emissive ? std::size_t(t) : std::size_t(s)];
             ordinary.score = std::max(ordinary.score, emissive.score);
+        }
+    }
+}
+
+void keepMeshlet(GICullingData& data, float score, std::size_t modelIndex, std::size_t meshletIndex,
+                 const BvhMeshlet& meshlet, const BoundingBox& box, float proximityDistance)
+{
+    data.estimators.push_back({score, std::int32_t(modelIndex), std::int32_t(meshletIndex)});
+    data.totalIndices += static_cast<std::int32_t>(meshlet.getNumberOfVisibleFaceIndices());
+    ++data.selected;
+    if (proximityDistance >= 0.0f) {
+        const Aabb world = box.getTransformedAabb();
+        const glm::vec3 margin(proximityDistance);
+        data.bounds.push_back({Aabb(world.getMin() - margin, world.getMax() + margin), isEmissive(meshlet.drawType)});
+    }
+}
+
+std::int64_t trimToBudget(GICullingData& data, const std::vector<std::shared_ptr<world::ModelEntity>>& models,
+                          std::int32_t maxTriangleCount)
+{
+    std::int64_t total = data.totalIndices;
+    const std::int64_t budget = maxTriangleCount < 0 ? -1 : 3 * std::int64_t(maxTriangleCount);
+    if (budget < 0 || total <= budget) {
+        return total;
+    }
+    std::sort(data.estimators.begin(), data.estimators.end(), [](const auto& a, const auto& b) { return b < a; });
+    while (!data.estimators.empty()) {
+        const auto& lowest = data.estimators.back();
+        const auto u = std::int64_t(models[std::size_t(lowest.modelIndex)]
+                                        ->getModelData()
+                                        ->getMeshlets()[std::size_t(lowest.meshletIndex)]
+                                        ->indices.size());
+        if (total - u <= 0) {
+            break;
+        }
+        data.estimators.pop_back();
+        total -= u;
+        if (total <= budget) {
+            break;
+        }
+    }
+    return total;
+}
+
+void appendInstances(GICullingData& data, const std::vector<std::shared_ptr<world::ModelEntity>>& models,
+                     std::vector<BvhMeshletInstance>& instances)
+{
+    for (std::size_t e = 0; e < data.estimators.size(); ++e) {
+        const std::int32_t modelIndex = data.estimators[e].modelIndex;
+        if (modelIndex < 0) {
+            continue;
+        }
+        const auto& entity = models[std::size_t(modelIndex)];
+        if (!entity || !entity->getModelData()) {
+            continue;
+        }
+        const auto& meshlets = entity->getModelData()->getMeshlets();
+        for (std::size_t later = e; later < data.estimators.size(); ++later) {
+            if (data.estimators[later].modelIndex == modelIndex) {
+                instances.push_back(BVHCullingBase::makeMeshletInstance(
+                    meshlets[std::size_t(data.estimators[later].meshletIndex)], *entity));
+                data.estimators[later].modelIndex = -1;
+            }
         }
     }
 }
@@ -94,22 +155,14 @@ void BVHCullingGI::cullSingleModel(const std::shared_ptr<world::ModelEntity>& en
         const BoundingBox box(meshlet.aabb, transform);
         const float d = box.getScaledDistance(m_viewerPosition, glm::vec3(1, 2, 1));
         const auto faces = static_cast<float>(meshlet.getNumberOfVisibleFaceIndices());
-        const float w = isEmissive(meshlet.drawType) ? m_emissiveImportance : 1.0f;
+        const float w = detail::isEmissive(meshlet.drawType) ? m_emissiveImportance : 1.0f;
         const float score =
             areaScale * meshlet.projectedArea * m_surfaceAreaWeight / faces * w - (d * d + 1.0f) * m_distanceWeight;
         const float angle = 2.0f * std::atan(w * box.getMaxRadiusScaled() / d);
         if (m_viewAngleRatio > angle || !(score > m_cullEarlyOutThreshold)) {
             continue;
         }
-        data.estimators.push_back({score, std::int32_t(modelIndex), std::int32_t(j)});
-        data.totalIndices += static_cast<std::int32_t>(meshlet.getNumberOfVisibleFaceIndices());
-        ++data.selected;
-        if (m_emissiveProximityDistance >= 0.0f) {
-            Aabb grown = box.getTransformedAabb();
-            const glm::vec3 margin(m_emissiveProximityDistance);
-            grown = Aabb(grown.getMin() - margin, grown.getMax() + margin);
-            data.bounds.push_back({grown, isEmissive(meshlet.drawType)});
-        }
+        detail::keepMeshlet(data, score, modelIndex, j, meshlet, box, m_emissiveProximityDistance);
     }
 }
 
@@ -130,43 +183,9 @@ BVHCullingResult BVHCullingGI::cullModels(const std::vector<std::shared_ptr<worl
                << "%) ==> Considering " << data.totalIndices / 3
                << " triangles for the BVH, max triangles allowed = " << m_maxTriangleCount << ".";
 
-    std::int64_t total = data.totalIndices;
-    const std::int64_t budget = m_maxTriangleCount < 0 ? -1 : 3 * std::int64_t(m_maxTriangleCount);
-    if (budget >= 0 && total > budget) {
-        std::sort(data.estimators.begin(), data.estimators.end(), [](const auto& a, const auto& b) { return b < a; });
-        while (!data.estimators.empty()) {
-            const auto& lowest = data.estimators.back();
-            const auto u = std::int64_t(models[std::size_t(lowest.modelIndex)]
-                                            ->getModelData()
-                                            ->getMeshlets()[std::size_t(lowest.meshletIndex)]
-                                            ->indices.size());
-            if (total - u <= 0) {
-                break;
-            }
-            data.estimators.pop_back();
-            total -= u;
-            if (total <= budget) {
-                break;
-            }
-        }
-    }
-
+    const std::int64_t total = detail::trimToBudget(data, models, m_maxTriangleCount);
     BVHCullingResult result;
-    for (std::size_t e = 0; e < data.estimators.size(); ++e) {
-        const std::int32_t modelIndex = data.estimators[e].modelIndex;
-        if (modelIndex < 0) {
-            continue;
-        }
-        const auto& entity = models[std::size_t(modelIndex)];
-        const auto& meshlets = entity->getModelData()->getMeshlets();
-        for (std::size_t later = e; later < data.estimators.size(); ++later) {
-            if (data.estimators[later].modelIndex == modelIndex) {
-                result.meshletInstances.push_back(
-                    makeMeshletInstance(meshlets[std::size_t(data.estimators[later].meshletIndex)], *entity));
-                data.estimators[later].modelIndex = -1;
-            }
-        }
-    }
+    detail::appendInstances(data, models, result.meshletInstances);
     PLOG_DEBUG << total / 3 << " triangles after removal for the GI BVH.";
     return result;
 }

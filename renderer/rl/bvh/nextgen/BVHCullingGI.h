@@ -11,6 +11,8 @@
 #include "rl/bvh/BvhCullingParameters.h"
 #include "rl/bvh/nextgen/BVHCullingBase.h"
 
+#include "foundation/math/BoundingBox.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -49,6 +51,20 @@ struct GICullingData {
 // Ordinary meshlets whose grown bounds touch an emissive meshlet's take its score when higher
 // (sweep and prune along (1, 1, 1)).
 void handleEmissiveBounds(GICullingData& data);
+bool isEmissive(rhi::DrawType type) noexcept;
+// Records a kept meshlet: its estimator, its indices and, where `proximityDistance` is 0 or more,
+// its world box grown by it.
+void keepMeshlet(GICullingData& data, float score, std::size_t modelIndex, std::size_t meshletIndex,
+                 const BvhMeshlet& meshlet, const BoundingBox& box, float proximityDistance);
+// Drops the lowest scores (sorting the estimators highest first) while the indices exceed three
+// times `maxTriangleCount` (none when it is negative), never the last meshlet with indices;
+// answers the indices left.
+std::int64_t trimToBudget(GICullingData& data, const std::vector<std::shared_ptr<world::ModelEntity>>& models,
+                          std::int32_t maxTriangleCount);
+// The estimators' meshlets as instances, in estimator order, grouped by model at the first
+// meshlet of each.
+void appendInstances(GICullingData& data, const std::vector<std::shared_ptr<world::ModelEntity>>& models,
+                     std::vector<BvhMeshletInstance>& instances);
 
 } // namespace detail
 
