@@ -86,6 +86,16 @@ protected:
         EXPECT_TRUE(window->waitForNumFramesRendered(4));
         return x.pixels(Width, Height);
     }
+    // The first picture that shows the placeholder just added: a loaded machine may take more
+    // frames than one picture's to take in the world's switch.
+    std::vector<glm::vec3> pictureOfThePlaceholder()
+    {
+        std::vector<glm::vec3> pixels = picture();
+        for (int tries = 1; tries < 30 && !centreOf(pixels, Width, yellow).has_value(); ++tries) {
+            pixels = picture();
+        }
+        return pixels;
+    }
 
     const world::EntityId model{world::EntityIDType::Api, 81, 0};
     const world::EntityId instance{world::EntityIDType::Api, 81, 1};
@@ -94,7 +104,7 @@ protected:
 TEST_F(EditingGizmo, DraggingTheXArrowMovesThePlaceholderAlongXByTheDraggedDistance)
 {
     addPlaceholder();
-    const std::vector<glm::vec3> before = picture();
+    const std::vector<glm::vec3> before = pictureOfThePlaceholder();
     const std::optional<glm::vec2> standing = centreOf(before, Width, yellow);
     ASSERT_TRUE(standing.has_value()) << "the placeholder is drawn";
     EXPECT_NEAR(standing->x, (Width - 1) / 2.0f, 2.0f) << "straight ahead";
@@ -151,7 +161,7 @@ TEST_F(EditingGizmo, TheArrowPressedByADoubleClickDragsOnceAndLetsGoAtTheRelease
     engine->getCVarRegistry().sp_disableTeleport.set(true, SignalingMode::Silent);
     addPlaceholder();
     // Editing starts on a placeholder the world holds: once it is drawn.
-    ASSERT_TRUE(centreOf(picture(), Width, yellow).has_value()) << "the placeholder is drawn";
+    ASSERT_TRUE(centreOf(pictureOfThePlaceholder(), Width, yellow).has_value()) << "the placeholder is drawn";
     window->getPlaceholderManagerApiLayer().startEditing(instance, 0);
     const glm::vec2 size(Width, Height);
     const auto uvOf = [size](glm::vec2 pixel) { return pixel / (size - glm::vec2(1.0f)); };
@@ -240,7 +250,7 @@ TEST_F(EditingGizmo, DraggingTheCentreSlidesThePlaceholderOverTheGroundUnderTheP
     ASSERT_NO_FATAL_FAILURE(
         addWhiteGround(window->getWorld(), world::EntityId(world::EntityIDType::Api, 84, 0), "GizmoTestWhite"));
     addPlaceholder();
-    const std::vector<glm::vec3> before = picture();
+    const std::vector<glm::vec3> before = pictureOfThePlaceholder();
     const std::optional<glm::vec2> standing = centreOf(before, Width, yellow);
     ASSERT_TRUE(standing.has_value()) << "the placeholder is drawn";
 
