@@ -59,8 +59,11 @@ struct GiTraceParams {
     float padding[3] = {};
     glm::vec4 sunColor{0.0f};
     glm::vec4 sunDirection{0.0f};
+    glm::mat4 sunShadowMatrix{1.0f};
+    // x: the normal offset into the sun's shadow map.
+    glm::vec4 sunShadow{0.0f};
 };
-static_assert(sizeof(GiTraceParams) == 288);
+static_assert(sizeof(GiTraceParams) == 368);
 
 // "GiFilterParams" of one filter pass (std140).
 struct GiFilterParams {
@@ -347,6 +350,8 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last,
     if (glm::length(inputs.sunDirection) > 0.0f) {
         params.sunDirection = glm::vec4(glm::normalize(inputs.sunDirection), 0.0f);
     }
+    params.sunShadowMatrix = inputs.sunShadowMatrix;
+    params.sunShadow.x = inputs.sunShadowNormalOffset;
 
     rhi::DrawCall call;
     const glm::uvec2 dispatch = halfRes ? (glm::uvec2(traced) + 1u) / 2u : glm::uvec2(traced);
@@ -364,10 +369,15 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last,
                         rhi::SamplerSpecification::LinearClampToEdge);
     call.uniformSampler("SkyboxShading", std::static_pointer_cast<rhi::TextureBase>(inputs.skybox),
                         inputs.skybox->getSamplingParameters());
+    if (inputs.sunShadowMap) {
+        call.uniformSampler("SunShadowMap", std::static_pointer_cast<rhi::TextureBase>(inputs.sunShadowMap),
+                            inputs.sunShadowMap->getSamplingParameters());
+    }
     call.attachResource("GiTraceParams", rhi::DataBlock<128>::fromValue(params));
     rhi::shader::UberParams macros;
     macros.setEmptyMacro("SPECULAR", specular);
     macros.setEmptyMacro("HALF_RES", halfRes);
+    macros.setEmptyMacro("SUN_SHADOW_MAP", inputs.sunShadowMap != nullptr);
     if (m_psf && m_psf->isEnabled()) {
         m_psf->setSharedUberParams(macros, false);
         m_psf->setSharedResourceBindings(call);

@@ -29,6 +29,7 @@
 
 #include "rhi/RenderTarget.h"
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -103,6 +104,13 @@ struct GiFrameInputs {
     glm::vec3 sunColor{0.0f};
     // The view's exposure, read back only while a capture is made (it steers the samples).
     std::optional<float> exposure;
+    // The sun's shadow map over the scene around the viewer (depth, compared) with its matrix from
+    // world space to the map's uv and depth, and the offset along a surface's normal that keeps
+    // the surface out of its own shadow: whether a hit hidden from the previous view sees the sun.
+    // Without a map a ray towards the sun tells.
+    std::shared_ptr<rhi::Texture2D> sunShadowMap;
+    glm::mat4 sunShadowMatrix{1.0f};
+    float sunShadowNormalOffset = 0.0f;
 };
 
 // An entry of the filter's sample positions: offset in pixels (x, y) and weight (z).

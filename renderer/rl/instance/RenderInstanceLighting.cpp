@@ -143,6 +143,12 @@ void RenderInstance::overlayGlobalIllumination(GBuffer& gBuffer)
     inputs.lastCamera = &m_depthNormalCache.getLastCamera();
     inputs.sunDirection = m_sunDirection;
     inputs.sunColor = glm::vec3(m_sunColor.r, m_sunColor.g, m_sunColor.b);
+    if (m_sunShadows) {
+        const ShadowGeneratorDirectional& global = m_sunShadows->getGlobalShadowMapConst();
+        inputs.sunShadowMap = global.getShadowMap();
+        inputs.sunShadowMatrix = global.getShadowMatrix();
+        inputs.sunShadowNormalOffset = shadow::SunlightNormalOffset(global);
+    }
     if (m_renderingMode.getQualityState() == settings::QualityState::HQ_CAPTURING && m_autoExposure) {
         inputs.exposure = m_autoExposure->downloadExposure().x;
     }
