@@ -199,13 +199,19 @@ public:
     static std::vector<SamplePosition> UniformSamplePositions();
     // The à-trous steps of the interactive spatial filter.
     static constexpr int FilterPasses = 2;
-    // One pass of the spatial filter over `size` pixels: `output` (RGBA_32F, storage) becomes the
-    // weighted mean of `input` at `taps` times `step`, by the surfaces' normals (`depthNormals`)
-    // and distances (`distances`, R_32F).
-    static void FilterPass(rhi::RenderExecutor& executor, const rhi::RenderTarget& input,
-                           const rhi::RenderTarget& output, const rhi::RenderTarget& distances,
-                           const rhi::RenderTarget& depthNormals, glm::uvec2 size, int step,
-                           const std::vector<SamplePosition>& taps);
+    // Packs what the filter reads of each of `size` pixels into one RGBA_32UI texel of `packed`
+    // (storage): the ray cache's radiance (`rayCache`, RGBA_32F) as half floats, the normal word
+    // of `depthNormals` and the distance from the eye (`distances`, R_32F).
+    static void PackForFilter(rhi::RenderExecutor& executor, const rhi::RenderTarget& rayCache,
+                              const rhi::RenderTarget& distances, const rhi::RenderTarget& depthNormals,
+                              const rhi::RenderTarget& packed, glm::uvec2 size);
+    // One pass of the spatial filter over `size` packed pixels of `source`: each becomes the
+    // weighted mean of the pixels at `taps` times `step`, by the surfaces' normals and distances.
+    // With `rayCache` valid (the last pass) `output` (RGBA_32F, storage) receives the radiance and
+    // the ray cache's sample counts; without it `output` (RGBA_32UI, storage) the packed result.
+    static void FilterPass(rhi::RenderExecutor& executor, const rhi::RenderTarget& source,
+                           const rhi::RenderTarget& output, const rhi::RenderTarget& rayCache, glm::uvec2 size,
+                           int step, const std::vector<SamplePosition>& taps);
 
 protected:
     // Runs the ray-generation shader over the draw call's dispatch against the back end's
