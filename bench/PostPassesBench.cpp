@@ -273,7 +273,8 @@ void FocalPlaneMarking(benchmark::State& state)
     });
 }
 
-// One pass of the diffuse GI's spatial filter (its 25 Gaussian taps at one step) over the view.
+// One pass of the diffuse GI's spatial filter (its 25 Gaussian taps at one step) over the view's
+// pixels, packed once beforehand as the filter packs them.
 void GiDiffuseFilter(benchmark::State& state, int step)
 {
     measure(state, [step](View& view) -> Pass {
@@ -290,14 +291,19 @@ void GiDiffuseFilter(benchmark::State& state, int step)
             view.inFrame([&] { view.device().executor->clearRenderTargets(clear, &made, 1); });
             return made;
         };
-        auto targets = std::make_shared<std::array<rhi::RenderTarget, 3>>(
-            std::array<rhi::RenderTarget, 3>{target("GiBenchCache", rhi::TextureFormat::RGBA_32F, 0.5f),
+        auto targets = std::make_shared<std::array<rhi::RenderTarget, 4>>(
+            std::array<rhi::RenderTarget, 4>{target("GiBenchCache", rhi::TextureFormat::RGBA_32F, 0.5f),
                                              target("GiBenchFiltered", rhi::TextureFormat::RGBA_32F, 0.0f),
-                                             target("GiBenchDistance", rhi::TextureFormat::R_32F, 2.0f)});
+                                             target("GiBenchDistance", rhi::TextureFormat::R_32F, 2.0f),
+                                             target("GiBenchPacked", rhi::TextureFormat::RGBA_32UI, 0.0f)});
+        view.inFrame([&] {
+            rl::gi::GIBase::PackForFilter(*view.device().executor, (*targets)[0], (*targets)[2],
+                                          view.gBuffer()[rl::GBufferTarget::NORMAL], (*targets)[3], Size);
+        });
         auto taps = std::make_shared<std::vector<rl::gi::SamplePosition>>(rl::gi::GIBase::SvgfSamplePositions());
         return [targets, taps, step](View& v) {
-            rl::gi::GIBase::FilterPass(*v.device().executor, (*targets)[0], (*targets)[1], (*targets)[2],
-                                       v.gBuffer()[rl::GBufferTarget::NORMAL], Size, step, *taps);
+            rl::gi::GIBase::FilterPass(*v.device().executor, (*targets)[3], (*targets)[1], (*targets)[0], Size, step,
+                                       *taps);
         };
     });
 }

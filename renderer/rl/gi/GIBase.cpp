@@ -31,6 +31,7 @@ namespace vistrel::renderer::rl::gi {
 namespace {
 
 constexpr const char* TraceShader = "Vistrel/GI/GiTrace.rgen";
+constexpr const char* PrefilterShader = "Vistrel/GI/GiBlurPrefilter.glsl";
 constexpr const char* FilterShader = "Vistrel/GI/GiBlurAssemble.glsl";
 constexpr const char* OverlayShader = "Vistrel/GI/GiOverlay.glsl";
 // The sky box level the rays that leave the scene see (slightly smoothed against noise).
@@ -60,8 +61,11 @@ struct GiTraceParams {
     float padding[3] = {};
     glm::vec4 sunColor{0.0f};
     glm::vec4 sunDirection{0.0f};
+    glm::mat4 sunShadowMatrix{1.0f};
+    // x: the normal offset into the sun's shadow map.
+    glm::vec4 sunShadow{0.0f};
 };
-static_assert(sizeof(GiTraceParams) == 288);
+static_assert(sizeof(GiTraceParams) == 368);
 
 // "GiFilterParams" of one filter pass (std140).
 struct GiFilterParams {
@@ -335,6 +339,8 @@ rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const world:
     if (glm::length(inputs.sunDirection) > 0.0f) {
         params.sunDirection = glm::vec4(glm::normalize(inputs.sunDirection), 0.0f);
     }
+    params.sunShadowMatrix = inputs.sunShadowMatrix;
+    params.sunShadow.x = inputs.sunShadowNormalOffset;
 
     rhi::DrawCall call;
     lighting::bindStorageImage(call, "RayCache", cache, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RGBA32F);
@@ -350,6 +356,10 @@ rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const world:
                         rhi::SamplerSpecification::LinearClampToEdge);
     call.uniformSampler("SkyboxShading", std::static_pointer_cast<rhi::TextureBase>(inputs.skybox),
                         inputs.skybox->getSamplingParameters());
+    if (inputs.sunShadowMap) {
+        call.uniformSampler("SunShadowMap", std::static_pointer_cast<rhi::TextureBase>(inputs.sunShadowMap),
+                            inputs.sunShadowMap->getSamplingParameters());
+    }
     call.attachResource("GiTraceParams", rhi::DataBlock<128>::fromValue(params));
     return call;
 }
@@ -385,6 +395,7 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last,
     rhi::shader::UberParams macros;
     macros.setEmptyMacro("SPECULAR", specular);
     macros.setEmptyMacro("HALF_RES", halfRes);
+    macros.setEmptyMacro("SUN_SHADOW_MAP", inputs.sunShadowMap != nullptr);
     // Hidden hits take the artificial lights from the lightmaps, once their array is bound.
     macros.setEmptyMacro("USE_LIGHTMAPS", settings::useBvhLightmaps(registry));
     if (m_psf && m_psf->isEnabled()) {
@@ -399,23 +410,50 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last,
     return true;
 }
 
-void GIBase::FilterPass(rhi::RenderExecutor& executor, const rhi::RenderTarget& input, const rhi::RenderTarget& output,
-                        const rhi::RenderTarget& distances, const rhi::RenderTarget& depthNormals, glm::uvec2 size,
-                        int step, const std::vector<SamplePosition>& taps)
+void GIBase::PackForFilter(rhi::RenderExecutor& executor, const rhi::RenderTarget& rayCache,
+                           const rhi::RenderTarget& distances, const rhi::RenderTarget& depthNormals,
+                           const rhi::RenderTarget& packed, glm::uvec2 size)
+{
+    const glm::ivec4 resolution(glm::max(size, glm::uvec2(1)), 0, 0);
+    rhi::DrawCall call;
+    call.setShader(PrefilterShader, rhi::shader::UberParams());
+    call.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(glm::uvec2(resolution), 1), glm::uvec3(8, 8, 1));
+    lighting::bindStorageImage(call, "RadianceImage", rayCache, rhi::ImageAccessType::READ,
+                               rhi::ImageUnitFormat::RGBA32F);
+    lighting::bindStorageImage(call, "DistanceImage", distances, rhi::ImageAccessType::READ,
+                               rhi::ImageUnitFormat::R32F);
+    call.uniformSampler("GbufferDepthNormals", depthNormals, lighting::nearestClampSampler());
+    lighting::bindStorageImage(call, "BlurredResultOut", packed, rhi::ImageAccessType::WRITE,
+                               rhi::ImageUnitFormat::RGBA32UI);
+    call.attachResource("GiBlurPrefilterParams", rhi::DataBlock<128>::fromValue(resolution));
+    executor.executeDrawCall(call);
+}
+
+void GIBase::FilterPass(rhi::RenderExecutor& executor, const rhi::RenderTarget& source, const rhi::RenderTarget& output,
+                        const rhi::RenderTarget& rayCache, glm::uvec2 size, int step,
+                        const std::vector<SamplePosition>& taps)
 {
     GiFilterParams params;
     params.resolution = glm::ivec2(glm::max(size, glm::uvec2(1)));
     params.step = step;
     params.sampleCount = int32_t(std::min(taps.size(), MaxFilterTaps));
     std::copy_n(taps.begin(), params.sampleCount, params.samplePositions.begin());
+    const bool packedOut = !rayCache.isTexture();
+    rhi::shader::UberParams macros;
+    macros.setEmptyMacro("PACKED_OUT", packedOut);
     rhi::DrawCall call;
-    call.setShader(FilterShader, rhi::shader::UberParams());
+    call.setShader(FilterShader, macros);
     call.setupComputeDispatchWorkItemsAndGroupSize(glm::uvec3(glm::uvec2(params.resolution), 1), glm::uvec3(8, 8, 1));
-    lighting::bindStorageImage(call, "InputImage", input, rhi::ImageAccessType::READ, rhi::ImageUnitFormat::RGBA32F);
-    lighting::bindStorageImage(call, "OutputImage", output, rhi::ImageAccessType::WRITE, rhi::ImageUnitFormat::RGBA32F);
-    lighting::bindStorageImage(call, "DistanceImage", distances, rhi::ImageAccessType::READ,
-                               rhi::ImageUnitFormat::R32F);
-    call.uniformSampler("GbufferDepthNormals", depthNormals, lighting::nearestClampSampler());
+    call.uniformSampler("Source", source, lighting::nearestClampSampler());
+    if (packedOut) {
+        lighting::bindStorageImage(call, "BlurredPingPongOut", output, rhi::ImageAccessType::WRITE,
+                                   rhi::ImageUnitFormat::RGBA32UI);
+    } else {
+        lighting::bindStorageImage(call, "OutputImage", output, rhi::ImageAccessType::WRITE,
+                                   rhi::ImageUnitFormat::RGBA32F);
+        lighting::bindStorageImage(call, "SampleCounts", rayCache, rhi::ImageAccessType::READ,
+                                   rhi::ImageUnitFormat::RGBA32F);
+    }
     call.attachResource("GiFilterParams", rhi::DataBlock<128>::fromValue(params));
     executor.executeDrawCall(call);
 }
@@ -475,13 +513,18 @@ rhi::RenderTarget GIBase::filterDiffuse(const GiFrameInputs& inputs)
     const GBuffer& gBuffer = *inputs.gBuffer;
     const glm::uvec2 size = glm::max(
         glm::uvec2(inputs.camera->getSubsampleResolution(glm::uvec2(gBuffer.getResolution()), 0)), glm::uvec2(1));
-    rhi::RenderTarget input = m_diffuseRayCache;
-    for (int pass = 0; pass < FilterPasses; ++pass) {
-        rhi::RenderTarget output = requestTarget(gBuffer, "GiDiffuseFiltered", rhi::TextureFormat::RGBA_32F);
-        FilterPass(executor, input, output, m_distances, inputs.depthNormals, size, 1 << pass, m_svgfSamplePositions);
-        input = output;
+    // Each tap of the filter reads one packed texel instead of the cache, the distance and the
+    // normal word apart.
+    rhi::RenderTarget source = requestTarget(gBuffer, "GiBlurred", rhi::TextureFormat::RGBA_32UI);
+    PackForFilter(executor, m_diffuseRayCache, m_distances, inputs.depthNormals, source, size);
+    for (int pass = 0; pass + 1 < FilterPasses; ++pass) {
+        rhi::RenderTarget output = requestTarget(gBuffer, "GiBlurredPingPong", rhi::TextureFormat::RGBA_32UI);
+        FilterPass(executor, source, output, rhi::RenderTarget(), size, 1 << pass, m_svgfSamplePositions);
+        source = output;
     }
-    return input;
+    rhi::RenderTarget filtered = requestTarget(gBuffer, "GiDiffuseFiltered", rhi::TextureFormat::RGBA_32F);
+    FilterPass(executor, source, filtered, m_diffuseRayCache, size, 1 << (FilterPasses - 1), m_svgfSamplePositions);
+    return filtered;
 }
 
 void GIBase::overlayToLightBuffer(const rhi::RenderTarget& lightBuffer, const RenderGiResult& result,

@@ -29,6 +29,7 @@
 
 #include "rhi/RenderTarget.h"
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -103,6 +104,13 @@ struct GiFrameInputs {
     glm::vec3 sunColor{0.0f};
     // The view's exposure, read back only while a capture is made (it steers the samples).
     std::optional<float> exposure;
+    // The sun's shadow map over the scene around the viewer (depth, compared) with its matrix from
+    // world space to the map's uv and depth, and the offset along a surface's normal that keeps
+    // the surface out of its own shadow: whether a hit hidden from the previous view sees the sun.
+    // Without a map a ray towards the sun tells.
+    std::shared_ptr<rhi::Texture2D> sunShadowMap;
+    glm::mat4 sunShadowMatrix{1.0f};
+    float sunShadowNormalOffset = 0.0f;
 };
 
 // An entry of the filter's sample positions: offset in pixels (x, y) and weight (z).
@@ -211,13 +219,19 @@ public:
     static std::vector<SamplePosition> UniformSamplePositions();
     // The à-trous steps of the interactive spatial filter.
     static constexpr int FilterPasses = 2;
-    // One pass of the spatial filter over `size` pixels: `output` (RGBA_32F, storage) becomes the
-    // weighted mean of `input` at `taps` times `step`, by the surfaces' normals (`depthNormals`)
-    // and distances (`distances`, R_32F).
-    static void FilterPass(rhi::RenderExecutor& executor, const rhi::RenderTarget& input,
-                           const rhi::RenderTarget& output, const rhi::RenderTarget& distances,
-                           const rhi::RenderTarget& depthNormals, glm::uvec2 size, int step,
-                           const std::vector<SamplePosition>& taps);
+    // Packs what the filter reads of each of `size` pixels into one RGBA_32UI texel of `packed`
+    // (storage): the ray cache's radiance (`rayCache`, RGBA_32F) as half floats, the normal word
+    // of `depthNormals` and the distance from the eye (`distances`, R_32F).
+    static void PackForFilter(rhi::RenderExecutor& executor, const rhi::RenderTarget& rayCache,
+                              const rhi::RenderTarget& distances, const rhi::RenderTarget& depthNormals,
+                              const rhi::RenderTarget& packed, glm::uvec2 size);
+    // One pass of the spatial filter over `size` packed pixels of `source`: each becomes the
+    // weighted mean of the pixels at `taps` times `step`, by the surfaces' normals and distances.
+    // With `rayCache` valid (the last pass) `output` (RGBA_32F, storage) receives the radiance and
+    // the ray cache's sample counts; without it `output` (RGBA_32UI, storage) the packed result.
+    static void FilterPass(rhi::RenderExecutor& executor, const rhi::RenderTarget& source,
+                           const rhi::RenderTarget& output, const rhi::RenderTarget& rayCache, glm::uvec2 size,
+                           int step, const std::vector<SamplePosition>& taps);
 
 protected:
     // Runs the ray-generation shader over the draw call's dispatch against the back end's

@@ -13,7 +13,9 @@
 #include "world/models/ModelData.h"
 #include "world/models/ModelEntity.h"
 
+#include <glm/common.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/vector_relational.hpp>
 
 #include <algorithm>
 #include <array>
@@ -42,6 +44,36 @@ rhi::BufferUsageFlags counterUsage()
 bool hasInstance(const world::ModelData& model)
 {
     return !model.getLinkedEntites().empty();
+}
+
+// The pixels of the target that the positions' triangles can cover in a view (a pixel of margin
+// around their projected corners): the draws clear and raster only there. A meshlet is a small
+// part of its model's box; clearing the whole target for each of its views cost more than
+// drawing it.
+rhi::DrawCall::Scissor footprint(const glm::mat4& viewProjection, const std::vector<glm::vec3>& positions, size_t count)
+{
+    glm::vec2 low(float(ProjectedSurfaceAreaEstimator::TargetSize));
+    glm::vec2 high(0.0f);
+    for (size_t k = 0; k < count; ++k) {
+        const glm::vec4 clip = viewProjection * glm::vec4(positions[k], 1.0f);
+        // Orthographic: w is 1. Pixel rows follow the normalised y upwards, as the viewport maps it.
+        const glm::vec2 pixel =
+            (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * float(ProjectedSurfaceAreaEstimator::TargetSize);
+        low = glm::min(low, pixel);
+        high = glm::max(high, pixel);
+    }
+    const auto size = int32_t(ProjectedSurfaceAreaEstimator::TargetSize);
+    const glm::ivec2 first = glm::clamp(glm::ivec2(glm::floor(low)) - 1, glm::ivec2(0), glm::ivec2(size));
+    const glm::ivec2 last = glm::clamp(glm::ivec2(glm::ceil(high)) + 1, glm::ivec2(0), glm::ivec2(size));
+    rhi::DrawCall::Scissor scissor;
+    if (glm::all(glm::lessThan(first, last))) {
+        scissor.offset = first;
+        scissor.extent = glm::uvec2(last - first);
+    } else {
+        // Nothing of it inside (not for a meshlet of the model): one pixel, not the whole target.
+        scissor.extent = glm::uvec2(1);
+    }
+    return scissor;
 }
 
 const rhi::BufferAccessDirectionFlags ReadWrite =
@@ -167,6 +199,7 @@ void ProjectedSurfaceAreaEstimator::executeAreaProjectionMeshlet(rhi::RenderExec
     for (int view = 0; view < 3; ++view) {
         SurfaceAreaEstimationParams params;
         params.viewProjection = ViewProjection(view, centre, largest);
+        drawCall.scissor = footprint(params.viewProjection, buffers.positions, meshlet.vertices.size());
         // The first draw lays down the nearest depth.
         drawCall.storageBuffer(CounterName, m_fragmentCounter, ReadWrite, false, {});
         rhi::AttachmentLoadStoreFlags clearColour;

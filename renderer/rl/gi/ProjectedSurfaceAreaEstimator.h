@@ -3,9 +3,10 @@
 // How much surface each meshlet of the models shows, measured once on the GPU: the meshlet alone
 // is drawn orthographically along the three axes of its model's bounding box into a 1024 x 1024
 // target, twice per axis (the first draw lays down the nearest depth, the second counts the
-// fragments that are still the nearest), and the fragments counted over the three views, times
-// the area one pixel covers, become the meshlet's projected area. The global illumination's
-// hierarchy culling weighs meshlets by it. A meshlet that has an area (0 or more) is not measured
+// fragments that are still the nearest; both clear and raster only the part of the target the
+// meshlet covers), and the fragments counted over the three views, times the area one pixel
+// covers, become the meshlet's projected area. The global illumination's hierarchy culling
+// weighs meshlets by it. A meshlet that has an area (0 or more) is not measured
 // again; -1 means not measured yet.
 // Render thread only, while the meshlet unwrapper leaves the meshlets alone; the read-back waits
 // for the GPU.

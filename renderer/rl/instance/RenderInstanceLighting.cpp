@@ -143,6 +143,12 @@ gi::GiFrameInputs RenderInstance::giFrameInputs(const GBuffer& gBuffer) const
     inputs.lastCamera = &m_depthNormalCache.getLastCamera();
     inputs.sunDirection = m_sunDirection;
     inputs.sunColor = glm::vec3(m_sunColor.r, m_sunColor.g, m_sunColor.b);
+    if (m_sunShadows) {
+        const ShadowGeneratorDirectional& global = m_sunShadows->getGlobalShadowMapConst();
+        inputs.sunShadowMap = global.getShadowMap();
+        inputs.sunShadowMatrix = global.getShadowMatrix();
+        inputs.sunShadowNormalOffset = shadow::SunlightNormalOffset(global);
+    }
     return inputs;
 }
 

@@ -32,6 +32,11 @@ constexpr float NormalOffsetTexels = 1.5f;
 
 } // namespace
 
+float SunlightNormalOffset(const ShadowGeneratorDirectional& generator)
+{
+    return NormalOffsetTexels * generator.getTexelWorldSize();
+}
+
 bool drawSunlightFromGlobalShadowMap(rhi::RenderExecutor& executor, const rhi::RenderTarget& lightBuffer,
                                      const GBuffer& gBuffer, const std::shared_ptr<rhi::Texture2D>& depthNormals,
                                      const world::CameraUbo::CameraBuffer& camera, const glm::vec3& sunVector,
@@ -80,7 +85,7 @@ bool drawSunlightFromGlobalShadowMap(rhi::RenderExecutor& executor, const rhi::R
     SunGlobalParams block;
     block.shadowFromView = generator.getShadowMatrix() * camera.camera->getInverseViewMatrix();
     block.sunDirectionView = glm::normalize(glm::mat3(view) * sunVector);
-    block.normalOffset = NormalOffsetTexels * generator.getTexelWorldSize();
+    block.normalOffset = SunlightNormalOffset(generator);
     block.sunColor = glm::vec3(sunColor.r, sunColor.g, sunColor.b);
     block.circumsolarSky = glm::vec4(glm::normalize(sunVector), circumsolar.amount);
     call.attachResource("SunGlobalParams", rhi::DataBlock<128>::fromValue(block));

@@ -41,6 +41,10 @@ struct CircumsolarSky {
     float amount = 0.0f;
 };
 
+// How far along its normal a surface is moved before it looks itself up in the generator's map,
+// so that the map's texels do not shadow the surface they were drawn from (world units).
+float SunlightNormalOffset(const ShadowGeneratorDirectional& generator);
+
 // sunVector points from the scene towards the sun (world space). sunOcclusion may be empty (the
 // sun is then fully visible). Cloud shadows with a map shade each point by the clouds above it
 // instead of the sun occlusion. With a circumsolar sky its light around the sun is added where the

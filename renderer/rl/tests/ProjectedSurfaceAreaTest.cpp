@@ -152,8 +152,12 @@ TEST_F(ProjectedSurfaceAreaTest, ShapesOfKnownAreaMeasureTheirAreaSeenAlongTheTh
     const float r = 0.5f * std::sqrt(0.5f);
     const glm::vec3 a(0.5f, 1.0f - r, 1.0f - r), b(1.5f, 1.0f - r, 1.0f - r), c(1.5f, 1.0f + r, 1.0f + r),
         d(0.5f, 1.0f + r, 1.0f + r);
+    // A square of edge 0.5 in a corner of the box, on its edge: each view clears and rasters only
+    // the part of the target the meshlet covers, which must hold all of it.
+    const glm::vec3 e(0.0f, 1.5f, 0.25f), f(0.5f, 1.5f, 0.25f), g(0.5f, 2.0f, 0.25f), h(0.0f, 2.0f, 0.25f);
     const std::vector<Case> cases{
         {"a unit square: only the view along z sees it", squareAt(1.0f), 1.0f},
+        {"a square in a corner of the box", {{e, f, g}, {e, g, h}}, 0.25f},
         {"two unit squares one behind the other: the hidden one adds nothing", stacked, 1.0f},
         {"a unit cube: its far faces are hidden in all three views", cube(), 3.0f},
         {"a tilted unit square", {{a, b, c}, {a, c, d}}, 2.0f * std::sqrt(0.5f)},
@@ -171,7 +175,7 @@ TEST_F(ProjectedSurfaceAreaTest, ShapesOfKnownAreaMeasureTheirAreaSeenAlongTheTh
         EXPECT_NEAR(area(models[0], j), cases[j].area, 0.01f) << cases[j].shape;
     }
     EXPECT_FLOAT_EQ(area(models[0], 0), 1.0f) << "edges on pixel boundaries: exactly 512 x 512 pixels";
-    EXPECT_TRUE(log.contains("Updated 6 meshlet surface areas."));
+    EXPECT_TRUE(log.contains("Updated 7 meshlet surface areas."));
     EXPECT_EQ(validationErrors(), "");
 }
 

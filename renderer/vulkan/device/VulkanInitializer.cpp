@@ -191,11 +191,17 @@ std::string VulkanInitializer::ExclusionCondition(const CVarRegistry& registry,
         return std::string();
     }
     const std::string_view name(properties.deviceName.data());
-    if (!IsBlacklistedGPU(name)) {
-        return std::string();
+    if (IsBlacklistedGPU(name)) {
+        PLOG_INFO << "Vulkan device '" << name << "' is blacklisted and ray tracing will be disabled.";
+        return RaytracingPipelineExtension;
     }
-    PLOG_INFO << "Vulkan device '" << name << "' is blacklisted and ray tracing will be disabled.";
-    return RaytracingPipelineExtension;
+    if (properties.deviceType == vk::PhysicalDeviceType::eCpu) {
+        // A device that runs on the processor emulates its ray-tracing pipelines: the renderer's
+        // own compute-shader tracer is many times faster there.
+        PLOG_INFO << "Vulkan device '" << name << "' runs on the CPU: its emulated ray tracing will be disabled.";
+        return RaytracingPipelineExtension;
+    }
+    return std::string();
 }
 
 bool VulkanInitializer::CheckTiledLightingDriverSupport(CVarRegistry& registry, uint32_t vendorId,

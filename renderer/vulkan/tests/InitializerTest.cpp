@@ -213,6 +213,33 @@ TEST(InitializerExclusionList, TheConditionReadsTheConsoleVariableEachTime)
     EXPECT_EQ(VulkanInitializer::ExclusionCondition(registry, properties, {}), "");
 }
 
+TEST(InitializerExclusionList, ADeviceOnTheCpuLosesItsEmulatedRayTracingWhileTheListIsUsed)
+{
+    LogLines log;
+    CVarRegistry registry;
+    struct Case {
+        vk::PhysicalDeviceType type;
+        bool listUsed;
+        const char* excluded;
+    };
+    const Case cases[] = {
+        {vk::PhysicalDeviceType::eCpu, true, "VK_KHR_ray_tracing_pipeline"},
+        {vk::PhysicalDeviceType::eCpu, false, ""},
+        {vk::PhysicalDeviceType::eDiscreteGpu, true, ""},
+        {vk::PhysicalDeviceType::eIntegratedGpu, true, ""},
+    };
+    for (const Case& c : cases) {
+        vk::PhysicalDeviceProperties properties;
+        const std::string name = "llvmpipe (LLVM 15.0.6, 256 bits)";
+        std::copy(name.c_str(), name.c_str() + name.size() + 1, properties.deviceName.begin());
+        properties.deviceType = c.type;
+        registry.r_useHWRTBlacklist.set(c.listUsed, SignalingMode::Silent);
+        EXPECT_EQ(VulkanInitializer::ExclusionCondition(registry, properties, {}), c.excluded)
+            << "device type " << int(c.type) << (c.listUsed ? ", list used" : ", list ignored");
+    }
+    EXPECT_TRUE(log.contains("'llvmpipe (LLVM 15.0.6, 256 bits)' runs on the CPU"));
+}
+
 TEST(InitializerTiledLighting, OnlyOldAmdDriversLoseIt)
 {
     struct Case {

@@ -18,8 +18,9 @@
 // find (the plane through the three hits), whose albedo is
 // the view's mean diffuse albedo ("AlbedoTex", the G-buffer's, at 4 x 4 points of the view: what
 // the view does not show is taken to be made like what it shows): the sky's diffuse light around
-// that normal and, where a ray towards the sun finds it free, the sunlight ("sunColor", as the
-// sunlight pass takes it) at the cosine between the sun and that normal.
+// that normal and, where the sun's shadow map ("SunShadowMap", SUN_SHADOW_MAP) or else a ray
+// towards the sun finds it free, the sunlight ("sunColor", as the sunlight pass takes it) at the
+// cosine between the sun and that normal.
 // "Distance" receives this view's distance to each pixel's surface (0 without geometry), the
 // next frame's "HistoryDistance".
 // SPECULAR traces the reflection instead: the ray leaves along the view direction mirrored about
@@ -82,6 +83,10 @@ layout(std140, set = 0, binding = 8) uniform GiTraceParamsBlock
     // The sun's light on a surface facing it (rgb) and the world's direction to the sun (xyz).
     vec4 sunColor;
     vec4 sunDirection;
+    // SUN_SHADOW_MAP: world space to the sun's shadow map's uv and depth, and (x) how far a point
+    // moves along its normal before it looks itself up there.
+    mat4 sunShadowMatrix;
+    vec4 sunShadow;
 } GiTraceParams;
 layout(set = 0, binding = 10) uniform usampler2D AlbedoTex;
 #include "GiLightmapHit.glsl"
@@ -111,6 +116,9 @@ vec3 leavingNormal(ivec2 pixel, vec3 normal)
     return dot(geometric, normal) < 0.0 ? -geometric : geometric;
 #endif
 }
+#if defined(SUN_SHADOW_MAP)
+layout(set = 0, binding = 13) uniform sampler2DShadow SunShadowMap;
+#endif
 
 const float Pi = 3.14159265;
 const float FarRay = 1.0e6;
@@ -235,6 +243,22 @@ vec3 hitNormal(vec3 origin, vec3 direction, vec3 hit)
     return dot(n, direction) > 0.0 ? -n : n;
 }
 
+// How much of the sun a point facing `facing` sees: the sun's shadow map tells where it covers
+// the point (SUN_SHADOW_MAP), else a ray towards the sun.
+float sunVisibility(vec3 point, vec3 facing, float offset)
+{
+#if defined(SUN_SHADOW_MAP)
+    vec4 mapped = GiTraceParams.sunShadowMatrix * vec4(point + facing * GiTraceParams.sunShadow.x, 1.0);
+    vec3 uvz = mapped.xyz / mapped.w;
+    if (all(greaterThanEqual(uvz.xy, vec2(0.0))) && all(lessThanEqual(uvz.xy, vec2(1.0)))) {
+        return textureLod(SunShadowMap, uvz, 0.0);
+    }
+    return 1.0;
+#else
+    return traceOccluded(point + facing * offset, GiTraceParams.sunDirection.xyz, FarRay) ? 0.0 : 1.0;
+#endif
+}
+
 // The light a surface hidden from the previous view, facing `facing`, sends back along a ray that
 // hit it at `hit`: its albedo unknown, it is taken to be the view's mean albedo. It sees the sky's
 // diffuse light around its normal and, unless a ray finds something between it and the sun, the
@@ -245,9 +269,7 @@ vec3 hiddenHitRadiance(vec3 hit, vec3 facing, float offset, float skyAmount, vec
     vec3 sun = GiTraceParams.sunDirection.xyz;
     float cosine = dot(facing, sun);
     if (cosine > 0.0 && dot(GiTraceParams.sunColor.rgb, vec3(1.0)) > 0.0) {
-        if (!traceOccluded(hit + facing * offset, sun, FarRay)) {
-            light += GiTraceParams.sunColor.rgb * cosine;
-        }
+        light += GiTraceParams.sunColor.rgb * cosine * sunVisibility(hit, facing, offset);
     }
     return light * viewAlbedo(shading);
 }
