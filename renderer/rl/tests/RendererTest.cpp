@@ -110,6 +110,9 @@ protected:
             return;
         }
         context->registry.r_renderingResolution.set(glm::ivec2(Size), SignalingMode::Emit);
+        // The sky box is first drawn once its redraw interval has passed since the renderer was
+        // made; with every shader already compiled the first frames come sooner than that.
+        context->registry.r_skyboxUpdateInterval.value = 0.0f;
         scene = std::make_unique<QuadScene>(executor(), m_allocator, std::vector<QuadScene::Quad>{{}});
         mode = std::make_unique<RenderingMode>(context->registry);
         timeOfDay = std::make_unique<world::TimeOfDay>(context->registry);
