@@ -468,7 +468,7 @@ void AuxRenderablesManager::updateHighlightBuffers()
             if (drawn.empty()) {
                 continue;
             }
-            const auto same = [&effect](const HighlightCommands& h) { return h.effect == effect; };
+            const auto same = [wanted = effect](const HighlightCommands& h) { return h.effect == wanted; };
             auto found = std::find_if(m_highlights.begin(), m_highlights.begin() + std::ptrdiff_t(used), same);
             if (found == m_highlights.begin() + std::ptrdiff_t(used)) {
                 if (used == m_highlights.size()) {

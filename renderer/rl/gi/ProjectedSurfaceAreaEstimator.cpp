@@ -52,17 +52,16 @@ bool hasInstance(const world::ModelData& model)
 // drawing it.
 rhi::DrawCall::Scissor footprint(const glm::mat4& viewProjection, const std::vector<glm::vec3>& positions, size_t count)
 {
-    glm::vec2 low(float(ProjectedSurfaceAreaEstimator::TargetSize));
+    const auto size = int32_t(ProjectedSurfaceAreaEstimator::TargetSize);
+    glm::vec2 low(static_cast<float>(size));
     glm::vec2 high(0.0f);
     for (size_t k = 0; k < count; ++k) {
         const glm::vec4 clip = viewProjection * glm::vec4(positions[k], 1.0f);
         // Orthographic: w is 1. Pixel rows follow the normalised y upwards, as the viewport maps it.
-        const glm::vec2 pixel =
-            (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * float(ProjectedSurfaceAreaEstimator::TargetSize);
+        const glm::vec2 pixel = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * float(size);
         low = glm::min(low, pixel);
         high = glm::max(high, pixel);
     }
-    const auto size = int32_t(ProjectedSurfaceAreaEstimator::TargetSize);
     const glm::ivec2 first = glm::clamp(glm::ivec2(glm::floor(low)) - 1, glm::ivec2(0), glm::ivec2(size));
     const glm::ivec2 last = glm::clamp(glm::ivec2(glm::ceil(high)) + 1, glm::ivec2(0), glm::ivec2(size));
     rhi::DrawCall::Scissor scissor;

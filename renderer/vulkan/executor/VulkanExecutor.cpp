@@ -387,6 +387,16 @@ void VulkanExecutor::addResourcesToCurrentCommandBufferReleaseQueue(std::vector<
     m_device.addResourcesToReleaseQueue(m_bufferReuseFences[m_currentCommandBufferIndex], std::move(resources));
 }
 
+size_t VulkanExecutor::commandBufferRingSize() const noexcept
+{
+    return m_commandBufferRing.size();
+}
+
+CommandBuffer& VulkanExecutor::currentCommandBuffer() noexcept
+{
+    return m_commandBufferRing[m_currentCommandBufferIndex];
+}
+
 void VulkanExecutor::deletePipelineCaches()
 {
     m_graphicsPipelineLookup->clear();

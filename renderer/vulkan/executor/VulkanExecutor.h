@@ -318,7 +318,7 @@ private:
     void deletePipelineCaches();
     bool recording() const noexcept { return m_isRecording; }
     uint32_t currentCommandBufferIndex() const noexcept { return m_currentCommandBufferIndex; }
-    size_t commandBufferRingSize() const noexcept { return m_commandBufferRing.size(); }
+    size_t commandBufferRingSize() const noexcept;
     int32_t currentImageIndex() const noexcept { return m_currentImageIndex; }
     size_t pendingResourceCount() const noexcept { return m_currentCommandBufferResources.size(); }
     Device& device() const noexcept { return m_device; }
@@ -344,7 +344,8 @@ private:
     bool recreateSwapchainTracked();
     // Waits for a fence within the executor's time-out; false (after reporting) when it ran out.
     bool waitForFence(Fence& fence, std::string_view what);
-    CommandBuffer& currentCommandBuffer() noexcept { return m_commandBufferRing[m_currentCommandBufferIndex]; }
+    // Out of line: the ring's element type is only declared here.
+    CommandBuffer& currentCommandBuffer() noexcept;
     std::shared_ptr<Fence> makeBufferReuseFence(bool signalled);
     void onMaxFramesInQueueChanged(int framesInQueue);
 
