@@ -240,10 +240,6 @@ set(VISTREL_TEST_ROOT ${PROJECT_BINARY_DIR}/test-run)
 # takes processes that use it at once).
 set(VISTREL_TEST_SHADER_CACHE ${VISTREL_TEST_ROOT}/mesa-cache)
 file(MAKE_DIRECTORY ${VISTREL_TEST_SHADER_CACHE})
-# The renderer's SPIR-V, shared the same way: each program would otherwise compile every shader
-# variant it uses from GLSL again.
-set(VISTREL_TEST_SPIRV_CACHE ${VISTREL_TEST_ROOT}/spirv-cache)
-file(MAKE_DIRECTORY ${VISTREL_TEST_SPIRV_CACHE})
 
 # No test may run longer than this (seconds): ctest ends it and fails it, and scripts/test.sh fails
 # the run when one took longer. The sanitizers make everything slower.
@@ -305,7 +301,7 @@ function(vistrel_add_test)
   endif()
   # The environment is set by running each test program through env(1), which also covers the
   # discovery run; ctest's ENVIRONMENT property does not survive gtest_discover_tests intact.
-  set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "env;TZ=UTC;LANG=C.UTF-8;LC_ALL=C.UTF-8;HOME=${run_root}/home;XDG_RUNTIME_DIR=${run_root}/xdg;MESA_SHADER_CACHE_DIR=${VISTREL_TEST_SHADER_CACHE};VISTREL_SPIRV_CACHE_DIR=${VISTREL_TEST_SPIRV_CACHE};DBUS_SESSION_BUS_ADDRESS=unix:path=${run_root}/no-session-bus;QT_QPA_PLATFORM=offscreen;VISTREL_TEST_RUN_ROOT=${run_root};VISTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR};VISTREL_BINARY_DIR=${PROJECT_BINARY_DIR};VISTREL_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}${own_display}")
+  set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "env;TZ=UTC;LANG=C.UTF-8;LC_ALL=C.UTF-8;HOME=${run_root}/home;XDG_RUNTIME_DIR=${run_root}/xdg;MESA_SHADER_CACHE_DIR=${VISTREL_TEST_SHADER_CACHE};DBUS_SESSION_BUS_ADDRESS=unix:path=${run_root}/no-session-bus;QT_QPA_PLATFORM=offscreen;VISTREL_TEST_RUN_ROOT=${run_root};VISTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR};VISTREL_BINARY_DIR=${PROJECT_BINARY_DIR};VISTREL_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}${own_display}")
   set(label_property)
   if(T_LABELS)
     set(label_property LABELS "${T_LABELS}")

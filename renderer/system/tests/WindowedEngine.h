@@ -12,6 +12,7 @@
 
 #include "foundation/threading/Event.h"
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -46,13 +47,23 @@ protected:
         window = engine->getRenderWindow();
         ASSERT_NE(window, nullptr);
     }
-    // The camera at this position, looking level along -Z, without a transition.
+    // The camera at this position, looking level along -Z, without a transition: asked for once
+    // the window draws (the start-up camera placed before it), and there when this returns.
     void standLookingAlongMinusZ(float x, float y, float z)
     {
+        ASSERT_TRUE(window->waitForNumFramesRendered(1));
         CameraParams camera;
         camera.setPosition(x, y, z);
         camera.setOrientationQuat(1.0f, 0.0f, 0.0f, 0.0f);
         window->getCameraApiLayer().addParamsChange(camera, CAMERA_TRANSITION_NONE);
+        const auto standsThere = [&] {
+            const float* at = window->getCameraApiLayer().getCameraParams().getPosition();
+            return std::abs(at[0] - x) < 1e-3f && std::abs(at[1] - y) < 1e-3f && std::abs(at[2] - z) < 1e-3f;
+        };
+        for (int frame = 0; frame < 100 && !standsThere(); ++frame) {
+            ASSERT_TRUE(window->waitForNumFramesRendered(1));
+        }
+        EXPECT_TRUE(standsThere()) << "the camera took its place";
     }
     // A console line, run by the render loop before this returns.
     void console(const std::string& line)
