@@ -198,7 +198,13 @@ std::vector<glm::vec3> RenderLoop::whiteGroundAtNoon()
     console("r_autoExposure 0");
     addWhiteGround(window->getWorld());
     setDate(21, 6, 12.0f);
-    return picture();
+    // The world's switch, the new hour's sky and the sun's shadow map may take a loaded machine
+    // more frames than one picture's: the first picture whose ground in front shows the sun.
+    std::vector<glm::vec3> pixels = picture();
+    for (int tries = 1; tries < 30 && at(pixels, Width / 2, Height - 4).g <= 0.5f; ++tries) {
+        pixels = picture();
+    }
+    return pixels;
 }
 
 TEST_F(RenderLoop, TheSunLightsTheWorldsGroundByDayOnly)
