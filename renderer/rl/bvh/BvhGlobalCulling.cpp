@@ -46,6 +46,21 @@ BvhGlobalCulling::BvhGlobalCulling(rhi::RenderExecutor& executor, const rhi::GPU
 {
 }
 
+// The candidates of one culling: every usable model, and in the meshlet way the usable meshlets
+// of the models that are split, with the boxes to test (those of the models tested whole first,
+// then the meshlets').
+struct BvhGlobalCulling::SunCandidates {
+    std::vector<std::shared_ptr<world::ModelEntity>> entities;
+    std::vector<bool> byMeshlets;
+    std::vector<std::size_t> wholeBox;
+    std::vector<BvhMeshletInstance> meshlets;
+    std::vector<std::size_t> meshletOwner;
+    nextgen::detail::SunShadowCullingData wholeData;
+    nextgen::detail::SunShadowCullingData meshletData;
+    std::vector<std::uint8_t> wholeVisible;
+    std::vector<std::uint8_t> meshletVisible;
+};
+
 std::optional<BvhCullingBase::CullResult> BvhGlobalCulling::cullModels(
     const ModelEntityList& models, const glm::vec3&, const glm::vec3&,
     std::vector<BvhMeshletInstance>& meshletInstances, std::vector<ModelEntityList>& modelLists,
@@ -62,16 +77,40 @@ std::optional<BvhCullingBase::CullResult> BvhGlobalCulling::cullModels(
     }
     const std::size_t first = modelLists.size();
     modelLists.resize(first + 2);
+    ModelEntityList& sunList = modelLists[first];
+    ModelEntityList& lightList = modelLists[first + 1];
 
-    // The candidates: every usable model, and in the meshlet way the usable meshlets of the
-    // models that are split. Boxes of the models tested whole come first, then the meshlets'.
-    std::vector<std::shared_ptr<world::ModelEntity>> candidates;
-    std::vector<bool> byMeshlets;
-    std::vector<std::size_t> wholeBox;
-    std::vector<BvhMeshletInstance> meshlets;
-    std::vector<std::size_t> meshletOwner;
-    nextgen::detail::SunShadowCullingData wholeData;
-    nextgen::detail::SunShadowCullingData meshletData;
+    SunCandidates candidates = gatherCandidates(models, params);
+    const bool culling = m_registry.r_rtxShadowCulling.value && !candidates.entities.empty();
+    if (!testBoxes(candidates, culling, params)) {
+        return std::nullopt;
+    }
+    const std::vector<bool> inLightRange = cullByLights(candidates, culling, lightList, lightNodes);
+
+    CullResult result;
+    result.meshletTriangleCount = takeVisible(candidates, inLightRange, sunList, meshletInstances);
+    const auto byBillboard = [](const std::shared_ptr<world::ModelEntity>& a,
+                                const std::shared_ptr<world::ModelEntity>& b) {
+        return billboardType(*a) < billboardType(*b);
+    };
+    std::stable_sort(sunList.begin(), sunList.end(), byBillboard);
+    std::stable_sort(lightList.begin(), lightList.end(), byBillboard);
+    for (const ModelEntityList* list : {&sunList, &lightList}) {
+        collectModelData(*list, modelDatas, result);
+    }
+    PLOG_DEBUG << "Sun culling result: " << sunList.size() << " models selected out of " << models.size();
+    if (m_sunMeshlets) {
+        PLOG_DEBUG << "Sun culling result: " << meshletInstances.size() << " static meshlets selected out of "
+                   << candidates.meshlets.size();
+    }
+    PLOG_DEBUG << "Art.lights culling result: " << lightList.size() << " models selected out of " << models.size();
+    return result;
+}
+
+BvhGlobalCulling::SunCandidates BvhGlobalCulling::gatherCandidates(const ModelEntityList& models,
+                                                                   const nextgen::detail::ShadowMapParams& params) const
+{
+    SunCandidates candidates;
     for (const auto& entity : models) {
         if (!nextgen::BVHCullingBase::isUsableModel(entity.get())) {
             continue;
@@ -86,117 +125,121 @@ std::optional<BvhCullingBase::CullResult> BvhGlobalCulling::cullModels(
         if (split) {
             for (const auto& meshlet : model->getMeshlets()) {
                 if (meshlet && nextgen::BVHCullingBase::isUsableMeshlet(*meshlet)) {
-                    meshlets.push_back(nextgen::BVHCullingBase::makeMeshletInstance(meshlet, *entity));
-                    meshletOwner.push_back(candidates.size());
-                    nextgen::detail::addToCullingData(meshletData, meshlet->aabb, scale, world, light, params);
+                    candidates.meshlets.push_back(nextgen::BVHCullingBase::makeMeshletInstance(meshlet, *entity));
+                    candidates.meshletOwner.push_back(candidates.entities.size());
+                    nextgen::detail::addToCullingData(candidates.meshletData, meshlet->aabb, scale, world, light,
+                                                      params);
                 }
             }
-            wholeBox.push_back(std::numeric_limits<std::size_t>::max());
+            candidates.wholeBox.push_back(std::numeric_limits<std::size_t>::max());
         } else {
-            wholeBox.push_back(wholeData.boundingBoxData.size());
-            nextgen::detail::addToCullingData(wholeData, model->getAabb(), scale, world, light, params);
+            candidates.wholeBox.push_back(candidates.wholeData.boundingBoxData.size());
+            nextgen::detail::addToCullingData(candidates.wholeData, model->getAabb(), scale, world, light, params);
         }
-        candidates.push_back(entity);
-        byMeshlets.push_back(split);
+        candidates.entities.push_back(entity);
+        candidates.byMeshlets.push_back(split);
     }
+    return candidates;
+}
 
+bool BvhGlobalCulling::testBoxes(SunCandidates& candidates, bool culling,
+                                 const nextgen::detail::ShadowMapParams& params)
+{
     // Every candidate passes while the culling is off; otherwise the boxes are tested while the
     // sun is traced, and none passes while it is not.
-    const bool culling = m_registry.r_rtxShadowCulling.value && !candidates.empty();
-    std::vector<std::uint8_t> wholeVisible(wholeData.boundingBoxData.size(), culling ? 0 : 1);
-    std::vector<std::uint8_t> meshletVisible(meshletData.boundingBoxData.size(), culling ? 0 : 1);
-    if (culling && m_registry.r_rtxSunLight.value != 0) {
-        try {
-            // One test over both kinds of boxes: the meshlets' records follow the models'.
-            nextgen::detail::SunShadowCullingData all = std::move(wholeData);
-            const auto offset = std::uint32_t(all.instanceData.size());
-            all.instanceData.insert(all.instanceData.end(), meshletData.instanceData.begin(),
-                                    meshletData.instanceData.end());
-            for (nextgen::detail::BoundingBoxInstanceData box : meshletData.boundingBoxData) {
-                box.modelEntityIndex += offset;
-                all.boundingBoxData.push_back(box);
-            }
-            const std::vector<std::uint8_t> visible = m_boxCulling.test(all, params);
-            std::copy_n(visible.begin(), wholeVisible.size(), wholeVisible.begin());
-            std::copy_n(visible.begin() + std::ptrdiff_t(wholeVisible.size()), meshletVisible.size(),
-                        meshletVisible.begin());
-        } catch (const rhi::IJobScheduler::JobAbortException&) {
-            return std::nullopt;
+    candidates.wholeVisible.assign(candidates.wholeData.boundingBoxData.size(), culling ? 0 : 1);
+    candidates.meshletVisible.assign(candidates.meshletData.boundingBoxData.size(), culling ? 0 : 1);
+    if (!culling || m_registry.r_rtxSunLight.value == 0) {
+        return true;
+    }
+    try {
+        // One test over both kinds of boxes: the meshlets' records follow the models'.
+        nextgen::detail::SunShadowCullingData all = std::move(candidates.wholeData);
+        const nextgen::detail::SunShadowCullingData& meshletData = candidates.meshletData;
+        const auto offset = std::uint32_t(all.instanceData.size());
+        all.instanceData.insert(all.instanceData.end(), meshletData.instanceData.begin(),
+                                meshletData.instanceData.end());
+        for (nextgen::detail::BoundingBoxInstanceData box : meshletData.boundingBoxData) {
+            box.modelEntityIndex += offset;
+            all.boundingBoxData.push_back(box);
+        }
+        const std::vector<std::uint8_t> visible = m_boxCulling.test(all, params);
+        std::copy_n(visible.begin(), candidates.wholeVisible.size(), candidates.wholeVisible.begin());
+        std::copy_n(visible.begin() + std::ptrdiff_t(candidates.wholeVisible.size()), candidates.meshletVisible.size(),
+                    candidates.meshletVisible.begin());
+    } catch (const rhi::IJobScheduler::JobAbortException&) {
+        return false;
+    }
+    return true;
+}
+
+std::vector<bool> BvhGlobalCulling::cullByLights(const SunCandidates& candidates, bool culling,
+                                                 ModelEntityList& lightList, std::vector<BVHNode>& lightNodes)
+{
+    std::vector<bool> inLightRange(candidates.entities.size(), false);
+    if (!culling || m_registry.r_rtxArtificialLights.value == 0) {
+        return inLightRange;
+    }
+    const Lights lights = m_lights ? m_lights() : Lights();
+    if (lights.empty()) {
+        return inLightRange;
+    }
+    m_prims.clear();
+    m_prims.reserve(lights.size());
+    for (const auto& light : lights) {
+        const glm::vec3 position = light->getPosition();
+        const glm::vec3 r(light->getAdjustedRadiusIfAvailable());
+        m_prims.push_back({Aabb(position - r, position + r)});
+    }
+    lightNodes.clear();
+    m_primIndices.clear();
+    m_builder.buildLBVH(m_prims.data(), m_prims.size(), lightNodes, m_primIndices);
+    for (std::size_t i = 0; i < candidates.entities.size() && !lightNodes.empty(); ++i) {
+        const auto& entity = candidates.entities[i];
+        if (touchesAnyPrim(entity->getBoundingBox().getTransformedAabb(), lightNodes, m_primIndices, m_prims)) {
+            inLightRange[i] = true;
+            lightList.push_back(entity);
         }
     }
+    return inLightRange;
+}
 
-    ModelEntityList& sunList = modelLists[first];
-    ModelEntityList& lightList = modelLists[first + 1];
-    std::vector<bool> inLightRange(candidates.size(), false);
-    if (culling && m_registry.r_rtxArtificialLights.value != 0) {
-        const Lights lights = m_lights ? m_lights() : Lights();
-        if (!lights.empty()) {
-            m_prims.clear();
-            m_prims.reserve(lights.size());
-            for (const auto& light : lights) {
-                const glm::vec3 position = light->getPosition();
-                const glm::vec3 r(light->getAdjustedRadiusIfAvailable());
-                m_prims.push_back({Aabb(position - r, position + r)});
-            }
-            lightNodes.clear();
-            m_primIndices.clear();
-            m_builder.buildLBVH(m_prims.data(), m_prims.size(), lightNodes, m_primIndices);
-            for (std::size_t i = 0; i < candidates.size() && !lightNodes.empty(); ++i) {
-                if (touchesAnyPrim(candidates[i]->getBoundingBox().getTransformedAabb(), lightNodes, m_primIndices,
-                                   m_prims)) {
-                    inLightRange[i] = true;
-                    lightList.push_back(candidates[i]);
-                }
-            }
-        }
-    }
-
+std::uint64_t BvhGlobalCulling::takeVisible(SunCandidates& candidates, const std::vector<bool>& inLightRange,
+                                            ModelEntityList& sunList, std::vector<BvhMeshletInstance>& meshletInstances)
+{
     std::uint64_t meshletTriangles = 0;
-    for (std::size_t m = 0; m < meshlets.size(); ++m) {
-        if (meshletVisible[m] != 0 && !inLightRange[meshletOwner[m]]) {
-            meshletTriangles += meshlets[m].getMeshlet()->getFaceCount();
-            meshletInstances.push_back(std::move(meshlets[m]));
+    for (std::size_t m = 0; m < candidates.meshlets.size(); ++m) {
+        if (candidates.meshletVisible[m] != 0 && !inLightRange[candidates.meshletOwner[m]]) {
+            meshletTriangles += candidates.meshlets[m].getMeshlet()->getFaceCount();
+            meshletInstances.push_back(std::move(candidates.meshlets[m]));
         }
     }
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        if (!byMeshlets[i] && wholeVisible[wholeBox[i]] != 0) {
-            sunList.push_back(candidates[i]);
+    for (std::size_t i = 0; i < candidates.entities.size(); ++i) {
+        if (!candidates.byMeshlets[i] && candidates.wholeVisible[candidates.wholeBox[i]] != 0) {
+            sunList.push_back(candidates.entities[i]);
         }
     }
+    return meshletTriangles;
+}
 
-    const auto byBillboard = [](const std::shared_ptr<world::ModelEntity>& a,
-                                const std::shared_ptr<world::ModelEntity>& b) {
-        return billboardType(*a) < billboardType(*b);
-    };
-    std::stable_sort(sunList.begin(), sunList.end(), byBillboard);
-    std::stable_sort(lightList.begin(), lightList.end(), byBillboard);
-
-    CullResult result;
-    result.meshletTriangleCount = meshletTriangles;
-    for (const ModelEntityList* list : {&sunList, &lightList}) {
-        for (const auto& entity : *list) {
-            std::shared_ptr<world::ModelData> model = entity->getModelData();
-            const auto at = std::lower_bound(modelDatas.begin(), modelDatas.end(), model,
-                                             [](const auto& a, const auto& b) { return a.get() < b.get(); });
-            if (!model || (at != modelDatas.end() && *at == model)) {
-                continue;
-            }
-            result.modelVertexCount += model->getVertices().size();
-            for (const IndexCollector& collector : model->getIndexCollectors()) {
-                if (isTraceable(collector.front.drawType)) {
-                    result.modelTriangleCount += collector.indexCount / 3;
-                }
-            }
-            modelDatas.insert(at, std::move(model));
+void BvhGlobalCulling::collectModelData(const ModelEntityList& list,
+                                        std::vector<std::shared_ptr<world::ModelData>>& modelDatas, CullResult& result)
+{
+    for (const auto& entity : list) {
+        std::shared_ptr<world::ModelData> model = entity->getModelData();
+        const auto at = std::lower_bound(modelDatas.begin(), modelDatas.end(), model,
+                                         [](const auto& a, const auto& b) { return a.get() < b.get(); });
+        if (!model || (at != modelDatas.end() && *at == model)) {
+            continue;
         }
+        result.modelVertexCount += model->getVertices().size();
+        for (const IndexCollector& collector : model->getIndexCollectors()) {
+            if (isTraceable(collector.front.drawType)) {
+                result.modelTriangleCount += collector.indexCount / 3;
+            }
+        }
+        modelDatas.insert(at, std::move(model));
     }
-    PLOG_DEBUG << "Sun culling result: " << sunList.size() << " models selected out of " << models.size();
-    if (m_sunMeshlets) {
-        PLOG_DEBUG << "Sun culling result: " << meshletInstances.size() << " static meshlets selected out of "
-                   << meshlets.size();
-    }
-    PLOG_DEBUG << "Art.lights culling result: " << lightList.size() << " models selected out of " << models.size();
-    return result;
 }
 
 void BvhGlobalCulling::generateCullingPlanesForView(const world::Camera& camera, glm::vec3& direction,

@@ -57,6 +57,21 @@ public:
     bool isTakingSunMeshlets() const noexcept { return m_sunMeshlets; }
 
 private:
+    struct SunCandidates;
+
+    // The steps of cullModels: the candidates and their boxes; the box test against the sun's
+    // map (false when its jobs were aborted); the candidates in an artificial light's range (into
+    // the light list); the meshlets and whole models that passed and are not in the light list
+    // (their meshlets' triangles answered); the distinct model data of a list with its counts.
+    SunCandidates gatherCandidates(const ModelEntityList& models, const nextgen::detail::ShadowMapParams& params) const;
+    bool testBoxes(SunCandidates& candidates, bool culling, const nextgen::detail::ShadowMapParams& params);
+    std::vector<bool> cullByLights(const SunCandidates& candidates, bool culling, ModelEntityList& lightList,
+                                   std::vector<BVHNode>& lightNodes);
+    static std::uint64_t takeVisible(SunCandidates& candidates, const std::vector<bool>& inLightRange,
+                                     ModelEntityList& sunList, std::vector<BvhMeshletInstance>& meshletInstances);
+    static void collectModelData(const ModelEntityList& list,
+                                 std::vector<std::shared_ptr<world::ModelData>>& modelDatas, CullResult& result);
+
     const CVarRegistry& m_registry;
     const ShadowGeneratorDirectional& m_sunShadowGenerator;
     std::function<Lights()> m_lights;
