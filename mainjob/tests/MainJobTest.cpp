@@ -58,7 +58,8 @@ TEST(MainJob, RunsEndToEndWritesBothPicturesAndEndsCleanly)
     }
     std::vector<std::string> const left = run.leftSharedMemory();
     EXPECT_TRUE(left.empty()) << "left in /dev/shm: " << ::testing::PrintToString(left);
-    EXPECT_FALSE(run.saw("[Critical]") || run.saw("ERROR") || run.saw("[MODULE_TAG.INFO]"))
+    EXPECT_FALSE(run.saw("[Critical]") || run.saw("ERROR") || run.saw("Renderer Crashed")
+                 || run.saw("[MODULE_TAG.INFO]"))
         << "a normal run shows no error, and the plug-in's detail only in the host's console";
     if (HasFailure()) {
         std::cout << run.logs();
@@ -95,7 +96,9 @@ TEST(MainJob, ClosingTheRenderWindowEndsTheHostAndTheApplication)
     EXPECT_TRUE(HostRun::waitForProcessEnd(run.applicationPid(), 30s)) << "the application did not end";
     EXPECT_TRUE(run.leftSharedMemory().empty());
     // A normal run: no error on the terminal, and the plug-in's detail only in the host's console.
-    EXPECT_FALSE(run.saw("[Critical]") || run.saw("ERROR") || run.saw("[MODULE_TAG.INFO]")) << run.logs();
+    EXPECT_FALSE(run.saw("[Critical]") || run.saw("ERROR") || run.saw("Renderer Crashed")
+                 || run.saw("[MODULE_TAG.INFO]"))
+        << run.logs();
 }
 
 // The pictures show the whole main window; the checks look at its render view, whose place the

@@ -1,6 +1,7 @@
 #include "rl/gi/AlphaOcclusionGenerator.h"
 
 #include "rl/bvh/AccelerationStructureUpdaterBase.h"
+#include "rl/bvh/BvhStrategy.h"
 #include "rl/scene/ModelRenderManager.h"
 
 #include "cvars/CVarRegistry.h"
@@ -26,6 +27,9 @@ namespace vistrel::renderer::rl::gi {
 namespace {
 
 constexpr const char* GenerateShader = "Vistrel/GI/GenerateAlphaOcclusionData.glsl";
+// Its compute variant over the renderer's own hierarchy, whose work groups are this wide.
+constexpr const char* GenerateSoftwareShader = "Vistrel/GI/GenerateAlphaOcclusionDataSoftware.glsl";
+constexpr std::uint32_t GenerateSoftwareGroupSize = 64;
 constexpr const char* ResolveShader = "Vistrel/GI/ResolveAlphaOcclusionData.glsl";
 constexpr const char* DebugDrawShader = "Vistrel/GI/AlphaOcclusionDebugDraw.glsl";
 // The debug sphere: made in its vertex shader from the vertex index, 20 segments around and 20
@@ -56,8 +60,10 @@ struct GenerationParameters {
     std::uint32_t firstPoint;
     std::uint32_t pointCount;
     float rayLength;
+    // The root of the renderer's own hierarchy, which the compute variant traverses.
+    std::uint32_t root;
 };
-static_assert(sizeof(GenerationParameters) == 12);
+static_assert(sizeof(GenerationParameters) == 16);
 
 std::array<float, AlphaOcclusionGenerator::AabbPointCount> haltonTable(std::uint64_t base)
 {
@@ -373,18 +379,29 @@ void AlphaOcclusionGenerator::traceSamplePoints(const SamplePoints& samplePoints
                     // Run again later, once the structure can be traced.
                     return true;
                 }
+                constexpr auto Primary = bvh::AccelerationStructureUpdaterBase::BvhInstance::Primary;
                 rhi::DrawCall call;
-                call.setupRaytracingDispatch(glm::uvec3(batch.pointCount, 1, 1), 1);
+                GenerationParameters parameters{batch.firstPoint, batch.pointCount, RayLength, 0};
+                const char* shader = GenerateShader;
+                // Where the structure is the renderer's own hierarchy (the device does not
+                // ray-trace, or the renderer leaves its ray tracing unused), the rays are compute
+                // work over it.
+                if (const auto* software = dynamic_cast<const bvh::BvhStrategy*>(owner)) {
+                    parameters.root = software->getNodeSet(Primary).root;
+                    call.setupComputeDispatchGroups(glm::uvec3(
+                        (batch.pointCount + GenerateSoftwareGroupSize - 1) / GenerateSoftwareGroupSize, 1, 1));
+                    shader = GenerateSoftwareShader;
+                } else {
+                    call.setupRaytracingDispatch(glm::uvec3(batch.pointCount, 1, 1), 1);
+                }
                 call.storageBuffer("SamplePoints", generator->m_samplePoints,
                                    rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::READ), false,
                                    {});
-                call.attachResource("Parameters", rhi::DataBlock<128>::fromValue(GenerationParameters{
-                                                      batch.firstPoint, batch.pointCount, RayLength}));
+                call.attachResource("Parameters", rhi::DataBlock<128>::fromValue(parameters));
                 call.storageBuffer("UnresolvedOcclusionData", generator->m_unresolved,
                                    rhi::BufferAccessDirectionFlags(rhi::BufferAccessDirectionFlagBits::WRITE), true,
                                    {});
-                if (owner->executeRaytracingCall(call, GenerateShader, rhi::shader::UberParams(), 0,
-                                                 bvh::AccelerationStructureUpdaterBase::BvhInstance::Primary)) {
+                if (owner->executeRaytracingCall(call, shader, rhi::shader::UberParams(), 0, Primary)) {
                     ++*traced;
                 }
                 return false;

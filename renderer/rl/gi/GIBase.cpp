@@ -307,7 +307,8 @@ glm::vec2 GIBase::traceResolution(const GiFrameInputs& inputs) const
 
 rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const world::Camera& last, float historyWeight,
                                        uint32_t seedOffset, bool specular, const rhi::RenderTarget& cache,
-                                       const rhi::RenderTarget& distances, const rhi::RenderTarget& history) const
+                                       const rhi::RenderTarget& distances, const rhi::RenderTarget& history,
+                                       rhi::shader::UberParams& macros) const
 {
     const GBuffer& gBuffer = *inputs.gBuffer;
     const world::Camera& camera = *inputs.camera;
@@ -356,6 +357,7 @@ rhi::DrawCall GIBase::prepareTraceCall(const GiFrameInputs& inputs, const world:
                         rhi::SamplerSpecification::LinearClampToEdge);
     call.uniformSampler("SkyboxShading", std::static_pointer_cast<rhi::TextureBase>(inputs.skybox),
                         inputs.skybox->getSamplingParameters());
+    macros.setEmptyMacro("SUN_SHADOW_MAP", inputs.sunShadowMap != nullptr);
     if (inputs.sunShadowMap) {
         call.uniformSampler("SunShadowMap", std::static_pointer_cast<rhi::TextureBase>(inputs.sunShadowMap),
                             inputs.sunShadowMap->getSamplingParameters());
@@ -387,15 +389,14 @@ bool GIBase::traceSample(const GiFrameInputs& inputs, const world::Camera& last,
         historyWeight = 0.0f;
     }
 
+    rhi::shader::UberParams macros;
     rhi::DrawCall call = prepareTraceCall(inputs, last, historyWeight, sample + (specular ? 0x5bd1e995u : 0u), specular,
-                                          cache, distances, history);
+                                          cache, distances, history, macros);
     const glm::vec2 traced = traceResolution(inputs);
     const glm::uvec2 dispatch = halfRes ? (glm::uvec2(traced) + 1u) / 2u : glm::uvec2(traced);
     call.setupRaytracingDispatch(glm::uvec3(dispatch, 1), 1);
-    rhi::shader::UberParams macros;
     macros.setEmptyMacro("SPECULAR", specular);
     macros.setEmptyMacro("HALF_RES", halfRes);
-    macros.setEmptyMacro("SUN_SHADOW_MAP", inputs.sunShadowMap != nullptr);
     // Hidden hits take the artificial lights from the lightmaps, once their array is bound.
     macros.setEmptyMacro("USE_LIGHTMAPS", settings::useBvhLightmaps(registry));
     if (m_psf && m_psf->isEnabled()) {
@@ -497,12 +498,12 @@ bool GIBase::traceAlphaRequests(const AlphaRayRequests& requests, const GiFrameI
     // The distances of the requests' surfaces are not kept: they are no view's history. The
     // history is not read (its weight is 0); the diffuse cache stands in for it.
     const rhi::RenderTarget distances = requestTarget(*inputs.gBuffer, "GiAlphaDistances", rhi::TextureFormat::R_32F);
+    rhi::shader::UberParams macros;
     rhi::DrawCall call = prepareTraceCall(inputs, *inputs.lastCamera, 0.0f, 0x27d4eb2fu + uint32_t(requests.firstLayer),
-                                          true, result, distances, m_diffuseRayCache);
+                                          true, result, distances, m_diffuseRayCache, macros);
     lighting::bindStorageImage(call, "AlphaRequests", requests.requests, rhi::ImageAccessType::READ,
                                rhi::ImageUnitFormat::RG32UI);
     call.setupRaytracingDispatch(glm::uvec3(glm::uvec2(traceResolution(inputs)), 1), 1);
-    rhi::shader::UberParams macros;
     macros.setEmptyMacro("SPECULAR", true);
     macros.setEmptyMacro("ALPHA_REQUESTS", true);
     return traceRays(call, TraceShader, macros);

@@ -262,10 +262,12 @@ private:
     // The size of the view's shaded part.
     glm::vec2 traceResolution(const GiFrameInputs& inputs) const;
     // A trace's parameters and inputs, without its dispatch: into `cache` and `distances`, from
-    // `history` (weighted by historyWeight) as seen from `last`.
+    // `history` (weighted by historyWeight) as seen from `last`. `macros` gets the variant its
+    // optional inputs ask for (the sun's shadow map).
     rhi::DrawCall prepareTraceCall(const GiFrameInputs& inputs, const world::Camera& last, float historyWeight,
                                    uint32_t seedOffset, bool specular, const rhi::RenderTarget& cache,
-                                   const rhi::RenderTarget& distances, const rhi::RenderTarget& history) const;
+                                   const rhi::RenderTarget& distances, const rhi::RenderTarget& history,
+                                   rhi::shader::UberParams& macros) const;
     rhi::RenderTarget filterDiffuse(const GiFrameInputs& inputs);
 
     const RenderingMode& m_renderingMode;

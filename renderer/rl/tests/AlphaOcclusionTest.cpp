@@ -1,7 +1,7 @@
 // The occlusion of transparent objects traced through the GI structure on this machine's
 // ray-tracing device: after the structure's build, a glass cube shut inside an opaque box reads
 // as occluded from every side, one in the open as unoccluded, in the occlusion records the alpha
-// passes read.
+// passes read; with either kind of tracer.
 #include "RayTracingRendererTest.h"
 
 #include "rl/gi/AlphaOcclusionGenerator.h"
@@ -40,8 +40,13 @@ protected:
         ASSERT_TRUE(switchWorld());
         timeOfDay = std::make_unique<world::TimeOfDay>(context->registry);
         sceneBounds = Aabb(glm::vec3(-2.0f, -1.0f, 0.0f), glm::vec3(2.0f, 1.0f, 1.0f));
+        if (softwareKind()) {
+            context->registry.r_rtx.set(0, SignalingMode::Emit);
+        }
         makeRenderer();
     }
+    // Whether the renderer is to take the software kind of tracer.
+    virtual bool softwareKind() const { return false; }
     void TearDown() override
     {
         if (renderer) {
@@ -83,7 +88,12 @@ protected:
     const world::EntityId OpenGlass{world::EntityIDType::Api, 72, 2};
 };
 
-TEST_F(AlphaOcclusionTest, AGlassShutInABoxIsOccludedAndOneInTheOpenIsNot)
+class AlphaOcclusionTracerTest : public AlphaOcclusionTest, public ::testing::WithParamInterface<bool> {
+protected:
+    bool softwareKind() const override { return GetParam(); }
+};
+
+TEST_P(AlphaOcclusionTracerTest, AGlassShutInABoxIsOccludedAndOneInTheOpenIsNot)
 {
     frame();
     renderer->setGlobalIllumination(true);
@@ -105,6 +115,11 @@ TEST_F(AlphaOcclusionTest, AGlassShutInABoxIsOccludedAndOneInTheOpenIsNot)
     EXPECT_GT(open[1], 0.0f);
     EXPECT_EQ(validationErrors(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Tracers, AlphaOcclusionTracerTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Software" : "Hardware");
+                         });
 
 TEST_F(AlphaOcclusionTest, TheDebugViewShowsTheShutGlassRedAndTheOpenOneWhite)
 {

@@ -86,6 +86,12 @@ protected:
     }
     void TearDown() override
     {
+        // A draw the executor refused (a resource the shader's variant does not take, say) shows
+        // only in the renderer's error state, which the render window reports as a crash.
+        if (!expectsRendererError) {
+            EXPECT_FALSE(context && context->errorState.hasError())
+                << "the renderer reports: " << context->errorState.getLastErrorDescription();
+        }
         renderer.reset();
         timeOfDay.reset();
         SceneWorldTest::TearDown();
@@ -131,6 +137,8 @@ protected:
         return false;
     }
 
+    // Whether the case provokes an error of the renderer on purpose.
+    bool expectsRendererError = false;
     std::unique_ptr<world::TimeOfDay> timeOfDay;
     // The box the sun's shadow map covers.
     Aabb sceneBounds;

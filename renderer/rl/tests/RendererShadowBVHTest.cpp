@@ -76,6 +76,7 @@ TEST_F(RendererShadowBVHTest, TheShadowUpdaterLivesWhileRayTracedShadowsAreAsked
 
 TEST_F(RendererShadowBVHTest, AfterAnOutOfMemoryStopNoUpdaterComesBackUntilTheShadowsAreStarted)
 {
+    expectsRendererError = true;
     context->registry.r_rtxArtificialLights.set(1, SignalingMode::Emit);
     frame();
     ASSERT_TRUE(renderer->getShadowBVHUpdater());

@@ -83,6 +83,9 @@ protected:
         window.reset();
         engine.reset();
         EXPECT_EQ(log.count("Vulkan:Validation Error"), 0u) << "the validation layer stays silent";
+        // A draw whose bindings its shader's variant does not take is refused in the renderer's
+        // error state, which the studio reports as the renderer's crash.
+        EXPECT_EQ(log.count("Shader Uniform Error"), 0u) << "every draw's bindings fit its shader";
     }
 
     // Console lines run before the window is built, after the usual ones (set before SetUp).

@@ -122,6 +122,14 @@ void GIPathSpaceFiltering::setSharedResourceBindings(rhi::DrawCall& drawCall) co
     drawCall.storageBuffer("PSFHashMapFingerprints", m_fingerprints, readWrite, true, {});
     drawCall.storageBuffer("PSFHashMapPayload", m_payload, readWrite, true, {});
     BlueNoiseSampler::Setup(drawCall, m_registry, BlueNoiseSampler::SppVariant::SPP_64);
+    // The trace that fills the map draws its own random numbers (its bindings of those slots hold
+    // the hierarchy): the tables are there for the variants that sample them.
+    for (const char* table : {"SobolBuffer", "ScramblingTileBuffer", "RankingTileBuffer"}) {
+        const int slot = drawCall.findIndexOfResource(table);
+        if (slot >= 0) {
+            drawCall.resources[size_t(slot)].flags |= rhi::BindingFlagBits::OPTIONAL;
+        }
+    }
 }
 
 } // namespace vistrel::renderer::rl::gi::hwrt
