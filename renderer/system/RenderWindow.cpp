@@ -588,7 +588,9 @@ void RenderWindow::triggerWindowResize(glm::ivec2 size)
         return;
     }
     m_registry.r_windowResolution.set(size, SignalingMode::Silent);
-    if (!m_registry.r_profileMode.value) {
+    // A fixed rendering resolution (or profiling) keeps the views at their size: the window shows
+    // them scaled.
+    if (!m_registry.r_profileMode.value && !m_registry.r_fixedRenderingResolution.value) {
         m_registry.r_renderingResolution.set(size, SignalingMode::Emit);
     }
     m_window->updateWindowSizeForRenderResolution(size);

@@ -102,7 +102,8 @@ void UseSmallRenderView()
 {
     std::filesystem::path const data = std::filesystem::path(std::getenv("HOME")) / ".local" / "share" / "Vistrel";
     std::filesystem::create_directories(data);
-    std::ofstream(data / "userPost.cfg") << "r_renderingResolution 160 120\nr_sunShadowResolution 128\ncu_genRes 64\n";
+    std::ofstream(data / "userPost.cfg")
+        << "r_fixedRenderingResolution 1\nr_renderingResolution 160 112\nr_sunShadowResolution 128\ncu_genRes 64\n";
 }
 
 StudioInHost::StudioInHost(Sun sun, std::map<std::string, std::string> const& extraEnvironment)

@@ -104,6 +104,23 @@ TEST_F(WindowVariables, TheWorldIsSavedAndLoadedUnderTheConsole)
     ASSERT_TRUE(window->waitForNumFramesRendered(1)) << "a failed save leaves the loop running";
 }
 
+// A new window size becomes the rendering resolution unless that is fixed.
+TEST_F(WindowVariables, AWindowResizeSetsTheRenderingResolutionUnlessItIsFixed)
+{
+    struct Case {
+        const char* fixed;
+        glm::ivec2 rendering;
+    };
+    for (const Case& row : {Case{"0", {96, 80}}, Case{"1", {64, 64}}}) {
+        run("r_windowResolution 32 32");
+        run("r_renderingResolution 64 64");
+        run(std::string("r_fixedRenderingResolution ") + row.fixed);
+        run("r_windowResolution 96 80");
+        EXPECT_EQ(engine->getCVarRegistry().r_renderingResolution.value, row.rendering) << "fixed " << row.fixed;
+        EXPECT_EQ(engine->getCVarRegistry().r_windowResolution.value, glm::ivec2(96, 80));
+    }
+}
+
 TEST(OwnWindow, TheRenderersOwnXWindowPresentsFrames)
 {
     if (std::getenv("DISPLAY") == nullptr) {
