@@ -5,6 +5,7 @@
 // plane; the rotation cursor's rings, which turn the placeholder about its own axes; and the
 // scale cursor's refusal of any axis below the minimal scale.
 
+#include "editing/placeholder/AngleDisplayRenderable.h"
 #include "editing/placeholder/GizmoHandle.h"
 #include "editing/placeholder/GizmoMeshes.h"
 #include "editing/placeholder/PlaceholderRotationCursor.h"
@@ -181,7 +182,7 @@ TEST_F(TranslationCursor, ARingDragTurnsAboutTheVerticalAndCancellingRestores)
     EXPECT_NEAR(std::remainder(degrees, 15.0f), 0.0f, 1e-2f) << "a whole number of steps: " << degrees;
     EXPECT_GE(std::abs(degrees), 15.0f) << "the pointer swept round it";
     // The angle display shows the unsnapped sweep, as a pie of that angle about the vertical.
-    const std::shared_ptr<GizmoHandle>& display = cursor->getGizmo().getAngleDisplay();
+    const std::shared_ptr<AngleDisplayRenderable>& display = cursor->getGizmo().getAngleDisplay();
     ASSERT_NE(display, nullptr);
     EXPECT_TRUE(display->isVisible());
     const float shown = cursor->getGizmo().getCurrentRotatedAngle();
@@ -269,9 +270,15 @@ TEST(RotationCursor, ARingTurnsThePlaceholderAboutItsOwnAxisBySnappedSteps)
         glm::normalize(glm::cross(axis, std::abs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0)));
     const float degrees = glm::degrees(std::acos(glm::clamp(glm::dot(turn * across, across), -1.0f, 1.0f)));
     EXPECT_GT(degrees, 10.0f) << "the pointer swept about a quarter turn";
-    const std::shared_ptr<GizmoHandle>& display = cursor.getGizmo().getAngleDisplay();
+    const std::shared_ptr<AngleDisplayRenderable>& display = cursor.getGizmo().getAngleDisplay();
     ASSERT_NE(display, nullptr);
     EXPECT_TRUE(display->isVisible());
+    EXPECT_EQ(display->getShownColour(), RotationGizmo::pieColourOf(ring)) << "in the ring's hue";
+    EXPECT_EQ(display->getShownAngle(), cursor.getGizmo().getCurrentRotatedAngle());
+    // Its XZ plane is the ring's plane.
+    display->updateBasedOnCamera(camera);
+    const glm::vec3 pieAxis = glm::normalize(display->getXForm().getMatrix() * glm::vec3(0.0f, 1.0f, 0.0f));
+    EXPECT_NEAR(std::abs(glm::dot(pieAxis, axis)), 1.0f, 1e-4f);
     EXPECT_LT(std::abs(std::abs(cursor.getGizmo().getCurrentRotatedAngle()) - degrees), 15.0f)
         << "the display shows the sweep";
     EXPECT_NEAR(std::remainder(degrees, 15.0f), 0.0f, 0.05f) << degrees;
