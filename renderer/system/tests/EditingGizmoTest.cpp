@@ -4,7 +4,8 @@
 // the placeholder along X only, by the dragged distance, in the picture and in its reported
 // transform; the status callback hears the start and the confirmation of the drag. Dragging the
 // gizmo's centre slides the placeholder over the ground under the pointer; turning its ring
-// shows the swept angle as a pie while the drag lasts. A group of a
+// shows the swept angle as a pie while the drag lasts. The rotation gizmo's ring turns the
+// placeholder by whole snapping steps while its pie shows the sweep. A group of a
 // model instance and the placeholder is bounded by both. A highlight asked for in scene
 // interaction outlines the placeholder.
 
@@ -21,6 +22,7 @@
 #include "world/models/ModelLoaderProcedural.h"
 
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -376,6 +378,124 @@ TEST_F(EditingGizmo, TurningWithTheRingShowsTheSweptAngleAsAPieWhileTheDragLasts
     ASSERT_TRUE(transform.has_value());
     EXPECT_LT((*transform)[0][0], 0.95f) << "turned about the vertical by the sweep from the pressed point";
     EXPECT_NEAR((*transform)[0][1], 0.0f, 1e-4f);
+}
+
+// The pixel at `degrees` about the view's middle, counter-clockwise from its right, `radius`
+// pixels out (the picture's rows run down).
+glm::vec2 aroundTheMiddle(float degrees, float radius)
+{
+    const glm::vec2 middle = (glm::vec2(Width, Height) - glm::vec2(1.0f)) / 2.0f;
+    const float a = glm::radians(degrees);
+    return middle + radius * glm::vec2(std::cos(a), -std::sin(a));
+}
+
+// The pixels 13 to 22 pixels from the view's middle, between `from` and `to` degrees
+// (counter-clockwise from its right), that turned greener since `before`.
+int greenerBetween(const std::vector<glm::vec3>& now, const std::vector<glm::vec3>& before, float from, float to)
+{
+    const glm::vec2 middle = (glm::vec2(Width, Height) - glm::vec2(1.0f)) / 2.0f;
+    int count = 0;
+    for (int row = 0; row < Height; ++row) {
+        for (int column = 0; column < Width; ++column) {
+            const glm::vec2 offset = glm::vec2(column, row) - middle;
+            const float radius = glm::length(offset);
+            const float degrees = glm::degrees(std::atan2(-offset.y, offset.x));
+            const size_t i = size_t(row) * Width + size_t(column);
+            const bool inside = radius > 13.0f && radius < 22.0f && degrees > std::min(from, to)
+                                && degrees < std::max(from, to);
+            count += inside && (now[i].g - now[i].r) - (before[i].g - before[i].r) > 0.15f ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// Seen from above, the placeholder's green ring turns it about its own vertical: a sweep short
+// of the snapping step leaves it as it stood, one past the step turns it by the step, and while
+// the drag lasts the pie shows the sweep itself in the ring's green, reaching past the step.
+TEST_F(EditingGizmo, TheRotationGizmosRingTurnsByTheSnappingStepWhileThePieShowsTheSweep)
+{
+    engine->getCVarRegistry().sel_assetRotationSnapping.set(90, SignalingMode::Silent);
+    // Straight above the placeholder, 4 m up, looking down (the image's top toward -Z).
+    CameraParams above;
+    above.setPosition(0.0f, 4.0f, 0.0f);
+    above.setOrientationQuat(0.70710678f, -0.70710678f, 0.0f, 0.0f);
+    window->getCameraApiLayer().addParamsChange(above, CAMERA_TRANSITION_NONE);
+    addPlaceholder();
+    const std::vector<glm::vec3> plain = picture();
+    ASSERT_FALSE(plain.empty());
+    window->getPlaceholderManagerApiLayer().startEditing(instance, 1);
+
+    // The green ring's band, half way between the other two rings, which stand on edge.
+    const glm::vec2 size(Width, Height);
+    const auto uvOf = [size](glm::vec2 pixel) { return pixel / (size - glm::vec2(1.0f)); };
+    constexpr float GrabbedAt = 135.0f;
+    const glm::vec2 grab = glm::round(aroundTheMiddle(GrabbedAt, 30.0f));
+    const size_t grabIndex = size_t(grab.y) * Width + size_t(grab.x);
+    bool shown = false;
+    const auto shownBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!shown && std::chrono::steady_clock::now() < shownBy) {
+        const glm::vec3 p = picture()[grabIndex];
+        shown = p.g - p.r > plain[grabIndex].g - plain[grabIndex].r + 0.1f;
+    }
+    ASSERT_TRUE(shown) << "the green ring is drawn under the point to press";
+    EXPECT_EQ(engine->getCVarRegistry().sel_singleAssetEditMode.value, 2) << "rotation";
+
+    const struct {
+        float swept;
+        float turned;
+    } sweeps[] = {{60.0f, 0.0f}, {-110.0f, -90.0f}};
+    for (const auto& sweep : sweeps) {
+        SCOPED_TRACE(sweep.swept);
+        {
+            std::lock_guard gui(window->getGuiMutex());
+            window->getInput()->addMouseDelta(0, 0, false, false, false, uvOf(grab), grab, true);
+        }
+        ASSERT_TRUE(window->waitForNumFramesRendered(2));
+        {
+            std::lock_guard gui(window->getGuiMutex());
+            window->getInput()->handleMouseDown(input::MouseCode::Left, true, false, false, uvOf(grab), grab);
+        }
+        const std::vector<glm::vec3> pressed = picture();
+        glm::vec2 last = grab;
+        for (int i = 1; i <= 4; ++i) {
+            const glm::vec2 to = aroundTheMiddle(GrabbedAt + sweep.swept * float(i) / 4.0f, 30.0f);
+            const glm::ivec2 delta = glm::ivec2(glm::round(to - last));
+            std::lock_guard gui(window->getGuiMutex());
+            window->getInput()->addMouseDelta(delta.x, delta.y, true, false, false, uvOf(to), to, true);
+            last = to;
+        }
+        // The pie from the display's right through the sweep; it is uploaded by the frames after
+        // the moves.
+        const auto within = [&](const std::vector<glm::vec3>& now) {
+            return greenerBetween(now, pressed, 0.3f * sweep.swept, 0.7f * sweep.swept);
+        };
+        std::vector<glm::vec3> dragging = picture();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (within(dragging) <= 20 && std::chrono::steady_clock::now() < deadline) {
+            dragging = picture();
+        }
+        EXPECT_GT(within(dragging), 20) << "a translucent green pie shows the sweep";
+        const float side = sweep.swept < 0.0f ? -1.0f : 1.0f;
+        EXPECT_LT(greenerBetween(dragging, pressed, side * (std::abs(sweep.swept) + 25.0f),
+                                 side * (std::abs(sweep.swept) + 55.0f)),
+                  5)
+            << "and ends where the sweep does";
+        if (std::abs(sweep.swept) > 90.0f) {
+            EXPECT_GT(greenerBetween(dragging, pressed, side * 95.0f, side * 105.0f), 8)
+                << "unsnapped, past the step";
+        }
+        {
+            std::lock_guard gui(window->getGuiMutex());
+            window->getInput()->handleMouseRelease(input::MouseCode::Left, false, false, false, uvOf(last), last);
+        }
+        EXPECT_LT(within(picture()), 10) << "the pie goes with the drag";
+        const std::optional<glm::mat4> transform = window->getPlaceholderManager().getPlaceholderTransform(instance);
+        ASSERT_TRUE(transform.has_value());
+        const glm::vec3 x((*transform)[0]);
+        EXPECT_NEAR(x.y, 0.0f, 1e-4f) << "about the vertical";
+        EXPECT_NEAR(glm::degrees(std::atan2(-x.z, x.x)), sweep.turned, 0.05f) << "by whole steps toward zero";
+        EXPECT_EQ(glm::vec3((*transform)[3]), glm::vec3(0.0f)) << "about its own origin";
+    }
 }
 
 // Orange pixels within `radius` of `centre` (the corner's indicator lies far from it).
