@@ -14,14 +14,13 @@
 
 #include "editing/selection/AreaRenderableBase.h"
 #include "editing/selection/AreaSelection.h"
+#include "editing/selection/MouseToSurfaceTranslator.h"
 
 #include "foundation/signals/Signal.h"
-#include "physics/RayTestResult.h"
 #include "rl/selection/SelectionHighlight.h"
 
 #include <array>
 #include <chrono>
-#include <future>
 #include <memory>
 #include <optional>
 
@@ -43,39 +42,11 @@ struct InputEvent;
 namespace vistrel::renderer::rl::auxrenderables {
 class AuxRenderablesManager;
 }
-namespace vistrel::renderer::editing::placeholder {
-class GizmoHandle;
-}
 
 namespace vistrel::renderer::editing::selection {
 
-namespace detail {
+class SurfaceDraggableAuxRenderable;
 
-// The surface point under a screen position, by one ray test at a time on the physics worker.
-class MouseToSurfaceTranslator {
-public:
-    struct Result {
-        bool ready = false;
-        bool hit = false;
-        glm::vec3 position{0.0f};
-    };
-
-    explicit MouseToSurfaceTranslator(const physics::IPhysics& physics)
-        : m_physics(physics)
-    {
-    }
-    // Nothing while a ray is in flight or the camera gives none for the position.
-    void startTranslation(const world::Camera& camera, const glm::vec2& screenPosition);
-    // The answer of the ray in flight once it has come.
-    Result retrieveResult();
-    bool isPending() const noexcept { return m_pending.has_value(); }
-
-private:
-    const physics::IPhysics& m_physics;
-    std::optional<std::future<physics::RayTestResult>> m_pending;
-};
-
-} // namespace detail
 
 class AreaSelectionInteraction : public rl::selection::SelectionHighlight::IDataProvider {
 public:
@@ -113,22 +84,22 @@ public:
 
 private:
     struct Handle {
-        std::shared_ptr<placeholder::GizmoHandle> renderable;
+        std::shared_ptr<SurfaceDraggableAuxRenderable> renderable;
         glm::vec3 dragStart{0.0f};
         bool onSurface = false;
     };
 
     void moveHandle(Handle& handle, const glm::vec3& position);
-    void onHandleDragged(size_t index, const glm::vec2& pointer);
-    void updateDrag(const world::Camera& camera);
-    void endDrag();
+    void onHandleDragStart(size_t index);
+    void onHandleDraggedOnSurface(size_t index);
+    void onHandleDraggedOffSurface(size_t index);
+    void onHandleDragEnd(size_t index, bool released);
     void emitThrottled(bool changed);
 
     const physics::IPhysics& m_physics;
     rl::auxrenderables::AuxRenderablesManager& m_aux;
     const control::CameraControl& m_cameraControl;
     detail::MouseToSurfaceTranslator m_translator;
-    detail::MouseToSurfaceTranslator m_dragTranslator;
     bool m_pointerInside = false;
     glm::vec2 m_pointer{0.0f};
     SelectionStep m_step = SelectionStep::PlacingStart;
@@ -138,10 +109,7 @@ private:
     int m_surfaceHitState = 0;
     AreaType m_type = AreaType::Rectangle;
     float m_width = 0.2f;
-    // The handle dragged and where the pointer went since the last ray.
     int m_draggedHandle = -1;
-    std::optional<glm::vec2> m_dragPointer;
-    bool m_releaseRequested = false;
     std::shared_ptr<rl::auxrenderables::AuxRenderable> m_depthSphere;
     std::shared_ptr<AreaRenderableBase> m_area;
     std::optional<std::chrono::steady_clock::time_point> m_lastEmission;
