@@ -70,4 +70,17 @@ const rl::auxrenderables::AuxMaterial& GizmoHandle::getHighlightMaterialForIndex
     return m_highlight;
 }
 
+void GizmoHandle::setLit(bool lit) noexcept
+{
+    if (lit != m_lit) {
+        m_lit = lit;
+        materialPendingUpdate = true;
+    }
+}
+
+const rl::auxrenderables::AuxMaterial& GizmoHandle::getMainMaterialForIndexgroup(size_t group) const
+{
+    return m_lit ? m_highlight : AuxRenderable::getMainMaterialForIndexgroup(group);
+}
+
 } // namespace vistrel::renderer::editing::placeholder

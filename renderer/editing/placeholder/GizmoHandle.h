@@ -35,6 +35,11 @@ public:
     physics::CollisionType getCollisionGroup() const override { return physics::CollisionType::GIZMO; }
     void onMouseMove(const glm::vec2& delta, const glm::vec2& pointer) override;
     const rl::auxrenderables::AuxMaterial& getHighlightMaterialForIndexgroup(size_t group) const override;
+    // Lit by another handle of its gizmo: drawn in its highlight material as if under the
+    // pointer.
+    void setLit(bool lit) noexcept;
+    bool isLit() const noexcept { return m_lit; }
+    const rl::auxrenderables::AuxMaterial& getMainMaterialForIndexgroup(size_t group) const override;
 
     // (delta, pointer position), both 0 to 1 across the view.
     lsignal::signal<void(const glm::vec2&, const glm::vec2&)> dragSignal;
@@ -45,6 +50,7 @@ private:
     glm::vec3 m_position{0.0f};
     glm::mat3 m_orientation{1.0f};
     bool m_facesCamera = false;
+    bool m_lit = false;
     rl::auxrenderables::AuxMaterial m_highlight;
 };
 

@@ -3,20 +3,41 @@
 #include "editing/placeholder/GizmoHandle.h"
 #include "editing/placeholder/GizmoMeshes.h"
 
-#include <array>
-
 namespace vistrel::renderer::editing::placeholder {
 
 ScaleGizmo::ScaleGizmo(rl::auxrenderables::AuxRenderablesManager& manager)
     : HandleGizmo(manager)
 {
     hideOthersWhileDragging = false;
-    const std::array<Color, 3> colours{Color(0.9f, 0.0f, 0.0f, 1.0f), Color(0.0f, 0.9f, 0.0f, 1.0f),
-                                       Color(0.0f, 0.0f, 0.9f, 1.0f)};
-    for (int axis = 0; axis < 3; ++axis) {
+    const auto arrow = [](int axis, const Color& colour) {
         // Shorter than the translation arrows, so that the two gizmos are told apart.
-        addHandle(std::make_shared<GizmoHandle>(makeArrowData(unitAxis(axis)), colours[size_t(axis)],
-                                                0.7f * HandleScreenSize));
+        return std::make_shared<GizmoHandle>(makeArrowData(unitAxis(axis)), colour, 0.7f * HandleScreenSize);
+    };
+    xAxisHandle = arrow(0, Color(0.9f, 0.0f, 0.0f, 1.0f));
+    yAxisHandle = arrow(1, Color(0.0f, 0.9f, 0.0f, 1.0f));
+    zAxisHandle = arrow(2, Color(0.0f, 0.0f, 0.9f, 1.0f));
+    centerHandle = std::make_shared<GizmoHandle>(makeCircleData(), Color(0.1f, 0.1f, 0.1f, 1.0f), HandleScreenSize);
+    rl::auxrenderables::AuxMaterial dot = centerHandle->getMaterial(1);
+    dot.color = Color(1.0f, 0.47f, 0.0f, 1.0f);
+    dot.emissiveColor = dot.color;
+    centerHandle->setMaterialForIndexgroup(dot, 1);
+    centerHandle->setFacesCamera(true);
+    for (const auto& handle : {xAxisHandle, yAxisHandle, zAxisHandle, centerHandle}) {
+        addHandle(handle);
+    }
+    for (const Handle handle : {Handle::AxisX, Handle::AxisY, Handle::AxisZ, Handle::Center}) {
+        getHandle(handle)->mouseOverSignal.create_connection([this, handle] { light(handle, true); }, obtainSlot());
+        getHandle(handle)->mouseOutSignal.create_connection([this, handle] { light(handle, false); }, obtainSlot());
+    }
+}
+
+void ScaleGizmo::light(Handle handle, bool lit) const
+{
+    centerHandle->setLit(lit);
+    for (const Handle arrow : {Handle::AxisX, Handle::AxisY, Handle::AxisZ}) {
+        if (handle == Handle::Center || handle == arrow) {
+            getHandle(arrow)->setLit(lit);
+        }
     }
 }
 

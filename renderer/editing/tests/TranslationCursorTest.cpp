@@ -29,6 +29,7 @@
 #include <glm/trigonometric.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -294,11 +295,14 @@ TEST(ScaleCursor, AHandlesVerticalDragScalesUniformlyButNoAxisBelowTheMinimum)
         glm::vec3 scale;
         float moved;
         float expectedFactor;
+        ScaleGizmo::Handle dragged = ScaleGizmo::Handle::AxisY;
     } cases[] = {
         {"a factor of 0.15 is applied", glm::vec3(1.0f), -85.0f, 0.15f},
         {"a factor of 0.05 is refused", glm::vec3(1.0f), -95.0f, 1.0f},
         {"0.2 x 0.4 is below 0.1 though the others would stay large", glm::vec3(2.0f, 0.2f, 1.0f), -60.0f, 1.0f},
         {"growing", glm::vec3(1.0f), 50.0f, 1.5f},
+        {"the centre resizes as the arrows do", glm::vec3(1.0f), 50.0f, 1.5f, ScaleGizmo::Handle::Center},
+        {"so does the X arrow", glm::vec3(1.0f), -50.0f, 0.5f, ScaleGizmo::Handle::AxisX},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -309,14 +313,46 @@ TEST(ScaleCursor, AHandlesVerticalDragScalesUniformlyButNoAxisBelowTheMinimum)
         PlaceholderScaleCursor cursor(world::EntityId(world::EntityIDType::Api, 5, 2), placeholder, 0.1f, nullptr,
                                       nullptr, manager);
         cursor.displayGizmo();
-        GizmoHandle& handle = *cursor.getGizmo().getHandle(ScaleGizmo::Handle::AxisY);
+        GizmoHandle& handle = *cursor.getGizmo().getHandle(c.dragged);
         handle.onMouseDown(start.getTranslation());
-        EXPECT_TRUE(cursor.getGizmo().getHandle(ScaleGizmo::Handle::AxisX)->isVisible()) << "the others stay";
+        for (const auto other : {ScaleGizmo::Handle::AxisX, ScaleGizmo::Handle::AxisZ, ScaleGizmo::Handle::Center}) {
+            EXPECT_TRUE(cursor.getGizmo().getHandle(other)->isVisible()) << "the others stay";
+        }
         handle.onMouseMove(glm::vec2(0.0f, c.moved), glm::vec2(0.5f));
         EXPECT_EQ(placeholder->getXForm().getTranslation(), start.getTranslation());
         const glm::vec3 scale = placeholder->getXForm().getScale();
         for (int axis = 0; axis < 3; ++axis) {
             EXPECT_NEAR(scale[axis], c.scale[axis] * c.expectedFactor, 1e-4f) << axis;
+        }
+    }
+}
+
+TEST(ScaleGizmo, AnArrowUnderThePointerLightsWithTheCentreAndTheCentreWithEveryArrow)
+{
+    using H = ScaleGizmo::Handle;
+    const struct {
+        H hovered;
+        std::vector<H> lit;
+    } cases[] = {
+        {H::AxisX, {H::AxisX, H::Center}},
+        {H::AxisZ, {H::AxisZ, H::Center}},
+        {H::Center, {H::AxisX, H::AxisY, H::AxisZ, H::Center}},
+    };
+    rl::auxrenderables::AuxRenderablesManager manager;
+    ScaleGizmo gizmo(manager);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.hovered));
+        gizmo.getHandle(c.hovered)->onMouseOver(glm::vec3(0.0f), true);
+        for (const H handle : {H::AxisX, H::AxisY, H::AxisZ, H::Center}) {
+            const bool lit = std::find(c.lit.begin(), c.lit.end(), handle) != c.lit.end();
+            EXPECT_EQ(gizmo.getHandle(handle)->isLit(), lit) << int(handle);
+            const GizmoHandle& h = *gizmo.getHandle(handle);
+            EXPECT_EQ(h.getMaterialForIndexgroup(0).color == h.getHighlightMaterialForIndexgroup(0).color, lit)
+                << "drawn lit: " << int(handle);
+        }
+        gizmo.getHandle(c.hovered)->onMouseOut();
+        for (const H handle : {H::AxisX, H::AxisY, H::AxisZ, H::Center}) {
+            EXPECT_FALSE(gizmo.getHandle(handle)->isLit()) << "out again: " << int(handle);
         }
     }
 }
