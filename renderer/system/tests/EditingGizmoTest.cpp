@@ -5,7 +5,8 @@
 // transform; the status callback hears the start and the confirmation of the drag. Dragging the
 // gizmo's centre slides the placeholder over the ground under the pointer; turning its ring
 // shows the swept angle as a pie while the drag lasts. The rotation gizmo's ring turns the
-// placeholder by whole snapping steps while its pie shows the sweep. A group of a
+// placeholder by whole snapping steps while its pie shows the sweep; the scale gizmo's centre
+// resizes it uniformly. A group of a
 // model instance and the placeholder is bounded by both. A highlight asked for in scene
 // interaction outlines the placeholder.
 
@@ -496,6 +497,45 @@ TEST_F(EditingGizmo, TheRotationGizmosRingTurnsByTheSnappingStepWhileThePieShows
         EXPECT_NEAR(glm::degrees(std::atan2(-x.z, x.x)), sweep.turned, 0.05f) << "by whole steps toward zero";
         EXPECT_EQ(glm::vec3((*transform)[3]), glm::vec3(0.0f)) << "about its own origin";
     }
+}
+
+// The scale gizmo's centre, dragged up as a person drags it, enlarges the placeholder by the
+// same factor along every axis, in its transform and in the picture.
+TEST_F(EditingGizmo, DraggingTheScaleGizmosCentreUpEnlargesThePlaceholderUniformly)
+{
+    addPlaceholder();
+    const std::vector<glm::vec3> before = pictureOfThePlaceholder();
+    const std::optional<glm::vec2> standing = centreOf(before, Width, yellow);
+    ASSERT_TRUE(standing.has_value()) << "the placeholder is drawn";
+    const auto yellowCount = [](const std::vector<glm::vec3>& pixels) {
+        return std::count_if(pixels.begin(), pixels.end(), [](const glm::vec3& p) { return yellow(p); });
+    };
+
+    window->getPlaceholderManagerApiLayer().startEditing(instance, 2);
+    // The centre's dark ring at the placeholder, once the gizmo's renderables are drawn.
+    std::optional<glm::vec2> centre;
+    const auto shownBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!centre && std::chrono::steady_clock::now() < shownBy) {
+        centre = centreOf(picture(), Width, dark, int(standing->x) - 15, int(standing->x) + 16);
+    }
+    ASSERT_TRUE(centre.has_value()) << "the scale gizmo's centre is drawn at the placeholder";
+    EXPECT_EQ(engine->getCVarRegistry().sel_singleAssetEditMode.value, 3) << "scale";
+
+    // 20 pixels up in four moves; a pixel up is the mouse's sensitivity in movement, and 100 of
+    // those add 1 to the factor.
+    const glm::vec2 grab = glm::round(*centre);
+    drag(*window, grab, grab - glm::vec2(0.0f, 20.0f), glm::vec2(Width, Height));
+    ASSERT_TRUE(window->waitForNumFramesRendered(2));
+    const float factor = 1.0f + 0.01f * 4.0f * std::trunc(engine->getCVarRegistry().i_mouseSensitivity.value * 5.0f);
+    ASSERT_GT(factor, 1.1f);
+    const std::optional<glm::mat4> transform = window->getPlaceholderManager().getPlaceholderTransform(instance);
+    ASSERT_TRUE(transform.has_value());
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(glm::length(glm::vec3((*transform)[axis])), factor, 1e-4f) << "axis " << axis;
+    }
+    EXPECT_EQ(glm::vec3((*transform)[3]), glm::vec3(0.0f)) << "where it stood";
+    window->getPlaceholderManagerApiLayer().stopEditing();
+    EXPECT_GT(float(yellowCount(picture())), factor * float(yellowCount(before))) << "drawn larger";
 }
 
 // Orange pixels within `radius` of `centre` (the corner's indicator lies far from it).
