@@ -5,6 +5,9 @@
 #include "control/camera/Camera.h"
 
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <utility>
 
@@ -44,9 +47,21 @@ GizmoHandle::GizmoHandle(rl::auxrenderables::AuxRenderableDataPtr data, const Co
     setVisible(true);
 }
 
+void GizmoHandle::setFlipping(const glm::vec3& facing, const glm::vec3& axis, bool whileDragged) noexcept
+{
+    m_flips = true;
+    m_flipsWhileDragged = whileDragged;
+    facingDirection = facing;
+    flipAxis = axis;
+}
+
 void GizmoHandle::updateBasedOnCamera(const world::Camera& camera)
 {
-    glm::mat3 orientation = m_orientation;
+    if (m_flips && (m_flipsWhileDragged || !isClickStarted())
+        && glm::dot(flipRotation * facingDirection, camera.getPosition() - m_position) < 0.0f) {
+        flipRotation = flipRotation * glm::mat3(glm::rotate(glm::mat4(1.0f), glm::pi<float>(), flipAxis));
+    }
+    glm::mat3 orientation = m_orientation * flipRotation;
     if (m_facesCamera) {
         // X to the camera's right, Y to its up, Z toward it.
         orientation = glm::mat3(camera.getRight(), camera.getUp(), -camera.getView());

@@ -26,6 +26,12 @@ public:
     // Whether its shape's XY plane turns to face the camera each frame (its orientation then
     // unused), as the centre's dot and ring do.
     void setFacesCamera(bool faces) noexcept { m_facesCamera = faces; }
+    // Whether it turns by half a turn about `flipAxis` whenever `facingDirection` (of its shape,
+    // as turned so far) points away from the camera, so that it shows the camera its side:
+    // an arrow then points to the camera's side of its axis. `whileDragged`: also while pressed.
+    void setFlipping(const glm::vec3& facingDirection, const glm::vec3& flipAxis, bool whileDragged) noexcept;
+    // The half turns taken so far (identity for none or an even number).
+    const glm::mat3& getFlipRotation() const noexcept { return flipRotation; }
     const glm::vec3& getPosition() const noexcept { return m_position; }
     const Color& getColour() const noexcept { return m_colour; }
 
@@ -50,6 +56,11 @@ private:
     glm::vec3 m_position{0.0f};
     glm::mat3 m_orientation{1.0f};
     bool m_facesCamera = false;
+    bool m_flips = false;
+    bool m_flipsWhileDragged = false;
+    glm::vec3 facingDirection{0.0f};
+    glm::vec3 flipAxis{0.0f};
+    glm::mat3 flipRotation{1.0f};
     bool m_lit = false;
     rl::auxrenderables::AuxMaterial m_highlight;
 };

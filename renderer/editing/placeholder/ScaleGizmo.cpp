@@ -9,13 +9,16 @@ ScaleGizmo::ScaleGizmo(rl::auxrenderables::AuxRenderablesManager& manager)
     : HandleGizmo(manager)
 {
     hideOthersWhileDragging = false;
-    const auto arrow = [](int axis, const Color& colour) {
-        // Shorter than the translation arrows, so that the two gizmos are told apart.
-        return std::make_shared<GizmoHandle>(makeArrowData(unitAxis(axis)), colour, 0.7f * HandleScreenSize);
+    // Shorter than the translation arrows, so that the two gizmos are told apart; they point to
+    // the camera's side of their axes, also while dragged.
+    const auto arrow = [](int axis, const Color& colour, const glm::vec3& flipAxis) {
+        auto made = std::make_shared<GizmoHandle>(makeArrowData(unitAxis(axis)), colour, 0.7f * HandleScreenSize);
+        made->setFlipping(unitAxis(axis), flipAxis, true);
+        return made;
     };
-    xAxisHandle = arrow(0, Color(0.9f, 0.0f, 0.0f, 1.0f));
-    yAxisHandle = arrow(1, Color(0.0f, 0.9f, 0.0f, 1.0f));
-    zAxisHandle = arrow(2, Color(0.0f, 0.0f, 0.9f, 1.0f));
+    xAxisHandle = arrow(0, Color(0.9f, 0.0f, 0.0f, 1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    yAxisHandle = arrow(1, Color(0.0f, 0.9f, 0.0f, 1.0f), glm::vec3(1.0f, 0.0f, 0.0f));
+    zAxisHandle = arrow(2, Color(0.0f, 0.0f, 0.9f, 1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
     centerHandle = std::make_shared<GizmoHandle>(makeCircleData(), Color(0.1f, 0.1f, 0.1f, 1.0f), HandleScreenSize);
     rl::auxrenderables::AuxMaterial dot = centerHandle->getMaterial(1);
     dot.color = Color(1.0f, 0.47f, 0.0f, 1.0f);

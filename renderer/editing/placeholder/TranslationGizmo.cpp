@@ -32,12 +32,15 @@ TranslationGizmo::TranslationGizmo(rl::auxrenderables::AuxRenderablesManager& ma
     centerHandle->setMaterialForIndexgroup(dot, 1);
     centerHandle->setFacesCamera(true);
     addHandle(centerHandle);
-    const auto arrow = [](Handle handle, const Color& colour) {
-        return std::make_shared<GizmoHandle>(makeArrowData(axisOf(handle)), colour, HandleScreenSize);
+    // An arrow points to the camera's side of its axis, but does not turn over while dragged.
+    const auto arrow = [](Handle handle, const Color& colour, const glm::vec3& flipAxis) {
+        auto made = std::make_shared<GizmoHandle>(makeArrowData(axisOf(handle)), colour, HandleScreenSize);
+        made->setFlipping(axisOf(handle), flipAxis, false);
+        return made;
     };
-    xAxisHandle = arrow(Handle::AxisX, Color(0.9f, 0.0f, 0.0f, 1.0f));
-    yAxisHandle = arrow(Handle::AxisY, Color(0.0f, 0.9f, 0.0f, 1.0f));
-    zAxisHandle = arrow(Handle::AxisZ, Color(0.0f, 0.0f, 0.9f, 1.0f));
+    xAxisHandle = arrow(Handle::AxisX, Color(0.9f, 0.0f, 0.0f, 1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    yAxisHandle = arrow(Handle::AxisY, Color(0.0f, 0.9f, 0.0f, 1.0f), glm::vec3(1.0f, 0.0f, 0.0f));
+    zAxisHandle = arrow(Handle::AxisZ, Color(0.0f, 0.0f, 0.9f, 1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
     for (const auto& handle : {xAxisHandle, yAxisHandle, zAxisHandle}) {
         addHandle(handle);
     }

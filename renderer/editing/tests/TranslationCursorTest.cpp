@@ -94,6 +94,53 @@ TEST(GizmoHandles, APressLastsUntilAsManyReleasesAndOnlyAStartedClickDrags)
     EXPECT_EQ(drags, 1) << "an ended click drags no more";
 }
 
+// An arrow seen from the other side of its axis turns over once to point to the camera's side,
+// and stays turned until the camera passes back; a translation arrow keeps its side while
+// dragged, a scale handle turns over then too.
+TEST(GizmoHandles, AnArrowPointsToTheCamerasSideOfItsAxis)
+{
+    CVarRegistry registry;
+    Aabb scene;
+    vistrel::control::CameraControl cameraControl{registry, [] { return std::uint64_t(0); }, scene};
+    cameraControl.update();
+    const world::Camera& camera = cameraControl.getCurrentMainCamera();
+    const glm::vec3 ahead = camera.getPosition() + 5.0f * camera.getView();
+    const glm::vec3 right = 5.0f * camera.getRight();
+    // The way the arrow's shape points along X in the world.
+    const auto pointing = [](const GizmoHandle& h) { return glm::sign((h.getXForm().getMatrix() * glm::vec3(1, 0, 0)).x); };
+    const struct {
+        const char* what;
+        std::vector<glm::vec3> positions;
+        bool pressedAtTheLast;
+        bool whileDragged;
+        float expected;
+    } cases[] = {
+        {"left of the camera: toward it", {ahead - right}, false, false, 1.0f},
+        {"right of the camera: turned over toward it", {ahead + right}, false, false, -1.0f},
+        {"turned over, it stays while the camera stays on that side", {ahead + right, ahead + 0.5f * right}, false,
+         false, -1.0f},
+        {"and turns back when the camera passes back", {ahead + right, ahead - right}, false, false, 1.0f},
+        {"a dragged translation arrow keeps its side", {ahead - right, ahead + right}, true, false, 1.0f},
+        {"a dragged scale handle turns over", {ahead - right, ahead + right}, true, true, -1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GizmoHandle handle(makeArrowData(glm::vec3(1.0f, 0.0f, 0.0f)), Color(1.0f, 0.0f, 0.0f, 1.0f), 100.0f);
+        handle.setFlipping(glm::vec3(1.0f, 0.0f, 0.0f), glm::vec3(0.0f, 1.0f, 0.0f), c.whileDragged);
+        for (size_t i = 0; i < c.positions.size(); ++i) {
+            if (c.pressedAtTheLast && i + 1 == c.positions.size()) {
+                handle.onMouseDown(c.positions[i]);
+            }
+            handle.setPosition(c.positions[i]);
+            handle.updateBasedOnCamera(camera);
+        }
+        EXPECT_EQ(pointing(handle), c.expected);
+        EXPECT_NEAR(glm::length(handle.getXForm().getMatrix() * glm::vec3(0, 1, 0)),
+                    glm::length(handle.getXForm().getMatrix() * glm::vec3(1, 0, 0)), 1e-4f)
+            << "turned, not mirrored or scaled unevenly";
+    }
+}
+
 class TranslationCursor : public ::testing::Test {
 protected:
     void SetUp() override

@@ -2,7 +2,8 @@
 // the placeholder is drawn where it stands, the translation gizmo's red X arrow appears at it
 // once editing starts, and pressing that arrow, dragging it to the right and releasing it moves
 // the placeholder along X only, by the dragged distance, in the picture and in its reported
-// transform; the status callback hears the start and the confirmation of the drag. Dragging the
+// transform; the status callback hears the start and the confirmation of the drag, and the
+// arrow, now right of the viewer, turns over to point back to the viewer's side. Dragging the
 // gizmo's centre slides the placeholder over the ground under the pointer; turning its ring
 // shows the swept angle as a pie while the drag lasts. The rotation gizmo's ring turns the
 // placeholder by whole snapping steps while its pie shows the sweep; the scale gizmo's centre
@@ -45,19 +46,6 @@ void onStatus(uint32_t /*model*/, uint32_t /*instance*/, PlaceholderTransformOpe
 {
     std::lock_guard lock(statusMutex);
     statuses.push_back(change);
-}
-
-// The rightmost column of those `select` accepts; -1 when there are none.
-template <typename Select>
-int rightmostOf(const std::vector<glm::vec3>& pixels, Select select)
-{
-    int rightmost = -1;
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        if (select(pixels[i])) {
-            rightmost = std::max(rightmost, int(i % Width));
-        }
-    }
-    return rightmost;
 }
 
 class EditingGizmo : public WindowedEngine {
@@ -134,11 +122,12 @@ TEST_F(EditingGizmo, DraggingTheXArrowMovesThePlaceholderAlongXByTheDraggedDista
     const std::optional<glm::vec2> standingEdited = centreOf(editing, Width, yellow);
     ASSERT_TRUE(standingEdited.has_value());
     EXPECT_NEAR(moved->y, standingEdited->y, 1.0f) << "along X only";
-    // The other arrows cross the X arrow's shaft in front of it; its tip shows where it is. Off
-    // the view's axis the arrow grows a little on screen, as its distance grows faster than its
-    // depth.
-    EXPECT_NEAR(float(rightmostOf(after, red) - rightmostOf(editing, red)), Dragged, 5.0f)
-        << "the gizmo stays after the drag and follows the placeholder";
+    // Moved to the right of the viewer, the arrow turns over once released to point back to the
+    // viewer's side of its axis, from where the placeholder now stands.
+    const std::optional<glm::vec2> arrowAfter = centreOf(after, Width, red);
+    ASSERT_TRUE(arrowAfter.has_value()) << "the gizmo stays after the drag";
+    EXPECT_LT(arrowAfter->x, moved->x - 5.0f) << "it follows the placeholder, turned to the viewer";
+    EXPECT_GT(arrowAfter->x, moved->x - 60.0f);
 
     const std::optional<glm::mat4> transform = window->getPlaceholderManager().getPlaceholderTransform(instance);
     ASSERT_TRUE(transform.has_value());
