@@ -9,8 +9,7 @@
 namespace vistrel::renderer::editing::placeholder {
 
 AngleDisplayRenderable::AngleDisplayRenderable(float screenSize)
-    : GizmoHandle(std::make_shared<rl::auxrenderables::AuxRenderableData>(), Color(0.0f, 1.0f, 0.0f, 0.5f),
-                  screenSize)
+    : GizmoHandle(std::make_shared<rl::auxrenderables::AuxRenderableData>(), Color(0.0f, 1.0f, 0.0f, 0.5f), screenSize)
     , m_shownColour(0.0f, 1.0f, 0.0f, 0.5f)
 {
     setIsClickable(false);
@@ -24,13 +23,7 @@ void AngleDisplayRenderable::showAngle(float degrees, const Color& colour)
     m_shownColour = colour;
     fillPieData(*getData(), degrees);
     // Translucent and over the scene, behind the handles it is drawn after.
-    rl::auxrenderables::AuxMaterial pie;
-    pie.color = colour;
-    pie.emissiveColor = colour;
-    pie.alphaBlending = rl::auxrenderables::AuxMaterial::AlphaBlending::Blend;
-    pie.depthTest = false;
-    pie.depthWrite = false;
-    setMaterialForIndexgroup(pie, 0);
+    setMaterialForIndexgroup(overlayMaterial(colour, true), 0);
 }
 
 } // namespace vistrel::renderer::editing::placeholder

@@ -13,23 +13,17 @@
 
 namespace vistrel::renderer::editing::placeholder {
 
-namespace {
-
-// Opaque, unlit as far as the drawer allows, and over everything: a handle stays visible inside
-// or behind what it edits.
-rl::auxrenderables::AuxMaterial handleMaterial(const Color& colour)
+rl::auxrenderables::AuxMaterial GizmoHandle::overlayMaterial(const Color& colour, bool translucent)
 {
     rl::auxrenderables::AuxMaterial material;
     material.color = colour;
     material.emissiveColor = colour;
-    material.alphaBlending = rl::auxrenderables::AuxMaterial::AlphaBlending::None;
+    material.alphaBlending = translucent ? rl::auxrenderables::AuxMaterial::AlphaBlending::Blend
+                                         : rl::auxrenderables::AuxMaterial::AlphaBlending::None;
     material.depthTest = false;
-    material.depthWrite = true;
+    material.depthWrite = !translucent;
     return material;
 }
-
-} // namespace
-
 GizmoHandle::GizmoHandle(rl::auxrenderables::AuxRenderableDataPtr data, const Color& colour, float screenSize)
     : AuxRenderable(data, {})
     , m_colour(colour)
@@ -37,11 +31,11 @@ GizmoHandle::GizmoHandle(rl::auxrenderables::AuxRenderableDataPtr data, const Co
 {
     const size_t groups = data ? data->getIndexGroups().size() : 0;
     for (size_t group = 0; group < groups; ++group) {
-        setMaterialForIndexgroup(handleMaterial(colour), group);
+        setMaterialForIndexgroup(overlayMaterial(colour), group);
     }
     const Color light(glm::mix(colour.r, 1.0f, 0.5f), glm::mix(colour.g, 1.0f, 0.5f), glm::mix(colour.b, 1.0f, 0.5f),
                       1.0f);
-    m_highlight = handleMaterial(light);
+    m_highlight = overlayMaterial(light);
     setIsClickable(true);
     setIsHighlightable(true);
     setVisible(true);

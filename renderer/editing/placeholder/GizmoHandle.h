@@ -47,6 +47,11 @@ public:
     bool isLit() const noexcept { return m_lit; }
     const rl::auxrenderables::AuxMaterial& getMainMaterialForIndexgroup(size_t group) const override;
 
+    // The material of a handle: unlit as far as the drawer allows and over everything, so that a
+    // handle stays visible inside or behind what it edits; opaque, or half see-through and
+    // writing no depth.
+    static rl::auxrenderables::AuxMaterial overlayMaterial(const Color& colour, bool translucent = false);
+
     // (delta, pointer position), both 0 to 1 across the view.
     lsignal::signal<void(const glm::vec2&, const glm::vec2&)> dragSignal;
 

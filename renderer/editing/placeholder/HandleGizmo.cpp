@@ -2,6 +2,7 @@
 
 #include "editing/placeholder/AngleDisplayRenderable.h"
 #include "editing/placeholder/GizmoHandle.h"
+#include "editing/placeholder/GizmoMeshes.h"
 
 #include "rl/auxrenderables/AuxRenderablesManager.h"
 
@@ -28,6 +29,14 @@ HandleGizmo::~HandleGizmo()
 void HandleGizmo::enableAngleDisplay()
 {
     angleDisplay = std::make_shared<AngleDisplayRenderable>(HandleScreenSize);
+}
+
+std::shared_ptr<GizmoHandle> HandleGizmo::makeCentreHandle(const Color& dot)
+{
+    auto centre = std::make_shared<GizmoHandle>(makeCircleData(), Color(0.1f, 0.1f, 0.1f, 1.0f), HandleScreenSize);
+    centre->setMaterialForIndexgroup(GizmoHandle::overlayMaterial(dot), 1);
+    centre->setFacesCamera(true);
+    return centre;
 }
 
 void HandleGizmo::showAngleDisplay(const glm::mat3& orientation, const Color& pie)
@@ -105,6 +114,15 @@ void HandleGizmo::hideSlot(size_t slot) const
     }
 }
 
+void HandleGizmo::hideHandlesExceptThis(const std::shared_ptr<rl::auxrenderables::AuxRenderable>& kept) const
+{
+    for (const auto& handle : m_handles) {
+        if (handle != kept) {
+            handle->setVisible(false);
+        }
+    }
+}
+
 int HandleGizmo::clickedSlot() const
 {
     for (size_t slot = 0; slot < m_handles.size(); ++slot) {
@@ -119,10 +137,8 @@ void HandleGizmo::pressed(size_t slot, const glm::vec3& hit)
 {
     dragOffset = gizmoXForm.getTranslation() - hit;
     isDragging = true;
-    for (size_t other = 0; other < m_handles.size() && hideOthersWhileDragging; ++other) {
-        if (other != slot) {
-            hideSlot(other);
-        }
+    if (hideOthersWhileDragging) {
+        hideHandlesExceptThis(m_handles[slot]);
     }
     onDragStart();
 }

@@ -17,8 +17,9 @@
 #include <vector>
 
 namespace vistrel::renderer::rl::auxrenderables {
+class AuxRenderable;
 class AuxRenderablesManager;
-}
+} // namespace vistrel::renderer::rl::auxrenderables
 
 namespace vistrel::renderer::editing::placeholder {
 
@@ -35,7 +36,11 @@ public:
 
     // Adds the handles to the manager.
     void show() const;
+    // Hides the angle display (the handles stay until the gizmo goes).
+    void hide() const { hideAngleDisplay(); }
     void showAllHandles() const;
+    // Hides every handle but `kept`.
+    void hideHandlesExceptThis(const std::shared_ptr<rl::auxrenderables::AuxRenderable>& kept) const;
     void cancelDragging() override;
     void setGizmoXForm(const XForm& xform) override;
     const XForm& getGizmoXForm() const noexcept { return gizmoXForm; }
@@ -59,6 +64,8 @@ public:
 
 protected:
     void enableAngleDisplay();
+    // The centre's handle: a dark ring around a dot in `dot`, facing the camera.
+    static std::shared_ptr<GizmoHandle> makeCentreHandle(const Color& dot);
     // Handles in the order `clickedSlot` and `hideSlot` number them.
     void addHandle(std::shared_ptr<GizmoHandle> handle);
     // The slot of the handle whose click has started; -1 for none.

@@ -19,12 +19,7 @@ ScaleGizmo::ScaleGizmo(rl::auxrenderables::AuxRenderablesManager& manager)
     xAxisHandle = arrow(0, Color(0.9f, 0.0f, 0.0f, 1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
     yAxisHandle = arrow(1, Color(0.0f, 0.9f, 0.0f, 1.0f), glm::vec3(1.0f, 0.0f, 0.0f));
     zAxisHandle = arrow(2, Color(0.0f, 0.0f, 0.9f, 1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
-    centerHandle = std::make_shared<GizmoHandle>(makeCircleData(), Color(0.1f, 0.1f, 0.1f, 1.0f), HandleScreenSize);
-    rl::auxrenderables::AuxMaterial dot = centerHandle->getMaterial(1);
-    dot.color = Color(1.0f, 0.47f, 0.0f, 1.0f);
-    dot.emissiveColor = dot.color;
-    centerHandle->setMaterialForIndexgroup(dot, 1);
-    centerHandle->setFacesCamera(true);
+    centerHandle = makeCentreHandle(Color(1.0f, 0.47f, 0.0f, 1.0f));
     for (const auto& handle : {xAxisHandle, yAxisHandle, zAxisHandle, centerHandle}) {
         addHandle(handle);
     }

@@ -3,7 +3,6 @@
 #include "editing/placeholder/GizmoHandle.h"
 #include "editing/placeholder/GizmoMeshes.h"
 
-
 namespace vistrel::renderer::editing::placeholder {
 
 namespace {
@@ -25,12 +24,7 @@ glm::vec3 TranslationGizmo::axisOf(Handle handle) noexcept
 TranslationGizmo::TranslationGizmo(rl::auxrenderables::AuxRenderablesManager& manager)
     : HandleGizmo(manager)
 {
-    centerHandle = std::make_shared<GizmoHandle>(makeCircleData(), Color(0.1f, 0.1f, 0.1f, 1.0f), HandleScreenSize);
-    rl::auxrenderables::AuxMaterial dot = centerHandle->getMaterial(1);
-    dot.color = Color(1.0f, 1.0f, 1.0f, 1.0f);
-    dot.emissiveColor = dot.color;
-    centerHandle->setMaterialForIndexgroup(dot, 1);
-    centerHandle->setFacesCamera(true);
+    centerHandle = makeCentreHandle(Color(1.0f, 1.0f, 1.0f, 1.0f));
     addHandle(centerHandle);
     // An arrow points to the camera's side of its axis, but does not turn over while dragged.
     const auto arrow = [](Handle handle, const Color& colour, const glm::vec3& flipAxis) {

@@ -40,7 +40,8 @@ AreaSelectionInteraction::AreaSelectionInteraction(const physics::IPhysics& phys
             HandleScreenSize, physics);
         handle->dragStartSignal.create_connection([this, i] { onHandleDragStart(i); });
         handle->draggedOnSurfaceSignal.create_connection([this, i](const glm::vec3&) { onHandleDraggedOnSurface(i); });
-        handle->draggedOffSurfaceSignal.create_connection([this, i](const glm::vec2&) { onHandleDraggedOffSurface(i); });
+        handle->draggedOffSurfaceSignal.create_connection(
+            [this, i](const glm::vec2&) { onHandleDraggedOffSurface(i); });
         handle->dragEndSignal.create_connection([this, i](bool released) { onHandleDragEnd(i, released); });
         handle->setVisible(false);
         m_aux.add(handle);

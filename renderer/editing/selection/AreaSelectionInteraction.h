@@ -47,7 +47,6 @@ namespace vistrel::renderer::editing::selection {
 
 class SurfaceDraggableAuxRenderable;
 
-
 class AreaSelectionInteraction : public rl::selection::SelectionHighlight::IDataProvider {
 public:
     enum class AreaType { Rectangle = 0, Circle = 1 };

@@ -107,7 +107,9 @@ TEST(GizmoHandles, AnArrowPointsToTheCamerasSideOfItsAxis)
     const glm::vec3 ahead = camera.getPosition() + 5.0f * camera.getView();
     const glm::vec3 right = 5.0f * camera.getRight();
     // The way the arrow's shape points along X in the world.
-    const auto pointing = [](const GizmoHandle& h) { return glm::sign((h.getXForm().getMatrix() * glm::vec3(1, 0, 0)).x); };
+    const auto pointing = [](const GizmoHandle& h) {
+        return glm::sign((h.getXForm().getMatrix() * glm::vec3(1, 0, 0)).x);
+    };
     const struct {
         const char* what;
         std::vector<glm::vec3> positions;
@@ -117,8 +119,11 @@ TEST(GizmoHandles, AnArrowPointsToTheCamerasSideOfItsAxis)
     } cases[] = {
         {"left of the camera: toward it", {ahead - right}, false, false, 1.0f},
         {"right of the camera: turned over toward it", {ahead + right}, false, false, -1.0f},
-        {"turned over, it stays while the camera stays on that side", {ahead + right, ahead + 0.5f * right}, false,
-         false, -1.0f},
+        {"turned over, it stays while the camera stays on that side",
+         {ahead + right, ahead + 0.5f * right},
+         false,
+         false,
+         -1.0f},
         {"and turns back when the camera passes back", {ahead + right, ahead - right}, false, false, 1.0f},
         {"a dragged translation arrow keeps its side", {ahead - right, ahead + right}, true, false, 1.0f},
         {"a dragged scale handle turns over", {ahead - right, ahead + right}, true, true, -1.0f},

@@ -88,6 +88,30 @@ protected:
         return pixels;
     }
 
+    // Straight above the placeholder, 4 m up, looking down (the image's top toward -Z), with the
+    // placeholder added: the picture before editing.
+    std::vector<glm::vec3> lookDownOnThePlaceholder()
+    {
+        CameraParams above;
+        above.setPosition(0.0f, 4.0f, 0.0f);
+        above.setOrientationQuat(0.70710678f, -0.70710678f, 0.0f, 0.0f);
+        window->getCameraApiLayer().addParamsChange(above, CAMERA_TRANSITION_NONE);
+        addPlaceholder();
+        return picture();
+    }
+    // Points at `pixel` and presses the left button there, letting frames pass between.
+    void pressAt(glm::vec2 pixel)
+    {
+        const glm::vec2 uv = pixel / (glm::vec2(Width, Height) - glm::vec2(1.0f));
+        {
+            std::lock_guard gui(window->getGuiMutex());
+            window->getInput()->addMouseDelta(0, 0, false, false, false, uv, pixel, true);
+        }
+        ASSERT_TRUE(window->waitForNumFramesRendered(2));
+        std::lock_guard gui(window->getGuiMutex());
+        window->getInput()->handleMouseDown(input::MouseCode::Left, true, false, false, uv, pixel);
+    }
+
     const world::EntityId model{world::EntityIDType::Api, 81, 0};
     const world::EntityId instance{world::EntityIDType::Api, 81, 1};
 };
@@ -297,13 +321,7 @@ TEST_F(EditingGizmo, DraggingTheCentreSlidesThePlaceholderOverTheGroundUnderTheP
 
 TEST_F(EditingGizmo, TurningWithTheRingShowsTheSweptAngleAsAPieWhileTheDragLasts)
 {
-    // Straight above the placeholder, 4 m up, looking down (the image's top toward -Z).
-    CameraParams above;
-    above.setPosition(0.0f, 4.0f, 0.0f);
-    above.setOrientationQuat(0.70710678f, -0.70710678f, 0.0f, 0.0f);
-    window->getCameraApiLayer().addParamsChange(above, CAMERA_TRANSITION_NONE);
-    addPlaceholder();
-    const std::vector<glm::vec3> plain = picture();
+    const std::vector<glm::vec3> plain = lookDownOnThePlaceholder();
     ASSERT_FALSE(plain.empty());
     window->getPlaceholderManagerApiLayer().startEditing(instance, 0);
 
@@ -321,15 +339,7 @@ TEST_F(EditingGizmo, TurningWithTheRingShowsTheSweptAngleAsAPieWhileTheDragLasts
         shown = glm::length(picture()[grabIndex] - plain[grabIndex]) > 0.1f;
     }
     ASSERT_TRUE(shown) << "the turning ring is drawn under the point to press";
-    {
-        std::lock_guard gui(window->getGuiMutex());
-        window->getInput()->addMouseDelta(0, 0, false, false, false, uvOf(grab), grab, true);
-    }
-    ASSERT_TRUE(window->waitForNumFramesRendered(2));
-    {
-        std::lock_guard gui(window->getGuiMutex());
-        window->getInput()->handleMouseDown(input::MouseCode::Left, true, false, false, uvOf(grab), grab);
-    }
+    ASSERT_NO_FATAL_FAILURE(pressAt(grab));
     const std::vector<glm::vec3> pressed = picture();
     for (int i = 1; i <= 4; ++i) {
         const glm::vec2 to = grab + glm::vec2(0.0f, 5.0f * float(i));
@@ -391,8 +401,8 @@ int greenerBetween(const std::vector<glm::vec3>& now, const std::vector<glm::vec
             const float radius = glm::length(offset);
             const float degrees = glm::degrees(std::atan2(-offset.y, offset.x));
             const size_t i = size_t(row) * Width + size_t(column);
-            const bool inside = radius > 13.0f && radius < 22.0f && degrees > std::min(from, to)
-                                && degrees < std::max(from, to);
+            const bool inside =
+                radius > 13.0f && radius < 22.0f && degrees > std::min(from, to) && degrees < std::max(from, to);
             count += inside && (now[i].g - now[i].r) - (before[i].g - before[i].r) > 0.15f ? 1 : 0;
         }
     }
@@ -405,13 +415,7 @@ int greenerBetween(const std::vector<glm::vec3>& now, const std::vector<glm::vec
 TEST_F(EditingGizmo, TheRotationGizmosRingTurnsByTheSnappingStepWhileThePieShowsTheSweep)
 {
     engine->getCVarRegistry().sel_assetRotationSnapping.set(90, SignalingMode::Silent);
-    // Straight above the placeholder, 4 m up, looking down (the image's top toward -Z).
-    CameraParams above;
-    above.setPosition(0.0f, 4.0f, 0.0f);
-    above.setOrientationQuat(0.70710678f, -0.70710678f, 0.0f, 0.0f);
-    window->getCameraApiLayer().addParamsChange(above, CAMERA_TRANSITION_NONE);
-    addPlaceholder();
-    const std::vector<glm::vec3> plain = picture();
+    const std::vector<glm::vec3> plain = lookDownOnThePlaceholder();
     ASSERT_FALSE(plain.empty());
     window->getPlaceholderManagerApiLayer().startEditing(instance, 1);
 
@@ -436,15 +440,7 @@ TEST_F(EditingGizmo, TheRotationGizmosRingTurnsByTheSnappingStepWhileThePieShows
     } sweeps[] = {{60.0f, 0.0f}, {-110.0f, -90.0f}};
     for (const auto& sweep : sweeps) {
         SCOPED_TRACE(sweep.swept);
-        {
-            std::lock_guard gui(window->getGuiMutex());
-            window->getInput()->addMouseDelta(0, 0, false, false, false, uvOf(grab), grab, true);
-        }
-        ASSERT_TRUE(window->waitForNumFramesRendered(2));
-        {
-            std::lock_guard gui(window->getGuiMutex());
-            window->getInput()->handleMouseDown(input::MouseCode::Left, true, false, false, uvOf(grab), grab);
-        }
+        ASSERT_NO_FATAL_FAILURE(pressAt(grab));
         const std::vector<glm::vec3> pressed = picture();
         glm::vec2 last = grab;
         for (int i = 1; i <= 4; ++i) {
@@ -471,8 +467,7 @@ TEST_F(EditingGizmo, TheRotationGizmosRingTurnsByTheSnappingStepWhileThePieShows
                   5)
             << "and ends where the sweep does";
         if (std::abs(sweep.swept) > 90.0f) {
-            EXPECT_GT(greenerBetween(dragging, pressed, side * 95.0f, side * 105.0f), 8)
-                << "unsnapped, past the step";
+            EXPECT_GT(greenerBetween(dragging, pressed, side * 95.0f, side * 105.0f), 8) << "unsnapped, past the step";
         }
         {
             std::lock_guard gui(window->getGuiMutex());
