@@ -24,6 +24,7 @@ rl::auxrenderables::AuxMaterial GizmoHandle::overlayMaterial(const Color& colour
     material.depthWrite = !translucent;
     return material;
 }
+
 GizmoHandle::GizmoHandle(rl::auxrenderables::AuxRenderableDataPtr data, const Color& colour, float screenSize)
     : AuxRenderable(data, {})
     , m_colour(colour)

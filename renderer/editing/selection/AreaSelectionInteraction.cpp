@@ -6,6 +6,8 @@
 #include "control/camera/Camera.h"
 #include "control/camera/CameraControl.h"
 #include "input/InputEvent.h"
+#include "input/InputMapping.h"
+#include "input/MousePointerControl.h"
 #include "physics/IPhysics.h"
 #include "rl/auxrenderables/AuxRenderablesManager.h"
 
@@ -20,10 +22,13 @@ constexpr float HandleScreenSize = 15.0f;
 
 AreaSelectionInteraction::AreaSelectionInteraction(const physics::IPhysics& physics,
                                                    rl::auxrenderables::AuxRenderablesManager& aux,
-                                                   const control::CameraControl& cameraControl, float widthFactor)
+                                                   const control::CameraControl& cameraControl, float widthFactor,
+                                                   std::shared_ptr<input::InputMapping> input)
     : m_physics(physics)
     , m_aux(aux)
     , m_cameraControl(cameraControl)
+    , m_input(std::move(input))
+    , m_pointerControl(m_input ? m_input->acquirePointerControl("AreaSelectionInteraction") : nullptr)
     , m_translator(physics)
 {
     rl::auxrenderables::AuxMaterial depth;
@@ -56,8 +61,44 @@ AreaSelectionInteraction::~AreaSelectionInteraction()
     for (Handle& handle : m_handles) {
         m_aux.removeRenderableInstance(handle.renderable, true);
     }
+    setMouseCursorState(MouseCursorState::Default);
     if (m_area) {
         m_aux.removeRenderableInstance(m_area, true);
+    }
+}
+
+void AreaSelectionInteraction::setMouseCursorState(MouseCursorState state)
+{
+    if (state == m_cursorState) {
+        return;
+    }
+    m_cursorState = state;
+    if (!m_pointerControl) {
+        return;
+    }
+    switch (state) {
+    case MouseCursorState::NotAllowed: {
+        const auto* shown = std::get_if<std::wstring_view>(&m_pointerControl->cursor);
+        if (shown == nullptr || *shown != NotAllowedCursor) {
+            m_pointerControl->cursor = input::CursorRequest(NotAllowedCursor);
+            m_input->requestMousePointerUpdate();
+        }
+        m_pointerControl->setMouseCursorVisible(true);
+        break;
+    }
+    case MouseCursorState::Hidden:
+        m_pointerControl->setMouseCursorVisible(false);
+        break;
+    case MouseCursorState::Default:
+        if (!std::holds_alternative<std::monostate>(m_pointerControl->cursor)) {
+            m_pointerControl->cursor = input::CursorRequest();
+            m_input->requestMousePointerUpdate();
+        }
+        if (m_pointerControl->cursorVisible.has_value()) {
+            m_pointerControl->cursorVisible.reset();
+            m_input->requestMousePointerUpdate();
+        }
+        break;
     }
 }
 
@@ -66,6 +107,7 @@ void AreaSelectionInteraction::startSelection(AreaType type)
     m_type = type;
     m_step = SelectionStep::PlacingStart;
     m_surfaceHitState = 0;
+    setMouseCursorState(MouseCursorState::Default);
     for (Handle& handle : m_handles) {
         handle.renderable->cancelDrag();
         handle.renderable->setVisible(false);
@@ -106,6 +148,7 @@ void AreaSelectionInteraction::handleMouseMove(const input::InputEvent& event)
         m_pointer = glm::vec2(0.0f);
         m_pointerInside = false;
         m_surfaceHitState = 0;
+        setMouseCursorState(MouseCursorState::Default);
         return;
     }
     if (const auto* data = event.getData<input::MouseAxisEventData>()) {
@@ -135,6 +178,7 @@ void AreaSelectionInteraction::update(const world::Camera& camera)
                 m_depthSphere->setXForm(XForm(glm::mat3(1.0f), result.position));
                 m_depthSphere->setVisible(true);
             }
+            setMouseCursorState(MouseCursorState::Hidden);
         }
     } else if (result.ready && m_activeHandle >= 0 && m_surfaceHitState != 2) {
         m_surfaceHitState = 2;
@@ -144,6 +188,7 @@ void AreaSelectionInteraction::update(const world::Camera& camera)
         if (m_step == SelectionStep::PlacingStart) {
             m_depthSphere->setVisible(false);
         }
+        setMouseCursorState(MouseCursorState::NotAllowed);
         changed = true;
     }
     for (Handle& handle : m_handles) {
@@ -191,6 +236,7 @@ void AreaSelectionInteraction::handleMouseClick(const input::InputEvent& /*event
             handle.renderable->setIsClickable(true);
             handle.renderable->setIsHighlightable(true);
         }
+        setMouseCursorState(MouseCursorState::Default);
         areaSelectionStateSignal(true);
     }
 }
@@ -201,6 +247,7 @@ void AreaSelectionInteraction::onHandleDragStart(size_t index)
         m_handles[index].dragStart = getHandlePosition(index);
         m_draggedHandle = int(index);
         m_step = SelectionStep::Dragging;
+        setMouseCursorState(MouseCursorState::Hidden);
     }
 }
 
@@ -214,6 +261,7 @@ void AreaSelectionInteraction::onHandleDraggedOnSurface(size_t index)
         areaSelectionStateSignal(true);
         handle.renderable->setVisible(true);
         handle.onSurface = true;
+        setMouseCursorState(MouseCursorState::Hidden);
     }
     emitThrottled(true);
 }
@@ -227,6 +275,7 @@ void AreaSelectionInteraction::onHandleDraggedOffSurface(size_t index)
     handle.onSurface = false;
     areaSelectionStateSignal(false);
     handle.renderable->setVisible(false);
+    setMouseCursorState(MouseCursorState::NotAllowed);
 }
 
 void AreaSelectionInteraction::handleMouseRelease()
@@ -251,6 +300,7 @@ void AreaSelectionInteraction::onHandleDragEnd(size_t index, bool released)
     }
     m_draggedHandle = -1;
     m_step = SelectionStep::Complete;
+    setMouseCursorState(MouseCursorState::Default);
 }
 
 void AreaSelectionInteraction::updateRectangleWidth(float widthFactor)

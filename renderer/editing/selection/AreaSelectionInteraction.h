@@ -23,6 +23,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -38,7 +39,9 @@ class Camera;
 }
 namespace vistrel::renderer::input {
 struct InputEvent;
-}
+class InputMapping;
+class MousePointerControl;
+} // namespace vistrel::renderer::input
 namespace vistrel::renderer::rl::auxrenderables {
 class AuxRenderablesManager;
 }
@@ -51,9 +54,15 @@ class AreaSelectionInteraction : public rl::selection::SelectionHighlight::IData
 public:
     enum class AreaType { Rectangle = 0, Circle = 1 };
     enum class SelectionStep { PlacingStart = 0, PlacingEnd = 1, Complete = 2, Dragging = 3 };
+    // The pointer's look it asks for: the usual one, hidden while a handle stands under it, the
+    // not-allowed cursor while it is over no surface.
+    enum class MouseCursorState { Default = 0, Hidden = 1, NotAllowed = 2 };
+    static constexpr std::wstring_view NotAllowedCursor = L"Vistrel/NotAllowed.cur";
 
+    // `input`: whose pointer it asks for its looks (none: it asks nothing).
     AreaSelectionInteraction(const physics::IPhysics& physics, rl::auxrenderables::AuxRenderablesManager& aux,
-                             const control::CameraControl& cameraControl, float widthFactor);
+                             const control::CameraControl& cameraControl, float widthFactor,
+                             std::shared_ptr<input::InputMapping> input = nullptr);
     ~AreaSelectionInteraction() override;
     AreaSelectionInteraction(const AreaSelectionInteraction&) = delete;
     AreaSelectionInteraction& operator=(const AreaSelectionInteraction&) = delete;
@@ -71,6 +80,8 @@ public:
     SelectionStep getStep() const noexcept { return m_step; }
     const std::shared_ptr<AreaRenderableBase>& getAreaRenderable() const noexcept { return m_area; }
     glm::vec3 getHandlePosition(size_t index) const;
+    MouseCursorState getMouseCursorState() const noexcept { return m_cursorState; }
+    void setMouseCursorState(MouseCursorState state);
 
     const rl::selection::SelectionHighlight::ModelEffects& getModelsWithEffects() const override { return m_models; }
     const rl::selection::SelectionHighlight::AuxRenderableEffects& getAuxRenderablesWithEffects() const override
@@ -98,6 +109,9 @@ private:
     const physics::IPhysics& m_physics;
     rl::auxrenderables::AuxRenderablesManager& m_aux;
     const control::CameraControl& m_cameraControl;
+    std::shared_ptr<input::InputMapping> m_input;
+    std::shared_ptr<input::MousePointerControl> m_pointerControl;
+    MouseCursorState m_cursorState = MouseCursorState::Default;
     detail::MouseToSurfaceTranslator m_translator;
     bool m_pointerInside = false;
     glm::vec2 m_pointer{0.0f};

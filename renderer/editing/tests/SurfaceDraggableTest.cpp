@@ -2,18 +2,24 @@
 // over the left half of the view and nothing over the right. The handle ends where the ray of the
 // last move before the release meets the wall, also when the moves come faster than the rays;
 // it says when the pointer leaves every surface and when it comes back, and is drawn in its
-// dragged colour while dragged.
+// dragged colour while dragged. The area's interaction asks the pointer to hide while its
+// handle stands under it on the wall, for the not-allowed cursor over nothing, and for the usual
+// look when the pointer leaves the view or the area is complete.
 
 #include "editing/selection/SurfaceDraggableAuxRenderable.h"
 
 #include "editing/selection/AreaRenderableLook.h"
+#include "editing/selection/AreaSelectionInteraction.h"
 
 #include "control/camera/Camera.h"
 #include "control/camera/CameraControl.h"
 #include "cvars/CVarRegistry.h"
 #include "foundation/math/Aabb.h"
+#include "input/InputEvent.h"
+#include "input/InputMapping.h"
 #include "physics/Physics.h"
 #include "physics/shapes/BoxCollisionShape.h"
+#include "rl/auxrenderables/AuxRenderablesManager.h"
 #include "world/models/ModelEntity.h"
 #include "world/models/ModelEntitySubPhysicsObject.h"
 
@@ -23,6 +29,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 using namespace vistrel;
@@ -140,6 +147,94 @@ TEST_F(SurfaceDraggable, LeavingEverySurfaceAndComingBackAreEachToldOnce)
     handle.release();
     ASSERT_TRUE(followUntil([&] { return heardLast("end"); }));
     EXPECT_EQ(heard, (std::vector<std::string>{"start", "on", "off", "on", "end"}));
+}
+
+// An input whose pointer keeps the last looks asked of it.
+class PointerLooks : public input::InputMapping {
+public:
+    bool getWindowResizedThisFrame() const override { return false; }
+    input::MouseLockUser getMouseLockMode() const override { return input::MouseLockUser::None; }
+    bool isMouseLockable() const override { return true; }
+    bool isMouseButtonPressedWithinViewport() const override { return false; }
+    void updatePointerState(bool shown, const input::CursorRequest& asked, input::MouseLockUser) override
+    {
+        visible = shown;
+        cursor = asked;
+    }
+
+    bool visible = true;
+    input::CursorRequest cursor = input::OsCursor::Default;
+};
+
+class AreaSelectionCursor : public SurfaceDraggable {
+protected:
+    using Interaction = editing::selection::AreaSelectionInteraction;
+    using State = Interaction::MouseCursorState;
+
+    void pointAt(const glm::vec2& pointer)
+    {
+        input::MouseAxisEventData data;
+        data.position = pointer;
+        interaction.handleMouseMove(
+            input::InputEvent(input::InputDevice::Mouse, input::MouseCode::Pointer, input::InputAction::Axis, data));
+    }
+    // Updates until `done`, as rays come back from the physics worker; false when that does not
+    // happen within a few seconds.
+    template <typename Done>
+    bool updateUntil(Done done)
+    {
+        for (int i = 0; i < 2000 && !done(); ++i) {
+            interaction.update(camera());
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+    bool updateUntil(State state)
+    {
+        return updateUntil([&] { return interaction.getMouseCursorState() == state; });
+    }
+    bool notAllowedShown() const
+    {
+        const auto* file = std::get_if<std::wstring_view>(&input->cursor);
+        return input->visible && file != nullptr && *file == Interaction::NotAllowedCursor;
+    }
+
+    std::shared_ptr<PointerLooks> input = std::make_shared<PointerLooks>();
+    rl::auxrenderables::AuxRenderablesManager aux;
+    Interaction interaction{physics, aux, cameraControl, 0.2f, input};
+};
+
+TEST_F(AreaSelectionCursor, ThePointerHidesOverTheWallShowsNotAllowedOverNothingAndIsUsualOnceDone)
+{
+    interaction.startSelection(Interaction::AreaType::Rectangle);
+    pointAt(glm::vec2(0.25f, 0.5f));
+    ASSERT_TRUE(updateUntil(State::Hidden)) << "the start handle stands under it";
+    EXPECT_FALSE(input->visible);
+    pointAt(glm::vec2(0.75f, 0.5f));
+    ASSERT_TRUE(updateUntil(State::NotAllowed));
+    EXPECT_TRUE(notAllowedShown());
+    interaction.handleMouseMove(
+        input::InputEvent(input::InputDevice::Mouse, input::MouseCode::Pointer, input::InputAction::Leave));
+    EXPECT_EQ(interaction.getMouseCursorState(), State::Default) << "out of the view";
+    EXPECT_TRUE(input->visible);
+    EXPECT_TRUE(std::holds_alternative<input::OsCursor>(input->cursor));
+
+    // Both points on the wall: the area is complete and the pointer as usual.
+    const input::InputEvent click(input::InputDevice::Mouse, input::MouseCode::Left, input::InputAction::Click,
+                                  input::MouseEventData{});
+    pointAt(glm::vec2(0.25f, 0.5f));
+    ASSERT_TRUE(updateUntil(State::Hidden));
+    interaction.handleMouseClick(click);
+    ASSERT_EQ(interaction.getStep(), Interaction::SelectionStep::PlacingEnd);
+    const glm::vec3 start = interaction.getHandlePosition(0);
+    pointAt(glm::vec2(0.3f, 0.6f));
+    ASSERT_TRUE(updateUntil([&] { return interaction.getHandlePosition(1) != start; }));
+    EXPECT_EQ(interaction.getMouseCursorState(), State::Hidden) << "the end handle stands under it";
+    interaction.handleMouseClick(click);
+    EXPECT_EQ(interaction.getStep(), Interaction::SelectionStep::Complete);
+    EXPECT_EQ(interaction.getMouseCursorState(), State::Default);
+    EXPECT_TRUE(input->visible);
+    EXPECT_TRUE(std::holds_alternative<input::OsCursor>(input->cursor));
 }
 
 } // namespace
