@@ -26,6 +26,12 @@ public:
     // Whether its shape's XY plane turns to face the camera each frame (its orientation then
     // unused), as the centre's dot and ring do.
     void setFacesCamera(bool faces) noexcept { m_facesCamera = faces; }
+    // Whether it turns by half a turn about `flipAxis` whenever `facingDirection` (of its shape,
+    // as turned so far) points away from the camera, so that it shows the camera its side:
+    // an arrow then points to the camera's side of its axis. `whileDragged`: also while pressed.
+    void setFlipping(const glm::vec3& facingDirection, const glm::vec3& flipAxis, bool whileDragged) noexcept;
+    // The half turns taken so far (identity for none or an even number).
+    const glm::mat3& getFlipRotation() const noexcept { return flipRotation; }
     const glm::vec3& getPosition() const noexcept { return m_position; }
     const Color& getColour() const noexcept { return m_colour; }
 
@@ -35,6 +41,16 @@ public:
     physics::CollisionType getCollisionGroup() const override { return physics::CollisionType::GIZMO; }
     void onMouseMove(const glm::vec2& delta, const glm::vec2& pointer) override;
     const rl::auxrenderables::AuxMaterial& getHighlightMaterialForIndexgroup(size_t group) const override;
+    // Lit by another handle of its gizmo: drawn in its highlight material as if under the
+    // pointer.
+    void setLit(bool lit) noexcept;
+    bool isLit() const noexcept { return m_lit; }
+    const rl::auxrenderables::AuxMaterial& getMainMaterialForIndexgroup(size_t group) const override;
+
+    // The material of a handle: unlit as far as the drawer allows and over everything, so that a
+    // handle stays visible inside or behind what it edits; opaque, or half see-through and
+    // writing no depth.
+    static rl::auxrenderables::AuxMaterial overlayMaterial(const Color& colour, bool translucent = false);
 
     // (delta, pointer position), both 0 to 1 across the view.
     lsignal::signal<void(const glm::vec2&, const glm::vec2&)> dragSignal;
@@ -45,6 +61,12 @@ private:
     glm::vec3 m_position{0.0f};
     glm::mat3 m_orientation{1.0f};
     bool m_facesCamera = false;
+    bool m_flips = false;
+    bool m_flipsWhileDragged = false;
+    glm::vec3 facingDirection{0.0f};
+    glm::vec3 flipAxis{0.0f};
+    glm::mat3 flipRotation{1.0f};
+    bool m_lit = false;
     rl::auxrenderables::AuxMaterial m_highlight;
 };
 

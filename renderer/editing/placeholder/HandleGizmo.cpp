@@ -1,9 +1,9 @@
 #include "editing/placeholder/HandleGizmo.h"
 
+#include "editing/placeholder/AngleDisplayRenderable.h"
 #include "editing/placeholder/GizmoHandle.h"
 #include "editing/placeholder/GizmoMeshes.h"
 
-#include "rl/auxrenderables/AuxRenderableData.h"
 #include "rl/auxrenderables/AuxRenderablesManager.h"
 
 #include <cmath>
@@ -21,53 +21,49 @@ HandleGizmo::~HandleGizmo()
     for (const auto& handle : m_handles) {
         m_manager.removeRenderableInstance(handle, true);
     }
-    if (m_angleDisplay) {
-        m_manager.removeRenderableInstance(m_angleDisplay, true);
+    if (angleDisplay) {
+        m_manager.removeRenderableInstance(angleDisplay, true);
     }
 }
 
 void HandleGizmo::enableAngleDisplay()
 {
-    m_angleDisplay = std::make_shared<GizmoHandle>(std::make_shared<rl::auxrenderables::AuxRenderableData>(),
-                                                   Color(0.0f, 1.0f, 0.0f, 0.5f), HandleScreenSize);
-    m_angleDisplay->setIsClickable(false);
-    m_angleDisplay->setIsHighlightable(false);
-    m_angleDisplay->setVisible(false);
+    angleDisplay = std::make_shared<AngleDisplayRenderable>(HandleScreenSize);
 }
 
-void HandleGizmo::showAngleDisplay(const glm::mat3& orientation)
+std::shared_ptr<GizmoHandle> HandleGizmo::makeCentreHandle(const Color& dot)
 {
-    if (!m_angleDisplay) {
+    auto centre = std::make_shared<GizmoHandle>(makeCircleData(), Color(0.1f, 0.1f, 0.1f, 1.0f), HandleScreenSize);
+    centre->setMaterialForIndexgroup(GizmoHandle::overlayMaterial(dot), 1);
+    centre->setFacesCamera(true);
+    return centre;
+}
+
+void HandleGizmo::showAngleDisplay(const glm::mat3& orientation, const Color& pie)
+{
+    if (!angleDisplay) {
         return;
     }
-    m_angleDisplay->setOrientation(orientation);
-    m_angleDisplay->setPosition(gizmoXForm.getTranslation());
+    angleDisplay->setOrientation(orientation);
+    angleDisplay->setPosition(gizmoXForm.getTranslation());
     currentRotatedAngle = 0.0f;
-    addCurrentRotatedAngle(0.0f);
-    m_angleDisplay->setVisible(true);
+    addCurrentRotatedAngle(0.0f, pie);
+    angleDisplay->setVisible(true);
 }
 
-void HandleGizmo::addCurrentRotatedAngle(float radians)
+void HandleGizmo::addCurrentRotatedAngle(float radians, const Color& pie)
 {
-    if (!m_angleDisplay) {
+    if (!angleDisplay) {
         return;
     }
     currentRotatedAngle = std::fmod(radians * 57.29578f + currentRotatedAngle, 360.0f);
-    fillPieData(*m_angleDisplay->getData(), currentRotatedAngle);
-    // Translucent and over the scene, behind the handles it is drawn after.
-    rl::auxrenderables::AuxMaterial pie;
-    pie.color = Color(0.0f, 1.0f, 0.0f, 0.5f);
-    pie.emissiveColor = pie.color;
-    pie.alphaBlending = rl::auxrenderables::AuxMaterial::AlphaBlending::Blend;
-    pie.depthTest = false;
-    pie.depthWrite = false;
-    m_angleDisplay->setMaterialForIndexgroup(pie, 0);
+    angleDisplay->showAngle(currentRotatedAngle, pie);
 }
 
 void HandleGizmo::hideAngleDisplay() const
 {
-    if (m_angleDisplay) {
-        m_angleDisplay->setVisible(false);
+    if (angleDisplay) {
+        angleDisplay->setVisible(false);
     }
 }
 
@@ -99,8 +95,8 @@ void HandleGizmo::show() const
     for (const auto& handle : m_handles) {
         m_manager.add(handle);
     }
-    if (m_angleDisplay) {
-        m_manager.add(m_angleDisplay);
+    if (angleDisplay) {
+        m_manager.add(angleDisplay);
     }
 }
 
@@ -118,6 +114,15 @@ void HandleGizmo::hideSlot(size_t slot) const
     }
 }
 
+void HandleGizmo::hideHandlesExceptThis(const std::shared_ptr<rl::auxrenderables::AuxRenderable>& kept) const
+{
+    for (const auto& handle : m_handles) {
+        if (handle != kept) {
+            handle->setVisible(false);
+        }
+    }
+}
+
 int HandleGizmo::clickedSlot() const
 {
     for (size_t slot = 0; slot < m_handles.size(); ++slot) {
@@ -132,10 +137,8 @@ void HandleGizmo::pressed(size_t slot, const glm::vec3& hit)
 {
     dragOffset = gizmoXForm.getTranslation() - hit;
     isDragging = true;
-    for (size_t other = 0; other < m_handles.size() && hideOthersWhileDragging; ++other) {
-        if (other != slot) {
-            hideSlot(other);
-        }
+    if (hideOthersWhileDragging) {
+        hideHandlesExceptThis(m_handles[slot]);
     }
     onDragStart();
 }
@@ -156,8 +159,8 @@ void HandleGizmo::setGizmoXForm(const XForm& xform)
     for (const auto& handle : m_handles) {
         handle->setPosition(xform.getTranslation());
     }
-    if (m_angleDisplay) {
-        m_angleDisplay->setPosition(xform.getTranslation());
+    if (angleDisplay) {
+        angleDisplay->setPosition(xform.getTranslation());
     }
 }
 

@@ -8,6 +8,8 @@
 #include "editing/placeholder/EditingGizmo.h"
 #include "foundation/signals/SignalContainer.h"
 
+#include "foundation/math/Color.h"
+
 #include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
@@ -15,11 +17,13 @@
 #include <vector>
 
 namespace vistrel::renderer::rl::auxrenderables {
+class AuxRenderable;
 class AuxRenderablesManager;
-}
+} // namespace vistrel::renderer::rl::auxrenderables
 
 namespace vistrel::renderer::editing::placeholder {
 
+class AngleDisplayRenderable;
 class GizmoHandle;
 
 class HandleGizmo : public EditingGizmo, public SignalContainer {
@@ -32,7 +36,11 @@ public:
 
     // Adds the handles to the manager.
     void show() const;
+    // Hides the angle display (the handles stay until the gizmo goes).
+    void hide() const { hideAngleDisplay(); }
     void showAllHandles() const;
+    // Hides every handle but `kept`.
+    void hideHandlesExceptThis(const std::shared_ptr<rl::auxrenderables::AuxRenderable>& kept) const;
     void cancelDragging() override;
     void setGizmoXForm(const XForm& xform) override;
     const XForm& getGizmoXForm() const noexcept { return gizmoXForm; }
@@ -42,19 +50,22 @@ public:
     // The unit X, Y or Z axis for 0, 1 or 2; zero for any other.
     static glm::vec3 unitAxis(int index) noexcept;
 
-    // The angle display of a ring's drag (gizmos that enable it): a translucent green pie at the
-    // gizmo's position, turned by `orientation` from the XZ plane, showing 0 at first.
-    void showAngleDisplay(const glm::mat3& orientation);
+    // The angle display of a ring's drag (gizmos that enable it): a translucent pie in `pie`'s
+    // colour at the gizmo's position, turned by `orientation` from the XZ plane, showing 0 at
+    // first.
+    void showAngleDisplay(const glm::mat3& orientation, const Color& pie);
     // Adds the turn to the shown angle (degrees, whole turns dropped, keeping its sign) and
-    // redraws the pie.
-    void addCurrentRotatedAngle(float radians);
+    // redraws the pie in `pie`'s colour.
+    void addCurrentRotatedAngle(float radians, const Color& pie);
     void hideAngleDisplay() const;
     float getCurrentRotatedAngle() const noexcept { return currentRotatedAngle; }
     // Null unless enabled.
-    const std::shared_ptr<GizmoHandle>& getAngleDisplay() const noexcept { return m_angleDisplay; }
+    const std::shared_ptr<AngleDisplayRenderable>& getAngleDisplay() const noexcept { return angleDisplay; }
 
 protected:
     void enableAngleDisplay();
+    // The centre's handle: a dark ring around a dot in `dot`, facing the camera.
+    static std::shared_ptr<GizmoHandle> makeCentreHandle(const Color& dot);
     // Handles in the order `clickedSlot` and `hideSlot` number them.
     void addHandle(std::shared_ptr<GizmoHandle> handle);
     // The slot of the handle whose click has started; -1 for none.
@@ -73,7 +84,7 @@ private:
     XForm gizmoXForm;
     std::vector<std::shared_ptr<GizmoHandle>> m_handles;
     glm::vec3 dragOffset{0.0f};
-    std::shared_ptr<GizmoHandle> m_angleDisplay;
+    std::shared_ptr<AngleDisplayRenderable> angleDisplay;
     float currentRotatedAngle = 0.0f;
 };
 

@@ -616,7 +616,7 @@ VistrelResult PlaceholderManager::startPlacement(MultiAssetPlacementAreaSelectio
             return INVALID_OPERATION;
         }
         auto interaction = std::make_shared<selection::AreaSelectionInteraction>(*m_physics, *m_aux, *m_cameraControl,
-                                                                                 m_rectangleSelectionWidth);
+                                                                                 m_rectangleSelectionWidth, m_input);
         interaction->startSelection(selection::AreaSelectionInteraction::AreaType(method));
         interaction->areaSelectionChangedSignal.create_connection(
             [this] {

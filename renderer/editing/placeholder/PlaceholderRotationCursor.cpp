@@ -29,16 +29,8 @@ PlaceholderRotationCursor::PlaceholderRotationCursor(
         [this] {
             m_rotation = 0.0f;
             m_lastAngle.reset();
-            // The pie lies across the ring's axis: its Y turned onto that axis (X about Z, Z
-            // about X), keeping the sense of the turn.
             const RotationGizmo::Handle ring = m_gizmo->getClickedHandle();
-            glm::mat3 across(1.0f);
-            if (ring == RotationGizmo::Handle::AxisX) {
-                across = glm::mat3(glm::rotate(glm::mat4(1.0f), glm::radians(-90.0f), glm::vec3(0.0f, 0.0f, 1.0f)));
-            } else if (ring == RotationGizmo::Handle::AxisZ) {
-                across = glm::mat3(glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
-            }
-            m_gizmo->showAngleDisplay(startXForm.getRotationMat() * across);
+            m_gizmo->setOnDragStartState(ring);
             // The sweep counts from the pressed point on the ring, so that the first move turns
             // too (moves that arrive together come as one).
             if (ring != RotationGizmo::Handle::None) {
@@ -82,7 +74,7 @@ void PlaceholderRotationCursor::dragged(const glm::vec2& pointer)
     if (m_lastAngle) {
         const float step = std::remainder(*angle - *m_lastAngle, glm::radians(360.0f));
         m_rotation += step;
-        m_gizmo->addCurrentRotatedAngle(step);
+        m_gizmo->addCurrentRotatedAngle(step, ring);
     }
     m_lastAngle = angle;
     const float turn =

@@ -183,7 +183,7 @@ void PlaceholderTranslationCursor::dragStarted()
         // (moves that arrive together come as one).
         const glm::vec3 hit = m_gizmo->getGizmoXForm().getTranslation() - m_gizmo->getDragOffset();
         m_lastRingAngle = angleOfPointAbout(hit, placeholder->getXForm().getTranslation(), glm::vec3(0.0f, 1.0f, 0.0f));
-        m_gizmo->showAngleDisplay(glm::mat3(1.0f));
+        m_gizmo->showRotationAngleDisplay();
         return;
     }
     if (handle == TranslationGizmo::Handle::Center) {

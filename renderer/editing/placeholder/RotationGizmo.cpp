@@ -3,7 +3,8 @@
 #include "editing/placeholder/GizmoHandle.h"
 #include "editing/placeholder/GizmoMeshes.h"
 
-#include <array>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/trigonometric.hpp>
 
 namespace vistrel::renderer::editing::placeholder {
 
@@ -12,14 +13,32 @@ glm::vec3 RotationGizmo::axisOf(Handle handle) noexcept
     return unitAxis(int(handle) - int(Handle::AxisX));
 }
 
+Color RotationGizmo::pieColourOf(Handle handle) noexcept
+{
+    switch (handle) {
+    case Handle::AxisX:
+        return Color(1.0f, 0.0f, 0.0f, 0.5f);
+    case Handle::AxisY:
+        return Color(0.0f, 1.0f, 0.0f, 0.5f);
+    case Handle::AxisZ:
+        return Color(0.0f, 0.0f, 1.0f, 0.5f);
+    case Handle::None:
+        break;
+    }
+    return Color(0.0f, 0.0f, 0.0f, 0.5f);
+}
+
 RotationGizmo::RotationGizmo(rl::auxrenderables::AuxRenderablesManager& manager)
     : HandleGizmo(manager)
 {
-    const std::array<Color, 3> colours{Color(0.9f, 0.0f, 0.0f, 1.0f), Color(0.0f, 0.9f, 0.0f, 1.0f),
-                                       Color(0.0f, 0.0f, 0.9f, 1.0f)};
-    for (const Handle ring : {Handle::AxisX, Handle::AxisY, Handle::AxisZ}) {
-        addHandle(
-            std::make_shared<GizmoHandle>(makeRingData(axisOf(ring)), colours[size_t(ring) - 1], HandleScreenSize));
+    const auto ring = [](Handle handle, const Color& colour) {
+        return std::make_shared<GizmoHandle>(makeRingData(axisOf(handle)), colour, HandleScreenSize);
+    };
+    xAxisHandle = ring(Handle::AxisX, Color(0.9f, 0.0f, 0.0f, 1.0f));
+    yAxisHandle = ring(Handle::AxisY, Color(0.0f, 0.9f, 0.0f, 1.0f));
+    zAxisHandle = ring(Handle::AxisZ, Color(0.0f, 0.0f, 0.9f, 1.0f));
+    for (const auto& handle : {xAxisHandle, yAxisHandle, zAxisHandle}) {
+        addHandle(handle);
     }
     enableAngleDisplay();
 }
@@ -42,6 +61,27 @@ void RotationGizmo::setGizmoXForm(const XForm& xform)
     for (size_t slot = 0; slot < handleCount(); ++slot) {
         handleAt(slot)->setOrientation(rotation);
     }
+}
+
+void RotationGizmo::setOnDragStartState(Handle ring)
+{
+    if (ring == Handle::None) {
+        return;
+    }
+    // The display's Y turned onto the ring's axis (X about Z, Z about X), keeping the sense of
+    // the turn.
+    glm::mat3 across(1.0f);
+    if (ring == Handle::AxisX) {
+        across = glm::mat3(glm::rotate(glm::mat4(1.0f), glm::radians(-90.0f), glm::vec3(0.0f, 0.0f, 1.0f)));
+    } else if (ring == Handle::AxisZ) {
+        across = glm::mat3(glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
+    }
+    showAngleDisplay(getGizmoXForm().getRotationMat() * across, pieColourOf(ring));
+}
+
+void RotationGizmo::addCurrentRotatedAngle(float radians, Handle ring)
+{
+    addCurrentRotatedAngle(radians, pieColourOf(ring));
 }
 
 } // namespace vistrel::renderer::editing::placeholder

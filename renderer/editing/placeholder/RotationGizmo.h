@@ -2,7 +2,8 @@
 
 // The handles of turning one placeholder about its own axes: three rings (red about its X, green
 // about its Y, blue about its Z) at the gizmo's position, turned with the placeholder and of a
-// constant size on screen. Render thread only.
+// constant size on screen, and the angle display of a ring's drag: a pie in the ring's plane, in
+// the ring's hue. Render thread only.
 
 #include "editing/placeholder/HandleGizmo.h"
 
@@ -17,9 +18,24 @@ public:
     Handle getClickedHandle() const;
     // The ring's axis in the placeholder's own frame (zero for none).
     static glm::vec3 axisOf(Handle handle) noexcept;
+    // The translucent hue of the ring's pie (grey for none).
+    static Color pieColourOf(Handle handle) noexcept;
     const std::shared_ptr<GizmoHandle>& getHandle(Handle handle) const;
     // Also turns the rings with the transform's rotation.
     void setGizmoXForm(const XForm& xform) override;
+
+    // Shows the angle display of the ring's drag from 0: at the gizmo's position, the pie lying
+    // in the ring's plane (the display's XZ plane turned onto it with the gizmo's rotation).
+    // Nothing for none.
+    void setOnDragStartState(Handle ring);
+    // Adds the turn to the shown angle and redraws the pie in the ring's hue.
+    void addCurrentRotatedAngle(float radians, Handle ring);
+    using HandleGizmo::addCurrentRotatedAngle;
+
+private:
+    std::shared_ptr<GizmoHandle> xAxisHandle;
+    std::shared_ptr<GizmoHandle> yAxisHandle;
+    std::shared_ptr<GizmoHandle> zAxisHandle;
 };
 
 } // namespace vistrel::renderer::editing::placeholder

@@ -3,11 +3,11 @@
 #include "editing/placeholder/GizmoHandle.h"
 #include "editing/placeholder/GizmoMeshes.h"
 
-#include <array>
-
 namespace vistrel::renderer::editing::placeholder {
 
 namespace {
+
+const Color RingPie(0.0f, 1.0f, 0.0f, 0.5f);
 
 size_t slotOf(TranslationGizmo::Handle handle) noexcept
 {
@@ -24,21 +24,33 @@ glm::vec3 TranslationGizmo::axisOf(Handle handle) noexcept
 TranslationGizmo::TranslationGizmo(rl::auxrenderables::AuxRenderablesManager& manager)
     : HandleGizmo(manager)
 {
-    auto centre = std::make_shared<GizmoHandle>(makeCircleData(), Color(0.1f, 0.1f, 0.1f, 1.0f), HandleScreenSize);
-    rl::auxrenderables::AuxMaterial dot = centre->getMaterial(1);
-    dot.color = Color(1.0f, 1.0f, 1.0f, 1.0f);
-    dot.emissiveColor = dot.color;
-    centre->setMaterialForIndexgroup(dot, 1);
-    centre->setFacesCamera(true);
-    addHandle(std::move(centre));
-    const std::array<Color, 3> colours{Color(0.9f, 0.0f, 0.0f, 1.0f), Color(0.0f, 0.9f, 0.0f, 1.0f),
-                                       Color(0.0f, 0.0f, 0.9f, 1.0f)};
-    for (const Handle arrow : {Handle::AxisX, Handle::AxisY, Handle::AxisZ}) {
-        addHandle(
-            std::make_shared<GizmoHandle>(makeArrowData(axisOf(arrow)), colours[slotOf(arrow) - 1], HandleScreenSize));
+    centerHandle = makeCentreHandle(Color(1.0f, 1.0f, 1.0f, 1.0f));
+    addHandle(centerHandle);
+    // An arrow points to the camera's side of its axis, but does not turn over while dragged.
+    const auto arrow = [](Handle handle, const Color& colour, const glm::vec3& flipAxis) {
+        auto made = std::make_shared<GizmoHandle>(makeArrowData(axisOf(handle)), colour, HandleScreenSize);
+        made->setFlipping(axisOf(handle), flipAxis, false);
+        return made;
+    };
+    xAxisHandle = arrow(Handle::AxisX, Color(0.9f, 0.0f, 0.0f, 1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    yAxisHandle = arrow(Handle::AxisY, Color(0.0f, 0.9f, 0.0f, 1.0f), glm::vec3(1.0f, 0.0f, 0.0f));
+    zAxisHandle = arrow(Handle::AxisZ, Color(0.0f, 0.0f, 0.9f, 1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    for (const auto& handle : {xAxisHandle, yAxisHandle, zAxisHandle}) {
+        addHandle(handle);
     }
-    addHandle(std::make_shared<GizmoHandle>(makeRingData(), Color(0.0f, 0.9f, 0.0f, 1.0f), HandleScreenSize));
+    rotationHandle = std::make_shared<GizmoHandle>(makeRingData(), Color(0.0f, 0.9f, 0.0f, 1.0f), HandleScreenSize);
+    addHandle(rotationHandle);
     enableAngleDisplay();
+}
+
+void TranslationGizmo::showRotationAngleDisplay()
+{
+    showAngleDisplay(glm::mat3(1.0f), RingPie);
+}
+
+void TranslationGizmo::addCurrentRotatedAngle(float radians)
+{
+    addCurrentRotatedAngle(radians, RingPie);
 }
 
 void TranslationGizmo::hideHandle(Handle handle) const

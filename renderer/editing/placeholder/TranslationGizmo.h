@@ -24,6 +24,19 @@ public:
     // The arrow's unit axis (zero for the centre, the ring or none).
     static glm::vec3 axisOf(Handle handle) noexcept;
     const std::shared_ptr<GizmoHandle>& getHandle(Handle handle) const;
+
+    // The ring's angle display: the pie lies level at the gizmo's position and starts from 0.
+    void showRotationAngleDisplay();
+    // The pie of the ring's turn is green.
+    void addCurrentRotatedAngle(float radians);
+    using HandleGizmo::addCurrentRotatedAngle;
+
+private:
+    std::shared_ptr<GizmoHandle> centerHandle;
+    std::shared_ptr<GizmoHandle> xAxisHandle;
+    std::shared_ptr<GizmoHandle> yAxisHandle;
+    std::shared_ptr<GizmoHandle> zAxisHandle;
+    std::shared_ptr<GizmoHandle> rotationHandle;
 };
 
 } // namespace vistrel::renderer::editing::placeholder

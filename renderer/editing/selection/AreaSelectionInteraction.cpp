@@ -1,12 +1,13 @@
 #include "editing/selection/AreaSelectionInteraction.h"
 
-#include "editing/placeholder/GizmoHandle.h"
 #include "editing/selection/AreaRenderableLook.h"
+#include "editing/selection/SurfaceDraggableAuxRenderable.h"
 
 #include "control/camera/Camera.h"
 #include "control/camera/CameraControl.h"
-#include "foundation/Log.h"
 #include "input/InputEvent.h"
+#include "input/InputMapping.h"
+#include "input/MousePointerControl.h"
 #include "physics/IPhysics.h"
 #include "rl/auxrenderables/AuxRenderablesManager.h"
 
@@ -14,57 +15,21 @@ namespace vistrel::renderer::editing::selection {
 
 namespace {
 
-using physics::CollisionType;
-
-constexpr float SurfaceRayLength = 10000.0f;
-// The surfaces are everything but the viewer and the editing objects themselves (the handles lie
-// under the pointer); as for single placement, decorations count.
-constexpr CollisionType SurfaceMask =
-    ~(CollisionType::SPECTATOR | CollisionType::AUX_RENDERABLE | CollisionType::GIZMO);
 constexpr auto ChangeInterval = std::chrono::milliseconds(500);
 constexpr float HandleScreenSize = 15.0f;
 
 } // namespace
 
-namespace detail {
-
-void MouseToSurfaceTranslator::startTranslation(const world::Camera& camera, const glm::vec2& screenPosition)
-{
-    glm::vec3 origin(0.0f);
-    glm::vec3 direction(0.0f);
-    if (m_pending || !camera.getRayOriginAndDirection(screenPosition, origin, direction)) {
-        return;
-    }
-    m_pending =
-        m_physics.rayTestAsync(origin, origin + direction * SurfaceRayLength, CollisionType::SPECTATOR, SurfaceMask);
-}
-
-MouseToSurfaceTranslator::Result MouseToSurfaceTranslator::retrieveResult()
-{
-    if (!m_pending || m_pending->wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-        return {};
-    }
-    physics::RayTestResult result;
-    try {
-        result = m_pending->get();
-    } catch (const std::exception& error) {
-        // The physics worker went away: the ray counts as a miss.
-        PLOG_WARNING << "AreaSelectionInteraction: a surface ray was lost: " << error.what();
-    }
-    m_pending.reset();
-    return {true, result.hit, result.position};
-}
-
-} // namespace detail
-
 AreaSelectionInteraction::AreaSelectionInteraction(const physics::IPhysics& physics,
                                                    rl::auxrenderables::AuxRenderablesManager& aux,
-                                                   const control::CameraControl& cameraControl, float widthFactor)
+                                                   const control::CameraControl& cameraControl, float widthFactor,
+                                                   std::shared_ptr<input::InputMapping> input)
     : m_physics(physics)
     , m_aux(aux)
     , m_cameraControl(cameraControl)
+    , m_input(std::move(input))
+    , m_pointerControl(m_input ? m_input->acquirePointerControl("AreaSelectionInteraction") : nullptr)
     , m_translator(physics)
-    , m_dragTranslator(physics)
 {
     rl::auxrenderables::AuxMaterial depth;
     depth.color = Color(SELECTION_COLOR.r, SELECTION_COLOR.g, SELECTION_COLOR.b, 0.2f);
@@ -75,9 +40,14 @@ AreaSelectionInteraction::AreaSelectionInteraction(const physics::IPhysics& phys
     m_aux.add(m_depthSphere);
     const auto sphere = detail::createSphereRenderableGeometry(1.0f, 1);
     for (size_t i = 0; i < m_handles.size(); ++i) {
-        auto handle = std::make_shared<placeholder::GizmoHandle>(sphere, Color(HANDLE_COLOR_DEFAULT), HandleScreenSize);
-        handle->dragSignal.create_connection(
-            [this, i](const glm::vec2& /*delta*/, const glm::vec2& pointer) { onHandleDragged(i, pointer); });
+        auto handle = std::make_shared<SurfaceDraggableAuxRenderable>(
+            sphere, Color(HANDLE_COLOR_DEFAULT), Color(HANDLE_COLOR_HIGHLIGHT), Color(HANDLE_COLOR_DRAGGED),
+            HandleScreenSize, physics);
+        handle->dragStartSignal.create_connection([this, i] { onHandleDragStart(i); });
+        handle->draggedOnSurfaceSignal.create_connection([this, i](const glm::vec3&) { onHandleDraggedOnSurface(i); });
+        handle->draggedOffSurfaceSignal.create_connection(
+            [this, i](const glm::vec2&) { onHandleDraggedOffSurface(i); });
+        handle->dragEndSignal.create_connection([this, i](bool released) { onHandleDragEnd(i, released); });
         handle->setVisible(false);
         m_aux.add(handle);
         m_handles[i].renderable = std::move(handle);
@@ -91,8 +61,44 @@ AreaSelectionInteraction::~AreaSelectionInteraction()
     for (Handle& handle : m_handles) {
         m_aux.removeRenderableInstance(handle.renderable, true);
     }
+    setMouseCursorState(MouseCursorState::Default);
     if (m_area) {
         m_aux.removeRenderableInstance(m_area, true);
+    }
+}
+
+void AreaSelectionInteraction::setMouseCursorState(MouseCursorState state)
+{
+    if (state == m_cursorState) {
+        return;
+    }
+    m_cursorState = state;
+    if (!m_pointerControl) {
+        return;
+    }
+    switch (state) {
+    case MouseCursorState::NotAllowed: {
+        const auto* shown = std::get_if<std::wstring_view>(&m_pointerControl->cursor);
+        if (shown == nullptr || *shown != NotAllowedCursor) {
+            m_pointerControl->cursor = input::CursorRequest(NotAllowedCursor);
+            m_input->requestMousePointerUpdate();
+        }
+        m_pointerControl->setMouseCursorVisible(true);
+        break;
+    }
+    case MouseCursorState::Hidden:
+        m_pointerControl->setMouseCursorVisible(false);
+        break;
+    case MouseCursorState::Default:
+        if (!std::holds_alternative<std::monostate>(m_pointerControl->cursor)) {
+            m_pointerControl->cursor = input::CursorRequest();
+            m_input->requestMousePointerUpdate();
+        }
+        if (m_pointerControl->cursorVisible.has_value()) {
+            m_pointerControl->cursorVisible.reset();
+            m_input->requestMousePointerUpdate();
+        }
+        break;
     }
 }
 
@@ -101,7 +107,9 @@ void AreaSelectionInteraction::startSelection(AreaType type)
     m_type = type;
     m_step = SelectionStep::PlacingStart;
     m_surfaceHitState = 0;
+    setMouseCursorState(MouseCursorState::Default);
     for (Handle& handle : m_handles) {
+        handle.renderable->cancelDrag();
         handle.renderable->setVisible(false);
         handle.renderable->setIsClickable(false);
         handle.renderable->setIsHighlightable(false);
@@ -110,8 +118,6 @@ void AreaSelectionInteraction::startSelection(AreaType type)
     m_depthSphere->setVisible(false);
     m_activeHandle = 0;
     m_draggedHandle = -1;
-    m_dragPointer.reset();
-    m_releaseRequested = false;
     if (m_area) {
         m_aux.removeRenderableInstance(m_area, true);
         m_auxEffects.clear();
@@ -142,6 +148,7 @@ void AreaSelectionInteraction::handleMouseMove(const input::InputEvent& event)
         m_pointer = glm::vec2(0.0f);
         m_pointerInside = false;
         m_surfaceHitState = 0;
+        setMouseCursorState(MouseCursorState::Default);
         return;
     }
     if (const auto* data = event.getData<input::MouseAxisEventData>()) {
@@ -171,6 +178,7 @@ void AreaSelectionInteraction::update(const world::Camera& camera)
                 m_depthSphere->setXForm(XForm(glm::mat3(1.0f), result.position));
                 m_depthSphere->setVisible(true);
             }
+            setMouseCursorState(MouseCursorState::Hidden);
         }
     } else if (result.ready && m_activeHandle >= 0 && m_surfaceHitState != 2) {
         m_surfaceHitState = 2;
@@ -180,9 +188,12 @@ void AreaSelectionInteraction::update(const world::Camera& camera)
         if (m_step == SelectionStep::PlacingStart) {
             m_depthSphere->setVisible(false);
         }
+        setMouseCursorState(MouseCursorState::NotAllowed);
         changed = true;
     }
-    updateDrag(camera);
+    for (Handle& handle : m_handles) {
+        handle.renderable->followPointer(camera, m_cameraControl);
+    }
     if (m_area) {
         const bool shown = m_handles[0].onSurface && m_handles[1].onSurface;
         m_area->setVisible(shown);
@@ -225,77 +236,62 @@ void AreaSelectionInteraction::handleMouseClick(const input::InputEvent& /*event
             handle.renderable->setIsClickable(true);
             handle.renderable->setIsHighlightable(true);
         }
+        setMouseCursorState(MouseCursorState::Default);
         areaSelectionStateSignal(true);
     }
 }
 
-void AreaSelectionInteraction::onHandleDragged(size_t index, const glm::vec2& pointer)
+void AreaSelectionInteraction::onHandleDragStart(size_t index)
 {
     if (m_step == SelectionStep::Complete) {
         m_handles[index].dragStart = getHandlePosition(index);
         m_draggedHandle = int(index);
         m_step = SelectionStep::Dragging;
-    }
-    if (m_step == SelectionStep::Dragging && m_draggedHandle == int(index)) {
-        m_dragPointer = pointer;
+        setMouseCursorState(MouseCursorState::Hidden);
     }
 }
 
-void AreaSelectionInteraction::updateDrag(const world::Camera& camera)
+void AreaSelectionInteraction::onHandleDraggedOnSurface(size_t index)
 {
-    if (m_step != SelectionStep::Dragging || m_draggedHandle < 0) {
+    if (m_step != SelectionStep::Dragging || m_draggedHandle != int(index)) {
         return;
     }
-    if (m_dragPointer && !m_dragTranslator.isPending()) {
-        m_dragTranslator.startTranslation(camera,
-                                          m_cameraControl.performActiveScreenCoordinatesTransformation(*m_dragPointer));
-        // A pointer the camera gives no ray for is skipped.
-        if (!m_dragTranslator.isPending()) {
-            m_dragPointer.reset();
-        }
+    Handle& handle = m_handles[index];
+    if (!handle.onSurface) {
+        areaSelectionStateSignal(true);
+        handle.renderable->setVisible(true);
+        handle.onSurface = true;
+        setMouseCursorState(MouseCursorState::Hidden);
     }
-    const detail::MouseToSurfaceTranslator::Result result = m_dragTranslator.retrieveResult();
-    if (!result.ready) {
-        // Released with the last move's ray answered: the drag ends where it went.
-        if (m_releaseRequested && !m_dragPointer && !m_dragTranslator.isPending()) {
-            endDrag();
-        }
+    emitThrottled(true);
+}
+
+void AreaSelectionInteraction::onHandleDraggedOffSurface(size_t index)
+{
+    Handle& handle = m_handles[index];
+    if (m_step != SelectionStep::Dragging || m_draggedHandle != int(index) || !handle.onSurface) {
         return;
     }
-    m_dragPointer.reset();
-    Handle& handle = m_handles[size_t(m_draggedHandle)];
-    if (result.hit) {
-        if (!handle.onSurface) {
-            areaSelectionStateSignal(true);
-            handle.renderable->setVisible(true);
-            handle.onSurface = true;
-        }
-        if (handle.renderable->getPosition() != result.position) {
-            moveHandle(handle, result.position);
-            emitThrottled(true);
-        }
-    } else if (handle.onSurface) {
-        handle.onSurface = false;
-        areaSelectionStateSignal(false);
-        handle.renderable->setVisible(false);
-    }
-    if (m_releaseRequested && !m_dragPointer && !m_dragTranslator.isPending()) {
-        endDrag();
-    }
+    handle.onSurface = false;
+    areaSelectionStateSignal(false);
+    handle.renderable->setVisible(false);
+    setMouseCursorState(MouseCursorState::NotAllowed);
 }
 
 void AreaSelectionInteraction::handleMouseRelease()
 {
-    // The drag ends once the ray of its last move has answered.
     if (m_step == SelectionStep::Dragging && m_draggedHandle >= 0) {
-        m_releaseRequested = true;
+        m_handles[size_t(m_draggedHandle)].renderable->release();
     }
 }
 
-void AreaSelectionInteraction::endDrag()
+void AreaSelectionInteraction::onHandleDragEnd(size_t index, bool released)
 {
-    Handle& handle = m_handles[size_t(m_draggedHandle)];
-    if (!handle.onSurface) {
+    if (m_step != SelectionStep::Dragging || m_draggedHandle != int(index)) {
+        return;
+    }
+    Handle& handle = m_handles[index];
+    if (!handle.onSurface || !released) {
         moveHandle(handle, handle.dragStart);
         handle.renderable->setVisible(true);
         handle.onSurface = true;
@@ -303,9 +299,8 @@ void AreaSelectionInteraction::endDrag()
         areaSelectionChangedSignal();
     }
     m_draggedHandle = -1;
-    m_dragPointer.reset();
-    m_releaseRequested = false;
     m_step = SelectionStep::Complete;
+    setMouseCursorState(MouseCursorState::Default);
 }
 
 void AreaSelectionInteraction::updateRectangleWidth(float widthFactor)

@@ -14,16 +14,16 @@
 
 #include "editing/selection/AreaRenderableBase.h"
 #include "editing/selection/AreaSelection.h"
+#include "editing/selection/MouseToSurfaceTranslator.h"
 
 #include "foundation/signals/Signal.h"
-#include "physics/RayTestResult.h"
 #include "rl/selection/SelectionHighlight.h"
 
 #include <array>
 #include <chrono>
-#include <future>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -39,51 +39,30 @@ class Camera;
 }
 namespace vistrel::renderer::input {
 struct InputEvent;
-}
+class InputMapping;
+class MousePointerControl;
+} // namespace vistrel::renderer::input
 namespace vistrel::renderer::rl::auxrenderables {
 class AuxRenderablesManager;
-}
-namespace vistrel::renderer::editing::placeholder {
-class GizmoHandle;
 }
 
 namespace vistrel::renderer::editing::selection {
 
-namespace detail {
-
-// The surface point under a screen position, by one ray test at a time on the physics worker.
-class MouseToSurfaceTranslator {
-public:
-    struct Result {
-        bool ready = false;
-        bool hit = false;
-        glm::vec3 position{0.0f};
-    };
-
-    explicit MouseToSurfaceTranslator(const physics::IPhysics& physics)
-        : m_physics(physics)
-    {
-    }
-    // Nothing while a ray is in flight or the camera gives none for the position.
-    void startTranslation(const world::Camera& camera, const glm::vec2& screenPosition);
-    // The answer of the ray in flight once it has come.
-    Result retrieveResult();
-    bool isPending() const noexcept { return m_pending.has_value(); }
-
-private:
-    const physics::IPhysics& m_physics;
-    std::optional<std::future<physics::RayTestResult>> m_pending;
-};
-
-} // namespace detail
+class SurfaceDraggableAuxRenderable;
 
 class AreaSelectionInteraction : public rl::selection::SelectionHighlight::IDataProvider {
 public:
     enum class AreaType { Rectangle = 0, Circle = 1 };
     enum class SelectionStep { PlacingStart = 0, PlacingEnd = 1, Complete = 2, Dragging = 3 };
+    // The pointer's look it asks for: the usual one, hidden while a handle stands under it, the
+    // not-allowed cursor while it is over no surface.
+    enum class MouseCursorState { Default = 0, Hidden = 1, NotAllowed = 2 };
+    static constexpr std::wstring_view NotAllowedCursor = L"Vistrel/NotAllowed.cur";
 
+    // `input`: whose pointer it asks for its looks (none: it asks nothing).
     AreaSelectionInteraction(const physics::IPhysics& physics, rl::auxrenderables::AuxRenderablesManager& aux,
-                             const control::CameraControl& cameraControl, float widthFactor);
+                             const control::CameraControl& cameraControl, float widthFactor,
+                             std::shared_ptr<input::InputMapping> input = nullptr);
     ~AreaSelectionInteraction() override;
     AreaSelectionInteraction(const AreaSelectionInteraction&) = delete;
     AreaSelectionInteraction& operator=(const AreaSelectionInteraction&) = delete;
@@ -101,6 +80,8 @@ public:
     SelectionStep getStep() const noexcept { return m_step; }
     const std::shared_ptr<AreaRenderableBase>& getAreaRenderable() const noexcept { return m_area; }
     glm::vec3 getHandlePosition(size_t index) const;
+    MouseCursorState getMouseCursorState() const noexcept { return m_cursorState; }
+    void setMouseCursorState(MouseCursorState state);
 
     const rl::selection::SelectionHighlight::ModelEffects& getModelsWithEffects() const override { return m_models; }
     const rl::selection::SelectionHighlight::AuxRenderableEffects& getAuxRenderablesWithEffects() const override
@@ -113,22 +94,25 @@ public:
 
 private:
     struct Handle {
-        std::shared_ptr<placeholder::GizmoHandle> renderable;
+        std::shared_ptr<SurfaceDraggableAuxRenderable> renderable;
         glm::vec3 dragStart{0.0f};
         bool onSurface = false;
     };
 
     void moveHandle(Handle& handle, const glm::vec3& position);
-    void onHandleDragged(size_t index, const glm::vec2& pointer);
-    void updateDrag(const world::Camera& camera);
-    void endDrag();
+    void onHandleDragStart(size_t index);
+    void onHandleDraggedOnSurface(size_t index);
+    void onHandleDraggedOffSurface(size_t index);
+    void onHandleDragEnd(size_t index, bool released);
     void emitThrottled(bool changed);
 
     const physics::IPhysics& m_physics;
     rl::auxrenderables::AuxRenderablesManager& m_aux;
     const control::CameraControl& m_cameraControl;
+    std::shared_ptr<input::InputMapping> m_input;
+    std::shared_ptr<input::MousePointerControl> m_pointerControl;
+    MouseCursorState m_cursorState = MouseCursorState::Default;
     detail::MouseToSurfaceTranslator m_translator;
-    detail::MouseToSurfaceTranslator m_dragTranslator;
     bool m_pointerInside = false;
     glm::vec2 m_pointer{0.0f};
     SelectionStep m_step = SelectionStep::PlacingStart;
@@ -138,10 +122,7 @@ private:
     int m_surfaceHitState = 0;
     AreaType m_type = AreaType::Rectangle;
     float m_width = 0.2f;
-    // The handle dragged and where the pointer went since the last ray.
     int m_draggedHandle = -1;
-    std::optional<glm::vec2> m_dragPointer;
-    bool m_releaseRequested = false;
     std::shared_ptr<rl::auxrenderables::AuxRenderable> m_depthSphere;
     std::shared_ptr<AreaRenderableBase> m_area;
     std::optional<std::chrono::steady_clock::time_point> m_lastEmission;

@@ -5,6 +5,7 @@
 // plane; the rotation cursor's rings, which turn the placeholder about its own axes; and the
 // scale cursor's refusal of any axis below the minimal scale.
 
+#include "editing/placeholder/AngleDisplayRenderable.h"
 #include "editing/placeholder/GizmoHandle.h"
 #include "editing/placeholder/GizmoMeshes.h"
 #include "editing/placeholder/PlaceholderRotationCursor.h"
@@ -28,6 +29,7 @@
 #include <glm/trigonometric.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -90,6 +92,58 @@ TEST(GizmoHandles, APressLastsUntilAsManyReleasesAndOnlyAStartedClickDrags)
     handle.endClick();
     handle.onMouseMove(glm::vec2(0.1f), glm::vec2(0.5f));
     EXPECT_EQ(drags, 1) << "an ended click drags no more";
+}
+
+// An arrow seen from the other side of its axis turns over once to point to the camera's side,
+// and stays turned until the camera passes back; a translation arrow keeps its side while
+// dragged, a scale handle turns over then too.
+TEST(GizmoHandles, AnArrowPointsToTheCamerasSideOfItsAxis)
+{
+    CVarRegistry registry;
+    Aabb scene;
+    vistrel::control::CameraControl cameraControl{registry, [] { return std::uint64_t(0); }, scene};
+    cameraControl.update();
+    const world::Camera& camera = cameraControl.getCurrentMainCamera();
+    const glm::vec3 ahead = camera.getPosition() + 5.0f * camera.getView();
+    const glm::vec3 right = 5.0f * camera.getRight();
+    // The way the arrow's shape points along X in the world.
+    const auto pointing = [](const GizmoHandle& h) {
+        return glm::sign((h.getXForm().getMatrix() * glm::vec3(1, 0, 0)).x);
+    };
+    const struct {
+        const char* what;
+        std::vector<glm::vec3> positions;
+        bool pressedAtTheLast;
+        bool whileDragged;
+        float expected;
+    } cases[] = {
+        {"left of the camera: toward it", {ahead - right}, false, false, 1.0f},
+        {"right of the camera: turned over toward it", {ahead + right}, false, false, -1.0f},
+        {"turned over, it stays while the camera stays on that side",
+         {ahead + right, ahead + 0.5f * right},
+         false,
+         false,
+         -1.0f},
+        {"and turns back when the camera passes back", {ahead + right, ahead - right}, false, false, 1.0f},
+        {"a dragged translation arrow keeps its side", {ahead - right, ahead + right}, true, false, 1.0f},
+        {"a dragged scale handle turns over", {ahead - right, ahead + right}, true, true, -1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GizmoHandle handle(makeArrowData(glm::vec3(1.0f, 0.0f, 0.0f)), Color(1.0f, 0.0f, 0.0f, 1.0f), 100.0f);
+        handle.setFlipping(glm::vec3(1.0f, 0.0f, 0.0f), glm::vec3(0.0f, 1.0f, 0.0f), c.whileDragged);
+        for (size_t i = 0; i < c.positions.size(); ++i) {
+            if (c.pressedAtTheLast && i + 1 == c.positions.size()) {
+                handle.onMouseDown(c.positions[i]);
+            }
+            handle.setPosition(c.positions[i]);
+            handle.updateBasedOnCamera(camera);
+        }
+        EXPECT_EQ(pointing(handle), c.expected);
+        EXPECT_NEAR(glm::length(handle.getXForm().getMatrix() * glm::vec3(0, 1, 0)),
+                    glm::length(handle.getXForm().getMatrix() * glm::vec3(1, 0, 0)), 1e-4f)
+            << "turned, not mirrored or scaled unevenly";
+    }
 }
 
 class TranslationCursor : public ::testing::Test {
@@ -181,7 +235,7 @@ TEST_F(TranslationCursor, ARingDragTurnsAboutTheVerticalAndCancellingRestores)
     EXPECT_NEAR(std::remainder(degrees, 15.0f), 0.0f, 1e-2f) << "a whole number of steps: " << degrees;
     EXPECT_GE(std::abs(degrees), 15.0f) << "the pointer swept round it";
     // The angle display shows the unsnapped sweep, as a pie of that angle about the vertical.
-    const std::shared_ptr<GizmoHandle>& display = cursor->getGizmo().getAngleDisplay();
+    const std::shared_ptr<AngleDisplayRenderable>& display = cursor->getGizmo().getAngleDisplay();
     ASSERT_NE(display, nullptr);
     EXPECT_TRUE(display->isVisible());
     const float shown = cursor->getGizmo().getCurrentRotatedAngle();
@@ -269,9 +323,15 @@ TEST(RotationCursor, ARingTurnsThePlaceholderAboutItsOwnAxisBySnappedSteps)
         glm::normalize(glm::cross(axis, std::abs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0)));
     const float degrees = glm::degrees(std::acos(glm::clamp(glm::dot(turn * across, across), -1.0f, 1.0f)));
     EXPECT_GT(degrees, 10.0f) << "the pointer swept about a quarter turn";
-    const std::shared_ptr<GizmoHandle>& display = cursor.getGizmo().getAngleDisplay();
+    const std::shared_ptr<AngleDisplayRenderable>& display = cursor.getGizmo().getAngleDisplay();
     ASSERT_NE(display, nullptr);
     EXPECT_TRUE(display->isVisible());
+    EXPECT_EQ(display->getShownColour(), RotationGizmo::pieColourOf(ring)) << "in the ring's hue";
+    EXPECT_EQ(display->getShownAngle(), cursor.getGizmo().getCurrentRotatedAngle());
+    // Its XZ plane is the ring's plane.
+    display->updateBasedOnCamera(camera);
+    const glm::vec3 pieAxis = glm::normalize(display->getXForm().getMatrix() * glm::vec3(0.0f, 1.0f, 0.0f));
+    EXPECT_NEAR(std::abs(glm::dot(pieAxis, axis)), 1.0f, 1e-4f);
     EXPECT_LT(std::abs(std::abs(cursor.getGizmo().getCurrentRotatedAngle()) - degrees), 15.0f)
         << "the display shows the sweep";
     EXPECT_NEAR(std::remainder(degrees, 15.0f), 0.0f, 0.05f) << degrees;
@@ -287,11 +347,14 @@ TEST(ScaleCursor, AHandlesVerticalDragScalesUniformlyButNoAxisBelowTheMinimum)
         glm::vec3 scale;
         float moved;
         float expectedFactor;
+        ScaleGizmo::Handle dragged = ScaleGizmo::Handle::AxisY;
     } cases[] = {
         {"a factor of 0.15 is applied", glm::vec3(1.0f), -85.0f, 0.15f},
         {"a factor of 0.05 is refused", glm::vec3(1.0f), -95.0f, 1.0f},
         {"0.2 x 0.4 is below 0.1 though the others would stay large", glm::vec3(2.0f, 0.2f, 1.0f), -60.0f, 1.0f},
         {"growing", glm::vec3(1.0f), 50.0f, 1.5f},
+        {"the centre resizes as the arrows do", glm::vec3(1.0f), 50.0f, 1.5f, ScaleGizmo::Handle::Center},
+        {"so does the X arrow", glm::vec3(1.0f), -50.0f, 0.5f, ScaleGizmo::Handle::AxisX},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -302,14 +365,46 @@ TEST(ScaleCursor, AHandlesVerticalDragScalesUniformlyButNoAxisBelowTheMinimum)
         PlaceholderScaleCursor cursor(world::EntityId(world::EntityIDType::Api, 5, 2), placeholder, 0.1f, nullptr,
                                       nullptr, manager);
         cursor.displayGizmo();
-        GizmoHandle& handle = *cursor.getGizmo().getHandle(ScaleGizmo::Handle::AxisY);
+        GizmoHandle& handle = *cursor.getGizmo().getHandle(c.dragged);
         handle.onMouseDown(start.getTranslation());
-        EXPECT_TRUE(cursor.getGizmo().getHandle(ScaleGizmo::Handle::AxisX)->isVisible()) << "the others stay";
+        for (const auto other : {ScaleGizmo::Handle::AxisX, ScaleGizmo::Handle::AxisZ, ScaleGizmo::Handle::Center}) {
+            EXPECT_TRUE(cursor.getGizmo().getHandle(other)->isVisible()) << "the others stay";
+        }
         handle.onMouseMove(glm::vec2(0.0f, c.moved), glm::vec2(0.5f));
         EXPECT_EQ(placeholder->getXForm().getTranslation(), start.getTranslation());
         const glm::vec3 scale = placeholder->getXForm().getScale();
         for (int axis = 0; axis < 3; ++axis) {
             EXPECT_NEAR(scale[axis], c.scale[axis] * c.expectedFactor, 1e-4f) << axis;
+        }
+    }
+}
+
+TEST(ScaleGizmo, AnArrowUnderThePointerLightsWithTheCentreAndTheCentreWithEveryArrow)
+{
+    using H = ScaleGizmo::Handle;
+    const struct {
+        H hovered;
+        std::vector<H> lit;
+    } cases[] = {
+        {H::AxisX, {H::AxisX, H::Center}},
+        {H::AxisZ, {H::AxisZ, H::Center}},
+        {H::Center, {H::AxisX, H::AxisY, H::AxisZ, H::Center}},
+    };
+    rl::auxrenderables::AuxRenderablesManager manager;
+    ScaleGizmo gizmo(manager);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.hovered));
+        gizmo.getHandle(c.hovered)->onMouseOver(glm::vec3(0.0f), true);
+        for (const H handle : {H::AxisX, H::AxisY, H::AxisZ, H::Center}) {
+            const bool lit = std::find(c.lit.begin(), c.lit.end(), handle) != c.lit.end();
+            EXPECT_EQ(gizmo.getHandle(handle)->isLit(), lit) << int(handle);
+            const GizmoHandle& h = *gizmo.getHandle(handle);
+            EXPECT_EQ(h.getMaterialForIndexgroup(0).color == h.getHighlightMaterialForIndexgroup(0).color, lit)
+                << "drawn lit: " << int(handle);
+        }
+        gizmo.getHandle(c.hovered)->onMouseOut();
+        for (const H handle : {H::AxisX, H::AxisY, H::AxisZ, H::Center}) {
+            EXPECT_FALSE(gizmo.getHandle(handle)->isLit()) << "out again: " << int(handle);
         }
     }
 }

@@ -15,7 +15,10 @@ constexpr SelectionStatusChange Deselected = 2;
 
 } // namespace
 
-AnnotationManager::AnnotationManager() = default;
+AnnotationManager::AnnotationManager()
+{
+    annotations.max_load_factor(1.0f);
+}
 
 AnnotationManager::~AnnotationManager() = default;
 
@@ -25,25 +28,26 @@ void AnnotationManager::attach(AuxRenderablesManager& renderables, std::shared_p
     m_renderables = &renderables;
     m_iconTexture = std::move(icon);
     m_screenSizeLimits = screenSizeLimits;
-    for (const auto& [id, annotation] : m_annotations) {
-        if (!m_icons.count(id)) {
-            createIcon(annotation);
+    for (auto& [id, entry] : annotations) {
+        if (!entry.second) {
+            entry.second = createIcon(entry.first);
         }
     }
 }
 
 bool AnnotationManager::addAnnotation(const vistrel::api::Annotation& annotation)
 {
-    if (!m_annotations.emplace(annotation.id, annotation).second) {
+    const auto [entry, added] = annotations.try_emplace(annotation.id, annotation, nullptr);
+    if (!added) {
         return false;
     }
     if (m_renderables) {
-        createIcon(annotation);
+        entry->second.second = createIcon(annotation);
     }
     return true;
 }
 
-void AnnotationManager::createIcon(const vistrel::api::Annotation& annotation)
+AuxRenderablePtr AnnotationManager::createIcon(const vistrel::api::Annotation& annotation)
 {
     const Color colour(annotation.color[0], annotation.color[1], annotation.color[2], 1.0f);
     auto icon = std::make_shared<AnnotationIcon>(m_iconTexture, colour, m_screenSizeLimits);
@@ -58,7 +62,7 @@ void AnnotationManager::createIcon(const vistrel::api::Annotation& annotation)
     icon->mouseOverSignal.create_connection([this, id] { report(id, HoverChanged); }, obtainSlot());
     icon->mouseOutSignal.create_connection([this] { report(-1, HoverChanged); }, obtainSlot());
     m_renderables->add(icon);
-    m_icons[id] = std::move(icon);
+    return icon;
 }
 
 void AnnotationManager::report(int id, SelectionStatusChange status) const
@@ -68,41 +72,53 @@ void AnnotationManager::report(int id, SelectionStatusChange status) const
     }
 }
 
+void AnnotationManager::removeIcon(const AuxRenderablePtr& icon) const
+{
+    if (icon) {
+        icon->flagToBeRemoved();
+    }
+}
+
 bool AnnotationManager::removeAnnotation(int id)
 {
-    if (m_annotations.erase(id) == 0) {
+    const auto found = annotations.find(id);
+    if (found == annotations.end()) {
         return false;
     }
-    const auto icon = m_icons.find(id);
-    if (icon != m_icons.end()) {
-        icon->second->flagToBeRemoved();
-        m_icons.erase(icon);
-    }
+    removeIcon(found->second.second);
+    annotations.erase(found);
     return true;
 }
 
 void AnnotationManager::removeAllAnnotations()
 {
-    for (const auto& [id, icon] : m_icons) {
-        icon->flagToBeRemoved();
+    for (const auto& [id, entry] : annotations) {
+        removeIcon(entry.second);
     }
-    m_icons.clear();
-    m_annotations.clear();
+    annotations.clear();
 }
 
 void AnnotationManager::uninitialize()
 {
-    m_annotations.clear();
-    m_icons.clear();
+    annotations.clear();
     m_iconTexture.reset();
     m_renderables = nullptr;
     m_callback.store(nullptr);
 }
 
+std::map<int, vistrel::api::Annotation> AnnotationManager::getAnnotations() const
+{
+    std::map<int, vistrel::api::Annotation> records;
+    for (const auto& [id, entry] : annotations) {
+        records.emplace(id, entry.first);
+    }
+    return records;
+}
+
 std::shared_ptr<AnnotationIcon> AnnotationManager::getIcon(int id) const
 {
-    const auto found = m_icons.find(id);
-    return found == m_icons.end() ? nullptr : found->second;
+    const auto found = annotations.find(id);
+    return found == annotations.end() ? nullptr : std::static_pointer_cast<AnnotationIcon>(found->second.second);
 }
 
 } // namespace vistrel::renderer::rl::auxrenderables

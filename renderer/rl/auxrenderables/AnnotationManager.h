@@ -7,6 +7,7 @@
 // only (the callback may be registered from any thread; it is called on the render thread).
 
 #include "api/public/VistrelAnnotationTypes.h"
+#include "rl/auxrenderables/AuxRenderable.h"
 #include "foundation/signals/SignalContainer.h"
 
 #include <glm/vec2.hpp>
@@ -14,6 +15,8 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 
 namespace vistrel::renderer::rhi {
 class Texture2D;
@@ -48,16 +51,20 @@ public:
     // their manager).
     void uninitialize();
 
-    const std::map<int, vistrel::api::Annotation>& getAnnotations() const noexcept { return m_annotations; }
+    // Each annotation as given and its icon (null until attached), by identifier.
+    using AnnotationRenderables = std::unordered_map<int, std::pair<vistrel::api::Annotation, AuxRenderablePtr>>;
+    const AnnotationRenderables& getAnnotationRenderables() const noexcept { return annotations; }
+    // The records alone, in the order of their identifiers.
+    std::map<int, vistrel::api::Annotation> getAnnotations() const;
     // The icon of an annotation; null before attaching or for an unknown identifier.
     std::shared_ptr<AnnotationIcon> getIcon(int id) const;
 
 private:
-    void createIcon(const vistrel::api::Annotation& annotation);
+    AuxRenderablePtr createIcon(const vistrel::api::Annotation& annotation);
     void report(int id, SelectionStatusChange status) const;
+    void removeIcon(const AuxRenderablePtr& icon) const;
 
-    std::map<int, vistrel::api::Annotation> m_annotations;
-    std::map<int, std::shared_ptr<AnnotationIcon>> m_icons;
+    AnnotationRenderables annotations;
     AuxRenderablesManager* m_renderables = nullptr;
     std::shared_ptr<rhi::Texture2D> m_iconTexture;
     glm::vec2 m_screenSizeLimits{0.05f, 100000.0f};

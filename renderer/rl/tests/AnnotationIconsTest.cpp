@@ -155,6 +155,11 @@ TEST_F(AnnotationIconsTest, DuplicatesAndUnknownIdentifiersAreRefusedAndRemovedI
     EXPECT_FALSE(annotations.addAnnotation(annotation(7, glm::vec3(1.0f), glm::vec3(0.0f, 1.0f, 0.0f))));
     EXPECT_EQ(annotations.getIcon(7), first);
     EXPECT_EQ(manager->getRenderables().size(), 1u);
+    // The first record stays with its icon.
+    const auto& entry = annotations.getAnnotationRenderables().at(7);
+    EXPECT_EQ(entry.first.color[0], 1.0f);
+    EXPECT_EQ(entry.first.position[0], 0.0f);
+    EXPECT_EQ(entry.second, first);
     EXPECT_FALSE(annotations.removeAnnotation(8));
     EXPECT_TRUE(annotations.removeAnnotation(7));
     const auto [colour, lit] = reddest(drawFrame(Size, camera));
@@ -166,6 +171,17 @@ TEST_F(AnnotationIconsTest, DuplicatesAndUnknownIdentifiersAreRefusedAndRemovedI
     drawFrame(Size, camera);
     EXPECT_TRUE(manager->getRenderables().empty());
     EXPECT_TRUE(annotations.getAnnotations().empty());
+    EXPECT_TRUE(annotations.getAnnotationRenderables().empty());
+
+    // One added before the renderables are there gets its icon when they come.
+    AnnotationManager later;
+    ASSERT_TRUE(later.addAnnotation(annotation(3, glm::vec3(0.0f), glm::vec3(1.0f))));
+    EXPECT_EQ(later.getAnnotationRenderables().at(3).second, nullptr);
+    later.attach(*manager, auxrenderables::loadIconPicture(*textures, AnnotationManager::IconPicture),
+                 context->registry.r_annotationIconScreenSpaceSizeLimits.value);
+    EXPECT_NE(later.getAnnotationRenderables().at(3).second, nullptr);
+    EXPECT_EQ(manager->getRenderables().size(), 1u);
+    later.uninitialize();
 }
 
 TEST_F(AnnotationIconsTest, IconsFadeCloseUpAndKeepASmallestSizeFarAway)

@@ -2,9 +2,12 @@
 // the placeholder is drawn where it stands, the translation gizmo's red X arrow appears at it
 // once editing starts, and pressing that arrow, dragging it to the right and releasing it moves
 // the placeholder along X only, by the dragged distance, in the picture and in its reported
-// transform; the status callback hears the start and the confirmation of the drag. Dragging the
+// transform; the status callback hears the start and the confirmation of the drag, and the
+// arrow, now right of the viewer, turns over to point back to the viewer's side. Dragging the
 // gizmo's centre slides the placeholder over the ground under the pointer; turning its ring
-// shows the swept angle as a pie while the drag lasts. A group of a
+// shows the swept angle as a pie while the drag lasts. The rotation gizmo's ring turns the
+// placeholder by whole snapping steps while its pie shows the sweep; the scale gizmo's centre
+// resizes it uniformly. A group of a
 // model instance and the placeholder is bounded by both. A highlight asked for in scene
 // interaction outlines the placeholder.
 
@@ -21,6 +24,7 @@
 #include "world/models/ModelLoaderProcedural.h"
 
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -42,19 +46,6 @@ void onStatus(uint32_t /*model*/, uint32_t /*instance*/, PlaceholderTransformOpe
 {
     std::lock_guard lock(statusMutex);
     statuses.push_back(change);
-}
-
-// The rightmost column of those `select` accepts; -1 when there are none.
-template <typename Select>
-int rightmostOf(const std::vector<glm::vec3>& pixels, Select select)
-{
-    int rightmost = -1;
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        if (select(pixels[i])) {
-            rightmost = std::max(rightmost, int(i % Width));
-        }
-    }
-    return rightmost;
 }
 
 class EditingGizmo : public WindowedEngine {
@@ -97,6 +88,30 @@ protected:
         return pixels;
     }
 
+    // Straight above the placeholder, 4 m up, looking down (the image's top toward -Z), with the
+    // placeholder added: the picture before editing.
+    std::vector<glm::vec3> lookDownOnThePlaceholder()
+    {
+        CameraParams above;
+        above.setPosition(0.0f, 4.0f, 0.0f);
+        above.setOrientationQuat(0.70710678f, -0.70710678f, 0.0f, 0.0f);
+        window->getCameraApiLayer().addParamsChange(above, CAMERA_TRANSITION_NONE);
+        addPlaceholder();
+        return picture();
+    }
+    // Points at `pixel` and presses the left button there, letting frames pass between.
+    void pressAt(glm::vec2 pixel)
+    {
+        const glm::vec2 uv = pixel / (glm::vec2(Width, Height) - glm::vec2(1.0f));
+        {
+            std::lock_guard gui(window->getGuiMutex());
+            window->getInput()->addMouseDelta(0, 0, false, false, false, uv, pixel, true);
+        }
+        ASSERT_TRUE(window->waitForNumFramesRendered(2));
+        std::lock_guard gui(window->getGuiMutex());
+        window->getInput()->handleMouseDown(input::MouseCode::Left, true, false, false, uv, pixel);
+    }
+
     const world::EntityId model{world::EntityIDType::Api, 81, 0};
     const world::EntityId instance{world::EntityIDType::Api, 81, 1};
 };
@@ -131,11 +146,12 @@ TEST_F(EditingGizmo, DraggingTheXArrowMovesThePlaceholderAlongXByTheDraggedDista
     const std::optional<glm::vec2> standingEdited = centreOf(editing, Width, yellow);
     ASSERT_TRUE(standingEdited.has_value());
     EXPECT_NEAR(moved->y, standingEdited->y, 1.0f) << "along X only";
-    // The other arrows cross the X arrow's shaft in front of it; its tip shows where it is. Off
-    // the view's axis the arrow grows a little on screen, as its distance grows faster than its
-    // depth.
-    EXPECT_NEAR(float(rightmostOf(after, red) - rightmostOf(editing, red)), Dragged, 5.0f)
-        << "the gizmo stays after the drag and follows the placeholder";
+    // Moved to the right of the viewer, the arrow turns over once released to point back to the
+    // viewer's side of its axis, from where the placeholder now stands.
+    const std::optional<glm::vec2> arrowAfter = centreOf(after, Width, red);
+    ASSERT_TRUE(arrowAfter.has_value()) << "the gizmo stays after the drag";
+    EXPECT_LT(arrowAfter->x, moved->x - 5.0f) << "it follows the placeholder, turned to the viewer";
+    EXPECT_GT(arrowAfter->x, moved->x - 60.0f);
 
     const std::optional<glm::mat4> transform = window->getPlaceholderManager().getPlaceholderTransform(instance);
     ASSERT_TRUE(transform.has_value());
@@ -305,13 +321,7 @@ TEST_F(EditingGizmo, DraggingTheCentreSlidesThePlaceholderOverTheGroundUnderTheP
 
 TEST_F(EditingGizmo, TurningWithTheRingShowsTheSweptAngleAsAPieWhileTheDragLasts)
 {
-    // Straight above the placeholder, 4 m up, looking down (the image's top toward -Z).
-    CameraParams above;
-    above.setPosition(0.0f, 4.0f, 0.0f);
-    above.setOrientationQuat(0.70710678f, -0.70710678f, 0.0f, 0.0f);
-    window->getCameraApiLayer().addParamsChange(above, CAMERA_TRANSITION_NONE);
-    addPlaceholder();
-    const std::vector<glm::vec3> plain = picture();
+    const std::vector<glm::vec3> plain = lookDownOnThePlaceholder();
     ASSERT_FALSE(plain.empty());
     window->getPlaceholderManagerApiLayer().startEditing(instance, 0);
 
@@ -329,15 +339,7 @@ TEST_F(EditingGizmo, TurningWithTheRingShowsTheSweptAngleAsAPieWhileTheDragLasts
         shown = glm::length(picture()[grabIndex] - plain[grabIndex]) > 0.1f;
     }
     ASSERT_TRUE(shown) << "the turning ring is drawn under the point to press";
-    {
-        std::lock_guard gui(window->getGuiMutex());
-        window->getInput()->addMouseDelta(0, 0, false, false, false, uvOf(grab), grab, true);
-    }
-    ASSERT_TRUE(window->waitForNumFramesRendered(2));
-    {
-        std::lock_guard gui(window->getGuiMutex());
-        window->getInput()->handleMouseDown(input::MouseCode::Left, true, false, false, uvOf(grab), grab);
-    }
+    ASSERT_NO_FATAL_FAILURE(pressAt(grab));
     const std::vector<glm::vec3> pressed = picture();
     for (int i = 1; i <= 4; ++i) {
         const glm::vec2 to = grab + glm::vec2(0.0f, 5.0f * float(i));
@@ -376,6 +378,148 @@ TEST_F(EditingGizmo, TurningWithTheRingShowsTheSweptAngleAsAPieWhileTheDragLasts
     ASSERT_TRUE(transform.has_value());
     EXPECT_LT((*transform)[0][0], 0.95f) << "turned about the vertical by the sweep from the pressed point";
     EXPECT_NEAR((*transform)[0][1], 0.0f, 1e-4f);
+}
+
+// The pixel at `degrees` about the view's middle, counter-clockwise from its right, `radius`
+// pixels out (the picture's rows run down).
+glm::vec2 aroundTheMiddle(float degrees, float radius)
+{
+    const glm::vec2 middle = (glm::vec2(Width, Height) - glm::vec2(1.0f)) / 2.0f;
+    const float a = glm::radians(degrees);
+    return middle + radius * glm::vec2(std::cos(a), -std::sin(a));
+}
+
+// The pixels 13 to 22 pixels from the view's middle, between `from` and `to` degrees
+// (counter-clockwise from its right), that turned greener since `before`.
+int greenerBetween(const std::vector<glm::vec3>& now, const std::vector<glm::vec3>& before, float from, float to)
+{
+    const glm::vec2 middle = (glm::vec2(Width, Height) - glm::vec2(1.0f)) / 2.0f;
+    int count = 0;
+    for (int row = 0; row < Height; ++row) {
+        for (int column = 0; column < Width; ++column) {
+            const glm::vec2 offset = glm::vec2(column, row) - middle;
+            const float radius = glm::length(offset);
+            const float degrees = glm::degrees(std::atan2(-offset.y, offset.x));
+            const size_t i = size_t(row) * Width + size_t(column);
+            const bool inside =
+                radius > 13.0f && radius < 22.0f && degrees > std::min(from, to) && degrees < std::max(from, to);
+            count += inside && (now[i].g - now[i].r) - (before[i].g - before[i].r) > 0.15f ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// Seen from above, the placeholder's green ring turns it about its own vertical: a sweep short
+// of the snapping step leaves it as it stood, one past the step turns it by the step, and while
+// the drag lasts the pie shows the sweep itself in the ring's green, reaching past the step.
+TEST_F(EditingGizmo, TheRotationGizmosRingTurnsByTheSnappingStepWhileThePieShowsTheSweep)
+{
+    engine->getCVarRegistry().sel_assetRotationSnapping.set(90, SignalingMode::Silent);
+    const std::vector<glm::vec3> plain = lookDownOnThePlaceholder();
+    ASSERT_FALSE(plain.empty());
+    window->getPlaceholderManagerApiLayer().startEditing(instance, 1);
+
+    // The green ring's band, half way between the other two rings, which stand on edge.
+    const glm::vec2 size(Width, Height);
+    const auto uvOf = [size](glm::vec2 pixel) { return pixel / (size - glm::vec2(1.0f)); };
+    constexpr float GrabbedAt = 135.0f;
+    const glm::vec2 grab = glm::round(aroundTheMiddle(GrabbedAt, 30.0f));
+    const size_t grabIndex = size_t(grab.y) * Width + size_t(grab.x);
+    bool shown = false;
+    const auto shownBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!shown && std::chrono::steady_clock::now() < shownBy) {
+        const glm::vec3 p = picture()[grabIndex];
+        shown = p.g - p.r > plain[grabIndex].g - plain[grabIndex].r + 0.1f;
+    }
+    ASSERT_TRUE(shown) << "the green ring is drawn under the point to press";
+    EXPECT_EQ(engine->getCVarRegistry().sel_singleAssetEditMode.value, 2) << "rotation";
+
+    const struct {
+        float swept;
+        float turned;
+    } sweeps[] = {{60.0f, 0.0f}, {-110.0f, -90.0f}};
+    for (const auto& sweep : sweeps) {
+        SCOPED_TRACE(sweep.swept);
+        ASSERT_NO_FATAL_FAILURE(pressAt(grab));
+        const std::vector<glm::vec3> pressed = picture();
+        glm::vec2 last = grab;
+        for (int i = 1; i <= 4; ++i) {
+            const glm::vec2 to = aroundTheMiddle(GrabbedAt + sweep.swept * float(i) / 4.0f, 30.0f);
+            const glm::ivec2 delta = glm::ivec2(glm::round(to - last));
+            std::lock_guard gui(window->getGuiMutex());
+            window->getInput()->addMouseDelta(delta.x, delta.y, true, false, false, uvOf(to), to, true);
+            last = to;
+        }
+        // The pie from the display's right through the sweep; it is uploaded by the frames after
+        // the moves.
+        const auto within = [&](const std::vector<glm::vec3>& now) {
+            return greenerBetween(now, pressed, 0.3f * sweep.swept, 0.7f * sweep.swept);
+        };
+        std::vector<glm::vec3> dragging = picture();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (within(dragging) <= 20 && std::chrono::steady_clock::now() < deadline) {
+            dragging = picture();
+        }
+        EXPECT_GT(within(dragging), 20) << "a translucent green pie shows the sweep";
+        const float side = sweep.swept < 0.0f ? -1.0f : 1.0f;
+        EXPECT_LT(greenerBetween(dragging, pressed, side * (std::abs(sweep.swept) + 25.0f),
+                                 side * (std::abs(sweep.swept) + 55.0f)),
+                  5)
+            << "and ends where the sweep does";
+        if (std::abs(sweep.swept) > 90.0f) {
+            EXPECT_GT(greenerBetween(dragging, pressed, side * 95.0f, side * 105.0f), 8) << "unsnapped, past the step";
+        }
+        {
+            std::lock_guard gui(window->getGuiMutex());
+            window->getInput()->handleMouseRelease(input::MouseCode::Left, false, false, false, uvOf(last), last);
+        }
+        EXPECT_LT(within(picture()), 10) << "the pie goes with the drag";
+        const std::optional<glm::mat4> transform = window->getPlaceholderManager().getPlaceholderTransform(instance);
+        ASSERT_TRUE(transform.has_value());
+        const glm::vec3 x((*transform)[0]);
+        EXPECT_NEAR(x.y, 0.0f, 1e-4f) << "about the vertical";
+        EXPECT_NEAR(glm::degrees(std::atan2(-x.z, x.x)), sweep.turned, 0.05f) << "by whole steps toward zero";
+        EXPECT_EQ(glm::vec3((*transform)[3]), glm::vec3(0.0f)) << "about its own origin";
+    }
+}
+
+// The scale gizmo's centre, dragged up as a person drags it, enlarges the placeholder by the
+// same factor along every axis, in its transform and in the picture.
+TEST_F(EditingGizmo, DraggingTheScaleGizmosCentreUpEnlargesThePlaceholderUniformly)
+{
+    addPlaceholder();
+    const std::vector<glm::vec3> before = pictureOfThePlaceholder();
+    const std::optional<glm::vec2> standing = centreOf(before, Width, yellow);
+    ASSERT_TRUE(standing.has_value()) << "the placeholder is drawn";
+    const auto yellowCount = [](const std::vector<glm::vec3>& pixels) {
+        return std::count_if(pixels.begin(), pixels.end(), [](const glm::vec3& p) { return yellow(p); });
+    };
+
+    window->getPlaceholderManagerApiLayer().startEditing(instance, 2);
+    // The centre's dark ring at the placeholder, once the gizmo's renderables are drawn.
+    std::optional<glm::vec2> centre;
+    const auto shownBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!centre && std::chrono::steady_clock::now() < shownBy) {
+        centre = centreOf(picture(), Width, dark, int(standing->x) - 15, int(standing->x) + 16);
+    }
+    ASSERT_TRUE(centre.has_value()) << "the scale gizmo's centre is drawn at the placeholder";
+    EXPECT_EQ(engine->getCVarRegistry().sel_singleAssetEditMode.value, 3) << "scale";
+
+    // 20 pixels up in four moves; a pixel up is the mouse's sensitivity in movement, and 100 of
+    // those add 1 to the factor.
+    const glm::vec2 grab = glm::round(*centre);
+    drag(*window, grab, grab - glm::vec2(0.0f, 20.0f), glm::vec2(Width, Height));
+    ASSERT_TRUE(window->waitForNumFramesRendered(2));
+    const float factor = 1.0f + 0.01f * 4.0f * std::trunc(engine->getCVarRegistry().i_mouseSensitivity.value * 5.0f);
+    ASSERT_GT(factor, 1.1f);
+    const std::optional<glm::mat4> transform = window->getPlaceholderManager().getPlaceholderTransform(instance);
+    ASSERT_TRUE(transform.has_value());
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(glm::length(glm::vec3((*transform)[axis])), factor, 1e-4f) << "axis " << axis;
+    }
+    EXPECT_EQ(glm::vec3((*transform)[3]), glm::vec3(0.0f)) << "where it stood";
+    window->getPlaceholderManagerApiLayer().stopEditing();
+    EXPECT_GT(float(yellowCount(picture())), factor * float(yellowCount(before))) << "drawn larger";
 }
 
 // Orange pixels within `radius` of `centre` (the corner's indicator lies far from it).

@@ -1,0 +1,111 @@
+#include "editing/selection/SurfaceDraggableAuxRenderable.h"
+
+#include "control/camera/CameraControl.h"
+
+namespace vistrel::renderer::editing::selection {
+
+namespace {
+
+rl::auxrenderables::AuxMaterial recoloured(rl::auxrenderables::AuxMaterial material, const Color& colour)
+{
+    material.color = colour;
+    material.emissiveColor = colour;
+    return material;
+}
+
+} // namespace
+
+SurfaceDraggableAuxRenderable::SurfaceDraggableAuxRenderable(rl::auxrenderables::AuxRenderableDataPtr data,
+                                                             const Color& colour, const Color& highlight,
+                                                             const Color& dragged, float screenSize,
+                                                             const physics::IPhysics& physics)
+    : GizmoHandle(std::move(data), colour, screenSize)
+    , m_translator(physics)
+    , m_highlightMaterial(recoloured(getMaterial(0), highlight))
+    , m_draggedMaterial(recoloured(getMaterial(0), dragged))
+{
+}
+
+const rl::auxrenderables::AuxMaterial& SurfaceDraggableAuxRenderable::getMainMaterialForIndexgroup(size_t group) const
+{
+    return m_dragging ? m_draggedMaterial : GizmoHandle::getMainMaterialForIndexgroup(group);
+}
+
+const rl::auxrenderables::AuxMaterial&
+SurfaceDraggableAuxRenderable::getHighlightMaterialForIndexgroup(size_t /*group*/) const
+{
+    return m_dragging ? m_draggedMaterial : m_highlightMaterial;
+}
+
+void SurfaceDraggableAuxRenderable::onMouseMove(const glm::vec2& /*delta*/, const glm::vec2& pointer)
+{
+    if (!isClickStarted()) {
+        return;
+    }
+    if (!m_dragging) {
+        m_dragging = true;
+        m_releaseRequested = false;
+        m_offSurface = false;
+        dragStartSignal();
+    }
+    m_pointer = pointer;
+    m_lastPointer = pointer;
+}
+
+void SurfaceDraggableAuxRenderable::onMouseUp()
+{
+    GizmoHandle::onMouseUp();
+    release();
+}
+
+void SurfaceDraggableAuxRenderable::release() noexcept
+{
+    if (m_dragging) {
+        m_releaseRequested = true;
+    }
+}
+
+void SurfaceDraggableAuxRenderable::cancelDrag() noexcept
+{
+    m_dragging = false;
+    m_releaseRequested = false;
+    m_pointer.reset();
+    endClick();
+}
+
+void SurfaceDraggableAuxRenderable::followPointer(const world::Camera& camera,
+                                                  const control::CameraControl& cameraControl)
+{
+    if (!m_dragging) {
+        // The answer of a ray sent for a drag that was forgotten.
+        m_translator.retrieveResult();
+        return;
+    }
+    if (m_pointer && !m_translator.isPending()) {
+        // The ray takes the pointer's position (one the camera gives no ray for is skipped);
+        // moves made while it is in flight are sent after it.
+        m_translator.startTranslation(camera, cameraControl.performActiveScreenCoordinatesTransformation(*m_pointer));
+        m_pointer.reset();
+    }
+    const detail::MouseToSurfaceTranslator::Result result = m_translator.retrieveResult();
+    if (result.ready) {
+        if (result.hit) {
+            if (m_offSurface || getPosition() != result.position) {
+                m_offSurface = false;
+                setPosition(result.position);
+                draggedOnSurfaceSignal(result.position);
+            }
+        } else if (!m_offSurface) {
+            m_offSurface = true;
+            draggedOffSurfaceSignal(m_lastPointer);
+        }
+    }
+    // Released with the last move's ray answered: the drag ends where it went.
+    if (m_releaseRequested && !m_pointer && !m_translator.isPending()) {
+        m_dragging = false;
+        m_releaseRequested = false;
+        dragEndSignal(true);
+    }
+}
+
+} // namespace vistrel::renderer::editing::selection
