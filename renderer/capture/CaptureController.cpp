@@ -70,12 +70,14 @@ void CaptureController::setAudioSourceProvider(std::function<std::optional<std::
 }
 
 void CaptureController::initialize(std::shared_ptr<rhi::GPUResourceAllocator> allocator,
-                                   std::unique_ptr<IVideoEncoder> encoder, std::function<double()> elapsedSeconds)
+                                   std::unique_ptr<IVideoEncoder> encoder, std::function<double()> elapsedSeconds,
+                                   rhi::RendererErrorState* errorState)
 {
-    m_panorama.setGPUResourceAllocator(std::move(allocator));
+    m_panorama.setGPUResourceAllocator(allocator);
     if (encoder) {
         m_video = std::make_unique<VideoCaptureController>(m_fixAnimationFrameTime, std::move(elapsedSeconds), m_camera,
                                                            m_registry, m_renderingMode, std::move(encoder));
+        m_video->setRecordingResources(std::move(allocator), errorState);
     }
 }
 

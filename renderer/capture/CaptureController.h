@@ -84,10 +84,11 @@ public:
                       std::function<void(double)> fixAnimationFrameTime, world::TimeOfDay& timeOfDay,
                       const world::ViewDataManager& views, FilesystemBase& filesystem,
                       rl::RenderingMode& renderingMode);
-    // The panorama's render targets come from the allocator; videos are written by the encoder,
-    // a preview follows the frame clock's total seconds.
+    // The panorama's render targets and the video frames' read-back buffers come from the
+    // allocator; videos are written by the encoder, a preview follows the frame clock's total
+    // seconds; failed read-backs of video frames go to `errorState` (logged without one).
     void initialize(std::shared_ptr<rhi::GPUResourceAllocator> allocator, std::unique_ptr<IVideoEncoder> encoder,
-                    std::function<double()> elapsedSeconds);
+                    std::function<double()> elapsedSeconds, rhi::RendererErrorState* errorState = nullptr);
     ~CaptureController() override;
 
     // Replaces the pending request's kind, path and output flag; checks nothing.
