@@ -9,6 +9,7 @@
 #include "rhi/RenderExecutor.h"
 #include "foundation/Log.h"
 #include "foundation/math/MathUtils.h"
+#include "foundation/text/StringUtils.h"
 #include "world/time/TimeOfDay.h"
 
 #include <fstream>
@@ -133,6 +134,8 @@ void CaptureController::connectConsole()
             requestVideoCapturing("", false, false, m_registry.rec_previewFromKeyframe.value, false);
         },
         obtainSlot());
+    m_registry.vr_capture.getTriggeredSignal().create_connection(
+        [this](const CVarBase&) { requestEyeViewCapture(); }, obtainSlot());
     m_registry.rec_loadPath.getTriggeredSignal().create_connection(
         [this](const CVarBase&) { loadVideoPath(std::filesystem::u8path(m_registry.rec_loadPath.value)); },
         obtainSlot());
@@ -172,10 +175,31 @@ void CaptureController::connectConsole()
         obtainSlot());
 }
 
+bool CaptureController::requestEyeViewCapture()
+{
+    if (!m_registry.vr_hmd.value) {
+        PLOG_WARNING << "vr_capture: no headset is on";
+        return false;
+    }
+    if (hasCaptureRequest() || getActiveProcess() != Process::None) {
+        PLOG_WARNING << "Screenshot could not be triggered: Another capture is active.";
+        return false;
+    }
+    m_screenshot.onEyeViewCaptureTriggered();
+    if (m_screenshot.getScreenshotType() != Screenshot::JobType::EyeView) {
+        return false;
+    }
+    requestCapturing(Process::Screenshot, util::convertToUtf8String(m_screenshot.getOutputPath()), true);
+    std::lock_guard lock(m_requestMutex);
+    m_pending.eyeView = true;
+    return true;
+}
+
 void CaptureController::requestCapturing(Process type, const std::string& path, bool saveOutput)
 {
     std::lock_guard lock(m_requestMutex);
     m_pending.type = type;
+    m_pending.eyeView = false;
     m_pending.path = path;
     m_pending.saveOutput = saveOutput;
     // The renderer draws no progress bar of its own beside a CAD host.
@@ -218,6 +242,7 @@ void CaptureController::update(rhi::RenderExecutor& executor, bool sceneReady)
         std::lock_guard lock(m_requestMutex);
         m_active.type = Process::Preparing;
         m_active.hq = m_pending.hq;
+        m_activeEyeView = m_pending.eyeView;
         m_activeType = Process::Preparing;
     } else if (active == Process::Preparing && sceneReady) {
         CaptureRequest request;
@@ -338,6 +363,13 @@ void CaptureController::startCapturing(const CaptureRequest& request)
         m_active = request;
     }
     m_activeType = request.type;
+    m_activeEyeView = false;
+    if (request.type == Process::Screenshot && request.eyeView
+        && m_screenshot.getScreenshotType() == Screenshot::JobType::EyeView) {
+        // The eye view's job is under way: it is watched as the capture, and changes nothing.
+        m_activeEyeView = true;
+        return;
+    }
     m_preCaptureState = savePreCaptureState();
     // Only a change is set: setting the variable redraws the sky box, even to its own value.
     if (m_registry.r_stereoModeNoCapture.value && m_registry.r_stereoMode.value != 0) {
@@ -403,7 +435,8 @@ void CaptureController::finishCapturing(VistrelResult result, rhi::RenderExecuto
         m_editor.handleCurrentStateExit();
         return;
     }
-    const bool started = m_activeType != Process::Preparing;
+    // An eye view held and changed nothing; there is nothing to give back.
+    const bool started = m_activeType != Process::Preparing && !m_activeEyeView;
     m_batchScreenshot.stop(executor);
     m_panorama.stop(executor);
     if (m_video) {
@@ -411,6 +444,7 @@ void CaptureController::finishCapturing(VistrelResult result, rhi::RenderExecuto
     }
     m_screenshot.stop(executor);
     m_activeType = Process::None;
+    m_activeEyeView = false;
     {
         std::lock_guard lock(m_requestMutex);
         m_active.type = Process::None;
@@ -451,7 +485,7 @@ bool CaptureController::isCaptureFrameComplete(bool skipFrame) const
         || m_renderingMode.isSkipRenderPipelineFrame()) {
         return false;
     }
-    if (active == Process::Video) {
+    if (active == Process::Video || m_activeEyeView) {
         return m_renderingMode.isTemporalBufferRecacheComplete();
     }
     if (m_registry.r_rollingAverageConvergenceFrames.value <= 0) {
@@ -521,7 +555,12 @@ void CaptureController::loadVideoPath(const std::filesystem::path& file)
 
 bool CaptureController::isCaptureActive() const
 {
-    return m_activeType.load() != Process::None;
+    return m_activeType.load() != Process::None && !m_activeEyeView;
+}
+
+bool CaptureController::isVRCapture() const
+{
+    return m_activeType.load() == Process::Screenshot && m_activeEyeView;
 }
 
 bool CaptureController::hasCaptureRequest() const
@@ -560,7 +599,7 @@ float CaptureController::getProgress() const
 bool CaptureController::showRendererProgressBar() const
 {
     std::lock_guard lock(m_requestMutex);
-    return m_active.type != Process::None && m_active.drawProgressBar;
+    return m_active.type != Process::None && !m_activeEyeView && m_active.drawProgressBar;
 }
 
 bool CaptureController::setApiFinishCallback(void (*callback)(int))
@@ -596,7 +635,7 @@ void CaptureController::setProgressCallback(std::function<void(float)> callback)
 void CaptureController::reportProgress()
 {
     const Process active = m_activeType.load();
-    if (active == Process::None) {
+    if (active == Process::None || m_activeEyeView) {
         return;
     }
     std::function<void(float)> report;

@@ -76,6 +76,8 @@ public:
         bool fixedFPS = false;
         bool drawProgressBar = false;
         int32_t startKeyframeIdx = 0;
+        // A headset's eye view: the screenshot's job was queried by the request itself.
+        bool eyeView = false;
     };
 
     // `fixAnimationFrameTime` holds animated scene content at a fixed step (0: still) while a
@@ -94,6 +96,12 @@ public:
     // Replaces the pending request's kind, path and output flag; checks nothing.
     void requestCapturing(Process type, const std::string& path, bool saveOutput);
     void requestVideoCapturing(const std::string& path, bool hq, bool fixedFPS, int startKeyframeIdx, bool saveOutput);
+    // A headset's eye view (`vr_capture` while the headset is on): the image of the first eye,
+    // or of the view `r_screenshotInstance` selects, written at once to the headset's capture
+    // file. It is no capture of its own: nothing else is held or given back. Refused (false,
+    // logged) while no headset is on, while another capture is requested or runs, or when the
+    // file name is invalid.
+    bool requestEyeViewCapture();
     // The path videos follow: the editor's committed path (read from a file with `rec_loadPath`,
     // written with `rec_savePath`, or handed over by the editor). Setting it also makes it the
     // editor's pending path.
@@ -113,6 +121,8 @@ public:
                                 rhi::RenderExecutor& executor) override;
 
     bool isCaptureActive() const override;
+    // A headset's eye view is under way (it does not count as an active capture).
+    bool isVRCapture() const;
     bool hasCaptureRequest() const;
     bool isHQCapture() const override;
     bool isPendingRequestHQCapture() const override;
@@ -178,6 +188,7 @@ private:
     CaptureRequest m_active;
     std::atomic<Process> m_pendingType{Process::None};
     std::atomic<Process> m_activeType{Process::None};
+    std::atomic<bool> m_activeEyeView{false};
 
     std::mutex m_callbackMutex;
     std::function<void(VistrelResult)> m_apiFinishCallback;
