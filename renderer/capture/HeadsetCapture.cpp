@@ -20,12 +20,13 @@ HeadsetCapture::HeadsetCapture(const CVarRegistry& registry, ::vistrel::control:
 
 void HeadsetCapture::update()
 {
-    if (!m_registry.vr_hmd.value) {
+    const std::optional<std::array<world::Camera, 2>> eyes =
+        m_registry.vr_hmd.value ? m_headset.getEyeCameras() : std::nullopt;
+    if (!eyes) {
+        m_camera.update();
         return;
     }
-    if (const std::optional<std::array<world::Camera, 2>> eyes = m_headset.getEyeCameras()) {
-        m_camera.updateCurrentCameras((*eyes)[0], (*eyes)[1]);
-    }
+    m_camera.updateCurrentCameras((*eyes)[0], (*eyes)[1]);
     if (const std::optional<XForm> pose = m_headset.getControllerPose()) {
         m_capture.getVRCaptureController().updateVirtualCameraTransform(*pose);
     }
