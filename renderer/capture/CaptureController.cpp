@@ -1,4 +1,5 @@
 #include "capture/CaptureController.h"
+#include "capture/ScreenshotWeb.h"
 
 #include "rl/frame/RenderingMode.h"
 
@@ -46,17 +47,18 @@ void setPreviewResolution(const CVarRegistry& registry, ::vistrel::control::Came
 CaptureController::CaptureController(CVarRegistry& registry, ::vistrel::control::CameraControl& camera,
                                      std::function<void(double)> fixAnimationFrameTime, world::TimeOfDay& timeOfDay,
                                      const world::ViewDataManager& views, FilesystemBase& filesystem,
-                                     rl::RenderingMode& renderingMode)
+                                     rl::RenderingMode& renderingMode, bool webPath)
     : m_registry(registry)
     , m_timeOfDay(timeOfDay)
     , m_views(views)
     , m_filesystem(filesystem)
     , m_renderingMode(renderingMode)
     , m_camera(camera)
-    , m_screenshot(filesystem, registry, camera, renderingMode)
+    , m_screenshot(webPath ? std::make_unique<ScreenshotWeb>(filesystem, registry, camera, renderingMode)
+                           : std::make_unique<Screenshot>(filesystem, registry, camera, renderingMode))
     , m_panorama(registry, fixAnimationFrameTime, camera, filesystem)
     , m_vrCapture(registry, timeOfDay, m_onCaptureFinished)
-    , m_batchScreenshot(registry, m_screenshot)
+    , m_batchScreenshot(registry, *m_screenshot)
     , m_fixAnimationFrameTime(std::move(fixAnimationFrameTime))
     , m_editor(registry, camera, timeOfDay)
 {
@@ -106,7 +108,7 @@ void CaptureController::connectConsole()
         obtainSlot());
     m_registry.r_unscaledscreenshot.getTriggeredSignal().create_connection(
         [this](const CVarBase&) {
-            m_screenshot.setUnscaled();
+            m_screenshot->setUnscaled();
             requestCapturing(Process::Screenshot, m_registry.r_unscaledscreenshot.value, true);
         },
         obtainSlot());
@@ -185,11 +187,11 @@ bool CaptureController::requestEyeViewCapture()
         PLOG_WARNING << "Screenshot could not be triggered: Another capture is active.";
         return false;
     }
-    m_screenshot.onEyeViewCaptureTriggered();
-    if (m_screenshot.getScreenshotType() != Screenshot::JobType::EyeView) {
+    m_screenshot->onEyeViewCaptureTriggered();
+    if (m_screenshot->getScreenshotType() != Screenshot::JobType::EyeView) {
         return false;
     }
-    requestCapturing(Process::Screenshot, util::convertToUtf8String(m_screenshot.getOutputPath()), true);
+    requestCapturing(Process::Screenshot, util::convertToUtf8String(m_screenshot->getOutputPath()), true);
     std::lock_guard lock(m_requestMutex);
     m_pending.eyeView = true;
     return true;
@@ -261,7 +263,7 @@ void CaptureController::update(rhi::RenderExecutor& executor, bool sceneReady)
     if (m_video) {
         m_video->update();
     }
-    m_screenshot.update();
+    m_screenshot->update();
 
     VistrelResult result = OK;
     bool cancelled = false;
@@ -312,10 +314,10 @@ bool CaptureController::isActiveProcessDone(VistrelResult& result) const
 {
     switch (m_activeType.load()) {
     case Process::Screenshot:
-        if (!m_screenshot.isDone()) {
+        if (!m_screenshot->isDone()) {
             return false;
         }
-        result = m_screenshot.wasLastFrameSaved() ? OK : IO_ERROR;
+        result = m_screenshot->wasLastFrameSaved() ? OK : IO_ERROR;
         return true;
     case Process::BatchScreenshot:
         if (!m_batchScreenshot.isDone()) {
@@ -365,7 +367,7 @@ void CaptureController::startCapturing(const CaptureRequest& request)
     m_activeType = request.type;
     m_activeEyeView = false;
     if (request.type == Process::Screenshot && request.eyeView
-        && m_screenshot.getScreenshotType() == Screenshot::JobType::EyeView) {
+        && m_screenshot->getScreenshotType() == Screenshot::JobType::EyeView) {
         // The eye view's job is under way: it is watched as the capture, and changes nothing.
         m_activeEyeView = true;
         return;
@@ -378,8 +380,8 @@ void CaptureController::startCapturing(const CaptureRequest& request)
     m_renderingMode.interrupt(rl::InterruptionRequest::FLUSH_TEMPORAL_BUFFERS);
     switch (request.type) {
     case Process::Screenshot:
-        m_screenshot.setCaptureResolution(captureResolution());
-        m_screenshot.queryScreenshot(std::filesystem::u8path(request.path),
+        m_screenshot->setCaptureResolution(captureResolution());
+        m_screenshot->queryScreenshot(std::filesystem::u8path(request.path),
                                      m_camera.getCurrentMainCamera().getCameraParams(), Screenshot::JobType::Single,
                                      FileType::Data);
         break;
@@ -442,7 +444,7 @@ void CaptureController::finishCapturing(VistrelResult result, rhi::RenderExecuto
     if (m_video) {
         m_video->stop(executor);
     }
-    m_screenshot.stop(executor);
+    m_screenshot->stop(executor);
     m_activeType = Process::None;
     m_activeEyeView = false;
     {
@@ -505,7 +507,7 @@ void CaptureController::onCaptureFrameFinished(const CaptureTextures& textures, 
     if (m_video && m_video->isActive() && renderInstanceIndex == 0) {
         m_video->onCaptureFrameFinished(textures, executor);
     }
-    m_screenshot.onCaptureFrameFinished(textures, renderInstanceIndex, executor);
+    m_screenshot->onCaptureFrameFinished(textures, renderInstanceIndex, executor);
     m_panorama.onCaptureFrameFinished(textures, executor);
 }
 
@@ -584,7 +586,7 @@ float CaptureController::getProgress() const
 {
     switch (m_activeType.load()) {
     case Process::Screenshot:
-        return m_screenshot.getProgress();
+        return m_screenshot->getProgress();
     case Process::BatchScreenshot:
         return m_batchScreenshot.getProgress();
     case Process::Video:

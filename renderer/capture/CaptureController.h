@@ -81,11 +81,12 @@ public:
     };
 
     // `fixAnimationFrameTime` holds animated scene content at a fixed step (0: still) while a
-    // panorama is taken.
+    // panorama is taken. The web render path's screenshots are taken at the window's resolution
+    // without interrupting rendering (ScreenshotWeb).
     CaptureController(CVarRegistry& registry, ::vistrel::control::CameraControl& camera,
                       std::function<void(double)> fixAnimationFrameTime, world::TimeOfDay& timeOfDay,
                       const world::ViewDataManager& views, FilesystemBase& filesystem,
-                      rl::RenderingMode& renderingMode);
+                      rl::RenderingMode& renderingMode, bool webPath = false);
     // The panorama's render targets and the video frames' read-back buffers come from the
     // allocator; videos are written by the encoder, a preview follows the frame clock's total
     // seconds; failed read-backs of video frames go to `errorState` (logged without one).
@@ -145,7 +146,7 @@ public:
 
     lsignal::signal<void(Process)>& getOnCaptureStarted() { return m_onCaptureStarted; }
     lsignal::signal<void(VistrelResult)>& getOnCaptureFinished() { return m_onCaptureFinished; }
-    const Screenshot& getScreenshot() const { return m_screenshot; }
+    const Screenshot& getScreenshot() const { return *m_screenshot; }
     BatchScreenshot& getBatchScreenshot() { return m_batchScreenshot; }
     Panorama& getPanorama() { return m_panorama; }
     VRCaptureController& getVRCaptureController() { return m_vrCapture; }
@@ -172,7 +173,7 @@ private:
     FilesystemBase& m_filesystem;
     rl::RenderingMode& m_renderingMode;
     ::vistrel::control::CameraControl& m_camera;
-    Screenshot m_screenshot;
+    std::unique_ptr<Screenshot> m_screenshot;
     Panorama m_panorama;
     lsignal::signal<void(Process)> m_onCaptureStarted;
     lsignal::signal<void(VistrelResult)> m_onCaptureFinished;
