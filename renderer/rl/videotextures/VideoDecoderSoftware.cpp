@@ -2,10 +2,12 @@
 
 #include "foundation/Log.h"
 #include "rhi/RenderExecutor.h"
+#include "rhi/BufferFlags.h"
 #include "rhi/SamplerSpecification.h"
 #include "rhi/Texture2D.h"
 #include "rhi/TextureBase.h"
 #include "rhi/TransferOperation.h"
+#include "rhi/TypedBuffers.h"
 #include "rhi/videotextures/FFmpegFunctions.h"
 #include "rhi/videotextures/FFmpegHelper.h"
 #include "textures/ImageLoader.h"
@@ -173,8 +175,29 @@ bool VideoDecoderSoftware::initializeInternalImpl(bool)
         PLOG_ERROR << "[VideoDecoderSoftware] Unable to allocate the video's textures";
         return false;
     }
-    lumaPixels.assign(lumaSlot * RingSize, 0);
-    chromaPixels.assign(chromaSlot * RingSize, 128);
+    // Written by the decoding step through the mappings, read by the uploads on the device.
+    const rhi::BufferUsageFlags bufferUsage =
+        rhi::BufferUsageFlags(rhi::BufferUsageFlagBits::TRANSFER_SRC) | rhi::BufferUsageFlagBits::WRITE;
+    const rhi::MemoryPropertyFlags bufferMemory =
+        rhi::MemoryPropertyFlags(rhi::MemoryPropertyFlagBits::HOST_VISIBLE) | rhi::MemoryPropertyFlagBits::PERSISTENT;
+    const auto lumaBytes = static_cast<unsigned>(lumaSlot * RingSize);
+    const auto chromaBytes = static_cast<unsigned>(chromaSlot * RingSize);
+    lumaPixelBuffer =
+        allocateBufferPtr<rhi::PixelUnpackBuffer>("PixelBufferY", lumaBytes, nullptr, bufferUsage, bufferMemory);
+    if (lumaPixelBuffer) {
+        lumaMapping = lumaPixelBuffer->map(0, lumaBytes);
+    }
+    chromaPixelBuffer =
+        allocateBufferPtr<rhi::PixelUnpackBuffer>("PixelBufferUV", chromaBytes, nullptr, bufferUsage, bufferMemory);
+    if (chromaPixelBuffer) {
+        chromaMapping = chromaPixelBuffer->map(0, chromaBytes);
+    }
+    if (lumaMapping.data() == nullptr || chromaMapping.data() == nullptr) {
+        PLOG_ERROR << "[VideoDecoderSoftware] Unable to map the video's frame buffers";
+        return false;
+    }
+    std::memset(lumaMapping.data(), 0, lumaBytes);
+    std::memset(chromaMapping.data(), 128, chromaBytes);
     for (int k = 0; k < RingSize; ++k) {
         decodedFrames[k].lumaOffset = uint64_t(k) * lumaSlot;
         decodedFrames[k].chromaOffset = uint64_t(k) * chromaSlot;
@@ -220,7 +243,11 @@ int VideoDecoderSoftware::decodePacket(const AVPacket* packet, int64_t loopOffse
         const int64_t ticks = decodeFrame->best_effort_timestamp;
         slot.presentTimestampMs =
             loopOffsetMs + static_cast<int64_t>(static_cast<double>(ticks * 1000) * demuxer.getTimeBase());
-        copyDecodedFrame(decodeFrame, lumaPixels.data() + slot.lumaOffset, chromaPixels.data() + slot.chromaOffset);
+        // A slot decoded into faster than frames were presented may still be read by its last
+        // upload: that is waited for first, so no frame is torn.
+        freeSlot(slot, std::chrono::milliseconds(100));
+        copyDecodedFrame(decodeFrame, static_cast<uint8_t*>(lumaMapping.data()) + slot.lumaOffset,
+                         static_cast<uint8_t*>(chromaMapping.data()) + slot.chromaOffset);
         ++count;
     }
     if (count > 0) {
@@ -232,17 +259,17 @@ int VideoDecoderSoftware::decodePacket(const AVPacket* packet, int64_t loopOffse
 void VideoDecoderSoftware::sortDecodedFramesInPresentOrder()
 {
     for (int i = (readIndex + 1) % RingSize; i != writeIndex; i = (i + 1) % RingSize) {
-        DecodedFrame moved = decodedFrames[i];
+        DecodedFrame moved = std::move(decodedFrames[i]);
         int free = i;
         while (free != readIndex) {
             const int earlier = (free + RingSize - 1) % RingSize;
             if (decodedFrames[earlier].presentTimestampMs <= moved.presentTimestampMs) {
                 break;
             }
-            decodedFrames[free] = decodedFrames[earlier];
+            decodedFrames[free] = std::move(decodedFrames[earlier]);
             free = earlier;
         }
-        decodedFrames[free] = moved;
+        decodedFrames[free] = std::move(moved);
     }
 }
 
@@ -270,11 +297,29 @@ void VideoDecoderSoftware::copyDecodedFrame(const AVFrame* frame, uint8_t* lumaD
 int VideoDecoderSoftware::prepareFrameForPresenting(long long positionMs)
 {
     int count = 0;
-    const DecodedFrame* chosen = nullptr;
+    DecodedFrame* chosen = nullptr;
     while (readIndex != writeIndex && decodedFrames[readIndex].presentTimestampMs <= positionMs) {
-        chosen = &decodedFrames[readIndex];
+        DecodedFrame& due = decodedFrames[readIndex];
+        chosen = &due;
+        if (due.lumaUpload || due.chromaUpload) {
+            ++unsignaledFenceCount;
+            if (unsignaledFencesSinceReport++ >= FenceReportThreshold) {
+                PLOG_WARNING << "[VideoDecoderSoftware] Non-signaled fences count is above " << FenceReportThreshold
+                             << "!";
+                unsignaledFencesSinceReport -= FenceReportThreshold;
+            }
+            due.lumaUpload.reset();
+            due.chromaUpload.reset();
+        }
         readIndex = (readIndex + 1) % RingSize;
         ++count;
+    }
+    if (readIndex != writeIndex) {
+        // The slots decoding fills next: their last uploads are done with before it resumes.
+        freeSlot(decodedFrames[writeIndex], std::chrono::microseconds(1));
+        if ((writeIndex + 1) % RingSize != readIndex) {
+            freeSlot(decodedFrames[(writeIndex + 1) % RingSize], std::chrono::microseconds(1));
+        }
     }
     if (chosen != nullptr) {
         uploadDecodedFrame(*chosen);
@@ -284,19 +329,48 @@ int VideoDecoderSoftware::prepareFrameForPresenting(long long positionMs)
     return count;
 }
 
-void VideoDecoderSoftware::uploadDecodedFrame(const DecodedFrame& frame)
+void VideoDecoderSoftware::freeSlot(DecodedFrame& frame, std::chrono::nanoseconds timeout)
 {
-    // The transfers copy the rows before they return: the slot may be decoded into again.
-    rhi::TransferOperation luma(lumaPixels.data() + frame.lumaOffset,
-                                std::static_pointer_cast<rhi::TextureBase>(nextLumaTexture),
-                                MemoryAmount(lumaRow * lumaSize.y), rhi::TextureFormat::R_8);
-    luma.setRowAlignment(4);
-    executor.executeTransferOperation(luma);
-    rhi::TransferOperation chroma(chromaPixels.data() + frame.chromaOffset,
-                                  std::static_pointer_cast<rhi::TextureBase>(nextChromaTexture),
-                                  MemoryAmount(chromaRow * chromaSize.y), rhi::TextureFormat::RG_8);
-    chroma.setRowAlignment(4);
-    executor.executeTransferOperation(chroma);
+    if (!frame.lumaUpload) {
+        return;
+    }
+    bool completed = frame.lumaUpload->wait(timeout) == rhi::TransferState::FINISHED;
+    if (completed && frame.chromaUpload) {
+        completed = frame.chromaUpload->wait(timeout) == rhi::TransferState::FINISHED;
+    }
+    if (!completed) {
+        ++failedFenceWaitCount;
+        if (failedFenceWaitsSinceReport++ >= FenceReportThreshold) {
+            PLOG_WARNING << "[VideoDecoderSoftware] Failed to wait fences count is above" << FenceReportThreshold
+                         << "!";
+            failedFenceWaitsSinceReport -= FenceReportThreshold;
+        }
+    }
+    frame.lumaUpload.reset();
+    frame.chromaUpload.reset();
+}
+
+void VideoDecoderSoftware::uploadDecodedFrame(DecodedFrame& frame)
+{
+    // The device reads the rows from the slot's regions of the buffers after this returns; the
+    // slot keeps the uploads until they are waited for.
+    const uint64_t lumaBytes = lumaRow * lumaSize.y;
+    lumaMapping.flushMappedRange(static_cast<unsigned long>(frame.lumaOffset), static_cast<unsigned long>(lumaBytes));
+    frame.lumaUpload.emplace(std::static_pointer_cast<rhi::BufferObject>(lumaPixelBuffer),
+                             std::static_pointer_cast<rhi::TextureBase>(nextLumaTexture), MemoryAmount(lumaBytes),
+                             rhi::TextureFormat::R_8, MemoryOffset(frame.lumaOffset));
+    frame.lumaUpload->setRowAlignment(4);
+    frame.lumaUpload->setWaitable(true);
+    executor.executeTransferOperation(*frame.lumaUpload);
+    const uint64_t chromaBytes = chromaRow * chromaSize.y;
+    chromaMapping.flushMappedRange(static_cast<unsigned long>(frame.chromaOffset),
+                                   static_cast<unsigned long>(chromaBytes));
+    frame.chromaUpload.emplace(std::static_pointer_cast<rhi::BufferObject>(chromaPixelBuffer),
+                               std::static_pointer_cast<rhi::TextureBase>(nextChromaTexture),
+                               MemoryAmount(chromaBytes), rhi::TextureFormat::RG_8, MemoryOffset(frame.chromaOffset));
+    frame.chromaUpload->setRowAlignment(4);
+    frame.chromaUpload->setWaitable(true);
+    executor.executeTransferOperation(*frame.chromaUpload);
 }
 
 VideoCheckResult VideoDecoderSoftware::IsVideoStreamInfoSupported(const FFmpegDemuxer::VideoStreamInfo& info)
