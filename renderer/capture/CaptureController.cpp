@@ -136,8 +136,8 @@ void CaptureController::connectConsole()
             requestVideoCapturing("", false, false, m_registry.rec_previewFromKeyframe.value, false);
         },
         obtainSlot());
-    m_registry.vr_capture.getTriggeredSignal().create_connection(
-        [this](const CVarBase&) { requestEyeViewCapture(); }, obtainSlot());
+    m_registry.vr_capture.getTriggeredSignal().create_connection([this](const CVarBase&) { requestEyeViewCapture(); },
+                                                                 obtainSlot());
     m_registry.rec_loadPath.getTriggeredSignal().create_connection(
         [this](const CVarBase&) { loadVideoPath(std::filesystem::u8path(m_registry.rec_loadPath.value)); },
         obtainSlot());
@@ -254,7 +254,7 @@ void CaptureController::update(rhi::RenderExecutor& executor, bool sceneReady)
             m_pending.type = Process::None;
             m_pendingType = Process::None;
         }
-        startCapturing(request);
+        startCapturing(request, executor);
     }
     // A path the application handed over is recorded from the next video on, not by a running one.
     m_editor.update(m_activeType.load() != Process::Video);
@@ -350,7 +350,7 @@ bool CaptureController::isActiveProcessDone(VistrelResult& result) const
     }
 }
 
-void CaptureController::startCapturing(const CaptureRequest& request)
+void CaptureController::startCapturing(const CaptureRequest& request, rhi::RenderExecutor& executor)
 {
     if (m_activeType != Process::Preparing) {
         PLOG_WARNING << "Cannot start capture while other capture process is active or preparation not started";
@@ -364,13 +364,16 @@ void CaptureController::startCapturing(const CaptureRequest& request)
         std::lock_guard lock(m_requestMutex);
         m_active = request;
     }
+    const bool eyeView = m_screenshot->getScreenshotType() == Screenshot::JobType::EyeView;
+    m_activeEyeView = request.type == Process::Screenshot && request.eyeView && eyeView;
     m_activeType = request.type;
-    m_activeEyeView = false;
-    if (request.type == Process::Screenshot && request.eyeView
-        && m_screenshot->getScreenshotType() == Screenshot::JobType::EyeView) {
+    if (m_activeEyeView) {
         // The eye view's job is under way: it is watched as the capture, and changes nothing.
-        m_activeEyeView = true;
         return;
+    }
+    if (eyeView) {
+        // A request that replaced the eye view's before it started: its job takes no frame.
+        m_screenshot->stop(executor);
     }
     m_preCaptureState = savePreCaptureState();
     // Only a change is set: setting the variable redraws the sky box, even to its own value.
@@ -382,8 +385,8 @@ void CaptureController::startCapturing(const CaptureRequest& request)
     case Process::Screenshot:
         m_screenshot->setCaptureResolution(captureResolution());
         m_screenshot->queryScreenshot(std::filesystem::u8path(request.path),
-                                     m_camera.getCurrentMainCamera().getCameraParams(), Screenshot::JobType::Single,
-                                     FileType::Data);
+                                      m_camera.getCurrentMainCamera().getCameraParams(), Screenshot::JobType::Single,
+                                      FileType::Data);
         break;
     case Process::BatchScreenshot:
         m_batchScreenshot.setCaptureResolution(captureResolution());

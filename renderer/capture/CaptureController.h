@@ -85,8 +85,8 @@ public:
     // without interrupting rendering (ScreenshotWeb).
     CaptureController(CVarRegistry& registry, ::vistrel::control::CameraControl& camera,
                       std::function<void(double)> fixAnimationFrameTime, world::TimeOfDay& timeOfDay,
-                      const world::ViewDataManager& views, FilesystemBase& filesystem,
-                      rl::RenderingMode& renderingMode, bool webPath = false);
+                      const world::ViewDataManager& views, FilesystemBase& filesystem, rl::RenderingMode& renderingMode,
+                      bool webPath = false);
     // The panorama's render targets and the video frames' read-back buffers come from the
     // allocator; videos are written by the encoder, a preview follows the frame clock's total
     // seconds; failed read-backs of video frames go to `errorState` (logged without one).
@@ -155,7 +155,7 @@ public:
 
 private:
     void connectConsole();
-    void startCapturing(const CaptureRequest& request);
+    void startCapturing(const CaptureRequest& request, rhi::RenderExecutor& executor);
     void finishCapturing(VistrelResult result, rhi::RenderExecutor& executor);
     void reportProgress();
     // The views queued in the headset, rendered as a batch without preparation.

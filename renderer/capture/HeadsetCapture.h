@@ -24,8 +24,8 @@ class IHeadset;
 
 class HeadsetCapture {
 public:
-    HeadsetCapture(const CVarRegistry& registry, ::vistrel::control::CameraControl& camera,
-                   CaptureController& capture, const IHeadset& headset);
+    HeadsetCapture(const CVarRegistry& registry, ::vistrel::control::CameraControl& camera, CaptureController& capture,
+                   const IHeadset& headset);
 
     // Once a frame in place of the camera control's update: the eyes' cameras while the headset
     // is on and tracked (the camera's pending changes wait meanwhile), else the camera control's

@@ -98,9 +98,8 @@ bool VideoRecorder::enqueueFrame(const std::shared_ptr<rhi::TextureBase>& color,
     while (m_downloads.size() >= MaxQueuedDownloads) {
         const rhi::TransferState state = waitForOldest();
         if (state != rhi::TransferState::FINISHED) {
-            reportError(state == rhi::TransferState::FAILED
-                            ? "glClientWaitSync failed during frame download"
-                            : "timeout while waiting for texture download to finish");
+            reportError(state == rhi::TransferState::FAILED ? "glClientWaitSync failed during frame download"
+                                                            : "timeout while waiting for texture download to finish");
             m_lastResult = GENERIC_ERROR;
             return false;
         }
@@ -123,9 +122,9 @@ bool VideoRecorder::enqueueFrame(const std::shared_ptr<rhi::TextureBase>& color,
         m_lastResult = GENERIC_ERROR;
         return false;
     }
-    download.transfer = std::make_shared<rhi::TransferOperation>(
-        color, std::static_pointer_cast<rhi::BufferObject>(download.buffer), MemoryAmount(download.size),
-        color->getGpuFormat());
+    download.transfer =
+        std::make_shared<rhi::TransferOperation>(color, std::static_pointer_cast<rhi::BufferObject>(download.buffer),
+                                                 MemoryAmount(download.size), color->getGpuFormat());
     download.transfer->setWaitable(true);
     executor.executeTransferOperation(*download.transfer);
     m_downloads.push_back(std::move(download));

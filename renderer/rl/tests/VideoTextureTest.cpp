@@ -144,7 +144,9 @@ TEST_F(VideoTextureTest, EveryFrameShowsInTurnFromItsSlotsUpload)
     ASSERT_EQ(manager->registerVideoTextureAndReturnDimensions(video, executor()), glm::uvec2(VideoSize));
     manager->registerTextureIdWithVideoTexture(video, 7);
     const auto target = makeTexture(rhi::TextureFormat::RGBA_8, glm::uvec2(VideoSize), 6);
-    const auto lookup = [&](videotextures::MaterialTextureId) { return VideoTextureManager::Target{target, nullptr, -1}; };
+    const auto lookup = [&](videotextures::MaterialTextureId) {
+        return VideoTextureManager::Target{target, nullptr, -1};
+    };
     // Half a frame after each frame is due (the last frame, whose end is the video's, is left
     // out: there the next round's first frame is due too).
     for (int frame = 0; frame < 7; ++frame) {

@@ -366,8 +366,8 @@ void VideoDecoderSoftware::uploadDecodedFrame(DecodedFrame& frame)
     chromaMapping.flushMappedRange(static_cast<unsigned long>(frame.chromaOffset),
                                    static_cast<unsigned long>(chromaBytes));
     frame.chromaUpload.emplace(std::static_pointer_cast<rhi::BufferObject>(chromaPixelBuffer),
-                               std::static_pointer_cast<rhi::TextureBase>(nextChromaTexture),
-                               MemoryAmount(chromaBytes), rhi::TextureFormat::RG_8, MemoryOffset(frame.chromaOffset));
+                               std::static_pointer_cast<rhi::TextureBase>(nextChromaTexture), MemoryAmount(chromaBytes),
+                               rhi::TextureFormat::RG_8, MemoryOffset(frame.chromaOffset));
     frame.chromaUpload->setRowAlignment(4);
     frame.chromaUpload->setWaitable(true);
     executor.executeTransferOperation(*frame.chromaUpload);

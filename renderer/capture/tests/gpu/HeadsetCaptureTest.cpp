@@ -66,7 +66,8 @@ glm::vec3 colourOf(glm::vec3 position)
 class HeadsetCaptureTest : public vulkan::testing::ExecutorTest {
 protected:
     HeadsetCaptureTest()
-        : folder(vistrel::testing::runRoot() / "headset-capture" / ::testing::UnitTest::GetInstance()->current_test_info()->name())
+        : folder(vistrel::testing::runRoot() / "headset-capture"
+                 / ::testing::UnitTest::GetInstance()->current_test_info()->name())
         , filesystem(folder / "install", folder / "user", 1)
         , renderingMode(registry)
         , camera(
@@ -100,8 +101,7 @@ protected:
         }
         const int viewCount = registry.vr_hmd.value ? 2 : 1;
         for (int i = 0; i < viewCount; ++i) {
-            const glm::vec3 position =
-                camera.getCurrentEyeCamera(::vistrel::control::EyeIndex(i)).getPosition();
+            const glm::vec3 position = camera.getCurrentEyeCamera(::vistrel::control::EyeIndex(i)).getPosition();
             auto image = makeTexture(rhi::TextureFormat::RGBA_8, glm::uvec2(4, 4));
             executor().clearImage(image, glm::vec4(colourOf(position), 1.0f), 0, 0, 0, 0);
             CaptureTextures textures;
@@ -189,8 +189,7 @@ TEST_F(HeadsetCaptureTest, AnEyeViewIsRefusedWithoutAHeadsetOrBesideAnotherCaptu
     EXPECT_EQ(controller.getScreenshot().getScreenshotType(), Screenshot::JobType::None)
         << "the requested screenshot's job is left alone";
     command("vr_capturePath", "eye.png");
-    for (int i = 0; i < 60 && (controller.hasCaptureRequest() || controller.getActiveProcess() != Process::None);
-         ++i) {
+    for (int i = 0; i < 60 && (controller.hasCaptureRequest() || controller.getActiveProcess() != Process::None); ++i) {
         frame();
     }
     EXPECT_FALSE(headsetCapture.captureEyeView()) << "a name without a folder is refused";
