@@ -21,6 +21,17 @@ namespace vistrel::renderer::rl::videotextures {
 
 namespace {
 
+// Counts one more case, reported once for every `threshold` of them: the message, the threshold
+// and "!".
+void countAndReport(int& count, int& sinceReport, int threshold, const char* message)
+{
+    ++count;
+    if (sinceReport++ >= threshold) {
+        PLOG_WARNING << message << threshold << "!";
+        sinceReport -= threshold;
+    }
+}
+
 using rhi::video::FFmpegDLLHelper;
 
 int logged(int result, const char* function, int line)
@@ -231,12 +242,8 @@ int VideoDecoderSoftware::decodePacket(const AVPacket* packet, int64_t loopOffse
             sortDecodedFramesInPresentOrder();
             std::swap(decodedFrames[readIndex], decodedFrames[(readIndex + 1) % RingSize]);
             readIndex = (readIndex + 1) % RingSize;
-            ++droppedFrameCount;
-            if (droppedSinceReport++ >= DroppedFramesReportThreshold) {
-                PLOG_WARNING << "[VideoDecoderSoftware] Dropped frames count is above " << DroppedFramesReportThreshold
-                             << "!";
-                droppedSinceReport -= DroppedFramesReportThreshold;
-            }
+            countAndReport(droppedFrameCount, droppedSinceReport, DroppedFramesReportThreshold,
+                           "[VideoDecoderSoftware] Dropped frames count is above ");
         }
         DecodedFrame& slot = decodedFrames[writeIndex];
         writeIndex = (writeIndex + 1) % RingSize;
@@ -302,12 +309,8 @@ int VideoDecoderSoftware::prepareFrameForPresenting(long long positionMs)
         DecodedFrame& due = decodedFrames[readIndex];
         chosen = &due;
         if (due.lumaUpload || due.chromaUpload) {
-            ++unsignaledFenceCount;
-            if (unsignaledFencesSinceReport++ >= FenceReportThreshold) {
-                PLOG_WARNING << "[VideoDecoderSoftware] Non-signaled fences count is above " << FenceReportThreshold
-                             << "!";
-                unsignaledFencesSinceReport -= FenceReportThreshold;
-            }
+            countAndReport(unsignaledFenceCount, unsignaledFencesSinceReport, FenceReportThreshold,
+                           "[VideoDecoderSoftware] Non-signaled fences count is above ");
             due.lumaUpload.reset();
             due.chromaUpload.reset();
         }
@@ -339,12 +342,8 @@ void VideoDecoderSoftware::freeSlot(DecodedFrame& frame, std::chrono::nanosecond
         completed = frame.chromaUpload->wait(timeout) == rhi::TransferState::FINISHED;
     }
     if (!completed) {
-        ++failedFenceWaitCount;
-        if (failedFenceWaitsSinceReport++ >= FenceReportThreshold) {
-            PLOG_WARNING << "[VideoDecoderSoftware] Failed to wait fences count is above" << FenceReportThreshold
-                         << "!";
-            failedFenceWaitsSinceReport -= FenceReportThreshold;
-        }
+        countAndReport(failedFenceWaitCount, failedFenceWaitsSinceReport, FenceReportThreshold,
+                       "[VideoDecoderSoftware] Failed to wait fences count is above");
     }
     frame.lumaUpload.reset();
     frame.chromaUpload.reset();
