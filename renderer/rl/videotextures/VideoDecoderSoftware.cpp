@@ -353,23 +353,22 @@ void VideoDecoderSoftware::uploadDecodedFrame(DecodedFrame& frame)
 {
     // The device reads the rows from the slot's regions of the buffers after this returns; the
     // slot keeps the uploads until they are waited for.
-    const uint64_t lumaBytes = lumaRow * lumaSize.y;
-    lumaMapping.flushMappedRange(static_cast<unsigned long>(frame.lumaOffset), static_cast<unsigned long>(lumaBytes));
-    frame.lumaUpload.emplace(std::static_pointer_cast<rhi::BufferObject>(lumaPixelBuffer),
-                             std::static_pointer_cast<rhi::TextureBase>(nextLumaTexture), MemoryAmount(lumaBytes),
-                             rhi::TextureFormat::R_8, MemoryOffset(frame.lumaOffset));
-    frame.lumaUpload->setRowAlignment(4);
-    frame.lumaUpload->setWaitable(true);
-    executor.executeTransferOperation(*frame.lumaUpload);
-    const uint64_t chromaBytes = chromaRow * chromaSize.y;
-    chromaMapping.flushMappedRange(static_cast<unsigned long>(frame.chromaOffset),
-                                   static_cast<unsigned long>(chromaBytes));
-    frame.chromaUpload.emplace(std::static_pointer_cast<rhi::BufferObject>(chromaPixelBuffer),
-                               std::static_pointer_cast<rhi::TextureBase>(nextChromaTexture), MemoryAmount(chromaBytes),
-                               rhi::TextureFormat::RG_8, MemoryOffset(frame.chromaOffset));
-    frame.chromaUpload->setRowAlignment(4);
-    frame.chromaUpload->setWaitable(true);
-    executor.executeTransferOperation(*frame.chromaUpload);
+    const auto upload = [this](rhi::BufferObject::ScopedMapping& mapping,
+                               const std::shared_ptr<rhi::PixelUnpackBuffer>& buffer,
+                               const std::shared_ptr<rhi::Texture2D>& texture, uint64_t offset, uint64_t bytes,
+                               rhi::TextureFormat format, std::optional<rhi::TransferOperation>& transfer) {
+        mapping.flushMappedRange(static_cast<unsigned long>(offset), static_cast<unsigned long>(bytes));
+        transfer.emplace(std::static_pointer_cast<rhi::BufferObject>(buffer),
+                         std::static_pointer_cast<rhi::TextureBase>(texture), MemoryAmount(bytes), format,
+                         MemoryOffset(offset));
+        transfer->setRowAlignment(4);
+        transfer->setWaitable(true);
+        executor.executeTransferOperation(*transfer);
+    };
+    upload(lumaMapping, lumaPixelBuffer, nextLumaTexture, frame.lumaOffset, lumaRow * lumaSize.y,
+           rhi::TextureFormat::R_8, frame.lumaUpload);
+    upload(chromaMapping, chromaPixelBuffer, nextChromaTexture, frame.chromaOffset, chromaRow * chromaSize.y,
+           rhi::TextureFormat::RG_8, frame.chromaUpload);
 }
 
 VideoCheckResult VideoDecoderSoftware::IsVideoStreamInfoSupported(const FFmpegDemuxer::VideoStreamInfo& info)
